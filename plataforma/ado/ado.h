@@ -1,0 +1,175 @@
+#pragma once
+// Connection, recordset and field over SQLite, with the behaviour the record classes, windows and
+// reports expect of the original data-access objects. Statements are written in the original
+// database's dialect and translated (TraductorJet.h) before SQLite sees them.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vb/Variant.h"
+
+struct sqlite3;
+
+namespace ado {
+
+enum CursorTypeEnum { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
+enum LockTypeEnum { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
+enum SearchDirectionEnum { adSearchForward = 1, adSearchBackward = -1 };
+constexpr long adGetRowsRest = -1;
+
+// Field type codes (DataTypeEnum) given by a column's declared type in the schema.
+enum DataTypeEnum {
+    adEmpty = 0,
+    adSmallInt = 2,        // SHORT
+    adInteger = 3,         // LONG, COUNTER
+    adSingle = 4,          // SINGLE
+    adDouble = 5,          // DOUBLE
+    adCurrency = 6,        // CURRENCY
+    adDate = 7,            // DATETIME
+    adBoolean = 11,        // YESNO
+    adVariant = 12,        // expression column with no declared type
+    adUnsignedTinyInt = 17,// BYTE
+    adVarWChar = 202,      // TEXT(n)
+    adLongVarChar = 201,   // LONGTEXT (memo)
+};
+
+// Error numbers the data layer raises (as vb::ErrorVB, source "Conexion" or "Recordset").
+namespace errores {
+constexpr long ClaveDuplicada = -2147217887;   // 80040E21: an insert met an existing key
+constexpr long Sintaxis = -2147217900;         // 80040E14: the statement does not parse / unknown name
+constexpr long Integridad = -2147217873;       // 80040E2F: other constraint (not null, foreign key, check)
+constexpr long Bloqueo = -2147467259;          // 80004005: file locked / busy / I/O / general failure
+constexpr long SinFila = 3021;                 // no current row (EOF or BOF)
+constexpr long Operacion = 3251;               // operation not allowed on this recordset
+constexpr long Cerrado = 3704;                 // object closed
+}  // namespace errores
+
+struct ErrorConexion {
+    long numero;
+    std::string descripcion;
+};
+
+class Recordset;
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens (never creates) the database file; raises errores::Bloqueo with SQLite's text when the
+    // file is missing or no database. `crear` true creates it (the database tool only).
+    void Open(const std::string& fichero, bool crear = false);
+    void Close();
+    bool Abierta() const;
+    const std::string& Fichero() const;
+
+    // Runs an action statement (or several separated by ";" when `varias` is true: schema scripts).
+    // `parametros` bind to "?" placeholders. Returns the rows affected.
+    long Execute(std::string_view sentenciaJet, const std::vector<vb::Variant>& parametros = {});
+    // Runs SQL that is already SQLite's own (schema creation), untranslated.
+    void EjecutarNativo(std::string_view sqlite);
+
+    // Nesting level after the call. Level 1 is a real transaction, deeper levels are savepoints.
+    long BeginTrans();
+    void CommitTrans();    // commits the innermost level; error 3246-like ErrorVB when none is open
+    void RollbackTrans();  // rolls back the innermost level only
+    long NivelTransaccion() const;
+
+    // Errors of the last failure (most recent last), as the error window reads them.
+    const std::vector<ErrorConexion>& Errors() const;
+    void LimpiarErrores();
+
+    // Milliseconds another process's lock is waited for before failing (default 10 000).
+    void TiempoEsperaBloqueo(int ms);
+
+    sqlite3* Nativo() const;  // for the benchmark and the schema tool
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+class Field {
+public:
+    const std::string& Name() const;
+    DataTypeEnum Type() const;
+    const vb::Variant& Value() const;
+    // Writes into the edit buffer (after AddNew, or on the current row of an updatable recordset).
+    void Value(const vb::Variant& v);
+    long ActualSize() const;         // characters of a text value, 0 for Null
+    long DefinedSize() const;        // n of TEXT(n); 0 when unknown
+    vb::Variant GetChunk(long n);    // long text: next n characters (reads continue on each call)
+    void AppendChunk(const vb::Variant& v);
+
+    struct Impl;
+    explicit Field(Impl* impl) : impl_(impl) {}
+
+private:
+    Impl* impl_;
+};
+
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // `origen`: a statement in the original dialect, or a bare table name (a writable recordset on
+    // the whole table; rows are not loaded until read, so AddNew on a large table costs nothing).
+    // Writable (keyset/optimistic) recordsets need a single-table source; an action statement
+    // (UPDATE/DELETE) is run for its effect and leaves the recordset closed.
+    void Open(std::string_view origen, Connection& conexion, CursorTypeEnum cursor = adOpenStatic,
+              LockTypeEnum bloqueo = adLockReadOnly);
+    void Close();
+    bool Abierto() const;
+
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(long n);
+    long RecordCount() const;
+    long AbsolutePosition() const;  // 1-based; -1 when at EOF/BOF
+
+    long FieldCount() const;
+    Field Fields(long indice);
+    Field Fields(std::string_view nombre);  // any case; error 3265 when no such field
+    // Shortcut for Fields(nombre).Value().
+    const vb::Variant& operator[](std::string_view nombre);
+
+    // GetRows from the current row: `filas` rows or adGetRowsRest; leaves the recordset after the
+    // last row read. Indexed (column, row).
+    vb::Matriz GetRows(long filas = adGetRowsRest);
+
+    void AddNew();
+    void Update();        // raises errores::ClaveDuplicada on an existing Id and writes nothing
+    void CancelUpdate();
+    void Delete();        // the current row
+
+    // Client-side helpers the list windows use: "Col1 ASC, Col2 DESC"; a filter "Col = value AND ..."
+    // in the original's criteria syntax; Find "Col = value" / "Col LIKE 'a*'" from the current row.
+    void Sort(std::string_view criterio);
+    void Filter(std::string_view criterio);
+    bool Find(std::string_view criterio, long saltar = 0, SearchDirectionEnum dir = adSearchForward);
+
+    // Opaque bookmark of the current row, and return to it.
+    long Bookmark() const;
+    void Bookmark(long marca);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ado

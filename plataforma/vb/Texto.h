@@ -1,0 +1,37 @@
+#pragma once
+// String functions of the runtime. Texts are UTF-8; every position and length counts
+// characters (code points), 1-based where the runtime is.
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+long Len(std::string_view s);
+std::string Mid(std::string_view s, long inicio, long longitud = -1);  // error 5 when inicio < 1
+std::string Left(std::string_view s, long n);
+std::string Right(std::string_view s, long n);
+// 1-based position of `buscado` from `inicio`, 0 when absent; `sinMayusculas` = vbTextCompare.
+long InStr(long inicio, std::string_view s, std::string_view buscado, bool sinMayusculas = false);
+long InStr(std::string_view s, std::string_view buscado);
+long InStrRev(std::string_view s, std::string_view buscado);
+// Upper and lower case over the whole Latin-1 range ("ó" <-> "Ó", "ñ" <-> "Ñ").
+std::string UCase(std::string_view s);
+std::string LCase(std::string_view s);
+std::string Trim(std::string_view s);  // blanks (spaces) only, as the runtime
+std::string LTrim(std::string_view s);
+std::string RTrim(std::string_view s);
+std::string Space(long n);
+std::string String(long n, std::string_view caracter);  // first character of `caracter`
+std::string Replace(std::string_view s, std::string_view buscado, std::string_view nuevo);
+std::string Chr(int codigoCp1252);
+int Asc(std::string_view s);  // Windows-1252 code of the first character; error 5 on ""
+
+// Windows-1252 both ways: one byte per character. Characters outside the code page become "?".
+std::string ACp1252(std::string_view utf8);
+std::string DesdeCp1252(std::string_view bytes);
+
+// Text comparison of the original database: case-insensitive, accents weigh less than letters,
+// Spanish order ("ñ" after "n"). Returns <0, 0, >0. Used by the data layer's collation.
+int CompararTextoEs(std::string_view a, std::string_view b);
+
+}  // namespace vb
