@@ -1,2 +1,148 @@
+// vexa-crearbd: creates a new gin database and registers it in the local configuration of the user
+// who runs it, so the log-on offers it at the next start of the program.
 #include <cstdio>
-int main() { std::fprintf(stderr, "vexa-crearbd: not built yet\n"); return 1; }
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "ado/ado.h"
+#include "bd/CrearBD.h"
+#include "vb/ErrorVB.h"
+
+namespace {
+
+constexpr int SalidaError = 1;
+constexpr int SalidaUso = 2;
+
+const char* const Uso =
+    "Uso: vexa-crearbd --carpeta CARPETA --factoria CODIGO --campana AAAA --nombre \"NOMBRE\"\n"
+    "                  [--cif CIF_NIF] [--fecha-limite dd/mm/aaaa] [--tipo 0|1|2] [--codigo-extra NN]\n"
+    "                  [--municipios FICHERO.csv] [--solicitantes FICHERO.csv]\n"
+    "\n"
+    "Crea \"VEXA BD DES.mdb\" en CARPETA con las tablas y los datos de referencia, la registra en la\n"
+    "configuración local del usuario y muestra lo que ha hecho. Nunca sobrescribe una base existente.\n"
+    "  --factoria      código de la factoría, dos cifras (01)\n"
+    "  --campana       año en que empieza la campaña (2023)\n"
+    "  --cif           C.I.F./N.I.F. de la empresa (la ventana de configuración no deja cambiarlo)\n"
+    "  --fecha-limite  fecha límite de recepción (por omisión, 30/11 de la campaña)\n"
+    "  --municipios    lista completa de municipios del INE (CSV con cabecera)\n"
+    "  --solicitantes  solicitantes de pago único (CSV con cabecera)\n";
+
+// The reserved administrator's password is computed from the gin code and the campaign by the
+// security-code routines; once they are built, return it here and the tool prints it for the first log-on.
+std::optional<std::string> ClaveAdministrador(const bd::DatosFactoria&) {
+    return std::nullopt;
+}
+
+int ErrorUso(const std::string& mensaje) {
+    std::cerr << "vexa-crearbd: " << mensaje << "\n\n" << Uso;
+    return SalidaUso;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::map<std::string, std::string> opcionesConValor = {
+        {"--carpeta", ""},    {"--factoria", ""},    {"--campana", ""},      {"--nombre", ""},
+        {"--cif", ""},        {"--tipo", ""},        {"--codigo-extra", ""}, {"--fecha-limite", ""},
+        {"--municipios", ""}, {"--solicitantes", ""}};
+    std::map<std::string, std::string> valores;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "-h" || a == "--ayuda" || a == "--help") {
+            std::cout << Uso;
+            return 0;
+        }
+        if (!opcionesConValor.count(a)) return ErrorUso("opción desconocida: " + a);
+        if (i + 1 >= argc) return ErrorUso("falta el valor de " + a);
+        if (valores.count(a)) return ErrorUso("opción repetida: " + a);
+        valores[a] = argv[++i];
+    }
+    for (const char* obligatoria : {"--carpeta", "--factoria", "--campana", "--nombre"})
+        if (!valores.count(obligatoria)) return ErrorUso(std::string("falta ") + obligatoria);
+
+    bd::DatosFactoria datos;
+    datos.codigo = valores["--factoria"];
+    datos.campana = valores["--campana"];
+    datos.nombre = valores["--nombre"];
+    datos.cifEmpresa = valores["--cif"];
+    datos.fechaLimite = valores["--fecha-limite"];
+    if (valores.count("--codigo-extra")) datos.codigoExtra = valores["--codigo-extra"];
+    if (valores.count("--tipo")) {
+        const std::string& t = valores["--tipo"];
+        if (t != "0" && t != "1" && t != "2")
+            return ErrorUso("el tipo de base de datos debe ser 0, 1 o 2: " + t);
+        datos.tipoBD = std::stol(t);
+    }
+    const std::filesystem::path carpeta = valores["--carpeta"];
+    try {
+        bd::ValidarDatosFactoria(datos);
+    } catch (const vb::ErrorVB& e) {
+        return ErrorUso(e.descripcion);
+    }
+
+    std::filesystem::path fichero;
+    try {
+        fichero = bd::CrearBaseDatos(carpeta, datos);
+    } catch (const vb::ErrorVB& e) {
+        std::cerr << "vexa-crearbd: " << e.descripcion << "\n";
+        return SalidaError;
+    }
+    std::cout << "Base de datos creada: " << fichero.string() << "\n"
+              << "  Factoría " << datos.codigo << ", campaña " << datos.campana << ", tipo " << datos.tipoBD
+              << "\n";
+
+    // The optional lists belong to the new database: when one is wrong the database goes too, so the
+    // command can simply be run again with the file corrected.
+    try {
+        if (valores.count("--municipios") || valores.count("--solicitantes")) {
+            ado::Connection conexion;
+            conexion.Open(fichero.string());
+            if (valores.count("--municipios"))
+                std::cout << "  Municipios cargados: "
+                          << bd::CargarMunicipios(conexion, valores["--municipios"]) << "\n";
+            if (valores.count("--solicitantes"))
+                std::cout << "  Solicitantes cargados: "
+                          << bd::CargarSolicitantes(conexion, valores["--solicitantes"]) << "\n";
+            conexion.Close();
+        }
+    } catch (const vb::ErrorVB& e) {
+        std::error_code ec;
+        std::filesystem::remove(fichero, ec);
+        std::filesystem::remove(fichero.string() + "-journal", ec);
+        std::cerr
+            << "vexa-crearbd: " << e.descripcion << "\n"
+            << "vexa-crearbd: no se ha creado la base de datos; corrija el fichero y repita la orden.\n";
+        return SalidaError;
+    }
+
+    try {
+        bd::RegistroLocal r = bd::RegistrarFactoriaLocal(carpeta, datos);
+        std::cout << "Registrada en la configuración local " << bd::FicheroConfiguracionLocal().string()
+                  << "\n"
+                  << "  Sección Factoria" << r.clave << " (entrada Factoria" << (r.entrada < 10 ? "0" : "")
+                  << r.entrada << ")\n";
+        if (!r.nueva)
+            std::cout << "  La factoría ya estaba registrada" << (r.directorioAnterior.empty() ? "" : " en ")
+                      << r.directorioAnterior << "; su entrada apunta ahora a esta carpeta.\n";
+    } catch (const vb::ErrorVB& e) {
+        std::cerr << "vexa-crearbd: la base de datos está creada, pero no se ha podido registrar: "
+                  << e.descripcion << "\n";
+        return SalidaError;
+    }
+    if (datos.cifEmpresa.empty())
+        std::cout << "  Aviso: sin --cif la ventana de configuración no podrá guardar cambios, pues no deja "
+                     "escribir el C.I.F./N.I.F. de la empresa.\n";
+    if (datos.tipoBD != 1)
+        std::cout
+            << "  Aviso: el programa solo ofrece en el inicio de sesión las bases de datos de tipo 1.\n";
+
+    if (auto clave = ClaveAdministrador(datos))
+        std::cout << "Usuario ADMIN, contraseña: " << *clave << "\n";
+    else
+        std::cout << "La contraseña del usuario ADMIN depende de la factoría y la campaña; "
+                     "esta versión de la herramienta aún no la calcula.\n";
+    return 0;
+}

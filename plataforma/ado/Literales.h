@@ -12,10 +12,10 @@ std::string SqlTexto(std::string_view texto);
 std::string SqlTexto(const vb::Variant& v);
 // A number written with "." as decimal point and no grouping ("12.5", "29635200000").
 // Accepts numbers and texts that read as a number under the Spanish conventions; raises error 13
-// otherwise, so nothing but a number ever reaches the statement.
+// otherwise, so nothing but a number ever reaches the statement. Null gives Null (the word).
 std::string SqlNumero(const vb::Variant& v);
 // A date literal "#yyyy-mm-dd hh:nn:ss#" (translated to the stored ISO text); accepts dates and
-// texts that read as a date; raises error 13 otherwise.
+// texts that read as a date; Null gives Null (the word); raises error 13 otherwise.
 std::string SqlFecha(const vb::Variant& v);
 
 }  // namespace ado

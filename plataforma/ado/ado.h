@@ -16,35 +16,49 @@ struct sqlite3;
 namespace ado {
 
 enum CursorTypeEnum { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
-enum LockTypeEnum { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
+enum LockTypeEnum {
+    adLockReadOnly = 1,
+    adLockPessimistic = 2,
+    adLockOptimistic = 3,
+    adLockBatchOptimistic = 4
+};
 enum SearchDirectionEnum { adSearchForward = 1, adSearchBackward = -1 };
 constexpr long adGetRowsRest = -1;
 
 // Field type codes (DataTypeEnum) given by a column's declared type in the schema.
 enum DataTypeEnum {
     adEmpty = 0,
-    adSmallInt = 2,        // SHORT
-    adInteger = 3,         // LONG, COUNTER
-    adSingle = 4,          // SINGLE
-    adDouble = 5,          // DOUBLE
-    adCurrency = 6,        // CURRENCY
-    adDate = 7,            // DATETIME
-    adBoolean = 11,        // YESNO
-    adVariant = 12,        // expression column with no declared type
-    adUnsignedTinyInt = 17,// BYTE
-    adVarWChar = 202,      // TEXT(n)
-    adLongVarChar = 201,   // LONGTEXT (memo)
+    adSmallInt = 2,          // SHORT
+    adInteger = 3,           // LONG, COUNTER
+    adSingle = 4,            // SINGLE
+    adDouble = 5,            // DOUBLE
+    adCurrency = 6,          // CURRENCY
+    adDate = 7,              // DATETIME
+    adBoolean = 11,          // YESNO
+    adVariant = 12,          // expression column with no declared type
+    adUnsignedTinyInt = 17,  // BYTE
+    adVarWChar = 202,        // TEXT(n)
+    adLongVarChar = 201,     // LONGTEXT (memo)
 };
 
 // Error numbers the data layer raises (as vb::ErrorVB, source "Conexion" or "Recordset").
 namespace errores {
-constexpr long ClaveDuplicada = -2147217887;   // 80040E21: an insert met an existing key
-constexpr long Sintaxis = -2147217900;         // 80040E14: the statement does not parse / unknown name
-constexpr long Integridad = -2147217873;       // 80040E2F: other constraint (not null, foreign key, check)
-constexpr long Bloqueo = -2147467259;          // 80004005: file locked / busy / I/O / general failure
-constexpr long SinFila = 3021;                 // no current row (EOF or BOF)
-constexpr long Operacion = 3251;               // operation not allowed on this recordset
-constexpr long Cerrado = 3704;                 // object closed
+constexpr long ClaveDuplicada = -2147217887;    // 80040E21: an insert met an existing key
+constexpr long Sintaxis = -2147217900;          // 80040E14: the statement does not parse / unknown name
+constexpr long Integridad = -2147217873;        // 80040E2F: other constraint (not null, foreign key, check)
+constexpr long Bloqueo = -2147467259;           // 80004005: file locked / busy / I/O / general failure
+constexpr long SinFila = 3021;                  // no current row (EOF or BOF)
+constexpr long Operacion = 3251;                // operation not allowed on this recordset
+constexpr long Cerrado = 3704;                  // object closed
+constexpr long ArgumentoNoValido = 3001;        // a criterion or argument that does not parse
+constexpr long SinTransaccion = 3034;           // commit or rollback with no transaction open
+constexpr long NoEncontrado = 3265;             // no field of that name or ordinal
+constexpr long FilaNoEncontrada = -2147217864;  // 80040E38: the row to update or delete is gone
+constexpr long MarcaNoValida = -2147217906;     // 80040E0E: a bookmark of no row of the recordset
+constexpr long DatosDemasiadoLargos = -2147217833;  // 80040E57: text longer than its column
+// Native number of a key collision in the connection's error list: the error window rewords it
+// ("Está intentando insertar un registro que ya existe.").
+constexpr long NativoClaveDuplicada = -105121349;
 }  // namespace errores
 
 struct ErrorConexion {
@@ -68,8 +82,9 @@ public:
     bool Abierta() const;
     const std::string& Fichero() const;
 
-    // Runs an action statement (or several separated by ";" when `varias` is true: schema scripts).
-    // `parametros` bind to "?" placeholders. Returns the rows affected.
+    // Runs an action statement (several separated by ";" run in order: schema scripts).
+    // `parametros` bind to "?" placeholders, in order across the statements. Returns the rows
+    // affected.
     long Execute(std::string_view sentenciaJet, const std::vector<vb::Variant>& parametros = {});
     // Runs SQL that is already SQLite's own (schema creation), untranslated.
     void EjecutarNativo(std::string_view sqlite);
@@ -80,7 +95,10 @@ public:
     void RollbackTrans();  // rolls back the innermost level only
     long NivelTransaccion() const;
 
-    // Errors of the last failure (most recent last), as the error window reads them.
+    // Errors of the last failure (most recent last), as the error window reads them. Each
+    // statement the connection or one of its recordsets runs starts with an empty list, so an
+    // error raised later by the program never shows a stale database failure; commit and
+    // rollback keep it, so the failure that made a caller roll back is still there to read.
     const std::vector<ErrorConexion>& Errors() const;
     void LimpiarErrores();
 
@@ -96,6 +114,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// A handle on one field of an open recordset; valid until the recordset is closed or reopened.
 class Field {
 public:
     const std::string& Name() const;
@@ -103,9 +122,9 @@ public:
     const vb::Variant& Value() const;
     // Writes into the edit buffer (after AddNew, or on the current row of an updatable recordset).
     void Value(const vb::Variant& v);
-    long ActualSize() const;         // characters of a text value, 0 for Null
-    long DefinedSize() const;        // n of TEXT(n); 0 when unknown
-    vb::Variant GetChunk(long n);    // long text: next n characters (reads continue on each call)
+    long ActualSize() const;       // characters of a text value, 0 for Null
+    long DefinedSize() const;      // n of TEXT(n); bytes of a fixed-size type; 0 for long text
+    vb::Variant GetChunk(long n);  // long text: next n characters (reads continue on each call)
     void AppendChunk(const vb::Variant& v);
 
     struct Impl;
@@ -152,9 +171,9 @@ public:
     vb::Matriz GetRows(long filas = adGetRowsRest);
 
     void AddNew();
-    void Update();        // raises errores::ClaveDuplicada on an existing Id and writes nothing
+    void Update();  // raises errores::ClaveDuplicada on an existing Id and writes nothing
     void CancelUpdate();
-    void Delete();        // the current row
+    void Delete();  // the current row
 
     // Client-side helpers the list windows use: "Col1 ASC, Col2 DESC"; a filter "Col = value AND ..."
     // in the original's criteria syntax; Find "Col = value" / "Col LIKE 'a*'" from the current row.

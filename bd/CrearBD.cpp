@@ -1,0 +1,280 @@
+#include "bd/CrearBD.h"
+
+#include <sqlite3.h>
+
+#include <QString>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "ado/ado.h"
+#include "bd/DatosBD.h"
+#include "bd/Nativo.h"
+#include "vb/ErrorVB.h"
+#include "vb/Fecha.h"
+#include "vb/Reloj.h"
+
+namespace bd {
+
+namespace {
+
+using interno::Identificador;
+using interno::Sentencia;
+using Valores = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+constexpr long ErrorArchivoYaExiste = 58;  // the runtime's "file already exists"
+constexpr long ErrorAccesoRuta = 75;       // the runtime's "path/file access error"
+
+// Values of a new configuration row that the gin adjusts later in the configuration window.
+constexpr const char* VersionEsquema = "12.2";
+constexpr const char* TrenesDesmotado = "1";
+// The bale book divides by the theoretical yield, so a new gin starts from a usual fibre yield, never 0.
+constexpr const char* RendimientoTeorico = "35";
+constexpr const char* MargenTaraVehiculos = "300";
+// The fitness thresholds the report captions print.
+constexpr const char* PorcentajeHumedad = "11.5";
+constexpr const char* PorcentajeImpurezas = "5";
+// Rows written by the tool carry the reserved administrator's stamp.
+constexpr const char* UsuarioCreacion = "1";
+
+[[noreturn]] void Invalido(const std::string& mensaje) {
+    throw vb::ErrorVB(vb::errores::LlamadaNoValida, "CrearBaseDatos", mensaje);
+}
+
+bool SonCifras(std::string_view t, std::size_t n) {
+    if (t.size() != n) return false;
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool Contiene(std::string_view texto, std::string_view buscado) {
+    QString t = QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
+    return t.contains(QString::fromUtf8(buscado.data(), static_cast<qsizetype>(buscado.size())),
+                      Qt::CaseInsensitive);
+}
+
+std::string AhoraISO() {
+    return vb::FechaISO(vb::Now());
+}
+
+void InsertarFila(sqlite3* db, std::string_view tabla, const Valores& valores, bool reemplazar = false) {
+    std::string columnas, marcas;
+    for (const auto& [columna, valor] : valores) {
+        if (!columnas.empty()) columnas += ", ", marcas += ", ";
+        columnas += Identificador(columna);
+        marcas += "?";
+    }
+    Sentencia s(db,
+                std::string(reemplazar ? "INSERT OR REPLACE INTO " : "INSERT INTO ") + Identificador(tabla) +
+                    " (" + columnas + ") VALUES (" + marcas + ")",
+                "CrearBaseDatos");
+    for (std::size_t i = 0; i < valores.size(); ++i) s.Enlazar(static_cast<int>(i) + 1, valores[i].second);
+    s.Paso(std::string(tabla));
+}
+
+// For every yes/no column: any nonzero value becomes -1 and Null becomes 0, whether written by an
+// insert or by an update ("UPDATE Stock_Balas SET Salida = 1" reads back -1).
+void CrearDisparadoresSiNo(ado::Connection& conexion) {
+    sqlite3* db = conexion.Nativo();
+    std::string sql;
+    for (const auto& tabla : interno::Tablas(db)) {
+        for (const auto& c : interno::ColumnasTabla(db, tabla)) {
+            if (interno::TipoBase(c.tipo) != "YESNO") continue;
+            const std::string t = Identificador(tabla), col = Identificador(c.nombre);
+            const std::string condicion = " FOR EACH ROW WHEN NEW." + col + " IS NULL OR NEW." + col +
+                                          " NOT IN (0, -1) BEGIN UPDATE " + t + " SET " + col +
+                                          " = CASE WHEN " + col +
+                                          " IS NULL THEN 0 ELSE -1 END WHERE rowid = NEW.rowid; END;\n";
+            sql += "CREATE TRIGGER " + Identificador(tabla + "_" + c.nombre + "_si_no_alta") +
+                   " AFTER INSERT ON " + t + condicion;
+            sql += "CREATE TRIGGER " + Identificador(tabla + "_" + c.nombre + "_si_no_cambio") +
+                   " AFTER UPDATE OF " + col + " ON " + t + condicion;
+        }
+    }
+    if (!sql.empty()) conexion.EjecutarNativo(sql);
+}
+
+// Loads one reference file into the table of the same name. Rows of record-class tables get what the
+// file leaves out of the audit: a new Id, the creation stamp and the insert time.
+void CargarTablaCsv(sqlite3* db, const std::string& tabla, std::string_view texto,
+                    const std::string& origen) {
+    const auto columnas = interno::ColumnasTabla(db, tabla);
+    if (columnas.empty()) Invalido(origen + ": no existe la tabla " + tabla + ".");
+    const auto csv = interno::LeerCsv(texto, origen);
+
+    Valores plantilla;
+    for (const auto& nombre : csv.cabecera) {
+        const auto* c = interno::BuscarColumna(columnas, nombre);
+        if (!c) Invalido(origen + ": la tabla " + tabla + " no tiene la columna \"" + nombre + "\".");
+        plantilla.emplace_back(c->nombre, std::nullopt);
+    }
+    auto falta = [&](const char* nombre) {
+        if (!interno::BuscarColumna(columnas, nombre)) return false;
+        for (const auto& [col, v] : plantilla)
+            if (interno::MismoNombre(col, nombre)) return false;
+        return true;
+    };
+    const bool conId = falta("Id"), conUsuario = falta("Usuario"), conAlta = falta("Fecha_Alta");
+    double id = conId ? interno::SiguienteId(db, tabla) : 0;
+    const std::string alta = AhoraISO();
+
+    for (const auto& fila : csv.filas) {
+        Valores v = plantilla;
+        for (std::size_t i = 0; i < fila.campos.size(); ++i)
+            if (!fila.campos[i].empty()) v[i].second = fila.campos[i];
+        if (conId) v.emplace_back("Id", QString::number(id++, 'f', 0).toStdString());
+        if (conUsuario) v.emplace_back("Usuario", UsuarioCreacion);
+        if (conAlta) v.emplace_back("Fecha_Alta", alta);
+        try {
+            InsertarFila(db, tabla, v);
+        } catch (const vb::ErrorVB& e) {
+            throw vb::ErrorVB(e.numero, "CargarReferencia",
+                              origen + ", línea " + std::to_string(fila.linea) + ": " + e.descripcion);
+        }
+    }
+}
+
+void InsertarConfiguracion(sqlite3* db, const std::filesystem::path& carpeta, const DatosFactoria& d) {
+    const std::string nombre = interno::Mayusculas(interno::Recortar(d.nombre));
+    const std::string cif = interno::Mayusculas(interno::Recortar(d.cifEmpresa));
+    vb::Fecha limite = d.fechaLimite.empty() ? vb::DateSerial(std::stoi(d.campana), 11, 30)
+                                             : vb::DateValue(*vb::LeerFecha(d.fechaLimite));
+    const std::optional<std::string> nada;
+    Valores v = {
+        {"Id", QString::number(interno::PrimerId, 'f', 0).toStdString()},
+        {"Campaña", d.campana},
+        {"Codigo_Factoria", d.codigo},
+        {"Codigo_Factoria_Extra", d.codigoExtra.empty() ? std::string("00") : d.codigoExtra},
+        {"TipoBD", std::to_string(d.tipoBD)},
+        {"VersionBD", VersionEsquema},
+        {"UltimoParcheBD", "0"},
+        {"Denominacion_Factoria", nombre},
+        {"Nombre_Empresa", nombre},
+        {"Cif_Nif_Empresa", cif.empty() ? nada : std::optional<std::string>(cif)},
+        {"Numero_Trenes_Desmotado", TrenesDesmotado},
+        {"Envio_E_Mail_Automatico", "0"},
+        {"Directorio_FicherosIMPEXP", std::filesystem::absolute(carpeta).lexically_normal().string()},
+        {"Aceites_Automatico", "0"},
+        {"Borras_Automatico", "0"},
+        {"Fibrilla_Automatico", "0"},
+        {"Linters_Automatico", "0"},
+        {"Semillas_Automatico", "-1"},
+        {"Porcentaje_Aceites", "0"},
+        {"Porcentaje_Borras", "0"},
+        {"Porcentaje_Fibrilla", "0"},
+        {"Porcentaje_Linters", "0"},
+        {"Porcentaje_Semillas", "0"},
+        {"Rendimiento_Teorico_Desmotacion", RendimientoTeorico},
+        {"Trabajar_Con_Brutos_En_Balas", "0"},
+        {"Margen_Tara_Vehiculos", MargenTaraVehiculos},
+        {"Porcentaje_humedad", PorcentajeHumedad},
+        {"Porcentaje_impurezas", PorcentajeImpurezas},
+        {"Fecha_Limite", vb::FechaISO(limite)},
+        {"Usuario", UsuarioCreacion},
+    };
+    InsertarFila(db, "Configuracion_VEXA_Desmotadora", v);
+
+    // The gin itself is reception centre "00", and the first producing gin of its own production.
+    InsertarFila(
+        db, "Configuracion_Almacenes",
+        {{"Id", QString::number(interno::SiguienteId(db, "Configuracion_Almacenes"), 'f', 0).toStdString()},
+         {"Codigo_Almacen", "00"},
+         {"Denominacion_Almacen", nombre},
+         {"Usuario", UsuarioCreacion},
+         {"Fecha_Alta", AhoraISO()}});
+    InsertarFila(db, "Factoria_Almacen",
+                 {{"Codigo_Factoria_Almacen", d.codigo}, {"Denominacion", nombre}, {"F_A", "F"}}, true);
+}
+
+}  // namespace
+
+void CrearEsquema(ado::Connection& conexion) {
+    interno::Transaccion t(conexion);
+    // Tables (with their indexes) first, then the views that read them.
+    for (bool vistas : {false, true}) {
+        for (const auto& f : FicherosTablas()) {
+            if (Contiene(f.contenido, "CREATE VIEW") != vistas) continue;
+            try {
+                conexion.EjecutarNativo(f.contenido);
+            } catch (const vb::ErrorVB& e) {
+                throw vb::ErrorVB(e.numero, "CrearEsquema", std::string(f.nombre) + ": " + e.descripcion);
+            }
+        }
+    }
+    CrearDisparadoresSiNo(conexion);
+    t.Confirmar();
+}
+
+void CargarReferencia(ado::Connection& conexion) {
+    interno::Transaccion t(conexion);
+    for (const auto& f : FicherosReferencia()) {
+        std::string nombre(f.nombre);
+        if (nombre.size() < 5 || nombre.compare(nombre.size() - 4, 4, ".csv") != 0) continue;
+        CargarTablaCsv(conexion.Nativo(), nombre.substr(0, nombre.size() - 4), f.contenido, nombre);
+    }
+    t.Confirmar();
+}
+
+void ValidarDatosFactoria(const DatosFactoria& d) {
+    if (!SonCifras(d.codigo, 2))
+        Invalido("El código de factoría debe tener dos cifras (\"01\"): \"" + d.codigo + "\".");
+    if (!SonCifras(d.campana, 4))
+        Invalido("La campaña debe ser el año de cuatro cifras en que empieza (\"2023\"): \"" + d.campana +
+                 "\".");
+    const std::string nombre = interno::Recortar(d.nombre);
+    if (nombre.empty()) Invalido("Falta el nombre de la factoría.");
+    if (QString::fromStdString(nombre).size() > 100)
+        Invalido("El nombre de la factoría pasa de 100 caracteres.");
+    if (d.tipoBD < 0 || d.tipoBD > 2)
+        Invalido("El tipo de base de datos debe ser 0, 1 o 2: " + std::to_string(d.tipoBD) + ".");
+    if (!d.codigoExtra.empty() && !SonCifras(d.codigoExtra, 2))
+        Invalido("El código extra de factoría debe tener dos cifras: \"" + d.codigoExtra + "\".");
+    if (QString::fromStdString(interno::Recortar(d.cifEmpresa)).size() > 20)
+        Invalido("El C.I.F./N.I.F. de la empresa pasa de 20 caracteres.");
+    if (!d.fechaLimite.empty() && !vb::LeerFecha(d.fechaLimite))
+        Invalido("La fecha límite de recepción no es una fecha (dd/mm/aaaa): \"" + d.fechaLimite + "\".");
+}
+
+std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const DatosFactoria& datos) {
+    ValidarDatosFactoria(datos);
+    std::error_code ec;
+    std::filesystem::create_directories(carpeta, ec);
+    if (ec)
+        throw vb::ErrorVB(ErrorAccesoRuta, "CrearBaseDatos",
+                          "No se puede crear la carpeta \"" + carpeta.string() + "\": " + ec.message() + ".");
+    const std::filesystem::path fichero = carpeta / NombreFicheroBD;
+
+    // Claim the name before anything else, so an existing database is never touched and two tools
+    // started at once never share one file. SQLite takes an empty file as a new database.
+    std::FILE* nuevo = std::fopen(fichero.c_str(), "wx");
+    if (!nuevo) {
+        if (errno == EEXIST)
+            throw vb::ErrorVB(ErrorArchivoYaExiste, "CrearBaseDatos",
+                              "Ya existe la base de datos \"" + fichero.string() + "\"; no se sobrescribe.");
+        throw vb::ErrorVB(ErrorAccesoRuta, "CrearBaseDatos",
+                          "No se puede crear \"" + fichero.string() + "\": " + std::strerror(errno) + ".");
+    }
+    std::fclose(nuevo);
+
+    try {
+        ado::Connection conexion;
+        conexion.Open(fichero.string(), true);
+        interno::Transaccion t(conexion);
+        CrearEsquema(conexion);
+        CargarReferencia(conexion);
+        InsertarConfiguracion(conexion.Nativo(), carpeta, datos);
+        t.Confirmar();
+        conexion.Close();
+    } catch (...) {
+        std::filesystem::remove(fichero, ec);
+        std::filesystem::remove(fichero.string() + "-journal", ec);
+        throw;
+    }
+    return fichero;
+}
+
+}  // namespace bd

@@ -1,0 +1,79 @@
+#pragma once
+// Creation of a new gin database: the schema of every table, the reference data the program reads but
+// never writes, the gin's configuration row, and its entry in the workstation's local configuration.
+#include <filesystem>
+#include <string>
+
+namespace ado {
+class Connection;
+}
+
+namespace bd {
+
+// The one database file of a gin, in the gin's own folder; the log-on looks for this name.
+inline constexpr const char* NombreFicheroBD = "VEXA BD DES.mdb";
+// The settings store of the program: application name, also the name of its INI file.
+inline constexpr const char* AplicacionConfiguracion = "VEXADesmotadora2017";
+
+// Every table, index and view of bd/tablas, and for every yes/no column the two triggers that keep
+// it at -1 (any nonzero value) or 0 (also for Null): the program reads and filters Booleans as -1/0.
+// Runs inside one transaction of its own (a savepoint when the caller has one open).
+void CrearEsquema(ado::Connection& conexion);
+
+// The reference rows of bd/referencia (provinces, communities, sample municipalities, lot grades,
+// package counters, print settings). Rows of record-class tables get an 11-digit Id, the user stamp 1
+// and the current time as insert stamp when their file does not give them.
+void CargarReferencia(ado::Connection& conexion);
+
+struct DatosFactoria {
+    std::string codigo;   // gin code, two digits ("01")
+    std::string campana;  // campaign, the four digits of its first year ("2023")
+    std::string nombre;   // gin name (stored in upper case)
+    long tipoBD = 1;      // database type: 0, 1 or 2; the program of type 1 only offers type-1 gins
+    std::string codigoExtra = "00";  // second half of the gin key of a type-2 database
+    std::string cifEmpresa;          // company CIF/NIF; the configuration window cannot edit it later
+    std::string fechaLimite;         // reception deadline "dd/mm/yyyy"; empty: 30/11 of the campaign
+};
+
+// Checks the data of a new gin; raises vb::ErrorVB 5 with a message naming the wrong value.
+void ValidarDatosFactoria(const DatosFactoria& datos);
+
+// Creates carpeta/"VEXA BD DES.mdb" (and the folder when missing) with the schema, the reference data,
+// the configuration row, the gin's own reception centre "00" and the gin's row of Factoria_Almacen.
+// Refuses with vb::ErrorVB 58 when the file already exists and leaves it untouched; on any failure
+// nothing is left behind. Returns the file's path.
+std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const DatosFactoria& datos);
+
+// The local configuration file of the workstation's user:
+// $XDG_CONFIG_HOME (or ~/.config) / VEXADesmotadora / VEXADesmotadora2017.ini.
+std::filesystem::path FicheroConfiguracionLocal();
+
+// Four-character gin key: code + "00", or code + codigoExtra for a type-2 database.
+std::string ClaveFactoria(const DatosFactoria& datos);
+
+struct RegistroLocal {
+    std::string clave;               // the gin key, also the section "Factoria" + clave
+    int entrada = 0;                 // number of the "FactoriaNN" entry that names it
+    bool nueva = true;               // false when the key was already listed (its section rewritten)
+    std::string directorioAnterior;  // the folder the section named before, when it was listed
+};
+
+// Adds the gin of the database in `carpeta` to the local configuration: "Comun" TotalFactorias,
+// FactoriaDefecto (first gin only), FactoriaNN, and the section "Factoria" + key with NombreFactoria,
+// DirectorioBD (the folder, ending in "/") and TipoFactoria. A key already listed keeps its entry number
+// and only has its section rewritten, so creating a gin twice never lists it twice.
+RegistroLocal RegistrarFactoriaLocal(const std::filesystem::path& carpeta, const DatosFactoria& datos);
+
+// Loads a full municipality list (CSV with a header; columns Codigo_Provincia, Codigo_Ine_Municipio,
+// Descripcion, or the statistics institute's CPRO, CMUN, NOMBRE; other columns ignored; ";", "," or tab
+// separated; UTF-8 or Windows-1252). Codes are zero-filled, names upper-cased; a municipality already
+// present is replaced. All or nothing: a bad line raises vb::ErrorVB 5 naming the line. Returns the
+// number of rows loaded.
+long CargarMunicipios(ado::Connection& conexion, const std::filesystem::path& fichero);
+
+// Loads the authority's list of single-payment applicants into Solicitudes_Terceros (CSV with a
+// header: Cif_Nif, Apellido1, Apellido2, Nombre, Numero_Solicitud_Pago_Unico). An applicant whose
+// CIF/NIF is already stored is updated, a new one gets a new Id. All or nothing, as above.
+long CargarSolicitantes(ado::Connection& conexion, const std::filesystem::path& fichero);
+
+}  // namespace bd

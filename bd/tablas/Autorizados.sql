@@ -1,0 +1,9 @@
+CREATE TABLE Autorizados (
+    Id                     DOUBLE PRIMARY KEY NOT NULL,
+    Id_Tercero_Autorizador DOUBLE,
+    Id_Tercero_Autorizado  DOUBLE,
+    Cargo_Autorizado       TEXT(100) COLLATE ES,
+    Usuario                BYTE,
+    Fecha_Alta             DATETIME,
+    Fecha_Modificacion     DATETIME
+);

@@ -1,0 +1,12 @@
+CREATE TABLE Contabilidad_Algodon (
+    Id                    DOUBLE PRIMARY KEY NOT NULL,
+    Fecha_Asiento         DATETIME,
+    Entrada_Salida        TEXT(1) COLLATE ES,
+    Concepto              TEXT(100) COLLATE ES,
+    Cantidad              LONG,
+    Id_Libro_Contabilidad DOUBLE,
+    Id_Relacion_Entrada   DOUBLE,
+    Usuario               BYTE,
+    Fecha_Alta            DATETIME,
+    Fecha_Modificacion    DATETIME
+);

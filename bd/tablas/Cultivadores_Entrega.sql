@@ -1,0 +1,19 @@
+CREATE TABLE Cultivadores_Entrega (
+    Id                          DOUBLE PRIMARY KEY NOT NULL,
+    Id_Tercero_Autorizado       DOUBLE,
+    Id_Tercero_Cultivador       DOUBLE,
+    Id_Entrega                  DOUBLE,
+    Comunidad_Autonoma          TEXT(2) COLLATE ES,
+    Peso_Neto                   LONG,
+    Cultivador_Sin_Solicitud    YESNO DEFAULT 0,
+    NumeroContrato1             TEXT(8) COLLATE ES,
+    NumeroContrato2             TEXT(8) COLLATE ES,
+    KilosContrato1              DOUBLE,
+    KilosContrato2              DOUBLE,
+    Usuario                     BYTE,
+    Fecha_Alta                  DATETIME,
+    Fecha_Modificacion          DATETIME,
+    Numero_Solicitud_Pago_Unico TEXT(11) COLLATE ES
+);
+CREATE INDEX Cultivadores_Entrega_Id_Entrega ON Cultivadores_Entrega (Id_Entrega);
+CREATE INDEX Cultivadores_Entrega_Cultivador ON Cultivadores_Entrega (Id_Tercero_Cultivador);

@@ -1,0 +1,9 @@
+CREATE TABLE Cultivadores_Sin_Solicitud (
+    Id          DOUBLE PRIMARY KEY NOT NULL,
+    Id_Tercero  DOUBLE,
+    Id_Firmante DOUBLE,
+    Id_Entrega  DOUBLE,
+    Fecha       TEXT(20) COLLATE ES,
+    -- numeric, so that MAX(Orden) + 1 gives the next number past 9, 99 ...
+    Orden       LONG
+);

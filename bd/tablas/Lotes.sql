@@ -1,0 +1,18 @@
+CREATE TABLE Lotes (
+    Id                              DOUBLE PRIMARY KEY NOT NULL,
+    Tren_Desmotado                  TEXT(1) COLLATE ES,
+    Numero_Lote                     TEXT(10) COLLATE ES,
+    Tipo_Bala                       TEXT(1) COLLATE ES,
+    Fecha_Creacion                  DATETIME,
+    Peso                            LONG,
+    Grado                           TEXT(7) COLLATE ES,
+    Sistema_Desmotado               TEXT(1) COLLATE ES,
+    Numero_Balas                    LONG,
+    Id_Tercero_Personal_Desmotadora DOUBLE,
+    Numero_Paquete                  LONG,
+    Numero_Paquete_SSCC             LONG,
+    Usuario                         BYTE,
+    Fecha_Alta                      DATETIME,
+    Fecha_Modificacion              DATETIME,
+    Fecha_Mod_Lote                  DATETIME
+);

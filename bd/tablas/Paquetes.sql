@@ -1,0 +1,12 @@
+CREATE TABLE Paquetes (
+    Id                    DOUBLE PRIMARY KEY NOT NULL,
+    Tipo_Paquete          TEXT(2) COLLATE ES,
+    Exportacion           YESNO DEFAULT 0,
+    Numero_Paquete        LONG,
+    Descripcion_Paquete   TEXT(100) COLLATE ES,
+    Usuario               BYTE,
+    Fecha_Alta            DATETIME,
+    Fecha_Modificacion    DATETIME,
+    Fecha_Emision_Paquete DATETIME,
+    Registro_Oculto       YESNO DEFAULT 0
+);

@@ -1,0 +1,19 @@
+CREATE TABLE Productos_Desmotacion (
+    Id                 DOUBLE PRIMARY KEY NOT NULL,
+    Numero_Albaran     TEXT(15) COLLATE ES,
+    Fecha_Asiento      DATETIME,
+    Entrada_Salida     TEXT(1) COLLATE ES,
+    Tipo_Producto      TEXT(1) COLLATE ES,
+    Concepto           TEXT(80) COLLATE ES,
+    Produccion         TEXT(1) COLLATE ES,
+    Cantidad           LONG,
+    Cantidad_Origen    LONG,
+    Origen_Produccion  TEXT(2) COLLATE ES,
+    Numero_Balas       LONG,
+    Id_Libro_Balas     DOUBLE,
+    Id_Libro_Productos DOUBLE,
+    Id_Tercero         DOUBLE,
+    Usuario            BYTE,
+    Fecha_Alta         DATETIME,
+    Fecha_Modificacion DATETIME
+);

@@ -1,0 +1,5 @@
+-- Reference data brought with the database; the program only reads it.
+CREATE TABLE Provincias (
+    Codigo_Provincia TEXT(2) COLLATE ES PRIMARY KEY NOT NULL,
+    Descripcion      TEXT(100) COLLATE ES
+);

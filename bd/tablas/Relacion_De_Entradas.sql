@@ -1,0 +1,15 @@
+CREATE TABLE Relacion_De_Entradas (
+    Id                      DOUBLE PRIMARY KEY NOT NULL,
+    Numero_Relacion         TEXT(4) COLLATE ES,
+    Codigo_Centro_Recepcion TEXT(2) COLLATE ES,
+    Fecha_Relacion          DATETIME,
+    Numero_Entregas         LONG,
+    Peso_Total              LONG,
+    Id_Tercero_Desmotadora  DOUBLE,
+    Id_Tercero_Controlador  DOUBLE,
+    Numero_Paquete          LONG,
+    Numero_Paquete_SSCC     LONG,
+    Usuario                 BYTE,
+    Fecha_Alta              DATETIME,
+    Fecha_Modificacion      DATETIME
+);

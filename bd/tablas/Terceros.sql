@@ -1,0 +1,26 @@
+CREATE TABLE Terceros (
+    Id                           DOUBLE PRIMARY KEY NOT NULL,
+    Cif_Nif                      TEXT(20) COLLATE ES,
+    Codigo_Interno               TEXT(20) COLLATE ES,
+    Es_Controlador               YESNO DEFAULT 0,
+    Es_Transportista             YESNO DEFAULT 0,
+    Extranjero                   YESNO DEFAULT 0,
+    Es_Personal_Desmotadora      YESNO DEFAULT 0,
+    Es_Cultivador                YESNO DEFAULT 0,
+    Nombre                       TEXT(100) COLLATE ES,
+    Codigo_Provincia             TEXT(2) COLLATE ES,
+    Numero_Solicitud_Pago_Unico  TEXT(11) COLLATE ES,
+    Codigo_Ine_Municipio         TEXT(3) COLLATE ES,
+    Numero_Comunidad_Autonoma    TEXT(2) COLLATE ES,
+    Primer_Apellido_Razon_Social TEXT(100) COLLATE ES,
+    Segundo_Apellido             TEXT(100) COLLATE ES,
+    Direccion                    TEXT(100) COLLATE ES,
+    Codigo_Postal                TEXT(5) COLLATE ES,
+    Telefono                     TEXT(20) COLLATE ES,
+    Fax                          TEXT(20) COLLATE ES,
+    Correo_Electronico           TEXT(100) COLLATE ES,
+    Usuario                      BYTE,
+    Fecha_Alta                   DATETIME,
+    Fecha_Modificacion           DATETIME
+);
+CREATE INDEX Terceros_Cif_Nif ON Terceros (Cif_Nif);

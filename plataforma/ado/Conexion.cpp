@@ -1,0 +1,308 @@
+// The connection: one SQLite file shared by several workstations through its file locks.
+#include <cstring>
+
+#include "ado/Interno.h"
+#include "ado/TraductorJet.h"
+
+namespace ado {
+
+namespace {
+
+bool EsClaveDelId(const std::string& mensaje) {
+    // "UNIQUE constraint failed: Tabla.Id": a collision of the row key, not of another index.
+    auto p = mensaje.rfind(": ");
+    if (p == std::string::npos) return false;
+    std::string cols = mensaje.substr(p + 2);
+    if (cols.find(',') != std::string::npos) return false;
+    auto punto = cols.rfind('.');
+    std::string col = punto == std::string::npos ? cols : cols.substr(punto + 1);
+    return PlegarNombre(col) == "id";
+}
+
+bool EsDefinicion(std::string_view sql) {
+    auto p = PrimeraPalabra(sql);
+    return p == "CREATE" || p == "DROP" || p == "ALTER";
+}
+
+struct Finalizador {
+    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+using SentenciaPropia = std::unique_ptr<sqlite3_stmt, Finalizador>;
+
+}  // namespace
+
+void Connection::Impl::ExigirAbierta(const char* fuente) const {
+    if (!db)
+        Lanzar(errores::Cerrado, fuente, "No se permite realizar la operación si el objeto está cerrado.");
+}
+
+void Connection::Impl::Fallo(const char* fuente) {
+    Fallo(sqlite3_extended_errcode(db), db ? sqlite3_errmsg(db) : "out of memory", fuente);
+}
+
+void Connection::Impl::Fallo(int extendido, const std::string& mensaje, const char* fuente) {
+    long numero;
+    long nativo;
+    switch (extendido & 0xFF) {
+        case SQLITE_CONSTRAINT:
+            if (extendido == SQLITE_CONSTRAINT_PRIMARYKEY ||
+                (extendido == SQLITE_CONSTRAINT_UNIQUE && EsClaveDelId(mensaje))) {
+                numero = errores::ClaveDuplicada;
+                nativo = errores::NativoClaveDuplicada;
+            } else {
+                numero = nativo = errores::Integridad;
+            }
+            break;
+        case SQLITE_ERROR:
+        case SQLITE_RANGE:
+            numero = nativo = errores::Sintaxis;
+            break;
+        case SQLITE_MISMATCH:
+            numero = nativo = vb::errores::TiposNoCoinciden;
+            break;
+        default:
+            // BUSY, LOCKED, IOERR, CANTOPEN, NOTADB, CORRUPT, FULL, READONLY and the rest.
+            numero = nativo = errores::Bloqueo;
+            break;
+    }
+    errores.assign(1, ErrorConexion{nativo, mensaje});
+    Lanzar(numero, fuente, mensaje);
+}
+
+sqlite3_stmt* Connection::Impl::Preparada(const std::string& sql, const char* fuente) {
+    auto it = sentencias.find(sql);
+    if (it != sentencias.end()) return it->second;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                           nullptr) != SQLITE_OK)
+        Fallo(fuente);
+    sentencias.emplace(sql, st);
+    return st;
+}
+
+std::shared_ptr<const InfoTabla> Connection::Impl::Tabla(std::string_view nombre, const char* fuente) {
+    const std::string clave = PlegarNombre(nombre);
+    if (auto it = tablas.find(clave); it != tablas.end()) return it->second;
+    auto info = std::make_shared<InfoTabla>();
+    {
+        sqlite3_stmt* st = Preparada(
+            "SELECT type, name FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE "
+            "NOCASE",
+            fuente);
+        sqlite3_bind_text(st, 1, nombre.data(), static_cast<int>(nombre.size()), SQLITE_STATIC);
+        int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            info->esVista =
+                std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "view") == 0;
+            info->nombre = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fallo(fuente);
+        if (rc == SQLITE_DONE) return nullptr;
+    }
+    if (!info->esVista) {
+        sqlite3_stmt* st = nullptr;
+        std::string sql = "PRAGMA table_info(" + CitarNombre(info->nombre) + ")";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fallo(fuente);
+        SentenciaPropia propia(st);
+        int clavesPrimarias = 0;
+        std::string candidata;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            if (sqlite3_column_int(st, 5) > 0) {
+                ++clavesPrimarias;
+                auto tipo = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                if (tipo && sqlite3_stricmp(tipo, "INTEGER") == 0)
+                    candidata = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            }
+        }
+        if (clavesPrimarias == 1) info->aliasRowid = candidata;
+    }
+    tablas.emplace(clave, info);
+    return info;
+}
+
+long Connection::Impl::Ejecutar(std::string_view sql, const std::vector<vb::Variant>& parametros,
+                                const char* fuente) {
+    ExigirAbierta(fuente);
+    errores.clear();
+    const char* p = sql.data();
+    const char* fin = p + sql.size();
+    long total = 0;
+    std::size_t usados = 0;
+    bool definicion = false;
+    while (p < fin) {
+        sqlite3_stmt* st = nullptr;
+        const char* cola = nullptr;
+        if (sqlite3_prepare_v2(db, p, static_cast<int>(fin - p), &st, &cola) != SQLITE_OK) Fallo(fuente);
+        if (!st) break;  // only blanks or comments left
+        SentenciaPropia propia(st);
+        const char* texto = sqlite3_sql(st);
+        const auto palabra = PrimeraPalabra(texto);
+        definicion = definicion || EsDefinicion(texto);
+        const int n = sqlite3_bind_parameter_count(st);
+        for (int i = 1; i <= n; ++i) {
+            if (usados >= parametros.size())
+                Lanzar(errores::Sintaxis, fuente,
+                       "Faltan valores para los parámetros de la sentencia (" + std::to_string(n) + ").");
+            EnlazarValor(st, i, parametros[usados++]);
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) Fallo(fuente);
+        if (palabra == "INSERT" || palabra == "UPDATE" || palabra == "DELETE" || palabra == "REPLACE")
+            total += sqlite3_changes(db);
+        if (cola == p) break;
+        p = cola;
+    }
+    if (definicion) InvalidarEsquema();
+    return total;
+}
+
+void Connection::Impl::Cerrar() {
+    if (!db) return;
+    if (nivel > 0 && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    nivel = 0;
+    for (auto& [sql, st] : sentencias) sqlite3_finalize(st);
+    sentencias.clear();
+    tablas.clear();
+    sesion.reset();
+    // Statements still held by open recordsets keep the handle alive until they are finalized.
+    sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+Connection::Connection() : impl_(std::make_unique<Impl>()) {}
+Connection::~Connection() {
+    impl_->Cerrar();
+}
+
+void Connection::Open(const std::string& fichero, bool crear) {
+    Close();
+    auto& im = *impl_;
+    im.errores.clear();
+    sqlite3* db = nullptr;
+    const int banderas = SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(fichero.c_str(), &db, banderas, nullptr);
+    im.db = db;
+    if (rc != SQLITE_OK) {
+        std::string mensaje = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        int ext = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close_v2(db);
+        im.db = nullptr;
+        im.Fallo(ext, mensaje + ": " + fichero, kFuenteConexion);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, im.esperaMs);
+    // A file that is no database only shows itself on the first read.
+    rc = sqlite3_exec(db, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                      nullptr);
+    if (rc != SQLITE_OK) {
+        std::string mensaje = sqlite3_errmsg(db);
+        int ext = sqlite3_extended_errcode(db);
+        sqlite3_close_v2(db);
+        im.db = nullptr;
+        im.Fallo(ext, mensaje + ": " + fichero, kFuenteConexion);
+    }
+    RegistrarFuncionesJet(db);
+    im.fichero = fichero;
+    im.nivel = 0;
+    im.sesion = std::make_shared<int>(0);
+}
+
+void Connection::Close() {
+    impl_->Cerrar();
+}
+bool Connection::Abierta() const {
+    return impl_->db != nullptr;
+}
+const std::string& Connection::Fichero() const {
+    return impl_->fichero;
+}
+
+long Connection::Execute(std::string_view sentenciaJet, const std::vector<vb::Variant>& parametros) {
+    auto& im = *impl_;
+    im.ExigirAbierta(kFuenteConexion);
+    std::string sql;
+    try {
+        sql = TraducirJet(sentenciaJet);
+    } catch (const vb::ErrorVB& e) {
+        // A statement the translator refuses is a failure of this statement like any other.
+        im.errores.assign(1, ErrorConexion{e.numero, e.descripcion});
+        throw;
+    }
+    return im.Ejecutar(sql, parametros, kFuenteConexion);
+}
+
+void Connection::EjecutarNativo(std::string_view sqlite) {
+    impl_->Ejecutar(sqlite, {}, kFuenteConexion);
+    impl_->InvalidarEsquema();
+}
+
+long Connection::BeginTrans() {
+    auto& im = *impl_;
+    im.ExigirAbierta(kFuenteConexion);
+    // IMMEDIATE takes the write lock at once: two workstations queue here instead of both reading
+    // and then failing to write.
+    std::string sql = im.nivel == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT s" + std::to_string(im.nivel + 1);
+    if (sqlite3_exec(im.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) im.Fallo(kFuenteConexion);
+    return ++im.nivel;
+}
+
+namespace {
+[[noreturn]] void SinTransaccion() {
+    Lanzar(errores::SinTransaccion, kFuenteConexion, "No se ha iniciado ninguna transacción.");
+}
+}  // namespace
+
+void Connection::CommitTrans() {
+    auto& im = *impl_;
+    im.ExigirAbierta(kFuenteConexion);
+    if (im.nivel == 0) SinTransaccion();
+    if (sqlite3_get_autocommit(im.db)) {
+        // SQLite already undid the whole transaction after a failure (disk full, I/O): reporting
+        // success would claim work that is not in the file. The caller's rollback ends the level.
+        std::string m = "La transacción se deshizo tras un error anterior; no se ha guardado nada.";
+        im.errores.assign(1, ErrorConexion{errores::Bloqueo, m});
+        Lanzar(errores::Bloqueo, kFuenteConexion, m);
+    }
+    std::string sql = im.nivel == 1 ? "COMMIT" : "RELEASE s" + std::to_string(im.nivel);
+    if (sqlite3_exec(im.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) im.Fallo(kFuenteConexion);
+    --im.nivel;
+}
+
+void Connection::RollbackTrans() {
+    auto& im = *impl_;
+    im.ExigirAbierta(kFuenteConexion);
+    if (im.nivel == 0) SinTransaccion();
+    if (!sqlite3_get_autocommit(im.db)) {
+        std::string sql = im.nivel == 1 ? std::string("ROLLBACK")
+                                        : "ROLLBACK TO s" + std::to_string(im.nivel) + "; RELEASE s" +
+                                              std::to_string(im.nivel);
+        if (sqlite3_exec(im.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            im.Fallo(kFuenteConexion);
+    }
+    --im.nivel;
+}
+
+long Connection::NivelTransaccion() const {
+    return impl_->nivel;
+}
+const std::vector<ErrorConexion>& Connection::Errors() const {
+    return impl_->errores;
+}
+void Connection::LimpiarErrores() {
+    impl_->errores.clear();
+}
+
+void Connection::TiempoEsperaBloqueo(int ms) {
+    impl_->esperaMs = ms;
+    if (impl_->db) sqlite3_busy_timeout(impl_->db, ms);
+}
+
+sqlite3* Connection::Nativo() const {
+    return impl_->db;
+}
+
+}  // namespace ado

@@ -1,0 +1,204 @@
+// Creating a gin database: what it refuses, what it never overwrites, and the gin's entry in the
+// workstation's local configuration.
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <fstream>
+#include <sstream>
+
+#include "bd/ConsultaNativa.h"
+#include "comun/BaseDatosPrueba.h"
+#include "vb/ErrorVB.h"
+
+namespace {
+
+using comun::BaseDatosPrueba;
+using comun::CarpetaTemporal;
+using prueba_bd::Valor;
+
+std::string Leer(const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(CrearBaseDatos, NoSobrescribeUnaBaseExistente) {
+    BaseDatosPrueba base;
+    prueba_bd::Ejecutar(base.Conexion().Nativo(),
+                        "INSERT INTO Terceros (Id, Cif_Nif) VALUES (1, '12345678Z')");
+    const auto antes = Leer(base.Fichero());
+    try {
+        bd::CrearBaseDatos(base.Carpeta(), BaseDatosPrueba::DatosPrueba());
+        FAIL() << "debía negarse";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_EQ(e.numero, 58);
+        EXPECT_NE(e.descripcion.find(base.Fichero().string()), std::string::npos) << e.descripcion;
+    }
+    EXPECT_EQ(Leer(base.Fichero()), antes);
+    EXPECT_EQ(*Valor(base.Conexion().Nativo(), "SELECT COUNT(*) FROM Terceros"), "1");
+}
+
+TEST(CrearBaseDatos, RechazaDatosMalosSinCrearNada) {
+    struct Caso {
+        const char* que;
+        void (*cambiar)(bd::DatosFactoria&);
+    };
+    const Caso casos[] = {
+        {"código de una cifra", [](bd::DatosFactoria& d) { d.codigo = "1"; }},
+        {"código de tres cifras", [](bd::DatosFactoria& d) { d.codigo = "001"; }},
+        {"código con letra", [](bd::DatosFactoria& d) { d.codigo = "A1"; }},
+        {"campaña de dos cifras", [](bd::DatosFactoria& d) { d.campana = "23"; }},
+        {"campaña con letra", [](bd::DatosFactoria& d) { d.campana = "20x3"; }},
+        {"nombre vacío", [](bd::DatosFactoria& d) { d.nombre = ""; }},
+        {"nombre en blanco", [](bd::DatosFactoria& d) { d.nombre = "   "; }},
+        {"nombre largo", [](bd::DatosFactoria& d) { d.nombre = std::string(101, 'N'); }},
+        {"tipo 3", [](bd::DatosFactoria& d) { d.tipoBD = 3; }},
+        {"código extra de una cifra", [](bd::DatosFactoria& d) { d.codigoExtra = "7"; }},
+        {"fecha límite imposible", [](bd::DatosFactoria& d) { d.fechaLimite = "31/02/2023"; }},
+    };
+    CarpetaTemporal raiz;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        auto datos = BaseDatosPrueba::DatosPrueba();
+        c.cambiar(datos);
+        const auto carpeta = raiz.Ruta() / "Desmotadora";
+        try {
+            bd::CrearBaseDatos(carpeta, datos);
+            ADD_FAILURE() << "debía negarse";
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_EQ(e.numero, vb::errores::LlamadaNoValida);
+            EXPECT_FALSE(e.descripcion.empty());
+        }
+        EXPECT_FALSE(std::filesystem::exists(carpeta));
+    }
+}
+
+TEST(CrearBaseDatos, UnaCarpetaImposibleDaErrorClaro) {
+    CarpetaTemporal raiz;
+    std::ofstream(raiz.Ruta() / "fichero") << "x";
+    try {
+        bd::CrearBaseDatos(raiz.Ruta() / "fichero" / "Desmotadora", BaseDatosPrueba::DatosPrueba());
+        FAIL() << "debía fallar";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_EQ(e.numero, 75);
+        EXPECT_NE(e.descripcion.find("Desmotadora"), std::string::npos);
+    }
+}
+
+TEST(CrearBaseDatos, GuardaLosDatosOpcionalesDeLaFactoria) {
+    auto datos = BaseDatosPrueba::DatosPrueba();
+    datos.nombre = "  desmotadora ñandú  ";
+    datos.fechaLimite = "15/12/2023";
+    datos.tipoBD = 2;
+    datos.codigoExtra = "07";
+    datos.cifEmpresa = " b12345678 ";
+    BaseDatosPrueba base(datos);
+    auto db = base.Conexion().Nativo();
+    EXPECT_EQ(*Valor(db, "SELECT Denominacion_Factoria FROM Configuracion_VEXA_Desmotadora"),
+              "DESMOTADORA ÑANDÚ");
+    EXPECT_EQ(*Valor(db, "SELECT Cif_Nif_Empresa FROM Configuracion_VEXA_Desmotadora"), "B12345678");
+    EXPECT_EQ(*Valor(db, "SELECT Fecha_Limite FROM Configuracion_VEXA_Desmotadora"), "2023-12-15 00:00:00");
+    EXPECT_EQ(*Valor(db, "SELECT TipoBD FROM Configuracion_VEXA_Desmotadora"), "2");
+    EXPECT_EQ(*Valor(db, "SELECT Codigo_Factoria_Extra FROM Configuracion_VEXA_Desmotadora"), "07");
+    EXPECT_EQ(bd::ClaveFactoria(datos), "0107");
+}
+
+// ---- Local configuration ----
+
+class ConfiguracionLocal : public ::testing::Test {
+protected:
+    QString Ajuste(const QString& clave) {
+        QSettings s(QString::fromStdString(bd::FicheroConfiguracionLocal().string()), QSettings::IniFormat);
+        return s.value(clave).toString();
+    }
+    void Escribir(const QString& clave, const QString& valor) {
+        QSettings s(QString::fromStdString(bd::FicheroConfiguracionLocal().string()), QSettings::IniFormat);
+        s.setValue(clave, valor);
+    }
+    BaseDatosPrueba base;
+};
+
+TEST_F(ConfiguracionLocal, ElFicheroSigueAXdgConfigHome) {
+    EXPECT_EQ(bd::FicheroConfiguracionLocal(),
+              base.CarpetaConfiguracion() / "VEXADesmotadora" / "VEXADesmotadora2017.ini");
+}
+
+TEST_F(ConfiguracionLocal, LaPrimeraFactoriaEscribeLasClavesDelInicioDeSesion) {
+    auto r = base.RegistrarFactoriaLocal();
+    EXPECT_EQ(r.clave, "0100");
+    EXPECT_EQ(r.entrada, 1);
+    EXPECT_TRUE(r.nueva);
+    EXPECT_EQ(Ajuste("Comun/TotalFactorias"), "01");
+    EXPECT_EQ(Ajuste("Comun/FactoriaDefecto"), "01");
+    EXPECT_EQ(Ajuste("Comun/Factoria01"), "0100");
+    EXPECT_EQ(Ajuste("Factoria0100/NombreFactoria"), "DESMOTADORA DE PRUEBA");
+    EXPECT_EQ(Ajuste("Factoria0100/DirectorioBD").toStdString(), base.Carpeta().string() + "/");
+    EXPECT_EQ(Ajuste("Factoria0100/TipoFactoria"), "1");
+    // The key names as they stand in the file, where another program version reads them too.
+    const auto texto = Leer(bd::FicheroConfiguracionLocal());
+    for (const char* linea : {"[Comun]", "TotalFactorias=01", "FactoriaDefecto=01", "Factoria01=0100",
+                              "[Factoria0100]", "NombreFactoria=DESMOTADORA DE PRUEBA", "TipoFactoria=1"})
+        EXPECT_NE(texto.find(linea), std::string::npos) << linea << "\n" << texto;
+}
+
+TEST_F(ConfiguracionLocal, OtraFactoriaSeAnadeDetrasSinCambiarLaDeDefecto) {
+    base.RegistrarFactoriaLocal();
+    CarpetaTemporal otra;
+    auto datos = BaseDatosPrueba::DatosPrueba();
+    datos.codigo = "02";
+    datos.nombre = "Desmotadora Sur";
+    auto r = bd::RegistrarFactoriaLocal(otra.Ruta(), datos);
+    EXPECT_EQ(r.entrada, 2);
+    EXPECT_EQ(Ajuste("Comun/TotalFactorias"), "02");
+    EXPECT_EQ(Ajuste("Comun/FactoriaDefecto"), "01");
+    EXPECT_EQ(Ajuste("Comun/Factoria01"), "0100");
+    EXPECT_EQ(Ajuste("Comun/Factoria02"), "0200");
+    EXPECT_EQ(Ajuste("Factoria0200/NombreFactoria"), "DESMOTADORA SUR");
+    EXPECT_EQ(Ajuste("Factoria0200/DirectorioBD").toStdString(), otra.Ruta().string() + "/");
+}
+
+TEST_F(ConfiguracionLocal, LaMismaFactoriaNoSeListaDosVeces) {
+    base.RegistrarFactoriaLocal();
+    CarpetaTemporal nueva;
+    auto r = bd::RegistrarFactoriaLocal(nueva.Ruta(), base.Datos());
+    EXPECT_FALSE(r.nueva);
+    EXPECT_EQ(r.entrada, 1);
+    EXPECT_EQ(r.directorioAnterior, base.Carpeta().string() + "/");
+    EXPECT_EQ(Ajuste("Comun/TotalFactorias"), "01");
+    EXPECT_EQ(Ajuste("Comun/Factoria02"), "");
+    EXPECT_EQ(Ajuste("Factoria0100/DirectorioBD").toStdString(), nueva.Ruta().string() + "/");
+}
+
+TEST_F(ConfiguracionLocal, UnaBaseDeTipoDosUsaElCodigoExtra) {
+    auto datos = base.Datos();
+    datos.tipoBD = 2;
+    datos.codigoExtra = "07";
+    auto r = bd::RegistrarFactoriaLocal(base.Carpeta(), datos);
+    EXPECT_EQ(r.clave, "0107");
+    EXPECT_EQ(Ajuste("Comun/Factoria01"), "0107");
+    EXPECT_EQ(Ajuste("Factoria0107/TipoFactoria"), "2");
+}
+
+TEST_F(ConfiguracionLocal, LaCuentaSigueLaDelFicheroConAlMenosDosCifras) {
+    struct Caso {
+        const char* total;    // as found in the file ("" = missing)
+        const char* entrada;  // key the gin gets
+        const char* nuevoTotal;
+    };
+    const Caso casos[] = {{"", "Factoria01", "01"},
+                          {"xx", "Factoria01", "01"},
+                          {"09", "Factoria10", "10"},
+                          {"99", "Factoria100", "100"},
+                          {" 3 ", "Factoria04", "04"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.total);
+        std::filesystem::remove(bd::FicheroConfiguracionLocal());
+        if (*c.total) Escribir("Comun/TotalFactorias", c.total);
+        base.RegistrarFactoriaLocal();
+        EXPECT_EQ(Ajuste("Comun/TotalFactorias"), c.nuevoTotal);
+        EXPECT_EQ(Ajuste(QString("Comun/") + c.entrada), "0100");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The vexa-crearbd command, run as a gin's administrator runs it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QSettings>
+#include <fstream>
+#include <sstream>
+
+#include "bd/ConsultaNativa.h"
+#include "comun/BaseDatosPrueba.h"
+
+extern char** environ;
+
+namespace {
+
+using comun::CarpetaTemporal;
+
+struct Resultado {
+    int codigo = -1;
+    std::string salida, errores;
+};
+
+std::string Leer(const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class HerramientaCrearBD : public ::testing::Test {
+protected:
+    std::filesystem::path Carpeta() const { return raiz.Ruta() / "Desmotadora 01"; }
+    std::filesystem::path Ini() const {
+        return raiz.Ruta() / "config" / "VEXADesmotadora" / "VEXADesmotadora2017.ini";
+    }
+
+    // Runs the tool with its own XDG_CONFIG_HOME, capturing both outputs.
+    Resultado Ejecutar(std::vector<std::string> argumentos) {
+        argumentos.insert(argumentos.begin(), VEXA_CREARBD);
+        std::vector<char*> argv;
+        for (auto& a : argumentos) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        std::vector<std::string> entorno = {"XDG_CONFIG_HOME=" + (raiz.Ruta() / "config").string()};
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).rfind("XDG_CONFIG_HOME=", 0) != 0) entorno.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : entorno) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        const auto salida = raiz.Ruta() / "salida.txt", errores = raiz.Ruta() / "errores.txt";
+        posix_spawn_file_actions_t acciones;
+        posix_spawn_file_actions_init(&acciones);
+        posix_spawn_file_actions_addopen(&acciones, 1, salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&acciones, 2, errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid;
+        Resultado r;
+        int rc = posix_spawn(&pid, argv[0], &acciones, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&acciones);
+        if (rc != 0) {
+            ADD_FAILURE() << "no se pudo lanzar " << argv[0];
+            return r;
+        }
+        int estado = 0;
+        waitpid(pid, &estado, 0);
+        r.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+        r.salida = Leer(salida);
+        r.errores = Leer(errores);
+        return r;
+    }
+    std::vector<std::string> Basicos() {
+        return {"--carpeta", Carpeta().string(), "--factoria",       "07", "--campana",
+                "2024",      "--nombre",         "Desmotadora Norte"};
+    }
+    CarpetaTemporal raiz;
+};
+
+TEST_F(HerramientaCrearBD, CreaRegistraYCuentaLoQueHizo) {
+    auto r = Ejecutar(Basicos());
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    const auto fichero = Carpeta() / "VEXA BD DES.mdb";
+    EXPECT_TRUE(std::filesystem::exists(fichero));
+    EXPECT_NE(r.salida.find(fichero.string()), std::string::npos) << r.salida;
+    EXPECT_NE(r.salida.find("Factoria0700"), std::string::npos) << r.salida;
+    EXPECT_NE(r.salida.find("ADMIN"), std::string::npos) << r.salida;
+
+    QSettings ajustes(QString::fromStdString(Ini().string()), QSettings::IniFormat);
+    EXPECT_EQ(ajustes.value("Comun/TotalFactorias").toString(), "01");
+    EXPECT_EQ(ajustes.value("Comun/Factoria01").toString(), "0700");
+    EXPECT_EQ(ajustes.value("Factoria0700/NombreFactoria").toString(), "DESMOTADORA NORTE");
+    EXPECT_EQ(ajustes.value("Factoria0700/DirectorioBD").toString().toStdString(), Carpeta().string() + "/");
+
+    ado::Connection c;
+    c.Open(fichero.string());
+    EXPECT_EQ(*prueba_bd::Valor(
+                  c.Nativo(), "SELECT Codigo_Factoria || '/' || Campaña FROM Configuracion_VEXA_Desmotadora"),
+              "07/2024");
+}
+
+TEST_F(HerramientaCrearBD, NoTocaUnaBaseExistente) {
+    ASSERT_EQ(Ejecutar(Basicos()).codigo, 0);
+    const auto fichero = Carpeta() / "VEXA BD DES.mdb";
+    const auto antes = Leer(fichero);
+    auto r = Ejecutar(Basicos());
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_NE(r.errores.find("Ya existe"), std::string::npos) << r.errores;
+    EXPECT_EQ(Leer(fichero), antes);
+}
+
+TEST_F(HerramientaCrearBD, LosArgumentosMalosNoCreanNada) {
+    const std::vector<std::vector<std::string>> casos = {
+        {"--carpeta", Carpeta().string(), "--factoria", "07", "--campana", "2024"},
+        {"--carpeta", Carpeta().string(), "--factoria", "7", "--campana", "2024", "--nombre", "X"},
+        {"--carpeta", Carpeta().string(), "--factoria", "07", "--campana", "24", "--nombre", "X"},
+        {"--carpeta", Carpeta().string(), "--factoria", "07", "--campana", "2024", "--nombre", "X", "--otra",
+         "1"},
+        {"--carpeta", Carpeta().string(), "--factoria", "07", "--campana", "2024", "--nombre"},
+        {"--carpeta", Carpeta().string(), "--factoria", "07", "--campana", "2024", "--nombre", "X", "--tipo",
+         "5"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.size());
+        auto r = Ejecutar(c);
+        EXPECT_EQ(r.codigo, 2);
+        EXPECT_NE(r.errores.find("Uso:"), std::string::npos) << r.errores;
+        EXPECT_FALSE(std::filesystem::exists(Carpeta()));
+        EXPECT_FALSE(std::filesystem::exists(Ini()));
+    }
+}
+
+TEST_F(HerramientaCrearBD, CargaLasListasDeMunicipiosYSolicitantes) {
+    std::filesystem::create_directories(raiz.Ruta() / "datos");
+    std::ofstream(raiz.Ruta() / "datos" / "mun.csv") << "CPRO;CMUN;NOMBRE\n41;017;Brenes\n41;091;Sevilla\n";
+    std::ofstream(raiz.Ruta() / "datos" / "sol.csv")
+        << "Cif_Nif;Apellido1;Numero_Solicitud_Pago_Unico\n12345678Z;GARCIA;01410000123\n";
+    auto args = Basicos();
+    args.insert(args.end(), {"--municipios", (raiz.Ruta() / "datos" / "mun.csv").string(), "--solicitantes",
+                             (raiz.Ruta() / "datos" / "sol.csv").string()});
+    auto r = Ejecutar(args);
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_NE(r.salida.find("Municipios cargados: 2"), std::string::npos) << r.salida;
+    EXPECT_NE(r.salida.find("Solicitantes cargados: 1"), std::string::npos) << r.salida;
+}
+
+// A wrong list leaves nothing behind, so the same command can be run again once the file is mended.
+TEST_F(HerramientaCrearBD, UnaListaMalaNoDejaBaseNiRegistro) {
+    std::filesystem::create_directories(raiz.Ruta() / "datos");
+    const auto mun = raiz.Ruta() / "datos" / "mun.csv";
+    std::ofstream(mun) << "CPRO;CMUN;NOMBRE\n41;017;Brenes\n41;xx;Sevilla\n";
+    auto args = Basicos();
+    args.push_back("--municipios");
+    args.push_back(mun.string());
+    auto r = Ejecutar(args);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_NE(r.errores.find("línea 3"), std::string::npos) << r.errores;
+    EXPECT_FALSE(std::filesystem::exists(Carpeta() / "VEXA BD DES.mdb"));
+    EXPECT_FALSE(std::filesystem::exists(Ini()));
+
+    std::ofstream(mun) << "CPRO;CMUN;NOMBRE\n41;017;Brenes\n41;091;Sevilla\n";
+    EXPECT_EQ(Ejecutar(args).codigo, 0);
+}
+
+}  // namespace

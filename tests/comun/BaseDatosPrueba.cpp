@@ -1,0 +1,78 @@
+#include "comun/BaseDatosPrueba.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+#include "vb/Fecha.h"
+
+namespace comun {
+
+CarpetaTemporal::CarpetaTemporal(std::string_view prefijo) {
+    std::string plantilla =
+        (std::filesystem::temp_directory_path() / (std::string(prefijo) + "-XXXXXX")).string();
+    if (!mkdtemp(plantilla.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp");
+    ruta_ = plantilla;
+}
+
+CarpetaTemporal::~CarpetaTemporal() {
+    std::error_code ec;
+    std::filesystem::remove_all(ruta_, ec);
+}
+
+VariableEntorno::VariableEntorno(const char* nombre, const std::string& valor) : nombre_(nombre) {
+    if (const char* v = std::getenv(nombre)) anterior_ = v;
+    setenv(nombre, valor.c_str(), 1);
+}
+
+VariableEntorno::~VariableEntorno() {
+    if (anterior_)
+        setenv(nombre_.c_str(), anterior_->c_str(), 1);
+    else
+        unsetenv(nombre_.c_str());
+}
+
+vb::Fecha BaseDatosPrueba::AhoraPrueba() {
+    return vb::Fecha(vb::DateSerial(2023, 10, 15).serial + vb::TimeSerial(10, 0, 0).serial);
+}
+
+bd::DatosFactoria BaseDatosPrueba::DatosPrueba() {
+    bd::DatosFactoria d;
+    d.codigo = "01";
+    d.campana = "2023";
+    d.nombre = "DESMOTADORA DE PRUEBA";
+    d.tipoBD = 1;
+    d.cifEmpresa = "B12345678";
+    return d;
+}
+
+BaseDatosPrueba::BaseDatosPrueba(const bd::DatosFactoria& datos)
+    : raiz_("vexa-prueba"),
+      carpeta_(raiz_.Ruta() / "Desmotadora01"),
+      configuracion_(raiz_.Ruta() / "config"),
+      xdg_("XDG_CONFIG_HOME", configuracion_.string()),
+      reloj_(std::make_shared<vb::RelojFijo>(AhoraPrueba())),
+      datos_(datos) {
+    vb::InstalarReloj(reloj_);
+    try {
+        fichero_ = bd::CrearBaseDatos(carpeta_, datos_);
+        conexion_.Open(fichero_.string());
+    } catch (...) {
+        vb::InstalarReloj(nullptr);
+        throw;
+    }
+}
+
+BaseDatosPrueba::~BaseDatosPrueba() {
+    try {
+        if (conexion_.Abierta()) conexion_.Close();
+    } catch (...) {
+    }
+    vb::InstalarReloj(nullptr);
+}
+
+bd::RegistroLocal BaseDatosPrueba::RegistrarFactoriaLocal() {
+    return bd::RegistrarFactoriaLocal(carpeta_, datos_);
+}
+
+}  // namespace comun

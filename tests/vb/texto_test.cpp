@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Ayuda.h"
+#include "vb/Coleccion.h"
+#include "vb/Texto.h"
+
+using namespace vb;
+
+TEST(Texto, CuentaCaracteresNoBytes) {
+    const std::string s = "Añadir algodón";
+    EXPECT_EQ(Len(s), 14);
+    EXPECT_EQ(Len(""), 0);
+    EXPECT_EQ(Len("€"), 1);
+    EXPECT_EQ(Mid(s, 2, 1), "ñ");
+    EXPECT_EQ(Mid(s, 12, 2), "dó");
+    EXPECT_EQ(Mid(s, 8), "algodón");
+    EXPECT_EQ(Mid(s, 14, 5), "n");
+    EXPECT_EQ(Mid(s, 15), "");
+    EXPECT_EQ(Mid(s, 40, 2), "");
+    EXPECT_EQ(Mid(s, 3, 0), "");
+    EXPECT_EQ(Left(s, 2), "Añ");
+    EXPECT_EQ(Left(s, 0), "");
+    EXPECT_EQ(Left(s, 100), s);
+    EXPECT_EQ(Right(s, 3), "dón");
+    EXPECT_EQ(Right(s, 100), s);
+    EXPECT_EQ(Right(s, 0), "");
+    EXPECT_EQ(InStr(s, "ó"), 13);
+    EXPECT_EQ(InStr(s, "d"), 4);
+    EXPECT_EQ(InStr(5, s, "d"), 12);
+    EXPECT_EQ(InStr(s, "x"), 0);
+    EXPECT_EQ(InStr(s, ""), 1);
+    EXPECT_EQ(InStr(3, s, ""), 3);
+    EXPECT_EQ(InStr(20, s, "a"), 0);
+    EXPECT_EQ(InStr("", "a"), 0);
+    EXPECT_EQ(InStr(1, s, "ALGODÓN", true), 8);
+    EXPECT_EQ(InStr(1, s, "ALGODÓN", false), 0);
+    EXPECT_EQ(InStrRev(s, "d"), 12);
+    EXPECT_EQ(InStrRev(s, "ñ"), 2);
+    EXPECT_EQ(InStrRev(s, "z"), 0);
+    EXPECT_EQ(InStrRev("ab", "abc"), 0);
+}
+
+TEST(Texto, ArgumentosNoValidosDanError5) {
+    EXPECT_EQ(NumeroDeError([] { Mid("abc", 0); }), 5);
+    EXPECT_EQ(NumeroDeError([] { Mid("abc", 1, -2); }), 5);
+    EXPECT_EQ(NumeroDeError([] { Left("abc", -1); }), 5);
+    EXPECT_EQ(NumeroDeError([] { Right("abc", -1); }), 5);
+    EXPECT_EQ(NumeroDeError([] { InStr(0, "abc", "a"); }), 5);
+    EXPECT_EQ(NumeroDeError([] { Space(-1); }), 5);
+    EXPECT_EQ(NumeroDeError([] { String(2, ""); }), 5);
+    EXPECT_EQ(NumeroDeError([] { Chr(256); }), 5);
+    EXPECT_EQ(NumeroDeError([] { Asc(""); }), 5);
+}
+
+TEST(Texto, MayusculasYMinusculasLatin1) {
+    struct Caso {
+        const char* minusculas;
+        const char* mayusculas;
+    } casos[] = {{"ñandú", "ÑANDÚ"},
+                 {"acción", "ACCIÓN"},
+                 {"pingüino", "PINGÜINO"},
+                 {"àâãäåæçèêëìîïòôõöøùûý", "ÀÂÃÄÅÆÇÈÊËÌÎÏÒÔÕÖØÙÛÝ"},
+                 {"abc123-_", "ABC123-_"},
+                 {"ÿšžœ", "ŸŠŽŒ"},
+                 {"", ""}};
+    for (auto& c : casos) {
+        EXPECT_EQ(UCase(c.minusculas), c.mayusculas);
+        EXPECT_EQ(LCase(c.mayusculas), c.minusculas);
+    }
+    // Characters without a case pair stay as they are.
+    EXPECT_EQ(UCase("÷ß€µ"), "÷ß€µ");
+    EXPECT_EQ(LCase("×"), "×");
+}
+
+TEST(Texto, RecortesYRelleno) {
+    EXPECT_EQ(Trim("  a b  "), "a b");
+    EXPECT_EQ(LTrim("  a "), "a ");
+    EXPECT_EQ(RTrim(" a  "), " a");
+    EXPECT_EQ(Trim("   "), "");
+    EXPECT_EQ(Trim("\ta\t"), "\ta\t");  // blanks only, as the runtime
+    EXPECT_EQ(Space(3), "   ");
+    EXPECT_EQ(String(3, "ñu"), "ñññ");
+    EXPECT_EQ(String(0, "x"), "");
+    EXPECT_EQ(Replace("a-b-c", "-", "--"), "a--b--c");
+    EXPECT_EQ(Replace("aaa", "aa", "b"), "ba");
+    EXPECT_EQ(Replace("abc", "", "x"), "abc");
+    EXPECT_EQ(Replace("año", "ñ", "n"), "ano");
+}
+
+TEST(Texto, Windows1252IdaYVuelta) {
+    EXPECT_EQ(ACp1252("€"), "\x80");
+    EXPECT_EQ(ACp1252("Ñ"), "\xD1");
+    EXPECT_EQ(ACp1252("ñáü"), "\xF1\xE1\xFC");
+    EXPECT_EQ(ACp1252("“x”…"), "\x93x\x94\x85");
+    EXPECT_EQ(ACp1252("Ω漢"), "??");
+    EXPECT_EQ(DesdeCp1252("\x80\xD1"), "€Ñ");
+    EXPECT_EQ(Chr(0x80), "€");
+    EXPECT_EQ(Chr(209), "Ñ");
+    EXPECT_EQ(Chr(65), "A");
+    EXPECT_EQ(Asc("€uro"), 0x80);
+    EXPECT_EQ(Asc("ñ"), 0xF1);
+    EXPECT_EQ(Asc("Ω"), '?');
+    // Every byte, the five the page leaves undefined included, comes back as it was.
+    std::string todos;
+    for (int b = 1; b < 256; ++b) todos += static_cast<char>(b);
+    std::string utf8 = DesdeCp1252(todos);
+    EXPECT_EQ(Len(utf8), 255);
+    EXPECT_EQ(ACp1252(utf8), todos);
+    for (int b = 0; b < 256; ++b) EXPECT_EQ(Asc(Chr(b)), b) << b;
+}
+
+TEST(Texto, TextoNoUtf8NoSeRompe) {
+    // A stray Latin-1 byte counts as one character and is never split.
+    std::string s = "a\xF1o";
+    EXPECT_EQ(Len(s), 3);
+    EXPECT_EQ(Mid(s, 2, 1), "\xF1");
+    EXPECT_EQ(Len("\xE2\x82"), 2);
+}
+
+TEST(CompararTextoEs, OrdenaUnaListaEspanola) {
+    // Letters decide first (ñ after n, digits before letters, blanks before both); accents only
+    // between words with the same letters; case never.
+    const std::vector<std::string> esperado = {"",      "1 abeto", "10",    "2",       "a",     "á",
+                                               "A b",   "ábaco",   "abeja", "Árbol",   "cacao", "canasta",
+                                               "caña",  "cañón",   "casa",  "casas",   "cosa",  "nube",
+                                               "Núñez", "ñandú",   "Ñu",    "ósmosis", "oso",   "zorro"};
+    std::vector<std::string> lista = esperado;
+    std::reverse(lista.begin(), lista.end());
+    std::rotate(lista.begin(), lista.begin() + 7, lista.end());
+    std::sort(lista.begin(), lista.end(),
+              [](const std::string& a, const std::string& b) { return CompararTextoEs(a, b) < 0; });
+    EXPECT_EQ(lista, esperado);
+}
+
+TEST(CompararTextoEs, ReglasPorPares) {
+    struct Caso {
+        const char* a;
+        const char* b;
+        int esperado;
+    } casos[] = {
+        {"a", "á", -1},
+        {"á", "b", -1},
+        {"n", "ñ", -1},
+        {"ñ", "o", -1},
+        {"nz", "ña", -1},
+        {"Ó", "ó", 0},
+        {"o", "ó", -1},
+        {"ABC", "abc", 0},
+        {"Ñandú", "ñANDÚ", 0},
+        {"9", "a", -1},
+        {"10", "9", -1},
+        {"casa", "casas", -1},
+        {"", "a", -1},
+        {"", "", 0},
+        {"peña", "pena", 1},
+        {"camión", "camion", 1},
+        {"camión", "camiones", -1},
+        {"a b", "ab", -1},
+        {"Álvarez", "alvarez", 1},
+        {"cañon", "caños", -1},
+        {"pingüino", "pinguino", 1},
+        {"pingüino", "pinguinos", -1},
+    };
+    for (auto& c : casos) {
+        EXPECT_EQ(CompararTextoEs(c.a, c.b), c.esperado) << c.a << " / " << c.b;
+        EXPECT_EQ(CompararTextoEs(c.b, c.a), -c.esperado) << c.b << " / " << c.a;
+    }
+}
+
+TEST(Coleccion, ClavesSinDistinguirMayusculas) {
+    Coleccion c;
+    c.Asignar("Codigo_Factoria", Variant("01"));
+    c.Asignar("Nombre", Variant("Gin"));
+    c.Asignar("Campaña", Variant(2023));
+    EXPECT_TRUE(c.Contiene("CODIGO_FACTORIA"));
+    EXPECT_EQ(c.Obtener("codigo_factoria"), Variant("01"));
+    EXPECT_EQ(c.Obtener("CAMPAÑA"), Variant(2023));
+    EXPECT_FALSE(c.Contiene("Campana"));  // ñ is no n
+    EXPECT_TRUE(c.Obtener("NoExiste").esNull());
+    // Replacing moves the entry to the end, as the original removes and adds.
+    c.Asignar("NOMBRE", Variant("Otra"));
+    ASSERT_EQ(c.Count(), 3u);
+    EXPECT_EQ(c.Entradas().back().first, "NOMBRE");
+    EXPECT_EQ(c.Obtener("nombre"), Variant("Otra"));
+    c.Quitar("codigo_FACTORIA");
+    EXPECT_EQ(c.Count(), 2u);
+    c.Quitar("no está");
+    EXPECT_EQ(c.Count(), 2u);
+    c.Vaciar();
+    EXPECT_EQ(c.Count(), 0u);
+    EXPECT_TRUE(MismoNombre("Peso_Neto", "PESO_NETO"));
+    EXPECT_FALSE(MismoNombre("Pesó", "Peso"));
+}
