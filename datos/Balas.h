@@ -1,0 +1,37 @@
+#pragma once
+// One bale: the gin stand and number that identify it, type, creation date and shift, weights and
+// humidity, its lot, bale-book sheet and hygrometer, and the packages that carried it.
+#include "datos/ClaseTabla.h"
+
+namespace vexadat {
+
+class Balas : public ClaseTabla {
+public:
+    Balas() : ClaseTabla("Balas", Variantes{.generacionA = true, .memoVacioComoCero = true}) {}
+
+    using ClaseTabla::LeerListaEnRecordset;
+    using ClaseTabla::sMensajeValidacion;
+
+    VEXA_PROPIEDAD(double, Id, "Id")
+    VEXA_PROPIEDAD(std::string, TrenDesmotado, "Tren_Desmotado")
+    VEXA_PROPIEDAD(std::string, NumeroBala, "Numero_Bala")
+    VEXA_PROPIEDAD(std::string, TipoBala, "Tipo_Bala")
+    VEXA_PROPIEDAD(vb::Fecha, FechaCreacion, "Fecha_Creacion")
+    VEXA_PROPIEDAD(std::string, TurnoDesmotacion, "Turno_Desmotacion")
+    VEXA_PROPIEDAD(std::int32_t, PesoNeto, "Peso_Neto")
+    VEXA_PROPIEDAD(std::int32_t, PesoBruto, "Peso_Bruto")
+    VEXA_PROPIEDAD(std::int32_t, PesoArpillera, "Peso_Arpillera")
+    VEXA_PROPIEDAD(std::int32_t, ModificacionPesoNeto, "Modificacion_Peso_Neto")
+    VEXA_PROPIEDAD(vb::Variant, FechaModificacionPeso, "Fecha_Modificacion_Peso")
+    VEXA_PROPIEDAD(double, IdLote, "Id_Lote")
+    VEXA_PROPIEDAD(double, IdHigrometro, "Id_Higrometro")
+    VEXA_PROPIEDAD(double, IdHojaLibroBalas, "Id_Hoja_Libro_Balas")
+    VEXA_PROPIEDAD(float, Humedad, "Humedad")
+    VEXA_PROPIEDAD(std::int32_t, NumeroPaquete, "Numero_Paquete")
+    VEXA_PROPIEDAD(std::int32_t, NumeroPaqueteSSCC, "Numero_Paquete_SSCC")
+    VEXA_PROPIEDADES_AUDITORIA(vb::Fecha)
+
+    bool EsValido() override;
+};
+
+}  // namespace vexadat

@@ -1,0 +1,49 @@
+#pragma once
+// One grower of a delivery: who brought how many net kilos, with the aid application and the split
+// of the kilos over at most two contracts.
+#include "datos/ClaseTabla.h"
+
+namespace vexadat {
+
+class CultivadoresEntregas : public ClaseTabla {
+public:
+    CultivadoresEntregas() : ClaseTabla("Cultivadores_Entrega", Variantes{.generacionA = true}) {}
+
+    using ClaseTabla::sMensajeValidacion;
+
+    VEXA_PROPIEDAD(double, Id, "Id")
+    VEXA_PROPIEDAD(double, IdTerceroAutorizado, "Id_Tercero_Autorizado")
+    VEXA_PROPIEDAD(double, IdTerceroCultivador, "Id_Tercero_Cultivador")
+    VEXA_PROPIEDAD(double, IdEntrega, "Id_Entrega")
+    VEXA_PROPIEDAD(std::string, Comunidad, "Comunidad_Autonoma")
+    VEXA_PROPIEDAD(std::int32_t, PesoNeto, "Peso_Neto")
+    VEXA_PROPIEDAD(bool, CultivadorSinSolicitud, "Cultivador_Sin_Solicitud")
+    VEXA_PROPIEDAD(std::string, Contrato1, "NumeroContrato1")
+    VEXA_PROPIEDAD(std::string, Contrato2, "NumeroContrato2")
+    VEXA_PROPIEDAD(double, KilosContrato1, "KilosContrato1")
+    VEXA_PROPIEDAD(double, KilosContrato2, "KilosContrato2")
+    VEXA_PROPIEDADES_AUDITORIA(vb::Variant)
+    // A grower without application has no number: the empty text is kept as Null, so the column
+    // is written without a value.
+    std::string NumeroSolicitudPagoUnico() const { return Leer<std::string>("Numero_Solicitud_Pago_Unico"); }
+    void NumeroSolicitudPagoUnico(const std::string& valor) {
+        AsignarValorCampo("Numero_Solicitud_Pago_Unico",
+                          valor.empty() ? vb::Variant(vb::Null) : vb::Variant(valor));
+    }
+
+    bool EsValido() override;
+
+    // Deletes every grower row of the delivery named by the bag's Id_Entrega.
+    void BorrarCultivadores(bool transaccion);
+
+    using ClaseTabla::LeerListaEnRecordset;
+    // True when the grower in the bag has any row in the table, the delivery being edited included.
+    bool CultivadorTieneEntregas();
+};
+
+namespace detalle {
+// Deletes the rows of Cultivadores_Entrega whose Id_Entrega is exactly `idEntrega`.
+void BorrarCultivadoresDeEntrega(ado::Connection* conexion, const vb::Variant& idEntrega, bool transaccion);
+}  // namespace detalle
+
+}  // namespace vexadat

@@ -1,0 +1,61 @@
+#pragma once
+// One delivery of raw cotton: the control document with its number, weights, quality, transport,
+// signers, package marks and the entry register sheet that holds it.
+#include "datos/ClaseTabla.h"
+
+namespace vexadat {
+
+class Entregas : public ClaseTabla {
+public:
+    Entregas() : ClaseTabla("Entregas", Variantes{.generacionA = true}) {}
+
+    using ClaseTabla::sMensajeValidacion;
+
+    VEXA_PROPIEDAD(double, Id, "Id")
+    VEXA_PROPIEDAD(double, IdTerceroControlador, "Id_Tercero_Controlador")
+    VEXA_PROPIEDAD(double, IdTerceroTransportista, "Id_Tercero_Transportista")
+    VEXA_PROPIEDAD(double, IdRelacionEntrada, "Id_Relacion_Entrada")
+    VEXA_PROPIEDAD(double, IdTerceroPersonalDesmotadora, "Id_Tercero_Personal_Desmotadora")
+    VEXA_PROPIEDAD(std::string, CodigoCentroRecepcion, "Codigo_Centro_Recepcion")
+    VEXA_PROPIEDAD(double, IdTerceroContCalidad, "Id_Tercero_Cont_Calidad")
+    VEXA_PROPIEDAD(std::string, CodigoDesmotadoraOrigen, "Codigo_Desmotadora_Origen")
+    VEXA_PROPIEDAD(std::string, NumeroEntrega, "Numero_Entrega")
+    VEXA_PROPIEDAD(std::int32_t, PesoBruto, "Peso_Bruto")
+    VEXA_PROPIEDAD(std::int32_t, NumeroDocumentoCalidad, "Numero_Documento_Calidad")
+    VEXA_PROPIEDAD(std::int32_t, TaraVehiculo, "Tara_Vehiculo")
+    VEXA_PROPIEDAD(std::int32_t, TaraSacos, "Tara_Sacos")
+    VEXA_PROPIEDAD(std::int32_t, PesoNeto, "Peso_Neto")
+    VEXA_PROPIEDAD(vb::Fecha, FechaRecepcion, "Fecha_Recepcion")
+    VEXA_PROPIEDAD(vb::Fecha, HoraRecepcion, "Hora_Recepcion")
+    VEXA_PROPIEDAD(std::string, Procedencia, "Procedencia")
+    VEXA_PROPIEDAD(std::string, Color, "Color")
+    VEXA_PROPIEDAD(std::string, Grado, "Grado")
+    VEXA_PROPIEDAD(std::string, Hebra, "Hebra")
+    VEXA_PROPIEDAD(std::string, Rendimiento, "Rendimiento")
+    VEXA_PROPIEDAD(std::string, Otros, "Otros")
+    VEXA_PROPIEDAD(std::string, TipoEmbalaje, "Tipo_Embalaje")
+    VEXA_PROPIEDAD(std::string, TipoRecoleccion, "Tipo_Recoleccion")
+    VEXA_PROPIEDAD(std::string, MatriculaVehiculo, "Matricula_Vehiculo_Traccion")
+    VEXA_PROPIEDAD(std::string, MatriculaContenedor, "Matricula_Contenedor")
+    VEXA_PROPIEDAD(std::string, TipoEntrega, "Tipo_Entrega")
+    VEXA_PROPIEDAD(bool, EntregaMultiple, "Entrega_Multiple")
+    VEXA_PROPIEDAD(std::int32_t, NumeroPaqueteSSCC, "Numero_Paquete_SSCC")
+    VEXA_PROPIEDAD(std::int32_t, NumeroPaquete, "Numero_Paquete")
+    VEXA_PROPIEDAD(std::string, IdentificadorJaula, "Identificador_Jaula")
+    VEXA_PROPIEDAD(std::string, ObservacionesTransporte, "Observaciones_Transporte")
+    VEXA_PROPIEDAD(double, Humedad, "Humedad")
+    VEXA_PROPIEDAD(bool, SanoCabalComercial, "Sano_Cabal_Comercial")
+    VEXA_PROPIEDAD(bool, Plasticos, "Plasticos")
+    VEXA_PROPIEDAD(bool, BoletaAnulada, "Boleta_Anulada")
+    VEXA_PROPIEDAD(double, Impurezas, "Impurezas")
+    VEXA_PROPIEDADES_AUDITORIA(vb::Variant)
+
+    bool EsValido() override;
+
+    // Deletes the grower rows (Cultivadores_Entrega) of the delivery in the bag, and only those.
+    void BorrarCultivadores(bool transaccion);
+
+    using ClaseTabla::LeerListaEnRecordset;
+};
+
+}  // namespace vexadat

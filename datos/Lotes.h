@@ -1,0 +1,36 @@
+#pragma once
+// One lot: a numbered group of bales of one bale type, with its stand, dates, weight and bale
+// count, grade, ginning system, signer and the packages that carried it.
+#include "datos/ClaseTabla.h"
+
+namespace vexadat {
+
+class Lotes : public ClaseTabla {
+public:
+    Lotes() : ClaseTabla("Lotes", Variantes{.generacionA = true, .memoVacioComoCero = true}) {}
+
+    using ClaseTabla::sMensajeValidacion;
+
+    VEXA_PROPIEDAD(double, Id, "Id")
+    VEXA_PROPIEDAD(std::string, TrenDesmotado, "Tren_Desmotado")
+    VEXA_PROPIEDAD(std::string, NumeroLote, "Numero_Lote")
+    VEXA_PROPIEDAD(std::string, TipoBala, "Tipo_Bala")
+    VEXA_PROPIEDAD(vb::Fecha, FechaCreacion, "Fecha_Creacion")
+    VEXA_PROPIEDAD(std::int32_t, Peso, "Peso")
+    VEXA_PROPIEDAD(std::string, Grado, "Grado")
+    VEXA_PROPIEDAD(std::string, SistemaDesmotado, "Sistema_Desmotado")
+    VEXA_PROPIEDAD(std::int32_t, NumeroBalas, "Numero_Balas")
+    VEXA_PROPIEDAD(double, IdTerceroDesmotadora, "Id_Tercero_Personal_Desmotadora")
+    VEXA_PROPIEDAD(std::int32_t, NumeroPaquete, "Numero_Paquete")
+    VEXA_PROPIEDAD(std::int32_t, NumeroPaqueteSSCC, "Numero_Paquete_SSCC")
+    VEXA_PROPIEDADES_AUDITORIA(vb::Fecha)
+
+    // Deletes the lot whose Id is in the bag after reading it again by that Id; -9000 when it is gone.
+    void BorrarAuxiliar(bool transaccion);
+
+    bool EsValido() override;
+
+    VEXA_PROPIEDAD(vb::Fecha, FechaModLote, "Fecha_Mod_Lote")
+};
+
+}  // namespace vexadat

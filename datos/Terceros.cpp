@@ -1,0 +1,41 @@
+#include "datos/Terceros.h"
+
+#include "datos/CifNif.h"
+
+namespace vexadat {
+
+namespace {
+
+// "Must be empty": a present entry with some text fires; an absent one never does.
+bool TieneTexto(const vb::Variant& v) {
+    return !v.esNull() && !vb::Texto(v).empty();
+}
+
+}  // namespace
+
+bool Terceros::EsValido() {
+    if (!TextoRequerido("Cif_Nif", "C.I.F./N.I.F")) return false;
+
+    // A flag never set counts as foreign, as the rules always have: only the name field is asked for.
+    const vb::Variant extranjero = ObtenerValorCampo("Extranjero");
+    if (extranjero.esNull() || vb::CBool(extranjero))
+        return TextoRequerido("Primer_Apellido_Razon_Social", "Razón Social");
+
+    // A missing code reaches the rule as empty text and is refused by it, rather than failing the save
+    // with a conversion error.
+    const std::string cifNif = vb::Texto(ObtenerValorCampo("Cif_Nif"));
+    if (!CompruebaCIFNIF(cifNif, false, false)) return Falla("Error en tipo dato requerido: C.I.F./N.I.F.");
+
+    if (CompruebaEsEmpresaCIFNIF(cifNif)) {
+        if (!TextoRequerido("Primer_Apellido_Razon_Social", "Razón Social")) return false;
+        if (TieneTexto(ObtenerValorCampo("Segundo_Apellido")))
+            return Falla("No debe introducir Segundo Apellido asociado a C.I.F.");
+        if (TieneTexto(ObtenerValorCampo("Nombre")))
+            return Falla("No debe introducir Nombre asociado a C.I.F.");
+        return true;
+    }
+    return TextoRequerido("Primer_Apellido_Razon_Social", "Primer Apellido") &&
+           TextoRequerido("Segundo_Apellido", "Segundo Apellido") && TextoRequerido("Nombre", "Nombre");
+}
+
+}  // namespace vexadat

@@ -1,0 +1,41 @@
+#pragma once
+// Every party the gin deals with: growers, its own staff, quality controllers and transport
+// companies; a person (NIF) or a company (CIF), or a foreign party with any identifier.
+#include "datos/ClaseTabla.h"
+
+namespace vexadat {
+
+class Terceros : public ClaseTabla {
+public:
+    Terceros() : ClaseTabla("Terceros", Variantes{.generacionA = false}) {}
+
+    using ClaseTabla::LeerListaEnRecordset;
+
+    VEXA_PROPIEDAD(double, Id, "Id")
+    VEXA_PROPIEDAD(std::string, CifNif, "Cif_Nif")
+    VEXA_PROPIEDAD(std::string, CodigoInterno, "Codigo_Interno")
+    VEXA_PROPIEDAD(bool, EsControlador, "Es_Controlador")
+    VEXA_PROPIEDAD(bool, EsTransportista, "Es_Transportista")
+    VEXA_PROPIEDAD(bool, Extranjero, "Extranjero")
+    VEXA_PROPIEDAD(bool, EsPersonalDesmotadora, "Es_Personal_Desmotadora")
+    VEXA_PROPIEDAD(bool, EsCultivador, "Es_Cultivador")
+    VEXA_PROPIEDAD(std::string, Nombre, "Nombre")
+    VEXA_PROPIEDAD(std::string, CodigoProvincia, "Codigo_Provincia")
+    VEXA_PROPIEDAD(std::string, NumeroSolicitudPagoUnico, "Numero_Solicitud_Pago_Unico")
+    VEXA_PROPIEDAD(std::string, CodigoIneMunicipio, "Codigo_Ine_Municipio")
+    // The community code lives in the column of the community's number.
+    VEXA_PROPIEDAD(std::string, CodigoComunidadAutonoma, "Numero_Comunidad_Autonoma")
+    VEXA_PROPIEDAD(std::string, PrimerApellidoRazonSocial, "Primer_Apellido_Razon_Social")
+    VEXA_PROPIEDAD(std::string, SegundoApellido, "Segundo_Apellido")
+    VEXA_PROPIEDAD(std::string, Direccion, "Direccion")
+    VEXA_PROPIEDAD(std::string, CodigoPostal, "Codigo_Postal")
+    VEXA_PROPIEDAD(std::string, Telefono, "Telefono")
+    VEXA_PROPIEDAD(std::string, Fax, "Fax")
+    VEXA_PROPIEDAD(std::string, CorreoElectronico, "Correo_Electronico")
+    // The audit dates travel as text: a date read from the row comes back in its text form.
+    VEXA_PROPIEDADES_AUDITORIA(std::string)
+
+    bool EsValido() override;
+};
+
+}  // namespace vexadat

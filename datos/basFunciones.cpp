@@ -1,0 +1,115 @@
+#include "datos/basFunciones.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+
+namespace vexadat {
+
+bool IsADONUM(long tipo) {
+    switch (tipo) {
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 14:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 131:
+            return true;
+        default:
+            return false;
+    }
+}
+bool IsADOBool(long tipo) {
+    return tipo == 11;
+}
+bool IsADODate(long tipo) {
+    return tipo == 7;
+}
+
+Lista ConvertirALista(ado::Recordset& rs) {
+    if (rs.Bof() && rs.Eof()) return std::nullopt;
+    vb::Matriz m = rs.GetRows(ado::adGetRowsRest);
+    if (m.UBound2() != 0) return m;
+    for (std::size_t c = 0; c < m.Columnas(); ++c)
+        if (!vb::Texto(m(c, 0)).empty()) return m;
+    return std::nullopt;
+}
+
+double CalculaRowId() {
+    vb::Sleep(200);
+    const vb::Fecha ahora = vb::Now();
+    const vb::Fecha referencia = vb::DateSerial(2017, 5, 22);
+    // Whole seconds, free of the serial's binary fraction.
+    const long long ms = std::llround((ahora.serial - referencia.serial) * 86400000.0);
+    long long segundos = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    std::string s = vb::Format(vb::Variant(static_cast<double>(segundos)), "0000000000");
+    s = vb::Right(s, 9);
+
+    // The timer product is kept in single precision, which writes 7 significant digits at most.
+    const float producto = static_cast<float>(vb::Timer() * 10000.0);
+    std::string t = vb::Format(vb::Variant(producto), "00000000");
+    t = vb::Right(t, 2);
+    return vb::Val(s + t);
+}
+
+vb::Variant ToNum(const vb::Variant& valor) {
+    try {
+        if (valor.esNull()) return vb::Variant(std::int16_t{0});
+        if (EsNumerico(vb::Texto(valor))) return valor;
+        if (valor.esBooleano()) return vb::Variant(std::int16_t(valor.booleano() ? -1 : 0));
+        if (valor.esNumero() && valor.numero() == -1) return vb::Variant(std::int16_t{-1});
+    } catch (const vb::ErrorVB&) {
+    }
+    return vb::Variant(std::int16_t{0});
+}
+
+vb::Variant ToDate(const vb::Variant& valor) {
+    if (valor.esNull() || valor.esEmpty() || !vb::IsDate(valor)) return vb::Variant(vb::Null);
+    const vb::Fecha f = vb::CDate(valor);
+    const std::string forma = vb::CStr(valor);
+    std::string imagen;
+    if (vb::InStr(forma, ObtenerSeparadorHora()) == 0) {
+        imagen = "dd/mm/yyyy";
+    } else if (vb::InStr(vb::CStr(vb::Variant(f)), ObtenerSeparadorFecha()) > 0) {
+        imagen = "dd/mm/yyyy hh:nn:ss";
+    } else {
+        imagen = "hh:nn:ss";
+    }
+    return vb::Variant(vb::Format(vb::Variant(f), imagen));
+}
+
+bool EsNumerico(std::string_view texto) {
+    if (!vb::IsNumeric(vb::Variant(texto))) return false;
+    const auto puntos = std::count(texto.begin(), texto.end(), '.');
+    const auto comas = std::count(texto.begin(), texto.end(), ',');
+    return puntos <= 1 && comas <= 1 && !(puntos > 0 && comas > 0);
+}
+
+std::string ObtenerSeparadorHora() {
+    return ":";
+}
+std::string ObtenerSeparadorFecha() {
+    return "/";
+}
+
+std::string BytesAString(const std::vector<std::uint8_t>& bytes) {
+    std::string crudo;
+    for (auto b : bytes) {
+        if (b == 0) break;
+        crudo.push_back(static_cast<char>(b));
+    }
+    return vb::DesdeCp1252(crudo);
+}
+
+}  // namespace vexadat

@@ -1,0 +1,531 @@
+// Record classes of bales, lots, bale books, hygrometers, bale stock and movements, ginning products
+// and lot grades: what each adds to the machinery (its columns, rules, own members and variants).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AyudaDatos.h"
+#include "CasosClases.h"
+#include "datos/Balas.h"
+#include "datos/ContabilidadBalas.h"
+#include "datos/GradoLotes.h"
+#include "datos/Higrometros.h"
+#include "datos/HojasLibroBalas.h"
+#include "datos/LibroProductosDesmotacion.h"
+#include "datos/Lotes.h"
+#include "datos/ProductosDesmotacion.h"
+#include "datos/StockBalas.h"
+#include "vb/Texto.h"
+
+namespace pruebas_datos {
+namespace {
+
+using namespace vexadat;
+
+const vb::Fecha kDia = vb::DateSerial(2023, 10, 15);
+constexpr double kTercero = 29635200000;
+constexpr double kOtroId = 29635200100;
+
+// ---------------------------------------------------------------------------------------------
+// One insert, read, update and delete of every class.
+
+class ViajeRedondoProduccion : public ConBaseDatos, public ::testing::WithParamInterface<ViajeRedondo> {};
+
+TEST_P(ViajeRedondoProduccion, AnadirLeerActualizarBorrar) {
+    GetParam().recorrer(Cn());
+}
+
+const std::vector<ViajeRedondo> kViajesProduccion = {
+    Viaje<Balas>(
+        "Balas", "Leer Lista.",
+        [](Balas& o) {
+            o.TrenDesmotado("1");
+            o.NumeroBala("00125");
+            o.TipoBala("0");
+            o.FechaCreacion(kDia);
+            o.TurnoDesmotacion("A");
+            o.PesoNeto(220);
+            o.IdHigrometro(kOtroId);
+            o.Humedad(7.5f);
+            o.NumeroPaquete(0);
+            o.NumeroPaqueteSSCC(0);
+        },
+        [](Balas& o) {
+            EXPECT_EQ(o.NumeroBala(), "00125");
+            EXPECT_EQ(o.FechaCreacion(), kDia);
+            EXPECT_FLOAT_EQ(o.Humedad(), 7.5f);
+            // Columns only the whole row carries: absent on insert, 0 and Null after.
+            EXPECT_EQ(o.PesoBruto(), 0);
+            EXPECT_EQ(o.ModificacionPesoNeto(), 0);
+            EXPECT_TRUE(o.FechaModificacionPeso().esNull());
+            EXPECT_EQ(o.IdLote(), 0.0);
+            EXPECT_EQ(o.IdHojaLibroBalas(), 0.0);
+        },
+        [](Balas& o) { o.IdLote(kTercero); }, [](Balas& o) { EXPECT_EQ(o.IdLote(), kTercero); }),
+    Viaje<Lotes>(
+        "Lotes", "Leer Lista.",
+        [](Lotes& o) {
+            o.TrenDesmotado("1");
+            o.NumeroLote("012");
+            o.TipoBala("0");
+            o.FechaCreacion(kDia);
+            o.Peso(0);
+            o.NumeroBalas(0);
+            o.Grado("B");
+            o.SistemaDesmotado("1");
+            o.IdTerceroDesmotadora(kTercero);
+            o.FechaModLote(kDia);
+        },
+        [](Lotes& o) {
+            EXPECT_EQ(o.NumeroLote(), "012");
+            EXPECT_EQ(o.IdTerceroDesmotadora(), kTercero);
+            EXPECT_EQ(o.Grado(), "B");
+            EXPECT_EQ(o.FechaModLote(), kDia);
+        },
+        [](Lotes& o) {
+            o.Peso(440);
+            o.NumeroBalas(2);
+        },
+        [](Lotes& o) {
+            EXPECT_EQ(o.Peso(), 440);
+            EXPECT_EQ(o.NumeroBalas(), 2);
+        }),
+    Viaje<HojasLibroBalas>(
+        "HojasLibroBalas", "Leer Lista.",
+        [](HojasLibroBalas& o) {
+            o.NumeroHoja("0001");
+            o.TrenDesmotado("1");
+            o.IdTerceroPersonal(kTercero);
+            o.FechaCreacion(kDia);
+            o.NumeroBalasHoja(0);
+            o.PesoHoja(0);
+        },
+        [](HojasLibroBalas& o) {
+            EXPECT_EQ(o.IdTerceroPersonal(), kTercero);
+            EXPECT_EQ(o.DiferenciasRepeso(), 0);
+        },
+        [](HojasLibroBalas& o) {
+            o.NumeroBalasHoja(2);
+            o.PesoHoja(440);
+        },
+        [](HojasLibroBalas& o) {
+            EXPECT_EQ(o.NumeroBalasHoja(), 2);
+            EXPECT_EQ(o.PesoHoja(), 440);
+        }),
+    Viaje<Higrometros>(
+        "Higrometros", "LeerLista",
+        [](Higrometros& o) {
+            o.Descripcion_Higrometro("HIGRÓMETRO 1");
+            o.Valor_Maximo(12.5);
+            o.Valor_Minimo(4);
+        },
+        [](Higrometros& o) {
+            EXPECT_EQ(o.Descripcion_Higrometro(), "HIGRÓMETRO 1");
+            EXPECT_DOUBLE_EQ(o.Valor_Minimo(), 4);
+        },
+        [](Higrometros& o) { o.Valor_Maximo(13); },
+        [](Higrometros& o) { EXPECT_DOUBLE_EQ(o.Valor_Maximo(), 13); }),
+    Viaje<StockBalas>(
+        "StockBalas", "Leer Lista.",
+        [](StockBalas& o) {
+            o.NumeroBala("01100125");
+            o.Tipo("F");
+            o.Origen("P");
+            o.PesoEntrada(220.5);
+        },
+        [](StockBalas& o) {
+            EXPECT_FALSE(o.Salida());
+            EXPECT_DOUBLE_EQ(o.PesoEntrada(), 220.5);
+            EXPECT_EQ(o.PesoSalida(), 0.0);
+        },
+        [](StockBalas& o) {
+            o.Salida(true);
+            o.PesoSalida(219.5);
+        },
+        [](StockBalas& o) {
+            EXPECT_TRUE(o.Salida());
+            EXPECT_DOUBLE_EQ(o.PesoSalida(), 219.5);
+        }),
+    Viaje<ContabilidadBalas>(
+        "ContabilidadBalas", "Leer Lista.",
+        [](ContabilidadBalas& o) {
+            o.NumeroBala("01100125");
+            o.Tipo("F");
+            o.Origen("P");
+            o.OrigenProduccion("01");
+            o.Peso(220.5);
+        },
+        [](ContabilidadBalas& o) {
+            EXPECT_EQ(o.OrigenProduccion(), "01");
+            EXPECT_EQ(o.IdProductos(), 0.0);
+        },
+        [](ContabilidadBalas& o) { o.IdProductos(kOtroId); },
+        [](ContabilidadBalas& o) { EXPECT_EQ(o.IdProductos(), kOtroId); }),
+    Viaje<ProductosDesmotacion>(
+        "ProductosDesmotacion", "Leer Lista.",
+        [](ProductosDesmotacion& o) {
+            o.NumeroAlbaran(" ");
+            o.FechaAsiento(kDia);
+            o.EntradaSalida("E");
+            o.TipoProducto("F");
+            o.Concepto("HOJA LIBRO BALAS 15/10/2023 P 1");
+            o.Produccion("P");
+            o.Cantidad(440);
+            o.CantidadOrigen(440);
+            o.OrigenProduccion("01");
+            o.NumeroBalas(2);
+        },
+        [](ProductosDesmotacion& o) {
+            EXPECT_EQ(o.NumeroAlbaran(), " ");
+            EXPECT_EQ(o.CantidadOrigen(), 440);
+            EXPECT_EQ(o.IdLibroBalas(), 0.0);
+            EXPECT_EQ(o.IdLibroProductos(), 0.0);
+        },
+        [](ProductosDesmotacion& o) { o.IdLibroProductos(kOtroId); },
+        [](ProductosDesmotacion& o) { EXPECT_EQ(o.IdLibroProductos(), kOtroId); }),
+    Viaje<LibroProductosDesmotacion>(
+        "LibroProductosDesmotacion", "Leer Lista.",
+        [](LibroProductosDesmotacion& o) {
+            o.Fecha(kDia);
+            o.NumeroHoja("0001");
+            o.TipoProducto("F");
+            o.TotalHojaEntradas(440);
+            o.TotalHojaSalidas(0);
+            o.TotalBalasEntradas(2);
+            o.TotalBalasSalidas(0);
+            o.Existencias(0);
+            o.ExistenciasBalas(0);
+            o.IdPersonalDesmotadora(kTercero);
+        },
+        [](LibroProductosDesmotacion& o) {
+            EXPECT_EQ(o.TipoProducto(), "F");
+            EXPECT_EQ(o.TotalBalasEntradas(), 2);
+            EXPECT_EQ(o.AcumuladoBalasEntradas(), 0);
+        },
+        [](LibroProductosDesmotacion& o) { o.NumeroPaqueteSSCC(12); },
+        [](LibroProductosDesmotacion& o) { EXPECT_EQ(o.NumeroPaqueteSSCC(), 12); }),
+    Viaje<GradoLotes>(
+        "GradoLotes", "LeerLista", [](GradoLotes& o) { o.Grado("Z"); },
+        [](GradoLotes& o) {
+            EXPECT_EQ(o.Grado(), "Z");
+            EXPECT_TRUE(o.FechaModificacion().esNull());
+        },
+        [](GradoLotes& o) { o.Grado("Y"); }, [](GradoLotes& o) { EXPECT_EQ(o.Grado(), "Y"); }),
+};
+
+INSTANTIATE_TEST_SUITE_P(Clases, ViajeRedondoProduccion, ::testing::ValuesIn(kViajesProduccion), NombreViaje);
+
+// ---------------------------------------------------------------------------------------------
+// Validation rules, first failing rule of each bag.
+
+void BalaDeTipo(Balas& o, const std::string& tipo) {
+    o.NumeroBala("00125");
+    o.TrenDesmotado("1");
+    o.TipoBala(tipo);
+    o.FechaCreacion(kDia);
+}
+
+void BalasDeLinea(ContabilidadBalas& o) {
+    o.NumeroBala("01100125");
+    o.Tipo("F");
+    o.Origen("P");
+}
+
+const std::vector<CasoRegla> kReglasProduccion = {
+    {"Balas numero y tren vacios", Bolsa<Balas>([](Balas& o) {
+         o.NumeroBala("");
+         o.TrenDesmotado("");
+     }),
+     "Falta dato requerido: Número de Bala."},
+    {"Balas tren vacio", Bolsa<Balas>([](Balas& o) { o.TrenDesmotado(""); }),
+     "Falta dato requerido: Tren Desmotado."},
+    {"Balas tipo 3", Bolsa<Balas>([](Balas& o) { BalaDeTipo(o, "3"); }), "Falta dato requerido: Tipo Bala."},
+    {"Balas tipo vacio", Bolsa<Balas>([](Balas& o) { BalaDeTipo(o, ""); }),
+     "Falta dato requerido: Tipo Bala."},
+    {"Balas tipo 2", Bolsa<Balas>([](Balas& o) { BalaDeTipo(o, "2"); }), std::nullopt},
+    {"Balas sin tipo ni fecha", Bolsa<Balas>([](Balas& o) { o.NumeroBala("00125"); }),
+     "Falta dato requerido: Fecha de Creación."},
+
+    {"Lotes numero vacio", Bolsa<Lotes>([](Lotes& o) { o.NumeroLote(""); }),
+     "Falta dato requerido: Número de Lote."},
+    {"Lotes tren vacio", Bolsa<Lotes>([](Lotes& o) { o.TrenDesmotado(""); }),
+     "Falta dato requerido: Tren Desmotado."},
+    {"Lotes tipo vacio", Bolsa<Lotes>([](Lotes& o) { o.TipoBala(""); }), "Falta dato requerido: Tipo Bala."},
+    {"Lotes sin fecha", Bolsa<Lotes>([](Lotes& o) { o.TipoBala("7"); }),
+     "Falta dato requerido: Fecha Creación."},
+    {"Lotes nuevo sin balas", Bolsa<Lotes>([](Lotes& o) {
+         o.TipoBala("7");
+         o.FechaCreacion(kDia);
+         o.Peso(0);
+         o.NumeroBalas(0);
+     }),
+     std::nullopt},
+
+    {"HojasLibroBalas hoja vacia", Bolsa<HojasLibroBalas>([](HojasLibroBalas& o) { o.NumeroHoja(""); }),
+     "Falta dato requerido: Número de Hoja."},
+    {"HojasLibroBalas tren vacio", Bolsa<HojasLibroBalas>([](HojasLibroBalas& o) { o.TrenDesmotado(""); }),
+     "Falta dato requerido: Tren Desmotado."},
+    {"HojasLibroBalas vacia", Bolsa<HojasLibroBalas>([](HojasLibroBalas&) {}),
+     "Falta dato requerido: Fecha Creación."},
+    {"HojasLibroBalas sin balas", Bolsa<HojasLibroBalas>([](HojasLibroBalas& o) {
+         o.FechaCreacion(kDia);
+         o.PesoHoja(0);
+         o.NumeroBalasHoja(0);
+     }),
+     std::nullopt},
+
+    {"Higrometros descripcion vacia",
+     Bolsa<Higrometros>([](Higrometros& o) { o.Descripcion_Higrometro(""); }),
+     "Falta dato requerido: Descripción Higrometro."},
+    {"Higrometros limites 0", Bolsa<Higrometros>([](Higrometros& o) {
+         o.Valor_Maximo(0);
+         o.Valor_Minimo(0);
+     }),
+     std::nullopt},
+
+    {"StockBalas numero y tipo vacios", Bolsa<StockBalas>([](StockBalas& o) {
+         o.NumeroBala("");
+         o.Tipo("");
+     }),
+     "Falta dato requerido: Numero de Bala."},
+    {"StockBalas tipo vacio", Bolsa<StockBalas>([](StockBalas& o) { o.Tipo(""); }),
+     "Falta dato requerido: Tipo."},
+    {"StockBalas origen vacio", Bolsa<StockBalas>([](StockBalas& o) { o.Origen(""); }),
+     "Falta dato requerido: Origen."},
+    {"StockBalas vacia", Bolsa<StockBalas>([](StockBalas&) {}), std::nullopt},
+
+    {"ContabilidadBalas origen vacio", Bolsa<ContabilidadBalas>([](ContabilidadBalas& o) { o.Origen(""); }),
+     "Falta dato requerido: Origen."},
+    {"ContabilidadBalas sin peso", Bolsa<ContabilidadBalas>(BalasDeLinea), "Falta dato requerido: Peso."},
+    {"ContabilidadBalas peso 0", Bolsa<ContabilidadBalas>([](ContabilidadBalas& o) {
+         BalasDeLinea(o);
+         o.Peso(0);
+     }),
+     std::nullopt},
+
+    {"ProductosDesmotacion albaran y tipo vacios", Bolsa<ProductosDesmotacion>([](ProductosDesmotacion& o) {
+         o.NumeroAlbaran("");
+         o.TipoProducto("");
+     }),
+     "Falta dato requerido: Numero de Albarán."},
+    {"ProductosDesmotacion E-S vacio",
+     Bolsa<ProductosDesmotacion>([](ProductosDesmotacion& o) { o.EntradaSalida(""); }),
+     "Falta dato requerido: Entrada - Salida."},
+    {"ProductosDesmotacion tipo vacio",
+     Bolsa<ProductosDesmotacion>([](ProductosDesmotacion& o) { o.TipoProducto(""); }),
+     "Falta dato requerido: Tipo de Producto."},
+    {"ProductosDesmotacion produccion vacia",
+     Bolsa<ProductosDesmotacion>([](ProductosDesmotacion& o) { o.Produccion(""); }),
+     "Falta dato requerido: Producción."},
+    {"ProductosDesmotacion vacia", Bolsa<ProductosDesmotacion>([](ProductosDesmotacion&) {}),
+     "Falta dato requerido: Fecha Asiento."},
+    {"ProductosDesmotacion sin cantidad",
+     Bolsa<ProductosDesmotacion>([](ProductosDesmotacion& o) { o.FechaAsiento(kDia); }),
+     "Falta dato requerido: Cantidad."},
+    {"ProductosDesmotacion albaran en blanco y cantidad negativa",
+     Bolsa<ProductosDesmotacion>([](ProductosDesmotacion& o) {
+         o.NumeroAlbaran(" ");
+         o.FechaAsiento(kDia);
+         o.Cantidad(-3);
+     }),
+     std::nullopt},
+
+    {"LibroProductosDesmotacion hoja vacia sin fecha",
+     Bolsa<LibroProductosDesmotacion>([](LibroProductosDesmotacion& o) { o.NumeroHoja(""); }),
+     "Falta dato requerido: Numero Hoja."},
+    {"LibroProductosDesmotacion vacia", Bolsa<LibroProductosDesmotacion>([](LibroProductosDesmotacion&) {}),
+     "Falta dato requerido: Fecha Asiento."},
+    {"LibroProductosDesmotacion sin entradas",
+     Bolsa<LibroProductosDesmotacion>([](LibroProductosDesmotacion& o) {
+         o.Fecha(kDia);
+         o.TotalHojaSalidas(0);
+     }),
+     "Falta dato requerido: Total Hoja Entradas."},
+    {"LibroProductosDesmotacion sin firmante",
+     Bolsa<LibroProductosDesmotacion>([](LibroProductosDesmotacion& o) {
+         o.Fecha(kDia);
+         o.TotalHojaSalidas(0);
+         o.TotalHojaEntradas(0);
+     }),
+     "Falta dato requerido: Tercero Personal Desmotadora."},
+
+    {"GradoLotes vacia", Bolsa<GradoLotes>([](GradoLotes&) {}), std::nullopt},
+};
+
+class ReglasProduccion : public ConBaseDatos {};
+
+TEST_F(ReglasProduccion, PrimeraReglaQueFallaYNadaEscrito) {
+    ComprobarReglas(Cn(), kReglasProduccion);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Members and variants of their own.
+
+class MiembrosProduccion : public ConBaseDatos {};
+
+TEST_F(MiembrosProduccion, BorrarAuxiliarBorraSoloElLoteDeLaBolsa) {
+    // Lot numbers repeat across bale types: the lot of the other type must survive.
+    double ids[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        Lotes l;
+        l.Conexion(Cn());
+        l.NumeroLote("012");
+        l.TrenDesmotado("1");
+        l.TipoBala(i == 0 ? "0" : "1");
+        l.FechaCreacion(kDia);
+        l.Añadir(true);
+        ids[i] = l.Id();
+    }
+    Lotes l;
+    l.Conexion(Cn());
+    ASSERT_TRUE(l.LeerFila(IdSql(ids[1])));
+    l.BorrarAuxiliar(true);
+    EXPECT_EQ(Filas("Lotes", IdSql(ids[1])), 0);
+    EXPECT_EQ(Filas("Lotes", IdSql(ids[0])), 1);
+    EXPECT_EQ(Cn().NivelTransaccion(), 0);
+
+    l.Id(ids[1]);
+    EXPECT_TRUE(Lanza([&] { l.BorrarAuxiliar(true); }, ErrorFilaBorrada, "BorrarAuxiliar",
+                      "La fila ha sido borrada por otro proceso."));
+    EXPECT_EQ(Filas("Lotes"), 1);
+}
+
+TEST_F(MiembrosProduccion, EjecutarSQLDentroDeLaTransaccionDelLlamador) {
+    StockBalas s;
+    s.Conexion(Cn());
+    s.NumeroBala("01100125");
+    s.Tipo("F");
+    s.Origen("P");
+    s.Añadir(true);
+    const double id = s.Id();
+    const std::string marcar =
+        "UPDATE Stock_Balas SET Salida = True WHERE Numero_Bala = '01100125' AND Origen = 'P' AND Tipo = 'F'";
+
+    Cn().BeginTrans();
+    s.EjecutarSQL(marcar);
+    EXPECT_TRUE(vb::CBool(Columna("Stock_Balas", "Salida", id)));
+    Cn().RollbackTrans();
+    EXPECT_FALSE(vb::CBool(Columna("Stock_Balas", "Salida", id)));
+
+    // A failing statement leaves the caller's transaction for the caller to end.
+    Cn().BeginTrans();
+    const auto e = ErrorDe([&] { s.EjecutarSQL("UPDATE Tabla_Que_No_Existe SET Salida = True"); });
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->fuente, "EjecutarSQL");
+    EXPECT_EQ(Cn().NivelTransaccion(), 1);
+    Cn().RollbackTrans();
+
+    // A statement that returns rows runs and hands nothing back; the bag is untouched.
+    ContabilidadBalas c;
+    c.Conexion(Cn());
+    c.NumeroBala("01100999");
+    EXPECT_FALSE(ErrorDe([&] { c.EjecutarSQL("SELECT * FROM Stock_Balas"); }).has_value());
+    EXPECT_EQ(c.NumeroBala(), "01100999");
+    EXPECT_EQ(s.NumeroBala(), "01100125");
+}
+
+// Inserts a valid row of C with the Id `base` after rows base .. base + ocupados - 1 exist: the
+// offset from `base` of the Id finally stored, or nothing when the insert gave up.
+template <class C>
+std::optional<double> AnadirTrasOcupados(ado::Connection& cn, double base, int ocupados) {
+    C o;
+    o.Conexion(cn);
+    for (int i = 0; i < ocupados; ++i) {
+        o.LimpiarCampos();
+        if constexpr (requires(C & x) { x.Peso(0.0); }) o.Peso(0);
+        o.Añadir(true, base + i);
+    }
+    o.LimpiarCampos();
+    if constexpr (requires(C & x) { x.Peso(0.0); }) o.Peso(0);
+    const auto e = ErrorDe([&] { o.Añadir(true, base); });
+    if (e) {
+        EXPECT_EQ(e->numero, ado::errores::ClaveDuplicada);
+        EXPECT_EQ(e->fuente, "Añadir");
+        return std::nullopt;
+    }
+    return o.Id() - base;
+}
+
+TEST_F(MiembrosProduccion, ReintentosDeIdPorClase) {
+    struct Caso {
+        std::string caso;
+        std::function<std::optional<double>(ado::Connection&, double, int)> anadir;
+        int ocupados;
+        std::optional<double> guardadoEn;
+    };
+    const std::vector<Caso> casos = {
+        {"StockBalas 9 ocupados", AnadirTrasOcupados<StockBalas>, 9, 9},
+        {"StockBalas 10 ocupados", AnadirTrasOcupados<StockBalas>, 10, std::nullopt},
+        {"ContabilidadBalas 10 ocupados", AnadirTrasOcupados<ContabilidadBalas>, 10, 10},
+        {"ContabilidadBalas 49 ocupados", AnadirTrasOcupados<ContabilidadBalas>, 49, 49},
+        {"ContabilidadBalas 50 ocupados", AnadirTrasOcupados<ContabilidadBalas>, 50, std::nullopt},
+    };
+    double base = 29635200000;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        base += 1000;  // each case on Ids of its own
+        EXPECT_EQ(c.anadir(Cn(), base, c.ocupados), c.guardadoEn);
+        EXPECT_EQ(Cn().NivelTransaccion(), 0);
+    }
+    EXPECT_EQ(Filas("Stock_Balas"), 9 + 1 + 10);
+    EXPECT_EQ(Filas("Contabilidad_Balas"), 10 + 1 + 49 + 1 + 50);
+}
+
+TEST_F(MiembrosProduccion, StockBalasEsperaAntesDelId) {
+    // 200 ms inside the Id generator keep 10:00:59.750 in the same second; StockBalas waits 100 ms
+    // more and reaches the next one. The two last places of an Id are 00 at that hour.
+    const vb::Fecha inicio = Momento(2023, 10, 15, 10, 0, 59, 750);
+    Reloj().Fijar(inicio);
+    ContabilidadBalas c;
+    c.Conexion(Cn());
+    c.Peso(0);
+    c.Añadir(true);
+    Reloj().Fijar(inicio);
+    StockBalas s;
+    s.Conexion(Cn());
+    s.Añadir(true);
+    EXPECT_EQ(s.Id() - c.Id(), 100.0);
+
+    // With an Id given there is no wait at all.
+    Reloj().Fijar(inicio);
+    s.LimpiarCampos();
+    s.Añadir(true, kOtroId);
+    EXPECT_EQ(Reloj().Ahora(), inicio);
+    EXPECT_EQ(s.Id(), kOtroId);
+}
+
+TEST_F(MiembrosProduccion, LeerListaEnRecordsetDeHigrometros) {
+    Higrometros h;
+    h.Conexion(Cn());
+    const std::string lista =
+        "SELECT Id, Descripcion_Higrometro, Valor_Maximo, Valor_Minimo FROM Higrometros ORDER BY "
+        "Descripcion_Higrometro";
+    EXPECT_EQ(h.LeerListaEnRecordset(lista), nullptr);
+    h.Descripcion_Higrometro("HIGRÓMETRO 1");
+    h.Añadir(true);
+    auto rs = h.LeerListaEnRecordset(lista);
+    ASSERT_NE(rs, nullptr);
+    EXPECT_TRUE(rs->Eof());
+    rs->MoveFirst();
+    EXPECT_EQ(vb::Texto((*rs)["Descripcion_Higrometro"]), "HIGRÓMETRO 1");
+    // The audit dates of this class are untyped: Null, not an error, on a fresh object.
+    Higrometros nuevo;
+    EXPECT_TRUE(nuevo.FechaAlta().esNull());
+    EXPECT_TRUE(nuevo.FechaModificacion().esNull());
+}
+
+TEST_F(MiembrosProduccion, GradoPorMayusculas) {
+    GradoLotes g;
+    g.Conexion(Cn());
+    g.Grado("Extra");
+    g.Añadir(true);
+    const std::string buscado = vb::UCase("extra");
+    ASSERT_TRUE(g.LeerFila("UCASE(grado)=" + ado::SqlTexto(std::string_view(buscado))));
+    EXPECT_EQ(g.Grado(), "Extra");
+}
+
+}  // namespace
+}  // namespace pruebas_datos
