@@ -1,12 +1,12 @@
 // The workstation's local configuration: the gins it knows, in the per-user settings store.
 #include <QSettings>
-#include <QStandardPaths>
 #include <QString>
 #include <cmath>
 
 #include "bd/CrearBD.h"
 #include "bd/Nativo.h"
 #include "vb/ErrorVB.h"
+#include "ventanas/RutaConfiguracion.h"
 
 namespace bd {
 
@@ -22,10 +22,8 @@ QString DosCifras(int n) {
 }  // namespace
 
 std::filesystem::path FicheroConfiguracionLocal() {
-    // GenericConfigLocation follows XDG_CONFIG_HOME (an absolute one) and falls back to ~/.config.
-    std::filesystem::path base =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
-    return base / "VEXADesmotadora" / (std::string(AplicacionConfiguracion) + ".ini");
+    // The same file the program's settings store reads and writes.
+    return ventanas::FicheroConfiguracion(AplicacionConfiguracion);
 }
 
 std::string ClaveFactoria(const DatosFactoria& datos) {

@@ -121,7 +121,7 @@ protected:
 
 TEST_F(ConfiguracionLocal, ElFicheroSigueAXdgConfigHome) {
     EXPECT_EQ(bd::FicheroConfiguracionLocal(),
-              base.CarpetaConfiguracion() / "VEXADesmotadora" / "VEXADesmotadora2017.ini");
+              base.CarpetaConfiguracion() / "VEXADesmotadora2017.ini");
 }
 
 TEST_F(ConfiguracionLocal, LaPrimeraFactoriaEscribeLasClavesDelInicioDeSesion) {

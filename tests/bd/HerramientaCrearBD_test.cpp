@@ -33,7 +33,7 @@ class HerramientaCrearBD : public ::testing::Test {
 protected:
     std::filesystem::path Carpeta() const { return raiz.Ruta() / "Desmotadora 01"; }
     std::filesystem::path Ini() const {
-        return raiz.Ruta() / "config" / "VEXADesmotadora" / "VEXADesmotadora2017.ini";
+        return raiz.Ruta() / "config" / "VEXADesmotadora2017.ini";
     }
 
     // Runs the tool with its own XDG_CONFIG_HOME, capturing both outputs.

@@ -1,0 +1,270 @@
+#include "Eventos.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <vector>
+
+#include "ServicioUI.h"
+#include "Utilidades.h"
+#include "vb/Texto.h"
+
+namespace ventanas {
+
+namespace {
+
+const char* const kSilencio = "_vexa_silencio";
+const char* const kNombreFiltro = "_vexa_filtro";
+
+// Handlers of one widget's focus and key events; one per widget, its child.
+class FiltroCampo : public QObject {
+public:
+    explicit FiltroCampo(QWidget* w) : QObject(w), w_(w) {
+        setObjectName(kNombreFiltro);
+        w->installEventFilter(this);
+    }
+
+    static FiltroCampo& De(QWidget* w) {
+        if (auto* f = w->findChild<QObject*>(kNombreFiltro, Qt::FindDirectChildrenOnly))
+            return *static_cast<FiltroCampo*>(f);
+        return *new FiltroCampo(w);
+    }
+
+    std::vector<std::function<void()>> recibir, perder;
+    std::vector<std::function<bool()>> validar;
+    std::vector<std::function<void(int&)>> teclas;
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != w_) return false;
+        switch (e->type()) {
+            case QEvent::FocusIn:
+                if (!recibir.empty() && CambioDeCampo(static_cast<QFocusEvent*>(e)))
+                    QMetaObject::invokeMethod(
+                        this, [this] { TrasRecibirFoco(); }, Qt::QueuedConnection);
+                break;
+            case QEvent::FocusOut:
+                if ((!perder.empty() || !validar.empty()) && CambioDeCampo(static_cast<QFocusEvent*>(e)) &&
+                    !pendiente_ && !ejecutando_) {
+                    pendiente_ = true;
+                    QMetaObject::invokeMethod(
+                        this, [this] { TrasPerderFoco(); }, Qt::QueuedConnection);
+                }
+                break;
+            case QEvent::KeyPress:
+                if (!teclas.empty()) return Tecla(static_cast<QKeyEvent*>(e));
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    // Focus that moved between fields, not a window losing or regaining activation or a popup.
+    static bool CambioDeCampo(QFocusEvent* e) {
+        return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+    }
+
+    bool Activo() const { return w_->isVisible() && w_->window()->isVisible() && !EventosSilenciados(w_); }
+
+    void TrasRecibirFoco() {
+        if (!Activo() || !w_->hasFocus()) return;
+        for (auto& h : recibir) Proteger(h);
+    }
+
+    void TrasPerderFoco() {
+        pendiente_ = false;
+        if (!Activo()) return;
+        ejecutando_ = true;
+        QPointer<QWidget> vivo(w_);
+        QWidget* nuevo = QApplication::focusWidget();
+        QVariant causa = nuevo ? nuevo->property("CausesValidation") : QVariant();
+        bool valida = !causa.isValid() || causa.toBool();
+        bool seguir = true;
+        if (valida) {
+            for (auto& h : validar) {
+                bool ok = true;
+                Proteger([&] { ok = h(); });
+                if (!vivo) return;
+                if (!ok) {
+                    w_->setFocus(Qt::OtherFocusReason);
+                    seguir = false;
+                    break;
+                }
+            }
+        }
+        if (seguir)
+            for (auto& h : perder) {
+                Proteger(h);
+                if (!vivo) return;
+            }
+        ejecutando_ = false;
+    }
+
+    bool Tecla(QKeyEvent* e) {
+        int codigo = KeyAsciiDe(e->key(), e->modifiers(), e->text().toStdString());
+        if (codigo == 0 || EventosSilenciados(w_)) return false;
+        QPointer<QWidget> vivo(w_);
+        QWidget* foco = QApplication::focusWidget();
+        int k = codigo;
+        for (auto& h : teclas) {
+            Proteger([&] { h(k); });
+            if (!vivo) return true;
+            if (k == 0) return true;
+        }
+        if (QApplication::focusWidget() != foco) return true;
+        if (k == codigo) return false;
+        if (auto* le = qobject_cast<QLineEdit*>(w_)) le->insert(QTexto(vb::Chr(k)));
+        return true;
+    }
+
+    QWidget* w_;
+    bool pendiente_ = false;
+    bool ejecutando_ = false;
+};
+
+}  // namespace
+
+// ---- silence
+
+SilenciarEventos::SilenciarEventos(QWidget* widget) : widget_(widget) {
+    widget_->setProperty(kSilencio, widget_->property(kSilencio).toInt() + 1);
+}
+
+SilenciarEventos::~SilenciarEventos() {
+    widget_->setProperty(kSilencio, widget_->property(kSilencio).toInt() - 1);
+}
+
+bool EventosSilenciados(const QWidget* widget) {
+    return widget->property(kSilencio).toInt() > 0;
+}
+
+// ---- signals
+
+void AlCambiar(QLineEdit* campo, std::function<void()> manejador) {
+    QObject::connect(campo, &QLineEdit::textChanged, campo, [campo, manejador = std::move(manejador)] {
+        if (!EventosSilenciados(campo)) Proteger(manejador);
+    });
+}
+
+void AlHacerClic(QComboBox* combo, std::function<void()> manejador) {
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
+                     [combo, manejador = std::move(manejador)] {
+                         if (!EventosSilenciados(combo)) Proteger(manejador);
+                     });
+}
+
+void AlHacerClic(QAbstractButton* boton, std::function<void()> manejador) {
+    auto llamar = [boton, manejador = std::move(manejador)] {
+        if (!EventosSilenciados(boton)) Proteger(manejador);
+    };
+    if (auto* casilla = qobject_cast<QCheckBox*>(boton)) {
+        QObject::connect(casilla, &QCheckBox::stateChanged, casilla, llamar);
+    } else if (qobject_cast<QRadioButton*>(boton)) {
+        QObject::connect(boton, &QAbstractButton::toggled, boton, [llamar](bool marcado) {
+            if (marcado) llamar();
+        });
+    } else if (boton->isCheckable()) {
+        QObject::connect(boton, &QAbstractButton::toggled, boton, llamar);
+    } else {
+        QObject::connect(boton, &QAbstractButton::clicked, boton, llamar);
+    }
+}
+
+// ---- focus and keys
+
+void AlRecibirFoco(QWidget* campo, std::function<void()> manejador) {
+    FiltroCampo::De(campo).recibir.push_back(std::move(manejador));
+}
+
+void AlPerderFoco(QWidget* campo, std::function<void()> manejador) {
+    FiltroCampo::De(campo).perder.push_back(std::move(manejador));
+}
+
+void AlValidar(QWidget* campo, std::function<bool()> manejador) {
+    FiltroCampo::De(campo).validar.push_back(std::move(manejador));
+}
+
+void AlPulsarTecla(QWidget* campo, std::function<void(int& KeyAscii)> manejador) {
+    FiltroCampo::De(campo).teclas.push_back(std::move(manejador));
+}
+
+void EnterPasaA(QWidget* desde, QWidget* hacia) {
+    QPointer<QWidget> destino(hacia);
+    AlPulsarTecla(desde, [destino](int& k) {
+        if ((k == 13 || k == 9) && destino) destino->setFocus(Qt::TabFocusReason);
+    });
+}
+
+void CadenaDeFoco(std::initializer_list<QWidget*> campos) {
+    QWidget* anterior = nullptr;
+    for (QWidget* c : campos) {
+        if (anterior) EnterPasaA(anterior, c);
+        anterior = c;
+    }
+}
+
+void SeleccionarAlEntrar(QLineEdit* campo) {
+    AlRecibirFoco(campo, [campo] { campo->selectAll(); });
+}
+
+int KeyAsciiDe(int tecla, int modificadores, std::string_view textoUtf8) {
+    switch (tecla) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Tab:
+            return (modificadores & Qt::ShiftModifier) ? 0 : 9;
+        case Qt::Key_Backspace:
+            return 8;
+        default:
+            break;
+    }
+    if ((modificadores & Qt::ControlModifier) && !(modificadores & Qt::AltModifier) && tecla >= Qt::Key_A &&
+        tecla <= Qt::Key_Z)
+        return tecla - Qt::Key_A + 1;
+    if (textoUtf8.empty()) return 0;
+    unsigned char primero = static_cast<unsigned char>(textoUtf8[0]);
+    if (primero < 0x20 || primero == 0x7f) return 0;
+    return vb::Asc(textoUtf8);
+}
+
+// ---- combo lists
+
+void AnadirElemento(QComboBox* combo, std::string_view texto, long itemData) {
+    SilenciarEventos s(combo);
+    bool ninguno = combo->currentIndex() < 0;
+    QString escrito = combo->isEditable() ? combo->currentText() : QString();
+    combo->addItem(QTexto(texto), QVariant::fromValue<qlonglong>(itemData));
+    if (ninguno && combo->currentIndex() >= 0) {
+        combo->setCurrentIndex(-1);
+        if (combo->isEditable()) combo->setEditText(escrito);
+    }
+}
+
+void VaciarCombo(QComboBox* combo) {
+    SilenciarEventos s(combo);
+    combo->clear();
+}
+
+long ItemData(const QComboBox* combo, int indice) {
+    return static_cast<long>(combo->itemData(indice).toLongLong());
+}
+
+int ListIndex(const QComboBox* combo) {
+    return combo->currentIndex();
+}
+
+void ListIndex(QComboBox* combo, int indice) {
+    combo->setCurrentIndex(indice);
+}
+
+}  // namespace ventanas

@@ -1,0 +1,75 @@
+#pragma once
+// The original controls' events on Qt widgets, mapped in one place. Every handler installed here
+// runs protected (an error it lets out goes to UI().ErrorNoAtendido) and is skipped while a
+// SilenciarEventos guard for its widget lives.
+//
+//  Change (text box)      AlCambiar: every change of the text, also one made by code.
+//  Click (combo)          AlHacerClic: a selection by the user or by code setting the index;
+//                         fills through AnadirElemento/VaciarCombo never raise it.
+//  Click (check, option)  AlHacerClic: the value changed, by the user or by code (an option button
+//                         only when it becomes selected); a push button when clicked.
+//  GotFocus               AlRecibirFoco.
+//  LostFocus / Validate   AlPerderFoco / AlValidar: run once the focus change has completed, so the
+//                         handler may show a message and put the focus back; never re-entered while
+//                         it runs, and not raised when the window itself loses activation (a message
+//                         box coming up) or closes.
+//  KeyPress               AlPulsarTecla: the key as the original's KeyAscii (13 Enter, 27 Esc, 9 Tab,
+//                         8 Backspace, 1..26 Ctrl+letter, else the character's Windows-1252 code);
+//                         set it to 0 to drop the key, or to another code to type that character.
+//                         When the handler moved the focus, the key is dropped.
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace ventanas {
+
+void AlCambiar(QLineEdit* campo, std::function<void()> manejador);
+void AlHacerClic(QComboBox* combo, std::function<void()> manejador);
+void AlHacerClic(QAbstractButton* boton, std::function<void()> manejador);
+void AlRecibirFoco(QWidget* campo, std::function<void()> manejador);
+void AlPerderFoco(QWidget* campo, std::function<void()> manejador);
+// `manejador` returns false to keep the focus in the field (the original's Cancel = True). A field
+// whose property "CausesValidation" is false does not make the field it receives focus from validate.
+void AlValidar(QWidget* campo, std::function<bool()> manejador);
+void AlPulsarTecla(QWidget* campo, std::function<void(int& KeyAscii)> manejador);
+
+// Enter (and Tab) in `desde` moves the focus to `hacia`.
+void EnterPasaA(QWidget* desde, QWidget* hacia);
+// Enter and Tab move along the chain, field by field.
+void CadenaDeFoco(std::initializer_list<QWidget*> campos);
+// The whole text is selected when the field gets the focus.
+void SeleccionarAlEntrar(QLineEdit* campo);
+
+// While it lives, the handlers installed above do not run for `widget` (fills and changes by code
+// that a window says must not raise them). Guards nest.
+class SilenciarEventos {
+public:
+    explicit SilenciarEventos(QWidget* widget);
+    ~SilenciarEventos();
+    SilenciarEventos(const SilenciarEventos&) = delete;
+    SilenciarEventos& operator=(const SilenciarEventos&) = delete;
+
+private:
+    QWidget* widget_;
+};
+bool EventosSilenciados(const QWidget* widget);
+
+// Combo lists as the original's: adding an item or clearing never raises Click and never selects an
+// item by itself (Qt selects the first item added to an empty combo; the original left none).
+void AnadirElemento(QComboBox* combo, std::string_view texto, long itemData = 0);
+void VaciarCombo(QComboBox* combo);
+long ItemData(const QComboBox* combo, int indice);
+// ListIndex: -1 when none. Setting it raises Click when it changes.
+int ListIndex(const QComboBox* combo);
+void ListIndex(QComboBox* combo, int indice);
+
+// KeyAscii of a key event, 0 for keys that raise no KeyPress (arrows, function keys).
+int KeyAsciiDe(int tecla, int modificadores, std::string_view textoUtf8);
+
+}  // namespace ventanas

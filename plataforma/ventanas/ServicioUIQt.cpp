@@ -1,0 +1,250 @@
+#include "ServicioUIQt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Utilidades.h"
+#include "Ventana.h"
+#include "vb/ErrorVB.h"
+
+namespace ventanas {
+
+namespace {
+
+const char* const kResultado = "resultadoVB";
+
+QWidget* PadreDialogos() {
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    return QApplication::activeWindow();
+}
+
+// CR LF, LF CR and a lone CR or LF each make one line break.
+std::string Saltos(const std::string& s) {
+    std::string r;
+    r.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\r' || c == '\n') {
+            if (i + 1 < s.size() && (s[i + 1] == '\r' || s[i + 1] == '\n') && s[i + 1] != c) ++i;
+            r += '\n';
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+QString TextoBoton(int resultado) {
+    switch (resultado) {
+        case vbCancel:
+            return QStringLiteral("Cancelar");
+        case vbAbort:
+            return QStringLiteral("Anular");
+        case vbRetry:
+            return QStringLiteral("Reintentar");
+        case vbIgnore:
+            return QStringLiteral("Omitir");
+        case vbYes:
+            return QStringLiteral("Sí");
+        case vbNo:
+            return QStringLiteral("No");
+        default:
+            return QStringLiteral("Aceptar");
+    }
+}
+
+QMessageBox::Icon Icono(int estilo) {
+    switch (estilo & 0x70) {
+        case vbCritical:
+            return QMessageBox::Critical;
+        case vbQuestion:
+            return QMessageBox::Question;
+        case vbExclamation:
+            return QMessageBox::Warning;
+        case vbInformation:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+// Boxes and dialogs show the normal pointer even while the program is busy.
+class PunteroNormal {
+public:
+    explicit PunteroNormal(bool ocupado) : activo_(ocupado && qApp) {
+        if (activo_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~PunteroNormal() {
+        if (activo_) QApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool activo_;
+};
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> CrearCajaMensaje(const std::string& prompt, int estilo,
+                                              const std::string& titulo, QWidget* padre) {
+    auto caja = std::make_unique<QMessageBox>(padre);
+    caja->setWindowTitle(QTexto(titulo));
+    caja->setTextFormat(Qt::PlainText);
+    caja->setText(QTexto(Saltos(prompt)));
+    caja->setIcon(Icono(estilo));
+    int porDefecto = BotonPorDefecto(estilo), alCerrar = ResultadoAlCerrar(estilo);
+    for (int r : BotonesDeEstilo(estilo)) {
+        // One role for all keeps them in the original's order on screen, whatever the desktop's rule.
+        QPushButton* b = caja->addButton(TextoBoton(r), QMessageBox::ActionRole);
+        b->setProperty(kResultado, r);
+        if (r == porDefecto) caja->setDefaultButton(b);
+        if (r == alCerrar) caja->setEscapeButton(b);
+    }
+    return caja;
+}
+
+int ResultadoCajaMensaje(const QMessageBox& caja, int estilo) {
+    if (QAbstractButton* b = caja.clickedButton()) {
+        bool ok = false;
+        int r = b->property(kResultado).toInt(&ok);
+        if (ok) return r;
+    }
+    return ResultadoAlCerrar(estilo);
+}
+
+QString FiltroQt(const std::string& filtro) {
+    QStringList partes = QTexto(filtro).split(QLatin1Char('|'));
+    QStringList entradas;
+    for (qsizetype i = 0; i + 1 < partes.size(); i += 2) {
+        QString patrones = partes[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        entradas << QStringLiteral("%1 (%2)").arg(partes[i].trimmed(), patrones.trimmed());
+    }
+    return entradas.join(QStringLiteral(";;"));
+}
+
+int ServicioUIQt::MsgBox(const std::string& prompt, int estilo, const std::string& titulo) {
+    auto caja = CrearCajaMensaje(prompt, estilo, titulo, PadreDialogos());
+    PunteroNormal p(ocupado_);
+    caja->exec();
+    return ResultadoCajaMensaje(*caja, estilo);
+}
+
+std::optional<std::string> ServicioUIQt::InputBox(const std::string& prompt, const std::string& titulo,
+                                                  const std::string& porDefecto) {
+    QInputDialog d(PadreDialogos());
+    d.setWindowTitle(QTexto(titulo));
+    d.setLabelText(QTexto(Saltos(prompt)));
+    d.setTextValue(QTexto(porDefecto));
+    d.setOkButtonText(QStringLiteral("Aceptar"));
+    d.setCancelButtonText(QStringLiteral("Cancelar"));
+    PunteroNormal p(ocupado_);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return Texto(d.textValue());
+}
+
+std::optional<std::filesystem::path> ServicioUIQt::DialogoFichero(bool guardar, const std::string& titulo,
+                                                                  const std::string& filtro,
+                                                                  const std::string& carpetaInicial,
+                                                                  const std::string& nombrePropuesto) {
+    QFileDialog d(PadreDialogos(), QTexto(titulo), QTexto(carpetaInicial));
+    // Qt's own dialog, so its labels are ours whatever the desktop.
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setFileMode(QFileDialog::AnyFile);
+    if (guardar) {
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    QString filtros = FiltroQt(filtro);
+    if (!filtros.isEmpty()) d.setNameFilters(filtros.split(QStringLiteral(";;")));
+    if (!nombrePropuesto.empty()) d.selectFile(QTexto(nombrePropuesto));
+    d.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    d.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
+    d.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    d.setLabelText(QFileDialog::Accept, guardar ? QStringLiteral("Guardar") : QStringLiteral("Abrir"));
+    d.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    PunteroNormal p(ocupado_);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(Texto(d.selectedFiles().constFirst()));
+}
+
+std::optional<std::filesystem::path> ServicioUIQt::AbrirFichero(const std::string& titulo,
+                                                                const std::string& filtro,
+                                                                const std::string& carpetaInicial,
+                                                                const std::string& nombrePropuesto) {
+    return DialogoFichero(false, titulo, filtro, carpetaInicial, nombrePropuesto);
+}
+
+std::optional<std::filesystem::path> ServicioUIQt::GuardarFichero(const std::string& titulo,
+                                                                  const std::string& filtro,
+                                                                  const std::string& carpetaInicial,
+                                                                  const std::string& nombrePropuesto) {
+    return DialogoFichero(true, titulo, filtro, carpetaInicial, nombrePropuesto);
+}
+
+std::optional<std::filesystem::path> ServicioUIQt::ElegirCarpeta(const std::string& titulo,
+                                                                 const std::string& carpetaInicial) {
+    PunteroNormal p(ocupado_);
+    QString c =
+        QFileDialog::getExistingDirectory(PadreDialogos(), QTexto(titulo), QTexto(carpetaInicial),
+                                          QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (c.isEmpty()) return std::nullopt;
+    return std::filesystem::path(Texto(c));
+}
+
+bool ServicioUIQt::PropiedadesImpresora(QPrinter& impresora) {
+    QPrintDialog d(&impresora, PadreDialogos());
+    PunteroNormal p(ocupado_);
+    return d.exec() == QDialog::Accepted;
+}
+
+int ServicioUIQt::MostrarModal(QDialog& ventana) {
+    Formulario* anterior = Formulario::Activo();
+    QPointer<QWidget> vivo(anterior ? &anterior->Widget() : nullptr);
+    if (auto* f = dynamic_cast<Formulario*>(&ventana)) {
+        f->Load();
+        if (!f->Cargada()) return ventana.result();
+    }
+    int r = ventana.exec();
+    // The window that opened it becomes the active one again.
+    if (vivo && vivo->isVisible()) Proteger([&] { anterior->Activar(); });
+    return r;
+}
+
+void ServicioUIQt::CursorOcupado(bool ocupado) {
+    if (ocupado == ocupado_) return;
+    ocupado_ = ocupado;
+    if (!qApp) return;
+    if (ocupado)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void ServicioUIQt::TerminarPrograma(int codigo) {
+    std::fflush(nullptr);
+    std::_Exit(codigo);
+}
+
+void ServicioUIQt::ErrorNoAtendido(std::exception_ptr error) {
+    std::string texto;
+    try {
+        std::rethrow_exception(error);
+    } catch (const vb::ErrorVB& e) {
+        texto = "Error " + std::to_string(e.numero) + " (" + e.fuente + "): " + e.descripcion;
+    } catch (const std::exception& e) {
+        texto = e.what();
+    } catch (...) {
+        texto = "Error inesperado.";
+    }
+    std::fprintf(stderr, "%s\n", texto.c_str());
+    MsgBox(texto, vbCritical, TituloPrograma);
+}
+
+}  // namespace ventanas

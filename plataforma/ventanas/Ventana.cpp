@@ -1,0 +1,250 @@
+#include "Ventana.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QShowEvent>
+
+#include "ServicioUI.h"
+
+namespace ventanas {
+
+namespace {
+
+Formulario* activo = nullptr;
+
+// Form_Activate comes once the window is on screen, after the show has finished.
+QEvent::Type EventoActivar() {
+    static const auto tipo = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return tipo;
+}
+
+// Puts a flag back when the block ends, however it ends.
+class Bandera {
+public:
+    explicit Bandera(bool& b) : b_(b) { b_ = true; }
+    ~Bandera() { b_ = false; }
+
+private:
+    bool& b_;
+};
+
+}  // namespace
+
+Formulario::~Formulario() {
+    if (activo == this) activo = nullptr;
+}
+
+Formulario* Formulario::Activo() {
+    return activo;
+}
+
+void Formulario::Load() {
+    if (cargada_) return;
+    cargada_ = true;
+    Form_Load();
+}
+
+bool Formulario::Unload() {
+    return Descargar(vbFormCode);
+}
+
+bool Formulario::Descargar(int modo) {
+    if (descargando_) return false;  // Unload inside the unload handlers: the sequence under way decides
+    if (!cargada_) {
+        CerrarWidget();
+        return true;
+    }
+    {
+        Bandera b(descargando_);
+        bool cancelar = false;
+        Form_QueryUnload(cancelar, modo);
+        if (cancelar) return false;
+        Form_Unload(cancelar);
+        if (cancelar) return false;
+        cargada_ = false;
+        activa_ = false;
+        if (activo == this) activo = nullptr;
+        CerrarWidget();
+    }
+    return true;
+}
+
+void Formulario::Activar() {
+    if (activa_ || !cargada_) return;
+    if (activo && activo != this) activo->Desactivar();
+    activo = this;
+    activa_ = true;
+    Form_Activate();
+}
+
+void Formulario::Desactivar() {
+    if (activo == this) activo = nullptr;
+    if (!activa_) return;
+    activa_ = false;
+    Form_Deactivate();
+}
+
+// ---- Ventana
+
+Ventana::Ventana(QWidget* padre) : QDialog(padre) {}
+
+void Ventana::Show() {
+    Load();
+    if (Cargada()) show();
+}
+
+int Ventana::ShowModal() {
+    return UI().MostrarModal(*this);
+}
+
+void Ventana::Hide() {
+    hide();
+}
+
+void Ventana::done(int resultado) {
+    if (cerrando_) {
+        QDialog::done(resultado);
+        return;
+    }
+    setResult(resultado);
+    int modo = modoCierre_;
+    modoCierre_ = vbFormCode;
+    Descargar(modo);
+}
+
+void Ventana::CerrarWidget() {
+    Bandera b(cerrando_);
+    QDialog::done(result());
+}
+
+bool Ventana::event(QEvent* e) {
+    if (e->type() == EventoActivar() || e->type() == QEvent::WindowActivate) {
+        if (isVisible()) Proteger([this] { Activar(); });
+        if (e->type() == EventoActivar()) return true;
+    }
+    return QDialog::event(e);
+}
+
+void Ventana::FijarBotonDefecto(QPushButton* boton) {
+    botonDefecto_ = boton;
+    if (boton) {
+        boton->setAutoDefault(true);
+        boton->setDefault(true);
+    }
+}
+
+void Ventana::PrepararBotones() {
+    // Qt would make the first button the default one and press it on Enter in any field; the
+    // original had no default button unless one was named.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->isDefault()) {
+            if (!botonDefecto_) botonDefecto_ = b;
+        } else if (b != botonDefecto_) {
+            b->setAutoDefault(false);
+        }
+    }
+}
+
+void Ventana::showEvent(QShowEvent* e) {
+    // A window shown with plain show() still gets its Form_Load first.
+    if (!Cargada()) Proteger([this] { Load(); });
+    if (!e->spontaneous()) PrepararBotones();
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) QCoreApplication::postEvent(this, new QEvent(EventoActivar()));
+}
+
+void Ventana::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    if (!e->spontaneous()) Proteger([this] { Desactivar(); });
+}
+
+void Ventana::closeEvent(QCloseEvent* e) {
+    if (cerrando_ || !isVisible() || Descargando()) {
+        e->accept();
+        return;
+    }
+    bool cerrada = false;
+    Proteger([&] {
+        modoCierre_ = vbFormControlMenu;
+        reject();  // -> done() -> the unload sequence
+        modoCierre_ = vbFormCode;
+        cerrada = !isVisible();
+    });
+    if (cerrada)
+        e->accept();
+    else
+        e->ignore();
+}
+
+void Ventana::keyPressEvent(QKeyEvent* e) {
+    // The original closed a window on Esc only through its Cancel button, and Enter pressed the
+    // focused button or else the Default one.
+    const bool sinModificadores = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (e->key() == Qt::Key_Escape && sinModificadores) {
+        if (botonCancelar_ && botonCancelar_->isVisible() && botonCancelar_->isEnabled())
+            botonCancelar_->click();
+        e->accept();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && sinModificadores) {
+        auto* enfocado = qobject_cast<QPushButton*>(focusWidget());
+        if (enfocado && enfocado->isEnabled())
+            enfocado->click();
+        else if (botonDefecto_ && botonDefecto_->isVisible() && botonDefecto_->isEnabled())
+            botonDefecto_->click();
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+// ---- VentanaPrincipal
+
+VentanaPrincipal::VentanaPrincipal(QWidget* padre) : QMainWindow(padre) {}
+
+void VentanaPrincipal::Show() {
+    Load();
+    if (Cargada()) show();
+}
+
+void VentanaPrincipal::CerrarWidget() {
+    Bandera b(cerrando_);
+    close();
+}
+
+bool VentanaPrincipal::event(QEvent* e) {
+    if (e->type() == EventoActivar() || e->type() == QEvent::WindowActivate) {
+        if (isVisible()) Proteger([this] { Activar(); });
+        if (e->type() == EventoActivar()) return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void VentanaPrincipal::showEvent(QShowEvent* e) {
+    if (!Cargada()) Proteger([this] { Load(); });
+    QMainWindow::showEvent(e);
+    if (!e->spontaneous()) QCoreApplication::postEvent(this, new QEvent(EventoActivar()));
+}
+
+void VentanaPrincipal::hideEvent(QHideEvent* e) {
+    QMainWindow::hideEvent(e);
+    if (!e->spontaneous()) Proteger([this] { Desactivar(); });
+}
+
+void VentanaPrincipal::closeEvent(QCloseEvent* e) {
+    if (cerrando_ || Descargando()) {
+        e->accept();
+        return;
+    }
+    bool cerrada = false;
+    Proteger([&] { cerrada = Descargar(vbFormControlMenu); });
+    if (cerrada)
+        e->accept();
+    else
+        e->ignore();
+}
+
+}  // namespace ventanas

@@ -1,0 +1,132 @@
+#pragma once
+// Base classes of the program's windows. Conventions every window follows:
+//  - the class is named as the window (frmLogon), derives from Ventana (VentanaPrincipal for the
+//    main window), and its layout lives in a Designer file beside it (frmLogon.ui);
+//  - its controls are members with the original names (txtUsuario, cmdAceptar) and the same
+//    objectName, so scripts and tests find them;
+//  - handlers are methods named control_event (cmdAceptar_Click, txtUsuario_KeyPress) and the form's
+//    events are the virtual Form_* methods below, raised in the original order:
+//    Form_Load (once, before the window is first shown) -> Form_Activate (once shown, and again each
+//    time it becomes the active window of the program after another window of ours was) ->
+//    Form_QueryUnload(Cancel, UnloadMode) -> Form_Unload(Cancel) when it closes; a Cancel left true
+//    keeps it open;
+//  - modal windows are shown through the UI service (ShowModal), so tests drive them; Unload() of a
+//    modal window ends its modal showing, Hide() ends it without unloading.
+#include <QAbstractButton>
+#include <QDialog>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+
+namespace ventanas {
+
+// UnloadMode of Form_QueryUnload.
+enum ModoDescarga : int {
+    vbFormControlMenu = 0,  // the window's close box
+    vbFormCode = 1,         // Unload by code
+    vbAppWindows = 2,
+    vbAppTaskManager = 3,
+    vbFormMDIForm = 4,
+    vbFormOwner = 5,
+};
+
+// The forms runtime's part shared by dialogs and the main window.
+class Formulario {
+public:
+    virtual ~Formulario();
+
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Deactivate() {}
+    virtual void Form_QueryUnload(bool& Cancel, int UnloadMode) {}
+    virtual void Form_Unload(bool& Cancel) {}
+
+    // Raises Form_Load unless the window is loaded already.
+    void Load();
+    // Raises Form_QueryUnload (vbFormCode) and Form_Unload, then closes the window. False when a
+    // handler cancelled (the window stays as it was). A window not loaded is only hidden.
+    bool Unload();
+    bool Cargada() const { return cargada_; }
+
+    // Raised by the runtime when the window becomes the active one of the program: Form_Activate
+    // unless it is already active; the form active before gets Form_Deactivate.
+    void Activar();
+    // The form that was activated last and is still loaded (nullptr when none).
+    static Formulario* Activo();
+
+    virtual QWidget& Widget() = 0;
+
+protected:
+    // Closes the widget itself (no events).
+    virtual void CerrarWidget() = 0;
+    // The unload sequence for any cause; true when the window is gone.
+    bool Descargar(int modo);
+    bool Descargando() const { return descargando_; }
+    // The window stopped being the active one (hidden, or another window of ours took over).
+    void Desactivar();
+
+private:
+    bool cargada_ = false;
+    bool activa_ = false;
+    bool descargando_ = false;
+};
+
+class Ventana : public QDialog, public Formulario {
+    Q_OBJECT
+public:
+    explicit Ventana(QWidget* padre = nullptr);
+
+    // Shown without waiting (loaded first).
+    void Show();
+    // Shown modally through the UI service; returns when the window unloaded or hid itself.
+    int ShowModal();
+    // Hides the window; a modal showing ends, the window stays loaded.
+    void Hide();
+    // Esc clicks this button (the original's Cancel button); with none, Esc does nothing.
+    void FijarBotonCancelar(QAbstractButton* boton) { botonCancelar_ = boton; }
+    // Enter in a field clicks this button (the original's Default button); with none, Enter in a
+    // field does nothing. A button made default in Designer counts as well. Enter on a focused
+    // button clicks that button.
+    void FijarBotonDefecto(QPushButton* boton);
+
+    QWidget& Widget() override { return *this; }
+
+    // accept(), reject() and done() go through the unload sequence.
+    void done(int resultado) override;
+
+protected:
+    void CerrarWidget() override;
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void PrepararBotones();
+    QPointer<QAbstractButton> botonCancelar_;
+    QPointer<QPushButton> botonDefecto_;
+    bool cerrando_ = false;
+    int modoCierre_ = vbFormCode;
+};
+
+class VentanaPrincipal : public QMainWindow, public Formulario {
+    Q_OBJECT
+public:
+    explicit VentanaPrincipal(QWidget* padre = nullptr);
+
+    void Show();
+    QWidget& Widget() override { return *this; }
+
+protected:
+    void CerrarWidget() override;
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool cerrando_ = false;
+};
+
+}  // namespace ventanas

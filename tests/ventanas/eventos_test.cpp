@@ -1,0 +1,260 @@
+// The event mapping: LostFocus/Validate deferred until the focus change completed and never
+// re-entered, KeyPress codes and focus chains, combo Click without firing on fills, guards.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "Comun.h"
+#include "vb/ErrorVB.h"
+#include "ventanas/Eventos.h"
+
+using namespace ventanas;
+using pruebas::Procesar;
+
+namespace {
+
+class Campos : public pruebas::ConGuion {
+protected:
+    void SetUp() override {
+        ConGuion::SetUp();
+        auto* l = new QVBoxLayout(&ventana);
+        for (auto** c : {&a, &b, &c}) {
+            *c = new QLineEdit(&ventana);
+            l->addWidget(*c);
+        }
+        cmdCancelar = new QPushButton("Cancelar", &ventana);
+        l->addWidget(cmdCancelar);
+        ventana.show();
+        Procesar();
+        if (!ventana.isActiveWindow()) QApplication::setActiveWindow(&ventana);
+        ASSERT_TRUE(ventana.isActiveWindow());
+    }
+
+    // The field loses the focus because a window came over it (a message box), not to another field.
+    static void PierdeLaVentana(QWidget* w) {
+        QFocusEvent e(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(w, &e);
+    }
+
+    static void Teclear(QWidget* w, int tecla, const QString& texto = {},
+                        Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, tecla, m, texto);
+        QApplication::sendEvent(w, &e);
+    }
+
+    QWidget ventana;
+    QLineEdit *a = nullptr, *b = nullptr, *c = nullptr;
+    QPushButton* cmdCancelar = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Campos, LostFocusCorreCuandoElCambioDeFocoHaTerminado) {
+    int veces = 0;
+    QWidget* focoEnManejador = nullptr;
+    AlPerderFoco(a, [&] {
+        ++veces;
+        focoEnManejador = QApplication::focusWidget();
+    });
+    a->setFocus();
+    b->setFocus();
+    EXPECT_EQ(veces, 0);
+    Procesar();
+    EXPECT_EQ(veces, 1);
+    EXPECT_EQ(focoEnManejador, b);
+}
+
+TEST_F(Campos, ElMensajeDeLostFocusNoVuelveAEntrar) {
+    int veces = 0;
+    AlPerderFoco(a, [&] {
+        ++veces;
+        UI().MsgBox("Se esperaba un valor numérico.\n\r", vbInformation);
+        a->setFocus();
+    });
+    // While the box is up the focus goes to it and, meanwhile, moves between the fields.
+    ui->ResponderMsgBox(vbOK, [&] {
+        PierdeLaVentana(a);
+        a->setFocus();
+        b->setFocus();
+        Procesar();
+        a->setFocus();
+        Procesar();
+    });
+    a->setFocus();
+    b->setFocus();
+    Procesar();
+    Procesar();
+    EXPECT_EQ(veces, 1);
+    EXPECT_EQ(ui->Mensajes().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), a);
+
+    // The guard holds only while the handler runs: the next leave checks again.
+    ui->ResponderMsgBox(vbOK);
+    c->setFocus();
+    Procesar();
+    EXPECT_EQ(veces, 2);
+}
+
+TEST_F(Campos, ValidateDevuelveElFocoYCausesValidationLoEvita) {
+    int validaciones = 0, perdidas = 0;
+    AlValidar(a, [&] {
+        ++validaciones;
+        return false;
+    });
+    AlPerderFoco(a, [&] { ++perdidas; });
+    a->setFocus();
+    b->setFocus();
+    Procesar();
+    EXPECT_EQ(validaciones, 1);
+    EXPECT_EQ(perdidas, 0);
+    EXPECT_EQ(QApplication::focusWidget(), a);
+
+    cmdCancelar->setProperty("CausesValidation", false);
+    cmdCancelar->setFocus();
+    Procesar();
+    EXPECT_EQ(validaciones, 1);
+    EXPECT_EQ(perdidas, 1);
+    EXPECT_EQ(QApplication::focusWidget(), cmdCancelar);
+}
+
+TEST_F(Campos, NoHayLostFocusSiLaVentanaPierdeElFocoOEstaSilenciado) {
+    int veces = 0;
+    AlPerderFoco(a, [&] { ++veces; });
+    a->setFocus();
+    PierdeLaVentana(a);
+    Procesar();
+    EXPECT_EQ(veces, 0);
+    {
+        SilenciarEventos s(a);
+        a->setFocus();
+        b->setFocus();
+        Procesar();
+    }
+    EXPECT_EQ(veces, 0);
+}
+
+TEST_F(Campos, GotFocusSeleccionaElTexto) {
+    SeleccionarAlEntrar(a);
+    a->setText("hola");
+    a->deselect();
+    b->setFocus();
+    a->setFocus(Qt::MouseFocusReason);
+    Procesar();
+    EXPECT_EQ(a->selectedText(), QStringLiteral("hola"));
+}
+
+TEST_F(Campos, EnterYTabPasanAlCampoSiguiente) {
+    CadenaDeFoco({a, b, c});
+    a->setFocus();
+    Teclear(a, Qt::Key_Return, "\r");
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    Teclear(b, Qt::Key_Tab, "\t");
+    EXPECT_EQ(QApplication::focusWidget(), c);  // one field on, not two
+    Teclear(c, Qt::Key_Return, "\r");
+    EXPECT_EQ(QApplication::focusWidget(), c);  // the end of the chain
+}
+
+TEST_F(Campos, KeyPressRecibeKeyAsciiYPuedeCambiarloOAnularlo) {
+    std::vector<int> codigos;
+    AlPulsarTecla(c, [&](int& k) {
+        codigos.push_back(k);
+        if (k == 'x') k = 0;
+        if (k >= 'a' && k <= 'z') k -= 32;
+    });
+    c->setFocus();
+    Teclear(c, Qt::Key_X, "x");
+    Teclear(c, Qt::Key_B, "b");
+    Teclear(c, Qt::Key_Ntilde, "ñ");
+    Teclear(c, Qt::Key_Escape);
+    Teclear(c, Qt::Key_A, "\x01", Qt::ControlModifier);
+    Teclear(c, Qt::Key_Left);  // raises no KeyPress
+    EXPECT_EQ(codigos, (std::vector<int>{'x', 'b', 241, 27, 1}));
+    EXPECT_EQ(c->text(), QStringLiteral("Bñ"));
+}
+
+TEST(KeyAscii, CodigosDelOriginal) {
+    struct Caso {
+        int tecla;
+        int mod;
+        const char* texto;
+        int codigo;
+    };
+    const Caso casos[] = {
+        {Qt::Key_Return, 0, "\r", 13},
+        {Qt::Key_Enter, 0, "\r", 13},
+        {Qt::Key_Escape, 0, "\x1b", 27},
+        {Qt::Key_Tab, 0, "\t", 9},
+        {Qt::Key_Backspace, 0, "\b", 8},
+        {Qt::Key_A, Qt::ControlModifier, "", 1},
+        {Qt::Key_V, Qt::ControlModifier, "", 22},
+        {Qt::Key_U, Qt::ControlModifier, "", 21},
+        {Qt::Key_A, 0, "a", 97},
+        {Qt::Key_A, Qt::ShiftModifier, "A", 65},
+        {Qt::Key_Ntilde, 0, "ñ", 241},
+        {Qt::Key_Oacute, 0, "Ó", 211},
+        {Qt::Key_Space, 0, " ", 32},
+        {Qt::Key_Left, 0, "", 0},
+        {Qt::Key_F1, 0, "", 0},
+        {Qt::Key_Delete, 0, "\x7f", 0},
+    };
+    for (const auto& c : casos) EXPECT_EQ(KeyAsciiDe(c.tecla, c.mod, c.texto), c.codigo) << c.tecla;
+}
+
+TEST_F(Campos, ClicDeComboNoSaltaAlLlenarloYSiAlElegir) {
+    QComboBox combo(&ventana);
+    int clics = 0;
+    AlHacerClic(&combo, [&] { ++clics; });
+    AnadirElemento(&combo, "Todos", 10);
+    AnadirElemento(&combo, "Arriba", 20);
+    AnadirElemento(&combo, "Abajo", 30);
+    EXPECT_EQ(ListIndex(&combo), -1);  // nothing chosen by the fill
+    EXPECT_EQ(clics, 0);
+    ListIndex(&combo, 0);
+    EXPECT_EQ(clics, 1);
+    EXPECT_EQ(ItemData(&combo, ListIndex(&combo)), 10);
+    {
+        SilenciarEventos s(&combo);
+        ListIndex(&combo, 2);
+    }
+    EXPECT_EQ(clics, 1);
+    AnadirElemento(&combo, "Otro");
+    EXPECT_EQ(ListIndex(&combo), 2);  // adding keeps the choice
+    VaciarCombo(&combo);
+    EXPECT_EQ(ListIndex(&combo), -1);
+    EXPECT_EQ(clics, 1);
+}
+
+TEST_F(Campos, ClicDeCasillaYOpcionYChangeDeTexto) {
+    QCheckBox casilla(&ventana);
+    QRadioButton opcion(&ventana);
+    int casillas = 0, opciones = 0, cambios = 0;
+    AlHacerClic(&casilla, [&] { ++casillas; });
+    AlHacerClic(&opcion, [&] { ++opciones; });
+    AlCambiar(a, [&] { ++cambios; });
+
+    casilla.setChecked(true);  // by code, as the original's Value
+    casilla.setChecked(false);
+    opcion.setChecked(true);
+    opcion.setChecked(false);  // an option button fires only when it becomes selected
+    a->setText("uno");
+    {
+        SilenciarEventos s(a);
+        a->setText("dos");
+    }
+    EXPECT_EQ(casillas, 2);
+    EXPECT_EQ(opciones, 1);
+    EXPECT_EQ(cambios, 1);
+}
+
+TEST_F(Campos, ErrorEnUnManejadorNoSaleAlBucleDeEventos) {
+    AlCambiar(a, [] { throw vb::ErrorDelSistema(vb::errores::TiposNoCoinciden); });
+    EXPECT_NO_THROW(a->setText("x"));
+    ASSERT_EQ(ui->ErroresNoAtendidos().size(), 1u);
+    EXPECT_THROW(ui->RelanzarErrorNoAtendido(), vb::ErrorVB);
+}

@@ -1,0 +1,205 @@
+// The UI service: the scripted one answers and records, and fails loudly on anything unforeseen;
+// the Qt one maps styles to boxes with Spanish buttons and returns the button pressed.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "Comun.h"
+#include "vb/ErrorVB.h"
+#include "ventanas/ServicioUIQt.h"
+#include "ventanas/Utilidades.h"
+
+using namespace ventanas;
+
+namespace {
+
+struct CasoEstilo {
+    int estilo;
+    std::vector<int> botones;
+    int porDefecto;
+    int alCerrar;
+    std::vector<const char*> textos;
+};
+
+const CasoEstilo kEstilos[] = {
+    {vbOKOnly, {vbOK}, vbOK, vbOK, {"Aceptar"}},
+    {vbOKCancel | vbCritical, {vbOK, vbCancel}, vbOK, vbCancel, {"Aceptar", "Cancelar"}},
+    {vbAbortRetryIgnore, {vbAbort, vbRetry, vbIgnore}, vbAbort, vbAbort, {"Anular", "Reintentar", "Omitir"}},
+    {vbYesNoCancel | vbDefaultButton3, {vbYes, vbNo, vbCancel}, vbCancel, vbCancel, {"Sí", "No", "Cancelar"}},
+    {vbYesNo | vbQuestion, {vbYes, vbNo}, vbYes, vbNo, {"Sí", "No"}},
+    {vbYesNo | vbDefaultButton2, {vbYes, vbNo}, vbNo, vbNo, {"Sí", "No"}},
+    {vbRetryCancel | vbExclamation, {vbRetry, vbCancel}, vbRetry, vbCancel, {"Reintentar", "Cancelar"}},
+    // A default beyond the last button falls back to the first.
+    {vbOKOnly | vbDefaultButton2, {vbOK}, vbOK, vbOK, {"Aceptar"}},
+};
+
+}  // namespace
+
+TEST(EstilosMsgBox, BotonesPorDefectoYCierre) {
+    for (const auto& c : kEstilos) {
+        SCOPED_TRACE(c.estilo);
+        EXPECT_EQ(BotonesDeEstilo(c.estilo), c.botones);
+        EXPECT_EQ(BotonPorDefecto(c.estilo), c.porDefecto);
+        EXPECT_EQ(ResultadoAlCerrar(c.estilo), c.alCerrar);
+    }
+}
+
+TEST(CajaMensajeQt, BotonesEnEspanolConDefectoEscapeEIcono) {
+    for (const auto& c : kEstilos) {
+        SCOPED_TRACE(c.estilo);
+        auto caja = CrearCajaMensaje("texto", c.estilo, "Título");
+        auto botones = caja->buttons();
+        ASSERT_EQ(botones.size(), static_cast<qsizetype>(c.textos.size()));
+        for (std::size_t i = 0; i < c.textos.size(); ++i) {
+            EXPECT_EQ(botones[i]->text(), QString::fromUtf8(c.textos[i]));
+            EXPECT_EQ(botones[i]->property("resultadoVB").toInt(), c.botones[i]);
+        }
+        EXPECT_EQ(caja->defaultButton()->property("resultadoVB").toInt(), c.porDefecto);
+        EXPECT_EQ(caja->escapeButton()->property("resultadoVB").toInt(), c.alCerrar);
+        EXPECT_EQ(caja->windowTitle(), QStringLiteral("Título"));
+    }
+    EXPECT_EQ(CrearCajaMensaje("x", vbCritical, "t")->icon(), QMessageBox::Critical);
+    EXPECT_EQ(CrearCajaMensaje("x", vbQuestion, "t")->icon(), QMessageBox::Question);
+    EXPECT_EQ(CrearCajaMensaje("x", vbExclamation, "t")->icon(), QMessageBox::Warning);
+    EXPECT_EQ(CrearCajaMensaje("x", vbInformation, "t")->icon(), QMessageBox::Information);
+    EXPECT_EQ(CrearCajaMensaje("x", vbOKOnly, "t")->icon(), QMessageBox::NoIcon);
+}
+
+TEST(CajaMensajeQt, TextoPlanoConSaltosDeLinea) {
+    // The numbered messages put LF then CR before the extra text; a name may hold markup.
+    auto caja = CrearCajaMensaje("Se esperaba un valor:\n\rFecha\r\n<b>x</b>\rfin", vbInformation, "t");
+    EXPECT_EQ(caja->text(), QStringLiteral("Se esperaba un valor:\nFecha\n<b>x</b>\nfin"));
+    EXPECT_EQ(caja->textFormat(), Qt::PlainText);
+}
+
+TEST(CajaMensajeQt, ElResultadoEsElBotonPulsadoOElDeCierre) {
+    auto caja = CrearCajaMensaje("¿Borrar?", vbYesNo | vbQuestion, "t");
+    EXPECT_EQ(ResultadoCajaMensaje(*caja, vbYesNo), vbNo);  // closed without a button
+    caja->buttons()[0]->click();
+    EXPECT_EQ(ResultadoCajaMensaje(*caja, vbYesNo), vbYes);
+}
+
+TEST(CajaMensajeQt, MsgBoxRealDevuelveElBotonPulsado) {
+    ServicioUIQt real;
+    // Press the default button of the box once it is up.
+    QTimer::singleShot(0, [] {
+        if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            caja->defaultButton()->click();
+    });
+    EXPECT_EQ(real.MsgBox("¿Continuar?", vbYesNo | vbQuestion | vbDefaultButton2, TituloPrograma), vbNo);
+}
+
+TEST(FiltroDialogo, SeConvierteAlFormatoDeQt) {
+    EXPECT_EQ(FiltroQt("Fichero PDF|*.pdf"), QStringLiteral("Fichero PDF (*.pdf)"));
+    EXPECT_EQ(FiltroQt("Fichero de Importación/Exportación|X*.E*"),
+              QStringLiteral("Fichero de Importación/Exportación (X*.E*)"));
+    EXPECT_EQ(FiltroQt("Imágenes|*.jpg;*.png|Todos|*.*"),
+              QStringLiteral("Imágenes (*.jpg *.png);;Todos (*.*)"));
+    EXPECT_EQ(FiltroQt(""), QString());
+}
+
+using ServicioGuion = pruebas::ConGuion;
+
+TEST_F(ServicioGuion, RespondeEnOrdenYRegistraCadaInteraccion) {
+    ui->ResponderMsgBox(vbYes);
+    ui->ResponderInputBox(std::string("12"));
+    ui->ResponderInputBox(std::nullopt);
+    ui->ResponderGuardarFichero(std::filesystem::path("/tmp/a.pdf"));
+    ui->ResponderAbrirFichero(std::nullopt);
+
+    EXPECT_EQ(UI().MsgBox("¿Seguro?", vbYesNo | vbQuestion), vbYes);
+    EXPECT_EQ(UI().InputBox("Copias", "Imprimir", "1"), std::optional<std::string>("12"));
+    EXPECT_EQ(UI().InputBox("Copias"), std::nullopt);
+    EXPECT_EQ(UI().GuardarFichero("Guardar", "Fichero PDF|*.pdf", "", "Informe.pdf"),
+              std::optional<std::filesystem::path>("/tmp/a.pdf"));
+    EXPECT_EQ(UI().AbrirFichero("Elige", "Fichero de Base de Datos|*.mdb", "", "VEXA BD DES.mdb"),
+              std::nullopt);
+
+    const auto& r = ui->Interacciones();
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[0].tipo, TipoInteraccion::MsgBox);
+    EXPECT_EQ(r[0].texto, "¿Seguro?");
+    EXPECT_EQ(r[0].titulo, "VEXADesmotadora");
+    EXPECT_EQ(r[0].estilo, vbYesNo | vbQuestion);
+    EXPECT_EQ(r[1].titulo, "Imprimir");
+    EXPECT_EQ(r[1].porDefecto, "1");
+    EXPECT_EQ(r[3].tipo, TipoInteraccion::GuardarFichero);
+    EXPECT_EQ(r[3].filtro, "Fichero PDF|*.pdf");
+    EXPECT_EQ(r[3].porDefecto, "Informe.pdf");
+    EXPECT_EQ(r[4].tipo, TipoInteraccion::AbrirFichero);
+    EXPECT_EQ(r[4].porDefecto, "VEXA BD DES.mdb");
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+}
+
+TEST(ServicioGuionFallos, LoImprevistoFallaEnVozAltaYQuedaAnotado) {
+    ServicioUIGuion g;
+    EXPECT_THROW(g.MsgBox("sin respuesta", vbOKOnly, TituloPrograma), ErrorGuion);
+
+    g.ResponderInputBox(std::string("x"));
+    EXPECT_THROW(g.MsgBox("otra clase", vbOKOnly, TituloPrograma), ErrorGuion);
+
+    g.ResponderMsgBox(vbYes);
+    EXPECT_THROW(g.MsgBox("aviso sin Sí", vbOKOnly | vbInformation, TituloPrograma), ErrorGuion);
+
+    QDialog d;
+    d.setObjectName("frmSinGuion");
+    EXPECT_THROW(g.MostrarModal(d), ErrorGuion);
+    EXPECT_FALSE(d.isVisible());
+
+    EXPECT_EQ(g.Fallos().size(), 4u);
+    EXPECT_EQ(g.Interacciones().size(), 4u);  // every attempt is recorded all the same
+}
+
+TEST(ServicioGuionFallos, AvisosSinRespuestaSoloConUnBoton) {
+    ServicioUIGuion g;
+    g.AceptarAvisosSinRespuesta(true);
+    EXPECT_EQ(g.MsgBox("aviso", vbInformation, TituloPrograma), vbOK);
+    EXPECT_THROW(g.MsgBox("¿pregunta?", vbYesNo, TituloPrograma), ErrorGuion);
+    EXPECT_EQ(g.Mensajes().size(), 2u);
+}
+
+TEST_F(ServicioGuion, TerminarProgramaLanzaYQuedaAnotado) {
+    try {
+        UI().TerminarPrograma(3);
+        FAIL() << "TerminarPrograma returned";
+    } catch (const ProgramaTerminado& p) {
+        EXPECT_EQ(p.codigo, 3);
+    }
+    EXPECT_EQ(ui->CodigoTerminacion(), std::optional<int>(3));
+}
+
+TEST_F(ServicioGuion, ErrorDeUnManejadorVaAlServicio) {
+    EXPECT_FALSE(Proteger([] { throw vb::ErrorDelSistema(vb::errores::TiposNoCoinciden); }));
+    EXPECT_TRUE(Proteger([] {}));
+    // An end of the program inside a handler is no error: it is recorded as the end.
+    EXPECT_FALSE(Proteger([] { UI().TerminarPrograma(0); }));
+    ASSERT_EQ(ui->ErroresNoAtendidos().size(), 1u);
+    EXPECT_EQ(ui->CodigoTerminacion(), std::optional<int>(0));
+    EXPECT_THROW(ui->RelanzarErrorNoAtendido(), vb::ErrorVB);
+    EXPECT_TRUE(ui->ErroresNoAtendidos().empty());
+}
+
+TEST_F(ServicioGuion, CursorOcupadoAnidadoVuelveAlEstadoAnterior) {
+    {
+        CursorOcupadoDurante fuera;
+        EXPECT_TRUE(UI().CursorEstaOcupado());
+        { CursorOcupadoDurante dentro; }
+        EXPECT_TRUE(UI().CursorEstaOcupado());
+    }
+    EXPECT_FALSE(UI().CursorEstaOcupado());
+    UI().CursorOcupado(true);
+    UI().CursorOcupado(true);
+    UI().CursorOcupado(false);  // no count: one false ends the busy state
+    EXPECT_FALSE(UI().CursorEstaOcupado());
+}
+
+TEST(Twips, QuincePorPixel) {
+    EXPECT_EQ(Twips(0), 0);
+    EXPECT_EQ(Twips(15), 1);
+    EXPECT_EQ(Twips(4980), 332);
+    EXPECT_EQ(Twips(7875), 525);
+    EXPECT_EQ(Twips(22), 1);  // rounds to the nearest pixel
+    EXPECT_EQ(Twips(23), 2);
+    EXPECT_EQ(PixelesATwips(332), 4980);
+}
