@@ -1,0 +1,1 @@
+#include "Informes/Informes.h"

@@ -1,0 +1,116 @@
+#include "shell/Globales.h"
+
+namespace vexa {
+
+std::unique_ptr<ado::Connection> ConexionBD;
+vb::Coleccion ColConfiguracion;
+bool UsuarioValidado = false;
+std::unique_ptr<vexadat::Usuarios> oUsuarios;
+
+std::unique_ptr<vexadat::Balas> oBalas;
+std::unique_ptr<vexadat::ContabilidadAlgodon> oContabilidadAlgodon;
+std::unique_ptr<vexadat::ContabilidadBalas> oContabilidadBalas;
+std::unique_ptr<vexadat::ConfiguracionAlmacenes> oConfiguracionAlmacenes;
+std::unique_ptr<vexadat::Entregas> oEntregas;
+std::unique_ptr<vexadat::HojasLibroBalas> oHojasLibroBalas;
+std::unique_ptr<vexadat::LibroContabilidadAlgodon> oLibroContabilidadAlgodon;
+std::unique_ptr<vexadat::LibroProductosDesmotacion> oLibroProductosDesmotacion;
+std::unique_ptr<vexadat::Lotes> oLotes;
+std::unique_ptr<vexadat::Paquetes> oPaquetes;
+std::unique_ptr<vexadat::PersonalDesmotadora> oPersonalDesmotadora;
+std::unique_ptr<vexadat::ProductosDesmotacion> oProductosDesmotacion;
+std::unique_ptr<vexadat::StockBalas> oStockBalas;
+std::unique_ptr<vexadat::Higrometros> oHigrometros;
+std::unique_ptr<vexadat::CierreDelDia> oCierreDelDia;
+std::unique_ptr<vexadat::Terceros> oTerceros;
+std::unique_ptr<vexadat::CultivadoresEntregas> oCultivadoresEntregas;
+std::unique_ptr<vexadat::SolTerceros> oSolTerceros;
+std::unique_ptr<vexadat::Autorizados> oAutorizados;
+std::unique_ptr<vexadat::RelacionDeEntradas> oRelacionDeEntradas;
+std::unique_ptr<vexadat::GradoLotes> oGradoLotes;
+std::unique_ptr<vexadat::ConfiguracionImpresos> oConfiguracionImpresos;
+std::unique_ptr<vexarep::Informes> oInformesGlobal;
+std::unique_ptr<vexadat::CultivadoresSinSol> oCultivadoresSinSol;
+std::unique_ptr<vexadat::ContratosTerceros> oContratosTerceros;
+std::unique_ptr<vexadat::AdendasContratos> oAdendasContratos;
+
+std::string ModuloError;
+std::string ProcedimientoError;
+std::string TextoError;
+
+namespace {
+template <class T>
+void Crear(std::unique_ptr<T>& o, ado::Connection& c, std::uint8_t usuario) {
+    o = std::make_unique<T>();
+    o->Conexion(c);
+    o->UsuarioClase(usuario);
+}
+}  // namespace
+
+void CrearObjetosCompartidos(ado::Connection& conexion, std::uint8_t usuarioClase) {
+    Crear(oBalas, conexion, usuarioClase);
+    Crear(oContabilidadAlgodon, conexion, usuarioClase);
+    Crear(oContabilidadBalas, conexion, usuarioClase);
+    Crear(oConfiguracionAlmacenes, conexion, usuarioClase);
+    Crear(oEntregas, conexion, usuarioClase);
+    Crear(oHojasLibroBalas, conexion, usuarioClase);
+    Crear(oLibroContabilidadAlgodon, conexion, usuarioClase);
+    Crear(oLibroProductosDesmotacion, conexion, usuarioClase);
+    Crear(oLotes, conexion, usuarioClase);
+    Crear(oPaquetes, conexion, usuarioClase);
+    Crear(oPersonalDesmotadora, conexion, usuarioClase);
+    Crear(oProductosDesmotacion, conexion, usuarioClase);
+    Crear(oStockBalas, conexion, usuarioClase);
+    Crear(oHigrometros, conexion, usuarioClase);
+    Crear(oCierreDelDia, conexion, usuarioClase);
+    Crear(oTerceros, conexion, usuarioClase);
+    Crear(oCultivadoresEntregas, conexion, usuarioClase);
+    Crear(oSolTerceros, conexion, usuarioClase);
+    Crear(oAutorizados, conexion, usuarioClase);
+    Crear(oRelacionDeEntradas, conexion, usuarioClase);
+    Crear(oGradoLotes, conexion, usuarioClase);
+    Crear(oConfiguracionImpresos, conexion, usuarioClase);
+    oInformesGlobal = std::make_unique<vexarep::Informes>();
+    oInformesGlobal->Conexion(conexion);
+    Crear(oCultivadoresSinSol, conexion, usuarioClase);
+    Crear(oContratosTerceros, conexion, usuarioClase);
+    Crear(oAdendasContratos, conexion, usuarioClase);
+}
+
+void LiberarObjetosCompartidos() {
+    oAdendasContratos.reset();
+    oContratosTerceros.reset();
+    oCultivadoresSinSol.reset();
+    oInformesGlobal.reset();
+    oConfiguracionImpresos.reset();
+    oGradoLotes.reset();
+    oRelacionDeEntradas.reset();
+    oAutorizados.reset();
+    oSolTerceros.reset();
+    oCultivadoresEntregas.reset();
+    oTerceros.reset();
+    oCierreDelDia.reset();
+    oHigrometros.reset();
+    oStockBalas.reset();
+    oProductosDesmotacion.reset();
+    oPersonalDesmotadora.reset();
+    oPaquetes.reset();
+    oLotes.reset();
+    oLibroProductosDesmotacion.reset();
+    oLibroContabilidadAlgodon.reset();
+    oHojasLibroBalas.reset();
+    oEntregas.reset();
+    oConfiguracionAlmacenes.reset();
+    oContabilidadBalas.reset();
+    oContabilidadAlgodon.reset();
+    oBalas.reset();
+    oUsuarios.reset();
+    ColConfiguracion.Vaciar();
+    UsuarioValidado = false;
+    ModuloError.clear();
+    ProcedimientoError.clear();
+    TextoError.clear();
+    ConexionBD.reset();
+}
+
+}  // namespace vexa
