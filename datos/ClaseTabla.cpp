@@ -208,16 +208,19 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
     }
 }
 
+void ClaseTabla::AbrirFilaDelBag(ado::Recordset& rs, ado::Connection& c, const char* fuente,
+                                 const char* siBorrada) {
+    rs.Open("SELECT * FROM " + tabla_ + " WHERE Id = " + IdComoTexto(ObtenerValorCampo("Id")), c,
+            ado::adOpenKeyset, ado::adLockOptimistic);
+    if (rs.Bof() && rs.Eof()) throw vb::ErrorVB(ErrorFilaBorrada, fuente, siBorrada);
+}
+
 void ClaseTabla::Actualizar(bool transaccion) {
     try {
         ado::Connection& c = Cnx("Actualizar");
         TransaccionPropia t(c, transaccion);
         ado::Recordset rs;
-        rs.Open("SELECT * FROM " + tabla_ + " WHERE Id = " + IdComoTexto(ObtenerValorCampo("Id")), c,
-                ado::adOpenKeyset, ado::adLockOptimistic);
-        if (rs.Bof() && rs.Eof())
-            throw vb::ErrorVB(ErrorFilaBorrada, "Actualizar",
-                              "La fila que se intenta actualizar ha sido borrada.");
+        AbrirFilaDelBag(rs, c, "Actualizar", "La fila que se intenta actualizar ha sido borrada.");
         if (variantes_.auditoria) {
             const vb::Variant b = ObtenerValorCampo("Fecha_Modificacion");
             const vb::Variant r = rs["Fecha_Modificacion"];
@@ -251,10 +254,7 @@ void ClaseTabla::Borrar(bool transaccion) {
         ado::Connection& c = Cnx("Borrar");
         TransaccionPropia t(c, transaccion);
         ado::Recordset rs;
-        rs.Open("SELECT * FROM " + tabla_ + " WHERE Id = " + IdComoTexto(ObtenerValorCampo("Id")), c,
-                ado::adOpenKeyset, ado::adLockOptimistic);
-        if (rs.Bof() && rs.Eof())
-            throw vb::ErrorVB(ErrorFilaBorrada, "Borrar", "La fila ha sido borrada por otro proceso.");
+        AbrirFilaDelBag(rs, c, "Borrar", "La fila ha sido borrada por otro proceso.");
         rs.Delete();
         rs.Close();
         t.Confirmar();

@@ -86,6 +86,8 @@ private:
     void LeerCamposDeFila(ado::Recordset& rs);
     void EscribirCampos(ado::Recordset& rs, bool conId);
     void Comprobar(bool valido, const char* fuente);
+    // The row under the bag's Id, writable; -9000 with `siBorrada` when it is gone.
+    void AbrirFilaDelBag(ado::Recordset& rs, ado::Connection& c, const char* fuente, const char* siBorrada);
 
     std::string tabla_;
     Variantes variantes_;
