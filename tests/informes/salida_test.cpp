@@ -1,0 +1,191 @@
+// The renderers: a report written to PDF (read back with pdftotext and pdfinfo), printed to a
+// PDF-file printer with copies, and painted as a picture; failures are reported, never hidden.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include <gtest/gtest.h>
+#include <QPrinter>
+
+#include "Comun.h"
+#include "informes/Informe.h"
+#include "informes/Salida.h"
+#include "vb/ErrorVB.h"
+
+using namespace informes;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Salida(const std::string& orden) {
+    std::string r;
+    if (FILE* f = popen(orden.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.append(buf, n);
+        pclose(f);
+    }
+    return r;
+}
+
+int PaginasPdf(const fs::path& pdf) {
+    std::smatch m;
+    std::string info = Salida("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    if (!std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"))) return -1;
+    return std::stoi(m[1]);
+}
+
+std::string TextoPdf(const fs::path& pdf, int pagina) {
+    const std::string p = std::to_string(pagina);
+    return Salida("pdftotext -layout -f " + p + " -l " + p + " '" + pdf.string() + "' - 2>/dev/null");
+}
+
+class Temporal {
+public:
+    Temporal() : dir_(fs::temp_directory_path() / ("informes-" + std::to_string(::getpid()))) {
+        fs::create_directories(dir_);
+    }
+    ~Temporal() { fs::remove_all(dir_); }
+    fs::path operator/(const std::string& n) const { return dir_ / n; }
+
+private:
+    fs::path dir_;
+};
+
+// A listing of `filas` rows (24 to an A4 page), titled and numbered "Pág. n / total".
+class Listado : public Informe {
+public:
+    explicit Listado(int filas, bool apaisado = false) : filas_(filas), apaisado_(apaisado) {
+        DocumentName = "Stock de Balas";
+        PageHeader.Height = 1500;
+        auto* t = PageHeader.Agregar<Etiqueta>("lblNombreInforme", 0, 0, 8000, 400);
+        t->Caption = "Stock de Balas Ñandú";
+        t->Font = Fuente{"Times New Roman", 16, true};
+        barCodigo = PageHeader.Agregar<CodigoBarras>("barCodigoSeguridad", 0, 600, 4000, 600);
+        barVacio = PageHeader.Agregar<CodigoBarras>("barNumeroDocumento", 5000, 600, 4000, 600);
+        Detail.Height = 400;
+        Detail.AccionPorDefecto = Accion::SiguienteRegistro;
+        txtNumeroBala = Detail.Agregar<Campo>("txtNumeroBala", 0, 50, 3000, 300);
+        txtNumeroBala->Font.familia = "Courier New";
+        PageFooter.Height = 500;
+        txtPie = PageFooter.Agregar<Campo>("txtPie", 0, 100, 4000, 300);
+        PageHeader.BeforePrint = [this] { barCodigo->Text = "12345" + pruebas::DosDigitos(PaginaActual()); };
+        Detail.Format = [this] {
+            if (fila_ >= filas_) return;
+            txtNumeroBala->Text = "0781" + std::to_string(10000 + ++fila_);
+            Detail.PedirOtraPasada();
+        };
+        PageFooter.Format = [this] {
+            txtPie->Text = "Pág. " + std::to_string(PaginaActual()) + " / " + std::to_string(TotalPaginas());
+        };
+    }
+    void ActiveReport_ReportStart() override {
+        fila_ = 0;
+        if (apaisado_) PageSettings.Orientation = Orientacion::Horizontal;
+    }
+    CodigoBarras *barCodigo, *barVacio;
+    Campo *txtNumeroBala, *txtPie;
+
+private:
+    int filas_, fila_ = 0;
+    bool apaisado_;
+};
+
+TEST(Pdf, ElFicheroTieneLasPaginasYLosTextosDelInforme) {
+    Temporal tmp;
+    Listado inf(60);
+    const auto pdf = tmp / "listado.pdf";
+    ExportarPdf(inf, pdf.string());
+    const int paginas = inf.Resultado().Paginas();
+    ASSERT_EQ(paginas, 3);  // (16838 - 2880 - 500 - 1500) / 400 = 29 rows to a page
+    EXPECT_EQ(PaginasPdf(pdf), 3);
+    const std::string p1 = TextoPdf(pdf, 1), p3 = TextoPdf(pdf, 3);
+    EXPECT_NE(p1.find("Stock de Balas Ñandú"), std::string::npos) << p1;
+    EXPECT_NE(p1.find("Pág. 1 / 3"), std::string::npos) << p1;
+    EXPECT_NE(p1.find("078110001"), std::string::npos);
+    EXPECT_NE(p3.find("078110060"), std::string::npos);
+    EXPECT_NE(p3.find("Pág. 3 / 3"), std::string::npos);
+    EXPECT_EQ(p1.find("078110060"), std::string::npos);
+    const std::string info = Salida("pdfinfo '" + pdf.string() + "'");
+    EXPECT_NE(info.find("Stock de Balas"), std::string::npos) << info;  // document title
+    EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << info;
+    const std::string fuentes = Salida("pdffonts '" + pdf.string() + "'");
+    EXPECT_NE(fuentes.find("LiberationSerif-Bold"), std::string::npos) << fuentes;
+    EXPECT_NE(fuentes.find("LiberationMono"), std::string::npos) << fuentes;
+}
+
+TEST(Pdf, UnInformeApaisadoSaleEnPaginasApaisadas) {
+    Temporal tmp;
+    Listado inf(3, true);
+    const auto pdf = tmp / "apaisado.pdf";
+    ExportarPdf(inf, pdf.string());
+    std::smatch m;
+    std::string info = Salida("pdfinfo '" + pdf.string() + "'");
+    ASSERT_TRUE(std::regex_search(info, m, std::regex("Page size:\\s+([0-9.]+) x ([0-9.]+)"))) << info;
+    EXPECT_NEAR(std::stod(m[1]), 841.89, 1);
+    EXPECT_NEAR(std::stod(m[2]), 595.28, 1);
+}
+
+TEST(Pdf, UnFicheroQueNoSePuedeEscribirDaError) {
+    Listado inf(3);
+    EXPECT_THROW(ExportarPdf(inf, "/no/existe/carpeta/listado.pdf"), vb::ErrorVB);
+}
+
+TEST(Impresora, LasCopiasIntercaladasSalenEnOrdenEnUnaImpresoraDeFichero) {
+    Temporal tmp;
+    Listado inf(60);
+    const Documento& doc = inf.Ejecutar();
+    OpcionesImpresion o;
+    o.archivoPdf = (tmp / "copias.pdf").string();
+    o.copias = 2;
+    o.intercalar = true;
+    Imprimir(doc, o);
+    ASSERT_EQ(PaginasPdf(o.archivoPdf), 6);
+    EXPECT_NE(TextoPdf(o.archivoPdf, 4).find("Pág. 1 / 3"), std::string::npos);
+
+    o.archivoPdf = (tmp / "sin-intercalar.pdf").string();
+    o.intercalar = false;
+    o.desde = 2;
+    o.hasta = 3;
+    Imprimir(doc, o);
+    ASSERT_EQ(PaginasPdf(o.archivoPdf), 4);
+    EXPECT_NE(TextoPdf(o.archivoPdf, 2).find("Pág. 2 / 3"), std::string::npos);
+    EXPECT_NE(TextoPdf(o.archivoPdf, 3).find("Pág. 3 / 3"), std::string::npos);
+}
+
+TEST(Impresora, PeticionesImposiblesDanError) {
+    Listado inf(3);
+    const Documento& doc = inf.Ejecutar();
+    OpcionesImpresion o;
+    o.impresora = "Impresora que no existe";
+    EXPECT_THROW(Imprimir(doc, o), vb::ErrorVB);
+    o = OpcionesImpresion{};
+    o.archivoPdf = "/tmp/no-se-usa.pdf";
+    o.copias = 0;
+    EXPECT_THROW(Imprimir(doc, o), vb::ErrorVB);
+    o.copias = 1;
+    o.desde = 5;
+    EXPECT_THROW(Imprimir(doc, o), vb::ErrorVB);
+    EXPECT_THROW(Imprimir(Documento{}, OpcionesImpresion{}), vb::ErrorVB);
+}
+
+TEST(Pintar, LasBarrasSeVenYUnCodigoVacioDejaElHuecoEnBlanco) {
+    Listado inf(3);
+    const Documento& doc = inf.Ejecutar();
+    QImage img = ImagenPagina(doc, 0, 144);  // 1 pixel = 10 twips
+    auto oscuros = [&](double x0, double y0, double ancho, double alto) {
+        int n = 0;
+        for (int y = static_cast<int>(y0 / 10); y < static_cast<int>((y0 + alto) / 10); ++y)
+            for (int x = static_cast<int>(x0 / 10); x < static_cast<int>((x0 + ancho) / 10); ++x)
+                if (qGray(img.pixel(x, y)) < 100) ++n;
+        return n;
+    };
+    // Bars of the security code, at (1440, 1440 + 600) with the page margins.
+    EXPECT_GT(oscuros(1440, 2040, 4000, 600), 2000);
+    EXPECT_EQ(oscuros(6440, 2040, 4000, 600), 0);
+    EXPECT_EQ(oscuros(0, 0, 1400, 1400), 0);
+    EXPECT_THROW(ImagenPagina(doc, 7, 72), vb::ErrorVB);
+}
+
+}  // namespace
