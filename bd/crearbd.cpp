@@ -9,6 +9,7 @@
 
 #include "ado/ado.h"
 #include "bd/CrearBD.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
 #include "vb/ErrorVB.h"
 
 namespace {
@@ -30,10 +31,15 @@ const char* const Uso =
     "  --municipios    lista completa de municipios del INE (CSV con cabecera)\n"
     "  --solicitantes  solicitantes de pago único (CSV con cabecera)\n";
 
-// The reserved administrator's password is computed from the gin code and the campaign by the
-// security-code routines; once they are built, return it here and the tool prints it for the first log-on.
-std::optional<std::string> ClaveAdministrador(const bd::DatosFactoria&) {
-    return std::nullopt;
+// The reserved administrator's password, computed from the gin code and the campaign under the
+// security-code key of this user (see seguridad/basAlgoritmosSeguridad.h), for the first log-on.
+std::optional<std::string> ClaveAdministrador(const bd::DatosFactoria& datos) {
+    try {
+        return vexa::CalcularClaveAdministrador(datos.codigo, datos.campana);
+    } catch (const vb::ErrorVB& e) {
+        std::cerr << "vexa-crearbd: " << e.descripcion << "\n";
+        return std::nullopt;
+    }
 }
 
 int ErrorUso(const std::string& mensaje) {
@@ -142,7 +148,8 @@ int main(int argc, char** argv) {
     if (auto clave = ClaveAdministrador(datos))
         std::cout << "Usuario ADMIN, contraseña: " << *clave << "\n";
     else
-        std::cout << "La contraseña del usuario ADMIN depende de la factoría y la campaña; "
-                     "esta versión de la herramienta aún no la calcula.\n";
+        std::cout << "La contraseña del usuario ADMIN no se ha podido calcular: revise la clave de los "
+                     "códigos de seguridad "
+                  << vexa::FicheroClavesSeguridad().string() << "\n";
     return 0;
 }

@@ -33,10 +33,21 @@ std::unique_ptr<vexarep::Informes> oInformesGlobal;
 std::unique_ptr<vexadat::CultivadoresSinSol> oCultivadoresSinSol;
 std::unique_ptr<vexadat::ContratosTerceros> oContratosTerceros;
 std::unique_ptr<vexadat::AdendasContratos> oAdendasContratos;
+std::shared_ptr<informes::Informe> InformeActual;
+
+UsuarioConectado UsuarioSesion;
+bool LibroBalasFibra = false;
 
 std::string ModuloError;
 std::string ProcedimientoError;
 std::string TextoError;
+
+ventanas::Rejilla* RejillaBuscar = nullptr;
+ado::Recordset* RecordsetBuscar = nullptr;
+std::string BuscarValor;
+std::int16_t BuscarCampo = 0;
+std::int16_t BuscarDireccion = 0;
+std::int16_t BuscarCoincidir = 0;
 
 namespace {
 template <class T>
@@ -78,6 +89,7 @@ void CrearObjetosCompartidos(ado::Connection& conexion, std::uint8_t usuarioClas
 }
 
 void LiberarObjetosCompartidos() {
+    InformeActual.reset();
     oAdendasContratos.reset();
     oContratosTerceros.reset();
     oCultivadoresSinSol.reset();
@@ -107,9 +119,17 @@ void LiberarObjetosCompartidos() {
     oUsuarios.reset();
     ColConfiguracion.Vaciar();
     UsuarioValidado = false;
+    UsuarioSesion = {};
+    LibroBalasFibra = false;
     ModuloError.clear();
     ProcedimientoError.clear();
     TextoError.clear();
+    RejillaBuscar = nullptr;
+    RecordsetBuscar = nullptr;
+    BuscarValor.clear();
+    BuscarCampo = 0;
+    BuscarDireccion = 0;
+    BuscarCoincidir = 0;
     ConexionBD.reset();
 }
 

@@ -36,6 +36,10 @@
 #include "datos/Usuarios.h"
 #include "vb/Coleccion.h"
 
+namespace ventanas {
+class Rejilla;
+}
+
 namespace vexa {
 
 // The program's type: the revision of its version 12.2.1; it runs only on databases of that type.
@@ -73,10 +77,41 @@ extern std::unique_ptr<vexadat::CultivadoresSinSol> oCultivadoresSinSol;
 extern std::unique_ptr<vexadat::ContratosTerceros> oContratosTerceros;
 extern std::unique_ptr<vexadat::AdendasContratos> oAdendasContratos;
 
+// The report a window received from oInformesGlobal, stored before it calls ImprimirDocumento; the
+// preview and the print dialog work on this same object.
+extern std::shared_ptr<informes::Informe> InformeActual;
+
+// The logged-on user's code and rights, taken when the log-on accepts the user. oUsuarios is also the
+// users window's record object, so its bag may later hold another user; rights are read from here.
+struct UsuarioConectado {
+    std::string Codigo;
+    bool Administrador = false;  // the reserved "ADMIN": every right, never tested against a flag
+    bool ImportacionExportacion = false;
+    bool Recepcion = false;
+    bool ProductosDesmotacion = false;
+    bool Configuracion = false;
+    bool ContabilidadProductos = false;
+};
+extern UsuarioConectado UsuarioSesion;
+
+// Read by the bale book when it loads: true the fibre book, false the high-impurity fibre book.
+extern bool LibroBalasFibra;
+
 // The error context a failing handler records before it shows the error window.
 extern std::string ModuloError;
 extern std::string ProcedimientoError;
 extern std::string TextoError;
+
+// The search dialog's values: the list window hands over its grid (and, for the bale list, the
+// recordset behind it) and its remembered search; the dialog hands back what the user typed and chose.
+// Positions count from 0, -1 for none: field in the grid's columns; direction 0 "Todos", 1 "Arriba",
+// 2 "Abajo"; match 0 whole field, 1 any part, 2 beginning.
+extern ventanas::Rejilla* RejillaBuscar;
+extern ado::Recordset* RecordsetBuscar;
+extern std::string BuscarValor;
+extern std::int16_t BuscarCampo;
+extern std::int16_t BuscarDireccion;
+extern std::int16_t BuscarCoincidir;
 
 // Makes every shared record object, in start-up order, on the connection and with the user stamp.
 void CrearObjetosCompartidos(ado::Connection& conexion, std::uint8_t usuarioClase);

@@ -1,12 +1,11 @@
-// Start of the program. Until the log-on window exists it opens an empty main window.
+// The program: its start procedure, then the events of its windows until the last one closes.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "shell/basVEXA.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("VEXADesmotadora");
-    w.resize(800, 600);
-    w.show();
+    QApplication::setApplicationName(QStringLiteral("VEXADesmotadora"));
+    vexa::Main();
     return app.exec();
 }

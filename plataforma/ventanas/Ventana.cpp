@@ -14,6 +14,11 @@ namespace ventanas {
 namespace {
 
 Formulario* activo = nullptr;
+std::vector<Formulario*> cargados;
+
+void Quitar(Formulario* f) {
+    std::erase(cargados, f);
+}
 
 // Form_Activate comes once the window is on screen, after the show has finished.
 QEvent::Type EventoActivar() {
@@ -35,15 +40,21 @@ private:
 
 Formulario::~Formulario() {
     if (activo == this) activo = nullptr;
+    Quitar(this);
 }
 
 Formulario* Formulario::Activo() {
     return activo;
 }
 
+const std::vector<Formulario*>& Formulario::Cargados() {
+    return cargados;
+}
+
 void Formulario::Load() {
     if (cargada_) return;
     cargada_ = true;
+    cargados.push_back(this);
     Form_Load();
 }
 
@@ -67,6 +78,7 @@ bool Formulario::Descargar(int modo) {
         cargada_ = false;
         activa_ = false;
         if (activo == this) activo = nullptr;
+        Quitar(this);
         CerrarWidget();
     }
     return true;

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <vector>
 
 namespace ventanas {
 
@@ -53,6 +54,8 @@ public:
     void Activar();
     // The form that was activated last and is still loaded (nullptr when none).
     static Formulario* Activo();
+    // Every loaded form, in loading order (the original's Forms collection).
+    static const std::vector<Formulario*>& Cargados();
 
     virtual QWidget& Widget() = 0;
 

@@ -1,0 +1,72 @@
+#pragma once
+// The weighted checksum behind every security code: the 5-digit code of official documents and of
+// package files, the 4-digit log-on password of the reserved administrator and the 4-digit code that
+// re-opens a day already sent. Pure functions of their texts and of the key below.
+//
+// The key (the table of weights and the constants A, K, M4 and M5) is what makes our codes ours: it
+// lives in a settings file, FicheroClavesSeguridad(), that every installation which must produce the
+// same codes shares. Without that file the shipped key applies. The shipped values were chosen once
+// and must never change, or every code already printed, sent or handed out would stop matching:
+//   [Pesos]      Valores=974,326,421,763,90,146,946,519,937,509,674,564,334,448,87,531,457,76,753,
+//                        912,959,466,229,36,989,929,551,778,730,45,387,669,43,229,884,371,285  (N = 37)
+//   [Constantes] A=23  K=8191  M4=10000  M5=100000
+// A file may give any of these entries; the ones it leaves out keep the shipped value. Rules: at least
+// 12 weights (the key figure reads weights 0 to 11 directly), each from 1 to 32767; A from 0;
+// K from 1; M4 from 1 to 10000; M5 from 1 to 100000.
+//
+// Characters count by their Windows-1252 code ("Ñ" is 209), whatever the text's own encoding.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "vb/Variant.h"
+
+namespace vexa {
+
+struct ClaveCodigosSeguridad {
+    std::vector<std::int32_t> Pesos;  // TablaPesos, indexed from 0
+    std::int64_t A = 0;               // addend of the index of the 4-digit codes
+    std::int64_t K = 1;               // modulus of the key figure of the 5-digit codes
+    std::int64_t M4 = 10000;          // modulus of a 4-digit code
+    std::int64_t M5 = 100000;         // modulus of a 5-digit code
+};
+
+// The shipped key (above).
+ClaveCodigosSeguridad ClaveCodigosPorDefecto();
+
+// $VEXA_CLAVES_SEGURIDAD when it names a file, else "VEXADesmotadora2017-claves.ini" in the user's
+// configuration folder (beside the local configuration).
+std::filesystem::path FicheroClavesSeguridad();
+
+// The key a file gives: a missing file gives the shipped key. An entry that breaks the rules above
+// raises ErrorVB 5 naming the file and the entry, so no code is ever made with a broken key.
+ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero);
+
+// (Re)fills the module's table of weights and constants from FicheroClavesSeguridad().
+void InicializarTablaPesos();
+// The table the last filling left (empty before the first).
+const ClaveCodigosSeguridad& TablaPesos();
+
+// Entry points: each fills the table first. Text arguments are left unchanged.
+// The 4-digit password of "ADMIN" from the gin code (2 characters) and the campaign (4): "----" when
+// either has another length.
+std::string CalcularClaveAdministrador(const std::string& codigoFactoria, const std::string& campana);
+// The 4-digit re-opening code over the four texts joined in this order.
+std::string CalcularCodigoApertura(const std::string& codigoFactoria, const std::string& diaAbrir,
+                                   const std::string& ficheroEnvio, const std::string& codigoPeticion);
+// The 5-digit code of a key (12 to 14 characters; only the first 12 count) and data: every element
+// but the last (a spare, never read) in order. "-----" for a key longer than 14 characters; a key
+// shorter than 12 raises ErrorVB 5.
+std::string CalcularCodigoSeguridad(const std::string& clave, const std::vector<std::string>& datos);
+// The same code, handed back as a variant holding the text (the package writer's form).
+vb::Variant CodigoSeguridadPaquete(const std::string& clave, const std::vector<std::string>& datos);
+
+// The same computations under an explicit key, without reading any file.
+std::string ClaveFactoriaCampana(const ClaveCodigosSeguridad& k, const std::string& codigoFactoria,
+                                 const std::string& campana);
+std::string CodigoCuatroCifras(const ClaveCodigosSeguridad& k, const std::string& texto);
+std::string CodigoSeguridadDatos(const ClaveCodigosSeguridad& k, const std::string& clave,
+                                 const std::vector<std::string>& datos);
+
+}  // namespace vexa

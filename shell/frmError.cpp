@@ -1,0 +1,238 @@
+#include "shell/frmError.h"
+
+#include <pwd.h>
+#include <unistd.h>
+#include <QApplication>
+#include <QStyle>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+
+#include "shell/Globales.h"
+#include "ui_frmError.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+#include "ventanas/Eventos.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr long ErrorInterno = 51;
+constexpr const char* CarpetaPrograma = "VEXADesmotadora";
+
+// The log stays open from start-up to the end of the run, under a handle no other file uses.
+std::ofstream ficheroLog;
+std::filesystem::path rutaLog;
+
+std::string CarpetaPersonal() {
+    const char* casa = std::getenv("HOME");
+    if (!casa || !*casa) {
+        if (const passwd* pw = getpwuid(getuid())) casa = pw->pw_dir;
+    }
+    return casa && *casa ? casa : ".";
+}
+
+std::string Entre(const std::string& s, std::size_t desde, std::size_t hasta) {
+    return s.substr(desde, hasta - desde);
+}
+
+}  // namespace
+
+// ---- the failure and the provider's errors
+
+ErrorCapturado DatosDelError(std::exception_ptr error) {
+    if (!error) return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const vb::ErrorVB& e) {
+        return {e.numero, e.descripcion};
+    } catch (const std::bad_alloc&) {
+        return {7, vb::DescripcionError(7).empty() ? "Memoria insuficiente" : vb::DescripcionError(7)};
+    } catch (const std::exception& e) {
+        return {ErrorInterno, e.what()};
+    } catch (...) {
+        return {ErrorInterno, "Error interno"};
+    }
+}
+
+ado::ErrorConexion ErrorNativo(const ado::ErrorConexion& error) {
+    // The database file is locked as a whole by another workstation: the user's case of a locked table.
+    if (error.numero == ado::errores::Bloqueo && (error.descripcion.find("locked") != std::string::npos ||
+                                                  error.descripcion.find("busy") != std::string::npos))
+        return {NativoTablaBloqueada, error.descripcion};
+    if (error.numero == ado::errores::Integridad &&
+        error.descripcion.find("FOREIGN KEY") != std::string::npos)
+        return {NativoRegistrosRelacionados, error.descripcion};
+    return error;
+}
+
+std::string ReformularErrorNativo(long nativo, const std::string& d) {
+    if (nativo == NativoTablaBloqueada) {
+        // Three quoted names: the table, the user and the machine.
+        const std::size_t a1 = d.find('\'');
+        const std::size_t a2 = a1 == std::string::npos ? std::string::npos : d.find('\'', a1 + 1);
+        if (a2 != std::string::npos) {
+            const std::string tabla = Entre(d, a1 + 1, a2);
+            std::size_t p = d.find(tabla);
+            p = p == std::string::npos ? p : p + tabla.size();
+            for (int i = 0; i < 4 && p != std::string::npos; ++i) {
+                p = d.find('\'', p);
+                if (p != std::string::npos) ++p;
+            }
+            const std::size_t fin = p == std::string::npos ? p : d.find('\'', p);
+            if (fin != std::string::npos)
+                return "La tabla '" + tabla + "' está bloqueada exclusivamente en la máquina '" +
+                       Entre(d, p, fin) + "'.";
+        }
+        return "La Base de Datos está bloqueada por otro usuario. Inténtelo de nuevo en unos momentos.";
+    }
+    if (nativo == NativoRegistrosRelacionados) {
+        const std::size_t a1 = d.find('\'');
+        const std::size_t a2 = a1 == std::string::npos ? std::string::npos : d.find('\'', a1 + 1);
+        if (a2 != std::string::npos)
+            return "No puede eliminar esta fila porque la tabla '" + Entre(d, a1 + 1, a2) +
+                   "' contiene registros relacionados.";
+        return "No puede eliminar esta fila porque otra tabla contiene registros relacionados.";
+    }
+    return d;
+}
+
+// ---- the window
+
+frmError::frmError(long numero, std::string descripcion, QWidget* padre)
+    : ventanas::Ventana(padre),
+      ui_(std::make_unique<Ui::frmError>()),
+      numero_(numero),
+      descripcion_(std::move(descripcion)) {
+    ui_->setupUi(this);
+    Image1 = ui_->Image1;
+    Label1 = ui_->Label1;
+    Frame1 = ui_->Frame1;
+    Label2 = ui_->Label2;
+    lblForm = ui_->lblForm;
+    Label3 = ui_->Label3;
+    lblProc = ui_->lblProc;
+    Label4 = ui_->Label4;
+    lblNumErr = ui_->lblNumErr;
+    Label7 = ui_->Label7;
+    lblTexto = ui_->lblTexto;
+    cmdContinuar = ui_->cmdContinuar;
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
+    FijarBotonDefecto(cmdContinuar);
+    ventanas::AlHacerClic(cmdContinuar, [this] { cmdContinuar_Click(); });
+}
+
+frmError::~frmError() = default;
+
+void frmError::Form_Load() {
+    move(ventanas::Twips(2535), ventanas::Twips(2010));
+    lblForm->setText(ventanas::QTexto(ModuloError));
+    lblProc->setText(ventanas::QTexto(ProcedimientoError));
+
+    long numero = numero_;
+    if (numero_ < 0 && ConexionBD && !ConexionBD->Errors().empty()) {
+        const ado::ErrorConexion primero = ErrorNativo(ConexionBD->Errors().front());
+        numero = primero.numero;
+        TextoError = primero.descripcion;
+    }
+    lblNumErr->setText(QString::number(numero));
+    if (TextoError.empty()) TextoError = descripcion_;
+    // Bracketed source names lead the provider's texts: keep what follows the last "]".
+    if (const std::size_t p = TextoError.rfind(']'); p != std::string::npos)
+        TextoError = TextoError.substr(p + 1);
+    if (numero == NativoTablaBloqueada || numero == NativoRegistrosRelacionados)
+        TextoError = ReformularErrorNativo(numero, TextoError);
+    // A duplicate key is shown in the user's words; the log keeps the provider's text.
+    lblTexto->setText(ventanas::QTexto(
+        numero == NativoClaveDuplicada ? "Está intentando insertar un registro que ya existe." : TextoError));
+    QApplication::beep();
+}
+
+void frmError::cmdContinuar_Click() {
+    EscribirLineaLog(ModuloError + ":" + ProcedimientoError + ":" + TextoError, 2);
+    Unload();
+}
+
+void frmError::Form_Unload(bool&) {
+    TextoError.clear();
+    ModuloError.clear();
+    ProcedimientoError.clear();
+}
+
+void InformarError(const std::string& modulo, const std::string& procedimiento, std::exception_ptr error) {
+    const ErrorCapturado e = DatosDelError(error);
+    ModuloError = modulo;
+    ProcedimientoError = procedimiento;
+    // A fresh window for each report.
+    frmError ventana(e.numero, e.descripcion);
+    ventana.ShowModal();
+}
+
+void MostrarError(const std::string& modulo, const std::string& procedimiento, const std::string& texto) {
+    TextoError = texto;
+    ModuloError = modulo;
+    ProcedimientoError = procedimiento;
+    frmError ventana(0, {});
+    ventana.ShowModal();
+}
+
+// ---- the log
+
+std::filesystem::path CarpetaRegistroErrores() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME");
+        xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        base = xdg;
+    else
+        base = std::filesystem::path(CarpetaPersonal()) / ".local" / "share";
+    return base / CarpetaPrograma;
+}
+
+void AbrirFicheroLog() {
+    CerrarFicheroLog();
+    try {
+        const std::string codigo = oUsuarios ? oUsuarios->Codigo() : std::string();
+        const std::filesystem::path carpeta = CarpetaRegistroErrores();
+        std::error_code ec;
+        std::filesystem::create_directories(carpeta, ec);
+        const std::filesystem::path ruta = carpeta / (codigo + ".LOG");
+        ficheroLog.open(ruta, std::ios::out | std::ios::app | std::ios::binary);
+        if (ficheroLog.is_open()) rutaLog = ruta;
+    } catch (...) {
+        // Without a log the program still runs; the error window then writes nothing.
+        CerrarFicheroLog();
+    }
+}
+
+void EscribirLineaLog(const std::string& texto, float numero) {
+    if (!ficheroLog.is_open()) return;
+    try {
+        const vb::Fecha ahora = vb::Now();
+        const std::string cifra = numero == std::floor(numero)
+                                      ? std::to_string(static_cast<long long>(numero))
+                                      : std::to_string(numero);
+        ficheroLog << '"' << texto << "\"," << cifra << ",\"" << vb::Format(vb::Variant(ahora), "dd/mm/yyyy")
+                   << "\",\"" << vb::Format(vb::Variant(ahora), "hh:nn:ss") << "\"\r\n";
+        ficheroLog.flush();
+        // A failed write leaves the stream failing; the next line tries again.
+        ficheroLog.clear();
+    } catch (...) {
+    }
+}
+
+std::filesystem::path FicheroLogAbierto() {
+    return ficheroLog.is_open() ? rutaLog : std::filesystem::path();
+}
+
+void CerrarFicheroLog() {
+    if (ficheroLog.is_open()) ficheroLog.close();
+    ficheroLog.clear();
+    rutaLog.clear();
+}
+
+}  // namespace vexa

@@ -1,0 +1,92 @@
+#pragma once
+// The error window and the user's error log. A handler that catches an unexpected failure records
+// where it happened (ModuloError, ProcedimientoError and, when it has a text of its own, TextoError)
+// and shows frmError, which rewords the database failures a user can act on and, on "&Continuar",
+// appends one line to the log.
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ado/ado.h"
+#include "ventanas/Ventana.h"
+
+class QGroupBox;
+class QLabel;
+
+namespace Ui {
+class frmError;
+}
+
+namespace vexa {
+
+// Native numbers of the provider's failures the window rewords.
+constexpr long NativoTablaBloqueada = -1302;
+constexpr long NativoRegistrosRelacionados = -1612;
+constexpr long NativoClaveDuplicada = ado::errores::NativoClaveDuplicada;
+
+class frmError : public ventanas::Ventana {
+    Q_OBJECT
+public:
+    // The failure being reported: its number and description (0 and empty text when none).
+    frmError(long numero, std::string descripcion, QWidget* padre = nullptr);
+    ~frmError() override;
+
+    void Form_Load() override;
+    void Form_Unload(bool& Cancel) override;
+    void cmdContinuar_Click();
+
+    QLabel* Image1;
+    QLabel* Label1;
+    QGroupBox* Frame1;
+    QLabel* Label2;
+    QLabel* lblForm;
+    QLabel* Label3;
+    QLabel* lblProc;
+    QLabel* Label4;
+    QLabel* lblNumErr;
+    QLabel* Label7;
+    QLabel* lblTexto;
+    QPushButton* cmdContinuar;
+
+private:
+    std::unique_ptr<Ui::frmError> ui_;
+    long numero_;
+    std::string descripcion_;
+};
+
+// Reports the failure being handled (call it inside the catch block): records the context and shows
+// frmError modally; returns when the window has closed.
+void InformarError(const std::string& modulo, const std::string& procedimiento,
+                   std::exception_ptr error = std::current_exception());
+// Reports a failure the code detected itself, with a text of its own (number 0).
+void MostrarError(const std::string& modulo, const std::string& procedimiento, const std::string& texto);
+
+// The number and description a caught failure carries (a failure that is no runtime error counts as
+// the internal error 51).
+struct ErrorCapturado {
+    long numero = 0;
+    std::string descripcion;
+};
+ErrorCapturado DatosDelError(std::exception_ptr error);
+
+// The provider's first error as the window reads it: the data layer's lock and related-row failures
+// under the native numbers -1302 and -1612; any other unchanged.
+ado::ErrorConexion ErrorNativo(const ado::ErrorConexion& error);
+// The user's sentence for a -1302 or -1612 description (names in single quotes); other numbers give
+// the description unchanged.
+std::string ReformularErrorNativo(long nativo, const std::string& descripcion);
+
+// The folder of the user's error logs: $XDG_DATA_HOME (or ~/.local/share) / "VEXADesmotadora". The
+// program's own folder is not writable for its users.
+std::filesystem::path CarpetaRegistroErrores();
+// Opens (appending, or creating) the log named after oUsuarios' code + ".LOG" for the rest of the run.
+// A log that cannot be opened is no failure: lines are then not written.
+void AbrirFicheroLog();
+// Appends `"texto",numero,"dd/mm/yyyy","hh:mm:ss"` and CR LF; every failure is ignored.
+void EscribirLineaLog(const std::string& texto, float numero);
+// The log open now (empty when none), and its closing (end of a test).
+std::filesystem::path FicheroLogAbierto();
+void CerrarFicheroLog();
+
+}  // namespace vexa

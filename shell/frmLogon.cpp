@@ -1,0 +1,286 @@
+#include "shell/frmLogon.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <filesystem>
+#include <optional>
+
+#include "ado/Literales.h"
+#include "bd/CrearBD.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
+#include "shell/Globales.h"
+#include "shell/basDerechos.h"
+#include "shell/basMensajes.h"
+#include "shell/basVEXA.h"
+#include "shell/frmError.h"
+#include "ui_frmLogon.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
+#include "ventanas/Configuracion.h"
+#include "ventanas/Eventos.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr const char* App = bd::AplicacionConfiguracion;
+constexpr int Esc = 27;
+constexpr std::int32_t SelloMaximo = 255;
+
+// A number of the settings store, rounded to an integer; a missing value counts as 0 and a text that
+// is no number fails (error 13).
+long Numero(const std::string& texto) {
+    if (vb::Trim(texto).empty()) return 0;
+    return vb::CLng(vb::Variant(texto));
+}
+
+std::string DosCifras(long n) {
+    return vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00");
+}
+
+// A typed property of the user's row; nothing when the column is Null.
+template <class Lector>
+auto SinNull(Lector leer) -> std::optional<decltype(leer())> {
+    try {
+        return leer();
+    } catch (const vb::ErrorVB& e) {
+        if (e.numero == vb::errores::UsoNoValidoDeNull) return std::nullopt;
+        throw;
+    }
+}
+
+std::string Cadena(const vb::Coleccion& c, std::string_view clave) {
+    return vb::Texto(c.Obtener(clave));
+}
+
+}  // namespace
+
+frmLogon::frmLogon(QWidget* padre) : ventanas::Ventana(padre), ui_(std::make_unique<Ui::frmLogon>()) {
+    ui_->setupUi(this);
+    fraAcceso = ui_->fraAcceso;
+    Label1 = ui_->Label1;
+    cboFactoria = ui_->cboFactoria;
+    Label2 = ui_->Label2;
+    txtUsuario = ui_->txtUsuario;
+    Label3 = ui_->Label3;
+    txtContraseña = ui_->txtContraseña;
+    cmdAceptar = ui_->cmdAceptar;
+    cmdCancelar = ui_->cmdCancelar;
+
+    ventanas::AlHacerClic(cboFactoria, [this] { cboFactoria_Click(); });
+    ventanas::AlHacerClic(cmdAceptar, [this] { cmdAceptar_Click(); });
+    ventanas::AlHacerClic(cmdCancelar, [this] { cmdCancelar_Click(); });
+    ventanas::EnterPasaA(cboFactoria, txtUsuario);
+    ventanas::EnterPasaA(txtUsuario, txtContraseña);
+    ventanas::EnterPasaA(txtContraseña, cmdAceptar);
+    ventanas::SeleccionarAlEntrar(txtUsuario);
+    ventanas::SeleccionarAlEntrar(txtContraseña);
+    for (QWidget* campo : {static_cast<QWidget*>(cboFactoria), static_cast<QWidget*>(txtUsuario),
+                           static_cast<QWidget*>(txtContraseña)})
+        ventanas::AlPulsarTecla(campo, [](int& KeyAscii) {
+            if (KeyAscii == Esc) ventanas::UI().TerminarPrograma(0);
+        });
+}
+
+frmLogon::~frmLogon() = default;
+
+void frmLogon::Form_Load() {
+    // Until the list offers a gin, the user is asked where a database is; giving up ends the program.
+    for (;;) {
+        bool cargada = false;
+        try {
+            cargada = CargarFactorias();
+        } catch (const vb::ErrorVB&) {
+            cargada = false;
+        }
+        if (cargada) return;
+        ventanas::UI().MsgBox(TextoSinBaseDatos, ventanas::vbCritical, TituloLogon);
+        if (!AnadirFactoriaLocal()) ventanas::UI().TerminarPrograma(0);
+    }
+}
+
+bool frmLogon::CargarFactorias() {
+    UsuarioValidado = false;
+    setWindowTitle(ventanas::QTexto(std::string("Identificación de Usuario - VEXADesmotadora ") + "2017"));
+    ventanas::VaciarCombo(cboFactoria);
+    sDirectorioBD.clear();
+
+    const long total = Numero(ventanas::GetSetting(App, "Comun", "TotalFactorias"));
+    if (total == 0) return false;
+    for (long i = 1; i <= total; ++i) {
+        const std::string clave = ventanas::GetSetting(App, "Comun", "Factoria" + DosCifras(i));
+        if (clave.empty()) return false;
+        const std::string seccion = "Factoria" + clave;
+        const std::string nombre = ventanas::GetSetting(App, seccion, "NombreFactoria");
+        if (nombre.empty()) return false;
+        const long tipo = Numero(ventanas::GetSetting(App, seccion, "TipoFactoria"));
+        if (tipo >= 0 && tipo <= 2 && tipo == TipoPrograma)
+            ventanas::AnadirElemento(cboFactoria, clave + " - " + nombre);
+    }
+    if (cboFactoria->count() == 0) return false;
+    ventanas::ListIndex(cboFactoria, 0);
+    return true;
+}
+
+void frmLogon::cboFactoria_Click() {
+    const std::string elemento = ventanas::Texto(cboFactoria->currentText());
+    sDirectorioBD = ventanas::GetSetting(App, "Factoria" + vb::Left(elemento, 4), "DirectorioBD");
+}
+
+void frmLogon::cmdCancelar_Click() {
+    ventanas::UI().TerminarPrograma(0);
+}
+
+void frmLogon::cmdAceptar_Click() {
+    try {
+        Aceptar();
+    } catch (...) {
+        const ErrorCapturado e = DatosDelError(std::current_exception());
+        if (e.numero < 0) {
+            // The database could not be opened or read: offer to point at it. A gin added here is
+            // listed from the next start.
+            AnadirFactoriaLocal();
+            return;
+        }
+        InformarError("frmLogon", "cmdAceptar_Click");
+    }
+}
+
+void frmLogon::Aceptar() {
+    // Each attempt opens a new connection and a new user object.
+    ConexionBD = std::make_unique<ado::Connection>();
+    ConexionBD->Open((std::filesystem::path(sDirectorioBD) / bd::NombreFicheroBD).string());
+    oUsuarios = std::make_unique<vexadat::Usuarios>();
+    oUsuarios->Conexion(*ConexionBD);
+
+    if (!LeerConfiguracionVEXADesmotadora()) {
+        ventanas::UI().MsgBox("Error al leer ConfiguracionVEXADesmotadora.", ventanas::vbInformation,
+                              ventanas::TituloPrograma);
+        MostrarMensaje(101);
+        return;
+    }
+
+    const std::string codigo = vb::UCase(ventanas::Texto(txtUsuario->text()));
+    const std::string contrasena = vb::UCase(ventanas::Texto(txtContraseña->text()));
+
+    if (codigo == "ADMIN") {
+        const std::string clave = CalcularClaveAdministrador(Cadena(ColConfiguracion, "Codigo_Factoria"),
+                                                             Cadena(ColConfiguracion, "Campaña"));
+        // "----" marks a gin code or campaign of the wrong length: no password opens that.
+        if (clave != "----" && clave == contrasena) {
+            oUsuarios->PIN(1);
+            oUsuarios->Codigo("ADMIN");
+            oUsuarios->Contraseña(clave);
+            oUsuarios->Activo(true);
+            oUsuarios->Nombre("ADMINISTRADOR");
+            Aceptado();
+            return;
+        }
+        MostrarMensaje(102);
+        txtContraseña->setFocus();
+        return;
+    }
+
+    if (!oUsuarios->LeerFila("Codigo = " + ado::SqlTexto(std::string_view(codigo)), false)) {
+        MostrarMensaje(103);
+        txtUsuario->setFocus();
+        return;
+    }
+    if (!oUsuarios->VerificarContraseña(contrasena)) {
+        ventanas::UI().MsgBox("Error al introducir la contraseña. Inténtelo de nuevo.",
+                              ventanas::vbInformation, ventanas::TituloPrograma);
+        txtContraseña->setFocus();
+        return;
+    }
+    if (!SinNull([] { return oUsuarios->Activo(); }).value_or(false)) {
+        ventanas::UI().MsgBox("Error 243.", ventanas::vbInformation, ventanas::TituloPrograma);
+        txtUsuario->setFocus();
+        return;
+    }
+    // Every row the user writes carries the PIN in one byte: a PIN outside it cannot work here.
+    const auto pin = SinNull([] { return oUsuarios->PIN(); });
+    if (!pin || *pin < 0 || *pin > SelloMaximo) {
+        ventanas::UI().MsgBox(TextoPinNoValido(pin ? std::to_string(*pin) : std::string("vacío")),
+                              ventanas::vbInformation, ventanas::TituloPrograma);
+        txtUsuario->setFocus();
+        return;
+    }
+    Aceptado();
+}
+
+void frmLogon::Aceptado() {
+    TomarUsuarioSesion(*oUsuarios);
+    UsuarioValidado = true;
+    Unload();
+}
+
+// ---- local configuration
+
+bool AnadirFactoriaLocal() {
+    long total = 0;
+    try {
+        total = Numero(ventanas::GetSetting(App, "Comun", "TotalFactorias"));
+    } catch (const vb::ErrorVB&) {
+        total = 0;  // an unreadable count starts the list again
+    }
+    try {
+        const std::string ruta =
+            MostrarCuadroDialogo(DialogoAbrir, "Elige el lugar dónde se encuentra la Base de Datos ...",
+                                 "Fichero de Base de Datos|*.mdb", "", bd::NombreFicheroBD);
+        if (ruta.empty()) return false;
+
+        // A connection of its own: the running program's connection and configuration stay as they are.
+        ado::Connection conexion;
+        conexion.Open(ruta);
+        vb::Coleccion configuracion;
+        if (!LeerConfiguracion(conexion, configuracion, "AnadirFactoriaLocal"))
+            throw vb::ErrorVB(ado::errores::SinFila, "AnadirFactoriaLocal",
+                              "La base de datos no tiene fila de configuración.");
+        const vb::Variant tipoBD = configuracion.Obtener("TipoBD");
+        std::string clave = Cadena(configuracion, "Codigo_Factoria");
+        const bool tipo2 = vb::IsNumeric(tipoBD) && vb::CDbl(tipoBD) == 2;
+        clave += tipo2 ? Cadena(configuracion, "Codigo_Factoria_Extra") : std::string("00");
+
+        if (total <= 0) {
+            ventanas::SaveSetting(App, "Comun", "TotalFactorias", "01");
+            ventanas::SaveSetting(App, "Comun", "FactoriaDefecto", "01");
+            ventanas::SaveSetting(App, "Comun", "Factoria01", clave);
+        } else {
+            ventanas::SaveSetting(App, "Comun", "TotalFactorias", DosCifras(total + 1));
+            ventanas::SaveSetting(App, "Comun", "Factoria" + DosCifras(total + 1), clave);
+        }
+        const std::string seccion = "Factoria" + clave;
+        std::string carpeta = std::filesystem::path(ruta).parent_path().string();
+        if (carpeta.empty() || carpeta.back() != '/') carpeta += '/';
+        ventanas::SaveSetting(App, seccion, "NombreFactoria", Cadena(configuracion, "Denominacion_Factoria"));
+        ventanas::SaveSetting(App, seccion, "DirectorioBD", carpeta);
+        ventanas::SaveSetting(App, seccion, "TipoFactoria", vb::Texto(tipoBD));
+        conexion.Close();
+        return true;
+    } catch (const vb::ErrorVB&) {
+    } catch (const std::runtime_error&) {
+    }
+    ventanas::UI().MsgBox("No ha sido posible abrir la base de datos.", ventanas::vbCritical, TituloLogon);
+    return false;
+}
+
+vexadat::Lista LeerTerceroRecordado(std::int16_t Tipo) {
+    if (Tipo != 1) return std::nullopt;
+    const std::string cifNif = ventanas::GetSetting(App, "Comun", "NifPersonalEmpresa");
+    return oTerceros->LeerLista(
+        "SELECT Id, Cif_Nif, Primer_Apellido_Razon_Social & ' ' & Segundo_Apellido & ', ' & Nombre FROM "
+        "Terceros WHERE Cif_Nif = " +
+        ado::SqlTexto(std::string_view(cifNif)) + " AND  Es_Personal_Desmotadora");
+}
+
+bool GuardarTerceroRecordado(std::int16_t Tipo, const std::string& CifNif) {
+    if (Tipo != 1) return false;
+    ventanas::SaveSetting(App, "Comun", "NifPersonalEmpresa", CifNif);
+    return true;
+}
+
+}  // namespace vexa

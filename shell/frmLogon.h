@@ -1,0 +1,80 @@
+#pragma once
+// The log-on window: offers the gins of the local configuration whose type is the program's, opens
+// the one connection on the chosen gin, reads its configuration row and accepts the reserved
+// administrator or an active user. Also the registration of a further gin and the remembered signer.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "datos/basFunciones.h"
+#include "ventanas/Ventana.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace Ui {
+class frmLogon;
+}
+
+namespace vexa {
+
+// Titles and texts of the log-on's boxes.
+inline constexpr const char* TituloLogon = "VEXA Desmotadora";
+inline constexpr const char* TextoSinBaseDatos =
+    "No se ha encontrado la Base de Datos, indique su ubicación. Pregunte a su Administrador de Red si "
+    "fuera necesario.";
+
+// Refusal of a user whose PIN does not fit the one-byte stamp of the rows the user writes.
+inline std::string TextoPinNoValido(const std::string& pin) {
+    return "El número de usuario (PIN) " + pin +
+           " no es válido para trabajar con el programa: debe estar entre 0 y 255. Pida al administrador "
+           "que le asigne otro.";
+}
+
+class frmLogon : public ventanas::Ventana {
+    Q_OBJECT
+public:
+    explicit frmLogon(QWidget* padre = nullptr);
+    ~frmLogon() override;
+
+    void Form_Load() override;
+    void cboFactoria_Click();
+    void cmdAceptar_Click();
+    void cmdCancelar_Click();
+
+    // The database folder of the gin chosen in the list.
+    const std::string& DirectorioBD() const { return sDirectorioBD; }
+
+    QGroupBox* fraAcceso;
+    QLabel* Label1;
+    QComboBox* cboFactoria;
+    QLabel* Label2;
+    QLineEdit* txtUsuario;
+    QLabel* Label3;
+    QLineEdit* txtContraseña;
+    QPushButton* cmdAceptar;
+    QPushButton* cmdCancelar;
+
+private:
+    // Fills the list with the gins of the program's type; false when it stays empty or an entry is broken.
+    bool CargarFactorias();
+    void Aceptar();
+    void Aceptado();
+
+    std::unique_ptr<Ui::frmLogon> ui_;
+    std::string sDirectorioBD;
+};
+
+// Registers in the local configuration the gin of a database file the user points at. True when an
+// entry was written.
+bool AnadirFactoriaLocal();
+
+// The remembered gin-staff signer (Tipo 1): the parties that are gin staff with the remembered CIF/NIF,
+// as (Id, Cif_Nif, name) rows; nothing when there is none or for another Tipo.
+vexadat::Lista LeerTerceroRecordado(std::int16_t Tipo);
+// Remembers the signer of a saved document; false for a Tipo other than 1.
+bool GuardarTerceroRecordado(std::int16_t Tipo, const std::string& CifNif);
+
+}  // namespace vexa

@@ -1,0 +1,203 @@
+// The error window and the user's error log: what the window shows for each kind of failure, the exact
+// log line, and a log that fails or is not open.
+#include <unistd.h>
+#include <QLabel>
+#include <QPushButton>
+
+#include "PruebaSesion.h"
+#include "vb/ErrorVB.h"
+
+namespace {
+
+using namespace vexa;
+using pruebas::LeerFichero;
+
+struct Mostrado {
+    std::string titulo, form, proc, numero, texto;
+};
+
+class ErrorVentana : public pruebas::PruebaSesion {
+protected:
+    void SetUp() override {
+        PruebaSesion::SetUp();
+        Conectar();
+        AbrirFicheroLog();
+    }
+    // The next error window: what it shows, then "&Continuar" (or its close box).
+    void AlMostrarError(Mostrado& m, bool continuar = true) {
+        ui->AlMostrar("frmError", [&m, continuar](QDialog& d) {
+            auto& f = static_cast<frmError&>(d);
+            m = {ventanas::Texto(f.windowTitle()), ventanas::Texto(f.lblForm->text()),
+                 ventanas::Texto(f.lblProc->text()), ventanas::Texto(f.lblNumErr->text()),
+                 ventanas::Texto(f.lblTexto->text())};
+            if (continuar) f.cmdContinuar->click();
+        });
+    }
+    std::string Log() { return LeerFichero(FicheroLog("ADMIN")); }
+};
+
+TEST_F(ErrorVentana, LineaExactaDelRegistroAlContinuar) {
+    Mostrado m;
+    AlMostrarError(m);
+    MostrarError("basInterfaces", "ImportarPaquete", "Fichero \"X01\" no válido");
+    EXPECT_EQ(m.titulo, "Form1");
+    EXPECT_EQ(m.form, "basInterfaces");
+    EXPECT_EQ(m.proc, "ImportarPaquete");
+    EXPECT_EQ(m.numero, "0");
+    EXPECT_EQ(m.texto, "Fichero \"X01\" no válido");
+    EXPECT_EQ(
+        Log(),
+        "\"basInterfaces:ImportarPaquete:Fichero \"X01\" no válido\",2,\"15/10/2023\",\"10:00:00\"\r\n");
+    // The window empties the context when it closes.
+    EXPECT_EQ(ModuloError, "");
+    EXPECT_EQ(ProcedimientoError, "");
+    EXPECT_EQ(TextoError, "");
+}
+
+TEST_F(ErrorVentana, CadaAvisoAnadeUnaLineaTambienEnOtraEjecucion) {
+    Mostrado m;
+    AlMostrarError(m);
+    MostrarError("frmBalas", "AccionBorrar", "uno");
+    base.Reloj().Avanzar(61);
+    AlMostrarError(m);
+    MostrarError("frmLotes", "AccionGuardar", "dos");
+    CerrarFicheroLog();
+    AbrirFicheroLog();  // the next run
+    AlMostrarError(m);
+    MostrarError("frmLotes", "AccionGuardar", "tres");
+    EXPECT_EQ(Log(),
+              "\"frmBalas:AccionBorrar:uno\",2,\"15/10/2023\",\"10:00:00\"\r\n"
+              "\"frmLotes:AccionGuardar:dos\",2,\"15/10/2023\",\"10:01:01\"\r\n"
+              "\"frmLotes:AccionGuardar:tres\",2,\"15/10/2023\",\"10:01:01\"\r\n");
+}
+
+TEST_F(ErrorVentana, CerrarConElAspaNoEscribeLinea) {
+    Mostrado m;
+    AlMostrarError(m, false);
+    MostrarError("frmBalas", "AccionBorrar", "sin línea");
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(TextoError, "");
+    EXPECT_EQ(ModuloError, "");
+}
+
+TEST_F(ErrorVentana, SinRegistroAbiertoLaVentanaSeMuestraIgual) {
+    CerrarFicheroLog();
+    Mostrado m;
+    AlMostrarError(m);
+    MostrarError("frmLogon", "cmdAceptar_Click", "antes del registro");
+    EXPECT_EQ(m.texto, "antes del registro");
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(ErrorVentana, UnRegistroQueFallaSeIgnora) {
+    // A log on a full device: every write fails.
+    CerrarFicheroLog();
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    std::filesystem::remove(FicheroLog("ADMIN"));
+    std::filesystem::create_symlink("/dev/full", FicheroLog("ADMIN"));
+    AbrirFicheroLog();
+    ASSERT_FALSE(FicheroLogAbierto().empty());
+    Mostrado m;
+    AlMostrarError(m);
+    EXPECT_NO_THROW(MostrarError("frmBalas", "AccionBorrar", "disco lleno"));
+    EXPECT_EQ(ModuloError, "");
+    // And a log folder that cannot be made: the program goes on without a log.
+    CerrarFicheroLog();
+    comun::CarpetaTemporal otra("vexa-sin-datos");
+    std::ofstream(otra.Ruta() / "fichero") << "x";
+    comun::VariableEntorno xdg("XDG_DATA_HOME", (otra.Ruta() / "fichero").string());
+    EXPECT_NO_THROW(AbrirFicheroLog());
+    EXPECT_TRUE(FicheroLogAbierto().empty());
+    AlMostrarError(m);
+    EXPECT_NO_THROW(MostrarError("frmBalas", "AccionBorrar", "sin carpeta"));
+}
+
+TEST_F(ErrorVentana, ClaveDuplicadaConPalabrasDelUsuarioYTextoDelProveedorEnElRegistro) {
+    Sql("INSERT INTO Usuarios (Id, Codigo) VALUES (1, 'PRUEBA')");
+    std::string proveedor;
+    Mostrado m;
+    AlMostrarError(m);
+    try {
+        ConexionBD->Execute("INSERT INTO Usuarios (Id, Codigo) VALUES (1, 'OTRO01')");
+        FAIL() << "the key collision must fail";
+    } catch (const vb::ErrorVB&) {
+        ASSERT_FALSE(ConexionBD->Errors().empty());
+        proveedor = ConexionBD->Errors().front().descripcion;
+        InformarError("frmMantenimientoUsuarios", "AccionGuardar");
+    }
+    EXPECT_EQ(m.numero, "-105121349");
+    EXPECT_EQ(m.texto, "Está intentando insertar un registro que ya existe.");
+    EXPECT_EQ(Log().substr(0, Log().find("\",2,")),
+              "\"frmMantenimientoUsuarios:AccionGuardar:" + proveedor.substr(proveedor.rfind(']') + 1));
+}
+
+TEST_F(ErrorVentana, BaseDeDatosBloqueadaPorOtroPuesto) {
+    ado::Connection otroPuesto;
+    otroPuesto.Open(base.Fichero().string());
+    otroPuesto.BeginTrans();
+    ConexionBD->TiempoEsperaBloqueo(0);
+    Mostrado m;
+    AlMostrarError(m);
+    try {
+        ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET VersionBD = 'X'");
+        ADD_FAILURE() << "the write must find the file locked";
+    } catch (const vb::ErrorVB&) {
+        InformarError("frmMantenimientoConfiguracion", "cmdAceptar_Click");
+    }
+    otroPuesto.RollbackTrans();
+    EXPECT_EQ(m.numero, "-1302");
+    EXPECT_EQ(m.texto,
+              "La Base de Datos está bloqueada por otro usuario. Inténtelo de nuevo en unos momentos.");
+}
+
+TEST_F(ErrorVentana, ErrorDeUnaClaseSinErroresDelProveedor) {
+    Mostrado m;
+    AlMostrarError(m);
+    ConexionBD->LimpiarErrores();
+    try {
+        throw vb::ErrorVB(-9000, "LeerFila", "La fila que se intenta leer ha sido borrada.");
+    } catch (...) {
+        InformarError("frmBalas", "AccionVer");
+    }
+    EXPECT_EQ(m.numero, "-9000");
+    EXPECT_EQ(m.texto, "La fila que se intenta leer ha sido borrada.");
+    EXPECT_EQ(m.proc, "AccionVer");
+}
+
+TEST_F(ErrorVentana, SeQuedaConElTextoTrasElUltimoCorchete) {
+    Mostrado m;
+    AlMostrarError(m);
+    MostrarError("basRutinas.bas", "ImprimirDocumento",
+                 "[Proveedor][Controlador][Motor]No se encuentra el fichero.");
+    EXPECT_EQ(m.texto, "No se encuentra el fichero.");
+    EXPECT_NE(Log().find("ImprimirDocumento:No se encuentra el fichero.\""), std::string::npos);
+}
+
+TEST(ReformularErrorNativo, FrasesParaElUsuario) {
+    struct Caso {
+        long nativo;
+        std::string descripcion, esperado;
+    };
+    const Caso casos[] = {
+        {NativoTablaBloqueada,
+         "No se pudo bloquear la tabla 'Balas'; actualmente la usa el usuario 'Admin' en la máquina "
+         "'PUESTO2'.",
+         "La tabla 'Balas' está bloqueada exclusivamente en la máquina 'PUESTO2'."},
+        {NativoRegistrosRelacionados,
+         "No se puede eliminar o cambiar el registro porque la tabla 'Entregas' tiene registros "
+         "relacionados.",
+         "No puede eliminar esta fila porque la tabla 'Entregas' contiene registros relacionados."},
+        // Without the quoted names the window still says what happened.
+        {NativoTablaBloqueada, "database is locked",
+         "La Base de Datos está bloqueada por otro usuario. Inténtelo de nuevo en unos momentos."},
+        {NativoTablaBloqueada, "la tabla 'Balas' sin más nombres",
+         "La Base de Datos está bloqueada por otro usuario. Inténtelo de nuevo en unos momentos."},
+        {NativoRegistrosRelacionados, "FOREIGN KEY constraint failed",
+         "No puede eliminar esta fila porque otra tabla contiene registros relacionados."},
+        {-2147217900, "texto 'sin' cambios", "texto 'sin' cambios"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ReformularErrorNativo(c.nativo, c.descripcion), c.esperado) << c.descripcion;
+}
+
+}  // namespace

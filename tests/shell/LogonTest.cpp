@@ -1,0 +1,468 @@
+// The log-on window and the start-up: who is accepted and what everyone else is told, the gin list
+// built from the local configuration (also on a first start with nothing in it), the remembered signer,
+// and Main from the log-on to the main window.
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "PruebaSesion.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
+#include "shell/basMensajes.h"
+#include "shell/basVEXA.h"
+#include "shell/frmLogon.h"
+#include "ventanas/Configuracion.h"
+#include "ventanas/Eventos.h"
+
+namespace {
+
+using namespace vexa;
+using ventanas::GetSetting;
+using ventanas::TipoInteraccion;
+
+constexpr const char* App = "VEXADesmotadora2017";
+
+struct Intento {
+    bool validado = false;
+    std::vector<ventanas::Interaccion> mensajes;
+    std::string foco;  // the field with the focus after the attempt, when the window stayed
+    bool sigueAbierta = false;
+};
+
+class Logon : public pruebas::PruebaSesion {
+protected:
+    void SetUp() override {
+        PruebaSesion::SetUp();
+        base.RegistrarFactoriaLocal();
+        ui->AceptarAvisosSinRespuesta(true);
+        AnadirUsuario({"PEPE01", "secreto", 2, true, true, true, false, false, false});
+        AnadirUsuario({"INAC01", "clave", 3, false});
+        AnadirUsuario({"GRAN01", "clave", 300, true});
+    }
+
+    // Shows the log-on, types the user and password and accepts once; the window is then closed
+    // (by its close box) when the attempt left it open.
+    Intento Intentar(const std::string& usuario, const std::string& contrasena) {
+        Intento r;
+        ui->OlvidarInteracciones();
+        ui->AlMostrar("frmLogon", [&](QDialog& d) {
+            auto& f = static_cast<frmLogon&>(d);
+            f.txtUsuario->setText(ventanas::QTexto(usuario));
+            f.txtContraseña->setText(ventanas::QTexto(contrasena));
+            f.cmdAceptar->click();
+            r.sigueAbierta = f.isVisible();
+            if (r.sigueAbierta && f.focusWidget()) r.foco = ventanas::Texto(f.focusWidget()->objectName());
+        });
+        frmLogon logon;
+        logon.ShowModal();
+        r.validado = UsuarioValidado;
+        r.mensajes = ui->Mensajes();
+        return r;
+    }
+};
+
+TEST_F(Logon, QuienEntraYQueSeLeDiceAlResto) {
+    struct Caso {
+        const char* nombre;
+        std::string usuario, contrasena;
+        bool validado;
+        std::string mensaje;  // the one box shown, empty for none
+        std::string foco;
+    };
+    const std::string admin = CalcularClaveAdministrador("01", "2023");
+    const Caso casos[] = {
+        {"administrador", "ADMIN", admin, true, "", ""},
+        {"administrador en minúsculas", "admin", admin, true, "", ""},
+        {"administrador con otro código", "ADMIN", "0000", false,
+         "La contraseña introducida no es válida. Inténtelo de nuevo.\n\r", "txtContraseña"},
+        {"usuario en minúsculas", "pepe01", "secreto", true, "", ""},
+        {"contraseña equivocada", "PEPE01", "otra", false,
+         "Error al introducir la contraseña. Inténtelo de nuevo.", "txtContraseña"},
+        {"usuario inactivo", "INAC01", "clave", false, "Error 243.", "txtUsuario"},
+        {"usuario desconocido", "NADIE1", "x", false,
+         "El usuario no existe en el sistema. Por favor, introduzca un usuario válido.\n\r", "txtUsuario"},
+        {"comilla en el código", "O'REIL", "x", false,
+         "El usuario no existe en el sistema. Por favor, introduzca un usuario válido.\n\r", "txtUsuario"},
+        {"PIN que no cabe en un byte", "GRAN01", "clave", false, TextoPinNoValido("300"), "txtUsuario"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        UsuarioValidado = false;
+        UsuarioSesion = {};
+        const Intento r = Intentar(c.usuario, c.contrasena);
+        EXPECT_EQ(r.validado, c.validado);
+        EXPECT_EQ(r.sigueAbierta, !c.validado);
+        if (c.mensaje.empty()) {
+            EXPECT_TRUE(r.mensajes.empty());
+        } else {
+            ASSERT_EQ(r.mensajes.size(), 1u);
+            EXPECT_EQ(r.mensajes[0].texto, c.mensaje);
+            EXPECT_EQ(r.mensajes[0].estilo, ventanas::vbOKOnly | ventanas::vbInformation);
+            EXPECT_EQ(r.mensajes[0].titulo, "VEXADesmotadora");
+        }
+        EXPECT_EQ(r.foco, c.foco);
+    }
+}
+
+TEST_F(Logon, ElAdministradorYElUsuarioAceptadosQuedanEnLaSesion) {
+    ASSERT_TRUE(Intentar("admin", CalcularClaveAdministrador("01", "2023")).validado);
+    EXPECT_EQ(oUsuarios->PIN(), 1);
+    EXPECT_EQ(oUsuarios->Codigo(), "ADMIN");
+    EXPECT_EQ(oUsuarios->Nombre(), "ADMINISTRADOR");
+    EXPECT_TRUE(oUsuarios->Activo());
+    EXPECT_TRUE(UsuarioSesion.Administrador);
+    EXPECT_EQ(ColConfiguracion.Obtener("codigo_factoria"), vb::Variant("01"));
+
+    ASSERT_TRUE(Intentar("pepe01", "SECRETO").validado);
+    EXPECT_EQ(oUsuarios->PIN(), 2);
+    EXPECT_EQ(UsuarioSesion.Codigo, "PEPE01");
+    EXPECT_FALSE(UsuarioSesion.Administrador);
+    EXPECT_TRUE(UsuarioSesion.ImportacionExportacion);
+    EXPECT_TRUE(UsuarioSesion.Recepcion);
+    EXPECT_FALSE(UsuarioSesion.Configuracion);
+}
+
+TEST_F(Logon, ConfiguracionVaciaAvisaYLaVentanaSigue) {
+    Sql("DELETE FROM Configuracion_VEXA_Desmotadora");
+    const Intento r = Intentar("ADMIN", CalcularClaveAdministrador("01", "2023"));
+    EXPECT_FALSE(r.validado);
+    EXPECT_TRUE(r.sigueAbierta);
+    ASSERT_EQ(r.mensajes.size(), 2u);
+    EXPECT_EQ(r.mensajes[0].texto, "Error al leer ConfiguracionVEXADesmotadora.");
+    EXPECT_EQ(r.mensajes[0].estilo, ventanas::vbInformation);
+    EXPECT_EQ(r.mensajes[1].texto, TablaMensajes(101).value().substr(4) + "\n\r");
+}
+
+TEST_F(Logon, UnCodigoDeFactoriaMalFormadoNoAbreElAdministrador) {
+    // The routine marks such a gin code with "----"; typing that must not open the reserved user.
+    Sql("UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Factoria = '1'");
+    const Intento r = Intentar("ADMIN", "----");
+    EXPECT_FALSE(r.validado);
+    ASSERT_EQ(r.mensajes.size(), 1u);
+    EXPECT_EQ(r.mensajes[0].texto, "La contraseña introducida no es válida. Inténtelo de nuevo.\n\r");
+}
+
+TEST_F(Logon, OtroFalloAlAceptarVaALaVentanaDeError) {
+    // A broken security key makes the administrator's code fail with error 5.
+    std::ofstream(datos_.Ruta() / "sin-claves.ini") << "[Constantes]\nM4=0\n";
+    std::string form, proc;
+    ui->AlMostrar("frmError", [&](QDialog& d) {
+        auto& f = static_cast<frmError&>(d);
+        form = ventanas::Texto(f.lblForm->text());
+        proc = ventanas::Texto(f.lblProc->text());
+        f.cmdContinuar->click();
+    });
+    const Intento r = Intentar("ADMIN", "1234");
+    EXPECT_FALSE(r.validado);
+    EXPECT_TRUE(r.sigueAbierta);
+    EXPECT_EQ(form, "frmLogon");
+    EXPECT_EQ(proc, "cmdAceptar_Click");
+}
+
+TEST_F(Logon, UnaBaseDeDatosQueNoSeAbrePideSuUbicacion) {
+    ventanas::SaveSetting(App, "Factoria0100", "DirectorioBD", (datos_.Ruta() / "vacia/").string());
+    ui->ResponderAbrirFichero(std::nullopt);
+    const Intento r = Intentar("ADMIN", "1234");
+    EXPECT_FALSE(r.validado);
+    EXPECT_TRUE(r.sigueAbierta);
+    std::vector<ventanas::Interaccion> dialogos;
+    for (const auto& i : ui->Interacciones())
+        if (i.tipo == TipoInteraccion::AbrirFichero) dialogos.push_back(i);
+    ASSERT_EQ(dialogos.size(), 1u);
+    EXPECT_EQ(dialogos[0].titulo, "Elige el lugar dónde se encuentra la Base de Datos ...");
+}
+
+TEST_F(Logon, CancelarOEscTerminanElPrograma) {
+    ui->AlMostrar("frmLogon", [](QDialog& d) { static_cast<frmLogon&>(d).cmdCancelar->click(); });
+    {
+        frmLogon logon;
+        logon.ShowModal();
+    }
+    EXPECT_EQ(ui->CodigoTerminacion(), 0);
+
+    auto otro = std::make_shared<ventanas::ServicioUIGuion>();
+    ventanas::InstalarUI(otro);
+    otro->AlMostrar("frmLogon", [](QDialog& d) {
+        auto* campo = static_cast<frmLogon&>(d).txtUsuario;
+        campo->setFocus();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        QApplication::sendEvent(campo, &esc);
+    });
+    {
+        frmLogon logon;
+        logon.ShowModal();
+    }
+    EXPECT_EQ(otro->CodigoTerminacion(), 0);
+    EXPECT_FALSE(UsuarioValidado);
+    ventanas::InstalarUI(ui);
+}
+
+// ---- the gin list
+
+class ListaFactorias : public pruebas::PruebaSesion {
+protected:
+    // What the user was asked, without the showing of the log-on itself.
+    std::vector<ventanas::Interaccion> Preguntas() {
+        std::vector<ventanas::Interaccion> r;
+        for (const auto& i : ui->Interacciones())
+            if (i.tipo != TipoInteraccion::Modal) r.push_back(i);
+        return r;
+    }
+    // A script for the log-on, which its loading ends before it is ever shown.
+    void SinLlegarAMostrarse() {
+        ui->AlMostrar("frmLogon", [](QDialog&) { ADD_FAILURE() << "the log-on was shown"; });
+    }
+    std::vector<std::string> Elementos(frmLogon& f) {
+        std::vector<std::string> e;
+        for (int i = 0; i < f.cboFactoria->count(); ++i)
+            e.push_back(ventanas::Texto(f.cboFactoria->itemText(i)));
+        return e;
+    }
+};
+
+TEST_F(ListaFactorias, PrimerInicioSinConfiguracionPasaPorElDialogoYRegistraLaFactoria) {
+    ui->ResponderMsgBox(ventanas::vbOK);
+    ui->ResponderAbrirFichero(base.Fichero());
+    std::vector<std::string> elementos;
+    std::string directorio;
+    ui->AlMostrar("frmLogon", [&](QDialog& d) {
+        auto& f = static_cast<frmLogon&>(d);
+        elementos = Elementos(f);
+        directorio = f.DirectorioBD();
+        EXPECT_EQ(ventanas::Texto(f.windowTitle()), "Identificación de Usuario - VEXADesmotadora 2017");
+    });
+    {
+        frmLogon logon;
+        logon.ShowModal();
+    }
+    const auto i = Preguntas();
+    ASSERT_EQ(i.size(), 2u);
+    EXPECT_EQ(i[0].tipo, TipoInteraccion::MsgBox);
+    EXPECT_EQ(i[0].texto, TextoSinBaseDatos);
+    EXPECT_EQ(i[0].estilo, ventanas::vbCritical);
+    EXPECT_EQ(i[0].titulo, "VEXA Desmotadora");
+    EXPECT_EQ(i[1].tipo, TipoInteraccion::AbrirFichero);
+    EXPECT_EQ(i[1].titulo, "Elige el lugar dónde se encuentra la Base de Datos ...");
+    EXPECT_EQ(i[1].filtro, "Fichero de Base de Datos|*.mdb");
+    EXPECT_EQ(i[1].carpeta, "");
+    EXPECT_EQ(i[1].porDefecto, "VEXA BD DES.mdb");
+
+    EXPECT_EQ(GetSetting(App, "Comun", "TotalFactorias"), "01");
+    EXPECT_EQ(GetSetting(App, "Comun", "FactoriaDefecto"), "01");
+    EXPECT_EQ(GetSetting(App, "Comun", "Factoria01"), "0100");
+    EXPECT_EQ(GetSetting(App, "Factoria0100", "NombreFactoria"), "DESMOTADORA DE PRUEBA");
+    EXPECT_EQ(GetSetting(App, "Factoria0100", "DirectorioBD"), base.Carpeta().string() + "/");
+    EXPECT_EQ(GetSetting(App, "Factoria0100", "TipoFactoria"), "1");
+    EXPECT_EQ(elementos, std::vector<std::string>{"0100 - DESMOTADORA DE PRUEBA"});
+    EXPECT_EQ(directorio, base.Carpeta().string() + "/");
+}
+
+TEST_F(ListaFactorias, RendirseEnElDialogoTerminaElPrograma) {
+    ui->ResponderMsgBox(ventanas::vbOK);
+    ui->ResponderAbrirFichero(std::nullopt);
+    SinLlegarAMostrarse();
+    frmLogon logon;
+    EXPECT_THROW(logon.ShowModal(), ventanas::ProgramaTerminado);
+    EXPECT_EQ(ui->CodigoTerminacion(), 0);
+}
+
+TEST_F(ListaFactorias, UnaBaseDeOtroTipoSeRegistraPeroNoSeOfrece) {
+    comun::CarpetaTemporal otra("vexa-tipo2");
+    bd::DatosFactoria datos = comun::BaseDatosPrueba::DatosPrueba();
+    datos.codigo = "07";
+    datos.tipoBD = 2;
+    datos.codigoExtra = "05";
+    const auto fichero = bd::CrearBaseDatos(otra.Ruta(), datos);
+    ui->ResponderMsgBox(ventanas::vbOK);
+    ui->ResponderAbrirFichero(fichero);
+    ui->ResponderMsgBox(ventanas::vbOK);  // the list is still empty: asked again
+    ui->ResponderAbrirFichero(std::nullopt);
+    SinLlegarAMostrarse();
+    frmLogon logon;
+    EXPECT_THROW(logon.ShowModal(), ventanas::ProgramaTerminado);
+    EXPECT_EQ(GetSetting(App, "Comun", "Factoria01"), "0705");
+    EXPECT_EQ(GetSetting(App, "Factoria0705", "TipoFactoria"), "2");
+    EXPECT_EQ(GetSetting(App, "Factoria0705", "NombreFactoria"), "DESMOTADORA DE PRUEBA");
+    EXPECT_EQ(ui->Mensajes().size(), 2u);
+}
+
+TEST_F(ListaFactorias, SoloLasFactoriasDelTipoDelProgramaEnSuOrden) {
+    ventanas::SaveSetting(App, "Comun", "TotalFactorias", "03");
+    const char* entradas[][4] = {
+        {"01", "0100", "PRIMERA", "1"}, {"02", "0205", "SEGUNDA", "2"}, {"03", "0300", "TERCERA", "1"}};
+    for (auto& e : entradas) {
+        ventanas::SaveSetting(App, "Comun", std::string("Factoria") + e[0], e[1]);
+        ventanas::SaveSetting(App, std::string("Factoria") + e[1], "NombreFactoria", e[2]);
+        ventanas::SaveSetting(App, std::string("Factoria") + e[1], "TipoFactoria", e[3]);
+        ventanas::SaveSetting(App, std::string("Factoria") + e[1], "DirectorioBD",
+                              std::string("/gin/") + e[1] + "/");
+    }
+    std::vector<std::string> elementos;
+    std::string directorio, trasElegir;
+    ui->AlMostrar("frmLogon", [&](QDialog& d) {
+        auto& f = static_cast<frmLogon&>(d);
+        elementos = Elementos(f);
+        directorio = f.DirectorioBD();
+        ventanas::ListIndex(f.cboFactoria, 1);
+        trasElegir = f.DirectorioBD();
+    });
+    frmLogon logon;
+    logon.ShowModal();
+    EXPECT_EQ(elementos, (std::vector<std::string>{"0100 - PRIMERA", "0300 - TERCERA"}));
+    EXPECT_EQ(directorio, "/gin/0100/");
+    EXPECT_EQ(trasElegir, "/gin/0300/");
+    EXPECT_TRUE(ui->Mensajes().empty());
+}
+
+// ---- the remembered signer
+
+TEST_F(ListaFactorias, FirmanteRecordado) {
+    Conectar();
+    Sql("INSERT INTO Terceros (Id, Cif_Nif, Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre, "
+        "Es_Personal_Desmotadora) VALUES (1, '12345678Z', 'GARCÍA', 'LÓPEZ', 'ANA', -1)");
+    EXPECT_FALSE(LeerTerceroRecordado(1).has_value());
+    EXPECT_TRUE(GuardarTerceroRecordado(1, "12345678Z"));
+    EXPECT_EQ(GetSetting(App, "Comun", "NifPersonalEmpresa"), "12345678Z");
+    auto filas = LeerTerceroRecordado(1);
+    ASSERT_TRUE(filas.has_value());
+    EXPECT_EQ(filas->Filas(), 1u);
+    EXPECT_EQ((*filas)(1, 0), vb::Variant("12345678Z"));
+    EXPECT_EQ((*filas)(2, 0), vb::Variant("GARCÍA LÓPEZ, ANA"));
+    // A value edited by hand reaches the statement only as a literal.
+    EXPECT_TRUE(GuardarTerceroRecordado(1, "X' OR 'A'='A"));
+    EXPECT_FALSE(LeerTerceroRecordado(1).has_value());
+    EXPECT_FALSE(GuardarTerceroRecordado(2, "12345678Z"));
+    EXPECT_FALSE(LeerTerceroRecordado(2).has_value());
+}
+
+// ---- start-up
+
+class Arranque : public Logon {
+protected:
+    void ScriptLogon(const std::string& usuario, const std::string& contrasena) {
+        ui->AlMostrar("frmLogon", [=](QDialog& d) {
+            auto& f = static_cast<frmLogon&>(d);
+            f.txtUsuario->setText(ventanas::QTexto(usuario));
+            f.txtContraseña->setText(ventanas::QTexto(contrasena));
+            f.cmdAceptar->click();
+        });
+    }
+};
+
+TEST_F(Arranque, ElAdministradorLlegaALaVentanaPrincipal) {
+    ScriptLogon("ADMIN", CalcularClaveAdministrador("01", "2023"));
+    Main();
+    ASSERT_NE(frmVEXAPrincipal::Instancia(), nullptr);
+    EXPECT_TRUE(frmVEXAPrincipal::Instancia()->isVisible());
+    EXPECT_EQ(frmVEXAPrincipal::Instancia()->TextoPanel(6), "ADMIN");
+    EXPECT_EQ(oUsuarios->UsuarioClase(), 1);
+    EXPECT_EQ(oBalas->UsuarioClase(), 1);
+    EXPECT_EQ(oAdendasContratos->UsuarioClase(), 1);
+    EXPECT_EQ(oInformesGlobal->Conexion(), ConexionBD.get());
+    EXPECT_EQ(FicheroLogAbierto(), FicheroLog("ADMIN"));
+    EXPECT_TRUE(std::filesystem::exists(FicheroLog("ADMIN")));
+}
+
+TEST_F(Arranque, CadaObjetoLlevaElSelloDelUsuario) {
+    ScriptLogon("PEPE01", "secreto");
+    Main();
+    EXPECT_EQ(oUsuarios->UsuarioClase(), 2);
+    EXPECT_EQ(oCultivadoresSinSol->UsuarioClase(), 2);
+    EXPECT_EQ(FicheroLogAbierto(), FicheroLog("PEPE01"));
+}
+
+TEST_F(Arranque, UnaBaseDeDatosDeOtroTipoSeRechaza) {
+    Sql("UPDATE Configuracion_VEXA_Desmotadora SET TipoBD = 2");
+    ScriptLogon("ADMIN", CalcularClaveAdministrador("01", "2023"));
+    ui->AceptarAvisosSinRespuesta(false);
+    ui->ResponderMsgBox(ventanas::vbOK);
+    EXPECT_THROW(Main(), ventanas::ProgramaTerminado);
+    ASSERT_EQ(ui->Mensajes().size(), 1u);
+    EXPECT_EQ(ui->Mensajes()[0].texto,
+              "Está intentando ejecutar un programa tipo 1 sobre una base de datos tipo 2");
+    EXPECT_EQ(ui->Mensajes()[0].estilo, ventanas::vbOKOnly);
+    EXPECT_EQ(ui->Mensajes()[0].titulo, "VEXADesmotadora");
+    EXPECT_EQ(frmVEXAPrincipal::Instancia(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(FicheroLog("ADMIN")));
+}
+
+TEST_F(Arranque, TipoEnTextoDeNumeroSeAcepta) {
+    Sql("UPDATE Configuracion_VEXA_Desmotadora SET TipoBD = '1'");
+    ScriptLogon("ADMIN", CalcularClaveAdministrador("01", "2023"));
+    Main();
+    EXPECT_NE(frmVEXAPrincipal::Instancia(), nullptr);
+}
+
+TEST_F(Arranque, CerrarElLogonSinUsuarioTerminaSinCrearNada) {
+    ui->AlMostrar("frmLogon", [](QDialog& d) {
+        auto& f = static_cast<frmLogon&>(d);
+        f.txtUsuario->setText("PEPE01");
+        f.txtContraseña->setText("mala");
+        f.cmdAceptar->click();
+        // then the close box
+    });
+    EXPECT_THROW(Main(), ventanas::ProgramaTerminado);
+    EXPECT_FALSE(oBalas);
+    EXPECT_EQ(frmVEXAPrincipal::Instancia(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(FicheroLog("PEPE01")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListaFactorias, AnadirUnaFactoriaYaConocidaLaListaDosVeces) {
+    base.RegistrarFactoriaLocal();
+    ui->ResponderAbrirFichero(base.Fichero());
+    EXPECT_TRUE(AnadirFactoriaLocal());
+    EXPECT_EQ(GetSetting(App, "Comun", "TotalFactorias"), "02");
+    EXPECT_EQ(GetSetting(App, "Comun", "Factoria02"), "0100");
+    std::vector<std::string> elementos;
+    ui->AlMostrar("frmLogon", [&](QDialog& d) { elementos = Elementos(static_cast<frmLogon&>(d)); });
+    frmLogon logon;
+    logon.ShowModal();
+    EXPECT_EQ(elementos,
+              (std::vector<std::string>{"0100 - DESMOTADORA DE PRUEBA", "0100 - DESMOTADORA DE PRUEBA"}));
+}
+
+TEST_F(ListaFactorias, LaEntradaCienYUnFicheroDeOtroNombre) {
+    ventanas::SaveSetting(App, "Comun", "TotalFactorias", "99");
+    comun::CarpetaTemporal otra("vexa-copia");
+    std::filesystem::copy_file(base.Fichero(), otra.Ruta() / "copia.mdb");
+    ui->ResponderAbrirFichero(otra.Ruta() / "copia.mdb");
+    EXPECT_TRUE(AnadirFactoriaLocal());
+    EXPECT_EQ(GetSetting(App, "Comun", "TotalFactorias"), "100");
+    EXPECT_EQ(GetSetting(App, "Comun", "Factoria100"), "0100");
+    // Only the folder is kept: the log-on looks there for "VEXA BD DES.mdb".
+    EXPECT_EQ(GetSetting(App, "Factoria0100", "DirectorioBD"), otra.Ruta().string() + "/");
+}
+
+TEST_F(ListaFactorias, UnFicheroQueNoEsUnaBaseDeDatosNoSeRegistra) {
+    comun::CarpetaTemporal otra("vexa-basura");
+    std::ofstream(otra.Ruta() / "VEXA BD DES.mdb") << "esto no es una base de datos";
+    ui->ResponderAbrirFichero(otra.Ruta() / "VEXA BD DES.mdb");
+    ui->ResponderMsgBox(ventanas::vbOK);
+    EXPECT_FALSE(AnadirFactoriaLocal());
+    ASSERT_EQ(ui->Mensajes().size(), 1u);
+    EXPECT_EQ(ui->Mensajes()[0].texto, "No ha sido posible abrir la base de datos.");
+    EXPECT_EQ(ui->Mensajes()[0].estilo, ventanas::vbCritical);
+    EXPECT_EQ(ui->Mensajes()[0].titulo, "VEXA Desmotadora");
+    EXPECT_EQ(GetSetting(App, "Comun", "TotalFactorias", "nada"), "nada");
+}
+
+TEST_F(ListaFactorias, LecturaDeLaFilaDeConfiguracion) {
+    Conectar();
+    Sql("UPDATE Configuracion_VEXA_Desmotadora SET Denominacion_Factoria = NULL");
+    ASSERT_TRUE(LeerConfiguracionVEXADesmotadora());
+    EXPECT_EQ(ColConfiguracion.Obtener("Denominacion_Factoria"), vb::Variant(""));
+    EXPECT_EQ(ColConfiguracion.Obtener("TIPOBD"), ColConfiguracion.Obtener("TipoBD"));
+    EXPECT_EQ(vb::CStr(ColConfiguracion.Obtener("tipobd")), "1");
+    EXPECT_EQ(ColConfiguracion.Entradas().front().first, "Id");  // column order
+    Sql("DELETE FROM Configuracion_VEXA_Desmotadora");
+    EXPECT_FALSE(LeerConfiguracionVEXADesmotadora());
+    EXPECT_EQ(ColConfiguracion.Count(), 0u);
+}
+
+}  // namespace
