@@ -1,0 +1,86 @@
+#pragma once
+// The search dialog every list window opens from its "Buscar" button. It searches the grid handed
+// over in RejillaBuscar row by row for a value in one column and leaves the grid's current row on the
+// row found; what the user typed and chose goes back through the shared search values, which each
+// window keeps as its own remembered search.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ventanas/Ventana.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace Ui {
+class frmBuscar;
+}
+
+namespace ado {
+class Recordset;
+}
+namespace ventanas {
+class Rejilla;
+}
+
+namespace vexa {
+
+class frmBuscar : public ventanas::Ventana {
+    Q_OBJECT
+public:
+    explicit frmBuscar(QWidget* padre = nullptr);
+    ~frmBuscar() override;
+
+    void Form_Load() override;
+    void Form_Unload(bool& Cancel) override;
+
+    void cboCampo_Click();
+    void cmdBuscarPrimero_Click();
+    void cmdBuscarSiguiente_Click();
+    void cmdCerrar_Click();
+    void txtValor_KeyPress(int& KeyAscii);
+
+    // Whether the grid's current row matches the value in the chosen column and match mode.
+    bool CoincideFilaBuscar();
+
+    QGroupBox* fraBuscar;
+    QLabel* Label1;
+    QLineEdit* txtValor;
+    QLabel* Label2;
+    QComboBox* cboCampo;
+    QLabel* Label3;
+    QComboBox* cboDireccion;
+    QLabel* Label4;
+    QComboBox* cboCoincidir;
+    QPushButton* cmdBuscarPrimero;
+    QPushButton* cmdBuscarSiguiente;
+    QPushButton* cmdCerrar;
+
+private:
+    // The checks both search buttons make first; false after warning the user.
+    bool ComprobarParametros();
+    // Rows to search: the bale list's recordset tells them, every other grid by itself.
+    int NumeroFilas() const;
+    void Avisar(const char* texto);
+
+    std::unique_ptr<Ui::frmBuscar> ui_;
+    int columna_ = -1;
+    std::string valorCampoEntero_;  // the value as the whole-field mode compares it
+};
+
+// A list window's remembered search: value, field, direction and match mode.
+struct BusquedaRecordada {
+    std::string Valor;
+    std::int16_t Campo = 0;
+    std::int16_t Direccion = 0;
+    std::int16_t Coincidir = 0;
+};
+
+// The search action of a list window: hands its remembered search, its grid and (the bale list) the
+// recordset behind it to the dialog, shows it modally and keeps what the user left in it.
+void BuscarEnRejilla(BusquedaRecordada& recordada, ventanas::Rejilla& rejilla,
+                     ado::Recordset* recordset = nullptr);
+
+}  // namespace vexa
