@@ -1,0 +1,98 @@
+#pragma once
+// What every report design of the library shares: the row sets it was given and owns, the page
+// header block (gin code, gin name, date, and on the official documents the document number and the
+// security code as barcodes with their page counters), the page footer (product label, "Pag. n / total",
+// the authority's logo, the signing notice) and the empty-data guard.
+//
+// A run starts in ActiveReport_ReportStart, which the frame keeps for itself: it brings the counters
+// back to their first values and the row sets back to their first row, then calls the design's
+// IniciarInforme, where the design sets its titles and orientation and zeroes its running totals. The
+// engine lays a report out in two passes and the printing path may run the same object again (preview,
+// then print), so everything a run accumulates must start there, never in the constructor.
+#include <memory>
+#include <string>
+
+#include <QImage>
+
+#include "ado/ado.h"
+#include "informes/Informe.h"
+#include "vb/Variant.h"
+
+namespace vexarep {
+
+using RecordsetInforme = std::shared_ptr<ado::Recordset>;
+
+// A query's rows as every report reads them: static and read-only, on the given connection.
+RecordsetInforme AbrirConsultaInforme(ado::Connection& conexion, const std::string& sql);
+
+// The authority's logo printed in the page footers (a picture shipped with the library).
+const QImage& LogoAutoridad();
+
+class MarcoInforme : public informes::Informe {
+public:
+    // The report's main rows and the company row, opened by the factory member that made the report.
+    RecordsetInforme rsInforme, rsEmpresa;
+    // The security code the official documents print after their document number; empty elsewhere.
+    std::string CodigoSeguridadInforme;
+
+protected:
+    explicit MarcoInforme(ado::Connection& conexion);
+    ado::Connection& Conexion() const { return *conexion_; }
+
+    // A new row set of the report: the query's rows, static and read-only.
+    RecordsetInforme AbrirConsulta(const std::string& sql) const;
+
+    // True when the row set has no current row (none given, closed, empty or past its last row).
+    static bool SinFila(const RecordsetInforme& rs);
+    // Value of a column of the current row (error 3021 without one).
+    static const vb::Variant& Valor(const RecordsetInforme& rs, std::string_view columna);
+    // The same as text: Null prints nothing.
+    static std::string TextoDe(const RecordsetInforme& rs, std::string_view columna);
+
+    // --- layout of the shared bands
+    struct OpcionesCabecera {
+        std::string titulo;
+        bool oficial = false;  // document number and security code barcodes in the top-right box
+    };
+    void CrearCabeceraPagina(const OpcionesCabecera& o);
+
+    struct OpcionesPie {
+        std::string producto = "VEXA Desmotadora";
+        bool logo = true;
+        std::string nombreAvisoFirma;  // name of the label with the signing notice; empty: no notice
+        bool totalPaginas = true;      // "Pag. n / total"; false: "Pag. n /"
+        std::string campoPagina = "txtNumeroPagina", campoTotal = "txtPaginasTotales";
+    };
+    void CrearPiePagina(const OpcionesPie& o);
+
+    // --- the page header block
+    // Gin code and name from rsEmpresa and the date text; the caller applies its guard first.
+    void RellenarCabeceraPagina(const std::string& fecha);
+    // Right(Campaña, 2) & Codigo_Factoria & the document type: the start of every document number.
+    std::string PrefijoNumeroDocumento(const std::string& tipoDocumento) const;
+    // PageHeader_BeforePrint of the official documents: the security code and the two page counters.
+    void ComponerCodigoSeguridad();
+    // PageFooter_Format of the designs that count their footers.
+    void ContarPie() { ++ContadorPies; }
+
+    // The design's own start of a run: titles, orientation, running totals back to zero.
+    virtual void IniciarInforme() {}
+
+    int ContadorPaginas = 1;
+    int ContadorPies = 0;
+
+    // Controls of the shared bands (null when the design's options leave them out).
+    informes::Etiqueta *lblNombreInforme = nullptr, *lblCodigoFactoria = nullptr;
+    informes::Campo *txtCabeceraNombreFactoria = nullptr, *txtFechaCabecera = nullptr,
+                    *txtNumeroDocumentoCabecera = nullptr;
+    informes::CodigoBarras *barNumeroDocumento = nullptr, *barCodigoSeguridad = nullptr;
+    informes::Campo *txtNumeroPagina = nullptr, *txtPaginasTotales = nullptr;
+    informes::Imagen* imgLogoTesmar = nullptr;
+
+private:
+    void ActiveReport_ReportStart() final;
+
+    ado::Connection* conexion_;
+};
+
+}  // namespace vexarep

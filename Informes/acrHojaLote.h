@@ -1,0 +1,25 @@
+#pragma once
+// The sheet of one lot of bales: the gin and its address, the lot's number, bale count and
+// characteristics, and the codes of its bales five to a line. No barcode, no security code.
+#include "Informes/MarcoInforme.h"
+
+namespace vexarep {
+
+class acrHojaLote : public MarcoInforme {
+public:
+    explicit acrHojaLote(ado::Connection& conexion);
+
+private:
+    void PageHeader_Format();
+    void PageHeader_BeforePrint();
+    void grhCabeceraLote_Format();
+    void Detail_Format();
+    bool FaltanDatos() const { return SinFila(rsInforme) || SinFila(rsEmpresa); }
+
+    informes::Seccion *grhCabeceraLote, *grhCabeceraBalas, *grfCabeceraBalas, *grfCabeceraLote;
+    informes::Campo *txtCodigoFactoria, *txtNombreFactoria, *txtDireccion, *txtMunicipioFactoria,
+        *txtProvinciaFactoria, *txtNumeroLote, *txtNumeroBalasLotes, *txtTipoLote, *txtGradoLote,
+        *txtSistemaDesmotado, *txtNumeroBala;
+};
+
+}  // namespace vexarep

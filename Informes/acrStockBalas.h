@@ -1,0 +1,25 @@
+#pragma once
+// The listing of the bales in stock that have not gone out: code, type, origin and entry weight of
+// each, then the number and total weight of the fibre and of the high-impurity fibre bales in stock.
+#include "Informes/MarcoInforme.h"
+
+namespace vexarep {
+
+class acrStockBalas : public MarcoInforme {
+public:
+    explicit acrStockBalas(ado::Connection& conexion);
+
+private:
+    void PageHeader_Format();
+    void grhCabeceraBalas_Format();
+    void Detail_Format();
+    void Detail_AfterPrint();
+    void grfCabeceraBalas_Format();
+
+    informes::Seccion *grhCabeceraBalas, *grfCabeceraBalas;
+    informes::Campo *txtNumeroBala, *txtTipoBala, *txtOrigen, *txtPesoBala;
+    informes::Campo *txtTotalNumeroBalas, *txtTotalPeso, *txtTotalNumeroBalasFibrilla, *txtTotalPesoFibrilla;
+    RecordsetInforme rsAuxiliar3;
+};
+
+}  // namespace vexarep

@@ -1,0 +1,92 @@
+// The bale-stock listing of a gin with 20 000 bales in stock, from its database: the report's
+// queries, the two-pass layout and the PDF file. Prints pages per second and peak memory.
+// Target: a 500-page listing in under 5 seconds.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <QGuiApplication>
+
+#include "Informes/Informes.h"
+#include "ado/ado.h"
+#include "bd/CrearBD.h"
+#include "informes/Salida.h"
+
+namespace {
+
+double Segundos(std::chrono::steady_clock::time_point desde) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
+}
+
+long PicoMemoriaKb() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int balas = argc > 1 ? std::atoi(argv[1]) : 20000;
+
+    namespace fs = std::filesystem;
+    const fs::path carpeta = fs::temp_directory_path() / ("bench-stock-" + std::to_string(::getpid()));
+    bd::DatosFactoria datos;
+    datos.codigo = "07";
+    datos.campana = "2023";
+    datos.nombre = "DESMOTADORA DE MEDIDA";
+    datos.cifEmpresa = "B12345678";
+    const fs::path fichero = bd::CrearBaseDatos(carpeta, datos);
+
+    ado::Connection c;
+    c.Open(fichero.string());
+    c.Execute(
+        "UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia = '06', Codigo_Ine_Municipio = '083', "
+        "Codigo_Provincia_Empresa = '06', Codigo_Ine_Municipio_Empresa = '015'");
+    c.BeginTrans();
+    for (int i = 0; i < balas; ++i) {
+        const std::string n = std::to_string(10000 + i % 90000);
+        c.Execute(
+            "INSERT INTO Stock_Balas (Id, Numero_Bala, Salida, Tipo, Origen, Peso_Entrada) VALUES (?, ?, 0, "
+            "?, "
+            "?, ?)",
+            {29635200000.0 + i, "07" + std::to_string(1 + i % 9) + n, i % 7 == 0 ? "G" : "F",
+             i % 3 == 0 ? "C" : "P", 220.0 + i % 50});
+    }
+    c.CommitTrans();
+    const long memoriaInicial = PicoMemoriaKb();
+
+    vexarep::Informes informes;
+    informes.Conexion(c);
+    auto t0 = std::chrono::steady_clock::now();
+    auto informe = informes.StockBalas();
+    const double tConsulta = Segundos(t0);
+    auto t1 = std::chrono::steady_clock::now();
+    const informes::Documento& doc = informe->Ejecutar();
+    const double tMaquetar = Segundos(t1);
+    const fs::path pdf = carpeta / "stock.pdf";
+    auto t2 = std::chrono::steady_clock::now();
+    informes::ExportarPdf(doc, pdf.string());
+    const double tPdf = Segundos(t2);
+    const double total = Segundos(t0);
+
+    std::printf("balas: %d  páginas: %d\n", balas, doc.Paginas());
+    std::printf("consultas:              %.3f s\n", tConsulta);
+    std::printf("maquetar (dos pasadas): %.3f s  (%.0f páginas/s)\n", tMaquetar, doc.Paginas() / tMaquetar);
+    std::printf("escribir PDF:           %.3f s  (%.0f páginas/s)  %.1f MB\n", tPdf, doc.Paginas() / tPdf,
+                fs::file_size(pdf) / 1e6);
+    std::printf("total:                  %.3f s  (%.0f páginas/s)  objetivo 500 páginas < 5 s: %s\n", total,
+                doc.Paginas() / total, total * 500.0 / doc.Paginas() < 5 ? "sí" : "NO");
+    std::printf("memoria pico: %.1f MB (antes del informe %.1f MB)\n", PicoMemoriaKb() / 1024.0,
+                memoriaInicial / 1024.0);
+    informe.reset();
+    c.Close();
+    fs::remove_all(carpeta);
+    return 0;
+}

@@ -1,0 +1,213 @@
+#include "shell/basImpresion.h"
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include <QPrinterInfo>
+
+#include "ado/Literales.h"
+#include "shell/Globales.h"
+#include "shell/basMensajes.h"
+#include "shell/frmDialogoDeImpresion.h"
+#include "shell/frmError.h"
+#include "shell/frmVisorDocumentos.h"
+#include "vb/ErrorVB.h"
+#include "vb/Reloj.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+std::int32_t NumeroCopiasImpresion = 1;
+bool IntercalarImpresion = true;
+bool ImprimirEnArchivo = false;
+bool ImpresionAceptada = false;
+
+namespace {
+
+constexpr long ErrorObjetoNoEstablecido = 91;
+constexpr int MaximoCopias = 32767;
+
+// The workstation's printers as Qt's print support reports them.
+class SistemaImpresionQt : public SistemaImpresion {
+public:
+    std::vector<std::string> Impresoras() override { return informes::NombresImpresoras(); }
+    std::string Predeterminada() override { return informes::ImpresoraPredeterminada(); }
+    std::optional<InformacionImpresora> Abrir(const std::string& nombre) override {
+        const QPrinterInfo p = QPrinterInfo::printerInfo(QString::fromStdString(nombre));
+        if (p.isNull()) return std::nullopt;
+        InformacionImpresora i;
+        i.puerto = CadenaDesdePuntero(p.location().toUtf8().constData());
+        i.controlador = CadenaDesdePuntero(p.makeAndModel().toUtf8().constData());
+        i.comentario = CadenaDesdePuntero(p.description().toUtf8().constData());
+        i.atributos = p.isDefault() ? AtributoPredeterminada : 0;
+        switch (p.state()) {
+            case QPrinter::Idle:
+                i.estado = 0;
+                break;
+            case QPrinter::Active:
+                i.estado = 1024;  // printing
+                break;
+            case QPrinter::Aborted:
+            case QPrinter::Error:
+                i.estado = 2;  // error
+                break;
+        }
+        return i;
+    }
+    void Imprimir(const informes::Documento& doc, const informes::OpcionesImpresion& o) override {
+        informes::Imprimir(doc, o);
+    }
+};
+
+std::shared_ptr<SistemaImpresion>& SistemaActual() {
+    static std::shared_ptr<SistemaImpresion> s = std::make_shared<SistemaImpresionQt>();
+    return s;
+}
+
+void LeerConfiguracionImpresion(const std::string& numero) {
+    oConfiguracionImpresos->LeerFila("Numero_Documento = " + ado::SqlTexto(std::string_view(numero)), true);
+}
+
+}  // namespace
+
+SistemaImpresion& Impresion() {
+    return *SistemaActual();
+}
+
+void InstalarSistemaImpresion(std::shared_ptr<SistemaImpresion> sistema) {
+    SistemaActual() = sistema ? std::move(sistema) : std::make_shared<SistemaImpresionQt>();
+}
+
+informes::Informe& InformeEnCurso() {
+    if (!InformeActual)
+        throw vb::ErrorVB(ErrorObjetoNoEstablecido, "VEXADesmotadora",
+                          "Variable de objeto o bloque With no establecido");
+    return *InformeActual;
+}
+
+std::string ImpresoraActual(const informes::Informe& informe) {
+    return informe.Printer.PrinterName.empty() ? Impresion().Predeterminada() : informe.Printer.PrinterName;
+}
+
+int CopiasValidas(long copias) {
+    return copias < 1 ? 1 : copias > MaximoCopias ? MaximoCopias : static_cast<int>(copias);
+}
+
+void ImprimirInforme(informes::Informe& informe) {
+    ventanas::CursorOcupadoDurante ocupado;
+    informes::OpcionesImpresion o;
+    o.impresora = informe.Printer.PrinterName;
+    o.copias = CopiasValidas(informe.Printer.Copies);
+    o.intercalar = informe.Printer.Collate;
+    o.bandeja = informe.Printer.PaperSource;
+    Impresion().Imprimir(informe.Ejecutar(), o);
+}
+
+void ExportarInformePdf(informes::Informe& informe, const std::string& archivo) {
+    ventanas::CursorOcupadoDurante ocupado;
+    informes::ExportarPdf(informe.Ejecutar(), archivo);
+}
+
+bool ExportarInformePdfConDialogo(informes::Informe& informe) {
+    const std::string archivo =
+        MostrarCuadroDialogo(DialogoGuardar, "Guardar", "Fichero PDF|*.pdf", "", informe.DocumentName);
+    if (archivo.empty()) return false;
+    // Used as typed: no extension is added to a name given without one.
+    ExportarInformePdf(informe, archivo);
+    return true;
+}
+
+void ImprimirDocumento(const std::string& numeroImpresion) {
+    try {
+        vb::Sleep(500);
+        LeerConfiguracionImpresion(numeroImpresion);
+        if (oConfiguracionImpresos->Previsualizar()) {
+            vb::Sleep(500);
+            MostrarVistaPrevia(numeroImpresion);
+            return;
+        }
+        vb::Sleep(500);
+        informes::Informe& informe = InformeEnCurso();
+        if (!oConfiguracionImpresos->DialogoImpresion()) {
+            informe.Printer.Copies = CopiasValidas(oConfiguracionImpresos->NumeroCopias());
+            ImprimirInforme(informe);
+            return;
+        }
+        NumeroCopiasImpresion = oConfiguracionImpresos->NumeroCopias();
+        {
+            frmDialogoDeImpresion dialogo;
+            dialogo.ShowModal();
+        }
+        if (!ImpresionAceptada) return;
+        if (ImprimirEnArchivo) {
+            ExportarInformePdfConDialogo(informe);
+            return;
+        }
+        informe.Printer.Collate = IntercalarImpresion;
+        informe.Printer.Copies = CopiasValidas(NumeroCopiasImpresion);
+        ImprimirInforme(informe);
+    } catch (...) {
+        InformarError("basRutinas.bas", "ImprimirDocumento");
+    }
+}
+
+void MostrarVistaPrevia(const std::string& numeroImpresion) {
+    InformeEnCurso();
+    frmVisorDocumentos visor;
+    visor.Load();
+    visor.setWindowTitle(ventanas::QTexto(InformeActual->DocumentName));
+    visor.sDocumento = numeroImpresion;
+    // The viewer's own tools that print, copy and search give way to the program's "Imprimir", which
+    // prints through the document's settings.
+    VisorDocumento& v = *visor.acrVisor;
+    v.ApagarHerramienta(2);
+    v.ApagarHerramienta(0);
+    v.ApagarHerramienta(1);
+    v.InsertarHerramienta(2, "Imprimir");
+    v.IdHerramienta(3, 999);
+    v.Report(InformeActual);
+    visor.ShowModal();
+}
+
+std::string CadenaDesdePuntero(const char* direccion) {
+    if (!direccion) return {};
+    constexpr std::size_t Buffer = 512;
+    return std::string(direccion, strnlen(direccion, Buffer - 1));
+}
+
+std::string DescripcionEstadoImpresora(std::int32_t estado) {
+    static const std::array<std::pair<std::int32_t, const char*>, 26> estados{{
+        {0, "Listo"},
+        {1, "Pausa"},
+        {2, "Error"},
+        {4, "Pendiente de Borrado"},
+        {8, "Papel Atascado"},
+        {16, "Sin Papel"},
+        {32, "Alimentador Manual"},
+        {64, "Problemas con el Papel"},
+        {128, "Fuera de Línea"},
+        {256, "Listo"},
+        {512, "Ocupada"},
+        {1024, "Imprimiendo"},
+        {2048, "Salida binaria completa"},
+        {4096, "No Disponible"},
+        {8192, "En Espera"},
+        {16384, "Procesando"},
+        {32768, "Inicializando"},
+        {65536, "Warming Up"},
+        {131072, "Tóner bajo"},
+        {262144, "Sin Tóner"},
+        {524288, "Page Punt"},
+        {1048576, "Intervención del Usuario"},
+        {2097152, "Memoria Insuficiente"},
+        {4194304, "Puerta Abierta"},
+        {8388608, "Servidor Desconocido"},
+        {16777216, "Ahorro Energía"},
+    }};
+    for (const auto& [valor, texto] : estados)
+        if (valor == estado) return texto;
+    return "Estado Desconocido";
+}
+
+}  // namespace vexa

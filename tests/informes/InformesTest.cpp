@@ -1,0 +1,227 @@
+// The report factory and what every design shares: the code tables, the three forms of the company
+// row, the factory without a connection, and the frame of the official documents (document number,
+// security code with its page counters, page footer) run more than once.
+#include <gtest/gtest.h>
+
+#include "BaseInformes.h"
+#include "Comun.h"
+#include "Informes/Informes.h"
+#include "Informes/MarcoInforme.h"
+#include "Informes/basInformes.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+
+using namespace informes;
+using pruebas::Unidos;
+
+namespace {
+
+// --- code tables -------------------------------------------------------------------------------
+
+struct CasoCodigo {
+    const char* codigo;
+    const char *tipoProducto, *numeroProducto, *origen, *comunidad;
+};
+
+class TablasDeCodigos : public ::testing::TestWithParam<CasoCodigo> {};
+
+TEST_P(TablasDeCodigos, TraducenExactamenteYDanSuValorPorDefecto) {
+    const auto& c = GetParam();
+    EXPECT_EQ(vexarep::DescripcionTipoProducto(c.codigo), c.tipoProducto);
+    EXPECT_EQ(vexarep::CodigoNumericoProducto(c.codigo), c.numeroProducto);
+    EXPECT_EQ(vexarep::DescripcionOrigenProduccion(c.codigo), c.origen);
+    EXPECT_EQ(vexarep::DescripcionComunidad(c.codigo), c.comunidad);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codigos, TablasDeCodigos,
+    ::testing::Values(CasoCodigo{"A", "ACEITES", "01", "", ""}, CasoCodigo{"B", "BORRAS", "02", "", ""},
+                      CasoCodigo{"F", "FIBRA", "03", "", ""},
+                      CasoCodigo{"G", "FIBRA CON ALTO CONTENIDO EN IMPUREZAS", "04", "", ""},
+                      CasoCodigo{"L", "LINTERS", "05", "", ""}, CasoCodigo{"S", "SEMILLAS", "06", "", ""},
+                      CasoCodigo{"R", "", "00", "", ""}, CasoCodigo{"a", "", "00", "", ""},
+                      CasoCodigo{" A", "", "00", "", ""}, CasoCodigo{"A ", "", "00", "", ""},
+                      CasoCodigo{"", "", "00", "", ""}, CasoCodigo{"P", "", "00", "PRODUCCIÓN PROPIA", ""},
+                      CasoCodigo{"C", "", "00", "ORIGEN COMUNITARIO", ""},
+                      CasoCodigo{"E", "", "00", "ORIGEN EXTRACOMUNITARIO", ""},
+                      CasoCodigo{"p", "", "00", "", ""}, CasoCodigo{"01", "", "00", "", "VELMORA"},
+                      CasoCodigo{"07", "", "00", "", "CASTILLA - LA MANCHA"},
+                      CasoCodigo{"09", "", "00", "", "CATALUÑA"}, CasoCodigo{"19", "", "00", "", "MELILLA"},
+                      CasoCodigo{"1", "", "00", "", ""}, CasoCodigo{"20", "", "00", "", ""}));
+
+// --- company row -------------------------------------------------------------------------------
+
+class FilaEmpresa : public pruebas::PruebaInformes {
+protected:
+    std::string Lee(vexarep::FormaEmpresa forma, const char* columna) {
+        ado::Recordset rs;
+        rs.Open(vexarep::ConsultaEmpresa(forma), Cnx());
+        if (rs.Eof()) return "(sin fila)";
+        return vb::Texto(rs[columna]);
+    }
+};
+
+TEST_F(FilaEmpresa, CadaFormaNombraSuProvinciaYMunicipio) {
+    using vexarep::FormaEmpresa;
+    // The company is in Jerez (Cádiz), the gin in Mérida (Badajoz).
+    EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "DesmotadoraProvincia"), "CADIZ");
+    EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "DesmotadoraMunicipio"), "JEREZ DE LA FRONTERA");
+    EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "MunicipioFabrica"), "Mérida");
+    EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "CP"), "06800");
+    EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "CodigoProvinciaFactoria"), "06");
+    EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "CodigoMunicipioFactoria"), "083");
+    EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "Campaña"), "2023");
+    EXPECT_EQ(Lee(FormaEmpresa::DireccionEmpresa, "DesmotadoraProvincia"), "CADIZ");
+    EXPECT_EQ(Lee(FormaEmpresa::DireccionEmpresa, "DesmotadoraMunicipio"), "JEREZ DE LA FRONTERA");
+    EXPECT_EQ(Lee(FormaEmpresa::DireccionEmpresa, "CP"), "11405");
+    EXPECT_EQ(Lee(FormaEmpresa::DireccionEmpresa, "Direccion_Factoria"), "Ctra. de la Estación, 4");
+    EXPECT_EQ(Lee(FormaEmpresa::DireccionFactoria, "DesmotadoraProvincia"), "Badajoz");
+    EXPECT_EQ(Lee(FormaEmpresa::DireccionFactoria, "DesmotadoraMunicipio"), "Mérida");
+    EXPECT_EQ(Lee(FormaEmpresa::DireccionFactoria, "CP"), "11405");
+}
+
+TEST_F(FilaEmpresa, UnCodigoSinProvinciaOMunicipioDejaLaFilaVacia) {
+    using vexarep::FormaEmpresa;
+    Ejecutar("UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Ine_Municipio = '999'");
+    EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "CP"), "(sin fila)");
+    EXPECT_EQ(Lee(FormaEmpresa::DireccionFactoria, "CP"), "(sin fila)");
+    EXPECT_EQ(Lee(FormaEmpresa::DireccionEmpresa, "CP"), "11405");
+    Ejecutar("UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia_Empresa = '99'");
+    EXPECT_EQ(Lee(FormaEmpresa::DireccionEmpresa, "CP"), "(sin fila)");
+}
+
+TEST(Factoria, SinConexionNoDaInforme) {
+    vexarep::Informes informes;
+    EXPECT_THROW(informes.StockBalas(), vb::ErrorVB);
+    EXPECT_THROW(informes.HojaLote(29635200000.0), vb::ErrorVB);
+    EXPECT_EQ(informes.Conexion(), nullptr);
+}
+
+// --- the frame of the official documents --------------------------------------------------------
+
+// A small official document on the frame: one row per page (the Detail takes most of the body), a running
+// total of the rows in its group footer, document number and security code in the page header.
+class acrOficialPrueba : public vexarep::MarcoInforme {
+public:
+    acrOficialPrueba(ado::Connection& c, int filas, bool totalPaginas = true)
+        : MarcoInforme(c), filas_(filas) {
+        DocumentName = "Documento de prueba";
+        CrearCabeceraPagina(OpcionesCabecera{"Documento de prueba (ANEXO 0)", true});
+        auto g = AgregarGrupo("grhCabecera", "grfCabecera");
+        g.Pie->Height = 400;
+        txtTotal = g.Pie->Agregar<Campo>("txtTotal", 0, 0, 3000, 300);
+        Detail.Height = 11000;
+        Detail.AccionPorDefecto = Accion::SiguienteRegistro;
+        txtFila = Detail.Agregar<Campo>("txtFila", 0, 0, 3000, 300);
+        OpcionesPie pie;
+        pie.nombreAvisoFirma = "Label60";
+        pie.totalPaginas = totalPaginas;
+        CrearPiePagina(pie);
+        PageHeader.Format = [this] {
+            if (SinFila(rsEmpresa)) return;
+            RellenarCabeceraPagina("15/10/2023");
+            const std::string numero = PrefijoNumeroDocumento("05") + "00" + "0123";
+            txtNumeroDocumentoCabecera->Text = numero;
+            barNumeroDocumento->Text = numero;
+        };
+        PageHeader.BeforePrint = [this] { ComponerCodigoSeguridad(); };
+        Detail.Format = [this] {
+            if (fila_ >= filas_) return;
+            txtFila->Text = std::to_string(++fila_);
+            total_ += fila_;
+            Detail.PedirOtraPasada();
+        };
+        g.Pie->Format = [this] { txtTotal->Text = vb::Format(vb::Variant(total_), "########,##0"); };
+        PageFooter.Format = [this] { ContarPie(); };
+    }
+
+private:
+    void IniciarInforme() override {
+        fila_ = 0;
+        total_ = 0;
+    }
+    int filas_, fila_ = 0;
+    double total_ = 0;
+    Campo *txtTotal, *txtFila;
+};
+
+class Marco : public pruebas::PruebaInformes {
+protected:
+    std::unique_ptr<acrOficialPrueba> Oficial(int filas, bool totalPaginas = true) {
+        auto d = std::make_unique<acrOficialPrueba>(Cnx(), filas, totalPaginas);
+        d->rsEmpresa = std::make_shared<ado::Recordset>();
+        d->rsEmpresa->Open(vexarep::ConsultaEmpresa(vexarep::FormaEmpresa::CuatroTablas), Cnx());
+        d->CodigoSeguridadInforme = "54321";
+        return d;
+    }
+};
+
+TEST_F(Marco, CadaPaginaOficialLlevaNumeroDeDocumentoYCodigoConContadores) {
+    auto d = Oficial(3);
+    const Documento& doc = d->Ejecutar();
+    ASSERT_EQ(doc.Paginas(), 3);
+    for (int p = 0; p < 3; ++p) {
+        ASSERT_NE(doc.Barra(p, "barNumeroDocumento"), nullptr);
+        EXPECT_EQ(doc.Barra(p, "barNumeroDocumento")->texto, "230105000123");
+        ASSERT_NE(doc.Barra(p, "barCodigoSeguridad"), nullptr);
+        EXPECT_EQ(doc.Barra(p, "barCodigoSeguridad")->texto,
+                  "54321" + pruebas::DosDigitos(p + 1) + pruebas::DosDigitos(p));
+        EXPECT_EQ(doc.TextosDe(p, "txtNumeroDocumentoCabecera"), std::vector<std::string>{"230105000123"});
+        EXPECT_EQ(doc.TextosDe(p, "Label60"),
+                  std::vector<std::string>{"Se deberán firmar todas las páginas de este documento."});
+        EXPECT_EQ(pruebas::ContarImagenes(doc, p, "imgLogoTesmar"), 1u);
+    }
+    EXPECT_EQ(Unidos(doc, "txtPaginasTotales"), "3|3|3");
+    EXPECT_EQ(Unidos(doc, "txtTotal"), "6");
+}
+
+// Preview and then print run the same object again: counters and running totals start afresh in
+// each run, so the second run prints what the first did.
+TEST_F(Marco, UnaSegundaEjecucionEmpiezaConContadoresYTotalesNuevos) {
+    auto d = Oficial(3);
+    const std::string primera = pruebas::Volcado(d->Ejecutar());
+    const std::string segunda = pruebas::Volcado(d->Ejecutar());
+    EXPECT_EQ(segunda, primera);
+    EXPECT_EQ(d->Resultado().Barra(0, "barCodigoSeguridad")->texto, "543210100");
+    EXPECT_EQ(Unidos(d->Resultado(), "txtTotal"), "6");
+}
+
+TEST_F(Marco, DesdeElPieCienElCodigoLlevaCuatroCeros) {
+    auto d = Oficial(102);
+    const Documento& doc = d->Ejecutar();
+    ASSERT_EQ(doc.Paginas(), 102);
+    // Page 100 has its three-digit page counter and 99 footers before it.
+    EXPECT_EQ(doc.Barra(98, "barCodigoSeguridad")->texto, "543219998");
+    EXPECT_EQ(doc.Barra(99, "barCodigoSeguridad")->texto, "5432110099");
+    EXPECT_EQ(doc.Barra(100, "barCodigoSeguridad")->texto, "543210000");  // 100 footers before it
+    EXPECT_EQ(doc.Barra(101, "barCodigoSeguridad")->texto, "543210000");
+}
+
+TEST_F(Marco, UnaFilaDeEmpresaQueFaltaDejaLaCabeceraVaciaPeroNoElCodigo) {
+    Ejecutar("UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia = '99'");
+    auto d = Oficial(1);
+    const Documento& doc = d->Ejecutar();
+    ASSERT_EQ(doc.Paginas(), 1);
+    EXPECT_EQ(doc.Barra(0, "barNumeroDocumento"), nullptr);
+    EXPECT_EQ(Unidos(doc, "lblCodigoFactoria"), "");
+    ASSERT_NE(doc.Barra(0, "barCodigoSeguridad"), nullptr);
+    EXPECT_EQ(doc.Barra(0, "barCodigoSeguridad")->texto, "543210100");
+}
+
+TEST_F(Marco, UnPieSinCampoDeTotalTerminaEnLaBarra) {
+    auto d = Oficial(2, false);
+    const Documento& doc = d->Ejecutar();
+    EXPECT_EQ(doc.TextosDe(1, "Label52"), std::vector<std::string>{"Pag."});
+    EXPECT_EQ(doc.TextosDe(1, "txtNumeroPagina"), std::vector<std::string>{"2"});
+    EXPECT_EQ(doc.TextosDe(1, "Label105"), std::vector<std::string>{"/"});
+    EXPECT_TRUE(doc.TextosDe("txtPaginasTotales").empty());
+}
+
+TEST(Logo, ElLogoDeLaAutoridadVaConLaBiblioteca) {
+    const QImage& logo = vexarep::LogoAutoridad();
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_GT(logo.width(), 100);
+}
+
+}  // namespace

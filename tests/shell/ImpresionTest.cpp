@@ -1,0 +1,546 @@
+// The printing path: direct printing with the stored copies, the preview with its own "Imprimir", the
+// program's print dialog (printers and their state, copies, printing to a PDF file), the failures that
+// reach the error window, and the half-second waits taken from the clock. Printers are a scripted
+// print system whose jobs are written as PDF files and read back with pdftotext and pdfinfo.
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "Informes/Informes.h"
+#include "PruebaPrograma.h"
+#include "informes/Salida.h"
+#include "shell/basImpresion.h"
+#include "shell/frmDialogoDeImpresion.h"
+#include "shell/frmError.h"
+#include "shell/frmVisorDocumentos.h"
+#include "vb/ErrorVB.h"
+#include "vb/Fecha.h"
+#include "ventanas/Eventos.h"
+#include "ventanas/Utilidades.h"
+
+namespace {
+
+using namespace vexa;
+namespace fs = std::filesystem;
+using ventanas::Texto;
+
+std::string Salida(const std::string& orden) {
+    std::string r;
+    if (FILE* f = popen(orden.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.append(buf, n);
+        pclose(f);
+    }
+    return r;
+}
+
+int PaginasPdf(const fs::path& pdf) {
+    std::smatch m;
+    const std::string info = Salida("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+}
+
+std::string TextoPdf(const fs::path& pdf) {
+    return Salida("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+}
+
+// Every text of every page, page by page: two runs of a report compare equal when they print the same.
+std::string TextosDelDocumento(const informes::Documento& doc) {
+    std::string r;
+    for (int p = 0; p < doc.Paginas(); ++p) {
+        r += "[" + std::to_string(p + 1) + "]";
+        for (const auto* t : doc.Textos(p)) r += t->control + "=" + t->texto + ";";
+        for (const auto* b : doc.Barras(p)) r += b->control + "=" + b->texto + ";";
+    }
+    return r;
+}
+
+// A print system with three printers; each job is written to a PDF file of its own.
+class ImpresorasDePrueba : public SistemaImpresion {
+public:
+    struct Impresora {
+        std::string nombre;
+        InformacionImpresora info;
+        bool accesible = true;
+    };
+    struct Trabajo {
+        std::string impresora;
+        int copias;
+        bool intercalar;
+        fs::path pdf;
+        std::string textos;
+    };
+
+    explicit ImpresorasDePrueba(fs::path carpeta) : carpeta_(std::move(carpeta)) {
+        impresoras = {
+            {"Oficina", {"LPT1:", "HP LaserJet 4050", "Planta baja", AtributoPredeterminada, 1024}, true},
+            {"Almacén", {"USB001", "Epson FX-890", "", 0, 2}, true},
+            {"Báscula", {"COM2:", "Generic / Text Only", "Caseta", 0, 3}, true},
+            {"Retirada", {"", "", "", 0, 0}, false},
+        };
+    }
+    std::vector<std::string> Impresoras() override {
+        std::vector<std::string> r;
+        for (const auto& i : impresoras) r.push_back(i.nombre);
+        return r;
+    }
+    std::string Predeterminada() override { return "Oficina"; }
+    std::optional<InformacionImpresora> Abrir(const std::string& nombre) override {
+        for (const auto& i : impresoras)
+            if (i.nombre == nombre && i.accesible) return i.info;
+        return std::nullopt;
+    }
+    void Imprimir(const informes::Documento& doc, const informes::OpcionesImpresion& o) override {
+        const std::string nombre = o.impresora.empty() ? Predeterminada() : o.impresora;
+        if (!Abrir(nombre))
+            throw vb::ErrorVB(5, "informes", "La impresora \"" + nombre + "\" no está instalada.");
+        informes::OpcionesImpresion fichero = o;
+        fichero.archivoPdf = (carpeta_ / ("trabajo" + std::to_string(trabajos.size() + 1) + ".pdf")).string();
+        informes::Imprimir(doc, fichero);
+        trabajos.push_back({nombre, o.copias, o.intercalar, fichero.archivoPdf, TextosDelDocumento(doc)});
+    }
+
+    std::vector<Impresora> impresoras;
+    std::vector<Trabajo> trabajos;
+
+private:
+    fs::path carpeta_;
+};
+
+struct Mostrado {
+    std::string form, proc, numero, texto;
+};
+
+class Impresion : public pruebas::PruebaPrograma {
+protected:
+    void SetUp() override {
+        PruebaPrograma::SetUp();
+        impresoras = std::make_shared<ImpresorasDePrueba>(base.Carpeta());
+        InstalarSistemaImpresion(impresoras);
+        auto& c = *ConexionBD;
+        c.Execute(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia = '06', Codigo_Ine_Municipio = "
+            "'083', "
+            "Codigo_Provincia_Empresa = '06', Codigo_Ine_Municipio_Empresa = '015'");
+        for (int i = 1; i <= 60; ++i) {
+            const std::string n = std::to_string(i);
+            c.Execute(
+                "INSERT INTO Stock_Balas (Id, Numero_Bala, Salida, Tipo, Origen, Peso_Entrada) VALUES (?, ?, "
+                "0, "
+                "?, 'P', ?)",
+                {29635200000.0 + i, "0110" + std::string(4 - n.size(), '0') + n, i % 3 ? "F" : "G",
+                 200.0 + i});
+        }
+        InformeActual = oInformesGlobal->StockBalas();
+        NumeroCopiasImpresion = 1;
+        IntercalarImpresion = true;
+        ImprimirEnArchivo = false;
+        ImpresionAceptada = false;
+    }
+    void TearDown() override {
+        InstalarSistemaImpresion(nullptr);
+        PruebaPrograma::TearDown();
+    }
+
+    void Ajustes(const std::string& numero, int copias, bool previsualizar, bool dialogo) {
+        ConexionBD->Execute(
+            "UPDATE Configuracion_Impresos SET Numero_Copias = ?, Previsualizar = ?, Dialogo_Impresion = ? "
+            "WHERE "
+            "Numero_Documento = ?",
+            {vb::Variant(static_cast<std::int16_t>(copias)), vb::Variant(previsualizar), vb::Variant(dialogo),
+             numero});
+    }
+    void AlMostrarError(Mostrado& m) {
+        ui->AlMostrar("frmError", [&m](QDialog& d) {
+            auto& f = static_cast<frmError&>(d);
+            m = {Texto(f.lblForm->text()), Texto(f.lblProc->text()), Texto(f.lblNumErr->text()),
+                 Texto(f.lblTexto->text())};
+            f.cmdContinuar->click();
+        });
+    }
+    // Seconds the fixed clock moved since the start of the test.
+    double SegundosEsperados() const {
+        return std::round((vb::Now().serial - comun::BaseDatosPrueba::AhoraPrueba().serial) * 86400.0 *
+                          1000) /
+               1000;
+    }
+    int PaginasInforme() { return InformeActual->Ejecutar().Paginas(); }
+
+    std::shared_ptr<ImpresorasDePrueba> impresoras;
+};
+
+frmDialogoDeImpresion& Dialogo(QDialog& d) {
+    return static_cast<frmDialogoDeImpresion&>(d);
+}
+frmVisorDocumentos& Visor(QDialog& d) {
+    return static_cast<frmVisorDocumentos&>(d);
+}
+
+// --- direct printing ---------------------------------------------------------------------------
+
+TEST_F(Impresion, SinVistaPreviaNiDialogoImprimeLasCopiasGuardadasEnLaImpresoraDelInforme) {
+    Ajustes("81", 2, false, false);
+    const int paginas = PaginasInforme();
+    ASSERT_GE(paginas, 2);
+    ImprimirDocumento("81");
+    ASSERT_EQ(impresoras->trabajos.size(), 1u);
+    const auto& t = impresoras->trabajos[0];
+    EXPECT_EQ(t.impresora, "Oficina");
+    EXPECT_EQ(t.copias, 2);
+    EXPECT_TRUE(t.intercalar);
+    EXPECT_EQ(PaginasPdf(t.pdf), 2 * paginas);
+    const std::string texto = TextoPdf(t.pdf);
+    EXPECT_NE(texto.find("Stock de Balas"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("01100060"), std::string::npos);
+    EXPECT_NE(texto.find("Pag."), std::string::npos);
+    // Nothing asked of the user; the two half-second waits went by on the clock.
+    for (const auto& i : ui->Interacciones()) EXPECT_NE(i.tipo, ventanas::TipoInteraccion::Modal) << i.texto;
+    EXPECT_DOUBLE_EQ(SegundosEsperados(), 1.0);
+}
+
+TEST_F(Impresion, SinFilaDeAjustesNoImprimeYMuestraElError) {
+    Mostrado m;
+    AlMostrarError(m);
+    ImprimirDocumento("99");
+    EXPECT_TRUE(impresoras->trabajos.empty());
+    EXPECT_EQ(m.form, "basRutinas.bas");
+    EXPECT_EQ(m.proc, "ImprimirDocumento");
+    EXPECT_EQ(m.numero, "-9000");
+    EXPECT_EQ(m.texto, "La fila que se intenta leer ha sido borrada.");
+}
+
+TEST_F(Impresion, UnaImpresoraQueFallaLlegaALaVentanaDeError) {
+    Ajustes("81", 1, false, false);
+    InformeActual->Printer.PrinterName = "Retirada";
+    Mostrado m;
+    AlMostrarError(m);
+    ImprimirDocumento("81");
+    EXPECT_TRUE(impresoras->trabajos.empty());
+    EXPECT_EQ(m.form, "basRutinas.bas");
+    EXPECT_EQ(m.proc, "ImprimirDocumento");
+    EXPECT_NE(m.texto.find("Retirada"), std::string::npos) << m.texto;
+}
+
+TEST_F(Impresion, SinInformeEnCursoElErrorVaALaVentanaDeError) {
+    Ajustes("81", 1, false, false);
+    InformeActual.reset();
+    Mostrado m;
+    AlMostrarError(m);
+    ImprimirDocumento("81");
+    EXPECT_EQ(m.numero, "91");
+    EXPECT_TRUE(impresoras->trabajos.empty());
+}
+
+// --- preview -------------------------------------------------------------------------------------
+
+TEST_F(Impresion, LaVistaPreviaNoMuestraElDialogoHastaPulsarImprimirYQuedaAbierta) {
+    Ajustes("81", 3, true, true);
+    bool dialogoAntesDeImprimir = false, abiertoTrasImprimir = false;
+    std::string titulo, documento, textosVisor;
+    int paginasVisor = 0;
+    ui->AlMostrar("frmVisorDocumentos", [&](QDialog& d) {
+        auto& v = Visor(d);
+        titulo = Texto(v.windowTitle());
+        documento = v.sDocumento;
+        paginasVisor = v.acrVisor->Documento().Paginas();
+        textosVisor = TextosDelDocumento(v.acrVisor->Documento());
+        // The tools of the viewer that print, copy and search are off; the program's own is on.
+        EXPECT_FALSE(v.acrVisor->HerramientaPorTexto("Copiar")->isVisible());
+        EXPECT_FALSE(v.acrVisor->HerramientaPorTexto("Buscar")->isVisible());
+        EXPECT_FALSE(v.acrVisor->HerramientaPorTexto("Imprimir informe")->isVisible());
+        EXPECT_EQ(Texto(v.acrVisor->Herramienta(2)->text()), "Imprimir");
+        EXPECT_EQ(v.acrVisor->IdHerramienta(3), 999);
+        dialogoAntesDeImprimir = !impresoras->trabajos.empty() || ui->Interacciones().size() > 1;
+        ui->AlMostrar("frmDialogoDeImpresion", [](QDialog& dd) {
+            auto& dlg = Dialogo(dd);
+            EXPECT_EQ(Texto(dlg.txtNumeroCopias->text()), "3");
+            dlg.cmdAcpetar->click();
+        });
+        v.acrVisor->Pulsar(v.acrVisor->HerramientaPorTexto("Imprimir"));
+        abiertoTrasImprimir = v.isVisible();
+    });
+    ImprimirDocumento("81");
+    EXPECT_EQ(titulo, "Stock de Balas");
+    EXPECT_EQ(documento, "81");
+    EXPECT_FALSE(dialogoAntesDeImprimir);
+    EXPECT_TRUE(abiertoTrasImprimir);
+    ASSERT_EQ(impresoras->trabajos.size(), 1u);
+    EXPECT_EQ(impresoras->trabajos[0].copias, 3);
+    EXPECT_EQ(PaginasPdf(impresoras->trabajos[0].pdf), 3 * paginasVisor);
+    // The print after the preview runs the same report again and prints what the preview showed.
+    EXPECT_EQ(impresoras->trabajos[0].textos, textosVisor);
+    EXPECT_NE(textosVisor.find("txtTotalNumeroBalas=40;"), std::string::npos);
+    EXPECT_DOUBLE_EQ(SegundosEsperados(), 1.0);
+}
+
+TEST_F(Impresion, EnLaVistaPreviaImprimirSinDialogoImprimeLasCopiasYCierraElVisor) {
+    Ajustes("81", 2, true, false);
+    bool abiertoTrasImprimir = true;
+    ui->AlMostrar("frmVisorDocumentos", [&](QDialog& d) {
+        auto& v = Visor(d);
+        v.acrVisor->Pulsar(v.acrVisor->HerramientaPorTexto("Imprimir"));
+        abiertoTrasImprimir = v.isVisible();
+    });
+    ImprimirDocumento("81");
+    EXPECT_FALSE(abiertoTrasImprimir);
+    ASSERT_EQ(impresoras->trabajos.size(), 1u);
+    EXPECT_EQ(impresoras->trabajos[0].copias, 2);
+    EXPECT_EQ(impresoras->trabajos[0].impresora, "Oficina");
+}
+
+TEST_F(Impresion, ElVisorPasaPaginasYExportaAPdfConSuPropiaHerramienta) {
+    Ajustes("81", 1, true, true);
+    const fs::path pdf = base.Carpeta() / "desde el visor.pdf";
+    ui->ResponderGuardarFichero(pdf);
+    ui->AlMostrar("frmVisorDocumentos", [&](QDialog& d) {
+        auto* visor = Visor(d).acrVisor;
+        ASSERT_GE(visor->Documento().Paginas(), 2);
+        visor->Pulsar(visor->HerramientaPorTexto("Siguiente"));
+        EXPECT_EQ(visor->PaginaActual(), 1);
+        visor->Pulsar(visor->HerramientaPorTexto("Primera"));
+        EXPECT_EQ(visor->PaginaActual(), 0);
+        // A switched-off tool cannot be pressed.
+        visor->Pulsar(visor->HerramientaPorTexto("Copiar"));
+        visor->Pulsar(visor->HerramientaPorTexto("Exportar a PDF"));
+        EXPECT_TRUE(d.isVisible());
+    });
+    ImprimirDocumento("81");
+    EXPECT_TRUE(impresoras->trabajos.empty());
+    EXPECT_EQ(PaginasPdf(pdf), PaginasInforme());
+    EXPECT_NE(TextoPdf(pdf).find("Stock de Balas"), std::string::npos);
+}
+
+TEST_F(Impresion, EnLaVistaPreviaImprimirEnArchivoExportaYElVisorSigueAbierto) {
+    Ajustes("81", 1, true, true);
+    const fs::path pdf = base.Carpeta() / "stock";
+    ui->ResponderGuardarFichero(pdf);
+    bool abierto = false;
+    ui->AlMostrar("frmVisorDocumentos", [&](QDialog& d) {
+        ui->AlMostrar("frmDialogoDeImpresion", [](QDialog& dd) {
+            Dialogo(dd).chkImprimirArchivo->setChecked(true);
+            Dialogo(dd).cmdAcpetar->click();
+        });
+        Visor(d).acrVisor->Pulsar(Visor(d).acrVisor->HerramientaPorTexto("Imprimir"));
+        abierto = d.isVisible();
+    });
+    ImprimirDocumento("81");
+    EXPECT_TRUE(abierto);
+    EXPECT_TRUE(impresoras->trabajos.empty());
+    EXPECT_EQ(PaginasPdf(pdf), PaginasInforme());
+}
+
+TEST_F(Impresion, UnFalloEnElImprimirDelVisorSeInformaYElVisorSigueAbierto) {
+    Ajustes("81", 1, true, false);
+    InformeActual->Printer.PrinterName = "Retirada";
+    Mostrado m;
+    bool abierto = false;
+    ui->AlMostrar("frmVisorDocumentos", [&](QDialog& d) {
+        AlMostrarError(m);
+        Visor(d).acrVisor->Pulsar(Visor(d).acrVisor->HerramientaPorTexto("Imprimir"));
+        abierto = d.isVisible();
+    });
+    ImprimirDocumento("81");
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(m.form, "frmVisorDocumentos");
+    EXPECT_EQ(m.proc, "acrVisor_ToolbarClick");
+}
+
+// --- the print dialog ----------------------------------------------------------------------------
+
+TEST_F(Impresion, ElDialogoMuestraLasImpresorasConSuEstadoYLaElegidaQuedaEnElInforme) {
+    Ajustes("81", 3, false, true);
+    struct Info {
+        std::string estado, tipo, ubicacion, comentario;
+    };
+    std::vector<Info> vistos;
+    std::vector<std::string> lista;
+    int copiasBarra = 0;
+    bool propiedadesDeRetirada = true;
+    ui->ResponderPropiedadesImpresora(true);
+    ui->AlMostrar("frmDialogoDeImpresion", [&](QDialog& d) {
+        auto& dlg = Dialogo(d);
+        auto ver = [&] {
+            vistos.push_back({Texto(dlg.lblLiteralEstado->text()), Texto(dlg.lblLiteralTipo->text()),
+                              Texto(dlg.lblLiteralUbicacion->text()),
+                              Texto(dlg.lblLiteralComentario->text())});
+        };
+        for (int i = 0; i < dlg.cboImpresoras->count(); ++i)
+            lista.push_back(Texto(dlg.cboImpresoras->itemText(i)));
+        EXPECT_EQ(Texto(dlg.cboImpresoras->currentText()), "Oficina");
+        EXPECT_EQ(Texto(dlg.windowTitle()), " Imprimir...");
+        copiasBarra = dlg.scbNumeroCopias->value();
+        EXPECT_TRUE(dlg.chkIntercalar->isChecked());
+        EXPECT_FALSE(dlg.chkIntercalar->isEnabled());
+        EXPECT_TRUE(dlg.optTodo->isChecked());
+        EXPECT_FALSE(dlg.optPaginas->isEnabled());
+        EXPECT_FALSE(dlg.optSeleccion->isEnabled());
+        EXPECT_FALSE(dlg.imgNoIntercalar->isVisibleTo(&dlg));
+        ver();
+        dlg.cmdPropiedades->click();  // the default printer's properties
+        ventanas::ListIndex(dlg.cboImpresoras, 1);
+        ver();
+        ventanas::ListIndex(dlg.cboImpresoras, 2);
+        ver();
+        // A printer that cannot be opened: the labels keep what they showed; no properties dialog.
+        ventanas::ListIndex(dlg.cboImpresoras, 3);
+        ver();
+        const auto antes = ui->Interacciones().size();
+        dlg.cmdPropiedades->click();
+        propiedadesDeRetirada = ui->Interacciones().size() != antes;
+        ventanas::ListIndex(dlg.cboImpresoras, 1);
+        dlg.cmdCancelar->click();
+    });
+    ImprimirDocumento("81");
+    EXPECT_EQ(lista, (std::vector<std::string>{"Oficina", "Almacén", "Báscula", "Retirada"}));
+    EXPECT_EQ(copiasBarra, 3);
+    ASSERT_EQ(vistos.size(), 4u);
+    EXPECT_EQ(vistos[0].estado, "Impresora predeterminada;Imprimiendo");
+    EXPECT_EQ(vistos[0].tipo, "HP LaserJet 4050");
+    EXPECT_EQ(vistos[0].ubicacion, "LPT1:");
+    EXPECT_EQ(vistos[0].comentario, "Planta baja");
+    EXPECT_EQ(vistos[1].estado, "Error");
+    EXPECT_EQ(vistos[1].ubicacion, "USB001");
+    EXPECT_EQ(vistos[1].comentario, "");
+    EXPECT_EQ(vistos[2].estado, "Estado Desconocido");  // paused and in error at once
+    EXPECT_EQ(vistos[3].estado, "Estado Desconocido");
+    EXPECT_EQ(vistos[3].tipo, "Generic / Text Only");
+    EXPECT_FALSE(propiedadesDeRetirada);
+    int propiedades = 0;
+    for (const auto& i : ui->Interacciones())
+        if (i.tipo == ventanas::TipoInteraccion::PropiedadesImpresora) ++propiedades;
+    EXPECT_EQ(propiedades, 1);
+    // Cancelled: nothing printed, yet the printer chosen stays on the report.
+    EXPECT_FALSE(ImpresionAceptada);
+    EXPECT_TRUE(impresoras->trabajos.empty());
+    EXPECT_EQ(InformeActual->Printer.PrinterName, "Almacén");
+}
+
+TEST_F(Impresion, LasCopiasDelDialogoSeCorrigenYSeImprimenEnLaImpresoraElegida) {
+    Ajustes("81", 3, false, true);
+    std::vector<std::string> cajas;
+    ui->AlMostrar("frmDialogoDeImpresion", [&](QDialog& d) {
+        auto& dlg = Dialogo(d);
+        auto caja = [&] {
+            cajas.push_back(Texto(dlg.txtNumeroCopias->text()) + "/" +
+                            std::to_string(dlg.scbNumeroCopias->value()));
+        };
+        caja();
+        dlg.txtNumeroCopias->setText("0");  // turns into 1 at once
+        caja();
+        dlg.txtNumeroCopias->setText("abc");  // left as typed until the box is left
+        caja();
+        dlg.txtNumeroCopias_LostFocus();
+        caja();
+        dlg.txtNumeroCopias->setText("40000");  // more than the printers take
+        caja();
+        dlg.scbNumeroCopias->setValue(4);
+        caja();
+        ventanas::ListIndex(dlg.cboImpresoras, 1);
+        dlg.cmdAcpetar->click();
+    });
+    ImprimirDocumento("81");
+    EXPECT_EQ(cajas, (std::vector<std::string>{"3/3", "1/1", "abc/1", "1/1", "32767/32767", "4/4"}));
+    EXPECT_TRUE(ImpresionAceptada);
+    EXPECT_FALSE(ImprimirEnArchivo);
+    EXPECT_EQ(NumeroCopiasImpresion, 4);
+    ASSERT_EQ(impresoras->trabajos.size(), 1u);
+    EXPECT_EQ(impresoras->trabajos[0].impresora, "Almacén");
+    EXPECT_EQ(impresoras->trabajos[0].copias, 4);
+    EXPECT_TRUE(impresoras->trabajos[0].intercalar);
+    EXPECT_EQ(PaginasPdf(impresoras->trabajos[0].pdf), 4 * PaginasInforme());
+}
+
+TEST_F(Impresion, ImprimirEnArchivoPideElFicheroYLoUsaTalCual) {
+    Ajustes("81", 1, false, true);
+    const fs::path pdf = base.Carpeta() / "stock sin extension";
+    ui->ResponderGuardarFichero(pdf);
+    ui->AlMostrar("frmDialogoDeImpresion", [](QDialog& d) {
+        Dialogo(d).chkImprimirArchivo->setChecked(true);
+        Dialogo(d).cmdAcpetar->click();
+    });
+    ImprimirDocumento("81");
+    EXPECT_TRUE(impresoras->trabajos.empty());
+    const ventanas::Interaccion* guardar = nullptr;
+    for (const auto& i : ui->Interacciones())
+        if (i.tipo == ventanas::TipoInteraccion::GuardarFichero) guardar = &i;
+    ASSERT_NE(guardar, nullptr);
+    EXPECT_EQ(guardar->titulo, "Guardar");
+    EXPECT_EQ(guardar->filtro, "Fichero PDF|*.pdf");
+    EXPECT_EQ(guardar->porDefecto, "Stock de Balas");
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_FALSE(fs::exists(base.Carpeta() / "stock sin extension.pdf"));
+    EXPECT_EQ(PaginasPdf(pdf), PaginasInforme());
+    const std::string texto = TextoPdf(pdf);
+    EXPECT_NE(texto.find("Nº DE BALA"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("MERU Desmotadora"), std::string::npos);
+}
+
+TEST_F(Impresion, CancelarElFicheroNoExportaNadaNiDaError) {
+    Ajustes("81", 1, false, true);
+    ui->ResponderGuardarFichero(std::nullopt);
+    ui->AlMostrar("frmDialogoDeImpresion", [](QDialog& d) {
+        Dialogo(d).chkImprimirArchivo->setChecked(true);
+        Dialogo(d).cmdAcpetar->click();
+    });
+    ImprimirDocumento("81");
+    EXPECT_TRUE(impresoras->trabajos.empty());
+    EXPECT_FALSE(fs::exists(base.Carpeta() / "Stock de Balas"));
+    for (const auto& i : ui->Interacciones()) EXPECT_NE(i.texto, "frmError");
+}
+
+TEST_F(Impresion, CerrarElDialogoConSuCajaDeCierreNoImprime) {
+    Ajustes("81", 1, false, true);
+    ImpresionAceptada = true;  // left by an earlier dialog
+    ui->AlMostrar("frmDialogoDeImpresion", [](QDialog&) {});
+    ImprimirDocumento("81");
+    EXPECT_FALSE(ImpresionAceptada);
+    EXPECT_TRUE(impresoras->trabajos.empty());
+}
+
+// --- small routines ------------------------------------------------------------------------------
+
+TEST(EstadoImpresora, CadaValorConSuTextoYLasCombinacionesDesconocidas) {
+    const std::vector<std::pair<std::int32_t, std::string>> casos{{0, "Listo"},
+                                                                  {1, "Pausa"},
+                                                                  {2, "Error"},
+                                                                  {3, "Estado Desconocido"},
+                                                                  {8, "Papel Atascado"},
+                                                                  {128, "Fuera de Línea"},
+                                                                  {256, "Listo"},
+                                                                  {1024, "Imprimiendo"},
+                                                                  {32768, "Inicializando"},
+                                                                  {65536, "Warming Up"},
+                                                                  {131072, "Tóner bajo"},
+                                                                  {16777216, "Ahorro Energía"},
+                                                                  {33554432, "Estado Desconocido"},
+                                                                  {-1, "Estado Desconocido"},
+                                                                  {1025, "Estado Desconocido"}};
+    for (const auto& [valor, texto] : casos) EXPECT_EQ(DescripcionEstadoImpresora(valor), texto) << valor;
+}
+
+TEST(CadenaDesdePuntero, LeeHastaElCeroDentroDeSuBuffer) {
+    EXPECT_EQ(CadenaDesdePuntero(nullptr), "");
+    EXPECT_EQ(CadenaDesdePuntero(""), "");
+    const char texto[] = {'L', 'P', 'T', '1', ':', '\0', 'x', '\0'};
+    EXPECT_EQ(CadenaDesdePuntero(texto), "LPT1:");
+    const std::string largo(600, 'a');
+    EXPECT_EQ(CadenaDesdePuntero(largo.c_str()), std::string(511, 'a'));
+}
+
+TEST(CopiasValidas, LasCopiasQuedanEntreUnaYElMaximo) {
+    EXPECT_EQ(CopiasValidas(0), 1);
+    EXPECT_EQ(CopiasValidas(-3), 1);
+    EXPECT_EQ(CopiasValidas(7), 7);
+    EXPECT_EQ(CopiasValidas(40000), 32767);
+}
+
+}  // namespace
