@@ -1,0 +1,192 @@
+#include "terceros/basTerceros.h"
+
+#include "ado/Literales.h"
+#include "shell/Globales.h"
+#include "terceros/frmAutorizados.h"
+#include "terceros/frmTerceros.h"
+#include "vb/Conversion.h"
+#include "vb/Texto.h"
+#include "ventanas/ServicioUI.h"
+
+namespace vexa {
+
+bool FiltroEsCultivador = false;
+bool FiltroEsPersonalDesmotadora = false;
+bool FiltroEsControlador = false;
+bool FiltroEsTransportista = false;
+std::optional<vb::Matriz> TercerosSeleccionados;
+std::int16_t UltimoTerceroSeleccionado = 0;
+double IdTerceroAutorizadorActual = 0;
+std::optional<vb::Matriz> AutorizadosSeleccionados;
+std::string CifNifCultivadorContratos;
+std::string sOrderByRejillaTerceros;
+BusquedaRecordada BusquedaTerceros;
+BusquedaRecordada BusquedaAutorizados;
+BusquedaRecordada BusquedaAutorizadosAñadir;
+
+namespace {
+
+std::string Parte(const vb::Variant& v, bool recortar) {
+    if (v.esNull() || v.esEmpty()) return {};
+    return recortar ? vb::Trim(vb::Texto(v)) : vb::Texto(v);
+}
+
+std::string IdSql(double id) {
+    return ado::SqlNumero(vb::Variant(id));
+}
+
+// Runs the reference statements in order; at the first that finds a row shows its message.
+struct Referencia {
+    vexadat::ClaseTabla* registro;
+    std::string sentencia;
+    std::string mensaje;
+};
+
+bool Implicado(const std::vector<Referencia>& referencias) {
+    for (const Referencia& r : referencias)
+        if (r.registro->LeerLista(r.sentencia)) {
+            ventanas::UI().MsgBox(r.mensaje, ventanas::vbExclamation, ventanas::TituloPrograma);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+std::string NombreCompuesto(const vb::Variant& primerApellido, const vb::Variant& segundoApellido,
+                            const vb::Variant& nombre, bool recortar) {
+    std::string n = Parte(primerApellido, recortar);
+    const std::string segundo = Parte(segundoApellido, recortar);
+    const std::string propio = Parte(nombre, recortar);
+    if (!segundo.empty()) n += " " + segundo;
+    if (!propio.empty()) n += ", " + propio;
+    return n;
+}
+
+bool PersonalDesmotadoraImplicado(double id, const std::string& cifNif) {
+    return Implicado({
+        {oEntregas.get(), "SELECT Id FROM Entregas WHERE Id_Tercero_Personal_Desmotadora = " + IdSql(id),
+         cifNif + ":Personal Desmotadora implicado en Entrega."},
+        {oRelacionDeEntradas.get(),
+         "SELECT Id FROM Relacion_De_Entradas WHERE Id_Tercero_Desmotadora = " + IdSql(id),
+         cifNif + ": Personal Desmotadora implicado en P.B.C."},
+        {oLotes.get(), "SELECT Id FROM Lotes WHERE Id_Tercero_Personal_Desmotadora = " + IdSql(id),
+         cifNif + ": Personal Desmotadora implicado en Lote."},
+        {oHojasLibroBalas.get(),
+         "SELECT Id FROM Hojas_Libro_Balas WHERE Id_Tercero_Personal_Desmotadora = " + IdSql(id),
+         cifNif + ": Personal Desmotadora implicado en Envío Muestras."},
+    });
+}
+
+bool TransportistaImplicado(double id, const std::string& cifNif) {
+    return Implicado({
+        {oEntregas.get(), "SELECT Id FROM Entregas WHERE Id_Tercero_Transportista = " + IdSql(id),
+         cifNif + ":Transportista implicado en Entrega."},
+    });
+}
+
+bool ControladorImplicado(double id, const std::string& cifNif) {
+    return Implicado({
+        {oEntregas.get(), "SELECT Id FROM Entregas WHERE Id_Tercero_Controlador = " + IdSql(id),
+         cifNif + ": Controlador implicado en Entrega."},
+        {oRelacionDeEntradas.get(),
+         "SELECT Id FROM Relacion_De_Entradas WHERE Id_Tercero_Controlador = " + IdSql(id),
+         cifNif + ": Controlador implicado en P.B.C."},
+    });
+}
+
+bool AutorizadoImplicado(double id, const std::string& cifNif) {
+    return Implicado({
+        {oEntregas.get(), "SELECT Id FROM Cultivadores_Entrega WHERE Id_Tercero_Autorizado = " + IdSql(id),
+         cifNif + ": Autorizado implicado en Entrega."},
+    });
+}
+
+std::string TituloSelector(RolTercero rol) {
+    switch (rol) {
+        case RolTercero::Cultivador:
+            return "Seleccionar Tercero Cultivador";
+        case RolTercero::PersonalDesmotadora:
+            return "Seleccionar Tercero Personal Desmotadora";
+        case RolTercero::Controlador:
+            return "Seleccionar Tercero Controlador Calidad";
+        case RolTercero::Transportista:
+            return "Seleccionar Tercero Transportista";
+        case RolTercero::Cualquiera:
+            break;
+    }
+    return "Seleccionar Tercero";
+}
+
+std::optional<std::vector<TerceroElegido>> ElegirTerceros(RolTercero filtro, bool varios,
+                                                          const std::string& titulo) {
+    FiltroEsCultivador = filtro == RolTercero::Cultivador;
+    FiltroEsPersonalDesmotadora = filtro == RolTercero::PersonalDesmotadora;
+    FiltroEsControlador = filtro == RolTercero::Controlador;
+    FiltroEsTransportista = filtro == RolTercero::Transportista;
+    TercerosSeleccionados.reset();
+
+    frmTerceros selector;
+    selector.Load();
+    if (!selector.Cargada()) {
+        // Refused (no right): the window unloaded itself and cleared the filters.
+        return std::nullopt;
+    }
+    selector.setWindowTitle(QString::fromStdString(titulo.empty() ? TituloSelector(filtro) : titulo));
+    selector.ShowModal();
+
+    if (!TercerosSeleccionados) return std::nullopt;
+    const vb::Matriz& m = *TercerosSeleccionados;
+    std::vector<TerceroElegido> elegidos;
+    const std::size_t filas = varios ? m.Columnas() : std::min<std::size_t>(m.Columnas(), 1);
+    for (std::size_t i = 0; i < filas; ++i) {
+        TerceroElegido t;
+        t.Id = vb::CDbl(m(i, SelId));
+        t.CifNif = vb::Texto(m(i, SelCifNif));
+        t.Nombre = vb::Texto(m(i, SelNombre));
+        t.EsCultivador = vb::CBool(m(i, SelCultivador));
+        t.EsPersonalDesmotadora = vb::CBool(m(i, SelPersonal));
+        t.EsControlador = vb::CBool(m(i, SelControlador));
+        t.EsTransportista = vb::CBool(m(i, SelTransportista));
+        elegidos.push_back(std::move(t));
+    }
+    if (elegidos.empty()) return std::nullopt;
+    return elegidos;
+}
+
+std::optional<std::vector<AutorizadoElegido>> ElegirAutorizados(double idAutorizador) {
+    IdTerceroAutorizadorActual = idAutorizador;
+    AutorizadosSeleccionados.reset();
+
+    frmAutorizados selector;
+    selector.Load();
+    if (!selector.Cargada()) return std::nullopt;
+    selector.setWindowTitle(QString::fromUtf8(TituloSelectorAutorizados));
+    selector.ShowModal();
+
+    if (!AutorizadosSeleccionados) return std::nullopt;
+    const vb::Matriz& m = *AutorizadosSeleccionados;
+    std::vector<AutorizadoElegido> elegidos;
+    // The array ends with an empty row after the chosen links.
+    for (std::size_t i = 0; i < m.Columnas(); ++i) {
+        if (m(i, 0).esEmpty()) continue;
+        AutorizadoElegido a;
+        a.IdAutorizacion = vb::CDbl(m(i, 0));
+        a.IdTercero = vb::CDbl(m(i, 1));
+        a.CifNif = vb::Texto(m(i, 2));
+        a.Nombre = vb::Texto(m(i, 3));
+        a.Cargo = vb::Texto(m(i, 4));
+        elegidos.push_back(std::move(a));
+    }
+    if (elegidos.empty()) return std::nullopt;
+    return elegidos;
+}
+
+void MostrarTerceros() {
+    frmTerceros ventana;
+    // A window refused to the user unloads itself as it loads and is never shown.
+    ventana.Load();
+    if (ventana.Cargada()) ventana.ShowModal();
+}
+
+}  // namespace vexa

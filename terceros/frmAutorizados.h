@@ -1,0 +1,88 @@
+#pragma once
+// The persons a party authorises to sign for it, each with a position: the links of one party, the
+// adding of a link (from a list of natural persons, or through the party picker when the party window
+// is not open) and their deletion; also the picker through which the reception chooses one of them.
+#include <memory>
+#include <string>
+
+#include "shell/VentanaLista.h"
+#include "ventanas/Ventana.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QToolBar;
+
+namespace Ui {
+class frmAutorizados;
+}
+namespace ventanas {
+class Rejilla;
+}
+
+namespace vexa {
+
+inline constexpr const char* TituloSelectorAutorizados = "Seleccionar Tercero Autorizado Entrega";
+inline constexpr const char* TextoYaAutorizado =
+    "El TERCERO seleccionado ya es Autorizado para esta persona.";
+inline constexpr const char* TextoAutorizadoDeSiMismo = "Un TERCERO no puede ser Autorizado de sí mismo.";
+inline constexpr const char* TextoAutorizadoEmpresa =
+    "El TERCERO seleccionado es una Empresa, y un Autorizado debe ser una Persona Física.";
+
+class frmAutorizados : public ventanas::Ventana {
+    Q_OBJECT
+public:
+    explicit frmAutorizados(QWidget* padre = nullptr);
+    ~frmAutorizados() override;
+
+    void Form_Load() override;
+    void Form_Unload(bool& Cancel) override;
+
+    void tlbAutorizados_ButtonClick(const std::string& clave);
+    void tlbAutorizadosAñadir_ButtonClick(const std::string& clave);
+    bool CargarRejillaAutorizados();
+    bool CargarRejillaAutorizadosAñadir();
+    void AccionAñadir();
+    void AccionBorrar();
+    void cmdAceptarAutorizadosAñadir_Click();
+    void cmdCancelarAutorizadosAñadir_Click();
+
+    MarcoLista& Lista() { return *lista_; }
+    MarcoLista& ListaCandidatos() { return *candidatos_; }
+    const std::string& OrdenCandidatos() const { return ordenCandidatos_; }
+
+    QGroupBox* fraTerceroAutorizador;
+    QLineEdit* txtNombreRazonSocial;
+    QLineEdit* txtCifNif;
+    QCheckBox* chkEsPersonalDesmotadora;
+    QCheckBox* chkEsControlador;
+    QGroupBox* fraRejillaAutorizados;
+    QToolBar* tlbAutorizados;
+    ventanas::Rejilla* grdAutorizados;
+    QGroupBox* fraAutorizadosAñadir;
+    QToolBar* tlbAutorizadosAñadir;
+    ventanas::Rejilla* grdAutorizadosAñadir;
+    QGroupBox* fraCargo;
+    QLineEdit* txtCargo;
+    QPushButton* cmdAceptarAutorizadosAñadir;
+    QPushButton* cmdCancelarAutorizadosAñadir;
+
+private:
+    // Message 600 or 268 and the end of the program when more transactions are pending on the
+    // shared connection than the reception editor's state allows.
+    void ComprobarNivelTransaccion();
+    void MostrarVistaPrincipal();
+    void AbrirCargo();
+    // The checks a person passes before becoming an authorised person of this party; false after
+    // showing the reason.
+    bool ComprobarCandidato(double id, const std::string& cifNif, bool comprobarEmpresa);
+    bool PuedeActuar();
+
+    std::unique_ptr<Ui::frmAutorizados> ui_;
+    std::unique_ptr<MarcoLista> lista_;
+    std::unique_ptr<MarcoLista> candidatos_;
+    std::string ordenCandidatos_ = " ORDER BY Cif_Nif";
+    double idElegido_ = 0;  // the person the position frame will link
+};
+
+}  // namespace vexa

@@ -1,0 +1,149 @@
+#pragma once
+// The party window: the list of parties with its role filter, the editor that views, modifies and
+// adds one party (identity checks, prefill from the applicants, the grower's application data), the
+// role buttons, the deletion with its in-use checks, and its use as the system's party picker.
+#include <memory>
+#include <string>
+
+#include "shell/VentanaLista.h"
+#include "ventanas/Ventana.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QToolBar;
+
+namespace Ui {
+class frmTerceros;
+}
+namespace ventanas {
+class Rejilla;
+}
+
+namespace vexa {
+
+// Texts of the window's own boxes.
+inline constexpr const char* TextoNingunTercero = "No seleccionó ningún Tercero.";
+inline constexpr const char* TextoSeleccioneFilas =
+    "Por favor, seleccione las filas de la rejilla que desea borrar.";
+inline constexpr const char* TextoFilaCambiadaTercero =
+    "Otro usuario ha modificado este tercero mientras usted lo editaba. Se han leído de nuevo sus datos "
+    "guardados; revise los que ha escrito y pulse otra vez el botón para guardarlos sobre los nuevos.";
+
+class frmTerceros : public ventanas::Ventana {
+    Q_OBJECT
+public:
+    explicit frmTerceros(QWidget* padre = nullptr);
+    ~frmTerceros() override;
+
+    void Form_Load() override;
+    void Form_Unload(bool& Cancel) override;
+
+    // ---- list (toolbar dispatcher, load, toolbar state)
+    void tlbTerceros_ButtonClick(const std::string& clave);
+    bool CargarRejillaTerceros();
+    MarcoLista& Lista() { return *lista_; }
+
+    // ---- editor
+    void AccionVer();
+    void AccionModificar();
+    void AccionAñadir();
+    void cmdAñadir_Click();
+    void cmdCancelar_Click();
+    void cmdCerrar_Click();
+    void txtCifNif_GotFocus();
+    void txtCifNif_LostFocus();
+    void cboProvincias_Click();
+    void cboComunidadAutonoma_Click();
+    void cboProvinciaSolicitud_Click();
+    void cmdAceptarSolicitud_Click();
+    void cmdCancelarSolicitud_Click();
+    void LimpiarCajasTexto();
+    void LimpiarDatosPersonales();
+    void HabilitarEdicion();
+    void DeshabilitarEdicion();
+
+    // ---- role buttons
+    void AccionEsCultivador();
+    void AccionEsControlador();
+    void AccionEsPersonal();
+    void AccionEsTransportista();
+
+    // ---- deletion
+    void AccionBorrar();
+    // Whether the party of grid row `fila` may go: false once a reference has been shown.
+    bool PuedeBorrarTercero(int fila);
+
+    QToolBar* tlbTerceros;
+    ventanas::Rejilla* grdTerceros;
+    QGroupBox* fraDatosTerceros;
+    QGroupBox* fraDatosPersonales;
+    QLineEdit* txtCifNif;
+    QCheckBox* chkExtranjero;
+    QLabel* lblPrimerApellidoRazonSocial;
+    QLineEdit* txtPrimerApellidoRazonSocial;
+    QLabel* lblSegundoApellido;
+    QLineEdit* txtSegundoApellido;
+    QLabel* lblNombre;
+    QLineEdit* txtNombre;
+    QLineEdit* txtDireccion;
+    QLineEdit* txtCodigoPostal;
+    QLineEdit* txtTelefono;
+    QLineEdit* txtFax;
+    QComboBox* cboProvincias;
+    QComboBox* cboMunicipios;
+    QLineEdit* txtEmail;
+    QGroupBox* fraNumSolicitud;
+    QComboBox* cboComunidadAutonoma;
+    QLineEdit* txtCom;
+    QLineEdit* txtProv;
+    QLineEdit* txtNumSolicitud;
+    QLineEdit* txtCodigoInternoCultivador;
+    QPushButton* cmdContratosCultivador;
+    QWidget* fraVer;
+    QPushButton* cmdCerrar;
+    QWidget* fraAñadir;
+    QPushButton* cmdAñadir;
+    QPushButton* cmdCancelar;
+    QGroupBox* fraEsCultivador;
+    QComboBox* cboProvinciaSolicitud;
+    QLineEdit* txtComunidad;
+    QLineEdit* txtProvincia;
+    QLineEdit* txtNumeroSolicitudPagoUnico;
+    QLineEdit* txtCodigoInterno;
+    QPushButton* cmdAceptarSolicitud;
+    QPushButton* cmdCancelarSolicitud;
+
+private:
+    void AnadirTercero();
+    void ModificarTercero();
+    // Fills the identity, name and address boxes from the party held by oTerceros.
+    void MostrarDatosTercero();
+    void MostrarNombresPorTipo();
+    void DisposicionRazonSocial();
+    void DisposicionPersona();
+    void SeleccionarProvinciaYMunicipio();
+    // Reads the party of the current row into oTerceros; false when it is gone (or no row).
+    bool LeerTerceroActual();
+    // After a role change: the list again, with the busy indicator.
+    void RecargarTrasRol();
+    // After a refused save because another user changed the row: reads the row again and tells the
+    // user, so the next press saves over the new stamp.
+    void TrasFilaCambiada(double id);
+    // Makes sure oTerceros holds party `id` (another action may have read a different one).
+    bool AsegurarTercero(double id);
+    void ReglaComunidad(QComboBox* combo, QLineEdit* comunidad, QLineEdit* provincia, QLineEdit* numero);
+    bool PuedeActuar();
+    // The role word of a picker caption; true when the chosen row holds it (else shows why).
+    bool ComprobarRol(int fila);
+    void BorrarTercero(double id, const std::string& cifNif);
+
+    std::unique_ptr<Ui::frmTerceros> ui_;
+    std::unique_ptr<MarcoLista> lista_;
+    std::string sCifNifAnterior;
+    double idSolicitud_ = 0;  // the party whose application frame is open
+};
+
+}  // namespace vexa

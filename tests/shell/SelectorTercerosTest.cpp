@@ -1,0 +1,222 @@
+// The party window as the system's picker: the list each role filter gives, single and multiple
+// choices, the role check of the caption, a cancelled choice, the filters cleared on every close, and
+// a party added inside the picker.
+#include <QCheckBox>
+#include <QDialog>
+#include <functional>
+
+#include "PruebaTerceros.h"
+#include "terceros/frmTerceros.h"
+
+namespace {
+
+using namespace vexa;
+using pruebas::DatosTercero;
+
+class Selector : public pruebas::PruebaTerceros {
+protected:
+    void SetUp() override {
+        PruebaTerceros::SetUp();
+        idBlanco = Tercero({.cifNif = "33333333P",
+                            .primer = "BLANCO",
+                            .segundo = "ROS",
+                            .nombre = "ANA",
+                            .cultivador = true});
+        Tercero({.cifNif = "44444444A",
+                 .primer = "DIAZ",
+                 .segundo = "LUZ",
+                 .nombre = "PEDRO",
+                 .cultivador = true});
+        Tercero(
+            {.cifNif = "11111111H", .primer = "CANO", .segundo = "RUIZ", .nombre = "LUIS", .personal = true});
+        Tercero({.cifNif = "22222222J", .primer = "MORA", .segundo = "PAZ", .nombre = "EVA"});
+        Tercero({.cifNif = "12345678Z", .primer = "TRANSPORTES SUR", .transportista = true});
+    }
+
+    // Scripts the picker: what it listed and its caption are noted; `elegir` acts while it is open.
+    void AlAbrir(std::function<void(frmTerceros&)> elegir) {
+        ui->AlMostrar("frmTerceros", [this, elegir](QDialog& d) {
+            auto& f = static_cast<frmTerceros&>(d);
+            listados = Celdas(*f.grdTerceros, "CifNif");
+            titulo = f.windowTitle().toStdString();
+            f.grdTerceros->LimpiarSeleccionFilas();
+            if (elegir) elegir(f);
+        });
+    }
+    static std::function<void(frmTerceros&)> Eligiendo(std::vector<std::string> cifs) {
+        return [cifs](frmTerceros& f) {
+            for (const auto& c : cifs) f.grdTerceros->SeleccionarFila(FilaDe(*f.grdTerceros, c));
+        };
+    }
+    bool FiltrosLimpios() const {
+        return !FiltroEsCultivador && !FiltroEsPersonalDesmotadora && !FiltroEsControlador &&
+               !FiltroEsTransportista;
+    }
+
+    double idBlanco = 0;
+    std::vector<std::string> listados;
+    std::string titulo;
+};
+
+TEST_F(Selector, CadaRolListaSusTercerosYDevuelveElElegido) {
+    struct Caso {
+        RolTercero rol;
+        std::string titulo;
+        std::vector<std::string> listados;
+        std::string elegido;
+        std::string nombre;
+    };
+    const Caso casos[] = {
+        {RolTercero::Cualquiera,
+         "Seleccionar Tercero",
+         {"33333333P", "11111111H", "44444444A", "22222222J", "12345678Z"},
+         "22222222J",
+         "MORA PAZ, EVA"},
+        {RolTercero::Cultivador,
+         "Seleccionar Tercero Cultivador",
+         {"33333333P", "44444444A"},
+         "44444444A",
+         "DIAZ LUZ, PEDRO"},
+        {RolTercero::PersonalDesmotadora,
+         "Seleccionar Tercero Personal Desmotadora",
+         {"11111111H"},
+         "11111111H",
+         "CANO RUIZ, LUIS"},
+        {RolTercero::Transportista,
+         "Seleccionar Tercero Transportista",
+         {"12345678Z"},
+         "12345678Z",
+         "TRANSPORTES SUR"},
+        {RolTercero::Controlador, "Seleccionar Tercero Controlador Calidad", {}, "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        AlAbrir(c.elegido.empty() ? nullptr : Eligiendo({c.elegido}));
+        const auto r = ElegirTerceros(c.rol);
+        EXPECT_EQ(titulo, c.titulo);
+        EXPECT_EQ(listados, c.listados);
+        EXPECT_TRUE(FiltrosLimpios());
+        if (c.elegido.empty()) {
+            EXPECT_FALSE(r.has_value());
+            EXPECT_EQ(Mensajes(), (std::vector<std::string>{TextoNingunTercero}));
+            continue;
+        }
+        ASSERT_TRUE(r.has_value());
+        ASSERT_EQ(r->size(), 1u);
+        EXPECT_EQ(r->front().CifNif, c.elegido);
+        EXPECT_EQ(r->front().Nombre, c.nombre);
+        EXPECT_EQ(
+            r->front().Id,
+            vb::CDbl(vb::Variant(Valor("SELECT Id FROM Terceros WHERE Cif_Nif = '" + c.elegido + "'"))));
+        EXPECT_EQ(UltimoTerceroSeleccionado, 0);
+        EXPECT_TRUE(Mensajes().empty());
+    }
+}
+
+TEST_F(Selector, UnaEleccionMultipleDevuelveLasFilasEnElOrdenDeLaRejilla) {
+    Tercero({.cifNif = "00000000T", .primer = "ALBA", .segundo = "MAR", .nombre = "SOL", .cultivador = true});
+    AlAbrir(Eligiendo({"44444444A", "00000000T", "33333333P"}));
+    const auto r = ElegirTerceros(RolTercero::Cultivador, true);
+    ASSERT_TRUE(r.has_value());
+    std::vector<std::string> cifs;
+    for (const auto& t : *r) cifs.push_back(t.CifNif);
+    EXPECT_EQ(cifs, (std::vector<std::string>{"00000000T", "33333333P", "44444444A"}));
+    EXPECT_EQ(UltimoTerceroSeleccionado, 2);
+    // The shared result keeps the callers' layout: (row, column), seven columns.
+    ASSERT_TRUE(TercerosSeleccionados.has_value());
+    EXPECT_EQ(vb::CDbl((*TercerosSeleccionados)(1, SelId)), idBlanco);
+    EXPECT_EQ(vb::Texto((*TercerosSeleccionados)(1, SelNombre)), "BLANCO ROS, ANA");
+    EXPECT_TRUE(vb::CBool((*TercerosSeleccionados)(1, SelCultivador)));
+    EXPECT_FALSE(vb::CBool((*TercerosSeleccionados)(1, SelTransportista)));
+
+    // A single choice among several selected takes the first.
+    AlAbrir(Eligiendo({"44444444A", "33333333P"}));
+    const auto uno = ElegirTerceros(RolTercero::Cultivador, false);
+    ASSERT_TRUE(uno.has_value());
+    ASSERT_EQ(uno->size(), 1u);
+    EXPECT_EQ(uno->front().CifNif, "33333333P");
+}
+
+TEST_F(Selector, LaComprobacionDelRolDelTituloDejaFueraAlTerceroSinEseRol) {
+    struct Caso {
+        std::string titulo;
+        std::vector<std::string> elegidos;
+        std::vector<std::string> devueltos;
+        std::vector<std::string> mensajes;
+    };
+    const Caso casos[] = {
+        {"Seleccionar Tercero Cultivador",
+         {"22222222J"},
+         {},
+         {"El Tercero con C.I.F./N.I.F. 22222222J no es Cultivador."}},
+        {"Seleccionar Tercero Cultivador",
+         {"33333333P", "22222222J"},
+         {"33333333P"},
+         {"El Tercero con C.I.F./N.I.F. 22222222J no es Cultivador."}},
+        {"Seleccionar Tercero Personal Desmotadora Entrega",
+         {"33333333P"},
+         {},
+         {"El Tercero con C.I.F./N.I.F. 33333333P no es Personal Desmotadora."}},
+        {"Seleccionar Tercero Transportista",
+         {"11111111H"},
+         {},
+         {"El Tercero con C.I.F./N.I.F. 11111111H no es Transportista."}},
+        // No role word at position 21: nothing is checked.
+        {"Seleccionar Cultivador", {"22222222J"}, {"22222222J"}, {}},
+        {"Seleccionar Tercero Controlador Calidad", {"22222222J"}, {"22222222J"}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo + " " + c.elegidos.back());
+        AlAbrir(Eligiendo(c.elegidos));
+        const auto r = ElegirTerceros(RolTercero::Cualquiera, true, c.titulo);
+        EXPECT_EQ(Mensajes(), c.mensajes);
+        std::vector<std::string> devueltos;
+        if (r)
+            for (const auto& t : *r) devueltos.push_back(t.CifNif);
+        EXPECT_EQ(devueltos, c.devueltos);
+        // A refused party never comes back as an empty row.
+        EXPECT_EQ(TercerosSeleccionados.has_value(), !c.devueltos.empty());
+        if (TercerosSeleccionados)
+            for (std::size_t i = 0; i < TercerosSeleccionados->Columnas(); ++i)
+                EXPECT_FALSE(vb::Texto((*TercerosSeleccionados)(i, SelCifNif)).empty());
+    }
+}
+
+TEST_F(Selector, CerrarSinElegirAvisaUnaVezYNoDevuelveNada) {
+    FiltroEsControlador = true;  // left by an earlier caller: the picker starts from its own filter
+    AlAbrir(nullptr);
+    EXPECT_FALSE(ElegirTerceros(RolTercero::Cultivador).has_value());
+    EXPECT_EQ(listados, (std::vector<std::string>{"33333333P", "44444444A"}));
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{TextoNingunTercero}));
+    EXPECT_FALSE(TercerosSeleccionados.has_value());
+    EXPECT_TRUE(FiltrosLimpios());
+
+    // The next opening from the menu lists every party.
+    AlAbrir(nullptr);
+    MostrarTerceros();
+    EXPECT_EQ(listados.size(), 5u);
+    EXPECT_TRUE(Mensajes().empty());
+}
+
+TEST_F(Selector, UnTerceroAnadidoDentroDelSelectorTomaElRolDelFiltroYSePuedeElegir) {
+    AlAbrir([this](frmTerceros& f) {
+        f.AccionAñadir();
+        f.chkExtranjero->setChecked(false);
+        T(f.txtCifNif, "00000000T");
+        f.txtCifNif_LostFocus();
+        T(f.txtPrimerApellidoRazonSocial, "ALBA");
+        T(f.txtSegundoApellido, "MAR");
+        T(f.txtNombre, "SOL");
+        f.cmdAñadir_Click();
+        Elegir(*f.grdTerceros, "00000000T");
+    });
+    const auto r = ElegirTerceros(RolTercero::PersonalDesmotadora);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->front().CifNif, "00000000T");
+    EXPECT_TRUE(r->front().EsPersonalDesmotadora);
+    EXPECT_EQ(
+        Valor("SELECT Es_Personal_Desmotadora & Es_Cultivador FROM Terceros WHERE Cif_Nif = '00000000T'"),
+        "-10");
+}
+
+}  // namespace
