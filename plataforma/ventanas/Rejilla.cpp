@@ -242,6 +242,14 @@ std::string Rejilla::TextoDe(int columna, const vb::Variant& valor) const {
 void Rejilla::PonerCelda(int fila, int columna, const vb::Variant& valor) {
     auto* celda = static_cast<Celda*>(item(fila, columna));
     celda->valor = valor;
+    // A yes/no column shows a check box, as the list windows always did; its text stays "1"/"0" for
+    // searching and reading.
+    if (columnas_[columna].tipo == vb::Tipo::Boolean && (valor.esBooleano() || valor.esNumero())) {
+        celda->setText({});
+        celda->setCheckState(vb::CBool(valor) ? Qt::Checked : Qt::Unchecked);
+        celda->setFlags(celda->flags() & ~Qt::ItemIsUserCheckable);
+        return;
+    }
     celda->setText(QTexto(TextoDe(columna, valor)));
 }
 
@@ -261,7 +269,7 @@ void Rejilla::Valor(int fila, int columna, const vb::Variant& valor) {
 }
 
 std::string Rejilla::TextoCelda(int fila, int columna) const {
-    return Texto(CeldaEn(fila, columna)->text());
+    return TextoDe(columna, CeldaEn(fila, columna)->valor);
 }
 
 std::string Rejilla::TextoActual(int columna) const {

@@ -313,3 +313,20 @@ TEST_F(RejillaConRecordset, TodasLasFilasPorPosicionOPorNombre) {
     g.CargarRecordset(vacio);
     EXPECT_EQ(g.Filas(), 0);
 }
+
+namespace {
+
+TEST_F(RejillaFija, UnaColumnaSiNoSeVeComoCasillaYSeLeeComoUnoOCero) {
+    Llenar();
+    const QTableWidgetItem* si = g.item(0, cActivo);
+    const QTableWidgetItem* no = g.item(1, cActivo);
+    EXPECT_EQ(si->checkState(), Qt::Checked);
+    EXPECT_EQ(no->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(si->text().isEmpty());
+    EXPECT_FALSE(si->flags() & Qt::ItemIsUserCheckable);  // a list shows the flag, it does not edit it
+    EXPECT_EQ(g.TextoCelda(0, cActivo), "1");
+    EXPECT_EQ(g.TextoCelda(1, cActivo), "0");
+    EXPECT_EQ(g.BuscarFila(cActivo, "0", Coincidencia::TodoElCampo, 0, true, true), 1);
+}
+
+}  // namespace
