@@ -32,9 +32,12 @@ void CultivadoresEntregas::BorrarCultivadores(bool transaccion) {
 bool CultivadoresEntregas::CultivadorTieneEntregas() {
     const char* fuente = "CultivadorTieneEntregas";
     try {
+        // Without a grower the count would compare with Null and answer "no deliveries": refuse it.
+        const vb::Variant cultivador = ObtenerValorCampo("Id_Tercero_Cultivador");
+        if (cultivador.esNull()) throw vb::ErrorDelSistema(vb::errores::UsoNoValidoDeNull, fuente);
         ado::Recordset rs;
         rs.Open("SELECT count(*) FROM Cultivadores_Entrega WHERE Id_Tercero_Cultivador = " +
-                    ado::SqlNumero(ObtenerValorCampo("Id_Tercero_Cultivador")),
+                    ado::SqlNumero(cultivador),
                 ConexionDe(Conexion(), fuente), ado::adOpenStatic, ado::adLockReadOnly);
         const bool tiene = !rs.Eof() && vb::CDbl(rs.Fields(0).Value()) > 0;
         rs.Close();

@@ -167,6 +167,14 @@ frmVEXAPrincipal::frmVEXAPrincipal(QWidget* padre)
     mnuAyuda = ui_->mnuAyuda;
     mnuAyudaVEXADesmotadora = ui_->mnuAyudaVEXADesmotadora;
     mnuAcercaDe = ui_->mnuAcercaDe;
+    // The separator lines carry their menu names too, in the order they stand in their menu.
+    const std::pair<QMenu*, std::vector<const char*>> separadores[] = {
+        {mnuArchivo, {"mnuSeparador3", "mnuSeparador2"}}, {mnuRecepcion, {"mnuSeparador"}}};
+    for (const auto& [menu, nombres] : separadores) {
+        std::size_t i = 0;
+        for (QAction* a : menu->actions())
+            if (a->isSeparator() && i < nombres.size()) a->setObjectName(QString::fromLatin1(nombres[i++]));
+    }
 
     for (int i = 0; i < 8; ++i) {
         auto* panel = new QLabel(QString::fromUtf8(TextosPanel[i]), barEstado);

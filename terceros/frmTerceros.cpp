@@ -411,8 +411,8 @@ void frmTerceros::DeshabilitarEdicion() {
         w->setEnabled(false);
 }
 
-void frmTerceros::DisposicionRazonSocial() {
-    lblPrimerApellidoRazonSocial->setText(QStringLiteral("Razón Social :"));
+void frmTerceros::DisposicionRazonSocial(const char* etiqueta) {
+    lblPrimerApellidoRazonSocial->setText(QString::fromUtf8(etiqueta));
     lblPrimerApellidoRazonSocial->show();
     txtPrimerApellidoRazonSocial->show();
     lblSegundoApellido->hide();
@@ -421,8 +421,8 @@ void frmTerceros::DisposicionRazonSocial() {
     txtNombre->hide();
 }
 
-void frmTerceros::DisposicionPersona() {
-    lblPrimerApellidoRazonSocial->setText(QStringLiteral("Primer Apellido :"));
+void frmTerceros::DisposicionPersona(const char* etiqueta) {
+    lblPrimerApellidoRazonSocial->setText(QString::fromUtf8(etiqueta));
     for (QWidget* w :
          std::initializer_list<QWidget*>{lblPrimerApellidoRazonSocial, txtPrimerApellidoRazonSocial,
                                          lblSegundoApellido, txtSegundoApellido, lblNombre, txtNombre})
@@ -433,11 +433,12 @@ void frmTerceros::MostrarNombresPorTipo() {
     const std::string cifNif = oTerceros->CifNif();
     const bool extranjero = oTerceros->Extranjero();
     chkExtranjero->setChecked(extranjero);
+    // A stored party's label reads without the blank before the colon that typing a CIF/NIF gives.
     if (extranjero || EsCifSociedad(cifNif)) {
-        DisposicionRazonSocial();
+        DisposicionRazonSocial("Razón Social:");
         T(txtPrimerApellidoRazonSocial, oTerceros->PrimerApellidoRazonSocial());
     } else {
-        DisposicionPersona();
+        DisposicionPersona("Primer Apellido:");
         T(txtPrimerApellidoRazonSocial, oTerceros->PrimerApellidoRazonSocial());
         T(txtSegundoApellido, oTerceros->SegundoApellido());
         T(txtNombre, oTerceros->Nombre());
@@ -945,6 +946,7 @@ void frmTerceros::AccionEsCultivador() {
         }
         idSolicitud_ = oTerceros->Id();
         const std::string numero = oTerceros->NumeroSolicitudPagoUnico();
+        const std::string interno = oTerceros->CodigoInterno();
         oTerceros->EsCultivador(true);
         oTerceros->Actualizar(true);
         RecargarTrasRol();
@@ -952,6 +954,8 @@ void frmTerceros::AccionEsCultivador() {
         txtComunidad->clear();
         txtProvincia->clear();
         txtNumeroSolicitudPagoUnico->clear();
+        // The box shows this party's own code: one left from another party would be saved onto this one.
+        T(txtCodigoInterno, interno);
         if (!numero.empty()) {
             // A number kept from before: its three parts in their boxes.
             T(txtComunidad, vb::Left(numero, 2));

@@ -122,8 +122,8 @@ private:
     // Fills the identity, name and address boxes from the party held by oTerceros.
     void MostrarDatosTercero();
     void MostrarNombresPorTipo();
-    void DisposicionRazonSocial();
-    void DisposicionPersona();
+    void DisposicionRazonSocial(const char* etiqueta = "Razón Social :");
+    void DisposicionPersona(const char* etiqueta = "Primer Apellido :");
     void SeleccionarProvinciaYMunicipio();
     // Reads the party of the current row into oTerceros; false when it is gone (or no row).
     bool LeerTerceroActual();

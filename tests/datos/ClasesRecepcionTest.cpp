@@ -456,6 +456,11 @@ TEST_F(MiembrosRecepcion, CultivadorTieneEntregas) {
     EXPECT_TRUE(c.CultivadorTieneEntregas());
     c.IdTerceroCultivador(kOtroTercero);
     EXPECT_FALSE(c.CultivadorTieneEntregas());
+    // Without a grower in the bag there is nothing to count: an error, never a plain "no".
+    c.LimpiarCampos();
+    const auto e = ErrorDe([&] { c.CultivadorTieneEntregas(); });
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->fuente, "CultivadorTieneEntregas");
 }
 
 TEST_F(MiembrosRecepcion, SolicitudVaciaSeGuardaSinValor) {

@@ -128,6 +128,21 @@ TEST_F(Principal, TitulosDeLaVentanaYDeLosMenus) {
                                                "mnuContabilidad", "mnuMantenimiento", "mnuAyuda"}));
     EXPECT_EQ(archivo, (std::vector<std::string>{"mnuImportacion", "mnuExportacion", "-", "mnuCierreDelDia",
                                                  "-", "mnuSalir"}));
+    // The separator lines answer to their own names.
+    const std::pair<QMenu*, std::vector<std::string>> conSeparadores[] = {
+        {f->mnuArchivo,
+         {"mnuImportacion", "mnuExportacion", "mnuSeparador3", "mnuCierreDelDia", "mnuSeparador2",
+          "mnuSalir"}},
+        {f->mnuRecepcion, {"mnuBoleta", "mnuSeparador", "mnuRelacionDeEntradas"}}};
+    for (const auto& [menu, esperados] : conSeparadores) {
+        std::vector<std::string> nombres;
+        for (QAction* a : menu->actions()) nombres.push_back(ventanas::Texto(a->objectName()));
+        EXPECT_EQ(nombres, esperados);
+    }
+    for (const char* n : {"mnuSeparador3", "mnuSeparador2", "mnuSeparador"}) {
+        ASSERT_NE(f->Menu(n), nullptr) << n;
+        EXPECT_TRUE(f->Menu(n)->isSeparator()) << n;
+    }
 }
 
 TEST_F(Principal, BarraDeEstado) {

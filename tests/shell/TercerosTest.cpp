@@ -332,7 +332,8 @@ TEST_F(Terceros, VerMuestraElTipoDeTerceroYLosDatosDeSolicitudDelCultivador) {
 
     Elegir(*f->grdTerceros, "B12345674");
     f->AccionVer();
-    EXPECT_EQ(f->lblPrimerApellidoRazonSocial->text().toStdString(), "Razón Social :");
+    // A stored party is labelled without the blank that the CIF/NIF leave puts before the colon.
+    EXPECT_EQ(f->lblPrimerApellidoRazonSocial->text().toStdString(), "Razón Social:");
     EXPECT_TRUE(f->txtSegundoApellido->isHidden());
     EXPECT_FALSE(f->chkExtranjero->isChecked());
     EXPECT_TRUE(f->cmdContratosCultivador->isHidden());
@@ -344,7 +345,7 @@ TEST_F(Terceros, VerMuestraElTipoDeTerceroYLosDatosDeSolicitudDelCultivador) {
 
     Elegir(*f->grdTerceros, "33333333P");
     f->AccionVer();
-    EXPECT_EQ(f->lblPrimerApellidoRazonSocial->text().toStdString(), "Primer Apellido :");
+    EXPECT_EQ(f->lblPrimerApellidoRazonSocial->text().toStdString(), "Primer Apellido:");
     EXPECT_FALSE(f->txtNombre->isHidden());
     EXPECT_EQ(T(f->txtNombre), "ANA");
     EXPECT_FALSE(f->cmdContratosCultivador->isHidden());
@@ -359,6 +360,7 @@ TEST_F(Terceros, VerMuestraElTipoDeTerceroYLosDatosDeSolicitudDelCultivador) {
     f->AccionVer();
     EXPECT_TRUE(f->chkExtranjero->isChecked());
     EXPECT_TRUE(f->txtNombre->isHidden());
+    EXPECT_EQ(f->lblPrimerApellidoRazonSocial->text().toStdString(), "Razón Social:");
     EXPECT_EQ(T(f->txtPrimerApellidoRazonSocial), "FOREIGN LTD");
 }
 
@@ -604,9 +606,11 @@ TEST_F(Terceros, ElBotonDeCultivadorMarcaEnSeguidaYElMarcoDeSolicitudGuardaSusDa
                    "Es_Cultivador & '|' & Numero_Solicitud_Pago_Unico & '|' & Numero_Comunidad_Autonoma"),
               "0||01");
 
-    // Another community is typed; a number that is not numeric is refused.
+    // Another community is typed; a number that is not numeric is refused. The internal code box
+    // shows this party's own code, not the one typed for the party before.
     Elegir(*f->grdTerceros, "22222222J");
     f->AccionEsCultivador();
+    EXPECT_EQ(T(f->txtCodigoInterno), "");
     ventanas::ListIndex(f->cboProvinciaSolicitud, IndiceComboCodigo(f->cboProvinciaSolicitud, "07"));
     EXPECT_TRUE(f->txtProvincia->isEnabled());
     T(f->txtProvincia, "12");
@@ -617,8 +621,18 @@ TEST_F(Terceros, ElBotonDeCultivadorMarcaEnSeguidaYElMarcoDeSolicitudGuardaSusDa
     EXPECT_FALSE(f->fraEsCultivador->isHidden());
     T(f->txtNumeroSolicitudPagoUnico, "0000456");
     f->cmdAceptarSolicitud_Click();
-    EXPECT_EQ(Fila("22222222J", "Numero_Solicitud_Pago_Unico & '|' & Numero_Comunidad_Autonoma"),
-              "07120000456|07");
+    EXPECT_EQ(
+        Fila("22222222J",
+             "Numero_Solicitud_Pago_Unico & '|' & Numero_Comunidad_Autonoma & '|' & Codigo_Interno & ''"),
+        "07120000456|07|");
+
+    // A grower again: the code it kept is shown, so accepting keeps it.
+    Elegir(*f->grdTerceros, "33333333P");
+    f->AccionEsCultivador();
+    EXPECT_EQ(T(f->txtCodigoInterno), "INT-5");
+    ventanas::ListIndex(f->cboProvinciaSolicitud, IndiceComboCodigo(f->cboProvinciaSolicitud, "01"));
+    f->cmdAceptarSolicitud_Click();
+    EXPECT_EQ(Fila("33333333P", "Codigo_Interno"), "INT-5");
 }
 
 TEST_F(Terceros, ElMarcoDeSolicitudGuardaEnSuTerceroAunqueOtraAccionLeyeraOtro) {
