@@ -325,7 +325,8 @@ bool frmTerceros::ComprobarRol(int fila) {
 
 void frmTerceros::Form_Unload(bool& Cancel) {
     if (vb::Left(ventanas::Texto(windowTitle()), 11) == "Seleccionar") {
-        const std::vector<int> filas = lista_->FilasSeleccionadas();
+        // The chosen parties come back in the order they were selected.
+        const std::vector<int> filas = grdTerceros->FilasEnOrdenDeSeleccion();
         if (filas.empty()) {
             Aviso(TextoNingunTercero, ventanas::vbOKOnly);
         } else {

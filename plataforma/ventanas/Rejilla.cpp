@@ -99,6 +99,21 @@ Rejilla::Rejilla(QWidget* padre) : QTableWidget(padre) {
     connect(this, &QTableWidget::currentCellChanged, this, [this](int fila, int, int anterior, int) {
         if (fila != anterior) emit filaActualCambiada(fila);
     });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& elegidas, const QItemSelection& dejadas) {
+                for (const QModelIndex& i : dejadas.indexes()) {
+                    if (i.column() != 0 || !item(i.row(), 0)) continue;
+                    const Marcador m = MarcadorFila(i.row());
+                    ordenSeleccion_.erase(std::remove(ordenSeleccion_.begin(), ordenSeleccion_.end(), m),
+                                          ordenSeleccion_.end());
+                }
+                for (const QModelIndex& i : elegidas.indexes()) {
+                    if (i.column() != 0 || !item(i.row(), 0)) continue;
+                    const Marcador m = MarcadorFila(i.row());
+                    if (std::find(ordenSeleccion_.begin(), ordenSeleccion_.end(), m) == ordenSeleccion_.end())
+                        ordenSeleccion_.push_back(m);
+                }
+            });
 }
 
 // ---- columns
@@ -147,6 +162,7 @@ int Rejilla::TipoDatosColumna(int indice) const {
 
 void Rejilla::Vaciar() {
     setRowCount(0);
+    ordenSeleccion_.clear();
 }
 
 Rejilla::Marcador Rejilla::AnadirFila(const std::vector<vb::Variant>& valores) {
@@ -355,6 +371,18 @@ std::vector<int> Rejilla::FilasSeleccionadas() const {
     if (!selectionModel()) return filas;
     for (const QModelIndex& i : selectionModel()->selectedRows()) filas.push_back(i.row());
     std::sort(filas.begin(), filas.end());
+    return filas;
+}
+
+std::vector<int> Rejilla::FilasEnOrdenDeSeleccion() const {
+    std::vector<int> filas = FilasSeleccionadas();
+    // Rows whose selection was not seen (filled while selected) keep their grid order, after the rest.
+    auto posicion = [this](int fila) {
+        const auto it = std::find(ordenSeleccion_.begin(), ordenSeleccion_.end(), MarcadorFila(fila));
+        return it == ordenSeleccion_.end() ? ordenSeleccion_.size()
+                                           : static_cast<std::size_t>(it - ordenSeleccion_.begin());
+    };
+    std::stable_sort(filas.begin(), filas.end(), [&](int a, int b) { return posicion(a) < posicion(b); });
     return filas;
 }
 

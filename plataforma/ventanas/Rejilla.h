@@ -103,6 +103,8 @@ public:
 
     // ---- selection
     std::vector<int> FilasSeleccionadas() const;  // in grid order
+    // The selected rows in the order the user selected them (the grid's selection list).
+    std::vector<int> FilasEnOrdenDeSeleccion() const;
     std::vector<Marcador> MarcadoresSeleccionados() const;
     void SeleccionarFila(int fila, bool seleccionada = true);
     void LimpiarSeleccionFilas();
@@ -145,6 +147,7 @@ private:
     std::vector<ColumnaRejilla> columnas_;
     std::vector<bool> columnasSeleccionadas_;
     Marcador siguienteMarcador_ = 1;
+    std::vector<Marcador> ordenSeleccion_;  // bookmarks as rows were selected
 };
 
 // Compares two cells of a column of type `tipo` as the sort does (<0, 0, >0).

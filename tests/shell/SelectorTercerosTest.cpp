@@ -113,28 +113,28 @@ TEST_F(Selector, CadaRolListaSusTercerosYDevuelveElElegido) {
     }
 }
 
-TEST_F(Selector, UnaEleccionMultipleDevuelveLasFilasEnElOrdenDeLaRejilla) {
+TEST_F(Selector, UnaEleccionMultipleDevuelveLasFilasEnElOrdenEnQueSeEligieron) {
     Tercero({.cifNif = "00000000T", .primer = "ALBA", .segundo = "MAR", .nombre = "SOL", .cultivador = true});
     AlAbrir(Eligiendo({"44444444A", "00000000T", "33333333P"}));
     const auto r = ElegirTerceros(RolTercero::Cultivador, true);
     ASSERT_TRUE(r.has_value());
     std::vector<std::string> cifs;
     for (const auto& t : *r) cifs.push_back(t.CifNif);
-    EXPECT_EQ(cifs, (std::vector<std::string>{"00000000T", "33333333P", "44444444A"}));
+    EXPECT_EQ(cifs, (std::vector<std::string>{"44444444A", "00000000T", "33333333P"}));
     EXPECT_EQ(UltimoTerceroSeleccionado, 2);
     // The shared result keeps the callers' layout: (row, column), seven columns.
     ASSERT_TRUE(TercerosSeleccionados.has_value());
-    EXPECT_EQ(vb::CDbl((*TercerosSeleccionados)(1, SelId)), idBlanco);
-    EXPECT_EQ(vb::Texto((*TercerosSeleccionados)(1, SelNombre)), "BLANCO ROS, ANA");
-    EXPECT_TRUE(vb::CBool((*TercerosSeleccionados)(1, SelCultivador)));
-    EXPECT_FALSE(vb::CBool((*TercerosSeleccionados)(1, SelTransportista)));
+    EXPECT_EQ(vb::CDbl((*TercerosSeleccionados)(2, SelId)), idBlanco);
+    EXPECT_EQ(vb::Texto((*TercerosSeleccionados)(2, SelNombre)), "BLANCO ROS, ANA");
+    EXPECT_TRUE(vb::CBool((*TercerosSeleccionados)(2, SelCultivador)));
+    EXPECT_FALSE(vb::CBool((*TercerosSeleccionados)(2, SelTransportista)));
 
-    // A single choice among several selected takes the first.
+    // A single choice among several selected takes the first one selected.
     AlAbrir(Eligiendo({"44444444A", "33333333P"}));
     const auto uno = ElegirTerceros(RolTercero::Cultivador, false);
     ASSERT_TRUE(uno.has_value());
     ASSERT_EQ(uno->size(), 1u);
-    EXPECT_EQ(uno->front().CifNif, "33333333P");
+    EXPECT_EQ(uno->front().CifNif, "44444444A");
 }
 
 TEST_F(Selector, LaComprobacionDelRolDelTituloDejaFueraAlTerceroSinEseRol) {

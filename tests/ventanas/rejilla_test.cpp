@@ -330,3 +330,24 @@ TEST_F(RejillaFija, UnaColumnaSiNoSeVeComoCasillaYSeLeeComoUnoOCero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RejillaFija, LaListaDeSeleccionGuardaElOrdenEnQueSeEligieronLasFilas) {
+    Llenar();
+    g.SeleccionarFila(3);
+    g.SeleccionarFila(0);
+    g.SeleccionarFila(4);
+    EXPECT_EQ(g.FilasSeleccionadas(), (std::vector<int>{0, 3, 4}));
+    EXPECT_EQ(g.FilasEnOrdenDeSeleccion(), (std::vector<int>{3, 0, 4}));
+    g.SeleccionarFila(0, false);
+    g.SeleccionarFila(0);
+    EXPECT_EQ(g.FilasEnOrdenDeSeleccion(), (std::vector<int>{3, 4, 0}));
+    // The order follows the rows, not their places, through a sort.
+    g.Ordenar({cNombre}, true);
+    std::vector<std::string> nombres;
+    for (int f : g.FilasEnOrdenDeSeleccion()) nombres.push_back(g.TextoCelda(f, cNombre));
+    EXPECT_EQ(nombres, (std::vector<std::string>{"juan", "Juan", "Pedro"}));
+}
+
+}  // namespace
