@@ -51,7 +51,9 @@ ViajeRedondo Viaje(std::string clase, std::string fuenteLeerLista, std::function
                 lector.UsuarioClase(8);
                 ASSERT_TRUE(lector.LeerFila(IdSql(id), true));
                 EXPECT_EQ(lector.Id(), id);
-                if constexpr (requires(C & o) { o.Usuario(); }) EXPECT_EQ(lector.Usuario(), 7);
+                if constexpr (requires(C & o) { o.Usuario(); }) {
+                    EXPECT_EQ(lector.Usuario(), 7);
+                }
                 comprobarLeido(lector);
                 cambiar(lector);
                 lector.Actualizar(true);
@@ -59,7 +61,9 @@ ViajeRedondo Viaje(std::string clase, std::string fuenteLeerLista, std::function
                 C otro;
                 otro.Conexion(cn);
                 ASSERT_TRUE(otro.LeerFila(IdSql(id)));
-                if constexpr (requires(C & o) { o.Usuario(); }) EXPECT_EQ(otro.Usuario(), 8);
+                if constexpr (requires(C & o) { o.Usuario(); }) {
+                    EXPECT_EQ(otro.Usuario(), 8);
+                }
                 comprobarCambio(otro);
                 otro.Borrar(true);
                 EXPECT_FALSE(otro.LeerFila(IdSql(id)));

@@ -167,7 +167,9 @@ TEST_F(Lista, CadaModoCambiaLaListaPorElMarcoDeEdicionYVolverDejaLaFilaActual) {
         EXPECT_EQ(ModoEdicion, c.modo);
         EXPECT_EQ(ventana->fraVer->isHidden(), !c.botonesVer);
         EXPECT_EQ(ventana->fraAñadir->isHidden(), c.botonesVer);
-        if (c.aceptar) EXPECT_EQ(ventana->cmdAñadir->text().toStdString(), c.aceptar);
+        if (c.aceptar) {
+            EXPECT_EQ(ventana->cmdAñadir->text().toStdString(), c.aceptar);
+        }
 
         (c.botonesVer ? ventana->cmdCerrar : ventana->cmdCancelar)->click();
         EXPECT_FALSE(g().isHidden());

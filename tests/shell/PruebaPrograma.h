@@ -28,7 +28,9 @@ protected:
         Procesar();
         EXPECT_TRUE(ui->Fallos().empty()) << (ui->Fallos().empty() ? "" : ui->Fallos().front());
         EXPECT_TRUE(ui->ErroresNoAtendidos().empty());
-        if (vexa::ConexionBD) EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << "a transaction was left open";
+        if (vexa::ConexionBD) {
+            EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << "a transaction was left open";
+        }
         vexa::LiberarObjetosCompartidos();
         ventanas::InstalarUI(nullptr);
     }

@@ -176,9 +176,11 @@ TEST_F(Selector, LaComprobacionDelRolDelTituloDejaFueraAlTerceroSinEseRol) {
         EXPECT_EQ(devueltos, c.devueltos);
         // A refused party never comes back as an empty row.
         EXPECT_EQ(TercerosSeleccionados.has_value(), !c.devueltos.empty());
-        if (TercerosSeleccionados)
-            for (std::size_t i = 0; i < TercerosSeleccionados->Columnas(); ++i)
+        if (TercerosSeleccionados) {
+            for (std::size_t i = 0; i < TercerosSeleccionados->Columnas(); ++i) {
                 EXPECT_FALSE(vb::Texto((*TercerosSeleccionados)(i, SelCifNif)).empty());
+            }
+        }
     }
 }
 

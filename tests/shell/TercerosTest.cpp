@@ -154,8 +154,9 @@ TEST_F(Terceros, AnadirCompruebaElIdentificadorYLosNombresAntesDeGuardar) {
         if (!c.mensaje.empty()) {
             EXPECT_EQ(Mensajes(), (std::vector<std::string>{c.mensaje}));
             EXPECT_FALSE(f->fraDatosTerceros->isHidden());
-            if (c.cifNif != "33333333P")
+            if (c.cifNif != "33333333P") {
                 EXPECT_EQ(Contar("SELECT Id FROM Terceros WHERE Cif_Nif = '" + c.cifNif + "'"), 0);
+            }
         } else {
             EXPECT_TRUE(Mensajes().empty());
             EXPECT_EQ(Fila(c.cifNif,
