@@ -1004,29 +1004,35 @@ void frmTerceros::AccionEsControlador() {
     }
 }
 
+// The staff and carrier roles: switched off after the user confirms; switched on only for a person.
+void frmTerceros::CambiarRolDePersona(const std::string& rol, bool tiene,
+                                      const std::function<void(bool)>& poner) {
+    if (tiene) {
+        if (ventanas::UI().MsgBox("El Tercero seleccionado ya está identificado como " + rol +
+                                      ". ¿ Desea eliminar esta información ?",
+                                  ventanas::vbYesNo, ventanas::TituloPrograma) == ventanas::vbYes) {
+            poner(false);
+            oTerceros->Actualizar(true);
+            fraEsCultivador->hide();
+            RecargarTrasRol();
+            return;
+        }
+    }
+    if (EsCifEntidad(oTerceros->CifNif())) {
+        Aviso("El tercero debe ser una persona física", ventanas::vbInformation);
+        return;
+    }
+    poner(true);
+    oTerceros->Actualizar(true);
+    RecargarTrasRol();
+}
+
 void frmTerceros::AccionEsPersonal() {
     if (!PuedeActuar()) return;
     try {
         if (!LeerTerceroActual()) return;
-        if (oTerceros->EsPersonalDesmotadora()) {
-            if (ventanas::UI().MsgBox(
-                    "El Tercero seleccionado ya está identificado como Personal Desmotadora. "
-                    "¿ Desea eliminar esta información ?",
-                    ventanas::vbYesNo, ventanas::TituloPrograma) == ventanas::vbYes) {
-                oTerceros->EsPersonalDesmotadora(false);
-                oTerceros->Actualizar(true);
-                fraEsCultivador->hide();
-                RecargarTrasRol();
-                return;
-            }
-        }
-        if (EsCifEntidad(oTerceros->CifNif())) {
-            Aviso("El tercero debe ser una persona física", ventanas::vbInformation);
-            return;
-        }
-        oTerceros->EsPersonalDesmotadora(true);
-        oTerceros->Actualizar(true);
-        RecargarTrasRol();
+        CambiarRolDePersona("Personal Desmotadora", oTerceros->EsPersonalDesmotadora(),
+                            [](bool v) { oTerceros->EsPersonalDesmotadora(v); });
     } catch (const vb::ErrorVB&) {
         InformarError(NombreVentana, "EsPersonal - tlbTerceros_ButtonClick");
     }
@@ -1041,25 +1047,8 @@ void frmTerceros::AccionEsTransportista() {
                   ventanas::vbInformation);
             return;
         }
-        if (oTerceros->EsTransportista()) {
-            if (ventanas::UI().MsgBox(
-                    "El Tercero seleccionado ya está identificado como Transportista. ¿ Desea "
-                    "eliminar esta información ?",
-                    ventanas::vbYesNo, ventanas::TituloPrograma) == ventanas::vbYes) {
-                oTerceros->EsTransportista(false);
-                oTerceros->Actualizar(true);
-                fraEsCultivador->hide();
-                RecargarTrasRol();
-                return;
-            }
-        }
-        if (EsCifEntidad(oTerceros->CifNif())) {
-            Aviso("El tercero debe ser una persona física", ventanas::vbInformation);
-            return;
-        }
-        oTerceros->EsTransportista(true);
-        oTerceros->Actualizar(true);
-        RecargarTrasRol();
+        CambiarRolDePersona("Transportista", oTerceros->EsTransportista(),
+                            [](bool v) { oTerceros->EsTransportista(v); });
     } catch (const vb::ErrorVB&) {
         InformarError(NombreVentana, "EsTransportista - tlbTerceros_ButtonClick");
     }

@@ -2,6 +2,7 @@
 // The party window: the list of parties with its role filter, the editor that views, modifies and
 // adds one party (identity checks, prefill from the applicants, the grower's application data), the
 // role buttons, the deletion with its in-use checks, and its use as the system's party picker.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,7 @@ public:
     void AccionEsControlador();
     void AccionEsPersonal();
     void AccionEsTransportista();
+    void CambiarRolDePersona(const std::string& rol, bool tiene, const std::function<void(bool)>& poner);
 
     // ---- deletion
     void AccionBorrar();
