@@ -45,7 +45,7 @@ void ValidarDatosFactoria(const DatosFactoria& datos);
 std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const DatosFactoria& datos);
 
 // The local configuration file of the workstation's user:
-// $XDG_CONFIG_HOME (or ~/.config) / VEXADesmotadora / VEXADesmotadora2017.ini.
+// $XDG_CONFIG_HOME (or ~/.config) / VEXADesmotadora2017.ini, the file the log-on reads.
 std::filesystem::path FicheroConfiguracionLocal();
 
 // Four-character gin key: code + "00", or code + codigoExtra for a type-2 database.

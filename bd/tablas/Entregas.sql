@@ -4,7 +4,7 @@ CREATE TABLE Entregas (
     Id_Tercero_Transportista        DOUBLE,
     Id_Relacion_Entrada             DOUBLE,
     Id_Tercero_Personal_Desmotadora DOUBLE,
-    Codigo_Centro_Recepcion         TEXT(2) COLLATE ES,
+    Codigo_Centro_Recepcion         TEXT(6) COLLATE ES,
     Id_Tercero_Cont_Calidad         DOUBLE,
     Codigo_Desmotadora_Origen       TEXT(2) COLLATE ES,
     Numero_Entrega                  TEXT(6) COLLATE ES,

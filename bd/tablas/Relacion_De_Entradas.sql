@@ -1,7 +1,7 @@
 CREATE TABLE Relacion_De_Entradas (
     Id                      DOUBLE PRIMARY KEY NOT NULL,
     Numero_Relacion         TEXT(4) COLLATE ES,
-    Codigo_Centro_Recepcion TEXT(2) COLLATE ES,
+    Codigo_Centro_Recepcion TEXT(6) COLLATE ES,
     Fecha_Relacion          DATETIME,
     Numero_Entregas         LONG,
     Peso_Total              LONG,

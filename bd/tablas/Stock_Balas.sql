@@ -1,6 +1,6 @@
 CREATE TABLE Stock_Balas (
     Id                 DOUBLE PRIMARY KEY NOT NULL,
-    Numero_Bala        TEXT(8) COLLATE ES,
+    Numero_Bala        TEXT(10) COLLATE ES,
     Salida             YESNO DEFAULT 0,
     Tipo               TEXT(1) COLLATE ES,
     Origen             TEXT(1) COLLATE ES,

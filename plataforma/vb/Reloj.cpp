@@ -15,11 +15,14 @@ namespace {
 // Local wall-clock time of the machine: the serial has no time zone.
 class RelojSistema : public Reloj {
 public:
+    // Whole seconds, as the original runtime's Now: a reading at 23:59:59.6 must not format as the
+    // next day while DateValue still gives today, nor stamp a row one second ahead.
     Fecha Ahora() override {
         auto [local, ms] = Local();
+        (void)ms;
         return detalle::DesdeLineal(
             detalle::DiasCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-            (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ms / 1000.0) / 86400.0);
+            (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) / 86400.0);
     }
     double Timer() override {
         auto [local, ms] = Local();

@@ -569,6 +569,52 @@ TEST_F(EsquemaBD, LasColumnasSiNoGuardanMenosUnoOCero) {
     Ejecutar(db(), "COMMIT");
 }
 
+// The data layer refuses a text longer than its column, so each column must take the longest value
+// the windows and the package import store in it.
+TEST_F(EsquemaBD, LosTextosMasLargosQueSeGuardanCabenEnSuColumna) {
+    struct Caso {
+        const char* tabla;
+        const char* columna;
+        std::string valor;
+    };
+    const Caso casos[] = {
+        // centre codes: typed up to 6 characters, proposed "100" after "99"
+        {"Configuracion_Almacenes", "Codigo_Almacen", "100"},
+        {"Configuracion_Almacenes", "Codigo_Almacen", "ABC123"},
+        {"Entregas", "Codigo_Centro_Recepcion", "ABC123"},
+        {"Relacion_De_Entradas", "Codigo_Centro_Recepcion", "ABC123"},
+        // bale codes of product entries: taken as typed, up to 10 characters
+        {"Stock_Balas", "Numero_Bala", "0110012345"},
+        {"Contabilidad_Balas", "Numero_Bala", "0110012345"},
+        {"Productos_Desmotacion", "Numero_Albaran", "ALB-0000000001 "},
+        {"Productos_Desmotacion", "Concepto", std::string(80, 'C')},
+        {"Contabilidad_Algodon", "Concepto", std::string(75, 'C')},
+        {"Entregas", "Observaciones_Transporte", std::string(250, 'O')},
+        {"Entregas", "Identificador_Jaula", std::string(30, 'J')},
+        {"Entregas", "Procedencia", "ABCDEFGHIJ"},
+        {"Terceros", "Cif_Nif", "A123456789012"},
+        {"Terceros", "Direccion", std::string(75, 'D')},
+        {"Usuarios", "Nombre", std::string(30, 'N')},
+    };
+    double id = 29635200000;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tabla) + "." + c.columna + " = " + c.valor);
+        // The width check runs when the field is written, so the whole save is watched.
+        EXPECT_NO_THROW({
+            ado::Recordset rs;
+            rs.Open(c.tabla, base.Conexion(), ado::adOpenKeyset, ado::adLockOptimistic);
+            rs.AddNew();
+            rs.Fields("Id").Value(vb::Variant(id + 1));
+            rs.Fields(c.columna).Value(vb::Variant(c.valor));
+            rs.Update();
+        });
+        ++id;
+        EXPECT_EQ(Valor(db(), std::string("SELECT ") + c.columna + " FROM " + c.tabla +
+                                  " WHERE Id = " + std::to_string(static_cast<long long>(id))),
+                  std::optional<std::string>(c.valor));
+    }
+}
+
 // The same through the program's own statements, as the data layer runs them.
 TEST_F(EsquemaBD, LasSentenciasDelProgramaDejanMenosUno) {
     Ejecutar(db(), "INSERT INTO Stock_Balas (Id, Numero_Bala, Salida) VALUES (29635200000, '01100125', 0)");

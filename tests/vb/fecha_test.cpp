@@ -246,3 +246,15 @@ TEST(Reloj, SistemaDaLaHoraLocal) {
     EXPECT_GE(timer, 0.0);
     EXPECT_LT(timer, 86400.0);
 }
+
+TEST(Reloj, SistemaDaSegundosEnteros) {
+    // The parts of Now round to the second: a fraction would turn 23:59:59.6 into tomorrow's date
+    // in every stamp while DateValue(Now) still says today.
+    InstalarReloj(nullptr);
+    for (int i = 0; i < 50; ++i) {
+        Fecha ahora = Now();
+        double segundos = ahora.serial * 86400.0;
+        EXPECT_NEAR(segundos, std::round(segundos), 1e-4) << FechaISO(ahora);
+        EXPECT_EQ(DateValue(ahora), DateValue(*LeerFecha(FechaISO(ahora))));
+    }
+}
