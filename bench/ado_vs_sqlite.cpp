@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "Medidas.h"
 #include "ado/ado.h"
+
+using bench::Segundos;
 
 namespace {
 
@@ -40,10 +43,6 @@ const char* kColumnas[] = {"Id",
                            "Fecha_Alta"};
 
 constexpr double kDia = 45214;  // 15/10/2023
-
-double Segundos(std::chrono::steady_clock::time_point desde) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
-}
 
 std::string Fichero(const char* etiqueta) {
     auto r = std::filesystem::temp_directory_path() / ("bench_ado_" + std::string(etiqueta) + ".db");

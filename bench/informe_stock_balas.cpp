@@ -16,19 +16,10 @@
 #include "bd/CrearBD.h"
 #include "informes/Salida.h"
 
-namespace {
+#include "Medidas.h"
 
-double Segundos(std::chrono::steady_clock::time_point desde) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
-}
-
-long PicoMemoriaKb() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss;
-}
-
-}  // namespace
+using bench::PicoMemoriaKb;
+using bench::Segundos;
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -17,6 +17,11 @@
 
 using namespace informes;
 
+#include "Medidas.h"
+
+using bench::PicoMemoriaKb;
+using bench::Segundos;
+
 namespace {
 
 struct Bala {
@@ -99,16 +104,6 @@ private:
     Campo *txtFecha, *txtTotal, *txtNumero, *txtTipo, *txtOrigen, *txtPeso, *txtPie;
     CodigoBarras* barCodigo;
 };
-
-double Segundos(std::chrono::steady_clock::time_point desde) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
-}
-
-long PicoMemoriaKb() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss;
-}
 
 }  // namespace
 
