@@ -8,6 +8,7 @@
 #include "BaseInformes.h"
 #include "Comun.h"
 #include "Informes/Informes.h"
+#include "comun/Pdf.h"
 #include "informes/Salida.h"
 
 using namespace informes;
@@ -172,13 +173,7 @@ TEST_F(HojaLote, LaHojaEnPdf) {
     auto informe = informes.HojaLote(LoteDeSiete());
     const auto pdf = base->Carpeta() / "hoja de lote.pdf";
     informes::ExportarPdf(*informe, pdf.string());
-    std::string texto;
-    if (FILE* f = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) texto.append(buf, n);
-        pclose(f);
-    }
+    const std::string texto = comun::TextoPdf(pdf);
     for (const char* esperado : {"Hoja de Lote", "CARACTERÍSTICAS", "FACTORÍA:", "01 0 00012", "BALA Nº",
                                  "01100001", "01200007", "VEXA Desmotadora", "12/10/2023"})
         EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;

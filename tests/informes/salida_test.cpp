@@ -9,6 +9,7 @@
 #include <QPrinter>
 
 #include "Comun.h"
+#include "comun/Pdf.h"
 #include "informes/Informe.h"
 #include "informes/Salida.h"
 #include "vb/ErrorVB.h"
@@ -18,28 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Salida(const std::string& orden) {
-    std::string r;
-    if (FILE* f = popen(orden.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.append(buf, n);
-        pclose(f);
-    }
-    return r;
-}
-
-int PaginasPdf(const fs::path& pdf) {
-    std::smatch m;
-    std::string info = Salida("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-    if (!std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"))) return -1;
-    return std::stoi(m[1]);
-}
-
-std::string TextoPdf(const fs::path& pdf, int pagina) {
-    const std::string p = std::to_string(pagina);
-    return Salida("pdftotext -layout -f " + p + " -l " + p + " '" + pdf.string() + "' - 2>/dev/null");
-}
+using comun::PaginasPdf;
+using comun::SalidaDe;
+using comun::TextoPdf;
 
 class Temporal {
 public:
@@ -107,10 +89,10 @@ TEST(Pdf, ElFicheroTieneLasPaginasYLosTextosDelInforme) {
     EXPECT_NE(p3.find("078110060"), std::string::npos);
     EXPECT_NE(p3.find("Pág. 3 / 3"), std::string::npos);
     EXPECT_EQ(p1.find("078110060"), std::string::npos);
-    const std::string info = Salida("pdfinfo '" + pdf.string() + "'");
+    const std::string info = SalidaDe("pdfinfo '" + pdf.string() + "'");
     EXPECT_NE(info.find("Stock de Balas"), std::string::npos) << info;  // document title
     EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << info;
-    const std::string fuentes = Salida("pdffonts '" + pdf.string() + "'");
+    const std::string fuentes = SalidaDe("pdffonts '" + pdf.string() + "'");
     EXPECT_NE(fuentes.find("LiberationSerif-Bold"), std::string::npos) << fuentes;
     EXPECT_NE(fuentes.find("LiberationMono"), std::string::npos) << fuentes;
 }
@@ -121,7 +103,7 @@ TEST(Pdf, UnInformeApaisadoSaleEnPaginasApaisadas) {
     const auto pdf = tmp / "apaisado.pdf";
     ExportarPdf(inf, pdf.string());
     std::smatch m;
-    std::string info = Salida("pdfinfo '" + pdf.string() + "'");
+    std::string info = SalidaDe("pdfinfo '" + pdf.string() + "'");
     ASSERT_TRUE(std::regex_search(info, m, std::regex("Page size:\\s+([0-9.]+) x ([0-9.]+)"))) << info;
     EXPECT_NEAR(std::stod(m[1]), 841.89, 1);
     EXPECT_NEAR(std::stod(m[2]), 595.28, 1);

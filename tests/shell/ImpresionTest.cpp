@@ -16,6 +16,7 @@
 
 #include "Informes/Informes.h"
 #include "PruebaPrograma.h"
+#include "comun/Pdf.h"
 #include "informes/Salida.h"
 #include "shell/basImpresion.h"
 #include "shell/frmDialogoDeImpresion.h"
@@ -32,26 +33,8 @@ using namespace vexa;
 namespace fs = std::filesystem;
 using ventanas::Texto;
 
-std::string Salida(const std::string& orden) {
-    std::string r;
-    if (FILE* f = popen(orden.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.append(buf, n);
-        pclose(f);
-    }
-    return r;
-}
-
-int PaginasPdf(const fs::path& pdf) {
-    std::smatch m;
-    const std::string info = Salida("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-    return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
-}
-
-std::string TextoPdf(const fs::path& pdf) {
-    return Salida("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
-}
+using comun::PaginasPdf;
+using comun::TextoPdf;
 
 // Every text of every page, page by page: two runs of a report compare equal when they print the same.
 std::string TextosDelDocumento(const informes::Documento& doc) {
