@@ -1,8 +1,12 @@
 #include "seguridad/basAlgoritmosSeguridad.h"
 
-#include <QSettings>
-#include <QStringList>
+#include <QString>
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 
 #include "vb/ErrorVB.h"
 #include "vb/Texto.h"
@@ -24,17 +28,28 @@ ClaveCodigosSeguridad tabla;
                           "\" no es válida: " + entrada + ".");
 }
 
-std::int64_t Entero(const QString& texto, bool& ok) {
-    return texto.trimmed().toLongLong(&ok);
+// Every entry a key file may give.
+const char* const EntradasConocidas[] = {"Pesos/Valores", "Constantes/A", "Constantes/K", "Constantes/M4",
+                                         "Constantes/M5"};
+
+std::string Recortado(const std::string& texto) {
+    const auto inicio = texto.find_first_not_of(" \t\r\n");
+    if (inicio == std::string::npos) return {};
+    return texto.substr(inicio, texto.find_last_not_of(" \t\r\n") - inicio + 1);
+}
+
+std::int64_t Entero(const std::string& texto, bool& ok) {
+    return QString::fromStdString(Recortado(texto)).toLongLong(&ok);
 }
 
 // An entry of the file, or `actual` when the file does not give it; outside [minimo, maximo] refused.
-std::int64_t Constante(QSettings& s, const std::filesystem::path& fichero, const char* nombre,
-                       std::int64_t actual, std::int64_t minimo, std::int64_t maximo) {
-    const QString clave = QStringLiteral("Constantes/") + QLatin1String(nombre);
-    if (!s.contains(clave)) return actual;
+std::int64_t Constante(const std::map<std::string, std::string>& entradas,
+                       const std::filesystem::path& fichero, const char* nombre, std::int64_t actual,
+                       std::int64_t minimo, std::int64_t maximo) {
+    const auto e = entradas.find(std::string("Constantes/") + nombre);
+    if (e == entradas.end()) return actual;
     bool ok = false;
-    const std::int64_t v = Entero(s.value(clave).toString(), ok);
+    const std::int64_t v = Entero(e->second, ok);
     if (!ok || v < minimo || v > maximo)
         ClaveNoValida(fichero, std::string(nombre) + " debe ser un entero de " + std::to_string(minimo) +
                                    " a " + std::to_string(maximo));
@@ -77,29 +92,61 @@ ClaveCodigosSeguridad ClaveCodigosPorDefecto() {
 }
 
 std::filesystem::path FicheroClavesSeguridad() {
-    if (const char* f = std::getenv("VEXA_CLAVES_SEGURIDAD"); f && *f) return f;
+    if (FicheroClavesNombrado()) return std::getenv("VEXA_CLAVES_SEGURIDAD");
     return ventanas::CarpetaConfiguracion() / FicheroPorDefecto;
 }
 
-ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero) {
+ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero, bool obligatorio) {
     ClaveCodigosSeguridad k = ClaveCodigosPorDefecto();
     std::error_code ec;
-    if (!std::filesystem::exists(fichero, ec)) return k;
-    QSettings s(QString::fromStdString(fichero.string()), QSettings::IniFormat);
-    if (s.status() != QSettings::NoError) ClaveNoValida(fichero, "el fichero no se puede leer");
+    if (!std::filesystem::exists(fichero, ec)) {
+        // A file named on purpose that is not there would quietly give other codes than the gin's.
+        if (obligatorio) ClaveNoValida(fichero, "el fichero no existe");
+        return k;
+    }
+    std::ifstream f(fichero, std::ios::binary);
+    if (!f) ClaveNoValida(fichero, "el fichero no se puede leer");
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    // A file saved as "Unicode" (UTF-16) holds a zero byte in every ASCII character.
+    if (bytes.find('\0') != std::string::npos)
+        ClaveNoValida(fichero, "el fichero debe estar escrito en texto UTF-8 o ASCII, no en UTF-16");
 
-    if (s.contains(QStringLiteral("Pesos/Valores"))) {
-        // Written with commas, the list reads back as several values; one value may hold them all.
-        const QVariant v = s.value(QStringLiteral("Pesos/Valores"));
-        QStringList partes;
-        for (const QString& p : v.toStringList()) partes += p.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    std::map<std::string, std::string> entradas;  // "Seccion/Entrada" -> value, as written
+    std::string seccion;
+    std::istringstream lineas(bytes);
+    for (std::string linea; std::getline(lineas, linea);) {
+        const std::string t = Recortado(linea);
+        if (t.empty() || t[0] == ';' || t[0] == '#') continue;
+        if (t.front() == '[') {
+            if (t.back() != ']') ClaveNoValida(fichero, "línea no reconocida \"" + t + "\"");
+            seccion = Recortado(t.substr(1, t.size() - 2));
+            continue;
+        }
+        const auto igual = t.find('=');
+        if (igual == std::string::npos) ClaveNoValida(fichero, "línea no reconocida \"" + t + "\"");
+        const std::string nombre = seccion + "/" + Recortado(t.substr(0, igual));
+        // Names are exact: a misspelt or lower-case one would otherwise leave the shipped value in force.
+        if (std::find(std::begin(EntradasConocidas), std::end(EntradasConocidas), nombre) ==
+            std::end(EntradasConocidas))
+            ClaveNoValida(fichero, "entrada desconocida \"" + nombre +
+                                       "\" (se admiten [Pesos] Valores y [Constantes] A, K, M4 y M5)");
+        if (entradas.count(nombre)) ClaveNoValida(fichero, "entrada repetida \"" + nombre + "\"");
+        entradas[nombre] = Recortado(t.substr(igual + 1));
+    }
+    if (entradas.empty())
+        ClaveNoValida(fichero, "no tiene ninguna entrada ([Pesos] Valores, [Constantes] A, K, M4, M5)");
+
+    if (auto v = entradas.find("Pesos/Valores"); v != entradas.end()) {
         std::vector<std::int32_t> pesos;
-        for (const QString& p : partes) {
+        std::istringstream lista(v->second);
+        for (std::string p; std::getline(lista, p, ',');) {
+            if (Recortado(p).empty()) continue;
             bool ok = false;
             const std::int64_t peso = Entero(p, ok);
             if (!ok || peso < 1 || peso > PesoMaximo)
                 ClaveNoValida(fichero, "cada peso debe ser un entero de 1 a " + std::to_string(PesoMaximo) +
-                                           " (\"" + p.trimmed().toStdString() + "\")");
+                                           " (\"" + Recortado(p) + "\")");
             pesos.push_back(static_cast<std::int32_t>(peso));
         }
         if (pesos.size() < PesosMinimos)
@@ -107,15 +154,26 @@ ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero) 
                                        std::to_string(pesos.size()));
         k.Pesos = std::move(pesos);
     }
-    k.A = Constante(s, fichero, "A", k.A, 0, 2147483647);
-    k.K = Constante(s, fichero, "K", k.K, 1, 2147483647);
-    k.M4 = Constante(s, fichero, "M4", k.M4, 1, 10000);
-    k.M5 = Constante(s, fichero, "M5", k.M5, 1, 100000);
+    k.A = Constante(entradas, fichero, "A", k.A, 0, 2147483647);
+    k.K = Constante(entradas, fichero, "K", k.K, 1, 2147483647);
+    k.M4 = Constante(entradas, fichero, "M4", k.M4, 2, 10000);
+    k.M5 = Constante(entradas, fichero, "M5", k.M5, 2, 100000);
+    // Weights that are all multiples of a modulus make every code of that size 0000 (or 00000).
+    for (auto [modulo, nombre] : {std::pair{k.M4, "M4"}, std::pair{k.M5, "M5"}}) {
+        if (std::all_of(k.Pesos.begin(), k.Pesos.end(), [m = modulo](std::int32_t p) { return p % m == 0; }))
+            ClaveNoValida(fichero, std::string("todos los pesos son múltiplos de ") + nombre +
+                                       ", y todos los códigos saldrían cero");
+    }
     return k;
 }
 
+bool FicheroClavesNombrado() {
+    const char* f = std::getenv("VEXA_CLAVES_SEGURIDAD");
+    return f && *f;
+}
+
 void InicializarTablaPesos() {
-    tabla = LeerClavesSeguridad(FicheroClavesSeguridad());
+    tabla = LeerClavesSeguridad(FicheroClavesSeguridad(), FicheroClavesNombrado());
 }
 
 const ClaveCodigosSeguridad& TablaPesos() {

@@ -12,7 +12,10 @@
 //   [Constantes] A=23  K=8191  M4=10000  M5=100000
 // A file may give any of these entries; the ones it leaves out keep the shipped value. Rules: at least
 // 12 weights (the key figure reads weights 0 to 11 directly), each from 1 to 32767; A from 0;
-// K from 1; M4 from 1 to 10000; M5 from 1 to 100000.
+// K from 1; M4 from 2 to 10000; M5 from 2 to 100000; weights not all multiples of M4 (nor of M5), which
+// would make every code zero. Section and entry names are exact (upper case as above): a file with an
+// unknown entry, with no entry at all, or not in UTF-8/ASCII text is refused, because a key silently
+// replaced by the shipped one gives other codes than the rest of the gin's workstations.
 //
 // Characters count by their Windows-1252 code ("Ñ" is 209), whatever the text's own encoding.
 #include <cstdint>
@@ -38,10 +41,12 @@ ClaveCodigosSeguridad ClaveCodigosPorDefecto();
 // $VEXA_CLAVES_SEGURIDAD when it names a file, else "VEXADesmotadora2017-claves.ini" in the user's
 // configuration folder (beside the local configuration).
 std::filesystem::path FicheroClavesSeguridad();
+// True when $VEXA_CLAVES_SEGURIDAD names the file: it must then exist.
+bool FicheroClavesNombrado();
 
-// The key a file gives: a missing file gives the shipped key. An entry that breaks the rules above
-// raises ErrorVB 5 naming the file and the entry, so no code is ever made with a broken key.
-ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero);
+// The key a file gives. A missing file gives the shipped key, unless `obligatorio`. A file that breaks
+// the rules above raises ErrorVB 5 naming the file and the fault, so no code is made with a wrong key.
+ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero, bool obligatorio = false);
 
 // (Re)fills the module's table of weights and constants from FicheroClavesSeguridad().
 void InicializarTablaPesos();

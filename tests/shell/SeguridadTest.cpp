@@ -14,6 +14,8 @@ using vexa::ClaveCodigosSeguridad;
 
 class Seguridad : public ::testing::Test {
 protected:
+    // The named key file exists and only repeats a shipped value, so the shipped key applies.
+    Seguridad() { EscribirClaves("[Constantes]\nK=8191\n"); }
     void EscribirClaves(const std::string& contenido) {
         std::ofstream f(fichero_);
         f << contenido;
@@ -94,6 +96,12 @@ TEST_F(Seguridad, ClaveDelAdministradorSoloConCodigoDeDosYCampanaDeCuatro) {
 }
 
 TEST_F(Seguridad, SinFicheroRigeLaClaveDeSerie) {
+    // No file named and none in the configuration folder: the shipped key.
+    comun::CarpetaTemporal configuracion{"vexa-config"};
+    comun::VariableEntorno xdg{"XDG_CONFIG_HOME", configuracion.Ruta().string()};
+    comun::VariableEntorno sinNombre{"VEXA_CLAVES_SEGURIDAD", ""};
+    EXPECT_FALSE(vexa::FicheroClavesNombrado());
+    EXPECT_EQ(vexa::FicheroClavesSeguridad(), configuracion.Ruta() / "VEXADesmotadora2017-claves.ini");
     vexa::InicializarTablaPesos();
     const ClaveCodigosSeguridad serie = vexa::ClaveCodigosPorDefecto();
     EXPECT_EQ(vexa::TablaPesos().Pesos, serie.Pesos);
@@ -102,7 +110,23 @@ TEST_F(Seguridad, SinFicheroRigeLaClaveDeSerie) {
     EXPECT_EQ(vexa::TablaPesos().K, 8191);
     EXPECT_EQ(vexa::TablaPesos().M4, 10000);
     EXPECT_EQ(vexa::TablaPesos().M5, 100000);
-    EXPECT_EQ(vexa::FicheroClavesSeguridad(), fichero_);
+}
+
+TEST_F(Seguridad, OtraCodificacionSeRechazaYUnBomUtf8Vale) {
+    // Saved as "Unicode" (UTF-16 LE with its mark): every ASCII character carries a zero byte.
+    const std::string ascii = "[Constantes]\r\nK=97\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : ascii) utf16 += std::string{c, '\0'};
+    EscribirClaves(utf16);
+    try {
+        vexa::CalcularClaveAdministrador("01", "2023");
+        ADD_FAILURE() << "a UTF-16 file was accepted";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_NE(e.descripcion.find("UTF-16"), std::string::npos) << e.descripcion;
+    }
+    EscribirClaves("\xEF\xBB\xBF[Constantes]\r\nK=97\r\n");
+    vexa::InicializarTablaPesos();
+    EXPECT_EQ(vexa::TablaPesos().K, 97);
 }
 
 TEST_F(Seguridad, ElFicheroDeClavesCambiaLosCodigos) {
@@ -115,7 +139,7 @@ TEST_F(Seguridad, ElFicheroDeClavesCambiaLosCodigos) {
 
 TEST_F(Seguridad, UnaClaveMalFormadaSeRechazaNombrandoLaEntrada) {
     struct Caso {
-        const char* contenido;
+        const char* contenido;  // nullptr: the named file is not there
         const char* entrada;
     };
     const Caso casos[] = {
@@ -127,9 +151,24 @@ TEST_F(Seguridad, UnaClaveMalFormadaSeRechazaNombrandoLaEntrada) {
         {"[Constantes]\nM5=0\n", "M5"},
         {"[Constantes]\nK=abc\n", "K"},
         {"[Constantes]\nA=-1\n", "A"},
+        // A key that would quietly fall back to the shipped one, or make every code zero.
+        {nullptr, "el fichero no existe"},
+        {"", "no tiene ninguna entrada"},
+        {"; solo un comentario\n\n", "no tiene ninguna entrada"},
+        {"[pesos]\nValores=1,2,3,4,5,6,7,8,9,10,11,12\n", "entrada desconocida \"pesos/Valores\""},
+        {"[Constantes]\nM 4=100\n", "entrada desconocida \"Constantes/M 4\""},
+        {"[Constante]\nK=97\n", "entrada desconocida \"Constante/K\""},
+        {"K=97\n", "entrada desconocida \"/K\""},
+        {"[Constantes]\nK=97\nK=98\n", "entrada repetida"},
+        {"[Constantes\nK=97\n", "línea no reconocida"},
+        {"[Pesos]\nValores=20000,10000,10000,10000,10000,10000,10000,10000,10000,10000,10000,30000\n",
+         "todos los pesos son múltiplos de M4"},
+        {"[Constantes]\nM5=1\n", "M5"},
+        {"[Constantes]\nM4=1\n", "M4"},
     };
     for (const Caso& c : casos) {
-        EscribirClaves(c.contenido);
+        std::filesystem::remove(fichero_);
+        if (c.contenido) EscribirClaves(c.contenido);
         try {
             vexa::CalcularCodigoSeguridad("230105000120", {"X", ""});
             ADD_FAILURE() << "accepted: " << c.contenido;

@@ -1,0 +1,497 @@
+// The security codes of the official documents: the document numbers, the field makers of the data
+// texts and, per document, the data text laid out from a small gin (widths, order of lines, blanks for
+// missing parties, carried-forward kilos, signed quantities, single-precision humidity), one golden
+// code per document under the shipped key, and the clear refusal of a document that cannot be coded.
+#include <gtest/gtest.h>
+
+#include "PruebaPrograma.h"
+#include "seguridad/basCodigosSeguridadImpresos.h"
+#include "shell/basVEXA.h"
+#include "vb/ErrorVB.h"
+#include "vb/Texto.h"
+
+namespace {
+
+using namespace vexa;
+
+std::string Blancos(std::size_t n) {
+    return std::string(n, ' ');
+}
+
+class CodigosImpresos : public pruebas::PruebaPrograma {
+protected:
+    void SetUp() override {
+        PruebaPrograma::SetUp();
+        Sql("UPDATE Configuracion_VEXA_Desmotadora SET Campaña = '2017', Codigo_Factoria = '07', "
+            "Cif_Nif_Empresa = 'B12345678', Codigo_Provincia_Empresa = '06', Codigo_Ine_Municipio_Empresa = "
+            "'015'");
+        ASSERT_TRUE(LeerConfiguracionVEXADesmotadora());
+        const char* partes[][2] = {{"1", "11111111H"}, {"2", "22222222J"}, {"3", "33333333P"},
+                                   {"4", "44444444A"}, {"5", "55555555K"}, {"6", "66666666Q"},
+                                   {"7", "77777777B"}, {"8", "88888888Y"}};
+        for (auto& p : partes)
+            Sql(std::string("INSERT INTO Terceros (Id, Cif_Nif, Primer_Apellido_Razon_Social) VALUES (") +
+                p[0] + ", '" + p[1] + "', 'TERCERO " + p[0] + "')");
+        // One grower, no authorised person, controller or gin staff.
+        Sql("INSERT INTO Entregas (Id, Fecha_Recepcion, Hora_Recepcion, Tipo_Entrega, "
+            "Codigo_Centro_Recepcion, "
+            "Numero_Entrega, Peso_Bruto, Tara_Vehiculo, Tara_Sacos, Peso_Neto, Humedad, Impurezas, Grado, "
+            "Color, "
+            "Hebra, Tipo_Embalaje, Matricula_Vehiculo_Traccion, Matricula_Contenedor, Sano_Cabal_Comercial, "
+            "Plasticos, Entrega_Multiple, Boleta_Anulada, Codigo_Desmotadora_Origen, "
+            "Numero_Documento_Calidad, "
+            "Id_Tercero_Transportista, Id_Tercero_Cont_Calidad) VALUES (100, '2017-10-15 00:00:00', "
+            "'1899-12-30 21:05:00', 'N', '02', '000123', 25000, 9000, 0, 16000, 8.25, 12.35, NULL, '', "
+            "'LARGA', "
+            "'G', '  1234BCD', 'R1234ABCDE', -1, 0, 0, 0, '00', 0, 1, 2)");
+        Sql("INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Id_Tercero_Cultivador, Peso_Neto, "
+            "Comunidad_Autonoma) VALUES (200, 100, 3, 16000, '1')");
+        // Three growers, annulled, from another gin, with every party.
+        Sql("INSERT INTO Entregas (Id, Fecha_Recepcion, Hora_Recepcion, Tipo_Entrega, "
+            "Codigo_Centro_Recepcion, "
+            "Numero_Entrega, Peso_Bruto, Tara_Vehiculo, Tara_Sacos, Peso_Neto, Humedad, Impurezas, Grado, "
+            "Tipo_Embalaje, Matricula_Vehiculo_Traccion, Matricula_Contenedor, Sano_Cabal_Comercial, "
+            "Plasticos, "
+            "Entrega_Multiple, Boleta_Anulada, Codigo_Desmotadora_Origen, Numero_Documento_Calidad, "
+            "Id_Tercero_Controlador, Id_Tercero_Transportista, Id_Tercero_Personal_Desmotadora, "
+            "Id_Tercero_Cont_Calidad) VALUES (101, '2017-10-16 00:00:00', '1899-12-30 08:30:00', 'M', '00', "
+            "'000124', 30000, 14000, 0, 16000, 7.5, 3, 'BUENO', 'G', '5678CDF', '', 0, -1, -1, -1, '05', "
+            "987, 8, "
+            "1, 6, 2)");
+        Sql("INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Id_Tercero_Cultivador, Peso_Neto, "
+            "Comunidad_Autonoma) "
+            "VALUES (201, 101, 5, 5000, '01')");
+        Sql("INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Id_Tercero_Cultivador, Id_Tercero_Autorizado, "
+            "Peso_Neto, Comunidad_Autonoma, Numero_Solicitud_Pago_Unico) VALUES (202, 101, 3, 7, 6000, '01', "
+            "'12345678901')");
+        Sql("INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Id_Tercero_Cultivador, Peso_Neto, "
+            "Comunidad_Autonoma, "
+            "Numero_Solicitud_Pago_Unico) VALUES (203, 101, 4, 5000, '01', '')");
+    }
+
+    void Sql(const std::string& sentencia) { base.Conexion().Execute(sentencia); }
+
+    // The failure a builder raises, as (number, description).
+    template <class F>
+    vb::ErrorVB Fallo(F&& f) {
+        try {
+            f();
+        } catch (const vb::ErrorVB& e) {
+            return e;
+        }
+        ADD_FAILURE() << "no failure";
+        return vb::ErrorVB(0, "", "");
+    }
+
+    comun::VariableEntorno claves_{"VEXA_CLAVES_SEGURIDAD", ""};
+};
+
+TEST_F(CodigosImpresos, NumeroDeDocumento) {
+    struct Caso {
+        const char *campana, *factoria, *tipo, *parte, *numero, *clave;
+    };
+    const Caso casos[] = {
+        {"2017", "07", "05", "02", "0123", "170705020123"},  // delivery 000123 of centre 02
+        {"2017", "07", "08", "00", "0003", "170708000003"},  // third entry register sheet
+        {"2017", "07", "54", "09", "0012", "170754090012"},  // bale book of stand 9
+        {"2017", "07", "24", "02", "0012", "170724020012"},
+        {"2017", "07", "83", "00", "0001", "170783000001"},  // end-of-campaign annex
+        {"2017", "07", "50", "06", "0005", "170750060005"},  // seeds book sheet
+        {"2017", "07", "20", "03", "0005", "170720030005"},  // fibre book sheet
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(NumeroDocumento(c.campana, c.factoria, c.tipo, c.parte, c.numero), c.clave) << c.clave;
+}
+
+TEST_F(CodigosImpresos, CamposDelTextoDeDatos) {
+    using T = TextoCodigoSeguridad;
+    struct Caso {
+        const char* nombre;
+        std::function<void(T&)> poner;
+        std::string esperado;
+    };
+    const Caso casos[] = {
+        {"fecha", [](T& t) { t.Fecha(vb::Variant(vb::DateSerial(2017, 3, 9)), "F"); }, "09032017"},
+        {"fecha escrita", [](T& t) { t.Fecha(vb::Variant("09/03/2017"), "F"); }, "09032017"},
+        {"hora de 24", [](T& t) { t.Hora(vb::Variant(vb::TimeSerial(21, 7, 59)), "H"); }, "2107"},
+        {"ceros", [](T& t) { t.Ceros(vb::Variant(123), 6, "C"); }, "000123"},
+        {"ceros que no caben alargan", [](T& t) { t.Ceros(vb::Variant(1234567), 6, "C"); }, "1234567"},
+        {"ceros de negativo", [](T& t) { t.Ceros(vb::Variant(-5), 6, "C"); }, "-000005"},
+        {"ceros de texto numérico", [](T& t) { t.Ceros(vb::Variant("1"), 2, "C"); }, "01"},
+        {"escalado sin perder el binario", [](T& t) { t.Escalado(vb::Variant(12.35), 100, 6, "E"); },
+         "001235"},
+        {"escalado 8,25", [](T& t) { t.Escalado(vb::Variant(8.25), 100, 6, "E"); }, "000825"},
+        {"medio hacia arriba", [](T& t) { t.Escalado(vb::Variant(8.125), 100, 6, "E"); }, "000813"},
+        {"medio binario hacia arriba", [](T& t) { t.Escalado(vb::Variant(2.675), 100, 5, "E"); }, "00268"},
+        {"simple precisión", [](T& t) { t.Escalado(vb::Variant(7.45f), 10, 3, "E"); }, "075"},
+        {"con signo negativo", [](T& t) { t.ConSigno(vb::Variant(-1500), 12, "S"); }, "-000000001500"},
+        {"con signo cero", [](T& t) { t.ConSigno(vb::Variant(0), 10, "S"); }, "+0000000000"},
+        {"marca",
+         [](T& t) { t.Marca(vb::Variant(true)).Marca(vb::Variant(false)).Marca(vb::Variant(vb::Null)); },
+         "SNN"},
+        {"texto cortado", [](T& t) { t.Texto(vb::Variant("ÑANDÚES"), 5, "T"); }, "ÑANDÚ"},
+        {"texto rellenado", [](T& t) { t.Texto(vb::Variant("AB"), 4, "T"); }, "AB  "},
+        {"texto o blanco",
+         [](T& t) { t.TextoOBlanco(vb::Variant(vb::Null), 3, "T").TextoOBlanco(vb::Variant(""), 2, "T"); },
+         "     "},
+        {"código con ceros",
+         [](T& t) {
+             t.CodigoConCeros(vb::Variant("5"), 2, "K").CodigoConCeros(vb::Variant("1234567"), 6, "K");
+         },
+         "05123456"},
+        {"sin blancos iniciales",
+         [](T& t) { t.TextoSinBlancosIniciales(vb::Variant("  ab "), 4, "T", true); }, "AB  "},
+        {"mayúsculas recortado", [](T& t) { t.TextoMayusculasRecortado(vb::Variant("  ó "), 3, "T"); },
+         "Ó  "},
+        {"blanco y tal cual", [](T& t) { t.Blanco(2).TalCual(vb::Variant("00001"), "N"); }, "  00001"},
+    };
+    for (const Caso& c : casos) {
+        T t("de la prueba");
+        c.poner(t);
+        EXPECT_EQ(t.Datos(), c.esperado) << c.nombre;
+    }
+    // A value without text names the document and the field.
+    T t("de la hoja de prueba");
+    const vb::ErrorVB e = Fallo([&] { t.Texto(vb::Variant(vb::Null), 10, "Cif_Nif"); });
+    EXPECT_EQ(e.numero, vb::errores::UsoNoValidoDeNull);
+    EXPECT_EQ(
+        e.descripcion,
+        "No se puede calcular el código de seguridad de la hoja de prueba: el campo Cif_Nif no tiene valor.");
+}
+
+TEST_F(CodigosImpresos, DocumentoDeRecepcion) {
+    const TextosCodigo uno = TextosDocumentoRecepcion(100);
+    EXPECT_EQ(uno.clave, "170705020123");
+    const std::string cabecera =
+        "15102017"
+        "2105"
+        "07"
+        "02"
+        "000123"
+        "N"
+        "N"
+        "  "
+        "11111111H "
+        "22222222J " +
+        Blancos(20) +
+        "B12345678 "
+        "025000"
+        "009000"
+        "000000"
+        "016000"
+        "000825"
+        "001235"
+        "S"
+        "N"
+        "G"
+        "1234BCD  "
+        "R1234ABCD"
+        "00000000000";
+    const std::string cultivador =
+        "33333333P "
+        "01" +
+        Blancos(11) + Blancos(10) + "016000";
+    const std::string calidad = Blancos(20) + "LARGA     " + Blancos(20);
+    EXPECT_EQ(uno.datos, cabecera + cultivador + calidad);
+    EXPECT_EQ(vb::Len(cabecera), 144);
+    EXPECT_EQ(vb::Len(uno.datos), 233);
+    EXPECT_EQ(CodigoSeguridadDocumentoRecepcion(100), "41395");
+
+    // Shared by three growers: one group each, in order of CIF/NIF; annulled; from gin "05".
+    const TextosCodigo tres = TextosDocumentoRecepcion(101);
+    EXPECT_EQ(tres.clave, "170705000124");
+    ASSERT_EQ(vb::Len(tres.datos), 233 + 2 * 39);
+    EXPECT_EQ(tres.datos.substr(22, 1), "S");
+    EXPECT_EQ(tres.datos.substr(24, 2), "05");
+    EXPECT_EQ(tres.datos.substr(46, 30), "88888888Y 66666666Q B12345678 ");
+    EXPECT_EQ(tres.datos.substr(144, 3 * 39),
+              "33333333P 01"
+              "12345678901"
+              "77777777B "
+              "006000"
+              "44444444A 01" +
+                  Blancos(11) + Blancos(10) +
+                  "005000"
+                  "55555555K 01" +
+                  Blancos(11) + Blancos(10) + "005000");
+    EXPECT_EQ(tres.datos.substr(261), "BUENO     " + Blancos(40));
+}
+
+TEST_F(CodigosImpresos, RelacionDeEntradas) {
+    Sql("INSERT INTO Relacion_De_Entradas (Id, Numero_Relacion, Codigo_Centro_Recepcion, Fecha_Relacion, "
+        "Peso_Total, "
+        "Id_Tercero_Desmotadora) VALUES (300, '0001', '00', '2017-10-14 00:00:00', 12000, 6)");
+    Sql("INSERT INTO Relacion_De_Entradas (Id, Numero_Relacion, Codigo_Centro_Recepcion, Fecha_Relacion, "
+        "Peso_Total, "
+        "Id_Tercero_Desmotadora) VALUES (301, '0002', '00', '2017-10-15 00:00:00', 8500, 6)");
+    Sql("INSERT INTO Relacion_De_Entradas (Id, Numero_Relacion, Codigo_Centro_Recepcion, Fecha_Relacion, "
+        "Peso_Total, "
+        "Id_Tercero_Desmotadora) VALUES (302, '0003', '00', '2017-10-16 00:00:00', 32000, 6)");
+    Sql("UPDATE Entregas SET Id_Relacion_Entrada = 302");
+
+    // The first sheet, without deliveries: the header alone, nothing carried forward.
+    const TextosCodigo primera = TextosRelacionEntradas(300);
+    EXPECT_EQ(primera.clave, "170708000001");
+    EXPECT_EQ(primera.datos,
+              "14102017"
+              "B12345678 "
+              "66666666Q " +
+                  Blancos(10) + "00000000");
+
+    const TextosCodigo tercera = TextosRelacionEntradas(302);
+    EXPECT_EQ(tercera.clave, "170708000003");
+    ASSERT_EQ(vb::Len(tercera.datos), 46 + 4 * 125);
+    EXPECT_EQ(tercera.datos.substr(0, 46),
+              "16102017"
+              "B12345678 "
+              "66666666Q " +
+                  Blancos(10) + "00020500");
+    // Centre "00" first (its three growers by CIF/NIF), then centre "02".
+    const std::string comun101 =
+        "07"
+        "00"
+        "000124";
+    const std::string resto101 =
+        "00750"
+        "00300"
+        "N"
+        "S"
+        "030000"
+        "014000"
+        "016000";
+    EXPECT_EQ(tercera.datos.substr(46, 125), comun101 + "33333333P " + resto101 +
+                                                 "006000"
+                                                 "S"
+                                                 "5678CDF  " +
+                                                 Blancos(9) + "BUENO     " + Blancos(40));
+    EXPECT_EQ(tercera.datos.substr(171, 32), comun101 + "44444444A " + resto101.substr(0, 12));
+    EXPECT_EQ(tercera.datos.substr(296, 20), comun101 + "55555555K ");
+    EXPECT_EQ(tercera.datos.substr(421),
+              "07"
+              "02"
+              "000123"
+              "33333333P "
+              "00825"
+              "01235"
+              "S"
+              "N"
+              "025000"
+              "009000"
+              "016000"
+              "016000"
+              "N"
+              "1234BCD  "
+              "R1234ABCD" +
+                  Blancos(20) + "LARGA     " + Blancos(20));
+    EXPECT_EQ(CodigoSeguridadRelacionEntradas(302), "35078");
+}
+
+TEST_F(CodigosImpresos, LibroDeAlgodonBruto) {
+    Sql("INSERT INTO Libro_Contabilidad_Algodon (Id, Numero_Hoja, Fecha, Existencias, "
+        "Id_Personal_Desmotadora) "
+        "VALUES (400, '0002', '2017-10-20 00:00:00', -1500, 6)");
+    Sql("INSERT INTO Contabilidad_Algodon (Id, Id_Libro_Contabilidad, Entrada_Salida, Cantidad, Concepto) "
+        "VALUES "
+        "(411, 400, 'S', 5000, 'salida')");
+    Sql("INSERT INTO Contabilidad_Algodon (Id, Id_Libro_Contabilidad, Entrada_Salida, Cantidad, Concepto) "
+        "VALUES "
+        "(410, 400, 'E', 20000, '  entrada de algodón ')");
+    const TextosCodigo h = TextosLibroAlgodonBruto(400);
+    EXPECT_EQ(h.clave, "170721000002");
+    EXPECT_EQ(h.datos,
+              "20102017"
+              "66666666Q "
+              "-000000001500"
+              "E"
+              "ENTRADA DE ALGODÓN" +
+                  Blancos(57) +
+                  "+0000020000"
+                  "S"
+                  "SALIDA" +
+                  Blancos(69) + "+0000005000");
+    EXPECT_EQ(vb::Len(h.datos), 31 + 2 * 87);
+    EXPECT_EQ(CodigoSeguridadLibroAlgodonBruto(400), "00122");
+}
+
+TEST_F(CodigosImpresos, LibrosDeProductos) {
+    Sql("INSERT INTO Libro_Productos_Desmotacion (Id, Numero_Hoja, Fecha, Tipo_Producto, Existencias, "
+        "Existencias_Balas, Acumulado_Anterior_Entradas, Acumulado_Anterior_Salidas, "
+        "Acumulado_Balas_Entradas, "
+        "Acumulado_Balas_Salidas, Id_Personal_Desmotadora) VALUES (500, '0007', '2017-11-02 00:00:00', 'F', "
+        "2760, "
+        "12, 0, 0, 0, 0, 6)");
+    Sql("INSERT INTO Productos_Desmotacion (Id, Id_Libro_Productos, Numero_Albaran, Entrada_Salida, "
+        "Cantidad, "
+        "Cantidad_Origen, Numero_Balas, Concepto) VALUES (510, 500, '   alb-2017-000000123', 'E', 2760, 0, "
+        "12, "
+        "'entrada de balas')");
+    Sql("INSERT INTO Libro_Productos_Desmotacion (Id, Numero_Hoja, Fecha, Tipo_Producto, Existencias, "
+        "Existencias_Balas, Acumulado_Anterior_Entradas, Acumulado_Anterior_Salidas, "
+        "Acumulado_Balas_Entradas, "
+        "Acumulado_Balas_Salidas, Id_Personal_Desmotadora) VALUES (501, '0005', '2017-11-03 00:00:00', 'S', "
+        "700, "
+        "0, 0, 0, 0, 0, 6)");
+    Sql("INSERT INTO Productos_Desmotacion (Id, Id_Libro_Productos, Numero_Albaran, Entrada_Salida, "
+        "Cantidad, "
+        "Cantidad_Origen, Numero_Balas, Concepto) VALUES (511, 501, 'A1', 'E', 1000, 0, 0, 'semilla')");
+    Sql("INSERT INTO Productos_Desmotacion (Id, Id_Libro_Productos, Numero_Albaran, Entrada_Salida, "
+        "Cantidad, "
+        "Cantidad_Origen, Numero_Balas, Concepto) VALUES (512, 501, 'A2', 'N', -300, 0, 0, 'devolución')");
+
+    const TextosCodigo fibra = TextosLibroProductos(500);
+    EXPECT_EQ(fibra.clave, "170720030007");
+    EXPECT_EQ(fibra.datos,
+              "02112017"
+              "66666666Q "
+              "+000000002760"
+              "+0000000012"
+              "E"
+              "ALB-2017-000000"
+              "ENTRADA DE BALA"
+              "+0000002760"
+              "000012"
+              "+0000000000");
+    EXPECT_EQ(vb::Len(fibra.datos), 42 + 59);
+    // The same sheet under the other layout: other type, no bales, no concept.
+    const TextosCodigo comoBis = TextosLibroProductosBis(500);
+    EXPECT_EQ(comoBis.clave, "170750030007");
+    EXPECT_EQ(comoBis.datos,
+              "02112017"
+              "66666666Q "
+              "+000000002760"
+              "E"
+              "ALB-2017-000000"
+              "+0000002760"
+              "+0000000000");
+
+    const TextosCodigo semillas = TextosLibroProductosBis(501);
+    EXPECT_EQ(semillas.clave, "170750060005");
+    EXPECT_EQ(semillas.datos,
+              "03112017"
+              "66666666Q "
+              "+000000000700"
+              "E"
+              "A1             "
+              "+0000001000"
+              "+0000000000"
+              "N"
+              "A2             "
+              "-0000000300"
+              "+0000000000");
+    EXPECT_EQ(CodigoSeguridadLibroProductos(500), "13122");
+    EXPECT_EQ(CodigoSeguridadLibroProductosBis(501), "17983");
+}
+
+TEST_F(CodigosImpresos, HojaDelLibroDeBalas) {
+    Sql("INSERT INTO Hojas_Libro_Balas (Id, Numero_Hoja, Fecha_Creacion, Id_Tercero_Personal_Desmotadora, "
+        "Numero_Balas_Hoja, Peso_Hoja) VALUES (600, '0004', '2017-11-05 00:00:00', 6, 2, 1250)");
+    Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Fecha_Creacion, Turno_Desmotacion, Peso_Neto, "
+        "Humedad, "
+        "Id_Hoja_Libro_Balas) VALUES (610, '9', '00002', '2017-11-04 00:00:00', 'A', 227, 7.5, 600)");
+    Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Fecha_Creacion, Turno_Desmotacion, Peso_Neto, "
+        "Humedad, "
+        "Id_Hoja_Libro_Balas) VALUES (611, '9', '00001', '2017-11-05 00:00:00', 'B', 1023, 7.45, 600)");
+    Sql("INSERT INTO Hojas_Libro_Balas (Id, Numero_Hoja, Fecha_Creacion, Id_Tercero_Personal_Desmotadora, "
+        "Numero_Balas_Hoja, Peso_Hoja) VALUES (601, '0001', '2017-11-05 00:00:00', 6, 1, 230)");
+    Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Fecha_Creacion, Turno_Desmotacion, Peso_Neto, "
+        "Humedad, "
+        "Id_Hoja_Libro_Balas) VALUES (612, '6', '00040', '2017-11-05 00:00:00', 'C', 230, 8, 601)");
+
+    // Bales by number, whatever their order of entry; 1023 kilos keep four digits; 7.45 % stored in
+    // single precision is 075.
+    const TextosCodigo nueve = TextosHojaLibroBalas(600);
+    EXPECT_EQ(nueve.clave, "170754090004");
+    EXPECT_EQ(nueve.datos,
+              "05112017"
+              "66666666Q "
+              "00002"
+              "00001250"
+              "9"
+              "00001"
+              "1023"
+              "075"
+              "B"
+              "05112017"
+              "9"
+              "00002"
+              "227"
+              "075"
+              "A"
+              "04112017");
+    const TextosCodigo seis = TextosHojaLibroBalas(601);
+    EXPECT_EQ(seis.clave, "170724060001");
+    EXPECT_EQ(vb::Len(seis.datos), 31 + 16 + 5);
+    EXPECT_EQ(CodigoSeguridadHojaLibroBalas(600), "75115");
+}
+
+TEST_F(CodigosImpresos, CertificadoDeKilos) {
+    const TextosCodigo c = TextosCertificadoKgs();
+    EXPECT_EQ(c.clave, "170783000001");
+    EXPECT_EQ(c.datos,
+              "0000000004"
+              "000000032000");
+    EXPECT_EQ(CodigoSeguridadCertificadoKgs(), "69803");
+    // Any share reweighed anywhere changes the code; the same state gives the same code.
+    Sql("UPDATE Cultivadores_Entrega SET Peso_Neto = 5001 WHERE Id = 201");
+    EXPECT_NE(CodigoSeguridadCertificadoKgs(), "69803");
+    EXPECT_EQ(CodigoSeguridadCertificadoKgs(), CodigoSeguridadCertificadoKgs());
+
+    // 1520 shares of 8,250,340 kilos.
+    Sql("DELETE FROM Cultivadores_Entrega");
+    base.Conexion().BeginTrans();
+    for (int i = 0; i < 1520; ++i)
+        Sql("INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Peso_Neto) VALUES (" +
+            std::to_string(1000 + i) + ", 100, " + (i == 0 ? std::string("5208") : std::string("5428")) +
+            ")");
+    base.Conexion().CommitTrans();
+    EXPECT_EQ(TextosCertificadoKgs().datos, "0000001520000008250340");
+    // Without any share the sum has no value: no kilos.
+    Sql("DELETE FROM Cultivadores_Entrega");
+    EXPECT_EQ(TextosCertificadoKgs().datos, "0000000000000000000000");
+}
+
+TEST_F(CodigosImpresos, UnDocumentoIncompletoSeRechazaConClaridad) {
+    struct Caso {
+        const char* nombre;
+        std::string preparar, deshacer;
+        std::function<std::string()> construir;
+        long numero;
+        std::string texto;  // part of the description
+    };
+    const Caso casos[] = {
+        {"entrega sin hora", "UPDATE Entregas SET Hora_Recepcion = NULL WHERE Id = 100",
+         "UPDATE Entregas SET Hora_Recepcion = '1899-12-30 21:05:00' WHERE Id = 100",
+         [] { return CodigoSeguridadDocumentoRecepcion(100); }, vb::errores::UsoNoValidoDeNull,
+         "del documento de recepción: el campo Hora_Recepcion no tiene valor"},
+        {"entrega sin transportista", "UPDATE Entregas SET Id_Tercero_Transportista = 99 WHERE Id = 100",
+         "UPDATE Entregas SET Id_Tercero_Transportista = 1 WHERE Id = 100",
+         [] { return CodigoSeguridadDocumentoRecepcion(100); }, ado::errores::SinFila,
+         "del documento de recepción: la entrega no existe"},
+        {"cultivador sin CIF/NIF", "UPDATE Terceros SET Cif_Nif = NULL WHERE Id = 3",
+         "UPDATE Terceros SET Cif_Nif = '33333333P' WHERE Id = 3",
+         [] { return CodigoSeguridadDocumentoRecepcion(100); }, vb::errores::UsoNoValidoDeNull,
+         "el campo CifNifCultivador no tiene valor"},
+        {"empresa sin provincia", "UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia_Empresa = NULL",
+         "UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia_Empresa = '06'",
+         [] { return CodigoSeguridadCertificadoKgs(); }, ado::errores::SinFila,
+         "del certificado de kilos entregados: falta la configuración de la desmotadora, o la provincia"},
+        {"hoja de balas sin balas", "", "", [] { return CodigoSeguridadHojaLibroBalas(12345); },
+         ado::errores::SinFila, "de la hoja del libro de balas: la hoja no existe, no tiene balas"},
+        {"campaña corta", "UPDATE Configuracion_VEXA_Desmotadora SET Campaña = '7'",
+         "UPDATE Configuracion_VEXA_Desmotadora SET Campaña = '2017'",
+         [] { return CodigoSeguridadDocumentoRecepcion(100); }, vb::errores::LlamadaNoValida,
+         "el número de documento \"70705020123\" no tiene 12 caracteres"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (!c.preparar.empty()) Sql(c.preparar);
+        const vb::ErrorVB e = Fallo(c.construir);
+        if (!c.deshacer.empty()) Sql(c.deshacer);
+        EXPECT_EQ(e.numero, c.numero);
+        EXPECT_EQ(e.descripcion.rfind("No se puede calcular el código de seguridad ", 0), 0u)
+            << e.descripcion;
+        EXPECT_NE(e.descripcion.find(c.texto), std::string::npos) << e.descripcion;
+    }
+}
+
+}  // namespace
