@@ -209,18 +209,42 @@ void AbrirFicheroLog() {
     }
 }
 
+namespace {
+
+// One line of a log: `"texto",numero,"dd/mm/yyyy","hh:mm:ss"` and CR LF.
+void EscribirLinea(std::ofstream& f, const std::string& texto, float numero) {
+    const vb::Fecha ahora = vb::Now();
+    const std::string cifra = numero == std::floor(numero) ? std::to_string(static_cast<long long>(numero))
+                                                           : std::to_string(numero);
+    f << '"' << texto << "\"," << cifra << ",\"" << vb::Format(vb::Variant(ahora), "dd/mm/yyyy") << "\",\""
+      << vb::Format(vb::Variant(ahora), "hh:nn:ss") << "\"\r\n";
+    f.flush();
+}
+
+}  // namespace
+
 void EscribirLineaLog(const std::string& texto, float numero) {
     if (!ficheroLog.is_open()) return;
     try {
-        const vb::Fecha ahora = vb::Now();
-        const std::string cifra = numero == std::floor(numero)
-                                      ? std::to_string(static_cast<long long>(numero))
-                                      : std::to_string(numero);
-        ficheroLog << '"' << texto << "\"," << cifra << ",\"" << vb::Format(vb::Variant(ahora), "dd/mm/yyyy")
-                   << "\",\"" << vb::Format(vb::Variant(ahora), "hh:nn:ss") << "\"\r\n";
-        ficheroLog.flush();
+        EscribirLinea(ficheroLog, texto, numero);
         // A failed write leaves the stream failing; the next line tries again.
         ficheroLog.clear();
+    } catch (...) {
+    }
+}
+
+void EscribirLineaLogDe(const std::string& codigo, const std::string& texto, float numero) {
+    // The code names the file: one that could leave the folder writes nothing.
+    if (codigo.empty() || codigo == "." || codigo == ".." || codigo.find_first_of("/\\") != std::string::npos)
+        return;
+    try {
+        const std::filesystem::path carpeta = CarpetaRegistroErrores();
+        std::error_code ec;
+        std::filesystem::create_directories(carpeta, ec);
+        const std::filesystem::path ruta = carpeta / (codigo + ".LOG");
+        if (ficheroLog.is_open() && ruta == rutaLog) return EscribirLineaLog(texto, numero);
+        std::ofstream f(ruta, std::ios::out | std::ios::app | std::ios::binary);
+        if (f) EscribirLinea(f, texto, numero);
     } catch (...) {
     }
 }

@@ -85,6 +85,9 @@ std::filesystem::path CarpetaRegistroErrores();
 void AbrirFicheroLog();
 // Appends `"texto",numero,"dd/mm/yyyy","hh:mm:ss"` and CR LF; every failure is ignored.
 void EscribirLineaLog(const std::string& texto, float numero);
+// Appends the same line to the log of the user `codigo` (its own file in that folder), open or not;
+// used before anyone has logged on. Every failure is ignored.
+void EscribirLineaLogDe(const std::string& codigo, const std::string& texto, float numero);
 // The log open now (empty when none), and its closing (end of a test).
 std::filesystem::path FicheroLogAbierto();
 void CerrarFicheroLog();

@@ -1,6 +1,8 @@
 #include "shell/frmLogon.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <filesystem>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
+#include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Configuracion.h"
 #include "ventanas/Eventos.h"
@@ -70,6 +73,7 @@ frmLogon::frmLogon(QWidget* padre) : ventanas::Ventana(padre), ui_(std::make_uni
     txtContraseña = ui_->txtContraseña;
     cmdAceptar = ui_->cmdAceptar;
     cmdCancelar = ui_->cmdCancelar;
+    lblEspera = ui_->lblEspera;
 
     ventanas::AlHacerClic(cboFactoria, [this] { cboFactoria_Click(); });
     ventanas::AlHacerClic(cmdAceptar, [this] { cmdAceptar_Click(); });
@@ -166,6 +170,7 @@ void frmLogon::Aceptar() {
 
     const std::string codigo = vb::UCase(ventanas::Texto(txtUsuario->text()));
     const std::string contrasena = vb::UCase(ventanas::Texto(txtContraseña->text()));
+    EsperarIntento(codigo);
 
     if (codigo == "ADMIN") {
         const std::string clave = CalcularClaveAdministrador(Cadena(ColConfiguracion, "Codigo_Factoria"),
@@ -177,9 +182,11 @@ void frmLogon::Aceptar() {
             oUsuarios->Contraseña(clave);
             oUsuarios->Activo(true);
             oUsuarios->Nombre("ADMINISTRADOR");
+            intentos_.Acierto(codigo);
             Aceptado();
             return;
         }
+        CodigoErroneo(codigo, "ADMIN");
         MostrarMensaje(102);
         txtContraseña->setFocus();
         return;
@@ -191,11 +198,13 @@ void frmLogon::Aceptar() {
         return;
     }
     if (!oUsuarios->VerificarContraseña(contrasena)) {
+        CodigoErroneo(codigo, oUsuarios->Codigo());
         ventanas::UI().MsgBox("Error al introducir la contraseña. Inténtelo de nuevo.",
                               ventanas::vbInformation, ventanas::TituloPrograma);
         txtContraseña->setFocus();
         return;
     }
+    intentos_.Acierto(codigo);
     if (!SinNull([] { return oUsuarios->Activo(); }).value_or(false)) {
         ventanas::UI().MsgBox("Error 243.", ventanas::vbInformation, ventanas::TituloPrograma);
         txtUsuario->setFocus();
@@ -210,6 +219,35 @@ void frmLogon::Aceptar() {
         return;
     }
     Aceptado();
+}
+
+std::string TextoEsperaLogon(int segundos) {
+    return "Demasiadas contraseñas erróneas seguidas. Espere " + std::to_string(segundos) +
+           (segundos == 1 ? " segundo" : " segundos") + ", por favor.";
+}
+
+void frmLogon::EsperarIntento(const std::string& usuario) {
+    const int espera = intentos_.Espera(usuario);
+    if (espera <= 0) return;
+    // Second by second, so the window keeps showing what is left; nothing the user does is taken
+    // meanwhile.
+    setEnabled(false);
+    lblEspera->setVisible(true);
+    for (int quedan = espera; quedan > 0; --quedan) {
+        lblEspera->setText(ventanas::QTexto(TextoEsperaLogon(quedan)));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        vb::Sleep(1000);
+    }
+    lblEspera->setVisible(false);
+    setEnabled(true);
+}
+
+void frmLogon::CodigoErroneo(const std::string& codigo, const std::string& usuario) {
+    const int seguidos = intentos_.Fallo(codigo);
+    EscribirLineaLogDe(usuario,
+                       "frmLogon:cmdAceptar_Click:Contraseña errónea del usuario " + usuario + " (" +
+                           std::to_string(seguidos) + (seguidos == 1 ? " vez" : " veces seguidas") + ")",
+                       2);
 }
 
 void frmLogon::Aceptado() {

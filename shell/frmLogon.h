@@ -7,6 +7,7 @@
 #include <string>
 
 #include "datos/basFunciones.h"
+#include "shell/IntentosLogon.h"
 #include "ventanas/Ventana.h"
 
 class QComboBox;
@@ -56,16 +57,25 @@ public:
     QLineEdit* txtContraseña;
     QPushButton* cmdAceptar;
     QPushButton* cmdCancelar;
+    QLabel* lblEspera;  // the wait before an attempt after repeated wrong codes
 
 private:
     // Fills the list with the gins of the program's type; false when it stays empty or an entry is broken.
     bool CargarFactorias();
     void Aceptar();
     void Aceptado();
+    // Waits, through the clock and showing the seconds left, before an attempt of `usuario` is checked.
+    void EsperarIntento(const std::string& usuario);
+    // A wrong code for the typed `codigo`: counted, and written to the log of `usuario` (the stored code).
+    void CodigoErroneo(const std::string& codigo, const std::string& usuario);
 
     std::unique_ptr<Ui::frmLogon> ui_;
     std::string sDirectorioBD;
+    IntentosLogon intentos_;
 };
+
+// The window's text while an attempt waits.
+std::string TextoEsperaLogon(int segundos);
 
 // Registers in the local configuration the gin of a database file the user points at. True when an
 // entry was written.

@@ -146,7 +146,7 @@ TEST_F(Logon, UnCodigoDeFactoriaMalFormadoNoAbreElAdministrador) {
 
 TEST_F(Logon, OtroFalloAlAceptarVaALaVentanaDeError) {
     // A broken security key makes the administrator's code fail with error 5.
-    std::ofstream(datos_.Ruta() / "sin-claves.ini") << "[Constantes]\nM4=0\n";
+    std::ofstream(FicheroClavesSeguridad()) << "[Constantes]\nM4=0\n";
     std::string form, proc;
     ui->AlMostrar("frmError", [&](QDialog& d) {
         auto& f = static_cast<frmError&>(d);

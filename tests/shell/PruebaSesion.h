@@ -96,7 +96,8 @@ protected:
 
     comun::CarpetaTemporal datos_{"vexa-datos"};
     comun::VariableEntorno xdgDatos_{"XDG_DATA_HOME", datos_.Ruta().string()};
-    comun::VariableEntorno claves_{"VEXA_CLAVES_SEGURIDAD", (datos_.Ruta() / "sin-claves.ini").string()};
+    // The security key of the isolated configuration folder: none, so the shipped key applies.
+    comun::VariableEntorno claves_{"VEXA_CLAVES_SEGURIDAD", ""};
 };
 
 }  // namespace pruebas

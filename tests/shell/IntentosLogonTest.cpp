@@ -1,0 +1,136 @@
+// Repeated wrong codes at log-on: from the third in a row of a user, each attempt of that user waits
+// longer before it is checked, through the clock (fixed here, so nothing sleeps), showing the wait;
+// a right code starts again; every wrong code goes to that user's log.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "PruebaSesion.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
+#include "shell/IntentosLogon.h"
+#include "shell/frmLogon.h"
+#include "ventanas/Utilidades.h"
+
+namespace {
+
+using namespace vexa;
+
+// A fixed clock that notes every pause asked of it and what the log-on window showed meanwhile.
+class RelojAnotador : public vb::RelojFijo {
+public:
+    using vb::RelojFijo::RelojFijo;
+    void Pausa(int milisegundos) override {
+        pausas += milisegundos;
+        if (ventana && ventana->lblEspera->isVisible() && !ventana->isEnabled())
+            textos.push_back(ventanas::Texto(ventana->lblEspera->text()));
+        vb::RelojFijo::Pausa(milisegundos);
+    }
+    int pausas = 0;
+    std::vector<std::string> textos;
+    frmLogon* ventana = nullptr;
+};
+
+TEST(IntentosLogon, EsperaPorUsuarioHastaTreintaSegundos) {
+    IntentosLogon i;
+    std::vector<int> esperas;
+    for (int n = 0; n < 10; ++n) {
+        esperas.push_back(i.Espera("PEPE01"));
+        i.Fallo("PEPE01");
+    }
+    EXPECT_EQ(esperas, (std::vector<int>{0, 0, 0, 1, 2, 4, 8, 16, 30, 30}));
+    EXPECT_EQ(i.Espera("OTRO01"), 0);
+    i.Acierto("PEPE01");
+    EXPECT_EQ(i.Espera("PEPE01"), 0);
+}
+
+class IntentosFallidos : public pruebas::PruebaSesion {
+protected:
+    void SetUp() override {
+        PruebaSesion::SetUp();
+        base.RegistrarFactoriaLocal();
+        ui->AceptarAvisosSinRespuesta(true);
+        AnadirUsuario({"PEPE01", "secreto", 2, true});
+        AnadirUsuario({"INAC01", "clave", 3, false});
+        vb::InstalarReloj(reloj);
+    }
+    void TearDown() override {
+        vb::InstalarReloj(nullptr);
+        PruebaSesion::TearDown();
+    }
+    std::shared_ptr<RelojAnotador> reloj =
+        std::make_shared<RelojAnotador>(comun::BaseDatosPrueba::AhoraPrueba());
+};
+
+TEST_F(IntentosFallidos, CadaIntentoEsperaMasYUnCodigoBuenoVuelveAEmpezar) {
+    const std::string admin = CalcularClaveAdministrador("01", "2023");
+    struct Caso {
+        std::string usuario, contrasena;
+        int esperaMs;         // the wait asked of the clock before the attempt was checked
+        std::string mensaje;  // the box that followed ("" the window closed, accepted)
+    };
+    const std::string erronea = "Error al introducir la contraseña. Inténtelo de nuevo.";
+    const std::string adminErronea = "La contraseña introducida no es válida. Inténtelo de nuevo.\n\r";
+    const Caso casos[] = {
+        {"INAC01", "x", 0, erronea},
+        {"inac01", "x", 0, erronea},
+        {"INAC01", "x", 0, erronea},
+        {"INAC01", "x", 1000, erronea},
+        {"INAC01", "x", 2000, erronea},
+        // The right code of an inactive user waits too, is refused for the user, and starts again.
+        {"INAC01", "clave", 4000, "Error 243."},
+        {"INAC01", "x", 0, erronea},
+        // Another user's count is its own.
+        {"ADMIN", "0000", 0, adminErronea},
+        {"ADMIN", "0000", 0, adminErronea},
+        {"ADMIN", "0000", 0, adminErronea},
+        {"ADMIN", "0000", 1000, adminErronea},
+        {"ADMIN", admin, 2000, ""},
+    };
+    std::vector<int> esperas;
+    std::vector<std::string> mensajes;
+    ui->AlMostrar("frmLogon", [&](QDialog& d) {
+        auto& f = static_cast<frmLogon&>(d);
+        reloj->ventana = &f;
+        for (const Caso& c : casos) {
+            ui->OlvidarInteracciones();
+            reloj->pausas = 0;
+            f.txtUsuario->setText(ventanas::QTexto(c.usuario));
+            f.txtContraseña->setText(ventanas::QTexto(c.contrasena));
+            f.cmdAceptar->click();
+            esperas.push_back(reloj->pausas);
+            const auto m = ui->Mensajes();
+            mensajes.push_back(m.empty() ? std::string() : m.back().texto);
+            EXPECT_FALSE(f.lblEspera->isVisible());
+            EXPECT_TRUE(f.isEnabled());
+        }
+        reloj->ventana = nullptr;
+    });
+    frmLogon logon;
+    logon.ShowModal();
+    EXPECT_TRUE(UsuarioValidado);
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        EXPECT_EQ(esperas[i], casos[i].esperaMs) << "intento " << i + 1;
+        EXPECT_EQ(mensajes[i], casos[i].mensaje) << "intento " << i + 1;
+    }
+    // The window counted the seconds down while it waited.
+    ASSERT_EQ(reloj->textos.size(), 1u + 2u + 4u + 1u + 2u);
+    EXPECT_EQ(reloj->textos[3], TextoEsperaLogon(4));
+    EXPECT_EQ(reloj->textos[6], TextoEsperaLogon(1));
+    EXPECT_EQ(TextoEsperaLogon(2), "Demasiadas contraseñas erróneas seguidas. Espere 2 segundos, por favor.");
+
+    // Every wrong code in the user's own log; the right ones and the other users' not.
+    const std::string inac = pruebas::LeerFichero(FicheroLog("INAC01"));
+    std::size_t lineas = 0;
+    for (std::size_t p = inac.find("\r\n"); p != std::string::npos; p = inac.find("\r\n", p + 2)) ++lineas;
+    EXPECT_EQ(lineas, 6u);
+    EXPECT_NE(
+        inac.find("\"frmLogon:cmdAceptar_Click:Contraseña errónea del usuario INAC01 (5 veces seguidas)\",2,"
+                  "\"15/10/2023\""),
+        std::string::npos)
+        << inac;
+    const std::string adminLog = pruebas::LeerFichero(FicheroLog("ADMIN"));
+    EXPECT_NE(adminLog.find("usuario ADMIN (4 veces seguidas)"), std::string::npos) << adminLog;
+    EXPECT_FALSE(std::filesystem::exists(FicheroLog("PEPE01")));
+}
+
+}  // namespace
