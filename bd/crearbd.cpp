@@ -42,6 +42,21 @@ std::optional<std::string> ClaveAdministrador(const bd::DatosFactoria& datos) {
     }
 }
 
+// Where the security-code key is looked for: the codes of official documents and the ADMIN password
+// depend on it, so every workstation of the gin must read the same file.
+void ExplicarClaveSeguridad() {
+    std::error_code ec;
+    const std::filesystem::path f = vexa::FicheroClavesSeguridad();
+    std::cout
+        << "Clave de los códigos de seguridad: " << f.string()
+        << (std::filesystem::exists(f, ec)  ? "\n"
+            : vexa::FicheroClavesNombrado() ? " (no existe)\n"
+                                            : " (no existe: rige la clave de serie)\n")
+        << "  Todos los puestos de esta desmotadora deben compartir ese fichero (copiado en cada uno, o\n"
+           "  indicado con VEXA_CLAVES_SEGURIDAD): con otra clave los documentos oficiales llevan otros\n"
+           "  códigos de seguridad y la contraseña de ADMIN es otra.\n";
+}
+
 int ErrorUso(const std::string& mensaje) {
     std::cerr << "vexa-crearbd: " << mensaje << "\n\n" << Uso;
     return SalidaUso;
@@ -151,5 +166,6 @@ int main(int argc, char** argv) {
         std::cout << "La contraseña del usuario ADMIN no se ha podido calcular: revise la clave de los "
                      "códigos de seguridad "
                   << vexa::FicheroClavesSeguridad().string() << "\n";
+    ExplicarClaveSeguridad();
     return 0;
 }

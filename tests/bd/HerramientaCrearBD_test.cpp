@@ -32,9 +32,7 @@ std::string Leer(const std::filesystem::path& f) {
 class HerramientaCrearBD : public ::testing::Test {
 protected:
     std::filesystem::path Carpeta() const { return raiz.Ruta() / "Desmotadora 01"; }
-    std::filesystem::path Ini() const {
-        return raiz.Ruta() / "config" / "VEXADesmotadora2017.ini";
-    }
+    std::filesystem::path Ini() const { return raiz.Ruta() / "config" / "VEXADesmotadora2017.ini"; }
 
     // Runs the tool with its own XDG_CONFIG_HOME, capturing both outputs.
     Resultado Ejecutar(std::vector<std::string> argumentos) {
@@ -85,6 +83,15 @@ TEST_F(HerramientaCrearBD, CreaRegistraYCuentaLoQueHizo) {
     EXPECT_NE(r.salida.find(fichero.string()), std::string::npos) << r.salida;
     EXPECT_NE(r.salida.find("Factoria0700"), std::string::npos) << r.salida;
     EXPECT_NE(r.salida.find("ADMIN"), std::string::npos) << r.salida;
+    // Where the security key is looked for, and that the gin's workstations share it.
+    const auto claves = raiz.Ruta() / "config" / "VEXADesmotadora2017-claves.ini";
+    EXPECT_NE(r.salida.find("Clave de los códigos de seguridad: " + claves.string() +
+                            " (no existe: rige la clave de serie)"),
+              std::string::npos)
+        << r.salida;
+    EXPECT_NE(r.salida.find("Todos los puestos de esta desmotadora deben compartir ese fichero"),
+              std::string::npos)
+        << r.salida;
 
     QSettings ajustes(QString::fromStdString(Ini().string()), QSettings::IniFormat);
     EXPECT_EQ(ajustes.value("Comun/TotalFactorias").toString(), "01");

@@ -18,60 +18,60 @@ std::string Blancos(std::size_t n) {
     return std::string(n, ' ');
 }
 
+// The fields of a data text in their order, joined.
+std::string Unir(std::initializer_list<std::string> campos) {
+    std::string r;
+    for (const auto& c : campos) r += c;
+    return r;
+}
+
 class CodigosImpresos : public pruebas::PruebaPrograma {
 protected:
     void SetUp() override {
         PruebaPrograma::SetUp();
         Sql("UPDATE Configuracion_VEXA_Desmotadora SET Campaña = '2017', Codigo_Factoria = '07', "
-            "Cif_Nif_Empresa = 'B12345678', Codigo_Provincia_Empresa = '06', Codigo_Ine_Municipio_Empresa = "
-            "'015'");
+            "Cif_Nif_Empresa "
+            "= 'B12345678', Codigo_Provincia_Empresa = '06', Codigo_Ine_Municipio_Empresa = '015'");
         ASSERT_TRUE(LeerConfiguracionVEXADesmotadora());
-        const char* partes[][2] = {{"1", "11111111H"}, {"2", "22222222J"}, {"3", "33333333P"},
-                                   {"4", "44444444A"}, {"5", "55555555K"}, {"6", "66666666Q"},
-                                   {"7", "77777777B"}, {"8", "88888888Y"}};
-        for (auto& p : partes)
-            Sql(std::string("INSERT INTO Terceros (Id, Cif_Nif, Primer_Apellido_Razon_Social) VALUES (") +
-                p[0] + ", '" + p[1] + "', 'TERCERO " + p[0] + "')");
-        // One grower, no authorised person, controller or gin staff.
-        Sql("INSERT INTO Entregas (Id, Fecha_Recepcion, Hora_Recepcion, Tipo_Entrega, "
-            "Codigo_Centro_Recepcion, "
-            "Numero_Entrega, Peso_Bruto, Tara_Vehiculo, Tara_Sacos, Peso_Neto, Humedad, Impurezas, Grado, "
-            "Color, "
-            "Hebra, Tipo_Embalaje, Matricula_Vehiculo_Traccion, Matricula_Contenedor, Sano_Cabal_Comercial, "
-            "Plasticos, Entrega_Multiple, Boleta_Anulada, Codigo_Desmotadora_Origen, "
-            "Numero_Documento_Calidad, "
-            "Id_Tercero_Transportista, Id_Tercero_Cont_Calidad) VALUES (100, '2017-10-15 00:00:00', "
-            "'1899-12-30 21:05:00', 'N', '02', '000123', 25000, 9000, 0, 16000, 8.25, 12.35, NULL, '', "
-            "'LARGA', "
-            "'G', '  1234BCD', 'R1234ABCDE', -1, 0, 0, 0, '00', 0, 1, 2)");
-        Sql("INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Id_Tercero_Cultivador, Peso_Neto, "
-            "Comunidad_Autonoma) VALUES (200, 100, 3, 16000, '1')");
-        // Three growers, annulled, from another gin, with every party.
-        Sql("INSERT INTO Entregas (Id, Fecha_Recepcion, Hora_Recepcion, Tipo_Entrega, "
-            "Codigo_Centro_Recepcion, "
-            "Numero_Entrega, Peso_Bruto, Tara_Vehiculo, Tara_Sacos, Peso_Neto, Humedad, Impurezas, Grado, "
+        for (int i = 1; i <= 8; ++i) {
+            const char* cif[] = {"11111111H", "22222222J", "33333333P", "44444444A",
+                                 "55555555K", "66666666Q", "77777777B", "88888888Y"};
+            Insertar("Terceros", "Id, Cif_Nif", std::to_string(i) + ", '" + cif[i - 1] + "'");
+        }
+        const char* entrega =
+            "Id, Fecha_Recepcion, Hora_Recepcion, Tipo_Entrega, Codigo_Centro_Recepcion, Numero_Entrega, "
+            "Peso_Bruto, Tara_Vehiculo, Tara_Sacos, Peso_Neto, Humedad, Impurezas, Grado, Color, Hebra, "
             "Tipo_Embalaje, Matricula_Vehiculo_Traccion, Matricula_Contenedor, Sano_Cabal_Comercial, "
             "Plasticos, "
             "Entrega_Multiple, Boleta_Anulada, Codigo_Desmotadora_Origen, Numero_Documento_Calidad, "
             "Id_Tercero_Controlador, Id_Tercero_Transportista, Id_Tercero_Personal_Desmotadora, "
-            "Id_Tercero_Cont_Calidad) VALUES (101, '2017-10-16 00:00:00', '1899-12-30 08:30:00', 'M', '00', "
-            "'000124', 30000, 14000, 0, 16000, 7.5, 3, 'BUENO', 'G', '5678CDF', '', 0, -1, -1, -1, '05', "
-            "987, 8, "
-            "1, 6, 2)");
-        Sql("INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Id_Tercero_Cultivador, Peso_Neto, "
-            "Comunidad_Autonoma) "
-            "VALUES (201, 101, 5, 5000, '01')");
-        Sql("INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Id_Tercero_Cultivador, Id_Tercero_Autorizado, "
-            "Peso_Neto, Comunidad_Autonoma, Numero_Solicitud_Pago_Unico) VALUES (202, 101, 3, 7, 6000, '01', "
-            "'12345678901')");
-        Sql("INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Id_Tercero_Cultivador, Peso_Neto, "
-            "Comunidad_Autonoma, "
-            "Numero_Solicitud_Pago_Unico) VALUES (203, 101, 4, 5000, '01', '')");
+            "Id_Tercero_Cont_Calidad";
+        const char* cultivador =
+            "Id, Id_Entrega, Id_Tercero_Cultivador, Id_Tercero_Autorizado, Peso_Neto, "
+            "Comunidad_Autonoma, Numero_Solicitud_Pago_Unico";
+        // One grower, no authorised person, controller or gin staff.
+        Insertar(
+            "Entregas", entrega,
+            "100, '2017-10-15 00:00:00', '1899-12-30 21:05:00', 'N', '02', '000123', 25000, 9000, 0, 16000, "
+            "8.25, 12.35, NULL, '', 'LARGA', 'G', '  1234BCD', 'R1234ABCDE', -1, 0, 0, 0, '00', 0, NULL, 1, "
+            "NULL, 2");
+        Insertar("Cultivadores_Entrega", cultivador, "200, 100, 3, NULL, 16000, '1', NULL");
+        // Three growers, annulled, from another gin, with every party.
+        Insertar(
+            "Entregas", entrega,
+            "101, '2017-10-16 00:00:00', '1899-12-30 08:30:00', 'M', '00', '000124', 30000, 14000, 0, 16000, "
+            "7.5, 3, 'BUENO', NULL, NULL, 'G', '5678CDF', '', 0, -1, -1, -1, '05', 987, 8, 1, 6, 2");
+        Insertar("Cultivadores_Entrega", cultivador, "201, 101, 5, NULL, 5000, '01', NULL");
+        Insertar("Cultivadores_Entrega", cultivador, "202, 101, 3, 7, 6000, '01', '12345678901'");
+        Insertar("Cultivadores_Entrega", cultivador, "203, 101, 4, NULL, 5000, '01', ''");
     }
 
     void Sql(const std::string& sentencia) { base.Conexion().Execute(sentencia); }
+    void Insertar(const std::string& tabla, const std::string& columnas, const std::string& valores) {
+        Sql("INSERT INTO " + tabla + " (" + columnas + ") VALUES (" + valores + ")");
+    }
 
-    // The failure a builder raises, as (number, description).
+    // The failure a builder raises.
     template <class F>
     vb::ErrorVB Fallo(F&& f) {
         try {
@@ -163,35 +163,12 @@ TEST_F(CodigosImpresos, DocumentoDeRecepcion) {
     const TextosCodigo uno = TextosDocumentoRecepcion(100);
     EXPECT_EQ(uno.clave, "170705020123");
     const std::string cabecera =
-        "15102017"
-        "2105"
-        "07"
-        "02"
-        "000123"
-        "N"
-        "N"
-        "  "
-        "11111111H "
-        "22222222J " +
-        Blancos(20) +
-        "B12345678 "
-        "025000"
-        "009000"
-        "000000"
-        "016000"
-        "000825"
-        "001235"
-        "S"
-        "N"
-        "G"
-        "1234BCD  "
-        "R1234ABCD"
-        "00000000000";
-    const std::string cultivador =
-        "33333333P "
-        "01" +
-        Blancos(11) + Blancos(10) + "016000";
-    const std::string calidad = Blancos(20) + "LARGA     " + Blancos(20);
+        Unir({"15102017", "2105",   "07",         "02",         "000123",    "N",
+              "N",        "  ",     "11111111H ", "22222222J ", Blancos(20), "B12345678 ",
+              "025000",   "009000", "000000",     "016000",     "000825",    "001235",
+              "S",        "N",      "G",          "1234BCD  ",  "R1234ABCD", "00000000000"});
+    const std::string cultivador = Unir({"33333333P ", "01", Blancos(11), Blancos(10), "016000"});
+    const std::string calidad = Unir({Blancos(20), "LARGA     ", Blancos(20)});
     EXPECT_EQ(uno.datos, cabecera + cultivador + calidad);
     EXPECT_EQ(vb::Len(cabecera), 144);
     EXPECT_EQ(vb::Len(uno.datos), 233);
@@ -205,219 +182,117 @@ TEST_F(CodigosImpresos, DocumentoDeRecepcion) {
     EXPECT_EQ(tres.datos.substr(24, 2), "05");
     EXPECT_EQ(tres.datos.substr(46, 30), "88888888Y 66666666Q B12345678 ");
     EXPECT_EQ(tres.datos.substr(144, 3 * 39),
-              "33333333P 01"
-              "12345678901"
-              "77777777B "
-              "006000"
-              "44444444A 01" +
-                  Blancos(11) + Blancos(10) +
-                  "005000"
-                  "55555555K 01" +
-                  Blancos(11) + Blancos(10) + "005000");
+              Unir({"33333333P ", "01", "12345678901", "77777777B ", "006000",  //
+                    "44444444A ", "01", Blancos(11), Blancos(10), "005000",     //
+                    "55555555K ", "01", Blancos(11), Blancos(10), "005000"}));
     EXPECT_EQ(tres.datos.substr(261), "BUENO     " + Blancos(40));
 }
 
 TEST_F(CodigosImpresos, RelacionDeEntradas) {
-    Sql("INSERT INTO Relacion_De_Entradas (Id, Numero_Relacion, Codigo_Centro_Recepcion, Fecha_Relacion, "
-        "Peso_Total, "
-        "Id_Tercero_Desmotadora) VALUES (300, '0001', '00', '2017-10-14 00:00:00', 12000, 6)");
-    Sql("INSERT INTO Relacion_De_Entradas (Id, Numero_Relacion, Codigo_Centro_Recepcion, Fecha_Relacion, "
-        "Peso_Total, "
-        "Id_Tercero_Desmotadora) VALUES (301, '0002', '00', '2017-10-15 00:00:00', 8500, 6)");
-    Sql("INSERT INTO Relacion_De_Entradas (Id, Numero_Relacion, Codigo_Centro_Recepcion, Fecha_Relacion, "
-        "Peso_Total, "
-        "Id_Tercero_Desmotadora) VALUES (302, '0003', '00', '2017-10-16 00:00:00', 32000, 6)");
+    const char* relacion =
+        "Id, Numero_Relacion, Codigo_Centro_Recepcion, Fecha_Relacion, Peso_Total, "
+        "Id_Tercero_Desmotadora";
+    Insertar("Relacion_De_Entradas", relacion, "300, '0001', '00', '2017-10-14 00:00:00', 12000, 6");
+    Insertar("Relacion_De_Entradas", relacion, "301, '0002', '00', '2017-10-15 00:00:00', 8500, 6");
+    Insertar("Relacion_De_Entradas", relacion, "302, '0003', '00', '2017-10-16 00:00:00', 32000, 6");
     Sql("UPDATE Entregas SET Id_Relacion_Entrada = 302");
 
     // The first sheet, without deliveries: the header alone, nothing carried forward.
     const TextosCodigo primera = TextosRelacionEntradas(300);
     EXPECT_EQ(primera.clave, "170708000001");
-    EXPECT_EQ(primera.datos,
-              "14102017"
-              "B12345678 "
-              "66666666Q " +
-                  Blancos(10) + "00000000");
+    EXPECT_EQ(primera.datos, Unir({"14102017", "B12345678 ", "66666666Q ", Blancos(10), "00000000"}));
 
+    // The third after sheets of 12000 and 8500 kilos.
     const TextosCodigo tercera = TextosRelacionEntradas(302);
     EXPECT_EQ(tercera.clave, "170708000003");
     ASSERT_EQ(vb::Len(tercera.datos), 46 + 4 * 125);
     EXPECT_EQ(tercera.datos.substr(0, 46),
-              "16102017"
-              "B12345678 "
-              "66666666Q " +
-                  Blancos(10) + "00020500");
-    // Centre "00" first (its three growers by CIF/NIF), then centre "02".
-    const std::string comun101 =
-        "07"
-        "00"
-        "000124";
-    const std::string resto101 =
-        "00750"
-        "00300"
-        "N"
-        "S"
-        "030000"
-        "014000"
-        "016000";
-    EXPECT_EQ(tercera.datos.substr(46, 125), comun101 + "33333333P " + resto101 +
-                                                 "006000"
-                                                 "S"
-                                                 "5678CDF  " +
-                                                 Blancos(9) + "BUENO     " + Blancos(40));
-    EXPECT_EQ(tercera.datos.substr(171, 32), comun101 + "44444444A " + resto101.substr(0, 12));
-    EXPECT_EQ(tercera.datos.substr(296, 20), comun101 + "55555555K ");
-    EXPECT_EQ(tercera.datos.substr(421),
-              "07"
-              "02"
-              "000123"
-              "33333333P "
-              "00825"
-              "01235"
-              "S"
-              "N"
-              "025000"
-              "009000"
-              "016000"
-              "016000"
-              "N"
-              "1234BCD  "
-              "R1234ABCD" +
-                  Blancos(20) + "LARGA     " + Blancos(20));
+              Unir({"16102017", "B12345678 ", "66666666Q ", Blancos(10), "00020500"}));
+    // Centre "00" first (its three growers by CIF/NIF, each line repeating the delivery), then "02".
+    const std::string entrega101 = Unir({"07", "00", "000124"});
+    const std::string pesos101 = Unir({"00750", "00300", "N", "S", "030000", "014000", "016000"});
+    EXPECT_EQ(tercera.datos.substr(46, 125), Unir({entrega101, "33333333P ", pesos101, "006000", "S",
+                                                   "5678CDF  ", Blancos(9), "BUENO     ", Blancos(40)}));
+    EXPECT_EQ(tercera.datos.substr(171, 56), Unir({entrega101, "44444444A ", pesos101, "005000"}));
+    EXPECT_EQ(tercera.datos.substr(296, 56), Unir({entrega101, "55555555K ", pesos101, "005000"}));
+    EXPECT_EQ(tercera.datos.substr(421), Unir({"07", "02", "000123", "33333333P ", "00825", "01235", "S", "N",
+                                               "025000", "009000", "016000", "016000", "N", "1234BCD  ",
+                                               "R1234ABCD", Blancos(20), "LARGA     ", Blancos(20)}));
     EXPECT_EQ(CodigoSeguridadRelacionEntradas(302), "35078");
 }
 
 TEST_F(CodigosImpresos, LibroDeAlgodonBruto) {
-    Sql("INSERT INTO Libro_Contabilidad_Algodon (Id, Numero_Hoja, Fecha, Existencias, "
-        "Id_Personal_Desmotadora) "
-        "VALUES (400, '0002', '2017-10-20 00:00:00', -1500, 6)");
-    Sql("INSERT INTO Contabilidad_Algodon (Id, Id_Libro_Contabilidad, Entrada_Salida, Cantidad, Concepto) "
-        "VALUES "
-        "(411, 400, 'S', 5000, 'salida')");
-    Sql("INSERT INTO Contabilidad_Algodon (Id, Id_Libro_Contabilidad, Entrada_Salida, Cantidad, Concepto) "
-        "VALUES "
-        "(410, 400, 'E', 20000, '  entrada de algodón ')");
+    Insertar("Libro_Contabilidad_Algodon", "Id, Numero_Hoja, Fecha, Existencias, Id_Personal_Desmotadora",
+             "400, '0002', '2017-10-20 00:00:00', -1500, 6");
+    const char* movimiento = "Id, Id_Libro_Contabilidad, Entrada_Salida, Cantidad, Concepto";
+    Insertar("Contabilidad_Algodon", movimiento, "411, 400, 'S', 5000, 'salida'");
+    Insertar("Contabilidad_Algodon", movimiento, "410, 400, 'E', 20000, '  entrada de algodón '");
     const TextosCodigo h = TextosLibroAlgodonBruto(400);
     EXPECT_EQ(h.clave, "170721000002");
-    EXPECT_EQ(h.datos,
-              "20102017"
-              "66666666Q "
-              "-000000001500"
-              "E"
-              "ENTRADA DE ALGODÓN" +
-                  Blancos(57) +
-                  "+0000020000"
-                  "S"
-                  "SALIDA" +
-                  Blancos(69) + "+0000005000");
+    EXPECT_EQ(h.datos, Unir({"20102017", "66666666Q ", "-000000001500",               //
+                             "E", "ENTRADA DE ALGODÓN" + Blancos(57), "+0000020000",  //
+                             "S", "SALIDA" + Blancos(69), "+0000005000"}));
     EXPECT_EQ(vb::Len(h.datos), 31 + 2 * 87);
     EXPECT_EQ(CodigoSeguridadLibroAlgodonBruto(400), "00122");
 }
 
 TEST_F(CodigosImpresos, LibrosDeProductos) {
-    Sql("INSERT INTO Libro_Productos_Desmotacion (Id, Numero_Hoja, Fecha, Tipo_Producto, Existencias, "
-        "Existencias_Balas, Acumulado_Anterior_Entradas, Acumulado_Anterior_Salidas, "
-        "Acumulado_Balas_Entradas, "
-        "Acumulado_Balas_Salidas, Id_Personal_Desmotadora) VALUES (500, '0007', '2017-11-02 00:00:00', 'F', "
-        "2760, "
-        "12, 0, 0, 0, 0, 6)");
-    Sql("INSERT INTO Productos_Desmotacion (Id, Id_Libro_Productos, Numero_Albaran, Entrada_Salida, "
-        "Cantidad, "
-        "Cantidad_Origen, Numero_Balas, Concepto) VALUES (510, 500, '   alb-2017-000000123', 'E', 2760, 0, "
-        "12, "
-        "'entrada de balas')");
-    Sql("INSERT INTO Libro_Productos_Desmotacion (Id, Numero_Hoja, Fecha, Tipo_Producto, Existencias, "
-        "Existencias_Balas, Acumulado_Anterior_Entradas, Acumulado_Anterior_Salidas, "
-        "Acumulado_Balas_Entradas, "
-        "Acumulado_Balas_Salidas, Id_Personal_Desmotadora) VALUES (501, '0005', '2017-11-03 00:00:00', 'S', "
-        "700, "
-        "0, 0, 0, 0, 0, 6)");
-    Sql("INSERT INTO Productos_Desmotacion (Id, Id_Libro_Productos, Numero_Albaran, Entrada_Salida, "
-        "Cantidad, "
-        "Cantidad_Origen, Numero_Balas, Concepto) VALUES (511, 501, 'A1', 'E', 1000, 0, 0, 'semilla')");
-    Sql("INSERT INTO Productos_Desmotacion (Id, Id_Libro_Productos, Numero_Albaran, Entrada_Salida, "
-        "Cantidad, "
-        "Cantidad_Origen, Numero_Balas, Concepto) VALUES (512, 501, 'A2', 'N', -300, 0, 0, 'devolución')");
+    const char* hoja =
+        "Id, Numero_Hoja, Fecha, Tipo_Producto, Existencias, Existencias_Balas, "
+        "Acumulado_Anterior_Entradas, Acumulado_Anterior_Salidas, Acumulado_Balas_Entradas, "
+        "Acumulado_Balas_Salidas, Id_Personal_Desmotadora";
+    const char* movimiento =
+        "Id, Id_Libro_Productos, Numero_Albaran, Entrada_Salida, Cantidad, Cantidad_Origen, "
+        "Numero_Balas, Concepto";
+    Insertar("Libro_Productos_Desmotacion", hoja,
+             "500, '0007', '2017-11-02 00:00:00', 'F', 2760, 12, 0, 0, 0, 0, 6");
+    Insertar("Productos_Desmotacion", movimiento,
+             "510, 500, '   alb-2017-000000123', 'E', 2760, 0, 12, 'entrada de balas'");
+    Insertar("Libro_Productos_Desmotacion", hoja,
+             "501, '0005', '2017-11-03 00:00:00', 'S', 700, 0, 0, 0, 0, 0, 6");
+    Insertar("Productos_Desmotacion", movimiento, "511, 501, 'A1', 'E', 1000, 0, 0, 'semilla'");
+    Insertar("Productos_Desmotacion", movimiento, "512, 501, 'A2', 'N', -300, 0, 0, 'devolución'");
 
+    // 12 bales of 2760 kilos; the delivery note and the concept cut to 15 after leading blanks.
     const TextosCodigo fibra = TextosLibroProductos(500);
     EXPECT_EQ(fibra.clave, "170720030007");
     EXPECT_EQ(fibra.datos,
-              "02112017"
-              "66666666Q "
-              "+000000002760"
-              "+0000000012"
-              "E"
-              "ALB-2017-000000"
-              "ENTRADA DE BALA"
-              "+0000002760"
-              "000012"
-              "+0000000000");
-    EXPECT_EQ(vb::Len(fibra.datos), 42 + 59);
+              Unir({"02112017", "66666666Q ", "+000000002760", "+0000000012",  //
+                    "E", "ALB-2017-000000", "ENTRADA DE BALA", "+0000002760", "000012", "+0000000000"}));
     // The same sheet under the other layout: other type, no bales, no concept.
     const TextosCodigo comoBis = TextosLibroProductosBis(500);
     EXPECT_EQ(comoBis.clave, "170750030007");
-    EXPECT_EQ(comoBis.datos,
-              "02112017"
-              "66666666Q "
-              "+000000002760"
-              "E"
-              "ALB-2017-000000"
-              "+0000002760"
-              "+0000000000");
-
+    EXPECT_EQ(comoBis.datos, Unir({"02112017", "66666666Q ", "+000000002760", "E", "ALB-2017-000000",
+                                   "+0000002760", "+0000000000"}));
+    // Seeds: type "50" though printed as "20"; a negative quantity keeps its sign.
     const TextosCodigo semillas = TextosLibroProductosBis(501);
     EXPECT_EQ(semillas.clave, "170750060005");
-    EXPECT_EQ(semillas.datos,
-              "03112017"
-              "66666666Q "
-              "+000000000700"
-              "E"
-              "A1             "
-              "+0000001000"
-              "+0000000000"
-              "N"
-              "A2             "
-              "-0000000300"
-              "+0000000000");
+    EXPECT_EQ(semillas.datos, Unir({"03112017", "66666666Q ", "+000000000700",              //
+                                    "E", "A1" + Blancos(13), "+0000001000", "+0000000000",  //
+                                    "N", "A2" + Blancos(13), "-0000000300", "+0000000000"}));
     EXPECT_EQ(CodigoSeguridadLibroProductos(500), "13122");
     EXPECT_EQ(CodigoSeguridadLibroProductosBis(501), "17983");
 }
 
 TEST_F(CodigosImpresos, HojaDelLibroDeBalas) {
-    Sql("INSERT INTO Hojas_Libro_Balas (Id, Numero_Hoja, Fecha_Creacion, Id_Tercero_Personal_Desmotadora, "
-        "Numero_Balas_Hoja, Peso_Hoja) VALUES (600, '0004', '2017-11-05 00:00:00', 6, 2, 1250)");
-    Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Fecha_Creacion, Turno_Desmotacion, Peso_Neto, "
-        "Humedad, "
-        "Id_Hoja_Libro_Balas) VALUES (610, '9', '00002', '2017-11-04 00:00:00', 'A', 227, 7.5, 600)");
-    Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Fecha_Creacion, Turno_Desmotacion, Peso_Neto, "
-        "Humedad, "
-        "Id_Hoja_Libro_Balas) VALUES (611, '9', '00001', '2017-11-05 00:00:00', 'B', 1023, 7.45, 600)");
-    Sql("INSERT INTO Hojas_Libro_Balas (Id, Numero_Hoja, Fecha_Creacion, Id_Tercero_Personal_Desmotadora, "
-        "Numero_Balas_Hoja, Peso_Hoja) VALUES (601, '0001', '2017-11-05 00:00:00', 6, 1, 230)");
-    Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Fecha_Creacion, Turno_Desmotacion, Peso_Neto, "
-        "Humedad, "
-        "Id_Hoja_Libro_Balas) VALUES (612, '6', '00040', '2017-11-05 00:00:00', 'C', 230, 8, 601)");
+    const char* hoja =
+        "Id, Numero_Hoja, Fecha_Creacion, Id_Tercero_Personal_Desmotadora, Numero_Balas_Hoja, Peso_Hoja";
+    const char* bala =
+        "Id, Tren_Desmotado, Numero_Bala, Fecha_Creacion, Turno_Desmotacion, Peso_Neto, Humedad, "
+        "Id_Hoja_Libro_Balas";
+    Insertar("Hojas_Libro_Balas", hoja, "600, '0004', '2017-11-05 00:00:00', 6, 2, 1250");
+    Insertar("Balas", bala, "610, '9', '00002', '2017-11-04 00:00:00', 'A', 227, 7.5, 600");
+    Insertar("Balas", bala, "611, '9', '00001', '2017-11-05 00:00:00', 'B', 1023, 7.45, 600");
+    Insertar("Hojas_Libro_Balas", hoja, "601, '0001', '2017-11-05 00:00:00', 6, 1, 230");
+    Insertar("Balas", bala, "612, '6', '00040', '2017-11-05 00:00:00', 'C', 230, 8, 601");
 
     // Bales by number, whatever their order of entry; 1023 kilos keep four digits; 7.45 % stored in
     // single precision is 075.
     const TextosCodigo nueve = TextosHojaLibroBalas(600);
     EXPECT_EQ(nueve.clave, "170754090004");
-    EXPECT_EQ(nueve.datos,
-              "05112017"
-              "66666666Q "
-              "00002"
-              "00001250"
-              "9"
-              "00001"
-              "1023"
-              "075"
-              "B"
-              "05112017"
-              "9"
-              "00002"
-              "227"
-              "075"
-              "A"
-              "04112017");
+    EXPECT_EQ(nueve.datos, Unir({"05112017", "66666666Q ", "00002", "00001250",  //
+                                 "9", "00001", "1023", "075", "B", "05112017",   //
+                                 "9", "00002", "227", "075", "A", "04112017"}));
     const TextosCodigo seis = TextosHojaLibroBalas(601);
     EXPECT_EQ(seis.clave, "170724060001");
     EXPECT_EQ(vb::Len(seis.datos), 31 + 16 + 5);
@@ -440,9 +315,8 @@ TEST_F(CodigosImpresos, CertificadoDeKilos) {
     Sql("DELETE FROM Cultivadores_Entrega");
     base.Conexion().BeginTrans();
     for (int i = 0; i < 1520; ++i)
-        Sql("INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Peso_Neto) VALUES (" +
-            std::to_string(1000 + i) + ", 100, " + (i == 0 ? std::string("5208") : std::string("5428")) +
-            ")");
+        Insertar("Cultivadores_Entrega", "Id, Id_Entrega, Peso_Neto",
+                 std::to_string(1000 + i) + ", 100, " + (i == 0 ? "5208" : "5428"));
     base.Conexion().CommitTrans();
     EXPECT_EQ(TextosCertificadoKgs().datos, "0000001520000008250340");
     // Without any share the sum has no value: no kilos.
