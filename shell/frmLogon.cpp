@@ -238,6 +238,8 @@ void frmLogon::EsperarIntento(const std::string& usuario) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         vb::Sleep(1000);
     }
+    // Clicks and keys held back meanwhile reach the still disabled window and are dropped.
+    QCoreApplication::processEvents();
     lblEspera->setVisible(false);
     setEnabled(true);
 }

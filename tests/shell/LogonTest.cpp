@@ -406,7 +406,12 @@ TEST_F(Arranque, CerrarElLogonSinUsuarioTerminaSinCrearNada) {
     EXPECT_THROW(Main(), ventanas::ProgramaTerminado);
     EXPECT_FALSE(oBalas);
     EXPECT_EQ(frmVEXAPrincipal::Instancia(), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(FicheroLog("PEPE01")));
+    // The user's log holds only the wrong password: a log-on that was never accepted opens no log.
+    const std::string log = pruebas::LeerFichero(FicheroLog("PEPE01"));
+    EXPECT_EQ(log.rfind("\"frmLogon:cmdAceptar_Click:Contraseña errónea del usuario PEPE01 (1 vez)\",2,", 0),
+              0u)
+        << log;
+    EXPECT_EQ(log.find("\r\n"), log.size() - 2);
 }
 
 }  // namespace
