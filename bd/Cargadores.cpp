@@ -16,6 +16,9 @@ namespace {
 using interno::FilaCsv;
 using interno::Sentencia;
 
+constexpr long ErrorArchivoNoEncontrado = 53;
+constexpr long ErrorAccesoRuta = 75;
+
 [[noreturn]] void ErrorLinea(const std::string& fuente, const std::string& origen, const FilaCsv& fila,
                              const std::string& mensaje) {
     throw vb::ErrorVB(vb::errores::LlamadaNoValida, fuente,
@@ -61,6 +64,22 @@ interno::Csv LeerFichero(const std::filesystem::path& fichero, const std::string
 }
 
 }  // namespace
+
+void ComprobarFicheroLista(const std::filesystem::path& fichero) {
+    std::error_code ec;
+    const auto estado = std::filesystem::status(fichero, ec);
+    if (ec || !std::filesystem::exists(estado))
+        throw vb::ErrorVB(ErrorArchivoNoEncontrado, "ComprobarFicheroLista",
+                          "No se puede leer el fichero \"" + fichero.string() + "\".");
+    if (!std::filesystem::is_regular_file(estado))
+        throw vb::ErrorVB(
+            ErrorAccesoRuta, "ComprobarFicheroLista",
+            "\"" + fichero.string() + "\" no es un fichero de datos (es una carpeta o un dispositivo).");
+    if (std::filesystem::file_size(fichero, ec) > TamanoMaximoLista || ec)
+        throw vb::ErrorVB(ErrorAccesoRuta, "ComprobarFicheroLista",
+                          "El fichero \"" + fichero.string() + "\" pasa de " +
+                              std::to_string(TamanoMaximoLista / (1024 * 1024)) + " MB.");
+}
 
 long CargarMunicipios(ado::Connection& conexion, const std::filesystem::path& fichero) {
     const std::string fuente = "CargarMunicipios", origen = fichero.filename().string();

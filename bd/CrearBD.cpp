@@ -1,6 +1,10 @@
 #include "bd/CrearBD.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QString>
 #include <cerrno>
@@ -57,22 +61,44 @@ bool Contiene(std::string_view texto, std::string_view buscado) {
                       Qt::CaseInsensitive);
 }
 
+// The line of a reference file of bd/referencia that begins with `inicio` (its codes and ";"), or
+// nothing. The codes are the first columns of those files.
+std::optional<std::string_view> FilaReferencia(std::string_view fichero, const std::string& inicio) {
+    for (const auto& f : FicherosReferencia()) {
+        if (f.nombre != fichero) continue;
+        const std::string buscado = "\n" + inicio;
+        const std::size_t p = f.contenido.find(buscado);
+        if (p == std::string_view::npos) return std::nullopt;
+        std::string_view fila = f.contenido.substr(p + 1);
+        fila = fila.substr(0, fila.find('\n'));
+        if (!fila.empty() && fila.back() == '\r') fila.remove_suffix(1);
+        return fila;
+    }
+    return std::nullopt;
+}
+
 std::string AhoraISO() {
     return vb::FechaISO(vb::Now());
 }
 
-void InsertarFila(sqlite3* db, std::string_view tabla, const Valores& valores, bool reemplazar = false) {
+std::string SqlInsertar(std::string_view tabla, const Valores& valores, bool reemplazar = false) {
     std::string columnas, marcas;
     for (const auto& [columna, valor] : valores) {
         if (!columnas.empty()) columnas += ", ", marcas += ", ";
         columnas += Identificador(columna);
         marcas += "?";
     }
-    Sentencia s(db,
-                std::string(reemplazar ? "INSERT OR REPLACE INTO " : "INSERT INTO ") + Identificador(tabla) +
-                    " (" + columnas + ") VALUES (" + marcas + ")",
-                "CrearBaseDatos");
+    return std::string(reemplazar ? "INSERT OR REPLACE INTO " : "INSERT INTO ") + Identificador(tabla) +
+           " (" + columnas + ") VALUES (" + marcas + ")";
+}
+
+void Enlazar(Sentencia& s, const Valores& valores) {
     for (std::size_t i = 0; i < valores.size(); ++i) s.Enlazar(static_cast<int>(i) + 1, valores[i].second);
+}
+
+void InsertarFila(sqlite3* db, std::string_view tabla, const Valores& valores, bool reemplazar = false) {
+    Sentencia s(db, SqlInsertar(tabla, valores, reemplazar), "CrearBaseDatos");
+    Enlazar(s, valores);
     s.Paso(std::string(tabla));
 }
 
@@ -122,15 +148,20 @@ void CargarTablaCsv(sqlite3* db, const std::string& tabla, std::string_view text
     double id = conId ? interno::SiguienteId(db, tabla) : 0;
     const std::string alta = AhoraISO();
 
+    if (conId) plantilla.emplace_back("Id", std::nullopt);
+    if (conUsuario) plantilla.emplace_back("Usuario", UsuarioCreacion);
+    if (conAlta) plantilla.emplace_back("Fecha_Alta", alta);
+    // One statement for the whole file: the municipality list alone has thousands of rows.
+    Sentencia s(db, SqlInsertar(tabla, plantilla), "CrearBaseDatos");
+    const int columnasFichero = static_cast<int>(csv.cabecera.size());
     for (const auto& fila : csv.filas) {
-        Valores v = plantilla;
-        for (std::size_t i = 0; i < fila.campos.size(); ++i)
-            if (!fila.campos[i].empty()) v[i].second = fila.campos[i];
-        if (conId) v.emplace_back("Id", QString::number(id++, 'f', 0).toStdString());
-        if (conUsuario) v.emplace_back("Usuario", UsuarioCreacion);
-        if (conAlta) v.emplace_back("Fecha_Alta", alta);
         try {
-            InsertarFila(db, tabla, v);
+            s.Reiniciar();
+            Enlazar(s, plantilla);
+            for (int i = 0; i < columnasFichero; ++i)
+                if (!fila.campos[i].empty()) s.Enlazar(i + 1, fila.campos[i]);
+            if (conId) s.Enlazar(columnasFichero + 1, id++);
+            s.Paso(tabla);
         } catch (const vb::ErrorVB& e) {
             throw vb::ErrorVB(e.numero, "CargarReferencia",
                               origen + ", línea " + std::to_string(fila.linea) + ": " + e.descripcion);
@@ -144,6 +175,10 @@ void InsertarConfiguracion(sqlite3* db, const std::filesystem::path& carpeta, co
     vb::Fecha limite = d.fechaLimite.empty() ? vb::DateSerial(std::stoi(d.campana), 11, 30)
                                              : vb::DateValue(*vb::LeerFecha(d.fechaLimite));
     const std::optional<std::string> nada;
+    auto opcional = [](const std::string& t) {
+        return t.empty() ? std::nullopt : std::optional<std::string>(t);
+    };
+    const auto provincia = opcional(d.codigoProvincia), municipio = opcional(d.codigoMunicipio);
     Valores v = {
         {"Id", QString::number(interno::PrimerId, 'f', 0).toStdString()},
         {"Campaña", d.campana},
@@ -155,6 +190,10 @@ void InsertarConfiguracion(sqlite3* db, const std::filesystem::path& carpeta, co
         {"Denominacion_Factoria", nombre},
         {"Nombre_Empresa", nombre},
         {"Cif_Nif_Empresa", cif.empty() ? nada : std::optional<std::string>(cif)},
+        {"Codigo_Provincia", provincia},
+        {"Codigo_Ine_Municipio", municipio},
+        {"Codigo_Provincia_Empresa", provincia},
+        {"Codigo_Ine_Municipio_Empresa", municipio},
         {"Numero_Trenes_Desmotado", TrenesDesmotado},
         {"Envio_E_Mail_Automatico", "0"},
         {"Directorio_FicherosIMPEXP", std::filesystem::absolute(carpeta).lexically_normal().string()},
@@ -184,10 +223,57 @@ void InsertarConfiguracion(sqlite3* db, const std::filesystem::path& carpeta, co
         {{"Id", QString::number(interno::SiguienteId(db, "Configuracion_Almacenes"), 'f', 0).toStdString()},
          {"Codigo_Almacen", "00"},
          {"Denominacion_Almacen", nombre},
+         {"Codigo_Provincia", provincia},
+         {"Codigo_Ine_Municipio", municipio},
          {"Usuario", UsuarioCreacion},
          {"Fecha_Alta", AhoraISO()}});
     InsertarFila(db, "Factoria_Almacen",
                  {{"Codigo_Factoria_Almacen", d.codigo}, {"Denominacion", nombre}, {"F_A", "F"}}, true);
+}
+
+// The claim on the new database's name, held until the database is made: an open descriptor with an
+// exclusive lock, so another run can tell a file being made from one a stopped run left empty.
+class Reserva {
+public:
+    explicit Reserva(int fd) : fd_(fd) {}
+    ~Reserva() { ::close(fd_); }
+    Reserva(const Reserva&) = delete;
+    Reserva& operator=(const Reserva&) = delete;
+
+private:
+    int fd_;
+};
+
+int Bloquear(int fd) {
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Claims the name before anything else, so an existing database is never touched and two runs started
+// at once never share one file. SQLite takes an empty file as a new database. An empty file no run
+// holds is what a run stopped before writing left behind: it is taken over with a fresh journal.
+[[nodiscard]] Reserva ReservarFichero(const std::filesystem::path& fichero) {
+    int fd = Bloquear(::open(fichero.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd < 0 && errno == EEXIST) {
+        fd = Bloquear(::open(fichero.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+        struct stat datos {};
+        if (fd >= 0 && (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode) || datos.st_size != 0)) {
+            ::close(fd);
+            fd = -1;
+        }
+        if (fd < 0)
+            throw vb::ErrorVB(ErrorArchivoYaExiste, "CrearBaseDatos",
+                              "Ya existe la base de datos \"" + fichero.string() + "\"; no se sobrescribe.");
+        std::error_code ec;
+        std::filesystem::remove(fichero.string() + "-journal", ec);
+    }
+    if (fd < 0)
+        throw vb::ErrorVB(ErrorAccesoRuta, "CrearBaseDatos",
+                          "No se puede crear \"" + fichero.string() + "\": " + std::strerror(errno) + ".");
+    return Reserva(fd);
 }
 
 }  // namespace
@@ -237,6 +323,26 @@ void ValidarDatosFactoria(const DatosFactoria& d) {
         Invalido("El C.I.F./N.I.F. de la empresa pasa de 20 caracteres.");
     if (!d.fechaLimite.empty() && !vb::LeerFecha(d.fechaLimite))
         Invalido("La fecha límite de recepción no es una fecha (dd/mm/aaaa): \"" + d.fechaLimite + "\".");
+    if (d.codigoProvincia.empty() != d.codigoMunicipio.empty())
+        Invalido("La provincia y el municipio de la factoría se indican juntos.");
+    if (d.codigoProvincia.empty()) return;
+    if (!SonCifras(d.codigoProvincia, 2))
+        Invalido("El código de provincia debe tener dos cifras (\"41\"): \"" + d.codigoProvincia + "\".");
+    if (!SonCifras(d.codigoMunicipio, 3))
+        Invalido("El código de municipio debe tener tres cifras (\"091\"): \"" + d.codigoMunicipio + "\".");
+    if (!FilaReferencia("Provincias.csv", d.codigoProvincia + ";"))
+        Invalido("No existe la provincia \"" + d.codigoProvincia + "\".");
+    if (!MunicipioReferencia(d.codigoProvincia, d.codigoMunicipio))
+        Invalido("La provincia \"" + d.codigoProvincia + "\" no tiene el municipio \"" + d.codigoMunicipio +
+                 "\".");
+}
+
+std::optional<std::string> MunicipioReferencia(const std::string& provincia, const std::string& municipio) {
+    const std::string clave = provincia + ";" + municipio + ";";
+    if (!SonCifras(provincia, 2) || !SonCifras(municipio, 3)) return std::nullopt;
+    auto fila = FilaReferencia("Municipios_Ine.csv", clave);
+    if (!fila) return std::nullopt;
+    return std::string(fila->substr(clave.size()));
 }
 
 std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const DatosFactoria& datos) {
@@ -248,18 +354,7 @@ std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const
                           "No se puede crear la carpeta \"" + carpeta.string() + "\": " + ec.message() + ".");
     const std::filesystem::path fichero = carpeta / NombreFicheroBD;
 
-    // Claim the name before anything else, so an existing database is never touched and two tools
-    // started at once never share one file. SQLite takes an empty file as a new database.
-    std::FILE* nuevo = std::fopen(fichero.c_str(), "wx");
-    if (!nuevo) {
-        if (errno == EEXIST)
-            throw vb::ErrorVB(ErrorArchivoYaExiste, "CrearBaseDatos",
-                              "Ya existe la base de datos \"" + fichero.string() + "\"; no se sobrescribe.");
-        throw vb::ErrorVB(ErrorAccesoRuta, "CrearBaseDatos",
-                          "No se puede crear \"" + fichero.string() + "\": " + std::strerror(errno) + ".");
-    }
-    std::fclose(nuevo);
-
+    const Reserva reserva = ReservarFichero(fichero);
     try {
         ado::Connection conexion;
         conexion.Open(fichero.string(), true);

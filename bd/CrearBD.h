@@ -1,7 +1,9 @@
 #pragma once
 // Creation of a new gin database: the schema of every table, the reference data the program reads but
 // never writes, the gin's configuration row, and its entry in the workstation's local configuration.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace ado {
@@ -33,15 +35,26 @@ struct DatosFactoria {
     std::string codigoExtra = "00";  // second half of the gin key of a type-2 database
     std::string cifEmpresa;          // company CIF/NIF; the configuration window cannot edit it later
     std::string fechaLimite;         // reception deadline "dd/mm/yyyy"; empty: 30/11 of the campaign
+    // Where the gin is: province (two digits, "41") and municipality (its three-digit INE number within
+    // the province, "091"), both or neither; the report headers print them from the first day. The
+    // company's address starts at the same place.
+    std::string codigoProvincia;
+    std::string codigoMunicipio;
 };
 
-// Checks the data of a new gin; raises vb::ErrorVB 5 with a message naming the wrong value.
+// Checks the data of a new gin, the province and municipality against the reference rows; raises
+// vb::ErrorVB 5 with a message naming the wrong value.
 void ValidarDatosFactoria(const DatosFactoria& datos);
+
+// The name of a municipality among the reference rows a new database brings, or nothing when the
+// province has no municipality of that number.
+std::optional<std::string> MunicipioReferencia(const std::string& provincia, const std::string& municipio);
 
 // Creates carpeta/"VEXA BD DES.mdb" (and the folder when missing) with the schema, the reference data,
 // the configuration row, the gin's own reception centre "00" and the gin's row of Factoria_Almacen.
-// Refuses with vb::ErrorVB 58 when the file already exists and leaves it untouched; on any failure
-// nothing is left behind. Returns the file's path.
+// Refuses with vb::ErrorVB 58 when the file already exists and leaves it untouched, but for an empty
+// file that no run is creating any more (one stopped before writing), which it takes over; on any
+// failure nothing is left behind. Returns the file's path.
 std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const DatosFactoria& datos);
 
 // The local configuration file of the workstation's user:
@@ -63,6 +76,12 @@ struct RegistroLocal {
 // DirectorioBD (the folder, ending in "/") and TipoFactoria. A key already listed keeps its entry number
 // and only has its section rewritten, so creating a gin twice never lists it twice.
 RegistroLocal RegistrarFactoriaLocal(const std::filesystem::path& carpeta, const DatosFactoria& datos);
+
+// The largest list file the loaders below read.
+inline constexpr std::uintmax_t TamanoMaximoLista = 64u * 1024 * 1024;
+// Refuses with vb::ErrorVB (53 missing, 75 otherwise, naming it) what cannot be a list file: a folder, a
+// device, a pipe, a file larger than TamanoMaximoLista. The loaders check it before reading.
+void ComprobarFicheroLista(const std::filesystem::path& fichero);
 
 // Loads a full municipality list (CSV with a header; columns Codigo_Provincia, Codigo_Ine_Municipio,
 // Descripcion, or the statistics institute's CPRO, CMUN, NOMBRE; other columns ignored; ";", "," or tab

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "ado/ado.h"
+#include "bd/CrearBD.h"
 #include "vb/ErrorVB.h"
 
 namespace bd::interno {
@@ -19,6 +20,7 @@ namespace bd::interno {
 namespace {
 
 constexpr long ErrorArchivoNoEncontrado = 53;
+constexpr long ErrorAccesoRuta = 75;
 
 long NumeroError(int codigo) {
     switch (codigo & 0xFF) {
@@ -227,11 +229,22 @@ Csv LeerCsv(std::string_view texto, const std::string& origen) {
 }
 
 std::string LeerFicheroTexto(const std::filesystem::path& fichero) {
+    bd::ComprobarFicheroLista(fichero);
     std::ifstream f(fichero, std::ios::binary);
     if (!f)
         throw vb::ErrorVB(ErrorArchivoNoEncontrado, "LeerFicheroTexto",
                           "No se puede leer el fichero \"" + fichero.string() + "\".");
-    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // Never more than the limit, even from a file that grows while it is read.
+    std::string bytes;
+    char bloque[1 << 16];
+    while (f && bytes.size() <= TamanoMaximoLista) {
+        f.read(bloque, sizeof bloque);
+        bytes.append(bloque, static_cast<std::size_t>(f.gcount()));
+    }
+    if (bytes.size() > TamanoMaximoLista)
+        throw vb::ErrorVB(ErrorAccesoRuta, "LeerFicheroTexto",
+                          "El fichero \"" + fichero.string() + "\" pasa de " +
+                              std::to_string(TamanoMaximoLista / (1024 * 1024)) + " MB.");
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
 
     QStringDecoder utf8(QStringDecoder::Utf8);

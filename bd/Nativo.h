@@ -83,7 +83,8 @@ struct Csv {
 // field count differs from the header's raises vb::ErrorVB 5 naming `origen` and the line.
 Csv LeerCsv(std::string_view texto, const std::string& origen);
 // A user's file as UTF-8: a file that is no valid UTF-8 is read as Windows-1252. A leading byte
-// order mark is dropped. Raises vb::ErrorVB 53 when the file cannot be read.
+// order mark is dropped. Raises vb::ErrorVB 53 when the file cannot be read, and refuses as
+// ComprobarFicheroLista does (bd/CrearBD.h).
 std::string LeerFicheroTexto(const std::filesystem::path& fichero);
 
 // Transaction guard on the data layer's connection: begins at construction, rolls back at

@@ -19,6 +19,7 @@ constexpr int SalidaUso = 2;
 
 const char* const Uso =
     "Uso: vexa-crearbd --carpeta CARPETA --factoria CODIGO --campana AAAA --nombre \"NOMBRE\"\n"
+    "                  [--provincia NN --municipio NNN]\n"
     "                  [--cif CIF_NIF] [--fecha-limite dd/mm/aaaa] [--tipo 0|1|2] [--codigo-extra NN]\n"
     "                  [--municipios FICHERO.csv] [--solicitantes FICHERO.csv]\n"
     "\n"
@@ -26,6 +27,8 @@ const char* const Uso =
     "configuración local del usuario y muestra lo que ha hecho. Nunca sobrescribe una base existente.\n"
     "  --factoria      código de la factoría, dos cifras (01)\n"
     "  --campana       año en que empieza la campaña (2023)\n"
+    "  --provincia     código INE de la provincia de la factoría, dos cifras (41)\n"
+    "  --municipio     código INE del municipio dentro de la provincia, tres cifras (091)\n"
     "  --cif           C.I.F./N.I.F. de la empresa (la ventana de configuración no deja cambiarlo)\n"
     "  --fecha-limite  fecha límite de recepción (por omisión, 30/11 de la campaña)\n"
     "  --municipios    lista completa de municipios del INE (CSV con cabecera)\n"
@@ -66,9 +69,9 @@ int ErrorUso(const std::string& mensaje) {
 
 int main(int argc, char** argv) {
     const std::map<std::string, std::string> opcionesConValor = {
-        {"--carpeta", ""},    {"--factoria", ""},    {"--campana", ""},      {"--nombre", ""},
-        {"--cif", ""},        {"--tipo", ""},        {"--codigo-extra", ""}, {"--fecha-limite", ""},
-        {"--municipios", ""}, {"--solicitantes", ""}};
+        {"--carpeta", ""},    {"--factoria", ""},     {"--campana", ""},      {"--nombre", ""},
+        {"--cif", ""},        {"--tipo", ""},         {"--codigo-extra", ""}, {"--fecha-limite", ""},
+        {"--municipios", ""}, {"--solicitantes", ""}, {"--provincia", ""},    {"--municipio", ""}};
     std::map<std::string, std::string> valores;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -90,6 +93,8 @@ int main(int argc, char** argv) {
     datos.nombre = valores["--nombre"];
     datos.cifEmpresa = valores["--cif"];
     datos.fechaLimite = valores["--fecha-limite"];
+    datos.codigoProvincia = valores["--provincia"];
+    datos.codigoMunicipio = valores["--municipio"];
     if (valores.count("--codigo-extra")) datos.codigoExtra = valores["--codigo-extra"];
     if (valores.count("--tipo")) {
         const std::string& t = valores["--tipo"];
@@ -103,6 +108,15 @@ int main(int argc, char** argv) {
     } catch (const vb::ErrorVB& e) {
         return ErrorUso(e.descripcion);
     }
+    // A list that cannot be read is refused before anything is made.
+    for (const char* lista : {"--municipios", "--solicitantes"}) {
+        try {
+            if (valores.count(lista)) bd::ComprobarFicheroLista(valores[lista]);
+        } catch (const vb::ErrorVB& e) {
+            std::cerr << "vexa-crearbd: " << lista << ": " << e.descripcion << "\n";
+            return SalidaError;
+        }
+    }
 
     std::filesystem::path fichero;
     try {
@@ -114,6 +128,9 @@ int main(int argc, char** argv) {
     std::cout << "Base de datos creada: " << fichero.string() << "\n"
               << "  Factoría " << datos.codigo << ", campaña " << datos.campana << ", tipo " << datos.tipoBD
               << "\n";
+    if (auto municipio = bd::MunicipioReferencia(datos.codigoProvincia, datos.codigoMunicipio))
+        std::cout << "  Provincia " << datos.codigoProvincia << ", municipio " << datos.codigoMunicipio
+                  << " (" << *municipio << ")\n";
 
     // The optional lists belong to the new database: when one is wrong the database goes too, so the
     // command can simply be run again with the file corrected.
@@ -129,12 +146,13 @@ int main(int argc, char** argv) {
                           << bd::CargarSolicitantes(conexion, valores["--solicitantes"]) << "\n";
             conexion.Close();
         }
-    } catch (const vb::ErrorVB& e) {
+    } catch (const std::exception& e) {
         std::error_code ec;
         std::filesystem::remove(fichero, ec);
         std::filesystem::remove(fichero.string() + "-journal", ec);
+        const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
         std::cerr
-            << "vexa-crearbd: " << e.descripcion << "\n"
+            << "vexa-crearbd: " << (error ? error->descripcion : std::string(e.what())) << "\n"
             << "vexa-crearbd: no se ha creado la base de datos; corrija el fichero y repita la orden.\n";
         return SalidaError;
     }
@@ -156,6 +174,9 @@ int main(int argc, char** argv) {
     if (datos.cifEmpresa.empty())
         std::cout << "  Aviso: sin --cif la ventana de configuración no podrá guardar cambios, pues no deja "
                      "escribir el C.I.F./N.I.F. de la empresa.\n";
+    if (datos.codigoProvincia.empty())
+        std::cout << "  Aviso: sin --provincia y --municipio los informes no imprimen la cabecera de la "
+                     "factoría.\n";
     if (datos.tipoBD != 1)
         std::cout
             << "  Aviso: el programa solo ofrece en el inicio de sesión las bases de datos de tipo 1.\n";

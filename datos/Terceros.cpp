@@ -14,12 +14,18 @@ bool TieneTexto(const vb::Variant& v) {
 }  // namespace
 
 bool Terceros::EsValido() {
-    if (!TextoRequerido("Cif_Nif", "C.I.F./N.I.F")) return false;
-
     // A flag never set counts as foreign, as the rules always have: only the name field is asked for.
-    const vb::Variant extranjero = ObtenerValorCampo("Extranjero");
-    if (extranjero.esNull() || vb::CBool(extranjero))
-        return TextoRequerido("Primer_Apellido_Razon_Social", "Razón Social");
+    const vb::Variant marca = ObtenerValorCampo("Extranjero");
+    const bool extranjero = marca.esNull() || vb::CBool(marca);
+
+    // The code is checked and saved in its stored form (no blanks around it; a national code in
+    // capitals with a DNI's number zero-filled), so one person is never on file twice.
+    const vb::Variant codigo = ObtenerValorCampo("Cif_Nif");
+    if (TieneTexto(codigo))
+        AsignarValorCampo("Cif_Nif", vb::Variant(CifNifGuardado(vb::Texto(codigo), extranjero)));
+
+    if (!TextoRequerido("Cif_Nif", "C.I.F./N.I.F")) return false;
+    if (extranjero) return TextoRequerido("Primer_Apellido_Razon_Social", "Razón Social");
 
     // A missing code reaches the rule as empty text and is refused by it, rather than failing the save
     // with a conversion error.

@@ -617,7 +617,7 @@ void frmTerceros::txtCifNif_GotFocus() {
 }
 
 void frmTerceros::txtCifNif_LostFocus() {
-    const std::string texto = vb::UCase(T(txtCifNif));
+    const std::string texto = vb::UCase(CifNifGuardado(T(txtCifNif), chkExtranjero->isChecked()));
     if (texto != T(txtCifNif)) T(txtCifNif, texto);
     if (texto.empty() || texto == sCifNifAnterior) return;
     // The next leave with this same text changes nothing.
@@ -720,7 +720,7 @@ void frmTerceros::cmdAñadir_Click() {
 
 void frmTerceros::AnadirTercero() {
     if (!PuedeActuar()) return;
-    const std::string cifNif = T(txtCifNif);
+    const std::string cifNif = CifNifGuardado(T(txtCifNif), chkExtranjero->isChecked());
     if (cifNif.empty()) {
         MostrarMensaje(402);
         txtCifNif->setFocus();

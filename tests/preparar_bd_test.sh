@@ -4,8 +4,10 @@
 set -euo pipefail
 script=$1; herramienta=$2
 casa=$(mktemp -d); trap 'rm -rf "$casa"' EXIT
-HOME=$casa bash "$script" "$herramienta" >/dev/null
+salida=$(HOME=$casa bash "$script" "$herramienta")
 bd="$casa/VEXADesmotadora/Desmotadora01/VEXA BD DES.mdb"
+# The gin's place by default, which the report headers print.
+grep -q 'Provincia 41, municipio 091 (SEVILLA)' <<<"$salida" || { echo "no default place: $salida"; exit 1; }
 ini="$casa/.config/VEXADesmotadora2017.ini"
 [ -f "$bd" ] || { echo "no database at $bd"; exit 1; }
 grep -q '^TotalFactorias=01' "$ini" || { echo "gin not registered in $ini"; cat "$ini"; exit 1; }
@@ -13,4 +15,7 @@ grep -q 'DirectorioBD=' "$ini" || { echo "no database folder in $ini"; exit 1; }
 antes=$(stat -c %Y "$bd")
 HOME=$casa bash "$script" "$herramienta" >/dev/null
 [ "$(stat -c %Y "$bd")" = "$antes" ] || { echo "second start rewrote the database"; exit 1; }
+otra=$(mktemp -d); trap 'rm -rf "$casa" "$otra"' EXIT
+salida=$(HOME=$otra VEXA_PROVINCIA=14 VEXA_MUNICIPIO=049 bash "$script" "$herramienta")
+grep -q 'Provincia 14, municipio 049 (PALMA DEL RÍO)' <<<"$salida" || { echo "place not passed: $salida"; exit 1; }
 echo "run.sh preparation: ok"

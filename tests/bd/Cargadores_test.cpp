@@ -41,11 +41,12 @@ TEST_F(Cargadores, LosMunicipiosDelINESeCompletanYSustituyen) {
                      "CODAUTO;CPRO;CMUN;DC;NOMBRE\r\n"
                      "1;41;91;7;Sevilla (capital)\r\n"
                      "1;4;3;6;Abla\r\n"
+                     "1;51;2;0;Nueva\r\n"
                      "1;41;39;2;\xC9"
                      "cija\r\n"
                      "\r\n");
     const std::string antes = Uno("SELECT COUNT(*) FROM Municipios_Ine");
-    EXPECT_EQ(bd::CargarMunicipios(base.Conexion(), f), 3);
+    EXPECT_EQ(bd::CargarMunicipios(base.Conexion(), f), 4);
     EXPECT_EQ(Uno("SELECT COUNT(*) FROM Municipios_Ine"), std::to_string(std::stoi(antes) + 1));
     EXPECT_EQ(Uno("SELECT Descripcion FROM Municipios_Ine WHERE Codigo_Provincia = '41' AND "
                   "Codigo_Ine_Municipio = '091'"),
@@ -56,6 +57,9 @@ TEST_F(Cargadores, LosMunicipiosDelINESeCompletanYSustituyen) {
     EXPECT_EQ(Uno("SELECT Descripcion FROM Municipios_Ine WHERE Codigo_Provincia = '41' AND "
                   "Codigo_Ine_Municipio = '039'"),
               "ÉCIJA");
+    EXPECT_EQ(Uno("SELECT Descripcion FROM Municipios_Ine WHERE Codigo_Provincia = '51' AND "
+                  "Codigo_Ine_Municipio = '002'"),
+              "NUEVA");
 }
 
 TEST_F(Cargadores, ElFormatoPropioConComasYComillas) {
@@ -64,9 +68,11 @@ TEST_F(Cargadores, ElFormatoPropioConComasYComillas) {
                      "35,016,\"PALMAS DE GRAN CANARIA, LAS\"\n"
                      "28,079,\"MADRID \"\"VILLA\"\"\"\n");
     EXPECT_EQ(bd::CargarMunicipios(base.Conexion(), f), 2);
-    EXPECT_EQ(Uno("SELECT Descripcion FROM Municipios_Ine WHERE Codigo_Provincia = '35'"),
+    EXPECT_EQ(Uno("SELECT Descripcion FROM Municipios_Ine WHERE Codigo_Provincia = '35' AND "
+                  "Codigo_Ine_Municipio = '016'"),
               "PALMAS DE GRAN CANARIA, LAS");
-    EXPECT_EQ(Uno("SELECT Descripcion FROM Municipios_Ine WHERE Codigo_Provincia = '28'"),
+    EXPECT_EQ(Uno("SELECT Descripcion FROM Municipios_Ine WHERE Codigo_Provincia = '28' AND "
+                  "Codigo_Ine_Municipio = '079'"),
               "MADRID \"VILLA\"");
 }
 

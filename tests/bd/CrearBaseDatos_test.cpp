@@ -1,6 +1,9 @@
 // Creating a gin database: what it refuses, what it never overwrites, and the gin's entry in the
 // workstation's local configuration.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QSettings>
 #include <fstream>
@@ -56,6 +59,16 @@ TEST(CrearBaseDatos, RechazaDatosMalosSinCrearNada) {
         {"tipo 3", [](bd::DatosFactoria& d) { d.tipoBD = 3; }},
         {"código extra de una cifra", [](bd::DatosFactoria& d) { d.codigoExtra = "7"; }},
         {"fecha límite imposible", [](bd::DatosFactoria& d) { d.fechaLimite = "31/02/2023"; }},
+        {"provincia sin municipio", [](bd::DatosFactoria& d) { d.codigoProvincia = "41"; }},
+        {"municipio sin provincia", [](bd::DatosFactoria& d) { d.codigoMunicipio = "091"; }},
+        {"provincia de una cifra",
+         [](bd::DatosFactoria& d) { d.codigoProvincia = "4", d.codigoMunicipio = "003"; }},
+        {"municipio de dos cifras",
+         [](bd::DatosFactoria& d) { d.codigoProvincia = "41", d.codigoMunicipio = "91"; }},
+        {"provincia que no existe",
+         [](bd::DatosFactoria& d) { d.codigoProvincia = "53", d.codigoMunicipio = "001"; }},
+        {"municipio que la provincia no tiene",
+         [](bd::DatosFactoria& d) { d.codigoProvincia = "51", d.codigoMunicipio = "002"; }},
     };
     CarpetaTemporal raiz;
     for (const auto& c : casos) {
@@ -104,6 +117,62 @@ TEST(CrearBaseDatos, GuardaLosDatosOpcionalesDeLaFactoria) {
     EXPECT_EQ(bd::ClaveFactoria(datos), "0107");
 }
 
+// The gin's place goes to the gin, to the company's address (which the configuration window changes
+// later) and to its own reception centre, so the report headers find it from the first day.
+TEST(CrearBaseDatos, GuardaLaProvinciaYElMunicipioDeLaFactoria) {
+    auto datos = BaseDatosPrueba::DatosPrueba();
+    datos.codigoProvincia = "14";
+    datos.codigoMunicipio = "049";
+    BaseDatosPrueba base(datos);
+    auto db = base.Conexion().Nativo();
+    EXPECT_EQ(*Valor(db,
+                     "SELECT Codigo_Provincia || Codigo_Ine_Municipio || '/' || Codigo_Provincia_Empresa || "
+                     "Codigo_Ine_Municipio_Empresa FROM Configuracion_VEXA_Desmotadora"),
+              "14049/14049");
+    EXPECT_EQ(*Valor(db,
+                     "SELECT Codigo_Provincia || Codigo_Ine_Municipio FROM Configuracion_Almacenes WHERE "
+                     "Codigo_Almacen = '00'"),
+              "14049");
+    EXPECT_EQ(
+        *Valor(db,
+               "SELECT M.Descripcion || ' (' || P.Descripcion || ')' FROM Configuracion_VEXA_Desmotadora C, "
+               "Municipios_Ine M, Provincias P WHERE M.Codigo_Provincia = C.Codigo_Provincia AND "
+               "M.Codigo_Ine_Municipio = C.Codigo_Ine_Municipio AND P.Codigo_Provincia = C.Codigo_Provincia"),
+        "PALMA DEL RÍO (CÓRDOBA)");
+}
+
+// An empty file is what a run stopped before it wrote anything leaves: the next run takes it over.
+// While a run is still making it (it holds the file locked), it is somebody else's.
+TEST(CrearBaseDatos, UnFicheroVacioAbandonadoNoImpideCrearla) {
+    CarpetaTemporal raiz;
+    const auto carpeta = raiz.Ruta() / "Desmotadora";
+    std::filesystem::create_directories(carpeta);
+    const auto fichero = carpeta / bd::NombreFicheroBD;
+    {
+        std::ofstream vacio(fichero);
+        std::ofstream(fichero.string() + "-journal") << "restos";
+    }
+    {
+        const int fd = ::open(fichero.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        try {
+            bd::CrearBaseDatos(carpeta, BaseDatosPrueba::DatosPrueba());
+            ADD_FAILURE() << "debía negarse mientras otro la crea";
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_EQ(e.numero, 58);
+        }
+        ::close(fd);
+        EXPECT_TRUE(std::filesystem::exists(fichero));
+        EXPECT_EQ(std::filesystem::file_size(fichero), 0u);
+    }
+    EXPECT_EQ(bd::CrearBaseDatos(carpeta, BaseDatosPrueba::DatosPrueba()), fichero);
+    EXPECT_FALSE(std::filesystem::exists(fichero.string() + "-journal"));
+    ado::Connection c;
+    c.Open(fichero.string());
+    EXPECT_EQ(*Valor(c.Nativo(), "SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora"), "01");
+}
+
 // ---- Local configuration ----
 
 class ConfiguracionLocal : public ::testing::Test {
@@ -120,8 +189,7 @@ protected:
 };
 
 TEST_F(ConfiguracionLocal, ElFicheroSigueAXdgConfigHome) {
-    EXPECT_EQ(bd::FicheroConfiguracionLocal(),
-              base.CarpetaConfiguracion() / "VEXADesmotadora2017.ini");
+    EXPECT_EQ(bd::FicheroConfiguracionLocal(), base.CarpetaConfiguracion() / "VEXADesmotadora2017.ini");
 }
 
 TEST_F(ConfiguracionLocal, LaPrimeraFactoriaEscribeLasClavesDelInicioDeSesion) {

@@ -169,4 +169,74 @@ TEST_F(HerramientaCrearBD, UnaListaMalaNoDejaBaseNiRegistro) {
     EXPECT_EQ(Ejecutar(args).codigo, 0);
 }
 
+// What cannot be a list (a folder, an endless device) is refused with a clear message before anything
+// is made.
+TEST_F(HerramientaCrearBD, UnaListaQueNoEsUnFicheroSeRechazaSinCrearNada) {
+    std::filesystem::create_directories(raiz.Ruta() / "datos");
+    const std::pair<std::string, std::string> casos[] = {
+        {(raiz.Ruta() / "datos").string(), "no es un fichero de datos"},
+        {"/dev/zero", "no es un fichero de datos"},
+        {(raiz.Ruta() / "no-existe.csv").string(), "No se puede leer"},
+    };
+    for (const char* opcion : {"--municipios", "--solicitantes"}) {
+        for (const auto& [ruta, mensaje] : casos) {
+            SCOPED_TRACE(std::string(opcion) + " " + ruta);
+            auto args = Basicos();
+            args.insert(args.end(), {opcion, ruta});
+            auto r = Ejecutar(args);
+            EXPECT_EQ(r.codigo, 1);
+            EXPECT_NE(r.errores.find(mensaje), std::string::npos) << r.errores;
+            EXPECT_NE(r.errores.find(ruta), std::string::npos) << r.errores;
+            EXPECT_FALSE(std::filesystem::exists(Carpeta() / "VEXA BD DES.mdb"));
+            EXPECT_FALSE(std::filesystem::exists(Ini()));
+        }
+    }
+}
+
+// A run killed before it wrote anything leaves an empty file; the next run is not blocked by it.
+TEST_F(HerramientaCrearBD, UnFicheroVacioDeUnaOrdenInterrumpidaNoLaBloquea) {
+    std::filesystem::create_directories(Carpeta());
+    std::ofstream(Carpeta() / "VEXA BD DES.mdb").close();
+    auto r = Ejecutar(Basicos());
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_GT(std::filesystem::file_size(Carpeta() / "VEXA BD DES.mdb"), 0u);
+}
+
+TEST_F(HerramientaCrearBD, LaProvinciaYElMunicipioSeCompruebanYSeGuardan) {
+    auto args = Basicos();
+    args.insert(args.end(), {"--provincia", "41", "--municipio", "095"});
+    auto r = Ejecutar(args);
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_NE(r.salida.find("Provincia 41, municipio 095 (UTRERA)"), std::string::npos) << r.salida;
+    EXPECT_EQ(r.salida.find("--provincia"), std::string::npos) << r.salida;
+    ado::Connection c;
+    c.Open((Carpeta() / "VEXA BD DES.mdb").string());
+    EXPECT_EQ(*prueba_bd::Valor(c.Nativo(),
+                                "SELECT Codigo_Provincia || Codigo_Ine_Municipio FROM "
+                                "Configuracion_VEXA_Desmotadora"),
+              "41095");
+    c.Close();
+    std::filesystem::remove_all(Carpeta());
+
+    const std::vector<std::string> malos[] = {
+        {"--provincia", "41"},
+        {"--provincia", "41", "--municipio", "999"},
+        {"--provincia", "60", "--municipio", "001"},
+        {"--provincia", "41", "--municipio", "91"},
+    };
+    for (const auto& m : malos) {
+        SCOPED_TRACE(m.size() > 3 ? m[1] + m[3] : m[1]);
+        auto a = Basicos();
+        a.insert(a.end(), m.begin(), m.end());
+        auto e = Ejecutar(a);
+        EXPECT_EQ(e.codigo, 2);
+        EXPECT_NE(e.errores.find("Uso:"), std::string::npos) << e.errores;
+        EXPECT_FALSE(std::filesystem::exists(Carpeta()));
+    }
+    // Without them the database is made, with a warning about the report headers.
+    auto sin = Ejecutar(Basicos());
+    ASSERT_EQ(sin.codigo, 0) << sin.errores;
+    EXPECT_NE(sin.salida.find("--provincia"), std::string::npos) << sin.salida;
+}
+
 }  // namespace

@@ -62,17 +62,81 @@ TEST_F(ReferenciaBD, LasProvinciasSonLasCincuentaYDosDelINE) {
     }
     EXPECT_EQ(nombres.size(), 52u);
     EXPECT_EQ(Uno("SELECT Descripcion FROM Provincias WHERE Codigo_Provincia = '41'"), "SEVILLA");
-    EXPECT_EQ(Uno("SELECT Descripcion FROM Provincias WHERE Codigo_Provincia = '07'"), "ILLES BALEARS");
-    EXPECT_EQ(Uno("SELECT Descripcion FROM Provincias WHERE Codigo_Provincia = '14'"), "CORDOBA");
+    EXPECT_EQ(Uno("SELECT Descripcion FROM Provincias WHERE Codigo_Provincia = '07'"), "BALEARS, ILLES");
+    EXPECT_EQ(Uno("SELECT Descripcion FROM Provincias WHERE Codigo_Provincia = '14'"), "CÓRDOBA");
 }
 
-TEST_F(ReferenciaBD, LosMunicipiosDeMuestraLlevanProvinciaYCodigoDeTresCifras) {
-    EXPECT_EQ(Uno("SELECT Descripcion FROM Municipios_Ine WHERE Codigo_Provincia = '41' AND "
-                  "Codigo_Ine_Municipio = '091'"),
-              "SEVILLA");
+// Every municipality of the country at 1 January 2026, each under its province; the capital of every
+// province is found by the two codes the program stores.
+TEST_F(ReferenciaBD, LosMunicipiosSonTodosLosDelINE) {
+    EXPECT_EQ(Uno("SELECT COUNT(*) FROM Municipios_Ine"), "8132");
+    EXPECT_EQ(Uno("SELECT COUNT(DISTINCT Codigo_Provincia) FROM Municipios_Ine"), "52");
     EXPECT_EQ(Uno("SELECT COUNT(*) FROM Municipios_Ine WHERE length(Codigo_Ine_Municipio) <> 3 OR "
-                  "Codigo_Provincia NOT IN (SELECT Codigo_Provincia FROM Provincias)"),
+                  "Codigo_Provincia NOT IN (SELECT Codigo_Provincia FROM Provincias) OR Descripcion IS NULL"),
               "0");
+    const char* const capitales[][3] = {
+        {"01", "059", "VITORIA-GASTEIZ"},
+        {"02", "003", "ALBACETE"},
+        {"03", "014", "ALACANT/ALICANTE"},
+        {"04", "013", "ALMERÍA"},
+        {"05", "019", "ÁVILA"},
+        {"06", "015", "BADAJOZ"},
+        {"07", "040", "PALMA"},
+        {"08", "019", "BARCELONA"},
+        {"09", "059", "BURGOS"},
+        {"10", "037", "CÁCERES"},
+        {"11", "012", "CÁDIZ"},
+        {"12", "040", "CASTELLÓ DE LA PLANA/CASTELLÓN DE LA PLANA"},
+        {"13", "034", "CIUDAD REAL"},
+        {"14", "021", "CÓRDOBA"},
+        {"15", "030", "CORUÑA, A"},
+        {"16", "078", "CUENCA"},
+        {"17", "079", "GIRONA"},
+        {"18", "087", "GRANADA"},
+        {"19", "130", "GUADALAJARA"},
+        {"20", "069", "DONOSTIA/SAN SEBASTIÁN"},
+        {"21", "041", "HUELVA"},
+        {"22", "125", "HUESCA"},
+        {"23", "050", "JAÉN"},
+        {"24", "089", "LEÓN"},
+        {"25", "120", "LLEIDA"},
+        {"26", "089", "LOGROÑO"},
+        {"27", "028", "LUGO"},
+        {"28", "079", "MADRID"},
+        {"29", "067", "MÁLAGA"},
+        {"30", "030", "MURCIA"},
+        {"31", "201", "PAMPLONA/IRUÑA"},
+        {"32", "054", "OURENSE"},
+        {"33", "044", "OVIEDO"},
+        {"34", "120", "PALENCIA"},
+        {"35", "016", "PALMAS DE GRAN CANARIA, LAS"},
+        {"36", "038", "PONTEVEDRA"},
+        {"37", "274", "SALAMANCA"},
+        {"38", "038", "SANTA CRUZ DE TENERIFE"},
+        {"39", "075", "SANTANDER"},
+        {"40", "194", "SEGOVIA"},
+        {"41", "091", "SEVILLA"},
+        {"42", "173", "SORIA"},
+        {"43", "148", "TARRAGONA"},
+        {"44", "216", "TERUEL"},
+        {"45", "168", "TOLEDO"},
+        {"46", "250", "VALÈNCIA"},
+        {"47", "186", "VALLADOLID"},
+        {"48", "020", "BILBAO"},
+        {"49", "275", "ZAMORA"},
+        {"50", "297", "ZARAGOZA"},
+        {"51", "001", "CEUTA"},
+        {"52", "001", "MELILLA"},
+    };
+    for (const auto& [provincia, municipio, nombre] : capitales) {
+        SCOPED_TRACE(std::string(provincia) + municipio);
+        EXPECT_EQ(Uno(std::string("SELECT Descripcion FROM Municipios_Ine WHERE Codigo_Provincia = '") +
+                      provincia + "' AND Codigo_Ine_Municipio = '" + municipio + "'"),
+                  nombre);
+        EXPECT_EQ(bd::MunicipioReferencia(provincia, municipio), nombre);
+    }
+    EXPECT_EQ(bd::MunicipioReferencia("51", "002"), std::nullopt);
+    EXPECT_EQ(bd::MunicipioReferencia("41", "91"), std::nullopt);
 }
 
 TEST_F(ReferenciaBD, CadaNumeroDeImpresionTieneSuFila) {

@@ -108,20 +108,20 @@ TEST(Validacion, ReglasDeCadaClaseEnOrden) {
          "Falta dato requerido: Primer Apellido."},
         {"persona sin nombre", Tercero("00000023T", false, "GARCIA", "LOPEZ", ""),
          "Falta dato requerido: Nombre."},
-        {"empresa completa", Tercero("A12345678", false, "ALGODONES SA", "", ""), ""},
-        {"empresa con nombre", Tercero("A12345678", false, "ALGODONES SA", "", "JUAN"),
+        {"empresa completa", Tercero("A12345674", false, "ALGODONES SA", "", ""), ""},
+        {"empresa con nombre", Tercero("A12345674", false, "ALGODONES SA", "", "JUAN"),
          "No debe introducir Nombre asociado a C.I.F."},
         {"empresa con segundo apellido y nombre",
-         Tercero("A12345678", false, "ALGODONES SA", "LOPEZ", "JUAN"),
+         Tercero("A12345674", false, "ALGODONES SA", "LOPEZ", "JUAN"),
          "No debe introducir Segundo Apellido asociado a C.I.F."},
-        {"empresa sin razon social", Tercero("A12345678", false, "", "", ""), razon},
+        {"empresa sin razon social", Tercero("A12345674", false, "", "", ""), razon},
         {"CIF/NIF con blanco", Tercero("0000 023T", false, "GARCIA", "LOPEZ", "JUAN"), tipoCif},
         {"NIF con letra mala", Tercero("00000023R", false, "GARCIA", "LOPEZ", "JUAN"), tipoCif},
         {"extranjero con blanco", Tercero("0000 023T", true, "SMITH", no, no), ""},
         {"extranjero con cualquier cosa", Tercero("ZZ-123", true, "FOREIGN LTD", "X", "Y"), ""},
         {"extranjero sin primer campo", Tercero("ZZ-123", true, "", no, no), razon},
         {"persona sin nombres puestos", Tercero("00000023T", false, no, no, no), ""},
-        {"empresa sin nombres puestos", Tercero("A12345678", false, no, no, no), ""},
+        {"empresa sin nombres puestos", Tercero("A12345674", false, no, no, no), ""},
         {"sin marca de extranjero: regla de extranjero", Tercero("00000023T", std::nullopt, "", "L", "J"),
          razon},
         {"sin CIF/NIF y no extranjero", Tercero(no, false, "GARCIA", "LOPEZ", "JUAN"), tipoCif},
@@ -293,6 +293,45 @@ TEST_F(Clases, VariantesPorClase) {
         ASSERT_TRUE(e);
         EXPECT_EQ(e->fuente, c.fuente);
     }
+}
+
+// A company code whose control is wrong is refused and nothing is written; a right code is stored
+// in its one form, whatever blanks or case it came with.
+TEST_F(Clases, TercerosGuardaElCifNifEnSuFormaNacional) {
+    auto empresa = [&](const std::string& cif) {
+        auto t = Nueva<Terceros>();
+        t.CifNif(cif);
+        t.Extranjero(false);
+        t.PrimerApellidoRazonSocial("ALGODONES DEL SUR SL");
+        t.Añadir(true);
+        return t.Id();
+    };
+    for (const char* malo : {"B12345675", "B1234567Z", "B1234567D"}) {
+        SCOPED_TRACE(malo);
+        EXPECT_TRUE(Lanza([&] { empresa(malo); }, ErrorValidacion, "Añadir",
+                          "Error en tipo dato requerido: C.I.F./N.I.F."));
+    }
+    EXPECT_EQ(Filas("Terceros"), 0);
+    EXPECT_EQ(Cn().NivelTransaccion(), 0);
+    EXPECT_EQ(Columna("Terceros", "Cif_Nif", empresa(" b12345674 ")), vb::Variant("B12345674"));
+
+    auto persona = Nueva<Terceros>();
+    persona.CifNif("1234567l ");
+    persona.Extranjero(false);
+    persona.PrimerApellidoRazonSocial("GARCIA");
+    persona.SegundoApellido("LOPEZ");
+    persona.Nombre("JUAN");
+    persona.Añadir(true);
+    EXPECT_EQ(persona.CifNif(), "01234567L");
+    EXPECT_EQ(Filas("Terceros", "Cif_Nif = '01234567L'"), 1);
+
+    // A foreign party's code keeps its own form but for the blanks around it.
+    auto extranjero = Nueva<Terceros>();
+    extranjero.CifNif(" fr-123 ");
+    extranjero.Extranjero(true);
+    extranjero.PrimerApellidoRazonSocial("COTON SARL");
+    extranjero.Añadir(true);
+    EXPECT_EQ(Columna("Terceros", "Cif_Nif", extranjero.Id()), vb::Variant("fr-123"));
 }
 
 TEST_F(Clases, TercerosComunidadEnOtraColumnaYFechasComoTexto) {

@@ -65,14 +65,14 @@ protected:
 TEST_F(FilaEmpresa, CadaFormaNombraSuProvinciaYMunicipio) {
     using vexarep::FormaEmpresa;
     // The company is in Jerez (Cádiz), the gin in Mérida (Badajoz).
-    EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "DesmotadoraProvincia"), "CADIZ");
+    EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "DesmotadoraProvincia"), "CÁDIZ");
     EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "DesmotadoraMunicipio"), "JEREZ DE LA FRONTERA");
     EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "MunicipioFabrica"), "Mérida");
     EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "CP"), "06800");
     EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "CodigoProvinciaFactoria"), "06");
     EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "CodigoMunicipioFactoria"), "083");
     EXPECT_EQ(Lee(FormaEmpresa::CuatroTablas, "Campaña"), "2023");
-    EXPECT_EQ(Lee(FormaEmpresa::DireccionEmpresa, "DesmotadoraProvincia"), "CADIZ");
+    EXPECT_EQ(Lee(FormaEmpresa::DireccionEmpresa, "DesmotadoraProvincia"), "CÁDIZ");
     EXPECT_EQ(Lee(FormaEmpresa::DireccionEmpresa, "DesmotadoraMunicipio"), "JEREZ DE LA FRONTERA");
     EXPECT_EQ(Lee(FormaEmpresa::DireccionEmpresa, "CP"), "11405");
     EXPECT_EQ(Lee(FormaEmpresa::DireccionEmpresa, "Direccion_Factoria"), "Ctra. de la Estación, 4");

@@ -97,10 +97,11 @@ TEST_F(Autorizados, DesdeLaVentanaDeTercerosSeEligeEntreLasPersonasYSeGuardaElCa
         f.AccionAñadir();
         EXPECT_FALSE(f.fraAutorizadosAñadir->isHidden());
         EXPECT_TRUE(f.fraRejillaAutorizados->isHidden());
-        // Entities are never candidates; a civil society (J) and the party itself are listed.
+        // Only persons are candidates, the party itself among them: no CIF holder, neither the council
+        // (Q) nor the civil society (J).
         EXPECT_EQ(Celdas(*f.grdAutorizadosAñadir, "CifNif"),
-                  (std::vector<std::string>{"11111111H", "22222222J", "J76543214"}));
-        EXPECT_EQ(Celdas(*f.grdAutorizadosAñadir, "EsPersonal"), (std::vector<std::string>{"1", "0", "0"}));
+                  (std::vector<std::string>{"11111111H", "22222222J"}));
+        EXPECT_EQ(Celdas(*f.grdAutorizadosAñadir, "EsPersonal"), (std::vector<std::string>{"1", "0"}));
         Elegir(*f.grdAutorizadosAñadir, "22222222J");
         BotonBarraDe(f.tlbAutorizadosAñadir, "Atras")->trigger();
         EXPECT_FALSE(f.fraCargo->isHidden());
@@ -221,7 +222,7 @@ TEST_F(Autorizados, ElOrdenDeCandidatosSigueLasColumnasElegidasYRecargaSoloSiCam
     BotonBarraDe(f->tlbAutorizadosAñadir, "OrdenDescendente")->trigger();
     EXPECT_EQ(f->OrdenCandidatos(),
               " ORDER BY Primer_Apellido_Razon_Social DESC, Segundo_Apellido DESC, Nombre DESC");
-    EXPECT_EQ(Celdas(g, "CifNif"), (std::vector<std::string>{"J76543214", "22222222J", "11111111H"}));
+    EXPECT_EQ(Celdas(g, "CifNif"), (std::vector<std::string>{"22222222J", "11111111H"}));
     g.SeleccionarColumna(g.ColumnaPorNombre("EsPersonal"));
     EXPECT_TRUE(f->ListaCandidatos().Ordenar(true));
     EXPECT_EQ(f->OrdenCandidatos(),

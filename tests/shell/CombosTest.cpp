@@ -79,7 +79,8 @@ TEST_F(Combos, ProvinciasComunidadesYMunicipiosConSuCodigo) {
     CargarComboProvincias(&combo);
     const Textos provincias = Elementos(combo);
     ASSERT_EQ(provincias.size(), 52u);
-    EXPECT_EQ(provincias.front(), "A CORUÑA - (15)");  // by name, not by code
+    EXPECT_EQ(provincias.front(), "ALBACETE - (02)");  // by name, not by code
+    EXPECT_EQ(combo.itemText(IndiceComboCodigo(&combo, "15")).toStdString(), "CORUÑA, A - (15)");
     EXPECT_EQ(combo.itemText(IndiceComboCodigo(&combo, "02")).toStdString(), "ALBACETE - (02)");
     EXPECT_EQ(combo.currentIndex(), -1);
 
@@ -89,8 +90,12 @@ TEST_F(Combos, ProvinciasComunidadesYMunicipiosConSuCodigo) {
     EXPECT_EQ(combo.itemText(0).toStdString(), "ARAGON - (02)");
 
     CargarComboMunicipios(&combo, "06");
-    EXPECT_EQ(Elementos(combo), (Textos{"BADAJOZ - (015)", "MERIDA - (083)"}));  // by code
-    EXPECT_EQ(IndiceComboCodigo3(&combo, "083"), 1);
+    const Textos municipios = Elementos(combo);
+    ASSERT_EQ(municipios.size(), 165u);
+    EXPECT_EQ(municipios.front(), "ACEDERA - (001)");  // by code
+    EXPECT_EQ(municipios[14], "BADAJOZ - (015)");
+    EXPECT_EQ(IndiceComboCodigo3(&combo, "083"), 82);
+    EXPECT_EQ(municipios[82], "MÉRIDA - (083)");
 
     // A province with no municipality, or one whose code would break the statement: empty, no error.
     CargarComboMunicipios(&combo, "99");
