@@ -374,7 +374,7 @@ std::optional<Fecha> LeerFecha(std::string_view texto) {
             Lector antes = l;
             if (SaltarEnlace(l)) {
                 int nc = l.Digitos(4, c);
-                if (nc == 4 || nc == 2) {
+                if ((nc == 4 || nc == 2) && l.Ver() != ':') {
                     anio = AnioDeDosCifras(c, nc);
                 } else {
                     l = antes;  // what follows is the time
