@@ -570,40 +570,6 @@ FUNCION(CBool) {
 // to case over the whole Latin-1 range (the pattern and the text are both upper-cased), and ranges follow the
 // database's Spanish order, so [a-z] holds "ñ" and "á". Trailing blanks count here, unlike in "=".
 
-std::u32string Puntos(std::string_view s) {
-    std::u32string r;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        char32_t cp = n == 1 ? c : (c & (0x7F >> n));
-        for (int k = 1; k < n && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        r += cp;
-        i += static_cast<size_t>(n);
-    }
-    return r;
-}
-
-std::string Utf8(char32_t cp) {
-    std::string r;
-    if (cp < 0x80) {
-        r += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        r += static_cast<char>(0xC0 | (cp >> 6));
-        r += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        r += static_cast<char>(0xE0 | (cp >> 12));
-        r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        r += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        r += static_cast<char>(0xF0 | (cp >> 18));
-        r += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        r += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return r;
-}
-
 struct Comodin {
     enum Clase { Literal, Uno, Digito, Lista, Tira } clase = Literal;
     char32_t c = 0;                                     // Literal, upper case
@@ -659,8 +625,8 @@ bool EnLista(const Comodin& w, char32_t c) {
         if (desde == hasta) {
             if (desde == c) return true;
         } else {
-            std::string x = Utf8(c);
-            if (vb::CompararTextoEs(x, Utf8(desde)) >= 0 && vb::CompararTextoEs(x, Utf8(hasta)) <= 0)
+            std::string x = vb::Utf8(c);
+            if (vb::CompararTextoEs(x, vb::Utf8(desde)) >= 0 && vb::CompararTextoEs(x, vb::Utf8(hasta)) <= 0)
                 return true;
         }
     }
@@ -709,8 +675,8 @@ FUNCION(Like) {
     Proteger(c, [&] {
         SI_NULO_NULO(0);
         SI_NULO_NULO(1);
-        auto patron = LeerPatron(Puntos(vb::UCase(TextoDe(a[1]))));
-        sqlite3_result_int(c, Coincide(patron, Puntos(vb::UCase(TextoDe(a[0])))) ? 1 : 0);
+        auto patron = LeerPatron(vb::PuntosDeCodigo(vb::UCase(TextoDe(a[1]))));
+        sqlite3_result_int(c, Coincide(patron, vb::PuntosDeCodigo(vb::UCase(TextoDe(a[0])))) ? 1 : 0);
     });
 }
 
