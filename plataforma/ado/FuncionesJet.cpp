@@ -733,7 +733,12 @@ FUNCION(Columna) {
         DataTypeEnum tipo = TipoDeclarado(declarado, tamano);
         if (tipo == adVariant) return sqlite3_result_value(c, a[0]);
         if (n > 3 && sqlite3_value_int(a[3]) == 0) tamano = 0;
-        Resultado(c, ValorParaColumna(ComoFecha(a[0]), tipo, tamano, columna, kFuenteConexion), true);
+        // A text written into a text column stays exactly that text, even one shaped as a stored date.
+        bool texto = tipo == adVarWChar || tipo == adLongVarChar;
+        Resultado(
+            c,
+            ValorParaColumna(texto ? Crudo(a[0]) : ComoFecha(a[0]), tipo, tamano, columna, kFuenteConexion),
+            true);
     });
 }
 

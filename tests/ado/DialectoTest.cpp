@@ -107,6 +107,8 @@ TEST_F(Dialecto, ResponeComoLaBaseOriginal) {
          "SELECT Nombre FROM Terceros WHERE Fecha_Alta = #2/1/2024#", "Eva"},
         {"INSERT INTO Terceros (Id, Activo) SELECT 6, 5",
          "SELECT Id FROM Terceros WHERE Activo = True AND Id > 4", "6"},
+        {"UPDATE Terceros SET Cif_Nif = '2023-10-22', Peso = '7' WHERE Id = 4",
+         "SELECT Cif_Nif, Peso + 1 FROM Terceros WHERE Id = 4", "2023-10-22|8"},
         {"UPDATE Terceros SET Fecha_Alta = 'mañana' WHERE Id = 4", nullptr, "ERROR: No coinciden los tipos"},
         {"UPDATE Terceros SET Nombre = 'un nombre demasiado largo' WHERE Id = 4", nullptr, "ERROR: no cabe"},
         // TOP keeps the rows tied with the last one; DISTINCTROW works on one table.
