@@ -6,7 +6,7 @@ set -euo pipefail
 paquetes=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
-  libsqlite3-dev libzint-dev libxlsxwriter-dev libcurl4-openssl-dev libsodium-dev
+  libsqlite3-dev sqlite3 libzint-dev libxlsxwriter-dev libcurl4-openssl-dev libsodium-dev
   fonts-liberation2 poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
 )

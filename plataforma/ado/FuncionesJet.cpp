@@ -2,8 +2,6 @@
 // translator writes (jet_...), and the Spanish collation "ES" the schema declares on text columns.
 // Each one follows the runtime through plataforma/vb, so a value reads the same in a statement as
 // in the program.
-#include <sqlite3.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -11,9 +9,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "ado/ApiSqlite.h"
+#include "ado/Interno.h"
 #include "ado/TraductorJet.h"
-#include "ado/TraductorJetInterno.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Fecha.h"
@@ -80,12 +81,13 @@ Variant ComoFecha(sqlite3_value* v) {
     return r;
 }
 
-// The text form the dialect gives a value in a string function or "&": numbers as CStr writes them.
+// The text form the dialect gives a value in a string function or "&": numbers as CStr writes them,
+// and a stored date as the runtime writes a date ("dd/mm/yyyy", with the time only when it has one).
 std::string TextoDe(sqlite3_value* v) {
     int tipo = sqlite3_value_type(v);
-    if (tipo == SQLITE_TEXT || tipo == SQLITE_BLOB) return TextoCrudo(v);
     if (tipo == SQLITE_NULL) return {};
-    return vb::CStr(Crudo(v));
+    if (tipo == SQLITE_BLOB) return TextoCrudo(v);
+    return vb::CStr(ComoFecha(v));
 }
 
 Fecha FechaDe(sqlite3_value* v) {
@@ -110,6 +112,26 @@ void Numero(sqlite3_context* c, double d, bool entero) {
         sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
     } else {
         sqlite3_result_double(c, d);
+    }
+}
+
+// A runtime value as the database holds it: dates as their stored text, Booleans -1/0. A whole
+// Double goes back as an integer when `entero` says the operands were integers.
+void Resultado(sqlite3_context* c, const Variant& v, bool entero = false) {
+    if (v.esNull() || v.esEmpty()) {
+        sqlite3_result_null(c);
+    } else if (v.esTexto()) {
+        Texto(c, v.texto());
+    } else if (v.esFecha()) {
+        FechaISO(c, v.fecha());
+    } else if (v.esBooleano()) {
+        Booleano(c, v.booleano());
+    } else if (v.tipo() == vb::Tipo::Double || v.tipo() == vb::Tipo::Single) {
+        Numero(c, v.numero(), entero && v.numero() == std::floor(v.numero()));
+    } else if (v.tipo() == vb::Tipo::Currency) {
+        sqlite3_result_double(c, v.numero());
+    } else {
+        sqlite3_result_int64(c, static_cast<sqlite3_int64>(v.numero()));
     }
 }
 
@@ -151,6 +173,20 @@ FUNCION(Concat) {
             sqlite3_result_null(c);
         }
     });
+}
+
+// "+" and "-" as the runtime has them: a date and a number give a date, two dates their days apart,
+// two texts joined by "+" one text; a text that is no number beside a number is a type error.
+bool DosEnteros(sqlite3_value** a) {
+    return sqlite3_value_type(a[0]) == SQLITE_INTEGER && sqlite3_value_type(a[1]) == SQLITE_INTEGER;
+}
+
+FUNCION(Suma) {
+    Proteger(c, [&] { Resultado(c, vb::Sumar(ComoFecha(a[0]), ComoFecha(a[1])), DosEnteros(a)); });
+}
+
+FUNCION(Resta) {
+    Proteger(c, [&] { Resultado(c, vb::Restar(ComoFecha(a[0]), ComoFecha(a[1])), DosEnteros(a)); });
 }
 
 // Mod and "\" round both operands to whole numbers (half to even) first, as the runtime does.
@@ -401,6 +437,17 @@ FUNCION(DateDiff) {
     });
 }
 
+// DatePart(intervalo, fecha[, primerDia[, primeraSemana]]).
+FUNCION(DatePart) {
+    Proteger(c, [&] {
+        SI_NULO_NULO(0);
+        SI_NULO_NULO(1);
+        int primerDia = n > 2 && !Nulo(a[2]) ? vb::CInt(Crudo(a[2])) : 1;
+        int primeraSemana = n > 3 && !Nulo(a[3]) ? vb::CInt(Crudo(a[3])) : 1;
+        sqlite3_result_int64(c, vb::DatePart(TextoCrudo(a[0]), FechaDe(a[1]), primerDia, primeraSemana));
+    });
+}
+
 // Now, Date and Time read the program's clock, so tests that fix it fix these too.
 FUNCION(Now) {
     Proteger(c, [&] { FechaISO(c, vb::Now()); });
@@ -451,6 +498,13 @@ FUNCION(Sgn) {
         SI_NULO_NULO(0);
         double d = vb::CDbl(ComoFecha(a[0]));
         sqlite3_result_int(c, d > 0 ? 1 : (d < 0 ? -1 : 0));
+    });
+}
+
+FUNCION(Str) {
+    Proteger(c, [&] {
+        SI_NULO_NULO(0);
+        Texto(c, vb::Str(ComoFecha(a[0])));
     });
 }
 
@@ -511,79 +565,180 @@ FUNCION(CBool) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// LIKE: the translated patterns use SQLite's % and _, but letters match without regard to case over
-// the whole Latin-1 range ("ñ*" finds "Ñu"), as the database's LIKE did; SQLite's own folds ASCII only.
+// LIKE in the dialect's pattern language: * any run, ? any one character, # one digit, [abc], [a-z]
+// and [!...] one character of a list or outside it ([*] is a star). Letters match without regard
+// to case over the whole Latin-1 range (the pattern and the text are both upper-cased), and ranges follow the
+// database's Spanish order, so [a-z] holds "ñ" and "á". Trailing blanks count here, unlike in "=".
 
-std::u32string Puntos(std::string_view s) {
-    std::u32string r;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        char32_t cp = n == 1 ? c : (c & (0x7F >> n));
-        for (int k = 1; k < n && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        r += cp;
-        i += static_cast<size_t>(n);
+struct Comodin {
+    enum Clase { Literal, Uno, Digito, Lista, Tira } clase = Literal;
+    char32_t c = 0;                                     // Literal, upper case
+    std::vector<std::pair<char32_t, char32_t>> rangos;  // Lista
+    bool negada = false;
+};
+
+std::vector<Comodin> LeerPatron(const std::u32string& p) {
+    std::vector<Comodin> r;
+    for (size_t i = 0; i < p.size(); ++i) {
+        Comodin w;
+        if (p[i] == U'*') {
+            w.clase = Comodin::Tira;
+        } else if (p[i] == U'?') {
+            w.clase = Comodin::Uno;
+        } else if (p[i] == U'#') {
+            w.clase = Comodin::Digito;
+        } else if (p[i] == U'[') {
+            size_t j = i + 1;
+            w.clase = Comodin::Lista;
+            if (j < p.size() && p[j] == U'!') {
+                w.negada = true;
+                ++j;
+            }
+            size_t inicio = j;
+            // A "]" right after the opening bracket is the end of an empty list, which matches nothing.
+            while (j < p.size() && p[j] != U']') {
+                char32_t desde = p[j];
+                if (j + 2 < p.size() && p[j + 1] == U'-' && p[j + 2] != U']') {
+                    w.rangos.emplace_back(desde, p[j + 2]);
+                    j += 3;
+                } else {
+                    w.rangos.emplace_back(desde, desde);
+                    ++j;
+                }
+            }
+            if (j >= p.size()) throw std::runtime_error("Cadena de modelo no válida en LIKE");
+            if (j == inicio && !w.negada) {
+                i = j;
+                continue;  // "[]" is the empty text
+            }
+            i = j;
+        } else {
+            w.c = p[i];
+        }
+        r.push_back(std::move(w));
     }
     return r;
 }
 
-bool Coincide(const std::u32string& patron, const std::u32string& texto, char32_t escape) {
+bool EnLista(const Comodin& w, char32_t c) {
+    for (const auto& [desde, hasta] : w.rangos) {
+        if (desde == hasta) {
+            if (desde == c) return true;
+        } else {
+            std::string x = vb::Utf8(c);
+            if (vb::CompararTextoEs(x, vb::Utf8(desde)) >= 0 && vb::CompararTextoEs(x, vb::Utf8(hasta)) <= 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool Casa(const Comodin& w, char32_t c) {
+    switch (w.clase) {
+        case Comodin::Literal:
+            return w.c == c;
+        case Comodin::Uno:
+            return true;
+        case Comodin::Digito:
+            return c >= U'0' && c <= U'9';
+        case Comodin::Lista:
+            return EnLista(w, c) != w.negada;
+        default:
+            return false;
+    }
+}
+
+bool Coincide(const std::vector<Comodin>& patron, const std::u32string& texto) {
     size_t p = 0, t = 0;
-    size_t pComodin = std::u32string::npos, tComodin = 0;  // last % seen, for backtracking
+    size_t pTira = std::string::npos, tTira = 0;  // last * seen, for backtracking
     while (t < texto.size()) {
-        if (p < patron.size() && patron[p] == U'%') {
-            pComodin = ++p;
-            tComodin = t;
+        if (p < patron.size() && patron[p].clase == Comodin::Tira) {
+            pTira = ++p;
+            tTira = t;
             continue;
         }
-        if (p < patron.size()) {
-            char32_t c = patron[p];
-            size_t largo = 1;
-            bool literal = false;
-            if (escape && c == escape && p + 1 < patron.size()) {
-                c = patron[p + 1];
-                largo = 2;
-                literal = true;
-            }
-            if ((!literal && c == U'_') || c == texto[t]) {
-                p += largo;
-                ++t;
-                continue;
-            }
+        if (p < patron.size() && Casa(patron[p], texto[t])) {
+            ++p;
+            ++t;
+            continue;
         }
-        if (pComodin == std::u32string::npos) return false;
-        p = pComodin;
-        t = ++tComodin;
+        if (pTira == std::string::npos) return false;
+        p = pTira;
+        t = ++tTira;
     }
-    while (p < patron.size() && patron[p] == U'%') ++p;
+    while (p < patron.size() && patron[p].clase == Comodin::Tira) ++p;
     return p == patron.size();
 }
 
-// A pattern of the dialect built as the statement runs (LIKE '*' & x & '*', LIKE ?), in the form
-// the translator gives written ones; the statement adds ESCAPE '\'.
-FUNCION(Patron) {
-    Proteger(c, [&] {
-        SI_NULO_NULO(0);
-        bool escape = false;
-        Texto(c, interno::PatronLikeSqlite(TextoDe(a[0]), escape));
-    });
-}
-
+// jet_like(texto, patron): 1, 0, or Null when either is Null.
 FUNCION(Like) {
     Proteger(c, [&] {
         SI_NULO_NULO(0);
         SI_NULO_NULO(1);
-        char32_t escape = 0;
-        if (n > 2) {
-            SI_NULO_NULO(2);
-            std::u32string e = Puntos(TextoCrudo(a[2]));
-            if (e.size() != 1) throw std::runtime_error("ESCAPE expression must be a single character");
-            escape = e[0];
-        }
-        std::u32string patron = Puntos(vb::UCase(TextoDe(a[0])));
-        std::u32string texto = Puntos(vb::UCase(TextoDe(a[1])));
-        sqlite3_result_int(c, Coincide(patron, texto, escape) ? 1 : 0);
+        auto patron = LeerPatron(vb::PuntosDeCodigo(vb::UCase(TextoDe(a[1]))));
+        sqlite3_result_int(c, Coincide(patron, vb::PuntosDeCodigo(vb::UCase(TextoDe(a[0])))) ? 1 : 0);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// First and Last of a group: the value of the group's first and last row as the rows are read.
+
+struct Guardado {
+    sqlite3_value* valor = nullptr;
+};
+
+void Guardar(sqlite3_context* c, sqlite3_value* v, bool siempre) {
+    auto* g = static_cast<Guardado*>(sqlite3_aggregate_context(c, sizeof(Guardado)));
+    if (!g) return sqlite3_result_error_nomem(c);
+    if (g->valor && !siempre) return;
+    sqlite3_value* copia = sqlite3_value_dup(v);
+    if (!copia) return sqlite3_result_error_nomem(c);
+    sqlite3_value_free(g->valor);
+    g->valor = copia;
+}
+
+FUNCION(First) {
+    (void)n;
+    Guardar(c, a[0], false);
+}
+
+FUNCION(Last) {
+    (void)n;
+    Guardar(c, a[0], true);
+}
+
+void FinGuardado(sqlite3_context* c) {
+    auto* g = static_cast<Guardado*>(sqlite3_aggregate_context(c, 0));
+    if (!g || !g->valor) return sqlite3_result_null(c);
+    sqlite3_result_value(c, g->valor);
+    sqlite3_value_free(g->valor);
+    g->valor = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writes: jet_columna(valor, tabla, columna[, largo]) is the value an UPDATE or INSERT stores,
+// converted to the column's declared type as the recordset converts it (a text into a date column
+// becomes that date, or the statement fails). A text longer than its column fails unless `largo` is
+// 0: INSERT statements keep storing such texts whole, as they always have.
+
+FUNCION(Columna) {
+    Proteger(c, [&] {
+        std::string tabla = TextoCrudo(a[1]), columna = TextoCrudo(a[2]);
+        const char* declarado = nullptr;
+        if (sqlite3_table_column_metadata(sqlite3_context_db_handle(c), nullptr, tabla.c_str(),
+                                          columna.c_str(), &declarado, nullptr, nullptr, nullptr,
+                                          nullptr) != SQLITE_OK)
+            return sqlite3_result_value(c, a[0]);  // the statement itself names the unknown column
+        long tamano = 0;
+        DataTypeEnum tipo = TipoDeclarado(declarado, tamano);
+        if (tipo == adVariant) return sqlite3_result_value(c, a[0]);
+        if (n > 3 && sqlite3_value_int(a[3]) == 0) tamano = 0;
+        // A text written into a text column stays exactly that text, even one shaped as a stored date.
+        bool texto = tipo == adVarWChar || tipo == adLongVarChar;
+        Resultado(
+            c,
+            ValorParaColumna(texto ? Crudo(a[0]) : ComoFecha(a[0]), tipo, tamano, columna, kFuenteConexion),
+            true);
     });
 }
 
@@ -592,9 +747,17 @@ FUNCION(Like) {
 
 // ---------------------------------------------------------------------------------------------
 
+// Trailing blanks do not count, as in the database's "=": "B      " read from a fixed-width field
+// is the grade "B".
+std::string_view SinBlancosFinales(const void* p, int n) {
+    std::string_view s(static_cast<const char*>(p), static_cast<size_t>(n));
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
 int CompararES(void*, int na, const void* a, int nb, const void* b) {
-    std::string_view x(static_cast<const char*>(a), static_cast<size_t>(na));
-    std::string_view y(static_cast<const char*>(b), static_cast<size_t>(nb));
+    std::string_view x = SinBlancosFinales(a, na);
+    std::string_view y = SinBlancosFinales(b, nb);
     try {
         int r = vb::CompararTextoEs(x, y);
         return r < 0 ? -1 : (r > 0 ? 1 : 0);
@@ -612,10 +775,12 @@ struct Registro {
 };
 
 const Registro kFunciones[] = {
-    {"like", 2, Like, true},
-    {"like", 3, Like, true},
-    {"jet_patron", 1, Patron, true},
+    {"jet_like", 2, Like, true},
     {"jet_concat", -1, Concat, true},
+    {"jet_suma", 2, Suma, true},
+    {"jet_resta", 2, Resta, true},
+    {"jet_columna", 3, Columna, true},
+    {"jet_columna", 4, Columna, true},
     {"jet_mod", 2, Mod, true},
     {"jet_intdiv", 2, DivEntera, true},
     {"jet_pow", 2, Pow, true},
@@ -654,6 +819,9 @@ const Registro kFunciones[] = {
     {"jet_dateserial", 3, DateSerial, true},
     {"jet_dateadd", 3, DateAdd, true},
     {"jet_datediff", 3, DateDiff, true},
+    {"jet_datepart", 2, DatePart, true},
+    {"jet_datepart", 3, DatePart, true},
+    {"jet_datepart", 4, DatePart, true},
     {"jet_now", 0, Now, false},
     {"jet_date", 0, Date, false},
     {"jet_time", 0, Time, false},
@@ -662,6 +830,7 @@ const Registro kFunciones[] = {
     {"jet_round", 1, Round, true},
     {"jet_round", 2, Round, true},
     {"jet_sgn", 1, Sgn, true},
+    {"jet_str", 1, Str, true},
     {"jet_cstr", 1, CStr, true},
     {"jet_clng", 1, CLng, true},
     {"jet_cint", 1, CInt, true},
@@ -680,6 +849,9 @@ void RegistrarFuncionesJet(sqlite3* db) {
         sqlite3_create_function_v2(db, r.nombre, r.argumentos, banderas, nullptr, r.funcion, nullptr, nullptr,
                                    nullptr);
     }
+    for (const char* nombre : {"jet_first", "jet_last"})
+        sqlite3_create_function_v2(db, nombre, 1, SQLITE_UTF8, nullptr, nullptr,
+                                   nombre[4] == 'f' ? First : Last, FinGuardado, nullptr);
     sqlite3_create_collation_v2(db, "ES", SQLITE_UTF8, nullptr, CompararES, nullptr);
     // Bracketed names reach SQLite as "name"; a misspelt one must fail, not be read as a text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 // Pieces the connection and the recordset share; not for callers of the data layer.
-#include <sqlite3.h>
+#include "ado/ApiSqlite.h"
 
 #include <memory>
 #include <string>

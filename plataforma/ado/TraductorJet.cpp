@@ -11,9 +11,9 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
-#include "ado/TraductorJetInterno.h"
 #include "ado/ado.h"
 #include "vb/ErrorVB.h"
 
@@ -56,19 +56,21 @@ const std::unordered_set<std::string>& Palabras() {
 // prefix keeps them clear of SQLite's keywords (LEFT, ISNULL) and built-ins (format, date, instr).
 const std::unordered_set<std::string>& FuncionesJet() {
     static const std::unordered_set<std::string> f = {
-        "isnull", "nz",    "val",   "len",    "mid",    "left",    "right",      "ucase",     "lcase",
-        "trim",   "ltrim", "rtrim", "instr",  "format", "cdate",   "datevalue",  "timevalue", "year",
-        "month",  "day",   "hour",  "minute", "second", "weekday", "dateserial", "dateadd",   "datediff",
-        "now",    "date",  "time",  "int",    "fix",    "round",   "sgn",        "cstr",      "clng",
-        "cint",   "cdbl",  "csng",  "ccur",   "cbool",  "cbyte",   "space",      "chr",       "asc"};
+        "isnull", "nz",       "val",   "len",    "mid",    "left",    "right",      "ucase",     "lcase",
+        "trim",   "ltrim",    "rtrim", "instr",  "format", "cdate",   "datevalue",  "timevalue", "year",
+        "month",  "day",      "hour",  "minute", "second", "weekday", "dateserial", "dateadd",   "datediff",
+        "now",    "date",     "time",  "int",    "fix",    "round",   "sgn",        "cstr",      "clng",
+        "cint",   "cdbl",     "csng",  "ccur",   "cbool",  "cbyte",   "space",      "chr",       "asc",
+        "str",    "datepart", "first", "last"};
     return f;
 }
 
-// Those of them that give text. Their result compares and sorts as the database's text does (no
+// Those of them that may give text. Their result compares and sorts as the database's text does (no
 // case, Spanish order), so a comparison such as Trim(Nombre) = 'ana' answers as it did there.
 const std::unordered_set<std::string>& FuncionesDeTexto() {
     static const std::unordered_set<std::string> f = {"mid",   "left",  "right",  "ucase", "lcase", "trim",
-                                                      "ltrim", "rtrim", "format", "cstr",  "space", "chr"};
+                                                      "ltrim", "rtrim", "format", "cstr",  "space", "chr",
+                                                      "str",   "nz",    "first",  "last"};
     return f;
 }
 constexpr const char* kIntercalacion = " COLLATE ES";
@@ -141,6 +143,7 @@ std::optional<std::string> FechaLiteral(std::string_view s) {
         } else {
             m = x, d = y, a = z;
             if (i - iz <= 2) a += (a < 30) ? 2000 : 1900;
+            if (m > 12 && d <= 12) std::swap(m, d);  // #15/10/2023#: 15 cannot be a month
         }
         if (!DiaValido(a, m, d)) return std::nullopt;
         hayFecha = true;
@@ -383,8 +386,55 @@ struct Elemento {
     std::string espacio;
     std::string texto;
     std::optional<std::string> literal;  // a text literal's content
-    bool patron = false;                 // the first element after LIKE
+    bool booleano = false;               // a parenthesized condition (a > b), used as a value or not
+    bool columna = false;                // a plain (maybe qualified) name
 };
+
+bool EsPalabra(const Elemento& e, std::string_view palabra) {
+    return e.tipo == Elemento::Otro && e.texto.size() == palabra.size() && Mayusculas(e.texto) == palabra;
+}
+
+bool EsComparacion(const Elemento& e) {
+    static const std::unordered_set<std::string> c = {"=", "<>", "<", ">", "<=", ">=", "!=", "=="};
+    return e.tipo == Elemento::Otro && c.count(e.texto) > 0;
+}
+
+// Operators whose result is a truth value.
+bool EsLogico(const Elemento& e) {
+    if (EsComparacion(e)) return true;
+    for (std::string_view p : {"AND", "OR", "NOT", "XOR", "EQV", "IMP", "IS", "LIKE", "BETWEEN", "IN"})
+        if (EsPalabra(e, p)) return true;
+    return false;
+}
+
+// A name as the schema spells it: quotes and any qualifier taken off.
+std::string NombreSimple(std::string_view texto) {
+    size_t p = texto.rfind('.');  // names never hold a dot
+    if (p != std::string_view::npos) texto.remove_prefix(p + 1);
+    std::string r(texto);
+    if (r.size() >= 2 && r.front() == '"' && r.back() == '"') {
+        r = r.substr(1, r.size() - 2);
+        std::string sin;
+        for (size_t i = 0; i < r.size(); ++i) {
+            sin += r[i];
+            if (r[i] == '"' && i + 1 < r.size() && r[i + 1] == '"') ++i;
+        }
+        r = sin;
+    }
+    return r;
+}
+
+std::string Calificador(std::string_view texto) {
+    size_t p = texto.rfind('.');
+    return p == std::string_view::npos ? std::string() : NombreSimple(texto.substr(0, p));
+}
+
+Elemento Suelto(std::string texto, std::string espacio = {}) {
+    Elemento e;
+    e.texto = std::move(texto);
+    e.espacio = std::move(espacio);
+    return e;
+}
 
 class Traductor {
 public:
@@ -394,6 +444,17 @@ public:
 
 private:
     std::string Grupo(const Nodo& g) { return "(" + Nivel(g.hijos) + g.cierre.espacio + ")"; }
+    // Whether the level just translated is a condition (comparisons, And, Or, Not) and no sub-select.
+    bool nivelLogico_ = false;
+    std::vector<std::string> ColumnasInsert(const std::vector<Nodo>& nodos, std::string& tabla);
+    void ValoresComoBooleanos(std::vector<Elemento>& v, const std::string& tabla,
+                              const std::vector<std::string>& columnas);
+    void EscriturasConvertidas(std::vector<Elemento>& v);
+    std::string LimiteTop(const std::vector<Elemento>& v, size_t fin, const std::string& n);
+    void UpdateConJoin(std::vector<Elemento>& v);
+    void DeleteConJoin(std::vector<Elemento>& v);
+    void LikeComoFuncion(std::vector<Elemento>& v);
+    std::string Tramo(const std::vector<Elemento>& v, size_t ini, size_t fin);
     std::vector<std::string> Argumentos(const Nodo& g);
     std::string Llamada(const Token& nombre, const Nodo& g);
     void Aritmetica(const std::vector<Elemento>& v, size_t ini, size_t fin, std::string& salida);
@@ -445,11 +506,13 @@ std::string Traductor::Llamada(const Token& nombre, const Nodo& g) {
     if (clave == "iif") {
         auto args = Argumentos(g);
         if (args.size() != 3) ErrorSintaxis("IIf necesita tres argumentos", sentencia_);
-        return "CASE WHEN (" + args[0] + ") THEN " + args[1] + " ELSE " + args[2] + " END";
+        return "(CASE WHEN (" + args[0] + ") THEN " + args[1] + " ELSE " + args[2] + " END" + kIntercalacion +
+               ")";
     }
-    if (FuncionesJet().count(clave))
-        return "jet_" + clave + g.token.espacio + Grupo(g) +
-               (FuncionesDeTexto().count(clave) ? kIntercalacion : "");
+    if (FuncionesJet().count(clave)) {
+        std::string r = "jet_" + clave + g.token.espacio + Grupo(g);
+        return FuncionesDeTexto().count(clave) ? "(" + r + kIntercalacion + ")" : r;
+    }
     return nombre.texto + g.token.espacio + Grupo(g);
 }
 
@@ -540,6 +603,12 @@ std::optional<Traductor::Expr> Traductor::Modulo(Analisis& a) {
     return izq;
 }
 
+bool EsNumeroEscrito(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789.") == std::string_view::npos;
+}
+
+// "+" and "-" go through jet_suma and jet_resta, which know dates and texts (Fecha + 1 is the next
+// day, two texts joined by "+"); between two written numbers they stay SQLite's.
 std::optional<Traductor::Expr> Traductor::Suma(Analisis& a) {
     auto izq = Modulo(a);
     if (!izq) return std::nullopt;
@@ -551,7 +620,12 @@ std::optional<Traductor::Expr> Traductor::Suma(Analisis& a) {
             a.p = antes;
             break;
         }
-        izq->texto = Unir(Unir(izq->texto, op.espacio + op.texto), der->espacio + der->texto);
+        if (EsNumeroEscrito(izq->texto) && EsNumeroEscrito(der->texto)) {
+            izq->texto = Unir(Unir(izq->texto, op.espacio + op.texto), der->espacio + der->texto);
+        } else {
+            izq->texto =
+                std::string(op.op == "+" ? "jet_suma(" : "jet_resta(") + izq->texto + ", " + der->texto + ")";
+        }
     }
     return izq;
 }
@@ -591,10 +665,301 @@ void Traductor::Aritmetica(const std::vector<Elemento>& v, size_t ini, size_t fi
     }
 }
 
+// The output of elements [ini, fin) of a level: keywords and symbols as they are, runs of operands
+// and arithmetic operators with the dialect's precedence.
+std::string Traductor::Tramo(const std::vector<Elemento>& v, size_t ini, size_t fin) {
+    std::string salida;
+    size_t i = ini;
+    while (i < fin) {
+        if (v[i].tipo == Elemento::Otro) {
+            Anadir(salida, v[i].espacio + v[i].texto);
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < fin && v[j].tipo != Elemento::Otro) ++j;
+        Aritmetica(v, i, j, salida);
+        i = j;
+    }
+    return salida;
+}
+
+std::string SinBlancoInicial(std::string s) {
+    size_t p = s.find_first_not_of(" \t\r\n");
+    return p == std::string::npos ? std::string() : s.substr(p);
+}
+
+size_t Buscar(const std::vector<Elemento>& v, std::string_view palabra, size_t desde, size_t hasta) {
+    for (size_t k = desde; k < hasta && k < v.size(); ++k)
+        if (EsPalabra(v[k], palabra)) return k;
+    return std::string::npos;
+}
+
+// Where the statement proper ends: before a closing ";" and trailing blanks.
+size_t FinSentencia(const std::vector<Elemento>& v) {
+    size_t fin = v.size();
+    while (fin > 0 && v[fin - 1].tipo == Elemento::Otro &&
+           (v[fin - 1].texto == ";" || v[fin - 1].texto.empty()))
+        --fin;
+    return fin;
+}
+
+bool MismoNombre(std::string_view a, std::string_view b) {
+    return Mayusculas(a) == Mayusculas(b);
+}
+
+// INSERT INTO t (c1, c2, ...) ...: the table and its listed columns (none for other statements).
+std::vector<std::string> Traductor::ColumnasInsert(const std::vector<Nodo>& nodos, std::string& tabla) {
+    std::vector<std::string> columnas;
+    if (nodos.size() < 4 || nodos[0].grupo || Mayusculas(nodos[0].token.valor) != "INSERT" ||
+        nodos[1].grupo || Mayusculas(nodos[1].token.valor) != "INTO" || nodos[2].grupo ||
+        nodos[2].token.clase != Clase::Nombre || !nodos[3].grupo)
+        return columnas;
+    tabla = nodos[2].token.valor;
+    for (const Nodo& h : nodos[3].hijos) {
+        if (h.grupo) return {};
+        if (h.token.clase == Clase::Coma) continue;
+        if (h.token.clase != Clase::Nombre && h.token.clase != Clase::Palabra) return {};
+        columnas.push_back(h.token.valor);
+    }
+    return columnas;
+}
+
+// The value an INSERT stores in a column, converted to the column's type.
+std::string ColumnaInsertada(std::string_view valor, const std::string& tabla, const std::string& columna) {
+    return "jet_columna(" + std::string(valor) + ", " + TextoSql(tabla) + ", " + TextoSql(columna) + ", 0)";
+}
+
+// A condition used as a value gives -1 or 0 as in the database (SQLite gives 1): in the SELECT list
+// and beside a comparison or an operator, as in WHERE (a > b) = True. Where it filters rows it stays
+// as it is, so indexes keep working. The SELECT list of an INSERT ... SELECT with its columns named
+// is converted to the columns' types.
+void Traductor::ValoresComoBooleanos(std::vector<Elemento>& v, const std::string& tabla,
+                                     const std::vector<std::string>& columnas) {
+    auto alLado = [&](size_t k) {
+        return k < v.size() && (EsComparacion(v[k]) || v[k].tipo == Elemento::Operador);
+    };
+    for (size_t k = 0; k < v.size(); ++k)
+        if (v[k].tipo == Elemento::Operando && v[k].booleano && ((k > 0 && alLado(k - 1)) || alLado(k + 1)))
+            v[k].texto = "(-" + v[k].texto + ")";
+
+    size_t kSel = Buscar(v, "SELECT", 0, v.size());
+    if (kSel == std::string::npos) return;
+    size_t a = kSel + 1;
+    while (a < v.size() && (EsPalabra(v[a], "DISTINCT") || EsPalabra(v[a], "ALL"))) ++a;
+    size_t fin = Buscar(v, "FROM", a, v.size());
+    if (fin == std::string::npos) fin = FinSentencia(v);
+    struct Item {
+        size_t ini, fin;
+        bool logico;
+    };
+    std::vector<Item> items;
+    for (size_t i = a; i < fin;) {
+        size_t j = i;
+        while (j < fin && !(v[j].tipo == Elemento::Otro && v[j].texto == ",")) ++j;
+        size_t e = Buscar(v, "AS", i, j);
+        if (e == std::string::npos) e = j;
+        bool logico = e == i + 1 && v[i].tipo == Elemento::Operando && v[i].booleano;
+        for (size_t m = i; m < e; ++m) logico = logico || EsLogico(v[m]);
+        if (e > i) items.push_back({i, e, logico});
+        i = j + 1;
+    }
+    bool convertir = !columnas.empty() && columnas.size() == items.size();
+    for (size_t n = items.size(); n-- > 0;) {
+        const Item& it = items[n];
+        std::string antes = it.logico ? "-(" : "", despues = it.logico ? ")" : "";
+        if (convertir) {
+            antes = "jet_columna(" + antes;
+            despues +=
+                ColumnaInsertada("", tabla, columnas[n]).substr(std::string_view("jet_columna(").size());
+        }
+        if (antes.empty()) continue;
+        v.insert(v.begin() + static_cast<long>(it.fin), Suelto(despues));
+        v.insert(v.begin() + static_cast<long>(it.ini), Suelto(antes, v[it.ini].espacio));
+        v[it.ini + 1].espacio.clear();
+    }
+}
+
+// UPDATE t SET c = x, ...: each value is converted to its column's type, and a qualified target
+// (t.c) is the bare column SQLite wants.
+void Traductor::EscriturasConvertidas(std::vector<Elemento>& v) {
+    if (v.size() < 2 || v[1].tipo != Elemento::Operando) return;
+    std::string tabla = NombreSimple(v[1].texto);
+    size_t kSet = Buscar(v, "SET", 2, v.size());
+    if (kSet == std::string::npos) return;
+    size_t fin = Buscar(v, "WHERE", kSet, v.size());
+    size_t kFrom = Buscar(v, "FROM", kSet, v.size());
+    if (fin == std::string::npos || (kFrom != std::string::npos && kFrom < fin)) fin = kFrom;
+    if (fin == std::string::npos) fin = FinSentencia(v);
+    std::vector<std::pair<size_t, size_t>> asignaciones;
+    for (size_t i = kSet + 1; i < fin;) {
+        size_t j = i;
+        while (j < fin && !(v[j].tipo == Elemento::Otro && v[j].texto == ",")) ++j;
+        if (j >= i + 3 && v[i].tipo == Elemento::Operando && v[i + 1].texto == "=")
+            asignaciones.emplace_back(i, j);
+        i = j + 1;
+    }
+    for (size_t n = asignaciones.size(); n-- > 0;) {
+        auto [i, j] = asignaciones[n];
+        std::string columna = NombreSimple(v[i].texto);
+        size_t punto = v[i].texto.rfind('.');
+        if (punto != std::string::npos) v[i].texto = v[i].texto.substr(punto + 1);
+        v.insert(v.begin() + static_cast<long>(j),
+                 Suelto(", " + TextoSql(tabla) + ", " + TextoSql(columna) + ")"));
+        v.insert(v.begin() + static_cast<long>(i + 2), Suelto("jet_columna(", v[i + 2].espacio));
+        v[i + 3].espacio.clear();
+    }
+}
+
+// The names a FROM part answers to: each table and its alias.
+bool NombraA(const std::vector<Elemento>& v, size_t ini, size_t fin, std::string_view nombre) {
+    for (size_t k = ini; k < fin; ++k)
+        if (v[k].tipo == Elemento::Operando && MismoNombre(NombreSimple(v[k].texto), nombre)) return true;
+    return false;
+}
+
+// UPDATE a INNER JOIN b ON cond SET ... WHERE w is SQLite's UPDATE a SET ... FROM b WHERE cond AND w,
+// a being the table the assignments name.
+void Traductor::UpdateConJoin(std::vector<Elemento>& v) {
+    size_t kSet = Buscar(v, "SET", 1, v.size());
+    if (kSet == std::string::npos) return;
+    size_t kJoin = Buscar(v, "JOIN", 1, kSet);
+    if (kJoin == std::string::npos) return;
+    if (!EsPalabra(v[kJoin - 1], "INNER"))
+        ErrorSintaxis("UPDATE con LEFT JOIN o RIGHT JOIN no se admite; solo INNER JOIN", sentencia_);
+    if (Buscar(v, "JOIN", kJoin + 1, kSet) != std::string::npos)
+        ErrorSintaxis("UPDATE con más de un JOIN no se admite", sentencia_);
+    size_t kOn = Buscar(v, "ON", kJoin + 1, kSet);
+    if (kOn == std::string::npos) ErrorSintaxis("UPDATE con JOIN sin ON", sentencia_);
+    size_t fin = FinSentencia(v);
+    size_t kWhere = Buscar(v, "WHERE", kSet, fin);
+    if (kWhere == std::string::npos) kWhere = fin;
+    auto parte = [&](size_t i, size_t j) {
+        return std::vector<Elemento>(v.begin() + long(i), v.begin() + long(j));
+    };
+    std::string objetivo = v[kSet + 1].tipo == Elemento::Operando ? Calificador(v[kSet + 1].texto) : "";
+    bool segunda =
+        !objetivo.empty() && NombraA(v, kJoin + 1, kOn, objetivo) && !NombraA(v, 1, kJoin - 1, objetivo);
+    auto a = parte(1, kJoin - 1), b = parte(kJoin + 1, kOn);
+    if (segunda) std::swap(a, b);
+    if (!a.empty()) a.front().espacio = " ";
+    if (!b.empty()) b.front().espacio = " ";
+    std::vector<Elemento> r{v[0]};
+    r.insert(r.end(), a.begin(), a.end());
+    r.insert(r.end(), v.begin() + long(kSet), v.begin() + long(kWhere));
+    r.push_back(Suelto("FROM", " "));
+    r.insert(r.end(), b.begin(), b.end());
+    r.push_back(Suelto("WHERE (", " "));
+    r.insert(r.end(), v.begin() + long(kOn + 1), v.begin() + long(kSet));
+    r.push_back(Suelto(")"));
+    if (kWhere < fin) {
+        r.push_back(Suelto("AND (", " "));
+        r.insert(r.end(), v.begin() + long(kWhere + 1), v.begin() + long(fin));
+        r.push_back(Suelto(")"));
+    }
+    r.insert(r.end(), v.begin() + long(fin), v.end());
+    v = std::move(r);
+}
+
+// DELETE * FROM t and DELETE t.* FROM t are SQLite's DELETE FROM t; with joins, the rows of t the
+// join finds go by their rowid: DELETE FROM t WHERE rowid IN (SELECT t.rowid FROM t INNER JOIN ...).
+void Traductor::DeleteConJoin(std::vector<Elemento>& v) {
+    size_t kFrom = Buscar(v, "FROM", 1, v.size());
+    if (kFrom == std::string::npos || kFrom == 1) return;
+    std::string calificador;
+    if (kFrom == 2 && v[1].tipo == Elemento::Operador && v[1].op == "*") {
+        // DELETE * FROM t
+    } else if (kFrom == 2 && v[1].tipo == Elemento::Operando && v[1].texto.size() > 2 &&
+               v[1].texto.compare(v[1].texto.size() - 2, 2, ".*") == 0) {
+        calificador = NombreSimple(v[1].texto.substr(0, v[1].texto.size() - 2));
+    } else {
+        ErrorSintaxis("DELETE solo admite * o tabla.* antes de FROM", sentencia_);
+    }
+    size_t fin = FinSentencia(v);
+    size_t kWhere = Buscar(v, "WHERE", kFrom, fin);
+    if (kWhere == std::string::npos) kWhere = fin;
+    bool varias = Buscar(v, "JOIN", kFrom, kWhere) != std::string::npos;
+    for (size_t k = kFrom; k < kWhere; ++k)
+        varias = varias || (v[k].tipo == Elemento::Otro && v[k].texto == ",");
+    if (!varias) {
+        v.erase(v.begin() + 1);
+        return;
+    }
+    if (calificador.empty())
+        ErrorSintaxis("DELETE * con varias tablas: falta decir de cuál (tabla.*)", sentencia_);
+    // The table the qualifier names, directly or through its alias.
+    std::string tabla;
+    for (size_t k = kFrom + 1; k < kWhere && tabla.empty(); ++k) {
+        if (v[k].tipo != Elemento::Operando) continue;
+        size_t alias = k + 1 < kWhere && EsPalabra(v[k + 1], "AS") ? k + 2 : k + 1;
+        if (MismoNombre(NombreSimple(v[k].texto), calificador) ||
+            (alias < kWhere && v[alias].tipo == Elemento::Operando &&
+             MismoNombre(NombreSimple(v[alias].texto), calificador)))
+            tabla = NombreSimple(v[k].texto);
+    }
+    if (tabla.empty()) ErrorSintaxis("DELETE " + calificador + ".*: la tabla no está en FROM", sentencia_);
+    std::vector<Elemento> r{v[0]};
+    r.push_back(Suelto(
+        "FROM " + Comillas(tabla) + " WHERE rowid IN (SELECT " + Comillas(calificador) + ".rowid", " "));
+    r.insert(r.end(), v.begin() + long(kFrom), v.begin() + long(fin));
+    r.push_back(Suelto(")"));
+    r.insert(r.end(), v.begin() + long(fin), v.end());
+    v = std::move(r);
+}
+
+// x [NOT] LIKE p is jet_like(x, p), which reads p in the dialect's pattern language.
+void Traductor::LikeComoFuncion(std::vector<Elemento>& v) {
+    for (size_t k = 0; k < v.size(); ++k) {
+        if (!EsPalabra(v[k], "LIKE")) continue;
+        size_t der = k + 1, finDer = der;
+        while (finDer < v.size() && v[finDer].tipo != Elemento::Otro) ++finDer;
+        bool no = k > 0 && EsPalabra(v[k - 1], "NOT");
+        size_t finIzq = no ? k - 1 : k, izq = finIzq;
+        while (izq > 0 && v[izq - 1].tipo != Elemento::Otro) --izq;
+        if (der == finDer || izq == finIzq) ErrorSintaxis("LIKE necesita un texto a cada lado", sentencia_);
+        Elemento e =
+            Suelto(std::string(no ? "NOT " : "") + "jet_like(" + SinBlancoInicial(Tramo(v, izq, finIzq)) +
+                       ", " + SinBlancoInicial(Tramo(v, der, finDer)) + ")",
+                   v[izq].espacio);
+        v.erase(v.begin() + long(izq), v.begin() + long(finDer));
+        v.insert(v.begin() + long(izq), std::move(e));
+        k = izq;
+    }
+}
+
+// TOP n keeps the rows tied with the n-th on every ORDER BY value, as the database did: the limit is
+// the count of rows up to and including the n-th row's peers.
+std::string Traductor::LimiteTop(const std::vector<Elemento>& v, size_t fin, const std::string& n) {
+    size_t kFrom = Buscar(v, "FROM", 0, fin);
+    size_t kOrden = std::string::npos;
+    for (size_t k = kFrom == std::string::npos ? 0 : kFrom; k + 1 < fin; ++k)
+        if (EsPalabra(v[k], "ORDER") && EsPalabra(v[k + 1], "BY")) kOrden = k;
+    if (kFrom == std::string::npos || kOrden == std::string::npos || std::stol(n) == 0) return " LIMIT " + n;
+    size_t kDistinto = Buscar(v, "DISTINCT", 0, kFrom);
+    for (size_t i = kOrden + 2; i < fin;) {
+        size_t j = i;
+        while (j < fin && !(v[j].tipo == Elemento::Otro && v[j].texto == ",")) ++j;
+        if (v[i].tipo == Elemento::Operando && EsNumeroEscrito(v[i].texto))
+            ErrorSintaxis("TOP con ORDER BY por número de columna no se admite", sentencia_);
+        i = j + 1;
+    }
+    // With DISTINCT the rows counted are the distinct ones, and the keys name their columns.
+    std::string filas =
+        kDistinto == std::string::npos
+            ? Tramo(v, kFrom, kOrden)
+            : " FROM (SELECT DISTINCT" + Tramo(v, kDistinto + 1, kFrom) + Tramo(v, kFrom, kOrden) + ")";
+    return " LIMIT (SELECT coalesce((SELECT jet_n FROM (SELECT count(*) OVER (ORDER BY" +
+           Tramo(v, kOrden + 2, fin) + ") AS jet_n" + filas + ") ORDER BY jet_n LIMIT 1 OFFSET " +
+           std::to_string(std::stol(n) - 1) + "), -1))";
+}
+
 std::string Traductor::Nivel(const std::vector<Nodo>& nodos) {
     std::vector<Elemento> v;
     std::optional<std::string> limite;
+    bool distinctRow = false;
     std::string palabraPrevia;  // the keyword just before the current token, for TOP
+    std::string tablaInsert;
+    const std::vector<std::string> columnasInsert = ColumnasInsert(nodos, tablaInsert);
     auto operando = [&](std::string espacio, std::string texto) {
         Elemento e;
         e.tipo = Elemento::Operando;
@@ -608,7 +973,19 @@ std::string Traductor::Nivel(const std::vector<Nodo>& nodos) {
         const Nodo& n = nodos[i];
         const Token& t = n.token;
         if (n.grupo) {
+            if (!columnasInsert.empty() && !v.empty() && EsPalabra(v.back(), "VALUES")) {
+                auto args = Argumentos(n);
+                if (args.size() == columnasInsert.size()) {
+                    std::string texto = "(";
+                    for (size_t k = 0; k < args.size(); ++k)
+                        texto += (k ? ", " : "") + ColumnaInsertada(args[k], tablaInsert, columnasInsert[k]);
+                    operando(t.espacio, texto + ")");
+                    palabraPrevia.clear();
+                    continue;
+                }
+            }
             operando(t.espacio, Grupo(n));
+            v.back().booleano = nivelLogico_;
             palabraPrevia.clear();
             continue;
         }
@@ -637,6 +1014,7 @@ std::string Traductor::Nivel(const std::vector<Nodo>& nodos) {
                     i += 2;
                 }
                 operando(t.espacio, texto);
+                v.back().columna = true;
                 palabraPrevia.clear();
                 break;
             }
@@ -658,7 +1036,9 @@ std::string Traductor::Nivel(const std::vector<Nodo>& nodos) {
                     e.texto = "%";
                     v.push_back(std::move(e));
                 } else if (p == "DISTINCTROW") {
-                    // Rows of one table are distinct already; nothing to say in SQLite.
+                    // Rows of one table are distinct already (every table has a key); with several
+                    // tables it is refused below.
+                    distinctRow = true;
                     palabraPrevia = p;
                 } else if (p == "TOP" && (previa == "SELECT" || previa == "DISTINCT" || previa == "ALL" ||
                                           previa == "DISTINCTROW")) {
@@ -715,45 +1095,56 @@ std::string Traductor::Nivel(const std::vector<Nodo>& nodos) {
         }
     }
 
-    for (size_t k = 0; k + 1 < v.size(); ++k)
-        if (v[k].tipo == Elemento::Otro && Mayusculas(v[k].texto) == "LIKE" &&
-            v[k + 1].tipo != Elemento::Otro)
-            v[k + 1].patron = true;
+    const std::string primera = v.empty() || v[0].tipo != Elemento::Otro ? "" : Mayusculas(v[0].texto);
+    bool logico = primera != "SELECT";
+    if (logico) {
+        logico = false;
+        for (const Elemento& e : v) logico = logico || EsLogico(e);
+    }
+
+    if (distinctRow && primera != "DELETE") {
+        size_t kFrom = Buscar(v, "FROM", 0, v.size());
+        for (size_t k = kFrom == std::string::npos ? v.size() : kFrom + 1; k < v.size(); ++k) {
+            if (EsPalabra(v[k], "WHERE") || EsPalabra(v[k], "GROUP") || EsPalabra(v[k], "ORDER") ||
+                EsPalabra(v[k], "HAVING") || EsPalabra(v[k], "UNION"))
+                break;
+            if (EsPalabra(v[k], "JOIN") || (v[k].tipo == Elemento::Otro && v[k].texto == ","))
+                ErrorSintaxis("DISTINCTROW con varias tablas no se admite", sentencia_);
+        }
+    }
+
+    // Text literals compare and sort as the database's text (no case, Spanish order, trailing
+    // blanks ignored) whatever they meet: 'ANA' = Nz(Nombre, '') finds "Ana". Compared with a bare
+    // column they take the column's own collation, which keeps the column's index in use.
+    auto frenteAColumna = [&](size_t k) {
+        auto solo = [&](size_t c, size_t fuera) {
+            return v[c].columna && (fuera >= v.size() || v[fuera].tipo != Elemento::Operador);
+        };
+        return (k >= 2 && EsComparacion(v[k - 1]) && solo(k - 2, k - 3)) ||
+               (k + 2 < v.size() && EsComparacion(v[k + 1]) && solo(k + 2, k + 3));
+    };
+    if (primera != "CREATE" && primera != "ALTER")
+        for (size_t k = 0; k < v.size(); ++k)
+            if (v[k].literal && !(k > 0 && (EsPalabra(v[k - 1], "AS") || EsPalabra(v[k - 1], "LIKE"))) &&
+                !frenteAColumna(k) && !(k + 1 < v.size() && v[k + 1].tipo == Elemento::Operador) &&
+                !(k > 0 && v[k - 1].tipo == Elemento::Operador))
+                v[k].texto = "(" + v[k].texto + kIntercalacion + ")";
+
+    if (primera == "UPDATE") {
+        UpdateConJoin(v);
+        EscriturasConvertidas(v);
+    } else if (primera == "DELETE") {
+        DeleteConJoin(v);
+    }
+    ValoresComoBooleanos(v, tablaInsert, columnasInsert);
+    LikeComoFuncion(v);
 
     // The LIMIT that stands for TOP goes after the last element but a closing ";".
-    size_t finLimite = v.size();
-    while (limite && finLimite > 0 && v[finLimite - 1].tipo == Elemento::Otro &&
-           (v[finLimite - 1].texto == ";" || v[finLimite - 1].texto.empty()))
-        --finLimite;
-
-    std::string salida;
-    size_t i = 0;
-    while (i < v.size()) {
-        if (limite && i == finLimite) Anadir(salida, " LIMIT " + *limite);
-        if (v[i].tipo == Elemento::Otro) {
-            Anadir(salida, v[i].espacio + v[i].texto);
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        while (j < v.size() && v[j].tipo != Elemento::Otro && !(limite && j == finLimite && j > i)) ++j;
-        if (v[i].patron && j == i + 1 && v[i].literal) {
-            // A written pattern is rewritten here, the one change ever made inside a literal.
-            bool escape = false;
-            std::string patron = TextoSql(interno::PatronLikeSqlite(*v[i].literal, escape));
-            Anadir(salida, v[i].espacio + patron + (escape ? " ESCAPE '\\'" : ""));
-        } else if (v[i].patron) {
-            // A pattern built in the statement or bound to "?" is rewritten as it runs.
-            std::string patron;
-            Aritmetica(v, i, j, patron);
-            size_t p = patron.find_first_not_of(" \t\r\n");
-            Anadir(salida, v[i].espacio + "jet_patron(" + patron.substr(p) + ") ESCAPE '\\'");
-        } else {
-            Aritmetica(v, i, j, salida);
-        }
-        i = j;
-    }
-    if (limite && finLimite == v.size()) Anadir(salida, " LIMIT " + *limite);
+    size_t fin = limite ? FinSentencia(v) : v.size();
+    std::string salida = Tramo(v, 0, fin);
+    if (limite) Anadir(salida, LimiteTop(v, fin, *limite));
+    Anadir(salida, Tramo(v, fin, v.size()));
+    nivelLogico_ = logico;
     return salida;
 }
 
@@ -766,49 +1157,6 @@ std::string Traducir(std::string_view sentencia) {
 }
 
 }  // namespace
-
-namespace interno {
-
-std::string PatronLikeSqlite(std::string_view p, bool& escape) {
-    std::string r;
-    escape = false;
-    auto literal = [&](char c) {
-        if (c == '%' || c == '_' || c == '\\') {
-            r += '\\';
-            escape = true;
-        }
-        r += c;
-    };
-    for (size_t i = 0; i < p.size(); ++i) {
-        char c = p[i];
-        if (c == '*') {
-            r += '%';
-        } else if (c == '?' || c == '#') {
-            r += '_';
-        } else if (c == '[') {
-            size_t j = p.find(']', i + 2);
-            if (j == std::string_view::npos) {
-                literal(c);
-                continue;
-            }
-            std::string_view dentro = p.substr(i + 1, j - i - 1);
-            bool unCaracter = dentro[0] != '!';  // one code point: the rest are continuation bytes
-            for (size_t k = 1; k < dentro.size(); ++k)
-                unCaracter = unCaracter && (static_cast<unsigned char>(dentro[k]) & 0xC0) == 0x80;
-            if (unCaracter) {
-                for (char b : dentro) literal(b);
-            } else {
-                r += '_';
-            }
-            i = j;
-        } else {
-            literal(c);
-        }
-    }
-    return r;
-}
-
-}  // namespace interno
 
 std::string TraducirJet(std::string_view sentencia) {
     // The program sends the same few hundred texts over and over; a bounded cache keeps them.

@@ -124,6 +124,16 @@ Fecha CDate(const Variant& v) {
     return Fecha(d);
 }
 
+std::string Str(const Variant& v) {
+    if (v.esNull()) Error(errores::UsoNoValidoDeNull);
+    if (v.esFecha()) return CStr(v);
+    double d = CDbl(v);
+    std::string r = CStr(Variant(d));
+    for (char& c : r)
+        if (c == ',') c = '.';
+    return d < 0 ? r : " " + r;
+}
+
 std::string CStr(const Variant& v) {
     switch (v.tipo()) {
         case Tipo::Empty:

@@ -11,8 +11,8 @@ namespace vb {
 
 bool CBool(const Variant& v);
 std::uint8_t CByte(const Variant& v);
-std::int16_t CInt(const Variant& v);   // rounds half to even
-std::int32_t CLng(const Variant& v);   // rounds half to even
+std::int16_t CInt(const Variant& v);  // rounds half to even
+std::int32_t CLng(const Variant& v);  // rounds half to even
 float CSng(const Variant& v);
 double CDbl(const Variant& v);
 Moneda CCur(const Variant& v);
@@ -21,6 +21,9 @@ Fecha CDate(const Variant& v);  // texts through LeerFecha, numbers as serials; 
 // "Verdadero"/"Falso", dates as "dd/mm/yyyy", "dd/mm/yyyy hh:nn:ss" or "hh:nn:ss" (a zero day
 // part gives the time alone; a zero time gives the date alone). Null raises 94; Empty gives "".
 std::string CStr(const Variant& v);
+// Str: a number with "." as decimal point and a leading blank when it is not negative; a
+// numeric text is read as its number first. Error 94 for Null, 13 for a text that is no number.
+std::string Str(const Variant& v);
 // As CStr but Null gives "" (the `& ""` idiom of the original code).
 std::string Texto(const Variant& v);
 
@@ -56,9 +59,9 @@ Variant Dividir(const Variant& a, const Variant& b);
 Variant Concatenar(const Variant& a, const Variant& b);
 
 // Rounding helpers of the runtime.
-double RedondeoBanquero(double v);            // CLng/CInt rule: half to even
-double Round(double v, int decimales = 0);    // Round(): half to even
-double Int(double v);                         // floor
-double Fix(double v);                         // toward zero
+double RedondeoBanquero(double v);          // CLng/CInt rule: half to even
+double Round(double v, int decimales = 0);  // Round(): half to even
+double Int(double v);                       // floor
+double Fix(double v);                       // toward zero
 
 }  // namespace vb

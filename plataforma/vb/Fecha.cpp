@@ -5,6 +5,7 @@
 
 #include "vb/ErrorVB.h"
 #include "vb/FechaInterna.h"
+#include "vb/Reloj.h"
 
 namespace vb {
 
@@ -289,6 +290,44 @@ std::string_view SinBlancos(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// A month written by name, whole or cut to its first three letters ("marzo", "Mar", "sept").
+int MesPorNombre(Lector& l) {
+    std::size_t ini = l.i;
+    std::string palabra;
+    while (!l.Fin() && std::isalpha(static_cast<unsigned char>(l.Ver())))
+        palabra += static_cast<char>(std::tolower(static_cast<unsigned char>(l.t[l.i++])));
+    if (palabra.size() >= 3) {
+        if (palabra == "sept" || palabra == "setiembre") return 9;
+        for (int m = 1; m <= 12; ++m) {
+            std::string nombre(detalle::NombreMes(m));
+            for (char& c : nombre) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (palabra == nombre || palabra == nombre.substr(0, 3)) return m;
+        }
+    }
+    l.i = ini;
+    return 0;
+}
+
+// Blanks, and the word "de" between them ("31 de diciembre de 2026").
+bool SaltarEnlace(Lector& l) {
+    std::size_t ini = l.i;
+    while (l.Ver() == ' ') ++l.i;
+    if (l.i + 2 < l.t.size() && std::tolower(static_cast<unsigned char>(l.t[l.i])) == 'd' &&
+        std::tolower(static_cast<unsigned char>(l.t[l.i + 1])) == 'e' && l.t[l.i + 2] == ' ') {
+        l.i += 2;
+        while (l.Ver() == ' ') ++l.i;
+    }
+    return l.i > ini;
+}
+
+int AnioDeDosCifras(int c, int cifras) {
+    return cifras == 4 ? c : (c < 30 ? 2000 + c : 1900 + c);
+}
+
+}  // namespace
+
 std::optional<Fecha> LeerFecha(std::string_view texto) {
     texto = SinBlancos(texto);
     if (texto.empty()) return std::nullopt;
@@ -312,15 +351,39 @@ std::optional<Fecha> LeerFecha(std::string_view texto) {
         anio = a;
     } else {
         if (na > 2) return std::nullopt;
-        char sep = l.Ver();
-        if (sep != '/' && sep != '-' && sep != '.') return std::nullopt;
-        l.Caracter(sep);
-        if (l.Digitos(2, b) == 0 || !l.Caracter(sep)) return std::nullopt;
-        int nc = l.Digitos(4, c);
-        if (nc != 1 && nc != 2 && nc != 4) return std::nullopt;
         dia = a;
-        mes = b;
-        anio = nc == 4 ? c : (c < 30 ? 2000 + c : 1900 + c);
+        anio = 0;  // none written: the current year
+        char sep = l.Ver();
+        if (sep == '/' || sep == '-' || sep == '.') {
+            l.Caracter(sep);
+            if (l.Digitos(2, b) != 0) {
+                mes = b;
+            } else if ((mes = MesPorNombre(l)) == 0) {
+                return std::nullopt;
+            }
+            if (l.Caracter(sep)) {
+                int nc = l.Digitos(4, c);
+                if (nc != 1 && nc != 2 && nc != 4) return std::nullopt;
+                anio = AnioDeDosCifras(c, nc);
+            } else if (sep == '.') {
+                return std::nullopt;  // "15.3" is a number, not a day and month
+            }
+        } else if (SaltarEnlace(l)) {
+            // "31 diciembre 2026", "15 de marzo", "1 ene 2027"
+            if ((mes = MesPorNombre(l)) == 0) return std::nullopt;
+            Lector antes = l;
+            if (SaltarEnlace(l)) {
+                int nc = l.Digitos(4, c);
+                if ((nc == 4 || nc == 2) && l.Ver() != ':') {
+                    anio = AnioDeDosCifras(c, nc);
+                } else {
+                    l = antes;  // what follows is the time
+                }
+            }
+        } else {
+            return std::nullopt;
+        }
+        if (anio == 0) anio = Year(Now());
     }
     if (!FechaValida(anio, mes, dia)) return std::nullopt;
     double serial = static_cast<double>(detalle::DiasCivil(anio, mes, dia));
@@ -331,6 +394,33 @@ std::optional<Fecha> LeerFecha(std::string_view texto) {
         if (!LeerHora(l, fraccion)) return std::nullopt;
     }
     return detalle::DesdeLineal(serial + fraccion);
+}
+
+long DatePart(std::string_view intervalo, Fecha f, int primerDia, int primeraSemana) {
+    std::string i(intervalo);
+    for (char& ch : i) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (primerDia == 0) primerDia = 1;  // vbUseSystemDayOfWeek: Sunday here
+    if (primerDia < 1 || primerDia > 7) throw ErrorDelSistema(errores::LlamadaNoValida);
+    auto p = Descomponer(f);
+    // Day of the week counted from the chosen first day (1..7).
+    auto diaSemana = [&](Fecha x) { return (Weekday(x) - primerDia + 7) % 7 + 1; };
+    if (i == "yyyy") return p.anio;
+    if (i == "q") return (p.mes - 1) / 3 + 1;
+    if (i == "m") return p.mes;
+    if (i == "y") return static_cast<long>(p.dias - detalle::DiasCivil(p.anio, 1, 1)) + 1;
+    if (i == "d") return p.dia;
+    if (i == "w") return diaSemana(f);
+    if (i == "h") return p.hora;
+    if (i == "n") return p.minuto;
+    if (i == "s") return p.segundo;
+    if (i == "ww") {
+        if (primeraSemana != 0 && primeraSemana != 1) throw ErrorDelSistema(errores::LlamadaNoValida);
+        // Week 1 is the one holding 1 January.
+        long long uno = detalle::DiasCivil(p.anio, 1, 1);
+        int antes = diaSemana(Fecha(static_cast<double>(uno))) - 1;
+        return static_cast<long>((p.dias - uno + antes) / 7) + 1;
+    }
+    throw ErrorDelSistema(errores::LlamadaNoValida);
 }
 
 std::string FechaISO(Fecha f) {

@@ -39,11 +39,15 @@ Fecha TimeValue(Fecha f);
 // Raises error 5 for an unknown interval.
 Fecha DateAdd(std::string_view intervalo, double numero, Fecha f);
 long long DateDiff(std::string_view intervalo, Fecha f1, Fecha f2);
+// One part of a date by the same intervals; "w" and "ww" count from `primerDia` (1 = Sunday) and
+// week 1 is the one holding 1 January (the only first-week rule offered; others raise error 5).
+long DatePart(std::string_view intervalo, Fecha f, int primerDia = 1, int primeraSemana = 1);
 
 // Reads what a Spanish user types or the program writes: "dd/mm/yyyy", "d/m/yy", "dd-mm-yyyy",
-// "dd.mm.yyyy", "ddmmyyyy" is NOT a date; optional " hh:nn[:ss]"; a time alone "hh:nn[:ss]";
-// and the ISO form "yyyy-mm-dd[ hh:nn:ss]" the database stores. Two-digit years: 00..29 -> 20xx,
-// 30..99 -> 19xx. Returns nothing when the text is no valid date.
+// "dd.mm.yyyy", "d/m" (the clock's current year), a month by name ("31 diciembre 2026",
+// "15 de marzo", "1-ene-27"); "ddmmyyyy" is NOT a date; optional " hh:nn[:ss]"; a time alone
+// "hh:nn[:ss]"; and the ISO form "yyyy-mm-dd[ hh:nn:ss]" the database stores. Two-digit years:
+// 00..29 -> 20xx, 30..99 -> 19xx. Returns nothing when the text is no valid date.
 std::optional<Fecha> LeerFecha(std::string_view texto);
 
 // ISO text the database stores: "yyyy-mm-dd hh:nn:ss" (always with the time).

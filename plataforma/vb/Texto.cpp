@@ -128,6 +128,16 @@ long Buscar(const std::u32string& s, const std::u32string& b, std::size_t desde)
 
 }  // namespace
 
+std::u32string PuntosDeCodigo(std::string_view s) {
+    return Decodificar(s);
+}
+
+std::string Utf8(char32_t cp) {
+    std::string r;
+    Anadir(r, cp);
+    return r;
+}
+
 long Len(std::string_view s) {
     long n = 0;
     for (std::size_t i = 0; i < s.size(); ++n) Siguiente(s, i);

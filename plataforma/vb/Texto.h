@@ -6,6 +6,11 @@
 
 namespace vb {
 
+// Code points of a UTF-8 text (a byte that starts no valid sequence is its Latin-1 character), and
+// one code point written back as UTF-8.
+std::u32string PuntosDeCodigo(std::string_view s);
+std::string Utf8(char32_t cp);
+
 long Len(std::string_view s);
 std::string Mid(std::string_view s, long inicio, long longitud = -1);  // error 5 when inicio < 1
 std::string Left(std::string_view s, long n);

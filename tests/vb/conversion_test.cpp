@@ -185,6 +185,20 @@ TEST(Conversion, IsNumericYIsDate) {
     EXPECT_FALSE(IsEmpty(Variant("")));
 }
 
+// Str writes "." as decimal point whatever the conventions, and a blank where the sign would be.
+TEST(Conversion, StrDejaSitioAlSigno) {
+    struct Caso {
+        Variant v;
+        const char* esperado;
+    } casos[] = {
+        {Variant(12.5), " 12.5"}, {Variant(-3.25), "-3.25"}, {Variant(0L), " 0"},
+        {Variant("7"), " 7"},     {Variant(1e20), " 1E+20"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(Str(c.v), c.esperado);
+    EXPECT_EQ(NumeroDeError([] { Str(Variant(Null)); }), 94);
+    EXPECT_EQ(NumeroDeError([] { Str(Variant("abc")); }), 13);
+}
+
 TEST(Conversion, CStrDeCadaTipo) {
     struct Caso {
         Variant v;

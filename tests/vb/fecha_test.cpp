@@ -174,6 +174,51 @@ TEST(Fecha, LeerFechaAcepta) {
     EXPECT_EQ(LeerFecha("10:11:12")->serial, TimeSerial(10, 11, 12).serial);
 }
 
+// What users type in date boxes and the search dialog: a day and month alone are in the clock's
+// year; a month may be written by name, whole or in three letters.
+TEST(Fecha, LeerFechaComoLaEscribeElUsuario) {
+    InstalarReloj(std::make_shared<RelojFijo>(F(2026, 5, 23, 10, 0, 0)));
+    struct Caso {
+        const char* texto;
+        const char* esperado;
+    } casos[] = {
+        {"15/3", "2026-03-15 00:00:00"},
+        {"1-12", "2026-12-01 00:00:00"},
+        {"15/3 8:05", "2026-03-15 08:05:00"},
+        {"31 diciembre 2026", "2026-12-31 00:00:00"},
+        {"31 DICIEMBRE 2026 23:59:58", "2026-12-31 23:59:58"},
+        {"15 de marzo de 2025", "2025-03-15 00:00:00"},
+        {"15 de marzo", "2026-03-15 00:00:00"},
+        {"15 marzo 10:30", "2026-03-15 10:30:00"},
+        {"1 ene 27", "2027-01-01 00:00:00"},
+        {"1-sept-2024", "2024-09-01 00:00:00"},
+        {"7/oct/2023", "2023-10-07 00:00:00"},
+    };
+    for (auto& c : casos) {
+        auto f = LeerFecha(c.texto);
+        EXPECT_TRUE(f.has_value()) << c.texto;
+        if (f) EXPECT_EQ(T(*f), c.esperado) << c.texto;
+    }
+    InstalarReloj(nullptr);
+}
+
+TEST(Fecha, DatePartDaCadaParte) {
+    const Fecha f = F(2026, 12, 31, 23, 59, 58);  // a Thursday
+    struct Caso {
+        const char* intervalo;
+        int primerDia;
+        long esperado;
+    } casos[] = {
+        {"yyyy", 1, 2026}, {"q", 1, 4},   {"m", 1, 12}, {"y", 1, 365}, {"d", 1, 31}, {"w", 1, 5},
+        {"w", 2, 4},       {"ww", 1, 53}, {"h", 1, 23}, {"n", 1, 59},  {"s", 1, 58},
+    };
+    for (const auto& c : casos) EXPECT_EQ(DatePart(c.intervalo, f, c.primerDia), c.esperado) << c.intervalo;
+    EXPECT_EQ(DatePart("ww", F(2026, 1, 3)), 1);  // Saturday: still the week of 1 January
+    EXPECT_EQ(DatePart("ww", F(2026, 1, 4)), 2);
+    EXPECT_EQ(NumeroDeError([] { DatePart("ww", Fecha(1), 1, 2); }), 5);
+    EXPECT_EQ(NumeroDeError([] { DatePart("x", Fecha(1)); }), 5);
+}
+
 TEST(Fecha, LeerFechaRechaza) {
     const char* malos[] = {"31/02/2023",
                            "29/02/2023",
@@ -186,7 +231,11 @@ TEST(Fecha, LeerFechaRechaza) {
                            "",
                            "   ",
                            "15102023",
-                           "15/10",
+                           "15.10",
+                           "15 de",
+                           "15 marzo de",
+                           "31 febrero 2026",
+                           "15/3/",
                            "15/10/023",
                            "15/10-2023",
                            "15/10/2023x",
