@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ado/Transaccion.h"
 #include "ado/ado.h"
 #include "bd/DatosBD.h"
 #include "bd/Nativo.h"
@@ -193,7 +194,7 @@ void InsertarConfiguracion(sqlite3* db, const std::filesystem::path& carpeta, co
 }  // namespace
 
 void CrearEsquema(ado::Connection& conexion) {
-    interno::Transaccion t(conexion);
+    ado::Transaccion t(conexion);
     // Tables (with their indexes) first, then the views that read them.
     for (bool vistas : {false, true}) {
         for (const auto& f : FicherosTablas()) {
@@ -210,7 +211,7 @@ void CrearEsquema(ado::Connection& conexion) {
 }
 
 void CargarReferencia(ado::Connection& conexion) {
-    interno::Transaccion t(conexion);
+    ado::Transaccion t(conexion);
     for (const auto& f : FicherosReferencia()) {
         std::string nombre(f.nombre);
         if (nombre.size() < 5 || nombre.compare(nombre.size() - 4, 4, ".csv") != 0) continue;
@@ -263,7 +264,7 @@ std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const
     try {
         ado::Connection conexion;
         conexion.Open(fichero.string(), true);
-        interno::Transaccion t(conexion);
+        ado::Transaccion t(conexion);
         CrearEsquema(conexion);
         CargarReferencia(conexion);
         InsertarConfiguracion(conexion.Nativo(), carpeta, datos);

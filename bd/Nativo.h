@@ -86,19 +86,4 @@ Csv LeerCsv(std::string_view texto, const std::string& origen);
 // order mark is dropped. Raises vb::ErrorVB 53 when the file cannot be read.
 std::string LeerFicheroTexto(const std::filesystem::path& fichero);
 
-// Transaction guard on the data layer's connection: begins at construction, rolls back at
-// destruction unless Confirmar was called. Nested guards become savepoints.
-class Transaccion {
-public:
-    explicit Transaccion(ado::Connection& conexion);
-    ~Transaccion();
-    Transaccion(const Transaccion&) = delete;
-    Transaccion& operator=(const Transaccion&) = delete;
-    void Confirmar();
-
-private:
-    ado::Connection& conexion_;
-    bool abierta_ = true;
-};
-
 }  // namespace bd::interno
