@@ -15,6 +15,7 @@
 #include "Medidas.h"
 #include "ado/ado.h"
 
+using bench::Comprobar;
 using bench::Segundos;
 
 namespace {
@@ -52,13 +53,6 @@ std::string Fichero(const char* etiqueta) {
     std::filesystem::remove(r);
     std::filesystem::remove(r.string() + "-journal");
     return r.string();
-}
-
-void Comprobar(int rc, sqlite3* db, const char* que) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", que, sqlite3_errmsg(db));
-        std::exit(1);
-    }
 }
 
 std::string NumeroBala(int i) {

@@ -11,28 +11,17 @@
 #include <filesystem>
 #include <string>
 
+#include "BaseMedida.h"
 #include "Medidas.h"
-#include "bd/CrearBD.h"
 #include "datos/Balas.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 
+using bench::Comprobar;
 using bench::Segundos;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path NuevaBase(const char* etiqueta) {
-    const fs::path carpeta = fs::temp_directory_path() /
-                             ("bench-balas-" + std::string(etiqueta) + "-" + std::to_string(::getpid()));
-    fs::remove_all(carpeta);
-    bd::DatosFactoria datos;
-    datos.codigo = "07";
-    datos.campana = "2023";
-    datos.nombre = "DESMOTADORA DE MEDIDA";
-    datos.cifEmpresa = "B12345678";
-    return bd::CrearBaseDatos(carpeta, datos);
-}
 
 double PorLaClase(const fs::path& fichero, int balas) {
     ado::Connection c;
@@ -58,13 +47,6 @@ double PorLaClase(const fs::path& fichero, int balas) {
     }
     c.CommitTrans();
     return Segundos(t);
-}
-
-void Comprobar(int rc, sqlite3* db, const char* que) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", que, sqlite3_errmsg(db));
-        std::exit(1);
-    }
 }
 
 // The schema's text collation, enough for the raw side to write the indexed columns.
@@ -120,7 +102,8 @@ double EnCrudo(const fs::path& fichero, int balas) {
 
 int main(int argc, char** argv) {
     const int balas = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const fs::path clase = NuevaBase("clase"), crudo = NuevaBase("crudo");
+    const fs::path clase = bench::NuevaBaseMedida("balas-clase"),
+                   crudo = bench::NuevaBaseMedida("balas-crudo");
     const double tClase = PorLaClase(clase, balas);
     const double tCrudo = EnCrudo(crudo, balas);
     std::printf("%d balas en una transacción\n", balas);

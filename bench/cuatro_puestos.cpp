@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "BaseMedida.h"
 #include "Medidas.h"
-#include "bd/CrearBD.h"
 #include "datos/Balas.h"
 #include "vb/Formato.h"
 
@@ -58,14 +58,8 @@ int Puesto(const fs::path& fichero, int puesto, int filas, int salida) {
 
 int main(int argc, char** argv) {
     const int filas = argc > 1 ? std::atoi(argv[1]) : 2000;
-    const fs::path carpeta = fs::temp_directory_path() / ("bench-puestos-" + std::to_string(::getpid()));
-    fs::remove_all(carpeta);
-    bd::DatosFactoria datos;
-    datos.codigo = "07";
-    datos.campana = "2023";
-    datos.nombre = "DESMOTADORA DE MEDIDA";
-    datos.cifEmpresa = "B12345678";
-    const fs::path fichero = bd::CrearBaseDatos(carpeta, datos);
+    const fs::path fichero = bench::NuevaBaseMedida("puestos");
+    const fs::path carpeta = fichero.parent_path();
 
     int tubo[2];
     if (pipe(tubo) != 0) return 1;

@@ -4,7 +4,23 @@
 
 namespace vb {
 
-bool MismoNombre(std::string_view a, std::string_view b) { return CompararTextoEs(a, b) == 0 && UCase(a) == UCase(b); }
+bool MismoNombre(std::string_view a, std::string_view b) {
+    // Column and key names are plain ASCII nearly always: compared here without decoding them.
+    bool ascii = true;
+    for (const char c : a) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    for (const char c : b) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            char x = a[i], y = b[i];
+            if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+            if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+            if (x != y) return false;
+        }
+        return true;
+    }
+    return CompararTextoEs(a, b) == 0 && UCase(a) == UCase(b);
+}
 
 std::ptrdiff_t Coleccion::Buscar(std::string_view clave) const {
     for (std::size_t i = 0; i < entradas_.size(); ++i)
@@ -22,7 +38,9 @@ Variant Coleccion::Obtener(std::string_view clave) const {
     return i < 0 ? Variant(Null) : entradas_[static_cast<std::size_t>(i)].second;
 }
 
-bool Coleccion::Contiene(std::string_view clave) const { return Buscar(clave) >= 0; }
+bool Coleccion::Contiene(std::string_view clave) const {
+    return Buscar(clave) >= 0;
+}
 
 void Coleccion::Quitar(std::string_view clave) {
     auto i = Buscar(clave);

@@ -515,6 +515,16 @@ protected:
         return c.Id();
     }
     std::string Guardado(double id) { return vb::Texto(Columna(R::tabla, R::columna, id)); }
+    // Two workstations that have read row `id`: the first on this test's connection, the second on
+    // `otra`, which it opens.
+    std::pair<Clase, Clase> DosQueLeen(ado::Connection& otra, double id) {
+        otra.Open(this->bd_.Fichero().string());
+        auto a = Nueva(Cn(), 1);
+        auto b = Nueva(otra, 2);
+        EXPECT_TRUE(a.LeerFila(IdSql(id)));
+        EXPECT_TRUE(b.LeerFila(IdSql(id)));
+        return {std::move(a), std::move(b)};
+    }
 };
 
 using Clases = ::testing::Types<RasgosPrueba, RasgosPersonal>;
@@ -594,11 +604,7 @@ TYPED_TEST(Ciclo, MismoSegundoDosConexionesNoPierdeElPrimerCambio) {
             previo.Actualizar(true);  // the row's last save is this very second
         }
         ado::Connection otra;
-        otra.Open(this->bd_.Fichero().string());
-        auto a = this->Nueva(this->Cn(), 1);
-        auto b = this->Nueva(otra, 2);
-        ASSERT_TRUE(a.LeerFila(IdSql(id)));
-        ASSERT_TRUE(b.LeerFila(IdSql(id)));
+        auto [a, b] = this->DosQueLeen(otra, id);
         TypeParam::Llenar(a, "PRIMERO");
         a.Actualizar(true);
         TypeParam::Llenar(b, "SEGUNDO");
@@ -655,11 +661,7 @@ TYPED_TEST(Ciclo, CarreraEntreDosConexionesUnExitoYUn9001) {
         SCOPED_TRACE(actualizadaAntes ? "fila ya actualizada" : "fila nunca actualizada");
         const double id = this->Sembrar(actualizadaAntes);
         ado::Connection otra;
-        otra.Open(this->bd_.Fichero().string());
-        auto a = this->Nueva(this->Cn(), 1);
-        auto b = this->Nueva(otra, 2);
-        ASSERT_TRUE(a.LeerFila(IdSql(id)));
-        ASSERT_TRUE(b.LeerFila(IdSql(id)));
+        auto [a, b] = this->DosQueLeen(otra, id);
         TypeParam::Llenar(a, "PUESTO A");
         TypeParam::Llenar(b, "PUESTO B");
         this->Reloj().Avanzar(1);
