@@ -1,25 +1,27 @@
 #include "vb/Coleccion.h"
 
+#include <algorithm>
+
 #include "vb/Texto.h"
 
 namespace vb {
 
 bool MismoNombre(std::string_view a, std::string_view b) {
-    // Column and key names are plain ASCII nearly always: compared here without decoding them.
-    bool ascii = true;
-    for (const char c : a) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    for (const char c : b) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            char x = a[i], y = b[i];
-            if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-            if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-            if (x != y) return false;
-        }
-        return true;
+    auto lento = [&] { return CompararTextoEs(a, b) == 0 && UCase(a) == UCase(b); };
+    // Column and key names are plain ASCII nearly always: compared byte by byte, and most pairs part
+    // at their first letter. Any other character goes to the full comparison.
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        char x = a[i], y = b[i];
+        if ((static_cast<unsigned char>(x) | static_cast<unsigned char>(y)) >= 0x80) return lento();
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
     }
-    return CompararTextoEs(a, b) == 0 && UCase(a) == UCase(b);
+    if (a.size() == b.size()) return true;
+    for (const char c : (a.size() > n ? a : b).substr(n))
+        if (static_cast<unsigned char>(c) >= 0x80) return lento();
+    return false;
 }
 
 std::ptrdiff_t Coleccion::Buscar(std::string_view clave) const {
