@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "ado/Transaccion.h"
 #include "ado/ado.h"
 #include "bd/CrearBD.h"
 #include "bd/Nativo.h"
@@ -88,7 +89,7 @@ long CargarMunicipios(ado::Connection& conexion, const std::filesystem::path& fi
     const int cMun = ColumnaObligatoria(csv, {"Codigo_Ine_Municipio", "CMUN"}, fuente, origen);
     const int cNom = ColumnaObligatoria(csv, {"Descripcion", "NOMBRE"}, fuente, origen);
 
-    interno::Transaccion t(conexion);
+    ado::Transaccion t(conexion);
     Sentencia s(conexion.Nativo(),
                 "INSERT OR REPLACE INTO Municipios_Ine (Codigo_Provincia, Codigo_Ine_Municipio, Descripcion) "
                 "VALUES (?, ?, ?)",
@@ -127,7 +128,7 @@ long CargarSolicitantes(ado::Connection& conexion, const std::filesystem::path& 
     const int cSol = ColumnaObligatoria(csv, {"Numero_Solicitud_Pago_Unico"}, fuente, origen);
 
     sqlite3* db = conexion.Nativo();
-    interno::Transaccion t(conexion);
+    ado::Transaccion t(conexion);
     Sentencia cambiar(db,
                       "UPDATE Solicitudes_Terceros SET Apellido1 = ?, Apellido2 = ?, Nombre = ?, "
                       "Numero_Solicitud_Pago_Unico = ? WHERE Cif_Nif = ?",

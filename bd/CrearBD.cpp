@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ado/Transaccion.h"
 #include "ado/ado.h"
 #include "bd/DatosBD.h"
 #include "bd/Nativo.h"
@@ -279,7 +280,7 @@ int Bloquear(int fd) {
 }  // namespace
 
 void CrearEsquema(ado::Connection& conexion) {
-    interno::Transaccion t(conexion);
+    ado::Transaccion t(conexion);
     // Tables (with their indexes) first, then the views that read them.
     for (bool vistas : {false, true}) {
         for (const auto& f : FicherosTablas()) {
@@ -296,7 +297,7 @@ void CrearEsquema(ado::Connection& conexion) {
 }
 
 void CargarReferencia(ado::Connection& conexion) {
-    interno::Transaccion t(conexion);
+    ado::Transaccion t(conexion);
     for (const auto& f : FicherosReferencia()) {
         std::string nombre(f.nombre);
         if (nombre.size() < 5 || nombre.compare(nombre.size() - 4, 4, ".csv") != 0) continue;
@@ -358,7 +359,7 @@ std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const
     try {
         ado::Connection conexion;
         conexion.Open(fichero.string(), true);
-        interno::Transaccion t(conexion);
+        ado::Transaccion t(conexion);
         CrearEsquema(conexion);
         CargarReferencia(conexion);
         InsertarConfiguracion(conexion.Nativo(), carpeta, datos);

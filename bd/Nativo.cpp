@@ -264,22 +264,4 @@ std::string LeerFicheroTexto(const std::filesystem::path& fichero) {
     return r.toStdString();
 }
 
-Transaccion::Transaccion(ado::Connection& conexion) : conexion_(conexion) {
-    conexion_.BeginTrans();
-}
-
-Transaccion::~Transaccion() {
-    if (!abierta_) return;
-    try {
-        conexion_.RollbackTrans();
-    } catch (...) {
-        // The error that brought us here is the one worth reporting.
-    }
-}
-
-void Transaccion::Confirmar() {
-    conexion_.CommitTrans();
-    abierta_ = false;
-}
-
 }  // namespace bd::interno

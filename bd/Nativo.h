@@ -87,19 +87,4 @@ Csv LeerCsv(std::string_view texto, const std::string& origen);
 // ComprobarFicheroLista does (bd/CrearBD.h).
 std::string LeerFicheroTexto(const std::filesystem::path& fichero);
 
-// Transaction guard on the data layer's connection: begins at construction, rolls back at
-// destruction unless Confirmar was called. Nested guards become savepoints.
-class Transaccion {
-public:
-    explicit Transaccion(ado::Connection& conexion);
-    ~Transaccion();
-    Transaccion(const Transaccion&) = delete;
-    Transaccion& operator=(const Transaccion&) = delete;
-    void Confirmar();
-
-private:
-    ado::Connection& conexion_;
-    bool abierta_ = true;
-};
-
 }  // namespace bd::interno

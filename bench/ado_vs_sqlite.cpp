@@ -1,6 +1,7 @@
 // Cost of the data layer over plain SQLite: 100 000 bale rows written through AddNew/Update in one
-// transaction, then read back through a static recordset and GetRows; each against the same work
-// done with prepared statements. Run from a Release build: bench_ado_vs_sqlite [rows]
+// transaction, then read to the end through a static recordset (every value read); each against the
+// same work done with prepared statements (the read copying every value into a row vector). Run from a
+// Release build: bench_ado_vs_sqlite [rows]
 #include <sqlite3.h>
 
 #include <chrono>
@@ -8,10 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "Medidas.h"
 #include "ado/ado.h"
 
+using bench::Comprobar;
 using bench::Segundos;
 
 namespace {
@@ -49,13 +53,6 @@ std::string Fichero(const char* etiqueta) {
     std::filesystem::remove(r);
     std::filesystem::remove(r.string() + "-journal");
     return r.string();
-}
-
-void Comprobar(int rc, sqlite3* db, const char* que) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", que, sqlite3_errmsg(db));
-        std::exit(1);
-    }
 }
 
 std::string NumeroBala(int i) {
@@ -132,40 +129,56 @@ double EscribirSqlite(sqlite3* db, int filas) {
     return Segundos(t);
 }
 
+// To the end through a static recordset, every value of every row read.
 double LeerAdo(ado::Connection& cx, long& control) {
     auto t = std::chrono::steady_clock::now();
     ado::Recordset rs;
     rs.Open("SELECT * FROM Balas", cx, ado::adOpenStatic, ado::adLockReadOnly);
-    vb::Matriz m = rs.GetRows();
     control = 0;
-    for (std::size_t f = 0; f < m.Filas(); ++f) control += static_cast<long>(m(6, f).numero());
-    return Segundos(t);
+    long bytes = 0;
+    const long n = rs.FieldCount();
+    while (!rs.Eof()) {
+        for (long c = 0; c < n; ++c) {
+            const vb::Variant& v = rs.Fields(c).Value();
+            bytes += v.esTexto() ? static_cast<long>(v.texto().size()) : 1;
+        }
+        control += static_cast<long>(rs.Fields(6).Value().numero());
+        rs.MoveNext();
+    }
+    return bytes >= 0 ? Segundos(t) : 0;
 }
 
+// Raw sqlite3 copying every value into a row vector, rows kept as a recordset keeps them.
+using Celda = std::variant<std::monostate, long long, double, std::string>;
 double LeerSqlite(sqlite3* db, long& control) {
     auto t = std::chrono::steady_clock::now();
     sqlite3_stmt* st = nullptr;
     Comprobar(sqlite3_prepare_v2(db, "SELECT * FROM Balas", -1, &st, nullptr), db, "prepare");
     control = 0;
-    long bytes = 0;
+    std::vector<std::vector<Celda>> filas;
     while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<Celda> fila(17);
         for (int c = 0; c < 17; ++c) {
             switch (sqlite3_column_type(st, c)) {
                 case SQLITE_TEXT:
-                    bytes += sqlite3_column_bytes(st, c);
+                    fila[c] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c));
                     break;
                 case SQLITE_INTEGER:
-                    bytes += sqlite3_column_int(st, c) & 1;
+                    fila[c] = static_cast<long long>(sqlite3_column_int64(st, c));
+                    break;
+                case SQLITE_FLOAT:
+                    fila[c] = sqlite3_column_double(st, c);
                     break;
                 default:
-                    bytes += static_cast<long>(sqlite3_column_double(st, c)) & 1;
                     break;
             }
         }
-        control += sqlite3_column_int(st, 6);
+        control += static_cast<long>(std::get<long long>(fila[6]));
+        filas.push_back(std::move(fila));
     }
     sqlite3_finalize(st);
-    return bytes >= 0 ? Segundos(t) : 0;
+    return filas.empty() ? 0 : Segundos(t);
 }
 
 }  // namespace
@@ -191,8 +204,9 @@ int main(int argc, char** argv) {
     std::printf("%d filas de %zu columnas\n", filas, std::size(kColumnas));
     std::printf("escritura  AddNew/Update %8.3f s   INSERT preparado %8.3f s   razón %.2f\n", escrituraAdo,
                 escrituraNativa, escrituraAdo / escrituraNativa);
-    std::printf("lectura    static+GetRows %8.3f s   sqlite3_step     %8.3f s   razón %.2f\n", lecturaAdo,
-                lecturaNativa, lecturaAdo / lecturaNativa);
+    std::printf(
+        "lectura    recordset      %8.3f s   sqlite3_step+fila %7.3f s   razón %.2f (objetivo <= 2)\n",
+        lecturaAdo, lecturaNativa, lecturaAdo / lecturaNativa);
     if (controlAdo != controlNativo) {
         std::fprintf(stderr, "las dos lecturas no coinciden: %ld / %ld\n", controlAdo, controlNativo);
         return 1;

@@ -16,6 +16,7 @@
 #include "bd/CrearBD.h"
 #include "informes/Salida.h"
 
+#include "BaseMedida.h"
 #include "Medidas.h"
 
 using bench::PicoMemoriaKb;
@@ -27,13 +28,8 @@ int main(int argc, char** argv) {
     const int balas = argc > 1 ? std::atoi(argv[1]) : 20000;
 
     namespace fs = std::filesystem;
-    const fs::path carpeta = fs::temp_directory_path() / ("bench-stock-" + std::to_string(::getpid()));
-    bd::DatosFactoria datos;
-    datos.codigo = "07";
-    datos.campana = "2023";
-    datos.nombre = "DESMOTADORA DE MEDIDA";
-    datos.cifEmpresa = "B12345678";
-    const fs::path fichero = bd::CrearBaseDatos(carpeta, datos);
+    const fs::path fichero = bench::NuevaBaseMedida("stock");
+    const fs::path carpeta = fichero.parent_path();
 
     ado::Connection c;
     c.Open(fichero.string());

@@ -7,8 +7,7 @@ namespace vexadat {
 class AdendasContratos : public ClaseTabla {
 public:
     AdendasContratos()
-        : ClaseTabla("AdendasContratos",
-                     Variantes{.generacionA = true, .memoVacioComoCero = true, .pausaAntesDeId = 100}) {}
+        : ClaseTabla("AdendasContratos", Variantes{.generacionA = true, .memoVacioComoCero = true}) {}
 
     using ClaseTabla::EjecutarSQL;
     using ClaseTabla::sMensajeValidacion;

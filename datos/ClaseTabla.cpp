@@ -1,8 +1,10 @@
 #include "datos/ClaseTabla.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ado/Literales.h"
+#include "ado/Transaccion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
@@ -21,37 +23,17 @@ std::string MarcaActual() {
     return vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy hh:nn:ss");
 }
 
-std::string IdComoTexto(const vb::Variant& id) {
-    return id.esNull() ? std::string() : ado::SqlNumero(id);
-}
-
 // Stamps compare to the second.
 long long Segundos(const vb::Fecha& f) {
     return std::llround(f.serial * 86400.0);
 }
 
-// Rolls back the method's own transaction when it fails before committing.
-class TransaccionPropia {
-public:
-    TransaccionPropia(ado::Connection& c, bool activa) : c_(c), activa_(activa) {
-        if (activa_) c_.BeginTrans();
-    }
-    void Confirmar() {
-        if (activa_) c_.CommitTrans();
-        activa_ = false;
-    }
-    ~TransaccionPropia() {
-        if (!activa_) return;
-        try {
-            c_.RollbackTrans();
-        } catch (...) {
-        }
-    }
-
-private:
-    ado::Connection& c_;
-    bool activa_;
-};
+// Two values of one column as the data layer reads them: dates to the second, numbers by value.
+bool MismoValor(const vb::Variant& a, const vb::Variant& b) {
+    if (a.esFecha() && b.esFecha()) return Segundos(a.fecha()) == Segundos(b.fecha());
+    if (a.esNumero() && b.esNumero()) return a.numero() == b.numero();
+    return a == b;
+}
 
 }  // namespace
 
@@ -91,25 +73,57 @@ void ClaseTabla::LeerCamposDeFila(ado::Recordset& rs) {
     }
 }
 
+bool ClaseTabla::LeerDe(ado::Recordset& rs, bool obligatorio) {
+    if (rs.Bof() && rs.Eof()) {
+        rs.Close();
+        if (obligatorio)
+            throw vb::ErrorVB(ErrorFilaBorrada, "LeerFila", "La fila que se intenta leer ha sido borrada.");
+        return false;
+    }
+    LeerCamposDeFila(rs);
+    leida_ = Fotografiar(rs);
+    fotoColumnas_.clear();
+    for (long i = 0; i < rs.FieldCount(); ++i) fotoColumnas_.push_back(rs.Fields(i).Name());
+    rs.Close();
+    return true;
+}
+
 bool ClaseTabla::LeerFila(std::string_view clausulaWhere, bool obligatorio) {
-    Campos.Vaciar();
+    LimpiarCampos();
     try {
         ado::Recordset rs;
         rs.Open("SELECT * FROM " + tabla_ + " WHERE " + std::string(clausulaWhere), Cnx("LeerFila"),
                 ado::adOpenStatic, ado::adLockReadOnly);
-        if (rs.Bof() && rs.Eof()) {
-            rs.Close();
-            if (obligatorio)
-                throw vb::ErrorVB(ErrorFilaBorrada, "LeerFila",
-                                  "La fila que se intenta leer ha sido borrada.");
-            return false;
-        }
-        LeerCamposDeFila(rs);
-        rs.Close();
-        return true;
+        return LeerDe(rs, obligatorio);
     } catch (const vb::ErrorVB& e) {
         Relanzar(e, "LeerFila");
     }
+}
+
+bool ClaseTabla::LeerPorId(double id, bool obligatorio) {
+    LimpiarCampos();
+    try {
+        ado::Recordset rs;
+        rs.Open("SELECT * FROM " + tabla_ + " WHERE Id = ?", Cnx("LeerFila"), ado::adOpenStatic,
+                ado::adLockReadOnly, {vb::Variant(id)});
+        return LeerDe(rs, obligatorio);
+    } catch (const vb::ErrorVB& e) {
+        Relanzar(e, "LeerFila");
+    }
+}
+
+void ClaseTabla::LimpiarCampos() {
+    Campos.Vaciar();
+    fotoColumnas_.clear();
+    leida_.clear();
+    escrita_.clear();
+}
+
+ClaseTabla::Foto ClaseTabla::Fotografiar(ado::Recordset& rs) {
+    Foto f;
+    f.reserve(static_cast<std::size_t>(rs.FieldCount()));
+    for (long i = 0; i < rs.FieldCount(); ++i) f.push_back(rs.Fields(i).Value());
+    return f;
 }
 
 Lista ClaseTabla::LeerLista(std::string_view sentenciaSQL) {
@@ -172,23 +186,30 @@ void ClaseTabla::Comprobar(bool valido, const char* fuente) {
     if (!valido) throw vb::ErrorVB(ErrorValidacion, fuente, sMensajeValidacion);
 }
 
+double ClaseTabla::IdNuevo(ado::Connection& c) {
+    ado::Recordset rs;
+    rs.Open("SELECT MAX(Id) AS m FROM " + tabla_, c, ado::adOpenStatic, ado::adLockReadOnly,
+            std::vector<vb::Variant>{});
+    const vb::Variant mayor = rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(0).Value();
+    const double reloj = CalculaRowId();
+    return mayor.esNull() ? reloj : std::max(reloj, std::floor(vb::CDbl(mayor)) + 1);
+}
+
 void ClaseTabla::Añadir(bool transaccion, double id) {
     try {
         ado::Connection& c = Cnx("Añadir");
-        TransaccionPropia t(c, transaccion);
+        // A level of its own also when the caller holds none: the Id and the row under one lock.
+        ado::Transaccion t(c, transaccion || c.NivelTransaccion() == 0);
         ado::Recordset rs;
         rs.Open(tabla_, c, ado::adOpenKeyset, ado::adLockOptimistic);
         Comprobar(EsValido(), "Añadir");
+        ComprobarDuplicado(c);
         if (variantes_.auditoria) {
             AsignarValorCampo("Usuario", vb::Variant(usuarioClase_));
             AsignarValorCampo("Fecha_Alta", vb::Variant(MarcaActual()));
         }
-        if (id != 0) {
-            AsignarValorCampo("Id", vb::Variant(id));
-        } else {
-            if (variantes_.pausaAntesDeId > 0) vb::Sleep(variantes_.pausaAntesDeId);
-            AsignarValorCampo("Id", vb::Variant(CalculaRowId()));
-        }
+        AsignarValorCampo("Id", vb::Variant(id != 0 ? id : IdNuevo(c)));
+        // Ids are unique under the lock; the retry still meets a given Id that is taken.
         for (int reintentos = 0;; ++reintentos) {
             try {
                 rs.AddNew();
@@ -201,8 +222,14 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
                 AsignarValorCampo("Id", vb::Variant(vb::CDbl(ObtenerValorCampo("Id")) + 1));
             }
         }
+        Foto escrita = Fotografiar(rs);
+        std::vector<std::string> columnas;
+        for (long i = 0; i < rs.FieldCount(); ++i) columnas.push_back(rs.Fields(i).Name());
         rs.Close();
         t.Confirmar();
+        fotoColumnas_ = std::move(columnas);
+        leida_.clear();
+        escrita_ = std::move(escrita);
     } catch (const vb::ErrorVB& e) {
         Relanzar(e, "Añadir");
     }
@@ -210,49 +237,87 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
 
 void ClaseTabla::AbrirFilaDelBag(ado::Recordset& rs, ado::Connection& c, const char* fuente,
                                  const char* siBorrada) {
-    rs.Open("SELECT * FROM " + tabla_ + " WHERE Id = " + IdComoTexto(ObtenerValorCampo("Id")), c,
-            ado::adOpenKeyset, ado::adLockOptimistic);
+    const vb::Variant id = ObtenerValorCampo("Id");
+    if (id.esNull())  // a bag without Id gives a statement that fails, as it always has
+        rs.Open("SELECT * FROM " + tabla_ + " WHERE Id = ", c, ado::adOpenKeyset, ado::adLockOptimistic);
+    else
+        rs.Open("SELECT * FROM " + tabla_ + " WHERE Id = ?", c, ado::adOpenKeyset, ado::adLockOptimistic,
+                {vb::Variant(vb::CDbl(id))});
     if (rs.Bof() && rs.Eof()) throw vb::ErrorVB(ErrorFilaBorrada, fuente, siBorrada);
+}
+
+void ClaseTabla::ComprobarSinCambios(ado::Recordset& rs) {
+    auto cambiadaDesde = [&](const Foto& foto) {
+        if (foto.size() != static_cast<std::size_t>(rs.FieldCount())) return true;
+        for (std::size_t i = 0; i < foto.size(); ++i)
+            if (!MismoValor(foto[i], rs.Fields(static_cast<long>(i)).Value())) return true;
+        return false;
+    };
+    // A photograph of another row (the bag's Id written by hand) says nothing of this one.
+    const auto colId = std::find_if(fotoColumnas_.begin(), fotoColumnas_.end(),
+                                    [](const std::string& n) { return vb::MismoNombre(n, "Id"); });
+    const std::size_t iId = static_cast<std::size_t>(colId - fotoColumnas_.begin());
+    const vb::Variant idFila = rs["Id"];
+    auto deEstaFila = [&](const Foto& f) { return iId < f.size() && MismoValor(f[iId], idFila); };
+    const bool conFoto = deEstaFila(leida_) || deEstaFila(escrita_);
+    bool cambiada = false;
+    if (conFoto) {
+        // The row may stand as this object read it or as it last wrote it (a caller's rollback
+        // undoes that write); any other state is another user's change.
+        cambiada = (!deEstaFila(leida_) || cambiadaDesde(leida_)) &&
+                   (!deEstaFila(escrita_) || cambiadaDesde(escrita_));
+    } else {
+        // A bag built by property writes: the stamp, when it has one, to the second.
+        const vb::Variant b = ObtenerValorCampo("Fecha_Modificacion");
+        const vb::Variant r = rs["Fecha_Modificacion"];
+        if (!b.esNull() && !r.esNull() && !vb::Texto(b).empty() && !vb::Texto(r).empty())
+            cambiada = Segundos(vb::CDate(b)) != Segundos(vb::CDate(r));
+        else if (b.esNull() && Campos.Contiene("Fecha_Modificacion") && !r.esNull())
+            cambiada = true;
+    }
+    if (cambiada)
+        throw vb::ErrorVB(ErrorFilaCambiada, "Actualizar", "Otro usuario ha realizado cambios en esta fila.");
 }
 
 void ClaseTabla::Actualizar(bool transaccion) {
     try {
         ado::Connection& c = Cnx("Actualizar");
-        TransaccionPropia t(c, transaccion);
+        // The check and the write under one lock, also when the caller holds no transaction.
+        ado::Transaccion t(c, transaccion || c.NivelTransaccion() == 0);
         ado::Recordset rs;
         AbrirFilaDelBag(rs, c, "Actualizar", "La fila que se intenta actualizar ha sido borrada.");
-        if (variantes_.auditoria) {
-            const vb::Variant b = ObtenerValorCampo("Fecha_Modificacion");
-            const vb::Variant r = rs["Fecha_Modificacion"];
-            bool cambiada = false;
-            if (!b.esNull() && !r.esNull() && !vb::Texto(b).empty() && !vb::Texto(r).empty())
-                cambiada = Segundos(vb::CDate(b)) != Segundos(vb::CDate(r));
-            // A bag read from a row never updated holds the stamp as Null: if the row has one now,
-            // another user wrote it in between, and writing would lose that change.
-            else if (b.esNull() && Campos.Contiene("Fecha_Modificacion") && !r.esNull())
-                cambiada = true;
-            if (cambiada)
-                throw vb::ErrorVB(ErrorFilaCambiada, "Actualizar",
-                                  "Otro usuario ha realizado cambios en esta fila.");
-        }
+        if (variantes_.auditoria) ComprobarSinCambios(rs);
         Comprobar(EsValido(), "Actualizar");
         if (variantes_.auditoria) {
             AsignarValorCampo("Usuario", vb::Variant(usuarioClase_));
             AsignarValorCampo("Fecha_Modificacion", vb::Variant(MarcaActual()));
         }
+        Foto antes = Fotografiar(rs);
         EscribirCampos(rs, false);
         rs.Update();
+        Foto despues = Fotografiar(rs);
+        std::vector<std::string> columnas;
+        for (long i = 0; i < rs.FieldCount(); ++i) columnas.push_back(rs.Fields(i).Name());
         rs.Close();
         t.Confirmar();
+        fotoColumnas_ = std::move(columnas);
+        leida_ = std::move(antes);
+        escrita_ = std::move(despues);
     } catch (const vb::ErrorVB& e) {
         Relanzar(e, "Actualizar");
     }
 }
 
+void ClaseTabla::ActualizarPorId(double id, bool transaccion, const std::function<void()>& cambios) {
+    LeerPorId(id, true);
+    cambios();
+    Actualizar(transaccion);
+}
+
 void ClaseTabla::Borrar(bool transaccion) {
     try {
         ado::Connection& c = Cnx("Borrar");
-        TransaccionPropia t(c, transaccion);
+        ado::Transaccion t(c, transaccion);
         ado::Recordset rs;
         AbrirFilaDelBag(rs, c, "Borrar", "La fila ha sido borrada por otro proceso.");
         rs.Delete();

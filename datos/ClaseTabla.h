@@ -1,12 +1,26 @@
 #pragma once
 // The machinery every record class shares: one row of its table at a time in the property bag
-// `Campos`, read, listed, inserted with a generated row Id, updated under an optimistic check on
-// Fecha_Modificacion, deleted and validated. A class declares its table, its properties, its rules
-// and the few points where it departs (see Variantes).
+// `Campos`, read, listed, inserted with a generated row Id, updated under an optimistic check,
+// deleted and validated. A class declares its table, its properties (each registers its column and
+// type), its rules and the few points where it departs (see Variantes).
+//
+// Writes and other workstations:
+// - Añadir runs in a write level of its own whenever the caller holds none, and takes the larger of
+//   the clock's Id and the table's largest Id + 1 inside it: writers queue on the file's lock, so
+//   Ids are unique by construction and nothing waits while the lock is held.
+// - Actualizar compares the stored row, every column, with the row as this object read it (or as it
+//   last wrote it) inside its write level: any change made since gives -9001, whatever the clock says.
+//
+// The record objects are shared by every window (one per class for the whole run), so the bag holds
+// whatever row the last caller read. The rule: before writing a row, re-read it by its Id after
+// anything that may have used the object in between (another window, a picker, a list that reads
+// through the same object). ActualizarPorId does the re-read, the change and the write in one call.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ado/ado.h"
 #include "datos/basFunciones.h"
@@ -19,13 +33,48 @@ namespace vexadat {
 constexpr long ErrorFilaBorrada = -9000;
 constexpr long ErrorFilaCambiada = -9001;
 constexpr long ErrorValidacion = -9900;
+// Añadir of a row whose natural key (a party's CIF/NIF) another row already holds.
+constexpr long ErrorFilaDuplicada = -9002;
+
+// The type a property reads and writes, as the class registers it beside its column.
+enum class TipoPropiedad { Doble, Simple, Entero16, Entero32, Octeto, Booleano, Texto, Fecha, Variante };
+
+template <class T>
+constexpr TipoPropiedad TipoDe() {
+    if constexpr (std::is_same_v<T, double>)
+        return TipoPropiedad::Doble;
+    else if constexpr (std::is_same_v<T, float>)
+        return TipoPropiedad::Simple;
+    else if constexpr (std::is_same_v<T, std::int16_t>)
+        return TipoPropiedad::Entero16;
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return TipoPropiedad::Entero32;
+    else if constexpr (std::is_same_v<T, std::uint8_t>)
+        return TipoPropiedad::Octeto;
+    else if constexpr (std::is_same_v<T, bool>)
+        return TipoPropiedad::Booleano;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return TipoPropiedad::Texto;
+    else if constexpr (std::is_same_v<T, vb::Fecha>)
+        return TipoPropiedad::Fecha;
+    else if constexpr (std::is_same_v<T, vb::Variant>)
+        return TipoPropiedad::Variante;
+    else
+        static_assert(sizeof(T) == 0, "property type not supported");
+}
+
+// One registered property: its name, its column and its type.
+struct PropiedadRegistrada {
+    std::string propiedad;
+    std::string columna;
+    TipoPropiedad tipo;
+};
 
 // Points where the classes depart from one another.
 struct Variantes {
     bool generacionA = true;         // source "Leer Lista." (A) or "LeerLista" (B)
     bool memoVacioComoCero = false;  // an empty long text reads as 16-bit 0 instead of ""
     int reintentos = 9;              // retries of an insert whose Id collides
-    int pausaAntesDeId = 0;          // ms before CalculaRowId
     bool auditoria = true;           // stamps Usuario/Fecha_Alta/Fecha_Modificacion and the check
 };
 
@@ -39,15 +88,34 @@ public:
     void UsuarioClase(std::uint8_t u) { usuarioClase_ = u; }
 
     bool LeerFila(std::string_view clausulaWhere, bool obligatorio = false);
+    // LeerFila of the row with this Id, through a statement prepared once per connection.
+    bool LeerPorId(double id, bool obligatorio = false);
     Lista LeerLista(std::string_view sentenciaSQL);
     void Añadir(bool transaccion, double id = 0);
     void Actualizar(bool transaccion);
     void Borrar(bool transaccion);
     // Every rule passes unless the class declares its own.
     virtual bool EsValido() { return true; }
-    void LimpiarCampos() { Campos.Vaciar(); }
+    void LimpiarCampos();
+
+    // The shared-object rule in one call: re-reads the row by Id (-9000 when it is gone), applies
+    // `cambios` to the bag and writes it back.
+    void ActualizarPorId(double id, bool transaccion, const std::function<void()>& cambios);
 
     const std::string& Tabla() const { return tabla_; }
+    // The properties of the class in declaration order, each with its column and type.
+    const std::vector<PropiedadRegistrada>& Propiedades() const { return propiedades_; }
+
+    // Made by each property declaration: adds the property to its object's list.
+    class Registro {
+    public:
+        Registro(ClaseTabla& clase, const char* propiedad, const char* columna, TipoPropiedad tipo) {
+            clase.propiedades_.push_back({propiedad, columna, tipo});
+        }
+        // A copied object already holds the list: copying registers nothing again.
+        Registro(const Registro&) {}
+        Registro& operator=(const Registro&) { return *this; }
+    };
 
 protected:
     ClaseTabla(std::string tabla, Variantes variantes) : tabla_(std::move(tabla)), variantes_(variantes) {}
@@ -73,6 +141,10 @@ protected:
         return false;
     }
 
+    // Called inside Añadir's write level before the row is written: a class whose rows carry a
+    // natural key refuses a duplicate here (ErrorFilaDuplicada), under the same lock as the insert.
+    virtual void ComprobarDuplicado(ado::Connection&) {}
+
     // The value a column receives from the bag on insert and update; a class may transform one.
     virtual vb::Variant ValorParaEscribir(std::string_view columna, const vb::Variant& valor) {
         return valor;
@@ -82,17 +154,28 @@ protected:
     vb::Coleccion Campos;
 
 private:
+    // A row as the data layer gave it, column by column (the optimistic check compares these).
+    using Foto = std::vector<vb::Variant>;
+
     ado::Connection& Cnx(const char* fuente) const;
+    bool LeerDe(ado::Recordset& rs, bool obligatorio);
     void LeerCamposDeFila(ado::Recordset& rs);
     void EscribirCampos(ado::Recordset& rs, bool conId);
     void Comprobar(bool valido, const char* fuente);
     // The row under the bag's Id, writable; -9000 with `siBorrada` when it is gone.
     void AbrirFilaDelBag(ado::Recordset& rs, ado::Connection& c, const char* fuente, const char* siBorrada);
+    double IdNuevo(ado::Connection& c);
+    void ComprobarSinCambios(ado::Recordset& rs);
+    static Foto Fotografiar(ado::Recordset& rs);
 
     std::string tabla_;
     Variantes variantes_;
     ado::Connection* conexion_ = nullptr;
     std::uint8_t usuarioClase_ = 0;
+    std::vector<PropiedadRegistrada> propiedades_;
+    // The row as read by LeerFila and as last written by this object (column names in `fotoColumnas_`).
+    std::vector<std::string> fotoColumnas_;
+    Foto leida_, escrita_;
 };
 
 template <class T>
@@ -123,14 +206,19 @@ T ClaseTabla::Leer(std::string_view clave) const {
 
 }  // namespace vexadat
 
-// One property per column: a typed read and a write under the column's key.
+// Registers a property written by hand (its read and write are the class's own).
+#define VEXA_REGISTRAR(Tipo, Nombre, Clave) \
+    ::vexadat::ClaseTabla::Registro registro##Nombre##_{*this, #Nombre, Clave, ::vexadat::TipoDe<Tipo>()};
+
+// One property per column: a typed read and a write under the column's key, registered.
 #define VEXA_PROPIEDAD(Tipo, Nombre, Clave)           \
     Tipo Nombre() const {                             \
         return Leer<Tipo>(Clave);                     \
     }                                                 \
     void Nombre(const Tipo& valor) {                  \
         AsignarValorCampo(Clave, vb::Variant(valor)); \
-    }
+    }                                                 \
+    VEXA_REGISTRAR(Tipo, Nombre, Clave)
 
 // The audit columns every class but two carries.
 #define VEXA_PROPIEDADES_AUDITORIA(TipoFecha)          \

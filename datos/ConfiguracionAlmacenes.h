@@ -7,8 +7,7 @@ namespace vexadat {
 class ConfiguracionAlmacenes : public ClaseTabla {
 public:
     ConfiguracionAlmacenes()
-        : ClaseTabla("Configuracion_Almacenes",
-                     Variantes{.generacionA = true, .memoVacioComoCero = true, .pausaAntesDeId = 100}) {}
+        : ClaseTabla("Configuracion_Almacenes", Variantes{.generacionA = true, .memoVacioComoCero = true}) {}
 
     using ClaseTabla::EjecutarSQL;
     using ClaseTabla::sMensajeValidacion;

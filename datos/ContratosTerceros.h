@@ -8,8 +8,7 @@ namespace vexadat {
 class ContratosTerceros : public ClaseTabla {
 public:
     ContratosTerceros()
-        : ClaseTabla("ContratosTerceros",
-                     Variantes{.generacionA = true, .memoVacioComoCero = true, .pausaAntesDeId = 100}) {}
+        : ClaseTabla("ContratosTerceros", Variantes{.generacionA = true, .memoVacioComoCero = true}) {}
 
     using ClaseTabla::EjecutarSQL;
     using ClaseTabla::sMensajeValidacion;

@@ -1,6 +1,7 @@
 #include "datos/CultivadoresEntregas.h"
 
 #include "ado/Literales.h"
+#include "ado/Transaccion.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 
@@ -56,19 +57,9 @@ void BorrarCultivadoresDeEntrega(ado::Connection* conexion, const vb::Variant& i
         // Without a delivery the statement would match nothing and report success: refuse it.
         if (idEntrega.esNull()) throw vb::ErrorDelSistema(vb::errores::UsoNoValidoDeNull, fuente);
         const double id = vb::CDbl(idEntrega);
-        if (transaccion) c.BeginTrans();
-        try {
-            c.Execute("DELETE FROM Cultivadores_Entrega WHERE Id_Entrega = ?", {vb::Variant(id)});
-        } catch (...) {
-            if (transaccion) {
-                try {
-                    c.RollbackTrans();
-                } catch (...) {
-                }
-            }
-            throw;
-        }
-        if (transaccion) c.CommitTrans();
+        ado::Transaccion t(c, transaccion);
+        c.Execute("DELETE FROM Cultivadores_Entrega WHERE Id_Entrega = ?", {vb::Variant(id)});
+        t.Confirmar();
     } catch (const vb::ErrorVB& e) {
         throw vb::ErrorVB(e.numero, fuente, e.descripcion);
     }

@@ -30,6 +30,7 @@ public:
         AsignarValorCampo("Numero_Solicitud_Pago_Unico",
                           valor.empty() ? vb::Variant(vb::Null) : vb::Variant(valor));
     }
+    VEXA_REGISTRAR(std::string, NumeroSolicitudPagoUnico, "Numero_Solicitud_Pago_Unico")
 
     bool EsValido() override;
 

@@ -17,6 +17,7 @@ public:
     // Stores the text as a whole number (halves to even); error 13 for a text that is no number and
     // 6 beyond 32 bits, leaving the bag as it was.
     void NumeroPaquete(const std::string& valor);
+    VEXA_REGISTRAR(std::string, NumeroPaquete, "Numero_Paquete")
     VEXA_PROPIEDAD(std::string, DescripcionPaquete, "Descripcion_Paquete")
     VEXA_PROPIEDAD(std::uint8_t, Usuario, "Usuario")
     VEXA_PROPIEDAD(vb::Variant, FechaAlta, "Fecha_Alta")

@@ -7,9 +7,7 @@ namespace vexadat {
 
 class StockBalas : public ClaseTabla {
 public:
-    StockBalas()
-        : ClaseTabla("Stock_Balas",
-                     Variantes{.generacionA = true, .memoVacioComoCero = true, .pausaAntesDeId = 100}) {}
+    StockBalas() : ClaseTabla("Stock_Balas", Variantes{.generacionA = true, .memoVacioComoCero = true}) {}
 
     using ClaseTabla::EjecutarSQL;
     using ClaseTabla::sMensajeValidacion;

@@ -1,6 +1,7 @@
 #include "datos/Terceros.h"
 
 #include "datos/CifNif.h"
+#include "vb/ErrorVB.h"
 
 namespace vexadat {
 
@@ -42,6 +43,15 @@ bool Terceros::EsValido() {
     }
     return TextoRequerido("Primer_Apellido_Razon_Social", "Primer Apellido") &&
            TextoRequerido("Segundo_Apellido", "Segundo Apellido") && TextoRequerido("Nombre", "Nombre");
+}
+
+void Terceros::ComprobarDuplicado(ado::Connection& c) {
+    const vb::Variant cifNif = ObtenerValorCampo("Cif_Nif");
+    if (cifNif.esNull()) return;
+    ado::Recordset rs;
+    rs.Open("SELECT Id FROM Terceros WHERE Cif_Nif = ?", c, ado::adOpenStatic, ado::adLockReadOnly,
+            {vb::Variant(vb::Texto(cifNif))});
+    if (!rs.Eof()) throw vb::ErrorVB(ErrorFilaDuplicada, "Añadir", "El tercero ya existe.");
 }
 
 }  // namespace vexadat

@@ -36,6 +36,10 @@ public:
     VEXA_PROPIEDADES_AUDITORIA(std::string)
 
     bool EsValido() override;
+
+protected:
+    // One party per CIF/NIF: the look-up runs under the insert's own write lock.
+    void ComprobarDuplicado(ado::Connection& c) override;
 };
 
 }  // namespace vexadat

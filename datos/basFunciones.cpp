@@ -47,7 +47,6 @@ Lista ConvertirALista(ado::Recordset& rs) {
 }
 
 double CalculaRowId() {
-    vb::Sleep(200);
     const vb::Fecha ahora = vb::Now();
     const vb::Fecha referencia = vb::DateSerial(2017, 5, 22);
     // Whole seconds, free of the serial's binary fraction.

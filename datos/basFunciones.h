@@ -24,7 +24,7 @@ bool IsADODate(long tipo);
 Lista ConvertirALista(ado::Recordset& rs);
 
 // 11-digit row Id: the last 9 digits of the seconds since 22/05/2017 00:00 and two digits of the
-// timer; pauses 200 ms first (through the clock, so tests do not wait).
+// timer. No pause: Añadir makes Ids unique under the write lock (the table's largest Id + 1).
 double CalculaRowId();
 
 vb::Variant ToNum(const vb::Variant& valor);

@@ -135,21 +135,27 @@ void frmError::Form_Load() {
     lblProc->setText(ventanas::QTexto(ProcedimientoError));
 
     long numero = numero_;
+    std::string explicacion;
     if (numero_ < 0 && ConexionBD && !ConexionBD->Errors().empty()) {
         const ado::ErrorConexion primero = ErrorNativo(ConexionBD->Errors().front());
         numero = primero.numero;
         TextoError = primero.descripcion;
+        explicacion = primero.explicacion;
     }
     lblNumErr->setText(QString::number(numero));
     if (TextoError.empty()) TextoError = descripcion_;
     // Bracketed source names lead the provider's texts: keep what follows the last "]".
     if (const std::size_t p = TextoError.rfind(']'); p != std::string::npos)
         TextoError = TextoError.substr(p + 1);
+    // The user reads the failure in the user's words; the log keeps the provider's text.
+    std::string mostrado = TextoError;
     if (numero == NativoTablaBloqueada || numero == NativoRegistrosRelacionados)
-        TextoError = ReformularErrorNativo(numero, TextoError);
-    // A duplicate key is shown in the user's words; the log keeps the provider's text.
-    lblTexto->setText(ventanas::QTexto(
-        numero == NativoClaveDuplicada ? "Está intentando insertar un registro que ya existe." : TextoError));
+        mostrado = ReformularErrorNativo(numero, TextoError);
+    else if (numero == NativoClaveDuplicada)
+        mostrado = "Está intentando insertar un registro que ya existe.";
+    else if (!explicacion.empty())
+        mostrado = explicacion;
+    lblTexto->setText(ventanas::QTexto(mostrado));
     QApplication::beep();
 }
 

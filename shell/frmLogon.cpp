@@ -158,6 +158,13 @@ void frmLogon::Aceptar() {
     // Each attempt opens a new connection and a new user object.
     ConexionBD = std::make_unique<ado::Connection>();
     ConexionBD->Open((std::filesystem::path(sDirectorioBD) / bd::NombreFicheroBD).string());
+    // Refused here rather than at the user's first save, after work typed in vain.
+    if (!ConexionBD->PuedeEscribir()) {
+        ventanas::UI().MsgBox(TextoBaseSoloLectura(ConexionBD->Fichero()), ventanas::vbCritical,
+                              ventanas::TituloPrograma);
+        ConexionBD.reset();
+        return;
+    }
     oUsuarios = std::make_unique<vexadat::Usuarios>();
     oUsuarios->Conexion(*ConexionBD);
 

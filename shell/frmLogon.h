@@ -34,6 +34,13 @@ inline std::string TextoPinNoValido(const std::string& pin) {
            "que le asigne otro.";
 }
 
+// Refusal of a database file the user cannot write.
+inline std::string TextoBaseSoloLectura(const std::string& fichero) {
+    return "No puede trabajar con la Base de Datos " + fichero +
+           ": este usuario no tiene permiso para escribir en ella. Pida al administrador del equipo permiso "
+           "de escritura sobre el fichero y su carpeta.";
+}
+
 class frmLogon : public ventanas::Ventana {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "ui_frmTerceros.h"
 
 #include "ado/Literales.h"
+#include "ado/Transaccion.h"
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
 #include "shell/basCombos.h"
@@ -90,31 +91,6 @@ double IdEnBolsa() {
         return 0;
     }
 }
-
-// The transaction of one party's deletion; rolled back unless confirmed.
-class TransaccionBorrado {
-public:
-    explicit TransaccionBorrado(ado::Connection& c) : c_(c) { c_.BeginTrans(); }
-    void Confirmar() {
-        c_.CommitTrans();
-        abierta_ = false;
-    }
-    void Deshacer() {
-        if (!abierta_) return;
-        abierta_ = false;
-        c_.RollbackTrans();
-    }
-    ~TransaccionBorrado() {
-        try {
-            Deshacer();
-        } catch (...) {
-        }
-    }
-
-private:
-    ado::Connection& c_;
-    bool abierta_ = true;
-};
 
 }  // namespace
 
@@ -786,7 +762,12 @@ void frmTerceros::AnadirTercero() {
         oTerceros->EsPersonalDesmotadora(FiltroEsPersonalDesmotadora);
         oTerceros->EsTransportista(FiltroEsTransportista);
         oTerceros->Añadir(true);
-    } catch (const vb::ErrorVB&) {
+    } catch (const vb::ErrorVB& e) {
+        if (e.numero == vexadat::ErrorFilaDuplicada) {  // another workstation added it meanwhile
+            MostrarMensaje(500);
+            txtCifNif->setFocus();
+            return;
+        }
         InformarError(NombreVentana, "Añadir Tercero - cmdAceptar_Click");
         return;
     }
@@ -1068,7 +1049,7 @@ bool frmTerceros::PuedeBorrarTercero(int fila) {
 }
 
 void frmTerceros::BorrarTercero(double id, const std::string& cifNif) {
-    TransaccionBorrado t(*ConexionBD);
+    ado::Transaccion t(*ConexionBD);
     auto borrarCada = [](const vexadat::Lista& filas, auto alBorrar) {
         if (!filas) return;
         for (std::size_t f = 0; f < filas->Filas(); ++f) alBorrar(vb::CDbl((*filas)(0, f)));

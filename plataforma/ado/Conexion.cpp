@@ -1,5 +1,9 @@
 // The connection: one SQLite file shared by several workstations through its file locks.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "ado/Interno.h"
 #include "ado/TraductorJet.h"
@@ -29,6 +33,21 @@ struct Finalizador {
 };
 using SentenciaPropia = std::unique_ptr<sqlite3_stmt, Finalizador>;
 
+// Waits for another workstation's lock in short, slightly uneven steps up to the connection's
+// limit. The engine's own wait backs off to 100 ms steps, so a workstation that keeps saving takes
+// the lock again and again while the others sleep past the moments it is free, until they fail.
+int EsperarBloqueo(void* datos, int intentos) {
+    auto& im = *static_cast<Connection::Impl*>(datos);
+    const auto ahora = std::chrono::steady_clock::now();
+    if (intentos == 0) im.inicioEspera = ahora;
+    const auto esperado = std::chrono::duration_cast<std::chrono::milliseconds>(ahora - im.inicioEspera);
+    if (esperado.count() >= im.esperaMs) return 0;
+    static thread_local unsigned semilla = static_cast<unsigned>(::getpid()) * 2654435761u;
+    semilla = semilla * 1103515245u + 12345u;
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + (semilla >> 16) % 1000));
+    return 1;
+}
+
 }  // namespace
 
 void Connection::Impl::ExigirAbierta(const char* fuente) const {
@@ -38,6 +57,33 @@ void Connection::Impl::ExigirAbierta(const char* fuente) const {
 
 void Connection::Impl::Fallo(const char* fuente) {
     Fallo(sqlite3_extended_errcode(db), db ? sqlite3_errmsg(db) : "out of memory", fuente);
+}
+
+std::string ExplicacionFallo(int codigo) {
+    switch (codigo & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "La base de datos está bloqueada por otro puesto. Espere unos momentos y vuelva a "
+                   "intentarlo.";
+        case SQLITE_FULL:
+            return "El disco de la base de datos está lleno y no se ha guardado nada. Libere espacio en él "
+                   "y vuelva a intentarlo.";
+        case SQLITE_READONLY:
+            return "La base de datos es de sólo lectura para este usuario. Pida permiso de escritura sobre "
+                   "el fichero y su carpeta al administrador del equipo.";
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return "La base de datos está dañada. Deje de usarla, avise al administrador y recupere la "
+                   "última copia de seguridad.";
+        case SQLITE_IOERR:
+            return "No se puede leer o escribir el fichero de la base de datos. Compruebe la conexión con "
+                   "la carpeta compartida y vuelva a intentarlo.";
+        case SQLITE_CANTOPEN:
+            return "No se puede abrir el fichero de la base de datos. Compruebe que existe y que su "
+                   "carpeta está disponible.";
+        default:
+            return {};
+    }
 }
 
 void Connection::Impl::Fallo(int extendido, const std::string& mensaje, const char* fuente) {
@@ -65,8 +111,10 @@ void Connection::Impl::Fallo(int extendido, const std::string& mensaje, const ch
             numero = nativo = errores::Bloqueo;
             break;
     }
-    errores.assign(1, ErrorConexion{nativo, mensaje});
-    Lanzar(numero, fuente, mensaje);
+    std::string explicacion = numero == errores::Bloqueo ? ExplicacionFallo(extendido) : std::string();
+    errores.assign(1, ErrorConexion{nativo, mensaje, explicacion});
+    // The user reads what happened and what to do; the engine's text stays in the error list.
+    Lanzar(numero, fuente, explicacion.empty() ? mensaje : explicacion);
 }
 
 sqlite3_stmt* Connection::Impl::Preparada(const std::string& sql, const char* fuente) {
@@ -194,7 +242,7 @@ void Connection::Open(const std::string& fichero, bool crear) {
         im.Fallo(ext, mensaje + ": " + fichero, kFuenteConexion);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, im.esperaMs);
+    sqlite3_busy_handler(db, EsperarBloqueo, &im);
     // A file that is no database only shows itself on the first read.
     rc = sqlite3_exec(db, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
                       nullptr);
@@ -204,6 +252,19 @@ void Connection::Open(const std::string& fichero, bool crear) {
         sqlite3_close_v2(db);
         im.db = nullptr;
         im.Fallo(ext, mensaje + ": " + fichero, kFuenteConexion);
+    }
+    // A gin's file lives in a shared folder, where only the rollback journal is safe (a write-ahead
+    // log needs shared memory on one machine); every commit reaches the disk before it returns.
+    {
+        sqlite3_stmt* st = nullptr;
+        std::string modo;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            modo = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        if (sqlite3_stricmp(modo.c_str(), "delete") != 0)
+            sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     }
     RegistrarFuncionesJet(db);
     im.fichero = fichero;
@@ -286,6 +347,28 @@ void Connection::RollbackTrans() {
     --im.nivel;
 }
 
+bool Connection::PuedeEscribir() {
+    auto& im = *impl_;
+    im.ExigirAbierta(kFuenteConexion);
+    if (sqlite3_db_readonly(im.db, "main") == 1) return false;
+    if (im.nivel > 0) return true;  // a write level is already held
+    // Rewriting the version number with its own value writes the file's first page through the
+    // journal, as every save does; the rollback leaves the file as it was.
+    int version = 0;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(im.db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    const std::string prueba = "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(version) + ";";
+    const int rc = sqlite3_exec(im.db, prueba.c_str(), nullptr, nullptr, nullptr);
+    const int ext = sqlite3_extended_errcode(im.db);
+    if (!sqlite3_get_autocommit(im.db)) sqlite3_exec(im.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    const int primario = ext & 0xFF;
+    return primario == SQLITE_BUSY || primario == SQLITE_LOCKED;
+}
+
 long Connection::NivelTransaccion() const {
     return impl_->nivel;
 }
@@ -298,7 +381,6 @@ void Connection::LimpiarErrores() {
 
 void Connection::TiempoEsperaBloqueo(int ms) {
     impl_->esperaMs = ms;
-    if (impl_->db) sqlite3_busy_timeout(impl_->db, ms);
 }
 
 sqlite3* Connection::Nativo() const {

@@ -2,6 +2,7 @@
 // Pieces the connection and the recordset share; not for callers of the data layer.
 #include "ado/ApiSqlite.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,10 +29,12 @@ struct Connection::Impl {
     std::string fichero;
     long nivel = 0;
     int esperaMs = 10000;
+    std::chrono::steady_clock::time_point inicioEspera;  // of the lock being waited for now
     std::vector<ErrorConexion> errores;
     // Recreated at every Open; recordsets keep a weak reference to notice a closed connection.
     std::shared_ptr<int> sesion;
     std::unordered_map<std::string, sqlite3_stmt*> sentencias;  // prepared once, reused
+    std::unordered_map<std::string, std::string> traducciones;  // of statements opened with parameters
     std::unordered_map<std::string, std::shared_ptr<const InfoTabla>> tablas;
 
     void ExigirAbierta(const char* fuente) const;

@@ -224,7 +224,7 @@ struct Recordset::Impl {
     unsigned long generacion = 1;
 
     bool cargado = true;
-    sqlite3_stmt* pendiente = nullptr;  // the statement a lazy recordset reads from
+    std::string pendiente;  // the statement a lazy recordset reads from (the connection keeps it prepared)
 
     enum class Modo { Ninguno, Nueva, Edicion } modo = Modo::Ninguno;
     std::vector<vb::Variant> buffer;
@@ -235,10 +235,6 @@ struct Recordset::Impl {
 
     std::vector<char> mascaraInsercion;
     sqlite3_stmt* insercion = nullptr;  // owned by the connection's cache
-
-    ~Impl() {
-        if (pendiente) sqlite3_finalize(pendiente);
-    }
 
     std::size_t NCols() const { return cols.size(); }
     std::size_t NFilas() const { return viva.size(); }
@@ -363,9 +359,10 @@ struct Recordset::Impl {
         datos.clear();
         rowids.clear();
         viva.clear();
-        LeerFilas(pendiente);
-        sqlite3_finalize(pendiente);
-        pendiente = nullptr;
+        sqlite3_stmt* st = cx->Preparada(pendiente, kFuenteRecordset);
+        LeerFilas(st);
+        sqlite3_reset(st);
+        pendiente.clear();
         cargado = true;
         Reordenar();
         Mover(0);
@@ -605,6 +602,16 @@ Recordset::~Recordset() = default;
 
 void Recordset::Open(std::string_view origen, Connection& conexion, CursorTypeEnum cursor,
                      LockTypeEnum bloqueo) {
+    Abrir(origen, conexion, cursor, bloqueo, nullptr);
+}
+
+void Recordset::Open(std::string_view origen, Connection& conexion, CursorTypeEnum cursor,
+                     LockTypeEnum bloqueo, const std::vector<vb::Variant>& parametros) {
+    Abrir(origen, conexion, cursor, bloqueo, &parametros);
+}
+
+void Recordset::Abrir(std::string_view origen, Connection& conexion, CursorTypeEnum cursor,
+                      LockTypeEnum bloqueo, const std::vector<vb::Variant>* parametros) {
     Close();
     auto& cx = conexion.impl();
     cx.ExigirAbierta(kFuenteRecordset);
@@ -614,6 +621,12 @@ void Recordset::Open(std::string_view origen, Connection& conexion, CursorTypeEn
         Lanzar(errores::ArgumentoNoValido, kFuenteRecordset, "El origen del recordset está vacío.");
     auto traducir = [&](const std::string& s) {
         try {
+            // Statements with parameters are the program's fixed texts: translated once.
+            if (parametros) {
+                auto it = cx.traducciones.find(s);
+                if (it == cx.traducciones.end()) it = cx.traducciones.emplace(s, TraducirJet(s)).first;
+                return it->second;
+            }
             return TraducirJet(s);
         } catch (const vb::ErrorVB& e) {
             cx.errores.assign(1, ErrorConexion{e.numero, e.descripcion});
@@ -634,9 +647,10 @@ void Recordset::Open(std::string_view origen, Connection& conexion, CursorTypeEn
         im->conRowid = escritura && !info->esVista;
         im->actualizable = im->conRowid;
         const std::string q = CitarNombre(info->nombre);
-        im->Preparar(im->conRowid ? "SELECT " + q + ".rowid, * FROM " + q : "SELECT * FROM " + q,
-                     im->pendiente);
-        im->DescribirColumnas(im->pendiente);
+        // Described from the connection's prepared statement: opening a table to add a row to it
+        // prepares nothing and reads nothing.
+        im->pendiente = im->conRowid ? "SELECT " + q + ".rowid, * FROM " + q : "SELECT * FROM " + q;
+        im->DescribirColumnas(cx.Preparada(im->pendiente, kFuenteRecordset));
         im->cargado = false;
     } else {
         const auto palabra = PrimeraPalabra(texto);
@@ -659,11 +673,25 @@ void Recordset::Open(std::string_view origen, Connection& conexion, CursorTypeEn
                 }
             }
         }
-        sqlite3_stmt* st = nullptr;
-        im->Preparar(sql, st);
-        SentenciaPropia propia(st);
-        im->DescribirColumnas(st);
-        im->LeerFilas(st);
+        if (parametros) {
+            // Prepared once per connection, read to the end here, and left reset for the next open.
+            sqlite3_stmt* st = cx.Preparada(sql, kFuenteRecordset);
+            const int n = sqlite3_bind_parameter_count(st);
+            if (n != static_cast<int>(parametros->size()))
+                Lanzar(errores::Sintaxis, kFuenteRecordset,
+                       "Faltan valores para los parámetros de la sentencia (" + std::to_string(n) + ").");
+            for (int i = 1; i <= n; ++i) EnlazarValor(st, i, (*parametros)[static_cast<std::size_t>(i - 1)]);
+            im->DescribirColumnas(st);
+            im->LeerFilas(st);
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        } else {
+            sqlite3_stmt* st = nullptr;
+            im->Preparar(sql, st);
+            SentenciaPropia propia(st);
+            im->DescribirColumnas(st);
+            im->LeerFilas(st);
+        }
         im->Reordenar();
     }
     im->abierto = true;

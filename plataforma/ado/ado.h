@@ -63,8 +63,15 @@ constexpr long NativoClaveDuplicada = -105121349;
 
 struct ErrorConexion {
     long numero;
-    std::string descripcion;
+    std::string descripcion;  // the engine's own text, as the error log keeps it
+    // What the user reads instead, with what to do, for a failure of the file itself (locked, full,
+    // read-only, damaged, unreachable); empty for the others.
+    std::string explicacion = {};
 };
+
+// The user's sentence for a failure of the database file, by SQLite's (extended) result code; empty
+// when the code is no failure of the file.
+std::string ExplicacionFallo(int codigoSqlite);
 
 class Recordset;
 
@@ -101,6 +108,11 @@ public:
     // rollback keep it, so the failure that made a caller roll back is still there to read.
     const std::vector<ErrorConexion>& Errors() const;
     void LimpiarErrores();
+
+    // Whether this user can write the file: false when it opened read-only or a trial write (undone
+    // at once) is refused by the file or its folder. A file locked by another workstation counts as
+    // writable: the lock passes.
+    bool PuedeEscribir();
 
     // Milliseconds another process's lock is waited for before failing (default 10 000).
     void TiempoEsperaBloqueo(int ms);
@@ -147,6 +159,10 @@ public:
     // (UPDATE/DELETE) is run for its effect and leaves the recordset closed.
     void Open(std::string_view origen, Connection& conexion, CursorTypeEnum cursor = adOpenStatic,
               LockTypeEnum bloqueo = adLockReadOnly);
+    // A statement that runs again and again, with its values bound to its "?" placeholders: it is
+    // translated and prepared once per connection and reused at every open.
+    void Open(std::string_view origen, Connection& conexion, CursorTypeEnum cursor, LockTypeEnum bloqueo,
+              const std::vector<vb::Variant>& parametros);
     void Close();
     bool Abierto() const;
 
@@ -188,6 +204,8 @@ public:
     struct Impl;
 
 private:
+    void Abrir(std::string_view origen, Connection& conexion, CursorTypeEnum cursor, LockTypeEnum bloqueo,
+               const std::vector<vb::Variant>* parametros);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,10 +1,28 @@
 #include "vb/Coleccion.h"
 
+#include <algorithm>
+
 #include "vb/Texto.h"
 
 namespace vb {
 
-bool MismoNombre(std::string_view a, std::string_view b) { return CompararTextoEs(a, b) == 0 && UCase(a) == UCase(b); }
+bool MismoNombre(std::string_view a, std::string_view b) {
+    auto lento = [&] { return CompararTextoEs(a, b) == 0 && UCase(a) == UCase(b); };
+    // Column and key names are plain ASCII nearly always: compared byte by byte, and most pairs part
+    // at their first letter. Any other character goes to the full comparison.
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        char x = a[i], y = b[i];
+        if ((static_cast<unsigned char>(x) | static_cast<unsigned char>(y)) >= 0x80) return lento();
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    if (a.size() == b.size()) return true;
+    for (const char c : (a.size() > n ? a : b).substr(n))
+        if (static_cast<unsigned char>(c) >= 0x80) return lento();
+    return false;
+}
 
 std::ptrdiff_t Coleccion::Buscar(std::string_view clave) const {
     for (std::size_t i = 0; i < entradas_.size(); ++i)
@@ -22,7 +40,9 @@ Variant Coleccion::Obtener(std::string_view clave) const {
     return i < 0 ? Variant(Null) : entradas_[static_cast<std::size_t>(i)].second;
 }
 
-bool Coleccion::Contiene(std::string_view clave) const { return Buscar(clave) >= 0; }
+bool Coleccion::Contiene(std::string_view clave) const {
+    return Buscar(clave) >= 0;
+}
 
 void Coleccion::Quitar(std::string_view clave) {
     auto i = Buscar(clave);

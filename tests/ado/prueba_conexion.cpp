@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "BaseTemporal.h"
+#include "comun/BaseDatosPrueba.h"
 
 using namespace pruebas_ado;
 
@@ -34,7 +35,10 @@ TEST_F(Conexion, AbrirSoloFicherosQueSonBasesDeDatos) {
     } catch (const vb::ErrorVB& e) {
         EXPECT_EQ(e.numero, ado::errores::Bloqueo);
         EXPECT_EQ(e.fuente, "Conexion");
-        EXPECT_NE(e.descripcion.find("not a database"), std::string::npos) << e.descripcion;
+        // The user reads what to do; the engine's text stays in the error list for the log.
+        EXPECT_EQ(e.descripcion, ado::ExplicacionFallo(SQLITE_NOTADB));
+        ASSERT_EQ(c.Errors().size(), 1u);
+        EXPECT_NE(c.Errors().front().descripcion.find("not a database"), std::string::npos);
     }
     EXPECT_FALSE(c.Abierta());
     std::filesystem::remove(basura);
@@ -112,6 +116,135 @@ TEST_F(Conexion, ElSegundoPuestoEsperaAlPrimeroYFallaComoBloqueoSiNoLlegaASuTurn
     otra.Execute("INSERT INTO T VALUES (3, 'c')");
     otra.CommitTrans();
     EXPECT_EQ(Contar("T"), 3);
+}
+
+// A file left in write-ahead mode goes back to the rollback journal (the only one that works in a
+// shared folder), and every commit is written through.
+TEST_F(Conexion, AlAbrirDiarioDeReversionYEscrituraCompleta) {
+    cx.Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(ruta.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    cx.Open(ruta);
+    auto pragma = [&](const char* p) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(cx.Nativo(), p, -1, &st, nullptr);
+        std::string r =
+            sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+        sqlite3_finalize(st);
+        return r;
+    };
+    EXPECT_EQ(pragma("PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(pragma("PRAGMA synchronous"), "2");
+    EXPECT_FALSE(std::filesystem::exists(ruta + "-wal"));
+}
+
+// Failures of the file itself reach the user in Spanish with what to do; the engine's own text stays
+// in the error list, which is what the error log keeps.
+TEST_F(Conexion, FallosDelFicheroEnEspanolConElTextoOriginalEnLaLista) {
+    struct Caso {
+        const char* caso;
+        int codigo;
+        const char* original;
+        std::function<void()> provocar;
+    };
+    ado::Connection otra;
+    otra.Open(ruta);
+    const Caso casos[] = {
+        {"bloqueada", SQLITE_BUSY, "locked",
+         [&] {
+             otra.TiempoEsperaBloqueo(0);
+             cx.BeginTrans();
+             try {
+                 otra.Execute("INSERT INTO T VALUES (5, 'e')");
+             } catch (...) {
+                 cx.RollbackTrans();
+                 throw;
+             }
+         }},
+        {"llena", SQLITE_FULL, "full",
+         [&] {
+             otra.EjecutarNativo("PRAGMA max_page_count = 2");
+             otra.Execute("INSERT INTO T VALUES (6, ?)", {vb::Variant(std::string(20000, 'x'))});
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        try {
+            c.provocar();
+            ADD_FAILURE() << "no error";
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_EQ(e.numero, ado::errores::Bloqueo);
+            EXPECT_EQ(e.descripcion, ado::ExplicacionFallo(c.codigo));
+            EXPECT_FALSE(e.descripcion.empty());
+            ASSERT_EQ(otra.Errors().size(), 1u);
+            EXPECT_NE(otra.Errors().front().descripcion.find(c.original), std::string::npos)
+                << otra.Errors().front().descripcion;
+            EXPECT_EQ(otra.Errors().front().explicacion, e.descripcion);
+        }
+    }
+    // Other failures keep their own text.
+    EXPECT_TRUE(ado::ExplicacionFallo(SQLITE_CONSTRAINT).empty());
+    otra.Close();
+}
+
+TEST_F(Conexion, PuedeEscribirSalvoEnUnFicheroDeSoloLectura) {
+    EXPECT_TRUE(cx.PuedeEscribir());
+    EXPECT_EQ(cx.NivelTransaccion(), 0);
+    EXPECT_EQ(Contar("T"), 1);
+    // Another workstation holding the lock does not make the file read-only.
+    ado::Connection otra;
+    otra.Open(ruta);
+    otra.BeginTrans();
+    cx.TiempoEsperaBloqueo(0);
+    EXPECT_TRUE(cx.PuedeEscribir());
+    otra.RollbackTrans();
+    otra.Close();
+    cx.Close();
+
+    comun::ProtegerContraEscritura proteccion(ruta);
+    if (!proteccion.Activa()) GTEST_SKIP() << "this machine cannot make a file read-only for this user";
+    cx.Open(ruta);
+    EXPECT_FALSE(cx.PuedeEscribir());
+    try {
+        cx.Execute("INSERT INTO T VALUES (2, 'b')");
+        ADD_FAILURE() << "no error";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_EQ(e.descripcion, ado::ExplicacionFallo(SQLITE_READONLY));
+        EXPECT_NE(cx.Errors().front().descripcion.find("readonly"), std::string::npos);
+    }
+    cx.Close();
+}
+
+// A statement opened with parameters is prepared once and reused with other values.
+TEST_F(Conexion, RecordsetConParametrosReutilizaLaSentencia) {
+    cx.Execute("INSERT INTO T VALUES (2, 'b')");
+    for (double id : {1.0, 2.0, 3.0}) {
+        ado::Recordset rs;
+        rs.Open("SELECT Nombre FROM T WHERE Id = ?", cx, ado::adOpenKeyset, ado::adLockOptimistic,
+                {vb::Variant(id)});
+        if (id == 3.0) {
+            EXPECT_TRUE(rs.Eof());
+            continue;
+        }
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs["Nombre"], vb::Variant(id == 1.0 ? "a" : "b"));
+        rs.Fields("Nombre").Value(vb::Variant(id == 1.0 ? "A" : "B"));
+        rs.Update();
+    }
+    EXPECT_EQ(Crudo("SELECT Nombre FROM T WHERE Id = 1"), "A");
+    EXPECT_EQ(Crudo("SELECT Nombre FROM T WHERE Id = 2"), "B");
+    ado::Recordset rs;
+    rs.Open("SELECT Nombre FROM T WHERE Id = ?", cx, ado::adOpenKeyset, ado::adLockOptimistic,
+            {vb::Variant(1.0)});
+    EXPECT_EQ(rs["Nombre"], vb::Variant("A"));
+    rs.Close();
+    EXPECT_EQ(NumeroDeError([&] {
+                  rs.Open("SELECT Nombre FROM T WHERE Id = ?", cx, ado::adOpenStatic, ado::adLockReadOnly,
+                          {});
+              }),
+              ado::errores::Sintaxis);
 }
 
 TEST_F(Conexion, RecordsetDeUnaConexionCerradaNoSigueTrabajando) {

@@ -1,5 +1,10 @@
 #include "comun/BaseDatosPrueba.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -7,6 +12,41 @@
 #include "vb/Fecha.h"
 
 namespace comun {
+
+ProtegerContraEscritura::ProtegerContraEscritura(const std::filesystem::path& fichero) : fichero_(fichero) {
+    if (geteuid() != 0) {
+        std::error_code ec;
+        std::filesystem::permissions(fichero_, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove, ec);
+        activa_ = !ec && access(fichero_.c_str(), W_OK) != 0;
+        return;
+    }
+    const int fd = open(fichero_.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    int banderas = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &banderas) == 0) {
+        banderas |= FS_IMMUTABLE_FL;
+        inmutable_ = activa_ = ioctl(fd, FS_IOC_SETFLAGS, &banderas) == 0;
+    }
+    close(fd);
+}
+
+ProtegerContraEscritura::~ProtegerContraEscritura() {
+    if (!inmutable_) {
+        std::error_code ec;
+        std::filesystem::permissions(fichero_, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ec);
+        return;
+    }
+    const int fd = open(fichero_.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    int banderas = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &banderas) == 0) {
+        banderas &= ~FS_IMMUTABLE_FL;
+        ioctl(fd, FS_IOC_SETFLAGS, &banderas);
+    }
+    close(fd);
+}
 
 CarpetaTemporal::CarpetaTemporal(std::string_view prefijo) {
     std::string plantilla =

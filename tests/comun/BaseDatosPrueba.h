@@ -40,6 +40,23 @@ private:
     std::optional<std::string> anterior_;
 };
 
+// Makes a file read-only for this process while the object lives: its permissions, or for the
+// superuser (whom permissions do not stop) the file system's immutable flag. Activa() is false
+// where neither works.
+class ProtegerContraEscritura {
+public:
+    explicit ProtegerContraEscritura(const std::filesystem::path& fichero);
+    ~ProtegerContraEscritura();
+    ProtegerContraEscritura(const ProtegerContraEscritura&) = delete;
+    ProtegerContraEscritura& operator=(const ProtegerContraEscritura&) = delete;
+    bool Activa() const { return activa_; }
+
+private:
+    std::filesystem::path fichero_;
+    bool activa_ = false;
+    bool inmutable_ = false;
+};
+
 class BaseDatosPrueba {
 public:
     // The moment the fixed clock shows: 15/10/2023 10:00:00.

@@ -474,23 +474,21 @@ TEST_F(MiembrosProduccion, ReintentosDeIdPorClase) {
     EXPECT_EQ(Filas("Contabilidad_Balas"), 10 + 1 + 49 + 1 + 50);
 }
 
-TEST_F(MiembrosProduccion, StockBalasEsperaAntesDelId) {
-    // 200 ms inside the Id generator keep 10:00:59.750 in the same second; StockBalas waits 100 ms
-    // more and reaches the next one. The two last places of an Id are 00 at that hour.
+TEST_F(MiembrosProduccion, StockBalasNoEsperaAntesDelId) {
+    // The clock does not move on the insert path: two tables added at one instant take its Id.
     const vb::Fecha inicio = Momento(2023, 10, 15, 10, 0, 59, 750);
     Reloj().Fijar(inicio);
     ContabilidadBalas c;
     c.Conexion(Cn());
     c.Peso(0);
     c.Añadir(true);
-    Reloj().Fijar(inicio);
     StockBalas s;
     s.Conexion(Cn());
     s.Añadir(true);
-    EXPECT_EQ(s.Id() - c.Id(), 100.0);
+    EXPECT_EQ(Reloj().Ahora(), inicio);
+    EXPECT_EQ(s.Id(), c.Id());
 
-    // With an Id given there is no wait at all.
-    Reloj().Fijar(inicio);
+    // With an Id given that Id is stored.
     s.LimpiarCampos();
     s.Añadir(true, kOtroId);
     EXPECT_EQ(Reloj().Ahora(), inicio);

@@ -237,7 +237,8 @@ TEST_F(Clases, GeneracionBDevuelveElMensajeEnElError) {
     EXPECT_EQ(Cn().NivelTransaccion(), 0);
 }
 
-// The 100 ms pause before the Id in three classes, and the source of LeerLista's errors by generation.
+// No class waits on the insert path (not even those that once paused before the Id), and the source
+// of LeerLista's errors by generation.
 TEST_F(Clases, VariantesPorClase) {
     struct Caso {
         const char* clase;
@@ -256,7 +257,7 @@ TEST_F(Clases, VariantesPorClase) {
     auto solicitante = Nueva<SolTerceros>();
     const char* mal = "SELECT FROM";
     const Caso casos[] = {
-        {"PersonalDesmotadora", [&] { personal.Añadir(true); }, 200, [&] { personal.LeerLista(mal); },
+        {"PersonalDesmotadora", [&] { personal.Añadir(true); }, 0, [&] { personal.LeerLista(mal); },
          "Leer Lista."},
         {"Terceros",
          [&] {
@@ -265,20 +266,19 @@ TEST_F(Clases, VariantesPorClase) {
              tercero.PrimerApellidoRazonSocial("FOREIGN");
              tercero.Añadir(true);
          },
-         200, [&] { tercero.LeerLista(mal); }, "LeerLista"},
+         0, [&] { tercero.LeerLista(mal); }, "LeerLista"},
         {"Autorizados",
          [&] {
              autorizado.IdTerceroAutorizador(1);
              autorizado.IdTerceroAutorizado(2);
              autorizado.Añadir(true);
          },
-         200, [&] { autorizado.LeerLista(mal); }, "LeerLista"},
-        {"Usuarios", [&] { usuario.Añadir(true); }, 200, [&] { usuario.LeerLista(mal); }, "LeerLista"},
-        {"ContratosTerceros", [&] { contrato.Añadir(true); }, 300, [&] { contrato.LeerLista(mal); },
+         0, [&] { autorizado.LeerLista(mal); }, "LeerLista"},
+        {"Usuarios", [&] { usuario.Añadir(true); }, 0, [&] { usuario.LeerLista(mal); }, "LeerLista"},
+        {"ContratosTerceros", [&] { contrato.Añadir(true); }, 0, [&] { contrato.LeerLista(mal); },
          "Leer Lista."},
-        {"AdendasContratos", [&] { adenda.Añadir(true); }, 300, [&] { adenda.LeerLista(mal); },
-         "Leer Lista."},
-        {"ConfiguracionAlmacenes", [&] { almacen.Añadir(true); }, 300, [&] { almacen.LeerLista(mal); },
+        {"AdendasContratos", [&] { adenda.Añadir(true); }, 0, [&] { adenda.LeerLista(mal); }, "Leer Lista."},
+        {"ConfiguracionAlmacenes", [&] { almacen.Añadir(true); }, 0, [&] { almacen.LeerLista(mal); },
          "Leer Lista."},
         {"SolTerceros", nullptr, 0, [&] { solicitante.LeerLista(mal); }, "Leer Lista."},
     };

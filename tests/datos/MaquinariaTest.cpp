@@ -258,19 +258,48 @@ TEST_F(Maquinaria, FechasYNumerosSeEscribenPorToDateYToNum) {
     }
 }
 
+// The Id of an insert is the larger of the clock's and the table's largest + 1, so two inserts
+// never meet whatever the clock says.
+TEST_F(Maquinaria, IdEsElMayorEntreElRelojYElMayorDeLaTablaMasUno) {
+    struct Caso {
+        const char* caso;
+        std::optional<double> desplazamiento;  // of the table's largest Id from the clock's Id
+        double esperado;                       // from the clock's Id
+    };
+    const Caso casos[] = {
+        {"tabla vacía", std::nullopt, 0},
+        {"reloj por delante", -5, 0},
+        {"reloj igual", 0, 1},
+        {"reloj por detrás", 500, 501},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Cn().Execute("DELETE FROM Prueba");
+        const double reloj = IdSiguiente();
+        if (c.desplazamiento) Insertar(reloj + *c.desplazamiento, "previa");
+        ClasePrueba o = Nueva();
+        o.Texto("nueva");
+        o.Añadir(true);
+        EXPECT_EQ(o.Id(), reloj + c.esperado);
+        EXPECT_EQ(Columna("Prueba", "Texto", reloj + c.esperado), vb::Variant("nueva"));
+        EXPECT_EQ(Reloj().Ahora(), comun::BaseDatosPrueba::AhoraPrueba());  // nothing waited
+    }
+}
+
+// A given Id that is taken is retried with the next one, nine times at most.
 TEST_F(Maquinaria, ColisionDeIdReintentaHastaNueveVeces) {
     struct Caso {
-        int ocupadas;  // rows already holding the Ids from the one the clock gives
+        int ocupadas;  // rows already holding the Ids from the one given
         bool falla;
     };
+    const double base = 20195280000;
     for (const Caso c : {Caso{0, false}, Caso{1, false}, Caso{9, false}, Caso{10, true}}) {
         SCOPED_TRACE(c.ocupadas);
         Cn().Execute("DELETE FROM Prueba");
-        const double base = IdSiguiente();
         for (int i = 0; i < c.ocupadas; ++i) Insertar(base + i, "ocupada");
         ClasePrueba o = Nueva();
         o.Texto("nueva");
-        const auto e = ErrorDe([&] { o.Añadir(true); });
+        const auto e = ErrorDe([&] { o.Añadir(true, base); });
         EXPECT_EQ(Cn().NivelTransaccion(), 0);
         if (c.falla) {
             ASSERT_TRUE(e);
@@ -486,6 +515,16 @@ protected:
         return c.Id();
     }
     std::string Guardado(double id) { return vb::Texto(Columna(R::tabla, R::columna, id)); }
+    // Two workstations that have read row `id`: the first on this test's connection, the second on
+    // `otra`, which it opens.
+    std::pair<Clase, Clase> DosQueLeen(ado::Connection& otra, double id) {
+        otra.Open(this->bd_.Fichero().string());
+        auto a = Nueva(Cn(), 1);
+        auto b = Nueva(otra, 2);
+        EXPECT_TRUE(a.LeerFila(IdSql(id)));
+        EXPECT_TRUE(b.LeerFila(IdSql(id)));
+        return {std::move(a), std::move(b)};
+    }
 };
 
 using Clases = ::testing::Types<RasgosPrueba, RasgosPersonal>;
@@ -552,6 +591,53 @@ TYPED_TEST(Ciclo, ActualizarTrasElCambioDeOtroDa9001) {
     }
 }
 
+// Two workstations save one row in the same second as its previous save: the stamps are equal,
+// yet the second save is refused and the first one's value stays.
+TYPED_TEST(Ciclo, MismoSegundoDosConexionesNoPierdeElPrimerCambio) {
+    for (bool actualizadaAntes : {true, false}) {
+        SCOPED_TRACE(actualizadaAntes ? "fila ya actualizada" : "fila nunca actualizada");
+        const double id = this->Sembrar(actualizadaAntes);
+        const vb::Fecha instante = this->Reloj().Ahora();
+        if (actualizadaAntes) {
+            auto previo = this->Nueva();
+            ASSERT_TRUE(previo.LeerFila(IdSql(id)));
+            previo.Actualizar(true);  // the row's last save is this very second
+        }
+        ado::Connection otra;
+        auto [a, b] = this->DosQueLeen(otra, id);
+        TypeParam::Llenar(a, "PRIMERO");
+        a.Actualizar(true);
+        TypeParam::Llenar(b, "SEGUNDO");
+        EXPECT_TRUE(Lanza([&] { b.Actualizar(true); }, vexadat::ErrorFilaCambiada, "Actualizar"));
+        EXPECT_EQ(this->Guardado(id), "PRIMERO");
+        EXPECT_EQ(this->Reloj().Ahora(), instante);
+        otra.Close();
+    }
+}
+
+// A save inside the caller's transaction that the caller rolls back leaves the row as read: the
+// retry of the same object is no conflict, while another user's change still is.
+TYPED_TEST(Ciclo, ReintentoTrasDeshacerElLlamadorNoEsConflicto) {
+    const double id = this->Sembrar(true);
+    auto yo = this->Nueva();
+    ASSERT_TRUE(yo.LeerFila(IdSql(id)));
+    TypeParam::Llenar(yo, "REINTENTADO");
+    this->Cn().BeginTrans();
+    yo.Actualizar(false);
+    this->Cn().RollbackTrans();
+    this->Reloj().Avanzar(5);
+    yo.Actualizar(true);
+    EXPECT_EQ(this->Guardado(id), "REINTENTADO");
+
+    auto otro = this->Nueva();
+    ASSERT_TRUE(otro.LeerFila(IdSql(id)));
+    TypeParam::Llenar(otro, "DEL OTRO");
+    otro.Actualizar(true);
+    TypeParam::Llenar(yo, "MIO");
+    EXPECT_TRUE(Lanza([&] { yo.Actualizar(true); }, vexadat::ErrorFilaCambiada, "Actualizar"));
+    EXPECT_EQ(this->Guardado(id), "DEL OTRO");
+}
+
 TYPED_TEST(Ciclo, SinSelloEnLaBolsaNoHayComprobacion) {
     const double id = this->Sembrar(true);
     // A bag built by property writes carries no stamp: the update goes through.
@@ -575,11 +661,7 @@ TYPED_TEST(Ciclo, CarreraEntreDosConexionesUnExitoYUn9001) {
         SCOPED_TRACE(actualizadaAntes ? "fila ya actualizada" : "fila nunca actualizada");
         const double id = this->Sembrar(actualizadaAntes);
         ado::Connection otra;
-        otra.Open(this->bd_.Fichero().string());
-        auto a = this->Nueva(this->Cn(), 1);
-        auto b = this->Nueva(otra, 2);
-        ASSERT_TRUE(a.LeerFila(IdSql(id)));
-        ASSERT_TRUE(b.LeerFila(IdSql(id)));
+        auto [a, b] = this->DosQueLeen(otra, id);
         TypeParam::Llenar(a, "PUESTO A");
         TypeParam::Llenar(b, "PUESTO B");
         this->Reloj().Avanzar(1);

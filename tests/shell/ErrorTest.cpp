@@ -148,6 +148,8 @@ TEST_F(ErrorVentana, BaseDeDatosBloqueadaPorOtroPuesto) {
     EXPECT_EQ(m.numero, "-1302");
     EXPECT_EQ(m.texto,
               "La Base de Datos está bloqueada por otro usuario. Inténtelo de nuevo en unos momentos.");
+    // The log keeps the engine's own text, for whoever looks into the failure later.
+    EXPECT_NE(Log().find("cmdAceptar_Click:database is locked"), std::string::npos) << Log();
 }
 
 TEST_F(ErrorVentana, ErrorDeUnaClaseSinErroresDelProveedor) {

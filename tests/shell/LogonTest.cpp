@@ -174,6 +174,20 @@ TEST_F(Logon, UnaBaseDeDatosQueNoSeAbrePideSuUbicacion) {
     EXPECT_EQ(dialogos[0].titulo, "Elige el lugar dónde se encuentra la Base de Datos ...");
 }
 
+// A file this user cannot write is refused at the log-on, with what to do, and nothing is opened.
+TEST_F(Logon, UnaBaseDeDatosSinPermisoDeEscrituraSeRechaza) {
+    const std::string fichero = base.Fichero().string();
+    comun::ProtegerContraEscritura proteccion(base.Fichero());
+    if (!proteccion.Activa()) GTEST_SKIP() << "this machine cannot make a file read-only for this user";
+    const Intento r = Intentar("ADMIN", CalcularClaveAdministrador("01", "2023"));
+    EXPECT_FALSE(r.validado);
+    EXPECT_TRUE(r.sigueAbierta);
+    ASSERT_EQ(r.mensajes.size(), 1u);
+    EXPECT_EQ(r.mensajes[0].texto, TextoBaseSoloLectura(fichero));
+    EXPECT_EQ(r.mensajes[0].estilo, ventanas::vbCritical);
+    EXPECT_FALSE(ConexionBD);
+}
+
 TEST_F(Logon, CancelarOEscTerminanElPrograma) {
     ui->AlMostrar("frmLogon", [](QDialog& d) { static_cast<frmLogon&>(d).cmdCancelar->click(); });
     {
