@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <tuple>
 
 #include "informes/Medidas.h"
 #include "informes/Motor.h"
@@ -48,8 +49,27 @@ void Bordes(const Origen& o, unsigned lados, double grosor, const QColor& color,
     if (lados & bordes::Derecho) linea(c.derecha(), c.y, c.derecha(), c.abajo());
 }
 
-ElemTexto Texto(const Origen& o, const std::string& texto, const Rect& caja, const Fuente& fuente,
-                Alineacion al, bool ajustar, const QColor& color) {
+// The largest size from the font's own down to `minimos` (half points) at which the text fits the box:
+// on one line, or broken into the lines the box holds wholly. Nothing fits: the smallest, broken.
+std::pair<Fuente, bool> Encoger(const Fuente& fuente, const std::string& texto, const Rect& caja,
+                                double minimos) {
+    Fuente f = fuente;
+    for (; f.puntos >= minimos - 0.01; f.puntos -= 0.5) {
+        auto una = PartirLineas(f, texto, caja.ancho, false);
+        bool cabe = true;
+        for (const auto& l : una) cabe = cabe && AnchoTexto(f, l) <= caja.ancho;
+        if (cabe && static_cast<double>(una.size()) * AltoLinea(f) <= caja.alto + 0.5) return {f, false};
+        const auto partidas = PartirLineas(f, texto, caja.ancho, true);
+        if (static_cast<double>(partidas.size()) * AltoLinea(f) <= caja.alto + 0.5) return {f, true};
+    }
+    f.puntos = minimos;
+    return {f, true};
+}
+
+ElemTexto Texto(const Origen& o, const std::string& texto, const Rect& caja, Fuente fuente, Alineacion al,
+                bool ajustar, const QColor& color, double puntosMinimos = 0) {
+    if (puntosMinimos > 0 && puntosMinimos < fuente.puntos)
+        std::tie(fuente, ajustar) = Encoger(fuente, texto, caja, puntosMinimos);
     ElemTexto t;
     static_cast<Origen&>(t) = o;
     t.caja = caja;
@@ -78,7 +98,8 @@ void DibujarTexto(const ControlTexto<T>& c, const std::string& texto, const Rect
         r.relleno = *c.BackColor;
         out.push_back(std::move(r));
     }
-    if (!texto.empty()) out.push_back(Texto(o, texto, caja, c.Font, c.Alignment, c.WordWrap, c.ForeColor));
+    if (!texto.empty())
+        out.push_back(Texto(o, texto, caja, c.Font, c.Alignment, c.WordWrap, c.ForeColor, c.PuntosMinimos));
     if (c.Border) Bordes(o, c.Border, c.BorderWeight, c.ForeColor, caja, out);
 }
 
