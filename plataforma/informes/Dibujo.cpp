@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <tuple>
 
 #include "informes/Medidas.h"
@@ -50,18 +51,36 @@ void Bordes(const Origen& o, unsigned lados, double grosor, const QColor& color,
 }
 
 // The largest size from the font's own down to `minimos` (half points) at which the text fits the box:
-// on one line, or broken into the lines the box holds wholly. Nothing fits: the smallest, broken.
+// on one line, or broken at blanks into the lines the box holds wholly. Failing that, the largest at
+// which it fits broken inside a word; nothing fits: the smallest, broken.
 std::pair<Fuente, bool> Encoger(const Fuente& fuente, const std::string& texto, const Rect& caja,
                                 double minimos) {
-    Fuente f = fuente;
-    for (; f.puntos >= minimos - 0.01; f.puntos -= 0.5) {
-        auto una = PartirLineas(f, texto, caja.ancho, false);
-        bool cabe = true;
-        for (const auto& l : una) cabe = cabe && AnchoTexto(f, l) <= caja.ancho;
-        if (cabe && static_cast<double>(una.size()) * AltoLinea(f) <= caja.alto + 0.5) return {f, false};
-        const auto partidas = PartirLineas(f, texto, caja.ancho, true);
-        if (static_cast<double>(partidas.size()) * AltoLinea(f) <= caja.alto + 0.5) return {f, true};
+    auto caben = [&](const Fuente& f, const std::vector<std::string>& lineas) {
+        if (static_cast<double>(lineas.size()) * AltoLinea(f) > caja.alto + 0.5) return false;
+        for (const auto& l : lineas)
+            if (AnchoTexto(f, l) > caja.ancho) return false;
+        return true;
+    };
+    std::vector<std::string> palabras;
+    for (std::size_t i = 0, j; i < texto.size(); i = j + 1) {
+        j = texto.find_first_of(" \n", i);
+        if (j == std::string::npos) j = texto.size();
+        if (j > i) palabras.push_back(texto.substr(i, j - i));
     }
+    auto palabrasCaben = [&](const Fuente& f) {
+        for (const auto& p : palabras)
+            if (AnchoTexto(f, p) > caja.ancho) return false;
+        return true;
+    };
+    std::optional<Fuente> partiendoPalabras;
+    for (Fuente f = fuente; f.puntos >= minimos - 0.01; f.puntos -= 0.5) {
+        if (caben(f, PartirLineas(f, texto, caja.ancho, false))) return {f, false};
+        if (!caben(f, PartirLineas(f, texto, caja.ancho, true))) continue;
+        if (palabrasCaben(f)) return {f, true};
+        if (!partiendoPalabras) partiendoPalabras = f;
+    }
+    if (partiendoPalabras) return {*partiendoPalabras, true};
+    Fuente f = fuente;
     f.puntos = minimos;
     return {f, true};
 }

@@ -149,8 +149,8 @@ TEST(Controles, UnCodigoDeBarrasConTextoLegibleDejaSitioAlTexto) {
 }
 
 // A field allowed to shrink: a text that fits keeps its size; a longer one is drawn smaller on one
-// line when that fits, on the lines the box holds when it does not, and at the smallest size, cut to
-// the box, when nothing fits.
+// line when that fits, on the lines the box holds when it does not (smaller still rather than broken
+// inside a word), and at the smallest size, cut to the box, when nothing fits.
 TEST(Controles, UnCampoQuePuedeEncogerseCabeEnSuCaja) {
     const Fuente f{"Arial", 9, false};
     const double lh9 = AltoLinea(f);
@@ -161,8 +161,10 @@ TEST(Controles, UnCampoQuePuedeEncogerseCabeEnSuCaja) {
     };
     const std::string nombre = "SANT VICENT DEL RASPEIG/SAN VICENTE DEL RASPEIG";
     const double ancho = AnchoTexto(f, nombre);
+    const std::string palabra = "LIZOAIN-ARRIASGOITI/LIZOAINIBAR-ARRIASGOITI";
     const Caso casos[] = {
         {"SEVILLA", 3000, lh9, true, true, false},
+        {palabra, AnchoTexto(f, palabra) * 0.75, 2.2 * lh9, false, true, false},  // smaller, not broken
         {nombre, ancho * 0.8, lh9, false, true, false},          // 7.5 points or so, on one line
         {nombre, ancho * 0.45, 2.2 * lh9, false, false, false},  // smaller, on two lines
         {nombre, ancho * 0.1, lh9, false, true, true},           // not even at 6 points
