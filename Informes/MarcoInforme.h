@@ -9,6 +9,9 @@
 // IniciarInforme, where the design sets its titles and orientation and zeroes its running totals. The
 // engine lays a report out in two passes and the printing path may run the same object again (preview,
 // then print), so everything a run accumulates must start there, never in the constructor.
+//
+// Designs place their controls with Rotulo, Dato and DatoNombre, and a listing with CrearListado;
+// acrStockBalas is the smallest whole example.
 #include <memory>
 #include <string>
 #include <vector>
