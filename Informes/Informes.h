@@ -1,7 +1,9 @@
 #pragma once
 // The report factory: every printed document, book and listing is asked of it by its members. A
 // member runs the document's queries and returns a new report object that owns those rows and the
-// values it prints, so a report asked for later never changes what an earlier one prints.
+// values it prints, so a report asked for later never changes what an earlier one prints. A member is
+// usually one line, `return Crear<acrDiseno>(arguments)`; an official document then sets its
+// CodigoSeguridadInforme.
 #include <memory>
 #include <string>
 
@@ -10,15 +12,6 @@
 #include "ado/ado.h"
 
 namespace vexarep {
-
-// Forms of the company row query: which province and municipality its names come from.
-enum class FormaEmpresa {
-    CuatroTablas,       // the company's province and municipality, plus the gin's municipality
-    DireccionEmpresa,   // the company's province and municipality, the company's postal code
-    DireccionFactoria,  // the gin's own province and municipality, the company's postal code
-};
-// One row of the gin configuration with those names; no row when a code matches nothing.
-std::string ConsultaEmpresa(FormaEmpresa forma);
 
 class Informes {
 public:
@@ -32,6 +25,17 @@ public:
 
 private:
     ado::Connection& Cnx() const;
+    // A new report of the design: its query (Diseno::Consulta of the arguments) in rsInforme and the
+    // company row in the design's form (Diseno::Empresa) in rsEmpresa.
+    template <class Diseno, class... Argumentos>
+    std::unique_ptr<Diseno> Crear(const Argumentos&... argumentos) const {
+        ado::Connection& c = Cnx();
+        auto informe = std::make_unique<Diseno>(c);
+        informe->rsInforme = AbrirConsultaInforme(c, Diseno::Consulta(argumentos...));
+        informe->rsEmpresa = AbrirConsultaInforme(c, ConsultaEmpresa(Diseno::Empresa));
+        return informe;
+    }
+
     ado::Connection* conexion_ = nullptr;
 };
 

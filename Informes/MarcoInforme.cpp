@@ -1,5 +1,7 @@
 #include "Informes/MarcoInforme.h"
 
+#include <algorithm>
+
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -8,6 +10,45 @@
 using namespace informes;
 
 namespace vexarep {
+
+namespace {
+
+// The smallest size a name or an address is drawn in to fit its box.
+constexpr double PuntosMinimosNombres = 6;
+
+}  // namespace
+
+std::string ConsultaEmpresa(FormaEmpresa forma) {
+    const std::string cfg = "Configuracion_VEXA_Desmotadora.";
+    if (forma == FormaEmpresa::CuatroTablas)
+        return "SELECT Denominacion_Factoria, Codigo_Factoria, Campaña, Cif_Nif_Empresa, Nombre_Empresa, "
+               "Direccion_Empresa, ProvinciaFactoria.Descripcion as DesmotadoraProvincia, "
+               "MunicipioFactoria.Descripcion as DesmotadoraMunicipio, Codigo_Postal_Factoria as CP, " +
+               cfg + "Codigo_Provincia as CodigoProvinciaFactoria, " + cfg +
+               "Codigo_Ine_Municipio as CodigoMunicipioFactoria, MunicipioDesmotadora.Descripcion as "
+               "MunicipioFabrica "
+               "FROM Configuracion_VEXA_Desmotadora, Provincias as ProvinciaFactoria, Municipios_Ine as "
+               "MunicipioFactoria, Municipios_Ine as MunicipioDesmotadora "
+               "WHERE " +
+               cfg + "Codigo_Provincia_Empresa = ProvinciaFactoria.Codigo_Provincia AND " + cfg +
+               "Codigo_Ine_Municipio_Empresa = MunicipioFactoria.Codigo_Ine_Municipio AND " + cfg +
+               "Codigo_Provincia_Empresa = MunicipioFactoria.Codigo_Provincia AND " + cfg +
+               "Codigo_Ine_Municipio = MunicipioDesmotadora.Codigo_Ine_Municipio AND " + cfg +
+               "Codigo_Provincia = MunicipioDesmotadora.Codigo_Provincia";
+    const std::string sufijo = forma == FormaEmpresa::DireccionEmpresa ? "_Empresa" : "";
+    return "SELECT Denominacion_Factoria, Codigo_Factoria, Campaña, Cif_Nif_Empresa, Nombre_Empresa, "
+           "Direccion_Empresa, Direccion_Factoria, Codigo_Postal_Empresa as CP, "
+           "ProvinciaFactoria.Descripcion as "
+           "DesmotadoraProvincia, MunicipioFactoria.Descripcion as DesmotadoraMunicipio, " +
+           cfg + "Codigo_Provincia as CodigoProvinciaFactoria, " + cfg +
+           "Codigo_Ine_Municipio as CodigoMunicipioFactoria "
+           "FROM Configuracion_VEXA_Desmotadora, Provincias as ProvinciaFactoria, Municipios_Ine as "
+           "MunicipioFactoria "
+           "WHERE " +
+           cfg + "Codigo_Provincia" + sufijo + " = ProvinciaFactoria.Codigo_Provincia AND " + cfg +
+           "Codigo_Ine_Municipio" + sufijo + " = MunicipioFactoria.Codigo_Ine_Municipio AND " + cfg +
+           "Codigo_Provincia" + sufijo + " = MunicipioFactoria.Codigo_Provincia";
+}
 
 const QImage& LogoAutoridad() {
     static const QImage logo(QStringLiteral(":/informes/logo_autoridad.png"));
@@ -53,6 +94,52 @@ void MarcoInforme::ActiveReport_ReportStart() {
     IniciarInforme();
 }
 
+Etiqueta* MarcoInforme::Rotulo(Seccion& s, std::string nombre, std::string texto, double x, double y,
+                               double ancho, double alto) {
+    auto* l = s.Agregar<Etiqueta>(std::move(nombre), x, y, ancho, alto);
+    l->Caption = std::move(texto);
+    l->Font = Fuente{"Arial", 9, true};
+    l->WordWrap = false;
+    return l;
+}
+
+Campo* MarcoInforme::Dato(Seccion& s, std::string nombre, double x, double y, double ancho, double alto) {
+    auto* c = s.Agregar<Campo>(std::move(nombre), x, y, ancho, alto);
+    c->Font = Fuente{"Arial", 9, false};
+    c->WordWrap = false;
+    return c;
+}
+
+Campo* MarcoInforme::DatoNombre(Seccion& s, std::string nombre, double x, double y, double ancho,
+                                double alto) {
+    auto* c = Dato(s, std::move(nombre), x, y, ancho, alto);
+    c->PuntosMinimos = PuntosMinimosNombres;
+    return c;
+}
+
+void MarcoInforme::CrearListado(Seccion& cabecera, const std::vector<ColumnaListado>& columnas) {
+    constexpr double AltoRotulo = 320, Margen = 60;
+    cabecera.Height = std::max(cabecera.Height, 150 + AltoRotulo + 30);
+    Detail.Height = 300;
+    Detail.AccionPorDefecto = Accion::SiguienteRegistro;
+    double x = 0;
+    for (std::size_t i = 0; i < columnas.size(); ++i) {
+        const auto& c = columnas[i];
+        const std::string n = std::to_string(i + 1);
+        const double ancho = c.ancho > 0 ? c.ancho : AnchoUtil() - x;
+        auto* r = Rotulo(cabecera, "lblColumna" + n, c.rotulo, x, 150, ancho, AltoRotulo);
+        r->Alignment = Alineacion::Centro;
+        r->Border = bordes::Todos;
+        auto* d = Dato(Detail, c.campo, x + Margen, 20, ancho - 2 * Margen, 260);
+        d->Alignment = c.alineacion;
+        if (c.destino) *c.destino = d;
+        Detail.Agregar<Linea>("linColumna" + n, x, 0, x, Detail.Height);
+        x += ancho;
+    }
+    Detail.Agregar<Linea>("linColumna" + std::to_string(columnas.size() + 1), x, 0, x, Detail.Height);
+    Detail.Agregar<Linea>("linDetalle", 0, Detail.Height, x, Detail.Height);
+}
+
 void MarcoInforme::CrearCabeceraPagina(const OpcionesCabecera& o) {
     PageHeader.Height = 2050;
 
@@ -65,6 +152,7 @@ void MarcoInforme::CrearCabeceraPagina(const OpcionesCabecera& o) {
     txtCabeceraNombreFactoria->Font = Fuente{"Arial", 12, true};
     txtCabeceraNombreFactoria->Alignment = Alineacion::Centro;
     txtCabeceraNombreFactoria->Border = bordes::Todos;
+    txtCabeceraNombreFactoria->PuntosMinimos = PuntosMinimosNombres;
 
     lblNombreInforme = PageHeader.Agregar<Etiqueta>("lblNombreInforme", 0, 650, 7000, 600);
     lblNombreInforme->Caption = o.titulo;

@@ -9,8 +9,12 @@
 // IniciarInforme, where the design sets its titles and orientation and zeroes its running totals. The
 // engine lays a report out in two passes and the printing path may run the same object again (preview,
 // then print), so everything a run accumulates must start there, never in the constructor.
+//
+// Designs place their controls with Rotulo, Dato and DatoNombre, and a listing with CrearListado;
+// acrStockBalas is the smallest whole example.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QImage>
 
@@ -24,6 +28,15 @@ using RecordsetInforme = std::shared_ptr<ado::Recordset>;
 
 // A query's rows as every report reads them: static and read-only, on the given connection.
 RecordsetInforme AbrirConsultaInforme(ado::Connection& conexion, const std::string& sql);
+
+// Forms of the company row query: which province and municipality its names come from.
+enum class FormaEmpresa {
+    CuatroTablas,       // the company's province and municipality, plus the gin's municipality
+    DireccionEmpresa,   // the company's province and municipality, the company's postal code
+    DireccionFactoria,  // the gin's own province and municipality, the company's postal code
+};
+// One row of the gin configuration with those names; no row when a code matches nothing.
+std::string ConsultaEmpresa(FormaEmpresa forma);
 
 // The authority's logo printed in the page footers (a picture shipped with the library).
 const QImage& LogoAutoridad();
@@ -48,6 +61,30 @@ protected:
     static const vb::Variant& Valor(const RecordsetInforme& rs, std::string_view columna);
     // The same as text: Null prints nothing.
     static std::string TextoDe(const RecordsetInforme& rs, std::string_view columna);
+
+    // --- controls of the designs (positions and sizes in twips, from the band's top-left corner)
+    // A caption: bold Arial 9 on one line.
+    static informes::Etiqueta* Rotulo(informes::Seccion& s, std::string nombre, std::string texto, double x,
+                                      double y, double ancho, double alto = 280);
+    // A field filled by the code: Arial 9 on one line.
+    static informes::Campo* Dato(informes::Seccion& s, std::string nombre, double x, double y, double ancho,
+                                 double alto = 280);
+    // A field for a name or an address: Arial 9, drawn smaller and on more lines when that fits it.
+    static informes::Campo* DatoNombre(informes::Seccion& s, std::string nombre, double x, double y,
+                                       double ancho, double alto);
+
+    // One column of a listing: caption, field name, width (0: the rest of the page), alignment of the
+    // field, and where the design keeps the field.
+    struct ColumnaListado {
+        std::string rotulo, campo;
+        double ancho;
+        informes::Alineacion alineacion;
+        informes::Campo** destino;
+    };
+    // A listing from its column table: framed captions lblColumna1... in `cabecera`, one field per
+    // column in Detail with rules between the columns (linColumna1...) and under the line
+    // (linDetalle). The Detail advances one record per band.
+    void CrearListado(informes::Seccion& cabecera, const std::vector<ColumnaListado>& columnas);
 
     // --- layout of the shared bands
     struct OpcionesCabecera {

@@ -1,5 +1,6 @@
 #include "Informes/acrHojaLote.h"
 
+#include "ado/Literales.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
 
@@ -11,22 +12,19 @@ namespace {
 
 constexpr int Columnas = 5;
 
-Etiqueta* Rotulo(Seccion& s, const std::string& nombre, const std::string& texto, double x, double y,
-                 double ancho, bool negrita = true) {
-    auto* l = s.Agregar<Etiqueta>(nombre, x, y, ancho, 280);
-    l->Caption = texto;
-    l->Font = Fuente{"Arial", 9, negrita};
-    return l;
-}
-
-Campo* Dato(Seccion& s, const std::string& nombre, double x, double y, double ancho) {
-    auto* c = s.Agregar<Campo>(nombre, x, y, ancho, 280);
-    c->Font = Fuente{"Arial", 9, false};
-    c->WordWrap = false;
-    return c;
-}
-
 }  // namespace
+
+std::string acrHojaLote::Consulta(double Id) {
+    return "SELECT Numero_Lote as NumeroLote, Lotes.Tren_Desmotado as TrenDesmotado, Lotes.Numero_Balas as "
+           "NumeroBalasLote, Lotes.Peso as PesoLote, Lotes.Tipo_Bala as TipoBala, Grado, Sistema_Desmotado "
+           "as "
+           "SistemaDesmotado, Balas.Numero_Bala as NumeroBala, Balas.Peso_Neto  as PesoBala, "
+           "Lotes.Fecha_Creacion as FechaCreacion, Balas.Tren_Desmotado as TrenDesmotadoBalas "
+           "FROM Balas, Lotes "
+           "WHERE Lotes.Id = " +
+           ado::SqlNumero(vb::Variant(Id)) +
+           " AND Balas.Id_Lote = Lotes.Id ORDER BY Balas.Tren_Desmotado, Balas.Numero_Bala";
+}
 
 acrHojaLote::acrHojaLote(ado::Connection& conexion) : MarcoInforme(conexion) {
     DocumentName = "Hoja de Lote - Anexo 23";
@@ -38,13 +36,14 @@ acrHojaLote::acrHojaLote(ado::Connection& conexion) : MarcoInforme(conexion) {
     grfCabeceraLote = lote.Pie;
     grhCabeceraLote->Height = 3000;
     Seccion& l = *grhCabeceraLote;
-    Rotulo(l, "Label106", "FACTORÍA:", 0, 150, 1400);
-    txtCodigoFactoria = Dato(l, "txtCodigoFactoria", 1400, 150, 500);
-    txtNombreFactoria = Dato(l, "txtNombreFactoria", 1950, 150, 7000);
-    Rotulo(l, "Label107", "DIRECCIÓN:", 0, 480, 1400);
-    txtDireccion = Dato(l, "txtDireccion", 1400, 480, 4200);
-    txtMunicipioFactoria = Dato(l, "txtMunicipioFactoria", 5650, 480, 2600);
-    txtProvinciaFactoria = Dato(l, "txtProvinciaFactoria", 8300, 480, ancho - 8300);
+    // The gin's name and address take two lines of a smaller print when they need them.
+    Rotulo(l, "Label106", "FACTORÍA:", 0, 120, 1400);
+    txtCodigoFactoria = Dato(l, "txtCodigoFactoria", 1400, 120, 500);
+    txtNombreFactoria = DatoNombre(l, "txtNombreFactoria", 1950, 120, ancho - 1950, 360);
+    Rotulo(l, "Label107", "DIRECCIÓN:", 0, 500, 1400);
+    txtDireccion = DatoNombre(l, "txtDireccion", 1400, 500, 3600, 360);
+    txtMunicipioFactoria = DatoNombre(l, "txtMunicipioFactoria", 5050, 500, 3200, 360);
+    txtProvinciaFactoria = DatoNombre(l, "txtProvinciaFactoria", 8300, 500, ancho - 8300, 360);
 
     l.Agregar<Caja>("shpLote", 0, 900, 4300, 1500);
     Rotulo(l, "Label108", "Nº de Lote", 150, 1000, 4000);
@@ -72,10 +71,8 @@ acrHojaLote::acrHojaLote(ado::Connection& conexion) : MarcoInforme(conexion) {
     grhCabeceraBalas->RepetirEnPagina = true;
     const double columna = ancho / Columnas;
     for (int c = 0; c < Columnas; ++c) {
-        auto* t = grhCabeceraBalas->Agregar<Etiqueta>("lblBala" + std::to_string(c + 1), c * columna + 100,
-                                                      50, columna - 200, 330);
-        t->Caption = "BALA Nº";
-        t->Font = Fuente{"Arial", 9, true};
+        auto* t = Rotulo(*grhCabeceraBalas, "lblBala" + std::to_string(c + 1), "BALA Nº", c * columna + 100,
+                         50, columna - 200, 330);
         t->Alignment = Alineacion::Centro;
         t->Border = bordes::Todos;
     }

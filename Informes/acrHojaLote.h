@@ -8,6 +8,9 @@ namespace vexarep {
 class acrHojaLote : public MarcoInforme {
 public:
     explicit acrHojaLote(ado::Connection& conexion);
+    // One row per bale of the lot, in stand and number order; the gin's own address.
+    static std::string Consulta(double Id);
+    static constexpr FormaEmpresa Empresa = FormaEmpresa::DireccionFactoria;
 
 private:
     void PageHeader_Format();

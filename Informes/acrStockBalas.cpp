@@ -14,10 +14,12 @@ namespace {
 
 constexpr const char* MascaraKg = "########,##0";
 
-// Left edges of the four columns and the right edge of the last, in twips.
-constexpr double Columnas[] = {0, 1700, 5500, 8650, 10466};
-
 }  // namespace
+
+std::string acrStockBalas::Consulta() {
+    return "SELECT Numero_Bala, Tipo, Origen, Peso_Entrada FROM Stock_Balas WHERE Salida=False ORDER BY "
+           "Numero_Bala";
+}
 
 acrStockBalas::acrStockBalas(ado::Connection& conexion) : MarcoInforme(conexion) {
     DocumentName = "Stock de Balas";
@@ -26,46 +28,20 @@ acrStockBalas::acrStockBalas(ado::Connection& conexion) : MarcoInforme(conexion)
     auto g = AgregarGrupo("grhCabeceraBalas", "grfCabeceraBalas");
     grhCabeceraBalas = g.Cabecera;
     grfCabeceraBalas = g.Pie;
-    grhCabeceraBalas->Height = 500;
     grhCabeceraBalas->RepetirEnPagina = true;
-    const char* titulos[] = {"Nº DE BALA", "TIPO BALA", "ORIGEN", "PESO (kgrs.)"};
-    for (int i = 0; i < 4; ++i) {
-        auto* t = grhCabeceraBalas->Agregar<Etiqueta>("lblColumna" + std::to_string(i + 1), Columnas[i], 150,
-                                                      Columnas[i + 1] - Columnas[i], 320);
-        t->Caption = titulos[i];
-        t->Font = Fuente{"Arial", 9, true};
-        t->Alignment = Alineacion::Centro;
-        t->Border = bordes::Todos;
-    }
-
-    Detail.Height = 300;
-    Detail.AccionPorDefecto = Accion::SiguienteRegistro;
-    auto campo = [this](const char* nombre, int col, Alineacion a) {
-        auto* c = Detail.Agregar<Campo>(nombre, Columnas[col] + 60, 20,
-                                        Columnas[col + 1] - Columnas[col] - 120, 260);
-        c->Font = Fuente{"Arial", 9, false};
-        c->Alignment = a;
-        c->WordWrap = false;
-        return c;
-    };
-    txtNumeroBala = campo("txtNumeroBala", 0, Alineacion::Centro);
-    txtTipoBala = campo("txtTipoBala", 1, Alineacion::Izquierda);
-    txtOrigen = campo("txtOrigen", 2, Alineacion::Izquierda);
-    txtPesoBala = campo("txtPesoBala", 3, Alineacion::Derecha);
-    for (int i = 0; i < 5; ++i)
-        Detail.Agregar<Linea>("linColumna" + std::to_string(i + 1), Columnas[i], 0, Columnas[i], 300);
-    Detail.Agregar<Linea>("linBajoBala", 0, 300, Columnas[4], 300);
+    CrearListado(*grhCabeceraBalas,
+                 {
+                     {"Nº DE BALA", "txtNumeroBala", 1700, Alineacion::Centro, &txtNumeroBala},
+                     {"TIPO BALA", "txtTipoBala", 3800, Alineacion::Izquierda, &txtTipoBala},
+                     {"ORIGEN", "txtOrigen", 3150, Alineacion::Izquierda, &txtOrigen},
+                     {"PESO (kgrs.)", "txtPesoBala", 0, Alineacion::Derecha, &txtPesoBala},
+                 });
 
     grfCabeceraBalas->Height = 1500;
     auto total = [this](const char* etiqueta, const char* texto, const char* campo, double y) {
-        auto* l = grfCabeceraBalas->Agregar<Etiqueta>(etiqueta, 0, y, 7200, 280);
-        l->Caption = texto;
-        l->Font = Fuente{"Arial", 9, true};
-        l->Alignment = Alineacion::Derecha;
-        auto* c = grfCabeceraBalas->Agregar<Campo>(campo, 7400, y, 1800, 280);
-        c->Font = Fuente{"Arial", 9, false};
+        Rotulo(*grfCabeceraBalas, etiqueta, texto, 0, y, 7200)->Alignment = Alineacion::Derecha;
+        auto* c = Dato(*grfCabeceraBalas, campo, 7400, y, 1800);
         c->Alignment = Alineacion::Derecha;
-        c->WordWrap = false;
         return c;
     };
     txtTotalNumeroBalas = total("Label117", "Nº de Balas de Fibra:", "txtTotalNumeroBalas", 200);

@@ -8,6 +8,9 @@ namespace vexarep {
 class acrStockBalas : public MarcoInforme {
 public:
     explicit acrStockBalas(ado::Connection& conexion);
+    // The bales in stock that have not gone out, by code; the company's address.
+    static std::string Consulta();
+    static constexpr FormaEmpresa Empresa = FormaEmpresa::CuatroTablas;
 
 private:
     void PageHeader_Format();

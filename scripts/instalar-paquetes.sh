@@ -9,6 +9,7 @@ paquetes=(
   libsqlite3-dev sqlite3 libzint-dev libxlsxwriter-dev libcurl4-openssl-dev libsodium-dev
   fonts-liberation2 poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
+  zbar-tools
 )
 
 faltan=()

@@ -152,6 +152,11 @@ void ImprimirDocumento(const std::string& numeroImpresion) {
     }
 }
 
+void ImprimirDocumento(std::shared_ptr<informes::Informe> informe, const std::string& numeroImpresion) {
+    InformeActual = std::move(informe);
+    ImprimirDocumento(numeroImpresion);
+}
+
 void MostrarVistaPrevia(const std::string& numeroImpresion) {
     InformeEnCurso();
     frmVisorDocumentos visor;

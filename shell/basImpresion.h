@@ -22,9 +22,23 @@ extern bool IntercalarImpresion;
 extern bool ImprimirEnArchivo;
 extern bool ImpresionAceptada;
 
-// Prints, previews or exports InformeActual as the settings row of `numeroImpresion` ("05", "24",
-// "81"...) says; returns when everything is done. Failures go to the error window, never to the caller.
+// The print numbers: each document's key in the print settings table.
+namespace impresos {
+inline constexpr char DocumentoControl[] = "05";         // control document of a delivery
+inline constexpr char RelacionEntradas[] = "08";         // entry register sheet
+inline constexpr char LibroProductos[] = "20";           // ginning-products and by-products book sheets
+inline constexpr char LibroAlgodonBruto[] = "21";        // raw-cotton book sheet
+inline constexpr char LibroBalasYLotes[] = "24";         // bale book sheet and lot sheet
+inline constexpr char Listados[] = "81";                 // listings
+inline constexpr char DeclaracionSinSolicitud[] = "82";  // declaration of a grower without application
+inline constexpr char AnexoFinCampana[] = "83";          // end-of-campaign annexes
+}  // namespace impresos
+
+// Prints, previews or exports InformeActual as the settings row of `numeroImpresion` (one of
+// `impresos`) says; returns when everything is done. Failures go to the error window, never to the caller.
 void ImprimirDocumento(const std::string& numeroImpresion);
+// The same for `informe`, which becomes InformeActual: a window's whole printing of a report.
+void ImprimirDocumento(std::shared_ptr<informes::Informe> informe, const std::string& numeroImpresion);
 // Shows InformeActual in the document viewer, modally (only ImprimirDocumento calls it).
 void MostrarVistaPrevia(const std::string& numeroImpresion);
 

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <tuple>
 
 #include "informes/Medidas.h"
 #include "informes/Motor.h"
@@ -48,8 +50,45 @@ void Bordes(const Origen& o, unsigned lados, double grosor, const QColor& color,
     if (lados & bordes::Derecho) linea(c.derecha(), c.y, c.derecha(), c.abajo());
 }
 
-ElemTexto Texto(const Origen& o, const std::string& texto, const Rect& caja, const Fuente& fuente,
-                Alineacion al, bool ajustar, const QColor& color) {
+// The largest size from the font's own down to `minimos` (half points) at which the text fits the box:
+// on one line, or broken at blanks into the lines the box holds wholly. Failing that, the largest at
+// which it fits broken inside a word; nothing fits: the smallest, broken.
+std::pair<Fuente, bool> Encoger(const Fuente& fuente, const std::string& texto, const Rect& caja,
+                                double minimos) {
+    auto caben = [&](const Fuente& f, const std::vector<std::string>& lineas) {
+        if (static_cast<double>(lineas.size()) * AltoLinea(f) > caja.alto + 0.5) return false;
+        for (const auto& l : lineas)
+            if (AnchoTexto(f, l) > caja.ancho) return false;
+        return true;
+    };
+    std::vector<std::string> palabras;
+    for (std::size_t i = 0, j; i < texto.size(); i = j + 1) {
+        j = texto.find_first_of(" \n", i);
+        if (j == std::string::npos) j = texto.size();
+        if (j > i) palabras.push_back(texto.substr(i, j - i));
+    }
+    auto palabrasCaben = [&](const Fuente& f) {
+        for (const auto& p : palabras)
+            if (AnchoTexto(f, p) > caja.ancho) return false;
+        return true;
+    };
+    std::optional<Fuente> partiendoPalabras;
+    for (Fuente f = fuente; f.puntos >= minimos - 0.01; f.puntos -= 0.5) {
+        if (caben(f, PartirLineas(f, texto, caja.ancho, false))) return {f, false};
+        if (!caben(f, PartirLineas(f, texto, caja.ancho, true))) continue;
+        if (palabrasCaben(f)) return {f, true};
+        if (!partiendoPalabras) partiendoPalabras = f;
+    }
+    if (partiendoPalabras) return {*partiendoPalabras, true};
+    Fuente f = fuente;
+    f.puntos = minimos;
+    return {f, true};
+}
+
+ElemTexto Texto(const Origen& o, const std::string& texto, const Rect& caja, Fuente fuente, Alineacion al,
+                bool ajustar, const QColor& color, double puntosMinimos = 0) {
+    if (puntosMinimos > 0 && puntosMinimos < fuente.puntos)
+        std::tie(fuente, ajustar) = Encoger(fuente, texto, caja, puntosMinimos);
     ElemTexto t;
     static_cast<Origen&>(t) = o;
     t.caja = caja;
@@ -78,7 +117,8 @@ void DibujarTexto(const ControlTexto<T>& c, const std::string& texto, const Rect
         r.relleno = *c.BackColor;
         out.push_back(std::move(r));
     }
-    if (!texto.empty()) out.push_back(Texto(o, texto, caja, c.Font, c.Alignment, c.WordWrap, c.ForeColor));
+    if (!texto.empty())
+        out.push_back(Texto(o, texto, caja, c.Font, c.Alignment, c.WordWrap, c.ForeColor, c.PuntosMinimos));
     if (c.Border) Bordes(o, c.Border, c.BorderWeight, c.ForeColor, caja, out);
 }
 

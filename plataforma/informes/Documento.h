@@ -100,10 +100,13 @@ const Origen& OrigenDe(const Elemento& e);
 double ArribaDe(const Elemento& e);
 void Desplazar(Elemento& e, double dx, double dy);
 
-// One band instance placed on a page (a band split over pages gives one entry per page).
+// One band instance placed on a page (a band split over pages gives one entry per page). Its
+// primitives are `cuantos` elements of the page from `primero` (a subreport's bands, listed after
+// the band that holds them, own none: their primitives count as the holder's).
 struct BandaColocada {
     std::string seccion;
     Rect caja;
+    std::size_t primero = 0, cuantos = 0;
 };
 
 struct Pagina {
@@ -135,5 +138,9 @@ public:
     std::vector<std::string> Bandas(int pagina) const;
     int ContarBandas(int pagina, std::string_view seccion) const;
 };
+
+// The document as text, one line per page, band instance and primitive (kind, band/control, box in
+// whole twips, font and text), for comparing two layouts and keeping reference copies in tests.
+std::string Volcar(const Documento& doc);
 
 }  // namespace informes

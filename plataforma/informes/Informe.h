@@ -123,6 +123,9 @@ public:
     Alineacion Alignment = Alineacion::Izquierda;
     bool WordWrap = true;  // wraps inside the box; otherwise one line per paragraph
     bool CanGrow = false;  // the box grows downwards to show every line
+    // Above 0: a text too long for the box is drawn smaller, down to this size in points, and broken
+    // into the lines the box holds, so it never runs out of the box (names and addresses).
+    double PuntosMinimos = 0;
     QColor ForeColor = Qt::black;
     std::optional<QColor> BackColor;
     unsigned Border = bordes::Ninguno;
@@ -199,7 +202,8 @@ public:
     QColor ForeColor = Qt::black;
 };
 
-// A Code 128 barcode of `Text`; an empty text draws nothing.
+// A Code 128 barcode of `Text`, its quiet zones inside the box (keep other marks out of the box); an
+// empty text draws nothing.
 class CodigoBarras : public ControlCopiable<CodigoBarras> {
 public:
     using ControlCopiable::ControlCopiable;

@@ -186,13 +186,16 @@ std::vector<Rect> BarrasCode128(std::string_view texto, const Rect& caja) {
     s->symbology = BARCODE_CODE128;
     s->input_mode = UNICODE_MODE;
     s->show_hrt = 0;
+    // The symbol's quiet zones (ten bar widths each side) lie inside the box: a scanner reads nothing
+    // when a line or text drawn next to the box comes closer to the bars.
+    s->output_options |= BARCODE_QUIET_ZONES;
     int r = ZBarcode_Encode_and_Buffer_Vector(s.get(), reinterpret_cast<const unsigned char*>(texto.data()),
                                               static_cast<int>(texto.size()), 0);
     if (r >= ZINT_ERROR || !s->vector || s->vector->width <= 0)
         throw vb::ErrorVB(vb::errores::LlamadaNoValida, "informes",
                           "No se puede representar \"" + std::string(texto) +
                               "\" en un código de barras Code 128: " + s->errtxt);
-    // Bars keep their proportions across the box and take its whole height.
+    // Symbol and quiet zones keep their proportions across the box; the bars take its whole height.
     const double escala = caja.ancho / s->vector->width;
     for (auto* b = s->vector->rectangles; b; b = b->next) {
         if (b->colour > 0 && b->colour != 7) continue;  // only foreground bars

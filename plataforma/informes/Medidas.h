@@ -26,8 +26,9 @@ double AnchoTexto(const Fuente& f, std::string_view texto);
 // each paragraph is broken at blanks (a word wider than the box at characters).
 std::vector<std::string> PartirLineas(const Fuente& f, std::string_view texto, double ancho, bool ajustar);
 
-// Bars of the Code 128 symbol of `texto`, stretched over `caja`. Empty text gives no bars;
-// a text Code 128 cannot carry raises vb::ErrorVB.
+// Bars of the Code 128 symbol of `texto`, stretched over `caja` with the symbol's quiet zones (ten
+// bar widths each side) inside it. Empty text gives no bars; a text Code 128 cannot carry raises
+// vb::ErrorVB.
 std::vector<Rect> BarrasCode128(std::string_view texto, const Rect& caja);
 
 }  // namespace informes

@@ -492,6 +492,7 @@ double Motor::AnchoColumna(const Seccion& s) const {
 void Motor::Emitir(Seccion& s, std::vector<Elemento>& elementos, std::vector<BandaColocada>& sub, double dx,
                    double dy, double ancho, double alto, double desde, double hasta) {
     auto& destino = paginado_ ? doc_.paginas.back().elementos : contenido_.elementos;
+    const std::size_t primero = destino.size();
     for (auto& e : elementos) {
         if (e.valueless_by_exception()) continue;
         double arriba = ArribaDe(e);
@@ -502,11 +503,13 @@ void Motor::Emitir(Seccion& s, std::vector<Elemento>& elementos, std::vector<Ban
         std::get<ElemTexto>(e).caja.y = -std::numeric_limits<double>::infinity();
     }
     auto& bandas = paginado_ ? doc_.paginas.back().bandas : contenido_.bandas;
-    bandas.push_back(BandaColocada{s.Name, Rect{dx, dy + desde, ancho, alto}});
+    bandas.push_back(
+        BandaColocada{s.Name, Rect{dx, dy + desde, ancho, alto}, primero, destino.size() - primero});
     for (auto& b : sub) {
         if (b.caja.y >= hasta || (desde > 0 && b.caja.y < desde) || b.seccion.empty()) continue;
         b.caja.x += dx;
         b.caja.y += dy;
+        b.primero = b.cuantos = 0;
         bandas.push_back(std::move(b));
         b.seccion.clear();
     }

@@ -3,6 +3,11 @@
 // filled in, the report factory on its connection, and small writers of lots, bales and stock rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +16,7 @@
 #include "Informes/Informes.h"
 #include "comun/BaseDatosPrueba.h"
 #include "informes/Documento.h"
+#include "informes/Medidas.h"
 #include "vb/Fecha.h"
 #include "vb/Reloj.h"
 #include "vb/Variant.h"
@@ -83,6 +89,48 @@ inline std::string Unidos(const informes::Documento& doc, std::string_view contr
     std::string r;
     for (const auto& t : doc.TextosDe(control)) r += (r.empty() ? "" : "|") + t;
     return r;
+}
+
+// The document against its reference dump tests/informes/volcados/<nombre>.txt. With
+// VEXA_ESCRIBIR_VOLCADOS=1 in the environment the reference is written anew (check its diff).
+inline void ComprobarVolcado(const informes::Documento& doc, const std::string& nombre) {
+    const std::filesystem::path archivo = std::filesystem::path(VEXA_VOLCADOS_DIR) / (nombre + ".txt");
+    const std::string volcado = informes::Volcar(doc);
+    if (const char* e = std::getenv("VEXA_ESCRIBIR_VOLCADOS"); e && std::string(e) == "1") {
+        std::ofstream(archivo, std::ios::binary) << volcado;
+        return;
+    }
+    std::ifstream f(archivo, std::ios::binary);
+    ASSERT_TRUE(f) << archivo << " is missing; write it with VEXA_ESCRIBIR_VOLCADOS=1";
+    const std::string esperado{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(volcado, esperado) << "layout of " << nombre << " changed";
+}
+
+// Every text of the page stays in its own box, whole and clear of the others: nothing is cut, its
+// lines fit the box's width and height, and no two texts' boxes overlap.
+inline void TextosEnSuSitio(const informes::Documento& doc, int pagina) {
+    const auto textos = doc.Textos(pagina);
+    auto sinBlancos = [](std::string s) {
+        s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+        return s;
+    };
+    for (const auto* t : textos) {
+        std::string lineas;
+        for (const auto& l : t->lineas) {
+            EXPECT_LE(informes::AnchoTexto(t->fuente, l), t->caja.ancho + 1) << t->control << ": " << l;
+            lineas += l;
+        }
+        EXPECT_FALSE(t->recortar) << t->control;
+        EXPECT_LE(static_cast<double>(t->lineas.size()) * t->altoLinea, t->caja.alto + 1) << t->control;
+        EXPECT_EQ(sinBlancos(lineas), sinBlancos(t->texto)) << t->control;
+    }
+    for (std::size_t i = 0; i < textos.size(); ++i)
+        for (std::size_t j = i + 1; j < textos.size(); ++j) {
+            const auto &a = textos[i]->caja, &b = textos[j]->caja;
+            const bool solapan = std::min(a.derecha(), b.derecha()) - std::max(a.x, b.x) > 1 &&
+                                 std::min(a.abajo(), b.abajo()) - std::max(a.y, b.y) > 1;
+            EXPECT_FALSE(solapan) << textos[i]->control << " and " << textos[j]->control;
+        }
 }
 
 inline std::size_t ContarImagenes(const informes::Documento& doc, int pagina, std::string_view control) {

@@ -1,13 +1,22 @@
 // The report factory and what every design shares: the code tables, the three forms of the company
 // row, the factory without a connection, and the frame of the official documents (document number,
-// security code with its page counters, page footer) run more than once.
+// security code with its page counters, page footer) run more than once, its barcodes read back from
+// the painted page by a real barcode reader (zbarimg).
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include <QImage>
 
 #include "BaseInformes.h"
 #include "Comun.h"
 #include "Informes/Informes.h"
 #include "Informes/MarcoInforme.h"
 #include "Informes/basInformes.h"
+#include "comun/Pdf.h"
+#include "informes/Salida.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -180,11 +189,59 @@ TEST_F(Marco, CadaPaginaOficialLlevaNumeroDeDocumentoYCodigoConContadores) {
 // each run, so the second run prints what the first did.
 TEST_F(Marco, UnaSegundaEjecucionEmpiezaConContadoresYTotalesNuevos) {
     auto d = Oficial(3);
-    const std::string primera = pruebas::Volcado(d->Ejecutar());
-    const std::string segunda = pruebas::Volcado(d->Ejecutar());
+    const std::string primera = informes::Volcar(d->Ejecutar());
+    const std::string segunda = informes::Volcar(d->Ejecutar());
     EXPECT_EQ(segunda, primera);
     EXPECT_EQ(d->Resultado().Barra(0, "barCodigoSeguridad")->texto, "543210100");
     EXPECT_EQ(Unidos(d->Resultado(), "txtTotal"), "6");
+}
+
+// What zbarimg reads in the top part of the page painted at `ppp` dots per inch.
+std::set<std::string> Leidos(const Documento& doc, int pagina, double ppp, const std::filesystem::path& png) {
+    const QImage imagen = ImagenPagina(doc, pagina, ppp);
+    const int alto = static_cast<int>(3000 * ppp / TwipsPorPulgada);
+    EXPECT_TRUE(imagen.copy(0, 0, imagen.width(), alto).save(QString::fromStdString(png.string()), "PNG"));
+    std::set<std::string> r;
+    std::istringstream salida(comun::SalidaDe("zbarimg --quiet --raw '" + png.string() + "' 2>/dev/null"));
+    for (std::string l; std::getline(salida, l);)
+        if (!l.empty()) r.insert(l);
+    return r;
+}
+
+// A barcode reader reads both barcodes of the official header, at the resolutions of printers and
+// scanners, on the first page and on the 100th (the longest security code): nothing is drawn inside
+// a barcode's box, which holds its quiet zones.
+TEST_F(Marco, LosCodigosDeBarrasDeLaCabeceraOficialSeLeenConUnLector) {
+    auto d = Oficial(102);
+    const Documento& doc = d->Ejecutar();
+    for (auto [pagina, codigo] : {std::pair{0, "543210100"}, std::pair{99, "5432110099"}}) {
+        for (const char* control : {"barNumeroDocumento", "barCodigoSeguridad"}) {
+            const auto* b = doc.Barra(pagina, control);
+            ASSERT_NE(b, nullptr) << control;
+            const Rect& q = b->caja;
+            auto corta = [&](const Rect& r) {
+                return r.x < q.derecha() && q.x < r.derecha() && r.y < q.abajo() && q.y < r.abajo();
+            };
+            for (const auto& e : doc.paginas[static_cast<std::size_t>(pagina)].elementos) {
+                if (OrigenDe(e).control == control) continue;
+                if (auto* t = std::get_if<ElemTexto>(&e)) EXPECT_FALSE(corta(t->caja)) << t->control;
+                if (auto* l = std::get_if<ElemLinea>(&e))
+                    EXPECT_FALSE(corta(Rect{std::min(l->x1, l->x2), std::min(l->y1, l->y2),
+                                            std::abs(l->x2 - l->x1), std::abs(l->y2 - l->y1)}))
+                        << l->control;
+                if (auto* r = std::get_if<ElemRect>(&e))
+                    EXPECT_TRUE(!corta(r->caja) || (r->caja.x < q.x && q.derecha() < r->caja.derecha() &&
+                                                    r->caja.y < q.y && q.abajo() < r->caja.abajo()))
+                        << r->control;
+            }
+        }
+        for (double ppp : {150.0, 300.0, 600.0}) {
+            SCOPED_TRACE("page " + std::to_string(pagina + 1) + " at " +
+                         std::to_string(static_cast<int>(ppp)) + " dpi");
+            EXPECT_EQ(Leidos(doc, pagina, ppp, base->Carpeta() / "cabecera.png"),
+                      (std::set<std::string>{"230105000123", codigo}));
+        }
+    }
 }
 
 TEST_F(Marco, DesdeElPieCienElCodigoLlevaCuatroCeros) {

@@ -10,6 +10,7 @@
 #include "Informes/Informes.h"
 #include "comun/Pdf.h"
 #include "informes/Salida.h"
+#include "vb/Texto.h"
 
 using namespace informes;
 using pruebas::Nulo;
@@ -164,8 +165,55 @@ TEST_F(HojaLote, UnLoteGrandeRepiteLosRotulosDeColumnaEnCadaPagina) {
     EXPECT_EQ(doc.TextosDe(1, "txtNumeroBala").back(), "01100130");
 
     // The same object run again (preview, then print) gives the same pages.
-    const std::string primera = pruebas::Volcado(doc);
-    EXPECT_EQ(pruebas::Volcado(informe->Ejecutar()), primera);
+    const std::string primera = informes::Volcar(doc);
+    EXPECT_EQ(informes::Volcar(informe->Ejecutar()), primera);
+}
+
+// The laid-out sheet against its reference dump: any change of place, size, font or text shows.
+TEST_F(HojaLote, LaHojaComoSuVolcadoDeReferencia) {
+    auto informe = informes.HojaLote(LoteDeSiete());
+    pruebas::ComprobarVolcado(informe->Ejecutar(), "acrHojaLote");
+}
+
+// The gin in the longest municipalities of the national reference list (and in the province with the
+// longest name), with a name and an address as long as their columns hold: every text of the sheet
+// stays whole inside its own box, smaller or on two lines, never running into the next field.
+TEST_F(HojaLote, LosNombresYDireccionesLargosCabenEnSuCasilla) {
+    struct Municipio {
+        const char *provincia, *codigo, *nombre;
+    };
+    const Municipio casos[] = {
+        {"41", "069", "LOS PALACIOS Y VILLAFRANCA"},  // next to SEVILLA
+        {"03", "122", "Sant Vicent del Raspeig/San Vicente del Raspeig"},
+        {"17", "901", "Cruïlles, Monells i Sant Sadurní de l'Heura"},
+        {"28", "063", "Gargantilla del Lozoya y Pinilla de Buitrago"},
+        {"12", "040", "Castelló de la Plana/Castellón de la Plana"},
+        {"31", "156", "Lizoain-Arriasgoiti/Lizoainibar-Arriasgoiti"},
+        {"38", "036", "San Sebastián de la Gomera"},  // SANTA CRUZ DE TENERIFE
+    };
+    Ejecutar(
+        "UPDATE Configuracion_VEXA_Desmotadora SET Denominacion_Factoria = ?, Direccion_Factoria = ?",
+        {"SOCIEDAD COOPERATIVA ANDALUZA DESMOTADORA DEL ALGODÓN DE LAS MARISMAS DEL GUADALQUIVIR Y LA "
+         "CAMPIÑA",
+         "Carretera de Villanueva del Río y Minas a Cantillana, kilómetro 12,500, polígono El Cruce, 7"});
+    const double id = LoteDeSiete();
+    for (const auto& m : casos) {
+        SCOPED_TRACE(m.nombre);
+        Ejecutar("DELETE FROM Municipios_Ine WHERE Codigo_Provincia = ? AND Codigo_Ine_Municipio = ?",
+                 {m.provincia, m.codigo});
+        Ejecutar(
+            "INSERT INTO Municipios_Ine (Codigo_Provincia, Codigo_Ine_Municipio, Descripcion) VALUES (?, ?, "
+            "?)",
+            {m.provincia, m.codigo, m.nombre});
+        Ejecutar("UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia = ?, Codigo_Ine_Municipio = ?",
+                 {m.provincia, m.codigo});
+        auto informe = informes.HojaLote(id);
+        const Documento& doc = informe->Ejecutar();
+        ASSERT_EQ(doc.Paginas(), 1);
+        EXPECT_EQ(Unidos(doc, "txtMunicipioFactoria"), vb::UCase(m.nombre));
+        EXPECT_FALSE(Unidos(doc, "txtProvinciaFactoria").empty());
+        pruebas::TextosEnSuSitio(doc, 0);
+    }
 }
 
 // The sheet written to PDF carries its texts, accented captions and codes as text.

@@ -114,8 +114,18 @@ TEST_F(StockBalas, UnStockLargoOcupaVariasPaginasYSeRepiteIgual) {
     EXPECT_EQ(lineas, 95);
     EXPECT_EQ(Unidos(doc, "txtTotalNumeroBalas"), "72");
     EXPECT_EQ(Unidos(doc, "txtTotalNumeroBalasFibrilla"), "23");
-    const std::string primera = pruebas::Volcado(doc);
-    EXPECT_EQ(pruebas::Volcado(informe->Ejecutar()), primera);
+    const std::string primera = informes::Volcar(doc);
+    EXPECT_EQ(informes::Volcar(informe->Ejecutar()), primera);
+}
+
+// The laid-out listing against its reference dump: any change of place, size, font or text shows.
+TEST_F(StockBalas, ElListadoComoSuVolcadoDeReferencia) {
+    NuevaBalaStock("01800002", "G", "P", 180);
+    NuevaBalaStock("01100003", "F", "P", 1234.6);
+    NuevaBalaStock("01200004", "G", "E", 240);
+    NuevaBalaStock("01100005", "F", "C", 99);
+    auto informe = informes.StockBalas();
+    pruebas::ComprobarVolcado(informe->Ejecutar(), "acrStockBalas");
 }
 
 }  // namespace

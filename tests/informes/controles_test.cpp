@@ -148,4 +148,51 @@ TEST(Controles, UnCodigoDeBarrasConTextoLegibleDejaSitioAlTexto) {
     EXPECT_DOUBLE_EQ(t->caja.y, b->caja.abajo());
 }
 
+// A field allowed to shrink: a text that fits keeps its size; a longer one is drawn smaller on one
+// line when that fits, on the lines the box holds when it does not (smaller still rather than broken
+// inside a word), and at the smallest size, cut to the box, when nothing fits.
+TEST(Controles, UnCampoQuePuedeEncogerseCabeEnSuCaja) {
+    const Fuente f{"Arial", 9, false};
+    const double lh9 = AltoLinea(f);
+    struct Caso {
+        std::string texto;
+        double ancho, alto;
+        bool mismaLetra, unaLinea, cortado;
+    };
+    const std::string nombre = "SANT VICENT DEL RASPEIG/SAN VICENTE DEL RASPEIG";
+    const double ancho = AnchoTexto(f, nombre);
+    const std::string palabra = "LIZOAIN-ARRIASGOITI/LIZOAINIBAR-ARRIASGOITI";
+    const Caso casos[] = {
+        {"SEVILLA", 3000, lh9, true, true, false},
+        {palabra, AnchoTexto(f, palabra) * 0.75, 2.2 * lh9, false, true, false},  // smaller, not broken
+        {nombre, ancho * 0.8, lh9, false, true, false},          // 7.5 points or so, on one line
+        {nombre, ancho * 0.45, 2.2 * lh9, false, false, false},  // smaller, on two lines
+        {nombre, ancho * 0.1, lh9, false, true, true},           // not even at 6 points
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto + " in " + std::to_string(c.ancho));
+        Informe inf;
+        pruebas::PapelDePrueba(inf);
+        inf.Detail.Height = 1000;
+        auto* campo = inf.Detail.Agregar<Campo>("txtNombre", 100, 100, c.ancho, c.alto);
+        campo->Font = f;
+        campo->WordWrap = false;
+        campo->PuntosMinimos = 6;
+        campo->Text = c.texto;
+        const Documento& doc = inf.Ejecutar();
+        const auto* t = doc.Texto(0, "txtNombre");
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->fuente.puntos == 9, c.mismaLetra) << t->fuente.puntos;
+        EXPECT_GE(t->fuente.puntos, 6);
+        EXPECT_EQ(t->lineas.size() == 1, c.unaLinea) << t->lineas.size();
+        std::string unidas;
+        for (const auto& l : t->lineas) {
+            unidas += l;
+            if (!c.cortado) EXPECT_LE(AnchoTexto(t->fuente, l), c.ancho + 1) << l;
+        }
+        EXPECT_EQ(unidas.size() < c.texto.size() - 5, c.cortado) << unidas;
+        if (!c.cortado) EXPECT_LE(static_cast<double>(t->lineas.size()) * t->altoLinea, c.alto + 1);
+    }
+}
+
 }  // namespace

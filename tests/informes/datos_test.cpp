@@ -127,8 +127,8 @@ TEST(FilasConGrupos, UnCampoEnlazadoAUnaColumnaQueNoExisteDetieneElInforme) {
 
 TEST(FilasConGrupos, LasFilasSeRecorrenDeNuevoEnCadaEjecucion) {
     PorCentro inf({Fila("00", "1", 10), Fila("01", "2", 20)});
-    const std::string primera = pruebas::Volcado(inf.Ejecutar());
-    EXPECT_EQ(primera, pruebas::Volcado(inf.Ejecutar()));
+    const std::string primera = informes::Volcar(inf.Ejecutar());
+    EXPECT_EQ(primera, informes::Volcar(inf.Ejecutar()));
     EXPECT_EQ(inf.Resultado().TextosDe("txtTotalGeneral"), std::vector<std::string>{"30"});
 }
 

@@ -192,8 +192,8 @@ TEST(Listado, LaCabeceraDeCadaPaginaSeImprimeAntesDeFormatearSuPie) {
 TEST(Listado, DosEjecucionesDelMismoObjetoDanElMismoDocumento) {
     Listado inf(25, true);
     inf.ensuciarAlTerminar = true;  // what the events leave behind must not reach the next run
-    const std::string primera = pruebas::Volcado(inf.Ejecutar());
-    const std::string segunda = pruebas::Volcado(inf.Ejecutar());
+    const std::string primera = informes::Volcar(inf.Ejecutar());
+    const std::string segunda = informes::Volcar(inf.Ejecutar());
     EXPECT_EQ(primera, segunda);
     EXPECT_EQ(inf.Resultado().TextosDe(0, "lblTitulo"), std::vector<std::string>{"Listado de prueba"});
     EXPECT_DOUBLE_EQ(inf.Resultado().paginas[0].ancho, 12000);

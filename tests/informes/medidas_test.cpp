@@ -1,6 +1,8 @@
 // Fonts, line breaking and Code 128 bars.
 #include <gtest/gtest.h>
+
 #include <QFontInfo>
+#include <algorithm>
 
 #include "informes/Medidas.h"
 #include "vb/ErrorVB.h"
@@ -52,13 +54,19 @@ TEST(Lineas, SeParteEnBlancosYUnaPalabraLargaEnCaracteres) {
     for (const auto& c : casos) EXPECT_EQ(PartirLineas(f, c.texto, c.ancho, c.ajustar), c.lineas) << c.texto;
 }
 
-TEST(Code128, LasBarrasOcupanLaCajaYDependenDelTexto) {
+TEST(Code128, LasBarrasOcupanLaCajaSalvoSusZonasDeSilencioYDependenDelTexto) {
     const Rect caja{1000, 500, 4000, 600};
     auto barras = BarrasCode128("160705020123", caja);
     ASSERT_FALSE(barras.empty());
-    // Start and stop patterns begin and end with a bar, so the symbol spans the whole box.
-    EXPECT_NEAR(barras.front().x, caja.x, 0.01);
-    EXPECT_NEAR(barras.back().derecha(), caja.derecha(), 0.01);
+    // Start and stop patterns begin and end with a bar; ten bar widths stay clear on each side, so
+    // the symbol and its quiet zones span the whole box. 12 digits: start, 6 pairs, check, stop.
+    const double modulos = 11 + 6 * 11 + 11 + 13 + 2 * 10;
+    const double modulo = caja.ancho / modulos;
+    double masEstrecha = caja.ancho;
+    for (const auto& b : barras) masEstrecha = std::min(masEstrecha, b.ancho);
+    EXPECT_NEAR(masEstrecha, modulo, 0.01);
+    EXPECT_NEAR(barras.front().x, caja.x + 10 * modulo, 0.01);
+    EXPECT_NEAR(barras.back().derecha(), caja.derecha() - 10 * modulo, 0.01);
     for (const auto& b : barras) {
         EXPECT_DOUBLE_EQ(b.y, caja.y);
         EXPECT_DOUBLE_EQ(b.alto, caja.alto);

@@ -36,17 +36,6 @@ using ventanas::Texto;
 using comun::PaginasPdf;
 using comun::TextoPdf;
 
-// Every text of every page, page by page: two runs of a report compare equal when they print the same.
-std::string TextosDelDocumento(const informes::Documento& doc) {
-    std::string r;
-    for (int p = 0; p < doc.Paginas(); ++p) {
-        r += "[" + std::to_string(p + 1) + "]";
-        for (const auto* t : doc.Textos(p)) r += t->control + "=" + t->texto + ";";
-        for (const auto* b : doc.Barras(p)) r += b->control + "=" + b->texto + ";";
-    }
-    return r;
-}
-
 // A print system with three printers; each job is written to a PDF file of its own.
 class ImpresorasDePrueba : public SistemaImpresion {
 public:
@@ -89,7 +78,7 @@ public:
         informes::OpcionesImpresion fichero = o;
         fichero.archivoPdf = (carpeta_ / ("trabajo" + std::to_string(trabajos.size() + 1) + ".pdf")).string();
         informes::Imprimir(doc, fichero);
-        trabajos.push_back({nombre, o.copias, o.intercalar, fichero.archivoPdf, TextosDelDocumento(doc)});
+        trabajos.push_back({nombre, o.copias, o.intercalar, fichero.archivoPdf, informes::Volcar(doc)});
     }
 
     std::vector<Impresora> impresoras;
@@ -190,6 +179,30 @@ TEST_F(Impresion, SinVistaPreviaNiDialogoImprimeLasCopiasGuardadasEnLaImpresoraD
     EXPECT_DOUBLE_EQ(SegundosEsperados(), 1.0);
 }
 
+// A window prints a report in one call: the report becomes the one in course and leaves by the
+// settings of its print number.
+TEST_F(Impresion, UnaLlamadaImprimeUnInformeConSuNumeroDeImpresion) {
+    Ajustes(impresos::Listados, 1, false, false);
+    InformeActual.reset();
+    std::shared_ptr<informes::Informe> informe = oInformesGlobal->StockBalas();
+    ImprimirDocumento(informe, impresos::Listados);
+    ASSERT_EQ(impresoras->trabajos.size(), 1u);
+    EXPECT_NE(impresoras->trabajos[0].textos.find("01100060"), std::string::npos);
+    EXPECT_EQ(InformeActual, informe);
+}
+
+// Every named print number has its settings row in a new gin database.
+TEST_F(Impresion, CadaNumeroDeImpresionTieneSusAjustes) {
+    for (const char* numero :
+         {impresos::DocumentoControl, impresos::RelacionEntradas, impresos::LibroProductos,
+          impresos::LibroAlgodonBruto, impresos::LibroBalasYLotes, impresos::Listados,
+          impresos::DeclaracionSinSolicitud, impresos::AnexoFinCampana}) {
+        Ajustes(numero, 1, false, false);
+        ImprimirDocumento(numero);
+    }
+    EXPECT_EQ(impresoras->trabajos.size(), 8u);
+}
+
 TEST_F(Impresion, SinFilaDeAjustesNoImprimeYMuestraElError) {
     Mostrado m;
     AlMostrarError(m);
@@ -235,7 +248,7 @@ TEST_F(Impresion, LaVistaPreviaNoMuestraElDialogoHastaPulsarImprimirYQuedaAbiert
         titulo = Texto(v.windowTitle());
         documento = v.sDocumento;
         paginasVisor = v.acrVisor->Documento().Paginas();
-        textosVisor = TextosDelDocumento(v.acrVisor->Documento());
+        textosVisor = informes::Volcar(v.acrVisor->Documento());
         // The tools of the viewer that print, copy and search are off; the program's own is on.
         EXPECT_FALSE(v.acrVisor->HerramientaPorTexto("Copiar")->isVisible());
         EXPECT_FALSE(v.acrVisor->HerramientaPorTexto("Buscar")->isVisible());
@@ -261,7 +274,8 @@ TEST_F(Impresion, LaVistaPreviaNoMuestraElDialogoHastaPulsarImprimirYQuedaAbiert
     EXPECT_EQ(PaginasPdf(impresoras->trabajos[0].pdf), 3 * paginasVisor);
     // The print after the preview runs the same report again and prints what the preview showed.
     EXPECT_EQ(impresoras->trabajos[0].textos, textosVisor);
-    EXPECT_NE(textosVisor.find("txtTotalNumeroBalas=40;"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(textosVisor, std::regex("texto txtTotalNumeroBalas [^\\n]*\"40\"\\n")))
+        << textosVisor;
     EXPECT_DOUBLE_EQ(SegundosEsperados(), 1.0);
 }
 
