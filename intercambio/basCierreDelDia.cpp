@@ -250,26 +250,13 @@ bool DeshacerEnvioDiario(long n, std::string& motivo) {
                  "): sólo puede deshacerse el último envío.";
         return false;
     }
-    struct Marcado {
-        vexadat::ClaseTabla* objeto;
-        void (*limpiar)();
-    };
-    const std::vector<Marcado> tablas{
-        {oEntregas.get(), [] { oEntregas->NumeroPaqueteSSCC(0); }},
-        {oHojasLibroBalas.get(), [] { oHojasLibroBalas->NumeroPaqueteSSCC(0); }},
-        {oLotes.get(), [] { oLotes->NumeroPaqueteSSCC(0); }},
-        {oRelacionDeEntradas.get(), [] { oRelacionDeEntradas->NumeroPaqueteSSCC(0); }},
-        {oLibroContabilidadAlgodon.get(), [] { oLibroContabilidadAlgodon->NumeroPaqueteSSCC(0); }},
-        {oLibroProductosDesmotacion.get(), [] { oLibroProductosDesmotacion->NumeroPaqueteSSCC(0); }},
-    };
-    for (const auto& t : tablas) {
-        const auto lista = t.objeto->LeerLista("Select id from " + t.objeto->Tabla() +
-                                               " where numero_paquete_sscc=" + std::to_string(n));
-        for (std::size_t f = 0; lista && f < lista->Filas(); ++f) {
-            if (!t.objeto->LeerFila("id=" + ado::SqlNumero((*lista)(0, f)))) continue;
-            t.limpiar();
-            t.objeto->Actualizar(false);
-        }
+    for (const char* tabla : {"Entregas", "Hojas_Libro_Balas", "Lotes", "Relacion_De_Entradas",
+                              "Libro_Contabilidad_Algodon", "Libro_Productos_Desmotacion"}) {
+        const auto lista = oCierreDelDia->LeerLista(std::string("Select id from ") + tabla +
+                                                    " where numero_paquete_sscc=" + std::to_string(n));
+        for (std::size_t f = 0; lista && f < lista->Filas(); ++f)
+            MarcarFila(tabla, "Numero_Paquete_SSCC", 0, vb::CDbl((*lista)(0, f)),
+                       oCierreDelDia->UsuarioClase());
     }
     const long anterior = n < 1 ? 0 : n - 1;
     for (const char* tipo : {"05", "08", "09", "11", "12", "10"}) DisminuirNumeroPaquete(tipo, anterior);

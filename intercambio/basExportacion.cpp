@@ -33,45 +33,36 @@ struct TipoExportacion {
     std::string_view Descripcion;
     std::function<vexadat::ClaseTabla&()> Objeto;
     std::function<bool(std::int32_t&)> Escritor;
-    std::function<void(std::int32_t)> Marcar;
 };
 
 const std::vector<TipoExportacion>& Tipos() {
     static const std::vector<TipoExportacion> tipos{
         {"01", "Entregas", "Numero_Paquete", false, "Codigo_Centro_Recepcion, Numero_Entrega", "", 0, "",
-         []() -> vexadat::ClaseTabla& { return *oEntregas; }, EscribirRegistroEC,
-         [](std::int32_t n) { oEntregas->NumeroPaquete(n); }},
+         []() -> vexadat::ClaseTabla& { return *oEntregas; }, EscribirRegistroEC},
         {"02", "Balas", "Numero_Paquete", false, "Tren_Desmotado, Numero_Bala", "", 0, "",
-         []() -> vexadat::ClaseTabla& { return *oBalas; }, EscribirRegistroBC,
-         [](std::int32_t n) { oBalas->NumeroPaquete(n); }},
+         []() -> vexadat::ClaseTabla& { return *oBalas; }, EscribirRegistroBC},
         {"04", "Lotes", "Numero_Paquete", false, "Tren_Desmotado, Numero_Lote", "", 0, "",
-         []() -> vexadat::ClaseTabla& { return *oLotes; }, EscribirRegistroLC,
-         [](std::int32_t n) { oLotes->NumeroPaquete(n); }},
+         []() -> vexadat::ClaseTabla& { return *oLotes; }, EscribirRegistroLC},
         {"05", "Entregas", "Numero_Paquete_SSCC", false, "Codigo_Centro_Recepcion, Numero_Entrega",
          "Fecha_Recepcion", 0, "Documentos de Entregas", []() -> vexadat::ClaseTabla& { return *oEntregas; },
-         EscribirRegistro8C, [](std::int32_t n) { oEntregas->NumeroPaqueteSSCC(n); }},
+         EscribirRegistro8C},
         {"06", "Terceros", "", true, "", "", 0, "", []() -> vexadat::ClaseTabla& { return *oTerceros; },
-         EscribirRegistroSC, nullptr},
+         EscribirRegistroSC},
         {"08", "Relacion_De_Entradas", "Numero_Paquete_SSCC", false,
          "Codigo_Centro_Recepcion, Numero_Relacion", "Fecha_Relacion", 0,
          "Documentos Libro Registro Documentos Control.",
-         []() -> vexadat::ClaseTabla& { return *oRelacionDeEntradas; }, EscribirRegistro5C,
-         [](std::int32_t n) { oRelacionDeEntradas->NumeroPaqueteSSCC(n); }},
+         []() -> vexadat::ClaseTabla& { return *oRelacionDeEntradas; }, EscribirRegistro5C},
         {"09", "Hojas_Libro_Balas", "Numero_Paquete_SSCC", false, "Tren_Desmotado, Numero_Hoja",
          "Fecha_Creacion", 7, "Documentos de balas",
-         []() -> vexadat::ClaseTabla& { return *oHojasLibroBalas; }, EscribirRegistro9C,
-         [](std::int32_t n) { oHojasLibroBalas->NumeroPaqueteSSCC(n); }},
+         []() -> vexadat::ClaseTabla& { return *oHojasLibroBalas; }, EscribirRegistro9C},
         {"11", "Libro_Contabilidad_Algodon", "Numero_Paquete_SSCC", false, "Numero_Hoja", "Fecha", 7,
          "Documentos de Contabilidd Algodón",
-         []() -> vexadat::ClaseTabla& { return *oLibroContabilidadAlgodon; }, EscribirRegistroJC,
-         [](std::int32_t n) { oLibroContabilidadAlgodon->NumeroPaqueteSSCC(n); }},
+         []() -> vexadat::ClaseTabla& { return *oLibroContabilidadAlgodon; }, EscribirRegistroJC},
         {"12", "Libro_Productos_Desmotacion", "Numero_Paquete_SSCC", false, "Numero_Hoja", "Fecha", 7,
          "Documentos de Contabilidad Productos",
-         []() -> vexadat::ClaseTabla& { return *oLibroProductosDesmotacion; }, EscribirRegistroKC,
-         [](std::int32_t n) { oLibroProductosDesmotacion->NumeroPaqueteSSCC(n); }},
+         []() -> vexadat::ClaseTabla& { return *oLibroProductosDesmotacion; }, EscribirRegistroKC},
         {"13", "ContratosTerceros", "Numero_Paquete", true, "", "", 0, "",
-         []() -> vexadat::ClaseTabla& { return *oContratosTerceros; }, EscribirRegistroCT,
-         [](std::int32_t n) { oContratosTerceros->Numero_Paquete(n); }},
+         []() -> vexadat::ClaseTabla& { return *oContratosTerceros; }, EscribirRegistroCT},
     };
     return tipos;
 }
@@ -168,10 +159,8 @@ bool ExportarDocumentos(NombrePaquete& paquete, std::filesystem::path& ruta, lon
         auto& objeto = t.Objeto();
         objeto.LeerFila("id=" + ado::SqlNumero(vb::Variant(id)), true);
         if (t.Escritor(numero)) {
-            if (t.Marcar) {
-                t.Marcar(marca);
-                objeto.Actualizar(false);
-            }
+            if (!t.Marca.empty())
+                MarcarFila(std::string(t.Tabla), std::string(t.Marca), marca, id, objeto.UsuarioClase());
         } else {
             ++ErroresPaquete;
         }
@@ -242,13 +231,13 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
         const long n = error ? error->numero : 0;
+        // Whatever failed, the run's transaction ends here, before anything is shown: none is left open.
+        if (ConexionBD->NivelTransaccion() > 0) ConexionBD->RollbackTrans();
         static const std::vector<long> conocidos{1, 10, 2, 3, 4, 5, 11, 12, 13, 14, 21, 51, 55, 76};
         if (std::find(conocidos.begin(), conocidos.end(), n) == conocidos.end())
             MostrarError("basInterfaces", "GuardarPaquete",
                          std::string("Error no controlado. Si persiste, informe a la Orvania.") + e.what());
         EscribirEstadoProceso(LineaErrorExportacion(n), false);
-        // Whatever failed, the run's transaction ends here: none is left open.
-        if (ConexionBD->NivelTransaccion() > 0) ConexionBD->RollbackTrans();
         CerrarFicheroSeguro();
         FinalizarEstadoProceso();
         return false;
@@ -290,34 +279,20 @@ bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico) {
     const long nivel = ConexionBD->BeginTrans();
     try {
         // Deliveries and contracts lose their package mark too, so the next package carries them again.
-        struct Marca {
-            const char* tipo;
-            std::function<vexadat::ClaseTabla&()> objeto;
-            const char* columna;
-            std::function<void()> limpiar;
-        };
-        static const std::vector<Marca> marcas{
-            {"01", []() -> vexadat::ClaseTabla& { return *oEntregas; }, "numero_paquete",
-             [] { oEntregas->NumeroPaquete(0); }},
-            {"02", []() -> vexadat::ClaseTabla& { return *oBalas; }, "numero_paquete",
-             [] { oBalas->NumeroPaquete(0); }},
-            {"04", []() -> vexadat::ClaseTabla& { return *oLotes; }, "numero_paquete",
-             [] { oLotes->NumeroPaquete(0); }},
-            {"05", []() -> vexadat::ClaseTabla& { return *oEntregas; }, "numero_paquete_sscc",
-             [] { oEntregas->NumeroPaqueteSSCC(0); }},
-            {"13", []() -> vexadat::ClaseTabla& { return *oContratosTerceros; }, "numero_paquete",
-             [] { oContratosTerceros->Numero_Paquete(0); }},
-        };
-        for (const auto& m : marcas) {
-            if (tipo != m.tipo) continue;
-            auto& objeto = m.objeto();
-            const auto lista = objeto.LeerLista("Select id from " + objeto.Tabla() + " where " + m.columna +
-                                                "=" + std::to_string(n));
-            for (std::size_t f = 0; lista && f < lista->Filas(); ++f) {
-                if (!objeto.LeerFila("id=" + ado::SqlNumero((*lista)(0, f)))) continue;
-                m.limpiar();
-                objeto.Actualizar(false);
-            }
+        static const std::vector<std::pair<std::string, std::string>> marcas{{"01", "Numero_Paquete"},
+                                                                             {"02", "Numero_Paquete"},
+                                                                             {"04", "Numero_Paquete"},
+                                                                             {"05", "Numero_Paquete_SSCC"},
+                                                                             {"13", "Numero_Paquete"}};
+        for (const auto& [t, columna] : marcas) {
+            if (tipo != t) continue;
+            const auto& exportado = Tipo(tipo);
+            auto& objeto = exportado.Objeto();
+            const auto lista = objeto.LeerLista("Select id from " + std::string(exportado.Tabla) + " where " +
+                                                columna + "=" + std::to_string(n));
+            for (std::size_t f = 0; lista && f < lista->Filas(); ++f)
+                MarcarFila(std::string(exportado.Tabla), columna, 0, vb::CDbl((*lista)(0, f)),
+                           objeto.UsuarioClase());
         }
         if (contador > 0 && !automatico) {
             oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo)), true);

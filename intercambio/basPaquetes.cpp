@@ -191,6 +191,14 @@ void EscribirRegistroSeguridad(const std::string& codigo) {
     EscribirLineaPaquete(FormarLineaSeguridad(codigo));
 }
 
+void MarcarFila(const std::string& tabla, const std::string& columna, long numero, double id,
+                std::uint8_t usuario) {
+    ConexionBD->Execute(
+        "UPDATE " + tabla + " SET " + columna + "=?, Usuario=?, Fecha_Modificacion=? WHERE Id=?",
+        {vb::Variant(static_cast<std::int32_t>(numero)), vb::Variant(usuario), vb::Variant(vb::Now()),
+         vb::Variant(id)});
+}
+
 void CerrarFichero() {
     try {
         if (FicheroPaquete) FicheroPaquete->close();

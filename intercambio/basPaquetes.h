@@ -2,6 +2,7 @@
 // What every package file has in common: its name, the counters of table Paquetes, the file written
 // line by line in Windows-1252 with CR LF, the headers IP and IB, and the closing security record SP
 // with the list of lines it covers.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -87,6 +88,11 @@ std::string QuitarNulos(std::string texto);
 std::string ClaveSeguridadPaquete(const std::string& tipoPaquete);
 void EscribirRegistroSeguridad(const std::string& codigo);
 std::string FormarLineaSeguridad(const std::string& codigo);
+// Sets the package mark of one row, stamped as a change of the row (user and moment), inside the
+// caller's transaction. A mark is no edit of the document: its other columns are not validated again,
+// so a document that an older version let through still goes, and comes back, with its package.
+void MarcarFila(const std::string& tabla, const std::string& columna, long numero, double id,
+                std::uint8_t usuario);
 // Closes the open package file; never fails.
 void CerrarFichero();
 void CerrarFicheroSeguro();
