@@ -44,6 +44,7 @@ protected:
         PruebaPrograma::TearDown();
     }
 
+public:
     // Re-reads the configuration row after a change.
     void Configurar() { ASSERT_TRUE(vexa::LeerConfiguracionVEXADesmotadora()); }
 
