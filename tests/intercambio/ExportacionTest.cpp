@@ -210,3 +210,29 @@ TEST_F(Exportacion, ComprobacionDelNombre) {
 
 }  // namespace
 }  // namespace pruebas
+
+namespace pruebas {
+namespace {
+
+TEST(EstadoProceso, LaBarraVuelveAEmpezarAlPasarDelMaximo) {
+    vexa::ReiniciarEstadoProceso();
+    vexa::IniciarBarraProgreso(10);
+    for (int i = 0; i < 9; ++i) vexa::AvanzarBarraProgreso(1);
+    EXPECT_EQ(vexa::EstadoProcesoActual().Valor, 9);
+    vexa::AvanzarBarraProgreso(1);
+    EXPECT_EQ(vexa::EstadoProcesoActual().Valor, 10);
+    vexa::AvanzarBarraProgreso(1);
+    EXPECT_EQ(vexa::EstadoProcesoActual().Valor, 1);
+    vexa::AvanzarBarraProgreso(25);
+    EXPECT_LE(vexa::EstadoProcesoActual().Valor, 10) << "never beyond its maximum";
+    vexa::IniciarBarraProgreso(0);
+    vexa::AvanzarBarraProgreso(3);
+    EXPECT_EQ(vexa::EstadoProcesoActual().Valor, 0);
+    // The first line of a process that is incorrect goes to the lower list only.
+    vexa::EscribirEstadoProceso("mal", false);
+    EXPECT_TRUE(vexa::EstadoProcesoActual().Correctas.empty());
+    EXPECT_EQ(vexa::EstadoProcesoActual().Incorrectas, std::vector<std::string>{"mal"});
+}
+
+}  // namespace
+}  // namespace pruebas
