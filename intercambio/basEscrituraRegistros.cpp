@@ -136,6 +136,17 @@ void EscribirCultivador(std::int32_t indice, double id, std::int32_t numero, boo
               {"kilos2", V(c.KilosContrato2())}});
 }
 
+// The detail lines of a document after its header line, in list order with indexes from 1; then the
+// bar and the running number move on to the next document.
+template <class D>
+bool Detalle(const std::vector<double>& ids, std::int32_t& numero, bool bien, D escribir) {
+    std::int32_t indice = 0;
+    for (double id : ids) escribir(++indice, id, numero);
+    AvanzarBarraProgreso(1);
+    ++numero;
+    return bien;
+}
+
 // A sheet's signer is read as a mandatory row: a sheet without one cannot be sent.
 vb::Variant Firmante(const vb::Variant& id) {
     if (IdONulo(id) == 0)
@@ -220,11 +231,7 @@ bool EscribirRegistro5C(std::int32_t& numero) {
         SinDetalle(entregas.empty(), "La Relación de Entradas " + hoja +
                                          " no tiene su/s correspondiente/s registros de entrega/s");
     Escribir("5C", v);
-    std::int32_t indice = 0;
-    for (double id : entregas) EscribirRegistro5E(++indice, id, numero);
-    AvanzarBarraProgreso(1);
-    ++numero;
-    return bien;
+    return Detalle(entregas, numero, bien, EscribirRegistro5E);
 }
 
 bool EscribirRegistro5E(std::int32_t indice, double idEntrega, const std::int32_t& numero) {
@@ -254,11 +261,7 @@ bool EscribirRegistroJC(std::int32_t& numero) {
                     {"existencias", Absoluto(existencias)},
                     {"firmante", Firmante(V(l.IdPersonalDesmotadora()))},
                     {"movimientos", Cuenta(asientos.size())}});
-    std::int32_t indice = 0;
-    for (double id : asientos) EscribirRegistroJF(++indice, id, numero);
-    AvanzarBarraProgreso(1);
-    ++numero;
-    return bien;
+    return Detalle(asientos, numero, bien, EscribirRegistroJF);
 }
 
 bool EscribirRegistroJF(std::int32_t indice, double idAsiento, const std::int32_t& numero) {
@@ -303,11 +306,7 @@ bool EscribirRegistro9C(std::int32_t& numero) {
     const bool bien = SinDetalle(
         balas.empty(), "La HOJA DE BALAS " + hoja + " no tiene su/s correspondiente/s registros de bala/s");
     Escribir("9C", v);
-    std::int32_t indice = 0;
-    for (double id : balas) EscribirRegistro9B(++indice, id, numero);
-    AvanzarBarraProgreso(1);
-    ++numero;
-    return bien;
+    return Detalle(balas, numero, bien, EscribirRegistro9B);
 }
 
 bool EscribirRegistro9B(std::int32_t indice, double idBala, const std::int32_t& numero) {
@@ -348,11 +347,7 @@ bool EscribirRegistroKC(std::int32_t& numero) {
                     {"existenciasBalas", Absoluto(balas)},
                     {"firmante", Firmante(V(l.IdPersonalDesmotadora()))},
                     {"entradas", Cuenta(entradas.size())}});
-    std::int32_t indice = 0;
-    for (double id : entradas) EscribirRegistroKF(++indice, id, numero);
-    AvanzarBarraProgreso(1);
-    ++numero;
-    return bien;
+    return Detalle(entradas, numero, bien, EscribirRegistroKF);
 }
 
 bool EscribirRegistroKF(std::int32_t indice, double idProducto, const std::int32_t& numero) {
@@ -441,11 +436,7 @@ bool EscribirRegistroLC(std::int32_t& numero) {
     const bool bien = SinDetalle(balas.empty(), "El lote " + lote + " no tiene balas.");
     v["balas"] = Cuenta(balas.size());
     Escribir("LC", v);
-    std::int32_t indice = 0;
-    for (double id : balas) EscribirRegistroLB(++indice, id, numero);
-    AvanzarBarraProgreso(1);
-    ++numero;
-    return bien;
+    return Detalle(balas, numero, bien, EscribirRegistroLB);
 }
 
 void EscribirRegistroLB(std::int32_t indice, double idBala, const std::int32_t& numero) {

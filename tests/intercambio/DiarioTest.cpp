@@ -80,6 +80,13 @@ protected:
         lineas.back().clear();
         return "SP" + vexa::CalcularCodigoSeguridad(clave, lineas);
     }
+    // Campaign, gin, the daily type, package 00001 and the fixed end of the key.
+    static std::string SpPrimerDiario(const std::vector<std::string>& lineas) {
+        return Sp(std::string("2301") + "10" + "00001" + "V", lineas);
+    }
+    void SeisContadores(long n) {
+        for (const char* tipo : {"05", "08", "09", "11", "12", "10"}) EXPECT_EQ(Contador(tipo), n) << tipo;
+    }
     double firmante = 0;
 };
 
@@ -109,13 +116,9 @@ TEST_F(Diario, CincoBloquesMarcasContadoresYCodigo) {
               "IB0900001230115102023"
               "00001")
         << "the sheet of 08/10 waits: less than seven days old";
-    EXPECT_EQ(l.back(), Sp("2301"
-                           "10"
-                           "00001"
-                           "V",
-                           l));
+    EXPECT_EQ(l.back(), SpPrimerDiario(l));
 
-    for (const char* tipo : {"05", "08", "09", "11", "12", "10"}) EXPECT_EQ(Contador(tipo), 1) << tipo;
+    SeisContadores(1);
     EXPECT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia"), 1);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete_SSCC=1"), 1);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Hojas_Libro_Balas WHERE Numero_Paquete_SSCC=1"), 1);
@@ -131,7 +134,7 @@ TEST_F(Diario, CincoBloquesMarcasContadoresYCodigo) {
     std::filesystem::remove(Fichero("X1000001.E01"));
     EXPECT_TRUE(vexa::RehacerFicheroDiario(1));
     EXPECT_EQ(Lineas(Fichero("X1000001.E01")), l);
-    for (const char* tipo : {"05", "08", "09", "11", "12", "10"}) EXPECT_EQ(Contador(tipo), 1) << tipo;
+    SeisContadores(1);
     EXPECT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia"), 1);
     EXPECT_FALSE(vexa::ModoRehacer);
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
@@ -144,12 +147,8 @@ TEST_F(Diario, DiaSinActividad) {
     EXPECT_EQ(l[5],
               "IB1200001230115102023"
               "00000");
-    EXPECT_EQ(l.back(), Sp("2301"
-                           "10"
-                           "00001"
-                           "V",
-                           l));
-    for (const char* tipo : {"05", "08", "09", "11", "12", "10"}) EXPECT_EQ(Contador(tipo), 1) << tipo;
+    EXPECT_EQ(l.back(), SpPrimerDiario(l));
+    SeisContadores(1);
 }
 
 TEST_F(Diario, UnBloqueConDocumentosFallidosNoEnviaNada) {
@@ -167,7 +166,7 @@ TEST_F(Diario, UnBloqueConDocumentosFallidosNoEnviaNada) {
     EXPECT_NE(mensaje.find("No ha podido realizarse el envío."), std::string::npos);
     EXPECT_NE(mensaje.find("La HOJA DE BALAS 0007 no tiene su/s correspondiente/s registros de bala/s"),
               std::string::npos);
-    for (const char* tipo : {"05", "08", "09", "11", "12", "10"}) EXPECT_EQ(Contador(tipo), 0) << tipo;
+    SeisContadores(0);
     EXPECT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia"), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete_SSCC<>0"), 0);
     const auto l = Lineas(Fichero("X1000001.E01"));
