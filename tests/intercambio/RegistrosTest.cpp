@@ -117,7 +117,7 @@ TEST_F(Registros, CampoNifSegunElTercero) {
 
 // Two growers, a quality controller with Spanish letters, a transport company, no representative
 // nor controller.
-class Entregas : public Registros {
+class RegistrosEntregas : public Registros {
 protected:
     void SetUp() override {
         Registros::SetUp();
@@ -181,7 +181,7 @@ protected:
 
 const std::string BloqueCalidad = A("GARCÍA", 40) + A("LÓPEZ", 40) + A("JOSÉ", 20) + " 12345678Z";
 
-TEST_F(Entregas, RegistroECConSusCultivadoresEP) {
+TEST_F(RegistrosEntregas, RegistroECConSusCultivadoresEP) {
     std::int32_t numero = 7;
     const auto l = Escribir8C(false, numero);
     EXPECT_EQ(numero, 8);
@@ -211,7 +211,7 @@ TEST_F(Entregas, RegistroECConSusCultivadoresEP) {
     EXPECT_EQ(static_cast<unsigned char>(bytes[0][8 + 14 - 1]), 0xD1);
 }
 
-TEST_F(Entregas, Registro8CYSusCultivadores8QDifierenDelPaquete) {
+TEST_F(RegistrosEntregas, Registro8CYSusCultivadores8QDifierenDelPaquete) {
     std::int32_t numero = 1;
     const auto l = Escribir8C(true, numero);
     ASSERT_EQ(l.size(), 3u);
@@ -226,7 +226,7 @@ TEST_F(Entregas, Registro8CYSusCultivadores8QDifierenDelPaquete) {
               "12345678006000");
 }
 
-TEST_F(Entregas, SinTransportistaNiControladorDeCalidadLosBloquesQuedanEnBlanco) {
+TEST_F(RegistrosEntregas, SinTransportistaNiControladorDeCalidadLosBloquesQuedanEnBlanco) {
     vexa::ConexionBD->Execute(
         "UPDATE Entregas SET Id_Tercero_Transportista=0, Id_Tercero_Cont_Calidad=NULL, "
         "Numero_Documento_Calidad=1234");
