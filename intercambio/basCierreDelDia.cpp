@@ -1,0 +1,321 @@
+#include "intercambio/basCierreDelDia.h"
+
+#include "ado/Literales.h"
+#include "intercambio/basExportacion.h"
+#include "intercambio/basPaquetes.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
+#include "shell/Globales.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/frmError.h"
+#include "shell/frmVEXAPrincipal.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+#include "ventanas/ServicioUI.h"
+
+namespace vexa {
+
+namespace {
+
+std::string Dia(vb::Fecha f) {
+    return vb::Format(vb::Variant(f), "dd/mm/yyyy");
+}
+std::string Literal(vb::Fecha f) {
+    return ado::SqlFecha(vb::Variant(vb::DateValue(f)));
+}
+vb::Fecha MasDias(vb::Fecha f, int dias) {
+    return vb::DateAdd("d", dias, vb::DateValue(f));
+}
+
+// The earliest date a statement gives in column 1 of its first row; nothing when it gives no row.
+std::optional<vb::Fecha> Primera(vexadat::ClaseTabla& objeto, const std::string& sql) {
+    const auto lista = objeto.LeerLista(sql);
+    if (!lista) return std::nullopt;
+    return vb::DateValue(vb::CDate((*lista)(1, 0)));
+}
+
+// Activity strictly after a day (any time of a later day), earliest first.
+std::optional<vb::Fecha> Posterior(vexadat::ClaseTabla& objeto, const char* tabla, const char* columna,
+                                   vb::Fecha despuesDe) {
+    return Primera(objeto, std::string("SELECT Id, ") + columna + " FROM " + tabla + " WHERE " + columna +
+                               ">=" + Literal(MasDias(despuesDe, 1)) + " ORDER BY " + columna);
+}
+
+// A row on or before a day (any time of that day) that no book or sheet holds yet.
+bool SinAsignar(vexadat::ClaseTabla& objeto, const char* tabla, const char* columnaFecha, const char* enlace,
+                vb::Fecha hasta) {
+    return objeto
+        .LeerLista(std::string("SELECT Id, ") + columnaFecha + " FROM " + tabla + " WHERE " + columnaFecha +
+                   "<" + Literal(MasDias(hasta, 1)) + " AND (" + enlace + "=0 OR " + enlace + " IS NULL)")
+        .has_value();
+}
+
+[[noreturn]] void Rechazar(long codigo, vb::Fecha dia) {
+    throw vb::ErrorVB(codigo, "AccionAñadir", TextoRechazoCierre(codigo, dia));
+}
+
+vb::Fecha Hoy() {
+    return vb::DateValue(vb::Now());
+}
+
+long Campana() {
+    return vb::CLng(vb::Variant(ValorConfiguracion("Campaña")));
+}
+
+}  // namespace
+
+std::string TextoRechazoCierre(long codigo, vb::Fecha dia) {
+    const std::string d = Dia(dia);
+    switch (codigo) {
+        case RechazoNoHayDiaParaCerrar:
+            return "No hay ningún día para cerrar.";
+        case RechazoEntregasSinRelacion:
+            return "Existen Documentos de Control de Algodón Sin Demotar recibidos en fecha igual o anterior "
+                   "al día que "
+                   "intentamos cerrar " +
+                   d + " y que no están en una Relación Diaria.";
+        case RechazoBalasSinHoja:
+            return "Existen balas creadas siete dias antes del día que intentamos cerrar " + d +
+                   " y que no están en ningún listado de balas.";
+        case RechazoSinActividad:
+            return "No hay ningún día con actividad por cerrar.";
+        case RechazoDiaFuturo:
+            return "No puede ser cerrado un día superior al que indica el sistema " + d;
+        case RechazoSuspendido:
+            return "Ha suspendido el cierre del día.";
+        case RechazoAsientosAlgodonSinLibro:
+            return "Existen asientos de contabilidad de algodon  de siete días antes del día que intentamos "
+                   "cerrar " +
+                   d + " y que no están en el libro de contabilidad de algodón.";
+        case RechazoAsientosProductosSinLibro:
+            return "Existen asientos de contabilidad de productos de desmotación de siete días antes al día "
+                   "que "
+                   "intentamos cerrar " +
+                   d + " y que no están en ningúna hoja del libro de productos de desmotación";
+    }
+    return {};
+}
+
+std::string TextoDiaCerrado(vb::Fecha dia) {
+    return "Acaba usted de cerrar el día: " + Dia(dia) + " . Esto supone bloquear " +
+           "la entrada de nuevas Entregas de Algodón Bruto para este día o la modificación de las existentes "
+           "con "
+           "esta fecha de Recepcion, lo mismo ocurre con otra documentación: " +
+           "Hojas de Balas y Balas, Libros de Contabilidad  -de siete dias anteriores al cerrado- etc. " +
+           "Este cierre podrá ser borrado hasta que se produzca el envío a los Servicios Centrales de la "
+           "ORV. Para "
+           "mayor información consulte dentro de las 'Funciones Generales' el apartado 'Coherencia del "
+           "Documento' "
+           "en el Manual de Usuario.";
+}
+
+vb::Variant MinimoMatriz(const std::vector<vb::Variant>& valores) {
+    if (valores.empty()) return vb::Variant();
+    vb::Variant minimo = valores.front();
+    for (const auto& v : valores) {
+        const bool menor =
+            v.esFecha() && minimo.esFecha() ? v.fecha() < minimo.fecha() : vb::CDbl(v) < vb::CDbl(minimo);
+        if (menor) minimo = v;
+    }
+    return minimo;
+}
+
+vb::Fecha FechaLejana() {
+    return vb::DateSerial(static_cast<int>(Campana() + 5), 9, 1);
+}
+
+vb::Fecha SiguienteDiaACerrar() {
+    const vb::Fecha lejana = FechaLejana();
+    std::vector<vb::Variant> candidatos;
+    bool actividad = false;
+    auto candidato = [&](std::optional<vb::Fecha> f, int dias) {
+        actividad = actividad || f.has_value();
+        candidatos.emplace_back(f ? MasDias(*f, dias) : lejana);
+    };
+    vb::Fecha ultimo;
+    const bool hayCierre = LeerFechaUltimoCierre(ultimo);
+    if (hayCierre) {
+        candidato(Posterior(*oEntregas, "Entregas", "Fecha_Recepcion", ultimo), 0);
+        candidato(Posterior(*oRelacionDeEntradas, "Relacion_De_Entradas", "Fecha_Relacion", ultimo), 0);
+        // The books are final seven days after their sheets: a sheet after L - 7 names the day
+        // seven days after it. Every book counts, so activity only in the bale or raw-cotton books
+        // proposes its own day rather than the far date.
+        const vb::Fecha libros = MasDias(ultimo, -7);
+        candidato(Posterior(*oHojasLibroBalas, "Hojas_Libro_Balas", "Fecha_Creacion", libros), 7);
+        candidato(Posterior(*oLibroContabilidadAlgodon, "Libro_Contabilidad_Algodon", "Fecha", libros), 7);
+        candidato(Posterior(*oLibroContabilidadAlgodon, "Libro_Productos_Desmotacion", "Fecha", libros), 7);
+    } else {
+        const vb::Fecha inicio = vb::DateSerial(static_cast<int>(Campana()), 1, 1);
+        candidato(Posterior(*oEntregas, "Entregas", "Fecha_Recepcion", inicio), 0);
+        candidato(Posterior(*oHojasLibroBalas, "Hojas_Libro_Balas", "Fecha_Creacion", MasDias(inicio, -7)),
+                  7);
+        candidato(Posterior(*oRelacionDeEntradas, "Relacion_De_Entradas", "Fecha_Relacion", inicio), 0);
+    }
+    if (!actividad) Rechazar(RechazoSinActividad, lejana);
+    const vb::Fecha dia = MinimoMatriz(candidatos).fecha();
+    if (hayCierre && dia <= ultimo) Rechazar(RechazoSinActividad, dia);
+    return dia;
+}
+
+bool ComprobarDiaACerrar(vb::Fecha dia) {
+    vb::Fecha ultimo;
+    if (LeerFechaUltimoCierre(ultimo) && dia <= ultimo) Rechazar(RechazoNoHayDiaParaCerrar, dia);
+    if (dia > Hoy()) Rechazar(RechazoDiaFuturo, dia);
+    if (dia == Hoy() && MostrarMensaje(109) == RespuestaNo) Rechazar(RechazoSuspendido, dia);
+    if (SinAsignar(*oEntregas, "Entregas", "Fecha_Recepcion", "Id_Relacion_Entrada", dia))
+        Rechazar(RechazoEntregasSinRelacion, dia);
+    const vb::Fecha semana = MasDias(dia, -7);
+    if (SinAsignar(*oBalas, "Balas", "Fecha_Creacion", "Id_Hoja_Libro_Balas", semana))
+        Rechazar(RechazoBalasSinHoja, dia);
+    if (SinAsignar(*oContabilidadAlgodon, "Contabilidad_Algodon", "Fecha_Asiento", "Id_Libro_Contabilidad",
+                   semana))
+        Rechazar(RechazoAsientosAlgodonSinLibro, dia);
+    if (SinAsignar(*oProductosDesmotacion, "Productos_Desmotacion", "Fecha_Asiento", "Id_Libro_Productos",
+                   semana))
+        Rechazar(RechazoAsientosProductosSinLibro, dia);
+    return true;
+}
+
+vb::Fecha CerrarSiguienteDia() {
+    // The checks and the insert run under one write lock: another workstation's close waits, and then
+    // finds this day closed.
+    const long nivel = ConexionBD->BeginTrans();
+    try {
+        const vb::Fecha dia = SiguienteDiaACerrar();
+        ComprobarDiaACerrar(dia);
+        oCierreDelDia->LimpiarCampos();
+        oCierreDelDia->FechaCierre(vb::Variant(dia));
+        oCierreDelDia->NumeroPaqueteSSCC(0);
+        oCierreDelDia->Añadir(false);
+        ConexionBD->CommitTrans();
+        return dia;
+    } catch (...) {
+        if (ConexionBD->NivelTransaccion() >= nivel) ConexionBD->RollbackTrans();
+        throw;
+    }
+}
+
+bool AccionAñadirCierre() {
+    vb::Fecha dia;
+    try {
+        dia = CerrarSiguienteDia();
+    } catch (const vb::ErrorVB& e) {
+        if (e.numero >= RechazoNoHayDiaParaCerrar && e.numero <= RechazoAsientosProductosSinLibro) {
+            MostrarMensaje(108, e.descripcion);
+        } else {
+            MostrarError("frmCierreDelDia", "AccionAñadir",
+                         "No se pudo hacer un Cierre del Dia.Error no controlado." + e.descripcion);
+        }
+        return false;
+    } catch (const std::exception& e) {
+        MostrarError("frmCierreDelDia", "AccionAñadir",
+                     std::string("No se pudo hacer un Cierre del Dia.Error no controlado.") + e.what());
+        return false;
+    }
+    ventanas::UI().MsgBox(TextoDiaCerrado(dia), ventanas::vbInformation | ventanas::vbOKOnly,
+                          "VEXA Desmotadora");
+    return true;
+}
+
+std::vector<std::pair<std::string, std::string>> ListaCierres(OrdenCierres orden) {
+    static const char* clausulas[] = {"ORDER BY Fecha_Cierre", "ORDER BY Fecha_Cierre DESC",
+                                      "ORDER BY Numero_Paquete_SSCC, Fecha_Cierre",
+                                      "ORDER BY Numero_Paquete_SSCC DESC, Fecha_Cierre DESC"};
+    std::vector<std::pair<std::string, std::string>> filas;
+    const auto lista = oCierreDelDia->LeerLista(std::string("SELECT Id, Fecha_Cierre, Numero_Paquete_SSCC ") +
+                                                " FROM Cierre_del_Dia " + clausulas[static_cast<int>(orden)]);
+    for (std::size_t f = 0; lista && f < lista->Filas(); ++f)
+        filas.emplace_back(vb::Format((*lista)(1, f), "dd/mm/yyyy"), vb::Texto((*lista)(2, f)));
+    return filas;
+}
+
+void DisminuirNumeroPaquete(const std::string& tipo, long numero) {
+    oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo)), true);
+    oPaquetes->NumeroPaquete(std::to_string(numero));
+    oPaquetes->Actualizar(false);
+}
+
+namespace {
+
+// Inside the caller's transaction: false, with nothing changed, when N is not the latest daily file.
+bool DeshacerEnvioDiario(long n, std::string& motivo) {
+    oPaquetes->LeerFila("Tipo_Paquete='10'", true);
+    const long ultimo = vb::CLng(vb::Variant(oPaquetes->NumeroPaquete()));
+    if (ultimo != n) {
+        motivo = "El envío " + vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000") +
+                 " no es el último fichero diario (" + oPaquetes->NumeroPaquete() +
+                 "): sólo puede deshacerse el último envío.";
+        return false;
+    }
+    for (const char* tabla : {"Entregas", "Hojas_Libro_Balas", "Lotes", "Relacion_De_Entradas",
+                              "Libro_Contabilidad_Algodon", "Libro_Productos_Desmotacion"}) {
+        const auto lista = oCierreDelDia->LeerLista(std::string("Select id from ") + tabla +
+                                                    " where numero_paquete_sscc=" + std::to_string(n));
+        for (std::size_t f = 0; lista && f < lista->Filas(); ++f)
+            MarcarFila(tabla, "Numero_Paquete_SSCC", 0, vb::CDbl((*lista)(0, f)),
+                       oCierreDelDia->UsuarioClase());
+    }
+    const long anterior = n < 1 ? 0 : n - 1;
+    for (const char* tipo : {"05", "08", "09", "11", "12", "10"}) DisminuirNumeroPaquete(tipo, anterior);
+    return true;
+}
+
+template <class F>
+auto EnTransaccion(F&& cuerpo) {
+    const long nivel = ConexionBD->BeginTrans();
+    try {
+        auto r = cuerpo();
+        ConexionBD->CommitTrans();
+        return r;
+    } catch (...) {
+        if (ConexionBD->NivelTransaccion() >= nivel) ConexionBD->RollbackTrans();
+        throw;
+    }
+}
+
+}  // namespace
+
+bool AccionBorrarPaqueteUnico(long numeroPaquete) {
+    IndicarOcupado(true);
+    bool hecho = false;
+    try {
+        std::string motivo;
+        hecho = EnTransaccion([&] { return DeshacerEnvioDiario(numeroPaquete, motivo); });
+    } catch (...) {
+        hecho = false;
+    }
+    IndicarOcupado(false);
+    return hecho;
+}
+
+ResultadoBorradoCierre BorrarUltimoCierre(const std::string& diaCerrado, long numeroEnvio) {
+    const auto maximo = oCierreDelDia->LeerLista("SELECT MAX(Fecha_Cierre) FROM Cierre_del_Dia ");
+    if (!maximo) return {BorradoCierre::NoExiste, "No hay ningún Cierre del Día."};
+    if (vb::Format((*maximo)(0, 0), "dd/mm/yyyy") != diaCerrado)
+        return {BorradoCierre::NoEsElUltimo, "Sólo puede deshacerse el último Cierre del Día."};
+    return EnTransaccion([&]() -> ResultadoBorradoCierre {
+        std::string motivo;
+        if (numeroEnvio != 0 && !DeshacerEnvioDiario(numeroEnvio, motivo))
+            return {BorradoCierre::EnvioNoEsElUltimo, motivo};
+        const auto dia = vb::LeerFecha(diaCerrado);
+        if (!dia || !oCierreDelDia->LeerFila("fecha_cierre=" + Literal(*dia)))
+            return {BorradoCierre::NoExiste, "No existe el Cierre del Día " + diaCerrado + "."};
+        oCierreDelDia->Borrar(false);
+        return {BorradoCierre::Borrado, {}};
+    });
+}
+
+std::string NuevoCodigoPeticion() {
+    return vb::Format(vb::Variant(GenerarNumeroUnico()), "0");
+}
+
+bool CodigoAperturaValido(const std::string& codigoFactoria, const std::string& diaAbrir,
+                          const std::string& ficheroEnvio, const std::string& codigoPeticion,
+                          const std::string& codigoTecleado) {
+    return codigoTecleado == CalcularCodigoApertura(codigoFactoria, diaAbrir, ficheroEnvio, codigoPeticion);
+}
+
+}  // namespace vexa

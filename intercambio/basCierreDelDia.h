@@ -1,0 +1,74 @@
+#pragma once
+// Closing the working days one at a time, taking the latest close back, and re-opening a day whose
+// daily file was already sent with the code the authority gives. The day close window calls these.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vb/Fecha.h"
+#include "vb/Variant.h"
+
+namespace vexa {
+
+// Refusals of a close (raised as ErrorVB with the code as number).
+constexpr long RechazoNoHayDiaParaCerrar = 1001;
+constexpr long RechazoEntregasSinRelacion = 1002;
+constexpr long RechazoBalasSinHoja = 1003;
+constexpr long RechazoSinActividad = 1006;
+constexpr long RechazoDiaFuturo = 1008;
+constexpr long RechazoSuspendido = 1009;
+constexpr long RechazoAsientosAlgodonSinLibro = 1010;
+constexpr long RechazoAsientosProductosSinLibro = 1011;
+
+// The extra text of message 108 for a refusal code about day D.
+std::string TextoRechazoCierre(long codigo, vb::Fecha dia);
+// The text shown after closing day D.
+std::string TextoDiaCerrado(vb::Fecha dia);
+
+// The smallest value, the first of equal ones (dates chronologically).
+vb::Variant MinimoMatriz(const std::vector<vb::Variant>& valores);
+// 1 September of the campaign year plus five: no activity of a kind.
+vb::Fecha FechaLejana();
+
+// The next day to close; raises 1006 when nothing happened after the latest close.
+vb::Fecha SiguienteDiaACerrar();
+// The checks of a candidate day, in order; the first that fails raises its code. Asks message 109
+// when the day is today.
+bool ComprobarDiaACerrar(vb::Fecha dia);
+// Computes, checks and inserts the next close under one write transaction, so two workstations cannot
+// close the same day; returns the day closed. Refusals raise their code; nothing is inserted then.
+vb::Fecha CerrarSiguienteDia();
+// The close as the window's "Añadir" does it: refusals shown in message 108, other errors in the
+// error window, the closed day announced. True when a day was closed.
+bool AccionAñadirCierre();
+
+// The closes for the list, as (Fecha_Cierre "dd/mm/yyyy", Numero_Paquete_SSCC as stored), in the
+// order asked: by closed day or by package, ascending or descending.
+enum class OrdenCierres { DiaAscendente, DiaDescendente, EnvioAscendente, EnvioDescendente };
+std::vector<std::pair<std::string, std::string>> ListaCierres(
+    OrdenCierres orden = OrdenCierres::DiaAscendente);
+
+// Outcome of taking a close back.
+enum class BorradoCierre { Borrado, NoEsElUltimo, EnvioNoEsElUltimo, NoExiste };
+struct ResultadoBorradoCierre {
+    BorradoCierre Resultado;
+    std::string Motivo;  // what the user is told when it was not done
+};
+// Deletes the latest close `diaCerrado` ("dd/mm/yyyy"). With `numeroEnvio` other than 0 its daily
+// file is undone first (its rows marked as not sent, the six daily counters back to numeroEnvio - 1)
+// in the same transaction as the deletion: either both happen or neither does.
+ResultadoBorradoCierre BorrarUltimoCierre(const std::string& diaCerrado, long numeroEnvio);
+// Undoes daily file N alone, in a transaction of its own: false, with nothing changed, when N is not
+// the latest daily file.
+bool AccionBorrarPaqueteUnico(long numeroPaquete);
+// Sets a type's counter inside the caller's transaction.
+void DisminuirNumeroPaquete(const std::string& tipo, long numero);
+
+// A fresh request code for the authority (the digits of GenerarNumeroUnico).
+std::string NuevoCodigoPeticion();
+// True when the typed code is exactly the re-opening code of these four texts.
+bool CodigoAperturaValido(const std::string& codigoFactoria, const std::string& diaAbrir,
+                          const std::string& ficheroEnvio, const std::string& codigoPeticion,
+                          const std::string& codigoTecleado);
+
+}  // namespace vexa

@@ -1,0 +1,484 @@
+#include "intercambio/basEscrituraRegistros.h"
+
+#include <cmath>
+#include <vector>
+
+#include "ado/Literales.h"
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basPaquetes.h"
+#include "intercambio/basRegistrosPaquete.h"
+#include "shell/Globales.h"
+#include "shell/basRutinas.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Texto.h"
+
+namespace vexa {
+
+namespace {
+
+// A column read through its typed property; an empty column gives no value (blanks in the line)
+// instead of the runtime's error 94.
+template <class F>
+vb::Variant Seguro(F leer) {
+    try {
+        return vb::Variant(leer());
+    } catch (const vb::ErrorVB& e) {
+        if (e.numero == vb::errores::UsoNoValidoDeNull) return vb::Variant();
+        throw;
+    }
+}
+#define V(expr) Seguro([&] { return (expr); })
+
+std::string Id(double id) {
+    return ado::SqlNumero(vb::Variant(id));
+}
+
+// Column 0 of every row a statement gives, through a record object's list reader.
+std::vector<double> Ids(vexadat::ClaseTabla& objeto, const std::string& sql) {
+    std::vector<double> ids;
+    if (const auto lista = objeto.LeerLista(sql))
+        for (std::size_t f = 0; f < lista->Filas(); ++f) ids.push_back(vb::CDbl((*lista)(0, f)));
+    return ids;
+}
+
+void Escribir(std::string_view codigo, const ValoresRegistro& valores) {
+    EscribirLineaPaquete(FormarLinea(Diseno(codigo), valores));
+}
+
+vb::Variant Signo(double valor) {
+    return vb::Variant(valor < 0 ? "-" : "+");
+}
+vb::Variant Absoluto(double valor) {
+    return vb::Variant(std::fabs(valor));
+}
+vb::Variant Numero(std::int32_t n) {
+    return vb::Variant(n);
+}
+vb::Variant Cuenta(std::size_t n) {
+    return vb::Variant(static_cast<std::int32_t>(n));
+}
+double IdONulo(const vb::Variant& v) {
+    return v.esEmpty() || v.esNull() ? 0.0 : vb::CDbl(v);
+}
+
+bool EscribirEntrega(std::int32_t& numero, bool diario) {
+    auto& e = *oEntregas;
+    ValoresRegistro v{{"codigo", diario ? "8C" : "EC"},
+                      {"numero", Numero(numero)},
+                      // A delivery without transport company or quality controller has blank party
+                      // fields, as it has without representative or controller.
+                      {"transportista", V(e.IdTerceroTransportista())},
+                      {"representante", V(e.IdTerceroPersonalDesmotadora())},
+                      {"controlador", V(e.IdTerceroControlador())},
+                      {"centro", V(e.CodigoCentroRecepcion())},
+                      {"entrega", V(e.NumeroEntrega())},
+                      {"tipoEntrega", V(e.TipoEntrega())},
+                      {"multiple", V(e.EntregaMultiple())},
+                      {"desmotadoraOrigen", V(e.CodigoDesmotadoraOrigen())},
+                      {"anulada", V(e.BoletaAnulada())},
+                      {"pesoBruto", V(e.PesoBruto())},
+                      {"taraVehiculo", V(e.TaraVehiculo())},
+                      {"taraSacos", V(e.TaraSacos())},
+                      {"pesoNeto", V(e.PesoNeto())},
+                      {"fecha", vb::Variant(e.FechaRecepcion())},
+                      {"hora", vb::Variant(e.HoraRecepcion())},
+                      {"matriculaTractora", V(e.MatriculaVehiculo())},
+                      {"matriculaContenedor", V(e.MatriculaContenedor())},
+                      {"embalaje", V(e.TipoEmbalaje())},
+                      {"humedad", V(e.Humedad() * 100)},
+                      {"impurezas", V(e.Impurezas() * 100)},
+                      {"sanoCabal", V(e.SanoCabalComercial())},
+                      {"plasticos", V(e.Plasticos())},
+                      {"controladorCalidad", V(e.IdTerceroContCalidad())},
+                      {"grado", V(e.Grado())},
+                      {"color", V(e.Color())},
+                      {"hebra", V(e.Hebra())},
+                      {"rendimiento", V(e.Rendimiento())},
+                      {"otros", V(e.Otros())},
+                      {"jaula", V(e.IdentificadorJaula())},
+                      {"observaciones", V(e.ObservacionesTransporte())},
+                      {"procedencia", V(e.Procedencia())}};
+    const vb::Variant calidad = V(e.NumeroDocumentoCalidad());
+    if (diario || IdONulo(calidad) != 0) v["documentoCalidad"] = calidad.esEmpty() ? Numero(0) : calidad;
+    const auto cultivadores =
+        Ids(*oCultivadoresEntregas,
+            "select id from cultivadores_entrega where id_entrega=" + Id(e.Id()) + " order by id");
+    v["cultivadores"] = Cuenta(cultivadores.size());
+    Escribir(diario ? "8C" : "EC", v);
+    std::int32_t indice = 0;
+    for (double id : cultivadores) {
+        ++indice;
+        diario ? EscribirRegistro8Q(indice, id, numero) : EscribirRegistroEP(indice, id, numero);
+    }
+    AvanzarBarraProgreso(1);
+    ++numero;
+    return true;
+}
+
+void EscribirCultivador(std::int32_t indice, double id, std::int32_t numero, bool diario) {
+    auto& c = *oCultivadoresEntregas;
+    c.LeerFila("id=" + Id(id), true);
+    const vb::Variant contrato2 = V(c.Contrato2());
+    Escribir(diario ? "8Q" : "EP",
+             {{"codigo", diario ? "8Q" : "EP"},
+              {"numero", Numero(numero)},
+              {"indice", Numero(indice)},
+              {"cultivador", V(c.IdTerceroCultivador())},
+              {"solicitud", V(c.NumeroSolicitudPagoUnico())},
+              {"comunidad", V(c.Comunidad())},
+              {"autorizado", V(c.IdTerceroAutorizado())},
+              {"pesoNeto", V(c.PesoNeto())},
+              {"contrato1", V(c.Contrato1())},
+              {"kilos1", V(c.KilosContrato1())},
+              // The package record writes a missing second contract as zeros, the daily one as blanks.
+              {"contrato2", !diario && vb::Texto(contrato2).empty() ? Numero(0) : contrato2},
+              {"kilos2", V(c.KilosContrato2())}});
+}
+
+// The detail lines of a document after its header line, in list order with indexes from 1; then the
+// bar and the running number move on to the next document.
+template <class D>
+bool Detalle(const std::vector<double>& ids, std::int32_t& numero, bool bien, D escribir) {
+    std::int32_t indice = 0;
+    for (double id : ids) escribir(++indice, id, numero);
+    AvanzarBarraProgreso(1);
+    ++numero;
+    return bien;
+}
+
+// A sheet's signer is read as a mandatory row: a sheet without one cannot be sent.
+vb::Variant Firmante(const vb::Variant& id) {
+    if (IdONulo(id) == 0)
+        throw vb::ErrorVB(vexadat::ErrorFilaBorrada, "LeerFila",
+                          "La fila que se intenta leer ha sido borrada.");
+    return id;
+}
+
+// A document without detail rows: its error line, and the writer reports the failure.
+bool SinDetalle(bool vacio, const std::string& linea) {
+    if (vacio) EscribirEstadoProceso(linea, false);
+    return !vacio;
+}
+
+}  // namespace
+
+bool EscribirRegistroEC(std::int32_t& numero) {
+    return EscribirEntrega(numero, false);
+}
+bool EscribirRegistro8C(std::int32_t& numero) {
+    return EscribirEntrega(numero, true);
+}
+void EscribirRegistroEP(std::int32_t indice, double id, const std::int32_t& numero) {
+    EscribirCultivador(indice, id, numero, false);
+}
+void EscribirRegistro8Q(std::int32_t indice, double id, const std::int32_t& numero) {
+    EscribirCultivador(indice, id, numero, true);
+}
+
+bool EscribirRegistroSC(std::int32_t& numero) {
+    auto& t = *oTerceros;
+    const std::int32_t propio = numero++;
+    AvanzarBarraProgreso(1);
+    ValoresRegistro v{{"codigo", "SC"},
+                      {"numero", Numero(propio)},
+                      {"tercero", vb::Variant(t.Id())},
+                      {"direccion", V(t.Direccion())},
+                      {"personal", V(t.EsPersonalDesmotadora())},
+                      {"controlador", V(t.EsControlador())},
+                      {"cultivador", V(t.EsCultivador())},
+                      {"transportista", V(t.EsTransportista())},
+                      {"extranjero", V(t.Extranjero())},
+                      {"solicitud", V(t.NumeroSolicitudPagoUnico())}};
+    const std::string municipio = vb::Texto(V(t.CodigoIneMunicipio()));
+    const std::string postal = vb::Texto(V(t.CodigoPostal()));
+    const std::string provincia = vb::Texto(V(t.CodigoProvincia()));
+    if (!municipio.empty() && !postal.empty()) {
+        const auto lista = oEntregas->LeerLista(
+            "SELECT Provincias.Descripcion, Municipios_Ine.Descripcion "
+            "FROM Provincias INNER JOIN Municipios_Ine ON Provincias.Codigo_Provincia = "
+            "Municipios_Ine.Codigo_Provincia WHERE municipios_ine.codigo_ine_municipio=" +
+            ado::SqlTexto(std::string_view(municipio)) +
+            " and municipios_ine.codigo_provincia=" + ado::SqlTexto(std::string_view(provincia)));
+        if (lista) {
+            v["codigoPostal"] = postal;
+            v["provincia"] = provincia;
+            v["nombreProvincia"] = (*lista)(0, 0);
+            v["municipio"] = municipio;
+            v["nombreMunicipio"] = (*lista)(1, 0);
+        }
+    }
+    // The party block re-reads the same row by its Id.
+    Escribir("SC", v);
+    return true;
+}
+
+bool EscribirRegistro5C(std::int32_t& numero) {
+    auto& r = *oRelacionDeEntradas;
+    const std::string hoja = vb::Texto(V(r.NumeroRelacion()));
+    ValoresRegistro v{{"codigo", "5C"},
+                      {"numero", Numero(numero)},
+                      {"centro", V(r.CodigoCentroRecepcion())},
+                      {"relacion", hoja},
+                      {"fecha", vb::Variant(r.FechaRelacion())},
+                      {"firmante", Firmante(V(r.IdTerceroDesmotadora()))},
+                      {"controlador", V(r.IdTerceroControlador())},
+                      {"entregas", V(r.NumeroEntregas())},
+                      {"pesoTotal", V(r.PesoTotal())}};
+    const auto entregas = Ids(*oEntregas, "select id from entregas where id_relacion_entrada=" + Id(r.Id()) +
+                                              " order by numero_entrega");
+    const bool bien =
+        SinDetalle(entregas.empty(), "La Relación de Entradas " + hoja +
+                                         " no tiene su/s correspondiente/s registros de entrega/s");
+    Escribir("5C", v);
+    return Detalle(entregas, numero, bien, EscribirRegistro5E);
+}
+
+bool EscribirRegistro5E(std::int32_t indice, double idEntrega, const std::int32_t& numero) {
+    oEntregas->LeerFila("id=" + Id(idEntrega), true);
+    Escribir("5E", {{"codigo", "5E"},
+                    {"numero", Numero(numero)},
+                    {"indice", Numero(indice)},
+                    {"centro", V(oEntregas->CodigoCentroRecepcion())},
+                    {"entrega", V(oEntregas->NumeroEntrega())}});
+    return true;
+}
+
+bool EscribirRegistroJC(std::int32_t& numero) {
+    auto& l = *oLibroContabilidadAlgodon;
+    const std::string hoja = vb::Texto(V(l.NumeroHoja()));
+    const double existencias = IdONulo(V(l.Existencias()));
+    const auto asientos =
+        Ids(*oContabilidadAlgodon,
+            "select id from contabilidad_algodon where id_libro_contabilidad=" + Id(l.Id()) + " order by id");
+    const bool bien = SinDetalle(asientos.empty(), "El libro de contabilidad de algodón " + hoja +
+                                                       " no tiene su/s correspondiente/s registro/s");
+    Escribir("JC", {{"codigo", "JC"},
+                    {"numero", Numero(numero)},
+                    {"hoja", hoja},
+                    {"fecha", vb::Variant(l.Fecha())},
+                    {"signoExistencias", Signo(existencias)},
+                    {"existencias", Absoluto(existencias)},
+                    {"firmante", Firmante(V(l.IdPersonalDesmotadora()))},
+                    {"movimientos", Cuenta(asientos.size())}});
+    return Detalle(asientos, numero, bien, EscribirRegistroJF);
+}
+
+bool EscribirRegistroJF(std::int32_t indice, double idAsiento, const std::int32_t& numero) {
+    auto& a = *oContabilidadAlgodon;
+    a.LeerFila("id=" + Id(idAsiento), true);
+    const double cantidad = IdONulo(V(a.Cantidad()));
+    const std::string es = vb::Texto(V(a.EntradaSalida()));
+    ValoresRegistro v{{"codigo", "JF"},
+                      {"numero", Numero(numero)},
+                      {"indice", Numero(indice)},
+                      {"fecha", vb::Variant(a.FechaAsiento())},
+                      {"entradaSalida", es},
+                      {"concepto", V(a.Concepto())},
+                      {"signoCantidad", Signo(cantidad)},
+                      {"cantidad", Absoluto(cantidad)}};
+    const double idHoja = IdONulo(V(a.IdRelacionEntrada()));
+    const std::string factoria = ValorConfiguracion("Codigo_Factoria");
+    if (idHoja != 0 && es == "S") {
+        oHojasLibroBalas->LeerFila("Id = " + Id(idHoja), true);
+        v["referencia"] = factoria + "0" + oHojasLibroBalas->TrenDesmotado() + oHojasLibroBalas->NumeroHoja();
+    } else if (idHoja != 0) {
+        oRelacionDeEntradas->LeerFila("Id = " + Id(idHoja), true);
+        v["referencia"] = factoria + "00" + oRelacionDeEntradas->NumeroRelacion();
+    }
+    Escribir("JF", v);
+    return true;
+}
+
+bool EscribirRegistro9C(std::int32_t& numero) {
+    auto& h = *oHojasLibroBalas;
+    const std::string hoja = vb::Texto(V(h.NumeroHoja()));
+    ValoresRegistro v{{"codigo", "9C"},
+                      {"numero", Numero(numero)},
+                      {"tren", V(h.TrenDesmotado())},
+                      {"hoja", hoja},
+                      {"fecha", vb::Variant(h.FechaCreacion())},
+                      {"firmante", Firmante(V(h.IdTerceroPersonal()))},
+                      {"balas", V(h.NumeroBalasHoja())},
+                      {"peso", V(h.PesoHoja())}};
+    const auto balas = Ids(
+        *oBalas, "select id from balas where id_hoja_libro_balas=" + Id(h.Id()) + " order by numero_bala");
+    const bool bien = SinDetalle(
+        balas.empty(), "La HOJA DE BALAS " + hoja + " no tiene su/s correspondiente/s registros de bala/s");
+    Escribir("9C", v);
+    return Detalle(balas, numero, bien, EscribirRegistro9B);
+}
+
+bool EscribirRegistro9B(std::int32_t indice, double idBala, const std::int32_t& numero) {
+    auto& b = *oBalas;
+    b.LeerFila("id=" + Id(idBala), true);
+    const vb::Variant humedad = V(b.Humedad());
+    Escribir("9B", {{"codigo", "9B"},
+                    {"numero", Numero(numero)},
+                    {"indice", Numero(indice)},
+                    {"tren", V(b.TrenDesmotado())},
+                    {"bala", V(b.NumeroBala())},
+                    {"pesoNeto", V(b.PesoNeto())},
+                    {"humedad", vb::Variant(IdONulo(humedad) * 10)},
+                    {"turno", V(b.TurnoDesmotacion())},
+                    {"fecha", vb::Variant(b.FechaCreacion())}});
+    return true;
+}
+
+bool EscribirRegistroKC(std::int32_t& numero) {
+    auto& l = *oLibroProductosDesmotacion;
+    const std::string hoja = vb::Texto(V(l.NumeroHoja()));
+    const double existencias = IdONulo(V(l.Existencias()));
+    const double balas = IdONulo(V(l.ExistenciasBalas()));
+    const auto entradas =
+        Ids(*oProductosDesmotacion,
+            "select id from productos_desmotacion where id_libro_productos=" + Id(l.Id()) + " order by id");
+    const bool bien =
+        SinDetalle(entradas.empty(), "La hoja de Productos de Desmotación " + hoja +
+                                         " no tiene su/s correspondiente/s registros de Contabilidad");
+    Escribir("KC", {{"codigo", "KC"},
+                    {"numero", Numero(numero)},
+                    {"hoja", hoja},
+                    {"fecha", vb::Variant(l.Fecha())},
+                    {"producto", V(l.TipoProducto())},
+                    {"signoExistencias", Signo(existencias)},
+                    {"existencias", Absoluto(existencias)},
+                    {"signoExistenciasBalas", Signo(balas)},
+                    {"existenciasBalas", Absoluto(balas)},
+                    {"firmante", Firmante(V(l.IdPersonalDesmotadora()))},
+                    {"entradas", Cuenta(entradas.size())}});
+    return Detalle(entradas, numero, bien, EscribirRegistroKF);
+}
+
+bool EscribirRegistroKF(std::int32_t indice, double idProducto, const std::int32_t& numero) {
+    auto& p = *oProductosDesmotacion;
+    p.LeerFila("id=" + Id(idProducto), true);
+    const double cantidad = IdONulo(V(p.Cantidad()));
+    const double origen = IdONulo(V(p.CantidadOrigen()));
+    const double balas = IdONulo(V(p.NumeroBalas()));
+    const auto lineas =
+        Ids(*oContabilidadBalas,
+            "select id from contabilidad_balas where id_productos=" + Id(p.Id()) + " order by id");
+    Escribir("KF", {{"codigo", "KF"},
+                    {"numero", Numero(numero)},
+                    {"indice", Numero(indice)},
+                    {"fecha", vb::Variant(p.FechaAsiento())},
+                    {"albaran", vb::LTrim(vb::Texto(V(p.NumeroAlbaran())))},
+                    {"operacion", V(p.EntradaSalida())},
+                    {"concepto", V(p.Concepto())},
+                    {"produccion", V(p.Produccion())},
+                    {"signoCantidad", Signo(cantidad)},
+                    {"cantidad", Absoluto(cantidad)},
+                    {"signoCantidadOrigen", Signo(origen)},
+                    {"cantidadOrigen", Absoluto(origen)},
+                    {"tercero", V(p.IdTercero())},
+                    {"signoBalas", Signo(balas)},
+                    {"balas", Absoluto(balas)},
+                    {"lineasBalas", Cuenta(lineas.size())}});
+    std::int32_t propio = 0;
+    for (double id : lineas) EscribirRegistroKB(++propio, id, numero, indice);
+    AvanzarBarraProgreso(1);
+    return true;
+}
+
+bool EscribirRegistroKB(std::int32_t indice, double idLinea, const std::int32_t& numero,
+                        std::int32_t indiceEntrada) {
+    auto& c = *oContabilidadBalas;
+    c.LeerFila("id=" + Id(idLinea), true);
+    const double peso = IdONulo(V(c.Peso()));
+    AvanzarBarraProgreso(1);
+    Escribir("KB", {{"codigo", "KB"},
+                    {"numero", Numero(numero)},
+                    {"indiceEntrada", Numero(indiceEntrada)},
+                    {"indice", Numero(indice)},
+                    {"bala", V(c.NumeroBala())},
+                    {"tipo", V(c.Tipo())},
+                    {"origen", V(c.Origen())},
+                    {"signoPeso", vb::Variant(peso >= 0 ? "+" : "-")},
+                    {"peso", Absoluto(peso)}});
+    return true;
+}
+
+bool EscribirRegistroBC(std::int32_t& numero) {
+    auto& b = *oBalas;
+    ValoresRegistro v{{"codigo", "BC"},
+                      {"numero", Numero(numero)},
+                      {"tren", V(b.TrenDesmotado())},
+                      {"bala", V(b.NumeroBala())},
+                      {"tipoBala", V(b.TipoBala())},
+                      {"pesoNeto", V(b.PesoNeto())},
+                      {"turno", V(b.TurnoDesmotacion())},
+                      {"fecha", vb::Variant(b.FechaCreacion())}};
+    // A bale without humidity leaves the field blank here (its bale-book line writes 000).
+    const double humedad = IdONulo(V(b.Humedad()));
+    if (humedad != 0) v["humedad"] = vb::Variant(humedad * 10);
+    ++numero;
+    AvanzarBarraProgreso(1);
+    Escribir("BC", v);
+    return true;
+}
+
+bool EscribirRegistroLC(std::int32_t& numero) {
+    auto& l = *oLotes;
+    const std::string lote = Rellenar(vb::Texto(V(l.NumeroLote())), 3, "0", "");
+    ValoresRegistro v{{"codigo", "LC"},
+                      {"numero", Numero(numero)},
+                      {"tren", V(l.TrenDesmotado())},
+                      {"lote", lote},
+                      {"tipoBala", V(l.TipoBala())},
+                      {"fecha", vb::Variant(l.FechaCreacion())},
+                      {"grado", V(l.Grado())},
+                      {"sistema", vb::Texto(V(l.SistemaDesmotado())) == "0" ? "R" : "S"},
+                      {"peso", V(l.Peso())}};
+    oTerceros->LeerFila("id=" + ado::SqlNumero(V(l.IdTerceroDesmotadora())), true);
+    v["firmante"] = oTerceros->CifNif();
+    const auto balas = Ids(*oLotes, "select id from balas where id_lote=" + Id(l.Id()) + " order by id");
+    const bool bien = SinDetalle(balas.empty(), "El lote " + lote + " no tiene balas.");
+    v["balas"] = Cuenta(balas.size());
+    Escribir("LC", v);
+    return Detalle(balas, numero, bien, EscribirRegistroLB);
+}
+
+void EscribirRegistroLB(std::int32_t indice, double idBala, const std::int32_t& numero) {
+    oBalas->LeerFila("id=" + Id(idBala), true);
+    Escribir("LB", {{"codigo", "LB"},
+                    {"numero", Numero(numero)},
+                    {"indice", Numero(indice)},
+                    {"tren", V(oBalas->TrenDesmotado())},
+                    {"bala", V(oBalas->NumeroBala())}});
+}
+
+bool EscribirRegistroCT(std::int32_t& numero) {
+    auto& c = *oContratosTerceros;
+    const auto adendas =
+        Ids(*oAdendasContratos,
+            "select id from adendascontratos where id_contrato=" + Id(c.Id()) + " order by id");
+    Escribir("CT", {{"codigo", "CT"},
+                    {"numero", Numero(numero)},
+                    {"cifNif", V(c.CifNif())},
+                    {"contrato", V(c.Contrato())},
+                    {"fecha", vb::Variant(c.Fecha_Contrato())},
+                    {"kilos", V(c.KilosContratados())},
+                    {"conAdendas", adendas.empty() ? "0" : "1"},
+                    {"adendas", Cuenta(adendas.size())}});
+    std::int32_t indice = 0;
+    for (double id : adendas) EscribirRegistroAC(++indice, id, numero);
+    ++numero;
+    AvanzarBarraProgreso(1);
+    return true;
+}
+
+bool EscribirRegistroAC(std::int32_t indice, double idAdenda, const std::int32_t& numero) {
+    auto& a = *oAdendasContratos;
+    a.LeerFila("id=" + Id(idAdenda), true);
+    AvanzarBarraProgreso(1);
+    Escribir("AC", {{"codigo", "AC"},
+                    {"numero", Numero(numero)},
+                    {"indice", Numero(indice)},
+                    {"adenda", V(a.Numero_Adenda())},
+                    {"fecha", vb::Variant(a.Fecha_Adenda())},
+                    {"kilos", V(a.Kilos_Adenda())}});
+    return true;
+}
+
+}  // namespace vexa

@@ -1,0 +1,311 @@
+#include "intercambio/basExportacion.h"
+
+#include <functional>
+
+#include "ado/Literales.h"
+#include "intercambio/basEscrituraRegistros.h"
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basFicheroDiario.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
+#include "shell/Globales.h"
+#include "shell/basMensajes.h"
+#include "shell/frmError.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
+#include "ventanas/ServicioUI.h"
+
+namespace vexa {
+
+namespace {
+
+// What each package type exports: its table and pending mark, order, daily date limit, the record
+// object that holds each row, its writer and the mark it sets on success.
+struct TipoExportacion {
+    std::string_view Tipo;
+    std::string_view Tabla;
+    std::string_view Marca;  // the mark column; empty for the parties, which are never marked
+    bool Todos;              // every row, whatever its mark (parties and contracts)
+    std::string_view Orden;  // empty: as stored
+    std::string_view ColumnaFecha;
+    int DiasAntes;  // the date limit of the daily file: the close date minus these days
+    std::string_view Descripcion;
+    std::function<vexadat::ClaseTabla&()> Objeto;
+    std::function<bool(std::int32_t&)> Escritor;
+};
+
+const std::vector<TipoExportacion>& Tipos() {
+    static const std::vector<TipoExportacion> tipos{
+        {"01", "Entregas", "Numero_Paquete", false, "Codigo_Centro_Recepcion, Numero_Entrega", "", 0, "",
+         []() -> vexadat::ClaseTabla& { return *oEntregas; }, EscribirRegistroEC},
+        {"02", "Balas", "Numero_Paquete", false, "Tren_Desmotado, Numero_Bala", "", 0, "",
+         []() -> vexadat::ClaseTabla& { return *oBalas; }, EscribirRegistroBC},
+        {"04", "Lotes", "Numero_Paquete", false, "Tren_Desmotado, Numero_Lote", "", 0, "",
+         []() -> vexadat::ClaseTabla& { return *oLotes; }, EscribirRegistroLC},
+        {"05", "Entregas", "Numero_Paquete_SSCC", false, "Codigo_Centro_Recepcion, Numero_Entrega",
+         "Fecha_Recepcion", 0, "Documentos de Entregas", []() -> vexadat::ClaseTabla& { return *oEntregas; },
+         EscribirRegistro8C},
+        {"06", "Terceros", "", true, "", "", 0, "", []() -> vexadat::ClaseTabla& { return *oTerceros; },
+         EscribirRegistroSC},
+        {"08", "Relacion_De_Entradas", "Numero_Paquete_SSCC", false,
+         "Codigo_Centro_Recepcion, Numero_Relacion", "Fecha_Relacion", 0,
+         "Documentos Libro Registro Documentos Control.",
+         []() -> vexadat::ClaseTabla& { return *oRelacionDeEntradas; }, EscribirRegistro5C},
+        {"09", "Hojas_Libro_Balas", "Numero_Paquete_SSCC", false, "Tren_Desmotado, Numero_Hoja",
+         "Fecha_Creacion", 7, "Documentos de balas",
+         []() -> vexadat::ClaseTabla& { return *oHojasLibroBalas; }, EscribirRegistro9C},
+        {"11", "Libro_Contabilidad_Algodon", "Numero_Paquete_SSCC", false, "Numero_Hoja", "Fecha", 7,
+         "Documentos de Contabilidd Algodón",
+         []() -> vexadat::ClaseTabla& { return *oLibroContabilidadAlgodon; }, EscribirRegistroJC},
+        {"12", "Libro_Productos_Desmotacion", "Numero_Paquete_SSCC", false, "Numero_Hoja", "Fecha", 7,
+         "Documentos de Contabilidad Productos",
+         []() -> vexadat::ClaseTabla& { return *oLibroProductosDesmotacion; }, EscribirRegistroKC},
+        {"13", "ContratosTerceros", "Numero_Paquete", true, "", "", 0, "",
+         []() -> vexadat::ClaseTabla& { return *oContratosTerceros; }, EscribirRegistroCT},
+    };
+    return tipos;
+}
+
+const TipoExportacion& Tipo(const std::string& tipo) {
+    for (const auto& t : Tipos())
+        if (t.Tipo == tipo) return t;
+    throw vb::ErrorVB(ErrorNombrePaquete, "GuardarPaquete", "Tipo de paquete no exportable: " + tipo);
+}
+
+// A block of the daily file whose documents failed: the daily file is not sent.
+constexpr long ErrorDocumentosFallidos = 3;
+
+// FROM and WHERE of a type's selection.
+std::string Origen(const TipoExportacion& t, const ParametrosExportacion& p) {
+    std::string sql = " FROM " + std::string(t.Tabla);
+    if (ModoRehacer && p.Diario)
+        return sql + " WHERE Numero_Paquete_SSCC=" + std::to_string(NumeroPaqueteRehacer);
+    if (t.Todos) return sql;
+    const std::string marca(t.Marca);
+    sql += " WHERE (" + marca + "=0 OR " + marca + " IS NULL)";
+    if (p.FiltrarPorCierre && p.FechaCierre && !t.ColumnaFecha.empty()) {
+        // On or before the limit day, whatever the time stored with the date.
+        const vb::Fecha siguiente = vb::DateAdd("d", 1 - t.DiasAntes, vb::DateValue(*p.FechaCierre));
+        sql += " AND " + std::string(t.ColumnaFecha) + "<" + ado::SqlFecha(vb::Variant(siguiente));
+    }
+    return sql;
+}
+
+}  // namespace
+
+ParametrosExportacion ParametrosPaqueteUnico() {
+    return {};
+}
+
+[[noreturn]] void TerminarPorNivelTransaccion() {
+    MostrarMensaje(600);
+    ventanas::UI().TerminarPrograma(1);
+}
+
+void EscribirInicioExportacion(const std::string& nombre, const std::string& tipoBloque) {
+    const bool bloque = !tipoBloque.empty();
+    const std::string asteriscos(bloque ? 98 : 78, '*');
+    EscribirEstadoProceso("", true);
+    EscribirEstadoProceso(asteriscos, true);
+    EscribirEstadoProceso(
+        bloque ? " Se exportan: " + tipoBloque + ", " + std::string(Tipo(tipoBloque).Descripcion)
+               : " Se comienza la exportacion a: " + nombre,
+        true);
+    EscribirEstadoProceso(asteriscos, true);
+    EscribirEstadoProceso("", true);
+}
+
+std::string LineaErrorExportacion(long n) {
+    const std::string num = vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "0000");
+    if (n == 1) return "        => ERROR " + num + " IMPOSIBLE PROCESAR DOCUMENTOS " + ".";
+    if (n == 10) return "        => ERROR EN LAS RELACIONES DE LA BD " + num + " IMPOSIBLE PROCESAR " + ".";
+    return "        => ERROR " + num + " IMPOSIBLE PROCESAR " + ".";
+}
+
+std::optional<long> ContarPendientes(const NombrePaquete& paquete, const ParametrosExportacion& p) {
+    if (ValorConfiguracion("Campaña").empty() || ValorConfiguracion("Codigo_Factoria").empty())
+        return std::nullopt;
+    const auto lista = oPaquetes->LeerLista("SELECT Count(*)" + Origen(Tipo(paquete.TipoPaquete), p));
+    const long n = lista ? vb::CLng((*lista)(0, 0)) : 0;
+    if (n == 0 && p.RechazarVacio) return std::nullopt;
+    IniciarBarraProgreso(n + 1);
+    return n;
+}
+
+std::vector<double> SeleccionarPendientes(const NombrePaquete& paquete, const ParametrosExportacion& p) {
+    const auto& t = Tipo(paquete.TipoPaquete);
+    std::string sql = "SELECT Id" + Origen(t, p);
+    if (!t.Orden.empty()) sql += " ORDER BY " + std::string(t.Orden);
+    std::vector<double> ids;
+    if (const auto lista = t.Objeto().LeerLista(sql))
+        for (std::size_t f = 0; f < lista->Filas(); ++f) ids.push_back(vb::CDbl((*lista)(0, f)));
+    return ids;
+}
+
+bool ExportarDocumentos(NombrePaquete& paquete, std::filesystem::path& ruta, long documentos,
+                        const ParametrosExportacion& p) {
+    CrearFicheroPaquete(ruta, p.Primero);
+    if (p.Primero) LineasPaquete.assign(1, std::string());
+    CabeceraPaquete cabecera;
+    if (p.Primero && p.Diario) EscribirCabeceraPaquete(cabecera, paquete, 10, CabeceraDiaria);
+    EscribirCabeceraPaquete(cabecera, paquete, documentos, p.Diario ? CabeceraIB : CabeceraIP);
+    AvanzarBarraProgreso(1);
+
+    const auto& t = Tipo(paquete.TipoPaquete);
+    const std::int32_t marca = vb::CLng(vb::Variant(paquete.NumeroPaquete));
+    std::int32_t numero = 1;
+    for (double id : SeleccionarPendientes(paquete, p)) {
+        auto& objeto = t.Objeto();
+        objeto.LeerFila("id=" + ado::SqlNumero(vb::Variant(id)), true);
+        if (t.Escritor(numero)) {
+            if (!t.Marca.empty())
+                MarcarFila(std::string(t.Tabla), std::string(t.Marca), marca, id, objeto.UsuarioClase());
+        } else {
+            ++ErroresPaquete;
+        }
+    }
+    EscribirEstadoProceso(" Se terminó con ... ", true);
+    bool bien = ErroresPaquete == 0;
+    if (!bien) {
+        EscribirEstadoProceso("          ... " + std::to_string(ErroresPaquete) +
+                                  (ErroresPaquete == 1 ? " error." : " errores."),
+                              true);
+        // The package just written is undone on its own type and number; the daily file is rolled
+        // back whole by its driver instead.
+        if (!p.Diario) DeshacerPaquete(paquete.TipoPaquete, marca, true);
+    } else {
+        EscribirEstadoProceso("          ... éxito.", true);
+        if (p.Ultimo) {
+            const std::string tipoClave = p.Diario ? "10" : paquete.TipoPaquete;
+            EscribirRegistroSeguridad(
+                vb::CStr(CodigoSeguridadPaquete(ClaveSeguridadPaquete(tipoClave), LineasPaquete)));
+        }
+    }
+    if (p.Ultimo) CerrarFicheroSeguro();
+    return bien;
+}
+
+bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const std::string& tipo,
+                    const ParametrosExportacion& p) {
+    if (!p.Diario) NivelTransaccionPaquete = ConexionBD->BeginTrans();
+    if (NivelTransaccionPaquete != 1) TerminarPorNivelTransaccion();
+    ErroresPaquete = 0;
+    const std::string nombreM = vb::UCase(nombre);
+    try {
+        EscribirInicioExportacion(nombreM, p.Diario ? tipo : "");
+        NombrePaquete paquete = ComprobarNombreFichero(nombreM, false, p.Diario);
+        if (p.Diario) paquete.TipoPaquete = tipo;
+        const auto documentos = ContarPendientes(paquete, p);
+        if (!documentos) {
+            EscribirEstadoProceso("No existen documentos pendientes de exportar.", false);
+        } else {
+            if (ExportarDocumentos(paquete, ruta, *documentos, p)) {
+                ActualizarPaquete(paquete);
+            } else if (p.Diario) {
+                // A daily file goes whole or not at all: a block with failed documents takes the
+                // others back with it, so no close is marked sent and no counter runs ahead.
+                EscribirEstadoProceso(" El fichero diario no se envía: hay documentos con errores.", false);
+                throw vb::ErrorVB(ErrorDocumentosFallidos, "GuardarPaquete", "Documentos con errores.");
+            }
+            if (p.Diario && p.Ultimo) {
+                paquete.TipoPaquete = "10";
+                ActualizarPaquete(paquete);
+            }
+        }
+        if (!p.Diario || p.Ultimo) {
+            if (ModoRehacer && p.Diario) {
+                ConexionBD->RollbackTrans();
+            } else {
+                if (p.Diario && p.FiltrarPorCierre && p.FechaCierre) {
+                    oCierreDelDia->LeerFila(
+                        "fecha_cierre=" + ado::SqlFecha(vb::Variant(vb::DateValue(*p.FechaCierre))), true);
+                    oCierreDelDia->NumeroPaqueteSSCC(vb::CLng(vb::Variant(oPaquetes->NumeroPaquete())));
+                    oCierreDelDia->Actualizar(false);
+                }
+                ConexionBD->CommitTrans();
+            }
+            FinalizarEstadoProceso();
+            CerrarFicheroSeguro();
+        }
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
+        const long n = error ? error->numero : 0;
+        // Whatever failed, the run's transaction ends here, before anything is shown: none is left open.
+        if (ConexionBD->NivelTransaccion() > 0) ConexionBD->RollbackTrans();
+        static const std::vector<long> conocidos{1, 10, 2, 3, 4, 5, 11, 12, 13, 14, 21, 51, 55, 76};
+        if (std::find(conocidos.begin(), conocidos.end(), n) == conocidos.end())
+            MostrarError("basInterfaces", "GuardarPaquete",
+                         std::string("Error no controlado. Si persiste, informe a la Orvania.") + e.what());
+        EscribirEstadoProceso(LineaErrorExportacion(n), false);
+        CerrarFicheroSeguro();
+        FinalizarEstadoProceso();
+        return false;
+    }
+    if (p.Diario && p.Ultimo && vb::CBool(ColConfiguracion.Obtener("Envio_E_Mail_Automatico"))) {
+        try {
+            EnviarFicheroDiario(ruta);
+        } catch (...) {
+            // A mail that fails undoes nothing: the file and the database stay as committed.
+        }
+    }
+    return true;
+}
+
+bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
+    const long numero = ModoRehacer ? NumeroPaqueteRehacer : SiguienteNumeroPaquete(tipo);
+    const std::string nombre = FormarNombrePaquete(p.Diario ? "10" : tipo, numero);
+    std::filesystem::path carpeta;
+    if (p.Diario) {
+        carpeta = DirectorioBD() / "Exportacion";
+        // A new gin has no such folder yet; the daily file makes it rather than failing every day.
+        std::error_code ec;
+        std::filesystem::create_directories(carpeta, ec);
+    } else {
+        carpeta = ValorConfiguracion("Directorio_FicherosIMPEXP");
+    }
+    return GuardarPaquete(carpeta / nombre, nombre, tipo, p);
+}
+
+bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico) {
+    if (!oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo)))) return true;
+    if (tipo == "10") {
+        ventanas::UI().MsgBox("No puede borrarse el envío de fichero único",
+                              ventanas::vbCritical | ventanas::vbOKOnly, "VEXA Desmotadora");
+        return false;
+    }
+    const long contador = vb::CLng(vb::Variant(oPaquetes->NumeroPaquete()));
+    const long n = numero != 0 ? numero : contador;
+    const long nivel = ConexionBD->BeginTrans();
+    try {
+        // Deliveries and contracts lose their package mark too, so the next package carries them again.
+        static const std::vector<std::pair<std::string, std::string>> marcas{{"01", "Numero_Paquete"},
+                                                                             {"02", "Numero_Paquete"},
+                                                                             {"04", "Numero_Paquete"},
+                                                                             {"05", "Numero_Paquete_SSCC"},
+                                                                             {"13", "Numero_Paquete"}};
+        for (const auto& [t, columna] : marcas) {
+            if (tipo != t) continue;
+            const auto& exportado = Tipo(tipo);
+            auto& objeto = exportado.Objeto();
+            const auto lista = objeto.LeerLista("Select id from " + std::string(exportado.Tabla) + " where " +
+                                                columna + "=" + std::to_string(n));
+            for (std::size_t f = 0; lista && f < lista->Filas(); ++f)
+                MarcarFila(std::string(exportado.Tabla), columna, 0, vb::CDbl((*lista)(0, f)),
+                           objeto.UsuarioClase());
+        }
+        if (contador > 0 && !automatico) {
+            oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo)), true);
+            oPaquetes->NumeroPaquete(std::to_string(contador - 1));
+            oPaquetes->Actualizar(false);
+        }
+        ConexionBD->CommitTrans();
+    } catch (...) {
+        if (ConexionBD->NivelTransaccion() >= nivel) ConexionBD->RollbackTrans();
+        throw;
+    }
+    if (RecargarListaPaquetes) RecargarListaPaquetes();
+    return true;
+}
+
+}  // namespace vexa

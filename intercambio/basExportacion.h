@@ -1,0 +1,57 @@
+#pragma once
+// The export of one package: the file named after the type's next number, one transaction, the
+// documents still pending for the type written by their record writers and marked with the package
+// number, the type's counter, and the security record; or, when documents fail, the package undone.
+// The daily file runs it once per block inside its own transaction.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "intercambio/basPaquetes.h"
+#include "vb/Fecha.h"
+
+namespace vexa {
+
+// The parameters of one run.
+struct ParametrosExportacion {
+    bool Primero = true;            // create the file and reset LineasPaquete
+    bool RechazarVacio = true;      // nothing pending ends the run with its line
+    bool Diario = false;            // a block of the daily file
+    bool Ultimo = true;             // commit, close, SP, mail
+    bool FiltrarPorCierre = false;  // filter by the close date and mark the close
+    std::optional<vb::Fecha> FechaCierre;
+};
+
+// A single package of a type chosen in the package window.
+ParametrosExportacion ParametrosPaqueteUnico();
+
+// Names the file and runs the driver; the driver's result.
+bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p);
+// The driver: true when the run ended normally (nothing pending and failed documents included).
+bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const std::string& tipo,
+                    const ParametrosExportacion& p);
+// Headers, documents and SP; true when no document failed.
+bool ExportarDocumentos(NombrePaquete& paquete, std::filesystem::path& ruta, long documentos,
+                        const ParametrosExportacion& p);
+// Ids to export in file order (the re-made daily file selects by its number).
+std::vector<double> SeleccionarPendientes(const NombrePaquete& paquete, const ParametrosExportacion& p);
+// The number of documents to export; nothing when the run cannot go on (no campaign or gin code, or
+// nothing pending where that is refused). Starts the progress bar.
+std::optional<long> ContarPendientes(const NombrePaquete& paquete, const ParametrosExportacion& p);
+void EscribirInicioExportacion(const std::string& nombre, const std::string& tipoBloque);
+
+// The line the driver writes for error number n.
+std::string LineaErrorExportacion(long n);
+
+// Undoes the last package of a type: the documents marked with `numero` are marked as not sent, and,
+// unless automatic, the counter goes back by one. `numero` 0 takes the counter's own number. Runs in
+// one transaction (nested in the caller's when one is open). False when the type cannot be undone
+// here (the daily file, with its message).
+bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico);
+
+// The program's end after a broken transaction level (message 600).
+[[noreturn]] void TerminarPorNivelTransaccion();
+
+}  // namespace vexa

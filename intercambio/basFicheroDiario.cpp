@@ -1,0 +1,175 @@
+#include "intercambio/basFicheroDiario.h"
+
+#include "ado/Literales.h"
+#include "bd/CrearBD.h"
+#include "correo/Correo.h"
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basExportacion.h"
+#include "intercambio/basPaquetes.h"
+#include "shell/Globales.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/frmError.h"
+#include "shell/frmVEXAPrincipal.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
+#include "ventanas/Configuracion.h"
+#include "ventanas/RutaConfiguracion.h"
+#include "ventanas/ServicioUI.h"
+
+namespace vexa {
+
+namespace {
+
+// Lines of a message joined by LF and then CR.
+constexpr const char* FinLinea = "\n\r";
+
+std::string Unir(const std::vector<std::string>& lineas) {
+    std::string r;
+    for (std::size_t i = 0; i < lineas.size(); ++i) r += (i ? FinLinea : "") + lineas[i];
+    return r;
+}
+
+// The mail server of this workstation: section "Correo" of the local settings.
+correo::Servidor ServidorCorreo() {
+    const char* app = bd::AplicacionConfiguracion;
+    correo::Servidor s;
+    s.Host = ventanas::GetSetting(app, "Correo", "Servidor", "localhost");
+    s.Puerto = std::stoi(ventanas::GetSetting(app, "Correo", "Puerto", "25"));
+    const std::string tls = vb::UCase(ventanas::GetSetting(app, "Correo", "TLS", "0"));
+    s.Tls = tls == "1" || tls == "TRUE" || tls == "S" || tls == "-1";
+    s.Usuario = ventanas::GetSetting(app, "Correo", "Usuario");
+    s.Remitente = ventanas::GetSetting(app, "Correo", "Remitente", s.Remitente);
+    if (!s.Usuario.empty()) {
+        const std::string fichero = ventanas::GetSetting(
+            app, "Correo", "FicheroClave",
+            (ventanas::CarpetaConfiguracion() / "VEXADesmotadora2017-correo.clave").string());
+        s.Clave = correo::LeerClave(fichero);
+    }
+    return s;
+}
+
+int32_t PaqueteDelCierre() {
+    try {
+        return oCierreDelDia->NumeroPaqueteSSCC();
+    } catch (const vb::ErrorVB& e) {
+        if (e.numero == vb::errores::UsoNoValidoDeNull) return 0;
+        throw;
+    }
+}
+
+}  // namespace
+
+void DesactivarRehacer() {
+    ModoRehacer = false;
+    NumeroPaqueteRehacer = 0;
+}
+
+bool RehacerFicheroDiario(long numeroPaquete) {
+    ModoRehacer = true;
+    NumeroPaqueteRehacer = numeroPaquete;
+    bool hecho = false;
+    try {
+        hecho = ExportarFicheroDiario();
+    } catch (...) {
+        DesactivarRehacer();
+        throw;
+    }
+    DesactivarRehacer();
+    return hecho;
+}
+
+bool ExportarFicheroDiario() {
+    std::optional<vb::Fecha> fecha;
+    if (!ModoRehacer) {
+        vb::Fecha ultimo;
+        if (!LeerFechaUltimoCierre(ultimo)) {
+            ventanas::UI().MsgBox("Para realizar un envío debe haber algún día cerrado sin envío asociados",
+                                  ventanas::vbCritical, "VEXA Desmotadora");
+            return false;
+        }
+        oCierreDelDia->LeerFila("fecha_cierre=" + ado::SqlFecha(vb::Variant(ultimo)), true);
+        if (PaqueteDelCierre() != 0) {
+            MostrarMensaje(105, "No hay ningún día cerrado por enviar.");
+            return false;
+        }
+        fecha = ultimo;
+    }
+    NivelTransaccionPaquete = ConexionBD->BeginTrans();
+    if (NivelTransaccionPaquete != 1) TerminarPorNivelTransaccion();
+    const std::size_t incorrectasAntes = EstadoProcesoActual().Incorrectas.size();
+    try {
+        for (const std::string bloque : BloquesFicheroDiario) {
+            ParametrosExportacion p;
+            p.Primero = bloque == "05";
+            p.RechazarVacio = false;
+            p.Diario = true;
+            p.Ultimo = bloque == "12";
+            p.FiltrarPorCierre = true;
+            p.FechaCierre = fecha;
+            if (!ExportarPaquete(bloque, p)) {
+                // The block has rolled the daily transaction back and closed the file; the user is
+                // told what went wrong, failed documents included.
+                const auto& incorrectas = EstadoProcesoActual().Incorrectas;
+                MostrarMensaje(105, Unir({incorrectas.begin() + static_cast<long>(incorrectasAntes),
+                                          incorrectas.end()}));
+                return false;
+            }
+        }
+    } catch (...) {
+        // A failure between blocks ends the daily transaction too.
+        if (ConexionBD->NivelTransaccion() > 0) ConexionBD->RollbackTrans();
+        CerrarFicheroSeguro();
+        FinalizarEstadoProceso();
+        MostrarMensaje(105);
+        return false;
+    }
+    return true;
+}
+
+std::string TextoCorreoFicheroDiario(const std::string& tipoPaquete, const std::string& fechaCreacion) {
+    const std::string asteriscos(55, '*');
+    return Unir({asteriscos, " Mensaje automático: VEXA-Desmotadora", " Tipo de paquete: " + tipoPaquete,
+                 " Fecha creación: " + fechaCreacion, " El o los ficheros adjuntos han sido marcados con un",
+                 " código de seguridad. Cualquier alteración producirá", " su rechazo.", asteriscos});
+}
+
+void EnviarFicheroDiario(const std::filesystem::path& fichero) {
+    const std::string texto =
+        TextoCorreoFicheroDiario("10", vb::Format(UltimaCabeceraPaquete.Fecha, "dd/mm/yyyy"));
+    const auto adjunto = fichero.parent_path() / vb::UCase(fichero.filename().string());
+    if (EnviarMensajeMAPI(adjunto, "", false, "", texto))
+        EscribirEstadoProceso(" Se envía a la cola de correo electrónico.", true);
+    else
+        EscribirEstadoProceso(" No se pudo enviar a la cola de correo electrónico.", false);
+}
+
+bool EnviarMensajeMAPI(const std::filesystem::path& adjunto, const std::string& destinatario, bool dialogo,
+                       const std::string& asunto, const std::string& texto) {
+    IndicarOcupado(true);
+    try {
+        correo::Mensaje m;
+        m.Destinatarios.push_back(destinatario.empty() ? ValorConfiguracion("E_Mail_Paquetes")
+                                                       : destinatario);
+        m.Asunto = asunto.empty() ? "Envío desde VEXA-Des: " + ValorConfiguracion("Codigo_Factoria") : asunto;
+        m.Texto = texto.empty() ? "Mensaje generado automáticamente por VEXA-Desmotadora." : texto;
+        if (!adjunto.empty()) m.Adjuntos.push_back(adjunto);
+        if (m.Destinatarios.front().empty())
+            throw correo::ErrorCorreo("No hay dirección de correo para los paquetes");
+        // The message goes straight to the server: there is no mail dialog on this system.
+        (void)dialogo;
+        correo::Enviar(ServidorCorreo(), m);
+    } catch (const std::exception& e) {
+        MostrarError(
+            "basRutinas", "EnviarMensajeMAPI",
+            std::string("Error al intentar enviar correo electrónico (a la cola MAPI). ") + e.what() + ".");
+        IndicarOcupado(false);
+        return false;
+    }
+    IndicarOcupado(false);
+    return true;
+}
+
+}  // namespace vexa

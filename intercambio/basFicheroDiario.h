@@ -1,0 +1,30 @@
+#pragma once
+// The daily file: the documents the latest close has made final, in five blocks of one file under
+// one transaction, closed by one security record; the close marked as sent; the file mailed when the
+// configuration asks. A file already sent can be written again without touching the database.
+#include <filesystem>
+#include <string>
+
+namespace vexa {
+
+// The blocks of the daily file, in file order.
+inline constexpr const char* BloquesFicheroDiario[] = {"05", "08", "09", "11", "12"};
+
+// Writes the daily file of the latest closed day not yet sent (or, in re-make mode, re-makes the
+// daily file NumeroPaqueteRehacer). True when the file was written and committed (or re-made).
+bool ExportarFicheroDiario();
+// Re-makes the daily file of that number: same name, today's header dates, database untouched.
+bool RehacerFicheroDiario(long numeroPaquete);
+void DesactivarRehacer();
+
+// Mails the daily file just written, with the fixed text; its outcome goes to the process lines.
+void EnviarFicheroDiario(const std::filesystem::path& fichero);
+// The text of that message (lines joined by LF then CR, as the authority's mail reader expects).
+std::string TextoCorreoFicheroDiario(const std::string& tipoPaquete, const std::string& fechaCreacion);
+
+// Sends one message through the configured mail server. Empty recipient, subject or text take their
+// defaults. False (after the error window) when it could not be sent.
+bool EnviarMensajeMAPI(const std::filesystem::path& adjunto, const std::string& destinatario, bool dialogo,
+                       const std::string& asunto, const std::string& texto);
+
+}  // namespace vexa

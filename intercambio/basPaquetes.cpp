@@ -1,0 +1,218 @@
+#include "intercambio/basPaquetes.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include "ado/Literales.h"
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basRegistrosPaquete.h"
+#include "shell/Globales.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/basVEXA.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+
+namespace vexa {
+
+std::vector<std::string> LineasPaquete;
+long ErroresPaquete = 0;
+long NivelTransaccionPaquete = 0;
+bool ModoRehacer = false;
+long NumeroPaqueteRehacer = 0;
+CabeceraPaquete UltimaCabeceraPaquete;
+std::function<void()> RecargarListaPaquetes;
+
+namespace {
+
+std::unique_ptr<std::ofstream> FicheroPaquete;
+
+constexpr const char* CorrectoLinea = "          ... CORRECTO";
+
+void ErrorEnLinea(const std::string& linea, long numero, const char* fuente) {
+    EscribirEstadoProceso(linea, false);
+    throw vb::ErrorVB(numero, fuente, linea);
+}
+
+}  // namespace
+
+std::filesystem::path DirectorioBD() {
+    if (!ConexionBD) return {};
+    return std::filesystem::path(ConexionBD->Fichero()).parent_path();
+}
+
+std::string ValorConfiguracion(std::string_view clave) {
+    return vb::Texto(ColConfiguracion.Obtener(clave));
+}
+
+long SiguienteNumeroPaquete(const std::string& tipo) {
+    if (oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo))))
+        return vb::CLng(vb::Variant(oPaquetes->NumeroPaquete())) + 1;
+    oPaquetes->LimpiarCampos();
+    oPaquetes->TipoPaquete(tipo);
+    oPaquetes->NumeroPaquete("0");
+    oPaquetes->FechaEmisionPaquete(vb::Variant(vb::Now()));
+    oPaquetes->Añadir(false);
+    return 1;
+}
+
+std::string FormarNombrePaquete(const std::string& tipo, long numero) {
+    return "X" + tipo + vb::Format(vb::Variant(static_cast<std::int32_t>(numero)), "00000") + ".E" +
+           ValorConfiguracion("Codigo_Factoria");
+}
+
+NombrePaquete ComprobarNombreFichero(const std::string& nombre, bool importacion, bool diario) {
+    NombrePaquete p;
+    p.PrimeraLetra = vb::Mid(nombre, 1, 1);
+    p.TipoPaquete = vb::Mid(nombre, 2, 2);
+    p.NumeroPaquete = vb::Mid(nombre, 4, 5);
+    p.LetraExtension = vb::Mid(nombre, 10, 1);
+    p.CodigoFactoria = vb::Mid(nombre, 11, 2);
+    EscribirEstadoProceso(" Se comprueba el nombre del fichero ... ", true);
+    if (p.LetraExtension != "E" || p.PrimeraLetra != "X")
+        ErrorEnLinea("   Error en el comienzo del nombre o de la extension.", ErrorNombrePaquete,
+                     "ComprobarNombreFichero");
+    if (!diario) {
+        static const std::vector<std::string> importables{"26", "22", "21", "14", "03", "20", "15", "06"};
+        static const std::vector<std::string> exportables{"13", "04", "02", "01", "05", "06"};
+        const auto& lista = importacion ? importables : exportables;
+        if (std::find(lista.begin(), lista.end(), p.TipoPaquete) == lista.end())
+            ErrorEnLinea(importacion ? "   Error, no corresponde con un tipo válido para la importación."
+                                     : "   Error, no corresponde con un tipo válido para la exportación.",
+                         ErrorNombrePaquete, "ComprobarNombreFichero");
+    }
+    if (p.CodigoFactoria != ValorConfiguracion("Codigo_Factoria"))
+        ErrorEnLinea("   Error, el paquete no pertenece a esta factoría.", ErrorFactoriaPaquete,
+                     "ComprobarNombreFichero");
+    if (!ModoRehacer && vb::CLng(vb::Variant(p.NumeroPaquete)) != 0) SiguienteNumeroPaquete(p.TipoPaquete);
+    EscribirEstadoProceso(CorrectoLinea, true);
+    return p;
+}
+
+void ActualizarPaquete(const NombrePaquete& paquete) {
+    if (paquete.NumeroPaquete == "00000") return;
+    oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(paquete.TipoPaquete)), true);
+    oPaquetes->NumeroPaquete(paquete.NumeroPaquete);
+    oPaquetes->FechaEmisionPaquete(paquete.FechaEmision);
+    oPaquetes->Actualizar(false);
+    if (RecargarListaPaquetes) RecargarListaPaquetes();
+}
+
+void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear) {
+    if (!crear) return;
+    // The file name is upper case; the folders keep their case on a case-sensitive file system.
+    ruta = ruta.parent_path() / vb::UCase(ruta.filename().string());
+    EscribirEstadoProceso(" Se intenta abrir la conexión con el fichero ...", true);
+    if (std::filesystem::exists(ruta)) {
+        if (MostrarMensaje(104) == RespuestaSi) {
+            std::error_code ec;
+            std::filesystem::remove(ruta, ec);
+            if (ec) throw vb::ErrorDelSistema(75, "CrearFicheroPaquete");
+        } else {
+            ErrorEnLinea("   El fichero ya existe.", ErrorFicheroExiste, "CrearFicheroPaquete");
+        }
+    }
+    CerrarFichero();
+    if (!ruta.parent_path().empty() && !std::filesystem::is_directory(ruta.parent_path()))
+        throw vb::ErrorDelSistema(76, "CrearFicheroPaquete");
+    auto f = std::make_unique<std::ofstream>(ruta, std::ios::binary | std::ios::trunc);
+    if (!*f) throw vb::ErrorDelSistema(75, "CrearFicheroPaquete");
+    FicheroPaquete = std::move(f);
+    EscribirEstadoProceso(CorrectoLinea, true);
+}
+
+void EscribirCabeceraPaquete(CabeceraPaquete& c, NombrePaquete& paquete, long documentos, int tipo) {
+    const vb::Fecha hoy = vb::DateValue(vb::Now());
+    c = CabeceraPaquete{};
+    c.Campana = vb::Right(ValorConfiguracion("Campaña"), 2);
+    c.Fecha = vb::Variant(hoy);
+    c.CodigoFactoria = ValorConfiguracion("Codigo_Factoria");
+    c.NumeroPaquete = paquete.NumeroPaquete;
+    c.TipoPaquete = paquete.TipoPaquete;
+    paquete.FechaEmision = vb::Variant(hoy);
+    c.CodigoRegistro = tipo == CabeceraIB ? "IB" : "IP";
+    c.Documentos = vb::Variant(static_cast<std::int32_t>(documentos));
+    if (tipo == CabeceraDiaria) {
+        c.TipoPaquete = "10";
+        c.Documentos = vb::Variant("00010");
+        c.VersionBD = ValorConfiguracion("VersionBD");
+        c.ParcheBD = ColConfiguracion.Obtener("UltimoParcheBD");
+        c.TipoBD = ValorConfiguracion("TipoBD");
+        c.VersionPrograma = std::to_string(VersionMayor) + "." + std::to_string(VersionMenor);
+    }
+    UltimaCabeceraPaquete = c;
+    EscribirLineaPaquete(FormarLineaCabecera(c));
+}
+
+std::string FormarLineaCabecera(const CabeceraPaquete& c) {
+    ValoresRegistro v{{"codigo", c.CodigoRegistro},   {"tipo", c.TipoPaquete},
+                      {"paquete", c.NumeroPaquete},   {"campana", c.Campana},
+                      {"factoria", c.CodigoFactoria}, {"fecha", c.Fecha},
+                      {"documentos", c.Documentos}};
+    if (c.TipoPaquete != "10") return FormarLinea(Diseno("IP"), v);
+    v["versionBD"] = c.VersionBD;
+    v["parcheBD"] = c.ParcheBD.esNull() ? vb::Variant(0L) : c.ParcheBD;
+    v["tipoBD"] = c.TipoBD;
+    v["versionPrograma"] = c.VersionPrograma;
+    return FormarLinea(Diseno("IP10"), v);
+}
+
+std::string QuitarNulos(std::string texto) {
+    for (char& ch : texto)
+        if (ch == '\0') ch = ' ';
+    return texto;
+}
+
+void EscribirLineaPaquete(const std::string& linea) {
+    if (!FicheroPaquete || !*FicheroPaquete) throw vb::ErrorDelSistema(52, "EscribirLineaPaquete");
+    const std::string l = QuitarNulos(linea);
+    *FicheroPaquete << vb::ACp1252(l) << "\r\n";
+    FicheroPaquete->flush();
+    if (!*FicheroPaquete) throw vb::ErrorDelSistema(61, "EscribirLineaPaquete");
+    if (!LineasPaquete.empty()) {
+        LineasPaquete.back() = l;
+        LineasPaquete.emplace_back();
+    }
+}
+
+std::string ClaveSeguridadPaquete(const std::string& tipoPaquete) {
+    const auto& c = UltimaCabeceraPaquete;
+    return c.Campana + c.CodigoFactoria + tipoPaquete + c.NumeroPaquete + FinClaveSeguridadPaquete;
+}
+
+std::string FormarLineaSeguridad(const std::string& codigo) {
+    return FormarLinea(Diseno("SP"), {{"codigo", "SP"}, {"codigoSeguridad", codigo}});
+}
+
+void EscribirRegistroSeguridad(const std::string& codigo) {
+    EscribirLineaPaquete(FormarLineaSeguridad(codigo));
+}
+
+void MarcarFila(const std::string& tabla, const std::string& columna, long numero, double id,
+                std::uint8_t usuario) {
+    ConexionBD->Execute(
+        "UPDATE " + tabla + " SET " + columna + "=?, Usuario=?, Fecha_Modificacion=? WHERE Id=?",
+        {vb::Variant(static_cast<std::int32_t>(numero)), vb::Variant(usuario), vb::Variant(vb::Now()),
+         vb::Variant(id)});
+}
+
+void CerrarFichero() {
+    try {
+        if (FicheroPaquete) FicheroPaquete->close();
+    } catch (...) {
+    }
+    FicheroPaquete.reset();
+}
+
+void CerrarFicheroSeguro() {
+    CerrarFichero();
+}
+
+bool FicheroPaqueteAbierto() {
+    return FicheroPaquete != nullptr;
+}
+
+}  // namespace vexa

@@ -1,0 +1,101 @@
+#pragma once
+// What every package file has in common: its name, the counters of table Paquetes, the file written
+// line by line in Windows-1252 with CR LF, the headers IP and IB, and the closing security record SP
+// with the list of lines it covers.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vb/Variant.h"
+
+namespace vexa {
+
+// Package file errors (the numbers the export and import report).
+constexpr long ErrorFicheroExiste = 1;
+constexpr long ErrorNombrePaquete = 2;
+constexpr long ErrorFactoriaPaquete = 4;
+
+// The parsed name "X" + type + number + ".E" + gin code.
+struct NombrePaquete {
+    std::string PrimeraLetra;
+    std::string TipoPaquete;
+    std::string NumeroPaquete;  // five digits
+    std::string LetraExtension;
+    std::string CodigoFactoria;
+    vb::Variant FechaEmision;  // empty until the header is written
+};
+
+// The fields of an IP or IB header.
+struct CabeceraPaquete {
+    std::string CodigoRegistro, TipoPaquete, NumeroPaquete, Campana, CodigoFactoria;
+    vb::Variant Fecha;
+    vb::Variant Documentos;
+    std::string VersionBD;
+    vb::Variant ParcheBD;
+    std::string TipoBD, VersionPrograma;
+};
+
+// Header kinds of EscribirCabeceraPaquete.
+constexpr int CabeceraIP = 1;
+constexpr int CabeceraIB = 2;
+constexpr int CabeceraDiaria = 3;
+
+// Every line written to the current package file, then one empty element.
+extern std::vector<std::string> LineasPaquete;
+// Failed documents of the current export.
+extern long ErroresPaquete;
+// The nesting level of the export's transaction.
+extern long NivelTransaccionPaquete;
+// Re-making a daily file already sent, and its number.
+extern bool ModoRehacer;
+extern long NumeroPaqueteRehacer;
+// The last header written (its campaign, gin and number form the security key).
+extern CabeceraPaquete UltimaCabeceraPaquete;
+
+// The package window reloads its list when a counter changes; it installs this while it is open.
+extern std::function<void()> RecargarListaPaquetes;
+
+// The fixed character that ends every package's security key, here and wherever a code is checked.
+constexpr const char* FinClaveSeguridadPaquete = "V";
+
+// Folder of the gin's database file.
+std::filesystem::path DirectorioBD();
+// A configuration value as text (empty when absent).
+std::string ValorConfiguracion(std::string_view clave);
+
+// The next number of a type: its counter plus one. A type without a row gets one with number 0.
+long SiguienteNumeroPaquete(const std::string& tipo);
+// "X" + type + number (five digits) + ".E" + gin code.
+std::string FormarNombrePaquete(const std::string& tipo, long numero);
+// Checks and parses a package file name; raises 2 or 4 after its error line.
+NombrePaquete ComprobarNombreFichero(const std::string& nombre, bool importacion, bool diario);
+// Stores the package's number and date as the counter of its type ("00000" changes nothing).
+void ActualizarPaquete(const NombrePaquete& paquete);
+
+// Creates the package file (the file name in upper case) when `crear`, asking before replacing an
+// existing one (error 1 when the user keeps it); otherwise the open file stays current.
+void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear);
+void EscribirCabeceraPaquete(CabeceraPaquete& cabecera, NombrePaquete& paquete, long documentos, int tipo);
+std::string FormarLineaCabecera(const CabeceraPaquete& cabecera);
+// One line to the open file (NULs as blanks), kept in LineasPaquete.
+void EscribirLineaPaquete(const std::string& linea);
+std::string QuitarNulos(std::string texto);
+// The 12-character key of the package's security code.
+std::string ClaveSeguridadPaquete(const std::string& tipoPaquete);
+void EscribirRegistroSeguridad(const std::string& codigo);
+std::string FormarLineaSeguridad(const std::string& codigo);
+// Sets the package mark of one row, stamped as a change of the row (user and moment), inside the
+// caller's transaction. A mark is no edit of the document: its other columns are not validated again,
+// so a document that an older version let through still goes, and comes back, with its package.
+void MarcarFila(const std::string& tabla, const std::string& columna, long numero, double id,
+                std::uint8_t usuario);
+// Closes the open package file; never fails.
+void CerrarFichero();
+void CerrarFicheroSeguro();
+bool FicheroPaqueteAbierto();
+
+}  // namespace vexa

@@ -1,0 +1,345 @@
+#include "intercambio/basRegistrosPaquete.h"
+
+#include <cmath>
+
+#include "ado/Literales.h"
+#include "shell/Globales.h"
+#include "shell/basCifNif.h"
+#include "shell/basRutinas.h"
+#include "shell/basTraductores.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
+
+namespace vexa {
+
+namespace {
+
+using F = Forma;
+
+// Every record begins with its code and the running number of its document.
+#define PREFIJO               \
+    {"codigo", 1, 2, F::T}, { \
+        "numero", 3, 5, F::N  \
+    }
+
+const std::vector<DisenoRegistro>& Disenos() {
+    static const std::vector<DisenoRegistro> disenos = [] {
+        std::vector<DisenoRegistro> d{
+            {"IP",
+             26,
+             {{"codigo", 1, 2, F::T},
+              {"tipo", 3, 2, F::T},
+              {"paquete", 5, 5, F::T},
+              {"campana", 10, 2, F::T},
+              {"factoria", 12, 2, F::T},
+              {"fecha", 14, 8, F::D8},
+              {"documentos", 22, 5, F::N}}},
+            {"SP", 7, {{"codigo", 1, 2, F::T}, {"codigoSeguridad", 3, 5, F::T}}},
+            {"EC",
+             874,
+             {PREFIJO,
+              {"transportista", 8, 110, F::Tercero},
+              {"representante", 118, 110, F::Tercero},
+              {"controlador", 228, 110, F::Tercero},
+              {"centro", 338, 2, F::Z},
+              {"entrega", 340, 6, F::Z},
+              {"tipoEntrega", 346, 1, F::Z},
+              {"multiple", 347, 1, F::B},
+              {"desmotadoraOrigen", 348, 2, F::Z},
+              {"anulada", 350, 1, F::B},
+              {"pesoBruto", 351, 6, F::N},
+              {"taraVehiculo", 357, 6, F::N},
+              {"taraSacos", 363, 6, F::N},
+              {"pesoNeto", 369, 6, F::N},
+              {"fecha", 375, 8, F::D8},
+              {"hora", 383, 4, F::H4},
+              {"matriculaTractora", 387, 9, F::T},
+              {"matriculaContenedor", 396, 9, F::T},
+              {"embalaje", 405, 1, F::T},
+              {"humedad", 406, 5, F::N},
+              {"impurezas", 411, 5, F::N},
+              {"sanoCabal", 416, 1, F::B},
+              {"plasticos", 417, 1, F::B},
+              {"documentoCalidad", 418, 11, F::NB},
+              {"controladorCalidad", 429, 110, F::Tercero},
+              {"grado", 539, 10, F::T},
+              {"color", 549, 10, F::T},
+              {"hebra", 559, 10, F::T},
+              {"rendimiento", 569, 10, F::T},
+              {"otros", 579, 10, F::T},
+              {"jaula", 589, 30, F::T},
+              {"observaciones", 619, 250, F::T},
+              {"cultivadores", 869, 3, F::N},
+              {"procedencia", 872, 3, F::T}}},
+            {"EP",
+             277,
+             {PREFIJO,
+              {"indice", 8, 3, F::N},
+              {"cultivador", 11, 110, F::Tercero},
+              {"solicitud", 121, 11, F::T},
+              {"comunidad", 132, 2, F::T},
+              {"autorizado", 134, 110, F::Tercero},
+              {"pesoNeto", 244, 6, F::N},
+              {"contrato1", 250, 8, F::T},
+              {"kilos1", 258, 6, F::N},
+              {"contrato2", 264, 8, F::N},
+              {"kilos2", 272, 6, F::N}}},
+            {"SC",
+             328,
+             {PREFIJO,
+              {"tercero", 8, 110, F::Tercero},
+              {"direccion", 118, 75, F::T},
+              {"codigoPostal", 193, 5, F::T},
+              {"provincia", 198, 2, F::N},
+              {"nombreProvincia", 200, 50, F::T},
+              {"municipio", 250, 3, F::N},
+              {"nombreMunicipio", 253, 50, F::T},
+              {"personal", 303, 1, F::B},
+              {"controlador", 304, 1, F::B},
+              {"cultivador", 305, 1, F::B},
+              {"transportista", 306, 1, F::B},
+              {"extranjero", 307, 1, F::B},
+              {"solicitud", 308, 11, F::T},
+              {"reservado", 319, 10, F::Blanco}}},
+            {"5C",
+             254,
+             {PREFIJO,
+              {"centro", 8, 2, F::T},
+              {"relacion", 10, 4, F::T},
+              {"fecha", 14, 8, F::D8},
+              {"controlador", 22, 110, F::Tercero},
+              {"firmante", 132, 110, F::Tercero},
+              {"entregas", 242, 5, F::N},
+              {"pesoTotal", 247, 8, F::N}}},
+            {"5E", 18, {PREFIJO, {"indice", 8, 3, F::N}, {"centro", 11, 2, F::T}, {"entrega", 13, 6, F::N}}},
+            {"JC",
+             145,
+             {PREFIJO,
+              {"hoja", 8, 4, F::T},
+              {"fecha", 12, 8, F::D8},
+              {"signoExistencias", 20, 1, F::T},
+              {"existencias", 21, 11, F::NB},
+              {"firmante", 32, 110, F::Tercero},
+              {"movimientos", 142, 4, F::N}}},
+            {"JF",
+             115,
+             {PREFIJO,
+              {"indice", 8, 4, F::N},
+              {"fecha", 12, 8, F::D8},
+              {"entradaSalida", 20, 1, F::Z},
+              {"concepto", 21, 75, F::T},
+              {"signoCantidad", 96, 1, F::T},
+              {"cantidad", 97, 11, F::N},
+              {"referencia", 108, 8, F::T}}},
+            {"9C",
+             143,
+             {PREFIJO,
+              {"tren", 8, 1, F::Z},
+              {"hoja", 9, 4, F::T},
+              {"fecha", 13, 8, F::D8},
+              {"firmante", 21, 110, F::Tercero},
+              {"balas", 131, 5, F::Z},
+              {"peso", 136, 8, F::Z}}},
+            {"9B",
+             31,
+             {PREFIJO,
+              {"indice", 8, 3, F::N},
+              {"tren", 11, 1, F::Z},
+              {"bala", 12, 5, F::Z},
+              {"pesoNeto", 17, 3, F::N},
+              {"humedad", 20, 3, F::N},
+              {"turno", 23, 1, F::T},
+              {"fecha", 24, 8, F::D8}}},
+            {"KC",
+             158,
+             {PREFIJO,
+              {"hoja", 8, 4, F::T},
+              {"fecha", 12, 8, F::D8},
+              {"producto", 20, 1, F::Z},
+              {"signoExistencias", 21, 1, F::T},
+              {"existencias", 22, 11, F::N},
+              {"signoExistenciasBalas", 33, 1, F::T},
+              {"existenciasBalas", 34, 11, F::N},
+              {"firmante", 45, 110, F::Tercero},
+              {"entradas", 155, 4, F::N}}},
+            {"KF",
+             266,
+             {PREFIJO,
+              {"indice", 8, 4, F::N},
+              {"fecha", 12, 8, F::D8},
+              {"albaran", 20, 15, F::T},
+              {"operacion", 35, 1, F::Z},
+              {"concepto", 36, 80, F::T},
+              {"produccion", 116, 1, F::T},
+              {"signoCantidad", 117, 1, F::T},
+              {"cantidad", 118, 11, F::N},
+              {"signoCantidadOrigen", 129, 1, F::T},
+              {"cantidadOrigen", 130, 11, F::N},
+              {"tercero", 141, 110, F::Tercero},
+              {"signoBalas", 251, 1, F::T},
+              {"balas", 252, 11, F::N},
+              {"lineasBalas", 263, 4, F::N}}},
+            {"KB",
+             37,
+             {PREFIJO,
+              {"indiceEntrada", 8, 4, F::N},
+              {"indice", 12, 4, F::N},
+              {"bala", 16, 8, F::N},
+              {"tipo", 24, 1, F::Z},
+              {"origen", 25, 1, F::Z},
+              {"signoPeso", 26, 1, F::T},
+              {"peso", 27, 11, F::N}}},
+            {"BC",
+             29,
+             {PREFIJO,
+              {"tren", 8, 1, F::Z},
+              {"bala", 9, 5, F::Z},
+              {"tipoBala", 14, 1, F::Z},
+              {"pesoNeto", 15, 3, F::N},
+              {"humedad", 18, 3, F::N},
+              {"turno", 21, 1, F::T},
+              {"fecha", 22, 8, F::D8}}},
+            {"LC",
+             46,
+             {PREFIJO,
+              {"tren", 8, 1, F::Z},
+              {"lote", 9, 3, F::Z},
+              {"tipoBala", 12, 1, F::Z},
+              {"fecha", 13, 8, F::D8},
+              {"grado", 21, 7, F::T},
+              {"sistema", 28, 1, F::T},
+              {"firmante", 29, 10, F::T},
+              {"balas", 39, 3, F::N},
+              {"peso", 42, 5, F::N}}},
+            {"LB", 16, {PREFIJO, {"indice", 8, 3, F::N}, {"tren", 11, 1, F::Z}, {"bala", 12, 5, F::Z}}},
+            {"CT",
+             45,
+             {PREFIJO,
+              {"cifNif", 8, 9, F::T},
+              {"contrato", 17, 8, F::T},
+              {"fecha", 25, 8, F::D8},
+              {"kilos", 33, 11, F::N},
+              {"conAdendas", 44, 1, F::T},
+              {"adendas", 45, 1, F::N}}},
+            {"AC",
+             32,
+             {PREFIJO,
+              {"indice", 8, 4, F::N},
+              {"adenda", 12, 2, F::N},
+              {"fecha", 14, 8, F::D8},
+              {"kilos", 22, 11, F::N}}},
+        };
+        // The daily file's header adds the database and program versions to the package header.
+        DisenoRegistro ip10 = d[0];
+        ip10.Codigo = "IP10";
+        ip10.Ancho = 40;
+        ip10.Campos.insert(ip10.Campos.end(), {{"versionBD", 27, 5, F::T},
+                                               {"parcheBD", 32, 3, F::N},
+                                               {"tipoBD", 35, 1, F::T},
+                                               {"versionPrograma", 36, 5, F::T}});
+        d.push_back(ip10);
+        // The daily file's delivery record is the package one without the origin at its end.
+        DisenoRegistro c8 = *std::find_if(d.begin(), d.end(), [](const auto& x) { return x.Codigo == "EC"; });
+        c8.Codigo = "8C";
+        c8.Ancho = 871;
+        c8.Campos.pop_back();
+        d.push_back(c8);
+        // Its grower record masks the first contract as a number where the package one copies the text.
+        DisenoRegistro q8 = *std::find_if(d.begin(), d.end(), [](const auto& x) { return x.Codigo == "EP"; });
+        q8.Codigo = "8Q";
+        for (auto& c : q8.Campos)
+            if (c.Nombre == "contrato1") c.Formato = F::N;
+        d.push_back(q8);
+        return d;
+    }();
+    return disenos;
+}
+#undef PREFIJO
+
+std::string Relleno(const std::string& texto, int ancho) {
+    return Rellenar(texto, ancho, "", "");
+}
+
+std::string Mascara(const vb::Variant& valor, int digitos) {
+    if (valor.esEmpty() || valor.esNull()) return {};
+    return vb::Format(valor, std::string(static_cast<std::size_t>(digitos), '0'));
+}
+
+}  // namespace
+
+const DisenoRegistro& Diseno(std::string_view codigo) {
+    for (const auto& d : Disenos())
+        if (d.Codigo == codigo) return d;
+    throw vb::ErrorVB(vb::errores::LlamadaNoValida, "Diseno", "Registro desconocido: " + std::string(codigo));
+}
+
+std::vector<std::string_view> CodigosRegistro() {
+    std::vector<std::string_view> c;
+    for (const auto& d : Disenos()) c.push_back(d.Codigo);
+    return c;
+}
+
+std::string FormarCampo(Forma forma, int ancho, const vb::Variant& valor) {
+    switch (forma) {
+        case Forma::T:
+            return Relleno(vb::Texto(valor), ancho);
+        case Forma::R:
+            return Rellenar(vb::Texto(valor), ancho, "", "D");
+        case Forma::Z:
+            return Rellenar(vb::Texto(valor), ancho, "0", "");
+        case Forma::N:
+            return Relleno(Mascara(valor, ancho), ancho);
+        case Forma::NB: {
+            const std::string m = Mascara(valor, ancho - 1);
+            return m.empty() ? vb::Space(ancho) : Relleno(m, ancho - 1) + " ";
+        }
+        case Forma::D8:
+            return Relleno(vb::Format(valor, "ddmmyyyy"), ancho);
+        case Forma::H4:
+            return Relleno(vb::Format(valor, "hhmm"), ancho);
+        case Forma::B:
+            return BooleanoASN(vb::CBool(valor));
+        case Forma::Tercero: {
+            if (valor.esEmpty() || valor.esNull() || vb::CDbl(valor) == 0) return vb::Space(ancho);
+            oTerceros->LeerFila("id=" + ado::SqlNumero(valor), true);
+            return Relleno(BloqueTerceroActual(), ancho);
+        }
+        case Forma::Blanco:
+            return vb::Space(ancho);
+    }
+    return vb::Space(ancho);
+}
+
+std::string FormarLinea(const DisenoRegistro& diseno, const ValoresRegistro& valores) {
+    std::string linea;
+    for (const auto& c : diseno.Campos) {
+        // A field the writer leaves unfilled comes out as blanks, whatever its form.
+        auto it = valores.find(c.Nombre);
+        linea += it == valores.end() ? vb::Space(c.Ancho) : FormarCampo(c.Formato, c.Ancho, it->second);
+    }
+    // A NUL that came with a stored text is written as a blank, as every unfilled position is.
+    for (char& ch : linea)
+        if (ch == '\0') ch = ' ';
+    return linea;
+}
+
+std::string CampoNifPaquete() {
+    const std::string cif = oTerceros->CifNif();
+    const long n = vb::Len(cif);
+    if (oTerceros->Extranjero()) {
+        if (n == 10) return cif;
+        return vb::Left(cif, 1) + Relleno(vb::Mid(cif, 2), 8) + " ";
+    }
+    if (EsCifSociedad(cif) && n > 0) return vb::Left(cif, 1) + Relleno(vb::Mid(cif, 2), 8) + " ";
+    if (n == 0) throw vb::ErrorDelSistema(vb::errores::LlamadaNoValida, "CampoNifPaquete");
+    return " " + Relleno(vb::Left(cif, n - 1), 8) + vb::Right(cif, 1);
+}
+
+std::string BloqueTerceroActual() {
+    return Relleno(oTerceros->PrimerApellidoRazonSocial(), 40) + Relleno(oTerceros->SegundoApellido(), 40) +
+           Relleno(oTerceros->Nombre(), 20) + CampoNifPaquete();
+}
+
+}  // namespace vexa

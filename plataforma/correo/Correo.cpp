@@ -1,0 +1,111 @@
+#include "Correo.h"
+
+#include <curl/curl.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+
+namespace correo {
+
+namespace {
+
+bool EsAscii(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+std::string Base64(const std::string& s) {
+    static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string r;
+    std::size_t i = 0;
+    for (; i + 2 < s.size(); i += 3) {
+        const unsigned v = (unsigned char)s[i] << 16 | (unsigned char)s[i + 1] << 8 | (unsigned char)s[i + 2];
+        r += {t[v >> 18], t[(v >> 12) & 63], t[(v >> 6) & 63], t[v & 63]};
+    }
+    if (i + 1 == s.size()) {
+        const unsigned v = (unsigned char)s[i] << 16;
+        r += {t[v >> 18], t[(v >> 12) & 63], '=', '='};
+    } else if (i + 2 == s.size()) {
+        const unsigned v = (unsigned char)s[i] << 16 | (unsigned char)s[i + 1] << 8;
+        r += {t[v >> 18], t[(v >> 12) & 63], t[(v >> 6) & 63], '='};
+    }
+    return r;
+}
+
+// A header value with letters beyond ASCII travels as an encoded word.
+std::string Cabecera(const std::string& valor) {
+    return EsAscii(valor) ? valor : "=?UTF-8?B?" + Base64(valor) + "?=";
+}
+
+void Comprobar(CURLcode c, const char* paso) {
+    if (c != CURLE_OK) throw ErrorCorreo(std::string(paso) + ": " + curl_easy_strerror(c));
+}
+
+}  // namespace
+
+void Enviar(const Servidor& s, const Mensaje& m) {
+    if (m.Destinatarios.empty()) throw ErrorCorreo("El mensaje no tiene destinatario.");
+    static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!iniciado) throw ErrorCorreo("No se pudo iniciar el correo.");
+
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) throw ErrorCorreo("No se pudo iniciar el correo.");
+    CURL* c = curl.get();
+    const std::string url = "smtp://" + s.Host + ":" + std::to_string(s.Puerto);
+    Comprobar(curl_easy_setopt(c, CURLOPT_URL, url.c_str()), "URL");
+    if (s.Tls) Comprobar(curl_easy_setopt(c, CURLOPT_USE_SSL, (long)CURLUSESSL_ALL), "TLS");
+    if (!s.Usuario.empty()) {
+        Comprobar(curl_easy_setopt(c, CURLOPT_USERNAME, s.Usuario.c_str()), "Usuario");
+        Comprobar(curl_easy_setopt(c, CURLOPT_PASSWORD, s.Clave.c_str()), "Clave");
+    }
+    const std::string desde = "<" + s.Remitente + ">";
+    Comprobar(curl_easy_setopt(c, CURLOPT_MAIL_FROM, desde.c_str()), "Remitente");
+
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> destinos(nullptr, curl_slist_free_all);
+    std::string para;
+    for (const auto& d : m.Destinatarios) {
+        destinos.reset(curl_slist_append(destinos.release(), ("<" + d + ">").c_str()));
+        para += (para.empty() ? "" : ", ") + d;
+    }
+    Comprobar(curl_easy_setopt(c, CURLOPT_MAIL_RCPT, destinos.get()), "Destinatario");
+
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> cabeceras(nullptr, curl_slist_free_all);
+    for (const std::string& h : {"From: " + s.Remitente, "To: " + para, "Subject: " + Cabecera(m.Asunto)})
+        cabeceras.reset(curl_slist_append(cabeceras.release(), h.c_str()));
+    Comprobar(curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras.get()), "Cabeceras");
+
+    std::unique_ptr<curl_mime, decltype(&curl_mime_free)> mime(curl_mime_init(c), curl_mime_free);
+    curl_mimepart* texto = curl_mime_addpart(mime.get());
+    curl_mime_data(texto, m.Texto.c_str(), CURL_ZERO_TERMINATED);
+    curl_mime_type(texto, "text/plain; charset=UTF-8");
+    curl_mime_encoder(texto, "quoted-printable");
+    for (const auto& a : m.Adjuntos) {
+        curl_mimepart* parte = curl_mime_addpart(mime.get());
+        Comprobar(curl_mime_filedata(parte, a.string().c_str()), a.string().c_str());
+        curl_mime_type(parte, "application/octet-stream");
+        curl_mime_encoder(parte, "base64");
+    }
+    Comprobar(curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get()), "Mensaje");
+    Comprobar(curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L), "Espera");
+    Comprobar(curl_easy_setopt(c, CURLOPT_TIMEOUT, s.SegundosEspera), "Espera");
+    Comprobar(curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L), "Señales");
+    Comprobar(curl_easy_perform(c), "Envío");
+}
+
+std::string LeerClave(const std::filesystem::path& fichero) {
+    struct stat st {};
+    if (::stat(fichero.c_str(), &st) != 0)
+        throw ErrorCorreo("No existe el fichero de credenciales del correo: " + fichero.string());
+    if (st.st_mode & (S_IRWXG | S_IRWXO))
+        throw ErrorCorreo("El fichero de credenciales del correo lo pueden leer otros usuarios: " +
+                          fichero.string());
+    std::ifstream f(fichero);
+    std::string clave;
+    std::getline(f, clave);
+    if (!clave.empty() && clave.back() == '\r') clave.pop_back();
+    return clave;
+}
+
+}  // namespace correo

@@ -1,0 +1,41 @@
+#pragma once
+// Sending one message, with attachments, to an SMTP server (libcurl). The server, port, user and TLS
+// come from the caller's settings; a password is only ever read from a file that no one but its owner
+// can read, and is never logged or shown.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace correo {
+
+struct Servidor {
+    std::string Host = "localhost";
+    int Puerto = 25;
+    bool Tls = false;     // STARTTLS required
+    std::string Usuario;  // empty: no authentication
+    std::string Clave;    // from LeerClave, never from the database
+    std::string Remitente = "VEXADesmotadora@localhost";
+    long SegundosEspera = 60;
+};
+
+struct Mensaje {
+    std::vector<std::string> Destinatarios;
+    std::string Asunto;
+    std::string Texto;  // UTF-8
+    std::vector<std::filesystem::path> Adjuntos;
+};
+
+class ErrorCorreo : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Sends the message; raises ErrorCorreo with the reason when it was not accepted.
+void Enviar(const Servidor& servidor, const Mensaje& mensaje);
+
+// The password kept in `fichero` (its first line). Raises ErrorCorreo when the file is missing or
+// when its group or others may read or write it.
+std::string LeerClave(const std::filesystem::path& fichero);
+
+}  // namespace correo

@@ -1,0 +1,264 @@
+// The day close: the next day to close over a table of fixtures, each refusal, the close itself, and
+// taking a close back, with the authority's re-opening code when its daily file was sent.
+#include <functional>
+#include <optional>
+
+#include "PruebaIntercambio.h"
+#include "intercambio/basCierreDelDia.h"
+#include "intercambio/basFicheroDiario.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "ventanas/ServicioUI.h"
+
+namespace pruebas {
+namespace {
+
+class Cierre : public PruebaIntercambio {
+public:
+    void Cerrado(vb::Fecha dia, long paquete = 0) {
+        Insertar("Cierre_del_Dia",
+                 {{"Fecha_Cierre", vb::Variant(dia)},
+                  {"Numero_Paquete_SSCC", vb::Variant(static_cast<std::int32_t>(paquete))}});
+    }
+    double Relacion(vb::Fecha dia) {
+        return Insertar("Relacion_De_Entradas",
+                        {{"Numero_Relacion", "0001"}, {"Fecha_Relacion", vb::Variant(dia)}});
+    }
+    void Entrega(vb::Fecha dia, double relacion = 0) {
+        Insertar("Entregas", {{"Numero_Entrega", "000001"},
+                              {"Fecha_Recepcion", vb::Variant(dia)},
+                              {"Hora_Recepcion", vb::Variant(vb::TimeSerial(8, 0, 0))},
+                              {"Id_Relacion_Entrada", vb::Variant(relacion)}});
+    }
+    void HojaBalas(vb::Fecha dia) { Insertar("Hojas_Libro_Balas", {{"Fecha_Creacion", vb::Variant(dia)}}); }
+    void HojaProductos(vb::Fecha dia) {
+        Insertar("Libro_Productos_Desmotacion", {{"Fecha", vb::Variant(dia)}});
+    }
+    // The refusal code a call raises, 0 when none.
+    static long Rechazo(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const vb::ErrorVB& e) {
+            return e.numero;
+        }
+        return 0;
+    }
+    static std::string Dia(vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); }
+};
+
+TEST_F(Cierre, SiguienteDiaACerrar) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(Cierre&)> preparar;
+        std::optional<vb::Fecha> dia;  // nothing: refused with 1006
+    };
+    const std::vector<Caso> casos{
+        {"sin cierre ni actividad", [](Cierre&) {}, std::nullopt},
+        {"sin cierre: hoja de balas el 3/1 y primera entrega el 12/1",
+         [](Cierre& c) {
+             c.HojaBalas(F(3, 1));
+             c.Entrega(F(12, 1));
+         },
+         F(10, 1)},
+        {"sin cierre: actividad anterior a la campaña no cuenta",
+         [](Cierre& c) { c.Entrega(F(30, 12, 2022)); }, std::nullopt},
+        {"último cierre L, entrega en L+5, hoja de productos en L-3",
+         [](Cierre& c) {
+             c.Cerrado(F(1, 10));
+             c.Entrega(F(6, 10));
+             c.HojaProductos(F(28, 9));
+         },
+         F(5, 10)},
+        {"relación antes que la entrega",
+         [](Cierre& c) {
+             c.Cerrado(F(1, 10));
+             c.Relacion(F(3, 10));
+             c.Entrega(F(4, 10));
+         },
+         F(3, 10)},
+        {"último cierre hoy sin nada después",
+         [](Cierre& c) {
+             c.Cerrado(F(15, 10));
+             c.Entrega(F(15, 10));
+         },
+         std::nullopt},
+        {"sólo una entrega posterior a hoy",
+         [](Cierre& c) {
+             c.Cerrado(F(10, 10));
+             c.Entrega(F(17, 10));
+         },
+         F(17, 10)},
+        {"sólo una hoja del libro de balas: siete días después de ella",
+         [](Cierre& c) {
+             c.Cerrado(F(10, 10));
+             c.HojaBalas(F(5, 10));
+         },
+         F(12, 10)},
+        {"una hoja del libro de balas anterior a L-7 no es actividad",
+         [](Cierre& c) {
+             c.Cerrado(F(10, 10));
+             c.HojaBalas(F(2, 10));
+         },
+         std::nullopt},
+    };
+    for (const auto& c : casos) {
+        vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
+        for (const char* t :
+             {"Entregas", "Relacion_De_Entradas", "Hojas_Libro_Balas", "Libro_Productos_Desmotacion"})
+            vexa::ConexionBD->Execute(std::string("DELETE FROM ") + t);
+        c.preparar(*this);
+        std::optional<vb::Fecha> dia;
+        const long rechazo = Rechazo([&] { dia = vexa::SiguienteDiaACerrar(); });
+        if (c.dia) {
+            EXPECT_EQ(rechazo, 0) << c.nombre;
+            EXPECT_EQ(dia ? Dia(*dia) : "", Dia(*c.dia)) << c.nombre;
+        } else {
+            EXPECT_EQ(rechazo, vexa::RechazoSinActividad) << c.nombre;
+        }
+    }
+}
+
+TEST_F(Cierre, ComprobacionesDelDia) {
+    Cerrado(F(1, 10));
+    struct Caso {
+        const char* nombre;
+        std::function<void(Cierre&)> preparar;
+        vb::Fecha dia;
+        long rechazo;
+    };
+    const std::vector<Caso> casos{
+        {"un día ya cerrado", [](Cierre&) {}, F(1, 10), vexa::RechazoNoHayDiaParaCerrar},
+        {"un día posterior a hoy", [](Cierre&) {}, F(16, 10), vexa::RechazoDiaFuturo},
+        {"todo en orden", [](Cierre& c) { c.Entrega(F(10, 10), c.Relacion(F(10, 10))); }, F(10, 10), 0},
+        {"entrega sin relación", [](Cierre& c) { c.Entrega(F(10, 10)); }, F(10, 10),
+         vexa::RechazoEntregasSinRelacion},
+        {"bala de siete días sin hoja",
+         [](Cierre& c) {
+             c.Insertar("Balas", {{"Fecha_Creacion", vb::Variant(F(3, 10))}});
+         },
+         F(10, 10), vexa::RechazoBalasSinHoja},
+        {"bala de seis días sin hoja",
+         [](Cierre& c) {
+             c.Insertar("Balas", {{"Fecha_Creacion", vb::Variant(F(4, 10))}});
+         },
+         F(10, 10), 0},
+        {"asiento de algodón sin libro",
+         [](Cierre& c) {
+             c.Insertar("Contabilidad_Algodon", {{"Fecha_Asiento", vb::Variant(F(3, 10))}});
+         },
+         F(10, 10), vexa::RechazoAsientosAlgodonSinLibro},
+        {"asiento de productos sin libro",
+         [](Cierre& c) {
+             c.Insertar("Productos_Desmotacion", {{"Fecha_Asiento", vb::Variant(F(3, 10))}});
+         },
+         F(10, 10), vexa::RechazoAsientosProductosSinLibro},
+    };
+    for (const auto& c : casos) {
+        for (const char* t :
+             {"Entregas", "Relacion_De_Entradas", "Balas", "Contabilidad_Algodon", "Productos_Desmotacion"})
+            vexa::ConexionBD->Execute(std::string("DELETE FROM ") + t);
+        c.preparar(*this);
+        EXPECT_EQ(Rechazo([&] { vexa::ComprobarDiaACerrar(c.dia); }), c.rechazo) << c.nombre;
+    }
+    // Today asks first.
+    for (const char* t :
+         {"Entregas", "Relacion_De_Entradas", "Balas", "Contabilidad_Algodon", "Productos_Desmotacion"})
+        vexa::ConexionBD->Execute(std::string("DELETE FROM ") + t);
+    ui->ResponderMsgBox(ventanas::vbNo);
+    EXPECT_EQ(Rechazo([&] { vexa::ComprobarDiaACerrar(F(15, 10)); }), vexa::RechazoSuspendido);
+    ui->ResponderMsgBox(ventanas::vbYes);
+    EXPECT_EQ(Rechazo([&] { vexa::ComprobarDiaACerrar(F(15, 10)); }), 0);
+    EXPECT_EQ(ui->Mensajes().back().texto, "¿ Está seguro que desea cerrar el día de hoy ?.\n\r");
+}
+
+TEST_F(Cierre, CerrarElDiaYSusRechazos) {
+    Cerrado(F(1, 10));
+    Entrega(F(12, 10));  // in no register sheet yet
+    ui->AceptarAvisosSinRespuesta(true);
+    EXPECT_FALSE(vexa::AccionAñadirCierre());
+    EXPECT_NE(ui->Mensajes().back().texto.find("No pudo crearse un nuevo Cierre del Día.\n\rExisten "
+                                               "Documentos de Control de Algodón Sin Demotar "
+                                               "recibidos en fecha igual o anterior al día que intentamos "
+                                               "cerrar 12/10/2023 y que no están en una "
+                                               "Relación Diaria."),
+              std::string::npos)
+        << ui->Mensajes().back().texto;
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Cierre_del_Dia"), 1);
+
+    vexa::ConexionBD->Execute("UPDATE Entregas SET Id_Relacion_Entrada=?",
+                              {vb::Variant(Relacion(F(12, 10)))});
+    EXPECT_TRUE(vexa::AccionAñadirCierre());
+    EXPECT_EQ(ui->Mensajes().back().texto, vexa::TextoDiaCerrado(F(12, 10)));
+    EXPECT_EQ(vexa::ListaCierres(),
+              (std::vector<std::pair<std::string, std::string>>{{"01/10/2023", "0"}, {"12/10/2023", "0"}}));
+    EXPECT_EQ(vexa::ListaCierres(vexa::OrdenCierres::DiaDescendente).front().first, "12/10/2023");
+    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+}
+
+TEST_F(Cierre, DeshacerUnCierreSinEnvio) {
+    Cerrado(F(1, 10));
+    Cerrado(F(5, 10));
+    EXPECT_EQ(vexa::BorrarUltimoCierre("01/10/2023", 0).Resultado, vexa::BorradoCierre::NoEsElUltimo);
+    EXPECT_EQ(vexa::BorrarUltimoCierre("05/10/2023", 0).Resultado, vexa::BorradoCierre::Borrado);
+    EXPECT_EQ(vexa::ListaCierres(), (std::vector<std::pair<std::string, std::string>>{{"01/10/2023", "0"}}));
+}
+
+class Reapertura : public Cierre {
+protected:
+    void SetUp() override {
+        Cierre::SetUp();
+        Cerrado(F(14, 10));
+        Entrega(F(14, 10), Relacion(F(14, 10)));
+        vexa::ConexionBD->Execute("UPDATE Relacion_De_Entradas SET Id_Tercero_Desmotadora=?",
+                                  {vb::Variant(Tercero("12345678Z", "PÉREZ", "GIL", "EVA"))});
+        ui->AceptarAvisosSinRespuesta(true);
+        // The delivery has no transport company: the daily file writes it with a blank party.
+        ASSERT_TRUE(vexa::ExportarFicheroDiario());
+        ASSERT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia"), 1);
+    }
+};
+
+TEST_F(Reapertura, ConElCodigoCorrectoSeDeshaceElEnvioYSeBorraElCierre) {
+    const std::string peticion = vexa::NuevoCodigoPeticion();
+    EXPECT_FALSE(peticion.empty());
+    EXPECT_EQ(peticion.find_first_not_of("0123456789"), std::string::npos);
+    const std::string codigo = vexa::CalcularCodigoApertura("01", "14/10/2023", "00001", peticion);
+    ASSERT_EQ(codigo.size(), 4u);
+    EXPECT_TRUE(vexa::CodigoAperturaValido("01", "14/10/2023", "00001", peticion, codigo));
+    for (const std::string& malo : {" " + codigo, codigo + " ", codigo.substr(1), std::string("")})
+        EXPECT_FALSE(vexa::CodigoAperturaValido("01", "14/10/2023", "00001", peticion, malo))
+            << "[" << malo << "]";
+    EXPECT_FALSE(vexa::CodigoAperturaValido("01", "14/10/2023", "00001", peticion + "1", codigo));
+
+    const auto r = vexa::BorrarUltimoCierre("14/10/2023", 1);
+    EXPECT_EQ(r.Resultado, vexa::BorradoCierre::Borrado) << r.Motivo;
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Cierre_del_Dia"), 0);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete_SSCC<>0"), 0);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Relacion_De_Entradas WHERE Numero_Paquete_SSCC<>0"), 0);
+    for (const char* tipo : {"05", "08", "09", "11", "12", "10"}) EXPECT_EQ(Contador(tipo), 0) << tipo;
+}
+
+TEST_F(Reapertura, UnEnvioQueNoEsElUltimoDiceElMotivoYNoCambiaNada) {
+    vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=2 WHERE Tipo_Paquete='10'");
+    const auto r = vexa::BorrarUltimoCierre("14/10/2023", 1);
+    EXPECT_EQ(r.Resultado, vexa::BorradoCierre::EnvioNoEsElUltimo);
+    EXPECT_EQ(
+        r.Motivo,
+        "El envío 00001 no es el último fichero diario (00002): sólo puede deshacerse el último envío.");
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Cierre_del_Dia"), 1);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete_SSCC=1"), 1);
+    EXPECT_EQ(Contador("05"), 1);
+    EXPECT_FALSE(vexa::AccionBorrarPaqueteUnico(1));
+    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+}
+
+TEST_F(Reapertura, DeshacerElPaqueteSolo) {
+    EXPECT_TRUE(vexa::AccionBorrarPaqueteUnico(1));
+    for (const char* tipo : {"05", "08", "09", "11", "12", "10"}) EXPECT_EQ(Contador(tipo), 0) << tipo;
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete_SSCC<>0"), 0);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Cierre_del_Dia"), 1);
+}
+
+}  // namespace
+}  // namespace pruebas

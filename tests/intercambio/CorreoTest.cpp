@@ -1,0 +1,172 @@
+// Mail as an SMTP server receives it: a listener on 127.0.0.1 started by the test answers one
+// session and keeps what it was sent; it gives up by itself after a few seconds without traffic.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "PruebaIntercambio.h"
+#include "bd/CrearBD.h"
+#include "correo/Correo.h"
+#include "intercambio/basFicheroDiario.h"
+#include "ventanas/Configuracion.h"
+
+namespace pruebas {
+namespace {
+
+class ServidorSmtp {
+public:
+    ServidorSmtp() {
+        escucha_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in dir{};
+        dir.sin_family = AF_INET;
+        dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        dir.sin_port = 0;
+        ::bind(escucha_, reinterpret_cast<sockaddr*>(&dir), sizeof dir);
+        ::listen(escucha_, 1);
+        socklen_t largo = sizeof dir;
+        ::getsockname(escucha_, reinterpret_cast<sockaddr*>(&dir), &largo);
+        puerto_ = ntohs(dir.sin_port);
+        hilo_ = std::thread([this] { Atender(); });
+    }
+    ~ServidorSmtp() {
+        if (hilo_.joinable()) hilo_.join();
+        ::close(escucha_);
+    }
+    int Puerto() const { return puerto_; }
+    // Everything the client sent, once the session has ended.
+    const std::string& Recibido() {
+        if (hilo_.joinable()) hilo_.join();
+        return recibido_;
+    }
+
+private:
+    static bool Esperar(int fd) {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, 10000) > 0;
+    }
+    void Atender() {
+        if (!Esperar(escucha_)) return;
+        const int c = ::accept(escucha_, nullptr, nullptr);
+        auto enviar = [c](const std::string& s) { (void)!::write(c, s.data(), s.size()); };
+        enviar("220 prueba ESMTP\r\n");
+        std::string pendiente;
+        bool enDatos = false;
+        char buf[4096];
+        while (Esperar(c)) {
+            const ssize_t n = ::read(c, buf, sizeof buf);
+            if (n <= 0) break;
+            recibido_.append(buf, static_cast<std::size_t>(n));
+            pendiente.append(buf, static_cast<std::size_t>(n));
+            for (std::size_t fin; !enDatos && (fin = pendiente.find("\r\n")) != std::string::npos;) {
+                const std::string orden = pendiente.substr(0, 4);
+                pendiente.erase(0, fin + 2);
+                if (orden == "DATA") {
+                    enviar("354 adelante\r\n");
+                    enDatos = true;
+                } else if (orden == "QUIT") {
+                    enviar("221 adios\r\n");
+                    ::close(c);
+                    return;
+                } else {
+                    enviar("250 vale\r\n");
+                }
+            }
+            if (enDatos) {
+                const auto fin = pendiente.find("\r\n.\r\n");
+                if (fin != std::string::npos) {
+                    pendiente.erase(0, fin + 5);
+                    enDatos = false;
+                    enviar("250 recibido\r\n");
+                }
+            }
+        }
+        ::close(c);
+    }
+
+    int escucha_ = -1;
+    int puerto_ = 0;
+    std::thread hilo_;
+    std::string recibido_;
+};
+
+class Correo : public PruebaIntercambio {
+protected:
+    void Servidor(int puerto) {
+        ventanas::SaveSetting(bd::AplicacionConfiguracion, "Correo", "Servidor", "127.0.0.1");
+        ventanas::SaveSetting(bd::AplicacionConfiguracion, "Correo", "Puerto", std::to_string(puerto));
+    }
+};
+
+TEST_F(Correo, MensajeConAdjuntoTalComoLoRecibeElServidor) {
+    ServidorSmtp smtp;
+    Servidor(smtp.Puerto());
+    const auto adjunto = carpetaPaquetes / "X1000001.E01";
+    std::ofstream(adjunto, std::ios::binary) << "IP10\r\nSP12345\r\n";
+
+    EXPECT_TRUE(vexa::EnviarMensajeMAPI(adjunto, "orv@ejemplo.es", false, "", "Texto del envío"));
+
+    const std::string& r = smtp.Recibido();
+    EXPECT_NE(r.find("RCPT TO:<orv@ejemplo.es>"), std::string::npos) << r;
+    // "Envío desde VEXA-Des: 01" as an encoded word.
+    EXPECT_NE(r.find("Subject: =?UTF-8?B?RW52w61vIGRlc2RlIFZFWEEtRGVzOiAwMQ==?="), std::string::npos) << r;
+    EXPECT_NE(r.find("X1000001.E01"), std::string::npos);
+    EXPECT_NE(r.find("SVAxMA0KU1AxMjM0NQ0K"), std::string::npos) << "the attachment in base64";
+    EXPECT_NE(r.find("Texto del env=C3=ADo"), std::string::npos) << r;
+}
+
+TEST_F(Correo, ElFicheroDiarioSeEnviaSolo) {
+    ServidorSmtp smtp;
+    Servidor(smtp.Puerto());
+    vexa::ConexionBD->Execute(
+        "UPDATE Configuracion_VEXA_Desmotadora SET Envio_E_Mail_Automatico=-1, "
+        "E_Mail_Paquetes='sscc@ejemplo.es'");
+    Configurar();
+    Insertar("Cierre_del_Dia",
+             {{"Fecha_Cierre", vb::Variant(F(14, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
+
+    EXPECT_TRUE(vexa::ExportarFicheroDiario());
+
+    const std::string& r = smtp.Recibido();
+    EXPECT_NE(r.find("RCPT TO:<sscc@ejemplo.es>"), std::string::npos) << r;
+    EXPECT_NE(r.find("X1000001.E01"), std::string::npos);
+    EXPECT_NE(r.find("Tipo de paquete: 10"), std::string::npos) << r;
+    EXPECT_NE(r.find("n: 15/10/2023"), std::string::npos) << r;
+    EXPECT_EQ(vexa::EstadoProcesoActual().Correctas.back(), " Se envía a la cola de correo electrónico.");
+}
+
+TEST_F(Correo, TextoDelFicheroDiario) {
+    const std::string a(55, '*');
+    EXPECT_EQ(
+        vexa::TextoCorreoFicheroDiario("10", "15/10/2023"),
+        a +
+            "\n\r Mensaje automático: VEXA-Desmotadora\n\r Tipo de paquete: 10\n\r Fecha creación: 15/10/2023"
+            "\n\r El o los ficheros adjuntos han sido marcados con un\n\r código de seguridad. Cualquier "
+            "alteración producirá\n\r su rechazo.\n\r" +
+            a);
+}
+
+TEST_F(Correo, LaClaveSoloDeUnFicheroQueNadieMasLee) {
+    const auto fichero = carpetaPaquetes / "clave";
+    std::ofstream(fichero) << "secreta\n";
+    ::chmod(fichero.c_str(), 0644);
+    EXPECT_THROW(correo::LeerClave(fichero), correo::ErrorCorreo);
+    ::chmod(fichero.c_str(), 0600);
+    EXPECT_EQ(correo::LeerClave(fichero), "secreta");
+    EXPECT_THROW(correo::LeerClave(carpetaPaquetes / "no-existe"), correo::ErrorCorreo);
+}
+
+TEST_F(Correo, SinServidorSeAvisaYNoSeDeshaceNada) {
+    Servidor(1);  // nothing listens there
+    std::string texto;
+    ui->AlMostrar("frmError", [&](QDialog&) { texto = vexa::TextoError; });
+    EXPECT_FALSE(vexa::EnviarMensajeMAPI({}, "orv@ejemplo.es", false, "", ""));
+    EXPECT_EQ(texto.rfind("Error al intentar enviar correo electrónico (a la cola MAPI). ", 0), 0u) << texto;
+}
+
+}  // namespace
+}  // namespace pruebas

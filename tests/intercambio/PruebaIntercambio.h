@@ -1,0 +1,116 @@
+#pragma once
+// Fixture of the package tests: a new gin (code "01", campaign 2023, clock at 15/10/2023 10:00) with
+// its configuration read, an empty process status, the package folder in a temporary place, and
+// helpers to add rows and to read back a package file as the authority receives it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basFicheroDiario.h"
+#include "intercambio/basPaquetes.h"
+#include "shell/PruebaPrograma.h"
+#include "shell/basVEXA.h"
+#include "vb/Conversion.h"
+#include "vb/Fecha.h"
+#include "vb/Texto.h"
+
+namespace pruebas {
+
+inline vb::Fecha F(int d, int m, int a = 2023) {
+    return vb::DateSerial(a, m, d);
+}
+
+class PruebaIntercambio : public PruebaPrograma {
+protected:
+    void SetUp() override {
+        PruebaPrograma::SetUp();
+        carpetaPaquetes = base.Carpeta() / "paquetes";
+        std::filesystem::create_directories(carpetaPaquetes);
+        vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=?",
+                                  {vb::Variant(carpetaPaquetes.string())});
+        Configurar();
+        vexa::ReiniciarEstadoProceso();
+        vexa::DesactivarRehacer();
+    }
+    void TearDown() override {
+        vexa::CerrarFicheroSeguro();
+        PruebaPrograma::TearDown();
+    }
+
+public:
+    // Re-reads the configuration row after a change.
+    void Configurar() { ASSERT_TRUE(vexa::LeerConfiguracionVEXADesmotadora()); }
+
+    // Inserts one row; returns its Id.
+    double Insertar(const std::string& tabla, std::vector<std::pair<std::string, vb::Variant>> columnas) {
+        const double id = ++ultimoId;
+        columnas.emplace_back("Id", vb::Variant(id));
+        std::string cols, marcas;
+        std::vector<vb::Variant> valores;
+        for (const auto& [c, v] : columnas) {
+            cols += (cols.empty() ? "" : ",") + c;
+            marcas += marcas.empty() ? "?" : ",?";
+            valores.push_back(v);
+        }
+        vexa::ConexionBD->Execute("INSERT INTO " + tabla + " (" + cols + ") VALUES (" + marcas + ")",
+                                  valores);
+        return id;
+    }
+
+    vb::Variant Valor(const std::string& sql) {
+        ado::Recordset rs;
+        rs.Open(sql, *vexa::ConexionBD);
+        return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
+    }
+    long Numero(const std::string& sql) {
+        const vb::Variant v = Valor(sql);
+        return v.esNull() || v.esEmpty() ? 0 : vb::CLng(v);
+    }
+    long Contador(const std::string& tipo) {
+        return Numero("SELECT Numero_Paquete FROM Paquetes WHERE Tipo_Paquete='" + tipo + "'");
+    }
+
+    // A package file's lines as written (Windows-1252 bytes, CR LF), and as text.
+    static std::string Bytes(const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::vector<std::string> LineasBytes(const std::filesystem::path& f) {
+        const std::string b = Bytes(f);
+        std::vector<std::string> lineas;
+        std::size_t inicio = 0;
+        for (std::size_t p; (p = b.find("\r\n", inicio)) != std::string::npos; inicio = p + 2)
+            lineas.push_back(b.substr(inicio, p - inicio));
+        EXPECT_EQ(inicio, b.size()) << "every line ends in CR LF";
+        return lineas;
+    }
+    static std::vector<std::string> Lineas(const std::filesystem::path& f) {
+        std::vector<std::string> r;
+        for (const auto& l : LineasBytes(f)) r.push_back(vb::DesdeCp1252(l));
+        return r;
+    }
+
+    // A party; returns its Id.
+    double Tercero(const std::string& cif, const std::string& apellido1, const std::string& apellido2 = "",
+                   const std::string& nombre = "", bool extranjero = false) {
+        return Insertar("Terceros", {{"Cif_Nif", vb::Variant(cif)},
+                                     {"Primer_Apellido_Razon_Social", vb::Variant(apellido1)},
+                                     {"Segundo_Apellido", vb::Variant(apellido2)},
+                                     {"Nombre", vb::Variant(nombre)},
+                                     {"Extranjero", vb::Variant(extranjero)}});
+    }
+
+    std::filesystem::path carpetaPaquetes;
+    double ultimoId = 50000000000.0;
+};
+
+}  // namespace pruebas
