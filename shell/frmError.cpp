@@ -173,6 +173,18 @@ void InformarError(const std::string& modulo, const std::string& procedimiento, 
     ventana.ShowModal();
 }
 
+bool Atender(const std::string& modulo, const std::string& procedimiento, const std::function<void()>& cuerpo,
+             long* numero) {
+    try {
+        cuerpo();
+        return true;
+    } catch (const vb::ErrorVB& e) {
+        if (numero) *numero = e.numero;
+        InformarError(modulo, procedimiento);
+        return false;
+    }
+}
+
 void MostrarError(const std::string& modulo, const std::string& procedimiento, const std::string& texto) {
     TextoError = texto;
     ModuloError = modulo;

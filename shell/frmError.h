@@ -5,6 +5,7 @@
 // appends one line to the log.
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,10 @@ private:
 // frmError modally; returns when the window has closed.
 void InformarError(const std::string& modulo, const std::string& procedimiento,
                    std::exception_ptr error = std::current_exception());
+// A handler's body run under the error window: a runtime error it raises is reported under `modulo`
+// and `procedimiento` (its number left in `numero` when given). False when it failed.
+bool Atender(const std::string& modulo, const std::string& procedimiento, const std::function<void()>& cuerpo,
+             long* numero = nullptr);
 // Reports a failure the code detected itself, with a text of its own (number 0).
 void MostrarError(const std::string& modulo, const std::string& procedimiento, const std::string& texto);
 
