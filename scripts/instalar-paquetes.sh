@@ -7,7 +7,7 @@ paquetes=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libsqlite3-dev libzint-dev libxlsxwriter-dev libcurl4-openssl-dev libsodium-dev
-  fonts-liberation2 poppler-utils
+  fonts-liberation2 poppler-utils qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

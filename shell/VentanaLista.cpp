@@ -347,7 +347,8 @@ MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLi
         if (!b.atajo.isEmpty()) {
             a->setShortcut(b.atajo);
             a->setShortcutContext(Qt::WindowShortcut);
-            ayuda += QStringLiteral(" (") + b.atajo.toString(QKeySequence::NativeText) + QStringLiteral(")");
+            ayuda +=
+                QStringLiteral(" (") + b.atajo.toString(QKeySequence::PortableText) + QStringLiteral(")");
         }
         a->setToolTip(ayuda);
         a->setProperty(PropiedadImagen, b.imagen);

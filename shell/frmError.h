@@ -12,12 +12,7 @@
 #include "ado/ado.h"
 #include "ventanas/Ventana.h"
 
-class QGroupBox;
-class QLabel;
-
-namespace Ui {
-class frmError;
-}
+#include "ui_frmError.h"
 
 namespace vexa {
 
@@ -26,7 +21,7 @@ constexpr long NativoTablaBloqueada = -1302;
 constexpr long NativoRegistrosRelacionados = -1612;
 constexpr long NativoClaveDuplicada = ado::errores::NativoClaveDuplicada;
 
-class frmError : public ventanas::Ventana {
+class frmError : public ventanas::Ventana, public Ui::frmError {
     Q_OBJECT
 public:
     // The failure being reported: its number and description (0 and empty text when none).
@@ -37,21 +32,7 @@ public:
     void Form_Unload(bool& Cancel) override;
     void cmdContinuar_Click();
 
-    QLabel* Image1;
-    QLabel* Label1;
-    QGroupBox* Frame1;
-    QLabel* Label2;
-    QLabel* lblForm;
-    QLabel* Label3;
-    QLabel* lblProc;
-    QLabel* Label4;
-    QLabel* lblNumErr;
-    QLabel* Label7;
-    QLabel* lblTexto;
-    QPushButton* cmdContinuar;
-
 private:
-    std::unique_ptr<Ui::frmError> ui_;
     long numero_;
     std::string descripcion_;
 };

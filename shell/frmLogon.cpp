@@ -182,23 +182,27 @@ void frmLogon::Aceptar() {
         }
         MostrarMensaje(102);
         txtContraseña->setFocus();
+        txtContraseña->selectAll();  // the retry replaces the refused text
         return;
     }
 
     if (!oUsuarios->LeerFila("Codigo = " + ado::SqlTexto(std::string_view(codigo)), false)) {
         MostrarMensaje(103);
         txtUsuario->setFocus();
+        txtUsuario->selectAll();  // the retry replaces the refused text
         return;
     }
     if (!oUsuarios->VerificarContraseña(contrasena)) {
         ventanas::UI().MsgBox("Error al introducir la contraseña. Inténtelo de nuevo.",
                               ventanas::vbInformation, ventanas::TituloPrograma);
         txtContraseña->setFocus();
+        txtContraseña->selectAll();  // the retry replaces the refused text
         return;
     }
     if (!SinNull([] { return oUsuarios->Activo(); }).value_or(false)) {
         ventanas::UI().MsgBox("Error 243.", ventanas::vbInformation, ventanas::TituloPrograma);
         txtUsuario->setFocus();
+        txtUsuario->selectAll();  // the retry replaces the refused text
         return;
     }
     // Every row the user writes carries the PIN in one byte: a PIN outside it cannot work here.
@@ -207,6 +211,7 @@ void frmLogon::Aceptar() {
         ventanas::UI().MsgBox(TextoPinNoValido(pin ? std::to_string(*pin) : std::string("vacío")),
                               ventanas::vbInformation, ventanas::TituloPrograma);
         txtUsuario->setFocus();
+        txtUsuario->selectAll();  // the retry replaces the refused text
         return;
     }
     Aceptado();
