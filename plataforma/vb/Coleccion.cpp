@@ -4,7 +4,9 @@
 
 namespace vb {
 
-bool MismoNombre(std::string_view a, std::string_view b) { return CompararTextoEs(a, b) == 0 && UCase(a) == UCase(b); }
+bool MismoNombre(std::string_view a, std::string_view b) {
+    return CompararTextoEs(a, b) == 0 && UCase(a) == UCase(b);
+}
 
 std::ptrdiff_t Coleccion::Buscar(std::string_view clave) const {
     for (std::size_t i = 0; i < entradas_.size(); ++i)
@@ -22,7 +24,9 @@ Variant Coleccion::Obtener(std::string_view clave) const {
     return i < 0 ? Variant(Null) : entradas_[static_cast<std::size_t>(i)].second;
 }
 
-bool Coleccion::Contiene(std::string_view clave) const { return Buscar(clave) >= 0; }
+bool Coleccion::Contiene(std::string_view clave) const {
+    return Buscar(clave) >= 0;
+}
 
 void Coleccion::Quitar(std::string_view clave) {
     auto i = Buscar(clave);

@@ -11,8 +11,8 @@ namespace vb {
 
 bool CBool(const Variant& v);
 std::uint8_t CByte(const Variant& v);
-std::int16_t CInt(const Variant& v);   // rounds half to even
-std::int32_t CLng(const Variant& v);   // rounds half to even
+std::int16_t CInt(const Variant& v);  // rounds half to even
+std::int32_t CLng(const Variant& v);  // rounds half to even
 float CSng(const Variant& v);
 double CDbl(const Variant& v);
 Moneda CCur(const Variant& v);
@@ -56,9 +56,9 @@ Variant Dividir(const Variant& a, const Variant& b);
 Variant Concatenar(const Variant& a, const Variant& b);
 
 // Rounding helpers of the runtime.
-double RedondeoBanquero(double v);            // CLng/CInt rule: half to even
-double Round(double v, int decimales = 0);    // Round(): half to even
-double Int(double v);                         // floor
-double Fix(double v);                         // toward zero
+double RedondeoBanquero(double v);          // CLng/CInt rule: half to even
+double Round(double v, int decimales = 0);  // Round(): half to even
+double Int(double v);                       // floor
+double Fix(double v);                       // toward zero
 
 }  // namespace vb

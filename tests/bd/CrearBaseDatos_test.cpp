@@ -120,8 +120,7 @@ protected:
 };
 
 TEST_F(ConfiguracionLocal, ElFicheroSigueAXdgConfigHome) {
-    EXPECT_EQ(bd::FicheroConfiguracionLocal(),
-              base.CarpetaConfiguracion() / "VEXADesmotadora2017.ini");
+    EXPECT_EQ(bd::FicheroConfiguracionLocal(), base.CarpetaConfiguracion() / "VEXADesmotadora2017.ini");
 }
 
 TEST_F(ConfiguracionLocal, LaPrimeraFactoriaEscribeLasClavesDelInicioDeSesion) {

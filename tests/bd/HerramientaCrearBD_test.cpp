@@ -32,9 +32,7 @@ std::string Leer(const std::filesystem::path& f) {
 class HerramientaCrearBD : public ::testing::Test {
 protected:
     std::filesystem::path Carpeta() const { return raiz.Ruta() / "Desmotadora 01"; }
-    std::filesystem::path Ini() const {
-        return raiz.Ruta() / "config" / "VEXADesmotadora2017.ini";
-    }
+    std::filesystem::path Ini() const { return raiz.Ruta() / "config" / "VEXADesmotadora2017.ini"; }
 
     // Runs the tool with its own XDG_CONFIG_HOME, capturing both outputs.
     Resultado Ejecutar(std::vector<std::string> argumentos) {
