@@ -742,16 +742,7 @@ void frmTerceros::AnadirTercero() {
                 }
             }
         }
-        oTerceros->PrimerApellidoRazonSocial(Mayusculas(txtPrimerApellidoRazonSocial));
-        oTerceros->SegundoApellido(Mayusculas(txtSegundoApellido));
-        oTerceros->Nombre(Mayusculas(txtNombre));
-        oTerceros->Direccion(Mayusculas(txtDireccion));
-        oTerceros->CodigoPostal(Texto(txtCodigoPostal));
-        oTerceros->Telefono(Texto(txtTelefono));
-        oTerceros->Fax(Texto(txtFax));
-        oTerceros->CodigoProvincia(CodigoDeCombo(cboProvincias, 2));
-        oTerceros->CodigoIneMunicipio(CodigoDeCombo(cboMunicipios, 3));
-        oTerceros->CorreoElectronico(Texto(txtEmail));
+        GuardarDatosPersonales();
         oTerceros->EsControlador(FiltroEsControlador);
         if (FiltroEsCultivador) {
             oTerceros->CodigoComunidadAutonoma("01");
@@ -778,6 +769,19 @@ void frmTerceros::AnadirTercero() {
     LimpiarDatosPersonales();
 }
 
+void frmTerceros::GuardarDatosPersonales() {
+    oTerceros->PrimerApellidoRazonSocial(Mayusculas(txtPrimerApellidoRazonSocial));
+    oTerceros->SegundoApellido(Mayusculas(txtSegundoApellido));
+    oTerceros->Nombre(Mayusculas(txtNombre));
+    oTerceros->Direccion(Mayusculas(txtDireccion));
+    oTerceros->CodigoPostal(Texto(txtCodigoPostal));
+    oTerceros->Telefono(Texto(txtTelefono));
+    oTerceros->Fax(Texto(txtFax));
+    oTerceros->CodigoProvincia(CodigoDeCombo(cboProvincias, 2));
+    oTerceros->CodigoIneMunicipio(CodigoDeCombo(cboMunicipios, 3));
+    oTerceros->CorreoElectronico(Texto(txtEmail));
+}
+
 void frmTerceros::ModificarTercero() {
     if (!PuedeActuar()) return;
     const double id = idEdicion_;
@@ -793,16 +797,7 @@ void frmTerceros::ModificarTercero() {
                 return;
             }
             oTerceros->CifNif(Mayusculas(txtCifNif));
-            oTerceros->PrimerApellidoRazonSocial(Mayusculas(txtPrimerApellidoRazonSocial));
-            oTerceros->SegundoApellido(Mayusculas(txtSegundoApellido));
-            oTerceros->Nombre(Mayusculas(txtNombre));
-            oTerceros->Direccion(Mayusculas(txtDireccion));
-            oTerceros->CodigoPostal(Texto(txtCodigoPostal));
-            oTerceros->Telefono(Texto(txtTelefono));
-            oTerceros->Fax(Texto(txtFax));
-            oTerceros->CodigoProvincia(CodigoDeCombo(cboProvincias, 2));
-            oTerceros->CodigoIneMunicipio(CodigoDeCombo(cboMunicipios, 3));
-            oTerceros->CorreoElectronico(Texto(txtEmail));
+            GuardarDatosPersonales();
             if (!Texto(txtNumSolicitud).empty()) {
                 oTerceros->NumeroSolicitudPagoUnico(Texto(txtCom) + Texto(txtProv) + Texto(txtNumSolicitud));
                 oTerceros->CodigoComunidadAutonoma(Texto(txtCom));

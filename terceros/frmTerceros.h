@@ -72,6 +72,8 @@ public:
 private:
     void AnadirTercero();
     void ModificarTercero();
+    // The names (in capitals), address and contact boxes into oTerceros.
+    void GuardarDatosPersonales();
     // The edit frame in place of the list (Esc then acts as `cancelar`), or the list back.
     void AbrirEdicion(const char* titulo, const char* modo, QAbstractButton* cancelar);
     void CerrarEdicion();
