@@ -148,21 +148,19 @@ void frmAutorizados::Form_Load() {
         Unload();
         return;
     }
-    try {
+    Atender(NombreVentana, "Form_Load", [this] {
         ComprobarNivelTransaccion();
-        if (oTerceros->LeerFila("Id = " + IdSql(IdTerceroAutorizadorActual))) {
-            txtCifNif->setText(ventanas::QTexto(oTerceros->CifNif()));
-            txtNombreRazonSocial->setText(
-                ventanas::QTexto(NombreCompuesto(oTerceros->PrimerApellidoRazonSocial(),
-                                                 oTerceros->SegundoApellido(), oTerceros->Nombre(), false)));
-            chkEsPersonalDesmotadora->setChecked(oTerceros->EsPersonalDesmotadora());
-            chkEsControlador->setChecked(oTerceros->EsControlador());
-        } else {
+        if (!oTerceros->LeerFila("Id = " + IdSql(IdTerceroAutorizadorActual))) {
             MostrarMensaje(605);
+            return;
         }
-    } catch (const vb::ErrorVB&) {
-        InformarError(NombreVentana, "Form_Load");
-    }
+        ventanas::PonerTexto(txtCifNif, oTerceros->CifNif());
+        ventanas::PonerTexto(txtNombreRazonSocial,
+                             NombreCompuesto(oTerceros->PrimerApellidoRazonSocial(),
+                                             oTerceros->SegundoApellido(), oTerceros->Nombre(), false));
+        chkEsPersonalDesmotadora->setChecked(oTerceros->EsPersonalDesmotadora());
+        chkEsControlador->setChecked(oTerceros->EsControlador());
+    });
     IndicarOcupado(true);
     CargarRejillaAutorizados();
     IndicarOcupado(false);
@@ -286,16 +284,14 @@ void frmAutorizados::AtrasCandidatos() {
 
 void frmAutorizados::cmdAceptarAutorizadosAñadir_Click() {
     if (!PuedeActuar()) return;
-    try {
-        oAutorizados->LimpiarCampos();
-        oAutorizados->IdTerceroAutorizador(IdTerceroAutorizadorActual);
-        oAutorizados->IdTerceroAutorizado(idElegido_);
-        oAutorizados->CargoAutorizado(vb::UCase(ventanas::Texto(txtCargo->text())));
-        oAutorizados->Añadir(true, 0);
-    } catch (const vb::ErrorVB&) {
-        InformarError(NombreVentana, "Añadir Tercero Autorizado- cmdAceptarAutorizadoAñadir_Click");
+    if (!Atender(NombreVentana, "Añadir Tercero Autorizado- cmdAceptarAutorizadoAñadir_Click", [this] {
+            oAutorizados->LimpiarCampos();
+            oAutorizados->IdTerceroAutorizador(IdTerceroAutorizadorActual);
+            oAutorizados->IdTerceroAutorizado(idElegido_);
+            oAutorizados->CargoAutorizado(vb::UCase(ventanas::Texto(txtCargo)));
+            oAutorizados->Añadir(true, 0);
+        }))
         return;
-    }
     fraCargo->hide();
     IndicarOcupado(true);
     CargarRejillaAutorizados();
