@@ -4,10 +4,10 @@
 set -euo pipefail
 
 paquetes=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format git
   qt6-base-dev libgl-dev
   libsqlite3-dev sqlite3 libzint-dev libxlsxwriter-dev libcurl4-openssl-dev libsodium-dev
-  fonts-liberation2 poppler-utils
+  fonts-liberation2 poppler-utils qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   zbar-tools
 )

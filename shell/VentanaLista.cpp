@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QToolBar>
 
+#include "ado/ado.h"
+#include "shell/Globales.h"
 #include "shell/frmError.h"
 #include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
@@ -21,6 +24,12 @@
 namespace vexa {
 
 std::string ModoEdicion;
+ListasRecordadas Recordado;
+
+void OlvidarListasRecordadas() {
+    Recordado = {};
+    ModoEdicion.clear();
+}
 
 namespace {
 
@@ -168,47 +177,68 @@ QIcon ImagenListaGraficos(int indice) {
 
 // ---- toolbar buttons
 
-const std::vector<BotonBarra>& BotonesEstandar() {
-    static const std::vector<BotonBarra> botones = {
-        {"Atras", "Atrás", 2, 0},
-        {"Refrescar", "Refrescar", 13, 40},
-        {"Buscar", "Buscar", 4, 26},
-        {"Ver", "Ver", 15, 42},
-        {"Añadir", "Añadir", 1, 0},
-        {"Modificar", "Modificar", 9, 36},
-        {"Borrar", "Borrar", 3, 25},
-        {"OrdenAscendente", "Orden Ascendente", 10, 37},
-        {"OrdenDescendente", "Orden Descendente", 11, 38},
-        {"PrimeraFila", "Primera Fila", 12, 39},
-        {"FilaAnterior", "Fila Anterior", 5, 32},
-        {"FilaSiguiente", "Fila Siguiente", 6, 33},
-        {"UltimaFila", "Última Fila", 14, 41},
+namespace {
+
+// The standard set, in toolbar order. Ctrl+A, Ctrl+B, Ctrl+P and Ctrl+U are the grid keys the list
+// windows always had.
+const std::vector<BotonLista>& Estandar() {
+    static const std::vector<BotonLista> botones = {
+        {"Atras", "Atrás", 2, 0, false, QKeySequence(Qt::Key_Escape)},
+        {"Refrescar", "Refrescar", 13, 40, false, QKeySequence(Qt::Key_F5)},
+        {"Buscar", "Buscar", 4, 26, true, QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"Ver", "Ver", 15, 42, true, QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"Añadir", "Añadir", 1, 0, false, QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {"Modificar", "Modificar", 9, 36, true, QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {"Borrar", "Borrar", 3, 25, true, QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {"OrdenAscendente", "Orden Ascendente", 10, 37, true, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"OrdenDescendente", "Orden Descendente", 11, 38, true,
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+        {"PrimeraFila", "Primera Fila", 12, 39, true, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"FilaAnterior", "Fila Anterior", 5, 32, true, QKeySequence(Qt::ALT | Qt::Key_Up)},
+        {"FilaSiguiente", "Fila Siguiente", 6, 33, true, QKeySequence(Qt::ALT | Qt::Key_Down)},
+        {"UltimaFila", "Última Fila", 14, 41, true, QKeySequence(Qt::CTRL | Qt::Key_U)},
     };
     return botones;
 }
 
-std::vector<BotonBarra> BotonesEstandar(std::initializer_list<std::string_view> claves) {
-    std::vector<BotonBarra> r;
-    for (std::string_view c : claves)
-        for (const BotonBarra& b : BotonesEstandar())
-            if (b.clave == c) r.push_back(b);
+[[noreturn]] void ClaveDesconocida(std::string_view clave) {
+    throw vb::ErrorVB(vb::errores::LlamadaNoValida, "VentanaLista",
+                      "Ningún botón de la barra tiene la clave \"" + std::string(clave) + "\".");
+}
+
+// The KeyPress code a shortcut gives in the grid: 27 for Esc, 1..26 for Ctrl+letter, else 0.
+int CodigoTecla(const QKeySequence& atajo) {
+    if (atajo.isEmpty()) return 0;
+    const QKeyCombination k = atajo[0];
+    if (k.key() == Qt::Key_Escape && k.keyboardModifiers() == Qt::NoModifier) return 27;
+    if (k.keyboardModifiers() == Qt::ControlModifier && k.key() >= Qt::Key_A && k.key() <= Qt::Key_Z)
+        return k.key() - Qt::Key_A + 1;
+    return 0;
+}
+
+}  // namespace
+
+std::vector<BotonLista> BotonesEstandar(std::initializer_list<std::string_view> claves) {
+    std::vector<BotonLista> r;
+    for (std::string_view c : claves) {
+        const auto b = std::find_if(Estandar().begin(), Estandar().end(),
+                                    [c](const BotonLista& e) { return e.clave == c; });
+        if (b == Estandar().end()) ClaveDesconocida(c);
+        r.push_back(*b);
+    }
     return r;
 }
 
-void CrearBotones(QToolBar* barra, const std::vector<BotonBarra>& botones,
-                  std::function<void(const std::string& clave)> alPulsar) {
-    auto accion = std::make_shared<std::function<void(const std::string&)>>(std::move(alPulsar));
-    for (const BotonBarra& b : botones) {
-        QAction* a = barra->addAction(ventanas::QTexto(b.descripcion));
-        a->setObjectName(ventanas::QTexto(b.clave));
-        a->setToolTip(ventanas::QTexto(b.descripcion));
-        a->setProperty(PropiedadImagen, b.imagen);
-        a->setProperty(PropiedadImagenGris, b.imagenGris);
-        const std::string clave = b.clave;
-        QObject::connect(a, &QAction::triggered, barra,
-                         [accion, clave] { ventanas::Proteger([&] { (*accion)(clave); }); });
+std::vector<BotonLista> ConAcciones(
+    std::vector<BotonLista> botones,
+    std::initializer_list<std::pair<std::string_view, std::function<void()>>> acciones) {
+    for (const auto& [clave, accion] : acciones) {
+        auto b = std::find_if(botones.begin(), botones.end(),
+                              [&](const BotonLista& e) { return e.clave == clave; });
+        if (b == botones.end()) ClaveDesconocida(clave);
+        b->accion = accion;
     }
-    barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return botones;
 }
 
 QAction* BotonBarraDe(const QToolBar* barra, std::string_view clave) {
@@ -218,13 +248,9 @@ QAction* BotonBarraDe(const QToolBar* barra, std::string_view clave) {
     return nullptr;
 }
 
-void PonerImagenesBarra(QToolBar* barra) {
-    for (QAction* a : barra->actions()) MostrarImagen(a, a->property(PropiedadImagen).toInt());
-}
-
 void HabilitarBoton(QToolBar* barra, std::string_view clave, bool habilitado) {
     QAction* a = BotonBarraDe(barra, clave);
-    if (!a) return;
+    if (!a) ClaveDesconocida(clave);
     a->setEnabled(habilitado);
     const int gris = a->property(PropiedadImagenGris).toInt();
     if (habilitado)
@@ -259,80 +285,197 @@ void CampoEdicion(QLineEdit* campo, std::function<QWidget*()> siguiente, bool se
         });
 }
 
-// ---- the list part of a window
-
-MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLista definicion,
-                       std::function<void(const std::string& clave)> alPulsar)
-    : rejilla_(rejilla), barra_(barra), d_(std::move(definicion)), alPulsar_(std::move(alPulsar)) {
-    if (!d_.teclas.empty())
-        ventanas::AlPulsarTecla(rejilla_, [this](int& KeyAscii) { TeclaRejilla(KeyAscii); });
+void LimitarCajas(std::string_view tabla,
+                  std::initializer_list<std::pair<QLineEdit*, std::string_view>> cajas) {
+    std::string campos;
+    for (const auto& [caja, columna] : cajas) campos += (campos.empty() ? "" : ", ") + std::string(columna);
+    ado::Recordset rs;
+    rs.Open("SELECT " + campos + " FROM " + std::string(tabla) + " WHERE 1 = 0", *ConexionBD);
+    long i = 0;
+    for (const auto& [caja, columna] : cajas) {
+        const long ancho = rs.Fields(i++).DefinedSize();
+        if (ancho > 0) caja->setMaxLength(static_cast<int>(ancho));
+    }
 }
 
-bool MarcoLista::Cargar() {
-    const bool habiaFilas = rejilla_->Filas() > 0;
+// ---- the list part of a window
+
+namespace {
+
+// The program's busy indicator while it lives.
+struct Ocupado {
+    Ocupado() { IndicarOcupado(true); }
+    ~Ocupado() { IndicarOcupado(false); }
+    Ocupado(const Ocupado&) = delete;
+    Ocupado& operator=(const Ocupado&) = delete;
+};
+
+bool EsPropia(std::string_view clave) {
+    for (const char* c : {"Refrescar", "Buscar", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
+                          "FilaAnterior", "FilaSiguiente", "UltimaFila"})
+        if (clave == c) return true;
+    return false;
+}
+
+}  // namespace
+
+MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLista definicion)
+    : rejilla_(rejilla), barra_(barra), d_(std::move(definicion)) {
+    for (std::size_t i = 0; i < d_.botones.size(); ++i) {
+        const BotonLista& b = d_.botones[i];
+        if (!b.accion && !EsPropia(b.clave)) ClaveDesconocida(b.clave);
+        for (std::size_t j = 0; j < i; ++j)
+            if (d_.botones[j].clave == b.clave)
+                throw vb::ErrorVB(vb::errores::LlamadaNoValida, "VentanaLista",
+                                  "La clave \"" + b.clave + "\" está repetida en la barra.");
+    }
+
+    std::vector<ventanas::ColumnaRejilla> columnas;
+    for (const ColumnaLista& c : d_.columnas) {
+        ventanas::ColumnaRejilla r(
+            c.nombre, c.titulo, c.anchoTwips, c.tipo, c.anchoTwips > 0,
+            c.tipo == vb::Tipo::Boolean ? ventanas::Alineacion::Centro : ventanas::Alineacion::Izquierda);
+        r.estirar = c.estirar;
+        columnas.push_back(std::move(r));
+    }
+    rejilla_->DefinirColumnas(std::move(columnas));
+
+    for (const BotonLista& b : d_.botones) {
+        QAction* a = barra_->addAction(ventanas::QTexto(b.descripcion));
+        a->setObjectName(ventanas::QTexto(b.clave));
+        QString ayuda = ventanas::QTexto(b.descripcion);
+        if (!b.atajo.isEmpty()) {
+            a->setShortcut(b.atajo);
+            a->setShortcutContext(Qt::WindowShortcut);
+            ayuda +=
+                QStringLiteral(" (") + b.atajo.toString(QKeySequence::PortableText) + QStringLiteral(")");
+        }
+        a->setToolTip(ayuda);
+        a->setProperty(PropiedadImagen, b.imagen);
+        a->setProperty(PropiedadImagenGris, b.imagenGris);
+        MostrarImagen(a, b.imagen);
+        const std::string clave = b.clave;
+        QObject::connect(a, &QAction::triggered, barra_,
+                         [this, clave] { ventanas::Proteger([&] { Pulsar(clave); }); });
+    }
+    barra_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    // The shortcuts that are grid keys too (Esc, Ctrl+letter) work on the focused grid.
+    ventanas::AlPulsarTecla(rejilla_, [this](int& KeyAscii) {
+        for (const BotonLista& b : d_.botones)
+            if (KeyAscii != 0 && CodigoTecla(b.atajo) == KeyAscii) {
+                KeyAscii = 0;
+                Pulsar(b.clave);
+                return;
+            }
+    });
+    QObject::connect(rejilla_, &ventanas::Rejilla::filaActualCambiada, barra_, [this] { ActualizarBarra(); });
+    ActualizarBarra();
+}
+
+const BotonLista& MarcoLista::Boton(std::string_view clave) const {
+    for (const BotonLista& b : d_.botones)
+        if (b.clave == clave) return b;
+    ClaveDesconocida(clave);
+}
+
+std::string MarcoLista::Consulta() const {
+    std::string campos;
+    for (const ColumnaLista& c : d_.columnas)
+        for (const std::string& f : c.campos) campos += (campos.empty() ? "" : ", ") + f;
+    std::string sql = "SELECT " + campos + " " + (d_.desde ? d_.desde() : std::string());
+    if (d_.orden) sql += (d_.orden->empty() ? d_.ordenPorDefecto : *d_.orden);
+    return sql;
+}
+
+bool MarcoLista::Cargar(double idActual) {
     rejilla_->Redibujar(false);
     rejilla_->Vaciar();
-    if (d_.ocupadoEnCarga) IndicarOcupado(true);
+    std::optional<Ocupado> ocupado;
+    if (d_.ocupadoEnCarga) ocupado.emplace();
     try {
         if (d_.orden && d_.orden->empty()) *d_.orden = d_.ordenPorDefecto;
-        const vexadat::Lista filas = d_.leer(d_.orden ? *d_.orden : std::string());
-        if (filas)
-            for (std::size_t f = 0; f < filas->Filas(); ++f)
-                if (auto linea = d_.linea(*filas, f)) rejilla_->AnadirFilaTexto(*linea);
+        const vexadat::Lista filas = d_.leer(Consulta());
+        if (filas) {
+            std::vector<vb::Variant> valores(d_.columnas.size());
+            for (std::size_t f = 0; f < filas->Filas(); ++f) {
+                if (d_.incluir && !d_.incluir(CamposFila{*filas, f, 0})) continue;
+                std::size_t primero = 0;
+                for (std::size_t c = 0; c < d_.columnas.size(); ++c) {
+                    const ColumnaLista& col = d_.columnas[c];
+                    const CamposFila campos{*filas, f, primero};
+                    if (col.formato)
+                        valores[c] = col.formato(campos);
+                    else if (col.campos.empty())
+                        valores[c] = vb::Variant();
+                    else if (col.tipo == vb::Tipo::Boolean)
+                        valores[c] = vb::Variant(CeldaVerdadera(campos[0]));
+                    else
+                        valores[c] = campos[0].esNull() ? vb::Variant(std::string()) : campos[0];
+                    primero += col.campos.size();
+                }
+                rejilla_->AnadirFila(valores);
+            }
+        }
     } catch (const vb::ErrorVB&) {
         // The grid and the pointer come back before the user reads the report.
+        rejilla_->Vaciar();
         rejilla_->Redibujar(true);
-        if (d_.ocupadoEnCarga) IndicarOcupado(false);
+        ocupado.reset();
         InformarError(d_.ventana, d_.procedimientoCarga);
+        ActualizarBarra();
         return false;
     }
     rejilla_->Redibujar(true);
-    if (d_.ocupadoEnCarga) IndicarOcupado(false);
-    ActualizarBarra(habiaFilas);
+    const int fila = idActual != 0 ? FilaDeId(idActual) : -1;
+    if (rejilla_->Filas() > 0) rejilla_->FilaActual(fila >= 0 ? fila : 0);
+    ActualizarBarra();
     return true;
 }
 
 bool MarcoLista::Refrescar() {
-    IndicarOcupado(true);
-    const bool ok = Cargar();
-    IndicarOcupado(false);
-    return ok;
+    Ocupado ocupado;
+    return Cargar(IdActual());
 }
 
-void MarcoLista::ActualizarBarra(bool habiaFilas) {
-    const bool hayFilas = rejilla_->Filas() > 0;
-    switch (d_.estado) {
-        case EstadoBarra::Completo:
-            for (const auto& b : d_.botonesFila) HabilitarBoton(barra_, b, hayFilas);
-            break;
-        case EstadoBarra::AlLlenarse:
-            if (!hayFilas)
-                for (const auto& b : d_.botonesFila) HabilitarBoton(barra_, b, false);
-            else if (!habiaFilas)
-                for (const auto& b : d_.botonesFila) HabilitarBoton(barra_, b, true);
-            break;
-        case EstadoBarra::PorModo:
-            if (d_.estadoPorModo) d_.estadoPorModo(habiaFilas, hayFilas);
-            break;
+void MarcoLista::Bloquear(std::string_view clave, bool bloqueado) {
+    Boton(clave);
+    std::erase(bloqueados_, std::string(clave));
+    if (bloqueado) bloqueados_.emplace_back(clave);
+    ActualizarBarra();
+}
+
+void MarcoLista::ActualizarBarra() {
+    const bool hayFila = rejilla_->FilaActual() >= 0;
+    for (const BotonLista& b : d_.botones) {
+        const bool bloqueado =
+            std::find(bloqueados_.begin(), bloqueados_.end(), b.clave) != bloqueados_.end();
+        HabilitarBoton(barra_, b.clave, !bloqueado && (!b.necesitaFila || hayFila));
     }
+}
+
+void MarcoLista::Pulsar(std::string_view clave) {
+    const BotonLista& b = Boton(clave);
+    // While the edit frame is open the list takes no orders: they would act on a row the user
+    // cannot see.
+    if (!visible_ || !BotonHabilitado(barra_, clave)) return;
+    if (b.accion)
+        b.accion();
+    else
+        AccionPropia(clave);
 }
 
 std::string MarcoLista::ClausulaOrden(bool ascendente) const {
     std::string clausula;
     for (int c : rejilla_->ColumnasSeleccionadas()) {
-        const ventanas::ColumnaRejilla& col = rejilla_->Columna(c);
-        if (!col.visible || rejilla_->isColumnHidden(c)) continue;
-        const std::string& clave = d_.ordenPorTitulo ? col.titulo : col.nombre;
-        const CampoOrden* entrada = nullptr;
-        for (const CampoOrden& o : d_.tablaOrden)
-            if (o.columna == clave) entrada = &o;
-        if (!entrada) continue;
+        if (rejilla_->isColumnHidden(c) || c >= static_cast<int>(d_.columnas.size())) continue;
         std::string campos;
-        for (const std::string& campo : entrada->campos) {
+        for (const std::string& campo : d_.columnas[c].orden) {
             if (!campos.empty()) campos += ", ";
             campos += campo;
             if (!ascendente) campos += " DESC";
         }
+        if (campos.empty()) continue;
         clausula += clausula.empty() ? d_.prefijoOrden + campos : ", " + campos;
     }
     return clausula;
@@ -346,16 +489,11 @@ bool MarcoLista::Ordenar(bool ascendente) {
     return true;
 }
 
-void MarcoLista::Buscar() {
-    if (!d_.busqueda) return;
-    BuscarEnRejilla(*d_.busqueda, *rejilla_);
-}
-
-bool MarcoLista::AccionComun(std::string_view clave) {
+bool MarcoLista::AccionPropia(std::string_view clave) {
     if (clave == "Refrescar") {
         Refrescar();
     } else if (clave == "Buscar") {
-        Buscar();
+        if (d_.busqueda) BuscarEnRejilla(*d_.busqueda, *rejilla_);
     } else if (clave == "OrdenAscendente") {
         Ordenar(true);
     } else if (clave == "OrdenDescendente") {
@@ -374,21 +512,14 @@ bool MarcoLista::AccionComun(std::string_view clave) {
     return true;
 }
 
-void MarcoLista::TeclaRejilla(int& KeyAscii) {
-    auto t = d_.teclas.find(KeyAscii);
-    if (t == d_.teclas.end()) return;  // any other key goes on to the grid
-    KeyAscii = 0;
-    if (!BotonHabilitado(barra_, t->second)) return;
-    try {
-        alPulsar_(t->second);
-    } catch (const vb::ErrorVB&) {
-        InformarError(d_.ventana, d_.procedimientoTeclas);
-    }
-}
-
 void MarcoLista::MostrarLista(bool visible) {
+    visible_ = visible;
+    // Hidden and disabled: neither keys nor shortcuts reach the grid or the toolbar.
+    rejilla_->setEnabled(visible);
+    barra_->setEnabled(visible);
     rejilla_->setVisible(visible);
     barra_->setVisible(visible);
+    if (visible) rejilla_->setFocus();
 }
 
 double MarcoLista::IdActual() const {
@@ -396,6 +527,16 @@ double MarcoLista::IdActual() const {
     if (f < 0) return 0;
     const vb::Variant v = rejilla_->Valor(f, "Id");
     return v.esNull() || v.esEmpty() ? 0 : vb::CDbl(v);
+}
+
+int MarcoLista::FilaDeId(double id) const {
+    const int c = rejilla_->ColumnaPorNombre("Id");
+    if (c < 0) return -1;
+    for (int f = 0; f < rejilla_->Filas(); ++f) {
+        const vb::Variant& v = rejilla_->Valor(f, c);
+        if (!v.esNull() && !v.esEmpty() && vb::CDbl(v) == id) return f;
+    }
+    return -1;
 }
 
 std::vector<int> MarcoLista::FilasSeleccionadas() const {

@@ -1,11 +1,13 @@
 #pragma once
 // What every maintenance window (parties, authorised persons, contracts, addenda, users, centres,
-// print settings) shares: the standard toolbar with its keys, tooltips and pictures, the grid with its
-// hidden Id column, the grid load with its saved ORDER BY, the toolbar state after a load, the sort by
-// the selected columns, the row moves, the grid keys, the search hand-off and the swap between the
-// list and the edit frame. A window holds one MarcoLista per grid and toolbar pair and keeps only its
-// own queries, columns and rules.
+// print settings) shares. A window declares its list as data: one ColumnaLista per grid column (from
+// which the grid columns, the SELECT list, the sort table and each row come) and one BotonLista per
+// toolbar button (picture, tooltip, shortcut, whether it needs a current row, action). MarcoLista builds
+// the grid and the toolbar from them, loads with the saved ORDER BY, keeps the row buttons in step with
+// the current row, dispatches the buttons and the shortcuts, and swaps the list for the edit frame.
+// Smallest example: frmAutorizados.
 #include <QIcon>
+#include <QKeySequence>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -16,15 +18,12 @@
 
 #include "datos/basFunciones.h"
 #include "shell/frmBuscar.h"
+#include "ventanas/Rejilla.h"
 
 class QAction;
 class QLineEdit;
 class QToolBar;
 class QWidget;
-
-namespace ventanas {
-class Rejilla;
-}
 
 namespace vexa {
 
@@ -39,88 +38,96 @@ inline constexpr const char* ModoVer = "Ver";
 // The picture with that number (an empty icon for a number the list does not hold).
 QIcon ImagenListaGraficos(int indice);
 
-// ---- toolbar buttons
+// ---- one row per toolbar button
 
-struct BotonBarra {
-    std::string clave;        // what the dispatcher compares ("Atras", "Refrescar"...)
-    std::string descripcion;  // tooltip
-    int imagen = 0;           // picture when enabled
-    int imagenGris = 0;       // picture when disabled; 0: the button keeps its picture
+struct BotonLista {
+    std::string clave;             // the name the window and the framework use ("Refrescar")
+    std::string descripcion;       // tooltip; the shortcut is shown after it
+    int imagen = 0;                // picture when enabled
+    int imagenGris = 0;            // picture when disabled; 0: the button keeps its picture
+    bool necesitaFila = false;     // enabled only while the grid has a current row
+    QKeySequence atajo = {};       // keyboard shortcut; a Ctrl+letter one works in the grid too
+    std::function<void()> accion;  // empty: the framework's own action (refresh, search, sorts, moves)
 };
 
-// The standard set in toolbar order: "Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar",
-// "Borrar", "OrdenAscendente", "OrdenDescendente", "PrimeraFila", "FilaAnterior", "FilaSiguiente",
-// "UltimaFila".
-const std::vector<BotonBarra>& BotonesEstandar();
-// Those of the standard set whose keys are listed, in the order given.
-std::vector<BotonBarra> BotonesEstandar(std::initializer_list<std::string_view> claves);
+// The standard buttons with those keys, in the order given: "Atras", "Refrescar", "Buscar", "Ver",
+// "Añadir", "Modificar", "Borrar", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
+// "FilaAnterior", "FilaSiguiente", "UltimaFila". An unknown key raises error 5.
+std::vector<BotonLista> BotonesEstandar(std::initializer_list<std::string_view> claves);
+// The same list with `accion` set on the buttons of those keys (error 5 for a key it does not hold).
+std::vector<BotonLista> ConAcciones(
+    std::vector<BotonLista> botones,
+    std::initializer_list<std::pair<std::string_view, std::function<void()>>> acciones);
 
-// Adds one button per entry (objectName = key); a click runs `alPulsar` with the key, protected.
-void CrearBotones(QToolBar* barra, const std::vector<BotonBarra>& botones,
-                  std::function<void(const std::string& clave)> alPulsar);
 // nullptr when the toolbar has no button with that key.
 QAction* BotonBarraDe(const QToolBar* barra, std::string_view clave);
-// Every button gets its enabled picture (a window does it as it loads).
-void PonerImagenesBarra(QToolBar* barra);
 // Enables or disables a button and shows the matching picture.
 void HabilitarBoton(QToolBar* barra, std::string_view clave, bool habilitado);
 bool BotonHabilitado(const QToolBar* barra, std::string_view clave);
 // Number of the picture the button shows now (0 when it has none).
 int ImagenDeBoton(const QToolBar* barra, std::string_view clave);
 
+// ---- one row per column
+
+// The fields a column reads (or a whole row), by position in the column's `campos`.
+struct CamposFila {
+    const vb::Matriz& filas;
+    std::size_t fila;
+    std::size_t primero = 0;
+    const vb::Variant& operator[](std::size_t i) const { return filas(primero + i, fila); }
+};
+
+struct ColumnaLista {
+    std::string nombre;                // the grid column's name, read by code ("Id", "CifNif")
+    std::string titulo;                // caption
+    int anchoTwips = 0;                // 0: a hidden column (the Id)
+    vb::Tipo tipo = vb::Tipo::String;  // how it sorts in the grid; Boolean shows a check box
+    std::vector<std::string> campos;   // what the SELECT reads for it, in order
+    std::vector<std::string> orden;    // the fields the sort buttons use for it; empty: it never sorts
+    // The cell from its fields; none: the first field (a yes/no column reads it as a Boolean).
+    std::function<vb::Variant(const CamposFila&)> formato = {};
+    bool estirar = false;  // takes the window's extra width
+};
+
 // ---- edit fields
 
 // The list windows' field behaviour: the whole text selected on entering (`seleccionar`), Enter or
 // Tab moving to the field `siguiente` returns (nothing when it returns nullptr), and the text
-// upper-cased on leaving (`mayusculas`).
+// upper-cased on leaving (`mayusculas`; save code upper-cases again, a quick click skips the leave).
 void CampoEdicion(QLineEdit* campo, std::function<QWidget*()> siguiente, bool seleccionar = true,
                   bool mayusculas = true);
 
+// Each box's maximum length is the width of the table column it is saved into.
+void LimitarCajas(std::string_view tabla,
+                  std::initializer_list<std::pair<QLineEdit*, std::string_view>> cajas);
+
 // ---- the list part of a window
 
-// How the toolbar follows a load:
-//  Completo    every load enables the row buttons when the grid has rows and disables them when not;
-//  AlLlenarse  they are enabled only when the grid had no rows before the load and has rows after it,
-//              left as they are when it had rows before and after, and disabled after an empty load;
-//  PorModo     the window decides (EstadoPorModo), told whether the grid held rows before and after.
-enum class EstadoBarra { Completo, AlLlenarse, PorModo };
-
-// One column of the sort table: the key (a caption or a column name) and the fields it sorts by.
-struct CampoOrden {
-    std::string columna;
-    std::vector<std::string> campos;
-};
-
 struct DefinicionLista {
-    std::string ventana;                    // error context: the window's name
-    std::string procedimientoCarga;         // error context of the load ("CargarRejillaTerceros")
-    std::string procedimientoTeclas;        // error context of the grid keys ("grdContratos_KeyPress")
-    std::string* orden = nullptr;           // the saved ORDER BY, kept for the whole run
-    std::string ordenPorDefecto;            // stored into it by the first load
-    BusquedaRecordada* busqueda = nullptr;  // the saved search, kept for the whole run
-    std::vector<CampoOrden> tablaOrden;
-    bool ordenPorTitulo = false;  // sort table keyed by caption (else by column name)
+    std::string ventana;             // error context: the window's name
+    std::string procedimientoCarga;  // error context of the load ("CargarRejillaTerceros")
+    std::vector<ColumnaLista> columnas;
+    std::vector<BotonLista> botones;
+    // FROM and WHERE of the query, read at each load (a list that never sorts may end it with its
+    // fixed ORDER BY); the SELECT list comes from the columns.
+    std::function<std::string()> desde;
+    // Runs the query (through the window's record object).
+    std::function<vexadat::Lista(const std::string& sql)> leer;
+    // Rows it returns false for are left out; none: every row. Fields in SELECT order.
+    std::function<bool(const CamposFila&)> incluir = {};
+    std::string* orden = nullptr;  // the saved ORDER BY (ListasRecordadas), or none
+    std::string ordenPorDefecto;   // stored into it by the first load
     std::string prefijoOrden = " ORDER BY ";
-    EstadoBarra estado = EstadoBarra::AlLlenarse;
-    std::vector<std::string> botonesFila;  // the buttons the toolbar state enables and disables
-    bool ocupadoEnCarga = false;           // the load itself shows the busy indicator
-    // The window's query, given the saved ORDER BY: rows as (column, row), or nothing.
-    std::function<vexadat::Lista(const std::string& orden)> leer;
-    // The text line of one row of that result (cells separated by tabs, the Id first); a row the
-    // window leaves out gives nothing.
-    std::function<std::optional<std::string>(const vb::Matriz& filas, std::size_t fila)> linea;
-    // Grid key codes and the button whose action each runs (only while that button is enabled).
-    std::map<int, std::string> teclas;
-    // PorModo: the state after a load, given whether the grid held rows before and after.
-    std::function<void(bool habiaFilas, bool hayFilas)> estadoPorModo;
+    BusquedaRecordada* busqueda = nullptr;  // the saved search (ListasRecordadas), or none
+    bool ocupadoEnCarga = false;            // the load itself shows the busy indicator
 };
 
 class MarcoLista {
 public:
-    // `alPulsar` is the window's toolbar dispatcher: the buttons and the grid keys run it.
-    MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLista definicion,
-               std::function<void(const std::string& clave)> alPulsar);
-    // The grid's key handler holds this object: it stays where it was made.
+    // Builds the grid columns and the toolbar buttons. A button with no action whose key the framework
+    // does not run, or a key given twice, raises error 5 here, when the window is built.
+    MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLista definicion);
+    // The grid's and the buttons' handlers hold this object: it stays where it was made.
     MarcoLista(const MarcoLista&) = delete;
     MarcoLista& operator=(const MarcoLista&) = delete;
 
@@ -128,44 +135,58 @@ public:
     QToolBar* Barra() const { return barra_; }
     const DefinicionLista& Definicion() const { return d_; }
 
-    // The grid load: redraw off, rows removed, the saved order (the default one the first time), the
-    // window's query and rows, redraw on, toolbar state. A failure is reported in the error window
-    // under the load's name; the grid keeps the rows added before it and the toolbar its state.
-    // False when it failed.
-    bool Cargar();
-    // "Refrescar": the load with the busy indicator on around it.
+    // The SELECT the next load runs (saved order included).
+    std::string Consulta() const;
+    // The grid load: rows replaced, the row with Id `idActual` made current (the first row when it is
+    // 0 or gone), row buttons in step. A failure is reported in the error window under the load's name;
+    // the grid is left empty. False when it failed.
+    bool Cargar(double idActual = 0);
+    // "Refrescar": the load with the busy indicator on around it, keeping the current row.
     bool Refrescar();
-    // The toolbar state after a load.
-    void ActualizarBarra(bool habiaFilas);
 
-    // The ORDER BY the selected, visible columns give, in column order; empty when none is listed.
+    // Runs the button of that key as a press would (nothing while it is disabled or the list is
+    // hidden behind an edit frame). A key no button has raises error 5.
+    void Pulsar(std::string_view clave);
+    // Enables or disables a button for good: a disabled one stays so whatever the current row.
+    void Bloquear(std::string_view clave, bool bloqueado = true);
+
+    // The ORDER BY the selected, visible columns give, in column order; empty when none sorts.
     std::string ClausulaOrden(bool ascendente) const;
-    // AccionOrdenAscendente / AccionOrdenDescendente: a clause that is new becomes the saved order
-    // and the grid is reloaded (busy indicator on); otherwise nothing happens. True when it reloaded.
+    // A clause that is new becomes the saved order and the grid is reloaded. True when it reloaded.
     bool Ordenar(bool ascendente);
-    // AccionBuscar: the search dialog over the grid with the window's saved search.
-    void Buscar();
-    // Runs the shared part of the dispatcher: "Refrescar", "Buscar", the sorts and the row moves.
-    // False for any other key.
-    bool AccionComun(std::string_view clave);
 
-    // The grid's key handler (installed on the grid when the definition lists keys).
-    void TeclaRejilla(int& KeyAscii);
-
-    // The list shown (grid and toolbar) or hidden behind an edit frame.
+    // The list (grid and toolbar) shown, or hidden and deaf behind an edit frame.
     void MostrarLista(bool visible);
+    bool ListaVisible() const { return visible_; }
 
     // The Id cell of the current row (0 when there is no current row).
     double IdActual() const;
+    // The grid row holding that Id (-1 when none).
+    int FilaDeId(double id) const;
     // Rows of the grid's selection list: selected rows in grid order.
     std::vector<int> FilasSeleccionadas() const;
 
 private:
+    const BotonLista& Boton(std::string_view clave) const;
+    bool AccionPropia(std::string_view clave);
+    void ActualizarBarra();
+
     ventanas::Rejilla* rejilla_;
     QToolBar* barra_;
     DefinicionLista d_;
-    std::function<void(const std::string&)> alPulsar_;
+    std::vector<std::string> bloqueados_;
+    bool visible_ = true;
 };
+
+// ---- what the list windows remember for the whole run, in one place
+
+struct ListasRecordadas {
+    std::string ordenTerceros;  // the party list's ORDER BY
+    BusquedaRecordada busquedaTerceros;
+};
+extern ListasRecordadas Recordado;
+// Everything forgotten, as at start-up (test fixtures call it).
+void OlvidarListasRecordadas();
 
 // True for a cell that holds a yes: "1", "-1", a true Boolean or a non-zero number.
 bool CeldaVerdadera(const vb::Variant& celda);

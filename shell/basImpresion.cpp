@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include "ado/Literales.h"
 #include "shell/Globales.h"
@@ -14,6 +15,7 @@
 #include "shell/frmVisorDocumentos.h"
 #include "vb/ErrorVB.h"
 #include "vb/Reloj.h"
+#include "vb/Texto.h"
 #include "ventanas/Utilidades.h"
 
 namespace vexa {
@@ -110,8 +112,13 @@ void ExportarInformePdf(informes::Informe& informe, const std::string& archivo) 
 }
 
 bool ExportarInformePdfConDialogo(informes::Informe& informe) {
+    // The document's name as a PDF file in the user's documents folder.
+    std::string nombre = informe.DocumentName;
+    if (!vb::UCase(nombre).ends_with(".PDF")) nombre += ".pdf";
+    const std::string carpeta =
+        ventanas::Texto(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     const std::string archivo =
-        MostrarCuadroDialogo(DialogoGuardar, "Guardar", "Fichero PDF|*.pdf", "", informe.DocumentName);
+        MostrarCuadroDialogo(DialogoGuardar, "Guardar", "Fichero PDF|*.pdf", carpeta, nombre);
     if (archivo.empty()) return false;
     // Used as typed: no extension is added to a name given without one.
     ExportarInformePdf(informe, archivo);

@@ -220,6 +220,10 @@ std::int16_t MostrarMensaje(std::int16_t numero, const std::string& textoExtra) 
     else if (icono == "4")
         estilo |= ventanas::vbQuestion;
 
+    // Questions whose "Sí" loses data (overwrite, delete, take out) offer "No" as the default answer.
+    for (std::int16_t destructivo : {104, 213, 265, 303})
+        if (numero == destructivo) estilo |= ventanas::vbDefaultButton2;
+
     // Line feed before carriage return, also when there is no extra text.
     const std::string prompt = texto + "\n\r" + textoExtra;
     return static_cast<std::int16_t>(ventanas::UI().MsgBox(prompt, estilo, ventanas::TituloPrograma));

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Informes/basInformes.h"
+#include "ado/Literales.h"
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
 #include "vb/Conversion.h"
@@ -197,6 +198,10 @@ bool FormularioCargado(std::string_view nombre) {
         if (vb::UCase(ventanas::Texto(w->objectName())) == buscado) return true;
     }
     return false;
+}
+
+std::string IdSql(double id) {
+    return ado::SqlNumero(vb::Variant(id));
 }
 
 }  // namespace vexa

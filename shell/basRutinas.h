@@ -71,4 +71,7 @@ std::string NombreTercero(bool espacioTrasComa);
 // True when a window of that name (any case) is loaded, shown or hidden.
 bool FormularioCargado(std::string_view nombre);
 
+// A row Id as an SQL literal.
+std::string IdSql(double id);
+
 }  // namespace vexa

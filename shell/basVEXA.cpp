@@ -1,6 +1,9 @@
 #include "shell/basVEXA.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdint>
 
 #include "datos/CifNif.h"
@@ -105,6 +108,18 @@ void Main() {
     auto* principal = new frmVEXAPrincipal();
     principal->setAttribute(Qt::WA_DeleteOnClose);
     principal->Show();
+}
+
+bool PrepararIdiomaYFuentes() {
+    // The forms were drawn with Tahoma; Liberation Sans (fonts-liberation2) has its metrics' spirit
+    // and every machine has it.
+    for (const char* f : {"Tahoma", "MS Sans Serif"})
+        QFont::insertSubstitution(f, QStringLiteral("Liberation Sans"));
+    static QTranslator traduccion;
+    if (!traduccion.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(&traduccion);
+    return true;
 }
 
 }  // namespace vexa

@@ -16,6 +16,10 @@ constexpr int VersionMenor = 2;
 // is of another type.
 void Main();
 
+// Before any window: Qt's own dialogs (files, printing) in Spanish, and the forms' font mapped to
+// one the install script provides. True when the Spanish translations were found.
+bool PrepararIdiomaYFuentes();
+
 // Rebuilds ColConfiguracion from the configuration row read through ConexionBD, one entry per column
 // in column order (long texts whole, Null as empty text). False, with the collection empty, when the
 // table has no row; any failure but error 5 is raised again with this routine's name as source.

@@ -106,7 +106,13 @@ void frmBuscar::Form_Load() {
             ventanas::AnadirElemento(cboCampo, RejillaBuscar->Columna(c).titulo);
 
     if (!BuscarValor.empty()) txtValor->setText(ventanas::QTexto(BuscarValor));
-    Seleccionar(cboCampo, BuscarCampo);
+    // A first search (or a remembered hidden column) starts on the first column the user can see.
+    int campo = BuscarCampo;
+    if (RejillaBuscar &&
+        (campo < 0 || campo >= RejillaBuscar->Columnas() || RejillaBuscar->isColumnHidden(campo)))
+        for (campo = 0; campo < RejillaBuscar->Columnas() && RejillaBuscar->isColumnHidden(campo); ++campo) {
+        }
+    Seleccionar(cboCampo, campo);
     Seleccionar(cboDireccion, BuscarDireccion);
     Seleccionar(cboCoincidir, BuscarCoincidir);
     txtValor->selectAll();
@@ -184,16 +190,19 @@ int frmBuscar::NumeroFilas() const {
 bool frmBuscar::CoincideFilaBuscar() {
     const std::string celda = RejillaBuscar->TextoActual(columna_);
     const std::string valor = ventanas::Texto(txtValor->text());
+    // Text is found whatever its case, as every comparison of the database does.
     bool coincide = false;
     switch (ventanas::ListIndex(cboCoincidir)) {
         case TodoElCampo:
-            coincide = celda == valorCampoEntero_;
+            coincide = ventanas::Rejilla::Coincide(celda, valorCampoEntero_,
+                                                   ventanas::Coincidencia::TodoElCampo, true);
             break;
         case CualquierParte:
-            coincide = vb::InStr(celda, valor) > 0;
+            coincide =
+                ventanas::Rejilla::Coincide(celda, valor, ventanas::Coincidencia::CualquierParte, true);
             break;
         case Comienzo:
-            coincide = celda.starts_with(valor);
+            coincide = ventanas::Rejilla::Coincide(celda, valor, ventanas::Coincidencia::Comienzo, true);
             break;
         default:
             break;

@@ -105,23 +105,8 @@ std::string ReformularErrorNativo(long nativo, const std::string& d) {
 // ---- the window
 
 frmError::frmError(long numero, std::string descripcion, QWidget* padre)
-    : ventanas::Ventana(padre),
-      ui_(std::make_unique<Ui::frmError>()),
-      numero_(numero),
-      descripcion_(std::move(descripcion)) {
-    ui_->setupUi(this);
-    Image1 = ui_->Image1;
-    Label1 = ui_->Label1;
-    Frame1 = ui_->Frame1;
-    Label2 = ui_->Label2;
-    lblForm = ui_->lblForm;
-    Label3 = ui_->Label3;
-    lblProc = ui_->lblProc;
-    Label4 = ui_->Label4;
-    lblNumErr = ui_->lblNumErr;
-    Label7 = ui_->Label7;
-    lblTexto = ui_->lblTexto;
-    cmdContinuar = ui_->cmdContinuar;
+    : ventanas::Ventana(padre), numero_(numero), descripcion_(std::move(descripcion)) {
+    setupUi(this);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
     FijarBotonDefecto(cmdContinuar);
     ventanas::AlHacerClic(cmdContinuar, [this] { cmdContinuar_Click(); });
@@ -131,6 +116,8 @@ frmError::~frmError() = default;
 
 void frmError::Form_Load() {
     move(ventanas::Twips(2535), ventanas::Twips(2010));
+    // Long module and procedure names wrap inside their boxes; the window never cuts a caption.
+    setMinimumSize(sizeHint());
     lblForm->setText(ventanas::QTexto(ModuloError));
     lblProc->setText(ventanas::QTexto(ProcedimientoError));
 
@@ -177,6 +164,18 @@ void InformarError(const std::string& modulo, const std::string& procedimiento, 
     // A fresh window for each report.
     frmError ventana(e.numero, e.descripcion);
     ventana.ShowModal();
+}
+
+bool Atender(const std::string& modulo, const std::string& procedimiento, const std::function<void()>& cuerpo,
+             long* numero) {
+    try {
+        cuerpo();
+        return true;
+    } catch (const vb::ErrorVB& e) {
+        if (numero) *numero = e.numero;
+        InformarError(modulo, procedimiento);
+        return false;
+    }
 }
 
 void MostrarError(const std::string& modulo, const std::string& procedimiento, const std::string& texto) {

@@ -5,18 +5,14 @@
 // appends one line to the log.
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "ado/ado.h"
 #include "ventanas/Ventana.h"
 
-class QGroupBox;
-class QLabel;
-
-namespace Ui {
-class frmError;
-}
+#include "ui_frmError.h"
 
 namespace vexa {
 
@@ -25,7 +21,7 @@ constexpr long NativoTablaBloqueada = -1302;
 constexpr long NativoRegistrosRelacionados = -1612;
 constexpr long NativoClaveDuplicada = ado::errores::NativoClaveDuplicada;
 
-class frmError : public ventanas::Ventana {
+class frmError : public ventanas::Ventana, public Ui::frmError {
     Q_OBJECT
 public:
     // The failure being reported: its number and description (0 and empty text when none).
@@ -36,21 +32,7 @@ public:
     void Form_Unload(bool& Cancel) override;
     void cmdContinuar_Click();
 
-    QLabel* Image1;
-    QLabel* Label1;
-    QGroupBox* Frame1;
-    QLabel* Label2;
-    QLabel* lblForm;
-    QLabel* Label3;
-    QLabel* lblProc;
-    QLabel* Label4;
-    QLabel* lblNumErr;
-    QLabel* Label7;
-    QLabel* lblTexto;
-    QPushButton* cmdContinuar;
-
 private:
-    std::unique_ptr<Ui::frmError> ui_;
     long numero_;
     std::string descripcion_;
 };
@@ -59,6 +41,10 @@ private:
 // frmError modally; returns when the window has closed.
 void InformarError(const std::string& modulo, const std::string& procedimiento,
                    std::exception_ptr error = std::current_exception());
+// A handler's body run under the error window: a runtime error it raises is reported under `modulo`
+// and `procedimiento` (its number left in `numero` when given). False when it failed.
+bool Atender(const std::string& modulo, const std::string& procedimiento, const std::function<void()>& cuerpo,
+             long* numero = nullptr);
 // Reports a failure the code detected itself, with a text of its own (number 0).
 void MostrarError(const std::string& modulo, const std::string& procedimiento, const std::string& texto);
 

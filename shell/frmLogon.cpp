@@ -196,12 +196,14 @@ void frmLogon::Aceptar() {
         CodigoErroneo(codigo, "ADMIN");
         MostrarMensaje(102);
         txtContraseña->setFocus();
+        txtContraseña->selectAll();  // the retry replaces the refused text
         return;
     }
 
     if (!oUsuarios->LeerFila("Codigo = " + ado::SqlTexto(std::string_view(codigo)), false)) {
         MostrarMensaje(103);
         txtUsuario->setFocus();
+        txtUsuario->selectAll();  // the retry replaces the refused text
         return;
     }
     if (!oUsuarios->VerificarContraseña(contrasena)) {
@@ -209,12 +211,14 @@ void frmLogon::Aceptar() {
         ventanas::UI().MsgBox("Error al introducir la contraseña. Inténtelo de nuevo.",
                               ventanas::vbInformation, ventanas::TituloPrograma);
         txtContraseña->setFocus();
+        txtContraseña->selectAll();  // the retry replaces the refused text
         return;
     }
     intentos_.Acierto(codigo);
     if (!SinNull([] { return oUsuarios->Activo(); }).value_or(false)) {
         ventanas::UI().MsgBox("Error 243.", ventanas::vbInformation, ventanas::TituloPrograma);
         txtUsuario->setFocus();
+        txtUsuario->selectAll();  // the retry replaces the refused text
         return;
     }
     // Every row the user writes carries the PIN in one byte: a PIN outside it cannot work here.
@@ -223,6 +227,7 @@ void frmLogon::Aceptar() {
         ventanas::UI().MsgBox(TextoPinNoValido(pin ? std::to_string(*pin) : std::string("vacío")),
                               ventanas::vbInformation, ventanas::TituloPrograma);
         txtUsuario->setFocus();
+        txtUsuario->selectAll();  // the retry replaces the refused text
         return;
     }
     Aceptado();

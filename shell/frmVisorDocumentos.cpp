@@ -196,6 +196,8 @@ frmVisorDocumentos::frmVisorDocumentos(QWidget* padre)
     : ventanas::Ventana(padre), ui_(std::make_unique<Ui::frmVisorDocumentos>()) {
     ui_->setupUi(this);
     acrVisor = ui_->acrVisor;
+    // A page is read better large: the preview can be resized and maximised.
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint);
     connect(acrVisor, &VisorDocumento::ToolbarClick, this,
             [this](QAction* Tool) { ventanas::Proteger([&] { acrVisor_ToolbarClick(Tool); }); });
 }

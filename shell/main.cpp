@@ -6,6 +6,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VEXADesmotadora"));
+    vexa::PrepararIdiomaYFuentes();
     vexa::Main();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "ado/Literales.h"
 #include "shell/Globales.h"
+#include "shell/basRutinas.h"
 #include "terceros/frmAutorizados.h"
 #include "terceros/frmTerceros.h"
 #include "vb/Conversion.h"
@@ -19,20 +20,12 @@ std::int16_t UltimoTerceroSeleccionado = 0;
 double IdTerceroAutorizadorActual = 0;
 std::optional<vb::Matriz> AutorizadosSeleccionados;
 std::string CifNifCultivadorContratos;
-std::string sOrderByRejillaTerceros;
-BusquedaRecordada BusquedaTerceros;
-BusquedaRecordada BusquedaAutorizados;
-BusquedaRecordada BusquedaAutorizadosAñadir;
 
 namespace {
 
 std::string Parte(const vb::Variant& v, bool recortar) {
     if (v.esNull() || v.esEmpty()) return {};
     return recortar ? vb::Trim(vb::Texto(v)) : vb::Texto(v);
-}
-
-std::string IdSql(double id) {
-    return ado::SqlNumero(vb::Variant(id));
 }
 
 // Runs the reference statements in order; at the first that finds a row shows its message.

@@ -41,12 +41,6 @@ extern std::optional<vb::Matriz> AutorizadosSeleccionados;
 // The grower whose contracts the contracts window lists (empty: every grower).
 extern std::string CifNifCultivadorContratos;
 
-// ---- saved list state, kept for the whole run
-extern std::string sOrderByRejillaTerceros;
-extern BusquedaRecordada BusquedaTerceros;
-extern BusquedaRecordada BusquedaAutorizados;
-extern BusquedaRecordada BusquedaAutorizadosAñadir;
-
 // A party's name as the lists show it: first surname or company name, then " " and the second surname
 // when there is one, then ", " and the given name when there is one; `recortar` trims each part.
 std::string NombreCompuesto(const vb::Variant& primerApellido, const vb::Variant& segundoApellido,

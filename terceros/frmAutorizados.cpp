@@ -31,16 +31,8 @@ namespace {
 
 constexpr const char* NombreVentana = "frmAutorizados";
 
-std::string IdSql(double id) {
-    return ado::SqlNumero(vb::Variant(id));
-}
-
-std::string Marca(const vb::Variant& v) {
-    return !v.esNull() && !v.esEmpty() && vb::CBool(v) ? "1" : "0";
-}
-
 void Informar(const std::string& texto) {
-    ventanas::UI().MsgBox(texto, ventanas::vbInformation, ventanas::TituloPrograma);
+    ventanas::Avisar(texto, ventanas::vbInformation);
 }
 
 // The reception editor's window when it is loaded (shown or hidden).
@@ -53,117 +45,81 @@ QWidget* EditorRecepcion() {
 
 }  // namespace
 
-frmAutorizados::frmAutorizados(QWidget* padre)
-    : ventanas::Ventana(padre), ui_(std::make_unique<Ui::frmAutorizados>()) {
-    ui_->setupUi(this);
-    fraTerceroAutorizador = ui_->fraTerceroAutorizador;
-    txtNombreRazonSocial = ui_->txtNombreRazonSocial;
-    txtCifNif = ui_->txtCifNif;
-    chkEsPersonalDesmotadora = ui_->chkEsPersonalDesmotadora;
-    chkEsControlador = ui_->chkEsControlador;
-    fraRejillaAutorizados = ui_->fraRejillaAutorizados;
-    tlbAutorizados = ui_->tlbAutorizados;
-    grdAutorizados = ui_->grdAutorizados;
-    fraAutorizadosAñadir = ui_->fraAutorizadosAñadir;
-    tlbAutorizadosAñadir = ui_->tlbAutorizadosAñadir;
-    grdAutorizadosAñadir = ui_->grdAutorizadosAñadir;
-    fraCargo = ui_->fraCargo;
-    txtCargo = ui_->txtCargo;
-    cmdAceptarAutorizadosAñadir = ui_->cmdAceptarAutorizadosAñadir;
-    cmdCancelarAutorizadosAñadir = ui_->cmdCancelarAutorizadosAñadir;
+frmAutorizados::frmAutorizados(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
+    const std::vector<std::string> nombre = {"Primer_Apellido_Razon_Social", "Segundo_Apellido", "Nombre"};
+    const auto nombreCompuesto = [](const CamposFila& c) {
+        return vb::Variant(NombreCompuesto(c[0], c[1], c[2], false));
+    };
 
-    using ventanas::ColumnaRejilla;
-    grdAutorizados->DefinirColumnas({
-        ColumnaRejilla("Id", "Id", 0, vb::Tipo::Double, false),
-        ColumnaRejilla("CifNif", "C.I.F. / N.I.F.", 1500),
-        ColumnaRejilla("NombreRazonSocial", "Nombre / Razón Social", 4500),
-        ColumnaRejilla("CargoAutorizado", "Cargo Autorizado", 3000),
-        ColumnaRejilla("IdTercero", "IdTercero", 0, vb::Tipo::Double, false),
-    });
-    grdAutorizadosAñadir->DefinirColumnas({
-        ColumnaRejilla("Id", "Id", 0, vb::Tipo::Double, false),
-        ColumnaRejilla("CifNif", "C.I.F. / N.I.F.", 1500),
-        ColumnaRejilla("NombreRazonSocial", "Nombre / Razón Social", 4500),
-        ColumnaRejilla("EsPersonal", "Es Personal", 1200, vb::Tipo::Boolean, true,
-                       ventanas::Alineacion::Centro),
-        ColumnaRejilla("EsControlador", "Es Controlador", 1200, vb::Tipo::Boolean, true,
-                       ventanas::Alineacion::Centro),
-    });
-
-    // Here "Borrar" keeps its picture when disabled; the four row buttons grey.
-    std::vector<BotonBarra> botones = BotonesEstandar(
-        {"Atras", "Añadir", "Borrar", "PrimeraFila", "FilaAnterior", "FilaSiguiente", "UltimaFila"});
-    for (BotonBarra& b : botones)
-        if (b.clave == "Borrar") b.imagenGris = 0;
-    CrearBotones(tlbAutorizados, botones, [this](const std::string& c) { tlbAutorizados_ButtonClick(c); });
-    std::vector<BotonBarra> botonesAñadir =
-        BotonesEstandar({"Atras", "OrdenAscendente", "OrdenDescendente", "PrimeraFila", "FilaAnterior",
-                         "FilaSiguiente", "UltimaFila"});
-    for (BotonBarra& b : botonesAñadir)
-        if (b.clave == "OrdenAscendente" || b.clave == "OrdenDescendente") b.imagenGris = 0;
-    CrearBotones(tlbAutorizadosAñadir, botonesAñadir,
-                 [this](const std::string& c) { tlbAutorizadosAñadir_ButtonClick(c); });
-
+    // The links of the party: a link whose person no longer exists is not listed.
     DefinicionLista d;
     d.ventana = NombreVentana;
     d.procedimientoCarga = "CargarRejillaAutorizados";
-    d.procedimientoTeclas = "grdAutorizados_KeyPress";
-    d.estado = EstadoBarra::AlLlenarse;
-    d.botonesFila = {"Borrar", "PrimeraFila", "FilaAnterior", "FilaSiguiente", "UltimaFila"};
-    d.teclas = {{1, "Añadir"}, {2, "Borrar"}, {16, "PrimeraFila"}, {21, "UltimaFila"}};
-    d.leer = [](const std::string&) {
-        return oAutorizados->LeerLista(
-            "SELECT Id, Id_Tercero_Autorizado, Cargo_Autorizado FROM Autorizados WHERE "
-            "Id_Tercero_Autorizador = " +
-            IdSql(IdTerceroAutorizadorActual));
+    d.columnas = {
+        {"Id", "Id", 0, vb::Tipo::Double, {"Autorizados.Id"}},
+        {"CifNif", "C.I.F. / N.I.F.", 1500, vb::Tipo::String, {"Terceros.Cif_Nif"}},
+        {"NombreRazonSocial",
+         "Nombre / Razón Social",
+         4500,
+         vb::Tipo::String,
+         nombre,
+         {},
+         nombreCompuesto,
+         true},
+        {"CargoAutorizado", "Cargo Autorizado", 3000, vb::Tipo::String, {"Cargo_Autorizado"}},
+        {"IdTercero", "IdTercero", 0, vb::Tipo::Double, {"Terceros.Id"}},
     };
-    d.linea = [](const vb::Matriz& m, std::size_t f) -> std::optional<std::string> {
-        // A link whose person no longer exists is not listed.
-        if (!oTerceros->LeerFila("Id = " + ado::SqlNumero(m(1, f)))) return std::nullopt;
-        return vb::Texto(m(0, f)) + "\t" + oTerceros->CifNif() + "\t" +
-               NombreCompuesto(oTerceros->PrimerApellidoRazonSocial(), oTerceros->SegundoApellido(),
-                               oTerceros->Nombre(), false) +
-               "\t" + vb::Texto(m(2, f)) + "\t" + vb::Texto(vb::Variant(oTerceros->Id()));
+    d.botones = ConAcciones(BotonesEstandar({"Atras", "Añadir", "Borrar", "PrimeraFila", "FilaAnterior",
+                                             "FilaSiguiente", "UltimaFila"}),
+                            {{"Atras", [this] { Unload(); }},
+                             {"Añadir", [this] { AccionAñadir(); }},
+                             {"Borrar", [this] { AccionBorrar(); }}});
+    // Here "Borrar" keeps its picture when disabled.
+    for (BotonLista& b : d.botones)
+        if (b.clave == "Borrar") b.imagenGris = 0;
+    d.desde = [] {
+        return "FROM Autorizados INNER JOIN Terceros ON Terceros.Id = Autorizados.Id_Tercero_Autorizado "
+               "WHERE Autorizados.Id_Tercero_Autorizador = " +
+               IdSql(IdTerceroAutorizadorActual) + " ORDER BY Autorizados.Id";
     };
-    lista_ = std::make_unique<MarcoLista>(grdAutorizados, tlbAutorizados, std::move(d),
-                                          [this](const std::string& c) { tlbAutorizados_ButtonClick(c); });
+    d.leer = [](const std::string& sql) { return oAutorizados->LeerLista(sql); };
+    lista_ = std::make_unique<MarcoLista>(grdAutorizados, tlbAutorizados, std::move(d));
 
+    // The natural persons that may become one: entities never sign for a party.
     DefinicionLista c;
     c.ventana = NombreVentana;
     c.procedimientoCarga = "CargarRejillaAutorizadosAñadir";
-    c.procedimientoTeclas = "grdAutorizadosAñadir_KeyPress";
+    c.columnas = {
+        {"Id", "Id", 0, vb::Tipo::Double, {"Id"}},
+        {"CifNif", "C.I.F. / N.I.F.", 1500, vb::Tipo::String, {"Cif_Nif"}, {"Cif_Nif"}},
+        {"NombreRazonSocial", "Nombre / Razón Social", 4500, vb::Tipo::String, nombre, nombre,
+         nombreCompuesto, true},
+        {"EsPersonal",
+         "Es Personal",
+         1200,
+         vb::Tipo::Boolean,
+         {"Es_Personal_Desmotadora"},
+         {"Es_Personal_Desmotadora"}},
+        {"EsControlador", "Es Controlador", 1200, vb::Tipo::Boolean, {"Es_Controlador"}, {"Es_Controlador"}},
+    };
+    c.botones = ConAcciones(BotonesEstandar({"Atras", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
+                                             "FilaAnterior", "FilaSiguiente", "UltimaFila"}),
+                            {{"Atras", [this] { AtrasCandidatos(); }}});
+    for (BotonLista& b : c.botones)
+        if (b.clave == "OrdenAscendente" || b.clave == "OrdenDescendente") b.imagenGris = 0;
+    c.desde = [] { return std::string("FROM Terceros"); };
+    c.leer = [](const std::string& sql) { return oTerceros->LeerLista(sql); };
+    c.incluir = [](const CamposFila& f) { return !EsCifEntidad(vb::Texto(f[1])); };
     c.orden = &ordenCandidatos_;
     c.ordenPorDefecto = " ORDER BY Cif_Nif";
-    c.tablaOrden = {
-        {"CifNif", {"Cif_Nif"}},
-        {"NombreRazonSocial", {"Primer_Apellido_Razon_Social", "Segundo_Apellido", "Nombre"}},
-        {"EsPersonal", {"Es_Personal_Desmotadora"}},
-        {"EsControlador", {"Es_Controlador"}},
-    };
-    c.estado = EstadoBarra::AlLlenarse;
-    c.botonesFila = {"PrimeraFila", "FilaAnterior", "FilaSiguiente", "UltimaFila"};
     c.ocupadoEnCarga = true;
-    c.teclas = {{16, "PrimeraFila"}, {21, "UltimaFila"}};
-    c.leer = [](const std::string& orden) {
-        return oTerceros->LeerLista(
-            "SELECT Id, Cif_Nif, Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre, "
-            "Es_Personal_Desmotadora, Es_Controlador FROM Terceros" +
-            orden);
-    };
-    c.linea = [](const vb::Matriz& m, std::size_t f) -> std::optional<std::string> {
-        const std::string cifNif = vb::Texto(m(1, f));
-        // Entities never sign for a party.
-        if (EsCifEntidad(cifNif)) return std::nullopt;
-        return vb::Texto(m(0, f)) + "\t" + cifNif + "\t" + NombreCompuesto(m(2, f), m(3, f), m(4, f), false) +
-               "\t" + Marca(m(5, f)) + "\t" + Marca(m(6, f));
-    };
-    candidatos_ =
-        std::make_unique<MarcoLista>(grdAutorizadosAñadir, tlbAutorizadosAñadir, std::move(c),
-                                     [this](const std::string& k) { tlbAutorizadosAñadir_ButtonClick(k); });
+    candidatos_ = std::make_unique<MarcoLista>(grdAutorizadosAñadir, tlbAutorizadosAñadir, std::move(c));
 
     ventanas::EnterPasaA(txtCargo, cmdAceptarAutorizadosAñadir);
     ventanas::AlHacerClic(cmdAceptarAutorizadosAñadir, [this] { cmdAceptarAutorizadosAñadir_Click(); });
     ventanas::AlHacerClic(cmdCancelarAutorizadosAñadir, [this] { cmdCancelarAutorizadosAñadir_Click(); });
+    FijarBotonCancelar(cmdCancelarAutorizadosAñadir);
     fraCargo->hide();
     fraAutorizadosAñadir->hide();
 }
@@ -192,24 +148,20 @@ void frmAutorizados::Form_Load() {
         Unload();
         return;
     }
-    try {
+    Atender(NombreVentana, "Form_Load", [this] {
         ComprobarNivelTransaccion();
-        if (oTerceros->LeerFila("Id = " + IdSql(IdTerceroAutorizadorActual))) {
-            txtCifNif->setText(ventanas::QTexto(oTerceros->CifNif()));
-            txtNombreRazonSocial->setText(
-                ventanas::QTexto(NombreCompuesto(oTerceros->PrimerApellidoRazonSocial(),
-                                                 oTerceros->SegundoApellido(), oTerceros->Nombre(), false)));
-            chkEsPersonalDesmotadora->setChecked(oTerceros->EsPersonalDesmotadora());
-            chkEsControlador->setChecked(oTerceros->EsControlador());
-        } else {
+        if (!oTerceros->LeerFila("Id = " + IdSql(IdTerceroAutorizadorActual))) {
             MostrarMensaje(605);
+            return;
         }
-    } catch (const vb::ErrorVB&) {
-        InformarError(NombreVentana, "Form_Load");
-    }
+        ventanas::PonerTexto(txtCifNif, oTerceros->CifNif());
+        ventanas::PonerTexto(txtNombreRazonSocial,
+                             NombreCompuesto(oTerceros->PrimerApellidoRazonSocial(),
+                                             oTerceros->SegundoApellido(), oTerceros->Nombre(), false));
+        chkEsPersonalDesmotadora->setChecked(oTerceros->EsPersonalDesmotadora());
+        chkEsControlador->setChecked(oTerceros->EsControlador());
+    });
     IndicarOcupado(true);
-    PonerImagenesBarra(tlbAutorizados);
-    PonerImagenesBarra(tlbAutorizadosAñadir);
     CargarRejillaAutorizados();
     IndicarOcupado(false);
 }
@@ -256,17 +208,6 @@ void frmAutorizados::AbrirCargo() {
     fraCargo->show();
     txtCargo->clear();
     txtCargo->setFocus();
-}
-
-void frmAutorizados::tlbAutorizados_ButtonClick(const std::string& clave) {
-    if (clave == "Atras")
-        Unload();
-    else if (clave == "Añadir")
-        AccionAñadir();
-    else if (clave == "Borrar")
-        AccionBorrar();
-    else
-        lista_->AccionComun(clave);
 }
 
 bool frmAutorizados::ComprobarCandidato(double id, const std::string& cifNif, bool comprobarEmpresa) {
@@ -316,11 +257,7 @@ void frmAutorizados::AccionAñadir() {
     AbrirCargo();
 }
 
-void frmAutorizados::tlbAutorizadosAñadir_ButtonClick(const std::string& clave) {
-    if (clave != "Atras") {
-        candidatos_->AccionComun(clave);
-        return;
-    }
+void frmAutorizados::AtrasCandidatos() {
     fraAutorizadosAñadir->hide();
     const std::vector<int> filas = candidatos_->FilasSeleccionadas();
     if (filas.empty()) {
@@ -347,16 +284,14 @@ void frmAutorizados::tlbAutorizadosAñadir_ButtonClick(const std::string& clave)
 
 void frmAutorizados::cmdAceptarAutorizadosAñadir_Click() {
     if (!PuedeActuar()) return;
-    try {
-        oAutorizados->LimpiarCampos();
-        oAutorizados->IdTerceroAutorizador(IdTerceroAutorizadorActual);
-        oAutorizados->IdTerceroAutorizado(idElegido_);
-        oAutorizados->CargoAutorizado(vb::UCase(ventanas::Texto(txtCargo->text())));
-        oAutorizados->Añadir(true, 0);
-    } catch (const vb::ErrorVB&) {
-        InformarError(NombreVentana, "Añadir Tercero Autorizado- cmdAceptarAutorizadoAñadir_Click");
+    if (!Atender(NombreVentana, "Añadir Tercero Autorizado- cmdAceptarAutorizadoAñadir_Click", [this] {
+            oAutorizados->LimpiarCampos();
+            oAutorizados->IdTerceroAutorizador(IdTerceroAutorizadorActual);
+            oAutorizados->IdTerceroAutorizado(idElegido_);
+            oAutorizados->CargoAutorizado(vb::UCase(ventanas::Texto(txtCargo)));
+            oAutorizados->Añadir(true, 0);
+        }))
         return;
-    }
     fraCargo->hide();
     IndicarOcupado(true);
     CargarRejillaAutorizados();

@@ -8,17 +8,7 @@
 #include "shell/VentanaLista.h"
 #include "ventanas/Ventana.h"
 
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QToolBar;
-
-namespace Ui {
-class frmAutorizados;
-}
-namespace ventanas {
-class Rejilla;
-}
+#include "ui_frmAutorizados.h"
 
 namespace vexa {
 
@@ -29,7 +19,7 @@ inline constexpr const char* TextoAutorizadoDeSiMismo = "Un TERCERO no puede ser
 inline constexpr const char* TextoAutorizadoEmpresa =
     "El TERCERO seleccionado es una Empresa, y un Autorizado debe ser una Persona Física.";
 
-class frmAutorizados : public ventanas::Ventana {
+class frmAutorizados : public ventanas::Ventana, public Ui::frmAutorizados {
     Q_OBJECT
 public:
     explicit frmAutorizados(QWidget* padre = nullptr);
@@ -38,8 +28,8 @@ public:
     void Form_Load() override;
     void Form_Unload(bool& Cancel) override;
 
-    void tlbAutorizados_ButtonClick(const std::string& clave);
-    void tlbAutorizadosAñadir_ButtonClick(const std::string& clave);
+    // "Atras" of the candidates' toolbar: the first chosen person goes on to the position frame.
+    void AtrasCandidatos();
     bool CargarRejillaAutorizados();
     bool CargarRejillaAutorizadosAñadir();
     void AccionAñadir();
@@ -50,22 +40,6 @@ public:
     MarcoLista& Lista() { return *lista_; }
     MarcoLista& ListaCandidatos() { return *candidatos_; }
     const std::string& OrdenCandidatos() const { return ordenCandidatos_; }
-
-    QGroupBox* fraTerceroAutorizador;
-    QLineEdit* txtNombreRazonSocial;
-    QLineEdit* txtCifNif;
-    QCheckBox* chkEsPersonalDesmotadora;
-    QCheckBox* chkEsControlador;
-    QGroupBox* fraRejillaAutorizados;
-    QToolBar* tlbAutorizados;
-    ventanas::Rejilla* grdAutorizados;
-    QGroupBox* fraAutorizadosAñadir;
-    QToolBar* tlbAutorizadosAñadir;
-    ventanas::Rejilla* grdAutorizadosAñadir;
-    QGroupBox* fraCargo;
-    QLineEdit* txtCargo;
-    QPushButton* cmdAceptarAutorizadosAñadir;
-    QPushButton* cmdCancelarAutorizadosAñadir;
 
 private:
     // Message 600 or 268 and the end of the program when more transactions are pending on the
@@ -78,7 +52,6 @@ private:
     bool ComprobarCandidato(double id, const std::string& cifNif, bool comprobarEmpresa);
     bool PuedeActuar();
 
-    std::unique_ptr<Ui::frmAutorizados> ui_;
     std::unique_ptr<MarcoLista> lista_;
     std::unique_ptr<MarcoLista> candidatos_;
     std::string ordenCandidatos_ = " ORDER BY Cif_Nif";

@@ -43,15 +43,21 @@ constexpr const char* TituloAnadir = " Añadir Tercero ";
 constexpr bool InformesDisponibles = false;
 constexpr bool ContratosDisponibles = false;
 
-const char* const ColumnasLista =
-    "SELECT Terceros.Id, Cif_Nif, Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre, Es_Cultivador, "
-    "Es_Personal_Desmotadora, Es_Controlador, Es_Transportista ";
+using ventanas::PonerTexto;
+using ventanas::Texto;
 
-std::string T(const QLineEdit* e) {
-    return ventanas::Texto(e->text());
+// A box whose text is kept in capitals: upper-cased again at save time (a quick click on the accept
+// button skips the leave that upper-cases it) and shown so.
+std::string Mayusculas(QLineEdit* caja) {
+    const std::string texto = vb::UCase(Texto(caja));
+    if (texto != Texto(caja)) PonerTexto(caja, texto);
+    return texto;
 }
-void T(QLineEdit* e, const std::string& s) {
-    e->setText(ventanas::QTexto(s));
+
+// The focus to a box with its text selected, so that what the user types next replaces it.
+void Enfocar(QLineEdit* caja) {
+    caja->setFocus();
+    caja->selectAll();
 }
 
 // A text property of the party that may hold Null.
@@ -61,10 +67,6 @@ std::string Propiedad(const vb::Variant& v) {
 
 std::string SqlCadena(std::string_view texto) {
     return ado::SqlTexto(texto);
-}
-
-std::string IdSql(double id) {
-    return ado::SqlNumero(vb::Variant(id));
 }
 
 bool Bandera(const vb::Variant& v) {
@@ -79,10 +81,6 @@ std::string CodigoDeCombo(const QComboBox* combo, long n) {
     return vb::Mid(texto, largo - n, n);
 }
 
-void Aviso(const std::string& texto, int estilo) {
-    ventanas::UI().MsgBox(texto, estilo, ventanas::TituloPrograma);
-}
-
 // The Id of the party oTerceros holds; 0 when it holds none.
 double IdEnBolsa() {
     try {
@@ -94,120 +92,74 @@ double IdEnBolsa() {
 
 }  // namespace
 
-frmTerceros::frmTerceros(QWidget* padre)
-    : ventanas::Ventana(padre), ui_(std::make_unique<Ui::frmTerceros>()) {
-    ui_->setupUi(this);
-    tlbTerceros = ui_->tlbTerceros;
-    grdTerceros = ui_->grdTerceros;
-    fraDatosTerceros = ui_->fraDatosTerceros;
-    fraDatosPersonales = ui_->fraDatosPersonales;
-    txtCifNif = ui_->txtCifNif;
-    chkExtranjero = ui_->chkExtranjero;
-    lblPrimerApellidoRazonSocial = ui_->lblPrimerApellidoRazonSocial;
-    txtPrimerApellidoRazonSocial = ui_->txtPrimerApellidoRazonSocial;
-    lblSegundoApellido = ui_->lblSegundoApellido;
-    txtSegundoApellido = ui_->txtSegundoApellido;
-    lblNombre = ui_->lblNombre;
-    txtNombre = ui_->txtNombre;
-    txtDireccion = ui_->txtDireccion;
-    txtCodigoPostal = ui_->txtCodigoPostal;
-    txtTelefono = ui_->txtTelefono;
-    txtFax = ui_->txtFax;
-    cboProvincias = ui_->cboProvincias;
-    cboMunicipios = ui_->cboMunicipios;
-    txtEmail = ui_->txtEmail;
-    fraNumSolicitud = ui_->fraNumSolicitud;
-    cboComunidadAutonoma = ui_->cboComunidadAutonoma;
-    txtCom = ui_->txtCom;
-    txtProv = ui_->txtProv;
-    txtNumSolicitud = ui_->txtNumSolicitud;
-    txtCodigoInternoCultivador = ui_->txtCodigoInternoCultivador;
-    cmdContratosCultivador = ui_->cmdContratosCultivador;
-    fraVer = ui_->fraVer;
-    cmdCerrar = ui_->cmdCerrar;
-    fraAñadir = ui_->fraAñadir;
-    cmdAñadir = ui_->cmdAñadir;
-    cmdCancelar = ui_->cmdCancelar;
-    fraEsCultivador = ui_->fraEsCultivador;
-    cboProvinciaSolicitud = ui_->cboProvinciaSolicitud;
-    txtComunidad = ui_->txtComunidad;
-    txtProvincia = ui_->txtProvincia;
-    txtNumeroSolicitudPagoUnico = ui_->txtNumeroSolicitudPagoUnico;
-    txtCodigoInterno = ui_->txtCodigoInterno;
-    cmdAceptarSolicitud = ui_->cmdAceptarSolicitud;
-    cmdCancelarSolicitud = ui_->cmdCancelarSolicitud;
-
-    using ventanas::ColumnaRejilla;
-    grdTerceros->DefinirColumnas({
-        ColumnaRejilla("Id", "Id", 0, vb::Tipo::Double, false),
-        ColumnaRejilla("CifNif", "C.I.F. / N.I.F.", 1500),
-        ColumnaRejilla("NombreRazonSocial", "Nombre / Razón Social", 5000),
-        ColumnaRejilla("Cultivador", "Cultivador", 1100, vb::Tipo::Boolean, true,
-                       ventanas::Alineacion::Centro),
-        ColumnaRejilla("PersonalDesmotadora", "Personal", 1100, vb::Tipo::Boolean, true,
-                       ventanas::Alineacion::Centro),
-        ColumnaRejilla("Controlador", "Controlador", 1100, vb::Tipo::Boolean, true,
-                       ventanas::Alineacion::Centro),
-        ColumnaRejilla("Transportista", "Transportista", 1100, vb::Tipo::Boolean, true,
-                       ventanas::Alineacion::Centro),
-    });
-
-    std::vector<BotonBarra> botones = BotonesEstandar();
-    botones.insert(botones.end(), {
-                                      {"Autorizado", "Autorizado", 43, 46},
-                                      {"EsCultivador", "Es Cultivador", 19, 29},
-                                      {"EsPersonal", "Es Personal Desmotadora", 20, 30},
-                                      {"EsTransportista", "Es Transportista", 21, 31},
-                                      {"EsControlador", "Es Controlador", 22, 28},
-                                      {"Informes", "Informes de Terceros", 48, 49},
-                                  });
-    CrearBotones(tlbTerceros, botones, [this](const std::string& clave) { tlbTerceros_ButtonClick(clave); });
+frmTerceros::frmTerceros(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
 
     DefinicionLista d;
     d.ventana = NombreVentana;
     d.procedimientoCarga = "CargarRejillaTerceros";
-    d.orden = &sOrderByRejillaTerceros;
+    const std::vector<std::string> nombre = {"Primer_Apellido_Razon_Social", "Segundo_Apellido", "Nombre"};
+    d.columnas = {
+        {"Id", "Id", 0, vb::Tipo::Double, {"Terceros.Id"}},
+        {"CifNif", "C.I.F. / N.I.F.", 1500, vb::Tipo::String, {"Cif_Nif"}, {"Cif_Nif"}},
+        {"NombreRazonSocial", "Nombre / Razón Social", 5000, vb::Tipo::String, nombre, nombre,
+         [](const CamposFila& c) { return vb::Variant(NombreCompuesto(c[0], c[1], c[2], true)); }, true},
+        {"Cultivador", "Cultivador", 1100, vb::Tipo::Boolean, {"Es_Cultivador"}, {"Es_Cultivador"}},
+        {"PersonalDesmotadora",
+         "Personal",
+         1100,
+         vb::Tipo::Boolean,
+         {"Es_Personal_Desmotadora"},
+         {"Es_Personal_Desmotadora"}},
+        {"Controlador", "Controlador", 1100, vb::Tipo::Boolean, {"Es_Controlador"}, {"Es_Controlador"}},
+        {"Transportista",
+         "Transportista",
+         1100,
+         vb::Tipo::Boolean,
+         {"Es_Transportista"},
+         {"Es_Transportista"}},
+    };
+    d.botones = ConAcciones(BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar",
+                                             "Borrar", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
+                                             "FilaAnterior", "FilaSiguiente", "UltimaFila"}),
+                            {{"Atras", [this] { Unload(); }},
+                             {"Ver", [this] { AccionVer(); }},
+                             {"Añadir", [this] { AccionAñadir(); }},
+                             {"Modificar", [this] { AccionModificar(); }},
+                             {"Borrar", [this] { AccionBorrar(); }}});
+    const auto fila = [](const char* clave, const char* texto, int imagen, int gris, Qt::Key tecla,
+                         std::function<void()> accion) {
+        return BotonLista{clave, texto, imagen, gris, true, QKeySequence(Qt::ALT | tecla), std::move(accion)};
+    };
+    d.botones.insert(
+        d.botones.end(),
+        {
+            fila("Autorizado", "Autorizado", 43, 46, Qt::Key_A, [this] { AccionAutorizado(); }),
+            fila("EsCultivador", "Es Cultivador", 19, 29, Qt::Key_C, [this] { AccionEsCultivador(); }),
+            fila("EsPersonal", "Es Personal Desmotadora", 20, 30, Qt::Key_P, [this] { AccionEsPersonal(); }),
+            fila("EsTransportista", "Es Transportista", 21, 31, Qt::Key_T,
+                 [this] { AccionEsTransportista(); }),
+            fila("EsControlador", "Es Controlador", 22, 28, Qt::Key_R, [this] { AccionEsControlador(); }),
+            fila("Informes", "Informes de Terceros", 48, 49, Qt::Key_I, [] {}),
+        });
+    d.desde = [] {
+        // Each filter that holds replaces the one before: the last one set wins.
+        std::string desde = "FROM Terceros ";
+        if (FiltroEsCultivador) desde = "FROM Terceros WHERE Es_Cultivador=True ";
+        if (FiltroEsPersonalDesmotadora) desde = "FROM Terceros WHERE Es_Personal_Desmotadora = True ";
+        if (FiltroEsControlador) desde = "FROM Terceros WHERE Es_Controlador = True ";
+        if (FiltroEsTransportista) desde = "FROM Terceros WHERE Es_Transportista = True ";
+        return desde;
+    };
+    d.leer = [](const std::string& sql) { return oTerceros->LeerLista(sql); };
+    d.orden = &Recordado.ordenTerceros;
     d.ordenPorDefecto =
         "ORDER BY Terceros.Primer_Apellido_Razon_Social, Terceros.Segundo_Apellido, Terceros.Nombre";
-    d.busqueda = &BusquedaTerceros;
-    d.tablaOrden = {
-        {"C.I.F. / N.I.F.", {"Cif_Nif"}},
-        {"Nombre / Razón Social", {"Primer_Apellido_Razon_Social", "Segundo_Apellido", "Nombre"}},
-        {"Cultivador", {"Es_Cultivador"}},
-        {"Personal", {"Es_Personal_Desmotadora"}},
-        {"Controlador", {"Es_Controlador"}},
-        {"Transportista", {"Es_Transportista"}},
-    };
-    d.ordenPorTitulo = true;
     d.prefijoOrden = "ORDER BY ";
-    d.estado = EstadoBarra::Completo;
-    d.botonesFila = {"Refrescar",       "Buscar",           "Ver",          "Borrar",        "Modificar",
-                     "OrdenAscendente", "OrdenDescendente", "PrimeraFila",  "FilaSiguiente", "FilaAnterior",
-                     "UltimaFila",      "Autorizado",       "EsCultivador", "EsControlador", "EsPersonal",
-                     "EsTransportista"};
-    if (InformesDisponibles) d.botonesFila.push_back("Informes");
+    d.busqueda = &Recordado.busquedaTerceros;
     d.ocupadoEnCarga = true;
-    d.leer = [](const std::string& orden) {
-        // Each filter that holds replaces the list of the one before: the last one set wins.
-        std::string sql = std::string(ColumnasLista) + "FROM Terceros ";
-        if (FiltroEsCultivador) sql = std::string(ColumnasLista) + "FROM Terceros WHERE Es_Cultivador=True ";
-        if (FiltroEsPersonalDesmotadora)
-            sql = std::string(ColumnasLista) + "FROM Terceros WHERE Es_Personal_Desmotadora = True ";
-        if (FiltroEsControlador)
-            sql = std::string(ColumnasLista) + "FROM Terceros WHERE Es_Controlador = True ";
-        if (FiltroEsTransportista)
-            sql = std::string(ColumnasLista) + "FROM Terceros WHERE Es_Transportista = True ";
-        return oTerceros->LeerLista(sql + orden);
-    };
-    d.linea = [](const vb::Matriz& m, std::size_t f) -> std::optional<std::string> {
-        auto marca = [](const vb::Variant& v) { return Bandera(v) ? "1" : "0"; };
-        return vb::Texto(m(0, f)) + "\t" + Propiedad(m(1, f)) + "\t" +
-               NombreCompuesto(m(2, f), m(3, f), m(4, f), true) + "\t" + marca(m(5, f)) + "\t" +
-               marca(m(6, f)) + "\t" + marca(m(7, f)) + "\t" + marca(m(8, f));
-    };
-    lista_ =
-        std::make_unique<MarcoLista>(grdTerceros, tlbTerceros, std::move(d),
-                                     [this](const std::string& clave) { tlbTerceros_ButtonClick(clave); });
+    lista_ = std::make_unique<MarcoLista>(grdTerceros, tlbTerceros, std::move(d));
+    if (!InformesDisponibles) lista_->Bloquear("Informes");
 
     // Edit fields: selection on entering, Enter or Tab to the next field, capitals on leaving.
     ventanas::AlRecibirFoco(txtCifNif, [this] { txtCifNif_GotFocus(); });
@@ -240,6 +192,7 @@ frmTerceros::frmTerceros(QWidget* padre)
     ventanas::AlHacerClic(cmdCerrar, [this] { cmdCerrar_Click(); });
     ventanas::AlHacerClic(cmdAceptarSolicitud, [this] { cmdAceptarSolicitud_Click(); });
     ventanas::AlHacerClic(cmdCancelarSolicitud, [this] { cmdCancelarSolicitud_Click(); });
+    ventanas::AlHacerClic(chkExtranjero, [this] { chkExtranjero_Click(); });
     cmdContratosCultivador->setEnabled(ContratosDisponibles);
 
     // The name boxes appear once the kind of party is known.
@@ -265,14 +218,21 @@ void frmTerceros::Form_Load() {
     }
     fraDatosTerceros->hide();
     fraEsCultivador->hide();
-    PonerImagenesBarra(tlbTerceros);
-    if (!InformesDisponibles) HabilitarBoton(tlbTerceros, "Informes", false);
     UltimoTerceroSeleccionado = 0;
-    try {
+    Atender(NombreVentana, "Form_Load", [this] {
         CargarComboProvincias(cboProvincias);
-    } catch (const vb::ErrorVB&) {
-        InformarError(NombreVentana, "Form_Load");
-    }
+        LimitarCajas("Terceros", {{txtCifNif, "Cif_Nif"},
+                                  {txtPrimerApellidoRazonSocial, "Primer_Apellido_Razon_Social"},
+                                  {txtSegundoApellido, "Segundo_Apellido"},
+                                  {txtNombre, "Nombre"},
+                                  {txtDireccion, "Direccion"},
+                                  {txtCodigoPostal, "Codigo_Postal"},
+                                  {txtTelefono, "Telefono"},
+                                  {txtFax, "Fax"},
+                                  {txtEmail, "Correo_Electronico"},
+                                  {txtCodigoInternoCultivador, "Codigo_Interno"},
+                                  {txtCodigoInterno, "Codigo_Interno"}});
+    });
     CargarRejillaTerceros();
 }
 
@@ -292,7 +252,7 @@ bool frmTerceros::ComprobarRol(int fila) {
     for (const Rol& r : roles) {
         if (vb::Len(titulo) < 21 || vb::Mid(titulo, 21, vb::Len(r.palabra)) != r.palabra) continue;
         if (!CeldaVerdadera(grdTerceros->Valor(fila, r.columna))) {
-            Aviso("El Tercero con C.I.F./N.I.F. " + cifNif + r.texto, ventanas::vbExclamation);
+            ventanas::Avisar("El Tercero con C.I.F./N.I.F. " + cifNif + r.texto, ventanas::vbExclamation);
             return false;
         }
     }
@@ -304,7 +264,7 @@ void frmTerceros::Form_Unload(bool& Cancel) {
         // The chosen parties come back in the order they were selected.
         const std::vector<int> filas = grdTerceros->FilasEnOrdenDeSeleccion();
         if (filas.empty()) {
-            Aviso(TextoNingunTercero, ventanas::vbOKOnly);
+            ventanas::Avisar(TextoNingunTercero, ventanas::vbOKOnly);
         } else {
             // Only the parties that hold the caption's role are handed back: a refused one is left out
             // rather than returned as an empty row.
@@ -336,39 +296,18 @@ void frmTerceros::Form_Unload(bool& Cancel) {
 
 // ---- list
 
-bool frmTerceros::CargarRejillaTerceros() {
-    return lista_->Cargar();
+bool frmTerceros::CargarRejillaTerceros(double idActual) {
+    return lista_->Cargar(idActual);
 }
 
-void frmTerceros::tlbTerceros_ButtonClick(const std::string& clave) {
-    if (clave == "Atras") {
-        Unload();
-    } else if (lista_->AccionComun(clave)) {
-    } else if (clave == "Ver") {
-        AccionVer();
-    } else if (clave == "Añadir") {
-        AccionAñadir();
-    } else if (clave == "Modificar") {
-        AccionModificar();
-    } else if (clave == "Borrar") {
-        AccionBorrar();
-    } else if (clave == "EsCultivador") {
-        AccionEsCultivador();
-    } else if (clave == "EsPersonal") {
-        AccionEsPersonal();
-    } else if (clave == "EsControlador") {
-        AccionEsControlador();
-    } else if (clave == "EsTransportista") {
-        AccionEsTransportista();
-    } else if (clave == "Autorizado") {
-        if (!PuedeActuar()) return;
-        // An authorised-person window that opened this one as its picker keeps its own party.
-        const double anterior = IdTerceroAutorizadorActual;
-        IdTerceroAutorizadorActual = lista_->IdActual();
-        frmAutorizados autorizados(this);
-        autorizados.ShowModal();
-        IdTerceroAutorizadorActual = anterior;
-    }
+void frmTerceros::AccionAutorizado() {
+    if (!PuedeActuar()) return;
+    // An authorised-person window that opened this one as its picker keeps its own party.
+    const double anterior = IdTerceroAutorizadorActual;
+    IdTerceroAutorizadorActual = lista_->IdActual();
+    frmAutorizados autorizados(this);
+    autorizados.ShowModal();
+    IdTerceroAutorizadorActual = anterior;
 }
 
 // ---- editor: modes and loading
@@ -413,24 +352,24 @@ void frmTerceros::MostrarNombresPorTipo() {
     // A stored party's label reads without the blank before the colon that typing a CIF/NIF gives.
     if (extranjero || EsCifSociedad(cifNif)) {
         DisposicionRazonSocial("Razón Social:");
-        T(txtPrimerApellidoRazonSocial, oTerceros->PrimerApellidoRazonSocial());
+        PonerTexto(txtPrimerApellidoRazonSocial, oTerceros->PrimerApellidoRazonSocial());
     } else {
         DisposicionPersona("Primer Apellido:");
-        T(txtPrimerApellidoRazonSocial, oTerceros->PrimerApellidoRazonSocial());
-        T(txtSegundoApellido, oTerceros->SegundoApellido());
-        T(txtNombre, oTerceros->Nombre());
+        PonerTexto(txtPrimerApellidoRazonSocial, oTerceros->PrimerApellidoRazonSocial());
+        PonerTexto(txtSegundoApellido, oTerceros->SegundoApellido());
+        PonerTexto(txtNombre, oTerceros->Nombre());
     }
 }
 
 void frmTerceros::MostrarDatosTercero() {
-    T(txtCifNif, oTerceros->CifNif());
+    PonerTexto(txtCifNif, oTerceros->CifNif());
     MostrarNombresPorTipo();
-    T(txtDireccion, oTerceros->Direccion());
-    T(txtFax, oTerceros->Fax());
-    T(txtTelefono, oTerceros->Telefono());
-    T(txtCodigoPostal, oTerceros->CodigoPostal());
+    PonerTexto(txtDireccion, oTerceros->Direccion());
+    PonerTexto(txtFax, oTerceros->Fax());
+    PonerTexto(txtTelefono, oTerceros->Telefono());
+    PonerTexto(txtCodigoPostal, oTerceros->CodigoPostal());
     // The stored address is shown, so that saving the party keeps it.
-    T(txtEmail, oTerceros->CorreoElectronico());
+    PonerTexto(txtEmail, oTerceros->CorreoElectronico());
 }
 
 void frmTerceros::SeleccionarProvinciaYMunicipio() {
@@ -455,48 +394,67 @@ bool frmTerceros::LeerTerceroActual() {
     return oTerceros->LeerFila("Id = " + IdSql(id));
 }
 
-void frmTerceros::AccionVer() {
-    cmdContratosCultivador->show();
-    ModoEdicion = ModoVer;
+void frmTerceros::AbrirEdicion(const char* titulo, const char* modo, QAbstractButton* cancelar) {
+    ModoEdicion = modo;
     lista_->MostrarLista(false);
-    fraDatosTerceros->setTitle(QString::fromUtf8(TituloVer));
+    fraDatosTerceros->setTitle(QString::fromUtf8(titulo));
     fraDatosTerceros->show();
+    // Esc now cancels the edit, as its button does.
+    FijarBotonCancelar(cancelar);
+}
+
+void frmTerceros::CerrarEdicion() {
+    idEdicion_ = 0;
+    fraDatosTerceros->hide();
+    fraNumSolicitud->hide();
+    FijarBotonCancelar(nullptr);
+    lista_->MostrarLista(true);
+}
+
+void frmTerceros::AccionVer() {
+    const double id = lista_->IdActual();
+    if (id == 0) return;
+    cmdContratosCultivador->show();
+    AbrirEdicion(TituloVer, ModoVer, cmdCerrar);
+    idEdicion_ = id;
     fraVer->show();
     fraAñadir->hide();
-    try {
-        if (!LeerTerceroActual()) return;
+    Atender(NombreVentana, "AccionVer", [&] {
+        oTerceros->LimpiarCampos();
+        if (!oTerceros->LeerFila("Id = " + IdSql(id))) return;
         MostrarDatosTercero();
         SeleccionarProvinciaYMunicipio();
         if (oTerceros->EsCultivador()) {
             fraNumSolicitud->show();
             const std::string numero = oTerceros->NumeroSolicitudPagoUnico();
-            T(txtCom, vb::Left(numero, 2));
-            T(txtProv, vb::Mid(numero, 3, 2));
-            T(txtNumSolicitud, vb::Right(numero, 7));
+            PonerTexto(txtCom, vb::Left(numero, 2));
+            PonerTexto(txtProv, vb::Mid(numero, 3, 2));
+            PonerTexto(txtNumSolicitud, vb::Right(numero, 7));
             for (QWidget* w :
                  std::initializer_list<QWidget*>{txtCom, txtProv, txtNumSolicitud, cboComunidadAutonoma})
                 w->setEnabled(false);
             ventanas::VaciarCombo(cboComunidadAutonoma);
             cboComunidadAutonoma->setEditText(
                 ventanas::QTexto(DescripcionComunidad(oTerceros->CodigoComunidadAutonoma())));
-            T(txtCodigoInternoCultivador, oTerceros->CodigoInterno());
+            PonerTexto(txtCodigoInternoCultivador, oTerceros->CodigoInterno());
         } else {
             cmdContratosCultivador->hide();
             fraNumSolicitud->hide();
         }
         DeshabilitarEdicion();
-    } catch (const vb::ErrorVB&) {
-        InformarError(NombreVentana, "AccionVer");
-    }
+    });
+    // Nothing to edit here: the close button takes the focus.
+    cmdCerrar->setFocus();
 }
 
 void frmTerceros::AccionModificar() {
     if (!PuedeActuar()) return;
-    lista_->MostrarLista(false);
-    ModoEdicion = ModoModificar;
+    const double id = lista_->IdActual();
+    if (id == 0) return;
+    AbrirEdicion(TituloModificar, ModoModificar, cmdCancelar);
+    // The frame saves onto this row, whatever happens to the list meanwhile.
+    idEdicion_ = id;
     cmdContratosCultivador->show();
-    fraDatosTerceros->setTitle(QString::fromUtf8(TituloModificar));
-    fraDatosTerceros->show();
     fraVer->hide();
     fraAñadir->show();
     LimpiarCajasTexto();
@@ -504,55 +462,61 @@ void frmTerceros::AccionModificar() {
     // A stored party keeps its identity: neither its CIF/NIF nor its foreign flag change here.
     txtCifNif->setEnabled(false);
     chkExtranjero->setEnabled(false);
-    try {
-        if (LeerTerceroActual()) {
-            MostrarDatosTercero();
-            SeleccionarProvinciaYMunicipio();
-            if (oTerceros->EsCultivador()) {
-                fraNumSolicitud->show();
-                const std::string comunidad = oTerceros->CodigoComunidadAutonoma();
-                const std::string numero = oTerceros->NumeroSolicitudPagoUnico();
-                {
-                    ventanas::SilenciarEventos silencio(cboComunidadAutonoma);
-                    CargarComboComunidades(cboComunidadAutonoma);
-                    ventanas::ListIndex(cboComunidadAutonoma,
-                                        IndiceComboCodigo(cboComunidadAutonoma, comunidad));
-                }
-                cboComunidadAutonoma->setEnabled(true);
-                txtCodigoInternoCultivador->setEnabled(true);
-                T(txtCom, comunidad);
-                T(txtProv, vb::Mid(numero, 3, 2));
-                T(txtNumSolicitud, vb::Right(numero, 7));
-                txtProv->setEnabled(false);
-                txtNumSolicitud->setEnabled(false);
-                T(txtCodigoInternoCultivador, oTerceros->CodigoInterno());
-                cmdContratosCultivador->show();
-            } else {
-                fraNumSolicitud->hide();
-                cmdContratosCultivador->hide();
+    Atender(NombreVentana, "AccionModificar", [&] {
+        oTerceros->LimpiarCampos();
+        if (!oTerceros->LeerFila("Id = " + IdSql(id))) return;
+        MostrarDatosTercero();
+        SeleccionarProvinciaYMunicipio();
+        if (oTerceros->EsCultivador()) {
+            fraNumSolicitud->show();
+            const std::string comunidad = oTerceros->CodigoComunidadAutonoma();
+            const std::string numero = oTerceros->NumeroSolicitudPagoUnico();
+            {
+                ventanas::SilenciarEventos silencio(cboComunidadAutonoma);
+                CargarComboComunidades(cboComunidadAutonoma);
+                ventanas::ListIndex(cboComunidadAutonoma, IndiceComboCodigo(cboComunidadAutonoma, comunidad));
             }
+            cboComunidadAutonoma->setEnabled(true);
+            txtCodigoInternoCultivador->setEnabled(true);
+            PonerTexto(txtCom, comunidad);
+            PonerTexto(txtProv, vb::Mid(numero, 3, 2));
+            PonerTexto(txtNumSolicitud, vb::Right(numero, 7));
+            txtProv->setEnabled(false);
+            txtNumSolicitud->setEnabled(false);
+            PonerTexto(txtCodigoInternoCultivador, oTerceros->CodigoInterno());
+            cmdContratosCultivador->show();
+        } else {
+            fraNumSolicitud->hide();
+            cmdContratosCultivador->hide();
         }
-    } catch (const vb::ErrorVB&) {
-        InformarError(NombreVentana, "AccionModificar");
-    }
+    });
     cmdAñadir->setText(QStringLiteral("Modificar"));
+    // The first box the user may change takes the focus.
+    for (QLineEdit* e : {txtPrimerApellidoRazonSocial, txtSegundoApellido, txtNombre, txtDireccion})
+        if (e->isEnabled() && !e->isHidden()) {
+            Enfocar(e);
+            break;
+        }
 }
 
 void frmTerceros::AccionAñadir() {
     if (!PuedeActuar()) return;
     HabilitarEdicion();
     LimpiarDatosPersonales();
-    fraDatosTerceros->setTitle(QString::fromUtf8(TituloAnadir));
-    fraDatosTerceros->show();
+    AbrirEdicion(TituloAnadir, ModoAnadir, cmdCancelar);
+    idEdicion_ = 0;
     fraAñadir->show();
     fraNumSolicitud->hide();
-    ModoEdicion = ModoAnadir;
+    // A new party starts as a national one; the name boxes appear once its kind is known.
+    {
+        ventanas::SilenciarEventos silencio(chkExtranjero);
+        chkExtranjero->setChecked(false);
+    }
     for (QWidget* w :
          std::initializer_list<QWidget*>{lblPrimerApellidoRazonSocial, txtPrimerApellidoRazonSocial,
                                          lblSegundoApellido, txtSegundoApellido, lblNombre, txtNombre})
         w->hide();
     fraVer->hide();
-    lista_->MostrarLista(false);
     txtCifNif->setFocus();
     cmdContratosCultivador->hide();
     cmdAñadir->setText(QString::fromUtf8("Añadir"));
@@ -560,13 +524,29 @@ void frmTerceros::AccionAñadir() {
 }
 
 void frmTerceros::cmdCerrar_Click() {
-    fraDatosTerceros->hide();
-    fraNumSolicitud->hide();
-    lista_->MostrarLista(true);
+    CerrarEdicion();
 }
 
 void frmTerceros::cmdCancelar_Click() {
-    cmdCerrar_Click();
+    CerrarEdicion();
+}
+
+void frmTerceros::chkExtranjero_Click() {
+    if (chkExtranjero->isChecked()) {
+        DisposicionRazonSocial();
+        return;
+    }
+    const std::string cifNif = Texto(txtCifNif);
+    if (cifNif.empty()) {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{lblPrimerApellidoRazonSocial, txtPrimerApellidoRazonSocial,
+                                             lblSegundoApellido, txtSegundoApellido, lblNombre, txtNombre})
+            w->hide();
+    } else if (EsCifSociedad(cifNif)) {
+        DisposicionRazonSocial();
+    } else {
+        DisposicionPersona();
+    }
 }
 
 void frmTerceros::LimpiarCajasTexto() {
@@ -589,12 +569,12 @@ void frmTerceros::LimpiarDatosPersonales() {
 
 void frmTerceros::txtCifNif_GotFocus() {
     txtCifNif->selectAll();
-    sCifNifAnterior = T(txtCifNif);
+    sCifNifAnterior = Texto(txtCifNif);
 }
 
 void frmTerceros::txtCifNif_LostFocus() {
-    const std::string texto = vb::UCase(CifNifGuardado(T(txtCifNif), chkExtranjero->isChecked()));
-    if (texto != T(txtCifNif)) T(txtCifNif, texto);
+    const std::string texto = vb::UCase(CifNifGuardado(Texto(txtCifNif), chkExtranjero->isChecked()));
+    if (texto != Texto(txtCifNif)) PonerTexto(txtCifNif, texto);
     if (texto.empty() || texto == sCifNifAnterior) return;
     // The next leave with this same text changes nothing.
     sCifNifAnterior = texto;
@@ -609,7 +589,8 @@ void frmTerceros::txtCifNif_LostFocus() {
         if (EsCifSociedad(texto)) {
             DisposicionRazonSocial();
             if (solicitante) {
-                T(txtPrimerApellidoRazonSocial, vb::UCase(oSolTerceros->PrimerApellidoRazonSocial()));
+                PonerTexto(txtPrimerApellidoRazonSocial,
+                           vb::UCase(oSolTerceros->PrimerApellidoRazonSocial()));
                 txtDireccion->setFocus();
             } else {
                 txtPrimerApellidoRazonSocial->clear();
@@ -618,9 +599,10 @@ void frmTerceros::txtCifNif_LostFocus() {
         } else {
             DisposicionPersona();
             if (solicitante) {
-                T(txtPrimerApellidoRazonSocial, vb::UCase(oSolTerceros->PrimerApellidoRazonSocial()));
-                T(txtSegundoApellido, vb::UCase(oSolTerceros->SegundoApellido()));
-                T(txtNombre, vb::UCase(oSolTerceros->Nombre()));
+                PonerTexto(txtPrimerApellidoRazonSocial,
+                           vb::UCase(oSolTerceros->PrimerApellidoRazonSocial()));
+                PonerTexto(txtSegundoApellido, vb::UCase(oSolTerceros->SegundoApellido()));
+                PonerTexto(txtNombre, vb::UCase(oSolTerceros->Nombre()));
                 txtDireccion->setFocus();
             } else {
                 txtPrimerApellidoRazonSocial->clear();
@@ -646,14 +628,14 @@ void frmTerceros::cboProvincias_Click() {
 void frmTerceros::ReglaComunidad(QComboBox* combo, QLineEdit* comunidad, QLineEdit* provincia,
                                  QLineEdit* numero) {
     const std::string codigo = CodigoDeCombo(combo, 2);
-    T(comunidad, codigo);
+    PonerTexto(comunidad, codigo);
     if (codigo == "01") {
         // The home region's applicants are on file: province and number come from there.
         const bool encontrado = oSolTerceros->LeerFila("Cif_Nif = " + SqlCadena(oTerceros->CifNif()));
         if (encontrado) {
             const std::string n = oSolTerceros->NumeroSolicitudPagoUnico();
-            T(provincia, vb::Mid(n, 3, 2));
-            T(numero, vb::Right(n, 7));
+            PonerTexto(provincia, vb::Mid(n, 3, 2));
+            PonerTexto(numero, vb::Right(n, 7));
         } else {
             provincia->clear();
             numero->clear();
@@ -696,56 +678,47 @@ void frmTerceros::cmdAñadir_Click() {
 
 void frmTerceros::AnadirTercero() {
     if (!PuedeActuar()) return;
-    const std::string cifNif = CifNifGuardado(T(txtCifNif), chkExtranjero->isChecked());
+    const std::string cifNif = CifNifGuardado(Mayusculas(txtCifNif), chkExtranjero->isChecked());
     if (cifNif.empty()) {
         MostrarMensaje(402);
-        txtCifNif->setFocus();
+        Enfocar(txtCifNif);
         return;
     }
     try {
         if (oTerceros->LeerFila("Cif_Nif = " + SqlCadena(cifNif))) {
             MostrarMensaje(500);
-            txtCifNif->setFocus();
+            Enfocar(txtCifNif);
             return;
         }
         oTerceros->LimpiarCampos();
         oTerceros->CifNif(cifNif);
-        if (chkExtranjero->isChecked() && T(txtPrimerApellidoRazonSocial).empty()) {
+        if (chkExtranjero->isChecked() && Texto(txtPrimerApellidoRazonSocial).empty()) {
             MostrarMensaje(403);
-            txtPrimerApellidoRazonSocial->setFocus();
+            Enfocar(txtPrimerApellidoRazonSocial);
             return;
         }
         oTerceros->Extranjero(chkExtranjero->isChecked());
         if (!chkExtranjero->isChecked() && ValidarCifNif(cifNif, true)) {
             if (EsCifSociedad(cifNif)) {
-                if (T(txtPrimerApellidoRazonSocial).empty()) {
+                if (Texto(txtPrimerApellidoRazonSocial).empty()) {
                     MostrarMensaje(403);
-                    txtPrimerApellidoRazonSocial->setFocus();
+                    Enfocar(txtPrimerApellidoRazonSocial);
                     return;
                 }
             } else {
-                if (T(txtPrimerApellidoRazonSocial).empty()) {
+                if (Texto(txtPrimerApellidoRazonSocial).empty()) {
                     MostrarMensaje(404);
-                    txtPrimerApellidoRazonSocial->setFocus();
+                    Enfocar(txtPrimerApellidoRazonSocial);
                     return;
                 }
-                if (T(txtNombre).empty()) {
+                if (Texto(txtNombre).empty()) {
                     MostrarMensaje(405);
-                    txtNombre->setFocus();
+                    Enfocar(txtNombre);
                     return;
                 }
             }
         }
-        oTerceros->PrimerApellidoRazonSocial(T(txtPrimerApellidoRazonSocial));
-        oTerceros->SegundoApellido(T(txtSegundoApellido));
-        oTerceros->Nombre(T(txtNombre));
-        oTerceros->Direccion(T(txtDireccion));
-        oTerceros->CodigoPostal(T(txtCodigoPostal));
-        oTerceros->Telefono(T(txtTelefono));
-        oTerceros->Fax(T(txtFax));
-        oTerceros->CodigoProvincia(CodigoDeCombo(cboProvincias, 2));
-        oTerceros->CodigoIneMunicipio(CodigoDeCombo(cboMunicipios, 3));
-        oTerceros->CorreoElectronico(T(txtEmail));
+        GuardarDatosPersonales();
         oTerceros->EsControlador(FiltroEsControlador);
         if (FiltroEsCultivador) {
             oTerceros->CodigoComunidadAutonoma("01");
@@ -771,58 +744,71 @@ void frmTerceros::AnadirTercero() {
         InformarError(NombreVentana, "Añadir Tercero - cmdAceptar_Click");
         return;
     }
-    fraDatosTerceros->hide();
-    CargarRejillaTerceros();
-    grdTerceros->show();
+    const double nuevo = oTerceros->Id();
+    CerrarEdicion();
+    CargarRejillaTerceros(nuevo);
     LimpiarDatosPersonales();
-    tlbTerceros->show();
+}
+
+void frmTerceros::GuardarDatosPersonales() {
+    oTerceros->PrimerApellidoRazonSocial(Mayusculas(txtPrimerApellidoRazonSocial));
+    oTerceros->SegundoApellido(Mayusculas(txtSegundoApellido));
+    oTerceros->Nombre(Mayusculas(txtNombre));
+    oTerceros->Direccion(Mayusculas(txtDireccion));
+    oTerceros->CodigoPostal(Texto(txtCodigoPostal));
+    oTerceros->Telefono(Texto(txtTelefono));
+    oTerceros->Fax(Texto(txtFax));
+    oTerceros->CodigoProvincia(CodigoDeCombo(cboProvincias, 2));
+    oTerceros->CodigoIneMunicipio(CodigoDeCombo(cboMunicipios, 3));
+    oTerceros->CorreoElectronico(Texto(txtEmail));
 }
 
 void frmTerceros::ModificarTercero() {
     if (!PuedeActuar()) return;
-    // The party opened for modifying is gone (deleted meanwhile): nothing to save onto.
-    const double id = IdEnBolsa();
-    if (id == 0) {
-        MostrarMensaje(605);
-        return;
-    }
-    try {
-        oTerceros->CifNif(T(txtCifNif));
-        oTerceros->PrimerApellidoRazonSocial(T(txtPrimerApellidoRazonSocial));
-        oTerceros->SegundoApellido(T(txtSegundoApellido));
-        oTerceros->Nombre(T(txtNombre));
-        oTerceros->Direccion(T(txtDireccion));
-        oTerceros->CodigoPostal(T(txtCodigoPostal));
-        oTerceros->Telefono(T(txtTelefono));
-        oTerceros->Fax(T(txtFax));
-        oTerceros->CodigoProvincia(CodigoDeCombo(cboProvincias, 2));
-        oTerceros->CodigoIneMunicipio(CodigoDeCombo(cboMunicipios, 3));
-        oTerceros->CorreoElectronico(T(txtEmail));
-        if (!T(txtNumSolicitud).empty()) {
-            oTerceros->NumeroSolicitudPagoUnico(T(txtCom) + T(txtProv) + T(txtNumSolicitud));
-            oTerceros->CodigoComunidadAutonoma(T(txtCom));
-        } else {
-            oTerceros->NumeroSolicitudPagoUnico("");
-        }
-        oTerceros->CodigoInterno(T(txtCodigoInternoCultivador));
-        oTerceros->CodigoComunidadAutonoma(T(txtCom));
-        oTerceros->Actualizar(true);
-    } catch (const vb::ErrorVB& e) {
-        const long numero = e.numero;
-        InformarError(NombreVentana, "Modificar Tercero - cmdAceptar_Click");
+    const double id = idEdicion_;
+    long numero = 0;
+    bool existe = true;
+    const bool guardado = Atender(
+        NombreVentana, "Modificar Tercero - cmdAceptar_Click",
+        [&] {
+            // The shared record object may hold another party by now (a role button, a picker): the
+            // row opened is the one saved.
+            if (IdEnBolsa() != id && !AsegurarTercero(id)) {
+                existe = false;
+                return;
+            }
+            oTerceros->CifNif(Mayusculas(txtCifNif));
+            GuardarDatosPersonales();
+            if (!Texto(txtNumSolicitud).empty()) {
+                oTerceros->NumeroSolicitudPagoUnico(Texto(txtCom) + Texto(txtProv) + Texto(txtNumSolicitud));
+                oTerceros->CodigoComunidadAutonoma(Texto(txtCom));
+            } else {
+                oTerceros->NumeroSolicitudPagoUnico("");
+            }
+            oTerceros->CodigoInterno(Texto(txtCodigoInternoCultivador));
+            oTerceros->CodigoComunidadAutonoma(Texto(txtCom));
+            oTerceros->Actualizar(true);
+        },
+        &numero);
+    if (!guardado) {
         if (numero == vexadat::ErrorFilaCambiada) TrasFilaCambiada(id);
         return;
     }
-    const int fila = grdTerceros->FilaActual();
-    if (fila >= 0) {
-        std::string nombre = T(txtPrimerApellidoRazonSocial);
-        if (!T(txtSegundoApellido).empty()) nombre += " " + T(txtSegundoApellido);
-        if (!T(txtNombre).empty()) nombre += ", " + T(txtNombre);
-        grdTerceros->Valor(fila, grdTerceros->ColumnaPorNombre("CifNif"), vb::Variant(T(txtCifNif)));
-        grdTerceros->Valor(fila, grdTerceros->ColumnaPorNombre("NombreRazonSocial"), vb::Variant(nombre));
+    // The party opened for modifying is gone (deleted meanwhile): nothing to save onto.
+    if (!existe || id == 0) {
+        MostrarMensaje(605);
+        return;
     }
-    fraDatosTerceros->hide();
-    lista_->MostrarLista(true);
+    const int fila = lista_->FilaDeId(id);
+    if (fila >= 0) {
+        std::string nombre = Texto(txtPrimerApellidoRazonSocial);
+        if (!Texto(txtSegundoApellido).empty()) nombre += " " + Texto(txtSegundoApellido);
+        if (!Texto(txtNombre).empty()) nombre += ", " + Texto(txtNombre);
+        grdTerceros->Valor(fila, grdTerceros->ColumnaPorNombre("CifNif"), vb::Variant(Texto(txtCifNif)));
+        grdTerceros->Valor(fila, grdTerceros->ColumnaPorNombre("NombreRazonSocial"), vb::Variant(nombre));
+        grdTerceros->FilaActual(fila);
+    }
+    CerrarEdicion();
 }
 
 void frmTerceros::TrasFilaCambiada(double id) {
@@ -835,7 +821,7 @@ void frmTerceros::TrasFilaCambiada(double id) {
         oTerceros->Id(id);
         return;
     }
-    Aviso(TextoFilaCambiadaTercero, ventanas::vbInformation);
+    ventanas::Avisar(TextoFilaCambiadaTercero, ventanas::vbInformation);
 }
 
 // ---- the grower's application frame
@@ -848,12 +834,13 @@ bool frmTerceros::AsegurarTercero(double id) {
 
 void frmTerceros::cmdAceptarSolicitud_Click() {
     if (cboProvinciaSolicitud->currentText().isEmpty()) {
-        Aviso("Debe indicar la Comunidad Autónoma de Presentación de la solicitud", ventanas::vbInformation);
+        ventanas::Avisar("Debe indicar la Comunidad Autónoma de Presentación de la solicitud",
+                         ventanas::vbInformation);
         cboProvinciaSolicitud->setFocus();
         return;
     }
     for (QLineEdit* e : {txtComunidad, txtProvincia, txtNumeroSolicitudPagoUnico}) {
-        if (!T(e).empty() && !EsNumeroValido(T(e), false)) {
+        if (!Texto(e).empty() && !EsNumeroValido(Texto(e), false)) {
             MostrarMensaje(400);
             e->setFocus();
             if (e != txtComunidad) e->selectAll();
@@ -866,10 +853,10 @@ void frmTerceros::cmdAceptarSolicitud_Click() {
             MostrarMensaje(605);
             return;
         }
-        const std::string numero = T(txtNumeroSolicitudPagoUnico);
-        oTerceros->NumeroSolicitudPagoUnico(numero.empty() ? std::string()
-                                                           : T(txtComunidad) + T(txtProvincia) + numero);
-        oTerceros->CodigoInterno(T(txtCodigoInterno));
+        const std::string numero = Texto(txtNumeroSolicitudPagoUnico);
+        oTerceros->NumeroSolicitudPagoUnico(
+            numero.empty() ? std::string() : Texto(txtComunidad) + Texto(txtProvincia) + numero);
+        oTerceros->CodigoInterno(Texto(txtCodigoInterno));
         oTerceros->CodigoComunidadAutonoma(CodigoDeCombo(cboProvinciaSolicitud, 2));
         oTerceros->EsCultivador(true);
         oTerceros->Actualizar(true);
@@ -880,7 +867,7 @@ void frmTerceros::cmdAceptarSolicitud_Click() {
         return;
     }
     IndicarOcupado(true);
-    CargarRejillaTerceros();
+    CargarRejillaTerceros(idSolicitud_);
     IndicarOcupado(false);
     txtComunidad->clear();
     txtProvincia->clear();
@@ -896,7 +883,7 @@ void frmTerceros::cmdCancelarSolicitud_Click() {
 
 void frmTerceros::RecargarTrasRol() {
     IndicarOcupado(true);
-    CargarRejillaTerceros();
+    CargarRejillaTerceros(lista_->IdActual());
     IndicarOcupado(false);
 }
 
@@ -905,15 +892,16 @@ void frmTerceros::AccionEsCultivador() {
     try {
         if (!LeerTerceroActual()) return;
         if (oTerceros->EsControlador() || oTerceros->EsPersonalDesmotadora()) {
-            Aviso("Es incompatible ser Controlador o Personal Desmotadora y Cultivador a la vez.",
-                  ventanas::vbInformation);
+            ventanas::Avisar("Es incompatible ser Controlador o Personal Desmotadora y Cultivador a la vez.",
+                             ventanas::vbInformation);
             return;
         }
         if (oTerceros->EsCultivador()) {
-            if (ventanas::UI().MsgBox("El Tercero marcado ya está identificado como Cultivador. ¿ Desea "
-                                      "eliminar esa información ?",
-                                      ventanas::vbInformation + ventanas::vbYesNo,
-                                      ventanas::TituloPrograma) != ventanas::vbYes)
+            if (ventanas::UI().MsgBox(
+                    "El Tercero marcado ya está identificado como Cultivador. ¿ Desea "
+                    "eliminar esa información ?",
+                    ventanas::vbInformation + ventanas::vbYesNo + ventanas::vbDefaultButton2,
+                    ventanas::TituloPrograma) != ventanas::vbYes)
                 return;
             oTerceros->EsCultivador(false);
             oTerceros->NumeroSolicitudPagoUnico("");
@@ -937,12 +925,12 @@ void frmTerceros::AccionEsCultivador() {
         txtProvincia->clear();
         txtNumeroSolicitudPagoUnico->clear();
         // The box shows this party's own code: one left from another party would be saved onto this one.
-        T(txtCodigoInterno, interno);
+        PonerTexto(txtCodigoInterno, interno);
         if (!numero.empty()) {
             // A number kept from before: its three parts in their boxes.
-            T(txtComunidad, vb::Left(numero, 2));
-            T(txtProvincia, vb::Mid(numero, 3, 2));
-            T(txtNumeroSolicitudPagoUnico, vb::Right(numero, 7));
+            PonerTexto(txtComunidad, vb::Left(numero, 2));
+            PonerTexto(txtProvincia, vb::Mid(numero, 3, 2));
+            PonerTexto(txtNumeroSolicitudPagoUnico, vb::Right(numero, 7));
         }
     } catch (const vb::ErrorVB&) {
         InformarError(NombreVentana, "EsCultivador - tlbTerceros_ButtonClick");
@@ -954,19 +942,19 @@ void frmTerceros::AccionEsControlador() {
     try {
         if (!LeerTerceroActual()) return;
         if (oTerceros->EsCultivador() || oTerceros->EsPersonalDesmotadora()) {
-            Aviso("Es incompatible ser Cultivador o Personal Desmotadora y Controlador a la vez",
-                  ventanas::vbInformation);
+            ventanas::Avisar("Es incompatible ser Cultivador o Personal Desmotadora y Controlador a la vez",
+                             ventanas::vbInformation);
             return;
         }
         if (EsCifEntidad(oTerceros->CifNif())) {
-            Aviso("El tercero debe ser una persona física", ventanas::vbInformation);
+            ventanas::Avisar("El tercero debe ser una persona física", ventanas::vbInformation);
             return;
         }
         if (oTerceros->EsControlador()) {
             const int r = ventanas::UI().MsgBox(
                 "El Tercero seleccionado ya está identificado como Controlador. ¿ Desea eliminar esta "
                 "información ?",
-                ventanas::vbYesNo, ventanas::TituloPrograma);
+                ventanas::vbYesNo + ventanas::vbDefaultButton2, ventanas::TituloPrograma);
             if (r == ventanas::vbYes) {
                 oTerceros->EsControlador(false);
                 oTerceros->Actualizar(true);
@@ -991,7 +979,8 @@ void frmTerceros::CambiarRolDePersona(const std::string& rol, bool tiene,
     if (tiene) {
         if (ventanas::UI().MsgBox("El Tercero seleccionado ya está identificado como " + rol +
                                       ". ¿ Desea eliminar esta información ?",
-                                  ventanas::vbYesNo, ventanas::TituloPrograma) == ventanas::vbYes) {
+                                  ventanas::vbYesNo + ventanas::vbDefaultButton2,
+                                  ventanas::TituloPrograma) == ventanas::vbYes) {
             poner(false);
             oTerceros->Actualizar(true);
             fraEsCultivador->hide();
@@ -1000,7 +989,7 @@ void frmTerceros::CambiarRolDePersona(const std::string& rol, bool tiene,
         }
     }
     if (EsCifEntidad(oTerceros->CifNif())) {
-        Aviso("El tercero debe ser una persona física", ventanas::vbInformation);
+        ventanas::Avisar("El tercero debe ser una persona física", ventanas::vbInformation);
         return;
     }
     poner(true);
@@ -1024,8 +1013,9 @@ void frmTerceros::AccionEsTransportista() {
     try {
         if (!LeerTerceroActual()) return;
         if (oTerceros->EsControlador() || oTerceros->EsPersonalDesmotadora()) {
-            Aviso("Es incompatible ser Controlador o Personal Desmotadora y Transportista a la vez.",
-                  ventanas::vbInformation);
+            ventanas::Avisar(
+                "Es incompatible ser Controlador o Personal Desmotadora y Transportista a la vez.",
+                ventanas::vbInformation);
             return;
         }
         CambiarRolDePersona("Transportista", oTerceros->EsTransportista(),
@@ -1086,7 +1076,7 @@ void frmTerceros::AccionBorrar() {
     if (!PuedeActuar()) return;
     const std::vector<ventanas::Rejilla::Marcador> marcadores = grdTerceros->MarcadoresSeleccionados();
     if (marcadores.empty()) {
-        Aviso(TextoSeleccioneFilas, ventanas::vbInformation);
+        ventanas::Avisar(TextoSeleccioneFilas, ventanas::vbInformation);
         return;
     }
     if (ventanas::UI().MsgBox("Se borrará(n) " + std::to_string(marcadores.size()) + " terceros(s)." + "\r" +
@@ -1102,9 +1092,9 @@ void frmTerceros::AccionBorrar() {
         const std::string cifNif = vb::Texto(grdTerceros->Valor(fila, "CifNif"));
         try {
             if (oCultivadoresEntregas->LeerFila("Id_Tercero_Cultivador = " + IdSql(id))) {
-                Aviso("Existen Documentos de Control asociados al Tercero " + cifNif + "." + "\r" +
-                          "No se procesará la baja solicitada.",
-                      ventanas::vbOKOnly);
+                ventanas::Avisar("Existen Documentos de Control asociados al Tercero " + cifNif + "." + "\r" +
+                                     "No se procesará la baja solicitada.",
+                                 ventanas::vbOKOnly);
                 continue;
             }
             if (!PuedeBorrarTercero(fila)) continue;
@@ -1117,7 +1107,7 @@ void frmTerceros::AccionBorrar() {
     }
     if (borrados == 0) return;
     CargarRejillaTerceros();
-    Aviso(std::to_string(borrados) + " Tercero(s) borrado(s).", ventanas::vbInformation);
+    ventanas::Avisar(std::to_string(borrados) + " Tercero(s) borrado(s).", ventanas::vbInformation);
 }
 
 }  // namespace vexa

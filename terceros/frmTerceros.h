@@ -9,19 +9,7 @@
 #include "shell/VentanaLista.h"
 #include "ventanas/Ventana.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QToolBar;
-
-namespace Ui {
-class frmTerceros;
-}
-namespace ventanas {
-class Rejilla;
-}
+#include "ui_frmTerceros.h"
 
 namespace vexa {
 
@@ -33,7 +21,7 @@ inline constexpr const char* TextoFilaCambiadaTercero =
     "Otro usuario ha modificado este tercero mientras usted lo editaba. Se han leído de nuevo sus datos "
     "guardados; revise los que ha escrito y pulse otra vez el botón para guardarlos sobre los nuevos.";
 
-class frmTerceros : public ventanas::Ventana {
+class frmTerceros : public ventanas::Ventana, public Ui::frmTerceros {
     Q_OBJECT
 public:
     explicit frmTerceros(QWidget* padre = nullptr);
@@ -42,9 +30,9 @@ public:
     void Form_Load() override;
     void Form_Unload(bool& Cancel) override;
 
-    // ---- list (toolbar dispatcher, load, toolbar state)
-    void tlbTerceros_ButtonClick(const std::string& clave);
-    bool CargarRejillaTerceros();
+    // ---- list
+    // Loads the list; the row with Id `idActual` (else the first) becomes current.
+    bool CargarRejillaTerceros(double idActual = 0);
     MarcoLista& Lista() { return *lista_; }
 
     // ---- editor
@@ -65,12 +53,15 @@ public:
     void LimpiarDatosPersonales();
     void HabilitarEdicion();
     void DeshabilitarEdicion();
+    // The Id of the party the edit frame was opened on (0 for an add, or with the frame closed).
+    double IdEdicion() const { return idEdicion_; }
 
     // ---- role buttons
     void AccionEsCultivador();
     void AccionEsControlador();
     void AccionEsPersonal();
     void AccionEsTransportista();
+    void AccionAutorizado();
     void CambiarRolDePersona(const std::string& rol, bool tiene, const std::function<void(bool)>& poner);
 
     // ---- deletion
@@ -78,49 +69,16 @@ public:
     // Whether the party of grid row `fila` may go: false once a reference has been shown.
     bool PuedeBorrarTercero(int fila);
 
-    QToolBar* tlbTerceros;
-    ventanas::Rejilla* grdTerceros;
-    QGroupBox* fraDatosTerceros;
-    QGroupBox* fraDatosPersonales;
-    QLineEdit* txtCifNif;
-    QCheckBox* chkExtranjero;
-    QLabel* lblPrimerApellidoRazonSocial;
-    QLineEdit* txtPrimerApellidoRazonSocial;
-    QLabel* lblSegundoApellido;
-    QLineEdit* txtSegundoApellido;
-    QLabel* lblNombre;
-    QLineEdit* txtNombre;
-    QLineEdit* txtDireccion;
-    QLineEdit* txtCodigoPostal;
-    QLineEdit* txtTelefono;
-    QLineEdit* txtFax;
-    QComboBox* cboProvincias;
-    QComboBox* cboMunicipios;
-    QLineEdit* txtEmail;
-    QGroupBox* fraNumSolicitud;
-    QComboBox* cboComunidadAutonoma;
-    QLineEdit* txtCom;
-    QLineEdit* txtProv;
-    QLineEdit* txtNumSolicitud;
-    QLineEdit* txtCodigoInternoCultivador;
-    QPushButton* cmdContratosCultivador;
-    QWidget* fraVer;
-    QPushButton* cmdCerrar;
-    QWidget* fraAñadir;
-    QPushButton* cmdAñadir;
-    QPushButton* cmdCancelar;
-    QGroupBox* fraEsCultivador;
-    QComboBox* cboProvinciaSolicitud;
-    QLineEdit* txtComunidad;
-    QLineEdit* txtProvincia;
-    QLineEdit* txtNumeroSolicitudPagoUnico;
-    QLineEdit* txtCodigoInterno;
-    QPushButton* cmdAceptarSolicitud;
-    QPushButton* cmdCancelarSolicitud;
-
 private:
     void AnadirTercero();
     void ModificarTercero();
+    // The names (in capitals), address and contact boxes into oTerceros.
+    void GuardarDatosPersonales();
+    // The edit frame in place of the list (Esc then acts as `cancelar`), or the list back.
+    void AbrirEdicion(const char* titulo, const char* modo, QAbstractButton* cancelar);
+    void CerrarEdicion();
+    // The name boxes for the kind of party the CIF/NIF and the foreign box say.
+    void chkExtranjero_Click();
     // Fills the identity, name and address boxes from the party held by oTerceros.
     void MostrarDatosTercero();
     void MostrarNombresPorTipo();
@@ -142,8 +100,8 @@ private:
     bool ComprobarRol(int fila);
     void BorrarTercero(double id, const std::string& cifNif);
 
-    std::unique_ptr<Ui::frmTerceros> ui_;
     std::unique_ptr<MarcoLista> lista_;
+    double idEdicion_ = 0;
     std::string sCifNifAnterior;
     double idSolicitud_ = 0;  // the party whose application frame is open
 };

@@ -9,7 +9,9 @@ namespace vb {
 class ErrorVB : public std::runtime_error {
 public:
     ErrorVB(long numero, std::string fuente, std::string descripcion)
-        : std::runtime_error(descripcion), numero(numero), fuente(std::move(fuente)),
+        : std::runtime_error(descripcion),
+          numero(numero),
+          fuente(std::move(fuente)),
           descripcion(std::move(descripcion)) {}
 
     long numero;

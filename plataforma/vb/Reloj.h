@@ -10,8 +10,8 @@ namespace vb {
 class Reloj {
 public:
     virtual ~Reloj() = default;
-    virtual Fecha Ahora() = 0;     // local date and time
-    virtual double Timer() = 0;    // seconds since local midnight, with fractions
+    virtual Fecha Ahora() = 0;   // local date and time
+    virtual double Timer() = 0;  // seconds since local midnight, with fractions
     virtual void Pausa(int milisegundos) = 0;
 };
 
@@ -33,8 +33,14 @@ private:
     Fecha ahora_;
 };
 
-inline Fecha Now() { return reloj().Ahora(); }
-inline double Timer() { return reloj().Timer(); }
-inline void Sleep(int ms) { reloj().Pausa(ms); }
+inline Fecha Now() {
+    return reloj().Ahora();
+}
+inline double Timer() {
+    return reloj().Timer();
+}
+inline void Sleep(int ms) {
+    reloj().Pausa(ms);
+}
 
 }  // namespace vb

@@ -15,15 +15,15 @@ namespace vb {
 enum class Tipo : int {
     Empty = 0,
     Null = 1,
-    Integer = 2,   // 16-bit
-    Long = 3,      // 32-bit
+    Integer = 2,  // 16-bit
+    Long = 3,     // 32-bit
     Single = 4,
     Double = 5,
     Currency = 6,  // fixed point, 4 decimals
     Date = 7,
     String = 8,
     Boolean = 11,
-    Byte = 17,     // unsigned 8-bit
+    Byte = 17,  // unsigned 8-bit
 };
 
 // Currency: a 64-bit count of ten-thousandths.
@@ -89,7 +89,8 @@ private:
 class Matriz {
 public:
     Matriz() = default;
-    Matriz(std::size_t columnas, std::size_t filas) : columnas_(columnas), filas_(filas), datos_(columnas * filas) {}
+    Matriz(std::size_t columnas, std::size_t filas)
+        : columnas_(columnas), filas_(filas), datos_(columnas * filas) {}
     std::size_t Columnas() const { return columnas_; }
     std::size_t Filas() const { return filas_; }
     // UBound(m, 1) and UBound(m, 2).

@@ -1,5 +1,7 @@
 #include "Rejilla.h"
 
+#include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <algorithm>
@@ -14,14 +16,6 @@
 #include "vb/Texto.h"
 
 namespace ventanas {
-
-// A cell keeps its value besides the text it shows, and the bookmark of its row.
-class Rejilla::Celda : public QTableWidgetItem {
-public:
-    Celda() { setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled); }
-    vb::Variant valor;
-    Marcador marcador = SinMarcador;
-};
 
 namespace {
 
@@ -86,48 +80,195 @@ int CompararCeldas(const vb::Variant& a, const vb::Variant& b, vb::Tipo tipo) {
     return vb::CompararTextoEs(vb::Texto(a), vb::Texto(b));
 }
 
-Rejilla::Rejilla(QWidget* padre) : QTableWidget(padre) {
+// The loaded rows. Rows added while redrawing is off (a load) wait in `pendientes_` and reach the view
+// in one insertion when it comes back on or a row is read: one insertion per row would make the
+// view's bookkeeping grow with the square of the rows.
+class Rejilla::Modelo : public QAbstractTableModel {
+public:
+    struct Fila {
+        Marcador marcador;
+        std::vector<vb::Variant> valores;
+    };
+
+    explicit Modelo(Rejilla* rejilla) : QAbstractTableModel(rejilla), g_(rejilla) {}
+
+    int rowCount(const QModelIndex& padre = {}) const override {
+        return padre.isValid() ? 0 : static_cast<int>(filas_.size());
+    }
+    int columnCount(const QModelIndex& padre = {}) const override {
+        return padre.isValid() ? 0 : g_->Columnas();
+    }
+
+    QVariant data(const QModelIndex& i, int rol) const override {
+        if (!i.isValid()) return {};
+        const ColumnaRejilla& col = g_->columnas_[i.column()];
+        const vb::Variant& v = filas_[i.row()].valores[i.column()];
+        // A yes/no column shows a check box; its text stays "1"/"0" for searching and reading.
+        const bool casilla = col.tipo == vb::Tipo::Boolean && (v.esBooleano() || v.esNumero());
+        switch (rol) {
+            case Qt::DisplayRole:
+                return casilla ? QVariant() : QVariant(QTexto(Texto(i.column(), v)));
+            case Qt::CheckStateRole:
+                return casilla ? QVariant(static_cast<int>(vb::CBool(v) ? Qt::Checked : Qt::Unchecked))
+                               : QVariant();
+            case Qt::TextAlignmentRole:
+                return QVariant(static_cast<int>(Alinear(col.alineacion)));
+            default:
+                return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& i) const override {
+        return i.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override {
+        if (o != Qt::Horizontal || seccion < 0 || seccion >= g_->Columnas()) return {};
+        const bool elegida =
+            seccion < static_cast<int>(columnasElegidas_.size()) && columnasElegidas_[seccion];
+        switch (rol) {
+            case Qt::DisplayRole:
+                return QTexto(g_->columnas_[seccion].titulo);
+            case Qt::FontRole: {
+                QFont f = g_->font();
+                f.setBold(elegida);
+                return f;
+            }
+            case Qt::ForegroundRole:
+                return elegida ? g_->palette().highlight() : g_->palette().windowText();
+            default:
+                return {};
+        }
+    }
+
+    std::string Texto(int columna, const vb::Variant& valor) const {
+        if (valor.esNull() || valor.esEmpty()) return {};
+        // Yes/no values read as the list windows write them: "1" and "0".
+        if (valor.esBooleano()) return valor.booleano() ? "1" : "0";
+        const auto& formato = g_->columnas_[columna].formato;
+        if (!formato.empty()) return vb::Format(valor, formato);
+        return vb::Texto(valor);
+    }
+
+    // ---- rows
+    int Total() const { return static_cast<int>(filas_.size() + pendientes_.size()); }
+    void Anadir(Fila f, bool enLote) {
+        pendientes_.push_back(std::move(f));
+        if (!enLote) Volcar();
+    }
+    // Pending rows reach the view (every read of a row calls it first).
+    void Volcar() {
+        if (pendientes_.empty()) return;
+        const int n = static_cast<int>(filas_.size());
+        beginInsertRows({}, n, n + static_cast<int>(pendientes_.size()) - 1);
+        std::move(pendientes_.begin(), pendientes_.end(), std::back_inserter(filas_));
+        pendientes_.clear();
+        endInsertRows();
+    }
+    void Vaciar() {
+        beginResetModel();
+        filas_.clear();
+        pendientes_.clear();
+        endResetModel();
+    }
+    void Quitar(int fila) {
+        beginRemoveRows({}, fila, fila);
+        filas_.erase(filas_.begin() + fila);
+        endRemoveRows();
+    }
+    void Columnas() {
+        beginResetModel();
+        filas_.clear();
+        pendientes_.clear();
+        columnasElegidas_.assign(g_->columnas_.size(), false);
+        endResetModel();
+    }
+    void CambiarCelda(int fila, int columna, const vb::Variant& v) {
+        filas_[fila].valores[columna] = v;
+        const QModelIndex i = index(fila, columna);
+        emit dataChanged(i, i);
+    }
+    // Rows in the new order: orden[k] is the old position of the row that goes to position k.
+    void Reordenar(const std::vector<int>& orden) {
+        beginResetModel();
+        std::vector<Fila> nuevas;
+        nuevas.reserve(filas_.size());
+        for (int o : orden) nuevas.push_back(std::move(filas_[o]));
+        filas_ = std::move(nuevas);
+        endResetModel();
+    }
+    bool ColumnaElegida(int c) const { return columnasElegidas_[c]; }
+    void ElegirColumna(int c, bool si) {
+        columnasElegidas_[c] = si;
+        emit headerDataChanged(Qt::Horizontal, c, c);
+    }
+
+    std::vector<Fila> filas_;
+
+private:
+    Rejilla* g_;
+    std::vector<Fila> pendientes_;
+    std::vector<bool> columnasElegidas_;
+};
+
+Rejilla::Rejilla(QWidget* padre) : QTableView(padre), modelo_(new Modelo(this)) {
+    setModel(modelo_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
     setWordWrap(false);
     verticalHeader()->setVisible(false);
+    // Rows of one height: the view needs not measure each of them.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &Rejilla::PulsarCabecera);
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int fila, int, int anterior, int) {
-        if (fila != anterior) emit filaActualCambiada(fila);
-    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& actual, const QModelIndex& anterior) {
+                if (!ordenando_ && actual.row() != anterior.row()) emit filaActualCambiada(actual.row());
+            });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& elegidas, const QItemSelection& dejadas) {
-                for (const QModelIndex& i : dejadas.indexes()) {
-                    if (i.column() != 0 || !item(i.row(), 0)) continue;
-                    const Marcador m = MarcadorFila(i.row());
+                if (ordenando_) return;
+                auto marcadores = [this](const QItemSelection& s) {
+                    std::vector<Marcador> m;
+                    for (const QItemSelectionRange& r : s)
+                        for (int f = r.top(); f <= r.bottom(); ++f)
+                            if (f < static_cast<int>(modelo_->filas_.size()))
+                                m.push_back(modelo_->filas_[f].marcador);
+                    return m;
+                };
+                for (Marcador m : marcadores(dejadas))
                     ordenSeleccion_.erase(std::remove(ordenSeleccion_.begin(), ordenSeleccion_.end(), m),
                                           ordenSeleccion_.end());
-                }
-                for (const QModelIndex& i : elegidas.indexes()) {
-                    if (i.column() != 0 || !item(i.row(), 0)) continue;
-                    const Marcador m = MarcadorFila(i.row());
+                for (Marcador m : marcadores(elegidas))
                     if (std::find(ordenSeleccion_.begin(), ordenSeleccion_.end(), m) == ordenSeleccion_.end())
                         ordenSeleccion_.push_back(m);
-                }
             });
 }
+
+Rejilla::~Rejilla() = default;
 
 // ---- columns
 
 void Rejilla::DefinirColumnas(std::vector<ColumnaRejilla> columnas) {
-    setRowCount(0);
+    ordenSeleccion_.clear();
     columnas_ = std::move(columnas);
-    columnasSeleccionadas_.assign(columnas_.size(), false);
-    setColumnCount(Columnas());
+    modelo_->Columnas();
+    const QFontMetrics negrita([this] {
+        QFont f = horizontalHeader()->font();
+        f.setBold(true);  // a selected column's caption is bold: it must fit too
+        return f;
+    }());
     for (int c = 0; c < Columnas(); ++c) {
         const auto& col = columnas_[c];
-        setHorizontalHeaderItem(c, new QTableWidgetItem(QTexto(col.titulo)));
-        setColumnWidth(c, Twips(col.anchoTwips));
+        const int titulo = negrita.horizontalAdvance(QTexto(col.titulo)) + 16;
+        setColumnWidth(c, col.anchoTwips > 0 ? std::max(Twips(col.anchoTwips), titulo) : 0);
         setColumnHidden(c, !col.visible);
+        horizontalHeader()->setSectionResizeMode(
+            c, col.estirar ? QHeaderView::Stretch : QHeaderView::Interactive);
     }
 }
 
@@ -158,25 +299,28 @@ int Rejilla::TipoDatosColumna(int indice) const {
     return static_cast<int>(Columna(indice).tipo);
 }
 
+int Rejilla::PrimeraColumnaVisible() const {
+    for (int c = 0; c < Columnas(); ++c)
+        if (!isColumnHidden(c)) return c;
+    return 0;
+}
+
 // ---- rows
 
+int Rejilla::Filas() const {
+    return modelo_->Total();
+}
+
 void Rejilla::Vaciar() {
-    setRowCount(0);
+    modelo_->Vaciar();
     ordenSeleccion_.clear();
 }
 
 Rejilla::Marcador Rejilla::AnadirFila(const std::vector<vb::Variant>& valores) {
-    int fila = rowCount();
-    insertRow(fila);
-    Marcador m = siguienteMarcador_++;
-    static const vb::Variant vacio;
-    for (int c = 0; c < Columnas(); ++c) {
-        auto* celda = new Celda;
-        celda->marcador = m;
-        celda->setTextAlignment(Alinear(columnas_[c].alineacion));
-        setItem(fila, c, celda);
-        PonerCelda(fila, c, c < static_cast<int>(valores.size()) ? valores[c] : vacio);
-    }
+    Modelo::Fila f{siguienteMarcador_++, valores};
+    f.valores.resize(Columnas());
+    const Marcador m = f.marcador;
+    modelo_->Anadir(std::move(f), !updatesEnabled());
     return m;
 }
 
@@ -195,10 +339,31 @@ Rejilla::Marcador Rejilla::AnadirFilaTexto(std::string_view linea) {
 
 void Rejilla::QuitarFila(int fila) {
     ComprobarCelda(fila, 0);
-    removeRow(fila);
+    const Marcador m = modelo_->filas_[fila].marcador;
+    ordenSeleccion_.erase(std::remove(ordenSeleccion_.begin(), ordenSeleccion_.end(), m),
+                          ordenSeleccion_.end());
+    modelo_->Quitar(fila);
 }
 
+namespace {
+
+// Redrawing off for a bulk fill, back as it was at the end.
+class Lote {
+public:
+    explicit Lote(Rejilla* g) : g_(g), antes_(g->Redibujando()) { g_->Redibujar(false); }
+    ~Lote() { g_->Redibujar(antes_); }
+    Lote(const Lote&) = delete;
+    Lote& operator=(const Lote&) = delete;
+
+private:
+    Rejilla* g_;
+    bool antes_;
+};
+
+}  // namespace
+
 void Rejilla::CargarMatriz(const vb::Matriz& datos, const std::vector<int>& mapa) {
+    Lote lote(this);
     std::vector<vb::Variant> valores(Columnas());
     for (std::size_t f = 0; f < datos.Filas(); ++f) {
         for (int c = 0; c < Columnas(); ++c) {
@@ -225,6 +390,7 @@ void Rejilla::CargarRecordset(ado::Recordset& rs, const std::vector<std::string>
         }
     }
     rs.MoveFirst();
+    Lote lote(this);
     std::vector<vb::Variant> valores(Columnas());
     while (!rs.Eof()) {
         for (int c = 0; c < Columnas(); ++c)
@@ -236,41 +402,15 @@ void Rejilla::CargarRecordset(ado::Recordset& rs, const std::vector<std::string>
 
 // ---- cells
 
-Rejilla::Celda* Rejilla::CeldaEn(int fila, int columna) const {
-    ComprobarCelda(fila, columna);
-    return static_cast<Celda*>(item(fila, columna));
-}
-
 void Rejilla::ComprobarCelda(int fila, int columna) const {
-    if (fila < 0 || fila >= rowCount() || columna < 0 || columna >= Columnas() || !item(fila, columna))
+    modelo_->Volcar();
+    if (fila < 0 || fila >= modelo_->rowCount() || columna < 0 || columna >= Columnas())
         throw vb::ErrorDelSistema(vb::errores::SubindiceFuera, "Rejilla");
 }
 
-std::string Rejilla::TextoDe(int columna, const vb::Variant& valor) const {
-    if (valor.esNull() || valor.esEmpty()) return {};
-    // Yes/no values show as the list windows write them: "1" and "0".
-    if (valor.esBooleano()) return valor.booleano() ? "1" : "0";
-    const auto& formato = columnas_[columna].formato;
-    if (!formato.empty()) return vb::Format(valor, formato);
-    return vb::Texto(valor);
-}
-
-void Rejilla::PonerCelda(int fila, int columna, const vb::Variant& valor) {
-    auto* celda = static_cast<Celda*>(item(fila, columna));
-    celda->valor = valor;
-    // A yes/no column shows a check box, as the list windows always did; its text stays "1"/"0" for
-    // searching and reading.
-    if (columnas_[columna].tipo == vb::Tipo::Boolean && (valor.esBooleano() || valor.esNumero())) {
-        celda->setText({});
-        celda->setCheckState(vb::CBool(valor) ? Qt::Checked : Qt::Unchecked);
-        celda->setFlags(celda->flags() & ~Qt::ItemIsUserCheckable);
-        return;
-    }
-    celda->setText(QTexto(TextoDe(columna, valor)));
-}
-
 const vb::Variant& Rejilla::Valor(int fila, int columna) const {
-    return CeldaEn(fila, columna)->valor;
+    ComprobarCelda(fila, columna);
+    return modelo_->filas_[fila].valores[columna];
 }
 
 vb::Variant Rejilla::Valor(int fila, std::string_view nombreColumna) const {
@@ -280,12 +420,12 @@ vb::Variant Rejilla::Valor(int fila, std::string_view nombreColumna) const {
 }
 
 void Rejilla::Valor(int fila, int columna, const vb::Variant& valor) {
-    CeldaEn(fila, columna);
-    PonerCelda(fila, columna, valor);
+    ComprobarCelda(fila, columna);
+    modelo_->CambiarCelda(fila, columna, valor);
 }
 
 std::string Rejilla::TextoCelda(int fila, int columna) const {
-    return TextoDe(columna, CeldaEn(fila, columna)->valor);
+    return modelo_->Texto(columna, Valor(fila, columna));
 }
 
 std::string Rejilla::TextoActual(int columna) const {
@@ -296,7 +436,8 @@ std::string Rejilla::TextoActual(int columna) const {
 // ---- current row and moves
 
 int Rejilla::FilaActual() const {
-    return rowCount() == 0 ? -1 : currentRow();
+    modelo_->Volcar();
+    return modelo_->rowCount() == 0 ? -1 : currentIndex().row();
 }
 
 void Rejilla::FilaActual(int fila) {
@@ -305,21 +446,15 @@ void Rejilla::FilaActual(int fila) {
         return;
     }
     ComprobarCelda(fila, 0);
-    int columna = currentColumn();
-    if (columna < 0 || isColumnHidden(columna)) {
-        columna = 0;
-        for (int c = 0; c < Columnas(); ++c)
-            if (!isColumnHidden(c)) {
-                columna = c;
-                break;
-            }
-    }
-    setCurrentCell(fila, columna, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollToItem(item(fila, columna));
+    int columna = currentIndex().isValid() ? currentIndex().column() : -1;
+    if (columna < 0 || isColumnHidden(columna)) columna = PrimeraColumnaVisible();
+    const QModelIndex i = modelo_->index(fila, columna);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(i);
 }
 
 bool Rejilla::MoverPrimera() {
-    if (rowCount() == 0) return false;
+    if (Filas() == 0) return false;
     FilaActual(0);
     scrollToTop();
     return true;
@@ -336,26 +471,29 @@ bool Rejilla::MoverAnterior() {
 bool Rejilla::MoverSiguiente() {
     int f = FilaActual();
     if (f < 0) return MoverPrimera();
-    if (f + 1 >= rowCount()) return false;
+    if (f + 1 >= Filas()) return false;
     FilaActual(f + 1);
     return true;
 }
 
 bool Rejilla::MoverUltima() {
-    if (rowCount() == 0) return false;
-    FilaActual(rowCount() - 1);
+    if (Filas() == 0) return false;
+    FilaActual(Filas() - 1);
     return true;
 }
 
 // ---- bookmarks
 
 Rejilla::Marcador Rejilla::MarcadorFila(int fila) const {
-    return CeldaEn(fila, 0)->marcador;
+    ComprobarCelda(fila, 0);
+    return modelo_->filas_[fila].marcador;
 }
 
 int Rejilla::FilaDeMarcador(Marcador m) const {
-    for (int f = 0; f < rowCount(); ++f)
-        if (auto* c = static_cast<Celda*>(item(f, 0)); c && c->marcador == m) return f;
+    modelo_->Volcar();
+    const auto& filas = modelo_->filas_;
+    for (std::size_t f = 0; f < filas.size(); ++f)
+        if (filas[f].marcador == m) return static_cast<int>(f);
     return -1;
 }
 
@@ -367,10 +505,13 @@ Rejilla::Marcador Rejilla::MarcadorActual() const {
 // ---- selection
 
 std::vector<int> Rejilla::FilasSeleccionadas() const {
+    modelo_->Volcar();
     std::vector<int> filas;
     if (!selectionModel()) return filas;
-    for (const QModelIndex& i : selectionModel()->selectedRows()) filas.push_back(i.row());
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        for (int f = r.top(); f <= r.bottom(); ++f) filas.push_back(f);
     std::sort(filas.begin(), filas.end());
+    filas.erase(std::unique(filas.begin(), filas.end()), filas.end());
     return filas;
 }
 
@@ -394,7 +535,7 @@ std::vector<Rejilla::Marcador> Rejilla::MarcadoresSeleccionados() const {
 
 void Rejilla::SeleccionarFila(int fila, bool seleccionada) {
     ComprobarCelda(fila, 0);
-    QModelIndex i = model()->index(fila, 0);
+    QModelIndex i = modelo_->index(fila, 0);
     selectionModel()->select(i, (seleccionada ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
                                     QItemSelectionModel::Rows);
 }
@@ -406,81 +547,61 @@ void Rejilla::LimpiarSeleccionFilas() {
 std::vector<int> Rejilla::ColumnasSeleccionadas() const {
     std::vector<int> c;
     for (int i = 0; i < Columnas(); ++i)
-        if (columnasSeleccionadas_[i]) c.push_back(i);
+        if (modelo_->ColumnaElegida(i)) c.push_back(i);
     return c;
 }
 
 void Rejilla::SeleccionarColumna(int columna, bool seleccionada) {
     Columna(columna);
-    columnasSeleccionadas_[columna] = seleccionada;
-    PintarCabecera(columna);
+    modelo_->ElegirColumna(columna, seleccionada);
     emit columnasSeleccionadasCambiadas();
 }
 
 void Rejilla::LimpiarSeleccionColumnas() {
-    for (int c = 0; c < Columnas(); ++c) {
-        columnasSeleccionadas_[c] = false;
-        PintarCabecera(c);
-    }
+    for (int c = 0; c < Columnas(); ++c) modelo_->ElegirColumna(c, false);
     emit columnasSeleccionadasCambiadas();
 }
 
 void Rejilla::PulsarCabecera(int columna) {
     if (columna < 0 || columna >= Columnas()) return;
     if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) {
-        SeleccionarColumna(columna, !columnasSeleccionadas_[columna]);
+        SeleccionarColumna(columna, !modelo_->ColumnaElegida(columna));
         return;
     }
-    for (int c = 0; c < Columnas(); ++c) {
-        columnasSeleccionadas_[c] = c == columna;
-        PintarCabecera(c);
-    }
+    for (int c = 0; c < Columnas(); ++c) modelo_->ElegirColumna(c, c == columna);
     emit columnasSeleccionadasCambiadas();
-}
-
-void Rejilla::PintarCabecera(int columna) {
-    QTableWidgetItem* cabecera = horizontalHeaderItem(columna);
-    if (!cabecera) return;
-    QFont f = font();
-    f.setBold(columnasSeleccionadas_[columna]);
-    cabecera->setFont(f);
-    cabecera->setForeground(columnasSeleccionadas_[columna] ? palette().highlight() : palette().windowText());
 }
 
 // ---- sort
 
 void Rejilla::Ordenar(const std::vector<int>& columnas, bool ascendente) {
     for (int c : columnas) Columna(c);
-    const int n = rowCount();
+    const int n = Filas();
     if (n < 2 || columnas.empty()) return;
-    Marcador actual = MarcadorActual();
-    auto seleccion = MarcadoresSeleccionados();
-    int columnaActual = currentColumn();
+    const Marcador actual = MarcadorActual();
+    const auto seleccion = MarcadoresSeleccionados();
+    const auto ordenSeleccion = ordenSeleccion_;
+    const int columnaActual = currentIndex().isValid() ? currentIndex().column() : PrimeraColumnaVisible();
 
-    std::vector<std::vector<QTableWidgetItem*>> filas(n);
-    for (int f = 0; f < n; ++f)
-        for (int c = 0; c < Columnas(); ++c) filas[f].push_back(takeItem(f, c));
+    const auto& filas = modelo_->filas_;
     std::vector<int> orden(n);
     std::iota(orden.begin(), orden.end(), 0);
     std::stable_sort(orden.begin(), orden.end(), [&](int x, int y) {
         for (int c : columnas) {
-            int r = CompararCeldas(static_cast<Celda*>(filas[x][c])->valor,
-                                   static_cast<Celda*>(filas[y][c])->valor, columnas_[c].tipo);
+            int r = CompararCeldas(filas[x].valores[c], filas[y].valores[c], columnas_[c].tipo);
             if (r != 0) return ascendente ? r < 0 : r > 0;
         }
         return false;
     });
 
-    bool bloqueadas = blockSignals(true);
-    for (int f = 0; f < n; ++f)
-        for (int c = 0; c < Columnas(); ++c) setItem(f, c, filas[orden[f]][c]);
-    clearSelection();
+    ordenando_ = true;
+    modelo_->Reordenar(orden);
     for (Marcador m : seleccion) SeleccionarFila(FilaDeMarcador(m));
-    if (actual != SinMarcador) {
-        int f = FilaDeMarcador(actual);
-        setCurrentCell(f, columnaActual < 0 ? 0 : columnaActual, QItemSelectionModel::NoUpdate);
-    }
-    blockSignals(bloqueadas);
+    if (actual != SinMarcador)
+        selectionModel()->setCurrentIndex(modelo_->index(FilaDeMarcador(actual), columnaActual),
+                                          QItemSelectionModel::NoUpdate);
+    ordenSeleccion_ = ordenSeleccion;
+    ordenando_ = false;
     viewport()->update();
 }
 
@@ -488,6 +609,7 @@ void Rejilla::Ordenar(const std::vector<int>& columnas, bool ascendente) {
 
 void Rejilla::Redibujar(bool activo) {
     setUpdatesEnabled(activo);
+    if (activo) modelo_->Volcar();
 }
 
 // ---- find
@@ -516,11 +638,12 @@ bool Rejilla::Coincide(std::string_view celda, std::string_view valor, Coinciden
 int Rejilla::BuscarFila(int columna, std::string_view valor, Coincidencia modo, int desde, bool haciaAbajo,
                         bool sinMayusculas) const {
     Columna(columna);
+    const int n = Filas();
     if (haciaAbajo) {
-        for (int f = std::max(desde, 0); f < rowCount(); ++f)
+        for (int f = std::max(desde, 0); f < n; ++f)
             if (Coincide(TextoCelda(f, columna), valor, modo, sinMayusculas)) return f;
     } else {
-        for (int f = std::min(desde, rowCount() - 1); f >= 0; --f)
+        for (int f = std::min(desde, n - 1); f >= 0; --f)
             if (Coincide(TextoCelda(f, columna), valor, modo, sinMayusculas)) return f;
     }
     return -1;

@@ -3,8 +3,11 @@
 // (the first column is usually the hidden Id); rows from a recordset, an array (column, row) or
 // tab-separated text lines; a current row; several selected rows and selected columns; bookmarks
 // that follow a row through sorts; local sort by several columns; find by a column's text.
-// In Designer, promote a QTableWidget to Rejilla (header "ventanas/Rejilla.h").
-#include <QTableWidget>
+// The rows live in a table model (one vector of values per row, texts made when painted), so a list
+// of tens of thousands of rows opens at once. In Designer, promote a QTableView to Rejilla (header
+// "ventanas/Rejilla.h").
+#include <QTableView>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,22 +41,25 @@ struct ColumnaRejilla {
     vb::Tipo tipo;  // how the column sorts; reported as its data type
     bool visible;
     Alineacion alineacion;
-    std::string formato;  // picture for vb::Format of the values shown; empty: plain text
+    std::string formato;   // picture for vb::Format of the values shown; empty: plain text
+    bool estirar = false;  // the column takes the grid's width left over by the others
 };
 
 // How BuscarFila compares the cell's text with the value.
 enum class Coincidencia { TodoElCampo, CualquierParte, Comienzo };
 
-class Rejilla : public QTableWidget {
+class Rejilla : public QTableView {
     Q_OBJECT
 public:
     using Marcador = long long;
     static constexpr Marcador SinMarcador = -1;
 
     explicit Rejilla(QWidget* padre = nullptr);
+    ~Rejilla() override;
 
     // ---- columns
-    void DefinirColumnas(std::vector<ColumnaRejilla> columnas);  // removes every row
+    // Removes every row. A column is never narrower than its caption.
+    void DefinirColumnas(std::vector<ColumnaRejilla> columnas);
     int Columnas() const { return static_cast<int>(columnas_.size()); }
     const ColumnaRejilla& Columna(int indice) const;  // error 9 outside
     // -1 when there is none; names and captions match whatever their case.
@@ -65,7 +71,7 @@ public:
 
     // ---- rows
     void Vaciar();
-    int Filas() const { return rowCount(); }
+    int Filas() const;
     // Adds a row at the end; missing trailing cells stay empty. Returns its bookmark.
     Marcador AnadirFila(const std::vector<vb::Variant>& valores);
     // The original's AddItem: one text line, cells separated by tabs (character 9), in column order.
@@ -136,18 +142,16 @@ signals:
     void columnasSeleccionadasCambiadas();
 
 private:
-    class Celda;
-    Celda* CeldaEn(int fila, int columna) const;
+    class Modelo;
     void ComprobarCelda(int fila, int columna) const;
-    void PonerCelda(int fila, int columna, const vb::Variant& valor);
-    std::string TextoDe(int columna, const vb::Variant& valor) const;
     void PulsarCabecera(int columna);
-    void PintarCabecera(int columna);
+    int PrimeraColumnaVisible() const;
 
+    Modelo* modelo_;
     std::vector<ColumnaRejilla> columnas_;
-    std::vector<bool> columnasSeleccionadas_;
     Marcador siguienteMarcador_ = 1;
     std::vector<Marcador> ordenSeleccion_;  // bookmarks as rows were selected
+    bool ordenando_ = false;                // a sort moves rows: no current-row signal meanwhile
 };
 
 // Compares two cells of a column of type `tipo` as the sort does (<0, 0, >0).

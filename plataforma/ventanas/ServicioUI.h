@@ -104,6 +104,11 @@ void InstalarUI(std::shared_ptr<ServicioUI> servicio);
 
 // Runs an event handler that the event loop called: an error it lets out goes to
 // UI().ErrorNoAtendido instead of unwinding through Qt. Returns false when it failed.
+// A message box under the program's title (the windows' warnings and notices).
+inline int Avisar(const std::string& texto, int estilo = vbInformation) {
+    return UI().MsgBox(texto, estilo, TituloPrograma);
+}
+
 template <class F>
 bool Proteger(F&& manejador) {
     try {

@@ -1,6 +1,7 @@
 #pragma once
 // Small conversions every window needs: twips to pixels, UTF-8 text to and from Qt, and the busy
 // pointer held for the length of a block.
+#include <QLineEdit>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@ inline QString QTexto(std::string_view s) {
 }
 inline std::string Texto(const QString& s) {
     return s.toStdString();
+}
+// The text of a box, and the box given a text.
+inline std::string Texto(const QLineEdit* caja) {
+    return caja->text().toStdString();
+}
+inline void PonerTexto(QLineEdit* caja, std::string_view texto) {
+    caja->setText(QTexto(texto));
 }
 
 // Busy pointer on while the object lives (also when the block leaves by an exception); at the end

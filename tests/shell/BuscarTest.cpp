@@ -106,7 +106,8 @@ TEST_F(Buscar, AlAbrirOfreceLasColumnasYLaBusquedaRecordada) {
             direcciones.push_back(f.cboDireccion->itemText(i).toStdString());
         for (int i = 0; i < f.cboCoincidir->count(); ++i)
             coincidencias.push_back(f.cboCoincidir->itemText(i).toStdString());
-        EXPECT_EQ(ListIndex(f.cboCampo), 0);  // a first search: first column, "Todos", whole field
+        // A first search: the first visible column (never the hidden Id), "Todos", whole field.
+        EXPECT_EQ(ListIndex(f.cboCampo), cNombre);
         EXPECT_EQ(ListIndex(f.cboDireccion), 0);
         EXPECT_EQ(ListIndex(f.cboCoincidir), 0);
         EXPECT_TRUE(f.txtValor->text().isEmpty());
@@ -118,7 +119,7 @@ TEST_F(Buscar, AlAbrirOfreceLasColumnasYLaBusquedaRecordada) {
     EXPECT_EQ(direcciones, (std::vector<std::string>{"Todos", "Arriba", "Abajo"}));
     EXPECT_EQ(coincidencias, (std::vector<std::string>{"Todo el campo.", "Cualquier parte del campo.",
                                                        "Comienzo del campo."}));
-    EXPECT_EQ(titulo.toStdString(), "Buscar en campo: Id");
+    EXPECT_EQ(titulo.toStdString(), "Buscar en campo: Nombre");
     EXPECT_EQ(RejillaBuscar, nullptr);  // cleared when the dialog closes
 
     // A remembered search comes back; a position the lists do not hold selects nothing.
@@ -141,7 +142,7 @@ TEST_F(Buscar, BuscarPrimeroPorTipoDeColumnaYModo) {
         int fila;  // -1: not found
     };
     const Caso casos[] = {
-        {"juan", cNombre, TodoElCampo, 2},  // texts are searched in capitals: "Juan" is never found
+        {"juan", cNombre, TodoElCampo, 2},  // texts are found whatever their case
         {"JUAN", cNombre, CualquierParte, 2},
         {"JUANA", cNombre, CualquierParte, 4},
         {"MARIA", cNombre, Comienzo, 4},
@@ -192,9 +193,11 @@ TEST_F(Buscar, BuscarSiguienteAbajoArribaYTodos) {
         int fila;  // -1: "Fin de la Búsqueda." and the first row
     };
     const Caso casos[] = {
-        {"abajo", 2, "JUAN", CualquierParte, Abajo, 4},
+        {"abajo", 2, "JUAN", CualquierParte, Abajo, 3},  // "Juan" too: case never matters
         {"abajo desde la ultima", 4, "JUAN", CualquierParte, Abajo, -1},
-        {"arriba", 4, "JUAN", CualquierParte, Arriba, 2},
+        {"arriba", 4, "JUAN", CualquierParte, Arriba, 3},
+        {"todo el campo sin mirar mayusculas", 2, "JUAN", TodoElCampo, Abajo, 3},
+        {"comienzo sin mirar mayusculas", 2, "JU", Comienzo, Abajo, 3},
         {"arriba desde la primera", 0, "PEDRO", TodoElCampo, Arriba, -1},
         {"todos da la vuelta", 4, "JUAN", CualquierParte, Todos, 2},
         {"todos no prueba la fila de partida", 1, "ANA", TodoElCampo, Todos, -1},
@@ -231,8 +234,8 @@ TEST_F(Buscar, SiguienteContinuaDesdeLoEncontrado) {
             filas.push_back(g.FilaActual());
         }
     });
-    EXPECT_EQ(filas, (std::vector<int>{1, 2, 4, 0}));
-    EXPECT_EQ(Avisos(), std::vector<std::string>{FinBusqueda});
+    EXPECT_EQ(filas, (std::vector<int>{1, 2, 3, 4}));  // "Juan" holds an "a" too
+    EXPECT_TRUE(Avisos().empty());
 }
 
 TEST_F(Buscar, AvisosDeValoresQueNoSirven) {

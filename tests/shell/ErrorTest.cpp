@@ -1,10 +1,14 @@
 // The error window and the user's error log: what the window shows for each kind of failure, the exact
 // log line, and a log that fails or is not open.
 #include <unistd.h>
+#include <QFontInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 #include "PruebaSesion.h"
+#include "shell/basVEXA.h"
+#include "shell/frmVisorDocumentos.h"
 #include "vb/ErrorVB.h"
 
 namespace {
@@ -200,6 +204,30 @@ TEST(ReformularErrorNativo, FrasesParaElUsuario) {
     };
     for (const Caso& c : casos)
         EXPECT_EQ(ReformularErrorNativo(c.nativo, c.descripcion), c.esperado) << c.descripcion;
+}
+
+}  // namespace
+
+namespace {
+
+// The error window fits its captions and long names, in the font the install script provides; the
+// preview can be resized and maximised; Qt's own dialogs speak Spanish.
+TEST(VentanasDelPrograma, ErrorSinTextosCortadosVistaPreviaRedimensionableYDialogosEnEspanol) {
+    vexa::PrepararIdiomaYFuentes();
+    vexa::frmError e(0, {});
+    e.lblForm->setText(QStringLiteral("frmGestionRecepcionAlgodonConUnNombreMuyLargo"));
+    e.lblProc->setText(QStringLiteral("Añadir Tercero Autorizado- cmdAceptarAutorizadoAñadir_Click"));
+    e.show();
+    pruebas::Procesar();
+    for (QLabel* l : {e.Label2, e.Label3, e.Label4, e.Label7})
+        EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+    EXPECT_EQ(QFontInfo(e.font()).family(), QStringLiteral("Liberation Sans"));
+    e.hide();
+
+    vexa::frmVisorDocumentos visor;
+    EXPECT_GT(visor.maximumWidth(), 4000);
+    EXPECT_TRUE(visor.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Save").toStdString(), "&Guardar");
 }
 
 }  // namespace

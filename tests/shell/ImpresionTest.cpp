@@ -2,6 +2,7 @@
 // program's print dialog (printers and their state, copies, printing to a PDF file), the failures that
 // reach the error window, and the half-second waits taken from the clock. Printers are a scripted
 // print system whose jobs are written as PDF files and read back with pdftotext and pdfinfo.
+#include <QStandardPaths>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -472,7 +473,10 @@ TEST_F(Impresion, ImprimirEnArchivoPideElFicheroYLoUsaTalCual) {
     ASSERT_NE(guardar, nullptr);
     EXPECT_EQ(guardar->titulo, "Guardar");
     EXPECT_EQ(guardar->filtro, "Fichero PDF|*.pdf");
-    EXPECT_EQ(guardar->porDefecto, "Stock de Balas");
+    // The document's name as a PDF, proposed in the user's documents folder.
+    EXPECT_EQ(guardar->porDefecto, "Stock de Balas.pdf");
+    EXPECT_EQ(guardar->carpeta,
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_FALSE(fs::exists(base.Carpeta() / "stock sin extension.pdf"));
     EXPECT_EQ(PaginasPdf(pdf), PaginasInforme());

@@ -13,6 +13,7 @@
 #include "shell/VentanaLista.h"
 #include "shell/frmBuscar.h"
 #include "terceros/frmTerceros.h"
+#include "vb/ErrorVB.h"
 #include "ventanas/Eventos.h"
 
 namespace {
@@ -52,7 +53,7 @@ protected:
 };
 
 TEST_F(Lista, LaPrimeraCargaGuardaElOrdenPorDefectoYLoConservaParaLaSiguienteApertura) {
-    EXPECT_EQ(sOrderByRejillaTerceros,
+    EXPECT_EQ(Recordado.ordenTerceros,
               "ORDER BY Terceros.Primer_Apellido_Razon_Social, Terceros.Segundo_Apellido, Terceros.Nombre");
     EXPECT_EQ(Celdas(g(), "CifNif"), (std::vector<std::string>{"33333333P", "22222222J", "11111111H"}));
 
@@ -99,7 +100,7 @@ TEST_F(Lista, OrdenarRecargaSoloCuandoLaClausulaCambia) {
 
     SeleccionarColumnas({"Cultivador"});
     ASSERT_TRUE(ventana->Lista().Ordenar(true));
-    EXPECT_EQ(sOrderByRejillaTerceros, "ORDER BY Es_Cultivador");
+    EXPECT_EQ(Recordado.ordenTerceros, "ORDER BY Es_Cultivador");
     // Yes is stored as -1: growers come first ascending, last descending.
     EXPECT_EQ(Celdas(g(), "Cultivador"), (std::vector<std::string>{"1", "1", "0"}));
     EXPECT_FALSE(ventana->Lista().Ordenar(true));
@@ -124,9 +125,9 @@ TEST_F(Lista, LaBusquedaUsaLaRejillaYRecuerdaLoUltimoBuscadoEnLaVentana) {
     });
     BotonBarraDe(ventana->tlbTerceros, "Buscar")->trigger();
     EXPECT_EQ(g().TextoActual(g().ColumnaPorNombre("CifNif")), "22222222J");
-    EXPECT_EQ(BusquedaTerceros.Valor, "MORA");
-    EXPECT_EQ(BusquedaTerceros.Campo, 2);
-    EXPECT_EQ(BusquedaTerceros.Coincidir, 2);
+    EXPECT_EQ(Recordado.busquedaTerceros.Valor, "MORA");
+    EXPECT_EQ(Recordado.busquedaTerceros.Campo, 2);
+    EXPECT_EQ(Recordado.busquedaTerceros.Coincidir, 2);
     EXPECT_EQ(RejillaBuscar, nullptr);
 
     std::string valorAlAbrir;
@@ -181,12 +182,15 @@ TEST_F(Lista, CadaModoCambiaLaListaPorElMarcoDeEdicionYVolverDejaLaFilaActual) {
 }
 
 TEST_F(Lista, LaBarraSigueALaRejillaTrasCadaCargaConSusImagenes) {
+    // The row buttons: enabled only with a current row.
     const std::vector<std::pair<std::string, int>> deFila = {
-        {"Refrescar", 40},        {"Buscar", 26},      {"Ver", 42},
-        {"Borrar", 25},           {"Modificar", 36},   {"OrdenAscendente", 37},
-        {"OrdenDescendente", 38}, {"PrimeraFila", 39}, {"FilaAnterior", 32},
-        {"FilaSiguiente", 33},    {"UltimaFila", 41},  {"Autorizado", 46},
-        {"EsCultivador", 29},     {"EsPersonal", 30},  {"EsTransportista", 31},
+        {"Buscar", 26},          {"Ver", 42},
+        {"Borrar", 25},          {"Modificar", 36},
+        {"OrdenAscendente", 37}, {"OrdenDescendente", 38},
+        {"PrimeraFila", 39},     {"FilaAnterior", 32},
+        {"FilaSiguiente", 33},   {"UltimaFila", 41},
+        {"Autorizado", 46},      {"EsCultivador", 29},
+        {"EsPersonal", 30},      {"EsTransportista", 31},
         {"EsControlador", 28},
     };
     QToolBar* barra = ventana->tlbTerceros;
@@ -197,8 +201,8 @@ TEST_F(Lista, LaBarraSigueALaRejillaTrasCadaCargaConSusImagenes) {
     // The party reports are not available yet: greyed whatever the list holds.
     EXPECT_FALSE(BotonHabilitado(barra, "Informes"));
     EXPECT_EQ(ImagenDeBoton(barra, "Informes"), 49);
-    EXPECT_EQ(BotonBarraDe(barra, "Borrar")->toolTip().toStdString(), "Borrar");
-    EXPECT_EQ(BotonBarraDe(barra, "UltimaFila")->toolTip().toStdString(), "Última Fila");
+    EXPECT_EQ(BotonBarraDe(barra, "Borrar")->toolTip().toStdString(), "Borrar (Ctrl+B)");
+    EXPECT_EQ(BotonBarraDe(barra, "UltimaFila")->toolTip().toStdString(), "Última Fila (Ctrl+U)");
 
     Sql("DELETE FROM Terceros");
     ASSERT_TRUE(ventana->CargarRejillaTerceros());
@@ -206,7 +210,8 @@ TEST_F(Lista, LaBarraSigueALaRejillaTrasCadaCargaConSusImagenes) {
         EXPECT_FALSE(BotonHabilitado(barra, clave)) << clave;
         EXPECT_EQ(ImagenDeBoton(barra, clave), gris) << clave;
     }
-    for (const char* siempre : {"Atras", "Añadir"}) EXPECT_TRUE(BotonHabilitado(barra, siempre)) << siempre;
+    for (const char* siempre : {"Atras", "Refrescar", "Añadir"})
+        EXPECT_TRUE(BotonHabilitado(barra, siempre)) << siempre;
 
     // A party added through the editor reloads the list, and the row buttons come back.
     BotonBarraDe(barra, "Añadir")->trigger();
@@ -237,59 +242,114 @@ TEST_F(Lista, UnaCargaFallidaInformaYDejaLaBarraComoEstaba) {
     ConexionBD->EjecutarNativo("ALTER TABLE TercerosAparte RENAME TO Terceros");
 }
 
-TEST(EstadoBarra, LasTresVariantesTrasCadaCarga) {
-    // A bare list: `filas` rows per load, one row button.
-    ventanas::Rejilla rejilla;
-    rejilla.DefinirColumnas({ventanas::ColumnaRejilla("Id", "Id", 0, vb::Tipo::Double, false)});
-    QToolBar barra;
-    CrearBotones(&barra, BotonesEstandar({"Atras", "Ver"}), [](const std::string&) {});
-    std::size_t filas = 0;
-    std::vector<std::pair<bool, bool>> avisos;
-    auto marco = [&](EstadoBarra estado) {
+// A bare list declared from its column and button tables, over a small table of its own.
+class MarcoDeclarado : public pruebas::PruebaTerceros {
+protected:
+    void SetUp() override {
+        PruebaTerceros::SetUp();
+        Sql("CREATE TABLE Frutas (Id DOUBLE PRIMARY KEY, Nombre TEXT(20), Origen TEXT(20), Madura YESNO)");
+        Sql("INSERT INTO Frutas VALUES (1, 'PERA', 'LLEIDA', -1), (2, 'CAQUI', NULL, 0), (3, 'HIGO', "
+            "'ALMERIA', -1)");
+    }
+    DefinicionLista Definicion(std::vector<BotonLista> botones) {
         DefinicionLista d;
-        d.estado = estado;
-        d.botonesFila = {"Ver"};
-        d.leer = [&](const std::string&) -> vexadat::Lista {
-            if (filas == 0) return std::nullopt;
-            vb::Matriz m(1, filas);
-            for (std::size_t f = 0; f < filas; ++f) m(0, f) = vb::Variant(double(f + 1));
-            return m;
+        d.ventana = "frmFrutas";
+        d.procedimientoCarga = "CargarRejillaFrutas";
+        d.columnas = {
+            {"Id", "Id", 0, vb::Tipo::Double, {"Id"}},
+            {"Fruta",
+             "Fruta y origen",
+             2000,
+             vb::Tipo::String,
+             {"Nombre", "Origen"},
+             {"Nombre", "Origen"},
+             [](const CamposFila& c) {
+                 return vb::Variant(vb::Texto(c[0]) + (c[1].esNull() ? "" : " (" + vb::Texto(c[1]) + ")"));
+             }},
+            {"Madura", "Madura", 900, vb::Tipo::Boolean, {"Madura"}, {"Madura"}},
         };
-        d.linea = [](const vb::Matriz& m, std::size_t f) -> std::optional<std::string> {
-            return vb::Texto(m(0, f));
+        d.botones = std::move(botones);
+        d.desde = [] { return std::string("FROM Frutas"); };
+        d.leer = [this](const std::string& sql) {
+            consultas.push_back(sql);
+            return oTerceros->LeerLista(sql);
         };
-        d.estadoPorModo = [&](bool antes, bool ahora) { avisos.emplace_back(antes, ahora); };
-        return MarcoLista(&rejilla, &barra, d, [](const std::string&) {});
-    };
-    auto cargar = [&](MarcoLista& m, std::size_t n) {
-        filas = n;
-        ASSERT_TRUE(m.Cargar());
-    };
+        d.orden = &orden;
+        d.ordenPorDefecto = " ORDER BY Id";
+        return d;
+    }
+    ventanas::Rejilla rejilla;
+    QToolBar barra;
+    std::string orden;
+    std::vector<std::string> consultas;
+};
 
-    MarcoLista completo = marco(EstadoBarra::Completo);
-    cargar(completo, 2);
-    HabilitarBoton(&barra, "Ver", false);
-    cargar(completo, 2);
-    EXPECT_TRUE(BotonHabilitado(&barra, "Ver"));  // every load decides
-    cargar(completo, 0);
+TEST_F(MarcoDeclarado, UnaTablaDeColumnasDaLaRejillaLaConsultaElOrdenYLasFilas) {
+    int vistas = 0;
+    MarcoLista m(&rejilla, &barra,
+                 Definicion(ConAcciones(BotonesEstandar({"Atras", "Ver", "OrdenAscendente", "Refrescar"}),
+                                        {{"Atras", [] {}}, {"Ver", [&] { ++vistas; }}})));
+    ASSERT_EQ(rejilla.Columnas(), 3);
+    EXPECT_TRUE(rejilla.isColumnHidden(0));
+    EXPECT_EQ(rejilla.Columna(1).titulo, "Fruta y origen");
+    EXPECT_EQ(rejilla.TipoDatosColumna(2), 11);
+    // The row buttons wait for a current row.
+    EXPECT_FALSE(BotonHabilitado(&barra, "Ver"));
+    EXPECT_TRUE(BotonHabilitado(&barra, "Atras"));
+
+    ASSERT_TRUE(m.Cargar(3));
+    EXPECT_EQ(consultas.back(), "SELECT Id, Nombre, Origen, Madura FROM Frutas ORDER BY Id");
+    EXPECT_EQ(Celdas(rejilla, "Fruta"),
+              (std::vector<std::string>{"PERA (LLEIDA)", "CAQUI", "HIGO (ALMERIA)"}));
+    EXPECT_EQ(Celdas(rejilla, "Madura"), (std::vector<std::string>{"1", "0", "1"}));
+    EXPECT_EQ(m.IdActual(), 3);  // the Id asked for is current
+    EXPECT_TRUE(BotonHabilitado(&barra, "Ver"));
+    m.Pulsar("Ver");
+    EXPECT_EQ(vistas, 1);
+
+    rejilla.SeleccionarColumna(1);
+    rejilla.SeleccionarColumna(0);  // the hidden Id never sorts
+    EXPECT_EQ(m.ClausulaOrden(false), " ORDER BY Nombre DESC, Origen DESC");
+    m.Pulsar("OrdenAscendente");
+    EXPECT_EQ(consultas.back(), "SELECT Id, Nombre, Origen, Madura FROM Frutas ORDER BY Nombre, Origen");
+    EXPECT_EQ(m.IdActual(), 3);  // a reload keeps the current row
+    EXPECT_EQ(rejilla.FilaActual(), 1);
+
+    // Behind an edit frame the list takes no orders; with no current row the row buttons go grey.
+    m.MostrarLista(false);
+    m.Pulsar("Ver");
+    EXPECT_EQ(vistas, 1);
+    m.MostrarLista(true);
+    rejilla.FilaActual(-1);
     EXPECT_FALSE(BotonHabilitado(&barra, "Ver"));
     EXPECT_EQ(ImagenDeBoton(&barra, "Ver"), 42);
+    // Shortcuts show in the tooltips.
+    EXPECT_EQ(BotonBarraDe(&barra, "Refrescar")->toolTip().toStdString(), "Refrescar (F5)");
+}
 
-    MarcoLista alLlenarse = marco(EstadoBarra::AlLlenarse);
-    cargar(alLlenarse, 2);
-    EXPECT_TRUE(BotonHabilitado(&barra, "Ver"));  // empty before, rows now
-    HabilitarBoton(&barra, "Ver", false);
-    cargar(alLlenarse, 3);
-    EXPECT_FALSE(BotonHabilitado(&barra, "Ver"));  // rows before and after: left as it was
-    cargar(alLlenarse, 0);
-    HabilitarBoton(&barra, "Ver", true);
-    cargar(alLlenarse, 0);
-    EXPECT_FALSE(BotonHabilitado(&barra, "Ver"));
-
-    MarcoLista porModo = marco(EstadoBarra::PorModo);
-    cargar(porModo, 1);
-    cargar(porModo, 0);
-    EXPECT_EQ(avisos, (std::vector<std::pair<bool, bool>>{{false, true}, {true, false}}));
+TEST_F(MarcoDeclarado, UnaClaveQueNingunBotonTieneSeRechazaAlConstruir) {
+    auto numero = [](auto&& accion) {
+        try {
+            accion();
+        } catch (const vb::ErrorVB& e) {
+            return e.numero;
+        }
+        return 0L;
+    };
+    // Not a standard button, a key no button has, a button with no action the framework does not
+    // run, and a key given twice.
+    EXPECT_EQ(numero([] { BotonesEstandar({"Atras", "Añdir"}); }), 5);
+    EXPECT_EQ(numero([] { ConAcciones(BotonesEstandar({"Atras"}), {{"Ver", [] {}}}); }), 5);
+    EXPECT_EQ(numero([&] { MarcoLista m(&rejilla, &barra, Definicion(BotonesEstandar({"Atras"}))); }), 5);
+    EXPECT_EQ(numero([&] {
+                  MarcoLista m(
+                      &rejilla, &barra,
+                      Definicion(ConAcciones(BotonesEstandar({"Atras", "Atras"}), {{"Atras", [] {}}})));
+              }),
+              5);
+    MarcoLista m(&rejilla, &barra, Definicion(ConAcciones(BotonesEstandar({"Atras"}), {{"Atras", [] {}}})));
+    EXPECT_EQ(numero([&] { m.Pulsar("Borrar"); }), 5);
+    EXPECT_EQ(numero([&] { m.Bloquear("Informes"); }), 5);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ constexpr const char* App = "VEXADesmotadora2017";
 struct Intento {
     bool validado = false;
     std::vector<ventanas::Interaccion> mensajes;
-    std::string foco;  // the field with the focus after the attempt, when the window stayed
+    std::string foco;          // the field with the focus after the attempt, when the window stayed
+    std::string seleccionado;  // its selected text: a retry replaces it, never appends to it
     bool sigueAbierta = false;
 };
 
@@ -53,7 +54,11 @@ protected:
             f.txtContraseña->setText(ventanas::QTexto(contrasena));
             f.cmdAceptar->click();
             r.sigueAbierta = f.isVisible();
-            if (r.sigueAbierta && f.focusWidget()) r.foco = ventanas::Texto(f.focusWidget()->objectName());
+            if (r.sigueAbierta && f.focusWidget()) {
+                r.foco = ventanas::Texto(f.focusWidget()->objectName());
+                if (auto* caja = qobject_cast<QLineEdit*>(f.focusWidget()))
+                    r.seleccionado = ventanas::Texto(caja->selectedText());
+            }
         });
         frmLogon logon;
         logon.ShowModal();
@@ -103,6 +108,7 @@ TEST_F(Logon, QuienEntraYQueSeLeDiceAlResto) {
             EXPECT_EQ(r.mensajes[0].titulo, "VEXADesmotadora");
         }
         EXPECT_EQ(r.foco, c.foco);
+        if (!c.foco.empty()) EXPECT_EQ(r.seleccionado, c.foco == "txtUsuario" ? c.usuario : c.contrasena);
     }
 }
 

@@ -75,10 +75,11 @@ TEST_F(Mensajes, CajaQueMuestraYRespuestaQueDevuelve) {
     const Caso casos[] = {
         {401, "Fecha", vbOK, "Se esperaba un valor tipo fecha (dd/mm/aaaa):\n\rFecha",
          vbOKOnly | vbInformation},
+        // A question whose "Sí" deletes offers "No" as its default.
         {303, "", vbYes, "Ha solicitado eliminar el o los registros seleccionados. ¿ Desea continuar ?.\n\r",
-         vbYesNo | vbQuestion},
+         vbYesNo | vbQuestion | vbDefaultButton2},
         {303, "", vbNo, "Ha solicitado eliminar el o los registros seleccionados. ¿ Desea continuar ?.\n\r",
-         vbYesNo | vbQuestion},
+         vbYesNo | vbQuestion | vbDefaultButton2},
         {500, "", vbOK, "El tercero ya existe.\n\r", vbOKCancel | vbCritical},
         {500, "", vbCancel, "El tercero ya existe.\n\r", vbOKCancel | vbCritical},
         {106, "15/10/2023 ?", vbYes,

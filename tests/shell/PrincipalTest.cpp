@@ -189,7 +189,8 @@ TEST_F(Principal, EliminarLaConfiguracionLocal) {
     EXPECT_EQ(
         ui->Mensajes()[0].texto,
         "Va a ser eliminada la configuración local de acceso a VexaDesmotadora. ¿ Quiere continuar ?\n\r");
-    EXPECT_EQ(ui->Mensajes()[0].estilo, ventanas::vbYesNo | ventanas::vbQuestion);
+    EXPECT_EQ(ui->Mensajes()[0].estilo,
+              ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2);
 
     ui->ResponderMsgBox(ventanas::vbYes);
     f->mnuEliminarConfiguracionLocal->trigger();

@@ -46,11 +46,7 @@ protected:
         vexa::AutorizadosSeleccionados.reset();
         vexa::UltimoTerceroSeleccionado = 0;
         vexa::IdTerceroAutorizadorActual = 0;
-        vexa::sOrderByRejillaTerceros.clear();
-        vexa::BusquedaTerceros = {};
-        vexa::BusquedaAutorizados = {};
-        vexa::BusquedaAutorizadosAñadir = {};
-        vexa::ModoEdicion.clear();
+        vexa::OlvidarListasRecordadas();
     }
     void TearDown() override {
         vexa::UsuarioSesion = {};

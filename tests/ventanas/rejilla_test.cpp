@@ -69,7 +69,7 @@ TEST_F(RejillaFija, ColumnasDefinidas) {
     EXPECT_EQ(g.TipoDatosColumna(cFecha), 7);
     EXPECT_EQ(g.TipoDatosColumna(cNombre), 8);
     EXPECT_EQ(g.TipoDatosColumna(cActivo), 11);
-    EXPECT_EQ(g.horizontalHeaderItem(cKilos)->text(), QStringLiteral("Kilos Netos"));
+    EXPECT_EQ(g.model()->headerData(cKilos, Qt::Horizontal).toString(), QStringLiteral("Kilos Netos"));
 }
 
 TEST_F(RejillaFija, CeldasDesdeUnaMatriz) {
@@ -84,7 +84,8 @@ TEST_F(RejillaFija, CeldasDesdeUnaMatriz) {
     EXPECT_EQ(g.TextoCelda(5, cKilos), "");   // Empty
     EXPECT_TRUE(g.Valor(5, cNombre).esNull());
     EXPECT_EQ(vb::CDbl(g.Valor(2, "Id")), 103.0);
-    EXPECT_EQ(g.item(2, cKilos)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(g.model()->index(2, cKilos).data(Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
 
     g.Valor(2, cNombre, "Nuria María");
     EXPECT_EQ(g.TextoCelda(2, cNombre), "Nuria María");
@@ -205,7 +206,7 @@ TEST_F(RejillaFija, MovimientosYFilaActual) {
     EXPECT_EQ(cambios, 3);
     // A move selects the row, as a keyboard move does, and the current cell is a visible one.
     EXPECT_EQ(g.FilasSeleccionadas(), std::vector<int>{0});
-    EXPECT_FALSE(g.isColumnHidden(g.currentColumn()));
+    EXPECT_FALSE(g.isColumnHidden(g.currentIndex().column()));
     g.Vaciar();
     EXPECT_EQ(g.FilaActual(), -1);
 }
@@ -318,12 +319,12 @@ namespace {
 
 TEST_F(RejillaFija, UnaColumnaSiNoSeVeComoCasillaYSeLeeComoUnoOCero) {
     Llenar();
-    const QTableWidgetItem* si = g.item(0, cActivo);
-    const QTableWidgetItem* no = g.item(1, cActivo);
-    EXPECT_EQ(si->checkState(), Qt::Checked);
-    EXPECT_EQ(no->checkState(), Qt::Unchecked);
-    EXPECT_TRUE(si->text().isEmpty());
-    EXPECT_FALSE(si->flags() & Qt::ItemIsUserCheckable);  // a list shows the flag, it does not edit it
+    const QModelIndex si = g.model()->index(0, cActivo);
+    const QModelIndex no = g.model()->index(1, cActivo);
+    EXPECT_EQ(si.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(no.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_TRUE(si.data().toString().isEmpty());
+    EXPECT_FALSE(si.flags() & Qt::ItemIsUserCheckable);  // a list shows the flag, it does not edit it
     EXPECT_EQ(g.TextoCelda(0, cActivo), "1");
     EXPECT_EQ(g.TextoCelda(1, cActivo), "0");
     EXPECT_EQ(g.BuscarFila(cActivo, "0", Coincidencia::TodoElCampo, 0, true, true), 1);

@@ -1,0 +1,119 @@
+// The party list of a gin with 50 000 parties, opened offscreen: the window's load (query, rows into the
+// grid's model, first paint) beside a bare Qt table view over a standard model of the same rows.
+// Prints seconds and peak memory for each. Target: the window well under a second.
+#include <unistd.h>
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QTableView>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Medidas.h"
+#include "ado/ado.h"
+#include "bd/CrearBD.h"
+#include "shell/Globales.h"
+#include "shell/VentanaLista.h"
+#include "terceros/frmTerceros.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUIGuion.h"
+
+using bench::PicoMemoriaKb;
+using bench::Segundos;
+
+namespace {
+
+// A minimal table model over the array (column, row) a list query returns.
+class Matriz : public QAbstractTableModel {
+public:
+    explicit Matriz(const vb::Matriz& m) : m_(m) {}
+    int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(m_.Filas()); }
+    int columnCount(const QModelIndex& = {}) const override { return static_cast<int>(m_.Columnas()); }
+    QVariant data(const QModelIndex& i, int rol) const override {
+        if (rol != Qt::DisplayRole) return {};
+        return QString::fromStdString(vb::Texto(m_(i.column(), i.row())));
+    }
+
+private:
+    const vb::Matriz& m_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int terceros = argc > 1 ? std::atoi(argv[1]) : 50000;
+
+    namespace fs = std::filesystem;
+    const fs::path carpeta = fs::temp_directory_path() / ("bench-terceros-" + std::to_string(::getpid()));
+    bd::DatosFactoria datos;
+    datos.codigo = "07";
+    datos.campana = "2023";
+    datos.nombre = "DESMOTADORA DE MEDIDA";
+    datos.cifEmpresa = "B12345678";
+    const fs::path fichero = bd::CrearBaseDatos(carpeta, datos);
+
+    vexa::ConexionBD = std::make_unique<ado::Connection>();
+    vexa::ConexionBD->Open(fichero.string());
+    vexa::ConexionBD->BeginTrans();
+    for (int i = 0; i < terceros; ++i)
+        vexa::ConexionBD->Execute(
+            "INSERT INTO Terceros (Id, Cif_Nif, Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre, "
+            "Es_Cultivador) VALUES (?, ?, ?, ?, ?, ?)",
+            {10000000000.0 + i, std::to_string(10000000 + i) + "X", "APELLIDO" + std::to_string(i % 997),
+             "SEGUNDO" + std::to_string(i % 89), "NOMBRE" + std::to_string(i % 31), i % 3 == 0 ? -1 : 0});
+    vexa::ConexionBD->CommitTrans();
+    vexa::CrearObjetosCompartidos(*vexa::ConexionBD, 1);
+    vexa::UsuarioSesion.Codigo = "ADMIN";
+    vexa::UsuarioSesion.Administrador = true;
+    ventanas::InstalarUI(std::make_shared<ventanas::ServicioUIGuion>());
+
+    // Warm-up, out of both figures: the font database, the style and the database file's pages.
+    {
+        QTableView vacia;
+        vacia.show();
+        QApplication::processEvents();
+        vexa::oTerceros->LeerLista("SELECT Id FROM Terceros ORDER BY Primer_Apellido_Razon_Social");
+    }
+    const long memoriaInicial = PicoMemoriaKb();
+    auto t0 = std::chrono::steady_clock::now();
+    {
+        vexa::frmTerceros ventana;
+        ventana.resize(900, 600);
+        ventana.Load();
+        ventana.show();
+        QApplication::processEvents();
+        if (ventana.grdTerceros->Filas() != terceros)
+            std::fprintf(stderr, "filas: %d\n", ventana.grdTerceros->Filas());
+    }
+    const double tVentana = Segundos(t0);
+    const long memoriaVentana = PicoMemoriaKb();
+
+    // The bare view: the same query, its array shown through a minimal model.
+    t0 = std::chrono::steady_clock::now();
+    {
+        const vexadat::Lista filas = vexa::oTerceros->LeerLista(
+            "SELECT Id, Cif_Nif, Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre, Es_Cultivador FROM "
+            "Terceros ORDER BY Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre");
+        Matriz modelo(*filas);
+        QTableView vista;
+        vista.setModel(&modelo);
+        vista.resize(900, 600);
+        vista.show();
+        QApplication::processEvents();
+    }
+    const double tVista = Segundos(t0);
+    const long memoriaVista = PicoMemoriaKb();
+
+    std::printf("%d terceros\n", terceros);
+    std::printf("  ventana de terceros:  %.3f s, pico de memoria +%ld KiB\n", tVentana,
+                memoriaVentana - memoriaInicial);
+    std::printf("  modelo/vista de Qt:   %.3f s, pico de memoria +%ld KiB (sobre el anterior)\n", tVista,
+                memoriaVista - memoriaVentana);
+    vexa::LiberarObjetosCompartidos();
+    std::filesystem::remove_all(carpeta);
+    return 0;
+}
