@@ -30,10 +30,6 @@ vb::Variant Seguro(F leer) {
 }
 #define V(expr) Seguro([&] { return (expr); })
 
-std::string Id(double id) {
-    return ado::SqlNumero(vb::Variant(id));
-}
-
 // Column 0 of every row a statement gives, through a record object's list reader.
 std::vector<double> Ids(vexadat::ClaseTabla& objeto, const std::string& sql) {
     std::vector<double> ids;
@@ -103,7 +99,7 @@ bool EscribirEntrega(std::int32_t& numero, bool diario) {
     if (diario || IdONulo(calidad) != 0) v["documentoCalidad"] = calidad.esEmpty() ? Numero(0) : calidad;
     const auto cultivadores =
         Ids(*oCultivadoresEntregas,
-            "select id from cultivadores_entrega where id_entrega=" + Id(e.Id()) + " order by id");
+            "select id from cultivadores_entrega where id_entrega=" + ado::IdSql(e.Id()) + " order by id");
     v["cultivadores"] = Cuenta(cultivadores.size());
     Escribir(diario ? "8C" : "EC", v);
     std::int32_t indice = 0;
@@ -118,7 +114,7 @@ bool EscribirEntrega(std::int32_t& numero, bool diario) {
 
 void EscribirCultivador(std::int32_t indice, double id, std::int32_t numero, bool diario) {
     auto& c = *oCultivadoresEntregas;
-    c.LeerFila("id=" + Id(id), true);
+    c.LeerFila("id=" + ado::IdSql(id), true);
     const vb::Variant contrato2 = V(c.Contrato2());
     Escribir(diario ? "8Q" : "EP",
              {{"codigo", diario ? "8Q" : "EP"},
@@ -225,8 +221,9 @@ bool EscribirRegistro5C(std::int32_t& numero) {
                       {"controlador", V(r.IdTerceroControlador())},
                       {"entregas", V(r.NumeroEntregas())},
                       {"pesoTotal", V(r.PesoTotal())}};
-    const auto entregas = Ids(*oEntregas, "select id from entregas where id_relacion_entrada=" + Id(r.Id()) +
-                                              " order by numero_entrega");
+    const auto entregas =
+        Ids(*oEntregas, "select id from entregas where id_relacion_entrada=" + ado::IdSql(r.Id()) +
+                            " order by numero_entrega");
     const bool bien =
         SinDetalle(entregas.empty(), "La Relación de Entradas " + hoja +
                                          " no tiene su/s correspondiente/s registros de entrega/s");
@@ -235,7 +232,7 @@ bool EscribirRegistro5C(std::int32_t& numero) {
 }
 
 bool EscribirRegistro5E(std::int32_t indice, double idEntrega, const std::int32_t& numero) {
-    oEntregas->LeerFila("id=" + Id(idEntrega), true);
+    oEntregas->LeerFila("id=" + ado::IdSql(idEntrega), true);
     Escribir("5E", {{"codigo", "5E"},
                     {"numero", Numero(numero)},
                     {"indice", Numero(indice)},
@@ -249,8 +246,8 @@ bool EscribirRegistroJC(std::int32_t& numero) {
     const std::string hoja = vb::Texto(V(l.NumeroHoja()));
     const double existencias = IdONulo(V(l.Existencias()));
     const auto asientos =
-        Ids(*oContabilidadAlgodon,
-            "select id from contabilidad_algodon where id_libro_contabilidad=" + Id(l.Id()) + " order by id");
+        Ids(*oContabilidadAlgodon, "select id from contabilidad_algodon where id_libro_contabilidad=" +
+                                       ado::IdSql(l.Id()) + " order by id");
     const bool bien = SinDetalle(asientos.empty(), "El libro de contabilidad de algodón " + hoja +
                                                        " no tiene su/s correspondiente/s registro/s");
     Escribir("JC", {{"codigo", "JC"},
@@ -266,7 +263,7 @@ bool EscribirRegistroJC(std::int32_t& numero) {
 
 bool EscribirRegistroJF(std::int32_t indice, double idAsiento, const std::int32_t& numero) {
     auto& a = *oContabilidadAlgodon;
-    a.LeerFila("id=" + Id(idAsiento), true);
+    a.LeerFila("id=" + ado::IdSql(idAsiento), true);
     const double cantidad = IdONulo(V(a.Cantidad()));
     const std::string es = vb::Texto(V(a.EntradaSalida()));
     ValoresRegistro v{{"codigo", "JF"},
@@ -280,10 +277,10 @@ bool EscribirRegistroJF(std::int32_t indice, double idAsiento, const std::int32_
     const double idHoja = IdONulo(V(a.IdRelacionEntrada()));
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
     if (idHoja != 0 && es == "S") {
-        oHojasLibroBalas->LeerFila("Id = " + Id(idHoja), true);
+        oHojasLibroBalas->LeerFila("Id = " + ado::IdSql(idHoja), true);
         v["referencia"] = factoria + "0" + oHojasLibroBalas->TrenDesmotado() + oHojasLibroBalas->NumeroHoja();
     } else if (idHoja != 0) {
-        oRelacionDeEntradas->LeerFila("Id = " + Id(idHoja), true);
+        oRelacionDeEntradas->LeerFila("Id = " + ado::IdSql(idHoja), true);
         v["referencia"] = factoria + "00" + oRelacionDeEntradas->NumeroRelacion();
     }
     Escribir("JF", v);
@@ -301,8 +298,8 @@ bool EscribirRegistro9C(std::int32_t& numero) {
                       {"firmante", Firmante(V(h.IdTerceroPersonal()))},
                       {"balas", V(h.NumeroBalasHoja())},
                       {"peso", V(h.PesoHoja())}};
-    const auto balas = Ids(
-        *oBalas, "select id from balas where id_hoja_libro_balas=" + Id(h.Id()) + " order by numero_bala");
+    const auto balas = Ids(*oBalas, "select id from balas where id_hoja_libro_balas=" + ado::IdSql(h.Id()) +
+                                        " order by numero_bala");
     const bool bien = SinDetalle(
         balas.empty(), "La HOJA DE BALAS " + hoja + " no tiene su/s correspondiente/s registros de bala/s");
     Escribir("9C", v);
@@ -311,7 +308,7 @@ bool EscribirRegistro9C(std::int32_t& numero) {
 
 bool EscribirRegistro9B(std::int32_t indice, double idBala, const std::int32_t& numero) {
     auto& b = *oBalas;
-    b.LeerFila("id=" + Id(idBala), true);
+    b.LeerFila("id=" + ado::IdSql(idBala), true);
     const vb::Variant humedad = V(b.Humedad());
     Escribir("9B", {{"codigo", "9B"},
                     {"numero", Numero(numero)},
@@ -331,8 +328,8 @@ bool EscribirRegistroKC(std::int32_t& numero) {
     const double existencias = IdONulo(V(l.Existencias()));
     const double balas = IdONulo(V(l.ExistenciasBalas()));
     const auto entradas =
-        Ids(*oProductosDesmotacion,
-            "select id from productos_desmotacion where id_libro_productos=" + Id(l.Id()) + " order by id");
+        Ids(*oProductosDesmotacion, "select id from productos_desmotacion where id_libro_productos=" +
+                                        ado::IdSql(l.Id()) + " order by id");
     const bool bien =
         SinDetalle(entradas.empty(), "La hoja de Productos de Desmotación " + hoja +
                                          " no tiene su/s correspondiente/s registros de Contabilidad");
@@ -352,13 +349,13 @@ bool EscribirRegistroKC(std::int32_t& numero) {
 
 bool EscribirRegistroKF(std::int32_t indice, double idProducto, const std::int32_t& numero) {
     auto& p = *oProductosDesmotacion;
-    p.LeerFila("id=" + Id(idProducto), true);
+    p.LeerFila("id=" + ado::IdSql(idProducto), true);
     const double cantidad = IdONulo(V(p.Cantidad()));
     const double origen = IdONulo(V(p.CantidadOrigen()));
     const double balas = IdONulo(V(p.NumeroBalas()));
     const auto lineas =
         Ids(*oContabilidadBalas,
-            "select id from contabilidad_balas where id_productos=" + Id(p.Id()) + " order by id");
+            "select id from contabilidad_balas where id_productos=" + ado::IdSql(p.Id()) + " order by id");
     Escribir("KF", {{"codigo", "KF"},
                     {"numero", Numero(numero)},
                     {"indice", Numero(indice)},
@@ -384,7 +381,7 @@ bool EscribirRegistroKF(std::int32_t indice, double idProducto, const std::int32
 bool EscribirRegistroKB(std::int32_t indice, double idLinea, const std::int32_t& numero,
                         std::int32_t indiceEntrada) {
     auto& c = *oContabilidadBalas;
-    c.LeerFila("id=" + Id(idLinea), true);
+    c.LeerFila("id=" + ado::IdSql(idLinea), true);
     const double peso = IdONulo(V(c.Peso()));
     AvanzarBarraProgreso(1);
     Escribir("KB", {{"codigo", "KB"},
@@ -432,7 +429,8 @@ bool EscribirRegistroLC(std::int32_t& numero) {
                       {"peso", V(l.Peso())}};
     oTerceros->LeerFila("id=" + ado::SqlNumero(V(l.IdTerceroDesmotadora())), true);
     v["firmante"] = oTerceros->CifNif();
-    const auto balas = Ids(*oLotes, "select id from balas where id_lote=" + Id(l.Id()) + " order by id");
+    const auto balas =
+        Ids(*oLotes, "select id from balas where id_lote=" + ado::IdSql(l.Id()) + " order by id");
     const bool bien = SinDetalle(balas.empty(), "El lote " + lote + " no tiene balas.");
     v["balas"] = Cuenta(balas.size());
     Escribir("LC", v);
@@ -440,7 +438,7 @@ bool EscribirRegistroLC(std::int32_t& numero) {
 }
 
 void EscribirRegistroLB(std::int32_t indice, double idBala, const std::int32_t& numero) {
-    oBalas->LeerFila("id=" + Id(idBala), true);
+    oBalas->LeerFila("id=" + ado::IdSql(idBala), true);
     Escribir("LB", {{"codigo", "LB"},
                     {"numero", Numero(numero)},
                     {"indice", Numero(indice)},
@@ -452,7 +450,7 @@ bool EscribirRegistroCT(std::int32_t& numero) {
     auto& c = *oContratosTerceros;
     const auto adendas =
         Ids(*oAdendasContratos,
-            "select id from adendascontratos where id_contrato=" + Id(c.Id()) + " order by id");
+            "select id from adendascontratos where id_contrato=" + ado::IdSql(c.Id()) + " order by id");
     Escribir("CT", {{"codigo", "CT"},
                     {"numero", Numero(numero)},
                     {"cifNif", V(c.CifNif())},
@@ -470,7 +468,7 @@ bool EscribirRegistroCT(std::int32_t& numero) {
 
 bool EscribirRegistroAC(std::int32_t indice, double idAdenda, const std::int32_t& numero) {
     auto& a = *oAdendasContratos;
-    a.LeerFila("id=" + Id(idAdenda), true);
+    a.LeerFila("id=" + ado::IdSql(idAdenda), true);
     AvanzarBarraProgreso(1);
     Escribir("AC", {{"codigo", "AC"},
                     {"numero", Numero(numero)},

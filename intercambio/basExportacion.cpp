@@ -157,7 +157,7 @@ bool ExportarDocumentos(NombrePaquete& paquete, std::filesystem::path& ruta, lon
     std::int32_t numero = 1;
     for (double id : SeleccionarPendientes(paquete, p)) {
         auto& objeto = t.Objeto();
-        objeto.LeerFila("id=" + ado::SqlNumero(vb::Variant(id)), true);
+        objeto.LeerFila("id=" + ado::IdSql(id), true);
         if (t.Escritor(numero)) {
             if (!t.Marca.empty())
                 MarcarFila(std::string(t.Tabla), std::string(t.Marca), marca, id, objeto.UsuarioClase());

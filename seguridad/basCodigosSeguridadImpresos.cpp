@@ -40,10 +40,6 @@ vb::Matriz Filas(vexadat::ClaseTabla& instancia, const std::string& sql, const D
     return std::move(*l);
 }
 
-std::string IdSql(double Id) {
-    return ado::SqlNumero(vb::Variant(Id));
-}
-
 // The gin code of the configuration collection read at log-on.
 vb::Variant CodigoFactoriaSesion() {
     return ColConfiguracion.Obtener("Codigo_Factoria");

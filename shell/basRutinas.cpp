@@ -200,8 +200,4 @@ bool FormularioCargado(std::string_view nombre) {
     return false;
 }
 
-std::string IdSql(double id) {
-    return ado::SqlNumero(vb::Variant(id));
-}
-
 }  // namespace vexa

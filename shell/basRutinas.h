@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ado/Literales.h"
 #include "vb/Fecha.h"
 #include "vb/Variant.h"
 
@@ -71,7 +72,6 @@ std::string NombreTercero(bool espacioTrasComa);
 // True when a window of that name (any case) is loaded, shown or hidden.
 bool FormularioCargado(std::string_view nombre);
 
-// A row Id as an SQL literal.
-std::string IdSql(double id);
+using ado::IdSql;
 
 }  // namespace vexa

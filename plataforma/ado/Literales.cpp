@@ -81,4 +81,8 @@ std::string SqlFecha(const vb::Variant& v) {
     NoEs(v, "una fecha");
 }
 
+std::string IdSql(double id) {
+    return SqlNumero(vb::Variant(id));
+}
+
 }  // namespace ado

@@ -17,5 +17,7 @@ std::string SqlNumero(const vb::Variant& v);
 // A date literal "#yyyy-mm-dd hh:nn:ss#" (translated to the stored ISO text); accepts dates and
 // texts that read as a date; Null gives Null (the word); raises error 13 otherwise.
 std::string SqlFecha(const vb::Variant& v);
+// A row Id as a number literal.
+std::string IdSql(double id);
 
 }  // namespace ado
