@@ -8,6 +8,7 @@
 
 #include "PruebaAdministracion.h"
 #include "administracion/frmConfiguracionImpresion.h"
+#include "shell/frmVEXAPrincipal.h"
 
 namespace {
 
@@ -135,6 +136,17 @@ TEST_F(ConfiguracionImpresion, SinElDerechoDeConfiguracionLaVentanaNoAbre) {
     UsuarioSinAdministrar(true);
     auto g = Abrir();
     EXPECT_TRUE(g->Cargada());
+    // The right is checked again before the write: one withdrawn meanwhile stores nothing.
+    Elegir(*g, "05");
+    g->Lista().Pulsar("Modificar");
+    T(g->txtNumeroCopias, "7");
+    UsuarioSinAdministrar(false);
+    g->cmdAceptar->click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoSinDerecho});
+    EXPECT_EQ(Fila("05"), "1/-1/-1");
+    // The four entries of the main menu open their windows.
+    for (const char* menu : {"mnuDesmotadora", "mnuAlmacenes", "mnuConfiguracionImpresion", "mnuUsuarios"})
+        EXPECT_TRUE(MenuDisponible(menu)) << menu;
 }
 
 }  // namespace
