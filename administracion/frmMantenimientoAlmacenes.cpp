@@ -294,12 +294,7 @@ void frmMantenimientoAlmacenes::AceptarAñadir() {
         admisible = CodigoAdmisible(codigo, 0, {});
         if (!admisible) return;
         oConfiguracionAlmacenes->LimpiarCampos();
-        oConfiguracionAlmacenes->CodigoAlmacen(codigo);
-        oConfiguracionAlmacenes->DenominacionAlmacen(Mayusculas(txtDenominacion));
-        oConfiguracionAlmacenes->DireccionAlmacen(Mayusculas(txtDireccion));
-        oConfiguracionAlmacenes->CodigoProvincia(CodigoDeCombo(cboProvincias, 2));
-        oConfiguracionAlmacenes->CodigoIne(CodigoDeCombo(cboMunicipios, 3));
-        oConfiguracionAlmacenes->CodigoPostal(Mayusculas(txtCodPostal));
+        PonerCampos(codigo);
         oConfiguracionAlmacenes->Añadir(true, 0);
     });
     if (!bien || !admisible) return;
@@ -315,18 +310,22 @@ void frmMantenimientoAlmacenes::AceptarAñadir() {
     VolverALista("Almacenes");
 }
 
+void frmMantenimientoAlmacenes::PonerCampos(const std::string& codigo) {
+    oConfiguracionAlmacenes->CodigoAlmacen(codigo);
+    oConfiguracionAlmacenes->DenominacionAlmacen(Mayusculas(txtDenominacion));
+    oConfiguracionAlmacenes->DireccionAlmacen(Mayusculas(txtDireccion));
+    oConfiguracionAlmacenes->CodigoProvincia(CodigoDeCombo(cboProvincias, 2));
+    oConfiguracionAlmacenes->CodigoIne(CodigoDeCombo(cboMunicipios, 3));
+    oConfiguracionAlmacenes->CodigoPostal(Mayusculas(txtCodPostal));
+}
+
 void frmMantenimientoAlmacenes::AceptarModificar() {
     const std::string codigo = Mayusculas(txtCodigo);
     bool admisible = false;
     const bool bien = Atender(NombreVentana, "Modificar Almacén - cmdAceptar_Click", [&] {
         admisible = CodigoAdmisible(codigo, oConfiguracionAlmacenes->Id(), codigoLeido_);
         if (!admisible) return;
-        oConfiguracionAlmacenes->CodigoAlmacen(codigo);
-        oConfiguracionAlmacenes->DenominacionAlmacen(Mayusculas(txtDenominacion));
-        oConfiguracionAlmacenes->DireccionAlmacen(Mayusculas(txtDireccion));
-        oConfiguracionAlmacenes->CodigoProvincia(CodigoDeCombo(cboProvincias, 2));
-        oConfiguracionAlmacenes->CodigoIne(CodigoDeCombo(cboMunicipios, 3));
-        oConfiguracionAlmacenes->CodigoPostal(Mayusculas(txtCodPostal));
+        PonerCampos(codigo);
         oConfiguracionAlmacenes->Actualizar(true);
     });
     if (!bien || !admisible) return;

@@ -51,6 +51,8 @@ public:
 private:
     void AceptarAñadir();
     void AceptarModificar();
+    // The panel's values (the code already upper-cased) into the record object.
+    void PonerCampos(const std::string& codigo);
     // False after telling why the code may not be stored (held by another centre, or, when the code
     // changes, carried by deliveries under its old value).
     bool CodigoAdmisible(const std::string& codigo, double id, const std::string& codigoAnterior);

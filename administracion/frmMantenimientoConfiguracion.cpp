@@ -122,21 +122,24 @@ void frmMantenimientoConfiguracion::Rellenar() {
     ventanas::PonerTexto(
         txtCampaña,
         campaña.empty() ? std::string() : campaña + "/" + std::to_string(vb::CLng(vb::Variant(campaña)) + 1));
-    ventanas::PonerTexto(txtCodigoFactoria, Valor(c, "Codigo_Factoria"));
-    ventanas::PonerTexto(txtDenominacionFactoria, Valor(c, "Denominacion_Factoria"));
-    ventanas::PonerTexto(txtDireccionFactoria, Valor(c, "Direccion_Factoria"));
+    const std::pair<QLineEdit*, const char*> textos[] = {
+        {txtCodigoFactoria, "Codigo_Factoria"},
+        {txtDenominacionFactoria, "Denominacion_Factoria"},
+        {txtDireccionFactoria, "Direccion_Factoria"},
+        {txtCodigoPostalFactoria, "Codigo_Postal_Factoria"},
+        {txtCifNifEmpresa, "Cif_Nif_Empresa"},
+        {txtNombreEmpresa, "Nombre_Empresa"},
+        {txtDireccionEmpresa, "Direccion_Empresa"},
+        {txtCodigoPostalEmpresa, "Codigo_Postal_Empresa"},
+        {txtNumeroTrenesDesmotado, "Numero_Trenes_Desmotado"},
+        {txtCorreo, "E_Mail_Paquetes"},
+        {txtDirectorioPaquetes, "Directorio_FicherosIMPEXP"},
+    };
+    for (const auto& [caja, clave] : textos) ventanas::PonerTexto(caja, Valor(c, clave));
     SeleccionarProvincia(cboProvinciaFactoria, Valor(c, "Codigo_Provincia"));
     CargarMunicipioDe(cboProvinciaFactoria, cboMunicipioFactoria, Valor(c, "Codigo_Ine_Municipio"));
-    ventanas::PonerTexto(txtCodigoPostalFactoria, Valor(c, "Codigo_Postal_Factoria"));
-    ventanas::PonerTexto(txtCifNifEmpresa, Valor(c, "Cif_Nif_Empresa"));
-    ventanas::PonerTexto(txtNombreEmpresa, Valor(c, "Nombre_Empresa"));
-    ventanas::PonerTexto(txtDireccionEmpresa, Valor(c, "Direccion_Empresa"));
     SeleccionarProvincia(cboProvinciaEmpresa, Valor(c, "Codigo_Provincia_Empresa"));
     CargarMunicipioDe(cboProvinciaEmpresa, cboMunicipioEmpresa, Valor(c, "Codigo_Ine_Municipio_Empresa"));
-    ventanas::PonerTexto(txtCodigoPostalEmpresa, Valor(c, "Codigo_Postal_Empresa"));
-    ventanas::PonerTexto(txtNumeroTrenesDesmotado, Valor(c, "Numero_Trenes_Desmotado"));
-    ventanas::PonerTexto(txtCorreo, Valor(c, "E_Mail_Paquetes"));
-    ventanas::PonerTexto(txtDirectorioPaquetes, Valor(c, "Directorio_FicherosIMPEXP"));
     chkEnvioAutomatico->setChecked(Si(c, "Envio_E_Mail_Automatico"));
     QCheckBox* const casillas[] = {chkAceites, chkBorras, chkFibrilla, chkLinters};
     QLineEdit* const cajas[] = {txtAceites, txtBorras, txtFibrilla, txtLinters};
