@@ -11,7 +11,9 @@
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
+#include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/Utilidades.h"
 
 namespace vexa {
 
@@ -56,6 +58,13 @@ void LlenarSimple(QComboBox* combo, const vexadat::Lista& lista) {
 }  // namespace
 
 // ---------------------------------------------------------------- fixed lists
+
+std::string CodigoDeCombo(const QComboBox* combo, long n) {
+    const std::string texto = ventanas::Texto(combo->currentText());
+    const long largo = vb::Len(texto);
+    if (largo < n + 1) return {};
+    return vb::Mid(texto, largo - n, n);
+}
 
 void CargarComboTiposBalaPropios(QComboBox* combo) {
     Llenar(combo, {"FIBRA - PRODUCCION PROPIA", "FIBRA CON ALTO CONTENIDO EN IMPUREZAS - PRODUCCION PROPIA",

@@ -3,6 +3,7 @@
 // compare against, and rows of the reference tables, whose items end in their code between brackets
 // so the windows find an item by its code. Every filler empties the combo first and leaves no item
 // selected; an empty table (or nothing matching) leaves the combo empty.
+#include <string>
 #include <string_view>
 
 #include "datos/basFunciones.h"
@@ -29,6 +30,10 @@ void CargarComboAlmacenes(QComboBox* combo);
 // The contracts of that CIF/NIF dated today or earlier.
 void CargarComboContratos(QComboBox* combo, std::string_view cifNif);
 void CargarComboGrados(QComboBox* combo);
+
+// The code at the end of a combo's text "DESCRIPCIÓN - (CODE)": the `n` characters before the last
+// one, whatever the text holds (typed or chosen); empty for a shorter text.
+std::string CodigoDeCombo(const QComboBox* combo, long n);
 
 // ---- readers on the shared connection: rows as (column, row), or nothing when there is no row or a
 // single row with every column Null or empty. A failure is raised again with the reader as its source.

@@ -7,21 +7,6 @@
 
 namespace vexa {
 
-namespace {
-
-// A flag the database left Null gives no right.
-template <class Lector>
-bool Bandera(Lector leer) {
-    try {
-        return leer();
-    } catch (const vb::ErrorVB& e) {
-        if (e.numero == vb::errores::UsoNoValidoDeNull) return false;
-        throw;
-    }
-}
-
-}  // namespace
-
 void TomarUsuarioSesion(const vexadat::Usuarios& u) {
     UsuarioConectado s;
     s.Codigo = u.Codigo();

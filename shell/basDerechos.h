@@ -3,6 +3,8 @@
 // right guards calls ComprobarDerecho when it opens, so a window reached any other way refuses too.
 #include <string>
 
+#include "vb/ErrorVB.h"
+
 namespace vexadat {
 class Usuarios;
 }
@@ -22,6 +24,17 @@ enum class Derecho {
 // Shown when a window is refused to the user.
 inline constexpr const char* TextoSinDerecho =
     "No tiene permiso para acceder a esta opción. Consulte con el administrador del sistema.";
+
+// A yes/no property read through `leer`; a flag the database left Null reads as false (no right).
+template <class Lector>
+bool Bandera(Lector leer) {
+    try {
+        return leer();
+    } catch (const vb::ErrorVB& e) {
+        if (e.numero == vb::errores::UsoNoValidoDeNull) return false;
+        throw;
+    }
+}
 
 // Takes the code and the rights of the user the log-on has just accepted into UsuarioSesion. A flag
 // that is Null reads as false.

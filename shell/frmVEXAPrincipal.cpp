@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "administracion/basAdministracion.h"
 #include "bd/CrearBD.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
@@ -72,17 +73,19 @@ const std::vector<EntradaMenu>& TablaMenu() {
         {"mnuLibroProductos", D::ContabilidadProductos, false, {}},     // frmLibroProductosDesmotacion
         {"mnuMantenimiento", D::Ninguno, true, {}},
         {"mnuConfiguracion", D::Configuracion, true, {}},
-        {"mnuDesmotadora", D::Configuracion, false, {}},             // frmMantenimientoConfiguracion
-        {"mnuAlmacenes", D::Configuracion, false, {}},               // frmMantenimientoAlmacenes
-        {"mnuConfiguracionImpresion", D::Configuracion, false, {}},  // frmConfiguracionImpresion
+        {"mnuDesmotadora", D::Configuracion, false,
+         [](frmVEXAPrincipal&) { MostrarMantenimientoConfiguracion(); }},
+        {"mnuAlmacenes", D::Configuracion, false, [](frmVEXAPrincipal&) { MostrarMantenimientoAlmacenes(); }},
+        {"mnuConfiguracionImpresion", D::Configuracion, false,
+         [](frmVEXAPrincipal&) { MostrarConfiguracionImpresion(); }},
         {"mnuConfiguracionLocal", D::Administrador, true, {}},
         {"mnuAnadirDesmotadora", D::Administrador, false,
          [](frmVEXAPrincipal& f) { f.mnuAnadirDesmotadora_Click(); }},
         {"mnuEliminarConfiguracionLocal", D::Administrador, false,
          [](frmVEXAPrincipal& f) { f.mnuEliminarConfiguracionLocal_Click(); }},
         {"mnuTerceros", D::Ninguno, false, [](frmVEXAPrincipal&) { MostrarTerceros(); }},
-        {"mnuContratos", D::Ninguno, false, {}},       // frmContratos
-        {"mnuUsuarios", D::Administrador, false, {}},  // frmMantenimientoUsuarios
+        {"mnuContratos", D::Ninguno, false, {}},  // frmContratos
+        {"mnuUsuarios", D::Administrador, false, [](frmVEXAPrincipal&) { MostrarMantenimientoUsuarios(); }},
         {"mnuAyuda", D::Ninguno, true, {}},
         {"mnuAyudaVEXADesmotadora", D::Ninguno, false,
          [](frmVEXAPrincipal& f) { f.mnuAyudaVEXADesmotadora_Click(); }},

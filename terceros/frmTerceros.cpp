@@ -73,14 +73,6 @@ bool Bandera(const vb::Variant& v) {
     return !v.esNull() && !v.esEmpty() && vb::CBool(v);
 }
 
-// The code at the end of a combo item "DESCRIPCIÓN - (CODE)": the `n` characters before the last one.
-std::string CodigoDeCombo(const QComboBox* combo, long n) {
-    const std::string texto = ventanas::Texto(combo->currentText());
-    const long largo = vb::Len(texto);
-    if (largo < n + 1) return {};
-    return vb::Mid(texto, largo - n, n);
-}
-
 // The Id of the party oTerceros holds; 0 when it holds none.
 double IdEnBolsa() {
     try {

@@ -1,0 +1,337 @@
+#include "administracion/frmMantenimientoConfiguracion.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <cmath>
+#include <filesystem>
+
+#include "ado/ado.h"
+#include "shell/Globales.h"
+#include "shell/basCifNif.h"
+#include "shell/basCombos.h"
+#include "shell/basDerechos.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/basVEXA.h"
+#include "shell/frmError.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+#include "ventanas/Eventos.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr const char* NombreVentana = "frmMantenimientoConfiguracion";
+
+std::string Valor(const vb::Coleccion& c, std::string_view clave) {
+    return vb::Texto(c.Obtener(clave));
+}
+
+bool Si(const vb::Coleccion& c, std::string_view clave) {
+    const vb::Variant v = c.Obtener(clave);
+    return !v.esNull() && !(v.esTexto() && v.texto().empty()) && vb::CBool(v);
+}
+
+std::string Porcentaje(const vb::Variant& v) {
+    if (v.esNull() || (v.esTexto() && v.texto().empty())) return vb::Format(vb::Variant(0.0), "##0.0#");
+    return vb::Format(v, "##0.0#");
+}
+
+// A percentage typed with the decimal comma or a point, kept to two decimals.
+double LeerPorcentaje(const std::string& texto) {
+    return std::round(vb::Val(ComaAPunto(texto)) * 100.0) / 100.0;
+}
+
+// The product switches with their boxes, in the order they are saved.
+struct Producto {
+    const char* automatico;
+    const char* porcentaje;
+    const char* nombre;
+};
+constexpr Producto Productos[] = {
+    {"Aceites_Automatico", "Porcentaje_Aceites", "Porcentaje Aceites."},
+    {"Borras_Automatico", "Porcentaje_Borras", "Porcentaje Borras."},
+    {"Fibrilla_Automatico", "Porcentaje_Fibrilla", "Porcentaje Fibra con alto contenido en impurezas."},
+    {"Linters_Automatico", "Porcentaje_Linters", "Porcentaje Linters."},
+};
+
+void CargarMunicipioDe(QComboBox* provincia, QComboBox* municipio, const std::string& codigo) {
+    CargarComboMunicipios(municipio, CodigoDeCombo(provincia, 2));
+    ventanas::ListIndex(municipio, IndiceComboCodigo3(municipio, codigo));
+}
+
+void SeleccionarProvincia(QComboBox* provincia, const std::string& codigo) {
+    ventanas::SilenciarEventos silencio(provincia);
+    const int i = IndiceComboCodigo(provincia, codigo);
+    if (i >= 0)
+        ventanas::ListIndex(provincia, i);
+    else
+        provincia->setEditText({});
+}
+
+}  // namespace
+
+frmMantenimientoConfiguracion::frmMantenimientoConfiguracion(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
+    QCheckBox* const casillas[] = {chkAceites, chkBorras, chkFibrilla, chkLinters};
+    QLineEdit* const cajas[] = {txtAceites, txtBorras, txtFibrilla, txtLinters};
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* caja = cajas[i];
+        QCheckBox* casilla = casillas[i];
+        ventanas::AlHacerClic(casilla, [caja, casilla] { caja->setEnabled(casilla->isChecked()); });
+    }
+    ventanas::AlHacerClic(cboProvinciaFactoria, [this] {
+        CargarComboMunicipios(cboMunicipioFactoria, CodigoDeCombo(cboProvinciaFactoria, 2));
+    });
+    ventanas::AlHacerClic(cboProvinciaEmpresa, [this] {
+        CargarComboMunicipios(cboMunicipioEmpresa, CodigoDeCombo(cboProvinciaEmpresa, 2));
+    });
+    ventanas::AlHacerClic(cmdModificar, [this] { cmdModificar_Click(); });
+    ventanas::AlHacerClic(cmdDirectorio, [this] { cmdDirectorio_Click(); });
+    ventanas::AlHacerClic(cmdCerrar, [this] { Unload(); });
+    tbsConfiguracionVEXADesmotadora->setCurrentIndex(0);
+}
+
+frmMantenimientoConfiguracion::~frmMantenimientoConfiguracion() = default;
+
+void frmMantenimientoConfiguracion::Form_Load() {
+    if (!ComprobarDerecho(Derecho::Configuracion)) {
+        Unload();
+        return;
+    }
+    const bool bien = Atender(NombreVentana, "frmMantenimientoConfiguracion_Load", [this] {
+        CargarComboProvincias(cboProvinciaFactoria);
+        CargarComboProvincias(cboProvinciaEmpresa);
+        // Values edited earlier and never saved are dropped: the window shows what is stored.
+        if (LeerConfiguracionVEXADesmotadora()) Rellenar();
+    });
+    cmdModificar->setEnabled(bien);
+}
+
+void frmMantenimientoConfiguracion::Rellenar() {
+    const vb::Coleccion& c = ColConfiguracion;
+    const std::string campaña = Valor(c, "Campaña");
+    ventanas::PonerTexto(
+        txtCampaña,
+        campaña.empty() ? std::string() : campaña + "/" + std::to_string(vb::CLng(vb::Variant(campaña)) + 1));
+    const std::pair<QLineEdit*, const char*> textos[] = {
+        {txtCodigoFactoria, "Codigo_Factoria"},
+        {txtDenominacionFactoria, "Denominacion_Factoria"},
+        {txtDireccionFactoria, "Direccion_Factoria"},
+        {txtCodigoPostalFactoria, "Codigo_Postal_Factoria"},
+        {txtCifNifEmpresa, "Cif_Nif_Empresa"},
+        {txtNombreEmpresa, "Nombre_Empresa"},
+        {txtDireccionEmpresa, "Direccion_Empresa"},
+        {txtCodigoPostalEmpresa, "Codigo_Postal_Empresa"},
+        {txtNumeroTrenesDesmotado, "Numero_Trenes_Desmotado"},
+        {txtCorreo, "E_Mail_Paquetes"},
+        {txtDirectorioPaquetes, "Directorio_FicherosIMPEXP"},
+    };
+    for (const auto& [caja, clave] : textos) ventanas::PonerTexto(caja, Valor(c, clave));
+    SeleccionarProvincia(cboProvinciaFactoria, Valor(c, "Codigo_Provincia"));
+    CargarMunicipioDe(cboProvinciaFactoria, cboMunicipioFactoria, Valor(c, "Codigo_Ine_Municipio"));
+    SeleccionarProvincia(cboProvinciaEmpresa, Valor(c, "Codigo_Provincia_Empresa"));
+    CargarMunicipioDe(cboProvinciaEmpresa, cboMunicipioEmpresa, Valor(c, "Codigo_Ine_Municipio_Empresa"));
+    chkEnvioAutomatico->setChecked(Si(c, "Envio_E_Mail_Automatico"));
+    QCheckBox* const casillas[] = {chkAceites, chkBorras, chkFibrilla, chkLinters};
+    QLineEdit* const cajas[] = {txtAceites, txtBorras, txtFibrilla, txtLinters};
+    for (int i = 0; i < 4; ++i) {
+        const bool activo = Si(c, Productos[i].automatico);
+        casillas[i]->setChecked(activo);
+        cajas[i]->setEnabled(activo);
+        ventanas::PonerTexto(cajas[i],
+                             activo ? Porcentaje(c.Obtener(Productos[i].porcentaje)) : std::string());
+    }
+    ventanas::PonerTexto(txtSemillas, Porcentaje(c.Obtener("Porcentaje_Semillas")));
+    ventanas::PonerTexto(txtFibras, Porcentaje(c.Obtener("Rendimiento_Teorico_Desmotacion")));
+}
+
+void frmMantenimientoConfiguracion::cmdDirectorio_Click() {
+    const std::string actual = vb::Trim(ventanas::Texto(txtDirectorioPaquetes));
+    std::error_code e;
+    const std::string inicial =
+        !actual.empty() && std::filesystem::is_directory(actual, e) ? actual : std::string();
+    if (const auto elegida = ventanas::UI().ElegirCarpeta("Seleccionar Directorio", inicial))
+        ventanas::PonerTexto(txtDirectorioPaquetes, elegida->string());
+    cmdModificar->setEnabled(true);
+}
+
+bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
+    const auto poner = [&col](std::string_view clave, vb::Variant v) {
+        if (!col.Contiene(clave))
+            throw vb::ErrorVB(vb::errores::LlamadaNoValida, NombreVentana,
+                              "Llamada a procedimiento o argumento no válidos");
+        col.Asignar(clave, std::move(v));
+    };
+    const auto texto = [](const QLineEdit* c) { return vb::Variant(ventanas::Texto(c)); };
+    const auto mayusculas = [](const QLineEdit* c) { return vb::Variant(vb::UCase(ventanas::Texto(c))); };
+    const auto numero = [](QLineEdit* caja, const char* nombre) {
+        if (EsNumeroValido(ventanas::Texto(caja), false)) return true;
+        MostrarMensaje(400, nombre);
+        caja->setFocus();
+        return false;
+    };
+    poner("Denominacion_Factoria", mayusculas(txtDenominacionFactoria));
+    poner("Direccion_Factoria", mayusculas(txtDireccionFactoria));
+    poner("Codigo_Provincia", vb::Variant(CodigoDeCombo(cboProvinciaFactoria, 2)));
+    poner("Codigo_Ine_Municipio", vb::Variant(CodigoDeCombo(cboMunicipioFactoria, 3)));
+    poner("Codigo_Postal_Factoria", texto(txtCodigoPostalFactoria));
+    poner("Cif_Nif_Empresa", texto(txtCifNifEmpresa));
+    poner("Nombre_Empresa", mayusculas(txtNombreEmpresa));
+    poner("Direccion_Empresa", texto(txtDireccionEmpresa));
+    poner("Codigo_Provincia_Empresa", vb::Variant(CodigoDeCombo(cboProvinciaEmpresa, 2)));
+    poner("Codigo_Ine_Municipio_Empresa", vb::Variant(CodigoDeCombo(cboMunicipioEmpresa, 3)));
+    poner("Codigo_Postal_Empresa", texto(txtCodigoPostalEmpresa));
+    const std::string trenes = ventanas::Texto(txtNumeroTrenesDesmotado);
+    if (trenes.empty()) {
+        poner("Numero_Trenes_Desmotado", vb::Variant());
+    } else {
+        if (!numero(txtNumeroTrenesDesmotado, "Número Trenes Demotado")) return false;
+        const std::int32_t n = static_cast<std::int32_t>(std::lround(vb::Val(trenes)));
+        if (n < 1) {
+            MostrarMensaje(222);
+            txtNumeroTrenesDesmotado->setFocus();
+            return false;
+        }
+        poner("Numero_Trenes_Desmotado", vb::Variant(n));
+    }
+    poner("E_Mail_Paquetes", texto(txtCorreo));
+    // Stored as typed: the folder's name is case-sensitive on some systems.
+    const std::string carpeta = ventanas::Texto(txtDirectorioPaquetes);
+    std::error_code e;
+    if (carpeta.empty() || !std::filesystem::exists(carpeta, e)) {
+        MostrarMensaje(304);
+        txtDirectorioPaquetes->setFocus();
+        return false;
+    }
+    if (!std::filesystem::is_directory(carpeta, e)) {
+        MostrarMensaje(413);
+        txtDirectorioPaquetes->setFocus();
+        return false;
+    }
+    poner("Directorio_FicherosIMPEXP", vb::Variant(carpeta));
+    poner("Envio_E_Mail_Automatico", vb::Variant(chkEnvioAutomatico->isChecked()));
+    QCheckBox* const casillas[] = {chkAceites, chkBorras, chkFibrilla, chkLinters};
+    QLineEdit* const cajas[] = {txtAceites, txtBorras, txtFibrilla, txtLinters};
+    for (int i = 0; i < 4; ++i) {
+        const bool activo = casillas[i]->isChecked();
+        poner(Productos[i].automatico, vb::Variant(activo));
+        if (activo && !numero(cajas[i], Productos[i].nombre)) return false;
+        poner(Productos[i].porcentaje, vb::Variant(activo ? LeerPorcentaje(ventanas::Texto(cajas[i])) : 0.0));
+    }
+    poner("Semillas_Automatico", vb::Variant(true));
+    if (!numero(txtSemillas, "Porcentaje Semillas.")) return false;
+    poner("Porcentaje_Semillas", vb::Variant(LeerPorcentaje(ventanas::Texto(txtSemillas))));
+    if (!numero(txtFibras, "Porcentaje Fibras.")) return false;
+    poner("Rendimiento_Teorico_Desmotacion", vb::Variant(LeerPorcentaje(ventanas::Texto(txtFibras))));
+    return true;
+}
+
+void frmMantenimientoConfiguracion::cmdModificar_Click() {
+    if (!ComprobarDerecho(Derecho::Configuracion)) return;
+    // The edits go into a copy; the program goes on with the stored values until the row is written.
+    vb::Coleccion nueva = ColConfiguracion;
+    bool escrita = false;
+    Atender(NombreVentana, "cmdModificar_Click", [&] {
+        if (!TomarValores(nueva)) return;
+        ActualizarConfiguracion(true, nueva);
+        escrita = true;
+    });
+    if (!escrita) return;
+    ColConfiguracion = std::move(nueva);
+    cmdModificar->setEnabled(false);
+}
+
+bool frmMantenimientoConfiguracion::ValidarConfiguracion(const vb::Coleccion& c, std::string& mensaje) {
+    const auto vacio = [&c](std::string_view clave) {
+        const vb::Variant v = c.Obtener(clave);
+        return v.esNull() || vb::Texto(v).empty();
+    };
+    const auto nulo = [&c](std::string_view clave) { return c.Obtener(clave).esNull(); };
+    struct Regla {
+        bool falla;
+        const char* texto;
+    };
+    const Regla reglas[] = {
+        {vacio("Campaña"), "Falta dato requerido: Campaña."},
+        {vacio("Codigo_Factoria"), "Falta dato requerido: Código Factoría."},
+        {vacio("Denominacion_Factoria"), "Falta dato requerido: Denominación Factoría."},
+        {vacio("Cif_Nif_Empresa"), "Falta dato requerido: C.I.F./N.I.F. Empresa."},
+        {!vacio("Cif_Nif_Empresa") && !ValidarCifNif(Valor(c, "Cif_Nif_Empresa"), false),
+         "Error en dato requerido: C.I.F./N.I.F. Empresa."},
+        {vacio("Nombre_Empresa"), "Falta dato requerido: Nombre Empresa."},
+        {vacio("E_Mail_Paquetes"), "Falta dato requerido: E-Mail Paquetes."},
+        {vacio("Directorio_FicherosIMPEXP"), "Falta dato requerido: Directorio Ficheros Imp/Exp."},
+        {nulo("Trabajar_Con_Brutos_En_Balas"), "Falta dato requerido: Trabajar con Pesos Brutos en Balas."},
+        {nulo("Envio_E_Mail_Automatico"), "Falta dato requerido: Trabajar con E_Mail Automatico."},
+        {vacio("Codigo_Provincia"), "Falta dato requerido: Código Provincia."},
+        {vacio("Codigo_Ine_Municipio"), "Falta dato requerido: Código Municipio."},
+        {vacio("Codigo_Provincia_Empresa"), "Falta dato requerido: Código Provincia Empresa."},
+        {vacio("Codigo_Ine_Municipio_Empresa"), "Falta dato requerido: Código Municipio Empresa."},
+    };
+    for (const Regla& r : reglas)
+        if (r.falla) {
+            mensaje = r.texto;
+            return false;
+        }
+    return true;
+}
+
+void frmMantenimientoConfiguracion::ActualizarConfiguracion(bool Transaccion, vb::Coleccion& col) {
+    ado::Connection& c = *ConexionBD;
+    if (Transaccion) c.BeginTrans();
+    try {
+        ado::Recordset rs;
+        rs.Open("SELECT * FROM Configuracion_VEXA_Desmotadora", c, ado::adOpenKeyset, ado::adLockOptimistic);
+        if (rs.Eof() && rs.Bof())
+            throw vb::ErrorVB(-9000, "Actualizar", "La fila que se intenta actualizar ha sido borrada.");
+        const vb::Variant leida =
+            col.Contiene("Fecha_Modificacion") ? col.Obtener("Fecha_Modificacion") : vb::Variant();
+        const vb::Variant guardada = rs["Fecha_Modificacion"];
+        const bool leidaVacia = leida.esNull() || vb::Texto(leida).empty();
+        const bool guardadaVacia = guardada.esNull() || vb::Texto(guardada).empty();
+        // A row read before it was ever stamped that carries a stamp now was written by someone else.
+        const bool cambiada =
+            leidaVacia
+                ? !guardadaVacia
+                : !guardadaVacia && vb::Format(vb::Variant(vb::CDate(leida)), "dd/mm/yyyy hh:nn:ss") !=
+                                        vb::Format(vb::Variant(vb::CDate(guardada)), "dd/mm/yyyy hh:nn:ss");
+        if (cambiada)
+            throw vb::ErrorVB(-9001, "Actualizar", "Otro usuario ha realizado cambios en esta fila.");
+        std::string mensaje;
+        if (!ValidarConfiguracion(col, mensaje)) throw vb::ErrorVB(-9900, "Actualizar", mensaje);
+        col.Asignar("Usuario", vb::Variant(std::int32_t(oUsuarios ? oUsuarios->UsuarioClase() : 0)));
+        col.Asignar("Fecha_Modificacion",
+                    vb::Variant(vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy hh:nn:ss")));
+        for (long i = 0; i < rs.FieldCount(); ++i) {
+            ado::Field campo = rs.Fields(i);
+            const std::string nombre = campo.Name();
+            if (vb::MismoNombre(nombre, "Codigo_Factoria") || vb::MismoNombre(nombre, "Campaña") ||
+                vb::MismoNombre(nombre, "Id"))
+                continue;
+            const vb::Variant valor = col.Obtener(nombre);
+            if (EsCampoNumerico(campo.Type()))
+                campo.Value(ValorNumerico(valor));
+            else if (EsCampoFecha(campo.Type()))
+                campo.Value(ValorFecha(valor));
+            else
+                campo.Value(valor);
+        }
+        rs.Update();
+        rs.Close();
+        if (Transaccion) c.CommitTrans();
+    } catch (const vb::ErrorVB& e) {
+        if (Transaccion) c.RollbackTrans();
+        throw vb::ErrorVB(e.numero, "Actualizar", e.descripcion);
+    }
+}
+
+}  // namespace vexa

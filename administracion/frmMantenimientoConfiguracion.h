@@ -1,0 +1,38 @@
+#pragma once
+// The gin's configuration row: identification and addresses of the company and the gin, the folder
+// and e-mail of the packages, the ginning trains and the by-product percentages. The program reads
+// the row through ColConfiguracion, which takes the new values only once the row is written.
+#include <string>
+
+#include "vb/Coleccion.h"
+#include "ventanas/Ventana.h"
+
+#include "ui_frmMantenimientoConfiguracion.h"
+
+namespace vexa {
+
+class frmMantenimientoConfiguracion : public ventanas::Ventana, public Ui::frmMantenimientoConfiguracion {
+    Q_OBJECT
+public:
+    explicit frmMantenimientoConfiguracion(QWidget* padre = nullptr);
+    ~frmMantenimientoConfiguracion() override;
+
+    void Form_Load() override;
+
+    void cmdModificar_Click();
+    void cmdDirectorio_Click();
+
+    // Rewrites the configuration row from `coleccion` (its Usuario and Fecha_Modificacion stamped);
+    // raises -9000 with no row, -9001 when the row changed since it was read, -9900 when invalid.
+    static void ActualizarConfiguracion(bool Transaccion, vb::Coleccion& coleccion);
+    // True when the collection holds every required value; otherwise `mensaje` says the first missing.
+    static bool ValidarConfiguracion(const vb::Coleccion& coleccion, std::string& mensaje);
+
+private:
+    // The values of the boxes into `col`, checked on the way; false after the message of the first
+    // check that fails (the focus on its box).
+    bool TomarValores(vb::Coleccion& col);
+    void Rellenar();
+};
+
+}  // namespace vexa

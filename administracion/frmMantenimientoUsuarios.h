@@ -1,0 +1,57 @@
+#pragma once
+// The users who may log on and their five rights: list, view, add (numbered by PIN) and modify; users
+// are switched off, never deleted. Passwords are never shown: the list and the view leave them out,
+// the edit box is masked, and an empty box on modify keeps the stored one.
+#include <memory>
+#include <string>
+
+#include "shell/VentanaLista.h"
+#include "ventanas/Ventana.h"
+
+#include "ui_frmMantenimientoUsuarios.h"
+
+namespace vexa {
+
+inline constexpr const char* TituloAñadirUsuario = "Añadir Usuario";
+inline constexpr const char* TituloModificarUsuario = "Modificar Usuario";
+// The PIN is the one-byte stamp every row the user writes carries.
+inline constexpr int PinMaximo = 255;
+inline constexpr const char* TextoPinAgotado =
+    "No se pueden añadir más usuarios: el número de usuario (PIN) no puede ser mayor que 255.";
+
+class frmMantenimientoUsuarios : public ventanas::Ventana, public Ui::frmMantenimientoUsuarios {
+    Q_OBJECT
+public:
+    explicit frmMantenimientoUsuarios(QWidget* padre = nullptr);
+    ~frmMantenimientoUsuarios() override;
+
+    void Form_Load() override;
+
+    bool CargarRejillaUsuarios();
+    void AccionVer();
+    void AccionAñadir();
+    void AccionModificar();
+    void cmdAceptar_Click();
+    void cmdCancelar_Click();
+    void cmdCerrar_Click();
+
+    // The PIN of the next user: one more than the highest stored, 2 for the first.
+    static std::int32_t SiguientePin();
+
+    MarcoLista& Lista() { return *lista_; }
+
+private:
+    void AceptarAñadir();
+    void AceptarModificar();
+    // False after message 240 or 241 for a code that may not be stored.
+    bool CodigoAdmisible(const std::string& codigo, double id);
+    void PonerDerechos();
+    void MostrarFrames(bool ver, const std::string& titulo);
+    void VolverALista();
+
+    std::unique_ptr<MarcoLista> lista_;
+    bool activoInicial_ = false;
+    bool usuarioAñadido_ = false;
+};
+
+}  // namespace vexa

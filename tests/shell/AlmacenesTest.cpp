@@ -1,0 +1,225 @@
+// The reception centres window: the next code proposed (numeric, never a code that exists), the save
+// path of an addition and of a modification as a table of typed fields against the stored row or the
+// message shown, unique codes, and the codes deliveries carry kept from change and deletion.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "PruebaAdministracion.h"
+#include "administracion/frmMantenimientoAlmacenes.h"
+#include "shell/basMensajes.h"
+
+namespace {
+
+using namespace vexa;
+
+constexpr const char* Sevilla = "SEVILLA - (41)";
+constexpr const char* Carmona = "CARMONA - (024)";
+
+class Almacenes : public pruebas::PruebaAdministracion {
+protected:
+    void SetUp() override {
+        PruebaAdministracion::SetUp();
+        Sql("DELETE FROM Configuracion_Almacenes");
+    }
+    std::unique_ptr<frmMantenimientoAlmacenes> Abrir() {
+        auto f = std::make_unique<frmMantenimientoAlmacenes>();
+        f->Load();
+        return f;
+    }
+    void Centro(const std::string& codigo, const std::string& nombre = "CENTRO") {
+        static double id = 20000000001;
+        Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen, "
+            "Codigo_Provincia, "
+            "Codigo_Ine_Municipio) VALUES (?, ?, ?, '41', '024')",
+            {vb::Variant(id++), vb::Variant(codigo), vb::Variant(nombre)});
+    }
+    void Entrega(const std::string& centro) {
+        static double id = 30000000001;
+        Sql("INSERT INTO Entregas (Id, Codigo_Centro_Recepcion) VALUES (?, ?)",
+            {vb::Variant(id++), vb::Variant(centro)});
+    }
+    static void Elegir(frmMantenimientoAlmacenes& f, const std::string& codigo) {
+        const auto c = Celdas(*f.grdAlmacenes, "Codigo");
+        const auto i = std::find(c.begin(), c.end(), codigo);
+        ASSERT_NE(i, c.end()) << codigo;
+        const int fila = static_cast<int>(i - c.begin());
+        f.grdAlmacenes->FilaActual(fila);
+        f.grdAlmacenes->LimpiarSeleccionFilas();
+    }
+    std::vector<std::string> Codigos() {
+        return Columna("SELECT Codigo_Almacen FROM Configuracion_Almacenes ORDER BY Codigo_Almacen");
+    }
+};
+
+TEST_F(Almacenes, ElCodigoPropuestoEsElMayorNumericoMasUnoYNuncaUnoQueExiste) {
+    struct Caso {
+        std::vector<std::string> codigos;
+        std::string propuesto;
+    };
+    const Caso casos[] = {
+        {{}, "01"},
+        {{"00"}, "01"},
+        {{"00", "01", "02", "03", "04", "05"}, "06"},
+        {{"00", "07"}, "08"},
+        {{"00", "09"}, "10"},
+        {{"00", "99"}, "100"},
+        {{"00", "99", "100"}, "101"},
+        {{"00", "X1", "02"}, "03"},
+    };
+    for (const Caso& c : casos) {
+        Sql("DELETE FROM Configuracion_Almacenes");
+        for (const auto& codigo : c.codigos) Centro(codigo);
+        EXPECT_EQ(frmMantenimientoAlmacenes::SiguienteCodigoAlmacen(), c.propuesto) << c.codigos.size();
+    }
+}
+
+TEST_F(Almacenes, AñadirGuardaLaFilaONiegaConSuMensaje) {
+    struct Caso {
+        std::string codigo, nombre, provincia, municipio;
+        std::string guardado;  // code|name|province|municipality|postal code, or "" when nothing is stored
+        std::string mensaje;   // box shown, or the error window's text
+    };
+    const Caso casos[] = {
+        {"", "norte", Sevilla, Carmona, "01|NORTE|41|024|41410", ""},
+        {"05", "sur", Sevilla, Carmona, "05|SUR|41|024|41410", ""},
+        {"00", "repetido", Sevilla, Carmona, "", TextoCodigoAlmacenRepetido},
+        {"", "sin provincia", "", Carmona, "", TextoFaltaProvinciaAlmacen},
+        {"", "sin municipio", Sevilla, "", "", TextoFaltaMunicipioAlmacen},
+        {"", "", Sevilla, Carmona, "", "Falta dato requerido: Denominación Almacén."},
+        {"-", "", Sevilla, Carmona, "", "Falta dato requerido: Código Almacén."},
+    };
+    for (const Caso& c : casos) {
+        Sql("DELETE FROM Configuracion_Almacenes");
+        Centro("00", "DESMOTADORA");
+        auto f = Abrir();
+        f->Lista().Pulsar("Añadir");
+        ASSERT_EQ(ventanas::Texto(f->windowTitle()), TituloAñadirAlmacen);
+        EXPECT_EQ(T(f->txtCodigo), "01");
+        if (c.codigo == "-")
+            T(f->txtCodigo, "");
+        else if (!c.codigo.empty())
+            T(f->txtCodigo, c.codigo);
+        T(f->txtDenominacion, c.nombre);
+        T(f->txtCodPostal, "41410");
+        f->cboProvincias->setEditText(QString::fromStdString(c.provincia));
+        f->cboMunicipios->setEditText(QString::fromStdString(c.municipio));
+        std::string texto;
+        if (c.mensaje.rfind("Falta", 0) == 0)
+            ui->AlMostrar("frmError", [&texto](QDialog& d) {
+                texto = vexa::TextoError;
+                d.close();
+            });
+        Mensajes();
+        f->cmdAceptar->click();
+        const std::string fila = Valor(
+            "SELECT Codigo_Almacen || '|' || Denominacion_Almacen || '|' || Codigo_Provincia || '|' || "
+            "Codigo_Ine_Municipio || '|' || Codigo_Postal_Almacen FROM Configuracion_Almacenes WHERE "
+            "Codigo_Almacen <> '00' OR Denominacion_Almacen <> 'DESMOTADORA'");
+        EXPECT_EQ(fila, c.guardado.empty() ? "<ninguna>" : c.guardado) << c.nombre;
+        if (c.mensaje.empty()) {
+            EXPECT_TRUE(Mensajes().empty());
+            EXPECT_TRUE(f->Lista().ListaVisible());
+            EXPECT_EQ(Celdas(*f->grdAlmacenes, "Codigo").size(), 2u);
+        } else {
+            if (c.mensaje.rfind("Falta", 0) == 0) {
+                EXPECT_NE(texto.find(c.mensaje), std::string::npos) << texto;
+            } else {
+                EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+            }
+            EXPECT_FALSE(f->Lista().ListaVisible());
+            EXPECT_EQ(T(f->txtDenominacion), c.nombre);
+        }
+    }
+}
+
+TEST_F(Almacenes, ModificarGuardaLoTecleadoYNoCambiaUnCodigoConEntregasNiRepiteOtro) {
+    struct Caso {
+        std::string codigo;
+        bool conEntregas;
+        std::string guardado;  // the codes stored afterwards
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {"03", false, "00,02,03", ""},
+        {"02", false, "00,01,02", TextoCodigoAlmacenRepetido},
+        {"03", true, "00,01,02", TextoCodigoAlmacenConEntregas},
+        {"01", true, "00,01,02", ""},  // the same code: deliveries keep their centre
+    };
+    for (const Caso& c : casos) {
+        Sql("DELETE FROM Configuracion_Almacenes");
+        Sql("DELETE FROM Entregas");
+        for (const char* codigo : {"00", "01", "02"}) Centro(codigo);
+        if (c.conEntregas) Entrega("01");
+        auto f = Abrir();
+        Elegir(*f, "01");
+        f->Lista().Pulsar("Modificar");
+        ASSERT_EQ(ventanas::Texto(f->windowTitle()), TituloModificarAlmacen);
+        EXPECT_EQ(f->cboProvincias->currentText().toStdString(), Sevilla);
+        EXPECT_EQ(f->cboMunicipios->currentText().toStdString(), Carmona);
+        T(f->txtCodigo, c.codigo);
+        T(f->txtDireccion, "calle mayor 2");
+        Mensajes();
+        f->cmdAceptar->click();
+        const auto codigos = Codigos();
+        std::string unidos;
+        for (const auto& s : codigos) unidos += (unidos.empty() ? "" : ",") + s;
+        EXPECT_EQ(unidos, c.guardado) << c.codigo << c.conEntregas;
+        if (c.mensaje.empty()) {
+            EXPECT_TRUE(Mensajes().empty());
+            EXPECT_EQ(Valor("SELECT Direccion_Almacen FROM Configuracion_Almacenes WHERE Codigo_Almacen = '" +
+                            c.codigo + "'"),
+                      "CALLE MAYOR 2");
+        } else {
+            EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+            EXPECT_FALSE(f->Lista().ListaVisible());
+        }
+    }
+}
+
+TEST_F(Almacenes, BorrarNiegaLosCentrosConEntregasYLaDesmotadoraYBorraElResto) {
+    for (const char* codigo : {"00", "01", "02", "03"}) Centro(codigo);
+    Entrega("02");
+    auto f = Abrir();
+    for (const char* codigo : {"00", "01", "02", "03"}) {
+        const auto c = Celdas(*f->grdAlmacenes, "Codigo");
+        f->grdAlmacenes->SeleccionarFila(static_cast<int>(std::find(c.begin(), c.end(), codigo) - c.begin()));
+    }
+    ui->ResponderMsgBox(RespuestaSi);
+    Mensajes();
+    f->Lista().Pulsar("Borrar");
+    const auto m = Mensajes();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[1],
+              "El Centro de Recepción de Algodón con código : 00 representa a la Desmotadora. "
+              "Imposible eliminar el registro.");
+    EXPECT_EQ(m[2], TextoAlmacenConEntregas);
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"00", "02"}));
+    EXPECT_EQ(Celdas(*f->grdAlmacenes, "Codigo"), (std::vector<std::string>{"00", "02"}));
+    // No to the question changes nothing.
+    f->grdAlmacenes->LimpiarSeleccionFilas();
+    f->grdAlmacenes->FilaActual(1);
+    ui->ResponderMsgBox(RespuestaNo);
+    f->Lista().Pulsar("Borrar");
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"00", "02"}));
+}
+
+TEST_F(Almacenes, LaListaMuestraProvinciaYMunicipioComoLosCombosYSinDerechoNoAbre) {
+    Centro("00", "DESMOTADORA");
+    auto f = Abrir();
+    ASSERT_TRUE(f->Cargada());
+    EXPECT_EQ(Celdas(*f->grdAlmacenes, "Provincia"), std::vector<std::string>{Sevilla});
+    EXPECT_EQ(Celdas(*f->grdAlmacenes, "Municipio"), std::vector<std::string>{Carmona});
+    f->Lista().Pulsar("Ver");
+    EXPECT_EQ(T(f->txtDenominacionV), "DESMOTADORA");
+    EXPECT_EQ(f->cboMunicipiosV->currentText().toStdString(), Carmona);
+    f->cmdCerrar->click();
+    EXPECT_TRUE(f->Lista().ListaVisible());
+    UsuarioSinAdministrar(false);
+    Mensajes();
+    auto g = Abrir();
+    EXPECT_FALSE(g->Cargada());
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoSinDerecho});
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// The gin configuration window: the boxes filled from the stored row, the save path as a table of
+// typed fields against the stored row or the message shown, ColConfiguracion taking the new values
+// only once the row is written, folders stored as typed, and a row changed by another workstation.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <fstream>
+#include <functional>
+
+#include "PruebaAdministracion.h"
+#include "administracion/frmMantenimientoConfiguracion.h"
+#include "shell/basVEXA.h"
+
+namespace {
+
+using namespace vexa;
+
+class Configuracion : public pruebas::PruebaAdministracion {
+protected:
+    void SetUp() override {
+        PruebaAdministracion::SetUp();
+        std::filesystem::create_directory(carpeta.Ruta() / "Paquetes");
+        std::ofstream(carpeta.Ruta() / "fichero.txt") << "x";
+        Preparar();
+    }
+    // The stored row every case starts from, read into ColConfiguracion as the log-on does.
+    void Preparar() {
+        Sql("UPDATE Configuracion_VEXA_Desmotadora SET Campaña = '2017', Codigo_Factoria = '41', "
+            "Denominacion_Factoria = 'LA DESMOTADORA', Direccion_Factoria = 'CTRA 1', Codigo_Provincia = "
+            "'41', "
+            "Codigo_Ine_Municipio = '024', Cif_Nif_Empresa = ?, Nombre_Empresa = 'ALGODONES SA', "
+            "Direccion_Empresa = 'Plaza Mayor 1', Codigo_Provincia_Empresa = '41', "
+            "Codigo_Ine_Municipio_Empresa = '004', Numero_Trenes_Desmotado = 2, E_Mail_Paquetes = 'a@b.es', "
+            "Directorio_FicherosIMPEXP = ?, Aceites_Automatico = -1, Porcentaje_Aceites = 1.5, "
+            "Borras_Automatico = 0, Porcentaje_Borras = 0, Porcentaje_Semillas = 55, "
+            "Rendimiento_Teorico_Desmotacion = 34.25, Fecha_Modificacion = NULL",
+            {vb::Variant(Cif("A", "1234567")), vb::Variant((carpeta.Ruta() / "Paquetes").string())});
+        ASSERT_TRUE(LeerConfiguracionVEXADesmotadora());
+    }
+    std::unique_ptr<frmMantenimientoConfiguracion> Abrir() {
+        auto f = std::make_unique<frmMantenimientoConfiguracion>();
+        f->Load();
+        return f;
+    }
+    std::string Columna(const std::string& c) {
+        return Valor("SELECT IFNULL(" + c + ", '<Null>') FROM Configuracion_VEXA_Desmotadora");
+    }
+    comun::CarpetaTemporal carpeta{"vexa-paquetes"};
+};
+
+TEST_F(Configuracion, AbreConLosValoresGuardados) {
+    auto f = Abrir();
+    ASSERT_TRUE(f->Cargada());
+    EXPECT_EQ(T(f->txtCampaña), "2017/2018");
+    EXPECT_FALSE(f->txtCampaña->isEnabled() || f->txtCodigoFactoria->isEnabled() ||
+                 f->txtCifNifEmpresa->isEnabled());
+    EXPECT_EQ(f->cboProvinciaFactoria->currentText().toStdString(), "SEVILLA - (41)");
+    EXPECT_EQ(f->cboMunicipioFactoria->currentText().toStdString(), "CARMONA - (024)");
+    EXPECT_EQ(f->cboMunicipioEmpresa->currentText().toStdString(), "ALCALA DE GUADAIRA - (004)");
+    EXPECT_TRUE(f->chkAceites->isChecked());
+    EXPECT_EQ(T(f->txtAceites), "1,5");
+    EXPECT_FALSE(f->chkBorras->isChecked());
+    EXPECT_FALSE(f->txtBorras->isEnabled());
+    EXPECT_EQ(T(f->txtBorras), "");
+    EXPECT_EQ(T(f->txtSemillas), "55,0");
+    EXPECT_EQ(T(f->txtFibras), "34,25");
+}
+
+TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
+    using Tecleo = std::function<void(frmMantenimientoConfiguracion&)>;
+    struct Caso {
+        const char* nombre;
+        Tecleo teclear;
+        std::vector<std::pair<std::string, std::string>> guardado;  // columns after the save
+        std::string mensaje;  // box shown, or the error window's text; empty: saved
+    };
+    const std::string mixta = (carpeta.Ruta() / "Paquetes").string();
+    const Caso casos[] = {
+        {"mayusculas",
+         [](auto& f) {
+             T(f.txtDenominacionFactoria, "nueva desmotadora");
+             T(f.txtDireccionEmpresa, "Calle Baja 2");
+             T(f.txtNombreEmpresa, "algodones");
+         },
+         {{"Denominacion_Factoria", "NUEVA DESMOTADORA"},
+          {"Direccion_Empresa", "Calle Baja 2"},
+          {"Nombre_Empresa", "ALGODONES"},
+          {"Directorio_FicherosIMPEXP", mixta},
+          {"Semillas_Automatico", "-1"}},
+         ""},
+        {"trenes vacio",
+         [](auto& f) { T(f.txtNumeroTrenesDesmotado, ""); },
+         {{"Numero_Trenes_Desmotado", "0"}},
+         ""},
+        {"trenes redondeo",
+         [](auto& f) { T(f.txtNumeroTrenesDesmotado, "2.6"); },
+         {{"Numero_Trenes_Desmotado", "3"}},
+         ""},
+        {"trenes cero",
+         [](auto& f) { T(f.txtNumeroTrenesDesmotado, "0.4"); },
+         {},
+         "El número mínimo de trenes de desmotado es 1.\n\r"},
+        {"trenes texto",
+         [](auto& f) { T(f.txtNumeroTrenesDesmotado, "dos"); },
+         {},
+         "Se esperaba un valor numérico.\n\rNúmero Trenes Demotado"},
+        {"porcentajes",
+         [](auto& f) {
+             T(f.txtAceites, "12,345");
+             f.chkBorras->click();
+             T(f.txtBorras, "2.5");
+             T(f.txtFibras, "33,1");
+         },
+         {{"Porcentaje_Aceites", "12,35"},
+          {"Borras_Automatico", "-1"},
+          {"Porcentaje_Borras", "2,5"},
+          {"Rendimiento_Teorico_Desmotacion", "33,1"}},
+         ""},
+        {"producto apagado",
+         [](auto& f) {
+             f.chkAceites->click();
+             T(f.txtAceites, "texto ignorado");
+         },
+         {{"Aceites_Automatico", "0"}, {"Porcentaje_Aceites", "0"}},
+         ""},
+        {"producto sin porcentaje",
+         [](auto& f) { f.chkBorras->click(); },
+         {},
+         "Se esperaba un valor numérico.\n\rPorcentaje Borras."},
+        {"carpeta inexistente",
+         [this](auto& f) { T(f.txtDirectorioPaquetes, (carpeta.Ruta() / "no").string()); },
+         {},
+         "El directorio indicado no existe. Es necesario que elija un directorio válido.\n\r"},
+        {"carpeta fichero",
+         [this](auto& f) { T(f.txtDirectorioPaquetes, (carpeta.Ruta() / "fichero.txt").string()); },
+         {},
+         "Se esperaba un valor de directorio válido: \n\r"},
+        {"sin provincia",
+         [](auto& f) { f.cboProvinciaFactoria->setEditText(""); },
+         {},
+         "Falta dato requerido: Código Provincia."},
+        {"sin municipio empresa",
+         [](auto& f) { f.cboMunicipioEmpresa->setEditText(""); },
+         {},
+         "Falta dato requerido: Código Municipio Empresa."},
+    };
+    for (const Caso& c : casos) {
+        Preparar();
+        const std::string antes =
+            Columna("Denominacion_Factoria || Porcentaje_Aceites || Numero_Trenes_Desmotado");
+        auto f = Abrir();
+        T(f->txtDenominacionFactoria, "cambiada");
+        c.teclear(*f);
+        std::string error;
+        const bool ventanaError = c.mensaje.rfind("Falta", 0) == 0;
+        if (ventanaError)
+            ui->AlMostrar("frmError", [&error](QDialog& d) {
+                error = TextoError;
+                d.close();
+            });
+        Mensajes();
+        f->cmdModificar->click();
+        const auto m = Mensajes();
+        if (c.mensaje.empty()) {
+            EXPECT_TRUE(m.empty()) << c.nombre;
+            EXPECT_FALSE(f->cmdModificar->isEnabled()) << c.nombre;
+            for (const auto& [columna, valor] : c.guardado) {
+                EXPECT_EQ(Columna(columna), valor) << c.nombre << " " << columna;
+            }
+            // The program runs on what was stored.
+            EXPECT_EQ(vb::Texto(ColConfiguracion.Obtener("Denominacion_Factoria")),
+                      Columna("Denominacion_Factoria"));
+            EXPECT_EQ(Columna("Campaña"), "2017");
+        } else {
+            if (ventanaError) {
+                EXPECT_NE(error.find(c.mensaje), std::string::npos) << c.nombre << ": " << error;
+            } else {
+                EXPECT_EQ(m, std::vector<std::string>{c.mensaje}) << c.nombre;
+            }
+            EXPECT_TRUE(f->cmdModificar->isEnabled());
+            // Nothing written, and the collection still holds the stored values.
+            EXPECT_EQ(Columna("Denominacion_Factoria || Porcentaje_Aceites || Numero_Trenes_Desmotado"),
+                      antes);
+            EXPECT_EQ(vb::Texto(ColConfiguracion.Obtener("Denominacion_Factoria")), "LA DESMOTADORA")
+                << c.nombre;
+            EXPECT_TRUE(vb::CBool(ColConfiguracion.Obtener("Aceites_Automatico"))) << c.nombre;
+            EXPECT_FALSE(vb::CBool(ColConfiguracion.Obtener("Borras_Automatico"))) << c.nombre;
+            EXPECT_EQ(T(f->txtDenominacionFactoria), "cambiada");
+        }
+    }
+}
+
+TEST_F(Configuracion, UnaFilaCambiadaPorOtroPuestoNoSeSobrescribeYSePuedeReintentarAlReabrir) {
+    auto f = Abrir();
+    Sql("UPDATE Configuracion_VEXA_Desmotadora SET Fecha_Modificacion = '2026-11-20 10:00:00', "
+        "Nombre_Empresa = 'OTRO PUESTO'");
+    T(f->txtNombreEmpresa, "MIO");
+    std::string error;
+    ui->AlMostrar("frmError", [&error](QDialog& d) {
+        error = TextoError;
+        d.close();
+    });
+    f->cmdModificar->click();
+    EXPECT_NE(error.find("Otro usuario ha realizado cambios en esta fila."), std::string::npos) << error;
+    EXPECT_EQ(Columna("Nombre_Empresa"), "OTRO PUESTO");
+    EXPECT_EQ(vb::Texto(ColConfiguracion.Obtener("Nombre_Empresa")), "ALGODONES SA");
+    // Opened again it reads the current row and saves.
+    auto g = Abrir();
+    EXPECT_EQ(T(g->txtNombreEmpresa), "OTRO PUESTO");
+    T(g->txtNombreEmpresa, "mio");
+    g->cmdModificar->click();
+    EXPECT_EQ(Columna("Nombre_Empresa"), "MIO");
+    EXPECT_EQ(Columna("Usuario"), "1");
+}
+
+TEST_F(Configuracion, LaCarpetaSeEligeConElDialogoYSinDerechoNoAbre) {
+    auto f = Abrir();
+    const auto otra = carpeta.Ruta() / "Otra";
+    std::filesystem::create_directory(otra);
+    ui->ResponderCarpeta(otra);
+    f->cmdDirectorio->click();
+    EXPECT_EQ(T(f->txtDirectorioPaquetes), otra.string());
+    f->cmdModificar->click();
+    EXPECT_EQ(Columna("Directorio_FicherosIMPEXP"), otra.string());
+    UsuarioSinAdministrar(false);
+    Mensajes();
+    auto g = Abrir();
+    EXPECT_FALSE(g->Cargada());
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoSinDerecho});
+}
+
+}  // namespace

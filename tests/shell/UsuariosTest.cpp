@@ -1,0 +1,252 @@
+// The users window: the save path of an addition and of a modification as a table of typed fields
+// against the stored row or the message shown, the PIN sequence and its limit, the activation dates,
+// the five rights stored and shown, and the password never readable back (no column, no search, a
+// masked box, a hash stored, an empty box keeping the old one).
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "PruebaAdministracion.h"
+#include "administracion/frmMantenimientoUsuarios.h"
+#include "vb/Reloj.h"
+
+namespace {
+
+using namespace vexa;
+
+class Usuarios : public pruebas::PruebaAdministracion {
+protected:
+    void SetUp() override {
+        PruebaAdministracion::SetUp();
+        vb::InstalarReloj(reloj);
+    }
+    void TearDown() override {
+        vb::InstalarReloj(nullptr);
+        PruebaAdministracion::TearDown();
+    }
+    std::unique_ptr<frmMantenimientoUsuarios> Abrir() {
+        auto f = std::make_unique<frmMantenimientoUsuarios>();
+        f->Load();
+        return f;
+    }
+    void Usuario(const std::string& codigo, std::int32_t pin, bool activo = true) {
+        vexadat::Usuarios u;
+        u.Conexion(*ConexionBD);
+        u.UsuarioClase(1);
+        u.Codigo(codigo);
+        u.Nombre("USUARIO " + codigo);
+        u.Contraseña("CLAVE");
+        u.PIN(pin);
+        u.Activo(activo);
+        u.Añadir(true);
+    }
+    static void Elegir(frmMantenimientoUsuarios& f, const std::string& codigo) {
+        const auto c = Celdas(*f.grdUsuarios, "Codigo");
+        const auto i = std::find(c.begin(), c.end(), codigo);
+        ASSERT_NE(i, c.end()) << codigo;
+        f.grdUsuarios->FilaActual(static_cast<int>(i - c.begin()));
+    }
+    // Fills the edit frame and accepts; the error window's text, if it showed, goes to `error`.
+    void Aceptar(frmMantenimientoUsuarios& f, const std::string& codigo, const std::string& nombre,
+                 const std::string& clave, bool activo, std::string* error = nullptr) {
+        T(f.txtCodigo, codigo);
+        T(f.txtNombre, nombre);
+        T(f.txtContraseña, clave);
+        f.chkActivo->setChecked(activo);
+        if (error)
+            ui->AlMostrar("frmError", [error](QDialog& d) {
+                *error = TextoError;
+                d.close();
+            });
+        f.cmdAceptar->click();
+    }
+    bool ClaveValida(const std::string& codigo, const std::string& clave) {
+        vexadat::Usuarios u;
+        u.Conexion(*ConexionBD);
+        return u.LeerFila("Codigo = '" + codigo + "'") && u.VerificarContraseña(clave);
+    }
+    std::shared_ptr<vb::RelojFijo> reloj =
+        std::make_shared<vb::RelojFijo>(vb::Fecha(vb::DateSerial(2026, 11, 20).serial + 0.5));
+};
+
+TEST_F(Usuarios, AñadirGuardaLaFilaONiegaConSuMensaje) {
+    struct Caso {
+        std::string codigo, nombre, clave;
+        std::string guardado;  // Codigo|Nombre|Pin of the new row, "" when nothing is stored
+        std::string mensaje;   // box shown, or the error window's text
+    };
+    const Caso casos[] = {
+        {"nuevo1", "ana ruiz", "secreta", "NUEVO1|ANA RUIZ|8", ""},
+        {"admin", "otro", "x", "",
+         "El código ADMIN está reservado al administrador del sistema. Introduzca "
+         "otro código de usuario.\n\r"},
+        {"Admin", "otro", "x", "",
+         "El código ADMIN está reservado al administrador del sistema. Introduzca "
+         "otro código de usuario.\n\r"},
+        {"oficin", "otro", "x", "",
+         "Ya existe un usuario con ese código. Introduzca otro código de usuario.\n\r"},
+        {"corto", "otro", "x", "", "Error en longitud (6) dato requerido: Código de usuario."},
+        {"nuevo2", "", "x", "", "Falta dato requerido: Nombre de usuario."},
+        {"nuevo3", "luis", "", "", "Falta dato requerido: Contraseña."},
+    };
+    for (const Caso& c : casos) {
+        Sql("DELETE FROM Usuarios");
+        Usuario("OFICIN", 2);
+        Usuario("BASCUL", 3);
+        Usuario("ALMACE", 7);
+        auto f = Abrir();
+        f->Lista().Pulsar("Añadir");
+        ASSERT_EQ(ventanas::Texto(f->windowTitle()), TituloAñadirUsuario);
+        EXPECT_TRUE(f->chkConfiguracion->isChecked() && f->chkRecepcion->isChecked());
+        std::string error;
+        Mensajes();
+        const bool ventanaError = c.mensaje.rfind("Falta", 0) == 0 || c.mensaje.rfind("Error", 0) == 0;
+        Aceptar(*f, c.codigo, c.nombre, c.clave, true, ventanaError ? &error : nullptr);
+        const std::string fila = Valor(
+            "SELECT Codigo || '|' || Nombre || '|' || Pin FROM Usuarios WHERE Codigo "
+            "NOT IN ('OFICIN', 'BASCUL', 'ALMACE')");
+        EXPECT_EQ(fila, c.guardado.empty() ? "<ninguna>" : c.guardado) << c.codigo;
+        const auto m = Mensajes();
+        if (c.mensaje.empty()) {
+            EXPECT_TRUE(m.empty());
+            // The frame stays open, emptied, for the next user.
+            EXPECT_EQ(ventanas::Texto(f->windowTitle()), TituloAñadirUsuario);
+            EXPECT_EQ(T(f->txtCodigo), "");
+            EXPECT_TRUE(ClaveValida("NUEVO1", "SECRETA"));
+            EXPECT_TRUE(ClaveValida("NUEVO1", "secreta"));
+            EXPECT_FALSE(ClaveValida("NUEVO1", "otra"));
+            f->cmdCancelar->click();
+            EXPECT_EQ(Celdas(*f->grdUsuarios, "Codigo"),
+                      (std::vector<std::string>{"ALMACE", "BASCUL", "NUEVO1", "OFICIN"}));
+        } else if (ventanaError) {
+            EXPECT_NE(error.find(c.mensaje), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(m, std::vector<std::string>{c.mensaje});
+        }
+        if (!c.mensaje.empty()) EXPECT_EQ(T(f->txtCodigo), c.codigo);
+    }
+}
+
+TEST_F(Usuarios, ElPinSigueAlMayorEmpiezaEn2YNoPasaDe255) {
+    EXPECT_EQ(frmMantenimientoUsuarios::SiguientePin(), 2);
+    auto f = Abrir();
+    EXPECT_EQ(Celdas(*f->grdUsuarios, "Codigo").size(), 0u);
+    EXPECT_FALSE(BotonHabilitado(f->tlbUsuarios, "Modificar"));
+    EXPECT_TRUE(BotonHabilitado(f->tlbUsuarios, "Añadir"));
+    f->Lista().Pulsar("Añadir");
+    const std::vector<std::pair<std::string, std::string>> sucesivos = {{"PRIMER", "2"}, {"SEGUND", "3"}};
+    for (const auto& [codigo, pin] : sucesivos) {
+        Aceptar(*f, codigo, "N", "C", true);
+        EXPECT_EQ(Valor("SELECT Pin FROM Usuarios WHERE Codigo = '" + codigo + "'"), pin);
+    }
+    Usuario("ULTIMO", 255);
+    Mensajes();
+    Aceptar(*f, "NOCABE", "N", "C", true);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoPinAgotado});
+    EXPECT_EQ(Contar("SELECT Id FROM Usuarios WHERE Codigo = 'NOCABE'"), 0);
+    EXPECT_EQ(T(f->txtCodigo), "NOCABE");
+}
+
+TEST_F(Usuarios, LasFechasDeActivacionSiguenAlCambioDeActivo) {
+    const auto fechas = [this](const std::string& codigo) {
+        return Valor(
+            "SELECT IFNULL(strftime('%d/%m/%Y', Fecha_Ultima_Activacion), '-') || ' ' || "
+            "IFNULL(strftime('%d/%m/%Y', Fecha_Ultima_Desactivacion), '-') || ' ' || Activo FROM "
+            "Usuarios WHERE Codigo = '" +
+            codigo + "'");
+    };
+    auto f = Abrir();
+    f->Lista().Pulsar("Añadir");
+    Aceptar(*f, "INACTI", "N", "C", false);
+    EXPECT_EQ(fechas("INACTI"), "- - 0");
+    f->cmdCancelar->click();
+    struct Paso {
+        int dia;
+        bool activo;
+        std::string esperado;
+    };
+    const Paso pasos[] = {
+        {21, true, "21/11/2026 - -1"},
+        {22, true, "21/11/2026 - -1"},  // saved again without touching Activo: no date changes
+        {23, false, "21/11/2026 23/11/2026 0"},
+        {24, false, "21/11/2026 23/11/2026 0"},
+        {25, true, "25/11/2026 23/11/2026 -1"},
+    };
+    for (const Paso& p : pasos) {
+        reloj->Fijar(vb::Fecha(vb::DateSerial(2026, 11, p.dia).serial + 0.5));
+        Elegir(*f, "INACTI");
+        f->Lista().Pulsar("Modificar");
+        ASSERT_EQ(ventanas::Texto(f->windowTitle()), TituloModificarUsuario);
+        f->chkActivo->setChecked(p.activo);
+        f->cmdAceptar->click();
+        EXPECT_EQ(fechas("INACTI"), p.esperado) << p.dia;
+        EXPECT_TRUE(f->Lista().ListaVisible());
+    }
+    // The grid row follows at once.
+    const int fila = f->grdUsuarios->FilaActual();
+    EXPECT_EQ(f->grdUsuarios->TextoCelda(fila, f->grdUsuarios->ColumnaPorNombre("FechaUltimaActivacion")),
+              "25/11/2026");
+    EXPECT_EQ(f->grdUsuarios->TextoCelda(fila, f->grdUsuarios->ColumnaPorNombre("FechaUltimaDesactivacion")),
+              "23/11/2026");
+}
+
+TEST_F(Usuarios, LosDerechosSeGuardanYSeMuestranCadaUnoEnSuColumna) {
+    Usuario("OFICIN", 2);
+    auto f = Abrir();
+    QCheckBox* edicion[] = {f->chkImportacionExportacion, f->chkRecepcion, f->chkProductosDesmotacion,
+                            f->chkConfiguracion, f->chkContabilidadProductos};
+    QCheckBox* vista[] = {f->chkVerImportacionExportacion, f->chkVerRecepcion, f->chkVerProductosDesmotacion,
+                          f->chkVerConfiguracion, f->chkVerContabilidadProductos};
+    const char* columnas =
+        "Importacion_Exportacion || Recepcion || Productos_Desmotacion || Configuracion || "
+        "Contabilidad_Productos";
+    for (int solo = 0; solo < 5; ++solo) {
+        Elegir(*f, "OFICIN");
+        f->Lista().Pulsar("Modificar");
+        for (int i = 0; i < 5; ++i) edicion[i]->setChecked(i == solo);
+        f->cmdAceptar->click();
+        std::string esperado;
+        for (int i = 0; i < 5; ++i) esperado += i == solo ? "-1" : "0";
+        EXPECT_EQ(Valor(std::string("SELECT ") + columnas + " FROM Usuarios"), esperado) << solo;
+        f->Lista().Pulsar("Ver");
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(vista[i]->isChecked(), i == solo) << solo << i;
+        f->cmdCerrar->click();
+    }
+}
+
+TEST_F(Usuarios, LaContraseñaNuncaSeLeeYSoloCambiaSiSeTeclea) {
+    Usuario("OFICIN", 2);
+    auto f = Abrir();
+    // No column holds it, and the search offers only the grid's columns.
+    for (int c = 0; c < f->grdUsuarios->Columnas(); ++c)
+        EXPECT_EQ(f->grdUsuarios->Columna(c).titulo.find("Contrase"), std::string::npos);
+    EXPECT_EQ(f->txtContraseña->echoMode(), QLineEdit::Password);
+    const std::string hash = Valor("SELECT Contraseña FROM Usuarios");
+    EXPECT_TRUE(vexadat::Usuarios::EsHashContraseña(hash));
+    Elegir(*f, "OFICIN");
+    f->Lista().Pulsar("Modificar");
+    EXPECT_EQ(T(f->txtContraseña), "");
+    Aceptar(*f, "OFICIN", "OTRO NOMBRE", "", true);
+    EXPECT_EQ(Valor("SELECT Contraseña FROM Usuarios"), hash);
+    EXPECT_TRUE(ClaveValida("OFICIN", "clave"));
+    Elegir(*f, "OFICIN");
+    f->Lista().Pulsar("Modificar");
+    Aceptar(*f, "OFICIN", "OTRO NOMBRE", "nueva", true);
+    EXPECT_FALSE(ClaveValida("OFICIN", "clave"));
+    EXPECT_TRUE(ClaveValida("OFICIN", "NUEVA"));
+    EXPECT_TRUE(vexadat::Usuarios::EsHashContraseña(Valor("SELECT Contraseña FROM Usuarios")));
+    // The view shows no password either.
+    f->Lista().Pulsar("Ver");
+    EXPECT_EQ(f->findChild<QLineEdit*>("txtContraseñaV"), nullptr);
+    f->cmdCerrar->click();
+}
+
+TEST_F(Usuarios, SoloElAdministradorAbreLaVentana) {
+    UsuarioSinAdministrar(true);
+    Mensajes();
+    auto f = Abrir();
+    EXPECT_FALSE(f->Cargada());
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoSinDerecho});
+}
+
+}  // namespace
