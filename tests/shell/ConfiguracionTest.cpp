@@ -57,7 +57,7 @@ TEST_F(Configuracion, AbreConLosValoresGuardados) {
                  f->txtCifNifEmpresa->isEnabled());
     EXPECT_EQ(f->cboProvinciaFactoria->currentText().toStdString(), "SEVILLA - (41)");
     EXPECT_EQ(f->cboMunicipioFactoria->currentText().toStdString(), "CARMONA - (024)");
-    EXPECT_EQ(f->cboMunicipioEmpresa->currentText().toStdString(), "ALCALA DE GUADAIRA - (004)");
+    EXPECT_EQ(f->cboMunicipioEmpresa->currentText().toStdString(), "ALCALÁ DE GUADAÍRA - (004)");
     EXPECT_TRUE(f->chkAceites->isChecked());
     EXPECT_EQ(T(f->txtAceites), "1,5");
     EXPECT_FALSE(f->chkBorras->isChecked());
