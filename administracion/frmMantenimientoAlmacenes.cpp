@@ -87,14 +87,11 @@ frmMantenimientoAlmacenes::frmMantenimientoAlmacenes(QWidget* padre) : ventanas:
          }},
         {"Codigo Postal", "Código Postal", 1200, vb::Tipo::String, {"Codigo_Postal_Almacen"}},
     };
-    d.botones = ConAcciones(BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar",
-                                             "Borrar", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
-                                             "FilaAnterior", "FilaSiguiente", "UltimaFila"}),
-                            {{"Atras", [this] { Unload(); }},
-                             {"Ver", [this] { AccionVer(); }},
-                             {"Añadir", [this] { AccionAñadir(); }},
-                             {"Modificar", [this] { AccionModificar(); }},
-                             {"Borrar", [this] { AccionBorrar(); }}});
+    d.botones = BotonesMantenimiento({.atras = [this] { Unload(); },
+                                      .ver = [this] { AccionVer(); },
+                                      .anadir = [this] { AccionAñadir(); },
+                                      .modificar = [this] { AccionModificar(); },
+                                      .borrar = [this] { AccionBorrar(); }});
     d.desde = [] { return std::string("FROM Configuracion_Almacenes"); };
     d.leer = [](const std::string& sql) { return oConfiguracionAlmacenes->LeerLista(sql); };
     d.orden = &RecordadoAdministracion.ordenAlmacenes;

@@ -241,6 +241,17 @@ std::vector<BotonLista> ConAcciones(
     return botones;
 }
 
+std::vector<BotonLista> BotonesMantenimiento(AccionesMantenimiento a) {
+    return ConAcciones(BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar",
+                                        "Borrar", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
+                                        "FilaAnterior", "FilaSiguiente", "UltimaFila"}),
+                       {{"Atras", std::move(a.atras)},
+                        {"Ver", std::move(a.ver)},
+                        {"Añadir", std::move(a.anadir)},
+                        {"Modificar", std::move(a.modificar)},
+                        {"Borrar", std::move(a.borrar)}});
+}
+
 QAction* BotonBarraDe(const QToolBar* barra, std::string_view clave) {
     const QString nombre = ventanas::QTexto(clave);
     for (QAction* a : barra->actions())

@@ -59,6 +59,13 @@ std::vector<BotonLista> ConAcciones(
     std::vector<BotonLista> botones,
     std::initializer_list<std::pair<std::string_view, std::function<void()>>> acciones);
 
+// The five actions of a list the user keeps (adds to, modifies, deletes from).
+struct AccionesMantenimiento {
+    std::function<void()> atras, ver, anadir, modificar, borrar;
+};
+// The toolbar of such a list: every standard button, with those actions.
+std::vector<BotonLista> BotonesMantenimiento(AccionesMantenimiento a);
+
 // nullptr when the toolbar has no button with that key.
 QAction* BotonBarraDe(const QToolBar* barra, std::string_view clave);
 // Enables or disables a button and shows the matching picture.

@@ -111,14 +111,11 @@ frmTerceros::frmTerceros(QWidget* padre) : ventanas::Ventana(padre) {
          {"Es_Transportista"},
          {"Es_Transportista"}},
     };
-    d.botones = ConAcciones(BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar",
-                                             "Borrar", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
-                                             "FilaAnterior", "FilaSiguiente", "UltimaFila"}),
-                            {{"Atras", [this] { Unload(); }},
-                             {"Ver", [this] { AccionVer(); }},
-                             {"Añadir", [this] { AccionAñadir(); }},
-                             {"Modificar", [this] { AccionModificar(); }},
-                             {"Borrar", [this] { AccionBorrar(); }}});
+    d.botones = BotonesMantenimiento({.atras = [this] { Unload(); },
+                                      .ver = [this] { AccionVer(); },
+                                      .anadir = [this] { AccionAñadir(); },
+                                      .modificar = [this] { AccionModificar(); },
+                                      .borrar = [this] { AccionBorrar(); }});
     const auto fila = [](const char* clave, const char* texto, int imagen, int gris, Qt::Key tecla,
                          std::function<void()> accion) {
         return BotonLista{clave, texto, imagen, gris, true, QKeySequence(Qt::ALT | tecla), std::move(accion)};
