@@ -9,12 +9,6 @@
 
 namespace vexa {
 
-ListasAdministracion RecordadoAdministracion;
-
-void OlvidarListasAdministracion() {
-    RecordadoAdministracion = {};
-}
-
 std::string DescripcionDocumento(std::string_view numero) {
     static const std::pair<const char*, const char*> nombres[] = {
         {"05", "Documento de Control de Algodón Sin Desmotar"},

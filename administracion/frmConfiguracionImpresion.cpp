@@ -65,9 +65,9 @@ frmConfiguracionImpresion::frmConfiguracionImpresion(QWidget* padre) : ventanas:
                                                                              }}});
     d.desde = [] { return std::string("FROM Configuracion_Impresos"); };
     d.leer = [](const std::string& sql) { return oConfiguracionImpresos->LeerLista(sql); };
-    d.orden = &RecordadoAdministracion.ordenImpresion;
+    d.orden = &Recordado.ordenImpresion;
     d.ordenPorDefecto = " ORDER BY Numero_Documento";
-    d.busqueda = &RecordadoAdministracion.busquedaImpresion;
+    d.busqueda = &Recordado.busquedaImpresion;
     lista_ = std::make_unique<MarcoLista>(grdIMpresion, tlbImpresion, std::move(d));
 
     CampoEdicion(

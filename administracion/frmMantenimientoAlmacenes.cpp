@@ -94,9 +94,9 @@ frmMantenimientoAlmacenes::frmMantenimientoAlmacenes(QWidget* padre) : ventanas:
                                       .borrar = [this] { AccionBorrar(); }});
     d.desde = [] { return std::string("FROM Configuracion_Almacenes"); };
     d.leer = [](const std::string& sql) { return oConfiguracionAlmacenes->LeerLista(sql); };
-    d.orden = &RecordadoAdministracion.ordenAlmacenes;
+    d.orden = &Recordado.ordenAlmacenes;
     d.ordenPorDefecto = " ORDER BY Codigo_Almacen";
-    d.busqueda = &RecordadoAdministracion.busquedaAlmacenes;
+    d.busqueda = &Recordado.busquedaAlmacenes;
     lista_ = std::make_unique<MarcoLista>(grdAlmacenes, tlbAlmacenes, std::move(d));
 
     CampoEdicion(txtCodigo, {});
@@ -205,7 +205,7 @@ void frmMantenimientoAlmacenes::AccionAñadir() {
     if (!ComprobarDerecho(Derecho::Configuracion)) return;
     std::string codigo;
     if (!Atender(NombreVentana, "AccionAñadir", [&] { codigo = SiguienteCodigoAlmacen(); })) return;
-    RecordadoAdministracion.almacenAñadido = false;
+    almacenAñadido_ = false;
     MostrarPanel(fraDetallesAlmacenes, TituloAñadirAlmacen);
     ventanas::PonerTexto(txtCodigo, codigo);
     txtDenominacion->setFocus();
@@ -295,7 +295,7 @@ void frmMantenimientoAlmacenes::AceptarAñadir() {
         oConfiguracionAlmacenes->Añadir(true, 0);
     });
     if (!bien || !admisible) return;
-    RecordadoAdministracion.almacenAñadido = true;
+    almacenAñadido_ = true;
     Atender(NombreVentana, "Añadir Almacén - cmdAceptar_Click", [this] {
         ventanas::PonerTexto(txtCodigo, SiguienteCodigoAlmacen());
         for (QLineEdit* c : {txtDenominacion, txtDireccion, txtCodPostal}) c->clear();
@@ -331,7 +331,7 @@ void frmMantenimientoAlmacenes::AceptarModificar() {
 }
 
 void frmMantenimientoAlmacenes::cmdCancelar_Click() {
-    if (ventanas::Texto(windowTitle()) == TituloAñadirAlmacen && RecordadoAdministracion.almacenAñadido) {
+    if (ventanas::Texto(windowTitle()) == TituloAñadirAlmacen && almacenAñadido_) {
         IndicarOcupado(true);
         CargarRejillaAlmacenes();
         IndicarOcupado(false);

@@ -49,6 +49,7 @@ public:
     MarcoLista& Lista() { return *lista_; }
 
 private:
+    bool almacenAñadido_ = false;  // a centre was added since the add frame opened
     void AceptarAñadir();
     void AceptarModificar();
     // The panel's values (the code already upper-cased) into the record object.

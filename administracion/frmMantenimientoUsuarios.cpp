@@ -75,9 +75,9 @@ frmMantenimientoUsuarios::frmMantenimientoUsuarios(QWidget* padre) : ventanas::V
          {"Modificar", [this] { AccionModificar(); }}});
     d.desde = [] { return std::string("FROM Usuarios"); };
     d.leer = [](const std::string& sql) { return oUsuarios->LeerLista(sql); };
-    d.orden = &RecordadoAdministracion.ordenUsuarios;
+    d.orden = &Recordado.ordenUsuarios;
     d.ordenPorDefecto = " ORDER BY Codigo";
-    d.busqueda = &RecordadoAdministracion.busquedaUsuarios;
+    d.busqueda = &Recordado.busquedaUsuarios;
     lista_ = std::make_unique<MarcoLista>(grdUsuarios, tlbUsuarios, std::move(d));
 
     CampoEdicion(txtCodigo, [this] { return txtNombre; });

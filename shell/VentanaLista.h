@@ -190,6 +190,8 @@ private:
 struct ListasRecordadas {
     std::string ordenTerceros;  // the party list's ORDER BY
     BusquedaRecordada busquedaTerceros;
+    std::string ordenImpresion, ordenUsuarios, ordenAlmacenes;
+    BusquedaRecordada busquedaImpresion, busquedaUsuarios, busquedaAlmacenes;
 };
 extern ListasRecordadas Recordado;
 // Everything forgotten, as at start-up (test fixtures call it).

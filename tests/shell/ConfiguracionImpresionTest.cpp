@@ -47,7 +47,7 @@ TEST_F(ConfiguracionImpresion, ListaCadaNumeroConSuNombreYElQueNoTieneNombreVaci
     f->grdIMpresion->SeleccionarColumna(f->grdIMpresion->ColumnaPorNombre("Documento"));
     f->Lista().Pulsar("OrdenDescendente");
     EXPECT_EQ(Celdas(*f->grdIMpresion, "NumeroDocumento").front(), "83");
-    EXPECT_EQ(RecordadoAdministracion.ordenImpresion, " ORDER BY Numero_Documento DESC");
+    EXPECT_EQ(Recordado.ordenImpresion, " ORDER BY Numero_Documento DESC");
 }
 
 TEST_F(ConfiguracionImpresion, GuardarCopiasYCasillasONegarseConSuMensaje) {

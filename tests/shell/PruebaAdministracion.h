@@ -1,6 +1,6 @@
 #pragma once
-// Fixture of the administration windows' tests: the party fixture's database helpers with the
-// administration lists' run-wide state forgotten, and a user without rights to log on as.
+// Fixture of the administration windows' tests: the party fixture's database helpers, the reserved
+// administrator in the users object, and a user without rights to log on as.
 #include "PruebaTerceros.h"
 #include "administracion/basAdministracion.h"
 #include "ventanas/Utilidades.h"
@@ -11,7 +11,6 @@ class PruebaAdministracion : public PruebaTerceros {
 protected:
     void SetUp() override {
         PruebaTerceros::SetUp();
-        vexa::OlvidarListasAdministracion();
         // The log-on leaves the reserved administrator in the users object, with stamp 1.
         vexa::oUsuarios = std::make_unique<vexadat::Usuarios>();
         vexa::oUsuarios->Conexion(*vexa::ConexionBD);
