@@ -65,6 +65,8 @@ double CalculaRowId() {
 vb::Variant ToNum(const vb::Variant& valor) {
     try {
         if (valor.esNull()) return vb::Variant(std::int16_t{0});
+        // A number that is not huge reads back as itself; no need to write it as text to see that.
+        if (valor.esNumero() && std::fabs(valor.numero()) < 1e15) return valor;
         if (EsNumerico(vb::Texto(valor))) return valor;
         if (valor.esBooleano()) return vb::Variant(std::int16_t(valor.booleano() ? -1 : 0));
         if (valor.esNumero() && valor.numero() == -1) return vb::Variant(std::int16_t{-1});

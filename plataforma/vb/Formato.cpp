@@ -471,12 +471,31 @@ bool FormatoConNombre(const Variant& v, std::string_view img, std::string& r) {
     return false;
 }
 
+// The pictures the data layer writes every stamp and date with, made straight from the parts; the
+// general path reads the picture anew at every call.
+bool FormatoFechaFijo(Fecha f, std::string_view img, std::string& r) {
+    const bool completa = img == "dd/mm/yyyy hh:nn:ss";
+    if (!completa && img != "dd/mm/yyyy" && img != "hh:nn:ss") return false;
+    const auto p = detalle::Descomponer(f);
+    char b[48];
+    if (completa)
+        std::snprintf(b, sizeof b, "%02d/%02d/%04d %02d:%02d:%02d", p.dia, p.mes, p.anio, p.hora, p.minuto,
+                      p.segundo);
+    else if (img[0] == 'd')
+        std::snprintf(b, sizeof b, "%02d/%02d/%04d", p.dia, p.mes, p.anio);
+    else
+        std::snprintf(b, sizeof b, "%02d:%02d:%02d", p.hora, p.minuto, p.segundo);
+    r = b;
+    return true;
+}
+
 }  // namespace
 
 std::string Format(const Variant& valor, std::string_view imagen) {
     if (valor.esNull() || valor.esEmpty()) return {};
     if (imagen.empty()) return CStr(valor);
     std::string r;
+    if (valor.esFecha() && FormatoFechaFijo(valor.fecha(), imagen, r)) return r;
     if (FormatoConNombre(valor, imagen, r)) return r;
 
     bool deFecha = EsImagenDeFecha(imagen);

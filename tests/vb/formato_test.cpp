@@ -119,6 +119,20 @@ TEST(FormatoNumeros, SimplePrecisionMuestraSieteCifras) {
     EXPECT_EQ(Format(Variant(123456789.0), "00000000"), "123456789");
 }
 
+// Stamps and dates are written with three fixed pictures that take a shorter road; on the dates
+// where rounding and old serials matter they must say what the general reading of the picture says.
+TEST(FormatoFechas, ImagenesFijasComoLaLecturaGeneral) {
+    const double seriales[] = {45214.58830, 45214.99999537, 0.0,     0.25,    -1.25,
+                               -657434.0,   2958465.9999,   45214.0, -0.5001, 1.0 / 86400 * 0.6};
+    const std::pair<const char*, const char*> imagenes[] = {{"dd/mm/yyyy hh:nn:ss", "DD/MM/YYYY HH:NN:SS"},
+                                                            {"dd/mm/yyyy", "DD/MM/YYYY"},
+                                                            {"hh:nn:ss", "HH:NN:SS"}};
+    for (double s : seriales)
+        for (const auto& [fija, general] : imagenes)
+            EXPECT_EQ(Format(Variant(Fecha(s)), fija), Format(Variant(Fecha(s)), general))
+                << s << " " << fija;
+}
+
 TEST(FormatoFechas, ImagenesDelPrograma) {
     Fecha f = F(2023, 10, 15, 14, 5, 9);
     Fecha manana = F(2023, 3, 5, 9, 7, 3);
