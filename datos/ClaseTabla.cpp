@@ -162,11 +162,13 @@ void ClaseTabla::EjecutarSQL(std::string_view sentenciaSQL) {
 }
 
 void ClaseTabla::EscribirCampos(ado::Recordset& rs, bool conId) {
+    pistas_.resize(static_cast<std::size_t>(rs.FieldCount()), -1);
     for (long i = 0; i < rs.FieldCount(); ++i) {
         ado::Field f = rs.Fields(i);
         if (!conId && f.Name() == "Id") continue;
         const long tipo = f.Type();
-        const vb::Variant entrada = ValorParaEscribir(f.Name(), ObtenerValorCampo(f.Name()));
+        const vb::Variant entrada =
+            ValorParaEscribir(f.Name(), Campos.Obtener(f.Name(), pistas_[static_cast<std::size_t>(i)]));
         if (tipo == ado::adLongVarChar) {
             f.Value(vb::Variant(vb::Null));
             // Classes that read an empty long text as 0 write it back empty, never as the text "0".

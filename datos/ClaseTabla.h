@@ -176,6 +176,9 @@ private:
     // The row as read by LeerFila and as last written by this object (column names in `fotoColumnas_`).
     std::vector<std::string> fotoColumnas_;
     Foto leida_, escrita_;
+    // Where each column of the table was last found in the bag (by ordinal): rows written one after
+    // another fill it in the same order.
+    std::vector<std::ptrdiff_t> pistas_;
 };
 
 template <class T>

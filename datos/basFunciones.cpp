@@ -80,9 +80,10 @@ vb::Variant ToDate(const vb::Variant& valor) {
     const vb::Fecha f = vb::CDate(valor);
     const std::string forma = vb::CStr(valor);
     std::string imagen;
-    if (vb::InStr(forma, ObtenerSeparadorHora()) == 0) {
+    if (forma.find(ObtenerSeparadorHora()) == std::string::npos) {
         imagen = "dd/mm/yyyy";
-    } else if (vb::InStr(vb::CStr(vb::Variant(f)), ObtenerSeparadorFecha()) > 0) {
+    } else if ((valor.esFecha() ? forma : vb::CStr(vb::Variant(f))).find(ObtenerSeparadorFecha()) !=
+               std::string::npos) {
         imagen = "dd/mm/yyyy hh:nn:ss";
     } else {
         imagen = "hh:nn:ss";

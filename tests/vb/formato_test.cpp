@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Ayuda.h"
+#include "vb/Conversion.h"
 #include "vb/Formato.h"
 
 using namespace vb;
@@ -131,6 +132,23 @@ TEST(FormatoFechas, ImagenesFijasComoLaLecturaGeneral) {
         for (const auto& [fija, general] : imagenes)
             EXPECT_EQ(Format(Variant(Fecha(s)), fija), Format(Variant(Fecha(s)), general))
                 << s << " " << fija;
+}
+
+// Ids are built from whole numbers under all-zero pictures, which take the same shorter road.
+TEST(FormatoNumeros, CerosFijosComoLaLecturaGeneral) {
+    const Variant valores[] = {Variant(0.0),
+                               Variant(-5.0),
+                               Variant(7.0),
+                               Variant(1234567.0),
+                               Variant(12.5),
+                               Variant(std::int32_t{42}),
+                               Variant(std::int16_t{-3}),
+                               Variant(999999999999999.0),
+                               Variant(1e15),
+                               Variant(12345.0f)};
+    for (const auto& v : valores)
+        for (const char* img : {"0", "00000", "0000000000"})
+            EXPECT_EQ(Format(v, img), Format(v, std::string("#") + img)) << vb::CStr(v) << " " << img;
 }
 
 TEST(FormatoFechas, ImagenesDelPrograma) {
