@@ -161,14 +161,40 @@ void ClaseTabla::EjecutarSQL(std::string_view sentenciaSQL) {
     }
 }
 
+vb::Variant ClaseTabla::ValorDelBag(std::size_t columna, const std::string& nombre, bool mismoBag) {
+    if (pistas_.size() <= columna) pistas_.resize(columna + 1, {-1, {}});
+    auto& [indice, deColumna] = pistas_[columna];
+    const auto& entradas = Campos.Entradas();
+    // A found entry is checked by its name (a class may move keys while writing); an absence holds
+    // while no key was added.
+    const bool vale = mismoBag && deColumna == nombre &&
+                      (indice < 0 ? entradas.size() == clavesPistas_.size()
+                                  : static_cast<std::size_t>(indice) < entradas.size() &&
+                                        entradas[static_cast<std::size_t>(indice)].first == nombre);
+    if (!vale) {
+        indice = Campos.Indice(nombre);
+        deColumna = nombre;
+    }
+    return indice < 0 ? vb::Variant(vb::Null) : entradas[static_cast<std::size_t>(indice)].second;
+}
+
 void ClaseTabla::EscribirCampos(ado::Recordset& rs, bool conId) {
-    pistas_.resize(static_cast<std::size_t>(rs.FieldCount()), -1);
+    // Rows written one after another fill the bag with the same keys in the same order: where each
+    // column was found (or not) last time still holds, and no name is looked for again.
+    const auto& entradas = Campos.Entradas();
+    const bool mismoBag = entradas.size() == clavesPistas_.size() &&
+                          std::equal(entradas.begin(), entradas.end(), clavesPistas_.begin(),
+                                     [](const auto& e, const std::string& c) { return e.first == c; });
+    if (!mismoBag) {
+        clavesPistas_.clear();
+        for (const auto& e : entradas) clavesPistas_.push_back(e.first);
+    }
     for (long i = 0; i < rs.FieldCount(); ++i) {
         ado::Field f = rs.Fields(i);
         if (!conId && f.Name() == "Id") continue;
         const long tipo = f.Type();
         const vb::Variant entrada =
-            ValorParaEscribir(f.Name(), Campos.Obtener(f.Name(), pistas_[static_cast<std::size_t>(i)]));
+            ValorParaEscribir(f.Name(), ValorDelBag(static_cast<std::size_t>(i), f.Name(), mismoBag));
         if (tipo == ado::adLongVarChar) {
             f.Value(vb::Variant(vb::Null));
             // Classes that read an empty long text as 0 write it back empty, never as the text "0".

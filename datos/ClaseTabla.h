@@ -161,6 +161,7 @@ private:
     bool LeerDe(ado::Recordset& rs, bool obligatorio);
     void LeerCamposDeFila(ado::Recordset& rs);
     void EscribirCampos(ado::Recordset& rs, bool conId);
+    vb::Variant ValorDelBag(std::size_t columna, const std::string& nombre, bool mismoBag);
     void Comprobar(bool valido, const char* fuente);
     // The row under the bag's Id, writable; -9000 with `siBorrada` when it is gone.
     void AbrirFilaDelBag(ado::Recordset& rs, ado::Connection& c, const char* fuente, const char* siBorrada);
@@ -176,9 +177,10 @@ private:
     // The row as read by LeerFila and as last written by this object (column names in `fotoColumnas_`).
     std::vector<std::string> fotoColumnas_;
     Foto leida_, escrita_;
-    // Where each column of the table was last found in the bag (by ordinal): rows written one after
-    // another fill it in the same order.
-    std::vector<std::ptrdiff_t> pistas_;
+    // By column ordinal: where that column's name was found in the bag (-1 absent), valid while the
+    // bag holds the keys `clavesPistas_` in that order.
+    std::vector<std::pair<std::ptrdiff_t, std::string>> pistas_;
+    std::vector<std::string> clavesPistas_;
 };
 
 template <class T>

@@ -40,14 +40,6 @@ Variant Coleccion::Obtener(std::string_view clave) const {
     return i < 0 ? Variant(Null) : entradas_[static_cast<std::size_t>(i)].second;
 }
 
-Variant Coleccion::Obtener(std::string_view clave, std::ptrdiff_t& pista) const {
-    // Keys are unique whatever their case, so an entry spelled exactly as asked is the one.
-    if (pista < 0 || static_cast<std::size_t>(pista) >= entradas_.size() ||
-        entradas_[static_cast<std::size_t>(pista)].first != clave)
-        pista = Buscar(clave);
-    return pista < 0 ? Variant(Null) : entradas_[static_cast<std::size_t>(pista)].second;
-}
-
 bool Coleccion::Contiene(std::string_view clave) const {
     return Buscar(clave) >= 0;
 }

@@ -17,9 +17,8 @@ public:
     void Asignar(std::string_view clave, Variant valor);
     // Null when absent.
     Variant Obtener(std::string_view clave) const;
-    // Obtener for callers that ask for the same keys over and over (a row's columns): `pista` is
-    // the entry found last time, tried first, and is left where the key is now (-1 when absent).
-    Variant Obtener(std::string_view clave, std::ptrdiff_t& pista) const;
+    // Position of the key in Entradas(), -1 when absent.
+    std::ptrdiff_t Indice(std::string_view clave) const { return Buscar(clave); }
     bool Contiene(std::string_view clave) const;
     void Quitar(std::string_view clave);
     void Vaciar() { entradas_.clear(); }
