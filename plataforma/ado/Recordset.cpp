@@ -510,6 +510,7 @@ struct Recordset::Impl {
             orden.clear();
         }
         const std::size_t f = NFilas();
+        datos.reserve(datos.size() + buffer.size());
         for (auto& v : buffer) datos.push_back(std::move(v));
         rowids.push_back(id);
         viva.push_back(1);
