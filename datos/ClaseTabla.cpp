@@ -82,8 +82,7 @@ bool ClaseTabla::LeerDe(ado::Recordset& rs, bool obligatorio) {
     }
     LeerCamposDeFila(rs);
     leida_ = Fotografiar(rs);
-    fotoColumnas_.clear();
-    for (long i = 0; i < rs.FieldCount(); ++i) fotoColumnas_.push_back(rs.Fields(i).Name());
+    RecordarColumnas(rs);
     rs.Close();
     return true;
 }
@@ -114,9 +113,21 @@ bool ClaseTabla::LeerPorId(double id, bool obligatorio) {
 
 void ClaseTabla::LimpiarCampos() {
     Campos.Vaciar();
-    fotoColumnas_.clear();
+    // The column names stay: without photographs they say nothing.
     leida_.clear();
     escrita_.clear();
+}
+
+// The names the photographs' values go by; a table's columns seldom change, so they are only
+// copied when they differ from the ones kept.
+void ClaseTabla::RecordarColumnas(ado::Recordset& rs) {
+    const auto n = static_cast<std::size_t>(rs.FieldCount());
+    bool iguales = fotoColumnas_.size() == n;
+    for (std::size_t i = 0; iguales && i < n; ++i)
+        iguales = fotoColumnas_[i] == rs.Fields(static_cast<long>(i)).Name();
+    if (iguales) return;
+    fotoColumnas_.clear();
+    for (std::size_t i = 0; i < n; ++i) fotoColumnas_.push_back(rs.Fields(static_cast<long>(i)).Name());
 }
 
 ClaseTabla::Foto ClaseTabla::Fotografiar(ado::Recordset& rs) {
@@ -251,11 +262,9 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
             }
         }
         Foto escrita = Fotografiar(rs);
-        std::vector<std::string> columnas;
-        for (long i = 0; i < rs.FieldCount(); ++i) columnas.push_back(rs.Fields(i).Name());
+        RecordarColumnas(rs);
         rs.Close();
         t.Confirmar();
-        fotoColumnas_ = std::move(columnas);
         leida_.clear();
         escrita_ = std::move(escrita);
     } catch (const vb::ErrorVB& e) {
@@ -324,11 +333,9 @@ void ClaseTabla::Actualizar(bool transaccion) {
         EscribirCampos(rs, false);
         rs.Update();
         Foto despues = Fotografiar(rs);
-        std::vector<std::string> columnas;
-        for (long i = 0; i < rs.FieldCount(); ++i) columnas.push_back(rs.Fields(i).Name());
+        RecordarColumnas(rs);
         rs.Close();
         t.Confirmar();
-        fotoColumnas_ = std::move(columnas);
         leida_ = std::move(antes);
         escrita_ = std::move(despues);
     } catch (const vb::ErrorVB& e) {

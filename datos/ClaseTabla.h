@@ -168,6 +168,7 @@ private:
     double IdNuevo(ado::Connection& c);
     void ComprobarSinCambios(ado::Recordset& rs);
     static Foto Fotografiar(ado::Recordset& rs);
+    void RecordarColumnas(ado::Recordset& rs);
 
     std::string tabla_;
     Variantes variantes_;
