@@ -130,7 +130,7 @@ double EscribirSqlite(sqlite3* db, int filas) {
 }
 
 // To the end through a static recordset, every value of every row read.
-double LeerAdo(ado::Connection& cx, long& control) {
+[[gnu::noinline]] double LeerAdo(ado::Connection& cx, long& control) {
     auto t = std::chrono::steady_clock::now();
     ado::Recordset rs;
     rs.Open("SELECT * FROM Balas", cx, ado::adOpenStatic, ado::adLockReadOnly);
@@ -150,7 +150,7 @@ double LeerAdo(ado::Connection& cx, long& control) {
 
 // Raw sqlite3 copying every value into a row vector, rows kept as a recordset keeps them.
 using Celda = std::variant<std::monostate, long long, double, std::string>;
-double LeerSqlite(sqlite3* db, long& control) {
+[[gnu::noinline]] double LeerSqlite(sqlite3* db, long& control) {
     auto t = std::chrono::steady_clock::now();
     sqlite3_stmt* st = nullptr;
     Comprobar(sqlite3_prepare_v2(db, "SELECT * FROM Balas", -1, &st, nullptr), db, "prepare");

@@ -21,9 +21,10 @@ using bench::Comprobar;
 using bench::Segundos;
 namespace fs = std::filesystem;
 
+// Kept out of line so a profile (callgrind) shows each side on its own.
 namespace {
 
-double PorLaClase(const fs::path& fichero, int balas) {
+[[gnu::noinline]] double PorLaClase(const fs::path& fichero, int balas) {
     ado::Connection c;
     c.Open(fichero.string());
     vexadat::Balas b;
@@ -56,7 +57,7 @@ int CompararSinMayusculas(void*, int la, const void* a, int lb, const void* b) {
     return r != 0 ? r : la - lb;
 }
 
-double EnCrudo(const fs::path& fichero, int balas) {
+[[gnu::noinline]] double EnCrudo(const fs::path& fichero, int balas) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(fichero.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_create_collation(db, "ES", SQLITE_UTF8, nullptr, CompararSinMayusculas);

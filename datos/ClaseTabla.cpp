@@ -82,8 +82,7 @@ bool ClaseTabla::LeerDe(ado::Recordset& rs, bool obligatorio) {
     }
     LeerCamposDeFila(rs);
     leida_ = Fotografiar(rs);
-    fotoColumnas_.clear();
-    for (long i = 0; i < rs.FieldCount(); ++i) fotoColumnas_.push_back(rs.Fields(i).Name());
+    RecordarColumnas(rs);
     rs.Close();
     return true;
 }
@@ -114,9 +113,21 @@ bool ClaseTabla::LeerPorId(double id, bool obligatorio) {
 
 void ClaseTabla::LimpiarCampos() {
     Campos.Vaciar();
-    fotoColumnas_.clear();
+    // The column names stay: without photographs they say nothing.
     leida_.clear();
     escrita_.clear();
+}
+
+// The names the photographs' values go by; a table's columns seldom change, so they are only
+// copied when they differ from the ones kept.
+void ClaseTabla::RecordarColumnas(ado::Recordset& rs) {
+    const auto n = static_cast<std::size_t>(rs.FieldCount());
+    bool iguales = fotoColumnas_.size() == n;
+    for (std::size_t i = 0; iguales && i < n; ++i)
+        iguales = fotoColumnas_[i] == rs.Fields(static_cast<long>(i)).Name();
+    if (iguales) return;
+    fotoColumnas_.clear();
+    for (std::size_t i = 0; i < n; ++i) fotoColumnas_.push_back(rs.Fields(static_cast<long>(i)).Name());
 }
 
 ClaseTabla::Foto ClaseTabla::Fotografiar(ado::Recordset& rs) {
@@ -161,12 +172,40 @@ void ClaseTabla::EjecutarSQL(std::string_view sentenciaSQL) {
     }
 }
 
+vb::Variant ClaseTabla::ValorDelBag(std::size_t columna, const std::string& nombre, bool mismoBag) {
+    if (pistas_.size() <= columna) pistas_.resize(columna + 1, {-1, {}});
+    auto& [indice, deColumna] = pistas_[columna];
+    const auto& entradas = Campos.Entradas();
+    // A found entry is checked by its name (a class may move keys while writing); an absence holds
+    // while no key was added.
+    const bool vale = mismoBag && deColumna == nombre &&
+                      (indice < 0 ? entradas.size() == clavesPistas_.size()
+                                  : static_cast<std::size_t>(indice) < entradas.size() &&
+                                        entradas[static_cast<std::size_t>(indice)].first == nombre);
+    if (!vale) {
+        indice = Campos.Indice(nombre);
+        deColumna = nombre;
+    }
+    return indice < 0 ? vb::Variant(vb::Null) : entradas[static_cast<std::size_t>(indice)].second;
+}
+
 void ClaseTabla::EscribirCampos(ado::Recordset& rs, bool conId) {
+    // Rows written one after another fill the bag with the same keys in the same order: where each
+    // column was found (or not) last time still holds, and no name is looked for again.
+    const auto& entradas = Campos.Entradas();
+    const bool mismoBag = entradas.size() == clavesPistas_.size() &&
+                          std::equal(entradas.begin(), entradas.end(), clavesPistas_.begin(),
+                                     [](const auto& e, const std::string& c) { return e.first == c; });
+    if (!mismoBag) {
+        clavesPistas_.clear();
+        for (const auto& e : entradas) clavesPistas_.push_back(e.first);
+    }
     for (long i = 0; i < rs.FieldCount(); ++i) {
         ado::Field f = rs.Fields(i);
         if (!conId && f.Name() == "Id") continue;
         const long tipo = f.Type();
-        const vb::Variant entrada = ValorParaEscribir(f.Name(), ObtenerValorCampo(f.Name()));
+        const vb::Variant entrada =
+            ValorParaEscribir(f.Name(), ValorDelBag(static_cast<std::size_t>(i), f.Name(), mismoBag));
         if (tipo == ado::adLongVarChar) {
             f.Value(vb::Variant(vb::Null));
             // Classes that read an empty long text as 0 write it back empty, never as the text "0".
@@ -223,11 +262,9 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
             }
         }
         Foto escrita = Fotografiar(rs);
-        std::vector<std::string> columnas;
-        for (long i = 0; i < rs.FieldCount(); ++i) columnas.push_back(rs.Fields(i).Name());
+        RecordarColumnas(rs);
         rs.Close();
         t.Confirmar();
-        fotoColumnas_ = std::move(columnas);
         leida_.clear();
         escrita_ = std::move(escrita);
     } catch (const vb::ErrorVB& e) {
@@ -296,11 +333,9 @@ void ClaseTabla::Actualizar(bool transaccion) {
         EscribirCampos(rs, false);
         rs.Update();
         Foto despues = Fotografiar(rs);
-        std::vector<std::string> columnas;
-        for (long i = 0; i < rs.FieldCount(); ++i) columnas.push_back(rs.Fields(i).Name());
+        RecordarColumnas(rs);
         rs.Close();
         t.Confirmar();
-        fotoColumnas_ = std::move(columnas);
         leida_ = std::move(antes);
         escrita_ = std::move(despues);
     } catch (const vb::ErrorVB& e) {

@@ -161,12 +161,14 @@ private:
     bool LeerDe(ado::Recordset& rs, bool obligatorio);
     void LeerCamposDeFila(ado::Recordset& rs);
     void EscribirCampos(ado::Recordset& rs, bool conId);
+    vb::Variant ValorDelBag(std::size_t columna, const std::string& nombre, bool mismoBag);
     void Comprobar(bool valido, const char* fuente);
     // The row under the bag's Id, writable; -9000 with `siBorrada` when it is gone.
     void AbrirFilaDelBag(ado::Recordset& rs, ado::Connection& c, const char* fuente, const char* siBorrada);
     double IdNuevo(ado::Connection& c);
     void ComprobarSinCambios(ado::Recordset& rs);
     static Foto Fotografiar(ado::Recordset& rs);
+    void RecordarColumnas(ado::Recordset& rs);
 
     std::string tabla_;
     Variantes variantes_;
@@ -176,6 +178,10 @@ private:
     // The row as read by LeerFila and as last written by this object (column names in `fotoColumnas_`).
     std::vector<std::string> fotoColumnas_;
     Foto leida_, escrita_;
+    // By column ordinal: where that column's name was found in the bag (-1 absent), valid while the
+    // bag holds the keys `clavesPistas_` in that order.
+    std::vector<std::pair<std::ptrdiff_t, std::string>> pistas_;
+    std::vector<std::string> clavesPistas_;
 };
 
 template <class T>

@@ -65,6 +65,8 @@ double CalculaRowId() {
 vb::Variant ToNum(const vb::Variant& valor) {
     try {
         if (valor.esNull()) return vb::Variant(std::int16_t{0});
+        // A number that is not huge reads back as itself; no need to write it as text to see that.
+        if (valor.esNumero() && std::fabs(valor.numero()) < 1e15) return valor;
         if (EsNumerico(vb::Texto(valor))) return valor;
         if (valor.esBooleano()) return vb::Variant(std::int16_t(valor.booleano() ? -1 : 0));
         if (valor.esNumero() && valor.numero() == -1) return vb::Variant(std::int16_t{-1});
@@ -78,9 +80,10 @@ vb::Variant ToDate(const vb::Variant& valor) {
     const vb::Fecha f = vb::CDate(valor);
     const std::string forma = vb::CStr(valor);
     std::string imagen;
-    if (vb::InStr(forma, ObtenerSeparadorHora()) == 0) {
+    if (forma.find(ObtenerSeparadorHora()) == std::string::npos) {
         imagen = "dd/mm/yyyy";
-    } else if (vb::InStr(vb::CStr(vb::Variant(f)), ObtenerSeparadorFecha()) > 0) {
+    } else if ((valor.esFecha() ? forma : vb::CStr(vb::Variant(f))).find(ObtenerSeparadorFecha()) !=
+               std::string::npos) {
         imagen = "dd/mm/yyyy hh:nn:ss";
     } else {
         imagen = "hh:nn:ss";

@@ -24,6 +24,8 @@ struct InfoTabla {
     std::string aliasRowid;  // the INTEGER PRIMARY KEY column, whose value is the rowid
 };
 
+struct DescripcionColumnas;
+
 struct Connection::Impl {
     sqlite3* db = nullptr;
     std::string fichero;
@@ -36,6 +38,8 @@ struct Connection::Impl {
     std::unordered_map<std::string, sqlite3_stmt*> sentencias;  // prepared once, reused
     std::unordered_map<std::string, std::string> traducciones;  // of statements opened with parameters
     std::unordered_map<std::string, std::shared_ptr<const InfoTabla>> tablas;
+    // Columns of the cached statements, described once (see Recordset).
+    std::unordered_map<sqlite3_stmt*, std::shared_ptr<const DescripcionColumnas>> descripciones;
 
     void ExigirAbierta(const char* fuente) const;
     // Raises the current SQLite failure of the connection as the matching ErrorVB and keeps it in
@@ -48,7 +52,10 @@ struct Connection::Impl {
     std::shared_ptr<const InfoTabla> Tabla(std::string_view nombre, const char* fuente);
     // Runs one or several SQLite statements, binding `parametros` in order; rows changed.
     long Ejecutar(std::string_view sqlite, const std::vector<vb::Variant>& parametros, const char* fuente);
-    void InvalidarEsquema() { tablas.clear(); }
+    void InvalidarEsquema() {
+        tablas.clear();
+        descripciones.clear();
+    }
     void Cerrar();
 };
 

@@ -16,13 +16,6 @@ namespace ado {
 
 namespace {
 
-struct Columna {
-    std::string nombre;
-    DataTypeEnum tipo = adVariant;
-    long tamano = 0;
-    std::string origen;  // column of the written table it comes from; empty when not writable
-};
-
 struct Finalizador {
     void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
 };
@@ -194,6 +187,23 @@ const std::size_t kNinguna = static_cast<std::size_t>(-1);
 
 }  // namespace
 
+struct Columna {
+    std::string nombre;
+    DataTypeEnum tipo = adVariant;
+    long tamano = 0;
+    std::string origen;  // column of the written table it comes from; empty when not writable
+};
+
+// The columns of one statement. A statement the connection keeps prepared is described once and the
+// description shared by every recordset opened on it, with the INSERT last built for its table.
+struct DescripcionColumnas {
+    int total = 0;  // the statement's column count when described (a schema change alters it)
+    std::vector<Columna> cols;
+    std::unordered_map<std::string, int> porNombre;
+    mutable std::vector<char> mascaraInsercion;
+    mutable sqlite3_stmt* insercion = nullptr;  // owned by the connection's cache
+};
+
 struct Field::Impl {
     Recordset::Impl* rs = nullptr;
     int col = 0;
@@ -209,9 +219,8 @@ struct Recordset::Impl {
     bool actualizable = false;
     bool conRowid = false;
     std::shared_ptr<const InfoTabla> tabla;
-    std::vector<Columna> cols;
-    std::unordered_map<std::string, int> porNombre;
-    std::vector<std::unique_ptr<Field::Impl>> campos;
+    std::shared_ptr<const DescripcionColumnas> desc = SinColumnas();
+    std::vector<Field::Impl> campos;
 
     // Rows as read, one after another; `base` is the live rows in Sort order, `orden` those that
     // pass the Filter, and `pos` indexes `orden` (-1 BOF, size() EOF).
@@ -233,10 +242,12 @@ struct Recordset::Impl {
     std::vector<ClaveOrden> claves;
     std::unique_ptr<Condicion> filtro;
 
-    std::vector<char> mascaraInsercion;
-    sqlite3_stmt* insercion = nullptr;  // owned by the connection's cache
-
-    std::size_t NCols() const { return cols.size(); }
+    static const std::shared_ptr<const DescripcionColumnas>& SinColumnas() {
+        static const auto vacia = std::make_shared<const DescripcionColumnas>();
+        return vacia;
+    }
+    const std::vector<Columna>& Cols() const { return desc->cols; }
+    std::size_t NCols() const { return desc->cols.size(); }
     std::size_t NFilas() const { return viva.size(); }
     long Visibles() const { return static_cast<long>(orden.size()); }
     const vb::Variant& V(std::size_t fila, std::size_t col) const { return datos[fila * NCols() + col]; }
@@ -257,9 +268,10 @@ struct Recordset::Impl {
     std::size_t FisicaActual() const { return HayActual() ? orden[static_cast<std::size_t>(pos)] : kNinguna; }
 
     int IndiceDe(std::string_view nombre) const {
-        if (auto it = porNombre.find(PlegarNombre(nombre)); it != porNombre.end()) return it->second;
-        for (std::size_t i = 0; i < cols.size(); ++i)
-            if (vb::MismoNombre(cols[i].nombre, nombre)) return static_cast<int>(i);
+        if (auto it = desc->porNombre.find(PlegarNombre(nombre)); it != desc->porNombre.end())
+            return it->second;
+        for (std::size_t i = 0; i < NCols(); ++i)
+            if (vb::MismoNombre(Cols()[i].nombre, nombre)) return static_cast<int>(i);
         Lanzar(
             errores::NoEncontrado, kFuenteRecordset,
             "No se encontró el elemento en la colección que corresponde con el nombre o el ordinal pedido: " +
@@ -272,26 +284,38 @@ struct Recordset::Impl {
         if (!st) Lanzar(errores::Sintaxis, kFuenteRecordset, "La sentencia está vacía.");
     }
 
-    void DescribirColumnas(sqlite3_stmt* st) {
+    // `compartida`: the statement is one the connection keeps prepared (its description is cached).
+    void DescribirColumnas(sqlite3_stmt* st, bool compartida) {
         const int total = sqlite3_column_count(st);
-        for (int i = conRowid ? 1 : 0; i < total; ++i) {
-            long tamano = 0;
-            const DataTypeEnum tipo = TipoDeclarado(sqlite3_column_decltype(st, i), tamano);
-            std::string origen;
-            if (conRowid) {
-                auto t = sqlite3_column_table_name(st, i);
-                auto o = sqlite3_column_origin_name(st, i);
-                if (t && o && sqlite3_stricmp(t, tabla->nombre.c_str()) == 0) origen = o;
-            }
-            auto nombre = sqlite3_column_name(st, i);
-            cols.push_back({nombre ? nombre : "", tipo, tamano, origen});
-            porNombre.emplace(PlegarNombre(cols.back().nombre), static_cast<int>(cols.size() - 1));
+        if (compartida) {
+            if (auto it = cx->descripciones.find(st);
+                it != cx->descripciones.end() && it->second->total == total)
+                desc = it->second;
         }
-        for (std::size_t i = 0; i < cols.size(); ++i) {
-            auto f = std::make_unique<Field::Impl>();
-            f->rs = this;
-            f->col = static_cast<int>(i);
-            campos.push_back(std::move(f));
+        if (!compartida || desc == SinColumnas()) {
+            auto d = std::make_shared<DescripcionColumnas>();
+            d->total = total;
+            for (int i = conRowid ? 1 : 0; i < total; ++i) {
+                long tamano = 0;
+                const DataTypeEnum tipo = TipoDeclarado(sqlite3_column_decltype(st, i), tamano);
+                std::string origen;
+                if (conRowid) {
+                    auto t = sqlite3_column_table_name(st, i);
+                    auto o = sqlite3_column_origin_name(st, i);
+                    if (t && o && sqlite3_stricmp(t, tabla->nombre.c_str()) == 0) origen = o;
+                }
+                auto nombre = sqlite3_column_name(st, i);
+                d->cols.push_back({nombre ? nombre : "", tipo, tamano, origen});
+                d->porNombre.emplace(PlegarNombre(d->cols.back().nombre),
+                                     static_cast<int>(d->cols.size() - 1));
+            }
+            if (compartida) cx->descripciones[st] = d;
+            desc = std::move(d);
+        }
+        campos.resize(NCols());
+        for (std::size_t i = 0; i < campos.size(); ++i) {
+            campos[i].rs = this;
+            campos[i].col = static_cast<int>(i);
         }
     }
 
@@ -302,7 +326,7 @@ struct Recordset::Impl {
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             if (conRowid) rowids.push_back(sqlite3_column_int64(st, 0));
             for (std::size_t c = 0; c < n; ++c)
-                datos.push_back(LeerValor(st, static_cast<int>(c) + desp, cols[c].tipo));
+                datos.push_back(LeerValor(st, static_cast<int>(c) + desp, Cols()[c].tipo));
             viva.push_back(1);
         }
         if (rc != SQLITE_DONE) {
@@ -391,14 +415,14 @@ struct Recordset::Impl {
         buffer.assign(datos.begin() + static_cast<std::ptrdiff_t>(f * NCols()),
                       datos.begin() + static_cast<std::ptrdiff_t>((f + 1) * NCols()));
         cambiado.assign(NCols(), 0);
-        for (auto& c : campos) c->trozoEscrito = false;
+        for (auto& c : campos) c.trozoEscrito = false;
         modo = Modo::Edicion;
     }
 
     const Columna& ColumnaEscribible(int col) {
         ExigirAbierto();
         if (!actualizable) NoActualizable();
-        const auto& c = cols[static_cast<std::size_t>(col)];
+        const auto& c = Cols()[static_cast<std::size_t>(col)];
         if (c.origen.empty())
             Lanzar(errores::Operacion, kFuenteRecordset,
                    "El campo " + c.nombre + " no se puede actualizar: no es una columna de la tabla " +
@@ -418,7 +442,7 @@ struct Recordset::Impl {
     void Anexar(int col, const vb::Variant& v) {
         const auto& c = ColumnaEscribible(col);
         if (modo == Modo::Ninguno) EmpezarEdicion();
-        auto& f = *campos[static_cast<std::size_t>(col)];
+        auto& f = campos[static_cast<std::size_t>(col)];
         auto& destino = buffer[static_cast<std::size_t>(col)];
         if (v.esNull() || v.esEmpty()) {
             if (!f.trozoEscrito) destino = vb::Variant(vb::Null);
@@ -451,24 +475,25 @@ struct Recordset::Impl {
 
     void Insertar() {
         auto& c = Cx();
-        if (!insercion || mascaraInsercion != cambiado) {
+        if (!desc->insercion || desc->mascaraInsercion != cambiado) {
             std::string sql = "INSERT INTO " + CitarNombre(tabla->nombre);
             std::string columnas, valores;
             for (std::size_t i = 0; i < NCols(); ++i) {
                 if (!cambiado[i]) continue;
-                columnas += (columnas.empty() ? "" : ",") + CitarNombre(cols[i].origen);
+                columnas += (columnas.empty() ? "" : ",") + CitarNombre(Cols()[i].origen);
                 valores += valores.empty() ? "?" : ",?";
             }
             sql += columnas.empty() ? " DEFAULT VALUES" : " (" + columnas + ") VALUES (" + valores + ")";
-            insercion = c.Preparada(sql, kFuenteRecordset);
-            mascaraInsercion = cambiado;
+            desc->insercion = c.Preparada(sql, kFuenteRecordset);
+            desc->mascaraInsercion = cambiado;
         }
+        sqlite3_stmt* insercion = desc->insercion;
         int k = 1;
         bool completa = true;
         for (std::size_t i = 0; i < NCols(); ++i) {
             if (cambiado[i])
                 EnlazarValor(insercion, k++, buffer[i]);
-            else if (!cols[i].origen.empty())
+            else if (!Cols()[i].origen.empty())
                 completa = false;
         }
         if (sqlite3_step(insercion) != SQLITE_DONE) FalloSentencia(insercion);
@@ -485,6 +510,7 @@ struct Recordset::Impl {
             orden.clear();
         }
         const std::size_t f = NFilas();
+        datos.reserve(datos.size() + buffer.size());
         for (auto& v : buffer) datos.push_back(std::move(v));
         rowids.push_back(id);
         viva.push_back(1);
@@ -498,8 +524,8 @@ struct Recordset::Impl {
         std::string sql = "SELECT ";
         std::vector<std::size_t> cuales;
         for (std::size_t i = 0; i < NCols(); ++i) {
-            if (cambiado[i] || cols[i].origen.empty()) continue;
-            sql += (cuales.empty() ? "" : ",") + CitarNombre(cols[i].origen);
+            if (cambiado[i] || Cols()[i].origen.empty()) continue;
+            sql += (cuales.empty() ? "" : ",") + CitarNombre(Cols()[i].origen);
             cuales.push_back(i);
         }
         sql += " FROM " + CitarNombre(tabla->nombre) + " WHERE rowid = ?";
@@ -508,7 +534,7 @@ struct Recordset::Impl {
         int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW)
             for (std::size_t k = 0; k < cuales.size(); ++k)
-                buffer[cuales[k]] = LeerValor(st, static_cast<int>(k), cols[cuales[k]].tipo);
+                buffer[cuales[k]] = LeerValor(st, static_cast<int>(k), Cols()[cuales[k]].tipo);
         else if (rc != SQLITE_DONE)
             FalloSentencia(st);
         sqlite3_reset(st);
@@ -524,10 +550,10 @@ struct Recordset::Impl {
         std::size_t colRowid = 0;
         for (std::size_t i = 0; i < NCols(); ++i) {
             if (!cambiado[i]) continue;
-            sql += (alguna ? "," : "") + CitarNombre(cols[i].origen) + "=?";
+            sql += (alguna ? "," : "") + CitarNombre(Cols()[i].origen) + "=?";
             alguna = true;
             if (!tabla->aliasRowid.empty() &&
-                sqlite3_stricmp(cols[i].origen.c_str(), tabla->aliasRowid.c_str()) == 0)
+                sqlite3_stricmp(Cols()[i].origen.c_str(), tabla->aliasRowid.c_str()) == 0)
                 cambiaRowid = true, colRowid = i;
         }
         if (!alguna) return;
@@ -650,7 +676,7 @@ void Recordset::Abrir(std::string_view origen, Connection& conexion, CursorTypeE
         // Described from the connection's prepared statement: opening a table to add a row to it
         // prepares nothing and reads nothing.
         im->pendiente = im->conRowid ? "SELECT " + q + ".rowid, * FROM " + q : "SELECT * FROM " + q;
-        im->DescribirColumnas(cx.Preparada(im->pendiente, kFuenteRecordset));
+        im->DescribirColumnas(cx.Preparada(im->pendiente, kFuenteRecordset), true);
         im->cargado = false;
     } else {
         const auto palabra = PrimeraPalabra(texto);
@@ -681,7 +707,7 @@ void Recordset::Abrir(std::string_view origen, Connection& conexion, CursorTypeE
                 Lanzar(errores::Sintaxis, kFuenteRecordset,
                        "Faltan valores para los parámetros de la sentencia (" + std::to_string(n) + ").");
             for (int i = 1; i <= n; ++i) EnlazarValor(st, i, (*parametros)[static_cast<std::size_t>(i - 1)]);
-            im->DescribirColumnas(st);
+            im->DescribirColumnas(st, true);
             im->LeerFilas(st);
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
@@ -689,7 +715,7 @@ void Recordset::Abrir(std::string_view origen, Connection& conexion, CursorTypeE
             sqlite3_stmt* st = nullptr;
             im->Preparar(sql, st);
             SentenciaPropia propia(st);
-            im->DescribirColumnas(st);
+            im->DescribirColumnas(st, false);
             im->LeerFilas(st);
         }
         im->Reordenar();
@@ -776,22 +802,22 @@ long Recordset::AbsolutePosition() const {
 }
 
 long Recordset::FieldCount() const {
-    return impl_->abierto ? static_cast<long>(impl_->cols.size()) : 0;
+    return impl_->abierto ? static_cast<long>(impl_->NCols()) : 0;
 }
 
 Field Recordset::Fields(long indice) {
     impl_->ExigirAbierto();
-    if (indice < 0 || indice >= static_cast<long>(impl_->cols.size()))
+    if (indice < 0 || indice >= static_cast<long>(impl_->NCols()))
         Lanzar(
             errores::NoEncontrado, kFuenteRecordset,
             "No se encontró el elemento en la colección que corresponde con el nombre o el ordinal pedido: " +
                 std::to_string(indice) + ".");
-    return Field(impl_->campos[static_cast<std::size_t>(indice)].get());
+    return Field(&impl_->campos[static_cast<std::size_t>(indice)]);
 }
 
 Field Recordset::Fields(std::string_view nombre) {
     impl_->ExigirAbierto();
-    return Field(impl_->campos[static_cast<std::size_t>(impl_->IndiceDe(nombre))].get());
+    return Field(&impl_->campos[static_cast<std::size_t>(impl_->IndiceDe(nombre))]);
 }
 
 const vb::Variant& Recordset::operator[](std::string_view nombre) {
@@ -825,7 +851,7 @@ void Recordset::AddNew() {
     im.TerminarEdicion();
     im.buffer.assign(im.NCols(), vb::Variant(vb::Null));
     im.cambiado.assign(im.NCols(), 0);
-    for (auto& c : im.campos) c->trozoEscrito = false;
+    for (auto& c : im.campos) c.trozoEscrito = false;
     im.modo = Impl::Modo::Nueva;
     ++im.generacion;
 }
@@ -920,10 +946,10 @@ void Recordset::Bookmark(long marca) {
 // ---- Field ----
 
 const std::string& Field::Name() const {
-    return impl_->rs->cols[static_cast<std::size_t>(impl_->col)].nombre;
+    return impl_->rs->Cols()[static_cast<std::size_t>(impl_->col)].nombre;
 }
 DataTypeEnum Field::Type() const {
-    return impl_->rs->cols[static_cast<std::size_t>(impl_->col)].tipo;
+    return impl_->rs->Cols()[static_cast<std::size_t>(impl_->col)].tipo;
 }
 const vb::Variant& Field::Value() const {
     return impl_->rs->Valor(impl_->col);
@@ -951,7 +977,7 @@ long Field::ActualSize() const {
 }
 
 long Field::DefinedSize() const {
-    const auto& c = impl_->rs->cols[static_cast<std::size_t>(impl_->col)];
+    const auto& c = impl_->rs->Cols()[static_cast<std::size_t>(impl_->col)];
     switch (c.tipo) {
         case adVarWChar:
             return c.tamano;

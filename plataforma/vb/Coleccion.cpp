@@ -25,8 +25,15 @@ bool MismoNombre(std::string_view a, std::string_view b) {
 }
 
 std::ptrdiff_t Coleccion::Buscar(std::string_view clave) const {
-    for (std::size_t i = 0; i < entradas_.size(); ++i)
-        if (MismoNombre(entradas_[i].first, clave)) return static_cast<std::ptrdiff_t>(i);
+    // Most keys part at their first letter: two ASCII first letters that differ even with the case bit
+    // set cannot name the same key.
+    const unsigned char b = clave.empty() ? 0 : static_cast<unsigned char>(clave[0]);
+    for (std::size_t i = 0; i < entradas_.size(); ++i) {
+        const std::string& k = entradas_[i].first;
+        const unsigned char a = k.empty() ? 0 : static_cast<unsigned char>(k[0]);
+        if (a < 0x80 && b < 0x80 && (a | 0x20) != (b | 0x20)) continue;
+        if (MismoNombre(k, clave)) return static_cast<std::ptrdiff_t>(i);
+    }
     return -1;
 }
 

@@ -17,6 +17,8 @@ public:
     void Asignar(std::string_view clave, Variant valor);
     // Null when absent.
     Variant Obtener(std::string_view clave) const;
+    // Position of the key in Entradas(), -1 when absent.
+    std::ptrdiff_t Indice(std::string_view clave) const { return Buscar(clave); }
     bool Contiene(std::string_view clave) const;
     void Quitar(std::string_view clave);
     void Vaciar() { entradas_.clear(); }

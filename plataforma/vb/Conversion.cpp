@@ -152,16 +152,12 @@ std::string CStr(const Variant& v) {
             return detalle::TextoNumero(detalle::DesdeVariant(v), 19);
         case Tipo::Date: {
             auto p = detalle::Descomponer(v.fecha());
-            char buf[40];
+            std::string r;
             // Day 0 is written as a time alone, midnight included ("00:00:00"), as the runtime does.
-            if (p.dias == 0)
-                std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", p.hora, p.minuto, p.segundo);
-            else if (p.segundosDelDia == 0)
-                std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", p.dia, p.mes, p.anio);
-            else
-                std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.dia, p.mes, p.anio, p.hora,
-                              p.minuto, p.segundo);
-            return buf;
+            if (p.dias != 0) detalle::DiaMesAnio(r, p);
+            if (p.dias != 0 && p.segundosDelDia != 0) r += ' ';
+            if (p.dias == 0 || p.segundosDelDia != 0) detalle::HoraMinSeg(r, p);
+            return r;
         }
         default:
             return std::to_string(static_cast<long long>(v.numero()));

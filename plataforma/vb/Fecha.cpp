@@ -425,10 +425,16 @@ long DatePart(std::string_view intervalo, Fecha f, int primerDia, int primeraSem
 
 std::string FechaISO(Fecha f) {
     auto p = Descomponer(f);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.anio, p.mes, p.dia, p.hora, p.minuto,
-                  p.segundo);
-    return buf;
+    std::string r;
+    r.reserve(19);
+    detalle::Cifras(r, p.anio, 4);
+    r += '-';
+    detalle::Cifras(r, p.mes, 2);
+    r += '-';
+    detalle::Cifras(r, p.dia, 2);
+    r += ' ';
+    detalle::HoraMinSeg(r, p);
+    return r;
 }
 
 }  // namespace vb

@@ -1,5 +1,6 @@
 #pragma once
 // Calendar arithmetic shared by the runtime's date, conversion and format code; not for callers.
+#include <string>
 #include <string_view>
 
 #include "vb/Fecha.h"
@@ -26,6 +27,34 @@ struct Partes {
     long long segundosDelDia = 0;
 };
 Partes Descomponer(Fecha f);
+
+// Zero-padded digits of a part (never negative), written by hand: every row saved writes its dates
+// and stamps, and printf cost more than the rest of the write.
+inline void Cifras(std::string& r, int n, int ancho) {
+    char b[12];
+    int k = 0;
+    do {
+        b[k++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0 && k < 12);
+    for (int i = k; i < ancho; ++i) r += '0';
+    while (k > 0) r += b[--k];
+}
+// "dd/mm/yyyy" and "hh:nn:ss" added to r.
+inline void DiaMesAnio(std::string& r, const Partes& p) {
+    Cifras(r, p.dia, 2);
+    r += '/';
+    Cifras(r, p.mes, 2);
+    r += '/';
+    Cifras(r, p.anio, 4);
+}
+inline void HoraMinSeg(std::string& r, const Partes& p) {
+    Cifras(r, p.hora, 2);
+    r += ':';
+    Cifras(r, p.minuto, 2);
+    r += ':';
+    Cifras(r, p.segundo, 2);
+}
 
 // Spanish names: month 1..12, weekday 1 (Sunday) .. 7.
 std::string_view NombreMes(int mes);

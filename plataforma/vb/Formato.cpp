@@ -1,6 +1,7 @@
 #include "vb/Formato.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <tuple>
 #include <vector>
@@ -471,12 +472,43 @@ bool FormatoConNombre(const Variant& v, std::string_view img, std::string& r) {
     return false;
 }
 
+// The pictures the data layer writes every stamp and date with, made straight from the parts; the
+// general path reads the picture anew at every call.
+bool FormatoFechaFijo(Fecha f, std::string_view img, std::string& r) {
+    const bool completa = img == "dd/mm/yyyy hh:nn:ss";
+    if (!completa && img != "dd/mm/yyyy" && img != "hh:nn:ss") return false;
+    const auto p = detalle::Descomponer(f);
+    r.clear();
+    if (img[0] == 'd') detalle::DiaMesAnio(r, p);
+    if (completa) r += ' ';
+    if (img[0] == 'h' || completa) detalle::HoraMinSeg(r, p);
+    return true;
+}
+
+// A positive whole number under an all-zero picture ("0000000000", as Ids are built): its digits
+// padded with zeros. Singles keep the general road, which rounds them to their 7 digits first.
+bool FormatoCerosFijo(const Variant& v, std::string_view img, std::string& r) {
+    const Tipo t = v.tipo();
+    if (t != Tipo::Byte && t != Tipo::Integer && t != Tipo::Long && t != Tipo::Double) return false;
+    if (img.find_first_not_of('0') != std::string_view::npos) return false;
+    const double d = v.numero();
+    if (!(d >= 1 && d < 1e15) || d != std::floor(d)) return false;
+    char b[24];
+    int k = 0;
+    for (auto n = static_cast<long long>(d); n > 0; n /= 10) b[k++] = static_cast<char>('0' + n % 10);
+    r.assign(img.size() > static_cast<std::size_t>(k) ? img.size() - static_cast<std::size_t>(k) : 0, '0');
+    while (k > 0) r += b[--k];
+    return true;
+}
+
 }  // namespace
 
 std::string Format(const Variant& valor, std::string_view imagen) {
     if (valor.esNull() || valor.esEmpty()) return {};
     if (imagen.empty()) return CStr(valor);
     std::string r;
+    if (valor.esFecha() && FormatoFechaFijo(valor.fecha(), imagen, r)) return r;
+    if (FormatoCerosFijo(valor, imagen, r)) return r;
     if (FormatoConNombre(valor, imagen, r)) return r;
 
     bool deFecha = EsImagenDeFecha(imagen);

@@ -426,6 +426,34 @@ TEST_F(Clases, UsuariosPinFechasYSello) {
     EXPECT_EQ(ErrorDe([&] { m.Recepcion(); })->numero, vb::errores::UsoNoValidoDeNull);
 }
 
+// A typed password is hashed while the row is written and its key moves in the bag (a stored hash
+// stays put); the columns after it must still take their own values when one object adds several
+// users in a row, some typed and some copied.
+TEST_F(Clases, UsuariosSeguidosConContraseñaEscribenCadaColumnaEnSuSitio) {
+    auto u = Nueva<Usuarios>(2);
+    std::string hashAnterior;
+    for (int i = 0; i < 4; ++i) {
+        u.LimpiarCampos();
+        u.Codigo("USU00" + std::to_string(i));
+        u.Contraseña(i % 2 == 1 ? hashAnterior : "CLAVE" + std::to_string(i));
+        u.Nombre("NOMBRE" + std::to_string(i));
+        u.PIN(100 + i);
+        u.Activo(i % 2 == 0);
+        u.Recepcion(i == 1);
+        u.Añadir(true);
+        const double id = u.Id();
+        SCOPED_TRACE(i);
+        EXPECT_EQ(vb::Texto(Columna("Usuarios", "Codigo", id)), "USU00" + std::to_string(i));
+        EXPECT_EQ(vb::Texto(Columna("Usuarios", "Nombre", id)), "NOMBRE" + std::to_string(i));
+        EXPECT_EQ(vb::CLng(Columna("Usuarios", "Pin", id)), 100 + i);
+        EXPECT_EQ(vb::CBool(Columna("Usuarios", "Activo", id)), i % 2 == 0);
+        EXPECT_EQ(vb::CBool(Columna("Usuarios", "Recepcion", id)), i == 1);
+        hashAnterior = vb::Texto(Columna("Usuarios", "Contraseña", id));
+        EXPECT_TRUE(Usuarios::EsHashContraseña(hashAnterior));
+        Reloj().Avanzar(1);
+    }
+}
+
 TEST_F(Clases, UsuariosGuardanSoloElResumenDeLaContraseña) {
     auto u = Nueva<Usuarios>();
     u.Codigo("PEP001");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Ayuda.h"
+#include "vb/Conversion.h"
 #include "vb/Formato.h"
 
 using namespace vb;
@@ -117,6 +118,37 @@ TEST(FormatoNumeros, SimplePrecisionMuestraSieteCifras) {
     });
     // The same value in double precision keeps its digits.
     EXPECT_EQ(Format(Variant(123456789.0), "00000000"), "123456789");
+}
+
+// Stamps and dates are written with three fixed pictures that take a shorter road; on the dates
+// where rounding and old serials matter they must say what the general reading of the picture says.
+TEST(FormatoFechas, ImagenesFijasComoLaLecturaGeneral) {
+    const double seriales[] = {45214.58830, 45214.99999537, 0.0,     0.25,    -1.25,
+                               -657434.0,   2958465.9999,   45214.0, -0.5001, 1.0 / 86400 * 0.6};
+    const std::pair<const char*, const char*> imagenes[] = {{"dd/mm/yyyy hh:nn:ss", "DD/MM/YYYY HH:NN:SS"},
+                                                            {"dd/mm/yyyy", "DD/MM/YYYY"},
+                                                            {"hh:nn:ss", "HH:NN:SS"}};
+    for (double s : seriales)
+        for (const auto& [fija, general] : imagenes)
+            EXPECT_EQ(Format(Variant(Fecha(s)), fija), Format(Variant(Fecha(s)), general))
+                << s << " " << fija;
+}
+
+// Ids are built from whole numbers under all-zero pictures, which take the same shorter road.
+TEST(FormatoNumeros, CerosFijosComoLaLecturaGeneral) {
+    const Variant valores[] = {Variant(0.0),
+                               Variant(-5.0),
+                               Variant(7.0),
+                               Variant(1234567.0),
+                               Variant(12.5),
+                               Variant(std::int32_t{42}),
+                               Variant(std::int16_t{-3}),
+                               Variant(999999999999999.0),
+                               Variant(1e15),
+                               Variant(12345.0f)};
+    for (const auto& v : valores)
+        for (const char* img : {"0", "00000", "0000000000"})
+            EXPECT_EQ(Format(v, img), Format(v, std::string("#") + img)) << vb::CStr(v) << " " << img;
 }
 
 TEST(FormatoFechas, ImagenesDelPrograma) {
