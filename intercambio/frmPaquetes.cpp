@@ -93,7 +93,7 @@ void frmPaquetes::Form_Load() {
         lista_->Bloquear("Añadir");
     }
     CargarRejillaPaquetes();
-    const std::string titulo = std::string(exportacion ? "Exportación " : "Importación ") + "Paquetes";
+    const std::string titulo = exportacion ? "Exportación Paquetes" : "Importación Paquetes";
     setWindowTitle(ventanas::QTexto(titulo));
     lblPaquetes->setText(ventanas::QTexto(titulo));
     // Every stored package counter reloads the list while the window is open.
