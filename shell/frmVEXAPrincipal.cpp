@@ -9,6 +9,7 @@
 
 #include "administracion/basAdministracion.h"
 #include "bd/CrearBD.h"
+#include "intercambio/basVentanasIntercambio.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basVEXA.h"
@@ -45,15 +46,10 @@ const std::vector<EntradaMenu>& TablaMenu() {
     using D = Derecho;
     static const std::vector<EntradaMenu> tabla = {
         {"mnuArchivo", D::Ninguno, true, {}},
-        {"mnuImportacion",
-         D::ImportacionExportacion,
-         false,
-         {}},  // frmPaquetes, tipopaquete 0, without waiting
-        {"mnuExportacion",
-         D::ImportacionExportacion,
-         false,
-         {}},  // frmPaquetes, tipopaquete 1, without waiting
-        {"mnuCierreDelDia", D::ImportacionExportacion, false, {}},  // frmCierreDelDia, without waiting
+        {"mnuImportacion", D::ImportacionExportacion, false, [](frmVEXAPrincipal&) { MostrarPaquetes(0); }},
+        {"mnuExportacion", D::ImportacionExportacion, false, [](frmVEXAPrincipal&) { MostrarPaquetes(1); }},
+        {"mnuCierreDelDia", D::ImportacionExportacion, false,
+         [](frmVEXAPrincipal&) { MostrarCierreDelDia(); }},
         {"mnuSalir", D::Ninguno, false, [](frmVEXAPrincipal& f) { f.mnuSalir_Click(); }},
         {"mnuRecepcion", D::Recepcion, true, {}},
         {"mnuBoleta", D::Recepcion, false, {}},              // frmRecepcionAlgodon

@@ -1,0 +1,158 @@
+#include "intercambio/frmCierreDelDia.h"
+
+#include <QToolBar>
+
+#include "datos/CierreDelDia.h"
+#include "intercambio/basCierreDelDia.h"
+#include "intercambio/basFicheroDiario.h"
+#include "intercambio/basVentanasIntercambio.h"
+#include "intercambio/frmAperturaDia.h"
+#include "intercambio/frmEstadoProceso.h"
+#include "shell/Globales.h"
+#include "shell/basDerechos.h"
+#include "shell/basMensajes.h"
+#include "shell/frmError.h"
+#include "shell/frmVEXAPrincipal.h"
+#include "vb/Conversion.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr const char* NombreVentana = "frmCierreDelDia";
+
+// Every action of this window changes what is sent to the authority: the right is checked each time,
+// since the window stays open while the rights of the session could change.
+bool PuedeActuar() {
+    return ComprobarDerecho(Derecho::ImportacionExportacion);
+}
+
+}  // namespace
+
+frmCierreDelDia::frmCierreDelDia(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
+    DefinicionLista d;
+    d.ventana = NombreVentana;
+    d.procedimientoCarga = "CargarRejillaCierredelDia";
+    d.columnas = {
+        {"Id", "Id", 0, vb::Tipo::Double, {"Id"}},
+        {"DiaCerrado",
+         "Dia Cerrado",
+         1800,
+         vb::Tipo::String,
+         {"Fecha_Cierre"},
+         {"Fecha_Cierre"},
+         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+        {"EnvioaSSCC",
+         "Envío a SSCC",
+         1800,
+         vb::Tipo::String,
+         {"Numero_Paquete_SSCC"},
+         {"Numero_Paquete_SSCC"},
+         [](const CamposFila& c) { return vb::Variant(vb::Texto(c[0])); },
+         true},
+    };
+    d.botones = ConAcciones(BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar",
+                                             "Borrar", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
+                                             "FilaAnterior", "FilaSiguiente", "UltimaFila"}),
+                            {{"Atras", [this] { Unload(); }},
+                             {"Ver", [this] { AccionRehacerEnvio(); }},
+                             {"Añadir", [this] { AccionAñadir(); }},
+                             {"Modificar", [] {}},
+                             {"Borrar", [this] { AccionBorrar(); }}});
+    // "Ver" answers on an empty list too (it tells that there is no daily file to make again).
+    for (auto& b : d.botones)
+        if (b.clave == "Ver") b.necesitaFila = false;
+    d.desde = [] { return std::string("FROM Cierre_del_Dia"); };
+    d.leer = [](const std::string& sql) { return oCierreDelDia->LeerLista(sql); };
+    d.orden = &RecordadoIntercambio.ordenCierres;
+    d.ordenPorDefecto = " ORDER BY Fecha_Cierre";
+    d.busqueda = &RecordadoIntercambio.busquedaCierres;
+    lista_ = std::make_unique<MarcoLista>(grdCierreDelDia, tlbCierreDelDia, std::move(d));
+    lista_->Bloquear("Modificar");
+}
+
+frmCierreDelDia::~frmCierreDelDia() = default;
+
+void frmCierreDelDia::Form_Load() {
+    if (!ComprobarDerecho(Derecho::ImportacionExportacion)) {
+        Unload();
+        return;
+    }
+    InstalarVentanaEstadoProceso();
+    IndicarOcupado(true);
+    CargarRejillaCierredelDia();
+    IndicarOcupado(false);
+}
+
+bool frmCierreDelDia::CargarRejillaCierredelDia() {
+    return lista_->Cargar(lista_->IdActual());
+}
+
+std::string frmCierreDelDia::Celda(const char* columna) const {
+    const int c = grdCierreDelDia->ColumnaPorNombre(columna);
+    return c < 0 ? std::string() : grdCierreDelDia->TextoActual(c);
+}
+
+void frmCierreDelDia::AccionAñadir() {
+    if (!PuedeActuar()) return;
+    if (!AccionAñadirCierre()) return;
+    IndicarOcupado(true);
+    lista_->Cargar();
+    IndicarOcupado(false);
+}
+
+void frmCierreDelDia::AccionBorrar() {
+    if (!PuedeActuar()) return;
+    const std::string dia = Celda("DiaCerrado");
+    const std::string envio = Celda("EnvioaSSCC");
+    Atender(NombreVentana, "Borrar CierredelDia - AccionBorrar", [&] {
+        if (MostrarMensaje(303, "1 registro de Cierre del Día.") != ventanas::vbYes) return;
+        const auto maximo = oCierreDelDia->LeerLista("SELECT MAX(Fecha_Cierre) FROM Cierre_del_Dia ");
+        if (!maximo || vb::Format((*maximo)(0, 0), "dd/mm/yyyy") != dia) {
+            MostrarMensaje(580);
+            return;
+        }
+        long numeroEnvio = 0;
+        if (envio != "0") {
+            numeroEnvio = vb::CLng(vb::Variant(vb::Val(envio)));
+            MostrarMensaje(581);
+            if (MostrarMensaje(587) != ventanas::vbYes) return;
+            frmAperturaDia apertura;
+            apertura.Rellenar(dia, numeroEnvio);
+            apertura.ShowModal();
+            if (!apertura.CodigoValido) {
+                MostrarMensaje(588);
+                return;
+            }
+        }
+        IndicarOcupado(true);
+        const ResultadoBorradoCierre r = BorrarUltimoCierre(dia, numeroEnvio);
+        IndicarOcupado(false);
+        // A right code that cannot be applied (another daily file was sent since) says why.
+        if (r.Resultado != BorradoCierre::Borrado)
+            ventanas::UI().MsgBox(r.Motivo, ventanas::vbInformation | ventanas::vbOKOnly, "VEXA Desmotadora");
+        lista_->Cargar();
+    });
+    IndicarOcupado(false);
+}
+
+void frmCierreDelDia::AccionRehacerEnvio() {
+    if (!PuedeActuar()) return;
+    const std::string dia = Celda("DiaCerrado");
+    const double envio = vb::Val(Celda("EnvioaSSCC"));
+    Atender(NombreVentana, "tlbCierredelDia_ButtonClick", [&] {
+        if (envio > 0) {
+            if (MostrarMensaje(106, dia + " ?") == ventanas::vbYes)
+                RehacerFicheroDiario(vb::CLng(vb::Variant(envio)));
+        } else {
+            MostrarMensaje(107);
+        }
+    });
+}
+
+}  // namespace vexa

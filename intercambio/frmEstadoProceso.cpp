@@ -1,0 +1,130 @@
+#include "intercambio/frmEstadoProceso.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <filesystem>
+#include <fstream>
+
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basPaquetes.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+#include "ventanas/Eventos.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+bool EstadoProcesoMostrado = false;
+
+namespace {
+
+QPointer<frmEstadoProceso> ventana;
+
+frmEstadoProceso& Abierta() {
+    if (!ventana) ventana = new frmEstadoProceso();
+    return *ventana;
+}
+
+std::string Sello() {
+    return vb::Format(vb::Variant(vb::Now()), "ddmmyyyyhhnnss");
+}
+
+// The rows of a list, one line each, as the package folder's other text files are written.
+void EscribirLista(const QListWidget* lista, const std::filesystem::path& fichero) {
+    std::ofstream f(fichero, std::ios::binary);
+    for (int i = 0; i < lista->count(); ++i)
+        f << vb::ACp1252(ventanas::Texto(lista->item(i)->text())) << "\r\n";
+    f.close();
+    if (!f) throw std::runtime_error("No se pudo escribir el fichero " + fichero.string());
+}
+
+}  // namespace
+
+frmEstadoProceso::frmEstadoProceso(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    ventanas::AlHacerClic(cmdAceptar, [this] { cmdAceptar_Click(); });
+    ventanas::AlHacerClic(cmdCopiar, [this] { cmdCopiar_Click(); });
+}
+
+frmEstadoProceso::~frmEstadoProceso() {
+    EstadoProcesoMostrado = false;
+}
+
+void frmEstadoProceso::Form_Deactivate() {
+    EstadoProcesoMostrado = false;
+}
+
+void frmEstadoProceso::Form_Unload(bool&) {
+    EstadoProcesoMostrado = false;
+    // The next process starts with an empty window.
+    caja1->clear();
+    caja2->clear();
+    BarraProgreso->setValue(0);
+    ReiniciarEstadoProceso();
+}
+
+void frmEstadoProceso::cmdAceptar_Click() {
+    Unload();
+}
+
+void frmEstadoProceso::cmdCopiar_Click() {
+    const std::filesystem::path carpeta = ValorConfiguracion("Directorio_FicherosIMPEXP");
+    const std::string correctos = "\\SucesosCorrectos" + Sello() + ".txt";
+    try {
+        EscribirLista(caja1, carpeta / correctos.substr(1));
+        const std::string incorrectos = "\\sucesosIncorrectos" + Sello() + ".txt";
+        EscribirLista(caja2, carpeta / incorrectos.substr(1));
+        ventanas::UI().MsgBox("Han sido creado los ficheros: " + correctos + ", " + incorrectos +
+                                  ". En el directorio de Importación/Exportación.",
+                              ventanas::vbOKOnly, "VEXA Desmotadora");
+    } catch (const std::exception& e) {
+        // The window stays, with its lines, so the user can copy again once the folder is right.
+        ventanas::Avisar(e.what(), ventanas::vbCritical);
+        return;
+    }
+    Unload();
+}
+
+void frmEstadoProceso::Linea(const std::string& texto, bool correcta) {
+    if (!EstadoProcesoMostrado || !isVisible()) {
+        Show();
+        EstadoProcesoMostrado = true;
+        cmdCopiar->setEnabled(false);
+        cmdAceptar->setEnabled(false);
+    }
+    QListWidget* lista = correcta ? caja1 : caja2;
+    lista->addItem(ventanas::QTexto(texto));
+    lista->setCurrentRow(lista->count() - 1);
+    lista->scrollToBottom();
+}
+
+void frmEstadoProceso::Finalizar() {
+    cmdCopiar->setEnabled(true);
+    cmdAceptar->setEnabled(true);
+}
+
+void frmEstadoProceso::Barra(long valor, long maximo) {
+    BarraProgreso->setMaximum(static_cast<int>(maximo));
+    BarraProgreso->setValue(static_cast<int>(valor));
+    // The export runs on this thread: the lines and the bar are painted between its documents, while
+    // clicks wait for its end.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void InstalarVentanaEstadoProceso() {
+    InstalarObservadorEstadoProceso({
+        [](const std::string& texto, bool correcta) { Abierta().Linea(texto, correcta); },
+        [] { Abierta().Finalizar(); },
+        [](long valor, long maximo) { Abierta().Barra(valor, maximo); },
+    });
+}
+
+frmEstadoProceso* VentanaEstadoProceso() {
+    return ventana.data();
+}
+
+}  // namespace vexa

@@ -1,0 +1,40 @@
+#pragma once
+// The progress of an export or import as it runs: the lines that went well above, the failed ones
+// below, and a bar. It shows itself at a process's first line and is not modal; its buttons wait for
+// the process to end. The lines can be copied to two text files in the package folder.
+#include <string>
+
+#include "ventanas/Ventana.h"
+
+#include "ui_frmEstadoProceso.h"
+
+namespace vexa {
+
+class frmEstadoProceso : public ventanas::Ventana, public Ui::frmEstadoProceso {
+    Q_OBJECT
+public:
+    explicit frmEstadoProceso(QWidget* padre = nullptr);
+    ~frmEstadoProceso() override;
+
+    void Form_Deactivate() override;
+    void Form_Unload(bool& Cancel) override;
+
+    void cmdAceptar_Click();
+    void cmdCopiar_Click();
+
+    // One line at the end of its list, kept in view.
+    void Linea(const std::string& texto, bool correcta);
+    void Finalizar();
+    void Barra(long valor, long maximo);
+};
+
+// True once a line has shown the window and disabled its buttons; false again when it is deactivated
+// or unloaded.
+extern bool EstadoProcesoMostrado;
+
+// Makes the process lines go to this window (the export and import windows call it as they load).
+void InstalarVentanaEstadoProceso();
+// The window open now (nullptr when none).
+frmEstadoProceso* VentanaEstadoProceso();
+
+}  // namespace vexa

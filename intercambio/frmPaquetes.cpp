@@ -1,0 +1,156 @@
+#include "intercambio/frmPaquetes.h"
+
+#include <QToolBar>
+
+#include "datos/Paquetes.h"
+#include "intercambio/basExportacion.h"
+#include "intercambio/basFicheroDiario.h"
+#include "intercambio/basPaquetes.h"
+#include "intercambio/basVentanasIntercambio.h"
+#include "intercambio/frmEstadoProceso.h"
+#include "shell/Globales.h"
+#include "shell/basDerechos.h"
+#include "shell/frmError.h"
+#include "shell/frmVEXAPrincipal.h"
+#include "vb/Conversion.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr const char* NombreVentana = "frmPaquetes";
+constexpr const char* ProcedimientoBarra = "tlbPaquetes_ButtonClick";
+
+}  // namespace
+
+frmPaquetes::frmPaquetes(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
+    DefinicionLista d;
+    d.ventana = NombreVentana;
+    d.procedimientoCarga = "CargarRejillapaquetes";
+    d.columnas = {
+        {"Id", "Id", 0, vb::Tipo::Double, {"Id"}},
+        {"NumeroPaquete", "Nº", 500, vb::Tipo::String, {"Tipo_Paquete"}},
+        {"Descripcion", "Descripción", 4500, vb::Tipo::String, {"Descripcion_Paquete"}, {}, {}, true},
+        {"Ultimo",
+         "Último",
+         900,
+         vb::Tipo::String,
+         {"Numero_Paquete"},
+         {},
+         [](const CamposFila& c) {
+             return c[0].esNull() || c[0].esEmpty() ? vb::Variant(std::string())
+                                                    : vb::Variant(vb::Format(c[0], "00000"));
+         }},
+        {"FechaUltimo",
+         "Fecha Último",
+         1200,
+         vb::Tipo::String,
+         {"Fecha_Emision_Paquete"},
+         {},
+         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+    };
+    d.botones = ConAcciones(
+        BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar", "Borrar",
+                         "OrdenAscendente", "OrdenDescendente", "PrimeraFila", "FilaAnterior",
+                         "FilaSiguiente", "UltimaFila"}),
+        {{"Atras", [this] { Unload(); }},
+         {"Ver", [] {}},
+         {"Añadir", [this] { Atender(NombreVentana, ProcedimientoBarra, [this] { AccionAñadir(); }); }},
+         {"Modificar", [] {}},
+         {"Borrar", [this] { Atender(NombreVentana, ProcedimientoBarra, [this] { AccionBorrar(); }); }}});
+    d.desde = [this] { return "FROM Paquetes " + filtro_; };
+    d.leer = [](const std::string& sql) { return oPaquetes->LeerLista(sql); };
+    d.orden = &RecordadoIntercambio.ordenPaquetes;
+    d.ordenPorDefecto = " ORDER BY Tipo_Paquete";
+    d.busqueda = &RecordadoIntercambio.busquedaPaquetes;
+    lista_ = std::make_unique<MarcoLista>(grdPaquetes, tlbPaquetes, std::move(d));
+    lista_->Bloquear("Modificar");
+}
+
+frmPaquetes::~frmPaquetes() {
+    RecargarListaPaquetes = {};
+}
+
+void frmPaquetes::Form_Load() {
+    if (!ComprobarDerecho(Derecho::ImportacionExportacion)) {
+        Unload();
+        return;
+    }
+    InstalarVentanaEstadoProceso();
+    const bool exportacion = tipopaquete != 0;
+    filtro_ = exportacion ? "Where Exportacion   AND not Registro_Oculto"
+                          : "Where Not Exportacion and not Registro_oculto";
+    if (!exportacion) {
+        // Packages received are not undone here, and the import itself is not available yet.
+        lista_->Bloquear("Ver");
+        lista_->Bloquear("Borrar");
+        lista_->Bloquear("Añadir");
+    }
+    CargarRejillaPaquetes();
+    const std::string titulo = exportacion ? "Exportación Paquetes" : "Importación Paquetes";
+    setWindowTitle(ventanas::QTexto(titulo));
+    lblPaquetes->setText(ventanas::QTexto(titulo));
+    // Every stored package counter reloads the list while the window is open.
+    RecargarListaPaquetes = [this] { CargarRejillaPaquetes(); };
+    IndicarOcupado(false);
+}
+
+void frmPaquetes::Form_Unload(bool&) {
+    RecargarListaPaquetes = {};
+}
+
+bool frmPaquetes::CargarRejillaPaquetes() {
+    return lista_->Cargar(lista_->IdActual());
+}
+
+void frmPaquetes::AccionAñadir() {
+    if (tipopaquete == 0 || !ComprobarDerecho(Derecho::ImportacionExportacion)) return;
+    const int c = grdPaquetes->ColumnaPorNombre("NumeroPaquete");
+    const std::string tipo = grdPaquetes->TextoActual(c);
+    if (tipo.empty()) return;
+    if (tipo == "10") {
+        DesactivarRehacer();
+        ExportarFicheroDiario();
+    } else {
+        ExportarPaquete(vb::Format(vb::Variant(vb::Val(tipo)), "00"), ParametrosPaqueteUnico());
+    }
+}
+
+void frmPaquetes::AccionBorrar() {
+    if (tipopaquete == 0 || !ComprobarDerecho(Derecho::ImportacionExportacion)) return;
+    std::vector<int> filas = lista_->FilasSeleccionadas();
+    if (filas.empty() && grdPaquetes->FilaActual() >= 0) filas.push_back(grdPaquetes->FilaActual());
+    if (filas.empty()) return;
+    const std::string pregunta = "Se borrará(n) " + std::to_string(filas.size()) + " paquete(es)." + "\r" +
+                                 "¿Está seguro de que desea continuar?";
+    if (ventanas::UI().MsgBox(pregunta,
+                              ventanas::vbYesNo | ventanas::vbInformation | ventanas::vbDefaultButton2,
+                              "VEXA Desmotadora") != ventanas::vbYes)
+        return;
+    const int c = grdPaquetes->ColumnaPorNombre("NumeroPaquete");
+    std::vector<std::string> tipos;
+    for (int f : filas)
+        tipos.push_back(vb::Format(vb::Variant(vb::Val(grdPaquetes->TextoCelda(f, c))), "00"));
+    IndicarOcupado(true);
+    try {
+        // The daily file stops the undo where it stands: it is undone from the day close window.
+        for (const std::string& tipo : tipos)
+            if (!DeshacerPaquete(tipo, 0, false)) {
+                IndicarOcupado(false);
+                return;
+            }
+    } catch (...) {
+        IndicarOcupado(false);
+        throw;
+    }
+    CargarRejillaPaquetes();
+    IndicarOcupado(false);
+}
+
+}  // namespace vexa

@@ -1,0 +1,340 @@
+// The exchange windows driven as the user drives them: the day close list (adding, deleting and its
+// order), the re-opening of a sent day with a right, a wrong and an inapplicable code, the package
+// window exporting one type and undoing it, the process status window copying its lines, and the
+// import/export right checked where each window acts.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "PruebaIntercambio.h"
+#include "intercambio/basCierreDelDia.h"
+#include "intercambio/basExportacion.h"
+#include "intercambio/basVentanasIntercambio.h"
+#include "intercambio/frmAperturaDia.h"
+#include "intercambio/frmCierreDelDia.h"
+#include "intercambio/frmEstadoProceso.h"
+#include "intercambio/frmPaquetes.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
+#include "shell/Globales.h"
+#include "shell/basDerechos.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace pruebas {
+namespace {
+
+using vexa::frmAperturaDia;
+using vexa::frmCierreDelDia;
+using vexa::frmPaquetes;
+
+class Ventanas : public PruebaIntercambio {
+protected:
+    void SetUp() override {
+        PruebaIntercambio::SetUp();
+        vexa::OlvidarListasIntercambio();
+        Administrador();
+        ui->AceptarAvisosSinRespuesta(true);
+    }
+    void TearDown() override {
+        vexa::InstalarObservadorEstadoProceso({});
+        delete vexa::VentanaEstadoProceso();
+        PruebaIntercambio::TearDown();
+    }
+    static void Administrador() {
+        vexa::UsuarioSesion = {};
+        vexa::UsuarioSesion.Codigo = "ADMIN";
+        vexa::UsuarioSesion.Administrador = true;
+    }
+    static void SinDerecho() {
+        vexa::UsuarioSesion = {};
+        vexa::UsuarioSesion.Codigo = "OFICIN";
+    }
+
+    void Cerrado(vb::Fecha dia, std::int32_t paquete = 0) {
+        Insertar("Cierre_del_Dia",
+                 {{"Fecha_Cierre", vb::Variant(dia)}, {"Numero_Paquete_SSCC", vb::Variant(paquete)}});
+    }
+    // A delivery of that day in a register sheet of the same day.
+    void EntregaEnRelacion(vb::Fecha dia) {
+        const double relacion = Insertar("Relacion_De_Entradas",
+                                         {{"Numero_Relacion", "0001"}, {"Fecha_Relacion", vb::Variant(dia)}});
+        Insertar("Entregas", {{"Numero_Entrega", "000001"},
+                              {"Fecha_Recepcion", vb::Variant(dia)},
+                              {"Hora_Recepcion", vb::Variant(vb::TimeSerial(8, 0, 0))},
+                              {"Id_Relacion_Entrada", vb::Variant(relacion)}});
+    }
+    void Bala(const std::string& numero, std::int32_t paquete = 0) {
+        Insertar("Balas", {{"Tren_Desmotado", "1"},
+                           {"Numero_Bala", numero},
+                           {"Tipo_Bala", "0"},
+                           {"Peso_Neto", vb::Variant(220L)},
+                           {"Humedad", vb::Variant(7.5)},
+                           {"Turno_Desmotacion", "A"},
+                           {"Fecha_Creacion", vb::Variant(F(12, 10))},
+                           {"Numero_Paquete", vb::Variant(paquete)}});
+    }
+
+    static std::vector<std::string> Celdas(const ventanas::Rejilla& g, const std::string& columna) {
+        std::vector<std::string> r;
+        const int c = g.ColumnaPorNombre(columna);
+        for (int f = 0; f < g.Filas(); ++f) r.push_back(g.TextoCelda(f, c));
+        return r;
+    }
+    // Makes the row holding `valor` under `columna` current and the only one selected.
+    static void Elegir(ventanas::Rejilla& g, const std::string& columna, const std::string& valor) {
+        const auto c = Celdas(g, columna);
+        const auto i = std::find(c.begin(), c.end(), valor);
+        ASSERT_NE(i, c.end()) << valor;
+        g.FilaActual(static_cast<int>(i - c.begin()));
+        g.LimpiarSeleccionFilas();
+    }
+    static std::unique_ptr<frmCierreDelDia> AbrirCierres() {
+        auto f = std::make_unique<frmCierreDelDia>();
+        f->Load();
+        return f;
+    }
+    static std::unique_ptr<frmPaquetes> AbrirPaquetes(int tipo) {
+        auto f = std::make_unique<frmPaquetes>();
+        f->tipopaquete = tipo;
+        f->Load();
+        return f;
+    }
+    std::string UltimoMensaje() { return ui->Mensajes().empty() ? "" : ui->Mensajes().back().texto; }
+    long Cierres() { return Numero("SELECT Count(*) FROM Cierre_del_Dia"); }
+};
+
+TEST_F(Ventanas, CierreDelDiaAñadeBorraYOrdenaSuLista) {
+    Cerrado(F(5, 10));
+    Cerrado(F(1, 10), 2);
+    EntregaEnRelacion(F(12, 10));
+    auto f = AbrirCierres();
+    auto& g = *f->grdCierreDelDia;
+    EXPECT_EQ(Celdas(g, "DiaCerrado"), (std::vector<std::string>{"01/10/2023", "05/10/2023"}));
+    EXPECT_FALSE(vexa::BotonHabilitado(f->tlbCierreDelDia, "Modificar"));
+
+    f->Lista().Pulsar("Añadir");
+    EXPECT_EQ(UltimoMensaje(), vexa::TextoDiaCerrado(F(12, 10)));
+    EXPECT_EQ(Celdas(g, "DiaCerrado"), (std::vector<std::string>{"01/10/2023", "05/10/2023", "12/10/2023"}));
+    EXPECT_EQ(Celdas(g, "EnvioaSSCC"), (std::vector<std::string>{"2", "0", "0"}));
+
+    // The sort buttons order by the marked column.
+    g.SeleccionarColumna(g.ColumnaPorNombre("DiaCerrado"));
+    f->Lista().Pulsar("OrdenDescendente");
+    EXPECT_EQ(Celdas(g, "DiaCerrado"), (std::vector<std::string>{"12/10/2023", "05/10/2023", "01/10/2023"}));
+    g.SeleccionarColumna(g.ColumnaPorNombre("DiaCerrado"), false);
+    g.SeleccionarColumna(g.ColumnaPorNombre("EnvioaSSCC"));
+    f->Lista().Pulsar("OrdenDescendente");
+    EXPECT_EQ(Celdas(g, "EnvioaSSCC").front(), "2");
+    g.SeleccionarColumna(g.ColumnaPorNombre("EnvioaSSCC"), false);
+    g.SeleccionarColumna(g.ColumnaPorNombre("DiaCerrado"));
+    f->Lista().Pulsar("OrdenAscendente");
+    EXPECT_EQ(Celdas(g, "DiaCerrado").back(), "12/10/2023");
+
+    // Only the latest close can be deleted; No keeps it; Yes deletes it.
+    Elegir(g, "DiaCerrado", "05/10/2023");
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->Lista().Pulsar("Borrar");
+    EXPECT_EQ(UltimoMensaje(), "Sólo puede deshacerse el último Cierre del Día.\n\r");
+    EXPECT_EQ(Cierres(), 3);
+    Elegir(g, "DiaCerrado", "12/10/2023");
+    ui->ResponderMsgBox(ventanas::vbNo);
+    f->Lista().Pulsar("Borrar");
+    EXPECT_EQ(Cierres(), 3);
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->Lista().Pulsar("Borrar");
+    EXPECT_EQ(Cierres(), 2);
+    EXPECT_EQ(Celdas(g, "DiaCerrado"), (std::vector<std::string>{"01/10/2023", "05/10/2023"}));
+
+    // "Ver" on a close without a daily file says so.
+    Elegir(g, "DiaCerrado", "05/10/2023");
+    f->Lista().Pulsar("Ver");
+    EXPECT_EQ(UltimoMensaje(),
+              "Esta opción rehace un paquete de envío a SS.CC., y el cierre seleccionado no tiene ninguno "
+              "asociado.\n\r");
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+}
+
+class ReaperturaVentana : public Ventanas {
+protected:
+    void SetUp() override {
+        Ventanas::SetUp();
+        Cerrado(F(14, 10));
+        EntregaEnRelacion(F(14, 10));
+        vexa::ConexionBD->Execute("UPDATE Relacion_De_Entradas SET Id_Tercero_Desmotadora=?",
+                                  {vb::Variant(Tercero("12345678Z", "PÉREZ", "GIL", "EVA"))});
+        ASSERT_TRUE(vexa::ExportarFicheroDiario());
+        ASSERT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia"), 1);
+    }
+    // Deletes the sent close typing the code `teclear` makes of the right one in the request window.
+    void BorrarConCodigo(frmCierreDelDia& f, std::function<std::string(const std::string&)> teclear) {
+        Elegir(*f.grdCierreDelDia, "DiaCerrado", "14/10/2023");
+        ui->ResponderMsgBox(ventanas::vbYes);  // 303
+        ui->ResponderMsgBox(ventanas::vbOK);   // 581: already sent
+        ui->ResponderMsgBox(ventanas::vbYes);  // 587
+        ui->AlMostrar("frmAperturaDia", [teclear](QDialog& d) {
+            auto& a = dynamic_cast<frmAperturaDia&>(d);
+            EXPECT_EQ(ventanas::Texto(a.txtCodigoFactoria), "01");
+            EXPECT_EQ(ventanas::Texto(a.txtDiaaAbrir), "14/10/2023");
+            EXPECT_EQ(ventanas::Texto(a.txtFicheroEnvio), "00001");
+            const std::string correcto = vexa::CalcularCodigoApertura("01", "14/10/2023", "00001",
+                                                                      ventanas::Texto(a.txtCodigoPeticion));
+            ventanas::PonerTexto(a.txtCodigoApertura, teclear(correcto));
+            a.cmdAceptar->click();
+        });
+        f.Lista().Pulsar("Borrar");
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    }
+    void SigueEnviado() {
+        EXPECT_EQ(Cierres(), 1);
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete_SSCC=1"), 1);
+    }
+};
+
+TEST_F(ReaperturaVentana, UnCodigoErroneoNoCambiaNada) {
+    auto f = AbrirCierres();
+    for (auto malo : std::vector<std::function<std::string(const std::string&)>>{
+             [](const std::string& c) { return " " + c; }, [](const std::string& c) { return c.substr(1); },
+             [](const std::string& c) {
+                 return std::string(c.rbegin(), c.rend()) == c ? "x" : std::string(c.rbegin(), c.rend());
+             }}) {
+        BorrarConCodigo(*f, malo);
+        EXPECT_EQ(UltimoMensaje(), "No ha sido validado el código.\n\r");
+        SigueEnviado();
+    }
+}
+
+TEST_F(ReaperturaVentana, ElCodigoCorrectoDeshaceElEnvioYBorraElCierre) {
+    auto f = AbrirCierres();
+    BorrarConCodigo(*f, [](const std::string& c) { return c; });
+    EXPECT_EQ(Cierres(), 0);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete_SSCC<>0"), 0);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Relacion_De_Entradas WHERE Numero_Paquete_SSCC<>0"), 0);
+    for (const char* tipo : {"05", "08", "09", "11", "12", "10"}) EXPECT_EQ(Contador(tipo), 0) << tipo;
+    EXPECT_EQ(f->grdCierreDelDia->Filas(), 0);
+}
+
+TEST_F(ReaperturaVentana, UnCodigoCorrectoQueNoPuedeAplicarseDiceElMotivo) {
+    vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=2 WHERE Tipo_Paquete='10'");
+    auto f = AbrirCierres();
+    BorrarConCodigo(*f, [](const std::string& c) { return c; });
+    EXPECT_EQ(
+        UltimoMensaje(),
+        "El envío 00001 no es el último fichero diario (00002): sólo puede deshacerse el último envío.");
+    SigueEnviado();
+    EXPECT_EQ(Contador("05"), 1);
+}
+
+TEST_F(Ventanas, PaquetesExportaUnTipoYLoDeshace) {
+    Bala("00002");
+    Bala("00001");
+    Bala("00009", 4);  // sent in an earlier package
+    vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=41 WHERE Tipo_Paquete='02'");
+    auto f = AbrirPaquetes(1);
+    auto& g = *f->grdPaquetes;
+    EXPECT_EQ(ventanas::Texto(f->windowTitle()), "Exportación Paquetes");
+    const auto tipos = Celdas(g, "NumeroPaquete");
+    EXPECT_EQ(static_cast<long>(tipos.size()),
+              Numero("SELECT Count(*) FROM Paquetes WHERE Exportacion AND NOT Registro_Oculto"));
+    EXPECT_NE(std::find(tipos.begin(), tipos.end(), "10"), tipos.end());
+
+    Elegir(g, "NumeroPaquete", "02");
+    f->Lista().Pulsar("Añadir");
+    EXPECT_TRUE(std::filesystem::exists(carpetaPaquetes / "X0200042.E01"));
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete=42"), 2);
+    EXPECT_EQ(g.TextoCelda(g.FilaActual(), g.ColumnaPorNombre("Ultimo")), "00042");
+    EXPECT_EQ(g.TextoCelda(g.FilaActual(), g.ColumnaPorNombre("FechaUltimo")), "15/10/2023");
+
+    // The lines went to the status window, whose buttons wait for the end of the export.
+    vexa::frmEstadoProceso* estado = vexa::VentanaEstadoProceso();
+    ASSERT_NE(estado, nullptr);
+    EXPECT_EQ(estado->caja1->count(), static_cast<int>(vexa::EstadoProcesoActual().Correctas.size()));
+    EXPECT_EQ(estado->caja2->count(), 0);
+    EXPECT_TRUE(estado->cmdCopiar->isEnabled());
+    EXPECT_EQ(estado->BarraProgreso->value(), estado->BarraProgreso->maximum());
+
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->Lista().Pulsar("Borrar");
+    EXPECT_EQ(ui->Mensajes().back().texto,
+              "Se borrará(n) 1 paquete(es).\r¿Está seguro de que desea continuar?");
+    EXPECT_EQ(Contador("02"), 41);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete=42"), 0);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete=4"), 1);
+    EXPECT_EQ(g.TextoCelda(g.FilaActual(), g.ColumnaPorNombre("Ultimo")), "00041");
+
+    // The daily file is not undone here.
+    Elegir(g, "NumeroPaquete", "10");
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->Lista().Pulsar("Borrar");
+    EXPECT_EQ(UltimoMensaje(), vexa::TextoBorrarEnvioUnico);
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+}
+
+TEST_F(Ventanas, EstadoProcesoCopiaSusLineasALaCarpetaDePaquetes) {
+    vexa::InstalarVentanaEstadoProceso();
+    vexa::EscribirEstadoProceso("bien", true);
+    vexa::EscribirEstadoProceso("mal", false);
+    vexa::frmEstadoProceso* estado = vexa::VentanaEstadoProceso();
+    ASSERT_NE(estado, nullptr);
+    EXPECT_FALSE(estado->cmdCopiar->isEnabled());
+    EXPECT_FALSE(estado->cmdAceptar->isEnabled());
+    vexa::IniciarBarraProgreso(10);
+    vexa::AvanzarBarraProgreso(9);
+    vexa::AvanzarBarraProgreso(1);
+    EXPECT_EQ(estado->BarraProgreso->value(), 10);
+    vexa::AvanzarBarraProgreso(1);
+    EXPECT_EQ(estado->BarraProgreso->value(), 1);
+    vexa::FinalizarEstadoProceso();
+    ASSERT_TRUE(estado->cmdCopiar->isEnabled());
+    estado->cmdCopiar->click();
+    EXPECT_EQ(UltimoMensaje(),
+              "Han sido creado los ficheros: \\SucesosCorrectos15102023100000.txt, "
+              "\\sucesosIncorrectos15102023100000.txt. En el directorio de Importación/Exportación.");
+    EXPECT_EQ(Bytes(carpetaPaquetes / "SucesosCorrectos15102023100000.txt"), "bien\r\n");
+    EXPECT_EQ(Bytes(carpetaPaquetes / "sucesosIncorrectos15102023100000.txt"), "mal\r\n");
+    // The next process starts with an empty window.
+    vexa::EscribirEstadoProceso("otra", true);
+    ASSERT_NE(vexa::VentanaEstadoProceso(), nullptr);
+    EXPECT_EQ(vexa::VentanaEstadoProceso()->caja1->count(), 1);
+    EXPECT_EQ(vexa::VentanaEstadoProceso()->caja2->count(), 0);
+}
+
+TEST_F(Ventanas, SinElDerechoSeNiegaDondeCadaVentanaActua) {
+    Cerrado(F(5, 10));
+    EntregaEnRelacion(F(12, 10));
+    Bala("00001");
+    auto cierres = AbrirCierres();
+    auto paquetes = AbrirPaquetes(1);
+    Elegir(*paquetes->grdPaquetes, "NumeroPaquete", "02");
+    SinDerecho();
+
+    cierres->Lista().Pulsar("Añadir");
+    EXPECT_EQ(UltimoMensaje(), vexa::TextoSinDerecho);
+    Elegir(*cierres->grdCierreDelDia, "DiaCerrado", "05/10/2023");
+    cierres->Lista().Pulsar("Borrar");
+    EXPECT_EQ(Cierres(), 1);
+    paquetes->Lista().Pulsar("Añadir");
+    EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / "X0200001.E01"));
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
+    vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=7 WHERE Tipo_Paquete='02'");
+    paquetes->Lista().Pulsar("Borrar");
+    EXPECT_EQ(Contador("02"), 7);
+    EXPECT_EQ(ui->Mensajes().size(), 4u);
+    for (const auto& m : ui->Mensajes()) EXPECT_EQ(m.texto, vexa::TextoSinDerecho);
+
+    // Nor do the windows open.
+    EXPECT_EQ(vexa::MostrarCierreDelDia(), nullptr);
+    EXPECT_EQ(vexa::MostrarPaquetes(1), nullptr);
+}
+
+TEST_F(Ventanas, LaImportacionListaSusTiposYNoActua) {
+    auto f = AbrirPaquetes(0);
+    EXPECT_EQ(ventanas::Texto(f->windowTitle()), "Importación Paquetes");
+    EXPECT_EQ(static_cast<long>(f->grdPaquetes->Filas()),
+              Numero("SELECT Count(*) FROM Paquetes WHERE NOT Exportacion AND NOT Registro_Oculto"));
+    for (const char* clave : {"Añadir", "Borrar", "Ver", "Modificar"})
+        EXPECT_FALSE(vexa::BotonHabilitado(f->tlbPaquetes, clave)) << clave;
+}
+
+}  // namespace
+}  // namespace pruebas
