@@ -8,12 +8,6 @@
 
 namespace vexa {
 
-ListasIntercambio RecordadoIntercambio;
-
-void OlvidarListasIntercambio() {
-    RecordadoIntercambio = {};
-}
-
 namespace {
 
 QPointer<frmCierreDelDia> cierreAbierto;

@@ -69,9 +69,9 @@ frmCierreDelDia::frmCierreDelDia(QWidget* padre) : ventanas::Ventana(padre) {
         if (b.clave == "Ver") b.necesitaFila = false;
     d.desde = [] { return std::string("FROM Cierre_del_Dia"); };
     d.leer = [](const std::string& sql) { return oCierreDelDia->LeerLista(sql); };
-    d.orden = &RecordadoIntercambio.ordenCierres;
+    d.orden = &Recordado.ordenCierres;
     d.ordenPorDefecto = " ORDER BY Fecha_Cierre";
-    d.busqueda = &RecordadoIntercambio.busquedaCierres;
+    d.busqueda = &Recordado.busquedaCierres;
     lista_ = std::make_unique<MarcoLista>(grdCierreDelDia, tlbCierreDelDia, std::move(d));
     lista_->Bloquear("Modificar");
 }

@@ -66,9 +66,9 @@ frmPaquetes::frmPaquetes(QWidget* padre) : ventanas::Ventana(padre) {
          {"Borrar", [this] { Atender(NombreVentana, ProcedimientoBarra, [this] { AccionBorrar(); }); }}});
     d.desde = [this] { return "FROM Paquetes " + filtro_; };
     d.leer = [](const std::string& sql) { return oPaquetes->LeerLista(sql); };
-    d.orden = &RecordadoIntercambio.ordenPaquetes;
+    d.orden = &Recordado.ordenPaquetes;
     d.ordenPorDefecto = " ORDER BY Tipo_Paquete";
-    d.busqueda = &RecordadoIntercambio.busquedaPaquetes;
+    d.busqueda = &Recordado.busquedaPaquetes;
     lista_ = std::make_unique<MarcoLista>(grdPaquetes, tlbPaquetes, std::move(d));
     lista_->Bloquear("Modificar");
 }

@@ -192,6 +192,8 @@ struct ListasRecordadas {
     BusquedaRecordada busquedaTerceros;
     std::string ordenImpresion, ordenUsuarios, ordenAlmacenes;
     BusquedaRecordada busquedaImpresion, busquedaUsuarios, busquedaAlmacenes;
+    std::string ordenCierres, ordenPaquetes;
+    BusquedaRecordada busquedaCierres, busquedaPaquetes;
 };
 extern ListasRecordadas Recordado;
 // Everything forgotten, as at start-up (test fixtures call it).

@@ -32,7 +32,7 @@ class Ventanas : public PruebaIntercambio {
 protected:
     void SetUp() override {
         PruebaIntercambio::SetUp();
-        vexa::OlvidarListasIntercambio();
+        vexa::OlvidarListasRecordadas();
         Administrador();
         ui->AceptarAvisosSinRespuesta(true);
     }
