@@ -406,11 +406,11 @@ bool MarcoLista::Cargar(double idActual) {
     if (d_.ocupadoEnCarga) ocupado.emplace();
     try {
         if (d_.orden && d_.orden->empty()) *d_.orden = d_.ordenPorDefecto;
-        const vexadat::Lista filas = d_.leer(Consulta());
+        vexadat::Lista filas = d_.leer(Consulta());
         if (filas) {
-            std::vector<vb::Variant> valores(d_.columnas.size());
             for (std::size_t f = 0; f < filas->Filas(); ++f) {
                 if (d_.incluir && !d_.incluir(CamposFila{*filas, f, 0})) continue;
+                std::vector<vb::Variant> valores(d_.columnas.size());
                 std::size_t primero = 0;
                 for (std::size_t c = 0; c < d_.columnas.size(); ++c) {
                     const ColumnaLista& col = d_.columnas[c];
@@ -421,11 +421,13 @@ bool MarcoLista::Cargar(double idActual) {
                         valores[c] = vb::Variant();
                     else if (col.tipo == vb::Tipo::Boolean)
                         valores[c] = vb::Variant(CeldaVerdadera(campos[0]));
-                    else
-                        valores[c] = campos[0].esNull() ? vb::Variant(std::string()) : campos[0];
+                    else if (campos[0].esNull())
+                        valores[c] = vb::Variant(std::string());
+                    else  // each cell is read once: it moves into the grid
+                        valores[c] = std::move((*filas)(primero, f));
                     primero += col.campos.size();
                 }
-                rejilla_->AnadirFila(valores);
+                rejilla_->AnadirFila(std::move(valores));
             }
         }
     } catch (const vb::ErrorVB&) {

@@ -161,7 +161,10 @@ public:
         if (pendientes_.empty()) return;
         const int n = static_cast<int>(filas_.size());
         beginInsertRows({}, n, n + static_cast<int>(pendientes_.size()) - 1);
-        std::move(pendientes_.begin(), pendientes_.end(), std::back_inserter(filas_));
+        if (filas_.empty())
+            filas_.swap(pendientes_);
+        else
+            std::move(pendientes_.begin(), pendientes_.end(), std::back_inserter(filas_));
         pendientes_.clear();
         endInsertRows();
     }
@@ -317,7 +320,11 @@ void Rejilla::Vaciar() {
 }
 
 Rejilla::Marcador Rejilla::AnadirFila(const std::vector<vb::Variant>& valores) {
-    Modelo::Fila f{siguienteMarcador_++, valores};
+    return AnadirFila(std::vector<vb::Variant>(valores));
+}
+
+Rejilla::Marcador Rejilla::AnadirFila(std::vector<vb::Variant>&& valores) {
+    Modelo::Fila f{siguienteMarcador_++, std::move(valores)};
     f.valores.resize(Columnas());
     const Marcador m = f.marcador;
     modelo_->Anadir(std::move(f), !updatesEnabled());

@@ -74,6 +74,7 @@ public:
     int Filas() const;
     // Adds a row at the end; missing trailing cells stay empty. Returns its bookmark.
     Marcador AnadirFila(const std::vector<vb::Variant>& valores);
+    Marcador AnadirFila(std::vector<vb::Variant>&& valores);  // takes the values over
     // The original's AddItem: one text line, cells separated by tabs (character 9), in column order.
     Marcador AnadirFilaTexto(std::string_view linea);
     void QuitarFila(int fila);
