@@ -409,8 +409,7 @@ void frmTerceros::AccionVer() {
     fraVer->show();
     fraAñadir->hide();
     Atender(NombreVentana, "AccionVer", [&] {
-        oTerceros->LimpiarCampos();
-        if (!oTerceros->LeerFila("Id = " + IdSql(id))) return;
+        if (!oTerceros->LeerPorId(id)) return;
         MostrarDatosTercero();
         SeleccionarProvinciaYMunicipio();
         if (oTerceros->EsCultivador()) {
@@ -452,8 +451,7 @@ void frmTerceros::AccionModificar() {
     txtCifNif->setEnabled(false);
     chkExtranjero->setEnabled(false);
     Atender(NombreVentana, "AccionModificar", [&] {
-        oTerceros->LimpiarCampos();
-        if (!oTerceros->LeerFila("Id = " + IdSql(id))) return;
+        if (!oTerceros->LeerPorId(id)) return;
         MostrarDatosTercero();
         SeleccionarProvinciaYMunicipio();
         if (oTerceros->EsCultivador()) {
