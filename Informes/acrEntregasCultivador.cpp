@@ -126,6 +126,8 @@ acrEntregasCultivador::acrEntregasCultivador(ado::Connection& conexion) : MarcoI
         r->Alignment = Alineacion::Centro;
         r->Border = bordes::Todos;
         r->Font.puntos = 7;
+        r->WordWrap = true;
+        r->PuntosMinimos = 5;
         if (c.campo) {
             auto* d = Dato(Detail, c.campo, x + 20, 0, c.ancho - 40, 260);
             d->Alignment = c.alineacion;

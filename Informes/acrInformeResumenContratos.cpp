@@ -71,7 +71,11 @@ acrInformeResumenContratos::acrInformeResumenContratos(ado::Connection& conexion
                  });
     // The long captions take two lines.
     for (const auto& c : grhContratos->Controles())
-        if (c->Name.rfind("lblColumna", 0) == 0) c->Height = 700;
+        if (auto* r = dynamic_cast<Etiqueta*>(c.get()); r && r->Name.rfind("lblColumna", 0) == 0) {
+            r->Height = 700;
+            r->WordWrap = true;
+            r->PuntosMinimos = 6;
+        }
     grhContratos->Height = 900;
 
     GroupFooter1->Height = 1300;

@@ -2,6 +2,7 @@
 
 #include "ado/Literales.h"
 #include "shell/Globales.h"
+#include "shell/basVEXA.h"
 #include "terceros/basTerceros.h"
 #include "terceros/frmContratos.h"
 #include "vb/Conversion.h"
@@ -36,7 +37,8 @@ std::string TextoFormatoContrato(std::string_view codigoFactoria) {
 }
 
 std::string CodigoFactoria() {
-    if (!ColConfiguracion.Contiene("Codigo_Factoria")) return {};
+    // Read once when the collection does not hold it yet.
+    if (!ColConfiguracion.Contiene("Codigo_Factoria") && !LeerConfiguracionVEXADesmotadora()) return {};
     return vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria"));
 }
 

@@ -219,7 +219,9 @@ bool frmAdendasContratos::txtFechaAdenda_LostFocus() {
 bool frmAdendasContratos::Guardar() {
     const std::string numeroTexto = Texto(txtNumeroAdenda);
     const std::string fechaTexto = Texto(txtFechaAdenda);
-    const std::string kilosTexto = Texto(txtKilosAdenda);
+    // Kilos are shown with thousands points: they are read without them.
+    std::string kilosTexto = Texto(txtKilosAdenda);
+    std::erase(kilosTexto, '.');
     // The number is a whole number of the 32-bit range.
     if (!EsNumeroValido(numeroTexto, true) || numeroTexto.size() > 9) {
         MostrarMensaje(400);

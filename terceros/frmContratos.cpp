@@ -237,12 +237,15 @@ bool VentanaContratos::Guardar() {
         txtFechaContrato->setFocus();
         return false;
     }
-    if (!EsNumeroValido(Texto(txtKilosContratados), false)) {
+    // The leave shows the kilos with thousands points: they are read without them.
+    std::string kilosTexto = Texto(txtKilosContratados);
+    std::erase(kilosTexto, '.');
+    if (!EsNumeroValido(kilosTexto, false)) {
         MostrarMensaje(400);
         txtKilosContratados->setFocus();
         return false;
     }
-    const double kilos = KilosDeTexto(Texto(txtKilosContratados));
+    const double kilos = KilosDeTexto(kilosTexto);
     auto poner = [&] {
         oContratosTerceros->CifNif(cifNif);
         oContratosTerceros->Contrato(numero);
@@ -269,7 +272,6 @@ bool VentanaContratos::Guardar() {
             oContratosTerceros->LimpiarCampos();
             poner();
             oContratosTerceros->Adenda(false);
-            oContratosTerceros->Numero_Paquete(0);
             oContratosTerceros->Añadir(false);
             return true;
         }

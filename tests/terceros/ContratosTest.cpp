@@ -1,0 +1,487 @@
+// The contract windows: the number rule in both, adding with its uniqueness over all growers,
+// modifying the contract it opened, the refusals of a contract a delivery names or with addenda,
+// the picker of the reception, one grower's contracts and the edit mode around the party picker.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "PruebaContratos.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "terceros/frmContratos.h"
+#include "terceros/frmTerceros.h"
+
+namespace {
+
+using namespace vexa;
+using pruebas::DatosTercero;
+
+class Contratos : public pruebas::PruebaContratos {
+protected:
+    void SetUp() override {
+        PruebaContratos::SetUp();
+        ana = Tercero({.cifNif = "33333333P",
+                       .primer = "BLANCO",
+                       .segundo = "ROS",
+                       .nombre = "ANA",
+                       .cultivador = true});
+        luis = Tercero({.cifNif = "11111111H", .primer = "CANO", .nombre = "LUIS", .cultivador = true});
+        camion = Tercero({.cifNif = "44444444A",
+                          .primer = "TRUCKS",
+                          .segundo = "A",
+                          .nombre = "B",
+                          .transportista = true});
+    }
+    template <class V>
+    std::unique_ptr<V> Abrir() {
+        auto f = std::make_unique<V>();
+        f->Load();
+        return f;
+    }
+    static void ElegirContrato(ventanas::Rejilla& g, const std::string& numero, bool limpiar = true) {
+        const int c = g.ColumnaPorNombre("Contrato");
+        if (limpiar) g.LimpiarSeleccionFilas();
+        for (int f = 0; f < g.Filas(); ++f)
+            if (g.TextoCelda(f, c) == numero) {
+                // Moving the current row would leave it the only one selected.
+                if (limpiar) g.FilaActual(f);
+                g.SeleccionarFila(f);
+                return;
+            }
+        FAIL() << numero;
+    }
+    // Fills the add frame and accepts it.
+    void Rellenar(VentanaContratos& f, const std::string& cifNif, const std::string& numero,
+                  const std::string& fecha, const std::string& kilos) {
+        if (!cifNif.empty()) T(f.txtCifNif, cifNif);
+        T(f.txtNumeroContrato, numero);
+        T(f.txtFechaContrato, fecha);
+        T(f.txtKilosContratados, kilos);
+    }
+    std::string FilaContrato(const std::string& numero) {
+        return Valor(
+            "SELECT CifNif || '|' || Format(Fecha_Contrato, 'dd/mm/yyyy') || '|' || KilosContratados || '|' "
+            "|| "
+            "Adenda FROM ContratosTerceros WHERE Contrato = '" +
+            numero + "'");
+    }
+    double ana = 0, luis = 0, camion = 0;
+};
+
+// ---- the number rule
+
+TEST_F(Contratos, ElNumeroTieneOchoCaracteresYEmpiezaPorElCodigoDeFactoria) {
+    const std::string formato = TextoFormatoContrato("01");
+    EXPECT_EQ(
+        formato,
+        "El formato del número de contrato es incorrecto. Debe comenzar por el código de factoría : 01 y "
+        "tener un tamaño de 8 dígitos");
+    const std::string numerico = "Se esperaba un valor numérico.\n\r";
+    struct Caso {
+        std::string numero;
+        std::string mensajeTodos;       // in the window of every contract
+        std::string mensajeCultivador;  // in the window of one grower
+    };
+    const Caso casos[] = {
+        {"01000001", "", ""}, {"02000001", formato, formato}, {"0100001", formato, formato},
+        {"", "", numerico},   {"01A00001", "", numerico},
+    };
+    auto todos = Abrir<frmContratos>();
+    CifNifCultivadorContratos = "33333333P";
+    auto uno = Abrir<frmContratosTerceros>();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        for (VentanaContratos* f : std::initializer_list<VentanaContratos*>{todos.get(), uno.get()}) {
+            const std::string& esperado = f == todos.get() ? c.mensajeTodos : c.mensajeCultivador;
+            f->AccionAñadir();
+            T(f->txtNumeroContrato, c.numero);
+            EXPECT_EQ(f->txtNumeroContrato_LostFocus(), esperado.empty());
+            EXPECT_EQ(Mensajes(),
+                      esperado.empty() ? std::vector<std::string>{} : std::vector<std::string>{esperado});
+            f->cmdCancelar_Click();
+        }
+    }
+    EXPECT_TRUE(FormatoContratoValido("07123456", "07"));
+    EXPECT_FALSE(FormatoContratoValido("08123456", "07"));
+}
+
+TEST_F(Contratos, LaFechaYLosKilosSeReescribenAlSalirDelCampo) {
+    auto f = Abrir<frmContratos>();
+    f->AccionAñadir();
+    T(f->txtFechaContrato, "1/2/2026");
+    EXPECT_TRUE(f->txtFechaContrato_LostFocus());
+    EXPECT_EQ(T(f->txtFechaContrato), "01/02/2026");
+    T(f->txtFechaContrato, "31/02/2026");
+    EXPECT_FALSE(f->txtFechaContrato_LostFocus());
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{TextoFechaNoValida}));
+    T(f->txtKilosContratados, "12345,6");
+    EXPECT_TRUE(f->txtKilosContratados_LostFocus());
+    EXPECT_EQ(T(f->txtKilosContratados), "12.346");
+    T(f->txtKilosContratados, "mucho");
+    EXPECT_FALSE(f->txtKilosContratados_LostFocus());
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{"Se esperaba un valor numérico.\n\r"}));
+}
+
+// ---- adding
+
+TEST_F(Contratos, AnadirGuardaElContratoYRechazaUnNumeroDeOtroCultivador) {
+    ContratoDe("11111111H", "01000007", 5000);
+    auto f = Abrir<frmContratos>();
+    struct Caso {
+        std::string nombre, cifNif, numero, fecha, kilos;
+        std::string mensaje;  // empty: stored
+    };
+    const Caso casos[] = {
+        {"otro cultivador", "33333333P", "01000007", "01/03/2026", "1000",
+         "El Contrato : 01000007 ya existe para el Nif 11111111H. Debe indicar un número de contrato "
+         "diferente "},
+        {"otra factoria", "33333333P", "02000001", "01/03/2026", "1000",
+         "El contrato debe comenzar por el código de factoría : 01"},
+        {"sin fecha", "33333333P", "01000001", "", "1000", TextoFechaNoValida},
+        {"sin kilos", "33333333P", "01000001", "01/03/2026", "", "Se esperaba un valor numérico.\n\r"},
+        {"sin titular", "", "01000001", "01/03/2026", "1000", "Falta dato requerido: CifNif."},
+        {"bueno", "33333333P", "01000001", "1/3/2026", "12.345,6", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        f->AccionAñadir();
+        Rellenar(*f, c.cifNif, c.numero, c.fecha, c.kilos);
+        f->cmdAceptar_Click();
+        if (c.mensaje.empty()) {
+            EXPECT_TRUE(Mensajes().empty());
+            EXPECT_TRUE(f->fraContratos->isHidden());
+        } else {
+            EXPECT_EQ(Mensajes(), (std::vector<std::string>{c.mensaje}));
+            // The frame stays open with what was typed.
+            EXPECT_FALSE(f->fraContratos->isHidden());
+            EXPECT_EQ(T(f->txtNumeroContrato), c.numero);
+            f->cmdCancelar_Click();
+        }
+    }
+    EXPECT_EQ(FilaContrato("01000001"), "33333333P|01/03/2026|12346.0|0");
+    EXPECT_EQ(Contar("SELECT Id FROM ContratosTerceros"), 2);
+    EXPECT_EQ(Celdas(*f->grdContratos, "Contrato"), (std::vector<std::string>{"01000001", "01000007"}));
+    EXPECT_EQ(Celdas(*f->grdContratos, "Nombre / Razón Social"),
+              (std::vector<std::string>{"BLANCO ROS, ANA", "CANO, LUIS"}));
+    EXPECT_EQ(Celdas(*f->grdContratos, "Kilos Contratados"), (std::vector<std::string>{"12.346", "5.000"}));
+}
+
+TEST_F(Contratos, ElRegistroRechazaUnNumeroRepetidoAunqueLaVentanaNoLoViera) {
+    ContratoDe("11111111H", "01000007", 5000);
+    oContratosTerceros->LimpiarCampos();
+    oContratosTerceros->CifNif("33333333P");
+    oContratosTerceros->Contrato("01000007");
+    try {
+        oContratosTerceros->Añadir(true);
+        FAIL() << "stored a second contract 01000007";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_EQ(e.numero, vexadat::ErrorFilaDuplicada);
+    }
+    EXPECT_EQ(Contar("SELECT Id FROM ContratosTerceros"), 1);
+}
+
+// ---- modifying
+
+TEST_F(Contratos, ModificarCambiaElContratoQueAbrioYElNumeroSigueUnico) {
+    const double id = ContratoDe("33333333P", "01000001", 1000);
+    ContratoDe("11111111H", "01000002", 2000);
+    auto f = Abrir<frmContratos>();
+
+    // To a number no contract holds: the same row changes, no second contract appears.
+    ElegirContrato(*f->grdContratos, "01000001");
+    f->AccionModificar();
+    ASSERT_FALSE(f->fraContratos->isHidden());
+    EXPECT_EQ(T(f->txtKilosContratados), "1.000");
+    T(f->txtNumeroContrato, "01000005");
+    T(f->txtKilosContratados, "1.500");
+    f->cmdAceptar_Click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Contar("SELECT Id FROM ContratosTerceros"), 2);
+    EXPECT_EQ(
+        Valor("SELECT Contrato || '|' || KilosContratados FROM ContratosTerceros WHERE Id = " + IdSql(id)),
+        "01000005|1500.0");
+
+    // To another contract's number: refused, nothing changes, the frame keeps what was typed.
+    ElegirContrato(*f->grdContratos, "01000005");
+    f->AccionModificar();
+    T(f->txtNumeroContrato, "01000002");
+    f->cmdAceptar_Click();
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{TextoContratoExiste("01000002", "11111111H")}));
+    EXPECT_FALSE(f->fraContratos->isHidden());
+    EXPECT_EQ(T(f->txtNumeroContrato), "01000002");
+    f->cmdCancelar_Click();
+    EXPECT_EQ(Columna("SELECT Contrato FROM ContratosTerceros ORDER BY Contrato"),
+              (std::vector<std::string>{"01000002", "01000005"}));
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+TEST_F(Contratos, UnContratoQueNombraUnaEntregaNoSeAbreParaCambiar) {
+    ContratoDe("33333333P", "01000001", 1000);
+    // Named as second contract in a share of another grower.
+    Reparto(luis, vb::Variant(std::string("01000009")), 500, vb::Variant(std::string("01000001")), 500);
+    auto f = Abrir<frmContratos>();
+    ElegirContrato(*f->grdContratos, "01000001");
+    f->AccionModificar();
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{TextoContratoEnUso("01000001")}));
+    EXPECT_TRUE(f->fraContratos->isHidden());
+    EXPECT_EQ(ModoEdicion, ModoModificar);
+    // Viewing it is allowed, with every field disabled.
+    f->AccionVer();
+    EXPECT_EQ(T(f->txtNumeroContrato), "01000001");
+    EXPECT_EQ(T(f->txtNombreRazonSocial), "BLANCO ROS, ANA");
+    EXPECT_FALSE(f->txtKilosContratados->isEnabled());
+    f->cmdAceptar_Click();
+    EXPECT_EQ(FilaContrato("01000001"), "33333333P|01/03/2026|1000.0|0");
+}
+
+// ---- deleting
+
+TEST_F(Contratos, BorrarSaltaLosContratosConEntregasDeCualquierCultivadorYParaEnLosQueTienenAdendas) {
+    ContratoDe("33333333P", "01000001", 1000);
+    ContratoDe("33333333P", "01000002", 1000);
+    ContratoDe("33333333P", "01000003", 1000);
+    // 01000002 is named only by a share of another grower: it still stays.
+    Reparto(luis, vb::Variant(std::string("01000002")), 100, vb::Variant(vb::Null), 0);
+    auto f = Abrir<frmContratos>();
+    for (const char* n : {"01000001", "01000002", "01000003"}) ElegirContrato(*f->grdContratos, n, false);
+    ui->ResponderMsgBox(RespuestaSi);
+    f->AccionBorrar();
+    auto m = Mensajes();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_NE(m[0].find("3 registro(s) de Contrato(s) asociado(s) al Cultivador."), std::string::npos);
+    EXPECT_EQ(m[1], TextoEntregasAsociadas);
+    EXPECT_EQ(Columna("SELECT Contrato FROM ContratosTerceros"), (std::vector<std::string>{"01000002"}));
+
+    // With addenda on the second of three, the first goes and the run stops there.
+    const double b = ContratoDe("33333333P", "01000005", 1000);
+    ContratoDe("33333333P", "01000004", 1000);
+    ContratoDe("33333333P", "01000006", 1000);
+    AdendaDe(b, 1, 100);
+    f->CargarRejillaContratos();
+    for (const char* n : {"01000004", "01000005", "01000006"})
+        ElegirContrato(*f->grdContratos, n, n == std::string("01000004"));
+    ui->ResponderMsgBox(RespuestaSi);
+    f->AccionBorrar();
+    m = Mensajes();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1], TextoAdendasAsociadas);
+    EXPECT_EQ(Columna("SELECT Contrato FROM ContratosTerceros ORDER BY Contrato"),
+              (std::vector<std::string>{"01000002", "01000005", "01000006"}));
+    EXPECT_EQ(Celdas(*f->grdContratos, "Contrato"),
+              (std::vector<std::string>{"01000002", "01000005", "01000006"}));
+}
+
+// ---- the picker
+
+TEST_F(Contratos, ElSelectorDevuelveLosContratosDelCultivadorEnOrdenDeSeleccion) {
+    ContratoDe("33333333P", "01000001", 1000);
+    ContratoDe("33333333P", "01000002", 1000);
+    ContratoDe("11111111H", "01000003", 1000);
+    std::vector<std::string> listados;
+    std::string titulo;
+    ui->AlMostrar("frmContratos", [&](QDialog& d) {
+        auto& f = static_cast<frmContratos&>(d);
+        titulo = f.windowTitle().toStdString();
+        listados = Celdas(*f.grdContratos, "Contrato");
+        ElegirContrato(*f.grdContratos, "01000002");
+        ElegirContrato(*f.grdContratos, "01000001", false);
+        f.Unload();
+    });
+    const auto elegidos = ElegirContratos("33333333P");
+    EXPECT_EQ(titulo, TituloSelectorContratos);
+    EXPECT_EQ(listados, (std::vector<std::string>{"01000001", "01000002"}));
+    ASSERT_TRUE(elegidos.has_value());
+    ASSERT_EQ(elegidos->size(), 2u);
+    EXPECT_EQ((*elegidos)[0].Contrato, "01000002");
+    EXPECT_EQ((*elegidos)[1].Contrato, "01000001");
+    EXPECT_EQ((*elegidos)[0].Id,
+              vb::CDbl(vb::Variant(Valor("SELECT Id FROM ContratosTerceros WHERE Contrato = '01000002'"))));
+    EXPECT_TRUE(CifNifCultivadorContratos.empty());
+
+    // Nothing selected: the message, and nothing comes back.
+    ui->AlMostrar("frmContratos", [&](QDialog& d) {
+        auto& f = static_cast<frmContratos&>(d);
+        f.grdContratos->LimpiarSeleccionFilas();
+        f.Unload();
+    });
+    EXPECT_FALSE(ElegirContratos("33333333P").has_value());
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{TextoNingunContrato}));
+
+    // Opened from the menu it returns nothing and lists every contract.
+    ui->AlMostrar("frmContratos", [&](QDialog& d) {
+        auto& f = static_cast<frmContratos&>(d);
+        titulo = f.windowTitle().toStdString();
+        listados = Celdas(*f.grdContratos, "Contrato");
+        f.Unload();
+    });
+    MostrarContratos();
+    EXPECT_EQ(titulo, "Contratos");
+    EXPECT_EQ(listados.size(), 3u);
+    EXPECT_TRUE(Mensajes().empty());
+}
+
+TEST_F(Contratos, ElSelectorPreparaElTitularDelCultivadorAlAnadir) {
+    ui->AlMostrar("frmContratos", [&](QDialog& d) {
+        auto& f = static_cast<frmContratos&>(d);
+        EXPECT_EQ(f.grdContratos->Filas(), 0);
+        EXPECT_FALSE(BotonHabilitado(f.tlbContratos, "Adenda"));
+        f.AccionAñadir();
+        EXPECT_EQ(T(f.txtCifNif), "33333333P");
+        EXPECT_EQ(T(f.txtNombreRazonSocial), "BLANCO ROS, ANA");
+        Rellenar(f, "", "01000011", "01/03/2026", "700");
+        f.cmdAceptar_Click();
+        ElegirContrato(*f.grdContratos, "01000011");
+        f.Unload();
+    });
+    const auto elegidos = ElegirContratos("33333333P");
+    ASSERT_TRUE(elegidos.has_value());
+    EXPECT_EQ(elegidos->front().Contrato, "01000011");
+    EXPECT_EQ(FilaContrato("01000011"), "33333333P|01/03/2026|700.0|0");
+}
+
+// ---- the holder in the frame
+
+TEST_F(Contratos, ElTitularEscritoSeBuscaEnMayusculasYSoloSiEsCultivador) {
+    auto f = Abrir<frmContratos>();
+    f->AccionAñadir();
+    T(f->txtCifNif, "33333333p");
+    f->txtCifNif_LostFocus();
+    EXPECT_EQ(T(f->txtCifNif), "33333333P");
+    EXPECT_EQ(T(f->txtNombreRazonSocial), "BLANCO ROS, ANA");
+    T(f->txtCifNif, "44444444A");
+    f->txtCifNif_LostFocus();
+    EXPECT_EQ(Mensajes(),
+              (std::vector<std::string>{"El tercero seleccionado no existe o no es Cultivador.\n\r"}));
+    EXPECT_EQ(T(f->txtCifNif), "");
+    T(f->txtCifNif, "99999999R");
+    f->txtCifNif_LostFocus();
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{TextoTerceroNoExiste}));
+    EXPECT_EQ(T(f->txtCifNif), "99999999R");
+    EXPECT_EQ(T(f->txtNombreRazonSocial), "");
+}
+
+TEST_F(Contratos, ElModoDelMarcoVuelveTrasElegirTitularEnLaVentanaDeTerceros) {
+    const double id = ContratoDe("33333333P", "01000001", 1000);
+    auto f = Abrir<frmContratos>();
+    ElegirContrato(*f->grdContratos, "01000001");
+    f->AccionModificar();
+    ui->AlMostrar("frmTerceros", [&](QDialog& d) {
+        auto& t = static_cast<frmTerceros&>(d);
+        // Looking at a party inside the picker sets its own mode.
+        Elegir(*t.grdTerceros, "11111111H");
+        t.AccionVer();
+        t.cmdCerrar_Click();
+        Elegir(*t.grdTerceros, "11111111H");
+        t.Unload();
+    });
+    f->cmdSeleccionarCultivador_Click();
+    EXPECT_EQ(ModoEdicion, ModoModificar);
+    EXPECT_EQ(T(f->txtCifNif), "11111111H");
+    f->cmdAceptar_Click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Valor("SELECT CifNif FROM ContratosTerceros WHERE Id = " + IdSql(id)), "11111111H");
+}
+
+// ---- one grower's contracts
+
+TEST_F(Contratos, LosContratosDeUnCultivadorSiguenElModoDeLaVentanaDeTerceros) {
+    ContratoDe("33333333P", "01000002", 1000);
+    ContratoDe("33333333P", "01000001", 1000);
+    ContratoDe("11111111H", "01000003", 1000);
+    struct Caso {
+        const char* modo;
+        std::vector<std::string> habilitados, deshabilitados;
+    };
+    const Caso casos[] = {
+        {ModoVer,
+         {"Ver", "Adenda"},
+         {"Añadir", "Modificar", "Borrar", "Buscar", "PrimeraFila", "UltimaFila"}},
+        {ModoModificar,
+         {"Añadir", "Modificar", "Borrar", "Adenda"},
+         {"Ver", "Buscar", "PrimeraFila", "FilaSiguiente"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modo);
+        ModoEdicion = c.modo;
+        CifNifCultivadorContratos = "33333333P";
+        auto f = Abrir<frmContratosTerceros>();
+        EXPECT_EQ(f->windowTitle().toStdString(), "Contratos Terceros");
+        EXPECT_EQ(Celdas(*f->grdContratos, "Contrato"), (std::vector<std::string>{"01000001", "01000002"}));
+        for (const auto& b : c.habilitados) EXPECT_TRUE(BotonHabilitado(f->tlbContratos, b)) << b;
+        for (const auto& b : c.deshabilitados) EXPECT_FALSE(BotonHabilitado(f->tlbContratos, b)) << b;
+    }
+
+    // A grower without contracts: only adding; the first contract added enables everything.
+    ModoEdicion = ModoModificar;
+    Tercero({.cifNif = "22222222J", .primer = "NUEVO", .segundo = "A", .nombre = "B", .cultivador = true});
+    CifNifCultivadorContratos = "22222222J";
+    auto f = Abrir<frmContratosTerceros>();
+    EXPECT_TRUE(BotonHabilitado(f->tlbContratos, "Añadir"));
+    EXPECT_FALSE(BotonHabilitado(f->tlbContratos, "Adenda"));
+    EXPECT_FALSE(BotonHabilitado(f->tlbContratos, "Ver"));
+    f->AccionAñadir();
+    EXPECT_FALSE(f->txtCifNif->isEnabled());
+    Rellenar(*f, "", "01000009", "01/03/2026", "100");
+    f->cmdAceptar_Click();
+    EXPECT_EQ(FilaContrato("01000009"), "22222222J|01/03/2026|100.0|0");
+    for (const char* b : {"Ver", "Modificar", "Borrar", "Buscar", "Adenda", "PrimeraFila"})
+        EXPECT_TRUE(BotonHabilitado(f->tlbContratos, b)) << b;
+}
+
+TEST_F(Contratos, ElBotonContratosDeTercerosAbreLosDelCultivadorYDevuelveSuModo) {
+    ContratoDe("33333333P", "01000001", 1000);
+    auto t = std::make_unique<frmTerceros>();
+    t->Load();
+    Elegir(*t->grdTerceros, "33333333P");
+    t->AccionModificar();
+    std::vector<std::string> listados;
+    ui->AlMostrar("frmContratosTerceros", [&](QDialog& d) {
+        auto& f = static_cast<frmContratosTerceros&>(d);
+        listados = Celdas(*f.grdContratos, "Contrato");
+        f.AccionVer();
+        f.cmdAceptar_Click();
+        f.Unload();
+    });
+    ASSERT_TRUE(t->cmdContratosCultivador->isEnabled());
+    t->cmdContratosCultivador->click();
+    EXPECT_EQ(listados, (std::vector<std::string>{"01000001"}));
+    EXPECT_EQ(ModoEdicion, ModoModificar);
+    EXPECT_TRUE(CifNifCultivadorContratos.empty());
+    t->cmdCancelar_Click();
+}
+
+// ---- the checks the reception uses
+
+TEST_F(Contratos, CupoConAdendasYKilosAsignadosComoPrimerYSegundoContrato) {
+    const double id = ContratoDe("33333333P", "01000001", 10000);
+    EXPECT_FALSE(LeerCupoContrato("01999999").has_value());
+    auto cupo = LeerCupoContrato("01000001");
+    ASSERT_TRUE(cupo.has_value());
+    EXPECT_EQ(cupo->Id, id);
+    EXPECT_FALSE(cupo->ConAdendas);
+    EXPECT_EQ(cupo->Total(), 10000);
+    AdendaDe(id, 1, 2000);
+    AdendaDe(id, 2, 1000);
+    cupo = LeerCupoContrato("01000001");
+    EXPECT_TRUE(cupo->ConAdendas);
+    EXPECT_EQ(cupo->KilosAdendas, 3000);
+    EXPECT_EQ(cupo->Total(), 13000);
+
+    EXPECT_EQ(KilosAsignadosContrato("01000001"), 0);
+    // Used only as second contract: it counts all the same.
+    Reparto(luis, vb::Variant(std::string("01000002")), 700, vb::Variant(std::string("01000001")), 300);
+    EXPECT_EQ(KilosAsignadosContrato("01000001"), 300);
+    Reparto(ana, vb::Variant(std::string("01000001")), 2000, vb::Variant(vb::Null), 0);
+    EXPECT_EQ(KilosAsignadosContrato("01000001"), 2300);
+    EXPECT_TRUE(ContratoEnUso("01000001"));
+    EXPECT_FALSE(ContratoEnUso("01000003"));
+    EXPECT_TRUE(LeerCifNifContrato("01000001"));
+    EXPECT_EQ(CifNifTitularContrato("01000001"), "33333333P");
+    EXPECT_EQ(CifNifTitularContrato("01000003"), "");
+    EXPECT_TRUE(TerceroTieneContratos("33333333P"));
+    EXPECT_FALSE(TerceroTieneContratos("11111111H"));
+    // A quote in a typed number is only text.
+    EXPECT_FALSE(LeerCifNifContrato("01' OR '1'='1"));
+}
+
+}  // namespace
