@@ -19,4 +19,20 @@ std::unique_ptr<acrStockBalas> Informes::StockBalas() const {
     return Crear<acrStockBalas>();
 }
 
+std::unique_ptr<acrRelacionEntradas> Informes::RelacionDeEntradas(double Id, const std::string& ControlSeguridad,
+                                                                  vb::Fecha Fecha) const {
+    auto informe = Crear<acrRelacionEntradas>(Id);
+    informe->rsCentros = AbrirConsultaInforme(Cnx(), acrRelacionEntradas::ConsultaCentros(Id));
+    informe->rsAcumulado = AbrirConsultaInforme(Cnx(), acrRelacionEntradas::ConsultaAcumulado(Fecha));
+    informe->CodigoSeguridadInforme = ControlSeguridad;
+    return informe;
+}
+
+std::unique_ptr<acrLibroContabilidadAlgodonBruto> Informes::LibroContabilidadAlgodonBruto(
+    double Id, const std::string& DigitoControl) const {
+    auto informe = Crear<acrLibroContabilidadAlgodonBruto>(Id);
+    informe->CodigoSeguridadInforme = DigitoControl;
+    return informe;
+}
+
 }  // namespace vexarep

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "Informes/acrHojaLote.h"
+#include "Informes/acrLibroContabilidadAlgodonBruto.h"
+#include "Informes/acrRelacionEntradas.h"
 #include "Informes/acrStockBalas.h"
 #include "ado/ado.h"
 
@@ -22,6 +24,12 @@ public:
     std::unique_ptr<acrHojaLote> HojaLote(double Id) const;
     // The bales in stock that have not gone out.
     std::unique_ptr<acrStockBalas> StockBalas() const;
+    // ANEXO 4: the entry register sheet with that Id, its security code and its date.
+    std::unique_ptr<acrRelacionEntradas> RelacionDeEntradas(double Id, const std::string& ControlSeguridad,
+                                                            vb::Fecha Fecha) const;
+    // ANEXO 5: the raw-cotton book sheet with that Id and its security code.
+    std::unique_ptr<acrLibroContabilidadAlgodonBruto> LibroContabilidadAlgodonBruto(
+        double Id, const std::string& DigitoControl) const;
 
 private:
     ado::Connection& Cnx() const;
