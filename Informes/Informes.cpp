@@ -19,7 +19,8 @@ std::unique_ptr<acrStockBalas> Informes::StockBalas() const {
     return Crear<acrStockBalas>();
 }
 
-std::unique_ptr<acrRelacionEntradas> Informes::RelacionDeEntradas(double Id, const std::string& ControlSeguridad,
+std::unique_ptr<acrRelacionEntradas> Informes::RelacionDeEntradas(double Id,
+                                                                  const std::string& ControlSeguridad,
                                                                   vb::Fecha Fecha) const {
     auto informe = Crear<acrRelacionEntradas>(Id);
     informe->rsCentros = AbrirConsultaInforme(Cnx(), acrRelacionEntradas::ConsultaCentros(Id));

@@ -53,8 +53,9 @@ const std::vector<EntradaMenu>& TablaMenu() {
          [](frmVEXAPrincipal&) { MostrarCierreDelDia(); }},
         {"mnuSalir", D::Ninguno, false, [](frmVEXAPrincipal& f) { f.mnuSalir_Click(); }},
         {"mnuRecepcion", D::Recepcion, true, {}},
-        {"mnuBoleta", D::Recepcion, false, {}},              // frmRecepcionAlgodon
-        {"mnuRelacionDeEntradas", D::Recepcion, false, [](frmVEXAPrincipal&) { MostrarRelacionDeEntradas(); }},
+        {"mnuBoleta", D::Recepcion, false, {}},  // frmRecepcionAlgodon
+        {"mnuRelacionDeEntradas", D::Recepcion, false,
+         [](frmVEXAPrincipal&) { MostrarRelacionDeEntradas(); }},
         {"mnuDesmotacion", D::ProductosDesmotacion, true, {}},
         {"mnuProductos", D::ProductosDesmotacion, true, {}},
         {"mnuBalas", D::ProductosDesmotacion, false, {}},  // frmBalas
@@ -69,7 +70,7 @@ const std::vector<EntradaMenu>& TablaMenu() {
         {"mnuLibros", D::ContabilidadProductos, true, {}},
         {"mnuLibroAlgodonBruto", D::ContabilidadProductos, false,
          [](frmVEXAPrincipal&) { MostrarLibroContabilidadAlgodon(); }},
-        {"mnuLibroProductos", D::ContabilidadProductos, false, {}},     // frmLibroProductosDesmotacion
+        {"mnuLibroProductos", D::ContabilidadProductos, false, {}},  // frmLibroProductosDesmotacion
         {"mnuMantenimiento", D::Ninguno, true, {}},
         {"mnuConfiguracion", D::Configuracion, true, {}},
         {"mnuDesmotadora", D::Configuracion, false,

@@ -96,7 +96,7 @@ TEST_F(Libro, SoloSeBorraLaUltimaHojaYSusMovimientosQuedanSinAsentar) {
     f->grdLibroContabilidadAlgodon->FilaActual(0);
     ui->ResponderMsgBox(ventanas::vbYes);
     f->AccionBorrar();
-    EXPECT_EQ(Mensajes().back(), "Sólo se puede borrar la última hoja del libro.");
+    EXPECT_EQ(Mensajes().back(), "Sólo se puede borrar la última hoja del libro.\n\r");
     f->grdLibroContabilidadAlgodon->FilaActual(1);
     ui->ResponderMsgBox(ventanas::vbYes);
     f->AccionBorrar();

@@ -9,6 +9,7 @@
 #include "registro/basRegistro.h"
 #include "shell/PruebaTerceros.h"
 #include "shell/basRutinas.h"
+#include "shell/basVEXA.h"
 #include "vb/Fecha.h"
 #include "vb/Reloj.h"
 
@@ -28,7 +29,9 @@ protected:
                             .nombre = "ANA",
                             .personal = true});
         transportista = Tercero({.cifNif = "87654321X", .primer = "TRANSPORTES", .transportista = true});
+        vexa::LeerConfiguracionVEXADesmotadora();
         factoria = vb::Texto(vexa::ColConfiguracion.Obtener("Codigo_Factoria"));
+        ASSERT_FALSE(factoria.empty());
     }
 
     void TearDown() override {

@@ -62,7 +62,7 @@ TEST_F(Validar, LasNegativasDejanLaBaseComoEstabaYNombranLaEntregaReal) {
          [](pruebas::PruebaRegistro& p) {
              for (int n : {1, 2, 4}) p.Entrega("00", n, Dia(15), 100);
          },
-         "0001", "La siguiente entrega no existe", "000003"},
+         "0001", "La siguiente entrega no existe", "00000003"},
         {"hueco en otro centro",
          [](pruebas::PruebaRegistro& p) {
              p.Entrega("00", 1, Dia(15), 100);
@@ -112,6 +112,7 @@ TEST_F(Validar, UnaEntregaYaEnOtraHojaSeNombraConSuCentro) {
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].rfind("La siguiente entrega ya está incluida", 0), 0u);
     EXPECT_EQ(m[0].substr(m[0].size() - 10), factoria + "02000001");
+    EXPECT_EQ(m[0].find("\n\r" + factoria + "02000001"), m[0].size() - 12);
 }
 
 TEST_F(Validar, UnaHojaDeAnuladasLasCuentaConPesoCeroYSinEntradaDeAlgodon) {
@@ -182,7 +183,7 @@ TEST_F(Validar, BorrarUnaHojaLiberaSusEntregasYQuitaSoloSuEntrada) {
     EXPECT_EQ(BorrarRelacionEntradas(id, Dia(15)), ResultadoBorrado::Rechazada);
     EXPECT_EQ(Mensajes(),
               std::vector<std::string>{"No puede editarse o borrarse una Relación de Entradas una vez "
-                                       "que el día está cerrado."});
+                                       "que el día está cerrado.\n\r"});
     Sql("DELETE FROM Cierre_del_Dia");
     EXPECT_EQ(BorrarRelacionEntradas(id, Dia(15)), ResultadoBorrado::Borrada);
     EXPECT_EQ(Contar("SELECT Id FROM Relacion_De_Entradas"), 0);
