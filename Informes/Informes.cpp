@@ -49,6 +49,21 @@ std::unique_ptr<acrInformeListadoContratos> Informes::InformeListadoContratos() 
 std::unique_ptr<acrInformeListadoContratosTercero> Informes::InformeListadoContratosTercero(
     const std::string& CifNif) const {
     return Crear<acrInformeListadoContratosTercero>(CifNif);
+std::unique_ptr<acrRelacionEntradas> Informes::RelacionDeEntradas(double Id,
+                                                                  const std::string& ControlSeguridad,
+                                                                  vb::Fecha Fecha) const {
+    auto informe = Crear<acrRelacionEntradas>(Id);
+    informe->rsCentros = AbrirConsultaInforme(Cnx(), acrRelacionEntradas::ConsultaCentros(Id));
+    informe->rsAcumulado = AbrirConsultaInforme(Cnx(), acrRelacionEntradas::ConsultaAcumulado(Fecha));
+    informe->CodigoSeguridadInforme = ControlSeguridad;
+    return informe;
+}
+
+std::unique_ptr<acrLibroContabilidadAlgodonBruto> Informes::LibroContabilidadAlgodonBruto(
+    double Id, const std::string& DigitoControl) const {
+    auto informe = Crear<acrLibroContabilidadAlgodonBruto>(Id);
+    informe->CodigoSeguridadInforme = DigitoControl;
+    return informe;
 }
 
 }  // namespace vexarep

@@ -13,6 +13,8 @@
 #include "Informes/acrInformeListadoCultSinContratos.h"
 #include "Informes/acrInformeListadoKgsEntregados.h"
 #include "Informes/acrInformeResumenContratos.h"
+#include "Informes/acrLibroContabilidadAlgodonBruto.h"
+#include "Informes/acrRelacionEntradas.h"
 #include "Informes/acrStockBalas.h"
 #include "ado/ado.h"
 
@@ -41,6 +43,12 @@ public:
     std::unique_ptr<acrInformeListadoContratos> InformeListadoContratos() const;
     std::unique_ptr<acrInformeListadoContratosTercero> InformeListadoContratosTercero(
         const std::string& CifNif) const;
+    // ANEXO 4: the entry register sheet with that Id, its security code and its date.
+    std::unique_ptr<acrRelacionEntradas> RelacionDeEntradas(double Id, const std::string& ControlSeguridad,
+                                                            vb::Fecha Fecha) const;
+    // ANEXO 5: the raw-cotton book sheet with that Id and its security code.
+    std::unique_ptr<acrLibroContabilidadAlgodonBruto> LibroContabilidadAlgodonBruto(
+        double Id, const std::string& DigitoControl) const;
 
 private:
     ado::Connection& Cnx() const;

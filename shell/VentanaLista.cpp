@@ -252,6 +252,29 @@ std::vector<BotonLista> BotonesMantenimiento(AccionesMantenimiento a) {
                         {"Borrar", std::move(a.borrar)}});
 }
 
+static QAction* CrearBotonBarra(QToolBar* barra, const BotonLista& b) {
+    QAction* a = barra->addAction(ventanas::QTexto(b.descripcion));
+    a->setObjectName(ventanas::QTexto(b.clave));
+    QString ayuda = ventanas::QTexto(b.descripcion);
+    if (!b.atajo.isEmpty()) {
+        a->setShortcut(b.atajo);
+        a->setShortcutContext(Qt::WindowShortcut);
+        ayuda += QStringLiteral(" (") + b.atajo.toString(QKeySequence::PortableText) + QStringLiteral(")");
+    }
+    a->setToolTip(ayuda);
+    a->setProperty(PropiedadImagen, b.imagen);
+    a->setProperty(PropiedadImagenGris, b.imagenGris);
+    MostrarImagen(a, b.imagen);
+    return a;
+}
+
+QAction* AgregarBoton(QToolBar* barra, const BotonLista& b) {
+    QAction* a = CrearBotonBarra(barra, b);
+    if (b.accion)
+        QObject::connect(a, &QAction::triggered, barra, [accion = b.accion] { ventanas::Proteger(accion); });
+    return a;
+}
+
 QAction* BotonBarraDe(const QToolBar* barra, std::string_view clave) {
     const QString nombre = ventanas::QTexto(clave);
     for (QAction* a : barra->actions())
@@ -352,19 +375,7 @@ MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLi
     rejilla_->DefinirColumnas(std::move(columnas));
 
     for (const BotonLista& b : d_.botones) {
-        QAction* a = barra_->addAction(ventanas::QTexto(b.descripcion));
-        a->setObjectName(ventanas::QTexto(b.clave));
-        QString ayuda = ventanas::QTexto(b.descripcion);
-        if (!b.atajo.isEmpty()) {
-            a->setShortcut(b.atajo);
-            a->setShortcutContext(Qt::WindowShortcut);
-            ayuda +=
-                QStringLiteral(" (") + b.atajo.toString(QKeySequence::PortableText) + QStringLiteral(")");
-        }
-        a->setToolTip(ayuda);
-        a->setProperty(PropiedadImagen, b.imagen);
-        a->setProperty(PropiedadImagenGris, b.imagenGris);
-        MostrarImagen(a, b.imagen);
+        QAction* a = CrearBotonBarra(barra_, b);
         const std::string clave = b.clave;
         QObject::connect(a, &QAction::triggered, barra_,
                          [this, clave] { ventanas::Proteger([&] { Pulsar(clave); }); });

@@ -66,6 +66,8 @@ struct AccionesMantenimiento {
 // The toolbar of such a list: every standard button, with those actions.
 std::vector<BotonLista> BotonesMantenimiento(AccionesMantenimiento a);
 
+// A button of a toolbar that belongs to no list (an editor's): its picture, tooltip and action.
+QAction* AgregarBoton(QToolBar* barra, const BotonLista& b);
 // nullptr when the toolbar has no button with that key.
 QAction* BotonBarraDe(const QToolBar* barra, std::string_view clave);
 // Enables or disables a button and shows the matching picture.
@@ -195,6 +197,8 @@ struct ListasRecordadas {
     std::string ordenCierres, ordenPaquetes;
     BusquedaRecordada busquedaCierres, busquedaPaquetes;
     std::string ordenContratos, ordenContratosTerceros, ordenAdendas;
+    std::string ordenRelacionEntradas, ordenContabilidadAlgodon, ordenLibroAlgodon;
+    BusquedaRecordada busquedaRelacionEntradas, busquedaContabilidadAlgodon, busquedaLibroAlgodon;
 };
 extern ListasRecordadas Recordado;
 // Everything forgotten, as at start-up (test fixtures call it).

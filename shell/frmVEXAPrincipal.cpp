@@ -10,6 +10,7 @@
 #include "administracion/basAdministracion.h"
 #include "bd/CrearBD.h"
 #include "intercambio/basVentanasIntercambio.h"
+#include "registro/basRegistro.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basVEXA.h"
@@ -53,8 +54,9 @@ const std::vector<EntradaMenu>& TablaMenu() {
          [](frmVEXAPrincipal&) { MostrarCierreDelDia(); }},
         {"mnuSalir", D::Ninguno, false, [](frmVEXAPrincipal& f) { f.mnuSalir_Click(); }},
         {"mnuRecepcion", D::Recepcion, true, {}},
-        {"mnuBoleta", D::Recepcion, false, {}},              // frmRecepcionAlgodon
-        {"mnuRelacionDeEntradas", D::Recepcion, false, {}},  // frmRelacionDeEntradas
+        {"mnuBoleta", D::Recepcion, false, {}},  // frmRecepcionAlgodon
+        {"mnuRelacionDeEntradas", D::Recepcion, false,
+         [](frmVEXAPrincipal&) { MostrarRelacionDeEntradas(); }},
         {"mnuDesmotacion", D::ProductosDesmotacion, true, {}},
         {"mnuProductos", D::ProductosDesmotacion, true, {}},
         {"mnuBalas", D::ProductosDesmotacion, false, {}},  // frmBalas
@@ -63,11 +65,13 @@ const std::vector<EntradaMenu>& TablaMenu() {
         {"mnuFibra", D::ProductosDesmotacion, false, {}},     // frmLibroBalas after LibroBalasFibra = true
         {"mnuFibrilla", D::ProductosDesmotacion, false, {}},  // frmLibroBalas after LibroBalasFibra = false
         {"mnuContabilidad", D::ContabilidadProductos, true, {}},
-        {"mnuAlgodonSinDesmotar", D::ContabilidadProductos, false, {}},    // frmContabilidadAlgodon
+        {"mnuAlgodonSinDesmotar", D::ContabilidadProductos, false,
+         [](frmVEXAPrincipal&) { MostrarContabilidadAlgodon(); }},
         {"mnuProductosDesmotacion", D::ContabilidadProductos, false, {}},  // frmContabilidadProductos
         {"mnuLibros", D::ContabilidadProductos, true, {}},
-        {"mnuLibroAlgodonBruto", D::ContabilidadProductos, false, {}},  // frmLibroContabilidadAlgodon
-        {"mnuLibroProductos", D::ContabilidadProductos, false, {}},     // frmLibroProductosDesmotacion
+        {"mnuLibroAlgodonBruto", D::ContabilidadProductos, false,
+         [](frmVEXAPrincipal&) { MostrarLibroContabilidadAlgodon(); }},
+        {"mnuLibroProductos", D::ContabilidadProductos, false, {}},  // frmLibroProductosDesmotacion
         {"mnuMantenimiento", D::Ninguno, true, {}},
         {"mnuConfiguracion", D::Configuracion, true, {}},
         {"mnuDesmotadora", D::Configuracion, false,

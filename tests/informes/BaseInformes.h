@@ -2,6 +2,7 @@
 // Fixture of the report designs' tests: a new gin database with the gin's and the company's address
 // filled in, the report factory on its connection, and small writers of lots, bales and stock rows.
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,13 +11,17 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Informes/Informes.h"
 #include "comun/BaseDatosPrueba.h"
+#include "comun/Pdf.h"
 #include "informes/Documento.h"
 #include "informes/Medidas.h"
+#include "informes/Salida.h"
 #include "vb/Fecha.h"
 #include "vb/Reloj.h"
 #include "vb/Variant.h"
@@ -138,6 +143,19 @@ inline std::size_t ContarImagenes(const informes::Documento& doc, int pagina, st
     for (const auto& e : doc.paginas[static_cast<std::size_t>(pagina)].elementos)
         if (auto* i = std::get_if<informes::ElemImagen>(&e); i && i->control == control && i->imagen) ++n;
     return n;
+}
+
+// What zbarimg reads in the top part of the page painted at `ppp` dots per inch.
+inline std::set<std::string> Leidos(const informes::Documento& doc, int pagina, double ppp,
+                                    const std::filesystem::path& png) {
+    const QImage imagen = informes::ImagenPagina(doc, pagina, ppp);
+    const int alto = static_cast<int>(3000 * ppp / informes::TwipsPorPulgada);
+    EXPECT_TRUE(imagen.copy(0, 0, imagen.width(), alto).save(QString::fromStdString(png.string()), "PNG"));
+    std::set<std::string> r;
+    std::istringstream salida(comun::SalidaDe("zbarimg --quiet --raw '" + png.string() + "' 2>/dev/null"));
+    for (std::string l; std::getline(salida, l);)
+        if (!l.empty()) r.insert(l);
+    return r;
 }
 
 }  // namespace pruebas

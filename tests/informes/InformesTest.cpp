@@ -22,6 +22,7 @@
 #include "vb/Formato.h"
 
 using namespace informes;
+using pruebas::Leidos;
 using pruebas::Unidos;
 
 namespace {
@@ -194,18 +195,6 @@ TEST_F(Marco, UnaSegundaEjecucionEmpiezaConContadoresYTotalesNuevos) {
     EXPECT_EQ(segunda, primera);
     EXPECT_EQ(d->Resultado().Barra(0, "barCodigoSeguridad")->texto, "543210100");
     EXPECT_EQ(Unidos(d->Resultado(), "txtTotal"), "6");
-}
-
-// What zbarimg reads in the top part of the page painted at `ppp` dots per inch.
-std::set<std::string> Leidos(const Documento& doc, int pagina, double ppp, const std::filesystem::path& png) {
-    const QImage imagen = ImagenPagina(doc, pagina, ppp);
-    const int alto = static_cast<int>(3000 * ppp / TwipsPorPulgada);
-    EXPECT_TRUE(imagen.copy(0, 0, imagen.width(), alto).save(QString::fromStdString(png.string()), "PNG"));
-    std::set<std::string> r;
-    std::istringstream salida(comun::SalidaDe("zbarimg --quiet --raw '" + png.string() + "' 2>/dev/null"));
-    for (std::string l; std::getline(salida, l);)
-        if (!l.empty()) r.insert(l);
-    return r;
 }
 
 // A barcode reader reads both barcodes of the official header, at the resolutions of printers and

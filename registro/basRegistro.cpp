@@ -1,0 +1,310 @@
+#include "registro/basRegistro.h"
+
+#include "ado/Literales.h"
+#include "ado/Transaccion.h"
+#include "intercambio/basExportacion.h"
+#include "registro/frmContabilidadAlgodon.h"
+#include "registro/frmLibroContabilidadAlgodon.h"
+#include "registro/frmRelacionDeEntradas.h"
+#include "shell/Globales.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/frmError.h"
+#include "shell/frmVEXAPrincipal.h"
+#include "vb/Conversion.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
+
+namespace vexa {
+
+std::string ModoGestionRelacionEntradas;
+double IdRelacionEntradasActual = 0;
+bool RelacionEntradasGuardada = false;
+
+namespace {
+
+template <typename Ventana>
+void MostrarModal() {
+    Ventana ventana;
+    ventana.Load();
+    if (ventana.Cargada()) ventana.ShowModal();
+}
+
+constexpr const char* EditorRelacion = "frmGestionRelacionEntradas";
+
+std::string Cuatro(std::int32_t n) {
+    return vb::Format(vb::Variant(n), "0000");
+}
+
+std::string Seis(std::int32_t n) {
+    return vb::Format(vb::Variant(n), "000000");
+}
+
+// The next number after the numeric maximum the statement gives.
+std::string SiguienteDe(const vexadat::Lista& maximo) {
+    if (!maximo || (*maximo)(0, 0).esNull()) return "0001";
+    return Cuatro(vb::CLng(vb::Variant(vb::Fix(vb::CDbl((*maximo)(0, 0))))) + 1);
+}
+
+bool HayFilas(const vexadat::Lista& l) {
+    return l.has_value() && l->Filas() > 0;
+}
+
+}  // namespace
+
+void MostrarRelacionDeEntradas() {
+    MostrarModal<frmRelacionDeEntradas>();
+}
+
+void MostrarContabilidadAlgodon() {
+    MostrarModal<frmContabilidadAlgodon>();
+}
+
+void MostrarLibroContabilidadAlgodon() {
+    MostrarModal<frmLibroContabilidadAlgodon>();
+}
+
+std::string TextoFecha(vb::Fecha f) {
+    return vb::Format(vb::Variant(f), "dd/mm/yyyy");
+}
+
+std::string SqlDia(vb::Fecha f) {
+    return ado::SqlFecha(vb::Variant(vb::DateValue(f)));
+}
+
+std::int32_t SumaKilos(const std::string& sql) {
+    const vexadat::Lista l = oContabilidadAlgodon->LeerLista(sql);
+    return l && !(*l)(0, 0).esNull() ? vb::CLng((*l)(0, 0)) : 0;
+}
+
+std::string SiguienteNumeroRelacion() {
+    return SiguienteDe(oRelacionDeEntradas->LeerLista(
+        "SELECT MAX(Val(Numero_Relacion)) FROM Relacion_De_Entradas WHERE Codigo_Centro_Recepcion = '00'"));
+}
+
+std::string SiguienteNumeroHoja() {
+    // The numeric maximum, as the register's: a text maximum would stop at "9999" against "10000".
+    return SiguienteDe(
+        oLibroContabilidadAlgodon->LeerLista("SELECT MAX(Val(Numero_Hoja)) FROM Libro_Contabilidad_Algodon"));
+}
+
+bool NumeroEsElSiguiente(const std::string& tecleado, const std::string& siguiente) {
+    return !tecleado.empty() && tecleado.find_first_not_of("0123456789") == std::string::npos &&
+           vb::Val(tecleado) == vb::Val(siguiente);
+}
+
+void AvisarNumeroFueraDeSecuencia(const std::string& siguiente) {
+    ventanas::Avisar("El número de hoja debe ser el siguiente del libro: " + siguiente + ".",
+                     ventanas::vbInformation);
+}
+
+ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& totales) {
+    const std::string dia = SqlDia(r.fecha);
+    const std::string factoria = vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria"));
+    if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
+    try {
+        ado::Transaccion t(*ConexionBD);
+        auto rechazar = [&](std::int16_t mensaje, const std::string& extra = {}) {
+            t.Deshacer();
+            IndicarOcupado(false);
+            MostrarMensaje(mensaje, extra);
+            return ResultadoRelacion::Rechazada;
+        };
+        // Read again inside the transaction: another workstation may have stored a sheet meanwhile.
+        const std::string siguiente = SiguienteNumeroRelacion();
+        if (!NumeroEsElSiguiente(r.numero, siguiente)) {
+            t.Deshacer();
+            AvisarNumeroFueraDeSecuencia(siguiente);
+            return ResultadoRelacion::Rechazada;
+        }
+        oRelacionDeEntradas->LimpiarCampos();
+        oRelacionDeEntradas->NumeroRelacion(siguiente);
+        oRelacionDeEntradas->CodigoCentroRecepcion("00");
+        oRelacionDeEntradas->FechaRelacion(vb::DateValue(r.fecha));
+        oRelacionDeEntradas->PesoTotal(0);
+        oRelacionDeEntradas->NumeroEntregas(0);
+        oRelacionDeEntradas->IdTerceroDesmotadora(r.idFirmante);
+        oRelacionDeEntradas->NumeroPaquete(0);
+        oRelacionDeEntradas->NumeroPaqueteSSCC(0);
+        oRelacionDeEntradas->Añadir(false, 0);
+        const double idRelacion = oRelacionDeEntradas->Id();
+        IdRelacionEntradasActual = idRelacion;
+        IndicarOcupado(true);
+
+        const vexadat::Lista grupos = oEntregas->LeerLista(
+            "SELECT MIN(VAL(Numero_Entrega)), MAX(VAL(Numero_Entrega)), COUNT(Numero_Entrega), "
+            "SUM(Peso_Neto), "
+            "Codigo_Centro_Recepcion FROM Entregas WHERE Fecha_Recepcion = " +
+            dia + " GROUP BY Codigo_Centro_Recepcion ORDER BY Codigo_Centro_Recepcion");
+        if (!HayFilas(grupos)) return rechazar(703);
+
+        for (std::size_t g = 0; g < grupos->Filas(); ++g) {
+            const std::int32_t desde = vb::CLng((*grupos)(0, g));
+            const std::int32_t hasta = vb::CLng((*grupos)(1, g));
+            const std::string centro = vb::Texto((*grupos)(4, g));
+            const std::string sqlCentro =
+                " AND Codigo_Centro_Recepcion = " + ado::SqlTexto(std::string_view(centro));
+            auto clausula = [&](std::int32_t n) {
+                return "Numero_Entrega = " + ado::SqlTexto(std::string_view(Seis(n))) + sqlCentro;
+            };
+            // The delivery as the messages name it: gin code, its own centre and its whole number.
+            auto nombre = [&](const std::string& numero) { return factoria + centro + numero; };
+
+            if (siguiente == "0001") {
+                if (HayFilas(oEntregas->LeerLista("SELECT Id FROM Entregas WHERE Val(Numero_Entrega) < " +
+                                                  std::to_string(desde) + sqlCentro)))
+                    return rechazar(607);
+                const vexadat::Lista ultima = oEntregas->LeerLista(
+                    "SELECT Numero_Entrega FROM Entregas WHERE Id_Relacion_Entrada <> 0" + sqlCentro +
+                    " ORDER BY Numero_Entrega DESC");
+                if (!HayFilas(ultima)) {
+                    if (desde != 1) return rechazar(607);
+                } else if (vb::Val(vb::Texto((*ultima)(0, 0))) + 1 != desde) {
+                    return rechazar(606);
+                }
+            }
+            for (std::int32_t n = desde; n <= hasta; ++n) {
+                if (!oEntregas->LeerFila(clausula(n))) continue;
+                if (!oEntregas->BoletaAnulada() && oEntregas->PesoNeto() == 0) {
+                    const std::string texto = "No han sido guardados los datos completos de la Boleta : " +
+                                              nombre(oEntregas->NumeroEntrega()) +
+                                              ". Debe completarlos para poder realizar la Relación de "
+                                              "Entradas del Día.";
+                    t.Deshacer();
+                    IndicarOcupado(false);
+                    ventanas::Avisar(texto, ventanas::vbInformation);
+                    return ResultadoRelacion::Incompleta;
+                }
+            }
+            for (std::int32_t n = desde; n <= hasta; ++n) {
+                if (!oEntregas->LeerFila(clausula(n))) return rechazar(610, nombre(Seis(n)));
+                if (oEntregas->IdRelacionEntrada() != 0)
+                    return rechazar(608, nombre(oEntregas->NumeroEntrega()));
+                if (TextoFecha(oEntregas->FechaRecepcion()) != TextoFecha(r.fecha))
+                    return rechazar(609, nombre(oEntregas->NumeroEntrega()));
+                // Annulled deliveries are linked like any other.
+                oEntregas->IdRelacionEntrada(idRelacion);
+                oEntregas->Actualizar(false);
+            }
+        }
+
+        const std::string deLaRelacion = " FROM Entregas WHERE Id_Relacion_Entrada = " + IdSql(idRelacion);
+        const vexadat::Lista peso =
+            oEntregas->LeerLista("SELECT SUM(Peso_Neto)" + deLaRelacion + " AND Not Boleta_Anulada");
+        const vexadat::Lista cuenta = oEntregas->LeerLista("SELECT COUNT(Numero_Entrega)" + deLaRelacion);
+        // A sheet whose deliveries are all annulled still counts them: its weight is 0.
+        totales.pesoTotal = peso && !(*peso)(0, 0).esNull() ? vb::CLng((*peso)(0, 0)) : 0;
+        totales.numeroEntregas = cuenta ? vb::CLng((*cuenta)(0, 0)) : 0;
+        oRelacionDeEntradas->ActualizarPorId(idRelacion, false, [&] {
+            oRelacionDeEntradas->PesoTotal(totales.pesoTotal);
+            oRelacionDeEntradas->NumeroEntregas(totales.numeroEntregas);
+        });
+
+        const vexadat::Lista anteriores = oContabilidadAlgodon->LeerLista(
+            "SELECT Id FROM Contabilidad_Algodon WHERE Entrada_Salida = 'E' AND Id_Relacion_Entrada = " +
+            IdSql(idRelacion));
+        if (anteriores)
+            for (std::size_t f = 0; f < anteriores->Filas(); ++f) {
+                oContabilidadAlgodon->Id(vb::CDbl((*anteriores)(0, f)));
+                oContabilidadAlgodon->Borrar(false);
+            }
+        const vexadat::Lista entrada =
+            oEntregas->LeerLista("SELECT SUM(Peso_Neto)" + deLaRelacion +
+                                 " AND Not Boleta_Anulada AND Codigo_Centro_Recepcion = '00'");
+        if (entrada && !(*entrada)(0, 0).esNull()) {
+            oContabilidadAlgodon->LimpiarCampos();
+            oContabilidadAlgodon->FechaAsiento(vb::DateValue(r.fecha));
+            oContabilidadAlgodon->EntradaSalida("E");
+            oContabilidadAlgodon->Concepto("Libro Registro Entradas Nº : " + factoria + siguiente);
+            oContabilidadAlgodon->Cantidad(vb::CLng((*entrada)(0, 0)));
+            oContabilidadAlgodon->IdLibroContabilidad(0);
+            oContabilidadAlgodon->IdRelacionEntrada(idRelacion);
+            oContabilidadAlgodon->Añadir(false, 0);
+        }
+        t.Confirmar();
+        IndicarOcupado(false);
+        RelacionEntradasGuardada = true;
+        return ResultadoRelacion::Guardada;
+    } catch (...) {
+        IndicarOcupado(false);
+        InformarError(EditorRelacion, "ValidarEntregas");
+        return ResultadoRelacion::Fallida;
+    }
+}
+
+std::vector<BotonLista> BotonesLibro(std::function<void()> imprimir) {
+    std::vector<BotonLista> botones =
+        BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Borrar"});
+    botones.push_back(BotonLista{"Imprimir", "Imprimir", 8, 35, true, {}, std::move(imprimir)});
+    for (BotonLista& b : BotonesEstandar({"OrdenAscendente", "OrdenDescendente", "PrimeraFila",
+                                          "FilaAnterior", "FilaSiguiente", "UltimaFila"}))
+        botones.push_back(std::move(b));
+    return botones;
+}
+
+void ImprimirFilasSeleccionadas(ventanas::Rejilla& g, const std::string& ventana,
+                                const std::string& registros,
+                                const std::function<void(double id, int fila)>& imprimir) {
+    if (g.FilaActual() < 0) return;
+    if (g.FilasSeleccionadas().empty()) g.SeleccionarFila(g.FilaActual());
+    const std::vector<ventanas::Rejilla::Marcador> marcadores = g.MarcadoresSeleccionados();
+    Atender(ventana, "AccionImprimir", [&] {
+        if (MostrarMensaje(302, std::to_string(marcadores.size()) + " " + registros) != RespuestaSi) return;
+        // Each sheet is printed before the next one is asked for.
+        for (ventanas::Rejilla::Marcador m : marcadores)
+            if (const int f = g.FilaDeMarcador(m); f >= 0) imprimir(vb::CDbl(g.Valor(f, "Id")), f);
+    });
+}
+
+ResultadoBorrado BorrarRelacionEntradas(double id, vb::Fecha fecha) {
+    constexpr const char* Procedimiento = "Borrar Relación de Entradas - AccionBorrar";
+    try {
+        if (HayFilas(oLibroContabilidadAlgodon->LeerLista(
+                "SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha = " + SqlDia(fecha)))) {
+            MostrarMensaje(611);
+            return ResultadoBorrado::Rechazada;
+        }
+        if (DiaCerrado(fecha)) {
+            MostrarMensaje(700);
+            return ResultadoBorrado::Rechazada;
+        }
+    } catch (...) {
+        IndicarOcupado(false);
+        InformarError("frmRelacionDeEntradas", Procedimiento);
+        return ResultadoBorrado::Fallida;
+    }
+    if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
+    try {
+        ado::Transaccion t(*ConexionBD);
+        IndicarOcupado(true);
+        const vexadat::Lista entregas =
+            oEntregas->LeerLista("SELECT Id FROM Entregas WHERE Id_Relacion_Entrada = " + IdSql(id));
+        if (entregas)
+            for (std::size_t f = 0; f < entregas->Filas(); ++f) {
+                if (!oEntregas->LeerPorId(vb::CDbl((*entregas)(0, f)))) continue;
+                oEntregas->IdRelacionEntrada(0);
+                oEntregas->Actualizar(false);
+            }
+        const vexadat::Lista movimientos = oContabilidadAlgodon->LeerLista(
+            "SELECT Id FROM Contabilidad_Algodon WHERE Entrada_Salida = 'E' AND Id_Relacion_Entrada = " +
+            IdSql(id));
+        if (movimientos)
+            for (std::size_t f = 0; f < movimientos->Filas(); ++f) {
+                oContabilidadAlgodon->Id(vb::CDbl((*movimientos)(0, f)));
+                oContabilidadAlgodon->Borrar(false);
+            }
+        oRelacionDeEntradas->Id(id);
+        oRelacionDeEntradas->Borrar(false);
+        IndicarOcupado(false);
+        t.Confirmar();
+        return ResultadoBorrado::Borrada;
+    } catch (...) {
+        IndicarOcupado(false);
+        InformarError("frmRelacionDeEntradas", Procedimiento);
+        return ResultadoBorrado::Fallida;
+    }
+}
+
+}  // namespace vexa

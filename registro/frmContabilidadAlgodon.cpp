@@ -1,0 +1,343 @@
+#include "registro/frmContabilidadAlgodon.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolBar>
+
+#include "registro/basRegistro.h"
+#include "shell/Globales.h"
+#include "shell/basCombos.h"
+#include "shell/basDerechos.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/basTraductores.h"
+#include "shell/frmError.h"
+#include "shell/frmVEXAPrincipal.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+#include "ventanas/Eventos.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr const char* NombreVentana = "frmContabilidadAlgodon";
+
+}  // namespace
+
+bool SieteDiasCerrados(vb::Fecha fecha, const std::string& accion) {
+    if (!DiaCerrado(vb::DateAdd("d", 7, vb::DateValue(fecha)))) return false;
+    ventanas::Avisar("Siete días posteriores a la fecha de este asiento está cerrado.\r" + accion,
+                     ventanas::vbExclamation);
+    return true;
+}
+
+frmContabilidadAlgodon::frmContabilidadAlgodon(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
+    DefinicionLista d;
+    d.ventana = NombreVentana;
+    d.procedimientoCarga = "CargarRejillaContabilidadAlgodon";
+    d.columnas = {
+        {"Id", "Id", 0, vb::Tipo::Double, {"Id"}},
+        {"Fecha",
+         "Fecha",
+         1300,
+         vb::Tipo::String,
+         {"Fecha_Asiento"},
+         {"Fecha_Asiento"},
+         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+        {"EntradaSalida",
+         "Entrada /Salida",
+         1400,
+         vb::Tipo::String,
+         {"Entrada_Salida"},
+         {"Entrada_Salida"},
+         [](const CamposFila& c) {
+             return vb::Variant(std::string(vb::Texto(c[0]) == "E" ? "ENTRADA" : "SALIDA"));
+         }},
+        {"Concepto", "Concepto", 4500, vb::Tipo::String, {"Concepto"}, {"Concepto"}, {}, true},
+        {"Cantidad",
+         "Cantidad",
+         1400,
+         vb::Tipo::String,
+         {"Cantidad"},
+         {"Cantidad"},
+         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "###,##0")); }},
+    };
+    d.botones = BotonesMantenimiento({.atras = [this] { Unload(); },
+                                      .ver = [this] { AccionVer(); },
+                                      .anadir = [this] { AccionAñadir(); },
+                                      .modificar = [this] { AccionModificar(); },
+                                      .borrar = [this] { AccionBorrar(); }});
+    d.desde = [] { return std::string("FROM Contabilidad_Algodon"); };
+    d.leer = [](const std::string& sql) { return oContabilidadAlgodon->LeerLista(sql); };
+    d.orden = &Recordado.ordenContabilidadAlgodon;
+    d.ordenPorDefecto = " ORDER BY Fecha_Asiento, Concepto";
+    d.busqueda = &Recordado.busquedaContabilidadAlgodon;
+    d.ocupadoEnCarga = true;
+    lista_ = std::make_unique<MarcoLista>(grdContabilidadAlgodon, tlbContabilidadAlgodon, std::move(d));
+
+    ventanas::CadenaDeFoco({txtFechaAsiento, cboEntradaSalida, txtConcepto, txtCantidad, cmdAceptar});
+    for (QLineEdit* c : {txtFechaAsiento, txtConcepto, txtCantidad}) ventanas::SeleccionarAlEntrar(c);
+    ventanas::AlPerderFoco(txtFechaAsiento, [this] { txtFechaAsiento_LostFocus(); });
+    ventanas::AlPerderFoco(txtCantidad, [this] { txtCantidad_LostFocus(); });
+    ventanas::AlHacerClic(cmdAceptar, [this] { cmdAceptar_Click(); });
+    ventanas::AlHacerClic(cmdCancelar, [this] { cmdCancelar_Click(); });
+    ventanas::AlHacerClic(cmdCerrar, [this] { cmdCerrar_Click(); });
+    fraContabilidadAlgodon->hide();
+}
+
+frmContabilidadAlgodon::~frmContabilidadAlgodon() = default;
+
+void frmContabilidadAlgodon::Form_Load() {
+    if (!ComprobarDerecho(Derecho::ContabilidadProductos)) {
+        Unload();
+        return;
+    }
+    CargarComboEntradaSalida(cboEntradaSalida);
+    CargarRejillaContabilidadAlgodon();
+}
+
+bool frmContabilidadAlgodon::CargarRejillaContabilidadAlgodon() {
+    return lista_->Cargar(lista_->IdActual());
+}
+
+void frmContabilidadAlgodon::HabilitarCampos(bool habilitar) {
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{txtFechaAsiento, cboEntradaSalida, txtConcepto, txtCantidad})
+        c->setEnabled(habilitar);
+}
+
+void frmContabilidadAlgodon::VaciarCampos() {
+    txtConcepto->clear();
+    txtCantidad->clear();
+    cboEntradaSalida->setCurrentIndex(-1);
+    cboEntradaSalida->setEditText({});
+}
+
+void frmContabilidadAlgodon::MostrarFrame(const char* titulo, bool conAceptar) {
+    fraContabilidadAlgodon->setTitle(ventanas::QTexto(titulo));
+    fraAñadir->setVisible(conAceptar);
+    fraVer->setVisible(!conAceptar);
+    lista_->MostrarLista(false);
+    fraContabilidadAlgodon->show();
+}
+
+void frmContabilidadAlgodon::VolverALista(bool recargar) {
+    fraContabilidadAlgodon->hide();
+    if (recargar) CargarRejillaContabilidadAlgodon();
+    lista_->MostrarLista(true);
+}
+
+void frmContabilidadAlgodon::AccionAñadir() {
+    VaciarCampos();
+    HabilitarCampos(true);
+    ventanas::PonerTexto(txtFechaAsiento, TextoFecha(vb::Now()));
+    MostrarFrame(TituloAñadirAsiento, true);
+    txtFechaAsiento->setFocus();
+}
+
+void frmContabilidadAlgodon::AccionVer() {
+    const double id = lista_->IdActual();
+    bool hallado = false;
+    if (!Atender(NombreVentana, "AccionVer", [&] { hallado = oContabilidadAlgodon->LeerPorId(id); })) return;
+    if (!hallado) {
+        ventanas::Avisar(
+            "No se pudo acceder a los datos del Asiento de Contabilidad. Puede que hayan sido borrados por "
+            "otro "
+            "proceso.\rPor favor, refresque la información de pantalla.",
+            ventanas::vbExclamation);
+        return;
+    }
+    HabilitarCampos(false);
+    ventanas::PonerTexto(txtFechaAsiento, TextoFecha(oContabilidadAlgodon->FechaAsiento()));
+    ventanas::PonerTexto(txtConcepto, oContabilidadAlgodon->Concepto());
+    ventanas::PonerTexto(txtCantidad, std::to_string(oContabilidadAlgodon->Cantidad()));
+    cboEntradaSalida->setCurrentIndex(
+        BuscarEnCombo(cboEntradaSalida, DescripcionEntradaSalida(oContabilidadAlgodon->EntradaSalida())));
+    MostrarFrame(TituloVerAsiento, false);
+}
+
+void frmContabilidadAlgodon::AccionModificar() {
+    const int f = grdContabilidadAlgodon->FilaActual();
+    if (f < 0) return;
+    const double id = lista_->IdActual();
+    bool abrir = false;
+    Atender(NombreVentana, "AccionModificar", [&] {
+        const vb::Fecha fecha = vb::CDate(grdContabilidadAlgodon->Valor(f, "Fecha"));
+        if (SieteDiasCerrados(fecha, "No se procesará la modificación solicitada.")) return;
+        if (!oContabilidadAlgodon->LeerPorId(id)) {
+            MostrarMensaje(407);
+            return;
+        }
+        if (oContabilidadAlgodon->IdLibroContabilidad() != 0) return;
+        HabilitarCampos(true);
+        ventanas::PonerTexto(txtFechaAsiento, TextoFecha(oContabilidadAlgodon->FechaAsiento()));
+        ventanas::PonerTexto(txtCantidad, std::to_string(oContabilidadAlgodon->Cantidad()));
+        ventanas::PonerTexto(txtConcepto, oContabilidadAlgodon->Concepto());
+        cboEntradaSalida->setCurrentIndex(BuscarEnCombo(
+            cboEntradaSalida, oContabilidadAlgodon->EntradaSalida() == "E" ? "ENTRADA" : "SALIDA"));
+        idModificado_ = id;
+        abrir = true;
+    });
+    if (abrir) MostrarFrame(TituloModificarAsiento, true);
+}
+
+void frmContabilidadAlgodon::txtFechaAsiento_LostFocus() {
+    if (!fraContabilidadAlgodon->isVisible() || !txtFechaAsiento->isEnabled()) return;
+    const auto fecha = vb::LeerFecha(ventanas::Texto(txtFechaAsiento));
+    if (fecha) {
+        ventanas::PonerTexto(txtFechaAsiento, TextoFecha(*fecha));
+        return;
+    }
+    MostrarMensaje(401);
+    txtFechaAsiento->setFocus();
+    txtFechaAsiento->selectAll();
+}
+
+void frmContabilidadAlgodon::txtCantidad_LostFocus() {
+    if (!fraContabilidadAlgodon->isVisible() || !txtCantidad->isEnabled()) return;
+    const std::string texto = ventanas::Texto(txtCantidad);
+    if (texto.empty()) {
+        ventanas::Avisar("Por favor, introduzca la Cantidad correspondiente del asiento.",
+                         ventanas::vbInformation);
+        txtCantidad->setFocus();
+        txtCantidad->selectAll();
+        return;
+    }
+    double valor = 0;
+    if (vb::LeerNumero(texto, valor)) ventanas::PonerTexto(txtCantidad, vb::Format(vb::Variant(valor), "#0"));
+}
+
+std::optional<bool> frmContabilidadAlgodon::ExisteHojaLibroPosterior(vb::Fecha fecha) {
+    std::optional<bool> existe;
+    Atender(NombreVentana, "cmdAceptar_Click", [&] {
+        const vexadat::Lista l = oContabilidadAlgodon->LeerLista(
+            "SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= " + SqlDia(fecha));
+        existe = l.has_value() && l->Filas() > 0;
+    });
+    return existe;
+}
+
+std::optional<vb::Fecha> frmContabilidadAlgodon::ValidarAsiento() {
+    const auto fecha = vb::LeerFecha(ventanas::Texto(txtFechaAsiento));
+    if (!fecha) {
+        MostrarMensaje(401);
+        txtFechaAsiento->setFocus();
+        return std::nullopt;
+    }
+    if (SieteDiasCerrados(*fecha, "No se procesará la acción solicitada.")) {
+        txtFechaAsiento->setFocus();
+        return std::nullopt;
+    }
+    // A failed query is reported as such in the error window, not as an existing sheet.
+    const std::optional<bool> hoja = ExisteHojaLibroPosterior(*fecha);
+    if (!hoja) return std::nullopt;
+    if (*hoja) {
+        MostrarMensaje(716);
+        txtFechaAsiento->setFocus();
+        return std::nullopt;
+    }
+    if (ventanas::Texto(cboEntradaSalida->currentText()).empty()) {
+        ventanas::Avisar("Debe indicar si se trata de una ENTRADA o de una SALIDA", ventanas::vbInformation);
+        cboEntradaSalida->setFocus();
+        return std::nullopt;
+    }
+    if (vb::Trim(ventanas::Texto(txtCantidad)).empty()) {
+        MostrarMensaje(400, "Cantidad.");
+        txtCantidad->setFocus();
+        return std::nullopt;
+    }
+    if (ventanas::Texto(txtConcepto).empty()) {
+        ventanas::Avisar("Por favor, introduzca el concepto del Asiento de Contabilida.",
+                         ventanas::vbInformation);
+        txtConcepto->setFocus();
+        return std::nullopt;
+    }
+    ventanas::PonerTexto(txtConcepto, vb::UCase(ventanas::Texto(txtConcepto)));
+    return vb::DateValue(*fecha);
+}
+
+void frmContabilidadAlgodon::cmdAceptar_Click() {
+    const std::string titulo = ventanas::Texto(fraContabilidadAlgodon->title());
+    const bool modificar = titulo == TituloModificarAsiento;
+    if (!modificar && titulo != TituloAñadirAsiento) return;
+    const std::optional<vb::Fecha> fecha = ValidarAsiento();
+    if (!fecha) return;
+    const bool bien = Atender(NombreVentana, "cmdAceptar_Click", [&] {
+        // The edit is written over the movement as it was read when the editor opened, so a change
+        // another workstation made meanwhile is refused rather than overwritten.
+        if (!modificar) oContabilidadAlgodon->LimpiarCampos();
+        oContabilidadAlgodon->FechaAsiento(*fecha);
+        oContabilidadAlgodon->EntradaSalida(
+            CodigoEntradaSalida(ventanas::Texto(cboEntradaSalida->currentText())));
+        oContabilidadAlgodon->Concepto(ventanas::Texto(txtConcepto));
+        oContabilidadAlgodon->Cantidad(vb::CLng(vb::Variant(ventanas::Texto(txtCantidad))));
+        if (!modificar) {
+            oContabilidadAlgodon->IdRelacionEntrada(0);
+            oContabilidadAlgodon->IdLibroContabilidad(0);
+        }
+        if (!oContabilidadAlgodon->EsValido())
+            throw vb::ErrorVB(vexadat::ErrorValidacion, "Error en datos Contabilidad Algodon Sin Desmotar",
+                              oContabilidadAlgodon->sMensajeValidacion);
+        if (modificar) {
+            oContabilidadAlgodon->Id(idModificado_);
+            oContabilidadAlgodon->Actualizar(true);
+        } else {
+            oContabilidadAlgodon->Añadir(true, 0);
+        }
+    });
+    if (!bien) return;
+    const double id = oContabilidadAlgodon->Id();
+    fraContabilidadAlgodon->hide();
+    lista_->Cargar(id);
+    lista_->MostrarLista(true);
+}
+
+void frmContabilidadAlgodon::cmdCancelar_Click() {
+    VolverALista(true);
+}
+
+void frmContabilidadAlgodon::cmdCerrar_Click() {
+    VolverALista(false);
+}
+
+void frmContabilidadAlgodon::AccionBorrar() {
+    ventanas::Rejilla& g = *grdContabilidadAlgodon;
+    if (g.FilaActual() < 0) return;
+    if (g.FilasSeleccionadas().empty()) g.SeleccionarFila(g.FilaActual());
+    const std::vector<ventanas::Rejilla::Marcador> marcadores = g.MarcadoresSeleccionados();
+    if (MostrarMensaje(303, std::to_string(marcadores.size())) != RespuestaSi) return;
+    IndicarOcupado(true);
+    const bool bien = Atender(NombreVentana, "AccionBorrar", [&] {
+        for (ventanas::Rejilla::Marcador m : marcadores) {
+            const int f = g.FilaDeMarcador(m);
+            if (f < 0) continue;
+            const double id = vb::CDbl(g.Valor(f, "Id"));
+            if (!oContabilidadAlgodon->LeerPorId(id)) continue;
+            if (oContabilidadAlgodon->IdLibroContabilidad() != 0 ||
+                oContabilidadAlgodon->IdRelacionEntrada() != 0) {
+                MostrarMensaje(710);
+                continue;
+            }
+            if (SieteDiasCerrados(vb::CDate(g.Valor(f, "Fecha")), "No se procesará la baja solicitada."))
+                continue;
+            oContabilidadAlgodon->Id(id);
+            oContabilidadAlgodon->Borrar(true);
+        }
+    });
+    if (!bien) {
+        IndicarOcupado(false);
+        return;
+    }
+    lista_->Cargar(0);
+    IndicarOcupado(false);
+}
+
+}  // namespace vexa

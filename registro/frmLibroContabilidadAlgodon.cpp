@@ -1,0 +1,394 @@
+#include "registro/frmLibroContabilidadAlgodon.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <limits>
+
+#include "ado/Literales.h"
+#include "ado/Transaccion.h"
+#include "intercambio/basExportacion.h"
+#include "registro/basRegistro.h"
+#include "registro/frmContabilidadAlgodon.h"
+#include "seguridad/basCodigosSeguridadImpresos.h"
+#include "shell/Globales.h"
+#include "shell/basDerechos.h"
+#include "shell/basImpresion.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/frmError.h"
+#include "shell/frmLogon.h"
+#include "shell/frmVEXAPrincipal.h"
+#include "terceros/basTerceros.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+#include "ventanas/Eventos.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr const char* NombreVentana = "frmLibroContabilidadAlgodon";
+
+vb::Variant Entero(const CamposFila& c) {
+    return vb::Variant(vb::Texto(c[0]));
+}
+
+// Kilos are 32-bit: a sum beyond that is an overflow, raised before anything is written.
+std::int32_t Kilos(long long valor) {
+    if (valor > std::numeric_limits<std::int32_t>::max() || valor < std::numeric_limits<std::int32_t>::min())
+        throw vb::ErrorVB(6, NombreVentana, "Desbordamiento");
+    return static_cast<std::int32_t>(valor);
+}
+
+bool HayFilas(const vexadat::Lista& l) {
+    return l.has_value() && l->Filas() > 0;
+}
+
+}  // namespace
+
+frmLibroContabilidadAlgodon::frmLibroContabilidadAlgodon(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
+    DefinicionLista d;
+    d.ventana = NombreVentana;
+    d.procedimientoCarga = "CargarRejillaLibroContabilidadAlgodon";
+    d.columnas = {
+        {"Id", "Id", 0, vb::Tipo::Double, {"Id"}},
+        {"NumeroHoja", "Nº Hoja", 1100, vb::Tipo::String, {"Numero_Hoja"}, {"Numero_Hoja"}},
+        {"Fecha",
+         "Fecha",
+         1300,
+         vb::Tipo::String,
+         {"Fecha"},
+         {"Fecha"},
+         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+        {"Salidas",
+         "Salidas",
+         1400,
+         vb::Tipo::String,
+         {"Total_Hoja_Salidas"},
+         {"Total_Hoja_Salidas"},
+         Entero},
+        {"Entradas",
+         "Entradas",
+         1400,
+         vb::Tipo::String,
+         {"Total_Hoja_Entradas"},
+         {"Total_Hoja_Entradas"},
+         Entero},
+        // The closing stock is shown; the column sorts by the stored opening stock.
+        {"Existencias",
+         "Existencias",
+         1400,
+         vb::Tipo::String,
+         {"Existencias", "Total_Hoja_Entradas", "Total_Hoja_Salidas"},
+         {"Existencias"},
+         [](const CamposFila& c) {
+             return vb::Variant(
+                 std::to_string(static_cast<long long>(vb::CLng(c[0])) + vb::CLng(c[1]) - vb::CLng(c[2])));
+         },
+         true},
+    };
+    d.botones =
+        ConAcciones(BotonesLibro([this] { AccionImprimir(); }), {{"Atras", [this] { Unload(); }},
+                                                                 {"Ver", [this] { AccionVer(); }},
+                                                                 {"Añadir", [this] { AccionAñadir(); }},
+                                                                 {"Borrar", [this] { AccionBorrar(); }}});
+    d.desde = [] { return std::string("FROM Libro_Contabilidad_Algodon"); };
+    d.leer = [](const std::string& sql) { return oLibroContabilidadAlgodon->LeerLista(sql); };
+    d.orden = &Recordado.ordenLibroAlgodon;
+    d.ordenPorDefecto = " ORDER BY Numero_Hoja";
+    d.busqueda = &Recordado.busquedaLibroAlgodon;
+    d.ocupadoEnCarga = true;
+    lista_ =
+        std::make_unique<MarcoLista>(grdLibroContabilidadAlgodon, tlbLibroContabilidadAlgodon, std::move(d));
+
+    ventanas::AlHacerClic(cmdSeleccionarPersonalDesmotadora,
+                          [this] { cmdSeleccionarPersonalDesmotadora_Click(); });
+    ventanas::AlHacerClic(cmdAñadir, [this] { cmdAñadir_Click(); });
+    ventanas::AlHacerClic(cmdCancelar, [this] { cmdCancelar_Click(); });
+    ventanas::AlHacerClic(cmdCerrar, [this] { cmdCancelar_Click(); });
+    fraDatosHojaLibro->hide();
+}
+
+frmLibroContabilidadAlgodon::~frmLibroContabilidadAlgodon() = default;
+
+void frmLibroContabilidadAlgodon::Form_Load() {
+    if (!ComprobarDerecho(Derecho::ContabilidadProductos)) {
+        Unload();
+        return;
+    }
+    CargarRejillaLibroContabilidadAlgodon();
+}
+
+bool frmLibroContabilidadAlgodon::CargarRejillaLibroContabilidadAlgodon() {
+    return lista_->Cargar(lista_->IdActual());
+}
+
+void frmLibroContabilidadAlgodon::VolverALista() {
+    fraDatosHojaLibro->hide();
+    lista_->MostrarLista(true);
+}
+
+void frmLibroContabilidadAlgodon::AccionAñadir() {
+    std::string numero;
+    if (!Atender(NombreVentana, "AccionAñadir", [&] { numero = SiguienteNumeroHoja(); })) return;
+    fraDatosHojaLibro->setTitle(ventanas::QTexto(" Añadir Hoja "));
+    fraAñadir->show();
+    fraVer->hide();
+    lista_->MostrarLista(false);
+    fraDatosHojaLibro->show();
+    for (QLineEdit* c : {txtNumeroHoja, txtFechaCreacion, txtTotalEntradas, txtTotalSalidas, txtExistencias,
+                         txtCifNif, txtNombreRazonSocial})
+        c->clear();
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{txtFechaCreacion, txtCifNif, cmdSeleccionarPersonalDesmotadora})
+        c->setEnabled(true);
+    ventanas::PonerTexto(txtFechaCreacion, TextoFecha(vb::Now()));
+    Atender(NombreVentana, "AccionAñadir", [this] {
+        const vexadat::Lista recordado = LeerTerceroRecordado(1);
+        if (!HayFilas(recordado)) return;
+        ventanas::PonerTexto(txtCifNif, vb::Texto((*recordado)(1, 0)));
+        ventanas::PonerTexto(txtNombreRazonSocial, vb::Texto((*recordado)(2, 0)));
+    });
+    ventanas::PonerTexto(txtNumeroHoja, numero);
+}
+
+void frmLibroContabilidadAlgodon::cmdSeleccionarPersonalDesmotadora_Click() {
+    Atender(NombreVentana, "cmdSeleccionarPersonalDesmotadora_Click", [this] {
+        const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora, false,
+                                             "Seleccionar Tercero Personal Desmotadora Entrega");
+        if (!elegidos || elegidos->empty()) return;
+        ventanas::PonerTexto(txtCifNif, elegidos->front().CifNif);
+        ventanas::PonerTexto(txtNombreRazonSocial, elegidos->front().Nombre);
+        cmdAñadir->setFocus();
+    });
+}
+
+void frmLibroContabilidadAlgodon::cmdAñadir_Click() {
+    const std::string textoFecha = ventanas::Texto(txtFechaCreacion);
+    const auto leida = vb::LeerFecha(textoFecha);
+    if (!leida) {
+        MostrarMensaje(401, "Fecha Creación");
+        txtFechaCreacion->setFocus();
+        return;
+    }
+    const vb::Fecha fecha = vb::DateValue(*leida);
+    const std::string dia = SqlDia(fecha);
+    const std::string numero = ventanas::Texto(txtNumeroHoja);
+    struct {
+        std::int32_t acumuladoEntradas = 0, acumuladoSalidas = 0, existencias = 0, entradas = 0, salidas = 0;
+    } hoja;
+    bool seguir = false;
+    if (!Atender(NombreVentana, "cmdAñadir_Click", [&] {
+            if (SieteDiasCerrados(fecha, "No se procesará la acción solicitada.")) return;
+            if (!oTerceros->LeerFila("Cif_Nif = " +
+                                     ado::SqlTexto(std::string_view(ventanas::Texto(txtCifNif)))) ||
+                !oTerceros->EsPersonalDesmotadora()) {
+                MostrarMensaje(501);
+                txtCifNif->setFocus();
+                return;
+            }
+            if (HayFilas(oLibroContabilidadAlgodon->LeerLista(
+                    "SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha = " + dia))) {
+                MostrarMensaje(716);
+                txtFechaCreacion->setFocus();
+                return;
+            }
+            if (HayFilas(oContabilidadAlgodon->LeerLista("SELECT Id FROM Contabilidad_Algodon WHERE "
+                                                         "Id_Libro_Contabilidad = 0 and Fecha_Asiento < " +
+                                                         dia))) {
+                MostrarMensaje(713);
+                txtFechaCreacion->setFocus();
+                return;
+            }
+            // Sheets follow one another: a number already used or out of sequence is refused.
+            const std::string siguiente = SiguienteNumeroHoja();
+            if (!NumeroEsElSiguiente(numero, siguiente)) {
+                AvisarNumeroFueraDeSecuencia(siguiente);
+                txtNumeroHoja->setFocus();
+                return;
+            }
+            if (siguiente != "0001") {
+                const std::string anterior =
+                    vb::Format(vb::Variant(static_cast<std::int32_t>(vb::Val(siguiente) - 1)), "0000");
+                oLibroContabilidadAlgodon->LeerFila(
+                    "Numero_Hoja = " + ado::SqlTexto(std::string_view(anterior)), true);
+                hoja.acumuladoEntradas =
+                    Kilos(static_cast<long long>(oLibroContabilidadAlgodon->AcumuladoAnteriorEntradas()) +
+                          oLibroContabilidadAlgodon->TotalHojaEntradas());
+                hoja.acumuladoSalidas =
+                    Kilos(static_cast<long long>(oLibroContabilidadAlgodon->AcumuladoAnteriorSalidas()) +
+                          oLibroContabilidadAlgodon->TotalHojaSalidas());
+                hoja.existencias =
+                    Kilos(static_cast<long long>(hoja.acumuladoEntradas) - hoja.acumuladoSalidas);
+            }
+            const std::string delDia =
+                "SELECT SUM(Cantidad) FROM Contabilidad_Algodon WHERE Entrada_Salida = ";
+            const vexadat::Lista salidas =
+                oContabilidadAlgodon->LeerLista(delDia + "'S' AND Fecha_Asiento = " + dia);
+            const vexadat::Lista entradas =
+                oContabilidadAlgodon->LeerLista(delDia + "'E' AND Fecha_Asiento = " + dia);
+            const bool sinSalidas = !salidas || (*salidas)(0, 0).esNull();
+            const bool sinEntradas = !entradas || (*entradas)(0, 0).esNull();
+            hoja.salidas = sinSalidas ? 0 : vb::CLng((*salidas)(0, 0));
+            hoja.entradas = sinEntradas ? 0 : vb::CLng((*entradas)(0, 0));
+            ventanas::PonerTexto(txtTotalSalidas, std::to_string(hoja.salidas));
+            ventanas::PonerTexto(txtTotalEntradas, std::to_string(hoja.entradas));
+            if (sinSalidas && sinEntradas) {
+                MostrarMensaje(715);
+                txtFechaCreacion->setFocus();
+                return;
+            }
+            seguir = true;
+        }))
+        return;
+    if (!seguir) return;
+
+    if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
+    const double idFirmante = oTerceros->Id();
+    const bool bien = Atender(NombreVentana, "cmdAñadir_Click", [&] {
+        ado::Transaccion t(*ConexionBD);
+        IndicarOcupado(true);
+        oLibroContabilidadAlgodon->LimpiarCampos();
+        oLibroContabilidadAlgodon->AcumuladoAnteriorEntradas(hoja.acumuladoEntradas);
+        oLibroContabilidadAlgodon->AcumuladoAnteriorSalidas(hoja.acumuladoSalidas);
+        oLibroContabilidadAlgodon->TotalHojaEntradas(hoja.entradas);
+        oLibroContabilidadAlgodon->TotalHojaSalidas(hoja.salidas);
+        oLibroContabilidadAlgodon->Existencias(hoja.existencias);
+        oLibroContabilidadAlgodon->IdPersonalDesmotadora(idFirmante);
+        oLibroContabilidadAlgodon->NumeroHoja(
+            vb::Format(vb::Variant(static_cast<std::int32_t>(vb::Val(numero))), "0000"));
+        oLibroContabilidadAlgodon->Fecha(fecha);
+        oLibroContabilidadAlgodon->NumeroPaqueteSSCC(0);
+        oLibroContabilidadAlgodon->Añadir(false, 0);
+        const double idHoja = oLibroContabilidadAlgodon->Id();
+        const vexadat::Lista movimientos = oContabilidadAlgodon->LeerLista(
+            "SELECT Id FROM Contabilidad_Algodon WHERE Fecha_Asiento = " + dia);
+        if (movimientos)
+            for (std::size_t f = 0; f < movimientos->Filas(); ++f)
+                oContabilidadAlgodon->ActualizarPorId(vb::CDbl((*movimientos)(0, f)), false, [idHoja] {
+                    oContabilidadAlgodon->IdLibroContabilidad(idHoja);
+                });
+        t.Confirmar();
+        IndicarOcupado(false);
+    });
+    if (!bien) {
+        IndicarOcupado(false);
+        return;
+    }
+    const double idHoja = oLibroContabilidadAlgodon->Id();
+    VolverALista();
+    Atender(NombreVentana, "cmdAñadir_Click",
+            [this] { GuardarTerceroRecordado(1, ventanas::Texto(txtCifNif)); });
+    lista_->Cargar(idHoja);
+}
+
+void frmLibroContabilidadAlgodon::cmdCancelar_Click() {
+    VolverALista();
+}
+
+void frmLibroContabilidadAlgodon::AccionVer() {
+    const double id = lista_->IdActual();
+    bool hallada = false;
+    if (!Atender(NombreVentana, "AccionVer", [&] {
+            hallada = oLibroContabilidadAlgodon->LeerPorId(id);
+            if (!hallada) return;
+            ventanas::PonerTexto(txtNumeroHoja, oLibroContabilidadAlgodon->NumeroHoja());
+            ventanas::PonerTexto(txtFechaCreacion, TextoFecha(oLibroContabilidadAlgodon->Fecha()));
+            const std::int32_t entradas = oLibroContabilidadAlgodon->TotalHojaEntradas();
+            const std::int32_t salidas = oLibroContabilidadAlgodon->TotalHojaSalidas();
+            ventanas::PonerTexto(
+                txtExistencias,
+                std::to_string(static_cast<long long>(oLibroContabilidadAlgodon->Existencias()) + entradas -
+                               salidas));
+            ventanas::PonerTexto(txtTotalEntradas, std::to_string(entradas));
+            ventanas::PonerTexto(txtTotalSalidas, std::to_string(salidas));
+            oTerceros->LeerPorId(oLibroContabilidadAlgodon->IdPersonalDesmotadora(), true);
+            ventanas::PonerTexto(txtCifNif, oTerceros->CifNif());
+            ventanas::PonerTexto(txtNombreRazonSocial, NombreTercero(true));
+        }))
+        return;
+    if (!hallada) {
+        MostrarMensaje(407);
+        return;
+    }
+    fraDatosHojaLibro->setTitle(ventanas::QTexto("Ver Hoja"));
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{txtFechaCreacion, txtCifNif, cmdSeleccionarPersonalDesmotadora})
+        c->setEnabled(false);
+    fraAñadir->hide();
+    fraVer->show();
+    lista_->MostrarLista(false);
+    fraDatosHojaLibro->show();
+}
+
+void frmLibroContabilidadAlgodon::AccionImprimir() {
+    ImprimirFilasSeleccionadas(
+        *grdLibroContabilidadAlgodon, NombreVentana,
+        "registro(s) de Libro Contabilidad Existencias de Algodón Sin Desmotar.", [](double id, int) {
+            const std::string codigo = CodigoSeguridadLibroAlgodonBruto(id);
+            ImprimirDocumento(oInformesGlobal->LibroContabilidadAlgodonBruto(id, codigo),
+                              impresos::LibroAlgodonBruto);
+        });
+}
+
+void frmLibroContabilidadAlgodon::AccionBorrar() {
+    ventanas::Rejilla& g = *grdLibroContabilidadAlgodon;
+    const int f = g.FilaActual();
+    if (f < 0) return;
+    const double id = vb::CDbl(g.Valor(f, "Id"));
+    const std::string numero = vb::Texto(g.Valor(f, "NumeroHoja"));
+    bool seguir = false;
+    if (!Atender(NombreVentana, "Borrar Hoja Libro Existencias Algodón Sin Desmotar - AccionBorrar",
+                 [&] {
+                     if (MostrarMensaje(
+                             303, "1 registro Libro Contabilidad Existencias de Algodón Sin Desmotar.") !=
+                         RespuestaSi)
+                         return;
+                     const vexadat::Lista maximo = oLibroContabilidadAlgodon->LeerLista(
+                         "SELECT MAX(Val(Numero_Hoja)) FROM Libro_Contabilidad_Algodon");
+                     if (maximo && !(*maximo)(0, 0).esNull()) {
+                         if (vb::CDbl((*maximo)(0, 0)) != vb::Val(numero)) {
+                             MostrarMensaje(717);
+                             return;
+                         }
+                         if (SieteDiasCerrados(vb::CDate(g.Valor(f, "Fecha")),
+                                               "No se procesará la baja solicitada."))
+                             return;
+                     }
+                     seguir = true;
+                 }) ||
+        !seguir) {
+        IndicarOcupado(false);
+        return;
+    }
+    if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
+    const bool bien =
+        Atender(NombreVentana, "Borrar Hoja Libro Exidtencias de Algodón Sin Desmotar - AccionBorrar", [&] {
+            ado::Transaccion t(*ConexionBD);
+            IndicarOcupado(true);
+            const vexadat::Lista movimientos = oContabilidadAlgodon->LeerLista(
+                "SELECT Id FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = " + IdSql(id));
+            if (movimientos)
+                for (std::size_t i = 0; i < movimientos->Filas(); ++i) {
+                    if (!oContabilidadAlgodon->LeerPorId(vb::CDbl((*movimientos)(0, i)))) continue;
+                    oContabilidadAlgodon->IdLibroContabilidad(0);
+                    oContabilidadAlgodon->Actualizar(false);
+                }
+            oLibroContabilidadAlgodon->Id(id);
+            oLibroContabilidadAlgodon->Borrar(false);
+            IndicarOcupado(false);
+            t.Confirmar();
+        });
+    IndicarOcupado(false);
+    if (bien) lista_->Cargar(0);
+}
+
+}  // namespace vexa

@@ -1,0 +1,37 @@
+#pragma once
+// The raw-cotton stock book: its sheets listed; the next sheet added for a date, booking every movement
+// of that date and carrying forward the accumulated entries and exits; a sheet shown; the selected
+// sheets printed with their security code; the last sheet deleted.
+#include <memory>
+
+#include "shell/VentanaLista.h"
+#include "ventanas/Ventana.h"
+
+#include "ui_frmLibroContabilidadAlgodon.h"
+
+namespace vexa {
+
+class frmLibroContabilidadAlgodon : public ventanas::Ventana, public Ui::frmLibroContabilidadAlgodon {
+    Q_OBJECT
+public:
+    explicit frmLibroContabilidadAlgodon(QWidget* padre = nullptr);
+    ~frmLibroContabilidadAlgodon() override;
+
+    void Form_Load() override;
+    bool CargarRejillaLibroContabilidadAlgodon();
+    void AccionAñadir();
+    void AccionVer();
+    void AccionImprimir();
+    void AccionBorrar();
+    void cmdSeleccionarPersonalDesmotadora_Click();
+    void cmdAñadir_Click();
+    void cmdCancelar_Click();
+
+    MarcoLista& Lista() { return *lista_; }
+
+private:
+    void VolverALista();
+    std::unique_ptr<MarcoLista> lista_;
+};
+
+}  // namespace vexa

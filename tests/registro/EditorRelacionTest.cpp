@@ -1,0 +1,124 @@
+// The register sheet editor: the checks of the date in their order, the signer taken from a typed
+// CIF/NIF, a signer emptied without leaving its box (never a sheet without signer), the saved sheet
+// locked with its totals, and a sheet shown read-only.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "PruebaRegistro.h"
+#include "registro/frmGestionRelacionEntradas.h"
+#include "shell/Globales.h"
+#include "shell/VentanaLista.h"
+
+namespace {
+
+using namespace vexa;
+
+class Editor : public pruebas::PruebaRegistro {
+protected:
+    void Abrir(const char* modo) {
+        ModoGestionRelacionEntradas = modo;
+        e = std::make_unique<frmGestionRelacionEntradas>();
+        e->Load();
+        e->show();
+        pruebas::Procesar();
+        if (!e->isActiveWindow()) QApplication::setActiveWindow(e.get());
+    }
+    void Enfocar(QWidget* w) {
+        w->setFocus();
+        pruebas::Procesar();
+    }
+    void TearDown() override {
+        e.reset();
+        PruebaRegistro::TearDown();
+    }
+    std::unique_ptr<frmGestionRelacionEntradas> e;
+};
+
+TEST_F(Editor, UnFirmanteVaciadoSinSalirDeLaCajaNoDejaGuardarLaHoja) {
+    Entrega("00", 1, Dia(15), 1500);
+    Abrir(ModoAnadir);
+    EXPECT_EQ(T(e->txtNumeroRelacion), "0001");
+    EXPECT_EQ(T(e->txtFechaRelacion), "20/10/2023");
+    T(e->txtFechaRelacion, "15/10/23");
+    Enfocar(e->txtCifNifTerceroDesmotadora);
+    T(e->txtCifNifTerceroDesmotadora, "12345678z");
+    Enfocar(e->cmdSeleccionarTerceroDesmotadora);
+    EXPECT_EQ(e->IdTerceroFirmante(), firmante);
+    EXPECT_EQ(T(e->txtNombreRazonSocialTerceroDesmotadora), "GARCIA LOPEZ, ANA");
+
+    Enfocar(e->txtCifNifTerceroDesmotadora);
+    e->txtCifNifTerceroDesmotadora->clear();
+    e->AccionGuardar();
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"Debe indicar el Personal Desmotadora firmante del Documento."});
+    EXPECT_EQ(Contar("SELECT Id FROM Relacion_De_Entradas"), 0);
+    EXPECT_EQ(T(e->txtFechaRelacion), "15/10/2023");
+
+    // Back in the box, the CIF/NIF typed again and the box left: the sheet is built.
+    Enfocar(e->txtFechaRelacion);
+    Enfocar(e->txtCifNifTerceroDesmotadora);
+    T(e->txtCifNifTerceroDesmotadora, "12345678Z");
+    Enfocar(e->cmdSeleccionarTerceroDesmotadora);
+    e->AccionGuardar();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Valor("SELECT Numero_Relacion & '/' & Peso_Total & '/' & Id_Tercero_Desmotadora FROM "
+                    "Relacion_De_Entradas"),
+              "0001/1500/" + IdSql(firmante));
+    EXPECT_EQ(T(e->txtPesoTotal), "1500");
+    EXPECT_EQ(T(e->txtNumeroEntregas), "1");
+    EXPECT_FALSE(e->txtFechaRelacion->isEnabled());
+    EXPECT_FALSE(BotonHabilitado(e->tlbGestionRelacionEntradas, "Guardar"));
+}
+
+TEST_F(Editor, LasComprobacionesDeLaFechaEnSuOrden) {
+    Entrega("00", 1, Dia(14), 100);  // older and in no sheet
+    Abrir(ModoAnadir);
+    Enfocar(e->txtCifNifTerceroDesmotadora);
+    T(e->txtCifNifTerceroDesmotadora, "12345678Z");
+    Enfocar(e->txtFechaRelacion);
+    const std::vector<std::pair<std::function<void()>, std::string>> pasos = {
+        {[&] { T(e->txtFechaRelacion, "31/02/2023"); }, "Se esperaba un valor tipo fecha"},
+        {[&] {
+             T(e->txtFechaRelacion, "15/10/2023");
+             CerrarDia(Dia(15));
+         },
+         "No puede editarse o borrarse una Relación de Entradas"},
+        {[&] {
+             Sql("DELETE FROM Cierre_del_Dia");
+             Sql("INSERT INTO Libro_Contabilidad_Algodon (Id, Fecha, Numero_Hoja) VALUES (21000000001, ?, "
+                 "'0001')",
+                 {vb::Variant(Dia(15))});
+         },
+         "Ya existe una Hoja del  Libro"},
+        {[&] { Sql("DELETE FROM Libro_Contabilidad_Algodon"); },
+         "Exiten Documentos de Control de fecha anterior"},
+    };
+    for (const auto& [preparar, mensaje] : pasos) {
+        preparar();
+        e->AccionGuardar();
+        const auto m = Mensajes();
+        ASSERT_EQ(m.size(), 1u) << mensaje;
+        EXPECT_EQ(m[0].rfind(mensaje, 0), 0u) << m[0];
+    }
+    EXPECT_EQ(Contar("SELECT Id FROM Relacion_De_Entradas"), 0);
+}
+
+TEST_F(Editor, VerMuestraLaHojaSinDejarTocarla) {
+    Entrega("00", 1, Dia(15), 800);
+    TotalesRelacion t;
+    ASSERT_EQ(ValidarEntregas({"0001", Dia(15), firmante}, t), ResultadoRelacion::Guardada);
+    ASSERT_TRUE(oRelacionDeEntradas->LeerPorId(IdRelacionEntradasActual));
+    Abrir(ModoVer);
+    EXPECT_EQ(e->windowTitle().toStdString(), " Ver Relación de Entradas ");
+    EXPECT_EQ(T(e->txtNumeroRelacion) + " " + T(e->txtFechaRelacion) + " " + T(e->txtPesoTotal),
+              "0001 15/10/2023 800");
+    EXPECT_EQ(T(e->txtCifNifTerceroDesmotadora), "12345678Z");
+    EXPECT_FALSE(e->txtCifNifTerceroDesmotadora->isEnabled());
+    EXPECT_FALSE(BotonHabilitado(e->tlbGestionRelacionEntradas, "Guardar"));
+    e->AccionGuardar();
+    EXPECT_EQ(Contar("SELECT Id FROM Relacion_De_Entradas"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The raw-cotton book window and the movements window on a gin database: three sheets in a row carry
+// their entries and exits forward and book every movement of their date; a sheet number out of
+// sequence is refused; the last sheet is deleted and its movements unbooked; a movement opened for
+// modification is saved; a failed query is reported as a failure, not as a book sheet.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include "PruebaRegistro.h"
+#include "registro/frmContabilidadAlgodon.h"
+#include "registro/frmLibroContabilidadAlgodon.h"
+#include "shell/Globales.h"
+#include "ventanas/Rejilla.h"
+
+namespace {
+
+using namespace vexa;
+
+class Libro : public pruebas::PruebaRegistro {
+protected:
+    void SetUp() override {
+        PruebaRegistro::SetUp();
+        f = std::make_unique<frmLibroContabilidadAlgodon>();
+        f->Load();
+    }
+    void TearDown() override {
+        f.reset();
+        PruebaRegistro::TearDown();
+    }
+    // The add frame filled with a date and the signer, then "Añadir".
+    void Añadir(vb::Fecha fecha, const std::string& numero = {}) {
+        f->AccionAñadir();
+        if (!numero.empty()) T(f->txtNumeroHoja, numero);
+        T(f->txtFechaCreacion, TextoFecha(fecha));
+        T(f->txtCifNif, "12345678Z");
+        f->cmdAñadir_Click();
+    }
+    std::vector<std::string> Hojas() {
+        return Columna(
+            "SELECT Numero_Hoja & ' ' & Acumulado_Anterior_Entradas & '/' & Acumulado_Anterior_Salidas & ' ' "
+            "& "
+            "Existencias & ' ' & Total_Hoja_Entradas & '/' & Total_Hoja_Salidas FROM "
+            "Libro_Contabilidad_Algodon ORDER "
+            "BY Numero_Hoja");
+    }
+    std::unique_ptr<frmLibroContabilidadAlgodon> f;
+};
+
+TEST_F(Libro, TresHojasArrastranLosAcumuladosYAsientanCadaMovimientoDeSuFecha) {
+    Movimiento(Dia(10), "E", 1000);
+    Movimiento(Dia(10), "S", 300);
+    Movimiento(Dia(11), "E", 500);
+    Movimiento(Dia(11), "E", 250);
+    Movimiento(Dia(12), "S", 200);  // a day with exits only
+    Movimiento(Dia(14), "E", 90);   // later and unbooked: blocks nothing
+    for (int d : {10, 11, 12}) Añadir(Dia(d));
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Hojas(), (std::vector<std::string>{"0001 0/0 0 1000/300", "0002 1000/300 700 750/0",
+                                                 "0003 1750/300 1450 0/200"}));
+    // Every movement of a sheet's date carries the sheet; the later one none.
+    EXPECT_EQ(
+        Columna("SELECT Numero_Hoja FROM Contabilidad_Algodon LEFT JOIN Libro_Contabilidad_Algodon ON "
+                "Libro_Contabilidad_Algodon.Id = Id_Libro_Contabilidad ORDER BY Fecha_Asiento, Cantidad"),
+        (std::vector<std::string>{"0001", "0001", "0002", "0002", "0003", "<Null>"}));
+    // The grid's stock is the closing stock.
+    EXPECT_EQ(Celdas(*f->grdLibroContabilidadAlgodon, "Existencias"),
+              (std::vector<std::string>{"700", "1450", "1250"}));
+    EXPECT_TRUE(f->fraDatosHojaLibro->isHidden());
+}
+
+TEST_F(Libro, LasNegativasDelAlta) {
+    Movimiento(Dia(10), "E", 1000);
+    Movimiento(Dia(12), "E", 100);
+    Añadir(Dia(10), "0002");  // number out of sequence
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"El número de hoja debe ser el siguiente del libro: 0001."});
+    Añadir(Dia(12));  // an older movement is unbooked
+    EXPECT_EQ(Mensajes().front().rfind("Existen apuntes en el libro con fecha anterior", 0), 0u);
+    Añadir(Dia(9));  // no movement on the date
+    EXPECT_EQ(Mensajes().front().rfind("No se puede realizar una hoja del libro", 0), 0u);
+    CerrarDia(Dia(17));  // the date + 7 is closed
+    Añadir(Dia(10));
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"Siete días posteriores a la fecha de este asiento está cerrado.\r"
+                                       "No se procesará la acción solicitada."});
+    EXPECT_TRUE(Hojas().empty());
+    EXPECT_FALSE(f->fraDatosHojaLibro->isHidden());
+}
+
+TEST_F(Libro, SoloSeBorraLaUltimaHojaYSusMovimientosQuedanSinAsentar) {
+    Movimiento(Dia(10), "E", 1000);
+    Movimiento(Dia(11), "S", 100);
+    Añadir(Dia(10));
+    Añadir(Dia(11));
+    ui->OlvidarInteracciones();
+    f->grdLibroContabilidadAlgodon->FilaActual(0);
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->AccionBorrar();
+    EXPECT_EQ(Mensajes().back(), "Sólo se puede borrar la última hoja del libro.\n\r");
+    f->grdLibroContabilidadAlgodon->FilaActual(1);
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->AccionBorrar();
+    EXPECT_EQ(Hojas(), std::vector<std::string>{"0001 0/0 0 1000/0"});
+    EXPECT_EQ(
+        Columna("SELECT Id_Libro_Contabilidad FROM Contabilidad_Algodon WHERE Fecha_Asiento = #2023-10-11#"),
+        std::vector<std::string>{"0"});
+    EXPECT_EQ(SiguienteNumeroHoja(), "0002");
+}
+
+class Movimientos : public pruebas::PruebaRegistro {
+protected:
+    void SetUp() override {
+        PruebaRegistro::SetUp();
+        f = std::make_unique<frmContabilidadAlgodon>();
+        f->Load();
+    }
+    void TearDown() override {
+        f.reset();
+        PruebaRegistro::TearDown();
+    }
+    std::unique_ptr<frmContabilidadAlgodon> f;
+};
+
+TEST_F(Movimientos, ModificarGuardaLoEditado) {
+    const double id = Movimiento(Dia(15), "E", 1000, 0, 77777777777.0);  // made by a register sheet
+    f->CargarRejillaContabilidadAlgodon();
+    f->grdContabilidadAlgodon->FilaActual(0);
+    f->AccionModificar();
+    ASSERT_FALSE(f->fraContabilidadAlgodon->isHidden());
+    T(f->txtCantidad, "1200");
+    T(f->txtConcepto, "corregido");
+    f->cboEntradaSalida->setCurrentIndex(1);
+    f->cmdAceptar_Click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(
+        Valor("SELECT Entrada_Salida & '/' & Cantidad & '/' & Concepto & '/' & Id_Relacion_Entrada FROM "
+              "Contabilidad_Algodon WHERE Id = " +
+              IdSql(id)),
+        "S/1200/CORREGIDO/77777777777");
+    EXPECT_TRUE(f->fraContabilidadAlgodon->isHidden());
+    EXPECT_EQ(Celdas(*f->grdContabilidadAlgodon, "Cantidad"), std::vector<std::string>{"1.200"});
+}
+
+TEST_F(Movimientos, UnFalloDeLaConsultaDeHojasEsUnErrorNoUnaHojaExistente) {
+    f->AccionAñadir();
+    T(f->txtFechaAsiento, "15/10/2023");
+    f->cboEntradaSalida->setCurrentIndex(0);
+    T(f->txtConcepto, "ajuste");
+    T(f->txtCantidad, "100");
+    Sql("ALTER TABLE Libro_Contabilidad_Algodon RENAME TO Libro_Apartado");
+    std::string procedimiento;
+    EsperarError(&procedimiento);
+    f->cmdAceptar_Click();
+    EXPECT_EQ(procedimiento, "cmdAceptar_Click");
+    EXPECT_TRUE(Mensajes().empty());  // no "a sheet exists" refusal
+    EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 0);
+    EXPECT_FALSE(f->fraContabilidadAlgodon->isHidden());
+    Sql("ALTER TABLE Libro_Apartado RENAME TO Libro_Contabilidad_Algodon");
+    f->cmdAceptar_Click();
+    EXPECT_EQ(Valor("SELECT Entrada_Salida & '/' & Cantidad & '/' & Concepto FROM Contabilidad_Algodon"),
+              "E/100/AJUSTE");
+}
+
+TEST_F(Movimientos, ElAltaSeRechazaEnFechaDeHojaOConLaSemanaCerrada) {
+    Sql("INSERT INTO Libro_Contabilidad_Algodon (Id, Fecha, Numero_Hoja) VALUES (21000000001, ?, '0001')",
+        {vb::Variant(Dia(15))});
+    f->AccionAñadir();
+    T(f->txtFechaAsiento, "15/10/2023");
+    f->cboEntradaSalida->setCurrentIndex(0);
+    T(f->txtConcepto, "x");
+    T(f->txtCantidad, "100");
+    f->cmdAceptar_Click();
+    EXPECT_EQ(Mensajes().front().rfind("Ya existe una Hoja del  Libro", 0), 0u);
+    CerrarDia(Dia(23));
+    T(f->txtFechaAsiento, "16/10/2023");
+    f->cmdAceptar_Click();
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"Siete días posteriores a la fecha de este asiento está cerrado.\r"
+                                       "No se procesará la acción solicitada."});
+    EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 0);
+}
+
+}  // namespace
