@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Informes/acrHojaLote.h"
+#include "Informes/acrLibroBalas.h"
 #include "Informes/acrStockBalas.h"
 #include "ado/ado.h"
 
@@ -20,6 +21,9 @@ public:
 
     // The sheet of the lot with that Id (its bales in stand and number order).
     std::unique_ptr<acrHojaLote> HojaLote(double Id) const;
+    // The bale-book sheet with that Id; `Tren` printed as its stand, `DigitoControl` its security code.
+    std::unique_ptr<acrLibroBalas> LibroBalas(double Id, const std::string& Tren,
+                                              const std::string& DigitoControl) const;
     // The bales in stock that have not gone out.
     std::unique_ptr<acrStockBalas> StockBalas() const;
 
