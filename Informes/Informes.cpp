@@ -15,6 +15,14 @@ std::unique_ptr<acrHojaLote> Informes::HojaLote(double Id) const {
     return Crear<acrHojaLote>(Id);
 }
 
+std::unique_ptr<acrLibroBalas> Informes::LibroBalas(double Id, const std::string& Tren,
+                                                    const std::string& DigitoControl) const {
+    auto informe = Crear<acrLibroBalas>(Id);
+    informe->TrenInforme = Tren;
+    informe->CodigoSeguridadInforme = DigitoControl;
+    return informe;
+}
+
 std::unique_ptr<acrStockBalas> Informes::StockBalas() const {
     return Crear<acrStockBalas>();
 }

@@ -15,6 +15,7 @@
 #include "Informes/acrInformeResumenContratos.h"
 #include "Informes/acrLibroContabilidadAlgodonBruto.h"
 #include "Informes/acrRelacionEntradas.h"
+#include "Informes/acrLibroBalas.h"
 #include "Informes/acrStockBalas.h"
 #include "ado/ado.h"
 
@@ -27,6 +28,9 @@ public:
 
     // The sheet of the lot with that Id (its bales in stand and number order).
     std::unique_ptr<acrHojaLote> HojaLote(double Id) const;
+    // The bale-book sheet with that Id; `Tren` printed as its stand, `DigitoControl` its security code.
+    std::unique_ptr<acrLibroBalas> LibroBalas(double Id, const std::string& Tren,
+                                              const std::string& DigitoControl) const;
     // The bales in stock that have not gone out.
     std::unique_ptr<acrStockBalas> StockBalas() const;
     // The control documents of the grower with that party Id.

@@ -1,6 +1,7 @@
 #include "datos/Balas.h"
 
 #include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
 
 namespace vexadat {
 
@@ -14,6 +15,19 @@ bool Balas::EsValido() {
         if (t != "0" && t != "1" && t != "2") return Falla("Falta dato requerido: Tipo Bala.");
     }
     return ValorRequerido("Fecha_Creacion", "Fecha de Creación");
+}
+
+void Balas::ComprobarDuplicado(ado::Connection& c) {
+    const vb::Variant tren = ObtenerValorCampo("Tren_Desmotado");
+    const vb::Variant numero = ObtenerValorCampo("Numero_Bala");
+    if (tren.esNull() || numero.esNull()) return;
+    ado::Recordset rs;
+    rs.Open("SELECT Id FROM Balas WHERE Tren_Desmotado = ? AND Val(Numero_Bala) = ?", c, ado::adOpenStatic,
+            ado::adLockReadOnly, {vb::Variant(vb::Texto(tren)), vb::Variant(vb::Val(vb::Texto(numero)))});
+    if (!rs.Eof())
+        throw vb::ErrorVB(ErrorFilaDuplicada, "Añadir",
+                          "Ya existe una bala con el número " + vb::Texto(numero) +
+                              " en el tren de desmotado " + vb::Texto(tren) + ".");
 }
 
 }  // namespace vexadat

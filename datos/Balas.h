@@ -32,6 +32,11 @@ public:
     VEXA_PROPIEDADES_AUDITORIA(vb::Fecha)
 
     bool EsValido() override;
+
+protected:
+    // Bale numbers run per stand: a second bale with the stand and number of a stored one is refused,
+    // also when another workstation stored it after this one proposed the number.
+    void ComprobarDuplicado(ado::Connection& c) override;
 };
 
 }  // namespace vexadat

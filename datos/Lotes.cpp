@@ -1,6 +1,7 @@
 #include "datos/Lotes.h"
 
 #include "ado/Literales.h"
+#include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 
 namespace vexadat {
@@ -10,6 +11,18 @@ bool Lotes::EsValido() {
            TextoRequerido("Tren_Desmotado", "Tren Desmotado") && TextoRequerido("Tipo_Bala", "Tipo Bala") &&
            ValorRequerido("Fecha_Creacion", "Fecha Creación") && TextoRequerido("Peso", "Peso") &&
            TextoRequerido("Numero_Balas", "Nº de Balas");
+}
+
+void Lotes::ComprobarDuplicado(ado::Connection& c) {
+    const vb::Variant tipo = ObtenerValorCampo("Tipo_Bala");
+    const vb::Variant numero = ObtenerValorCampo("Numero_Lote");
+    if (tipo.esNull() || numero.esNull()) return;
+    ado::Recordset rs;
+    rs.Open("SELECT Id FROM Lotes WHERE Tipo_Bala = ? AND Val(Numero_Lote) = ?", c, ado::adOpenStatic,
+            ado::adLockReadOnly, {vb::Variant(vb::Texto(tipo)), vb::Variant(vb::Val(vb::Texto(numero)))});
+    if (!rs.Eof())
+        throw vb::ErrorVB(ErrorFilaDuplicada, "Añadir",
+                          "Ya existe un lote con el número " + vb::Texto(numero) + " de ese tipo de bala.");
 }
 
 void Lotes::BorrarAuxiliar(bool transaccion) {

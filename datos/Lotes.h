@@ -31,6 +31,10 @@ public:
     bool EsValido() override;
 
     VEXA_PROPIEDAD(vb::Fecha, FechaModLote, "Fecha_Mod_Lote")
+
+protected:
+    // Lot numbers run per bale type: a second lot with the type and number of a stored one is refused.
+    void ComprobarDuplicado(ado::Connection& c) override;
 };
 
 }  // namespace vexadat

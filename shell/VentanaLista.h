@@ -199,6 +199,8 @@ struct ListasRecordadas {
     std::string ordenContratos, ordenContratosTerceros, ordenAdendas;
     std::string ordenRelacionEntradas, ordenContabilidadAlgodon, ordenLibroAlgodon;
     BusquedaRecordada busquedaRelacionEntradas, busquedaContabilidadAlgodon, busquedaLibroAlgodon;
+    std::string ordenLibroBalas;
+    BusquedaRecordada busquedaLibroBalas;
 };
 extern ListasRecordadas Recordado;
 // Everything forgotten, as at start-up (test fixtures call it).

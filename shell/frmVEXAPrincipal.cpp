@@ -11,6 +11,7 @@
 #include "bd/CrearBD.h"
 #include "intercambio/basVentanasIntercambio.h"
 #include "registro/basRegistro.h"
+#include "produccion/frmLibroBalas.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basVEXA.h"
@@ -62,8 +63,8 @@ const std::vector<EntradaMenu>& TablaMenu() {
         {"mnuBalas", D::ProductosDesmotacion, false, {}},  // frmBalas
         {"mnuLotes", D::ProductosDesmotacion, false, {}},  // frmLotes
         {"mnuLibrosBalas", D::ProductosDesmotacion, true, {}},
-        {"mnuFibra", D::ProductosDesmotacion, false, {}},     // frmLibroBalas after LibroBalasFibra = true
-        {"mnuFibrilla", D::ProductosDesmotacion, false, {}},  // frmLibroBalas after LibroBalasFibra = false
+        {"mnuFibra", D::ProductosDesmotacion, false, [](frmVEXAPrincipal&) { MostrarLibroBalas(true); }},
+        {"mnuFibrilla", D::ProductosDesmotacion, false, [](frmVEXAPrincipal&) { MostrarLibroBalas(false); }},
         {"mnuContabilidad", D::ContabilidadProductos, true, {}},
         {"mnuAlgodonSinDesmotar", D::ContabilidadProductos, false,
          [](frmVEXAPrincipal&) { MostrarContabilidadAlgodon(); }},

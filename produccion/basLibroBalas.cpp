@@ -1,0 +1,424 @@
+#include "produccion/basLibroBalas.h"
+
+#include <cmath>
+
+#include "ado/Literales.h"
+#include "ado/Transaccion.h"
+#include "produccion/basStockBalas.h"
+#include "shell/Globales.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "ventanas/ServicioUI.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr const char* kModulo = "basLibroBalas";
+
+std::string Factoria() {
+    return vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria"));
+}
+
+// The day as the books write it in their concepts.
+std::string TextoFecha(vb::Fecha f) {
+    return vb::Format(vb::Variant(f), "dd/mm/yyyy");
+}
+
+// A condition that holds for every moment of the day `f`, whatever time a row stored with it.
+std::string MismoDia(std::string_view columna, vb::Fecha f) {
+    const vb::Fecha dia = vb::DateValue(f);
+    return "(" + std::string(columna) + " >= " + ado::SqlFecha(vb::Variant(dia)) + " AND " +
+           std::string(columna) + " < " + ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, dia))) + ")";
+}
+
+// The maximum a one-value query gives, or nothing when it finds no row.
+std::optional<double> Maximo(vexadat::ClaseTabla& clase, const std::string& sql) {
+    const vexadat::Lista l = clase.LeerLista(sql);
+    if (!l || vb::IsNull((*l)(0, 0)) || vb::Texto((*l)(0, 0)).empty()) return std::nullopt;
+    return vb::CDbl((*l)(0, 0));
+}
+
+std::string NumeroSiguiente(std::optional<double> maximo) {
+    return maximo ? vb::Format(vb::Variant(*maximo + 1), "0000") : "0001";
+}
+
+// Whole kilograms of x, halves away from zero, as the books have always rounded.
+std::int32_t Redondear(double x) {
+    if (!std::isfinite(x)) throw vb::ErrorVB(6, kModulo, "Desbordamiento");
+    return static_cast<std::int32_t>(std::round(x));
+}
+
+double Porcentaje(std::string_view clave) {
+    const vb::Variant v = ColConfiguracion.Obtener(clave);
+    return vb::CDbl(v) / 100.0;
+}
+
+std::int32_t SubProducto(std::int32_t consumido, std::string_view clave) {
+    return Redondear(consumido * Porcentaje(clave));
+}
+
+bool Interruptor(std::string_view clave) {
+    const vb::Variant v = ColConfiguracion.Obtener(clave);
+    if (v.esNull() || vb::Texto(v).empty()) return false;
+    return vb::CBool(v);
+}
+
+std::string ClaveBala(long n, std::string_view tren) {
+    return "Numero_Bala = " +
+           ado::SqlTexto(std::string_view(vb::Format(vb::Variant(static_cast<double>(n)), "00000"))) +
+           " AND Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren));
+}
+
+// An incoming entry of the sheet, with the fields every one of them shares.
+void AnadirEntrada(double idHoja, vb::Fecha fecha, std::string_view producto, std::string_view concepto,
+                   std::string_view produccion, std::int32_t cantidad) {
+    auto& p = *oProductosDesmotacion;
+    p.LimpiarCampos();
+    p.NumeroAlbaran(" ");
+    p.FechaAsiento(fecha);
+    p.EntradaSalida("E");
+    p.TipoProducto(std::string(producto));
+    p.Concepto(std::string(concepto));
+    p.Produccion(std::string(produccion));
+    p.Cantidad(cantidad);
+    p.CantidadOrigen(cantidad);
+    p.OrigenProduccion(Factoria());
+    p.IdLibroBalas(idHoja);
+    p.IdTercero(0);
+}
+
+}  // namespace
+
+std::string ProductoLibroBalas(bool libroFibra) {
+    return libroFibra ? "F" : "G";
+}
+
+bool TrenDelLibroBalas(bool libroFibra, std::string_view tren) {
+    if (libroFibra) return tren == "1" || tren == "2" || tren == "3" || tren == "4" || tren == "5";
+    return tren == "6" || tren == "7" || tren == "9";
+}
+
+std::string EtiquetaProduccionTren(std::string_view tren) {
+    const std::string o = OrigenTren(tren);
+    if (o == "C") return "Produccion UE";
+    if (o == "E") return "Produccion fuera UE";
+    return "Produccion Propia";
+}
+
+std::string SiguienteNumeroHoja(std::string_view tren) {
+    return NumeroSiguiente(Maximo(
+        *oHojasLibroBalas, "SELECT MAX(Val(Numero_Hoja)) FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
+                               ado::SqlTexto(std::string_view(tren))));
+}
+
+std::string NumeroHojaPropuesto(bool libroFibra) {
+    return NumeroSiguiente(
+        Maximo(*oHojasLibroBalas, std::string("SELECT MAX(Val(Numero_Hoja)) FROM Hojas_Libro_Balas WHERE ") +
+                                      (libroFibra ? "Tren_Desmotado <> '9'" : "Tren_Desmotado = '9'")));
+}
+
+bool ExisteHojaLibroAlgodon(vb::Fecha fecha) {
+    return oContabilidadAlgodon
+        ->LeerLista("SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= " +
+                    ado::SqlFecha(vb::Variant(vb::DateValue(fecha))))
+        .has_value();
+}
+
+bool ExisteHojaLibroProductos(std::string_view producto, vb::Fecha fecha) {
+    return oLibroProductosDesmotacion
+        ->LeerLista("SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " +
+                    ado::SqlTexto(std::string_view(producto)) + " AND " + MismoDia("Fecha", fecha))
+        .has_value();
+}
+
+std::int32_t CalcularAlgodonConsumido(std::int32_t pesoHoja) {
+    const double rendimiento = Porcentaje("Rendimiento_Teorico_Desmotacion");
+    if (rendimiento == 0) throw vb::ErrorVB(11, kModulo, "División por cero");
+    return Redondear(pesoHoja / rendimiento);
+}
+std::int32_t CalcularSemillas(std::int32_t c) {
+    return SubProducto(c, "Porcentaje_Semillas");
+}
+std::int32_t CalcularAceites(std::int32_t c) {
+    return SubProducto(c, "Porcentaje_Aceites");
+}
+std::int32_t CalcularBorras(std::int32_t c) {
+    return SubProducto(c, "Porcentaje_Borras");
+}
+std::int32_t CalcularLinters(std::int32_t c) {
+    return SubProducto(c, "Porcentaje_Linters");
+}
+std::int32_t CalcularFibrilla(std::int32_t c) {
+    return SubProducto(c, "Porcentaje_Fibrilla");
+}
+
+void MostrarRechazo(const RechazoHoja& r) {
+    if (r.mensaje != 0)
+        MostrarMensaje(r.mensaje, r.texto);
+    else
+        ventanas::Avisar(r.texto);
+}
+
+std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja& plan) {
+    using R = RechazoHoja;
+    if (!TrenDelLibroBalas(h.libroFibra, h.tren))
+        return R{0,
+                 h.libroFibra
+                     ? "El tren seleccionado no se corresponde con un tren utilizado para la generación "
+                       "de Balas de Fibra. No se creará el Libro de Balas correspondiente."
+                     : "El tren seleccionado no se corresponde con un tren utilizado para la generación "
+                       "de Balas de Fibra con Alto Contenido en Impurezas. No se creará el Libro de "
+                       "Balas correspondiente.",
+                 FocoHoja::Tren};
+    const std::optional<vb::Fecha> fecha = vb::LeerFecha(h.fecha);
+    if (!fecha) return R{401, "Fecha de Creación.", FocoHoja::Fecha};
+    plan.fecha = vb::DateValue(*fecha);
+    if (ExisteHojaLibroProductos(ProductoLibroBalas(h.libroFibra), plan.fecha))
+        return R{412, {}, FocoHoja::Ninguno};
+    if (DiaCerrado(vb::DateAdd("d", 7, plan.fecha))) return R{206, {}, FocoHoja::Fecha};
+    if (ExisteHojaLibroAlgodon(plan.fecha))
+        return R{
+            0,
+            "Ya está generado el Libro de Contabilidad de Algodón Bruto para la fecha seleccionada. No se "
+            "creará el Libro de Balas correspondiente.",
+            FocoHoja::Fecha};
+    if (h.cifNifFirmante.empty() ||
+        !oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(h.cifNifFirmante))) ||
+        !oTerceros->EsPersonalDesmotadora())
+        return R{501, {}, FocoHoja::Firmante};
+    plan.idFirmante = oTerceros->Id();
+
+    const std::string textoFecha = TextoFecha(plan.fecha);
+    const vexadat::Lista rango =
+        oBalas->LeerLista("SELECT MAX(Val(Numero_Bala)), MIN(Val(Numero_Bala)) FROM Balas WHERE " +
+                          MismoDia("Fecha_Creacion", plan.fecha) +
+                          " AND Tren_Desmotado = " + ado::SqlTexto(std::string_view(h.tren)));
+    if (!rango || vb::IsNull((*rango)(0, 0)))
+        return R{0,
+                 "No existe ninguna bala con fecha de creación " + textoFecha + " en el Tren de Desmotado " +
+                     h.tren,
+                 FocoHoja::Fecha};
+    plan.ultima = static_cast<long>(vb::CDbl((*rango)(0, 0)));
+    plan.primera = static_cast<long>(vb::CDbl((*rango)(1, 0)));
+
+    // The number follows the stand's sheets as they are now, whatever the box showed before.
+    plan.numeroHoja = SiguienteNumeroHoja(h.tren);
+    plan.balasAnteriores = plan.pesoAnterior = 0;
+    long esperada = 1;
+    if (plan.numeroHoja != "0001") {
+        const std::string anterior = vb::Format(vb::Variant(vb::Val(plan.numeroHoja) - 1), "0000");
+        oHojasLibroBalas->LeerFila("Numero_Hoja = " + ado::SqlTexto(std::string_view(anterior)) +
+                                       " AND Tren_Desmotado = " + ado::SqlTexto(std::string_view(h.tren)),
+                                   true);
+        plan.balasAnteriores = oHojasLibroBalas->NumeroBalasAcumuladas();
+        plan.pesoAnterior = oHojasLibroBalas->PesoAcumulado();
+        const std::optional<double> ultimaAnterior =
+            Maximo(*oBalas, "SELECT MAX(Val(Numero_Bala)) FROM Balas WHERE Id_Hoja_Libro_Balas = " +
+                                IdSql(oHojasLibroBalas->Id()));
+        esperada = ultimaAnterior ? static_cast<long>(*ultimaAnterior) + 1 : plan.primera;
+    }
+    if (plan.primera != esperada) return R{217, {}, FocoHoja::Fecha};
+
+    if (oBalas->LeerLista("SELECT Id FROM Balas WHERE Fecha_Creacion < " +
+                          ado::SqlFecha(vb::Variant(plan.fecha)) + " AND Tren_Desmotado = " +
+                          ado::SqlTexto(std::string_view(h.tren)) + " AND Id_Hoja_Libro_Balas = 0"))
+        return R{218, {}, FocoHoja::Fecha};
+
+    for (long n = plan.primera; n <= plan.ultima; ++n) {
+        const std::string codigo = CodigoBala(h.tren, std::to_string(n));
+        if (!oBalas->LeerFila(ClaveBala(n, h.tren))) return R{221, codigo, FocoHoja::Fecha};
+        if (oBalas->IdHojaLibroBalas() != 0) return R{219, codigo, FocoHoja::Fecha};
+        if (vb::DateValue(oBalas->FechaCreacion()) != plan.fecha) return R{220, {}, FocoHoja::Fecha};
+    }
+    return std::nullopt;
+}
+
+double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& plan) {
+    ado::Transaccion t(*ConexionBD);
+    if (t.Nivel() != 1) throw vb::ErrorVB(600, kModulo, *TablaMensajes(600));
+    const std::string producto = ProductoLibroBalas(h.libroFibra);
+    const std::string origen = OrigenTren(h.tren);
+    const std::string factoria = Factoria();
+    const std::string textoFecha = TextoFecha(plan.fecha);
+
+    auto& hoja = *oHojasLibroBalas;
+    hoja.LimpiarCampos();
+    hoja.NumeroHoja(plan.numeroHoja);
+    hoja.FechaCreacion(plan.fecha);
+    hoja.TrenDesmotado(h.tren);
+    hoja.IdTerceroPersonal(plan.idFirmante);
+    hoja.NumeroPaqueteSSCC(0);
+    hoja.NumeroBalasHoja(0);
+    hoja.PesoHoja(0);
+    hoja.NumeroBalasAcumuladas(0);
+    hoja.PesoAcumulado(0);
+    hoja.Añadir(false);
+    const double idHoja = hoja.Id();
+
+    std::int32_t balas = 0, peso = 0;
+    for (long n = plan.primera; n <= plan.ultima; ++n) {
+        oBalas->LeerFila(ClaveBala(n, h.tren), true);
+        // Another workstation may have booked the bale since the checks.
+        if (oBalas->IdHojaLibroBalas() != 0)
+            throw vb::ErrorVB(219, kModulo,
+                              *TablaMensajes(219) + " " + CodigoBala(h.tren, std::to_string(n)));
+        oBalas->IdHojaLibroBalas(idHoja);
+        ++balas;
+        peso += oBalas->PesoNeto();
+        oBalas->Actualizar(false);
+    }
+
+    hoja.ActualizarPorId(idHoja, false, [&] {
+        hoja.NumeroBalasHoja(balas);
+        hoja.PesoHoja(peso);
+        hoja.NumeroBalasAcumuladas(plan.balasAnteriores + balas);
+        hoja.PesoAcumulado(plan.pesoAnterior + peso);
+    });
+
+    const std::string sufijo = " (" + textoFecha + ")" + " - " + h.tren;
+    AnadirEntrada(idHoja, plan.fecha, producto, EtiquetaProduccionTren(h.tren) + sufijo, origen, peso);
+    oProductosDesmotacion->NumeroBalas(balas);
+    oProductosDesmotacion->Añadir(false);
+    const double idEntrada = oProductosDesmotacion->Id();
+
+    for (long n = plan.primera; n <= plan.ultima; ++n) {
+        oBalas->LeerFila(
+            "Numero_Bala = " +
+                ado::SqlTexto(std::string_view(vb::Format(vb::Variant(static_cast<double>(n)), "00000"))) +
+                " AND Id_Hoja_Libro_Balas = " + IdSql(idHoja),
+            true);
+        const std::string codigo = CodigoBala(factoria, h.tren, oBalas->NumeroBala());
+        const double pesoBala = oBalas->PesoNeto();
+        auto& linea = *oContabilidadBalas;
+        linea.LimpiarCampos();
+        linea.NumeroBala(codigo);
+        linea.Tipo(producto);
+        linea.Origen(origen);
+        linea.OrigenProduccion(factoria);
+        linea.Peso(pesoBala);
+        linea.IdProductos(idEntrada);
+        linea.Añadir(false);
+        auto& stock = *oStockBalas;
+        stock.LimpiarCampos();
+        stock.NumeroBala(codigo);
+        stock.Salida(false);
+        stock.Tipo(producto);
+        stock.Origen(origen);
+        stock.PesoEntrada(pesoBala);
+        stock.Añadir(false);
+    }
+
+    if (h.libroFibra && origen == "P") {
+        const std::int32_t consumido = CalcularAlgodonConsumido(peso);
+        auto& algodon = *oContabilidadAlgodon;
+        algodon.LimpiarCampos();
+        algodon.FechaAsiento(plan.fecha);
+        algodon.EntradaSalida("S");
+        algodon.Concepto("Libro Fibra" + sufijo);
+        algodon.Cantidad(consumido);
+        algodon.IdRelacionEntrada(idHoja);
+        algodon.IdLibroContabilidad(0);
+        algodon.Añadir(false);
+
+        struct SubProductoHoja {
+            const char* letra;
+            const char* interruptor;  // nullptr: always posted
+            std::int32_t (*calcular)(std::int32_t);
+        };
+        static constexpr SubProductoHoja kSubProductos[] = {
+            {"S", nullptr, CalcularSemillas},
+            {"A", "Aceites_Automatico", CalcularAceites},
+            {"B", "Borras_Automatico", CalcularBorras},
+            {"L", "Linters_Automatico", CalcularLinters},
+            {"G", "Fibrilla_Automatico", CalcularFibrilla},
+        };
+        for (const auto& s : kSubProductos) {
+            if (s.interruptor && !Interruptor(s.interruptor)) continue;
+            AnadirEntrada(idHoja, plan.fecha, s.letra, "Produccion Propia" + sufijo, "P",
+                          s.calcular(consumido));
+            oProductosDesmotacion->Añadir(false);
+        }
+    }
+    t.Confirmar();
+    return idHoja;
+}
+
+std::optional<RechazoHoja> ComprobarBorradoHojaLibroBalas(double id, bool libroFibra) {
+    using R = RechazoHoja;
+    oHojasLibroBalas->LeerPorId(id, true);
+    const std::string tren = oHojasLibroBalas->TrenDesmotado();
+    const vb::Fecha fecha = vb::DateValue(oHojasLibroBalas->FechaCreacion());
+    const double numero = vb::Val(oHojasLibroBalas->NumeroHoja());
+    const std::optional<double> ultima = Maximo(
+        *oHojasLibroBalas, "SELECT MAX(Val(Numero_Hoja)) FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
+                               ado::SqlTexto(std::string_view(tren)));
+    if (!ultima || *ultima != numero) return R{612, {}, FocoHoja::Ninguno};
+    if (ExisteHojaLibroProductos(ProductoLibroBalas(libroFibra), fecha)) return R{412, {}, FocoHoja::Ninguno};
+    // A by-product entry of the sheet may already be booked in its own products book: deleting it
+    // would leave that book's sheet without the entry it printed.
+    if (oProductosDesmotacion->LeerLista("SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Balas = " +
+                                         IdSql(id) + " AND Id_Libro_Productos <> 0"))
+        return R{412, {}, FocoHoja::Ninguno};
+    if (DiaCerrado(vb::DateAdd("d", 7, fecha))) return R{206, {}, FocoHoja::Ninguno};
+    if (ExisteHojaLibroAlgodon(fecha))
+        return R{
+            0,
+            "Ya está generado el Libro de Contabilidad de Algodón Bruto para la fecha del Libro de Balas que "
+            "intentamos eliminar. No se procederá con la eliminación del Libro de Balas.",
+            FocoHoja::Ninguno};
+    return std::nullopt;
+}
+
+void BorrarHojaLibroBalas(double id) {
+    ado::Transaccion t(*ConexionBD);
+    if (t.Nivel() != 1) throw vb::ErrorVB(600, kModulo, *TablaMensajes(600));
+    if (const vexadat::Lista balas =
+            oBalas->LeerLista("SELECT Id FROM Balas WHERE Id_Hoja_Libro_Balas = " + IdSql(id)))
+        for (std::size_t i = 0; i < balas->Filas(); ++i)
+            if (oBalas->LeerPorId(vb::CDbl((*balas)(0, i)))) {
+                oBalas->IdHojaLibroBalas(0);
+                oBalas->Actualizar(false);
+            }
+
+    if (const vexadat::Lista entradas = oProductosDesmotacion->LeerLista(
+            "SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Balas = " + IdSql(id)))
+        for (std::size_t i = 0; i < entradas->Filas(); ++i) {
+            const double idEntrada = vb::CDbl((*entradas)(0, i));
+            if (const vexadat::Lista lineas = oContabilidadBalas->LeerLista(
+                    "SELECT Id, Numero_Bala, Tipo, Origen FROM Contabilidad_Balas WHERE Id_Productos = " +
+                    IdSql(idEntrada)))
+                for (std::size_t j = 0; j < lineas->Filas(); ++j) {
+                    const double idStock = IdStockBala(vb::Texto((*lineas)(1, j)), vb::Texto((*lineas)(2, j)),
+                                                       vb::Texto((*lineas)(3, j)));
+                    oContabilidadBalas->LimpiarCampos();
+                    oContabilidadBalas->Id(vb::CDbl((*lineas)(0, j)));
+                    oContabilidadBalas->Borrar(false);
+                    if (idStock != 0) {
+                        oStockBalas->LimpiarCampos();
+                        oStockBalas->Id(idStock);
+                        oStockBalas->Borrar(false);
+                    }
+                }
+            oProductosDesmotacion->LimpiarCampos();
+            oProductosDesmotacion->Id(idEntrada);
+            oProductosDesmotacion->Borrar(false);
+        }
+
+    if (const vexadat::Lista mov = oContabilidadAlgodon->LeerLista(
+            "SELECT Id FROM Contabilidad_Algodon WHERE Entrada_Salida = 'S' AND Id_Relacion_Entrada = " +
+            IdSql(id))) {
+        oContabilidadAlgodon->LimpiarCampos();
+        oContabilidadAlgodon->Id(vb::CDbl((*mov)(0, 0)));
+        oContabilidadAlgodon->Borrar(false);
+    }
+    oHojasLibroBalas->LimpiarCampos();
+    oHojasLibroBalas->Id(id);
+    oHojasLibroBalas->Borrar(false);
+    t.Confirmar();
+}
+
+}  // namespace vexa

@@ -1,0 +1,46 @@
+#pragma once
+// Bales and lots: the next bale number of a stand, the next lot number of a bale type, and a lot's
+// membership. A lot's bale count and weight change in the same transaction as its bales' links, so
+// they always equal the count and net weight of the bales that point to it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexa {
+
+// The next number of a stand: the numeric maximum of its bales plus one, "00000" ("00001" for the
+// first bale of a stand). An empty stand counts as stand "1".
+std::string ProximaBala(std::string_view tren);
+// The next lot number of a bale type ("0", "1", "2"): the numeric maximum plus one, at least three
+// digits ("001" for the first).
+std::string SiguienteNumeroLote(std::string_view tipoBala);
+
+// A bale typed by its 8-character code that cannot join the lot: the message number and its extra text.
+struct RechazoLote {
+    std::int16_t mensaje = 0;
+    std::string texto;
+};
+// The checks of a bale typed by its code (the gin code is not compared); the bale's Id when it may join.
+std::optional<RechazoLote> ComprobarBalaParaLote(double idLote, std::string_view codigo, double& idBala);
+
+// What an addition did.
+struct ResultadoLote {
+    int anadidas = 0;
+    bool trenIncorrecto = false;   // the walk stopped at a bale of another stand
+    std::vector<double> perdidas;  // picked bales that no longer exist
+};
+
+// Adds the bales to the lot in one transaction. Through the picker (`porCodigo` false) the walk stops
+// at the first bale of a stand other than the lot's numeric stand; the bales before it stay added.
+ResultadoLote AnadirBalasALote(double idLote, const std::vector<double>& idsBalas, bool porCodigo);
+// Takes the bales out of the lot in one transaction; a bale that no longer exists fails it whole.
+void QuitarBalasDeLote(double idLote, const std::vector<double>& idsBalas);
+
+// False only when stock rows of the lot's bales exist and every one of them has gone out.
+bool LoteEnStock(double idLote);
+// Deletes the lot and puts its bales back on no lot, in one transaction.
+void BorrarLote(double idLote);
+
+}  // namespace vexa

@@ -1,0 +1,276 @@
+#include "produccion/frmLibroBalas.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "ado/Literales.h"
+#include "produccion/basLibroBalas.h"
+#include "seguridad/basCodigosSeguridadImpresos.h"
+#include "shell/Globales.h"
+#include "shell/basImpresion.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/frmError.h"
+#include "shell/frmLogon.h"
+#include "shell/frmVEXAPrincipal.h"
+#include "terceros/basTerceros.h"
+#include "vb/Conversion.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "ventanas/Eventos.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr const char* NombreVentana = "frmLibroBalas";
+
+std::string Hoy(int dias = 0) {
+    return vb::Format(vb::Variant(vb::DateAdd("d", dias, vb::DateValue(vb::Now()))), "dd/mm/yyyy");
+}
+
+}  // namespace
+
+frmLibroBalas::frmLibroBalas(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
+    libroFibra_ = LibroBalasFibra;
+    const auto miles = [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "###,##0")); };
+    DefinicionLista d;
+    d.ventana = NombreVentana;
+    d.procedimientoCarga = "CargarRejillaLibroBalas";
+    d.columnas = {
+        {"Id", "Id", 0, vb::Tipo::Double, {"Id"}},
+        {"TrenDesmotado", "Tren Desmotado", 1400, vb::Tipo::String, {"Tren_Desmotado"}, {"Tren_Desmotado"}},
+        {"NumeroHoja", "Nº Hoja", 1000, vb::Tipo::String, {"Numero_Hoja"}, {"Numero_Hoja"}},
+        {"FechaCreacion",
+         "Fecha Creación",
+         1400,
+         vb::Tipo::Date,
+         {"Fecha_Creacion"},
+         {"Fecha_Creacion"},
+         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+        {"NumeroBalasHoja",
+         "Nº Balas Hoja",
+         1400,
+         vb::Tipo::Long,
+         {"Numero_Balas_Hoja"},
+         {"Numero_Balas_Hoja"},
+         miles},
+        {"PesoHoja", "Peso Hoja", 1400, vb::Tipo::Long, {"Peso_Hoja"}, {"Peso_Hoja"}, miles, true},
+    };
+    d.botones = ConAcciones(
+        BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Borrar", "OrdenAscendente",
+                         "OrdenDescendente", "PrimeraFila", "FilaAnterior", "FilaSiguiente", "UltimaFila"}),
+        {{"Atras", [this] { Unload(); }},
+         {"Ver", [this] { AccionVer(); }},
+         {"Añadir", [this] { AccionAñadir(); }},
+         {"Borrar", [this] { AccionBorrar(); }}});
+    d.botones.insert(d.botones.begin() + 6,
+                     BotonLista{"Imprimir", "Imprimir", 8, 0, true, QKeySequence(Qt::CTRL | Qt::Key_I),
+                                [this] { AccionImprimir(); }});
+    d.desde = [this] {
+        return std::string("FROM Hojas_Libro_Balas WHERE (") +
+               (libroFibra_ ? "Tren_Desmotado IN ('1', '2', '3', '4', '5')"
+                            : "Tren_Desmotado IN ('9', '6', '7')") +
+               ")";
+    };
+    d.leer = [](const std::string& sql) { return oHojasLibroBalas->LeerLista(sql); };
+    d.orden = &Recordado.ordenLibroBalas;
+    d.ordenPorDefecto = " ORDER BY Tren_Desmotado, Numero_Hoja";
+    d.busqueda = &Recordado.busquedaLibroBalas;
+    lista_ = std::make_unique<MarcoLista>(grdLibroBalas, tlbLibroBalas, std::move(d));
+
+    ventanas::SeleccionarAlEntrar(txtFechaCreacion);
+    ventanas::EnterPasaA(txtFechaCreacion, txtTrenDesmotado);
+    ventanas::AlPerderFoco(txtTrenDesmotado, [this] { txtTrenDesmotado_LostFocus(); });
+    ventanas::AlHacerClic(cmdAñadir, [this] { cmdAñadir_Click(); });
+    ventanas::AlHacerClic(cmdCancelar, [this] { cmdCancelar_Click(); });
+    ventanas::AlHacerClic(cmdCerrar, [this] { cmdCerrar_Click(); });
+    ventanas::AlHacerClic(cmdSeleccionarTerceroPersonal, [this] { cmdSeleccionarTerceroPersonal_Click(); });
+    fraHojaLibro->hide();
+}
+
+frmLibroBalas::~frmLibroBalas() = default;
+
+void frmLibroBalas::Form_Load() {
+    IndicarOcupado(true);
+    fraHojaLibro->hide();
+    CargarRejillaLibroBalas();
+    setWindowTitle(ventanas::QTexto(libroFibra_
+                                        ? " Listado de Balas de Fibra "
+                                        : " Listado de Balas de Fibra con alto contenido en impurezas "));
+    IndicarOcupado(false);
+}
+
+bool frmLibroBalas::CargarRejillaLibroBalas() {
+    return lista_->Cargar(lista_->IdActual());
+}
+
+void frmLibroBalas::MostrarMarco(bool anadir) {
+    fraHojaLibro->setTitle(ventanas::QTexto(anadir ? " Añadir Hoja " : " Ver Hoja "));
+    fraHojaLibro->show();
+    fraAñadir->setVisible(anadir);
+    fraVer->setVisible(!anadir);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblNumeroBalas, txtNumeroBalas, lblPeso, txtPeso})
+        w->setVisible(!anadir);
+    lista_->MostrarLista(!anadir);
+    if (!anadir) tlbLibroBalas->show();
+    grdLibroBalas->hide();
+    txtFechaCreacion->setReadOnly(!anadir);
+    txtTrenDesmotado->setReadOnly(!anadir);
+    cmdSeleccionarTerceroPersonal->setEnabled(anadir);
+}
+
+void frmLibroBalas::VolverALista() {
+    fraHojaLibro->hide();
+    lista_->MostrarLista(true);
+    grdLibroBalas->show();
+}
+
+void frmLibroBalas::AccionAñadir() {
+    Atender(NombreVentana, "AccionAñadir", [this] {
+        MostrarMarco(true);
+        txtNumeroHoja->clear();
+        ventanas::PonerTexto(txtFechaCreacion, Hoy());
+        txtTrenDesmotado->clear();
+        ventanas::PonerTexto(txtNumeroHoja, NumeroHojaPropuesto(libroFibra_));
+        txtNiFPersonalDesmotadora->clear();
+        txtNombrePersonalDesmotadora->clear();
+        if (const vexadat::Lista f = LeerTerceroRecordado(1)) {
+            ventanas::PonerTexto(txtNiFPersonalDesmotadora, vb::Texto((*f)(1, 0)));
+            ventanas::PonerTexto(txtNombrePersonalDesmotadora, vb::Texto((*f)(2, 0)));
+        }
+        txtFechaCreacion->setFocus();
+    });
+}
+
+void frmLibroBalas::AccionVer() {
+    Atender(NombreVentana, "AccionVer", [this] {
+        const double id = lista_->IdActual();
+        oHojasLibroBalas->LeerPorId(id, true);
+        MostrarMarco(false);
+        ventanas::PonerTexto(txtNumeroHoja,
+                             vb::Format(vb::Variant(vb::Val(oHojasLibroBalas->NumeroHoja())), "0000"));
+        ventanas::PonerTexto(txtFechaCreacion,
+                             vb::Format(vb::Variant(oHojasLibroBalas->FechaCreacion()), "dd/mm/yyyy"));
+        ventanas::PonerTexto(txtTrenDesmotado, oHojasLibroBalas->TrenDesmotado());
+        ventanas::PonerTexto(txtNumeroBalas, std::to_string(oHojasLibroBalas->NumeroBalasHoja()));
+        ventanas::PonerTexto(txtPeso, std::to_string(oHojasLibroBalas->PesoHoja()));
+        oTerceros->LeerPorId(oHojasLibroBalas->IdTerceroPersonal(), true);
+        ventanas::PonerTexto(txtNiFPersonalDesmotadora, oTerceros->CifNif());
+        ventanas::PonerTexto(txtNombrePersonalDesmotadora, oTerceros->PrimerApellidoRazonSocial() + " " +
+                                                               oTerceros->SegundoApellido() + ", " +
+                                                               oTerceros->Nombre());
+    });
+}
+
+void frmLibroBalas::txtTrenDesmotado_LostFocus() {
+    const std::string tren = ventanas::Texto(txtTrenDesmotado);
+    if (!EsNumeroValido(tren, true)) return;
+    Atender(NombreVentana, "txtTrenDesmotado_LostFocus",
+            [&] { ventanas::PonerTexto(txtNumeroHoja, SiguienteNumeroHoja(tren)); });
+}
+
+void frmLibroBalas::cmdSeleccionarTerceroPersonal_Click() {
+    Atender(ventanas::Texto(windowTitle()), "cmdSeleccionarTerceroPersonal_Click", [this] {
+        const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora);
+        if (!elegidos || elegidos->empty()) return;
+        ventanas::PonerTexto(txtNiFPersonalDesmotadora, elegidos->front().CifNif);
+        ventanas::PonerTexto(txtNombrePersonalDesmotadora, elegidos->front().Nombre);
+    });
+}
+
+void frmLibroBalas::cmdAñadir_Click() {
+    IndicarOcupado(true);
+    const HojaNueva hoja{libroFibra_, ventanas::Texto(txtFechaCreacion), ventanas::Texto(txtTrenDesmotado),
+                         ventanas::Texto(txtNiFPersonalDesmotadora)};
+    PlanHoja plan;
+    std::optional<RechazoHoja> rechazo;
+    if (!Atender(NombreVentana, "cmdAñadir ", [&] { rechazo = ComprobarHojaLibroBalas(hoja, plan); })) {
+        IndicarOcupado(false);
+        return;
+    }
+    if (rechazo) {
+        IndicarOcupado(false);
+        MostrarRechazo(*rechazo);
+        if (rechazo->foco == FocoHoja::Tren) txtTrenDesmotado->setFocus();
+        if (rechazo->foco == FocoHoja::Fecha) txtFechaCreacion->setFocus();
+        if (rechazo->foco == FocoHoja::Firmante) cmdSeleccionarTerceroPersonal->setFocus();
+        return;
+    }
+    // A failure leaves nothing of the sheet and the frame as the user filled it.
+    if (!Atender(NombreVentana, "cmdAñadir ", [&] { GrabarHojaLibroBalas(hoja, plan); })) {
+        IndicarOcupado(false);
+        return;
+    }
+    hojaAñadida_ = true;
+    GuardarTerceroRecordado(1, hoja.cifNifFirmante);
+    txtNumeroHoja->clear();
+    ventanas::PonerTexto(txtFechaCreacion, Hoy(-1));
+    txtTrenDesmotado->clear();
+    ventanas::PonerTexto(txtNumeroHoja, NumeroHojaPropuesto(libroFibra_));
+    txtFechaCreacion->setFocus();
+    IndicarOcupado(false);
+}
+
+void frmLibroBalas::cmdCancelar_Click() {
+    VolverALista();
+    if (hojaAñadida_) {
+        IndicarOcupado(true);
+        CargarRejillaLibroBalas();
+        IndicarOcupado(false);
+    }
+}
+
+void frmLibroBalas::cmdCerrar_Click() {
+    VolverALista();
+}
+
+void frmLibroBalas::AccionImprimir() {
+    std::vector<int> filas = lista_->FilasSeleccionadas();
+    if (filas.empty()) filas.push_back(grdLibroBalas->FilaActual());
+    if (MostrarMensaje(302, std::to_string(filas.size()) + " registro(s) de Hojas Libro Balas.") !=
+        RespuestaSi)
+        return;
+    Atender(NombreVentana, "AccionImprimir", [&] {
+        for (int f : filas) {
+            const double id = vb::CDbl(grdLibroBalas->Valor(f, "Id"));
+            const std::string tren = vb::Texto(grdLibroBalas->Valor(f, "TrenDesmotado"));
+            const std::string codigo = CodigoSeguridadHojaLibroBalas(id);
+            ImprimirDocumento(
+                std::shared_ptr<informes::Informe>(oInformesGlobal->LibroBalas(id, tren, codigo)),
+                impresos::LibroBalasYLotes);
+        }
+    });
+}
+
+void frmLibroBalas::AccionBorrar() {
+    if (MostrarMensaje(303, "1 registro de Hojas Libro Balas.") != RespuestaSi) return;
+    const double id = lista_->IdActual();
+    std::optional<RechazoHoja> rechazo;
+    if (!Atender(NombreVentana, "Borrar Hoja Libro Balas - AccionBorrar",
+                 [&] { rechazo = ComprobarBorradoHojaLibroBalas(id, libroFibra_); }))
+        return;
+    if (rechazo) {
+        MostrarRechazo(*rechazo);
+        return;
+    }
+    IndicarOcupado(true);
+    const bool hecho =
+        Atender(NombreVentana, "Borrar Hoja Libro Balas - AccionBorrar", [&] { BorrarHojaLibroBalas(id); });
+    IndicarOcupado(false);
+    if (hecho) CargarRejillaLibroBalas();
+}
+
+void MostrarLibroBalas(bool fibra) {
+    LibroBalasFibra = fibra;
+    frmLibroBalas ventana;
+    ventana.Load();
+    if (ventana.Cargada()) ventana.ShowModal();
+}
+
+}  // namespace vexa

@@ -1,0 +1,219 @@
+// The bale book: a sheet's postings row by row, the checks that refuse a sheet, the deletion that
+// gives the database back exactly as it was, and failures that leave nothing behind.
+#include "PruebaProduccion.h"
+#include "ado/Transaccion.h"
+#include "produccion/basLibroBalas.h"
+#include "produccion/basStockBalas.h"
+
+namespace pruebas {
+namespace {
+
+class LibroBalasTest : public PruebaProduccion {
+protected:
+    // Creates a sheet of that book, stand and date; the refusal's message (0 plain box, -1 none).
+    int Crear(bool fibra, const std::string& tren, const std::string& fecha, double* id = nullptr) {
+        vexa::HojaNueva h{fibra, fecha, tren, "12345678Z"};
+        vexa::PlanHoja plan;
+        if (auto r = vexa::ComprobarHojaLibroBalas(h, plan)) return r->mensaje;
+        const double nuevo = vexa::GrabarHojaLibroBalas(h, plan);
+        if (id) *id = nuevo;
+        return -1;
+    }
+    std::string IdTexto(double id) { return vb::Texto(vb::Variant(id)); }
+};
+
+TEST_F(LibroBalasTest, HojaDeTrenPropioAsientaCadaFilaConSusSubproductos) {
+    Bala("2", 1, "14/10/2023", 60, "0", 8.5);
+    Bala("2", 2, "14/10/2023", 40);
+    double id = 0;
+    ASSERT_EQ(Crear(true, "2", "14/10/2023", &id), -1);
+    const std::string h = IdTexto(id);
+
+    EXPECT_EQ(
+        Filas("SELECT Numero_Hoja, Tren_Desmotado, Fecha_Creacion, Id_Tercero_Personal_Desmotadora, "
+              "Numero_Balas_Hoja, Peso_Hoja, Numero_Balas_Acumuladas, Peso_Acumulado, Numero_Paquete_SSCC "
+              "FROM Hojas_Libro_Balas"),
+        std::vector<std::string>{"0001|2|14/10/2023|" + IdTexto(idFirmante) + "|2|100|2|100|0"});
+    EXPECT_EQ(Filas("SELECT Numero_Bala, Id_Hoja_Libro_Balas FROM Balas ORDER BY Numero_Bala"),
+              (std::vector<std::string>{"00001|" + h, "00002|" + h}));
+    // Columns not written keep their stored default.
+    // The fibre entry, then seeds always and oils because their switch is on; borras are off.
+    // Worked example: 100 kg at 33 % consume 303 kg; seeds 55 % 167, oils 10 % 30.
+    EXPECT_EQ(
+        Filas("SELECT Numero_Albaran, Fecha_Asiento, Entrada_Salida, Tipo_Producto, Concepto, Produccion, "
+              "Cantidad, Cantidad_Origen, Origen_Produccion, Numero_Balas, Id_Libro_Balas, Id_Tercero "
+              "FROM Productos_Desmotacion ORDER BY Id"),
+        (std::vector<std::string>{
+            " |14/10/2023|E|F|Produccion Propia (14/10/2023) - 2|P|100|100|01|2|" + h + "|0",
+            " |14/10/2023|E|S|Produccion Propia (14/10/2023) - 2|P|167|167|01|0|" + h + "|0",
+            " |14/10/2023|E|A|Produccion Propia (14/10/2023) - 2|P|30|30|01|0|" + h + "|0"}));
+    const std::string entrada = Valor("SELECT Id FROM Productos_Desmotacion WHERE Tipo_Producto = 'F'");
+    EXPECT_EQ(Filas("SELECT Numero_Bala, Tipo, Origen, Origen_Produccion, Peso, Id_Productos FROM "
+                    "Contabilidad_Balas ORDER BY Numero_Bala"),
+              (std::vector<std::string>{"01200001|F|P|01|60|" + entrada, "01200002|F|P|01|40|" + entrada}));
+    EXPECT_EQ(Filas("SELECT Numero_Bala, Salida, Tipo, Origen, Peso_Entrada, Peso_Salida FROM Stock_Balas "
+                    "ORDER BY Numero_Bala"),
+              (std::vector<std::string>{"01200001|Falso|F|P|60|0", "01200002|Falso|F|P|40|0"}));
+    EXPECT_EQ(Filas("SELECT Fecha_Asiento, Entrada_Salida, Concepto, Cantidad, Id_Relacion_Entrada, "
+                    "Id_Libro_Contabilidad FROM Contabilidad_Algodon"),
+              std::vector<std::string>{"14/10/2023|S|Libro Fibra (14/10/2023) - 2|303|" + h + "|0"});
+}
+
+TEST_F(LibroBalasTest, SegundaHojaAcumulaYLasDeOtrosOrigenesNoConsumenAlgodon) {
+    Bala("4", 1, "13/10/2023", 100);
+    Bala("4", 2, "14/10/2023", 200);
+    Bala("4", 3, "14/10/2023", 300);
+    ASSERT_EQ(Crear(true, "4", "13/10/2023"), -1);
+    ASSERT_EQ(Crear(true, "4", "14/10/2023"), -1);
+    EXPECT_EQ(
+        Filas("SELECT Numero_Hoja, Numero_Balas_Hoja, Peso_Hoja, Numero_Balas_Acumuladas, Peso_Acumulado "
+              "FROM Hojas_Libro_Balas ORDER BY Numero_Hoja"),
+        (std::vector<std::string>{"0001|1|100|1|100", "0002|2|500|3|600"}));
+    EXPECT_EQ(
+        Columna("SELECT Tipo_Producto || Produccion || Concepto FROM Productos_Desmotacion ORDER BY Id"),
+        (std::vector<std::string>{"FCProduccion UE (13/10/2023) - 4", "FCProduccion UE (14/10/2023) - 4"}));
+    EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 0);
+    EXPECT_EQ(Columna("SELECT Origen FROM Stock_Balas WHERE Numero_Bala = '01400003'"),
+              std::vector<std::string>{"C"});
+}
+
+TEST_F(LibroBalasTest, HojaDeFibrillaEsProductoG) {
+    Bala("9", 1, "14/10/2023", 70, "1");
+    ASSERT_EQ(Crear(false, "9", "14/10/2023"), -1);
+    EXPECT_EQ(Columna("SELECT Tipo_Producto || Produccion || Cantidad FROM Productos_Desmotacion"),
+              std::vector<std::string>{"GP70"});
+    EXPECT_EQ(Columna("SELECT Tipo || Origen FROM Contabilidad_Balas"), std::vector<std::string>{"GP"});
+    EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 0);
+}
+
+TEST_F(LibroBalasTest, ComprobacionesRechazanSinEscribirNada) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        bool fibra;
+        std::string tren, fecha;
+        int mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"tren de otro libro", [] {}, false, "8", "14/10/2023", 0},
+        {"tren fuera del libro de fibra", [] {}, true, "6", "14/10/2023", 0},
+        {"fecha no válida", [] {}, true, "1", "32/13/2023", 401},
+        {"sin balas del día", [this] { Bala("1", 1, "13/10/2023", 10); }, true, "1", "14/10/2023", 0},
+        {"primera hoja sin la bala 1", [this] { Bala("1", 2, "14/10/2023", 10); }, true, "1", "14/10/2023",
+         217},
+        {"bala intermedia de otra fecha",
+         [this] {
+             Bala("1", 1, "12/10/2023", 10);
+             Bala("1", 2, "13/10/2023", 10);
+             Bala("1", 3, "12/10/2023", 10);
+         },
+         true, "1", "12/10/2023", 220},
+        {"balas anteriores sin hoja",
+         [this] {
+             Bala("1", 1, "12/10/2023", 10);
+             Bala("1", 2, "13/10/2023", 10);
+         },
+         true, "1", "13/10/2023", 217},
+        {"libro de productos de fibra en la fecha",
+         [this] {
+             Bala("1", 1, "14/10/2023", 10);
+             Sql("INSERT INTO Libro_Productos_Desmotacion (Id, Numero_Hoja, Fecha, Tipo_Producto) VALUES "
+                 "(1, '0001', '2023-10-14 00:00:00', 'F')");
+         },
+         true, "1", "14/10/2023", 412},
+        {"libro de algodón posterior",
+         [this] {
+             Bala("1", 1, "14/10/2023", 10);
+             Sql("INSERT INTO Libro_Contabilidad_Algodon (Id, Numero_Hoja, Fecha) VALUES "
+                 "(1, '0001', '2023-10-15 00:00:00')");
+         },
+         true, "1", "14/10/2023", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("DELETE FROM Balas");
+        Sql("DELETE FROM Libro_Productos_Desmotacion");
+        Sql("DELETE FROM Libro_Contabilidad_Algodon");
+        c.preparar();
+        EXPECT_EQ(Crear(c.fibra, c.tren, c.fecha), c.mensaje);
+        EXPECT_EQ(Contar("SELECT Id FROM Hojas_Libro_Balas"), 0);
+        EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion"), 0);
+    }
+}
+
+TEST_F(LibroBalasTest, LibroDeProductosDeFibraNoBloqueaLaFibrilla) {
+    Bala("9", 1, "14/10/2023", 10, "1");
+    Sql("INSERT INTO Libro_Productos_Desmotacion (Id, Numero_Hoja, Fecha, Tipo_Producto) VALUES "
+        "(1, '0001', '2023-10-14 00:00:00', 'F')");
+    EXPECT_EQ(Crear(false, "9", "14/10/2023"), -1);
+}
+
+TEST_F(LibroBalasTest, BorrarLaUltimaHojaDevuelveLaBaseExactamente) {
+    Bala("1", 1, "13/10/2023", 100);
+    Bala("1", 2, "14/10/2023", 200);
+    Bala("1", 3, "14/10/2023", 300);
+    ASSERT_EQ(Crear(true, "1", "13/10/2023"), -1);
+    // A stock row of the same code under another product must survive the deletion.
+    Sql("INSERT INTO Stock_Balas (Id, Numero_Bala, Salida, Tipo, Origen, Peso_Entrada) VALUES "
+        "(5, '01100002', 0, 'G', 'P', 1)");
+    const auto antes = Foto();
+    double id = 0;
+    ASSERT_EQ(Crear(true, "1", "14/10/2023", &id), -1);
+    ASSERT_NE(Foto(), antes);
+
+    const double primera =
+        vb::CDbl(vb::Variant(Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Numero_Hoja = '0001'")));
+    ASSERT_TRUE(vexa::ComprobarBorradoHojaLibroBalas(primera, true));
+    EXPECT_EQ(vexa::ComprobarBorradoHojaLibroBalas(primera, true)->mensaje, 612);
+
+    ASSERT_FALSE(vexa::ComprobarBorradoHojaLibroBalas(id, true));
+    vexa::BorrarHojaLibroBalas(id);
+    EXPECT_EQ(Foto(), antes);
+    EXPECT_EQ(vexa::SiguienteNumeroHoja("1"), "0002");
+}
+
+TEST_F(LibroBalasTest, NoSeBorraUnaHojaConAsientosYaRecogidosEnElLibroDeProductos) {
+    Bala("1", 1, "14/10/2023", 100);
+    double id = 0;
+    ASSERT_EQ(Crear(true, "1", "14/10/2023", &id), -1);
+    // The seeds entry has gone into a seeds products-book sheet.
+    Sql("UPDATE Productos_Desmotacion SET Id_Libro_Productos = 77 WHERE Tipo_Producto = 'S'");
+    const auto antes = Foto();
+    const auto r = vexa::ComprobarBorradoHojaLibroBalas(id, true);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->mensaje, 412);
+    EXPECT_EQ(Foto(), antes);
+}
+
+TEST_F(LibroBalasTest, UnFalloDentroDeLaTransaccionLaDeshaceEntera) {
+    Bala("1", 1, "14/10/2023", 100);
+    const auto antes = Foto();
+    // A yield of 0 cannot be computed: the sheet, its bales and its entries are all rolled back.
+    vexa::ColConfiguracion.Asignar("Rendimiento_Teorico_Desmotacion", vb::Variant(0.0));
+    vexa::HojaNueva h{true, "14/10/2023", "1", "12345678Z"};
+    vexa::PlanHoja plan;
+    ASSERT_FALSE(vexa::ComprobarHojaLibroBalas(h, plan));
+    EXPECT_THROW(vexa::GrabarHojaLibroBalas(h, plan), vb::ErrorVB);
+    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    EXPECT_EQ(Foto(), antes);
+}
+
+TEST_F(LibroBalasTest, CantidadesRedondeanLasMitadesHaciaFuera) {
+    EXPECT_EQ(vexa::CalcularAlgodonConsumido(100), 303);
+    EXPECT_EQ(vexa::CalcularSemillas(303), 167);  // 166,65
+    EXPECT_EQ(vexa::CalcularAceites(303), 30);    // 30,3
+    EXPECT_EQ(vexa::CalcularAceites(305), 31);    // 30,5
+}
+
+TEST_F(LibroBalasTest, StockSeBuscaPorCodigoTipoYOrigen) {
+    Sql("INSERT INTO Stock_Balas (Id, Numero_Bala, Salida, Tipo, Origen, Peso_Entrada) VALUES "
+        "(1, '01100001', 0, 'G', 'P', 1), (2, '01100001', -1, 'F', 'P', 1), (3, '01100001', 0, 'F', 'P', 1), "
+        "(4, '01100001', 0, 'F', 'C', 1)");
+    EXPECT_EQ(vexa::IdStockBala("01100001", "F", "P"), 2);
+    EXPECT_EQ(vexa::IdStockBala("01100001", "F", "P", vexa::SituacionStock::EnStock), 3);
+    EXPECT_EQ(vexa::IdStockBala("01100001", "F", "C"), 4);
+    EXPECT_EQ(vexa::IdStockBala("01100001", "F", "E"), 0);
+}
+
+}  // namespace
+}  // namespace pruebas
