@@ -15,6 +15,20 @@ std::unique_ptr<acrHojaLote> Informes::HojaLote(double Id) const {
     return Crear<acrHojaLote>(Id);
 }
 
+std::unique_ptr<acrLibroProductosDesmotacion> Informes::LibroProductosDesmotacion(
+    double Id, const std::string& DigitoControl) const {
+    auto informe = Crear<acrLibroProductosDesmotacion>(Id);
+    informe->CodigoSeguridadInforme = DigitoControl;
+    return informe;
+}
+
+std::unique_ptr<acrLibroProductosDesmotacionBis> Informes::LibroProductosDesmotacionBis(
+    double Id, const std::string& DigitoControl) const {
+    auto informe = Crear<acrLibroProductosDesmotacionBis>(Id);
+    informe->CodigoSeguridadInforme = DigitoControl;
+    return informe;
+}
+
 std::unique_ptr<acrStockBalas> Informes::StockBalas() const {
     return Crear<acrStockBalas>();
 }

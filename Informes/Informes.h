@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Informes/acrHojaLote.h"
+#include "Informes/acrLibroProductosDesmotacion.h"
 #include "Informes/acrStockBalas.h"
 #include "ado/ado.h"
 
@@ -20,6 +21,11 @@ public:
 
     // The sheet of the lot with that Id (its bales in stand and number order).
     std::unique_ptr<acrHojaLote> HojaLote(double Id) const;
+    // The products-book sheet with that Id: fibre layout (ANEXO 6) and other products (ANEXO 7).
+    std::unique_ptr<acrLibroProductosDesmotacion> LibroProductosDesmotacion(double Id,
+                                                                            const std::string& DigitoControl) const;
+    std::unique_ptr<acrLibroProductosDesmotacionBis> LibroProductosDesmotacionBis(
+        double Id, const std::string& DigitoControl) const;
     // The bales in stock that have not gone out.
     std::unique_ptr<acrStockBalas> StockBalas() const;
 

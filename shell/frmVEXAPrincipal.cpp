@@ -10,6 +10,8 @@
 #include "administracion/basAdministracion.h"
 #include "bd/CrearBD.h"
 #include "intercambio/basVentanasIntercambio.h"
+#include "productos/frmContabilidadProductos.h"
+#include "productos/frmLibroProductosDesmotacion.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basVEXA.h"
@@ -63,10 +65,12 @@ const std::vector<EntradaMenu>& TablaMenu() {
         {"mnuFibrilla", D::ProductosDesmotacion, false, {}},  // frmLibroBalas after LibroBalasFibra = false
         {"mnuContabilidad", D::ContabilidadProductos, true, {}},
         {"mnuAlgodonSinDesmotar", D::ContabilidadProductos, false, {}},    // frmContabilidadAlgodon
-        {"mnuProductosDesmotacion", D::ContabilidadProductos, false, {}},  // frmContabilidadProductos
+        {"mnuProductosDesmotacion", D::ContabilidadProductos, false,
+         [](frmVEXAPrincipal&) { MostrarContabilidadProductos(); }},
         {"mnuLibros", D::ContabilidadProductos, true, {}},
         {"mnuLibroAlgodonBruto", D::ContabilidadProductos, false, {}},  // frmLibroContabilidadAlgodon
-        {"mnuLibroProductos", D::ContabilidadProductos, false, {}},     // frmLibroProductosDesmotacion
+        {"mnuLibroProductos", D::ContabilidadProductos, false,
+         [](frmVEXAPrincipal&) { MostrarLibroProductosDesmotacion(); }},
         {"mnuMantenimiento", D::Ninguno, true, {}},
         {"mnuConfiguracion", D::Configuracion, true, {}},
         {"mnuDesmotadora", D::Configuracion, false,
