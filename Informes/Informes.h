@@ -22,8 +22,8 @@ public:
     // The sheet of the lot with that Id (its bales in stand and number order).
     std::unique_ptr<acrHojaLote> HojaLote(double Id) const;
     // The products-book sheet with that Id: fibre layout (ANEXO 6) and other products (ANEXO 7).
-    std::unique_ptr<acrLibroProductosDesmotacion> LibroProductosDesmotacion(double Id,
-                                                                            const std::string& DigitoControl) const;
+    std::unique_ptr<acrLibroProductosDesmotacion> LibroProductosDesmotacion(
+        double Id, const std::string& DigitoControl) const;
     std::unique_ptr<acrLibroProductosDesmotacionBis> LibroProductosDesmotacionBis(
         double Id, const std::string& DigitoControl) const;
     // The bales in stock that have not gone out.

@@ -68,8 +68,12 @@ acrLibroProductosComun::acrLibroProductosComun(ado::Connection& conexion, const 
     grhDatosEmpresa->Format = [this] { grhDatosEmpresa_Format(); };
 }
 
-std::string acrLibroProductosComun::Kg(const vb::Variant& v) { return vb::Format(v, MascaraKg); }
-std::string acrLibroProductosComun::Kg(std::int32_t v) { return vb::Format(vb::Variant(v), MascaraKg); }
+std::string acrLibroProductosComun::Kg(const vb::Variant& v) {
+    return vb::Format(v, MascaraKg);
+}
+std::string acrLibroProductosComun::Kg(std::int32_t v) {
+    return vb::Format(vb::Variant(v), MascaraKg);
+}
 
 void acrLibroProductosComun::CrearBloqueFirma(Seccion& pie, double y) {
     txtFechaFirma = Dato(pie, "txtFechaFirma", 0, y, 8000);
@@ -101,8 +105,8 @@ void acrLibroProductosComun::PageHeader_Format() {
     barNumeroDocumento->Text = PrefijoNumeroDocumento(tipoDocumento_) + producto + numero;
     txtTipoProducto->Text = "(" + DescripcionTipoProducto(tipo) + ")";
     RellenarCabeceraPagina(vb::Format(Valor(rsInforme, "FechaHoja"), "dd/mm/yyyy"));
-    txtNumeroDocumentoCabecera->Text = TextoDe(rsEmpresa, "Campaña") + " - " + TextoDe(rsEmpresa, "Codigo_Factoria") +
-                                       " " + producto + " " + numero;
+    txtNumeroDocumentoCabecera->Text = TextoDe(rsEmpresa, "Campaña") + " - " +
+                                       TextoDe(rsEmpresa, "Codigo_Factoria") + " " + producto + " " + numero;
     barCodigoSeguridad->Text = CodigoSeguridadInforme;
 }
 
@@ -114,12 +118,12 @@ void acrLibroProductosComun::grhDatosEmpresa_Format() {
     txtMunicipioAlmacen->Text = TextoDe(rsEmpresa, "DesmotadoraMunicipio");
     txtProvinciaAlmacen->Text = TextoDe(rsEmpresa, "DesmotadoraProvincia");
     // The signer's block of the closing footer is filled while the rows stand on the first one.
-    txtNombrePersonal->Text = TextoDe(rsInforme, "Nombre") + " " + TextoDe(rsInforme, "PrimerApellido") + " " +
-                              TextoDe(rsInforme, "SegundoApellido");
+    txtNombrePersonal->Text = TextoDe(rsInforme, "Nombre") + " " + TextoDe(rsInforme, "PrimerApellido") +
+                              " " + TextoDe(rsInforme, "SegundoApellido");
     txtNifPersonal->Text = TextoDe(rsInforme, "CifNif");
     const vb::Variant& fecha = Valor(rsInforme, "FechaHoja");
-    txtFechaFirma->Text = TextoDe(rsEmpresa, "DesmotadoraMunicipio") + ", " + vb::Format(fecha, "dd") + " de " +
-                          vb::UCase(vb::Format(fecha, "mmmm")) + " de " + vb::Format(fecha, "yyyy");
+    txtFechaFirma->Text = TextoDe(rsEmpresa, "DesmotadoraMunicipio") + ", " + vb::Format(fecha, "dd") +
+                          " de " + vb::UCase(vb::Format(fecha, "mmmm")) + " de " + vb::Format(fecha, "yyyy");
 }
 
 // ---------------------------------------------------------------- ANEXO 6
@@ -148,7 +152,8 @@ std::string acrLibroProductosDesmotacion::Consulta(double Id) {
 }
 
 acrLibroProductosDesmotacion::acrLibroProductosDesmotacion(ado::Connection& conexion)
-    : acrLibroProductosComun(conexion, "Libro Contabilidad de Existencias Productos Desmotación (ANEXO 6)", "20") {
+    : acrLibroProductosComun(conexion, "Libro Contabilidad de Existencias Productos Desmotación (ANEXO 6)",
+                             "20") {
     DocumentName = "Libro Productos Desmotación";
     const Alineacion D = Alineacion::Derecha, I = Alineacion::Izquierda;
     // Entries (8 columns), exits (6) and stock (2).
@@ -281,7 +286,8 @@ void acrLibroProductosDesmotacion::Detail_Format() {
             balasEntradas += balas;
             txtAcumuladoEntrada->Text = Kg(kgEntradas);
             txtAcumuladoBalasEntradas->Text = Kg(balasEntradas);
-            Vaciar({txtAlbaranSalida, txtPesoSalida, txtAcumuladoSalida, txtBalasSalidas, txtAcumuladoBalasSalidas});
+            Vaciar({txtAlbaranSalida, txtPesoSalida, txtAcumuladoSalida, txtBalasSalidas,
+                    txtAcumuladoBalasSalidas});
             SumarProduccionPropia(txtNBalasProduccionPropiaE, txtPesoBalasProduccionPropiaE, 1);
             txtConceptoEntradas->Text = ConceptoMovimiento();
             kgExistencias += cantidad;
@@ -297,7 +303,8 @@ void acrLibroProductosDesmotacion::Detail_Format() {
             txtAcumuladoSalida->Text = Kg(kgSalidas);
             txtAcumuladoBalasSalidas->Text = Kg(balasSalidas);
             // A negative exit gives its own-production bales back.
-            SumarProduccionPropia(txtNBalasProduccionPropiaS, txtPesoBalasProduccionPropiaS, cantidad < 0 ? -1 : 1);
+            SumarProduccionPropia(txtNBalasProduccionPropiaS, txtPesoBalasProduccionPropiaS,
+                                  cantidad < 0 ? -1 : 1);
             txtConceptoSalidas->Text = ConceptoMovimiento();
             txtConceptoEntradas->Text.clear();
             kgExistencias -= cantidad;
@@ -326,14 +333,17 @@ void acrLibroProductosDesmotacion::Detail_Format() {
 // ---------------------------------------------------------------- ANEXO 7
 
 std::string acrLibroProductosDesmotacionBis::Consulta(double Id) {
-    return "SELECT Numero_Hoja as NumeroHoja, Fecha as FechaHoja, Libro_Productos_Desmotacion.Tipo_Producto as "
+    return "SELECT Numero_Hoja as NumeroHoja, Fecha as FechaHoja, Libro_Productos_Desmotacion.Tipo_Producto "
+           "as "
            "TipoProducto, Acumulado_Anterior_Salidas as AcumuladoSalidas, Acumulado_Anterior_Entradas as "
            "AcumuladoEntradas, "
            "Existencias as Existencias, Cif_Nif as CifNif, Nombre as Nombre, Primer_Apellido_Razon_Social as "
-           "PrimerApellido, Segundo_Apellido as SegundoApellido, Numero_Albaran as NumeroAlbaran, Entrada_Salida "
+           "PrimerApellido, Segundo_Apellido as SegundoApellido, Numero_Albaran as NumeroAlbaran, "
+           "Entrada_Salida "
            "as EntradaSalida, "
            "Cantidad as Cantidad, Cantidad_Origen as CantidadOrigen, Concepto,Produccion "
-           "FROM Libro_Productos_Desmotacion, Productos_Desmotacion, Terceros WHERE Libro_Productos_Desmotacion.Id = " +
+           "FROM Libro_Productos_Desmotacion, Productos_Desmotacion, Terceros WHERE "
+           "Libro_Productos_Desmotacion.Id = " +
            ado::IdSql(Id) +
            " AND Terceros.Id = Id_Personal_Desmotadora AND Productos_Desmotacion.Id_Libro_Productos = "
            "Libro_Productos_Desmotacion.Id "
@@ -375,7 +385,8 @@ acrLibroProductosDesmotacionBis::acrLibroProductosDesmotacionBis(ado::Connection
 void acrLibroProductosDesmotacionBis::Detail_Format() {
     const bool hayFila = !SinFila(rsInforme);
     if (hayFila && aperturaPendiente) {
-        Vaciar({txtAlbaranEntrada, txtCantidadOrigen, txtPesoEntrada, txtMerma, txtAlbaranSalida, txtPesoSalida});
+        Vaciar({txtAlbaranEntrada, txtCantidadOrigen, txtPesoEntrada, txtMerma, txtAlbaranSalida,
+                txtPesoSalida});
         txtConcepto->Text = "Acc. Anterior";
         txtAcumuladoEntrada->Text = Kg(kgEntradas);
         txtAcumuladoSalida->Text = Kg(kgSalidas);

@@ -13,7 +13,8 @@ namespace vexarep {
 // sheet, the company lines and the signer's block.
 class acrLibroProductosComun : public MarcoInforme {
 protected:
-    acrLibroProductosComun(ado::Connection& conexion, const std::string& titulo, const std::string& tipoDocumento);
+    acrLibroProductosComun(ado::Connection& conexion, const std::string& titulo,
+                           const std::string& tipoDocumento);
 
     bool FaltanDatos() const { return SinFila(rsInforme) || SinFila(rsEmpresa); }
     // A kilo or bale figure as the sheets print them.
@@ -35,7 +36,7 @@ private:
     std::string tipoDocumento_;
     informes::Campo *txtTipoProducto, *txtNombreEmpresa, *txtCodigoAlmacen, *txtNombreAlmacen,
         *txtMunicipioAlmacen, *txtProvinciaAlmacen, *txtFechaFirma = nullptr, *txtNombrePersonal = nullptr,
-        *txtNifPersonal = nullptr;
+                                                    *txtNifPersonal = nullptr;
 };
 
 // ANEXO 6: fibre and high-impurity fibre.
@@ -57,9 +58,9 @@ private:
 
     std::int32_t balasEntradas = 0, balasSalidas = 0, balasExistencias = 0;
     informes::Campo *txtAlbaranEntrada, *txtPesoOrigen, *txtPesoEntrada, *txtMerma, *txtAcumuladoEntrada,
-        *txtBalasEntradas, *txtAcumuladoBalasEntradas, *txtConceptoEntradas, *txtAlbaranSalida, *txtPesoSalida,
-        *txtAcumuladoSalida, *txtBalasSalidas, *txtAcumuladoBalasSalidas, *txtConceptoSalidas, *txtExistencias,
-        *txtExistenciasBalas;
+        *txtBalasEntradas, *txtAcumuladoBalasEntradas, *txtConceptoEntradas, *txtAlbaranSalida,
+        *txtPesoSalida, *txtAcumuladoSalida, *txtBalasSalidas, *txtAcumuladoBalasSalidas, *txtConceptoSalidas,
+        *txtExistencias, *txtExistenciasBalas;
     informes::Campo *txtNBalasProduccionPropiaE, *txtPesoBalasProduccionPropiaE, *txtNBalasProduccionPropiaS,
         *txtPesoBalasProduccionPropiaS;
 };

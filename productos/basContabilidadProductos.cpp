@@ -24,7 +24,9 @@ using ado::SqlFecha;
 
 namespace {
 
-std::string SqlTexto(std::string_view texto) { return ado::SqlTexto(texto); }
+std::string SqlTexto(std::string_view texto) {
+    return ado::SqlTexto(texto);
+}
 
 // Error raised for a refused write of this module (the database is left as it was).
 constexpr long ErrorContabilidadProductos = vexadat::ErrorValidacion;
@@ -39,7 +41,9 @@ std::int32_t Redondear(double x) {
 }
 
 // Rows of a query as a list of columns by row; empty when it found nothing.
-std::size_t Filas(const vexadat::Lista& l) { return l ? l->Filas() : 0; }
+std::size_t Filas(const vexadat::Lista& l) {
+    return l ? l->Filas() : 0;
+}
 
 // The entry's day of `fecha`: [fecha, fecha + 1) whatever time an entry carries.
 std::string CondicionDia(const std::string& columna, const vb::Fecha& fecha) {
@@ -54,7 +58,9 @@ void LeerAsiento(double id, const char* fuente) {
                           "La fila a la que intenta acceder ya no existe en la Base de Datos.");
 }
 
-bool EsEntrada(const std::string& operacion) { return operacion == "E" || operacion == "M"; }
+bool EsEntrada(const std::string& operacion) {
+    return operacion == "E" || operacion == "M";
+}
 
 void ComprobarDiaAbierto(const char* fuente) {
     if (AsientoEnDiaCerrado(oProductosDesmotacion->FechaAsiento()))
@@ -93,7 +99,9 @@ bool LeerStockBala(const std::string& numeroBala, const std::string& tipo, const
 
 // ---------------------------------------------------------------- gates
 
-bool AsientoEnDiaCerrado(const vb::Fecha& fecha) { return DiaCerrado(vb::DateAdd("d", 7, fecha)); }
+bool AsientoEnDiaCerrado(const vb::Fecha& fecha) {
+    return DiaCerrado(vb::DateAdd("d", 7, fecha));
+}
 
 std::string TextoDiaCerrado(const std::string& accion) {
     return "Siete días posteriores a la fecha de este asiento está cerrado.\nNo se procesará la " + accion +
@@ -103,8 +111,8 @@ std::string TextoDiaCerrado(const std::string& accion) {
 bool HayHojaLibroProductos(const vb::Fecha& fecha, const std::string& tipoProducto) {
     return Filas(oLibroProductosDesmotacion->LeerLista(
                "SELECT Id FROM Libro_Productos_Desmotacion WHERE Fecha >= " +
-               SqlFecha(vb::Variant(vb::DateValue(fecha))) + " AND Tipo_Producto = " + SqlTexto(tipoProducto))) >
-           0;
+               SqlFecha(vb::Variant(vb::DateValue(fecha))) +
+               " AND Tipo_Producto = " + SqlTexto(tipoProducto))) > 0;
 }
 
 int MensajeAsientoProtegido(bool borrar) {
@@ -120,15 +128,25 @@ std::optional<RechazoBala> ValidarBalaStock(const std::string& numeroBala, const
     const bool hay = LeerStockBala(numeroBala, tipo, origen);
     const bool fuera = hay && oStockBalas->Salida();
     if (operacion == "E") {
-        if (hay && !fuera) return RechazoBala{"No se puede dar entrada a una Bala que ya está dentro", ventanas::vbInformation};
+        if (hay && !fuera)
+            return RechazoBala{"No se puede dar entrada a una Bala que ya está dentro",
+                               ventanas::vbInformation};
     } else if (operacion == "M") {
         if (!hay) return RechazoBala{"No se puede deshacer una entrada de una Bala que no está dentro", 0};
-        if (fuera) return RechazoBala{"No se puede deshacer una entrada de una Bala que ya está fuera.", ventanas::vbInformation};
+        if (fuera)
+            return RechazoBala{"No se puede deshacer una entrada de una Bala que ya está fuera.",
+                               ventanas::vbInformation};
     } else if (operacion == "S") {
-        if (!hay) return RechazoBala{"No se puede dar Salida a una Bala que no ha entrado.", ventanas::vbInformation};
-        if (fuera) return RechazoBala{"No se puede dar Salida a una Bala que ya está fuera", ventanas::vbInformation};
+        if (!hay)
+            return RechazoBala{"No se puede dar Salida a una Bala que no ha entrado.",
+                               ventanas::vbInformation};
+        if (fuera)
+            return RechazoBala{"No se puede dar Salida a una Bala que ya está fuera",
+                               ventanas::vbInformation};
     } else {
-        if (!fuera) return RechazoBala{"No se puede deshacer una Salida de una Bala que no ha salido.", ventanas::vbInformation};
+        if (!fuera)
+            return RechazoBala{"No se puede deshacer una Salida de una Bala que no ha salido.",
+                               ventanas::vbInformation};
     }
     return std::nullopt;
 }
@@ -174,7 +192,8 @@ void MoverStockAlQuitar(const std::string& codigo, const std::string& tipo, cons
     // The bale goes back to where it was before the line: in for M and S, out for N. A bale entered
     // again since its MENOS ENTRADA cannot come in twice.
     if (operacion == "M" && hay && !oStockBalas->Salida())
-        Rechazar("BorrarLineaBala", "La Bala " + codigo + " ha vuelto a entrar: no se puede deshacer la Menos Entrada.");
+        Rechazar("BorrarLineaBala",
+                 "La Bala " + codigo + " ha vuelto a entrar: no se puede deshacer la Menos Entrada.");
     const bool salida = operacion == "N";
     if (!hay) {
         oStockBalas->LimpiarCampos();
@@ -196,21 +215,21 @@ void MoverStockAlQuitar(const std::string& codigo, const std::string& tipo, cons
 }  // namespace
 
 void RepartirPesoAsiento(double idAsiento) {
-    const vexadat::Lista cantidad =
-        oProductosDesmotacion->LeerLista("SELECT Cantidad, Entrada_Salida FROM Productos_Desmotacion WHERE Id = " +
-                                         IdSql(idAsiento));
+    const vexadat::Lista cantidad = oProductosDesmotacion->LeerLista(
+        "SELECT Cantidad, Entrada_Salida FROM Productos_Desmotacion WHERE Id = " + IdSql(idAsiento));
     if (!Filas(cantidad)) return;
     const std::int32_t total = vb::CLng(ValorNumerico((*cantidad)(0, 0)));
     const std::string operacion = vb::Texto((*cantidad)(1, 0));
     // MENOS ENTRADA lines have no stock row: they share the kilos equally. The others share them by
     // the stock row's weight (S by the weight that entered, N by the one that left) and write it.
     const bool conStock = operacion != "M";
-    const std::string base = operacion == "S" ? "Stock_Balas.Peso_Entrada"
+    const std::string base = operacion == "S"   ? "Stock_Balas.Peso_Entrada"
                              : operacion == "N" ? "Stock_Balas.Peso_Salida"
                                                 : "1";
     const std::string sql =
         conStock ? "SELECT Contabilidad_Balas.Id, " + base +
-                       ", Stock_Balas.Id FROM Contabilidad_Balas, Stock_Balas WHERE Contabilidad_Balas.Id_Productos = " +
+                       ", Stock_Balas.Id FROM Contabilidad_Balas, Stock_Balas WHERE "
+                       "Contabilidad_Balas.Id_Productos = " +
                        IdSql(idAsiento) +
                        " AND Stock_Balas.Numero_Bala = Contabilidad_Balas.Numero_Bala AND Stock_Balas.Tipo = "
                        "Contabilidad_Balas.Tipo AND Stock_Balas.Origen = Contabilidad_Balas.Origen "
@@ -276,7 +295,8 @@ std::vector<RechazoBala> AnadirLotesSalida(double idAsiento, const std::vector<d
     std::int32_t anadidas = 0;
     for (double idLote : idsLotes) {
         if (!oLotes->LeerPorId(idLote)) {
-            rechazos.push_back({"El Lote seleccionado ya no existe en la Base de Datos.", ventanas::vbExclamation});
+            rechazos.push_back(
+                {"El Lote seleccionado ya no existe en la Base de Datos.", ventanas::vbExclamation});
             continue;
         }
         const vexadat::Lista balas = oBalas->LeerLista(
@@ -345,8 +365,9 @@ void BorrarAsiento(double idAsiento) {
             "SELECT Id, Numero_Bala, Tipo, Origen, Peso FROM Contabilidad_Balas WHERE Id_Productos = " +
             IdSql(idAsiento) + " ORDER BY Id");
         for (std::size_t i = 0; i < Filas(lineas); ++i) {
-            MoverStockAlQuitar(vb::Texto((*lineas)(1, i)), vb::Texto((*lineas)(2, i)), vb::Texto((*lineas)(3, i)),
-                               vb::CDbl(ValorNumerico((*lineas)(4, i))), operacion);
+            MoverStockAlQuitar(vb::Texto((*lineas)(1, i)), vb::Texto((*lineas)(2, i)),
+                               vb::Texto((*lineas)(3, i)), vb::CDbl(ValorNumerico((*lineas)(4, i))),
+                               operacion);
             oContabilidadBalas->LeerPorId(vb::CDbl((*lineas)(0, i)), true);
             oContabilidadBalas->Borrar(false);
         }
@@ -361,7 +382,8 @@ void BorrarAsiento(double idAsiento) {
 TotalesDia LeerTotalesDia(const std::string& tipoProducto, const vb::Fecha& fecha) {
     TotalesDia r;
     const vexadat::Lista l = oProductosDesmotacion->LeerLista(
-        "SELECT Entrada_Salida, Sum(Cantidad), Sum(Numero_Balas) FROM Productos_Desmotacion WHERE Tipo_Producto = " +
+        "SELECT Entrada_Salida, Sum(Cantidad), Sum(Numero_Balas) FROM Productos_Desmotacion WHERE "
+        "Tipo_Producto = " +
         SqlTexto(tipoProducto) + " AND " + CondicionDia("Fecha_Asiento", fecha) + " GROUP BY Entrada_Salida");
     for (std::size_t i = 0; i < Filas(l); ++i) {
         const std::int32_t kilos = vb::CLng(ValorNumerico((*l)(1, i)));
@@ -379,9 +401,11 @@ TotalesDia LeerTotalesDia(const std::string& tipoProducto, const vb::Fecha& fech
 
 std::string SiguienteNumeroHoja(const std::string& tipoProducto) {
     const vexadat::Lista l = oLibroProductosDesmotacion->LeerLista(
-        "SELECT Numero_Hoja FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " + SqlTexto(tipoProducto));
+        "SELECT Numero_Hoja FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " +
+        SqlTexto(tipoProducto));
     long mayor = 0;
-    for (std::size_t i = 0; i < Filas(l); ++i) mayor = std::max(mayor, static_cast<long>(vb::Val(vb::Texto((*l)(0, i)))));
+    for (std::size_t i = 0; i < Filas(l); ++i)
+        mayor = std::max(mayor, static_cast<long>(vb::Val(vb::Texto((*l)(0, i)))));
     return vb::Format(vb::Variant(static_cast<std::int32_t>(mayor + 1)), "0000");
 }
 
@@ -398,9 +422,8 @@ Arrastre LeerArrastre(const std::string& tipoProducto, const std::string& numero
     const long n = static_cast<long>(vb::Val(numero));
     if (n <= 1) return a;
     const std::string anterior = vb::Format(vb::Variant(static_cast<std::int32_t>(n - 1)), "0000");
-    oLibroProductosDesmotacion->LeerFila("Tipo_Producto = " + SqlTexto(tipoProducto) +
-                                             " AND Numero_Hoja = " + SqlTexto(anterior),
-                                         true);
+    oLibroProductosDesmotacion->LeerFila(
+        "Tipo_Producto = " + SqlTexto(tipoProducto) + " AND Numero_Hoja = " + SqlTexto(anterior), true);
     auto& h = *oLibroProductosDesmotacion;
     a.entradas = h.AcumuladoAnteriorEntradas() + h.TotalHojaEntradas();
     a.salidas = h.AcumuladoAnteriorSalidas() + h.TotalHojaSalidas();
@@ -433,8 +456,8 @@ int CrearHojaLibro(const vb::Fecha& fechaHoja, const std::string& tipoProducto, 
     if (AsientoEnDiaCerrado(fecha)) return -1;
     ado::Transaccion t(*ConexionBD);
     if (Filas(oLibroProductosDesmotacion->LeerLista(
-            "SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " + SqlTexto(tipoProducto) + " AND " +
-            CondicionDia("Fecha", fecha))) > 0)
+            "SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " + SqlTexto(tipoProducto) +
+            " AND " + CondicionDia("Fecha", fecha))) > 0)
         return 712;
     if (cifNif.empty() || !oTerceros->LeerFila("Cif_Nif = " + SqlTexto(cifNif)) ||
         !oTerceros->EsPersonalDesmotadora())

@@ -46,14 +46,15 @@ frmContabilidadBalas::frmContabilidadBalas(QWidget* padre) : ventanas::Ventana(p
          [](const CamposFila& c) { return vb::Variant(DescripcionOrigenProduccion(vb::Texto(c[0]))); },
          true},
     };
-    d.botones = ConAcciones(BotonesEstandar({"Atras", "Refrescar", "Buscar", "Añadir", "Borrar", "OrdenAscendente",
-                                             "OrdenDescendente", "PrimeraFila", "FilaAnterior", "FilaSiguiente",
-                                             "UltimaFila"}),
-                            {{"Atras", [this] { Unload(); }},
-                             {"Añadir", [this] { AccionAñadir(); }},
-                             {"Borrar", [this] { AccionBorrar(); }}});
+    d.botones = ConAcciones(
+        BotonesEstandar({"Atras", "Refrescar", "Buscar", "Añadir", "Borrar", "OrdenAscendente",
+                         "OrdenDescendente", "PrimeraFila", "FilaAnterior", "FilaSiguiente", "UltimaFila"}),
+        {{"Atras", [this] { Unload(); }}, {"Añadir", [this] { AccionAñadir(); }}, {"Borrar", [this] {
+                                                                                       AccionBorrar();
+                                                                                   }}});
     d.desde = [] {
-        return "FROM Contabilidad_Balas WHERE Contabilidad_Balas.Id_Productos = " + ado::IdSql(IdAsientoProductosActual);
+        return "FROM Contabilidad_Balas WHERE Contabilidad_Balas.Id_Productos = " +
+               ado::IdSql(IdAsientoProductosActual);
     };
     d.leer = [](const std::string& sql) { return oContabilidadBalas->LeerLista(sql); };
     d.orden = &Recordado.ordenContabilidadBalas;
@@ -89,7 +90,9 @@ bool frmContabilidadBalas::CargarRejillaContabilidadBalas() {
     return lista_->Cargar(lista_->IdActual());
 }
 
-int frmContabilidadBalas::NumeroBalasRejilla() const { return grdContabilidadBalas->Filas(); }
+int frmContabilidadBalas::NumeroBalasRejilla() const {
+    return grdContabilidadBalas->Filas();
+}
 
 void frmContabilidadBalas::AccionAñadir() {
     lista_->MostrarLista(false);
@@ -142,9 +145,11 @@ void frmContabilidadBalas::cmdAceptar_Click() {
 
 void frmContabilidadBalas::AccionBorrar() {
     std::vector<int> filas = lista_->FilasSeleccionadas();
-    if (filas.empty() && grdContabilidadBalas->FilaActual() >= 0) filas.push_back(grdContabilidadBalas->FilaActual());
+    if (filas.empty() && grdContabilidadBalas->FilaActual() >= 0)
+        filas.push_back(grdContabilidadBalas->FilaActual());
     if (filas.empty()) return;
-    if (MostrarMensaje(303, std::to_string(filas.size()) + " registro(s) de Productos Desmotación.") != RespuestaSi)
+    if (MostrarMensaje(303, std::to_string(filas.size()) + " registro(s) de Productos Desmotación.") !=
+        RespuestaSi)
         return;
     const int columnaId = grdContabilidadBalas->ColumnaPorNombre("Id");
     std::vector<double> ids;

@@ -32,9 +32,13 @@ namespace {
 constexpr const char* NombreLista = "frmContabilidadProductos";
 constexpr const char* NombreEditor = "frmGestionContabilidadProductos";
 
-bool EsFibra(const std::string& tipo) { return tipo == "F" || tipo == "G"; }
+bool EsFibra(const std::string& tipo) {
+    return tipo == "F" || tipo == "G";
+}
 
-std::string Kilos(std::int32_t v) { return vb::Format(vb::Variant(v), "###,##0"); }
+std::string Kilos(std::int32_t v) {
+    return vb::Format(vb::Variant(v), "###,##0");
+}
 
 // A quantity box's whole kilograms; nothing when its text is no number.
 std::optional<std::int32_t> LeerKilos(const QLineEdit* caja) {
@@ -83,11 +87,17 @@ frmContabilidadProductos::frmContabilidadProductos(QWidget* padre) : ventanas::V
          {"Entrada_Salida"},
          {"Entrada_Salida"},
          [](const CamposFila& c) { return vb::Variant(DescripcionOperacion(vb::Texto(c[0]))); }},
-        {"Cantidad", "Cantidad", 1200, vb::Tipo::String, {"Cantidad"}, {"Cantidad"},
+        {"Cantidad",
+         "Cantidad",
+         1200,
+         vb::Tipo::String,
+         {"Cantidad"},
+         {"Cantidad"},
          [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "###,##0")); }},
     };
-    d.botones = BotonesMantenimiento({[this] { Unload(); }, [this] { AccionVer(); }, [this] { AccionAñadir(); },
-                                      [this] { AccionModificar(); }, [this] { AccionBorrar(); }});
+    d.botones =
+        BotonesMantenimiento({[this] { Unload(); }, [this] { AccionVer(); }, [this] { AccionAñadir(); },
+                              [this] { AccionModificar(); }, [this] { AccionBorrar(); }});
     d.botones.push_back({"Informes", "Informes", 48, 49, true, {}, [this] { AccionInformes(); }});
     d.desde = [] { return std::string("FROM Productos_Desmotacion"); };
     d.leer = [](const std::string& sql) { return oProductosDesmotacion->LeerLista(sql); };
@@ -99,9 +109,13 @@ frmContabilidadProductos::frmContabilidadProductos(QWidget* padre) : ventanas::V
 
 frmContabilidadProductos::~frmContabilidadProductos() = default;
 
-void frmContabilidadProductos::Form_Load() { CargarRejillaProductosDesmotacion(); }
+void frmContabilidadProductos::Form_Load() {
+    CargarRejillaProductosDesmotacion();
+}
 
-bool frmContabilidadProductos::CargarRejillaProductosDesmotacion() { return lista_->Cargar(lista_->IdActual()); }
+bool frmContabilidadProductos::CargarRejillaProductosDesmotacion() {
+    return lista_->Cargar(lista_->IdActual());
+}
 
 namespace {
 
@@ -116,9 +130,10 @@ void MostrarEditor() {
 void frmContabilidadProductos::AccionVer() {
     const double id = lista_->IdActual();
     if (!oProductosDesmotacion->LeerPorId(id)) {
-        ventanas::Avisar("No se pudo acceder a los datos del Producto de la Desmotación. Puede que hayan sido "
-                         "borrados por otro proceso.\nPor favor, refresque la información de pantalla.",
-                         ventanas::vbExclamation);
+        ventanas::Avisar(
+            "No se pudo acceder a los datos del Producto de la Desmotación. Puede que hayan sido "
+            "borrados por otro proceso.\nPor favor, refresque la información de pantalla.",
+            ventanas::vbExclamation);
         return;
     }
     ModoGestionContabilidadProductos = "Ver";
@@ -156,11 +171,13 @@ void frmContabilidadProductos::AccionBorrar() {
     if (filas.empty() && grdContabilidadProductos->FilaActual() >= 0)
         filas.push_back(grdContabilidadProductos->FilaActual());
     if (filas.empty()) return;
-    if (MostrarMensaje(303, std::to_string(filas.size()) + " registro(s) de Productos Desmotación.") != RespuestaSi)
+    if (MostrarMensaje(303, std::to_string(filas.size()) + " registro(s) de Productos Desmotación.") !=
+        RespuestaSi)
         return;
     const int columnaId = grdContabilidadProductos->ColumnaPorNombre("Id");
     std::vector<double> ids;
-    for (int f : filas) ids.push_back(vb::CDbl(vb::Variant(grdContabilidadProductos->TextoCelda(f, columnaId))));
+    for (int f : filas)
+        ids.push_back(vb::CDbl(vb::Variant(grdContabilidadProductos->TextoCelda(f, columnaId))));
     IndicarOcupado(true);
     Atender(NombreLista, "AccionBorrar", [&] {
         for (double id : ids) {
@@ -194,7 +211,8 @@ frmGestionContabilidadProductos::frmGestionContabilidadProductos(QWidget* padre)
     CargarComboOperaciones(cboOperacion);
     CargarComboOrigenProduccion(cboOrigen);
     CargarComboConceptos(cboConcepto);
-    connect(cboTipoProducto, qOverload<int>(&QComboBox::activated), this, [this] { cboTipoProducto_Click(); });
+    connect(cboTipoProducto, qOverload<int>(&QComboBox::activated), this,
+            [this] { cboTipoProducto_Click(); });
     connect(cboOperacion, qOverload<int>(&QComboBox::activated), this, [this] { cboOperacion_Click(); });
     connect(cboOrigen, qOverload<int>(&QComboBox::activated), this, [this] { cboOrigen_Click(); });
     connect(txtCantidad, &QLineEdit::editingFinished, this, [this] { txtCantidad_LostFocus(); });
@@ -219,8 +237,8 @@ void frmGestionContabilidadProductos::cboTipoProducto_Click() {
 
 void frmGestionContabilidadProductos::cboOperacion_Click() {
     const bool entrada = Texto(cboOperacion->currentText()) == "ENTRADA";
-    for (QWidget* w : std::initializer_list<QWidget*>{lblCantidadOrigen, txtCantidadOrigen, lblMermaCrece,
-                                                      txtMermaCrece})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblCantidadOrigen, txtCantidadOrigen, lblMermaCrece, txtMermaCrece})
         w->setVisible(entrada);
 }
 
@@ -255,9 +273,9 @@ void frmGestionContabilidadProductos::Form_Load() {
         PonerTexto(txtFecha, vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
         for (auto* c : {cboTipoProducto, cboOperacion, cboOrigen, cboConcepto}) c->setCurrentIndex(-1);
         PonerTexto(txtNumeroBalas, "0");
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdCerrar, cmdVerBalas, cmdModificarBalas, lblCantidadOrigen,
-                                                          txtCantidadOrigen, lblMermaCrece, txtMermaCrece, txtAviso,
-                                                          lblOrigenProduccion, cboOrigenProduccion})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 cmdCerrar, cmdVerBalas, cmdModificarBalas, lblCantidadOrigen, txtCantidadOrigen,
+                 lblMermaCrece, txtMermaCrece, txtAviso, lblOrigenProduccion, cboOrigenProduccion})
             w->hide();
         return;
     }
@@ -278,7 +296,8 @@ void frmGestionContabilidadProductos::CargarAsiento() {
     ElegirEnCombo(cboOrigen, DescripcionOrigenProduccion(a.Produccion()));
     cboOrigenProduccion->setCurrentIndex(BuscarEnCombo(cboOrigenProduccion, a.OrigenProduccion()));
     const vexadat::Lista n = oContabilidadBalas->LeerLista(
-        "SELECT Count(*) FROM Contabilidad_Balas WHERE Contabilidad_Balas.Id_Productos= " + ado::IdSql(a.Id()));
+        "SELECT Count(*) FROM Contabilidad_Balas WHERE Contabilidad_Balas.Id_Productos= " +
+        ado::IdSql(a.Id()));
     PonerTexto(txtNumeroBalas, n ? vb::Texto((*n)(0, 0)) : "0");
     PonerTexto(txtCantidad, ver ? Kilos(a.Cantidad()) : std::to_string(a.Cantidad()));
     if (operacion == "E") {
@@ -346,22 +365,25 @@ bool frmGestionContabilidadProductos::ComprobarDatos() {
     if (cboTipoProducto->currentText().isEmpty()) return MostrarMensaje(705), falla(cboTipoProducto);
     if (cboOperacion->currentText().isEmpty()) return MostrarMensaje(706), falla(cboOperacion);
     if (cboOrigen->currentText().isEmpty()) return MostrarMensaje(719), falla(cboOrigen);
-    if (Texto(cboOrigen->currentText()) == "PRODUCCIÓN PROPIA" && cboOrigenProduccion->currentText().isEmpty())
-        return ventanas::Avisar("Por favor, indique el Origen de Producción del asiento."), falla(cboOrigenProduccion);
+    if (Texto(cboOrigen->currentText()) == "PRODUCCIÓN PROPIA" &&
+        cboOrigenProduccion->currentText().isEmpty())
+        return ventanas::Avisar("Por favor, indique el Origen de Producción del asiento."),
+               falla(cboOrigenProduccion);
     const std::string tipo = CodigoTipoProducto(Texto(cboTipoProducto->currentText()));
     if (HayHojaLibroProductos(*fecha, tipo)) return MostrarMensaje(707), falla(txtFecha);
     // An entry can be moved neither into a closed period nor out of one.
-    const bool cerrado = AsientoEnDiaCerrado(*fecha) ||
-                         (ModoGestionContabilidadProductos == "Modificar" &&
-                          oProductosDesmotacion->LeerPorId(IdAsientoProductosActual) &&
-                          AsientoEnDiaCerrado(oProductosDesmotacion->FechaAsiento()));
+    const bool cerrado =
+        AsientoEnDiaCerrado(*fecha) || (ModoGestionContabilidadProductos == "Modificar" &&
+                                        oProductosDesmotacion->LeerPorId(IdAsientoProductosActual) &&
+                                        AsientoEnDiaCerrado(oProductosDesmotacion->FechaAsiento()));
     if (cerrado) return ventanas::Avisar(TextoDiaCerrado("acción"), ventanas::vbExclamation), falla(nullptr);
     if (vb::Trim(Texto(txtCantidad)).empty()) return MostrarMensaje(718), falla(txtCantidad);
     const auto cantidad = LeerKilos(txtCantidad);
     if (!cantidad) return MostrarMensaje(400), falla(txtCantidad);
     const std::string operacion = CodigoOperacion(Texto(cboOperacion->currentText()));
     if ((operacion == "M" || operacion == "N") && *cantidad > 0)
-        return ventanas::Avisar("Está insertando un registro negativo. La cantidad no puede ser mayor que 0."),
+        return ventanas::Avisar(
+                   "Está insertando un registro negativo. La cantidad no puede ser mayor que 0."),
                falla(txtCantidad);
     if (operacion == "E" && !LeerKilos(txtCantidadOrigen)) {
         ventanas::Avisar("Debe indicar la Cantidad Origen en la Entrada");
@@ -438,7 +460,9 @@ void frmGestionContabilidadProductos::cmdModificarBalas_Click() {
     cmdCerrar->hide();
 }
 
-void frmGestionContabilidadProductos::cmdVerBalas_Click() { MostrarContabilidadBalas(); }
+void frmGestionContabilidadProductos::cmdVerBalas_Click() {
+    MostrarContabilidadBalas();
+}
 
 void MostrarContabilidadProductos() {
     frmContabilidadProductos ventana;

@@ -33,9 +33,13 @@ constexpr const char* NombreVentana = "frmLibroProductosDesmotacion";
 constexpr const char* CaptionVer = "Ver Hoja";
 constexpr const char* CaptionAnadir = " Añadir Hoja ";
 
-vb::Variant Kilos(const vb::Variant& v) { return vb::Variant(vb::Format(v, "###,##0")); }
+vb::Variant Kilos(const vb::Variant& v) {
+    return vb::Variant(vb::Format(v, "###,##0"));
+}
 
-std::string Numero(std::int32_t v) { return std::to_string(v); }
+std::string Numero(std::int32_t v) {
+    return std::to_string(v);
+}
 
 }  // namespace
 
@@ -62,9 +66,19 @@ frmLibroProductosDesmotacion::frmLibroProductosDesmotacion(QWidget* padre) : ven
          {"Tipo_Producto"},
          [](const CamposFila& c) { return vb::Variant(DescripcionTipoProducto(vb::Texto(c[0]))); },
          true},
-        {"Salidas", "Salidas", 1200, vb::Tipo::String, {"Total_Hoja_Salidas"}, {"Total_Hoja_Salidas"},
+        {"Salidas",
+         "Salidas",
+         1200,
+         vb::Tipo::String,
+         {"Total_Hoja_Salidas"},
+         {"Total_Hoja_Salidas"},
          [](const CamposFila& c) { return Kilos(c[0]); }},
-        {"Entradas", "Entradas", 1200, vb::Tipo::String, {"Total_Hoja_Entradas"}, {"Total_Hoja_Entradas"},
+        {"Entradas",
+         "Entradas",
+         1200,
+         vb::Tipo::String,
+         {"Total_Hoja_Entradas"},
+         {"Total_Hoja_Entradas"},
          [](const CamposFila& c) { return Kilos(c[0]); }},
         // Shows the closing stock; sorts by the stored opening stock.
         {"Existencias",
@@ -91,12 +105,14 @@ frmLibroProductosDesmotacion::frmLibroProductosDesmotacion(QWidget* padre) : ven
     d.orden = &Recordado.ordenLibroProductos;
     d.ordenPorDefecto = " ORDER BY Numero_Hoja";
     d.busqueda = &Recordado.busquedaLibroProductos;
-    lista_ = std::make_unique<MarcoLista>(grdLibroProductosDesmotacion, tlbLibroProductosDesmotacion, std::move(d));
+    lista_ = std::make_unique<MarcoLista>(grdLibroProductosDesmotacion, tlbLibroProductosDesmotacion,
+                                          std::move(d));
     // Sheets are never modified.
     lista_->Bloquear("Modificar");
 
     CargarComboTiposProducto(cboTipoProducto);
-    connect(cboTipoProducto, qOverload<int>(&QComboBox::activated), this, [this] { cboTipoProducto_Click(); });
+    connect(cboTipoProducto, qOverload<int>(&QComboBox::activated), this,
+            [this] { cboTipoProducto_Click(); });
     connect(cmdAnadir, &QPushButton::clicked, this, [this] { cmdAñadir_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { VolverALista(); });
     connect(cmdCerrar, &QPushButton::clicked, this, [this] { VolverALista(); });
@@ -118,7 +134,8 @@ bool frmLibroProductosDesmotacion::CargarRejillaLibroProductosDesmotacion() {
 std::string frmLibroProductosDesmotacion::Celda(const char* columna, int fila) const {
     const int c = grdLibroProductosDesmotacion->ColumnaPorNombre(columna);
     if (c < 0) return {};
-    return fila < 0 ? grdLibroProductosDesmotacion->TextoActual(c) : grdLibroProductosDesmotacion->TextoCelda(fila, c);
+    return fila < 0 ? grdLibroProductosDesmotacion->TextoActual(c)
+                    : grdLibroProductosDesmotacion->TextoCelda(fila, c);
 }
 
 bool frmLibroProductosDesmotacion::EnVista() const {
@@ -201,7 +218,8 @@ void frmLibroProductosDesmotacion::cmdAñadir_Click() {
     const std::string cif = vb::UCase(vb::Trim(Texto(txtCifNif)));
     int resultado = 0;
     double id = 0;
-    if (!Atender(NombreVentana, "cmdAceptar_Click", [&] { resultado = CrearHojaLibro(*fecha, codigo, cif, id); }))
+    if (!Atender(NombreVentana, "cmdAceptar_Click",
+                 [&] { resultado = CrearHojaLibro(*fecha, codigo, cif, id); }))
         return;
     if (resultado == -1) {
         ventanas::Avisar(TextoDiaCerrado("acción"), ventanas::vbExclamation);
@@ -277,8 +295,8 @@ void frmLibroProductosDesmotacion::AccionImprimir() {
     if (filas.empty() && grdLibroProductosDesmotacion->FilaActual() >= 0)
         filas.push_back(grdLibroProductosDesmotacion->FilaActual());
     if (filas.empty()) return;
-    if (MostrarMensaje(302, std::to_string(filas.size()) + " registro(s) de Hojas Libro Productos Desmotación.") !=
-        RespuestaSi)
+    if (MostrarMensaje(302, std::to_string(filas.size()) +
+                                " registro(s) de Hojas Libro Productos Desmotación.") != RespuestaSi)
         return;
     for (int fila : filas) {
         const double id = vb::CDbl(vb::Variant(Celda("Id", fila)));
@@ -286,9 +304,11 @@ void frmLibroProductosDesmotacion::AccionImprimir() {
         std::shared_ptr<informes::Informe> informe;
         if (!Atender(NombreVentana, "AccionImprimir", [&] {
                 if (producto == "FIBRA" || producto == "FIBRA CON ALTO CONTENIDO EN IMPUREZAS")
-                    informe = oInformesGlobal->LibroProductosDesmotacion(id, CodigoSeguridadLibroProductos(id));
+                    informe =
+                        oInformesGlobal->LibroProductosDesmotacion(id, CodigoSeguridadLibroProductos(id));
                 else
-                    informe = oInformesGlobal->LibroProductosDesmotacionBis(id, CodigoSeguridadLibroProductosBis(id));
+                    informe = oInformesGlobal->LibroProductosDesmotacionBis(
+                        id, CodigoSeguridadLibroProductosBis(id));
             }))
             return;
         ImprimirDocumento(informe, impresos::LibroProductos);

@@ -32,11 +32,13 @@ protected:
         return id;
     }
     // A sheet of the product with its carried-forward figures, signed by a gin-staff member.
-    double Hoja(const std::string& tipo, const std::string& numero, long accE, long accS, long balasE, long balasS) {
+    double Hoja(const std::string& tipo, const std::string& numero, long accE, long accS, long balasE,
+                long balasS) {
         const double firmante = Tercero("12345678Z", "GARCÍA", "LÓPEZ", "ANA");
         const double id = 29635600000.0 + ++ids;
         Ejecutar(
-            "INSERT INTO Libro_Productos_Desmotacion (Id, Fecha, Numero_Hoja, Tipo_Producto, Total_Hoja_Salidas, "
+            "INSERT INTO Libro_Productos_Desmotacion (Id, Fecha, Numero_Hoja, Tipo_Producto, "
+            "Total_Hoja_Salidas, "
             "Total_Hoja_Entradas, Total_Balas_Salidas, Total_Balas_Entradas, Acumulado_Anterior_Salidas, "
             "Acumulado_Anterior_Entradas, Existencias, Acumulado_Balas_Salidas, Acumulado_Balas_Entradas, "
             "Existencias_Balas, Id_Personal_Desmotadora, Numero_Paquete_SSCC) "
@@ -51,11 +53,13 @@ protected:
                       double tercero = 0) {
         const double id = 29635700000.0 + ++ids;
         Ejecutar(
-            "INSERT INTO Productos_Desmotacion (Id, Numero_Albaran, Fecha_Asiento, Entrada_Salida, Tipo_Producto, "
-            "Concepto, Produccion, Cantidad, Cantidad_Origen, Origen_Produccion, Numero_Balas, Id_Libro_Balas, "
+            "INSERT INTO Productos_Desmotacion (Id, Numero_Albaran, Fecha_Asiento, Entrada_Salida, "
+            "Tipo_Producto, "
+            "Concepto, Produccion, Cantidad, Cantidad_Origen, Origen_Produccion, Numero_Balas, "
+            "Id_Libro_Balas, "
             "Id_Libro_Productos, Id_Tercero) VALUES (?, ?, ?, ?, ?, ?, 'P', ?, ?, '01', ?, 0, ?, ?)",
-            {id, albaran, vb::Variant(vb::DateSerial(2023, 11, 7)), op, tipo, concepto, vb::Variant(cantidad), origen,
-             vb::Variant(balas), hoja, tercero});
+            {id, albaran, vb::Variant(vb::DateSerial(2023, 11, 7)), op, tipo, concepto, vb::Variant(cantidad),
+             origen, vb::Variant(balas), hoja, tercero});
         return id;
     }
     void Lineas(double movimiento, const std::string& origen, int n, double pesoCada) {
@@ -74,12 +78,14 @@ TEST_F(LibroProductos, HojaDeFibraConSusAcumuladosYProduccionPropia) {
     const double hoja = Hoja("F", "0007", 10000, 4000, 50, 20);
     const double cliente = Tercero("B11111111", "HILATURAS DEL SUR SA", "", "");
     Lineas(Movimiento(hoja, "F", "E", "A-1", 2000, vb::Variant(2100L), 10, "COMPRA"), "P", 10, 200);
-    Lineas(Movimiento(hoja, "F", "S", "V-9", 1500, vb::Variant(1500L), 7, "VENTA", cliente), "P", 7, 1500.0 / 7);
+    Lineas(Movimiento(hoja, "F", "S", "V-9", 1500, vb::Variant(1500L), 7, "VENTA", cliente), "P", 7,
+           1500.0 / 7);
     auto informe = informes.LibroProductosDesmotacion(hoja, "987654");
     const Documento& doc = informe->Ejecutar();
     ASSERT_EQ(doc.Paginas(), 1);
     EXPECT_EQ(doc.nombre, "Libro Productos Desmotación");
-    EXPECT_EQ(Unidos(doc, "lblNombreInforme"), "Libro Contabilidad de Existencias Productos Desmotación (ANEXO 6)");
+    EXPECT_EQ(Unidos(doc, "lblNombreInforme"),
+              "Libro Contabilidad de Existencias Productos Desmotación (ANEXO 6)");
     EXPECT_EQ(Unidos(doc, "txtTipoProducto"), "(FIBRA)");
     EXPECT_EQ(Unidos(doc, "txtNumeroDocumentoCabecera"), "2023 - 01 03 0007");
     EXPECT_EQ(doc.Barra(0, "barNumeroDocumento")->texto, "230120030007");
@@ -179,7 +185,8 @@ TEST_F(LibroProductos, ElLectorLeeLosCodigosDeLaHoja) {
     const Documento& doc = informe->Ejecutar();
     const auto png = std::filesystem::temp_directory_path() / "vexa_libro_productos.png";
     const QImage imagen = ImagenPagina(doc, 0, 300);
-    ASSERT_TRUE(imagen.copy(0, 0, imagen.width(), imagen.height() / 4).save(QString::fromStdString(png.string())));
+    ASSERT_TRUE(
+        imagen.copy(0, 0, imagen.width(), imagen.height() / 4).save(QString::fromStdString(png.string())));
     std::set<std::string> leidos;
     std::istringstream salida(comun::SalidaDe("zbarimg --quiet --raw '" + png.string() + "' 2>/dev/null"));
     for (std::string l; std::getline(salida, l);)

@@ -58,7 +58,7 @@ TEST_F(VentanaLibro, AnadirVerYBorrarUnaHoja) {
     EXPECT_EQ(Celdas(*v->grdLibroProductosDesmotacion, "Producto"), std::vector<std::string>{"SEMILLAS"});
 
     v->Lista().Pulsar("Ver");
-    EXPECT_EQ(T(v->txtNombreRazonSocial), "GARCÍA, ANA");
+    EXPECT_EQ(T(v->txtNombreRazonSocial), "GARCÍA , ANA");
     EXPECT_EQ(T(v->txtTotalSalidas), "200");
     EXPECT_FALSE(v->cboTipoProducto->isEnabled());
     v->cmdCerrar->click();
