@@ -19,6 +19,16 @@ std::unique_ptr<acrLibroBalas> Informes::LibroBalas(double Id, const std::string
                                                     const std::string& DigitoControl) const {
     auto informe = Crear<acrLibroBalas>(Id);
     informe->TrenInforme = Tren;
+std::unique_ptr<acrLibroProductosDesmotacion> Informes::LibroProductosDesmotacion(
+    double Id, const std::string& DigitoControl) const {
+    auto informe = Crear<acrLibroProductosDesmotacion>(Id);
+    informe->CodigoSeguridadInforme = DigitoControl;
+    return informe;
+}
+
+std::unique_ptr<acrLibroProductosDesmotacionBis> Informes::LibroProductosDesmotacionBis(
+    double Id, const std::string& DigitoControl) const {
+    auto informe = Crear<acrLibroProductosDesmotacionBis>(Id);
     informe->CodigoSeguridadInforme = DigitoControl;
     return informe;
 }

@@ -16,6 +16,7 @@
 #include "Informes/acrLibroContabilidadAlgodonBruto.h"
 #include "Informes/acrRelacionEntradas.h"
 #include "Informes/acrLibroBalas.h"
+#include "Informes/acrLibroProductosDesmotacion.h"
 #include "Informes/acrStockBalas.h"
 #include "ado/ado.h"
 
@@ -31,6 +32,11 @@ public:
     // The bale-book sheet with that Id; `Tren` printed as its stand, `DigitoControl` its security code.
     std::unique_ptr<acrLibroBalas> LibroBalas(double Id, const std::string& Tren,
                                               const std::string& DigitoControl) const;
+    // The products-book sheet with that Id: fibre layout (ANEXO 6) and other products (ANEXO 7).
+    std::unique_ptr<acrLibroProductosDesmotacion> LibroProductosDesmotacion(
+        double Id, const std::string& DigitoControl) const;
+    std::unique_ptr<acrLibroProductosDesmotacionBis> LibroProductosDesmotacionBis(
+        double Id, const std::string& DigitoControl) const;
     // The bales in stock that have not gone out.
     std::unique_ptr<acrStockBalas> StockBalas() const;
     // The control documents of the grower with that party Id.

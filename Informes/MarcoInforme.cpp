@@ -117,9 +117,10 @@ Campo* MarcoInforme::DatoNombre(Seccion& s, std::string nombre, double x, double
     return c;
 }
 
-void MarcoInforme::CrearListado(Seccion& cabecera, const std::vector<ColumnaListado>& columnas) {
-    constexpr double AltoRotulo = 320, Margen = 60;
-    cabecera.Height = std::max(cabecera.Height, 150 + AltoRotulo + 30);
+void MarcoInforme::CrearListado(Seccion& cabecera, const std::vector<ColumnaListado>& columnas, double arriba,
+                                double altoRotulo) {
+    constexpr double Margen = 60;
+    cabecera.Height = std::max(cabecera.Height, arriba + altoRotulo + 30);
     Detail.Height = 300;
     Detail.AccionPorDefecto = Accion::SiguienteRegistro;
     double x = 0;
@@ -127,7 +128,8 @@ void MarcoInforme::CrearListado(Seccion& cabecera, const std::vector<ColumnaList
         const auto& c = columnas[i];
         const std::string n = std::to_string(i + 1);
         const double ancho = c.ancho > 0 ? c.ancho : AnchoUtil() - x;
-        auto* r = Rotulo(cabecera, "lblColumna" + n, c.rotulo, x, 150, ancho, AltoRotulo);
+        auto* r = Rotulo(cabecera, "lblColumna" + n, c.rotulo, x, arriba, ancho, altoRotulo);
+        r->WordWrap = altoRotulo > 320;
         r->Alignment = Alineacion::Centro;
         r->Border = bordes::Todos;
         auto* d = Dato(Detail, c.campo, x + Margen, 20, ancho - 2 * Margen, 260);

@@ -83,8 +83,10 @@ protected:
     };
     // A listing from its column table: framed captions lblColumna1... in `cabecera`, one field per
     // column in Detail with rules between the columns (linColumna1...) and under the line
-    // (linDetalle). The Detail advances one record per band.
-    void CrearListado(informes::Seccion& cabecera, const std::vector<ColumnaListado>& columnas);
+    // (linDetalle). The Detail advances one record per band. Captions start `arriba` twips down the
+    // header; a caption taller than one line wraps.
+    void CrearListado(informes::Seccion& cabecera, const std::vector<ColumnaListado>& columnas,
+                      double arriba = 150, double altoRotulo = 320);
 
     // --- layout of the shared bands
     struct OpcionesCabecera {

@@ -201,6 +201,8 @@ struct ListasRecordadas {
     BusquedaRecordada busquedaRelacionEntradas, busquedaContabilidadAlgodon, busquedaLibroAlgodon;
     std::string ordenLibroBalas;
     BusquedaRecordada busquedaLibroBalas;
+    std::string ordenLibroProductos, ordenProductosDesmotacion, ordenContabilidadBalas;
+    BusquedaRecordada busquedaLibroProductos, busquedaProductosDesmotacion;
 };
 extern ListasRecordadas Recordado;
 // Everything forgotten, as at start-up (test fixtures call it).

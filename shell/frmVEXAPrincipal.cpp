@@ -12,6 +12,8 @@
 #include "intercambio/basVentanasIntercambio.h"
 #include "registro/basRegistro.h"
 #include "produccion/frmLibroBalas.h"
+#include "productos/frmContabilidadProductos.h"
+#include "productos/frmLibroProductosDesmotacion.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basVEXA.h"
@@ -68,11 +70,13 @@ const std::vector<EntradaMenu>& TablaMenu() {
         {"mnuContabilidad", D::ContabilidadProductos, true, {}},
         {"mnuAlgodonSinDesmotar", D::ContabilidadProductos, false,
          [](frmVEXAPrincipal&) { MostrarContabilidadAlgodon(); }},
-        {"mnuProductosDesmotacion", D::ContabilidadProductos, false, {}},  // frmContabilidadProductos
+        {"mnuProductosDesmotacion", D::ContabilidadProductos, false,
+         [](frmVEXAPrincipal&) { MostrarContabilidadProductos(); }},
         {"mnuLibros", D::ContabilidadProductos, true, {}},
         {"mnuLibroAlgodonBruto", D::ContabilidadProductos, false,
          [](frmVEXAPrincipal&) { MostrarLibroContabilidadAlgodon(); }},
-        {"mnuLibroProductos", D::ContabilidadProductos, false, {}},  // frmLibroProductosDesmotacion
+        {"mnuLibroProductos", D::ContabilidadProductos, false,
+         [](frmVEXAPrincipal&) { MostrarLibroProductosDesmotacion(); }},
         {"mnuMantenimiento", D::Ninguno, true, {}},
         {"mnuConfiguracion", D::Configuracion, true, {}},
         {"mnuDesmotadora", D::Configuracion, false,

@@ -1,0 +1,82 @@
+#pragma once
+// A sheet of the ginning-products book in its two official layouts: fibre and high-impurity fibre
+// (kilos and bales, the own-production box, the parties of the movements) and the other products
+// (kilos only, one remarks column). Both print the sheet's movements between the line carried
+// forward ("Acc. Anterior") and the day's summary ("Resumen Día"), with running totals and stock.
+#include <cstdint>
+
+#include "Informes/MarcoInforme.h"
+
+namespace vexarep {
+
+// What both layouts share: landscape page, the official header with the document number of the
+// sheet, the company lines and the signer's block.
+class acrLibroProductosComun : public MarcoInforme {
+protected:
+    acrLibroProductosComun(ado::Connection& conexion, const std::string& titulo,
+                           const std::string& tipoDocumento);
+
+    bool FaltanDatos() const { return SinFila(rsInforme) || SinFila(rsEmpresa); }
+    // A kilo or bale figure as the sheets print them.
+    static std::string Kg(const vb::Variant& v);
+    static std::string Kg(std::int32_t v);
+
+    // The band that follows the company lines: the signer's block goes in it.
+    void CrearBloqueFirma(informes::Seccion& pie, double y);
+    void IniciarInforme() override;
+
+    informes::Seccion *grhDatosEmpresa, *grhCabecera, *grfCabecera, *grfDatosEmpresa;
+    bool aperturaPendiente = true, resumenPendiente = true;
+    std::int32_t kgEntradas = 0, kgSalidas = 0, kgExistencias = 0;
+
+private:
+    void PageHeader_Format();
+    void grhDatosEmpresa_Format();
+
+    std::string tipoDocumento_;
+    informes::Campo *txtTipoProducto, *txtNombreEmpresa, *txtCodigoAlmacen, *txtNombreAlmacen,
+        *txtMunicipioAlmacen, *txtProvinciaAlmacen, *txtFechaFirma = nullptr, *txtNombrePersonal = nullptr,
+                                                    *txtNifPersonal = nullptr;
+};
+
+// ANEXO 6: fibre and high-impurity fibre.
+class acrLibroProductosDesmotacion : public acrLibroProductosComun {
+public:
+    explicit acrLibroProductosDesmotacion(ado::Connection& conexion);
+    // One row per movement of the sheet, entries first, with the sheet's and the signer's columns.
+    static std::string Consulta(double Id);
+    static constexpr FormaEmpresa Empresa = FormaEmpresa::DireccionFactoria;
+
+    RecordsetInforme rsAuxiliar3, rsAuxiliar4;
+
+private:
+    void IniciarInforme() override;
+    void Detail_Format();
+    std::string ConceptoMovimiento();
+    // Adds the own-production bales of the current movement to the box (`signo` +1 or -1).
+    void SumarProduccionPropia(informes::Campo* balas, informes::Campo* peso, int signo);
+
+    std::int32_t balasEntradas = 0, balasSalidas = 0, balasExistencias = 0;
+    informes::Campo *txtAlbaranEntrada, *txtPesoOrigen, *txtPesoEntrada, *txtMerma, *txtAcumuladoEntrada,
+        *txtBalasEntradas, *txtAcumuladoBalasEntradas, *txtConceptoEntradas, *txtAlbaranSalida,
+        *txtPesoSalida, *txtAcumuladoSalida, *txtBalasSalidas, *txtAcumuladoBalasSalidas, *txtConceptoSalidas,
+        *txtExistencias, *txtExistenciasBalas;
+    informes::Campo *txtNBalasProduccionPropiaE, *txtPesoBalasProduccionPropiaE, *txtNBalasProduccionPropiaS,
+        *txtPesoBalasProduccionPropiaS;
+};
+
+// ANEXO 7: the other products.
+class acrLibroProductosDesmotacionBis : public acrLibroProductosComun {
+public:
+    explicit acrLibroProductosDesmotacionBis(ado::Connection& conexion);
+    static std::string Consulta(double Id);
+    static constexpr FormaEmpresa Empresa = FormaEmpresa::DireccionFactoria;
+
+private:
+    void Detail_Format();
+
+    informes::Campo *txtAlbaranEntrada, *txtCantidadOrigen, *txtPesoEntrada, *txtAcumuladoEntrada, *txtMerma,
+        *txtAlbaranSalida, *txtPesoSalida, *txtAcumuladoSalida, *txtExistencias, *txtConcepto;
+};
+
+}  // namespace vexarep

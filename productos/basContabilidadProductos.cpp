@@ -1,0 +1,522 @@
+#include "productos/basContabilidadProductos.h"
+
+#include <cmath>
+
+#include "ado/Literales.h"
+#include "ado/Transaccion.h"
+#include "shell/Globales.h"
+#include "shell/basRutinas.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
+#include "ventanas/ServicioUI.h"
+
+namespace vexa {
+
+std::string ModoGestionContabilidadProductos;
+double IdAsientoProductosActual = 0;
+std::string ProduccionAsientoActual;
+bool DatosModificados = false;
+
+using ado::IdSql;
+using ado::SqlFecha;
+
+namespace {
+
+std::string SqlTexto(std::string_view texto) {
+    return ado::SqlTexto(texto);
+}
+
+// Error raised for a refused write of this module (the database is left as it was).
+constexpr long ErrorContabilidadProductos = vexadat::ErrorValidacion;
+
+[[noreturn]] void Rechazar(const std::string& fuente, const std::string& texto) {
+    throw vb::ErrorVB(ErrorContabilidadProductos, fuente, texto);
+}
+
+std::int32_t Redondear(double x) {
+    // Halves away from zero, as the number format "0" rounds.
+    return static_cast<std::int32_t>(x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5));
+}
+
+// Rows of a query as a list of columns by row; empty when it found nothing.
+std::size_t Filas(const vexadat::Lista& l) {
+    return l ? l->Filas() : 0;
+}
+
+// The entry's day of `fecha`: [fecha, fecha + 1) whatever time an entry carries.
+std::string CondicionDia(const std::string& columna, const vb::Fecha& fecha) {
+    const vb::Fecha dia = vb::DateValue(fecha);
+    return columna + " >= " + SqlFecha(vb::Variant(dia)) + " AND " + columna + " < " +
+           SqlFecha(vb::Variant(vb::DateAdd("d", 1, dia)));
+}
+
+void LeerAsiento(double id, const char* fuente) {
+    if (!oProductosDesmotacion->LeerPorId(id))
+        throw vb::ErrorVB(vexadat::ErrorFilaBorrada, fuente,
+                          "La fila a la que intenta acceder ya no existe en la Base de Datos.");
+}
+
+bool EsEntrada(const std::string& operacion) {
+    return operacion == "E" || operacion == "M";
+}
+
+void ComprobarDiaAbierto(const char* fuente) {
+    if (AsientoEnDiaCerrado(oProductosDesmotacion->FechaAsiento()))
+        Rechazar(fuente, TextoDiaCerrado("acción"));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- spreading
+
+std::vector<std::int32_t> RepartirPeso(std::int32_t total, const std::vector<double>& bases) {
+    std::vector<std::int32_t> pesos;
+    if (bases.empty()) return pesos;
+    const std::int32_t t = total < 0 ? -total : total;
+    double suma = 0;
+    for (double b : bases) suma += b;
+    std::int32_t acumulado = 0;
+    for (double b : bases) {
+        const double parte = suma != 0 ? t * b / suma : static_cast<double>(t) / bases.size();
+        std::int32_t peso = Redondear(parte);
+        if (peso < 0) peso = 0;
+        if (acumulado + peso > t) peso = t - acumulado;
+        acumulado += peso;
+        pesos.push_back(peso);
+    }
+    if (acumulado < t) pesos.back() += t - acumulado;
+    return pesos;
+}
+
+// ---------------------------------------------------------------- stock
+
+bool LeerStockBala(const std::string& numeroBala, const std::string& tipo, const std::string& origen) {
+    return oStockBalas->LeerFila("Numero_Bala = " + SqlTexto(numeroBala) + " AND Tipo = " + SqlTexto(tipo) +
+                                 " AND Origen = " + SqlTexto(origen));
+}
+
+// ---------------------------------------------------------------- gates
+
+bool AsientoEnDiaCerrado(const vb::Fecha& fecha) {
+    return DiaCerrado(vb::DateAdd("d", 7, fecha));
+}
+
+std::string TextoDiaCerrado(const std::string& accion) {
+    return "Siete días posteriores a la fecha de este asiento está cerrado.\nNo se procesará la " + accion +
+           " solicitada.";
+}
+
+bool HayHojaLibroProductos(const vb::Fecha& fecha, const std::string& tipoProducto) {
+    return Filas(oLibroProductosDesmotacion->LeerLista(
+               "SELECT Id FROM Libro_Productos_Desmotacion WHERE Fecha >= " +
+               SqlFecha(vb::Variant(vb::DateValue(fecha))) +
+               " AND Tipo_Producto = " + SqlTexto(tipoProducto))) > 0;
+}
+
+int MensajeAsientoProtegido(bool borrar) {
+    if (oProductosDesmotacion->IdLibroProductos() != 0) return borrar ? 710 : 709;
+    if (oProductosDesmotacion->IdLibroBalas() != 0) return 710;
+    return 0;
+}
+
+// ---------------------------------------------------------------- bale lines
+
+std::optional<RechazoBala> ValidarBalaStock(const std::string& numeroBala, const std::string& origen,
+                                            const std::string& tipo, const std::string& operacion) {
+    const bool hay = LeerStockBala(numeroBala, tipo, origen);
+    const bool fuera = hay && oStockBalas->Salida();
+    if (operacion == "E") {
+        if (hay && !fuera)
+            return RechazoBala{"No se puede dar entrada a una Bala que ya está dentro",
+                               ventanas::vbInformation};
+    } else if (operacion == "M") {
+        if (!hay) return RechazoBala{"No se puede deshacer una entrada de una Bala que no está dentro", 0};
+        if (fuera)
+            return RechazoBala{"No se puede deshacer una entrada de una Bala que ya está fuera.",
+                               ventanas::vbInformation};
+    } else if (operacion == "S") {
+        if (!hay)
+            return RechazoBala{"No se puede dar Salida a una Bala que no ha entrado.",
+                               ventanas::vbInformation};
+        if (fuera)
+            return RechazoBala{"No se puede dar Salida a una Bala que ya está fuera",
+                               ventanas::vbInformation};
+    } else {
+        if (!fuera)
+            return RechazoBala{"No se puede deshacer una Salida de una Bala que no ha salido.",
+                               ventanas::vbInformation};
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Moves the bale's stock row as a new line of the operation does; inside the caller's transaction.
+// A bale that comes (back) in reuses its row when it has one, so a bale never has two rows.
+void MoverStockAlAnadir(const std::string& codigo, const std::string& tipo, const std::string& origen,
+                        const std::string& operacion) {
+    const bool hay = LeerStockBala(codigo, tipo, origen);
+    if (operacion == "E") {
+        if (!hay) {
+            oStockBalas->LimpiarCampos();
+            oStockBalas->NumeroBala(codigo);
+            oStockBalas->Tipo(tipo);
+            oStockBalas->Origen(origen);
+            oStockBalas->PesoEntrada(0);
+            oStockBalas->PesoSalida(0);
+            oStockBalas->Salida(false);
+            oStockBalas->Añadir(false);
+            return;
+        }
+        oStockBalas->Salida(false);
+        oStockBalas->PesoSalida(0);
+        oStockBalas->Actualizar(false);
+    } else if (operacion == "M") {
+        if (hay) oStockBalas->Borrar(false);
+    } else if (hay) {
+        oStockBalas->Salida(operacion == "S");
+        oStockBalas->Actualizar(false);
+    }
+}
+
+// Undoes the stock movement of a line of the operation; inside the caller's transaction.
+void MoverStockAlQuitar(const std::string& codigo, const std::string& tipo, const std::string& origen,
+                        double peso, const std::string& operacion) {
+    const bool hay = LeerStockBala(codigo, tipo, origen);
+    if (operacion == "E") {
+        if (hay) oStockBalas->Borrar(false);
+        return;
+    }
+    // The bale goes back to where it was before the line: in for M and S, out for N. A bale entered
+    // again since its MENOS ENTRADA cannot come in twice.
+    if (operacion == "M" && hay && !oStockBalas->Salida())
+        Rechazar("BorrarLineaBala",
+                 "La Bala " + codigo + " ha vuelto a entrar: no se puede deshacer la Menos Entrada.");
+    const bool salida = operacion == "N";
+    if (!hay) {
+        oStockBalas->LimpiarCampos();
+        oStockBalas->NumeroBala(codigo);
+        oStockBalas->Tipo(tipo);
+        oStockBalas->Origen(origen);
+        oStockBalas->PesoEntrada(peso);
+        oStockBalas->PesoSalida(0);
+        oStockBalas->Salida(salida);
+        oStockBalas->Añadir(false);
+        return;
+    }
+    oStockBalas->Salida(salida);
+    if (operacion == "S") oStockBalas->PesoSalida(0);
+    if (operacion == "M") oStockBalas->PesoEntrada(peso);
+    oStockBalas->Actualizar(false);
+}
+
+}  // namespace
+
+void RepartirPesoAsiento(double idAsiento) {
+    const vexadat::Lista cantidad = oProductosDesmotacion->LeerLista(
+        "SELECT Cantidad, Entrada_Salida FROM Productos_Desmotacion WHERE Id = " + IdSql(idAsiento));
+    if (!Filas(cantidad)) return;
+    const std::int32_t total = vb::CLng(ValorNumerico((*cantidad)(0, 0)));
+    const std::string operacion = vb::Texto((*cantidad)(1, 0));
+    // MENOS ENTRADA lines have no stock row: they share the kilos equally. The others share them by
+    // the stock row's weight (S by the weight that entered, N by the one that left) and write it.
+    const bool conStock = operacion != "M";
+    const std::string base = operacion == "S"   ? "Stock_Balas.Peso_Entrada"
+                             : operacion == "N" ? "Stock_Balas.Peso_Salida"
+                                                : "1";
+    const std::string sql =
+        conStock ? "SELECT Contabilidad_Balas.Id, " + base +
+                       ", Stock_Balas.Id FROM Contabilidad_Balas, Stock_Balas WHERE "
+                       "Contabilidad_Balas.Id_Productos = " +
+                       IdSql(idAsiento) +
+                       " AND Stock_Balas.Numero_Bala = Contabilidad_Balas.Numero_Bala AND Stock_Balas.Tipo = "
+                       "Contabilidad_Balas.Tipo AND Stock_Balas.Origen = Contabilidad_Balas.Origen "
+                       "ORDER BY Contabilidad_Balas.Id"
+                 : "SELECT Id, 1, 0 FROM Contabilidad_Balas WHERE Id_Productos = " + IdSql(idAsiento) +
+                       " ORDER BY Id";
+    const vexadat::Lista lineas = oContabilidadBalas->LeerLista(sql);
+    const std::size_t n = Filas(lineas);
+    if (n == 0) return;
+    std::vector<double> bases;
+    for (std::size_t i = 0; i < n; ++i) {
+        // ENTRADA spreads equally: the stock weight is what it writes, not what it weighs by.
+        bases.push_back(operacion == "E" ? 1.0 : vb::CDbl(ValorNumerico((*lineas)(1, i))));
+    }
+    const std::vector<std::int32_t> pesos = RepartirPeso(total, bases);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double peso = pesos[i];
+        oContabilidadBalas->ActualizarPorId(vb::CDbl((*lineas)(0, i)), false,
+                                            [&] { oContabilidadBalas->Peso(peso); });
+        if (!conStock) continue;
+        oStockBalas->ActualizarPorId(vb::CDbl((*lineas)(2, i)), false, [&] {
+            if (operacion == "S")
+                oStockBalas->PesoSalida(peso);
+            else
+                oStockBalas->PesoEntrada(peso);
+        });
+    }
+}
+
+void AnadirLineaBala(double idAsiento, const std::string& numeroBala, const std::string& origen) {
+    ado::Transaccion t(*ConexionBD);
+    LeerAsiento(idAsiento, "AnadirLineaBala");
+    ComprobarDiaAbierto("AnadirLineaBala");
+    const std::string operacion = oProductosDesmotacion->EntradaSalida();
+    const std::string tipo = oProductosDesmotacion->TipoProducto();
+    const std::string codigo = vb::UCase(numeroBala);
+    if (auto r = ValidarBalaStock(codigo, origen, tipo, operacion)) Rechazar("AnadirLineaBala", r->texto);
+    MoverStockAlAnadir(codigo, tipo, origen, operacion);
+    oContabilidadBalas->LimpiarCampos();
+    oContabilidadBalas->NumeroBala(codigo);
+    oContabilidadBalas->Tipo(tipo);
+    oContabilidadBalas->Origen(origen);
+    oContabilidadBalas->OrigenProduccion(oProductosDesmotacion->OrigenProduccion());
+    oContabilidadBalas->IdProductos(idAsiento);
+    oContabilidadBalas->Peso(1);
+    oContabilidadBalas->Añadir(false);
+    RepartirPesoAsiento(idAsiento);
+    const std::int32_t paso = (operacion == "E" || operacion == "S") ? 1 : -1;
+    oProductosDesmotacion->ActualizarPorId(idAsiento, false, [&] {
+        oProductosDesmotacion->NumeroBalas(oProductosDesmotacion->NumeroBalas() + paso);
+    });
+    t.Confirmar();
+}
+
+std::vector<RechazoBala> AnadirLotesSalida(double idAsiento, const std::vector<double>& idsLotes,
+                                           const std::string& origen) {
+    std::vector<RechazoBala> rechazos;
+    ado::Transaccion t(*ConexionBD);
+    LeerAsiento(idAsiento, "AnadirLotesSalida");
+    ComprobarDiaAbierto("AnadirLotesSalida");
+    const std::string operacion = oProductosDesmotacion->EntradaSalida();
+    const std::string origenProduccion = vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria"));
+    std::int32_t anadidas = 0;
+    for (double idLote : idsLotes) {
+        if (!oLotes->LeerPorId(idLote)) {
+            rechazos.push_back(
+                {"El Lote seleccionado ya no existe en la Base de Datos.", ventanas::vbExclamation});
+            continue;
+        }
+        const vexadat::Lista balas = oBalas->LeerLista(
+            "SELECT Tren_Desmotado, Numero_Bala, Tipo_Bala FROM Balas WHERE Id_Lote = " + IdSql(idLote) +
+            " ORDER BY Tren_Desmotado, Numero_Bala");
+        for (std::size_t i = 0; i < Filas(balas); ++i) {
+            const std::string codigo =
+                origenProduccion + vb::Texto((*balas)(0, i)) + vb::Texto((*balas)(1, i));
+            const std::string tipo = vb::Texto((*balas)(2, i)) == "0" ? "F" : "G";
+            if (auto r = ValidarBalaStock(codigo, origen, tipo, operacion)) {
+                rechazos.push_back(*r);
+                continue;
+            }
+            MoverStockAlAnadir(codigo, tipo, origen, operacion);
+            oContabilidadBalas->LimpiarCampos();
+            oContabilidadBalas->NumeroBala(codigo);
+            oContabilidadBalas->Tipo(tipo);
+            oContabilidadBalas->Origen(origen);
+            oContabilidadBalas->OrigenProduccion(origenProduccion);
+            oContabilidadBalas->IdProductos(idAsiento);
+            oContabilidadBalas->Peso(1);
+            oContabilidadBalas->Añadir(false);
+            ++anadidas;
+        }
+    }
+    if (anadidas > 0) {
+        RepartirPesoAsiento(idAsiento);
+        const std::int32_t paso = operacion == "S" ? anadidas : -anadidas;
+        oProductosDesmotacion->ActualizarPorId(idAsiento, false, [&] {
+            oProductosDesmotacion->NumeroBalas(oProductosDesmotacion->NumeroBalas() + paso);
+        });
+    }
+    t.Confirmar();
+    return rechazos;
+}
+
+void BorrarLineaBala(double idLinea) {
+    ado::Transaccion t(*ConexionBD);
+    if (!oContabilidadBalas->LeerPorId(idLinea)) return;
+    const double idAsiento = oContabilidadBalas->IdProductos();
+    const std::string codigo = oContabilidadBalas->NumeroBala();
+    const std::string tipo = oContabilidadBalas->Tipo();
+    const std::string origen = oContabilidadBalas->Origen();
+    const double peso = oContabilidadBalas->Peso();
+    LeerAsiento(idAsiento, "BorrarLineaBala");
+    ComprobarDiaAbierto("BorrarLineaBala");
+    const std::string operacion = oProductosDesmotacion->EntradaSalida();
+    MoverStockAlQuitar(codigo, tipo, origen, peso, operacion);
+    oContabilidadBalas->LeerPorId(idLinea, true);
+    oContabilidadBalas->Borrar(false);
+    RepartirPesoAsiento(idAsiento);
+    const std::int32_t paso = (operacion == "E" || operacion == "S") ? -1 : 1;
+    oProductosDesmotacion->ActualizarPorId(idAsiento, false, [&] {
+        oProductosDesmotacion->NumeroBalas(oProductosDesmotacion->NumeroBalas() + paso);
+    });
+    t.Confirmar();
+}
+
+void BorrarAsiento(double idAsiento) {
+    ado::Transaccion t(*ConexionBD);
+    LeerAsiento(idAsiento, "BorrarAsiento");
+    const std::string operacion = oProductosDesmotacion->EntradaSalida();
+    const std::string tipo = oProductosDesmotacion->TipoProducto();
+    if (tipo == "F" || tipo == "G") {
+        const vexadat::Lista lineas = oContabilidadBalas->LeerLista(
+            "SELECT Id, Numero_Bala, Tipo, Origen, Peso FROM Contabilidad_Balas WHERE Id_Productos = " +
+            IdSql(idAsiento) + " ORDER BY Id");
+        for (std::size_t i = 0; i < Filas(lineas); ++i) {
+            MoverStockAlQuitar(vb::Texto((*lineas)(1, i)), vb::Texto((*lineas)(2, i)),
+                               vb::Texto((*lineas)(3, i)), vb::CDbl(ValorNumerico((*lineas)(4, i))),
+                               operacion);
+            oContabilidadBalas->LeerPorId(vb::CDbl((*lineas)(0, i)), true);
+            oContabilidadBalas->Borrar(false);
+        }
+    }
+    LeerAsiento(idAsiento, "BorrarAsiento");
+    oProductosDesmotacion->Borrar(false);
+    t.Confirmar();
+}
+
+// ---------------------------------------------------------------- products book
+
+TotalesDia LeerTotalesDia(const std::string& tipoProducto, const vb::Fecha& fecha) {
+    TotalesDia r;
+    const vexadat::Lista l = oProductosDesmotacion->LeerLista(
+        "SELECT Entrada_Salida, Sum(Cantidad), Sum(Numero_Balas) FROM Productos_Desmotacion WHERE "
+        "Tipo_Producto = " +
+        SqlTexto(tipoProducto) + " AND " + CondicionDia("Fecha_Asiento", fecha) + " GROUP BY Entrada_Salida");
+    for (std::size_t i = 0; i < Filas(l); ++i) {
+        const std::int32_t kilos = vb::CLng(ValorNumerico((*l)(1, i)));
+        const std::int32_t balas = vb::CLng(ValorNumerico((*l)(2, i)));
+        if (EsEntrada(vb::Texto((*l)(0, i)))) {
+            r.entradas += kilos;
+            r.balasEntradas += balas;
+        } else {
+            r.salidas += kilos;
+            r.balasSalidas += balas;
+        }
+    }
+    return r;
+}
+
+std::string SiguienteNumeroHoja(const std::string& tipoProducto) {
+    const vexadat::Lista l = oLibroProductosDesmotacion->LeerLista(
+        "SELECT Numero_Hoja FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " +
+        SqlTexto(tipoProducto));
+    long mayor = 0;
+    for (std::size_t i = 0; i < Filas(l); ++i)
+        mayor = std::max(mayor, static_cast<long>(vb::Val(vb::Texto((*l)(0, i)))));
+    return vb::Format(vb::Variant(static_cast<std::int32_t>(mayor + 1)), "0000");
+}
+
+namespace {
+
+// The carried-forward figures of the product's next sheet numbered `numero`: the previous sheet's
+// accumulations plus its totals (all 0 for the first sheet).
+struct Arrastre {
+    std::int32_t entradas = 0, salidas = 0, balasEntradas = 0, balasSalidas = 0;
+};
+
+Arrastre LeerArrastre(const std::string& tipoProducto, const std::string& numero) {
+    Arrastre a;
+    const long n = static_cast<long>(vb::Val(numero));
+    if (n <= 1) return a;
+    const std::string anterior = vb::Format(vb::Variant(static_cast<std::int32_t>(n - 1)), "0000");
+    oLibroProductosDesmotacion->LeerFila(
+        "Tipo_Producto = " + SqlTexto(tipoProducto) + " AND Numero_Hoja = " + SqlTexto(anterior), true);
+    auto& h = *oLibroProductosDesmotacion;
+    a.entradas = h.AcumuladoAnteriorEntradas() + h.TotalHojaEntradas();
+    a.salidas = h.AcumuladoAnteriorSalidas() + h.TotalHojaSalidas();
+    a.balasEntradas = h.AcumuladoBalasEntradas() + h.TotalBalasEntradas();
+    a.balasSalidas = h.AcumuladoBalasSalidas() + h.TotalBalasSalidas();
+    return a;
+}
+
+bool HayAsientosSinHoja(const std::string& tipoProducto, const std::string& condicionFecha) {
+    return Filas(oProductosDesmotacion->LeerLista(
+               "SELECT Id FROM Productos_Desmotacion WHERE Tipo_Producto = " + SqlTexto(tipoProducto) +
+               " AND Id_Libro_Productos = 0 AND " + condicionFecha)) > 0;
+}
+
+}  // namespace
+
+PrevisionHoja PreverHoja(const std::string& tipoProducto, const vb::Fecha& fecha) {
+    PrevisionHoja p;
+    p.numeroHoja = SiguienteNumeroHoja(tipoProducto);
+    p.dia = LeerTotalesDia(tipoProducto, fecha);
+    const Arrastre a = LeerArrastre(tipoProducto, p.numeroHoja);
+    p.existencias = a.entradas - a.salidas + p.dia.entradas - p.dia.salidas;
+    p.existenciasBalas = a.balasEntradas - a.balasSalidas + p.dia.balasEntradas - p.dia.balasSalidas;
+    return p;
+}
+
+int CrearHojaLibro(const vb::Fecha& fechaHoja, const std::string& tipoProducto, const std::string& cifNif,
+                   double& id) {
+    const vb::Fecha fecha = vb::DateValue(fechaHoja);
+    if (AsientoEnDiaCerrado(fecha)) return -1;
+    ado::Transaccion t(*ConexionBD);
+    if (Filas(oLibroProductosDesmotacion->LeerLista(
+            "SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " + SqlTexto(tipoProducto) +
+            " AND " + CondicionDia("Fecha", fecha))) > 0)
+        return 712;
+    if (cifNif.empty() || !oTerceros->LeerFila("Cif_Nif = " + SqlTexto(cifNif)) ||
+        !oTerceros->EsPersonalDesmotadora())
+        return 501;
+    const double idFirmante = oTerceros->Id();
+    if (HayAsientosSinHoja(tipoProducto, "Fecha_Asiento < " + SqlFecha(vb::Variant(fecha)))) return 713;
+    if (!HayAsientosSinHoja(tipoProducto, CondicionDia("Fecha_Asiento", fecha))) return 714;
+    const std::string numero = SiguienteNumeroHoja(tipoProducto);
+    const Arrastre a = LeerArrastre(tipoProducto, numero);
+    const TotalesDia dia = LeerTotalesDia(tipoProducto, fecha);
+    if (dia.entradas == 0 && dia.salidas == 0) return 715;
+
+    auto& h = *oLibroProductosDesmotacion;
+    h.LimpiarCampos();
+    h.AcumuladoAnteriorEntradas(a.entradas);
+    h.AcumuladoBalasEntradas(a.balasEntradas);
+    h.AcumuladoAnteriorSalidas(a.salidas);
+    h.AcumuladoBalasSalidas(a.balasSalidas);
+    h.TotalHojaEntradas(dia.entradas);
+    h.TotalBalasEntradas(dia.balasEntradas);
+    h.TotalHojaSalidas(dia.salidas);
+    h.TotalBalasSalidas(dia.balasSalidas);
+    h.Existencias(a.entradas - a.salidas);
+    h.ExistenciasBalas(a.balasEntradas - a.balasSalidas);
+    h.IdPersonalDesmotadora(idFirmante);
+    h.TipoProducto(tipoProducto);
+    h.NumeroHoja(numero);
+    h.Fecha(fecha);
+    h.NumeroPaqueteSSCC(0);
+    h.Añadir(false);
+    id = h.Id();
+
+    const vexadat::Lista asientos = oProductosDesmotacion->LeerLista(
+        "SELECT Id FROM Productos_Desmotacion WHERE Tipo_Producto = " + SqlTexto(tipoProducto) + " AND " +
+        CondicionDia("Fecha_Asiento", fecha));
+    for (std::size_t i = 0; i < Filas(asientos); ++i)
+        oProductosDesmotacion->ActualizarPorId(vb::CDbl((*asientos)(0, i)), false,
+                                               [&] { oProductosDesmotacion->IdLibroProductos(id); });
+    t.Confirmar();
+    return 0;
+}
+
+int BorrarHojaLibro(double id) {
+    ado::Transaccion t(*ConexionBD);
+    if (!oLibroProductosDesmotacion->LeerPorId(id)) return 306;
+    const std::string tipo = oLibroProductosDesmotacion->TipoProducto();
+    const std::string numero = oLibroProductosDesmotacion->NumeroHoja();
+    const vb::Fecha fecha = oLibroProductosDesmotacion->Fecha();
+    if (vb::Val(SiguienteNumeroHoja(tipo)) - 1 != vb::Val(numero)) return 717;
+    if (AsientoEnDiaCerrado(fecha)) return -1;
+    const vexadat::Lista asientos = oProductosDesmotacion->LeerLista(
+        "SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Productos = " + IdSql(id));
+    for (std::size_t i = 0; i < Filas(asientos); ++i)
+        oProductosDesmotacion->ActualizarPorId(vb::CDbl((*asientos)(0, i)), false,
+                                               [&] { oProductosDesmotacion->IdLibroProductos(0); });
+    oLibroProductosDesmotacion->LeerPorId(id, true);
+    oLibroProductosDesmotacion->Borrar(false);
+    t.Confirmar();
+    return 0;
+}
+
+}  // namespace vexa

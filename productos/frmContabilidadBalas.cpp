@@ -1,0 +1,172 @@
+#include "productos/frmContabilidadBalas.h"
+
+#include <QToolBar>
+
+#include "ado/Literales.h"
+#include "productos/basContabilidadProductos.h"
+#include "shell/Globales.h"
+#include "shell/basCombos.h"
+#include "shell/basMensajes.h"
+#include "shell/basTraductores.h"
+#include "shell/frmError.h"
+#include "shell/frmVEXAPrincipal.h"
+#include "vb/Conversion.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+using ventanas::PonerTexto;
+using ventanas::Texto;
+
+namespace {
+
+constexpr const char* NombreVentana = "frmContabilidadBalas";
+
+}  // namespace
+
+frmContabilidadBalas::frmContabilidadBalas(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
+    DefinicionLista d;
+    d.ventana = NombreVentana;
+    d.procedimientoCarga = "CargarRejillaContabilidadBalas";
+    d.columnas = {
+        {"Id", "Id", 0, vb::Tipo::Double, {"Id"}},
+        {"NumeroBala", "Nº Bala", 1500, vb::Tipo::String, {"Numero_Bala"}, {"Numero_Bala"}},
+        {"Peso", "Peso", 1200, vb::Tipo::Double, {"Peso"}, {"Peso"}},
+        {"Origen",
+         "Origen",
+         2600,
+         vb::Tipo::String,
+         {"Origen"},
+         {"Origen"},
+         [](const CamposFila& c) { return vb::Variant(DescripcionOrigenProduccion(vb::Texto(c[0]))); },
+         true},
+    };
+    d.botones = ConAcciones(
+        BotonesEstandar({"Atras", "Refrescar", "Buscar", "Añadir", "Borrar", "OrdenAscendente",
+                         "OrdenDescendente", "PrimeraFila", "FilaAnterior", "FilaSiguiente", "UltimaFila"}),
+        {{"Atras", [this] { Unload(); }}, {"Añadir", [this] { AccionAñadir(); }}, {"Borrar", [this] {
+                                                                                       AccionBorrar();
+                                                                                   }}});
+    d.desde = [] {
+        return "FROM Contabilidad_Balas WHERE Contabilidad_Balas.Id_Productos = " +
+               ado::IdSql(IdAsientoProductosActual);
+    };
+    d.leer = [](const std::string& sql) { return oContabilidadBalas->LeerLista(sql); };
+    d.orden = &Recordado.ordenContabilidadBalas;
+    d.ordenPorDefecto = " ORDER BY Numero_Bala";
+    lista_ = std::make_unique<MarcoLista>(grdContabilidadBalas, tlbContabilidadBalas, std::move(d));
+    if (ModoGestionContabilidadProductos == "Ver") {
+        lista_->Bloquear("Añadir");
+        lista_->Bloquear("Borrar");
+    }
+    CargarComboOrigenProduccion(cboOrigen);
+    connect(cmdAceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+}
+
+frmContabilidadBalas::~frmContabilidadBalas() = default;
+
+void frmContabilidadBalas::Form_Load() {
+    fraDetalleBalas->hide();
+    Atender(NombreVentana, "Form_Load", [&] {
+        if (!oProductosDesmotacion->LeerPorId(IdAsientoProductosActual, true)) return;
+        auto& a = *oProductosDesmotacion;
+        PonerTexto(txtFecha, vb::Format(vb::Variant(a.FechaAsiento()), "dd/mm/yyyy"));
+        PonerTexto(txtTipoProducto, DescripcionTipoProducto(a.TipoProducto()));
+        PonerTexto(txtOperacion, DescripcionOperacion(a.EntradaSalida()));
+        PonerTexto(txtCantidad, vb::Format(vb::Variant(a.Cantidad()), "###,##0"));
+        PonerTexto(txtNumeroAlbaran, a.NumeroAlbaran());
+        PonerTexto(txtConcepto, vb::Texto(vb::Variant(a.Concepto())));
+    });
+    CargarRejillaContabilidadBalas();
+}
+
+bool frmContabilidadBalas::CargarRejillaContabilidadBalas() {
+    return lista_->Cargar(lista_->IdActual());
+}
+
+int frmContabilidadBalas::NumeroBalasRejilla() const {
+    return grdContabilidadBalas->Filas();
+}
+
+void frmContabilidadBalas::AccionAñadir() {
+    lista_->MostrarLista(false);
+    fraDatosAsiento->hide();
+    cboOrigen->setCurrentIndex(-1);
+    txtNumeroBala->clear();
+    fraDetalleBalas->show();
+    txtNumeroBala->setFocus();
+}
+
+void frmContabilidadBalas::cmdCancelar_Click() {
+    fraDetalleBalas->hide();
+    fraDatosAsiento->show();
+    lista_->MostrarLista(true);
+    CargarRejillaContabilidadBalas();
+}
+
+void frmContabilidadBalas::cmdAceptar_Click() {
+    if (cboOrigen->currentText().isEmpty()) {
+        MostrarMensaje(711);
+        cboOrigen->setFocus();
+        return;
+    }
+    const std::string codigo = vb::UCase(vb::Trim(Texto(txtNumeroBala)));
+    if (codigo.empty()) {
+        ventanas::Avisar("Debe indicar una Bala.");
+        txtNumeroBala->setFocus();
+        return;
+    }
+    const std::string origen = CodigoOrigenProduccion(Texto(cboOrigen->currentText()));
+    bool rechazada = false;
+    const bool hecho = Atender(NombreVentana, "cmdAceptar_Click", [&] {
+        if (!oProductosDesmotacion->LeerPorId(IdAsientoProductosActual, true)) return;
+        if (auto r = ValidarBalaStock(codigo, origen, oProductosDesmotacion->TipoProducto(),
+                                      oProductosDesmotacion->EntradaSalida())) {
+            ventanas::Avisar(r->texto, r->icono);
+            rechazada = true;
+            return;
+        }
+        AnadirLineaBala(IdAsientoProductosActual, codigo, origen);
+    });
+    if (!hecho || rechazada) {
+        txtNumeroBala->setFocus();
+        return;
+    }
+    cboOrigen->setCurrentIndex(-1);
+    txtNumeroBala->clear();
+    txtNumeroBala->setFocus();
+}
+
+void frmContabilidadBalas::AccionBorrar() {
+    std::vector<int> filas = lista_->FilasSeleccionadas();
+    if (filas.empty() && grdContabilidadBalas->FilaActual() >= 0)
+        filas.push_back(grdContabilidadBalas->FilaActual());
+    if (filas.empty()) return;
+    if (MostrarMensaje(303, std::to_string(filas.size()) + " registro(s) de Productos Desmotación.") !=
+        RespuestaSi)
+        return;
+    const int columnaId = grdContabilidadBalas->ColumnaPorNombre("Id");
+    std::vector<double> ids;
+    for (int f : filas) ids.push_back(vb::CDbl(vb::Variant(grdContabilidadBalas->TextoCelda(f, columnaId))));
+    IndicarOcupado(true);
+    const bool hecho = Atender(NombreVentana, "AccionBorrar", [&] {
+        for (double id : ids) BorrarLineaBala(id);
+    });
+    IndicarOcupado(false);
+    if (hecho) CargarRejillaContabilidadBalas();
+}
+
+int MostrarContabilidadBalas() {
+    frmContabilidadBalas ventana;
+    ventana.Load();
+    if (ventana.Cargada()) ventana.ShowModal();
+    return ventana.NumeroBalasRejilla();
+}
+
+}  // namespace vexa

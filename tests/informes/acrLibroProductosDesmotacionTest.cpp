@@ -1,0 +1,198 @@
+// The products-book sheet in its two layouts on a gin database (Unidos joins the non-empty texts of a
+// column; the reference dumps keep their lines): the worked sheets with their
+// carried-forward lines, running totals and summaries, the own-production box and the movements'
+// parties, the document number (read back by a barcode reader) and the sheet without movements.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "BaseInformes.h"
+#include "Comun.h"
+#include "Informes/Informes.h"
+#include "comun/Pdf.h"
+#include "informes/Salida.h"
+
+using namespace informes;
+using pruebas::Nulo;
+using pruebas::Unidos;
+
+namespace {
+
+class LibroProductos : public pruebas::PruebaInformes {
+protected:
+    double Tercero(const std::string& cif, const std::string& primero, const std::string& segundo,
+                   const std::string& nombre) {
+        const double id = 29635500000.0 + ++ids;
+        Ejecutar(
+            "INSERT INTO Terceros (Id, Cif_Nif, Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre, "
+            "Es_Personal_Desmotadora) VALUES (?, ?, ?, ?, ?, -1)",
+            {id, cif, primero, segundo, nombre});
+        return id;
+    }
+    // A sheet of the product with its carried-forward figures, signed by a gin-staff member.
+    double Hoja(const std::string& tipo, const std::string& numero, long accE, long accS, long balasE,
+                long balasS) {
+        const double firmante = Tercero("12345678Z", "GARCÍA", "LÓPEZ", "ANA");
+        const double id = 29635600000.0 + ++ids;
+        Ejecutar(
+            "INSERT INTO Libro_Productos_Desmotacion (Id, Fecha, Numero_Hoja, Tipo_Producto, "
+            "Total_Hoja_Salidas, "
+            "Total_Hoja_Entradas, Total_Balas_Salidas, Total_Balas_Entradas, Acumulado_Anterior_Salidas, "
+            "Acumulado_Anterior_Entradas, Existencias, Acumulado_Balas_Salidas, Acumulado_Balas_Entradas, "
+            "Existencias_Balas, Id_Personal_Desmotadora, Numero_Paquete_SSCC) "
+            "VALUES (?, ?, ?, ?, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, 0)",
+            {id, vb::Variant(vb::DateSerial(2023, 11, 7)), numero, tipo, vb::Variant(accS), vb::Variant(accE),
+             vb::Variant(accE - accS), vb::Variant(balasS), vb::Variant(balasE), vb::Variant(balasE - balasS),
+             firmante});
+        return id;
+    }
+    double Movimiento(double hoja, const std::string& tipo, const std::string& op, const std::string& albaran,
+                      long cantidad, const vb::Variant& origen, long balas, const std::string& concepto,
+                      double tercero = 0) {
+        const double id = 29635700000.0 + ++ids;
+        Ejecutar(
+            "INSERT INTO Productos_Desmotacion (Id, Numero_Albaran, Fecha_Asiento, Entrada_Salida, "
+            "Tipo_Producto, "
+            "Concepto, Produccion, Cantidad, Cantidad_Origen, Origen_Produccion, Numero_Balas, "
+            "Id_Libro_Balas, "
+            "Id_Libro_Productos, Id_Tercero) VALUES (?, ?, ?, ?, ?, ?, 'P', ?, ?, '01', ?, 0, ?, ?)",
+            {id, albaran, vb::Variant(vb::DateSerial(2023, 11, 7)), op, tipo, concepto, vb::Variant(cantidad),
+             origen, vb::Variant(balas), hoja, tercero});
+        return id;
+    }
+    void Lineas(double movimiento, const std::string& origen, int n, double pesoCada) {
+        for (int i = 0; i < n; ++i)
+            Ejecutar(
+                "INSERT INTO Contabilidad_Balas (Id, Numero_Bala, Tipo, Origen, Origen_Produccion, Peso, "
+                "Id_Productos) VALUES (?, ?, 'F', ?, '01', ?, ?)",
+                {29635800000.0 + ++ids, "011" + std::to_string(10000 + ids), origen, pesoCada, movimiento});
+    }
+    long ids = 0;
+};
+
+// The fibre sheet: carried forward 10000 kg / 50 bales in, 4000 kg / 20 bales out; one entry of
+// 2000 kg in 10 bales (2100 at origin) and one exit of 1500 kg in 7 bales, all of own production.
+TEST_F(LibroProductos, HojaDeFibraConSusAcumuladosYProduccionPropia) {
+    const double hoja = Hoja("F", "0007", 10000, 4000, 50, 20);
+    const double cliente = Tercero("B11111111", "HILATURAS DEL SUR SA", "", "");
+    Lineas(Movimiento(hoja, "F", "E", "A-1", 2000, vb::Variant(2100L), 10, "COMPRA"), "P", 10, 200);
+    Lineas(Movimiento(hoja, "F", "S", "V-9", 1500, vb::Variant(1500L), 7, "VENTA", cliente), "P", 7,
+           1500.0 / 7);
+    auto informe = informes.LibroProductosDesmotacion(hoja, "987654");
+    const Documento& doc = informe->Ejecutar();
+    ASSERT_EQ(doc.Paginas(), 1);
+    EXPECT_EQ(doc.nombre, "Libro Productos Desmotación");
+    EXPECT_EQ(Unidos(doc, "lblNombreInforme"),
+              "Libro Contabilidad de Existencias Productos Desmotación (ANEXO 6)");
+    EXPECT_EQ(Unidos(doc, "txtTipoProducto"), "(FIBRA)");
+    EXPECT_EQ(Unidos(doc, "txtNumeroDocumentoCabecera"), "2023 - 01 03 0007");
+    EXPECT_EQ(doc.Barra(0, "barNumeroDocumento")->texto, "230120030007");
+    EXPECT_EQ(doc.Barra(0, "barCodigoSeguridad")->texto, "9876540100");
+
+    EXPECT_EQ(Unidos(doc, "txtAlbaranEntrada"), "Acc. Anterior|A-1|Resumen Día");
+    EXPECT_EQ(Unidos(doc, "txtPesoOrigen"), "2.100");
+    EXPECT_EQ(Unidos(doc, "txtPesoEntrada"), "2.000");
+    EXPECT_EQ(Unidos(doc, "txtMerma"), "100");
+    EXPECT_EQ(Unidos(doc, "txtAcumuladoEntrada"), "10.000|12.000|12.000");
+    EXPECT_EQ(Unidos(doc, "txtBalasEntradas"), "10");
+    EXPECT_EQ(Unidos(doc, "txtAcumuladoBalasEntradas"), "50|60|60");
+    EXPECT_EQ(Unidos(doc, "txtConceptoEntradas"), "COMPRA");
+    EXPECT_EQ(Unidos(doc, "txtAlbaranSalida"), "V-9");
+    EXPECT_EQ(Unidos(doc, "txtPesoSalida"), "1.500");
+    EXPECT_EQ(Unidos(doc, "txtAcumuladoSalida"), "4.000|5.500|5.500");
+    EXPECT_EQ(Unidos(doc, "txtBalasSalidas"), "7");
+    EXPECT_EQ(Unidos(doc, "txtAcumuladoBalasSalidas"), "20|27|27");
+    EXPECT_EQ(Unidos(doc, "txtConceptoSalidas"), "B11111111 - HILATURAS DEL SUR SA");
+    EXPECT_EQ(Unidos(doc, "txtExistencias"), "6.000|8.000|6.500|6.500");
+    EXPECT_EQ(Unidos(doc, "txtExistenciasBalas"), "30|40|33|33");
+
+    EXPECT_EQ(Unidos(doc, "txtNBalasProduccionPropiaE"), "10");
+    EXPECT_EQ(Unidos(doc, "txtPesoBalasProduccionPropiaE"), "2000");
+    EXPECT_EQ(Unidos(doc, "txtNBalasProduccionPropiaS"), "7");
+    EXPECT_EQ(Unidos(doc, "txtPesoBalasProduccionPropiaS"), "1500");
+    EXPECT_EQ(Unidos(doc, "txtNombrePersonal"), "ANA GARCÍA LÓPEZ");
+    EXPECT_EQ(Unidos(doc, "txtNifPersonal"), "12345678Z");
+    EXPECT_EQ(Unidos(doc, "txtFechaFirma"), "Mérida, 07 de NOVIEMBRE de 2023");
+    pruebas::ComprobarVolcado(doc, "acrLibroProductosDesmotacion");
+}
+
+// Entries M after E, exits N before S; a negative exit gives its own-production bales back; an entry
+// without origin quantity shows "0" as shrinkage; a party with a first name reads surnames first.
+TEST_F(LibroProductos, OrdenDeLasLineasYSignoDeLasSalidasNegativas) {
+    const double hoja = Hoja("G", "0001", 0, 0, 0, 0);
+    const double persona = Tercero("11111111H", "PÉREZ", "RUIZ", "JUAN");
+    Lineas(Movimiento(hoja, "G", "M", "M-1", -100, vb::Variant(-100L), -1, "AJUSTE"), "P", 1, 100);
+    Lineas(Movimiento(hoja, "G", "E", "E-1", 500, vb::Variant(0L), 2, "COMPRA", persona), "P", 2, 250);
+    Lineas(Movimiento(hoja, "G", "N", "N-1", -200, vb::Variant(-200L), -1, "DEVOLUCIÓN"), "P", 1, 200);
+    Lineas(Movimiento(hoja, "G", "S", "S-1", 300, vb::Variant(300L), 1, "VENTA"), "C", 1, 300);
+    auto informe = informes.LibroProductosDesmotacion(hoja, "1");
+    const Documento& doc = informe->Ejecutar();
+    EXPECT_EQ(Unidos(doc, "txtAlbaranEntrada"), "Acc. Anterior|E-1|M-1|Resumen Día");
+    EXPECT_EQ(Unidos(doc, "txtAlbaranSalida"), "N-1|S-1");
+    EXPECT_EQ(Unidos(doc, "txtMerma"), "0|0");
+    EXPECT_EQ(Unidos(doc, "txtConceptoEntradas"), "11111111H - PÉREZ RUIZ , JUAN|AJUSTE");
+    EXPECT_EQ(Unidos(doc, "txtExistencias"), "0|500|400|600|300|300");
+    EXPECT_EQ(Unidos(doc, "txtNBalasProduccionPropiaE"), "3");
+    EXPECT_EQ(Unidos(doc, "txtPesoBalasProduccionPropiaE"), "600");
+    EXPECT_EQ(Unidos(doc, "txtNBalasProduccionPropiaS"), "-1");
+    EXPECT_EQ(Unidos(doc, "txtPesoBalasProduccionPropiaS"), "-200");
+    EXPECT_EQ(doc.Barra(0, "barNumeroDocumento")->texto, "230120040001");
+}
+
+// The other products: kilos only, "Acc. Anterior" and "Resumen Día" in the remarks column.
+TEST_F(LibroProductos, HojaDeSubproductos) {
+    const double hoja = Hoja("S", "0012", 8000, 3000, 0, 0);
+    Movimiento(hoja, "S", "E", "A-7", 1200, vb::Variant(1250L), 0, "COMPRA");
+    Movimiento(hoja, "S", "M", "A-8", 0, Nulo, 0, "SIN ORIGEN");
+    Movimiento(hoja, "S", "S", "V-3", 700, vb::Variant(700L), 0, "VENTA");
+    auto informe = informes.LibroProductosDesmotacionBis(hoja, "55");
+    const Documento& doc = informe->Ejecutar();
+    ASSERT_EQ(doc.Paginas(), 1);
+    EXPECT_EQ(doc.nombre, "Libro Productos Desmotacion");
+    EXPECT_EQ(Unidos(doc, "lblNombreInforme"),
+              "Libro Contabilidad de Existencias Subproductos Desmotación (ANEXO 7)");
+    EXPECT_EQ(doc.Barra(0, "barNumeroDocumento")->texto, "230150060012");
+    EXPECT_EQ(Unidos(doc, "txtNumeroDocumentoCabecera"), "2023 - 01 06 0012");
+    EXPECT_EQ(Unidos(doc, "txtConcepto"), "Acc. Anterior|COMPRA|SIN ORIGEN|VENTA|Resumen Día");
+    EXPECT_EQ(Unidos(doc, "txtCantidadOrigen"), "1.250");
+    EXPECT_EQ(Unidos(doc, "txtMerma"), "50");
+    EXPECT_EQ(Unidos(doc, "txtAcumuladoEntrada"), "8.000|9.200|9.200|9.200");
+    EXPECT_EQ(Unidos(doc, "txtAcumuladoSalida"), "3.000|3.700|3.700");
+    EXPECT_EQ(Unidos(doc, "txtExistencias"), "5.000|6.200|6.200|5.500|5.500");
+    pruebas::ComprobarVolcado(doc, "acrLibroProductosDesmotacionBis");
+}
+
+TEST_F(LibroProductos, HojaSinMovimientosSoloImprimeElResumen) {
+    const double hoja = Hoja("F", "0002", 100, 50, 1, 0);
+    auto informe = informes.LibroProductosDesmotacion(hoja, "42");
+    const Documento& doc = informe->Ejecutar();
+    EXPECT_EQ(Unidos(doc, "txtAlbaranEntrada"), "Resumen Día");
+    EXPECT_EQ(Unidos(doc, "txtExistencias"), "0");
+    EXPECT_EQ(Unidos(doc, "txtNifPersonal"), "");
+    EXPECT_EQ(Unidos(doc, "txtNBalasProduccionPropiaE"), "");
+    EXPECT_EQ(doc.Barra(0, "barCodigoSeguridad")->texto, "420100");
+    auto bis = informes.LibroProductosDesmotacionBis(hoja, "42");
+    EXPECT_EQ(Unidos(bis->Ejecutar(), "txtConcepto"), "Resumen Día");
+}
+
+// A barcode reader reads the sheet's document number and security code off the painted page.
+TEST_F(LibroProductos, ElLectorLeeLosCodigosDeLaHoja) {
+    const double hoja = Hoja("F", "0007", 0, 0, 0, 0);
+    Movimiento(hoja, "F", "E", "A-1", 10, vb::Variant(10L), 0, "COMPRA");
+    auto informe = informes.LibroProductosDesmotacion(hoja, "987654");
+    const Documento& doc = informe->Ejecutar();
+    const auto png = std::filesystem::temp_directory_path() / "vexa_libro_productos.png";
+    const QImage imagen = ImagenPagina(doc, 0, 300);
+    ASSERT_TRUE(
+        imagen.copy(0, 0, imagen.width(), imagen.height() / 4).save(QString::fromStdString(png.string())));
+    std::set<std::string> leidos;
+    std::istringstream salida(comun::SalidaDe("zbarimg --quiet --raw '" + png.string() + "' 2>/dev/null"));
+    for (std::string l; std::getline(salida, l);)
+        if (!l.empty()) leidos.insert(l);
+    std::filesystem::remove(png);
+    EXPECT_EQ(leidos, (std::set<std::string>{"230120030007", "9876540100"}));
+}
+
+}  // namespace
