@@ -10,5 +10,6 @@ double IdSeleccionado = 0;
 double IdAutorizadoSeleccionado = 0;
 bool DatosModificados = false;
 std::function<AccionTrasGuardar()> RegistrarCultivadorSinSolicitud;
+std::function<void(double idEntrega)> ImprimirDocumentoControl;
 
 }  // namespace vexa

@@ -53,6 +53,10 @@ extern bool DatosModificados;
 using AccionTrasGuardar = std::function<void()>;
 extern std::function<AccionTrasGuardar()> RegistrarCultivadorSinSolicitud;
 
+// Prints the control document of the stored delivery with that Id (print number "05", with its
+// security code). While nobody installs it, answering Yes to the print question prints nothing.
+extern std::function<void(double idEntrega)> ImprimirDocumentoControl;
+
 // Opens the delivery editor modally in `modo` (ModoRecepcionAnadir, ModoRecepcionModificar or
 // ModoRecepcionVer) for the stored delivery `idEntrega` (ignored when adding). Sets
 // ModoGestionRecepcion and IdEntregaActual. True when a save was committed. A delivery that cannot
