@@ -57,6 +57,14 @@ extern std::function<AccionTrasGuardar()> RegistrarCultivadorSinSolicitud;
 // security code). While nobody installs it, answering Yes to the print question prints nothing.
 extern std::function<void(double idEntrega)> ImprimirDocumentoControl;
 
+// Opens the growers window of a multiple delivery on CultivadoresEntrega, modally. While nobody
+// installs it, the editor's growers button opens nothing.
+extern std::function<void()> MostrarCultivadoresAEntrega;
+
+// Opens the contract picker on the contracts of the grower `cifNif` (a new contract takes that
+// CIF/NIF); the number of the first contract chosen, or nothing.
+std::optional<std::string> ElegirContratoCultivador(const std::string& cifNif);
+
 // Opens the delivery editor modally in `modo` (ModoRecepcionAnadir, ModoRecepcionModificar or
 // ModoRecepcionVer) for the stored delivery `idEntrega` (ignored when adding). Sets
 // ModoGestionRecepcion and IdEntregaActual. True when a save was committed. A delivery that cannot
