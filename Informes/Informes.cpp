@@ -19,4 +19,36 @@ std::unique_ptr<acrStockBalas> Informes::StockBalas() const {
     return Crear<acrStockBalas>();
 }
 
+std::unique_ptr<acrEntregasCultivador> Informes::EntregasCultivador(double Id) const {
+    auto informe = Crear<acrEntregasCultivador>(Id);
+    informe->rsAuxiliar4 = AbrirConsultaInforme(Cnx(), acrEntregasCultivador::ConsultaCultivador(Id));
+    informe->rsAuxiliar3 = AbrirConsultaInforme(Cnx(), acrEntregasCultivador::ConsultaTotal(Id));
+    return informe;
+}
+
+std::unique_ptr<acrInformeListadoKgsEntregados> Informes::InformeKgsEntregados() const {
+    return Crear<acrInformeListadoKgsEntregados>();
+}
+
+std::unique_ptr<acrInformeListadoCultSinContratos> Informes::InformeCultSinContratos() const {
+    return Crear<acrInformeListadoCultSinContratos>();
+}
+
+std::unique_ptr<acrInformeResumenContratos> Informes::InformeResumenContratos() const {
+    return Crear<acrInformeResumenContratos>();
+}
+
+std::unique_ptr<acrInformeListadoEntSinContratos> Informes::InformeEntregasSinContratos() const {
+    return Crear<acrInformeListadoEntSinContratos>();
+}
+
+std::unique_ptr<acrInformeListadoContratos> Informes::InformeListadoContratos() const {
+    return Crear<acrInformeListadoContratos>();
+}
+
+std::unique_ptr<acrInformeListadoContratosTercero> Informes::InformeListadoContratosTercero(
+    const std::string& CifNif) const {
+    return Crear<acrInformeListadoContratosTercero>(CifNif);
+}
+
 }  // namespace vexarep

@@ -7,7 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "Informes/acrEntregasCultivador.h"
 #include "Informes/acrHojaLote.h"
+#include "Informes/acrInformeListadoContratos.h"
+#include "Informes/acrInformeListadoCultSinContratos.h"
+#include "Informes/acrInformeListadoKgsEntregados.h"
+#include "Informes/acrInformeResumenContratos.h"
 #include "Informes/acrStockBalas.h"
 #include "ado/ado.h"
 
@@ -22,6 +27,20 @@ public:
     std::unique_ptr<acrHojaLote> HojaLote(double Id) const;
     // The bales in stock that have not gone out.
     std::unique_ptr<acrStockBalas> StockBalas() const;
+    // The control documents of the grower with that party Id.
+    std::unique_ptr<acrEntregasCultivador> EntregasCultivador(double Id) const;
+    // Net kilos delivered per grower.
+    std::unique_ptr<acrInformeListadoKgsEntregados> InformeKgsEntregados() const;
+    // Growers without any contract.
+    std::unique_ptr<acrInformeListadoCultSinContratos> InformeCultSinContratos() const;
+    // Per contract, the kilos contracted, assigned by its holder's deliveries, covered and not covered.
+    std::unique_ptr<acrInformeResumenContratos> InformeResumenContratos() const;
+    // Growers without contracts whose deliveries name contract numbers.
+    std::unique_ptr<acrInformeListadoEntSinContratos> InformeEntregasSinContratos() const;
+    // Every grower's contracts, and one grower's (by CIF/NIF).
+    std::unique_ptr<acrInformeListadoContratos> InformeListadoContratos() const;
+    std::unique_ptr<acrInformeListadoContratosTercero> InformeListadoContratosTercero(
+        const std::string& CifNif) const;
 
 private:
     ado::Connection& Cnx() const;

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "vb/Conversion.h"
+
 namespace vexarep {
 
 namespace {
@@ -79,6 +81,15 @@ std::string DescripcionOrigenProduccion(std::string_view codigo) {
 
 std::string CodigoNumericoProducto(std::string_view codigo) {
     return Traducir(NumerosProducto, codigo, "00");
+}
+
+std::string NombreCultivadorListado(const vb::Variant& primerApellido, const vb::Variant& segundoApellido,
+                                    const vb::Variant& nombre) {
+    auto texto = [](const vb::Variant& v) {
+        return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+    };
+    if (!nombre.esNull() && texto(nombre).empty()) return texto(primerApellido);
+    return texto(primerApellido) + " " + texto(segundoApellido) + ", " + texto(nombre);
 }
 
 }  // namespace vexarep

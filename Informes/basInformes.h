@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "vb/Variant.h"
+
 namespace vexarep {
 
 // Ginning product letter to its name: A, B, F, G, L, S; otherwise "". No row for "R".
@@ -15,5 +17,11 @@ std::string DescripcionComunidad(std::string_view codigo);
 std::string DescripcionOrigenProduccion(std::string_view codigo);
 // Ginning product letter to its two-digit number ("A" "01" ... "S" "06"); otherwise "00".
 std::string CodigoNumericoProducto(std::string_view codigo);
+
+// A grower's name as the contract listings print it: the first surname (or company name) alone when
+// the given name is the empty text; otherwise first surname, " ", second surname, ", ", given name,
+// a Null part adding nothing.
+std::string NombreCultivadorListado(const vb::Variant& primerApellido, const vb::Variant& segundoApellido,
+                                    const vb::Variant& nombre);
 
 }  // namespace vexarep

@@ -23,6 +23,10 @@ public:
     VEXA_PROPIEDAD(bool, Adenda, "Adenda")
 
     bool EsValido() override;
+
+protected:
+    // A contract number belongs to one contract, whoever holds it.
+    void ComprobarDuplicado(ado::Connection& c) override;
 };
 
 }  // namespace vexadat

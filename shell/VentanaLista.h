@@ -194,6 +194,7 @@ struct ListasRecordadas {
     BusquedaRecordada busquedaImpresion, busquedaUsuarios, busquedaAlmacenes;
     std::string ordenCierres, ordenPaquetes;
     BusquedaRecordada busquedaCierres, busquedaPaquetes;
+    std::string ordenContratos, ordenContratosTerceros, ordenAdendas;
 };
 extern ListasRecordadas Recordado;
 // Everything forgotten, as at start-up (test fixtures call it).

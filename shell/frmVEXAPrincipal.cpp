@@ -15,6 +15,7 @@
 #include "shell/basVEXA.h"
 #include "shell/frmError.h"
 #include "shell/frmLogon.h"
+#include "terceros/basContratos.h"
 #include "terceros/basTerceros.h"
 #include "ui_frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
@@ -80,7 +81,7 @@ const std::vector<EntradaMenu>& TablaMenu() {
         {"mnuEliminarConfiguracionLocal", D::Administrador, false,
          [](frmVEXAPrincipal& f) { f.mnuEliminarConfiguracionLocal_Click(); }},
         {"mnuTerceros", D::Ninguno, false, [](frmVEXAPrincipal&) { MostrarTerceros(); }},
-        {"mnuContratos", D::Ninguno, false, {}},  // frmContratos
+        {"mnuContratos", D::Ninguno, false, [](frmVEXAPrincipal&) { MostrarContratos(); }},
         {"mnuUsuarios", D::Administrador, false, [](frmVEXAPrincipal&) { MostrarMantenimientoUsuarios(); }},
         {"mnuAyuda", D::Ninguno, true, {}},
         {"mnuAyudaVEXADesmotadora", D::Ninguno, false,

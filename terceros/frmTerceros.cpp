@@ -21,6 +21,8 @@
 #include "shell/frmVEXAPrincipal.h"
 #include "terceros/basTerceros.h"
 #include "terceros/frmAutorizados.h"
+#include "terceros/frmContratos.h"
+#include "terceros/frmImpresosTerceros.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Texto.h"
@@ -37,11 +39,6 @@ constexpr const char* NombreVentana = "frmTerceros";
 constexpr const char* TituloVer = " Ver Tercero ";
 constexpr const char* TituloModificar = " Modificar Tercero ";
 constexpr const char* TituloAnadir = " Añadir Tercero ";
-
-// The party reports and the contracts of one grower open from here once their windows exist; until
-// then their buttons stay disabled.
-constexpr bool InformesDisponibles = false;
-constexpr bool ContratosDisponibles = false;
 
 using ventanas::PonerTexto;
 using ventanas::Texto;
@@ -129,7 +126,7 @@ frmTerceros::frmTerceros(QWidget* padre) : ventanas::Ventana(padre) {
             fila("EsTransportista", "Es Transportista", 21, 31, Qt::Key_T,
                  [this] { AccionEsTransportista(); }),
             fila("EsControlador", "Es Controlador", 22, 28, Qt::Key_R, [this] { AccionEsControlador(); }),
-            fila("Informes", "Informes de Terceros", 48, 49, Qt::Key_I, [] {}),
+            fila("Informes", "Informes de Terceros", 48, 49, Qt::Key_I, [this] { AccionInformes(); }),
         });
     d.desde = [] {
         // Each filter that holds replaces the one before: the last one set wins.
@@ -148,7 +145,6 @@ frmTerceros::frmTerceros(QWidget* padre) : ventanas::Ventana(padre) {
     d.busqueda = &Recordado.busquedaTerceros;
     d.ocupadoEnCarga = true;
     lista_ = std::make_unique<MarcoLista>(grdTerceros, tlbTerceros, std::move(d));
-    if (!InformesDisponibles) lista_->Bloquear("Informes");
 
     // Edit fields: selection on entering, Enter or Tab to the next field, capitals on leaving.
     ventanas::AlRecibirFoco(txtCifNif, [this] { txtCifNif_GotFocus(); });
@@ -182,7 +178,7 @@ frmTerceros::frmTerceros(QWidget* padre) : ventanas::Ventana(padre) {
     ventanas::AlHacerClic(cmdAceptarSolicitud, [this] { cmdAceptarSolicitud_Click(); });
     ventanas::AlHacerClic(cmdCancelarSolicitud, [this] { cmdCancelarSolicitud_Click(); });
     ventanas::AlHacerClic(chkExtranjero, [this] { chkExtranjero_Click(); });
-    cmdContratosCultivador->setEnabled(ContratosDisponibles);
+    ventanas::AlHacerClic(cmdContratosCultivador, [this] { cmdContratosCultivador_Click(); });
 
     // The name boxes appear once the kind of party is known.
     for (QWidget* w :
@@ -1095,6 +1091,35 @@ void frmTerceros::AccionBorrar() {
     if (borrados == 0) return;
     CargarRejillaTerceros();
     ventanas::Avisar(std::to_string(borrados) + " Tercero(s) borrado(s).", ventanas::vbInformation);
+}
+
+// ---- reports and contracts
+
+void frmTerceros::AccionInformes() {
+    {
+        frmImpresosTerceros selector;
+        selector.Load();
+        if (selector.Cargada()) selector.ShowModal();
+    }
+    AccionImprimir();
+}
+
+void frmTerceros::AccionImprimir() {
+    if (grdTerceros->FilasSeleccionadas().empty() && grdTerceros->FilaActual() >= 0)
+        grdTerceros->SeleccionarFila(grdTerceros->FilaActual());
+    std::vector<FilaInformeTercero> filas;
+    for (int f : grdTerceros->FilasEnOrdenDeSeleccion())
+        filas.push_back(
+            {vb::CDbl(grdTerceros->Valor(f, "Id")), CeldaVerdadera(grdTerceros->Valor(f, "Cultivador"))});
+    Atender(NombreVentana, "AccionImprimir", [&] { ImprimirInformesTerceros(TipoInforme, filas); });
+}
+
+void frmTerceros::cmdContratosCultivador_Click() {
+    // The contracts window uses the same edit mode for its own frame: this frame's comes back after it.
+    const std::string modo = ModoEdicion;
+    Atender(NombreVentana, "cmdContratosCultivador_Click",
+            [this] { MostrarContratosCultivador(vb::UCase(Texto(txtCifNif))); });
+    ModoEdicion = modo;
 }
 
 }  // namespace vexa

@@ -64,6 +64,12 @@ public:
     void AccionAutorizado();
     void CambiarRolDePersona(const std::string& rol, bool tiene, const std::function<void(bool)>& poner);
 
+    // ---- reports and the grower's contracts
+    void AccionInformes();
+    // Prints the report chosen in the chooser for the selected rows.
+    void AccionImprimir();
+    void cmdContratosCultivador_Click();
+
     // ---- deletion
     void AccionBorrar();
     // Whether the party of grid row `fila` may go: false once a reference has been shown.

@@ -191,16 +191,13 @@ TEST_F(Lista, LaBarraSigueALaRejillaTrasCadaCargaConSusImagenes) {
         {"FilaSiguiente", 33},   {"UltimaFila", 41},
         {"Autorizado", 46},      {"EsCultivador", 29},
         {"EsPersonal", 30},      {"EsTransportista", 31},
-        {"EsControlador", 28},
+        {"EsControlador", 28},   {"Informes", 49},
     };
     QToolBar* barra = ventana->tlbTerceros;
     for (const auto& [clave, gris] : deFila) {
         EXPECT_TRUE(BotonHabilitado(barra, clave)) << clave;
         EXPECT_NE(ImagenDeBoton(barra, clave), gris) << clave;
     }
-    // The party reports are not available yet: greyed whatever the list holds.
-    EXPECT_FALSE(BotonHabilitado(barra, "Informes"));
-    EXPECT_EQ(ImagenDeBoton(barra, "Informes"), 49);
     EXPECT_EQ(BotonBarraDe(barra, "Borrar")->toolTip().toStdString(), "Borrar (Ctrl+B)");
     EXPECT_EQ(BotonBarraDe(barra, "UltimaFila")->toolTip().toStdString(), "Última Fila (Ctrl+U)");
 

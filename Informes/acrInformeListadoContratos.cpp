@@ -1,0 +1,160 @@
+#include "Informes/acrInformeListadoContratos.h"
+
+#include "Informes/basInformes.h"
+#include "ado/Literales.h"
+#include "vb/Conversion.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+
+using namespace informes;
+
+namespace vexarep {
+
+namespace {
+
+constexpr const char* MascaraKg = "########,##0";
+
+// The number a figure prints, read back from its text.
+double Impreso(const Campo* c) {
+    return vb::CDbl(vb::Variant(c->Text));
+}
+
+}  // namespace
+
+std::string ListadoContratos::ConsultaContratos(const std::string& cifNif) {
+    std::string sql =
+        "SELECT Terceros.Primer_Apellido_Razon_Social AS PrimerApellido, Terceros.Segundo_Apellido AS "
+        "SegundoApellido, Terceros.Nombre, Terceros.Cif_Nif AS CifNif, ContratosTerceros.Contrato AS "
+        "NumeroContrato, ContratosTerceros.Fecha_Contrato AS FechaContrato, "
+        "ContratosTerceros.KilosContratados "
+        "AS KilosContratados, ContratosTerceros.Adenda AS Adenda, ContratosTerceros.Id AS IdContrato FROM "
+        "Terceros INNER JOIN ContratosTerceros ON Terceros.Cif_Nif = ContratosTerceros.CifNif WHERE "
+        "Terceros.Es_Cultivador = True";
+    if (!cifNif.empty()) sql += " AND ContratosTerceros.CifNif = " + ado::SqlTexto(std::string_view(cifNif));
+    return sql +
+           " ORDER BY ContratosTerceros.Contrato, Terceros.Primer_Apellido_Razon_Social, "
+           "Terceros.Segundo_Apellido, Terceros.Nombre";
+}
+
+ListadoContratos::ListadoContratos(ado::Connection& conexion, bool unCultivador)
+    : MarcoInforme(conexion), unCultivador_(unCultivador) {
+    DocumentName = "Listado de Contratos";
+    CrearCabeceraPagina(OpcionesCabecera{"Listado de Contratos en Desmotadora", false});
+    auto g = AgregarGrupo("grhContratos", "GroupFooter1");
+    grhContratos = g.Cabecera;
+    GroupFooter1 = g.Pie;
+    grhContratos->RepetirEnPagina = true;
+    if (unCultivador_) {
+        // The grower once, above the column captions.
+        Rotulo(*grhContratos, "lblCifNifCultivador", "CIF/NIF", 0, 0, 800);
+        txtCIFNIF = Dato(*grhContratos, "txtCIFNIF", 850, 0, 1500);
+        Rotulo(*grhContratos, "lblCultivador", "Cultivador", 2500, 0, 1000);
+        txtNombre = DatoNombre(*grhContratos, "txtNombre", 3550, 0, 5457, 280);
+    }
+    std::vector<ColumnaListado> columnas = {
+        {"Contrato", "txtNumeroContrato", 1100, Alineacion::Centro, &txtNumeroContrato},
+        {"Fecha Contrato", "txtFechaContrato", 1300, Alineacion::Centro, &txtFechaContrato},
+        {"Kilos Contratados", "txtKilosContratados", 1500, Alineacion::Centro, &txtKilosContratados},
+        {"Ad.", "txtAdenda", 500, Alineacion::Centro, &txtAdenda},
+        {"Kilos Adenda", "txtKilosAdenda", 1400, Alineacion::Centro, &txtKilosAdenda},
+    };
+    if (!unCultivador_) {
+        columnas.push_back({"CIF/NIF", "txtCIFNIF", 1300, Alineacion::Centro, &txtCIFNIF});
+        columnas.push_back({"Nombre Cultivador", "txtNombre", 0, Alineacion::Izquierda, &txtNombre});
+    }
+    CrearListado(*grhContratos, columnas);
+    if (unCultivador_) {
+        // The column captions go below the grower's line.
+        for (const auto& c : grhContratos->Controles())
+            if (c->Name.rfind("lblColumna", 0) == 0) c->Top += 300;
+        grhContratos->Height += 300;
+    }
+
+    GroupFooter1->Height = 1000;
+    auto total = [this](const char* etiqueta, const char* texto, const char* campo, double y) {
+        auto* r = Rotulo(*GroupFooter1, etiqueta, texto, 4500, y, 4300);
+        r->Alignment = Alineacion::Derecha;
+        auto* c = Dato(*GroupFooter1, campo, 8900, y, 1500);
+        c->Alignment = Alineacion::Centro;
+        return c;
+    };
+    txtTotalContratos = total("lblTotalContratos", "Total Contratos : ", "txtTotalContratos", 100);
+    txtTotalKilosContratados =
+        total("lblTotalKilosContratados", "Total Kilos Contratados : ", "txtTotalKilosContratados", 400);
+    txtTotalKilosAdendas = total(
+        "lblTotalKilosAdendas",
+        unCultivador_ ? "Total Kilos Contratados y Adendas : " : "Total Kilos Contratados con Adendas : ",
+        "txtTotalKilosAdendas", 700);
+    CrearPiePagina(OpcionesPie{});
+
+    PageHeader.Format = [this] { PageHeader_Format(); };
+    grhContratos->Format = [this] { grhContratos_Format(); };
+    Detail.Format = [this] { Detail_Format(); };
+    Detail.AfterPrint = [this] { Detail_AfterPrint(); };
+    GroupFooter1->Format = [this] { GroupFooter1_Format(); };
+}
+
+void ListadoContratos::IniciarInforme() {
+    lblNombreInforme->Caption = "Relación de Contratos en Desmotadora";
+    contratos_ = kilosContratados_ = kilosAdendas_ = 0;
+}
+
+void ListadoContratos::PageHeader_Format() {
+    if (SinFila(rsEmpresa)) return;
+    RellenarCabeceraPagina(vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
+}
+
+void ListadoContratos::grhContratos_Format() {
+    if (SinFila(rsInforme)) return;
+    if (unCultivador_) {
+        txtNombre->Text =
+            NombreCultivadorListado(Valor(rsInforme, "PrimerApellido"), Valor(rsInforme, "SegundoApellido"),
+                                    Valor(rsInforme, "Nombre"));
+        txtCIFNIF->Text = TextoDe(rsInforme, "CifNif");
+    }
+    grhContratos->RepetirEnPagina = true;
+}
+
+void ListadoContratos::Detail_Format() {
+    if (SinFila(rsInforme)) return;
+    txtKilosAdenda->Text = "0";
+    txtNumeroContrato->Text = TextoDe(rsInforme, "NumeroContrato");
+    txtFechaContrato->Text = vb::Format(Valor(rsInforme, "FechaContrato"), "dd/mm/yyyy");
+    txtKilosContratados->Text = vb::Format(Valor(rsInforme, "KilosContratados"), MascaraKg);
+    const vb::Variant& adenda = Valor(rsInforme, "Adenda");
+    if (!adenda.esNull() && vb::CBool(adenda)) {
+        txtAdenda->Text = "SI";
+        rsAuxiliar1 =
+            AbrirConsulta("SELECT Sum(Kilos_Adenda) as Kilos FROM AdendasContratos WHERE Id_Contrato=" +
+                          ado::IdSql(vb::CDbl(Valor(rsInforme, "IdContrato"))) + " ");
+        // A mark left on a contract whose addenda are gone adds nothing.
+        if (!SinFila(rsAuxiliar1) && !Valor(rsAuxiliar1, "Kilos").esNull())
+            txtKilosAdenda->Text = vb::Format(Valor(rsAuxiliar1, "Kilos"), MascaraKg);
+        rsAuxiliar1->Close();
+    } else {
+        txtAdenda->Text = "NO";
+    }
+    if (!unCultivador_) {
+        txtNombre->Text =
+            NombreCultivadorListado(Valor(rsInforme, "PrimerApellido"), Valor(rsInforme, "SegundoApellido"),
+                                    Valor(rsInforme, "Nombre"));
+        txtCIFNIF->Text = TextoDe(rsInforme, "CifNif");
+    }
+    contratos_ += 1;
+    kilosContratados_ += Impreso(txtKilosContratados);
+    kilosAdendas_ += Impreso(txtKilosAdenda);
+    rsInforme->MoveNext();
+    Detail.PedirOtraPasada();
+}
+
+void ListadoContratos::Detail_AfterPrint() {
+    if (SinFila(rsInforme)) grhContratos->RepetirEnPagina = false;
+}
+
+void ListadoContratos::GroupFooter1_Format() {
+    txtTotalContratos->Text = vb::Texto(vb::Variant(contratos_));
+    txtTotalKilosContratados->Text = vb::Format(vb::Variant(kilosContratados_), MascaraKg);
+    txtTotalKilosAdendas->Text = vb::Format(vb::Variant(kilosContratados_ + kilosAdendas_), MascaraKg);
+}
+
+}  // namespace vexarep

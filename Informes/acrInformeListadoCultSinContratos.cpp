@@ -1,0 +1,97 @@
+#include "Informes/acrInformeListadoCultSinContratos.h"
+
+#include "Informes/basInformes.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+
+using namespace informes;
+
+namespace vexarep {
+
+namespace {
+
+std::string SelectSinContratos(const char* columnaContrato) {
+    return std::string(
+               "SELECT Terceros.Primer_Apellido_Razon_Social AS PrimerApellido, Terceros.Segundo_Apellido AS "
+               "SegundoApellido, Terceros.Nombre, Terceros.Cif_Nif AS CifNif, Cultivadores_Entrega.") +
+           columnaContrato +
+           " AS Contrato FROM Terceros, Cultivadores_Entrega WHERE "
+           "Cultivadores_Entrega.Id_Tercero_Cultivador = "
+           "Terceros.Id AND Terceros.Es_Cultivador = True AND Cultivadores_Entrega." +
+           columnaContrato +
+           " <> '00000000' AND Terceros.Cif_Nif NOT IN (SELECT CifNif FROM ContratosTerceros WHERE CifNif IS "
+           "NOT NULL)";
+}
+
+}  // namespace
+
+std::string acrInformeListadoCultSinContratos::Consulta() {
+    return "SELECT Terceros.Primer_Apellido_Razon_Social AS PrimerApellido, Terceros.Segundo_Apellido AS "
+           "SegundoApellido, Terceros.Nombre, Terceros.Cif_Nif AS CifNif FROM Terceros WHERE "
+           "Terceros.Es_Cultivador "
+           "= True AND Terceros.Cif_Nif NOT IN (SELECT CifNif FROM ContratosTerceros WHERE CifNif IS NOT "
+           "NULL) "
+           "ORDER BY Terceros.Primer_Apellido_Razon_Social, Terceros.Segundo_Apellido, Terceros.Nombre";
+}
+
+std::string acrInformeListadoEntSinContratos::Consulta() {
+    return SelectSinContratos("NumeroContrato1") + " UNION " + SelectSinContratos("NumeroContrato2") +
+           " ORDER BY 5";
+}
+
+acrInformeListadoCultSinContratos::acrInformeListadoCultSinContratos(ado::Connection& conexion)
+    : ListadoSinContratos(conexion, "Relación de Cultivadores sin Contratos", false) {}
+
+acrInformeListadoEntSinContratos::acrInformeListadoEntSinContratos(ado::Connection& conexion)
+    : ListadoSinContratos(
+          conexion,
+          "Listado de Cultivadores con Contratos en Entregas y sin Contratos en Mantenimiento de "
+          "Contratos",
+          true) {}
+
+ListadoSinContratos::ListadoSinContratos(ado::Connection& conexion, const char* titulo, bool conContrato)
+    : MarcoInforme(conexion), titulo_(titulo), conContrato_(conContrato) {
+    DocumentName = "Listado de Contratos";
+    CrearCabeceraPagina(OpcionesCabecera{titulo_, false});
+    auto g = AgregarGrupo("grhContratos", "GroupFooter1");
+    grhContratos = g.Cabecera;
+    GroupFooter1 = g.Pie;
+    grhContratos->RepetirEnPagina = true;
+    std::vector<ColumnaListado> columnas = {
+        {"Nombre Cultivador", "txtNombre", 5500, Alineacion::Izquierda, &txtNombre},
+        {"CIF/NIF", "txtCIFNIF", 1500, Alineacion::Centro, &txtCIFNIF},
+    };
+    if (conContrato_) columnas.push_back({"Contrato", "txtContrato", 1500, Alineacion::Centro, &txtContrato});
+    CrearListado(*grhContratos, columnas);
+    CrearPiePagina(OpcionesPie{});
+
+    PageHeader.Format = [this] { PageHeader_Format(); };
+    grhContratos->Format = [this] { grhContratos_Format(); };
+    Detail.Format = [this] { Detail_Format(); };
+    Detail.AfterPrint = [this] { Detail_AfterPrint(); };
+}
+
+void ListadoSinContratos::PageHeader_Format() {
+    if (SinFila(rsEmpresa)) return;
+    RellenarCabeceraPagina(vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
+}
+
+void ListadoSinContratos::grhContratos_Format() {
+    if (!SinFila(rsInforme)) grhContratos->RepetirEnPagina = true;
+}
+
+void ListadoSinContratos::Detail_Format() {
+    if (SinFila(rsInforme)) return;
+    txtNombre->Text = NombreCultivadorListado(
+        Valor(rsInforme, "PrimerApellido"), Valor(rsInforme, "SegundoApellido"), Valor(rsInforme, "Nombre"));
+    txtCIFNIF->Text = TextoDe(rsInforme, "CifNif");
+    if (conContrato_) txtContrato->Text = TextoDe(rsInforme, "Contrato");
+    rsInforme->MoveNext();
+    Detail.PedirOtraPasada();
+}
+
+void ListadoSinContratos::Detail_AfterPrint() {
+    if (SinFila(rsInforme)) grhContratos->RepetirEnPagina = false;
+}
+
+}  // namespace vexarep

@@ -1,0 +1,122 @@
+#include "terceros/basContratos.h"
+
+#include "ado/Literales.h"
+#include "shell/Globales.h"
+#include "terceros/basTerceros.h"
+#include "terceros/frmContratos.h"
+#include "vb/Conversion.h"
+#include "vb/Texto.h"
+
+namespace vexa {
+
+std::optional<vb::Matriz> ContratosSeleccionados;
+ContratoEnCurso ContratoActual;
+
+namespace {
+
+// The first field of the first row, or Null when the query gave no row.
+vb::Variant Primero(const vexadat::Lista& l) {
+    if (!l || l->Filas() == 0 || l->Columnas() == 0) return vb::Variant(vb::Null);
+    return (*l)(0, 0);
+}
+
+double Numero(const vb::Variant& v) {
+    return v.esNull() || v.esEmpty() ? 0.0 : vb::CDbl(v);
+}
+
+}  // namespace
+
+bool FormatoContratoValido(std::string_view numero, std::string_view codigoFactoria) {
+    return numero.size() == 8 && numero.substr(0, 2) == vb::Left(std::string(codigoFactoria), 2);
+}
+
+std::string TextoFormatoContrato(std::string_view codigoFactoria) {
+    return "El formato del número de contrato es incorrecto. Debe comenzar por el código de factoría : " +
+           std::string(codigoFactoria) + " y tener un tamaño de 8 dígitos";
+}
+
+std::string CodigoFactoria() {
+    if (!ColConfiguracion.Contiene("Codigo_Factoria")) return {};
+    return vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria"));
+}
+
+bool LeerCifNifContrato(std::string_view numero) {
+    return oContratosTerceros
+        ->LeerLista("SELECT CifNif from ContratosTerceros where Contrato = " + ado::SqlTexto(numero))
+        .has_value();
+}
+
+std::string CifNifTitularContrato(std::string_view numero) {
+    const vb::Variant v = Primero(oContratosTerceros->LeerLista(
+        "SELECT CifNif from ContratosTerceros where Contrato = " + ado::SqlTexto(numero)));
+    return v.esNull() ? std::string() : vb::Texto(v);
+}
+
+bool TerceroTieneContratos(std::string_view cifNif) {
+    return oContratosTerceros
+        ->LeerLista("SELECT Contrato from ContratosTerceros where CifNif = " + ado::SqlTexto(cifNif))
+        .has_value();
+}
+
+bool ContratoEnUso(std::string_view numero) {
+    const std::string n = ado::SqlTexto(numero);
+    return Numero(Primero(oContratosTerceros->LeerLista(
+               "SELECT Count(*) from Cultivadores_Entrega where NumeroContrato1 = " + n +
+               " Or NumeroContrato2 = " + n))) > 0;
+}
+
+bool ContratoTieneAdendas(double idContrato) {
+    return Numero(Primero(oAdendasContratos->LeerLista(
+               "SELECT Count(*) from AdendasContratos where Id_Contrato = " + ado::IdSql(idContrato)))) > 0;
+}
+
+std::optional<CupoContrato> LeerCupoContrato(std::string_view numero) {
+    const vexadat::Lista contrato = oContratosTerceros->LeerLista(
+        "Select Id, KilosContratados from ContratosTerceros where Contrato = " + ado::SqlTexto(numero));
+    if (!contrato || contrato->Filas() == 0) return std::nullopt;
+    CupoContrato c;
+    c.Id = vb::CDbl((*contrato)(0, 0));
+    c.KilosContratados = Numero((*contrato)(1, 0));
+    const vb::Variant adendas = Primero(oAdendasContratos->LeerLista(
+        "select sum(Kilos_Adenda) from AdendasContratos where Id_Contrato = " + ado::IdSql(c.Id)));
+    c.ConAdendas = !adendas.esNull() && !adendas.esEmpty();
+    c.KilosAdendas = Numero(adendas);
+    return c;
+}
+
+double KilosAsignadosContrato(std::string_view numero) {
+    const std::string n = ado::SqlTexto(numero);
+    return Numero(Primero(oCultivadoresEntregas->LeerLista(
+               "Select SUM(KilosContrato1) from Cultivadores_Entrega Where NumeroContrato1 = " + n))) +
+           Numero(Primero(oCultivadoresEntregas->LeerLista(
+               "Select SUM(KilosContrato2) from Cultivadores_Entrega Where NumeroContrato2 = " + n)));
+}
+
+std::optional<std::vector<ContratoElegido>> ElegirContratos(const std::string& cifNif) {
+    ContratosSeleccionados.reset();
+    CifNifCultivadorContratos = cifNif;
+    {
+        frmContratos selector;
+        selector.Load();
+        if (selector.Cargada()) {
+            selector.setWindowTitle(QString::fromUtf8(TituloSelectorContratos));
+            selector.ShowModal();
+        }
+    }
+    CifNifCultivadorContratos.clear();
+    if (!ContratosSeleccionados) return std::nullopt;
+    const vb::Matriz& m = *ContratosSeleccionados;
+    std::vector<ContratoElegido> elegidos;
+    for (std::size_t i = 0; i < m.Columnas(); ++i)
+        elegidos.push_back({vb::CDbl(m(i, 0)), vb::Texto(m(i, 1))});
+    if (elegidos.empty()) return std::nullopt;
+    return elegidos;
+}
+
+void MostrarContratos() {
+    frmContratos ventana;
+    ventana.Load();
+    if (ventana.Cargada()) ventana.ShowModal();
+}
+
+}  // namespace vexa
