@@ -13,10 +13,4 @@ std::function<AccionTrasGuardar()> RegistrarCultivadorSinSolicitud;
 std::function<void(double idEntrega)> ImprimirDocumentoControl;
 std::function<void()> MostrarCultivadoresAEntrega;
 
-std::optional<std::string> ElegirContratoCultivador(const std::string& cifNif) {
-    // The contracts window is not part of the program yet.
-    (void)cifNif;
-    return std::nullopt;
-}
-
 }  // namespace vexa

@@ -61,10 +61,6 @@ extern std::function<void(double idEntrega)> ImprimirDocumentoControl;
 // installs it, the editor's growers button opens nothing.
 extern std::function<void()> MostrarCultivadoresAEntrega;
 
-// Opens the contract picker on the contracts of the grower `cifNif` (a new contract takes that
-// CIF/NIF); the number of the first contract chosen, or nothing.
-std::optional<std::string> ElegirContratoCultivador(const std::string& cifNif);
-
 // Opens the delivery editor modally in `modo` (ModoRecepcionAnadir, ModoRecepcionModificar or
 // ModoRecepcionVer) for the stored delivery `idEntrega` (ignored when adding). Sets
 // ModoGestionRecepcion and IdEntregaActual. True when a save was committed. A delivery that cannot

@@ -17,6 +17,7 @@
 #include "shell/frmError.h"
 #include "shell/frmLogon.h"
 #include "shell/frmVEXAPrincipal.h"
+#include "terceros/basContratos.h"
 #include "terceros/basTerceros.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -107,24 +108,6 @@ bool EsNumero(const std::string& texto) {
 
 long CalcularNeto(double bruto, double tara, double taraSacos) {
     return static_cast<long>(vb::Val(vb::Format(vb::Variant(bruto - tara - taraSacos), "0")));
-}
-
-std::optional<CupoContrato> LeerCupoContrato(const std::string& contrato) {
-    const vexadat::Lista c = oContratosTerceros->LeerLista(
-        "Select Id, KilosContratados from ContratosTerceros where Contrato = " + Literal(contrato));
-    if (!HayFilas(c)) return std::nullopt;
-    CupoContrato r;
-    r.kilosContratados = vb::CDbl(ValorNumerico((*c)(1, 0)));
-    r.adendas = PrimerValor(oAdendasContratos->LeerLista(
-        "select sum(Kilos_Adenda) from AdendasContratos where Id_Contrato = " + IdSql(vb::CDbl((*c)(0, 0)))));
-    r.total = r.kilosContratados + r.adendas.value_or(0);
-    // Both uses count: a contract may carry kilos as first and as second contract of deliveries.
-    const auto d1 = PrimerValor(oCultivadoresEntregas->LeerLista(
-        "Select SUM(KilosContrato1) from Cultivadores_Entrega Where NumeroContrato1 = " + Literal(contrato)));
-    const auto d2 = PrimerValor(oCultivadoresEntregas->LeerLista(
-        "Select SUM(KilosContrato2) from Cultivadores_Entrega Where NumeroContrato2 = " + Literal(contrato)));
-    r.entregados = d1.value_or(0) + d2.value_or(0);
-    return r;
 }
 
 frmGestionRecepcionAlgodon::frmGestionRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(padre) {
@@ -1006,21 +989,23 @@ bool frmGestionRecepcionAlgodon::ComprobarCupoContrato1(const std::string& c) {
     }
     const std::string k = Texto(txtKilosContrato1);
     const double kilos = Regional(k);
+    const double total = cupo->Total();
     const std::string s = "Está asignando una entrega de " + k + " kilos al contrato : " + c + " de ";
-    const std::string cabeza = cupo->adendas ? s + Kilos(cupo->kilosContratados) + " kilos con Adendas de " +
-                                                   Kilos(*cupo->adendas) + " kilos haciendo un total de " +
-                                                   Kilos(cupo->total)
-                                             : s + Kilos(cupo->total);
-    if (cupo->total < kilos) {
+    const std::string cabeza = cupo->ConAdendas ? s + Kilos(cupo->KilosContratados) +
+                                                      " kilos con Adendas de " + Kilos(cupo->KilosAdendas) +
+                                                      " kilos haciendo un total de " + Kilos(total)
+                                                : s + Kilos(total);
+    if (total < kilos) {
         if (!Si(cabeza + " kilos superando, de este modo, los Kilos Contratados." + FinCupo,
                 ventanas::vbCritical))
             return true;
         return resultado;
     }
-    if (cupo->total - (kilos + cupo->entregados) >= 0) return resultado;
-    if (!Si(cabeza + " kilos , de los cuales tiene ya asignados, en otras entregas, " +
-                Kilos(cupo->entregados) + " kilos, superando, de este modo, los " +
-                Kilos(cupo->total - cupo->entregados) +
+    // Deliveries count whether they used the contract as first or as second contract.
+    const double entregados = KilosAsignadosContrato(c);
+    if (total - (kilos + entregados) >= 0) return resultado;
+    if (!Si(cabeza + " kilos , de los cuales tiene ya asignados, en otras entregas, " + Kilos(entregados) +
+                " kilos, superando, de este modo, los " + Kilos(total - entregados) +
                 " kilos pendientes a asignar al contrato seleccionado." + FinCupo,
             ventanas::vbCritical))
         return true;
@@ -1034,15 +1019,16 @@ bool frmGestionRecepcionAlgodon::ComprobarCupoContrato2(const std::string& c) {
     const std::string k = Texto(txtKilosContrato2);
     const double kilos = Regional(k);
     // The quota is the contract's with its addenda, as for the first contract.
-    if (cupo->total < kilos)
+    const double total = cupo->Total();
+    if (total < kilos)
         return !Si("Está asignando una entrega de " + k + " kilos al contrato : " + c + " de " +
-                       Kilos(cupo->total) + " kilos superando, de este modo, los Kilos Contratados." +
-                       FinCupo,
+                       Kilos(total) + " kilos superando, de este modo, los Kilos Contratados." + FinCupo,
                    ventanas::vbCritical);
-    if (cupo->total < kilos + cupo->entregados)
+    const double entregados = KilosAsignadosContrato(c);
+    if (total < kilos + entregados)
         return !Si("Está asociando una entrega de " + k + " kilos al contrato : " + c + " de " +
-                       Kilos(cupo->total) + " kilos, de los cuales tiene ya asignados " +
-                       Kilos(cupo->entregados) + " superando, de este modo, los Kilos Contratados." + FinCupo,
+                       Kilos(total) + " kilos, de los cuales tiene ya asignados " + Kilos(entregados) +
+                       " superando, de este modo, los Kilos Contratados." + FinCupo,
                    ventanas::vbCritical);
     return false;
 }
@@ -1054,8 +1040,10 @@ void frmGestionRecepcionAlgodon::cmdAñadirContrato_Click() {
             Enfocar(cmdSeleccionarTerceroCultivador);
             return;
         }
-        const auto contrato = ElegirContratoCultivador(Texto(txtCifNifTerceroCultivador));
-        if (contrato) PonerCombo(chkContratos->isChecked() ? cboContratos2 : cboContratos1, *contrato);
+        const auto contratos = ElegirContratos(Texto(txtCifNifTerceroCultivador));
+        if (contratos && !contratos->empty())
+            PonerCombo(chkContratos->isChecked() ? cboContratos2 : cboContratos1,
+                       contratos->front().Contrato);
     });
 }
 

@@ -22,17 +22,6 @@ inline constexpr const char* TituloAñadirRecepcion = "Añadir Recepción de Alg
 inline constexpr const char* TituloModificarRecepcion = "Modificar Recepción de Algodón";
 inline constexpr const char* TituloVerRecepcion = "Ver Recepción de Algodón";
 
-// The kilos of a contract against its quota: T, the contracted kilos plus the addenda, and D, the
-// kilos other deliveries already booked on it as first or as second contract.
-struct CupoContrato {
-    double kilosContratados = 0;
-    std::optional<double> adendas;  // nothing: the contract has no addenda
-    double total = 0;               // T
-    double entregados = 0;          // D
-};
-// Nothing when no contract has that number.
-std::optional<CupoContrato> LeerCupoContrato(const std::string& contrato);
-
 // A delivery's net weight: gross minus tare minus sacks tare, in whole kilograms.
 long CalcularNeto(double bruto, double tara, double taraSacos);
 
