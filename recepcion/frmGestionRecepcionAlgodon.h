@@ -4,6 +4,7 @@
 // the five party slots resolve CIF/NIFs, the contract frame splits the grower's kilos and warns over
 // quota, and "Guardar" runs the ordered checks and writes the delivery with its growers in one
 // transaction.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +92,9 @@ private:
     // The two paths of the save; each ends by running its transaction.
     void GuardarAñadir();
     void GuardarModificar();
+    // Gross weight, its maximum, `antesDeLaTara`, the tare, then the net into oEntregas.
+    bool ComprobarPesos(const char* faltaBruto, const std::function<bool()>& antesDeLaTara);
+    bool ComprobarDosContratos();
     bool ComprobarCalidadA();
     bool ComprobarFirmantes(bool transportistaAntesQueCalidad);
     bool ExistenTarasAnomalas(long tara, long margen, const std::string& tractor,

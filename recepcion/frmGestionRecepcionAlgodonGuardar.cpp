@@ -50,6 +50,19 @@ double Porcentaje(QLineEdit* w) {
     return Numero(Texto(w));
 }
 
+// A new growers row of delivery `idEntrega` from one grower of a multiple delivery.
+void PonerCultivador(vexadat::CultivadoresEntregas& c, const CultivadorEntrega& f, double idEntrega) {
+    c.LimpiarCampos();
+    c.IdEntrega(idEntrega);
+    c.IdTerceroCultivador(f.IdTercero);
+    c.IdTerceroAutorizado(f.IdAutorizado);
+    c.PesoNeto(vb::CLng(vb::Variant(f.PesoNeto)));
+    c.Contrato1(f.Contrato1);
+    c.KilosContrato1(f.KilosContrato1);
+    c.Contrato2(f.Contrato2);
+    c.KilosContrato2(f.Contrato2.empty() ? 0 : f.KilosContrato2);
+}
+
 }  // namespace
 
 long frmGestionRecepcionAlgodon::SumaPesosCultivadores() const {
@@ -177,34 +190,15 @@ void frmGestionRecepcionAlgodon::GuardarAñadir() {
     vexadat::Entregas& e = *oEntregas;
     try {
         e.LimpiarCampos();
-        if (Vacio(txtPesoBruto)) {
-            Informar("Debe indicar el Peso Bruto del Documento de Control.");
-            return EnfocarYSeleccionar(txtPesoBruto);
-        }
-        e.PesoBruto(Entero(txtPesoBruto));
-        const std::string maximo = Config("Kilos_Brutos_Max");
-        if (!maximo.empty() && e.PesoBruto() > vb::Val(maximo)) {
-            const std::string s =
-                "El peso bruto de la Entrega es superior al máximo permitido : " + maximo + " Kilos.";
-            if (Vacio(txtObservacionesTransporte)) {
-                Informar(s + " Debe rellenar obligatoriamente el campo 'Observaciones de Transporte'");
-                return EnfocarYSeleccionar(txtObservacionesTransporte);
-            }
-            if (!Si(s + " ¿ Está seguro de que desea continuar con la grabación de la Entrega ? ",
-                    ventanas::vbExclamation))
-                return;
-        }
-        if (ExistenAlmacenes() && ComboTexto(cboProcedenciaAlgodon).empty()) {
-            Critico("Es obligatorio indicar el código de Procedencia del Algodón.");
-            return Enfocar(cboProcedenciaAlgodon);
-        }
-        if (Vacio(txtTaraVehiculo)) {
-            Informar("Debe indicar la Tara del Vehículo.");
-            return EnfocarYSeleccionar(txtTaraVehiculo);
-        }
-        e.TaraVehiculo(Entero(txtTaraVehiculo));
-        e.PesoNeto(CalcularNeto(e.PesoBruto(), e.TaraVehiculo(), vb::Val(Texto(txtTaraSacos))));
-        e.TaraSacos(0);
+        if (!ComprobarPesos("Debe indicar el Peso Bruto del Documento de Control.", [this] {
+                if (ExistenAlmacenes() && ComboTexto(cboProcedenciaAlgodon).empty()) {
+                    Critico("Es obligatorio indicar el código de Procedencia del Algodón.");
+                    Enfocar(cboProcedenciaAlgodon);
+                    return false;
+                }
+                return true;
+            }))
+            return;
         if (cboContratos2->isVisible() && ComboTexto(cboContratos1).empty()) {
             Informar("Es obligatorio indicar más de un contrato asociado al Productor.");
             return Enfocar(cboContratos1);
@@ -312,14 +306,7 @@ void frmGestionRecepcionAlgodon::GuardarAñadir() {
         }
         if (!chkEntregaMultiple->isChecked()) {
             if (chkContratos->isChecked()) {
-                if (ComboTexto(cboContratos1) == ComboTexto(cboContratos2)) {
-                    Informar(TextoContratosIdenticos);
-                    return Enfocar(cboContratos1);
-                }
-                if (ComboTexto(cboContratos2).empty()) {
-                    Informar(TextoFaltaSegundoContrato);
-                    return Enfocar(cboContratos2);
-                }
+                if (!ComprobarDosContratos()) return;
                 if (Vacio(txtKilosContrato1) || Vacio(txtKilosContrato2)) {
                     Critico("Revise los kilos asociados a contratos.");
                     return;
@@ -357,30 +344,7 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
         // must not count as a change made by another workstation.
         if (entregaCargada_) e = *entregaCargada_;
         txtKilosContrato1->setEnabled(false);
-        if (Vacio(txtPesoBruto)) {
-            Informar("Debe indicar el peso bruto de la entrega.");
-            return EnfocarYSeleccionar(txtPesoBruto);
-        }
-        e.PesoBruto(Entero(txtPesoBruto));
-        const std::string maximo = Config("Kilos_Brutos_Max");
-        if (!maximo.empty() && e.PesoBruto() > vb::Val(maximo)) {
-            const std::string s =
-                "El peso bruto de la Entrega es superior al máximo permitido : " + maximo + " Kilos.";
-            if (Vacio(txtObservacionesTransporte)) {
-                Informar(s + " Debe rellenar obligatoriamente el campo 'Observaciones de Transporte'");
-                return EnfocarYSeleccionar(txtObservacionesTransporte);
-            }
-            if (!Si(s + " ¿ Está seguro de que desea continuar con la grabación de la Entrega ? ",
-                    ventanas::vbExclamation))
-                return;
-        }
-        if (Vacio(txtTaraVehiculo)) {
-            Informar("Debe indicar la Tara del Vehículo.");
-            return EnfocarYSeleccionar(txtTaraVehiculo);
-        }
-        e.TaraVehiculo(Entero(txtTaraVehiculo));
-        e.PesoNeto(CalcularNeto(e.PesoBruto(), e.TaraVehiculo(), vb::Val(Texto(txtTaraSacos))));
-        e.TaraSacos(0);
+        if (!ComprobarPesos("Debe indicar el peso bruto de la entrega.", [] { return true; })) return;
         if (chkEntregaMultiple->isChecked()) {
             if (!ValidarCultivadoresMultiples()) return;
         } else if (cultivadorEsSociedad_ && IdAutorizadoSeleccionado == 0) {
@@ -455,14 +419,7 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
                     return Enfocar(cboContratos2);
                 }
             } else {
-                if (ComboTexto(cboContratos1) == ComboTexto(cboContratos2)) {
-                    Informar(TextoContratosIdenticos);
-                    return Enfocar(cboContratos1);
-                }
-                if (ComboTexto(cboContratos2).empty()) {
-                    Informar(TextoFaltaSegundoContrato);
-                    return Enfocar(cboContratos2);
-                }
+                if (!ComprobarDosContratos()) return;
                 if (Vacio(txtKilosContrato2)) ventanas::PonerTexto(txtKilosContrato2, "0");
                 if (Vacio(txtKilosContrato1)) return;
                 if (Numero(Texto(txtKilosContrato1)) + Numero(Texto(txtKilosContrato2)) !=
@@ -488,6 +445,54 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
         return;
     }
     TransaccionModificar();
+}
+
+bool frmGestionRecepcionAlgodon::ComprobarPesos(const char* faltaBruto,
+                                                const std::function<bool()>& antesDeLaTara) {
+    vexadat::Entregas& e = *oEntregas;
+    if (Vacio(txtPesoBruto)) {
+        Informar(faltaBruto);
+        EnfocarYSeleccionar(txtPesoBruto);
+        return false;
+    }
+    e.PesoBruto(Entero(txtPesoBruto));
+    const std::string maximo = Config("Kilos_Brutos_Max");
+    if (!maximo.empty() && e.PesoBruto() > vb::Val(maximo)) {
+        const std::string s =
+            "El peso bruto de la Entrega es superior al máximo permitido : " + maximo + " Kilos.";
+        if (Vacio(txtObservacionesTransporte)) {
+            Informar(s + " Debe rellenar obligatoriamente el campo 'Observaciones de Transporte'");
+            EnfocarYSeleccionar(txtObservacionesTransporte);
+            return false;
+        }
+        if (!Si(s + " ¿ Está seguro de que desea continuar con la grabación de la Entrega ? ",
+                ventanas::vbExclamation))
+            return false;
+    }
+    if (!antesDeLaTara()) return false;
+    if (Vacio(txtTaraVehiculo)) {
+        Informar("Debe indicar la Tara del Vehículo.");
+        EnfocarYSeleccionar(txtTaraVehiculo);
+        return false;
+    }
+    e.TaraVehiculo(Entero(txtTaraVehiculo));
+    e.PesoNeto(CalcularNeto(e.PesoBruto(), e.TaraVehiculo(), vb::Val(Texto(txtTaraSacos))));
+    e.TaraSacos(0);
+    return true;
+}
+
+bool frmGestionRecepcionAlgodon::ComprobarDosContratos() {
+    if (ComboTexto(cboContratos1) == ComboTexto(cboContratos2)) {
+        Informar(TextoContratosIdenticos);
+        Enfocar(cboContratos1);
+        return false;
+    }
+    if (ComboTexto(cboContratos2).empty()) {
+        Informar(TextoFaltaSegundoContrato);
+        Enfocar(cboContratos2);
+        return false;
+    }
+    return true;
 }
 
 // ---- transactions
@@ -561,15 +566,7 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
     };
     if (CultivadoresEntregaModificados && CultivadoresEntrega) {
         for (const CultivadorEntrega& f : *CultivadoresEntrega) {
-            c.LimpiarCampos();
-            c.IdEntrega(oEntregas->Id());
-            c.IdTerceroCultivador(f.IdTercero);
-            c.IdTerceroAutorizado(f.IdAutorizado);
-            c.PesoNeto(vb::CLng(vb::Variant(f.PesoNeto)));
-            c.Contrato1(f.Contrato1);
-            c.KilosContrato1(f.KilosContrato1);
-            c.Contrato2(f.Contrato2);
-            c.KilosContrato2(f.Contrato2.empty() ? 0 : f.KilosContrato2);
+            PonerCultivador(c, f, oEntregas->Id());
             IdSeleccionado = f.IdTercero;
             IdAutorizadoSeleccionado = f.IdAutorizado;
             oTerceros->LeerFila(" Id = " + IdSql(f.IdTercero));
@@ -647,16 +644,8 @@ void frmGestionRecepcionAlgodon::ActualizarCultivadoresEntrega() {
             }
         if (CultivadoresEntrega)
             for (const CultivadorEntrega& g : *CultivadoresEntrega) {
-                c.LimpiarCampos();
                 oTerceros->LeerFila("Id = " + IdSql(g.IdTercero));
-                c.IdEntrega(idEntrega);
-                c.IdTerceroCultivador(g.IdTercero);
-                c.IdTerceroAutorizado(g.IdAutorizado);
-                c.PesoNeto(vb::CLng(vb::Variant(g.PesoNeto)));
-                c.Contrato1(g.Contrato1);
-                c.KilosContrato1(g.KilosContrato1);
-                c.Contrato2(g.Contrato2);
-                c.KilosContrato2(g.Contrato2.empty() ? 0 : g.KilosContrato2);
+                PonerCultivador(c, g, idEntrega);
                 c.NumeroSolicitudPagoUnico(oTerceros->NumeroSolicitudPagoUnico());
                 c.Comunidad(oTerceros->CodigoComunidadAutonoma());
                 c.Añadir(false);
