@@ -415,3 +415,43 @@ TEST_F(GestionRecepcion, CupoCuentaSegundoContratoYAdendas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GestionRecepcion, CultivadoresDeUnDocumentoMultiple) {
+    auto& w = Abrir(ModoRecepcionAnadir);
+    oEntregas->PesoNeto(1000);
+    auto fila = [](std::string cif, double kilos, double autorizado = 0) {
+        CultivadorEntrega c;
+        c.CifNif = std::move(cif);
+        c.PesoNeto = kilos;
+        c.IdAutorizado = autorizado;
+        return c;
+    };
+    struct Caso {
+        std::optional<std::vector<CultivadorEntrega>> filas;
+        std::string mensaje;  // empty: accepted
+    };
+    const std::vector<Caso> casos = {
+        {std::nullopt, "Debe indicar los cultivadores del documento de control"},
+        {std::vector{fila("11111111H", 1000)},
+         "Un documento de control múltiple debe tener al menos dos cultivadores"},
+        {std::vector{fila("11111111H", 500), fila("P4100000A", 500)},
+         "El cultivador con CIF P4100000A no tiene indicado Autorizado"},
+        {std::vector{fila("11111111H", 1000), fila("22222222J", 0)},
+         "El cultivador con CIF/Nif 22222222J no tiene indicado peso"},
+        {std::vector{fila("11111111H", 600), fila("22222222J", 300)},
+         "La distribución de pesos entre cultivadores no coincide con el total del Peso Neto de la Entrega. "
+         "Revise los pesos asignados a los cultivadores."},
+        {std::vector{fila("11111111H", 600), fila("P4100000A", 400, 7)}, ""},
+    };
+    for (const Caso& c : casos) {
+        CultivadoresEntrega = c.filas;
+        Mensajes();
+        EXPECT_EQ(w.ValidarCultivadoresMultiples(), c.mensaje.empty()) << c.mensaje;
+        EXPECT_EQ(Mensajes(),
+                  c.mensaje.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.mensaje});
+    }
+}
+
+}  // namespace
