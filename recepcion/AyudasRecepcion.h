@@ -1,0 +1,68 @@
+#pragma once
+// Small helpers the delivery editor's files share: its message boxes, focus moves, reading of boxes
+// and configuration keys, and the quoting of a text for SQL.
+#include <QComboBox>
+#include <QLineEdit>
+#include <string>
+#include <string_view>
+
+#include "ado/Literales.h"
+#include "datos/basFunciones.h"
+#include "shell/Globales.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa::recepcion {
+
+inline void Informar(const std::string& t) {
+    ventanas::Avisar(t, ventanas::vbInformation);
+}
+inline void Critico(const std::string& t) {
+    ventanas::Avisar(t, ventanas::vbCritical);
+}
+// A Yes/No question; true when the answer is Yes.
+inline bool Si(const std::string& t, int estilo) {
+    return ventanas::Avisar(t, ventanas::vbYesNo | estilo) == ventanas::vbYes;
+}
+inline void Enfocar(QWidget* w) {
+    w->setFocus(Qt::OtherFocusReason);
+}
+inline void EnfocarYSeleccionar(QLineEdit* w) {
+    w->setFocus(Qt::OtherFocusReason);
+    w->selectAll();
+}
+inline bool Vacio(const QLineEdit* w) {
+    return w->text().isEmpty();
+}
+inline std::string ComboTexto(const QComboBox* c) {
+    return ventanas::Texto(c->currentText());
+}
+inline std::string Config(std::string_view clave) {
+    return vb::Texto(ColConfiguracion.Obtener(clave));
+}
+inline bool HayFilas(const vexadat::Lista& l) {
+    return l.has_value() && l->Filas() > 0;
+}
+inline std::string Literal(const std::string& texto) {
+    return ado::SqlTexto(std::string_view(texto));
+}
+
+// A property read through `leer`, or `porDefecto` when its column holds no value (the typed read
+// of a Null fails with the runtime's error 94).
+template <class T, class F>
+T SiNulo(F leer, T porDefecto) {
+    try {
+        return leer();
+    } catch (const vb::ErrorVB& e) {
+        if (e.numero != vb::errores::UsoNoValidoDeNull) throw;
+        return porDefecto;
+    }
+}
+
+inline constexpr const char* TextoFaltaComunidad =
+    "El cultivador seleccionado no tiene el dato de la comunidad autónoma. Actualícelo antes de volver a "
+    "grabar la entrega.";
+
+}  // namespace vexa::recepcion

@@ -1,0 +1,1104 @@
+#include "recepcion/frmGestionRecepcionAlgodon.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolBar>
+#include <cmath>
+
+#include "recepcion/AyudasRecepcion.h"
+#include "shell/Globales.h"
+#include "shell/VentanaLista.h"
+#include "shell/basCifNif.h"
+#include "shell/basCombos.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/basTraductores.h"
+#include "shell/frmError.h"
+#include "shell/frmLogon.h"
+#include "shell/frmVEXAPrincipal.h"
+#include "terceros/basContratos.h"
+#include "terceros/basTerceros.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Fecha.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+#include "ventanas/Eventos.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+namespace {
+
+using namespace recepcion;
+constexpr const char* FinCupo =
+    " Deberia seleccionar o un contrato múltiple o realizar una adenda al contrato seleccionado o elegir un "
+    "contrato distinto. Desea continuar ? ";
+
+using ventanas::PonerTexto;
+using ventanas::Texto;
+
+// The regional reading of a typed number ("1.234" is one thousand two hundred and thirty-four);
+// fails with the runtime's type mismatch as the original reading did.
+double Regional(const std::string& texto) {
+    double v = 0;
+    if (!vb::LeerNumero(texto, v))
+        throw vb::ErrorVB(vb::errores::TiposNoCoinciden, NombreVentanaRecepcion, "No coinciden los tipos");
+    return v;
+}
+std::string Kilos(double v) {
+    return vb::Format(vb::Variant(v), "###,##0");
+}
+void PonerCombo(QComboBox* c, const std::string& t) {
+    ventanas::SilenciarEventos s(c);
+    if (c->isEditable())
+        c->setEditText(ventanas::QTexto(t));
+    else
+        c->setCurrentIndex(c->findText(ventanas::QTexto(t)));
+}
+// Number of the first column of the first row of a list, when it has a value.
+std::optional<double> PrimerValor(const vexadat::Lista& l) {
+    if (!HayFilas(l)) return std::nullopt;
+    const vb::Variant& v = (*l)(0, 0);
+    if (v.esNull() || v.esEmpty() || vb::Texto(v).empty()) return std::nullopt;
+    return vb::CDbl(v);
+}
+// A typed time "h:m" or "h:m:s" as "hh:mm"; nothing when it is no time of day.
+std::optional<std::string> HoraNormalizada(const std::string& texto) {
+    int partes[3] = {0, 0, 0};
+    int n = 0;
+    std::string actual;
+    for (char ch : texto + ":") {
+        if (ch == ':') {
+            if (actual.empty() || actual.size() > 2 || n == 3) return std::nullopt;
+            partes[n++] = std::stoi(actual);
+            actual.clear();
+        } else if (ch >= '0' && ch <= '9') {
+            actual += ch;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (n < 2 || partes[0] > 23 || partes[1] > 59 || partes[2] > 59) return std::nullopt;
+    return vb::Format(vb::Variant(vb::TimeSerial(partes[0], partes[1], 0)), "hh:mm");
+}
+std::string NombreDeFila(const vb::Matriz& m, std::size_t f, std::size_t primero) {
+    return NombreCompuesto(m(primero, f), m(primero + 1, f), m(primero + 2, f), true);
+}
+// Every letter A to Z once upper-cased (Ñ and accented letters are none); empty text passes.
+bool EsPalabra(std::string& texto) {
+    texto = vb::UCase(texto);
+    for (char c : texto)
+        if (c < 'A' || c > 'Z') return false;
+    return true;
+}
+bool EsLetra(const std::string& texto) {
+    const std::string u = vb::UCase(texto);
+    return !u.empty() && u >= "A" && u <= "Z";
+}
+bool EsNumero(const std::string& texto) {
+    double v;
+    return vb::LeerNumero(texto, v);
+}
+
+}  // namespace
+
+long CalcularNeto(double bruto, double tara, double taraSacos) {
+    return static_cast<long>(vb::Val(vb::Format(vb::Variant(bruto - tara - taraSacos), "0")));
+}
+
+frmGestionRecepcionAlgodon::frmGestionRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    ConfigurarCampos();
+}
+
+frmGestionRecepcionAlgodon::~frmGestionRecepcionAlgodon() = default;
+
+void frmGestionRecepcionAlgodon::ConfigurarCampos() {
+    using namespace ventanas;
+    for (QLineEdit* e : findChildren<QLineEdit*>()) SeleccionarAlEntrar(e);
+    // Enter and Tab along the fixed chain; free texts upper-cased when left.
+    CampoEdicion(
+        txtPesoBruto, [this] { return txtTaraVehiculo; }, true, false);
+    CampoEdicion(
+        txtTaraVehiculo, [this] { return txtHumedad; }, true, false);
+    CampoEdicion(
+        txtHumedad, [this] { return txtImpurezas; }, true, false);
+    CampoEdicion(
+        txtImpurezas, [this] { return txtGrado; }, true, false);
+    CampoEdicion(txtGrado, [this] { return txtColor; });
+    CampoEdicion(txtColor, [this] { return txtHebra; });
+    CampoEdicion(txtHebra, [this] { return txtRendimiento; });
+    CampoEdicion(txtRendimiento, [this] { return txtOtros; });
+    CampoEdicion(txtOtros, [this] { return chkSanoCabalComercial; });
+    CampoEdicion(
+        txtDocumentoCalidad,
+        [this]() -> QWidget* {
+            return txtCifNifTerceroAutorizado->isVisible() ? txtCifNifTerceroAutorizado : nullptr;
+        },
+        true, false);
+    CampoEdicion(txtMatriculaTractor, [this] { return txtMatriculaContenedor; });
+    CampoEdicion(txtMatriculaContenedor, [this] { return txtIdentificadorJaula; });
+    CampoEdicion(txtIdentificadorJaula, [this] { return txtObservacionesTransporte; });
+    CampoEdicion(txtObservacionesTransporte, [this] { return txtPesoBruto; });
+    CampoEdicion(
+        txtHora,
+        [this]() -> QWidget* {
+            const bool puede = cmdSeleccionarTerceroCultivador->isVisibleTo(this) &&
+                               fraCultivador->isVisibleTo(this) &&
+                               cmdSeleccionarTerceroCultivador->isEnabled();
+            return puede ? static_cast<QWidget*>(cmdSeleccionarTerceroCultivador) : txtPesoBruto;
+        },
+        true, false);
+    CampoEdicion(
+        txtCifNifTerceroCultivador,
+        [this]() -> QWidget* {
+            return busquedaCultivadorFallida_ ? static_cast<QWidget*>(txtCifNifTerceroCultivador)
+                                              : txtPesoBruto;
+        },
+        true, false);
+
+    AlPerderFoco(txtHora, [this] { txtHora_LostFocus(); });
+    AlPerderFoco(txtNumeroEntrega, [this] { txtNumeroEntrega_LostFocus(); });
+    AlPerderFoco(txtPesoBruto, [this] { txtPesoBruto_LostFocus(); });
+    AlPerderFoco(txtTaraVehiculo, [this] { txtTaraVehiculo_LostFocus(); });
+    AlPerderFoco(txtKilosContrato1, [this] { txtKilosContrato1_LostFocus(); });
+    AlPerderFoco(txtCifNifTerceroCultivador, [this] { txtCifNifTerceroCultivador_LostFocus(); });
+    AlPerderFoco(txtCifNifPersonalDesmotadora, [this] { txtCifNifPersonalDesmotadora_LostFocus(); });
+    AlPerderFoco(txtCifNifTerceroTransportista, [this] { txtCifNifTerceroTransportista_LostFocus(); });
+    AlCambiar(txtCifNifTerceroCultivador, [this] { LimpiarAutorizado(); });
+
+    AlHacerClic(cboProcedenciaAlgodon, [this] { cboProcedenciaAlgodon_Click(); });
+    AlHacerClic(cboTipoEntrega, [this] { cboTipoEntrega_Click(); });
+    AlHacerClic(cboContratos1, [this] { cboContratos1_Click(); });
+    AlHacerClic(cboContratos2, [this] { cboContratos2_Click(); });
+    AlHacerClic(chkContratos, [this] { chkContratos_Click(); });
+    AlHacerClic(chkEntregaMultiple, [this] { chkEntregaMultiple_Click(); });
+    AlHacerClic(cmdCalcularSecuencialNumeroEntrega, [this] { cmdCalcularSecuencialNumeroEntrega_Click(); });
+    AlHacerClic(cmdAñadirCultivadores, [this] { cmdAñadirCultivadores_Click(); });
+    AlHacerClic(cmdAñadirContrato, [this] { cmdAñadirContrato_Click(); });
+    AlHacerClic(cmdSeleccionarTerceroCultivador, [this] { cmdSeleccionarTerceroCultivador_Click(); });
+    AlHacerClic(cmdSeleccionarTerceroAutorizado, [this] { cmdSeleccionarTerceroAutorizado_Click(); });
+    AlHacerClic(cmdSeleccionarTerceroPersonalDesmotadora,
+                [this] { cmdSeleccionarTerceroPersonalDesmotadora_Click(); });
+    AlHacerClic(cmdSeleccionarTerceroContCalidad, [this] { cmdSeleccionarTerceroContCalidad_Click(); });
+    AlHacerClic(cmdSeleccionarTransportista, [this] { cmdSeleccionarTransportista_Click(); });
+}
+
+std::string frmGestionRecepcionAlgodon::Titulo() const {
+    return Texto(windowTitle());
+}
+
+// ---- load
+
+void frmGestionRecepcionAlgodon::Form_Load() {
+    const long campana = static_cast<long>(vb::Val(Config("Campaña")));
+    PonerTexto(txtCampaña, std::to_string(campana) + " / " + std::to_string(campana + 1));
+    ConfigurarBarraGestionEntregas();
+    CargarCombosFijos();
+    cboContratos2->hide();
+    lblContrato2->hide();
+    txtKilosContrato2->hide();
+    txtKilosContrato2->setEnabled(false);
+    txtKilosContrato1->setEnabled(false);
+    if (Config("Codigo_Factoria") != "19") frmProcedencia->hide();
+    // Controls the document never shows.
+    Frame1->hide();
+    chkBoletaNoValida->hide();
+    chkPlasticos->hide();
+    lblTaraSacos->hide();
+    txtTaraSacos->hide();
+    lblKgsSacos->hide();
+    Label6->hide();
+    txtCifNifControlador->hide();
+    txtNombreRazonSocialTerceroControlador->hide();
+    cmdSeleccionarTerceroControlador->hide();
+    cmdAñadirCultivadores->hide();
+    cmdInformeSinSol->hide();
+    fraProcedencia->hide();
+    lblCodigoDesmotadora->hide();
+    txtCodigoDesmotadoraOrigen->hide();
+
+    if (ModoGestionRecepcion == ModoRecepcionAnadir) {
+        if (ExistenAlmacenes()) {
+            fraProcedencia->show();
+            CargarComboAlmacenes(cboProcedenciaAlgodon);
+        }
+        setWindowTitle(ventanas::QTexto(TituloAñadirRecepcion));
+        chkSanoCabalComercial->setChecked(true);
+        chkPlasticos->setChecked(false);
+        const vexadat::Lista r = LeerTerceroRecordado(1);
+        if (HayFilas(r)) {
+            PonerTexto(txtCifNifPersonalDesmotadora, vb::Texto((*r)(1, 0)));
+            PonerTexto(txtNombreRazonSocialPersonalDesmotadora, vb::Texto((*r)(2, 0)));
+        }
+        return;
+    }
+    CargarEntrega();
+}
+
+void frmGestionRecepcionAlgodon::ConfigurarBarraGestionEntregas() {
+    struct Boton {
+        const char* clave;
+        const char* texto;
+        int imagen, gris;
+    };
+    for (const Boton& b : {Boton{"Atras", "Atrás", 2, 0}, Boton{"Guardar", "Guardar", 7, 34},
+                           Boton{"DatosCompletos", "Ver Datos Completos", 0, 0}}) {
+        QAction* a = tlbGestionEntregas->addAction(ventanas::QTexto(b.texto));
+        a->setObjectName(b.clave);
+        a->setProperty("imagen", b.imagen);
+        a->setProperty("imagenGris", b.gris);
+        const std::string clave = b.clave;
+        connect(a, &QAction::triggered, this,
+                [this, clave] { ventanas::Proteger([&] { tlbGestionEntregas_ButtonClick(clave); }); });
+        HabilitarBoton(tlbGestionEntregas, b.clave, true);
+    }
+    // "Ver Datos Completos" has no action: it is not offered.
+    BotonBarraDe(tlbGestionEntregas, "DatosCompletos")->setVisible(false);
+    if (ModoGestionRecepcion == ModoRecepcionVer) HabilitarBoton(tlbGestionEntregas, "Guardar", false);
+}
+
+void frmGestionRecepcionAlgodon::CargarCombosFijos() {
+    ventanas::VaciarCombo(cboEmbalaje);
+    ventanas::AnadirElemento(cboEmbalaje, "GRANEL");
+    ventanas::AnadirElemento(cboEmbalaje, "ENSACADO");
+    ventanas::VaciarCombo(cboTipoEntrega);
+    for (const char* c : {"A", "B", "C"}) ventanas::AnadirElemento(cboTipoEntrega, DescripcionTipoEntrega(c));
+}
+
+void frmGestionRecepcionAlgodon::LimpiarDatos() {
+    if (oConfiguracionAlmacenes->LeerFila("Codigo_Almacen = '00'")) {
+        const std::string t = oConfiguracionAlmacenes->CodigoAlmacen() + " - (" +
+                              oConfiguracionAlmacenes->DenominacionAlmacen() + ")";
+        ventanas::SilenciarEventos s(cboProcedenciaAlgodon);
+        cboProcedenciaAlgodon->setCurrentIndex(cboProcedenciaAlgodon->findText(ventanas::QTexto(t)));
+    }
+    PonerTexto(txtCodigoFactoria, Config("Codigo_Factoria"));
+    PonerTexto(txtCodigoCentroRecepcion, "00");
+    PonerTexto(txtCodFactoriaCalidad, Config("Codigo_Factoria"));
+    const std::string numero = SiguienteNumeroEntrega();
+    PonerTexto(txtNumeroEntrega, numero);
+    PonerTexto(txtDocumentoCalidad,
+               vb::Format(vb::Variant(vb::Val(Texto(txtCodigoCentroRecepcion) + numero)), "000000"));
+    PonerTexto(txtComunidad, "01");
+    for (QLineEdit* e : {txtProvincia, txtNumeroSolicitudPagoUnico, txtCifNifTerceroCultivador,
+                         txtNombreRazonSocialTerceroCultivador, txtHora, txtPesoBruto,
+                         txtCifNifTerceroAutorizado, txtNombreRazonSocialTerceroAutorizado})
+        e->clear();
+    ventanas::ListIndex(cboEmbalaje, 0);
+    ventanas::ListIndex(cboTipoEntrega, 0);
+    cboTipoEntrega_Click();
+    PonerTexto(txtFecha, vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
+    txtPesoBruto->setEnabled(true);
+}
+
+void frmGestionRecepcionAlgodon::CargarEntrega() {
+    vexadat::Entregas& e = *oEntregas;
+    entregaCargada_ = std::make_unique<vexadat::Entregas>(e);
+    const bool ver = ModoGestionRecepcion == ModoRecepcionVer;
+    if (ver) {
+        setWindowTitle(ventanas::QTexto(TituloVerRecepcion));
+        cmdInformeSinSol->show();
+        Label6->hide();
+        lblFirmas->setText("Terceros (a)Autorizado,(b) Personal Desmotadora:");
+        BloquearControles();
+        txtKilosContrato1->setEnabled(false);
+    }
+    PonerTexto(txtFecha, vb::Format(vb::Variant(e.FechaRecepcion()), "dd/mm/yyyy"));
+    PonerTexto(txtHora, vb::Format(vb::Variant(e.HoraRecepcion()), "hh:mm"));
+    PonerTexto(txtCodigoFactoria, Config("Codigo_Factoria"));
+    const std::string centro = e.CodigoCentroRecepcion();
+    if (centro != "00") {
+        fraProcedencia->show();
+        cboProcedenciaAlgodon->setEnabled(false);
+        if (oConfiguracionAlmacenes->LeerFila("Codigo_Almacen = " + Literal(centro))) {
+            ventanas::SilenciarEventos s(cboProcedenciaAlgodon);
+            ventanas::VaciarCombo(cboProcedenciaAlgodon);
+            ventanas::AnadirElemento(cboProcedenciaAlgodon,
+                                     oConfiguracionAlmacenes->CodigoAlmacen() + " - (" +
+                                         oConfiguracionAlmacenes->DenominacionAlmacen() + ")");
+            cboProcedenciaAlgodon->setCurrentIndex(0);
+        }
+    } else {
+        fraProcedencia->hide();
+    }
+    PonerTexto(txtCodFactoriaCalidad, Config("Codigo_Factoria"));
+    // The whole number, however many digits: six-digit numbers of 10 000 and more keep their figures.
+    PonerTexto(txtNumeroEntrega, vb::Format(vb::Variant(vb::Val(e.NumeroEntrega())), "0000"));
+    PonerTexto(txtCodigoCentroRecepcion, centro);
+    cmdCalcularSecuencialNumeroEntrega->hide();
+    txtNumeroEntrega->setEnabled(false);
+    chkSanoCabalComercial->setChecked(e.SanoCabalComercial());
+    chkPlasticos->setChecked(e.Plasticos());
+    if (e.EntregaMultiple()) chkEntregaMultiple->setChecked(true);
+    const long calidad = SiNulo([&] { return e.NumeroDocumentoCalidad(); }, std::int32_t(0));
+    PonerTexto(txtDocumentoCalidad,
+               calidad != 0 ? vb::Format(vb::Variant(std::int32_t(calidad)), "000000") : "");
+    chkEntregaMultiple->setEnabled(false);
+    if (e.EntregaMultiple())
+        CargarCultivadoresMultiples();
+    else
+        CargarCultivadorUnico();
+    {
+        ventanas::SilenciarEventos s(cboTipoEntrega);
+        cboTipoEntrega->setCurrentIndex(
+            BuscarEnCombo(cboTipoEntrega, DescripcionTipoEntrega(e.TipoEntrega())));
+    }
+    cboTipoEntrega_Click();
+    cboEmbalaje->setCurrentIndex(BuscarEnCombo(cboEmbalaje, DescripcionEmbalaje(e.TipoEmbalaje())));
+    PonerTexto(txtProcedencia, SiNulo([&] { return e.Procedencia(); }, std::string()));
+    PonerTexto(txtPesoBruto, Kilos(e.PesoBruto()));
+    PonerTexto(txtTaraVehiculo, Kilos(e.TaraVehiculo()));
+    PonerTexto(txtPesoNeto, Kilos(e.PesoNeto()));
+    PonerTexto(txtHumedad, vb::Format(vb::Variant(SiNulo([&] { return e.Humedad(); }, 0.0)), "##0.0#"));
+    PonerTexto(txtImpurezas, vb::Format(vb::Variant(SiNulo([&] { return e.Impurezas(); }, 0.0)), "##0.0#"));
+    PonerTexto(txtColor, SiNulo([&] { return e.Color(); }, std::string()));
+    PonerTexto(txtGrado, SiNulo([&] { return e.Grado(); }, std::string()));
+    PonerTexto(txtHebra, SiNulo([&] { return e.Hebra(); }, std::string()));
+    PonerTexto(txtRendimiento, SiNulo([&] { return e.Rendimiento(); }, std::string()));
+    PonerTexto(txtOtros, SiNulo([&] { return e.Otros(); }, std::string()));
+    PonerTexto(txtMatriculaContenedor, SiNulo([&] { return e.MatriculaContenedor(); }, std::string()));
+    PonerTexto(txtMatriculaTractor, SiNulo([&] { return e.MatriculaVehiculo(); }, std::string()));
+    PonerTexto(txtIdentificadorJaula, SiNulo([&] { return e.IdentificadorJaula(); }, std::string()));
+    PonerTexto(txtObservacionesTransporte,
+               SiNulo([&] { return e.ObservacionesTransporte(); }, std::string()));
+    PonerTexto(txtCodigoDesmotadoraOrigen,
+               SiNulo([&] { return e.CodigoDesmotadoraOrigen(); }, std::string()));
+    auto parte = [](double id, QLineEdit* cif, QLineEdit* nombre) {
+        if (id == 0) return;
+        oTerceros->LeerFila("Id = " + IdSql(id), true);
+        PonerTexto(cif, oTerceros->CifNif());
+        PonerTexto(nombre, NombreTercero(true));
+    };
+    parte(SiNulo([&] { return e.IdTerceroPersonalDesmotadora(); }, 0.0), txtCifNifPersonalDesmotadora,
+          txtNombreRazonSocialPersonalDesmotadora);
+    parte(SiNulo([&] { return e.IdTerceroContCalidad(); }, 0.0), txtCifNifContCalidad,
+          txtNombreRazonSocialTerceroContCalidad);
+    parte(SiNulo([&] { return e.IdTerceroTransportista(); }, 0.0), txtCifNifTerceroTransportista,
+          txtNombreRazonSocialTerceroTransportista);
+    ultimaTara_ = Texto(txtTaraVehiculo);
+    if (!ver) {
+        setWindowTitle(ventanas::QTexto(TituloModificarRecepcion));
+        for (QWidget* w : std::initializer_list<QWidget*>{chkEntregaMultiple, cmdSeleccionarTerceroCultivador,
+                                                          txtCifNifTerceroCultivador,
+                                                          txtNombreRazonSocialTerceroCultivador})
+            w->setEnabled(false);
+    }
+}
+
+void frmGestionRecepcionAlgodon::CargarCultivadoresMultiples() {
+    fraCultivador->hide();
+    fraNumeroSolicitudPagoUnico->hide();
+    cmdAñadirCultivadores->show();
+    cmdAñadirCultivadores->setText(" Ver Cultivadores ");
+    const vexadat::Lista l = oCultivadoresEntregas->LeerLista(
+        "SELECT Cultivadores_Entrega.Id_Tercero_Cultivador, C.Cif_Nif, C.Primer_Apellido_Razon_Social, "
+        "C.Segundo_Apellido, C.Nombre, Cultivadores_Entrega.Peso_Neto, "
+        "Cultivadores_Entrega.Numero_Solicitud_Pago_Unico, A.Primer_Apellido_Razon_Social, "
+        "A.Segundo_Apellido, "
+        "A.Nombre, Cultivadores_Entrega.Id_Tercero_Autorizado, Cultivadores_Entrega.NumeroContrato1, "
+        "Cultivadores_Entrega.NumeroContrato2, Cultivadores_Entrega.KilosContrato1, "
+        "Cultivadores_Entrega.KilosContrato2 FROM ((Cultivadores_Entrega INNER JOIN Entregas ON "
+        "Cultivadores_Entrega.Id_Entrega = Entregas.Id) INNER JOIN Terceros AS C ON "
+        "Cultivadores_Entrega.Id_Tercero_Cultivador = C.Id) LEFT JOIN Terceros AS A ON "
+        "Cultivadores_Entrega.Id_Tercero_Autorizado = A.Id WHERE Entregas.Id=" +
+        IdSql(oEntregas->Id()));
+    // A stored multiple delivery without growers gives an empty list, not a missing one.
+    CultivadoresEntrega = std::vector<CultivadorEntrega>{};
+    if (!l) return;
+    const vb::Matriz& m = *l;
+    for (std::size_t f = 0; f < m.Filas(); ++f) {
+        CultivadorEntrega c;
+        c.IdTercero = vb::CDbl(m(0, f));
+        c.CifNif = vb::Texto(m(1, f));
+        c.Nombre = NombreDeFila(m, f, 2);
+        c.PesoNeto = vb::CDbl(ValorNumerico(m(5, f)));
+        c.NumeroSolicitud = vb::Texto(m(6, f));
+        const double idAut = vb::CDbl(ValorNumerico(m(10, f)));
+        c.IdAutorizado = idAut;
+        c.NombreAutorizado = idAut != 0 ? NombreDeFila(m, f, 7) : std::string();
+        c.Contrato1 = vb::Texto(m(11, f));
+        c.Contrato2 = vb::Texto(m(12, f));
+        c.KilosContrato1 = vb::CDbl(ValorNumerico(m(13, f)));
+        c.KilosContrato2 = vb::CDbl(ValorNumerico(m(14, f)));
+        CultivadoresEntrega->push_back(c);
+    }
+}
+
+void frmGestionRecepcionAlgodon::CargarCultivadorUnico() {
+    fraCultivador->show();
+    fraNumeroSolicitudPagoUnico->show();
+    cmdAñadirCultivadores->hide();
+    if (!oCultivadoresEntregas->LeerFila("Id_Entrega =" + IdSql(oEntregas->Id()))) return;
+    vexadat::CultivadoresEntregas& c = *oCultivadoresEntregas;
+    const double idCultivador = c.IdTerceroCultivador();
+    const std::string solicitud = SiNulo([&] { return c.NumeroSolicitudPagoUnico(); }, std::string());
+    const std::string contrato1 = SiNulo([&] { return c.Contrato1(); }, std::string());
+    const std::string contrato2 = SiNulo([&] { return c.Contrato2(); }, std::string());
+    const double kilos1 = SiNulo([&] { return c.KilosContrato1(); }, 0.0);
+    const double kilos2 = SiNulo([&] { return c.KilosContrato2(); }, 0.0);
+    const double idAutorizado = SiNulo([&] { return c.IdTerceroAutorizado(); }, 0.0);
+    oTerceros->LeerFila("Id = " + IdSql(idCultivador), true);
+    {
+        ventanas::SilenciarEventos s(txtCifNifTerceroCultivador);
+        PonerTexto(txtCifNifTerceroCultivador, oTerceros->CifNif());
+    }
+    PonerTexto(txtNombreRazonSocialTerceroCultivador, NombreTercero(true));
+    CargarComboContratos(cboContratos1, oTerceros->CifNif());
+    IdSeleccionado = oTerceros->Id();
+    cultivadorEsSociedad_ = EsCifSociedad(oTerceros->CifNif());
+    if (!oTerceros->NumeroSolicitudPagoUnico().empty()) {
+        PonerTexto(txtComunidad, vb::Left(solicitud, 2));
+        PonerTexto(txtProvincia, vb::Mid(solicitud, 3, 2));
+        PonerTexto(txtNumeroSolicitudPagoUnico, vb::Right(solicitud, 7));
+    } else {
+        PonerTexto(txtComunidad, oTerceros->CodigoComunidadAutonoma());
+        PonerTexto(txtNumeroSolicitudPagoUnico, oTerceros->NumeroSolicitudPagoUnico());
+    }
+    PonerTexto(txtComunidadAutonoma, DescripcionComunidad(Texto(txtComunidad)));
+    if (!Vacio(txtNumeroSolicitudPagoUnico)) cmdInformeSinSol->hide();
+    PonerCombo(cboContratos1, contrato1);
+    PonerTexto(txtKilosContrato1, Kilos(kilos1));
+    txtKilosContrato1->setEnabled(false);
+    if (!contrato2.empty()) {
+        chkContratos->setChecked(true);
+        PonerCombo(cboContratos2, contrato2);
+        PonerTexto(txtKilosContrato2, Kilos(kilos2));
+        if (ModoGestionRecepcion == ModoRecepcionVer) {
+            txtKilosContrato1->setEnabled(false);
+            txtKilosContrato2->setEnabled(false);
+        }
+    }
+    if (idAutorizado != 0) {
+        oTerceros->LeerFila("Id = " + IdSql(idAutorizado), true);
+        PonerTexto(txtCifNifTerceroAutorizado, oTerceros->CifNif());
+        PonerTexto(txtNombreRazonSocialTerceroAutorizado, NombreTercero(true));
+        IdAutorizadoSeleccionado = oTerceros->Id();
+    }
+}
+
+void frmGestionRecepcionAlgodon::BloquearControles() {
+    for (QWidget* w : std::initializer_list<QWidget*>{txtFecha,
+                                                      txtHora,
+                                                      txtNumeroEntrega,
+                                                      txtCifNifTerceroCultivador,
+                                                      txtDocumentoCalidad,
+                                                      txtNombreRazonSocialTerceroCultivador,
+                                                      cmdSeleccionarTerceroCultivador,
+                                                      cboEmbalaje,
+                                                      cboTipoEntrega,
+                                                      txtPesoBruto,
+                                                      chkEntregaMultiple,
+                                                      txtMatriculaTractor,
+                                                      txtMatriculaContenedor,
+                                                      txtIdentificadorJaula,
+                                                      txtObservacionesTransporte,
+                                                      txtPesoNeto,
+                                                      txtHumedad,
+                                                      txtImpurezas,
+                                                      txtColor,
+                                                      txtGrado,
+                                                      txtHebra,
+                                                      txtRendimiento,
+                                                      txtOtros,
+                                                      txtTaraVehiculo,
+                                                      chkSanoCabalComercial,
+                                                      chkPlasticos,
+                                                      chkBoletaNoValida,
+                                                      cmdSeleccionarTerceroAutorizado,
+                                                      cmdSeleccionarTerceroPersonalDesmotadora,
+                                                      cmdSeleccionarTerceroContCalidad,
+                                                      cmdSeleccionarTransportista,
+                                                      txtCifNifTerceroAutorizado,
+                                                      txtCifNifPersonalDesmotadora,
+                                                      txtCifNifContCalidad,
+                                                      txtCifNifTerceroTransportista,
+                                                      txtNombreRazonSocialTerceroAutorizado,
+                                                      txtNombreRazonSocialPersonalDesmotadora,
+                                                      txtNombreRazonSocialTerceroContCalidad,
+                                                      txtNombreRazonSocialTerceroTransportista,
+                                                      txtCodigoDesmotadoraOrigen,
+                                                      txtProcedencia,
+                                                      cboContratos1,
+                                                      cboContratos2,
+                                                      txtKilosContrato1,
+                                                      txtKilosContrato2,
+                                                      chkContratos})
+        w->setEnabled(false);
+}
+
+// ---- numbering
+
+std::string frmGestionRecepcionAlgodon::SiguienteNumeroEntrega() {
+    const auto m = PrimerValor(oEntregas->LeerLista("SELECT MAX(Val(Numero_Entrega)) FROM Entregas"));
+    return m ? vb::Format(vb::Variant(*m + 1), "0000") : "0001";
+}
+
+std::string frmGestionRecepcionAlgodon::SiguienteNumeroEntregaCentro(const std::string& centro) {
+    const vexadat::Lista l = oConfiguracionAlmacenes->LeerLista(
+        "SELECT MAX(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = " + Literal(centro));
+    if (!HayFilas(l) || (*l)(0, 0).esNull()) return "0001";
+    return vb::Format(vb::Variant(vb::Val(vb::Texto((*l)(0, 0))) + 1), "0000");
+}
+
+std::string frmGestionRecepcionAlgodon::SecuencialNumeroEntrega() {
+    const auto m = PrimerValor(
+        oEntregas->LeerLista("SELECT TOP 1 Val(Numero_Entrega) FROM Entregas ORDER BY Numero_Entrega DESC"));
+    return m ? vb::Format(vb::Variant(*m + 1), "000000") : "000001";
+}
+
+void frmGestionRecepcionAlgodon::cmdCalcularSecuencialNumeroEntrega_Click() {
+    IndicarOcupado(true);
+    const std::string n = SecuencialNumeroEntrega();
+    PonerTexto(txtNumeroEntrega, n);
+    oEntregas->NumeroEntrega(n);
+    Enfocar(txtNumeroEntrega);
+    IndicarOcupado(false);
+}
+
+void frmGestionRecepcionAlgodon::cboProcedenciaAlgodon_Click() {
+    // The combo takes no typing, and the centre chosen is the one shown, also when chosen again.
+    const std::string codigo = vb::Left(ComboTexto(cboProcedenciaAlgodon), 2);
+    if (codigo.empty()) return;
+    PonerTexto(txtCodigoCentroRecepcion, codigo);
+    const std::string numero = SiguienteNumeroEntregaCentro(codigo);
+    PonerTexto(txtNumeroEntrega, numero);
+    PonerTexto(txtDocumentoCalidad, codigo + numero);
+}
+
+void frmGestionRecepcionAlgodon::cboTipoEntrega_Click() {
+    const bool traslado = ComboTexto(cboTipoEntrega) == "TRASLADO ENTRE DESMOTADORAS";
+    txtCodigoDesmotadoraOrigen->setVisible(traslado);
+    lblCodigoDesmotadora->setVisible(traslado);
+}
+
+void frmGestionRecepcionAlgodon::cmdAñadirCultivadores_Click() {
+    if (ModoGestionRecepcion == ModoRecepcionAnadir) IdEntregaActual = 0;
+    if (MostrarCultivadoresAEntrega) MostrarCultivadoresAEntrega();
+}
+
+void frmGestionRecepcionAlgodon::tlbGestionEntregas_ButtonClick(const std::string& clave) {
+    if (clave == "Atras") {
+        const std::string t = Titulo();
+        if (t == TituloAñadirRecepcion) {
+            if (Si("¿Desea cancelar la operación de alta de la Entrega?",
+                   ventanas::vbQuestion | ventanas::vbDefaultButton2)) {
+                CultivadoresEntregaModificados = false;
+                Unload();
+            }
+        } else if (t == TituloModificarRecepcion) {
+            if (Si("¿Desea cancelar la operación de modificación de la Entrega?",
+                   ventanas::vbQuestion | ventanas::vbDefaultButton2))
+                Unload();
+        } else {
+            Unload();
+        }
+    } else if (clave == "Guardar") {
+        AccionGuardar();
+    }
+}
+
+// ---- field entry
+
+void frmGestionRecepcionAlgodon::txtHora_LostFocus() {
+    const std::string t = Texto(txtHora);
+    if (t.empty()) return;
+    if (auto h = HoraNormalizada(t)) {
+        PonerTexto(txtHora, *h);
+        return;
+    }
+    Informar("Por favor, introduzca una hora válida en formato : hh:mm");
+    Enfocar(txtHora);
+}
+
+void frmGestionRecepcionAlgodon::txtNumeroEntrega_LostFocus() {
+    const std::string t = Texto(txtNumeroEntrega);
+    if (t == ultimoNumero_) return;
+    if (!t.empty()) {
+        const double n = vb::Val(t);
+        if (n > 0 && EsNumeroValido(t, false)) {
+            PonerTexto(txtNumeroEntrega, vb::Format(vb::Variant(n), "000000"));
+        } else {
+            ventanas::Avisar("Por favor, introduzca un valor numérico mayor que cero para el Nº. Entrega.",
+                             ventanas::vbExclamation);
+            PonerTexto(txtNumeroEntrega, ultimoNumero_);
+            EnfocarYSeleccionar(txtNumeroEntrega);
+        }
+    }
+    ultimoNumero_ = Texto(txtNumeroEntrega);
+}
+
+void frmGestionRecepcionAlgodon::txtPesoBruto_LostFocus() {
+    try {
+        const std::string t = Texto(txtPesoBruto);
+        if (EsNumeroValido(t, false)) {
+            PonerTexto(txtPesoBruto, Kilos(Regional(t)));
+        } else {
+            MostrarMensaje(400);
+            Enfocar(txtPesoBruto);
+        }
+        if (!Vacio(txtTaraVehiculo))
+            CalcularPesoNeto();
+        else
+            PonerTexto(txtPesoNeto, Vacio(txtPesoBruto) ? "" : Kilos(Regional(Texto(txtPesoBruto))));
+    } catch (...) {
+        InformarError(Titulo(), "txtPesoNeto_LostFocus");
+    }
+}
+
+void frmGestionRecepcionAlgodon::txtTaraVehiculo_LostFocus() {
+    try {
+        std::string t = Texto(txtTaraVehiculo);
+        if (EsNumeroValido(t, false)) {
+            t = Kilos(Regional(t));
+            PonerTexto(txtTaraVehiculo, t);
+        }
+        if (t != ultimaTara_) {
+            if (!(vb::Val(t) > 0)) {
+                Informar("Por favor, introduzca un valor numérico mayor que 0 para la tara del vehículo");
+                PonerTexto(txtTaraVehiculo, ultimaTara_);
+                EnfocarYSeleccionar(txtTaraVehiculo);
+            } else {
+                if (Vacio(txtTaraSacos)) PonerTexto(txtTaraSacos, "0");
+                if (Regional(t) + Regional(Texto(txtTaraSacos)) > Regional(Texto(txtPesoBruto))) {
+                    Informar("El Peso Neto no puede ser negativo.");
+                    PonerTexto(txtTaraVehiculo, ultimaTara_);
+                    EnfocarYSeleccionar(txtTaraVehiculo);
+                } else {
+                    CalcularPesoNeto();
+                }
+            }
+        }
+        ultimaTara_ = Texto(txtTaraVehiculo);
+    } catch (...) {
+        InformarError(Titulo(), "txtTaraVehiculo_LostFocus");
+    }
+}
+
+void frmGestionRecepcionAlgodon::CalcularPesoNeto() {
+    const double bruto = Regional(Texto(txtPesoBruto));
+    const double tara = Regional(Texto(txtTaraVehiculo));
+    const double sacos = vb::Val(Texto(txtTaraSacos));
+    // A net of 0 kg (tare equal to gross) is shown as 0 so that it can be saved.
+    const long neto = CalcularNeto(bruto, tara, sacos);
+    PonerTexto(txtPesoNeto, Kilos(neto));
+    PonerTexto(txtKilosContrato1, Texto(txtPesoNeto));
+}
+
+void frmGestionRecepcionAlgodon::txtKilosContrato1_LostFocus() {
+    if (!chkContratos->isChecked()) return;
+    const std::string k = Texto(txtKilosContrato1);
+    if (!EsNumeroValido(k, false)) return;
+    double neto = 0;
+    // Without a net weight there is nothing to split: the kilos stay as typed.
+    if (!vb::LeerNumero(Texto(txtPesoNeto), neto)) return;
+    const double kilos = Regional(k);
+    if (neto < kilos) {
+        Informar("El peso asignado al contrato no puede ser superior al peso neto asignado al Cultivador.");
+        Enfocar(txtKilosContrato1);
+        return;
+    }
+    PonerTexto(txtKilosContrato1, Kilos(kilos));
+    PonerTexto(txtKilosContrato2, Kilos(neto - Regional(Texto(txtKilosContrato1))));
+}
+
+bool frmGestionRecepcionAlgodon::CompruebaEsMatricula(std::string texto) {
+    const long n = vb::Len(texto);
+    auto parte = [&](long desde, long largo) { return vb::Mid(texto, desde, largo); };
+    auto letras = [&](long desde, long largo) {
+        std::string p = parte(desde, largo);
+        return EsPalabra(p);
+    };
+    if (n == 8) {
+        const std::string p = parte(1, 1);
+        if (p == "E" || p == "R") return EsNumero(parte(2, 4)) && letras(6, 3);
+        return letras(1, 2) && EsNumero(parte(3, 4)) && letras(7, 2);
+    }
+    if (n == 7) {
+        if (letras(1, 2)) return EsNumero(parte(3, 4)) && EsLetra(parte(7, 1));
+        if (EsLetra(parte(1, 1))) return EsNumero(parte(2, 4)) && letras(6, 2);
+        return letras(5, 3);
+    }
+    if (n == 9) return letras(1, 2) && EsNumero(parte(3, 5)) && parte(8, 2) == "VE";
+    return false;
+}
+
+// ---- parties
+
+void frmGestionRecepcionAlgodon::LimpiarAutorizado() {
+    IdAutorizadoSeleccionado = 0;
+    txtCifNifTerceroAutorizado->clear();
+    txtNombreRazonSocialTerceroAutorizado->clear();
+}
+
+bool frmGestionRecepcionAlgodon::ElegirParaCasilla(int rol, QLineEdit* cif, QLineEdit* nombre,
+                                                   QWidget* despues) {
+    const std::string titulo = rol == 3 ? "Seleccionar Tercero Controlador Calidad" : std::string();
+    const RolTercero r = rol == 1   ? RolTercero::Cultivador
+                         : rol == 4 ? RolTercero::Transportista
+                                    : RolTercero::PersonalDesmotadora;
+    const auto elegidos = ElegirTerceros(r, false, titulo);
+    bool elegido = false;
+    if (elegidos && !elegidos->empty()) {
+        PonerTexto(cif, elegidos->front().CifNif);
+        PonerTexto(nombre, elegidos->front().Nombre);
+        if (rol == 1) IdSeleccionado = elegidos->front().Id;
+        elegido = true;
+    }
+    if (despues) Enfocar(despues);
+    return elegido;
+}
+
+bool frmGestionRecepcionAlgodon::MostrarSolicitudCultivador() {
+    const bool leido = oTerceros->LeerFila("Id = " + IdSql(IdSeleccionado));
+    const std::string comunidad = leido ? oTerceros->CodigoComunidadAutonoma() : std::string();
+    auto rechazar = [&] {
+        Informar(TextoFaltaComunidad);
+        ventanas::SilenciarEventos s(txtCifNifTerceroCultivador);
+        txtCifNifTerceroCultivador->clear();
+        txtNombreRazonSocialTerceroCultivador->clear();
+        return false;
+    };
+    if (leido) {
+        const std::string numero = oTerceros->NumeroSolicitudPagoUnico();
+        if (!numero.empty()) {
+            PonerTexto(txtComunidad, vb::Left(comunidad, 2));
+            PonerTexto(txtProvincia, vb::Mid(numero, 3, 2));
+            PonerTexto(txtNumeroSolicitudPagoUnico, vb::Right(numero, 7));
+            PonerTexto(txtComunidadAutonoma, DescripcionComunidad(comunidad));
+        } else if (comunidad.empty()) {
+            return rechazar();
+        }
+    }
+    if (oSolTerceros->LeerFila("Cif_Nif = " + Literal(Texto(txtCifNifTerceroCultivador)))) {
+        const std::string numero = oSolTerceros->NumeroSolicitudPagoUnico();
+        if (numero.empty()) {
+            txtNumeroSolicitudPagoUnico->clear();
+            txtProvincia->clear();
+            PonerTexto(txtComunidad, "01");
+        } else {
+            PonerTexto(txtComunidad, vb::Left(numero, 2));
+            PonerTexto(txtProvincia, vb::Mid(numero, 3, 2));
+            PonerTexto(txtNumeroSolicitudPagoUnico, vb::Right(numero, 7));
+        }
+        PonerTexto(txtComunidadAutonoma, DescripcionComunidad(Texto(txtComunidad)));
+    } else if (comunidad.empty()) {
+        return rechazar();
+    }
+    return true;
+}
+
+void frmGestionRecepcionAlgodon::LlenarContratos() {
+    const std::string cif = Texto(txtCifNifTerceroCultivador);
+    for (QComboBox* c : {cboContratos1, cboContratos2}) {
+        ventanas::SilenciarEventos s(c);
+        CargarComboContratos(c, cif);
+    }
+}
+
+void frmGestionRecepcionAlgodon::cmdSeleccionarTerceroCultivador_Click() {
+    Atender(Titulo(), "cmdSeleccionarTerceroCultivador_Click", [this] {
+        const auto elegidos = ElegirTerceros(RolTercero::Cultivador);
+        if (elegidos && !elegidos->empty()) {
+            const TerceroElegido& t = elegidos->front();
+            IdSeleccionado = t.Id;
+            PonerTexto(txtCifNifTerceroCultivador, t.CifNif);
+            PonerTexto(txtNombreRazonSocialTerceroCultivador, t.Nombre);
+            if (!MostrarSolicitudCultivador()) return;
+            cultivadorEsSociedad_ = EsCifSociedad(Texto(txtCifNifTerceroCultivador));
+            LimpiarAutorizado();
+        }
+        LlenarContratos();
+        Enfocar(txtPesoBruto);
+    });
+}
+
+void frmGestionRecepcionAlgodon::cmdSeleccionarTerceroAutorizado_Click() {
+    Atender(NombreVentanaRecepcion, "cmdSeleccionarTerceroAutorizado_Click", [this] {
+        if (Vacio(txtCifNifTerceroCultivador) || Vacio(txtNumeroEntrega)) {
+            Informar("Por favor, introduzca primero el Documento correspondiente a la Entrega.");
+            return;
+        }
+        if (!Vacio(txtCifNifTerceroAutorizado)) LimpiarAutorizado();
+        const auto elegidos = ElegirAutorizados(IdSeleccionado);
+        if (!elegidos || elegidos->empty()) return;
+        IdAutorizadoSeleccionado = elegidos->front().IdTercero;
+        PonerTexto(txtCifNifTerceroAutorizado, elegidos->front().CifNif);
+        PonerTexto(txtNombreRazonSocialTerceroAutorizado, elegidos->front().Nombre);
+    });
+}
+
+void frmGestionRecepcionAlgodon::cmdSeleccionarTerceroPersonalDesmotadora_Click() {
+    Atender(Titulo(), "cmdSeleccionarTerceroPersonalDesmotadora_Click", [this] {
+        ElegirParaCasilla(2, txtCifNifPersonalDesmotadora, txtNombreRazonSocialPersonalDesmotadora,
+                          cmdSeleccionarTransportista);
+    });
+}
+
+void frmGestionRecepcionAlgodon::cmdSeleccionarTerceroContCalidad_Click() {
+    Atender(Titulo(), "cmdSeleccionarTerceroContCalidad_Click", [this] {
+        ElegirParaCasilla(3, txtCifNifContCalidad, txtNombreRazonSocialTerceroContCalidad,
+                          cmdSeleccionarTransportista);
+    });
+}
+
+void frmGestionRecepcionAlgodon::cmdSeleccionarTransportista_Click() {
+    Atender(Titulo(), "cmdSeleccionaTransportista_Click", [this] {
+        ElegirParaCasilla(4, txtCifNifTerceroTransportista, txtNombreRazonSocialTerceroTransportista,
+                          txtMatriculaTractor);
+    });
+}
+
+namespace {
+// The party with that CIF/NIF, the role column last: (Id, Cif_Nif, names..., role).
+vexadat::Lista LeerTerceroCifNif(const std::string& cifNif, const char* columnaRol) {
+    return oTerceros->LeerLista(
+        "SELECT Terceros.Id, Cif_Nif, Primer_Apellido_Razon_Social, Segundo_Apellido, "
+        "Nombre, " +
+        std::string(columnaRol) + " FROM Terceros where cif_nif= " + Literal(cifNif));
+}
+// The name the typed look-ups show: surnames, ", " and the given name, a missing part as empty.
+std::string NombreBuscado(const vb::Matriz& m) {
+    return vb::Texto(m(2, 0)) + " " + vb::Texto(m(3, 0)) + ", " + vb::Texto(m(4, 0));
+}
+}  // namespace
+
+void frmGestionRecepcionAlgodon::txtCifNifTerceroCultivador_LostFocus() {
+    if (Vacio(txtCifNifTerceroCultivador)) return;
+    const std::string cif = vb::UCase(Texto(txtCifNifTerceroCultivador));
+    {
+        ventanas::SilenciarEventos s(txtCifNifTerceroCultivador);
+        PonerTexto(txtCifNifTerceroCultivador, cif);
+    }
+    const vexadat::Lista l = LeerTerceroCifNif(cif, "Es_Cultivador");
+    auto fallo = [this] {
+        txtCifNifTerceroCultivador->clear();
+        txtNombreRazonSocialTerceroCultivador->clear();
+        IdSeleccionado = 0;
+        busquedaCultivadorFallida_ = true;
+        cultivadorEsSociedad_ = false;
+    };
+    if (!HayFilas(l)) {
+        Informar("El Tercero introducido no existe, por favor, revise el Cif/Nif introducido");
+        fallo();
+        return;
+    }
+    if (!vb::CBool((*l)(5, 0))) {
+        MostrarMensaje(504);
+        fallo();
+        return;
+    }
+    {
+        ventanas::SilenciarEventos s(txtCifNifTerceroCultivador);
+        PonerTexto(txtCifNifTerceroCultivador, vb::Texto((*l)(1, 0)));
+    }
+    PonerTexto(txtNombreRazonSocialTerceroCultivador, NombreBuscado(*l));
+    IdSeleccionado = vb::CDbl((*l)(0, 0));
+    cultivadorEsSociedad_ = EsCifSociedad(Texto(txtCifNifTerceroCultivador));
+    busquedaCultivadorFallida_ = false;
+}
+
+void frmGestionRecepcionAlgodon::BuscarCasilla(QLineEdit* cif, QLineEdit* nombre, const char* columnaRol,
+                                               std::int16_t mensajeRol) {
+    if (Vacio(cif)) {
+        nombre->clear();
+        return;
+    }
+    const std::string texto = vb::UCase(Texto(cif));
+    PonerTexto(cif, texto);
+    const vexadat::Lista l = LeerTerceroCifNif(texto, columnaRol);
+    if (!HayFilas(l)) {
+        Informar("El Tercero introducido no existe, por favor, revise el Cif/Nif introducido");
+        cif->clear();
+        nombre->clear();
+        Enfocar(cif);
+        return;
+    }
+    if (!vb::CBool((*l)(5, 0))) {
+        MostrarMensaje(mensajeRol);
+        Enfocar(cif);
+        return;
+    }
+    if (cif != txtCifNifTerceroTransportista) PonerTexto(cif, vb::Texto((*l)(1, 0)));
+    PonerTexto(nombre, NombreBuscado(*l));
+}
+
+void frmGestionRecepcionAlgodon::txtCifNifPersonalDesmotadora_LostFocus() {
+    BuscarCasilla(txtCifNifPersonalDesmotadora, txtNombreRazonSocialPersonalDesmotadora,
+                  "Es_Personal_Desmotadora", 501);
+}
+
+void frmGestionRecepcionAlgodon::txtCifNifTerceroTransportista_LostFocus() {
+    BuscarCasilla(txtCifNifTerceroTransportista, txtNombreRazonSocialTerceroTransportista, "Es_Transportista",
+                  502);
+}
+
+// ---- contracts
+
+void frmGestionRecepcionAlgodon::cboContratos1_Click() {
+    if (Vacio(txtPesoNeto)) {
+        Informar("Debe indicar el peso de la partida antes de seleccionar el contrato del Cultivador.");
+        Enfocar(txtPesoBruto);
+        return;
+    }
+    if (ComprobarCupoContrato1(ComboTexto(cboContratos1))) {
+        Enfocar(txtPesoBruto);
+        return;
+    }
+    if (cboContratos2->isHidden()) PonerTexto(txtKilosContrato1, Texto(txtPesoNeto));
+}
+
+void frmGestionRecepcionAlgodon::cboContratos2_Click() {
+    ComprobarCupoContrato2(ComboTexto(cboContratos2));
+}
+
+void frmGestionRecepcionAlgodon::chkContratos_Click() {
+    const bool dos = chkContratos->isChecked();
+    cboContratos2->setVisible(dos);
+    lblContrato2->setVisible(dos);
+    txtKilosContrato2->setVisible(dos);
+    txtKilosContrato1->setEnabled(dos);
+    txtKilosContrato2->setEnabled(dos);
+    if (dos) {
+        if (!Vacio(txtCifNifTerceroCultivador)) {
+            ventanas::SilenciarEventos s(cboContratos2);
+            CargarComboContratos(cboContratos2, Texto(txtCifNifTerceroCultivador));
+        }
+    } else {
+        PonerCombo(cboContratos2, "");
+        PonerTexto(txtKilosContrato2, "0");
+    }
+}
+
+bool frmGestionRecepcionAlgodon::ComprobarCupoContrato1(const std::string& c) {
+    bool resultado = false;
+    if (ComboTexto(cboContratos1).empty()) {
+        Critico("Es obligatorio indicar el contrato asociado a la Entrega.");
+        resultado = true;
+    }
+    const auto cupo = LeerCupoContrato(c);
+    if (!cupo) return resultado;
+    if (Vacio(txtKilosContrato1)) {
+        Informar("No están asignados los kilos al contrato. Seleccione de nuevo el contrato.");
+        return true;
+    }
+    const std::string k = Texto(txtKilosContrato1);
+    const double kilos = Regional(k);
+    const double total = cupo->Total();
+    const std::string s = "Está asignando una entrega de " + k + " kilos al contrato : " + c + " de ";
+    const std::string cabeza = cupo->ConAdendas ? s + Kilos(cupo->KilosContratados) +
+                                                      " kilos con Adendas de " + Kilos(cupo->KilosAdendas) +
+                                                      " kilos haciendo un total de " + Kilos(total)
+                                                : s + Kilos(total);
+    if (total < kilos) {
+        if (!Si(cabeza + " kilos superando, de este modo, los Kilos Contratados." + FinCupo,
+                ventanas::vbCritical))
+            return true;
+        return resultado;
+    }
+    // Deliveries count whether they used the contract as first or as second contract.
+    const double entregados = KilosAsignadosContrato(c);
+    if (total - (kilos + entregados) >= 0) return resultado;
+    if (!Si(cabeza + " kilos , de los cuales tiene ya asignados, en otras entregas, " + Kilos(entregados) +
+                " kilos, superando, de este modo, los " + Kilos(total - entregados) +
+                " kilos pendientes a asignar al contrato seleccionado." + FinCupo,
+            ventanas::vbCritical))
+        return true;
+    return resultado;
+}
+
+bool frmGestionRecepcionAlgodon::ComprobarCupoContrato2(const std::string& c) {
+    const auto cupo = LeerCupoContrato(c);
+    if (!cupo) return false;
+    if (Vacio(txtKilosContrato2)) return true;
+    const std::string k = Texto(txtKilosContrato2);
+    const double kilos = Regional(k);
+    // The quota is the contract's with its addenda, as for the first contract.
+    const double total = cupo->Total();
+    if (total < kilos)
+        return !Si("Está asignando una entrega de " + k + " kilos al contrato : " + c + " de " +
+                       Kilos(total) + " kilos superando, de este modo, los Kilos Contratados." + FinCupo,
+                   ventanas::vbCritical);
+    const double entregados = KilosAsignadosContrato(c);
+    if (total < kilos + entregados)
+        return !Si("Está asociando una entrega de " + k + " kilos al contrato : " + c + " de " +
+                       Kilos(total) + " kilos, de los cuales tiene ya asignados " + Kilos(entregados) +
+                       " superando, de este modo, los Kilos Contratados." + FinCupo,
+                   ventanas::vbCritical);
+    return false;
+}
+
+void frmGestionRecepcionAlgodon::cmdAñadirContrato_Click() {
+    Atender(Titulo(), "cmdAñadirContrato_Click", [this] {
+        if (Vacio(txtCifNifTerceroCultivador)) {
+            ventanas::Avisar("Debe seleccionar un cultivador.", ventanas::vbOKOnly);
+            Enfocar(cmdSeleccionarTerceroCultivador);
+            return;
+        }
+        const auto contratos = ElegirContratos(Texto(txtCifNifTerceroCultivador));
+        if (contratos && !contratos->empty())
+            PonerCombo(chkContratos->isChecked() ? cboContratos2 : cboContratos1,
+                       contratos->front().Contrato);
+    });
+}
+
+void frmGestionRecepcionAlgodon::chkEntregaMultiple_Click() {
+    const bool multiple = chkEntregaMultiple->isChecked();
+    fraCultivador->setVisible(!multiple);
+    fraContrato->setVisible(!multiple);
+    fraNumeroSolicitudPagoUnico->setVisible(!multiple);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblA, txtCifNifTerceroAutorizado,
+                                                      txtNombreRazonSocialTerceroAutorizado,
+                                                      cmdSeleccionarTerceroAutorizado})
+        w->setVisible(!multiple);
+    cmdAñadirCultivadores->setVisible(multiple);
+    if (multiple) {
+        Label6->setText("(b)");
+        CultivadoresEntrega.reset();
+    } else {
+        lblB->setText("(b)");
+        Label6->setText("(c)");
+        CultivadoresEntregaModificados = false;
+        {
+            ventanas::SilenciarEventos s(txtCifNifTerceroCultivador);
+            txtCifNifTerceroCultivador->clear();
+        }
+        txtNombreRazonSocialTerceroCultivador->clear();
+        IdSeleccionado = 0;
+    }
+}
+
+bool frmGestionRecepcionAlgodon::ValidarCultivadoresMultiples() {
+    if (!CultivadoresEntrega) {
+        Informar("Debe indicar los cultivadores del documento de control");
+        return false;
+    }
+    if (CultivadoresEntrega->size() == 1) {
+        Informar("Un documento de control múltiple debe tener al menos dos cultivadores");
+        return false;
+    }
+    long suma = 0;
+    for (const CultivadorEntrega& c : *CultivadoresEntrega) {
+        if (EsCifEntidad(c.CifNif) && c.IdAutorizado == 0) {
+            Informar("El cultivador con CIF " + c.CifNif + " no tiene indicado Autorizado");
+            return false;
+        }
+        if (c.PesoNeto == 0) {
+            Informar("El cultivador con CIF/Nif " + c.CifNif + " no tiene indicado peso");
+            return false;
+        }
+        suma += vb::CLng(vb::Variant(c.PesoNeto));
+    }
+    if (suma == oEntregas->PesoNeto()) return true;
+    Informar(
+        "La distribución de pesos entre cultivadores no coincide con el total del Peso Neto de la Entrega. "
+        "Revise los pesos asignados a los cultivadores.");
+    return false;
+}
+
+}  // namespace vexa

@@ -1,0 +1,134 @@
+#pragma once
+// The editor of one delivery control document: a new one with its proposed number per reception
+// centre, a stored one to modify or to view. Field entry keeps weights, times and plates in shape,
+// the five party slots resolve CIF/NIFs, the contract frame splits the grower's kilos and warns over
+// quota, and "Guardar" runs the ordered checks and writes the delivery with its growers in one
+// transaction.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "datos/Entregas.h"
+#include "recepcion/basRecepcion.h"
+#include "ventanas/Ventana.h"
+
+#include "ui_frmGestionRecepcionAlgodon.h"
+
+namespace vexa {
+
+inline constexpr const char* NombreVentanaRecepcion = "frmGestionRecepcionAlgodon";
+inline constexpr const char* TituloAñadirRecepcion = "Añadir Recepción de Algodón";
+inline constexpr const char* TituloModificarRecepcion = "Modificar Recepción de Algodón";
+inline constexpr const char* TituloVerRecepcion = "Ver Recepción de Algodón";
+
+// A delivery's net weight: gross minus tare minus sacks tare, in whole kilograms.
+long CalcularNeto(double bruto, double tara, double taraSacos);
+
+class frmGestionRecepcionAlgodon : public ventanas::Ventana, public Ui::frmGestionRecepcionAlgodon {
+    Q_OBJECT
+public:
+    explicit frmGestionRecepcionAlgodon(QWidget* padre = nullptr);
+    ~frmGestionRecepcionAlgodon() override;
+
+    void Form_Load() override;
+
+    // Defaults of a new document (after the load, in Añadir).
+    void LimpiarDatos();
+    // Proposed numbers: over all deliveries, for one reception centre, and the "+" button's.
+    static std::string SiguienteNumeroEntrega();
+    static std::string SiguienteNumeroEntregaCentro(const std::string& centro);
+    static std::string SecuencialNumeroEntrega();
+
+    void AccionGuardar();
+
+    // Plate shapes the save accepts for the tractor.
+    static bool CompruebaEsMatricula(std::string texto);
+
+    // Quota checks: true when the delivery must not go on (after their own messages).
+    bool ComprobarCupoContrato1(const std::string& contrato);
+    bool ComprobarCupoContrato2(const std::string& contrato);
+    bool ValidarCultivadoresMultiples();
+
+    // Handlers, public so the tests drive them as the user would.
+    void tlbGestionEntregas_ButtonClick(const std::string& clave);
+    void cboProcedenciaAlgodon_Click();
+    void cboTipoEntrega_Click();
+    void cmdCalcularSecuencialNumeroEntrega_Click();
+    void cmdAñadirCultivadores_Click();
+    void txtHora_LostFocus();
+    void txtNumeroEntrega_LostFocus();
+    void txtPesoBruto_LostFocus();
+    void txtTaraVehiculo_LostFocus();
+    void txtKilosContrato1_LostFocus();
+    void CalcularPesoNeto();
+    void cmdSeleccionarTerceroCultivador_Click();
+    void cmdSeleccionarTerceroAutorizado_Click();
+    void cmdSeleccionarTerceroPersonalDesmotadora_Click();
+    void cmdSeleccionarTerceroContCalidad_Click();
+    void cmdSeleccionarTransportista_Click();
+    void txtCifNifTerceroCultivador_LostFocus();
+    void txtCifNifPersonalDesmotadora_LostFocus();
+    void txtCifNifTerceroTransportista_LostFocus();
+    void cboContratos1_Click();
+    void cboContratos2_Click();
+    void chkContratos_Click();
+    void chkEntregaMultiple_Click();
+    void cmdAñadirContrato_Click();
+
+    bool CultivadorEsSociedad() const { return cultivadorEsSociedad_; }
+
+private:
+    void ConfigurarBarraGestionEntregas();
+    void CargarCombosFijos();
+    void BloquearControles();
+    void CargarEntrega();
+    void CargarCultivadorUnico();
+    void CargarCultivadoresMultiples();
+    void ConfigurarCampos();
+    std::string Titulo() const;
+
+    // The two paths of the save; each ends by running its transaction.
+    void GuardarAñadir();
+    void GuardarModificar();
+    // Gross weight, its maximum, `antesDeLaTara`, the tare, then the net into oEntregas.
+    bool ComprobarPesos(const char* faltaBruto, const std::function<bool()>& antesDeLaTara);
+    bool ComprobarDosContratos();
+    bool ComprobarCalidadA();
+    bool ComprobarFirmantes(bool transportistaAntesQueCalidad);
+    bool ExistenTarasAnomalas(long tara, long margen, const std::string& tractor,
+                              const std::string& contenedor, const std::string& jaula);
+    long SumaPesosCultivadores() const;
+    void TransaccionAñadir();
+    void TransaccionModificar();
+    bool GuardarCultivadoresEntrega();
+    void ActualizarCultivadoresEntrega();
+    void PreguntarImprimirDocumento();
+    void EjecutarTrasGuardar();
+
+    // The grower slot's application boxes, from the party read in oTerceros and its applicant row.
+    bool MostrarSolicitudCultivador();
+    void LimpiarAutorizado();
+    // The slot's party chosen in the picker: its CIF/NIF and name into the boxes.
+    bool ElegirParaCasilla(int rol, QLineEdit* cif, QLineEdit* nombre, QWidget* despues);
+    // The typed CIF/NIF lookup of the gin-staff and carrier slots.
+    void BuscarCasilla(QLineEdit* cif, QLineEdit* nombre, const char* columnaRol, std::int16_t mensajeRol);
+    // Terceros.Id of the party with that CIF/NIF and role (SQL column name), or 0.
+    double IdTerceroConRol(const std::string& cifNif, const char* columnaRol);
+    void LlenarContratos();
+
+    std::string ultimoNumero_;  // last accepted document number text
+    std::string ultimaTara_;    // last accepted vehicle tare text
+    bool cultivadorEsSociedad_ = false;
+    bool busquedaCultivadorFallida_ = false;
+    bool rechazoActualizacionCultivadores_ = false;
+    std::string entregaEjemploTara_;
+    // The delivery as the editor loaded it, its snapshot included: every modifying attempt starts
+    // again from it, so a rolled-back attempt leaves nothing behind that the next one trips over.
+    std::unique_ptr<vexadat::Entregas> entregaCargada_;
+    // What must happen once the save's transaction has committed (declarations to print).
+    std::vector<AccionTrasGuardar> trasGuardar_;
+};
+
+}  // namespace vexa

@@ -1,0 +1,457 @@
+// The delivery editor: numbering per reception centre, field entry, the save's ordered checks and its
+// transactions, and the faults its earlier behaviour had.
+#include <QApplication>
+#include <functional>
+
+#include "PruebaRecepcion.h"
+#include "shell/basTraductores.h"
+#include "vb/Formato.h"
+
+namespace {
+
+using namespace vexa;
+using pruebas::PruebaRecepcion;
+
+class GestionRecepcion : public PruebaRecepcion {};
+
+// ---- numbering
+
+TEST_F(GestionRecepcion, NumerosPropuestosPorCentro) {
+    struct Caso {
+        std::vector<std::pair<std::string, std::string>> guardadas;  // (centre, number)
+        std::string nuevo, centro03, calidad03, secuencial;
+    };
+    const std::vector<Caso> casos = {
+        {{}, "0001", "0001", "030001", "000001"},
+        {{{"00", "000123"}, {"03", "000045"}}, "0124", "0046", "030046", "000124"},
+        {{{"00", "009999"}}, "10000", "0001", "030001", "010000"},
+    };
+    Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen) VALUES (2, '03', "
+        "'LORA')");
+    for (const Caso& c : casos) {
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+        for (const auto& [centro, numero] : c.guardadas) EntregaGuardada(centro, numero);
+        auto& w = Abrir(ModoRecepcionAnadir);
+        EXPECT_EQ(T(w.txtNumeroEntrega), c.nuevo);
+        EXPECT_EQ(T(w.txtCodigoCentroRecepcion), "00");
+        ASSERT_TRUE(w.fraProcedencia->isVisible());
+        ventanas::ListIndex(w.cboProcedenciaAlgodon, w.cboProcedenciaAlgodon->findText("03 - (LORA)"));
+        EXPECT_EQ(T(w.txtCodigoCentroRecepcion), "03");
+        EXPECT_EQ(T(w.txtNumeroEntrega), c.centro03);
+        EXPECT_EQ(T(w.txtDocumentoCalidad), c.calidad03);
+        w.cmdCalcularSecuencialNumeroEntrega->click();
+        EXPECT_EQ(T(w.txtNumeroEntrega), c.secuencial);
+    }
+}
+
+TEST_F(GestionRecepcion, ElCentroElegidoDeNuevoSeQuedaYNoSeTeclea) {
+    Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen) VALUES (2, '03', "
+        "'LORA')");
+    EntregaGuardada("03", "000045");
+    auto& w = Abrir(ModoRecepcionAnadir);
+    EXPECT_FALSE(w.cboProcedenciaAlgodon->isEditable());
+    const int i = w.cboProcedenciaAlgodon->findText("03 - (LORA)");
+    ventanas::ListIndex(w.cboProcedenciaAlgodon, i);
+    w.cboProcedenciaAlgodon_Click();  // the same centre chosen again
+    EXPECT_EQ(T(w.txtCodigoCentroRecepcion), "03");
+    EXPECT_EQ(T(w.txtNumeroEntrega), "0046");
+}
+
+TEST_F(GestionRecepcion, UnNumeroDeCincoCifrasSeMuestraEntero) {
+    Abrir(ModoRecepcionAnadir);
+    Teclear();
+    T(f->txtNumeroEntrega, "12345");
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Valor("SELECT Numero_Entrega FROM Entregas"), "012345");
+    auto& w = Abrir(ModoRecepcionVer, vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas"))));
+    EXPECT_EQ(T(w.txtNumeroEntrega), "12345");
+    EXPECT_FALSE(BotonHabilitado(w.tlbGestionEntregas, "Guardar"));
+    EXPECT_EQ(w.windowTitle().toStdString(), TituloVerRecepcion);
+    EXPECT_EQ(T(w.txtCifNifTerceroCultivador), "11111111H");
+}
+
+// ---- field entry
+
+TEST_F(GestionRecepcion, PesoNetoYRepartoDeKilos) {
+    auto& w = Abrir(ModoRecepcionAnadir);
+    struct Caso {
+        std::string bruto, tara, neto;
+    };
+    for (const Caso& c :
+         std::vector<Caso>{{"12345", "2345", "10.000"}, {"5000", "5000", "0"}, {"800", "1", "799"}}) {
+        T(w.txtPesoBruto, c.bruto);
+        w.txtPesoBruto_LostFocus();
+        T(w.txtTaraVehiculo, c.tara);
+        w.txtTaraVehiculo_LostFocus();
+        EXPECT_EQ(T(w.txtPesoNeto), c.neto) << c.bruto << " - " << c.tara;
+        EXPECT_EQ(T(w.txtKilosContrato1), c.neto);
+    }
+    EXPECT_EQ(CalcularNeto(1000, 1001, 0), -1);
+
+    // A tare above the gross brings the previous tare back.
+    T(w.txtTaraVehiculo, "900");
+    w.txtTaraVehiculo_LostFocus();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{"El Peso Neto no puede ser negativo."});
+    EXPECT_EQ(T(w.txtTaraVehiculo), "1");
+
+    // Two contracts: the first takes what is typed, the second the rest of the net.
+    T(w.txtPesoBruto, "12000");
+    w.txtPesoBruto_LostFocus();
+    T(w.txtTaraVehiculo, "2000");
+    w.txtTaraVehiculo_LostFocus();
+    w.chkContratos->setChecked(true);
+    T(w.txtKilosContrato1, "4000");
+    w.txtKilosContrato1_LostFocus();
+    EXPECT_EQ(T(w.txtKilosContrato1), "4.000");
+    EXPECT_EQ(T(w.txtKilosContrato2), "6.000");
+    T(w.txtKilosContrato1, "10001");
+    w.txtKilosContrato1_LostFocus();
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{
+                  "El peso asignado al contrato no puede ser superior al peso neto asignado al Cultivador."});
+    w.chkContratos->setChecked(false);
+    EXPECT_EQ(T(w.txtKilosContrato2), "0");
+    EXPECT_FALSE(w.cboContratos2->isVisible());
+}
+
+TEST_F(GestionRecepcion, HoraYNumeroSeNormalizan) {
+    auto& w = Abrir(ModoRecepcionAnadir);
+    T(w.txtHora, "9:5");
+    w.txtHora_LostFocus();
+    EXPECT_EQ(T(w.txtHora), "09:05");
+    T(w.txtHora, "25:00");
+    w.txtHora_LostFocus();
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"Por favor, introduzca una hora válida en formato : hh:mm"});
+    T(w.txtNumeroEntrega, "124");
+    w.txtNumeroEntrega_LostFocus();
+    EXPECT_EQ(T(w.txtNumeroEntrega), "000124");
+    T(w.txtNumeroEntrega, "-3");
+    w.txtNumeroEntrega_LostFocus();
+    EXPECT_EQ(T(w.txtNumeroEntrega), "000124");
+}
+
+TEST(MatriculasTractor, FormasAdmitidas) {
+    for (const char* p : {"1234BCD", "SE1234A", "M1234AB", "SE1234AB", "E1234KLM", "R1234KLM", "SE12345VE",
+                          "12-4BCD", "se1234ab"})
+        EXPECT_TRUE(frmGestionRecepcionAlgodon::CompruebaEsMatricula(p)) << p;
+    for (const char* p : {"123456", "SE12345KLM", "E12345KL", "SE1234ÑB", "SE12345XX", "e1234klm"})
+        EXPECT_FALSE(frmGestionRecepcionAlgodon::CompruebaEsMatricula(p)) << p;
+}
+
+// ---- the save's checks
+
+TEST_F(GestionRecepcion, GuardarComprobacionesEnOrden) {
+    const double empresa = Tercero({.cifNif = Cif("B", "7654321"), .primer = "AGRO SL", .cultivador = true});
+    Sql("UPDATE Terceros SET Numero_Comunidad_Autonoma = '01' WHERE Id = ?", {vb::Variant(empresa)});
+    EntregaGuardada("00", "000777");
+    using Cambio = std::function<void(frmGestionRecepcionAlgodon&)>;
+    struct Caso {
+        const char* nombre;
+        Cambio cambio;
+        std::string mensaje;
+        std::string foco;
+    };
+    const std::vector<Caso> casos = {
+        {"bruto", [](auto& w) { w.txtPesoBruto->clear(); },
+         "Debe indicar el Peso Bruto del Documento de Control.", "txtPesoBruto"},
+        {"bruto maximo", [](auto& w) { T(w.txtPesoBruto, "30.001"); },
+         "El peso bruto de la Entrega es superior al máximo permitido : 30000 Kilos. Debe rellenar "
+         "obligatoriamente el "
+         "campo 'Observaciones de Transporte'",
+         "txtObservacionesTransporte"},
+        {"tara", [](auto& w) { w.txtTaraVehiculo->clear(); }, "Debe indicar la Tara del Vehículo.",
+         "txtTaraVehiculo"},
+        {"cultivador", [](auto& w) { w.txtCifNifTerceroCultivador->clear(); },
+         "Debe indicar Tercero Cultivador.", "cmdSeleccionarTerceroCultivador"},
+        {"no cultivador", [](auto& w) { T(w.txtCifNifTerceroCultivador, "22222222J"); },
+         "El tercero indicado no es cultivador", "cmdSeleccionarTerceroCultivador"},
+        {"sociedad sin autorizado",
+         [](auto& w) {
+             T(w.txtCifNifTerceroCultivador,
+               w.txtCifNifTerceroTransportista->text().toStdString().replace(1, 7, "7654321"));
+             w.txtCifNifTerceroCultivador_LostFocus();
+         },
+         "El Tercero Cultivador seleccionado es una organización identificada por un C.I.F., con lo cual "
+         "debe "
+         "especificar un Tercero Autorizado firmante.",
+         "cmdSeleccionarTerceroAutorizado"},
+        {"humedad", [](auto& w) { T(w.txtHumedad, "1.2,5"); },
+         "Debe indicar el porcentaje de Humedad correspondiente al Documento de Control de Algodón sin "
+         "Desmotar.",
+         "txtHumedad"},
+        {"impurezas", [](auto& w) { w.txtImpurezas->clear(); },
+         "Debe indicar el porcentaje de Impurezas correspondiente al Documento de Control de Algodón sin "
+         "Desmotar.",
+         "txtImpurezas"},
+        {"anexo 2", [](auto& w) { T(w.txtDocumentoCalidad, "-1"); },
+         "Debe indicar el número del Documento de Determinación de la Calidad (Anexo 2)",
+         "txtDocumentoCalidad"},
+        {"hora", [](auto& w) { w.txtHora->clear(); },
+         "Debe indicar la hora de recepción del Documento de Control.", "txtHora"},
+        {"matricula", [](auto& w) { w.txtMatriculaTractor->clear(); },
+         "Debe indicar la Matrícula del Vehículo que recepciona el algodón.", "txtMatriculaTractor"},
+        {"personal", [](auto& w) { w.txtCifNifPersonalDesmotadora->clear(); },
+         "Debe indicar un Tercero firmante : Personal Desmotadora.",
+         "cmdSeleccionarTerceroPersonalDesmotadora"},
+        {"no personal", [](auto& w) { T(w.txtCifNifPersonalDesmotadora, "11111111H"); },
+         "El tercero indicado no es personal de la desmotadora", "cmdSeleccionarTerceroPersonalDesmotadora"},
+        {"calidad", [](auto& w) { w.txtCifNifContCalidad->clear(); },
+         "Debe indicar un Tercero firmante : Firmante Control de Calidad.",
+         "cmdSeleccionarTerceroContCalidad"},
+        {"transportista", [](auto& w) { w.txtCifNifTerceroTransportista->clear(); },
+         "Debe indicar Tercero Transportista.", "cmdSeleccionarTransportista"},
+        {"no transportista", [](auto& w) { T(w.txtCifNifTerceroTransportista, "22222222J"); },
+         "El tercero indicado no es transportista", "cmdSeleccionarTransportista"},
+        {"duplicada", [](auto& w) { T(w.txtNumeroEntrega, "777"); },
+         "Error. Está intentando insertar un registro que ya existe.", ""},
+        {"kilos un contrato", [](auto& w) { T(w.txtKilosContrato1, "9.000"); },
+         "Los Kilos asociados al contrato no coinciden con el Peso Neto de la Entrega. Por favor, seleccione "
+         "de nuevo "
+         "el contrato.",
+         "cboContratos1"},
+        {"contratos identicos",
+         [](auto& w) {
+             w.chkContratos->setChecked(true);
+             w.cboContratos2->setEditText("01000001");
+         },
+         "Está intentando asignar a la Entrega dos contratos idénticos. Por favor, revise los contratos "
+         "asignados.",
+         "cboContratos1"},
+        {"suma contratos",
+         [](auto& w) {
+             w.chkContratos->setChecked(true);
+             w.cboContratos2->setEditText("01000002");
+             T(w.txtKilosContrato1, "6.000");
+             T(w.txtKilosContrato2, "3.000");
+         },
+         "La suma de kilos asignados a los contratos no coincide con el Peso Neto de la Entrega. Por favor, "
+         "revise los "
+         "kilos asignados a los contratos.",
+         "txtKilosContrato1"},
+        {"sin contrato", [](auto& w) { w.cboContratos1->setEditText(""); },
+         "Es obligatorio indicar el contrato asociado a la Entrega.", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto& w = Abrir(ModoRecepcionAnadir);
+        Teclear();
+        w.txtObservacionesTransporte->setFocus();  // somewhere no check sends the focus
+        c.cambio(w);
+        Mensajes();
+        Guardar();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        if (!c.foco.empty()) {
+            EXPECT_EQ(Foco(), c.foco);
+        }
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1) << "nothing stored";
+        EXPECT_TRUE(w.isVisible()) << "the editor stays open";
+        EXPECT_FALSE(DatosModificados);
+    }
+}
+
+TEST_F(GestionRecepcion, GuardaUnaEntregaDeUnCultivador) {
+    double impreso = 0;
+    ImprimirDocumentoControl = [&](double id) { impreso = id; };
+    auto& w = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    Mensajes();
+    Guardar({ventanas::vbYes});
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{"¿Desea imprimir el Documento ahora?"});
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(DatosModificados);
+    EXPECT_EQ(
+        Valor("SELECT Numero_Entrega || '|' || Codigo_Centro_Recepcion || '|' || Peso_Bruto || '|' || "
+              "Tara_Vehiculo || '|' || Peso_Neto || '|' || Humedad || '|' || Matricula_Vehiculo_Traccion || "
+              "'|' "
+              "|| Tipo_Entrega || '|' || Tipo_Embalaje || '|' || Numero_Documento_Calidad FROM Entregas"),
+        "000001|00|12000|2000|10000|12.5|1234BCD|A|G|1");
+    EXPECT_EQ(
+        Valor("SELECT CAST(Id_Tercero_Cultivador AS INTEGER) || '|' || Numero_Solicitud_Pago_Unico || '|' || "
+              "Comunidad_Autonoma "
+              "|| '|' || NumeroContrato1 || '|' || CAST(KilosContrato1 AS INTEGER) || '|' || Peso_Neto FROM "
+              "Cultivadores_Entrega"),
+        vb::Format(vb::Variant(cultivador), "0") + "|01410000123|01|01000001|10000|10000");
+    EXPECT_EQ(impreso, vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas"))));
+    EXPECT_EQ(IdSeleccionado, 0);
+    // The gin-staff signer is proposed for the next delivery.
+    auto& otra = Abrir(ModoRecepcionAnadir);
+    EXPECT_EQ(T(otra.txtCifNifPersonalDesmotadora), "22222222J");
+    EXPECT_EQ(T(otra.txtNumeroEntrega), "0002");
+}
+
+// ---- faults mended
+
+TEST_F(GestionRecepcion, UnNetoDeCeroSeGuarda) {
+    auto& w = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    T(w.txtTaraVehiculo, "12.000");
+    w.CalcularPesoNeto();
+    EXPECT_EQ(T(w.txtPesoNeto), "0");
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Valor("SELECT Peso_Neto FROM Entregas"), "0");
+    EXPECT_EQ(Valor("SELECT KilosContrato1 FROM Cultivadores_Entrega"), "0");
+}
+
+TEST_F(GestionRecepcion, UnRechazoDeLosCultivadoresNoCierraNiPierdeNada) {
+    // A grower without application and without community code is refused inside the transaction.
+    Sql("DELETE FROM Solicitudes_Terceros");
+    Sql("UPDATE Terceros SET Numero_Comunidad_Autonoma = NULL WHERE Id = ?", {vb::Variant(cultivador)});
+    auto& w = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    Mensajes();
+    Guardar();
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"El cultivador seleccionado no tiene el dato de la comunidad "
+                                       "autónoma. Actualícelo antes de volver a grabar la entrega."});
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 0);
+    EXPECT_EQ(Contar("SELECT Id FROM Cultivadores_Entrega"), 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(T(w.txtPesoBruto), "12.000");
+    EXPECT_EQ(T(w.txtCifNifTerceroCultivador), "11111111H");
+    // Once the party is mended the same screen saves.
+    Sql("UPDATE Terceros SET Numero_Comunidad_Autonoma = '01' WHERE Id = ?", {vb::Variant(cultivador)});
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
+    EXPECT_EQ(Valor("SELECT Cultivador_Sin_Solicitud FROM Cultivadores_Entrega"), "Verdadero");
+}
+
+TEST_F(GestionRecepcion, LaDeclaracionSeImprimeTrasConfirmar) {
+    Sql("DELETE FROM Solicitudes_Terceros");
+    long nivel = -1;
+    long filas = -1;
+    RegistrarCultivadorSinSolicitud = [&]() -> AccionTrasGuardar {
+        return [&] {
+            nivel = ConexionBD->NivelTransaccion();
+            filas = Contar("SELECT Id FROM Cultivadores_Entrega");
+        };
+    };
+    Abrir(ModoRecepcionAnadir);
+    Teclear();
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(nivel, 0);
+    EXPECT_EQ(filas, 1);
+}
+
+TEST_F(GestionRecepcion, ModificarTrasUnRechazoNoDaCambioDeOtroUsuario) {
+    Abrir(ModoRecepcionAnadir);
+    Teclear();
+    Guardar({ventanas::vbNo});
+    const double id = vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas")));
+
+    auto& w = Abrir(ModoRecepcionModificar, id);
+    EXPECT_EQ(w.windowTitle().toStdString(), TituloModificarRecepcion);
+    EXPECT_FALSE(w.txtCifNifTerceroCultivador->isEnabled());
+    // The gross weight changes but the contract is not chosen again: refused, rolled back.
+    T(w.txtPesoBruto, "13.000");
+    w.CalcularPesoNeto();
+    T(w.txtKilosContrato1, "10.000");
+    Mensajes();
+    Guardar();
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{
+                  "Los Kilos asociados al contrato no son correctos. Seleccione de nuevo el contrato."});
+    EXPECT_EQ(Foco(), "cboContratos1");
+    EXPECT_EQ(Valor("SELECT Peso_Bruto FROM Entregas"), "12000");
+    // The retry goes through.
+    T(w.txtKilosContrato1, "11.000");
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{"¿Desea imprimir el Documento ahora?"});
+    EXPECT_EQ(Valor("SELECT Peso_Bruto || '|' || Peso_Neto FROM Entregas"), "13000|11000");
+    EXPECT_EQ(Valor("SELECT KilosContrato1 FROM Cultivadores_Entrega"), "11000");
+}
+
+TEST_F(GestionRecepcion, ModificarEnDiaCerradoSeRechaza) {
+    Abrir(ModoRecepcionAnadir);
+    Teclear();
+    Guardar({ventanas::vbNo});
+    const double id = vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas")));
+    Sql("INSERT INTO Cierre_del_Dia (Id, Fecha_Cierre) VALUES (1, '2026-10-15')");
+    auto& w = Abrir(ModoRecepcionModificar, id);
+    T(w.txtObservacionesTransporte, "CAMBIO");
+    Mensajes();
+    Guardar();
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"No se pueden modificar entregas del dia 15/10/2026. El día ya "
+                                       "está cerrado."});
+    EXPECT_EQ(Valor("SELECT Observaciones_Transporte FROM Entregas"), "");
+    // Adding on that day is refused as well.
+    Abrir(ModoRecepcionAnadir);
+    Teclear();
+    Guardar();
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"No se pueden dar de alta más entregas para el dia 15/10/2026. El "
+                                       "día ya está cerrado."});
+}
+
+TEST_F(GestionRecepcion, CupoCuentaSegundoContratoYAdendas) {
+    const double c = Contrato("11111111H", "01000009", 10000);
+    auto& w = Abrir(ModoRecepcionAnadir);
+    // Earlier deliveries used the contract only as second contract: they count.
+    EntregaGuardada("00", "000500", "01000001", 0, "01000009", 9000);
+    T(w.txtKilosContrato1, "2.000");
+    w.cboContratos1->setEditText("01000009");
+    ui->ResponderMsgBox(ventanas::vbNo);
+    EXPECT_TRUE(w.ComprobarCupoContrato1("01000009"));
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{
+                  "Está asignando una entrega de 2.000 kilos al contrato : 01000009 de 10.000 kilos , de "
+                  "los cuales tiene ya asignados, en otras entregas, 9.000 kilos, superando, de este modo, "
+                  "los 1.000 kilos pendientes a asignar al contrato seleccionado. Deberia seleccionar o un "
+                  "contrato múltiple o realizar una adenda al contrato seleccionado o elegir un contrato "
+                  "distinto. Desea continuar ? "});
+    // With an addendum the second contract's quota is the contract's with its addenda.
+    Adenda(c, 3000);
+    T(w.txtKilosContrato2, "4.000");
+    EXPECT_FALSE(w.ComprobarCupoContrato2("01000009"));
+    EXPECT_TRUE(Mensajes().empty());
+    T(w.txtKilosContrato2, "4.001");
+    ui->ResponderMsgBox(ventanas::vbYes);
+    EXPECT_FALSE(w.ComprobarCupoContrato2("01000009"));
+    EXPECT_EQ(Mensajes().size(), 1u);
+    // A contract number no contract holds passes.
+    EXPECT_FALSE(w.ComprobarCupoContrato2("09999999"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GestionRecepcion, CultivadoresDeUnDocumentoMultiple) {
+    auto& w = Abrir(ModoRecepcionAnadir);
+    oEntregas->PesoNeto(1000);
+    auto fila = [](std::string cif, double kilos, double autorizado = 0) {
+        CultivadorEntrega c;
+        c.CifNif = std::move(cif);
+        c.PesoNeto = kilos;
+        c.IdAutorizado = autorizado;
+        return c;
+    };
+    struct Caso {
+        std::optional<std::vector<CultivadorEntrega>> filas;
+        std::string mensaje;  // empty: accepted
+    };
+    const std::vector<Caso> casos = {
+        {std::nullopt, "Debe indicar los cultivadores del documento de control"},
+        {std::vector{fila("11111111H", 1000)},
+         "Un documento de control múltiple debe tener al menos dos cultivadores"},
+        {std::vector{fila("11111111H", 500), fila("P4100000A", 500)},
+         "El cultivador con CIF P4100000A no tiene indicado Autorizado"},
+        {std::vector{fila("11111111H", 1000), fila("22222222J", 0)},
+         "El cultivador con CIF/Nif 22222222J no tiene indicado peso"},
+        {std::vector{fila("11111111H", 600), fila("22222222J", 300)},
+         "La distribución de pesos entre cultivadores no coincide con el total del Peso Neto de la Entrega. "
+         "Revise los pesos asignados a los cultivadores."},
+        {std::vector{fila("11111111H", 600), fila("P4100000A", 400, 7)}, ""},
+    };
+    for (const Caso& c : casos) {
+        CultivadoresEntrega = c.filas;
+        Mensajes();
+        EXPECT_EQ(w.ValidarCultivadoresMultiples(), c.mensaje.empty()) << c.mensaje;
+        EXPECT_EQ(Mensajes(),
+                  c.mensaje.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.mensaje});
+    }
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#pragma once
+// Fixture of the delivery editor's tests: the party fixture's database with a grower who holds an
+// application and a contract, a gin-staff signer and a carrier, the configuration keys the editor
+// reads, a fixed clock, and an editor opened in a mode with a complete single-grower delivery typed.
+#include <QComboBox>
+#include <QLineEdit>
+#include <memory>
+
+#include "recepcion/basRecepcion.h"
+#include "recepcion/frmGestionRecepcionAlgodon.h"
+#include "shell/PruebaTerceros.h"
+#include "shell/basRutinas.h"
+#include "vb/Reloj.h"
+#include "ventanas/Eventos.h"
+
+namespace pruebas {
+
+class PruebaRecepcion : public PruebaTerceros {
+protected:
+    void SetUp() override {
+        PruebaTerceros::SetUp();
+        vb::InstalarReloj(reloj);
+        vexa::ColConfiguracion.Vaciar();
+        vexa::ColConfiguracion.Asignar("Codigo_Factoria", vb::Variant(std::string("01")));
+        vexa::ColConfiguracion.Asignar("Campaña", vb::Variant(std::string("2026")));
+        vexa::ColConfiguracion.Asignar("Kilos_Brutos_Max", vb::Variant(std::string("30000")));
+        vexa::ColConfiguracion.Asignar("Margen_Tara_Vehiculos", vb::Variant(std::string("500")));
+        vexa::IdSeleccionado = vexa::IdAutorizadoSeleccionado = 0;
+        vexa::CultivadoresEntrega.reset();
+        vexa::CultivadoresEntregaModificados = false;
+        vexa::DatosModificados = false;
+        vexa::RegistrarCultivadorSinSolicitud = nullptr;
+        vexa::ImprimirDocumentoControl = nullptr;
+        cultivador = Tercero({.cifNif = "11111111H",
+                              .primer = "GARCIA",
+                              .segundo = "LOPEZ",
+                              .nombre = "JUAN",
+                              .cultivador = true});
+        Sql("UPDATE Terceros SET Numero_Comunidad_Autonoma = '01' WHERE Id = ?", {vb::Variant(cultivador)});
+        Sql("INSERT INTO Solicitudes_Terceros (Id, Cif_Nif, Numero_Solicitud_Pago_Unico) VALUES "
+            "(1, '11111111H', '01410000123')");
+        personal = Tercero({.cifNif = "22222222J", .primer = "RUIZ", .nombre = "ANA", .personal = true});
+        transportista =
+            Tercero({.cifNif = Cif("B", "1234567"), .primer = "TRANSPORTES SUR", .transportista = true});
+        Contrato("11111111H", "01000001", 50000);
+    }
+    void TearDown() override {
+        f.reset();
+        vexa::RegistrarCultivadorSinSolicitud = nullptr;
+        vexa::ImprimirDocumentoControl = nullptr;
+        vb::InstalarReloj(nullptr);
+        PruebaTerceros::TearDown();
+    }
+
+    double Contrato(const std::string& cif, const std::string& numero, double kilos) {
+        static double id = 40000000001;
+        const double i = id++;
+        Sql("INSERT INTO ContratosTerceros (Id, CifNif, Contrato, Fecha_Contrato, KilosContratados) VALUES "
+            "(?, ?, "
+            "?, '2026-01-01', ?)",
+            {vb::Variant(i), vb::Variant(cif), vb::Variant(numero), vb::Variant(kilos)});
+        return i;
+    }
+    void Adenda(double idContrato, double kilos) {
+        static double id = 41000000001;
+        Sql("INSERT INTO AdendasContratos (Id, Id_Contrato, Kilos_Adenda) VALUES (?, ?, ?)",
+            {vb::Variant(id++), vb::Variant(idContrato), vb::Variant(kilos)});
+    }
+    // A stored delivery with one grower row booking `kilos1` on contract 1 and `kilos2` on contract 2.
+    double EntregaGuardada(const std::string& centro, const std::string& numero, const std::string& c1 = "",
+                           double kilos1 = 0, const std::string& c2 = "", double kilos2 = 0) {
+        static double id = 30000000001;
+        const double i = id++;
+        Sql("INSERT INTO Entregas (Id, Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion) VALUES (?, "
+            "?, ?, "
+            "'2026-10-01')",
+            {vb::Variant(i), vb::Variant(centro), vb::Variant(numero)});
+        Sql("INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Id_Tercero_Cultivador, NumeroContrato1, "
+            "KilosContrato1, NumeroContrato2, KilosContrato2) VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {vb::Variant(i + 500000), vb::Variant(i), vb::Variant(cultivador), vb::Variant(c1),
+             vb::Variant(kilos1), vb::Variant(c2), vb::Variant(kilos2)});
+        return i;
+    }
+
+    // An editor in that mode, loaded (and given a new document's defaults when adding) and shown.
+    vexa::frmGestionRecepcionAlgodon& Abrir(const std::string& modo, double id = 0) {
+        vexa::ModoGestionRecepcion = modo;
+        if (modo == vexa::ModoRecepcionAnadir)
+            vexa::oEntregas->LimpiarCampos();
+        else
+            vexa::oEntregas->LeerPorId(id, true);
+        f = std::make_unique<vexa::frmGestionRecepcionAlgodon>();
+        f->Load();
+        if (modo == vexa::ModoRecepcionAnadir) f->LimpiarDatos();
+        f->show();
+        Procesar();
+        return *f;
+    }
+
+    // A complete single-grower delivery of 12.000 gross and 2.000 tare on contract 01000001.
+    void Teclear() {
+        T(f->txtHora, "10:30");
+        T(f->txtPesoBruto, "12.000");
+        T(f->txtTaraVehiculo, "2.000");
+        f->CalcularPesoNeto();
+        T(f->txtCifNifTerceroCultivador, "11111111H");
+        f->txtCifNifTerceroCultivador_LostFocus();
+        f->cboContratos1->setEditText("01000001");
+        T(f->txtHumedad, "12,5");
+        T(f->txtImpurezas, "3");
+        T(f->txtMatriculaTractor, "1234bcd");
+        T(f->txtCifNifPersonalDesmotadora, "22222222J");
+        T(f->txtCifNifContCalidad, "22222222J");
+        T(f->txtCifNifTerceroTransportista,
+          vb::Texto(
+              vb::Variant(Valor("SELECT Cif_Nif FROM Terceros WHERE Id = " + vexa::IdSql(transportista)))));
+    }
+
+    // Saves, answering the questions it asks with `respuestas`, in order (boxes with OK alone are
+    // answered without one).
+    void Guardar(std::initializer_list<int> respuestas = {}) {
+        for (int r : respuestas) ui->ResponderMsgBox(r);
+        f->AccionGuardar();
+        Procesar();
+    }
+    std::string Foco() const {
+        QWidget* w = f->focusWidget();
+        return w ? w->objectName().toStdString() : std::string();
+    }
+
+    std::shared_ptr<vb::RelojFijo> reloj =
+        std::make_shared<vb::RelojFijo>(vb::Fecha(vb::DateSerial(2026, 10, 15).serial + 0.5));
+    std::unique_ptr<vexa::frmGestionRecepcionAlgodon> f;
+    double cultivador = 0, personal = 0, transportista = 0;
+};
+
+}  // namespace pruebas
