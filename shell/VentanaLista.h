@@ -194,6 +194,8 @@ struct ListasRecordadas {
     BusquedaRecordada busquedaImpresion, busquedaUsuarios, busquedaAlmacenes;
     std::string ordenCierres, ordenPaquetes;
     BusquedaRecordada busquedaCierres, busquedaPaquetes;
+    std::string ordenEntregas;
+    BusquedaRecordada busquedaEntregas;
 };
 extern ListasRecordadas Recordado;
 // Everything forgotten, as at start-up (test fixtures call it).

@@ -10,6 +10,7 @@
 #include "administracion/basAdministracion.h"
 #include "bd/CrearBD.h"
 #include "intercambio/basVentanasIntercambio.h"
+#include "recepcion/frmRecepcionAlgodon.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basVEXA.h"
@@ -52,7 +53,7 @@ const std::vector<EntradaMenu>& TablaMenu() {
          [](frmVEXAPrincipal&) { MostrarCierreDelDia(); }},
         {"mnuSalir", D::Ninguno, false, [](frmVEXAPrincipal& f) { f.mnuSalir_Click(); }},
         {"mnuRecepcion", D::Recepcion, true, {}},
-        {"mnuBoleta", D::Recepcion, false, {}},              // frmRecepcionAlgodon
+        {"mnuBoleta", D::Recepcion, false, [](frmVEXAPrincipal&) { MostrarRecepcionAlgodon(); }},
         {"mnuRelacionDeEntradas", D::Recepcion, false, {}},  // frmRelacionDeEntradas
         {"mnuDesmotacion", D::ProductosDesmotacion, true, {}},
         {"mnuProductos", D::ProductosDesmotacion, true, {}},
