@@ -18,6 +18,7 @@ acrInformeListadoKgsFecha::acrInformeListadoKgsFecha(ado::Connection& conexion) 
     DocumentName = "Listado de Kgs por Fecha";
     CrearCabeceraPagina(OpcionesCabecera{"Resumen de Kilos Totales entregados en Factoría el día: ", false});
     Detail.Height = 600;
+    Detail.AccionPorDefecto = Accion::SiguienteRegistro;
     Rotulo(Detail, "lblKilogramosTotales", "Kilogramos Totales :", 1500, 200, 2500);
     txtKilosEntregados = Dato(Detail, "txtKilosEntregados", 4000, 200, 2000);
     txtKilosEntregados->Alignment = Alineacion::Derecha;

@@ -146,13 +146,14 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
             Atender(NombreVentana, procedimiento, [&] { (this->*accion)(); });
         };
     };
-    d.botones =
-        ConAcciones(BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar", "Borrar"}),
-                    {{"Atras", [this] { Unload(); }},
-                     {"Ver", atender("AccionVer", &frmRecepcionAlgodon::AccionVer)},
-                     {"Añadir", atender("AccionAñadir", &frmRecepcionAlgodon::AccionAñadir)},
-                     {"Modificar", atender("AccionModificar", &frmRecepcionAlgodon::AccionModificar)},
-                     {"Borrar", [this] { AccionBorrar(); }}});
+    auto estandar = BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar", "Borrar"});
+    estandar[1].necesitaFila = true;  // the list's buttons all wait for rows, "Refrescar" too
+    d.botones = ConAcciones(std::move(estandar),
+                            {{"Atras", [this] { Unload(); }},
+                             {"Ver", atender("AccionVer", &frmRecepcionAlgodon::AccionVer)},
+                             {"Añadir", atender("AccionAñadir", &frmRecepcionAlgodon::AccionAñadir)},
+                             {"Modificar", atender("AccionModificar", &frmRecepcionAlgodon::AccionModificar)},
+                             {"Borrar", [this] { AccionBorrar(); }}});
     d.botones.push_back({"Imprimir", "Imprimir", 7, 34, true, QKeySequence(Qt::CTRL | Qt::Key_I),
                          atender("AccionImprimir", &frmRecepcionAlgodon::AccionImprimir)});
     for (auto& b : BotonesEstandar({"OrdenAscendente", "OrdenDescendente", "PrimeraFila", "FilaAnterior",

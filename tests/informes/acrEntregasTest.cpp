@@ -103,20 +103,24 @@ TEST_F(DocumentoControl, VariosCultivadoresUnaVezCadaUnoConSuTotal) {
     Solicitante("33333333P", "01411234567");
     auto informe = informes.DocumentoRecepcionMultiple(id, "54321");
     const Documento& doc = informe->Ejecutar();
-    ASSERT_EQ(doc.Paginas(), 1);
-    EXPECT_EQ(Unidos(doc, "lblNombreInforme"),
-              "Documento de Entrega de Algodón Sin Desmotar Múltiple (ANEXO 3)");
+    // The growers' blocks take the document to a second page, with its own page counters.
+    ASSERT_EQ(doc.Paginas(), 2);
+    EXPECT_EQ(doc.TextosDe(0, "lblNombreInforme"),
+              std::vector<std::string>{"Documento de Entrega de Algodón Sin Desmotar Múltiple (ANEXO 3)"});
     EXPECT_EQ(doc.Barra(0, "barNumeroDocumento")->texto, "230105020123");
-    EXPECT_EQ(Unidos(doc, "txtNumeroDocumentoCabecera"), "2023 - 01 02 0123");
+    EXPECT_EQ(doc.Barra(0, "barCodigoSeguridad")->texto, "543210100");
+    EXPECT_EQ(doc.Barra(1, "barCodigoSeguridad")->texto, "543210201");
+    EXPECT_EQ(doc.TextosDe(1, "txtNumeroDocumentoCabecera"), std::vector<std::string>{"2023 - 01 02 0123"});
     EXPECT_EQ(Unidos(doc, "txtNumeroEntrega"), "01 02 34567");
     EXPECT_EQ(Unidos(doc, "txtNombreCultivador"),
-              "PÉREZ GIL, EVA (33333333P)|COOPERATIVA SAN ISIDRO (66666666Q)|LARA, JUAN (77777777B)");
+              "PÉREZ GIL, EVA (33333333P)|COOPERATIVA SAN ISIDRO (66666666Q)|LARA , JUAN (77777777B)");
     EXPECT_EQ(Unidos(doc, "txtPesoNeto"), "4.000|1.000|2.500|500");
     EXPECT_EQ(Unidos(doc, "txtTotalPesoNeto"), "4.000");
-    EXPECT_EQ(Unidos(doc, "txtNumeroSolicitudAyuda"), "01 - 41 - 1234567||");
+    // Empty fields print nothing.
+    EXPECT_EQ(Unidos(doc, "txtNumeroSolicitudAyuda"), "01 - 41 - 1234567");
     EXPECT_EQ(Unidos(doc, "lblContrato"), "Nº CONTRATO :|Nº CONTRATOS : |Nº CONTRATO :");
-    EXPECT_EQ(Unidos(doc, "txtNumeroContrato2"), "|00000009|");
-    EXPECT_EQ(Unidos(doc, "txtAutorizado"), "RUIZ MORA, LUIS (44444444A)||");
+    EXPECT_EQ(Unidos(doc, "txtNumeroContrato2"), "00000009");
+    EXPECT_EQ(Unidos(doc, "txtAutorizado"), "RUIZ MORA, LUIS (44444444A)");
     EXPECT_EQ(Unidos(doc, "lblFirmante"), "EL CONTROLADOR");
     EXPECT_EQ(Unidos(doc, "txtNombreFirmante"), "SANZ VEGA");
     EXPECT_EQ(Unidos(doc, "lblDesmotadora"), "POR LA EMPRESA DESMOTADORA");

@@ -28,16 +28,18 @@ std::vector<std::vector<std::string>> LeerHoja(const std::filesystem::path& libr
          i != std::sregex_iterator(); ++i)
         textos.push_back((*i)[1]);
     std::vector<std::vector<std::string>> filas;
+    // A cell without a value is not written: the column letter places each value.
     const std::regex fila("<row [^>]*>(.*?)</row>"),
-        celda("<c r=\"[A-Z]+[0-9]+\"( [^>]*)?>(<v>([^<]*)</v>)?</c>");
+        celda("<c r=\"([A-Z])[0-9]+\"( [^>]*)?>(<v>([^<]*)</v>)?</c>");
     for (auto f = std::sregex_iterator(hoja.begin(), hoja.end(), fila); f != std::sregex_iterator(); ++f) {
         const std::string contenido = (*f)[1];
-        std::vector<std::string> valores;
+        std::vector<std::string> valores(9);
         for (auto c = std::sregex_iterator(contenido.begin(), contenido.end(), celda);
              c != std::sregex_iterator(); ++c) {
-            const bool compartida = std::string((*c)[1]).find("t=\"s\"") != std::string::npos;
-            const std::string v = (*c)[3];
-            valores.push_back(compartida ? textos.at(std::stoul(v)) : "#" + v);
+            const bool compartida = std::string((*c)[2]).find("t=\"s\"") != std::string::npos;
+            const std::string v = (*c)[4];
+            valores.at(static_cast<std::size_t>(std::string((*c)[1])[0] - 'A')) =
+                compartida ? textos.at(std::stoul(v)) : "#" + v;
         }
         filas.push_back(valores);
     }

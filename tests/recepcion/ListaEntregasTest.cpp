@@ -64,7 +64,7 @@ TEST_F(ListaEntregas, FilasDeDocumentosSencillosYMultiplesYBotones) {
     Cultivador(multiple, coop, 4000);
     Cultivador(multiple, juan, 5000);
     Entrega("000014", 3000);  // no grower row: not listed
-    vacia->Lista().Pulsar("Refrescar");
+    vacia->CargarRejillaRecepcionAlgodon();
     auto& g = *vacia->grdRecepcionAlgodon;
     EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"01000012", "01000013"}));
     EXPECT_EQ(Celdas(g, "NumeroSolicitudPagoUnico"),
@@ -319,7 +319,7 @@ TEST_F(ListaEntregas, TransporteValidaImprimeCadaVehiculoYAlCerrarNoImprimeMas) 
     });
     f->Lista().Pulsar("Informes");
     ASSERT_EQ(impresora->volcados.size(), 1u);
-    EXPECT_NE(impresora->volcados[0].find("010001"), std::string::npos);
+    EXPECT_NE(impresora->volcados[0].find("\"010001\""), std::string::npos) << impresora->volcados[0];
 }
 
 TEST_F(ListaEntregas, MarcoDeFirmasPideElFirmante) {

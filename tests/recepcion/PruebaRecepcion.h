@@ -9,7 +9,9 @@
 #include "informes/Documento.h"
 #include "informes/Salida.h"
 #include "intercambio/PruebaIntercambio.h"
+#include "shell/VentanaLista.h"
 #include "shell/basImpresion.h"
+#include "shell/basRutinas.h"
 
 namespace pruebas {
 
@@ -42,6 +44,13 @@ protected:
         vexa::ConexionBD->Execute(
             "UPDATE Configuracion_Impresos SET Previsualizar = False, Dialogo_Impresion = False");
         ui->AceptarAvisosSinRespuesta(true);
+        // The gin's and the company's places exist, so the documents get their company row.
+        vexa::ConexionBD->Execute(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia = '06', Codigo_Ine_Municipio = "
+            "'083', "
+            "Codigo_Provincia_Empresa = '11', Codigo_Ine_Municipio_Empresa = '020'");
+        Configurar();
+        calidad = Tercero("55555555K", "SANZ", "VEGA");
         transportista = Tercero("B11111111", "TRANSPORTES DEL SUR SL");
     }
     void TearDown() override {
@@ -57,10 +66,20 @@ protected:
                                      {"Fecha_Recepcion", vb::Variant(dia)},
                                      {"Hora_Recepcion", vb::Variant(vb::TimeSerial(hora, 5, 0))},
                                      {"Id_Tercero_Transportista", vb::Variant(transportista)},
+                                     {"Id_Tercero_Cont_Calidad", vb::Variant(calidad)},
                                      {"Peso_Neto", vb::Variant(neto)},
                                      {"Peso_Bruto", vb::Variant(neto + 14000)},
                                      {"Tara_Vehiculo", vb::Variant(std::int32_t{14000})},
                                      {"Id_Relacion_Entrada", vb::Variant(0.0)},
+                                     {"Tara_Sacos", vb::Variant(std::int32_t{0})},
+                                     {"Humedad", vb::Variant(8.5)},
+                                     {"Impurezas", vb::Variant(2.0)},
+                                     {"Tipo_Embalaje", vb::Variant(std::string("A"))},
+                                     {"Tipo_Entrega", vb::Variant(std::string("1"))},
+                                     {"Codigo_Desmotadora_Origen", vb::Variant(std::string("00"))},
+                                     {"Matricula_Vehiculo_Traccion", vb::Variant(std::string("1234ABC"))},
+                                     {"Matricula_Contenedor", vb::Variant(std::string("R5678BBC"))},
+                                     {"Numero_Documento_Calidad", vb::Variant(std::int32_t{0})},
                                      {"Entrega_Multiple", vb::Variant(multiple)}});
     }
     double Cultivador(double entrega, double tercero, std::int32_t kilos, const std::string& solicitud = "") {
@@ -70,6 +89,7 @@ protected:
                          {"Peso_Neto", vb::Variant(kilos)},
                          {"Numero_Solicitud_Pago_Unico",
                           solicitud.empty() ? vb::Variant(vb::Null) : vb::Variant(solicitud)},
+                         {"Comunidad_Autonoma", vb::Variant(std::string("01"))},
                          {"NumeroContrato1", vb::Variant(std::string("00000001"))}});
     }
     void SinSolicitud(double entrega, double tercero, int orden) {
@@ -81,7 +101,7 @@ protected:
     }
 
     std::shared_ptr<ImpresoraMemoria> impresora;
-    double transportista = 0;
+    double transportista = 0, calidad = 0;
 };
 
 }  // namespace pruebas

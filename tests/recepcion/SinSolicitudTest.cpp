@@ -11,7 +11,7 @@
 namespace pruebas {
 namespace {
 
-class SinSolicitud : public PruebaRecepcion {
+class SinAplicacion : public PruebaRecepcion {
 protected:
     // What the save does for one grower of a new delivery: the record, then the grower row.
     std::function<void()> Guardar(double entrega, double tercero, double autorizado) {
@@ -34,14 +34,14 @@ protected:
     }
 };
 
-TEST_F(SinSolicitud, NumeroDeOrdenNumerico) {
+TEST_F(SinAplicacion, NumeroDeOrdenNumerico) {
     EXPECT_EQ(vexa::SiguienteNumeroOrden(), 1);
     const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
     for (int orden : {9, 41, 5}) SinSolicitud(Entrega("000001", 1), eva, orden);
     EXPECT_EQ(vexa::SiguienteNumeroOrden(), 42);
 }
 
-TEST_F(SinSolicitud, LaPrimeraEntregaImprimeLaDeclaracionTrasGuardar) {
+TEST_F(SinAplicacion, LaPrimeraEntregaImprimeLaDeclaracionTrasGuardar) {
     const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
     const double luis = Tercero("44444444A", "RUIZ", "MORA", "LUIS");
     const double primera = Entrega("000001", 5000);
@@ -51,7 +51,8 @@ TEST_F(SinSolicitud, LaPrimeraEntregaImprimeLaDeclaracionTrasGuardar) {
     imprimir();
     EXPECT_EQ(Declaraciones(), "D");
     EXPECT_NE(impresora->volcados[0].find("Fdo: LUIS RUIZ MORA"), std::string::npos);
-    EXPECT_NE(impresora->volcados[0].find("no consta para la campaña 2023/2024"), std::string::npos);
+    EXPECT_NE(impresora->volcados[0].find("no consta para la campaña 2023/2024"), std::string::npos)
+        << impresora->volcados[0];
     EXPECT_DOUBLE_EQ(vb::CDbl(Valor("SELECT Id_Firmante FROM Cultivadores_Sin_Solicitud")), luis);
     EXPECT_EQ(vb::Texto(Valor("SELECT Fecha FROM Cultivadores_Sin_Solicitud")), "15/10/2023");
     // The second delivery writes the next number and prints nothing; without a signer the grower signs.
@@ -61,7 +62,7 @@ TEST_F(SinSolicitud, LaPrimeraEntregaImprimeLaDeclaracionTrasGuardar) {
                      eva);
 }
 
-TEST_F(SinSolicitud, ElBotonSoloImprimeAQuienSigueSinSolicitud) {
+TEST_F(SinAplicacion, ElBotonSoloImprimeAQuienSigueSinSolicitud) {
     const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
     const double juan = Tercero("77777777B", "LARA", "", "JUAN");
     const double multiple = Entrega("000001", 9000, F(15, 10), true);
