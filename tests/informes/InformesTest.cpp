@@ -196,18 +196,6 @@ TEST_F(Marco, UnaSegundaEjecucionEmpiezaConContadoresYTotalesNuevos) {
     EXPECT_EQ(Unidos(d->Resultado(), "txtTotal"), "6");
 }
 
-// What zbarimg reads in the top part of the page painted at `ppp` dots per inch.
-std::set<std::string> Leidos(const Documento& doc, int pagina, double ppp, const std::filesystem::path& png) {
-    const QImage imagen = ImagenPagina(doc, pagina, ppp);
-    const int alto = static_cast<int>(3000 * ppp / TwipsPorPulgada);
-    EXPECT_TRUE(imagen.copy(0, 0, imagen.width(), alto).save(QString::fromStdString(png.string()), "PNG"));
-    std::set<std::string> r;
-    std::istringstream salida(comun::SalidaDe("zbarimg --quiet --raw '" + png.string() + "' 2>/dev/null"));
-    for (std::string l; std::getline(salida, l);)
-        if (!l.empty()) r.insert(l);
-    return r;
-}
-
 // A barcode reader reads both barcodes of the official header, at the resolutions of printers and
 // scanners, on the first page and on the 100th (the longest security code): nothing is drawn inside
 // a barcode's box, which holds its quiet zones.
@@ -238,7 +226,7 @@ TEST_F(Marco, LosCodigosDeBarrasDeLaCabeceraOficialSeLeenConUnLector) {
         for (double ppp : {150.0, 300.0, 600.0}) {
             SCOPED_TRACE("page " + std::to_string(pagina + 1) + " at " +
                          std::to_string(static_cast<int>(ppp)) + " dpi");
-            EXPECT_EQ(Leidos(doc, pagina, ppp, base->Carpeta() / "cabecera.png"),
+            EXPECT_EQ(pruebas::Leidos(doc, pagina, ppp, base->Carpeta() / "cabecera.png"),
                       (std::set<std::string>{"230105000123", codigo}));
         }
     }

@@ -41,6 +41,9 @@ TEST_F(DocumentoControl, UnCultivadorConDosContratosYAutorizado) {
     EXPECT_EQ(Unidos(doc, "lblNombreInforme"), "Documento de Entrega de Algodón Sin Desmotar (ANEXO 3)");
     EXPECT_EQ(doc.Barra(0, "barNumeroDocumento")->texto, "230105000123");
     EXPECT_EQ(doc.Barra(0, "barCodigoSeguridad")->texto, "543210100");
+    // Read back by a barcode reader.
+    EXPECT_EQ(pruebas::Leidos(doc, 0, 300, base->Carpeta() / "control.png"),
+              (std::set<std::string>{"230105000123", "543210100"}));
     EXPECT_EQ(Unidos(doc, "txtNumeroDocumentoCabecera"), "2023 - 01 00 0123");
     EXPECT_EQ(Unidos(doc, "txtFechaCabecera"), "12/10/2023");
     EXPECT_EQ(Unidos(doc, "txtNumeroEntrega"), "01000123");
