@@ -73,6 +73,9 @@ std::unique_ptr<acrRelacionEntradas> Informes::RelacionDeEntradas(double Id,
     auto informe = Crear<acrRelacionEntradas>(Id);
     informe->rsCentros = AbrirConsultaInforme(Cnx(), acrRelacionEntradas::ConsultaCentros(Id));
     informe->rsAcumulado = AbrirConsultaInforme(Cnx(), acrRelacionEntradas::ConsultaAcumulado(Fecha));
+std::unique_ptr<acrDocumentoRecepcion> Informes::DocumentoRecepcion(
+    double Id, const std::string& ControlSeguridad) const {
+    auto informe = Crear<acrDocumentoRecepcion>(Id);
     informe->CodigoSeguridadInforme = ControlSeguridad;
     return informe;
 }
@@ -82,6 +85,40 @@ std::unique_ptr<acrLibroContabilidadAlgodonBruto> Informes::LibroContabilidadAlg
     auto informe = Crear<acrLibroContabilidadAlgodonBruto>(Id);
     informe->CodigoSeguridadInforme = DigitoControl;
     return informe;
+}
+
+std::unique_ptr<acrDocumentoRecepcionMultiple> Informes::DocumentoRecepcionMultiple(
+    double Id, const std::string& ControlSeguridad) const {
+    auto informe = Crear<acrDocumentoRecepcionMultiple>(Id);
+    informe->IdEntregaInforme = Id;
+    informe->CodigoSeguridadInforme = ControlSeguridad;
+    return informe;
+}
+
+std::unique_ptr<acrEntregasPorTransporte> Informes::EntregasPorTransporte(
+    std::int32_t tara, std::int32_t margen_valido, const std::string& matricula_cabeza,
+    const std::string& matricula_contenedor, const std::string& id_jaula) const {
+    auto informe = Crear<acrEntregasPorTransporte>(tara, margen_valido, matricula_cabeza,
+                                                   matricula_contenedor, id_jaula);
+    informe->MatriculaCabezaInforme = matricula_cabeza;
+    informe->MatriculaContenedorInforme = matricula_contenedor;
+    informe->IdJaulaInforme = id_jaula;
+    informe->TaraInforme = tara;
+    return informe;
+}
+
+std::unique_ptr<acrTarasAnomalas> Informes::TarasAnomalas() const {
+    return Crear<acrTarasAnomalas>();
+}
+
+std::unique_ptr<acrCultivadoresSinSol> Informes::CultivadoresSinSol(double Id, double IdEntrega) const {
+    auto informe = Crear<acrCultivadoresSinSol>(Id, IdEntrega);
+    informe->rsAuxiliar4 = AbrirConsultaInforme(Cnx(), acrCultivadoresSinSol::ConsultaCultivador(Id));
+    return informe;
+}
+
+std::unique_ptr<acrInformeListadoKgsFecha> Informes::InformeKgsPorFecha(const std::string& Fecha) const {
+    return Crear<acrInformeListadoKgsFecha>(Fecha);
 }
 
 }  // namespace vexarep

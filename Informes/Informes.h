@@ -17,7 +17,13 @@
 #include "Informes/acrRelacionEntradas.h"
 #include "Informes/acrLibroBalas.h"
 #include "Informes/acrLibroProductosDesmotacion.h"
+#include "Informes/acrCultivadoresSinSol.h"
+#include "Informes/acrDocumentoRecepcion.h"
+#include "Informes/acrDocumentoRecepcionMultiple.h"
+#include "Informes/acrEntregasPorTransporte.h"
+#include "Informes/acrInformeListadoKgsFecha.h"
 #include "Informes/acrStockBalas.h"
+#include "Informes/acrTarasAnomalas.h"
 #include "ado/ado.h"
 
 namespace vexarep {
@@ -59,6 +65,22 @@ public:
     // ANEXO 5: the raw-cotton book sheet with that Id and its security code.
     std::unique_ptr<acrLibroContabilidadAlgodonBruto> LibroContabilidadAlgodonBruto(
         double Id, const std::string& DigitoControl) const;
+    // The control document of the delivery with that Id, one grower, with its security code.
+    std::unique_ptr<acrDocumentoRecepcion> DocumentoRecepcion(double Id,
+                                                              const std::string& ControlSeguridad) const;
+    // The control document of the delivery with that Id shared by several growers.
+    std::unique_ptr<acrDocumentoRecepcionMultiple> DocumentoRecepcionMultiple(
+        double Id, const std::string& ControlSeguridad) const;
+    // The vehicle's deliveries whose tare differs from `tara` by more than `margen_valido`.
+    std::unique_ptr<acrEntregasPorTransporte> EntregasPorTransporte(
+        std::int32_t tara, std::int32_t margen_valido, const std::string& matricula_cabeza,
+        const std::string& matricula_contenedor = {}, const std::string& id_jaula = {}) const;
+    // The deliveries of the vehicles whose tares disagree.
+    std::unique_ptr<acrTarasAnomalas> TarasAnomalas() const;
+    // The letter to the grower `Id` without aid application, for the delivery `IdEntrega`.
+    std::unique_ptr<acrCultivadoresSinSol> CultivadoresSinSol(double Id, double IdEntrega) const;
+    // The net kilograms received on `Fecha` (a date text such as "dd/mm/yyyy").
+    std::unique_ptr<acrInformeListadoKgsFecha> InformeKgsPorFecha(const std::string& Fecha) const;
 
 private:
     ado::Connection& Cnx() const;

@@ -9,7 +9,7 @@ paquetes=(
   libsqlite3-dev sqlite3 libzint-dev libxlsxwriter-dev libcurl4-openssl-dev libsodium-dev
   fonts-liberation2 poppler-utils qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  zbar-tools
+  zbar-tools unzip
 )
 
 faltan=()

@@ -1,5 +1,7 @@
 #include "shell/Globales.h"
 
+#include "recepcion/CultivadoresSinSolicitud.h"
+
 namespace vexa {
 
 std::unique_ptr<ado::Connection> ConexionBD;
@@ -86,6 +88,7 @@ void CrearObjetosCompartidos(ado::Connection& conexion, std::uint8_t usuarioClas
     Crear(oCultivadoresSinSol, conexion, usuarioClase);
     Crear(oContratosTerceros, conexion, usuarioClase);
     Crear(oAdendasContratos, conexion, usuarioClase);
+    InstalarAccionesRecepcion();
 }
 
 void LiberarObjetosCompartidos() {

@@ -72,6 +72,8 @@ QPixmap ImagenNormal(int indice) {
             return Estandar(QStyle::SP_MediaSeekBackward);
         case 6:
             return Estandar(QStyle::SP_MediaSeekForward);
+        case 7:
+            return Rotulo(QColor(60, 60, 140), "Im");
         case 9:
             return Rotulo(QColor(200, 120, 0), "M");
         case 10:
@@ -123,6 +125,8 @@ int NormalDeGris(int indice) {
             return 5;
         case 33:
             return 6;
+        case 34:
+            return 7;
         case 36:
             return 9;
         case 37:

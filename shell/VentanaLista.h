@@ -203,6 +203,8 @@ struct ListasRecordadas {
     BusquedaRecordada busquedaLibroBalas;
     std::string ordenLibroProductos, ordenProductosDesmotacion, ordenContabilidadBalas;
     BusquedaRecordada busquedaLibroProductos, busquedaProductosDesmotacion;
+    std::string ordenEntregas;
+    BusquedaRecordada busquedaEntregas;
 };
 extern ListasRecordadas Recordado;
 // Everything forgotten, as at start-up (test fixtures call it).

@@ -14,6 +14,7 @@
 #include "produccion/frmLibroBalas.h"
 #include "productos/frmContabilidadProductos.h"
 #include "productos/frmLibroProductosDesmotacion.h"
+#include "recepcion/frmRecepcionAlgodon.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basVEXA.h"
@@ -57,7 +58,7 @@ const std::vector<EntradaMenu>& TablaMenu() {
          [](frmVEXAPrincipal&) { MostrarCierreDelDia(); }},
         {"mnuSalir", D::Ninguno, false, [](frmVEXAPrincipal& f) { f.mnuSalir_Click(); }},
         {"mnuRecepcion", D::Recepcion, true, {}},
-        {"mnuBoleta", D::Recepcion, false, {}},  // frmRecepcionAlgodon
+        {"mnuBoleta", D::Recepcion, false, [](frmVEXAPrincipal&) { MostrarRecepcionAlgodon(); }},
         {"mnuRelacionDeEntradas", D::Recepcion, false,
          [](frmVEXAPrincipal&) { MostrarRelacionDeEntradas(); }},
         {"mnuDesmotacion", D::ProductosDesmotacion, true, {}},

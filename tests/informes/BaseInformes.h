@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+#include <set>
+#include <sstream>
 #include "Informes/Informes.h"
 #include "comun/BaseDatosPrueba.h"
 #include "comun/Pdf.h"
@@ -136,6 +139,19 @@ inline void TextosEnSuSitio(const informes::Documento& doc, int pagina) {
                                  std::min(a.abajo(), b.abajo()) - std::max(a.y, b.y) > 1;
             EXPECT_FALSE(solapan) << textos[i]->control << " and " << textos[j]->control;
         }
+}
+
+// What zbarimg reads in the top part of the page painted at `ppp` dots per inch.
+inline std::set<std::string> Leidos(const informes::Documento& doc, int pagina, double ppp,
+                                    const std::filesystem::path& png) {
+    const QImage imagen = informes::ImagenPagina(doc, pagina, ppp);
+    const int alto = static_cast<int>(3000 * ppp / informes::TwipsPorPulgada);
+    EXPECT_TRUE(imagen.copy(0, 0, imagen.width(), alto).save(QString::fromStdString(png.string()), "PNG"));
+    std::set<std::string> r;
+    std::istringstream salida(comun::SalidaDe("zbarimg --quiet --raw '" + png.string() + "' 2>/dev/null"));
+    for (std::string l; std::getline(salida, l);)
+        if (!l.empty()) r.insert(l);
+    return r;
 }
 
 inline std::size_t ContarImagenes(const informes::Documento& doc, int pagina, std::string_view control) {

@@ -227,7 +227,7 @@ TEST_F(Marco, LosCodigosDeBarrasDeLaCabeceraOficialSeLeenConUnLector) {
         for (double ppp : {150.0, 300.0, 600.0}) {
             SCOPED_TRACE("page " + std::to_string(pagina + 1) + " at " +
                          std::to_string(static_cast<int>(ppp)) + " dpi");
-            EXPECT_EQ(Leidos(doc, pagina, ppp, base->Carpeta() / "cabecera.png"),
+            EXPECT_EQ(pruebas::Leidos(doc, pagina, ppp, base->Carpeta() / "cabecera.png"),
                       (std::set<std::string>{"230105000123", codigo}));
         }
     }

@@ -1,0 +1,29 @@
+#pragma once
+// Growers who deliver without a single-payment aid application: the record the save of a new
+// delivery writes for each, its running order number, and the declaration ("82") the grower signs
+// on his first delivery or whenever the user asks for it again.
+#include <functional>
+#include <vector>
+
+namespace vexa {
+
+// The next order number: the highest stored plus one, 1 for the first.
+long SiguienteNumeroOrden();
+// Writes the record of grower `idTercero` for delivery `idEntrega`, signed by `idFirmante` (the grower
+// when 0), inside the caller's transaction.
+void GrabarCultivadorSinSolicitud(double idTercero, double idFirmante, double idEntrega);
+// Prints the grower's declaration for the delivery.
+void ImprimirDeclaracionSinSolicitud(double idTercero, double idEntrega);
+// The save's step for the grower IdSeleccionado of delivery IdEntregaActual: writes the record and,
+// when the grower has no delivery row yet, returns the printing of his declaration for after the
+// commit (an empty function otherwise).
+std::function<void()> RegistrarCultivadorSinSolicitudEntrega();
+// The editor's button: prints again the declaration of each grower of the delivery (`growers`: the
+// growers of a multiple document; empty for a single one) who is recorded without application and
+// is still not an applicant. Says so when there is none.
+void ImprimirDeclaracionesEntrega(double idEntrega, const std::vector<double>& cultivadores);
+
+// Gives the reception's shared actions their implementations (called once the shared objects exist).
+void InstalarAccionesRecepcion();
+
+}  // namespace vexa

@@ -1,0 +1,449 @@
+#include "recepcion/frmRecepcionAlgodon.h"
+
+#include <QPushButton>
+#include <QToolBar>
+#include <filesystem>
+
+#include "Informes/Informes.h"
+#include "ado/Transaccion.h"
+#include "datos/CultivadoresEntregas.h"
+#include "datos/CultivadoresSinSol.h"
+#include "datos/Entregas.h"
+#include "intercambio/basExportacion.h"
+#include "recepcion/ExportacionEntregas.h"
+#include "recepcion/frmInformesEntregas.h"
+#include "recepcion/frmPeticionTransporte.h"
+#include "seguridad/basCodigosSeguridadImpresos.h"
+#include "shell/Globales.h"
+#include "shell/basDerechos.h"
+#include "shell/basImpresion.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/frmError.h"
+#include "shell/frmVEXAPrincipal.h"
+#include "terceros/basTerceros.h"
+#include "vb/Conversion.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+std::function<bool(const std::string& modo, double id)> AbrirEditorEntrega;
+std::function<std::shared_ptr<informes::Informe>(int, const std::string&, const std::string&,
+                                                 const std::string&)>
+    InformeEntregasExterno;
+
+namespace {
+
+constexpr const char* NombreVentana = "frmRecepcionAlgodon";
+constexpr const char* Titulo = "Recepción de Algodón";
+constexpr const char* Refresque =
+    " Puede que hayan sido borrados por otro proceso.\rPor favor, refresque la información de pantalla.";
+
+std::string Parte(const vb::Variant& v) {
+    return v.esNull() || v.esEmpty() ? std::string() : vb::Trim(vb::Texto(v));
+}
+
+bool EsHoy(const std::string& fecha) {
+    const auto f = vb::LeerFecha(fecha);
+    return f && vb::DateValue(*f) == vb::DateValue(vb::Now());
+}
+
+}  // namespace
+
+std::string NombreCultivadorLista(const vb::Variant& primerApellido, const vb::Variant& segundoApellido,
+                                  const vb::Variant& nombre) {
+    const std::string primero = Parte(primerApellido), segundo = Parte(segundoApellido),
+                      propio = Parte(nombre);
+    if (propio.empty()) return segundo.empty() ? primero : primero + " " + segundo;
+    return primero + " " + segundo + "," + propio;
+}
+
+frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    DefinicionLista d;
+    d.ventana = NombreVentana;
+    d.procedimientoCarga = "CargarRejillaRecepcionAlgodon";
+    const auto multiple = [](const CamposFila& c) { return CeldaVerdadera(c[0]); };
+    d.columnas = {
+        {"Id", "Id", 0, vb::Tipo::Double, {"T1.Id"}},
+        {"NumeroPartida",
+         "Nº Doc.",
+         1000,
+         vb::Tipo::String,
+         {"T1.Codigo_Centro_Recepcion", "T1.Numero_Entrega"},
+         {"Codigo_Centro_Recepcion", "Numero_Entrega"},
+         [](const CamposFila& c) {
+             return vb::Variant(vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")) + Parte(c[0]) +
+                                vb::Mid(Parte(c[1]), 3, 6));
+         }},
+        {"NumeroSolicitudPagoUnico",
+         "Nº Sol. Pago",
+         1300,
+         vb::Tipo::String,
+         {"T1.Entrega_Multiple", "Cultivadores_Entrega.Numero_Solicitud_Pago_Unico"},
+         {},
+         [multiple](const CamposFila& c) {
+             return vb::Variant(multiple(c) ? std::string("Doc. Control Múlt.") : Parte(c[1]));
+         }},
+        {"CifNifCultivador",
+         "C.I.F. / N.I.F.",
+         1200,
+         vb::Tipo::String,
+         {"T1.Entrega_Multiple", "Terceros.Cif_Nif"},
+         {},
+         [multiple](const CamposFila& c) {
+             return vb::Variant(multiple(c) ? std::string("Múltiple") : vb::Texto(c[1]));
+         }},
+        {"NombreRazonSocialCultivador",
+         " Nombre / Razón Social Cultivador",
+         3800,
+         vb::Tipo::String,
+         {"T1.Entrega_Multiple", "Terceros.Primer_Apellido_Razon_Social", "Terceros.Segundo_Apellido",
+          "Terceros.Nombre"},
+         {},
+         [multiple](const CamposFila& c) {
+             return vb::Variant(multiple(c) ? std::string("Doc. Control Múlt.")
+                                            : NombreCultivadorLista(c[1], c[2], c[3]));
+         },
+         true},
+        {"PesoNeto",
+         "Peso Neto",
+         1000,
+         vb::Tipo::String,
+         {"T1.Peso_Neto"},
+         {"T1.Peso_Neto"},
+         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "###,##0")); }},
+        {"Fecha",
+         "Fecha",
+         1000,
+         vb::Tipo::String,
+         {"T1.Fecha_Recepcion"},
+         {"T1.Fecha_Recepcion"},
+         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+        {"Hora",
+         "Hora",
+         700,
+         vb::Tipo::String,
+         {"T1.Hora_Recepcion"},
+         {"T1.Hora_Recepcion"},
+         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "hh:mm")); }},
+        {"Boleta Anulada",
+         "Boleta Anulada",
+         0,
+         vb::Tipo::String,
+         {},
+         {},
+         [](const CamposFila&) { return vb::Variant(std::string()); }},
+    };
+    const auto atender = [this](const char* procedimiento, void (frmRecepcionAlgodon::*accion)()) {
+        return [this, procedimiento, accion] {
+            Atender(NombreVentana, procedimiento, [&] { (this->*accion)(); });
+        };
+    };
+    auto estandar = BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar", "Borrar"});
+    estandar[1].necesitaFila = true;  // the list's buttons all wait for rows, "Refrescar" too
+    d.botones = ConAcciones(std::move(estandar),
+                            {{"Atras", [this] { Unload(); }},
+                             {"Ver", atender("AccionVer", &frmRecepcionAlgodon::AccionVer)},
+                             {"Añadir", atender("AccionAñadir", &frmRecepcionAlgodon::AccionAñadir)},
+                             {"Modificar", atender("AccionModificar", &frmRecepcionAlgodon::AccionModificar)},
+                             {"Borrar", [this] { AccionBorrar(); }}});
+    d.botones.push_back({"Imprimir", "Imprimir", 7, 34, true, QKeySequence(Qt::CTRL | Qt::Key_I),
+                         atender("AccionImprimir", &frmRecepcionAlgodon::AccionImprimir)});
+    for (auto& b : BotonesEstandar({"OrdenAscendente", "OrdenDescendente", "PrimeraFila", "FilaAnterior",
+                                    "FilaSiguiente", "UltimaFila"}))
+        d.botones.push_back(std::move(b));
+    d.botones.push_back({"Informes", "Informes", 48, 0, false, QKeySequence(Qt::ALT | Qt::Key_I),
+                         atender("AccionGenerarInforme", &frmRecepcionAlgodon::AccionGenerarInforme)});
+    // One row per document: a multiple document is shown by its first grower row.
+    d.desde = [] {
+        return "FROM (Entregas AS T1 INNER JOIN Cultivadores_Entrega ON T1.Id = "
+               "Cultivadores_Entrega.Id_Entrega) "
+               "INNER JOIN Terceros ON Terceros.Id = Cultivadores_Entrega.Id_Tercero_Cultivador "
+               "WHERE Cultivadores_Entrega.Id = (SELECT Min(C.Id) FROM Cultivadores_Entrega AS C "
+               "WHERE C.Id_Entrega = T1.Id)";
+    };
+    d.leer = [](const std::string& sql) { return oEntregas->LeerLista(sql); };
+    d.orden = &Recordado.ordenEntregas;
+    d.ordenPorDefecto = " ORDER BY Codigo_Centro_Recepcion, Numero_Entrega";
+    d.busqueda = &Recordado.busquedaEntregas;
+    d.ocupadoEnCarga = true;
+    lista_ = std::make_unique<MarcoLista>(grdRecepcionAlgodon, tlbRecepcionAlgodon, std::move(d));
+
+    connect(cmdSeleccionarTerceroDesmotadora, &QPushButton::clicked, this, [this] {
+        ventanas::Proteger([this] {
+            Atender(windowTitle().toStdString(), "cmdSeleccionarTerceroPersonalDesmotadora_Click",
+                    [this] { cmdSeleccionarTerceroDesmotadora_Click(); });
+        });
+    });
+    connect(cmdAceptarSolicitud, &QPushButton::clicked, this, [this] {
+        ventanas::Proteger([this] {
+            Atender(NombreVentana, "cmdAceptarSolicitud_Click", [this] { cmdAceptarSolicitud_Click(); });
+        });
+    });
+    connect(cmdCancelarSolicitud, &QPushButton::clicked, this, [this] { fraFirma->hide(); });
+}
+
+frmRecepcionAlgodon::~frmRecepcionAlgodon() = default;
+
+void MostrarRecepcionAlgodon() {
+    frmRecepcionAlgodon lista;
+    lista.Load();
+    if (lista.Cargada()) lista.ShowModal();
+}
+
+void frmRecepcionAlgodon::Form_Load() {
+    if (!ComprobarDerecho(Derecho::Recepcion)) {
+        Unload();
+        return;
+    }
+    move(2, 38);
+    fraFirma->hide();
+    CargarRejillaRecepcionAlgodon();
+}
+
+bool frmRecepcionAlgodon::CargarRejillaRecepcionAlgodon() {
+    return lista_->Cargar(lista_->IdActual());
+}
+
+std::string frmRecepcionAlgodon::Celda(int fila, const char* columna) const {
+    return grdRecepcionAlgodon->TextoCelda(fila, grdRecepcionAlgodon->ColumnaPorNombre(columna));
+}
+
+bool frmRecepcionAlgodon::LeerEntrega(double id, const std::string& mensaje) {
+    if (oEntregas->LeerPorId(id, false)) return true;
+    ventanas::Avisar(mensaje + Refresque, ventanas::vbExclamation);
+    return false;
+}
+
+void frmRecepcionAlgodon::AccionAñadir() {
+    oEntregas->LimpiarCampos();
+    if (AbrirEditorEntrega && AbrirEditorEntrega(ModoAnadir, 0)) CargarRejillaRecepcionAlgodon();
+}
+
+void frmRecepcionAlgodon::AccionVer() {
+    const double id = lista_->IdActual();
+    if (id == 0 || !LeerEntrega(id, "No se pudo acceder a los datos de la Entrega.")) return;
+    if (AbrirEditorEntrega) AbrirEditorEntrega(ModoVer, id);
+}
+
+void frmRecepcionAlgodon::AccionModificar() {
+    const int fila = grdRecepcionAlgodon->FilaActual();
+    const double id = lista_->IdActual();
+    if (fila < 0 || id == 0 || !LeerEntrega(id, "No se pudo acceder a los datos del Documento.")) return;
+    const std::string numero = Celda(fila, "NumeroPartida");
+    if (!EsHoy(Celda(fila, "Fecha"))) {
+        ventanas::Avisar("El documento Nº. " + numero +
+                             ".\rNo se puede modificar ni editar porque la fecha de "
+                             "creación del documento es distinta a la fecha actual del sistema.",
+                         ventanas::vbExclamation);
+        return;
+    }
+    if (oEntregas->IdRelacionEntrada() != 0) {
+        ventanas::Avisar("Existen Anexos superiores asociados al Documento Nº. " + numero +
+                             ".\rNo se puede modificar ni editar.",
+                         ventanas::vbExclamation);
+        return;
+    }
+    if (AbrirEditorEntrega && AbrirEditorEntrega(ModoModificar, id)) CargarRejillaRecepcionAlgodon();
+}
+
+int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero, const std::string& fecha) {
+    if (!EsHoy(fecha)) {
+        ventanas::Avisar("El documento Nº. " + numero +
+                             ".\rNo se puede eliminar porque la fecha de creación del "
+                             "documento es distinta a la fecha actual del sistema.",
+                         ventanas::vbExclamation);
+        return -1;
+    }
+    if (!oEntregas->LeerPorId(id, false)) {
+        ventanas::Avisar("No se pudo acceder a los datos del Documento Nº. " + numero + "." + Refresque,
+                         ventanas::vbExclamation);
+        return 0;
+    }
+    if (DiaCerrado(oEntregas->FechaRecepcion())) {
+        ventanas::Avisar("El día está cerrado. No se procesará la baja solicitada.", ventanas::vbCritical);
+        return -1;
+    }
+    ado::Transaccion t(*ConexionBD);
+    if (t.Nivel() != 1) TerminarPorNivelTransaccion();
+    if (oEntregas->IdRelacionEntrada() != 0) {
+        ventanas::Avisar("Existen Anexos superiores asociados al Documento Nº. " + numero +
+                             ".\rNo se procesará la baja solicitada.",
+                         ventanas::vbExclamation);
+        return -1;
+    }
+    oCultivadoresEntregas->LimpiarCampos();
+    oCultivadoresEntregas->IdEntrega(id);
+    oCultivadoresEntregas->BorrarCultivadores(false);
+    oEntregas->Borrar(false);
+    oCultivadoresSinSol->EjecutarSQL("DELETE FROM Cultivadores_Sin_Solicitud WHERE Id_Entrega = " +
+                                     IdSql(id));
+    t.Confirmar();
+    return 1;
+}
+
+void frmRecepcionAlgodon::AccionBorrar() {
+    std::vector<int> filas = lista_->FilasSeleccionadas();
+    if (filas.empty()) {
+        ventanas::Avisar("Por favor, seleccione las filas de la rejilla que desea borrar.");
+        return;
+    }
+    if (ventanas::UI().MsgBox("Se borrará(n) " + std::to_string(filas.size()) +
+                                  " Entrega(s).\r¿Está seguro de que desea continuar?",
+                              ventanas::vbYesNo | ventanas::vbInformation | ventanas::vbDefaultButton2,
+                              ventanas::TituloPrograma) != ventanas::vbYes)
+        return;
+    struct Documento {
+        double id;
+        std::string numero, fecha;
+    };
+    std::vector<Documento> documentos;
+    for (int f : filas)
+        documentos.push_back({vb::Val(Celda(f, "Id")), Celda(f, "NumeroPartida"), Celda(f, "Fecha")});
+    std::vector<std::string> borrados;
+    bool parado = false;
+    for (const Documento& doc : documentos) {
+        int resultado = 0;
+        const bool bien = Atender(NombreVentana, "AccionBorrar",
+                                  [&] { resultado = BorrarDocumento(doc.id, doc.numero, doc.fecha); });
+        if (bien && resultado == 1) borrados.push_back(doc.numero);
+        if (bien && resultado < 0) {
+            parado = true;
+            break;
+        }
+    }
+    if (borrados.empty()) return;
+    // A refusal after some deletions still reloads and names the documents that are gone.
+    CargarRejillaRecepcionAlgodon();
+    std::string mensaje = std::to_string(borrados.size()) + " Documento(s) borrado(s).";
+    if (parado) {
+        std::string lista;
+        for (const auto& n : borrados) lista += (lista.empty() ? "" : ", ") + n;
+        mensaje += "\r" + lista;
+    }
+    ventanas::Avisar(mensaje);
+}
+
+void frmRecepcionAlgodon::AccionImprimir() {
+    std::vector<int> filas = lista_->FilasSeleccionadas();
+    if (filas.empty() && grdRecepcionAlgodon->FilaActual() >= 0)
+        filas.push_back(grdRecepcionAlgodon->FilaActual());
+    if (filas.empty()) return;
+    if (MostrarMensaje(302, std::to_string(filas.size()) + " registro(s) de Entregas.") != ventanas::vbYes)
+        return;
+    std::vector<std::pair<double, bool>> documentos;
+    for (int f : filas)
+        documentos.emplace_back(vb::Val(Celda(f, "Id")), Celda(f, "CifNifCultivador") == "Múltiple");
+    for (const auto& [id, multiple] : documentos) ImprimirControlEntrega(id, multiple);
+}
+
+void ImprimirControlEntrega(double id, bool multiple) {
+    const std::string codigo = CodigoSeguridadDocumentoRecepcion(id);
+    std::shared_ptr<informes::Informe> informe;
+    if (multiple)
+        informe = oInformesGlobal->DocumentoRecepcionMultiple(id, codigo);
+    else
+        informe = oInformesGlobal->DocumentoRecepcion(id, codigo);
+    ImprimirDocumento(std::move(informe), impresos::DocumentoControl);
+}
+
+void frmRecepcionAlgodon::AccionGenerarInforme() {
+    frmInformesEntregas eleccion(this);
+    eleccion.ShowModal();
+    const int tipo = eleccion.TipoInforme;
+    switch (tipo) {
+        case 1: {
+            // The transport window prints each vehicle it accepts; closing it prints nothing more.
+            frmPeticionTransporte transporte(this);
+            transporte.ShowModal();
+            break;
+        }
+        case 3:
+            ImprimirDocumento(std::shared_ptr<informes::Informe>(oInformesGlobal->TarasAnomalas()),
+                              impresos::Listados);
+            break;
+        case 4:
+            if (eleccion.FechaEntregasControlador.empty())
+                ventanas::Avisar("Debe introducir la fecha para la que desea exportar las entregas.");
+            else
+                ExportarEntregasFecha(vb::Format(
+                    vb::Variant(vb::CDate(vb::Variant(eleccion.FechaEntregasControlador))), "dd/mm/yyyy"));
+            break;
+        case 2:
+            if (InformeEntregasExterno)
+                if (auto informe = InformeEntregasExterno(2, {}, {}, {}))
+                    ImprimirDocumento(std::move(informe), impresos::Listados);
+            break;
+        case 5:
+        case 6:
+            tipoAnexo_ = tipo;
+            fraFirma->show();
+            break;
+        default:
+            break;
+    }
+}
+
+void frmRecepcionAlgodon::cmdSeleccionarTerceroDesmotadora_Click() {
+    const auto elegidos =
+        ElegirTerceros(RolTercero::PersonalDesmotadora, false, "Seleccionar Tercero Personal Desmotadora");
+    if (!elegidos || elegidos->empty()) return;
+    ventanas::PonerTexto(txtCifNifTerceroDesmotadora, elegidos->front().CifNif);
+    ventanas::PonerTexto(txtNombreRazonSocialTerceroDesmotadora, elegidos->front().Nombre);
+}
+
+void frmRecepcionAlgodon::cmdAceptarSolicitud_Click() {
+    const std::string cif = ventanas::Texto(txtCifNifTerceroDesmotadora);
+    if (cif.empty()) {
+        ventanas::Avisar(
+            "Debe seleccionar un Tercero Representante de la Desmotadora antes de imprimir el Informe.");
+        return;
+    }
+    const std::string codigo = CodigoSeguridadCertificadoKgs();
+    if (!InformeEntregasExterno) return;
+    if (auto informe = InformeEntregasExterno(
+            tipoAnexo_ == 6 ? 6 : 5, cif, ventanas::Texto(txtNombreRazonSocialTerceroDesmotadora), codigo))
+        ImprimirDocumento(std::move(informe), impresos::AnexoFinCampana);
+}
+
+std::string frmRecepcionAlgodon::FicheroEntregasFecha(const vb::Fecha& fecha) {
+    std::string carpeta = vb::Texto(ColConfiguracion.Obtener("Directorio_FicherosIMPEXP"));
+    while (!carpeta.empty() && (carpeta.back() == '/' || carpeta.back() == '\\')) carpeta.pop_back();
+    return carpeta + "/Entregas_Desm_" + vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")) + "_Fecha_" +
+           vb::Format(vb::Variant(fecha), "ddmmyyyy") + ".xlsx";
+}
+
+void frmRecepcionAlgodon::ExportarEntregasFecha(const std::string& fecha) {
+    struct Ocupado {
+        Ocupado() { IndicarOcupado(true); }
+        ~Ocupado() { IndicarOcupado(false); }
+    };
+    const vb::Fecha dia = vb::CDate(vb::Variant(fecha));
+    std::vector<FilaExportacionEntregas> filas;
+    {
+        Ocupado o;
+        filas = LeerEntregasFecha(dia, Recordado.ordenEntregas);
+    }
+    if (filas.empty()) {
+        ventanas::Avisar("No hay entregas para la fecha introducida.");
+        return;
+    }
+    const std::string ruta = FicheroEntregasFecha(dia);
+    if (std::filesystem::exists(ruta) && MostrarMensaje(104, ruta) != ventanas::vbYes) return;
+    {
+        Ocupado o;
+        EscribirEntregasFecha(ruta, filas);
+    }
+    ventanas::UI().MsgBox(
+        "El fichero se ha generado correctamente en el directorio de Exportación predefinido.",
+        ventanas::vbOKOnly, ventanas::TituloPrograma);
+}
+
+}  // namespace vexa

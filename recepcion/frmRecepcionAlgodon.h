@@ -1,0 +1,83 @@
+#pragma once
+// The list of the delivery control documents: opens the delivery editor to add, modify or view one,
+// deletes documents with their growers (one transaction each), prints their control documents, and
+// runs the delivery reports, the end-of-campaign signer frame and the day's spreadsheet export.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/VentanaLista.h"
+#include "vb/Variant.h"
+#include "ventanas/Ventana.h"
+
+#include "ui_frmRecepcionAlgodon.h"
+
+namespace informes {
+class Informe;
+}
+
+namespace vexa {
+
+// The delivery editor shown modally in `modo` (ModoAnadir, ModoModificar, ModoVer) for the delivery
+// `id` (0 when adding); true when it stored a change. Set by the editor's module.
+extern std::function<bool(const std::string& modo, double id)> AbrirEditorEntrega;
+
+// The report of a chooser kind that prints on another module's design: kind 2 (totals) with empty
+// arguments, kinds 5 and 6 (end-of-campaign annexes) with the signer and the security code. Null
+// when that design is not wired.
+extern std::function<std::shared_ptr<informes::Informe>(int tipo, const std::string& cifNif,
+                                                        const std::string& nombre, const std::string& codigo)>
+    InformeEntregasExterno;
+
+// A grower's name as the reception lists show it: the surname or company name alone; both surnames
+// when the given name is missing; else both surnames, a comma without a blank and the given name.
+std::string NombreCultivadorLista(const vb::Variant& primerApellido, const vb::Variant& segundoApellido,
+                                  const vb::Variant& nombre);
+
+// Prints the control document of delivery `id` (its several-growers form when `multiple`) with its
+// security code, through the settings of print number "05".
+void ImprimirControlEntrega(double id, bool multiple);
+
+// The delivery list, from the main menu: shown modally.
+void MostrarRecepcionAlgodon();
+
+class frmRecepcionAlgodon : public ventanas::Ventana, public Ui::frmRecepcionAlgodon {
+    Q_OBJECT
+public:
+    explicit frmRecepcionAlgodon(QWidget* padre = nullptr);
+    ~frmRecepcionAlgodon() override;
+
+    void Form_Load() override;
+
+    bool CargarRejillaRecepcionAlgodon();
+    void AccionAñadir();
+    void AccionModificar();
+    void AccionVer();
+    void AccionBorrar();
+    void AccionImprimir();
+    void AccionGenerarInforme();
+    // Writes the deliveries of `fecha` ("dd/mm/yyyy") to the day's spreadsheet, in the list's order.
+    void ExportarEntregasFecha(const std::string& fecha);
+    // The spreadsheet's path for that date: the exchange folder and the gin's file name.
+    static std::string FicheroEntregasFecha(const vb::Fecha& fecha);
+
+    // The signer frame's buttons.
+    void cmdSeleccionarTerceroDesmotadora_Click();
+    void cmdAceptarSolicitud_Click();
+
+    MarcoLista& Lista() { return *lista_; }
+    // The chooser kind the signer frame prints (5 or 6).
+    int TipoAnexo() const { return tipoAnexo_; }
+
+private:
+    std::string Celda(int fila, const char* columna) const;
+    // Reads the delivery of that Id into oEntregas; false (after the message) when it is gone.
+    bool LeerEntrega(double id, const std::string& mensaje);
+    // One document deleted in its own transaction: 1 deleted, 0 gone (skipped), -1 refused (stop).
+    int BorrarDocumento(double id, const std::string& numero, const std::string& fecha);
+
+    std::unique_ptr<MarcoLista> lista_;
+    int tipoAnexo_ = 0;
+};
+
+}  // namespace vexa

@@ -1,0 +1,344 @@
+// The delivery list driven as the user drives it: its rows and buttons, the sort clause, the delete
+// of selected documents (one transaction each, stopping at a refusal), the printing of control
+// documents, the report chooser, the transport window and the signer frame.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "PruebaEntregas.h"
+#include "recepcion/frmInformesEntregas.h"
+#include "recepcion/frmPeticionTransporte.h"
+#include "recepcion/frmRecepcionAlgodon.h"
+#include "shell/basDerechos.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace pruebas {
+namespace {
+
+using vexa::frmRecepcionAlgodon;
+
+class ListaEntregas : public PruebaEntregas {
+protected:
+    std::unique_ptr<frmRecepcionAlgodon> Abrir() {
+        auto f = std::make_unique<frmRecepcionAlgodon>();
+        f->Load();
+        return f;
+    }
+    static std::vector<std::string> Celdas(const ventanas::Rejilla& g, const std::string& columna) {
+        std::vector<std::string> r;
+        const int c = g.ColumnaPorNombre(columna);
+        for (int f = 0; f < g.Filas(); ++f) r.push_back(g.TextoCelda(f, c));
+        return r;
+    }
+    static void Seleccionar(ventanas::Rejilla& g, std::initializer_list<std::string> numeros) {
+        g.LimpiarSeleccionFilas();
+        const auto c = Celdas(g, "NumeroPartida");
+        for (const auto& n : numeros)
+            for (std::size_t i = 0; i < c.size(); ++i)
+                if (c[i] == n) g.SeleccionarFila(static_cast<int>(i));
+    }
+    long Entregas() { return Numero("SELECT Count(*) FROM Entregas"); }
+    std::vector<std::string> Mensajes() {
+        std::vector<std::string> r;
+        for (const auto& m : ui->Mensajes()) r.push_back(m.texto);
+        return r;
+    }
+};
+
+TEST_F(ListaEntregas, FilasDeDocumentosSencillosYMultiplesYBotones) {
+    auto vacia = Abrir();
+    for (const char* b : {"Refrescar", "Buscar", "Ver", "Borrar", "Modificar", "Imprimir", "OrdenAscendente",
+                          "OrdenDescendente", "PrimeraFila", "FilaAnterior", "FilaSiguiente", "UltimaFila"})
+        EXPECT_FALSE(vexa::BotonHabilitado(vacia->tlbRecepcionAlgodon, b)) << b;
+    for (const char* b : {"Atras", "Añadir", "Informes"})
+        EXPECT_TRUE(vexa::BotonHabilitado(vacia->tlbRecepcionAlgodon, b)) << b;
+    EXPECT_FALSE(vacia->fraFirma->isVisibleTo(vacia.get()));
+
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    const double coop = Tercero("B22222222", "COOPERATIVA SAN ISIDRO");
+    const double juan = Tercero("77777777B", "LARA", "", "JUAN");
+    Cultivador(Entrega("000012", 10500), eva, 10500, "01411234567");
+    const double multiple = Entrega("000013", 9000, F(15, 10), true);
+    Cultivador(multiple, coop, 4000);
+    Cultivador(multiple, juan, 5000);
+    Entrega("000014", 3000);  // no grower row: not listed
+    vacia->CargarRejillaRecepcionAlgodon();
+    auto& g = *vacia->grdRecepcionAlgodon;
+    EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"01000012", "01000013"}));
+    EXPECT_EQ(Celdas(g, "NumeroSolicitudPagoUnico"),
+              (std::vector<std::string>{"01411234567", "Doc. Control Múlt."}));
+    EXPECT_EQ(Celdas(g, "CifNifCultivador"), (std::vector<std::string>{"33333333P", "Múltiple"}));
+    EXPECT_EQ(Celdas(g, "NombreRazonSocialCultivador"),
+              (std::vector<std::string>{"PÉREZ GIL,EVA", "Doc. Control Múlt."}));
+    EXPECT_EQ(Celdas(g, "PesoNeto"), (std::vector<std::string>{"10.500", "9.000"}));
+    EXPECT_EQ(Celdas(g, "Fecha"), (std::vector<std::string>{"15/10/2023", "15/10/2023"}));
+    EXPECT_EQ(Celdas(g, "Hora"), (std::vector<std::string>{"09:05", "09:05"}));
+    for (const char* b : {"Refrescar", "Ver", "Borrar", "Modificar", "Imprimir", "UltimaFila"})
+        EXPECT_TRUE(vexa::BotonHabilitado(vacia->tlbRecepcionAlgodon, b)) << b;
+    // The name rule: the surnames alone without a given name, the company name alone.
+    EXPECT_EQ(vexa::NombreCultivadorLista(vb::Variant("LARA"), vb::Variant(""), vb::Variant("JUAN")),
+              "LARA ,JUAN");
+    EXPECT_EQ(vexa::NombreCultivadorLista(vb::Variant("LARA"), vb::Variant(" SOL "), vb::Null), "LARA SOL");
+    EXPECT_EQ(vexa::NombreCultivadorLista(vb::Variant("COOP"), vb::Null, vb::Variant("")), "COOP");
+}
+
+TEST_F(ListaEntregas, OrdenPorLasColumnasMarcadas) {
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    Cultivador(Entrega("000001", 5000, F(14, 10)), eva, 5000);
+    Cultivador(Entrega("000002", 9000), eva, 9000);
+    Cultivador(Entrega("000003", 5000), eva, 5000);
+    auto f = Abrir();
+    auto& g = *f->grdRecepcionAlgodon;
+    g.SeleccionarColumna(g.ColumnaPorNombre("PesoNeto"));
+    g.SeleccionarColumna(g.ColumnaPorNombre("Fecha"));
+    EXPECT_EQ(f->Lista().ClausulaOrden(true), " ORDER BY T1.Peso_Neto, T1.Fecha_Recepcion");
+    EXPECT_TRUE(f->Lista().Ordenar(true));
+    EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"01000001", "01000003", "01000002"}));
+    EXPECT_FALSE(f->Lista().Ordenar(true));  // the same clause does not reload
+    g.SeleccionarColumna(g.ColumnaPorNombre("PesoNeto"), false);
+    g.SeleccionarColumna(g.ColumnaPorNombre("Fecha"), false);
+    g.SeleccionarColumna(g.ColumnaPorNombre("CifNifCultivador"));
+    EXPECT_EQ(f->Lista().ClausulaOrden(true), "");
+    g.SeleccionarColumna(g.ColumnaPorNombre("CifNifCultivador"), false);
+    g.SeleccionarColumna(g.ColumnaPorNombre("NumeroPartida"));
+    f->Lista().Pulsar("OrdenDescendente");
+    EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"01000003", "01000002", "01000001"}));
+    // The order is remembered by the next list of the run.
+    EXPECT_EQ(Celdas(*Abrir()->grdRecepcionAlgodon, "NumeroPartida").front(), "01000003");
+}
+
+TEST_F(ListaEntregas, BorradoDocumentoADocumentoQueSeParaEnUnaNegativa) {
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    const double juan = Tercero("77777777B", "LARA", "", "JUAN");
+    const double primera = Entrega("000001", 5000);
+    Cultivador(primera, eva, 5000);
+    Cultivador(Entrega("000002", 5000, F(14, 10)), eva, 5000);
+    Cultivador(Entrega("000003", 5000), eva, 5000);
+    const double multiple = Entrega("000004", 9000, F(15, 10), true);
+    Cultivador(multiple, eva, 4000);
+    Cultivador(multiple, juan, 5000);
+    SinSolicitud(multiple, eva, 1);
+    SinSolicitud(multiple, juan, 2);
+    auto f = Abrir();
+    auto& g = *f->grdRecepcionAlgodon;
+
+    // Nothing selected: the message, nothing deleted.
+    g.LimpiarSeleccionFilas();
+    f->Lista().Pulsar("Borrar");
+    EXPECT_EQ(Mensajes().back(), "Por favor, seleccione las filas de la rejilla que desea borrar.");
+    // No keeps everything.
+    Seleccionar(g, {"01000001"});
+    ui->ResponderMsgBox(ventanas::vbNo);
+    f->Lista().Pulsar("Borrar");
+    EXPECT_EQ(Entregas(), 4);
+
+    // The second is from yesterday: the first goes, the third stays, and the list says which went.
+    Seleccionar(g, {"01000001", "01000002", "01000003"});
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->Lista().Pulsar("Borrar");
+    const auto m = Mensajes();
+    ASSERT_GE(m.size(), 3u);
+    EXPECT_EQ(m[m.size() - 3], "Se borrará(n) 3 Entrega(s).\r¿Está seguro de que desea continuar?");
+    EXPECT_EQ(m[m.size() - 2],
+              "El documento Nº. 01000002.\rNo se puede eliminar porque la fecha de creación del "
+              "documento es distinta a la fecha actual del sistema.");
+    EXPECT_EQ(m.back(), "1 Documento(s) borrado(s).\r01000001");
+    EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"01000002", "01000003", "01000004"}));
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Entrega WHERE Id_Entrega=" + vexa::IdSql(primera)),
+              0);
+
+    // A multiple document goes with its growers and both growers-without-application rows.
+    Seleccionar(g, {"01000004", "01000003"});
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->Lista().Pulsar("Borrar");
+    EXPECT_EQ(Mensajes().back(), "2 Documento(s) borrado(s).");
+    EXPECT_EQ(Entregas(), 1);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Sin_Solicitud"), 0);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Entrega"), 1);
+}
+
+TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    const double enHoja = Entrega("000001", 5000);
+    Cultivador(enHoja, eva, 5000);
+    const double ida = Entrega("000002", 5000);
+    Cultivador(ida, eva, 5000);
+    Cultivador(Entrega("000003", 5000), eva, 5000);
+    vexa::ConexionBD->Execute("UPDATE Entregas SET Id_Relacion_Entrada = 77 WHERE Id = ?",
+                              {vb::Variant(enHoja)});
+    auto f = Abrir();
+    auto& g = *f->grdRecepcionAlgodon;
+
+    // Deleted meanwhile elsewhere: reported and skipped, the others go.
+    vexa::ConexionBD->Execute("DELETE FROM Entregas WHERE Id = ?", {vb::Variant(ida)});
+    Seleccionar(g, {"01000002", "01000003"});
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->Lista().Pulsar("Borrar");
+    auto m = Mensajes();
+    EXPECT_EQ(m[m.size() - 2],
+              "No se pudo acceder a los datos del Documento Nº. 01000002. Puede que hayan sido "
+              "borrados por otro proceso.\rPor favor, refresque la información de pantalla.");
+    EXPECT_EQ(m.back(), "1 Documento(s) borrado(s).");
+
+    // Held by an entry register sheet: refused and rolled back.
+    Seleccionar(g, {"01000001"});
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->Lista().Pulsar("Borrar");
+    EXPECT_EQ(Mensajes().back(),
+              "Existen Anexos superiores asociados al Documento Nº. 01000001.\rNo se procesará la baja "
+              "solicitada.");
+    EXPECT_EQ(Entregas(), 1);
+
+    // A closed day deletes nothing.
+    vexa::ConexionBD->Execute("UPDATE Entregas SET Id_Relacion_Entrada = 0");
+    Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(15, 10))}});
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->Lista().Pulsar("Borrar");
+    EXPECT_EQ(Mensajes().back(), "El día está cerrado. No se procesará la baja solicitada.");
+    EXPECT_EQ(Entregas(), 1);
+}
+
+TEST_F(ListaEntregas, ModificarSoloHoyYFueraDeRelacion) {
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    Cultivador(Entrega("000001", 5000, F(14, 10)), eva, 5000);
+    const double enHoja = Entrega("000002", 5000);
+    Cultivador(enHoja, eva, 5000);
+    vexa::ConexionBD->Execute("UPDATE Entregas SET Id_Relacion_Entrada = 77 WHERE Id = ?",
+                              {vb::Variant(enHoja)});
+    std::vector<std::pair<std::string, double>> abiertos;
+    vexa::AbrirEditorEntrega = [&](const std::string& modo, double id) {
+        abiertos.emplace_back(modo, id);
+        return false;
+    };
+    auto f = Abrir();
+    auto& g = *f->grdRecepcionAlgodon;
+    g.FilaActual(0);
+    f->Lista().Pulsar("Modificar");
+    EXPECT_EQ(Mensajes().back(),
+              "El documento Nº. 01000001.\rNo se puede modificar ni editar porque la fecha de "
+              "creación del documento es distinta a la fecha actual del sistema.");
+    g.FilaActual(1);
+    f->Lista().Pulsar("Modificar");
+    EXPECT_EQ(Mensajes().back(),
+              "Existen Anexos superiores asociados al Documento Nº. 01000002.\rNo se puede "
+              "modificar ni editar.");
+    f->Lista().Pulsar("Ver");
+    f->Lista().Pulsar("Añadir");
+    EXPECT_EQ(abiertos, (std::vector<std::pair<std::string, double>>{{"Ver", enHoja}, {"Añadir", 0}}));
+    vexa::AbrirEditorEntrega = {};
+}
+
+TEST_F(ListaEntregas, ImprimeElDocumentoDeCadaFilaSegunSeaMultiple) {
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    Cultivador(Entrega("000001", 5000), eva, 5000);
+    const double multiple = Entrega("000002", 9000, F(15, 10), true);
+    Cultivador(multiple, eva, 4000);
+    Cultivador(multiple, Tercero("77777777B", "LARA", "", "JUAN"), 5000);
+    auto f = Abrir();
+    auto& g = *f->grdRecepcionAlgodon;
+    // No selection: the current row only.
+    g.LimpiarSeleccionFilas();
+    g.FilaActual(1);
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->Lista().Pulsar("Imprimir");
+    EXPECT_NE(Mensajes().back().find("1 registro(s) de Entregas."), std::string::npos);
+    ASSERT_EQ(impresora->volcados.size(), 1u);
+    EXPECT_NE(impresora->volcados[0].find("Múltiple (ANEXO 3)"), std::string::npos);
+    Seleccionar(g, {"01000001", "01000002"});
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->Lista().Pulsar("Imprimir");
+    ASSERT_EQ(impresora->volcados.size(), 3u);
+    EXPECT_NE(impresora->volcados[1].find("Sin Desmotar (ANEXO 3)"), std::string::npos);
+    EXPECT_NE(impresora->volcados[2].find("Múltiple (ANEXO 3)"), std::string::npos);
+}
+
+TEST_F(ListaEntregas, ElegirInformeCerrarOCancelarNoHaceNada) {
+    auto f = Abrir();
+    // Cancel, and the close box, do nothing.
+    ui->AlMostrar("frmInformesEntregas",
+                  [](QDialog& d) { static_cast<vexa::frmInformesEntregas&>(d).cmdCancelar->click(); });
+    f->Lista().Pulsar("Informes");
+    ui->AlMostrar("frmInformesEntregas", [](QDialog& d) {
+        static_cast<vexa::frmInformesEntregas&>(d).optTarasAnomalas->setChecked(true);
+    });
+    f->Lista().Pulsar("Informes");
+    EXPECT_TRUE(impresora->nombres.empty());
+    // A date that is not one: both messages, no file.
+    ui->AlMostrar("frmInformesEntregas", [](QDialog& d) {
+        auto& e = static_cast<vexa::frmInformesEntregas&>(d);
+        e.optEntregasControlador->setChecked(true);
+        EXPECT_TRUE(e.txtFecha->isVisibleTo(&e));
+        EXPECT_EQ(ventanas::Texto(e.txtFecha), "15/10/2023");
+        ventanas::PonerTexto(e.txtFecha, "31/02/2023");
+        e.cmdAceptar->click();
+    });
+    f->Lista().Pulsar("Informes");
+    const auto m = Mensajes();
+    EXPECT_EQ(m[m.size() - 2], "El formato de la fecha introducida no es válido.");
+    EXPECT_EQ(m.back(), "Debe introducir la fecha para la que desea exportar las entregas.");
+    EXPECT_TRUE(std::filesystem::is_empty(carpetaPaquetes));
+    // The anomalous tares print as a listing.
+    ui->AlMostrar("frmInformesEntregas", [](QDialog& d) {
+        auto& e = static_cast<vexa::frmInformesEntregas&>(d);
+        e.optTarasAnomalas->setChecked(true);
+        e.cmdAceptar->click();
+    });
+    f->Lista().Pulsar("Informes");
+    EXPECT_EQ(impresora->nombres, std::vector<std::string>{"Relación de Entregas con Taras Anómalas"});
+}
+
+TEST_F(ListaEntregas, TransporteValidaImprimeCadaVehiculoYAlCerrarNoImprimeMas) {
+    vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Margen_Tara_Vehiculos = 300");
+    Configurar();
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    Cultivador(Entrega("000001", 5000), eva, 5000);
+    vexa::ConexionBD->Execute(
+        "UPDATE Entregas SET Matricula_Vehiculo_Traccion = '1234ABC', Tara_Vehiculo = 14400");
+    auto f = Abrir();
+    ui->AlMostrar("frmInformesEntregas", [](QDialog& d) {
+        auto& e = static_cast<vexa::frmInformesEntregas&>(d);
+        e.optEntregasPorTransporte->setChecked(true);
+        e.cmdAceptar->click();
+    });
+    ui->AlMostrar("frmPeticionTransporte", [this](QDialog& d) {
+        auto& t = static_cast<vexa::frmPeticionTransporte&>(d);
+        t.cmdAceptar->click();  // both missing: two messages
+        const auto m = Mensajes();
+        EXPECT_EQ(m[m.size() - 2],
+                  "Ha olvidado introducir la matrícula del vehiculo tractor y es un campo obligatorio.");
+        EXPECT_EQ(m.back(), "Ha olvidado introducir la TARA del vehiculo y es un campo obligatorio.");
+        EXPECT_EQ(ui->Mensajes().back().titulo, "Falta dato obligatorio");
+        ventanas::PonerTexto(t.txtMatriculaCabeza, "1234abc");
+        ventanas::PonerTexto(t.txtTara, "14000");
+        t.cmdAceptar->click();
+        EXPECT_EQ(t.MatriculaCabezaTransporte, "1234ABC");
+        EXPECT_TRUE(t.isVisible());  // open for another vehicle
+        // Closed by its close box afterwards.
+    });
+    f->Lista().Pulsar("Informes");
+    ASSERT_EQ(impresora->volcados.size(), 1u);
+    EXPECT_NE(impresora->volcados[0].find("\"010001\""), std::string::npos) << impresora->volcados[0];
+}
+
+TEST_F(ListaEntregas, MarcoDeFirmasPideElFirmante) {
+    auto f = Abrir();
+    ui->AlMostrar("frmInformesEntregas", [](QDialog& d) {
+        auto& e = static_cast<vexa::frmInformesEntregas&>(d);
+        e.optListaKilosFinCamCon->setChecked(true);
+        e.cmdAceptar->click();
+    });
+    f->Lista().Pulsar("Informes");
+    EXPECT_TRUE(f->fraFirma->isVisibleTo(f.get()));
+    EXPECT_EQ(f->TipoAnexo(), 6);
+    f->cmdAceptarSolicitud->click();
+    EXPECT_EQ(Mensajes().back(),
+              "Debe seleccionar un Tercero Representante de la Desmotadora antes de imprimir el Informe.");
+    EXPECT_TRUE(impresora->nombres.empty());
+    f->cmdCancelarSolicitud->click();
+    EXPECT_FALSE(f->fraFirma->isVisibleTo(f.get()));
+}
+
+}  // namespace
+}  // namespace pruebas
