@@ -8,6 +8,8 @@
 #include <string>
 
 #include "Informes/acrHojaLote.h"
+#include "Informes/acrInformeListadoKgsEntregadosFinCampana.h"
+#include "Informes/acrInformeListadoKgsTotales.h"
 #include "Informes/acrStockBalas.h"
 #include "ado/ado.h"
 
@@ -22,6 +24,16 @@ public:
     std::unique_ptr<acrHojaLote> HojaLote(double Id) const;
     // The bales in stock that have not gone out.
     std::unique_ptr<acrStockBalas> StockBalas() const;
+    // The end-of-campaign annex per grower, signed by that staff member, with its security code.
+    std::unique_ptr<acrInformeListadoKgsEntregadosFinCampana> InformeKgsEntregadosFinCampana(
+        const std::string& CifNifPersonal, const std::string& Nombre,
+        const std::string& ControlSeguridad) const;
+    // The same annex per grower and pair of contracts.
+    std::unique_ptr<acrInformeListadoKgsEntregadosFinCampCont> InformeKgsEntregadosFinCampanaContratos(
+        const std::string& CifNifPersonal, const std::string& Nombre,
+        const std::string& ControlSeguridad) const;
+    // The total kilograms received, fit and not fit.
+    std::unique_ptr<acrInformeListadoKgsTotales> InformeKgsTotales() const;
 
 private:
     ado::Connection& Cnx() const;

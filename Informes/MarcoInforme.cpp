@@ -117,8 +117,10 @@ Campo* MarcoInforme::DatoNombre(Seccion& s, std::string nombre, double x, double
     return c;
 }
 
-void MarcoInforme::CrearListado(Seccion& cabecera, const std::vector<ColumnaListado>& columnas) {
-    constexpr double AltoRotulo = 320, Margen = 60;
+void MarcoInforme::CrearListado(Seccion& cabecera, const std::vector<ColumnaListado>& columnas,
+                                double altoRotulo) {
+    constexpr double UnaLinea = 320, Margen = 60;
+    const double AltoRotulo = altoRotulo;
     cabecera.Height = std::max(cabecera.Height, 150 + AltoRotulo + 30);
     Detail.Height = 300;
     Detail.AccionPorDefecto = Accion::SiguienteRegistro;
@@ -130,6 +132,7 @@ void MarcoInforme::CrearListado(Seccion& cabecera, const std::vector<ColumnaList
         auto* r = Rotulo(cabecera, "lblColumna" + n, c.rotulo, x, 150, ancho, AltoRotulo);
         r->Alignment = Alineacion::Centro;
         r->Border = bordes::Todos;
+        r->WordWrap = AltoRotulo > UnaLinea;
         auto* d = Dato(Detail, c.campo, x + Margen, 20, ancho - 2 * Margen, 260);
         d->Alignment = c.alineacion;
         if (c.destino) *c.destino = d;

@@ -83,8 +83,9 @@ protected:
     };
     // A listing from its column table: framed captions lblColumna1... in `cabecera`, one field per
     // column in Detail with rules between the columns (linColumna1...) and under the line
-    // (linDetalle). The Detail advances one record per band.
-    void CrearListado(informes::Seccion& cabecera, const std::vector<ColumnaListado>& columnas);
+    // (linDetalle). The Detail advances one record per band. Captions taller than one line wrap.
+    void CrearListado(informes::Seccion& cabecera, const std::vector<ColumnaListado>& columnas,
+                      double altoRotulo = 320);
 
     // --- layout of the shared bands
     struct OpcionesCabecera {
