@@ -346,11 +346,14 @@ void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) 
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
         const long n = error ? error->numero : vb::errores::LlamadaNoValida;
-        if (dynamic_cast<const ErrorEnLineaFichero*>(&e)) {
+        const bool enCarga = dynamic_cast<const ErrorEnLineaFichero*>(&e) != nullptr;
+        if (enCarga) {
             EscribirEstadoProceso("   " + std::string(e.what()), false);
             EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);
         }
-        if (!EsErrorDePaquete(n))
+        // While loading, only a line of the wrong length (1) is a package error: a conversion (13)
+        // or any other failure there is unexpected.
+        if (enCarga ? n != ErrorFicheroExiste : !EsErrorDePaquete(n))
             MostrarError("basInterfaces", "AbrirPaquete",
                          std::string("Error no controlado. Si persiste, informe a la Orvania.") + e.what());
         EscribirEstadoProceso(LineaErrorImportacion(n), false);

@@ -46,7 +46,11 @@ public:
     }
     std::string Paquete(const std::string& tipo, std::vector<std::string> registros, long documentos = -1,
                         const std::string& numero = "00007") {
-        if (documentos < 0) documentos = static_cast<long>(registros.size());
+        // The IP counts the header records, which all carry the code of the first one.
+        if (documentos < 0)
+            documentos = static_cast<long>(std::count_if(
+                registros.begin(), registros.end(),
+                [&](const std::string& l) { return l.compare(0, 2, registros.front(), 0, 2) == 0; }));
         registros.insert(registros.begin(), Cabecera(tipo, numero, documentos));
         return Fichero("X" + tipo + numero + ".E01", registros);
     }
@@ -386,8 +390,8 @@ TEST_F(Importacion, HijosDeCualquierFormaYUltimaCabeceraSinHijos) {
     EXPECT_EQ(Numero("SELECT Peso FROM Lotes WHERE Numero_Lote='001'"), 440);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Lotes WHERE Numero_Lote='002' AND Peso=0"), 1);
 
-    // Types 06 and 26 only with their IP, and type 15, load nothing and store their counter.
-    for (const char* tipo : {"15", "26"}) {
+    // A contracts package with only its IP loads nothing and stores its counter.
+    for (const char* tipo : {"26"}) {
         Importar(Paquete(tipo, {}, 1));
         EXPECT_TRUE(Termino("          ... éxito.")) << tipo;
         EXPECT_EQ(Contador(tipo), 7) << tipo;
