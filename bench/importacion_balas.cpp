@@ -22,6 +22,7 @@
 #include "shell/basVEXA.h"
 #include "ventanas/ServicioUIGuion.h"
 
+using bench::CompararSinMayusculas;
 using bench::Comprobar;
 using bench::Segundos;
 namespace fs = std::filesystem;
@@ -61,13 +62,6 @@ std::string Bala(int i) {
     vexa::LiberarObjetosCompartidos();
     vexa::ConexionBD.reset();
     return s;
-}
-
-// The schema's text collation, enough for the raw side to write the indexed columns.
-int CompararSinMayusculas(void*, int la, const void* a, int lb, const void* b) {
-    const int r =
-        sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), std::min(la, lb));
-    return r != 0 ? r : la - lb;
 }
 
 [[gnu::noinline]] double EnCrudo(const fs::path& fichero, int balas) {

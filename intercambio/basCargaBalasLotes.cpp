@@ -19,12 +19,6 @@ std::string Literal(const std::string& texto) {
     return ado::SqlTexto(std::string_view(texto));
 }
 
-bool Numericos(const CamposLeidos& c, std::initializer_list<const char*> campos) {
-    for (const char* campo : campos)
-        if (!EsNumeroValido(c.at(campo), false)) return false;
-    return true;
-}
-
 void LineaProcesa(const CamposLeidos& c) {
     EscribirEstadoProceso("   Se procesa registro " + c.at("codigo") + " " + c.at("numero") + " ... ", true);
 }
@@ -40,7 +34,7 @@ bool ValidarRegistroBC(const CamposLeidos& c) {
         EscribirEstadoProceso("Se esperaba un registro tipo BC y se encontró " + c.at("codigo"), false);
         return false;
     }
-    if (!Numericos(c, {"numero", "tren", "bala", "tipoBala", "pesoNeto"})) return false;
+    if (!CamposNumericos(c, {"numero", "tren", "bala", "tipoBala", "pesoNeto"})) return false;
     if (!vb::Trim(c.at("humedad")).empty() && !EsNumeroValido(c.at("humedad"), false)) return false;
     if (!EsFechaCampo(c.at("fecha"))) return false;
     const double tipo = vb::Val(c.at("tipoBala")), tren = vb::Val(c.at("tren"));
@@ -93,7 +87,7 @@ bool ValidarRegistroLC(const CamposLeidos& c) {
         EscribirEstadoProceso("Se esperaba un registro tipo LC y se encontró " + c.at("codigo"), false);
         return false;
     }
-    if (!Numericos(c, {"numero", "tren", "lote", "tipoBala"})) return false;
+    if (!CamposNumericos(c, {"numero", "tren", "lote", "tipoBala"})) return false;
     if (c.at("sistema") != "R" && c.at("sistema") != "S") return false;
     return EsFechaCampo(c.at("fecha"));
 }
@@ -103,7 +97,7 @@ bool ValidarRegistroLB(const CamposLeidos& c) {
         EscribirEstadoProceso("      Se esperaba un registro tipo LB y se encontró " + c.at("codigo"), false);
         return false;
     }
-    return Numericos(c, {"numero", "indice", "tren", "bala"});
+    return CamposNumericos(c, {"numero", "indice", "tren", "bala"});
 }
 
 // The lot of the bale held by oBalas into oLotes; false when the bale is in no lot or it is missing.
@@ -142,12 +136,7 @@ bool LeerRegistrosLB(const CamposLeidos& lc, bool cabeceraValida, std::vector<Ba
     bool resultado = true;
     const std::int32_t balas = cabeceraValida ? EnteroCampo(lc, "balas") : 0;
     const std::string del = " del LC " + lc.at("numero");
-    while (fichero.QuedanLineas()) {
-        const std::string& linea = fichero.LeerLinea();
-        if (linea.rfind("LC", 0) == 0) {
-            fichero.Devolver();
-            break;
-        }
+    for (std::string linea; fichero.LeerHijo("LC", linea);) {
         if (linea.size() != 16) {
             EscribirEstadoProceso("      El tamaño del registro LB no es correcto", false);
             resultado = false;

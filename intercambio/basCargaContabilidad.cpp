@@ -20,12 +20,6 @@ std::string Literal(const std::string& texto) {
     return ado::SqlTexto(std::string_view(texto));
 }
 
-bool Numericos(const CamposLeidos& c, std::initializer_list<const char*> campos) {
-    for (const char* campo : campos)
-        if (!EsNumeroValido(c.at(campo), false)) return false;
-    return true;
-}
-
 bool Uno(const std::string& valor, std::string_view admitidos) {
     return valor.size() == 1 && admitidos.find(valor[0]) != std::string_view::npos;
 }
@@ -55,7 +49,7 @@ bool ValidarRegistroCA(const CamposLeidos& c) {
         EscribirEstadoProceso("Se esperaba un registro tipo CA y se encontró " + c.at("codigo"), false);
         return false;
     }
-    return Numericos(c, {"numero", "cantidad"}) && Uno(c.at("movimiento"), "ES") &&
+    return CamposNumericos(c, {"numero", "cantidad"}) && Uno(c.at("movimiento"), "ES") &&
            EsFechaCampo(c.at("fecha"));
 }
 
@@ -78,7 +72,7 @@ bool ValidarRegistroCP(const CamposLeidos& c) {
         EscribirEstadoProceso("Se esperaba un registro tipo CP y se encontró " + c.at("codigo"), false);
         return false;
     }
-    return Numericos(c, {"numero", "cantidad", "cantidadOrigen", "balas", "lineasBalas"}) &&
+    return CamposNumericos(c, {"numero", "cantidad", "cantidadOrigen", "balas", "lineasBalas"}) &&
            Uno(c.at("movimiento"), "NMES") && Uno(c.at("produccion"), "CEP") && EsFechaCampo(c.at("fecha")) &&
            Uno(c.at("signoCantidad"), "-+") && Uno(c.at("signoCantidadOrigen"), "-+") &&
            Uno(c.at("signoBalas"), "-+") && Uno(c.at("producto"), "GFS");
@@ -89,7 +83,7 @@ bool ValidarRegistroCB(const CamposLeidos& c) {
         EscribirEstadoProceso("Se esperaba un registro tipo CB y se encontró " + c.at("codigo"), false);
         return false;
     }
-    return Numericos(c, {"numero", "indice", "peso"}) && Uno(c.at("tipo"), "GF") &&
+    return CamposNumericos(c, {"numero", "indice", "peso"}) && Uno(c.at("tipo"), "GF") &&
            Uno(c.at("origen"), "ECP");
 }
 
@@ -120,12 +114,7 @@ bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<Ca
     const std::int32_t balas = cabeceraValida ? EnteroCampo(cp, "balas") : 0;
     std::int64_t suma = 0;
     const std::string del = " del CP " + cp.at("numero");
-    while (fichero.QuedanLineas()) {
-        const std::string& linea = fichero.LeerLinea();
-        if (linea.rfind("CP", 0) == 0) {
-            fichero.Devolver();
-            break;
-        }
+    for (std::string linea; fichero.LeerHijo("CP", linea);) {
         if (linea.size() != 33) {
             EscribirEstadoProceso("      El tamaño del registro CB no es correcto", false);
             resultado = false;

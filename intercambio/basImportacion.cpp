@@ -87,14 +87,8 @@ void ComprobarEstructura(const EstructuraTipo& e, const std::string& linea, long
                      ErrorEstructura, "ComprobarEstructura");
     AvanzarBarraProgreso(static_cast<int>(e.Ancho) + 2);
     if (!e.Hijos) return;
-    while (fichero.QuedanLineas()) {
-        const std::string& hijo = fichero.LeerLinea();
-        if (Empieza(hijo, e.Codigo)) {
-            fichero.Devolver();
-            return;
-        }
+    for (std::string hijo; fichero.LeerHijo(e.Codigo, hijo);)
         AvanzarBarraProgreso(static_cast<int>(hijo.size()) + 2);
-    }
 }
 
 void ComprobarCamposCabecera(const CamposLeidos& c) {
@@ -143,6 +137,20 @@ const std::string& FicheroImportacion::LeerLinea() {
 
 void FicheroImportacion::Devolver() {
     if (siguiente_ > 0) --siguiente_;
+}
+
+bool FicheroImportacion::LeerHijo(std::string_view codigo, std::string& linea) {
+    if (!QuedanLineas()) return false;
+    linea = LeerLinea();
+    if (linea.compare(0, codigo.size(), codigo) != 0) return true;
+    Devolver();
+    return false;
+}
+
+bool CamposNumericos(const CamposLeidos& campos, std::initializer_list<const char*> nombres) {
+    for (const char* nombre : nombres)
+        if (!EsNumeroValido(campos.at(nombre), false)) return false;
+    return true;
 }
 
 CamposLeidos LeerCampos(std::string_view codigoDiseno, std::string_view linea) {

@@ -26,6 +26,7 @@
 // - A package type registers its loader with one line in the table of basCargadores.cpp.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -57,6 +58,9 @@ public:
     const std::string& LeerLinea();
     // The line last read is read again next (a loader hands back the header that ended its lines).
     void Devolver();
+    // The next child line of a header whose records begin with `codigo`: false at the end of the file
+    // or at the next header, which is handed back.
+    bool LeerHijo(std::string_view codigo, std::string& linea);
     // The number in the file (from 1) of the line last read; 0 before any.
     long NumeroLinea() const { return static_cast<long>(siguiente_); }
 
@@ -73,6 +77,8 @@ CamposLeidos LeerCampos(std::string_view codigoDiseno, std::string_view linea);
 // The whole-number value of a field. A field that is no whole number raises error 13 and one beyond
 // a signed 32-bit integer error 6; either names the field, and the import adds the line.
 std::int32_t EnteroCampo(const CamposLeidos& campos, std::string_view nombre);
+// Whether every one of the fields is a number (at most one decimal separator).
+bool CamposNumericos(const CamposLeidos& campos, std::initializer_list<const char*> nombres);
 // Whether a D8 field ddmmyyyy is a calendar date, and that date.
 bool EsFechaCampo(const std::string& d8);
 vb::Fecha FechaCampo(const std::string& d8);
