@@ -56,6 +56,8 @@ acrInformeListadoKgsEntregadosFinCampana::acrInformeListadoKgsEntregadosFinCampa
     DocumentName = "ANEXO 11";
     PageSettings.Orientation = Orientacion::Horizontal;
     CrearCabeceraPagina(OpcionesCabecera{"ANEXO 11", true});
+    // The annex's long titles take two lines of the title box.
+    lblNombreInforme->Font.puntos = 12;
 
     auto g = AgregarGrupo("grhContratos", "GroupFooter1");
     grhContratos = g.Cabecera;
@@ -164,13 +166,15 @@ void acrInformeListadoKgsEntregadosFinCampana::PageHeader_Format() {
 
 void acrInformeListadoKgsEntregadosFinCampana::PageHeader_BeforePrint() {
     if (!SinFila(rsEmpresa)) barNumeroDocumento->Text = PrefijoNumeroDocumento("83") + "000001";
-    // The page part of the code has two digits: from the hundredth page on it is written as zeros, as
-    // the codes of the documents with a hundred footers are.
-    barCodigoSeguridad->Text =
-        CodigoSeguridadInforme + (ContadorPaginas >= 100
-                                      ? std::string("0000")
-                                      : vb::Format(vb::Variant(ContadorPaginas), "00") + "00");
+    barCodigoSeguridad->Text = CodigoSeguridadPagina(CodigoSeguridadInforme, ContadorPaginas);
     ++ContadorPaginas;
+}
+
+std::string acrInformeListadoKgsEntregadosFinCampana::CodigoSeguridadPagina(const std::string& codigo,
+                                                                            int pagina) {
+    // The page part has two digits; past them it is written as zeros, as the documents with a
+    // hundred footers do.
+    return codigo + (pagina >= 100 ? std::string("0000") : vb::Format(vb::Variant(pagina), "00") + "00");
 }
 
 void acrInformeListadoKgsEntregadosFinCampana::grhContratos_Format() {

@@ -16,6 +16,10 @@ public:
     static std::string Consulta();
     static constexpr FormaEmpresa Empresa = FormaEmpresa::CuatroTablas;
 
+    // The security barcode of a page: the code, then the page in two digits and "00"; from the
+    // hundredth page on, the code and "0000", so the barcode keeps its width.
+    static std::string CodigoSeguridadPagina(const std::string& codigo, int pagina);
+
     // The signer printed under the list.
     std::string CifNifPersonalInforme, NombrePersonalInforme;
 

@@ -149,21 +149,29 @@ TEST_F(Anexo, SinEntregasSoloTotalesACeroYFirma) {
     EXPECT_EQ(Unidos(doc, "txtNombrePersonalDesmotadora"), "EVA");
 }
 
-TEST_F(Anexo, DesdeLaPaginaCienElCodigoNoPasaDeSuAncho) {
+TEST(AnexoCodigo, DesdeLaPaginaCienElCodigoNoPasaDeSuAncho) {
+    using vexarep::acrInformeListadoKgsEntregadosFinCampana;
+    const std::vector<std::pair<int, std::string>> casos{
+        {1, "543210100"}, {12, "543211200"}, {99, "543219900"}, {100, "543210000"}, {250, "543210000"}};
+    for (const auto& [pagina, codigo] : casos)
+        EXPECT_EQ(acrInformeListadoKgsEntregadosFinCampana::CodigoSeguridadPagina("54321", pagina), codigo)
+            << pagina;
+}
+
+TEST_F(Anexo, CadaPaginaLlevaSuContador) {
     Campana();
-    // Enough growers for more than a hundred pages.
-    for (int i = 0; i < 2600; ++i) {
+    for (int i = 0; i < 60; ++i) {
         const double t = Tercero(std::to_string(30000000 + i) + "X", "CULTIVADOR", Nulo, std::to_string(i));
         Parte(Entrega(Dia(10, 10), 100), t, 100);
     }
     auto informe = informes.InformeKgsEntregadosFinCampana("12345678Z", "EVA", "54321");
     const Documento& doc = informe->Ejecutar();
-    ASSERT_GT(doc.Paginas(), 100);
-    EXPECT_EQ(doc.Barra(11, "barCodigoSeguridad")->texto, "543211200");
-    EXPECT_EQ(doc.Barra(98, "barCodigoSeguridad")->texto, "543219900");
-    for (int p = 99; p < doc.Paginas(); ++p)
-        EXPECT_EQ(doc.Barra(p, "barCodigoSeguridad")->texto, "543210000") << p;
-    EXPECT_EQ(doc.Barra(doc.Paginas() - 1, "barNumeroDocumento")->texto, "230183000001");
+    ASSERT_GE(doc.Paginas(), 2);
+    for (int p = 0; p < doc.Paginas(); ++p) {
+        EXPECT_EQ(doc.Barra(p, "barCodigoSeguridad")->texto,
+                  vexarep::acrInformeListadoKgsEntregadosFinCampana::CodigoSeguridadPagina("54321", p + 1));
+        EXPECT_EQ(doc.Barra(p, "barNumeroDocumento")->texto, "230183000001");
+    }
 }
 
 TEST_F(Anexo, PorContratoUnaLineaPorParDeContratos) {
