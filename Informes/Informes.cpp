@@ -119,6 +119,33 @@ std::unique_ptr<acrCultivadoresSinSol> Informes::CultivadoresSinSol(double Id, d
 
 std::unique_ptr<acrInformeListadoKgsFecha> Informes::InformeKgsPorFecha(const std::string& Fecha) const {
     return Crear<acrInformeListadoKgsFecha>(Fecha);
+namespace {
+
+template <class Anexo>
+std::unique_ptr<Anexo> Firmado(std::unique_ptr<Anexo> anexo, const std::string& cifNif,
+                               const std::string& nombre, const std::string& codigo) {
+    anexo->CodigoSeguridadInforme = codigo;
+    anexo->CifNifPersonalInforme = cifNif;
+    anexo->NombrePersonalInforme = nombre;
+    return anexo;
+}
+
+}  // namespace
+
+std::unique_ptr<acrInformeListadoKgsEntregadosFinCampana> Informes::InformeKgsEntregadosFinCampana(
+    const std::string& CifNifPersonal, const std::string& Nombre, const std::string& ControlSeguridad) const {
+    return Firmado(Crear<acrInformeListadoKgsEntregadosFinCampana>(), CifNifPersonal, Nombre,
+                   ControlSeguridad);
+}
+
+std::unique_ptr<acrInformeListadoKgsEntregadosFinCampCont> Informes::InformeKgsEntregadosFinCampanaContratos(
+    const std::string& CifNifPersonal, const std::string& Nombre, const std::string& ControlSeguridad) const {
+    return Firmado(Crear<acrInformeListadoKgsEntregadosFinCampCont>(), CifNifPersonal, Nombre,
+                   ControlSeguridad);
+}
+
+std::unique_ptr<acrInformeListadoKgsTotales> Informes::InformeKgsTotales() const {
+    return Crear<acrInformeListadoKgsTotales>();
 }
 
 }  // namespace vexarep

@@ -22,6 +22,8 @@
 #include "Informes/acrDocumentoRecepcionMultiple.h"
 #include "Informes/acrEntregasPorTransporte.h"
 #include "Informes/acrInformeListadoKgsFecha.h"
+#include "Informes/acrInformeListadoKgsEntregadosFinCampana.h"
+#include "Informes/acrInformeListadoKgsTotales.h"
 #include "Informes/acrStockBalas.h"
 #include "Informes/acrTarasAnomalas.h"
 #include "ado/ado.h"
@@ -81,6 +83,16 @@ public:
     std::unique_ptr<acrCultivadoresSinSol> CultivadoresSinSol(double Id, double IdEntrega) const;
     // The net kilograms received on `Fecha` (a date text such as "dd/mm/yyyy").
     std::unique_ptr<acrInformeListadoKgsFecha> InformeKgsPorFecha(const std::string& Fecha) const;
+    // The end-of-campaign annex per grower, signed by that staff member, with its security code.
+    std::unique_ptr<acrInformeListadoKgsEntregadosFinCampana> InformeKgsEntregadosFinCampana(
+        const std::string& CifNifPersonal, const std::string& Nombre,
+        const std::string& ControlSeguridad) const;
+    // The same annex per grower and pair of contracts.
+    std::unique_ptr<acrInformeListadoKgsEntregadosFinCampCont> InformeKgsEntregadosFinCampanaContratos(
+        const std::string& CifNifPersonal, const std::string& Nombre,
+        const std::string& ControlSeguridad) const;
+    // The total kilograms received, fit and not fit.
+    std::unique_ptr<acrInformeListadoKgsTotales> InformeKgsTotales() const;
 
 private:
     ado::Connection& Cnx() const;

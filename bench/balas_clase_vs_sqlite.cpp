@@ -17,6 +17,7 @@
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 
+using bench::CompararSinMayusculas;
 using bench::Comprobar;
 using bench::Segundos;
 namespace fs = std::filesystem;
@@ -48,13 +49,6 @@ namespace {
     }
     c.CommitTrans();
     return Segundos(t);
-}
-
-// The schema's text collation, enough for the raw side to write the indexed columns.
-int CompararSinMayusculas(void*, int la, const void* a, int lb, const void* b) {
-    const int r =
-        sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), std::min(la, lb));
-    return r != 0 ? r : la - lb;
 }
 
 [[gnu::noinline]] double EnCrudo(const fs::path& fichero, int balas) {

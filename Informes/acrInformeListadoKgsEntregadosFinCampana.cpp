@@ -1,0 +1,245 @@
+#include "Informes/acrInformeListadoKgsEntregadosFinCampana.h"
+
+#include "ado/Literales.h"
+#include "vb/Conversion.h"
+#include "vb/Fecha.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+
+using namespace informes;
+
+namespace vexarep {
+
+namespace {
+
+constexpr const char* MascaraKg = "########,##0";
+
+// The grower's columns of both queries.
+constexpr const char* ColumnasCultivador =
+    " SELECT Cultivadores_Entrega.Id_Tercero_Cultivador as IdCultivador, "
+    "Terceros.Primer_Apellido_Razon_Social "
+    "as PrimerApellido, Terceros.Segundo_Apellido as SegundoApellido, Terceros.Nombre, Terceros.Cif_Nif as "
+    "CifNif, SUM(Cultivadores_Entrega.Peso_Neto) as TotalPesoNeto, Count(Cultivadores_Entrega.Id) as "
+    "EntregasSinDesmotar";
+constexpr const char* DesdeCultivadores =
+    " From Terceros, Cultivadores_Entrega Where Terceros.Id = Cultivadores_Entrega.Id_Tercero_Cultivador "
+    "GROUP BY Cultivadores_Entrega.Id_Tercero_Cultivador, Terceros.Primer_Apellido_Razon_Social, "
+    "Terceros.Segundo_Apellido, Terceros.Nombre, Terceros.Cif_Nif";
+constexpr const char* OrdenCultivadores =
+    " ORDER BY Terceros.Primer_Apellido_Razon_Social, Terceros.Segundo_Apellido, Terceros.Nombre";
+
+// A figure as printed, read back as the number it shows (thousands grouping).
+double Impreso(const std::string& texto) {
+    return texto.empty() ? 0.0 : vb::CDbl(vb::Variant(texto));
+}
+
+}  // namespace
+
+std::string acrInformeListadoKgsEntregadosFinCampana::Consulta() {
+    return std::string(ColumnasCultivador) + DesdeCultivadores + OrdenCultivadores;
+}
+
+std::string acrInformeListadoKgsEntregadosFinCampCont::Consulta() {
+    const std::string segundo =
+        "IIF(Len(Cultivadores_Entrega.NumeroContrato2)>0, Cultivadores_Entrega.NumeroContrato2,0)";
+    return std::string(ColumnasCultivador) +
+           ", Cultivadores_Entrega.NumeroContrato1, Sum(Cultivadores_Entrega.KilosContrato1) as "
+           "KilosContrato1, " +
+           segundo + " as NumeroContrato2, Sum(Cultivadores_Entrega.KilosContrato2) as KilosContrato2" +
+           DesdeCultivadores + ", Cultivadores_Entrega.NumeroContrato1, " + segundo + OrdenCultivadores;
+}
+
+acrInformeListadoKgsEntregadosFinCampana::acrInformeListadoKgsEntregadosFinCampana(ado::Connection& conexion,
+                                                                                   bool porContratos)
+    : MarcoInforme(conexion), porContratos_(porContratos) {
+    DocumentName = "ANEXO 11";
+    PageSettings.Orientation = Orientacion::Horizontal;
+    CrearCabeceraPagina(OpcionesCabecera{"ANEXO 11", true});
+    // The annex's long titles take two lines of the title box.
+    lblNombreInforme->Font.puntos = 12;
+
+    auto g = AgregarGrupo("grhContratos", "GroupFooter1");
+    grhContratos = g.Cabecera;
+    GroupFooter1 = g.Pie;
+    grhContratos->RepetirEnPagina = true;
+    const auto D = Alineacion::Derecha;
+    std::vector<ColumnaListado> columnas;
+    if (porContratos_) {
+        columnas = {
+            {"Nombre Cultivador", "txtNombre", 2600, Alineacion::Izquierda, &txtNombre},
+            {"CIF/NIF", "txtCIFNIF", 1150, Alineacion::Izquierda, &txtCIFNIF},
+            {"Contrato 1", "txtContrato1", 950, Alineacion::Izquierda, &txtContrato1},
+            {"Kilos Contrato 1", "txtKilosContrato1", 1000, D, &txtKilosContrato1},
+            {"Contrato 2", "txtContrato2", 950, Alineacion::Izquierda, &txtContrato2},
+            {"Kilos Contrato 2", "txtKilosContrato2", 1000, D, &txtKilosContrato2},
+            {"Entregas Sin Desmotar", "txtEntregasSinDesmotar", 960, D, &txtEntregasSinDesmotar},
+            {"Kilos Sin Desmotar", "txtKilosEntregados", 960, D, &txtKilosEntregados},
+            {"Entregas No SCC", "txtEntregasNoSCC", 960, D, &txtEntregasNoSCC},
+            {"Kilos No SCC", "txtKilosNoSCC", 960, D, &txtKilosNoSCC},
+            {"Entregas Fuera Plazo", "txtEntregasFPlazo", 960, D, &txtEntregasFPlazo},
+            {"Kilos Fuera Plazo ", "txtKilosFPlazo", 960, D, &txtKilosFPlazo},
+            {"Entregas Ayuda", "txtEntregasAyuda", 960, D, &txtEntregasAyuda},
+            {"Kilos Ayuda", "txtKilosAyuda", 960, D, &txtKilosAyuda},
+        };
+    } else {
+        columnas = {
+            {"Nombre Cultivador", "txtNombre", 3400, Alineacion::Izquierda, &txtNombre},
+            {"CIF/NIF", "txtCIFNIF", 1300, Alineacion::Izquierda, &txtCIFNIF},
+            {"Entregas Algodón Sin Desmotar", "txtEntregasSinDesmotar", 1330, D, &txtEntregasSinDesmotar},
+            {"Kilos Algodón Sin Desmotar", "txtKilosEntregados", 1330, D, &txtKilosEntregados},
+            {"Entregas No Sano, Cabal y/o Comercial", "txtEntregasNoSCC", 1330, D, &txtEntregasNoSCC},
+            {"Kilos No Sano, Cabal y/o Comercial", "txtKilosNoSCC", 1330, D, &txtKilosNoSCC},
+            {"Entregas Fuera Plazo de Recepción", "txtEntregasFPlazo", 1330, D, &txtEntregasFPlazo},
+            {"Kilos Fuera Plazo de Recepción", "txtKilosFPlazo", 1330, D, &txtKilosFPlazo},
+            {"Entregas que optan a Ayuda", "txtEntregasAyuda", 1330, D, &txtEntregasAyuda},
+            {"Kilos que optan a Ayuda", "txtKilosAyuda", 1330, D, &txtKilosAyuda},
+        };
+    }
+    CrearListado(*grhContratos, columnas, 150, 800);
+    for (auto* c : {txtNombre, txtCIFNIF}) c->PuntosMinimos = 6;
+
+    // The totals under the eight figures of a grower; hidden and left empty in the contracts' form.
+    double x = 0;
+    for (const auto& c : columnas) {
+        if (c.destino && *c.destino != txtNombre && *c.destino != txtCIFNIF && *c.destino != txtContrato1 &&
+            *c.destino != txtKilosContrato1 && *c.destino != txtContrato2 &&
+            *c.destino != txtKilosContrato2) {
+            const std::string campo = c.campo;
+            static const std::vector<std::pair<std::string, std::string>> nombres{
+                {"txtEntregasSinDesmotar", "txtEntregasTotalesSinDesm"},
+                {"txtKilosEntregados", "txtKilosTotales"},
+                {"txtEntregasNoSCC", "txtEntregasTotalesNoSCC"},
+                {"txtKilosNoSCC", "txtKilosTotalesNoSCC"},
+                {"txtEntregasFPlazo", "txtEntregasTotalesFPlazo"},
+                {"txtKilosFPlazo", "txtKilosTotalesFPlazo"},
+                {"txtEntregasAyuda", "txtEntregasTotalesAyuda"},
+                {"txtKilosAyuda", "txtKilosTotalesAyuda"}};
+            for (const auto& [detalle, total] : nombres)
+                if (detalle == campo) {
+                    auto* t = Dato(*GroupFooter1, total, x + 60, 80, c.ancho - 120);
+                    t->Alignment = D;
+                    t->Font.negrita = true;
+                    t->Visible = !porContratos_;
+                    columnasTotales_.emplace_back(*c.destino, t);
+                }
+        }
+        x += c.ancho;
+    }
+    const double firma = AnchoUtil() - 5200;
+    GroupFooter1->Height = 1900;
+    Rotulo(*GroupFooter1, "lblRepresentacion", "EN REPRESENTACIÓN DE LA DESMOTADORA", firma, 500, 5200);
+    Rotulo(*GroupFooter1, "lblFdo", "Fdo.", firma, 1150, 700);
+    txtNombrePersonalDesmotadora =
+        DatoNombre(*GroupFooter1, "txtNombrePersonalDesmotadora", firma + 700, 1150, 4500, 280);
+    Rotulo(*GroupFooter1, "lblNif", "N.I.F.:", firma, 1500, 700);
+    txtCifNifPersonalDesmotadora =
+        Dato(*GroupFooter1, "txtCifNifPersonalDesmotadora", firma + 700, 1500, 2000);
+
+    CrearPiePagina(OpcionesPie{});
+
+    PageHeader.Format = [this] { PageHeader_Format(); };
+    PageHeader.BeforePrint = [this] { PageHeader_BeforePrint(); };
+    grhContratos->Format = [this] { grhContratos_Format(); };
+    Detail.Format = [this] { Detail_Format(); };
+    Detail.AfterPrint = [this] { Detail_AfterPrint(); };
+    GroupFooter1->Format = [this] { GroupFooter1_Format(); };
+}
+
+void acrInformeListadoKgsEntregadosFinCampana::IniciarInforme() {
+    lblNombreInforme->Caption =
+        porContratos_ ? "ANEXO 11 - Relación de Kilogramos entregados por Cultivador/Contratos - Fin Campaña"
+                      : "ANEXO 11 - Relación de Kilogramos entregados por Cultivador - Fin Campaña";
+    // Every run adds its figures from zero: a preview and the print that follows it show the same.
+    totales_.assign(columnasTotales_.size(), 0.0);
+    const auto plazo = AbrirConsulta("SELECT Fecha_Limite as Fecha from Configuracion_Vexa_Desmotadora");
+    finPlazo_ = vb::Variant();
+    // The deadline day is on time whatever the hour of reception: late begins the day after.
+    if (!SinFila(plazo) && !Valor(plazo, "Fecha").esNull())
+        finPlazo_ = vb::Variant(vb::DateAdd("d", 1, vb::DateValue(vb::CDate(Valor(plazo, "Fecha")))));
+}
+
+void acrInformeListadoKgsEntregadosFinCampana::PageHeader_Format() {
+    if (SinFila(rsEmpresa)) return;
+    RellenarCabeceraPagina(vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
+}
+
+void acrInformeListadoKgsEntregadosFinCampana::PageHeader_BeforePrint() {
+    if (!SinFila(rsEmpresa)) barNumeroDocumento->Text = PrefijoNumeroDocumento("83") + "000001";
+    barCodigoSeguridad->Text = CodigoSeguridadPagina(CodigoSeguridadInforme, ContadorPaginas);
+    ++ContadorPaginas;
+}
+
+std::string acrInformeListadoKgsEntregadosFinCampana::CodigoSeguridadPagina(const std::string& codigo,
+                                                                            int pagina) {
+    // The page part has two digits; past them it is written as zeros, as the documents with a
+    // hundred footers do.
+    return codigo + (pagina >= 100 ? std::string("0000") : vb::Format(vb::Variant(pagina), "00") + "00");
+}
+
+void acrInformeListadoKgsEntregadosFinCampana::grhContratos_Format() {
+    if (!SinFila(rsInforme)) grhContratos->RepetirEnPagina = true;
+}
+
+void acrInformeListadoKgsEntregadosFinCampana::Detail_AfterPrint() {
+    if (SinFila(rsInforme)) grhContratos->RepetirEnPagina = false;
+}
+
+void acrInformeListadoKgsEntregadosFinCampana::Cifras(double idCultivador, const std::string& condicion,
+                                                      Campo* entregas, Campo* kilos) {
+    const auto rs = AbrirConsulta(
+        "SELECT Sum(Cultivadores_Entrega.Peso_Neto) AS Kilos, Count(Cultivadores_Entrega.Id) as Entregas "
+        "From Cultivadores_Entrega, Entregas WHERE Cultivadores_Entrega.Id_Tercero_Cultivador = " +
+        ado::IdSql(idCultivador) + " And Cultivadores_Entrega.Id_Entrega=Entregas.Id And " + condicion);
+    entregas->Text = vb::Format(Valor(rs, "Entregas"), MascaraKg);
+    const vb::Variant& k = Valor(rs, "Kilos");
+    kilos->Text = k.esNull() || k.esEmpty() ? std::string("0") : vb::Format(k, MascaraKg);
+    rs->Close();
+}
+
+void acrInformeListadoKgsEntregadosFinCampana::Detail_Format() {
+    if (SinFila(rsInforme)) return;
+    const vb::Variant& nombre = Valor(rsInforme, "Nombre");
+    const std::string primero = TextoDe(rsInforme, "PrimerApellido");
+    if (!nombre.esNull() && vb::Texto(nombre).empty())
+        txtNombre->Text = primero;
+    else
+        txtNombre->Text = primero + " " + TextoDe(rsInforme, "SegundoApellido") + ", " + vb::Texto(nombre);
+    txtCIFNIF->Text = TextoDe(rsInforme, "CifNif");
+    if (porContratos_) {
+        const vb::Variant& contrato1 = Valor(rsInforme, "NumeroContrato1");
+        txtContrato1->Text = contrato1.esNull() ? std::string("Falta") : vb::Texto(contrato1);
+        txtKilosContrato1->Text = vb::Format(Valor(rsInforme, "KilosContrato1"), MascaraKg);
+        txtContrato2->Text = TextoDe(rsInforme, "NumeroContrato2");
+        txtKilosContrato2->Text = vb::Format(Valor(rsInforme, "KilosContrato2"), MascaraKg);
+    }
+    txtEntregasSinDesmotar->Text = vb::Format(Valor(rsInforme, "EntregasSinDesmotar"), MascaraKg);
+    txtKilosEntregados->Text = vb::Format(Valor(rsInforme, "TotalPesoNeto"), MascaraKg);
+
+    const double id = vb::CDbl(Valor(rsInforme, "IdCultivador"));
+    const std::string sano = "Entregas.Sano_Cabal_Comercial";
+    if (finPlazo_.esEmpty()) {
+        txtEntregasFPlazo->Text = txtKilosFPlazo->Text = "0";
+        Cifras(id, sano + " = True", txtEntregasAyuda, txtKilosAyuda);
+    } else {
+        const std::string plazo = ado::SqlFecha(finPlazo_);
+        Cifras(id, "Entregas.Fecha_Recepcion >= " + plazo, txtEntregasFPlazo, txtKilosFPlazo);
+        Cifras(id, sano + " = True And Entregas.Fecha_Recepcion < " + plazo, txtEntregasAyuda, txtKilosAyuda);
+    }
+    Cifras(id, sano + " = False", txtEntregasNoSCC, txtKilosNoSCC);
+
+    for (std::size_t i = 0; i < columnasTotales_.size(); ++i)
+        totales_[i] += Impreso(columnasTotales_[i].first->Text);
+    rsInforme->MoveNext();
+    Detail.PedirOtraPasada();
+}
+
+void acrInformeListadoKgsEntregadosFinCampana::GroupFooter1_Format() {
+    if (!porContratos_)
+        for (std::size_t i = 0; i < columnasTotales_.size(); ++i)
+            columnasTotales_[i].second->Text = vb::Format(vb::Variant(totales_[i]), MascaraKg);
+    txtNombrePersonalDesmotadora->Text = NombrePersonalInforme;
+    txtCifNifPersonalDesmotadora->Text = CifNifPersonalInforme;
+}
+
+}  // namespace vexarep

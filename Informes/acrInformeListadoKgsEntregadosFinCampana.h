@@ -1,0 +1,65 @@
+#pragma once
+// The end-of-campaign annex "ANEXO 11": every grower who delivered raw cotton with his deliveries and
+// net kilograms, and how many of them were not sound, came after the reception deadline, or qualify for
+// the aid; totals and the signature of the gin's representative. A delivery here is one grower's share
+// of a control document. The second design breaks the lines down by the pair of contracts the shares
+// were booked to and prints no totals. Official: document number and security code barcodes.
+#include "Informes/MarcoInforme.h"
+
+namespace vexarep {
+
+class acrInformeListadoKgsEntregadosFinCampana : public MarcoInforme {
+public:
+    explicit acrInformeListadoKgsEntregadosFinCampana(ado::Connection& conexion)
+        : acrInformeListadoKgsEntregadosFinCampana(conexion, false) {}
+    // One row per grower, by name.
+    static std::string Consulta();
+    static constexpr FormaEmpresa Empresa = FormaEmpresa::CuatroTablas;
+
+    // The security barcode of a page: the code, then the page in two digits and "00"; from the
+    // hundredth page on, the code and "0000", so the barcode keeps its width.
+    static std::string CodigoSeguridadPagina(const std::string& codigo, int pagina);
+
+    // The signer printed under the list.
+    std::string CifNifPersonalInforme, NombrePersonalInforme;
+
+protected:
+    acrInformeListadoKgsEntregadosFinCampana(ado::Connection& conexion, bool porContratos);
+
+private:
+    void IniciarInforme() override;
+    void PageHeader_Format();
+    void PageHeader_BeforePrint();
+    void grhContratos_Format();
+    void Detail_Format();
+    void Detail_AfterPrint();
+    void GroupFooter1_Format();
+    // Count and kilograms of the grower's shares under `condicion` into two fields ("0" when none).
+    void Cifras(double idCultivador, const std::string& condicion, informes::Campo* entregas,
+                informes::Campo* kilos);
+
+    bool porContratos_;
+    // The day after the reception deadline: shares received from then on are late. Empty: no deadline.
+    vb::Variant finPlazo_;
+    // Running totals of the printed columns, in the order of `columnasTotales_`.
+    std::vector<double> totales_;
+    std::vector<std::pair<informes::Campo*, informes::Campo*>> columnasTotales_;
+
+    informes::Seccion *grhContratos, *GroupFooter1;
+    informes::Campo *txtNombre = nullptr, *txtCIFNIF = nullptr, *txtContrato1 = nullptr,
+                    *txtKilosContrato1 = nullptr, *txtContrato2 = nullptr, *txtKilosContrato2 = nullptr,
+                    *txtEntregasSinDesmotar = nullptr, *txtKilosEntregados = nullptr,
+                    *txtEntregasNoSCC = nullptr, *txtKilosNoSCC = nullptr, *txtEntregasFPlazo = nullptr,
+                    *txtKilosFPlazo = nullptr, *txtEntregasAyuda = nullptr, *txtKilosAyuda = nullptr;
+    informes::Campo *txtNombrePersonalDesmotadora, *txtCifNifPersonalDesmotadora;
+};
+
+// The same annex with one line per grower and pair of contracts.
+class acrInformeListadoKgsEntregadosFinCampCont : public acrInformeListadoKgsEntregadosFinCampana {
+public:
+    explicit acrInformeListadoKgsEntregadosFinCampCont(ado::Connection& conexion)
+        : acrInformeListadoKgsEntregadosFinCampana(conexion, true) {}
+    static std::string Consulta();
+};
+
+}  // namespace vexarep

@@ -1,0 +1,266 @@
+// The end-of-campaign annex per grower and per grower and contract, and the summary of the kilograms
+// fit and not fit: the worked figures of a small campaign, the deadline day, the totals against the
+// printed figures, the barcodes as a reader reads them, and the runs that print the same twice.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <set>
+#include <sstream>
+
+#include "BaseInformes.h"
+#include "Comun.h"
+#include "Informes/Informes.h"
+#include "comun/Pdf.h"
+#include "informes/Medidas.h"
+#include "informes/Salida.h"
+#include "vb/Fecha.h"
+
+using namespace informes;
+using pruebas::Nulo;
+using pruebas::Unidos;
+
+namespace {
+
+vb::Fecha Dia(int d, int m, int hora = 0) {
+    return vb::DateAdd("h", hora, vb::DateSerial(2023, m, d));
+}
+
+class Anexo : public pruebas::PruebaInformes {
+protected:
+    void SetUp() override {
+        PruebaInformes::SetUp();
+        Ejecutar(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Fecha_Limite=?, Porcentaje_humedad=11.5, "
+            "Porcentaje_impurezas=5",
+            {vb::Variant(Dia(31, 10))});
+    }
+    double Tercero(const std::string& cif, const std::string& apellido1, const vb::Variant& apellido2,
+                   const vb::Variant& nombre) {
+        const double id = 29635500000.0 + ++ids_;
+        Ejecutar(
+            "INSERT INTO Terceros (Id, Cif_Nif, Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre, "
+            "Es_Cultivador) VALUES (?, ?, ?, ?, ?, 1)",
+            {id, cif, apellido1, apellido2, nombre});
+        return id;
+    }
+    // A control document; returns its Id.
+    double Entrega(const vb::Fecha& recepcion, long pesoNeto, bool scc = true, bool plasticos = true,
+                   const vb::Variant& humedad = vb::Variant(10.0),
+                   const vb::Variant& impurezas = vb::Variant(3.0)) {
+        const double id = 29635600000.0 + ++ids_;
+        Ejecutar(
+            "INSERT INTO Entregas (Id, Numero_Entrega, Fecha_Recepcion, Peso_Neto, Sano_Cabal_Comercial, "
+            "Plasticos, Humedad, Impurezas) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, vb::Variant(static_cast<std::int32_t>(ids_)), vb::Variant(recepcion), vb::Variant(pesoNeto),
+             vb::Variant(scc), vb::Variant(plasticos), humedad, impurezas});
+        return id;
+    }
+    // One grower's share of a control document.
+    void Parte(double entrega, double cultivador, long peso, const vb::Variant& contrato1 = Nulo,
+               const vb::Variant& contrato2 = Nulo, long kilos1 = 0, long kilos2 = 0) {
+        Ejecutar(
+            "INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Id_Tercero_Cultivador, Peso_Neto, "
+            "NumeroContrato1, NumeroContrato2, KilosContrato1, KilosContrato2) VALUES (?, ?, ?, ?, ?, ?, ?, "
+            "?)",
+            {29635700000.0 + ++ids_, entrega, cultivador, vb::Variant(peso), contrato1, contrato2,
+             vb::Variant(static_cast<double>(kilos1)), vb::Variant(static_cast<double>(kilos2))});
+    }
+
+    // Pérez: on time and sound on the deadline day at 18:00, late and not sound, early and sound.
+    // Agro (a company): not sound, on time. López (no second surname) shares a document with Agro.
+    void Campana() {
+        perez = Tercero("12345678Z", "PÉREZ", "GIL", "EVA");
+        agro = Tercero("B11111111", "AGRO SUR SL", Nulo, "");
+        lopez = Tercero("22222222J", "LÓPEZ", "", "ANA");
+        Parte(Entrega(Dia(31, 10, 18), 1000), perez, 1000, "C0000001", Nulo, 1000);
+        Parte(Entrega(Dia(2, 11), 500, false), perez, 500, "C0000002", "", 500);
+        Parte(Entrega(Dia(5, 10), 1234), perez, 1234, "C0000001", Nulo, 1234);
+        const double compartida = Entrega(Dia(20, 10), 1000, false);
+        Parte(compartida, agro, 700, Nulo, Nulo, 700);
+        Parte(compartida, lopez, 300, "C0000003", "C0000004", 200, 100);
+    }
+    double perez = 0, agro = 0, lopez = 0;
+
+private:
+    long ids_ = 0;
+};
+
+// What zbarimg reads in the top part of the page painted at 300 dots per inch.
+std::set<std::string> Leidos(const Documento& doc, int pagina, const std::filesystem::path& png) {
+    const QImage imagen = ImagenPagina(doc, pagina, 300);
+    const int alto = static_cast<int>(3000 * 300 / TwipsPorPulgada);
+    EXPECT_TRUE(imagen.copy(0, 0, imagen.width(), alto).save(QString::fromStdString(png.string()), "PNG"));
+    std::set<std::string> r;
+    std::istringstream salida(comun::SalidaDe("zbarimg --quiet --raw '" + png.string() + "' 2>/dev/null"));
+    for (std::string l; std::getline(salida, l);)
+        if (!l.empty()) r.insert(l);
+    return r;
+}
+
+TEST_F(Anexo, PorCultivadorConPlazoSCCYAyudaYTotalesDeLoImpreso) {
+    Campana();
+    auto informe = informes.InformeKgsEntregadosFinCampana("12345678Z", "EVA PÉREZ GIL", "54321");
+    const Documento& doc = informe->Ejecutar();
+    ASSERT_EQ(doc.Paginas(), 1);
+    EXPECT_EQ(Unidos(doc, "lblNombreInforme"),
+              "ANEXO 11 - Relación de Kilogramos entregados por Cultivador - Fin Campaña");
+    EXPECT_EQ(Unidos(doc, "txtNombre"), "AGRO SUR SL|LÓPEZ , ANA|PÉREZ GIL, EVA");
+    EXPECT_EQ(Unidos(doc, "txtCIFNIF"), "B11111111|22222222J|12345678Z");
+    EXPECT_EQ(Unidos(doc, "txtEntregasSinDesmotar"), "1|1|3");
+    EXPECT_EQ(Unidos(doc, "txtKilosEntregados"), "700|300|2.734");
+    // The share of the deadline day is on time; the late one is counted as late and as not sound.
+    EXPECT_EQ(Unidos(doc, "txtEntregasNoSCC"), "1|1|1");
+    EXPECT_EQ(Unidos(doc, "txtKilosNoSCC"), "700|300|500");
+    EXPECT_EQ(Unidos(doc, "txtEntregasFPlazo"), "0|0|1");
+    EXPECT_EQ(Unidos(doc, "txtKilosFPlazo"), "0|0|500");
+    EXPECT_EQ(Unidos(doc, "txtEntregasAyuda"), "0|0|2");
+    EXPECT_EQ(Unidos(doc, "txtKilosAyuda"), "0|0|2.234");
+    // Each total is the sum of its column as printed.
+    EXPECT_EQ(Unidos(doc, "txtEntregasTotalesSinDesm"), "5");
+    EXPECT_EQ(Unidos(doc, "txtKilosTotales"), "3.734");
+    EXPECT_EQ(Unidos(doc, "txtEntregasTotalesNoSCC"), "3");
+    EXPECT_EQ(Unidos(doc, "txtKilosTotalesNoSCC"), "1.500");
+    EXPECT_EQ(Unidos(doc, "txtEntregasTotalesFPlazo"), "1");
+    EXPECT_EQ(Unidos(doc, "txtKilosTotalesFPlazo"), "500");
+    EXPECT_EQ(Unidos(doc, "txtEntregasTotalesAyuda"), "2");
+    EXPECT_EQ(Unidos(doc, "txtKilosTotalesAyuda"), "2.234");
+    EXPECT_EQ(Unidos(doc, "txtNombrePersonalDesmotadora"), "EVA PÉREZ GIL");
+    EXPECT_EQ(Unidos(doc, "txtCifNifPersonalDesmotadora"), "12345678Z");
+    EXPECT_EQ(doc.Barra(0, "barNumeroDocumento")->texto, "230183000001");
+    EXPECT_EQ(doc.Barra(0, "barCodigoSeguridad")->texto, "543210100");
+    EXPECT_EQ(Leidos(doc, 0, base->Carpeta() / "anexo.png"),
+              (std::set<std::string>{"230183000001", "543210100"}));
+    pruebas::TextosEnSuSitio(doc, 0);
+    pruebas::ComprobarVolcado(doc, "acrInformeListadoKgsEntregadosFinCampana");
+
+    // Preview, then print: the same object runs again from zero.
+    EXPECT_EQ(Unidos(informe->Ejecutar(), "txtKilosTotales"), "3.734");
+    EXPECT_EQ(Unidos(informe->Resultado(), "txtEntregasTotalesSinDesm"), "5");
+}
+
+TEST_F(Anexo, SinEntregasSoloTotalesACeroYFirma) {
+    auto informe = informes.InformeKgsEntregadosFinCampana("12345678Z", "EVA", "54321");
+    const Documento& doc = informe->Ejecutar();
+    EXPECT_EQ(doc.ContarBandas(0, "Detail"), 0);
+    for (const char* total : {"txtEntregasTotalesSinDesm", "txtKilosTotales", "txtEntregasTotalesNoSCC",
+                              "txtKilosTotalesNoSCC", "txtEntregasTotalesFPlazo", "txtKilosTotalesFPlazo",
+                              "txtEntregasTotalesAyuda", "txtKilosTotalesAyuda"})
+        EXPECT_EQ(Unidos(doc, total), "0") << total;
+    EXPECT_EQ(Unidos(doc, "txtNombrePersonalDesmotadora"), "EVA");
+}
+
+TEST(AnexoCodigo, DesdeLaPaginaCienElCodigoNoPasaDeSuAncho) {
+    using vexarep::acrInformeListadoKgsEntregadosFinCampana;
+    const std::vector<std::pair<int, std::string>> casos{
+        {1, "543210100"}, {12, "543211200"}, {99, "543219900"}, {100, "543210000"}, {250, "543210000"}};
+    for (const auto& [pagina, codigo] : casos)
+        EXPECT_EQ(acrInformeListadoKgsEntregadosFinCampana::CodigoSeguridadPagina("54321", pagina), codigo)
+            << pagina;
+}
+
+TEST_F(Anexo, CadaPaginaLlevaSuContador) {
+    Campana();
+    for (int i = 0; i < 60; ++i) {
+        const double t = Tercero(std::to_string(30000000 + i) + "X", "CULTIVADOR", Nulo, std::to_string(i));
+        Parte(Entrega(Dia(10, 10), 100), t, 100);
+    }
+    auto informe = informes.InformeKgsEntregadosFinCampana("12345678Z", "EVA", "54321");
+    const Documento& doc = informe->Ejecutar();
+    ASSERT_GE(doc.Paginas(), 2);
+    for (int p = 0; p < doc.Paginas(); ++p) {
+        EXPECT_EQ(doc.Barra(p, "barCodigoSeguridad")->texto,
+                  vexarep::acrInformeListadoKgsEntregadosFinCampana::CodigoSeguridadPagina("54321", p + 1));
+        EXPECT_EQ(doc.Barra(p, "barNumeroDocumento")->texto, "230183000001");
+    }
+}
+
+TEST_F(Anexo, PorContratoUnaLineaPorParDeContratos) {
+    Campana();
+    auto informe = informes.InformeKgsEntregadosFinCampanaContratos("12345678Z", "EVA PÉREZ GIL", "54321");
+    const Documento& doc = informe->Ejecutar();
+    ASSERT_EQ(doc.Paginas(), 1);
+    EXPECT_EQ(Unidos(doc, "lblNombreInforme"),
+              "ANEXO 11 - Relación de Kilogramos entregados por Cultivador/Contratos - Fin Campaña");
+    // Pérez books to two first contracts: two lines whose deliveries add up to his annex line, each
+    // with his grower-wide late, not-sound and aid figures.
+    EXPECT_EQ(Unidos(doc, "txtNombre"), "AGRO SUR SL|LÓPEZ , ANA|PÉREZ GIL, EVA|PÉREZ GIL, EVA");
+    EXPECT_EQ(Unidos(doc, "txtContrato1"), "Falta|C0000003|C0000001|C0000002");
+    EXPECT_EQ(Unidos(doc, "txtKilosContrato1"), "700|200|2.234|500");
+    EXPECT_EQ(Unidos(doc, "txtContrato2"), "0|C0000004|0|0");
+    EXPECT_EQ(Unidos(doc, "txtKilosContrato2"), "0|100|0|0");
+    EXPECT_EQ(Unidos(doc, "txtEntregasSinDesmotar"), "1|1|2|1");
+    EXPECT_EQ(Unidos(doc, "txtKilosEntregados"), "700|300|2.234|500");
+    EXPECT_EQ(Unidos(doc, "txtKilosFPlazo"), "0|0|500|500");
+    EXPECT_EQ(Unidos(doc, "txtKilosAyuda"), "0|0|2.234|2.234");
+    EXPECT_EQ(Unidos(doc, "txtKilosTotales"), "");
+    EXPECT_EQ(Unidos(doc, "txtNombrePersonalDesmotadora"), "EVA PÉREZ GIL");
+    EXPECT_EQ(doc.Barra(0, "barNumeroDocumento")->texto, "230183000001");
+    EXPECT_EQ(doc.Barra(0, "barCodigoSeguridad")->texto, "543210100");
+    pruebas::TextosEnSuSitio(doc, 0);
+    pruebas::ComprobarVolcado(doc, "acrInformeListadoKgsEntregadosFinCampCont");
+}
+
+class KgsTotales : public Anexo {};
+
+TEST_F(KgsTotales, AptosYNoAptosPorLimitesConfiguradosYPorcentajesQueSuman100) {
+    Entrega(Dia(1, 10), 1000);                                     // fit
+    Entrega(Dia(1, 10), 200, true, true, vb::Variant(11.5));       // at the humidity limit: fit
+    Entrega(Dia(1, 10), 300, true, true, vb::Variant(11.6));       // above it
+    Entrega(Dia(1, 10), 400, true, true, Nulo, vb::Variant(5.5));  // no humidity; impurities above
+    Entrega(Dia(1, 10), 500, true, false);                         // plastics
+    Entrega(Dia(1, 10), 600, false);                               // not sound
+    auto informe = informes.InformeKgsTotales();
+    const Documento& doc = informe->Ejecutar();
+    ASSERT_EQ(doc.Paginas(), 1);
+    EXPECT_EQ(Unidos(doc, "txtKilosEntregados"), "3.000");
+    EXPECT_EQ(Unidos(doc, "txtKilosNoAptos"), "1.800");
+    EXPECT_EQ(Unidos(doc, "txtKilosAptos"), "1.200");
+    EXPECT_EQ(Unidos(doc, "txtPorcentajeTotal"), "100");
+    EXPECT_EQ(Unidos(doc, "txtPorcentajeAptos"), "40,0");
+    EXPECT_EQ(Unidos(doc, "txtPorcentajeNoAptos"), "60,0");
+    EXPECT_EQ(Unidos(doc, "lblKilos2"),
+              "Kilogramos con Humedad <= 11.5, Impurezas <=5, Sano, Cabal y Comercial y con Ausencia de "
+              "Plásticos :");
+    EXPECT_TRUE(doc.Barras(0).empty());
+    pruebas::TextosEnSuSitio(doc, 0);
+    pruebas::ComprobarVolcado(doc, "acrInformeListadoKgsTotales");
+
+    // The captions follow the configured limits: with 13 the document at 11.6 is fit.
+    Ejecutar("UPDATE Configuracion_VEXA_Desmotadora SET Porcentaje_humedad=13");
+    auto segundo = informes.InformeKgsTotales();
+    const Documento& otro = segundo->Ejecutar();
+    EXPECT_EQ(Unidos(otro, "lblKilos3"),
+              "Kilogramos con Humedad > 13 o Impurezas > 5 o No Sano, Cabal y Comercial o con Presencia de "
+              "Plásticos :");
+    EXPECT_EQ(Unidos(otro, "txtKilosAptos"), "1.500");
+    EXPECT_EQ(Unidos(otro, "txtPorcentajeAptos"), "50,0");
+}
+
+TEST_F(KgsTotales, PorcentajesConDecimalesSumanCienComoSeImprimen) {
+    Entrega(Dia(1, 10), 2000);
+    Entrega(Dia(1, 10), 1000, false);
+    auto informe = informes.InformeKgsTotales();
+    const Documento& doc = informe->Ejecutar();
+    EXPECT_EQ(Unidos(doc, "txtPorcentajeAptos"), "66,67");
+    EXPECT_EQ(Unidos(doc, "txtPorcentajeNoAptos"), "33,33");
+}
+
+TEST_F(KgsTotales, SinDocumentosOConTotalCeroNoSeDivide) {
+    {
+        auto vacio = informes.InformeKgsTotales();
+        const Documento& doc = vacio->Ejecutar();
+        EXPECT_EQ(Unidos(doc, "txtKilosEntregados"), "0");
+        EXPECT_EQ(Unidos(doc, "txtKilosAptos") + Unidos(doc, "txtPorcentajeAptos") +
+                      Unidos(doc, "txtPorcentajeTotal"),
+                  "");
+    }
+    Entrega(Dia(1, 10), 0);
+    Entrega(Dia(1, 10), 0, false);
+    auto informe = informes.InformeKgsTotales();
+    const Documento& doc = informe->Ejecutar();
+    EXPECT_EQ(Unidos(doc, "txtKilosEntregados"), "0");
+    EXPECT_EQ(Unidos(doc, "txtKilosNoAptos"), "0");
+    EXPECT_EQ(Unidos(doc, "txtPorcentajeAptos") + Unidos(doc, "txtPorcentajeNoAptos"), "");
+}
+
+}  // namespace
