@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "ado/Literales.h"
+#include "ado/Transaccion.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basPaquetes.h"
 #include "shell/Globales.h"
@@ -40,8 +41,8 @@ bool ContratoDado(const std::string& contrato, const std::string& cifNif) {
     return false;
 }
 
-bool GuardarLineaCultivador(const RegistroLeido& r, double idEntrega) {
-    const std::string cultivador = vb::Trim(r["cultivador"]), autorizado = vb::Trim(r["autorizado"]);
+bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega) {
+    const std::string cultivador = vb::Trim(r.at("cultivador")), autorizado = vb::Trim(r.at("autorizado"));
     const auto idCultivador = IdTercero(cultivador);
     if (!idCultivador) {
         EscribirEstadoProceso("          ... EL TERCERO CON CIF/NIF : " + cultivador +
@@ -55,7 +56,7 @@ bool GuardarLineaCultivador(const RegistroLeido& r, double idEntrega) {
     auto& g = *oCultivadoresEntregas;
     // Every line starts from an empty row: nothing of the previous grower is carried over.
     g.LimpiarCampos();
-    if (vb::Mid(r["autorizado"], 2, 8) != "00000000") {
+    if (vb::Mid(r.at("autorizado"), 2, 8) != "00000000") {
         const auto idAutorizado = IdTercero(autorizado);
         if (!idAutorizado) {
             EscribirEstadoProceso(
@@ -65,48 +66,48 @@ bool GuardarLineaCultivador(const RegistroLeido& r, double idEntrega) {
                 true);
             return false;
         }
-        const std::string contrato1 = r["contrato1"], contrato2 = r["contrato2"];
+        const std::string contrato1 = r.at("contrato1"), contrato2 = r.at("contrato2");
         if (!ContratoDado(contrato1, cultivador)) return false;
         if (contrato2 != "00000000") {
             if (!ContratoDado(contrato2, cultivador)) return false;
             g.Contrato2(contrato2);
-            g.KilosContrato2(NumeroCampo(r["kilos2"]));
+            g.KilosContrato2(EnteroCampo(r, "kilos2"));
         } else {
             g.Contrato2("");
             g.KilosContrato2(0);
         }
         g.IdTerceroAutorizado(*idAutorizado);
         g.Contrato1(contrato1);
-        g.KilosContrato1(NumeroCampo(r["kilos1"]));
+        g.KilosContrato1(EnteroCampo(r, "kilos1"));
     }
     g.IdEntrega(idEntrega);
     g.IdTerceroCultivador(*idCultivador);
     g.NumeroSolicitudPagoUnico(solicitud.empty() ? std::string("0") : solicitud);
-    g.PesoNeto(static_cast<std::int32_t>(NumeroCampo(r["pesoNeto"])));
+    g.PesoNeto(EnteroCampo(r, "pesoNeto"));
     g.Comunidad("01");
     g.Añadir(false);
     return true;
 }
 
 bool CargarLineaCultivador(const std::string& linea, double idEntrega) {
-    if (vb::Len(linea) != 72) {
+    if (linea.size() != 72) {
         ventanas::UI().MsgBox("Error en el fichero.", ventanas::vbInformation | ventanas::vbOKOnly,
                               "VEXA Desmotadora");
         return false;
     }
-    const RegistroLeido r("25", linea);
-    const std::string entrega = r["entrega"], nif = r["cultivador"];
+    const CamposLeidos r = LeerCampos("25", linea);
+    const std::string entrega = r.at("entrega"), nif = r.at("cultivador");
     EscribirEstadoProceso("   Se procesa el registro de la entrega " + entrega + " del cultivador " +
                               vb::Left(nif, 1) + " " + vb::Mid(nif, 2, 8) + " " + vb::Right(nif, 1) + " ... ",
                           true);
-    if (!EsNumeroCampo(entrega) || !EsNumeroCampo(r["pesoNeto"]) || EnBlanco(vb::Mid(nif, 2, 8)) ||
-        !EsNumeroCampo(r["kilos1"]) || !EsNumeroCampo(r["kilos2"])) {
+    if (!EsNumeroCampo(entrega) || !EsNumeroCampo(r.at("pesoNeto")) || EnBlanco(vb::Mid(nif, 2, 8)) ||
+        !EsNumeroCampo(r.at("kilos1")) || !EsNumeroCampo(r.at("kilos2"))) {
         EscribirEstadoProceso(NoProcesado + entrega + " " + " El cif/nif : " + vb::Left(nif, 1) + " " +
                                   vb::Mid(nif, 2, 8) + " " + vb::Right(nif, 1) + " no es correcto. ",
                               false);
         return false;
     }
-    const std::string campana = r["campana"];
+    const std::string campana = r.at("campana");
     if (!EsNumeroCampo(campana) || vb::Val(campana) != vb::Val(ValorConfiguracion("Campaña"))) {
         EscribirEstadoProceso(NoProcesado + entrega + " " + " La campaña : " + campana +
                                   " no coincide con la campaña en curso. ",
@@ -149,7 +150,7 @@ NombreFicheroEntrega ComprobarNombreFicheroEntrega(const std::string& nombre) {
     return p;
 }
 
-bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, LectorPaquete& lector) {
+bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImportacion& lector) {
     EscribirEstadoProceso("", true);
     EscribirEstadoProceso(" Se comienza a introducir la información en la BD.", true);
     AvanzarBarraProgreso(74);
@@ -168,8 +169,9 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, LectorPaquete
     const double idEntrega = oEntregas->Id();
     long lineas = 0;
     bool bien = true;
-    const long nivel = ConexionBD->BeginTrans();
-    try {
+    // The old growers go only when every new one is stored.
+    ado::Transaccion sustitucion(*ConexionBD);
+    {
         vexadat::detalle::BorrarCultivadoresDeEntrega(ConexionBD.get(), vb::Variant(idEntrega), false);
         while (bien && lector.QuedanLineas()) {
             const std::string linea = lector.LeerLinea();
@@ -191,14 +193,10 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, LectorPaquete
             const double suma = rs.Eof() ? 0.0 : vb::CDbl(rs.Fields(0).Value());
             ConexionBD->Execute("UPDATE Entregas SET Entrega_Multiple = ?, Peso_Neto = ? WHERE Id = ?",
                                 {vb::Variant(lineas >= 2), vb::Variant(suma), vb::Variant(idEntrega)});
-            ConexionBD->CommitTrans();
+            sustitucion.Confirmar();
         } else {
-            ConexionBD->RollbackTrans();
+            sustitucion.Deshacer();
         }
-    } catch (...) {
-        // Whatever stops the load leaves the delivery with the growers it had.
-        if (ConexionBD->NivelTransaccion() >= nivel) ConexionBD->RollbackTrans();
-        throw;
     }
     AvanzarBarraProgreso(1);
     if (!bien) ErroresPaquete = 1;
@@ -213,6 +211,12 @@ void ActualizarPaqueteEntrega(const NombreFicheroEntrega& nombre) {
     p.NumeroPaquete = nombre.Entrega;
     p.FechaEmision = vb::Variant(vb::DateValue(vb::Now()));
     ActualizarPaquete(p);
+}
+
+void ImportarCultivadoresEntrega(const std::string& carpeta, const std::string& nombre) {
+    const NombreFicheroEntrega partes = ComprobarNombreFicheroEntrega(nombre);
+    FicheroImportacion fichero = AbrirFicheroImportacion(std::filesystem::path(carpeta) / nombre);
+    if (CargarCultivadoresEntrega(partes, fichero)) ActualizarPaqueteEntrega(partes);
 }
 
 }  // namespace vexa

@@ -19,8 +19,11 @@ NombreFicheroEntrega ComprobarNombreFicheroEntrega(const std::string& nombre);
 // Loads the file's lines; true when the delivery's growers were replaced. A delivery that is not
 // stored, a line that fails, or a file without lines leaves the delivery as it was, is counted in
 // ErroresPaquete and gives false. Ends with the summary lines.
-bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, LectorPaquete& lector);
+bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImportacion& fichero);
 // The counter of type 25 takes the delivery identifier and today's date.
 void ActualizarPaqueteEntrega(const NombreFicheroEntrega& nombre);
+// The whole import of such a file, inside the import's error handling and transaction: the name,
+// the load, and the counter when the growers were replaced.
+void ImportarCultivadoresEntrega(const std::string& carpeta, const std::string& nombre);
 
 }  // namespace vexa

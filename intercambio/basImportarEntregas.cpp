@@ -79,12 +79,12 @@ double ResolverTercero(const BloqueTercero& b, Rol rol) {
 // ---- the delivery line
 
 struct Entrega {
-    RegistroLeido r;
+    CamposLeidos r;
     std::string Mostrado;  // gin, centre and four digits of the number, as the log shows a delivery
-    explicit Entrega(const std::string& linea) : r("8C", linea) {
-        Mostrado = ValorConfiguracion("Codigo_Factoria") + r["centro"] + vb::Mid(r["entrega"], 3, 4);
+    explicit Entrega(const std::string& linea) : r(LeerCampos("8C", linea)) {
+        Mostrado = ValorConfiguracion("Codigo_Factoria") + r.at("centro") + vb::Mid(r.at("entrega"), 3, 4);
     }
-    BloqueTercero Tercero(std::string_view campo) const { return BloqueTercero(r[campo]); }
+    BloqueTercero Tercero(std::string_view campo) const { return BloqueTercero(r.at(std::string(campo))); }
 };
 
 bool EsSN(const std::string& c) {
@@ -92,13 +92,13 @@ bool EsSN(const std::string& c) {
 }
 
 bool ValidarRegistroFC(const Entrega& e) {
-    const RegistroLeido& r = e.r;
+    const CamposLeidos& r = e.r;
     bool valido = true;
-    if (r["codigo"] != "FC") {
-        EscribirEstadoProceso("Se esperaba un registro tipo FC y se encontró " + r["codigo"], false);
+    if (r.at("codigo") != "FC") {
+        EscribirEstadoProceso("Se esperaba un registro tipo FC y se encontró " + r.at("codigo"), false);
         valido = false;
     }
-    if (!EsNumeroCampo(r["numero"]) || !EsNumeroCampo(r["entrega"])) valido = false;
+    if (!EsNumeroCampo(r.at("numero")) || !EsNumeroCampo(r.at("entrega"))) valido = false;
     const BloqueTercero transporte = e.Tercero("transportista");
     if ((EnBlanco(transporte.Apellido1) && EnBlanco(transporte.Nombre)) || transporte.SinDigitos())
         valido = false;
@@ -112,18 +112,18 @@ bool ValidarRegistroFC(const Entrega& e) {
         EscribirEstadoProceso(falta + calidad.Digitos, false);
         valido = false;
     }
-    if (!EsSN(r["multiple"]) || !EsSN(r["sanoCabal"]) || !EsSN(r["plasticos"])) valido = false;
-    if (!EsNumeroCampo(r["pesoBruto"]) || !EsNumeroCampo(r["pesoNeto"])) valido = false;
-    if (!FechaCampo(r["fecha"])) valido = false;
-    const std::string hora = r["hora"];
+    if (!EsSN(r.at("multiple")) || !EsSN(r.at("sanoCabal")) || !EsSN(r.at("plasticos"))) valido = false;
+    if (!EsNumeroCampo(r.at("pesoBruto")) || !EsNumeroCampo(r.at("pesoNeto"))) valido = false;
+    if (!EsFechaCampo(r.at("fecha"))) valido = false;
+    const std::string hora = r.at("hora");
     if (vb::Mid(hora, 3, 2) > "59") {
         EscribirEstadoProceso("La Hora de recepción de Entrada no es correcta." + hora, false);
         valido = false;
     }
-    if (EnBlanco(r["matriculaTractora"])) valido = false;
-    const std::string embalaje = r["embalaje"];
+    if (EnBlanco(r.at("matriculaTractora"))) valido = false;
+    const std::string embalaje = r.at("embalaje");
     if (embalaje != "G" && embalaje != "E") valido = false;
-    const std::string calidadDoc = r["documentoCalidad"];
+    const std::string calidadDoc = r.at("documentoCalidad");
     if (!EnBlanco(calidadDoc) && (!EsNumeroCampo(calidadDoc) || vb::Len(vb::Trim(calidadDoc)) != 11)) {
         EscribirEstadoProceso("Tamaño incorrecto del Número de Documento de Calidad. " + vb::Trim(calidadDoc),
                               false);
@@ -144,14 +144,10 @@ vb::Fecha HoraCampo(const std::string& campo) {
     return vb::TimeSerial(static_cast<int>(vb::Val(hh)), static_cast<int>(vb::Val(mm)), 0);
 }
 
-std::int32_t Entero(const std::string& campo) {
-    return static_cast<std::int32_t>(NumeroCampo(campo));
-}
-
 bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
-    const RegistroLeido& r = e.r;
+    const CamposLeidos& r = e.r;
     // Centre and number are compared in the form they are stored in.
-    const std::string centro = Ceros(r["centro"], 2), numero = Ceros(r["entrega"], 6);
+    const std::string centro = Ceros(r.at("centro"), 2), numero = Ceros(r.at("entrega"), 6);
     if (oEntregas->LeerFila("Codigo_Centro_Recepcion = " + ado::SqlTexto(std::string_view(centro)) +
                             " AND Numero_Entrega = " + ado::SqlTexto(std::string_view(numero)))) {
         EscribirEstadoProceso(
@@ -175,19 +171,19 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
         if (!personal.SinDigitos()) idPersonal = ResolverTercero(personal, Rol::Personal);
         if (!controlador.SinDigitos()) idControlador = ResolverTercero(controlador, Rol::Controlador);
     }
-    const std::int32_t bruto = Entero(r["pesoBruto"]), neto = Entero(r["pesoNeto"]);
-    const std::int32_t taraVehiculo = Entero(r["taraVehiculo"]), taraSacos = Entero(r["taraSacos"]);
+    const std::int32_t bruto = EnteroCampo(r, "pesoBruto"), neto = EnteroCampo(r, "pesoNeto");
+    const std::int32_t taraVehiculo = EnteroCampo(r, "taraVehiculo"), taraSacos = EnteroCampo(r, "taraSacos");
     if (neto != bruto - taraVehiculo - taraSacos) {
         EscribirEstadoProceso("La Entrega : " + e.Mostrado + " no tiene bien calculado el peso neto.", false);
-        EscribirEstadoProceso("Peso Bruto : " + r["pesoBruto"] + " Kilos.", false);
-        EscribirEstadoProceso("Tara Vehiculo : " + r["taraVehiculo"] + " Kilos.", false);
-        EscribirEstadoProceso("Peso Neto : " + r["pesoNeto"] + " Kilos.", false);
+        EscribirEstadoProceso("Peso Bruto : " + r.at("pesoBruto") + " Kilos.", false);
+        EscribirEstadoProceso("Tara Vehiculo : " + r.at("taraVehiculo") + " Kilos.", false);
+        EscribirEstadoProceso("Peso Neto : " + r.at("pesoNeto") + " Kilos.", false);
         rechazada = true;
     }
     const BloqueTercero calidad = e.Tercero("controladorCalidad");
     if (!calidad.SinDigitos()) idCalidad = ResolverTercero(calidad, Rol::Controlador);
-    const vb::Fecha hora = HoraCampo(r["hora"]);
-    const double humedad = NumeroCampo(r["humedad"]) / 100, impurezas = NumeroCampo(r["impurezas"]) / 100;
+    const vb::Fecha hora = HoraCampo(r.at("hora"));
+    const double humedad = EnteroCampo(r, "humedad") / 100.0, impurezas = EnteroCampo(r, "impurezas") / 100.0;
     if (rechazada) return false;
 
     auto& d = *oEntregas;
@@ -201,34 +197,35 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
     d.CodigoCentroRecepcion(centro);
     d.NumeroEntrega(numero);
     // Kind, gin of origin and annulment come as the authority sent them.
-    const std::string tipo = r["tipoEntrega"], origen = r["desmotadoraOrigen"];
+    const std::string tipo = r.at("tipoEntrega"), origen = r.at("desmotadoraOrigen");
     d.TipoEntrega(EnBlanco(tipo) ? std::string("A") : tipo);
-    d.EntregaMultiple(r["multiple"] == "S");
+    d.EntregaMultiple(r.at("multiple") == "S");
     d.CodigoDesmotadoraOrigen(EnBlanco(origen) ? std::string("00") : Ceros(origen, 2));
-    d.BoletaAnulada(r["anulada"] == "S");
+    d.BoletaAnulada(r.at("anulada") == "S");
     d.PesoBruto(bruto);
     d.TaraVehiculo(taraVehiculo);
     d.TaraSacos(taraSacos);
     d.PesoNeto(neto);
-    d.FechaRecepcion(*FechaCampo(r["fecha"]));
+    d.FechaRecepcion(FechaCampo(r.at("fecha")));
     d.HoraRecepcion(hora);
-    d.MatriculaVehiculo(r["matriculaTractora"]);
-    d.MatriculaContenedor(r["matriculaContenedor"]);
-    d.TipoEmbalaje(r["embalaje"]);
+    d.MatriculaVehiculo(r.at("matriculaTractora"));
+    d.MatriculaContenedor(r.at("matriculaContenedor"));
+    d.TipoEmbalaje(r.at("embalaje"));
     d.Humedad(humedad);
     d.Impurezas(impurezas);
     // A blank quality document field means the delivery has no quality document.
-    const std::string documento = r["documentoCalidad"];
-    if (!EnBlanco(documento)) d.NumeroDocumentoCalidad(Entero(vb::Mid(documento, 5, 7)));
-    d.SanoCabalComercial(r["sanoCabal"] == "S");
-    d.Plasticos(r["plasticos"] == "S");
-    d.Grado(r["grado"]);
-    d.Color(r["color"]);
-    d.Hebra(r["hebra"]);
-    d.Rendimiento(r["rendimiento"]);
-    d.Otros(r["otros"]);
-    d.IdentificadorJaula(r["jaula"]);
-    d.ObservacionesTransporte(r["observaciones"]);
+    const std::string documento = r.at("documentoCalidad");
+    if (!EnBlanco(documento))
+        d.NumeroDocumentoCalidad(static_cast<std::int32_t>(vb::Val(vb::Mid(documento, 5, 7))));
+    d.SanoCabalComercial(r.at("sanoCabal") == "S");
+    d.Plasticos(r.at("plasticos") == "S");
+    d.Grado(r.at("grado"));
+    d.Color(r.at("color"));
+    d.Hebra(r.at("hebra"));
+    d.Rendimiento(r.at("rendimiento"));
+    d.Otros(r.at("otros"));
+    d.IdentificadorJaula(r.at("jaula"));
+    d.ObservacionesTransporte(r.at("observaciones"));
     d.Añadir(false);
     idEntrega = d.Id();
     return true;
@@ -237,18 +234,18 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
 // ---- the growers
 
 struct Cultivador {
-    RegistroLeido r;
+    CamposLeidos r;
     BloqueTercero Tercero, Autorizado;
     std::int32_t Neto;
     double Kilos1, Kilos2;
-    explicit Cultivador(RegistroLeido registro)
+    explicit Cultivador(CamposLeidos registro)
         : r(std::move(registro)),
-          Tercero(r["cultivador"]),
-          Autorizado(r["autorizado"]),
-          Neto(Entero(r["pesoNeto"])),
-          Kilos1(NumeroCampo(r["kilos1"])),
-          Kilos2(NumeroCampo(r["kilos2"])) {}
-    std::string Comunidad() const { return r["comunidad"]; }
+          Tercero(r.at("cultivador")),
+          Autorizado(r.at("autorizado")),
+          Neto(EnteroCampo(r, "pesoNeto")),
+          Kilos1(EnteroCampo(r, "kilos1")),
+          Kilos2(EnteroCampo(r, "kilos2")) {}
+    std::string Comunidad() const { return r.at("comunidad"); }
 };
 
 bool ExisteContratoCultivador(const std::string& contrato, const std::string& cifNif) {
@@ -277,23 +274,24 @@ bool ComprobarContrato(int cual, const std::string& contrato, const BloqueTercer
     return true;
 }
 
-bool ValidarRegistroFP(const RegistroLeido& r) {
+bool ValidarRegistroFP(const CamposLeidos& r) {
     bool valido = true;
-    if (r["codigo"] != "FP") {
-        EscribirEstadoProceso("Se esperaba un registro tipo FP y se encontró " + r["codigo"], false);
+    if (r.at("codigo") != "FP") {
+        EscribirEstadoProceso("Se esperaba un registro tipo FP y se encontró " + r.at("codigo"), false);
         valido = false;
     }
-    const std::string comunidad = r["comunidad"];
-    if (!EsNumeroCampo(r["numero"]) || !EsNumeroCampo(r["indice"]) || !EsNumeroCampo(r["pesoNeto"]) ||
-        !EsNumeroCampo(comunidad) || BloqueTercero(r["cultivador"]).SinDigitos())
+    const std::string comunidad = r.at("comunidad");
+    if (!EsNumeroCampo(r.at("numero")) || !EsNumeroCampo(r.at("indice")) ||
+        !EsNumeroCampo(r.at("pesoNeto")) || !EsNumeroCampo(comunidad) ||
+        BloqueTercero(r.at("cultivador")).SinDigitos())
         valido = false;
     else if (vb::Val(comunidad) < 1 || vb::Val(comunidad) >= 20)
         valido = false;
     // Kilos that are no numbers refuse the line (and so the delivery) instead of stopping the import.
-    if (!EsNumeroCampo(r["kilos1"]) || !EsNumeroCampo(r["kilos2"])) valido = false;
-    const BloqueTercero t(r["cultivador"]);
-    if (!ComprobarContrato(1, r["contrato1"], t)) valido = false;
-    const std::string contrato2 = r["contrato2"];
+    if (!EsNumeroCampo(r.at("kilos1")) || !EsNumeroCampo(r.at("kilos2"))) valido = false;
+    const BloqueTercero t(r.at("cultivador"));
+    if (!ComprobarContrato(1, r.at("contrato1"), t)) valido = false;
+    const std::string contrato2 = r.at("contrato2");
     if (vb::Left(contrato2, 2) != "00" && !ComprobarContrato(2, contrato2, t)) valido = false;
     return valido;
 }
@@ -304,20 +302,20 @@ std::string SinCeros(double valor) {
 
 // Reads and checks every FP line after the delivery; nothing is written. True when every line is good
 // and as many were accepted as the delivery announces.
-bool LeerRegistrosFP(const Entrega& e, LectorPaquete& lector, std::vector<Cultivador>& lista) {
-    const auto n = static_cast<std::size_t>(std::max(0.0, vb::Val(e.r["cultivadores"])));
+bool LeerRegistrosFP(const Entrega& e, FicheroImportacion& lector, std::vector<Cultivador>& lista) {
+    const auto n = static_cast<std::size_t>(std::max(0.0, vb::Val(e.r.at("cultivadores"))));
     bool bien = true;
     while (lector.QuedanLineas()) {
         const std::string linea = lector.LeerLinea();
-        if (vb::Left(linea, 2) != "FP") {
-            lector.DevolverLinea();
+        if (!EmpiezaPor(linea, "FP")) {
+            lector.Devolver();
             break;
         }
-        if (vb::Len(linea) != 277) {
+        if (linea.size() != 277) {
             EscribirEstadoProceso("  El tamaño del registro FP no es correcto", false);
             bien = false;
         }
-        RegistroLeido r("8Q", linea);
+        const CamposLeidos r = LeerCampos("8Q", linea);
         const bool valido = ValidarRegistroFP(r);
         if (valido && lista.size() < n) {
             Cultivador c(r);
@@ -334,8 +332,8 @@ bool LeerRegistrosFP(const Entrega& e, LectorPaquete& lector, std::vector<Cultiv
                 lista.push_back(std::move(c));
             }
         } else {
-            EscribirEstadoProceso("      No se pudo procesar registro " + r["codigo"] + " " + r["indice"] +
-                                      " del FC " + e.r["numero"],
+            EscribirEstadoProceso("      No se pudo procesar registro " + r.at("codigo") + " " +
+                                      r.at("indice") + " del FC " + e.r.at("numero"),
                                   false);
             bien = false;
         }
@@ -418,11 +416,11 @@ double ResolverCultivador(const Cultivador& c, DatosFila& fila) {
     if (!yaCultivador) {
         t.EsCultivador(true);
         t.CodigoComunidadAutonoma(comunidad);
-        t.NumeroSolicitudPagoUnico(c.r["solicitud"]);
+        t.NumeroSolicitudPagoUnico(c.r.at("solicitud"));
         existe ? t.Actualizar(false) : t.Añadir(false);
     }
     fila.Comunidad = comunidad;
-    fila.Solicitud = c.r["solicitud"];
+    fila.Solicitud = c.r.at("solicitud");
     fila.SinSolicitud = true;
     return t.Id();
 }
@@ -453,7 +451,7 @@ bool CargarRegistrosFP(const std::vector<Cultivador>& lista, double idEntrega, s
             AñadirSinSolicitud(idEntrega, idCultivador, c.Tercero.CifNif(), fila.Comunidad == "01");
         std::optional<double> idAutorizado;
         if (!c.Autorizado.SinDigitos()) idAutorizado = ResolverAutorizado(c.Autorizado);
-        const std::string contrato1 = c.r["contrato1"], contrato2 = c.r["contrato2"];
+        const std::string contrato1 = c.r.at("contrato1"), contrato2 = c.r.at("contrato2");
         if (!ExisteContratoCultivador(contrato1, c.Tercero.CifNif())) {
             EscribirEstadoProceso("EL CULTIVADOR CON NIF : " + c.Tercero.CifNif() +
                                       " NO TIENE DADO DE ALTA EL CONTRATO : " + contrato1 + " EN EL SISTEMA",
@@ -479,9 +477,9 @@ bool CargarRegistrosFP(const std::vector<Cultivador>& lista, double idEntrega, s
 }
 
 void Rechazar(const Entrega& e) {
-    EscribirEstadoProceso("   No se pudo procesar registro " + e.r["codigo"] + " " + e.r["numero"], false);
+    EscribirEstadoProceso("   No se pudo procesar registro " + e.r.at("codigo") + " " + e.r.at("numero"),
+                          false);
     EscribirEstadoProceso("La entrega " + e.Mostrado + " no se almacenará en Base de Datos.", false);
-    ++ErroresPaquete;
 }
 
 }  // namespace
@@ -490,40 +488,38 @@ long SiguienteOrdenSinSolicitud() {
     return SiguienteOrden();
 }
 
-void ImportarEntrega(const std::string& linea, LectorPaquete& lector) {
-    if (vb::Len(linea) != 871)
+// Everything the delivery writes (its row, the parties it creates or updates, its growers) is kept
+// or undone together by the import, which keeps each record apart.
+bool ImportarEntrega(const std::string& linea, FicheroImportacion& fichero) {
+    if (linea.size() != 871)
         throw vb::ErrorVB(ErrorFicheroExiste, "ImportarEntrega", "Longitud de registro incorrecta.");
     const Entrega e(linea);
-    EscribirEstadoProceso("   Se procesa registro " + e.r["codigo"] + " " + e.r["numero"] + " ... ", true);
+    EscribirEstadoProceso("   Se procesa registro " + e.r.at("codigo") + " " + e.r.at("numero") + " ... ",
+                          true);
     if (!ValidarRegistroFC(e)) {
         // The growers of a refused delivery go with it.
-        SaltarDetalle(lector, "FP");
+        SaltarDetalle(fichero, "FP");
         Rechazar(e);
-        return;
+        return false;
     }
     std::vector<Cultivador> lista;
-    if (!LeerRegistrosFP(e, lector, lista)) {
+    if (!LeerRegistrosFP(e, fichero, lista)) {
         Rechazar(e);
-        return;
+        return false;
     }
-    const long nivel = ConexionBD->BeginTrans();
     try {
         double idEntrega = 0;
-        if (CargarRegistroFC(e, idEntrega) && CargarRegistrosFP(lista, idEntrega, Entero(e.r["pesoNeto"]))) {
-            EscribirEstadoProceso("          ... CORRECTO", true);
-            ConexionBD->CommitTrans();
-        } else {
-            EscribirEstadoProceso("          ... INCORRECTO", true);
-            ConexionBD->RollbackTrans();
-            ++ErroresPaquete;
-        }
+        const bool guardada = CargarRegistroFC(e, idEntrega) &&
+                              CargarRegistrosFP(lista, idEntrega, EnteroCampo(e.r, "pesoNeto"));
+        EscribirEstadoProceso(guardada ? "          ... CORRECTO" : "          ... INCORRECTO", true);
         AvanzarBarraProgreso(873);
+        return guardada;
     } catch (const std::exception&) {
-        if (ConexionBD->NivelTransaccion() >= nivel) ConexionBD->RollbackTrans();
-        EscribirEstadoProceso("Error en Entrega: " + e.r["entrega"] + " - Registro FC: " + e.r["numero"],
-                              false);
+        // A value that does not convert or a row its record refuses: this delivery only is not stored.
+        EscribirEstadoProceso(
+            "Error en Entrega: " + e.r.at("entrega") + " - Registro FC: " + e.r.at("numero"), false);
         EscribirEstadoProceso("  Error inesperado al guardar la Entrega.", false);
-        ++ErroresPaquete;
+        return false;
     }
 }
 

@@ -1,7 +1,5 @@
 #include "intercambio/basImportarRegistros.h"
 
-#include <algorithm>
-
 #include "intercambio/basEstadoProceso.h"
 #include "shell/Globales.h"
 #include "shell/basRutinas.h"
@@ -11,25 +9,18 @@
 
 namespace vexa {
 
-int SaltarDetalle(LectorPaquete& lector, std::string_view codigo) {
+int SaltarDetalle(FicheroImportacion& lector, std::string_view codigo) {
     int saltadas = 0;
     while (lector.QuedanLineas()) {
         const std::string linea = lector.LeerLinea();
-        if (vb::Left(linea, 2) != codigo) {
-            lector.DevolverLinea();
+        if (!EmpiezaPor(linea, codigo)) {
+            lector.Devolver();
             break;
         }
         ++saltadas;
-        AvanzarBarraProgreso(static_cast<int>(vb::Len(linea)) + 2);
+        AvanzarBarraProgreso(static_cast<int>(linea.size()) + 2);
     }
     return saltadas;
-}
-
-std::string RegistroLeido::operator[](std::string_view campo) const {
-    for (const auto& c : diseno_->Campos)
-        if (c.Nombre == campo) return vb::Mid(linea_, c.Posicion, c.Ancho);
-    throw vb::ErrorVB(vb::errores::LlamadaNoValida, "RegistroLeido",
-                      "Campo desconocido: " + std::string(campo));
 }
 
 BloqueTercero::BloqueTercero(std::string_view b)
@@ -64,20 +55,11 @@ void BloqueTercero::AsignarNombres(bool vaciarOtros) const {
 }
 
 bool EsNumeroCampo(std::string_view campo) {
-    return EsNumeroValido(campo, false);
+    return EsNumeroValido(vb::Trim(campo), true);
 }
 
-double NumeroCampo(std::string_view campo) {
-    if (!EsNumeroCampo(campo))
-        throw vb::ErrorVB(vb::errores::TiposNoCoinciden, "NumeroCampo", vb::DescripcionError(13));
-    return vb::CDbl(vb::Variant(vb::Trim(campo)));
-}
-
-std::optional<vb::Fecha> FechaCampo(std::string_view campo) {
-    if (vb::Len(campo) != 8 ||
-        !std::all_of(campo.begin(), campo.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return vb::LeerFecha(vb::Mid(campo, 1, 2) + "/" + vb::Mid(campo, 3, 2) + "/" + vb::Mid(campo, 5, 4));
+bool EmpiezaPor(std::string_view linea, std::string_view codigo) {
+    return linea.substr(0, codigo.size()) == codigo;
 }
 
 bool EnBlanco(std::string_view campo) {

@@ -1,61 +1,17 @@
 #pragma once
-// What the loaders of the imported packages share: the open package file as a run of lines that a
-// loader reads on from (taking the detail lines of its document) and hands back the first line that is
-// not its own; the fields of a line read back through the record layouts; and the conversions of
-// fixed-width fields (numbers, dates, NIF fields, party blocks).
-#include <cstddef>
-#include <optional>
+// What the loaders of deliveries, parties and contracts share besides the import's own helpers: the
+// skipping of a refused document's detail lines, and the party blocks and NIF fields of their records.
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "intercambio/basImportacion.h"
 #include "intercambio/basRegistrosPaquete.h"
-#include "vb/Fecha.h"
 
 namespace vexa {
 
-// The lines of a package file after the one being loaded.
-class LectorPaquete {
-public:
-    virtual ~LectorPaquete() = default;
-    virtual bool QuedanLineas() const = 0;
-    virtual std::string LeerLinea() = 0;
-    // The last line read is read again next.
-    virtual void DevolverLinea() = 0;
-};
-
-// A package's lines already in memory.
-class LectorLineas : public LectorPaquete {
-public:
-    explicit LectorLineas(std::vector<std::string> lineas) : lineas_(std::move(lineas)) {}
-    bool QuedanLineas() const override { return siguiente_ < lineas_.size(); }
-    std::string LeerLinea() override { return lineas_.at(siguiente_++); }
-    void DevolverLinea() override {
-        if (siguiente_ > 0) --siguiente_;
-    }
-    std::size_t Siguiente() const { return siguiente_; }
-
-private:
-    std::vector<std::string> lineas_;
-    std::size_t siguiente_ = 0;
-};
-
 // Skips the detail lines (those beginning with `codigo`) of a refused document; the first other line
 // is handed back. Gives the number skipped.
-int SaltarDetalle(LectorPaquete& lector, std::string_view codigo);
-
-// A line cut by its layout: each field as it stands, blanks included.
-class RegistroLeido {
-public:
-    RegistroLeido(std::string_view codigoDiseno, std::string linea)
-        : diseno_(&Diseno(codigoDiseno)), linea_(std::move(linea)) {}
-    std::string operator[](std::string_view campo) const;
-    const std::string& Linea() const { return linea_; }
-
-private:
-    const DisenoRegistro* diseno_;
-    std::string linea_;
-};
+int SaltarDetalle(FicheroImportacion& fichero, std::string_view codigo);
 
 // A party block (first surname or company, second surname, name, NIF field) as read.
 struct BloqueTercero {
@@ -72,12 +28,10 @@ struct BloqueTercero {
     void AsignarNombres(bool vaciarOtros) const;
 };
 
-// True when the field reads as a number (at most one decimal separator).
+// True when the field, blanks around it aside, is a whole number of digits (what EnteroCampo reads).
 bool EsNumeroCampo(std::string_view campo);
-// The field's number; error 13 when it is none.
-double NumeroCampo(std::string_view campo);
-// The date of a "ddmmyyyy" field; nothing when the field is no valid date.
-std::optional<vb::Fecha> FechaCampo(std::string_view campo);
+// True when a line (the file's bytes) begins with a record code.
+bool EmpiezaPor(std::string_view linea, std::string_view codigo);
 // The field is all blanks (or empty).
 bool EnBlanco(std::string_view campo);
 

@@ -16,8 +16,8 @@ namespace vexa {
 
 namespace {
 
-void LongitudObligada(const std::string& linea, long ancho, const char* fuente) {
-    if (vb::Len(linea) != ancho)
+void LongitudObligada(const std::string& linea, std::size_t ancho, const char* fuente) {
+    if (linea.size() != ancho)
         throw vb::ErrorVB(ErrorFicheroExiste, fuente, "Longitud de registro incorrecta.");
 }
 
@@ -32,13 +32,13 @@ bool LeerTerceroPorCifNif(const std::string& cifNif) {
 
 // ---- parties
 
-bool ValidarRegistroSC(const RegistroLeido& r, const BloqueTercero& t) {
+bool ValidarRegistroSC(const CamposLeidos& r, const BloqueTercero& t) {
     bool valido = true;
-    if (r["codigo"] != "SC") {
-        EscribirEstadoProceso("Se esperaba un registro tipo SC y se encontró " + r["codigo"], false);
+    if (r.at("codigo") != "SC") {
+        EscribirEstadoProceso("Se esperaba un registro tipo SC y se encontró " + r.at("codigo"), false);
         valido = false;
     }
-    if (!EsNumeroCampo(r["numero"])) valido = false;
+    if (!EsNumeroCampo(r.at("numero"))) valido = false;
     if (EnBlanco(t.Apellido1) || t.SinDigitos()) valido = false;
     // A person's NIF is its digits and letter; a company's CIF its letter and digits.
     if (t.EsPersona() ? !ValidarCifNif(t.Digitos + t.Control, true)
@@ -47,14 +47,13 @@ bool ValidarRegistroSC(const RegistroLeido& r, const BloqueTercero& t) {
     return valido;
 }
 
-void GuardarRegistroSC(const RegistroLeido& r, const BloqueTercero& t) {
+bool GuardarRegistroSC(const CamposLeidos& r, const BloqueTercero& t) {
     const std::string cifNif = t.CifNif();
     if (LeerTerceroPorCifNif(cifNif)) {
         EscribirEstadoProceso(
             "          ... EL TERCERO CON CIF/NIF : " + cifNif + " YA SE ENCUENTRA ALMACENADO EN EL SISTEMA",
             false);
-        ++ErroresPaquete;
-        return;
+        return false;
     }
     auto& p = *oTerceros;
     p.LimpiarCampos();
@@ -64,15 +63,15 @@ void GuardarRegistroSC(const RegistroLeido& r, const BloqueTercero& t) {
         p.SegundoApellido(vb::Trim(t.Apellido2));
         p.Nombre(vb::Trim(t.Nombre));
     }
-    p.Direccion(vb::Trim(r["direccion"]));
-    p.CodigoPostal(r["codigoPostal"]);
-    p.CodigoProvincia(r["provincia"]);
-    p.CodigoIneMunicipio(r["municipio"]);
-    p.EsPersonalDesmotadora(EsS(r["personal"]));
-    p.EsControlador(EsS(r["controlador"]));
-    p.EsCultivador(EsS(r["cultivador"]));
-    p.EsTransportista(EsS(r["transportista"]));
-    p.Extranjero(EsS(r["extranjero"]));
+    p.Direccion(vb::Trim(r.at("direccion")));
+    p.CodigoPostal(r.at("codigoPostal"));
+    p.CodigoProvincia(r.at("provincia"));
+    p.CodigoIneMunicipio(r.at("municipio"));
+    p.EsPersonalDesmotadora(EsS(r.at("personal")));
+    p.EsControlador(EsS(r.at("controlador")));
+    p.EsCultivador(EsS(r.at("cultivador")));
+    p.EsTransportista(EsS(r.at("transportista")));
+    p.Extranjero(EsS(r.at("extranjero")));
     std::string solicitud;
     if (oSolTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cifNif))))
         solicitud = vb::Texto(ValorSeguro([] { return oSolTerceros->NumeroSolicitudPagoUnico(); }));
@@ -80,52 +79,52 @@ void GuardarRegistroSC(const RegistroLeido& r, const BloqueTercero& t) {
     p.CodigoComunidadAutonoma("01");
     p.Añadir(false);
     EscribirEstadoProceso("          ... CORRECTO.", true);
+    return true;
 }
 
 // ---- contracts
 
-std::string Codigo(const RegistroLeido& r) {
-    return r["codigo"] + " " + r["numero"];
+std::string Codigo(const CamposLeidos& r) {
+    return r.at("codigo") + " " + r.at("numero");
 }
 
-bool ValidarRegistroCT(const RegistroLeido& r) {
+bool ValidarRegistroCT(const CamposLeidos& r) {
     bool valido = true;
-    if (r["codigo"] != "CT") {
-        EscribirEstadoProceso("Se esperaba un registro tipo CT y se encontró " + r["codigo"], false);
+    if (r.at("codigo") != "CT") {
+        EscribirEstadoProceso("Se esperaba un registro tipo CT y se encontró " + r.at("codigo"), false);
         valido = false;
     }
-    if (!EsNumeroCampo(r["numero"])) valido = false;
-    if (!ValidarCifNif(r["cifNif"], true)) valido = false;
+    if (!EsNumeroCampo(r.at("numero"))) valido = false;
+    if (!ValidarCifNif(r.at("cifNif"), true)) valido = false;
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
-    const std::string prefijo = vb::Left(r["contrato"], 2);
+    const std::string prefijo = vb::Left(r.at("contrato"), 2);
     if (prefijo != factoria) {
         EscribirEstadoProceso("El número de contrato es incorrecto. Empieza por " + prefijo +
                                   " y no por el código de la desmotadora : " + factoria + ".",
                               false);
         valido = false;
     }
-    if (!FechaCampo(r["fecha"])) {
+    if (!EsFechaCampo(r.at("fecha"))) {
         EscribirEstadoProceso("El formato de la fecha del contrato no es correcto.", false);
         valido = false;
     }
-    if (!EsNumeroCampo(r["kilos"])) valido = false;
+    if (!EsNumeroCampo(r.at("kilos"))) valido = false;
     return valido;
 }
 
-bool ValidarRegistroAC(const RegistroLeido& a) {
+bool ValidarRegistroAC(const CamposLeidos& a) {
     bool valido = true;
-    if (a["codigo"] != "AC") {
-        EscribirEstadoProceso("Se esperaba un registro tipo AC y se encontró " + a["codigo"], false);
+    if (a.at("codigo") != "AC") {
+        EscribirEstadoProceso("Se esperaba un registro tipo AC y se encontró " + a.at("codigo"), false);
         valido = false;
     }
-    if (!EsNumeroCampo(a["numero"])) valido = false;
-    if (!FechaCampo(a["fecha"])) {
+    if (!EsNumeroCampo(a.at("numero"))) valido = false;
+    if (!EsFechaCampo(a.at("fecha"))) {
         EscribirEstadoProceso("El formato de la fecha de la adenda no es correcto.", false);
         valido = false;
     }
     // The addendum number and index are stored and compared as numbers.
-    if (!EsNumeroCampo(a["kilos"]) || !EsNumeroValido(vb::Trim(a["adenda"]), true) ||
-        !EsNumeroValido(vb::Trim(a["indice"]), true))
+    if (!EsNumeroCampo(a.at("kilos")) || !EsNumeroCampo(a.at("adenda")) || !EsNumeroCampo(a.at("indice")))
         valido = false;
     return valido;
 }
@@ -138,25 +137,25 @@ bool CuentaDeAdendas(int cuenta, std::size_t leidas) {
 }
 
 // Reads every AC line after the contract, however many there are.
-bool LeerRegistrosAC(int cuenta, LectorPaquete& lector, std::vector<RegistroLeido>& adendas) {
+bool LeerRegistrosAC(int cuenta, FicheroImportacion& lector, std::vector<CamposLeidos>& adendas) {
     bool bien = true;
     while (lector.QuedanLineas()) {
         const std::string linea = lector.LeerLinea();
-        if (vb::Left(linea, 2) != "AC") {
-            lector.DevolverLinea();
+        if (!EmpiezaPor(linea, "AC")) {
+            lector.Devolver();
             break;
         }
-        if (vb::Len(linea) != 32) {
+        if (linea.size() != 32) {
             EscribirEstadoProceso("  El tamaño del registro AC no es correcto", false);
             bien = false;
         }
-        RegistroLeido a("AC", linea);
-        const std::string indice = a["indice"];
+        const CamposLeidos a = LeerCampos("AC", linea);
+        const std::string indice = a.at("indice");
         if (ValidarRegistroAC(a) && vb::Val(indice) > static_cast<double>(adendas.size())) {
             adendas.push_back(a);
         } else {
             EscribirEstadoProceso(
-                "      No se pudo procesar registro " + a["codigo"] + " " + indice + " del AC " + indice,
+                "      No se pudo procesar registro " + a.at("codigo") + " " + indice + " del AC " + indice,
                 false);
             bien = false;
         }
@@ -167,13 +166,12 @@ bool LeerRegistrosAC(int cuenta, LectorPaquete& lector, std::vector<RegistroLeid
             "        El número de adendas no coincide con el aparecido en registro de cabecera.", false);
         bien = false;
     }
-    if (!bien) ++ErroresPaquete;
     return bien;
 }
 
-bool GuardarRegistroCT(const RegistroLeido& r, double& idContrato) {
-    const std::string cifNif = vb::Trim(r["cifNif"]);
-    const std::string contrato = r["contrato"];
+bool GuardarRegistroCT(const CamposLeidos& r, double& idContrato) {
+    const std::string cifNif = vb::Trim(r.at("cifNif"));
+    const std::string contrato = r.at("contrato");
     const std::string guardado = CifNifGuardado(cifNif, false);
     bool rechazado = true;
     if (oContratosTerceros->LeerFila(
@@ -195,93 +193,79 @@ bool GuardarRegistroCT(const RegistroLeido& r, double& idContrato) {
     } else {
         rechazado = false;
     }
-    if (rechazado) {
-        ++ErroresPaquete;
-        return false;
-    }
+    if (rechazado) return false;
     auto& c = *oContratosTerceros;
     c.LimpiarCampos();
     c.CifNif(guardado);
     c.Contrato(contrato);
-    c.Fecha_Contrato(*FechaCampo(r["fecha"]));
-    c.KilosContratados(NumeroCampo(r["kilos"]));
-    c.Adenda(r["conAdendas"] != "0");
+    c.Fecha_Contrato(FechaCampo(r.at("fecha")));
+    c.KilosContratados(EnteroCampo(r, "kilos"));
+    c.Adenda(r.at("conAdendas") != "0");
     c.Añadir(false);
     idContrato = c.Id();
     EscribirEstadoProceso("          ... CORRECTO.", true);
     return true;
 }
 
-void GuardarRegistrosAC(const std::vector<RegistroLeido>& adendas, double idContrato) {
+void GuardarRegistrosAC(const std::vector<CamposLeidos>& adendas, double idContrato) {
     auto& a = *oAdendasContratos;
     for (const auto& r : adendas) {
         a.LimpiarCampos();
         a.IdContrato(idContrato);
-        a.Numero_Adenda(static_cast<std::int32_t>(NumeroCampo(r["adenda"])));
-        a.Fecha_Adenda(*FechaCampo(r["fecha"]));
-        a.Kilos_Adenda(NumeroCampo(r["kilos"]));
+        a.Numero_Adenda(EnteroCampo(r, "adenda"));
+        a.Fecha_Adenda(FechaCampo(r.at("fecha")));
+        a.Kilos_Adenda(EnteroCampo(r, "kilos"));
         a.Añadir(false);
     }
 }
 
 }  // namespace
 
-void CargarRegistroSC(const std::string& linea) {
+bool CargarRegistroSC(const std::string& linea, FicheroImportacion&) {
     LongitudObligada(linea, 328, "CargarRegistroSC");
-    const RegistroLeido r("SC", linea);
-    const BloqueTercero t(r["tercero"]);
+    const CamposLeidos r = LeerCampos("SC", linea);
+    const BloqueTercero t(r.at("tercero"));
     EscribirEstadoProceso("   Se procesa registro " + Codigo(r) + " ... ", true);
+    bool guardado = false;
     if (ValidarRegistroSC(r, t)) {
-        GuardarRegistroSC(r, t);
+        guardado = GuardarRegistroSC(r, t);
     } else {
         EscribirEstadoProceso("   No se pudo procesar registro " + Codigo(r) + " El cif/nif : " + t.Letra +
                                   " " + t.Digitos + " " + t.Control + " no es correcto. ",
                               false);
-        ++ErroresPaquete;
     }
     AvanzarBarraProgreso(328);
+    return guardado;
 }
 
-void CargarRegistroCT(const std::string& linea, LectorPaquete& lector) {
+// The contract and its addenda are stored together: a refusal leaves neither (the import keeps every
+// record apart from the others).
+bool CargarRegistroCT(const std::string& linea, FicheroImportacion& fichero) {
     LongitudObligada(linea, 45, "CargarRegistroCT");
-    const RegistroLeido r("CT", linea);
+    const CamposLeidos r = LeerCampos("CT", linea);
     EscribirEstadoProceso("   Se procesa registro " + Codigo(r) + " ... ", true);
-    std::vector<RegistroLeido> adendas;
+    std::vector<CamposLeidos> adendas;
+    bool guardado = false;
     if (!ValidarRegistroCT(r)) {
         EscribirEstadoProceso("   No se pudo procesar registro " + Codigo(r) +
-                                  " El cif/nif : " + r["cifNif"] + "  no es correcto. ",
+                                  " El cif/nif : " + r.at("cifNif") + "  no es correcto. ",
                               false);
-        ++ErroresPaquete;
         // The addenda of a refused contract go with it, so the next contract is read as such.
-        SaltarDetalle(lector, "AC");
-        AvanzarBarraProgreso(47);
-        return;
-    }
-    const std::string digito = r["adendas"];
-    const int cuenta = EsNumeroValido(digito, true) ? static_cast<int>(vb::Val(digito)) : 0;
-    if (!LeerRegistrosAC(cuenta, lector, adendas)) {
-        ++ErroresPaquete;
-        EscribirEstadoProceso("   No se pudo guardar en BD el registro " + Codigo(r) + ". ", false);
-        AvanzarBarraProgreso(47);
-        return;
-    }
-    const long nivel = ConexionBD->BeginTrans();
-    try {
-        double idContrato = 0;
-        if (GuardarRegistroCT(r, idContrato)) {
-            GuardarRegistrosAC(adendas, idContrato);
-            EscribirEstadoProceso("          ... CORRECTO", true);
-            ConexionBD->CommitTrans();
+        SaltarDetalle(fichero, "AC");
+    } else {
+        const std::string digito = r.at("adendas");
+        const int cuenta = EsNumeroValido(digito, true) ? static_cast<int>(vb::Val(digito)) : 0;
+        if (!LeerRegistrosAC(cuenta, fichero, adendas)) {
+            EscribirEstadoProceso("   No se pudo guardar en BD el registro " + Codigo(r) + ". ", false);
         } else {
-            EscribirEstadoProceso("          ... INCORRECTO", true);
-            ConexionBD->RollbackTrans();
+            double idContrato = 0;
+            guardado = GuardarRegistroCT(r, idContrato);
+            if (guardado) GuardarRegistrosAC(adendas, idContrato);
+            EscribirEstadoProceso(guardado ? "          ... CORRECTO" : "          ... INCORRECTO", true);
         }
-    } catch (...) {
-        // Whatever stops the contract leaves none of its rows behind.
-        if (ConexionBD->NivelTransaccion() >= nivel) ConexionBD->RollbackTrans();
-        throw;
     }
     AvanzarBarraProgreso(47);
+    return guardado;
 }
 
 }  // namespace vexa

@@ -84,6 +84,9 @@ NombrePaquete ComprobarNombreFichero(const std::string& nombre, bool importacion
                                      : "   Error, no corresponde con un tipo válido para la exportación.",
                          ErrorNombrePaquete, "ComprobarNombreFichero");
     }
+    // An imported name's number is stored as the type's counter: it must be a whole number.
+    if (importacion && !EsNumeroValido(p.NumeroPaquete, true))
+        throw vb::ErrorVB(13, "ComprobarNombreFichero", "Número de paquete no válido: " + p.NumeroPaquete);
     if (p.CodigoFactoria != ValorConfiguracion("Codigo_Factoria"))
         ErrorEnLinea("   Error, el paquete no pertenece a esta factoría.", ErrorFactoriaPaquete,
                      "ComprobarNombreFichero");

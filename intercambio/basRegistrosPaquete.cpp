@@ -230,6 +230,39 @@ const std::vector<DisenoRegistro>& Disenos() {
               {"adenda", 12, 2, F::N},
               {"fecha", 14, 8, F::D8},
               {"kilos", 22, 11, F::N}}},
+            // Records the authority sends and the gin only reads.
+            {"CA",
+             103,
+             {PREFIJO,
+              {"fecha", 8, 8, F::D8},
+              {"movimiento", 16, 1, F::T},
+              {"concepto", 17, 75, F::T},
+              {"signo", 92, 1, F::T},
+              {"cantidad", 93, 11, F::N}}},
+            {"CP",
+             153,
+             {PREFIJO,
+              {"fecha", 8, 8, F::D8},
+              {"albaran", 16, 15, F::T},
+              {"movimiento", 31, 1, F::T},
+              {"producto", 32, 1, F::T},
+              {"concepto", 33, 80, F::T},
+              {"produccion", 113, 1, F::T},
+              {"signoCantidad", 114, 1, F::T},
+              {"cantidad", 115, 11, F::N},
+              {"signoCantidadOrigen", 126, 1, F::T},
+              {"cantidadOrigen", 127, 11, F::N},
+              {"signoBalas", 138, 1, F::T},
+              {"balas", 139, 11, F::N},
+              {"lineasBalas", 150, 4, F::N}}},
+            {"CB",
+             33,
+             {PREFIJO,
+              {"indice", 8, 4, F::N},
+              {"bala", 12, 8, F::T},
+              {"tipo", 20, 1, F::T},
+              {"origen", 21, 1, F::T},
+              {"peso", 22, 12, F::T}}},
             // A grower of one delivery (the file that replaces a delivery's growers): no code, no number.
             {"25",
              72,
@@ -252,6 +285,13 @@ const std::vector<DisenoRegistro>& Disenos() {
                                                {"tipoBD", 35, 1, F::T},
                                                {"versionPrograma", 36, 5, F::T}});
         d.push_back(ip10);
+        // The lot the authority sends is the exported one without its weight.
+        DisenoRegistro lc14 =
+            *std::find_if(d.begin(), d.end(), [](const auto& x) { return x.Codigo == "LC"; });
+        lc14.Codigo = "LC14";
+        lc14.Ancho = 41;
+        lc14.Campos.pop_back();
+        d.push_back(lc14);
         // The daily file's delivery record is the package one without the origin at its end.
         DisenoRegistro c8 = *std::find_if(d.begin(), d.end(), [](const auto& x) { return x.Codigo == "EC"; });
         c8.Codigo = "8C";

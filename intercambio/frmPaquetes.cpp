@@ -5,6 +5,7 @@
 #include "datos/Paquetes.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basFicheroDiario.h"
+#include "intercambio/basImportacion.h"
 #include "intercambio/basPaquetes.h"
 #include "intercambio/basVentanasIntercambio.h"
 #include "intercambio/frmEstadoProceso.h"
@@ -87,10 +88,9 @@ void frmPaquetes::Form_Load() {
     filtro_ = exportacion ? "Where Exportacion   AND not Registro_Oculto"
                           : "Where Not Exportacion and not Registro_oculto";
     if (!exportacion) {
-        // Packages received are not undone here, and the import itself is not available yet.
+        // Packages received are not undone here.
         lista_->Bloquear("Ver");
         lista_->Bloquear("Borrar");
-        lista_->Bloquear("Añadir");
     }
     CargarRejillaPaquetes();
     const std::string titulo = exportacion ? "Exportación Paquetes" : "Importación Paquetes";
@@ -110,7 +110,11 @@ bool frmPaquetes::CargarRejillaPaquetes() {
 }
 
 void frmPaquetes::AccionAñadir() {
-    if (tipopaquete == 0 || !ComprobarDerecho(Derecho::ImportacionExportacion)) return;
+    if (!ComprobarDerecho(Derecho::ImportacionExportacion)) return;
+    if (tipopaquete == 0) {
+        ElegirFicheroImportacion();
+        return;
+    }
     const int c = grdPaquetes->ColumnaPorNombre("NumeroPaquete");
     const std::string tipo = grdPaquetes->TextoActual(c);
     if (tipo.empty()) return;

@@ -5,6 +5,7 @@
 
 #include "PruebaIntercambio.h"
 #include "intercambio/basEscrituraRegistros.h"
+#include "intercambio/basImportacion.h"
 #include "intercambio/basImportarCultivadores.h"
 #include "intercambio/basImportarEntregas.h"
 #include "intercambio/basImportarTerceros.h"
@@ -15,8 +16,6 @@
 
 namespace pruebas {
 namespace {
-
-using vexa::LectorLineas;
 
 std::string A(const std::string& t, int n) {
     return vb::Left(t + std::string(static_cast<std::size_t>(n), ' '), n);
@@ -36,12 +35,43 @@ bool Contiene(const std::vector<std::string>& lineas, const std::string& texto) 
     return false;
 }
 
-class Importacion : public PruebaIntercambio {
+class ImportacionEntregas : public PruebaIntercambio {
 protected:
     void SetUp() override {
         PruebaIntercambio::SetUp();
-        vexa::ErroresPaquete = 0;
-        vexa::IniciarBarraProgreso(1000000);
+        ui->AceptarAvisosSinRespuesta(true);
+    }
+    // A package file as the authority sends it (IP header, Windows-1252, CR LF) imported whole; the
+    // header counts the lines that begin with `cabecera`.
+    void Paquete(const std::string& tipo, const std::string& cabecera, const std::vector<std::string>& lineas,
+                 const std::string& campana = "23") {
+        const auto documentos = std::count_if(
+            lineas.begin(), lineas.end(), [&](const std::string& l) { return l.rfind(cabecera, 0) == 0; });
+        const std::string nombre = "X" + tipo + "00001.E01";
+        {
+            std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
+            out << vexa::FormarLinea(
+                       vexa::Diseno("IP"),
+                       {{"codigo", "IP"},
+                        {"tipo", tipo},
+                        {"paquete", "00001"},
+                        {"campana", campana},
+                        {"factoria", "01"},
+                        {"fecha", vb::Variant(F(15, 10))},
+                        {"documentos",
+                         vb::Variant(static_cast<std::int32_t>(std::max<long>(documentos, 1)))}})
+                << "\r\n";
+            for (const auto& l : lineas) out << vb::ACp1252(l) << "\r\n";
+        }
+        ImportarFichero(nombre);
+    }
+    void ImportarFichero(const std::string& nombre) {
+        // An unexpected error shows the error window: closed at once each time.
+        while (ui->RespuestasPendientes() < 2) ui->AlMostrar("frmError", [](QDialog&) {});
+        vexa::ReiniciarEstadoProceso();
+        vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
+        ui->OlvidarInteracciones();
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
     }
     const std::vector<std::string>& Correctas() { return vexa::EstadoProcesoActual().Correctas; }
     const std::vector<std::string>& Incorrectas() { return vexa::EstadoProcesoActual().Incorrectas; }
@@ -104,10 +134,7 @@ protected:
                                                    {"kilos2", vb::Variant(0L)}});
         return Poner(l, 11, Bloque("LOPEZ", "DIAZ", "JUAN", nif));
     }
-    void Importar(std::vector<std::string> lineas) {
-        LectorLineas lector(std::move(lineas));
-        while (lector.QuedanLineas()) vexa::ImportarEntrega(lector.LeerLinea(), lector);
-    }
+    void Importar(const std::vector<std::string>& lineas) { Paquete("20", "FC", lineas); }
     void PrepararCultivadores() {
         cifTransporte = "B" + std::string("1234567") + vexa::CalcularDigitoCif("1234567");
         for (const char* nif : {"44444444A", "55555555K"}) {
@@ -120,14 +147,15 @@ protected:
 
 // ---------------------------------------------------------------- deliveries
 
-TEST_F(Importacion, EntregaConDosCultivadoresSeGuardaEnteraConSusTerceros) {
+TEST_F(ImportacionEntregas, EntregaConDosCultivadoresSeGuardaEnteraConSusTerceros) {
     PrepararCultivadores();
     Insertar("Solicitudes_Terceros",
              {{"Cif_Nif", "44444444A"}, {"Numero_Solicitud_Pago_Unico", "77777777777"}});
     Importar({LineaFC("00001", "000015", 2, 30000), LineaFP("00001", 1, " 44444444A", 10000),
               LineaFP("00001", 2, " 55555555K", 20000)});
     EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
-    EXPECT_EQ(Correctas().back(), "          ... CORRECTO");
+    EXPECT_TRUE(Contiene(Correctas(), "          ... CORRECTO"));
+    EXPECT_EQ(Correctas().back(), "          ... éxito.");
     ASSERT_EQ(Numero("SELECT count(*) FROM Entregas"), 1);
     EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Entrega FROM Entregas")), "000015");
     EXPECT_EQ(vb::Texto(Valor("SELECT Codigo_Centro_Recepcion FROM Entregas")), "03");
@@ -147,7 +175,7 @@ TEST_F(Importacion, EntregaConDosCultivadoresSeGuardaEnteraConSusTerceros) {
         "77777777777");
 }
 
-TEST_F(Importacion, EntregaRechazadaSaltaSusCultivadoresYSeCuenta) {
+TEST_F(ImportacionEntregas, EntregaRechazadaSaltaSusCultivadoresYSeCuenta) {
     PrepararCultivadores();
     std::string mala = Poner(LineaFC("00001", "000015", 2, 30000), 405, "X");  // packing neither G nor E
     Importar({mala, LineaFP("00001", 1, " 44444444A", 10000), LineaFP("00001", 2, " 55555555K", 20000),
@@ -158,7 +186,7 @@ TEST_F(Importacion, EntregaRechazadaSaltaSusCultivadoresYSeCuenta) {
     EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Entrega FROM Entregas")), "000016");
 }
 
-TEST_F(Importacion, CadaEntregaRechazadaCuentaUnError) {
+TEST_F(ImportacionEntregas, CadaEntregaRechazadaCuentaUnError) {
     PrepararCultivadores();
     Importar({LineaFC("00001", "000015", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000)});
     ASSERT_EQ(vexa::ErroresPaquete, 0);
@@ -202,7 +230,7 @@ TEST_F(Importacion, CadaEntregaRechazadaCuentaUnError) {
     }
 }
 
-TEST_F(Importacion, DocumentoDeCalidadEnBlancoTipoOrigenYAnulacionSeConservan) {
+TEST_F(ImportacionEntregas, DocumentoDeCalidadEnBlancoTipoOrigenYAnulacionSeConservan) {
     PrepararCultivadores();
     std::string l = Poner(LineaFC("00001", "000015", 1, 10000), 418, std::string(11, ' '));
     l = Poner(Poner(Poner(l, 346, "B"), 348, "07"), 350, "S");
@@ -215,7 +243,7 @@ TEST_F(Importacion, DocumentoDeCalidadEnBlancoTipoOrigenYAnulacionSeConservan) {
     EXPECT_TRUE(vb::CBool(Valor("SELECT Boleta_Anulada FROM Entregas")));
 }
 
-TEST_F(Importacion, OrdenDeCultivadoresSinSolicitudEsNumerico) {
+TEST_F(ImportacionEntregas, OrdenDeCultivadoresSinSolicitudEsNumerico) {
     PrepararCultivadores();
     for (const char* orden : {"9", "10"})
         Insertar("Cultivadores_Sin_Solicitud", {{"Id_Tercero", vb::Variant(1.0)},
@@ -230,7 +258,7 @@ TEST_F(Importacion, OrdenDeCultivadoresSinSolicitudEsNumerico) {
     EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Sin_Solicitud WHERE Orden IN ('11','12')"), 2);
 }
 
-TEST_F(Importacion, EntregaExportadaVuelveIgual) {
+TEST_F(ImportacionEntregas, EntregaExportadaVuelveIgual) {
     PrepararCultivadores();
     Importar({LineaFC("00001", "000015", 2, 30000), LineaFP("00001", 1, " 44444444A", 10000, "05"),
               LineaFP("00001", 2, " 55555555K", 20000)});
@@ -281,7 +309,7 @@ TEST_F(Importacion, EntregaExportadaVuelveIgual) {
 
 // ---------------------------------------------------------------- parties and contracts
 
-class ImportacionTerceros : public Importacion {
+class ImportacionTerceros : public ImportacionEntregas {
 protected:
     std::string LineaSC(const std::string& numero, const std::string& bloque) {
         std::string l = vexa::FormarLinea(vexa::Diseno("SC"), {{"codigo", "SC"},
@@ -297,10 +325,10 @@ protected:
                                                                {"extranjero", vb::Variant(false)}});
         return Poner(l, 8, bloque);
     }
-    std::string LineaCT(const std::string& cif, const std::string& contrato, int adendas) {
+    std::string LineaCT(const std::string& cif, const std::string& contrato, int adendas, long numero = 1) {
         return vexa::FormarLinea(vexa::Diseno("CT"),
                                  {{"codigo", "CT"},
-                                  {"numero", vb::Variant(1L)},
+                                  {"numero", vb::Variant(numero)},
                                   {"cifNif", cif},
                                   {"contrato", contrato},
                                   {"fecha", vb::Variant(F(1, 3))},
@@ -317,10 +345,9 @@ protected:
                                   {"fecha", vb::Variant(F(2, 4))},
                                   {"kilos", vb::Variant(100L * indice)}});
     }
-    void Contratos(std::vector<std::string> lineas) {
-        LectorLineas lector(std::move(lineas));
-        while (lector.QuedanLineas()) vexa::CargarRegistroCT(lector.LeerLinea(), lector);
-    }
+    void Contratos(const std::vector<std::string>& lineas) { Paquete("26", "CT", lineas); }
+    // A parties package carries the campaign before the gin's.
+    void Terceros(const std::vector<std::string>& lineas) { Paquete("06", "SC", lineas, "22"); }
 };
 
 TEST_F(ImportacionTerceros, TerceroExportadoVuelveIgual) {
@@ -347,11 +374,11 @@ TEST_F(ImportacionTerceros, TerceroExportadoVuelveIgual) {
         "Es_Cultivador||Es_Controlador||Es_Transportista||Es_Personal_Desmotadora||Extranjero FROM Terceros";
     const std::string antes = vb::Texto(Valor(consulta));
     vexa::ConexionBD->Execute("DELETE FROM Terceros");
-    vexa::CargarRegistroSC(lineas[0]);
+    Terceros({lineas[0]});
     EXPECT_EQ(vexa::ErroresPaquete, 0);
     EXPECT_EQ(vb::Texto(Valor(consulta)), antes);
     // Loaded again: already stored, counted, unchanged.
-    vexa::CargarRegistroSC(lineas[0]);
+    Terceros({lineas[0]});
     EXPECT_EQ(vexa::ErroresPaquete, 1);
     EXPECT_EQ(Incorrectas().back(),
               "          ... EL TERCERO CON CIF/NIF : 12345678Z YA SE ENCUENTRA ALMACENADO EN EL SISTEMA");
@@ -361,7 +388,7 @@ TEST_F(ImportacionTerceros, TerceroExportadoVuelveIgual) {
 TEST_F(ImportacionTerceros, SociedadSoloConRazonSocialYSolicitudDeLaTablaDeSolicitantes) {
     const std::string cif = "B1234567" + vexa::CalcularDigitoCif("1234567");
     Insertar("Solicitudes_Terceros", {{"Cif_Nif", vb::Variant(cif)}, {"Numero_Solicitud_Pago_Unico", "55"}});
-    vexa::CargarRegistroSC(LineaSC("00001", Bloque("AGRO SUR SL", "DEBE", "IGNORARSE", cif)));
+    Terceros({LineaSC("00001", Bloque("AGRO SUR SL", "DEBE", "IGNORARSE", cif))});
     ASSERT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
     EXPECT_TRUE(vb::Texto(Valor("SELECT Segundo_Apellido FROM Terceros")).empty());
     EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Solicitud_Pago_Unico FROM Terceros")), "55");
@@ -412,18 +439,20 @@ TEST_F(ImportacionTerceros, ContratosRechazados) {
         {"holder not stored", {LineaCT("11111111H", "01000001", 0)}, 1},
         {"three addenda for two",
          {LineaCT("12345678Z", "01000002", 2), LineaAC(1), LineaAC(2), LineaAC(3)},
-         2},
-        {"index repeated", {LineaCT("12345678Z", "01000003", 2), LineaAC(1), LineaAC(1)}, 2},
-        {"count with no addenda at the end", {LineaCT("12345678Z", "01000004", 2)}, 2},
+         1},
+        {"index repeated", {LineaCT("12345678Z", "01000003", 2), LineaAC(1), LineaAC(1)}, 1},
+        {"count with no addenda at the end", {LineaCT("12345678Z", "01000004", 2)}, 1},
         // A refused contract takes its addenda with it: the next contract loads.
         {"other gin",
-         {LineaCT("12345678Z", "02000005", 2), LineaAC(1), LineaAC(2), LineaCT("12345678Z", "01000006", 0)},
+         {LineaCT("12345678Z", "02000005", 2), LineaAC(1), LineaAC(2),
+          LineaCT("12345678Z", "01000006", 0, 2)},
          1},
     };
     for (const auto& c : casos) {
         vexa::ErroresPaquete = 0;
         Contratos(c.lineas);
-        EXPECT_EQ(vexa::ErroresPaquete, c.errores) << c.nombre;
+        EXPECT_EQ(vexa::ErroresPaquete, c.errores)
+            << c.nombre << ": " << (Incorrectas().size() > 1 ? Incorrectas()[Incorrectas().size() - 2] : "");
         EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << c.nombre;
     }
     EXPECT_EQ(Numero("SELECT count(*) FROM ContratosTerceros"), 1);
@@ -434,17 +463,19 @@ TEST_F(ImportacionTerceros, ContratosRechazados) {
 TEST_F(ImportacionTerceros, ErrorDentroDeLaTransaccionDelContratoLaDeshace) {
     Tercero("12345678Z", "PEÑA", "GIL", "EVA");
     vexa::ConexionBD->Execute("DROP TABLE AdendasContratos");
-    EXPECT_THROW(Contratos({LineaCT("12345678Z", "01000001", 1), LineaAC(1)}), std::exception);
+    Contratos({LineaCT("12345678Z", "01000001", 1), LineaAC(1)});
+    EXPECT_EQ(Incorrectas().back().rfind("        => ERROR ", 0), 0u);
+    EXPECT_TRUE(Contiene(Incorrectas(), "   No se ha guardado ningún registro del paquete."));
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
     EXPECT_EQ(Numero("SELECT count(*) FROM ContratosTerceros"), 0);
 }
 
 // ---------------------------------------------------------------- one delivery's growers
 
-class ImportacionCultivadores : public Importacion {
+class ImportacionCultivadores : public ImportacionEntregas {
 protected:
     void SetUp() override {
-        Importacion::SetUp();
+        ImportacionEntregas::SetUp();
         cultivador1 = Tercero("44444444A", "LOPEZ", "DIAZ", "JUAN");
         cultivador2 = Tercero("55555555K", "GOMEZ", "RUIZ", "ANA");
         autorizado = Tercero("11111111H", "PEREZ", "GIL", "EVA");
@@ -470,12 +501,14 @@ protected:
                                                       {"contrato2", "00000000"},
                                                       {"kilos2", vb::Variant(0L)}});
     }
-    bool Cargar(std::vector<std::string> lineas, const std::string& nombre = "X25051234.E01") {
-        LectorLineas lector(std::move(lineas));
-        const auto n = vexa::ComprobarNombreFicheroEntrega(nombre);
-        const bool r = vexa::CargarCultivadoresEntrega(n, lector);
-        if (r) vexa::ActualizarPaqueteEntrega(n);
-        return r;
+    // The file imported as the package window does; true when it ended without errors.
+    bool Cargar(const std::vector<std::string>& lineas, const std::string& nombre = "X25051234.E01") {
+        {
+            std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
+            for (const auto& l : lineas) out << vb::ACp1252(l) << "\r\n";
+        }
+        ImportarFichero(nombre);
+        return vexa::ErroresPaquete == 0 && Incorrectas().empty();
     }
     std::string Filas() {
         return vb::Texto(
@@ -561,7 +594,7 @@ TEST_F(ImportacionCultivadores, NombreDelFichero) {
 
 // Valid packages with characters changed at random: whatever is refused or stops the import, no
 // transaction stays open and nothing is stored half.
-TEST_F(Importacion, LineasRotasNoDejanNadaAMedias) {
+TEST_F(ImportacionEntregas, LineasRotasNoDejanNadaAMedias) {
     PrepararCultivadores();
     Tercero("12345678Z", "PEÑA", "GIL", "EVA");
     ui->AceptarAvisosSinRespuesta(true);
@@ -582,11 +615,7 @@ TEST_F(Importacion, LineasRotasNoDejanNadaAMedias) {
                                         LineaFP("00001", 1, " 44444444A", 10000),
                                         LineaFP("00001", 2, " 55555555K", 20000)};
         lineas[azar() % lineas.size()] = romper(lineas[azar() % lineas.size()]);
-        try {
-            Importar(lineas);
-        } catch (const vb::ErrorVB&) {
-            // Stopping the import is the framework's to report.
-        }
+        Importar(lineas);
         ASSERT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << vuelta;
     }
     EXPECT_EQ(
@@ -615,13 +644,8 @@ TEST_F(ImportacionTerceros, LineasRotasDeTercerosYContratos) {
         for (int i = 0, n = 1 + static_cast<int>(azar() % 3); i < n; ++i)
             l = Poner(l, static_cast<long>(azar() % static_cast<unsigned>(vb::Len(l))) + 1,
                       std::string(1, caracteres[azar() % caracteres.size()]));
-        try {
-            LectorLineas lector({lineas[0], lineas[1], lineas[2]});
-            while (lector.QuedanLineas()) vexa::CargarRegistroCT(lector.LeerLinea(), lector);
-            vexa::CargarRegistroSC(lineas[3]);
-        } catch (const vb::ErrorVB&) {
-            // Stopping the import is the framework's to report.
-        }
+        Contratos({lineas[0], lineas[1], lineas[2]});
+        Terceros({lineas[3]});
         ASSERT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << vuelta;
         vexa::ConexionBD->Execute("DELETE FROM Terceros WHERE Cif_Nif <> '12345678Z'");
     }

@@ -327,13 +327,37 @@ TEST_F(Ventanas, SinElDerechoSeNiegaDondeCadaVentanaActua) {
     EXPECT_EQ(vexa::MostrarPaquetes(1), nullptr);
 }
 
-TEST_F(Ventanas, LaImportacionListaSusTiposYNoActua) {
+TEST_F(Ventanas, LaImportacionListaSusTiposEImportaElFicheroElegido) {
     auto f = AbrirPaquetes(0);
+    auto& g = *f->grdPaquetes;
     EXPECT_EQ(ventanas::Texto(f->windowTitle()), "Importación Paquetes");
-    EXPECT_EQ(static_cast<long>(f->grdPaquetes->Filas()),
+    EXPECT_EQ(static_cast<long>(g.Filas()),
               Numero("SELECT Count(*) FROM Paquetes WHERE NOT Exportacion AND NOT Registro_Oculto"));
-    for (const char* clave : {"Añadir", "Borrar", "Ver", "Modificar"})
+    for (const char* clave : {"Borrar", "Ver", "Modificar"})
         EXPECT_FALSE(vexa::BotonHabilitado(f->tlbPaquetes, clave)) << clave;
+    EXPECT_TRUE(vexa::BotonHabilitado(f->tlbPaquetes, "Añadir"));
+
+    // Cancelling the dialog does nothing.
+    ui->ResponderAbrirFichero(std::nullopt);
+    f->Lista().Pulsar("Añadir");
+    EXPECT_TRUE(vexa::EstadoProcesoActual().Correctas.empty());
+
+    const auto fichero = carpetaPaquetes / "X0300012.E01";
+    std::ofstream(fichero, std::ios::binary) << "IP0300012230114102023"
+                                                "00001\r\n"
+                                                "BC00001"
+                                                "1000010220075A12102023\r\n";
+    ui->ResponderAbrirFichero(fichero);
+    f->Lista().Pulsar("Añadir");
+    EXPECT_EQ(ui->Interacciones().back().titulo, "Elige el fichero a importar ...");
+    EXPECT_EQ(ui->Interacciones().back().filtro, "Fichero de Importación/Exportación|X*.E*");
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00001'"), 1);
+    EXPECT_EQ(vexa::EstadoProcesoActual().Correctas.back(), "          ... éxito.");
+    Elegir(g, "NumeroPaquete", "03");
+    EXPECT_EQ(g.TextoCelda(g.FilaActual(), g.ColumnaPorNombre("Ultimo")), "00012");
+    EXPECT_EQ(g.TextoCelda(g.FilaActual(), g.ColumnaPorNombre("FechaUltimo")), "14/10/2023");
+    EXPECT_TRUE(vexa::VentanaEstadoProceso()->cmdCopiar->isEnabled());
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
 }
 
 }  // namespace

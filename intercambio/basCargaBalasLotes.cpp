@@ -1,0 +1,322 @@
+// Bales (BC) and lots with their bale lines (LC, LB) sent by the authority.
+#include <vector>
+
+#include "ado/Literales.h"
+#include "intercambio/basCargadores.h"
+#include "intercambio/basEstadoProceso.h"
+#include "shell/Globales.h"
+#include "shell/basRutinas.h"
+#include "shell/frmError.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Texto.h"
+
+namespace vexa {
+
+namespace {
+
+std::string Literal(const std::string& texto) {
+    return ado::SqlTexto(std::string_view(texto));
+}
+
+bool Numericos(const CamposLeidos& c, std::initializer_list<const char*> campos) {
+    for (const char* campo : campos)
+        if (!EsNumeroValido(c.at(campo), false)) return false;
+    return true;
+}
+
+void LineaProcesa(const CamposLeidos& c) {
+    EscribirEstadoProceso("   Se procesa registro " + c.at("codigo") + " " + c.at("numero") + " ... ", true);
+}
+
+// A bale line of a lot kept for storing, with the bale's net weight when it was checked.
+struct BalaLote {
+    CamposLeidos Campos;
+    std::int32_t Peso = 0;
+};
+
+bool ValidarRegistroBC(const CamposLeidos& c) {
+    if (c.at("codigo") != "BC") {
+        EscribirEstadoProceso("Se esperaba un registro tipo BC y se encontró " + c.at("codigo"), false);
+        return false;
+    }
+    if (!Numericos(c, {"numero", "tren", "bala", "tipoBala", "pesoNeto"})) return false;
+    if (!vb::Trim(c.at("humedad")).empty() && !EsNumeroValido(c.at("humedad"), false)) return false;
+    if (!EsFechaCampo(c.at("fecha"))) return false;
+    const double tipo = vb::Val(c.at("tipoBala")), tren = vb::Val(c.at("tren"));
+    if (tipo == 0 && tren == 9) return false;
+    if (tipo == 1 && tren != 9) return false;
+    return true;
+}
+
+// Bales of types 1 and 2 are kept under gin stand 9, whatever stand they were sent with.
+std::string TrenGuardado(const CamposLeidos& c) {
+    return c.at("tipoBala") == "0" ? c.at("tren") : "9";
+}
+
+bool GuardarRegistroBC(const CamposLeidos& c) {
+    const std::string tren = TrenGuardado(c);
+    const bool existe =
+        oBalas->LeerFila("Numero_Bala=" + Literal(c.at("bala")) + " AND Tren_Desmotado=" + Literal(tren));
+    if (existe) {
+        const std::string bala = "La bala " + c.at("tren") + c.at("bala");
+        if (oBalas->IdLote() != 0) {
+            MotivoErrorRegistro = bala + " ya está en un Lote.";
+            return false;
+        }
+        if (oBalas->IdHojaLibroBalas() != 0) {
+            MotivoErrorRegistro = bala + " ya está en Listado de Balas.";
+            return false;
+        }
+    } else {
+        oBalas->LimpiarCampos();
+    }
+    oBalas->NumeroPaquete(0);
+    oBalas->NumeroPaqueteSSCC(0);
+    oBalas->FechaCreacion(FechaCampo(c.at("fecha")));
+    oBalas->NumeroBala(c.at("bala"));
+    oBalas->PesoNeto(EnteroCampo(c, "pesoNeto"));
+    oBalas->TrenDesmotado(tren);
+    oBalas->TurnoDesmotacion(c.at("turno"));
+    const bool sinHumedad = vb::Trim(c.at("humedad")).empty();
+    oBalas->Humedad(sinHumedad ? 0.0f : static_cast<float>(EnteroCampo(c, "humedad")) / 10.0f);
+    oBalas->TipoBala(c.at("tipoBala"));
+    if (existe)
+        oBalas->Actualizar(false);
+    else
+        oBalas->Añadir(false);
+    return true;
+}
+
+bool ValidarRegistroLC(const CamposLeidos& c) {
+    if (c.at("codigo") != "LC") {
+        EscribirEstadoProceso("Se esperaba un registro tipo LC y se encontró " + c.at("codigo"), false);
+        return false;
+    }
+    if (!Numericos(c, {"numero", "tren", "lote", "tipoBala"})) return false;
+    if (c.at("sistema") != "R" && c.at("sistema") != "S") return false;
+    return EsFechaCampo(c.at("fecha"));
+}
+
+bool ValidarRegistroLB(const CamposLeidos& c) {
+    if (c.at("codigo") != "LB") {
+        EscribirEstadoProceso("      Se esperaba un registro tipo LB y se encontró " + c.at("codigo"), false);
+        return false;
+    }
+    return Numericos(c, {"numero", "indice", "tren", "bala"});
+}
+
+// The lot of the bale held by oBalas into oLotes; false when the bale is in no lot or it is missing.
+bool LoteDeBala() {
+    const double id = oBalas->IdLote();
+    if (id == 0) return false;
+    if (oLotes->LeerPorId(id)) return true;
+    MostrarError("basRutinasExtraClases", "LoteDeBala",
+                 "No se encontró el lote cuyo ID es " + ado::IdSql(id));
+    return false;
+}
+
+// The lot a record names: its number, gin stand and bale type.
+std::string CondicionLote(const CamposLeidos& lc) {
+    return "Numero_Lote=" + Literal(lc.at("lote")) + " AND Tren_Desmotado=" + Literal(lc.at("tren")) +
+           " AND Tipo_Bala=" + Literal(lc.at("tipoBala"));
+}
+
+bool EsLoteDelRegistro(const CamposLeidos& lc) {
+    return oLotes->NumeroLote() == lc.at("lote") && oLotes->TrenDesmotado() == lc.at("tren") &&
+           oLotes->TipoBala() == lc.at("tipoBala");
+}
+
+// The bale exists and is in no lot, or in the lot that the record names; its weight in `peso`.
+bool BalaDisponibleParaLote(const CamposLeidos& lb, const CamposLeidos& lc, std::int32_t& peso) {
+    if (!oBalas->LeerFila("Numero_Bala=" + Literal(lb.at("bala")) +
+                          " AND Tren_Desmotado=" + Literal(lb.at("tren"))))
+        return false;
+    peso = oBalas->PesoNeto();
+    if (!LoteDeBala()) return true;
+    return EsLoteDelRegistro(lc);
+}
+
+bool LeerRegistrosLB(const CamposLeidos& lc, bool cabeceraValida, std::vector<BalaLote>& guardadas,
+                     FicheroImportacion& fichero) {
+    bool resultado = true;
+    const std::int32_t balas = cabeceraValida ? EnteroCampo(lc, "balas") : 0;
+    const std::string del = " del LC " + lc.at("numero");
+    while (fichero.QuedanLineas()) {
+        const std::string& linea = fichero.LeerLinea();
+        if (linea.rfind("LC", 0) == 0) {
+            fichero.Devolver();
+            break;
+        }
+        if (linea.size() != 16) {
+            EscribirEstadoProceso("      El tamaño del registro LB no es correcto", false);
+            resultado = false;
+        }
+        const CamposLeidos lb = LeerCampos("LB", linea);
+        const bool valida = ValidarRegistroLB(lb);
+        const std::string codigo = lb.at("codigo") + " " + lb.at("indice");
+        if (lb.at("numero") != lc.at("numero")) {
+            EscribirEstadoProceso(
+                "      No se pudo procesar registro, error en el número de registro lote " + codigo + del,
+                false);
+            resultado = false;
+        }
+        if (EnteroCampo(lb, "indice") != static_cast<std::int32_t>(guardadas.size()) + 1) {
+            EscribirEstadoProceso("      No se pudo procesar registro, error en el orden.", false);
+            resultado = false;
+        }
+        std::int32_t peso = 0;
+        if (!BalaDisponibleParaLote(lb, lc, peso)) {
+            EscribirEstadoProceso("      No se pudo procesar registro " + codigo + del +
+                                      " la bala ya pertenece a un lote o no existe.",
+                                  false);
+            resultado = false;
+        }
+        if (cabeceraValida && static_cast<std::int32_t>(guardadas.size()) < balas && valida) {
+            guardadas.push_back({lb, peso});
+        } else {
+            EscribirEstadoProceso("      No se pudo procesar registro " + codigo + del, false);
+            resultado = false;
+        }
+        AvanzarBarraProgreso(18);
+    }
+    if (static_cast<std::int32_t>(guardadas.size()) != EnteroCampo(lc, "balas")) {
+        EscribirEstadoProceso(
+            "      El número de balas no coincide con el aparecido en registro de cabecera.", false);
+        resultado = false;
+    }
+    return resultado;
+}
+
+// The lot's weight: the net weights of its bales, in 32 bits (a lot of 200 bales passes 32 767 kg).
+std::int32_t SumarPesosBalas(const std::vector<BalaLote>& guardadas) {
+    std::int64_t suma = 0;
+    for (const auto& b : guardadas) suma += b.Peso;
+    if (suma > INT32_MAX || suma < INT32_MIN)
+        throw vb::ErrorVB(vb::errores::Desbordamiento, "SumarPesosBalas", "Peso del lote");
+    return static_cast<std::int32_t>(suma);
+}
+
+bool GuardarRegistroLC(const CamposLeidos& c, std::int32_t peso) {
+    const std::string grado = vb::UCase(vb::RTrim(c.at("grado")));
+    if (!oGradoLotes->LeerFila("UCASE(Grado)=" + Literal(grado))) {
+        EscribirEstadoProceso("El GRADO indicado en el lote no es válido.", false);
+        return false;
+    }
+    // The signer comes in the package's NIF field: blank-filled around the stored CIF/NIF.
+    if (!oTerceros->LeerFila("Cif_Nif=" + Literal(vb::Trim(c.at("firmante")))) ||
+        !oTerceros->EsPersonalDesmotadora()) {
+        EscribirEstadoProceso(
+            "El NIF del personal desmotadora no es válido (no existe o no es personal desmotadora).", false);
+        return false;
+    }
+    const bool existe = oLotes->LeerFila(CondicionLote(c));
+    if (existe) {
+        const double idLote = oLotes->Id();
+        const auto lista = oBalas->LeerLista("SELECT Id FROM Balas WHERE Id_Lote=" + ado::IdSql(idLote));
+        for (std::size_t f = 0; lista && f < lista->Filas(); ++f)
+            oBalas->ActualizarPorId(vb::CDbl((*lista)(0, f)), false, [] { oBalas->IdLote(0); });
+        oLotes->LeerPorId(idLote, true);
+    } else {
+        oLotes->LimpiarCampos();
+    }
+    oLotes->FechaCreacion(FechaCampo(c.at("fecha")));
+    oLotes->Grado(oGradoLotes->Grado());
+    oLotes->NumeroBalas(EnteroCampo(c, "balas"));
+    oLotes->NumeroLote(c.at("lote"));
+    oLotes->NumeroPaquete(0);
+    oLotes->NumeroPaqueteSSCC(0);
+    oLotes->SistemaDesmotado(c.at("sistema") == "R" ? "0" : "1");
+    oLotes->Peso(peso);
+    oLotes->TrenDesmotado(c.at("tren"));
+    oLotes->TipoBala(c.at("tipoBala"));
+    oLotes->IdTerceroDesmotadora(oTerceros->Id());
+    if (existe)
+        oLotes->Actualizar(false);
+    else
+        oLotes->Añadir(false);
+    return true;
+}
+
+bool AsignarBalasLote(const std::vector<BalaLote>& guardadas) {
+    const double idLote = oLotes->Id();
+    bool resultado = true;
+    for (const auto& b : guardadas) {
+        const auto& lb = b.Campos;
+        if (!oBalas->LeerFila("Numero_Bala=" + Literal(lb.at("bala")) +
+                              " AND Tren_Desmotado=" + Literal(lb.at("tren")))) {
+            MotivoErrorRegistro = "No se ha encontrada el registro de la bala.";
+            resultado = false;
+            continue;
+        }
+        if (oBalas->IdLote() != 0 && oBalas->IdLote() != idLote) {
+            MotivoErrorRegistro = "La bala ya pertenece a otro lote.";
+            return false;
+        }
+        oBalas->IdLote(idLote);
+        oBalas->Actualizar(false);
+    }
+    return resultado;
+}
+
+// The lot takes the gin stand of its bales: "0" when they come from several.
+void ActualizarTrenLote(double idLote) {
+    const auto lista =
+        oBalas->LeerLista("SELECT DISTINCT Tren_Desmotado FROM Balas WHERE Id_Lote=" + ado::IdSql(idLote));
+    if (!lista || lista->Filas() == 0) return;
+    oLotes->TrenDesmotado(lista->Filas() == 1 ? vb::Texto((*lista)(0, 0)) : std::string("0"));
+}
+
+}  // namespace
+
+bool CargarRegistroBC(const std::string& linea, FicheroImportacion&) {
+    if (linea.size() != 29)
+        throw vb::ErrorVB(ErrorFicheroExiste, "CargarRegistroBC", "Longitud del registro BC");
+    const CamposLeidos c = LeerCampos("BC", linea);
+    MotivoErrorRegistro.clear();
+    LineaProcesa(c);
+    bool bien = false;
+    if (!ValidarRegistroBC(c)) {
+        EscribirEstadoProceso("   No se pudo procesar registro " + c.at("codigo") + " " + c.at("numero"),
+                              false);
+    } else if (GuardarRegistroBC(c)) {
+        EscribirEstadoProceso("          ... CORRECTO.", true);
+        bien = true;
+    } else {
+        EscribirEstadoProceso("   No se pudo guardar en BD el registro " + c.at("codigo") + " " +
+                                  c.at("numero") + ". " + MotivoErrorRegistro,
+                              false);
+    }
+    AvanzarBarraProgreso(31);
+    return bien;
+}
+
+bool CargarRegistroLC(const std::string& linea, FicheroImportacion& fichero) {
+    if (linea.size() != 41)
+        throw vb::ErrorVB(ErrorFicheroExiste, "CargarRegistroLC", "Longitud del registro LC");
+    const CamposLeidos c = LeerCampos("LC14", linea);
+    LineaProcesa(c);
+    const bool valido = ValidarRegistroLC(c);
+    std::vector<BalaLote> guardadas;
+    const bool lineas = LeerRegistrosLB(c, valido, guardadas, fichero);
+    const std::string registro = c.at("codigo") + " " + c.at("numero");
+    bool bien = false;
+    if (!valido || !lineas) {
+        EscribirEstadoProceso("   No se pudo procesar registro " + registro, false);
+    } else {
+        MotivoErrorRegistro.clear();
+        if (GuardarRegistroLC(c, SumarPesosBalas(guardadas)) && AsignarBalasLote(guardadas)) {
+            ActualizarTrenLote(oLotes->Id());
+            oLotes->Actualizar(false);
+            EscribirEstadoProceso("          ... CORRECTO", true);
+            bien = true;
+        } else {
+            EscribirEstadoProceso("   No se pudo guardar registro " + registro + " ." + MotivoErrorRegistro,
+                                  false);
+        }
+    }
+    AvanzarBarraProgreso(43);
+    return bien;
+}
+
+}  // namespace vexa

@@ -1,0 +1,288 @@
+// Raw-cotton movements (CA) and ginning-product entries with their bale lines (CP, CB) sent by the
+// authority, with the bale stock they move.
+#include <vector>
+
+#include "ado/Literales.h"
+#include "intercambio/basCargadores.h"
+#include "intercambio/basEstadoProceso.h"
+#include "shell/Globales.h"
+#include "shell/basRutinas.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Fecha.h"
+#include "vb/Texto.h"
+
+namespace vexa {
+
+namespace {
+
+std::string Literal(const std::string& texto) {
+    return ado::SqlTexto(std::string_view(texto));
+}
+
+bool Numericos(const CamposLeidos& c, std::initializer_list<const char*> campos) {
+    for (const char* campo : campos)
+        if (!EsNumeroValido(c.at(campo), false)) return false;
+    return true;
+}
+
+bool Uno(const std::string& valor, std::string_view admitidos) {
+    return valor.size() == 1 && admitidos.find(valor[0]) != std::string_view::npos;
+}
+
+std::int32_t ConSigno(const CamposLeidos& c, const char* campo, const std::string& signo) {
+    const std::int32_t v = EnteroCampo(c, campo);
+    return signo == "-" ? -v : v;
+}
+
+// A booked period refuses the entry: a book sheet dated on or after it (`libro` holds the sheets of
+// its book), or a day close on or after seven days before it.
+bool PeriodoLibre(const vb::Fecha dia, const std::string& textoDia,
+                  const std::function<bool(const std::string&)>& hojaDesde) {
+    if (hojaDesde("Fecha>=" + ado::SqlFecha(vb::Variant(dia)))) {
+        MotivoErrorRegistro = "Existe el libro de contabilidad para la fecha del asiento: " + textoDia;
+        return false;
+    }
+    if (oCierreDelDia->LeerFila("Fecha_Cierre>=" + ado::SqlFecha(vb::Variant(vb::DateAdd("d", -7, dia))))) {
+        MotivoErrorRegistro = "Existe cierre del día para la fecha del asiento: " + textoDia;
+        return false;
+    }
+    return true;
+}
+
+bool ValidarRegistroCA(const CamposLeidos& c) {
+    if (c.at("codigo") != "CA") {
+        EscribirEstadoProceso("Se esperaba un registro tipo CA y se encontró " + c.at("codigo"), false);
+        return false;
+    }
+    return Numericos(c, {"numero", "cantidad"}) && Uno(c.at("movimiento"), "ES") &&
+           EsFechaCampo(c.at("fecha"));
+}
+
+bool GuardarRegistroCA(const CamposLeidos& c) {
+    const vb::Fecha dia = FechaCampo(c.at("fecha"));
+    if (!PeriodoLibre(dia, TextoFechaCampo(c.at("fecha")),
+                      [](const std::string& w) { return oLibroContabilidadAlgodon->LeerFila(w); }))
+        return false;
+    oContabilidadAlgodon->LimpiarCampos();
+    oContabilidadAlgodon->FechaAsiento(dia);
+    oContabilidadAlgodon->Concepto(c.at("concepto"));
+    oContabilidadAlgodon->EntradaSalida(c.at("movimiento"));
+    oContabilidadAlgodon->Cantidad(ConSigno(c, "cantidad", c.at("signo")));
+    oContabilidadAlgodon->Añadir(false);
+    return true;
+}
+
+bool ValidarRegistroCP(const CamposLeidos& c) {
+    if (c.at("codigo") != "CP") {
+        EscribirEstadoProceso("Se esperaba un registro tipo CP y se encontró " + c.at("codigo"), false);
+        return false;
+    }
+    return Numericos(c, {"numero", "cantidad", "cantidadOrigen", "balas", "lineasBalas"}) &&
+           Uno(c.at("movimiento"), "NMES") && Uno(c.at("produccion"), "CEP") && EsFechaCampo(c.at("fecha")) &&
+           Uno(c.at("signoCantidad"), "-+") && Uno(c.at("signoCantidadOrigen"), "-+") &&
+           Uno(c.at("signoBalas"), "-+") && Uno(c.at("producto"), "GFS");
+}
+
+bool ValidarRegistroCB(const CamposLeidos& c) {
+    if (c.at("codigo") != "CB") {
+        EscribirEstadoProceso("Se esperaba un registro tipo CB y se encontró " + c.at("codigo"), false);
+        return false;
+    }
+    return Numericos(c, {"numero", "indice", "peso"}) && Uno(c.at("tipo"), "GF") &&
+           Uno(c.at("origen"), "ECP");
+}
+
+std::string CondicionStock(const CamposLeidos& cb) {
+    return "Numero_Bala=" + Literal(cb.at("bala")) + " AND Origen=" + Literal(cb.at("origen")) +
+           " AND Tipo=" + Literal(cb.at("tipo"));
+}
+
+// Whether the entry's movement is allowed for the bale's stock as it stood before the entry.
+bool MovimientoBalaValido(const CamposLeidos& cb, const CamposLeidos& cp) {
+    const auto filas =
+        oStockBalas->LeerLista("SELECT Salida FROM Stock_Balas WHERE " + CondicionStock(cb) + " ORDER BY Id");
+    const std::size_t n = filas ? filas->Filas() : 0;
+    const std::string movimiento = cp.at("movimiento");
+    if (movimiento == "E") return n == 0;
+    if (n == 0) return false;
+    const bool primeraFuera = vb::CBool((*filas)(0, 0));
+    if (movimiento == "S") return !primeraFuera;
+    if (movimiento == "N") return primeraFuera;
+    for (std::size_t f = 0; f < n; ++f)
+        if (vb::CBool((*filas)(0, f))) return false;
+    return true;
+}
+
+bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<CamposLeidos>& guardadas,
+                     FicheroImportacion& fichero) {
+    bool resultado = true;
+    const std::int32_t balas = cabeceraValida ? EnteroCampo(cp, "balas") : 0;
+    std::int64_t suma = 0;
+    const std::string del = " del CP " + cp.at("numero");
+    while (fichero.QuedanLineas()) {
+        const std::string& linea = fichero.LeerLinea();
+        if (linea.rfind("CP", 0) == 0) {
+            fichero.Devolver();
+            break;
+        }
+        if (linea.size() != 33) {
+            EscribirEstadoProceso("      El tamaño del registro CB no es correcto", false);
+            resultado = false;
+        }
+        const CamposLeidos cb = LeerCampos("CB", linea);
+        const bool valida = ValidarRegistroCB(cb);
+        const std::string codigo = cb.at("codigo") + " " + cb.at("indice");
+        if (cb.at("numero") != cp.at("numero")) {
+            EscribirEstadoProceso(
+                "      No se pudo procesar registro, error en el número de registro lote " + codigo + del,
+                false);
+            resultado = false;
+        }
+        if (EnteroCampo(cb, "indice") != static_cast<std::int32_t>(guardadas.size()) + 1) {
+            EscribirEstadoProceso("      No se pudo procesar registro, error en el orden.", false);
+            resultado = false;
+        }
+        if (!MovimientoBalaValido(cb, cp)) {
+            EscribirEstadoProceso(
+                "      No se pudo procesar registro " + codigo + del + " movimiento no válido para esta bala",
+                false);
+            resultado = false;
+        }
+        suma += EnteroCampo(cb, "peso");
+        if (cabeceraValida && static_cast<std::int32_t>(guardadas.size()) < balas && valida) {
+            guardadas.push_back(cb);
+        } else {
+            EscribirEstadoProceso("      No se pudo procesar registro " + codigo + del, false);
+            resultado = false;
+        }
+        AvanzarBarraProgreso(35);
+    }
+    const std::int32_t cuenta = EnteroCampo(cp, "balas");
+    if (static_cast<std::int32_t>(guardadas.size()) != cuenta) {
+        EscribirEstadoProceso(
+            "      El número de balas no coincide con el aparecido en registro de cabecera.", false);
+        resultado = false;
+    }
+    // The weights compare with their signs: the lines of an entry of -310 kg weigh -310 in all.
+    if (cuenta != 0 && suma != ConSigno(cp, "cantidad", cp.at("signoCantidad"))) {
+        EscribirEstadoProceso("      El peso de balas no coincide con el aparecido en registro de cabecera.",
+                              false);
+        resultado = false;
+    }
+    return resultado;
+}
+
+bool GuardarRegistroCP(const CamposLeidos& c) {
+    const vb::Fecha dia = FechaCampo(c.at("fecha"));
+    const std::string producto = c.at("producto");
+    if (!PeriodoLibre(dia, TextoFechaCampo(c.at("fecha")), [&producto](const std::string& w) {
+            return oLibroProductosDesmotacion->LeerFila(w + " AND Tipo_Producto=" + Literal(producto));
+        }))
+        return false;
+    oProductosDesmotacion->LimpiarCampos();
+    oProductosDesmotacion->FechaAsiento(dia);
+    oProductosDesmotacion->Concepto(c.at("concepto"));
+    oProductosDesmotacion->NumeroAlbaran(c.at("albaran"));
+    oProductosDesmotacion->Cantidad(ConSigno(c, "cantidad", c.at("signoCantidad")));
+    oProductosDesmotacion->CantidadOrigen(ConSigno(c, "cantidadOrigen", c.at("signoCantidadOrigen")));
+    oProductosDesmotacion->EntradaSalida(c.at("movimiento"));
+    oProductosDesmotacion->Produccion(c.at("produccion"));
+    oProductosDesmotacion->OrigenProduccion("00");
+    oProductosDesmotacion->IdLibroBalas(0);
+    oProductosDesmotacion->IdLibroProductos(0);
+    oProductosDesmotacion->IdTercero(0);
+    oProductosDesmotacion->NumeroBalas(EnteroCampo(c, "balas"));
+    oProductosDesmotacion->TipoProducto(producto);
+    oProductosDesmotacion->Añadir(false);
+    return true;
+}
+
+void GuardarRegistrosCB(const std::vector<CamposLeidos>& guardadas, const std::string& movimiento) {
+    const double idEntrada = oProductosDesmotacion->Id();
+    for (const auto& cb : guardadas) {
+        const std::int32_t peso = EnteroCampo(cb, "peso");
+        oContabilidadBalas->LimpiarCampos();
+        oContabilidadBalas->NumeroBala(cb.at("bala"));
+        oContabilidadBalas->IdProductos(idEntrada);
+        oContabilidadBalas->Tipo(cb.at("tipo"));
+        oContabilidadBalas->Peso(peso);
+        oContabilidadBalas->Origen(cb.at("origen"));
+        oContabilidadBalas->OrigenProduccion("00");
+        oContabilidadBalas->Añadir(false);
+        if (movimiento == "E") {
+            oStockBalas->LimpiarCampos();
+            oStockBalas->NumeroBala(cb.at("bala"));
+            oStockBalas->Origen(cb.at("origen"));
+            oStockBalas->Tipo(cb.at("tipo"));
+            oStockBalas->PesoEntrada(peso);
+            oStockBalas->Salida(false);
+            oStockBalas->Añadir(false);
+            continue;
+        }
+        oStockBalas->LeerFila(CondicionStock(cb) + " ORDER BY Id", true);
+        if (movimiento == "S") {
+            oStockBalas->Salida(true);
+            oStockBalas->PesoSalida(peso);
+            oStockBalas->Actualizar(false);
+        } else if (movimiento == "M") {
+            oStockBalas->Borrar(false);
+        } else {
+            oStockBalas->Salida(false);
+            oStockBalas->Actualizar(false);
+        }
+    }
+}
+
+}  // namespace
+
+bool CargarRegistroCA(const std::string& linea, FicheroImportacion&) {
+    if (linea.size() != 103)
+        throw vb::ErrorVB(ErrorFicheroExiste, "CargarRegistroCA", "Longitud del registro CA");
+    const CamposLeidos c = LeerCampos("CA", linea);
+    MotivoErrorRegistro.clear();
+    EscribirEstadoProceso("   Se procesa registro " + c.at("codigo") + " " + c.at("numero") + " ... ", true);
+    bool bien = false;
+    if (!ValidarRegistroCA(c)) {
+        EscribirEstadoProceso("   No se pudo procesar registro " + c.at("codigo") + " " + c.at("numero"),
+                              false);
+    } else if (GuardarRegistroCA(c)) {
+        EscribirEstadoProceso("          ... CORRECTO.", true);
+        bien = true;
+    } else {
+        EscribirEstadoProceso("   No se pudo guardar en BD el registro " + c.at("codigo") + " " +
+                                  c.at("numero") + ". " + MotivoErrorRegistro,
+                              false);
+    }
+    AvanzarBarraProgreso(105);
+    return bien;
+}
+
+bool CargarRegistroCP(const std::string& linea, FicheroImportacion& fichero) {
+    if (linea.size() != 153)
+        throw vb::ErrorVB(ErrorFicheroExiste, "CargarRegistroCP", "Longitud del registro CP");
+    const CamposLeidos c = LeerCampos("CP", linea);
+    EscribirEstadoProceso("   Se procesa registro " + c.at("codigo") + " " + c.at("numero") + " ... ", true);
+    const bool valido = ValidarRegistroCP(c);
+    std::vector<CamposLeidos> guardadas;
+    const bool lineas = LeerRegistrosCB(c, valido, guardadas, fichero);
+    const std::string registro = c.at("codigo") + " " + c.at("numero");
+    bool bien = false;
+    if (!valido || !lineas) {
+        EscribirEstadoProceso("   No se pudo procesar registro " + registro, false);
+    } else {
+        MotivoErrorRegistro.clear();
+        if (GuardarRegistroCP(c)) {
+            GuardarRegistrosCB(guardadas, c.at("movimiento"));
+            EscribirEstadoProceso("          ... CORRECTO", true);
+            bien = true;
+        } else {
+            EscribirEstadoProceso("   No se pudo guardar registro " + registro + " ." + MotivoErrorRegistro,
+                                  false);
+        }
+    }
+    AvanzarBarraProgreso(155);
+    return bien;
+}
+
+}  // namespace vexa

@@ -1,0 +1,372 @@
+#include "intercambio/basImportacion.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "ado/Transaccion.h"
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basRegistrosPaquete.h"
+#include "shell/Globales.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/frmError.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
+
+namespace vexa {
+
+std::string MotivoErrorRegistro;
+
+namespace {
+
+constexpr const char* CorrectoLinea = "          ... CORRECTO";
+
+[[noreturn]] void Error(long numero, const char* fuente, const std::string& descripcion) {
+    throw vb::ErrorVB(numero, fuente, descripcion);
+}
+
+[[noreturn]] void ErrorEnLinea(const std::string& linea, bool correcta, long numero, const char* fuente) {
+    EscribirEstadoProceso(linea, correcta);
+    Error(numero, fuente, linea);
+}
+
+// The frame of the header records of one package type: its code and length, the line written when
+// the length is wrong (none for BC and CA), whether child lines follow each header, and whether the
+// number of headers must equal the IP's count.
+struct EstructuraTipo {
+    std::string_view Tipo;
+    std::string_view Codigo;
+    std::size_t Ancho;
+    std::string_view LineaAncho;
+    bool Hijos;
+    bool ContarIP;
+};
+
+const std::vector<EstructuraTipo>& Estructuras() {
+    static const std::vector<EstructuraTipo> e{
+        {"03", "BC", 29, "", false, true},
+        {"21", "CA", 103, "", false, true},
+        {"06", "SC", 328, " El tamaño del registro SC no es correcto.", false, false},
+        {"14", "LC", 41, "   El tamaño del registro LC no es correcto.", true, true},
+        {"22", "CP", 153, "   El tamaño del registro CP no es correcto.", true, true},
+        {"20", "FC", 871, " El tamaño del registro FC no es correcto.", true, true},
+        {"26", "CT", 45, " El tamaño del registro CT no es correcto.", true, false},
+        {"15", "TC", 318, " El tamaño del registro TC no es correcto.", true, true},
+    };
+    return e;
+}
+
+const EstructuraTipo& Estructura(const std::string& tipo) {
+    for (const auto& e : Estructuras())
+        if (e.Tipo == tipo) return e;
+    Error(ErrorNombrePaquete, "ComprobarEstructuraPaquete", "Tipo de paquete no importable: " + tipo);
+}
+
+bool Empieza(const std::string& linea, std::string_view codigo) {
+    return linea.compare(0, codigo.size(), codigo) == 0;
+}
+
+// One header line's frame, then its child lines skipped; the next header is handed back.
+void ComprobarEstructura(const EstructuraTipo& e, const std::string& linea, long leidos,
+                         FicheroImportacion& fichero) {
+    const std::string codigo(e.Codigo);
+    if (linea.size() != e.Ancho) {
+        if (!e.LineaAncho.empty()) EscribirEstadoProceso(std::string(e.LineaAncho), false);
+        Error(ErrorEstructura, "ComprobarEstructura", "Longitud de registro " + codigo);
+    }
+    const std::string numero = vb::DesdeCp1252(linea.substr(2, 5));
+    const std::string esperado = vb::Format(vb::Variant(static_cast<std::int32_t>(leidos + 1)), "00000");
+    if (!EsNumeroValido(numero, false) || numero != esperado)
+        ErrorEnLinea("   Se esperaba registro " + codigo + " número " + esperado + " y se encontró " + numero,
+                     false, ErrorEstructura, "ComprobarEstructura");
+    if (!Empieza(linea, e.Codigo))
+        ErrorEnLinea("   Se esperaba registro tipo " + codigo + " en " + esperado + ".", false,
+                     ErrorEstructura, "ComprobarEstructura");
+    AvanzarBarraProgreso(static_cast<int>(e.Ancho) + 2);
+    if (!e.Hijos) return;
+    while (fichero.QuedanLineas()) {
+        const std::string& hijo = fichero.LeerLinea();
+        if (Empieza(hijo, e.Codigo)) {
+            fichero.Devolver();
+            return;
+        }
+        AvanzarBarraProgreso(static_cast<int>(hijo.size()) + 2);
+    }
+}
+
+void ComprobarCamposCabecera(const CamposLeidos& c) {
+    for (const char* campo : {"tipo", "paquete", "campana", "factoria"})
+        if (!EsNumeroValido(c.at(campo), false))
+            Error(ErrorCamposCabecera, "ComprobarCamposCabecera",
+                  "Campo de la cabecera: " + std::string(campo));
+    if (c.at("codigo") != "IP") Error(ErrorCamposCabecera, "ComprobarCamposCabecera", "Registro IP");
+    if (!EsFechaCampo(c.at("fecha")))
+        Error(ErrorFechaCabecera, "ComprobarCamposCabecera",
+              "La fecha del registro IP no es válida: " + c.at("fecha"));
+    if (!EsNumeroValido(c.at("documentos"), false))
+        Error(ErrorCamposCabecera, "ComprobarCamposCabecera", "Número de registros");
+}
+
+bool EsErrorDePaquete(long n) {
+    static const std::vector<long> paquete{1, 2, 3, 4, 5, 11, 12, 13, 14, 15, 21};
+    return std::find(paquete.begin(), paquete.end(), n) != paquete.end();
+}
+
+}  // namespace
+
+FicheroImportacion FicheroImportacion::Leer(const std::filesystem::path& ruta) {
+    std::ifstream in(ruta, std::ios::binary);
+    if (!in) throw vb::ErrorDelSistema(53, "AbrirFicheroImportacion");
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string b = s.str();
+    std::vector<std::string> lineas;
+    std::size_t inicio = 0;
+    while (inicio < b.size()) {
+        std::size_t fin = b.find('\n', inicio);
+        if (fin == std::string::npos) fin = b.size();
+        std::string l = b.substr(inicio, fin - inicio);
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lineas.push_back(std::move(l));
+        inicio = fin + 1;
+    }
+    return FicheroImportacion(std::move(lineas));
+}
+
+const std::string& FicheroImportacion::LeerLinea() {
+    if (!QuedanLineas()) throw vb::ErrorDelSistema(62, "LeerLinea");
+    return lineas_[siguiente_++];
+}
+
+void FicheroImportacion::Devolver() {
+    if (siguiente_ > 0) --siguiente_;
+}
+
+CamposLeidos LeerCampos(std::string_view codigoDiseno, std::string_view linea) {
+    CamposLeidos c;
+    for (const auto& campo : Diseno(codigoDiseno).Campos) {
+        const auto desde = static_cast<std::size_t>(campo.Posicion - 1);
+        const std::string_view texto = desde >= linea.size()
+                                           ? std::string_view()
+                                           : linea.substr(desde, static_cast<std::size_t>(campo.Ancho));
+        c.emplace(std::string(campo.Nombre), vb::DesdeCp1252(texto));
+    }
+    return c;
+}
+
+std::int32_t EnteroCampo(const CamposLeidos& campos, std::string_view nombre) {
+    const auto it = campos.find(nombre);
+    const std::string texto = it == campos.end() ? std::string() : vb::Trim(it->second);
+    const std::string donde = "campo " + std::string(nombre) + " (\"" + texto + "\")";
+    std::size_t i = texto.empty() || (texto[0] != '+' && texto[0] != '-') ? 0 : 1;
+    if (i == texto.size())
+        throw vb::ErrorVB(vb::errores::TiposNoCoinciden, "EnteroCampo", "No es un número entero: " + donde);
+    long long valor = 0;
+    for (; i < texto.size(); ++i) {
+        const char ch = texto[i];
+        if (ch < '0' || ch > '9')
+            throw vb::ErrorVB(vb::errores::TiposNoCoinciden, "EnteroCampo",
+                              "No es un número entero: " + donde);
+        valor = valor * 10 + (ch - '0');
+        if (valor > 2147483648LL)
+            throw vb::ErrorVB(vb::errores::Desbordamiento, "EnteroCampo", "Desbordamiento: " + donde);
+    }
+    if (texto[0] == '-') valor = -valor;
+    if (valor > 2147483647LL)
+        throw vb::ErrorVB(vb::errores::Desbordamiento, "EnteroCampo", "Desbordamiento: " + donde);
+    return static_cast<std::int32_t>(valor);
+}
+
+std::string TextoFechaCampo(const std::string& d8) {
+    return vb::Mid(d8, 1, 2) + "/" + vb::Mid(d8, 3, 2) + "/" + vb::Mid(d8, 5, 4);
+}
+
+bool EsFechaCampo(const std::string& d8) {
+    if (d8.size() != 8 || !std::all_of(d8.begin(), d8.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        return false;
+    const int d = std::stoi(d8.substr(0, 2)), m = std::stoi(d8.substr(2, 2)), a = std::stoi(d8.substr(4, 4));
+    if (a < 100 || m < 1 || m > 12 || d < 1) return false;
+    static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bisiesto = (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
+    return d <= dias[m - 1] + (m == 2 && bisiesto ? 1 : 0);
+}
+
+vb::Fecha FechaCampo(const std::string& d8) {
+    if (!EsFechaCampo(d8))
+        throw vb::ErrorVB(vb::errores::TiposNoCoinciden, "FechaCampo", "No es una fecha: \"" + d8 + "\"");
+    return vb::DateSerial(std::stoi(d8.substr(4, 4)), std::stoi(d8.substr(2, 2)), std::stoi(d8.substr(0, 2)));
+}
+
+std::string LineaErrorImportacion(long numero) {
+    return "        => ERROR " + vb::Format(vb::Variant(static_cast<std::int32_t>(numero)), "0000") +
+           " IMPOSIBLE PROCESAR.";
+}
+
+void EscribirInicioImportacion(const std::string& nombre) {
+    const std::string asteriscos(78, '*');
+    EscribirEstadoProceso("", true);
+    EscribirEstadoProceso(asteriscos, true);
+    EscribirEstadoProceso(" Se comienza la importación de: " + nombre, true);
+    EscribirEstadoProceso(asteriscos, true);
+    EscribirEstadoProceso("", true);
+}
+
+FicheroImportacion AbrirFicheroImportacion(const std::filesystem::path& ruta) {
+    EscribirEstadoProceso(" Se intenta abrir la conexión con el fichero ...", true);
+    if (!std::filesystem::is_regular_file(ruta))
+        ErrorEnLinea("   No se encontró el fichero.", false, ErrorFicheroExiste, "AbrirFicheroImportacion");
+    FicheroImportacion f = FicheroImportacion::Leer(ruta);
+    IniciarBarraProgreso(TamanoFichero(ruta));
+    EscribirEstadoProceso(CorrectoLinea, true);
+    return f;
+}
+
+long ComprobarCabeceraImportacion(const std::string& linea, NombrePaquete& paquete) {
+    EscribirEstadoProceso(" Se analiza el registro IP ...", true);
+    if (linea.size() != 26) Error(ErrorLongitudCabecera, "ComprobarCabeceraImportacion", "Registro IP");
+    const CamposLeidos c = LeerCampos("IP", linea);
+    ComprobarCamposCabecera(c);
+    paquete.FechaEmision = vb::Variant(FechaCampo(c.at("fecha")));
+    const std::string campana = vb::Right(ValorConfiguracion("Campaña"), 2);
+    if (paquete.TipoPaquete == "06") {
+        // A party package carries the previous campaign.
+        if (vb::Val(c.at("campana")) + 1 != vb::Val(campana))
+            ErrorEnLinea("  El fichero no ha sido generado con la aplicación VEXA Desmotadora 2017.", true,
+                         ErrorCamposCabecera, "ComprobarCabeceraImportacion");
+    } else if (c.at("campana") != campana) {
+        ErrorEnLinea("  El fichero no pertenece a la campaña actual.", true, ErrorCamposCabecera,
+                     "ComprobarCabeceraImportacion");
+    }
+    if (c.at("tipo") != paquete.TipoPaquete || c.at("paquete") != paquete.NumeroPaquete ||
+        c.at("factoria") != paquete.CodigoFactoria)
+        ErrorEnLinea("   El tipo del paquete del registro IP no coincide con el del nombre del fichero.",
+                     true, ErrorCabeceraNoCoincide, "ComprobarCabeceraImportacion");
+    const long registros = EnteroCampo(c, "documentos");
+    if (registros <= 0)
+        ErrorEnLinea("   No es válido el número de registros que aparece.", false, ErrorNumeroRegistros,
+                     "ComprobarCabeceraImportacion");
+    AvanzarBarraProgreso(28);
+    EscribirEstadoProceso(CorrectoLinea, true);
+    return registros;
+}
+
+void ComprobarEstructuraPaquete(NombrePaquete& paquete, const std::filesystem::path& ruta) {
+    FicheroImportacion fichero = AbrirFicheroImportacion(ruta);
+    const long registros = ComprobarCabeceraImportacion(fichero.LeerLinea(), paquete);
+    EscribirEstadoProceso(" Se analiza la estructura básica de registros ...", true);
+    const EstructuraTipo& e = Estructura(paquete.TipoPaquete);
+    long leidos = 0;
+    while (fichero.QuedanLineas()) {
+        const std::string linea = fichero.LeerLinea();
+        ComprobarEstructura(e, linea, leidos, fichero);
+        ++leidos;
+    }
+    if (e.ContarIP && leidos != registros)
+        ErrorEnLinea(
+            "   No coincide el número de registros aparecidos en el fichero y el de comprobación del "
+            "registro IP.",
+            false, ErrorEstructura, "ComprobarEstructuraPaquete");
+    EscribirEstadoProceso(CorrectoLinea, true);
+}
+
+namespace {
+
+// The line and the loading pass's failure: where it stopped, for the status window.
+struct ErrorEnLineaFichero : vb::ErrorVB {
+    ErrorEnLineaFichero(const vb::ErrorVB& e, long linea)
+        : vb::ErrorVB(e.numero, e.fuente,
+                      "Línea " + std::to_string(linea) + " del fichero: " + e.descripcion) {}
+};
+
+}  // namespace
+
+void CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ruta) {
+    EscribirEstadoProceso("", true);
+    EscribirEstadoProceso(" Se comienza a introducir la información en la BD.", true);
+    FicheroImportacion fichero = AbrirFicheroImportacion(ruta);
+    fichero.LeerLinea();
+    AvanzarBarraProgreso(28);
+    const CargadorRegistro* cargador = CargadorDeTipo(paquete.TipoPaquete);
+    while (fichero.QuedanLineas()) {
+        const std::string linea = fichero.LeerLinea();
+        if (!cargador) continue;
+        try {
+            // Each record in a savepoint of its own: a refused record leaves nothing behind.
+            ado::Transaccion registro(*ConexionBD);
+            if ((*cargador)(linea, fichero)) {
+                registro.Confirmar();
+            } else {
+                registro.Deshacer();
+                ++ErroresPaquete;
+            }
+        } catch (const ErrorEnLineaFichero&) {
+            throw;
+        } catch (const vb::ErrorVB& e) {
+            throw ErrorEnLineaFichero(e, fichero.NumeroLinea());
+        } catch (const std::exception& e) {
+            throw ErrorEnLineaFichero(vb::ErrorVB(vb::errores::LlamadaNoValida, "CargarPaquete", e.what()),
+                                      fichero.NumeroLinea());
+        }
+    }
+    EscribirEstadoProceso(" Se terminó con ... ", true);
+    if (ErroresPaquete == 0)
+        EscribirEstadoProceso("          ... éxito.", true);
+    else
+        EscribirEstadoProceso("          ... " + std::to_string(ErroresPaquete) +
+                                  (ErroresPaquete == 1 ? " error." : " errores."),
+                              true);
+}
+
+void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) {
+    ErroresPaquete = 0;
+    const std::string nombre = vb::UCase(nombreFichero);
+    try {
+        EscribirInicioImportacion(nombre);
+        const std::filesystem::path ruta = std::filesystem::path(carpeta) / nombre;
+        if (nombre.size() == 13) {
+            const auto& importador = ImportadorCultivadoresEntrega();
+            if (!importador)
+                ErrorEnLinea("   Error, no corresponde con un tipo válido para la importación.", false,
+                             ErrorNombrePaquete, "AbrirPaquete");
+            ado::Transaccion t(*ConexionBD);
+            importador(carpeta, nombre);
+            t.Confirmar();
+        } else {
+            NombrePaquete paquete = ComprobarNombreFichero(nombre, true, false);
+            ComprobarEstructuraPaquete(paquete, ruta);
+            // The records and the type's counter go in together, or nothing does.
+            ado::Transaccion t(*ConexionBD);
+            CargarPaquete(paquete, ruta);
+            ActualizarPaquete(paquete);
+            t.Confirmar();
+        }
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
+        const long n = error ? error->numero : vb::errores::LlamadaNoValida;
+        if (dynamic_cast<const ErrorEnLineaFichero*>(&e)) {
+            EscribirEstadoProceso("   " + std::string(e.what()), false);
+            EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);
+        }
+        if (!EsErrorDePaquete(n))
+            MostrarError("basInterfaces", "AbrirPaquete",
+                         std::string("Error no controlado. Si persiste, informe a la Orvania.") + e.what());
+        EscribirEstadoProceso(LineaErrorImportacion(n), false);
+    }
+    FinalizarEstadoProceso();
+}
+
+void ElegirFicheroImportacion() {
+    const std::string ruta = MostrarCuadroDialogo(DialogoAbrir, "Elige el fichero a importar ...",
+                                                  "Fichero de Importación/Exportación|X*.E*",
+                                                  ValorConfiguracion("Directorio_FicherosIMPEXP"));
+    if (ruta.empty()) return;
+    const std::filesystem::path p(ruta);
+    std::error_code ec;
+    const std::string nombre = std::filesystem::exists(p, ec) ? p.filename().string() : std::string();
+    AbrirPaquete(p.parent_path().string(), nombre);
+}
+
+}  // namespace vexa

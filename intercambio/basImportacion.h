@@ -1,0 +1,108 @@
+#pragma once
+// The import of the packages that the authority sends. The file name and its IP header are checked,
+// a structure pass reads the whole file and checks the frame (length, running number, code) of every
+// header line, and a loading pass hands each header line to the loader of the package type.
+//
+// The loading pass runs in one transaction, together with the type's counter in Paquetes: a fault
+// that stops it (a conversion, an overflow, a database error) rolls it back whole, so a package is
+// stored entirely or not at all, and the status window says in which line (and field) it stopped.
+//
+// Loader contract (one loader per package type; it handles its header and the child lines after it):
+// - It is called with one header line that the loading pass has just read, and the open file.
+//   Lines are the file's bytes (Windows-1252, one byte per character, without the CR LF), so their
+//   lengths are the record widths; LeerCampos cuts a line into the fields of its layout (the tables
+//   of basRegistrosPaquete) and gives each field as program text.
+// - It reads its child lines itself with LeerLinea and, when it has read the next header, hands it
+//   back with Devolver, so that the loading pass reads that line next.
+// - It writes its own lines to the status window and advances the bar by the lines it consumes.
+// - It returns true when its record was stored, false when the record was refused by its own checks
+//   (its reason written to the status window, often through MotivoErrorRegistro). The loading pass
+//   counts each refused record once in ErroresPaquete and rolls back whatever the loader wrote for
+//   it: every record runs inside a savepoint of its own, so a refused record leaves nothing behind.
+// - It throws to stop the whole import (a wrong line length: error 1; a field that is no number:
+//   EnteroCampo; any database or record-class error). It never opens, commits or rolls back a
+//   transaction, and calls the record classes with Transaccion false.
+// - Outside values reach SQL only through the literal helpers (ado::SqlTexto, SqlNumero, SqlFecha).
+// - A package type registers its loader with one line in the table of basCargadores.cpp.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "intercambio/basPaquetes.h"
+#include "vb/Fecha.h"
+
+namespace vexa {
+
+// Import errors (besides ErrorFicheroExiste 1 and those of the name check, 2 and 4).
+constexpr long ErrorLongitudCabecera = 11;
+constexpr long ErrorCabeceraNoCoincide = 12;
+constexpr long ErrorNumeroNombre = 13;
+constexpr long ErrorNumeroRegistros = 14;
+constexpr long ErrorCamposCabecera = 15;
+constexpr long ErrorFechaCabecera = 16;
+constexpr long ErrorEstructura = 21;
+
+// The package file being imported, read line by line. A loader reads its child lines through it.
+class FicheroImportacion {
+public:
+    explicit FicheroImportacion(std::vector<std::string> lineas) : lineas_(std::move(lineas)) {}
+    // Reads a whole file: lines end in CR LF (a lone LF too); a missing last line end is accepted.
+    static FicheroImportacion Leer(const std::filesystem::path& ruta);
+
+    bool QuedanLineas() const { return siguiente_ < lineas_.size(); }
+    // The next line; past the end raises the runtime's error 62.
+    const std::string& LeerLinea();
+    // The line last read is read again next (a loader hands back the header that ended its lines).
+    void Devolver();
+    // The number in the file (from 1) of the line last read; 0 before any.
+    long NumeroLinea() const { return static_cast<long>(siguiente_); }
+
+private:
+    std::vector<std::string> lineas_;
+    std::size_t siguiente_ = 0;
+};
+
+// A record's fields by name, as program text, each exactly as wide as its layout says (a short line
+// gives short or empty fields).
+using CamposLeidos = std::map<std::string, std::string, std::less<>>;
+CamposLeidos LeerCampos(std::string_view codigoDiseno, std::string_view linea);
+
+// The whole-number value of a field. A field that is no whole number raises error 13 and one beyond
+// a signed 32-bit integer error 6; either names the field, and the import adds the line.
+std::int32_t EnteroCampo(const CamposLeidos& campos, std::string_view nombre);
+// Whether a D8 field ddmmyyyy is a calendar date, and that date.
+bool EsFechaCampo(const std::string& d8);
+vb::Fecha FechaCampo(const std::string& d8);
+// The D8 field as "dd/mm/yyyy".
+std::string TextoFechaCampo(const std::string& d8);
+
+// One loader: the header line and the open file; true when the record was stored.
+using CargadorRegistro = std::function<bool(const std::string& linea, FicheroImportacion& fichero)>;
+// The loader of a package type (basCargadores.cpp); nullptr when the type loads nothing (type 15).
+const CargadorRegistro* CargadorDeTipo(std::string_view tipo);
+// The import of a file with a 13-character name (the growers of one delivery): runs inside the
+// framework's error handling and transaction like a loading pass; empty while not available.
+using ImportadorNombreLargo = std::function<void(const std::string& carpeta, const std::string& nombre)>;
+const ImportadorNombreLargo& ImportadorCultivadoresEntrega();
+
+// Why the current record was not saved: emptied by the loader before saving, set by its save step.
+extern std::string MotivoErrorRegistro;
+
+// The package window's Añadir in import mode: asks for a file and imports it.
+void ElegirFicheroImportacion();
+// One whole import; never lets an error escape: every failure ends in the status window.
+void AbrirPaquete(const std::string& carpeta, const std::string& nombre);
+
+// The steps, open to the tests.
+FicheroImportacion AbrirFicheroImportacion(const std::filesystem::path& ruta);
+long ComprobarCabeceraImportacion(const std::string& linea, NombrePaquete& paquete);
+void ComprobarEstructuraPaquete(NombrePaquete& paquete, const std::filesystem::path& ruta);
+void CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ruta);
+void EscribirInicioImportacion(const std::string& nombre);
+// The line of an error that stops the import.
+std::string LineaErrorImportacion(long numero);
+
+}  // namespace vexa

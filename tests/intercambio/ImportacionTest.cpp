@@ -1,0 +1,613 @@
+// Packages imported end to end: name and header checks, the structure pass, the loaders of bales,
+// lots, raw-cotton movements and product entries, and a loading pass that stores a package whole or
+// not at all.
+#include <random>
+
+#include "PruebaIntercambio.h"
+#include "ado/Literales.h"
+#include "intercambio/basExportacion.h"
+#include "intercambio/basImportacion.h"
+#include "intercambio/basRegistrosPaquete.h"
+#include "shell/Globales.h"
+#include "vb/Formato.h"
+#include "ventanas/ServicioUI.h"
+
+namespace pruebas {
+namespace {
+
+using vexa::ValoresRegistro;
+
+class Importacion : public PruebaIntercambio {
+protected:
+    void SetUp() override {
+        PruebaIntercambio::SetUp();
+        ui->AceptarAvisosSinRespuesta(true);
+    }
+
+public:
+    const std::vector<std::string>& Correctas() { return vexa::EstadoProcesoActual().Correctas; }
+    const std::vector<std::string>& Incorrectas() { return vexa::EstadoProcesoActual().Incorrectas; }
+
+    static std::string Cabecera(const std::string& tipo, const std::string& numero, long documentos,
+                                const std::string& campana = "23") {
+        return vexa::FormarLinea(vexa::Diseno("IP"), {{"codigo", "IP"},
+                                                      {"tipo", tipo},
+                                                      {"paquete", numero},
+                                                      {"campana", campana},
+                                                      {"factoria", "01"},
+                                                      {"fecha", vb::Variant(F(14, 10))},
+                                                      {"documentos", vb::Variant(documentos)}});
+    }
+    // A package file of these lines (Windows-1252, CR LF); returns its name.
+    std::string Fichero(const std::string& nombre, const std::vector<std::string>& lineas) {
+        std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
+        for (const auto& l : lineas) out << vb::ACp1252(l) << "\r\n";
+        return nombre;
+    }
+    std::string Paquete(const std::string& tipo, std::vector<std::string> registros, long documentos = -1,
+                        const std::string& numero = "00007") {
+        if (documentos < 0) documentos = static_cast<long>(registros.size());
+        registros.insert(registros.begin(), Cabecera(tipo, numero, documentos));
+        return Fichero("X" + tipo + numero + ".E01", registros);
+    }
+    void Importar(const std::string& nombre) {
+        vexa::ReiniciarEstadoProceso();
+        vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
+        EXPECT_TRUE(vexa::EstadoProcesoActual().Finalizado);
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    }
+    bool Termino(const std::string& resumen) { return !Correctas().empty() && Correctas().back() == resumen; }
+
+    static std::string Linea(const char* codigo, const ValoresRegistro& v) {
+        return vexa::FormarLinea(vexa::Diseno(codigo), v);
+    }
+    static std::string BC(int n, const std::string& tren, const std::string& bala,
+                          const std::string& tipo = "0", long peso = 220,
+                          const vb::Variant& humedad = vb::Variant(75L)) {
+        return Linea("BC", {{"codigo", "BC"},
+                            {"numero", vb::Variant(static_cast<long>(n))},
+                            {"tren", tren},
+                            {"bala", bala},
+                            {"tipoBala", tipo},
+                            {"pesoNeto", vb::Variant(peso)},
+                            {"humedad", humedad},
+                            {"turno", "A"},
+                            {"fecha", vb::Variant(F(12, 10))}});
+    }
+    static std::string LC(int n, const std::string& lote, long balas, const std::string& tren = "1",
+                          const std::string& grado = "SM", const std::string& firmante = "12345678Z") {
+        return Linea("LC14", {{"codigo", "LC"},
+                              {"numero", vb::Variant(static_cast<long>(n))},
+                              {"tren", tren},
+                              {"lote", lote},
+                              {"tipoBala", "0"},
+                              {"fecha", vb::Variant(F(13, 10))},
+                              {"grado", grado},
+                              {"sistema", "S"},
+                              {"firmante", firmante},
+                              {"balas", vb::Variant(balas)}});
+    }
+    static std::string LB(int n, int indice, const std::string& bala, const std::string& tren = "1") {
+        return Linea("LB", {{"codigo", "LB"},
+                            {"numero", vb::Variant(static_cast<long>(n))},
+                            {"indice", vb::Variant(static_cast<long>(indice))},
+                            {"tren", tren},
+                            {"bala", bala}});
+    }
+    static std::string CA(int n, const vb::Fecha& dia, const std::string& signo, long cantidad,
+                          const std::string& movimiento = "E") {
+        return Linea("CA", {{"codigo", "CA"},
+                            {"numero", vb::Variant(static_cast<long>(n))},
+                            {"fecha", vb::Variant(dia)},
+                            {"movimiento", movimiento},
+                            {"concepto", "ENTRADA DE ALGODÓN"},
+                            {"signo", signo},
+                            {"cantidad", vb::Variant(cantidad)}});
+    }
+    static std::string CP(int n, const std::string& movimiento, const std::string& producto, long cantidad,
+                          long balas, const std::string& signo = "+", const vb::Fecha& dia = F(14, 10)) {
+        return Linea("CP", {{"codigo", "CP"},
+                            {"numero", vb::Variant(static_cast<long>(n))},
+                            {"fecha", vb::Variant(dia)},
+                            {"albaran", "ALB-1"},
+                            {"movimiento", movimiento},
+                            {"producto", producto},
+                            {"concepto", "FIBRA"},
+                            {"produccion", "P"},
+                            {"signoCantidad", signo},
+                            {"cantidad", vb::Variant(cantidad)},
+                            {"signoCantidadOrigen", "+"},
+                            {"cantidadOrigen", vb::Variant(cantidad)},
+                            {"signoBalas", "+"},
+                            {"balas", vb::Variant(balas)},
+                            {"lineasBalas", vb::Variant(balas)}});
+    }
+    static std::string CB(int n, int indice, const std::string& bala, const std::string& peso) {
+        return Linea("CB", {{"codigo", "CB"},
+                            {"numero", vb::Variant(static_cast<long>(n))},
+                            {"indice", vb::Variant(static_cast<long>(indice))},
+                            {"bala", bala},
+                            {"tipo", "F"},
+                            {"origen", "P"},
+                            {"peso", peso}});
+    }
+
+    double Bala(const std::string& numero, const std::string& tren = "1", double lote = 0, long peso = 220) {
+        return Insertar("Balas", {{"Tren_Desmotado", tren},
+                                  {"Numero_Bala", numero},
+                                  {"Tipo_Bala", "0"},
+                                  {"Peso_Neto", vb::Variant(peso)},
+                                  {"Humedad", vb::Variant(7.5)},
+                                  {"Turno_Desmotacion", "A"},
+                                  {"Fecha_Creacion", vb::Variant(F(12, 10))},
+                                  {"Id_Lote", vb::Variant(lote)}});
+    }
+    // The grade and the signer every lot of these tests names.
+    double GradoYFirmante() {
+        Insertar("Grado_Lotes", {{"Grado", "SM"}});
+        const double firmante = Tercero("12345678Z", "PÉREZ", "GIL", "EVA");
+        vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora=1 WHERE Id=?",
+                                  {vb::Variant(firmante)});
+        return firmante;
+    }
+    // Every row of a table as text, in a fixed order, without Ids and audit columns.
+    std::vector<std::string> Filas(const std::string& tabla, const std::string& columnas,
+                                   const std::string& orden) {
+        ado::Recordset rs;
+        rs.Open("SELECT " + columnas + " FROM " + tabla + " ORDER BY " + orden, *vexa::ConexionBD);
+        std::vector<std::string> filas;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string f;
+            for (long i = 0; i < rs.FieldCount(); ++i) f += vb::Texto(rs.Fields(i).Value()) + "|";
+            filas.push_back(f);
+        }
+        return filas;
+    }
+    long Filas(const std::string& tabla) { return Numero("SELECT Count(*) FROM " + tabla); }
+};
+
+// ---- round trips through the export writers
+
+TEST_F(Importacion, BalasExportadasSeImportanIgualesEnUnaDesmotadoraVacia) {
+    Bala("00001");
+    Bala("00002", "2", 0, 231);
+    Insertar("Balas", {{"Tren_Desmotado", "9"},
+                       {"Numero_Bala", "00003"},
+                       {"Tipo_Bala", "1"},
+                       {"Peso_Neto", vb::Variant(180L)},
+                       {"Humedad", vb::Variant(0.0)},
+                       {"Turno_Desmotacion", "B"},
+                       {"Fecha_Creacion", vb::Variant(F(11, 10))}});
+    ASSERT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    const std::string columnas =
+        "Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto, Humedad, Turno_Desmotacion, Fecha_Creacion";
+    const auto antes = Filas("Balas", columnas, "Tren_Desmotado, Numero_Bala");
+    // The authority sends the same records back as a bale package.
+    auto l = Lineas(carpetaPaquetes / "X0200001.E01");
+    l.pop_back();  // SP
+    l[0].replace(2, 2, "03");
+    Fichero("X0300001.E01", l);
+    vexa::ConexionBD->Execute("DELETE FROM Balas");
+
+    Importar("x0300001.e01");
+
+    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+    EXPECT_TRUE(Termino("          ... éxito."));
+    EXPECT_EQ(Filas("Balas", columnas, "Tren_Desmotado, Numero_Bala"), antes);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete=0"), 3);
+    EXPECT_EQ(Contador("03"), 1);
+    EXPECT_EQ(Correctas()[2], " Se comienza la importación de: X0300001.E01");
+}
+
+TEST_F(Importacion, LotesExportadosSeImportanIgualesConSusBalas) {
+    const double firmante = GradoYFirmante();
+    const auto lote = [&](const std::string& numero, long peso) {
+        return Insertar("Lotes", {{"Tren_Desmotado", "1"},
+                                  {"Numero_Lote", numero},
+                                  {"Tipo_Bala", "0"},
+                                  {"Grado", "SM"},
+                                  {"Sistema_Desmotado", "1"},
+                                  {"Numero_Balas", vb::Variant(2L)},
+                                  {"Peso", vb::Variant(peso)},
+                                  {"Fecha_Creacion", vb::Variant(F(13, 10))},
+                                  {"Id_Tercero_Personal_Desmotadora", vb::Variant(firmante)}});
+    };
+    const double l1 = lote("001", 440), l2 = lote("002", 451);
+    Bala("00001", "1", l1);
+    Bala("00002", "1", l1);
+    Bala("00003", "1", l2, 231);
+    Bala("00004", "1", l2);
+    ASSERT_TRUE(vexa::ExportarPaquete("04", vexa::ParametrosPaqueteUnico()));
+    const std::string columnas =
+        "Numero_Lote, Tren_Desmotado, Tipo_Bala, Grado, Sistema_Desmotado, Numero_Balas, Peso, "
+        "Fecha_Creacion, "
+        "Id_Tercero_Personal_Desmotadora";
+    const auto antes = Filas("Lotes", columnas, "Numero_Lote");
+    const auto balasAntes = Filas("Balas INNER JOIN Lotes ON Balas.Id_Lote=Lotes.Id",
+                                  "Lotes.Numero_Lote, Balas.Numero_Bala", "Balas.Numero_Bala");
+    // The lots come back without the weight the gin sends.
+    auto l = Lineas(carpetaPaquetes / "X0400001.E01");
+    l.pop_back();
+    l[0].replace(2, 2, "14");
+    for (auto& linea : l)
+        if (linea.rfind("LC", 0) == 0) linea.resize(41);
+    Fichero("X1400001.E01", l);
+    vexa::ConexionBD->Execute("DELETE FROM Lotes");
+    vexa::ConexionBD->Execute("UPDATE Balas SET Id_Lote=0");
+
+    Importar("X1400001.E01");
+
+    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+    EXPECT_EQ(Filas("Lotes", columnas, "Numero_Lote"), antes);
+    EXPECT_EQ(Filas("Balas INNER JOIN Lotes ON Balas.Id_Lote=Lotes.Id",
+                    "Lotes.Numero_Lote, Balas.Numero_Bala", "Balas.Numero_Bala"),
+              balasAntes);
+    EXPECT_EQ(Contador("14"), 1);
+
+    // Imported again, each lot is the same row: its bales are released and linked again.
+    Importar("X1400001.E01");
+    EXPECT_TRUE(Incorrectas().empty());
+    EXPECT_EQ(Filas("Lotes"), 2);
+    EXPECT_EQ(Filas("Lotes", columnas, "Numero_Lote"), antes);
+}
+
+// ---- the name, the header and the structure pass refuse a file before anything is stored
+
+struct CasoRechazo {
+    const char* caso;
+    std::function<std::string(Importacion&)> fichero;
+    std::string incorrecta;  // the line before the error line; empty: none
+    long error;
+};
+
+class Rechazos : public Importacion, public ::testing::WithParamInterface<CasoRechazo> {};
+
+TEST_P(Rechazos, SinGuardarNada) {
+    const CasoRechazo& c = GetParam();
+    Bala("00009");
+    const std::string nombre = c.fichero(*this);
+    const long paquetes = Filas("Paquetes");
+
+    Importar(nombre);
+
+    std::vector<std::string> esperadas;
+    if (!c.incorrecta.empty()) esperadas.push_back(c.incorrecta);
+    esperadas.push_back(vexa::LineaErrorImportacion(c.error));
+    EXPECT_EQ(Incorrectas(), esperadas);
+    EXPECT_EQ(Filas("Balas"), 1) << "nothing stored";
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Paquetes WHERE Numero_Paquete<>'0'"), 0);
+    EXPECT_LE(Filas("Paquetes"), paquetes + 1);
+}
+
+const std::string BC1 =
+    "BC00001"
+    "1000010220075A12102023";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ficheros, Rechazos,
+    ::testing::Values(
+        CasoRechazo{"nombre sin X", [](Importacion& p) { return p.Fichero("Y0300001.E01", {}); },
+                    "   Error en el comienzo del nombre o de la extension.", 2},
+        CasoRechazo{"tipo no importable", [](Importacion& p) { return p.Fichero("X0200001.E01", {}); },
+                    "   Error, no corresponde con un tipo válido para la importación.", 2},
+        CasoRechazo{"otra desmotadora", [](Importacion& p) { return p.Fichero("X0300001.E02", {}); },
+                    "   Error, el paquete no pertenece a esta factoría.", 4},
+        CasoRechazo{"nombre de 7", [](Importacion& p) { return p.Fichero("X03.E01", {}); },
+                    "   Error en el comienzo del nombre o de la extension.", 2},
+        CasoRechazo{"comilla en el número", [](Importacion& p) { return p.Fichero("X03'0001.E01", {BC1}); },
+                    "", 13},
+        CasoRechazo{"no existe", [](Importacion&) { return std::string("X0300002.E01"); },
+                    "   No se encontró el fichero.", 1},
+        CasoRechazo{"IP de 25",
+                    [](Importacion& p) {
+                        return p.Fichero("X0300001.E01",
+                                         {Importacion::Cabecera("03", "00001", 1).substr(0, 25), BC1});
+                    },
+                    "", 11},
+        CasoRechazo{"IP de otro número",
+                    [](Importacion& p) {
+                        return p.Fichero("X0300001.E01", {Importacion::Cabecera("03", "00002", 1), BC1});
+                    },
+                    "", 12},
+        CasoRechazo{"IP sin registros",
+                    [](Importacion& p) {
+                        return p.Fichero("X0300001.E01", {Importacion::Cabecera("03", "00001", 0), BC1});
+                    },
+                    "   No es válido el número de registros que aparece.", 14},
+        CasoRechazo{
+            "otra campaña",
+            [](Importacion& p) {
+                return p.Fichero("X0300001.E01", {Importacion::Cabecera("03", "00001", 1, "22"), BC1});
+            },
+            "", 15},
+        CasoRechazo{"más registros que el IP",
+                    [](Importacion& p) {
+                        return p.Paquete("03", {BC1, "BC00002" + BC1.substr(7)}, 1);
+                    },
+                    "   No coincide el número de registros aparecidos en el fichero y el de comprobación del "
+                    "registro IP.",
+                    21},
+        CasoRechazo{"número saltado",
+                    [](Importacion& p) {
+                        return p.Paquete("03", {BC1, "BC00003" + BC1.substr(7)});
+                    },
+                    "   Se esperaba registro BC número 00002 y se encontró 00003", 21},
+        CasoRechazo{"número con blanco",
+                    [](Importacion& p) { return p.Paquete("03", {"BC 0001" + BC1.substr(7)}); },
+                    "   Se esperaba registro BC número 00001 y se encontró  0001", 21},
+        CasoRechazo{"código ajeno",
+                    [](Importacion& p) { return p.Paquete("03", {"XX00001" + BC1.substr(7)}); },
+                    "   Se esperaba registro tipo BC en 00001.", 21},
+        CasoRechazo{"BC de 28", [](Importacion& p) { return p.Paquete("03", {BC1.substr(0, 28)}); }, "", 21},
+        CasoRechazo{"línea vacía al final",
+                    [](Importacion& p) {
+                        return p.Paquete("03", {BC1, ""}, 1);
+                    },
+                    "", 21},
+        CasoRechazo{
+            "LC de 40",
+            [](Importacion& p) { return p.Paquete("14", {Importacion::LC(1, "001", 0).substr(0, 40)}); },
+            "   El tamaño del registro LC no es correcto.", 21},
+        CasoRechazo{"CP con código ajeno",
+                    [](Importacion& p) {
+                        return p.Paquete("22", {"XP" + Importacion::CP(1, "E", "S", 0, 0).substr(2)});
+                    },
+                    "   Se esperaba registro tipo CP en 00001.", 21},
+        CasoRechazo{"TC que empieza por PC",
+                    [](Importacion& p) { return p.Paquete("15", {"PC00001" + std::string(311, ' ')}); },
+                    "   Se esperaba registro tipo TC en 00001.", 21}),
+    [](const auto& info) {
+        std::string n;
+        for (char ch : std::string(info.param.caso))
+            n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return n;
+    });
+
+TEST_F(Importacion, CabeceraConFechaImposibleEsUnErrorNoControlado) {
+    std::string ip = Cabecera("03", "00001", 1);
+    ip.replace(13, 8, "31022023");
+    Fichero("X0300001.E01", {ip, BC1});
+    std::string texto;
+    ui->AlMostrar("frmError", [&](QDialog&) { texto = vexa::TextoError; });
+    Importar("X0300001.E01");
+    EXPECT_EQ(texto.rfind("Error no controlado. Si persiste, informe a la Orvania.", 0), 0u) << texto;
+    EXPECT_EQ(Incorrectas().back(), vexa::LineaErrorImportacion(16));
+    EXPECT_EQ(Filas("Balas"), 0);
+}
+
+TEST_F(Importacion, HijosDeCualquierFormaYUltimaCabeceraSinHijos) {
+    // Lots 001 with two bale lines and 002 as the last line, without bales; 2 records in the IP.
+    GradoYFirmante();
+    Bala("00001");
+    Bala("00002");
+    Importar(Paquete("14", {LC(1, "001", 2), LB(1, 1, "00001"), LB(1, 2, "00002"), LC(2, "002", 0)}));
+    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+    EXPECT_EQ(Numero("SELECT Numero_Balas FROM Lotes WHERE Numero_Lote='001'"), 2);
+    EXPECT_EQ(Numero("SELECT Peso FROM Lotes WHERE Numero_Lote='001'"), 440);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Lotes WHERE Numero_Lote='002' AND Peso=0"), 1);
+
+    // Types 06 and 26 only with their IP, and type 15, load nothing and store their counter.
+    for (const char* tipo : {"15", "26"}) {
+        Importar(Paquete(tipo, {}, 1));
+        EXPECT_TRUE(Termino("          ... éxito.")) << tipo;
+        EXPECT_EQ(Contador(tipo), 7) << tipo;
+    }
+}
+
+// ---- loaders: refusals are listed and skipped, the rest is stored
+
+TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
+    const double lote =
+        Insertar("Lotes", {{"Tren_Desmotado", "1"}, {"Numero_Lote", "001"}, {"Tipo_Bala", "0"}});
+    Bala("00001", "1", lote);
+    // Type 2 is kept under stand 9 and found there when it comes again.
+    Insertar("Balas", {{"Tren_Desmotado", "9"},
+                       {"Numero_Bala", "00005"},
+                       {"Tipo_Bala", "2"},
+                       {"Numero_Paquete", vb::Variant(3L)}});
+    Importar(
+        Paquete("03", {BC(1, "1", "00001"), BC(2, "9", "00002"), BC(3, "1", "00003", "0", 200, vb::Variant()),
+                       BC(4, "1", "00004", "0", 230, vb::Variant(125L)), BC(5, "3", "00005", "2")}));
+    EXPECT_EQ(Incorrectas(), (std::vector<std::string>{
+                                 "   No se pudo guardar en BD el registro BC 00001. La bala 100001 ya está "
+                                 "en un Lote.",
+                                 "   No se pudo procesar registro BC 00002"}));
+    EXPECT_TRUE(Termino("          ... 2 errores."));
+    EXPECT_EQ(Contador("03"), 7);
+    EXPECT_DOUBLE_EQ(vb::CDbl(Valor("SELECT Humedad FROM Balas WHERE Numero_Bala='00003'")), 0.0);
+    EXPECT_NEAR(vb::CDbl(Valor("SELECT Humedad FROM Balas WHERE Numero_Bala='00004'")), 12.5, 1e-4);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00005'"), 1);
+    EXPECT_EQ(Numero("SELECT Numero_Paquete FROM Balas WHERE Numero_Bala='00005' AND Tren_Desmotado='9'"), 0);
+}
+
+TEST_F(Importacion, LoteSeBuscaPorNumeroTrenYTipoYPesaMasDe32767) {
+    GradoYFirmante();
+    // Lot 005 of another stand stays as it is: the record names lot 005 of stand 1.
+    const double otro =
+        Insertar("Lotes", {{"Tren_Desmotado", "2"}, {"Numero_Lote", "005"}, {"Tipo_Bala", "0"}});
+    Bala("00001", "2", otro);
+    std::vector<std::string> l{LC(1, "005", 150)};
+    for (int i = 1; i <= 150; ++i) {
+        const std::string n = vb::Format(vb::Variant(static_cast<std::int32_t>(100 + i)), "00000");
+        Bala(n, "1", 0, 230);
+        l.push_back(LB(1, i, n));
+    }
+    Importar(Paquete("14", l));
+    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+    EXPECT_EQ(Numero("SELECT Peso FROM Lotes WHERE Numero_Lote='005' AND Tren_Desmotado='1'"), 150 * 230);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote=" + ado::IdSql(otro)), 1);
+    EXPECT_EQ(Filas("Lotes"), 2);
+}
+
+TEST_F(Importacion, LoteRechazadoNoDejaNadaAMedias) {
+    GradoYFirmante();
+    const double otro =
+        Insertar("Lotes", {{"Tren_Desmotado", "1"}, {"Numero_Lote", "009"}, {"Tipo_Bala", "0"}});
+    Bala("00001");
+    Bala("00002", "1", otro);
+    // Grade unknown; then a bale in another lot; then more lines than the count.
+    Importar(Paquete("14", {LC(1, "001", 1, "1", "XX"), LB(1, 1, "00001"), LC(2, "002", 2), LB(2, 1, "00001"),
+                            LB(2, 2, "00002"), LC(3, "003", 1), LB(3, 1, "00001"), LB(3, 2, "00001")}));
+    EXPECT_EQ(Incorrectas(),
+              (std::vector<std::string>{"El GRADO indicado en el lote no es válido.",
+                                        "   No se pudo guardar registro LC 00001 .",
+                                        "      No se pudo procesar registro LB 002 del LC 00002 la bala ya "
+                                        "pertenece a un lote o no existe.",
+                                        "   No se pudo procesar registro LC 00002",
+                                        "      No se pudo procesar registro LB 002 del LC 00003",
+                                        "   No se pudo procesar registro LC 00003"}));
+    EXPECT_TRUE(Termino("          ... 3 errores."));
+    EXPECT_EQ(Filas("Lotes"), 1);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 1);
+}
+
+TEST_F(Importacion, MovimientosDeAlgodonConSignoYPeriodosCerrados) {
+    Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(1, 10))}, {"Numero_Hoja", "0001"}});
+    Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(5, 10))}});
+    Importar(Paquete("21", {CA(1, F(1, 10), "+", 10), CA(2, F(12, 10), "+", 20), CA(3, F(13, 10), "-", 1500),
+                            CA(4, F(14, 10), "*", 1500)}));
+    EXPECT_EQ(
+        Incorrectas(),
+        (std::vector<std::string>{
+            "   No se pudo guardar en BD el registro CA 00001. Existe el libro de contabilidad para la fecha "
+            "del asiento: 01/10/2023",
+            "   No se pudo guardar en BD el registro CA 00002. Existe cierre del día para la fecha del "
+            "asiento: 12/10/2023"}));
+    EXPECT_EQ(Filas("Contabilidad_Algodon", "Cantidad, Entrada_Salida", "Fecha_Asiento"),
+              (std::vector<std::string>{"-1500|E|", "1500|E|"}));
+}
+
+TEST_F(Importacion, EntradasDeProductosMuevenElStockDeBalas) {
+    // Entry of two bales, exit of one, an entry of seeds without bales last, after the bale lines.
+    Importar(Paquete("22", {CP(1, "E", "F", 310, 2), CB(1, 1, "01100001", "+00000000150"),
+                            CB(1, 2, "01100002", "+00000000160"), CP(2, "S", "F", 150, 1),
+                            CB(2, 1, "01100001", "+00000000150"), CP(3, "E", "S", 900, 0)}));
+    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+    EXPECT_EQ(Filas("Productos_Desmotacion"), 3);
+    EXPECT_EQ(Filas("Contabilidad_Balas"), 3);
+    EXPECT_EQ(Filas("Stock_Balas", "Numero_Bala, Salida, Peso_Entrada, Peso_Salida", "Numero_Bala"),
+              (std::vector<std::string>{"01100001|Verdadero|150|150|", "01100002|Falso|160|0|"}));
+
+    // A second entry of a bale in stock is refused; M deletes, N returns without clearing the exit.
+    Importar(Paquete(
+        "22",
+        {CP(1, "E", "F", 160, 1), CB(1, 1, "01100002", "+00000000160"), CP(2, "M", "F", 160, 1),
+         CB(2, 1, "01100002", "+00000000160"), CP(3, "N", "F", 150, 1), CB(3, 1, "01100001", "+00000000150")},
+        -1, "00008"));
+    EXPECT_EQ(
+        Incorrectas(),
+        (std::vector<std::string>{
+            "      No se pudo procesar registro CB 0001 del CP 00001 movimiento no válido para esta bala",
+            "   No se pudo procesar registro CP 00001"}));
+    EXPECT_EQ(Filas("Stock_Balas", "Numero_Bala, Salida, Peso_Salida", "Numero_Bala"),
+              (std::vector<std::string>{"01100001|Falso|150|"}));
+}
+
+TEST_F(Importacion, PesosDeBalasSeComparanConSuSigno) {
+    Insertar("Stock_Balas", {{"Numero_Bala", "01100001"},
+                             {"Tipo", "F"},
+                             {"Origen", "P"},
+                             {"Peso_Entrada", vb::Variant(150.0)},
+                             {"Salida", vb::Variant(false)}});
+    // A negative entry whose negative bale lines add up to it passes; a positive one with them fails.
+    Importar(Paquete("22", {CP(1, "M", "F", 150, 1, "-"), CB(1, 1, "01100001", "-00000000150")}));
+    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+    EXPECT_EQ(Filas("Stock_Balas"), 0);
+    Importar(Paquete("22", {CP(1, "E", "F", 150, 1), CB(1, 1, "01100001", "-00000000150")}, -1, "00008"));
+    EXPECT_EQ(Incorrectas(),
+              (std::vector<std::string>{
+                  "      El peso de balas no coincide con el aparecido en registro de cabecera.",
+                  "   No se pudo procesar registro CP 00001"}));
+}
+
+TEST_F(Importacion, ProductoRechazadoSoloPorElLibroDeSuProducto) {
+    Insertar("Libro_Productos_Desmotacion", {{"Fecha", vb::Variant(F(20, 10))}, {"Tipo_Producto", "S"}});
+    Importar(Paquete(
+        "22", {CP(1, "E", "F", 150, 1), CB(1, 1, "01100001", "+00000000150"), CP(2, "E", "S", 90, 0)}));
+    EXPECT_EQ(Incorrectas(),
+              (std::vector<std::string>{"   No se pudo guardar registro CP 00002 .Existe el libro de "
+                                        "contabilidad para la fecha del asiento: 14/10/2023"}));
+    EXPECT_EQ(Filas("Productos_Desmotacion"), 1);
+    EXPECT_EQ(Filas("Stock_Balas"), 1);
+}
+
+// ---- a fault in the middle of loading leaves the database as it was
+
+TEST_F(Importacion, FalloAMitadDeCargaNoGuardaNadaYDiceDonde) {
+    std::string texto;
+    ui->AlMostrar("frmError", [&](QDialog&) { texto = vexa::TextoError; });
+    Importar(Paquete("22", {CP(1, "E", "F", 150, 1), CB(1, 1, "01100001", "+00000000150"),
+                            CP(2, "E", "F", 150, 1), CB(2, 1, "01100002", "+0000000015X")}));
+    EXPECT_EQ(Incorrectas(),
+              (std::vector<std::string>{
+                  "   Línea 5 del fichero: No es un número entero: campo peso (\"+0000000015X\")",
+                  "   No se ha guardado ningún registro del paquete.", vexa::LineaErrorImportacion(13)}));
+    EXPECT_NE(texto.find("Línea 5"), std::string::npos) << texto;
+    EXPECT_EQ(Filas("Productos_Desmotacion"), 0);
+    EXPECT_EQ(Filas("Contabilidad_Balas"), 0);
+    EXPECT_EQ(Filas("Stock_Balas"), 0);
+    EXPECT_EQ(Contador("22"), 0);
+}
+
+TEST_F(Importacion, CamposConComillaLleganComoTexto) {
+    GradoYFirmante();
+    Bala("00001");
+    Importar(Paquete(
+        "14", {LC(1, "001", 1, "1", "S'M"), LB(1, 1, "00001"), LC(2, "002", 0, "1", "SM", "1'; DROP")}));
+    EXPECT_TRUE(Termino("          ... 2 errores."));
+    EXPECT_EQ(Filas("Lotes"), 0);
+    EXPECT_EQ(Filas("Terceros"), 1);
+}
+
+// ---- broken lines never crash and never store part of a record
+
+TEST_F(Importacion, LineasEstropeadasNoRompenNiGuardanAMedias) {
+    GradoYFirmante();
+    for (int i = 1; i <= 6; ++i) Bala(vb::Format(vb::Variant(static_cast<std::int32_t>(i)), "00000"));
+    const std::vector<std::pair<std::string, std::vector<std::string>>> base{
+        {"03", {BC(1, "1", "00011"), BC(2, "1", "00012"), BC(3, "9", "00013", "1")}},
+        {"14", {LC(1, "001", 2), LB(1, 1, "00001"), LB(1, 2, "00002"), LC(2, "002", 1), LB(2, 1, "00003")}},
+        {"21", {CA(1, F(14, 10), "+", 10), CA(2, F(14, 10), "-", 20)}},
+        {"22",
+         {CP(1, "E", "F", 310, 2), CB(1, 1, "01100001", "+00000000150"), CB(1, 2, "01100002", "+00000000160"),
+          CP(2, "E", "S", 90, 0)}}};
+    std::mt19937 azar(20231015);
+    const std::string juego = "0123456789 +-'ABCELPSFGX\"";
+    ui->AceptarAvisosSinRespuesta(true);
+    for (int ronda = 0; ronda < 160; ++ronda) {
+        const auto& [tipo, registros] = base[static_cast<std::size_t>(ronda) % base.size()];
+        auto l = registros;
+        auto& linea = l[azar() % l.size()];
+        switch (azar() % 3) {
+            case 0:
+                if (!linea.empty()) linea[azar() % linea.size()] = juego[azar() % juego.size()];
+                break;
+            case 1:
+                linea.resize(azar() % (linea.size() + 3), ' ');
+                break;
+            default:
+                linea.insert(azar() % (linea.size() + 1), 1, juego[azar() % juego.size()]);
+        }
+        // An unexpected error shows the error window: closed at once each time.
+        while (ui->RespuestasPendientes() < 2) ui->AlMostrar("frmError", [](QDialog&) {});
+        const std::string cabecera = tipo == "14" ? "LC" : tipo == "22" ? "CP" : "";
+        const auto cabeceras = std::count_if(l.begin(), l.end(),
+                                             [&](const std::string& x) { return x.rfind(cabecera, 0) == 0; });
+        const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(ronda + 1)), "00000");
+        EXPECT_NO_THROW(Importar(Paquete(tipo, l, static_cast<long>(cabeceras), numero))) << ronda;
+        ui->OlvidarInteracciones();
+        // Whole records only: every lot holds the bales it counts, every entry its bale lines.
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Lotes WHERE Numero_Balas <> (SELECT Count(*) FROM Balas WHERE "
+                         "Balas.Id_Lote=Lotes.Id)"),
+                  0)
+            << ronda;
+        EXPECT_EQ(
+            Numero("SELECT Count(*) FROM Productos_Desmotacion WHERE Numero_Balas <> (SELECT Count(*) FROM "
+                   "Contabilidad_Balas WHERE Contabilidad_Balas.Id_Productos=Productos_Desmotacion.Id)"),
+            0)
+            << ronda;
+    }
+}
+
+}  // namespace
+}  // namespace pruebas
