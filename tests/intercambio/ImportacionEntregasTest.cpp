@@ -567,7 +567,7 @@ TEST_F(ImportacionCultivadores, EntregaNoAlmacenadaEsUnFallo) {
     ui->AceptarAvisosSinRespuesta(true);
     const std::string antes = Filas();
     EXPECT_FALSE(Cargar({Linea(" 44444444A", 1000)}, "X25069999.E01"));
-    EXPECT_EQ(ui->Mensajes().back().texto, "La Entrega 01069999 no está almacenada en la base de datos");
+    EXPECT_TRUE(Contiene(Incorrectas(), "La Entrega 01069999 no está almacenada en la base de datos"));
     EXPECT_EQ(vexa::ErroresPaquete, 1);
     EXPECT_EQ(Correctas().back(), "          ... 1 error.");
     EXPECT_EQ(Filas(), antes);
