@@ -305,12 +305,7 @@ std::string SinCeros(double valor) {
 bool LeerRegistrosFP(const Entrega& e, FicheroImportacion& lector, std::vector<Cultivador>& lista) {
     const auto n = static_cast<std::size_t>(std::max(0.0, vb::Val(e.r.at("cultivadores"))));
     bool bien = true;
-    while (lector.QuedanLineas()) {
-        const std::string linea = lector.LeerLinea();
-        if (!EmpiezaPor(linea, "FP")) {
-            lector.Devolver();
-            break;
-        }
+    LeerDetalle(lector, "FP", [&](const std::string& linea) {
         if (linea.size() != 277) {
             EscribirEstadoProceso("  El tamaño del registro FP no es correcto", false);
             bien = false;
@@ -338,7 +333,7 @@ bool LeerRegistrosFP(const Entrega& e, FicheroImportacion& lector, std::vector<C
             bien = false;
         }
         AvanzarBarraProgreso(279);
-    }
+    });
     // A delivery that announces growers needs them all, also when no FP line follows it.
     if (lista.size() != n) {
         EscribirEstadoProceso(

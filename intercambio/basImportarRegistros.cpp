@@ -9,17 +9,24 @@
 
 namespace vexa {
 
-int SaltarDetalle(FicheroImportacion& lector, std::string_view codigo) {
-    int saltadas = 0;
-    while (lector.QuedanLineas()) {
-        const std::string linea = lector.LeerLinea();
+void LeerDetalle(FicheroImportacion& fichero, std::string_view codigo,
+                 const std::function<void(const std::string&)>& cada) {
+    while (fichero.QuedanLineas()) {
+        const std::string linea = fichero.LeerLinea();
         if (!EmpiezaPor(linea, codigo)) {
-            lector.Devolver();
-            break;
+            fichero.Devolver();
+            return;
         }
+        cada(linea);
+    }
+}
+
+int SaltarDetalle(FicheroImportacion& fichero, std::string_view codigo) {
+    int saltadas = 0;
+    LeerDetalle(fichero, codigo, [&](const std::string& linea) {
         ++saltadas;
         AvanzarBarraProgreso(static_cast<int>(linea.size()) + 2);
-    }
+    });
     return saltadas;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the loaders of deliveries, parties and contracts share besides the import's own helpers: the
 // skipping of a refused document's detail lines, and the party blocks and NIF fields of their records.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,10 @@
 
 namespace vexa {
 
+// Hands each detail line after a document (each line that begins with `codigo`) to `cada`; the first
+// other line is handed back to the import.
+void LeerDetalle(FicheroImportacion& fichero, std::string_view codigo,
+                 const std::function<void(const std::string&)>& cada);
 // Skips the detail lines (those beginning with `codigo`) of a refused document; the first other line
 // is handed back. Gives the number skipped.
 int SaltarDetalle(FicheroImportacion& fichero, std::string_view codigo);

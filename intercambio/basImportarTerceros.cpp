@@ -139,12 +139,7 @@ bool CuentaDeAdendas(int cuenta, std::size_t leidas) {
 // Reads every AC line after the contract, however many there are.
 bool LeerRegistrosAC(int cuenta, FicheroImportacion& lector, std::vector<CamposLeidos>& adendas) {
     bool bien = true;
-    while (lector.QuedanLineas()) {
-        const std::string linea = lector.LeerLinea();
-        if (!EmpiezaPor(linea, "AC")) {
-            lector.Devolver();
-            break;
-        }
+    LeerDetalle(lector, "AC", [&](const std::string& linea) {
         if (linea.size() != 32) {
             EscribirEstadoProceso("  El tamaño del registro AC no es correcto", false);
             bien = false;
@@ -160,7 +155,7 @@ bool LeerRegistrosAC(int cuenta, FicheroImportacion& lector, std::vector<CamposL
             bien = false;
         }
         AvanzarBarraProgreso(34);
-    }
+    });
     if (!CuentaDeAdendas(cuenta, adendas.size())) {
         EscribirEstadoProceso(
             "        El número de adendas no coincide con el aparecido en registro de cabecera.", false);
