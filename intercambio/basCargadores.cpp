@@ -1,16 +1,19 @@
 // The loader of each package type: one line per type. A type without a line loads nothing.
 #include "intercambio/basCargadores.h"
 
+#include "intercambio/basImportarCultivadores.h"
+#include "intercambio/basImportarEntregas.h"
+#include "intercambio/basImportarTerceros.h"
+
 namespace vexa {
 
 namespace {
 
 const std::vector<std::pair<std::string_view, CargadorRegistro>>& Cargadores() {
     static const std::vector<std::pair<std::string_view, CargadorRegistro>> cargadores{
-        {"03", CargarRegistroBC},
-        {"14", CargarRegistroLC},
-        {"21", CargarRegistroCA},
-        {"22", CargarRegistroCP},
+        {"03", CargarRegistroBC}, {"14", CargarRegistroLC}, {"21", CargarRegistroCA},
+        {"22", CargarRegistroCP}, {"06", CargarRegistroSC}, {"20", ImportarEntrega},
+        {"26", CargarRegistroCT},
     };
     return cargadores;
 }
@@ -24,7 +27,7 @@ const CargadorRegistro* CargadorDeTipo(std::string_view tipo) {
 }
 
 const ImportadorNombreLargo& ImportadorCultivadoresEntrega() {
-    static const ImportadorNombreLargo importador;
+    static const ImportadorNombreLargo importador = ImportarCultivadoresEntrega;
     return importador;
 }
 

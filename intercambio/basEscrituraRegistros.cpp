@@ -17,18 +17,7 @@ namespace vexa {
 
 namespace {
 
-// A column read through its typed property; an empty column gives no value (blanks in the line)
-// instead of the runtime's error 94.
-template <class F>
-vb::Variant Seguro(F leer) {
-    try {
-        return vb::Variant(leer());
-    } catch (const vb::ErrorVB& e) {
-        if (e.numero == vb::errores::UsoNoValidoDeNull) return vb::Variant();
-        throw;
-    }
-}
-#define V(expr) Seguro([&] { return (expr); })
+#define V(expr) ValorSeguro([&] { return (expr); })
 
 // Column 0 of every row a statement gives, through a record object's list reader.
 std::vector<double> Ids(vexadat::ClaseTabla& objeto, const std::string& sql) {

@@ -32,12 +32,12 @@ std::unique_ptr<std::ofstream> FicheroPaquete;
 
 constexpr const char* CorrectoLinea = "          ... CORRECTO";
 
+}  // namespace
+
 void ErrorEnLinea(const std::string& linea, long numero, const char* fuente) {
     EscribirEstadoProceso(linea, false);
     throw vb::ErrorVB(numero, fuente, linea);
 }
-
-}  // namespace
 
 std::filesystem::path DirectorioBD() {
     if (!ConexionBD) return {};

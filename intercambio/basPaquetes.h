@@ -71,6 +71,8 @@ std::string ValorConfiguracion(std::string_view clave);
 long SiguienteNumeroPaquete(const std::string& tipo);
 // "X" + type + number (five digits) + ".E" + gin code.
 std::string FormarNombrePaquete(const std::string& tipo, long numero);
+// Writes `linea` among the incorrect lines and raises package error `numero`.
+[[noreturn]] void ErrorEnLinea(const std::string& linea, long numero, const char* fuente);
 // Checks and parses a package file name; raises 2 or 4 after its error line.
 NombrePaquete ComprobarNombreFichero(const std::string& nombre, bool importacion, bool diario);
 // Stores the package's number and date as the counter of its type ("00000" changes nothing).

@@ -263,6 +263,18 @@ const std::vector<DisenoRegistro>& Disenos() {
               {"tipo", 20, 1, F::T},
               {"origen", 21, 1, F::T},
               {"peso", 22, 12, F::T}}},
+            // A grower of one delivery (the file that replaces a delivery's growers): no code, no number.
+            {"25",
+             72,
+             {{"campana", 1, 4, F::N},
+              {"entrega", 5, 8, F::N},
+              {"cultivador", 13, 10, F::T},
+              {"autorizado", 23, 10, F::T},
+              {"pesoNeto", 33, 8, F::N},
+              {"contrato1", 41, 8, F::T},
+              {"kilos1", 49, 8, F::N},
+              {"contrato2", 57, 8, F::T},
+              {"kilos2", 65, 8, F::N}}},
         };
         // The daily file's header adds the database and program versions to the package header.
         DisenoRegistro ip10 = d[0];

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vb/ErrorVB.h"
 #include "vb/Variant.h"
 
 namespace vexa {
@@ -51,6 +52,18 @@ std::string FormarLinea(const DisenoRegistro& diseno, const ValoresRegistro& val
 
 // One field's text in its form and width.
 std::string FormarCampo(Forma forma, int ancho, const vb::Variant& valor);
+
+// A column read through its typed property; an empty column gives no value instead of the runtime's
+// error 94.
+template <class F>
+vb::Variant ValorSeguro(F leer) {
+    try {
+        return vb::Variant(leer());
+    } catch (const vb::ErrorVB& e) {
+        if (e.numero == vb::errores::UsoNoValidoDeNull) return vb::Variant();
+        throw;
+    }
+}
 
 // The 10-character NIF field and the 110-character party block of the party loaded in oTerceros.
 std::string CampoNifPaquete();

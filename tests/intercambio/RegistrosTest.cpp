@@ -40,33 +40,11 @@ protected:
 };
 
 TEST_F(Registros, CadaDisenoOcupaSuAnchoConCamposSeguidos) {
-    const std::vector<std::pair<std::string, int>> anchos{{"IP", 26},
-                                                          {"IP10", 40},
-                                                          {"SP", 7},
-                                                          {"EC", 874},
-                                                          {"8C", 871},
-                                                          {"EP", 277},
-                                                          {"8Q", 277},
-                                                          {"SC", 328},
-                                                          {"5C", 254},
-                                                          {"5E", 18},
-                                                          {"JC", 145},
-                                                          {"JF", 115},
-                                                          {"9C", 143},
-                                                          {"9B", 31},
-                                                          {"KC", 158},
-                                                          {"KF", 266},
-                                                          {"KB", 37},
-                                                          {"BC", 29},
-                                                          {"LC", 46},
-                                                          {"LB", 16},
-                                                          {"CT", 45},
-                                                          {"AC", 32},
-                                                          // Records the gin only reads.
-                                                          {"CA", 103},
-                                                          {"CP", 153},
-                                                          {"CB", 33},
-                                                          {"LC14", 41}};
+    const std::vector<std::pair<std::string, int>> anchos{
+        {"IP", 26},  {"IP10", 40}, {"SP", 7},   {"EC", 874}, {"8C", 871}, {"EP", 277}, {"8Q", 277},
+        {"SC", 328}, {"5C", 254},  {"5E", 18},  {"JC", 145}, {"JF", 115}, {"9C", 143}, {"9B", 31},
+        {"KC", 158}, {"KF", 266},  {"KB", 37},  {"BC", 29},  {"LC", 46},  {"LB", 16},  {"CT", 45},
+        {"AC", 32},  {"25", 72},   {"CA", 103}, {"CP", 153}, {"CB", 33},  {"LC14", 41}};
     EXPECT_EQ(vexa::CodigosRegistro().size(), anchos.size());
     for (const auto& [codigo, ancho] : anchos) {
         const auto& d = vexa::Diseno(codigo);

@@ -1,0 +1,222 @@
+#include "intercambio/basImportarCultivadores.h"
+
+#include <optional>
+
+#include "ado/Literales.h"
+#include "ado/Transaccion.h"
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basPaquetes.h"
+#include "shell/Globales.h"
+#include "shell/basCifNif.h"
+#include "shell/basRutinas.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+#include "ventanas/ServicioUI.h"
+
+namespace vexa {
+
+namespace {
+
+const std::string NoProcesado = "   No se pudo procesar el registro de la entrega ";
+
+std::optional<double> IdTercero(const std::string& cifNif) {
+    if (!oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(CifNifGuardado(cifNif, false)))))
+        return std::nullopt;
+    return oTerceros->Id();
+}
+
+bool ExisteContrato(const std::string& contrato, const std::string& cifNif) {
+    return oContratosTerceros->LeerFila(
+        "CifNif = " + ado::SqlTexto(std::string_view(CifNifGuardado(cifNif, false))) +
+        " AND Contrato = " + ado::SqlTexto(std::string_view(contrato)));
+}
+
+bool ContratoDado(const std::string& contrato, const std::string& cifNif) {
+    if (ExisteContrato(contrato, cifNif)) return true;
+    EscribirEstadoProceso(
+        "NO EXISTE CONTRATO " + contrato + " ASOCIADO AL TERCERO CON CIF/NIF : " + cifNif + ".", true);
+    EscribirEstadoProceso("DEBE DARLO DE ALTA ANTES DE IMPORTAR EL FICHERO", true);
+    return false;
+}
+
+bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega) {
+    const std::string cultivador = vb::Trim(r.at("cultivador")), autorizado = vb::Trim(r.at("autorizado"));
+    const auto idCultivador = IdTercero(cultivador);
+    if (!idCultivador) {
+        EscribirEstadoProceso("          ... EL TERCERO CON CIF/NIF : " + cultivador +
+                                  " NO SE ENCUENTRA ALMACENADO EN EL SISTEMA. ",
+                              true);
+        EscribirEstadoProceso("          ... DEBE DARLO DE ALTA ANTES DE IMPORTAR EL FICHERO.", true);
+        return false;
+    }
+    const std::string solicitud =
+        vb::Texto(ValorSeguro([] { return oTerceros->NumeroSolicitudPagoUnico(); }));
+    auto& g = *oCultivadoresEntregas;
+    // Every line starts from an empty row: nothing of the previous grower is carried over.
+    g.LimpiarCampos();
+    if (vb::Mid(r.at("autorizado"), 2, 8) != "00000000") {
+        const auto idAutorizado = IdTercero(autorizado);
+        if (!idAutorizado) {
+            EscribirEstadoProceso(
+                "EL TERCERO AUTORIZADO CON CIF/NIF : " + autorizado +
+                    " NO SE ENCUENTRA ALMACENADO EN EL SISTEMA. DEBE DARLO DE ALTA ANTES DE "
+                    "IMPORTAR EL FICHERO",
+                true);
+            return false;
+        }
+        const std::string contrato1 = r.at("contrato1"), contrato2 = r.at("contrato2");
+        if (!ContratoDado(contrato1, cultivador)) return false;
+        if (contrato2 != "00000000") {
+            if (!ContratoDado(contrato2, cultivador)) return false;
+            g.Contrato2(contrato2);
+            g.KilosContrato2(EnteroCampo(r, "kilos2"));
+        } else {
+            g.Contrato2("");
+            g.KilosContrato2(0);
+        }
+        g.IdTerceroAutorizado(*idAutorizado);
+        g.Contrato1(contrato1);
+        g.KilosContrato1(EnteroCampo(r, "kilos1"));
+    }
+    g.IdEntrega(idEntrega);
+    g.IdTerceroCultivador(*idCultivador);
+    g.NumeroSolicitudPagoUnico(solicitud.empty() ? std::string("0") : solicitud);
+    g.PesoNeto(EnteroCampo(r, "pesoNeto"));
+    g.Comunidad("01");
+    g.Añadir(false);
+    return true;
+}
+
+bool CargarLineaCultivador(const std::string& linea, double idEntrega) {
+    if (linea.size() != 72) {
+        ventanas::UI().MsgBox("Error en el fichero.", ventanas::vbInformation | ventanas::vbOKOnly,
+                              "VEXA Desmotadora");
+        return false;
+    }
+    const CamposLeidos r = LeerCampos("25", linea);
+    const std::string entrega = r.at("entrega"), nif = r.at("cultivador");
+    EscribirEstadoProceso("   Se procesa el registro de la entrega " + entrega + " del cultivador " +
+                              vb::Left(nif, 1) + " " + vb::Mid(nif, 2, 8) + " " + vb::Right(nif, 1) + " ... ",
+                          true);
+    if (!EsNumeroCampo(entrega) || !EsNumeroCampo(r.at("pesoNeto")) || EnBlanco(vb::Mid(nif, 2, 8)) ||
+        !EsNumeroCampo(r.at("kilos1")) || !EsNumeroCampo(r.at("kilos2"))) {
+        EscribirEstadoProceso(NoProcesado + entrega + " " + " El cif/nif : " + vb::Left(nif, 1) + " " +
+                                  vb::Mid(nif, 2, 8) + " " + vb::Right(nif, 1) + " no es correcto. ",
+                              false);
+        return false;
+    }
+    const std::string campana = r.at("campana");
+    if (!EsNumeroCampo(campana) || vb::Val(campana) != vb::Val(ValorConfiguracion("Campaña"))) {
+        EscribirEstadoProceso(NoProcesado + entrega + " " + " La campaña : " + campana +
+                                  " no coincide con la campaña en curso. ",
+                              false);
+        return false;
+    }
+    if (!GuardarLineaCultivador(r, idEntrega)) {
+        EscribirEstadoProceso("   No se pudo guardar en BD el registro de la entrega " + entrega + ". ",
+                              false);
+        return false;
+    }
+    AvanzarBarraProgreso(72);
+    return true;
+}
+
+void Resumen() {
+    EscribirEstadoProceso(" Se terminó con ... ", true);
+    EscribirEstadoProceso(ErroresPaquete == 0 ? std::string("          ... éxito.")
+                          : ErroresPaquete == 1
+                              ? "          ... 1 error."
+                              : "          ... " + std::to_string(ErroresPaquete) + " errores.",
+                          true);
+}
+
+}  // namespace
+
+NombreFicheroEntrega ComprobarNombreFicheroEntrega(const std::string& nombre) {
+    NombreFicheroEntrega p{vb::Mid(nombre, 1, 1), vb::Mid(nombre, 2, 2), vb::Mid(nombre, 4, 6),
+                           vb::Mid(nombre, 11, 1), vb::Mid(nombre, 12, 2)};
+    const char* fuente = "ComprobarNombreFicheroEntrega";
+    EscribirEstadoProceso(" Se comprueba el nombre del fichero ... ", true);
+    if (p.LetraExtension != "E" || p.PrimeraLetra != "X")
+        ErrorEnLinea("   Error en el comienzo del nombre o de la extension.", ErrorNombrePaquete, fuente);
+    if (p.TipoPaquete != "25")
+        ErrorEnLinea("   Error, no corresponde con un tipo válido para la importación.", ErrorNombrePaquete,
+                     fuente);
+    if (p.CodigoFactoria != ValorConfiguracion("Codigo_Factoria"))
+        ErrorEnLinea("   Error, el paquete no pertenece a esta factoría.", ErrorFactoriaPaquete, fuente);
+    EscribirEstadoProceso("          ... CORRECTO", true);
+    return p;
+}
+
+bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImportacion& lector) {
+    EscribirEstadoProceso("", true);
+    EscribirEstadoProceso(" Se comienza a introducir la información en la BD.", true);
+    AvanzarBarraProgreso(74);
+    const std::string centro = vb::Left(nombre.Entrega, 2), numero = "00" + vb::Right(nombre.Entrega, 4);
+    if (!oEntregas->LeerFila("Numero_Entrega = " + ado::SqlTexto(std::string_view(numero)) +
+                             " AND Codigo_Centro_Recepcion = " + ado::SqlTexto(std::string_view(centro)))) {
+        // Growers for a delivery the gin does not hold: nothing loaded, and the import says so.
+        const std::string texto = "La Entrega " + nombre.CodigoFactoria + nombre.Entrega +
+                                  " no está almacenada en la base de datos";
+        ventanas::UI().MsgBox(texto, ventanas::vbInformation | ventanas::vbOKOnly, "VEXA Desmotadora");
+        EscribirEstadoProceso(texto, false);
+        ErroresPaquete = 1;
+        Resumen();
+        return false;
+    }
+    const double idEntrega = oEntregas->Id();
+    long lineas = 0;
+    bool bien = true;
+    // The old growers go only when every new one is stored.
+    ado::Transaccion sustitucion(*ConexionBD);
+    {
+        vexadat::detalle::BorrarCultivadoresDeEntrega(ConexionBD.get(), vb::Variant(idEntrega), false);
+        while (bien && lector.QuedanLineas()) {
+            const std::string linea = lector.LeerLinea();
+            AvanzarBarraProgreso(1);
+            if (linea.empty()) continue;
+            ++lineas;
+            bien = CargarLineaCultivador(linea, idEntrega);
+        }
+        // A file without a grower line would leave the delivery without growers: it is refused.
+        if (bien && lineas == 0) {
+            EscribirEstadoProceso(
+                "   El fichero no contiene cultivadores de la entrega " + nombre.Entrega + ".", false);
+            bien = false;
+        }
+        if (bien) {
+            ado::Recordset rs;
+            rs.Open("SELECT Sum(Peso_Neto) FROM Cultivadores_Entrega WHERE Id_Entrega = ?", *ConexionBD,
+                    ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(idEntrega)});
+            const double suma = rs.Eof() ? 0.0 : vb::CDbl(rs.Fields(0).Value());
+            ConexionBD->Execute("UPDATE Entregas SET Entrega_Multiple = ?, Peso_Neto = ? WHERE Id = ?",
+                                {vb::Variant(lineas >= 2), vb::Variant(suma), vb::Variant(idEntrega)});
+            sustitucion.Confirmar();
+        } else {
+            sustitucion.Deshacer();
+        }
+    }
+    AvanzarBarraProgreso(1);
+    if (!bien) ErroresPaquete = 1;
+    Resumen();
+    return bien;
+}
+
+void ActualizarPaqueteEntrega(const NombreFicheroEntrega& nombre) {
+    if (nombre.Entrega == "000000") return;
+    NombrePaquete p;
+    p.TipoPaquete = nombre.TipoPaquete;
+    p.NumeroPaquete = nombre.Entrega;
+    p.FechaEmision = vb::Variant(vb::DateValue(vb::Now()));
+    ActualizarPaquete(p);
+}
+
+void ImportarCultivadoresEntrega(const std::string& carpeta, const std::string& nombre) {
+    const NombreFicheroEntrega partes = ComprobarNombreFicheroEntrega(nombre);
+    FicheroImportacion fichero = AbrirFicheroImportacion(std::filesystem::path(carpeta) / nombre);
+    if (CargarCultivadoresEntrega(partes, fichero)) ActualizarPaqueteEntrega(partes);
+}
+
+}  // namespace vexa

@@ -1,0 +1,521 @@
+#include "intercambio/basImportarEntregas.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "ado/Literales.h"
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basPaquetes.h"
+#include "shell/Globales.h"
+#include "shell/basCifNif.h"
+#include "shell/basRutinas.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+
+namespace vexa {
+
+namespace {
+
+const std::string Sangria = "                           ... ";
+
+// The texts of a party that the import creates: its lead and closing words in the log, and its role.
+enum class Rol { Transportista, Personal, Controlador, Cultivador };
+
+struct TextosRol {
+    std::string Entrada, Cierre;
+};
+
+TextosRol Textos(Rol rol) {
+    switch (rol) {
+        case Rol::Transportista:
+            return {Sangria + "EL TRANSPORTISTA CON NIF : ", "SE DARÁ DE ALTA EN LA APLICACIÓN "};
+        case Rol::Personal:
+            return {Sangria + "EL PERSONAL DESMOTADORA CON NIF : ", "SE DARÁ DE ALTA EN LA APLICACIÓN "};
+        case Rol::Controlador:
+            return {Sangria + "EL CONTROLADOR CON NIF : ", "SE DARÁ DE ALTA EN LA APLICACIÓN"};
+        case Rol::Cultivador:
+            return {Sangria + "EL CULTIVADOR CON NIF : ", "SE DARÁ DE ALTA EN LA APLICACIÓN"};
+    }
+    return {};
+}
+
+bool LeerTerceroPorCifNif(const std::string& cifNif) {
+    return oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(CifNifGuardado(cifNif, false))));
+}
+
+// A new party on the shared record, not yet stored: its code checked (a code that fails the national
+// rules makes it foreign), names and roles.
+void PrepararTercero(const BloqueTercero& b, Rol rol) {
+    const std::string cifNif = b.CifNif();
+    auto& t = *oTerceros;
+    t.LimpiarCampos();
+    const bool valido = ValidarCifNif(cifNif, false);
+    if (!valido) {
+        const TextosRol x = Textos(rol);
+        EscribirEstadoProceso(x.Entrada + cifNif + x.Cierre, true);
+        EscribirEstadoProceso("COMO EXTRANJERO AL NO CUMPLIRSE EL ALGORITMO DE VERIFICACIÓN DEL NIF.", true);
+    }
+    t.Extranjero(!valido);
+    t.CifNif(cifNif);
+    b.AsignarNombres(rol == Rol::Transportista);
+    t.EsTransportista(rol == Rol::Transportista);
+    t.EsPersonalDesmotadora(rol == Rol::Personal);
+    t.EsControlador(rol == Rol::Controlador);
+    t.EsCultivador(rol == Rol::Cultivador);
+}
+
+// The Id of the party the block names: the stored one unchanged, or one created in that role.
+double ResolverTercero(const BloqueTercero& b, Rol rol) {
+    if (LeerTerceroPorCifNif(b.CifNif())) return oTerceros->Id();
+    PrepararTercero(b, rol);
+    oTerceros->Añadir(false);
+    return oTerceros->Id();
+}
+
+// ---- the delivery line
+
+struct Entrega {
+    CamposLeidos r;
+    std::string Mostrado;  // gin, centre and four digits of the number, as the log shows a delivery
+    explicit Entrega(const std::string& linea) : r(LeerCampos("8C", linea)) {
+        Mostrado = ValorConfiguracion("Codigo_Factoria") + r.at("centro") + vb::Mid(r.at("entrega"), 3, 4);
+    }
+    BloqueTercero Tercero(std::string_view campo) const { return BloqueTercero(r.at(std::string(campo))); }
+};
+
+bool EsSN(const std::string& c) {
+    return c == "S" || c == "N";
+}
+
+bool ValidarRegistroFC(const Entrega& e) {
+    const CamposLeidos& r = e.r;
+    bool valido = true;
+    if (r.at("codigo") != "FC") {
+        EscribirEstadoProceso("Se esperaba un registro tipo FC y se encontró " + r.at("codigo"), false);
+        valido = false;
+    }
+    if (!EsNumeroCampo(r.at("numero")) || !EsNumeroCampo(r.at("entrega"))) valido = false;
+    const BloqueTercero transporte = e.Tercero("transportista");
+    if ((EnBlanco(transporte.Apellido1) && EnBlanco(transporte.Nombre)) || transporte.SinDigitos())
+        valido = false;
+    const BloqueTercero calidad = e.Tercero("controladorCalidad");
+    const std::string falta = "Faltan los datos obligatorios del Controlador de Calidad ";
+    if (EnBlanco(calidad.Apellido1) && EnBlanco(calidad.Nombre)) {
+        EscribirEstadoProceso(falta + calidad.Apellido1, false);
+        valido = false;
+    }
+    if (calidad.SinDigitos()) {
+        EscribirEstadoProceso(falta + calidad.Digitos, false);
+        valido = false;
+    }
+    if (!EsSN(r.at("multiple")) || !EsSN(r.at("sanoCabal")) || !EsSN(r.at("plasticos"))) valido = false;
+    if (!EsNumeroCampo(r.at("pesoBruto")) || !EsNumeroCampo(r.at("pesoNeto"))) valido = false;
+    if (!EsFechaCampo(r.at("fecha"))) valido = false;
+    const std::string hora = r.at("hora");
+    if (vb::Mid(hora, 3, 2) > "59") {
+        EscribirEstadoProceso("La Hora de recepción de Entrada no es correcta." + hora, false);
+        valido = false;
+    }
+    if (EnBlanco(r.at("matriculaTractora"))) valido = false;
+    const std::string embalaje = r.at("embalaje");
+    if (embalaje != "G" && embalaje != "E") valido = false;
+    const std::string calidadDoc = r.at("documentoCalidad");
+    if (!EnBlanco(calidadDoc) && (!EsNumeroCampo(calidadDoc) || vb::Len(vb::Trim(calidadDoc)) != 11)) {
+        EscribirEstadoProceso("Tamaño incorrecto del Número de Documento de Calidad. " + vb::Trim(calidadDoc),
+                              false);
+        return false;
+    }
+    return valido;
+}
+
+std::string Ceros(const std::string& campo, long ancho) {
+    return Rellenar(vb::Trim(campo), ancho, "0", "D");
+}
+
+// Whole hours 0-23 and minutes 0-59 of an "hhmm" field; error 13 otherwise.
+vb::Fecha HoraCampo(const std::string& campo) {
+    const std::string hh = vb::Left(campo, 2), mm = vb::Mid(campo, 3, 2);
+    if (!EsNumeroValido(hh, true) || !EsNumeroValido(mm, true) || vb::Val(hh) > 23 || vb::Val(mm) > 59)
+        throw vb::ErrorVB(vb::errores::TiposNoCoinciden, "HoraCampo", vb::DescripcionError(13));
+    return vb::TimeSerial(static_cast<int>(vb::Val(hh)), static_cast<int>(vb::Val(mm)), 0);
+}
+
+bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
+    const CamposLeidos& r = e.r;
+    // Centre and number are compared in the form they are stored in.
+    const std::string centro = Ceros(r.at("centro"), 2), numero = Ceros(r.at("entrega"), 6);
+    if (oEntregas->LeerFila("Codigo_Centro_Recepcion = " + ado::SqlTexto(std::string_view(centro)) +
+                            " AND Numero_Entrega = " + ado::SqlTexto(std::string_view(numero)))) {
+        EscribirEstadoProceso(
+            "          ... LA ENTREGA : " + e.Mostrado + " YA SE ENCUENTRA ALMACENADA EN EL SISTEMA", false);
+        return false;
+    }
+    // Party look-ups share the parties record, never the deliveries one: the Ids are kept until the row
+    // is filled.
+    const double transportista = ResolverTercero(e.Tercero("transportista"), Rol::Transportista);
+    const BloqueTercero personal = e.Tercero("representante"), controlador = e.Tercero("controlador");
+    bool rechazada = false;
+    std::optional<double> idPersonal, idControlador, idCalidad;
+    if (personal.SinDigitos() && controlador.SinDigitos()) {
+        EscribirEstadoProceso(
+            Sangria + "LA ENTREGA : " + e.Mostrado +
+                "NO SE PUEDE ALMACENAR PORQUE FALTAN DATOS DEL CONTROLADOR O DEL PERSONAL DE LA "
+                "DESMOTADORA.",
+            true);
+        rechazada = true;
+    } else {
+        if (!personal.SinDigitos()) idPersonal = ResolverTercero(personal, Rol::Personal);
+        if (!controlador.SinDigitos()) idControlador = ResolverTercero(controlador, Rol::Controlador);
+    }
+    const std::int32_t bruto = EnteroCampo(r, "pesoBruto"), neto = EnteroCampo(r, "pesoNeto");
+    const std::int32_t taraVehiculo = EnteroCampo(r, "taraVehiculo"), taraSacos = EnteroCampo(r, "taraSacos");
+    if (neto != bruto - taraVehiculo - taraSacos) {
+        EscribirEstadoProceso("La Entrega : " + e.Mostrado + " no tiene bien calculado el peso neto.", false);
+        EscribirEstadoProceso("Peso Bruto : " + r.at("pesoBruto") + " Kilos.", false);
+        EscribirEstadoProceso("Tara Vehiculo : " + r.at("taraVehiculo") + " Kilos.", false);
+        EscribirEstadoProceso("Peso Neto : " + r.at("pesoNeto") + " Kilos.", false);
+        rechazada = true;
+    }
+    const BloqueTercero calidad = e.Tercero("controladorCalidad");
+    if (!calidad.SinDigitos()) idCalidad = ResolverTercero(calidad, Rol::Controlador);
+    const vb::Fecha hora = HoraCampo(r.at("hora"));
+    const double humedad = EnteroCampo(r, "humedad") / 100.0, impurezas = EnteroCampo(r, "impurezas") / 100.0;
+    if (rechazada) return false;
+
+    auto& d = *oEntregas;
+    d.LimpiarCampos();
+    d.IdTerceroTransportista(transportista);
+    if (idPersonal) d.IdTerceroPersonalDesmotadora(*idPersonal);
+    if (idControlador) d.IdTerceroControlador(*idControlador);
+    if (idCalidad) d.IdTerceroContCalidad(*idCalidad);
+    d.NumeroPaquete(0);
+    d.NumeroPaqueteSSCC(0);
+    d.CodigoCentroRecepcion(centro);
+    d.NumeroEntrega(numero);
+    // Kind, gin of origin and annulment come as the authority sent them.
+    const std::string tipo = r.at("tipoEntrega"), origen = r.at("desmotadoraOrigen");
+    d.TipoEntrega(EnBlanco(tipo) ? std::string("A") : tipo);
+    d.EntregaMultiple(r.at("multiple") == "S");
+    d.CodigoDesmotadoraOrigen(EnBlanco(origen) ? std::string("00") : Ceros(origen, 2));
+    d.BoletaAnulada(r.at("anulada") == "S");
+    d.PesoBruto(bruto);
+    d.TaraVehiculo(taraVehiculo);
+    d.TaraSacos(taraSacos);
+    d.PesoNeto(neto);
+    d.FechaRecepcion(FechaCampo(r.at("fecha")));
+    d.HoraRecepcion(hora);
+    d.MatriculaVehiculo(r.at("matriculaTractora"));
+    d.MatriculaContenedor(r.at("matriculaContenedor"));
+    d.TipoEmbalaje(r.at("embalaje"));
+    d.Humedad(humedad);
+    d.Impurezas(impurezas);
+    // A blank quality document field means the delivery has no quality document.
+    const std::string documento = r.at("documentoCalidad");
+    if (!EnBlanco(documento))
+        d.NumeroDocumentoCalidad(static_cast<std::int32_t>(vb::Val(vb::Mid(documento, 5, 7))));
+    d.SanoCabalComercial(r.at("sanoCabal") == "S");
+    d.Plasticos(r.at("plasticos") == "S");
+    d.Grado(r.at("grado"));
+    d.Color(r.at("color"));
+    d.Hebra(r.at("hebra"));
+    d.Rendimiento(r.at("rendimiento"));
+    d.Otros(r.at("otros"));
+    d.IdentificadorJaula(r.at("jaula"));
+    d.ObservacionesTransporte(r.at("observaciones"));
+    d.Añadir(false);
+    idEntrega = d.Id();
+    return true;
+}
+
+// ---- the growers
+
+struct Cultivador {
+    CamposLeidos r;
+    BloqueTercero Tercero, Autorizado;
+    std::int32_t Neto;
+    double Kilos1, Kilos2;
+    explicit Cultivador(CamposLeidos registro)
+        : r(std::move(registro)),
+          Tercero(r.at("cultivador")),
+          Autorizado(r.at("autorizado")),
+          Neto(EnteroCampo(r, "pesoNeto")),
+          Kilos1(EnteroCampo(r, "kilos1")),
+          Kilos2(EnteroCampo(r, "kilos2")) {}
+    std::string Comunidad() const { return r.at("comunidad"); }
+};
+
+bool ExisteContratoCultivador(const std::string& contrato, const std::string& cifNif) {
+    return oContratosTerceros->LeerFila(
+        "Contrato = " + ado::SqlTexto(std::string_view(contrato)) +
+        " AND CifNif = " + ado::SqlTexto(std::string_view(CifNifGuardado(cifNif, false))));
+}
+
+bool ComprobarContrato(int cual, const std::string& contrato, const BloqueTercero& t) {
+    const std::string factoria = ValorConfiguracion("Codigo_Factoria");
+    const std::string prefijo = vb::Left(contrato, 2);
+    if (prefijo != factoria) {
+        EscribirEstadoProceso("El número de contrato " + std::to_string(cual) +
+                                  " es incorrecto. Empieza por " + prefijo +
+                                  " y no por el código de la desmotadora : " + factoria + ".",
+                              false);
+        return false;
+    }
+    if (!ExisteContratoCultivador(contrato, t.CifNif())) {
+        EscribirEstadoProceso(
+            "El contrato " + contrato + " del Cultivador " + t.Nif() + " no está dado de alta en el sistema.",
+            false);
+        EscribirEstadoProceso("No se procesará el alta de la Entrega.", false);
+        return false;
+    }
+    return true;
+}
+
+bool ValidarRegistroFP(const CamposLeidos& r) {
+    bool valido = true;
+    if (r.at("codigo") != "FP") {
+        EscribirEstadoProceso("Se esperaba un registro tipo FP y se encontró " + r.at("codigo"), false);
+        valido = false;
+    }
+    const std::string comunidad = r.at("comunidad");
+    if (!EsNumeroCampo(r.at("numero")) || !EsNumeroCampo(r.at("indice")) ||
+        !EsNumeroCampo(r.at("pesoNeto")) || !EsNumeroCampo(comunidad) ||
+        BloqueTercero(r.at("cultivador")).SinDigitos())
+        valido = false;
+    else if (vb::Val(comunidad) < 1 || vb::Val(comunidad) >= 20)
+        valido = false;
+    // Kilos that are no numbers refuse the line (and so the delivery) instead of stopping the import.
+    if (!EsNumeroCampo(r.at("kilos1")) || !EsNumeroCampo(r.at("kilos2"))) valido = false;
+    const BloqueTercero t(r.at("cultivador"));
+    if (!ComprobarContrato(1, r.at("contrato1"), t)) valido = false;
+    const std::string contrato2 = r.at("contrato2");
+    if (vb::Left(contrato2, 2) != "00" && !ComprobarContrato(2, contrato2, t)) valido = false;
+    return valido;
+}
+
+std::string SinCeros(double valor) {
+    return vb::Texto(vb::Variant(valor));
+}
+
+// Reads and checks every FP line after the delivery; nothing is written. True when every line is good
+// and as many were accepted as the delivery announces.
+bool LeerRegistrosFP(const Entrega& e, FicheroImportacion& lector, std::vector<Cultivador>& lista) {
+    const auto n = static_cast<std::size_t>(std::max(0.0, vb::Val(e.r.at("cultivadores"))));
+    bool bien = true;
+    LeerDetalle(lector, "FP", [&](const std::string& linea) {
+        if (linea.size() != 277) {
+            EscribirEstadoProceso("  El tamaño del registro FP no es correcto", false);
+            bien = false;
+        }
+        const CamposLeidos r = LeerCampos("8Q", linea);
+        const bool valido = ValidarRegistroFP(r);
+        if (valido && lista.size() < n) {
+            Cultivador c(r);
+            if (c.Kilos1 + c.Kilos2 != c.Neto) {
+                EscribirEstadoProceso(
+                    "El peso Neto asignado al cultivador " + c.Tercero.Nif() +
+                        " No coincide con el peso asignado al contrato. No se incorporará la partida",
+                    false);
+                EscribirEstadoProceso("Peso Neto : " + SinCeros(c.Neto) + " Peso Contrato 1 : " +
+                                          SinCeros(c.Kilos1) + " Peso Contrato 2 : " + SinCeros(c.Kilos2),
+                                      false);
+                bien = false;
+            } else {
+                lista.push_back(std::move(c));
+            }
+        } else {
+            EscribirEstadoProceso("      No se pudo procesar registro " + r.at("codigo") + " " +
+                                      r.at("indice") + " del FC " + e.r.at("numero"),
+                                  false);
+            bien = false;
+        }
+        AvanzarBarraProgreso(279);
+    });
+    // A delivery that announces growers needs them all, also when no FP line follows it.
+    if (lista.size() != n) {
+        EscribirEstadoProceso(
+            "        El número de cultivadores no coincide con el aparecido en registro de cabecera.", false);
+        bien = false;
+    }
+    return bien;
+}
+
+long SiguienteOrden() {
+    long maximo = 0;
+    // The order is kept as text: its greatest value is the greatest number, not the last in text order.
+    if (const auto lista = oCultivadoresSinSol->LeerLista("SELECT Orden FROM Cultivadores_Sin_Solicitud"))
+        for (std::size_t f = 0; f < lista->Filas(); ++f)
+            maximo = std::max(maximo, static_cast<long>(vb::Val(vb::Texto((*lista)(0, f)))));
+    return maximo + 1;
+}
+
+void AñadirSinSolicitud(double idEntrega, double idCultivador, const std::string& cifNif, bool local) {
+    EscribirEstadoProceso(
+        Sangria + "EL CULTIVADOR CON NIF : " + cifNif + "GENERARÁ UNA COMUNICACIÓN DE INCIDENCIA", true);
+    EscribirEstadoProceso(
+        local ? "AL SER CULTIVADOR DE VELMORA PERO NO CONSTAR COMO SOLICITANTE DE AYUDA ADICIONAL."
+              : "AL NO SER CULTIVADOR DE VELMORA.",
+        true);
+    auto& s = *oCultivadoresSinSol;
+    s.LimpiarCampos();
+    s.IdEntrega(idEntrega);
+    s.IdTercero(idCultivador);
+    s.IdFirmante(idCultivador);
+    s.Fecha(vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
+    s.Orden(std::to_string(SiguienteOrden()));
+    s.Añadir(false);
+}
+
+// The grower's party found, brought up to date or created; gives its Id and fills the row's
+// application number and community (the grower row is written afterwards by the caller).
+struct DatosFila {
+    std::optional<std::string> Solicitud;
+    std::string Comunidad;
+    bool SinSolicitud = false;
+};
+
+double ResolverCultivador(const Cultivador& c, DatosFila& fila) {
+    const std::string cifNif = c.Tercero.CifNif();
+    const bool existe = LeerTerceroPorCifNif(cifNif);
+    const bool yaCultivador = existe && vb::CBool(ValorSeguro([] { return oTerceros->EsCultivador(); }));
+    const std::string comunidad = c.Comunidad();
+    if (comunidad == "01") {
+        std::optional<std::string> solicitud;
+        if (oSolTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cifNif))))
+            solicitud = vb::Texto(ValorSeguro([] { return oSolTerceros->NumeroSolicitudPagoUnico(); }));
+        if (!existe) {
+            EscribirEstadoProceso("          ... EL CULTIVADOR CON NIF : " + cifNif +
+                                      " NO SE ENCUENTRA ALMACENADO EN EL SISTEMA.",
+                                  true);
+            EscribirEstadoProceso("NO SE GUARDARÁ INFORMACIÓN DE CONTRATOS ASOCIADOS AL MISMO.", true);
+            PrepararTercero(c.Tercero, Rol::Cultivador);
+        }
+        auto& t = *oTerceros;
+        t.EsCultivador(true);
+        t.CodigoComunidadAutonoma("01");
+        if (solicitud)
+            t.NumeroSolicitudPagoUnico(*solicitud);
+        else if (yaCultivador)
+            t.NumeroSolicitudPagoUnico("");
+        fila.Comunidad = "01";
+        fila.Solicitud = solicitud;
+        fila.SinSolicitud = !solicitud;
+        existe ? t.Actualizar(false) : t.Añadir(false);
+        return t.Id();
+    }
+    auto& t = *oTerceros;
+    if (!existe) PrepararTercero(c.Tercero, Rol::Cultivador);
+    if (!yaCultivador) {
+        t.EsCultivador(true);
+        t.CodigoComunidadAutonoma(comunidad);
+        t.NumeroSolicitudPagoUnico(c.r.at("solicitud"));
+        existe ? t.Actualizar(false) : t.Añadir(false);
+    }
+    fila.Comunidad = comunidad;
+    fila.Solicitud = c.r.at("solicitud");
+    fila.SinSolicitud = true;
+    return t.Id();
+}
+
+double ResolverAutorizado(const BloqueTercero& b) {
+    if (LeerTerceroPorCifNif(b.CifNif())) return oTerceros->Id();
+    auto& t = *oTerceros;
+    t.LimpiarCampos();
+    t.CifNif(b.CifNif());
+    b.AsignarNombres(false);
+    t.EsTransportista(false);
+    t.EsPersonalDesmotadora(false);
+    t.EsControlador(false);
+    t.EsCultivador(false);
+    t.Extranjero(false);
+    t.Añadir(false);
+    return t.Id();
+}
+
+// Stores the growers inside the delivery's transaction; true when their net kilos add up to the
+// delivery's.
+bool CargarRegistrosFP(const std::vector<Cultivador>& lista, double idEntrega, std::int32_t netoEntrega) {
+    long suma = 0;
+    for (const auto& c : lista) {
+        DatosFila fila;
+        const double idCultivador = ResolverCultivador(c, fila);
+        if (fila.SinSolicitud)
+            AñadirSinSolicitud(idEntrega, idCultivador, c.Tercero.CifNif(), fila.Comunidad == "01");
+        std::optional<double> idAutorizado;
+        if (!c.Autorizado.SinDigitos()) idAutorizado = ResolverAutorizado(c.Autorizado);
+        const std::string contrato1 = c.r.at("contrato1"), contrato2 = c.r.at("contrato2");
+        if (!ExisteContratoCultivador(contrato1, c.Tercero.CifNif())) {
+            EscribirEstadoProceso("EL CULTIVADOR CON NIF : " + c.Tercero.CifNif() +
+                                      " NO TIENE DADO DE ALTA EL CONTRATO : " + contrato1 + " EN EL SISTEMA",
+                                  false);
+            EscribirEstadoProceso("DEBE DAR DE ALTA EL CONTRATO PARA EL CULTIVADOR CORRESPONDIENTE.", true);
+        }
+        auto& g = *oCultivadoresEntregas;
+        g.LimpiarCampos();
+        g.IdEntrega(idEntrega);
+        g.IdTerceroCultivador(idCultivador);
+        g.NumeroSolicitudPagoUnico(fila.Solicitud.value_or(""));
+        g.Comunidad(fila.Comunidad);
+        if (idAutorizado) g.IdTerceroAutorizado(*idAutorizado);
+        g.PesoNeto(c.Neto);
+        g.Contrato1(contrato1);
+        g.KilosContrato1(c.Kilos1);
+        if (contrato2 != "00000000") g.Contrato2(contrato2);
+        g.KilosContrato2(c.Kilos2);
+        g.Añadir(false);
+        suma += c.Neto;
+    }
+    return suma == netoEntrega;
+}
+
+void Rechazar(const Entrega& e) {
+    EscribirEstadoProceso("   No se pudo procesar registro " + e.r.at("codigo") + " " + e.r.at("numero"),
+                          false);
+    EscribirEstadoProceso("La entrega " + e.Mostrado + " no se almacenará en Base de Datos.", false);
+}
+
+}  // namespace
+
+long SiguienteOrdenSinSolicitud() {
+    return SiguienteOrden();
+}
+
+// Everything the delivery writes (its row, the parties it creates or updates, its growers) is kept
+// or undone together by the import, which keeps each record apart.
+bool ImportarEntrega(const std::string& linea, FicheroImportacion& fichero) {
+    if (linea.size() != 871)
+        throw vb::ErrorVB(ErrorFicheroExiste, "ImportarEntrega", "Longitud de registro incorrecta.");
+    const Entrega e(linea);
+    EscribirEstadoProceso("   Se procesa registro " + e.r.at("codigo") + " " + e.r.at("numero") + " ... ",
+                          true);
+    if (!ValidarRegistroFC(e)) {
+        // The growers of a refused delivery go with it.
+        SaltarDetalle(fichero, "FP");
+        Rechazar(e);
+        return false;
+    }
+    std::vector<Cultivador> lista;
+    if (!LeerRegistrosFP(e, fichero, lista)) {
+        Rechazar(e);
+        return false;
+    }
+    try {
+        double idEntrega = 0;
+        const bool guardada = CargarRegistroFC(e, idEntrega) &&
+                              CargarRegistrosFP(lista, idEntrega, EnteroCampo(e.r, "pesoNeto"));
+        EscribirEstadoProceso(guardada ? "          ... CORRECTO" : "          ... INCORRECTO", true);
+        AvanzarBarraProgreso(873);
+        return guardada;
+    } catch (const std::exception&) {
+        // A value that does not convert or a row its record refuses: this delivery only is not stored.
+        EscribirEstadoProceso(
+            "Error en Entrega: " + e.r.at("entrega") + " - Registro FC: " + e.r.at("numero"), false);
+        EscribirEstadoProceso("  Error inesperado al guardar la Entrega.", false);
+        return false;
+    }
+}
+
+}  // namespace vexa

@@ -1,0 +1,266 @@
+#include "intercambio/basImportarTerceros.h"
+
+#include <vector>
+
+#include "ado/Literales.h"
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basPaquetes.h"
+#include "shell/Globales.h"
+#include "shell/basCifNif.h"
+#include "shell/basRutinas.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Texto.h"
+
+namespace vexa {
+
+namespace {
+
+void LongitudObligada(const std::string& linea, std::size_t ancho, const char* fuente) {
+    if (linea.size() != ancho)
+        throw vb::ErrorVB(ErrorFicheroExiste, fuente, "Longitud de registro incorrecta.");
+}
+
+bool EsS(const std::string& c) {
+    return c == "S";
+}
+
+// The party with this CIF/NIF, looked up in the form parties are saved in.
+bool LeerTerceroPorCifNif(const std::string& cifNif) {
+    return oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(CifNifGuardado(cifNif, false))));
+}
+
+// ---- parties
+
+bool ValidarRegistroSC(const CamposLeidos& r, const BloqueTercero& t) {
+    bool valido = true;
+    if (r.at("codigo") != "SC") {
+        EscribirEstadoProceso("Se esperaba un registro tipo SC y se encontró " + r.at("codigo"), false);
+        valido = false;
+    }
+    if (!EsNumeroCampo(r.at("numero"))) valido = false;
+    if (EnBlanco(t.Apellido1) || t.SinDigitos()) valido = false;
+    // A person's NIF is its digits and letter; a company's CIF its letter and digits.
+    if (t.EsPersona() ? !ValidarCifNif(t.Digitos + t.Control, true)
+                      : !ValidarCifNif(t.Letra + t.Digitos, false))
+        valido = false;
+    return valido;
+}
+
+bool GuardarRegistroSC(const CamposLeidos& r, const BloqueTercero& t) {
+    const std::string cifNif = t.CifNif();
+    if (LeerTerceroPorCifNif(cifNif)) {
+        EscribirEstadoProceso(
+            "          ... EL TERCERO CON CIF/NIF : " + cifNif + " YA SE ENCUENTRA ALMACENADO EN EL SISTEMA",
+            false);
+        return false;
+    }
+    auto& p = *oTerceros;
+    p.LimpiarCampos();
+    p.CifNif(cifNif);
+    p.PrimerApellidoRazonSocial(vb::Trim(t.Apellido1));
+    if (t.EsPersona()) {
+        p.SegundoApellido(vb::Trim(t.Apellido2));
+        p.Nombre(vb::Trim(t.Nombre));
+    }
+    p.Direccion(vb::Trim(r.at("direccion")));
+    p.CodigoPostal(r.at("codigoPostal"));
+    p.CodigoProvincia(r.at("provincia"));
+    p.CodigoIneMunicipio(r.at("municipio"));
+    p.EsPersonalDesmotadora(EsS(r.at("personal")));
+    p.EsControlador(EsS(r.at("controlador")));
+    p.EsCultivador(EsS(r.at("cultivador")));
+    p.EsTransportista(EsS(r.at("transportista")));
+    p.Extranjero(EsS(r.at("extranjero")));
+    std::string solicitud;
+    if (oSolTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cifNif))))
+        solicitud = vb::Texto(ValorSeguro([] { return oSolTerceros->NumeroSolicitudPagoUnico(); }));
+    p.NumeroSolicitudPagoUnico(solicitud);
+    p.CodigoComunidadAutonoma("01");
+    p.Añadir(false);
+    EscribirEstadoProceso("          ... CORRECTO.", true);
+    return true;
+}
+
+// ---- contracts
+
+std::string Codigo(const CamposLeidos& r) {
+    return r.at("codigo") + " " + r.at("numero");
+}
+
+bool ValidarRegistroCT(const CamposLeidos& r) {
+    bool valido = true;
+    if (r.at("codigo") != "CT") {
+        EscribirEstadoProceso("Se esperaba un registro tipo CT y se encontró " + r.at("codigo"), false);
+        valido = false;
+    }
+    if (!EsNumeroCampo(r.at("numero"))) valido = false;
+    if (!ValidarCifNif(r.at("cifNif"), true)) valido = false;
+    const std::string factoria = ValorConfiguracion("Codigo_Factoria");
+    const std::string prefijo = vb::Left(r.at("contrato"), 2);
+    if (prefijo != factoria) {
+        EscribirEstadoProceso("El número de contrato es incorrecto. Empieza por " + prefijo +
+                                  " y no por el código de la desmotadora : " + factoria + ".",
+                              false);
+        valido = false;
+    }
+    if (!EsFechaCampo(r.at("fecha"))) {
+        EscribirEstadoProceso("El formato de la fecha del contrato no es correcto.", false);
+        valido = false;
+    }
+    if (!EsNumeroCampo(r.at("kilos"))) valido = false;
+    return valido;
+}
+
+bool ValidarRegistroAC(const CamposLeidos& a) {
+    bool valido = true;
+    if (a.at("codigo") != "AC") {
+        EscribirEstadoProceso("Se esperaba un registro tipo AC y se encontró " + a.at("codigo"), false);
+        valido = false;
+    }
+    if (!EsNumeroCampo(a.at("numero"))) valido = false;
+    if (!EsFechaCampo(a.at("fecha"))) {
+        EscribirEstadoProceso("El formato de la fecha de la adenda no es correcto.", false);
+        valido = false;
+    }
+    // The addendum number and index are stored and compared as numbers.
+    if (!EsNumeroCampo(a.at("kilos")) || !EsNumeroCampo(a.at("adenda")) || !EsNumeroCampo(a.at("indice")))
+        valido = false;
+    return valido;
+}
+
+// The count field of a CT record holds one digit, the first of the number of addenda: a contract
+// with ten or more is written with the first digit of its count, and its AC lines tell the rest.
+bool CuentaDeAdendas(int cuenta, std::size_t leidas) {
+    const std::string n = std::to_string(leidas);
+    return leidas < 10 ? static_cast<int>(leidas) == cuenta : n.substr(0, 1) == std::to_string(cuenta);
+}
+
+// Reads every AC line after the contract, however many there are.
+bool LeerRegistrosAC(int cuenta, FicheroImportacion& lector, std::vector<CamposLeidos>& adendas) {
+    bool bien = true;
+    LeerDetalle(lector, "AC", [&](const std::string& linea) {
+        if (linea.size() != 32) {
+            EscribirEstadoProceso("  El tamaño del registro AC no es correcto", false);
+            bien = false;
+        }
+        const CamposLeidos a = LeerCampos("AC", linea);
+        const std::string indice = a.at("indice");
+        if (ValidarRegistroAC(a) && vb::Val(indice) > static_cast<double>(adendas.size())) {
+            adendas.push_back(a);
+        } else {
+            EscribirEstadoProceso(
+                "      No se pudo procesar registro " + a.at("codigo") + " " + indice + " del AC " + indice,
+                false);
+            bien = false;
+        }
+        AvanzarBarraProgreso(34);
+    });
+    if (!CuentaDeAdendas(cuenta, adendas.size())) {
+        EscribirEstadoProceso(
+            "        El número de adendas no coincide con el aparecido en registro de cabecera.", false);
+        bien = false;
+    }
+    return bien;
+}
+
+bool GuardarRegistroCT(const CamposLeidos& r, double& idContrato) {
+    const std::string cifNif = vb::Trim(r.at("cifNif"));
+    const std::string contrato = r.at("contrato");
+    const std::string guardado = CifNifGuardado(cifNif, false);
+    bool rechazado = true;
+    if (oContratosTerceros->LeerFila(
+            "CifNif = " + ado::SqlTexto(std::string_view(guardado)) +
+            " AND Contrato = " + ado::SqlTexto(std::string_view(vb::Trim(contrato))))) {
+        EscribirEstadoProceso("EL TERCERO CON CIF/NIF : " + cifNif + " y Número de Contrato : " + contrato +
+                                  "  YA SE ENCUENTRA EN EL SISTEMA",
+                              false);
+    } else if (oContratosTerceros->LeerFila("Contrato = " + ado::SqlTexto(std::string_view(contrato)))) {
+        // Somebody, whoever it is, already holds this contract number.
+        EscribirEstadoProceso(
+            "El Contrato número : " + contrato + "  YA SE ENCUENTRA ALMACENADO EN EL SISTEMA", false);
+    } else if (!LeerTerceroPorCifNif(cifNif)) {
+        EscribirEstadoProceso(
+            "          ... EL TERCERO CON CIF/NIF : " + cifNif + " NO SE ENCUENTRA ALMACENADO EN EL SISTEMA.",
+            false);
+        EscribirEstadoProceso(
+            "NO SE GUARDARÁ INFORMACIÓN DE CONTRATOS ASOCIADOS HASTA NO SER DADO DE ALTA EN VEXA.", false);
+    } else {
+        rechazado = false;
+    }
+    if (rechazado) return false;
+    auto& c = *oContratosTerceros;
+    c.LimpiarCampos();
+    c.CifNif(guardado);
+    c.Contrato(contrato);
+    c.Fecha_Contrato(FechaCampo(r.at("fecha")));
+    c.KilosContratados(EnteroCampo(r, "kilos"));
+    c.Adenda(r.at("conAdendas") != "0");
+    c.Añadir(false);
+    idContrato = c.Id();
+    EscribirEstadoProceso("          ... CORRECTO.", true);
+    return true;
+}
+
+void GuardarRegistrosAC(const std::vector<CamposLeidos>& adendas, double idContrato) {
+    auto& a = *oAdendasContratos;
+    for (const auto& r : adendas) {
+        a.LimpiarCampos();
+        a.IdContrato(idContrato);
+        a.Numero_Adenda(EnteroCampo(r, "adenda"));
+        a.Fecha_Adenda(FechaCampo(r.at("fecha")));
+        a.Kilos_Adenda(EnteroCampo(r, "kilos"));
+        a.Añadir(false);
+    }
+}
+
+}  // namespace
+
+bool CargarRegistroSC(const std::string& linea, FicheroImportacion&) {
+    LongitudObligada(linea, 328, "CargarRegistroSC");
+    const CamposLeidos r = LeerCampos("SC", linea);
+    const BloqueTercero t(r.at("tercero"));
+    EscribirEstadoProceso("   Se procesa registro " + Codigo(r) + " ... ", true);
+    bool guardado = false;
+    if (ValidarRegistroSC(r, t)) {
+        guardado = GuardarRegistroSC(r, t);
+    } else {
+        EscribirEstadoProceso("   No se pudo procesar registro " + Codigo(r) + " El cif/nif : " + t.Letra +
+                                  " " + t.Digitos + " " + t.Control + " no es correcto. ",
+                              false);
+    }
+    AvanzarBarraProgreso(328);
+    return guardado;
+}
+
+// The contract and its addenda are stored together: a refusal leaves neither (the import keeps every
+// record apart from the others).
+bool CargarRegistroCT(const std::string& linea, FicheroImportacion& fichero) {
+    LongitudObligada(linea, 45, "CargarRegistroCT");
+    const CamposLeidos r = LeerCampos("CT", linea);
+    EscribirEstadoProceso("   Se procesa registro " + Codigo(r) + " ... ", true);
+    std::vector<CamposLeidos> adendas;
+    bool guardado = false;
+    if (!ValidarRegistroCT(r)) {
+        EscribirEstadoProceso("   No se pudo procesar registro " + Codigo(r) +
+                                  " El cif/nif : " + r.at("cifNif") + "  no es correcto. ",
+                              false);
+        // The addenda of a refused contract go with it, so the next contract is read as such.
+        SaltarDetalle(fichero, "AC");
+    } else {
+        const std::string digito = r.at("adendas");
+        const int cuenta = EsNumeroValido(digito, true) ? static_cast<int>(vb::Val(digito)) : 0;
+        if (!LeerRegistrosAC(cuenta, fichero, adendas)) {
+            EscribirEstadoProceso("   No se pudo guardar en BD el registro " + Codigo(r) + ". ", false);
+        } else {
+            double idContrato = 0;
+            guardado = GuardarRegistroCT(r, idContrato);
+            if (guardado) GuardarRegistrosAC(adendas, idContrato);
+            EscribirEstadoProceso(guardado ? "          ... CORRECTO" : "          ... INCORRECTO", true);
+        }
+    }
+    AvanzarBarraProgreso(47);
+    return guardado;
+}
+
+}  // namespace vexa

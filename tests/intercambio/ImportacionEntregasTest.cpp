@@ -1,0 +1,666 @@
+// Import of deliveries with their growers, of parties and contracts, and of the file that replaces one
+// delivery's growers: lines built as the authority writes them (or written by this program's own
+// export and read back), loaded, and the rows and log lines they leave.
+#include <random>
+
+#include "PruebaIntercambio.h"
+#include "intercambio/basEscrituraRegistros.h"
+#include "intercambio/basImportacion.h"
+#include "intercambio/basImportarCultivadores.h"
+#include "intercambio/basImportarEntregas.h"
+#include "intercambio/basImportarTerceros.h"
+#include "intercambio/basRegistrosPaquete.h"
+#include "shell/Globales.h"
+#include "shell/basCifNif.h"
+#include "vb/ErrorVB.h"
+
+namespace pruebas {
+namespace {
+
+std::string A(const std::string& t, int n) {
+    return vb::Left(t + std::string(static_cast<std::size_t>(n), ' '), n);
+}
+// Characters from position p (counting from 1) replaced by `t`.
+std::string Poner(std::string linea, long p, const std::string& t) {
+    return vb::Left(linea, p - 1) + t + vb::Mid(linea, p + vb::Len(t));
+}
+// A party block as the authority writes it: names and the 10-character NIF field.
+std::string Bloque(const std::string& ap1, const std::string& ap2, const std::string& nombre,
+                   const std::string& nif) {
+    return A(ap1, 40) + A(ap2, 40) + A(nombre, 20) + A(nif, 10);
+}
+bool Contiene(const std::vector<std::string>& lineas, const std::string& texto) {
+    for (const auto& l : lineas)
+        if (l.find(texto) != std::string::npos) return true;
+    return false;
+}
+
+class ImportacionEntregas : public PruebaIntercambio {
+protected:
+    void SetUp() override {
+        PruebaIntercambio::SetUp();
+        ui->AceptarAvisosSinRespuesta(true);
+    }
+    // A package file as the authority sends it (IP header, Windows-1252, CR LF) imported whole; the
+    // header counts the lines that begin with `cabecera`.
+    void Paquete(const std::string& tipo, const std::string& cabecera, const std::vector<std::string>& lineas,
+                 const std::string& campana = "23") {
+        const auto documentos = std::count_if(
+            lineas.begin(), lineas.end(), [&](const std::string& l) { return l.rfind(cabecera, 0) == 0; });
+        const std::string nombre = "X" + tipo + "00001.E01";
+        {
+            std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
+            out << vexa::FormarLinea(
+                       vexa::Diseno("IP"),
+                       {{"codigo", "IP"},
+                        {"tipo", tipo},
+                        {"paquete", "00001"},
+                        {"campana", campana},
+                        {"factoria", "01"},
+                        {"fecha", vb::Variant(F(15, 10))},
+                        {"documentos",
+                         vb::Variant(static_cast<std::int32_t>(std::max<long>(documentos, 1)))}})
+                << "\r\n";
+            for (const auto& l : lineas) out << vb::ACp1252(l) << "\r\n";
+        }
+        ImportarFichero(nombre);
+    }
+    void ImportarFichero(const std::string& nombre) {
+        // An unexpected error shows the error window: closed at once each time.
+        while (ui->RespuestasPendientes() < 2) ui->AlMostrar("frmError", [](QDialog&) {});
+        vexa::ReiniciarEstadoProceso();
+        vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
+        ui->OlvidarInteracciones();
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    }
+    const std::vector<std::string>& Correctas() { return vexa::EstadoProcesoActual().Correctas; }
+    const std::vector<std::string>& Incorrectas() { return vexa::EstadoProcesoActual().Incorrectas; }
+
+    double Contrato(const std::string& cif, const std::string& numero) {
+        return Insertar("ContratosTerceros", {{"CifNif", vb::Variant(cif)},
+                                              {"Contrato", vb::Variant(numero)},
+                                              {"Fecha_Contrato", vb::Variant(F(1, 3))},
+                                              {"KilosContratados", vb::Variant(50000.0)},
+                                              {"Adenda", vb::Variant(false)}});
+    }
+
+    // ---- deliveries as the authority sends them
+    std::string LineaFC(const std::string& numero, const std::string& entrega, int cultivadores, long neto) {
+        std::string l = vexa::FormarLinea(
+            vexa::Diseno("8C"), {{"codigo", "FC"},
+                                 {"numero", vb::Variant(vb::Val(numero))},
+                                 {"centro", "03"},
+                                 {"entrega", entrega},
+                                 {"tipoEntrega", "A"},
+                                 {"multiple", vb::Variant(cultivadores > 1)},
+                                 {"desmotadoraOrigen", "00"},
+                                 {"anulada", vb::Variant(false)},
+                                 {"pesoBruto", vb::Variant(neto + 5000)},
+                                 {"taraVehiculo", vb::Variant(4000L)},
+                                 {"taraSacos", vb::Variant(1000L)},
+                                 {"pesoNeto", vb::Variant(neto)},
+                                 {"fecha", vb::Variant(F(14, 10))},
+                                 {"hora", vb::Variant(vb::TimeSerial(9, 30, 0))},
+                                 {"matriculaTractora", "1234ABC"},
+                                 {"matriculaContenedor", "R9876BBB"},
+                                 {"embalaje", "G"},
+                                 {"humedad", vb::Variant(1250L)},
+                                 {"impurezas", vb::Variant(345L)},
+                                 {"sanoCabal", vb::Variant(true)},
+                                 {"plasticos", vb::Variant(false)},
+                                 {"grado", "G1"},
+                                 {"jaula", "J-7"},
+                                 {"observaciones", "sin novedad"},
+                                 {"cultivadores", vb::Variant(static_cast<std::int32_t>(cultivadores))}});
+        l = Poner(l, 8, Bloque("TRANSPORTES SUR SL", "", "", "B" + cifTransporte.substr(1)));
+        l = Poner(l, 118, Bloque("PEREZ", "GIL", "EVA", " 11111111H"));
+        l = Poner(l, 228, Bloque("RUIZ", "MORA", "LUIS", " 22222222J"));
+        l = Poner(l, 418, "00000001234");
+        l = Poner(l, 429, Bloque("SANZ", "ORTIZ", "ANA", " 33333333P"));
+        return l;
+    }
+    std::string LineaFP(const std::string& numero, int indice, const std::string& nif, long neto,
+                        const std::string& comunidad = "01", const std::string& contrato1 = "01000001") {
+        std::string l =
+            vexa::FormarLinea(vexa::Diseno("8Q"), {{"codigo", "FP"},
+                                                   {"numero", vb::Variant(vb::Val(numero))},
+                                                   {"indice", vb::Variant(static_cast<std::int32_t>(indice))},
+                                                   {"solicitud", "00000012345"},
+                                                   {"comunidad", comunidad},
+                                                   {"pesoNeto", vb::Variant(neto)},
+                                                   {"contrato1", contrato1},
+                                                   {"kilos1", vb::Variant(neto)},
+                                                   {"contrato2", vb::Variant(0L)},
+                                                   {"kilos2", vb::Variant(0L)}});
+        return Poner(l, 11, Bloque("LOPEZ", "DIAZ", "JUAN", nif));
+    }
+    void Importar(const std::vector<std::string>& lineas) { Paquete("20", "FC", lineas); }
+    void PrepararCultivadores() {
+        cifTransporte = "B" + std::string("1234567") + vexa::CalcularDigitoCif("1234567");
+        for (const char* nif : {"44444444A", "55555555K"}) {
+            Tercero(nif, "LOPEZ", "DIAZ", "JUAN");
+            Contrato(nif, "01000001");
+        }
+    }
+    std::string cifTransporte = "B12345674";
+};
+
+// ---------------------------------------------------------------- deliveries
+
+TEST_F(ImportacionEntregas, EntregaConDosCultivadoresSeGuardaEnteraConSusTerceros) {
+    PrepararCultivadores();
+    Insertar("Solicitudes_Terceros",
+             {{"Cif_Nif", "44444444A"}, {"Numero_Solicitud_Pago_Unico", "77777777777"}});
+    Importar({LineaFC("00001", "000015", 2, 30000), LineaFP("00001", 1, " 44444444A", 10000),
+              LineaFP("00001", 2, " 55555555K", 20000)});
+    EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_TRUE(Contiene(Correctas(), "          ... CORRECTO"));
+    EXPECT_EQ(Correctas().back(), "          ... éxito.");
+    ASSERT_EQ(Numero("SELECT count(*) FROM Entregas"), 1);
+    EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Entrega FROM Entregas")), "000015");
+    EXPECT_EQ(vb::Texto(Valor("SELECT Codigo_Centro_Recepcion FROM Entregas")), "03");
+    EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 30000);
+    EXPECT_EQ(Numero("SELECT Numero_Documento_Calidad FROM Entregas"), 1234);
+    EXPECT_DOUBLE_EQ(vb::CDbl(Valor("SELECT Humedad FROM Entregas")), 12.5);
+    EXPECT_EQ(vb::Texto(Valor("SELECT Observaciones_Transporte FROM Entregas")), A("sin novedad", 250));
+    // Transport company, staff, controller and quality controller created in their roles.
+    EXPECT_EQ(Numero("SELECT count(*) FROM Terceros WHERE Es_Transportista<>0 AND Segundo_Apellido=''"), 1);
+    EXPECT_EQ(Numero("SELECT count(*) FROM Terceros WHERE Es_Controlador<>0"), 2);
+    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 2);
+    EXPECT_EQ(Numero("SELECT sum(Peso_Neto) FROM Cultivadores_Entrega"), 30000);
+    // The applicant has no incidence; the other home grower has one.
+    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Sin_Solicitud"), 1);
+    EXPECT_EQ(
+        vb::Texto(Valor("SELECT Numero_Solicitud_Pago_Unico FROM Cultivadores_Entrega ORDER BY Peso_Neto")),
+        "77777777777");
+}
+
+TEST_F(ImportacionEntregas, EntregaRechazadaSaltaSusCultivadoresYSeCuenta) {
+    PrepararCultivadores();
+    std::string mala = Poner(LineaFC("00001", "000015", 2, 30000), 405, "X");  // packing neither G nor E
+    Importar({mala, LineaFP("00001", 1, " 44444444A", 10000), LineaFP("00001", 2, " 55555555K", 20000),
+              LineaFC("00002", "000016", 1, 10000), LineaFP("00002", 1, " 44444444A", 10000)});
+    EXPECT_EQ(vexa::ErroresPaquete, 1);
+    EXPECT_TRUE(Contiene(Incorrectas(), "La entrega 01030015 no se almacenará en Base de Datos."));
+    EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 1);
+    EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Entrega FROM Entregas")), "000016");
+}
+
+TEST_F(ImportacionEntregas, CadaEntregaRechazadaCuentaUnError) {
+    PrepararCultivadores();
+    Importar({LineaFC("00001", "000015", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000)});
+    ASSERT_EQ(vexa::ErroresPaquete, 0);
+    struct Caso {
+        std::string nombre;
+        std::vector<std::string> lineas;
+    };
+    const std::vector<Caso> casos{
+        {"already stored, number written with blanks",
+         {Poner(LineaFC("00001", "000015", 1, 10000), 340, "    15"),
+          LineaFP("00001", 1, " 44444444A", 10000)}},
+        {"wrong net weight",
+         {Poner(LineaFC("00001", "000020", 1, 10000), 351, "999999"),
+          LineaFP("00001", 1, " 44444444A", 10000)}},
+        {"growers do not add up",
+         {LineaFC("00001", "000021", 1, 10000), LineaFP("00001", 1, " 44444444A", 9000)}},
+        {"minute 60",
+         {Poner(LineaFC("00001", "000022", 1, 10000), 383, "0960"),
+          LineaFP("00001", 1, " 44444444A", 10000)}},
+        {"hour 25 fails when stored",
+         {Poner(LineaFC("00001", "000023", 1, 10000), 383, "2530"),
+          LineaFP("00001", 1, " 44444444A", 10000)}},
+        {"grower without contract",
+         {LineaFC("00001", "000024", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000, "01", "01999999")}},
+        {"no staff nor controller",
+         {Poner(Poner(LineaFC("00001", "000025", 1, 10000), 118, Bloque("", "", "", "")), 228,
+                Bloque("", "", "", "")),
+          LineaFP("00001", 1, " 44444444A", 10000)}},
+        {"announced growers missing", {LineaFC("00001", "000026", 2, 10000)}},
+    };
+    for (const auto& c : casos) {
+        vexa::ErroresPaquete = 0;
+        const long terceros = Numero("SELECT count(*) FROM Terceros");
+        Importar(c.lineas);
+        EXPECT_EQ(vexa::ErroresPaquete, 1) << c.nombre;
+        EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 1) << c.nombre;
+        EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 1) << c.nombre;
+        EXPECT_EQ(Numero("SELECT count(*) FROM Terceros"), terceros)
+            << c.nombre << ": parties rolled back too";
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << c.nombre;
+    }
+}
+
+TEST_F(ImportacionEntregas, DocumentoDeCalidadEnBlancoTipoOrigenYAnulacionSeConservan) {
+    PrepararCultivadores();
+    std::string l = Poner(LineaFC("00001", "000015", 1, 10000), 418, std::string(11, ' '));
+    l = Poner(Poner(Poner(l, 346, "B"), 348, "07"), 350, "S");
+    Importar({l, LineaFP("00001", 1, " 44444444A", 10000)});
+    ASSERT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    // No document: the record layer's no-value for a number, which the export writes as blanks.
+    EXPECT_EQ(Numero("SELECT Numero_Documento_Calidad FROM Entregas"), 0);
+    EXPECT_EQ(vb::Texto(Valor("SELECT Tipo_Entrega FROM Entregas")), "B");
+    EXPECT_EQ(vb::Texto(Valor("SELECT Codigo_Desmotadora_Origen FROM Entregas")), "07");
+    EXPECT_TRUE(vb::CBool(Valor("SELECT Boleta_Anulada FROM Entregas")));
+}
+
+TEST_F(ImportacionEntregas, OrdenDeCultivadoresSinSolicitudEsNumerico) {
+    PrepararCultivadores();
+    for (const char* orden : {"9", "10"})
+        Insertar("Cultivadores_Sin_Solicitud", {{"Id_Tercero", vb::Variant(1.0)},
+                                                {"Id_Firmante", vb::Variant(1.0)},
+                                                {"Fecha", "01/10/2023"},
+                                                {"Orden", orden}});
+    EXPECT_EQ(vexa::SiguienteOrdenSinSolicitud(), 11);
+    // Two growers of another region in one delivery take consecutive numbers.
+    Importar({LineaFC("00001", "000015", 2, 30000), LineaFP("00001", 1, " 44444444A", 10000, "05"),
+              LineaFP("00001", 2, " 55555555K", 20000, "05")});
+    ASSERT_EQ(vexa::ErroresPaquete, 0);
+    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Sin_Solicitud WHERE Orden IN ('11','12')"), 2);
+}
+
+TEST_F(ImportacionEntregas, EntregaExportadaVuelveIgual) {
+    PrepararCultivadores();
+    Importar({LineaFC("00001", "000015", 2, 30000), LineaFP("00001", 1, " 44444444A", 10000, "05"),
+              LineaFP("00001", 2, " 55555555K", 20000)});
+    ASSERT_EQ(vexa::ErroresPaquete, 0);
+    std::filesystem::path ruta = carpetaPaquetes / "X0100001.E01";
+    vexa::CrearFicheroPaquete(ruta, true);
+    vexa::LineasPaquete.assign(1, std::string());
+    ASSERT_TRUE(vexa::oEntregas->LeerFila("Numero_Entrega='000015'"));
+    std::int32_t numero = 1;
+    vexa::EscribirRegistroEC(numero);
+    vexa::CerrarFichero();
+    auto lineas = Lineas(ruta);
+    ASSERT_EQ(lineas.size(), 3u);
+    const std::string antes = vb::Texto(Valor(
+        "SELECT "
+        "Peso_Bruto||'/'||Peso_Neto||'/'||Humedad||'/'||Impurezas||'/'||Matricula_Vehiculo_Traccion||'/'||"
+        "Numero_Documento_Calidad||'/'||Grado||'/'||Id_Tercero_Transportista||'/'||Id_Tercero_Cont_Calidad "
+        "FROM "
+        "Entregas"));
+    const std::string cultivadoresAntes =
+        vb::Texto(Valor("SELECT "
+                        "group_concat(Id_Tercero_Cultivador||'/'||Peso_Neto||'/'||Comunidad_Autonoma||'/"
+                        "'||NumeroContrato1, ';') "
+                        "FROM (SELECT * FROM Cultivadores_Entrega ORDER BY Id)"));
+    vexa::ConexionBD->Execute("DELETE FROM Cultivadores_Entrega");
+    vexa::ConexionBD->Execute("DELETE FROM Entregas");
+    // Known differences between what the gin sends and what it receives: the code of each record, the
+    // delivery's origin (3 characters) after the growers' count, and the quality document written with
+    // 10 digits and a blank where the authority sends 11 digits.
+    for (auto& l : lineas) l = (vb::Left(l, 2) == "EC" ? "FC" : "FP") + vb::Mid(l, 3);
+    lineas[0] = vb::Left(lineas[0], 871);
+    lineas[0] = Poner(lineas[0], 418, "0" + vb::Mid(lineas[0], 418, 10));
+    vexa::ErroresPaquete = 0;
+    Importar(lineas);
+    EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().back());
+    EXPECT_EQ(vb::Texto(Valor("SELECT "
+                              "Peso_Bruto||'/'||Peso_Neto||'/'||Humedad||'/'||Impurezas||'/"
+                              "'||Matricula_Vehiculo_Traccion||'/'||"
+                              "Numero_Documento_Calidad||'/'||Grado||'/'||Id_Tercero_Transportista||'/"
+                              "'||Id_Tercero_Cont_Calidad "
+                              "FROM Entregas")),
+              antes);
+    EXPECT_EQ(vb::Texto(Valor(
+                  "SELECT group_concat(Id_Tercero_Cultivador||'/'||Peso_Neto||'/'||Comunidad_Autonoma||'/'||"
+                  "NumeroContrato1, ';') FROM (SELECT * FROM Cultivadores_Entrega ORDER BY Id)")),
+              cultivadoresAntes);
+}
+
+// ---------------------------------------------------------------- parties and contracts
+
+class ImportacionTerceros : public ImportacionEntregas {
+protected:
+    std::string LineaSC(const std::string& numero, const std::string& bloque) {
+        std::string l = vexa::FormarLinea(vexa::Diseno("SC"), {{"codigo", "SC"},
+                                                               {"numero", vb::Variant(vb::Val(numero))},
+                                                               {"direccion", "CALLE MAYOR 1"},
+                                                               {"codigoPostal", "41001"},
+                                                               {"provincia", vb::Variant(41L)},
+                                                               {"municipio", vb::Variant(91L)},
+                                                               {"personal", vb::Variant(false)},
+                                                               {"controlador", vb::Variant(false)},
+                                                               {"cultivador", vb::Variant(true)},
+                                                               {"transportista", vb::Variant(false)},
+                                                               {"extranjero", vb::Variant(false)}});
+        return Poner(l, 8, bloque);
+    }
+    std::string LineaCT(const std::string& cif, const std::string& contrato, int adendas, long numero = 1) {
+        return vexa::FormarLinea(vexa::Diseno("CT"),
+                                 {{"codigo", "CT"},
+                                  {"numero", vb::Variant(numero)},
+                                  {"cifNif", cif},
+                                  {"contrato", contrato},
+                                  {"fecha", vb::Variant(F(1, 3))},
+                                  {"kilos", vb::Variant(12000L)},
+                                  {"conAdendas", adendas > 0 ? "1" : "0"},
+                                  {"adendas", vb::Variant(static_cast<std::int32_t>(adendas))}});
+    }
+    std::string LineaAC(int indice) {
+        return vexa::FormarLinea(vexa::Diseno("AC"),
+                                 {{"codigo", "AC"},
+                                  {"numero", vb::Variant(1L)},
+                                  {"indice", vb::Variant(static_cast<std::int32_t>(indice))},
+                                  {"adenda", vb::Variant(static_cast<std::int32_t>(indice))},
+                                  {"fecha", vb::Variant(F(2, 4))},
+                                  {"kilos", vb::Variant(100L * indice)}});
+    }
+    void Contratos(const std::vector<std::string>& lineas) { Paquete("26", "CT", lineas); }
+    // A parties package carries the campaign before the gin's.
+    void Terceros(const std::vector<std::string>& lineas) { Paquete("06", "SC", lineas, "22"); }
+};
+
+TEST_F(ImportacionTerceros, TerceroExportadoVuelveIgual) {
+    const double id = Insertar("Terceros", {{"Cif_Nif", "12345678Z"},
+                                            {"Primer_Apellido_Razon_Social", "PEÑA"},
+                                            {"Segundo_Apellido", "GIL"},
+                                            {"Nombre", "EVA"},
+                                            {"Direccion", "CALLE MAYOR 1"},
+                                            {"Es_Cultivador", vb::Variant(true)},
+                                            {"Es_Controlador", vb::Variant(true)},
+                                            {"Extranjero", vb::Variant(false)}});
+    ASSERT_TRUE(vexa::oTerceros->LeerFila("id=" + vb::CStr(vb::Variant(id))));
+    std::filesystem::path ruta = carpetaPaquetes / "X0600001.E01";
+    vexa::CrearFicheroPaquete(ruta, true);
+    std::int32_t numero = 1;
+    vexa::EscribirRegistroSC(numero);
+    vexa::CerrarFichero();
+    const auto lineas = Lineas(ruta);
+    ASSERT_EQ(lineas.size(), 1u);
+    const std::string consulta =
+        "SELECT "
+        "Cif_Nif||'/'||Primer_Apellido_Razon_Social||'/'||Segundo_Apellido||'/'||Nombre||'/'||Direccion||'/"
+        "'||"
+        "Es_Cultivador||Es_Controlador||Es_Transportista||Es_Personal_Desmotadora||Extranjero FROM Terceros";
+    const std::string antes = vb::Texto(Valor(consulta));
+    vexa::ConexionBD->Execute("DELETE FROM Terceros");
+    Terceros({lineas[0]});
+    EXPECT_EQ(vexa::ErroresPaquete, 0);
+    EXPECT_EQ(vb::Texto(Valor(consulta)), antes);
+    // Loaded again: already stored, counted, unchanged.
+    Terceros({lineas[0]});
+    EXPECT_EQ(vexa::ErroresPaquete, 1);
+    EXPECT_EQ(Incorrectas().back(),
+              "          ... EL TERCERO CON CIF/NIF : 12345678Z YA SE ENCUENTRA ALMACENADO EN EL SISTEMA");
+    EXPECT_EQ(vb::Texto(Valor(consulta)), antes);
+}
+
+TEST_F(ImportacionTerceros, SociedadSoloConRazonSocialYSolicitudDeLaTablaDeSolicitantes) {
+    const std::string cif = "B1234567" + vexa::CalcularDigitoCif("1234567");
+    Insertar("Solicitudes_Terceros", {{"Cif_Nif", vb::Variant(cif)}, {"Numero_Solicitud_Pago_Unico", "55"}});
+    Terceros({LineaSC("00001", Bloque("AGRO SUR SL", "DEBE", "IGNORARSE", cif))});
+    ASSERT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_TRUE(vb::Texto(Valor("SELECT Segundo_Apellido FROM Terceros")).empty());
+    EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Solicitud_Pago_Unico FROM Terceros")), "55");
+    EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Comunidad_Autonoma FROM Terceros")), "01");
+    EXPECT_EQ(vb::Texto(Valor("SELECT Codigo_Postal FROM Terceros")), "41001");
+}
+
+TEST_F(ImportacionTerceros, ContratoConDoceAdendasVuelveIgual) {
+    Tercero("12345678Z", "PEÑA", "GIL", "EVA");
+    const double id = Contrato("12345678Z", "01000077");
+    for (int i = 1; i <= 12; ++i)
+        Insertar("AdendasContratos", {{"Id_Contrato", vb::Variant(id)},
+                                      {"Numero_Adenda", vb::Variant(static_cast<std::int32_t>(i))},
+                                      {"Fecha_Adenda", vb::Variant(F(i, 4))},
+                                      {"Kilos_Adenda", vb::Variant(10.0 * i)}});
+    ASSERT_TRUE(vexa::oContratosTerceros->LeerFila("id=" + vb::CStr(vb::Variant(id))));
+    std::filesystem::path ruta = carpetaPaquetes / "X1300001.E01";
+    vexa::CrearFicheroPaquete(ruta, true);
+    std::int32_t numero = 1;
+    vexa::EscribirRegistroCT(numero);
+    vexa::CerrarFichero();
+    const auto lineas = Lineas(ruta);
+    ASSERT_EQ(lineas.size(), 13u);
+    EXPECT_EQ(vb::Mid(lineas[0], 45, 1), "1") << "the one-digit count keeps the first digit of 12";
+    const std::string adendas =
+        "SELECT group_concat(Numero_Adenda||'/'||Kilos_Adenda||'/'||Fecha_Adenda, ';') FROM "
+        "(SELECT * FROM AdendasContratos ORDER BY Numero_Adenda)";
+    const std::string antes = vb::Texto(Valor(adendas));
+    vexa::ConexionBD->Execute("DELETE FROM AdendasContratos");
+    vexa::ConexionBD->Execute("DELETE FROM ContratosTerceros");
+    Contratos(lineas);
+    EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(Numero("SELECT count(*) FROM ContratosTerceros WHERE Contrato='01000077' AND Adenda<>0"), 1);
+    EXPECT_EQ(vb::Texto(Valor(adendas)), antes);
+    EXPECT_EQ(
+        Numero("SELECT count(*) FROM AdendasContratos a JOIN ContratosTerceros c ON a.Id_Contrato=c.Id"), 12);
+}
+
+TEST_F(ImportacionTerceros, ContratosRechazados) {
+    Tercero("12345678Z", "PEÑA", "GIL", "EVA");
+    ui->AceptarAvisosSinRespuesta(true);
+    struct Caso {
+        std::string nombre;
+        std::vector<std::string> lineas;
+        long errores;
+    };
+    const std::vector<Caso> casos{
+        {"holder not stored", {LineaCT("11111111H", "01000001", 0)}, 1},
+        {"three addenda for two",
+         {LineaCT("12345678Z", "01000002", 2), LineaAC(1), LineaAC(2), LineaAC(3)},
+         1},
+        {"index repeated", {LineaCT("12345678Z", "01000003", 2), LineaAC(1), LineaAC(1)}, 1},
+        {"count with no addenda at the end", {LineaCT("12345678Z", "01000004", 2)}, 1},
+        // A refused contract takes its addenda with it: the next contract loads.
+        {"other gin",
+         {LineaCT("12345678Z", "02000005", 2), LineaAC(1), LineaAC(2),
+          LineaCT("12345678Z", "01000006", 0, 2)},
+         1},
+    };
+    for (const auto& c : casos) {
+        vexa::ErroresPaquete = 0;
+        Contratos(c.lineas);
+        EXPECT_EQ(vexa::ErroresPaquete, c.errores)
+            << c.nombre << ": " << (Incorrectas().size() > 1 ? Incorrectas()[Incorrectas().size() - 2] : "");
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << c.nombre;
+    }
+    EXPECT_EQ(Numero("SELECT count(*) FROM ContratosTerceros"), 1);
+    EXPECT_EQ(vb::Texto(Valor("SELECT Contrato FROM ContratosTerceros")), "01000006");
+    EXPECT_EQ(Numero("SELECT count(*) FROM AdendasContratos"), 0);
+}
+
+TEST_F(ImportacionTerceros, ErrorDentroDeLaTransaccionDelContratoLaDeshace) {
+    Tercero("12345678Z", "PEÑA", "GIL", "EVA");
+    vexa::ConexionBD->Execute("DROP TABLE AdendasContratos");
+    Contratos({LineaCT("12345678Z", "01000001", 1), LineaAC(1)});
+    EXPECT_EQ(Incorrectas().back().rfind("        => ERROR ", 0), 0u);
+    EXPECT_TRUE(Contiene(Incorrectas(), "   No se ha guardado ningún registro del paquete."));
+    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    EXPECT_EQ(Numero("SELECT count(*) FROM ContratosTerceros"), 0);
+}
+
+// ---------------------------------------------------------------- one delivery's growers
+
+class ImportacionCultivadores : public ImportacionEntregas {
+protected:
+    void SetUp() override {
+        ImportacionEntregas::SetUp();
+        cultivador1 = Tercero("44444444A", "LOPEZ", "DIAZ", "JUAN");
+        cultivador2 = Tercero("55555555K", "GOMEZ", "RUIZ", "ANA");
+        autorizado = Tercero("11111111H", "PEREZ", "GIL", "EVA");
+        Contrato("44444444A", "01000001");
+        entrega = Insertar("Entregas", {{"Codigo_Centro_Recepcion", "05"},
+                                        {"Numero_Entrega", "001234"},
+                                        {"Peso_Neto", vb::Variant(5000L)},
+                                        {"Entrega_Multiple", vb::Variant(true)}});
+        for (double c : {cultivador1, cultivador2})
+            Insertar("Cultivadores_Entrega", {{"Id_Entrega", vb::Variant(entrega)},
+                                              {"Id_Tercero_Cultivador", vb::Variant(c)},
+                                              {"Peso_Neto", vb::Variant(2500L)}});
+    }
+    std::string Linea(const std::string& nif, long neto, const std::string& autoriza = " 00000000 ",
+                      const std::string& contrato1 = "01000001") {
+        return vexa::FormarLinea(vexa::Diseno("25"), {{"campana", vb::Variant(2023L)},
+                                                      {"entrega", vb::Variant(1234L)},
+                                                      {"cultivador", nif},
+                                                      {"autorizado", autoriza},
+                                                      {"pesoNeto", vb::Variant(neto)},
+                                                      {"contrato1", contrato1},
+                                                      {"kilos1", vb::Variant(neto)},
+                                                      {"contrato2", "00000000"},
+                                                      {"kilos2", vb::Variant(0L)}});
+    }
+    // The file imported as the package window does; true when it ended without errors.
+    bool Cargar(const std::vector<std::string>& lineas, const std::string& nombre = "X25051234.E01") {
+        {
+            std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
+            for (const auto& l : lineas) out << vb::ACp1252(l) << "\r\n";
+        }
+        ImportarFichero(nombre);
+        return vexa::ErroresPaquete == 0 && Incorrectas().empty();
+    }
+    std::string Filas() {
+        return vb::Texto(
+            Valor("SELECT group_concat(CAST(Id_Tercero_Cultivador AS INTEGER)||'/'||Peso_Neto||'/'||"
+                  "ifnull(NumeroContrato1,'-')||'/'||ifnull(CAST(nullif(Id_Tercero_Autorizado,0) AS "
+                  "INTEGER),'-'), ';') FROM "
+                  "(SELECT * FROM Cultivadores_Entrega ORDER BY Id)"));
+    }
+    double cultivador1 = 0, cultivador2 = 0, autorizado = 0, entrega = 0;
+};
+
+TEST_F(ImportacionCultivadores, TresLineasSustituyenALosCultivadores) {
+    // The first line names an authorised person and its contract; the second names none and must not
+    // inherit them.
+    EXPECT_TRUE(Cargar(
+        {Linea(" 44444444A", 1000, " 11111111H"), "", Linea(" 55555555K", 2000), Linea(" 44444444A", 3000)}));
+    EXPECT_EQ(Correctas().back(), "          ... éxito.");
+    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 3);
+    EXPECT_EQ(Filas(), vb::CStr(vb::Variant(cultivador1)) + "/1000/01000001/" +
+                           vb::CStr(vb::Variant(autorizado)) + ";" + vb::CStr(vb::Variant(cultivador2)) +
+                           "/2000/-/-;" + vb::CStr(vb::Variant(cultivador1)) + "/3000/-/-");
+    EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 6000);
+    EXPECT_TRUE(vb::CBool(Valor("SELECT Entrega_Multiple FROM Entregas")));
+    EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Solicitud_Pago_Unico FROM Cultivadores_Entrega LIMIT 1")), "0");
+    EXPECT_EQ(Contador("25"), 51234);
+}
+
+TEST_F(ImportacionCultivadores, UnaLineaQueFallaDejaLaEntregaComoEstaba) {
+    const std::string antes = Filas();
+    ui->AceptarAvisosSinRespuesta(true);
+    struct Caso {
+        std::string nombre;
+        std::vector<std::string> lineas;
+    };
+    const std::vector<Caso> casos{
+        {"grower not stored",
+         {Linea(" 44444444A", 1000), Linea(" 66666666Q", 1000), Linea(" 55555555K", 1000)}},
+        {"line of 71 characters", {Linea(" 44444444A", 1000), vb::Left(Linea(" 55555555K", 1000), 71)}},
+        {"other campaign", {Linea(" 44444444A", 1000), "2022" + vb::Mid(Linea(" 55555555K", 1000), 5)}},
+        {"contract not stored", {Linea(" 44444444A", 1000, " 11111111H", "01999999")}},
+        {"no line at all", {"", ""}},
+    };
+    for (const auto& c : casos) {
+        vexa::ErroresPaquete = 0;
+        EXPECT_FALSE(Cargar(c.lineas)) << c.nombre;
+        EXPECT_EQ(vexa::ErroresPaquete, 1) << c.nombre;
+        EXPECT_EQ(Correctas().back(), "          ... 1 error.") << c.nombre;
+        EXPECT_EQ(Filas(), antes) << c.nombre;
+        EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 5000) << c.nombre;
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << c.nombre;
+    }
+    EXPECT_EQ(Contador("25"), 0);
+}
+
+TEST_F(ImportacionCultivadores, EntregaNoAlmacenadaEsUnFallo) {
+    ui->AceptarAvisosSinRespuesta(true);
+    const std::string antes = Filas();
+    EXPECT_FALSE(Cargar({Linea(" 44444444A", 1000)}, "X25069999.E01"));
+    EXPECT_TRUE(Contiene(Incorrectas(), "La Entrega 01069999 no está almacenada en la base de datos"));
+    EXPECT_EQ(vexa::ErroresPaquete, 1);
+    EXPECT_EQ(Correctas().back(), "          ... 1 error.");
+    EXPECT_EQ(Filas(), antes);
+    EXPECT_EQ(Contador("25"), 0);
+}
+
+TEST_F(ImportacionCultivadores, NombreDelFichero) {
+    struct Caso {
+        std::string nombre;
+        long error;
+    };
+    for (const Caso& c :
+         std::vector<Caso>{{"X26051234.E01", 2}, {"Y25051234.E01", 2}, {"X25051234.E02", 4}}) {
+        try {
+            vexa::ComprobarNombreFicheroEntrega(c.nombre);
+            ADD_FAILURE() << c.nombre;
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_EQ(e.numero, c.error) << c.nombre;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- broken lines
+
+// Valid packages with characters changed at random: whatever is refused or stops the import, no
+// transaction stays open and nothing is stored half.
+TEST_F(ImportacionEntregas, LineasRotasNoDejanNadaAMedias) {
+    PrepararCultivadores();
+    Tercero("12345678Z", "PEÑA", "GIL", "EVA");
+    ui->AceptarAvisosSinRespuesta(true);
+    std::mt19937 azar(20231015);
+    const std::string caracteres = " 0123456789SNXFPAC-,.";
+    auto romper = [&](std::string l) {
+        const int cambios = 1 + static_cast<int>(azar() % 4);
+        for (int i = 0; i < cambios; ++i) {
+            const auto p = static_cast<long>(azar() % static_cast<unsigned>(vb::Len(l))) + 1;
+            l = Poner(l, p, std::string(1, caracteres[azar() % caracteres.size()]));
+        }
+        if (azar() % 10 == 0) l = vb::Left(l, vb::Len(l) - 1);
+        return l;
+    };
+    for (int vuelta = 0; vuelta < 120; ++vuelta) {
+        const std::string n = vexa::FormarCampo(vexa::Forma::Z, 6, vb::Variant(std::to_string(100 + vuelta)));
+        std::vector<std::string> lineas{LineaFC("00001", n, 2, 30000),
+                                        LineaFP("00001", 1, " 44444444A", 10000),
+                                        LineaFP("00001", 2, " 55555555K", 20000)};
+        lineas[azar() % lineas.size()] = romper(lineas[azar() % lineas.size()]);
+        Importar(lineas);
+        ASSERT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << vuelta;
+    }
+    EXPECT_EQ(
+        Numero("SELECT count(*) FROM Entregas e WHERE Peso_Neto <> (SELECT ifnull(sum(Peso_Neto),0) FROM "
+               "Cultivadores_Entrega c WHERE c.Id_Entrega=e.Id)"),
+        0);
+    EXPECT_EQ(
+        Numero("SELECT count(*) FROM Cultivadores_Entrega c WHERE NOT EXISTS (SELECT 1 FROM Entregas e WHERE "
+               "e.Id=c.Id_Entrega)"),
+        0);
+    EXPECT_GT(Numero("SELECT count(*) FROM Entregas"), 0) << "some lines still load";
+}
+
+TEST_F(ImportacionTerceros, LineasRotasDeTercerosYContratos) {
+    Tercero("12345678Z", "PEÑA", "GIL", "EVA");
+    ui->AceptarAvisosSinRespuesta(true);
+    std::mt19937 azar(20231016);
+    const std::string caracteres = " 0123456789SNXABC-,.";
+    for (int vuelta = 0; vuelta < 120; ++vuelta) {
+        const std::string contrato =
+            "01" + vexa::FormarCampo(vexa::Forma::Z, 6, vb::Variant(std::to_string(vuelta)));
+        std::vector<std::string> lineas{
+            LineaCT("12345678Z", contrato, 2), LineaAC(1), LineaAC(2),
+            LineaSC("00001", Bloque("GARCIA", "LEON", "ROSA", " 4444444" + std::string("4A")))};
+        auto& l = lineas[azar() % lineas.size()];
+        for (int i = 0, n = 1 + static_cast<int>(azar() % 3); i < n; ++i)
+            l = Poner(l, static_cast<long>(azar() % static_cast<unsigned>(vb::Len(l))) + 1,
+                      std::string(1, caracteres[azar() % caracteres.size()]));
+        Contratos({lineas[0], lineas[1], lineas[2]});
+        Terceros({lineas[3]});
+        ASSERT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << vuelta;
+        vexa::ConexionBD->Execute("DELETE FROM Terceros WHERE Cif_Nif <> '12345678Z'");
+    }
+    // A contract is stored with both its addenda or not at all.
+    EXPECT_EQ(
+        Numero(
+            "SELECT count(*) FROM ContratosTerceros c WHERE (SELECT count(*) FROM AdendasContratos a WHERE "
+            "a.Id_Contrato=c.Id) <> 2"),
+        0);
+    EXPECT_EQ(
+        Numero("SELECT count(*) FROM AdendasContratos a WHERE NOT EXISTS (SELECT 1 FROM ContratosTerceros c "
+               "WHERE c.Id=a.Id_Contrato)"),
+        0);
+    EXPECT_GT(Numero("SELECT count(*) FROM ContratosTerceros"), 0) << "some contracts still load";
+}
+
+}  // namespace
+}  // namespace pruebas
