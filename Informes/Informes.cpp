@@ -15,24 +15,6 @@ std::unique_ptr<acrHojaLote> Informes::HojaLote(double Id) const {
     return Crear<acrHojaLote>(Id);
 }
 
-std::unique_ptr<acrLibroBalas> Informes::LibroBalas(double Id, const std::string& Tren,
-                                                    const std::string& DigitoControl) const {
-    auto informe = Crear<acrLibroBalas>(Id);
-    informe->TrenInforme = Tren;
-std::unique_ptr<acrLibroProductosDesmotacion> Informes::LibroProductosDesmotacion(
-    double Id, const std::string& DigitoControl) const {
-    auto informe = Crear<acrLibroProductosDesmotacion>(Id);
-    informe->CodigoSeguridadInforme = DigitoControl;
-    return informe;
-}
-
-std::unique_ptr<acrLibroProductosDesmotacionBis> Informes::LibroProductosDesmotacionBis(
-    double Id, const std::string& DigitoControl) const {
-    auto informe = Crear<acrLibroProductosDesmotacionBis>(Id);
-    informe->CodigoSeguridadInforme = DigitoControl;
-    return informe;
-}
-
 std::unique_ptr<acrStockBalas> Informes::StockBalas() const {
     return Crear<acrStockBalas>();
 }
@@ -67,15 +49,14 @@ std::unique_ptr<acrInformeListadoContratos> Informes::InformeListadoContratos() 
 std::unique_ptr<acrInformeListadoContratosTercero> Informes::InformeListadoContratosTercero(
     const std::string& CifNif) const {
     return Crear<acrInformeListadoContratosTercero>(CifNif);
+}
+
 std::unique_ptr<acrRelacionEntradas> Informes::RelacionDeEntradas(double Id,
                                                                   const std::string& ControlSeguridad,
                                                                   vb::Fecha Fecha) const {
     auto informe = Crear<acrRelacionEntradas>(Id);
     informe->rsCentros = AbrirConsultaInforme(Cnx(), acrRelacionEntradas::ConsultaCentros(Id));
     informe->rsAcumulado = AbrirConsultaInforme(Cnx(), acrRelacionEntradas::ConsultaAcumulado(Fecha));
-std::unique_ptr<acrDocumentoRecepcion> Informes::DocumentoRecepcion(
-    double Id, const std::string& ControlSeguridad) const {
-    auto informe = Crear<acrDocumentoRecepcion>(Id);
     informe->CodigoSeguridadInforme = ControlSeguridad;
     return informe;
 }
@@ -84,6 +65,35 @@ std::unique_ptr<acrLibroContabilidadAlgodonBruto> Informes::LibroContabilidadAlg
     double Id, const std::string& DigitoControl) const {
     auto informe = Crear<acrLibroContabilidadAlgodonBruto>(Id);
     informe->CodigoSeguridadInforme = DigitoControl;
+    return informe;
+}
+
+std::unique_ptr<acrLibroBalas> Informes::LibroBalas(double Id, const std::string& Tren,
+                                                    const std::string& DigitoControl) const {
+    auto informe = Crear<acrLibroBalas>(Id);
+    informe->TrenInforme = Tren;
+    informe->CodigoSeguridadInforme = DigitoControl;
+    return informe;
+}
+
+std::unique_ptr<acrLibroProductosDesmotacion> Informes::LibroProductosDesmotacion(
+    double Id, const std::string& DigitoControl) const {
+    auto informe = Crear<acrLibroProductosDesmotacion>(Id);
+    informe->CodigoSeguridadInforme = DigitoControl;
+    return informe;
+}
+
+std::unique_ptr<acrLibroProductosDesmotacionBis> Informes::LibroProductosDesmotacionBis(
+    double Id, const std::string& DigitoControl) const {
+    auto informe = Crear<acrLibroProductosDesmotacionBis>(Id);
+    informe->CodigoSeguridadInforme = DigitoControl;
+    return informe;
+}
+
+std::unique_ptr<acrDocumentoRecepcion> Informes::DocumentoRecepcion(
+    double Id, const std::string& ControlSeguridad) const {
+    auto informe = Crear<acrDocumentoRecepcion>(Id);
+    informe->CodigoSeguridadInforme = ControlSeguridad;
     return informe;
 }
 
@@ -119,6 +129,8 @@ std::unique_ptr<acrCultivadoresSinSol> Informes::CultivadoresSinSol(double Id, d
 
 std::unique_ptr<acrInformeListadoKgsFecha> Informes::InformeKgsPorFecha(const std::string& Fecha) const {
     return Crear<acrInformeListadoKgsFecha>(Fecha);
+}
+
 namespace {
 
 template <class Anexo>

@@ -17,7 +17,6 @@ namespace vexa {
 std::string ModoGestionContabilidadProductos;
 double IdAsientoProductosActual = 0;
 std::string ProduccionAsientoActual;
-bool DatosModificados = false;
 
 using ado::IdSql;
 using ado::SqlFecha;

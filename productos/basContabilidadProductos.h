@@ -19,7 +19,6 @@ namespace vexa {
 extern std::string ModoGestionContabilidadProductos;  // "Añadir", "Ver" or "Modificar"
 extern double IdAsientoProductosActual;
 extern std::string ProduccionAsientoActual;
-extern bool DatosModificados;
 
 // ---- spreading of an entry's kilos over its bales
 

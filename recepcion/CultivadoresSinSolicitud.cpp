@@ -90,6 +90,21 @@ void InstalarAccionesRecepcion() {
     ImprimirDocumentoControl = [](double id) {
         ImprimirControlEntrega(id, oEntregas->LeerPorId(id, false) && oEntregas->EntregaMultiple());
     };
+    AbrirEditorEntrega = MostrarGestionRecepcionAlgodon;
+    // Kind 2 is the kilos totals; 5 and 6 the end-of-campaign annexes per grower and per contract.
+    InformeEntregasExterno = [](int tipo, const std::string& cifNif, const std::string& nombre,
+                                const std::string& codigo) -> std::shared_ptr<informes::Informe> {
+        switch (tipo) {
+            case 2:
+                return oInformesGlobal->InformeKgsTotales();
+            case 5:
+                return oInformesGlobal->InformeKgsEntregadosFinCampana(cifNif, nombre, codigo);
+            case 6:
+                return oInformesGlobal->InformeKgsEntregadosFinCampanaContratos(cifNif, nombre, codigo);
+            default:
+                return nullptr;
+        }
+    };
 }
 
 }  // namespace vexa

@@ -8,7 +8,6 @@ std::optional<std::vector<CultivadorEntrega>> CultivadoresEntrega;
 bool CultivadoresEntregaModificados = false;
 double IdSeleccionado = 0;
 double IdAutorizadoSeleccionado = 0;
-bool DatosModificados = false;
 std::function<AccionTrasGuardar()> RegistrarCultivadorSinSolicitud;
 std::function<void(double idEntrega)> ImprimirDocumentoControl;
 std::function<void()> MostrarCultivadoresAEntrega;

@@ -43,9 +43,6 @@ extern bool CultivadoresEntregaModificados;
 extern double IdSeleccionado;
 extern double IdAutorizadoSeleccionado;
 
-// True after a save committed a delivery (the list reloads).
-extern bool DatosModificados;
-
 // Registers the grower in IdSeleccionado, signed by IdAutorizadoSeleccionado, as a grower without
 // application of delivery IdEntregaActual, inside the save's open transaction. Returns what must
 // happen once that transaction has committed (printing the grower's declaration), or an empty

@@ -39,6 +39,7 @@ std::shared_ptr<informes::Informe> InformeActual;
 
 UsuarioConectado UsuarioSesion;
 bool LibroBalasFibra = false;
+bool DatosModificados = false;
 
 std::string ModuloError;
 std::string ProcedimientoError;
@@ -124,6 +125,7 @@ void LiberarObjetosCompartidos() {
     UsuarioValidado = false;
     UsuarioSesion = {};
     LibroBalasFibra = false;
+    DatosModificados = false;
     ModuloError.clear();
     ProcedimientoError.clear();
     TextoError.clear();

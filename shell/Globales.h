@@ -97,6 +97,9 @@ extern UsuarioConectado UsuarioSesion;
 // Read by the bale book when it loads: true the fibre book, false the high-impurity fibre book.
 extern bool LibroBalasFibra;
 
+// Set by an editor window when its save committed, so the list behind it reloads.
+extern bool DatosModificados;
+
 // The error context a failing handler records before it shows the error window.
 extern std::string ModuloError;
 extern std::string ProcedimientoError;

@@ -161,17 +161,4 @@ inline std::size_t ContarImagenes(const informes::Documento& doc, int pagina, st
     return n;
 }
 
-// What zbarimg reads in the top part of the page painted at `ppp` dots per inch.
-inline std::set<std::string> Leidos(const informes::Documento& doc, int pagina, double ppp,
-                                    const std::filesystem::path& png) {
-    const QImage imagen = informes::ImagenPagina(doc, pagina, ppp);
-    const int alto = static_cast<int>(3000 * ppp / informes::TwipsPorPulgada);
-    EXPECT_TRUE(imagen.copy(0, 0, imagen.width(), alto).save(QString::fromStdString(png.string()), "PNG"));
-    std::set<std::string> r;
-    std::istringstream salida(comun::SalidaDe("zbarimg --quiet --raw '" + png.string() + "' 2>/dev/null"));
-    for (std::string l; std::getline(salida, l);)
-        if (!l.empty()) r.insert(l);
-    return r;
-}
-
 }  // namespace pruebas

@@ -426,9 +426,10 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
 
 TEST_F(Importacion, LoteSeBuscaPorNumeroTrenYTipoYPesaMasDe32767) {
     GradoYFirmante();
-    // Lot 005 of another stand stays as it is: the record names lot 005 of stand 1.
+    // Lot 005 of another stand and bale type stays as it is: the record names lot 005 of stand 1, type 0
+    // (lot numbers run per bale type, so only another type can hold the same number).
     const double otro =
-        Insertar("Lotes", {{"Tren_Desmotado", "2"}, {"Numero_Lote", "005"}, {"Tipo_Bala", "0"}});
+        Insertar("Lotes", {{"Tren_Desmotado", "2"}, {"Numero_Lote", "005"}, {"Tipo_Bala", "1"}});
     Bala("00001", "2", otro);
     std::vector<std::string> l{LC(1, "005", 150)};
     for (int i = 1; i <= 150; ++i) {
