@@ -264,18 +264,7 @@ bool CargarRegistroBC(const std::string& linea, FicheroImportacion&) {
     const CamposLeidos c = LeerCampos("BC", linea);
     MotivoErrorRegistro.clear();
     LineaProcesa(c);
-    bool bien = false;
-    if (!ValidarRegistroBC(c)) {
-        EscribirEstadoProceso("   No se pudo procesar registro " + c.at("codigo") + " " + c.at("numero"),
-                              false);
-    } else if (GuardarRegistroBC(c)) {
-        EscribirEstadoProceso("          ... CORRECTO.", true);
-        bien = true;
-    } else {
-        EscribirEstadoProceso("   No se pudo guardar en BD el registro " + c.at("codigo") + " " +
-                                  c.at("numero") + ". " + MotivoErrorRegistro,
-                              false);
-    }
+    const bool bien = ValidarYGuardarRegistro(c, ValidarRegistroBC, GuardarRegistroBC);
     AvanzarBarraProgreso(31);
     return bien;
 }

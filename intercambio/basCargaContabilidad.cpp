@@ -231,18 +231,7 @@ bool CargarRegistroCA(const std::string& linea, FicheroImportacion&) {
     const CamposLeidos c = LeerCampos("CA", linea);
     MotivoErrorRegistro.clear();
     EscribirEstadoProceso("   Se procesa registro " + c.at("codigo") + " " + c.at("numero") + " ... ", true);
-    bool bien = false;
-    if (!ValidarRegistroCA(c)) {
-        EscribirEstadoProceso("   No se pudo procesar registro " + c.at("codigo") + " " + c.at("numero"),
-                              false);
-    } else if (GuardarRegistroCA(c)) {
-        EscribirEstadoProceso("          ... CORRECTO.", true);
-        bien = true;
-    } else {
-        EscribirEstadoProceso("   No se pudo guardar en BD el registro " + c.at("codigo") + " " +
-                                  c.at("numero") + ". " + MotivoErrorRegistro,
-                              false);
-    }
+    const bool bien = ValidarYGuardarRegistro(c, ValidarRegistroCA, GuardarRegistroCA);
     AvanzarBarraProgreso(105);
     return bien;
 }

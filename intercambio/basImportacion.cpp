@@ -369,6 +369,22 @@ void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) 
     FinalizarEstadoProceso();
 }
 
+bool ValidarYGuardarRegistro(const CamposLeidos& c, bool (*validar)(const CamposLeidos&),
+                             bool (*guardar)(const CamposLeidos&)) {
+    const std::string registro = c.at("codigo") + " " + c.at("numero");
+    if (!validar(c)) {
+        EscribirEstadoProceso("   No se pudo procesar registro " + registro, false);
+        return false;
+    }
+    if (!guardar(c)) {
+        EscribirEstadoProceso(
+            "   No se pudo guardar en BD el registro " + registro + ". " + MotivoErrorRegistro, false);
+        return false;
+    }
+    EscribirEstadoProceso("          ... CORRECTO.", true);
+    return true;
+}
+
 void ElegirFicheroImportacion() {
     const std::string ruta = MostrarCuadroDialogo(DialogoAbrir, "Elige el fichero a importar ...",
                                                   "Fichero de Importación/Exportación|X*.E*",

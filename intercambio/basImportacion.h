@@ -96,6 +96,10 @@ const ImportadorNombreLargo& ImportadorCultivadoresEntrega();
 
 // Why the current record was not saved: emptied by the loader before saving, set by its save step.
 extern std::string MotivoErrorRegistro;
+// A record of one line: checked, then stored, each outcome written to the status window (a refused
+// save with MotivoErrorRegistro); true when it was stored.
+bool ValidarYGuardarRegistro(const CamposLeidos& c, bool (*validar)(const CamposLeidos&),
+                             bool (*guardar)(const CamposLeidos&));
 
 // The package window's Añadir in import mode: asks for a file and imports it.
 void ElegirFicheroImportacion();
