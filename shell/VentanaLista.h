@@ -196,6 +196,9 @@ struct ListasRecordadas {
     BusquedaRecordada busquedaCierres, busquedaPaquetes;
     std::string ordenLibroBalas;
     BusquedaRecordada busquedaLibroBalas;
+    std::string ordenBalas;  // the bale list shares the party list's search
+    std::string ordenLotes;
+    BusquedaRecordada busquedaLotes;
 };
 extern ListasRecordadas Recordado;
 // Everything forgotten, as at start-up (test fixtures call it).

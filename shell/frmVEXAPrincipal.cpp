@@ -10,7 +10,9 @@
 #include "administracion/basAdministracion.h"
 #include "bd/CrearBD.h"
 #include "intercambio/basVentanasIntercambio.h"
+#include "produccion/frmBalas.h"
 #include "produccion/frmLibroBalas.h"
+#include "produccion/frmLotes.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basVEXA.h"
@@ -57,8 +59,8 @@ const std::vector<EntradaMenu>& TablaMenu() {
         {"mnuRelacionDeEntradas", D::Recepcion, false, {}},  // frmRelacionDeEntradas
         {"mnuDesmotacion", D::ProductosDesmotacion, true, {}},
         {"mnuProductos", D::ProductosDesmotacion, true, {}},
-        {"mnuBalas", D::ProductosDesmotacion, false, {}},  // frmBalas
-        {"mnuLotes", D::ProductosDesmotacion, false, {}},  // frmLotes
+        {"mnuBalas", D::ProductosDesmotacion, false, [](frmVEXAPrincipal&) { MostrarBalas(); }},
+        {"mnuLotes", D::ProductosDesmotacion, false, [](frmVEXAPrincipal&) { MostrarLotes(); }},
         {"mnuLibrosBalas", D::ProductosDesmotacion, true, {}},
         {"mnuFibra", D::ProductosDesmotacion, false, [](frmVEXAPrincipal&) { MostrarLibroBalas(true); }},
         {"mnuFibrilla", D::ProductosDesmotacion, false, [](frmVEXAPrincipal&) { MostrarLibroBalas(false); }},
