@@ -85,7 +85,7 @@ frmGestionLotes::frmGestionLotes(ventanas::Rejilla* filaLista, QWidget* padre)
          vb::Tipo::Date,
          {"Fecha_Creacion"},
          {},
-         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+         FormatoCampo("dd/mm/yyyy")},
         {"PesoNeto", "Peso Neto", 1100, vb::Tipo::Long, {"Peso_Neto"}},
         {"Posterior",
          "Bala Añadida a Lote Creado con Anterioridad",

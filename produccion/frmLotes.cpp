@@ -33,7 +33,7 @@ constexpr const char* TituloSelector = "Seleccionar Lotes";
 
 frmLotes::frmLotes(QWidget* padre) : ventanas::Ventana(padre) {
     setupUi(this);
-    const auto miles = [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "###,##0")); };
+    const auto miles = FormatoCampo("###,##0");
     DefinicionLista d;
     d.ventana = NombreVentana;
     d.procedimientoCarga = "CargarRejillaLotes";
@@ -55,7 +55,7 @@ frmLotes::frmLotes(QWidget* padre) : ventanas::Ventana(padre) {
          vb::Tipo::Date,
          {"Fecha_Creacion"},
          {"Fecha_Creacion"},
-         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+         FormatoCampo("dd/mm/yyyy")},
         {"TipoBala",
          "Tipo Bala",
          2800,

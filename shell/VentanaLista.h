@@ -96,6 +96,9 @@ struct ColumnaLista {
     bool estirar = false;  // takes the window's extra width
 };
 
+// A column's `formato` that writes its first field with that Format picture ("dd/mm/yyyy", "###,##0").
+std::function<vb::Variant(const CamposFila&)> FormatoCampo(std::string imagen);
+
 // ---- edit fields
 
 // The list windows' field behaviour: the whole text selected on entering (`seleccionar`), Enter or
