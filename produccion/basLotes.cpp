@@ -40,6 +40,39 @@ std::string TrenTrasCambio(double idLote, const std::string& actual, const std::
 
 }  // namespace
 
+namespace {
+
+constexpr TipoBalaTexto TiposBala[] = {
+    {TextoFibraPropia, "0", "1"},
+    {"FIBRA - PRODUCCION UE", "0", "4"},
+    {"FIBRA - PRODUCCION FUERA UE", "0", "5"},
+    {TextoAltoImpurezasPropia, "1", "9"},
+    {"FIBRA CON ALTO CONTENIDO EN IMPUREZAS - PRODUCCION UE", "1", "6"},
+    {"FIBRA CON ALTO CONTENIDO EN IMPUREZAS - PRODUCCION FUERA UE", "1", "7"},
+    {TextoRestosMuestras, "2", "8"},
+};
+
+}  // namespace
+
+const TipoBalaTexto* TipoBalaDeTexto(std::string_view texto) {
+    for (const auto& t : TiposBala)
+        if (texto == t.texto) return &t;
+    return nullptr;
+}
+
+const char* TextoTipoBalaDeTren(std::string_view tren) {
+    if (tren == "1" || tren == "2" || tren == "3") return TextoFibraPropia;
+    for (const auto& t : TiposBala)
+        if (tren == t.tren) return t.texto;
+    return nullptr;
+}
+
+std::string TextoCortoTipoBala(std::string_view tipo) {
+    return tipo == "0"   ? "FIBRA"
+           : tipo == "1" ? "FIBRA CON ALTO CONTENIDO EN IMPUREZAS"
+                         : TextoRestosMuestras;
+}
+
 std::string ProximaBala(std::string_view tren) {
     const std::string t = tren.empty() ? "1" : std::string(tren);
     const std::optional<double> m =

@@ -10,6 +10,23 @@
 
 namespace vexa {
 
+// The bale type texts of the type lists, with the bale type code each stores and the stand it stands for.
+struct TipoBalaTexto {
+    const char* texto;
+    const char* tipo;
+    const char* tren;
+};
+inline constexpr const char* TextoFibraPropia = "FIBRA - PRODUCCION PROPIA";
+inline constexpr const char* TextoAltoImpurezasPropia =
+    "FIBRA CON ALTO CONTENIDO EN IMPUREZAS - PRODUCCION PROPIA";
+inline constexpr const char* TextoRestosMuestras = "RESTOS MUESTRAS";
+// The entry of that text, or nullptr for a text no type has.
+const TipoBalaTexto* TipoBalaDeTexto(std::string_view texto);
+// The type text a stand stands for ("1" to "3" own fibre), or nullptr.
+const char* TextoTipoBalaDeTren(std::string_view tren);
+// The short text of a bale type code as lists show it ("FIBRA", ..., "RESTOS MUESTRAS").
+std::string TextoCortoTipoBala(std::string_view tipo);
+
 // The next number of a stand: the numeric maximum of its bales plus one, "00000" ("00001" for the
 // first bale of a stand). An empty stand counts as stand "1".
 std::string ProximaBala(std::string_view tren);

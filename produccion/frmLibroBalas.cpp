@@ -38,7 +38,7 @@ std::string Hoy(int dias = 0) {
 frmLibroBalas::frmLibroBalas(QWidget* padre) : ventanas::Ventana(padre) {
     setupUi(this);
     libroFibra_ = LibroBalasFibra;
-    const auto miles = [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "###,##0")); };
+    const auto miles = FormatoCampo("###,##0");
     DefinicionLista d;
     d.ventana = NombreVentana;
     d.procedimientoCarga = "CargarRejillaLibroBalas";
@@ -52,7 +52,7 @@ frmLibroBalas::frmLibroBalas(QWidget* padre) : ventanas::Ventana(padre) {
          vb::Tipo::Date,
          {"Fecha_Creacion"},
          {"Fecha_Creacion"},
-         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+         FormatoCampo("dd/mm/yyyy")},
         {"NumeroBalasHoja",
          "Nº Balas Hoja",
          1400,

@@ -15,6 +15,7 @@
 #include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Formato.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
 #include "ventanas/Rejilla.h"
@@ -569,6 +570,11 @@ int MarcoLista::FilaDeId(double id) const {
 
 std::vector<int> MarcoLista::FilasSeleccionadas() const {
     return rejilla_->FilasSeleccionadas();
+}
+
+std::function<vb::Variant(const CamposFila&)> FormatoCampo(std::string imagen) {
+    return
+        [imagen = std::move(imagen)](const CamposFila& c) { return vb::Variant(vb::Format(c[0], imagen)); };
 }
 
 bool CeldaVerdadera(const vb::Variant& celda) {

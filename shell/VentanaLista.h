@@ -98,6 +98,9 @@ struct ColumnaLista {
     bool estirar = false;  // takes the window's extra width
 };
 
+// A column's `formato` that writes its first field with that Format picture ("dd/mm/yyyy", "###,##0").
+std::function<vb::Variant(const CamposFila&)> FormatoCampo(std::string imagen);
+
 // ---- edit fields
 
 // The list windows' field behaviour: the whole text selected on entering (`seleccionar`), Enter or
@@ -205,6 +208,9 @@ struct ListasRecordadas {
     BusquedaRecordada busquedaLibroProductos, busquedaProductosDesmotacion;
     std::string ordenEntregas;
     BusquedaRecordada busquedaEntregas;
+    std::string ordenBalas;  // the bale list shares the party list's search
+    std::string ordenLotes;
+    BusquedaRecordada busquedaLotes;
 };
 extern ListasRecordadas Recordado;
 // Everything forgotten, as at start-up (test fixtures call it).

@@ -10,7 +10,9 @@
 #include "administracion/basAdministracion.h"
 #include "bd/CrearBD.h"
 #include "intercambio/basVentanasIntercambio.h"
+#include "produccion/frmBalas.h"
 #include "produccion/frmLibroBalas.h"
+#include "produccion/frmLotes.h"
 #include "productos/frmContabilidadProductos.h"
 #include "productos/frmLibroProductosDesmotacion.h"
 #include "recepcion/frmRecepcionAlgodon.h"
@@ -63,8 +65,8 @@ const std::vector<EntradaMenu>& TablaMenu() {
          [](frmVEXAPrincipal&) { MostrarRelacionDeEntradas(); }},
         {"mnuDesmotacion", D::ProductosDesmotacion, true, {}},
         {"mnuProductos", D::ProductosDesmotacion, true, {}},
-        {"mnuBalas", D::ProductosDesmotacion, false, {}},  // frmBalas
-        {"mnuLotes", D::ProductosDesmotacion, false, {}},  // frmLotes
+        {"mnuBalas", D::ProductosDesmotacion, false, [](frmVEXAPrincipal&) { MostrarBalas(); }},
+        {"mnuLotes", D::ProductosDesmotacion, false, [](frmVEXAPrincipal&) { MostrarLotes(); }},
         {"mnuLibrosBalas", D::ProductosDesmotacion, true, {}},
         {"mnuFibra", D::ProductosDesmotacion, false, [](frmVEXAPrincipal&) { MostrarLibroBalas(true); }},
         {"mnuFibrilla", D::ProductosDesmotacion, false, [](frmVEXAPrincipal&) { MostrarLibroBalas(false); }},

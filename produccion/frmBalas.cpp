@@ -1,0 +1,243 @@
+#include "produccion/frmBalas.h"
+
+#include <QToolBar>
+
+#include "ado/Literales.h"
+#include "ado/Transaccion.h"
+#include "produccion/basStockBalas.h"
+#include "produccion/frmGestionBalas.h"
+#include "shell/Globales.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/frmError.h"
+#include "shell/frmVEXAPrincipal.h"
+#include "vb/Conversion.h"
+#include "vb/Fecha.h"
+#include "vb/Formato.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+bool ModoSeleccionBalas = false;
+std::string FiltroTipoBala;
+std::optional<std::vector<BalaSeleccionada>> BalasSeleccionadas;
+
+namespace {
+
+constexpr const char* NombreVentana = "frmBalas";
+
+std::string Factoria() {
+    return vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria"));
+}
+
+// 1 while the bale is in the gin (also when it never entered the stock), 0 once it has gone out.
+vb::Variant EnStock(const std::string& codigo) {
+    const vexadat::Lista l = oStockBalas->LeerLista("SELECT Salida FROM Stock_Balas WHERE Numero_Bala = " +
+                                                    ado::SqlTexto(std::string_view(codigo)));
+    return vb::Variant(std::int32_t(l && CeldaVerdadera((*l)(0, 0)) ? 0 : 1));
+}
+
+}  // namespace
+
+frmBalas::frmBalas(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
+    seleccion_ = ModoSeleccionBalas;
+    const auto codigo = [](const CamposFila& c) {
+        return vb::Variant(CodigoBala(vb::Texto(c[0]), vb::Texto(c[1])));
+    };
+    DefinicionLista d;
+    d.ventana = NombreVentana;
+    d.procedimientoCarga = "CargarRejillaBalas";
+    d.columnas = {
+        {"Id", "Id", 0, vb::Tipo::Double, {"Balas.Id"}},
+        {"NumeroBala",
+         "Nº Bala",
+         1300,
+         vb::Tipo::String,
+         {"Balas.Tren_Desmotado", "Balas.Numero_Bala"},
+         {"Balas.Tren_Desmotado", "Numero_Bala"},
+         codigo},
+        {"FechaCreacion",
+         "Fecha Creación",
+         1400,
+         vb::Tipo::Date,
+         {"Balas.Fecha_Creacion"},
+         {"Balas.Fecha_Creacion"},
+         FormatoCampo("dd/mm/yyyy")},
+        {"PesoNeto",
+         "Peso Neto",
+         1200,
+         vb::Tipo::Long,
+         {"Balas.Peso_Neto"},
+         {"Balas.Peso_Neto"},
+         FormatoCampo("###,##0")},
+        {"Humedad",
+         "Humedad",
+         1000,
+         vb::Tipo::String,
+         {"Balas.Humedad"},
+         {"Balas.Humedad"},
+         FormatoCampo("#0.0")},
+        {"NumeroLote",
+         "Nº Lote",
+         1300,
+         vb::Tipo::String,
+         {"Lotes.Tren_Desmotado", "Lotes.Numero_Lote"},
+         {"Lotes.Tren_Desmotado", "Lotes.Numero_Lote"},
+         [](const CamposFila& c) {
+             return vb::Variant(c[1].esNull() ? std::string()
+                                              : Factoria() + vb::Texto(c[0]) + vb::Texto(c[1]));
+         }},
+        {"En Stock",
+         "En Stock",
+         1000,
+         vb::Tipo::Boolean,
+         {"Balas.Tren_Desmotado", "Balas.Numero_Bala"},
+         {},
+         [codigo](const CamposFila& c) { return EnStock(vb::Texto(codigo(c))); },
+         true},
+    };
+    d.botones = BotonesMantenimiento({.atras = [this] { Unload(); },
+                                      .ver = [this] { AccionVer(); },
+                                      .anadir = [this] { AccionAñadir(); },
+                                      .modificar = [this] { AccionModificar(); },
+                                      .borrar = [this] { AccionBorrar(); }});
+    d.desde = [this] {
+        if (!seleccion_) return std::string("FROM Balas LEFT JOIN Lotes ON Balas.Id_Lote = Lotes.Id");
+        return "FROM Balas LEFT JOIN Lotes ON Balas.Id_Lote = Lotes.Id WHERE Balas.Id_Lote = 0 AND "
+               "Balas.Tipo_Bala = " +
+               ado::SqlTexto(std::string_view(FiltroTipoBala));
+    };
+    d.leer = [](const std::string& sql) { return oBalas->LeerLista(sql); };
+    d.orden = &Recordado.ordenBalas;
+    d.ordenPorDefecto = " ORDER BY Balas.Tren_Desmotado, Balas.Numero_Bala";
+    d.busqueda = &Recordado.busquedaTerceros;
+    lista_ = std::make_unique<MarcoLista>(grdBalas, tlbBalas, std::move(d));
+    if (seleccion_) grdBalas->ColumnaVisible(grdBalas->ColumnaPorNombre("NumeroLote"), false);
+}
+
+frmBalas::~frmBalas() = default;
+
+void frmBalas::Form_Load() {
+    CargarRejillaBalas();
+}
+
+bool frmBalas::CargarRejillaBalas() {
+    return lista_->Cargar(lista_->IdActual());
+}
+
+bool frmBalas::LeerBala(int fila) {
+    bool hallada = false;
+    Atender(NombreVentana, "AccionVer",
+            [&] { hallada = oBalas->LeerPorId(vb::CDbl(grdBalas->Valor(fila, "Id"))); });
+    if (!hallada)
+        ventanas::Avisar(
+            "No se pudo acceder a los datos de la Bala. Puede que hayan sido borrados por otro proceso.\r"
+            "Por favor, refresque la información de pantalla.",
+            ventanas::vbExclamation);
+    return hallada;
+}
+
+std::int16_t frmBalas::Bloqueo(int fila) {
+    const std::string codigo = vb::Texto(grdBalas->Valor(fila, "NumeroBala"));
+    if (!vb::Texto(grdBalas->Valor(fila, "NumeroLote")).empty()) {
+        MostrarMensaje(214, "Bala Número: " + codigo);
+        return 214;
+    }
+    // Any sheet of the bale's stand and day already took that day's bales into the book.
+    const auto fecha = vb::LeerFecha(vb::Texto(grdBalas->Valor(fila, "FechaCreacion")));
+    const vb::Fecha dia = vb::DateValue(*fecha);
+    if (oHojasLibroBalas->LeerLista(
+            "SELECT Id FROM Hojas_Libro_Balas WHERE Fecha_Creacion >= " + ado::SqlFecha(vb::Variant(dia)) +
+            " AND Fecha_Creacion < " + ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, dia))) +
+            " AND Tren_Desmotado = " + ado::SqlTexto(std::string_view(codigo.substr(2, 1))))) {
+        MostrarMensaje(215);
+        return 215;
+    }
+    return 0;
+}
+
+void frmBalas::AccionVer() {
+    const int fila = grdBalas->FilaActual();
+    if (fila < 0 || !LeerBala(fila)) return;
+    ModoGestionBalas = ModoVer;
+    frmGestionBalas editor(this);
+    editor.Load();
+    if (editor.Cargada()) editor.ShowModal();
+}
+
+void frmBalas::AccionAñadir() {
+    ModoGestionBalas = ModoAnadir;
+    {
+        frmGestionBalas editor(this);
+        editor.Load();
+        if (editor.Cargada()) editor.ShowModal();
+    }
+    CargarRejillaBalas();
+}
+
+void frmBalas::AccionModificar() {
+    std::vector<int> filas = grdBalas->FilasSeleccionadas();
+    if (filas.empty() && grdBalas->FilaActual() >= 0) filas.push_back(grdBalas->FilaActual());
+    if (filas.size() != 1) return;
+    std::int16_t bloqueo = 0;
+    if (!Atender(NombreVentana, "Modificar Bala", [&] { bloqueo = Bloqueo(filas[0]); }) || bloqueo) return;
+    if (!LeerBala(filas[0])) return;
+    ModoGestionBalas = ModoModificar;
+    {
+        frmGestionBalas editor(this);
+        editor.Load();
+        if (editor.Cargada()) editor.ShowModal();
+    }
+    if (BalasModificadas) CargarRejillaBalas();
+}
+
+void frmBalas::AccionBorrar() {
+    std::vector<int> filas = grdBalas->FilasEnOrdenDeSeleccion();
+    if (filas.empty() && grdBalas->FilaActual() >= 0) filas.push_back(grdBalas->FilaActual());
+    if (filas.empty()) return;
+    if (MostrarMensaje(303, std::to_string(filas.size()) + " registro(s) de Balas.") != RespuestaSi) return;
+    IndicarOcupado(true);
+    const bool hecho = Atender(NombreVentana, "AccionBorrar", [&] {
+        for (int f : filas) {
+            if (Bloqueo(f)) continue;
+            ado::Transaccion t(*ConexionBD);
+            oBalas->Id(vb::CDbl(grdBalas->Valor(f, "Id")));
+            oBalas->Borrar(true);
+            t.Confirmar();
+        }
+    });
+    IndicarOcupado(false);
+    if (hecho) CargarRejillaBalas();
+}
+
+void frmBalas::Form_Unload(bool&) {
+    if (seleccion_) {
+        BalasSeleccionadas.reset();
+        const std::vector<int> filas = grdBalas->FilasEnOrdenDeSeleccion();
+        if (filas.empty()) {
+            MostrarMensaje(301);
+        } else {
+            BalasSeleccionadas.emplace();
+            for (int f : filas)
+                BalasSeleccionadas->push_back(
+                    {vb::CDbl(grdBalas->Valor(f, "Id")), vb::Texto(grdBalas->Valor(f, "NumeroBala")),
+                     vb::Texto(grdBalas->Valor(f, "FechaCreacion")),
+                     vb::Texto(grdBalas->Valor(f, "PesoNeto")), vb::Texto(grdBalas->Valor(f, "NumeroLote"))});
+        }
+    }
+    // The picker's filters end with it, so the next opening as the list shows every bale.
+    ModoSeleccionBalas = false;
+    FiltroTipoBala.clear();
+}
+
+void MostrarBalas() {
+    ModoSeleccionBalas = false;
+    frmBalas ventana;
+    ventana.Load();
+    if (ventana.Cargada()) ventana.ShowModal();
+}
+
+}  // namespace vexa

@@ -1,0 +1,362 @@
+#include "produccion/frmGestionBalas.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "ado/Literales.h"
+#include "ado/Transaccion.h"
+#include "datos/ClaseTabla.h"
+#include "produccion/basLotes.h"
+#include "shell/Globales.h"
+#include "shell/VentanaLista.h"
+#include "shell/basCombos.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/basVEXA.h"
+#include "shell/frmError.h"
+#include "shell/frmVEXAPrincipal.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Fecha.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+#include "ventanas/Eventos.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+std::string ModoGestionBalas;
+bool BalasModificadas = false;
+
+namespace {
+
+constexpr const char* NombreVentana = "frmGestionBalas";
+constexpr const char* FibraPropia = TextoFibraPropia;
+constexpr const char* AltoPropia = TextoAltoImpurezasPropia;
+constexpr const char* Restos = TextoRestosMuestras;
+using TipoTexto = TipoBalaTexto;
+
+const TipoTexto* TipoDeTexto(const std::string& texto) {
+    return TipoBalaDeTexto(texto);
+}
+
+const char* TextoDeTren(const std::string& tren) {
+    return TextoTipoBalaDeTren(tren);
+}
+
+}  // namespace
+
+std::string TextoCombo(const QComboBox* c) {
+    return ventanas::Texto(c->currentText());
+}
+
+void PonerTextoCombo(QComboBox* c, const std::string& texto) {
+    ventanas::SilenciarEventos silencio(c);
+    const int i = BuscarEnCombo(c, texto);
+    if (i >= 0)
+        c->setCurrentIndex(i);
+    else
+        c->setEditText(ventanas::QTexto(texto));
+}
+
+frmGestionBalas::frmGestionBalas(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
+    QAction* atras = tlbGestionBalas->addAction(ImagenListaGraficos(2), ventanas::QTexto("Atrás"));
+    atras->setObjectName("Atras");
+    connect(atras, &QAction::triggered, this, [this] { Unload(); });
+    for (QLineEdit* c :
+         {txtNumeroBala, txtTren, txtFechaCreacion, txtHumedad, txtTurnoDesmotado, txtPesoNeto}) {
+        ventanas::SeleccionarAlEntrar(c);
+        ventanas::AlPulsarTecla(c, [this](int& tecla) {
+            if (tecla != 27) return;
+            tecla = 0;
+            PulsarEscape();
+        });
+    }
+    ventanas::EnterPasaA(txtTren, txtHumedad);
+    ventanas::EnterPasaA(txtNumeroBala, txtFechaCreacion);
+    ventanas::EnterPasaA(txtFechaCreacion, txtHumedad);
+    ventanas::EnterPasaA(txtHumedad, txtTurnoDesmotado);
+    ventanas::EnterPasaA(txtTurnoDesmotado, txtPesoNeto);
+    ventanas::EnterPasaA(txtPesoNeto, cmdGuardar);
+    ventanas::AlPerderFoco(txtTren, [this] { txtTren_LostFocus(); });
+    ventanas::AlPerderFoco(txtNumeroBala, [this] {
+        const std::string t = ventanas::Texto(txtNumeroBala);
+        if (EsNumeroValido(t, false))
+            ventanas::PonerTexto(txtNumeroBala, vb::Format(vb::Variant(vb::Val(t)), "00000"));
+    });
+    ventanas::AlValidar(txtFechaCreacion, [this] {
+        const auto f = vb::LeerFecha(ventanas::Texto(txtFechaCreacion));
+        if (f) {
+            ventanas::PonerTexto(txtFechaCreacion, vb::Format(vb::Variant(*f), "dd/mm/yy"));
+            return true;
+        }
+        ventanas::Avisar("Por favor, introduzca una fecha válida en formato : dd/mm/yy");
+        return false;
+    });
+    ventanas::AlPerderFoco(txtHumedad, [this] {
+        const std::string t = ventanas::Texto(txtHumedad);
+        if (EsNumeroValido(t, false))
+            ventanas::PonerTexto(txtHumedad, vb::Format(vb::Variant(vb::Val(t)), "##0.0#"));
+    });
+    ventanas::AlPerderFoco(txtTurnoDesmotado, [this] {
+        ventanas::PonerTexto(txtTurnoDesmotado, vb::UCase(ventanas::Texto(txtTurnoDesmotado)));
+    });
+    ventanas::AlPerderFoco(txtPesoNeto, [this] {
+        const std::string t = ventanas::Texto(txtPesoNeto);
+        if (EsNumeroValido(t, false))
+            ventanas::PonerTexto(txtPesoNeto,
+                                 vb::Format(vb::Variant(vb::CLng(vb::Variant(vb::Val(t)))), "00000"));
+    });
+    ventanas::AlHacerClic(cboTipoBala, [this] { cboTipoBala_Click(); });
+    ventanas::AlHacerClic(cmdCalcularProximaBala, [this] { cmdCalcularProximaBala_Click(); });
+    ventanas::AlHacerClic(cmdGuardar, [this] { cmdGuardar_Click(); });
+}
+
+void frmGestionBalas::Form_Load() {
+    modo_ = ModoGestionBalas;
+    if (LeerConfiguracionVEXADesmotadora())
+        ventanas::PonerTexto(txtCodigoFactoria, vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")));
+    tiposCompletos_ = ventanas::Texto(txtCodigoFactoria) == "29";
+    {
+        ventanas::SilenciarEventos silencio(cboTipoBala);
+        if (tiposCompletos_)
+            CargarComboTiposBala(cboTipoBala);
+        else
+            CargarComboTiposBalaPropios(cboTipoBala);
+    }
+    fraLote->hide();
+    if (modo_ == ModoAnadir) {
+        setWindowTitle(ventanas::QTexto(" Añadir Balas "));
+        Atender(NombreVentana, "Form_Load",
+                [this] { ventanas::PonerTexto(txtNumeroBala, ProximaBala("1")); });
+        ventanas::PonerTexto(txtFechaCreacion,
+                             vb::Format(vb::Variant(vb::DateValue(vb::Now())), "dd/mm/yyyy"));
+        ventanas::PonerTexto(txtTrenDesmotado, "1");
+        ventanas::PonerTexto(txtTren, "1");
+        trenAnterior_ = "1";
+        PonerTextoCombo(cboTipoBala, "FIBRA");
+        return;
+    }
+    const std::string tren = oBalas->TrenDesmotado(), tipo = oBalas->TipoBala();
+    ventanas::PonerTexto(txtTrenDesmotado, tren);
+    ventanas::PonerTexto(txtTren, tren);
+    txtTren->setEnabled(false);
+    txtNumeroBala->setEnabled(false);
+    cmdCalcularProximaBala->setEnabled(false);
+    cboTipoBala->setEnabled(false);
+    ventanas::PonerTexto(txtNumeroBala, oBalas->NumeroBala());
+    CargarCampos();
+    ventanas::SilenciarEventos silencio(cboTipoBala);
+    if (modo_ == ModoModificar) {
+        setWindowTitle(ventanas::QTexto(" Modificar Bala "));
+        cboTipoBala->setCurrentIndex(BuscarEnCombo(cboTipoBala, TextoCortoTipoBala(tipo)));
+        return;
+    }
+    setWindowTitle(ventanas::QTexto(" Ver Bala "));
+    const char* texto = nullptr;
+    if (tipo == "0" || tipo == "1") {
+        const char* deTren = TextoDeTren(tren);
+        const TipoTexto* t = deTren ? TipoDeTexto(deTren) : nullptr;
+        if (t && t->tipo == tipo) texto = deTren;
+    } else {
+        texto = Restos;
+    }
+    cboTipoBala->setCurrentIndex(texto ? BuscarEnCombo(cboTipoBala, texto) : -1);
+    for (QLineEdit* c : {txtFechaCreacion, txtHumedad, txtTurnoDesmotado, txtPesoNeto}) c->setEnabled(false);
+    cmdGuardar->setEnabled(false);
+    if (oBalas->IdLote() == 0) return;
+    fraLote->show();
+    Atender(NombreVentana, "Form_Load", [this] {
+        if (!oLotes->LeerFila("Id = " + IdSql(oBalas->IdLote()), false)) return;
+        ventanas::PonerTexto(txtFactoriaLote, ventanas::Texto(txtCodigoFactoria));
+        ventanas::PonerTexto(txtTrenDesmotadoLote, oLotes->TrenDesmotado());
+        ventanas::PonerTexto(txtNumeroLote, oLotes->NumeroLote());
+        ventanas::PonerTexto(txtNumeroDeBalas, std::to_string(oLotes->NumeroBalas()));
+        ventanas::PonerTexto(txtPesoLote, std::to_string(oLotes->Peso()));
+        ventanas::PonerTexto(txtFechaCreacionLote,
+                             vb::Format(vb::Variant(oLotes->FechaCreacion()), "dd/mm/yyyy"));
+        ventanas::PonerTexto(txtGrado, oLotes->Grado());
+    });
+}
+
+void frmGestionBalas::CargarCampos() {
+    ventanas::PonerTexto(txtFechaCreacion, vb::Format(vb::Variant(oBalas->FechaCreacion()), "dd/mm/yyyy"));
+    ventanas::PonerTexto(txtTurnoDesmotado, oBalas->TurnoDesmotacion());
+    ventanas::PonerTexto(txtHumedad, vb::Texto(vb::Variant(static_cast<double>(oBalas->Humedad()))));
+    ventanas::PonerTexto(txtPesoNeto, std::to_string(oBalas->PesoNeto()));
+}
+
+void frmGestionBalas::PonerTren(const std::string& tren, bool abierto) {
+    ventanas::PonerTexto(txtTrenDesmotado, tren);
+    ventanas::PonerTexto(txtTren, tren);
+    trenAnterior_ = tren;
+    txtTren->setEnabled(abierto);
+}
+
+void frmGestionBalas::cboTipoBala_Click() {
+    const std::string texto = TextoCombo(cboTipoBala);
+    const TipoTexto* t = TipoDeTexto(texto);
+    // Own-production fibre, or a text no type has, opens the stand box again on stand "1".
+    const bool propia =
+        !t || t->texto == std::string(FibraPropia) ||
+        (!tiposCompletos_ && t->texto != std::string(AltoPropia) && t->texto != std::string(Restos));
+    if (propia) {
+        PonerTren("1", true);
+        PonerTextoCombo(cboTipoBala, FibraPropia);
+    } else {
+        PonerTren(t->tren, false);
+    }
+    if (modo_ == ModoAnadir)
+        Atender(NombreVentana, "cboTipoBala_Click", [this] {
+            ventanas::PonerTexto(txtNumeroBala, ProximaBala(ventanas::Texto(txtTrenDesmotado)));
+        });
+}
+
+void frmGestionBalas::txtTren_LostFocus() {
+    const std::string tren = ventanas::Texto(txtTren);
+    if (tiposCompletos_) {
+        if (!EsNumeroValido(tren, true)) {
+            txtTren->clear();
+            trenAnterior_.clear();
+            return;
+        }
+    } else if (tren.empty()) {
+        ventanas::Avisar("Debe seleccionar el tren de desmotado correspondiente.", ventanas::vbCritical);
+        txtTren->setFocus();
+        return;
+    }
+    if (tren == trenAnterior_) return;
+    ventanas::PonerTexto(txtTrenDesmotado, tren);
+    const char* texto = TextoDeTren(tren);
+    if (!tiposCompletos_ && (tren == "4" || tren == "5")) texto = FibraPropia;
+    if (!tiposCompletos_ && (tren == "6" || tren == "7")) texto = nullptr;
+    if (texto) {
+        PonerTextoCombo(cboTipoBala, texto);
+        if (!tiposCompletos_) txtTren->setEnabled(false);
+    }
+    Atender(NombreVentana, "txtNumeroTrendesmotado_Lostfocus",
+            [&] { ventanas::PonerTexto(txtNumeroBala, ProximaBala(tren)); });
+    trenAnterior_ = tren;
+}
+
+void frmGestionBalas::cmdCalcularProximaBala_Click() {
+    IndicarOcupado(true);
+    if (ventanas::Texto(txtTren).empty()) ventanas::PonerTexto(txtTren, "1");
+    Atender(NombreVentana, "cmdCalcularProximaBala_Click",
+            [this] { ventanas::PonerTexto(txtNumeroBala, ProximaBala(ventanas::Texto(txtTren))); });
+    txtNumeroBala->setFocus();
+    IndicarOcupado(false);
+}
+
+bool frmGestionBalas::ValidarBala() {
+    const auto fecha = vb::LeerFecha(ventanas::Texto(txtFechaCreacion));
+    if (!fecha) {
+        ventanas::Avisar("Por favor, introduzca una fecha válida en formato : dd/mm/yy");
+        txtFechaCreacion->setFocus();
+        return false;
+    }
+    if (DiaCerrado(vb::DateAdd("d", 7, *fecha))) {
+        MostrarMensaje(206);
+        txtFechaCreacion->setFocus();
+        return false;
+    }
+    const std::string sql =
+        "SELECT Id FROM Balas WHERE Tren_Desmotado = " +
+        ado::SqlTexto(std::string_view(ventanas::Texto(txtTrenDesmotado))) + " AND Val(Numero_Bala) < " +
+        ado::SqlNumero(vb::Val(ventanas::Texto(txtNumeroBala))) +
+        " AND Fecha_Creacion >= " + ado::SqlFecha(vb::DateAdd("d", 1, vb::DateValue(*fecha)));
+    if (oBalas->LeerLista(sql)) {
+        MostrarMensaje(207);
+        txtFechaCreacion->setFocus();
+        return false;
+    }
+    const std::string peso = vb::Trim(ventanas::Texto(txtPesoNeto));
+    if (peso.empty() || !EsNumeroValido(peso, false)) {
+        MostrarMensaje(400, "Peso Neto.");
+        txtPesoNeto->setFocus();
+        return false;
+    }
+    if (vb::Val(peso) > 999) {
+        ventanas::Avisar(
+            "El Peso Neto de la Bala no puede ser superior a 999 Kg., por favor, indique un peso menor.");
+        txtPesoNeto->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frmGestionBalas::GuardarCampos() {
+    auto& b = *oBalas;
+    b.FechaCreacion(*vb::LeerFecha(ventanas::Texto(txtFechaCreacion)));
+    const std::string humedad = ventanas::Texto(txtHumedad);
+    b.Humedad(humedad.empty() ? 0.0f : static_cast<float>(vb::Val(humedad)));
+    b.TurnoDesmotacion(vb::UCase(ventanas::Texto(txtTurnoDesmotado)));
+    b.PesoNeto(vb::CLng(vb::Variant(vb::Val(ventanas::Texto(txtPesoNeto)))));
+    return true;
+}
+
+void frmGestionBalas::cmdGuardar_Click() {
+    if (modo_ == ModoVer) return;
+    bool validada = false;
+    if (!Atender(NombreVentana, "ValidarBala", [&] { validada = ValidarBala(); }) || !validada) return;
+    const bool anadir = modo_ == ModoAnadir;
+    try {
+        // The record is written inside this transaction; a refusal or a failure undoes it whole.
+        ado::Transaccion t(*ConexionBD);
+        if (t.Nivel() != 1) throw vb::ErrorVB(600, NombreVentana, *TablaMensajes(600));
+        if (anadir) {
+            auto& b = *oBalas;
+            b.LimpiarCampos();
+            b.NumeroBala(ventanas::Texto(txtNumeroBala));
+            b.TrenDesmotado(ventanas::Texto(txtTrenDesmotado));
+            b.IdHigrometro(0);
+            const TipoTexto* tipo = TipoDeTexto(TextoCombo(cboTipoBala));
+            b.TipoBala(tipo ? tipo->tipo : "");
+            b.NumeroPaqueteSSCC(0);
+            b.NumeroPaquete(0);
+            GuardarCampos();
+            b.Añadir(false);
+        } else {
+            GuardarCampos();
+            oBalas->Actualizar(false);
+        }
+        t.Confirmar();
+    } catch (const vb::ErrorVB& e) {
+        if (e.numero == vexadat::ErrorFilaDuplicada || e.numero == vexadat::ErrorValidacion) {
+            ventanas::Avisar(e.descripcion, ventanas::vbExclamation);
+            (anadir ? txtNumeroBala : txtPesoNeto)->setFocus();
+            return;
+        }
+        InformarError(NombreVentana, "cmdGuardar_Click");
+        return;
+    } catch (...) {
+        InformarError(NombreVentana, "cmdGuardar_Click");
+        return;
+    }
+    BalasModificadas = true;
+    if (!anadir) {
+        Unload();
+        return;
+    }
+    ventanas::PonerTexto(txtNumeroBala,
+                         vb::Format(vb::Variant(vb::Val(ventanas::Texto(txtNumeroBala)) + 1), "00000"));
+    txtPesoNeto->clear();
+    txtPesoNeto->setFocus();
+}
+
+void frmGestionBalas::PulsarEscape() {
+    const bool sinCambios = modo_ == ModoVer || (modo_ == ModoAnadir && ventanas::Texto(txtPesoNeto).empty());
+    if (!sinCambios &&
+        ventanas::Avisar("Los datos de la bala no guardados se perderán. ¿Desea cerrar la ventana?",
+                         ventanas::vbYesNo | ventanas::vbQuestion) != ventanas::vbYes)
+        return;
+    Unload();
+}
+
+}  // namespace vexa

@@ -1,0 +1,583 @@
+#include "produccion/frmGestionLotes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "ado/Literales.h"
+#include "datos/ClaseTabla.h"
+#include "produccion/basLotes.h"
+#include "produccion/basStockBalas.h"
+#include "produccion/frmBalas.h"
+#include "produccion/frmGestionBalas.h"
+#include "shell/Globales.h"
+#include "shell/basCombos.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/basVEXA.h"
+#include "shell/frmError.h"
+#include "shell/frmLogon.h"
+#include "shell/frmVEXAPrincipal.h"
+#include "terceros/basTerceros.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Fecha.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "vb/Texto.h"
+#include "ventanas/Eventos.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+std::string ModoGestionLotes;
+double IdLoteActual = 0;
+
+namespace {
+
+constexpr const char* NombreVentana = "frmGestionLotes";
+
+std::string Hoy() {
+    return vb::Format(vb::Variant(vb::DateValue(vb::Now())), "dd/mm/yyyy");
+}
+
+// The stands that leaving the stand box accepts for a type text (empty: any).
+std::vector<std::string> TrenesAdmitidos(const std::string& texto, bool completos) {
+    const TipoBalaTexto* t = TipoBalaDeTexto(texto);
+    if (!t) return {};
+    if (t->texto == std::string(TextoFibraPropia))
+        return completos ? std::vector<std::string>{"1", "2", "3"} : std::vector<std::string>{};
+    return {t->tren};
+}
+
+}  // namespace
+
+frmGestionLotes::frmGestionLotes(ventanas::Rejilla* filaLista, QWidget* padre)
+    : ventanas::Ventana(padre), filaLista_(filaLista) {
+    setupUi(this);
+    QAction* atras = tlbGestionLotes->addAction(ImagenListaGraficos(2), ventanas::QTexto("Atrás"));
+    atras->setObjectName("Atras");
+    connect(atras, &QAction::triggered, this, [this] { Unload(); });
+    QAction* guardar = tlbGestionLotes->addAction(ImagenListaGraficos(7), ventanas::QTexto("Guardar"));
+    guardar->setObjectName("Guardar");
+    connect(guardar, &QAction::triggered, this, [this] { AccionGuardar(); });
+
+    DefinicionLista d;
+    d.ventana = NombreVentana;
+    d.procedimientoCarga = "CargarRejillaBalasLotes";
+    d.columnas = {
+        {"Id", "Id", 0, vb::Tipo::Double, {"Id"}},
+        {"NumeroBala",
+         "Nº Bala",
+         1300,
+         vb::Tipo::String,
+         {"Tren_Desmotado", "Numero_Bala"},
+         {},
+         [](const CamposFila& c) { return vb::Variant(CodigoBala(vb::Texto(c[0]), vb::Texto(c[1]))); }},
+        {"FechaCreacion",
+         "Fecha Creación",
+         1400,
+         vb::Tipo::Date,
+         {"Fecha_Creacion"},
+         {},
+         FormatoCampo("dd/mm/yyyy")},
+        {"PesoNeto", "Peso Neto", 1100, vb::Tipo::Long, {"Peso_Neto"}},
+        {"Posterior",
+         "Bala Añadida a Lote Creado con Anterioridad",
+         3000,
+         vb::Tipo::Boolean,
+         {"Fecha_Creacion"},
+         {},
+         [](const CamposFila& c) {
+             return vb::Variant(std::int32_t(
+                 vb::DateValue(vb::CDate(c[0])) > vb::DateValue(oLotes->FechaCreacion()) ? 1 : 0));
+         },
+         true},
+    };
+    d.botones = ConAcciones(BotonesEstandar({"Refrescar", "Añadir", "Borrar", "PrimeraFila", "FilaAnterior",
+                                             "FilaSiguiente", "UltimaFila"}),
+                            {{"Refrescar",
+                              [this] {
+                                  if (!CabeceraGuardada()) return;
+                                  IndicarOcupado(true);
+                                  CargarRejillaBalasLotes();
+                                  IndicarOcupado(false);
+                              }},
+                             {"Añadir", [this] { AccionAñadir(); }},
+                             {"Borrar", [this] { AccionBorrar(); }}});
+    d.desde = [] {
+        return "FROM Balas WHERE Id_Lote = " + IdSql(IdLoteActual) + " ORDER BY Tren_Desmotado, Numero_Bala";
+    };
+    d.leer = [](const std::string& sql) { return oBalas->LeerLista(sql); };
+    balas_ = std::make_unique<MarcoLista>(grdBalasLotes, tlbBalasLotes, std::move(d));
+
+    for (QLineEdit* c : {txtCifNif, txtFechaCreacion, txtFechaModLote, txtNumeroTrenDesmotado})
+        ventanas::SeleccionarAlEntrar(c);
+    ventanas::EnterPasaA(txtNumeroTrenDesmotado, txtFechaCreacion);
+    ventanas::EnterPasaA(txtFechaModLote, cboSistemaDesmotado);
+    ventanas::AlPerderFoco(txtNumeroTrenDesmotado, [this] { txtNumeroTrenDesmotado_LostFocus(); });
+    for (QLineEdit* f : {txtFechaCreacion, txtFechaModLote})
+        ventanas::AlValidar(f, [f] {
+            const std::string t = ventanas::Texto(f);
+            if (t.empty()) return true;
+            if (const auto d = vb::LeerFecha(t)) {
+                ventanas::PonerTexto(f, vb::Format(vb::Variant(*d), "dd/mm/yyyy"));
+                return true;
+            }
+            ventanas::Avisar("Por favor, introduzca una fecha válida en formato : DD/MM/YYYY");
+            return false;
+        });
+    ventanas::AlValidar(txtCifNif, [this] { return txtCifNif_Validate(); });
+    ventanas::AlHacerClic(cboTipoBala, [this] { cboTipoBala_Click(); });
+    ventanas::AlHacerClic(cmdCalcularSiguienteLote, [this] { cmdCalcularSiguienteLote_Click(); });
+    ventanas::AlHacerClic(cmdSeleccionarTerceroDesmotadora,
+                          [this] { cmdSeleccionarTerceroDesmotadora_Click(); });
+    ventanas::AlHacerClic(cmdAñadirBala, [this] { cmdAñadirBala_Click(); });
+}
+
+frmGestionLotes::~frmGestionLotes() = default;
+
+bool frmGestionLotes::GuardarPendiente() const {
+    return BotonBarraDe(tlbGestionLotes, "Guardar")->isEnabled();
+}
+
+void frmGestionLotes::Form_Load() {
+    IndicarOcupado(true);
+    modo_ = ModoGestionLotes;
+    if (LeerConfiguracionVEXADesmotadora())
+        ventanas::PonerTexto(txtCodigoFactoria, vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")));
+    tiposCompletos_ = ventanas::Texto(txtCodigoFactoria) == "29";
+    Atender(NombreVentana, "Form_Load", [this] {
+        ventanas::SilenciarEventos silencio(cboTipoBala);
+        if (tiposCompletos_)
+            CargarComboTiposBala(cboTipoBala);
+        else
+            CargarComboTiposBalaPropios(cboTipoBala);
+        CargarComboSistemaDesmotado(cboSistemaDesmotado);
+        CargarComboGrados(cboGrado);
+        cboTipoBala->setCurrentIndex(-1);
+        cboSistemaDesmotado->setCurrentIndex(-1);
+        cboGrado->setCurrentIndex(-1);
+    });
+    cmdAñadirBala->setEnabled(false);
+    if (modo_ == ModoAnadir) {
+        setWindowTitle(ventanas::QTexto("Añadir Lote"));
+        fraFechaModLote->hide();
+        ventanas::PonerTexto(txtFechaCreacion, Hoy());
+        ventanas::PonerTexto(txtFechaModLote, Hoy());
+        Atender(NombreVentana, "Form_Load", [this] {
+            if (const vexadat::Lista f = LeerTerceroRecordado(1)) {
+                ventanas::PonerTexto(txtCifNif, vb::Texto((*f)(1, 0)));
+                ventanas::PonerTexto(txtNombreRazonSocial, vb::Texto((*f)(2, 0)));
+            }
+        });
+        for (const char* k : {"Borrar", "PrimeraFila", "FilaAnterior", "FilaSiguiente", "UltimaFila"})
+            HabilitarBoton(tlbBalasLotes, k, false);
+    } else {
+        setWindowTitle(ventanas::QTexto(modo_ == ModoVer ? "Ver Lote" : "Modificar Lote"));
+        CargarLote();
+    }
+    IndicarOcupado(false);
+}
+
+void frmGestionLotes::CargarLote() {
+    bool hallado = false;
+    if (!Atender(NombreVentana, "Form_Load",
+                 [&] { hallado = oLotes->LeerFila("Id = " + IdSql(IdLoteActual)); }))
+        return;
+    if (!hallado) {
+        MostrarMensaje(208);
+        return;
+    }
+    const bool ver = modo_ == ModoVer;
+    ventanas::PonerTexto(txtTrenDesmotado, oLotes->TrenDesmotado());
+    ventanas::PonerTexto(txtNumeroTrenDesmotado, oLotes->TrenDesmotado());
+    ventanas::PonerTexto(txtNumeroLote, oLotes->NumeroLote());
+    ventanas::PonerTexto(txtFechaCreacion, vb::Format(vb::Variant(oLotes->FechaCreacion()), "dd/mm/yyyy"));
+    if (ver) {
+        fraFechaModLote->setVisible(vb::DateValue(oLotes->FechaModLote()) !=
+                                    vb::DateValue(oLotes->FechaCreacion()));
+        ventanas::PonerTexto(txtFechaModLote, vb::Format(vb::Variant(oLotes->FechaModLote()), "dd/mm/yyyy"));
+    } else {
+        ventanas::PonerTexto(txtFechaModLote, Hoy());
+    }
+    {
+        ventanas::SilenciarEventos silencio(cboTipoBala);
+        cboTipoBala->setCurrentIndex(BuscarEnCombo(cboTipoBala, TextoCortoTipoBala(oLotes->TipoBala())));
+    }
+    cboSistemaDesmotado->setCurrentIndex(
+        BuscarEnCombo(cboSistemaDesmotado, oLotes->SistemaDesmotado() == "0" ? "RODILLO" : "SIERRA"));
+    cboGrado->setCurrentIndex(BuscarEnCombo(cboGrado, oLotes->Grado()));
+    Atender(NombreVentana, "Form_Load", [this] {
+        oTerceros->LeerFila("Id = " + IdSql(oLotes->IdTerceroDesmotadora()), true);
+        ventanas::PonerTexto(txtCifNif, oTerceros->CifNif());
+        ventanas::PonerTexto(txtNombreRazonSocial, oTerceros->PrimerApellidoRazonSocial() + " " +
+                                                       oTerceros->SegundoApellido() + ", " +
+                                                       oTerceros->Nombre());
+    });
+    MostrarTotales();
+    for (QWidget* w : std::initializer_list<QWidget*>{txtNumeroTrenDesmotado, txtNumeroLote,
+                                                      cmdCalcularSiguienteLote, cboTipoBala})
+        w->setEnabled(false);
+    if (ver) {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{txtFechaCreacion, txtFechaModLote, cboSistemaDesmotado, cboGrado,
+                                             txtCifNif, cmdSeleccionarTerceroDesmotadora, txtNumeroBala})
+            w->setEnabled(false);
+        BotonBarraDe(tlbGestionLotes, "Guardar")->setEnabled(false);
+    }
+    CargarRejillaBalasLotes();
+}
+
+void frmGestionLotes::MostrarTotales() {
+    ventanas::PonerTexto(txtTrenDesmotado, oLotes->TrenDesmotado());
+    ventanas::PonerTexto(txtNumeroTrenDesmotado, oLotes->TrenDesmotado());
+    ventanas::PonerTexto(txtNumeroBalas, std::to_string(oLotes->NumeroBalas()));
+    ventanas::PonerTexto(txtPesoNetoTotal, std::to_string(oLotes->Peso()));
+}
+
+std::string frmGestionLotes::ObtenerNumeroLote(const std::string& textoTipo) {
+    const TipoBalaTexto* t = TipoBalaDeTexto(textoTipo);
+    std::string tipo = t ? t->tipo : "0";
+    if (t && t->texto != std::string(TextoFibraPropia))
+        ventanas::PonerTexto(txtTrenDesmotado, t->tren);
+    else if (!tiposCompletos_)
+        ventanas::PonerTexto(txtTrenDesmotado, ventanas::Texto(txtNumeroTrenDesmotado));
+    if (!t && !tiposCompletos_) PonerTextoCombo(cboTipoBala, TextoFibraPropia);
+    return SiguienteNumeroLote(tipo);
+}
+
+void frmGestionLotes::cboTipoBala_Click() {
+    if (modo_ != ModoAnadir || !GuardarPendiente()) return;
+    const std::string texto = TextoCombo(cboTipoBala);
+    const TipoBalaTexto* t = TipoBalaDeTexto(texto);
+    if (!t) {
+        PonerTextoCombo(cboTipoBala, TextoFibraPropia);
+        if (tiposCompletos_) {
+            ventanas::PonerTexto(txtTrenDesmotado, "1");
+            ventanas::PonerTexto(txtNumeroTrenDesmotado, "1");
+        }
+    } else if (t->texto != std::string(TextoFibraPropia) || tiposCompletos_) {
+        ventanas::PonerTexto(txtTrenDesmotado, t->tren);
+        ventanas::PonerTexto(txtNumeroTrenDesmotado, t->tren);
+    }
+    Atender(NombreVentana, "ObtenerNumeroLote",
+            [this] { ventanas::PonerTexto(txtNumeroLote, ObtenerNumeroLote(TextoCombo(cboTipoBala))); });
+}
+
+void frmGestionLotes::cmdCalcularSiguienteLote_Click() {
+    if (TextoCombo(cboTipoBala).empty()) {
+        MostrarMensaje(408);
+        txtNumeroLote->clear();
+        cboTipoBala->setFocus();
+        return;
+    }
+    IndicarOcupado(true);
+    cboTipoBala_Click();
+    txtNumeroLote->setFocus();
+    IndicarOcupado(false);
+}
+
+void frmGestionLotes::txtNumeroTrenDesmotado_LostFocus() {
+    const std::string texto = TextoCombo(cboTipoBala);
+    if (texto.empty()) {
+        ventanas::Avisar(
+            "Debe seleccionar antes del Tren de Desmotado el Tipo de Bala para el que desea crear el lote.");
+        cboTipoBala->setFocus();
+        return;
+    }
+    const std::string tren = ventanas::Texto(txtNumeroTrenDesmotado);
+    ventanas::PonerTexto(txtTrenDesmotado, tren);
+    const std::vector<std::string> admitidos = TrenesAdmitidos(texto, tiposCompletos_);
+    if (!admitidos.empty() && std::find(admitidos.begin(), admitidos.end(), tren) == admitidos.end()) {
+        ventanas::Avisar(
+            "El Tren de Desmotado no se corresponde con el tipo de bala seleccionada para la creacion "
+            "del lote.\rSeleccione el Tren de Desmotado adecuado.",
+            ventanas::vbYesNo | ventanas::vbInformation | ventanas::vbDefaultButton2);
+        txtNumeroTrenDesmotado->setFocus();
+        return;
+    }
+    if (!tiposCompletos_)
+        Atender(ventanas::Texto(windowTitle()), "txtNumeroTrenDesmotado_LostFocus",
+                [&] { ventanas::PonerTexto(txtNumeroLote, ObtenerNumeroLote(texto)); });
+}
+
+bool frmGestionLotes::txtCifNif_Validate() {
+    const std::string cif = vb::UCase(ventanas::Texto(txtCifNif));
+    if (cif.empty()) return true;
+    bool seguir = true;
+    Atender(NombreVentana, "txtCifNif_Validate", [&] {
+        const vexadat::Lista l = oTerceros->LeerLista(
+            "SELECT Terceros.Id, Cif_Nif, Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre, "
+            "Es_Personal_Desmotadora FROM Terceros WHERE Cif_Nif = " +
+            ado::SqlTexto(std::string_view(cif)));
+        if (!l) {
+            ventanas::Avisar("El Tercero introducido no existe, por favor, revise el Cif/Nif introducido");
+            txtCifNif->clear();
+            txtNombreRazonSocial->clear();
+            seguir = false;
+        } else if (!CeldaVerdadera((*l)(5, 0))) {
+            MostrarMensaje(501);
+            seguir = false;
+        } else {
+            ventanas::PonerTexto(txtCifNif, vb::Texto((*l)(1, 0)));
+            ventanas::PonerTexto(txtNombreRazonSocial, vb::Texto((*l)(2, 0)) + " " + vb::Texto((*l)(3, 0)) +
+                                                           ", " + vb::Texto((*l)(4, 0)));
+        }
+    });
+    return seguir;
+}
+
+void frmGestionLotes::cmdSeleccionarTerceroDesmotadora_Click() {
+    Atender(ventanas::Texto(windowTitle()), "cmdSeleccionarTerceroPersonalDesmotadora_Click", [this] {
+        const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora, false,
+                                             "Seleccionar Tercero Personal Desmotadora");
+        if (!elegidos || elegidos->empty()) return;
+        ventanas::PonerTexto(txtCifNif, elegidos->front().CifNif);
+        ventanas::PonerTexto(txtNombreRazonSocial, elegidos->front().Nombre);
+    });
+}
+
+double frmGestionLotes::Firmante() {
+    if (oTerceros->LeerFila("Cif_Nif = " +
+                            ado::SqlTexto(std::string_view(vb::UCase(ventanas::Texto(txtCifNif))))) &&
+        oTerceros->EsPersonalDesmotadora())
+        return oTerceros->Id();
+    MostrarMensaje(501);
+    txtCifNif->setFocus();
+    return 0;
+}
+
+bool frmGestionLotes::AccionGuardar() {
+    if (!GuardarPendiente()) return false;
+    const bool anadir = modo_ == ModoAnadir;
+    bool guardado = false;
+    const bool hecho = Atender(
+        NombreVentana, anadir ? "Añadir Lote - AccionGuardar" : "Modificar Lote - AccionGuardar", [&] {
+            if (anadir) {
+                const std::string numero = ventanas::Texto(txtNumeroLote);
+                if (!EsNumeroValido(numero, false)) {
+                    MostrarMensaje(400, "Número Lote.");
+                    txtNumeroLote->setFocus();
+                    return;
+                }
+                ventanas::PonerTexto(txtNumeroLote,
+                                     vb::Format(vb::Variant(std::abs(vb::Val(numero))), "000"));
+            }
+            const auto creacion = vb::LeerFecha(ventanas::Texto(txtFechaCreacion));
+            if (!creacion) {
+                MostrarMensaje(401);
+                txtFechaCreacion->setFocus();
+                return;
+            }
+            std::optional<vb::Fecha> modificacion;
+            if (!anadir) {
+                modificacion = vb::LeerFecha(ventanas::Texto(txtFechaModLote));
+                if (!modificacion || vb::DateValue(*modificacion) < vb::DateValue(*creacion)) {
+                    ventanas::Avisar(
+                        "La Fecha de modificación del lote no puede ser menor que la fecha de creación.",
+                        ventanas::vbOKOnly);
+                    txtFechaModLote->setFocus();
+                    return;
+                }
+            }
+            if (anadir && DiaCerrado(vb::DateAdd("d", 7, *creacion))) {
+                MostrarMensaje(206);
+                txtFechaCreacion->setFocus();
+                return;
+            }
+            const TipoBalaTexto* tipo = TipoBalaDeTexto(TextoCombo(cboTipoBala));
+            const std::string codigoTipo = tipo ? tipo->tipo : "";
+            const std::string grupo = codigoTipo.empty() ? "2" : codigoTipo;
+            if (oLotes->LeerLista("SELECT Id FROM Lotes WHERE Val(Numero_Lote) < " +
+                                  ado::SqlNumero(vb::Val(ventanas::Texto(txtNumeroLote))) +
+                                  " AND Fecha_Creacion >= " +
+                                  ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, vb::DateValue(*creacion)))) +
+                                  " AND Tipo_Bala = " + ado::SqlTexto(std::string_view(grupo)))) {
+                if (anadir)
+                    MostrarMensaje(409);
+                else
+                    ventanas::Avisar(
+                        "La fecha de creación del lote no puede ser posterior a la de otro lote de número "
+                        "menor del mismo tipo de bala.");
+                txtFechaCreacion->setFocus();
+                return;
+            }
+            const double firmante = Firmante();
+            if (firmante == 0) return;
+            const std::string sistemaTexto = TextoCombo(cboSistemaDesmotado);
+            const std::string sistema = sistemaTexto == "RODILLO" ? "0" : sistemaTexto == "SIERRA" ? "1" : "";
+            const std::string grado = TextoCombo(cboGrado);
+            if (anadir && sistema.empty()) {
+                ventanas::Avisar("Es obligatorio indicar el sistema de Desmotado antes de grabar el lote.");
+                cboSistemaDesmotado->setFocus();
+                return;
+            }
+            if (anadir && grado.empty()) {
+                ventanas::Avisar("Es obligatorio indicar el Grado antes de grabar el lote.");
+                cboGrado->setFocus();
+                return;
+            }
+            auto& l = *oLotes;
+            if (anadir) {
+                l.LimpiarCampos();
+                l.NumeroLote(ventanas::Texto(txtNumeroLote));
+                l.TrenDesmotado(ventanas::Texto(txtTrenDesmotado));
+                l.FechaModLote(*creacion);
+                l.Peso(0);
+                l.NumeroBalas(0);
+            } else {
+                l.TrenDesmotado(ventanas::Texto(txtNumeroTrenDesmotado));
+                l.FechaModLote(*modificacion);
+            }
+            l.FechaCreacion(*creacion);
+            l.IdTerceroDesmotadora(firmante);
+            l.TipoBala(codigoTipo);
+            l.SistemaDesmotado(sistema);
+            l.Grado(grado);
+            l.NumeroPaqueteSSCC(0);
+            l.NumeroPaquete(0);
+            try {
+                if (anadir) {
+                    l.Añadir(true);
+                    IdLoteActual = l.Id();
+                } else {
+                    l.Actualizar(true);
+                }
+            } catch (const vb::ErrorVB& e) {
+                // A refused value (or another workstation's lot of the same number) is the user's to correct.
+                if (e.numero != vexadat::ErrorValidacion && e.numero != vexadat::ErrorFilaDuplicada) throw;
+                ventanas::Avisar(e.descripcion, ventanas::vbExclamation);
+                return;
+            }
+            guardado = true;
+        });
+    if (!hecho || !guardado) return false;
+    MostrarTotales();
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             txtNumeroLote, cmdCalcularSiguienteLote, txtFechaCreacion, cboTipoBala, cboSistemaDesmotado,
+             cboGrado, txtNumeroTrenDesmotado, txtCifNif, cmdSeleccionarTerceroDesmotadora})
+        w->setEnabled(false);
+    BotonBarraDe(tlbGestionLotes, "Guardar")->setEnabled(false);
+    GuardarTerceroRecordado(1, vb::UCase(ventanas::Texto(txtCifNif)));
+    cmdAñadirBala->setEnabled(true);
+    (anadir ? static_cast<QWidget*>(cmdAñadirBala) : txtNumeroBala)->setFocus();
+    return true;
+}
+
+bool frmGestionLotes::CargarRejillaBalasLotes() {
+    const bool hecho = balas_->Cargar();
+    if (modo_ == ModoVer) {
+        balas_->Bloquear("Añadir");
+        balas_->Bloquear("Borrar");
+    }
+    return hecho;
+}
+
+bool frmGestionLotes::CabeceraGuardada() {
+    if (!GuardarPendiente()) return true;
+    MostrarMensaje(410);
+    return false;
+}
+
+void frmGestionLotes::cmdAñadirBala_Click() {
+    const std::string codigo = ventanas::Texto(txtNumeroBala);
+    std::optional<RechazoLote> rechazo;
+    double idBala = 0;
+    const bool hecho = Atender(NombreVentana, "Añadir Bala - cmdAñadirBala_Click", [&] {
+        rechazo = ComprobarBalaParaLote(IdLoteActual, codigo, idBala);
+        if (!rechazo) AnadirBalasALote(IdLoteActual, {idBala}, true);
+    });
+    if (hecho && rechazo) MostrarMensaje(rechazo->mensaje, rechazo->texto);
+    if (hecho && !rechazo) {
+        Atender(NombreVentana, "Añadir Bala - cmdAñadirBala_Click", [&] {
+            oLotes->LeerPorId(IdLoteActual, true);
+            oBalas->LeerPorId(idBala, true);
+            MostrarTotales();
+            grdBalasLotes->AnadirFila(
+                {vb::Variant(idBala), vb::Variant(codigo),
+                 vb::Variant(vb::Format(vb::Variant(oBalas->FechaCreacion()), "dd/mm/yyyy")),
+                 vb::Variant(oBalas->PesoNeto()), vb::Variant()});
+        });
+        txtNumeroBala->clear();
+    }
+    txtNumeroBala->setFocus();
+}
+
+void frmGestionLotes::AccionAñadir() {
+    if (!CabeceraGuardada()) return;
+    FiltroTipoBala = oLotes->TipoBala();
+    ModoSeleccionBalas = true;
+    BalasSeleccionadas.reset();
+    {
+        frmBalas selector(this);
+        selector.Load();
+        selector.setWindowTitle(ventanas::QTexto("Seleccionar Balas"));
+        if (selector.Cargada()) selector.ShowModal();
+    }
+    if (!BalasSeleccionadas) return;
+    std::vector<double> ids;
+    for (const BalaSeleccionada& b : *BalasSeleccionadas) ids.push_back(b.id);
+    BalasSeleccionadas.reset();
+    IndicarOcupado(true);
+    ResultadoLote r;
+    const bool hecho =
+        Atender(NombreVentana, "AccionAñadir", [&] { r = AnadirBalasALote(IdLoteActual, ids, false); });
+    IndicarOcupado(false);
+    if (!hecho) return;
+    if (!r.perdidas.empty())
+        ventanas::Avisar("Alguna de las balas seleccionadas ya no existe y no se ha añadido al lote.");
+    if (r.trenIncorrecto) ventanas::Avisar("La bala seleccionada no se añadirá al lote. Tren incorrecto");
+    Atender(NombreVentana, "AccionAñadir", [this] { oLotes->LeerPorId(IdLoteActual, true); });
+    MostrarTotales();
+    CargarRejillaBalasLotes();
+}
+
+void frmGestionLotes::AccionBorrar() {
+    if (!CabeceraGuardada()) return;
+    std::vector<int> filas = grdBalasLotes->FilasSeleccionadas();
+    if (filas.empty() && grdBalasLotes->FilaActual() >= 0) filas.push_back(grdBalasLotes->FilaActual());
+    if (filas.empty()) return;
+    if (MostrarMensaje(213, std::to_string(filas.size()) + " Balas.") != RespuestaSi) return;
+    std::vector<double> ids;
+    for (int f : filas) ids.push_back(vb::CDbl(grdBalasLotes->Valor(f, "Id")));
+    IndicarOcupado(true);
+    const bool hecho = Atender(NombreVentana, "AccionBorrar", [&] {
+        QuitarBalasDeLote(IdLoteActual, ids);
+        oLotes->LeerPorId(IdLoteActual, true);
+    });
+    IndicarOcupado(false);
+    if (!hecho) return;
+    MostrarTotales();
+    CargarRejillaBalasLotes();
+}
+
+void frmGestionLotes::Form_Unload(bool&) {
+    if (modo_ == ModoVer) return;
+    if (GuardarPendiente()) return;
+    if (grdBalasLotes->Filas() == 0) {
+        ventanas::Avisar("El Lote ha sido creado sin balas asociadas.");
+        return;
+    }
+    if (modo_ != ModoModificar || !filaLista_) return;
+    // The list shows the lot as it is now without reloading.
+    const int fila = filaLista_->FilaActual();
+    if (fila < 0) return;
+    const auto celda = [&](const char* columna, const vb::Variant& v) {
+        const int c = filaLista_->ColumnaPorNombre(columna);
+        if (c >= 0) filaLista_->Valor(fila, c, v);
+    };
+    celda("NumeroLote",
+          vb::Variant(ventanas::Texto(txtCodigoFactoria) + oLotes->TrenDesmotado() + oLotes->NumeroLote()));
+    celda("Fecha", vb::Variant(vb::Format(vb::Variant(oLotes->FechaCreacion()), "dd/mm/yyyy")));
+    celda("TipoBala", vb::Variant(TextoCortoTipoBala(oLotes->TipoBala())));
+    celda("NumeroBalas", vb::Variant(vb::Format(vb::Variant(oLotes->NumeroBalas()), "###,##0")));
+    celda("PesoNeto", vb::Variant(vb::Format(vb::Variant(oLotes->Peso()), "###,##0")));
+}
+
+}  // namespace vexa

@@ -1,0 +1,212 @@
+// The bale editor and the bale list driven through their widgets: a run of new bales numbered per
+// stand, the checks that keep a bale out, Esc asking before it drops the bale typed, the deletion
+// guards of the list, and the picker handing back its rows and forgetting its filter.
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "PruebaProduccion.h"
+#include "produccion/frmBalas.h"
+#include "produccion/frmGestionBalas.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace pruebas {
+namespace {
+
+class VentanaBalasTest : public PruebaProduccion {
+protected:
+    void TearDown() override {
+        vexa::BalasModificadas = false;
+        vexa::BalasSeleccionadas.reset();
+        PruebaProduccion::TearDown();
+    }
+    static void Escape(QWidget* w) {
+        QKeyEvent ev(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &ev);
+    }
+};
+
+TEST_F(VentanaBalasTest, UnaTandaDeBalasNumeradasPorTren) {
+    Bala("2", 41, "14/10/2023", 200);
+    Bala("2", 999, "14/10/2023", 200);
+    vexa::ModoGestionBalas = vexa::ModoAnadir;
+    vexa::frmGestionBalas w;
+    w.Load();
+    EXPECT_FALSE(w.TiposBalaCompletos());
+    EXPECT_EQ(w.cboTipoBala->count(), 3);
+    EXPECT_EQ(T(w.txtNumeroBala), "00001");
+    EXPECT_EQ(T(w.txtFechaCreacion), "15/10/2023");
+
+    // Stand "2" by the numeric maximum (999, not the text maximum "00041"), then the box is locked.
+    T(w.txtTren, "2");
+    w.txtTren_LostFocus();
+    EXPECT_EQ(T(w.txtNumeroBala), "01000");
+    EXPECT_EQ(T(w.txtTrenDesmotado), "2");
+    EXPECT_EQ(ventanas::Texto(w.cboTipoBala->currentText()), "FIBRA - PRODUCCION PROPIA");
+    EXPECT_FALSE(w.txtTren->isEnabled());
+
+    T(w.txtPesoNeto, "230");
+    w.cmdGuardar_Click();
+    EXPECT_TRUE(vexa::BalasModificadas);
+    EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto, Humedad, Id_Higrometro, "
+                    "Numero_Paquete, Numero_Paquete_SSCC, Id_Lote, Id_Hoja_Libro_Balas FROM Balas WHERE "
+                    "Numero_Bala = '01000'"),
+              std::vector<std::string>{"2|01000|0|230|0|0|0|0|0|0"});
+    EXPECT_EQ(T(w.txtNumeroBala), "01001");
+    EXPECT_EQ(T(w.txtPesoNeto), "");
+    EXPECT_EQ(T(w.txtTrenDesmotado), "2");
+
+    // High-impurity own fibre moves to stand "9"; picking own fibre again reopens stand "1".
+    w.cboTipoBala->setCurrentIndex(1);
+    w.cboTipoBala_Click();
+    EXPECT_EQ(T(w.txtTrenDesmotado), "9");
+    EXPECT_EQ(T(w.txtNumeroBala), "00001");
+    w.cboTipoBala->setCurrentIndex(0);
+    w.cboTipoBala_Click();
+    EXPECT_EQ(T(w.txtTrenDesmotado), "1");
+    EXPECT_TRUE(w.txtTren->isEnabled());
+}
+
+TEST_F(VentanaBalasTest, LasComprobacionesDejanLaBalaSinGuardar) {
+    Bala("1", 9, "16/10/2023", 200);
+    Bala("1", 12, "14/10/2023", 200);
+    vexa::ModoGestionBalas = vexa::ModoAnadir;
+    vexa::frmGestionBalas w;
+    w.Load();
+    struct Caso {
+        std::string numero, fecha, peso, mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"00010", "15/10/2023", "200",
+         "Una bala no puede tener fecha de creación anterior a otra de número inferior."},
+        {"00008", "15/10/2023", "", "Se esperaba un valor numérico."},
+        {"00008", "15/10/2023", "12a", "Se esperaba un valor numérico."},
+        {"00008", "15/10/2023", "1000",
+         "El Peso Neto de la Bala no puede ser superior a 999 Kg., por favor, indique un peso menor."},
+        // Stored first (as by another workstation): the same stand and number is refused.
+        {"12", "16/10/2023", "500", "Ya existe una bala con el número 12 en el tren de desmotado 1."},
+    };
+    for (const Caso& c : casos) {
+        Mensajes();
+        T(w.txtNumeroBala, c.numero);
+        T(w.txtFechaCreacion, c.fecha);
+        T(w.txtPesoNeto, c.peso);
+        w.cmdGuardar_Click();
+        const auto m = Mensajes();
+        ASSERT_EQ(m.size(), 1u) << c.numero << " " << c.peso;
+        EXPECT_NE(m[0].find(c.mensaje), std::string::npos) << m[0];
+        EXPECT_EQ(Contar("SELECT Id FROM Balas"), 2);
+        EXPECT_EQ(T(w.txtPesoNeto), c.peso);
+    }
+    EXPECT_FALSE(vexa::BalasModificadas);
+    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+
+    // The same date as the lower bale passes, and so does 999 kg.
+    T(w.txtNumeroBala, "00013");
+    T(w.txtFechaCreacion, "16/10/2023");
+    T(w.txtPesoNeto, "999");
+    w.cmdGuardar_Click();
+    EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Numero_Bala = '00013' AND Peso_Neto = 999"), 1);
+}
+
+TEST_F(VentanaBalasTest, EscPreguntaAntesDeDescartarYNuncaTerminaElPrograma) {
+    vexa::ModoGestionBalas = vexa::ModoAnadir;
+    vexa::frmGestionBalas w;
+    w.Load();
+    T(w.txtPesoNeto, "150");
+    ui->ResponderMsgBox(ventanas::vbNo);
+    Escape(w.txtPesoNeto);
+    EXPECT_TRUE(w.Cargada());
+    EXPECT_EQ(T(w.txtPesoNeto), "150");
+    ui->ResponderMsgBox(ventanas::vbYes);
+    Escape(w.txtHumedad);
+    EXPECT_FALSE(w.Cargada());
+    EXPECT_FALSE(ui->CodigoTerminacion());
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    EXPECT_EQ(Contar("SELECT Id FROM Balas"), 0);
+}
+
+TEST_F(VentanaBalasTest, ModificarCambiaSoloLosDatosDeLaBalaYCierra) {
+    const double id = Bala("4", 7, "14/10/2023", 200);
+    ASSERT_TRUE(vexa::oBalas->LeerPorId(id));
+    vexa::ModoGestionBalas = vexa::ModoModificar;
+    vexa::frmGestionBalas w;
+    w.Load();
+    EXPECT_FALSE(w.txtNumeroBala->isEnabled());
+    EXPECT_FALSE(w.cboTipoBala->isEnabled());
+    T(w.txtPesoNeto, "1200");
+    w.cmdGuardar_Click();
+    EXPECT_TRUE(w.Cargada());
+    Mensajes();
+    T(w.txtPesoNeto, "210");
+    T(w.txtTurnoDesmotado, "b");
+    T(w.txtHumedad, "7,5");
+    w.cmdGuardar_Click();
+    EXPECT_FALSE(w.Cargada());
+    EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala, Peso_Neto, Turno_Desmotacion FROM Balas"),
+              std::vector<std::string>{"4|00007|210|B"});
+}
+
+TEST_F(VentanaBalasTest, BorrarRespetaLasBalasLoteadasYLasDeUnDiaConHoja) {
+    const double loteada = Bala("1", 1, "13/10/2023", 200);
+    Bala("2", 1, "14/10/2023", 200);
+    Bala("1", 2, "14/10/2023", 200);
+    Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
+        "VALUES (5, '1', '001', '0', '2023-10-13', 200, 1)");
+    Sql("UPDATE Balas SET Id_Lote = 5 WHERE Id = ?", {vb::Variant(loteada)});
+    Sql("INSERT INTO Hojas_Libro_Balas (Id, Numero_Hoja, Tren_Desmotado, Fecha_Creacion) "
+        "VALUES (8, '0001', '2', '2023-10-14 00:00:00')");
+    vexa::frmBalas w;
+    w.Load();
+    ASSERT_EQ(w.grdBalas->Filas(), 3);
+    EXPECT_EQ(Celdas(*w.grdBalas, "NumeroLote"), (std::vector<std::string>{"011001", "", ""}));
+    for (int f = 0; f < 3; ++f) w.grdBalas->SeleccionarFila(f);
+    ui->ResponderMsgBox(ventanas::vbYes);
+    w.AccionBorrar();
+    const auto m = Mensajes();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_NE(m[1].find("No se permite editar ni borrar una bala ya loteada"), std::string::npos);
+    EXPECT_NE(m[2].find("No puede editarse ni borrarse una bala si ya está en un listado de balas."),
+              std::string::npos);
+    EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala FROM Balas ORDER BY Tren_Desmotado, Numero_Bala"),
+              (std::vector<std::string>{"1|00001", "2|00001"}));
+    EXPECT_EQ(w.grdBalas->Filas(), 2);
+}
+
+TEST_F(VentanaBalasTest, ElSelectorDevuelveLasFilasYOlvidaSuFiltro) {
+    Bala("1", 1, "14/10/2023", 200);
+    Bala("1", 2, "14/10/2023", 210);
+    Bala("9", 1, "14/10/2023", 190, "1");
+    Sql("INSERT INTO Stock_Balas (Id, Numero_Bala, Salida, Tipo, Origen) VALUES (3, '01100002', -1, 'F', "
+        "'P')");
+    vexa::FiltroTipoBala = "0";
+    vexa::ModoSeleccionBalas = true;
+    {
+        vexa::frmBalas w;
+        w.Load();
+        ASSERT_EQ(Celdas(*w.grdBalas, "NumeroBala"), (std::vector<std::string>{"01100001", "01100002"}));
+        EXPECT_TRUE(w.grdBalas->isColumnHidden(w.grdBalas->ColumnaPorNombre("NumeroLote")));
+        EXPECT_EQ(vb::Texto(w.grdBalas->Valor(1, "En Stock")), "0");
+        EXPECT_EQ(vb::Texto(w.grdBalas->Valor(0, "En Stock")), "1");
+        w.grdBalas->LimpiarSeleccionFilas();
+        w.grdBalas->SeleccionarFila(1);
+        w.Unload();
+    }
+    ASSERT_TRUE(vexa::BalasSeleccionadas);
+    ASSERT_EQ(vexa::BalasSeleccionadas->size(), 1u);
+    EXPECT_EQ((*vexa::BalasSeleccionadas)[0].numeroBala, "01100002");
+    EXPECT_EQ((*vexa::BalasSeleccionadas)[0].pesoNeto, "210");
+    EXPECT_FALSE(vexa::ModoSeleccionBalas);
+    EXPECT_EQ(vexa::FiltroTipoBala, "");
+
+    // Opened again as the list, every bale shows; closing it hands nothing back.
+    vexa::BalasSeleccionadas.reset();
+    vexa::frmBalas lista;
+    lista.Load();
+    EXPECT_EQ(lista.grdBalas->Filas(), 3);
+    lista.Unload();
+    EXPECT_FALSE(vexa::BalasSeleccionadas);
+}
+
+}  // namespace
+}  // namespace pruebas

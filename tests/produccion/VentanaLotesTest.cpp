@@ -1,0 +1,183 @@
+// The lot editor and the lot list driven through their widgets: a lot created, filled by code and
+// through the bale picker and emptied again with its totals always matching its bales; the header
+// refusals; and the lot picker handing back its choice and clearing the product filters.
+#include "PruebaProduccion.h"
+#include "produccion/frmBalas.h"
+#include "produccion/frmGestionLotes.h"
+#include "produccion/frmLotes.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace pruebas {
+namespace {
+
+class VentanaLotesTest : public PruebaProduccion {
+protected:
+    void TearDown() override {
+        vexa::FiltroLotesFibra = vexa::FiltroLotesFibrilla = false;
+        vexa::LotesSeleccionados.reset();
+        PruebaProduccion::TearDown();
+    }
+    // The lot's stored totals, and the count and weight of the bales that point to it.
+    std::pair<std::string, std::string> Totales(double id) {
+        const std::string i = vb::Texto(vb::Variant(id));
+        return {
+            Valor("SELECT Tren_Desmotado || '/' || Numero_Balas || '/' || Peso FROM Lotes WHERE Id = " + i),
+            Valor("SELECT COUNT(*) || '/' || IFNULL(SUM(Peso_Neto), 0) FROM Balas WHERE Id_Lote = " + i)};
+    }
+    // True when exactly one box was shown since the last look, and it said that.
+    bool Avisado(const std::string& texto) {
+        const auto m = Mensajes();
+        return m.size() == 1 && m[0].find(texto) != std::string::npos;
+    }
+    static void Cabecera(vexa::frmGestionLotes& w, const std::string& cif) {
+        w.cboTipoBala->setCurrentIndex(0);
+        w.cboTipoBala_Click();
+        w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
+        w.cboGrado->setEditText("A");
+        T(w.txtCifNif, cif);
+    }
+};
+
+TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
+    Bala("2", 1, "14/10/2023", 200);
+    Bala("2", 2, "14/10/2023", 210);
+    Bala("2", 3, "14/10/2023", 190);
+    Bala("9", 1, "14/10/2023", 150, "1");
+    vexa::ModoGestionLotes = vexa::ModoAnadir;
+    vexa::frmGestionLotes w;
+    w.Load();
+    Cabecera(w, "12345678Z");
+    EXPECT_EQ(T(w.txtNumeroLote), "001");
+    T(w.txtNumeroTrenDesmotado, "2");
+    w.txtNumeroTrenDesmotado_LostFocus();
+    EXPECT_EQ(T(w.txtTrenDesmotado), "2");
+
+    // No bale can be touched before the header is saved.
+    w.AccionAñadir();
+    EXPECT_TRUE(Avisado("Deberá confirmar los datos del lote antes de poder operar con sus balas."));
+
+    ASSERT_TRUE(w.AccionGuardar());
+    const double id = vexa::IdLoteActual;
+    EXPECT_EQ(
+        Filas("SELECT Numero_Lote, Tren_Desmotado, Tipo_Bala, Sistema_Desmotado, Grado, Numero_Balas, Peso "
+              "FROM Lotes"),
+        std::vector<std::string>{"001|2|0|0|A|0|0"});
+    EXPECT_FALSE(w.GuardarPendiente());
+
+    // By code: the gin code is not compared; the high-impurity bale is of another type.
+    T(w.txtNumeroBala, "99200001");
+    w.cmdAñadirBala_Click();
+    T(w.txtNumeroBala, "01900001");
+    w.cmdAñadirBala_Click();
+    EXPECT_TRUE(Avisado("La bala solicitada no es del mismo tipo que el lote."));
+    EXPECT_EQ(Totales(id), std::make_pair(std::string("2/1/200"), std::string("1/200")));
+    EXPECT_EQ(T(w.txtPesoNetoTotal), "200");
+
+    // Through the picker: it offers only the free fibre bales, and forgets its filter when it closes.
+    std::vector<std::string> ofrecidas;
+    ui->AlMostrar("frmBalas", [&](QDialog& d) {
+        auto& p = dynamic_cast<vexa::frmBalas&>(d);
+        ofrecidas = Celdas(*p.grdBalas, "NumeroBala");
+        p.grdBalas->LimpiarSeleccionFilas();
+        p.grdBalas->SeleccionarFila(0);
+        p.grdBalas->SeleccionarFila(1);
+        p.Unload();
+    });
+    w.AccionAñadir();
+    EXPECT_EQ(ofrecidas, (std::vector<std::string>{"01200002", "01200003"}));
+    EXPECT_EQ(vexa::FiltroTipoBala, "");
+    EXPECT_EQ(Totales(id), std::make_pair(std::string("2/3/600"), std::string("3/600")));
+    EXPECT_EQ(w.grdBalasLotes->Filas(), 3);
+
+    // Taking two out after the confirmation.
+    w.grdBalasLotes->LimpiarSeleccionFilas();
+    w.grdBalasLotes->SeleccionarFila(0);
+    w.grdBalasLotes->SeleccionarFila(2);
+    ui->ResponderMsgBox(ventanas::vbYes);
+    w.AccionBorrar();
+    EXPECT_EQ(Totales(id), std::make_pair(std::string("2/1/210"), std::string("1/210")));
+    EXPECT_EQ(T(w.txtNumeroBalas), "1");
+    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+}
+
+TEST_F(VentanaLotesTest, LaCabeceraRechazadaNoGrabaNada) {
+    const double otro = Tercero({.cifNif = "B11111111", .primer = "TRANSPORTES SL"});
+    (void)otro;
+    Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
+        "VALUES (5, '1', '010', '0', '2023-10-20', 0, 0)");
+    vexa::ModoGestionLotes = vexa::ModoAnadir;
+    vexa::frmGestionLotes w;
+    w.Load();
+    struct Caso {
+        std::string numero, tren, cif, mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"12a", "1", "12345678Z", "Se esperaba un valor numérico."},
+        {"005", "1", "B11111111", "El tercero seleccionado no existe o no es Personal Desmotadora."},
+        // The record refuses it: a clear message, not the error window.
+        {"005", "", "12345678Z", "Falta dato requerido: Tren Desmotado."},
+        // Lot "010" is lower and was created later.
+        {"011", "1", "12345678Z",
+         "No se puede dar de alta un lote cuya fecha de creación sea posterior a otro lote de número menor."},
+    };
+    Cabecera(w, "12345678Z");
+    for (const Caso& c : casos) {
+        Mensajes();
+        T(w.txtNumeroLote, c.numero);
+        T(w.txtCifNif, c.cif);
+        T(w.txtTrenDesmotado, c.tren);
+        EXPECT_FALSE(w.AccionGuardar()) << c.numero;
+        const auto m = Mensajes();
+        ASSERT_EQ(m.size(), 1u) << c.numero;
+        EXPECT_NE(m[0].find(c.mensaje), std::string::npos) << m[0];
+        EXPECT_TRUE(w.GuardarPendiente());
+    }
+    EXPECT_EQ(Contar("SELECT Id FROM Lotes"), 1);
+    // A typed "-12" is kept as "012"; the same day as lot "010" passes.
+    T(w.txtNumeroLote, "-12");
+    T(w.txtTrenDesmotado, "1");
+    T(w.txtFechaCreacion, "20/10/2023");
+    EXPECT_TRUE(w.AccionGuardar());
+    EXPECT_EQ(Valor("SELECT Numero_Lote FROM Lotes WHERE Id <> 5"), "012");
+}
+
+TEST_F(VentanaLotesTest, ElSelectorDeLotesLimpiaLosFiltrosYLaListaBorraLiberandoBalas) {
+    Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
+        "VALUES "
+        "(5, '1', '001', '0', '2023-10-14', 200, 1), (6, '9', '001', '1', '2023-10-14', 150, 1)");
+    const double b = Bala("1", 1, "14/10/2023", 200);
+    Sql("UPDATE Balas SET Id_Lote = 5 WHERE Id = ?", {vb::Variant(b)});
+    Sql("INSERT INTO Stock_Balas (Id, Numero_Bala, Salida, Tipo, Origen) VALUES (3, '01100001', -1, 'F', "
+        "'P')");
+
+    vexa::FiltroLotesFibrilla = true;
+    ui->AlMostrar("frmLotes", [](QDialog& d) {
+        auto& p = dynamic_cast<vexa::frmLotes&>(d);
+        ASSERT_EQ(p.grdLotes->Filas(), 1);
+        p.grdLotes->LimpiarSeleccionFilas();
+        p.grdLotes->SeleccionarFila(0);
+        p.Unload();
+    });
+    const auto elegidos = vexa::ElegirLotes();
+    ASSERT_TRUE(elegidos);
+    ASSERT_EQ(elegidos->size(), 1u);
+    EXPECT_EQ((*elegidos)[0].numeroLote, "019001");
+    EXPECT_FALSE(vexa::FiltroLotesFibrilla);
+
+    vexa::frmLotes w;
+    w.Load();
+    ASSERT_EQ(Celdas(*w.grdLotes, "NumeroLote"), (std::vector<std::string>{"011001", "019001"}));
+    // Every bale of lot 001 has gone out: it cannot be modified, but it can be deleted.
+    w.grdLotes->FilaActual(0);
+    w.AccionModificar();
+    EXPECT_TRUE(Avisado("El Lote selecccionado no está en stock. No puede ser modificado."));
+    ui->ResponderMsgBox(ventanas::vbYes);
+    w.AccionBorrar();
+    EXPECT_EQ(Contar("SELECT Id FROM Lotes"), 1);
+    EXPECT_EQ(Valor("SELECT Id_Lote FROM Balas"), "0");
+    EXPECT_EQ(w.grdLotes->Filas(), 1);
+}
+
+}  // namespace
+}  // namespace pruebas
