@@ -1,8 +1,10 @@
 #include "productos/frmContabilidadBalas.h"
 
+#include <QAction>
 #include <QToolBar>
 
 #include "ado/Literales.h"
+#include "produccion/frmLotes.h"
 #include "productos/basContabilidadProductos.h"
 #include "shell/Globales.h"
 #include "shell/basCombos.h"
@@ -52,6 +54,10 @@ frmContabilidadBalas::frmContabilidadBalas(QWidget* padre) : ventanas::Ventana(p
         {{"Atras", [this] { Unload(); }}, {"Añadir", [this] { AccionAñadir(); }}, {"Borrar", [this] {
                                                                                        AccionBorrar();
                                                                                    }}});
+    // Whole lots go out at once; the button is shown only for an outgoing entry (Form_Load).
+    d.botones.insert(d.botones.begin() + 5,
+                     BotonLista{"Lotes", "Lotes", 1, 0, false, QKeySequence(Qt::CTRL | Qt::Key_L),
+                                [this] { AccionLotes(); }});
     d.desde = [] {
         return "FROM Contabilidad_Balas WHERE Contabilidad_Balas.Id_Productos = " +
                ado::IdSql(IdAsientoProductosActual);
@@ -63,6 +69,7 @@ frmContabilidadBalas::frmContabilidadBalas(QWidget* padre) : ventanas::Ventana(p
     if (ModoGestionContabilidadProductos == "Ver") {
         lista_->Bloquear("Añadir");
         lista_->Bloquear("Borrar");
+        lista_->Bloquear("Lotes");
     }
     CargarComboOrigenProduccion(cboOrigen);
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
@@ -82,6 +89,9 @@ void frmContabilidadBalas::Form_Load() {
         PonerTexto(txtCantidad, vb::Format(vb::Variant(a.Cantidad()), "###,##0"));
         PonerTexto(txtNumeroAlbaran, a.NumeroAlbaran());
         PonerTexto(txtConcepto, vb::Texto(vb::Variant(a.Concepto())));
+        const std::string operacion = a.EntradaSalida();
+        if (QAction* lotes = tlbContabilidadBalas->findChild<QAction*>("Lotes"))
+            lotes->setVisible(operacion == "S" || operacion == "N");
     });
     CargarRejillaContabilidadBalas();
 }
@@ -159,6 +169,28 @@ void frmContabilidadBalas::AccionBorrar() {
         for (double id : ids) BorrarLineaBala(id);
     });
     IndicarOcupado(false);
+    if (hecho) CargarRejillaContabilidadBalas();
+}
+
+void frmContabilidadBalas::AccionLotes() {
+    bool hecho = Atender(NombreVentana, "AccionLotes", [&] {
+        if (!oProductosDesmotacion->LeerPorId(IdAsientoProductosActual, true)) return;
+        // The picker lists the lots of the entry's product and clears its filter when it closes; the
+        // bales go out from the entry's own origin, whatever entry was edited last.
+        FiltroLotesFibra = oProductosDesmotacion->TipoProducto() == "F";
+        FiltroLotesFibrilla = !FiltroLotesFibra;
+        const auto lotes = ElegirLotes();
+        if (!lotes || lotes->empty()) return;
+        std::vector<double> ids;
+        for (const auto& l : *lotes) ids.push_back(l.id);
+        IndicarOcupado(true);
+        struct Libre {
+            ~Libre() { IndicarOcupado(false); }
+        } libre;
+        for (const auto& r :
+             AnadirLotesSalida(IdAsientoProductosActual, ids, oProductosDesmotacion->Produccion()))
+            ventanas::Avisar(r.texto, r.icono);
+    });
     if (hecho) CargarRejillaContabilidadBalas();
 }
 

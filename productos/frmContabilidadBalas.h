@@ -23,6 +23,7 @@ public:
     bool CargarRejillaContabilidadBalas();
     void AccionAñadir();
     void AccionBorrar();
+    void AccionLotes();
     void cmdAceptar_Click();
     void cmdCancelar_Click();
 

@@ -1,11 +1,13 @@
 // The product entry windows driven as the user drives them: an entry added through the editor (a
 // typed party looked up, a positive MENOS SALIDA refused), the bale lines of a fibre entry added and
 // deleted in their window, and entries deleted from the list with their bales' stock undone.
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "PruebaProductos.h"
+#include "produccion/frmLotes.h"
 #include "productos/frmContabilidadBalas.h"
 #include "productos/frmContabilidadProductos.h"
 #include "shell/basMensajes.h"
@@ -84,6 +86,47 @@ TEST_F(VentanasAsientos, LineasDeBalasEnSuVentana) {
     v.Lista().Pulsar("Borrar");
     EXPECT_EQ(v.NumeroBalasRejilla(), 1);
     EXPECT_EQ(NumeroBalas(vexa::IdAsientoProductosActual), 1);
+}
+
+// An outgoing fibre entry takes whole lots from the lot picker (only fibre lots are offered); a bale
+// already gone out is refused and skipped. An incoming entry has no lots button.
+TEST_F(VentanasAsientos, LotesEnterosSalenDesdeElSelector) {
+    Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
+        "VALUES (30000000001, '1', '001', '0', ?, 400, 2), (30000000002, '9', '001', '1', ?, 200, 1)",
+        {vb::Variant(Dia(1)), vb::Variant(Dia(1))});
+    for (auto n : {"00001", "00002"})
+        Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto, Id_Lote, "
+            "Fecha_Creacion) "
+            "VALUES (?, '1', ?, '0', 200, 30000000001, ?)",
+            {30000000010.0 + std::stoi(n), n, vb::Variant(Dia(1))});
+    Stock("01100001", "F", "P", 200);
+    Stock("01100002", "F", "P", 200, true);
+    vexa::IdAsientoProductosActual = Asiento("F", "S", 200);
+    vexa::ProduccionAsientoActual = "C";  // left by another entry: the entry's own origin counts
+    vexa::ModoGestionContabilidadProductos = "Modificar";
+    vexa::frmContabilidadBalas v;
+    v.Load();
+    int ofrecidos = -1;
+    ui->AlMostrar("frmLotes", [&](QDialog& d) {
+        auto& p = dynamic_cast<vexa::frmLotes&>(d);
+        ofrecidos = p.grdLotes->Filas();
+        p.grdLotes->SeleccionarFila(0);
+        p.Unload();
+    });
+    v.Lista().Pulsar("Lotes");
+    EXPECT_EQ(ofrecidos, 1);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{"No se puede dar Salida a una Bala que ya está fuera"});
+    EXPECT_EQ(v.NumeroBalasRejilla(), 1);
+    EXPECT_EQ(NumeroBalas(vexa::IdAsientoProductosActual), 1);
+    EXPECT_EQ(EstadoStock("01100001"), "out 200/200");
+    EXPECT_FALSE(vexa::FiltroLotesFibra);
+
+    vexa::IdAsientoProductosActual = Asiento("F", "E", 200);
+    vexa::frmContabilidadBalas entrada;
+    entrada.Load();
+    const QAction* lotes = entrada.tlbContabilidadBalas->findChild<QAction*>("Lotes");
+    ASSERT_NE(lotes, nullptr);
+    EXPECT_FALSE(lotes->isVisible());
 }
 
 TEST_F(VentanasAsientos, LaListaBorraDeshaciendoElStockYRespetaLosProtegidos) {
