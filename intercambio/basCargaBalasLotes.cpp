@@ -144,16 +144,7 @@ bool LeerRegistrosLB(const CamposLeidos& lc, bool cabeceraValida, std::vector<Ba
         const CamposLeidos lb = LeerCampos("LB", linea);
         const bool valida = ValidarRegistroLB(lb);
         const std::string codigo = lb.at("codigo") + " " + lb.at("indice");
-        if (lb.at("numero") != lc.at("numero")) {
-            EscribirEstadoProceso(
-                "      No se pudo procesar registro, error en el número de registro lote " + codigo + del,
-                false);
-            resultado = false;
-        }
-        if (EnteroCampo(lb, "indice") != static_cast<std::int32_t>(guardadas.size()) + 1) {
-            EscribirEstadoProceso("      No se pudo procesar registro, error en el orden.", false);
-            resultado = false;
-        }
+        if (!HijoEnSuSitio(lb, lc, guardadas.size(), codigo + del)) resultado = false;
         std::int32_t peso = 0;
         if (!BalaDisponibleParaLote(lb, lc, peso)) {
             EscribirEstadoProceso("      No se pudo procesar registro " + codigo + del +

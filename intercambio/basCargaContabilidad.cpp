@@ -122,16 +122,7 @@ bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<Ca
         const CamposLeidos cb = LeerCampos("CB", linea);
         const bool valida = ValidarRegistroCB(cb);
         const std::string codigo = cb.at("codigo") + " " + cb.at("indice");
-        if (cb.at("numero") != cp.at("numero")) {
-            EscribirEstadoProceso(
-                "      No se pudo procesar registro, error en el número de registro lote " + codigo + del,
-                false);
-            resultado = false;
-        }
-        if (EnteroCampo(cb, "indice") != static_cast<std::int32_t>(guardadas.size()) + 1) {
-            EscribirEstadoProceso("      No se pudo procesar registro, error en el orden.", false);
-            resultado = false;
-        }
+        if (!HijoEnSuSitio(cb, cp, guardadas.size(), codigo + del)) resultado = false;
         if (!MovimientoBalaValido(cb, cp)) {
             EscribirEstadoProceso(
                 "      No se pudo procesar registro " + codigo + del + " movimiento no válido para esta bala",

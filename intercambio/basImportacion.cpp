@@ -369,6 +369,21 @@ void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) 
     FinalizarEstadoProceso();
 }
 
+bool HijoEnSuSitio(const CamposLeidos& hijo, const CamposLeidos& cabecera, std::size_t anteriores,
+                   const std::string& registro) {
+    bool bien = true;
+    if (hijo.at("numero") != cabecera.at("numero")) {
+        EscribirEstadoProceso(
+            "      No se pudo procesar registro, error en el número de registro lote " + registro, false);
+        bien = false;
+    }
+    if (EnteroCampo(hijo, "indice") != static_cast<std::int32_t>(anteriores) + 1) {
+        EscribirEstadoProceso("      No se pudo procesar registro, error en el orden.", false);
+        bien = false;
+    }
+    return bien;
+}
+
 bool ValidarYGuardarRegistro(const CamposLeidos& c, bool (*validar)(const CamposLeidos&),
                              bool (*guardar)(const CamposLeidos&)) {
     const std::string registro = c.at("codigo") + " " + c.at("numero");

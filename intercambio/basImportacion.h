@@ -96,6 +96,10 @@ const ImportadorNombreLargo& ImportadorCultivadoresEntrega();
 
 // Why the current record was not saved: emptied by the loader before saving, set by its save step.
 extern std::string MotivoErrorRegistro;
+// A child line names its header's number and comes after the `anteriores` lines already taken; each
+// fault is written to the status window with `registro` (its code, index and header).
+bool HijoEnSuSitio(const CamposLeidos& hijo, const CamposLeidos& cabecera, std::size_t anteriores,
+                   const std::string& registro);
 // A record of one line: checked, then stored, each outcome written to the status window (a refused
 // save with MotivoErrorRegistro); true when it was stored.
 bool ValidarYGuardarRegistro(const CamposLeidos& c, bool (*validar)(const CamposLeidos&),
