@@ -204,6 +204,10 @@ void frmGestionRecepcionAlgodon::Form_Load() {
     txtCodigoDesmotadoraOrigen->hide();
 
     if (ModoGestionRecepcion == ModoRecepcionAnadir) {
+        // A new document starts without growers: a list the growers window left while another
+        // delivery was modified must not be stored with this one.
+        CultivadoresEntrega.reset();
+        CultivadoresEntregaModificados = false;
         if (ExistenAlmacenes()) {
             fraProcedencia->show();
             CargarComboAlmacenes(cboProcedenciaAlgodon);

@@ -630,6 +630,15 @@ TEST_F(EntregaMultiple, ModificarConservaLaSolicitudDeCadaCultivador) {
                                       vb::Format(vb::Variant(ana), "0")}));
         EXPECT_EQ(declaraciones, 1);
     }
+    // The growers listed while modifying are not those of the next new delivery, a single one here
+    // whose net weight happens to equal their sum.
+    Abrir(ModoRecepcionAnadir);
+    Teclear();
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Columna("SELECT T.Cif_Nif || '|' || C.Peso_Neto FROM Cultivadores_Entrega C JOIN Terceros T ON "
+                      "T.Id = C.Id_Tercero_Cultivador WHERE C.Id_Entrega <> " +
+                      vb::Format(vb::Variant(id), "0")),
+              std::vector<std::string>{"11111111H|10000"});
 }
 
 }  // namespace
