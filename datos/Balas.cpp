@@ -34,10 +34,11 @@ void Balas::ComprobarDuplicado(ado::Connection& c) {
         std::snprintf(cinco, sizeof cinco, "%05d", static_cast<int>(valor));
     const vb::Variant t(vb::Texto(tren)), v(valor);
     ado::Recordset rs;
-    rs.Open("SELECT Id FROM Balas WHERE Numero_Bala = ? AND Tren_Desmotado = ? AND Val(Numero_Bala) = ? "
-            "UNION ALL SELECT Id FROM Balas WHERE Numero_Bala NOT GLOB '[0-9][0-9][0-9][0-9][0-9]' AND "
-            "Tren_Desmotado = ? AND Val(Numero_Bala) = ?",
-            c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(std::string(cinco)), t, v, t, v});
+    rs.Open(
+        "SELECT Id FROM Balas WHERE Numero_Bala = ? AND Tren_Desmotado = ? AND Val(Numero_Bala) = ? "
+        "UNION ALL SELECT Id FROM Balas WHERE Numero_Bala NOT GLOB '[0-9][0-9][0-9][0-9][0-9]' AND "
+        "Tren_Desmotado = ? AND Val(Numero_Bala) = ?",
+        c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(std::string(cinco)), t, v, t, v});
     if (!rs.Eof())
         throw vb::ErrorVB(ErrorFilaDuplicada, "Añadir",
                           "Ya existe una bala con el número " + vb::Texto(numero) +
