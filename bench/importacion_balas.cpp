@@ -4,7 +4,7 @@
 // transaction on a connection set up as the program's; both databases are compared afterwards.
 // Prints seconds and rows per second of each.
 // Target: the import within 10 times the raw insert. Run from a Release build:
-// bench_importacion_balas [bales]
+// bench_importacion_balas [bales [runs]]
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -52,6 +52,7 @@ std::string Bala(int i) {
     vexa::ConexionBD->Open(base.string());
     vexa::CrearObjetosCompartidos(*vexa::ConexionBD, 1);
     vexa::LeerConfiguracionVEXADesmotadora();
+    vexa::ReiniciarEstadoProceso();
     auto t = std::chrono::steady_clock::now();
     vexa::AbrirPaquete(carpeta.string(), "X0300001.E07");
     const double s = Segundos(t);
@@ -157,17 +158,24 @@ void ComprobarIguales(const fs::path& importada, const fs::path& cruda) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int balas = argc > 1 ? std::atoi(argv[1]) : 10000;
+    // Each side runs this many times on a fresh gin and keeps its best time: one commit's wait for the
+    // disk on a busy machine would otherwise decide the ratio.
+    const int vueltas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     ventanas::InstalarUI(std::make_shared<ventanas::ServicioUIGuion>());
-    const fs::path importada = bench::NuevaBaseMedida("importacion"), cruda = bench::NuevaBaseMedida("crudo");
-    const double tImportacion = Importando(importada, balas);
-    const double tCrudo = EnCrudo(cruda, balas);
-    ComprobarIguales(importada, cruda);
-    std::printf("paquete de %d balas\n", balas);
+    double tImportacion = 1e9, tCrudo = 1e9;
+    for (int v = 0; v < vueltas; ++v) {
+        const fs::path importada = bench::NuevaBaseMedida("importacion"),
+                       cruda = bench::NuevaBaseMedida("crudo");
+        tImportacion = std::min(tImportacion, Importando(importada, balas));
+        tCrudo = std::min(tCrudo, EnCrudo(cruda, balas));
+        ComprobarIguales(importada, cruda);
+        fs::remove_all(importada.parent_path());
+        fs::remove_all(cruda.parent_path());
+    }
+    std::printf("paquete de %d balas, mejor de %d vueltas\n", balas, vueltas);
     std::printf(
         "importación %8.3f s (%9.0f filas/s)   INSERT preparado %8.3f s (%9.0f filas/s)   razón %.2f "
         "(objetivo <= 10)\n",
         tImportacion, balas / tImportacion, tCrudo, balas / tCrudo, tImportacion / tCrudo);
-    fs::remove_all(importada.parent_path());
-    fs::remove_all(cruda.parent_path());
     return 0;
 }
