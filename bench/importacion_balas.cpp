@@ -4,10 +4,10 @@
 // transaction on a connection set up as the program's; both databases are compared afterwards.
 // Prints seconds and rows per second of each.
 // Target: the import within 10 times the raw insert. Run from a Release build:
-// bench_importacion_balas [bales [runs]]
+// bench_importacion_balas [bales [runs [ventana]]]
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +21,7 @@
 #include "ado/TraductorJet.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basImportacion.h"
+#include "intercambio/frmEstadoProceso.h"
 #include "shell/Globales.h"
 #include "shell/basVEXA.h"
 #include "ventanas/ServicioUIGuion.h"
@@ -156,8 +157,12 @@ void ComprobarIguales(const fs::path& importada, const fs::path& cruda) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     const int balas = argc > 1 ? std::atoi(argv[1]) : 10000;
+    // "ventana": the status window shows the lines and the bar, as the program does.
+    const bool ventana = argc > 3 && std::string(argv[3]) == "ventana";
+    std::unique_ptr<QCoreApplication> app =
+        ventana ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    if (ventana) vexa::InstalarVentanaEstadoProceso();
     // Each side runs this many times on a fresh gin and keeps its best time: one commit's wait for the
     // disk on a busy machine would otherwise decide the ratio.
     const int vueltas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
@@ -172,7 +177,8 @@ int main(int argc, char** argv) {
         fs::remove_all(importada.parent_path());
         fs::remove_all(cruda.parent_path());
     }
-    std::printf("paquete de %d balas, mejor de %d vueltas\n", balas, vueltas);
+    std::printf("paquete de %d balas, mejor de %d vueltas%s\n", balas, vueltas,
+                ventana ? ", con la ventana de estado" : "");
     std::printf(
         "importación %8.3f s (%9.0f filas/s)   INSERT preparado %8.3f s (%9.0f filas/s)   razón %.2f "
         "(objetivo <= 10)\n",
