@@ -57,17 +57,8 @@ void Enfocar(QLineEdit* caja) {
     caja->selectAll();
 }
 
-// A text property of the party that may hold Null.
-std::string Propiedad(const vb::Variant& v) {
-    return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
-}
-
 std::string SqlCadena(std::string_view texto) {
     return ado::SqlTexto(texto);
-}
-
-bool Bandera(const vb::Variant& v) {
-    return !v.esNull() && !v.esEmpty() && vb::CBool(v);
 }
 
 // The Id of the party oTerceros holds; 0 when it holds none.
