@@ -169,7 +169,9 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
                "WHERE Cultivadores_Entrega.Id = (SELECT Min(C.Id) FROM Cultivadores_Entrega AS C "
                "WHERE C.Id_Entrega = T1.Id)";
     };
-    d.leer = [](const std::string& sql) { return oEntregas->LeerLista(sql); };
+    d.leerPorPartes = [](const std::string& sql, const std::function<void(vb::Matriz&)>& parte) {
+        oEntregas->LeerListaPorPartes(sql, 1000, parte);
+    };
     d.orden = &Recordado.ordenEntregas;
     d.ordenPorDefecto = " ORDER BY Codigo_Centro_Recepcion, Numero_Entrega";
     d.busqueda = &Recordado.busquedaEntregas;

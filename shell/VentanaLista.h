@@ -125,6 +125,9 @@ struct DefinicionLista {
     std::function<std::string()> desde;
     // Runs the query (through the window's record object).
     std::function<vexadat::Lista(const std::string& sql)> leer;
+    // Or runs it in parts (the record object's LeerListaPorPartes): the load then fills the grid part
+    // by part and never holds the whole result besides the grid. Used instead of `leer` when set.
+    std::function<void(const std::string& sql, const std::function<void(vb::Matriz&)>& parte)> leerPorPartes;
     // Rows it returns false for are left out; none: every row. Fields in SELECT order.
     std::function<bool(const CamposFila&)> incluir = {};
     std::string* orden = nullptr;  // the saved ORDER BY (ListasRecordadas), or none

@@ -3,6 +3,7 @@
 // exactly the row that was read; a bare table name reads nothing until a row is asked for.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "ado/Criterios.h"
@@ -319,22 +320,25 @@ struct Recordset::Impl {
         }
     }
 
-    void LeerFilas(sqlite3_stmt* st) {
+    // Reads up to `maximo` more rows; true when the statement has none left.
+    bool LeerFilas(sqlite3_stmt* st, std::size_t maximo = std::numeric_limits<std::size_t>::max()) {
         const int desp = conRowid ? 1 : 0;
         const std::size_t n = NCols();
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        int rc = SQLITE_DONE;
+        for (std::size_t leidas = 0; leidas < maximo && (rc = sqlite3_step(st)) == SQLITE_ROW; ++leidas) {
             if (conRowid) rowids.push_back(sqlite3_column_int64(st, 0));
             for (std::size_t c = 0; c < n; ++c)
                 datos.push_back(LeerValor(st, static_cast<int>(c) + desp, Cols()[c].tipo));
             viva.push_back(1);
         }
+        if (rc == SQLITE_ROW) return false;
         if (rc != SQLITE_DONE) {
             int ext = sqlite3_extended_errcode(cx->db);
             std::string m = sqlite3_errmsg(cx->db);
             sqlite3_reset(st);
             cx->Fallo(ext, m, kFuenteRecordset);
         }
+        return true;
     }
 
     void Filtrar() {
@@ -842,6 +846,54 @@ vb::Matriz Recordset::GetRows(long filas) {
     }
     im.Mover(im.pos + k);
     return m;
+}
+
+vb::Matriz Recordset::GetRowsYCerrar() {
+    auto& im = *impl_;
+    im.ExigirAbierto();
+    im.TerminarEdicion();
+    im.Asegurar();
+    // Every stored row in stored order from the first: the stored values are the array already.
+    bool todas = im.pos == 0 && !im.orden.empty() && im.orden.size() == im.NFilas();
+    for (std::size_t i = 0; todas && i < im.orden.size(); ++i) todas = im.orden[i] == i;
+    vb::Matriz m = todas && im.NCols() > 0 ? vb::Matriz(im.NCols(), std::move(im.datos)) : GetRows();
+    Close();
+    return m;
+}
+
+void Recordset::LeerPorPartes(std::string_view sentencia, Connection& conexion, std::size_t filasPorParte,
+                              const std::function<void(vb::Matriz&)>& parte) {
+    auto& cx = conexion.impl();
+    cx.ExigirAbierta(kFuenteRecordset);
+    cx.errores.clear();
+    const std::string texto = Recortar(sentencia);
+    if (texto.empty())
+        Lanzar(errores::ArgumentoNoValido, kFuenteRecordset, "El origen del recordset está vacío.");
+    std::string sql;
+    try {
+        sql = TraducirJet(texto);
+    } catch (const vb::ErrorVB& e) {
+        cx.errores.assign(1, ErrorConexion{e.numero, e.descripcion});
+        Lanzar(e.numero, kFuenteRecordset, e.descripcion);
+    }
+    Impl im;
+    im.cx = &cx;
+    im.sesion = cx.sesion;
+    sqlite3_stmt* st = nullptr;
+    im.Preparar(sql, st);
+    SentenciaPropia propia(st);
+    im.DescribirColumnas(st, false);
+    if (im.NCols() == 0) return;
+    const std::size_t filas = std::max<std::size_t>(filasPorParte, 1);
+    for (bool fin = false; !fin;) {
+        im.datos.clear();
+        im.viva.clear();
+        fin = im.LeerFilas(st, filas);
+        if (im.datos.empty()) break;
+        vb::Matriz m(im.NCols(), std::move(im.datos));
+        parte(m);
+        im.datos = m.Soltar();  // its storage serves the next part
+    }
 }
 
 void Recordset::AddNew() {
