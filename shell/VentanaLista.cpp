@@ -373,7 +373,8 @@ MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLi
     for (const ColumnaLista& c : d_.columnas) {
         ventanas::ColumnaRejilla r(
             c.nombre, c.titulo, c.anchoTwips, c.tipo, c.anchoTwips > 0,
-            c.tipo == vb::Tipo::Boolean ? ventanas::Alineacion::Centro : ventanas::Alineacion::Izquierda);
+            c.tipo == vb::Tipo::Boolean ? ventanas::Alineacion::Centro : ventanas::Alineacion::Izquierda,
+            c.formato ? std::string() : c.imagen);
         r.estirar = c.estirar;
         columnas.push_back(std::move(r));
     }

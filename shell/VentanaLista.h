@@ -96,6 +96,10 @@ struct ColumnaLista {
     // The cell from its fields; none: the first field (a yes/no column reads it as a Boolean).
     std::function<vb::Variant(const CamposFila&)> formato = {};
     bool estirar = false;  // takes the window's extra width
+    // With no `formato`: the picture (vb::Format) the grid writes the first field with when it shows
+    // or searches the cell. The cell keeps the value, so numbers and dates sort as such and a long
+    // list formats only the rows it shows.
+    std::string imagen = {};
 };
 
 // A column's `formato` that writes its first field with that Format picture ("dd/mm/yyyy", "###,##0").
