@@ -640,29 +640,42 @@ void Recordset::Open(std::string_view origen, Connection& conexion, CursorTypeEn
     Abrir(origen, conexion, cursor, bloqueo, &parametros);
 }
 
+namespace {
+
+// The checks of every open; the statement trimmed.
+std::string OrigenComprobado(Connection::Impl& cx, std::string_view origen) {
+    cx.ExigirAbierta(kFuenteRecordset);
+    cx.errores.clear();
+    std::string texto = Recortar(origen);
+    if (texto.empty())
+        Lanzar(errores::ArgumentoNoValido, kFuenteRecordset, "El origen del recordset está vacío.");
+    return texto;
+}
+
+// The translation; a failure is the connection's error too. Statements with parameters are the
+// program's fixed texts: translated once.
+std::string Traducida(Connection::Impl& cx, const std::string& s, bool fija) {
+    try {
+        if (fija) {
+            auto it = cx.traducciones.find(s);
+            if (it == cx.traducciones.end()) it = cx.traducciones.emplace(s, TraducirJet(s)).first;
+            return it->second;
+        }
+        return TraducirJet(s);
+    } catch (const vb::ErrorVB& e) {
+        cx.errores.assign(1, ErrorConexion{e.numero, e.descripcion});
+        Lanzar(e.numero, kFuenteRecordset, e.descripcion);
+    }
+}
+
+}  // namespace
+
 void Recordset::Abrir(std::string_view origen, Connection& conexion, CursorTypeEnum cursor,
                       LockTypeEnum bloqueo, const std::vector<vb::Variant>* parametros) {
     Close();
     auto& cx = conexion.impl();
-    cx.ExigirAbierta(kFuenteRecordset);
-    cx.errores.clear();
-    const std::string texto = Recortar(origen);
-    if (texto.empty())
-        Lanzar(errores::ArgumentoNoValido, kFuenteRecordset, "El origen del recordset está vacío.");
-    auto traducir = [&](const std::string& s) {
-        try {
-            // Statements with parameters are the program's fixed texts: translated once.
-            if (parametros) {
-                auto it = cx.traducciones.find(s);
-                if (it == cx.traducciones.end()) it = cx.traducciones.emplace(s, TraducirJet(s)).first;
-                return it->second;
-            }
-            return TraducirJet(s);
-        } catch (const vb::ErrorVB& e) {
-            cx.errores.assign(1, ErrorConexion{e.numero, e.descripcion});
-            Lanzar(e.numero, kFuenteRecordset, e.descripcion);
-        }
-    };
+    const std::string texto = OrigenComprobado(cx, origen);
+    auto traducir = [&](const std::string& s) { return Traducida(cx, s, parametros != nullptr); };
 
     auto im = std::make_unique<Impl>();
     im->cx = &cx;
@@ -864,18 +877,7 @@ vb::Matriz Recordset::GetRowsYCerrar() {
 void Recordset::LeerPorPartes(std::string_view sentencia, Connection& conexion, std::size_t filasPorParte,
                               const std::function<void(vb::Matriz&)>& parte) {
     auto& cx = conexion.impl();
-    cx.ExigirAbierta(kFuenteRecordset);
-    cx.errores.clear();
-    const std::string texto = Recortar(sentencia);
-    if (texto.empty())
-        Lanzar(errores::ArgumentoNoValido, kFuenteRecordset, "El origen del recordset está vacío.");
-    std::string sql;
-    try {
-        sql = TraducirJet(texto);
-    } catch (const vb::ErrorVB& e) {
-        cx.errores.assign(1, ErrorConexion{e.numero, e.descripcion});
-        Lanzar(e.numero, kFuenteRecordset, e.descripcion);
-    }
+    const std::string sql = Traducida(cx, OrigenComprobado(cx, sentencia), false);
     Impl im;
     im.cx = &cx;
     im.sesion = cx.sesion;
