@@ -1,11 +1,13 @@
 // A bale package of 10 000 records imported into a fresh gin (the whole import: name and header
-// checks, structure pass, loading pass in one transaction, the counter) beside the same bales inserted
-// with a raw SQLite prepared statement in one transaction. Prints seconds and rows per second of each.
+// checks, structure pass, loading pass in one transaction, the counter) beside the same rows (every
+// column of the bales, the package counter) written with raw SQLite prepared statements in one
+// transaction on a connection set up as the program's; both databases are compared afterwards.
+// Prints seconds and rows per second of each.
 // Target: the import within 10 times the raw insert. Run from a Release build:
-// bench_importacion_balas [bales]
+// bench_importacion_balas [bales [runs [ventana]]]
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,13 +18,14 @@
 
 #include "BaseMedida.h"
 #include "Medidas.h"
+#include "ado/TraductorJet.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basImportacion.h"
+#include "intercambio/frmEstadoProceso.h"
 #include "shell/Globales.h"
 #include "shell/basVEXA.h"
 #include "ventanas/ServicioUIGuion.h"
 
-using bench::CompararSinMayusculas;
 using bench::Comprobar;
 using bench::Segundos;
 namespace fs = std::filesystem;
@@ -50,6 +53,7 @@ std::string Bala(int i) {
     vexa::ConexionBD->Open(base.string());
     vexa::CrearObjetosCompartidos(*vexa::ConexionBD, 1);
     vexa::LeerConfiguracionVEXADesmotadora();
+    vexa::ReiniciarEstadoProceso();
     auto t = std::chrono::steady_clock::now();
     vexa::AbrirPaquete(carpeta.string(), "X0300001.E07");
     const double s = Segundos(t);
@@ -64,23 +68,28 @@ std::string Bala(int i) {
     return s;
 }
 
+// What the import leaves in a new bale row beside the columns of the file: no lot, sheet,
+// hygrometer or package, weights not given as 0, the user of the run and the insert stamp.
+constexpr const char* kInsertarBala =
+    "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion, Turno_Desmotacion, "
+    "Peso_Neto, Peso_Bruto, Peso_Arpillera, Modificacion_Peso_Neto, Fecha_Modificacion_Peso, Id_Lote, "
+    "Id_Higrometro, Id_Hoja_Libro_Balas, Humedad, Numero_Paquete, Numero_Paquete_SSCC, Usuario, Fecha_Alta, "
+    "Fecha_Modificacion) VALUES (?,?,?,?,?,?,?,0,0,0,NULL,0,0,0,?,0,0,?,?,NULL)";
+
+// The same bales and package counter written with raw prepared statements, on a connection set up
+// as the program's (journal, synchronous writes, foreign keys, the ES collation and functions).
 [[gnu::noinline]] double EnCrudo(const fs::path& fichero, int balas) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(fichero.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_create_collation(db, "ES", SQLITE_UTF8, nullptr, CompararSinMayusculas);
-    Comprobar(
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr),
-        db, "pragma");
+    ado::RegistrarFuncionesJet(db);
+    Comprobar(sqlite3_exec(db, "PRAGMA foreign_keys=ON; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL",
+                           nullptr, nullptr, nullptr),
+              db, "pragma");
     auto t = std::chrono::steady_clock::now();
     Comprobar(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db, "BEGIN");
     sqlite3_stmt* st = nullptr;
-    Comprobar(
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion, "
-                           "Turno_Desmotacion, Peso_Neto, Humedad, Usuario, Fecha_Alta) "
-                           "VALUES (?,?,?,?,?,?,?,?,?,?)",
-                           -1, &st, nullptr),
-        db, "prepare");
+    Comprobar(sqlite3_prepare_v2(db, kInsertarBala, -1, &st, nullptr), db, "prepare");
+    const char* alta = "2023-10-15 10:00:00";
     char numero[16], tren[4];
     for (int i = 0; i < balas; ++i) {
         std::snprintf(numero, sizeof numero, "%05d", i % 100000);
@@ -89,37 +98,90 @@ std::string Bala(int i) {
         sqlite3_bind_text(st, 2, tren, -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 3, numero, -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 4, "0", 1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 5, "2023-10-12", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 5, "2023-10-12 00:00:00", -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 6, "A", 1, SQLITE_STATIC);
         sqlite3_bind_int(st, 7, 200 + i % 40);
         sqlite3_bind_double(st, 8, 7.5);
         sqlite3_bind_int(st, 9, 1);
-        sqlite3_bind_text(st, 10, "2023-10-15 10:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 10, alta, -1, SQLITE_STATIC);
         Comprobar(sqlite3_step(st), db, "INSERT");
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
+    Comprobar(
+        sqlite3_exec(db,
+                     "UPDATE Paquetes SET Numero_Paquete = 1, Fecha_Emision_Paquete = '2023-10-14 00:00:00', "
+                     "Usuario = 1, Fecha_Modificacion = '2023-10-15 10:00:00' WHERE Tipo_Paquete = '03'",
+                     nullptr, nullptr, nullptr),
+        db, "UPDATE Paquetes");
     Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
     const double s = Segundos(t);
     sqlite3_close(db);
     return s;
 }
 
+// The two databases hold the same bales and counter, but for Ids and stamps: what was timed is the
+// same work.
+void ComprobarIguales(const fs::path& importada, const fs::path& cruda) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(cruda.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    ado::RegistrarFuncionesJet(db);
+    const std::string adjuntar = "ATTACH DATABASE '" + importada.string() + "' AS i";
+    Comprobar(sqlite3_exec(db, adjuntar.c_str(), nullptr, nullptr, nullptr), db, "ATTACH");
+    const char* balas =
+        "Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion, Turno_Desmotacion, Peso_Neto, Peso_Bruto, "
+        "Peso_Arpillera, Modificacion_Peso_Neto, Fecha_Modificacion_Peso, Id_Lote, Id_Higrometro, "
+        "Id_Hoja_Libro_Balas, Humedad, Numero_Paquete, Numero_Paquete_SSCC, Usuario, Fecha_Modificacion, "
+        "typeof(Fecha_Alta)";
+    const char* paquetes =
+        "Tipo_Paquete, Numero_Paquete, Fecha_Emision_Paquete, Usuario, typeof(Fecha_Modificacion)";
+    for (const auto& [tabla, columnas] : {std::pair{"Balas", balas}, std::pair{"Paquetes", paquetes}}) {
+        const std::string c = columnas, tb = tabla;
+        const std::string sql =
+            "SELECT (SELECT COUNT(*) FROM (SELECT " + c + " FROM main." + tb + " EXCEPT SELECT " + c +
+            " FROM i." + tb + ")) + (SELECT COUNT(*) FROM (SELECT " + c + " FROM i." + tb +
+            " EXCEPT SELECT " + c + " FROM main." + tb + ")), (SELECT COUNT(*) FROM main." + tb +
+            ") - (SELECT COUNT(*) FROM i." + tb + ")";
+        sqlite3_stmt* st = nullptr;
+        Comprobar(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), db, "comparar");
+        Comprobar(sqlite3_step(st), db, "comparar");
+        if (sqlite3_column_int(st, 0) != 0 || sqlite3_column_int(st, 1) != 0) {
+            std::fprintf(stderr, "%s: las filas importadas y las escritas en crudo difieren\n", tabla);
+            std::exit(1);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     const int balas = argc > 1 ? std::atoi(argv[1]) : 10000;
+    // "ventana": the status window shows the lines and the bar, as the program does.
+    const bool ventana = argc > 3 && std::string(argv[3]) == "ventana";
+    std::unique_ptr<QCoreApplication> app =
+        ventana ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    if (ventana) vexa::InstalarVentanaEstadoProceso();
+    // Each side runs this many times on a fresh gin and keeps its best time: one commit's wait for the
+    // disk on a busy machine would otherwise decide the ratio.
+    const int vueltas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     ventanas::InstalarUI(std::make_shared<ventanas::ServicioUIGuion>());
-    const fs::path importada = bench::NuevaBaseMedida("importacion"), cruda = bench::NuevaBaseMedida("crudo");
-    const double tImportacion = Importando(importada, balas);
-    const double tCrudo = EnCrudo(cruda, balas);
-    std::printf("paquete de %d balas\n", balas);
+    double tImportacion = 1e9, tCrudo = 1e9;
+    for (int v = 0; v < vueltas; ++v) {
+        const fs::path importada = bench::NuevaBaseMedida("importacion"),
+                       cruda = bench::NuevaBaseMedida("crudo");
+        tImportacion = std::min(tImportacion, Importando(importada, balas));
+        tCrudo = std::min(tCrudo, EnCrudo(cruda, balas));
+        ComprobarIguales(importada, cruda);
+        fs::remove_all(importada.parent_path());
+        fs::remove_all(cruda.parent_path());
+    }
+    std::printf("paquete de %d balas, mejor de %d vueltas%s\n", balas, vueltas,
+                ventana ? ", con la ventana de estado" : "");
     std::printf(
         "importación %8.3f s (%9.0f filas/s)   INSERT preparado %8.3f s (%9.0f filas/s)   razón %.2f "
         "(objetivo <= 10)\n",
         tImportacion, balas / tImportacion, tCrudo, balas / tCrudo, tImportacion / tCrudo);
-    fs::remove_all(importada.parent_path());
-    fs::remove_all(cruda.parent_path());
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "datos/Balas.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 
@@ -21,9 +24,21 @@ void Balas::ComprobarDuplicado(ado::Connection& c) {
     const vb::Variant tren = ObtenerValorCampo("Tren_Desmotado");
     const vb::Variant numero = ObtenerValorCampo("Numero_Bala");
     if (tren.esNull() || numero.esNull()) return;
+    // Numbers compare by value ("12" is bale 00012). A stored number of five digits has one text per
+    // value and is found through the number's index; any other stored form through the partial index
+    // of such rows (Balas.sql). Both halves compare by value, so together they find exactly the rows
+    // whose number has this value, without reading the whole stand.
+    const double valor = vb::Val(vb::Texto(numero));
+    char cinco[8] = "";
+    if (valor >= 0 && valor <= 99999 && valor == std::floor(valor))
+        std::snprintf(cinco, sizeof cinco, "%05d", static_cast<int>(valor));
+    const vb::Variant t(vb::Texto(tren)), v(valor);
     ado::Recordset rs;
-    rs.Open("SELECT Id FROM Balas WHERE Tren_Desmotado = ? AND Val(Numero_Bala) = ?", c, ado::adOpenStatic,
-            ado::adLockReadOnly, {vb::Variant(vb::Texto(tren)), vb::Variant(vb::Val(vb::Texto(numero)))});
+    rs.Open(
+        "SELECT Id FROM Balas WHERE Numero_Bala = ? AND Tren_Desmotado = ? AND Val(Numero_Bala) = ? "
+        "UNION ALL SELECT Id FROM Balas WHERE Numero_Bala NOT GLOB '[0-9][0-9][0-9][0-9][0-9]' AND "
+        "Tren_Desmotado = ? AND Val(Numero_Bala) = ?",
+        c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(std::string(cinco)), t, v, t, v});
     if (!rs.Eof())
         throw vb::ErrorVB(ErrorFilaDuplicada, "Añadir",
                           "Ya existe una bala con el número " + vb::Texto(numero) +

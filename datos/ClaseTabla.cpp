@@ -99,16 +99,21 @@ bool ClaseTabla::LeerFila(std::string_view clausulaWhere, bool obligatorio) {
     }
 }
 
-bool ClaseTabla::LeerPorId(double id, bool obligatorio) {
+bool ClaseTabla::LeerFila(std::string_view clausulaWhere, const std::vector<vb::Variant>& parametros,
+                          bool obligatorio) {
     LimpiarCampos();
     try {
         ado::Recordset rs;
-        rs.Open("SELECT * FROM " + tabla_ + " WHERE Id = ?", Cnx("LeerFila"), ado::adOpenStatic,
-                ado::adLockReadOnly, {vb::Variant(id)});
+        rs.Open("SELECT * FROM " + tabla_ + " WHERE " + std::string(clausulaWhere), Cnx("LeerFila"),
+                ado::adOpenStatic, ado::adLockReadOnly, parametros);
         return LeerDe(rs, obligatorio);
     } catch (const vb::ErrorVB& e) {
         Relanzar(e, "LeerFila");
     }
+}
+
+bool ClaseTabla::LeerPorId(double id, bool obligatorio) {
+    return LeerFila("Id = ?", {vb::Variant(id)}, obligatorio);
 }
 
 void ClaseTabla::LimpiarCampos() {

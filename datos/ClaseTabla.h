@@ -88,6 +88,10 @@ public:
     void UsuarioClase(std::uint8_t u) { usuarioClase_ = u; }
 
     bool LeerFila(std::string_view clausulaWhere, bool obligatorio = false);
+    // LeerFila with the clause's ? marks bound to `parametros` in order: a fixed clause is prepared
+    // once per connection, so a look-up repeated row after row costs no statement preparation.
+    bool LeerFila(std::string_view clausulaWhere, const std::vector<vb::Variant>& parametros,
+                  bool obligatorio = false);
     // LeerFila of the row with this Id, through a statement prepared once per connection.
     bool LeerPorId(double id, bool obligatorio = false);
     Lista LeerLista(std::string_view sentenciaSQL);

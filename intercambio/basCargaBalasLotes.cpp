@@ -19,6 +19,12 @@ std::string Literal(const std::string& texto) {
     return ado::SqlTexto(std::string_view(texto));
 }
 
+// The bale of a stand and number into oBalas. Read once or more per record: the statement is
+// prepared once.
+bool LeerBala(const std::string& bala, const std::string& tren) {
+    return oBalas->LeerFila("Numero_Bala = ? AND Tren_Desmotado = ?", {vb::Variant(bala), vb::Variant(tren)});
+}
+
 void LineaProcesa(const CamposLeidos& c) {
     EscribirEstadoProceso("   Se procesa registro " + c.at("codigo") + " " + c.at("numero") + " ... ", true);
 }
@@ -50,8 +56,7 @@ std::string TrenGuardado(const CamposLeidos& c) {
 
 bool GuardarRegistroBC(const CamposLeidos& c) {
     const std::string tren = TrenGuardado(c);
-    const bool existe =
-        oBalas->LeerFila("Numero_Bala=" + Literal(c.at("bala")) + " AND Tren_Desmotado=" + Literal(tren));
+    const bool existe = LeerBala(c.at("bala"), tren);
     if (existe) {
         const std::string bala = "La bala " + c.at("tren") + c.at("bala");
         if (oBalas->IdLote() != 0) {
@@ -110,10 +115,11 @@ bool LoteDeBala() {
     return false;
 }
 
-// The lot a record names: its number, gin stand and bale type.
-std::string CondicionLote(const CamposLeidos& lc) {
-    return "Numero_Lote=" + Literal(lc.at("lote")) + " AND Tren_Desmotado=" + Literal(lc.at("tren")) +
-           " AND Tipo_Bala=" + Literal(lc.at("tipoBala"));
+// The lot a record names (its number, gin stand and bale type) into oLotes.
+bool LeerLoteDelRegistro(const CamposLeidos& lc) {
+    return oLotes->LeerFila(
+        "Numero_Lote = ? AND Tren_Desmotado = ? AND Tipo_Bala = ?",
+        {vb::Variant(lc.at("lote")), vb::Variant(lc.at("tren")), vb::Variant(lc.at("tipoBala"))});
 }
 
 bool EsLoteDelRegistro(const CamposLeidos& lc) {
@@ -123,9 +129,7 @@ bool EsLoteDelRegistro(const CamposLeidos& lc) {
 
 // The bale exists and is in no lot, or in the lot that the record names; its weight in `peso`.
 bool BalaDisponibleParaLote(const CamposLeidos& lb, const CamposLeidos& lc, std::int32_t& peso) {
-    if (!oBalas->LeerFila("Numero_Bala=" + Literal(lb.at("bala")) +
-                          " AND Tren_Desmotado=" + Literal(lb.at("tren"))))
-        return false;
+    if (!LeerBala(lb.at("bala"), lb.at("tren"))) return false;
     peso = oBalas->PesoNeto();
     if (!LoteDeBala()) return true;
     return EsLoteDelRegistro(lc);
@@ -190,7 +194,7 @@ bool GuardarRegistroLC(const CamposLeidos& c, std::int32_t peso) {
             "El NIF del personal desmotadora no es válido (no existe o no es personal desmotadora).", false);
         return false;
     }
-    const bool existe = oLotes->LeerFila(CondicionLote(c));
+    const bool existe = LeerLoteDelRegistro(c);
     if (existe) {
         const double idLote = oLotes->Id();
         const auto lista = oBalas->LeerLista("SELECT Id FROM Balas WHERE Id_Lote=" + ado::IdSql(idLote));
@@ -223,8 +227,7 @@ bool AsignarBalasLote(const std::vector<BalaLote>& guardadas) {
     bool resultado = true;
     for (const auto& b : guardadas) {
         const auto& lb = b.Campos;
-        if (!oBalas->LeerFila("Numero_Bala=" + Literal(lb.at("bala")) +
-                              " AND Tren_Desmotado=" + Literal(lb.at("tren")))) {
+        if (!LeerBala(lb.at("bala"), lb.at("tren"))) {
             MotivoErrorRegistro = "No se ha encontrada el registro de la bala.";
             resultado = false;
             continue;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPointer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -96,13 +97,13 @@ void frmEstadoProceso::Linea(const std::string& texto, bool correcta) {
         cmdCopiar->setEnabled(false);
         cmdAceptar->setEnabled(false);
     }
-    QListWidget* lista = correcta ? caja1 : caja2;
-    lista->addItem(ventanas::QTexto(texto));
-    lista->setCurrentRow(lista->count() - 1);
-    lista->scrollToBottom();
+    (correcta ? caja1 : caja2)->addItem(ventanas::QTexto(texto));
+    porMostrar_ = true;
+    Refrescar(false);
 }
 
 void frmEstadoProceso::Finalizar() {
+    Refrescar(true);
     cmdCopiar->setEnabled(true);
     cmdAceptar->setEnabled(true);
 }
@@ -110,9 +111,26 @@ void frmEstadoProceso::Finalizar() {
 void frmEstadoProceso::Barra(long valor, long maximo) {
     BarraProgreso->setMaximum(static_cast<int>(maximo));
     BarraProgreso->setValue(static_cast<int>(valor));
-    // The export runs on this thread: the lines and the bar are painted between its documents, while
-    // clicks wait for its end.
+    Refrescar(false);
+}
+
+void frmEstadoProceso::Refrescar(bool ahora) {
+    const auto inicio = std::chrono::steady_clock::now();
+    if (!ahora && inicio < siguiente_) return;
+    if (porMostrar_) {
+        for (QListWidget* lista : {caja1, caja2}) {
+            lista->setCurrentRow(lista->count() - 1);
+            lista->scrollToBottom();
+        }
+        porMostrar_ = false;
+    }
+    // The export and import run on this thread: the lines and the bar are painted between their
+    // records, while clicks wait for the end. The pause grows with the cost of painting, so that
+    // painting never takes more than a fifth of the time.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const auto fin = std::chrono::steady_clock::now();
+    siguiente_ = fin + std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(100),
+                                                                     4 * (fin - inicio));
 }
 
 void InstalarVentanaEstadoProceso() {

@@ -2,6 +2,7 @@
 // The progress of an export or import as it runs: the lines that went well above, the failed ones
 // below, and a bar. It shows itself at a process's first line and is not modal; its buttons wait for
 // the process to end. The lines can be copied to two text files in the package folder.
+#include <chrono>
 #include <string>
 
 #include "ventanas/Ventana.h"
@@ -26,6 +27,14 @@ public:
     void Linea(const std::string& texto, bool correcta);
     void Finalizar();
     void Barra(long valor, long maximo);
+
+private:
+    // Scrolls to the last lines and paints, at most a few times a second unless `ahora`: a list lays
+    // all its lines out again each time, so doing it per line made a long import quadratic.
+    void Refrescar(bool ahora);
+
+    bool porMostrar_ = false;  // lines added since the lists were last scrolled
+    std::chrono::steady_clock::time_point siguiente_{};
 };
 
 // True once a line has shown the window and disabled its buttons; false again when it is deactivated

@@ -11,6 +11,8 @@
 #include "shell/Globales.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "ventanas/Eventos.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -39,6 +41,14 @@ inline bool Vacio(const QLineEdit* w) {
 inline std::string ComboTexto(const QComboBox* c) {
     return ventanas::Texto(c->currentText());
 }
+// A combo's text put by code, raising no Click.
+inline void PonerCombo(QComboBox* c, const std::string& t) {
+    ventanas::SilenciarEventos s(c);
+    if (c->isEditable())
+        c->setEditText(ventanas::QTexto(t));
+    else
+        c->setCurrentIndex(c->findText(ventanas::QTexto(t)));
+}
 inline std::string Config(std::string_view clave) {
     return vb::Texto(ColConfiguracion.Obtener(clave));
 }
@@ -47,6 +57,19 @@ inline bool HayFilas(const vexadat::Lista& l) {
 }
 inline std::string Literal(const std::string& texto) {
     return ado::SqlTexto(std::string_view(texto));
+}
+
+// The regional reading of a typed number ("1.234" is one thousand two hundred and thirty-four);
+// fails with the runtime's type mismatch as the original reading did.
+inline double Regional(const std::string& texto, const char* fuente = "frmGestionRecepcionAlgodon") {
+    double v = 0;
+    if (!vb::LeerNumero(texto, v))
+        throw vb::ErrorVB(vb::errores::TiposNoCoinciden, fuente, "No coinciden los tipos");
+    return v;
+}
+// Kilos as the reception shows them: whole, thousands grouped ("12.000").
+inline std::string Kilos(double v) {
+    return vb::Format(vb::Variant(v), "###,##0");
 }
 
 // A property read through `leer`, or `porDefecto` when its column holds no value (the typed read
@@ -64,5 +87,15 @@ T SiNulo(F leer, T porDefecto) {
 inline constexpr const char* TextoFaltaComunidad =
     "El cultivador seleccionado no tiene el dato de la comunidad autónoma. Actualícelo antes de volver a "
     "grabar la entrega.";
+
+inline constexpr const char* TextoContratosIdenticos =
+    "Está intentando asignar a la Entrega dos contratos idénticos. Por favor, revise los contratos "
+    "asignados.";
+inline constexpr const char* TextoSumaContratos =
+    "La suma de kilos asignados a los contratos no coincide con el Peso Neto de la Entrega. Por favor, "
+    "revise los kilos asignados a los contratos.";
+inline constexpr const char* TextoFaltaContratoProductor =
+    "Es obligatorio indicar el número de contrato asociado al Productor seleccionado. En caso de no tener "
+    "contrato asociado debe darlo de alta desde el menú de Mantenimiento de Terceros";
 
 }  // namespace vexa::recepcion

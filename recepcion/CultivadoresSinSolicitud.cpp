@@ -6,6 +6,7 @@
 #include "datos/SolTerceros.h"
 #include "datos/Terceros.h"
 #include "recepcion/basRecepcion.h"
+#include "recepcion/frmCultivadoresAEntrega.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "shell/Globales.h"
 #include "shell/basImpresion.h"
@@ -91,6 +92,7 @@ void InstalarAccionesRecepcion() {
         ImprimirControlEntrega(id, oEntregas->LeerPorId(id, false) && oEntregas->EntregaMultiple());
     };
     AbrirEditorEntrega = MostrarGestionRecepcionAlgodon;
+    MostrarCultivadoresAEntrega = MostrarVentanaCultivadoresAEntrega;
     // Kind 2 is the kilos totals; 5 and 6 the end-of-campaign annexes per grower and per contract.
     InformeEntregasExterno = [](int tipo, const std::string& cifNif, const std::string& nombre,
                                 const std::string& codigo) -> std::shared_ptr<informes::Informe> {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "recepcion/AyudasRecepcion.h"
+#include "recepcion/CupoContratos.h"
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
 #include "shell/basCifNif.h"
@@ -34,31 +35,10 @@ namespace vexa {
 namespace {
 
 using namespace recepcion;
-constexpr const char* FinCupo =
-    " Deberia seleccionar o un contrato múltiple o realizar una adenda al contrato seleccionado o elegir un "
-    "contrato distinto. Desea continuar ? ";
 
 using ventanas::PonerTexto;
 using ventanas::Texto;
 
-// The regional reading of a typed number ("1.234" is one thousand two hundred and thirty-four);
-// fails with the runtime's type mismatch as the original reading did.
-double Regional(const std::string& texto) {
-    double v = 0;
-    if (!vb::LeerNumero(texto, v))
-        throw vb::ErrorVB(vb::errores::TiposNoCoinciden, NombreVentanaRecepcion, "No coinciden los tipos");
-    return v;
-}
-std::string Kilos(double v) {
-    return vb::Format(vb::Variant(v), "###,##0");
-}
-void PonerCombo(QComboBox* c, const std::string& t) {
-    ventanas::SilenciarEventos s(c);
-    if (c->isEditable())
-        c->setEditText(ventanas::QTexto(t));
-    else
-        c->setCurrentIndex(c->findText(ventanas::QTexto(t)));
-}
 // Number of the first column of the first row of a list, when it has a value.
 std::optional<double> PrimerValor(const vexadat::Lista& l) {
     if (!HayFilas(l)) return std::nullopt;
@@ -224,6 +204,10 @@ void frmGestionRecepcionAlgodon::Form_Load() {
     txtCodigoDesmotadoraOrigen->hide();
 
     if (ModoGestionRecepcion == ModoRecepcionAnadir) {
+        // A new document starts without growers: a list the growers window left while another
+        // delivery was modified must not be stored with this one.
+        CultivadoresEntrega.reset();
+        CultivadoresEntregaModificados = false;
         if (ExistenAlmacenes()) {
             fraProcedencia->show();
             CargarComboAlmacenes(cboProcedenciaAlgodon);
@@ -976,61 +960,11 @@ void frmGestionRecepcionAlgodon::chkContratos_Click() {
 }
 
 bool frmGestionRecepcionAlgodon::ComprobarCupoContrato1(const std::string& c) {
-    bool resultado = false;
-    if (ComboTexto(cboContratos1).empty()) {
-        Critico("Es obligatorio indicar el contrato asociado a la Entrega.");
-        resultado = true;
-    }
-    const auto cupo = LeerCupoContrato(c);
-    if (!cupo) return resultado;
-    if (Vacio(txtKilosContrato1)) {
-        Informar("No están asignados los kilos al contrato. Seleccione de nuevo el contrato.");
-        return true;
-    }
-    const std::string k = Texto(txtKilosContrato1);
-    const double kilos = Regional(k);
-    const double total = cupo->Total();
-    const std::string s = "Está asignando una entrega de " + k + " kilos al contrato : " + c + " de ";
-    const std::string cabeza = cupo->ConAdendas ? s + Kilos(cupo->KilosContratados) +
-                                                      " kilos con Adendas de " + Kilos(cupo->KilosAdendas) +
-                                                      " kilos haciendo un total de " + Kilos(total)
-                                                : s + Kilos(total);
-    if (total < kilos) {
-        if (!Si(cabeza + " kilos superando, de este modo, los Kilos Contratados." + FinCupo,
-                ventanas::vbCritical))
-            return true;
-        return resultado;
-    }
-    // Deliveries count whether they used the contract as first or as second contract.
-    const double entregados = KilosAsignadosContrato(c);
-    if (total - (kilos + entregados) >= 0) return resultado;
-    if (!Si(cabeza + " kilos , de los cuales tiene ya asignados, en otras entregas, " + Kilos(entregados) +
-                " kilos, superando, de este modo, los " + Kilos(total - entregados) +
-                " kilos pendientes a asignar al contrato seleccionado." + FinCupo,
-            ventanas::vbCritical))
-        return true;
-    return resultado;
+    return vexa::ComprobarCupoContrato1(c, Texto(txtKilosContrato1), true);
 }
 
 bool frmGestionRecepcionAlgodon::ComprobarCupoContrato2(const std::string& c) {
-    const auto cupo = LeerCupoContrato(c);
-    if (!cupo) return false;
-    if (Vacio(txtKilosContrato2)) return true;
-    const std::string k = Texto(txtKilosContrato2);
-    const double kilos = Regional(k);
-    // The quota is the contract's with its addenda, as for the first contract.
-    const double total = cupo->Total();
-    if (total < kilos)
-        return !Si("Está asignando una entrega de " + k + " kilos al contrato : " + c + " de " +
-                       Kilos(total) + " kilos superando, de este modo, los Kilos Contratados." + FinCupo,
-                   ventanas::vbCritical);
-    const double entregados = KilosAsignadosContrato(c);
-    if (total < kilos + entregados)
-        return !Si("Está asociando una entrega de " + k + " kilos al contrato : " + c + " de " +
-                       Kilos(total) + " kilos, de los cuales tiene ya asignados " + Kilos(entregados) +
-                       " superando, de este modo, los Kilos Contratados." + FinCupo,
-                   ventanas::vbCritical);
-    return false;
+    return vexa::ComprobarCupoContrato2(c, Texto(txtKilosContrato2));
 }
 
 void frmGestionRecepcionAlgodon::cmdAñadirContrato_Click() {

@@ -16,6 +16,10 @@
 
 #include "ui_frmGestionRecepcionAlgodon.h"
 
+namespace vexadat {
+class CultivadoresEntregas;
+}
+
 namespace vexa {
 
 inline constexpr const char* NombreVentanaRecepcion = "frmGestionRecepcionAlgodon";
@@ -103,6 +107,11 @@ private:
     void TransaccionAñadir();
     void TransaccionModificar();
     bool GuardarCultivadoresEntrega();
+    // The application columns of the row composed in `c` for grower `f` of a multiple delivery, as a
+    // grower new to it gets them: an applicant's number and its first two characters; anyone else is
+    // registered without application (once per delivery) with his party's number and community.
+    // False, after its message, when that community is missing.
+    bool PonerSolicitudMultiple(vexadat::CultivadoresEntregas& c, const CultivadorEntrega& f);
     void ActualizarCultivadoresEntrega();
     void PreguntarImprimirDocumento();
     void EjecutarTrasGuardar();

@@ -2,6 +2,7 @@
 // the delivery with its growers rows.
 #include <QComboBox>
 #include <QLineEdit>
+#include <map>
 
 #include "recepcion/AyudasRecepcion.h"
 #include "recepcion/frmGestionRecepcionAlgodon.h"
@@ -27,14 +28,8 @@ namespace {
 using namespace recepcion;
 using ventanas::Texto;
 
-constexpr const char* TextoContratosIdenticos =
-    "Está intentando asignar a la Entrega dos contratos idénticos. Por favor, revise los contratos "
-    "asignados.";
 constexpr const char* TextoFaltaSegundoContrato =
     "Es obligatorio indicar un segundo contrato si tiene marcado el check de Contrato múltiple.";
-constexpr const char* TextoSumaContratos =
-    "La suma de kilos asignados a los contratos no coincide con el Peso Neto de la Entrega. Por favor, "
-    "revise los kilos asignados a los contratos.";
 
 // A typed whole number of kilograms under the Spanish conventions ("12.345").
 std::int32_t Entero(const QLineEdit* w) {
@@ -532,21 +527,25 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
 }
 
 void frmGestionRecepcionAlgodon::TransaccionModificar() {
+    trasGuardar_.clear();
     ConexionBD->BeginTrans();
     try {
         oEntregas->Actualizar(false);
         ActualizarCultivadoresEntrega();
         if (rechazoActualizacionCultivadores_) {
             ConexionBD->RollbackTrans();
+            trasGuardar_.clear();
             return;
         }
         ConexionBD->CommitTrans();
     } catch (...) {
         ConexionBD->RollbackTrans();
+        trasGuardar_.clear();
         InformarError(Titulo(), "AccionGuardar ");
         return;
     }
     DatosModificados = true;
+    EjecutarTrasGuardar();
     PreguntarImprimirDocumento();
     Unload();
 }
@@ -567,23 +566,7 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
     if (CultivadoresEntregaModificados && CultivadoresEntrega) {
         for (const CultivadorEntrega& f : *CultivadoresEntrega) {
             PonerCultivador(c, f, oEntregas->Id());
-            IdSeleccionado = f.IdTercero;
-            IdAutorizadoSeleccionado = f.IdAutorizado;
-            oTerceros->LeerFila(" Id = " + IdSql(f.IdTercero));
-            if (oSolTerceros->LeerFila("Cif_Nif = " + Literal(oTerceros->CifNif()))) {
-                const std::string n = oSolTerceros->NumeroSolicitudPagoUnico();
-                c.NumeroSolicitudPagoUnico(n);
-                c.Comunidad(vb::Left(n, 2));
-            } else {
-                registrarSinSolicitud();
-                c.CultivadorSinSolicitud(true);
-                c.NumeroSolicitudPagoUnico(oTerceros->NumeroSolicitudPagoUnico());
-                if (oTerceros->CodigoComunidadAutonoma().empty()) {
-                    Informar(TextoFaltaComunidad);
-                    return false;
-                }
-                c.Comunidad(oTerceros->CodigoComunidadAutonoma());
-            }
+            if (!PonerSolicitudMultiple(c, f)) return false;
             c.Añadir(false);
         }
         c.LimpiarCampos();
@@ -614,10 +597,7 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
         c.NumeroSolicitudPagoUnico(oTerceros->NumeroSolicitudPagoUnico());
     }
     if (ComboTexto(cboContratos1).empty()) {
-        Critico(
-            "Es obligatorio indicar el número de contrato asociado al Productor seleccionado. En caso de no "
-            "tener "
-            "contrato asociado debe darlo de alta desde el menú de Mantenimiento de Terceros");
+        Critico(TextoFaltaContratoProductor);
         return false;
     }
     c.Contrato1(ComboTexto(cboContratos1));
@@ -629,27 +609,78 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
     return true;
 }
 
+bool frmGestionRecepcionAlgodon::PonerSolicitudMultiple(vexadat::CultivadoresEntregas& c,
+                                                        const CultivadorEntrega& f) {
+    // The registration reads the grower and his signer from here.
+    IdSeleccionado = f.IdTercero;
+    IdAutorizadoSeleccionado = f.IdAutorizado;
+    oTerceros->LeerFila(" Id = " + IdSql(f.IdTercero));
+    if (oSolTerceros->LeerFila("Cif_Nif = " + Literal(oTerceros->CifNif()))) {
+        const std::string n = oSolTerceros->NumeroSolicitudPagoUnico();
+        c.NumeroSolicitudPagoUnico(n);
+        c.Comunidad(vb::Left(n, 2));
+        return true;
+    }
+    // A grower the delivery already records without application is not registered twice.
+    if (RegistrarCultivadorSinSolicitud &&
+        !oCultivadoresSinSol->LeerFila(
+            "Id_Tercero = " + IdSql(f.IdTercero) + " AND Id_Entrega = " + IdSql(c.IdEntrega()), false))
+        trasGuardar_.push_back(RegistrarCultivadorSinSolicitud());
+    c.CultivadorSinSolicitud(true);
+    c.NumeroSolicitudPagoUnico(oTerceros->NumeroSolicitudPagoUnico());
+    const std::string comunidad = oTerceros->CodigoComunidadAutonoma();
+    if (comunidad.empty()) {
+        Informar(TextoFaltaComunidad);
+        return false;
+    }
+    c.Comunidad(comunidad);
+    return true;
+}
+
 void frmGestionRecepcionAlgodon::ActualizarCultivadoresEntrega() {
     vexadat::CultivadoresEntregas& c = *oCultivadoresEntregas;
     c.LimpiarCampos();
     rechazoActualizacionCultivadores_ = false;
     const double idEntrega = oEntregas->Id();
     if (oEntregas->EntregaMultiple()) {
-        const vexadat::Lista l =
-            c.LeerLista("Select Id from Cultivadores_Entrega where Id_Entrega = " + IdSql(idEntrega));
+        // A grower already on the delivery keeps the application data stored with him; only a new
+        // one is looked up (and registered) as when the delivery was added.
+        // Stored exactly: a column without a value stays without one.
+        struct Solicitud {
+            vb::Variant numero, comunidad, sinSolicitud;
+        };
+        std::map<double, Solicitud> guardadas;
+        const vexadat::Lista l = c.LeerLista(
+            "Select Id, Id_Tercero_Cultivador, Numero_Solicitud_Pago_Unico, Comunidad_Autonoma, "
+            "Cultivador_Sin_Solicitud from Cultivadores_Entrega where Id_Entrega = " +
+            IdSql(idEntrega));
         if (l)
             for (std::size_t f = 0; f < l->Filas(); ++f) {
-                c.Id(vb::CDbl((*l)(0, f)));
+                const vb::Matriz& m = *l;
+                guardadas[vb::CDbl(m(1, f))] = {m(2, f), m(3, f), m(4, f)};
+                c.Id(vb::CDbl(m(0, f)));
                 c.Borrar(false);
             }
+        IdEntregaActual = idEntrega;
+        const double seleccionado = IdSeleccionado, autorizado = IdAutorizadoSeleccionado;
         if (CultivadoresEntrega)
             for (const CultivadorEntrega& g : *CultivadoresEntrega) {
-                oTerceros->LeerFila("Id = " + IdSql(g.IdTercero));
                 PonerCultivador(c, g, idEntrega);
-                c.NumeroSolicitudPagoUnico(oTerceros->NumeroSolicitudPagoUnico());
-                c.Comunidad(oTerceros->CodigoComunidadAutonoma());
+                const auto guardada = guardadas.find(g.IdTercero);
+                if (guardada != guardadas.end()) {
+                    const Solicitud& previa = guardada->second;
+                    auto valor = [](const vb::Variant& v) { return !v.esNull() && !v.esEmpty(); };
+                    if (valor(previa.numero)) c.NumeroSolicitudPagoUnico(vb::Texto(previa.numero));
+                    if (valor(previa.comunidad)) c.Comunidad(vb::Texto(previa.comunidad));
+                    if (valor(previa.sinSolicitud)) c.CultivadorSinSolicitud(vb::CBool(previa.sinSolicitud));
+                } else if (!PonerSolicitudMultiple(c, g)) {
+                    rechazoActualizacionCultivadores_ = true;
+                    break;
+                }
                 c.Añadir(false);
             }
+        IdSeleccionado = seleccionado;
+        IdAutorizadoSeleccionado = autorizado;
         c.LimpiarCampos();
         return;
     }

@@ -23,3 +23,7 @@ CREATE TABLE Balas (
 CREATE INDEX Balas_Id_Lote ON Balas (Id_Lote);
 CREATE INDEX Balas_Id_Hoja_Libro_Balas ON Balas (Id_Hoja_Libro_Balas);
 CREATE INDEX Balas_Numero_Bala ON Balas (Numero_Bala, Tren_Desmotado);
+-- Bale numbers not written as five digits, for the duplicate check that compares numbers by value.
+-- Its condition is written as the check's statement reaches the engine (text literals carry ES).
+CREATE INDEX Balas_Numero_Irregular ON Balas (Tren_Desmotado)
+    WHERE Numero_Bala NOT GLOB ('[0-9][0-9][0-9][0-9][0-9]' COLLATE ES);

@@ -198,7 +198,8 @@ struct Columna {
 // The columns of one statement. A statement the connection keeps prepared is described once and the
 // description shared by every recordset opened on it, with the INSERT last built for its table.
 struct DescripcionColumnas {
-    int total = 0;  // the statement's column count when described (a schema change alters it)
+    int total = 0;          // the statement's column count when described (a schema change alters it)
+    int preparaciones = 0;  // times the engine had prepared the statement again by then
     std::vector<Columna> cols;
     std::unordered_map<std::string, int> porNombre;
     mutable std::vector<char> mascaraInsercion;
@@ -286,16 +287,26 @@ struct Recordset::Impl {
     }
 
     // `compartida`: the statement is one the connection keeps prepared (its description is cached).
+    // Described once the statement has been stepped: the engine prepares a kept statement again when
+    // the schema changed (also by another workstation) and only then gives its new columns.
     void DescribirColumnas(sqlite3_stmt* st, bool compartida) {
         const int total = sqlite3_column_count(st);
+        const int preparaciones = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        auto vigente = [&](const std::shared_ptr<const DescripcionColumnas>& d) {
+            return d->total == total && d->preparaciones == preparaciones;
+        };
         if (compartida) {
-            if (auto it = cx->descripciones.find(st);
-                it != cx->descripciones.end() && it->second->total == total)
+            if (auto it = cx->descripciones.find(st); it != cx->descripciones.end() && vigente(it->second)) {
+                if (desc == it->second) return;
                 desc = it->second;
+            } else {
+                desc = SinColumnas();
+            }
         }
         if (!compartida || desc == SinColumnas()) {
             auto d = std::make_shared<DescripcionColumnas>();
             d->total = total;
+            d->preparaciones = preparaciones;
             for (int i = conRowid ? 1 : 0; i < total; ++i) {
                 long tamano = 0;
                 const DataTypeEnum tipo = TipoDeclarado(sqlite3_column_decltype(st, i), tamano);
@@ -320,24 +331,39 @@ struct Recordset::Impl {
         }
     }
 
-    // Reads up to `maximo` more rows; true when the statement has none left.
-    bool LeerFilas(sqlite3_stmt* st, std::size_t maximo = std::numeric_limits<std::size_t>::max()) {
+    [[noreturn]] void FalloLectura(sqlite3_stmt* st) {
+        int ext = sqlite3_extended_errcode(cx->db);
+        std::string m = sqlite3_errmsg(cx->db);
+        sqlite3_reset(st);
+        cx->Fallo(ext, m, kFuenteRecordset);
+    }
+
+    // Steps a kept statement once, so that a schema changed since it was prepared shows, and leaves
+    // it reset; for a recordset that describes its columns before reading any row.
+    void Actualizada(sqlite3_stmt* st) {
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) FalloLectura(st);
+        sqlite3_reset(st);
+    }
+
+    // Reads up to `maximo` more rows (at least one step); true when the statement has none left. The
+    // columns are described once the statement has been stepped, by the first read of a statement
+    // of its own.
+    bool LeerFilas(sqlite3_stmt* st, bool compartida,
+                   std::size_t maximo = std::numeric_limits<std::size_t>::max()) {
+        int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) FalloLectura(st);
+        if (compartida || desc == SinColumnas()) DescribirColumnas(st, compartida);
         const int desp = conRowid ? 1 : 0;
         const std::size_t n = NCols();
-        int rc = SQLITE_DONE;
-        for (std::size_t leidas = 0; leidas < maximo && (rc = sqlite3_step(st)) == SQLITE_ROW; ++leidas) {
+        for (std::size_t leidas = 0; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
             if (conRowid) rowids.push_back(sqlite3_column_int64(st, 0));
             for (std::size_t c = 0; c < n; ++c)
                 datos.push_back(LeerValor(st, static_cast<int>(c) + desp, Cols()[c].tipo));
             viva.push_back(1);
+            if (++leidas == maximo) return false;
         }
-        if (rc == SQLITE_ROW) return false;
-        if (rc != SQLITE_DONE) {
-            int ext = sqlite3_extended_errcode(cx->db);
-            std::string m = sqlite3_errmsg(cx->db);
-            sqlite3_reset(st);
-            cx->Fallo(ext, m, kFuenteRecordset);
-        }
+        if (rc != SQLITE_DONE) FalloLectura(st);
         return true;
     }
 
@@ -388,7 +414,7 @@ struct Recordset::Impl {
         rowids.clear();
         viva.clear();
         sqlite3_stmt* st = cx->Preparada(pendiente, kFuenteRecordset);
-        LeerFilas(st);
+        LeerFilas(st, true);
         sqlite3_reset(st);
         pendiente.clear();
         cargado = true;
@@ -693,7 +719,9 @@ void Recordset::Abrir(std::string_view origen, Connection& conexion, CursorTypeE
         // Described from the connection's prepared statement: opening a table to add a row to it
         // prepares nothing and reads nothing.
         im->pendiente = im->conRowid ? "SELECT " + q + ".rowid, * FROM " + q : "SELECT * FROM " + q;
-        im->DescribirColumnas(cx.Preparada(im->pendiente, kFuenteRecordset), true);
+        sqlite3_stmt* st = cx.Preparada(im->pendiente, kFuenteRecordset);
+        im->Actualizada(st);
+        im->DescribirColumnas(st, true);
         im->cargado = false;
     } else {
         const auto palabra = PrimeraPalabra(texto);
@@ -724,16 +752,14 @@ void Recordset::Abrir(std::string_view origen, Connection& conexion, CursorTypeE
                 Lanzar(errores::Sintaxis, kFuenteRecordset,
                        "Faltan valores para los parámetros de la sentencia (" + std::to_string(n) + ").");
             for (int i = 1; i <= n; ++i) EnlazarValor(st, i, (*parametros)[static_cast<std::size_t>(i - 1)]);
-            im->DescribirColumnas(st, true);
-            im->LeerFilas(st);
+            im->LeerFilas(st, true);
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
         } else {
             sqlite3_stmt* st = nullptr;
             im->Preparar(sql, st);
             SentenciaPropia propia(st);
-            im->DescribirColumnas(st, false);
-            im->LeerFilas(st);
+            im->LeerFilas(st, false);
         }
         im->Reordenar();
     }
@@ -884,13 +910,11 @@ void Recordset::LeerPorPartes(std::string_view sentencia, Connection& conexion, 
     sqlite3_stmt* st = nullptr;
     im.Preparar(sql, st);
     SentenciaPropia propia(st);
-    im.DescribirColumnas(st, false);
-    if (im.NCols() == 0) return;
     const std::size_t filas = std::max<std::size_t>(filasPorParte, 1);
     for (bool fin = false; !fin;) {
         im.datos.clear();
         im.viva.clear();
-        fin = im.LeerFilas(st, filas);
+        fin = im.LeerFilas(st, false, filas);
         if (im.datos.empty()) break;
         vb::Matriz m(im.NCols(), std::move(im.datos));
         parte(m);

@@ -1,6 +1,7 @@
 // Record classes of bales, lots, bale books, hygrometers, bale stock and movements, ginning products
 // and lot grades: what each adds to the machinery (its columns, rules, own members and variants).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "datos/Lotes.h"
 #include "datos/ProductosDesmotacion.h"
 #include "datos/StockBalas.h"
+#include "vb/Formato.h"
 #include "vb/Texto.h"
 
 namespace pruebas_datos {
@@ -523,6 +525,62 @@ TEST_F(MiembrosProduccion, GradoPorMayusculas) {
     const std::string buscado = vb::UCase("extra");
     ASSERT_TRUE(g.LeerFila("UCASE(grado)=" + ado::SqlTexto(std::string_view(buscado))));
     EXPECT_EQ(g.Grado(), "Extra");
+}
+
+// Steps the engine spent reading whole tables, summed over the connection's statements (and reset).
+long PasosDeRecorrido(ado::Connection& cn) {
+    long pasos = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(cn.Nativo(), nullptr); st;
+         st = sqlite3_next_stmt(cn.Nativo(), st))
+        pasos += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+    return pasos;
+}
+
+TEST_F(MiembrosProduccion, BalaRepetidaPorValorDelNumeroSinLeerElTren) {
+    struct Caso {
+        std::string guardada, nueva;  // numbers of stand 1
+        bool rechazada;
+    };
+    const std::vector<Caso> casos = {
+        {"00012", "00012", true},  {"00012", "12", true},  {"12", "00012", true},
+        {" 12", "00012", true},    {"012  ", "12", true},  {"0012a", "00012", true},
+        {"00012", "00013", false}, {"12", "00120", false}, {"", "00000", true},
+        {"1.5", "00001", false},   {"1.5", "1.5", true},   {"99999", "99999", true},
+    };
+    Balas o;
+    o.Conexion(Cn());
+    auto anadir = [&](const std::string& tren, const std::string& numero) {
+        o.LimpiarCampos();
+        o.TrenDesmotado(tren);
+        o.NumeroBala(numero);
+        o.FechaCreacion(kDia);
+        o.Añadir(true);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("'" + c.guardada + "' y luego '" + c.nueva + "'");
+        Cn().Execute("DELETE FROM Balas");
+        Cn().Execute(
+            "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Fecha_Creacion) VALUES (1, '1', ?, ?)",
+            {vb::Variant(c.guardada), vb::Variant(kDia)});
+        if (c.rechazada)
+            EXPECT_TRUE(Lanza([&] { anadir("1", c.nueva); }, ErrorFilaDuplicada, "Añadir",
+                              "Ya existe una bala con el número " + c.nueva + " en el tren de desmotado 1."));
+        else
+            EXPECT_FALSE(ErrorDe([&] { anadir("1", c.nueva); }).has_value());
+        // Another stand holds its own series.
+        EXPECT_FALSE(ErrorDe([&] { anadir("2", c.nueva); }).has_value());
+        EXPECT_EQ(Cn().NivelTransaccion(), 0);
+    }
+
+    // Each insert looks its number up through the indexes: a full stand is not read again.
+    Cn().Execute("DELETE FROM Balas");
+    for (int i = 1; i <= 100; ++i)
+        anadir("1", i % 10 == 0 ? std::to_string(i) : vb::Format(vb::Variant(i), "00000"));
+    PasosDeRecorrido(Cn());
+    anadir("1", "00101");
+    EXPECT_TRUE(Lanza([&] { anadir("1", "100"); }, ErrorFilaDuplicada, "Añadir"));
+    EXPECT_TRUE(Lanza([&] { anadir("1", "00090"); }, ErrorFilaDuplicada, "Añadir"));
+    EXPECT_LT(PasosDeRecorrido(Cn()), 20);
 }
 
 }  // namespace

@@ -116,6 +116,45 @@ TEST_F(Maquinaria, LeerFilaCargaLaPrimeraFilaOLaFaltaDeFila) {
     }
 }
 
+TEST_F(Maquinaria, LeerFilaConParametrosNoSeQuedaConUnaSentenciaVieja) {
+    Insertar(1, "O'Brien");
+    Insertar(2, "A");
+    ClasePrueba o = Nueva();
+    const std::string clausula = "Texto = ? ORDER BY Id";
+    // A quote is plain text; texts compare without case, as everywhere.
+    ASSERT_TRUE(o.LeerFila(clausula, {vb::Variant("o'brien")}));
+    EXPECT_EQ(o.Id(), 1);
+    EXPECT_FALSE(o.LeerFila(clausula, {vb::Variant("nadie")}));
+    EXPECT_EQ(o.Entradas(), 0u);
+    EXPECT_TRUE(Lanza([&] { o.LeerFila(clausula, {vb::Variant("nadie")}, true); }, vexadat::ErrorFilaBorrada,
+                      "LeerFila", "La fila que se intenta leer ha sido borrada."));
+    EXPECT_TRUE(
+        Lanza([&] { o.LeerFila(clausula, std::vector<vb::Variant>{}); }, ado::errores::Sintaxis, "LeerFila"));
+
+    // Another workstation adds a column: the statement kept prepared reads it.
+    {
+        ado::Connection otra;
+        otra.Open(Cn().Fichero());
+        otra.Execute("ALTER TABLE Prueba ADD COLUMN Extra TEXT(5)");
+        otra.Execute("UPDATE Prueba SET Extra = 'x' WHERE Id = 2");
+    }
+    ASSERT_TRUE(o.LeerFila(clausula, {vb::Variant("A")}));
+    EXPECT_EQ(o.Entradas(), 12u);
+    EXPECT_EQ(o.Valor("Extra"), vb::Variant("x"));
+    // And this connection drops it again.
+    Cn().EjecutarNativo("ALTER TABLE Prueba DROP COLUMN Extra");
+    ASSERT_TRUE(o.LeerFila(clausula, {vb::Variant("A")}));
+    EXPECT_EQ(o.Entradas(), 11u);
+
+    // A closed connection says so; opened again, the same clause reads again.
+    const std::string fichero = Cn().Fichero();
+    Cn().Close();
+    EXPECT_TRUE(Lanza([&] { o.LeerFila(clausula, {vb::Variant("A")}); }, ado::errores::Cerrado, "LeerFila"));
+    Cn().Open(fichero);
+    ASSERT_TRUE(o.LeerFila(clausula, {vb::Variant("A")}));
+    EXPECT_EQ(o.Id(), 2);
+}
+
 TEST_F(Maquinaria, NulosDeUnaFilaLeidaSegunElTipo) {
     Insertar(1);
     for (bool memoCero : {false, true}) {

@@ -299,6 +299,24 @@ TEST_F(Ventanas, EstadoProcesoCopiaSusLineasALaCarpetaDePaquetes) {
     EXPECT_EQ(vexa::VentanaEstadoProceso()->caja2->count(), 0);
 }
 
+TEST_F(Ventanas, EstadoProcesoTieneCadaLineaAlMomentoYTerminaEnLaUltima) {
+    vexa::InstalarVentanaEstadoProceso();
+    vexa::frmEstadoProceso* estado = nullptr;
+    for (int i = 1; i <= 1000; ++i) {
+        vexa::EscribirEstadoProceso("   Se procesa registro BC " + std::to_string(i), true);
+        if (i % 100 == 0) vexa::EscribirEstadoProceso("fallo " + std::to_string(i), false);
+        estado = vexa::VentanaEstadoProceso();
+        ASSERT_NE(estado, nullptr);
+        ASSERT_EQ(estado->caja1->count(), i);
+    }
+    EXPECT_EQ(estado->caja2->count(), 10);
+    vexa::FinalizarEstadoProceso();
+    // Painting waits between lines; the end of the process leaves the last line of each list in view.
+    EXPECT_EQ(estado->caja1->currentRow(), 999);
+    EXPECT_EQ(estado->caja2->currentRow(), 9);
+    EXPECT_EQ(ventanas::Texto(estado->caja2->currentItem()->text()), "fallo 1000");
+}
+
 TEST_F(Ventanas, SinElDerechoSeNiegaDondeCadaVentanaActua) {
     Cerrado(F(5, 10));
     EntregaEnRelacion(F(12, 10));

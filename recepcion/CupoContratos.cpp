@@ -1,0 +1,72 @@
+#include "recepcion/CupoContratos.h"
+
+#include "recepcion/AyudasRecepcion.h"
+#include "terceros/basContratos.h"
+
+namespace vexa {
+
+namespace {
+
+using namespace recepcion;
+
+constexpr const char* FinCupo =
+    " Deberia seleccionar o un contrato múltiple o realizar una adenda al contrato seleccionado o elegir un "
+    "contrato distinto. Desea continuar ? ";
+
+// A quota question: true when the user answers No.
+bool Rechaza(const std::string& pregunta) {
+    return !Si(pregunta + FinCupo, ventanas::vbCritical);
+}
+
+}  // namespace
+
+bool ComprobarCupoContrato1(const std::string& c, const std::string& k, bool exigirContrato) {
+    bool resultado = false;
+    if (exigirContrato && c.empty()) {
+        Critico("Es obligatorio indicar el contrato asociado a la Entrega.");
+        resultado = true;
+    }
+    const auto cupo = LeerCupoContrato(c);
+    if (!cupo) return resultado;
+    if (k.empty()) {
+        Informar("No están asignados los kilos al contrato. Seleccione de nuevo el contrato.");
+        return true;
+    }
+    const double kilos = Regional(k);
+    const double total = cupo->Total();
+    const std::string s = "Está asignando una entrega de " + k + " kilos al contrato : " + c + " de ";
+    const std::string cabeza = cupo->ConAdendas ? s + Kilos(cupo->KilosContratados) +
+                                                      " kilos con Adendas de " + Kilos(cupo->KilosAdendas) +
+                                                      " kilos haciendo un total de " + Kilos(total)
+                                                : s + Kilos(total);
+    if (total < kilos)
+        return Rechaza(cabeza + " kilos superando, de este modo, los Kilos Contratados.") || resultado;
+    // Deliveries count whether they used the contract as first or as second contract.
+    const double entregados = KilosAsignadosContrato(c);
+    if (total - (kilos + entregados) >= 0) return resultado;
+    return Rechaza(cabeza + " kilos , de los cuales tiene ya asignados, en otras entregas, " +
+                   Kilos(entregados) + " kilos, superando, de este modo, los " + Kilos(total - entregados) +
+                   " kilos pendientes a asignar al contrato seleccionado.") ||
+           resultado;
+}
+
+bool ComprobarCupoContrato2(const std::string& c, const std::string& k) {
+    const auto cupo = LeerCupoContrato(c);
+    if (!cupo) return false;
+    if (k.empty()) return true;
+    const double kilos = Regional(k);
+    // The quota is the contract's with its addenda, as for the first contract.
+    const double total = cupo->Total();
+    const std::string s = " kilos al contrato : " + c + " de " + Kilos(total);
+    if (total < kilos)
+        return Rechaza("Está asignando una entrega de " + k + s +
+                       " kilos superando, de este modo, los Kilos Contratados.");
+    const double entregados = KilosAsignadosContrato(c);
+    if (total < kilos + entregados)
+        return Rechaza("Está asociando una entrega de " + k + s +
+                       " kilos, de los cuales tiene ya asignados " + Kilos(entregados) +
+                       " superando, de este modo, los Kilos Contratados.");
+    return false;
+}
+
+}  // namespace vexa

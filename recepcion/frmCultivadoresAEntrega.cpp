@@ -1,0 +1,410 @@
+#include "recepcion/frmCultivadoresAEntrega.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolBar>
+#include <cmath>
+#include <optional>
+
+#include "datos/SolTerceros.h"
+#include "datos/Terceros.h"
+#include "recepcion/AyudasRecepcion.h"
+#include "recepcion/CupoContratos.h"
+#include "recepcion/basRecepcion.h"
+#include "shell/Globales.h"
+#include "shell/VentanaLista.h"
+#include "shell/basCombos.h"
+#include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
+#include "shell/frmError.h"
+#include "terceros/basContratos.h"
+#include "terceros/basTerceros.h"
+#include "vb/Conversion.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
+#include "ventanas/Eventos.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace vexa {
+
+namespace {
+
+using namespace recepcion;
+using ventanas::PonerTexto;
+using ventanas::Texto;
+using Fila = frmCultivadoresAEntrega::Columna;
+
+// Buttons that need a row.
+constexpr const char* BotonesDeFila[] = {"Modificar",     "Borrar",     "PrimeraFila", "FilaAnterior",
+                                         "FilaSiguiente", "UltimaFila", "Autorizado"};
+
+// A contract number with its eight digits; a text that is no number (an empty one) stays as it is.
+std::string FormatoContrato(const vb::Variant& contrato) {
+    return vb::Format(contrato, "00000000");
+}
+double Numero(const vb::Variant& v) {
+    return v.esEmpty() || v.esNull() ? 0 : vb::CDbl(v);
+}
+// Kilos as the frame writes them: rounded to whole kilos as the display format rounds.
+double KilosEnteros(double v) {
+    return std::round(v);
+}
+
+// The grower's single-payment application number: his party's, else his applicant row's, else "0".
+// Nothing (after the message) when he has neither and his party lacks the autonomous community.
+std::optional<std::string> NumeroSolicitudCultivador(double idTercero, const std::string& cifNif) {
+    std::string numero, comunidad;
+    if (oTerceros->LeerFila("Id = " + IdSql(idTercero))) {
+        numero = SiNulo([] { return oTerceros->NumeroSolicitudPagoUnico(); }, std::string());
+        comunidad = SiNulo([] { return oTerceros->CodigoComunidadAutonoma(); }, std::string());
+    }
+    if (!numero.empty()) return numero;
+    if (oSolTerceros->LeerFila("Cif_Nif = " + Literal(cifNif)))
+        return SiNulo([] { return oSolTerceros->NumeroSolicitudPagoUnico(); }, std::string());
+    if (comunidad.empty()) {
+        Informar(TextoFaltaComunidad);
+        return std::nullopt;
+    }
+    return std::string("0");
+}
+
+}  // namespace
+
+frmCultivadoresAEntrega::frmCultivadoresAEntrega(QWidget* padre) : ventanas::Ventana(padre) {
+    setupUi(this);
+    grdCultivadoresAEntrega->DefinirColumnas({
+        {"CifNifCultivador", "C.I.F. / N.I.F.", 1300},
+        {"NombreRazonSocialCultivador", "Nombre / Razón Social Cultivador", 3600},
+        {"NombreAutorizado", "Nombre Autorizado", 2600},
+        {"PesoNeto", "Peso Neto", 1100, vb::Tipo::Double, true, ventanas::Alineacion::Derecha, "###,##0"},
+        {"NumeroSolicitudPagoUnico", "Nº Solicitud Pago Único", 1800},
+        {"IdCultivador", "IdCultivador", 0, vb::Tipo::Double, false},
+        {"IdAutorizado", "IdAutorizado", 0, vb::Tipo::Double, false},
+        {"Contrato1", "Contrato 1", 1100},
+        {"KilosContrato1", "Kilos Contrato 1", 1400, vb::Tipo::Double, true, ventanas::Alineacion::Derecha,
+         "###,##0"},
+        {"Contrato2", "Contrato 2", 1100},
+        {"KilosContrato2", "Kilos Contrato 2", 1400, vb::Tipo::Double, true, ventanas::Alineacion::Derecha,
+         "###,##0"},
+    });
+    auto boton = [this](const char* clave, const char* texto, int imagen, int gris, std::function<void()> a) {
+        AgregarBoton(tlbCultivadoresAEntrega, {clave, texto, imagen, gris, false, {}, std::move(a)});
+    };
+    auto rejilla = grdCultivadoresAEntrega;
+    boton("Atras", "Atrás", 2, 0, [this] { Unload(); });
+    boton("Añadir", "Añadir", 1, 23, [this] { cmdAñadirTerceroCultivador_Click(); });
+    boton("Modificar", "Modificar", 9, 36, [this] { AccionModificar(); });
+    boton("Borrar", "Borrar", 3, 25, [this] { AccionBorrar(); });
+    boton("PrimeraFila", "Primera Fila", 12, 39, [rejilla] { rejilla->MoverPrimera(); });
+    boton("FilaAnterior", "Fila Anterior", 5, 32, [rejilla] { rejilla->MoverAnterior(); });
+    boton("FilaSiguiente", "Fila Siguiente", 6, 33, [rejilla] { rejilla->MoverSiguiente(); });
+    boton("UltimaFila", "Última Fila", 14, 41, [rejilla] { rejilla->MoverUltima(); });
+    boton("Autorizado", "Autorizado", 43, 46, [this] { cmdSeleccionarTerceroAutorizado_Click(); });
+
+    for (QLineEdit* e : {txtPesoNeto, txtKilosContrato1, txtKilosContrato2}) ventanas::SeleccionarAlEntrar(e);
+    ventanas::AlPerderFoco(txtPesoNeto, [this] { txtPesoNeto_LostFocus(); });
+    ventanas::AlPerderFoco(txtKilosContrato1, [this] { txtKilosContrato1_LostFocus(); });
+    ventanas::AlHacerClic(chkContratos, [this] { chkContratos_Click(); });
+    ventanas::AlHacerClic(cboContrato1, [this] { cboContrato1_Click(); });
+    ventanas::AlHacerClic(cmdAñadirContrato, [this] { cmdAñadirContrato_Click(); });
+    ventanas::AlHacerClic(cmdAceptar, [this] { cmdAceptar_Click(); });
+    ventanas::AlHacerClic(cmdCancelar, [this] { cmdCancelar_Click(); });
+    fraModificarPeso->hide();
+}
+
+frmCultivadoresAEntrega::~frmCultivadoresAEntrega() = default;
+
+std::string frmCultivadoresAEntrega::Titulo() const {
+    return Texto(windowTitle());
+}
+
+void frmCultivadoresAEntrega::Form_Load() {
+    ConfigurarBarraCultivadoresAEntrega();
+    CargarRejillaCultivadoresAEntrega();
+}
+
+void frmCultivadoresAEntrega::ConfigurarBarraCultivadoresAEntrega() {
+    if (ModoGestionRecepcion != ModoRecepcionVer) return;  // every button shows its enabled picture
+    for (QAction* a : tlbCultivadoresAEntrega->actions())
+        if (a->objectName() != "Atras")
+            HabilitarBoton(tlbCultivadoresAEntrega, Texto(a->objectName()), false);
+}
+
+void frmCultivadoresAEntrega::CargarRejillaCultivadoresAEntrega() {
+    Atender(NombreVentanaCultivadores, "CargarRejillaCultivadoresAEntrega", [this] {
+        grdCultivadoresAEntrega->Vaciar();
+        if (CultivadoresEntrega)
+            for (const CultivadorEntrega& c : *CultivadoresEntrega)
+                grdCultivadoresAEntrega->AnadirFila(std::vector<vb::Variant>{
+                    vb::Variant(c.CifNif), vb::Variant(c.Nombre), vb::Variant(c.NombreAutorizado),
+                    vb::Variant(c.PesoNeto), vb::Variant(c.NumeroSolicitud), vb::Variant(c.IdTercero),
+                    vb::Variant(c.IdAutorizado), vb::Variant(FormatoContrato(vb::Variant(c.Contrato1))),
+                    vb::Variant(c.KilosContrato1), vb::Variant(FormatoContrato(vb::Variant(c.Contrato2))),
+                    vb::Variant(c.KilosContrato2)});
+        ActualizarBarraCultivadoresAEntrega();
+    });
+}
+
+void frmCultivadoresAEntrega::ActualizarBarraCultivadoresAEntrega() {
+    const bool filas = grdCultivadoresAEntrega->Filas() > 0;
+    if (filas && ModoGestionRecepcion == ModoRecepcionVer) return;
+    for (const char* clave : BotonesDeFila) HabilitarBoton(tlbCultivadoresAEntrega, clave, filas);
+}
+
+bool frmCultivadoresAEntrega::ExisteCultivadorEnRejilla(const std::string& cifNif) const {
+    for (int f = 0; f < grdCultivadoresAEntrega->Filas(); ++f)
+        if (vb::Texto(grdCultivadoresAEntrega->Valor(f, ColCifNif)) == cifNif) return true;
+    return false;
+}
+
+void frmCultivadoresAEntrega::Form_Unload(bool&) {
+    // What the grid shows is what the editor gets, also from "Ver" and with the frame still open.
+    const ventanas::Rejilla& g = *grdCultivadoresAEntrega;
+    if (g.Filas() == 0) {
+        CultivadoresEntrega.reset();
+        return;
+    }
+    std::vector<CultivadorEntrega> filas;
+    for (int f = 0; f < g.Filas(); ++f) {
+        CultivadorEntrega c;
+        c.IdTercero = Numero(g.Valor(f, ColIdCultivador));
+        c.CifNif = vb::Texto(g.Valor(f, ColCifNif));
+        c.Nombre = vb::Texto(g.Valor(f, ColNombre));
+        c.PesoNeto = Numero(g.Valor(f, ColPesoNeto));
+        c.NumeroSolicitud = vb::Texto(g.Valor(f, ColSolicitud));
+        c.NombreAutorizado = vb::Texto(g.Valor(f, ColNombreAutorizado));
+        c.IdAutorizado = Numero(g.Valor(f, ColIdAutorizado));
+        c.Contrato1 = FormatoContrato(g.Valor(f, ColContrato1));
+        c.Contrato2 = FormatoContrato(g.Valor(f, ColContrato2));
+        c.KilosContrato1 = Numero(g.Valor(f, ColKilosContrato1));
+        c.KilosContrato2 = Numero(g.Valor(f, ColKilosContrato2));
+        filas.push_back(std::move(c));
+    }
+    CultivadoresEntrega = std::move(filas);
+}
+
+// ---- the list's actions
+
+void frmCultivadoresAEntrega::cmdAñadirTerceroCultivador_Click() {
+    Atender(Titulo(), "cmdAñadirTerceroCultivador_Click", [this] {
+        const auto elegidos = ElegirTerceros(RolTercero::Cultivador, true, "Seleccionar Tercero Cultivador");
+        if (elegidos)
+            for (const TerceroElegido& t : *elegidos) {
+                IdSeleccionado = t.Id;
+                // A grower without application nor community ends the action: those before him stay.
+                const auto numero = NumeroSolicitudCultivador(t.Id, t.CifNif);
+                if (!numero) return;
+                IdAutorizadoSeleccionado = 0;
+                if (ExisteCultivadorEnRejilla(t.CifNif)) {
+                    Informar("El Tercero con C.I.F./N.I.F : " + t.CifNif +
+                             " ya ha sido seleccionado para esta Entrega. No se añadirá a la lista.");
+                    continue;
+                }
+                grdCultivadoresAEntrega->AnadirFila(std::vector<vb::Variant>{
+                    vb::Variant(t.CifNif), vb::Variant(t.Nombre), vb::Variant(std::string()),
+                    vb::Variant(0.0), vb::Variant(*numero), vb::Variant(t.Id), vb::Variant(0.0),
+                    vb::Variant(std::string()), vb::Variant(), vb::Variant(std::string()), vb::Variant()});
+            }
+        ActualizarBarraCultivadoresAEntrega();
+        CultivadoresEntregaModificados = true;
+    });
+}
+
+void frmCultivadoresAEntrega::AccionModificar() {
+    ventanas::Rejilla& g = *grdCultivadoresAEntrega;
+    const int fila = g.FilaActual();
+    if (fila < 0) return;
+    filaEditada_ = g.MarcadorFila(fila);
+    cboContrato2->hide();
+    txtKilosContrato2->hide();
+    lblKilos2->hide();
+    txtKilosContrato1->setEnabled(false);
+    const std::string cif = vb::Texto(g.Valor(fila, ColCifNif));
+    PonerTexto(txtCifNif, cif);
+    PonerTexto(txtNombreRazonSocial, vb::Texto(g.Valor(fila, ColNombre)));
+    PonerTexto(txtPesoNeto, vb::Format(g.Valor(fila, ColPesoNeto), "###,##0"));
+    {
+        ventanas::SilenciarEventos s(cboContrato1);
+        CargarComboContratos(cboContrato1, cif);
+    }
+    PonerCombo(cboContrato1, FormatoContrato(g.Valor(fila, ColContrato1)));
+    PonerTexto(txtKilosContrato1, vb::Format(g.Valor(fila, ColKilosContrato1), "###,##0"));
+    const std::string contrato2 = vb::Texto(g.Valor(fila, ColContrato2));
+    if (!contrato2.empty()) {
+        chkContratos->setChecked(true);
+        PonerCombo(cboContrato2, FormatoContrato(vb::Variant(contrato2)));
+        PonerTexto(txtKilosContrato2, vb::Format(g.Valor(fila, ColKilosContrato2), "###,##0"));
+    }
+    MostrarEdicion(true);
+}
+
+void frmCultivadoresAEntrega::AccionBorrar() {
+    Atender(NombreVentanaCultivadores, "AccionBorrar", [this] {
+        const std::vector<int> filas = grdCultivadoresAEntrega->FilasSeleccionadas();
+        if (filas.empty()) {
+            Informar("Por favor, seleccione las filas de la rejilla que desea borrar.");
+            return;
+        }
+        if (!Si("Se borrará(n) " + std::to_string(filas.size()) + " Cultivador(es)." + "\r" +
+                    "¿Está seguro de que desea continuar?",
+                ventanas::vbInformation | ventanas::vbDefaultButton2))
+            return;
+        for (auto f = filas.rbegin(); f != filas.rend(); ++f) grdCultivadoresAEntrega->QuitarFila(*f);
+        ActualizarBarraCultivadoresAEntrega();
+    });
+}
+
+void frmCultivadoresAEntrega::cmdSeleccionarTerceroAutorizado_Click() {
+    Atender(NombreVentanaCultivadores, "cmdSeleccionarTerceroAutorizado_Click", [this] {
+        ventanas::Rejilla& g = *grdCultivadoresAEntrega;
+        const int fila = g.FilaActual();
+        if (fila < 0) return;
+        const auto elegidos = ElegirAutorizados(Numero(g.Valor(fila, ColIdCultivador)));
+        if (!elegidos || elegidos->empty()) return;
+        g.Valor(fila, ColIdAutorizado, vb::Variant(elegidos->front().IdTercero));
+        g.Valor(fila, ColNombreAutorizado, vb::Variant(elegidos->front().Nombre));
+    });
+}
+
+// ---- the edit frame
+
+void frmCultivadoresAEntrega::MostrarEdicion(bool edicion) {
+    tlbCultivadoresAEntrega->setVisible(!edicion);
+    lblCultivadoresAEntrega->setVisible(!edicion);
+    grdCultivadoresAEntrega->setVisible(!edicion);
+    fraModificarPeso->setVisible(edicion);
+    if (edicion) Enfocar(txtPesoNeto);
+}
+
+void frmCultivadoresAEntrega::txtPesoNeto_LostFocus() {
+    if (fraModificarPeso->isHidden()) return;
+    const std::string t = Texto(txtPesoNeto);
+    if (!EsNumeroValido(t, false)) {
+        MostrarMensaje(400);
+        Enfocar(txtPesoNeto);
+        return;
+    }
+    PonerTexto(txtPesoNeto, Kilos(Regional(t, NombreVentanaCultivadores)));
+    PonerTexto(txtKilosContrato1, Texto(txtPesoNeto));
+    if (!chkContratos->isChecked()) txtKilosContrato1->setEnabled(false);
+}
+
+void frmCultivadoresAEntrega::txtKilosContrato1_LostFocus() {
+    if (fraModificarPeso->isHidden() || !chkContratos->isChecked()) return;
+    const std::string k = Texto(txtKilosContrato1);
+    double neto = 0;
+    // Without a net weight there is nothing to split: Accept reports it.
+    if (!EsNumeroValido(k, false) || !vb::LeerNumero(Texto(txtPesoNeto), neto)) return;
+    const double kilos = std::trunc(Regional(k, NombreVentanaCultivadores));
+    neto = std::trunc(neto);
+    if (neto < kilos) {
+        Informar("El peso asignado al contrato no puede ser superior al peso neto asignado al Cultivador.");
+        Enfocar(txtKilosContrato1);
+        return;
+    }
+    PonerTexto(txtKilosContrato2, Kilos(neto - kilos));
+}
+
+void frmCultivadoresAEntrega::chkContratos_Click() {
+    const bool dos = chkContratos->isChecked();
+    cboContrato2->setVisible(dos);
+    lblKilos2->setVisible(dos);
+    txtKilosContrato2->setVisible(dos);
+    txtKilosContrato1->setEnabled(dos);
+    if (dos) {
+        ventanas::SilenciarEventos s(cboContrato2);
+        CargarComboContratos(cboContrato2, Texto(txtCifNif));
+    } else {
+        PonerCombo(cboContrato2, "");
+        PonerTexto(txtKilosContrato2, "0");
+    }
+}
+
+void frmCultivadoresAEntrega::cboContrato1_Click() {
+    Atender(NombreVentanaCultivadores, "cboContrato1_Click", [this] {
+        if (vexa::ComprobarCupoContrato1(ComboTexto(cboContrato1), Texto(txtKilosContrato1), false))
+            Enfocar(txtPesoNeto);
+    });
+}
+
+void frmCultivadoresAEntrega::cmdAñadirContrato_Click() {
+    Atender(Titulo(), "cmdAñadirContrato_Click", [this] {
+        const auto contratos = ElegirContratos(Texto(txtCifNif));
+        if (contratos && !contratos->empty())
+            PonerCombo(chkContratos->isChecked() ? cboContrato2 : cboContrato1, contratos->front().Contrato);
+    });
+}
+
+bool frmCultivadoresAEntrega::LeerKilos(QLineEdit* caja, double& kilos) {
+    const std::string t = Texto(caja);
+    if (EsNumeroValido(t, false)) {
+        kilos = Regional(t, NombreVentanaCultivadores);
+        return true;
+    }
+    MostrarMensaje(400);
+    Enfocar(caja);
+    return false;
+}
+
+void frmCultivadoresAEntrega::cmdAceptar_Click() {
+    ventanas::Rejilla& g = *grdCultivadoresAEntrega;
+    const int fila = g.FilaDeMarcador(filaEditada_);
+    if (fila < 0) return;
+    // The row changes only once every check has passed: a refusal leaves it and the frame as they were.
+    double neto = 0, kilos1 = 0, kilos2 = 0;
+    if (!LeerKilos(txtPesoNeto, neto)) return;
+    const std::string contrato1 = ComboTexto(cboContrato1), contrato2 = ComboTexto(cboContrato2);
+    if (chkContratos->isChecked()) {
+        if (contrato2.empty()) {
+            Critico(
+                "Es obligatorio, al seleccionar Contrato míltiple indicar el dato del 2º contrato asociado.");
+            return Enfocar(cboContrato2);
+        }
+        if (contrato1 == contrato2) {
+            Informar(TextoContratosIdenticos);
+            return Enfocar(cboContrato1);
+        }
+        if (!LeerKilos(txtKilosContrato1, kilos1) || !LeerKilos(txtKilosContrato2, kilos2)) return;
+        if (std::trunc(neto) != std::trunc(kilos1) + std::trunc(kilos2)) {
+            Informar(TextoSumaContratos);
+            return Enfocar(txtKilosContrato1);
+        }
+        // Both quotas are asked about, whatever the first answer.
+        const bool parar1 = vexa::ComprobarCupoContrato1(contrato1, Texto(txtKilosContrato1), false);
+        const bool parar2 = vexa::ComprobarCupoContrato2(contrato2, Texto(txtKilosContrato2));
+        if (parar1 || parar2) return Enfocar(txtKilosContrato1);
+    } else {
+        if (contrato1.empty()) return Critico(TextoFaltaContratoProductor);
+        // One contract: the kilos boxes hold what the net weight put there ("0" or nothing for the second).
+        vb::LeerNumero(Texto(txtKilosContrato1), kilos1);
+        vb::LeerNumero(Texto(txtKilosContrato2), kilos2);
+    }
+    g.Valor(fila, ColPesoNeto, vb::Variant(KilosEnteros(neto)));
+    g.Valor(fila, ColContrato1, vb::Variant(FormatoContrato(vb::Variant(contrato1))));
+    g.Valor(fila, ColKilosContrato1, vb::Variant(KilosEnteros(kilos1)));
+    g.Valor(fila, ColContrato2, vb::Variant(FormatoContrato(vb::Variant(contrato2))));
+    g.Valor(fila, ColKilosContrato2, vb::Variant(KilosEnteros(kilos2)));
+    MostrarEdicion(false);
+    txtPesoNeto->clear();
+    PonerCombo(cboContrato1, "");
+    PonerCombo(cboContrato2, "");
+    txtKilosContrato1->clear();
+    txtKilosContrato2->clear();
+    chkContratos->setChecked(false);
+}
+
+void frmCultivadoresAEntrega::cmdCancelar_Click() {
+    MostrarEdicion(false);
+    chkContratos->setChecked(false);
+    if (ComboTexto(cboContrato1).empty()) Critico(TextoFaltaContratoProductor);
+}
+
+void MostrarVentanaCultivadoresAEntrega() {
+    frmCultivadoresAEntrega ventana;
+    ventana.ShowModal();
+}
+
+}  // namespace vexa

@@ -1,0 +1,644 @@
+// The growers window of a multiple delivery: its grid and toolbar in each mode, growers added through
+// the party picker with their application number, the edit frame's checks (a refused "Aceptar" leaves
+// the row as it was), the removal, the list handed back; then a multiple delivery added and modified
+// from the editor, whose growers keep their stored application data.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QToolBar>
+
+#include "PruebaRecepcion.h"
+#include "recepcion/CultivadoresSinSolicitud.h"
+#include "recepcion/frmCultivadoresAEntrega.h"
+#include "shell/VentanaLista.h"
+#include "terceros/frmAutorizados.h"
+#include "terceros/frmTerceros.h"
+#include "vb/Formato.h"
+
+namespace {
+
+using namespace vexa;
+using pruebas::PruebaRecepcion;
+using C = frmCultivadoresAEntrega::Columna;
+
+constexpr const char* TextoFaltaComunidad =
+    "El cultivador seleccionado no tiene el dato de la comunidad autónoma. Actualícelo antes de volver a "
+    "grabar la entrega.";
+// A numbered message ends with the line of its (empty) extra text.
+constexpr const char* TextoNumerico = "Se esperaba un valor numérico.\n\r";
+constexpr const char* TextoFaltaContrato =
+    "Es obligatorio indicar el número de contrato asociado al Productor seleccionado. En caso de no tener "
+    "contrato asociado debe darlo de alta desde el menú de Mantenimiento de Terceros";
+const std::vector<std::string> BotonesDeFila = {"Modificar",     "Borrar",     "PrimeraFila", "FilaAnterior",
+                                                "FilaSiguiente", "UltimaFila", "Autorizado"};
+
+std::string Duplicado(const std::string& cif) {
+    return "El Tercero con C.I.F./N.I.F : " + cif +
+           " ya ha sido seleccionado para esta Entrega. No se añadirá a la lista.";
+}
+
+class CultivadoresAEntrega : public PruebaRecepcion {
+protected:
+    void SetUp() override {
+        PruebaRecepcion::SetUp();
+        // 11111111H (the fixture's) is an applicant; Ana has no application but a community; Pedro's
+        // party carries his number; Eva has neither application nor community.
+        ana = Tercero({.cifNif = "33333333P",
+                       .primer = "BLANCO",
+                       .segundo = "ROS",
+                       .nombre = "ANA",
+                       .cultivador = true});
+        Sql("UPDATE Terceros SET Numero_Comunidad_Autonoma = '03' WHERE Id = ?", {vb::Variant(ana)});
+        pedro = Tercero({.cifNif = "44444444A",
+                         .primer = "DIAZ",
+                         .segundo = "LUZ",
+                         .nombre = "PEDRO",
+                         .cultivador = true});
+        Sql("UPDATE Terceros SET Numero_Solicitud_Pago_Unico = '01410000999', Numero_Comunidad_Autonoma = "
+            "'01' WHERE Id = ?",
+            {vb::Variant(pedro)});
+        eva = Tercero(
+            {.cifNif = "00000000T", .primer = "MORA", .segundo = "PAZ", .nombre = "EVA", .cultivador = true});
+        Contrato("11111111H", "01000002", 50000);
+        Contrato("11111111H", "01000003", 5000);
+        Contrato("11111111H", "01000004", 1000);
+    }
+    void TearDown() override {
+        w.reset();
+        PruebaRecepcion::TearDown();
+    }
+
+    frmCultivadoresAEntrega& Ventana(const std::string& modo = ModoRecepcionAnadir) {
+        ModoGestionRecepcion = modo;
+        w = std::make_unique<frmCultivadoresAEntrega>();
+        w->Load();
+        w->show();
+        pruebas::Procesar();
+        return *w;
+    }
+    static CultivadorEntrega Fila(double id, std::string cif, double kilos = 0, std::string c1 = "",
+                                  std::string c2 = "") {
+        CultivadorEntrega c;
+        c.IdTercero = id;
+        c.CifNif = std::move(cif);
+        c.Nombre = "N" + c.CifNif;
+        c.PesoNeto = kilos;
+        c.Contrato1 = std::move(c1);
+        c.Contrato2 = std::move(c2);
+        return c;
+    }
+    // The picker shows growers only under the caption of the grower's choice; `cifs` are picked.
+    void Elegir(std::vector<std::string> cifs) {
+        ui->AlMostrar("frmTerceros", [this, cifs](QDialog& d) {
+            auto& t = static_cast<frmTerceros&>(d);
+            EXPECT_EQ(t.windowTitle().toStdString(), "Seleccionar Tercero Cultivador");
+            EXPECT_TRUE(FiltroEsCultivador);
+            t.grdTerceros->LimpiarSeleccionFilas();
+            for (const auto& c : cifs) t.grdTerceros->SeleccionarFila(FilaDe(*t.grdTerceros, c));
+        });
+    }
+    void Pulsar(const std::string& clave) { BotonBarraDe(w->tlbCultivadoresAEntrega, clave)->trigger(); }
+    bool Habilitado(const std::string& clave) const {
+        return BotonHabilitado(w->tlbCultivadoresAEntrega, clave);
+    }
+    std::vector<std::string> CeldasDe(int c) const {
+        std::vector<std::string> r;
+        for (int f = 0; f < w->grdCultivadoresAEntrega->Filas(); ++f)
+            r.push_back(w->grdCultivadoresAEntrega->TextoCelda(f, c));
+        return r;
+    }
+    // The cells of a row that the edit frame writes.
+    std::string Reparto(int fila) const {
+        std::string r;
+        for (int c :
+             {C::ColPesoNeto, C::ColContrato1, C::ColKilosContrato1, C::ColContrato2, C::ColKilosContrato2})
+            r += (r.empty() ? "" : "|") + w->grdCultivadoresAEntrega->TextoCelda(fila, c);
+        return r;
+    }
+    std::string FocoVentana() const {
+        QWidget* f = w->focusWidget();
+        return f ? f->objectName().toStdString() : std::string();
+    }
+    // Opens the edit frame on row `fila`.
+    void Editar(int fila) {
+        w->grdCultivadoresAEntrega->FilaActual(fila);
+        w->AccionModificar();
+        ASSERT_FALSE(w->fraModificarPeso->isHidden());
+    }
+    void Frame(const std::string& neto, bool dos, const std::string& c1, const std::string& c2,
+               const std::string& k1, const std::string& k2) {
+        T(w->txtPesoNeto, neto);
+        w->chkContratos->setChecked(dos);
+        w->cboContrato1->setEditText(QString::fromStdString(c1));
+        w->cboContrato2->setEditText(QString::fromStdString(c2));
+        T(w->txtKilosContrato1, k1);
+        T(w->txtKilosContrato2, k2);
+    }
+
+    std::unique_ptr<frmCultivadoresAEntrega> w;
+    double ana = 0, pedro = 0, eva = 0;
+};
+
+TEST_F(CultivadoresAEntrega, SinCultivadoresLosBotonesDeFilaSeApaganYSeDevuelveSinValor) {
+    const std::optional<std::vector<CultivadorEntrega>> inicios[] = {std::nullopt,
+                                                                     std::vector<CultivadorEntrega>{}};
+    for (const auto& inicio : inicios) {
+        CultivadoresEntrega = inicio;
+        auto& v = Ventana();
+        EXPECT_EQ(v.windowTitle().toStdString(), " Cultivadores a Entrega");
+        EXPECT_EQ(v.grdCultivadoresAEntrega->Filas(), 0);
+        EXPECT_TRUE(v.fraModificarPeso->isHidden());
+        for (const auto& b : BotonesDeFila) {
+            EXPECT_FALSE(Habilitado(b)) << b;
+            EXPECT_EQ(ImagenDeBoton(v.tlbCultivadoresAEntrega, b),
+                      BotonBarraDe(v.tlbCultivadoresAEntrega, b)->property("imagenGris").toInt())
+                << b;
+        }
+        EXPECT_TRUE(Habilitado("Atras"));
+        EXPECT_TRUE(Habilitado("Añadir"));
+        EXPECT_EQ(ImagenDeBoton(v.tlbCultivadoresAEntrega, "Añadir"), 1);
+        Pulsar("Atras");
+        EXPECT_FALSE(v.isVisible());
+        EXPECT_FALSE(CultivadoresEntrega.has_value());
+        EXPECT_FALSE(CultivadoresEntregaModificados);
+    }
+}
+
+TEST_F(CultivadoresAEntrega, AñadirCultivadoresDelSelector) {
+    struct Caso {
+        std::string nombre;
+        std::vector<std::string> listados;  // in the grid before
+        std::vector<std::string> elegidos;
+        std::vector<std::string> filas;  // CIF/NIF and application number of the grid's rows after
+        std::vector<std::string> mensajes;
+        bool modificados;
+        bool botonesDeFila;
+    };
+    const Caso casos[] = {
+        {"the second one is listed already",
+         {"11111111H"},
+         {"33333333P", "11111111H", "44444444A"},
+         {"11111111H 01410000123", "33333333P 0", "44444444A 01410000999"},
+         {Duplicado("11111111H")},
+         true,
+         true},
+        {"no application nor community stops at that grower",
+         {},
+         {"11111111H", "00000000T", "33333333P"},
+         {"11111111H 01410000123"},
+         {TextoFaltaComunidad},
+         false,
+         false},
+        {"a listed grower without community gets the community message",
+         {"00000000T"},
+         {"00000000T", "33333333P"},
+         {"00000000T 0"},
+         {TextoFaltaComunidad},
+         false,
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<CultivadorEntrega> filas;
+        for (const auto& cif : c.listados) {
+            filas.push_back(Fila(1, cif));
+            filas.back().NumeroSolicitud = "0";
+        }
+        if (!c.listados.empty() && c.listados[0] == "11111111H") filas[0].NumeroSolicitud = "01410000123";
+        CultivadoresEntrega = filas.empty() ? std::nullopt : std::optional(filas);
+        CultivadoresEntregaModificados = false;
+        auto& v = Ventana();
+        Elegir(c.elegidos);
+        Mensajes();
+        Pulsar("Añadir");
+        EXPECT_EQ(Mensajes(), c.mensajes);
+        std::vector<std::string> obtenidas;
+        for (int f = 0; f < v.grdCultivadoresAEntrega->Filas(); ++f)
+            obtenidas.push_back(v.grdCultivadoresAEntrega->TextoCelda(f, C::ColCifNif) + " " +
+                                v.grdCultivadoresAEntrega->TextoCelda(f, C::ColSolicitud));
+        EXPECT_EQ(obtenidas, c.filas);
+        EXPECT_EQ(CultivadoresEntregaModificados, c.modificados);
+        EXPECT_EQ(Habilitado("Modificar"), c.botonesDeFila);
+        EXPECT_EQ(IdAutorizadoSeleccionado, 0);
+        // A new row has 0 net kilos and no contracts yet.
+        if (c.modificados) {
+            EXPECT_EQ(Reparto(1), "0||||");
+        }
+    }
+    // The last grower picked stays chosen.
+    EXPECT_EQ(IdSeleccionado, eva);
+}
+
+TEST_F(CultivadoresAEntrega, AceptarConDosContratosNoCambiaLaFilaHastaPasarSusComprobaciones) {
+    CultivadoresEntrega = std::vector{Fila(cultivador, "11111111H", 500)};
+    auto& v = Ventana();
+    struct Caso {
+        std::string nombre, neto, c1, c2, k1, k2;
+        std::string mensaje;  // empty: accepted
+        std::string foco;
+    };
+    const Caso casos[] = {
+        {"no second contract", "10.000", "01000001", "", "6.000", "4.000",
+         "Es obligatorio, al seleccionar Contrato míltiple indicar el dato del 2º contrato asociado.",
+         "cboContrato2"},
+        {"identical contracts", "10.000", "01000001", "01000001", "6.000", "4.000",
+         "Está intentando asignar a la Entrega dos contratos idénticos. Por favor, revise los contratos "
+         "asignados.",
+         "cboContrato1"},
+        {"kilos not adding up", "10.000", "01000001", "01000002", "6.000", "3.000",
+         "La suma de kilos asignados a los contratos no coincide con el Peso Neto de la Entrega. Por favor, "
+         "revise los kilos asignados a los contratos.",
+         "txtKilosContrato1"},
+        {"first kilos no number", "10.000", "01000001", "01000002", "seis", "4.000", TextoNumerico,
+         "txtKilosContrato1"},
+        {"second kilos empty", "10.000", "01000001", "01000002", "6.000", "", TextoNumerico,
+         "txtKilosContrato2"},
+        {"net kilos empty", "", "01000001", "01000002", "6.000", "4.000", TextoNumerico, "txtPesoNeto"},
+        {"accepted", "10.000", "1000001", "01000002", "6.000", "4.000", "", ""},
+        {"empty first contract accepted", "9.000", "", "01000002", "5.000", "4.000", "", ""},
+    };
+    std::string fila = Reparto(0);
+    EXPECT_EQ(fila, "500||0||0");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (v.fraModificarPeso->isHidden()) Editar(0);
+        Frame(c.neto, true, c.c1, c.c2, c.k1, c.k2);
+        Mensajes();
+        v.cmdAceptar_Click();
+        if (!c.mensaje.empty()) {
+            EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+            EXPECT_EQ(FocoVentana(), c.foco);
+            EXPECT_FALSE(v.fraModificarPeso->isHidden());
+            EXPECT_TRUE(v.grdCultivadoresAEntrega->isHidden());
+            EXPECT_EQ(Reparto(0), fila);
+            continue;
+        }
+        EXPECT_TRUE(Mensajes().empty());
+        EXPECT_TRUE(v.fraModificarPeso->isHidden());
+        EXPECT_FALSE(v.grdCultivadoresAEntrega->isHidden());
+        EXPECT_FALSE(v.chkContratos->isChecked());
+        EXPECT_EQ(v.txtKilosContrato2->text().toStdString(), "0");
+        fila = Reparto(0);
+    }
+    EXPECT_EQ(fila, "9.000||5.000|01000002|4.000");
+    // The row opens again with its two contracts; a row without a second one then opens with one.
+    Editar(0);
+    EXPECT_TRUE(v.chkContratos->isChecked());
+    EXPECT_EQ(v.cboContrato2->currentText().toStdString(), "01000002");
+    EXPECT_EQ(v.txtKilosContrato2->text().toStdString(), "4.000");
+    v.cmdCancelar_Click();
+    Mensajes();
+    EXPECT_EQ(Reparto(0), fila);
+}
+
+TEST_F(CultivadoresAEntrega, LasCuotasPreguntanYUnNoRechaza) {
+    CultivadoresEntrega = std::vector{Fila(cultivador, "11111111H", 500)};
+    auto& v = Ventana();
+    auto Cupo = [](const std::string& kilos, const std::string& contrato, const std::string& total) {
+        return "Está asignando una entrega de " + kilos + " kilos al contrato : " + contrato + " de " +
+               total +
+               " kilos superando, de este modo, los Kilos Contratados. Deberia seleccionar o un contrato "
+               "múltiple o realizar una adenda al contrato seleccionado o elegir un contrato distinto. Desea "
+               "continuar ? ";
+    };
+    struct Caso {
+        std::vector<int> respuestas;
+        bool aceptado;
+    };
+    // 01000003 holds 5.000 kilos and 01000004 1.000: both are asked about, whatever the first answer.
+    for (const Caso& c :
+         {Caso{{ventanas::vbNo, ventanas::vbYes}, false}, Caso{{ventanas::vbYes, ventanas::vbNo}, false},
+          Caso{{ventanas::vbYes, ventanas::vbYes}, true}}) {
+        if (v.fraModificarPeso->isHidden()) Editar(0);
+        Frame("8.000", true, "01000003", "01000004", "6.000", "2.000");
+        Mensajes();
+        for (int r : c.respuestas) ui->ResponderMsgBox(r);
+        v.cmdAceptar_Click();
+        EXPECT_EQ(Mensajes(), (std::vector<std::string>{Cupo("6.000", "01000003", "5.000"),
+                                                        Cupo("2.000", "01000004", "1.000")}));
+        EXPECT_EQ(v.fraModificarPeso->isHidden(), c.aceptado);
+        if (!c.aceptado) {
+            EXPECT_EQ(FocoVentana(), "txtKilosContrato1");
+            EXPECT_EQ(Reparto(0), "500||0||0");
+        }
+    }
+    EXPECT_EQ(Reparto(0), "8.000|01000003|6.000|01000004|2.000");
+
+    // Choosing the first contract in its list asks too; a refusal takes the focus to the net kilos.
+    Editar(0);
+    v.chkContratos->setChecked(false);
+    T(v.txtKilosContrato1, "6.000");
+    v.cboContrato1->setFocus();
+    ui->ResponderMsgBox(ventanas::vbNo);
+    ventanas::ListIndex(v.cboContrato1, v.cboContrato1->findText("01000003"));
+    EXPECT_EQ(Mensajes().size(), 1u);
+    EXPECT_EQ(FocoVentana(), "txtPesoNeto");
+    // A number no contract holds passes without a question.
+    v.cboContrato1->setEditText("09999999");
+    v.cboContrato1_Click();
+    EXPECT_TRUE(Mensajes().empty());
+}
+
+TEST_F(CultivadoresAEntrega, UnContratoSinContratoSeRechazaYSinComprobarCupo) {
+    CultivadoresEntrega = std::vector{Fila(cultivador, "11111111H", 500)};
+    auto& v = Ventana();
+    Editar(0);
+    EXPECT_FALSE(v.txtKilosContrato1->isEnabled());
+    EXPECT_TRUE(v.cboContrato2->isHidden());
+    // The net kilos are checked and formatted on leaving, and copied to the first contract's kilos.
+    T(v.txtPesoNeto, "7500x");
+    v.txtPesoNeto_LostFocus();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoNumerico});
+    T(v.txtPesoNeto, "7500");
+    v.txtPesoNeto_LostFocus();
+    EXPECT_EQ(T(v.txtPesoNeto), "7.500");
+    EXPECT_EQ(T(v.txtKilosContrato1), "7.500");
+    v.cboContrato1->setEditText("");
+    v.cmdAceptar_Click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoFaltaContrato});
+    EXPECT_FALSE(v.fraModificarPeso->isHidden());
+    EXPECT_EQ(Reparto(0), "500||0||0");
+    // 7.500 kilos exceed contract 01000003: with one contract no quota is asked here.
+    v.cboContrato1->setEditText("01000003");
+    v.cmdAceptar_Click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Reparto(0), "7.500|01000003|7.500||0");
+    // Cancel changes nothing and warns when the frame was left without a contract.
+    Editar(0);
+    T(v.txtPesoNeto, "1");
+    v.cboContrato1->setEditText("");
+    v.cmdCancelar_Click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoFaltaContrato});
+    EXPECT_TRUE(v.fraModificarPeso->isHidden());
+    EXPECT_EQ(Reparto(0), "7.500|01000003|7.500||0");
+}
+
+TEST_F(CultivadoresAEntrega, ElModoVerSoloPermiteVolver) {
+    CultivadoresEntrega =
+        std::vector{Fila(cultivador, "11111111H", 500, "01000001"), Fila(ana, "33333333P", 300)};
+    auto& v = Ventana(ModoRecepcionVer);
+    EXPECT_EQ(v.grdCultivadoresAEntrega->Filas(), 2);
+    for (QAction* a : v.tlbCultivadoresAEntrega->actions())
+        EXPECT_EQ(a->isEnabled(), a->objectName() == "Atras") << a->objectName().toStdString();
+    Pulsar("Añadir");  // no picker opens: the scripted UI would fail on it
+    Pulsar("Borrar");
+    EXPECT_TRUE(Mensajes().empty());
+    Pulsar("Atras");
+    ASSERT_TRUE(CultivadoresEntrega.has_value());
+    EXPECT_EQ(CultivadoresEntrega->size(), 2u);
+    EXPECT_FALSE(CultivadoresEntregaModificados);
+}
+
+TEST_F(CultivadoresAEntrega, BorrarPreguntaYSinFilasApagaLosBotones) {
+    CultivadoresEntrega = std::vector{Fila(cultivador, "11111111H", 500), Fila(ana, "33333333P", 300),
+                                      Fila(pedro, "44444444A", 200)};
+    auto& v = Ventana();
+    ventanas::Rejilla& g = *v.grdCultivadoresAEntrega;
+    Pulsar("UltimaFila");
+    EXPECT_EQ(g.FilaActual(), 2);
+    Pulsar("FilaAnterior");
+    EXPECT_EQ(g.FilaActual(), 1);
+    Pulsar("PrimeraFila");
+    Pulsar("FilaSiguiente");
+    EXPECT_EQ(g.FilaActual(), 1);
+    g.LimpiarSeleccionFilas();
+    Mensajes();
+    Pulsar("Borrar");
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"Por favor, seleccione las filas de la rejilla que desea borrar."});
+    g.SeleccionarFila(0);
+    g.SeleccionarFila(2);
+    ui->ResponderMsgBox(ventanas::vbNo);
+    Pulsar("Borrar");
+    const auto pregunta = ui->Mensajes();
+    ASSERT_EQ(pregunta.size(), 1u);
+    EXPECT_EQ(pregunta[0].texto, "Se borrará(n) 2 Cultivador(es).\r¿Está seguro de que desea continuar?");
+    EXPECT_EQ(pregunta[0].estilo, ventanas::vbYesNo | ventanas::vbInformation | ventanas::vbDefaultButton2);
+    Mensajes();
+    EXPECT_EQ(g.Filas(), 3);
+    ui->ResponderMsgBox(ventanas::vbYes);
+    Pulsar("Borrar");
+    EXPECT_EQ(CeldasDe(C::ColCifNif), std::vector<std::string>{"33333333P"});
+    EXPECT_TRUE(Habilitado("Modificar"));
+    g.SeleccionarFila(0);
+    ui->ResponderMsgBox(ventanas::vbYes);
+    Pulsar("Borrar");
+    for (const auto& b : BotonesDeFila) EXPECT_FALSE(Habilitado(b)) << b;
+    EXPECT_TRUE(Habilitado("Añadir"));
+    EXPECT_FALSE(CultivadoresEntregaModificados);
+    v.Unload();
+    EXPECT_FALSE(CultivadoresEntrega.has_value());
+}
+
+TEST_F(CultivadoresAEntrega, LaListaDevueltaLlevaAutorizadoYContratosDeOchoCifras) {
+    const double mora =
+        Tercero({.cifNif = "55555555K", .primer = "MORA", .segundo = "GIL", .nombre = "LUIS"});
+    const double empresa =
+        Tercero({.cifNif = Cif("B", "7654321"), .primer = "AGRICOLA SUR", .cultivador = true});
+    Sql("INSERT INTO Autorizados (Id, Id_Tercero_Autorizador, Id_Tercero_Autorizado, Cargo_Autorizado) "
+        "VALUES "
+        "(1, ?, ?, 'GERENTE')",
+        {vb::Variant(empresa), vb::Variant(mora)});
+    auto otra = Fila(empresa, Cif("B", "7654321"), 400, "1000002", "1000003");
+    otra.KilosContrato1 = 100;
+    otra.KilosContrato2 = 300;
+    otra.NumeroSolicitud = "0";
+    CultivadoresEntrega = std::vector{Fila(cultivador, "11111111H", 600, "1000001"), otra};
+    auto& v = Ventana(ModoRecepcionModificar);
+    EXPECT_EQ(CeldasDe(C::ColContrato1), (std::vector<std::string>{"01000001", "01000002"}));
+    EXPECT_EQ(CeldasDe(C::ColContrato2), (std::vector<std::string>{"", "01000003"}));
+    v.grdCultivadoresAEntrega->FilaActual(1);
+    ui->AlMostrar("frmAutorizados", [&](QDialog& d) {
+        auto& a = static_cast<frmAutorizados&>(d);
+        EXPECT_EQ(IdTerceroAutorizadorActual, empresa);
+        a.grdAutorizados->LimpiarSeleccionFilas();
+        a.grdAutorizados->SeleccionarFila(0);
+    });
+    Pulsar("Autorizado");
+    // A picker closed without a choice leaves the row as it was.
+    ui->AlMostrar("frmAutorizados", [](QDialog& d) {
+        static_cast<frmAutorizados&>(d).grdAutorizados->LimpiarSeleccionFilas();
+    });
+    Pulsar("Autorizado");
+    Mensajes();
+    v.Unload();
+    ASSERT_TRUE(CultivadoresEntrega.has_value());
+    const auto& r = *CultivadoresEntrega;
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].Contrato1, "01000001");
+    EXPECT_EQ(r[0].Contrato2, "");
+    EXPECT_EQ(r[0].IdAutorizado, 0);
+    EXPECT_EQ(r[1].IdTercero, empresa);
+    EXPECT_EQ(r[1].PesoNeto, 400);
+    EXPECT_EQ(r[1].Contrato1, "01000002");
+    EXPECT_EQ(r[1].Contrato2, "01000003");
+    EXPECT_EQ(r[1].KilosContrato1, 100);
+    EXPECT_EQ(r[1].KilosContrato2, 300);
+    EXPECT_EQ(r[1].IdAutorizado, mora);
+    EXPECT_EQ(r[1].NombreAutorizado, "MORA GIL, LUIS");
+    EXPECT_EQ(r[1].NumeroSolicitud, "0");
+}
+
+// ---- from the delivery editor
+
+class EntregaMultiple : public CultivadoresAEntrega {
+protected:
+    void SetUp() override {
+        CultivadoresAEntrega::SetUp();
+        Contrato("44444444A", "01000005", 50000);
+        Contrato("33333333P", "01000006", 50000);
+        Contrato("00000000T", "01000007", 50000);
+        // Growers without application are recorded as the save's hook records them; the printing
+        // after the commit is counted.
+        RegistrarCultivadorSinSolicitud = [this] {
+            GrabarCultivadorSinSolicitud(IdSeleccionado, IdAutorizadoSeleccionado, IdEntregaActual);
+            return AccionTrasGuardar([this] { ++declaraciones; });
+        };
+    }
+    // The editor's growers button opens the window; `guion` works in it before it closes.
+    void AbrirCultivadores(std::function<void(frmCultivadoresAEntrega&)> guion) {
+        ui->AlMostrar("frmCultivadoresAEntrega",
+                      [guion](QDialog& d) { guion(static_cast<frmCultivadoresAEntrega&>(d)); });
+        f->cmdAñadirCultivadores->click();
+    }
+    // Gives row `fila` its net kilos and one contract in the frame.
+    static void Repartir(frmCultivadoresAEntrega& v, int fila, const std::string& neto,
+                         const std::string& contrato) {
+        v.grdCultivadoresAEntrega->FilaActual(fila);
+        v.AccionModificar();
+        T(v.txtPesoNeto, neto);
+        v.txtPesoNeto_LostFocus();
+        v.cboContrato1->setEditText(QString::fromStdString(contrato));
+        v.cmdAceptar_Click();
+        EXPECT_TRUE(v.fraModificarPeso->isHidden());
+    }
+    std::vector<std::string> Filas() {
+        return Columna(
+            "SELECT T.Cif_Nif || '|' || COALESCE(C.Numero_Solicitud_Pago_Unico, '-') || '|' || "
+            "COALESCE(C.Comunidad_Autonoma, '-') || '|' || COALESCE(C.Cultivador_Sin_Solicitud, '-') || '|' "
+            "|| "
+            "C.Peso_Neto || '|' || COALESCE(C.NumeroContrato1, '-') || '|' || CAST(C.KilosContrato1 AS "
+            "INTEGER) "
+            "|| '|' || COALESCE(C.NumeroContrato2, '-') || '|' || CAST(C.KilosContrato2 AS INTEGER) FROM "
+            "Cultivadores_Entrega C JOIN Terceros T ON T.Id = C.Id_Tercero_Cultivador "
+            "ORDER BY T.Cif_Nif");
+    }
+    // A multiple delivery of 10.000 net kilos: 11111111H (applicant) 6.000 on one contract, Pedro
+    // (no applicant: registered) 4.000 on two.
+    double GuardarMultiple() {
+        Abrir(ModoRecepcionAnadir);
+        Teclear();
+        f->chkEntregaMultiple->click();
+        EXPECT_FALSE(f->cmdAñadirCultivadores->isHidden());
+        Elegir({"11111111H", "44444444A"});
+        AbrirCultivadores([](frmCultivadoresAEntrega& v) {
+            v.cmdAñadirTerceroCultivador_Click();
+            Repartir(v, 0, "6000", "01000001");
+            v.grdCultivadoresAEntrega->FilaActual(1);
+            v.AccionModificar();
+            v.chkContratos->setChecked(true);
+            T(v.txtPesoNeto, "4000");
+            v.txtPesoNeto_LostFocus();
+            T(v.txtKilosContrato1, "2500");
+            v.txtKilosContrato1_LostFocus();
+            EXPECT_EQ(T(v.txtKilosContrato2), "1.500");
+            v.cboContrato1->setEditText("01000005");
+            v.cboContrato2->setEditText("01000006");
+            v.cmdAceptar_Click();
+            EXPECT_TRUE(v.fraModificarPeso->isHidden());
+        });
+        EXPECT_TRUE(CultivadoresEntregaModificados);
+        Mensajes();
+        Guardar({ventanas::vbNo});
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{"¿Desea imprimir el Documento ahora?"});
+        return vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas")));
+    }
+    int declaraciones = 0;
+};
+
+TEST_F(EntregaMultiple, SeGuardaConLosCultivadoresDeLaVentana) {
+    const double id = GuardarMultiple();
+    EXPECT_EQ(Valor("SELECT Entrega_Multiple || '|' || Peso_Neto FROM Entregas"), "-1|10000");
+    EXPECT_EQ(Filas(),
+              (std::vector<std::string>{"11111111H|01410000123|01|0|6000|01000001|6000||0",
+                                        "44444444A|01410000999|01|-1|4000|01000005|2500|01000006|1500"}));
+    EXPECT_EQ(Columna("SELECT CAST(Id_Tercero AS INTEGER) || '|' || CAST(Id_Entrega AS INTEGER) FROM "
+                      "Cultivadores_Sin_Solicitud"),
+              std::vector<std::string>{vb::Format(vb::Variant(pedro), "0") + "|" +
+                                       vb::Format(vb::Variant(id), "0")});
+    EXPECT_EQ(declaraciones, 1);
+    EXPECT_EQ(IdSeleccionado, 0);
+    EXPECT_FALSE(CultivadoresEntregaModificados);
+}
+
+TEST_F(EntregaMultiple, ModificarConservaLaSolicitudDeCadaCultivador) {
+    const double id = GuardarMultiple();
+    const std::vector<std::string> guardadas = Filas();
+    // Since then 11111111H left the applicants and Pedro joined them: the stored rows must not follow.
+    Sql("DELETE FROM Solicitudes_Terceros");
+    Sql("INSERT INTO Solicitudes_Terceros (Id, Cif_Nif, Numero_Solicitud_Pago_Unico) VALUES (2, '44444444A', "
+        "'02410000777')");
+    Sql("UPDATE Terceros SET Numero_Comunidad_Autonoma = '09' WHERE Id = ?", {vb::Variant(cultivador)});
+    struct Caso {
+        std::string nombre;
+        std::string comunidadAna;  // empty: none, and her party carries a number
+        bool guardado;
+    };
+    for (const Caso& c : {Caso{"a new grower without community is refused", "", false},
+                          Caso{"a new grower without application is registered", "03", true}}) {
+        SCOPED_TRACE(c.nombre);
+        if (c.comunidadAna.empty())
+            Sql("UPDATE Terceros SET Numero_Comunidad_Autonoma = NULL, Numero_Solicitud_Pago_Unico = "
+                "'01419999999' WHERE Id = ?",
+                {vb::Variant(ana)});
+        else
+            Sql("UPDATE Terceros SET Numero_Comunidad_Autonoma = ?, Numero_Solicitud_Pago_Unico = NULL WHERE "
+                "Id = ?",
+                {vb::Variant(c.comunidadAna), vb::Variant(ana)});
+        declaraciones = 0;
+        auto& e = Abrir(ModoRecepcionModificar, id);
+        Elegir({"33333333P"});
+        AbrirCultivadores([](frmCultivadoresAEntrega& v) {
+            v.cmdAñadirTerceroCultivador_Click();
+            Repartir(v, 0, "5000", "01000001");
+            Repartir(v, 2, "1000", "01000006");
+        });
+        Mensajes();
+        if (c.guardado)
+            Guardar({ventanas::vbNo});
+        else
+            Guardar();
+        if (!c.guardado) {
+            EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoFaltaComunidad});
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(Filas(), guardadas);
+            EXPECT_EQ(Contar("SELECT Id FROM Cultivadores_Sin_Solicitud"), 1);
+            EXPECT_EQ(declaraciones, 0);
+            continue;
+        }
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{"¿Desea imprimir el Documento ahora?"});
+        EXPECT_FALSE(e.isVisible());
+        EXPECT_EQ(Filas(),
+                  (std::vector<std::string>{"11111111H|01410000123|01|0|5000|01000001|5000||0",
+                                            "33333333P|-|03|-1|1000|01000006|1000||0",
+                                            "44444444A|01410000999|01|-1|4000|01000005|2500|01000006|1500"}));
+        // Pedro is not registered again; Ana is, for this delivery.
+        EXPECT_EQ(
+            Columna("SELECT CAST(Id_Tercero AS INTEGER) FROM Cultivadores_Sin_Solicitud WHERE Id_Entrega = " +
+                    vb::Format(vb::Variant(id), "0") + " ORDER BY Orden"),
+            (std::vector<std::string>{vb::Format(vb::Variant(pedro), "0"),
+                                      vb::Format(vb::Variant(ana), "0")}));
+        EXPECT_EQ(declaraciones, 1);
+    }
+    // The growers listed while modifying are not those of the next new delivery, a single one here
+    // whose net weight happens to equal their sum.
+    Abrir(ModoRecepcionAnadir);
+    Teclear();
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Columna("SELECT T.Cif_Nif || '|' || C.Peso_Neto FROM Cultivadores_Entrega C JOIN Terceros T ON "
+                      "T.Id = C.Id_Tercero_Cultivador WHERE C.Id_Entrega <> " +
+                      vb::Format(vb::Variant(id), "0")),
+              std::vector<std::string>{"11111111H|10000"});
+}
+
+}  // namespace
