@@ -147,9 +147,24 @@ Lista ClaseTabla::LeerLista(std::string_view sentenciaSQL) {
     try {
         ado::Recordset rs;
         rs.Open(sentenciaSQL, Cnx(fuente), ado::adOpenStatic, ado::adLockReadOnly);
-        Lista l = ConvertirALista(rs);
-        rs.Close();
-        return l;
+        return ConvertirAListaYCerrar(rs);
+    } catch (const vb::ErrorVB& e) {
+        Relanzar(e, fuente);
+    }
+}
+
+void ClaseTabla::LeerListaPorPartes(std::string_view sentenciaSQL, std::size_t filasPorParte,
+                                    const std::function<void(vb::Matriz&)>& parte) {
+    const char* fuente = variantes_.generacionA ? "Leer Lista." : "LeerLista";
+    try {
+        // With two rows or more to a part, a first part of one row is the whole result.
+        bool primera = true;
+        ado::Recordset::LeerPorPartes(sentenciaSQL, Cnx(fuente), std::max<std::size_t>(filasPorParte, 2),
+                                      [&](vb::Matriz& m) {
+                                          if (primera && m.Filas() == 1 && FilaUnicaVacia(m)) return;
+                                          primera = false;
+                                          parte(m);
+                                      });
     } catch (const vb::ErrorVB& e) {
         Relanzar(e, fuente);
     }

@@ -95,6 +95,11 @@ public:
     // LeerFila of the row with this Id, through a statement prepared once per connection.
     bool LeerPorId(double id, bool obligatorio = false);
     Lista LeerLista(std::string_view sentenciaSQL);
+    // The rows LeerLista would return, handed over in parts of up to `filasPorParte` rows (each an
+    // array (column, row) whose values may be moved out) and never held whole; no part when LeerLista
+    // would give nothing.
+    void LeerListaPorPartes(std::string_view sentenciaSQL, std::size_t filasPorParte,
+                            const std::function<void(vb::Matriz&)>& parte);
     void Añadir(bool transaccion, double id = 0);
     void Actualizar(bool transaccion);
     void Borrar(bool transaccion);

@@ -37,13 +37,33 @@ bool IsADODate(long tipo) {
     return tipo == 7;
 }
 
+bool FilaUnicaVacia(const vb::Matriz& m) {
+    if (m.Filas() != 1) return false;
+    for (std::size_t c = 0; c < m.Columnas(); ++c)
+        if (!vb::Texto(m(c, 0)).empty()) return false;
+    return true;
+}
+
+namespace {
+
+Lista ReglaDeLista(vb::Matriz m) {
+    if (FilaUnicaVacia(m)) return std::nullopt;
+    return m;
+}
+
+}  // namespace
+
 Lista ConvertirALista(ado::Recordset& rs) {
     if (rs.Bof() && rs.Eof()) return std::nullopt;
-    vb::Matriz m = rs.GetRows(ado::adGetRowsRest);
-    if (m.UBound2() != 0) return m;
-    for (std::size_t c = 0; c < m.Columnas(); ++c)
-        if (!vb::Texto(m(c, 0)).empty()) return m;
-    return std::nullopt;
+    return ReglaDeLista(rs.GetRows(ado::adGetRowsRest));
+}
+
+Lista ConvertirAListaYCerrar(ado::Recordset& rs) {
+    if (rs.Bof() && rs.Eof()) {
+        rs.Close();
+        return std::nullopt;
+    }
+    return ReglaDeLista(rs.GetRowsYCerrar());
 }
 
 double CalculaRowId() {

@@ -22,6 +22,10 @@ bool IsADODate(long tipo);
 // No row, or one row whose values are all Null or empty text, gives nothing; otherwise every
 // remaining row. The recordset is left after its last row.
 Lista ConvertirALista(ado::Recordset& rs);
+// The same for a recordset that is done with: its values move into the list and it is closed.
+Lista ConvertirAListaYCerrar(ado::Recordset& rs);
+// One row whose values are all Null or empty text: what the list rule turns into nothing.
+bool FilaUnicaVacia(const vb::Matriz& m);
 
 // 11-digit row Id: the last 9 digits of the seconds since 22/05/2017 00:00 and two digits of the
 // timer. No pause: Añadir makes Ids unique under the write lock (the table's largest Id + 1).

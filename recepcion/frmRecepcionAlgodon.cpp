@@ -112,27 +112,35 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
                                             : NombreCultivadorLista(c[1], c[2], c[3]));
          },
          true},
+        // Weights, dates and times are written when shown: a long list formats only what is on screen.
+        // Text columns still: searched and sorted by the text they show.
         {"PesoNeto",
          "Peso Neto",
          1000,
          vb::Tipo::String,
          {"T1.Peso_Neto"},
          {"T1.Peso_Neto"},
-         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "###,##0")); }},
+         {},
+         false,
+         "###,##0"},
         {"Fecha",
          "Fecha",
          1000,
          vb::Tipo::String,
          {"T1.Fecha_Recepcion"},
          {"T1.Fecha_Recepcion"},
-         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+         {},
+         false,
+         "dd/mm/yyyy"},
         {"Hora",
          "Hora",
          700,
          vb::Tipo::String,
          {"T1.Hora_Recepcion"},
          {"T1.Hora_Recepcion"},
-         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "hh:mm")); }},
+         {},
+         false,
+         "hh:mm"},
         {"Boleta Anulada",
          "Boleta Anulada",
          0,
@@ -169,7 +177,9 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
                "WHERE Cultivadores_Entrega.Id = (SELECT Min(C.Id) FROM Cultivadores_Entrega AS C "
                "WHERE C.Id_Entrega = T1.Id)";
     };
-    d.leer = [](const std::string& sql) { return oEntregas->LeerLista(sql); };
+    d.leerPorPartes = [](const std::string& sql, const std::function<void(vb::Matriz&)>& parte) {
+        oEntregas->LeerListaPorPartes(sql, 1000, parte);
+    };
     d.orden = &Recordado.ordenEntregas;
     d.ordenPorDefecto = " ORDER BY Codigo_Centro_Recepcion, Numero_Entrega";
     d.busqueda = &Recordado.busquedaEntregas;

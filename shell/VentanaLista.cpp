@@ -373,7 +373,8 @@ MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLi
     for (const ColumnaLista& c : d_.columnas) {
         ventanas::ColumnaRejilla r(
             c.nombre, c.titulo, c.anchoTwips, c.tipo, c.anchoTwips > 0,
-            c.tipo == vb::Tipo::Boolean ? ventanas::Alineacion::Centro : ventanas::Alineacion::Izquierda);
+            c.tipo == vb::Tipo::Boolean ? ventanas::Alineacion::Centro : ventanas::Alineacion::Izquierda,
+            c.formato ? std::string() : c.imagen);
         r.estirar = c.estirar;
         columnas.push_back(std::move(r));
     }
@@ -422,15 +423,14 @@ bool MarcoLista::Cargar(double idActual) {
     if (d_.ocupadoEnCarga) ocupado.emplace();
     try {
         if (d_.orden && d_.orden->empty()) *d_.orden = d_.ordenPorDefecto;
-        vexadat::Lista filas = d_.leer(Consulta());
-        if (filas) {
-            for (std::size_t f = 0; f < filas->Filas(); ++f) {
-                if (d_.incluir && !d_.incluir(CamposFila{*filas, f, 0})) continue;
+        const auto anadir = [this](vb::Matriz& filas) {
+            for (std::size_t f = 0; f < filas.Filas(); ++f) {
+                if (d_.incluir && !d_.incluir(CamposFila{filas, f, 0})) continue;
                 std::vector<vb::Variant> valores(d_.columnas.size());
                 std::size_t primero = 0;
                 for (std::size_t c = 0; c < d_.columnas.size(); ++c) {
                     const ColumnaLista& col = d_.columnas[c];
-                    const CamposFila campos{*filas, f, primero};
+                    const CamposFila campos{filas, f, primero};
                     if (col.formato)
                         valores[c] = col.formato(campos);
                     else if (col.campos.empty())
@@ -440,11 +440,16 @@ bool MarcoLista::Cargar(double idActual) {
                     else if (campos[0].esNull())
                         valores[c] = vb::Variant(std::string());
                     else  // each cell is read once: it moves into the grid
-                        valores[c] = std::move((*filas)(primero, f));
+                        valores[c] = std::move(filas(primero, f));
                     primero += col.campos.size();
                 }
                 rejilla_->AnadirFila(std::move(valores));
             }
+        };
+        if (d_.leerPorPartes) {
+            d_.leerPorPartes(Consulta(), anadir);
+        } else if (vexadat::Lista filas = d_.leer(Consulta())) {
+            anadir(*filas);
         }
     } catch (const vb::ErrorVB&) {
         // The grid and the pointer come back before the user reads the report.

@@ -96,6 +96,10 @@ struct ColumnaLista {
     // The cell from its fields; none: the first field (a yes/no column reads it as a Boolean).
     std::function<vb::Variant(const CamposFila&)> formato = {};
     bool estirar = false;  // takes the window's extra width
+    // With no `formato`: the picture (vb::Format) the grid writes the first field with when it shows
+    // or searches the cell. The cell keeps the value, so numbers and dates sort as such and a long
+    // list formats only the rows it shows.
+    std::string imagen = {};
 };
 
 // A column's `formato` that writes its first field with that Format picture ("dd/mm/yyyy", "###,##0").
@@ -125,6 +129,9 @@ struct DefinicionLista {
     std::function<std::string()> desde;
     // Runs the query (through the window's record object).
     std::function<vexadat::Lista(const std::string& sql)> leer;
+    // Or runs it in parts (the record object's LeerListaPorPartes): the load then fills the grid part
+    // by part and never holds the whole result besides the grid. Used instead of `leer` when set.
+    std::function<void(const std::string& sql, const std::function<void(vb::Matriz&)>& parte)> leerPorPartes;
     // Rows it returns false for are left out; none: every row. Fields in SELECT order.
     std::function<bool(const CamposFila&)> incluir = {};
     std::string* orden = nullptr;  // the saved ORDER BY (ListasRecordadas), or none

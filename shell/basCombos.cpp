@@ -30,9 +30,7 @@ vexadat::Lista Leer(std::string_view sentencia, const char* fuente) {
     try {
         ado::Recordset rs;
         rs.Open(sentencia, *ConexionBD, ado::adOpenForwardOnly, ado::adLockReadOnly);
-        vexadat::Lista lista = vexadat::ConvertirALista(rs);
-        rs.Close();
-        return lista;
+        return vexadat::ConvertirAListaYCerrar(rs);
     } catch (const vb::ErrorVB& e) {
         throw vb::ErrorVB(e.numero, fuente, e.descripcion);
     }

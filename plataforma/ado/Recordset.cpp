@@ -3,6 +3,7 @@
 // exactly the row that was read; a bare table name reads nothing until a row is asked for.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "ado/Criterios.h"
@@ -345,19 +346,25 @@ struct Recordset::Impl {
         sqlite3_reset(st);
     }
 
-    void LeerFilas(sqlite3_stmt* st, bool compartida) {
+    // Reads up to `maximo` more rows (at least one step); true when the statement has none left. The
+    // columns are described once the statement has been stepped, by the first read of a statement
+    // of its own.
+    bool LeerFilas(sqlite3_stmt* st, bool compartida,
+                   std::size_t maximo = std::numeric_limits<std::size_t>::max()) {
         int rc = sqlite3_step(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) FalloLectura(st);
-        DescribirColumnas(st, compartida);
+        if (compartida || desc == SinColumnas()) DescribirColumnas(st, compartida);
         const int desp = conRowid ? 1 : 0;
         const std::size_t n = NCols();
-        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+        for (std::size_t leidas = 0; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
             if (conRowid) rowids.push_back(sqlite3_column_int64(st, 0));
             for (std::size_t c = 0; c < n; ++c)
                 datos.push_back(LeerValor(st, static_cast<int>(c) + desp, Cols()[c].tipo));
             viva.push_back(1);
+            if (++leidas == maximo) return false;
         }
         if (rc != SQLITE_DONE) FalloLectura(st);
+        return true;
     }
 
     void Filtrar() {
@@ -659,29 +666,42 @@ void Recordset::Open(std::string_view origen, Connection& conexion, CursorTypeEn
     Abrir(origen, conexion, cursor, bloqueo, &parametros);
 }
 
+namespace {
+
+// The checks of every open; the statement trimmed.
+std::string OrigenComprobado(Connection::Impl& cx, std::string_view origen) {
+    cx.ExigirAbierta(kFuenteRecordset);
+    cx.errores.clear();
+    std::string texto = Recortar(origen);
+    if (texto.empty())
+        Lanzar(errores::ArgumentoNoValido, kFuenteRecordset, "El origen del recordset está vacío.");
+    return texto;
+}
+
+// The translation; a failure is the connection's error too. Statements with parameters are the
+// program's fixed texts: translated once.
+std::string Traducida(Connection::Impl& cx, const std::string& s, bool fija) {
+    try {
+        if (fija) {
+            auto it = cx.traducciones.find(s);
+            if (it == cx.traducciones.end()) it = cx.traducciones.emplace(s, TraducirJet(s)).first;
+            return it->second;
+        }
+        return TraducirJet(s);
+    } catch (const vb::ErrorVB& e) {
+        cx.errores.assign(1, ErrorConexion{e.numero, e.descripcion});
+        Lanzar(e.numero, kFuenteRecordset, e.descripcion);
+    }
+}
+
+}  // namespace
+
 void Recordset::Abrir(std::string_view origen, Connection& conexion, CursorTypeEnum cursor,
                       LockTypeEnum bloqueo, const std::vector<vb::Variant>* parametros) {
     Close();
     auto& cx = conexion.impl();
-    cx.ExigirAbierta(kFuenteRecordset);
-    cx.errores.clear();
-    const std::string texto = Recortar(origen);
-    if (texto.empty())
-        Lanzar(errores::ArgumentoNoValido, kFuenteRecordset, "El origen del recordset está vacío.");
-    auto traducir = [&](const std::string& s) {
-        try {
-            // Statements with parameters are the program's fixed texts: translated once.
-            if (parametros) {
-                auto it = cx.traducciones.find(s);
-                if (it == cx.traducciones.end()) it = cx.traducciones.emplace(s, TraducirJet(s)).first;
-                return it->second;
-            }
-            return TraducirJet(s);
-        } catch (const vb::ErrorVB& e) {
-            cx.errores.assign(1, ErrorConexion{e.numero, e.descripcion});
-            Lanzar(e.numero, kFuenteRecordset, e.descripcion);
-        }
-    };
+    const std::string texto = OrigenComprobado(cx, origen);
+    auto traducir = [&](const std::string& s) { return Traducida(cx, s, parametros != nullptr); };
 
     auto im = std::make_unique<Impl>();
     im->cx = &cx;
@@ -865,6 +885,41 @@ vb::Matriz Recordset::GetRows(long filas) {
     }
     im.Mover(im.pos + k);
     return m;
+}
+
+vb::Matriz Recordset::GetRowsYCerrar() {
+    auto& im = *impl_;
+    im.ExigirAbierto();
+    im.TerminarEdicion();
+    im.Asegurar();
+    // Every stored row in stored order from the first: the stored values are the array already.
+    bool todas = im.pos == 0 && !im.orden.empty() && im.orden.size() == im.NFilas();
+    for (std::size_t i = 0; todas && i < im.orden.size(); ++i) todas = im.orden[i] == i;
+    vb::Matriz m = todas && im.NCols() > 0 ? vb::Matriz(im.NCols(), std::move(im.datos)) : GetRows();
+    Close();
+    return m;
+}
+
+void Recordset::LeerPorPartes(std::string_view sentencia, Connection& conexion, std::size_t filasPorParte,
+                              const std::function<void(vb::Matriz&)>& parte) {
+    auto& cx = conexion.impl();
+    const std::string sql = Traducida(cx, OrigenComprobado(cx, sentencia), false);
+    Impl im;
+    im.cx = &cx;
+    im.sesion = cx.sesion;
+    sqlite3_stmt* st = nullptr;
+    im.Preparar(sql, st);
+    SentenciaPropia propia(st);
+    const std::size_t filas = std::max<std::size_t>(filasPorParte, 1);
+    for (bool fin = false; !fin;) {
+        im.datos.clear();
+        im.viva.clear();
+        fin = im.LeerFilas(st, false, filas);
+        if (im.datos.empty()) break;
+        vb::Matriz m(im.NCols(), std::move(im.datos));
+        parte(m);
+        im.datos = m.Soltar();  // its storage serves the next part
+    }
 }
 
 void Recordset::AddNew() {

@@ -3,6 +3,7 @@
 // reports expect of the original data-access objects. Statements are written in the original
 // database's dialect and translated (TraductorJet.h) before SQLite sees them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -185,6 +186,15 @@ public:
     // GetRows from the current row: `filas` rows or adGetRowsRest; leaves the recordset after the
     // last row read. Indexed (column, row).
     vb::Matriz GetRows(long filas = adGetRowsRest);
+    // GetRows(adGetRowsRest) of a recordset that is done with: the values move into the array
+    // instead of being copied, and the recordset is closed.
+    vb::Matriz GetRowsYCerrar();
+
+    // A SELECT read in parts of up to `filasPorParte` rows, each part an array (column, row) handed
+    // to `parte` as soon as it is read (which may move its values out); no part is kept, so a long
+    // result never lies in memory whole. Values and errors are those of Open and GetRows.
+    static void LeerPorPartes(std::string_view sentencia, Connection& conexion, std::size_t filasPorParte,
+                              const std::function<void(vb::Matriz&)>& parte);
 
     void AddNew();
     void Update();  // raises errores::ClaveDuplicada on an existing Id and writes nothing

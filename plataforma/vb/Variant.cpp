@@ -55,6 +55,12 @@ double Variant::numero() const {
         v_);
 }
 
+Matriz::Matriz(std::size_t columnas, std::vector<Variant>&& valores)
+    : columnas_(columnas), datos_(std::move(valores)) {
+    filas_ = columnas_ == 0 ? 0 : (datos_.size() + columnas_ - 1) / columnas_;
+    datos_.resize(columnas_ * filas_);
+}
+
 Variant& Matriz::operator()(std::size_t columna, std::size_t fila) {
     if (columna >= columnas_ || fila >= filas_) throw ErrorDelSistema(errores::SubindiceFuera);
     return datos_[fila * columnas_ + columna];
@@ -63,6 +69,11 @@ Variant& Matriz::operator()(std::size_t columna, std::size_t fila) {
 const Variant& Matriz::operator()(std::size_t columna, std::size_t fila) const {
     if (columna >= columnas_ || fila >= filas_) throw ErrorDelSistema(errores::SubindiceFuera);
     return datos_[fila * columnas_ + columna];
+}
+
+std::vector<Variant> Matriz::Soltar() {
+    columnas_ = filas_ = 0;
+    return std::move(datos_);
 }
 
 void Matriz::AnadirFila() {

@@ -91,6 +91,8 @@ public:
     Matriz() = default;
     Matriz(std::size_t columnas, std::size_t filas)
         : columnas_(columnas), filas_(filas), datos_(columnas * filas) {}
+    // Takes over values laid out row after row (`columnas` per row; a short last row is padded).
+    Matriz(std::size_t columnas, std::vector<Variant>&& valores);
     std::size_t Columnas() const { return columnas_; }
     std::size_t Filas() const { return filas_; }
     // UBound(m, 1) and UBound(m, 2).
@@ -100,6 +102,8 @@ public:
     Variant& operator()(std::size_t columna, std::size_t fila);
     const Variant& operator()(std::size_t columna, std::size_t fila) const;
     void AnadirFila();  // grows by one row of Empty values
+    // The values, row after row; the array is left with no rows.
+    std::vector<Variant> Soltar();
 
 private:
     std::size_t columnas_ = 0, filas_ = 0;

@@ -591,11 +591,24 @@ void Rejilla::Ordenar(const std::vector<int>& columnas, bool ascendente) {
     const int columnaActual = currentIndex().isValid() ? currentIndex().column() : PrimeraColumnaVisible();
 
     const auto& filas = modelo_->filas_;
+    // A text column with a picture sorts by the texts it shows (written once per row here); numbers
+    // and dates by their values.
+    std::vector<std::vector<vb::Variant>> textos(columnas.size());
+    for (std::size_t k = 0; k < columnas.size(); ++k) {
+        const ColumnaRejilla& col = columnas_[columnas[k]];
+        if (col.formato.empty() || EsTipoNumerico(col.tipo) || col.tipo == vb::Tipo::Date) continue;
+        textos[k].reserve(filas.size());
+        for (const auto& f : filas)
+            textos[k].emplace_back(modelo_->Texto(columnas[k], f.valores[columnas[k]]));
+    }
+    const auto celda = [&](std::size_t k, int fila) -> const vb::Variant& {
+        return textos[k].empty() ? filas[fila].valores[columnas[k]] : textos[k][fila];
+    };
     std::vector<int> orden(n);
     std::iota(orden.begin(), orden.end(), 0);
     std::stable_sort(orden.begin(), orden.end(), [&](int x, int y) {
-        for (int c : columnas) {
-            int r = CompararCeldas(filas[x].valores[c], filas[y].valores[c], columnas_[c].tipo);
+        for (std::size_t k = 0; k < columnas.size(); ++k) {
+            int r = CompararCeldas(celda(k, x), celda(k, y), columnas_[columnas[k]].tipo);
             if (r != 0) return ascendente ? r < 0 : r > 0;
         }
         return false;

@@ -92,6 +92,57 @@ TEST_F(Lectura, GetRowsDesdeLaFilaActualDejaDetrasDeLoLeido) {
     EXPECT_EQ(rs.GetRows(99).Filas(), 5u);
 }
 
+TEST_F(Lectura, LasFilasEnPartesOAlCerrarSonLasDeGetRows) {
+    const char* sentencia = "SELECT Id, Nombre, Peso, Fecha FROM P ORDER BY Peso DESC, Id";
+    ado::Recordset rs;
+    rs.Open(sentencia, cx);
+    const vb::Matriz todas = rs.GetRows();
+    auto igualesDesde = [&](const vb::Matriz& m, std::size_t primera) {
+        for (std::size_t f = 0; f < m.Filas(); ++f)
+            for (std::size_t c = 0; c < m.Columnas(); ++c)
+                EXPECT_EQ(m(c, f), todas(c, primera + f)) << "columna " << c << ", fila " << primera + f;
+    };
+    for (std::size_t porParte : {1u, 2u, 5u, 50u}) {
+        SCOPED_TRACE(porParte);
+        std::vector<std::size_t> tamanos;
+        std::size_t leidas = 0;
+        ado::Recordset::LeerPorPartes(sentencia, cx, porParte, [&](vb::Matriz& m) {
+            ASSERT_EQ(m.Columnas(), 4u);
+            igualesDesde(m, leidas);
+            leidas += m.Filas();
+            tamanos.push_back(m.Filas());
+            m(1, 0) = vb::Variant("tomado");  // a part's values are the reader's to take
+        });
+        EXPECT_EQ(leidas, 5u);
+        EXPECT_EQ(tamanos.size(), (5 + porParte - 1) / porParte);
+    }
+    int partes = 0;
+    ado::Recordset::LeerPorPartes("SELECT Id FROM P WHERE Id > 100", cx, 10, [&](vb::Matriz&) { ++partes; });
+    EXPECT_EQ(partes, 0);
+    EXPECT_EQ(
+        NumeroDeError([&] { ado::Recordset::LeerPorPartes("SELECT FROM", cx, 10, [](vb::Matriz&) {}); }),
+        NumeroDeError([&] { rs.Open("SELECT FROM", cx); }));
+
+    // Handing the rows over on closing gives what GetRows gives, in the recordset's order from its
+    // current row, and closes it.
+    rs.Open(sentencia, cx);
+    igualesDesde(rs.GetRowsYCerrar(), 0);
+    EXPECT_FALSE(rs.Abierto());
+    rs.Open(sentencia, cx);
+    rs.MoveNext();
+    const vb::Matriz resto = rs.GetRowsYCerrar();
+    EXPECT_EQ(resto.Filas(), 4u);
+    igualesDesde(resto, 1);
+    rs.Open("SELECT Id FROM P", cx);
+    rs.Sort("Id DESC");
+    const vb::Matriz ordenadas = rs.GetRowsYCerrar();
+    ASSERT_EQ(ordenadas.Filas(), 5u);
+    EXPECT_EQ(ordenadas(0, 0), vb::Variant(5.0));
+    EXPECT_EQ(ordenadas(0, 4), vb::Variant(1.0));
+    rs.Open("SELECT Id FROM P WHERE Id > 100", cx);
+    EXPECT_EQ(NumeroDeError([&] { rs.GetRowsYCerrar(); }), ado::errores::SinFila);
+}
+
 TEST_F(Lectura, SortOrdenaEstableConNullsPrimeroYTextosEnOrdenEspanol) {
     struct Caso {
         const char* criterio;

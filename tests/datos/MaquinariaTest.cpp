@@ -464,6 +464,14 @@ TEST_F(Maquinaria, LeerListaDaNuloSinFilasOConUnaFilaVacia) {
             EXPECT_EQ(l->Columnas(), c.columnas);
             EXPECT_EQ(l->Filas(), c.filas);
         }
+        // Read in parts, the same rows (parts of one row are read two at a time: the lone empty
+        // row is still recognised).
+        std::size_t filas = 0;
+        o.LeerListaPorPartes(c.sentencia, 1, [&](vb::Matriz& m) {
+            EXPECT_EQ(m.Columnas(), c.columnas);
+            filas += m.Filas();
+        });
+        EXPECT_EQ(filas, c.filas);
     }
     auto rs = o.LeerListaEnRecordset("SELECT Numero, Texto FROM Prueba WHERE Id = 1");
     EXPECT_EQ(rs, nullptr);
@@ -486,6 +494,8 @@ TEST_F(Maquinaria, CadaMetodoRelanzaConSuNombreComoFuente) {
     const Caso casos[] = {
         {"LeerLista A", true, [](ClasePrueba& o) { o.LeerLista("SELECT FROM"); }, "Leer Lista."},
         {"LeerLista B", false, [](ClasePrueba& o) { o.LeerLista("SELECT FROM"); }, "LeerLista"},
+        {"LeerListaPorPartes", true,
+         [](ClasePrueba& o) { o.LeerListaPorPartes("SELECT FROM", 10, [](vb::Matriz&) {}); }, "Leer Lista."},
         {"LeerListaEnRecordset", true, [](ClasePrueba& o) { o.LeerListaEnRecordset("SELECT FROM"); },
          "LeerListaEnRecordset"},
         {"EjecutarSQL", true, [](ClasePrueba& o) { o.EjecutarSQL("UPDATE Prueba SET WHERE"); },

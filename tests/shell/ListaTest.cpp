@@ -324,6 +324,49 @@ TEST_F(MarcoDeclarado, UnaTablaDeColumnasDaLaRejillaLaConsultaElOrdenYLasFilas) 
     EXPECT_EQ(BotonBarraDe(&barra, "Refrescar")->toolTip().toStdString(), "Refrescar (F5)");
 }
 
+TEST_F(MarcoDeclarado, LeidaPorPartesYConImagenLaListaMuestraLoMismo) {
+    Sql("CREATE TABLE Pesadas (Id DOUBLE PRIMARY KEY, Kilos LONG, Fecha DATETIME)");
+    Sql("INSERT INTO Pesadas VALUES (1, 10500, '2023-10-15 09:05:00'), (2, NULL, NULL), "
+        "(3, 900, '2024-01-02 17:30:00'), (4, 0, '2023-09-30 00:00:00'), (5, 2000000, '2023-10-15 "
+        "00:00:00')");
+    // The same columns written when loaded, or kept as read and written when shown.
+    auto definicion = [&](bool alMostrar) {
+        DefinicionLista d = Definicion(BotonesEstandar({"Refrescar"}));
+        d.columnas = {{"Id", "Id", 0, vb::Tipo::Double, {"Id"}}};
+        for (const auto& [campo, imagen] :
+             {std::pair{"Kilos", "###,##0"}, std::pair{"Fecha", "dd/mm/yyyy"}, std::pair{"Fecha", "hh:mm"}}) {
+            ColumnaLista c{imagen, imagen, 1000, vb::Tipo::String, {campo}, {campo}};
+            if (alMostrar)
+                c.imagen = imagen;
+            else
+                c.formato = FormatoCampo(imagen);
+            d.columnas.push_back(std::move(c));
+        }
+        d.desde = [] { return std::string("FROM Pesadas"); };
+        if (alMostrar) {
+            d.leer = nullptr;
+            d.leerPorPartes = [this](const std::string& sql, const std::function<void(vb::Matriz&)>& parte) {
+                consultas.push_back(sql);
+                oTerceros->LeerListaPorPartes(sql, 2, parte);
+            };
+        }
+        return d;
+    };
+    MarcoLista alCargar(&rejilla, &barra, definicion(false));
+    ventanas::Rejilla otra;
+    QToolBar otraBarra;
+    MarcoLista alMostrar(&otra, &otraBarra, definicion(true));
+    ASSERT_TRUE(alCargar.Cargar());
+    ASSERT_TRUE(alMostrar.Cargar(3));
+    EXPECT_EQ(consultas.back(), "SELECT Id, Kilos, Fecha, Fecha FROM Pesadas ORDER BY Id");
+    ASSERT_EQ(otra.Filas(), 5);  // three parts
+    for (const char* c : {"###,##0", "dd/mm/yyyy", "hh:mm"})
+        EXPECT_EQ(Celdas(otra, c), Celdas(rejilla, c)) << c;
+    EXPECT_EQ(Celdas(otra, "###,##0"), (std::vector<std::string>{"10.500", "", "900", "0", "2.000.000"}));
+    EXPECT_EQ(Celdas(otra, "hh:mm"), (std::vector<std::string>{"09:05", "", "17:30", "00:00", "00:00"}));
+    EXPECT_EQ(alMostrar.IdActual(), 3);
+}
+
 TEST_F(MarcoDeclarado, UnaClaveQueNingunBotonTieneSeRechazaAlConstruir) {
     auto numero = [](auto&& accion) {
         try {

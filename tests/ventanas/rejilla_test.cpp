@@ -144,6 +144,56 @@ TEST_F(RejillaFija, OrdenaPorLasColumnasSeleccionadasEnOrdenDeColumna) {
     EXPECT_EQ(Nombres(), (std::vector<std::string>{"", "ñandú", "juan", "Juan", "Nuria", "Pedro"}));
 }
 
+TEST(RejillaConImagen, UnaColumnaDeTextoConImagenOrdenaPorLoQueMuestra) {
+    // Values kept as read and written when shown: a numeric or date column sorts by value, a text
+    // column by the text it shows, as it did when it held that text.
+    Rejilla g;
+    g.DefinirColumnas({
+        {"Kilos", "Kilos", 1000, vb::Tipo::Long, true, Alineacion::Derecha, "###,##0"},
+        {"KilosTexto", "Kilos texto", 1000, vb::Tipo::String, true, Alineacion::Izquierda, "###,##0"},
+        {"Fecha", "Fecha", 1000, vb::Tipo::Date, true, Alineacion::Izquierda, "dd/mm/yyyy"},
+        {"FechaTexto", "Fecha texto", 1000, vb::Tipo::String, true, Alineacion::Izquierda, "dd/mm/yyyy"},
+    });
+    struct Fila {
+        long kilos;
+        vb::Fecha fecha;
+        const char *kilosTexto, *fechaTexto;
+    };
+    const Fila filas[] = {
+        {900, vb::DateSerial(2023, 10, 15), "900", "15/10/2023"},
+        {10500, vb::DateSerial(2024, 1, 2), "10.500", "02/01/2024"},
+        {2000000, vb::DateSerial(2023, 9, 30), "2.000.000", "30/09/2023"},
+    };
+    for (const Fila& f : filas)
+        g.AnadirFila(
+            {vb::Variant(f.kilos), vb::Variant(f.kilos), vb::Variant(f.fecha), vb::Variant(f.fecha)});
+    g.AnadirFila({vb::Variant(std::string()), vb::Null, vb::Variant(std::string()), vb::Null});
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(g.TextoCelda(i, 0), filas[i].kilosTexto);
+        EXPECT_EQ(g.TextoCelda(i, 1), filas[i].kilosTexto);
+        EXPECT_EQ(g.TextoCelda(i, 2), filas[i].fechaTexto);
+        EXPECT_EQ(g.TextoCelda(i, 3), filas[i].fechaTexto);
+        EXPECT_EQ(g.Valor(i, 0), vb::Variant(filas[i].kilos));  // the value itself stays in the cell
+    }
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(g.TextoCelda(3, c), "");
+
+    struct Caso {
+        int columna;
+        std::vector<std::string> kilos;  // the texts of column 0 after an ascending sort
+    } casos[] = {
+        {0, {"", "900", "10.500", "2.000.000"}},
+        {1, {"", "10.500", "2.000.000", "900"}},
+        {2, {"", "2.000.000", "900", "10.500"}},
+        {3, {"", "10.500", "900", "2.000.000"}},  // 02/01/2024, 15/10/2023, 30/09/2023
+    };
+    for (const Caso& c : casos) {
+        g.Ordenar({c.columna}, true);
+        std::vector<std::string> kilos;
+        for (int f = 0; f < g.Filas(); ++f) kilos.push_back(g.TextoCelda(f, 0));
+        EXPECT_EQ(kilos, c.kilos) << "columna " << c.columna;
+    }
+}
+
 TEST_F(RejillaFija, PulsarCabeceraSeleccionaSoloEsaColumna) {
     Llenar();
     int cambios = 0;
