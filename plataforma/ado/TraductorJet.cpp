@@ -172,7 +172,7 @@ std::optional<std::string> FechaLiteral(std::string_view s) {
     } else if (!hayFecha) {
         return std::nullopt;
     }
-    char buf[32];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d %02d:%02d:%02d'", a, m, d, h, n, sg);
     return std::string(buf);
 }

@@ -213,15 +213,19 @@ TEST_F(Marco, LosCodigosDeBarrasDeLaCabeceraOficialSeLeenConUnLector) {
             };
             for (const auto& e : doc.paginas[static_cast<std::size_t>(pagina)].elementos) {
                 if (OrigenDe(e).control == control) continue;
-                if (auto* t = std::get_if<ElemTexto>(&e)) EXPECT_FALSE(corta(t->caja)) << t->control;
-                if (auto* l = std::get_if<ElemLinea>(&e))
+                if (auto* t = std::get_if<ElemTexto>(&e)) {
+                    EXPECT_FALSE(corta(t->caja)) << t->control;
+                }
+                if (auto* l = std::get_if<ElemLinea>(&e)) {
                     EXPECT_FALSE(corta(Rect{std::min(l->x1, l->x2), std::min(l->y1, l->y2),
                                             std::abs(l->x2 - l->x1), std::abs(l->y2 - l->y1)}))
                         << l->control;
-                if (auto* r = std::get_if<ElemRect>(&e))
+                }
+                if (auto* r = std::get_if<ElemRect>(&e)) {
                     EXPECT_TRUE(!corta(r->caja) || (r->caja.x < q.x && q.derecha() < r->caja.derecha() &&
                                                     r->caja.y < q.y && q.abajo() < r->caja.abajo()))
                         << r->control;
+                }
             }
         }
         for (double ppp : {150.0, 300.0, 600.0}) {

@@ -197,7 +197,9 @@ TEST(Fecha, LeerFechaComoLaEscribeElUsuario) {
     for (auto& c : casos) {
         auto f = LeerFecha(c.texto);
         EXPECT_TRUE(f.has_value()) << c.texto;
-        if (f) EXPECT_EQ(T(*f), c.esperado) << c.texto;
+        if (f) {
+            EXPECT_EQ(T(*f), c.esperado) << c.texto;
+        }
     }
     InstalarReloj(nullptr);
 }
