@@ -2,9 +2,6 @@
 // opened offscreen and re-sorted by net weight: the window's load and re-sort beside a bare Qt table
 // view over a standard model of the same rows. Prints seconds and peak memory for each. Target: the
 // window's open and re-sort each under half a second.
-#include <unistd.h>
-
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QTableView>
 #include <chrono>
@@ -12,9 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "BaseMedida.h"
 #include "Medidas.h"
+#include "ModeloMatriz.h"
 #include "ado/ado.h"
-#include "bd/CrearBD.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
@@ -25,37 +23,13 @@
 using bench::PicoMemoriaKb;
 using bench::Segundos;
 
-namespace {
-
-class Matriz : public QAbstractTableModel {
-public:
-    explicit Matriz(const vb::Matriz& m) : m_(m) {}
-    int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(m_.Filas()); }
-    int columnCount(const QModelIndex& = {}) const override { return static_cast<int>(m_.Columnas()); }
-    QVariant data(const QModelIndex& i, int rol) const override {
-        if (rol != Qt::DisplayRole) return {};
-        return QString::fromStdString(vb::Texto(m_(i.column(), i.row())));
-    }
-
-private:
-    const vb::Matriz& m_;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int entregas = argc > 1 ? std::atoi(argv[1]) : 50000;
 
-    namespace fs = std::filesystem;
-    const fs::path carpeta = fs::temp_directory_path() / ("bench-entregas-" + std::to_string(::getpid()));
-    bd::DatosFactoria datos;
-    datos.codigo = "07";
-    datos.campana = "2023";
-    datos.nombre = "DESMOTADORA DE MEDIDA";
-    datos.cifEmpresa = "B12345678";
-    const fs::path fichero = bd::CrearBaseDatos(carpeta, datos);
+    const std::filesystem::path fichero = bench::NuevaBaseMedida("entregas");
+    const std::filesystem::path carpeta = fichero.parent_path();
 
     vexa::ConexionBD = std::make_unique<ado::Connection>();
     vexa::ConexionBD->Open(fichero.string());
@@ -133,7 +107,7 @@ int main(int argc, char** argv) {
             "Cultivadores_Entrega.Id_Tercero_Cultivador WHERE Cultivadores_Entrega.Id = (SELECT Min(C.Id) "
             "FROM "
             "Cultivadores_Entrega AS C WHERE C.Id_Entrega = T1.Id) ORDER BY T1.Peso_Neto DESC");
-        Matriz modelo(*filas);
+        bench::ModeloMatriz modelo(*filas);
         QTableView vista;
         vista.setModel(&modelo);
         vista.resize(900, 600);

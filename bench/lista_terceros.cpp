@@ -1,9 +1,6 @@
 // The party list of a gin with 50 000 parties, opened offscreen: the window's load (query, rows into the
 // grid's model, first paint) beside a bare Qt table view over a standard model of the same rows.
 // Prints seconds and peak memory for each. Target: the window well under a second.
-#include <unistd.h>
-
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QTableView>
 #include <chrono>
@@ -11,9 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "BaseMedida.h"
 #include "Medidas.h"
+#include "ModeloMatriz.h"
 #include "ado/ado.h"
-#include "bd/CrearBD.h"
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
 #include "terceros/frmTerceros.h"
@@ -23,38 +21,13 @@
 using bench::PicoMemoriaKb;
 using bench::Segundos;
 
-namespace {
-
-// A minimal table model over the array (column, row) a list query returns.
-class Matriz : public QAbstractTableModel {
-public:
-    explicit Matriz(const vb::Matriz& m) : m_(m) {}
-    int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(m_.Filas()); }
-    int columnCount(const QModelIndex& = {}) const override { return static_cast<int>(m_.Columnas()); }
-    QVariant data(const QModelIndex& i, int rol) const override {
-        if (rol != Qt::DisplayRole) return {};
-        return QString::fromStdString(vb::Texto(m_(i.column(), i.row())));
-    }
-
-private:
-    const vb::Matriz& m_;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int terceros = argc > 1 ? std::atoi(argv[1]) : 50000;
 
-    namespace fs = std::filesystem;
-    const fs::path carpeta = fs::temp_directory_path() / ("bench-terceros-" + std::to_string(::getpid()));
-    bd::DatosFactoria datos;
-    datos.codigo = "07";
-    datos.campana = "2023";
-    datos.nombre = "DESMOTADORA DE MEDIDA";
-    datos.cifEmpresa = "B12345678";
-    const fs::path fichero = bd::CrearBaseDatos(carpeta, datos);
+    const std::filesystem::path fichero = bench::NuevaBaseMedida("terceros");
+    const std::filesystem::path carpeta = fichero.parent_path();
 
     vexa::ConexionBD = std::make_unique<ado::Connection>();
     vexa::ConexionBD->Open(fichero.string());
@@ -98,7 +71,7 @@ int main(int argc, char** argv) {
         const vexadat::Lista filas = vexa::oTerceros->LeerLista(
             "SELECT Id, Cif_Nif, Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre, Es_Cultivador FROM "
             "Terceros ORDER BY Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre");
-        Matriz modelo(*filas);
+        bench::ModeloMatriz modelo(*filas);
         QTableView vista;
         vista.setModel(&modelo);
         vista.resize(900, 600);
