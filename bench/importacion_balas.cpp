@@ -90,7 +90,7 @@ constexpr const char* kInsertarBala =
     sqlite3_stmt* st = nullptr;
     Comprobar(sqlite3_prepare_v2(db, kInsertarBala, -1, &st, nullptr), db, "prepare");
     const char* alta = "2023-10-15 10:00:00";
-    char numero[16], tren[4];
+    char numero[16], tren[8];
     for (int i = 0; i < balas; ++i) {
         std::snprintf(numero, sizeof numero, "%05d", i % 100000);
         std::snprintf(tren, sizeof tren, "%d", 1 + i / 100000);

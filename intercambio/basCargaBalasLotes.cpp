@@ -271,22 +271,12 @@ bool CargarRegistroLC(const std::string& linea, FicheroImportacion& fichero) {
     const bool valido = ValidarRegistroLC(c);
     std::vector<BalaLote> guardadas;
     const bool lineas = LeerRegistrosLB(c, valido, guardadas, fichero);
-    const std::string registro = c.at("codigo") + " " + c.at("numero");
-    bool bien = false;
-    if (!valido || !lineas) {
-        EscribirEstadoProceso("   No se pudo procesar registro " + registro, false);
-    } else {
-        MotivoErrorRegistro.clear();
-        if (GuardarRegistroLC(c, SumarPesosBalas(guardadas)) && AsignarBalasLote(guardadas)) {
-            ActualizarTrenLote(oLotes->Id());
-            oLotes->Actualizar(false);
-            EscribirEstadoProceso("          ... CORRECTO", true);
-            bien = true;
-        } else {
-            EscribirEstadoProceso("   No se pudo guardar registro " + registro + " ." + MotivoErrorRegistro,
-                                  false);
-        }
-    }
+    const bool bien = GuardarRegistroConLineas(c, valido && lineas, [&] {
+        if (!GuardarRegistroLC(c, SumarPesosBalas(guardadas)) || !AsignarBalasLote(guardadas)) return false;
+        ActualizarTrenLote(oLotes->Id());
+        oLotes->Actualizar(false);
+        return true;
+    });
     AvanzarBarraProgreso(43);
     return bien;
 }

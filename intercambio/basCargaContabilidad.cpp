@@ -235,21 +235,11 @@ bool CargarRegistroCP(const std::string& linea, FicheroImportacion& fichero) {
     const bool valido = ValidarRegistroCP(c);
     std::vector<CamposLeidos> guardadas;
     const bool lineas = LeerRegistrosCB(c, valido, guardadas, fichero);
-    const std::string registro = c.at("codigo") + " " + c.at("numero");
-    bool bien = false;
-    if (!valido || !lineas) {
-        EscribirEstadoProceso("   No se pudo procesar registro " + registro, false);
-    } else {
-        MotivoErrorRegistro.clear();
-        if (GuardarRegistroCP(c)) {
-            GuardarRegistrosCB(guardadas, c.at("movimiento"));
-            EscribirEstadoProceso("          ... CORRECTO", true);
-            bien = true;
-        } else {
-            EscribirEstadoProceso("   No se pudo guardar registro " + registro + " ." + MotivoErrorRegistro,
-                                  false);
-        }
-    }
+    const bool bien = GuardarRegistroConLineas(c, valido && lineas, [&] {
+        if (!GuardarRegistroCP(c)) return false;
+        GuardarRegistrosCB(guardadas, c.at("movimiento"));
+        return true;
+    });
     AvanzarBarraProgreso(155);
     return bien;
 }

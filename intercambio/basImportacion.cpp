@@ -400,6 +400,23 @@ bool ValidarYGuardarRegistro(const CamposLeidos& c, bool (*validar)(const Campos
     return true;
 }
 
+bool GuardarRegistroConLineas(const CamposLeidos& cabecera, bool validos,
+                              const std::function<bool()>& guardar) {
+    const std::string registro = cabecera.at("codigo") + " " + cabecera.at("numero");
+    if (!validos) {
+        EscribirEstadoProceso("   No se pudo procesar registro " + registro, false);
+        return false;
+    }
+    MotivoErrorRegistro.clear();
+    if (!guardar()) {
+        EscribirEstadoProceso("   No se pudo guardar registro " + registro + " ." + MotivoErrorRegistro,
+                              false);
+        return false;
+    }
+    EscribirEstadoProceso("          ... CORRECTO", true);
+    return true;
+}
+
 void ElegirFicheroImportacion() {
     const std::string ruta = MostrarCuadroDialogo(DialogoAbrir, "Elige el fichero a importar ...",
                                                   "Fichero de Importación/Exportación|X*.E*",

@@ -104,6 +104,10 @@ bool HijoEnSuSitio(const CamposLeidos& hijo, const CamposLeidos& cabecera, std::
 // save with MotivoErrorRegistro); true when it was stored.
 bool ValidarYGuardarRegistro(const CamposLeidos& c, bool (*validar)(const CamposLeidos&),
                              bool (*guardar)(const CamposLeidos&));
+// A header record with its lines already read: stored through `guardar` when the header and every
+// line were valid, each outcome written to the status window; true when it was stored.
+bool GuardarRegistroConLineas(const CamposLeidos& cabecera, bool validos,
+                              const std::function<bool()>& guardar);
 
 // The package window's Añadir in import mode: asks for a file and imports it.
 void ElegirFicheroImportacion();
