@@ -1,0 +1,141 @@
+#include "LeerCaja.h"
+
+#include <QLineEdit>
+#include <cmath>
+
+#include "ServicioUI.h"
+#include "Utilidades.h"
+#include "vb/Conversion.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
+
+namespace ventanas {
+
+namespace {
+
+std::string Cifra(double v) {
+    return vb::Format(vb::Variant(v), v == std::floor(v) ? "#,##0" : "#,##0.##");
+}
+
+std::string Campo(std::string_view campo) {
+    return "El campo «" + std::string(campo) + "»";
+}
+
+}  // namespace
+
+std::optional<double> NumeroTecleado(std::string_view texto, const ReglaNumero& regla) {
+    double n = 0;
+    const std::string t = vb::Trim(texto);
+    if (t.empty()) return std::nullopt;
+    if (!vb::LeerNumero(t, n) || !std::isfinite(n)) return std::nullopt;
+    // An exponent is no way to type a weight; refuse what only a programmer would write.
+    if (t.find_first_of("eE") != std::string::npos) return std::nullopt;
+    if (regla.entero && n != std::floor(n)) return std::nullopt;
+    if (!regla.negativo && n < 0) return std::nullopt;
+    if (regla.minimo && n < *regla.minimo) return std::nullopt;
+    if (regla.maximo && n > *regla.maximo) return std::nullopt;
+    return n == 0 ? 0.0 : n;  // no "-0"
+}
+
+std::optional<vb::Fecha> FechaTecleada(std::string_view texto) {
+    const std::string t = vb::Trim(texto);
+    // A date box holds a day: a time alone or a time after the day is not what was asked for.
+    if (t.empty() || t.find(':') != std::string::npos) return std::nullopt;
+    auto f = vb::LeerFecha(t);
+    if (!f || f->serial != std::floor(f->serial)) return std::nullopt;
+    const int anio = vb::Year(*f);
+    if (anio < 1900 || anio > 9999) return std::nullopt;
+    return f;
+}
+
+std::string MensajeNumero(std::string_view campo, const ReglaNumero& regla) {
+    std::string m = Campo(campo) + " debe ser un número" + (regla.entero ? " entero" : "");
+    const std::optional<double> minimo = regla.minimo     ? regla.minimo
+                                         : regla.negativo ? std::nullopt
+                                                          : std::optional<double>(0.0);
+    if (minimo && regla.maximo)
+        m += " entre " + Cifra(*minimo) + " y " + Cifra(*regla.maximo);
+    else if (minimo)
+        m += " mayor o igual que " + Cifra(*minimo);
+    else if (regla.maximo)
+        m += " menor o igual que " + Cifra(*regla.maximo);
+    return m + ".";
+}
+
+std::string MensajeFecha(std::string_view campo) {
+    return Campo(campo) + " debe ser una fecha válida (dd/mm/aaaa).";
+}
+
+std::string MensajeCodigo(std::string_view campo, const ReglaCodigo& regla) {
+    if (regla.largo > 0)
+        return Campo(campo) + " debe tener " + std::to_string(regla.largo) +
+               (regla.digitos ? (regla.largo == 1 ? " dígito." : " dígitos.")
+                              : (regla.largo == 1 ? " carácter." : " caracteres."));
+    return Campo(campo) + (regla.digitos ? " debe tener solo dígitos." : " no puede quedar vacío.");
+}
+
+std::string MensajeFalta(std::string_view campo) {
+    return "Falta dato requerido: " + std::string(campo) + ".";
+}
+
+void RechazarCampo(QWidget* campo, const std::string& mensaje) {
+    Avisar(mensaje, vbExclamation);
+    if (!campo) return;
+    campo->setFocus(Qt::OtherFocusReason);
+    if (auto* caja = qobject_cast<QLineEdit*>(campo)) caja->selectAll();
+}
+
+bool LeerNumeroOpcional(QLineEdit* caja, std::string_view campo, std::optional<double>& valor,
+                        const ReglaNumero& regla) {
+    valor.reset();
+    if (vb::Trim(Texto(caja)).empty()) return true;
+    valor = NumeroTecleado(Texto(caja), regla);
+    if (!valor) RechazarCampo(caja, MensajeNumero(campo, regla));
+    return valor.has_value();
+}
+
+std::optional<double> LeerNumero(QLineEdit* caja, std::string_view campo, const ReglaNumero& regla) {
+    if (vb::Trim(Texto(caja)).empty()) {
+        RechazarCampo(caja, MensajeFalta(campo));
+        return std::nullopt;
+    }
+    std::optional<double> valor;
+    LeerNumeroOpcional(caja, campo, valor, regla);
+    return valor;
+}
+
+bool LeerFechaOpcional(QLineEdit* caja, std::string_view campo, std::optional<vb::Fecha>& valor) {
+    valor.reset();
+    if (vb::Trim(Texto(caja)).empty()) return true;
+    valor = FechaTecleada(Texto(caja));
+    if (!valor) RechazarCampo(caja, MensajeFecha(campo));
+    return valor.has_value();
+}
+
+std::optional<vb::Fecha> LeerFecha(QLineEdit* caja, std::string_view campo) {
+    if (vb::Trim(Texto(caja)).empty()) {
+        RechazarCampo(caja, MensajeFalta(campo));
+        return std::nullopt;
+    }
+    std::optional<vb::Fecha> valor;
+    LeerFechaOpcional(caja, campo, valor);
+    return valor;
+}
+
+std::optional<std::string> LeerCodigo(QLineEdit* caja, std::string_view campo, const ReglaCodigo& regla) {
+    const std::string t = vb::Trim(Texto(caja));
+    if (t.empty()) {
+        RechazarCampo(caja, MensajeFalta(campo));
+        return std::nullopt;
+    }
+    bool bien = regla.largo == 0 || vb::Len(t) == regla.largo;
+    if (regla.digitos)
+        for (char c : t) bien = bien && c >= '0' && c <= '9';
+    if (!bien) {
+        RechazarCampo(caja, MensajeCodigo(campo, regla));
+        return std::nullopt;
+    }
+    return t;
+}
+
+}  // namespace ventanas

@@ -1,0 +1,57 @@
+#pragma once
+// What a clerk typed in a box, read the one way the whole program reads it: one routine per kind of
+// value (number, date, code). A value that does not read gets a message naming the field, the focus
+// goes back to the box with its text selected, and the caller gets nothing to store. Numbers take a
+// comma or a point as the decimal mark ("7,5", "7.5") and dots grouping thousands ("16.000").
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vb/Fecha.h"
+
+class QLineEdit;
+class QWidget;
+
+namespace ventanas {
+
+struct ReglaNumero {
+    bool entero = false;    // whole numbers only (kilos, counts, numbers of documents)
+    bool negativo = false;  // values below zero allowed
+    std::optional<double> minimo;
+    std::optional<double> maximo;
+};
+
+struct ReglaCodigo {
+    int largo = 0;         // exact length in characters; 0: any length from 1
+    bool digitos = false;  // digits only
+};
+
+// The number a text holds under the rule, without telling anyone; nothing when it does not read.
+std::optional<double> NumeroTecleado(std::string_view texto, const ReglaNumero& regla = {});
+// The date a text holds ("dd/mm/yyyy", "d/m/yy", "dd-mm-yyyy"): a real calendar day, no time.
+std::optional<vb::Fecha> FechaTecleada(std::string_view texto);
+
+// The message that refuses a typed value, in the program's words ("Peso Bruto" is the field).
+std::string MensajeNumero(std::string_view campo, const ReglaNumero& regla);
+std::string MensajeFecha(std::string_view campo);
+std::string MensajeCodigo(std::string_view campo, const ReglaCodigo& regla);
+std::string MensajeFalta(std::string_view campo);
+
+// Reads a required value from a box. An empty box or one that does not read: the message, the focus
+// back in the box, and nothing.
+std::optional<double> LeerNumero(QLineEdit* caja, std::string_view campo, const ReglaNumero& regla = {});
+std::optional<vb::Fecha> LeerFecha(QLineEdit* caja, std::string_view campo);
+// The code trimmed of blanks at both ends.
+std::optional<std::string> LeerCodigo(QLineEdit* caja, std::string_view campo, const ReglaCodigo& regla);
+
+// The same for a box that may stay empty: true with `valor` empty for an empty box, true with the
+// value when it reads; false (told, focus back) when it does not.
+bool LeerNumeroOpcional(QLineEdit* caja, std::string_view campo, std::optional<double>& valor,
+                        const ReglaNumero& regla = {});
+bool LeerFechaOpcional(QLineEdit* caja, std::string_view campo, std::optional<vb::Fecha>& valor);
+
+// Tells the clerk `mensaje` about a field and puts the focus back in `campo` with its text selected
+// (nothing to focus when null). For the checks a window makes itself after reading the value.
+void RechazarCampo(QWidget* campo, const std::string& mensaje);
+
+}  // namespace ventanas
