@@ -1,6 +1,7 @@
 // The bale-stock listing of a gin with 20 000 bales in stock, from its database: the report's
 // queries, the two-pass layout and the PDF file. Prints pages per second and peak memory.
-// Target: a 500-page listing in under 5 seconds.
+// Target: a 500-page listing written to PDF in under 2 seconds, its peak memory not growing with
+// the pages.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -51,27 +52,37 @@ int main(int argc, char** argv) {
 
     vexarep::Informes informes;
     informes.Conexion(c);
+    const fs::path pdf = carpeta / "stock.pdf";
+
+    // As the program exports it: laid out and written a page at a time. Its peak comes first, while
+    // the process has held no whole document yet.
     auto t0 = std::chrono::steady_clock::now();
     auto informe = informes.StockBalas();
     const double tConsulta = Segundos(t0);
     auto t1 = std::chrono::steady_clock::now();
-    const informes::Documento& doc = informe->Ejecutar();
-    const double tMaquetar = Segundos(t1);
-    const fs::path pdf = carpeta / "stock.pdf";
-    auto t2 = std::chrono::steady_clock::now();
-    informes::ExportarPdf(doc, pdf.string());
-    const double tPdf = Segundos(t2);
+    informes::ExportarPdf(*informe, pdf.string());
+    const double tPorPaginas = Segundos(t1);
     const double total = Segundos(t0);
+    const long memoriaPorPaginas = PicoMemoriaKb();
+
+    // The same report held whole (as the preview needs it), for comparison.
+    auto t2 = std::chrono::steady_clock::now();
+    const informes::Documento& doc = informe->Ejecutar();
+    const double tMaquetar = Segundos(t2);
+    auto t3 = std::chrono::steady_clock::now();
+    informes::ExportarPdf(doc, pdf.string());
+    const double tPdf = Segundos(t3);
 
     std::printf("balas: %d  páginas: %d\n", balas, doc.Paginas());
-    std::printf("consultas:              %.3f s\n", tConsulta);
-    std::printf("maquetar (dos pasadas): %.3f s  (%.0f páginas/s)\n", tMaquetar, doc.Paginas() / tMaquetar);
-    std::printf("escribir PDF:           %.3f s  (%.0f páginas/s)  %.1f MB\n", tPdf, doc.Paginas() / tPdf,
-                fs::file_size(pdf) / 1e6);
-    std::printf("total:                  %.3f s  (%.0f páginas/s)  objetivo 500 páginas < 5 s: %s\n", total,
-                doc.Paginas() / total, total * 500.0 / doc.Paginas() < 5 ? "sí" : "NO");
-    std::printf("memoria pico: %.1f MB (antes del informe %.1f MB)\n", PicoMemoriaKb() / 1024.0,
-                memoriaInicial / 1024.0);
+    std::printf("consultas:                       %.3f s\n", tConsulta);
+    std::printf("PDF página a página (2 pasadas): %.3f s  (%.0f páginas/s)  %.1f MB\n", tPorPaginas,
+                doc.Paginas() / tPorPaginas, fs::file_size(pdf) / 1e6);
+    std::printf("total:                           %.3f s  objetivo 500 páginas < 2 s: %s\n", total,
+                total * 500.0 / doc.Paginas() < 2 ? "sí" : "NO");
+    std::printf("memoria pico página a página:    %.1f MB (antes del informe %.1f MB)\n",
+                memoriaPorPaginas / 1024.0, memoriaInicial / 1024.0);
+    std::printf("documento entero: maquetar %.3f s, escribir PDF %.3f s, memoria pico %.1f MB\n", tMaquetar,
+                tPdf, PicoMemoriaKb() / 1024.0);
     informe.reset();
     c.Close();
     fs::remove_all(carpeta);

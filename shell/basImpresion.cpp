@@ -60,6 +60,9 @@ public:
     void Imprimir(const informes::Documento& doc, const informes::OpcionesImpresion& o) override {
         informes::Imprimir(doc, o);
     }
+    void ImprimirPorPaginas(informes::Informe& informe, const informes::OpcionesImpresion& o) override {
+        informes::Imprimir(informe, o);
+    }
 };
 
 std::shared_ptr<SistemaImpresion>& SistemaActual() {
@@ -103,12 +106,12 @@ void ImprimirInforme(informes::Informe& informe) {
     o.copias = CopiasValidas(informe.Printer.Copies);
     o.intercalar = informe.Printer.Collate;
     o.bandeja = informe.Printer.PaperSource;
-    Impresion().Imprimir(informe.Ejecutar(), o);
+    Impresion().ImprimirPorPaginas(informe, o);
 }
 
 void ExportarInformePdf(informes::Informe& informe, const std::string& archivo) {
     ventanas::CursorOcupadoDurante ocupado;
-    informes::ExportarPdf(informe.Ejecutar(), archivo);
+    informes::ExportarPdf(informe, archivo);
 }
 
 bool ExportarInformePdfConDialogo(informes::Informe& informe) {

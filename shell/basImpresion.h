@@ -65,6 +65,10 @@ public:
     // Nothing when the printer cannot be opened (removed, no access).
     virtual std::optional<InformacionImpresora> Abrir(const std::string& nombre) = 0;
     virtual void Imprimir(const informes::Documento& doc, const informes::OpcionesImpresion& opciones) = 0;
+    // A report laid out for printing; the workstation's prints it a page at a time.
+    virtual void ImprimirPorPaginas(informes::Informe& informe, const informes::OpcionesImpresion& opciones) {
+        Imprimir(informe.Ejecutar(), opciones);
+    }
 };
 // The print system in use (the workstation's unless another was installed).
 SistemaImpresion& Impresion();
@@ -75,7 +79,7 @@ void InstalarSistemaImpresion(std::shared_ptr<SistemaImpresion> sistema);
 std::string ImpresoraActual(const informes::Informe& informe);
 // Lays the report out and prints it on its printer with its copies and collation.
 void ImprimirInforme(informes::Informe& informe);
-// Lays the whole report out and writes it to a PDF file.
+// Lays the report out and writes it to a PDF file a page at a time.
 void ExportarInformePdf(informes::Informe& informe, const std::string& archivo);
 // Asks for the PDF file with the save dialog (the report's document name proposed) and exports the
 // report there; nothing happens when the user cancels. True when a file was written.

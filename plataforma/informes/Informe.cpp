@@ -148,22 +148,36 @@ void Informe::RestaurarDiseno() {
     enFormato_ = nullptr;
 }
 
-const Documento& Informe::Ejecutar() {
-    if (ejecutando_)
-        throw vb::ErrorVB(vb::errores::LlamadaNoValida, "informes",
-                          "El informe \"" + DocumentName + "\" ya se está ejecutando.");
-    struct Marca {
-        bool& b;
-        explicit Marca(bool& x) : b(x) { b = true; }
-        ~Marca() { b = false; }
-    } marca(ejecutando_);
+namespace {
 
+struct EnEjecucion {
+    bool& b;
+    EnEjecucion(bool& x, const std::string& nombre) : b(x) {
+        if (b)
+            throw vb::ErrorVB(vb::errores::LlamadaNoValida, "informes",
+                              "El informe \"" + nombre + "\" ya se está ejecutando.");
+        b = true;
+    }
+    ~EnEjecucion() { b = false; }
+};
+
+}  // namespace
+
+int Informe::ContarPaginas() {
+    // The counting pass keeps no page.
+    totalPaginas_ = 0;
+    pasadaFinal_ = false;
+    const Motor::EntregaPagina descartar = [](Pagina&&) {};
+    std::vector<std::string> avisos;
+    return Motor::Paginar(*this, descartar, avisos);
+}
+
+const Documento& Informe::Ejecutar() {
+    EnEjecucion marca(ejecutando_, DocumentName);
     // The first pass counts the pages; the next lays out knowing the total. Should the total
     // change with it (a design whose layout depends on it), one more pass settles it.
     documento_ = Documento{};
-    totalPaginas_ = 0;
-    pasadaFinal_ = false;
-    int total = Motor::Paginar(*this).Paginas();
+    int total = ContarPaginas();
     pasadaFinal_ = true;
     for (int pasada = 0; pasada < 2; ++pasada) {
         totalPaginas_ = total;
@@ -173,6 +187,27 @@ const Documento& Informe::Ejecutar() {
         total = documento_.Paginas();
     }
     return documento_;
+}
+
+int Informe::EjecutarPorPaginas(const EntregaPagina& entregar, const std::function<void()>& reiniciar) {
+    EnEjecucion marca(ejecutando_, DocumentName);
+    documento_ = Documento{};
+    int total = ContarPaginas();
+    pasadaFinal_ = true;
+    int hechas = 0;
+    for (int pasada = 0; pasada < 2; ++pasada) {
+        if (pasada > 0 && reiniciar) reiniciar();
+        totalPaginas_ = total;
+        documento_ = Documento{};
+        documento_.nombre = DocumentName;
+        int numero = 0;
+        const int esperado = total;
+        const Motor::EntregaPagina porPagina = [&](Pagina&& p) { entregar(p, numero++, esperado); };
+        hechas = Motor::Paginar(*this, porPagina, documento_.avisos);
+        if (hechas == total) break;
+        total = hechas;
+    }
+    return hechas;
 }
 
 }  // namespace informes

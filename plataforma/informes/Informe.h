@@ -374,6 +374,12 @@ public:
 
     // Lays the report out (two passes) and keeps the result.
     const Documento& Ejecutar();
+    // Lays the report out without keeping it: each finished page goes to `entregar` with its
+    // number (from 0) and the total, so memory does not grow with the pages. Should the total
+    // change in the final pass (a design whose layout depends on it), `reiniciar` is called and
+    // every page is handed over again. Returns the pages; `Resultado` keeps only name and notices.
+    using EntregaPagina = std::function<void(const Pagina&, int pagina, int total)>;
+    int EjecutarPorPaginas(const EntregaPagina& entregar, const std::function<void()>& reiniciar);
     const Documento& Resultado() const { return documento_; }
 
     // For events: 1-based page being laid out; total pages (0 during the counting pass).
@@ -397,6 +403,7 @@ private:
     friend class Seccion;
     void GuardarDiseno();
     void RestaurarDiseno();
+    int ContarPaginas();
 
     std::vector<std::unique_ptr<Seccion>> cabeceras_, pies_;
     std::vector<Grupo> grupos_;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 
 #include <zint.h>
 #include <QFontMetricsF>
@@ -28,6 +29,9 @@ struct FuenteMedida {
     QFont fuente;
     QFontMetricsF metricas;
     double altoLinea;
+    // Widths already measured: a report measures the same texts on every page and in both passes,
+    // and shaping a text is the dearest step of the layout. Bounded, so a long run cannot grow it.
+    mutable std::unordered_map<std::string, double> anchos;
     explicit FuenteMedida(const QFont& f) : fuente(f), metricas(f), altoLinea(metricas.lineSpacing()) {}
 };
 
@@ -54,7 +58,14 @@ FuenteMedida& Medida(const Fuente& f) {
 }
 
 double Ancho(const FuenteMedida& m, std::string_view s) {
-    return m.metricas.horizontalAdvance(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
+    constexpr std::size_t MaximoAnchos = 100'000;
+    std::string clave(s);
+    if (auto it = m.anchos.find(clave); it != m.anchos.end()) return it->second;
+    const double ancho =
+        m.metricas.horizontalAdvance(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
+    if (m.anchos.size() >= MaximoAnchos) m.anchos.clear();
+    m.anchos.emplace(std::move(clave), ancho);
+    return ancho;
 }
 
 std::string_view SinBlancosFinales(std::string_view s) {

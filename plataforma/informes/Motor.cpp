@@ -90,6 +90,14 @@ Documento Motor::Paginar(Informe& inf) {
     return std::move(m.doc_);
 }
 
+int Motor::Paginar(Informe& inf, const EntregaPagina& entregar, std::vector<std::string>& avisos) {
+    Motor m(inf, true, 0, nullptr);
+    m.entregar_ = &entregar;
+    m.Correr();
+    avisos.insert(avisos.end(), m.doc_.avisos.begin(), m.doc_.avisos.end());
+    return m.pagina_;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Records and groups
 
@@ -317,6 +325,11 @@ void Motor::TerminarPagina() {
         if (pf.AfterPrint) pf.AfterPrint();
     }
     inf_.ActiveReport_PageEnd();
+    if (entregar_) {
+        Pagina hecha = std::move(doc_.paginas.back());
+        doc_.paginas.pop_back();
+        (*entregar_)(std::move(hecha));
+    }
 }
 
 void Motor::Saltar() {

@@ -1,5 +1,6 @@
 #pragma once
 // The layout engine behind Informe::Ejecutar (internal to the library).
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -26,6 +27,10 @@ class Motor {
 public:
     // One pass over a report, paged.
     static Documento Paginar(Informe& inf);
+    // The same pass handing each page over as soon as it is finished, so that no more than one page
+    // is held however long the report; the pages are counted and the problems met kept in `avisos`.
+    using EntregaPagina = std::function<void(Pagina&&)>;
+    static int Paginar(Informe& inf, const EntregaPagina& entregar, std::vector<std::string>& avisos);
 
 private:
     struct Medida {
@@ -80,6 +85,7 @@ private:
     bool paginado_;
     double ancho_;
     const Motor* padre_;
+    const EntregaPagina* entregar_ = nullptr;
     Documento doc_;
     std::vector<std::string>* avisos_;
     Contenido contenido_;

@@ -1,12 +1,14 @@
 #include "informes/Salida.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 #include "informes/Informe.h"
 #include "informes/Medidas.h"
@@ -135,7 +137,10 @@ void ComprobarPagina(const Documento& doc, int pagina) {
 
 void PintarPagina(QPainter& p, const Documento& doc, int pagina, double escala) {
     ComprobarPagina(doc, pagina);
-    const Pagina& pg = doc.paginas[static_cast<std::size_t>(pagina)];
+    PintarPagina(p, doc.paginas[static_cast<std::size_t>(pagina)], escala);
+}
+
+void PintarPagina(QPainter& p, const Pagina& pg, double escala) {
     p.save();
     p.scale(escala, escala);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -162,29 +167,77 @@ QImage ImagenPagina(const Documento& doc, int pagina, double ppp) {
     return img;
 }
 
+namespace {
+
+// A PDF file written page by page under a temporary name beside it; it takes its name only when
+// complete, so a report that fails half-way leaves no truncated file.
+class EscritorPdf {
+public:
+    EscritorPdf(std::string archivo, std::string titulo)
+        : archivo_(std::move(archivo)), titulo_(std::move(titulo)) {}
+
+    void Escribir(const Pagina& pg) {
+        if (!escritor_) {
+            fichero_ = std::make_unique<QSaveFile>(QString::fromStdString(archivo_));
+            if (!fichero_->open(QIODevice::WriteOnly))
+                throw ErrorSalida("No se puede escribir el fichero PDF \"" + archivo_ +
+                                  "\": " + fichero_->errorString().toStdString() + ".");
+            escritor_ = std::make_unique<QPdfWriter>(fichero_.get());
+            // One device unit per twip.
+            escritor_->setResolution(static_cast<int>(TwipsPorPulgada));
+            escritor_->setTitle(QString::fromStdString(titulo_));
+            escritor_->setCreator(QStringLiteral("VEXA Desmotadora"));
+            escritor_->setPageLayout(Disposicion(pg));
+            if (!pintor_.begin(escritor_.get()))
+                throw ErrorSalida("No se puede escribir el fichero PDF \"" + archivo_ + "\".");
+        } else {
+            escritor_->setPageLayout(Disposicion(pg));
+            escritor_->newPage();
+        }
+        PintarPagina(pintor_, pg, 1.0);
+    }
+
+    void Terminar() {
+        if (!escritor_) throw ErrorSalida("El documento \"" + titulo_ + "\" no tiene páginas que exportar.");
+        const bool bien = pintor_.end();
+        escritor_.reset();
+        if (!bien || !fichero_->commit())
+            throw ErrorSalida("No se pudo terminar el fichero PDF \"" + archivo_ +
+                              "\": " + fichero_->errorString().toStdString() + ".");
+    }
+
+    // Everything written so far is thrown away; the next page starts the file again.
+    void Reiniciar() {
+        if (pintor_.isActive()) pintor_.end();
+        escritor_.reset();
+        if (fichero_) fichero_->cancelWriting();
+        fichero_.reset();
+    }
+
+    ~EscritorPdf() { Reiniciar(); }
+
+private:
+    std::string archivo_, titulo_;
+    std::unique_ptr<QSaveFile> fichero_;
+    std::unique_ptr<QPdfWriter> escritor_;
+    QPainter pintor_;
+};
+
+}  // namespace
+
 void ExportarPdf(const Documento& doc, const std::string& archivo) {
     if (doc.Paginas() == 0)
         throw ErrorSalida("El documento \"" + doc.nombre + "\" no tiene páginas que exportar.");
-    QPdfWriter w(QString::fromStdString(archivo));
-    // One device unit per twip.
-    w.setResolution(static_cast<int>(TwipsPorPulgada));
-    w.setTitle(QString::fromStdString(doc.nombre));
-    w.setCreator(QStringLiteral("VEXA Desmotadora"));
-    w.setPageLayout(Disposicion(doc.paginas.front()));
-    QPainter p;
-    if (!p.begin(&w)) throw ErrorSalida("No se puede escribir el fichero PDF \"" + archivo + "\".");
-    for (int i = 0; i < doc.Paginas(); ++i) {
-        if (i > 0) {
-            w.setPageLayout(Disposicion(doc.paginas[static_cast<std::size_t>(i)]));
-            w.newPage();
-        }
-        PintarPagina(p, doc, i, 1.0);
-    }
-    if (!p.end()) throw ErrorSalida("No se pudo terminar el fichero PDF \"" + archivo + "\".");
+    EscritorPdf pdf(archivo, doc.nombre);
+    for (const auto& pg : doc.paginas) pdf.Escribir(pg);
+    pdf.Terminar();
 }
 
 void ExportarPdf(Informe& informe, const std::string& archivo) {
-    ExportarPdf(informe.Ejecutar(), archivo);
+    EscritorPdf pdf(archivo, informe.DocumentName);
+    informe.EjecutarPorPaginas([&](const Pagina& pg, int, int) { pdf.Escribir(pg); },
+                               [&] { pdf.Reiniciar(); });
+    pdf.Terminar();
 }
 
 std::vector<std::string> NombresImpresoras() {
@@ -197,66 +250,137 @@ std::string ImpresoraPredeterminada() {
     return QPrinterInfo::defaultPrinterName().toStdString();
 }
 
+namespace {
+
+void ComprobarOpciones(const OpcionesImpresion& o) {
+    if (o.copias < 1) throw ErrorSalida("El número de copias debe ser 1 o más.");
+}
+
+// A print job opened at its first page, with the copies the printer makes itself.
+class TrabajoImpresion {
+public:
+    TrabajoImpresion(const OpcionesImpresion& o, std::string nombre) : o_(o), nombre_(std::move(nombre)) {
+        if (!o.archivoPdf.empty()) {
+            printer_.setOutputFormat(QPrinter::PdfFormat);
+            printer_.setOutputFileName(QString::fromStdString(o.archivoPdf));
+        } else {
+            if (!o.impresora.empty()) {
+                auto nombres = QPrinterInfo::availablePrinterNames();
+                if (!nombres.contains(QString::fromStdString(o.impresora)))
+                    throw ErrorSalida("La impresora \"" + o.impresora + "\" no está instalada.");
+                printer_.setPrinterName(QString::fromStdString(o.impresora));
+            }
+            if (!printer_.isValid()) throw ErrorSalida("No hay ninguna impresora disponible.");
+            // The print system keeps its own tray when it does not offer the one asked for.
+            if (o.bandeja) printer_.setPaperSource(static_cast<QPrinter::PaperSource>(*o.bandeja));
+        }
+        printer_.setDocName(QString::fromStdString(nombre_));
+        printer_.setFullPage(true);
+        printer_.setCopyCount(o.copias);
+        printer_.setCollateCopies(o.intercalar);
+    }
+
+    // Copies the printer cannot make are painted here, page by page.
+    int CopiasPintadas() const { return o_.copias > 1 && !printer_.supportsMultipleCopies() ? o_.copias : 1; }
+
+    void Pintar(const Pagina& pg) {
+        if (!pintor_.isActive()) {
+            if (CopiasPintadas() > 1) printer_.setCopyCount(1);
+            printer_.setPageLayout(Disposicion(pg));
+            if (!pintor_.begin(&printer_))
+                throw ErrorSalida(
+                    "No se puede imprimir el documento \"" + nombre_ + "\" en \"" +
+                    (o_.archivoPdf.empty() ? printer_.printerName().toStdString() : o_.archivoPdf) + "\".");
+        } else {
+            printer_.setPageLayout(Disposicion(pg));
+            if (!printer_.newPage()) throw ErrorSalida("La impresora no aceptó una página nueva.");
+        }
+        PintarPagina(pintor_, pg, printer_.resolution() / TwipsPorPulgada);
+    }
+
+    void Terminar() {
+        if (pintor_.isActive() && !pintor_.end())
+            throw ErrorSalida("No se pudo terminar la impresión del documento \"" + nombre_ + "\".");
+    }
+
+    // The job is dropped: nothing of it reaches the printer.
+    void Anular() {
+        if (pintor_.isActive()) {
+            printer_.abort();
+            pintor_.end();
+        }
+    }
+
+private:
+    OpcionesImpresion o_;
+    std::string nombre_;
+    QPrinter printer_{QPrinter::HighResolution};
+    QPainter pintor_;
+};
+
+}  // namespace
+
 void Imprimir(const Documento& doc, const OpcionesImpresion& o) {
     if (doc.Paginas() == 0)
         throw ErrorSalida("El documento \"" + doc.nombre + "\" no tiene páginas que imprimir.");
-    if (o.copias < 1) throw ErrorSalida("El número de copias debe ser 1 o más.");
+    ComprobarOpciones(o);
     const int desde = std::max(1, o.desde),
               hasta = o.hasta > 0 ? std::min(o.hasta, doc.Paginas()) : doc.Paginas();
     if (desde > hasta)
         throw ErrorSalida("Las páginas pedidas no están en el documento \"" + doc.nombre + "\".");
 
-    QPrinter printer(QPrinter::HighResolution);
-    if (!o.archivoPdf.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(o.archivoPdf));
-    } else {
-        if (!o.impresora.empty()) {
-            auto nombres = QPrinterInfo::availablePrinterNames();
-            if (!nombres.contains(QString::fromStdString(o.impresora)))
-                throw ErrorSalida("La impresora \"" + o.impresora + "\" no está instalada.");
-            printer.setPrinterName(QString::fromStdString(o.impresora));
-        }
-        if (!printer.isValid()) throw ErrorSalida("No hay ninguna impresora disponible.");
-        // The print system keeps its own tray when it does not offer the one asked for.
-        if (o.bandeja) printer.setPaperSource(static_cast<QPrinter::PaperSource>(*o.bandeja));
-    }
-    printer.setDocName(QString::fromStdString(doc.nombre));
-    printer.setFullPage(true);
-    printer.setPageLayout(Disposicion(doc.paginas[static_cast<std::size_t>(desde - 1)]));
-
-    // Copies go to the printer when it makes them; otherwise they are painted here.
-    int copiasPintadas = 1;
-    printer.setCopyCount(o.copias);
-    printer.setCollateCopies(o.intercalar);
-    if (o.copias > 1 && !printer.supportsMultipleCopies()) {
-        copiasPintadas = o.copias;
-        printer.setCopyCount(1);
-    }
+    TrabajoImpresion trabajo(o, doc.nombre);
+    const int copias = trabajo.CopiasPintadas();
     std::vector<int> orden;
     if (o.intercalar) {
-        for (int c = 0; c < copiasPintadas; ++c)
+        for (int c = 0; c < copias; ++c)
             for (int i = desde; i <= hasta; ++i) orden.push_back(i - 1);
     } else {
         for (int i = desde; i <= hasta; ++i)
-            for (int c = 0; c < copiasPintadas; ++c) orden.push_back(i - 1);
+            for (int c = 0; c < copias; ++c) orden.push_back(i - 1);
     }
+    try {
+        for (int i : orden) trabajo.Pintar(doc.paginas[static_cast<std::size_t>(i)]);
+    } catch (...) {
+        trabajo.Anular();
+        throw;
+    }
+    trabajo.Terminar();
+}
 
-    QPainter p;
-    if (!p.begin(&printer))
-        throw ErrorSalida("No se puede imprimir el documento \"" + doc.nombre + "\" en \"" +
-                          (o.archivoPdf.empty() ? printer.printerName().toStdString() : o.archivoPdf) +
-                          "\".");
-    const double escala = printer.resolution() / TwipsPorPulgada;
-    for (std::size_t k = 0; k < orden.size(); ++k) {
-        const Pagina& pg = doc.paginas[static_cast<std::size_t>(orden[k])];
-        if (k > 0) {
-            printer.setPageLayout(Disposicion(pg));
-            if (!printer.newPage()) throw ErrorSalida("La impresora no aceptó una página nueva.");
-        }
-        PintarPagina(p, doc, orden[k], escala);
+void Imprimir(Informe& informe, const OpcionesImpresion& o) {
+    ComprobarOpciones(o);
+    auto trabajo = std::make_unique<TrabajoImpresion>(o, informe.DocumentName);
+    // Collated copies painted here need the pages more than once: the whole document is kept.
+    if (trabajo->CopiasPintadas() > 1) {
+        trabajo.reset();
+        Imprimir(informe.Ejecutar(), o);
+        return;
     }
-    if (!p.end()) throw ErrorSalida("No se pudo terminar la impresión del documento \"" + doc.nombre + "\".");
+    const int desde = std::max(1, o.desde);
+    int pintadas = 0;
+    try {
+        const int total = informe.EjecutarPorPaginas(
+            [&](const Pagina& pg, int i, int) {
+                if (i + 1 < desde || (o.hasta > 0 && i + 1 > o.hasta)) return;
+                trabajo->Pintar(pg);
+                ++pintadas;
+            },
+            [&] {
+                trabajo->Anular();
+                trabajo = std::make_unique<TrabajoImpresion>(o, informe.DocumentName);
+                pintadas = 0;
+            });
+        if (total == 0)
+            throw ErrorSalida("El documento \"" + informe.DocumentName + "\" no tiene páginas que imprimir.");
+        if (pintadas == 0)
+            throw ErrorSalida("Las páginas pedidas no están en el documento \"" + informe.DocumentName +
+                              "\".");
+    } catch (...) {
+        trabajo->Anular();
+        throw;
+    }
+    trabajo->Terminar();
 }
 
 void Imprimir(Informe& informe) {
@@ -265,7 +389,7 @@ void Imprimir(Informe& informe) {
     o.copias = informe.Printer.Copies;
     o.intercalar = informe.Printer.Collate;
     o.bandeja = informe.Printer.PaperSource;
-    Imprimir(informe.Ejecutar(), o);
+    Imprimir(informe, o);
 }
 
 }  // namespace informes

@@ -19,12 +19,15 @@ class Informe;
 // Paints page `pagina` (from 0) with the painter's origin at the paper's top-left corner;
 // `escala` = device units per twip (the painter's own transform is kept and multiplied).
 void PintarPagina(QPainter& p, const Documento& doc, int pagina, double escala);
+void PintarPagina(QPainter& p, const Pagina& pagina, double escala);
 
 // The page as a picture at `ppp` dots per inch, on white.
 QImage ImagenPagina(const Documento& doc, int pagina, double ppp);
 
+// The file takes its name only once it is complete: a failure leaves no file (nor an older one
+// touched).
 void ExportarPdf(const Documento& doc, const std::string& archivo);
-// Lays the report out and writes it to a PDF file.
+// Lays the report out and writes it to a PDF file a page at a time.
 void ExportarPdf(Informe& informe, const std::string& archivo);
 
 struct OpcionesImpresion {
@@ -37,6 +40,8 @@ struct OpcionesImpresion {
 };
 
 void Imprimir(const Documento& doc, const OpcionesImpresion& opciones);
+// Lays the report out and prints it a page at a time.
+void Imprimir(Informe& informe, const OpcionesImpresion& opciones);
 // Lays the report out and prints it with the report's printer settings (`Printer`).
 void Imprimir(Informe& informe);
 

@@ -79,9 +79,7 @@ TEST(Pdf, ElFicheroTieneLasPaginasYLosTextosDelInforme) {
     Listado inf(60);
     const auto pdf = tmp / "listado.pdf";
     ExportarPdf(inf, pdf.string());
-    const int paginas = inf.Resultado().Paginas();
-    ASSERT_EQ(paginas, 3);  // (16838 - 2880 - 500 - 1500) / 400 = 29 rows to a page
-    EXPECT_EQ(PaginasPdf(pdf), 3);
+    ASSERT_EQ(PaginasPdf(pdf), 3);  // (16838 - 2880 - 500 - 1500) / 400 = 29 rows to a page
     const std::string p1 = TextoPdf(pdf, 1), p3 = TextoPdf(pdf, 3);
     EXPECT_NE(p1.find("Stock de Balas Ñandú"), std::string::npos) << p1;
     EXPECT_NE(p1.find("Pág. 1 / 3"), std::string::npos) << p1;
@@ -95,6 +93,105 @@ TEST(Pdf, ElFicheroTieneLasPaginasYLosTextosDelInforme) {
     const std::string fuentes = SalidaDe("pdffonts '" + pdf.string() + "'");
     EXPECT_NE(fuentes.find("LiberationSerif-Bold"), std::string::npos) << fuentes;
     EXPECT_NE(fuentes.find("LiberationMono"), std::string::npos) << fuentes;
+}
+
+TEST(PorPaginas, EntregaLasMismasPaginasQueElDocumentoEnteroSinGuardarlas) {
+    Listado inf(60);
+    Documento juntas;
+    juntas.nombre = inf.DocumentName;
+    std::vector<std::pair<int, int>> numeros;
+    const int hechas = inf.EjecutarPorPaginas(
+        [&](const Pagina& p, int pagina, int total) {
+            EXPECT_EQ(inf.Resultado().Paginas(), 0);  // nothing held beside the page handed over
+            juntas.paginas.push_back(p);
+            numeros.emplace_back(pagina, total);
+        },
+        [] { ADD_FAILURE() << "el total no cambia en este informe"; });
+    EXPECT_EQ(hechas, 3);
+    EXPECT_EQ(numeros, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}}));
+    EXPECT_EQ(Volcar(juntas), Volcar(inf.Ejecutar()));
+}
+
+// A report whose closing band shows only once the total is known, and then needs one more page.
+class CierreEnLaPasadaFinal : public Listado {
+public:
+    CierreEnLaPasadaFinal() : Listado(29) {
+        ReportFooter.Height = 3000;
+        ReportFooter.Agregar<Etiqueta>("lblCierre", 0, 0, 4000, 300)->Caption = "Fin del listado";
+        ReportFooter.Format = [this] { ReportFooter.Visible = PasadaFinal(); };
+    }
+};
+
+TEST(PorPaginas, SiElTotalCambiaEnLaPasadaFinalElFicheroEmpiezaDeNuevo) {
+    Temporal tmp;
+    CierreEnLaPasadaFinal inf;
+    int reinicios = 0;
+    std::vector<int> totales;
+    inf.EjecutarPorPaginas([&](const Pagina&, int, int total) { totales.push_back(total); },
+                           [&] {
+                               ++reinicios;
+                               totales.clear();
+                           });
+    EXPECT_EQ(reinicios, 1);
+    EXPECT_EQ(totales, (std::vector<int>{2, 2}));
+
+    const auto pdf = tmp / "cierre.pdf";
+    ExportarPdf(inf, pdf.string());
+    ASSERT_EQ(PaginasPdf(pdf), 2);
+    EXPECT_NE(TextoPdf(pdf, 2).find("Pág. 2 / 2"), std::string::npos);
+    EXPECT_NE(TextoPdf(pdf, 2).find("Fin del listado"), std::string::npos);
+}
+
+// A report that fails while the file is being written.
+class FallaEnLaFila : public Listado {
+public:
+    explicit FallaEnLaFila(int fila) : Listado(60) {
+        auto formato = Detail.Format;
+        Detail.Format = [this, formato, fila] {
+            if (++vistas_ == fila && PasadaFinal()) throw vb::ErrorVB(5, "prueba", "fallo a mitad");
+            formato();
+        };
+    }
+    void ActiveReport_ReportStart() override {
+        Listado::ActiveReport_ReportStart();
+        vistas_ = 0;
+    }
+
+private:
+    int vistas_ = 0;
+};
+
+TEST(PorPaginas, UnInformeQueFallaAMitadNoDejaFicheroNiTocaElAnterior) {
+    Temporal tmp;
+    const auto pdf = tmp / "listado.pdf";
+    std::ofstream(pdf) << "el listado de ayer";
+    FallaEnLaFila inf(45);  // on the second page
+    EXPECT_THROW(ExportarPdf(inf, pdf.string()), vb::ErrorVB);
+    std::ifstream f(pdf);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "el listado de ayer");
+    int ficheros = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(pdf.parent_path())) ++ficheros;
+    EXPECT_EQ(ficheros, 1);
+
+    OpcionesImpresion o;
+    o.archivoPdf = (tmp / "impreso.pdf").string();
+    EXPECT_THROW(Imprimir(inf, o), vb::ErrorVB);
+}
+
+TEST(PorPaginas, LaImpresoraRecibeSoloLasPaginasPedidas) {
+    Temporal tmp;
+    Listado inf(60);
+    OpcionesImpresion o;
+    o.archivoPdf = (tmp / "paginas.pdf").string();
+    o.desde = 2;
+    o.hasta = 3;
+    Imprimir(inf, o);
+    ASSERT_EQ(PaginasPdf(o.archivoPdf), 2);
+    EXPECT_NE(TextoPdf(o.archivoPdf, 1).find("Pág. 2 / 3"), std::string::npos);
+    EXPECT_NE(TextoPdf(o.archivoPdf, 2).find("Pág. 3 / 3"), std::string::npos);
+    o.desde = 5;
+    o.hasta = 0;
+    EXPECT_THROW(Imprimir(inf, o), vb::ErrorVB);
 }
 
 TEST(Pdf, UnInformeApaisadoSaleEnPaginasApaisadas) {
