@@ -64,7 +64,7 @@ TEST_F(Libro, TresHojasArrastranLosAcumuladosYAsientanCadaMovimientoDeSuFecha) {
         (std::vector<std::string>{"0001", "0001", "0002", "0002", "0003", "<Null>"}));
     // The grid's stock is the closing stock.
     EXPECT_EQ(Celdas(*f->grdLibroContabilidadAlgodon, "Existencias"),
-              (std::vector<std::string>{"700", "1450", "1250"}));
+              (std::vector<std::string>{"700", "1.450", "1.250"}));
     EXPECT_TRUE(f->fraDatosHojaLibro->isHidden());
 }
 
@@ -121,24 +121,96 @@ protected:
     std::unique_ptr<frmContabilidadAlgodon> f;
 };
 
-TEST_F(Movimientos, ModificarGuardaLoEditado) {
-    const double id = Movimiento(Dia(15), "E", 1000, 0, 77777777777.0);  // made by a register sheet
-    f->CargarRejillaContabilidadAlgodon();
-    f->grdContabilidadAlgodon->FilaActual(0);
-    f->AccionModificar();
-    ASSERT_FALSE(f->fraContabilidadAlgodon->isHidden());
-    T(f->txtCantidad, "1200");
-    T(f->txtConcepto, "corregido");
+TEST_F(Movimientos, SoloSeModificaUnAsientoManualSinHoja) {
+    // What a sheet posted or booked stays as the sheet says; a manual movement is edited.
+    struct Caso {
+        const char* nombre;
+        double libro, relacion;
+        std::vector<std::string> mensajes;  // shown when opening it for modification
+        bool abre;
+    };
+    const std::string generado =
+        "No se puede borrar o editar un registro que ya pertenece a una Hoja de Libro de Productos o es un "
+        "asiento generado por el Libro de Fibra o de Semillas.\n\r";
+    const std::vector<Caso> casos = {
+        {"entrada de una hoja del registro", 0, 77777777777.0, {generado}, false},
+        {"salida de una hoja del libro de balas", 0, 66666666666.0, {generado}, false},
+        {"asentado en una hoja del libro", 21000000001.0, 0, {}, false},
+        {"manual", 0, 0, {}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("DELETE FROM Contabilidad_Algodon");
+        const double id = Movimiento(Dia(15), c.relacion != 0 ? "E" : "S", 20400, c.libro, c.relacion);
+        const std::string fila =
+            "SELECT Entrada_Salida & '/' & Cantidad & '/' & Concepto & '/' & "
+            "Id_Libro_Contabilidad & '/' & Id_Relacion_Entrada FROM Contabilidad_Algodon";
+        const std::string antes = Valor(fila);
+        f->CargarRejillaContabilidadAlgodon();
+        f->grdContabilidadAlgodon->FilaActual(0);
+        f->AccionModificar();
+        EXPECT_EQ(Mensajes(), c.mensajes);
+        EXPECT_EQ(f->fraContabilidadAlgodon->isHidden(), !c.abre);
+        if (!c.abre) {
+            EXPECT_EQ(Valor(fila), antes);
+            continue;
+        }
+        // Letters in the quantity are told, naming the field; nothing is stored.
+        T(f->txtCantidad, "99a99");
+        f->cmdAceptar_Click();
+        EXPECT_EQ(Mensajes(),
+                  std::vector<std::string>{"El campo «Cantidad» debe ser un número entero entre 0 y "
+                                           "2.147.483.647."});
+        EXPECT_EQ(Valor(fila), antes);
+        EXPECT_FALSE(f->fraContabilidadAlgodon->isHidden());
+        T(f->txtCantidad, "1200");
+        T(f->txtConcepto, "corregido");
+        f->cboEntradaSalida->setCurrentIndex(0);
+        f->cmdAceptar_Click();
+        EXPECT_TRUE(Mensajes().empty());
+        EXPECT_EQ(Valor(fila + " WHERE Id = " + IdSql(id)), "E/1200/CORREGIDO/0/0");
+        EXPECT_TRUE(f->fraContabilidadAlgodon->isHidden());
+        EXPECT_EQ(Celdas(*f->grdContabilidadAlgodon, "Cantidad"), std::vector<std::string>{"1.200"});
+    }
+}
+
+TEST_F(Movimientos, LoTecleadoSeLeeCampoACampo) {
+    // A quantity or a date that does not read is told naming its box, which gets the focus back.
+    struct Caso {
+        const char* fecha;
+        const char* cantidad;
+        std::string mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"15/10/2023", "doce", "El campo «Cantidad» debe ser un número entero entre 0 y 2.147.483.647."},
+        {"15/10/2023", "-5", "El campo «Cantidad» debe ser un número entero entre 0 y 2.147.483.647."},
+        {"15/10/2023", "3000000000",
+         "El campo «Cantidad» debe ser un número entero entre 0 y 2.147.483.647."},
+        {"32/10/2023", "100", "El campo «Fecha» debe ser una fecha válida (dd/mm/aaaa)."},
+        {"ayer", "100", "El campo «Fecha» debe ser una fecha válida (dd/mm/aaaa)."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.fecha) + " " + c.cantidad);
+        f->AccionAñadir();
+        T(f->txtFechaAsiento, c.fecha);
+        f->cboEntradaSalida->setCurrentIndex(0);
+        T(f->txtConcepto, "ajuste");
+        T(f->txtCantidad, c.cantidad);
+        f->cmdAceptar_Click();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 0);
+        EXPECT_FALSE(f->fraContabilidadAlgodon->isHidden());
+        f->cmdCancelar_Click();
+    }
+    // Comma or point as the decimal mark: the box is left with the whole kilos.
+    f->AccionAñadir();
+    T(f->txtFechaAsiento, "15/10/2023");
     f->cboEntradaSalida->setCurrentIndex(1);
+    T(f->txtConcepto, "ajuste");
+    T(f->txtCantidad, "1.250");
     f->cmdAceptar_Click();
     EXPECT_TRUE(Mensajes().empty());
-    EXPECT_EQ(
-        Valor("SELECT Entrada_Salida & '/' & Cantidad & '/' & Concepto & '/' & Id_Relacion_Entrada FROM "
-              "Contabilidad_Algodon WHERE Id = " +
-              IdSql(id)),
-        "S/1200/CORREGIDO/77777777777");
-    EXPECT_TRUE(f->fraContabilidadAlgodon->isHidden());
-    EXPECT_EQ(Celdas(*f->grdContabilidadAlgodon, "Cantidad"), std::vector<std::string>{"1.200"});
+    EXPECT_EQ(Valor("SELECT Entrada_Salida & '/' & Cantidad FROM Contabilidad_Algodon"), "S/1250");
 }
 
 TEST_F(Movimientos, UnFalloDeLaConsultaDeHojasEsUnErrorNoUnaHojaExistente) {
