@@ -66,7 +66,7 @@ TEST_F(Editor, UnFirmanteVaciadoSinSalirDeLaCajaNoDejaGuardarLaHoja) {
     EXPECT_EQ(Valor("SELECT Numero_Relacion & '/' & Peso_Total & '/' & Id_Tercero_Desmotadora FROM "
                     "Relacion_De_Entradas"),
               "0001/1500/" + IdSql(firmante));
-    EXPECT_EQ(T(e->txtPesoTotal), "1500");
+    EXPECT_EQ(T(e->txtPesoTotal), "1.500");
     EXPECT_EQ(T(e->txtNumeroEntregas), "1");
     EXPECT_FALSE(e->txtFechaRelacion->isEnabled());
     EXPECT_FALSE(BotonHabilitado(e->tlbGestionRelacionEntradas, "Guardar"));
@@ -79,7 +79,7 @@ TEST_F(Editor, LasComprobacionesDeLaFechaEnSuOrden) {
     T(e->txtCifNifTerceroDesmotadora, "12345678Z");
     Enfocar(e->txtFechaRelacion);
     const std::vector<std::pair<std::function<void()>, std::string>> pasos = {
-        {[&] { T(e->txtFechaRelacion, "31/02/2023"); }, "Se esperaba un valor tipo fecha"},
+        {[&] { T(e->txtFechaRelacion, "31/02/2023"); }, "El campo «Fecha» debe ser una fecha válida"},
         {[&] {
              T(e->txtFechaRelacion, "15/10/2023");
              CerrarDia(Dia(15));
