@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QToolBar>
 
+#include "ado/Transaccion.h"
+#include "intercambio/basExportacion.h"
 #include "registro/basRegistro.h"
 #include "shell/Globales.h"
 #include "shell/basCombos.h"
@@ -31,6 +33,13 @@ namespace {
 constexpr const char* NombreVentana = "frmContabilidadAlgodon";
 constexpr const char* CampoFecha = "Fecha";
 constexpr const char* CampoCantidad = "Cantidad";
+
+// Whether a raw-cotton book sheet is dated on or after `fecha`.
+bool HojaLibroDesde(vb::Fecha fecha) {
+    const vexadat::Lista l = oContabilidadAlgodon->LeerLista(
+        "SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= " + SqlDia(fecha));
+    return l.has_value() && l->Filas() > 0;
+}
 
 // Kilos: a whole number that fits the column.
 ventanas::ReglaNumero ReglaCantidad() {
@@ -227,11 +236,7 @@ void frmContabilidadAlgodon::txtCantidad_LostFocus() {
 
 std::optional<bool> frmContabilidadAlgodon::ExisteHojaLibroPosterior(vb::Fecha fecha) {
     std::optional<bool> existe;
-    Atender(NombreVentana, "cmdAceptar_Click", [&] {
-        const vexadat::Lista l = oContabilidadAlgodon->LeerLista(
-            "SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= " + SqlDia(fecha));
-        existe = l.has_value() && l->Filas() > 0;
-    });
+    Atender(NombreVentana, "cmdAceptar_Click", [&] { existe = HojaLibroDesde(fecha); });
     return existe;
 }
 
@@ -278,7 +283,15 @@ void frmContabilidadAlgodon::cmdAceptar_Click() {
     if (!modificar && titulo != TituloAñadirAsiento) return;
     const std::optional<Asiento> asiento = ValidarAsiento();
     if (!asiento) return;
+    if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
+    bool hojaPosterior = false;
     const bool bien = Atender(NombreVentana, "cmdAceptar_Click", [&] {
+        ado::Transaccion t(*ConexionBD);
+        // Again under the write lock: another workstation may have added a book sheet since.
+        if (HojaLibroDesde(asiento->fecha)) {
+            hojaPosterior = true;
+            return t.Deshacer();
+        }
         // The edit is written over the movement as it was read when the editor opened, so a change
         // another workstation made meanwhile is refused rather than overwritten.
         if (!modificar) oContabilidadAlgodon->LimpiarCampos();
@@ -296,12 +309,18 @@ void frmContabilidadAlgodon::cmdAceptar_Click() {
                               oContabilidadAlgodon->sMensajeValidacion);
         if (modificar) {
             oContabilidadAlgodon->Id(idModificado_);
-            oContabilidadAlgodon->Actualizar(true);
+            oContabilidadAlgodon->Actualizar(false);
         } else {
-            oContabilidadAlgodon->Añadir(true, 0);
+            oContabilidadAlgodon->Añadir(false, 0);
         }
+        t.Confirmar();
     });
     if (!bien) return;
+    if (hojaPosterior) {
+        MostrarMensaje(716);
+        txtFechaAsiento->setFocus();
+        return;
+    }
     const double id = oContabilidadAlgodon->Id();
     fraContabilidadAlgodon->hide();
     lista_->Cargar(id);
@@ -328,16 +347,33 @@ void frmContabilidadAlgodon::AccionBorrar() {
             const int f = g.FilaDeMarcador(m);
             if (f < 0) continue;
             const double id = vb::CDbl(g.Valor(f, "Id"));
+            auto vinculado = [] {
+                return oContabilidadAlgodon->IdLibroContabilidad() != 0 ||
+                       oContabilidadAlgodon->IdRelacionEntrada() != 0;
+            };
             if (!oContabilidadAlgodon->LeerPorId(id)) continue;
-            if (oContabilidadAlgodon->IdLibroContabilidad() != 0 ||
-                oContabilidadAlgodon->IdRelacionEntrada() != 0) {
+            if (vinculado()) {
                 MostrarMensaje(710);
                 continue;
             }
             if (SieteDiasCerrados(vb::CDate(g.Valor(f, "Fecha")), "No se procesará la baja solicitada."))
                 continue;
-            oContabilidadAlgodon->Id(id);
-            oContabilidadAlgodon->Borrar(true);
+            if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
+            bool asentado = false;
+            {
+                ado::Transaccion t(*ConexionBD);
+                // Read again under the write lock: another workstation may have booked it since.
+                if (!oContabilidadAlgodon->LeerPorId(id)) continue;
+                if (vinculado()) {
+                    asentado = true;
+                    t.Deshacer();
+                } else {
+                    oContabilidadAlgodon->Id(id);
+                    oContabilidadAlgodon->Borrar(false);
+                    t.Confirmar();
+                }
+            }
+            if (asentado) MostrarMensaje(710);
         }
     });
     if (!bien) {
