@@ -3,8 +3,11 @@
 // locked with its totals, and a sheet shown read-only.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
+#include <QToolBar>
 
 #include "PruebaRegistro.h"
 #include "registro/frmGestionRelacionEntradas.h"
@@ -122,6 +125,19 @@ TEST_F(Editor, VerMuestraLaHojaSinDejarTocarla) {
     EXPECT_FALSE(BotonHabilitado(e->tlbGestionRelacionEntradas, "Guardar"));
     e->AccionGuardar();
     EXPECT_EQ(Contar("SELECT Id FROM Relacion_De_Entradas"), 1);
+}
+
+TEST_F(Editor, CadaBotonLlevaSuImagenYGuardarNoLaDeImprimir) {
+    Abrir(ModoAnadir);
+    for (QAction* a : e->tlbGestionRelacionEntradas->actions()) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        EXPECT_FALSE(a->icon().isNull());
+    }
+    const QImage guardar =
+        BotonBarraDe(e->tlbGestionRelacionEntradas, "Guardar")->icon().pixmap(16).toImage();
+    EXPECT_NE(guardar, ImagenListaGraficos(8).pixmap(16).toImage());
+    EXPECT_FALSE(ImagenListaGraficos(8).isNull());
+    EXPECT_FALSE(ImagenListaGraficos(35).isNull());
 }
 
 }  // namespace
