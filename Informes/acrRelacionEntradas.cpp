@@ -244,6 +244,13 @@ void acrRelacionEntradas::LineaEntrega(bool multiple) {
     txtTara->Text = vb::Format(Valor(rsInforme, "Tara"), Kilos);
     const std::int32_t neto = vb::CLng(Valor(rsInforme, "PesoNeto"));
     txtPesoNeto->Text = vb::Format(vb::Variant(neto), Kilos);
+    // An annulled delivery stays on the sheet, marked, and counts in no total: the printed totals are
+    // the stored ones, which leave it out.
+    const vb::Variant& anulada = Valor(rsInforme, "EntregaAnulada");
+    if (!anulada.esNull() && vb::CBool(anulada)) {
+        txtAcumulado->Text = "ANULADA";
+        return;
+    }
     pesoAcumulado_ += neto;
     pesoTotalDia_ += neto;
     txtAcumulado->Text = vb::Format(vb::Variant(pesoAcumulado_), Kilos);
@@ -285,7 +292,8 @@ void acrRelacionEntradas::Detail_Format() {
 void acrRelacionEntradas::grfRelacionEntradas_Format() {
     txtPesoTotal->Text = vb::Format(vb::Variant(pesoTotalDia_), Kilos);
     txtPesoTotalAcumulado->Text = vb::Format(vb::Variant(pesoAcumulado_), Kilos);
-    if (SinFila(rsInforme)) return;
+    // Without the company row no line can print: asking for another pass would never end.
+    if (FaltanDatos()) return;
     // Lines of another centre remain: the centre group starts again under its header.
     centro_ = TextoDe(rsInforme, "CodigoCentroRecepcion");
     inicioEntrega_ = true;

@@ -162,7 +162,7 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
                              {"Añadir", atender("AccionAñadir", &frmRecepcionAlgodon::AccionAñadir)},
                              {"Modificar", atender("AccionModificar", &frmRecepcionAlgodon::AccionModificar)},
                              {"Borrar", [this] { AccionBorrar(); }}});
-    d.botones.push_back({"Imprimir", "Imprimir", 7, 34, true, QKeySequence(Qt::CTRL | Qt::Key_I),
+    d.botones.push_back({"Imprimir", "Imprimir", 8, 35, true, QKeySequence(Qt::CTRL | Qt::Key_I),
                          atender("AccionImprimir", &frmRecepcionAlgodon::AccionImprimir)});
     for (auto& b : BotonesEstandar({"OrdenAscendente", "OrdenDescendente", "PrimeraFila", "FilaAnterior",
                                     "FilaSiguiente", "UltimaFila"}))

@@ -14,6 +14,7 @@
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 
@@ -91,13 +92,61 @@ std::string SiguienteNumeroHoja() {
 }
 
 bool NumeroEsElSiguiente(const std::string& tecleado, const std::string& siguiente) {
-    return !tecleado.empty() && tecleado.find_first_not_of("0123456789") == std::string::npos &&
-           vb::Val(tecleado) == vb::Val(siguiente);
+    if (tecleado.find_first_not_of("0123456789 ") != std::string::npos) return false;
+    const std::optional<double> n = ventanas::NumeroTecleado(tecleado, {.entero = true, .minimo = 1});
+    return n && *n == vb::Val(siguiente);
 }
 
-void AvisarNumeroFueraDeSecuencia(const std::string& siguiente) {
-    ventanas::Avisar("El número de hoja debe ser el siguiente del libro: " + siguiente + ".",
-                     ventanas::vbInformation);
+Negativa NumeroFueraDeSecuencia(const std::string& siguiente) {
+    return {.texto = "El número de hoja debe ser el siguiente del libro: " + siguiente + "."};
+}
+
+void MostrarNegativa(const Negativa& n) {
+    if (n.mensaje != 0)
+        MostrarMensaje(n.mensaje, n.extra);
+    else if (!n.texto.empty())
+        ventanas::Avisar(n.texto, ventanas::vbInformation);
+}
+
+std::optional<vb::Fecha> FechaUltimaHojaLibro() {
+    const vexadat::Lista l =
+        oLibroContabilidadAlgodon->LeerLista("SELECT MAX(Fecha) FROM Libro_Contabilidad_Algodon");
+    if (!l || (*l)(0, 0).esNull()) return std::nullopt;
+    return vb::DateValue(vb::CDate((*l)(0, 0)));
+}
+
+Negativa LibroPosterior(vb::Fecha ultima, const std::string& queNo) {
+    return {.texto =
+                "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar es de "
+                "fecha " +
+                TextoFecha(ultima) + ". " + queNo};
+}
+
+namespace {
+
+// The sheet's place among the book's and the register's sheets: what must stay in date order.
+Negativa OrdenFechaRelacion(vb::Fecha dia) {
+    dia = vb::DateValue(dia);
+    if (const auto ultima = FechaUltimaHojaLibro(); ultima && *ultima >= dia) {
+        // A sheet before the book's last one would post an entry no book sheet could take in order.
+        if (*ultima == dia) return {.mensaje = 602};
+        return LibroPosterior(*ultima, "No puede hacerse una hoja del Libro de Registro de fecha anterior.");
+    }
+    if (HayFilas(oRelacionDeEntradas->LeerLista(
+            "SELECT Id FROM Relacion_De_Entradas WHERE Fecha_Relacion > " + SqlDia(dia))))
+        return {.mensaje = 701};
+    return {};
+}
+
+}  // namespace
+
+Negativa ComprobarFechaRelacion(vb::Fecha dia) {
+    if (DiaCerrado(dia)) return {.mensaje = 700};
+    if (Negativa n = OrdenFechaRelacion(dia)) return n;
+    if (HayFilas(oEntregas->LeerLista("SELECT Id FROM Entregas WHERE Fecha_Recepcion < " + SqlDia(dia) +
+                                      " AND Id_Relacion_Entrada = 0")))
+        return {.mensaje = 704};
+    return {};
 }
 
 ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& totales) {
@@ -116,7 +165,12 @@ ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& total
         const std::string siguiente = SiguienteNumeroRelacion();
         if (!NumeroEsElSiguiente(r.numero, siguiente)) {
             t.Deshacer();
-            AvisarNumeroFueraDeSecuencia(siguiente);
+            MostrarNegativa(NumeroFueraDeSecuencia(siguiente));
+            return ResultadoRelacion::Rechazada;
+        }
+        if (Negativa n = OrdenFechaRelacion(r.fecha)) {
+            t.Deshacer();
+            MostrarNegativa(n);
             return ResultadoRelacion::Rechazada;
         }
         oRelacionDeEntradas->LimpiarCampos();
@@ -163,6 +217,24 @@ ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& total
                     if (desde != 1) return rechazar(607);
                 } else if (vb::Val(vb::Texto((*ultima)(0, 0))) + 1 != desde) {
                     return rechazar(606);
+                }
+            } else {
+                // Every later sheet goes on from the centre's previous one: no number is left out between.
+                const std::string enHoja = "FROM Entregas WHERE Id_Relacion_Entrada <> 0" + sqlCentro;
+                if (HayFilas(oEntregas->LeerLista("SELECT Id " + enHoja + " AND VAL(Numero_Entrega) > " +
+                                                  std::to_string(hasta))))
+                    return rechazar(606);
+                const vexadat::Lista ultima =
+                    oEntregas->LeerLista("SELECT MAX(VAL(Numero_Entrega)) " + enHoja +
+                                         " AND VAL(Numero_Entrega) < " + std::to_string(desde));
+                const std::int32_t previa = ultima && !(*ultima)(0, 0).esNull()
+                                                ? vb::CLng(vb::Variant(vb::CDbl((*ultima)(0, 0))))
+                                                : 0;
+                if (desde > previa + 1) {
+                    // The first number missing: a delivery of another date, or none at all.
+                    if (oEntregas->LeerFila(clausula(previa + 1)))
+                        return rechazar(609, nombre(oEntregas->NumeroEntrega()));
+                    return rechazar(610, nombre(Seis(previa + 1)));
                 }
             }
             for (std::int32_t n = desde; n <= hasta; ++n) {
@@ -258,16 +330,33 @@ void ImprimirFilasSeleccionadas(ventanas::Rejilla& g, const std::string& ventana
     });
 }
 
+Negativa ComprobarBorradoRelacion(double id, vb::Fecha fecha) {
+    const vexadat::Lista hoja = oRelacionDeEntradas->LeerLista(
+        "SELECT Codigo_Centro_Recepcion, Numero_Relacion FROM Relacion_De_Entradas WHERE Id = " + IdSql(id));
+    if (HayFilas(hoja)) {
+        // Only the last sheet goes: an earlier one would leave deliveries no later sheet could take.
+        const vexadat::Lista ultima = oRelacionDeEntradas->LeerLista(
+            "SELECT Numero_Relacion, Fecha_Relacion FROM Relacion_De_Entradas WHERE Codigo_Centro_Recepcion "
+            "= " +
+            ado::SqlTexto(std::string_view(vb::Texto((*hoja)(0, 0)))) +
+            " ORDER BY Val(Numero_Relacion) DESC");
+        if (HayFilas(ultima) && vb::Val(vb::Texto((*ultima)(0, 0))) != vb::Val(vb::Texto((*hoja)(1, 0))))
+            return {.mensaje = 717,
+                    .extra = "La última hoja del Libro de Registro es la " + vb::Texto((*ultima)(0, 0)) +
+                             " de " + TextoFecha(vb::CDate((*ultima)(1, 0))) + "."};
+    }
+    if (HayFilas(oLibroContabilidadAlgodon->LeerLista(
+            "SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha = " + SqlDia(fecha))))
+        return {.mensaje = 611};
+    if (DiaCerrado(fecha)) return {.mensaje = 700};
+    return {};
+}
+
 ResultadoBorrado BorrarRelacionEntradas(double id, vb::Fecha fecha) {
     constexpr const char* Procedimiento = "Borrar Relación de Entradas - AccionBorrar";
     try {
-        if (HayFilas(oLibroContabilidadAlgodon->LeerLista(
-                "SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha = " + SqlDia(fecha)))) {
-            MostrarMensaje(611);
-            return ResultadoBorrado::Rechazada;
-        }
-        if (DiaCerrado(fecha)) {
-            MostrarMensaje(700);
+        if (Negativa n = ComprobarBorradoRelacion(id, fecha)) {
+            MostrarNegativa(n);
             return ResultadoBorrado::Rechazada;
         }
     } catch (...) {
@@ -276,35 +365,43 @@ ResultadoBorrado BorrarRelacionEntradas(double id, vb::Fecha fecha) {
         return ResultadoBorrado::Fallida;
     }
     if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
+    Negativa negativa;
     try {
         ado::Transaccion t(*ConexionBD);
-        IndicarOcupado(true);
-        const vexadat::Lista entregas =
-            oEntregas->LeerLista("SELECT Id FROM Entregas WHERE Id_Relacion_Entrada = " + IdSql(id));
-        if (entregas)
-            for (std::size_t f = 0; f < entregas->Filas(); ++f) {
-                if (!oEntregas->LeerPorId(vb::CDbl((*entregas)(0, f)))) continue;
-                oEntregas->IdRelacionEntrada(0);
-                oEntregas->Actualizar(false);
-            }
-        const vexadat::Lista movimientos = oContabilidadAlgodon->LeerLista(
-            "SELECT Id FROM Contabilidad_Algodon WHERE Entrada_Salida = 'E' AND Id_Relacion_Entrada = " +
-            IdSql(id));
-        if (movimientos)
-            for (std::size_t f = 0; f < movimientos->Filas(); ++f) {
-                oContabilidadAlgodon->Id(vb::CDbl((*movimientos)(0, f)));
-                oContabilidadAlgodon->Borrar(false);
-            }
-        oRelacionDeEntradas->Id(id);
-        oRelacionDeEntradas->Borrar(false);
-        IndicarOcupado(false);
-        t.Confirmar();
-        return ResultadoBorrado::Borrada;
+        // Again under the write lock: another workstation may have added a sheet or a book sheet.
+        if ((negativa = ComprobarBorradoRelacion(id, fecha))) {
+            t.Deshacer();
+        } else {
+            IndicarOcupado(true);
+            const vexadat::Lista entregas =
+                oEntregas->LeerLista("SELECT Id FROM Entregas WHERE Id_Relacion_Entrada = " + IdSql(id));
+            if (entregas)
+                for (std::size_t f = 0; f < entregas->Filas(); ++f) {
+                    if (!oEntregas->LeerPorId(vb::CDbl((*entregas)(0, f)))) continue;
+                    oEntregas->IdRelacionEntrada(0);
+                    oEntregas->Actualizar(false);
+                }
+            const vexadat::Lista movimientos = oContabilidadAlgodon->LeerLista(
+                "SELECT Id FROM Contabilidad_Algodon WHERE Entrada_Salida = 'E' AND Id_Relacion_Entrada = " +
+                IdSql(id));
+            if (movimientos)
+                for (std::size_t f = 0; f < movimientos->Filas(); ++f) {
+                    oContabilidadAlgodon->Id(vb::CDbl((*movimientos)(0, f)));
+                    oContabilidadAlgodon->Borrar(false);
+                }
+            oRelacionDeEntradas->Id(id);
+            oRelacionDeEntradas->Borrar(false);
+            IndicarOcupado(false);
+            t.Confirmar();
+        }
     } catch (...) {
         IndicarOcupado(false);
         InformarError("frmRelacionDeEntradas", Procedimiento);
         return ResultadoBorrado::Fallida;
     }
+    if (!negativa) return ResultadoBorrado::Borrada;
+    MostrarNegativa(negativa);
+    return ResultadoBorrado::Rechazada;
 }
 
 }  // namespace vexa

@@ -4,6 +4,7 @@
 // sheet with the day's raw-cotton entry, and the deletion of a sheet that undoes all of it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@ extern std::string ModoGestionRelacionEntradas;
 extern double IdRelacionEntradasActual;
 // Set by a build that stored a sheet: the list reloads when the editor closes.
 extern bool RelacionEntradasGuardada;
+
+// Why an action is refused: a numbered message with its extra text, or a text of the window's own.
+// Empty when nothing refuses it. Found inside a transaction, it is shown once that is rolled back.
+struct Negativa {
+    std::int16_t mensaje = 0;
+    std::string extra;
+    std::string texto;
+    explicit operator bool() const { return mensaje != 0 || !texto.empty(); }
+};
+void MostrarNegativa(const Negativa& n);
 
 void MostrarRelacionDeEntradas();
 void MostrarContabilidadAlgodon();
@@ -37,8 +48,18 @@ std::string SiguienteNumeroHoja();
 // Whether a typed sheet number is the proposed one (digits only, same value): a sheet is never stored
 // under a number already used or out of sequence.
 bool NumeroEsElSiguiente(const std::string& tecleado, const std::string& siguiente);
-// The refusal shown for a typed number that is not the next one.
-void AvisarNumeroFueraDeSecuencia(const std::string& siguiente);
+// The refusal of a typed number that is not the next one.
+Negativa NumeroFueraDeSecuencia(const std::string& siguiente);
+
+// The date of the raw-cotton book's last sheet, when the book has one.
+std::optional<vb::Fecha> FechaUltimaHojaLibro();
+// A date the book has already passed: its last sheet is of a later date (`queNo` says what cannot be
+// done then).
+Negativa LibroPosterior(vb::Fecha ultima, const std::string& queNo);
+// The checks of a new register sheet's date, in their order: a closed day (700), a raw-cotton book
+// sheet of that date (602) or of a later one, a later register sheet (701), an older delivery in no
+// sheet (704).
+Negativa ComprobarFechaRelacion(vb::Fecha dia);
 
 // A new register sheet: number typed, date and signing gin-staff party.
 struct NuevaRelacion {
@@ -70,8 +91,11 @@ void ImprimirFilasSeleccionadas(ventanas::Rejilla& rejilla, const std::string& v
                                 const std::function<void(double id, int fila)>& imprimir);
 
 enum class ResultadoBorrado { Borrada, Rechazada, Fallida };
+// Why a register sheet cannot be deleted: it is not the last of its centre (717, naming the last), the
+// date has a raw-cotton book sheet (611) or is closed (700).
+Negativa ComprobarBorradoRelacion(double id, vb::Fecha fecha);
 // Deletes a register sheet in its own transaction: its deliveries released, its 'E' movement removed.
-// Refused (message 611 or 700) when the date has a raw-cotton book sheet or is closed.
+// The checks above run before and again inside the transaction.
 ResultadoBorrado BorrarRelacionEntradas(double id, vb::Fecha fecha);
 
 }  // namespace vexa

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QToolBar>
 
+#include "ado/Transaccion.h"
+#include "intercambio/basExportacion.h"
 #include "registro/basRegistro.h"
 #include "shell/Globales.h"
 #include "shell/basCombos.h"
@@ -19,6 +21,7 @@
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -28,6 +31,20 @@ namespace vexa {
 namespace {
 
 constexpr const char* NombreVentana = "frmContabilidadAlgodon";
+constexpr const char* CampoFecha = "Fecha";
+constexpr const char* CampoCantidad = "Cantidad";
+
+// Whether a raw-cotton book sheet is dated on or after `fecha`.
+bool HojaLibroDesde(vb::Fecha fecha) {
+    const vexadat::Lista l = oContabilidadAlgodon->LeerLista(
+        "SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= " + SqlDia(fecha));
+    return l.has_value() && l->Filas() > 0;
+}
+
+// Kilos: a whole number that fits the column.
+ventanas::ReglaNumero ReglaCantidad() {
+    return {.entero = true, .maximo = 2147483647.0};
+}
 
 }  // namespace
 
@@ -177,6 +194,11 @@ void frmContabilidadAlgodon::AccionModificar() {
             return;
         }
         if (oContabilidadAlgodon->IdLibroContabilidad() != 0) return;
+        // A movement the register or the bale book posted must keep matching its sheet.
+        if (oContabilidadAlgodon->IdRelacionEntrada() != 0) {
+            MostrarMensaje(710);
+            return;
+        }
         HabilitarCampos(true);
         ventanas::PonerTexto(txtFechaAsiento, TextoFecha(oContabilidadAlgodon->FechaAsiento()));
         ventanas::PonerTexto(txtCantidad, std::to_string(oContabilidadAlgodon->Cantidad()));
@@ -191,14 +213,11 @@ void frmContabilidadAlgodon::AccionModificar() {
 
 void frmContabilidadAlgodon::txtFechaAsiento_LostFocus() {
     if (!fraContabilidadAlgodon->isVisible() || !txtFechaAsiento->isEnabled()) return;
-    const auto fecha = vb::LeerFecha(ventanas::Texto(txtFechaAsiento));
-    if (fecha) {
+    if (const auto fecha = ventanas::FechaTecleada(ventanas::Texto(txtFechaAsiento))) {
         ventanas::PonerTexto(txtFechaAsiento, TextoFecha(*fecha));
         return;
     }
-    MostrarMensaje(401);
-    txtFechaAsiento->setFocus();
-    txtFechaAsiento->selectAll();
+    ventanas::RechazarCampo(txtFechaAsiento, ventanas::MensajeFecha(CampoFecha));
 }
 
 void frmContabilidadAlgodon::txtCantidad_LostFocus() {
@@ -211,27 +230,19 @@ void frmContabilidadAlgodon::txtCantidad_LostFocus() {
         txtCantidad->selectAll();
         return;
     }
-    double valor = 0;
-    if (vb::LeerNumero(texto, valor)) ventanas::PonerTexto(txtCantidad, vb::Format(vb::Variant(valor), "#0"));
+    if (const auto valor = ventanas::NumeroTecleado(texto, ReglaCantidad()))
+        ventanas::PonerTexto(txtCantidad, vb::Format(vb::Variant(*valor), "#0"));
 }
 
 std::optional<bool> frmContabilidadAlgodon::ExisteHojaLibroPosterior(vb::Fecha fecha) {
     std::optional<bool> existe;
-    Atender(NombreVentana, "cmdAceptar_Click", [&] {
-        const vexadat::Lista l = oContabilidadAlgodon->LeerLista(
-            "SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= " + SqlDia(fecha));
-        existe = l.has_value() && l->Filas() > 0;
-    });
+    Atender(NombreVentana, "cmdAceptar_Click", [&] { existe = HojaLibroDesde(fecha); });
     return existe;
 }
 
-std::optional<vb::Fecha> frmContabilidadAlgodon::ValidarAsiento() {
-    const auto fecha = vb::LeerFecha(ventanas::Texto(txtFechaAsiento));
-    if (!fecha) {
-        MostrarMensaje(401);
-        txtFechaAsiento->setFocus();
-        return std::nullopt;
-    }
+std::optional<frmContabilidadAlgodon::Asiento> frmContabilidadAlgodon::ValidarAsiento() {
+    const auto fecha = ventanas::LeerFecha(txtFechaAsiento, CampoFecha);
+    if (!fecha) return std::nullopt;
     if (SieteDiasCerrados(*fecha, "No se procesará la acción solicitada.")) {
         txtFechaAsiento->setFocus();
         return std::nullopt;
@@ -254,6 +265,8 @@ std::optional<vb::Fecha> frmContabilidadAlgodon::ValidarAsiento() {
         txtCantidad->setFocus();
         return std::nullopt;
     }
+    const auto cantidad = ventanas::LeerNumero(txtCantidad, CampoCantidad, ReglaCantidad());
+    if (!cantidad) return std::nullopt;
     if (ventanas::Texto(txtConcepto).empty()) {
         ventanas::Avisar("Por favor, introduzca el concepto del Asiento de Contabilida.",
                          ventanas::vbInformation);
@@ -261,24 +274,32 @@ std::optional<vb::Fecha> frmContabilidadAlgodon::ValidarAsiento() {
         return std::nullopt;
     }
     ventanas::PonerTexto(txtConcepto, vb::UCase(ventanas::Texto(txtConcepto)));
-    return vb::DateValue(*fecha);
+    return Asiento{vb::DateValue(*fecha), static_cast<std::int32_t>(*cantidad)};
 }
 
 void frmContabilidadAlgodon::cmdAceptar_Click() {
     const std::string titulo = ventanas::Texto(fraContabilidadAlgodon->title());
     const bool modificar = titulo == TituloModificarAsiento;
     if (!modificar && titulo != TituloAñadirAsiento) return;
-    const std::optional<vb::Fecha> fecha = ValidarAsiento();
-    if (!fecha) return;
+    const std::optional<Asiento> asiento = ValidarAsiento();
+    if (!asiento) return;
+    if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
+    bool hojaPosterior = false;
     const bool bien = Atender(NombreVentana, "cmdAceptar_Click", [&] {
+        ado::Transaccion t(*ConexionBD);
+        // Again under the write lock: another workstation may have added a book sheet since.
+        if (HojaLibroDesde(asiento->fecha)) {
+            hojaPosterior = true;
+            return t.Deshacer();
+        }
         // The edit is written over the movement as it was read when the editor opened, so a change
         // another workstation made meanwhile is refused rather than overwritten.
         if (!modificar) oContabilidadAlgodon->LimpiarCampos();
-        oContabilidadAlgodon->FechaAsiento(*fecha);
+        oContabilidadAlgodon->FechaAsiento(asiento->fecha);
         oContabilidadAlgodon->EntradaSalida(
             CodigoEntradaSalida(ventanas::Texto(cboEntradaSalida->currentText())));
         oContabilidadAlgodon->Concepto(ventanas::Texto(txtConcepto));
-        oContabilidadAlgodon->Cantidad(vb::CLng(vb::Variant(ventanas::Texto(txtCantidad))));
+        oContabilidadAlgodon->Cantidad(asiento->cantidad);
         if (!modificar) {
             oContabilidadAlgodon->IdRelacionEntrada(0);
             oContabilidadAlgodon->IdLibroContabilidad(0);
@@ -288,12 +309,18 @@ void frmContabilidadAlgodon::cmdAceptar_Click() {
                               oContabilidadAlgodon->sMensajeValidacion);
         if (modificar) {
             oContabilidadAlgodon->Id(idModificado_);
-            oContabilidadAlgodon->Actualizar(true);
+            oContabilidadAlgodon->Actualizar(false);
         } else {
-            oContabilidadAlgodon->Añadir(true, 0);
+            oContabilidadAlgodon->Añadir(false, 0);
         }
+        t.Confirmar();
     });
     if (!bien) return;
+    if (hojaPosterior) {
+        MostrarMensaje(716);
+        txtFechaAsiento->setFocus();
+        return;
+    }
     const double id = oContabilidadAlgodon->Id();
     fraContabilidadAlgodon->hide();
     lista_->Cargar(id);
@@ -320,16 +347,33 @@ void frmContabilidadAlgodon::AccionBorrar() {
             const int f = g.FilaDeMarcador(m);
             if (f < 0) continue;
             const double id = vb::CDbl(g.Valor(f, "Id"));
+            auto vinculado = [] {
+                return oContabilidadAlgodon->IdLibroContabilidad() != 0 ||
+                       oContabilidadAlgodon->IdRelacionEntrada() != 0;
+            };
             if (!oContabilidadAlgodon->LeerPorId(id)) continue;
-            if (oContabilidadAlgodon->IdLibroContabilidad() != 0 ||
-                oContabilidadAlgodon->IdRelacionEntrada() != 0) {
+            if (vinculado()) {
                 MostrarMensaje(710);
                 continue;
             }
             if (SieteDiasCerrados(vb::CDate(g.Valor(f, "Fecha")), "No se procesará la baja solicitada."))
                 continue;
-            oContabilidadAlgodon->Id(id);
-            oContabilidadAlgodon->Borrar(true);
+            if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
+            bool asentado = false;
+            {
+                ado::Transaccion t(*ConexionBD);
+                // Read again under the write lock: another workstation may have booked it since.
+                if (!oContabilidadAlgodon->LeerPorId(id)) continue;
+                if (vinculado()) {
+                    asentado = true;
+                    t.Deshacer();
+                } else {
+                    oContabilidadAlgodon->Id(id);
+                    oContabilidadAlgodon->Borrar(false);
+                    t.Confirmar();
+                }
+            }
+            if (asentado) MostrarMensaje(710);
         }
     });
     if (!bien) {

@@ -1,6 +1,7 @@
 #pragma once
 // The raw-cotton stock movements: every entry and exit listed; a manual movement added, viewed,
 // modified or deleted while the day a week after it is not closed and no book sheet covers it.
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -35,8 +36,12 @@ public:
     MarcoLista& Lista() { return *lista_; }
 
 private:
-    // The checks of a movement about to be stored; its date when they pass.
-    std::optional<vb::Fecha> ValidarAsiento();
+    struct Asiento {
+        vb::Fecha fecha;
+        std::int32_t cantidad = 0;
+    };
+    // The checks of a movement about to be stored; its date and kilos when they pass.
+    std::optional<Asiento> ValidarAsiento();
     // True when a book sheet is dated on or after `fecha`; nothing when the database failed (reported).
     std::optional<bool> ExisteHojaLibroPosterior(vb::Fecha fecha);
     void HabilitarCampos(bool habilitar);

@@ -15,9 +15,11 @@
 #include "shell/frmVEXAPrincipal.h"
 #include "terceros/basTerceros.h"
 #include "vb/Conversion.h"
+#include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -28,8 +30,8 @@ namespace {
 constexpr const char* NombreVentana = "frmGestionRelacionEntradas";
 constexpr const char* TextoFaltaFirmante = "Debe indicar el Personal Desmotadora firmante del Documento.";
 
-bool HayFilas(const vexadat::Lista& l) {
-    return l.has_value() && l->Filas() > 0;
+std::string Kilos(std::int32_t kilos) {
+    return vb::Format(vb::Variant(kilos), "###,##0");
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ void frmGestionRelacionEntradas::CargarVer() {
     txtNumeroRelacion->setEnabled(false);
     ventanas::PonerTexto(txtFechaRelacion, TextoFecha(oRelacionDeEntradas->FechaRelacion()));
     txtFechaRelacion->setEnabled(false);
-    ventanas::PonerTexto(txtPesoTotal, std::to_string(oRelacionDeEntradas->PesoTotal()));
+    ventanas::PonerTexto(txtPesoTotal, Kilos(oRelacionDeEntradas->PesoTotal()));
     ventanas::PonerTexto(txtNumeroEntregas, std::to_string(oRelacionDeEntradas->NumeroEntregas()));
     const double firmante = oRelacionDeEntradas->IdTerceroDesmotadora();
     LimpiarTerceroDesmotadora();
@@ -155,11 +157,6 @@ void frmGestionRelacionEntradas::ComprobarTerceroPendiente() {
     if (cifNifConFoco_) txtCifNifTerceroDesmotadora_LostFocus();
 }
 
-void frmGestionRelacionEntradas::Refusar(std::int16_t mensaje, QWidget* campo) {
-    MostrarMensaje(mensaje);
-    campo->setFocus();
-}
-
 void frmGestionRelacionEntradas::AccionGuardar() {
     if (ModoGestionRelacionEntradas != ModoAnadir) return;
     if (idTerceroFirmante_ == 0) {
@@ -167,22 +164,17 @@ void frmGestionRelacionEntradas::AccionGuardar() {
         cmdSeleccionarTerceroDesmotadora->setFocus();
         return;
     }
-    const std::optional<vb::Fecha> fecha = vb::LeerFecha(ventanas::Texto(txtFechaRelacion));
-    if (!fecha) return Refusar(401, txtFechaRelacion);
+    const std::optional<vb::Fecha> fecha = ventanas::LeerFecha(txtFechaRelacion, "Fecha");
+    if (!fecha) return;
     const vb::Fecha dia = vb::DateValue(*fecha);
     ventanas::PonerTexto(txtFechaRelacion, TextoFecha(dia));
     bool seguir = false;
     if (!Atender(NombreVentana, "AccionGuardar", [&] {
-            if (DiaCerrado(dia)) return Refusar(700, txtFechaRelacion);
-            if (HayFilas(oLibroContabilidadAlgodon->LeerLista(
-                    "SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha = " + SqlDia(dia))))
-                return Refusar(602, txtFechaRelacion);
-            if (HayFilas(oRelacionDeEntradas->LeerLista(
-                    "SELECT Id FROM Relacion_De_Entradas WHERE Fecha_Relacion > " + SqlDia(dia))))
-                return Refusar(701, txtFechaRelacion);
-            if (HayFilas(oEntregas->LeerLista("SELECT Id FROM Entregas WHERE Fecha_Recepcion < " +
-                                              SqlDia(dia) + " AND Id_Relacion_Entrada = 0")))
-                return Refusar(704, txtFechaRelacion);
+            if (const Negativa n = ComprobarFechaRelacion(dia)) {
+                MostrarNegativa(n);
+                txtFechaRelacion->setFocus();
+                return;
+            }
             seguir = true;
         })) {
         IndicarOcupado(false);
@@ -208,7 +200,7 @@ void frmGestionRelacionEntradas::AccionGuardar() {
     }
     if (r != ResultadoRelacion::Guardada) return;
     ventanas::PonerTexto(txtNumeroRelacion, oRelacionDeEntradas->NumeroRelacion());
-    ventanas::PonerTexto(txtPesoTotal, std::to_string(totales.pesoTotal));
+    ventanas::PonerTexto(txtPesoTotal, Kilos(totales.pesoTotal));
     ventanas::PonerTexto(txtNumeroEntregas, std::to_string(totales.numeroEntregas));
     txtFechaRelacion->setEnabled(false);
     txtNumeroRelacion->setEnabled(false);

@@ -29,8 +29,6 @@ private:
     void ValidarCifNifTerceroDesmotadora();
     void LimpiarTerceroDesmotadora();
     void ComprobarTerceroPendiente();
-    // Shows a numbered message and puts the focus on `campo`.
-    void Refusar(std::int16_t mensaje, QWidget* campo);
 
     double idTerceroFirmante_ = 0;
     bool terceroValido_ = true;

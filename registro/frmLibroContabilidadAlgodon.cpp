@@ -26,6 +26,7 @@
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -36,8 +37,8 @@ namespace {
 
 constexpr const char* NombreVentana = "frmLibroContabilidadAlgodon";
 
-vb::Variant Entero(const CamposFila& c) {
-    return vb::Variant(vb::Texto(c[0]));
+vb::Variant Miles(const CamposFila& c) {
+    return vb::Variant(vb::Format(c[0], "###,##0"));
 }
 
 // Kilos are 32-bit: a sum beyond that is an overflow, raised before anything is written.
@@ -68,20 +69,14 @@ frmLibroContabilidadAlgodon::frmLibroContabilidadAlgodon(QWidget* padre) : venta
          {"Fecha"},
          {"Fecha"},
          [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
-        {"Salidas",
-         "Salidas",
-         1400,
-         vb::Tipo::String,
-         {"Total_Hoja_Salidas"},
-         {"Total_Hoja_Salidas"},
-         Entero},
+        {"Salidas", "Salidas", 1400, vb::Tipo::String, {"Total_Hoja_Salidas"}, {"Total_Hoja_Salidas"}, Miles},
         {"Entradas",
          "Entradas",
          1400,
          vb::Tipo::String,
          {"Total_Hoja_Entradas"},
          {"Total_Hoja_Entradas"},
-         Entero},
+         Miles},
         // The closing stock is shown; the column sorts by the stored opening stock.
         {"Existencias",
          "Existencias",
@@ -90,8 +85,8 @@ frmLibroContabilidadAlgodon::frmLibroContabilidadAlgodon(QWidget* padre) : venta
          {"Existencias", "Total_Hoja_Entradas", "Total_Hoja_Salidas"},
          {"Existencias"},
          [](const CamposFila& c) {
-             return vb::Variant(
-                 std::to_string(static_cast<long long>(vb::CLng(c[0])) + vb::CLng(c[1]) - vb::CLng(c[2])));
+             const double cierre = static_cast<double>(vb::CLng(c[0])) + vb::CLng(c[1]) - vb::CLng(c[2]);
+             return vb::Variant(vb::Format(vb::Variant(cierre), "###,##0"));
          },
          true},
     };
@@ -171,20 +166,69 @@ void frmLibroContabilidadAlgodon::cmdSeleccionarPersonalDesmotadora_Click() {
     });
 }
 
-void frmLibroContabilidadAlgodon::cmdAñadir_Click() {
-    const std::string textoFecha = ventanas::Texto(txtFechaCreacion);
-    const auto leida = vb::LeerFecha(textoFecha);
-    if (!leida) {
-        MostrarMensaje(401, "Fecha Creación");
-        txtFechaCreacion->setFocus();
-        return;
+namespace {
+
+// A sheet's figures: carried forward from the previous sheet, and the day's entries and exits.
+struct CifrasHoja {
+    std::int32_t acumuladoEntradas = 0, acumuladoSalidas = 0, existencias = 0, entradas = 0, salidas = 0;
+    bool sinMovimientos = false;
+};
+
+CifrasHoja Cifras(vb::Fecha fecha, const std::string& siguiente) {
+    CifrasHoja c;
+    if (siguiente != "0001") {
+        const std::string anterior =
+            vb::Format(vb::Variant(static_cast<std::int32_t>(vb::Val(siguiente) - 1)), "0000");
+        oLibroContabilidadAlgodon->LeerFila("Numero_Hoja = " + ado::SqlTexto(std::string_view(anterior)),
+                                            true);
+        c.acumuladoEntradas =
+            Kilos(static_cast<long long>(oLibroContabilidadAlgodon->AcumuladoAnteriorEntradas()) +
+                  oLibroContabilidadAlgodon->TotalHojaEntradas());
+        c.acumuladoSalidas =
+            Kilos(static_cast<long long>(oLibroContabilidadAlgodon->AcumuladoAnteriorSalidas()) +
+                  oLibroContabilidadAlgodon->TotalHojaSalidas());
+        c.existencias = Kilos(static_cast<long long>(c.acumuladoEntradas) - c.acumuladoSalidas);
     }
+    const std::string delDia = "SELECT SUM(Cantidad) FROM Contabilidad_Algodon WHERE Entrada_Salida = ";
+    const vexadat::Lista salidas =
+        oContabilidadAlgodon->LeerLista(delDia + "'S' AND Fecha_Asiento = " + SqlDia(fecha));
+    const vexadat::Lista entradas =
+        oContabilidadAlgodon->LeerLista(delDia + "'E' AND Fecha_Asiento = " + SqlDia(fecha));
+    const bool sinSalidas = !salidas || (*salidas)(0, 0).esNull();
+    const bool sinEntradas = !entradas || (*entradas)(0, 0).esNull();
+    c.salidas = sinSalidas ? 0 : vb::CLng((*salidas)(0, 0));
+    c.entradas = sinEntradas ? 0 : vb::CLng((*entradas)(0, 0));
+    c.sinMovimientos = sinSalidas && sinEntradas;
+    return c;
+}
+
+}  // namespace
+
+Negativa frmLibroContabilidadAlgodon::ComprobarHoja(vb::Fecha fecha, const std::string& numero,
+                                                    QWidget*& foco) {
+    foco = txtFechaCreacion;
+    if (const auto ultima = FechaUltimaHojaLibro(); ultima && *ultima >= fecha) {
+        // The book goes in date order: a sheet before the last one would book its day out of order.
+        if (*ultima == fecha) return {.mensaje = 716};
+        return LibroPosterior(*ultima, "No puede añadirse una hoja de fecha anterior.");
+    }
+    if (HayFilas(oContabilidadAlgodon->LeerLista(
+            "SELECT Id FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = 0 and Fecha_Asiento < " +
+            SqlDia(fecha))))
+        return {.mensaje = 713};
+    // Sheets follow one another: a number already used or out of sequence is refused.
+    const std::string siguiente = SiguienteNumeroHoja();
+    foco = txtNumeroHoja;
+    if (!NumeroEsElSiguiente(numero, siguiente)) return NumeroFueraDeSecuencia(siguiente);
+    foco = nullptr;
+    return {};
+}
+
+void frmLibroContabilidadAlgodon::cmdAñadir_Click() {
+    const std::optional<vb::Fecha> leida = ventanas::LeerFecha(txtFechaCreacion, "Fecha Creación");
+    if (!leida) return;
     const vb::Fecha fecha = vb::DateValue(*leida);
-    const std::string dia = SqlDia(fecha);
     const std::string numero = ventanas::Texto(txtNumeroHoja);
-    struct {
-        std::int32_t acumuladoEntradas = 0, acumuladoSalidas = 0, existencias = 0, entradas = 0, salidas = 0;
-    } hoja;
     bool seguir = false;
     if (!Atender(NombreVentana, "cmdAñadir_Click", [&] {
             if (SieteDiasCerrados(fecha, "No se procesará la acción solicitada.")) return;
@@ -195,53 +239,16 @@ void frmLibroContabilidadAlgodon::cmdAñadir_Click() {
                 txtCifNif->setFocus();
                 return;
             }
-            if (HayFilas(oLibroContabilidadAlgodon->LeerLista(
-                    "SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha = " + dia))) {
-                MostrarMensaje(716);
-                txtFechaCreacion->setFocus();
+            QWidget* foco = nullptr;
+            if (const Negativa n = ComprobarHoja(fecha, numero, foco)) {
+                MostrarNegativa(n);
+                foco->setFocus();
                 return;
             }
-            if (HayFilas(oContabilidadAlgodon->LeerLista("SELECT Id FROM Contabilidad_Algodon WHERE "
-                                                         "Id_Libro_Contabilidad = 0 and Fecha_Asiento < " +
-                                                         dia))) {
-                MostrarMensaje(713);
-                txtFechaCreacion->setFocus();
-                return;
-            }
-            // Sheets follow one another: a number already used or out of sequence is refused.
-            const std::string siguiente = SiguienteNumeroHoja();
-            if (!NumeroEsElSiguiente(numero, siguiente)) {
-                AvisarNumeroFueraDeSecuencia(siguiente);
-                txtNumeroHoja->setFocus();
-                return;
-            }
-            if (siguiente != "0001") {
-                const std::string anterior =
-                    vb::Format(vb::Variant(static_cast<std::int32_t>(vb::Val(siguiente) - 1)), "0000");
-                oLibroContabilidadAlgodon->LeerFila(
-                    "Numero_Hoja = " + ado::SqlTexto(std::string_view(anterior)), true);
-                hoja.acumuladoEntradas =
-                    Kilos(static_cast<long long>(oLibroContabilidadAlgodon->AcumuladoAnteriorEntradas()) +
-                          oLibroContabilidadAlgodon->TotalHojaEntradas());
-                hoja.acumuladoSalidas =
-                    Kilos(static_cast<long long>(oLibroContabilidadAlgodon->AcumuladoAnteriorSalidas()) +
-                          oLibroContabilidadAlgodon->TotalHojaSalidas());
-                hoja.existencias =
-                    Kilos(static_cast<long long>(hoja.acumuladoEntradas) - hoja.acumuladoSalidas);
-            }
-            const std::string delDia =
-                "SELECT SUM(Cantidad) FROM Contabilidad_Algodon WHERE Entrada_Salida = ";
-            const vexadat::Lista salidas =
-                oContabilidadAlgodon->LeerLista(delDia + "'S' AND Fecha_Asiento = " + dia);
-            const vexadat::Lista entradas =
-                oContabilidadAlgodon->LeerLista(delDia + "'E' AND Fecha_Asiento = " + dia);
-            const bool sinSalidas = !salidas || (*salidas)(0, 0).esNull();
-            const bool sinEntradas = !entradas || (*entradas)(0, 0).esNull();
-            hoja.salidas = sinSalidas ? 0 : vb::CLng((*salidas)(0, 0));
-            hoja.entradas = sinEntradas ? 0 : vb::CLng((*entradas)(0, 0));
-            ventanas::PonerTexto(txtTotalSalidas, std::to_string(hoja.salidas));
-            ventanas::PonerTexto(txtTotalEntradas, std::to_string(hoja.entradas));
-            if (sinSalidas && sinEntradas) {
+            const CifrasHoja c = Cifras(fecha, SiguienteNumeroHoja());
+            ventanas::PonerTexto(txtTotalSalidas, std::to_string(c.salidas));
+            ventanas::PonerTexto(txtTotalEntradas, std::to_string(c.entradas));
+            if (c.sinMovimientos) {
                 MostrarMensaje(715);
                 txtFechaCreacion->setFocus();
                 return;
@@ -250,27 +257,40 @@ void frmLibroContabilidadAlgodon::cmdAñadir_Click() {
         }))
         return;
     if (!seguir) return;
+    GuardarHoja(fecha, oTerceros->Id());
+}
 
+bool frmLibroContabilidadAlgodon::GuardarHoja(vb::Fecha fecha, double idFirmante) {
+    const std::string numero = ventanas::Texto(txtNumeroHoja);
     if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
-    const double idFirmante = oTerceros->Id();
+    Negativa negativa;
+    QWidget* foco = nullptr;
     const bool bien = Atender(NombreVentana, "cmdAñadir_Click", [&] {
         ado::Transaccion t(*ConexionBD);
+        // Checked again under the write lock: another workstation may have added the day's sheet since.
+        if ((negativa = ComprobarHoja(fecha, numero, foco))) return t.Deshacer();
+        const std::string siguiente = SiguienteNumeroHoja();
+        const CifrasHoja c = Cifras(fecha, siguiente);
+        if (c.sinMovimientos) {
+            negativa = {.mensaje = 715};
+            foco = txtFechaCreacion;
+            return t.Deshacer();
+        }
         IndicarOcupado(true);
         oLibroContabilidadAlgodon->LimpiarCampos();
-        oLibroContabilidadAlgodon->AcumuladoAnteriorEntradas(hoja.acumuladoEntradas);
-        oLibroContabilidadAlgodon->AcumuladoAnteriorSalidas(hoja.acumuladoSalidas);
-        oLibroContabilidadAlgodon->TotalHojaEntradas(hoja.entradas);
-        oLibroContabilidadAlgodon->TotalHojaSalidas(hoja.salidas);
-        oLibroContabilidadAlgodon->Existencias(hoja.existencias);
+        oLibroContabilidadAlgodon->AcumuladoAnteriorEntradas(c.acumuladoEntradas);
+        oLibroContabilidadAlgodon->AcumuladoAnteriorSalidas(c.acumuladoSalidas);
+        oLibroContabilidadAlgodon->TotalHojaEntradas(c.entradas);
+        oLibroContabilidadAlgodon->TotalHojaSalidas(c.salidas);
+        oLibroContabilidadAlgodon->Existencias(c.existencias);
         oLibroContabilidadAlgodon->IdPersonalDesmotadora(idFirmante);
-        oLibroContabilidadAlgodon->NumeroHoja(
-            vb::Format(vb::Variant(static_cast<std::int32_t>(vb::Val(numero))), "0000"));
+        oLibroContabilidadAlgodon->NumeroHoja(siguiente);
         oLibroContabilidadAlgodon->Fecha(fecha);
         oLibroContabilidadAlgodon->NumeroPaqueteSSCC(0);
         oLibroContabilidadAlgodon->Añadir(false, 0);
         const double idHoja = oLibroContabilidadAlgodon->Id();
         const vexadat::Lista movimientos = oContabilidadAlgodon->LeerLista(
-            "SELECT Id FROM Contabilidad_Algodon WHERE Fecha_Asiento = " + dia);
+            "SELECT Id FROM Contabilidad_Algodon WHERE Fecha_Asiento = " + SqlDia(fecha));
         if (movimientos)
             for (std::size_t f = 0; f < movimientos->Filas(); ++f)
                 oContabilidadAlgodon->ActualizarPorId(vb::CDbl((*movimientos)(0, f)), false, [idHoja] {
@@ -281,13 +301,19 @@ void frmLibroContabilidadAlgodon::cmdAñadir_Click() {
     });
     if (!bien) {
         IndicarOcupado(false);
-        return;
+        return false;
+    }
+    if (negativa) {
+        MostrarNegativa(negativa);
+        if (foco) foco->setFocus();
+        return false;
     }
     const double idHoja = oLibroContabilidadAlgodon->Id();
     VolverALista();
     Atender(NombreVentana, "cmdAñadir_Click",
             [this] { GuardarTerceroRecordado(1, ventanas::Texto(txtCifNif)); });
     lista_->Cargar(idHoja);
+    return true;
 }
 
 void frmLibroContabilidadAlgodon::cmdCancelar_Click() {
@@ -370,9 +396,17 @@ void frmLibroContabilidadAlgodon::AccionBorrar() {
         return;
     }
     if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
+    bool ultima = true;
     const bool bien =
         Atender(NombreVentana, "Borrar Hoja Libro Exidtencias de Algodón Sin Desmotar - AccionBorrar", [&] {
             ado::Transaccion t(*ConexionBD);
+            // Still the last sheet under the write lock: another workstation may have added one since.
+            const vexadat::Lista maximo = oLibroContabilidadAlgodon->LeerLista(
+                "SELECT MAX(Val(Numero_Hoja)) FROM Libro_Contabilidad_Algodon");
+            if (maximo && !(*maximo)(0, 0).esNull() && vb::CDbl((*maximo)(0, 0)) != vb::Val(numero)) {
+                ultima = false;
+                return t.Deshacer();
+            }
             IndicarOcupado(true);
             const vexadat::Lista movimientos = oContabilidadAlgodon->LeerLista(
                 "SELECT Id FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = " + IdSql(id));
@@ -388,7 +422,8 @@ void frmLibroContabilidadAlgodon::AccionBorrar() {
             t.Confirmar();
         });
     IndicarOcupado(false);
-    if (bien) lista_->Cargar(0);
+    if (bien && !ultima) MostrarMensaje(717);
+    if (bien && ultima) lista_->Cargar(0);
 }
 
 }  // namespace vexa

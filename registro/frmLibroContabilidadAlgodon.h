@@ -4,7 +4,9 @@
 // sheets printed with their security code; the last sheet deleted.
 #include <memory>
 
+#include "registro/basRegistro.h"
 #include "shell/VentanaLista.h"
+#include "vb/Fecha.h"
 #include "ventanas/Ventana.h"
 
 #include "ui_frmLibroContabilidadAlgodon.h"
@@ -25,12 +27,17 @@ public:
     void AccionBorrar();
     void cmdSeleccionarPersonalDesmotadora_Click();
     void cmdAñadir_Click();
+    // Stores the sheet the frame shows for `fecha` in one transaction, after its checks run again
+    // there; false when refused (told) or failed (reported).
+    bool GuardarHoja(vb::Fecha fecha, double idFirmante);
     void cmdCancelar_Click();
 
     MarcoLista& Lista() { return *lista_; }
 
 private:
     void VolverALista();
+    // The checks of the sheet about to be added; `foco` is the box the refusal is about.
+    Negativa ComprobarHoja(vb::Fecha fecha, const std::string& numero, QWidget*& foco);
     std::unique_ptr<MarcoLista> lista_;
 };
 

@@ -1,6 +1,7 @@
 #include "registro/frmRelacionDeEntradas.h"
 
 #include <QToolBar>
+#include <algorithm>
 
 #include "registro/basRegistro.h"
 #include "registro/frmGestionRelacionEntradas.h"
@@ -13,6 +14,7 @@
 #include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
+#include "vb/Texto.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 
@@ -137,8 +139,15 @@ void frmRelacionDeEntradas::AccionBorrar() {
                          ventanas::vbYesNo | ventanas::vbInformation | ventanas::vbDefaultButton2) !=
         ventanas::vbYes)
         return;
+    // Only the last sheet can go: the selected ones are deleted from the highest number down.
+    std::vector<ventanas::Rejilla::Marcador> orden = marcadores;
+    auto numero = [&](ventanas::Rejilla::Marcador m) {
+        const int f = g.FilaDeMarcador(m);
+        return f < 0 ? 0.0 : vb::Val(vb::Texto(g.Valor(f, "NumeroRelacion")));
+    };
+    std::stable_sort(orden.begin(), orden.end(), [&](auto a, auto b) { return numero(a) > numero(b); });
     std::vector<ventanas::Rejilla::Marcador> borradas;
-    for (ventanas::Rejilla::Marcador m : marcadores) {
+    for (ventanas::Rejilla::Marcador m : orden) {
         const int f = g.FilaDeMarcador(m);
         if (f < 0) continue;
         const double id = vb::CDbl(g.Valor(f, "Id"));

@@ -74,6 +74,8 @@ QPixmap ImagenNormal(int indice) {
         case 6:
             return Estandar(QStyle::SP_MediaSeekForward);
         case 7:
+            return Estandar(QStyle::SP_DialogSaveButton);
+        case 8:
             return Rotulo(QColor(60, 60, 140), "Im");
         case 9:
             return Rotulo(QColor(200, 120, 0), "M");
@@ -89,6 +91,8 @@ QPixmap ImagenNormal(int indice) {
             return Estandar(QStyle::SP_MediaSkipForward);
         case 15:
             return Estandar(QStyle::SP_FileDialogDetailedView);
+        case 16:
+            return Estandar(QStyle::SP_DialogResetButton);
         case 19:
             return Rotulo(QColor(40, 130, 40), "C");
         case 20:
@@ -114,6 +118,8 @@ int NormalDeGris(int indice) {
             return 3;
         case 26:
             return 4;
+        case 27:
+            return 16;
         case 28:
             return 22;
         case 29:
@@ -128,6 +134,8 @@ int NormalDeGris(int indice) {
             return 6;
         case 34:
             return 7;
+        case 35:
+            return 8;
         case 36:
             return 9;
         case 37:

@@ -148,4 +148,29 @@ TEST_F(RelacionEntradas, SinHojasAnterioresElAcumuladoEsElDelDia) {
     EXPECT_EQ(Unidos(doc, "lblPersonalDesmotadora"), "");
 }
 
+TEST_F(RelacionEntradas, UnaEntregaAnuladaSeMarcaYNoEntraEnNingunTotal) {
+    Entrega("00", "000001", 2000, vb::Variant(false), {{20000000003, 2000}});
+    Entrega("00", "000002", 8000, vb::Variant(false), {{20000000003, 8000}});
+    Entrega("00", "000003", 900, vb::Variant(true), {{20000000003, 400}, {20000000004, 500}});
+    Entrega("00", "000004", 1000, vb::Variant(false), {{20000000004, 1000}});
+    Ejecutar("UPDATE Entregas SET Boleta_Anulada = -1 WHERE Numero_Entrega IN ('000002', '000003')");
+    auto informe = Hoja();
+    const Documento& doc = informe->Ejecutar();
+    // The annulled lines keep their weights and say so where the accumulated weight would go.
+    EXPECT_EQ(Unidos(doc, "txtPesoNeto"), "2.000|8.000|900|400|500|1.000");
+    EXPECT_EQ(Unidos(doc, "txtAcumulado"), "12.000|ANULADA|ANULADA|13.000");
+    EXPECT_EQ(Unidos(doc, "txtPesoTotal"), "3.000");
+    EXPECT_EQ(Unidos(doc, "txtPesoTotalAcumulado"), "13.000");
+}
+
+TEST_F(RelacionEntradas, SinLaFilaDeLaEmpresaLaHojaTerminaSinLineas) {
+    // A gin whose company address is not set up: no company row; the sheet ends instead of looping.
+    Ejecutar("UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia_Empresa = '99'");
+    Entrega("00", "000001", 2000, vb::Variant(false), {{20000000003, 2000}});
+    Entrega("01", "000001", 1000, vb::Variant(false), {{20000000003, 1000}});
+    auto informe = Hoja();
+    const Documento& doc = informe->Ejecutar();
+    EXPECT_EQ(Unidos(doc, "txtNumeroEntrega"), "");
+}
+
 }  // namespace

@@ -3,8 +3,11 @@
 // locked with its totals, and a sheet shown read-only.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
+#include <QToolBar>
 
 #include "PruebaRegistro.h"
 #include "registro/frmGestionRelacionEntradas.h"
@@ -66,7 +69,7 @@ TEST_F(Editor, UnFirmanteVaciadoSinSalirDeLaCajaNoDejaGuardarLaHoja) {
     EXPECT_EQ(Valor("SELECT Numero_Relacion & '/' & Peso_Total & '/' & Id_Tercero_Desmotadora FROM "
                     "Relacion_De_Entradas"),
               "0001/1500/" + IdSql(firmante));
-    EXPECT_EQ(T(e->txtPesoTotal), "1500");
+    EXPECT_EQ(T(e->txtPesoTotal), "1.500");
     EXPECT_EQ(T(e->txtNumeroEntregas), "1");
     EXPECT_FALSE(e->txtFechaRelacion->isEnabled());
     EXPECT_FALSE(BotonHabilitado(e->tlbGestionRelacionEntradas, "Guardar"));
@@ -79,7 +82,7 @@ TEST_F(Editor, LasComprobacionesDeLaFechaEnSuOrden) {
     T(e->txtCifNifTerceroDesmotadora, "12345678Z");
     Enfocar(e->txtFechaRelacion);
     const std::vector<std::pair<std::function<void()>, std::string>> pasos = {
-        {[&] { T(e->txtFechaRelacion, "31/02/2023"); }, "Se esperaba un valor tipo fecha"},
+        {[&] { T(e->txtFechaRelacion, "31/02/2023"); }, "El campo «Fecha» debe ser una fecha válida"},
         {[&] {
              T(e->txtFechaRelacion, "15/10/2023");
              CerrarDia(Dia(15));
@@ -92,6 +95,9 @@ TEST_F(Editor, LasComprobacionesDeLaFechaEnSuOrden) {
                  {vb::Variant(Dia(15))});
          },
          "Ya existe una Hoja del  Libro"},
+        {[&] { Sql("UPDATE Libro_Contabilidad_Algodon SET Fecha = ?", {vb::Variant(Dia(17))}); },
+         "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar es de fecha "
+         "17/10/2023. No puede hacerse una hoja del Libro de Registro de fecha anterior."},
         {[&] { Sql("DELETE FROM Libro_Contabilidad_Algodon"); },
          "Exiten Documentos de Control de fecha anterior"},
     };
@@ -119,6 +125,19 @@ TEST_F(Editor, VerMuestraLaHojaSinDejarTocarla) {
     EXPECT_FALSE(BotonHabilitado(e->tlbGestionRelacionEntradas, "Guardar"));
     e->AccionGuardar();
     EXPECT_EQ(Contar("SELECT Id FROM Relacion_De_Entradas"), 1);
+}
+
+TEST_F(Editor, CadaBotonLlevaSuImagenYGuardarNoLaDeImprimir) {
+    Abrir(ModoAnadir);
+    for (QAction* a : e->tlbGestionRelacionEntradas->actions()) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        EXPECT_FALSE(a->icon().isNull());
+    }
+    const QImage guardar =
+        BotonBarraDe(e->tlbGestionRelacionEntradas, "Guardar")->icon().pixmap(16).toImage();
+    EXPECT_NE(guardar, ImagenListaGraficos(8).pixmap(16).toImage());
+    EXPECT_FALSE(ImagenListaGraficos(8).isNull());
+    EXPECT_FALSE(ImagenListaGraficos(35).isNull());
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <algorithm>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "PruebaRegistro.h"
 #include "registro/frmContabilidadAlgodon.h"
@@ -64,7 +68,7 @@ TEST_F(Libro, TresHojasArrastranLosAcumuladosYAsientanCadaMovimientoDeSuFecha) {
         (std::vector<std::string>{"0001", "0001", "0002", "0002", "0003", "<Null>"}));
     // The grid's stock is the closing stock.
     EXPECT_EQ(Celdas(*f->grdLibroContabilidadAlgodon, "Existencias"),
-              (std::vector<std::string>{"700", "1450", "1250"}));
+              (std::vector<std::string>{"700", "1.450", "1.250"}));
     EXPECT_TRUE(f->fraDatosHojaLibro->isHidden());
 }
 
@@ -107,6 +111,146 @@ TEST_F(Libro, SoloSeBorraLaUltimaHojaYSusMovimientosQuedanSinAsentar) {
     EXPECT_EQ(SiguienteNumeroHoja(), "0002");
 }
 
+TEST_F(Libro, UnaHojaAnteriorALaUltimaDelLibroSeRechazaNombrandoSuFecha) {
+    Movimiento(Dia(10), "E", 1000);
+    Movimiento(Dia(12), "S", 100);
+    Añadir(Dia(10));
+    Añadir(Dia(12));
+    // A movement of the 11th posted afterwards (as a register sheet did before it was refused).
+    Movimiento(Dia(11), "E", 500);
+    const auto antes = Hojas();
+    Añadir(Dia(11));
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"La última hoja del Libro de Contabilidad de Existencias de "
+                                       "Algodón Sin Desmotar es de fecha 12/10/2023. No puede "
+                                       "añadirse una hoja de fecha anterior."});
+    EXPECT_EQ(Hojas(), antes);
+    EXPECT_FALSE(f->fraDatosHojaLibro->isHidden());
+}
+
+TEST_F(Libro, OtroPuestoGuardaUnaHojaEntreLasComprobacionesYLaEscritura) {
+    // The window has checked the 11th and proposed 0002; before it writes, another workstation on
+    // the same file stores a sheet. The checks run again under the write lock.
+    struct Caso {
+        const char* nombre;
+        int diaOtro;  // 0: nobody else writes
+        std::string mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"el otro guarda la hoja del mismo día", 11,
+         "Ya existe una Hoja del  Libro de Contabilidad de Existencias de Algodón Sin Desmotar para esa "
+         "fecha.\n\r"},
+        {"el otro guarda una hoja de un día posterior", 12,
+         "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar es de fecha "
+         "12/10/2023. No puede añadirse una hoja de fecha anterior."},
+        {"nadie escribe entre medias", 0, ""},
+    };
+    Movimiento(Dia(10), "E", 1000);
+    Movimiento(Dia(11), "S", 300);
+    Movimiento(Dia(12), "E", 200);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("DELETE FROM Libro_Contabilidad_Algodon");
+        Sql("UPDATE Contabilidad_Algodon SET Id_Libro_Contabilidad = 0");
+        Añadir(Dia(10));
+        f->AccionAñadir();
+        T(f->txtFechaCreacion, TextoFecha(Dia(11)));
+        T(f->txtCifNif, "12345678Z");
+        ASSERT_EQ(T(f->txtNumeroHoja), "0002");
+        if (c.diaOtro != 0) {
+            ado::Connection otroPuesto;
+            otroPuesto.Open(base.Fichero().string());
+            otroPuesto.BeginTrans();
+            otroPuesto.Execute(
+                "INSERT INTO Libro_Contabilidad_Algodon (Id, Fecha, Numero_Hoja, "
+                "Acumulado_Anterior_Entradas, Acumulado_Anterior_Salidas, Existencias, "
+                "Total_Hoja_Entradas, Total_Hoja_Salidas) VALUES (21000000009, ?, '0002', 1000, "
+                "0, 1000, 0, 0)",
+                {vb::Variant(Dia(c.diaOtro))});
+            otroPuesto.Execute(
+                "UPDATE Contabilidad_Algodon SET Id_Libro_Contabilidad = 21000000009 WHERE "
+                "Fecha_Asiento = ?",
+                {vb::Variant(Dia(c.diaOtro))});
+            otroPuesto.CommitTrans();
+            otroPuesto.Close();
+        }
+        const auto antes = Hojas();
+        const std::string asientos = Valor(
+            "SELECT Count(*) & '/' & Sum(Id_Libro_Contabilidad) FROM "
+            "Contabilidad_Algodon");
+        const bool guardada = f->GuardarHoja(Dia(11), firmante);
+        EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+        if (c.mensaje.empty()) {
+            EXPECT_TRUE(guardada);
+            EXPECT_TRUE(Mensajes().empty());
+            EXPECT_EQ(Hojas(), (std::vector<std::string>{"0001 0/0 0 1000/0", "0002 1000/0 1000 0/300"}));
+            continue;
+        }
+        EXPECT_FALSE(guardada);
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        // Nothing of this window's sheet was written; one sheet per day.
+        EXPECT_EQ(Hojas(), antes);
+        EXPECT_EQ(Valor("SELECT Count(*) & '/' & Sum(Id_Libro_Contabilidad) FROM Contabilidad_Algodon"),
+                  asientos);
+        EXPECT_EQ(Contar("SELECT Id FROM Libro_Contabilidad_Algodon WHERE Numero_Hoja = '0002'"), 1);
+        EXPECT_FALSE(f->fraDatosHojaLibro->isHidden());
+        f->cmdCancelar_Click();
+    }
+}
+
+// Two workstations, each its own process and connection on the file, both past the window's checks
+// for the same day, write at the same instant: one sheet is stored, the other is refused.
+TEST_F(Libro, DosPuestosAñadenLaHojaDelDiaALaVezYQuedaUna) {
+    Movimiento(Dia(10), "E", 1000);
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        SCOPED_TRACE(ronda);
+        Sql("DELETE FROM Libro_Contabilidad_Algodon");
+        Sql("UPDATE Contabilidad_Algodon SET Id_Libro_Contabilidad = 0");
+        f->AccionAñadir();
+        T(f->txtFechaCreacion, TextoFecha(Dia(10)));
+        T(f->txtCifNif, "12345678Z");
+        int puerta[2];
+        ASSERT_EQ(pipe(puerta), 0);
+        std::vector<pid_t> puestos;
+        for (int p = 0; p < 2; ++p) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(puerta[1]);
+                char c;
+                while (read(puerta[0], &c, 1) > 0) {
+                }
+                int codigo = 3;
+                try {
+                    // A workstation of its own: the connection is never shared across processes.
+                    (void)ConexionBD.release();
+                    ConexionBD = std::make_unique<ado::Connection>();
+                    ConexionBD->Open(base.Fichero().string());
+                    CrearObjetosCompartidos(*ConexionBD, static_cast<std::uint8_t>(p + 1));
+                    codigo = f->GuardarHoja(Dia(10), firmante) ? 0 : 1;
+                } catch (...) {
+                }
+                _exit(codigo);
+            }
+            puestos.push_back(pid);
+        }
+        close(puerta[0]);
+        close(puerta[1]);
+        std::vector<int> codigos;
+        for (pid_t pid : puestos) {
+            int estado = 0;
+            waitpid(pid, &estado, 0);
+            codigos.push_back(WIFEXITED(estado) ? WEXITSTATUS(estado) : 128);
+        }
+        std::sort(codigos.begin(), codigos.end());
+        EXPECT_EQ(codigos, (std::vector<int>{0, 1}));
+        EXPECT_EQ(Hojas(), std::vector<std::string>{"0001 0/0 0 1000/0"});
+        EXPECT_EQ(Valor("SELECT Count(*) FROM Contabilidad_Algodon INNER JOIN Libro_Contabilidad_Algodon ON "
+                        "Libro_Contabilidad_Algodon.Id = Id_Libro_Contabilidad"),
+                  "1");
+        f->cmdCancelar_Click();
+    }
+}
+
 class Movimientos : public pruebas::PruebaRegistro {
 protected:
     void SetUp() override {
@@ -121,24 +265,96 @@ protected:
     std::unique_ptr<frmContabilidadAlgodon> f;
 };
 
-TEST_F(Movimientos, ModificarGuardaLoEditado) {
-    const double id = Movimiento(Dia(15), "E", 1000, 0, 77777777777.0);  // made by a register sheet
-    f->CargarRejillaContabilidadAlgodon();
-    f->grdContabilidadAlgodon->FilaActual(0);
-    f->AccionModificar();
-    ASSERT_FALSE(f->fraContabilidadAlgodon->isHidden());
-    T(f->txtCantidad, "1200");
-    T(f->txtConcepto, "corregido");
+TEST_F(Movimientos, SoloSeModificaUnAsientoManualSinHoja) {
+    // What a sheet posted or booked stays as the sheet says; a manual movement is edited.
+    struct Caso {
+        const char* nombre;
+        double libro, relacion;
+        std::vector<std::string> mensajes;  // shown when opening it for modification
+        bool abre;
+    };
+    const std::string generado =
+        "No se puede borrar o editar un registro que ya pertenece a una Hoja de Libro de Productos o es un "
+        "asiento generado por el Libro de Fibra o de Semillas.\n\r";
+    const std::vector<Caso> casos = {
+        {"entrada de una hoja del registro", 0, 77777777777.0, {generado}, false},
+        {"salida de una hoja del libro de balas", 0, 66666666666.0, {generado}, false},
+        {"asentado en una hoja del libro", 21000000001.0, 0, {}, false},
+        {"manual", 0, 0, {}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("DELETE FROM Contabilidad_Algodon");
+        const double id = Movimiento(Dia(15), c.relacion != 0 ? "E" : "S", 20400, c.libro, c.relacion);
+        const std::string fila =
+            "SELECT Entrada_Salida & '/' & Cantidad & '/' & Concepto & '/' & "
+            "Id_Libro_Contabilidad & '/' & Id_Relacion_Entrada FROM Contabilidad_Algodon";
+        const std::string antes = Valor(fila);
+        f->CargarRejillaContabilidadAlgodon();
+        f->grdContabilidadAlgodon->FilaActual(0);
+        f->AccionModificar();
+        EXPECT_EQ(Mensajes(), c.mensajes);
+        EXPECT_EQ(f->fraContabilidadAlgodon->isHidden(), !c.abre);
+        if (!c.abre) {
+            EXPECT_EQ(Valor(fila), antes);
+            continue;
+        }
+        // Letters in the quantity are told, naming the field; nothing is stored.
+        T(f->txtCantidad, "99a99");
+        f->cmdAceptar_Click();
+        EXPECT_EQ(Mensajes(),
+                  std::vector<std::string>{"El campo «Cantidad» debe ser un número entero entre 0 y "
+                                           "2.147.483.647."});
+        EXPECT_EQ(Valor(fila), antes);
+        EXPECT_FALSE(f->fraContabilidadAlgodon->isHidden());
+        T(f->txtCantidad, "1200");
+        T(f->txtConcepto, "corregido");
+        f->cboEntradaSalida->setCurrentIndex(0);
+        f->cmdAceptar_Click();
+        EXPECT_TRUE(Mensajes().empty());
+        EXPECT_EQ(Valor(fila + " WHERE Id = " + IdSql(id)), "E/1200/CORREGIDO/0/0");
+        EXPECT_TRUE(f->fraContabilidadAlgodon->isHidden());
+        EXPECT_EQ(Celdas(*f->grdContabilidadAlgodon, "Cantidad"), std::vector<std::string>{"1.200"});
+    }
+}
+
+TEST_F(Movimientos, LoTecleadoSeLeeCampoACampo) {
+    // A quantity or a date that does not read is told naming its box, which gets the focus back.
+    struct Caso {
+        const char* fecha;
+        const char* cantidad;
+        std::string mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"15/10/2023", "doce", "El campo «Cantidad» debe ser un número entero entre 0 y 2.147.483.647."},
+        {"15/10/2023", "-5", "El campo «Cantidad» debe ser un número entero entre 0 y 2.147.483.647."},
+        {"15/10/2023", "3000000000",
+         "El campo «Cantidad» debe ser un número entero entre 0 y 2.147.483.647."},
+        {"32/10/2023", "100", "El campo «Fecha» debe ser una fecha válida (dd/mm/aaaa)."},
+        {"ayer", "100", "El campo «Fecha» debe ser una fecha válida (dd/mm/aaaa)."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.fecha) + " " + c.cantidad);
+        f->AccionAñadir();
+        T(f->txtFechaAsiento, c.fecha);
+        f->cboEntradaSalida->setCurrentIndex(0);
+        T(f->txtConcepto, "ajuste");
+        T(f->txtCantidad, c.cantidad);
+        f->cmdAceptar_Click();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 0);
+        EXPECT_FALSE(f->fraContabilidadAlgodon->isHidden());
+        f->cmdCancelar_Click();
+    }
+    // Comma or point as the decimal mark: the box is left with the whole kilos.
+    f->AccionAñadir();
+    T(f->txtFechaAsiento, "15/10/2023");
     f->cboEntradaSalida->setCurrentIndex(1);
+    T(f->txtConcepto, "ajuste");
+    T(f->txtCantidad, "1.250");
     f->cmdAceptar_Click();
     EXPECT_TRUE(Mensajes().empty());
-    EXPECT_EQ(
-        Valor("SELECT Entrada_Salida & '/' & Cantidad & '/' & Concepto & '/' & Id_Relacion_Entrada FROM "
-              "Contabilidad_Algodon WHERE Id = " +
-              IdSql(id)),
-        "S/1200/CORREGIDO/77777777777");
-    EXPECT_TRUE(f->fraContabilidadAlgodon->isHidden());
-    EXPECT_EQ(Celdas(*f->grdContabilidadAlgodon, "Cantidad"), std::vector<std::string>{"1.200"});
+    EXPECT_EQ(Valor("SELECT Entrada_Salida & '/' & Cantidad FROM Contabilidad_Algodon"), "S/1250");
 }
 
 TEST_F(Movimientos, UnFalloDeLaConsultaDeHojasEsUnErrorNoUnaHojaExistente) {

@@ -94,8 +94,9 @@ TEST_F(Validar, LasNegativasDejanLaBaseComoEstabaYNombranLaEntregaReal) {
         const auto m = Mensajes();
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(m[0].rfind(c.mensaje, 0), 0u) << m[0];
-        if (!c.extra.empty())
+        if (!c.extra.empty()) {
             EXPECT_EQ(m[0].substr(m[0].size() - c.extra.size() - factoria.size()), factoria + c.extra);
+        }
         EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
     }
 }
