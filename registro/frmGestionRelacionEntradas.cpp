@@ -8,6 +8,7 @@
 #include "registro/basRegistro.h"
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
+#include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
@@ -161,6 +162,7 @@ void frmGestionRelacionEntradas::Refusar(std::int16_t mensaje, QWidget* campo) {
 }
 
 void frmGestionRelacionEntradas::AccionGuardar() {
+    if (!ComprobarDerecho(Derecho::Recepcion)) return;
     if (ModoGestionRelacionEntradas != ModoAnadir) return;
     if (idTerceroFirmante_ == 0) {
         ventanas::Avisar(TextoFaltaFirmante, ventanas::vbInformation);

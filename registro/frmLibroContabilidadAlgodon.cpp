@@ -172,6 +172,7 @@ void frmLibroContabilidadAlgodon::cmdSeleccionarPersonalDesmotadora_Click() {
 }
 
 void frmLibroContabilidadAlgodon::cmdAñadir_Click() {
+    if (!ComprobarDerecho(Derecho::ContabilidadProductos)) return;
     const std::string textoFecha = ventanas::Texto(txtFechaCreacion);
     const auto leida = vb::LeerFecha(textoFecha);
     if (!leida) {
@@ -340,6 +341,7 @@ void frmLibroContabilidadAlgodon::AccionImprimir() {
 }
 
 void frmLibroContabilidadAlgodon::AccionBorrar() {
+    if (!ComprobarDerecho(Derecho::ContabilidadProductos)) return;
     ventanas::Rejilla& g = *grdLibroContabilidadAlgodon;
     const int f = g.FilaActual();
     if (f < 0) return;
