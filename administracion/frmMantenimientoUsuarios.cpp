@@ -18,6 +18,7 @@
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -41,6 +42,8 @@ vb::Variant Hoy() {
 
 frmMantenimientoUsuarios::frmMantenimientoUsuarios(QWidget* padre) : ventanas::Ventana(padre) {
     setupUi(this);
+    txtCodigo->setMaxLength(LargoCodigoUsuario);
+    txtCodigo->setToolTip(QStringLiteral("Código de usuario: %1 caracteres.").arg(LargoCodigoUsuario));
     const auto fecha = [](const CamposFila& c) { return FechaCelda(c[0]); };
     // No password column: the list neither shows nor searches passwords.
     DefinicionLista d;
@@ -201,12 +204,19 @@ std::int32_t frmMantenimientoUsuarios::SiguientePin() {
     return std::max<std::int32_t>(vb::CLng(mayor) + 1, 2);
 }
 
-bool frmMantenimientoUsuarios::CodigoAdmisible(const std::string& codigo, double id) {
-    if (codigo == "ADMIN") {
+std::optional<std::string> frmMantenimientoUsuarios::CodigoTecleado() {
+    // Blanks around the code are no part of it: "ADMIN " is the reserved code, " PEPE1" is short.
+    if (EsCodigoReservado(ventanas::Texto(txtCodigo))) {
         MostrarMensaje(240);
         txtCodigo->setFocus();
-        return false;
+        return std::nullopt;
     }
+    const auto codigo = ventanas::LeerCodigo(txtCodigo, "Código", ventanas::ReglaCodigo{LargoCodigoUsuario});
+    if (!codigo) return std::nullopt;
+    return CodigoUsuario(*codigo);
+}
+
+bool frmMantenimientoUsuarios::CodigoAdmisible(const std::string& codigo, double id) {
     std::string sql = "SELECT Id FROM Usuarios WHERE Codigo = " + ado::SqlTexto(std::string_view(codigo));
     if (id != 0) sql += " AND Id <> " + IdSql(id);
     const vexadat::Lista l = oUsuarios->LeerLista(sql);
@@ -236,7 +246,9 @@ void frmMantenimientoUsuarios::cmdAceptar_Click() {
 }
 
 void frmMantenimientoUsuarios::AceptarAñadir() {
-    const std::string codigo = vb::UCase(ventanas::Texto(txtCodigo));
+    const std::optional<std::string> tecleado = CodigoTecleado();
+    if (!tecleado) return;
+    const std::string& codigo = *tecleado;
     bool guardado = false;
     Atender(NombreVentana, "Añadir Usuario - cmdAceptar_Click", [&] {
         if (!CodigoAdmisible(codigo, 0)) return;
@@ -263,7 +275,9 @@ void frmMantenimientoUsuarios::AceptarAñadir() {
 }
 
 void frmMantenimientoUsuarios::AceptarModificar() {
-    const std::string codigo = vb::UCase(ventanas::Texto(txtCodigo));
+    const std::optional<std::string> tecleado = CodigoTecleado();
+    if (!tecleado) return;
+    const std::string& codigo = *tecleado;
     bool guardado = false;
     Atender(NombreVentana, "Modificar Usuario - cmdAceptar_Click", [&] {
         if (!CodigoAdmisible(codigo, oUsuarios->Id())) return;
