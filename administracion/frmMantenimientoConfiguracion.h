@@ -11,6 +11,10 @@
 
 namespace vexa {
 
+// Said once "&Modificar" has written the row.
+inline constexpr const char* TextoConfiguracionGuardada =
+    "La configuración de la desmotadora se ha guardado.";
+
 class frmMantenimientoConfiguracion : public ventanas::Ventana, public Ui::frmMantenimientoConfiguracion {
     Q_OBJECT
 public:
