@@ -1,0 +1,85 @@
+// The administration and party windows at their default size, in each of their frames: every
+// caption whole and no control on top of another.
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "ComprobarDisposicion.h"
+#include "PruebaAdministracion.h"
+#include "administracion/frmConfiguracionImpresion.h"
+#include "administracion/frmMantenimientoConfiguracion.h"
+#include "administracion/frmMantenimientoUsuarios.h"
+#include "shell/basVEXA.h"
+#include "terceros/frmAutorizados.h"
+#include "terceros/frmContratos.h"
+#include "terceros/frmImpresosTerceros.h"
+#include "terceros/frmTerceros.h"
+
+namespace {
+
+using namespace vexa;
+
+class Disposicion : public pruebas::PruebaAdministracion {
+protected:
+    void SetUp() override {
+        PruebaAdministracion::SetUp();
+        PrepararIdiomaYFuentes();
+    }
+    // The window shown at its default size, then each of `estados` (a frame opened, a tab chosen).
+    template <class V>
+    void Comprobar(V& v, const std::string& nombre,
+                   const std::vector<std::pair<std::string, std::function<void()>>>& estados = {}) {
+        v.Load();
+        ASSERT_TRUE(v.Cargada()) << nombre;
+        v.show();
+        pruebas::Procesar();
+        EXPECT_EQ(pruebas::FallosDeDisposicion(v), std::vector<std::string>{}) << nombre;
+        for (const auto& [estado, poner] : estados) {
+            poner();
+            pruebas::Procesar();
+            EXPECT_EQ(pruebas::FallosDeDisposicion(v), std::vector<std::string>{}) << nombre << " " << estado;
+        }
+        v.hide();
+    }
+};
+
+TEST_F(Disposicion, VentanasDeAdministracion) {
+    {
+        frmMantenimientoUsuarios f;
+        Comprobar(f, "usuarios",
+                  {{"añadir", [&f] { f.Lista().Pulsar("Añadir"); }},
+                   {"vuelta a la lista", [&f] { f.cmdCancelar->click(); }}});
+    }
+    {
+        frmMantenimientoConfiguracion f;
+        Comprobar(f, "configuración",
+                  {{"productos", [&f] { f.tbsConfiguracionVEXADesmotadora->setCurrentIndex(1); }}});
+    }
+    {
+        frmConfiguracionImpresion f;
+        Comprobar(f, "impresión",
+                  {{"ver", [&f] { f.Lista().Pulsar("Ver"); }},
+                   {"lista", [&f] { f.cmdCerrar->click(); }},
+                   {"modificar", [&f] { f.Lista().Pulsar("Modificar"); }}});
+    }
+}
+
+TEST_F(Disposicion, VentanasDeTerceros) {
+    {
+        frmTerceros f;
+        Comprobar(f, "terceros");
+    }
+    {
+        frmAutorizados f;
+        Comprobar(f, "autorizados");
+    }
+    {
+        frmContratos f;
+        Comprobar(f, "contratos");
+    }
+    {
+        frmImpresosTerceros f;
+        Comprobar(f, "impresos de terceros");
+    }
+}
+
+}  // namespace
