@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTableView>
@@ -42,6 +43,10 @@ inline std::vector<std::string> FallosDeDisposicion(QWidget& ventana) {
         if (auto* l = qobject_cast<QLabel*>(w);
             l && !l->wordWrap() && !l->text().isEmpty() && l->pixmap().isNull())
             necesita = l->sizeHint().width();
+        else if (auto* p = qobject_cast<QPushButton*>(w); p && !p->text().isEmpty())
+            // A button's style asks for a width of its own beyond its text; only the text must fit.
+            necesita =
+                QFontMetrics(p->font()).horizontalAdvance(QString(p->text()).remove(QLatin1Char('&'))) + 6;
         else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty())
             necesita = b->sizeHint().width();
         else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty())

@@ -83,3 +83,36 @@ TEST_F(Disposicion, VentanasDeTerceros) {
 }
 
 }  // namespace
+
+namespace {
+
+// The check itself finds a cut caption, a control outside its frame and two controls on one place.
+TEST(ComprobarDisposicion, VeLosTextosCortadosYLosControlesSolapados) {
+    QWidget ventana;
+    ventana.resize(300, 200);
+    auto* corta = new QLabel(QStringLiteral("Un rótulo mucho más largo que su caja"), &ventana);
+    corta->setObjectName("lblCorta");
+    corta->setGeometry(10, 10, 40, 20);
+    auto* encima = new QPushButton(QStringLiteral("B"), &ventana);
+    encima->setObjectName("cmdEncima");
+    encima->setGeometry(20, 15, 60, 30);
+    auto* marco = new QGroupBox(QStringLiteral("Marco"), &ventana);
+    marco->setObjectName("fraMarco");
+    marco->setGeometry(10, 100, 200, 80);
+    auto* fuera = new QLineEdit(marco);
+    fuera->setObjectName("txtFuera");
+    fuera->setGeometry(150, 10, 100, 20);
+    ventana.show();
+    pruebas::Procesar();
+    const auto fallos = pruebas::FallosDeDisposicion(ventana);
+    const auto hay = [&fallos](const std::string& texto) {
+        return std::any_of(fallos.begin(), fallos.end(),
+                           [&texto](const std::string& f) { return f.find(texto) != std::string::npos; });
+    };
+    EXPECT_TRUE(hay("lblCorta: el texto necesita")) << fallos.size();
+    EXPECT_TRUE(hay("lblCorta se solapa con cmdEncima"));
+    EXPECT_TRUE(hay("txtFuera: sale de fraMarco"));
+    EXPECT_EQ(fallos.size(), 3u);
+}
+
+}  // namespace
