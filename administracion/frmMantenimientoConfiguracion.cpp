@@ -202,9 +202,10 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
     poner("Codigo_Provincia_Empresa", vb::Variant(CodigoDeCombo(cboProvinciaEmpresa, 2)));
     poner("Codigo_Ine_Municipio_Empresa", vb::Variant(CodigoDeCombo(cboMunicipioEmpresa, 3)));
     poner("Codigo_Postal_Empresa", texto(txtCodigoPostalEmpresa));
+    // A stand is one digit of every bale code: 1 to 9 stands.
     std::optional<double> trenes;
     if (!ventanas::LeerNumeroOpcional(txtNumeroTrenesDesmotado, "Número Trenes Desmotado", trenes,
-                                      ventanas::ReglaNumero{.entero = true, .minimo = 1.0, .maximo = 99.0}))
+                                      ventanas::ReglaNumero{.entero = true, .minimo = 1.0, .maximo = 9.0}))
         return false;
     poner("Numero_Trenes_Desmotado",
           trenes ? vb::Variant(static_cast<std::int32_t>(*trenes)) : vb::Variant());

@@ -204,6 +204,23 @@ TEST_F(Logon, OtroFalloAlAceptarVaALaVentanaDeError) {
     EXPECT_EQ(proc, "cmdAceptar_Click");
 }
 
+// An empty key file beside the gin's database: the error window shows the whole reason, its
+// bracketed entry names included.
+TEST_F(Logon, UnFicheroDeClavesVacioSeExplicaEntero) {
+    std::ofstream(base.Fichero().parent_path() / NombreFicheroClaves).close();
+    std::string texto;
+    ui->AlMostrar("frmError", [&](QDialog& d) {
+        auto& f = static_cast<frmError&>(d);
+        texto = ventanas::Texto(f.lblTexto->text());
+        f.cmdContinuar->click();
+    });
+    EXPECT_FALSE(Intentar("ADMIN", "1234").validado);
+    EXPECT_EQ(texto,
+              "La clave de los códigos de seguridad de \"" +
+                  (base.Fichero().parent_path() / NombreFicheroClaves).string() +
+                  "\" no es válida: no tiene ninguna entrada ([Pesos] Valores, [Constantes] A, K, M4, M5).");
+}
+
 TEST_F(Logon, UnaBaseDeDatosQueNoSeAbrePideSuUbicacion) {
     ventanas::SaveSetting(App, "Factoria0100", "DirectorioBD", (datos_.Ruta() / "vacia/").string());
     ui->ResponderAbrirFichero(std::nullopt);
