@@ -120,6 +120,7 @@ frmGestionBalas::frmGestionBalas(QWidget* padre) : ventanas::Ventana(padre) {
 }
 
 void frmGestionBalas::Form_Load() {
+    if (!AbrirConDerecho(*this, Derecho::ProductosDesmotacion)) return;
     modo_ = ModoGestionBalas;
     if (LeerConfiguracionVEXADesmotadora())
         ventanas::PonerTexto(txtCodigoFactoria, vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")));

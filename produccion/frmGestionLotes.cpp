@@ -148,6 +148,7 @@ bool frmGestionLotes::GuardarPendiente() const {
 }
 
 void frmGestionLotes::Form_Load() {
+    if (!AbrirConDerecho(*this, Derecho::ProductosDesmotacion)) return;
     IndicarOcupado(true);
     modo_ = ModoGestionLotes;
     if (LeerConfiguracionVEXADesmotadora())

@@ -80,6 +80,7 @@ frmContabilidadBalas::frmContabilidadBalas(QWidget* padre) : ventanas::Ventana(p
 frmContabilidadBalas::~frmContabilidadBalas() = default;
 
 void frmContabilidadBalas::Form_Load() {
+    if (!AbrirConDerecho(*this, Derecho::ContabilidadProductos)) return;
     fraDetalleBalas->hide();
     Atender(NombreVentana, "Form_Load", [&] {
         if (!oProductosDesmotacion->LeerPorId(IdAsientoProductosActual, true)) return;

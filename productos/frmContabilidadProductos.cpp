@@ -269,6 +269,7 @@ void frmGestionContabilidadProductos::txtCantidad_LostFocus() {
 }
 
 void frmGestionContabilidadProductos::Form_Load() {
+    if (!AbrirConDerecho(*this, Derecho::ContabilidadProductos)) return;
     txtNumeroBalas->setEnabled(false);
     txtMermaCrece->setEnabled(false);
     const std::string modo = ModoGestionContabilidadProductos;

@@ -53,6 +53,7 @@ frmGestionRelacionEntradas::frmGestionRelacionEntradas(QWidget* padre) : ventana
 frmGestionRelacionEntradas::~frmGestionRelacionEntradas() = default;
 
 void frmGestionRelacionEntradas::Form_Load() {
+    if (!AbrirConDerecho(*this, Derecho::Recepcion)) return;
     HabilitarBoton(tlbGestionRelacionEntradas, "Deshacer", false);
     ventanas::PonerTexto(txtCodigoFactoria, vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")));
     if (ModoGestionRelacionEntradas == ModoVer) {

@@ -16,12 +16,16 @@
 #include "intercambio/frmCierreDelDia.h"
 #include "intercambio/frmPaquetes.h"
 #include "produccion/frmBalas.h"
+#include "produccion/frmGestionBalas.h"
+#include "produccion/frmGestionLotes.h"
 #include "produccion/frmLibroBalas.h"
 #include "produccion/frmLotes.h"
+#include "productos/frmContabilidadBalas.h"
 #include "productos/frmContabilidadProductos.h"
 #include "productos/frmLibroProductosDesmotacion.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "registro/frmContabilidadAlgodon.h"
+#include "registro/frmGestionRelacionEntradas.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "registro/frmRelacionDeEntradas.h"
 
@@ -146,6 +150,30 @@ TEST_F(Derechos_, CadaVentanaGuardadaAbiertaDirectamenteNiegaAQuienLeFaltaSuDere
         EXPECT_TRUE(con->Cargada());
         EXPECT_TRUE(Mensajes().empty());
         if (con->Cargada()) con->Unload();
+    }
+}
+
+// The editors the lists open check too: reached some other way by a user without the right, each
+// refuses before it reads or shows anything.
+TEST_F(Derechos_, LosEditoresTambienNieganAQuienLeFaltaSuDerecho) {
+    const std::vector<Guardada> editores = {
+        {"frmGestionBalas", Derecho::ProductosDesmotacion, Crear<frmGestionBalas>},
+        {"frmGestionLotes", Derecho::ProductosDesmotacion, Crear<frmGestionLotes>},
+        {"frmGestionContabilidadProductos", Derecho::ContabilidadProductos,
+         Crear<frmGestionContabilidadProductos>},
+        {"frmContabilidadBalas", Derecho::ContabilidadProductos, Crear<frmContabilidadBalas>},
+        {"frmGestionRelacionEntradas", Derecho::Recepcion, Crear<frmGestionRelacionEntradas>},
+    };
+    int n = 0;
+    for (const Guardada& g : editores) {
+        SCOPED_TRACE(g.nombre);
+        ++n;
+        Entrar("EDIT0" + std::to_string(n), Sin(g.derecho));
+        Mensajes();
+        auto v = g.crear();
+        v->Load();
+        EXPECT_FALSE(v->Cargada());
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoSinDerecho});
     }
 }
 
