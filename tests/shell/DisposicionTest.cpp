@@ -9,6 +9,8 @@
 #include "administracion/frmMantenimientoConfiguracion.h"
 #include "administracion/frmMantenimientoUsuarios.h"
 #include "shell/basVEXA.h"
+#include "terceros/basContratos.h"
+#include "terceros/frmAdendasContratos.h"
 #include "terceros/frmAutorizados.h"
 #include "terceros/frmContratos.h"
 #include "terceros/frmImpresosTerceros.h"
@@ -70,11 +72,23 @@ TEST_F(Disposicion, VentanasDeTerceros) {
     }
     {
         frmAutorizados f;
-        Comprobar(f, "autorizados");
+        // "Añadir" opens the party picker, a window of its own.
+        std::vector<std::string> selector = {"no se mostró"};
+        ui->AlMostrar("frmTerceros", [&selector](QDialog& d) {
+            selector = pruebas::FallosDeDisposicion(d);
+            d.close();
+        });
+        Comprobar(f, "autorizados", {{"añadir", [&f] { f.AccionAñadir(); }}});
+        EXPECT_EQ(selector, std::vector<std::string>{}) << "selector de terceros";
     }
     {
         frmContratos f;
-        Comprobar(f, "contratos");
+        Comprobar(f, "contratos", {{"añadir", [&f] { f.AccionAñadir(); }}});
+    }
+    {
+        ContratoActual = {0, "01000001", "01/03/2026"};
+        frmAdendasContratos f;
+        Comprobar(f, "adendas", {{"añadir", [&f] { f.AccionAñadir(); }}});
     }
     {
         frmImpresosTerceros f;
