@@ -39,14 +39,13 @@ std::string SinBlancosAlrededor(std::string_view t) {
 // The Id of the row the object holds; 0 when it holds none (the reserved administrator).
 double IdDe(const vexadat::Usuarios& u) {
     try {
-        const double id = u.Id();
-        return id;
+        return u.Id();
     } catch (const vb::ErrorVB&) {
         return 0;
     }
 }
 
-bool Flag(const UsuarioConectado& u, Derecho derecho) {
+bool DerechoDe(const UsuarioConectado& u, Derecho derecho) {
     switch (derecho) {
         case Derecho::Ninguno:
             return true;
@@ -96,7 +95,7 @@ Estado EstadoActual(Derecho derecho) {
         rs.Close();
     }
     if (!u.Activo) return Estado::Inactivo;
-    return Flag(u, derecho) ? Estado::Permitido : Estado::SinDerecho;
+    return DerechoDe(u, derecho) ? Estado::Permitido : Estado::SinDerecho;
 }
 
 }  // namespace
@@ -145,7 +144,7 @@ bool TieneDerecho(Derecho derecho) {
     const UsuarioConectado& u = UsuarioSesion;
     if (u.Codigo.empty()) return false;  // nobody has logged on
     if (u.Administrador) return true;
-    return Flag(u, derecho);
+    return DerechoDe(u, derecho);
 }
 
 bool ComprobarDerecho(Derecho derecho) {
