@@ -134,7 +134,9 @@ void frmMantenimientoConfiguracion::Rellenar() {
     };
     for (const auto& [caja, clave] : textos) ventanas::PonerTexto(caja, Valor(c, clave));
     // A gin made without its company's CIF/NIF can set it here, once; a stored one never changes.
-    txtCifNifEmpresa->setEnabled(vb::Trim(Valor(c, "Cif_Nif_Empresa")).empty());
+    const bool sinCif = vb::Trim(Valor(c, "Cif_Nif_Empresa")).empty();
+    txtCifNifEmpresa->setEnabled(sinCif);
+    txtCifNifEmpresa->setToolTip(sinCif ? QString::fromUtf8(TextoCifUnaVez) : QString());
     SeleccionarProvincia(cboProvinciaFactoria, Valor(c, "Codigo_Provincia"));
     CargarMunicipioDe(cboProvinciaFactoria, cboMunicipioFactoria, Valor(c, "Codigo_Ine_Municipio"));
     SeleccionarProvincia(cboProvinciaEmpresa, Valor(c, "Codigo_Provincia_Empresa"));
@@ -262,6 +264,7 @@ void frmMantenimientoConfiguracion::cmdModificar_Click() {
     ColConfiguracion = std::move(nueva);
     cmdModificar->setEnabled(false);
     txtCifNifEmpresa->setEnabled(vb::Trim(Valor(ColConfiguracion, "Cif_Nif_Empresa")).empty());
+    if (!txtCifNifEmpresa->isEnabled()) txtCifNifEmpresa->setToolTip({});
     ventanas::Avisar(TextoConfiguracionGuardada, ventanas::vbInformation);
 }
 

@@ -28,6 +28,7 @@ namespace vexa {
 namespace {
 
 constexpr const char* NombreVentana = "frmMantenimientoUsuarios";
+constexpr const char* CampoCodigo = "Código";
 
 vb::Variant FechaCelda(const vb::Variant& v) {
     if (v.esNull() || v.esEmpty() || vb::Texto(v).empty()) return vb::Variant(std::string());
@@ -205,15 +206,24 @@ std::int32_t frmMantenimientoUsuarios::SiguientePin() {
 }
 
 std::optional<std::string> frmMantenimientoUsuarios::CodigoTecleado() {
-    // Blanks around the code are no part of it: "ADMIN " is the reserved code, " PEPE1" is short.
-    if (EsCodigoReservado(ventanas::Texto(txtCodigo))) {
+    // Blanks around the code (a pasted tab too) are no part of it: "ADMIN " is the reserved code,
+    // " PEPE1" is short.
+    const std::string codigo = CodigoUsuario(ventanas::Texto(txtCodigo));
+    if (EsCodigoReservado(codigo)) {
         MostrarMensaje(240);
         txtCodigo->setFocus();
         return std::nullopt;
     }
-    const auto codigo = ventanas::LeerCodigo(txtCodigo, "Código", ventanas::ReglaCodigo{LargoCodigoUsuario});
-    if (!codigo) return std::nullopt;
-    return CodigoUsuario(*codigo);
+    if (codigo.empty()) {
+        ventanas::RechazarCampo(txtCodigo, ventanas::MensajeFalta(CampoCodigo));
+        return std::nullopt;
+    }
+    if (vb::Len(codigo) != LargoCodigoUsuario) {
+        ventanas::RechazarCampo(
+            txtCodigo, ventanas::MensajeCodigo(CampoCodigo, ventanas::ReglaCodigo{LargoCodigoUsuario}));
+        return std::nullopt;
+    }
+    return codigo;
 }
 
 bool frmMantenimientoUsuarios::CodigoAdmisible(const std::string& codigo, double id) {

@@ -269,6 +269,7 @@ TEST_F(Configuracion, SinCifLaVentanaLoPideUnaVezComprobadoYLoGuarda) {
     auto f = Abrir();
     ASSERT_TRUE(f->Cargada());
     EXPECT_TRUE(f->txtCifNifEmpresa->isEnabled());
+    EXPECT_EQ(f->txtCifNifEmpresa->toolTip().toStdString(), TextoCifUnaVez);
     const std::string valido = Cif("B", "1234567");
     struct Caso {
         std::string tecleado;

@@ -95,6 +95,7 @@ TEST_F(Usuarios, AñadirGuardaLaFilaONiegaConSuMensaje) {
         // A code of another length is told in a box before anything is written.
         {"corto", "otro", "x", "", "El campo «Código» debe tener 6 caracteres."},
         {" pepe1", "otro", "x", "", "El campo «Código» debe tener 6 caracteres."},
+        {"pepe1\t", "otro", "x", "", "El campo «Código» debe tener 6 caracteres."},
         {"", "otro", "x", "", "Falta dato requerido: Código."},
         {"nuevo2", "", "x", "", "Falta dato requerido: Nombre de usuario."},
         {"nuevo3", "luis", "", "", "Falta dato requerido: Contraseña."},
