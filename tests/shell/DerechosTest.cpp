@@ -177,6 +177,44 @@ TEST_F(Derechos_, LosEditoresTambienNieganAQuienLeFaltaSuDerecho) {
     }
 }
 
+// The windows of ginning and products accounting, open while the administrator takes their right
+// away at another workstation: their next write is refused before it asks or touches anything.
+TEST_F(Derechos_, UnDerechoRetiradoConLaVentanaAbiertaDetieneLaSiguienteEscritura) {
+    struct Caso {
+        const char* nombre;
+        const char* columna;
+        std::function<void()> escribir;
+    };
+    Entrar("TODOS1", Derechos{});
+    frmBalas balas;
+    frmLotes lotes;
+    frmLibroBalas libroBalas;
+    frmContabilidadProductos productos;
+    frmLibroProductosDesmotacion libroProductos;
+    for (ventanas::Ventana* v : std::initializer_list<ventanas::Ventana*>{&balas, &lotes, &libroBalas,
+                                                                          &productos, &libroProductos}) {
+        v->Load();
+        ASSERT_TRUE(v->Cargada());
+    }
+    const Caso casos[] = {
+        {"balas", "Productos_Desmotacion", [&] { balas.AccionBorrar(); }},
+        {"lotes", "Productos_Desmotacion", [&] { lotes.AccionBorrar(); }},
+        {"hoja del libro de balas", "Productos_Desmotacion", [&] { libroBalas.cmdAñadir_Click(); }},
+        {"asientos de productos", "Contabilidad_Productos", [&] { productos.AccionBorrar(); }},
+        {"hoja del libro de productos", "Contabilidad_Productos", [&] { libroProductos.cmdAñadir_Click(); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        base.Conexion().Execute(std::string("UPDATE Usuarios SET ") + c.columna +
+                                " = 0 WHERE Codigo = 'TODOS1'");
+        Mensajes();
+        c.escribir();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoSinDerecho});
+        base.Conexion().Execute(std::string("UPDATE Usuarios SET ") + c.columna +
+                                " = -1 WHERE Codigo = 'TODOS1'");
+    }
+}
+
 // The lot picker belongs to the products window: a user of products accounting without the ginning
 // right picks lots, while the lot list itself stays closed to that user.
 TEST_F(Derechos_, ElSelectorDeLotesSirveALaContabilidadDeProductos) {
