@@ -19,6 +19,7 @@ std::string DescripcionDocumento(std::string_view numero) {
         {"21", "Libros Contabilidad Algodon"},
         {"81", "Listados Cultivadores"},
         {"82", "Informe de Cultivador Sin Número de Solicitud Única"},
+        {"83", "Anexo Fin de Campaña"},
     };
     for (const auto& [n, nombre] : nombres)
         if (numero == n) return nombre;

@@ -14,6 +14,7 @@
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -134,21 +135,13 @@ void frmConfiguracionImpresion::AccionModificar() {
 
 void frmConfiguracionImpresion::cmdAceptar_Click() {
     if (!ComprobarDerecho(Derecho::Configuracion)) return;
-    const std::string copias = ventanas::Texto(txtNumeroCopias);
-    if (!EsNumeroValido(copias, true)) {
-        MostrarMensaje(400, "Número de Copias");
-        txtNumeroCopias->setFocus();
-        return;
-    }
-    // A document set to no copies would never come out, with nothing to say so.
-    if (vb::CDbl(vb::Variant(copias)) < 1) {
-        ventanas::Avisar(TextoCopiasMinimas, ventanas::vbInformation);
-        txtNumeroCopias->setFocus();
-        return;
-    }
+    // A document set to no copies would never come out, with nothing to say so; the column holds
+    // no more than a 16-bit count.
+    const std::optional<double> copias =
+        ventanas::LeerNumero(txtNumeroCopias, "Número de Copias", ReglaCopias);
+    if (!copias) return;
     const bool bien = Atender(NombreVentana, "cmdAceptar_Click", [&] {
-        const std::int16_t n = vb::CInt(vb::Variant(copias));
-        oConfiguracionImpresos->NumeroCopias(n);
+        oConfiguracionImpresos->NumeroCopias(static_cast<std::int16_t>(*copias));
         oConfiguracionImpresos->DialogoImpresion(chkDialogoImpresion->isChecked());
         oConfiguracionImpresos->Previsualizar(chkPrevisualizacion->isChecked());
         oConfiguracionImpresos->Actualizar(true);

@@ -4,13 +4,15 @@
 #include <memory>
 
 #include "shell/VentanaLista.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Ventana.h"
 
 #include "ui_frmConfiguracionImpresion.h"
 
 namespace vexa {
 
-inline constexpr const char* TextoCopiasMinimas = "El número mínimo de copias es 1.";
+// The copies a print setting may ask for: at least one, at most what the column holds.
+inline constexpr ventanas::ReglaNumero ReglaCopias{.entero = true, .minimo = 1.0, .maximo = 32767.0};
 
 class frmConfiguracionImpresion : public ventanas::Ventana, public Ui::frmConfiguracionImpresion {
     Q_OBJECT

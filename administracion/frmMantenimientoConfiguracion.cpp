@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "ado/ado.h"
 #include "shell/Globales.h"
@@ -22,6 +23,7 @@
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -45,11 +47,6 @@ std::string Porcentaje(const vb::Variant& v) {
     return vb::Format(v, "##0.0#");
 }
 
-// A percentage typed with the decimal comma or a point, kept to two decimals.
-double LeerPorcentaje(const std::string& texto) {
-    return std::round(vb::Val(ComaAPunto(texto)) * 100.0) / 100.0;
-}
-
 // The product switches with their boxes, in the order they are saved.
 struct Producto {
     const char* automatico;
@@ -57,10 +54,10 @@ struct Producto {
     const char* nombre;
 };
 constexpr Producto Productos[] = {
-    {"Aceites_Automatico", "Porcentaje_Aceites", "Porcentaje Aceites."},
-    {"Borras_Automatico", "Porcentaje_Borras", "Porcentaje Borras."},
-    {"Fibrilla_Automatico", "Porcentaje_Fibrilla", "Porcentaje Fibra con alto contenido en impurezas."},
-    {"Linters_Automatico", "Porcentaje_Linters", "Porcentaje Linters."},
+    {"Aceites_Automatico", "Porcentaje_Aceites", "Porcentaje Aceites"},
+    {"Borras_Automatico", "Porcentaje_Borras", "Porcentaje Borras"},
+    {"Fibrilla_Automatico", "Porcentaje_Fibrilla", "Porcentaje Fibra con alto contenido en impurezas"},
+    {"Linters_Automatico", "Porcentaje_Linters", "Porcentaje Linters"},
 };
 
 void CargarMunicipioDe(QComboBox* provincia, QComboBox* municipio, const std::string& codigo) {
@@ -136,6 +133,10 @@ void frmMantenimientoConfiguracion::Rellenar() {
         {txtDirectorioPaquetes, "Directorio_FicherosIMPEXP"},
     };
     for (const auto& [caja, clave] : textos) ventanas::PonerTexto(caja, Valor(c, clave));
+    // A gin made without its company's CIF/NIF can set it here, once; a stored one never changes.
+    const bool sinCif = vb::Trim(Valor(c, "Cif_Nif_Empresa")).empty();
+    txtCifNifEmpresa->setEnabled(sinCif);
+    txtCifNifEmpresa->setToolTip(sinCif ? QString::fromUtf8(TextoCifUnaVez) : QString());
     SeleccionarProvincia(cboProvinciaFactoria, Valor(c, "Codigo_Provincia"));
     CargarMunicipioDe(cboProvinciaFactoria, cboMunicipioFactoria, Valor(c, "Codigo_Ine_Municipio"));
     SeleccionarProvincia(cboProvinciaEmpresa, Valor(c, "Codigo_Provincia_Empresa"));
@@ -173,36 +174,43 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
     };
     const auto texto = [](const QLineEdit* c) { return vb::Variant(ventanas::Texto(c)); };
     const auto mayusculas = [](const QLineEdit* c) { return vb::Variant(vb::UCase(ventanas::Texto(c))); };
-    const auto numero = [](QLineEdit* caja, const char* nombre) {
-        if (EsNumeroValido(ventanas::Texto(caja), false)) return true;
-        MostrarMensaje(400, nombre);
-        caja->setFocus();
-        return false;
+    // A percentage of the ginned cotton, kept to two decimals.
+    const auto porcentaje = [](QLineEdit* caja, const char* nombre) -> std::optional<double> {
+        const auto v =
+            ventanas::LeerNumero(caja, nombre, ventanas::ReglaNumero{.minimo = 0.0, .maximo = 100.0});
+        if (!v) return std::nullopt;
+        return std::round(*v * 100.0) / 100.0;
     };
     poner("Denominacion_Factoria", mayusculas(txtDenominacionFactoria));
     poner("Direccion_Factoria", mayusculas(txtDireccionFactoria));
     poner("Codigo_Provincia", vb::Variant(CodigoDeCombo(cboProvinciaFactoria, 2)));
     poner("Codigo_Ine_Municipio", vb::Variant(CodigoDeCombo(cboMunicipioFactoria, 3)));
     poner("Codigo_Postal_Factoria", texto(txtCodigoPostalFactoria));
-    poner("Cif_Nif_Empresa", texto(txtCifNifEmpresa));
+    if (txtCifNifEmpresa->isEnabled()) {
+        // Typed here only while none is stored: it must be a valid CIF/NIF. An empty box is left to
+        // the validation ("Falta dato requerido").
+        const std::string cif = vb::UCase(vb::Trim(ventanas::Texto(txtCifNifEmpresa)));
+        if (!cif.empty() && !ValidarCifNif(cif, true)) {  // its box told every reason
+            txtCifNifEmpresa->setFocus();
+            txtCifNifEmpresa->selectAll();
+            return false;
+        }
+        poner("Cif_Nif_Empresa", vb::Variant(cif.empty() ? cif : CifNifGuardado(cif, false)));
+    } else {
+        poner("Cif_Nif_Empresa", texto(txtCifNifEmpresa));
+    }
     poner("Nombre_Empresa", mayusculas(txtNombreEmpresa));
     poner("Direccion_Empresa", texto(txtDireccionEmpresa));
     poner("Codigo_Provincia_Empresa", vb::Variant(CodigoDeCombo(cboProvinciaEmpresa, 2)));
     poner("Codigo_Ine_Municipio_Empresa", vb::Variant(CodigoDeCombo(cboMunicipioEmpresa, 3)));
     poner("Codigo_Postal_Empresa", texto(txtCodigoPostalEmpresa));
-    const std::string trenes = ventanas::Texto(txtNumeroTrenesDesmotado);
-    if (trenes.empty()) {
-        poner("Numero_Trenes_Desmotado", vb::Variant());
-    } else {
-        if (!numero(txtNumeroTrenesDesmotado, "Número Trenes Demotado")) return false;
-        const std::int32_t n = static_cast<std::int32_t>(std::lround(vb::Val(trenes)));
-        if (n < 1) {
-            MostrarMensaje(222);
-            txtNumeroTrenesDesmotado->setFocus();
-            return false;
-        }
-        poner("Numero_Trenes_Desmotado", vb::Variant(n));
-    }
+    // A stand is one digit of every bale code: 1 to 9 stands.
+    std::optional<double> trenes;
+    if (!ventanas::LeerNumeroOpcional(txtNumeroTrenesDesmotado, "Número Trenes Desmotado", trenes,
+                                      ventanas::ReglaNumero{.entero = true, .minimo = 1.0, .maximo = 9.0}))
+        return false;
+    poner("Numero_Trenes_Desmotado",
+          trenes ? vb::Variant(static_cast<std::int32_t>(*trenes)) : vb::Variant());
     poner("E_Mail_Paquetes", texto(txtCorreo));
     // Stored as typed: the folder's name is case-sensitive on some systems.
     const std::string carpeta = ventanas::Texto(txtDirectorioPaquetes);
@@ -224,14 +232,21 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
     for (int i = 0; i < 4; ++i) {
         const bool activo = casillas[i]->isChecked();
         poner(Productos[i].automatico, vb::Variant(activo));
-        if (activo && !numero(cajas[i], Productos[i].nombre)) return false;
-        poner(Productos[i].porcentaje, vb::Variant(activo ? LeerPorcentaje(ventanas::Texto(cajas[i])) : 0.0));
+        double valor = 0.0;
+        if (activo) {
+            const auto v = porcentaje(cajas[i], Productos[i].nombre);
+            if (!v) return false;
+            valor = *v;
+        }
+        poner(Productos[i].porcentaje, vb::Variant(valor));
     }
     poner("Semillas_Automatico", vb::Variant(true));
-    if (!numero(txtSemillas, "Porcentaje Semillas.")) return false;
-    poner("Porcentaje_Semillas", vb::Variant(LeerPorcentaje(ventanas::Texto(txtSemillas))));
-    if (!numero(txtFibras, "Porcentaje Fibras.")) return false;
-    poner("Rendimiento_Teorico_Desmotacion", vb::Variant(LeerPorcentaje(ventanas::Texto(txtFibras))));
+    const auto semillas = porcentaje(txtSemillas, "Porcentaje Semillas");
+    if (!semillas) return false;
+    poner("Porcentaje_Semillas", vb::Variant(*semillas));
+    const auto fibras = porcentaje(txtFibras, "Porcentaje Fibras");
+    if (!fibras) return false;
+    poner("Rendimiento_Teorico_Desmotacion", vb::Variant(*fibras));
     return true;
 }
 
@@ -248,6 +263,9 @@ void frmMantenimientoConfiguracion::cmdModificar_Click() {
     if (!escrita) return;
     ColConfiguracion = std::move(nueva);
     cmdModificar->setEnabled(false);
+    txtCifNifEmpresa->setEnabled(vb::Trim(Valor(ColConfiguracion, "Cif_Nif_Empresa")).empty());
+    if (!txtCifNifEmpresa->isEnabled()) txtCifNifEmpresa->setToolTip({});
+    ventanas::Avisar(TextoConfiguracionGuardada, ventanas::vbInformation);
 }
 
 bool frmMantenimientoConfiguracion::ValidarConfiguracion(const vb::Coleccion& c, std::string& mensaje) {

@@ -11,6 +11,13 @@
 
 namespace vexa {
 
+// Said once "&Modificar" has written the row.
+inline constexpr const char* TextoConfiguracionGuardada =
+    "La configuración de la desmotadora se ha guardado.";
+// The tip of the company's CIF/NIF box while none is stored.
+inline constexpr const char* TextoCifUnaVez =
+    "Escriba el C.I.F./N.I.F. de la empresa: se guarda una sola vez y después no se puede cambiar.";
+
 class frmMantenimientoConfiguracion : public ventanas::Ventana, public Ui::frmMantenimientoConfiguracion {
     Q_OBJECT
 public:

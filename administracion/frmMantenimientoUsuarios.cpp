@@ -18,6 +18,7 @@
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -27,6 +28,7 @@ namespace vexa {
 namespace {
 
 constexpr const char* NombreVentana = "frmMantenimientoUsuarios";
+constexpr const char* CampoCodigo = "Código";
 
 vb::Variant FechaCelda(const vb::Variant& v) {
     if (v.esNull() || v.esEmpty() || vb::Texto(v).empty()) return vb::Variant(std::string());
@@ -41,6 +43,8 @@ vb::Variant Hoy() {
 
 frmMantenimientoUsuarios::frmMantenimientoUsuarios(QWidget* padre) : ventanas::Ventana(padre) {
     setupUi(this);
+    txtCodigo->setMaxLength(LargoCodigoUsuario);
+    txtCodigo->setToolTip(QStringLiteral("Código de usuario: %1 caracteres.").arg(LargoCodigoUsuario));
     const auto fecha = [](const CamposFila& c) { return FechaCelda(c[0]); };
     // No password column: the list neither shows nor searches passwords.
     DefinicionLista d;
@@ -201,12 +205,28 @@ std::int32_t frmMantenimientoUsuarios::SiguientePin() {
     return std::max<std::int32_t>(vb::CLng(mayor) + 1, 2);
 }
 
-bool frmMantenimientoUsuarios::CodigoAdmisible(const std::string& codigo, double id) {
-    if (codigo == "ADMIN") {
+std::optional<std::string> frmMantenimientoUsuarios::CodigoTecleado() {
+    // Blanks around the code (a pasted tab too) are no part of it: "ADMIN " is the reserved code,
+    // " PEPE1" is short.
+    const std::string codigo = CodigoUsuario(ventanas::Texto(txtCodigo));
+    if (EsCodigoReservado(codigo)) {
         MostrarMensaje(240);
         txtCodigo->setFocus();
-        return false;
+        return std::nullopt;
     }
+    if (codigo.empty()) {
+        ventanas::RechazarCampo(txtCodigo, ventanas::MensajeFalta(CampoCodigo));
+        return std::nullopt;
+    }
+    if (vb::Len(codigo) != LargoCodigoUsuario) {
+        ventanas::RechazarCampo(
+            txtCodigo, ventanas::MensajeCodigo(CampoCodigo, ventanas::ReglaCodigo{LargoCodigoUsuario}));
+        return std::nullopt;
+    }
+    return codigo;
+}
+
+bool frmMantenimientoUsuarios::CodigoAdmisible(const std::string& codigo, double id) {
     std::string sql = "SELECT Id FROM Usuarios WHERE Codigo = " + ado::SqlTexto(std::string_view(codigo));
     if (id != 0) sql += " AND Id <> " + IdSql(id);
     const vexadat::Lista l = oUsuarios->LeerLista(sql);
@@ -236,7 +256,9 @@ void frmMantenimientoUsuarios::cmdAceptar_Click() {
 }
 
 void frmMantenimientoUsuarios::AceptarAñadir() {
-    const std::string codigo = vb::UCase(ventanas::Texto(txtCodigo));
+    const std::optional<std::string> tecleado = CodigoTecleado();
+    if (!tecleado) return;
+    const std::string& codigo = *tecleado;
     bool guardado = false;
     Atender(NombreVentana, "Añadir Usuario - cmdAceptar_Click", [&] {
         if (!CodigoAdmisible(codigo, 0)) return;
@@ -263,7 +285,9 @@ void frmMantenimientoUsuarios::AceptarAñadir() {
 }
 
 void frmMantenimientoUsuarios::AceptarModificar() {
-    const std::string codigo = vb::UCase(ventanas::Texto(txtCodigo));
+    const std::optional<std::string> tecleado = CodigoTecleado();
+    if (!tecleado) return;
+    const std::string& codigo = *tecleado;
     bool guardado = false;
     Atender(NombreVentana, "Modificar Usuario - cmdAceptar_Click", [&] {
         if (!CodigoAdmisible(codigo, oUsuarios->Id())) return;

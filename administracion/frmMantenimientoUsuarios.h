@@ -3,6 +3,7 @@
 // are switched off, never deleted. Passwords are never shown: the list and the view leave them out,
 // the edit box is masked, and an empty box on modify keeps the stored one.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shell/VentanaLista.h"
@@ -14,6 +15,8 @@ namespace vexa {
 
 inline constexpr const char* TituloAñadirUsuario = "Añadir Usuario";
 inline constexpr const char* TituloModificarUsuario = "Modificar Usuario";
+// A user code has exactly this many characters; the box takes no more.
+inline constexpr int LargoCodigoUsuario = 6;
 // The PIN is the one-byte stamp every row the user writes carries.
 inline constexpr int PinMaximo = 255;
 inline constexpr const char* TextoPinAgotado =
@@ -43,7 +46,10 @@ public:
 private:
     void AceptarAñadir();
     void AceptarModificar();
-    // False after message 240 or 241 for a code that may not be stored.
+    // The code in the box, trimmed and upper-cased; nothing after message 240 for the reserved code
+    // or the message of a code of another length (the focus back in the box).
+    std::optional<std::string> CodigoTecleado();
+    // False after message 241 for a code another user has.
     bool CodigoAdmisible(const std::string& codigo, double id);
     void PonerDerechos();
     void MostrarFrames(bool ver, const std::string& titulo);

@@ -29,13 +29,15 @@ const char* const Uso =
     "  --campana       año en que empieza la campaña (2023)\n"
     "  --provincia     código INE de la provincia de la factoría, dos cifras (41)\n"
     "  --municipio     código INE del municipio dentro de la provincia, tres cifras (091)\n"
-    "  --cif           C.I.F./N.I.F. de la empresa (la ventana de configuración no deja cambiarlo)\n"
+    "  --cif           C.I.F./N.I.F. de la empresa (sin él, se escribe una vez en la ventana de\n"
+    "                  configuración antes de imprimir ningún documento de control)\n"
     "  --fecha-limite  fecha límite de recepción (por omisión, 30/11 de la campaña)\n"
     "  --municipios    lista completa de municipios del INE (CSV con cabecera)\n"
     "  --solicitantes  solicitantes de pago único (CSV con cabecera)\n";
 
 // The reserved administrator's password, computed from the gin code and the campaign under the
-// security-code key of this user (see seguridad/basAlgoritmosSeguridad.h), for the first log-on.
+// security-code key in force for the new database (see seguridad/basAlgoritmosSeguridad.h), for the
+// first log-on.
 std::optional<std::string> ClaveAdministrador(const bd::DatosFactoria& datos) {
     try {
         return vexa::CalcularClaveAdministrador(datos.codigo, datos.campana);
@@ -47,7 +49,7 @@ std::optional<std::string> ClaveAdministrador(const bd::DatosFactoria& datos) {
 
 // Where the security-code key is looked for: the codes of official documents and the ADMIN password
 // depend on it, so every workstation of the gin must read the same file.
-void ExplicarClaveSeguridad() {
+void ExplicarClaveSeguridad(const std::filesystem::path& carpeta) {
     std::error_code ec;
     const std::filesystem::path f = vexa::FicheroClavesSeguridad();
     std::cout
@@ -55,9 +57,26 @@ void ExplicarClaveSeguridad() {
         << (std::filesystem::exists(f, ec)  ? "\n"
             : vexa::FicheroClavesNombrado() ? " (no existe)\n"
                                             : " (no existe: rige la clave de serie)\n")
-        << "  Todos los puestos de esta desmotadora deben compartir ese fichero (copiado en cada uno, o\n"
-           "  indicado con VEXA_CLAVES_SEGURIDAD): con otra clave los documentos oficiales llevan otros\n"
-           "  códigos de seguridad y la contraseña de ADMIN es otra.\n";
+        << "  Se busca primero junto a la base de datos, "
+        << vexa::FicheroClavesDeBase(std::filesystem::absolute(carpeta).lexically_normal()).string()
+        << ",\n"
+           "  que vale para todos los puestos y usuarios de esta desmotadora; si no está, donde indique\n"
+           "  VEXA_CLAVES_SEGURIDAD, y si no, en la carpeta de configuración de cada usuario del sistema.\n"
+           "  Todos los puestos de esta desmotadora deben usar la misma clave: con otra, los documentos\n"
+           "  oficiales llevan otros códigos de seguridad y la contraseña de ADMIN es otra. Copie el\n"
+           "  fichero de la clave junto a la base de datos.\n";
+}
+
+// Two spellings of one folder ("/a/b/" and "/a/./b") are the same place.
+bool MismaCarpeta(const std::string& registrada, const std::filesystem::path& carpeta) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(registrada, carpeta, ec)) return true;
+    const auto normal = [](const std::filesystem::path& p) {
+        std::string s = std::filesystem::absolute(p).lexically_normal().string();
+        while (s.size() > 1 && s.back() == '/') s.pop_back();
+        return s;
+    };
+    return normal(registrada) == normal(carpeta);
 }
 
 int ErrorUso(const std::string& mensaje) {
@@ -121,6 +140,8 @@ int main(int argc, char** argv) {
     std::filesystem::path fichero;
     try {
         fichero = bd::CrearBaseDatos(carpeta, datos);
+        // The key beside the new database, if one was put there beforehand, is the gin's.
+        vexa::FijarCarpetaBaseDatos(fichero.parent_path());
     } catch (const vb::ErrorVB& e) {
         std::cerr << "vexa-crearbd: " << e.descripcion << "\n";
         return SalidaError;
@@ -163,17 +184,24 @@ int main(int argc, char** argv) {
                   << "\n"
                   << "  Sección Factoria" << r.clave << " (entrada Factoria" << (r.entrada < 10 ? "0" : "")
                   << r.entrada << ")\n";
-        if (!r.nueva)
-            std::cout << "  La factoría ya estaba registrada" << (r.directorioAnterior.empty() ? "" : " en ")
-                      << r.directorioAnterior << "; su entrada apunta ahora a esta carpeta.\n";
+        if (!r.nueva && !r.directorioAnterior.empty() && !MismaCarpeta(r.directorioAnterior, carpeta))
+            std::cerr << "vexa-crearbd: aviso: la entrada Factoria" << r.clave
+                      << " de la configuración local apuntaba a " << r.directorioAnterior
+                      << " y ahora apunta a esta carpeta: el inicio de sesión ya no ofrece aquella base de "
+                         "datos. Una entrada por factoría (código "
+                      << datos.codigo
+                      << "): para volver a la anterior, regístrela de nuevo desde el menú \"Añadir "
+                         "Desmotadora Configuracion Local\".\n";
+        else if (!r.nueva)
+            std::cout << "  La factoría ya estaba registrada en esta carpeta.\n";
     } catch (const vb::ErrorVB& e) {
         std::cerr << "vexa-crearbd: la base de datos está creada, pero no se ha podido registrar: "
                   << e.descripcion << "\n";
         return SalidaError;
     }
     if (datos.cifEmpresa.empty())
-        std::cout << "  Aviso: sin --cif la ventana de configuración no podrá guardar cambios, pues no deja "
-                     "escribir el C.I.F./N.I.F. de la empresa.\n";
+        std::cout << "  Aviso: sin --cif, escriba el C.I.F./N.I.F. de la empresa en la ventana de "
+                     "configuración (Mantenimiento Desmotadora) antes de imprimir documentos de control.\n";
     if (datos.codigoProvincia.empty())
         std::cout << "  Aviso: sin --provincia y --municipio los informes no imprimen la cabecera de la "
                      "factoría.\n";
@@ -187,6 +215,6 @@ int main(int argc, char** argv) {
         std::cout << "La contraseña del usuario ADMIN no se ha podido calcular: revise la clave de los "
                      "códigos de seguridad "
                   << vexa::FicheroClavesSeguridad().string() << "\n";
-    ExplicarClaveSeguridad();
+    ExplicarClaveSeguridad(carpeta);
     return 0;
 }

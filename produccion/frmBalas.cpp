@@ -7,6 +7,7 @@
 #include "produccion/basStockBalas.h"
 #include "produccion/frmGestionBalas.h"
 #include "shell/Globales.h"
+#include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
@@ -121,6 +122,7 @@ frmBalas::frmBalas(QWidget* padre) : ventanas::Ventana(padre) {
 frmBalas::~frmBalas() = default;
 
 void frmBalas::Form_Load() {
+    if (!AbrirConDerecho(*this, Derecho::ProductosDesmotacion)) return;
     CargarRejillaBalas();
 }
 
@@ -195,6 +197,7 @@ void frmBalas::AccionModificar() {
 }
 
 void frmBalas::AccionBorrar() {
+    if (!ComprobarDerecho(Derecho::ProductosDesmotacion)) return;
     std::vector<int> filas = grdBalas->FilasEnOrdenDeSeleccion();
     if (filas.empty() && grdBalas->FilaActual() >= 0) filas.push_back(grdBalas->FilaActual());
     if (filas.empty()) return;

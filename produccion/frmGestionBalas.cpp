@@ -13,6 +13,7 @@
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
 #include "shell/basCombos.h"
+#include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/basVEXA.h"
@@ -119,6 +120,7 @@ frmGestionBalas::frmGestionBalas(QWidget* padre) : ventanas::Ventana(padre) {
 }
 
 void frmGestionBalas::Form_Load() {
+    if (!AbrirConDerecho(*this, Derecho::ProductosDesmotacion)) return;
     modo_ = ModoGestionBalas;
     if (LeerConfiguracionVEXADesmotadora())
         ventanas::PonerTexto(txtCodigoFactoria, vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")));
@@ -302,6 +304,7 @@ bool frmGestionBalas::GuardarCampos() {
 }
 
 void frmGestionBalas::cmdGuardar_Click() {
+    if (!ComprobarDerecho(Derecho::ProductosDesmotacion)) return;
     if (modo_ == ModoVer) return;
     bool validada = false;
     if (!Atender(NombreVentana, "ValidarBala", [&] { validada = ValidarBala(); }) || !validada) return;

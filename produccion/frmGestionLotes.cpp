@@ -15,6 +15,7 @@
 #include "produccion/frmGestionBalas.h"
 #include "shell/Globales.h"
 #include "shell/basCombos.h"
+#include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/basVEXA.h"
@@ -147,6 +148,7 @@ bool frmGestionLotes::GuardarPendiente() const {
 }
 
 void frmGestionLotes::Form_Load() {
+    if (!AbrirConDerecho(*this, Derecho::ProductosDesmotacion)) return;
     IndicarOcupado(true);
     modo_ = ModoGestionLotes;
     if (LeerConfiguracionVEXADesmotadora())
@@ -354,6 +356,7 @@ double frmGestionLotes::Firmante() {
 }
 
 bool frmGestionLotes::AccionGuardar() {
+    if (!ComprobarDerecho(Derecho::ProductosDesmotacion)) return false;
     if (!GuardarPendiente()) return false;
     const bool anadir = modo_ == ModoAnadir;
     bool guardado = false;
@@ -486,6 +489,7 @@ bool frmGestionLotes::CabeceraGuardada() {
 }
 
 void frmGestionLotes::cmdAñadirBala_Click() {
+    if (!ComprobarDerecho(Derecho::ProductosDesmotacion)) return;
     const std::string codigo = ventanas::Texto(txtNumeroBala);
     std::optional<RechazoLote> rechazo;
     double idBala = 0;
@@ -510,6 +514,7 @@ void frmGestionLotes::cmdAñadirBala_Click() {
 }
 
 void frmGestionLotes::AccionAñadir() {
+    if (!ComprobarDerecho(Derecho::ProductosDesmotacion)) return;
     if (!CabeceraGuardada()) return;
     FiltroTipoBala = oLotes->TipoBala();
     ModoSeleccionBalas = true;
@@ -539,6 +544,7 @@ void frmGestionLotes::AccionAñadir() {
 }
 
 void frmGestionLotes::AccionBorrar() {
+    if (!ComprobarDerecho(Derecho::ProductosDesmotacion)) return;
     if (!CabeceraGuardada()) return;
     std::vector<int> filas = grdBalasLotes->FilasSeleccionadas();
     if (filas.empty() && grdBalasLotes->FilaActual() >= 0) filas.push_back(grdBalasLotes->FilaActual());

@@ -9,6 +9,7 @@
 #include "produccion/basLibroBalas.h"
 #include "seguridad/basCodigosSeguridadImpresos.h"
 #include "shell/Globales.h"
+#include "shell/basDerechos.h"
 #include "shell/basImpresion.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
@@ -97,6 +98,7 @@ frmLibroBalas::frmLibroBalas(QWidget* padre) : ventanas::Ventana(padre) {
 frmLibroBalas::~frmLibroBalas() = default;
 
 void frmLibroBalas::Form_Load() {
+    if (!AbrirConDerecho(*this, Derecho::ProductosDesmotacion)) return;
     IndicarOcupado(true);
     fraHojaLibro->hide();
     CargarRejillaLibroBalas();
@@ -185,6 +187,7 @@ void frmLibroBalas::cmdSeleccionarTerceroPersonal_Click() {
 }
 
 void frmLibroBalas::cmdAñadir_Click() {
+    if (!ComprobarDerecho(Derecho::ProductosDesmotacion)) return;
     IndicarOcupado(true);
     const HojaNueva hoja{libroFibra_, ventanas::Texto(txtFechaCreacion), ventanas::Texto(txtTrenDesmotado),
                          ventanas::Texto(txtNiFPersonalDesmotadora)};
@@ -249,6 +252,7 @@ void frmLibroBalas::AccionImprimir() {
 }
 
 void frmLibroBalas::AccionBorrar() {
+    if (!ComprobarDerecho(Derecho::ProductosDesmotacion)) return;
     if (MostrarMensaje(303, "1 registro de Hojas Libro Balas.") != RespuestaSi) return;
     const double id = lista_->IdActual();
     std::optional<RechazoHoja> rechazo;

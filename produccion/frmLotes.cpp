@@ -7,6 +7,7 @@
 #include "produccion/basLotes.h"
 #include "produccion/frmGestionLotes.h"
 #include "shell/Globales.h"
+#include "shell/basDerechos.h"
 #include "shell/basImpresion.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
@@ -97,6 +98,10 @@ frmLotes::frmLotes(QWidget* padre) : ventanas::Ventana(padre) {
 frmLotes::~frmLotes() = default;
 
 void frmLotes::Form_Load() {
+    // As the lot picker the window is the products window's, which checked its own right.
+    if (ventanas::Texto(windowTitle()) != TituloSelector &&
+        !AbrirConDerecho(*this, Derecho::ProductosDesmotacion))
+        return;
     CargarRejillaLotes();
 }
 
@@ -157,6 +162,7 @@ void frmLotes::AccionImprimir() {
 }
 
 void frmLotes::AccionBorrar() {
+    if (!ComprobarDerecho(Derecho::ProductosDesmotacion)) return;
     const std::vector<int> filas = Elegidas();
     if (filas.empty()) return;
     if (MostrarMensaje(303, std::to_string(filas.size()) + " registro(s) de Lotes.") != RespuestaSi) return;
@@ -197,8 +203,8 @@ std::optional<std::vector<LoteSeleccionado>> ElegirLotes() {
     LotesSeleccionados.reset();
     {
         frmLotes ventana;
-        ventana.Load();
         ventana.setWindowTitle(ventanas::QTexto(TituloSelector));
+        ventana.Load();
         if (ventana.Cargada()) ventana.ShowModal();
     }
     return std::exchange(LotesSeleccionados, std::nullopt);

@@ -8,6 +8,7 @@
 #include "productos/basContabilidadProductos.h"
 #include "shell/Globales.h"
 #include "shell/basCombos.h"
+#include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
 #include "shell/basTraductores.h"
 #include "shell/frmError.h"
@@ -79,6 +80,7 @@ frmContabilidadBalas::frmContabilidadBalas(QWidget* padre) : ventanas::Ventana(p
 frmContabilidadBalas::~frmContabilidadBalas() = default;
 
 void frmContabilidadBalas::Form_Load() {
+    if (!AbrirConDerecho(*this, Derecho::ContabilidadProductos)) return;
     fraDetalleBalas->hide();
     Atender(NombreVentana, "Form_Load", [&] {
         if (!oProductosDesmotacion->LeerPorId(IdAsientoProductosActual, true)) return;
@@ -121,6 +123,7 @@ void frmContabilidadBalas::cmdCancelar_Click() {
 }
 
 void frmContabilidadBalas::cmdAceptar_Click() {
+    if (!ComprobarDerecho(Derecho::ContabilidadProductos)) return;
     if (cboOrigen->currentText().isEmpty()) {
         MostrarMensaje(711);
         cboOrigen->setFocus();
@@ -154,6 +157,7 @@ void frmContabilidadBalas::cmdAceptar_Click() {
 }
 
 void frmContabilidadBalas::AccionBorrar() {
+    if (!ComprobarDerecho(Derecho::ContabilidadProductos)) return;
     std::vector<int> filas = lista_->FilasSeleccionadas();
     if (filas.empty() && grdContabilidadBalas->FilaActual() >= 0)
         filas.push_back(grdContabilidadBalas->FilaActual());

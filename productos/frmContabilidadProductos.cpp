@@ -7,6 +7,7 @@
 #include "productos/frmContabilidadBalas.h"
 #include "shell/Globales.h"
 #include "shell/basCombos.h"
+#include "shell/basDerechos.h"
 #include "shell/basImpresion.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
@@ -110,6 +111,7 @@ frmContabilidadProductos::frmContabilidadProductos(QWidget* padre) : ventanas::V
 frmContabilidadProductos::~frmContabilidadProductos() = default;
 
 void frmContabilidadProductos::Form_Load() {
+    if (!AbrirConDerecho(*this, Derecho::ContabilidadProductos)) return;
     CargarRejillaProductosDesmotacion();
 }
 
@@ -167,6 +169,7 @@ void frmContabilidadProductos::AccionModificar() {
 }
 
 void frmContabilidadProductos::AccionBorrar() {
+    if (!ComprobarDerecho(Derecho::ContabilidadProductos)) return;
     std::vector<int> filas = lista_->FilasSeleccionadas();
     if (filas.empty() && grdContabilidadProductos->FilaActual() >= 0)
         filas.push_back(grdContabilidadProductos->FilaActual());
@@ -266,6 +269,7 @@ void frmGestionContabilidadProductos::txtCantidad_LostFocus() {
 }
 
 void frmGestionContabilidadProductos::Form_Load() {
+    if (!AbrirConDerecho(*this, Derecho::ContabilidadProductos)) return;
     txtNumeroBalas->setEnabled(false);
     txtMermaCrece->setEnabled(false);
     const std::string modo = ModoGestionContabilidadProductos;
@@ -393,6 +397,7 @@ bool frmGestionContabilidadProductos::ComprobarDatos() {
 }
 
 void frmGestionContabilidadProductos::cmdAceptar_Click() {
+    if (!ComprobarDerecho(Derecho::ContabilidadProductos)) return;
     if (!ComprobarDatos()) return;
     const auto idTercero = TerceroDeLasCajas();
     if (!idTercero) return;

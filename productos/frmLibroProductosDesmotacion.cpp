@@ -6,6 +6,7 @@
 #include "seguridad/basCodigosSeguridadImpresos.h"
 #include "shell/Globales.h"
 #include "shell/basCombos.h"
+#include "shell/basDerechos.h"
 #include "shell/basImpresion.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
@@ -123,6 +124,7 @@ frmLibroProductosDesmotacion::frmLibroProductosDesmotacion(QWidget* padre) : ven
 frmLibroProductosDesmotacion::~frmLibroProductosDesmotacion() = default;
 
 void frmLibroProductosDesmotacion::Form_Load() {
+    if (!AbrirConDerecho(*this, Derecho::ContabilidadProductos)) return;
     fraDatosHojaLibro->hide();
     CargarRejillaLibroProductosDesmotacion();
 }
@@ -198,6 +200,7 @@ void frmLibroProductosDesmotacion::cmdSeleccionarPersonalDesmotadora_Click() {
 }
 
 void frmLibroProductosDesmotacion::cmdAñadir_Click() {
+    if (!ComprobarDerecho(Derecho::ContabilidadProductos)) return;
     const auto fecha = vb::LeerFecha(Texto(txtFechaCreacion));
     if (!fecha) {
         MostrarMensaje(401, "Fecha Creación");
@@ -271,6 +274,7 @@ void frmLibroProductosDesmotacion::AccionVer() {
 }
 
 void frmLibroProductosDesmotacion::AccionBorrar() {
+    if (!ComprobarDerecho(Derecho::ContabilidadProductos)) return;
     if (MostrarMensaje(303, "1 registro Libro Productos Desmotación.") != RespuestaSi) return;
     const double id = lista_->IdActual();
     int resultado = 0;

@@ -9,6 +9,7 @@
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
 #include "shell/basCombos.h"
+#include "shell/basDerechos.h"
 #include "shell/basRutinas.h"
 #include "shell/basTraductores.h"
 #include "shell/frmError.h"
@@ -82,6 +83,7 @@ bool frmGestionRecepcionAlgodon::ExistenTarasAnomalas(long tara, long margen, co
 }
 
 void frmGestionRecepcionAlgodon::AccionGuardar() {
+    if (!ComprobarDerecho(Derecho::Recepcion)) return;
     if (ModoGestionRecepcion == ModoRecepcionAnadir)
         GuardarAñadir();
     else if (ModoGestionRecepcion == ModoRecepcionModificar)

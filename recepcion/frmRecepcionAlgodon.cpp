@@ -300,6 +300,7 @@ int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero, c
 }
 
 void frmRecepcionAlgodon::AccionBorrar() {
+    if (!ComprobarDerecho(Derecho::Recepcion)) return;
     std::vector<int> filas = lista_->FilasSeleccionadas();
     if (filas.empty()) {
         ventanas::Avisar("Por favor, seleccione las filas de la rejilla que desea borrar.");

@@ -278,6 +278,7 @@ std::optional<frmContabilidadAlgodon::Asiento> frmContabilidadAlgodon::ValidarAs
 }
 
 void frmContabilidadAlgodon::cmdAceptar_Click() {
+    if (!ComprobarDerecho(Derecho::ContabilidadProductos)) return;
     const std::string titulo = ventanas::Texto(fraContabilidadAlgodon->title());
     const bool modificar = titulo == TituloModificarAsiento;
     if (!modificar && titulo != TituloAñadirAsiento) return;
@@ -336,6 +337,7 @@ void frmContabilidadAlgodon::cmdCerrar_Click() {
 }
 
 void frmContabilidadAlgodon::AccionBorrar() {
+    if (!ComprobarDerecho(Derecho::ContabilidadProductos)) return;
     ventanas::Rejilla& g = *grdContabilidadAlgodon;
     if (g.FilaActual() < 0) return;
     if (g.FilasSeleccionadas().empty()) g.SeleccionarFila(g.FilaActual());

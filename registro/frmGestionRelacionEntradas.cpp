@@ -8,6 +8,7 @@
 #include "registro/basRegistro.h"
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
+#include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
@@ -54,6 +55,7 @@ frmGestionRelacionEntradas::frmGestionRelacionEntradas(QWidget* padre) : ventana
 frmGestionRelacionEntradas::~frmGestionRelacionEntradas() = default;
 
 void frmGestionRelacionEntradas::Form_Load() {
+    if (!AbrirConDerecho(*this, Derecho::Recepcion)) return;
     HabilitarBoton(tlbGestionRelacionEntradas, "Deshacer", false);
     ventanas::PonerTexto(txtCodigoFactoria, vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")));
     if (ModoGestionRelacionEntradas == ModoVer) {
@@ -158,6 +160,7 @@ void frmGestionRelacionEntradas::ComprobarTerceroPendiente() {
 }
 
 void frmGestionRelacionEntradas::AccionGuardar() {
+    if (!ComprobarDerecho(Derecho::Recepcion)) return;
     if (ModoGestionRelacionEntradas != ModoAnadir) return;
     if (idTerceroFirmante_ == 0) {
         ventanas::Avisar(TextoFaltaFirmante, ventanas::vbInformation);

@@ -225,6 +225,7 @@ Negativa frmLibroContabilidadAlgodon::ComprobarHoja(vb::Fecha fecha, const std::
 }
 
 void frmLibroContabilidadAlgodon::cmdAñadir_Click() {
+    if (!ComprobarDerecho(Derecho::ContabilidadProductos)) return;
     const std::optional<vb::Fecha> leida = ventanas::LeerFecha(txtFechaCreacion, "Fecha Creación");
     if (!leida) return;
     const vb::Fecha fecha = vb::DateValue(*leida);
@@ -366,6 +367,7 @@ void frmLibroContabilidadAlgodon::AccionImprimir() {
 }
 
 void frmLibroContabilidadAlgodon::AccionBorrar() {
+    if (!ComprobarDerecho(Derecho::ContabilidadProductos)) return;
     ventanas::Rejilla& g = *grdLibroContabilidadAlgodon;
     const int f = g.FilaActual();
     if (f < 0) return;

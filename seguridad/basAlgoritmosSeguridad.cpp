@@ -16,11 +16,28 @@ namespace vexa {
 
 namespace {
 
-constexpr const char* FicheroPorDefecto = "VEXADesmotadora2017-claves.ini";
 constexpr std::size_t PesosMinimos = 12;  // the key figure reads weights 0 to 11
 constexpr std::int64_t PesoMaximo = 32767;
 
 ClaveCodigosSeguridad tabla;
+std::filesystem::path carpetaBaseDatos;
+
+bool ExisteFichero(const std::filesystem::path& f) {
+    std::error_code ec;
+    return !f.empty() && std::filesystem::exists(f, ec);
+}
+
+// The key file beside the database the program works on, when there is one.
+std::filesystem::path ClavesJuntoABase() {
+    if (carpetaBaseDatos.empty()) return {};
+    const std::filesystem::path f = FicheroClavesDeBase(carpetaBaseDatos);
+    return ExisteFichero(f) ? f : std::filesystem::path();
+}
+
+bool VariableClavesNombrada() {
+    const char* f = std::getenv("VEXA_CLAVES_SEGURIDAD");
+    return f && *f;
+}
 
 [[noreturn]] void ClaveNoValida(const std::filesystem::path& fichero, const std::string& entrada) {
     throw vb::ErrorVB(vb::errores::LlamadaNoValida, "InicializarTablaPesos",
@@ -91,9 +108,22 @@ ClaveCodigosSeguridad ClaveCodigosPorDefecto() {
     return k;
 }
 
+void FijarCarpetaBaseDatos(const std::filesystem::path& carpeta) {
+    carpetaBaseDatos = carpeta;
+}
+
+const std::filesystem::path& CarpetaBaseDatos() {
+    return carpetaBaseDatos;
+}
+
+std::filesystem::path FicheroClavesDeBase(const std::filesystem::path& carpeta) {
+    return carpeta / NombreFicheroClaves;
+}
+
 std::filesystem::path FicheroClavesSeguridad() {
-    if (FicheroClavesNombrado()) return std::getenv("VEXA_CLAVES_SEGURIDAD");
-    return ventanas::CarpetaConfiguracion() / FicheroPorDefecto;
+    if (auto junto = ClavesJuntoABase(); !junto.empty()) return junto;
+    if (VariableClavesNombrada()) return std::getenv("VEXA_CLAVES_SEGURIDAD");
+    return ventanas::CarpetaConfiguracion() / NombreFicheroClaves;
 }
 
 ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero, bool obligatorio) {
@@ -168,8 +198,7 @@ ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero, 
 }
 
 bool FicheroClavesNombrado() {
-    const char* f = std::getenv("VEXA_CLAVES_SEGURIDAD");
-    return f && *f;
+    return !ClavesJuntoABase().empty() || VariableClavesNombrada();
 }
 
 void InicializarTablaPesos() {

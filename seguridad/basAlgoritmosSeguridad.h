@@ -5,7 +5,9 @@
 //
 // The key (the table of weights and the constants A, K, M4 and M5) is what makes our codes ours: it
 // lives in a settings file, FicheroClavesSeguridad(), that every installation which must produce the
-// same codes shares. Without that file the shipped key applies. The shipped values were chosen once
+// same codes shares. It is looked for first beside the gin's database (one file for every workstation
+// and every user of the gin), then where $VEXA_CLAVES_SEGURIDAD says, then in the user's configuration
+// folder. Without any of them the shipped key applies. The shipped values were chosen once
 // and must never change, or every code already printed, sent or handed out would stop matching:
 //   [Pesos]      Valores=974,326,421,763,90,146,946,519,937,509,674,564,334,448,87,531,457,76,753,
 //                        912,959,466,229,36,989,929,551,778,730,45,387,669,43,229,884,371,285  (N = 37)
@@ -38,10 +40,22 @@ struct ClaveCodigosSeguridad {
 // The shipped key (above).
 ClaveCodigosSeguridad ClaveCodigosPorDefecto();
 
-// $VEXA_CLAVES_SEGURIDAD when it names a file, else "VEXADesmotadora2017-claves.ini" in the user's
-// configuration folder (beside the local configuration).
+// The name of the key file, beside a gin's database or in the user's configuration folder.
+inline constexpr const char* NombreFicheroClaves = "VEXADesmotadora2017-claves.ini";
+
+// The folder of the gin's database the program works on (the log-on sets it when it opens the
+// database; empty: none). The key file found there comes before any other.
+void FijarCarpetaBaseDatos(const std::filesystem::path& carpeta);
+const std::filesystem::path& CarpetaBaseDatos();
+// The key file beside the gin's database in `carpeta`, whether it exists or not.
+std::filesystem::path FicheroClavesDeBase(const std::filesystem::path& carpeta);
+
+// The key file in force: the one beside the gin's database when it exists; else
+// $VEXA_CLAVES_SEGURIDAD when it names a file; else NombreFicheroClaves in the user's configuration
+// folder (beside the local configuration).
 std::filesystem::path FicheroClavesSeguridad();
-// True when $VEXA_CLAVES_SEGURIDAD names the file: it must then exist.
+// True when the file in force must exist: the one found beside the database, or one that
+// $VEXA_CLAVES_SEGURIDAD names.
 bool FicheroClavesNombrado();
 
 // The key a file gives. A missing file gives the shipped key, unless `obligatorio`. A file that breaks

@@ -1,6 +1,7 @@
 #include "shell/Globales.h"
 
 #include "recepcion/CultivadoresSinSolicitud.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
 
 namespace vexa {
 
@@ -124,6 +125,7 @@ void LiberarObjetosCompartidos() {
     ColConfiguracion.Vaciar();
     UsuarioValidado = false;
     UsuarioSesion = {};
+    FijarCarpetaBaseDatos({});
     LibroBalasFibra = false;
     DatosModificados = false;
     ModuloError.clear();

@@ -85,6 +85,8 @@ extern std::shared_ptr<informes::Informe> InformeActual;
 // users window's record object, so its bag may later hold another user; rights are read from here.
 struct UsuarioConectado {
     std::string Codigo;
+    double Id = 0;               // the user's row; 0 for the reserved administrator, who has none
+    bool Activo = true;          // as last read: the log-on, then every ComprobarDerecho
     bool Administrador = false;  // the reserved "ADMIN": every right, never tested against a flag
     bool ImportacionExportacion = false;
     bool Recepcion = false;

@@ -16,6 +16,7 @@
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
 namespace vexa {
@@ -35,6 +36,16 @@ std::string CarpetaPersonal() {
         if (const passwd* pw = getpwuid(getuid())) casa = pw->pw_dir;
     }
     return casa && *casa ? casa : ".";
+}
+
+std::string SinFuentesEntreCorchetes(std::string texto) {
+    for (;;) {
+        const std::size_t inicio = texto.find_first_not_of(' ');
+        if (inicio == std::string::npos || texto[inicio] != '[') return texto;
+        const std::size_t fin = texto.find(']', inicio);
+        if (fin == std::string::npos) return texto;
+        texto.erase(0, fin + 1);
+    }
 }
 
 std::string Entre(const std::string& s, std::size_t desde, std::size_t hasta) {
@@ -107,6 +118,8 @@ std::string ReformularErrorNativo(long nativo, const std::string& d) {
 frmError::frmError(long numero, std::string descripcion, QWidget* padre)
     : ventanas::Ventana(padre), numero_(numero), descripcion_(std::move(descripcion)) {
     setupUi(this);
+    // The window carries the program's title, as every box of the program does.
+    setWindowTitle(QString::fromUtf8(ventanas::TituloPrograma));
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
     FijarBotonDefecto(cmdContinuar);
     ventanas::AlHacerClic(cmdContinuar, [this] { cmdContinuar_Click(); });
@@ -131,9 +144,9 @@ void frmError::Form_Load() {
     }
     lblNumErr->setText(QString::number(numero));
     if (TextoError.empty()) TextoError = descripcion_;
-    // Bracketed source names lead the provider's texts: keep what follows the last "]".
-    if (const std::size_t p = TextoError.rfind(']'); p != std::string::npos)
-        TextoError = TextoError.substr(p + 1);
+    // Bracketed source names lead the provider's texts ("[Proveedor][Motor]texto"): drop them. A
+    // bracket inside the text itself (a key file's "[Pesos]") is part of what the user must read.
+    TextoError = SinFuentesEntreCorchetes(TextoError);
     // The user reads the failure in the user's words; the log keeps the provider's text.
     std::string mostrado = TextoError;
     if (numero == NativoTablaBloqueada || numero == NativoRegistrosRelacionados)

@@ -158,6 +158,8 @@ void frmLogon::Aceptar() {
     // Each attempt opens a new connection and a new user object.
     ConexionBD = std::make_unique<ado::Connection>();
     ConexionBD->Open((std::filesystem::path(sDirectorioBD) / bd::NombreFicheroBD).string());
+    // The gin's security key beside its database comes first, the same for every workstation and user.
+    FijarCarpetaBaseDatos(std::filesystem::path(ConexionBD->Fichero()).parent_path());
     // Refused here rather than at the user's first save, after work typed in vain.
     if (!ConexionBD->PuedeEscribir()) {
         ventanas::UI().MsgBox(TextoBaseSoloLectura(ConexionBD->Fichero()), ventanas::vbCritical,
@@ -175,11 +177,13 @@ void frmLogon::Aceptar() {
         return;
     }
 
-    const std::string codigo = vb::UCase(ventanas::Texto(txtUsuario->text()));
+    // Blanks around the code are no part of it; the reserved code is the administrator's however typed.
+    std::string codigo = CodigoUsuario(ventanas::Texto(txtUsuario->text()));
+    if (EsCodigoReservado(codigo)) codigo = CodigoAdministrador;
     const std::string contrasena = vb::UCase(ventanas::Texto(txtContraseña->text()));
     EsperarIntento(codigo);
 
-    if (codigo == "ADMIN") {
+    if (codigo == CodigoAdministrador) {
         const std::string clave = CalcularClaveAdministrador(Cadena(ColConfiguracion, "Codigo_Factoria"),
                                                              Cadena(ColConfiguracion, "Campaña"));
         // "----" marks a gin code or campaign of the wrong length: no password opens that.
@@ -216,7 +220,8 @@ void frmLogon::Aceptar() {
     }
     intentos_.Acierto(codigo);
     if (!SinNull([] { return oUsuarios->Activo(); }).value_or(false)) {
-        ventanas::UI().MsgBox("Error 243.", ventanas::vbInformation, ventanas::TituloPrograma);
+        ventanas::UI().MsgBox(TextoUsuarioInactivo(codigo), ventanas::vbInformation,
+                              ventanas::TituloPrograma);
         txtUsuario->setFocus();
         txtUsuario->selectAll();  // the retry replaces the refused text
         return;

@@ -206,7 +206,10 @@ frmVEXAPrincipal::frmVEXAPrincipal(QWidget* padre)
         const EntradaMenu* entrada = &e;
         connect(a, &QAction::triggered, this, [this, entrada] {
             ventanas::Proteger([&] {
-                if (ComprobarDerecho(entrada->derecho)) entrada->accion(*this);
+                // What is open to every user ("Salir" among them) is never refused, not even to a
+                // user switched off meanwhile; the windows it opens check before they write.
+                if (entrada->derecho == Derecho::Ninguno || ComprobarDerecho(entrada->derecho))
+                    entrada->accion(*this);
             });
         });
     }

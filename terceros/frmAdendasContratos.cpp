@@ -19,6 +19,7 @@
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -29,8 +30,14 @@ namespace {
 
 constexpr const char* NombreVentana = "frmAdendasContratos";
 constexpr const char* MascaraKilos = "###,##0";
-constexpr const char* TextoFechaAdendaNoValida =
-    "Por favor, introduzca una fecha válida en formato : DD/MM/YYYY";
+// The names the boxes' messages give them; the number is a whole number of the 32-bit range.
+constexpr const char* CampoNumero = "Nº de Adenda";
+constexpr const char* CampoFecha = "Fecha Adenda";
+constexpr const char* CampoKilos = "Kilos Adenda";
+constexpr ventanas::ReglaNumero ReglaNumeroAdenda{.entero = true, .maximo = 999999999.0};
+
+// The number typed is another addendum's of the contract (found inside the save's transaction).
+struct AdendaRepetida {};
 
 using ventanas::PonerTexto;
 using ventanas::Texto;
@@ -199,41 +206,25 @@ void frmAdendasContratos::AccionModificar() {
 }
 
 bool frmAdendasContratos::txtNumeroAdenda_LostFocus() {
-    if (EsNumeroValido(Texto(txtNumeroAdenda), false)) return true;
-    MostrarMensaje(400);
-    return false;
+    // An empty box is told at save time.
+    std::optional<double> numero;
+    return ventanas::LeerNumeroOpcional(txtNumeroAdenda, CampoNumero, numero, ReglaNumeroAdenda);
 }
 
 bool frmAdendasContratos::txtFechaAdenda_LostFocus() {
-    const std::string texto = Texto(txtFechaAdenda);
-    if (texto.empty()) return true;
-    const auto fecha = vb::LeerFecha(texto);
-    if (!fecha) {
-        ventanas::Avisar(TextoFechaAdendaNoValida, ventanas::vbInformation);
-        return false;
-    }
-    PonerTexto(txtFechaAdenda, vb::Format(vb::Variant(*fecha), "dd/mm/yyyy"));
+    std::optional<vb::Fecha> fecha;
+    if (!ventanas::LeerFechaOpcional(txtFechaAdenda, CampoFecha, fecha)) return false;
+    if (fecha) PonerTexto(txtFechaAdenda, vb::Format(vb::Variant(*fecha), "dd/mm/yyyy"));
     return true;
 }
 
 bool frmAdendasContratos::Guardar() {
-    const std::string numeroTexto = Texto(txtNumeroAdenda);
-    const std::string fechaTexto = Texto(txtFechaAdenda);
-    // Kilos are shown with thousands points: they are read without them.
-    std::string kilosTexto = Texto(txtKilosAdenda);
-    std::erase(kilosTexto, '.');
-    // The number is a whole number of the 32-bit range.
-    if (!EsNumeroValido(numeroTexto, true) || numeroTexto.size() > 9) {
-        MostrarMensaje(400);
-        txtNumeroAdenda->setFocus();
-        return false;
-    }
-    const auto fecha = vb::LeerFecha(fechaTexto);
-    if (!fecha) {
-        ventanas::Avisar(TextoFechaAdendaNoValida, ventanas::vbInformation);
-        txtFechaAdenda->setFocus();
-        return false;
-    }
+    const auto numeroLeido = ventanas::LeerNumero(txtNumeroAdenda, CampoNumero, ReglaNumeroAdenda);
+    if (!numeroLeido) return false;
+    const std::string numeroTexto = std::to_string(static_cast<std::int32_t>(*numeroLeido));
+    const auto fecha = ventanas::LeerFecha(txtFechaAdenda, CampoFecha);
+    if (!fecha) return false;
+    const std::string fechaTexto = vb::Format(vb::Variant(*fecha), "dd/mm/yyyy");
     const auto fechaContrato = vb::LeerFecha(ContratoActual.Fecha);
     if (fechaContrato && vb::DateValue(*fecha) < vb::DateValue(*fechaContrato)) {
         ventanas::UI().MsgBox(TextoFechaAdendaAnterior(fechaTexto, ContratoActual.Fecha),
@@ -241,13 +232,11 @@ bool frmAdendasContratos::Guardar() {
         txtFechaAdenda->setFocus();
         return false;
     }
-    if (!EsNumeroValido(kilosTexto, false)) {
-        MostrarMensaje(400);
-        txtKilosAdenda->setFocus();
-        return false;
-    }
-    const auto numero = static_cast<std::int32_t>(std::stol(numeroTexto));
-    const double kilos = std::round(vb::CDbl(vb::Variant(kilosTexto)));
+    // Kilos are shown with thousands points ("16.000"), which the reading takes as such.
+    const auto kilosLeidos = ventanas::LeerNumero(txtKilosAdenda, CampoKilos);
+    if (!kilosLeidos) return false;
+    const auto numero = static_cast<std::int32_t>(*numeroLeido);
+    const double kilos = std::round(*kilosLeidos);
     try {
         // The addendum and the contract's mark change together.
         ado::Transaccion t(*ConexionBD);
@@ -255,12 +244,8 @@ bool frmAdendasContratos::Guardar() {
             const vb::Variant cuenta = Primero(oAdendasContratos->LeerLista(
                 "SELECT Count(*) from AdendasContratos where Id_Contrato = " + IdSql(ContratoActual.Id) +
                 " AND Numero_Adenda = " + ado::SqlNumero(vb::Variant(numero))));
-            if (!cuenta.esNull() && vb::CDbl(cuenta) > 0) {
-                ventanas::Avisar(TextoAdendaExiste(numeroTexto, ContratoActual.Contrato),
-                                 ventanas::vbCritical);
-                txtNumeroAdenda->setFocus();
-                return false;
-            }
+            // Told once the transaction is undone, never while it holds the database.
+            if (!cuenta.esNull() && vb::CDbl(cuenta) > 0) throw AdendaRepetida{};
             oAdendasContratos->LimpiarCampos();
             oAdendasContratos->IdContrato(ContratoActual.Id);
             oAdendasContratos->Numero_Adenda(numero);
@@ -277,6 +262,10 @@ bool frmAdendasContratos::Guardar() {
         }
         t.Confirmar();
         return true;
+    } catch (const AdendaRepetida&) {
+        ventanas::Avisar(TextoAdendaExiste(numeroTexto, ContratoActual.Contrato), ventanas::vbCritical);
+        txtNumeroAdenda->setFocus();
+        return false;
     } catch (const vb::ErrorVB& e) {
         if (e.numero == vexadat::ErrorFilaCambiada || e.numero == vexadat::ErrorFilaBorrada ||
             e.numero == vexadat::ErrorValidacion) {

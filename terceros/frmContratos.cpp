@@ -23,6 +23,7 @@
 #include "vb/Formato.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -48,9 +49,10 @@ std::string NumeroAlmacenado(const std::string& texto) {
     return std::string(8 - texto.size(), '0') + texto;
 }
 
-double KilosDeTexto(const std::string& texto) {
-    return std::round(vb::CDbl(vb::Variant(texto)));
-}
+// The names the boxes' messages give them.
+constexpr const char* CampoContrato = "Contrato";
+constexpr const char* CampoFecha = "Fecha Contrato";
+constexpr const char* CampoKilos = "Kilos Contratados";
 
 }  // namespace
 
@@ -190,11 +192,12 @@ void VentanaContratos::AccionModificar() {
 
 bool VentanaContratos::txtNumeroContrato_LostFocus() {
     const std::string texto = Texto(txtNumeroContrato);
-    if (deUnCultivador_ && !EsNumeroValido(texto, false)) {
-        MostrarMensaje(400);
+    if (texto.empty()) return true;
+    if (deUnCultivador_ && !ventanas::NumeroTecleado(texto, ventanas::ReglaNumero{.entero = true})) {
+        ventanas::RechazarCampo(
+            txtNumeroContrato, ventanas::MensajeNumero(CampoContrato, ventanas::ReglaNumero{.entero = true}));
         return false;
     }
-    if (texto.empty()) return true;
     const std::string codigo = CodigoFactoria();
     if (!FormatoContratoValido(texto, codigo)) {
         ventanas::Avisar(TextoFormatoContrato(codigo), ventanas::vbInformation);
@@ -204,24 +207,17 @@ bool VentanaContratos::txtNumeroContrato_LostFocus() {
 }
 
 bool VentanaContratos::txtFechaContrato_LostFocus() {
-    const std::string texto = Texto(txtFechaContrato);
-    if (texto.empty()) return true;
-    const auto fecha = vb::LeerFecha(texto);
-    if (!fecha) {
-        ventanas::Avisar(TextoFechaNoValida, ventanas::vbInformation);
-        return false;
-    }
-    PonerTexto(txtFechaContrato, vb::Format(vb::Variant(*fecha), "dd/mm/yyyy"));
+    std::optional<vb::Fecha> fecha;
+    if (!ventanas::LeerFechaOpcional(txtFechaContrato, CampoFecha, fecha)) return false;
+    if (fecha) PonerTexto(txtFechaContrato, vb::Format(vb::Variant(*fecha), "dd/mm/yyyy"));
     return true;
 }
 
 bool VentanaContratos::txtKilosContratados_LostFocus() {
-    const std::string texto = Texto(txtKilosContratados);
-    if (!EsNumeroValido(texto, false)) {
-        MostrarMensaje(400);
-        return false;
-    }
-    PonerTexto(txtKilosContratados, vb::Format(vb::Variant(KilosDeTexto(texto)), MascaraKilos));
+    // An empty box is told at save time; a box left with what is no number is told now.
+    std::optional<double> kilos;
+    if (!ventanas::LeerNumeroOpcional(txtKilosContratados, CampoKilos, kilos)) return false;
+    if (kilos) PonerTexto(txtKilosContratados, vb::Format(vb::Variant(std::round(*kilos)), MascaraKilos));
     return true;
 }
 
@@ -231,21 +227,12 @@ bool VentanaContratos::Guardar() {
     const std::string numeroTexto = Texto(txtNumeroContrato);
     const std::string numero = NumeroAlmacenado(numeroTexto);
     // The fields are checked again here: a quick click on "Aceptar" skips their leave.
-    const auto fecha = vb::LeerFecha(Texto(txtFechaContrato));
-    if (!fecha) {
-        ventanas::Avisar(TextoFechaNoValida, ventanas::vbInformation);
-        txtFechaContrato->setFocus();
-        return false;
-    }
-    // The leave shows the kilos with thousands points: they are read without them.
-    std::string kilosTexto = Texto(txtKilosContratados);
-    std::erase(kilosTexto, '.');
-    if (!EsNumeroValido(kilosTexto, false)) {
-        MostrarMensaje(400);
-        txtKilosContratados->setFocus();
-        return false;
-    }
-    const double kilos = KilosDeTexto(kilosTexto);
+    const auto fecha = ventanas::LeerFecha(txtFechaContrato, CampoFecha);
+    if (!fecha) return false;
+    // The leave shows the kilos with thousands points ("16.000"), which the reading takes as such.
+    const auto kilosLeidos = ventanas::LeerNumero(txtKilosContratados, CampoKilos);
+    if (!kilosLeidos) return false;
+    const double kilos = std::round(*kilosLeidos);
     auto poner = [&] {
         oContratosTerceros->CifNif(cifNif);
         oContratosTerceros->Contrato(numero);

@@ -16,8 +16,6 @@ namespace vexa {
 
 inline constexpr const char* TituloSelectorContratos = "Añadir Contrato a Tercero";
 inline constexpr const char* TextoNingunContrato = "No seleccionó ningún Contrato.";
-inline constexpr const char* TextoFechaNoValida =
-    "Por favor, introduzca una fecha válida en formato : dd/mm/yyyy";
 inline constexpr const char* TextoEntregasAsociadas =
     "Existen Entregas asociadas al contrato del productor que intenta borrar. Imposible eliminar el "
     "registro.";

@@ -27,6 +27,7 @@
 #include "vb/ErrorVB.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -813,14 +814,16 @@ void frmTerceros::cmdAceptarSolicitud_Click() {
         cboProvinciaSolicitud->setFocus();
         return;
     }
-    for (QLineEdit* e : {txtComunidad, txtProvincia, txtNumeroSolicitudPagoUnico}) {
-        if (!Texto(e).empty() && !EsNumeroValido(Texto(e), false)) {
-            MostrarMensaje(400);
-            e->setFocus();
-            if (e != txtComunidad) e->selectAll();
+    // The three parts of the application number are digits; an empty part is left as it is.
+    const std::pair<QLineEdit*, const char*> partes[] = {
+        {txtComunidad, "Nº Solicitud Pago Único (comunidad)"},
+        {txtProvincia, "Nº Solicitud Pago Único (provincia)"},
+        {txtNumeroSolicitudPagoUnico, "Nº Solicitud Pago Único"},
+    };
+    for (const auto& [e, campo] : partes)
+        if (!vb::Trim(Texto(e)).empty() &&
+            !ventanas::LeerCodigo(e, campo, ventanas::ReglaCodigo{.digitos = true}))
             return;
-        }
-    }
     if (!PuedeActuar()) return;
     try {
         if (!AsegurarTercero(idSolicitud_)) {

@@ -89,9 +89,15 @@ TEST_F(HerramientaCrearBD, CreaRegistraYCuentaLoQueHizo) {
                             " (no existe: rige la clave de serie)"),
               std::string::npos)
         << r.salida;
-    EXPECT_NE(r.salida.find("Todos los puestos de esta desmotadora deben compartir ese fichero"),
+    EXPECT_NE(r.salida.find("Se busca primero junto a la base de datos, " +
+                            (Carpeta() / "VEXADesmotadora2017-claves.ini").string()),
               std::string::npos)
         << r.salida;
+    EXPECT_NE(r.salida.find("Todos los puestos de esta desmotadora deben usar la misma clave"),
+              std::string::npos)
+        << r.salida;
+    // Nothing was registered before: no warning.
+    EXPECT_EQ(r.errores, "");
 
     QSettings ajustes(QString::fromStdString(Ini().string()), QSettings::IniFormat);
     EXPECT_EQ(ajustes.value("Comun/TotalFactorias").toString(), "01");
@@ -104,6 +110,52 @@ TEST_F(HerramientaCrearBD, CreaRegistraYCuentaLoQueHizo) {
     EXPECT_EQ(*prueba_bd::Valor(
                   c.Nativo(), "SELECT Codigo_Factoria || '/' || Campaña FROM Configuracion_VEXA_Desmotadora"),
               "07/2024");
+}
+
+namespace {
+
+std::string ContraseñaAdmin(const std::string& salida) {
+    const std::string marca = "Usuario ADMIN, contraseña: ";
+    const auto p = salida.find(marca);
+    return p == std::string::npos ? std::string() : salida.substr(p + marca.size(), 4);
+}
+
+}  // namespace
+
+// A key file put beside the new database is the gin's key: the ADMIN password comes from it, and the
+// tool says it is the one in force.
+TEST_F(HerramientaCrearBD, LaClaveJuntoALaBaseEsLaDeLaDesmotadora) {
+    const std::string deSerie = ContraseñaAdmin(Ejecutar(Basicos()).salida);
+    ASSERT_EQ(deSerie.size(), 4u);
+    const auto otra = raiz.Ruta() / "Desmotadora 02";
+    std::filesystem::create_directories(otra);
+    const auto claves = otra / "VEXADesmotadora2017-claves.ini";
+    std::ofstream(claves) << "[Constantes]\nA=5\n";
+    auto r =
+        Ejecutar({"--carpeta", otra.string(), "--factoria", "08", "--campana", "2024", "--nombre", "Sur"});
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_NE(r.salida.find("Clave de los códigos de seguridad: " + claves.string() + "\n"),
+              std::string::npos)
+        << r.salida;
+    const auto serie = Ejecutar({"--carpeta", (raiz.Ruta() / "Desmotadora 03").string(), "--factoria", "08",
+                                 "--campana", "2024", "--nombre", "Sur"});
+    EXPECT_NE(ContraseñaAdmin(r.salida), ContraseñaAdmin(serie.salida));
+}
+
+// A new campaign's database made with the gin code of one already registered takes its entry over:
+// the tool says so, naming the folder the log-on no longer offers.
+TEST_F(HerramientaCrearBD, AvisaAlCambiarLaCarpetaDeUnaFactoriaRegistrada) {
+    ASSERT_EQ(Ejecutar(Basicos()).codigo, 0);
+    const auto nueva = raiz.Ruta() / "Campaña 2025";
+    auto r =
+        Ejecutar({"--carpeta", nueva.string(), "--factoria", "07", "--campana", "2025", "--nombre", "Norte"});
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_NE(r.errores.find("aviso: la entrada Factoria0700 de la configuración local apuntaba a " +
+                             Carpeta().string() + "/"),
+              std::string::npos)
+        << r.errores;
+    QSettings ajustes(QString::fromStdString(Ini().string()), QSettings::IniFormat);
+    EXPECT_EQ(ajustes.value("Factoria0700/DirectorioBD").toString().toStdString(), nueva.string() + "/");
 }
 
 TEST_F(HerramientaCrearBD, NoTocaUnaBaseExistente) {

@@ -208,6 +208,8 @@ TEST_F(Transportes, TarasAnomalasPorVehiculoConSusExtremos) {
     EXPECT_EQ(Unidos(doc, "txtTara"), "14.600|14.000");
     EXPECT_EQ(Unidos(doc, "txtMaxTara"), "14600|14600");
     EXPECT_EQ(Unidos(doc, "txtMintara"), "14000|14000");
+    // Every column caption whole, on two lines where one does not hold it.
+    EXPECT_EQ(informes::Volcar(doc).find("(cortado)"), std::string::npos);
     pruebas::ComprobarVolcado(doc, "acrTarasAnomalas");
 }
 

@@ -35,14 +35,17 @@ protected:
     }
 };
 
-TEST_F(ConfiguracionImpresion, ListaCadaNumeroConSuNombreYElQueNoTieneNombreVacio) {
+TEST_F(ConfiguracionImpresion, ListaCadaNumeroConSuNombre) {
     auto f = Abrir();
     ASSERT_TRUE(f->Cargada());
     EXPECT_EQ(Celdas(*f->grdIMpresion, "NumeroDocumento"),
               (std::vector<std::string>{"05", "08", "20", "21", "24", "50", "81", "82", "83"}));
     const auto nombres = Celdas(*f->grdIMpresion, "Documento");
     EXPECT_EQ(nombres.front(), "Documento de Control de Algodón Sin Desmotar");
-    EXPECT_EQ(nombres.back(), "");
+    // Every print number the documents use has its name, the end-of-campaign annex too.
+    for (const std::string& n : nombres) EXPECT_FALSE(n.empty());
+    EXPECT_EQ(nombres.back(), "Anexo Fin de Campaña");
+    EXPECT_EQ(DescripcionDocumento("99"), "");
     // Sorting by the name orders by the print number behind it.
     f->grdIMpresion->SeleccionarColumna(f->grdIMpresion->ColumnaPorNombre("Documento"));
     f->Lista().Pulsar("OrdenDescendente");
@@ -57,15 +60,19 @@ TEST_F(ConfiguracionImpresion, GuardarCopiasYCasillasONegarseConSuMensaje) {
         std::string guardado;  // Copies/preview/dialog stored; the row unchanged when a message shows
         std::string mensaje;   // the box shown, or "frmError"
     };
+    const std::string rango = "El campo «Número de Copias» debe ser un número entero entre 1 y 32.767.";
     const Caso casos[] = {
         {"2", false, false, "2/0/0", ""},
         {"3", true, false, "3/-1/0", ""},
-        {"0", true, true, "1/-1/-1", TextoCopiasMinimas},
-        {"1,5", true, true, "1/-1/-1", "Se esperaba un valor numérico.\n\rNúmero de Copias"},
-        {"1.000", true, true, "1/-1/-1", "Se esperaba un valor numérico.\n\rNúmero de Copias"},
-        {"-2", true, true, "1/-1/-1", "Se esperaba un valor numérico.\n\rNúmero de Copias"},
-        {"", true, true, "1/-1/-1", "Se esperaba un valor numérico.\n\rNúmero de Copias"},
-        {"40000", true, true, "1/-1/-1", "frmError"},
+        {"32767", false, true, "32767/0/-1", ""},
+        {"0", true, true, "1/-1/-1", rango},
+        {"1,5", true, true, "1/-1/-1", rango},
+        {"-2", true, true, "1/-1/-1", rango},
+        {"dos", true, true, "1/-1/-1", rango},
+        {"", true, true, "1/-1/-1", "Falta dato requerido: Número de Copias."},
+        // Beyond what the column holds: refused before anything is tried, never "Desbordamiento".
+        {"40000", true, true, "1/-1/-1", rango},
+        {"40.000", true, true, "1/-1/-1", rango},
     };
     for (const Caso& c : casos) {
         Sql("UPDATE Configuracion_Impresos SET Numero_Copias = 1, Previsualizar = -1, Dialogo_Impresion = "

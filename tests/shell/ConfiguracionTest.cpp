@@ -11,6 +11,7 @@
 #include "PruebaAdministracion.h"
 #include "administracion/frmMantenimientoConfiguracion.h"
 #include "shell/basVEXA.h"
+#include "vb/Texto.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
         Tecleo teclear;
         std::vector<std::pair<std::string, std::string>> guardado;  // columns after the save
         std::string mensaje;  // box shown, or the error window's text; empty: saved
+        bool ventanaError = false;
     };
     const std::string mixta = (carpeta.Ruta() / "Paquetes").string();
     const Caso casos[] = {
@@ -93,18 +95,26 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
          [](auto& f) { T(f.txtNumeroTrenesDesmotado, ""); },
          {{"Numero_Trenes_Desmotado", "0"}},
          ""},
-        {"trenes redondeo",
-         [](auto& f) { T(f.txtNumeroTrenesDesmotado, "2.6"); },
+        {"trenes",
+         [](auto& f) { T(f.txtNumeroTrenesDesmotado, " 3 "); },
          {{"Numero_Trenes_Desmotado", "3"}},
          ""},
-        {"trenes cero",
-         [](auto& f) { T(f.txtNumeroTrenesDesmotado, "0.4"); },
+        {"trenes fraccion",
+         [](auto& f) { T(f.txtNumeroTrenesDesmotado, "2.6"); },
          {},
-         "El número mínimo de trenes de desmotado es 1.\n\r"},
+         "El campo «Número Trenes Desmotado» debe ser un número entero entre 1 y 9."},
+        {"trenes de mas",
+         [](auto& f) { T(f.txtNumeroTrenesDesmotado, "10"); },
+         {},
+         "El campo «Número Trenes Desmotado» debe ser un número entero entre 1 y 9."},
+        {"trenes cero",
+         [](auto& f) { T(f.txtNumeroTrenesDesmotado, "0"); },
+         {},
+         "El campo «Número Trenes Desmotado» debe ser un número entero entre 1 y 9."},
         {"trenes texto",
          [](auto& f) { T(f.txtNumeroTrenesDesmotado, "dos"); },
          {},
-         "Se esperaba un valor numérico.\n\rNúmero Trenes Demotado"},
+         "El campo «Número Trenes Desmotado» debe ser un número entero entre 1 y 9."},
         {"porcentajes",
          [](auto& f) {
              T(f.txtAceites, "12,345");
@@ -127,7 +137,19 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
         {"producto sin porcentaje",
          [](auto& f) { f.chkBorras->click(); },
          {},
-         "Se esperaba un valor numérico.\n\rPorcentaje Borras."},
+         "Falta dato requerido: Porcentaje Borras."},
+        {"porcentaje texto",
+         [](auto& f) { T(f.txtSemillas, "55%"); },
+         {},
+         "El campo «Porcentaje Semillas» debe ser un número entre 0 y 100."},
+        {"porcentaje fuera de rango",
+         [](auto& f) { T(f.txtFibras, "134,25"); },
+         {},
+         "El campo «Porcentaje Fibras» debe ser un número entre 0 y 100."},
+        {"porcentaje negativo",
+         [](auto& f) { T(f.txtAceites, "-1"); },
+         {},
+         "El campo «Porcentaje Aceites» debe ser un número entre 0 y 100."},
         {"carpeta inexistente",
          [this](auto& f) { T(f.txtDirectorioPaquetes, (carpeta.Ruta() / "no").string()); },
          {},
@@ -139,11 +161,13 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
         {"sin provincia",
          [](auto& f) { f.cboProvinciaFactoria->setEditText(""); },
          {},
-         "Falta dato requerido: Código Provincia."},
+         "Falta dato requerido: Código Provincia.",
+         true},
         {"sin municipio empresa",
          [](auto& f) { f.cboMunicipioEmpresa->setEditText(""); },
          {},
-         "Falta dato requerido: Código Municipio Empresa."},
+         "Falta dato requerido: Código Municipio Empresa.",
+         true},
     };
     for (const Caso& c : casos) {
         Preparar();
@@ -153,7 +177,7 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
         T(f->txtDenominacionFactoria, "cambiada");
         c.teclear(*f);
         std::string error;
-        const bool ventanaError = c.mensaje.rfind("Falta", 0) == 0;
+        const bool ventanaError = c.ventanaError;
         if (ventanaError)
             ui->AlMostrar("frmError", [&error](QDialog& d) {
                 error = TextoError;
@@ -163,7 +187,8 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
         f->cmdModificar->click();
         const auto m = Mensajes();
         if (c.mensaje.empty()) {
-            EXPECT_TRUE(m.empty()) << c.nombre;
+            // Saying it was saved.
+            EXPECT_EQ(m, std::vector<std::string>{TextoConfiguracionGuardada}) << c.nombre;
             EXPECT_FALSE(f->cmdModificar->isEnabled()) << c.nombre;
             for (const auto& [columna, valor] : c.guardado) {
                 EXPECT_EQ(Columna(columna), valor) << c.nombre << " " << columna;
@@ -228,6 +253,60 @@ TEST_F(Configuracion, LaCarpetaSeEligeConElDialogoYSinDerechoNoAbre) {
     auto g = Abrir();
     EXPECT_FALSE(g->Cargada());
     EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoSinDerecho});
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vexa;
+
+// A gin made without the company's CIF/NIF sets it in the window, once: checked, stored, then shown
+// as every stored one is, in a box that no longer takes changes.
+TEST_F(Configuracion, SinCifLaVentanaLoPideUnaVezComprobadoYLoGuarda) {
+    Sql("UPDATE Configuracion_VEXA_Desmotadora SET Cif_Nif_Empresa = NULL");
+    ASSERT_TRUE(LeerConfiguracionVEXADesmotadora());
+    auto f = Abrir();
+    ASSERT_TRUE(f->Cargada());
+    EXPECT_TRUE(f->txtCifNifEmpresa->isEnabled());
+    EXPECT_EQ(f->txtCifNifEmpresa->toolTip().toStdString(), TextoCifUnaVez);
+    const std::string valido = Cif("B", "1234567");
+    struct Caso {
+        std::string tecleado;
+        std::string guardado;  // the column after "&Modificar"
+        std::string ventanaError;
+    };
+    const Caso casos[] = {
+        {"", "<Null>", "Falta dato requerido: C.I.F./N.I.F. Empresa."},
+        {"B1234567", "<Null>", ""},  // refused by the CIF/NIF check, which says why
+        {" " + vb::LCase(valido) + " ", valido, ""},
+    };
+    for (const Caso& c : casos) {
+        T(f->txtCifNifEmpresa, c.tecleado);
+        std::string error;
+        ui->AlMostrar("frmError", [&error](QDialog& d) {
+            error = TextoError;
+            d.close();
+        });
+        Mensajes();
+        f->cmdModificar->click();
+        const auto m = Mensajes();
+        EXPECT_EQ(Columna("Cif_Nif_Empresa"), c.guardado) << c.tecleado;
+        if (!c.ventanaError.empty()) {
+            EXPECT_NE(error.find(c.ventanaError), std::string::npos) << error;
+        } else if (c.guardado == "<Null>") {
+            ASSERT_EQ(m.size(), 1u);
+            EXPECT_NE(m.front(), TextoConfiguracionGuardada);
+            EXPECT_EQ(T(f->txtCifNifEmpresa), c.tecleado);
+            EXPECT_TRUE(f->cmdModificar->isEnabled());
+        } else {
+            EXPECT_EQ(m, std::vector<std::string>{TextoConfiguracionGuardada});
+            EXPECT_FALSE(f->txtCifNifEmpresa->isEnabled());
+        }
+    }
+    auto g = Abrir();
+    EXPECT_EQ(T(g->txtCifNifEmpresa), valido);
+    EXPECT_FALSE(g->txtCifNifEmpresa->isEnabled());
 }
 
 }  // namespace

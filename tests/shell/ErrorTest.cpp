@@ -44,7 +44,8 @@ TEST_F(ErrorVentana, LineaExactaDelRegistroAlContinuar) {
     Mostrado m;
     AlMostrarError(m);
     MostrarError("basInterfaces", "ImportarPaquete", "Fichero \"X01\" no válido");
-    EXPECT_EQ(m.titulo, "Form1");
+    // The program's title, as every box of the program carries.
+    EXPECT_EQ(m.titulo, "VEXADesmotadora");
     EXPECT_EQ(m.form, "basInterfaces");
     EXPECT_EQ(m.proc, "ImportarPaquete");
     EXPECT_EQ(m.numero, "0");
@@ -177,6 +178,28 @@ TEST_F(ErrorVentana, SeQuedaConElTextoTrasElUltimoCorchete) {
                  "[Proveedor][Controlador][Motor]No se encuentra el fichero.");
     EXPECT_EQ(m.texto, "No se encuentra el fichero.");
     EXPECT_NE(Log().find("ImprimirDocumento:No se encuentra el fichero.\""), std::string::npos);
+}
+
+// Only the provider's leading source names go; brackets inside the text are the user's to read.
+TEST_F(ErrorVentana, LosCorchetesDentroDelTextoSeMuestranEnteros) {
+    const std::string vacio =
+        "La clave de los códigos de seguridad de \"/home/a/claves.ini\" no es válida: no tiene ninguna "
+        "entrada ([Pesos] Valores, [Constantes] A, K, M4, M5).";
+    struct Caso {
+        std::string texto, mostrado;
+    };
+    const Caso casos[] = {
+        {vacio, vacio},
+        {"[Proveedor] [Motor] El fichero [X] no existe.", " El fichero [X] no existe."},
+        {"Sin corchetes", "Sin corchetes"},
+    };
+    for (const Caso& c : casos) {
+        Mostrado m;
+        AlMostrarError(m);
+        MostrarError("basAlgoritmosSeguridad", "InicializarTablaPesos", c.texto);
+        EXPECT_EQ(m.texto, c.mostrado);
+    }
+    EXPECT_NE(Log().find("InicializarTablaPesos:" + vacio + "\""), std::string::npos) << Log();
 }
 
 TEST(ReformularErrorNativo, FrasesParaElUsuario) {

@@ -31,6 +31,8 @@ public:
 };
 
 TEST(IntentosLogon, EsperaPorUsuarioHastaTreintaSegundos) {
+    comun::CarpetaTemporal configuracion{"vexa-config"};
+    comun::VariableEntorno xdg{"XDG_CONFIG_HOME", configuracion.Ruta().string()};
     IntentosLogon i;
     std::vector<int> esperas;
     for (int n = 0; n < 10; ++n) {
@@ -41,6 +43,26 @@ TEST(IntentosLogon, EsperaPorUsuarioHastaTreintaSegundos) {
     EXPECT_EQ(i.Espera("OTRO01"), 0);
     i.Acierto("PEPE01");
     EXPECT_EQ(i.Espera("PEPE01"), 0);
+}
+
+// The count outlives the program: a new start (a new log-on window, a new counter) goes on from it,
+// and it lives in the workstation's settings, not in the gin's database.
+TEST(IntentosLogon, LaCuentaSigueTrasReiniciarYUnCodigoBuenoLaBorra) {
+    comun::CarpetaTemporal configuracion{"vexa-config"};
+    comun::VariableEntorno xdg{"XDG_CONFIG_HOME", configuracion.Ruta().string()};
+    for (int n = 0; n < 3; ++n) IntentosLogon().Fallo("PEPE01");
+    EXPECT_EQ(IntentosLogon().Espera("PEPE01"), 1);
+    EXPECT_EQ(IntentosLogon().Fallo("PEPE01"), 4);
+    EXPECT_EQ(IntentosLogon().Espera("PEPE01"), 2);
+    // Codes that are no plain text stay in their own key.
+    IntentosLogon().Fallo("A/B=C");
+    EXPECT_EQ(IntentosLogon().Fallos("A/B=C"), 1);
+    EXPECT_EQ(IntentosLogon().Fallos("A"), 0);
+    const std::string ini = pruebas::LeerFichero(configuracion.Ruta() / "VEXADesmotadora2017.ini");
+    EXPECT_NE(ini.find("[IntentosLogon]"), std::string::npos) << ini;
+    IntentosLogon().Acierto("PEPE01");
+    EXPECT_EQ(IntentosLogon().Espera("PEPE01"), 0);
+    EXPECT_EQ(IntentosLogon().Fallos("A/B=C"), 1);
 }
 
 class IntentosFallidos : public pruebas::PruebaSesion {
@@ -77,7 +99,7 @@ TEST_F(IntentosFallidos, CadaIntentoEsperaMasYUnCodigoBuenoVuelveAEmpezar) {
         {"INAC01", "x", 1000, erronea},
         {"INAC01", "x", 2000, erronea},
         // The right code of an inactive user waits too, is refused for the user, and starts again.
-        {"INAC01", "clave", 4000, "Error 243."},
+        {"INAC01", "clave", 4000, TextoUsuarioInactivo("INAC01")},
         {"INAC01", "x", 0, erronea},
         // Another user's count is its own.
         {"ADMIN", "0000", 0, adminErronea},
@@ -131,6 +153,33 @@ TEST_F(IntentosFallidos, CadaIntentoEsperaMasYUnCodigoBuenoVuelveAEmpezar) {
     const std::string adminLog = pruebas::LeerFichero(FicheroLog("ADMIN"));
     EXPECT_NE(adminLog.find("usuario ADMIN (4 veces seguidas)"), std::string::npos) << adminLog;
     EXPECT_FALSE(std::filesystem::exists(FicheroLog("PEPE01")));
+    // Nothing of it in the gin's database.
+    ado::Recordset tablas;
+    tablas.Open("SELECT name FROM sqlite_master WHERE name LIKE '%ntento%'", base.Conexion());
+    EXPECT_TRUE(tablas.Eof());
+}
+
+TEST_F(IntentosFallidos, UnNuevoArranqueNoDaTresIntentosMasSinEspera) {
+    const std::vector<int> esperas = [&] {
+        std::vector<int> e;
+        // Three starts of the program, two wrong codes in each.
+        for (int arranque = 0; arranque < 3; ++arranque) {
+            ui->AlMostrar("frmLogon", [&](QDialog& d) {
+                auto& f = static_cast<frmLogon&>(d);
+                for (int i = 0; i < 2; ++i) {
+                    reloj->pausas = 0;
+                    f.txtUsuario->setText(QStringLiteral("PEPE01"));
+                    f.txtContraseña->setText(QStringLiteral("mala"));
+                    f.cmdAceptar->click();
+                    e.push_back(reloj->pausas);
+                }
+            });
+            frmLogon logon;
+            logon.ShowModal();
+        }
+        return e;
+    }();
+    EXPECT_EQ(esperas, (std::vector<int>{0, 0, 0, 1000, 2000, 4000}));
 }
 
 }  // namespace

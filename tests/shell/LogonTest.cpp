@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <fstream>
 
 #include "PruebaSesion.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
@@ -80,12 +81,15 @@ TEST_F(Logon, QuienEntraYQueSeLeDiceAlResto) {
     const Caso casos[] = {
         {"administrador", "ADMIN", admin, true, "", ""},
         {"administrador en minúsculas", "admin", admin, true, "", ""},
+        // Blanks around a code are no part of it.
+        {"administrador con blancos", " Admin\t", admin, true, "", ""},
+        {"usuario con un blanco detrás", "pepe01 ", "secreto", true, "", ""},
         {"administrador con otro código", "ADMIN", "0000", false,
          "La contraseña introducida no es válida. Inténtelo de nuevo.\n\r", "txtContraseña"},
         {"usuario en minúsculas", "pepe01", "secreto", true, "", ""},
         {"contraseña equivocada", "PEPE01", "otra", false,
          "Error al introducir la contraseña. Inténtelo de nuevo.", "txtContraseña"},
-        {"usuario inactivo", "INAC01", "clave", false, "Error 243.", "txtUsuario"},
+        {"usuario inactivo", "INAC01", "clave", false, TextoUsuarioInactivo("INAC01"), "txtUsuario"},
         {"usuario desconocido", "NADIE1", "x", false,
          "El usuario no existe en el sistema. Por favor, introduzca un usuario válido.\n\r", "txtUsuario"},
         {"comilla en el código", "O'REIL", "x", false,
@@ -130,6 +134,39 @@ TEST_F(Logon, ElAdministradorYElUsuarioAceptadosQuedanEnLaSesion) {
     EXPECT_FALSE(UsuarioSesion.Configuracion);
 }
 
+// A row stored with the reserved code and a blank (as an older users window let through) is neither
+// the administrator nor anyone else: typed in any spelling, the code is the administrator's.
+TEST_F(Logon, UnaFilaConElCodigoReservadoNoEntraNiEsAdministrador) {
+    AnadirUsuario({"ADMIN ", "clave", 4, true, true, true, true, true, true});
+    for (const std::string tecleado : {"ADMIN ", "admin", " ADMIN "}) {
+        UsuarioSesion = {};
+        const Intento r = Intentar(tecleado, "clave");
+        EXPECT_FALSE(r.validado) << tecleado;
+        ASSERT_EQ(r.mensajes.size(), 1u);
+        EXPECT_EQ(r.mensajes[0].texto, "La contraseña introducida no es válida. Inténtelo de nuevo.\n\r");
+    }
+    vexadat::Usuarios fila;
+    fila.Conexion(base.Conexion());
+    ASSERT_TRUE(fila.LeerFila("Pin = 4"));
+    TomarUsuarioSesion(fila);
+    EXPECT_EQ(UsuarioSesion.Codigo, "ADMIN");
+    EXPECT_FALSE(UsuarioSesion.Administrador);
+    EXPECT_FALSE(TieneDerecho(Derecho::Administrador));
+}
+
+// The gin's key beside its database is the one the log-on uses: the same administrator's code for
+// every user of every workstation.
+TEST_F(Logon, LaClaveJuntoALaBaseDaElCodigoDelAdministrador) {
+    std::ofstream(base.Fichero().parent_path() / NombreFicheroClaves) << "[Constantes]\nA=5\n";
+    ClaveCodigosSeguridad k = ClaveCodigosPorDefecto();
+    k.A = 5;
+    const std::string codigo = ClaveFactoriaCampana(k, "01", "2023");
+    ASSERT_NE(codigo, ClaveFactoriaCampana(ClaveCodigosPorDefecto(), "01", "2023"));
+    EXPECT_TRUE(Intentar("ADMIN", codigo).validado);
+    EXPECT_EQ(CarpetaBaseDatos(), base.Fichero().parent_path());
+    EXPECT_EQ(FicheroClavesSeguridad(), base.Fichero().parent_path() / NombreFicheroClaves);
+}
+
 TEST_F(Logon, ConfiguracionVaciaAvisaYLaVentanaSigue) {
     Sql("DELETE FROM Configuracion_VEXA_Desmotadora");
     const Intento r = Intentar("ADMIN", CalcularClaveAdministrador("01", "2023"));
@@ -165,6 +202,23 @@ TEST_F(Logon, OtroFalloAlAceptarVaALaVentanaDeError) {
     EXPECT_TRUE(r.sigueAbierta);
     EXPECT_EQ(form, "frmLogon");
     EXPECT_EQ(proc, "cmdAceptar_Click");
+}
+
+// An empty key file beside the gin's database: the error window shows the whole reason, its
+// bracketed entry names included.
+TEST_F(Logon, UnFicheroDeClavesVacioSeExplicaEntero) {
+    std::ofstream(base.Fichero().parent_path() / NombreFicheroClaves).close();
+    std::string texto;
+    ui->AlMostrar("frmError", [&](QDialog& d) {
+        auto& f = static_cast<frmError&>(d);
+        texto = ventanas::Texto(f.lblTexto->text());
+        f.cmdContinuar->click();
+    });
+    EXPECT_FALSE(Intentar("ADMIN", "1234").validado);
+    EXPECT_EQ(texto,
+              "La clave de los códigos de seguridad de \"" +
+                  (base.Fichero().parent_path() / NombreFicheroClaves).string() +
+                  "\" no es válida: no tiene ninguna entrada ([Pesos] Valores, [Constantes] A, K, M4, M5).");
 }
 
 TEST_F(Logon, UnaBaseDeDatosQueNoSeAbrePideSuUbicacion) {

@@ -292,3 +292,26 @@ TEST_F(Principal, ConUnDerechoNuloNoSeTieneElDerecho) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vexa;
+
+// A user switched off while working is stopped at the next guarded command, but can still leave the
+// program and read the about box.
+TEST_F(Principal, UnUsuarioDesactivadoNoSigueTrabajandoPeroPuedeSalir) {
+    auto f = Abrir("TODOS1");
+    Sql("UPDATE Usuarios SET Activo = 0 WHERE Codigo = 'TODOS1'");
+    f->mnuAcercaDe->trigger();
+    ASSERT_EQ(ui->Mensajes().size(), 1u);
+    EXPECT_NE(ui->Mensajes()[0].texto, TextoUsuarioInactivo("TODOS1"));
+    ui->OlvidarInteracciones();
+    EXPECT_FALSE(ComprobarDerecho(Derecho::Recepcion));
+    ASSERT_EQ(ui->Mensajes().size(), 1u);
+    EXPECT_EQ(ui->Mensajes()[0].texto, TextoUsuarioInactivo("TODOS1"));
+    f->mnuSalir->trigger();
+    pruebas::Procesar();
+    EXPECT_FALSE(f->Cargada());
+}
+
+}  // namespace

@@ -181,3 +181,49 @@ TEST_F(Seguridad, UnaClaveMalFormadaSeRechazaNombrandoLaEntrada) {
 }
 
 }  // namespace
+
+namespace {
+
+// One key file for the gin beside its database: two operating-system users of the workstations,
+// each with a configuration folder of their own (one holding another key, one none), make the same
+// codes once the database's folder is known; without a file there, each falls back as before.
+TEST(ClaveJuntoABase, PrimeroJuntoALaBaseDespuesDondeSeBuscabaAntes) {
+    comun::CarpetaTemporal gin{"vexa-gin"};
+    comun::CarpetaTemporal usuario1{"vexa-usuario1"}, usuario2{"vexa-usuario2"};
+    comun::VariableEntorno sinNombre{"VEXA_CLAVES_SEGURIDAD", ""};
+    std::ofstream(usuario1.Ruta() / vexa::NombreFicheroClaves) << "[Constantes]\nK=97\n";
+    const std::vector<std::string> datos = {"DATOS DEL DOCUMENTO", ""};
+    const auto codigoDe = [&](const comun::CarpetaTemporal& usuario) {
+        comun::VariableEntorno xdg{"XDG_CONFIG_HOME", usuario.Ruta().string()};
+        return std::pair{vexa::CalcularCodigoSeguridad("230105000120", datos),
+                         vexa::FicheroClavesSeguridad()};
+    };
+
+    vexa::FijarCarpetaBaseDatos(gin.Ruta());
+    // No file beside the database yet: each user's own (or the shipped key) — the fault being mended.
+    EXPECT_NE(codigoDe(usuario1).first, codigoDe(usuario2).first);
+    EXPECT_EQ(codigoDe(usuario1).second, usuario1.Ruta() / vexa::NombreFicheroClaves);
+
+    std::ofstream(gin.Ruta() / vexa::NombreFicheroClaves) << "[Constantes]\nK=8000\n";
+    const auto [codigo1, fichero1] = codigoDe(usuario1);
+    const auto [codigo2, fichero2] = codigoDe(usuario2);
+    EXPECT_EQ(codigo1, codigo2);
+    EXPECT_EQ(fichero1, gin.Ruta() / vexa::NombreFicheroClaves);
+    EXPECT_EQ(fichero2, fichero1);
+    EXPECT_TRUE(vexa::FicheroClavesNombrado());
+    EXPECT_EQ(vexa::TablaPesos().K, 8000);
+
+    // It comes before a file named by VEXA_CLAVES_SEGURIDAD, too.
+    {
+        comun::VariableEntorno nombrado{"VEXA_CLAVES_SEGURIDAD",
+                                        (usuario1.Ruta() / vexa::NombreFicheroClaves).string()};
+        EXPECT_EQ(vexa::FicheroClavesSeguridad(), gin.Ruta() / vexa::NombreFicheroClaves);
+    }
+    // A broken file beside the database is refused, not passed over for another.
+    std::ofstream(gin.Ruta() / vexa::NombreFicheroClaves, std::ios::trunc) << "";
+    EXPECT_THROW(codigoDe(usuario1), vb::ErrorVB);
+    vexa::FijarCarpetaBaseDatos({});
+    EXPECT_EQ(codigoDe(usuario1).second, usuario1.Ruta() / vexa::NombreFicheroClaves);
+}
+
+}  // namespace

@@ -618,8 +618,16 @@ TEST_F(Terceros, ElBotonDeCultivadorMarcaEnSeguidaYElMarcoDeSolicitudGuardaSusDa
     T(f->txtNumeroSolicitudPagoUnico, "12A");
     Mensajes();
     f->cmdAceptarSolicitud_Click();
-    EXPECT_EQ(Mensajes(), (std::vector<std::string>{"Se esperaba un valor numérico.\n\r"}));
+    EXPECT_EQ(Mensajes(),
+              (std::vector<std::string>{"El campo «Nº Solicitud Pago Único» debe tener solo dígitos."}));
     EXPECT_FALSE(f->fraEsCultivador->isHidden());
+    // Each part of the number is named: a sign or a decimal mark is no digit.
+    T(f->txtProvincia, "-2");
+    T(f->txtNumeroSolicitudPagoUnico, "0000456");
+    f->cmdAceptarSolicitud_Click();
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{
+                              "El campo «Nº Solicitud Pago Único (provincia)» debe tener solo dígitos."}));
+    T(f->txtProvincia, "12");
     T(f->txtNumeroSolicitudPagoUnico, "0000456");
     f->cmdAceptarSolicitud_Click();
     EXPECT_EQ(

@@ -85,7 +85,18 @@ TEST_F(Usuarios, AñadirGuardaLaFilaONiegaConSuMensaje) {
          "otro código de usuario.\n\r"},
         {"oficin", "otro", "x", "",
          "Ya existe un usuario con ese código. Introduzca otro código de usuario.\n\r"},
-        {"corto", "otro", "x", "", "Error en longitud (6) dato requerido: Código de usuario."},
+        // Blanks around the code are no part of it: the reserved code in any spelling is refused.
+        {"ADMIN ", "otro", "x", "",
+         "El código ADMIN está reservado al administrador del sistema. Introduzca "
+         "otro código de usuario.\n\r"},
+        {" admin", "otro", "x", "",
+         "El código ADMIN está reservado al administrador del sistema. Introduzca "
+         "otro código de usuario.\n\r"},
+        // A code of another length is told in a box before anything is written.
+        {"corto", "otro", "x", "", "El campo «Código» debe tener 6 caracteres."},
+        {" pepe1", "otro", "x", "", "El campo «Código» debe tener 6 caracteres."},
+        {"pepe1\t", "otro", "x", "", "El campo «Código» debe tener 6 caracteres."},
+        {"", "otro", "x", "", "Falta dato requerido: Código."},
         {"nuevo2", "", "x", "", "Falta dato requerido: Nombre de usuario."},
         {"nuevo3", "luis", "", "", "Falta dato requerido: Contraseña."},
     };
@@ -100,7 +111,9 @@ TEST_F(Usuarios, AñadirGuardaLaFilaONiegaConSuMensaje) {
         EXPECT_TRUE(f->chkConfiguracion->isChecked() && f->chkRecepcion->isChecked());
         std::string error;
         Mensajes();
-        const bool ventanaError = c.mensaje.rfind("Falta", 0) == 0 || c.mensaje.rfind("Error", 0) == 0;
+        const bool ventanaError = c.mensaje.rfind("Falta dato requerido: Nombre", 0) == 0 ||
+                                  c.mensaje.rfind("Falta dato requerido: Contraseña", 0) == 0 ||
+                                  c.mensaje.rfind("Error", 0) == 0;
         Aceptar(*f, c.codigo, c.nombre, c.clave, true, ventanaError ? &error : nullptr);
         const std::string fila = Valor(
             "SELECT Codigo || '|' || Nombre || '|' || Pin FROM Usuarios WHERE Codigo "
@@ -239,6 +252,15 @@ TEST_F(Usuarios, LaContraseñaNuncaSeLeeYSoloCambiaSiSeTeclea) {
     f->Lista().Pulsar("Ver");
     EXPECT_EQ(f->findChild<QLineEdit*>("txtContraseñaV"), nullptr);
     f->cmdCerrar->click();
+}
+
+TEST_F(Usuarios, LaCajaDelCodigoNoTomaMasDeSeisCaracteres) {
+    auto f = Abrir();
+    f->Lista().Pulsar("Añadir");
+    EXPECT_EQ(f->txtCodigo->maxLength(), LargoCodigoUsuario);
+    f->txtCodigo->setText(QStringLiteral("ABCDEFGH"));
+    EXPECT_EQ(T(f->txtCodigo), "ABCDEF");
+    EXPECT_NE(f->txtCodigo->toolTip().toStdString().find("6 caracteres"), std::string::npos);
 }
 
 TEST_F(Usuarios, SoloElAdministradorAbreLaVentana) {

@@ -76,15 +76,19 @@ TEST_F(Contratos, ElNumeroTieneOchoCaracteresYEmpiezaPorElCodigoDeFactoria) {
         formato,
         "El formato del número de contrato es incorrecto. Debe comenzar por el código de factoría : 01 y "
         "tener un tamaño de 8 dígitos");
-    const std::string numerico = "Se esperaba un valor numérico.\n\r";
+    const std::string numerico = "El campo «Contrato» debe ser un número entero mayor o igual que 0.";
     struct Caso {
         std::string numero;
         std::string mensajeTodos;       // in the window of every contract
         std::string mensajeCultivador;  // in the window of one grower
     };
     const Caso casos[] = {
-        {"01000001", "", ""}, {"02000001", formato, formato}, {"0100001", formato, formato},
-        {"", "", numerico},   {"01A00001", "", numerico},
+        {"01000001", "", ""},
+        {"02000001", formato, formato},
+        {"0100001", formato, formato},
+        // An empty number is told at save time, not on leaving the box.
+        {"", "", ""},
+        {"01A00001", "", numerico},
     };
     auto todos = Abrir<frmContratos>();
     CifNifCultivadorContratos = "33333333P";
@@ -113,13 +117,23 @@ TEST_F(Contratos, LaFechaYLosKilosSeReescribenAlSalirDelCampo) {
     EXPECT_EQ(T(f->txtFechaContrato), "01/02/2026");
     T(f->txtFechaContrato, "31/02/2026");
     EXPECT_FALSE(f->txtFechaContrato_LostFocus());
-    EXPECT_EQ(Mensajes(), (std::vector<std::string>{TextoFechaNoValida}));
+    EXPECT_EQ(
+        Mensajes(),
+        (std::vector<std::string>{"El campo «Fecha Contrato» debe ser una fecha válida (dd/mm/aaaa)."}));
     T(f->txtKilosContratados, "12345,6");
     EXPECT_TRUE(f->txtKilosContratados_LostFocus());
     EXPECT_EQ(T(f->txtKilosContratados), "12.346");
     T(f->txtKilosContratados, "mucho");
     EXPECT_FALSE(f->txtKilosContratados_LostFocus());
-    EXPECT_EQ(Mensajes(), (std::vector<std::string>{"Se esperaba un valor numérico.\n\r"}));
+    EXPECT_EQ(
+        Mensajes(),
+        (std::vector<std::string>{"El campo «Kilos Contratados» debe ser un número mayor o igual que 0."}));
+    // Leaving an empty box says nothing: it is told at save time.
+    T(f->txtKilosContratados, "");
+    EXPECT_TRUE(f->txtKilosContratados_LostFocus());
+    T(f->txtFechaContrato, "");
+    EXPECT_TRUE(f->txtFechaContrato_LostFocus());
+    EXPECT_TRUE(Mensajes().empty());
 }
 
 // ---- adding
@@ -137,8 +151,12 @@ TEST_F(Contratos, AnadirGuardaElContratoYRechazaUnNumeroDeOtroCultivador) {
          "diferente "},
         {"otra factoria", "33333333P", "02000001", "01/03/2026", "1000",
          "El contrato debe comenzar por el código de factoría : 01"},
-        {"sin fecha", "33333333P", "01000001", "", "1000", TextoFechaNoValida},
-        {"sin kilos", "33333333P", "01000001", "01/03/2026", "", "Se esperaba un valor numérico.\n\r"},
+        {"sin fecha", "33333333P", "01000001", "", "1000", "Falta dato requerido: Fecha Contrato."},
+        {"fecha imposible", "33333333P", "01000001", "30/02/2026", "1000",
+         "El campo «Fecha Contrato» debe ser una fecha válida (dd/mm/aaaa)."},
+        {"sin kilos", "33333333P", "01000001", "01/03/2026", "", "Falta dato requerido: Kilos Contratados."},
+        {"kilos con letras", "33333333P", "01000001", "01/03/2026", "12O0",
+         "El campo «Kilos Contratados» debe ser un número mayor o igual que 0."},
         {"sin titular", "", "01000001", "01/03/2026", "1000", "Falta dato requerido: CifNif."},
         {"bueno", "33333333P", "01000001", "1/3/2026", "12.345,6", ""},
     };

@@ -1,0 +1,284 @@
+// The rights of the logged-on user, checked by each guarded window itself: opened directly (not from
+// the menu) by a user lacking its right it refuses and unloads; and before a write it reads the
+// user's row again, so a right removed or a user switched off at another workstation stops the work
+// at once instead of at the next log-on.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+#include "PruebaAdministracion.h"
+#include "administracion/frmConfiguracionImpresion.h"
+#include "administracion/frmMantenimientoAlmacenes.h"
+#include "administracion/frmMantenimientoConfiguracion.h"
+#include "administracion/frmMantenimientoUsuarios.h"
+#include "datos/Usuarios.h"
+#include "intercambio/frmCierreDelDia.h"
+#include "intercambio/frmPaquetes.h"
+#include "produccion/frmBalas.h"
+#include "produccion/frmGestionBalas.h"
+#include "produccion/frmGestionLotes.h"
+#include "produccion/frmLibroBalas.h"
+#include "produccion/frmLotes.h"
+#include "productos/frmContabilidadBalas.h"
+#include "productos/frmContabilidadProductos.h"
+#include "productos/frmLibroProductosDesmotacion.h"
+#include "recepcion/frmRecepcionAlgodon.h"
+#include "registro/frmContabilidadAlgodon.h"
+#include "registro/frmGestionRelacionEntradas.h"
+#include "registro/frmLibroContabilidadAlgodon.h"
+#include "registro/frmRelacionDeEntradas.h"
+
+namespace {
+
+using namespace vexa;
+
+struct Derechos {
+    bool importacionExportacion = true, recepcion = true, productosDesmotacion = true, configuracion = true,
+         contabilidadProductos = true;
+};
+
+Derechos Sin(Derecho d) {
+    Derechos r;
+    switch (d) {
+        case Derecho::ImportacionExportacion:
+            r.importacionExportacion = false;
+            break;
+        case Derecho::Recepcion:
+            r.recepcion = false;
+            break;
+        case Derecho::ProductosDesmotacion:
+            r.productosDesmotacion = false;
+            break;
+        case Derecho::Configuracion:
+            r.configuracion = false;
+            break;
+        case Derecho::ContabilidadProductos:
+            r.contabilidadProductos = false;
+            break;
+        default:
+            break;
+    }
+    return r;
+}
+
+class Derechos_ : public pruebas::PruebaAdministracion {
+protected:
+    // Stores a user with those rights and makes it the logged-on one, as the log-on does.
+    void Entrar(const std::string& codigo, const Derechos& d) {
+        vexadat::Usuarios u;
+        u.Conexion(*ConexionBD);
+        u.UsuarioClase(1);
+        u.Codigo(codigo);
+        u.Nombre("USUARIO " + codigo);
+        u.Contraseña("CLAVE");
+        u.PIN(++pin_);
+        u.Activo(true);
+        u.ImportacionExportacion(d.importacionExportacion);
+        u.Recepcion(d.recepcion);
+        u.ProductosDesmotacion(d.productosDesmotacion);
+        u.Configuracion(d.configuracion);
+        u.ContabilidadProductos(d.contabilidadProductos);
+        u.Añadir(true);
+        vexadat::Usuarios leido;
+        leido.Conexion(*ConexionBD);
+        ASSERT_TRUE(leido.LeerFila("Codigo = '" + codigo + "'", true));
+        TomarUsuarioSesion(leido);
+    }
+    int pin_ = 1;
+};
+
+struct Guardada {
+    const char* nombre;
+    Derecho derecho;
+    std::function<std::unique_ptr<ventanas::Ventana>()> crear;
+};
+
+template <class V>
+std::unique_ptr<ventanas::Ventana> Crear() {
+    return std::make_unique<V>();
+}
+
+const std::vector<Guardada>& VentanasGuardadas() {
+    static const std::vector<Guardada> v = {
+        {"frmPaquetes", Derecho::ImportacionExportacion,
+         [] {
+             auto f = std::make_unique<frmPaquetes>();
+             f->tipopaquete = 1;
+             return std::unique_ptr<ventanas::Ventana>(std::move(f));
+         }},
+        {"frmCierreDelDia", Derecho::ImportacionExportacion, Crear<frmCierreDelDia>},
+        {"frmRecepcionAlgodon", Derecho::Recepcion, Crear<frmRecepcionAlgodon>},
+        {"frmRelacionDeEntradas", Derecho::Recepcion, Crear<frmRelacionDeEntradas>},
+        {"frmBalas", Derecho::ProductosDesmotacion, Crear<frmBalas>},
+        {"frmLotes", Derecho::ProductosDesmotacion, Crear<frmLotes>},
+        {"frmLibroBalas", Derecho::ProductosDesmotacion, Crear<frmLibroBalas>},
+        {"frmContabilidadAlgodon", Derecho::ContabilidadProductos, Crear<frmContabilidadAlgodon>},
+        {"frmContabilidadProductos", Derecho::ContabilidadProductos, Crear<frmContabilidadProductos>},
+        {"frmLibroContabilidadAlgodon", Derecho::ContabilidadProductos, Crear<frmLibroContabilidadAlgodon>},
+        {"frmLibroProductosDesmotacion", Derecho::ContabilidadProductos, Crear<frmLibroProductosDesmotacion>},
+        {"frmMantenimientoConfiguracion", Derecho::Configuracion, Crear<frmMantenimientoConfiguracion>},
+        {"frmMantenimientoAlmacenes", Derecho::Configuracion, Crear<frmMantenimientoAlmacenes>},
+        {"frmConfiguracionImpresion", Derecho::Configuracion, Crear<frmConfiguracionImpresion>},
+        {"frmMantenimientoUsuarios", Derecho::Administrador, Crear<frmMantenimientoUsuarios>},
+    };
+    return v;
+}
+
+TEST_F(Derechos_, CadaVentanaGuardadaAbiertaDirectamenteNiegaAQuienLeFaltaSuDerecho) {
+    int n = 0;
+    for (const Guardada& g : VentanasGuardadas()) {
+        SCOPED_TRACE(g.nombre);
+        // Every right but this window's (an ordinary user never holds the administrator's).
+        ++n;
+        Entrar("SINU" + std::string(n < 10 ? "0" : "") + std::to_string(n), Sin(g.derecho));
+        Mensajes();
+        auto sin = g.crear();
+        sin->Load();
+        EXPECT_FALSE(sin->Cargada());
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoSinDerecho});
+        // The same window opens for a user who holds the right.
+        if (g.derecho == Derecho::Administrador) {
+            UsuarioSesion = {};
+            UsuarioSesion.Codigo = CodigoAdministrador;
+            UsuarioSesion.Administrador = true;
+        } else {
+            Entrar("CONU" + std::string(n < 10 ? "0" : "") + std::to_string(n), Derechos{});
+        }
+        auto con = g.crear();
+        con->Load();
+        EXPECT_TRUE(con->Cargada());
+        EXPECT_TRUE(Mensajes().empty());
+        if (con->Cargada()) con->Unload();
+    }
+}
+
+// The editors the lists open check too: reached some other way by a user without the right, each
+// refuses before it reads or shows anything.
+TEST_F(Derechos_, LosEditoresTambienNieganAQuienLeFaltaSuDerecho) {
+    const std::vector<Guardada> editores = {
+        {"frmGestionBalas", Derecho::ProductosDesmotacion, Crear<frmGestionBalas>},
+        {"frmGestionLotes", Derecho::ProductosDesmotacion, Crear<frmGestionLotes>},
+        {"frmGestionContabilidadProductos", Derecho::ContabilidadProductos,
+         Crear<frmGestionContabilidadProductos>},
+        {"frmContabilidadBalas", Derecho::ContabilidadProductos, Crear<frmContabilidadBalas>},
+        {"frmGestionRelacionEntradas", Derecho::Recepcion, Crear<frmGestionRelacionEntradas>},
+    };
+    int n = 0;
+    for (const Guardada& g : editores) {
+        SCOPED_TRACE(g.nombre);
+        ++n;
+        Entrar("EDIT0" + std::to_string(n), Sin(g.derecho));
+        Mensajes();
+        auto v = g.crear();
+        v->Load();
+        EXPECT_FALSE(v->Cargada());
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoSinDerecho});
+    }
+}
+
+// The windows of ginning and products accounting, open while the administrator takes their right
+// away at another workstation: their next write is refused before it asks or touches anything.
+TEST_F(Derechos_, UnDerechoRetiradoConLaVentanaAbiertaDetieneLaSiguienteEscritura) {
+    struct Caso {
+        const char* nombre;
+        const char* columna;
+        std::function<void()> escribir;
+    };
+    Entrar("TODOS1", Derechos{});
+    frmBalas balas;
+    frmLotes lotes;
+    frmLibroBalas libroBalas;
+    frmContabilidadProductos productos;
+    frmLibroProductosDesmotacion libroProductos;
+    for (ventanas::Ventana* v : std::initializer_list<ventanas::Ventana*>{&balas, &lotes, &libroBalas,
+                                                                          &productos, &libroProductos}) {
+        v->Load();
+        ASSERT_TRUE(v->Cargada());
+    }
+    const Caso casos[] = {
+        {"balas", "Productos_Desmotacion", [&] { balas.AccionBorrar(); }},
+        {"lotes", "Productos_Desmotacion", [&] { lotes.AccionBorrar(); }},
+        {"hoja del libro de balas", "Productos_Desmotacion", [&] { libroBalas.cmdAñadir_Click(); }},
+        {"asientos de productos", "Contabilidad_Productos", [&] { productos.AccionBorrar(); }},
+        {"hoja del libro de productos", "Contabilidad_Productos", [&] { libroProductos.cmdAñadir_Click(); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        base.Conexion().Execute(std::string("UPDATE Usuarios SET ") + c.columna +
+                                " = 0 WHERE Codigo = 'TODOS1'");
+        Mensajes();
+        c.escribir();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoSinDerecho});
+        base.Conexion().Execute(std::string("UPDATE Usuarios SET ") + c.columna +
+                                " = -1 WHERE Codigo = 'TODOS1'");
+    }
+}
+
+// The lot picker belongs to the products window: a user of products accounting without the ginning
+// right picks lots, while the lot list itself stays closed to that user.
+TEST_F(Derechos_, ElSelectorDeLotesSirveALaContabilidadDeProductos) {
+    Entrar("PRODUC", Sin(Derecho::ProductosDesmotacion));
+    Mensajes();
+    bool mostrado = false;
+    ui->AlMostrar("frmLotes", [&mostrado](QDialog& d) {
+        mostrado = true;
+        d.close();
+    });
+    ElegirLotes();
+    EXPECT_TRUE(mostrado);
+    for (const std::string& m : Mensajes()) EXPECT_NE(m, TextoSinDerecho);
+    frmLotes lista;
+    lista.Load();
+    EXPECT_FALSE(lista.Cargada());
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoSinDerecho});
+}
+
+// Before a write the window reads the user's row as it is now: what the administrator changed at
+// another workstation counts at once, and the row the user was changing is left as it was.
+TEST_F(Derechos_, AntesDeGuardarSeLeeLaFilaDelUsuarioNoLaCopiaDelInicio) {
+    Entrar("OFICIN", Derechos{});
+    auto& otroPuesto = base.Conexion();
+    struct Caso {
+        const char* nombre;
+        std::string cambio;   // made by the administrator at another workstation
+        std::string mensaje;  // what the user is told on "Aceptar"
+    };
+    const Caso casos[] = {
+        {"derecho retirado", "UPDATE Usuarios SET Configuracion = 0 WHERE Codigo = 'OFICIN'",
+         TextoSinDerecho},
+        {"derecho a nulo", "UPDATE Usuarios SET Configuracion = NULL WHERE Codigo = 'OFICIN'",
+         TextoSinDerecho},
+        {"usuario desactivado", "UPDATE Usuarios SET Activo = 0 WHERE Codigo = 'OFICIN'",
+         TextoUsuarioInactivo("OFICIN")},
+        {"usuario borrado", "DELETE FROM Usuarios WHERE Codigo = 'OFICIN'", TextoUsuarioBorrado},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("UPDATE Configuracion_Impresos SET Numero_Copias = 1");
+        frmConfiguracionImpresion f;
+        f.Load();
+        ASSERT_TRUE(f.Cargada());
+        const auto numeros = Celdas(*f.grdIMpresion, "NumeroDocumento");
+        f.grdIMpresion->FilaActual(
+            static_cast<int>(std::find(numeros.begin(), numeros.end(), "83") - numeros.begin()));
+        f.Lista().Pulsar("Modificar");
+        T(f.txtNumeroCopias, "5");
+        otroPuesto.Execute(c.cambio);
+        Mensajes();
+        f.cmdAceptar->click();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        EXPECT_EQ(Valor("SELECT Numero_Copias FROM Configuracion_Impresos WHERE Numero_Documento = '83'"),
+                  "1");
+        EXPECT_EQ(T(f.txtNumeroCopias), "5");
+        // Set right again by the administrator, the same click saves.
+        Sql("DELETE FROM Usuarios WHERE Codigo = 'OFICIN'");
+        Entrar("OFICIN", Derechos{});
+        f.cmdAceptar->click();
+        EXPECT_TRUE(Mensajes().empty());
+        EXPECT_EQ(Valor("SELECT Numero_Copias FROM Configuracion_Impresos WHERE Numero_Documento = '83'"),
+                  "5");
+    }
+}
+
+}  // namespace
