@@ -248,16 +248,19 @@ TEST_F(BalasLotesTest, EnStockDeLaListaDeBalasIgualQueBalaABala) {
     Bala("1", 3, "14/10/2023", 100);  // never in the stock
     Bala("2", 4, "14/10/2023", 100);  // only another gin's code gone out
     Bala("3", 5, "14/10/2023", 100);  // its first row gone out, a later one in
+    // A number stored in another form is coded by its value.
+    Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala) VALUES (99999999999, '4', '12', "
+        "'0')");
     Sql("INSERT INTO Stock_Balas (Id, Numero_Bala, Salida, Tipo, Origen) VALUES (1, '01100001', 0, 'F', "
         "'P'), (2, '01100002', -1, 'F', 'P'), (3, '07200004', -1, 'F', 'P'), (4, '01300005', -1, 'F', 'P'), "
-        "(5, '01300005', 0, 'S', 'P')");
+        "(5, '01300005', 0, 'S', 'P'), (6, '01400012', -1, 'F', 'P')");
     const std::string lista = "SELECT Balas.Tren_Desmotado & Balas.Numero_Bala, " +
                               vexa::BalaEnStockSql("Balas.Tren_Desmotado", "Balas.Numero_Bala") +
                               " FROM Balas ORDER BY Balas.Id";
-    EXPECT_EQ(Filas(lista),
-              (std::vector<std::string>{"100001|1", "100002|0", "100003|1", "200004|1", "300005|0"}));
+    EXPECT_EQ(Filas(lista), (std::vector<std::string>{"100001|1", "100002|0", "100003|1", "200004|1",
+                                                      "300005|0", "412|0"}));
     for (const auto& [tren, numero] : std::vector<std::pair<std::string, std::string>>{
-             {"1", "00001"}, {"1", "00002"}, {"1", "00003"}, {"2", "00004"}, {"3", "00005"}}) {
+             {"1", "00001"}, {"1", "00002"}, {"1", "00003"}, {"2", "00004"}, {"3", "00005"}, {"4", "12"}}) {
         SCOPED_TRACE(tren + numero);
         EXPECT_EQ(Valor("SELECT " + vexa::BalaEnStockSql("'" + tren + "'", "'" + numero + "'")),
                   balaABala(vexa::CodigoBala(tren, numero)));
