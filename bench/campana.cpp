@@ -1,10 +1,10 @@
 // A large gin's whole campaign in one database, filled in the shapes the program stores: 40 000
 // deliveries (a fifth shared by 2 to 4 growers), 3 000 growers, 500 contracts, a register sheet a day
 // (150), 80 000 bales over 4 stands with their bale-book sheets and stock rows, 400 lots, 2 000 product
-// entries with 140 000 bale lines, and a year of raw-cotton and products book sheets. At half and full
-// size (each in a process of its own, so peak memory is that size's), it prints for every list window
-// open, re-sort and search seconds beside a bare Qt model/view of the same rows, and for the big
-// documents seconds, pages and peak memory.
+// entries with about 130 000 bale lines (each bale in, the sold ones out again), and a year of raw-cotton and
+// products book sheets. At half and full size (each in a process of its own, so peak memory is that size's),
+// it prints for every list window open, re-sort and search seconds beside a bare Qt model/view of the same
+// rows, and for the big documents seconds, pages and peak memory.
 //
 //   bench_campana            half, then full size
 //   bench_campana 0.25       one size (a fraction of the full campaign)
