@@ -80,10 +80,16 @@ frmMantenimientoAlmacenes::frmMantenimientoAlmacenes(QWidget* padre) : ventanas:
          "Municipio",
          2200,
          vb::Tipo::String,
-         {"Codigo_Provincia", "Codigo_Ine_Municipio"},
+         // The municipality's name read with the rows (never a query per centre), written as its
+         // combo item.
+         {"Codigo_Provincia", "Codigo_Ine_Municipio",
+          "(SELECT Nz(M.Descripcion, '') FROM Municipios_Ine AS M WHERE M.Codigo_Provincia = "
+          "Configuracion_Almacenes.Codigo_Provincia AND M.Codigo_Ine_Municipio = "
+          "Configuracion_Almacenes.Codigo_Ine_Municipio)"},
          {},
          [this](const CamposFila& c) {
-             return vb::Variant(TextoMunicipio(vb::Texto(c[0]), vb::Texto(c[1])));
+             if (TextoProvincia(vb::Texto(c[0])).empty() || c[2].esNull()) return vb::Variant(std::string());
+             return vb::Variant(vb::Texto(c[2]) + " - (" + vb::Texto(c[1]) + ")");
          }},
         {"Codigo Postal", "Código Postal", 1200, vb::Tipo::String, {"Codigo_Postal_Almacen"}},
     };

@@ -296,6 +296,50 @@ void CrearEsquema(ado::Connection& conexion) {
     t.Confirmar();
 }
 
+int AnadirIndicesQueFaltan(ado::Connection& conexion) {
+    // Each CREATE INDEX of the schema files, by the name it gives the index.
+    std::vector<std::pair<std::string, std::string>> indices;
+    for (const auto& f : FicherosTablas()) {
+        std::string_view resto = f.contenido;
+        while (!resto.empty()) {
+            const std::size_t fin = resto.find(';');
+            // The statement on one line, without its comment lines.
+            std::string sentencia;
+            std::string_view trozo = resto.substr(0, fin);
+            while (!trozo.empty()) {
+                const std::size_t salto = trozo.find('\n');
+                const std::string linea = interno::Recortar(trozo.substr(0, salto));
+                trozo = salto == std::string_view::npos ? std::string_view() : trozo.substr(salto + 1);
+                if (linea.empty() || linea.rfind("--", 0) == 0) continue;
+                sentencia += (sentencia.empty() ? "" : " ") + linea;
+            }
+            resto = fin == std::string_view::npos ? std::string_view() : resto.substr(fin + 1);
+            constexpr std::string_view inicio = "CREATE INDEX ";
+            if (sentencia.rfind(inicio, 0) != 0) continue;
+            const std::string nombre =
+                sentencia.substr(inicio.size(), sentencia.find(' ', inicio.size()) - inicio.size());
+            indices.emplace_back(nombre, "CREATE INDEX IF NOT EXISTS " + sentencia.substr(inicio.size()));
+        }
+    }
+    std::vector<std::string> faltan;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(conexion.Nativo(), "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?",
+                           -1, &st, nullptr);
+        for (const auto& [nombre, sentencia] : indices) {
+            sqlite3_bind_text(st, 1, nombre.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) != SQLITE_ROW) faltan.push_back(sentencia);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+    if (faltan.empty()) return 0;
+    ado::Transaccion t(conexion);
+    for (const std::string& sentencia : faltan) conexion.EjecutarNativo(sentencia);
+    t.Confirmar();
+    return static_cast<int>(faltan.size());
+}
+
 void CargarReferencia(ado::Connection& conexion) {
     ado::Transaccion t(conexion);
     for (const auto& f : FicherosReferencia()) {

@@ -22,6 +22,10 @@ inline constexpr const char* AplicacionConfiguracion = "VEXADesmotadora2017";
 // Runs inside one transaction of its own (a savepoint when the caller has one open).
 void CrearEsquema(ado::Connection& conexion);
 
+// The indexes of bd/tablas that a gin file made before them lacks, created (an idempotent step every
+// opening runs: nothing is written when the file has them all). Returns how many it created.
+int AnadirIndicesQueFaltan(ado::Connection& conexion);
+
 // The reference rows of bd/referencia (provinces, communities, sample municipalities, lot grades,
 // package counters, print settings). Rows of record-class tables get an 11-digit Id, the user stamp 1
 // and the current time as insert stamp when their file does not give them.

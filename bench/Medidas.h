@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,13 +26,6 @@ inline void Comprobar(int rc, sqlite3* db, const char* que) {
         std::fprintf(stderr, "%s: %s\n", que, sqlite3_errmsg(db));
         std::exit(1);
     }
-}
-
-// The schema's text collation, enough for a raw connection to write the indexed columns.
-inline int CompararSinMayusculas(void*, int la, const void* a, int lb, const void* b) {
-    const int r =
-        sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), std::min(la, lb));
-    return r != 0 ? r : la - lb;
 }
 
 }  // namespace bench

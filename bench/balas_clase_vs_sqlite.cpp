@@ -13,11 +13,11 @@
 
 #include "BaseMedida.h"
 #include "Medidas.h"
+#include "ado/TraductorJet.h"
 #include "datos/Balas.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 
-using bench::CompararSinMayusculas;
 using bench::Comprobar;
 using bench::Segundos;
 namespace fs = std::filesystem;
@@ -54,10 +54,12 @@ namespace {
 [[gnu::noinline]] double EnCrudo(const fs::path& fichero, int balas) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(fichero.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_create_collation(db, "ES", SQLITE_UTF8, nullptr, CompararSinMayusculas);
-    Comprobar(
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr),
-        db, "pragma");
+    // The program's own collation, functions and pragmas (as ado::Connection::Open sets them), so the
+    // indexes are kept with the same comparison and every commit is as durable.
+    ado::RegistrarFuncionesJet(db);
+    Comprobar(sqlite3_exec(db, "PRAGMA foreign_keys=ON; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL",
+                           nullptr, nullptr, nullptr),
+              db, "pragma");
     auto t = std::chrono::steady_clock::now();
     Comprobar(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db, "BEGIN");
     sqlite3_stmt* st = nullptr;

@@ -170,15 +170,21 @@ void QuitarBalasDeLote(double idLote, const std::vector<double>& idsBalas) {
     t.Confirmar();
 }
 
+std::string LoteEnStockSql(std::string_view idLote) {
+    // The same expressions as the index Stock_Balas_Tren_Numero, so each bale finds its rows through it.
+    // The bale's columns are compared with their collation but without their text affinity ("+"),
+    // which the index's expressions lack: only so may SQLite use the index.
+    const std::string balasDelLote =
+        "FROM Balas AS BL INNER JOIN Stock_Balas AS SL ON substr(SL.Numero_Bala, 3, 1) = +BL.Tren_Desmotado "
+        "AND substr(SL.Numero_Bala, 4, 7) = +BL.Numero_Bala WHERE BL.Id_Lote = " +
+        std::string(idLote);
+    return "IIf(EXISTS (SELECT 1 " + balasDelLote + " AND SL.Salida = False) OR NOT EXISTS (SELECT 1 " +
+           balasDelLote + "), -1, 0)";
+}
+
 bool LoteEnStock(double idLote) {
-    const vexadat::Lista l = oStockBalas->LeerLista(
-        "SELECT DISTINCT(Salida) FROM Stock_Balas, Balas WHERE Balas.Id_Lote = " + IdSql(idLote) +
-        " AND Mid(Stock_balas.Numero_Bala,4,7) = Balas.Numero_Bala and Mid(Stock_Balas.Numero_Bala,3,1)= "
-        "Balas.Tren_Desmotado");
-    if (!l) return true;
-    for (std::size_t i = 0; i < l->Filas(); ++i)
-        if (!vb::CBool((*l)(0, i))) return true;
-    return false;
+    const vexadat::Lista l = oStockBalas->LeerLista("SELECT " + LoteEnStockSql(IdSql(idLote)));
+    return !l || vb::CDbl((*l)(0, 0)) != 0;
 }
 
 void BorrarLote(double idLote) {

@@ -55,8 +55,12 @@ ResultadoLote AnadirBalasALote(double idLote, const std::vector<double>& idsBala
 // Takes the bales out of the lot in one transaction; a bale that no longer exists fails it whole.
 void QuitarBalasDeLote(double idLote, const std::vector<double>& idsBalas);
 
-// False only when stock rows of the lot's bales exist and every one of them has gone out.
+// False only when stock rows of the lot's bales exist and every one of them has gone out. A stock row
+// is the bale's whatever gin code its number carries (stand and number compared).
 bool LoteEnStock(double idLote);
+// The same as one SQL expression of the lot's Id (a column of the outer query, "Lotes.Id"): -1 or 0.
+// A list reads it for all its lots in its own statement; the stock index of stand and number serves it.
+std::string LoteEnStockSql(std::string_view idLote);
 // Deletes the lot and puts its bales back on no lot, in one transaction.
 void BorrarLote(double idLote);
 

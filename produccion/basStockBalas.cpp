@@ -15,6 +15,18 @@ std::string CodigoBala(std::string_view tren, std::string_view numero) {
     return CodigoBala(vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")), tren, numero);
 }
 
+std::string BalaEnStockSql(std::string_view tren, std::string_view numero) {
+    // The code as CodigoBala writes it (a number stored as five digits is already written so); the
+    // first row in the order the rows were stored.
+    const std::string n(numero);
+    const std::string codigo = ado::SqlTexto(ColConfiguracion.Obtener("Codigo_Factoria")) + " & Nz(" +
+                               std::string(tren) + ", '') & IIf(" + n +
+                               " GLOB '[0-9][0-9][0-9][0-9][0-9]', " + n + ", Format(Val(Nz(" + n +
+                               ", '')), '00000'))";
+    return "IIf((SELECT SB.Salida FROM Stock_Balas AS SB WHERE SB.Numero_Bala = " + codigo +
+           " ORDER BY SB.rowid LIMIT 1) <> 0, 0, 1)";
+}
+
 std::string OrigenTren(std::string_view tren) {
     if (tren == "1" || tren == "2" || tren == "3" || tren == "9") return "P";
     if (tren == "4" || tren == "6") return "C";

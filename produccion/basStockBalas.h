@@ -15,6 +15,11 @@ std::string CodigoBala(std::string_view factoria, std::string_view tren, std::st
 // The same with the gin's code from the configuration.
 std::string CodigoBala(std::string_view tren, std::string_view numero);
 
+// A bale list's "En Stock" as one SQL expression of the bale's stand and number columns (of the outer
+// query): 0 when the first stock row of the bale's code has gone out, 1 otherwise (also with no stock
+// row). The stock number's index serves it.
+std::string BalaEnStockSql(std::string_view tren, std::string_view numero);
+
 // Production origin of a stand: "P" own ("1", "2", "3", "9"), "C" community ("4", "6"), "E"
 // extra-community ("5", "7"); empty for any other stand.
 std::string OrigenTren(std::string_view tren);

@@ -33,13 +33,6 @@ std::string Factoria() {
     return vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria"));
 }
 
-// 1 while the bale is in the gin (also when it never entered the stock), 0 once it has gone out.
-vb::Variant EnStock(const std::string& codigo) {
-    const vexadat::Lista l = oStockBalas->LeerLista("SELECT Salida FROM Stock_Balas WHERE Numero_Bala = " +
-                                                    ado::SqlTexto(std::string_view(codigo)));
-    return vb::Variant(std::int32_t(l && CeldaVerdadera((*l)(0, 0)) ? 0 : 1));
-}
-
 }  // namespace
 
 frmBalas::frmBalas(QWidget* padre) : ventanas::Ventana(padre) {
@@ -95,9 +88,11 @@ frmBalas::frmBalas(QWidget* padre) : ventanas::Ventana(padre) {
          "En Stock",
          1000,
          vb::Tipo::Boolean,
-         {"Balas.Tren_Desmotado", "Balas.Numero_Bala"},
+         // 1 while the bale is in the gin (also when it never entered the stock), 0 once it has gone
+         // out: read with the rows, never a query per bale.
+         {BalaEnStockSql("Balas.Tren_Desmotado", "Balas.Numero_Bala")},
          {},
-         [codigo](const CamposFila& c) { return EnStock(vb::Texto(codigo(c))); },
+         [](const CamposFila& c) { return vb::Variant(std::int32_t(vb::CDbl(c[0]) != 0 ? 1 : 0)); },
          true},
     };
     d.botones = BotonesMantenimiento({.atras = [this] { Unload(); },

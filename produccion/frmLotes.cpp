@@ -70,9 +70,10 @@ frmLotes::frmLotes(QWidget* padre) : ventanas::Ventana(padre) {
          "En Stock",
          1000,
          vb::Tipo::Boolean,
-         {"Id"},
+         // Read with the rows, never a query per lot.
+         {LoteEnStockSql("Lotes.Id")},
          {},
-         [](const CamposFila& c) { return vb::Variant(std::int32_t(LoteEnStock(vb::CDbl(c[0])) ? -1 : 0)); },
+         [](const CamposFila& c) { return vb::Variant(std::int32_t(vb::CDbl(c[0]) != 0 ? -1 : 0)); },
          true},
     };
     d.botones = BotonesMantenimiento({.atras = [this] { Unload(); },

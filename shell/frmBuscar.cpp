@@ -55,18 +55,6 @@ std::string ValorParaCampoEntero(const std::string& valor, int tipo) {
     }
 }
 
-// Redrawing comes back on however the search ends.
-class RedibujoApagado {
-public:
-    explicit RedibujoApagado(ventanas::Rejilla* g) : g_(g) { g_->Redibujar(false); }
-    ~RedibujoApagado() { g_->Redibujar(true); }
-    RedibujoApagado(const RedibujoApagado&) = delete;
-    RedibujoApagado& operator=(const RedibujoApagado&) = delete;
-
-private:
-    ventanas::Rejilla* g_;
-};
-
 }  // namespace
 
 frmBuscar::frmBuscar(QWidget* padre) : ventanas::Ventana(padre), ui_(std::make_unique<Ui::frmBuscar>()) {
@@ -188,42 +176,39 @@ int frmBuscar::NumeroFilas() const {
 }
 
 bool frmBuscar::CoincideFilaBuscar() {
-    const std::string celda = RejillaBuscar->TextoActual(columna_);
-    const std::string valor = ventanas::Texto(txtValor->text());
-    // Text is found whatever its case, as every comparison of the database does.
-    bool coincide = false;
-    switch (ventanas::ListIndex(cboCoincidir)) {
-        case TodoElCampo:
-            coincide = ventanas::Rejilla::Coincide(celda, valorCampoEntero_,
-                                                   ventanas::Coincidencia::TodoElCampo, true);
-            break;
-        case CualquierParte:
-            coincide =
-                ventanas::Rejilla::Coincide(celda, valor, ventanas::Coincidencia::CualquierParte, true);
-            break;
-        case Comienzo:
-            coincide = ventanas::Rejilla::Coincide(celda, valor, ventanas::Coincidencia::Comienzo, true);
-            break;
-        default:
-            break;
-    }
-    if (coincide) RejillaBuscar->Redibujar(true);
-    return coincide;
+    const int fila = RejillaBuscar->FilaActual();
+    return fila >= 0 && CoincideFila(fila);
 }
 
+bool frmBuscar::CoincideFila(int fila) const {
+    const std::string celda = RejillaBuscar->TextoCelda(fila, columna_);
+    const std::string valor = ventanas::Texto(txtValor->text());
+    // Text is found whatever its case, as every comparison of the database does.
+    switch (ventanas::ListIndex(cboCoincidir)) {
+        case TodoElCampo:
+            return ventanas::Rejilla::Coincide(celda, valorCampoEntero_, ventanas::Coincidencia::TodoElCampo,
+                                               true);
+        case CualquierParte:
+            return ventanas::Rejilla::Coincide(celda, valor, ventanas::Coincidencia::CualquierParte, true);
+        case Comienzo:
+            return ventanas::Rejilla::Coincide(celda, valor, ventanas::Coincidencia::Comienzo, true);
+        default:
+            return false;
+    }
+}
+
+// The rows are tested in the grid's model; the current row moves once, to the row found (or back to
+// the first row when none matches), so a long list is searched without moving through every row.
 void frmBuscar::cmdBuscarPrimero_Click() {
     if (!ComprobarParametros()) return;
     ventanas::Rejilla* g = RejillaBuscar;
-    {
-        RedibujoApagado redibujo(g);
-        const int n = NumeroFilas();
-        g->MoverPrimera();
-        for (int i = 0; i < n; ++i) {
-            if (CoincideFilaBuscar()) return;
-            g->MoverSiguiente();
+    const int n = NumeroFilas();
+    for (int i = 0; i < n; ++i)
+        if (CoincideFila(i)) {
+            g->FilaActual(i);
+            return;
         }
-        g->MoverPrimera();
-    }
+    g->MoverPrimera();
     ventanas::UI().MsgBox("No se encontró el elemento buscado.",
                           ventanas::vbInformation + ventanas::vbOKOnly);
 }
@@ -231,33 +216,31 @@ void frmBuscar::cmdBuscarPrimero_Click() {
 void frmBuscar::cmdBuscarSiguiente_Click() {
     if (!ComprobarParametros()) return;
     ventanas::Rejilla* g = RejillaBuscar;
-    {
-        RedibujoApagado redibujo(g);
-        const int n = NumeroFilas();
-        const int p = g->FilaActual();
-        // The starting row itself is never tested.
-        auto probar = [&](int fila) {
-            g->FilaActual(fila);
-            return CoincideFilaBuscar();
-        };
-        switch (ventanas::ListIndex(cboDireccion)) {
-            case Abajo:
-            case Todos:
-                for (int i = p + 1; i < n; ++i)
-                    if (probar(i)) return;
-                if (ventanas::ListIndex(cboDireccion) == Todos)
-                    for (int i = 0; i < p && i < n; ++i)
-                        if (probar(i)) return;
-                break;
-            case Arriba:
-                for (int i = std::min(p, n) - 1; i >= 0; --i)
-                    if (probar(i)) return;
-                break;
-            default:
-                break;
-        }
-        g->MoverPrimera();
+    const int n = NumeroFilas();
+    const int p = g->FilaActual();
+    // The starting row itself is never tested.
+    int hallada = -1;
+    switch (ventanas::ListIndex(cboDireccion)) {
+        case Abajo:
+        case Todos:
+            for (int i = p + 1; i < n && hallada < 0; ++i)
+                if (CoincideFila(i)) hallada = i;
+            if (ventanas::ListIndex(cboDireccion) == Todos)
+                for (int i = 0; i < p && i < n && hallada < 0; ++i)
+                    if (CoincideFila(i)) hallada = i;
+            break;
+        case Arriba:
+            for (int i = std::min(p, n) - 1; i >= 0 && hallada < 0; --i)
+                if (CoincideFila(i)) hallada = i;
+            break;
+        default:
+            break;
     }
+    if (hallada >= 0) {
+        g->FilaActual(hallada);
+        return;
+    }
+    g->MoverPrimera();
     ventanas::UI().MsgBox("Fin de la Búsqueda.", ventanas::vbInformation + ventanas::vbOKOnly);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The search dialog every list window opens from its "Buscar" button. It searches the grid handed
-// over in RejillaBuscar row by row for a value in one column and leaves the grid's current row on the
-// row found; what the user typed and chose goes back through the shared search values, which each
+// The search dialog every list window opens from its "Buscar" button. It searches the rows of the
+// grid handed over in RejillaBuscar for a value in one column and makes the row found the grid's
+// current row; what the user typed and chose goes back through the shared search values, which each
 // window keeps as its own remembered search.
 #include <cstdint>
 #include <memory>
@@ -44,6 +44,8 @@ public:
 
     // Whether the grid's current row matches the value in the chosen column and match mode.
     bool CoincideFilaBuscar();
+    // Whether that row of the grid matches.
+    bool CoincideFila(int fila) const;
 
     QGroupBox* fraBuscar;
     QLabel* Label1;

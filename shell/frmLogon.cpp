@@ -167,6 +167,12 @@ void frmLogon::Aceptar() {
         ConexionBD.reset();
         return;
     }
+    // A file made before an index was added to the schema gets it now. Without it the program is
+    // only slower, so a file another workstation keeps busy is opened all the same.
+    try {
+        bd::AnadirIndicesQueFaltan(*ConexionBD);
+    } catch (const vb::ErrorVB&) {
+    }
     oUsuarios = std::make_unique<vexadat::Usuarios>();
     oUsuarios->Conexion(*ConexionBD);
 

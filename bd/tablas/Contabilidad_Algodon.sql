@@ -10,3 +10,4 @@ CREATE TABLE Contabilidad_Algodon (
     Fecha_Alta            DATETIME,
     Fecha_Modificacion    DATETIME
 );
+CREATE INDEX Contabilidad_Algodon_Id_Libro_Contabilidad ON Contabilidad_Algodon (Id_Libro_Contabilidad);

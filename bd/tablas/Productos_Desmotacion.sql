@@ -17,3 +17,4 @@ CREATE TABLE Productos_Desmotacion (
     Fecha_Alta         DATETIME,
     Fecha_Modificacion DATETIME
 );
+CREATE INDEX Productos_Desmotacion_Id_Libro_Productos ON Productos_Desmotacion (Id_Libro_Productos);

@@ -1,8 +1,13 @@
 // Bale and lot numbering, duplicates refused also when another workstation stored first, and lot
 // totals kept equal to their bales through additions and removals.
+#include <sqlite3.h>
+
 #include "PruebaProduccion.h"
+#include "ado/Literales.h"
+#include "ado/TraductorJet.h"
 #include "produccion/basLotes.h"
 #include "produccion/basStockBalas.h"
+#include "shell/VentanaLista.h"
 
 namespace pruebas {
 namespace {
@@ -27,6 +32,18 @@ protected:
         l.NumeroPaqueteSSCC(0);
         l.Añadir(true);
         return l.Id();
+    }
+    // The plan SQLite makes for a statement of the program, one detail per line.
+    std::string Plan(const std::string& sentencia) {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = "EXPLAIN QUERY PLAN " + ado::TraducirJet(sentencia);
+        EXPECT_EQ(sqlite3_prepare_v2(vexa::ConexionBD->Nativo(), sql.c_str(), -1, &st, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(vexa::ConexionBD->Nativo());
+        std::string plan;
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            plan += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + "\n";
+        sqlite3_finalize(st);
+        return plan;
     }
     // The lot's stored stand, count and weight against its bales.
     void ComprobarTotales(double lote, const std::string& tren) {
@@ -155,6 +172,102 @@ TEST_F(BalasLotesTest, LoteEnStockYBorrado) {
     vexa::BorrarLote(lote);
     EXPECT_EQ(Contar("SELECT Id FROM Lotes"), 0);
     EXPECT_EQ(Columna("SELECT Id_Lote FROM Balas"), (std::vector<std::string>{"0", "0"}));
+}
+
+// The lot list reads "En Stock" for every lot in its own statement: each lot gets the cell the one
+// statement per lot gave, and each bale reaches the stock through the index of stand and number.
+TEST_F(BalasLotesTest, EnStockDeLaListaDeLotesIgualQueLoteALote) {
+    // The statement the list ran once per lot.
+    const auto loteALote = [&](double lote) {
+        const vexadat::Lista l = vexa::oStockBalas->LeerLista(
+            "SELECT DISTINCT(Salida) FROM Stock_Balas, Balas WHERE Balas.Id_Lote = " + ado::IdSql(lote) +
+            " AND Mid(Stock_balas.Numero_Bala,4,7) = Balas.Numero_Bala and Mid(Stock_Balas.Numero_Bala,3,1)= "
+            "Balas.Tren_Desmotado");
+        if (!l) return std::string("-1");
+        for (std::size_t i = 0; i < l->Filas(); ++i)
+            if (!vb::CBool((*l)(0, i))) return std::string("-1");
+        return std::string("0");
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<int> salidas;  // per bale: -1 gone out, 0 in stock, 1 no stock row
+        const char* enStock;
+    };
+    const std::vector<Caso> casos = {
+        {"todo en stock", {0, 0, 0}, "-1"}, {"parte fuera", {-1, 0, -1}, "-1"},
+        {"todo fuera", {-1, -1}, "0"},      {"sin filas de stock", {1, 1}, "-1"},
+        {"fuera o sin fila", {-1, 1}, "0"}, {"lote sin balas", {}, "-1"},
+    };
+    int numero = 0, idStock = 0;
+    std::vector<std::pair<double, const Caso*>> lotes;
+    for (const auto& c : casos) {
+        const double lote = Lote(vb::Format(vb::Variant(double(lotes.size() + 1)), "000"), "0", "2");
+        std::vector<double> balas;
+        for (int salida : c.salidas) {
+            balas.push_back(Bala("2", ++numero, "14/10/2023", 100));
+            // Another gin's code in front of the stand and number is the same bale's row.
+            if (salida != 1)
+                Sql("INSERT INTO Stock_Balas (Id, Numero_Bala, Salida, Tipo, Origen) VALUES (?, ?, ?, 'F', "
+                    "'P')",
+                    {vb::Variant(double(++idStock)),
+                     vb::Variant((numero % 2 ? "01" : "07") + std::string("2") +
+                                 vb::Format(vb::Variant(numero), "00000")),
+                     vb::Variant(salida)});
+        }
+        if (!balas.empty()) vexa::AnadirBalasALote(lote, balas, false);
+        lotes.emplace_back(lote, &c);
+    }
+    // Stock rows of other stands and numbers never count.
+    Sql("INSERT INTO Stock_Balas (Id, Numero_Bala, Salida, Tipo, Origen) VALUES (900, '01300001', 0, 'F', "
+        "'P'), (901, '01200099', 0, 'F', 'P')");
+
+    const std::string lista = "SELECT Lotes.Id, " + vexa::LoteEnStockSql("Lotes.Id") + " FROM Lotes";
+    std::map<std::string, std::string> celdas;
+    for (const auto& f : Filas(lista)) celdas[f.substr(0, f.find('|'))] = f.substr(f.find('|') + 1);
+    for (const auto& [lote, caso] : lotes) {
+        SCOPED_TRACE(caso->nombre);
+        EXPECT_EQ(loteALote(lote), caso->enStock);
+        EXPECT_EQ(celdas[vb::Texto(vb::Variant(lote))], caso->enStock);
+        EXPECT_EQ(vexa::LoteEnStock(lote), std::string(caso->enStock) == "-1");
+    }
+    const std::string plan = Plan(lista);
+    EXPECT_NE(plan.find("USING INDEX Stock_Balas_Tren_Numero"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("SCAN SL"), std::string::npos) << plan;
+}
+
+// The bale list's "En Stock": 0 once the first stock row of the bale's code has gone out, 1 while it is
+// in the gin or there is none; the same cells as the statement it ran once per bale.
+TEST_F(BalasLotesTest, EnStockDeLaListaDeBalasIgualQueBalaABala) {
+    const auto balaABala = [&](const std::string& codigo) {
+        const vexadat::Lista l = vexa::oStockBalas->LeerLista(
+            "SELECT Salida FROM Stock_Balas WHERE Numero_Bala = " + ado::SqlTexto(std::string_view(codigo)));
+        return std::string(l && vexa::CeldaVerdadera((*l)(0, 0)) ? "0" : "1");
+    };
+    Bala("1", 1, "14/10/2023", 100);  // in the gin
+    Bala("1", 2, "14/10/2023", 100);  // gone out
+    Bala("1", 3, "14/10/2023", 100);  // never in the stock
+    Bala("2", 4, "14/10/2023", 100);  // only another gin's code gone out
+    Bala("3", 5, "14/10/2023", 100);  // its first row gone out, a later one in
+    // A number stored in another form is coded by its value.
+    Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala) VALUES (99999999999, '4', '12', "
+        "'0')");
+    Sql("INSERT INTO Stock_Balas (Id, Numero_Bala, Salida, Tipo, Origen) VALUES (1, '01100001', 0, 'F', "
+        "'P'), (2, '01100002', -1, 'F', 'P'), (3, '07200004', -1, 'F', 'P'), (4, '01300005', -1, 'F', 'P'), "
+        "(5, '01300005', 0, 'S', 'P'), (6, '01400012', -1, 'F', 'P')");
+    const std::string lista = "SELECT Balas.Tren_Desmotado & Balas.Numero_Bala, " +
+                              vexa::BalaEnStockSql("Balas.Tren_Desmotado", "Balas.Numero_Bala") +
+                              " FROM Balas ORDER BY Balas.Id";
+    EXPECT_EQ(Filas(lista), (std::vector<std::string>{"100001|1", "100002|0", "100003|1", "200004|1",
+                                                      "300005|0", "412|0"}));
+    for (const auto& [tren, numero] : std::vector<std::pair<std::string, std::string>>{
+             {"1", "00001"}, {"1", "00002"}, {"1", "00003"}, {"2", "00004"}, {"3", "00005"}, {"4", "12"}}) {
+        SCOPED_TRACE(tren + numero);
+        EXPECT_EQ(Valor("SELECT " + vexa::BalaEnStockSql("'" + tren + "'", "'" + numero + "'")),
+                  balaABala(vexa::CodigoBala(tren, numero)));
+    }
+    const std::string plan = Plan(lista);
+    EXPECT_NE(plan.find("USING INDEX Stock_Balas_Numero_Bala"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("SCAN SB"), std::string::npos) << plan;
 }
 
 }  // namespace

@@ -206,10 +206,15 @@ TEST_F(Almacenes, BorrarNiegaLosCentrosConEntregasYLaDesmotadoraYBorraElResto) {
 
 TEST_F(Almacenes, LaListaMuestraProvinciaYMunicipioComoLosCombosYSinDerechoNoAbre) {
     Centro("00", "DESMOTADORA");
+    // A municipality the reference list lacks, and a province it lacks, show nothing.
+    Centro("01");
+    Sql("UPDATE Configuracion_Almacenes SET Codigo_Ine_Municipio = '999' WHERE Codigo_Almacen = '01'");
+    Centro("02");
+    Sql("UPDATE Configuracion_Almacenes SET Codigo_Provincia = '99' WHERE Codigo_Almacen = '02'");
     auto f = Abrir();
     ASSERT_TRUE(f->Cargada());
-    EXPECT_EQ(Celdas(*f->grdAlmacenes, "Provincia"), std::vector<std::string>{Sevilla});
-    EXPECT_EQ(Celdas(*f->grdAlmacenes, "Municipio"), std::vector<std::string>{Carmona});
+    EXPECT_EQ(Celdas(*f->grdAlmacenes, "Provincia"), (std::vector<std::string>{Sevilla, Sevilla, ""}));
+    EXPECT_EQ(Celdas(*f->grdAlmacenes, "Municipio"), (std::vector<std::string>{Carmona, "", ""}));
     f->Lista().Pulsar("Ver");
     EXPECT_EQ(T(f->txtDenominacionV), "DESMOTADORA");
     EXPECT_EQ(f->cboMunicipiosV->currentText().toStdString(), Carmona);

@@ -222,6 +222,39 @@ TEST_F(Buscar, BuscarSiguienteAbajoArribaYTodos) {
     }
 }
 
+// The rows are tested where they are loaded: the current row moves once, to the row found or, when
+// none is, back to the first, however many rows lie between.
+TEST_F(Buscar, LaFilaActualSeMueveUnaSolaVez) {
+    struct Caso {
+        const char* nombre;
+        const char* valor;
+        bool siguiente;  // "Buscar Siguiente" in "Todos"; else "Buscar Primero"
+        int fila;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"la primera", "PEDRO", false, 0, nullptr},         {"la ultima", "MARIA JUANA", false, 4, nullptr},
+        {"ninguna", "ZZZ", false, 0, NoEncontrado},         {"da la vuelta", "ANA", true, 1, nullptr},
+        {"ninguna siguiente", "ZZZ", true, 0, FinBusqueda},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ui->OlvidarInteracciones();
+        g.FilaActual(3);
+        std::vector<int> movimientos;
+        const auto conexion = QObject::connect(&g, &ventanas::Rejilla::filaActualCambiada,
+                                               [&](int fila) { movimientos.push_back(fila); });
+        Abrir([&](frmBuscar& f) {
+            Elegir(f, c.valor, cNombre, TodoElCampo, Todos);
+            (c.siguiente ? f.cmdBuscarSiguiente : f.cmdBuscarPrimero)->click();
+        });
+        QObject::disconnect(conexion);
+        EXPECT_EQ(movimientos, std::vector<int>{c.fila});
+        EXPECT_EQ(g.FilaActual(), c.fila);
+        EXPECT_EQ(Avisos(), c.aviso ? std::vector<std::string>{c.aviso} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(Buscar, SiguienteContinuaDesdeLoEncontrado) {
     std::vector<int> filas;
     g.FilaActual(0);

@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <fstream>
 
+#include <sqlite3.h>
+
 #include "PruebaSesion.h"
+#include "bd/CrearBD.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/basMensajes.h"
 #include "shell/basVEXA.h"
@@ -165,6 +168,37 @@ TEST_F(Logon, LaClaveJuntoALaBaseDaElCodigoDelAdministrador) {
     EXPECT_TRUE(Intentar("ADMIN", codigo).validado);
     EXPECT_EQ(CarpetaBaseDatos(), base.Fichero().parent_path());
     EXPECT_EQ(FicheroClavesSeguridad(), base.Fichero().parent_path() / NombreFicheroClaves);
+}
+
+// A gin file made before some indexes of the schema gets them when a workstation logs on to it.
+TEST_F(Logon, UnaBaseAnteriorRecibeLosIndicesQueLeFaltan) {
+    const char* const indices[] = {"Balas_Numero_Irregular", "Contabilidad_Algodon_Id_Libro_Contabilidad",
+                                   "Productos_Desmotacion_Id_Libro_Productos", "Stock_Balas_Tren_Numero"};
+    const auto esquema = [&] {
+        std::vector<std::string> r;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(base.Conexion().Nativo(),
+                           "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?", -1, &st,
+                           nullptr);
+        for (const char* i : indices) {
+            sqlite3_bind_text(st, 1, i, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW)  // spacing aside
+                r.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                                .simplified()
+                                .toStdString());
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        return r;
+    };
+    const auto nuevos = esquema();
+    ASSERT_EQ(nuevos.size(), 4u);
+    for (const char* i : indices) base.Conexion().EjecutarNativo(std::string("DROP INDEX ") + i);
+    ASSERT_TRUE(esquema().empty());
+    ASSERT_TRUE(Intentar("pepe01", "secreto").validado);
+    EXPECT_EQ(esquema(), nuevos);  // each as the schema writes it
+    // Opening it again finds nothing missing.
+    EXPECT_EQ(bd::AnadirIndicesQueFaltan(*ConexionBD), 0);
 }
 
 TEST_F(Logon, ConfiguracionVaciaAvisaYLaVentanaSigue) {
