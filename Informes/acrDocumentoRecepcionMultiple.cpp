@@ -38,7 +38,7 @@ std::string acrDetalleFirmaCultivadores::Consulta(double idEntrega) {
 
 acrDetalleFirmaCultivadores::acrDetalleFirmaCultivadores(ado::Connection& conexion, double idEntrega)
     : MarcoInforme(conexion), idEntrega_(idEntrega) {
-    DocumentName = "ActiveReports Document";
+    DocumentName = "Firmas de los Cultivadores";
     const double a = AnchoUtil();
     auto g = AgregarGrupo("GroupHeader1", "GroupFooter1");
     GroupFooter1 = g.Pie;
@@ -116,7 +116,7 @@ void acrDetalleFirmaCultivadores::GroupFooter1_Format() {
 
 acrDocumentoRecepcionMultiple::acrDocumentoRecepcionMultiple(ado::Connection& conexion)
     : DocumentoEntrega(conexion, "Documento de Entrega de Algodón Sin Desmotar Múltiple (ANEXO 3)") {
-    DocumentName = "Documento de Recepción";
+    DocumentName = "Documento de Recepción Múltiple";
     const double a = AnchoUtil();
     auto firma = AgregarGrupo("grhFirmaCultivadorDesmotadora", "grfFirmaCultivadorDesmotadora");
     grfFirmaCultivadorDesmotadora = firma.Pie;

@@ -78,7 +78,8 @@ std::string acrInformeListadoKgsEntregadosFinCampCont::Consulta() {
 acrInformeListadoKgsEntregadosFinCampana::acrInformeListadoKgsEntregadosFinCampana(ado::Connection& conexion,
                                                                                    bool porContratos)
     : MarcoInforme(conexion), porContratos_(porContratos) {
-    DocumentName = "ANEXO 11";
+    DocumentName = porContratos_ ? "ANEXO 11 - Kilogramos por Cultivador y Contratos"
+                                 : "ANEXO 11 - Kilogramos por Cultivador";
     PageSettings.Orientation = Orientacion::Horizontal;
     CrearCabeceraPagina(OpcionesCabecera{"ANEXO 11", true});
     // The annex's long titles take two lines of the title box.
