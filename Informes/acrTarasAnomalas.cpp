@@ -42,12 +42,13 @@ acrTarasAnomalas::acrTarasAnomalas(ado::Connection& conexion) : MarcoInforme(con
             {"Id. Jaula", "txtIdentificadorJaula", 1000, Alineacion::Izquierda, &txtIdentificadorJaula},
             {"Nº Entrega", "txtNumeroEntrega", 1050, Alineacion::Centro, &txtNumeroEntrega},
             {"Fecha ", "txtFechaPBC", 1050, Alineacion::Centro, &txtFechaPBC},
-            {"Peso Bruto (Kg.)", "txtPesoBruto", 1050, Alineacion::Derecha, &txtPesoBruto},
-            {"Peso Neto (Kg.)", "txtPesoNeto", 1050, Alineacion::Derecha, &txtPesoNeto},
+            {"Peso Bruto (Kg.)", "txtPesoBruto", 1000, Alineacion::Derecha, &txtPesoBruto},
+            {"Peso Neto (Kg.)", "txtPesoNeto", 1000, Alineacion::Derecha, &txtPesoNeto},
             {"TARA (Kg.)", "txtTara", 900, Alineacion::Derecha, &txtTara},
-            {"Max. TARA (Kg.)", "txtMaxTara", 900, Alineacion::Derecha, &txtMaxTara},
+            {"Max. TARA (Kg.)", "txtMaxTara", 1000, Alineacion::Derecha, &txtMaxTara},
             {"Min. TARA (Kg.)", "txtMintara", 0, Alineacion::Derecha, &txtMintara},
-        });
+        },
+        150, 500);
     OpcionesPie pie;
     pie.producto = "MERU Desmotadora";
     pie.nombreAvisoFirma = "lblAvisoFirma";

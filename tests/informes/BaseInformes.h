@@ -99,11 +99,25 @@ inline std::string Unidos(const informes::Documento& doc, std::string_view contr
     return r;
 }
 
-// The document against its reference dump tests/informes/volcados/<nombre>.txt. With
-// VEXA_ESCRIBIR_VOLCADOS=1 in the environment the reference is written anew (check its diff).
+inline void DocumentoEnSuSitio(const informes::Documento& doc);
+
+// Designs whose reference layout still has texts cut or overlapping (column captions wider than their
+// column, titles taller than their box): the placement check passes them over until they are mended.
+inline const std::set<std::string>& DisenosPorColocar() {
+    static const std::set<std::string> disenos{
+        "acrInformeListadoContratos",       "acrInformeListadoContratosTercero",
+        "acrInformeListadoEntSinContratos", "acrLibroContabilidadAlgodonBruto",
+        "acrLibroProductosDesmotacion",     "acrRelacionEntradas"};
+    return disenos;
+}
+
+// The document against its reference dump tests/informes/volcados/<nombre>.txt, and every text of it
+// whole and clear of the others (DocumentoEnSuSitio). With VEXA_ESCRIBIR_VOLCADOS=1 in the environment
+// the reference is written anew (check its diff).
 inline void ComprobarVolcado(const informes::Documento& doc, const std::string& nombre) {
     const std::filesystem::path archivo = std::filesystem::path(VEXA_VOLCADOS_DIR) / (nombre + ".txt");
     const std::string volcado = informes::Volcar(doc);
+    if (!DisenosPorColocar().count(nombre)) DocumentoEnSuSitio(doc);
     if (const char* e = std::getenv("VEXA_ESCRIBIR_VOLCADOS"); e && std::string(e) == "1") {
         std::ofstream(archivo, std::ios::binary) << volcado;
         return;

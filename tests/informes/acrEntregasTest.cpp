@@ -107,6 +107,7 @@ TEST_F(DocumentoControl, VariosCultivadoresUnaVezCadaUnoConSuTotal) {
     Solicitante("33333333P", "01411234567");
     auto informe = informes.DocumentoRecepcionMultiple(id, "54321");
     const Documento& doc = informe->Ejecutar();
+    EXPECT_EQ(doc.nombre, "Documento de Recepción Múltiple");
     // The growers' blocks take the document to a second page, with its own page counters.
     ASSERT_EQ(doc.Paginas(), 2);
     EXPECT_EQ(doc.TextosDe(0, "lblNombreInforme"),
@@ -324,6 +325,40 @@ TEST_F(Cartas, CartaAlCultivadorSinSolicitudConLaCampanaDeLaDesmotadora) {
     pruebas::ComprobarVolcado(doc, "acrCultivadoresSinSol");
 }
 
+// The letter addresses a company (its CIF begins with a CIF letter) as a company, and a person, with a
+// DNI or a foreigner's NIE, as "D.".
+TEST_F(Cartas, LaCartaTrataAUnaEmpresaComoEmpresa) {
+    const double entrega = Entrega("000001", Tercero("B11111111", "TRANSPORTES"));
+    struct Caso {
+        const char *cif, *nombre, *segundo, *nombrePila, *saludo;
+    };
+    const Caso casos[] = {
+        {"F41000001", "COOPERATIVA SAN ISIDRO", nullptr, "", "La Empresa Agricultora COOPERATIVA SAN ISIDRO"},
+        {"B22222222", "AGRO SUR SL", nullptr, nullptr, "La Empresa Agricultora AGRO SUR SL"},
+        {"33333333P", "PÉREZ", "GIL", "EVA", "El Agricultor D. EVA PÉREZ GIL"},
+        {"X1234567L", "SMITH", "JONES", "JOHN", "El Agricultor D. JOHN SMITH JONES"},
+    };
+    long orden = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cif);
+        const auto texto = [](const char* t) { return t ? vb::Variant(std::string(t)) : Nulo; };
+        const double cultivador = Tercero(c.cif, c.nombre, texto(c.segundo), texto(c.nombrePila));
+        Fila("Cultivadores_Sin_Solicitud", {{"Id_Tercero", vb::Variant(cultivador)},
+                                            {"Id_Firmante", vb::Variant(cultivador)},
+                                            {"Id_Entrega", vb::Variant(entrega)},
+                                            {"Fecha", vb::Variant(std::string("12/10/2023"))},
+                                            {"Orden", vb::Variant(++orden)}});
+        auto informe = informes.CultivadoresSinSol(cultivador, entrega);
+        const Documento& doc = informe->Ejecutar();
+        EXPECT_EQ(doc.nombre, "Comunicación de Incidencia - Cultivador sin Solicitud de Ayuda");
+        EXPECT_EQ(Unidos(doc, "lblDatos"), std::string("     ") + c.saludo + ", con CIF/NIF nº " + c.cif +
+                                               ", según datos que proporciona el abajo firmante como "
+                                               "interesado / autorizado de las entregas de algodón en la "
+                                               "desmotadora autorizada ");
+        pruebas::DocumentoEnSuSitio(doc);
+    }
+}
+
 TEST_F(Cartas, KilosDeUnDiaEnTodosLosCentros) {
     const double t = Tercero("B11111111", "TRANSPORTES");
     Entrega("000001", t, {{"Peso_Neto", vb::Variant(std::int32_t{10500})}});
@@ -338,6 +373,7 @@ TEST_F(Cartas, KilosDeUnDiaEnTodosLosCentros) {
               "Resumen de Kilogramos Totales entregados en Factoría por fecha ");
     EXPECT_EQ(Unidos(doc, "txtKilosEntregados"), "12.500");
     EXPECT_EQ(Unidos(doc, "txtFechaCabecera"), "12/10/2023");
+    pruebas::DocumentoEnSuSitio(doc);
     EXPECT_EQ(Unidos(informes.InformeKgsPorFecha("01/01/2023")->Ejecutar(), "txtKilosEntregados"), "");
 }
 
