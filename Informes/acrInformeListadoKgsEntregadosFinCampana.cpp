@@ -123,6 +123,9 @@ acrInformeListadoKgsEntregadosFinCampana::acrInformeListadoKgsEntregadosFinCampa
         };
     }
     CrearListado(*grhContratos, columnas, 150, 800);
+    // The long column captions in smaller print, clear of their frames.
+    for (std::size_t i = 1; i <= columnas.size(); ++i)
+        static_cast<Etiqueta*>(grhContratos->Buscar("lblColumna" + std::to_string(i)))->Font.puntos = 8;
     for (auto* c : {txtNombre, txtCIFNIF}) c->PuntosMinimos = 6;
 
     // The totals under the eight figures of a grower; hidden and left empty in the contracts' form.

@@ -133,6 +133,7 @@ inline void ComprobarVolcado(const informes::Documento& doc, const std::string& 
 // (texts, barcodes, pictures, check boxes) whose boxes overlap. Empty when everything reads.
 inline std::vector<std::string> FueraDeSitio(const informes::Documento& doc, int pagina) {
     using namespace informes;
+    constexpr double SeparacionMinima = 40;  // twips, two points
     std::vector<std::string> faltas;
     auto sinBlancos = [](std::string s) {
         s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
@@ -141,6 +142,7 @@ inline std::vector<std::string> FueraDeSitio(const informes::Documento& doc, int
     struct Marca {
         std::string nombre;
         Rect caja;
+        Rect tinta;  // where a text's letters are, by its alignment; the box for other controls
     };
     std::vector<Marca> marcas;
     const auto nombre = [](const Origen& o) { return o.seccion + "/" + o.control; };
@@ -157,13 +159,19 @@ inline std::vector<std::string> FueraDeSitio(const informes::Documento& doc, int
                 faltas.push_back(nombre(*t) + ": its lines are taller than its box");
             if (sinBlancos(lineas) != sinBlancos(t->texto))
                 faltas.push_back(nombre(*t) + ": \"" + t->texto + "\" does not fit whole");
-            marcas.push_back({nombre(*t) + " \"" + t->texto + "\"", t->caja});
+            double ancho = 0;
+            for (const auto& l : t->lineas) ancho = std::max(ancho, AnchoTexto(t->fuente, l));
+            Rect tinta = t->caja;
+            tinta.ancho = std::min(ancho, t->caja.ancho);
+            if (t->alineacion == Alineacion::Derecha) tinta.x = t->caja.derecha() - tinta.ancho;
+            if (t->alineacion == Alineacion::Centro) tinta.x = t->caja.x + (t->caja.ancho - tinta.ancho) / 2;
+            marcas.push_back({nombre(*t) + " \"" + t->texto + "\"", t->caja, tinta});
         } else if (const auto* b = std::get_if<ElemBarras>(&e)) {
-            marcas.push_back({nombre(*b), b->caja});
+            marcas.push_back({nombre(*b), b->caja, b->caja});
         } else if (const auto* i = std::get_if<ElemImagen>(&e)) {
-            marcas.push_back({nombre(*i), i->recorte});
+            marcas.push_back({nombre(*i), i->recorte, i->recorte});
         } else if (const auto* c = std::get_if<ElemCasilla>(&e)) {
-            marcas.push_back({nombre(*c), c->caja});
+            marcas.push_back({nombre(*c), c->caja, c->caja});
         }
     }
     for (std::size_t i = 0; i < marcas.size(); ++i)
@@ -172,6 +180,11 @@ inline std::vector<std::string> FueraDeSitio(const informes::Documento& doc, int
             if (std::min(a.derecha(), b.derecha()) - std::max(a.x, b.x) > 1 &&
                 std::min(a.abajo(), b.abajo()) - std::max(a.y, b.y) > 1)
                 faltas.push_back(marcas[i].nombre + " overlaps " + marcas[j].nombre);
+            // Letters on one line closer than a blank's width run into each other ("Kgs.CAPTION").
+            const Rect &p = marcas[i].tinta, &q = marcas[j].tinta;
+            if (std::min(p.abajo(), q.abajo()) - std::max(p.y, q.y) > 1 &&
+                std::max(p.x, q.x) - std::min(p.derecha(), q.derecha()) < SeparacionMinima)
+                faltas.push_back(marcas[i].nombre + " runs into " + marcas[j].nombre);
         }
     return faltas;
 }
