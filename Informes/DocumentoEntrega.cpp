@@ -74,6 +74,8 @@ std::string DocumentoEntrega::ConsultaEntrega(double Id, const std::string& sepa
 DocumentoEntrega::DocumentoEntrega(ado::Connection& conexion, const std::string& titulo)
     : MarcoInforme(conexion) {
     CrearCabeceraPagina(OpcionesCabecera{titulo, true});
+    // The long titles on one line of the title box, clear of its frame.
+    lblNombreInforme->Font.puntos = 10;
     OpcionesPie pie;
     pie.logo = false;
     pie.nombreAvisoFirma = "lblAvisoFirma";
@@ -84,16 +86,19 @@ DocumentoEntrega::DocumentoEntrega(ado::Connection& conexion, const std::string&
 
 Campo* DocumentoEntrega::RotuloYDato(Seccion& s, const std::string& rotulo, const std::string& texto,
                                      const std::string& campo, double x, double y, double anchoRotulo,
-                                     double anchoCampo) {
+                                     double anchoCampo, bool nombre) {
     Rotulo(s, rotulo, texto, x, y, anchoRotulo);
-    return Dato(s, campo, x + anchoRotulo, y, anchoCampo);
+    return nombre ? DatoNombre(s, campo, x + anchoRotulo, y, anchoCampo, 280)
+                  : Dato(s, campo, x + anchoRotulo, y, anchoCampo);
 }
 
+// Every caption's box is wider than its text and each field starts after its caption's box; names and
+// addresses are drawn smaller when they do not fit their field.
 double DocumentoEntrega::CrearRecepcionEmpresa(Seccion& s, double y) {
     const double a = AnchoUtil();
     txtNumeroEntrega =
         RotuloYDato(s, "lblNumeroEntrega",
-                    "Nº DE DOCUMENTO CONTROL DE CALIDAD (Anexo 2):", "txtNumeroEntrega", 0, y, 4300, 2200);
+                    "Nº DE DOCUMENTO CONTROL DE CALIDAD (Anexo 2):", "txtNumeroEntrega", 0, y, 4900, 1900);
     txtCampana = RotuloYDato(s, "lblCampana", "CAMPAÑA:", "txtCampana", 7000, y, 1100, a - 8100);
     y += 400;
     s.Agregar<Caja>("shpRecepcion", 0, y, a, 620);
@@ -106,16 +111,17 @@ double DocumentoEntrega::CrearRecepcionEmpresa(Seccion& s, double y) {
     s.Agregar<Caja>("shpEmpresa", 0, y, a, 1520);
     Rotulo(s, "lblEmpresa", "EMPRESA DESMOTADORA", 100, y + 40, 3000);
     txtDenominacionFactoria =
-        RotuloYDato(s, "lblFactoria", "FACTORIA:", "txtDenominacionFactoria", 100, y + 320, 1900, 4500);
+        RotuloYDato(s, "lblFactoria", "FACTORIA:", "txtDenominacionFactoria", 100, y + 320, 1900, 4500, true);
     txtCifDesmotadora =
         RotuloYDato(s, "lblCifDesmotadora", "C.I.F.:", "txtCifDesmotadora", 6800, y + 320, 700, a - 7600);
-    txtRazonSocial =
-        RotuloYDato(s, "lblRazonSocial", "RAZÓN SOCIAL:", "txtRazonSocial", 100, y + 620, 1900, a - 2100);
+    txtRazonSocial = RotuloYDato(s, "lblRazonSocial", "RAZÓN SOCIAL:", "txtRazonSocial", 100, y + 620, 1900,
+                                 a - 2100, true);
     txtDomicilioSocial = RotuloYDato(s, "lblDomicilioSocial", "DOMICILIO SOCIAL:", "txtDomicilioSocial", 100,
-                                     y + 920, 1900, a - 2100);
-    txtMunicipio = RotuloYDato(s, "lblMunicipio", "MUNICIPIO :", "txtMunicipio", 100, y + 1220, 1900, 4000);
+                                     y + 920, 1900, a - 2100, true);
+    txtMunicipio =
+        RotuloYDato(s, "lblMunicipio", "MUNICIPIO :", "txtMunicipio", 100, y + 1220, 1900, 4000, true);
     txtProvincia =
-        RotuloYDato(s, "lblProvincia", "PROVINCIA :", "txtProvincia", 6200, y + 1220, 1300, a - 7600);
+        RotuloYDato(s, "lblProvincia", "PROVINCIA :", "txtProvincia", 6200, y + 1220, 1300, a - 7600, true);
     return y + 1600;
 }
 
@@ -125,51 +131,54 @@ double DocumentoEntrega::CrearTransportePesosCalidad(Seccion& s, double y) {
     Rotulo(s, "lblTransporte", "TRANSPORTE", 100, y + 40, 3000);
     txtNombreTransportista =
         RotuloYDato(s, "lblNombreTransportista", "NOMBRE TRANSPORTISTA:", "txtNombreTransportista", 100,
-                    y + 320, 2400, 4400);
+                    y + 320, 2600, 4200, true);
     txtCifNifTransportista = RotuloYDato(s, "lblCifNifTransportista", "N.I.F.:", "txtCifNifTransportista",
                                          7000, y + 320, 700, a - 7800);
     txtMatriculaVehiculo = RotuloYDato(s, "lblMatriculaVehiculo", "MATRÍCULA V.:", "txtMatriculaVehiculo",
-                                       100, y + 620, 2400, 2000);
+                                       100, y + 620, 2600, 2200, true);
     txtMatriculaContenedor =
         RotuloYDato(s, "lblMatriculaContenedor", "MATRÍCULA CONT. :", "txtMatriculaContenedor", 5000, y + 620,
-                    2000, 2000);
+                    2000, a - 7100, true);
     y += 1000;
     s.Agregar<Caja>("shpPesos", 0, y, a, 620);
     Rotulo(s, "lblPesos", "PESOS", 100, y + 40, 3000);
+    // Three columns of caption, kilograms and unit, with room between them.
     const auto peso = [&](const char* rotulo, const char* texto, const char* campo, double x) {
-        auto* c = RotuloYDato(s, rotulo, texto, campo, x, y + 320, 1600, 1400);
+        auto* c = RotuloYDato(s, rotulo, texto, campo, x, y + 320, 1300, 1300);
         c->Alignment = Alineacion::Derecha;
-        Rotulo(s, std::string(rotulo) + "Kgs", "Kgs.", x + 3050, y + 320, 400);
+        Rotulo(s, std::string(rotulo) + "Kgs", "Kgs.", x + 2700, y + 320, 450);
         return c;
     };
     txtPesoBruto = peso("lblPesoBruto", "P. BRUTO:", "txtPesoBruto", 100);
     txtTaraVehiculo = peso("lblTaraVehiculo", "T.VEHÍCULO:", "txtTaraVehiculo", 3550);
     txtPesoNeto = peso("lblPesoNeto", "P. NETO:", "txtPesoNeto", 7000);
     y += 700;
-    s.Agregar<Caja>("shpCalidad", 0, y, a, 1820);
+    s.Agregar<Caja>("shpCalidad", 0, y, a, 1520);
     Rotulo(s, "lblCalidad", "CALIDAD", 100, y + 40, 3000);
-    txtHumedad = RotuloYDato(s, "lblHumedad", "HUMEDAD  :", "txtHumedad", 100, y + 320, 1600, 1500);
-    txtImpurezas = RotuloYDato(s, "lblImpurezas", "IMPUREZAS  :", "txtImpurezas", 3400, y + 320, 1600, 1500);
+    txtHumedad = RotuloYDato(s, "lblHumedad", "HUMEDAD  :", "txtHumedad", 100, y + 320, 1300, 1800);
+    txtImpurezas = RotuloYDato(s, "lblImpurezas", "IMPUREZAS  :", "txtImpurezas", 3400, y + 320, 1300, 1800);
     txtSanoCabalComercial =
         RotuloYDato(s, "lblSanoCabalComercial", "SANO, CABAL Y COMERCIAL :", "txtSanoCabalComercial", 6600,
                     y + 320, 2800, 500);
     txtSanoCabalComercial->Border = bordes::Todos;
-    txtHebra = RotuloYDato(s, "lblHebra", "HEBRA  :", "txtHebra", 100, y + 620, 1600, 1500);
-    txtColor = RotuloYDato(s, "lblColor", "COLOR  :", "txtColor", 3400, y + 620, 1600, 1500);
-    txtOtros = RotuloYDato(s, "lblOtros", "OTROS  :", "txtOtros", 100, y + 920, 1600, 1500);
-    txtGrado = RotuloYDato(s, "lblGrado", "GRADO  :", "txtGrado", 3400, y + 920, 1600, 1500);
-    txtRendimiento =
-        RotuloYDato(s, "lblRendimiento", "RENDIMIENTO :", "txtRendimiento", 6600, y + 920, 1600, a - 8300);
+    txtSanoCabalComercial->Alignment = Alineacion::Centro;
+    // The quality findings are free texts of up to ten characters.
+    txtHebra = RotuloYDato(s, "lblHebra", "HEBRA  :", "txtHebra", 100, y + 620, 1300, 1800, true);
+    txtColor = RotuloYDato(s, "lblColor", "COLOR  :", "txtColor", 3400, y + 620, 1300, 1800, true);
+    txtOtros = RotuloYDato(s, "lblOtros", "OTROS  :", "txtOtros", 100, y + 920, 1300, 1800, true);
+    txtGrado = RotuloYDato(s, "lblGrado", "GRADO  :", "txtGrado", 3400, y + 920, 1300, 1800, true);
+    txtRendimiento = RotuloYDato(s, "lblRendimiento", "RENDIMIENTO :", "txtRendimiento", 6600, y + 920, 1500,
+                                 a - 8200, true);
     txtNombreContCalidad =
-        RotuloYDato(s, "lblNombreContCalidad", "CONTROLADOR CALIDAD :", "txtNombreContCalidad", 100, y + 1320,
-                    2400, 4400);
+        RotuloYDato(s, "lblNombreContCalidad", "CONTROLADOR CALIDAD :", "txtNombreContCalidad", 100, y + 1220,
+                    2600, 4200, true);
     txtCifNifContCalidad = RotuloYDato(s, "lblCifNifContCalidad", "N.I.F.:", "txtCifNifContCalidad", 7000,
-                                       y + 1320, 700, a - 7800);
-    return y + 1900;
+                                       y + 1220, 700, a - 7800);
+    return y + 1600;
 }
 
 double DocumentoEntrega::CrearAvisoDatosPersonales(Seccion& s, double y) {
-    auto* aviso = s.Agregar<Etiqueta>("lblDatosPersonales", 0, y, AnchoUtil(), 500);
+    auto* aviso = s.Agregar<Etiqueta>("lblDatosPersonales", 0, y, AnchoUtil(), 450);
     aviso->Caption =
         "Los datos personales que figuran en este modelo son de carácter obligatorio y serán tratados, "
         "respetando en "
@@ -177,7 +186,7 @@ double DocumentoEntrega::CrearAvisoDatosPersonales(Seccion& s, double y) {
         "Protección de "
         "Datos de Carácter Personal.";
     aviso->Font = Fuente{"Arial", 7, false};
-    return y + 550;
+    return y + 500;
 }
 
 void DocumentoEntrega::RellenarCabeceraEntrega() {
@@ -191,7 +200,15 @@ void DocumentoEntrega::RellenarCabeceraEntrega() {
                                        vb::Mid(numero, 3, 6);
 }
 
+std::string DocumentoEntrega::NumeroDocumentoCalidad() const {
+    const vb::Variant& calidad = Valor(rsInforme, "documentocalidad");
+    const std::string gin = TextoDe(rsEmpresa, "Codigo_Factoria");
+    if (calidad.esNull()) return gin;
+    return vb::CLng(calidad) == 0 ? std::string() : gin + vb::Format(calidad, "000000");
+}
+
 void DocumentoEntrega::RellenarRecepcionEmpresa() {
+    txtNumeroEntrega->Text = NumeroDocumentoCalidad();
     const long campana = vb::CLng(Valor(rsEmpresa, "Campaña"));
     txtCampana->Text = std::to_string(campana) + " / " + std::to_string(campana + 1);
     txtFechaRecepcion->Text = vb::Format(Valor(rsInforme, "FechaRecepcion"), "dd/mm/yyyy");

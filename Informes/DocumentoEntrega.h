@@ -32,12 +32,16 @@ protected:
     double CrearAvisoDatosPersonales(informes::Seccion& s, double y);
     // The page header's document number, barcode and date (guarded by the caller).
     void RellenarCabeceraEntrega();
+    // The quality-document line and the reception and company boxes.
     void RellenarRecepcionEmpresa();
     void RellenarTransportePesosCalidad();
-    // A label and its field on one line.
+    // A label and its field on one line; `nombre`: the field holds a name or an address (DatoNombre).
     informes::Campo* RotuloYDato(informes::Seccion& s, const std::string& rotulo, const std::string& texto,
                                  const std::string& campo, double x, double y, double anchoRotulo,
-                                 double anchoCampo);
+                                 double anchoCampo, bool nombre = false);
+    // The quality document's number (ANEXO 2) whole: the gin code and the number in six digits at
+    // least; empty for 0, the gin code alone when the delivery holds none.
+    std::string NumeroDocumentoCalidad() const;
     bool SinDatos() const { return SinFila(rsInforme) || SinFila(rsEmpresa); }
 
     informes::Campo *txtNumeroEntrega, *txtCampana, *txtFechaRecepcion, *txtHoraRecepcion,

@@ -1,6 +1,7 @@
 #include "Informes/acrCultivadoresSinSol.h"
 
 #include "ado/Literales.h"
+#include "datos/CifNif.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
@@ -42,9 +43,9 @@ std::string acrCultivadoresSinSol::ConsultaCultivador(double Id) {
 }
 
 acrCultivadoresSinSol::acrCultivadoresSinSol(ado::Connection& conexion) : MarcoInforme(conexion) {
-    DocumentName = "ActiveReports Document";
+    DocumentName = "Comunicación de Incidencia - Cultivador sin Solicitud de Ayuda";
     const auto rotulo = [](Seccion& s, const char* nombre, const std::string& texto, double x, double y,
-                           double ancho, double alto = 260) {
+                           double ancho, double alto = 220) {
         auto* e = s.Agregar<Etiqueta>(nombre, x, y, ancho, alto);
         e->Caption = texto;
         e->Font = Fuente{"Arial", 9, false};
@@ -63,8 +64,8 @@ acrCultivadoresSinSol::acrCultivadoresSinSol(ado::Connection& conexion) : MarcoI
         d, "Label1", "Comunicación de Incidencia relacionada con la tramitación de las Ayudas al Algodón",
         2574, 53, 8400, 600);
     titulo->Font = Fuente{"Arial", 11, true};
-    rotulo(d, "Label61", "Campaña ", 4275, 990, 1250)->Font = Fuente{"Arial", 10, true};
-    lblCampana = rotulo(d, "lblCampana", "", 5550, 990, 2000);
+    rotulo(d, "Label61", "Campaña ", 4275, 990, 1250, 260)->Font = Fuente{"Arial", 10, true};
+    lblCampana = rotulo(d, "lblCampana", "", 5550, 990, 2000, 260);
     lblCampana->Font = Fuente{"Arial", 10, true};
     d.Agregar<informes::Linea>("Line1", 45, 1395, 11130, 1395);
     lblNumero = rotulo(d, "lblNumero", "Nº de Referencia :", 7755, 1530, 3300);
@@ -132,7 +133,7 @@ acrCultivadoresSinSol::acrCultivadoresSinSol(ado::Connection& conexion) : MarcoI
     lblNif = rotulo(d, "lblNif", "N.I.F. :", 3420, 12135, 6000);
 
     PageFooter.Height = 400;
-    rotulo(PageFooter, "lblFechaImpresion", "Fecha de impresión:", 8008, 71, 1550);
+    rotulo(PageFooter, "lblFechaImpresion", "Fecha de impresión:", 7800, 71, 1700);
     txtFechaImpresion = Dato(PageFooter, "txtFechaImpresion", 9567, 71, 1300);
 
     Detail.Format = [this] { Detail_Format(); };
@@ -149,11 +150,14 @@ void acrCultivadoresSinSol::Detail_Format() {
     lblNumero->Caption =
         "Nº de Referencia : " + (empresa ? TextoDe(rsEmpresa, "Codigo_Factoria") : std::string()) + " / " +
         (registro ? TextoDe(rsInforme, "ORDEN") : std::string());
-    lblDatos->Caption =
-        "     El Agricultor D. " + (cultivador ? TextoDe(rsAuxiliar4, "NombreCultivador") : std::string()) +
-        ", con CIF/NIF nº " + (cultivador ? TextoDe(rsAuxiliar4, "CifNifCultivador") : std::string()) +
-        ", según datos que proporciona el abajo firmante como interesado / autorizado de las "
-        "entregas de algodón en la desmotadora autorizada ";
+    const std::string cif = cultivador ? TextoDe(rsAuxiliar4, "CifNifCultivador") : std::string();
+    // A company (its CIF begins with a CIF letter) is addressed as a company, a person as "D.".
+    const bool sociedad = !vb::Trim(cif).empty() && vexadat::EmpiezaPorLetraCif(cif);
+    lblDatos->Caption = std::string(sociedad ? "     La Empresa Agricultora " : "     El Agricultor D. ") +
+                        (cultivador ? TextoDe(rsAuxiliar4, "NombreCultivador") : std::string()) +
+                        ", con CIF/NIF nº " + cif +
+                        ", según datos que proporciona el abajo firmante como interesado / autorizado de las "
+                        "entregas de algodón en la desmotadora autorizada ";
     lblDesmotadora->Caption = (empresa ? TextoDe(rsEmpresa, "Denominacion_Factoria") : std::string()) + ",";
     // The campaign is the gin's current one.
     lblDatos2->Caption = "no consta para la campaña " + std::to_string(campana) + "/" +

@@ -23,14 +23,14 @@ acrDocumentoRecepcion::acrDocumentoRecepcion(ado::Connection& conexion)
     Rotulo(d, "lblNombreCultivador", "NOMBRE/RAZÓN SOCIAL:", 100, y + 320, 2400);
     txtNombreCultivador = DatoNombre(d, "txtNombreCultivador", 2500, y + 320, 4400, 280);
     txtCifNifCultivador = RotuloYDato(d, "lblCifNifCultivador", "C.I.F./N.I.F.:", "txtCifNifCultivador", 7000,
-                                      y + 320, 1300, a - 8400);
+                                      y + 320, 1100, a - 8200);
     txtComunidadPagoUnico =
         RotuloYDato(d, "lblComunidadPagoUnico",
                     "COMUNIDAD AUTÓNOMA SOLICITUD DE AYUDA DEL PAGO ÚNICO :", "txtComunidadPagoUnico", 100,
-                    y + 620, 5600, a - 5800);
+                    y + 620, 6000, a - 6200);
     txtNumeroSolicitudAyuda =
         RotuloYDato(d, "lblNumeroSolicitudAyuda", "NÚMERO SOL. AYUDA PAGO ÚNICO :", "txtNumeroSolicitudAyuda",
-                    100, y + 920, 3500, 3000);
+                    100, y + 920, 3400, 3000);
     LabelContrato = Rotulo(d, "LabelContrato", "Nº CONTRATO :", 100, y + 1220, 1600);
     txtNumeroContrato1 = Dato(d, "txtNumeroContrato1", 1700, y + 1220, 1200);
     Line1 = d.Agregar<informes::Linea>("Line1", 2950, y + 1360, 3150, y + 1360);
@@ -44,10 +44,11 @@ acrDocumentoRecepcion::acrDocumentoRecepcion(ado::Connection& conexion)
     Rotulo(f, "lblFirmante", "POR LA EMPRESA DESMOTADORA", 0, 450, 4800);
     Rotulo(f, "lblCultivadorFirma", "EL CULTIVADOR", 5300, 450, 4800);
     lblAutorizado = Rotulo(f, "lblAutorizado", "(Autorizado)", 5300, 750, 4800);
-    txtNombreFirmante = RotuloYDato(f, "lblFdoFirmante", "Fdo.", "txtNombreFirmante", 0, 1700, 600, 4200);
+    txtNombreFirmante =
+        RotuloYDato(f, "lblFdoFirmante", "Fdo.", "txtNombreFirmante", 0, 1700, 600, 4200, true);
     txtCifNifFirmante = RotuloYDato(f, "lblNifFirmante", "N.I.F.:", "txtCifNifFirmante", 0, 2000, 700, 2000);
     txtNombreAutorizado =
-        RotuloYDato(f, "lblFdoAutorizado", "Fdo.", "txtNombreAutorizado", 5300, 1700, 600, a - 5900);
+        RotuloYDato(f, "lblFdoAutorizado", "Fdo.", "txtNombreAutorizado", 5300, 1700, 600, a - 5900, true);
     txtCifNifAutorizado =
         RotuloYDato(f, "lblNifAutorizado", "N.I.F.:", "txtCifNifAutorizado", 5300, 2000, 700, 2000);
     f.Height = CrearAvisoDatosPersonales(f, 2400);
@@ -69,12 +70,6 @@ void acrDocumentoRecepcion::PageHeader_Format() {
 
 void acrDocumentoRecepcion::Detail_Format() {
     if (SinDatos()) return;
-    const vb::Variant& calidad = Valor(rsInforme, "documentocalidad");
-    const std::string gin = TextoDe(rsEmpresa, "Codigo_Factoria");
-    if (calidad.esNull())
-        txtNumeroEntrega->Text = gin;
-    else
-        txtNumeroEntrega->Text = vb::CLng(calidad) == 0 ? std::string() : gin + vb::Format(calidad, "000000");
     RellenarRecepcionEmpresa();
     txtNombreCultivador->Text = TextoDe(rsInforme, "NombreRazonSocialCultivador");
     txtCifNifCultivador->Text = TextoDe(rsInforme, "CifNifCultivador");

@@ -38,38 +38,41 @@ std::string acrDetalleFirmaCultivadores::Consulta(double idEntrega) {
 
 acrDetalleFirmaCultivadores::acrDetalleFirmaCultivadores(ado::Connection& conexion, double idEntrega)
     : MarcoInforme(conexion), idEntrega_(idEntrega) {
-    DocumentName = "ActiveReports Document";
+    DocumentName = "Firmas de los Cultivadores";
     const double a = AnchoUtil();
     auto g = AgregarGrupo("GroupHeader1", "GroupFooter1");
     GroupFooter1 = g.Pie;
-    g.Cabecera->Height = 350;
-    Rotulo(*g.Cabecera, "lblCultivadores", "CULTIVADORES", 0, 50, 3000);
+    g.Cabecera->Height = 300;
+    Rotulo(*g.Cabecera, "lblCultivadores", "CULTIVADORES", 0, 20, 3000);
 
+    // One block per grower: his data, and room on the right for his signature.
     Seccion& d = Detail;
     d.AccionPorDefecto = Accion::SiguienteRegistro;
+    const double firma = 7600, paso = 280;
+    const auto fila = [&](int n) { return 50 + n * paso; };
     d.Agregar<informes::Linea>("linArriba", 0, 20, a, 20);
-    Rotulo(d, "lblCultivador", "CULTIVADOR :", 100, 80, 1500);
-    txtNombreCultivador = DatoNombre(d, "txtNombreCultivador", 1600, 80, a - 1700, 280);
-    Rotulo(d, "lblPesoNeto", "PESO NETO :", 100, 360, 1500);
-    txtPesoNeto = Dato(d, "txtPesoNeto", 1600, 360, 1300);
+    Rotulo(d, "lblCultivador", "CULTIVADOR :", 100, fila(0), 1400);
+    txtNombreCultivador = DatoNombre(d, "txtNombreCultivador", 1500, fila(0), a - 1600, paso);
+    Rotulo(d, "lblPesoNeto", "PESO NETO :", 100, fila(1), 1400);
+    txtPesoNeto = Dato(d, "txtPesoNeto", 1500, fila(1), 1300);
     txtPesoNeto->Alignment = Alineacion::Derecha;
-    Rotulo(d, "lblKgrs", "KGRS.", 2950, 360, 700);
-    Rotulo(d, "lblNumeroSolicitud", "Nº SOLICITUD AYUDA PAGO ÚNICO :", 4000, 360, 3300);
-    txtNumeroSolicitudAyuda = Dato(d, "txtNumeroSolicitudAyuda", 7300, 360, a - 7400);
-    Rotulo(d, "lblComunidad", "COMUNIDAD AUTÓNOMA SOLICITUD ÚNICA DE AYUDAS :", 100, 640, 5000);
-    txtComunidadPagoUnico = Dato(d, "txtComunidadPagoUnico", 5100, 640, a - 5200);
-    lblContrato = Rotulo(d, "lblContrato", "Nº CONTRATO :", 100, 920, 1700);
-    txtNumeroContrato1 = Dato(d, "txtNumeroContrato1", 1800, 920, 1300);
-    txtNumeroContrato2 = Dato(d, "txtNumeroContrato2", 1800, 1200, 1300);
-    Rotulo(d, "lblAutorizado", "AUTORIZADO :", 4000, 920, 1400);
-    txtAutorizado = DatoNombre(d, "txtAutorizado", 5400, 920, a - 5500, 280);
-    Rotulo(d, "lblFirma", "FIRMA :", 4000, 1200, 1400);
-    d.Agregar<informes::Linea>("linAbajo", 0, 1700, a, 1700);
-    d.Height = 1750;
+    Rotulo(d, "lblKgrs", "KGRS.", 2900, fila(1), 700);
+    Rotulo(d, "lblNumeroSolicitud", "Nº SOLICITUD AYUDA PAGO ÚNICO :", 3800, fila(1), 3400);
+    txtNumeroSolicitudAyuda = Dato(d, "txtNumeroSolicitudAyuda", 7200, fila(1), a - 7300);
+    Rotulo(d, "lblComunidad", "COMUNIDAD AUTÓNOMA SOLICITUD ÚNICA DE AYUDAS :", 100, fila(2), 5200);
+    txtComunidadPagoUnico = DatoNombre(d, "txtComunidadPagoUnico", 5300, fila(2), firma - 5400, paso);
+    lblContrato = Rotulo(d, "lblContrato", "Nº CONTRATO :", 100, fila(3), 1600);
+    txtNumeroContrato1 = Dato(d, "txtNumeroContrato1", 1700, fila(3), 1000);
+    txtNumeroContrato2 = Dato(d, "txtNumeroContrato2", 2700, fila(3), 1000);
+    Rotulo(d, "lblAutorizado", "AUTORIZADO :", 100, fila(4), 1400);
+    txtAutorizado = DatoNombre(d, "txtAutorizado", 1500, fila(4), firma - 1600, paso);
+    Rotulo(d, "lblFirma", "FIRMA :", firma, fila(2), 1000);
+    d.Height = fila(5) + 20;
+    d.Agregar<informes::Linea>("linAbajo", 0, d.Height - 10, a, d.Height - 10);
 
-    GroupFooter1->Height = 400;
-    Rotulo(*GroupFooter1, "lblTotalPesoNeto", "PESO NETO TOTAL :", 100, 60, 2000);
-    txtTotalPesoNeto = Dato(*GroupFooter1, "txtTotalPesoNeto", 2100, 60, 1500);
+    GroupFooter1->Height = 350;
+    Rotulo(*GroupFooter1, "lblTotalPesoNeto", "PESO NETO TOTAL :", 100, 40, 2000);
+    txtTotalPesoNeto = Dato(*GroupFooter1, "txtTotalPesoNeto", 2100, 40, 1500);
     txtTotalPesoNeto->Alignment = Alineacion::Derecha;
 
     Detail.Format = [this] { Detail_Format(); };
@@ -113,7 +116,7 @@ void acrDetalleFirmaCultivadores::GroupFooter1_Format() {
 
 acrDocumentoRecepcionMultiple::acrDocumentoRecepcionMultiple(ado::Connection& conexion)
     : DocumentoEntrega(conexion, "Documento de Entrega de Algodón Sin Desmotar Múltiple (ANEXO 3)") {
-    DocumentName = "Documento de Recepción";
+    DocumentName = "Documento de Recepción Múltiple";
     const double a = AnchoUtil();
     auto firma = AgregarGrupo("grhFirmaCultivadorDesmotadora", "grfFirmaCultivadorDesmotadora");
     grfFirmaCultivadorDesmotadora = firma.Pie;
@@ -124,22 +127,24 @@ acrDocumentoRecepcionMultiple::acrDocumentoRecepcionMultiple(ado::Connection& co
     GrfPieDocumento->Height = CrearTransportePesosCalidad(*GrfPieDocumento, 100);
 
     Seccion& f = *grfFirmaCultivadorDesmotadora;
-    srDetalleFirmaCultivadores = f.Agregar<Subinforme>("srDetalleFirmaCultivadores", 0, 100, a, 400);
-    const double y = 650;
+    srDetalleFirmaCultivadores = f.Agregar<Subinforme>("srDetalleFirmaCultivadores", 0, 50, a, 400);
+    const double y = 600;
     lblFirmante = Rotulo(f, "lblFirmante", "POR LA EMPRESA DESMOTADORA", 0, y, 4800);
-    txtNombreFirmante = RotuloYDato(f, "lblFdoFirmante", "Fdo.", "txtNombreFirmante", 0, y + 1250, 600, 4200);
+    txtNombreFirmante =
+        RotuloYDato(f, "lblFdoFirmante", "Fdo.", "txtNombreFirmante", 0, y + 850, 600, 4200, true);
     txtCifNifFirmante =
-        RotuloYDato(f, "lblNifFirmante", "N.I.F.:", "txtCifNifFirmante", 0, y + 1550, 700, 2000);
+        RotuloYDato(f, "lblNifFirmante", "N.I.F.:", "txtCifNifFirmante", 0, y + 1130, 700, 2000);
     lblDesmotadora = Rotulo(f, "lblDesmotadora", "", 5300, y, 4800);
-    lblFdoDesmotadora = Rotulo(f, "lblFdoDesmotadora", "Fdo.", 5300, y + 1250, 600);
-    txtNombrePersonalDesmotadora = Dato(f, "txtNombrePersonalDesmotadora", 5900, y + 1250, a - 5900);
-    lblNifDesmotadora = Rotulo(f, "lblNifDesmotadora", "N.I.F.:", 5300, y + 1550, 700);
-    txtCifNifPersonalDesmotadora = Dato(f, "txtCifNifPersonalDesmotadora", 6000, y + 1550, 2000);
+    lblFdoDesmotadora = Rotulo(f, "lblFdoDesmotadora", "Fdo.", 5300, y + 850, 600);
+    txtNombrePersonalDesmotadora =
+        DatoNombre(f, "txtNombrePersonalDesmotadora", 5900, y + 850, a - 5900, 280);
+    lblNifDesmotadora = Rotulo(f, "lblNifDesmotadora", "N.I.F.:", 5300, y + 1130, 700);
+    txtCifNifPersonalDesmotadora = Dato(f, "txtCifNifPersonalDesmotadora", 6000, y + 1130, 2000);
     for (Control* c :
          std::initializer_list<Control*>{lblDesmotadora, lblFdoDesmotadora, txtNombrePersonalDesmotadora,
                                          lblNifDesmotadora, txtCifNifPersonalDesmotadora})
         c->Visible = false;
-    f.Height = CrearAvisoDatosPersonales(f, y + 1950);
+    f.Height = CrearAvisoDatosPersonales(f, y + 1500);
 
     PageHeader.Format = [this] { PageHeader_Format(); };
     GrhCabeceraDocumento->Format = [this] { GrhCabeceraDocumento_Format(); };
@@ -154,14 +159,6 @@ void acrDocumentoRecepcionMultiple::PageHeader_Format() {
 
 void acrDocumentoRecepcionMultiple::GrhCabeceraDocumento_Format() {
     if (SinDatos()) return;
-    const vb::Variant& calidad = Valor(rsInforme, "documentocalidad");
-    if (calidad.esNull() || vb::CLng(calidad) == 0) {
-        txtNumeroEntrega->Text.clear();
-    } else {
-        txtNumeroEntrega->Text = TextoDe(rsEmpresa, "Codigo_Factoria") + " " +
-                                 TextoDe(rsInforme, "CodigoCentroRecepcion") + " " +
-                                 vb::Format(vb::Variant(vb::Mid(vb::Texto(calidad), 3, 6)), "0000");
-    }
     RellenarRecepcionEmpresa();
 }
 

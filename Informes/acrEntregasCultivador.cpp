@@ -69,6 +69,8 @@ acrEntregasCultivador::acrEntregasCultivador(ado::Connection& conexion) : MarcoI
     DocumentName = "Actas de Entregas por Productor";
     CrearCabeceraPagina(
         OpcionesCabecera{"Relación de Documentos de Control de Algodón sin Desmotar por Cultivador", false});
+    // The long title takes two lines of the title box.
+    lblNombreInforme->Font.puntos = 12;
     auto cultivador = AgregarGrupo("grhCultivador", "grfCultivador");
     grhCultivador = cultivador.Cabecera;
     grfCultivador = cultivador.Pie;
@@ -85,7 +87,7 @@ acrEntregasCultivador::acrEntregasCultivador(ado::Connection& conexion) : MarcoI
     txtCifNif = linea("lblCifNif", "C.I.F. / N.I.F. :", "txtCifNif", 0, 100, 1500, 1500);
     txtNumeroDeclaracion = linea("lblNumeroDeclaracion", "Nº Solicitud Pago Único :", "txtNumeroDeclaracion",
                                  3300, 100, 2300, 1500);
-    txtCultivador = linea("lblCultivador", "Nombre/ Razón Social: ", "txtCultivador", 0, 400, 1900, 7000);
+    txtCultivador = linea("lblCultivador", "Nombre/ Razón Social: ", "txtCultivador", 0, 400, 2200, 7000);
     txtDireccion = linea("lblDireccion", "Dirección: ", "txtDireccion", 0, 700, 1000, 5000);
     txtCodigoPostal = linea("lblCodigoPostal", "Código Postal:", "txtCodigoPostal", 6200, 700, 1300, 1000);
     txtMunicipio = linea("lblMunicipio", "Municipio:", "txtMunicipio", 0, 1000, 1000, 4000);

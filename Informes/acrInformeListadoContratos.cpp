@@ -38,7 +38,7 @@ std::string ListadoContratos::ConsultaContratos(const std::string& cifNif) {
 
 ListadoContratos::ListadoContratos(ado::Connection& conexion, bool unCultivador)
     : MarcoInforme(conexion), unCultivador_(unCultivador) {
-    DocumentName = "Listado de Contratos";
+    DocumentName = unCultivador_ ? "Listado de Contratos del Cultivador" : "Listado de Contratos";
     CrearCabeceraPagina(OpcionesCabecera{"Listado de Contratos en Desmotadora", false});
     auto g = AgregarGrupo("grhContratos", "GroupFooter1");
     grhContratos = g.Cabecera;

@@ -51,7 +51,8 @@ acrInformeListadoEntSinContratos::acrInformeListadoEntSinContratos(ado::Connecti
 
 ListadoSinContratos::ListadoSinContratos(ado::Connection& conexion, const char* titulo, bool conContrato)
     : MarcoInforme(conexion), titulo_(titulo), conContrato_(conContrato) {
-    DocumentName = "Listado de Contratos";
+    DocumentName = conContrato_ ? "Listado de Entregas con Contratos no Registrados"
+                                : "Listado de Cultivadores sin Contratos";
     CrearCabeceraPagina(OpcionesCabecera{titulo_, false});
     auto g = AgregarGrupo("grhContratos", "GroupFooter1");
     grhContratos = g.Cabecera;

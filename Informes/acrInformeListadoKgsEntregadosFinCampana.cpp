@@ -1,6 +1,7 @@
 #include "Informes/acrInformeListadoKgsEntregadosFinCampana.h"
 
-#include "ado/Literales.h"
+#include <tuple>
+
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
 #include "vb/Formato.h"
@@ -15,35 +16,59 @@ namespace {
 
 constexpr const char* MascaraKg = "########,##0";
 
-// The grower's columns of both queries.
+// The grower's columns of both queries, with the late, not-sound and aid figures of the shares grouped
+// on the row: one statement reads the whole annex. A share is late when it was received on a day after
+// the reception deadline; it qualifies for the aid when it is sound and not late; without a deadline no
+// share is late.
 constexpr const char* ColumnasCultivador =
     " SELECT Cultivadores_Entrega.Id_Tercero_Cultivador as IdCultivador, "
     "Terceros.Primer_Apellido_Razon_Social "
     "as PrimerApellido, Terceros.Segundo_Apellido as SegundoApellido, Terceros.Nombre, Terceros.Cif_Nif as "
     "CifNif, SUM(Cultivadores_Entrega.Peso_Neto) as TotalPesoNeto, Count(Cultivadores_Entrega.Id) as "
     "EntregasSinDesmotar";
+constexpr const char* Plazo = "(SELECT DateValue(Fecha_Limite) FROM Configuracion_Vexa_Desmotadora)";
 constexpr const char* DesdeCultivadores =
-    " From Terceros, Cultivadores_Entrega Where Terceros.Id = Cultivadores_Entrega.Id_Tercero_Cultivador "
+    " From (Terceros INNER JOIN Cultivadores_Entrega ON Terceros.Id = "
+    "Cultivadores_Entrega.Id_Tercero_Cultivador) LEFT JOIN Entregas ON Cultivadores_Entrega.Id_Entrega = "
+    "Entregas.Id "
     "GROUP BY Cultivadores_Entrega.Id_Tercero_Cultivador, Terceros.Primer_Apellido_Razon_Social, "
     "Terceros.Segundo_Apellido, Terceros.Nombre, Terceros.Cif_Nif";
 constexpr const char* OrdenCultivadores =
     " ORDER BY Terceros.Primer_Apellido_Razon_Social, Terceros.Segundo_Apellido, Terceros.Nombre";
+
+// Count and kilograms of the row's shares that meet `condicion`, as `Entregas<nombre>` and `Kilos<nombre>`.
+std::string Cifras(const std::string& condicion, const std::string& nombre) {
+    return ", Sum(IIf(" + condicion + ", 1, 0)) as Entregas" + nombre + ", Sum(IIf(" + condicion +
+           ", Cultivadores_Entrega.Peso_Neto, 0)) as Kilos" + nombre;
+}
+
+std::string CifrasCultivador() {
+    const std::string plazo = Plazo, sano = "Entregas.Sano_Cabal_Comercial",
+                      dia = "DateValue(Entregas.Fecha_Recepcion)";
+    return Cifras(dia + " > " + plazo, "FPlazo") + Cifras(sano + " = False", "NoSCC") +
+           Cifras(sano + " = True And (" + plazo + " Is Null Or " + dia + " <= " + plazo + ")", "Ayuda");
+}
 
 // A figure as printed, read back as the number it shows (thousands grouping).
 double Impreso(const std::string& texto) {
     return texto.empty() ? 0.0 : vb::CDbl(vb::Variant(texto));
 }
 
+std::string Kilos(const vb::Variant& v) {
+    return v.esNull() || v.esEmpty() ? std::string("0") : vb::Format(v, MascaraKg);
+}
+
 }  // namespace
 
 std::string acrInformeListadoKgsEntregadosFinCampana::Consulta() {
-    return std::string(ColumnasCultivador) + DesdeCultivadores + OrdenCultivadores;
+    return std::string(ColumnasCultivador) + CifrasCultivador() + DesdeCultivadores + OrdenCultivadores;
 }
 
 std::string acrInformeListadoKgsEntregadosFinCampCont::Consulta() {
+    // A share without a second contract (empty or no number) has the empty text for it.
     const std::string segundo =
-        "IIF(Len(Cultivadores_Entrega.NumeroContrato2)>0, Cultivadores_Entrega.NumeroContrato2,0)";
-    return std::string(ColumnasCultivador) +
+        "IIF(Len(Cultivadores_Entrega.NumeroContrato2)>0, Cultivadores_Entrega.NumeroContrato2, '')";
+    return std::string(ColumnasCultivador) + CifrasCultivador() +
            ", Cultivadores_Entrega.NumeroContrato1, Sum(Cultivadores_Entrega.KilosContrato1) as "
            "KilosContrato1, " +
            segundo + " as NumeroContrato2, Sum(Cultivadores_Entrega.KilosContrato2) as KilosContrato2" +
@@ -53,7 +78,8 @@ std::string acrInformeListadoKgsEntregadosFinCampCont::Consulta() {
 acrInformeListadoKgsEntregadosFinCampana::acrInformeListadoKgsEntregadosFinCampana(ado::Connection& conexion,
                                                                                    bool porContratos)
     : MarcoInforme(conexion), porContratos_(porContratos) {
-    DocumentName = "ANEXO 11";
+    DocumentName = porContratos_ ? "ANEXO 11 - Kilogramos por Cultivador y Contratos"
+                                 : "ANEXO 11 - Kilogramos por Cultivador";
     PageSettings.Orientation = Orientacion::Horizontal;
     CrearCabeceraPagina(OpcionesCabecera{"ANEXO 11", true});
     // The annex's long titles take two lines of the title box.
@@ -97,6 +123,9 @@ acrInformeListadoKgsEntregadosFinCampana::acrInformeListadoKgsEntregadosFinCampa
         };
     }
     CrearListado(*grhContratos, columnas, 150, 800);
+    // The long column captions in smaller print, clear of their frames.
+    for (std::size_t i = 1; i <= columnas.size(); ++i)
+        static_cast<Etiqueta*>(grhContratos->Buscar("lblColumna" + std::to_string(i)))->Font.puntos = 8;
     for (auto* c : {txtNombre, txtCIFNIF}) c->PuntosMinimos = 6;
 
     // The totals under the eight figures of a grower; hidden and left empty in the contracts' form.
@@ -152,11 +181,6 @@ void acrInformeListadoKgsEntregadosFinCampana::IniciarInforme() {
                       : "ANEXO 11 - Relación de Kilogramos entregados por Cultivador - Fin Campaña";
     // Every run adds its figures from zero: a preview and the print that follows it show the same.
     totales_.assign(columnasTotales_.size(), 0.0);
-    const auto plazo = AbrirConsulta("SELECT Fecha_Limite as Fecha from Configuracion_Vexa_Desmotadora");
-    finPlazo_ = vb::Variant();
-    // The deadline day is on time whatever the hour of reception: late begins the day after.
-    if (!SinFila(plazo) && !Valor(plazo, "Fecha").esNull())
-        finPlazo_ = vb::Variant(vb::DateAdd("d", 1, vb::DateValue(vb::CDate(Valor(plazo, "Fecha")))));
 }
 
 void acrInformeListadoKgsEntregadosFinCampana::PageHeader_Format() {
@@ -172,9 +196,8 @@ void acrInformeListadoKgsEntregadosFinCampana::PageHeader_BeforePrint() {
 
 std::string acrInformeListadoKgsEntregadosFinCampana::CodigoSeguridadPagina(const std::string& codigo,
                                                                             int pagina) {
-    // The page part has two digits; past them it is written as zeros, as the documents with a
-    // hundred footers do.
-    return codigo + (pagina >= 100 ? std::string("0000") : vb::Format(vb::Variant(pagina), "00") + "00");
+    // The annex counts no footers: the page number in two digits or more, then "00".
+    return codigo + vb::Format(vb::Variant(pagina), "00") + "00";
 }
 
 void acrInformeListadoKgsEntregadosFinCampana::grhContratos_Format() {
@@ -183,18 +206,6 @@ void acrInformeListadoKgsEntregadosFinCampana::grhContratos_Format() {
 
 void acrInformeListadoKgsEntregadosFinCampana::Detail_AfterPrint() {
     if (SinFila(rsInforme)) grhContratos->RepetirEnPagina = false;
-}
-
-void acrInformeListadoKgsEntregadosFinCampana::Cifras(double idCultivador, const std::string& condicion,
-                                                      Campo* entregas, Campo* kilos) {
-    const auto rs = AbrirConsulta(
-        "SELECT Sum(Cultivadores_Entrega.Peso_Neto) AS Kilos, Count(Cultivadores_Entrega.Id) as Entregas "
-        "From Cultivadores_Entrega, Entregas WHERE Cultivadores_Entrega.Id_Tercero_Cultivador = " +
-        ado::IdSql(idCultivador) + " And Cultivadores_Entrega.Id_Entrega=Entregas.Id And " + condicion);
-    entregas->Text = vb::Format(Valor(rs, "Entregas"), MascaraKg);
-    const vb::Variant& k = Valor(rs, "Kilos");
-    kilos->Text = k.esNull() || k.esEmpty() ? std::string("0") : vb::Format(k, MascaraKg);
-    rs->Close();
 }
 
 void acrInformeListadoKgsEntregadosFinCampana::Detail_Format() {
@@ -210,23 +221,22 @@ void acrInformeListadoKgsEntregadosFinCampana::Detail_Format() {
         const vb::Variant& contrato1 = Valor(rsInforme, "NumeroContrato1");
         txtContrato1->Text = contrato1.esNull() ? std::string("Falta") : vb::Texto(contrato1);
         txtKilosContrato1->Text = vb::Format(Valor(rsInforme, "KilosContrato1"), MascaraKg);
+        // A line without a second contract leaves its two columns blank (unless kilos were booked to it).
         txtContrato2->Text = TextoDe(rsInforme, "NumeroContrato2");
-        txtKilosContrato2->Text = vb::Format(Valor(rsInforme, "KilosContrato2"), MascaraKg);
+        const vb::Variant& kilos2 = Valor(rsInforme, "KilosContrato2");
+        const bool sinKilos2 = kilos2.esNull() || kilos2.esEmpty() || vb::CDbl(kilos2) == 0;
+        txtKilosContrato2->Text =
+            txtContrato2->Text.empty() && sinKilos2 ? std::string() : vb::Format(kilos2, MascaraKg);
     }
     txtEntregasSinDesmotar->Text = vb::Format(Valor(rsInforme, "EntregasSinDesmotar"), MascaraKg);
     txtKilosEntregados->Text = vb::Format(Valor(rsInforme, "TotalPesoNeto"), MascaraKg);
-
-    const double id = vb::CDbl(Valor(rsInforme, "IdCultivador"));
-    const std::string sano = "Entregas.Sano_Cabal_Comercial";
-    if (finPlazo_.esEmpty()) {
-        txtEntregasFPlazo->Text = txtKilosFPlazo->Text = "0";
-        Cifras(id, sano + " = True", txtEntregasAyuda, txtKilosAyuda);
-    } else {
-        const std::string plazo = ado::SqlFecha(finPlazo_);
-        Cifras(id, "Entregas.Fecha_Recepcion >= " + plazo, txtEntregasFPlazo, txtKilosFPlazo);
-        Cifras(id, sano + " = True And Entregas.Fecha_Recepcion < " + plazo, txtEntregasAyuda, txtKilosAyuda);
+    // The figures of the row's own shares: a grower's contract lines add up to his line.
+    for (auto [entregas, kilos, nombre] : {std::tuple{txtEntregasFPlazo, txtKilosFPlazo, "FPlazo"},
+                                           {txtEntregasNoSCC, txtKilosNoSCC, "NoSCC"},
+                                           {txtEntregasAyuda, txtKilosAyuda, "Ayuda"}}) {
+        entregas->Text = Kilos(Valor(rsInforme, std::string("Entregas") + nombre));
+        kilos->Text = Kilos(Valor(rsInforme, std::string("Kilos") + nombre));
     }
-    Cifras(id, sano + " = False", txtEntregasNoSCC, txtKilosNoSCC);
 
     for (std::size_t i = 0; i < columnasTotales_.size(); ++i)
         totales_[i] += Impreso(columnasTotales_[i].first->Text);

@@ -12,12 +12,12 @@ class acrInformeListadoKgsEntregadosFinCampana : public MarcoInforme {
 public:
     explicit acrInformeListadoKgsEntregadosFinCampana(ado::Connection& conexion)
         : acrInformeListadoKgsEntregadosFinCampana(conexion, false) {}
-    // One row per grower, by name.
+    // One row per grower, by name, with all his figures.
     static std::string Consulta();
     static constexpr FormaEmpresa Empresa = FormaEmpresa::CuatroTablas;
 
-    // The security barcode of a page: the code, then the page in two digits and "00"; from the
-    // hundredth page on, the code and "0000", so the barcode keeps its width.
+    // The security barcode of a page: the code, the page number (two digits at least) and "00", so that
+    // every page's barcode is its own.
     static std::string CodigoSeguridadPagina(const std::string& codigo, int pagina);
 
     // The signer printed under the list.
@@ -34,13 +34,8 @@ private:
     void Detail_Format();
     void Detail_AfterPrint();
     void GroupFooter1_Format();
-    // Count and kilograms of the grower's shares under `condicion` into two fields ("0" when none).
-    void Cifras(double idCultivador, const std::string& condicion, informes::Campo* entregas,
-                informes::Campo* kilos);
 
     bool porContratos_;
-    // The day after the reception deadline: shares received from then on are late. Empty: no deadline.
-    vb::Variant finPlazo_;
     // Running totals of the printed columns, in the order of `columnasTotales_`.
     std::vector<double> totales_;
     std::vector<std::pair<informes::Campo*, informes::Campo*>> columnasTotales_;

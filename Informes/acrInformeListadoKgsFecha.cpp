@@ -17,6 +17,8 @@ std::string acrInformeListadoKgsFecha::Consulta(const std::string& Fecha) {
 acrInformeListadoKgsFecha::acrInformeListadoKgsFecha(ado::Connection& conexion) : MarcoInforme(conexion) {
     DocumentName = "Listado de Kgs por Fecha";
     CrearCabeceraPagina(OpcionesCabecera{"Resumen de Kilos Totales entregados en Factoría el día: ", false});
+    // The long title takes two lines of the title box.
+    lblNombreInforme->Font.puntos = 12;
     Detail.Height = 600;
     Detail.AccionPorDefecto = Accion::SiguienteRegistro;
     Rotulo(Detail, "lblKilogramosTotales", "Kilogramos Totales :", 1500, 200, 2500);

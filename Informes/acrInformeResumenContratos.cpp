@@ -50,7 +50,7 @@ std::string acrInformeResumenContratos::Consulta() {
 }
 
 acrInformeResumenContratos::acrInformeResumenContratos(ado::Connection& conexion) : MarcoInforme(conexion) {
-    DocumentName = "Listado de Contratos";
+    DocumentName = "Resumen de Contratos por Cultivador";
     CrearCabeceraPagina(OpcionesCabecera{"Informe de Resúmen de Contratos por Cultivador", false});
     auto g = AgregarGrupo("grhContratos", "GroupFooter1");
     grhContratos = g.Cabecera;

@@ -37,18 +37,18 @@ acrTarasAnomalas::acrTarasAnomalas(ado::Connection& conexion) : MarcoInforme(con
     CrearListado(
         *g.Cabecera,
         {
-            {"Mtr. Vehi", "txtMatriculaVehiculo", 1000, Alineacion::Izquierda, &txtMatriculaVehiculo},
+            {"Mtr. Vehi", "txtMatriculaVehiculo", 1150, Alineacion::Izquierda, &txtMatriculaVehiculo},
             {"Mtr. Conte.", "txtMatriculaContenedor", 1150, Alineacion::Izquierda, &txtMatriculaContenedor},
-            {"Id. Jaula", "txtIdentificadorJaula", 950, Alineacion::Izquierda, &txtIdentificadorJaula},
+            {"Id. Jaula", "txtIdentificadorJaula", 1000, Alineacion::Izquierda, &txtIdentificadorJaula},
             {"Nº Entrega", "txtNumeroEntrega", 1050, Alineacion::Centro, &txtNumeroEntrega},
             {"Fecha ", "txtFechaPBC", 1050, Alineacion::Centro, &txtFechaPBC},
-            {"Peso Bruto (Kg.)", "txtPesoBruto", 1050, Alineacion::Derecha, &txtPesoBruto},
-            {"Peso Neto (Kg.)", "txtPesoNeto", 1050, Alineacion::Derecha, &txtPesoNeto},
+            {"Peso Bruto (Kg.)", "txtPesoBruto", 1000, Alineacion::Derecha, &txtPesoBruto},
+            {"Peso Neto (Kg.)", "txtPesoNeto", 1000, Alineacion::Derecha, &txtPesoNeto},
             {"TARA (Kg.)", "txtTara", 900, Alineacion::Derecha, &txtTara},
-            {"Max. TARA (Kg.)", "txtMaxTara", 1100, Alineacion::Derecha, &txtMaxTara},
+            {"Max. TARA (Kg.)", "txtMaxTara", 1000, Alineacion::Derecha, &txtMaxTara},
             {"Min. TARA (Kg.)", "txtMintara", 0, Alineacion::Derecha, &txtMintara},
         },
-        150, 520);  // two lines: the weight captions do not fit their columns on one
+        150, 500);
     OpcionesPie pie;
     pie.producto = "MERU Desmotadora";
     pie.nombreAvisoFirma = "lblAvisoFirma";

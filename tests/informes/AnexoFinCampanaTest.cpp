@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "BaseInformes.h"
 #include "Comun.h"
 #include "Informes/Informes.h"
+#include "ado/Literales.h"
 #include "comun/Pdf.h"
 #include "informes/Medidas.h"
 #include "informes/Salida.h"
+#include "vb/Conversion.h"
 #include "vb/Fecha.h"
+#include "vb/Formato.h"
 
 using namespace informes;
 using pruebas::Nulo;
@@ -97,6 +101,22 @@ std::set<std::string> Leidos(const Documento& doc, int pagina, const std::filesy
     return r;
 }
 
+// The texts of every Detail line of the document, by control (a control left empty is absent).
+std::vector<std::map<std::string, std::string>> Lineas(const Documento& doc) {
+    std::vector<std::map<std::string, std::string>> r;
+    for (const auto& pagina : doc.paginas)
+        for (const auto& banda : pagina.bandas) {
+            if (banda.seccion != "Detail") continue;
+            std::map<std::string, std::string> linea;
+            for (std::size_t i = banda.primero; i < banda.primero + banda.cuantos; ++i)
+                if (const auto* t = std::get_if<ElemTexto>(&pagina.elementos[i]))
+                    linea[t->control] = t->texto;
+            for (const char* c : {"txtContrato2", "txtKilosContrato2"}) linea.try_emplace(c);
+            r.push_back(std::move(linea));
+        }
+    return r;
+}
+
 TEST_F(Anexo, PorCultivadorConPlazoSCCYAyudaYTotalesDeLoImpreso) {
     Campana();
     auto informe = informes.InformeKgsEntregadosFinCampana("12345678Z", "EVA PÉREZ GIL", "54321");
@@ -149,13 +169,36 @@ TEST_F(Anexo, SinEntregasSoloTotalesACeroYFirma) {
     EXPECT_EQ(Unidos(doc, "txtNombrePersonalDesmotadora"), "EVA");
 }
 
-TEST(AnexoCodigo, DesdeLaPaginaCienElCodigoNoPasaDeSuAncho) {
+TEST(AnexoCodigo, CadaPaginaLlevaSuNumeroTambienDesdeLaCien) {
     using vexarep::acrInformeListadoKgsEntregadosFinCampana;
-    const std::vector<std::pair<int, std::string>> casos{
-        {1, "543210100"}, {12, "543211200"}, {99, "543219900"}, {100, "543210000"}, {250, "543210000"}};
+    const std::vector<std::pair<int, std::string>> casos{{1, "543210100"},    {12, "543211200"},
+                                                         {99, "543219900"},   {100, "5432110000"},
+                                                         {101, "5432110100"}, {250, "5432125000"}};
     for (const auto& [pagina, codigo] : casos)
         EXPECT_EQ(acrInformeListadoKgsEntregadosFinCampana::CodigoSeguridadPagina("54321", pagina), codigo)
             << pagina;
+}
+
+// A campaign of more than a hundred pages: a barcode reader reads each page's own code past the
+// hundredth page.
+TEST_F(Anexo, PasadaLaPaginaCienCadaCodigoSeLeeYEsElSuyo) {
+    Cnx().BeginTrans();
+    const double entrega = Entrega(Dia(10, 10), 100L * 2200);
+    for (int i = 0; i < 2200; ++i)
+        Parte(entrega, Tercero(std::to_string(40000000 + i) + "T", "CULTIVADOR", Nulo, std::to_string(i)),
+              100);
+    Cnx().CommitTrans();
+    auto informe = informes.InformeKgsEntregadosFinCampana("12345678Z", "EVA", "54321");
+    const Documento& doc = informe->Ejecutar();
+    ASSERT_GT(doc.Paginas(), 101);
+    std::set<std::string> codigos;
+    for (int p = 0; p < doc.Paginas(); ++p) codigos.insert(doc.Barra(p, "barCodigoSeguridad")->texto);
+    EXPECT_EQ(codigos.size(), static_cast<std::size_t>(doc.Paginas()));
+    for (int p : {98, 99, 100, doc.Paginas() - 1}) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        EXPECT_EQ(Leidos(doc, p, base->Carpeta() / "anexo100.png"),
+                  (std::set<std::string>{"230183000001", "54321" + std::to_string(p + 1) + "00"}));
+    }
 }
 
 TEST_F(Anexo, CadaPaginaLlevaSuContador) {
@@ -181,23 +224,160 @@ TEST_F(Anexo, PorContratoUnaLineaPorParDeContratos) {
     ASSERT_EQ(doc.Paginas(), 1);
     EXPECT_EQ(Unidos(doc, "lblNombreInforme"),
               "ANEXO 11 - Relación de Kilogramos entregados por Cultivador/Contratos - Fin Campaña");
-    // Pérez books to two first contracts: two lines whose deliveries add up to his annex line, each
-    // with his grower-wide late, not-sound and aid figures.
+    // Pérez books to two first contracts: two lines, each with the figures of its own shares, so that
+    // they add up to his line of the annex per grower. A missing contract prints blank.
     EXPECT_EQ(Unidos(doc, "txtNombre"), "AGRO SUR SL|LÓPEZ , ANA|PÉREZ GIL, EVA|PÉREZ GIL, EVA");
     EXPECT_EQ(Unidos(doc, "txtContrato1"), "Falta|C0000003|C0000001|C0000002");
     EXPECT_EQ(Unidos(doc, "txtKilosContrato1"), "700|200|2.234|500");
-    EXPECT_EQ(Unidos(doc, "txtContrato2"), "0|C0000004|0|0");
-    EXPECT_EQ(Unidos(doc, "txtKilosContrato2"), "0|100|0|0");
+    const auto lineas = Lineas(doc);
+    ASSERT_EQ(lineas.size(), 4u);
+    for (std::size_t i : {0u, 2u, 3u}) {
+        EXPECT_EQ(lineas[i].at("txtContrato2"), "") << i;
+        EXPECT_EQ(lineas[i].at("txtKilosContrato2"), "") << i;
+    }
+    EXPECT_EQ(lineas[1].at("txtContrato2"), "C0000004");
+    EXPECT_EQ(lineas[1].at("txtKilosContrato2"), "100");
     EXPECT_EQ(Unidos(doc, "txtEntregasSinDesmotar"), "1|1|2|1");
     EXPECT_EQ(Unidos(doc, "txtKilosEntregados"), "700|300|2.234|500");
-    EXPECT_EQ(Unidos(doc, "txtKilosFPlazo"), "0|0|500|500");
-    EXPECT_EQ(Unidos(doc, "txtKilosAyuda"), "0|0|2.234|2.234");
+    EXPECT_EQ(Unidos(doc, "txtEntregasFPlazo"), "0|0|0|1");
+    EXPECT_EQ(Unidos(doc, "txtKilosFPlazo"), "0|0|0|500");
+    EXPECT_EQ(Unidos(doc, "txtKilosNoSCC"), "700|300|0|500");
+    EXPECT_EQ(Unidos(doc, "txtEntregasAyuda"), "0|0|2|0");
+    EXPECT_EQ(Unidos(doc, "txtKilosAyuda"), "0|0|2.234|0");
     EXPECT_EQ(Unidos(doc, "txtKilosTotales"), "");
     EXPECT_EQ(Unidos(doc, "txtNombrePersonalDesmotadora"), "EVA PÉREZ GIL");
     EXPECT_EQ(doc.Barra(0, "barNumeroDocumento")->texto, "230183000001");
     EXPECT_EQ(doc.Barra(0, "barCodigoSeguridad")->texto, "543210100");
     pruebas::TextosEnSuSitio(doc, 0);
     pruebas::ComprobarVolcado(doc, "acrInformeListadoKgsEntregadosFinCampCont");
+}
+
+// A campaign with every case the figures meet: several growers and contracts (a second contract empty,
+// missing or given; no first contract), shares late, on the deadline day, not sound, of unknown
+// soundness, shared documents, and a share whose control document is gone.
+class AnexoVariado : public Anexo {
+protected:
+    void SetUp() override {
+        Anexo::SetUp();
+        Campana();
+        cultivadores = {{"12345678Z", perez}, {"B11111111", agro}, {"22222222J", lopez}};
+        const double alba = Tercero("33333333P", "ALBA", "ROS", "LUIS");
+        const double beta = Tercero("B22222222", "BETA AGRÍCOLA SL", Nulo, "");
+        cultivadores.emplace("33333333P", alba);
+        cultivadores.emplace("B22222222", beta);
+        const vb::Variant c1("C0000011"), c9("C0000099"), vacio{std::string()};
+        Parte(Entrega(Dia(1, 10), 22000), alba, 22000, c1, vacio, 22000);
+        Parte(Entrega(Dia(3, 11), 22000, false), alba, 22000, c1, Nulo, 22000);  // same line: no second
+        Parte(Entrega(Dia(31, 10, 23), 9000), alba, 9000, c1, c9, 6000, 3000);
+        Parte(Entrega(Dia(4, 11), 1500), alba, 1500, Nulo, Nulo, 1500);
+        const double sinSano = Entrega(Dia(2, 10), 4000);
+        Ejecutar("UPDATE Entregas SET Sano_Cabal_Comercial = NULL WHERE Id = ?", {sinSano});
+        Parte(sinSano, beta, 4000, c9, vacio, 4000);
+        const double compartida = Entrega(Dia(6, 11), 3000, false);
+        Parte(compartida, beta, 1000, c9, vacio, 1000);
+        Parte(compartida, alba, 2000, c1, vacio, 2000);
+        Parte(29635699999.0, beta, 700, c9, vacio, 700);  // its control document was deleted
+    }
+
+    // One figure as the annex used to read it: a statement per grower (and contracts) and figure.
+    std::pair<std::string, std::string> Antigua(double cultivador, const std::string& condicion) {
+        ado::Recordset rs;
+        rs.Open(
+            "SELECT Sum(Cultivadores_Entrega.Peso_Neto) AS Kilos, Count(Cultivadores_Entrega.Id) as Entregas "
+            "From Cultivadores_Entrega, Entregas WHERE Cultivadores_Entrega.Id_Tercero_Cultivador = " +
+                ado::IdSql(cultivador) + " And Cultivadores_Entrega.Id_Entrega=Entregas.Id And " + condicion,
+            Cnx());
+        const vb::Variant& k = rs["Kilos"];
+        return {vb::Format(rs["Entregas"], "########,##0"),
+                k.esNull() ? std::string("0") : vb::Format(k, "########,##0")};
+    }
+    // Every figure of the document's lines against the statements it used to run per grower; with
+    // `contratos` each line's statements are narrowed to its pair of contracts.
+    void ComoAntes(const Documento& doc, bool contratos, const std::string& plazo) {
+        const std::string fin = ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, Dia(31, 10))));
+        const auto lineas = Lineas(doc);
+        ASSERT_FALSE(lineas.empty());
+        for (const auto& l : lineas) {
+            SCOPED_TRACE(l.at("txtCIFNIF") +
+                         (contratos ? " " + l.at("txtContrato1") + "/" + l.at("txtContrato2") : ""));
+            std::string pares;
+            if (contratos) {
+                const std::string c1 = l.at("txtContrato1"), c2 = l.at("txtContrato2");
+                pares = (c1 == "Falta" ? " And Cultivadores_Entrega.NumeroContrato1 Is Null"
+                                       : " And Cultivadores_Entrega.NumeroContrato1 = " +
+                                             ado::SqlTexto(std::string_view(c1))) +
+                        (c2.empty() ? " And (Cultivadores_Entrega.NumeroContrato2 Is Null Or "
+                                      "Cultivadores_Entrega.NumeroContrato2 = '')"
+                                    : " And Cultivadores_Entrega.NumeroContrato2 = " +
+                                          ado::SqlTexto(std::string_view(c2)));
+            }
+            const double id = cultivadores.at(l.at("txtCIFNIF"));
+            const std::string sano = "Entregas.Sano_Cabal_Comercial";
+            const auto tarde = plazo.empty() ? std::pair<std::string, std::string>{"0", "0"}
+                                             : Antigua(id, "Entregas.Fecha_Recepcion >= " + fin + pares);
+            const auto noScc = Antigua(id, sano + " = False" + pares);
+            const auto ayuda =
+                Antigua(id, sano + " = True" +
+                                (plazo.empty() ? "" : " And Entregas.Fecha_Recepcion < " + fin) + pares);
+            EXPECT_EQ(l.at("txtEntregasFPlazo"), tarde.first);
+            EXPECT_EQ(l.at("txtKilosFPlazo"), tarde.second);
+            EXPECT_EQ(l.at("txtEntregasNoSCC"), noScc.first);
+            EXPECT_EQ(l.at("txtKilosNoSCC"), noScc.second);
+            EXPECT_EQ(l.at("txtEntregasAyuda"), ayuda.first);
+            EXPECT_EQ(l.at("txtKilosAyuda"), ayuda.second);
+        }
+    }
+    std::map<std::string, double> cultivadores;
+};
+
+// The annex reads all its figures in one statement; they are those its statements per grower gave.
+TEST_F(AnexoVariado, LasCifrasDeUnaSentenciaSonLasDeLasSentenciasPorCultivador) {
+    for (bool contratos : {false, true})
+        for (bool conPlazo : {true, false}) {
+            SCOPED_TRACE(std::string(contratos ? "per contract" : "per grower") +
+                         (conPlazo ? ", deadline" : ", no deadline"));
+            Ejecutar("UPDATE Configuracion_VEXA_Desmotadora SET Fecha_Limite = ?",
+                     {conPlazo ? vb::Variant(Dia(31, 10)) : Nulo});
+            std::unique_ptr<informes::Informe> informe;
+            if (contratos)
+                informe = informes.InformeKgsEntregadosFinCampanaContratos("12345678Z", "EVA", "54321");
+            else
+                informe = informes.InformeKgsEntregadosFinCampana("12345678Z", "EVA", "54321");
+            const Documento& doc = informe->Ejecutar();
+            ComoAntes(doc, contratos, conPlazo ? "plazo" : "");
+            pruebas::DocumentoEnSuSitio(doc);
+        }
+}
+
+// Each contract line carries its own shares' figures: a grower's lines add up, column by column, to
+// his line of the annex per grower (44 000 kg delivered are never 88 000 kg late).
+TEST_F(AnexoVariado, LasLineasDeContratosDeUnCultivadorSumanSuLinea) {
+    auto porCultivador = informes.InformeKgsEntregadosFinCampana("12345678Z", "EVA", "54321");
+    auto porContratos = informes.InformeKgsEntregadosFinCampanaContratos("12345678Z", "EVA", "54321");
+    const auto cultivadores = Lineas(porCultivador->Ejecutar());
+    const auto lineas = Lineas(porContratos->Ejecutar());
+    const std::vector<std::string> columnas{
+        "txtEntregasSinDesmotar", "txtKilosEntregados", "txtEntregasNoSCC", "txtKilosNoSCC",
+        "txtEntregasFPlazo",      "txtKilosFPlazo",     "txtEntregasAyuda", "txtKilosAyuda"};
+    ASSERT_EQ(cultivadores.size(), 5u);
+    for (const auto& c : cultivadores) {
+        SCOPED_TRACE(c.at("txtCIFNIF"));
+        for (const auto& columna : columnas) {
+            double suma = 0;
+            for (const auto& l : lineas)
+                if (l.at("txtCIFNIF") == c.at("txtCIFNIF")) suma += vb::CDbl(vb::Variant(l.at(columna)));
+            EXPECT_EQ(suma, vb::CDbl(vb::Variant(c.at(columna)))) << columna;
+        }
+    }
+    // Alba: his three lines of contract C0000011 (no second, C0000099 second) and one without contract.
+    std::vector<std::string> alba;
+    for (const auto& l : lineas)
+        if (l.at("txtCIFNIF") == "33333333P")
+            alba.push_back(l.at("txtContrato1") + "/" + l.at("txtContrato2") + " " +
+                           l.at("txtKilosEntregados") + " late " + l.at("txtKilosFPlazo"));
+    std::sort(alba.begin(), alba.end());
+    EXPECT_EQ(alba, (std::vector<std::string>{"C0000011/ 46.000 late 24.000",
+                                              "C0000011/C0000099 9.000 late 0", "Falta/ 1.500 late 1.500"}));
 }
 
 class KgsTotales : public Anexo {};

@@ -99,11 +99,25 @@ inline std::string Unidos(const informes::Documento& doc, std::string_view contr
     return r;
 }
 
-// The document against its reference dump tests/informes/volcados/<nombre>.txt. With
-// VEXA_ESCRIBIR_VOLCADOS=1 in the environment the reference is written anew (check its diff).
+inline void DocumentoEnSuSitio(const informes::Documento& doc);
+
+// Designs whose reference layout still has texts cut or overlapping (column captions wider than their
+// column, titles taller than their box): the placement check passes them over until they are mended.
+inline const std::set<std::string>& DisenosPorColocar() {
+    static const std::set<std::string> disenos{
+        "acrInformeListadoContratos",       "acrInformeListadoContratosTercero",
+        "acrInformeListadoEntSinContratos", "acrLibroContabilidadAlgodonBruto",
+        "acrLibroProductosDesmotacion",     "acrRelacionEntradas"};
+    return disenos;
+}
+
+// The document against its reference dump tests/informes/volcados/<nombre>.txt, and every text of it
+// whole and clear of the others (DocumentoEnSuSitio). With VEXA_ESCRIBIR_VOLCADOS=1 in the environment
+// the reference is written anew (check its diff).
 inline void ComprobarVolcado(const informes::Documento& doc, const std::string& nombre) {
     const std::filesystem::path archivo = std::filesystem::path(VEXA_VOLCADOS_DIR) / (nombre + ".txt");
     const std::string volcado = informes::Volcar(doc);
+    if (!DisenosPorColocar().count(nombre)) DocumentoEnSuSitio(doc);
     if (const char* e = std::getenv("VEXA_ESCRIBIR_VOLCADOS"); e && std::string(e) == "1") {
         std::ofstream(archivo, std::ios::binary) << volcado;
         return;
@@ -114,31 +128,75 @@ inline void ComprobarVolcado(const informes::Documento& doc, const std::string& 
     EXPECT_EQ(volcado, esperado) << "layout of " << nombre << " changed";
 }
 
-// Every text of the page stays in its own box, whole and clear of the others: nothing is cut, its
-// lines fit the box's width and height, and no two texts' boxes overlap.
-inline void TextosEnSuSitio(const informes::Documento& doc, int pagina) {
-    const auto textos = doc.Textos(pagina);
+// What is out of place on the page, one line each: a text not whole in its box (a line wider than the
+// box by the report fonts' metrics, a line cut, lines beyond the box's height) and two printed controls
+// (texts, barcodes, pictures, check boxes) whose boxes overlap. Empty when everything reads.
+inline std::vector<std::string> FueraDeSitio(const informes::Documento& doc, int pagina) {
+    using namespace informes;
+    constexpr double SeparacionMinima = 40;  // twips, two points
+    std::vector<std::string> faltas;
     auto sinBlancos = [](std::string s) {
         s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
         return s;
     };
-    for (const auto* t : textos) {
-        std::string lineas;
-        for (const auto& l : t->lineas) {
-            EXPECT_LE(informes::AnchoTexto(t->fuente, l), t->caja.ancho + 1) << t->control << ": " << l;
-            lineas += l;
+    struct Marca {
+        std::string nombre;
+        Rect caja;
+        Rect tinta;  // where a text's letters are, by its alignment; the box for other controls
+    };
+    std::vector<Marca> marcas;
+    const auto nombre = [](const Origen& o) { return o.seccion + "/" + o.control; };
+    for (const auto& e : doc.paginas[static_cast<std::size_t>(pagina)].elementos) {
+        if (const auto* t = std::get_if<ElemTexto>(&e)) {
+            std::string lineas;
+            for (const auto& l : t->lineas) {
+                if (AnchoTexto(t->fuente, l) > t->caja.ancho + 1)
+                    faltas.push_back(nombre(*t) + ": \"" + l + "\" is wider than its box");
+                lineas += l;
+            }
+            if (t->recortar) faltas.push_back(nombre(*t) + ": \"" + t->texto + "\" is cut");
+            if (static_cast<double>(t->lineas.size()) * t->altoLinea > t->caja.alto + 1)
+                faltas.push_back(nombre(*t) + ": its lines are taller than its box");
+            if (sinBlancos(lineas) != sinBlancos(t->texto))
+                faltas.push_back(nombre(*t) + ": \"" + t->texto + "\" does not fit whole");
+            double ancho = 0;
+            for (const auto& l : t->lineas) ancho = std::max(ancho, AnchoTexto(t->fuente, l));
+            Rect tinta = t->caja;
+            tinta.ancho = std::min(ancho, t->caja.ancho);
+            if (t->alineacion == Alineacion::Derecha) tinta.x = t->caja.derecha() - tinta.ancho;
+            if (t->alineacion == Alineacion::Centro) tinta.x = t->caja.x + (t->caja.ancho - tinta.ancho) / 2;
+            marcas.push_back({nombre(*t) + " \"" + t->texto + "\"", t->caja, tinta});
+        } else if (const auto* b = std::get_if<ElemBarras>(&e)) {
+            marcas.push_back({nombre(*b), b->caja, b->caja});
+        } else if (const auto* i = std::get_if<ElemImagen>(&e)) {
+            marcas.push_back({nombre(*i), i->recorte, i->recorte});
+        } else if (const auto* c = std::get_if<ElemCasilla>(&e)) {
+            marcas.push_back({nombre(*c), c->caja, c->caja});
         }
-        EXPECT_FALSE(t->recortar) << t->control;
-        EXPECT_LE(static_cast<double>(t->lineas.size()) * t->altoLinea, t->caja.alto + 1) << t->control;
-        EXPECT_EQ(sinBlancos(lineas), sinBlancos(t->texto)) << t->control;
     }
-    for (std::size_t i = 0; i < textos.size(); ++i)
-        for (std::size_t j = i + 1; j < textos.size(); ++j) {
-            const auto &a = textos[i]->caja, &b = textos[j]->caja;
-            const bool solapan = std::min(a.derecha(), b.derecha()) - std::max(a.x, b.x) > 1 &&
-                                 std::min(a.abajo(), b.abajo()) - std::max(a.y, b.y) > 1;
-            EXPECT_FALSE(solapan) << textos[i]->control << " and " << textos[j]->control;
+    for (std::size_t i = 0; i < marcas.size(); ++i)
+        for (std::size_t j = i + 1; j < marcas.size(); ++j) {
+            const Rect &a = marcas[i].caja, &b = marcas[j].caja;
+            if (std::min(a.derecha(), b.derecha()) - std::max(a.x, b.x) > 1 &&
+                std::min(a.abajo(), b.abajo()) - std::max(a.y, b.y) > 1)
+                faltas.push_back(marcas[i].nombre + " overlaps " + marcas[j].nombre);
+            // Letters on one line closer than a blank's width run into each other ("Kgs.CAPTION").
+            const Rect &p = marcas[i].tinta, &q = marcas[j].tinta;
+            if (std::min(p.abajo(), q.abajo()) - std::max(p.y, q.y) > 1 &&
+                std::max(p.x, q.x) - std::min(p.derecha(), q.derecha()) < SeparacionMinima)
+                faltas.push_back(marcas[i].nombre + " runs into " + marcas[j].nombre);
         }
+    return faltas;
+}
+
+// Every text of the page stays in its own box, whole and clear of the other printed controls.
+inline void TextosEnSuSitio(const informes::Documento& doc, int pagina) {
+    for (const auto& f : FueraDeSitio(doc, pagina)) ADD_FAILURE() << "page " << pagina + 1 << ": " << f;
+}
+
+// The same on every page of the document.
+inline void DocumentoEnSuSitio(const informes::Documento& doc) {
+    for (int p = 0; p < doc.Paginas(); ++p) TextosEnSuSitio(doc, p);
 }
 
 // What zbarimg reads in the top part of the page painted at `ppp` dots per inch.

@@ -19,6 +19,7 @@
 #include "informes/Salida.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Fecha.h"
 #include "vb/Formato.h"
 
 using namespace informes;
@@ -106,6 +107,50 @@ TEST(Factoria, SinConexionNoDaInforme) {
     EXPECT_THROW(informes.StockBalas(), vb::ErrorVB);
     EXPECT_THROW(informes.HojaLote(29635200000.0), vb::ErrorVB);
     EXPECT_EQ(informes.Conexion(), nullptr);
+}
+
+// Every document the factory makes is named as itself (the preview's title and the PDF file's name):
+// no placeholder, and no two documents alike.
+TEST_F(FilaEmpresa, CadaDocumentoDeLaFactoriaTieneSuNombre) {
+    const double id = 29635200001.0;
+    std::vector<std::unique_ptr<informes::Informe>> todos;
+    todos.push_back(informes.HojaLote(id));
+    todos.push_back(informes.LibroBalas(id, "1", "12345"));
+    todos.push_back(informes.LibroProductosDesmotacion(id, "12345"));
+    todos.push_back(informes.LibroProductosDesmotacionBis(id, "12345"));
+    todos.push_back(informes.StockBalas());
+    todos.push_back(informes.EntregasCultivador(id));
+    todos.push_back(informes.InformeKgsEntregados());
+    todos.push_back(informes.InformeCultSinContratos());
+    todos.push_back(informes.InformeResumenContratos());
+    todos.push_back(informes.InformeEntregasSinContratos());
+    todos.push_back(informes.InformeListadoContratos());
+    todos.push_back(informes.InformeListadoContratosTercero("33333333P"));
+    todos.push_back(informes.RelacionDeEntradas(id, "12345", vb::DateSerial(2023, 10, 12)));
+    todos.push_back(informes.LibroContabilidadAlgodonBruto(id, "12345"));
+    todos.push_back(informes.DocumentoRecepcion(id, "12345"));
+    todos.push_back(informes.DocumentoRecepcionMultiple(id, "12345"));
+    todos.push_back(informes.EntregasPorTransporte(14000, 300, "1234ABC"));
+    todos.push_back(informes.TarasAnomalas());
+    todos.push_back(informes.CultivadoresSinSol(id, id));
+    todos.push_back(informes.InformeKgsPorFecha("12/10/2023"));
+    todos.push_back(informes.InformeKgsEntregadosFinCampana("33333333P", "EVA", "12345"));
+    todos.push_back(informes.InformeKgsEntregadosFinCampanaContratos("33333333P", "EVA", "12345"));
+    todos.push_back(informes.InformeKgsTotales());
+    std::set<std::string> nombres;
+    for (const auto& informe : todos) {
+        const std::string& nombre = informe->DocumentName;
+        // Neither the foreign engine's placeholder ("... Document") nor this engine's default.
+        EXPECT_FALSE(nombre.ends_with(" Document") || nombre.find("ActiveReports") != std::string::npos)
+            << nombre;
+        EXPECT_NE(nombre, "Documento");
+        EXPECT_TRUE(nombres.insert(nombre).second) << nombre << " names two documents";
+        // The document laid out carries the name.
+        EXPECT_EQ(informe->Ejecutar().nombre, nombre);
+    }
+    // The growers' block of the several-growers document has its own name too.
+    vexarep::acrDetalleFirmaCultivadores firmas(Cnx(), id);
+    EXPECT_EQ(firmas.DocumentName, "Firmas de los Cultivadores");
 }
 
 // --- the frame of the official documents --------------------------------------------------------

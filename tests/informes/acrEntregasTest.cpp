@@ -68,6 +68,7 @@ TEST_F(DocumentoControl, UnCultivadorConDosContratosYAutorizado) {
     EXPECT_EQ(Unidos(doc, "txtNombreAutorizado"), "RUIZ MORA,LUIS");
     EXPECT_EQ(Unidos(doc, "txtCifNifAutorizado"), "44444444A");
     EXPECT_EQ(Unidos(doc, "lblAutorizado"), "(Autorizado)");
+    pruebas::DocumentoEnSuSitio(doc);
     pruebas::ComprobarVolcado(doc, "acrDocumentoRecepcion");
 }
 
@@ -106,6 +107,7 @@ TEST_F(DocumentoControl, VariosCultivadoresUnaVezCadaUnoConSuTotal) {
     Solicitante("33333333P", "01411234567");
     auto informe = informes.DocumentoRecepcionMultiple(id, "54321");
     const Documento& doc = informe->Ejecutar();
+    EXPECT_EQ(doc.nombre, "Documento de Recepción Múltiple");
     // The growers' blocks take the document to a second page, with its own page counters.
     ASSERT_EQ(doc.Paginas(), 2);
     EXPECT_EQ(doc.TextosDe(0, "lblNombreInforme"),
@@ -114,7 +116,8 @@ TEST_F(DocumentoControl, VariosCultivadoresUnaVezCadaUnoConSuTotal) {
     EXPECT_EQ(doc.Barra(0, "barCodigoSeguridad")->texto, "543210100");
     EXPECT_EQ(doc.Barra(1, "barCodigoSeguridad")->texto, "543210201");
     EXPECT_EQ(doc.TextosDe(1, "txtNumeroDocumentoCabecera"), std::vector<std::string>{"2023 - 01 02 0123"});
-    EXPECT_EQ(Unidos(doc, "txtNumeroEntrega"), "01 02 34567");
+    // The quality document's number whole, as the one-grower document prints it.
+    EXPECT_EQ(Unidos(doc, "txtNumeroEntrega"), "011234567");
     EXPECT_EQ(Unidos(doc, "txtNombreCultivador"),
               "PÉREZ GIL, EVA (33333333P)|COOPERATIVA SAN ISIDRO (66666666Q)|LARA , JUAN (77777777B)");
     EXPECT_EQ(Unidos(doc, "txtPesoNeto"), "4.000|1.000|2.500|500");
@@ -128,6 +131,7 @@ TEST_F(DocumentoControl, VariosCultivadoresUnaVezCadaUnoConSuTotal) {
     EXPECT_EQ(Unidos(doc, "txtNombreFirmante"), "SANZ VEGA");
     EXPECT_EQ(Unidos(doc, "lblDesmotadora"), "POR LA EMPRESA DESMOTADORA");
     EXPECT_EQ(Unidos(doc, "txtNombrePersonalDesmotadora"), "GARCÍA LÓPEZ, ANA");
+    pruebas::DocumentoEnSuSitio(doc);
     pruebas::ComprobarVolcado(doc, "acrDocumentoRecepcionMultiple");
 }
 
@@ -140,12 +144,89 @@ TEST_F(DocumentoControl, MultipleSinControladorFirmaSoloLaDesmotadora) {
     Cultivador(id, Tercero("66666666Q", "COOPERATIVA SAN ISIDRO"), 4500);
     auto informe2 = informes.DocumentoRecepcionMultiple(id, "54321");
     const Documento& doc = informe2->Ejecutar();
-    EXPECT_EQ(Unidos(doc, "txtNumeroEntrega"), "01 00 0003");
+    EXPECT_EQ(Unidos(doc, "txtNumeroEntrega"), "01000123");
     EXPECT_EQ(Unidos(doc, "lblFirmante"), "POR LA EMPRESA DESMOTADORA");
     EXPECT_EQ(Unidos(doc, "txtNombreFirmante"), "GARCÍA LÓPEZ, ANA");
     EXPECT_EQ(Unidos(doc, "lblDesmotadora"), "");
     EXPECT_EQ(Unidos(doc, "txtNombrePersonalDesmotadora"), "");
     EXPECT_EQ(Unidos(doc, "txtTotalPesoNeto"), "10.500");
+}
+
+// Two growers' blocks, the weights and quality and both signatures fit on the document's one page.
+TEST_F(DocumentoControl, DosCultivadoresCabenEnUnaPaginaConSusFirmas) {
+    const double controlador = Tercero("55555555K", "SANZ", "VEGA");
+    const double id = Entrega("000125", transportista,
+                              {{"Entrega_Multiple", vb::Variant(true)},
+                               {"Id_Tercero_Controlador", vb::Variant(controlador)},
+                               {"Id_Tercero_Personal_Desmotadora", vb::Variant(personal)}});
+    Cultivador(id, cultivador, 6000, vb::Variant(std::string("01411234567")), "00000007", "00000009",
+               vb::Variant(Tercero("44444444A", "RUIZ", "MORA", "LUIS")));
+    Cultivador(id, Tercero("66666666Q", "COOPERATIVA SAN ISIDRO"), 4500);
+    auto informe = informes.DocumentoRecepcionMultiple(id, "54321");
+    const Documento& doc = informe->Ejecutar();
+    ASSERT_EQ(doc.Paginas(), 1);
+    EXPECT_EQ(doc.TextosDe(0, "txtNombreCultivador").size(), 2u);
+    EXPECT_EQ(Unidos(doc, "txtTotalPesoNeto"), "10.500");
+    EXPECT_EQ(Unidos(doc, "txtNombreFirmante"), "SANZ VEGA");
+    EXPECT_EQ(Unidos(doc, "txtNombrePersonalDesmotadora"), "GARCÍA LÓPEZ, ANA");
+    pruebas::DocumentoEnSuSitio(doc);
+}
+
+// The longest values a delivery holds print whole in their boxes, clear of each other, on both forms
+// of the document: long names and addresses, six-digit weights, a large quality-document number, the
+// longest community, ten-character quality findings and plates.
+TEST_F(DocumentoControl, LosValoresMasLargosSeLeenEnterosYSinPisarse) {
+    Ejecutar(
+        "UPDATE Configuracion_VEXA_Desmotadora SET Denominacion_Factoria = 'DESMOTADORA DE ALGODÓN DE LA "
+        "VEGA DEL GUADALQUIVIR', Nombre_Empresa = 'SOCIEDAD COOPERATIVA ANDALUZA AGRÍCOLA DE LA VEGA DEL "
+        "GUADALQUIVIR Y CAMPIÑA', Direccion_Empresa = 'Avenida del Alcalde Álvaro Domecq y Díez, 123, "
+        "Polígono Industrial El Portal'");
+    const double largo =
+        Tercero("X1234567L", "FERNÁNDEZ-VILLAVERDE", "DE LA CONCHA Y MONTESINOS", "MARÍA DE LOS ÁNGELES");
+    const double autorizado = Tercero("Y7654321G", "ÁLVAREZ DE TOLEDO", "MARTÍNEZ DE IRUJO", "JOSÉ MARÍA");
+    const double transporte = Tercero("B87654321", "TRANSPORTES Y LOGÍSTICA AGRÍCOLA DEL SUR DE ESPAÑA SL");
+    const double calidad = Tercero("A11223344", "LABORATORIO DE CONTROL DE CALIDAD AGROALIMENTARIA SA");
+    const std::vector<std::pair<std::string, vb::Variant>> columnas = {
+        {"Id_Tercero_Personal_Desmotadora", vb::Variant(largo)},
+        {"Id_Tercero_Controlador", vb::Variant(autorizado)},
+        {"Id_Tercero_Cont_Calidad", vb::Variant(calidad)},
+        {"Peso_Bruto", vb::Variant(std::int32_t{999999})},
+        {"Tara_Vehiculo", vb::Variant(std::int32_t{888888})},
+        {"Peso_Neto", vb::Variant(std::int32_t{111111})},
+        {"Numero_Documento_Calidad", vb::Variant(std::int32_t{2147483647})},
+        {"Humedad", vb::Variant(12.75)},
+        {"Impurezas", vb::Variant(10.25)},
+        {"Matricula_Vehiculo_Traccion", vb::Variant(std::string("MMMMMMMMMMMMMMM"))},
+        {"Matricula_Contenedor", vb::Variant(std::string("WWWWWWWWWWWWWWW"))},
+        {"Color", vb::Variant(std::string("WWWWWWWWWW"))},
+        {"Grado", vb::Variant(std::string("MMMMMMMMMM"))},
+        {"Hebra", vb::Variant(std::string("WWWWWWWWWW"))},
+        {"Rendimiento", vb::Variant(std::string("WWWWWWWWWW"))},
+        {"Otros", vb::Variant(std::string("WWWWWWWWWW"))},
+        {"Sano_Cabal_Comercial", vb::Variant(true)},
+    };
+    for (bool multiple : {false, true}) {
+        SCOPED_TRACE(multiple ? "several growers" : "one grower");
+        auto c = columnas;
+        c.emplace_back("Entrega_Multiple", vb::Variant(multiple));
+        c.emplace_back("Codigo_Centro_Recepcion", vb::Variant(std::string("99")));
+        const double id = Entrega(multiple ? "999998" : "999999", transporte, c);
+        for (int i = 0; i < (multiple ? 2 : 1); ++i) {
+            const double parte = Cultivador(id, largo, 55555, vb::Variant(std::string("07451234567")),
+                                            "99999999", "88888888", vb::Variant(autorizado));
+            Ejecutar("UPDATE Cultivadores_Entrega SET Comunidad_Autonoma = '07' WHERE Id = ?", {parte});
+        }
+        auto informe =
+            multiple ? std::unique_ptr<informes::Informe>(informes.DocumentoRecepcionMultiple(id, "99999"))
+                     : std::unique_ptr<informes::Informe>(informes.DocumentoRecepcion(id, "99999"));
+        const Documento& doc = informe->Ejecutar();
+        EXPECT_EQ(doc.Paginas(), 1);
+        EXPECT_EQ(Unidos(doc, "txtNumeroEntrega"), "012147483647");
+        EXPECT_EQ(Unidos(doc, "txtPesoBruto"), "999.999");
+        EXPECT_EQ(Unidos(doc, "txtComunidadPagoUnico"),
+                  multiple ? "CASTILLA - LA MANCHA|CASTILLA - LA MANCHA" : "CASTILLA - LA MANCHA");
+        pruebas::DocumentoEnSuSitio(doc);
+    }
 }
 
 class Transportes : public pruebas::PruebaEntregas {
@@ -246,6 +327,40 @@ TEST_F(Cartas, CartaAlCultivadorSinSolicitudConLaCampanaDeLaDesmotadora) {
     pruebas::ComprobarVolcado(doc, "acrCultivadoresSinSol");
 }
 
+// The letter addresses a company (its CIF begins with a CIF letter) as a company, and a person, with a
+// DNI or a foreigner's NIE, as "D.".
+TEST_F(Cartas, LaCartaTrataAUnaEmpresaComoEmpresa) {
+    const double entrega = Entrega("000001", Tercero("B11111111", "TRANSPORTES"));
+    struct Caso {
+        const char *cif, *nombre, *segundo, *nombrePila, *saludo;
+    };
+    const Caso casos[] = {
+        {"F41000001", "COOPERATIVA SAN ISIDRO", nullptr, "", "La Empresa Agricultora COOPERATIVA SAN ISIDRO"},
+        {"B22222222", "AGRO SUR SL", nullptr, nullptr, "La Empresa Agricultora AGRO SUR SL"},
+        {"33333333P", "PÉREZ", "GIL", "EVA", "El Agricultor D. EVA PÉREZ GIL"},
+        {"X1234567L", "SMITH", "JONES", "JOHN", "El Agricultor D. JOHN SMITH JONES"},
+    };
+    long orden = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cif);
+        const auto texto = [](const char* t) { return t ? vb::Variant(std::string(t)) : Nulo; };
+        const double cultivador = Tercero(c.cif, c.nombre, texto(c.segundo), texto(c.nombrePila));
+        Fila("Cultivadores_Sin_Solicitud", {{"Id_Tercero", vb::Variant(cultivador)},
+                                            {"Id_Firmante", vb::Variant(cultivador)},
+                                            {"Id_Entrega", vb::Variant(entrega)},
+                                            {"Fecha", vb::Variant(std::string("12/10/2023"))},
+                                            {"Orden", vb::Variant(++orden)}});
+        auto informe = informes.CultivadoresSinSol(cultivador, entrega);
+        const Documento& doc = informe->Ejecutar();
+        EXPECT_EQ(doc.nombre, "Comunicación de Incidencia - Cultivador sin Solicitud de Ayuda");
+        EXPECT_EQ(Unidos(doc, "lblDatos"), std::string("     ") + c.saludo + ", con CIF/NIF nº " + c.cif +
+                                               ", según datos que proporciona el abajo firmante como "
+                                               "interesado / autorizado de las entregas de algodón en la "
+                                               "desmotadora autorizada ");
+        pruebas::DocumentoEnSuSitio(doc);
+    }
+}
+
 TEST_F(Cartas, KilosDeUnDiaEnTodosLosCentros) {
     const double t = Tercero("B11111111", "TRANSPORTES");
     Entrega("000001", t, {{"Peso_Neto", vb::Variant(std::int32_t{10500})}});
@@ -260,6 +375,7 @@ TEST_F(Cartas, KilosDeUnDiaEnTodosLosCentros) {
               "Resumen de Kilogramos Totales entregados en Factoría por fecha ");
     EXPECT_EQ(Unidos(doc, "txtKilosEntregados"), "12.500");
     EXPECT_EQ(Unidos(doc, "txtFechaCabecera"), "12/10/2023");
+    pruebas::DocumentoEnSuSitio(doc);
     EXPECT_EQ(Unidos(informes.InformeKgsPorFecha("01/01/2023")->Ejecutar(), "txtKilosEntregados"), "");
 }
 

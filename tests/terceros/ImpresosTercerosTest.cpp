@@ -159,7 +159,7 @@ TEST_F(ImpresosTerceros, LaVentanaDeContratosImprimeElInformeElegidoUnaVez) {
     });
     Previsualizaciones(1);
     c->AccionInformes();
-    EXPECT_EQ(impresos, (std::vector<std::string>{"Listado de Contratos"}));
+    EXPECT_EQ(impresos, (std::vector<std::string>{"Listado de Contratos del Cultivador"}));
     // After it, the party window's chooser opens on its parties side.
     auto f = Abrir();
     EXPECT_FALSE(f->fraInformesTerceros->isHidden());
