@@ -21,6 +21,7 @@
 #include "vb/Reloj.h"
 #include "ventanas/Eventos.h"
 #include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
 namespace vexa {
@@ -203,8 +204,23 @@ void frmLibroBalas::cmdAñadir_Click() {
         return;
     }
     // A failure leaves nothing of the sheet and the frame as the user filled it.
-    if (!Atender(NombreVentana, "cmdAñadir ", [&] { GrabarHojaLibroBalas(hoja, plan); })) {
+    std::string rechazoGrabado;
+    if (!Atender(NombreVentana, "cmdAñadir ", [&] {
+            try {
+                GrabarHojaLibroBalas(hoja, plan);
+            } catch (const vb::ErrorVB& e) {
+                if (e.numero != vexadat::ErrorValidacion) throw;
+                rechazoGrabado = e.descripcion;
+            }
+        })) {
         IndicarOcupado(false);
+        return;
+    }
+    // Refused under the write lock (rolled back): told once the transaction is over.
+    if (!rechazoGrabado.empty()) {
+        IndicarOcupado(false);
+        ventanas::Avisar(rechazoGrabado);
+        txtFechaCreacion->setFocus();
         return;
     }
     hojaAñadida_ = true;
@@ -260,9 +276,14 @@ void frmLibroBalas::AccionBorrar() {
         return;
     }
     IndicarOcupado(true);
-    const bool hecho =
-        Atender(NombreVentana, "Borrar Hoja Libro Balas - AccionBorrar", [&] { BorrarHojaLibroBalas(id); });
+    const bool hecho = Atender(NombreVentana, "Borrar Hoja Libro Balas - AccionBorrar",
+                               [&] { rechazo = BorrarHojaLibroBalas(id, libroFibra_); });
     IndicarOcupado(false);
+    // A refusal found under the write lock is told once the transaction is over.
+    if (hecho && rechazo) {
+        MostrarRechazo(*rechazo);
+        return;
+    }
     if (hecho) CargarRejillaLibroBalas();
 }
 

@@ -166,7 +166,16 @@ void frmContabilidadBalas::AccionBorrar() {
     for (int f : filas) ids.push_back(vb::CDbl(vb::Variant(grdContabilidadBalas->TextoCelda(f, columnaId))));
     IndicarOcupado(true);
     const bool hecho = Atender(NombreVentana, "AccionBorrar", [&] {
-        for (double id : ids) BorrarLineaBala(id);
+        for (double id : ids) {
+            // A refused line stays (told); the lines already deleted stay deleted.
+            try {
+                BorrarLineaBala(id);
+            } catch (const vb::ErrorVB& e) {
+                if (e.numero != vexadat::ErrorValidacion) throw;
+                ventanas::Avisar(e.descripcion, ventanas::vbExclamation);
+                break;
+            }
+        }
     });
     IndicarOcupado(false);
     if (hecho) CargarRejillaContabilidadBalas();

@@ -190,7 +190,13 @@ void frmContabilidadProductos::AccionBorrar() {
                 ventanas::Avisar(TextoDiaCerrado("baja"), ventanas::vbExclamation);
                 break;
             }
-            BorrarAsiento(id);
+            // A refusal (a later entry moved its bales again) leaves the entry whole and is told.
+            try {
+                BorrarAsiento(id);
+            } catch (const vb::ErrorVB& e) {
+                if (e.numero != vexadat::ErrorValidacion) throw;
+                ventanas::Avisar(e.descripcion, ventanas::vbExclamation);
+            }
         }
     });
     lista_->Cargar();
