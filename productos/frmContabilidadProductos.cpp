@@ -252,7 +252,10 @@ void frmGestionContabilidadProductos::cboOrigen_Click() {
     const bool propia = Texto(cboOrigen->currentText()) == "PRODUCCIÓN PROPIA";
     lblOrigenProduccion->setVisible(propia);
     cboOrigenProduccion->setVisible(propia);
-    if (propia && cboOrigenProduccion->count() == 0) CargarComboAlmacenes(cboOrigenProduccion);
+    // The producing gin of own production: a gin of the region, never a reception centre.
+    if (propia)
+        Atender(NombreEditor, "cboOrigen_Click",
+                [&] { CargarFactoriasAlmacenesEnCombo(cboOrigenProduccion, "F"); });
 }
 
 void frmGestionContabilidadProductos::txtCantidad_LostFocus() {

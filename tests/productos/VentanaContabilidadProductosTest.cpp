@@ -153,4 +153,64 @@ TEST_F(VentanasAsientos, LaListaBorraDeshaciendoElStockYRespetaLosProtegidos) {
     EXPECT_EQ(Mensajes().size(), 3u);
 }
 
+// An exit whose bale a later return brought back is kept, and the list says which entry to delete
+// first (a message, not the error window).
+TEST_F(VentanasAsientos, LaListaNoBorraUnaSalidaQueOtroAsientoDeshizoDespues) {
+    Stock("01100001", "F", "P", 300);
+    const double s = Asiento("F", "S", 300, Dia(10));
+    vexa::AnadirLineaBala(s, "01100001", "P");
+    const double n = Asiento("F", "N", -300, Dia(12));
+    vexa::AnadirLineaBala(n, "01100001", "P");
+    vexa::frmContabilidadProductos v;
+    v.Load();
+    ASSERT_EQ(v.grdContabilidadProductos->Filas(), 2);
+    v.grdContabilidadProductos->SeleccionarFila(0);
+    ui->ResponderMsgBox(vexa::RespuestaSi);
+    v.Lista().Pulsar("Borrar");
+    const auto m = Mensajes();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1],
+              "No se puede deshacer el movimiento de la Bala 01100001: la MENOS SALIDA del 12/11/2023 "
+              "(albarán " +
+                  Valor("SELECT Numero_Albaran FROM Productos_Desmotacion WHERE Id = " + ado::IdSql(n)) +
+                  ") la movió después. Borre antes ese asiento.");
+    EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion"), 2);
+    EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Balas"), 2);
+    EXPECT_EQ(EstadoStock("01100001"), "in 300/0");
+    EXPECT_EQ(v.grdContabilidadProductos->Filas(), 2);
+}
+
+// "Origen Producción" offers the gins of the region, not the reception centres: the gin's own
+// production is stored under the gin's code.
+TEST_F(VentanasAsientos, ElOrigenDeProduccionEsUnaDesmotadora) {
+    Sql("DELETE FROM Factoria_Almacen");
+    Sql("INSERT INTO Factoria_Almacen (Codigo_Factoria_Almacen, Denominacion, F_A) VALUES ('29', "
+        "'DESMOTADORA "
+        "SUR', 'F'), ('01', 'DESMOTADORA PRUEBA', 'F'), ('05', 'ALMACEN NORTE', 'A')");
+    vexa::ModoGestionContabilidadProductos = "Añadir";
+    vexa::frmGestionContabilidadProductos e;
+    e.Load();
+    T(e.txtNumeroAlbaran, "P-1");
+    Elegir(e.cboTipoProducto, "SEMILLAS");
+    Elegir(e.cboOperacion, "SALIDA");
+    Elegir(e.cboOrigen, "PRODUCCIÓN PROPIA");
+    e.cboConcepto->setCurrentText("VENTA");
+    std::vector<std::string> items;
+    for (int i = 0; i < e.cboOrigenProduccion->count(); ++i)
+        items.push_back(e.cboOrigenProduccion->itemText(i).toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"01 - DESMOTADORA PRUEBA", "29 - DESMOTADORA SUR"}));
+    EXPECT_EQ(e.cboOrigenProduccion->currentText().toStdString(), "01 - DESMOTADORA PRUEBA");
+    T(e.txtCantidad, "700");
+    e.cmdAceptar->click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Valor("SELECT Produccion || ' ' || Origen_Produccion FROM Productos_Desmotacion"), "P 01");
+
+    // Viewing it shows the gin it was stored with.
+    vexa::ModoGestionContabilidadProductos = "Ver";
+    vexa::IdAsientoProductosActual = std::stod(Valor("SELECT Id FROM Productos_Desmotacion"));
+    vexa::frmGestionContabilidadProductos ver;
+    ver.Load();
+    EXPECT_EQ(ver.cboOrigenProduccion->currentText().toStdString(), "01 - DESMOTADORA PRUEBA");
+}
+
 }  // namespace
