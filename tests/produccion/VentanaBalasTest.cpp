@@ -2,6 +2,7 @@
 // stand, the checks that keep a bale out, Esc asking before it drops the bale typed, the deletion
 // guards of the list, and the picker handing back its rows and forgetting its filter.
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 #include "PruebaProduccion.h"
@@ -19,6 +20,12 @@ protected:
         vexa::BalasModificadas = false;
         vexa::BalasSeleccionadas.reset();
         PruebaProduccion::TearDown();
+    }
+    // The clerk leaves the box for the next one.
+    static void SalirDe(QWidget* w) {
+        QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &ev);
+        QApplication::processEvents();
     }
     static void Escape(QWidget* w) {
         QKeyEvent ev(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -79,12 +86,15 @@ TEST_F(VentanaBalasTest, LasComprobacionesDejanLaBalaSinGuardar) {
     const std::vector<Caso> casos = {
         {"00010", "15/10/2023", "200",
          "Una bala no puede tener fecha de creación anterior a otra de número inferior."},
-        {"00008", "15/10/2023", "", "Se esperaba un valor numérico."},
-        {"00008", "15/10/2023", "12a", "Se esperaba un valor numérico."},
+        {"00008", "15/10/2023", "", "Falta dato requerido: Peso Neto."},
+        {"00008", "15/10/2023", "12a", "El campo «Peso Neto» debe ser un número entero"},
+        {"00008", "15/10/2023", "250,5", "El campo «Peso Neto» debe ser un número entero"},
+        {"8b", "15/10/2023", "200", "El campo «Nº Bala» debe ser un número entero entre 1 y 99.999."},
+        {"00008", "31/02/2023", "200", "El campo «Fecha Creación» debe ser una fecha válida (dd/mm/aaaa)."},
         {"00008", "15/10/2023", "1000",
          "El Peso Neto de la Bala no puede ser superior a 999 Kg., por favor, indique un peso menor."},
         // Stored first (as by another workstation): the same stand and number is refused.
-        {"12", "16/10/2023", "500", "Ya existe una bala con el número 12 en el tren de desmotado 1."},
+        {"12", "16/10/2023", "500", "Ya existe una bala con el número 00012 en el tren de desmotado 1."},
     };
     for (const Caso& c : casos) {
         Mensajes();
@@ -107,6 +117,53 @@ TEST_F(VentanaBalasTest, LasComprobacionesDejanLaBalaSinGuardar) {
     T(w.txtPesoNeto, "999");
     w.cmdGuardar_Click();
     EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Numero_Bala = '00013' AND Peso_Neto = 999"), 1);
+}
+
+// Humidity keeps its decimals, typed with a comma or a point: the box shows what is stored. Letters in
+// any number box give a message naming the field, never the error window.
+TEST_F(VentanaBalasTest, LaHumedadSeGuardaComoSeMuestra) {
+    vexa::ModoGestionBalas = vexa::ModoAnadir;
+    vexa::frmGestionBalas w;
+    w.Load();
+    w.show();
+    struct Caso {
+        std::string tecleado, mostrado, guardado, mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"7,5", "7,5", "7,5", ""},
+        {"7.5", "7,5", "7,5", ""},
+        {"8", "8,0", "8", ""},
+        {"0,25", "0,25", "0,25", ""},
+        {"", "", "0", ""},
+        {"7,a", "7,a", "", "El campo «Humedad» debe ser un número entre 0 y 100."},
+        {"120", "120", "", "El campo «Humedad» debe ser un número entre 0 y 100."},
+    };
+    int numero = 1;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        Mensajes();
+        T(w.txtHumedad, c.tecleado);
+        SalirDe(w.txtHumedad);
+        EXPECT_EQ(T(w.txtHumedad), c.mostrado);
+        T(w.txtPesoNeto, "200");
+        w.cmdGuardar_Click();
+        const auto m = Mensajes();
+        if (!c.mensaje.empty()) {
+            EXPECT_EQ(m, std::vector<std::string>{c.mensaje});
+            EXPECT_EQ(Contar("SELECT Id FROM Balas"), numero - 1);
+            continue;
+        }
+        EXPECT_TRUE(m.empty());
+        const std::string n = vb::Format(vb::Variant(numero++), "00000");
+        EXPECT_EQ(Filas("SELECT Humedad FROM Balas WHERE Numero_Bala = '" + n + "'"),
+                  std::vector<std::string>{c.guardado});
+    }
+    // Shown again as it was stored.
+    vexa::oBalas->LeerFila("Numero_Bala = '00001'", true);
+    vexa::ModoGestionBalas = vexa::ModoVer;
+    vexa::frmGestionBalas ver;
+    ver.Load();
+    EXPECT_EQ(T(ver.txtHumedad), "7,5");
 }
 
 TEST_F(VentanaBalasTest, EscPreguntaAntesDeDescartarYNuncaTerminaElPrograma) {
