@@ -53,11 +53,15 @@ TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
     w.txtNumeroTrenDesmotado_LostFocus();
     EXPECT_EQ(T(w.txtTrenDesmotado), "2");
 
-    // No bale can be touched before the header is saved.
+    // No bale can be touched before the header is saved, and the bales' frame says so beforehand.
+    EXPECT_TRUE(w.lblGuardarLote->isVisibleTo(&w));
+    EXPECT_EQ(w.lblGuardarLote->text().toStdString(),
+              "Guarde primero los datos del lote: después podrá añadirle sus balas.");
     w.AccionAñadir();
     EXPECT_TRUE(Avisado("Deberá confirmar los datos del lote antes de poder operar con sus balas."));
 
     ASSERT_TRUE(w.AccionGuardar());
+    EXPECT_FALSE(w.lblGuardarLote->isVisibleTo(&w));
     const double id = vexa::IdLoteActual;
     EXPECT_EQ(
         Filas("SELECT Numero_Lote, Tren_Desmotado, Tipo_Bala, Sistema_Desmotado, Grado, Numero_Balas, Peso "
@@ -110,10 +114,13 @@ TEST_F(VentanaLotesTest, LaCabeceraRechazadaNoGrabaNada) {
     vexa::frmGestionLotes w;
     w.Load();
     struct Caso {
-        std::string numero, tren, cif, mensaje;
+        std::string numero, tren, cif, mensaje, fecha = "15/10/2023";
     };
     const std::vector<Caso> casos = {
-        {"12a", "1", "12345678Z", "Se esperaba un valor numérico."},
+        {"12a", "1", "12345678Z", "El campo «Nº Lote» debe ser un número entero."},
+        {"", "1", "12345678Z", "Falta dato requerido: Nº Lote."},
+        {"005", "1", "12345678Z", "El campo «Fecha Creación» debe ser una fecha válida (dd/mm/aaaa).",
+         "1a/10/2023"},
         {"005", "1", "B11111111", "El tercero seleccionado no existe o no es Personal Desmotadora."},
         // The record refuses it: a clear message, not the error window.
         {"005", "", "12345678Z", "Falta dato requerido: Tren Desmotado."},
@@ -125,6 +132,7 @@ TEST_F(VentanaLotesTest, LaCabeceraRechazadaNoGrabaNada) {
     for (const Caso& c : casos) {
         Mensajes();
         T(w.txtNumeroLote, c.numero);
+        T(w.txtFechaCreacion, c.fecha);
         T(w.txtCifNif, c.cif);
         T(w.txtTrenDesmotado, c.tren);
         EXPECT_FALSE(w.AccionGuardar()) << c.numero;
