@@ -2,15 +2,19 @@
 // typed party looked up, a positive MENOS SALIDA refused), the bale lines of a fibre entry added and
 // deleted in their window, and entries deleted from the list with their bales' stock undone.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 #include "PruebaProductos.h"
 #include "produccion/frmLotes.h"
 #include "productos/frmContabilidadBalas.h"
 #include "productos/frmContabilidadProductos.h"
 #include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
 #include "ventanas/Rejilla.h"
 
 namespace {
@@ -51,6 +55,11 @@ TEST_F(VentanasAsientos, ElEditorAnadeConElTerceroTecleado) {
     T(e.txtCifNif, "11111111h");
     e.cmdAceptar->click();
     EXPECT_TRUE(Mensajes().empty());
+    // The typed party is shown as the picker shows it.
+    ASSERT_TRUE(vexa::oTerceros->LeerPorId(cliente));
+    const std::string nombre = vexa::NombreTercero(true);
+    EXPECT_EQ(T(e.txtCifNif), "11111111H");
+    EXPECT_EQ(T(e.txtNombreRazonSocial), nombre);
     EXPECT_EQ(
         Valor(
             "SELECT Cantidad || ' ' || Cantidad_Origen || ' ' || Origen_Produccion || ' ' || Entrada_Salida "
@@ -211,6 +220,66 @@ TEST_F(VentanasAsientos, ElOrigenDeProduccionEsUnaDesmotadora) {
     vexa::frmGestionContabilidadProductos ver;
     ver.Load();
     EXPECT_EQ(ver.cboOrigenProduccion->currentText().toStdString(), "01 - DESMOTADORA PRUEBA");
+}
+
+// Leaving the CIF/NIF box shows the party's name at once, as picking it does; an unknown one shows none.
+TEST_F(VentanasAsientos, ElTerceroTecleadoMuestraSuNombreAlSalirDeLaCaja) {
+    const double cliente = Tercero({.cifNif = "11111111H", .primer = "RUIZ", .nombre = "LUIS"});
+    ASSERT_TRUE(vexa::oTerceros->LeerPorId(cliente));
+    const std::string nombre = vexa::NombreTercero(true);
+    vexa::ModoGestionContabilidadProductos = "Añadir";
+    vexa::frmGestionContabilidadProductos e;
+    e.Load();
+    e.show();
+    for (auto [tecleado, cif, visto] : {std::tuple{"11111111h", "11111111H", nombre},
+                                        {"99999999R", "99999999R", std::string()},
+                                        {" 11111111H ", "11111111H", nombre}}) {
+        SCOPED_TRACE(tecleado);
+        T(e.txtCifNif, tecleado);
+        QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(e.txtCifNif, &ev);
+        QApplication::processEvents();
+        EXPECT_EQ(T(e.txtCifNif), cif);
+        EXPECT_EQ(T(e.txtNombreRazonSocial), visto);
+    }
+    EXPECT_TRUE(Mensajes().empty());
+}
+
+// Letters or a bad date in the editor's boxes give a message naming the field; nothing is stored.
+TEST_F(VentanasAsientos, ElEditorNombraElCampoQueNoSeLee) {
+    vexa::ModoGestionContabilidadProductos = "Añadir";
+    vexa::frmGestionContabilidadProductos e;
+    e.Load();
+    T(e.txtNumeroAlbaran, "V-9");
+    Elegir(e.cboTipoProducto, "SEMILLAS");
+    Elegir(e.cboOperacion, "ENTRADA");
+    Elegir(e.cboOrigen, "ORÍGEN COMUNITARIO");
+    e.cboConcepto->setCurrentText("COMPRA");
+    struct Caso {
+        std::string fecha, cantidad, origen, mensaje;
+    };
+    for (const auto& c : std::vector<Caso>{
+             {"3O/11/2023", "500", "500", "El campo «Fecha» debe ser una fecha válida (dd/mm/aaaa)."},
+             {"20/11/2023", "5OO", "500", "El campo «Cantidad» debe ser un número entero."},
+             {"20/11/2023", "500", "abc", "El campo «Cantidad Origen» debe ser un número entero."},
+             {"20/11/2023", "12,5", "500", "El campo «Cantidad» debe ser un número entero."},
+         }) {
+        SCOPED_TRACE(c.mensaje);
+        T(e.txtFecha, c.fecha);
+        T(e.txtCantidad, c.cantidad);
+        T(e.txtCantidadOrigen, c.origen);
+        e.cmdAceptar->click();
+        const auto m = Mensajes();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].substr(0, c.mensaje.size()), c.mensaje);
+        EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion"), 0);
+    }
+    // Thousands grouped with a dot read as the box shows them.
+    T(e.txtCantidad, "16.000");
+    T(e.txtCantidadOrigen, "16.250");
+    e.cmdAceptar->click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Valor("SELECT Cantidad || ' ' || Cantidad_Origen FROM Productos_Desmotacion"), "16000 16250");
 }
 
 }  // namespace
