@@ -14,6 +14,8 @@
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
+#include "vb/Texto.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/ServicioUI.h"
 
 namespace vexa {
@@ -229,7 +231,7 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
                        "de Balas de Fibra con Alto Contenido en Impurezas. No se creará el Libro de "
                        "Balas correspondiente.",
                  FocoHoja::Tren};
-    const std::optional<vb::Fecha> fecha = vb::LeerFecha(h.fecha);
+    const std::optional<vb::Fecha> fecha = ventanas::FechaTecleada(h.fecha);
     if (!fecha) return R{401, "Fecha de Creación.", FocoHoja::Fecha};
     plan.fecha = vb::DateValue(*fecha);
     if (ExisteHojaLibroProductos(ProductoLibroBalas(h.libroFibra), plan.fecha))
@@ -241,8 +243,9 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
             "Ya está generado el Libro de Contabilidad de Algodón Bruto para la fecha seleccionada. No se "
             "creará el Libro de Balas correspondiente.",
             FocoHoja::Fecha};
-    if (h.cifNifFirmante.empty() ||
-        !oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(h.cifNifFirmante))) ||
+    // Typed or picked, the signer is the party of that CIF/NIF, whatever blanks or letter case it came with.
+    const std::string cifNif = vb::UCase(vb::Trim(h.cifNifFirmante));
+    if (cifNif.empty() || !oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cifNif))) ||
         !oTerceros->EsPersonalDesmotadora())
         return R{501, {}, FocoHoja::Firmante};
     plan.idFirmante = oTerceros->Id();

@@ -19,6 +19,7 @@
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
+#include "vb/Texto.h"
 #include "ventanas/Eventos.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
@@ -88,6 +89,7 @@ frmLibroBalas::frmLibroBalas(QWidget* padre) : ventanas::Ventana(padre) {
     ventanas::SeleccionarAlEntrar(txtFechaCreacion);
     ventanas::EnterPasaA(txtFechaCreacion, txtTrenDesmotado);
     ventanas::AlPerderFoco(txtTrenDesmotado, [this] { txtTrenDesmotado_LostFocus(); });
+    ventanas::AlPerderFoco(txtNiFPersonalDesmotadora, [this] { txtNiFPersonalDesmotadora_LostFocus(); });
     ventanas::AlHacerClic(cmdAñadir, [this] { cmdAñadir_Click(); });
     ventanas::AlHacerClic(cmdCancelar, [this] { cmdCancelar_Click(); });
     ventanas::AlHacerClic(cmdCerrar, [this] { cmdCerrar_Click(); });
@@ -123,6 +125,8 @@ void frmLibroBalas::MostrarMarco(bool anadir) {
     grdLibroBalas->hide();
     txtFechaCreacion->setReadOnly(!anadir);
     txtTrenDesmotado->setReadOnly(!anadir);
+    // The signer is picked or typed; either way the name shows once the box is left.
+    txtNiFPersonalDesmotadora->setReadOnly(!anadir);
     cmdSeleccionarTerceroPersonal->setEnabled(anadir);
 }
 
@@ -174,6 +178,23 @@ void frmLibroBalas::txtTrenDesmotado_LostFocus() {
     if (!EsNumeroValido(tren, true)) return;
     Atender(NombreVentana, "txtTrenDesmotado_LostFocus",
             [&] { ventanas::PonerTexto(txtNumeroHoja, SiguienteNumeroHoja(tren)); });
+}
+
+void frmLibroBalas::txtNiFPersonalDesmotadora_LostFocus() {
+    if (txtNiFPersonalDesmotadora->isReadOnly()) return;
+    const std::string cif = vb::UCase(vb::Trim(ventanas::Texto(txtNiFPersonalDesmotadora)));
+    Atender(NombreVentana, "txtNiFPersonalDesmotadora_LostFocus", [&] {
+        if (!cif.empty() && oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cif))) &&
+            oTerceros->EsPersonalDesmotadora()) {
+            ventanas::PonerTexto(txtNiFPersonalDesmotadora, oTerceros->CifNif());
+            ventanas::PonerTexto(txtNombrePersonalDesmotadora, oTerceros->PrimerApellidoRazonSocial() + " " +
+                                                                   oTerceros->SegundoApellido() + ", " +
+                                                                   oTerceros->Nombre());
+            return;
+        }
+        // Not gin staff (or no party): no name; the sheet is refused with 501 when it is added.
+        txtNombrePersonalDesmotadora->clear();
+    });
 }
 
 void frmLibroBalas::cmdSeleccionarTerceroPersonal_Click() {
