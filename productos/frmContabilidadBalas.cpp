@@ -56,7 +56,7 @@ frmContabilidadBalas::frmContabilidadBalas(QWidget* padre) : ventanas::Ventana(p
                                                                                    }}});
     // Whole lots go out at once; the button is shown only for an outgoing entry (Form_Load).
     d.botones.insert(d.botones.begin() + 5,
-                     BotonLista{"Lotes", "Lotes", 1, 0, false, QKeySequence(Qt::CTRL | Qt::Key_L),
+                     BotonLista{"Lotes", "Lotes", 44, 0, false, QKeySequence(Qt::CTRL | Qt::Key_L),
                                 [this] { AccionLotes(); }});
     d.desde = [] {
         return "FROM Contabilidad_Balas WHERE Contabilidad_Balas.Id_Productos = " +

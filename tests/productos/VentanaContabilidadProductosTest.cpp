@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <tuple>
@@ -115,6 +116,13 @@ TEST_F(VentanasAsientos, LotesEnterosSalenDesdeElSelector) {
     vexa::ModoGestionContabilidadProductos = "Modificar";
     vexa::frmContabilidadBalas v;
     v.Load();
+    // "Lotes" has a picture of its own, not "Añadir"'s.
+    const auto imagen = [&](const char* boton) {
+        QAction* a = v.tlbContabilidadBalas->findChild<QAction*>(boton);
+        return a && !a->icon().isNull() ? a->icon().pixmap(16, 16).toImage() : QImage();
+    };
+    EXPECT_FALSE(imagen("Lotes").isNull());
+    EXPECT_NE(imagen("Lotes"), imagen("Añadir"));
     int ofrecidos = -1;
     ui->AlMostrar("frmLotes", [&](QDialog& d) {
         auto& p = dynamic_cast<vexa::frmLotes&>(d);
