@@ -230,6 +230,38 @@ TEST_F(VentanaBalasTest, BorrarRespetaLasBalasLoteadasYLasDeUnDiaConHoja) {
     EXPECT_EQ(w.grdBalas->Filas(), 2);
 }
 
+// The list was loaded before another workstation put one bale in a lot and booked another on a sheet:
+// the deletion reads them again under the write lock and keeps them, with the same messages, shown
+// once no transaction is open.
+TEST_F(VentanaBalasTest, BorrarVuelveALeerLaBalaDentroDeLaTransaccion) {
+    const double aLote = Bala("1", 1, "13/10/2023", 200);
+    const double aHoja = Bala("2", 1, "13/10/2023", 200);
+    Bala("3", 1, "13/10/2023", 200);
+    vexa::frmBalas w;
+    w.Load();
+    ASSERT_EQ(w.grdBalas->Filas(), 3);
+    Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
+        "VALUES (5, '1', '001', '0', '2023-10-13', 200, 1)");
+    Sql("UPDATE Balas SET Id_Lote = 5 WHERE Id = ?", {vb::Variant(aLote)});
+    Sql("UPDATE Balas SET Id_Hoja_Libro_Balas = 8 WHERE Id = ?", {vb::Variant(aHoja)});
+    for (int f = 0; f < 3; ++f) w.grdBalas->SeleccionarFila(f);
+    std::vector<int> niveles;  // the transaction level while each refusal is on the screen
+    ui->ResponderMsgBox(ventanas::vbYes);
+    for (int i = 0; i < 2; ++i)
+        ui->ResponderMsgBox(ventanas::vbOK, [&] { niveles.push_back(vexa::ConexionBD->NivelTransaccion()); });
+    w.AccionBorrar();
+    EXPECT_EQ(niveles, (std::vector<int>{0, 0}));
+    const auto m = Mensajes();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_NE(m[1].find("No se permite editar ni borrar una bala ya loteada"), std::string::npos);
+    EXPECT_NE(m[2].find("No puede editarse ni borrarse una bala si ya está en un listado de balas."),
+              std::string::npos);
+    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala, Id_Lote, Id_Hoja_Libro_Balas FROM Balas ORDER BY "
+                    "Tren_Desmotado"),
+              (std::vector<std::string>{"1|00001|5|0", "2|00001|0|8"}));
+}
+
 TEST_F(VentanaBalasTest, ElSelectorDevuelveLasFilasYOlvidaSuFiltro) {
     Bala("1", 1, "14/10/2023", 200);
     Bala("1", 2, "14/10/2023", 210);
