@@ -490,7 +490,15 @@ void frmGestionLotes::cmdAñadirBala_Click() {
     double idBala = 0;
     const bool hecho = Atender(NombreVentana, "Añadir Bala - cmdAñadirBala_Click", [&] {
         rechazo = ComprobarBalaParaLote(IdLoteActual, codigo, idBala);
-        if (!rechazo) AnadirBalasALote(IdLoteActual, {idBala}, true);
+        if (rechazo) return;
+        // Another workstation may have put the bale in a lot since the check: the write refuses it
+        // under its lock and the message comes once the transaction is over.
+        try {
+            AnadirBalasALote(IdLoteActual, {idBala}, true);
+        } catch (const vb::ErrorVB& e) {
+            if (e.numero != 210) throw;
+            rechazo = RechazoLote{210, {}};
+        }
     });
     if (hecho && rechazo) MostrarMensaje(rechazo->mensaje, rechazo->texto);
     if (hecho && !rechazo) {
@@ -525,10 +533,21 @@ void frmGestionLotes::AccionAñadir() {
     BalasSeleccionadas.reset();
     IndicarOcupado(true);
     ResultadoLote r;
-    const bool hecho =
-        Atender(NombreVentana, "AccionAñadir", [&] { r = AnadirBalasALote(IdLoteActual, ids, false); });
+    bool enOtroLote = false;
+    const bool hecho = Atender(NombreVentana, "AccionAñadir", [&] {
+        try {
+            r = AnadirBalasALote(IdLoteActual, ids, false);
+        } catch (const vb::ErrorVB& e) {
+            if (e.numero != 210) throw;
+            enOtroLote = true;  // nothing was added: told below, with no transaction open
+        }
+    });
     IndicarOcupado(false);
     if (!hecho) return;
+    if (enOtroLote) {
+        MostrarMensaje(210);
+        return;
+    }
     if (!r.perdidas.empty())
         ventanas::Avisar("Alguna de las balas seleccionadas ya no existe y no se ha añadido al lote.");
     if (r.trenIncorrecto) ventanas::Avisar("La bala seleccionada no se añadirá al lote. Tren incorrecto");

@@ -105,6 +105,42 @@ TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
 }
 
+// A bale picked while another workstation puts it in its own lot: nothing is added, both lots keep
+// their totals, and the message comes with no transaction open (not the error window).
+TEST_F(VentanaLotesTest, UnaBalaLoteadaPorOtroPuestoNoSeAnade) {
+    Bala("2", 1, "14/10/2023", 200);
+    Bala("2", 2, "14/10/2023", 210);
+    vexa::ModoGestionLotes = vexa::ModoAnadir;
+    vexa::frmGestionLotes w;
+    w.Load();
+    Cabecera(w, "12345678Z");
+    T(w.txtNumeroTrenDesmotado, "2");
+    w.txtNumeroTrenDesmotado_LostFocus();
+    ASSERT_TRUE(w.AccionGuardar());
+    const double id = vexa::IdLoteActual;
+    Mensajes();
+    ui->AlMostrar("frmBalas", [&](QDialog& d) {
+        auto& p = dynamic_cast<vexa::frmBalas&>(d);
+        p.grdBalas->LimpiarSeleccionFilas();
+        p.grdBalas->SeleccionarFila(0);
+        p.grdBalas->SeleccionarFila(1);
+        p.Unload();
+        Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, "
+            "Numero_Balas) "
+            "VALUES (7, '2', '099', '0', '2023-10-14', 210, 1)");
+        Sql("UPDATE Balas SET Id_Lote = 7 WHERE Numero_Bala = '00002'");
+    });
+    int nivel = -1;
+    ui->ResponderMsgBox(ventanas::vbOK, [&] { nivel = vexa::ConexionBD->NivelTransaccion(); });
+    w.AccionAñadir();
+    const auto m = Mensajes();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].rfind("La bala solicitada ya ha sido loteada.", 0), 0u);
+    EXPECT_EQ(nivel, 0);
+    EXPECT_EQ(Totales(id), std::make_pair(std::string("2/0/0"), std::string("0/0")));
+    EXPECT_EQ(Valor("SELECT Id_Lote FROM Balas WHERE Numero_Bala = '00001'"), "0");
+}
+
 TEST_F(VentanaLotesTest, LaCabeceraRechazadaNoGrabaNada) {
     const double otro = Tercero({.cifNif = "B11111111", .primer = "TRANSPORTES SL"});
     (void)otro;
