@@ -5,6 +5,7 @@
 
 #include "PruebaProduccion.h"
 #include "produccion/frmLibroBalas.h"
+#include "productos/basContabilidadProductos.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -47,6 +48,45 @@ TEST_F(VentanaLibroBalasTest, AnadirVolverYBorrarLaUltimaHoja) {
     EXPECT_EQ(Contar("SELECT Id FROM Hojas_Libro_Balas"), 0);
     EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion"), 0);
     EXPECT_EQ(w.grdLibroBalas->Filas(), 0);
+}
+
+// A sheet one of whose bales was sold is kept; the refusal names the bale and the sale, and is shown
+// once the transaction that found it is over.
+TEST_F(VentanaLibroBalasTest, NoBorraUnaHojaConUnaBalaVendida) {
+    Bala("1", 1, "14/10/2023", 100);
+    Bala("1", 2, "14/10/2023", 150);
+    vexa::LibroBalasFibra = true;
+    vexa::frmLibroBalas w;
+    w.Load();
+    w.AccionAñadir();
+    w.txtFechaCreacion->setText("14/10/2023");
+    w.txtTrenDesmotado->setText("1");
+    w.txtNiFPersonalDesmotadora->setText("12345678Z");
+    w.cmdAñadir_Click();
+    w.cmdCancelar_Click();
+    ASSERT_EQ(w.grdLibroBalas->Filas(), 1);
+    Sql("INSERT INTO Productos_Desmotacion (Id, Numero_Albaran, Fecha_Asiento, Entrada_Salida, "
+        "Tipo_Producto, "
+        "Concepto, Produccion, Cantidad, Cantidad_Origen, Origen_Produccion, Numero_Balas, Id_Libro_Balas, "
+        "Id_Libro_Productos, Id_Tercero) VALUES (40000000001, 'V-7', '2023-10-16 00:00:00', 'S', 'F', "
+        "'VENTA', "
+        "'P', 150, 150, '01', 0, 0, 0, 0)");
+    vexa::AnadirLineaBala(40000000001, "01100002", "P");
+    Mensajes();
+    int nivel = -1;
+    ui->ResponderMsgBox(ventanas::vbYes);
+    ui->ResponderMsgBox(ventanas::vbOK, [&] { nivel = vexa::ConexionBD->NivelTransaccion(); });
+    w.AccionBorrar();
+    const auto m = Mensajes();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(
+        m[1],
+        "La Bala 01100002 de esta hoja se movió después en la SALIDA del 16/10/2023 (albarán V-7). No se "
+        "procederá con la eliminación del Libro de Balas.");
+    EXPECT_EQ(nivel, 0);
+    EXPECT_EQ(Contar("SELECT Id FROM Hojas_Libro_Balas"), 1);
+    EXPECT_EQ(Contar("SELECT Id FROM Stock_Balas"), 2);
+    EXPECT_EQ(Contar("SELECT Id FROM Stock_Balas WHERE Salida = True"), 1);
 }
 
 TEST_F(VentanaLibroBalasTest, UnRechazoDejaElMarcoComoEstaba) {
