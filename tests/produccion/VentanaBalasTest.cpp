@@ -200,8 +200,8 @@ TEST_F(VentanaBalasTest, ModificarCambiaSoloLosDatosDeLaBalaYCierra) {
     T(w.txtHumedad, "7,5");
     w.cmdGuardar_Click();
     EXPECT_FALSE(w.Cargada());
-    EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala, Peso_Neto, Turno_Desmotacion FROM Balas"),
-              std::vector<std::string>{"4|00007|210|B"});
+    EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala, Peso_Neto, Turno_Desmotacion, Humedad FROM Balas"),
+              std::vector<std::string>{"4|00007|210|B|7,5"});
 }
 
 TEST_F(VentanaBalasTest, BorrarRespetaLasBalasLoteadasYLasDeUnDiaConHoja) {
