@@ -133,18 +133,24 @@ std::optional<vb::Fecha> HojaProductosDesde(std::string_view producto, vb::Fecha
 
 // Every products book the sheet posts to must still be able to take its entries of that day.
 std::optional<RechazoHoja> ComprobarLibrosProductos(const HojaNueva& h, vb::Fecha fecha, std::int32_t peso) {
-    if (HojaProductosDesde(ProductoLibroBalas(h.libroFibra), fecha))
-        return RechazoHoja{412, {}, FocoHoja::Fecha};
+    auto rechazo = [&](const std::string& letra, vb::Fecha hoja) {
+        return RechazoHoja{0,
+                           "El Libro de Productos de Desmotación de " + DescripcionTipoProducto(letra) +
+                               " tiene ya una hoja con fecha " + TextoFecha(hoja) +
+                               ". No se creará el Libro de Balas correspondiente.",
+                           FocoHoja::Fecha};
+    };
+    const std::string producto = ProductoLibroBalas(h.libroFibra);
+    if (const auto hoja = HojaProductosDesde(producto, fecha)) {
+        // The day's own sheet has its message; a later one is named by its date.
+        if (vb::DateValue(*hoja) == vb::DateValue(fecha)) return RechazoHoja{412, {}, FocoHoja::Fecha};
+        return rechazo(producto, *hoja);
+    }
     if (!h.libroFibra || OrigenTren(h.tren) != "P") return std::nullopt;
     // Without a yield nothing can be posted: the sheet's transaction reports it.
     if (Porcentaje("Rendimiento_Teorico_Desmotacion") == 0) return std::nullopt;
     for (const auto& [letra, kilos] : SubProductosHoja(CalcularAlgodonConsumido(peso)))
-        if (const auto hoja = HojaProductosDesde(letra, fecha))
-            return RechazoHoja{0,
-                               "El Libro de Productos de Desmotación de " + DescripcionTipoProducto(letra) +
-                                   " tiene ya una hoja con fecha " + TextoFecha(*hoja) +
-                                   ". No se creará el Libro de Balas correspondiente.",
-                               FocoHoja::Fecha};
+        if (const auto hoja = HojaProductosDesde(letra, fecha)) return rechazo(letra, *hoja);
     return std::nullopt;
 }
 

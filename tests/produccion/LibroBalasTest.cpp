@@ -156,7 +156,10 @@ TEST_F(LibroBalasTest, CadaLibroDeProductosQueRecibeUnAsientoSeComprueba) {
     };
     const std::vector<Caso> casos = {
         {"fibra el mismo día", "F", "2023-10-14", "", 412, ""},
-        {"fibra posterior", "F", "2023-10-20", "", 412, ""},
+        {"fibra posterior", "F", "2023-10-20", "", 0,
+         "El Libro de Productos de Desmotación de FIBRA tiene ya una hoja con fecha 20/10/2023. No se creará "
+         "el "
+         "Libro de Balas correspondiente."},
         {"fibra anterior", "F", "2023-10-10", "", -1, ""},
         {"semillas el mismo día", "S", "2023-10-14", "", 0,
          "El Libro de Productos de Desmotación de SEMILLAS tiene ya una hoja con fecha 14/10/2023. No se "
