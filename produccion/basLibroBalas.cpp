@@ -342,7 +342,7 @@ double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& plan) {
     // a sheet of one of them since.
     if (const auto r = ComprobarLibrosProductos(h, plan.fecha, peso))
         throw vb::ErrorVB(vexadat::ErrorValidacion, kModulo,
-                          r->mensaje ? *TablaMensajes(r->mensaje) : r->texto);
+                          r->mensaje ? TextoMensaje(r->mensaje) : r->texto);
 
     hoja.ActualizarPorId(idHoja, false, [&] {
         hoja.NumeroBalasHoja(balas);

@@ -6,6 +6,7 @@
 #include "ado/Transaccion.h"
 #include "produccion/basStockBalas.h"
 #include "shell/Globales.h"
+#include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -391,6 +392,11 @@ void BorrarLineaBala(double idLinea) {
 void BorrarAsiento(double idAsiento) {
     ado::Transaccion t(*ConexionBD);
     LeerAsiento(idAsiento, "BorrarAsiento");
+    // The list checked these before asking; another workstation may have booked the entry or closed
+    // its day since.
+    if (MensajeAsientoProtegido(true)) Rechazar("BorrarAsiento", TextoMensaje(710));
+    if (AsientoEnDiaCerrado(oProductosDesmotacion->FechaAsiento()))
+        Rechazar("BorrarAsiento", TextoDiaCerrado("baja"));
     const std::string operacion = oProductosDesmotacion->EntradaSalida();
     const std::string tipo = oProductosDesmotacion->TipoProducto();
     if (tipo == "F" || tipo == "G") {

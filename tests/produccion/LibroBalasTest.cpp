@@ -206,22 +206,32 @@ TEST_F(LibroBalasTest, CadaLibroDeProductosQueRecibeUnAsientoSeComprueba) {
 // A products-book sheet made on another workstation between the checks and the write refuses the
 // sheet inside its transaction, and nothing is left of it.
 TEST_F(LibroBalasTest, ElLibroDeProductosSeVuelveAComprobarDentroDeLaTransaccion) {
-    Bala("1", 1, "14/10/2023", 100);
-    const auto antes = Foto();
-    vexa::HojaNueva h{true, "14/10/2023", "1", "12345678Z"};
-    vexa::PlanHoja plan;
-    ASSERT_FALSE(vexa::ComprobarHojaLibroBalas(h, plan));
-    Sql("INSERT INTO Libro_Productos_Desmotacion (Id, Numero_Hoja, Fecha, Tipo_Producto) VALUES "
-        "(1, '0001', '2023-10-14 00:00:00', 'S')");
-    try {
-        vexa::GrabarHojaLibroBalas(h, plan);
-        ADD_FAILURE() << "la hoja no debía grabarse";
-    } catch (const vb::ErrorVB& e) {
-        EXPECT_EQ(e.numero, vexadat::ErrorValidacion);
-        EXPECT_NE(e.descripcion.find("SEMILLAS"), std::string::npos);
+    for (auto [producto, texto] :
+         {std::pair{"S", std::string("El Libro de Productos de Desmotación de SEMILLAS tiene ya una hoja con "
+                                     "fecha 14/10/2023. No se creará el Libro de Balas correspondiente.")},
+          {"F", std::string("La fibra producida está recogida en el Libro de Productos de Desmotación")}}) {
+        SCOPED_TRACE(producto);
+        Sql("DELETE FROM Libro_Productos_Desmotacion");
+        Sql("DELETE FROM Balas");
+        Bala("1", 1, "14/10/2023", 100);
+        const auto antes = Foto();
+        vexa::HojaNueva h{true, "14/10/2023", "1", "12345678Z"};
+        vexa::PlanHoja plan;
+        ASSERT_FALSE(vexa::ComprobarHojaLibroBalas(h, plan));
+        Sql(std::string(
+                "INSERT INTO Libro_Productos_Desmotacion (Id, Numero_Hoja, Fecha, Tipo_Producto) VALUES "
+                "(1, '0001', '2023-10-14 00:00:00', '") +
+            producto + "')");
+        try {
+            vexa::GrabarHojaLibroBalas(h, plan);
+            ADD_FAILURE() << "la hoja no debía grabarse";
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_EQ(e.numero, vexadat::ErrorValidacion);
+            EXPECT_EQ(e.descripcion, texto);
+        }
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+        EXPECT_EQ(Foto(), antes);
     }
-    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
-    EXPECT_EQ(Foto(), antes);
 }
 
 // A fresh gin's seeds rate is 0 %: the fibre sheet posts no seeds entry of 0 kg.

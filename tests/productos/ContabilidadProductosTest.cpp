@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "PruebaProductos.h"
 #include "vb/ErrorVB.h"
@@ -319,6 +320,33 @@ TEST_F(OrdenDeBorrado, UnAsientoCuyasBalasMovioOtroPosteriorNoSeBorra) {
         EXPECT_EQ(EstadoStock("01100003"), p.bala3);
         EXPECT_EQ(Contar("SELECT Id FROM Stock_Balas WHERE Salida = True"),
                   Contar("SELECT Id FROM Stock_Balas") - std::stoi(p.cuadre.substr(p.cuadre.rfind('/') + 1)));
+    }
+}
+
+// The list's checks are made again inside the deletion: an entry another workstation booked in a
+// products-book sheet, or whose day it closed, since the list asked is kept whole.
+TEST_F(OrdenDeBorrado, LasPuertasSeVuelvenAComprobarAlBorrar) {
+    Stock("01100001", "F", "P", 300);
+    for (const auto& [nombre, cambio, texto] :
+         {std::tuple{
+              "recogido en una hoja", std::string("UPDATE Productos_Desmotacion SET Id_Libro_Productos = 9"),
+              std::string("No se puede borrar o editar un registro que ya pertenece a una Hoja de Libro "
+                          "de Productos o es un asiento generado por el Libro de Fibra o de Semillas.")},
+          {"día cerrado",
+           std::string("INSERT INTO Cierre_del_Dia (Id, Fecha_Cierre) VALUES (1, '2023-11-17')"),
+           vexa::TextoDiaCerrado("baja")}}) {
+        SCOPED_TRACE(nombre);
+        Sql("DELETE FROM Productos_Desmotacion");
+        Sql("DELETE FROM Contabilidad_Balas");
+        Sql("DELETE FROM Cierre_del_Dia");
+        Sql("UPDATE Stock_Balas SET Salida = False, Peso_Salida = 0");
+        const double s = Asiento("F", "S", 300, Dia(10));
+        vexa::AnadirLineaBala(s, "01100001", "P");
+        Sql(cambio);
+        EXPECT_EQ(Refusal([&] { vexa::BorrarAsiento(s); }), texto);
+        EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion"), 1);
+        EXPECT_EQ(Lineas(), "1");
+        EXPECT_EQ(EstadoStock("01100001"), "out 300/300");
     }
 }
 
