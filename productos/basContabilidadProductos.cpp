@@ -329,8 +329,10 @@ std::vector<RechazoBala> AnadirLotesSalida(double idAsiento, const std::vector<d
     std::int32_t anadidas = 0;
     for (double idLote : idsLotes) {
         if (!oLotes->LeerPorId(idLote)) {
-            rechazos.push_back(
-                {"El Lote seleccionado ya no existe en la Base de Datos.", ventanas::vbExclamation});
+            RechazoBala perdido;
+            perdido.texto = "El Lote seleccionado ya no existe en la Base de Datos.";
+            perdido.icono = ventanas::vbExclamation;
+            rechazos.push_back(std::move(perdido));
             continue;
         }
         const vexadat::Lista balas = oBalas->LeerLista(
