@@ -331,7 +331,9 @@ void acrLibroProductosDesmotacion::Detail_Format() {
             txtAcumuladoBalasEntradas->Text = Kg(balasEntradas);
             Vaciar({txtAlbaranSalida, txtPesoSalida, txtAcumuladoSalida, txtBalasSalidas,
                     txtAcumuladoBalasSalidas});
-            SumarProduccionPropia(txtNBalasProduccionPropiaE, txtPesoBalasProduccionPropiaE, 1);
+            // A MENOS ENTRADA takes its own-production bales back out of the day's entries.
+            SumarProduccionPropia(txtNBalasProduccionPropiaE, txtPesoBalasProduccionPropiaE,
+                                  operacion == "M" ? -1 : 1);
             txtConceptoEntradas->Text = ConceptoMovimiento();
             kgExistencias += cantidad;
             balasExistencias += balas;
@@ -345,9 +347,9 @@ void acrLibroProductosDesmotacion::Detail_Format() {
             balasSalidas += balas;
             txtAcumuladoSalida->Text = Kg(kgSalidas);
             txtAcumuladoBalasSalidas->Text = Kg(balasSalidas);
-            // A negative exit gives its own-production bales back.
+            // A MENOS SALIDA (of 0 kg too) and a negative exit give their own-production bales back.
             SumarProduccionPropia(txtNBalasProduccionPropiaS, txtPesoBalasProduccionPropiaS,
-                                  cantidad < 0 ? -1 : 1);
+                                  operacion == "N" || cantidad < 0 ? -1 : 1);
             txtConceptoSalidas->Text = ConceptoMovimiento();
             txtConceptoEntradas->Text.clear();
             kgExistencias -= cantidad;

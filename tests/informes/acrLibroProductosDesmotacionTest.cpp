@@ -174,25 +174,28 @@ TEST_F(LibroProductos, HojaDeFibraConTextosEnterosEnSusColumnas) {
     EXPECT_EQ(Unidos(doc, "txtAcumuladoEntrada"), "12.345.678|14.345.678|14.345.678");
 }
 
-// Entries M after E, exits N before S; a negative exit gives its own-production bales back; an entry
-// without origin quantity shows "0" as shrinkage; a party with a first name reads surnames first.
+// Entries M after E, exits N before S; a MENOS ENTRADA takes its own-production bales out of the
+// entries and a MENOS SALIDA (also one of 0 kg) gives them back to the exits; an entry without origin
+// quantity shows "0" as shrinkage; a party with a first name reads surnames first.
 TEST_F(LibroProductos, OrdenDeLasLineasYSignoDeLasSalidasNegativas) {
     const double hoja = Hoja("G", "0001", 0, 0, 0, 0);
     const double persona = Tercero("11111111H", "PÉREZ", "RUIZ", "JUAN");
     Lineas(Movimiento(hoja, "G", "M", "M-1", -100, vb::Variant(-100L), -1, "AJUSTE"), "P", 1, 100);
     Lineas(Movimiento(hoja, "G", "E", "E-1", 500, vb::Variant(0L), 2, "COMPRA", persona), "P", 2, 250);
     Lineas(Movimiento(hoja, "G", "N", "N-1", -200, vb::Variant(-200L), -1, "DEVOLUCIÓN"), "P", 1, 200);
+    Lineas(Movimiento(hoja, "G", "N", "N-2", 0, vb::Variant(0L), -1, "DEVOLUCIÓN"), "P", 1, 0);
     Lineas(Movimiento(hoja, "G", "S", "S-1", 300, vb::Variant(300L), 1, "VENTA"), "C", 1, 300);
     auto informe = informes.LibroProductosDesmotacion(hoja, "1");
     const Documento& doc = informe->Ejecutar();
     EXPECT_EQ(Unidos(doc, "txtAlbaranEntrada"), "Acc. Anterior|E-1|M-1|Resumen Día");
-    EXPECT_EQ(Unidos(doc, "txtAlbaranSalida"), "N-1|S-1");
+    EXPECT_EQ(Unidos(doc, "txtAlbaranSalida"), "N-1|N-2|S-1");
     EXPECT_EQ(Unidos(doc, "txtMerma"), "0|0");
     EXPECT_EQ(Unidos(doc, "txtConceptoEntradas"), "11111111H - PÉREZ RUIZ , JUAN|AJUSTE");
-    EXPECT_EQ(Unidos(doc, "txtExistencias"), "0|500|400|600|300|300");
-    EXPECT_EQ(Unidos(doc, "txtNBalasProduccionPropiaE"), "3");
-    EXPECT_EQ(Unidos(doc, "txtPesoBalasProduccionPropiaE"), "600");
-    EXPECT_EQ(Unidos(doc, "txtNBalasProduccionPropiaS"), "-1");
+    EXPECT_EQ(Unidos(doc, "txtExistencias"), "0|500|400|600|600|300|300");
+    // As the signed bale counts: 2 in less 1 taken back; 2 returned.
+    EXPECT_EQ(Unidos(doc, "txtNBalasProduccionPropiaE"), "1");
+    EXPECT_EQ(Unidos(doc, "txtPesoBalasProduccionPropiaE"), "400");
+    EXPECT_EQ(Unidos(doc, "txtNBalasProduccionPropiaS"), "-2");
     EXPECT_EQ(Unidos(doc, "txtPesoBalasProduccionPropiaS"), "-200");
     EXPECT_EQ(doc.Barra(0, "barNumeroDocumento")->texto, "230120040001");
 }
