@@ -91,6 +91,9 @@ TEST_F(VentanaBalasTest, LasComprobacionesDejanLaBalaSinGuardar) {
         {"00008", "15/10/2023", "250,5", "El campo «Peso Neto» debe ser un número entero"},
         {"8b", "15/10/2023", "200", "El campo «Nº Bala» debe ser un número entero entre 1 y 99.999."},
         {"00008", "31/02/2023", "200", "El campo «Fecha Creación» debe ser una fecha válida (dd/mm/aaaa)."},
+        // The date box's own short form ("dd/mm/yy", as it rewrites a date on leaving) reads back.
+        {"00010", "15/10/23", "200",
+         "Una bala no puede tener fecha de creación anterior a otra de número inferior."},
         {"00008", "15/10/2023", "1000",
          "El Peso Neto de la Bala no puede ser superior a 999 Kg., por favor, indique un peso menor."},
         // Stored first (as by another workstation): the same stand and number is refused.
