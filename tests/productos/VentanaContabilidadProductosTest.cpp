@@ -222,9 +222,35 @@ TEST_F(VentanasAsientos, ElOrigenDeProduccionEsUnaDesmotadora) {
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_EQ(Valor("SELECT Produccion || ' ' || Origen_Produccion FROM Productos_Desmotacion"), "P 01");
 
+    // A fibre entry of another gin of the region: its bale lines carry that gin's code too.
+    ui->AlMostrar("frmContabilidadBalas", [&](QDialog& d) {
+        auto& v = dynamic_cast<vexa::frmContabilidadBalas&>(d);
+        v.Lista().Pulsar("Añadir");
+        Elegir(v.cboOrigen, "PRODUCCIÓN PROPIA");
+        T(v.txtNumeroBala, "29100001");
+        v.cmdAceptar->click();
+        v.Unload();
+    });
+    T(e.txtNumeroAlbaran, "P-2");
+    Elegir(e.cboTipoProducto, "FIBRA");
+    Elegir(e.cboOperacion, "ENTRADA");
+    Elegir(e.cboOrigen, "PRODUCCIÓN PROPIA");
+    e.cboOrigenProduccion->setCurrentIndex(1);
+    e.cboConcepto->setCurrentText("COMPRA");
+    T(e.txtCantidad, "250");
+    T(e.txtCantidadOrigen, "250");
+    e.cmdAceptar->click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Valor("SELECT Origen_Produccion FROM Productos_Desmotacion WHERE Numero_Albaran = 'P-2'"),
+              "29");
+    EXPECT_EQ(
+        Valor("SELECT Numero_Bala || ' ' || Origen || ' ' || Origen_Produccion FROM Contabilidad_Balas"),
+        "29100001 P 29");
+
     // Viewing it shows the gin it was stored with.
     vexa::ModoGestionContabilidadProductos = "Ver";
-    vexa::IdAsientoProductosActual = std::stod(Valor("SELECT Id FROM Productos_Desmotacion"));
+    vexa::IdAsientoProductosActual =
+        std::stod(Valor("SELECT Id FROM Productos_Desmotacion WHERE Numero_Albaran = 'P-1'"));
     vexa::frmGestionContabilidadProductos ver;
     ver.Load();
     EXPECT_EQ(ver.cboOrigenProduccion->currentText().toStdString(), "01 - DESMOTADORA PRUEBA");
