@@ -84,9 +84,10 @@ std::optional<AsientoBala> UltimoMovimientoBala(std::string_view codigo, std::st
         const std::string letra(1, c);
         en += (en.empty() ? "" : ", ") + ado::SqlTexto(std::string_view(letra));
     }
-    return PrimeraLinea(MismaBala(codigo, tipo, origen) + " AND Contabilidad_Balas.Id <> " +
-                            ado::IdSql(idLinea) + " AND Productos_Desmotacion.Entrada_Salida IN (" + en + ")",
-                        " DESC");
+    const std::string antes = idLinea != 0 ? " AND Contabilidad_Balas.Id < " + ado::IdSql(idLinea) : "";
+    return PrimeraLinea(
+        MismaBala(codigo, tipo, origen) + antes + " AND Productos_Desmotacion.Entrada_Salida IN (" + en + ")",
+        " DESC");
 }
 
 std::string NombreAsiento(const AsientoBala& a) {

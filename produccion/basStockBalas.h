@@ -43,8 +43,8 @@ struct AsientoBala {
 // no later line moved its bale again.
 std::optional<AsientoBala> MovimientoPosteriorBala(double idLinea, std::string_view codigo,
                                                    std::string_view tipo, std::string_view origen);
-// The bale's last line, other than `idLinea`, in an entry of one of the operations ("S", or "EN" for
-// an entry or a return), or nothing: the weight with which it last went out or came in.
+// The bale's last line written before line `idLinea` (any, for 0) in an entry of one of the operations
+// ("S", or "EN" for an entry or a return), or nothing: the weight with which it last went out or came in.
 std::optional<AsientoBala> UltimoMovimientoBala(std::string_view codigo, std::string_view tipo,
                                                 std::string_view origen, std::string_view operaciones,
                                                 double idLinea = 0);

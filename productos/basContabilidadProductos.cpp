@@ -270,8 +270,9 @@ void RepartirPesoAsiento(double idAsiento) {
         double b = operacion == "E" ? 1.0 : vb::CDbl(ValorNumerico((*lineas)(1, i)));
         // A returned bale is back in stock with no exit weight: it weighs by the exit it undoes.
         if (operacion == "N")
-            if (const auto s = UltimoMovimientoBala(vb::Texto((*lineas)(3, i)), vb::Texto((*lineas)(4, i)),
-                                                    vb::Texto((*lineas)(5, i)), "S"))
+            if (const auto s =
+                    UltimoMovimientoBala(vb::Texto((*lineas)(3, i)), vb::Texto((*lineas)(4, i)),
+                                         vb::Texto((*lineas)(5, i)), "S", vb::CDbl((*lineas)(0, i))))
                 b = s->peso;
         bases.push_back(b);
     }
