@@ -242,6 +242,16 @@ TEST_F(LibroBalasTest, UnSubproductoDeCeroKilosNoSeAsienta) {
     ASSERT_EQ(Crear(true, "1", "14/10/2023"), -1);
     EXPECT_EQ(Columna("SELECT Tipo_Producto || Cantidad FROM Productos_Desmotacion ORDER BY Id"),
               std::vector<std::string>{"F100"});
+    // Nothing is left behind in the seeds book: its next day's sheet takes that day's entry.
+    Sql("INSERT INTO Productos_Desmotacion (Id, Numero_Albaran, Fecha_Asiento, Entrada_Salida, "
+        "Tipo_Producto, "
+        "Concepto, Produccion, Cantidad, Cantidad_Origen, Origen_Produccion, Numero_Balas, Id_Libro_Balas, "
+        "Id_Libro_Productos, Id_Tercero) VALUES (40000000001, 'S-1', '2023-10-15 00:00:00', 'E', 'S', "
+        "'COMPRA', "
+        "'C', 900, 900, '00', 0, 0, 0, 0)");
+    double hoja = 0;
+    EXPECT_EQ(vexa::CrearHojaLibro(*vb::LeerFecha("15/10/2023"), "S", "12345678Z", hoja), 0);
+    EXPECT_EQ(Valor("SELECT Total_Hoja_Entradas FROM Libro_Productos_Desmotacion"), "900");
 }
 
 TEST_F(LibroBalasTest, LibroDeProductosDeFibraNoBloqueaLaFibrilla) {
