@@ -1,9 +1,11 @@
 #include "Informes/acrLibroProductosDesmotacion.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "Informes/basInformes.h"
 #include "ado/Literales.h"
+#include "informes/Medidas.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
@@ -28,6 +30,41 @@ void RotuloGrupo(Seccion& s, const std::string& nombre, const std::string& texto
     r->Font = Fuente{"Arial", 9, true};
     r->Alignment = Alineacion::Centro;
     r->Border = bordes::Todos;
+}
+
+// A listing whose texts are never cut or run into the next column: captions and fields shrink and break
+// at blanks into the lines their box holds, and each row is as tall as its longest text needs.
+constexpr double AltoFila = 300, MargenFila = 20, PuntosMinimosListado = 7, PuntosMinimosRotulos = 6;
+
+void TextosEnteros(Seccion& cabecera, Seccion& detalle, std::size_t columnas) {
+    for (std::size_t i = 1; i <= columnas; ++i)
+        if (auto* r = dynamic_cast<Etiqueta*>(cabecera.Buscar("lblColumna" + std::to_string(i))))
+            r->PuntosMinimos = PuntosMinimosRotulos;
+    for (const auto& c : detalle.Controles())
+        if (auto* d = dynamic_cast<Campo*>(c.get())) d->PuntosMinimos = PuntosMinimosListado;
+}
+
+// The row's height for its texts as Detail_Format left them: the column rules and the fields follow.
+void AjustarFila(Seccion& detalle) {
+    double alto = AltoFila;
+    for (const auto& c : detalle.Controles())
+        if (auto* d = dynamic_cast<Campo*>(c.get()); d && !d->Text.empty()) {
+            Fuente f = d->Font;
+            f.puntos = PuntosMinimosListado;
+            const auto lineas = PartirLineas(f, d->Text, d->Width, true);
+            alto = std::max(alto, static_cast<double>(lineas.size()) * AltoLinea(f) + 2 * MargenFila + 1);
+        }
+    detalle.Height = alto;
+    for (const auto& c : detalle.Controles()) {
+        if (auto* l = dynamic_cast<Linea*>(c.get())) {
+            if (l->Name == "linDetalle")
+                l->Y1 = l->Y2 = alto;
+            else
+                l->Y2 = alto;
+        } else if (auto* d = dynamic_cast<Campo*>(c.get())) {
+            d->Height = alto - 2 * MargenFila;
+        }
+    }
 }
 
 }  // namespace
@@ -156,29 +193,32 @@ acrLibroProductosDesmotacion::acrLibroProductosDesmotacion(ado::Connection& cone
                              "20") {
     DocumentName = "Libro Productos Desmotación";
     const Alineacion D = Alineacion::Derecha, I = Alineacion::Izquierda;
-    // Entries (8 columns), exits (6) and stock (2).
+    // Entries (8 columns), exits (6) and stock (2), all inside the printable width: the stock's bale
+    // column as wide as the others, the two concepts wide enough for a party's name.
     const std::vector<ColumnaListado> columnas = {
         {"Factura Albarán Nº", "txtAlbaranEntrada", 1150, I, &txtAlbaranEntrada},
-        {"Peso Origen", "txtPesoOrigen", 900, D, &txtPesoOrigen},
-        {"Peso Neto (Kg.)", "txtPesoEntrada", 900, D, &txtPesoEntrada},
-        {"Merma/Crece", "txtMerma", 950, D, &txtMerma},
+        {"Peso Origen", "txtPesoOrigen", 850, D, &txtPesoOrigen},
+        {"Peso Neto (Kg.)", "txtPesoEntrada", 850, D, &txtPesoEntrada},
+        {"Merma/Crece", "txtMerma", 850, D, &txtMerma},
         {"Peso Acum. (Kg.)", "txtAcumuladoEntrada", 1000, D, &txtAcumuladoEntrada},
         {"Balas", "txtBalasEntradas", 600, D, &txtBalasEntradas},
-        {"Balas Acum.", "txtAcumuladoBalasEntradas", 700, D, &txtAcumuladoBalasEntradas},
+        {"Balas Acum.", "txtAcumuladoBalasEntradas", 650, D, &txtAcumuladoBalasEntradas},
         {"Concepto", "txtConceptoEntradas", 1700, I, &txtConceptoEntradas},
         {"Factura Albarán Nº", "txtAlbaranSalida", 1150, I, &txtAlbaranSalida},
-        {"Peso Neto (Kg.)", "txtPesoSalida", 900, D, &txtPesoSalida},
+        {"Peso Neto (Kg.)", "txtPesoSalida", 850, D, &txtPesoSalida},
         {"Peso Acum.", "txtAcumuladoSalida", 1000, D, &txtAcumuladoSalida},
         {"Balas", "txtBalasSalidas", 600, D, &txtBalasSalidas},
-        {"Balas Acum.", "txtAcumuladoBalasSalidas", 700, D, &txtAcumuladoBalasSalidas},
-        {"Concepto", "txtConceptoSalidas", 1850, I, &txtConceptoSalidas},
+        {"Balas Acum.", "txtAcumuladoBalasSalidas", 650, D, &txtAcumuladoBalasSalidas},
+        {"Concepto", "txtConceptoSalidas", 1700, I, &txtConceptoSalidas},
         {"Kg.", "txtExistencias", 1000, D, &txtExistencias},
         {"Balas", "txtExistenciasBalas", 0, D, &txtExistenciasBalas},
     };
     CrearListado(*grhCabecera, columnas, 430, AltoRotulos);
-    RotuloGrupo(*grhCabecera, "lblEntradas", "ENTRADAS", 0, 7900);
-    RotuloGrupo(*grhCabecera, "lblSalidas", "SALIDAS", 7900, 6200);
-    RotuloGrupo(*grhCabecera, "lblExistencias", "EXISTENCIAS", 14100, AnchoUtil() - 14100);
+    TextosEnteros(*grhCabecera, Detail, columnas.size());
+    constexpr double FinEntradas = 7650, FinSalidas = FinEntradas + 5950;
+    RotuloGrupo(*grhCabecera, "lblEntradas", "ENTRADAS", 0, FinEntradas);
+    RotuloGrupo(*grhCabecera, "lblSalidas", "SALIDAS", FinEntradas, FinSalidas - FinEntradas);
+    RotuloGrupo(*grhCabecera, "lblExistencias", "EXISTENCIAS", FinSalidas, AnchoUtil() - FinSalidas);
 
     Seccion& p = *grfDatosEmpresa;
     Rotulo(p, "Label129", "PRODUCCIÓN PROPIA:", 0, 150, 2500);
@@ -207,7 +247,10 @@ acrLibroProductosDesmotacion::acrLibroProductosDesmotacion(ado::Connection& cone
     pie.nombreAvisoFirma = "Label140";
     CrearPiePagina(pie);
 
-    Detail.Format = [this] { Detail_Format(); };
+    Detail.Format = [this] {
+        Detail_Format();
+        AjustarFila(Detail);
+    };
 }
 
 void acrLibroProductosDesmotacion::IniciarInforme() {
@@ -288,7 +331,9 @@ void acrLibroProductosDesmotacion::Detail_Format() {
             txtAcumuladoBalasEntradas->Text = Kg(balasEntradas);
             Vaciar({txtAlbaranSalida, txtPesoSalida, txtAcumuladoSalida, txtBalasSalidas,
                     txtAcumuladoBalasSalidas});
-            SumarProduccionPropia(txtNBalasProduccionPropiaE, txtPesoBalasProduccionPropiaE, 1);
+            // A MENOS ENTRADA takes its own-production bales back out of the day's entries.
+            SumarProduccionPropia(txtNBalasProduccionPropiaE, txtPesoBalasProduccionPropiaE,
+                                  operacion == "M" ? -1 : 1);
             txtConceptoEntradas->Text = ConceptoMovimiento();
             kgExistencias += cantidad;
             balasExistencias += balas;
@@ -302,9 +347,9 @@ void acrLibroProductosDesmotacion::Detail_Format() {
             balasSalidas += balas;
             txtAcumuladoSalida->Text = Kg(kgSalidas);
             txtAcumuladoBalasSalidas->Text = Kg(balasSalidas);
-            // A negative exit gives its own-production bales back.
+            // A MENOS SALIDA (of 0 kg too) and a negative exit give their own-production bales back.
             SumarProduccionPropia(txtNBalasProduccionPropiaS, txtPesoBalasProduccionPropiaS,
-                                  cantidad < 0 ? -1 : 1);
+                                  operacion == "N" || cantidad < 0 ? -1 : 1);
             txtConceptoSalidas->Text = ConceptoMovimiento();
             txtConceptoEntradas->Text.clear();
             kgExistencias -= cantidad;
@@ -368,6 +413,7 @@ acrLibroProductosDesmotacionBis::acrLibroProductosDesmotacionBis(ado::Connection
         {"Observaciones", "txtConcepto", 0, I, &txtConcepto},
     };
     CrearListado(*grhCabecera, columnas, 430, AltoRotulos);
+    TextosEnteros(*grhCabecera, Detail, columnas.size());
     RotuloGrupo(*grhCabecera, "lblEntradas", "ENTRADAS", 0, 6300);
     RotuloGrupo(*grhCabecera, "lblSalidas", "SALIDAS", 6300, 3900);
     CrearBloqueFirma(*grfDatosEmpresa, 250);
@@ -379,7 +425,10 @@ acrLibroProductosDesmotacionBis::acrLibroProductosDesmotacionBis(ado::Connection
     pie.campoTotal = "Field10";
     CrearPiePagina(pie);
 
-    Detail.Format = [this] { Detail_Format(); };
+    Detail.Format = [this] {
+        Detail_Format();
+        AjustarFila(Detail);
+    };
 }
 
 void acrLibroProductosDesmotacionBis::Detail_Format() {

@@ -1,6 +1,8 @@
 #include "produccion/basLibroBalas.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
@@ -8,9 +10,12 @@
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
+#include "shell/basTraductores.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
+#include "vb/Texto.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/ServicioUI.h"
 
 namespace vexa {
@@ -89,6 +94,64 @@ void AnadirEntrada(double idHoja, vb::Fecha fecha, std::string_view producto, st
     p.OrigenProduccion(Factoria());
     p.IdLibroBalas(idHoja);
     p.IdTercero(0);
+}
+
+struct SubProductoHoja {
+    const char* letra;
+    const char* interruptor;  // nullptr: always posted
+    std::int32_t (*calcular)(std::int32_t);
+};
+
+// The by-product entries a sheet of the gin's own stands posts, in their order, with their kilos: seeds
+// always, the others when switched on; a by-product of 0 kg (a rate of 0 %) posts nothing.
+std::vector<std::pair<std::string, std::int32_t>> SubProductosHoja(std::int32_t consumido) {
+    static constexpr SubProductoHoja kSubProductos[] = {
+        {"S", nullptr, CalcularSemillas},
+        {"A", "Aceites_Automatico", CalcularAceites},
+        {"B", "Borras_Automatico", CalcularBorras},
+        {"L", "Linters_Automatico", CalcularLinters},
+        {"G", "Fibrilla_Automatico", CalcularFibrilla},
+    };
+    std::vector<std::pair<std::string, std::int32_t>> r;
+    for (const auto& s : kSubProductos) {
+        if (s.interruptor && !Interruptor(s.interruptor)) continue;
+        const std::int32_t kilos = s.calcular(consumido);
+        if (kilos != 0) r.emplace_back(s.letra, kilos);
+    }
+    return r;
+}
+
+// The last products-book sheet of the product dated on or after the day, if any: an entry of that day
+// could then never go into a sheet of that book.
+std::optional<vb::Fecha> HojaProductosDesde(std::string_view producto, vb::Fecha fecha) {
+    const vexadat::Lista l = oLibroProductosDesmotacion->LeerLista(
+        "SELECT MAX(Fecha) FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " +
+        ado::SqlTexto(producto) + " AND Fecha >= " + ado::SqlFecha(vb::Variant(vb::DateValue(fecha))));
+    if (!l || vb::IsNull((*l)(0, 0)) || vb::Texto((*l)(0, 0)).empty()) return std::nullopt;
+    return vb::CDate((*l)(0, 0));
+}
+
+// Every products book the sheet posts to must still be able to take its entries of that day.
+std::optional<RechazoHoja> ComprobarLibrosProductos(const HojaNueva& h, vb::Fecha fecha, std::int32_t peso) {
+    auto rechazo = [&](const std::string& letra, vb::Fecha hoja) {
+        return RechazoHoja{0,
+                           "El Libro de Productos de Desmotación de " + DescripcionTipoProducto(letra) +
+                               " tiene ya una hoja con fecha " + TextoFecha(hoja) +
+                               ". No se creará el Libro de Balas correspondiente.",
+                           FocoHoja::Fecha};
+    };
+    const std::string producto = ProductoLibroBalas(h.libroFibra);
+    if (const auto hoja = HojaProductosDesde(producto, fecha)) {
+        // The day's own sheet has its message; a later one is named by its date.
+        if (vb::DateValue(*hoja) == vb::DateValue(fecha)) return RechazoHoja{412, {}, FocoHoja::Fecha};
+        return rechazo(producto, *hoja);
+    }
+    if (!h.libroFibra || OrigenTren(h.tren) != "P") return std::nullopt;
+    // Without a yield nothing can be posted: the sheet's transaction reports it.
+    if (Porcentaje("Rendimiento_Teorico_Desmotacion") == 0) return std::nullopt;
+    for (const auto& [letra, kilos] : SubProductosHoja(CalcularAlgodonConsumido(peso)))
+        if (const auto hoja = HojaProductosDesde(letra, fecha)) return rechazo(letra, *hoja);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -174,7 +237,7 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
                        "de Balas de Fibra con Alto Contenido en Impurezas. No se creará el Libro de "
                        "Balas correspondiente.",
                  FocoHoja::Tren};
-    const std::optional<vb::Fecha> fecha = vb::LeerFecha(h.fecha);
+    const std::optional<vb::Fecha> fecha = ventanas::FechaTecleada(h.fecha);
     if (!fecha) return R{401, "Fecha de Creación.", FocoHoja::Fecha};
     plan.fecha = vb::DateValue(*fecha);
     if (ExisteHojaLibroProductos(ProductoLibroBalas(h.libroFibra), plan.fecha))
@@ -186,8 +249,9 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
             "Ya está generado el Libro de Contabilidad de Algodón Bruto para la fecha seleccionada. No se "
             "creará el Libro de Balas correspondiente.",
             FocoHoja::Fecha};
-    if (h.cifNifFirmante.empty() ||
-        !oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(h.cifNifFirmante))) ||
+    // Typed or picked, the signer is the party of that CIF/NIF, whatever blanks or letter case it came with.
+    const std::string cifNif = vb::UCase(vb::Trim(h.cifNifFirmante));
+    if (cifNif.empty() || !oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cifNif))) ||
         !oTerceros->EsPersonalDesmotadora())
         return R{501, {}, FocoHoja::Firmante};
     plan.idFirmante = oTerceros->Id();
@@ -228,13 +292,15 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
                           ado::SqlTexto(std::string_view(h.tren)) + " AND Id_Hoja_Libro_Balas = 0"))
         return R{218, {}, FocoHoja::Fecha};
 
+    std::int32_t peso = 0;
     for (long n = plan.primera; n <= plan.ultima; ++n) {
         const std::string codigo = CodigoBala(h.tren, std::to_string(n));
         if (!oBalas->LeerFila(ClaveBala(n, h.tren))) return R{221, codigo, FocoHoja::Fecha};
         if (oBalas->IdHojaLibroBalas() != 0) return R{219, codigo, FocoHoja::Fecha};
         if (vb::DateValue(oBalas->FechaCreacion()) != plan.fecha) return R{220, {}, FocoHoja::Fecha};
+        peso += oBalas->PesoNeto();
     }
-    return std::nullopt;
+    return ComprobarLibrosProductos(h, plan.fecha, peso);
 }
 
 double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& plan) {
@@ -271,6 +337,12 @@ double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& plan) {
         peso += oBalas->PesoNeto();
         oBalas->Actualizar(false);
     }
+
+    // The products books are checked again under the write lock: another workstation may have made
+    // a sheet of one of them since.
+    if (const auto r = ComprobarLibrosProductos(h, plan.fecha, peso))
+        throw vb::ErrorVB(vexadat::ErrorValidacion, kModulo,
+                          r->mensaje ? TextoMensaje(r->mensaje) : r->texto);
 
     hoja.ActualizarPorId(idHoja, false, [&] {
         hoja.NumeroBalasHoja(balas);
@@ -324,22 +396,8 @@ double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& plan) {
         algodon.IdLibroContabilidad(0);
         algodon.Añadir(false);
 
-        struct SubProductoHoja {
-            const char* letra;
-            const char* interruptor;  // nullptr: always posted
-            std::int32_t (*calcular)(std::int32_t);
-        };
-        static constexpr SubProductoHoja kSubProductos[] = {
-            {"S", nullptr, CalcularSemillas},
-            {"A", "Aceites_Automatico", CalcularAceites},
-            {"B", "Borras_Automatico", CalcularBorras},
-            {"L", "Linters_Automatico", CalcularLinters},
-            {"G", "Fibrilla_Automatico", CalcularFibrilla},
-        };
-        for (const auto& s : kSubProductos) {
-            if (s.interruptor && !Interruptor(s.interruptor)) continue;
-            AnadirEntrada(idHoja, plan.fecha, s.letra, "Produccion Propia" + sufijo, "P",
-                          s.calcular(consumido));
+        for (const auto& [letra, kilos] : SubProductosHoja(consumido)) {
+            AnadirEntrada(idHoja, plan.fecha, letra, "Produccion Propia" + sufijo, "P", kilos);
             oProductosDesmotacion->Añadir(false);
         }
     }
@@ -373,9 +431,55 @@ std::optional<RechazoHoja> ComprobarBorradoHojaLibroBalas(double id, bool libroF
     return std::nullopt;
 }
 
-void BorrarHojaLibroBalas(double id) {
+namespace {
+
+// The first of the sheet's bales that moved after the sheet entered it: put in a lot, or moved by a
+// later product entry (gone out, taken back). Deleting the sheet would take its stock row from under
+// that movement.
+std::optional<RechazoHoja> BalaMovidaDeHoja(double id) {
+    if (const vexadat::Lista lote = oBalas->LeerLista(
+            "SELECT Tren_Desmotado, Numero_Bala, Id_Lote FROM Balas WHERE Id_Hoja_Libro_Balas = " +
+            IdSql(id) + " AND Id_Lote <> 0 ORDER BY Numero_Bala")) {
+        std::string numeroLote;
+        if (oLotes->LeerPorId(vb::CDbl((*lote)(2, 0)))) numeroLote = " " + oLotes->NumeroLote();
+        return RechazoHoja{0,
+                           "La Bala " + CodigoBala(vb::Texto((*lote)(0, 0)), vb::Texto((*lote)(1, 0))) +
+                               " de esta hoja está en el Lote" + numeroLote +
+                               ". No se procederá con la eliminación del Libro de Balas.",
+                           FocoHoja::Ninguno};
+    }
+    const vexadat::Lista lineas = oContabilidadBalas->LeerLista(
+        "SELECT Contabilidad_Balas.Id, Contabilidad_Balas.Numero_Bala, Contabilidad_Balas.Tipo, "
+        "Contabilidad_Balas.Origen FROM Contabilidad_Balas, Productos_Desmotacion WHERE "
+        "Contabilidad_Balas.Id_Productos = Productos_Desmotacion.Id AND Productos_Desmotacion.Id_Libro_Balas "
+        "= " +
+        IdSql(id) + " ORDER BY Contabilidad_Balas.Numero_Bala");
+    for (std::size_t i = 0; lineas && i < lineas->Filas(); ++i) {
+        const std::string codigo = vb::Texto((*lineas)(1, i));
+        const std::string tipo = vb::Texto((*lineas)(2, i)), origen = vb::Texto((*lineas)(3, i));
+        std::string donde;
+        if (const auto despues = MovimientoPosteriorBala(vb::CDbl((*lineas)(0, i)), codigo, tipo, origen))
+            donde = " se movió después en " + NombreAsiento(*despues);
+        else if (IdStockBala(codigo, tipo, origen, SituacionStock::Salida) != 0)
+            donde = " ya no está en stock";
+        if (!donde.empty())
+            return RechazoHoja{0,
+                               "La Bala " + codigo + " de esta hoja" + donde +
+                                   ". No se procederá con la eliminación del Libro de Balas.",
+                               FocoHoja::Ninguno};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RechazoHoja> BorrarHojaLibroBalas(double id, bool libroFibra) {
     ado::Transaccion t(*ConexionBD);
     if (t.Nivel() != 1) throw vb::ErrorVB(600, kModulo, *TablaMensajes(600));
+    // Checked again under the write lock: another workstation may have added a sheet, booked the day
+    // or moved a bale since the window asked.
+    if (auto r = ComprobarBorradoHojaLibroBalas(id, libroFibra)) return r;
+    if (auto r = BalaMovidaDeHoja(id)) return r;
     if (const vexadat::Lista balas =
             oBalas->LeerLista("SELECT Id FROM Balas WHERE Id_Hoja_Libro_Balas = " + IdSql(id)))
         for (std::size_t i = 0; i < balas->Filas(); ++i)
@@ -419,6 +523,7 @@ void BorrarHojaLibroBalas(double id) {
     oHojasLibroBalas->Id(id);
     oHojasLibroBalas->Borrar(false);
     t.Confirmar();
+    return std::nullopt;
 }
 
 }  // namespace vexa

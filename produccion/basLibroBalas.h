@@ -76,8 +76,10 @@ double GrabarHojaLibroBalas(const HojaNueva& hoja, const PlanHoja& plan);
 
 // The checks before the sheet with that Id is deleted; nothing when it may go.
 std::optional<RechazoHoja> ComprobarBorradoHojaLibroBalas(double id, bool libroFibra);
-// Deletes the sheet and every row it posted in one transaction (bales back on no sheet). Any
-// failure rolls it back and reaches the caller.
-void BorrarHojaLibroBalas(double id);
+// Deletes the sheet and every row it posted in one transaction (bales back on no sheet). The checks
+// above run again inside it, and a sheet whose bales moved since (into a lot, or by a later product
+// entry) is kept: the refusal names the bale and where it went, and nothing is written. Any failure
+// rolls it back and reaches the caller.
+std::optional<RechazoHoja> BorrarHojaLibroBalas(double id, bool libroFibra);
 
 }  // namespace vexa

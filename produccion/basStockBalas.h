@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "datos/basFunciones.h"
+#include "vb/Fecha.h"
 
 namespace vexa {
 
@@ -33,5 +34,26 @@ vexadat::Lista FilasStockBala(std::string_view codigo, std::string_view tipo, st
 // The first of them, or 0 when there is none.
 double IdStockBala(std::string_view codigo, std::string_view tipo, std::string_view origen,
                    SituacionStock situacion = SituacionStock::Cualquiera);
+
+// A product entry that moved a bale after one of its lines: the entry and that line's weight.
+struct AsientoBala {
+    double idAsiento = 0;
+    std::string operacion;  // "E", "M", "S", "N"
+    std::string albaran;
+    vb::Fecha fecha;
+    double peso = 0;  // the line's weight
+};
+// The first line of another entry that moved the bale (code, product, origin) after line `idLinea`
+// (lines are numbered in the order they were written), or nothing. Undoing a line is sound only while
+// no later line moved its bale again.
+std::optional<AsientoBala> MovimientoPosteriorBala(double idLinea, std::string_view codigo,
+                                                   std::string_view tipo, std::string_view origen);
+// The bale's last line written before line `idLinea` (any, for 0) in an entry of one of the operations
+// ("S", or "EN" for an entry or a return), or nothing: the weight with which it last went out or came in.
+std::optional<AsientoBala> UltimoMovimientoBala(std::string_view codigo, std::string_view tipo,
+                                                std::string_view origen, std::string_view operaciones,
+                                                double idLinea = 0);
+// "la SALIDA del 12/11/2023 (albarán A-17)": how a refusal names the entry.
+std::string NombreAsiento(const AsientoBala& a);
 
 }  // namespace vexa

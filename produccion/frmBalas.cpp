@@ -201,10 +201,24 @@ void frmBalas::AccionBorrar() {
     const bool hecho = Atender(NombreVentana, "AccionBorrar", [&] {
         for (int f : filas) {
             if (Bloqueo(f)) continue;
-            ado::Transaccion t(*ConexionBD);
-            oBalas->Id(vb::CDbl(grdBalas->Valor(f, "Id")));
-            oBalas->Borrar(true);
-            t.Confirmar();
+            // The list may be old: under the write lock the bale is read again, and one that another
+            // workstation has put in a lot or on a sheet since stays (told once the lock is released).
+            std::int16_t rechazo = 0;
+            std::string extra;
+            {
+                ado::Transaccion t(*ConexionBD);
+                if (!oBalas->LeerPorId(vb::CDbl(grdBalas->Valor(f, "Id")))) continue;
+                if (oBalas->IdLote() != 0) {
+                    rechazo = 214;
+                    extra = "Bala Número: " + vb::Texto(grdBalas->Valor(f, "NumeroBala"));
+                } else if (oBalas->IdHojaLibroBalas() != 0) {
+                    rechazo = 215;
+                } else {
+                    oBalas->Borrar(false);
+                    t.Confirmar();
+                }
+            }
+            if (rechazo) MostrarMensaje(rechazo, extra);
         }
     });
     IndicarOcupado(false);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <cmath>
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
@@ -26,6 +27,7 @@
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -65,6 +67,23 @@ void PonerTextoCombo(QComboBox* c, const std::string& texto) {
         c->setEditText(ventanas::QTexto(texto));
 }
 
+namespace {
+
+// The rules of the typed numbers of a bale.
+constexpr ventanas::ReglaNumero ReglaNumeroBala{.entero = true, .minimo = 1, .maximo = 99999};
+constexpr ventanas::ReglaNumero ReglaPeso{.entero = true};
+constexpr ventanas::ReglaNumero ReglaHumedad{.minimo = 0, .maximo = 100};
+
+// Humidity is shown with up to two decimals, and stored as shown.
+double HumedadMostrada(double h) {
+    return std::round(h * 100) / 100;
+}
+std::string TextoHumedad(double h) {
+    return vb::Format(vb::Variant(HumedadMostrada(h)), "##0.0#");
+}
+
+}  // namespace
+
 frmGestionBalas::frmGestionBalas(QWidget* padre) : ventanas::Ventana(padre) {
     setupUi(this);
     QAction* atras = tlbGestionBalas->addAction(ImagenListaGraficos(2), ventanas::QTexto("Atrás"));
@@ -87,32 +106,28 @@ frmGestionBalas::frmGestionBalas(QWidget* padre) : ventanas::Ventana(padre) {
     ventanas::EnterPasaA(txtPesoNeto, cmdGuardar);
     ventanas::AlPerderFoco(txtTren, [this] { txtTren_LostFocus(); });
     ventanas::AlPerderFoco(txtNumeroBala, [this] {
-        const std::string t = ventanas::Texto(txtNumeroBala);
-        if (EsNumeroValido(t, false))
-            ventanas::PonerTexto(txtNumeroBala, vb::Format(vb::Variant(vb::Val(t)), "00000"));
+        if (const auto n = ventanas::NumeroTecleado(ventanas::Texto(txtNumeroBala), ReglaNumeroBala))
+            ventanas::PonerTexto(txtNumeroBala, vb::Format(vb::Variant(*n), "00000"));
     });
     ventanas::AlValidar(txtFechaCreacion, [this] {
-        const auto f = vb::LeerFecha(ventanas::Texto(txtFechaCreacion));
-        if (f) {
+        if (const auto f = ventanas::FechaTecleada(ventanas::Texto(txtFechaCreacion))) {
             ventanas::PonerTexto(txtFechaCreacion, vb::Format(vb::Variant(*f), "dd/mm/yy"));
             return true;
         }
-        ventanas::Avisar("Por favor, introduzca una fecha válida en formato : dd/mm/yy");
+        ventanas::Avisar(ventanas::MensajeFecha("Fecha Creación"));
         return false;
     });
+    // Comma or point: "7,5" and "7.5" are both shown 7,5 and stored 7,5.
     ventanas::AlPerderFoco(txtHumedad, [this] {
-        const std::string t = ventanas::Texto(txtHumedad);
-        if (EsNumeroValido(t, false))
-            ventanas::PonerTexto(txtHumedad, vb::Format(vb::Variant(vb::Val(t)), "##0.0#"));
+        if (const auto h = ventanas::NumeroTecleado(ventanas::Texto(txtHumedad), ReglaHumedad))
+            ventanas::PonerTexto(txtHumedad, TextoHumedad(*h));
     });
     ventanas::AlPerderFoco(txtTurnoDesmotado, [this] {
         ventanas::PonerTexto(txtTurnoDesmotado, vb::UCase(ventanas::Texto(txtTurnoDesmotado)));
     });
     ventanas::AlPerderFoco(txtPesoNeto, [this] {
-        const std::string t = ventanas::Texto(txtPesoNeto);
-        if (EsNumeroValido(t, false))
-            ventanas::PonerTexto(txtPesoNeto,
-                                 vb::Format(vb::Variant(vb::CLng(vb::Variant(vb::Val(t)))), "00000"));
+        if (const auto p = ventanas::NumeroTecleado(ventanas::Texto(txtPesoNeto), ReglaPeso))
+            ventanas::PonerTexto(txtPesoNeto, vb::Format(vb::Variant(*p), "00000"));
     });
     ventanas::AlHacerClic(cboTipoBala, [this] { cboTipoBala_Click(); });
     ventanas::AlHacerClic(cmdCalcularProximaBala, [this] { cmdCalcularProximaBala_Click(); });
@@ -190,7 +205,7 @@ void frmGestionBalas::Form_Load() {
 void frmGestionBalas::CargarCampos() {
     ventanas::PonerTexto(txtFechaCreacion, vb::Format(vb::Variant(oBalas->FechaCreacion()), "dd/mm/yyyy"));
     ventanas::PonerTexto(txtTurnoDesmotado, oBalas->TurnoDesmotacion());
-    ventanas::PonerTexto(txtHumedad, vb::Texto(vb::Variant(static_cast<double>(oBalas->Humedad()))));
+    ventanas::PonerTexto(txtHumedad, TextoHumedad(oBalas->Humedad()));
     ventanas::PonerTexto(txtPesoNeto, std::to_string(oBalas->PesoNeto()));
 }
 
@@ -257,49 +272,44 @@ void frmGestionBalas::cmdCalcularProximaBala_Click() {
 }
 
 bool frmGestionBalas::ValidarBala() {
-    const auto fecha = vb::LeerFecha(ventanas::Texto(txtFechaCreacion));
-    if (!fecha) {
-        ventanas::Avisar("Por favor, introduzca una fecha válida en formato : dd/mm/yy");
-        txtFechaCreacion->setFocus();
-        return false;
-    }
+    const auto numero = ventanas::LeerNumero(txtNumeroBala, "Nº Bala", ReglaNumeroBala);
+    if (!numero) return false;
+    const auto fecha = ventanas::LeerFecha(txtFechaCreacion, "Fecha Creación");
+    if (!fecha) return false;
     if (DiaCerrado(vb::DateAdd("d", 7, *fecha))) {
         MostrarMensaje(206);
         txtFechaCreacion->setFocus();
         return false;
     }
-    const std::string sql =
-        "SELECT Id FROM Balas WHERE Tren_Desmotado = " +
-        ado::SqlTexto(std::string_view(ventanas::Texto(txtTrenDesmotado))) + " AND Val(Numero_Bala) < " +
-        ado::SqlNumero(vb::Val(ventanas::Texto(txtNumeroBala))) +
-        " AND Fecha_Creacion >= " + ado::SqlFecha(vb::DateAdd("d", 1, vb::DateValue(*fecha)));
+    const std::string sql = "SELECT Id FROM Balas WHERE Tren_Desmotado = " +
+                            ado::SqlTexto(std::string_view(ventanas::Texto(txtTrenDesmotado))) +
+                            " AND Val(Numero_Bala) < " + ado::SqlNumero(*numero) + " AND Fecha_Creacion >= " +
+                            ado::SqlFecha(vb::DateAdd("d", 1, vb::DateValue(*fecha)));
     if (oBalas->LeerLista(sql)) {
         MostrarMensaje(207);
         txtFechaCreacion->setFocus();
         return false;
     }
-    const std::string peso = vb::Trim(ventanas::Texto(txtPesoNeto));
-    if (peso.empty() || !EsNumeroValido(peso, false)) {
-        MostrarMensaje(400, "Peso Neto.");
-        txtPesoNeto->setFocus();
-        return false;
-    }
-    if (vb::Val(peso) > 999) {
-        ventanas::Avisar(
+    std::optional<double> humedad;
+    if (!ventanas::LeerNumeroOpcional(txtHumedad, "Humedad", humedad, ReglaHumedad)) return false;
+    const auto peso = ventanas::LeerNumero(txtPesoNeto, "Peso Neto", ReglaPeso);
+    if (!peso) return false;
+    if (*peso > 999) {
+        ventanas::RechazarCampo(
+            txtPesoNeto,
             "El Peso Neto de la Bala no puede ser superior a 999 Kg., por favor, indique un peso menor.");
-        txtPesoNeto->setFocus();
         return false;
     }
+    leida_ = {*numero, *fecha, humedad ? HumedadMostrada(*humedad) : 0.0, *peso};
     return true;
 }
 
 bool frmGestionBalas::GuardarCampos() {
     auto& b = *oBalas;
-    b.FechaCreacion(*vb::LeerFecha(ventanas::Texto(txtFechaCreacion)));
-    const std::string humedad = ventanas::Texto(txtHumedad);
-    b.Humedad(humedad.empty() ? 0.0f : static_cast<float>(vb::Val(humedad)));
+    b.FechaCreacion(leida_.fecha);
+    b.Humedad(static_cast<float>(leida_.humedad));
     b.TurnoDesmotacion(vb::UCase(ventanas::Texto(txtTurnoDesmotado)));
-    b.PesoNeto(vb::CLng(vb::Variant(vb::Val(ventanas::Texto(txtPesoNeto)))));
+    b.PesoNeto(static_cast<std::int32_t>(leida_.peso));
     return true;
 }
 
@@ -316,7 +326,7 @@ void frmGestionBalas::cmdGuardar_Click() {
         if (anadir) {
             auto& b = *oBalas;
             b.LimpiarCampos();
-            b.NumeroBala(ventanas::Texto(txtNumeroBala));
+            b.NumeroBala(vb::Format(vb::Variant(leida_.numero), "00000"));
             b.TrenDesmotado(ventanas::Texto(txtTrenDesmotado));
             b.IdHigrometro(0);
             const TipoTexto* tipo = TipoDeTexto(TextoCombo(cboTipoBala));
@@ -347,8 +357,7 @@ void frmGestionBalas::cmdGuardar_Click() {
         Unload();
         return;
     }
-    ventanas::PonerTexto(txtNumeroBala,
-                         vb::Format(vb::Variant(vb::Val(ventanas::Texto(txtNumeroBala)) + 1), "00000"));
+    ventanas::PonerTexto(txtNumeroBala, vb::Format(vb::Variant(leida_.numero + 1), "00000"));
     txtPesoNeto->clear();
     txtPesoNeto->setFocus();
 }

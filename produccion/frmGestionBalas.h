@@ -4,6 +4,7 @@
 // sets ModoGestionBalas and, to show or change a bale, reads it into oBalas first.
 #include <string>
 
+#include "vb/Fecha.h"
 #include "ventanas/Ventana.h"
 
 class QComboBox;
@@ -43,6 +44,13 @@ private:
     void CargarCampos();
     bool GuardarCampos();
 
+    // What ValidarBala read from the boxes, stored as it is shown.
+    struct BalaLeida {
+        double numero = 0;
+        vb::Fecha fecha;
+        double humedad = 0;
+        double peso = 0;
+    } leida_;
     std::string modo_;
     bool tiposCompletos_ = false;
     std::string trenAnterior_;

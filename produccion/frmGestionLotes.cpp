@@ -30,6 +30,7 @@
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -122,15 +123,16 @@ frmGestionLotes::frmGestionLotes(ventanas::Rejilla* filaLista, QWidget* padre)
     ventanas::EnterPasaA(txtNumeroTrenDesmotado, txtFechaCreacion);
     ventanas::EnterPasaA(txtFechaModLote, cboSistemaDesmotado);
     ventanas::AlPerderFoco(txtNumeroTrenDesmotado, [this] { txtNumeroTrenDesmotado_LostFocus(); });
-    for (QLineEdit* f : {txtFechaCreacion, txtFechaModLote})
-        ventanas::AlValidar(f, [f] {
+    for (auto [f, campo] :
+         {std::pair{txtFechaCreacion, "Fecha Creación"}, {txtFechaModLote, "Fecha Modificación"}})
+        ventanas::AlValidar(f, [f, campo] {
             const std::string t = ventanas::Texto(f);
-            if (t.empty()) return true;
-            if (const auto d = vb::LeerFecha(t)) {
+            if (vb::Trim(t).empty()) return true;
+            if (const auto d = ventanas::FechaTecleada(t)) {
                 ventanas::PonerTexto(f, vb::Format(vb::Variant(*d), "dd/mm/yyyy"));
                 return true;
             }
-            ventanas::Avisar("Por favor, introduzca una fecha válida en formato : DD/MM/YYYY");
+            ventanas::Avisar(ventanas::MensajeFecha(campo));
             return false;
         });
     ventanas::AlValidar(txtCifNif, [this] { return txtCifNif_Validate(); });
@@ -167,6 +169,8 @@ void frmGestionLotes::Form_Load() {
         cboGrado->setCurrentIndex(-1);
     });
     cmdAñadirBala->setEnabled(false);
+    // A new lot takes bales only once its header is saved; the frame says so until then.
+    lblGuardarLote->setVisible(modo_ == ModoAnadir);
     if (modo_ == ModoAnadir) {
         setWindowTitle(ventanas::QTexto("Añadir Lote"));
         fraFechaModLote->hide();
@@ -363,25 +367,19 @@ bool frmGestionLotes::AccionGuardar() {
     const bool hecho = Atender(
         NombreVentana, anadir ? "Añadir Lote - AccionGuardar" : "Modificar Lote - AccionGuardar", [&] {
             if (anadir) {
-                const std::string numero = ventanas::Texto(txtNumeroLote);
-                if (!EsNumeroValido(numero, false)) {
-                    MostrarMensaje(400, "Número Lote.");
-                    txtNumeroLote->setFocus();
-                    return;
-                }
-                ventanas::PonerTexto(txtNumeroLote,
-                                     vb::Format(vb::Variant(std::abs(vb::Val(numero))), "000"));
+                // A sign typed before the number is dropped, as it always was.
+                const auto numero =
+                    ventanas::LeerNumero(txtNumeroLote, "Nº Lote", {.entero = true, .negativo = true});
+                if (!numero) return;
+                ventanas::PonerTexto(txtNumeroLote, vb::Format(vb::Variant(std::abs(*numero)), "000"));
             }
-            const auto creacion = vb::LeerFecha(ventanas::Texto(txtFechaCreacion));
-            if (!creacion) {
-                MostrarMensaje(401);
-                txtFechaCreacion->setFocus();
-                return;
-            }
+            const auto creacion = ventanas::LeerFecha(txtFechaCreacion, "Fecha Creación");
+            if (!creacion) return;
             std::optional<vb::Fecha> modificacion;
             if (!anadir) {
-                modificacion = vb::LeerFecha(ventanas::Texto(txtFechaModLote));
-                if (!modificacion || vb::DateValue(*modificacion) < vb::DateValue(*creacion)) {
+                modificacion = ventanas::LeerFecha(txtFechaModLote, "Fecha Modificación");
+                if (!modificacion) return;
+                if (vb::DateValue(*modificacion) < vb::DateValue(*creacion)) {
                     ventanas::Avisar(
                         "La Fecha de modificación del lote no puede ser menor que la fecha de creación.",
                         ventanas::vbOKOnly);
@@ -467,6 +465,7 @@ bool frmGestionLotes::AccionGuardar() {
              cboGrado, txtNumeroTrenDesmotado, txtCifNif, cmdSeleccionarTerceroDesmotadora})
         w->setEnabled(false);
     BotonBarraDe(tlbGestionLotes, "Guardar")->setEnabled(false);
+    lblGuardarLote->hide();
     GuardarTerceroRecordado(1, vb::UCase(ventanas::Texto(txtCifNif)));
     cmdAñadirBala->setEnabled(true);
     (anadir ? static_cast<QWidget*>(cmdAñadirBala) : txtNumeroBala)->setFocus();
@@ -495,7 +494,15 @@ void frmGestionLotes::cmdAñadirBala_Click() {
     double idBala = 0;
     const bool hecho = Atender(NombreVentana, "Añadir Bala - cmdAñadirBala_Click", [&] {
         rechazo = ComprobarBalaParaLote(IdLoteActual, codigo, idBala);
-        if (!rechazo) AnadirBalasALote(IdLoteActual, {idBala}, true);
+        if (rechazo) return;
+        // Another workstation may have put the bale in a lot since the check: the write refuses it
+        // under its lock and the message comes once the transaction is over.
+        try {
+            AnadirBalasALote(IdLoteActual, {idBala}, true);
+        } catch (const vb::ErrorVB& e) {
+            if (e.numero != 210) throw;
+            rechazo = RechazoLote{210, {}};
+        }
     });
     if (hecho && rechazo) MostrarMensaje(rechazo->mensaje, rechazo->texto);
     if (hecho && !rechazo) {
@@ -531,10 +538,21 @@ void frmGestionLotes::AccionAñadir() {
     BalasSeleccionadas.reset();
     IndicarOcupado(true);
     ResultadoLote r;
-    const bool hecho =
-        Atender(NombreVentana, "AccionAñadir", [&] { r = AnadirBalasALote(IdLoteActual, ids, false); });
+    bool enOtroLote = false;
+    const bool hecho = Atender(NombreVentana, "AccionAñadir", [&] {
+        try {
+            r = AnadirBalasALote(IdLoteActual, ids, false);
+        } catch (const vb::ErrorVB& e) {
+            if (e.numero != 210) throw;
+            enOtroLote = true;  // nothing was added: told below, with no transaction open
+        }
+    });
     IndicarOcupado(false);
     if (!hecho) return;
+    if (enOtroLote) {
+        MostrarMensaje(210);
+        return;
+    }
     if (!r.perdidas.empty())
         ventanas::Avisar("Alguna de las balas seleccionadas ya no existe y no se ha añadido al lote.");
     if (r.trenIncorrecto) ventanas::Avisar("La bala seleccionada no se añadirá al lote. Tren incorrecto");

@@ -20,8 +20,10 @@
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
+#include "vb/Texto.h"
 #include "ventanas/Eventos.h"
 #include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
 namespace vexa {
@@ -88,6 +90,7 @@ frmLibroBalas::frmLibroBalas(QWidget* padre) : ventanas::Ventana(padre) {
     ventanas::SeleccionarAlEntrar(txtFechaCreacion);
     ventanas::EnterPasaA(txtFechaCreacion, txtTrenDesmotado);
     ventanas::AlPerderFoco(txtTrenDesmotado, [this] { txtTrenDesmotado_LostFocus(); });
+    ventanas::AlPerderFoco(txtNiFPersonalDesmotadora, [this] { txtNiFPersonalDesmotadora_LostFocus(); });
     ventanas::AlHacerClic(cmdAñadir, [this] { cmdAñadir_Click(); });
     ventanas::AlHacerClic(cmdCancelar, [this] { cmdCancelar_Click(); });
     ventanas::AlHacerClic(cmdCerrar, [this] { cmdCerrar_Click(); });
@@ -124,6 +127,8 @@ void frmLibroBalas::MostrarMarco(bool anadir) {
     grdLibroBalas->hide();
     txtFechaCreacion->setReadOnly(!anadir);
     txtTrenDesmotado->setReadOnly(!anadir);
+    // The signer is picked or typed; either way the name shows once the box is left.
+    txtNiFPersonalDesmotadora->setReadOnly(!anadir);
     cmdSeleccionarTerceroPersonal->setEnabled(anadir);
 }
 
@@ -177,6 +182,23 @@ void frmLibroBalas::txtTrenDesmotado_LostFocus() {
             [&] { ventanas::PonerTexto(txtNumeroHoja, SiguienteNumeroHoja(tren)); });
 }
 
+void frmLibroBalas::txtNiFPersonalDesmotadora_LostFocus() {
+    if (txtNiFPersonalDesmotadora->isReadOnly()) return;
+    const std::string cif = vb::UCase(vb::Trim(ventanas::Texto(txtNiFPersonalDesmotadora)));
+    Atender(NombreVentana, "txtNiFPersonalDesmotadora_LostFocus", [&] {
+        if (!cif.empty() && oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cif))) &&
+            oTerceros->EsPersonalDesmotadora()) {
+            ventanas::PonerTexto(txtNiFPersonalDesmotadora, oTerceros->CifNif());
+            ventanas::PonerTexto(txtNombrePersonalDesmotadora, oTerceros->PrimerApellidoRazonSocial() + " " +
+                                                                   oTerceros->SegundoApellido() + ", " +
+                                                                   oTerceros->Nombre());
+            return;
+        }
+        // Not gin staff (or no party): no name; the sheet is refused with 501 when it is added.
+        txtNombrePersonalDesmotadora->clear();
+    });
+}
+
 void frmLibroBalas::cmdSeleccionarTerceroPersonal_Click() {
     Atender(ventanas::Texto(windowTitle()), "cmdSeleccionarTerceroPersonal_Click", [this] {
         const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora);
@@ -206,8 +228,23 @@ void frmLibroBalas::cmdAñadir_Click() {
         return;
     }
     // A failure leaves nothing of the sheet and the frame as the user filled it.
-    if (!Atender(NombreVentana, "cmdAñadir ", [&] { GrabarHojaLibroBalas(hoja, plan); })) {
+    std::string rechazoGrabado;
+    if (!Atender(NombreVentana, "cmdAñadir ", [&] {
+            try {
+                GrabarHojaLibroBalas(hoja, plan);
+            } catch (const vb::ErrorVB& e) {
+                if (e.numero != vexadat::ErrorValidacion) throw;
+                rechazoGrabado = e.descripcion;
+            }
+        })) {
         IndicarOcupado(false);
+        return;
+    }
+    // Refused under the write lock (rolled back): told once the transaction is over.
+    if (!rechazoGrabado.empty()) {
+        IndicarOcupado(false);
+        ventanas::Avisar(rechazoGrabado);
+        txtFechaCreacion->setFocus();
         return;
     }
     hojaAñadida_ = true;
@@ -264,9 +301,14 @@ void frmLibroBalas::AccionBorrar() {
         return;
     }
     IndicarOcupado(true);
-    const bool hecho =
-        Atender(NombreVentana, "Borrar Hoja Libro Balas - AccionBorrar", [&] { BorrarHojaLibroBalas(id); });
+    const bool hecho = Atender(NombreVentana, "Borrar Hoja Libro Balas - AccionBorrar",
+                               [&] { rechazo = BorrarHojaLibroBalas(id, libroFibra_); });
     IndicarOcupado(false);
+    // A refusal found under the write lock is told once the transaction is over.
+    if (hecho && rechazo) {
+        MostrarRechazo(*rechazo);
+        return;
+    }
     if (hecho) CargarRejillaLibroBalas();
 }
 

@@ -30,6 +30,7 @@ public:
     void cmdCerrar_Click();
     void cmdSeleccionarTerceroPersonal_Click();
     void txtTrenDesmotado_LostFocus();
+    void txtNiFPersonalDesmotadora_LostFocus();
 
     MarcoLista& Lista() { return *lista_; }
     bool HojaAñadida() const { return hojaAñadida_; }

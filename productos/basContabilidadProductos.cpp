@@ -4,7 +4,9 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "produccion/basStockBalas.h"
 #include "shell/Globales.h"
+#include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -180,34 +182,57 @@ void MoverStockAlAnadir(const std::string& codigo, const std::string& tipo, cons
     }
 }
 
-// Undoes the stock movement of a line of the operation; inside the caller's transaction.
-void MoverStockAlQuitar(const std::string& codigo, const std::string& tipo, const std::string& origen,
-                        double peso, const std::string& operacion) {
+// Undoes the stock movement of line `idLinea` of the operation; inside the caller's transaction. A
+// line whose bale a later entry moved again is not undone: the later entry must go first, or the
+// stock would show a movement that no entry holds.
+void MoverStockAlQuitar(double idLinea, const std::string& codigo, const std::string& tipo,
+                        const std::string& origen, double peso, const std::string& operacion,
+                        const char* fuente) {
+    if (const auto despues = MovimientoPosteriorBala(idLinea, codigo, tipo, origen))
+        Rechazar(fuente, "No se puede deshacer el movimiento de la Bala " + codigo + ": " +
+                             NombreAsiento(*despues) + " la movió después. Borre antes ese asiento.");
     const bool hay = LeerStockBala(codigo, tipo, origen);
+    // The weights the bale had before the line: those of its last exit and of its last entry or return.
+    const auto salida = UltimoMovimientoBala(codigo, tipo, origen, "S", idLinea);
+    const auto entrada = UltimoMovimientoBala(codigo, tipo, origen, "EN", idLinea);
     if (operacion == "E") {
-        if (hay) oStockBalas->Borrar(false);
+        if (!hay) return;
+        // A bale that came back in after an exit goes out again; one that never was in goes away.
+        const auto anterior = UltimoMovimientoBala(codigo, tipo, origen, "EMSN", idLinea);
+        if (anterior && anterior->operacion == "S") {
+            oStockBalas->Salida(true);
+            oStockBalas->PesoSalida(anterior->peso);
+            if (entrada) oStockBalas->PesoEntrada(entrada->peso);
+            oStockBalas->Actualizar(false);
+        } else {
+            oStockBalas->Borrar(false);
+        }
         return;
     }
     // The bale goes back to where it was before the line: in for M and S, out for N. A bale entered
     // again since its MENOS ENTRADA cannot come in twice.
     if (operacion == "M" && hay && !oStockBalas->Salida())
-        Rechazar("BorrarLineaBala",
-                 "La Bala " + codigo + " ha vuelto a entrar: no se puede deshacer la Menos Entrada.");
-    const bool salida = operacion == "N";
+        Rechazar(fuente, "La Bala " + codigo + " ha vuelto a entrar: no se puede deshacer la Menos Entrada.");
+    const bool fuera = operacion == "N";
     if (!hay) {
         oStockBalas->LimpiarCampos();
         oStockBalas->NumeroBala(codigo);
         oStockBalas->Tipo(tipo);
         oStockBalas->Origen(origen);
-        oStockBalas->PesoEntrada(peso);
-        oStockBalas->PesoSalida(0);
-        oStockBalas->Salida(salida);
+        oStockBalas->PesoEntrada(entrada ? entrada->peso : peso);
+        oStockBalas->PesoSalida(fuera && salida ? salida->peso : 0);
+        oStockBalas->Salida(fuera);
         oStockBalas->Añadir(false);
         return;
     }
-    oStockBalas->Salida(salida);
+    oStockBalas->Salida(fuera);
     if (operacion == "S") oStockBalas->PesoSalida(0);
     if (operacion == "M") oStockBalas->PesoEntrada(peso);
+    if (fuera) {
+        // Out again as it went out before the return, with the weight it had entered with.
+        if (salida) oStockBalas->PesoSalida(salida->peso);
+        if (entrada) oStockBalas->PesoEntrada(entrada->peso);
+    }
     oStockBalas->Actualizar(false);
 }
 
@@ -227,7 +252,8 @@ void RepartirPesoAsiento(double idAsiento) {
                                                 : "1";
     const std::string sql =
         conStock ? "SELECT Contabilidad_Balas.Id, " + base +
-                       ", Stock_Balas.Id FROM Contabilidad_Balas, Stock_Balas WHERE "
+                       ", Stock_Balas.Id, Contabilidad_Balas.Numero_Bala, Contabilidad_Balas.Tipo, "
+                       "Contabilidad_Balas.Origen FROM Contabilidad_Balas, Stock_Balas WHERE "
                        "Contabilidad_Balas.Id_Productos = " +
                        IdSql(idAsiento) +
                        " AND Stock_Balas.Numero_Bala = Contabilidad_Balas.Numero_Bala AND Stock_Balas.Tipo = "
@@ -241,7 +267,14 @@ void RepartirPesoAsiento(double idAsiento) {
     std::vector<double> bases;
     for (std::size_t i = 0; i < n; ++i) {
         // ENTRADA spreads equally: the stock weight is what it writes, not what it weighs by.
-        bases.push_back(operacion == "E" ? 1.0 : vb::CDbl(ValorNumerico((*lineas)(1, i))));
+        double b = operacion == "E" ? 1.0 : vb::CDbl(ValorNumerico((*lineas)(1, i)));
+        // A returned bale is back in stock with no exit weight: it weighs by the exit it undoes.
+        if (operacion == "N")
+            if (const auto s =
+                    UltimoMovimientoBala(vb::Texto((*lineas)(3, i)), vb::Texto((*lineas)(4, i)),
+                                         vb::Texto((*lineas)(5, i)), "S", vb::CDbl((*lineas)(0, i))))
+                b = s->peso;
+        bases.push_back(b);
     }
     const std::vector<std::int32_t> pesos = RepartirPeso(total, bases);
     for (std::size_t i = 0; i < n; ++i) {
@@ -250,10 +283,13 @@ void RepartirPesoAsiento(double idAsiento) {
                                             [&] { oContabilidadBalas->Peso(peso); });
         if (!conStock) continue;
         oStockBalas->ActualizarPorId(vb::CDbl((*lineas)(2, i)), false, [&] {
-            if (operacion == "S")
+            if (operacion == "S") {
                 oStockBalas->PesoSalida(peso);
-            else
+            } else {
                 oStockBalas->PesoEntrada(peso);
+                // Back in stock: it has not left.
+                if (operacion == "N") oStockBalas->PesoSalida(0);
+            }
         });
     }
 }
@@ -294,8 +330,10 @@ std::vector<RechazoBala> AnadirLotesSalida(double idAsiento, const std::vector<d
     std::int32_t anadidas = 0;
     for (double idLote : idsLotes) {
         if (!oLotes->LeerPorId(idLote)) {
-            rechazos.push_back(
-                {"El Lote seleccionado ya no existe en la Base de Datos.", ventanas::vbExclamation});
+            RechazoBala perdido;
+            perdido.texto = "El Lote seleccionado ya no existe en la Base de Datos.";
+            perdido.icono = ventanas::vbExclamation;
+            rechazos.push_back(std::move(perdido));
             continue;
         }
         const vexadat::Lista balas = oBalas->LeerLista(
@@ -343,7 +381,7 @@ void BorrarLineaBala(double idLinea) {
     LeerAsiento(idAsiento, "BorrarLineaBala");
     ComprobarDiaAbierto("BorrarLineaBala");
     const std::string operacion = oProductosDesmotacion->EntradaSalida();
-    MoverStockAlQuitar(codigo, tipo, origen, peso, operacion);
+    MoverStockAlQuitar(idLinea, codigo, tipo, origen, peso, operacion, "BorrarLineaBala");
     oContabilidadBalas->LeerPorId(idLinea, true);
     oContabilidadBalas->Borrar(false);
     RepartirPesoAsiento(idAsiento);
@@ -357,6 +395,11 @@ void BorrarLineaBala(double idLinea) {
 void BorrarAsiento(double idAsiento) {
     ado::Transaccion t(*ConexionBD);
     LeerAsiento(idAsiento, "BorrarAsiento");
+    // The list checked these before asking; another workstation may have booked the entry or closed
+    // its day since.
+    if (MensajeAsientoProtegido(true)) Rechazar("BorrarAsiento", TextoMensaje(710));
+    if (AsientoEnDiaCerrado(oProductosDesmotacion->FechaAsiento()))
+        Rechazar("BorrarAsiento", TextoDiaCerrado("baja"));
     const std::string operacion = oProductosDesmotacion->EntradaSalida();
     const std::string tipo = oProductosDesmotacion->TipoProducto();
     if (tipo == "F" || tipo == "G") {
@@ -364,9 +407,9 @@ void BorrarAsiento(double idAsiento) {
             "SELECT Id, Numero_Bala, Tipo, Origen, Peso FROM Contabilidad_Balas WHERE Id_Productos = " +
             IdSql(idAsiento) + " ORDER BY Id");
         for (std::size_t i = 0; i < Filas(lineas); ++i) {
-            MoverStockAlQuitar(vb::Texto((*lineas)(1, i)), vb::Texto((*lineas)(2, i)),
-                               vb::Texto((*lineas)(3, i)), vb::CDbl(ValorNumerico((*lineas)(4, i))),
-                               operacion);
+            MoverStockAlQuitar(vb::CDbl((*lineas)(0, i)), vb::Texto((*lineas)(1, i)),
+                               vb::Texto((*lineas)(2, i)), vb::Texto((*lineas)(3, i)),
+                               vb::CDbl(ValorNumerico((*lineas)(4, i))), operacion, "BorrarAsiento");
             oContabilidadBalas->LeerPorId(vb::CDbl((*lineas)(0, i)), true);
             oContabilidadBalas->Borrar(false);
         }

@@ -57,7 +57,7 @@ frmContabilidadBalas::frmContabilidadBalas(QWidget* padre) : ventanas::Ventana(p
                                                                                    }}});
     // Whole lots go out at once; the button is shown only for an outgoing entry (Form_Load).
     d.botones.insert(d.botones.begin() + 5,
-                     BotonLista{"Lotes", "Lotes", 1, 0, false, QKeySequence(Qt::CTRL | Qt::Key_L),
+                     BotonLista{"Lotes", "Lotes", 44, 0, false, QKeySequence(Qt::CTRL | Qt::Key_L),
                                 [this] { AccionLotes(); }});
     d.desde = [] {
         return "FROM Contabilidad_Balas WHERE Contabilidad_Balas.Id_Productos = " +
@@ -170,7 +170,16 @@ void frmContabilidadBalas::AccionBorrar() {
     for (int f : filas) ids.push_back(vb::CDbl(vb::Variant(grdContabilidadBalas->TextoCelda(f, columnaId))));
     IndicarOcupado(true);
     const bool hecho = Atender(NombreVentana, "AccionBorrar", [&] {
-        for (double id : ids) BorrarLineaBala(id);
+        for (double id : ids) {
+            // A refused line stays (told); the lines already deleted stay deleted.
+            try {
+                BorrarLineaBala(id);
+            } catch (const vb::ErrorVB& e) {
+                if (e.numero != vexadat::ErrorValidacion) throw;
+                ventanas::Avisar(e.descripcion, ventanas::vbExclamation);
+                break;
+            }
+        }
     });
     IndicarOcupado(false);
     if (hecho) CargarRejillaContabilidadBalas();

@@ -19,6 +19,8 @@
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
+#include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -41,11 +43,28 @@ std::string Kilos(std::int32_t v) {
     return vb::Format(vb::Variant(v), "###,##0");
 }
 
-// A quantity box's whole kilograms; nothing when its text is no number.
+// Kilos are whole and signed (the reduced operations carry them below zero); beyond what a Long holds
+// a quantity is refused with its bounds.
+constexpr ventanas::ReglaNumero ReglaKilos{.entero = true, .negativo = true};
+constexpr ventanas::ReglaNumero ReglaKilosAcotada{
+    .entero = true, .negativo = true, .minimo = -999999999, .maximo = 999999999};
+
+// A quantity box's whole kilograms, without telling anyone; nothing when its text is no number.
 std::optional<std::int32_t> LeerKilos(const QLineEdit* caja) {
-    const std::string t = vb::Trim(Texto(caja));
-    if (t.empty() || !EsNumeroValido(t, false)) return std::nullopt;
-    return vb::CLng(ValorNumerico(vb::Variant(t)));
+    const auto n = ventanas::NumeroTecleado(Texto(caja), ReglaKilosAcotada);
+    if (!n) return std::nullopt;
+    return static_cast<std::int32_t>(*n);
+}
+
+// The same, telling the clerk which field does not read and putting the focus back in it.
+std::optional<std::int32_t> LeerKilos(QLineEdit* caja, std::string_view campo) {
+    const auto n = ventanas::LeerNumero(caja, campo, ReglaKilos);
+    if (!n) return std::nullopt;
+    if (!ventanas::NumeroTecleado(Texto(caja), ReglaKilosAcotada)) {
+        ventanas::RechazarCampo(caja, ventanas::MensajeNumero(campo, ReglaKilosAcotada));
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*n);
 }
 
 void ElegirEnCombo(QComboBox* combo, const std::string& texto) {
@@ -193,7 +212,13 @@ void frmContabilidadProductos::AccionBorrar() {
                 ventanas::Avisar(TextoDiaCerrado("baja"), ventanas::vbExclamation);
                 break;
             }
-            BorrarAsiento(id);
+            // A refusal (a later entry moved its bales again) leaves the entry whole and is told.
+            try {
+                BorrarAsiento(id);
+            } catch (const vb::ErrorVB& e) {
+                if (e.numero != vexadat::ErrorValidacion) throw;
+                ventanas::Avisar(e.descripcion, ventanas::vbExclamation);
+            }
         }
     });
     lista_->Cargar();
@@ -220,6 +245,7 @@ frmGestionContabilidadProductos::frmGestionContabilidadProductos(QWidget* padre)
     connect(cboOrigen, qOverload<int>(&QComboBox::activated), this, [this] { cboOrigen_Click(); });
     connect(txtCantidad, &QLineEdit::editingFinished, this, [this] { txtCantidad_LostFocus(); });
     connect(cmdSeleccionarTercero, &QPushButton::clicked, this, [this] { cmdSeleccionarTercero_Click(); });
+    ventanas::AlPerderFoco(txtCifNif, [this] { txtCifNif_LostFocus(); });
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { Unload(); });
     connect(cmdCerrar, &QPushButton::clicked, this, [this] { Unload(); });
@@ -249,18 +275,17 @@ void frmGestionContabilidadProductos::cboOrigen_Click() {
     const bool propia = Texto(cboOrigen->currentText()) == "PRODUCCIÓN PROPIA";
     lblOrigenProduccion->setVisible(propia);
     cboOrigenProduccion->setVisible(propia);
-    if (propia && cboOrigenProduccion->count() == 0) CargarComboAlmacenes(cboOrigenProduccion);
+    // The producing gin of own production: a gin of the region, never a reception centre.
+    if (propia)
+        Atender(NombreEditor, "cboOrigen_Click",
+                [&] { CargarFactoriasAlmacenesEnCombo(cboOrigenProduccion, "F"); });
 }
 
 void frmGestionContabilidadProductos::txtCantidad_LostFocus() {
     const std::string t = vb::Trim(Texto(txtCantidad));
     if (t.empty()) return;
-    const auto kilos = LeerKilos(txtCantidad);
-    if (!kilos) {
-        MostrarMensaje(400);
-        txtCantidad->setFocus();
-        return;
-    }
+    const auto kilos = LeerKilos(txtCantidad, "Cantidad");
+    if (!kilos) return;
     PonerTexto(txtCantidad, Kilos(*kilos));
     if (Texto(cboOperacion->currentText()) == "ENTRADA") {
         if (const auto origen = LeerKilos(txtCantidadOrigen))
@@ -347,24 +372,43 @@ void frmGestionContabilidadProductos::cmdSeleccionarTercero_Click() {
     });
 }
 
+// A typed CIF/NIF shows its party as the picker does; one that matches none leaves the name empty (the
+// save then says so).
+void frmGestionContabilidadProductos::txtCifNif_LostFocus() {
+    const std::string cif = vb::UCase(vb::Trim(Texto(txtCifNif)));
+    if (idTerceroElegido_ != 0 && cif == cifElegido_) return;
+    Atender(NombreEditor, "txtCifNif_LostFocus", [&] {
+        if (!cif.empty() && oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cif)))) {
+            PonerTexto(txtCifNif, oTerceros->CifNif());
+            PonerTexto(txtNombreRazonSocial, NombreTercero(true));
+        } else {
+            txtNombreRazonSocial->clear();
+        }
+    });
+}
+
 std::optional<double> frmGestionContabilidadProductos::TerceroDeLasCajas() {
     const std::string cif = vb::UCase(vb::Trim(Texto(txtCifNif)));
     if (cif.empty()) return 0.0;
-    // The picker's party only while its CIF/NIF is still the one in the box; a typed one is looked up.
+    // The picker's party only while its CIF/NIF is still the one in the box; a typed one is looked up
+    // and shown as the picker shows it.
     if (idTerceroElegido_ != 0 && cif == cifElegido_) return idTerceroElegido_;
-    if (oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cif)))) return oTerceros->Id();
-    ventanas::Avisar("No existe ningún Tercero con C.I.F./N.I.F. " + cif + ".");
-    txtCifNif->setFocus();
+    if (oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cif)))) {
+        PonerTexto(txtCifNif, oTerceros->CifNif());
+        PonerTexto(txtNombreRazonSocial, NombreTercero(true));
+        return oTerceros->Id();
+    }
+    ventanas::RechazarCampo(txtCifNif, "No existe ningún Tercero con C.I.F./N.I.F. " + cif + ".");
     return std::nullopt;
 }
 
 bool frmGestionContabilidadProductos::ComprobarDatos() {
-    const auto fecha = vb::LeerFecha(Texto(txtFecha));
+    const auto fecha = ventanas::LeerFecha(txtFecha, "Fecha");
     auto falla = [](QWidget* foco) {
         if (foco) foco->setFocus();
         return false;
     };
-    if (!fecha) return MostrarMensaje(401, "Fecha"), falla(txtFecha);
+    if (!fecha) return false;
     if (vb::Trim(Texto(txtNumeroAlbaran)).empty()) return MostrarMensaje(708), falla(txtNumeroAlbaran);
     if (cboTipoProducto->currentText().isEmpty()) return MostrarMensaje(705), falla(cboTipoProducto);
     if (cboOperacion->currentText().isEmpty()) return MostrarMensaje(706), falla(cboOperacion);
@@ -382,17 +426,18 @@ bool frmGestionContabilidadProductos::ComprobarDatos() {
                                         AsientoEnDiaCerrado(oProductosDesmotacion->FechaAsiento()));
     if (cerrado) return ventanas::Avisar(TextoDiaCerrado("acción"), ventanas::vbExclamation), falla(nullptr);
     if (vb::Trim(Texto(txtCantidad)).empty()) return MostrarMensaje(718), falla(txtCantidad);
-    const auto cantidad = LeerKilos(txtCantidad);
-    if (!cantidad) return MostrarMensaje(400), falla(txtCantidad);
+    const auto cantidad = LeerKilos(txtCantidad, "Cantidad");
+    if (!cantidad) return false;
     const std::string operacion = CodigoOperacion(Texto(cboOperacion->currentText()));
     if ((operacion == "M" || operacion == "N") && *cantidad > 0)
         return ventanas::Avisar(
                    "Está insertando un registro negativo. La cantidad no puede ser mayor que 0."),
                falla(txtCantidad);
-    if (operacion == "E" && !LeerKilos(txtCantidadOrigen)) {
+    if (operacion == "E" && vb::Trim(Texto(txtCantidadOrigen)).empty()) {
         ventanas::Avisar("Debe indicar la Cantidad Origen en la Entrada");
         return falla(txtCantidadOrigen);
     }
+    if (operacion == "E" && !LeerKilos(txtCantidadOrigen, "Cantidad Origen")) return false;
     return true;
 }
 
@@ -402,7 +447,7 @@ void frmGestionContabilidadProductos::cmdAceptar_Click() {
     const auto idTercero = TerceroDeLasCajas();
     if (!idTercero) return;
     const bool anadir = ModoGestionContabilidadProductos == "Añadir";
-    const vb::Fecha fecha = *vb::LeerFecha(Texto(txtFecha));
+    const vb::Fecha fecha = *ventanas::FechaTecleada(Texto(txtFecha));
     const std::string tipo = CodigoTipoProducto(Texto(cboTipoProducto->currentText()));
     const std::string operacion = CodigoOperacion(Texto(cboOperacion->currentText()));
     const std::string origen = CodigoOrigenProduccion(Texto(cboOrigen->currentText()));

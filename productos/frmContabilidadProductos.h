@@ -49,6 +49,7 @@ public:
     void cboOrigen_Click();
     void txtCantidad_LostFocus();
     void cmdSeleccionarTercero_Click();
+    void txtCifNif_LostFocus();
     void cmdAceptar_Click();
     void cmdModificarBalas_Click();
     void cmdVerBalas_Click();

@@ -19,6 +19,7 @@
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -176,7 +177,7 @@ void frmLibroProductosDesmotacion::cboTipoProducto_Click() {
         const std::string codigo = CodigoTipoProducto(Texto(cboTipoProducto->currentText()));
         if (codigo.empty()) return;
         PonerTexto(txtNumeroHoja, SiguienteNumeroHoja(codigo));
-        const auto fecha = vb::LeerFecha(Texto(txtFechaCreacion));
+        const auto fecha = ventanas::FechaTecleada(Texto(txtFechaCreacion));
         if (!fecha) return;
         const PrevisionHoja p = PreverHoja(codigo, *fecha);
         PonerTexto(txtTotalSalidas, vb::Texto(Kilos(vb::Variant(p.dia.salidas))));
@@ -201,12 +202,8 @@ void frmLibroProductosDesmotacion::cmdSeleccionarPersonalDesmotadora_Click() {
 
 void frmLibroProductosDesmotacion::cmdAñadir_Click() {
     if (!ComprobarDerecho(Derecho::ContabilidadProductos)) return;
-    const auto fecha = vb::LeerFecha(Texto(txtFechaCreacion));
-    if (!fecha) {
-        MostrarMensaje(401, "Fecha Creación");
-        txtFechaCreacion->setFocus();
-        return;
-    }
+    const auto fecha = ventanas::LeerFecha(txtFechaCreacion, "Fecha Creación");
+    if (!fecha) return;
     if (AsientoEnDiaCerrado(*fecha)) {
         ventanas::Avisar(TextoDiaCerrado("acción"), ventanas::vbExclamation);
         return;

@@ -103,6 +103,9 @@ QPixmap ImagenNormal(int indice) {
             return Rotulo(QColor(120, 50, 150), "Q");
         case 43:
             return Rotulo(QColor(20, 120, 130), "Au");
+        case 44:
+            // Lots: a folder, a set of bales taken together.
+            return Estandar(QStyle::SP_DirIcon);
         case 48:
             return Rotulo(QColor(90, 90, 90), "In");
         case 50:

@@ -119,6 +119,12 @@ vexadat::Lista LeerComunidades() {
                 "LeerComunidades");
 }
 
+vexadat::Lista LeerFactoriasAlmacenes(std::string_view tipo) {
+    return Leer("SELECT Codigo_Factoria_Almacen , Denominacion FROM Factoria_Almacen WHERE F_A = " +
+                    ado::SqlTexto(tipo) + " ORDER BY Codigo_Factoria_Almacen",
+                "LeerFactoriasAlmacenes");
+}
+
 vexadat::Lista LeerAlmacenes() {
     return Leer(
         "SELECT Codigo_Almacen, Denominacion_Almacen FROM Configuracion_Almacenes ORDER BY Codigo_Almacen",
@@ -155,6 +161,15 @@ void CargarComboComunidades(QComboBox* combo) {
 void CargarComboAlmacenes(QComboBox* combo) {
     ventanas::VaciarCombo(combo);
     LlenarConCodigo(combo, LeerAlmacenes(), 0, 1);
+}
+
+void CargarFactoriasAlmacenesEnCombo(QComboBox* combo, std::string_view tipo) {
+    ventanas::VaciarCombo(combo);
+    const vexadat::Lista l = LeerFactoriasAlmacenes(tipo);
+    if (!l) return;
+    for (std::size_t f = 0; f < l->Filas(); ++f)
+        ventanas::AnadirElemento(combo, vb::Texto((*l)(0, f)) + " - " + vb::Texto((*l)(1, f)));
+    combo->setCurrentIndex(0);
 }
 
 void CargarComboContratos(QComboBox* combo, std::string_view cifNif) {

@@ -27,6 +27,8 @@ void CargarComboProvincias(QComboBox* combo);
 void CargarComboMunicipios(QComboBox* combo, std::string_view codigoProvincia);
 void CargarComboComunidades(QComboBox* combo);
 void CargarComboAlmacenes(QComboBox* combo);
+// The gins ("F") or warehouses ("A") of the region as "CODE - NAME", the first one chosen.
+void CargarFactoriasAlmacenesEnCombo(QComboBox* combo, std::string_view tipo);
 // The contracts of that CIF/NIF dated today or earlier.
 void CargarComboContratos(QComboBox* combo, std::string_view cifNif);
 void CargarComboGrados(QComboBox* combo);
@@ -38,6 +40,7 @@ std::string CodigoDeCombo(const QComboBox* combo, long n);
 // ---- readers on the shared connection: rows as (column, row), or nothing when there is no row or a
 // single row with every column Null or empty. A failure is raised again with the reader as its source.
 vexadat::Lista LeerProvincias();
+vexadat::Lista LeerFactoriasAlmacenes(std::string_view tipo);
 vexadat::Lista LeerMunicipios(std::string_view codigoProvincia);
 vexadat::Lista LeerComunidades();
 vexadat::Lista LeerAlmacenes();

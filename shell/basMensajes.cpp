@@ -194,6 +194,15 @@ std::optional<std::string> TablaMensajes(std::int16_t numero) {
     return std::string(i->second);
 }
 
+std::string TextoMensaje(std::int16_t numero) {
+    const auto entrada = TablaMensajes(numero);
+    if (!entrada) return {};
+    // The text itself may hold "|": only the first two separate the codes.
+    const std::size_t p1 = entrada->find('|');
+    const std::size_t p2 = entrada->find('|', p1 + 1);
+    return p2 == std::string::npos ? *entrada : entrada->substr(p2 + 1);
+}
+
 std::int16_t MostrarMensaje(std::int16_t numero, const std::string& textoExtra) {
     const auto entrada = TablaMensajes(numero);
     if (!entrada)

@@ -19,6 +19,8 @@ constexpr long ErrorMensajeInexistente = 326;
 // The stored entry of a message: icon code, "|", button code, "|", text. Nothing when the table
 // does not hold the number.
 std::optional<std::string> TablaMensajes(std::int16_t numero);
+// The text of message `numero` alone (no codes); empty when the table does not hold the number.
+std::string TextoMensaje(std::int16_t numero);
 
 // Shows message `numero` in the standard box titled "VEXADesmotadora", with `textoExtra` on the next
 // line, and returns the button pressed (1 OK, 2 Cancel, 6 Yes, 7 No). A number the table lacks shows

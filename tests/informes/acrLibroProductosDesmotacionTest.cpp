@@ -4,7 +4,9 @@
 // parties, the document number (read back by a barcode reader) and the sheet without movements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -118,25 +120,82 @@ TEST_F(LibroProductos, HojaDeFibraConSusAcumuladosYProduccionPropia) {
     pruebas::ComprobarVolcado(doc, "acrLibroProductosDesmotacion");
 }
 
-// Entries M after E, exits N before S; a negative exit gives its own-production bales back; an entry
-// without origin quantity shows "0" as shrinkage; a party with a first name reads surnames first.
+// A long party name and millions of kilos stay whole inside their own columns (the row grows for them),
+// and no caption breaks inside a word ("Balas" of the stock column included).
+TEST_F(LibroProductos, HojaDeFibraConTextosEnterosEnSusColumnas) {
+    const double hoja = Hoja("F", "0008", 12345678, 2345678, 45678, 5678);
+    const double cliente = Tercero(
+        "B11111111", "COOPERATIVA AGRÍCOLA HILATURAS Y TEJIDOS DEL GUADALQUIVIR SOCIEDAD ANÓNIMA", "", "");
+    const double persona = Tercero("11111111H", "FERNÁNDEZ-CASTELLANOS", "DE LA CONCEPCIÓN", "MARÍA JOSEFA");
+    Lineas(Movimiento(hoja, "F", "E", "ALB-2023/000123", 2000000, vb::Variant(2100000L), 9999, "COMPRA",
+                      persona),
+           "P", 2, 1000000);
+    Lineas(
+        Movimiento(hoja, "F", "S", "FAC-2023/000456", 1500000, vb::Variant(1500000L), 7777, "VENTA", cliente),
+        "P", 2, 750000);
+    auto informe = informes.LibroProductosDesmotacion(hoja, "1");
+    const Documento& doc = informe->Ejecutar();
+    auto unido = [](const ElemTexto& t) {
+        std::string u;
+        for (const auto& l : t.lineas) u += (u.empty() ? "" : " ") + l;
+        return u;
+    };
+    for (int pagina = 0; pagina < doc.Paginas(); ++pagina) {
+        std::map<std::string, Rect> columnas;  // each column's caption box
+        for (const ElemTexto* t : doc.Textos(pagina)) {
+            if (t->control.rfind("lblColumna", 0) != 0) continue;
+            columnas[t->control] = t->caja;
+            EXPECT_EQ(unido(*t), t->texto) << t->control << ": a caption breaks inside a word";
+        }
+        if (pagina > 0 && columnas.empty()) continue;  // the closing block alone
+        ASSERT_EQ(columnas.size(), 16u);
+        EXPECT_EQ(doc.TextosDe(pagina, "lblColumna16"), std::vector<std::string>{"Balas"});
+        const double fin = columnas["lblColumna16"].derecha();
+        for (const ElemTexto* t : doc.Textos(pagina)) {
+            if (t->seccion != "Detail" || t->texto.empty()) continue;
+            SCOPED_TRACE(t->control + " " + t->texto);
+            EXPECT_FALSE(t->recortar);
+            // Every character shown: a word wider than its column is broken, never cut.
+            auto sinBlancos = [](std::string x) {
+                x.erase(std::remove(x.begin(), x.end(), ' '), x.end());
+                return x;
+            };
+            EXPECT_EQ(sinBlancos(unido(*t)), sinBlancos(t->texto));
+            // Inside one column: between two neighbouring rules.
+            bool dentro = false;
+            for (const auto& [nombre, c] : columnas)
+                dentro = dentro || (t->caja.x >= c.x && t->caja.derecha() <= c.derecha());
+            EXPECT_TRUE(dentro);
+            EXPECT_LE(t->caja.derecha(), fin);
+        }
+    }
+    EXPECT_EQ(Unidos(doc, "txtConceptoSalidas"),
+              "B11111111 - COOPERATIVA AGRÍCOLA HILATURAS Y TEJIDOS DEL GUADALQUIVIR SOCIEDAD ANÓNIMA");
+    EXPECT_EQ(Unidos(doc, "txtAcumuladoEntrada"), "12.345.678|14.345.678|14.345.678");
+}
+
+// Entries M after E, exits N before S; a MENOS ENTRADA takes its own-production bales out of the
+// entries and a MENOS SALIDA (also one of 0 kg) gives them back to the exits; an entry without origin
+// quantity shows "0" as shrinkage; a party with a first name reads surnames first.
 TEST_F(LibroProductos, OrdenDeLasLineasYSignoDeLasSalidasNegativas) {
     const double hoja = Hoja("G", "0001", 0, 0, 0, 0);
     const double persona = Tercero("11111111H", "PÉREZ", "RUIZ", "JUAN");
     Lineas(Movimiento(hoja, "G", "M", "M-1", -100, vb::Variant(-100L), -1, "AJUSTE"), "P", 1, 100);
     Lineas(Movimiento(hoja, "G", "E", "E-1", 500, vb::Variant(0L), 2, "COMPRA", persona), "P", 2, 250);
     Lineas(Movimiento(hoja, "G", "N", "N-1", -200, vb::Variant(-200L), -1, "DEVOLUCIÓN"), "P", 1, 200);
+    Lineas(Movimiento(hoja, "G", "N", "N-2", 0, vb::Variant(0L), -1, "DEVOLUCIÓN"), "P", 1, 0);
     Lineas(Movimiento(hoja, "G", "S", "S-1", 300, vb::Variant(300L), 1, "VENTA"), "C", 1, 300);
     auto informe = informes.LibroProductosDesmotacion(hoja, "1");
     const Documento& doc = informe->Ejecutar();
     EXPECT_EQ(Unidos(doc, "txtAlbaranEntrada"), "Acc. Anterior|E-1|M-1|Resumen Día");
-    EXPECT_EQ(Unidos(doc, "txtAlbaranSalida"), "N-1|S-1");
+    EXPECT_EQ(Unidos(doc, "txtAlbaranSalida"), "N-1|N-2|S-1");
     EXPECT_EQ(Unidos(doc, "txtMerma"), "0|0");
     EXPECT_EQ(Unidos(doc, "txtConceptoEntradas"), "11111111H - PÉREZ RUIZ , JUAN|AJUSTE");
-    EXPECT_EQ(Unidos(doc, "txtExistencias"), "0|500|400|600|300|300");
-    EXPECT_EQ(Unidos(doc, "txtNBalasProduccionPropiaE"), "3");
-    EXPECT_EQ(Unidos(doc, "txtPesoBalasProduccionPropiaE"), "600");
-    EXPECT_EQ(Unidos(doc, "txtNBalasProduccionPropiaS"), "-1");
+    EXPECT_EQ(Unidos(doc, "txtExistencias"), "0|500|400|600|600|300|300");
+    // As the signed bale counts: 2 in less 1 taken back; 2 returned.
+    EXPECT_EQ(Unidos(doc, "txtNBalasProduccionPropiaE"), "1");
+    EXPECT_EQ(Unidos(doc, "txtPesoBalasProduccionPropiaE"), "400");
+    EXPECT_EQ(Unidos(doc, "txtNBalasProduccionPropiaS"), "-2");
     EXPECT_EQ(Unidos(doc, "txtPesoBalasProduccionPropiaS"), "-200");
     EXPECT_EQ(doc.Barra(0, "barNumeroDocumento")->texto, "230120040001");
 }

@@ -4,6 +4,7 @@
 #include "ado/Transaccion.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basStockBalas.h"
+#include "productos/basContabilidadProductos.h"
 
 namespace pruebas {
 namespace {
@@ -20,6 +21,7 @@ protected:
         return -1;
     }
     std::string IdTexto(double id) { return vb::Texto(vb::Variant(id)); }
+    long asientos_ = 0;
 };
 
 TEST_F(LibroBalasTest, HojaDeTrenPropioAsientaCadaFilaConSusSubproductos) {
@@ -141,6 +143,117 @@ TEST_F(LibroBalasTest, ComprobacionesRechazanSinEscribirNada) {
     }
 }
 
+// Every products book a sheet posts to must still take that day's entry: one with a sheet on or after
+// the day would hold the entry where no sheet of it could ever take it.
+TEST_F(LibroBalasTest, CadaLibroDeProductosQueRecibeUnAsientoSeComprueba) {
+    struct Caso {
+        const char* nombre;
+        const char* producto;  // of the products-book sheet already made
+        const char* fecha;
+        const char* ajuste;  // configuration change before the sheet
+        int mensaje;         // -1 accepted, 0 plain box
+        std::string texto;
+    };
+    const std::vector<Caso> casos = {
+        {"fibra el mismo día", "F", "2023-10-14", "", 412, ""},
+        {"fibra posterior", "F", "2023-10-20", "", 0,
+         "El Libro de Productos de Desmotación de FIBRA tiene ya una hoja con fecha 20/10/2023. No se creará "
+         "el "
+         "Libro de Balas correspondiente."},
+        {"fibra anterior", "F", "2023-10-10", "", -1, ""},
+        {"semillas el mismo día", "S", "2023-10-14", "", 0,
+         "El Libro de Productos de Desmotación de SEMILLAS tiene ya una hoja con fecha 14/10/2023. No se "
+         "creará "
+         "el Libro de Balas correspondiente."},
+        {"aceites posterior", "A", "2023-10-16", "", 0,
+         "El Libro de Productos de Desmotación de ACEITES tiene ya una hoja con fecha 16/10/2023. No se "
+         "creará "
+         "el Libro de Balas correspondiente."},
+        {"aceites desconectados", "A", "2023-10-16", "Aceites_Automatico = 0", -1, ""},
+        {"borras desconectadas", "B", "2023-10-16", "", -1, ""},
+        {"semillas al 0 %", "S", "2023-10-16", "Porcentaje_Semillas = 0", -1, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (auto t : {"Balas", "Hojas_Libro_Balas", "Productos_Desmotacion", "Contabilidad_Balas",
+                       "Stock_Balas", "Contabilidad_Algodon", "Libro_Productos_Desmotacion"})
+            Sql(std::string("DELETE FROM ") + t);
+        Sql("UPDATE Configuracion_VEXA_Desmotadora SET Porcentaje_Semillas = 55, Aceites_Automatico = -1");
+        if (*c.ajuste) Sql(std::string("UPDATE Configuracion_VEXA_Desmotadora SET ") + c.ajuste);
+        ASSERT_TRUE(vexa::LeerConfiguracionVEXADesmotadora());
+        Bala("1", 1, "14/10/2023", 100);
+        Sql(std::string(
+                "INSERT INTO Libro_Productos_Desmotacion (Id, Numero_Hoja, Fecha, Tipo_Producto) VALUES "
+                "(1, '0001', '") +
+            c.fecha + " 00:00:00', '" + c.producto + "')");
+        vexa::HojaNueva h{true, "14/10/2023", "1", "12345678Z"};
+        vexa::PlanHoja plan;
+        const auto r = vexa::ComprobarHojaLibroBalas(h, plan);
+        if (c.mensaje < 0) {
+            ASSERT_FALSE(r);
+            vexa::GrabarHojaLibroBalas(h, plan);
+            // No entry of 0 kg: a by-product at 0 % or switched off posts nothing.
+            EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion WHERE Cantidad = 0"), 0);
+            continue;
+        }
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->mensaje, c.mensaje);
+        EXPECT_EQ(r->texto, c.texto);
+        EXPECT_EQ(Contar("SELECT Id FROM Hojas_Libro_Balas"), 0);
+    }
+}
+
+// A products-book sheet made on another workstation between the checks and the write refuses the
+// sheet inside its transaction, and nothing is left of it.
+TEST_F(LibroBalasTest, ElLibroDeProductosSeVuelveAComprobarDentroDeLaTransaccion) {
+    for (auto [producto, texto] :
+         {std::pair{"S", std::string("El Libro de Productos de Desmotación de SEMILLAS tiene ya una hoja con "
+                                     "fecha 14/10/2023. No se creará el Libro de Balas correspondiente.")},
+          {"F", std::string("La fibra producida está recogida en el Libro de Productos de Desmotación")}}) {
+        SCOPED_TRACE(producto);
+        Sql("DELETE FROM Libro_Productos_Desmotacion");
+        Sql("DELETE FROM Balas");
+        Bala("1", 1, "14/10/2023", 100);
+        const auto antes = Foto();
+        vexa::HojaNueva h{true, "14/10/2023", "1", "12345678Z"};
+        vexa::PlanHoja plan;
+        ASSERT_FALSE(vexa::ComprobarHojaLibroBalas(h, plan));
+        Sql(std::string(
+                "INSERT INTO Libro_Productos_Desmotacion (Id, Numero_Hoja, Fecha, Tipo_Producto) VALUES "
+                "(1, '0001', '2023-10-14 00:00:00', '") +
+            producto + "')");
+        try {
+            vexa::GrabarHojaLibroBalas(h, plan);
+            ADD_FAILURE() << "la hoja no debía grabarse";
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_EQ(e.numero, vexadat::ErrorValidacion);
+            EXPECT_EQ(e.descripcion, texto);
+        }
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+        EXPECT_EQ(Foto(), antes);
+    }
+}
+
+// A fresh gin's seeds rate is 0 %: the fibre sheet posts no seeds entry of 0 kg.
+TEST_F(LibroBalasTest, UnSubproductoDeCeroKilosNoSeAsienta) {
+    Sql("UPDATE Configuracion_VEXA_Desmotadora SET Porcentaje_Semillas = 0, Aceites_Automatico = 0");
+    ASSERT_TRUE(vexa::LeerConfiguracionVEXADesmotadora());
+    Bala("1", 1, "14/10/2023", 100);
+    ASSERT_EQ(Crear(true, "1", "14/10/2023"), -1);
+    EXPECT_EQ(Columna("SELECT Tipo_Producto || Cantidad FROM Productos_Desmotacion ORDER BY Id"),
+              std::vector<std::string>{"F100"});
+    // Nothing is left behind in the seeds book: its next day's sheet takes that day's entry.
+    Sql("INSERT INTO Productos_Desmotacion (Id, Numero_Albaran, Fecha_Asiento, Entrada_Salida, "
+        "Tipo_Producto, "
+        "Concepto, Produccion, Cantidad, Cantidad_Origen, Origen_Produccion, Numero_Balas, Id_Libro_Balas, "
+        "Id_Libro_Productos, Id_Tercero) VALUES (40000000001, 'S-1', '2023-10-15 00:00:00', 'E', 'S', "
+        "'COMPRA', "
+        "'C', 900, 900, '00', 0, 0, 0, 0)");
+    double hoja = 0;
+    EXPECT_EQ(vexa::CrearHojaLibro(*vb::LeerFecha("15/10/2023"), "S", "12345678Z", hoja), 0);
+    EXPECT_EQ(Valor("SELECT Total_Hoja_Entradas FROM Libro_Productos_Desmotacion"), "900");
+}
+
 TEST_F(LibroBalasTest, LibroDeProductosDeFibraNoBloqueaLaFibrilla) {
     Bala("9", 1, "14/10/2023", 10, "1");
     Sql("INSERT INTO Libro_Productos_Desmotacion (Id, Numero_Hoja, Fecha, Tipo_Producto) VALUES "
@@ -167,9 +280,94 @@ TEST_F(LibroBalasTest, BorrarLaUltimaHojaDevuelveLaBaseExactamente) {
     EXPECT_EQ(vexa::ComprobarBorradoHojaLibroBalas(primera, true)->mensaje, 612);
 
     ASSERT_FALSE(vexa::ComprobarBorradoHojaLibroBalas(id, true));
-    vexa::BorrarHojaLibroBalas(id);
+    ASSERT_FALSE(vexa::BorrarHojaLibroBalas(id, true));
     EXPECT_EQ(Foto(), antes);
-    EXPECT_EQ(vexa::SiguienteNumeroHoja("1"), "0002");
+    EXPECT_EQ(vexa::SiguienteNumeroHoja(std::string_view("1")), "0002");
+}
+
+// A sheet whose bales moved since it was made (sold, taken back, put in a lot) is kept whole, and the
+// refusal says which bale and where it went; once the movement is undone the sheet goes as usual.
+TEST_F(LibroBalasTest, NoSeBorraUnaHojaCuyasBalasSeMovieron) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> mover;  // after the sheet
+        std::string rechazo;          // empty: the sheet is deleted
+        std::vector<std::string> stock;
+    };
+    const auto salida = [this](const std::string& op, long kilos, std::vector<std::string> balas) {
+        const double id = 40000000000.0 + ++asientos_;
+        Sql("INSERT INTO Productos_Desmotacion (Id, Numero_Albaran, Fecha_Asiento, Entrada_Salida, "
+            "Tipo_Producto, Concepto, Produccion, Cantidad, Cantidad_Origen, Origen_Produccion, "
+            "Numero_Balas, "
+            "Id_Libro_Balas, Id_Libro_Productos, Id_Tercero) VALUES (?, ?, '2023-10-15 00:00:00', ?, 'F', "
+            "'VENTA', 'P', ?, ?, '01', 0, 0, 0, 0)",
+            {id, "V-" + std::to_string(asientos_), op, vb::Variant(kilos), vb::Variant(kilos)});
+        for (const auto& b : balas) vexa::AnadirLineaBala(id, b, "P");
+        return id;
+    };
+    const std::vector<Caso> casos = {
+        {"dos balas vendidas",
+         [&] {
+             salida("S", 300, {"01100002", "01100001"});
+         },
+         "La Bala 01100001 de esta hoja se movió después en la SALIDA del 15/10/2023 (albarán V-1). No se "
+         "procederá con la eliminación del Libro de Balas.",
+         {"01100001|Verdadero|100|100", "01100002|Verdadero|200|200", "01100003|Falso|300|0"}},
+        {"vendida y devuelta",
+         [&] {
+             salida("S", 300, {"01100003"});
+             salida("N", -300, {"01100003"});
+         },
+         "La Bala 01100003 de esta hoja se movió después en la SALIDA del 15/10/2023 (albarán V-2). No se "
+         "procederá con la eliminación del Libro de Balas.",
+         {"01100001|Falso|100|0", "01100002|Falso|200|0", "01100003|Falso|300|0"}},
+        {"en un lote",
+         [&] {
+             Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, "
+                 "Numero_Balas) VALUES (41000000001, '1', '007', '0', '2023-10-15 00:00:00', 200, 1)");
+             Sql("UPDATE Balas SET Id_Lote = 41000000001 WHERE Numero_Bala = '00002'");
+         },
+         "La Bala 01100002 de esta hoja está en el Lote 007. No se procederá con la eliminación del Libro de "
+         "Balas.",
+         {"01100001|Falso|100|0", "01100002|Falso|200|0", "01100003|Falso|300|0"}},
+        {"venta deshecha antes",
+         [&] {
+             vexa::BorrarAsiento(salida("S", 300, {"01100001", "01100002"}));
+         },
+         "",
+         {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (auto t : {"Balas", "Lotes", "Hojas_Libro_Balas", "Productos_Desmotacion", "Contabilidad_Balas",
+                       "Stock_Balas", "Contabilidad_Algodon"})
+            Sql(std::string("DELETE FROM ") + t);
+        Bala("1", 1, "14/10/2023", 100);
+        Bala("1", 2, "14/10/2023", 200);
+        Bala("1", 3, "14/10/2023", 300);
+        const auto sinHoja = Foto();
+        double id = 0;
+        ASSERT_EQ(Crear(true, "1", "14/10/2023", &id), -1);
+        c.mover();
+        const auto antes = Foto();
+        const auto r = vexa::BorrarHojaLibroBalas(id, true);
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+        if (c.rechazo.empty()) {
+            EXPECT_FALSE(r);
+            // Nothing of the sheet stays, and the exit entry went before it.
+            EXPECT_EQ(Filas("SELECT Id FROM Productos_Desmotacion"), std::vector<std::string>{});
+            EXPECT_EQ(Foto(), sinHoja);
+            continue;
+        }
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->mensaje, 0);
+        EXPECT_EQ(r->texto, c.rechazo);
+        EXPECT_EQ(Foto(), antes);
+        // Every bale of the sheet keeps one stock row, in or out as its entries say.
+        EXPECT_EQ(Filas("SELECT Numero_Bala, Salida, Peso_Entrada, Peso_Salida FROM Stock_Balas ORDER BY "
+                        "Numero_Bala"),
+                  c.stock);
+    }
 }
 
 TEST_F(LibroBalasTest, NoSeBorraUnaHojaConAsientosYaRecogidosEnElLibroDeProductos) {

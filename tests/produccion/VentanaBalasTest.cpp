@@ -2,6 +2,7 @@
 // stand, the checks that keep a bale out, Esc asking before it drops the bale typed, the deletion
 // guards of the list, and the picker handing back its rows and forgetting its filter.
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 #include "PruebaProduccion.h"
@@ -19,6 +20,12 @@ protected:
         vexa::BalasModificadas = false;
         vexa::BalasSeleccionadas.reset();
         PruebaProduccion::TearDown();
+    }
+    // The clerk leaves the box for the next one.
+    static void SalirDe(QWidget* w) {
+        QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &ev);
+        QApplication::processEvents();
     }
     static void Escape(QWidget* w) {
         QKeyEvent ev(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -79,12 +86,18 @@ TEST_F(VentanaBalasTest, LasComprobacionesDejanLaBalaSinGuardar) {
     const std::vector<Caso> casos = {
         {"00010", "15/10/2023", "200",
          "Una bala no puede tener fecha de creación anterior a otra de número inferior."},
-        {"00008", "15/10/2023", "", "Se esperaba un valor numérico."},
-        {"00008", "15/10/2023", "12a", "Se esperaba un valor numérico."},
+        {"00008", "15/10/2023", "", "Falta dato requerido: Peso Neto."},
+        {"00008", "15/10/2023", "12a", "El campo «Peso Neto» debe ser un número entero"},
+        {"00008", "15/10/2023", "250,5", "El campo «Peso Neto» debe ser un número entero"},
+        {"8b", "15/10/2023", "200", "El campo «Nº Bala» debe ser un número entero entre 1 y 99.999."},
+        {"00008", "31/02/2023", "200", "El campo «Fecha Creación» debe ser una fecha válida (dd/mm/aaaa)."},
+        // The date box's own short form ("dd/mm/yy", as it rewrites a date on leaving) reads back.
+        {"00010", "15/10/23", "200",
+         "Una bala no puede tener fecha de creación anterior a otra de número inferior."},
         {"00008", "15/10/2023", "1000",
          "El Peso Neto de la Bala no puede ser superior a 999 Kg., por favor, indique un peso menor."},
         // Stored first (as by another workstation): the same stand and number is refused.
-        {"12", "16/10/2023", "500", "Ya existe una bala con el número 12 en el tren de desmotado 1."},
+        {"12", "16/10/2023", "500", "Ya existe una bala con el número 00012 en el tren de desmotado 1."},
     };
     for (const Caso& c : casos) {
         Mensajes();
@@ -107,6 +120,53 @@ TEST_F(VentanaBalasTest, LasComprobacionesDejanLaBalaSinGuardar) {
     T(w.txtPesoNeto, "999");
     w.cmdGuardar_Click();
     EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Numero_Bala = '00013' AND Peso_Neto = 999"), 1);
+}
+
+// Humidity keeps its decimals, typed with a comma or a point: the box shows what is stored. Letters in
+// any number box give a message naming the field, never the error window.
+TEST_F(VentanaBalasTest, LaHumedadSeGuardaComoSeMuestra) {
+    vexa::ModoGestionBalas = vexa::ModoAnadir;
+    vexa::frmGestionBalas w;
+    w.Load();
+    w.show();
+    struct Caso {
+        std::string tecleado, mostrado, guardado, mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"7,5", "7,5", "7,5", ""},
+        {"7.5", "7,5", "7,5", ""},
+        {"8", "8,0", "8", ""},
+        {"0,25", "0,25", "0,25", ""},
+        {"", "", "0", ""},
+        {"7,a", "7,a", "", "El campo «Humedad» debe ser un número entre 0 y 100."},
+        {"120", "120", "", "El campo «Humedad» debe ser un número entre 0 y 100."},
+    };
+    int numero = 1;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        Mensajes();
+        T(w.txtHumedad, c.tecleado);
+        SalirDe(w.txtHumedad);
+        EXPECT_EQ(T(w.txtHumedad), c.mostrado);
+        T(w.txtPesoNeto, "200");
+        w.cmdGuardar_Click();
+        const auto m = Mensajes();
+        if (!c.mensaje.empty()) {
+            EXPECT_EQ(m, std::vector<std::string>{c.mensaje});
+            EXPECT_EQ(Contar("SELECT Id FROM Balas"), numero - 1);
+            continue;
+        }
+        EXPECT_TRUE(m.empty());
+        const std::string n = vb::Format(vb::Variant(numero++), "00000");
+        EXPECT_EQ(Filas("SELECT Humedad FROM Balas WHERE Numero_Bala = '" + n + "'"),
+                  std::vector<std::string>{c.guardado});
+    }
+    // Shown again as it was stored.
+    vexa::oBalas->LeerFila("Numero_Bala = '00001'", true);
+    vexa::ModoGestionBalas = vexa::ModoVer;
+    vexa::frmGestionBalas ver;
+    ver.Load();
+    EXPECT_EQ(T(ver.txtHumedad), "7,5");
 }
 
 TEST_F(VentanaBalasTest, EscPreguntaAntesDeDescartarYNuncaTerminaElPrograma) {
@@ -143,8 +203,8 @@ TEST_F(VentanaBalasTest, ModificarCambiaSoloLosDatosDeLaBalaYCierra) {
     T(w.txtHumedad, "7,5");
     w.cmdGuardar_Click();
     EXPECT_FALSE(w.Cargada());
-    EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala, Peso_Neto, Turno_Desmotacion FROM Balas"),
-              std::vector<std::string>{"4|00007|210|B"});
+    EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala, Peso_Neto, Turno_Desmotacion, Humedad FROM Balas"),
+              std::vector<std::string>{"4|00007|210|B|7,5"});
 }
 
 TEST_F(VentanaBalasTest, BorrarRespetaLasBalasLoteadasYLasDeUnDiaConHoja) {
@@ -171,6 +231,38 @@ TEST_F(VentanaBalasTest, BorrarRespetaLasBalasLoteadasYLasDeUnDiaConHoja) {
     EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala FROM Balas ORDER BY Tren_Desmotado, Numero_Bala"),
               (std::vector<std::string>{"1|00001", "2|00001"}));
     EXPECT_EQ(w.grdBalas->Filas(), 2);
+}
+
+// The list was loaded before another workstation put one bale in a lot and booked another on a sheet:
+// the deletion reads them again under the write lock and keeps them, with the same messages, shown
+// once no transaction is open.
+TEST_F(VentanaBalasTest, BorrarVuelveALeerLaBalaDentroDeLaTransaccion) {
+    const double aLote = Bala("1", 1, "13/10/2023", 200);
+    const double aHoja = Bala("2", 1, "13/10/2023", 200);
+    Bala("3", 1, "13/10/2023", 200);
+    vexa::frmBalas w;
+    w.Load();
+    ASSERT_EQ(w.grdBalas->Filas(), 3);
+    Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
+        "VALUES (5, '1', '001', '0', '2023-10-13', 200, 1)");
+    Sql("UPDATE Balas SET Id_Lote = 5 WHERE Id = ?", {vb::Variant(aLote)});
+    Sql("UPDATE Balas SET Id_Hoja_Libro_Balas = 8 WHERE Id = ?", {vb::Variant(aHoja)});
+    for (int f = 0; f < 3; ++f) w.grdBalas->SeleccionarFila(f);
+    std::vector<int> niveles;  // the transaction level while each refusal is on the screen
+    ui->ResponderMsgBox(ventanas::vbYes);
+    for (int i = 0; i < 2; ++i)
+        ui->ResponderMsgBox(ventanas::vbOK, [&] { niveles.push_back(vexa::ConexionBD->NivelTransaccion()); });
+    w.AccionBorrar();
+    EXPECT_EQ(niveles, (std::vector<int>{0, 0}));
+    const auto m = Mensajes();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_NE(m[1].find("No se permite editar ni borrar una bala ya loteada"), std::string::npos);
+    EXPECT_NE(m[2].find("No puede editarse ni borrarse una bala si ya está en un listado de balas."),
+              std::string::npos);
+    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala, Id_Lote, Id_Hoja_Libro_Balas FROM Balas ORDER BY "
+                    "Tren_Desmotado"),
+              (std::vector<std::string>{"1|00001|5|0", "2|00001|0|8"}));
 }
 
 TEST_F(VentanaBalasTest, ElSelectorDevuelveLasFilasYOlvidaSuFiltro) {

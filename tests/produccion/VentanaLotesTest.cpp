@@ -53,11 +53,15 @@ TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
     w.txtNumeroTrenDesmotado_LostFocus();
     EXPECT_EQ(T(w.txtTrenDesmotado), "2");
 
-    // No bale can be touched before the header is saved.
+    // No bale can be touched before the header is saved, and the bales' frame says so beforehand.
+    EXPECT_TRUE(w.lblGuardarLote->isVisibleTo(&w));
+    EXPECT_EQ(w.lblGuardarLote->text().toStdString(),
+              "Guarde primero los datos del lote: después podrá añadirle sus balas.");
     w.AccionAñadir();
     EXPECT_TRUE(Avisado("Deberá confirmar los datos del lote antes de poder operar con sus balas."));
 
     ASSERT_TRUE(w.AccionGuardar());
+    EXPECT_FALSE(w.lblGuardarLote->isVisibleTo(&w));
     const double id = vexa::IdLoteActual;
     EXPECT_EQ(
         Filas("SELECT Numero_Lote, Tren_Desmotado, Tipo_Bala, Sistema_Desmotado, Grado, Numero_Balas, Peso "
@@ -101,6 +105,42 @@ TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
 }
 
+// A bale picked while another workstation puts it in its own lot: nothing is added, both lots keep
+// their totals, and the message comes with no transaction open (not the error window).
+TEST_F(VentanaLotesTest, UnaBalaLoteadaPorOtroPuestoNoSeAnade) {
+    Bala("2", 1, "14/10/2023", 200);
+    Bala("2", 2, "14/10/2023", 210);
+    vexa::ModoGestionLotes = vexa::ModoAnadir;
+    vexa::frmGestionLotes w;
+    w.Load();
+    Cabecera(w, "12345678Z");
+    T(w.txtNumeroTrenDesmotado, "2");
+    w.txtNumeroTrenDesmotado_LostFocus();
+    ASSERT_TRUE(w.AccionGuardar());
+    const double id = vexa::IdLoteActual;
+    Mensajes();
+    ui->AlMostrar("frmBalas", [&](QDialog& d) {
+        auto& p = dynamic_cast<vexa::frmBalas&>(d);
+        p.grdBalas->LimpiarSeleccionFilas();
+        p.grdBalas->SeleccionarFila(0);
+        p.grdBalas->SeleccionarFila(1);
+        p.Unload();
+        Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, "
+            "Numero_Balas) "
+            "VALUES (7, '2', '099', '0', '2023-10-14', 210, 1)");
+        Sql("UPDATE Balas SET Id_Lote = 7 WHERE Numero_Bala = '00002'");
+    });
+    int nivel = -1;
+    ui->ResponderMsgBox(ventanas::vbOK, [&] { nivel = vexa::ConexionBD->NivelTransaccion(); });
+    w.AccionAñadir();
+    const auto m = Mensajes();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].rfind("La bala solicitada ya ha sido loteada.", 0), 0u);
+    EXPECT_EQ(nivel, 0);
+    EXPECT_EQ(Totales(id), std::make_pair(std::string("2/0/0"), std::string("0/0")));
+    EXPECT_EQ(Valor("SELECT Id_Lote FROM Balas WHERE Numero_Bala = '00001'"), "0");
+}
+
 TEST_F(VentanaLotesTest, LaCabeceraRechazadaNoGrabaNada) {
     const double otro = Tercero({.cifNif = "B11111111", .primer = "TRANSPORTES SL"});
     (void)otro;
@@ -110,10 +150,13 @@ TEST_F(VentanaLotesTest, LaCabeceraRechazadaNoGrabaNada) {
     vexa::frmGestionLotes w;
     w.Load();
     struct Caso {
-        std::string numero, tren, cif, mensaje;
+        std::string numero, tren, cif, mensaje, fecha = "15/10/2023";
     };
     const std::vector<Caso> casos = {
-        {"12a", "1", "12345678Z", "Se esperaba un valor numérico."},
+        {"12a", "1", "12345678Z", "El campo «Nº Lote» debe ser un número entero."},
+        {"", "1", "12345678Z", "Falta dato requerido: Nº Lote."},
+        {"005", "1", "12345678Z", "El campo «Fecha Creación» debe ser una fecha válida (dd/mm/aaaa).",
+         "1a/10/2023"},
         {"005", "1", "B11111111", "El tercero seleccionado no existe o no es Personal Desmotadora."},
         // The record refuses it: a clear message, not the error window.
         {"005", "", "12345678Z", "Falta dato requerido: Tren Desmotado."},
@@ -125,6 +168,7 @@ TEST_F(VentanaLotesTest, LaCabeceraRechazadaNoGrabaNada) {
     for (const Caso& c : casos) {
         Mensajes();
         T(w.txtNumeroLote, c.numero);
+        T(w.txtFechaCreacion, c.fecha);
         T(w.txtCifNif, c.cif);
         T(w.txtTrenDesmotado, c.tren);
         EXPECT_FALSE(w.AccionGuardar()) << c.numero;

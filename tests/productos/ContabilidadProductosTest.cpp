@@ -3,6 +3,9 @@
 // and the products book with its carried-forward totals.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 #include "PruebaProductos.h"
 #include "vb/ErrorVB.h"
 
@@ -93,21 +96,29 @@ TEST_F(LineasBalas, SalidaPorPesoDeEntradaYSuDeshacer) {
 }
 
 TEST_F(LineasBalas, MenosSalidaDevuelveLaBalaYSuDeshacerLaSacaOtraVez) {
-    Stock("01100001", "F", "P", 300, true);
-    Stock("01100002", "F", "P", 100, true);
-    Sql("UPDATE Stock_Balas SET Peso_Salida = Peso_Entrada");
+    vexa::AnadirLineaBala(Asiento("F", "E", 300, Dia(1)), "01100001", "P");
+    vexa::AnadirLineaBala(Asiento("F", "E", 100, Dia(1)), "01100002", "P");
+    const double s = Asiento("F", "S", 400, Dia(2));
+    vexa::AnadirLineaBala(s, "01100001", "P");
+    vexa::AnadirLineaBala(s, "01100002", "P");
+    EXPECT_EQ(Pesos(s), "300|100");
     EXPECT_EQ(vexa::ValidarBalaStock("01100003", "P", "F", "N")->texto,
               "No se puede deshacer una Salida de una Bala que no ha salido.");
+    // The return spreads by the weight each bale went out with, and the bale is back in stock with no
+    // exit weight.
     const double n = Asiento("F", "N", -200);
     vexa::AnadirLineaBala(n, "01100001", "P");
     vexa::AnadirLineaBala(n, "01100002", "P");
     EXPECT_EQ(Pesos(n), "150|50");
-    EXPECT_EQ(EstadoStock("01100001"), "in 150/300");
+    EXPECT_EQ(EstadoStock("01100001"), "in 150/0");
+    EXPECT_EQ(EstadoStock("01100002"), "in 50/0");
     EXPECT_EQ(NumeroBalas(n), -2);
-    vexa::BorrarLineaBala(
-        std::stod(Valor("SELECT Id FROM Contabilidad_Balas WHERE Numero_Bala = '01100002'")));
-    // Back out; the entry weight the MENOS SALIDA spreading wrote stays.
-    EXPECT_EQ(EstadoStock("01100002"), "out 50/100");
+    vexa::BorrarLineaBala(std::stod(
+        Valor("SELECT Id FROM Contabilidad_Balas WHERE Numero_Bala = '01100002' AND Id_Productos = " +
+              ado::IdSql(n))));
+    // Out again as it went out, with the weight it had come in with.
+    EXPECT_EQ(EstadoStock("01100002"), "out 100/100");
+    EXPECT_EQ(EstadoStock("01100001"), "in 200/0");
     EXPECT_EQ(NumeroBalas(n), -1);
 }
 
@@ -216,6 +227,128 @@ INSTANTIATE_TEST_SUITE_P(Casos, BorradoAsiento,
                                            CasoBorrado{"MenosSalida", "N", -300, false, "out 300/0"},
                                            CasoBorrado{"MenosSalidaCero", "N", 0, false, "out 300/0"}),
                          [](const auto& i) { return std::string(i.param.nombre); });
+
+// Entries that depend on each other are undone newest first: an entry whose bales a later entry moved
+// again is kept, and the refusal names that later entry. After every step the stock agrees with the
+// bales that came in and went out.
+class OrdenDeBorrado : public pruebas::PruebaProductos {
+protected:
+    // "in/out/stock": bales entered less taken back, bales out less returned, stock rows still in.
+    std::string Cuadre() {
+        auto lineas = [this](const std::string& ops) {
+            return Contar(
+                "SELECT Contabilidad_Balas.Id FROM Contabilidad_Balas, Productos_Desmotacion WHERE "
+                "Productos_Desmotacion.Id = Contabilidad_Balas.Id_Productos AND "
+                "Productos_Desmotacion.Entrada_Salida = '" +
+                ops + "'");
+        };
+        return std::to_string(lineas("E") - lineas("M")) + "/" + std::to_string(lineas("S") - lineas("N")) +
+               "/" + std::to_string(Contar("SELECT Id FROM Stock_Balas WHERE Salida = False"));
+    }
+    std::string Lineas() { return std::to_string(Contar("SELECT Id FROM Contabilidad_Balas")); }
+    std::string Refusal(const std::function<void()>& borrar) {
+        try {
+            borrar();
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_EQ(e.numero, vexadat::ErrorValidacion);
+            return e.descripcion;
+        }
+        return "";
+    }
+};
+
+TEST_F(OrdenDeBorrado, UnAsientoCuyasBalasMovioOtroPosteriorNoSeBorra) {
+    Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
+        "VALUES (30000000001, '1', '001', '0', ?, 800, 8)",
+        {vb::Variant(Dia(1))});
+    const double e = Asiento("F", "E", 800, Dia(1));
+    for (int i = 1; i <= 8; ++i) {
+        Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto, Id_Lote, "
+            "Fecha_Creacion) "
+            "VALUES (?, '1', ?, '0', 100, 30000000001, ?)",
+            {30000000010.0 + i, "0000" + std::to_string(i), vb::Variant(Dia(1))});
+        vexa::AnadirLineaBala(e, "0110000" + std::to_string(i), "P");
+    }
+    EXPECT_EQ(Cuadre(), "8/0/8");
+    const double s = Asiento("F", "S", 800, Dia(2));
+    ASSERT_TRUE(vexa::AnadirLotesSalida(s, {30000000001}, "P").empty());
+    EXPECT_EQ(Cuadre(), "8/8/0");
+    const double n = Asiento("F", "N", -100, Dia(3));
+    vexa::AnadirLineaBala(n, "01100003", "P");
+    EXPECT_EQ(Cuadre(), "8/7/1");
+    EXPECT_EQ(EstadoStock("01100003"), "in 100/0");
+    const std::string albaranN =
+        Valor("SELECT Numero_Albaran FROM Productos_Desmotacion WHERE Id = " + ado::IdSql(n));
+    const std::string albaranS =
+        Valor("SELECT Numero_Albaran FROM Productos_Desmotacion WHERE Id = " + ado::IdSql(s));
+
+    struct Paso {
+        const char* nombre;
+        std::function<void()> borrar;
+        std::string rechazo;  // empty: done
+        std::string cuadre, lineas, bala3;
+    };
+    const std::vector<Paso> pasos = {
+        {"la salida antes que su devolución", [&] { vexa::BorrarAsiento(s); },
+         "No se puede deshacer el movimiento de la Bala 01100003: la MENOS SALIDA del 03/11/2023 (albarán " +
+             albaranN + ") la movió después. Borre antes ese asiento.",
+         "8/7/1", "17", "in 100/0"},
+        {"la línea devuelta de la salida",
+         [&] {
+             vexa::BorrarLineaBala(
+                 std::stod(Valor("SELECT Id FROM Contabilidad_Balas WHERE Numero_Bala = "
+                                 "'01100003' AND Id_Productos = " +
+                                 ado::IdSql(s))));
+         },
+         "No se puede deshacer el movimiento de la Bala 01100003: la MENOS SALIDA del 03/11/2023 (albarán " +
+             albaranN + ") la movió después. Borre antes ese asiento.",
+         "8/7/1", "17", "in 100/0"},
+        {"la entrada antes que su salida", [&] { vexa::BorrarAsiento(e); },
+         "No se puede deshacer el movimiento de la Bala 01100001: la SALIDA del 02/11/2023 (albarán " +
+             albaranS + ") la movió después. Borre antes ese asiento.",
+         "8/7/1", "17", "in 100/0"},
+        {"la devolución", [&] { vexa::BorrarAsiento(n); }, "", "8/8/0", "16", "out 100/100"},
+        {"la salida", [&] { vexa::BorrarAsiento(s); }, "", "8/0/8", "8", "in 100/0"},
+        {"la entrada", [&] { vexa::BorrarAsiento(e); }, "", "0/0/0", "0", "none"},
+    };
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        EXPECT_EQ(Refusal(p.borrar), p.rechazo);
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+        EXPECT_EQ(Cuadre(), p.cuadre);
+        EXPECT_EQ(Lineas(), p.lineas);
+        EXPECT_EQ(EstadoStock("01100003"), p.bala3);
+        EXPECT_EQ(Contar("SELECT Id FROM Stock_Balas WHERE Salida = True"),
+                  Contar("SELECT Id FROM Stock_Balas") - std::stoi(p.cuadre.substr(p.cuadre.rfind('/') + 1)));
+    }
+}
+
+// The list's checks are made again inside the deletion: an entry another workstation booked in a
+// products-book sheet, or whose day it closed, since the list asked is kept whole.
+TEST_F(OrdenDeBorrado, LasPuertasSeVuelvenAComprobarAlBorrar) {
+    Stock("01100001", "F", "P", 300);
+    for (const auto& [nombre, cambio, texto] :
+         {std::tuple{
+              "recogido en una hoja", std::string("UPDATE Productos_Desmotacion SET Id_Libro_Productos = 9"),
+              std::string("No se puede borrar o editar un registro que ya pertenece a una Hoja de Libro "
+                          "de Productos o es un asiento generado por el Libro de Fibra o de Semillas.")},
+          {"día cerrado",
+           std::string("INSERT INTO Cierre_del_Dia (Id, Fecha_Cierre) VALUES (1, '2023-11-17')"),
+           vexa::TextoDiaCerrado("baja")}}) {
+        SCOPED_TRACE(nombre);
+        Sql("DELETE FROM Productos_Desmotacion");
+        Sql("DELETE FROM Contabilidad_Balas");
+        Sql("DELETE FROM Cierre_del_Dia");
+        Sql("UPDATE Stock_Balas SET Salida = False, Peso_Salida = 0");
+        const double s = Asiento("F", "S", 300, Dia(10));
+        vexa::AnadirLineaBala(s, "01100001", "P");
+        Sql(cambio);
+        EXPECT_EQ(Refusal([&] { vexa::BorrarAsiento(s); }), texto);
+        EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion"), 1);
+        EXPECT_EQ(Lineas(), "1");
+        EXPECT_EQ(EstadoStock("01100001"), "out 300/300");
+    }
+}
 
 // A failure half-way leaves the entry, its lines and the stock as they were.
 TEST_F(LineasBalas, BorrarAsientoEsUnaSolaTransaccion) {

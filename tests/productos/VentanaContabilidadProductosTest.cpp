@@ -2,15 +2,20 @@
 // typed party looked up, a positive MENOS SALIDA refused), the bale lines of a fibre entry added and
 // deleted in their window, and entries deleted from the list with their bales' stock undone.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 #include "PruebaProductos.h"
 #include "produccion/frmLotes.h"
 #include "productos/frmContabilidadBalas.h"
 #include "productos/frmContabilidadProductos.h"
 #include "shell/basMensajes.h"
+#include "shell/basRutinas.h"
 #include "ventanas/Rejilla.h"
 
 namespace {
@@ -51,6 +56,11 @@ TEST_F(VentanasAsientos, ElEditorAnadeConElTerceroTecleado) {
     T(e.txtCifNif, "11111111h");
     e.cmdAceptar->click();
     EXPECT_TRUE(Mensajes().empty());
+    // The typed party is shown as the picker shows it.
+    ASSERT_TRUE(vexa::oTerceros->LeerPorId(cliente));
+    const std::string nombre = vexa::NombreTercero(true);
+    EXPECT_EQ(T(e.txtCifNif), "11111111H");
+    EXPECT_EQ(T(e.txtNombreRazonSocial), nombre);
     EXPECT_EQ(
         Valor(
             "SELECT Cantidad || ' ' || Cantidad_Origen || ' ' || Origen_Produccion || ' ' || Entrada_Salida "
@@ -106,6 +116,13 @@ TEST_F(VentanasAsientos, LotesEnterosSalenDesdeElSelector) {
     vexa::ModoGestionContabilidadProductos = "Modificar";
     vexa::frmContabilidadBalas v;
     v.Load();
+    // "Lotes" has a picture of its own, not "Añadir"'s.
+    const auto imagen = [&](const char* boton) {
+        QAction* a = v.tlbContabilidadBalas->findChild<QAction*>(boton);
+        return a && !a->icon().isNull() ? a->icon().pixmap(16, 16).toImage() : QImage();
+    };
+    EXPECT_FALSE(imagen("Lotes").isNull());
+    EXPECT_NE(imagen("Lotes"), imagen("Añadir"));
     int ofrecidos = -1;
     ui->AlMostrar("frmLotes", [&](QDialog& d) {
         auto& p = dynamic_cast<vexa::frmLotes&>(d);
@@ -151,6 +168,152 @@ TEST_F(VentanasAsientos, LaListaBorraDeshaciendoElStockYRespetaLosProtegidos) {
     v.Lista().Pulsar("Modificar");
     // The question, the refusal of the protected entry on deletion, and on modification.
     EXPECT_EQ(Mensajes().size(), 3u);
+}
+
+// An exit whose bale a later return brought back is kept, and the list says which entry to delete
+// first (a message, not the error window).
+TEST_F(VentanasAsientos, LaListaNoBorraUnaSalidaQueOtroAsientoDeshizoDespues) {
+    Stock("01100001", "F", "P", 300);
+    const double s = Asiento("F", "S", 300, Dia(10));
+    vexa::AnadirLineaBala(s, "01100001", "P");
+    const double n = Asiento("F", "N", -300, Dia(12));
+    vexa::AnadirLineaBala(n, "01100001", "P");
+    vexa::frmContabilidadProductos v;
+    v.Load();
+    ASSERT_EQ(v.grdContabilidadProductos->Filas(), 2);
+    v.grdContabilidadProductos->SeleccionarFila(0);
+    ui->ResponderMsgBox(vexa::RespuestaSi);
+    v.Lista().Pulsar("Borrar");
+    const auto m = Mensajes();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1],
+              "No se puede deshacer el movimiento de la Bala 01100001: la MENOS SALIDA del 12/11/2023 "
+              "(albarán " +
+                  Valor("SELECT Numero_Albaran FROM Productos_Desmotacion WHERE Id = " + ado::IdSql(n)) +
+                  ") la movió después. Borre antes ese asiento.");
+    EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion"), 2);
+    EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Balas"), 2);
+    EXPECT_EQ(EstadoStock("01100001"), "in 300/0");
+    EXPECT_EQ(v.grdContabilidadProductos->Filas(), 2);
+}
+
+// "Origen Producción" offers the gins of the region, not the reception centres: the gin's own
+// production is stored under the gin's code.
+TEST_F(VentanasAsientos, ElOrigenDeProduccionEsUnaDesmotadora) {
+    Sql("DELETE FROM Factoria_Almacen");
+    Sql("INSERT INTO Factoria_Almacen (Codigo_Factoria_Almacen, Denominacion, F_A) VALUES ('29', "
+        "'DESMOTADORA "
+        "SUR', 'F'), ('01', 'DESMOTADORA PRUEBA', 'F'), ('05', 'ALMACEN NORTE', 'A')");
+    vexa::ModoGestionContabilidadProductos = "Añadir";
+    vexa::frmGestionContabilidadProductos e;
+    e.Load();
+    T(e.txtNumeroAlbaran, "P-1");
+    Elegir(e.cboTipoProducto, "SEMILLAS");
+    Elegir(e.cboOperacion, "SALIDA");
+    Elegir(e.cboOrigen, "PRODUCCIÓN PROPIA");
+    e.cboConcepto->setCurrentText("VENTA");
+    std::vector<std::string> items;
+    for (int i = 0; i < e.cboOrigenProduccion->count(); ++i)
+        items.push_back(e.cboOrigenProduccion->itemText(i).toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"01 - DESMOTADORA PRUEBA", "29 - DESMOTADORA SUR"}));
+    EXPECT_EQ(e.cboOrigenProduccion->currentText().toStdString(), "01 - DESMOTADORA PRUEBA");
+    T(e.txtCantidad, "700");
+    e.cmdAceptar->click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Valor("SELECT Produccion || ' ' || Origen_Produccion FROM Productos_Desmotacion"), "P 01");
+
+    // A fibre entry of another gin of the region: its bale lines carry that gin's code too.
+    ui->AlMostrar("frmContabilidadBalas", [&](QDialog& d) {
+        auto& v = dynamic_cast<vexa::frmContabilidadBalas&>(d);
+        v.Lista().Pulsar("Añadir");
+        Elegir(v.cboOrigen, "PRODUCCIÓN PROPIA");
+        T(v.txtNumeroBala, "29100001");
+        v.cmdAceptar->click();
+        v.Unload();
+    });
+    T(e.txtNumeroAlbaran, "P-2");
+    Elegir(e.cboTipoProducto, "FIBRA");
+    Elegir(e.cboOperacion, "ENTRADA");
+    Elegir(e.cboOrigen, "PRODUCCIÓN PROPIA");
+    e.cboOrigenProduccion->setCurrentIndex(1);
+    e.cboConcepto->setCurrentText("COMPRA");
+    T(e.txtCantidad, "250");
+    T(e.txtCantidadOrigen, "250");
+    e.cmdAceptar->click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Valor("SELECT Origen_Produccion FROM Productos_Desmotacion WHERE Numero_Albaran = 'P-2'"),
+              "29");
+    EXPECT_EQ(
+        Valor("SELECT Numero_Bala || ' ' || Origen || ' ' || Origen_Produccion FROM Contabilidad_Balas"),
+        "29100001 P 29");
+
+    // Viewing it shows the gin it was stored with.
+    vexa::ModoGestionContabilidadProductos = "Ver";
+    vexa::IdAsientoProductosActual =
+        std::stod(Valor("SELECT Id FROM Productos_Desmotacion WHERE Numero_Albaran = 'P-1'"));
+    vexa::frmGestionContabilidadProductos ver;
+    ver.Load();
+    EXPECT_EQ(ver.cboOrigenProduccion->currentText().toStdString(), "01 - DESMOTADORA PRUEBA");
+}
+
+// Leaving the CIF/NIF box shows the party's name at once, as picking it does; an unknown one shows none.
+TEST_F(VentanasAsientos, ElTerceroTecleadoMuestraSuNombreAlSalirDeLaCaja) {
+    const double cliente = Tercero({.cifNif = "11111111H", .primer = "RUIZ", .nombre = "LUIS"});
+    ASSERT_TRUE(vexa::oTerceros->LeerPorId(cliente));
+    const std::string nombre = vexa::NombreTercero(true);
+    vexa::ModoGestionContabilidadProductos = "Añadir";
+    vexa::frmGestionContabilidadProductos e;
+    e.Load();
+    e.show();
+    for (auto [tecleado, cif, visto] : {std::tuple{"11111111h", "11111111H", nombre},
+                                        {"99999999R", "99999999R", std::string()},
+                                        {" 11111111H ", "11111111H", nombre}}) {
+        SCOPED_TRACE(tecleado);
+        T(e.txtCifNif, tecleado);
+        QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(e.txtCifNif, &ev);
+        QApplication::processEvents();
+        EXPECT_EQ(T(e.txtCifNif), cif);
+        EXPECT_EQ(T(e.txtNombreRazonSocial), visto);
+    }
+    EXPECT_TRUE(Mensajes().empty());
+}
+
+// Letters or a bad date in the editor's boxes give a message naming the field; nothing is stored.
+TEST_F(VentanasAsientos, ElEditorNombraElCampoQueNoSeLee) {
+    vexa::ModoGestionContabilidadProductos = "Añadir";
+    vexa::frmGestionContabilidadProductos e;
+    e.Load();
+    T(e.txtNumeroAlbaran, "V-9");
+    Elegir(e.cboTipoProducto, "SEMILLAS");
+    Elegir(e.cboOperacion, "ENTRADA");
+    Elegir(e.cboOrigen, "ORÍGEN COMUNITARIO");
+    e.cboConcepto->setCurrentText("COMPRA");
+    struct Caso {
+        std::string fecha, cantidad, origen, mensaje;
+    };
+    for (const auto& c : std::vector<Caso>{
+             {"3O/11/2023", "500", "500", "El campo «Fecha» debe ser una fecha válida (dd/mm/aaaa)."},
+             {"20/11/2023", "5OO", "500", "El campo «Cantidad» debe ser un número entero."},
+             {"20/11/2023", "500", "abc", "El campo «Cantidad Origen» debe ser un número entero."},
+             {"20/11/2023", "12,5", "500", "El campo «Cantidad» debe ser un número entero."},
+         }) {
+        SCOPED_TRACE(c.mensaje);
+        T(e.txtFecha, c.fecha);
+        T(e.txtCantidad, c.cantidad);
+        T(e.txtCantidadOrigen, c.origen);
+        e.cmdAceptar->click();
+        const auto m = Mensajes();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].substr(0, c.mensaje.size()), c.mensaje);
+        EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion"), 0);
+    }
+    // Thousands grouped with a dot read as the box shows them.
+    T(e.txtCantidad, "16.000");
+    T(e.txtCantidadOrigen, "16.250");
+    e.cmdAceptar->click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Valor("SELECT Cantidad || ' ' || Cantidad_Origen FROM Productos_Desmotacion"), "16000 16250");
 }
 
 }  // namespace
