@@ -199,6 +199,7 @@ std::optional<std::vector<LoteSeleccionado>> ElegirLotes() {
         frmLotes ventana;
         ventana.Load();
         ventana.setWindowTitle(ventanas::QTexto(TituloSelector));
+        ventana.Lista().Selector();
         if (ventana.Cargada()) ventana.ShowModal();
     }
     return std::exchange(LotesSeleccionados, std::nullopt);
