@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <map>
 
 #include "PruebaSesion.h"
 #include "shell/basMensajes.h"
@@ -100,18 +101,18 @@ TEST_F(Principal, TitulosDeLaVentanaYDeLosMenus) {
         {"mnuLibroProductos", "&Productos Desmotación"},
         {"mnuMantenimiento", "&Mantenimiento"},
         {"mnuConfiguracion", "&Configuración"},
-        {"mnuDesmotadora", "Mantenimiento Desmotadora"},
-        {"mnuAlmacenes", "Mantenimiento Centros Recepción de Algodón"},
+        {"mnuDesmotadora", "Mantenimiento &Desmotadora"},
+        {"mnuAlmacenes", "Mantenimiento &Centros Recepción de Algodón"},
         {"mnuConfiguracionImpresion", "Configuración &Impresión"},
-        {"mnuConfiguracionLocal", "&Configuración Local"},
-        {"mnuAnadirDesmotadora", "Añadir Desmotadora Configuracion Local"},
-        {"mnuEliminarConfiguracionLocal", "Eliminar Configuración Local"},
+        {"mnuConfiguracionLocal", "Configuración &Local"},
+        {"mnuAnadirDesmotadora", "&Añadir Desmotadora Configuracion Local"},
+        {"mnuEliminarConfiguracionLocal", "&Eliminar Configuración Local"},
         {"mnuTerceros", "&Terceros"},
-        {"mnuContratos", "&Contratos"},
+        {"mnuContratos", "C&ontratos"},
         {"mnuUsuarios", "&Usuarios"},
         {"mnuAyuda", "&?"},
         {"mnuAyudaVEXADesmotadora", "&Ayuda VEXADesmotadora 2017"},
-        {"mnuAcercaDe", "&Acerca de VEXADesmotadora 2017"},
+        {"mnuAcercaDe", "A&cerca de VEXADesmotadora 2017"},
     };
     EXPECT_EQ(std::size(titulos), NombresMenu().size());
     for (const auto& [nombre, titulo] : titulos) {
@@ -143,6 +144,26 @@ TEST_F(Principal, TitulosDeLaVentanaYDeLosMenus) {
         ASSERT_NE(f->Menu(n), nullptr) << n;
         EXPECT_TRUE(f->Menu(n)->isSeparator()) << n;
     }
+}
+
+TEST_F(Principal, CadaEntradaTieneUnaLetraDeAccesoUnicaEnSuMenu) {
+    auto f = Abrir();
+    const auto comprobar = [](const QList<QAction*>& acciones, const std::string& menu) {
+        std::map<int, std::string> letras;
+        for (QAction* a : acciones) {
+            if (a->isSeparator()) continue;
+            const std::string texto = ventanas::Texto(a->text());
+            const QKeySequence atajo = QKeySequence::mnemonic(a->text());
+            ASSERT_FALSE(atajo.isEmpty()) << menu << ": " << texto;
+            const int letra = QChar(atajo[0].key()).toUpper().unicode();
+            EXPECT_TRUE(letras.emplace(letra, texto).second)
+                << menu << ": " << texto << " repite la letra de " << letras[letra];
+        }
+    };
+    comprobar(f->menuBar()->actions(), "barra de menús");
+    const QList<QMenu*> menus = f->findChildren<QMenu*>();
+    ASSERT_GE(menus.size(), 10);
+    for (QMenu* m : menus) comprobar(m->actions(), ventanas::Texto(m->objectName()));
 }
 
 TEST_F(Principal, BarraDeEstado) {
