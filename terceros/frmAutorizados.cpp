@@ -115,8 +115,15 @@ frmAutorizados::frmAutorizados(QWidget* padre) : ventanas::Ventana(padre) {
     c.ordenPorDefecto = " ORDER BY Cif_Nif";
     c.ocupadoEnCarga = true;
     candidatos_ = std::make_unique<MarcoLista>(grdAutorizadosAñadir, tlbAutorizadosAñadir, std::move(c));
+    // Enter or a double-click on a candidate goes on to its position, as "Atras" with it selected.
+    candidatos_->Selector();
 
-    ventanas::EnterPasaA(txtCargo, cmdAceptarAutorizadosAñadir);
+    // Enter in the position accepts it.
+    ventanas::AlPulsarTecla(txtCargo, [this](int& KeyAscii) {
+        if (KeyAscii != 13) return;
+        KeyAscii = 0;
+        cmdAceptarAutorizadosAñadir->click();
+    });
     ventanas::AlHacerClic(cmdAceptarAutorizadosAñadir, [this] { cmdAceptarAutorizadosAñadir_Click(); });
     ventanas::AlHacerClic(cmdCancelarAutorizadosAñadir, [this] { cmdCancelarAutorizadosAñadir_Click(); });
     FijarBotonCancelar(cmdCancelarAutorizadosAñadir);
@@ -200,7 +207,10 @@ void frmAutorizados::MostrarVistaPrincipal() {
         w->show();
 }
 
-void frmAutorizados::AbrirCargo() {
+void frmAutorizados::AbrirCargo(const std::string& nombre, const std::string& cifNif) {
+    lblPersonaCargo->setText(ventanas::QTexto("Autorizado: " + nombre + " (" + cifNif +
+                                              ")\nAutoriza: " + ventanas::Texto(txtNombreRazonSocial) + " (" +
+                                              ventanas::Texto(txtCifNif) + ")"));
     for (QWidget* w : std::initializer_list<QWidget*>{grdAutorizados, tlbAutorizados, fraTerceroAutorizador,
                                                       fraRejillaAutorizados})
         w->hide();
@@ -254,7 +264,7 @@ void frmAutorizados::AccionAñadir() {
         return;
     }
     idElegido_ = t.Id;
-    AbrirCargo();
+    AbrirCargo(t.Nombre, t.CifNif);
 }
 
 void frmAutorizados::AtrasCandidatos() {
@@ -279,7 +289,7 @@ void frmAutorizados::AtrasCandidatos() {
         return;
     }
     idElegido_ = id;
-    AbrirCargo();
+    AbrirCargo(vb::Texto(grdAutorizadosAñadir->Valor(filas.front(), "NombreRazonSocial")), cifNif);
 }
 
 void frmAutorizados::cmdAceptarAutorizadosAñadir_Click() {
