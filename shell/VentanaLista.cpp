@@ -387,6 +387,9 @@ MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLi
                          [this, clave] { ventanas::Proteger([&] { Pulsar(clave); }); });
     }
     barra_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Every button in sight: the window is never laid out narrower than its toolbar, whose buttons
+    // would otherwise hide behind its "»".
+    barra_->setMinimumWidth(barra_->sizeHint().width());
 
     // The shortcuts that are grid keys too (Esc, Ctrl+letter) work on the focused grid.
     ventanas::AlPulsarTecla(rejilla_, [this](int& KeyAscii) {
