@@ -302,7 +302,10 @@ std::vector<CasoVentana> Ventanas() {
         {"frmConfiguracionImpresion", Crear<frmConfiguracionImpresion>()},
         {"frmRecepcionAlgodon", Crear<frmRecepcionAlgodon>()},
         {"frmGestionRecepcionAlgodon",
-         Crear<frmGestionRecepcionAlgodon>([] { ModoGestionRecepcion = ModoRecepcionAnadir; })},
+         Crear<frmGestionRecepcionAlgodon>([] { ModoGestionRecepcion = ModoRecepcionAnadir; }),
+         {Vista<frmGestionRecepcionAlgodon>(
+             "Entrega Múltiple",
+             [](frmGestionRecepcionAlgodon& f) { f.chkEntregaMultiple->setChecked(true); })}},
         {"frmCultivadoresAEntrega", Crear<frmCultivadoresAEntrega>()},
         {"frmPeticionTransporte", Crear<frmPeticionTransporte>()},
         {"frmInformesEntregas", Crear<frmInformesEntregas>()},
