@@ -115,8 +115,6 @@ frmAutorizados::frmAutorizados(QWidget* padre) : ventanas::Ventana(padre) {
     c.ordenPorDefecto = " ORDER BY Cif_Nif";
     c.ocupadoEnCarga = true;
     candidatos_ = std::make_unique<MarcoLista>(grdAutorizadosAñadir, tlbAutorizadosAñadir, std::move(c));
-    // Enter or a double-click on a candidate goes on to its position, as "Atras" with it selected.
-    candidatos_->Selector();
 
     // Enter in the position accepts it.
     ventanas::AlPulsarTecla(txtCargo, [this](int& KeyAscii) {
@@ -129,6 +127,8 @@ frmAutorizados::frmAutorizados(QWidget* padre) : ventanas::Ventana(padre) {
     FijarBotonCancelar(cmdCancelarAutorizadosAñadir);
     fraCargo->hide();
     fraAutorizadosAñadir->hide();
+    // Enter or a double-click on a candidate goes on to its position, as "Atras" with it selected.
+    candidatos_->Selector();
 }
 
 frmAutorizados::~frmAutorizados() = default;
@@ -248,6 +248,7 @@ void frmAutorizados::AccionAñadir() {
         IndicarOcupado(true);
         CargarRejillaAutorizadosAñadir();
         IndicarOcupado(false);
+        grdAutorizadosAñadir->setFocus();
         return;
     }
     const auto elegidos = ElegirTerceros(RolTercero::Cualquiera, false, "Seleccionar Tercero");
