@@ -169,8 +169,8 @@ std::optional<std::filesystem::path> ServicioUIQt::DialogoFichero(bool guardar, 
     d.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
     d.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
     d.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    d.setLabelText(QFileDialog::Accept, guardar ? QStringLiteral("Guardar") : QStringLiteral("Abrir"));
-    d.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    d.setLabelText(QFileDialog::Accept, guardar ? QStringLiteral("&Guardar") : QStringLiteral("&Abrir"));
+    d.setLabelText(QFileDialog::Reject, TextoBoton(vbCancel));
     PunteroNormal p(ocupado_);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(Texto(d.selectedFiles().constFirst()));
