@@ -16,9 +16,17 @@ namespace vexa {
 namespace {
 
 int tuberia[2] = {-1, -1};
+volatile std::sig_atomic_t recibida = 0;
 
-// Only what is safe inside a signal handler: one byte into the pipe.
+// Only what is safe inside a signal handler: one byte into the pipe. A second signal, when the first
+// could not be acted on (the program stuck in a long operation), ends the process as the system would.
 extern "C" void AlRecibirSenal(int senal) {
+    if (recibida) {
+        std::signal(senal, SIG_DFL);
+        std::raise(senal);
+        return;
+    }
+    recibida = 1;
     const unsigned char b = static_cast<unsigned char>(senal);
     [[maybe_unused]] const ssize_t escrito = ::write(tuberia[1], &b, 1);
 }
@@ -39,6 +47,7 @@ void AtenderSenalesDeTerminacion() {
         while (::read(tuberia[0], b, sizeof b) > 0) {
         }
         TerminarEjecucion();
+        recibida = 0;
     });
     struct sigaction accion {};
     accion.sa_handler = AlRecibirSenal;

@@ -10,7 +10,8 @@ namespace vexa {
 void TerminarEjecucion();
 
 // From now on SIGTERM, SIGINT and SIGHUP end the program as TerminarEjecucion does: the signal is
-// noted by its handler and acted on by the event loop (through a pipe the loop watches). Once only.
+// noted by its handler and acted on by the event loop (through a pipe the loop watches); a second one
+// that comes before the loop could act on the first ends the process at once. Installed once only.
 void AtenderSenalesDeTerminacion();
 
 // After the event loop: rolls back whatever is pending on the gin database and closes it.
