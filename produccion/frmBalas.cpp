@@ -111,7 +111,10 @@ frmBalas::frmBalas(QWidget* padre) : ventanas::Ventana(padre) {
     d.ordenPorDefecto = " ORDER BY Balas.Tren_Desmotado, Balas.Numero_Bala";
     d.busqueda = &Recordado.busquedaTerceros;
     lista_ = std::make_unique<MarcoLista>(grdBalas, tlbBalas, std::move(d));
-    if (seleccion_) grdBalas->ColumnaVisible(grdBalas->ColumnaPorNombre("NumeroLote"), false);
+    if (seleccion_) {
+        grdBalas->ColumnaVisible(grdBalas->ColumnaPorNombre("NumeroLote"), false);
+        lista_->Selector();
+    }
 }
 
 frmBalas::~frmBalas() = default;

@@ -206,6 +206,7 @@ std::optional<std::vector<LoteSeleccionado>> ElegirLotes() {
         frmLotes ventana;
         ventana.setWindowTitle(ventanas::QTexto(TituloSelector));
         ventana.Load();
+        ventana.Lista().Selector();
         if (ventana.Cargada()) ventana.ShowModal();
     }
     return std::exchange(LotesSeleccionados, std::nullopt);

@@ -332,9 +332,9 @@ void frmCultivadoresAEntrega::cboContrato1_Click() {
 
 void frmCultivadoresAEntrega::cmdAñadirContrato_Click() {
     Atender(Titulo(), "cmdAñadirContrato_Click", [this] {
-        const auto contratos = ElegirContratos(Texto(txtCifNif));
-        if (contratos && !contratos->empty())
-            PonerCombo(chkContratos->isChecked() ? cboContrato2 : cboContrato1, contratos->front().Contrato);
+        QComboBox* combo = chkContratos->isChecked() ? cboContrato2 : cboContrato1;
+        const auto contratos = ElegirContratos(Texto(txtCifNif), Texto(combo->currentText()));
+        if (contratos && !contratos->empty()) PonerCombo(combo, contratos->front().Contrato);
     });
 }
 

@@ -726,7 +726,7 @@ bool frmGestionRecepcionAlgodon::ElegirParaCasilla(int rol, QLineEdit* cif, QLin
     const RolTercero r = rol == 1   ? RolTercero::Cultivador
                          : rol == 4 ? RolTercero::Transportista
                                     : RolTercero::PersonalDesmotadora;
-    const auto elegidos = ElegirTerceros(r, false, titulo);
+    const auto elegidos = ElegirTerceros(r, false, titulo, Texto(cif));
     bool elegido = false;
     if (elegidos && !elegidos->empty()) {
         PonerTexto(cif, elegidos->front().CifNif);
@@ -787,7 +787,8 @@ void frmGestionRecepcionAlgodon::LlenarContratos() {
 
 void frmGestionRecepcionAlgodon::cmdSeleccionarTerceroCultivador_Click() {
     Atender(Titulo(), "cmdSeleccionarTerceroCultivador_Click", [this] {
-        const auto elegidos = ElegirTerceros(RolTercero::Cultivador);
+        const auto elegidos =
+            ElegirTerceros(RolTercero::Cultivador, false, {}, Texto(txtCifNifTerceroCultivador));
         if (elegidos && !elegidos->empty()) {
             const TerceroElegido& t = elegidos->front();
             IdSeleccionado = t.Id;
@@ -974,10 +975,10 @@ void frmGestionRecepcionAlgodon::cmdAñadirContrato_Click() {
             Enfocar(cmdSeleccionarTerceroCultivador);
             return;
         }
-        const auto contratos = ElegirContratos(Texto(txtCifNifTerceroCultivador));
-        if (contratos && !contratos->empty())
-            PonerCombo(chkContratos->isChecked() ? cboContratos2 : cboContratos1,
-                       contratos->front().Contrato);
+        QComboBox* combo = chkContratos->isChecked() ? cboContratos2 : cboContratos1;
+        const auto contratos =
+            ElegirContratos(Texto(txtCifNifTerceroCultivador), Texto(combo->currentText()));
+        if (contratos && !contratos->empty()) PonerCombo(combo, contratos->front().Contrato);
     });
 }
 

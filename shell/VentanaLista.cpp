@@ -398,9 +398,18 @@ MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLi
                          [this, clave] { ventanas::Proteger([&] { Pulsar(clave); }); });
     }
     barra_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Every button in sight: the window is never laid out narrower than its toolbar, whose buttons
+    // would otherwise hide behind its "»".
+    barra_->setMinimumWidth(barra_->sizeHint().width());
 
     // The shortcuts that are grid keys too (Esc, Ctrl+letter) work on the focused grid.
     ventanas::AlPulsarTecla(rejilla_, [this](int& KeyAscii) {
+        // In a picker Enter chooses; elsewhere it is the code of the button it stands for.
+        if (selector_ && KeyAscii == 13) {
+            KeyAscii = 0;
+            Elegir(rejilla_->FilaActual());
+            return;
+        }
         for (const BotonLista& b : d_.botones)
             if (KeyAscii != 0 && CodigoTecla(b.atajo) == KeyAscii) {
                 KeyAscii = 0;
@@ -409,7 +418,36 @@ MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLi
             }
     });
     QObject::connect(rejilla_, &ventanas::Rejilla::filaActualCambiada, barra_, [this] { ActualizarBarra(); });
+    QObject::connect(rejilla_, &QAbstractItemView::doubleClicked, barra_, [this](const QModelIndex& i) {
+        if (selector_ && i.isValid()) ventanas::Proteger([&] { Elegir(i.row()); });
+    });
     ActualizarBarra();
+}
+
+void MarcoLista::Selector(bool activo) {
+    selector_ = activo;
+    if (activo && rejilla_->isVisibleTo(rejilla_->window())) rejilla_->setFocus();
+}
+
+bool MarcoLista::IrA(std::string_view columna, std::string_view valor) {
+    const int c = rejilla_->ColumnaPorNombre(columna);
+    const std::string buscado = vb::Trim(std::string(valor));
+    if (c < 0 || buscado.empty()) return false;
+    const int fila = rejilla_->BuscarFila(c, buscado, ventanas::Coincidencia::TodoElCampo, 0, true, true);
+    if (fila < 0) return false;
+    rejilla_->FilaActual(fila);
+    return true;
+}
+
+void MarcoLista::Elegir(int fila) {
+    if (!visible_ || fila < 0 || fila >= rejilla_->Filas()) return;
+    const std::vector<int> elegidas = rejilla_->FilasSeleccionadas();
+    if (std::find(elegidas.begin(), elegidas.end(), fila) == elegidas.end()) rejilla_->FilaActual(fila);
+    if (std::any_of(d_.botones.begin(), d_.botones.end(),
+                    [](const BotonLista& b) { return b.clave == "Atras"; }))
+        Pulsar("Atras");
+    else
+        rejilla_->window()->close();
 }
 
 const BotonLista& MarcoLista::Boton(std::string_view clave) const {

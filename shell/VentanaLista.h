@@ -174,6 +174,15 @@ public:
     // A clause that is new becomes the saved order and the grid is reloaded. True when it reloaded.
     bool Ordenar(bool ascendente);
 
+    // As a picker, Enter and a double-click on a row choose it: the row becomes the selection (a
+    // selection of several rows that holds it is kept) and "Atras" closes the window, whose unload
+    // hands the selection back. The grid takes the focus.
+    void Selector(bool activo = true);
+    bool EsSelector() const { return selector_; }
+    // Makes current the row whose column `columna` shows `valor` (any case, blanks around ignored);
+    // false, leaving the current row alone, when none does or `valor` is empty.
+    bool IrA(std::string_view columna, std::string_view valor);
+
     // The list (grid and toolbar) shown, or hidden and deaf behind an edit frame.
     void MostrarLista(bool visible);
     bool ListaVisible() const { return visible_; }
@@ -189,12 +198,14 @@ private:
     const BotonLista& Boton(std::string_view clave) const;
     bool AccionPropia(std::string_view clave);
     void ActualizarBarra();
+    void Elegir(int fila);
 
     ventanas::Rejilla* rejilla_;
     QToolBar* barra_;
     DefinicionLista d_;
     std::vector<std::string> bloqueados_;
     bool visible_ = true;
+    bool selector_ = false;
 };
 
 // ---- what the list windows remember for the whole run, in one place

@@ -14,7 +14,6 @@
 #include "shell/frmError.h"
 #include "shell/frmVisorDocumentos.h"
 #include "vb/ErrorVB.h"
-#include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Utilidades.h"
 
@@ -130,14 +129,11 @@ bool ExportarInformePdfConDialogo(informes::Informe& informe) {
 
 void ImprimirDocumento(const std::string& numeroImpresion) {
     try {
-        vb::Sleep(500);
         LeerConfiguracionImpresion(numeroImpresion);
         if (oConfiguracionImpresos->Previsualizar()) {
-            vb::Sleep(500);
             MostrarVistaPrevia(numeroImpresion);
             return;
         }
-        vb::Sleep(500);
         informes::Informe& informe = InformeEnCurso();
         if (!oConfiguracionImpresos->DialogoImpresion()) {
             informe.Printer.Copies = CopiasValidas(oConfiguracionImpresos->NumeroCopias());

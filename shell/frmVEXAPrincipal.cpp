@@ -18,6 +18,7 @@
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "registro/basRegistro.h"
 #include "shell/Globales.h"
+#include "shell/Terminacion.h"
 #include "shell/basMensajes.h"
 #include "shell/basVEXA.h"
 #include "shell/frmError.h"
@@ -318,6 +319,12 @@ void IndicarOcupado(bool Ocupado) {
 
 void CerrarAplicacion() {
     using ventanas::Formulario;
+    // Work under way (an import, an export): the user says whether to leave anyway.
+    if (ventanas::UI().CursorEstaOcupado() &&
+        ventanas::UI().MsgBox(TextoSalirConTrabajoEnCurso,
+                              ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2,
+                              ventanas::TituloPrograma) != ventanas::vbYes)
+        return;
     std::size_t n = Formulario::Cargados().size();
     while (n > 0) {
         // A window's unload may have taken others with it.
@@ -327,6 +334,9 @@ void CerrarAplicacion() {
         if (Formulario::Cargados().size() == n) return;  // it refused
         --n;
     }
+    // Every window of ours is gone: nothing left on screen (a box that was open over one of them, a
+    // window that is no form of ours) keeps the program running, hidden.
+    TerminarEjecucion();
 }
 
 }  // namespace vexa

@@ -22,6 +22,8 @@ namespace vexa {
 
 inline constexpr const char* TextoOcupado = "Espere, por favor. ";
 inline constexpr const char* TextoOpcionNoDisponible = "Opción no disponible actualmente en el sistema.";
+inline constexpr const char* TextoSalirConTrabajoEnCurso =
+    "Hay un proceso en curso. Si sale ahora, quedará sin terminar. ¿ Desea salir del programa ?";
 
 class frmVEXAPrincipal : public ventanas::VentanaPrincipal {
     Q_OBJECT
@@ -101,7 +103,8 @@ bool MenuDisponible(std::string_view nombre);
 // Busy pointer and "Espere, por favor. " in panel 8 on (true) or both off (false). It keeps no count.
 void IndicarOcupado(bool Ocupado);
 
-// Unloads every loaded window, the last loaded first; stops at a window that refuses to unload.
+// Leaving the program: asks first while work is under way, then unloads every loaded window, the last
+// loaded first, and ends the event loop; stops at a window that refuses to unload.
 void CerrarAplicacion();
 
 }  // namespace vexa

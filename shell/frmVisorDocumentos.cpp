@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolBar>
@@ -200,6 +201,16 @@ frmVisorDocumentos::frmVisorDocumentos(QWidget* padre)
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint);
     connect(acrVisor, &VisorDocumento::ToolbarClick, this,
             [this](QAction* Tool) { ventanas::Proteger([&] { acrVisor_ToolbarClick(Tool); }); });
+}
+
+void frmVisorDocumentos::keyPressEvent(QKeyEvent* e) {
+    // Esc closes the preview, wherever the focus is inside it (no button of its own stands for it).
+    if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept();
+        ventanas::Proteger([this] { Unload(); });
+        return;
+    }
+    ventanas::Ventana::keyPressEvent(e);
 }
 
 frmVisorDocumentos::~frmVisorDocumentos() = default;

@@ -12,6 +12,7 @@
 #include "ventanas/Ventana.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QScrollArea;
 class QToolBar;
@@ -92,6 +93,9 @@ public:
     // The print number of the report shown.
     std::string sDocumento;
     VisorDocumento* acrVisor;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::unique_ptr<Ui::frmVisorDocumentos> ui_;

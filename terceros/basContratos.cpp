@@ -94,7 +94,8 @@ double KilosAsignadosContrato(std::string_view numero) {
                "Select SUM(KilosContrato2) from Cultivadores_Entrega Where NumeroContrato2 = " + n)));
 }
 
-std::optional<std::vector<ContratoElegido>> ElegirContratos(const std::string& cifNif) {
+std::optional<std::vector<ContratoElegido>> ElegirContratos(const std::string& cifNif,
+                                                            const std::string& contratoActual) {
     ContratosSeleccionados.reset();
     CifNifCultivadorContratos = cifNif;
     {
@@ -102,6 +103,8 @@ std::optional<std::vector<ContratoElegido>> ElegirContratos(const std::string& c
         selector.Load();
         if (selector.Cargada()) {
             selector.setWindowTitle(QString::fromUtf8(TituloSelectorContratos));
+            selector.Lista().Selector();
+            selector.Lista().IrA("Contrato", contratoActual);
             selector.ShowModal();
         }
     }

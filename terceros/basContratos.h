@@ -71,8 +71,10 @@ struct ContratoElegido {
 
 // Opens the contracts window as the picker of the grower with that CIF/NIF (its contracts only; a new
 // contract proposes that holder). Returns the contracts selected when it closed, in selection order,
-// or nothing (the window says "No seleccionó ningún Contrato." when none was selected).
-std::optional<std::vector<ContratoElegido>> ElegirContratos(const std::string& cifNif);
+// or nothing (the window says "No seleccionó ningún Contrato." when none was selected). It opens on
+// the row of contract number `contratoActual` when it is listed.
+std::optional<std::vector<ContratoElegido>> ElegirContratos(const std::string& cifNif,
+                                                            const std::string& contratoActual = {});
 
 // The menu's "Contratos": every contract of the gin, modally.
 void MostrarContratos();

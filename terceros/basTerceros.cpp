@@ -112,7 +112,8 @@ std::string TituloSelector(RolTercero rol) {
 }
 
 std::optional<std::vector<TerceroElegido>> ElegirTerceros(RolTercero filtro, bool varios,
-                                                          const std::string& titulo) {
+                                                          const std::string& titulo,
+                                                          const std::string& cifNifActual) {
     FiltroEsCultivador = filtro == RolTercero::Cultivador;
     FiltroEsPersonalDesmotadora = filtro == RolTercero::PersonalDesmotadora;
     FiltroEsControlador = filtro == RolTercero::Controlador;
@@ -126,6 +127,8 @@ std::optional<std::vector<TerceroElegido>> ElegirTerceros(RolTercero filtro, boo
         return std::nullopt;
     }
     selector.setWindowTitle(QString::fromStdString(titulo.empty() ? TituloSelector(filtro) : titulo));
+    selector.Lista().Selector();
+    selector.Lista().IrA("CifNif", cifNifActual);
     selector.ShowModal();
 
     if (!TercerosSeleccionados) return std::nullopt;
@@ -155,6 +158,7 @@ std::optional<std::vector<AutorizadoElegido>> ElegirAutorizados(double idAutoriz
     selector.Load();
     if (!selector.Cargada()) return std::nullopt;
     selector.setWindowTitle(QString::fromUtf8(TituloSelectorAutorizados));
+    selector.Lista().Selector();
     selector.ShowModal();
 
     if (!AutorizadosSeleccionados) return std::nullopt;

@@ -73,10 +73,12 @@ struct TerceroElegido {
 std::string TituloSelector(RolTercero rol);
 
 // Opens the party window as the picker, listing the parties of `filtro`, with `titulo` (the role's
-// caption when empty; the role word in it is checked on every chosen party). Returns the chosen
+// caption when empty; the role word in it is checked on every chosen party), on the row of the
+// CIF/NIF `cifNifActual` when it is listed (the one the caller's box holds). Returns the chosen
 // parties that passed the check (only the first unless `varios`), or nothing when none was chosen.
 std::optional<std::vector<TerceroElegido>> ElegirTerceros(RolTercero filtro, bool varios = false,
-                                                          const std::string& titulo = {});
+                                                          const std::string& titulo = {},
+                                                          const std::string& cifNifActual = {});
 
 struct AutorizadoElegido {
     double IdAutorizacion = 0;

@@ -116,12 +116,19 @@ frmAutorizados::frmAutorizados(QWidget* padre) : ventanas::Ventana(padre) {
     c.ocupadoEnCarga = true;
     candidatos_ = std::make_unique<MarcoLista>(grdAutorizadosAñadir, tlbAutorizadosAñadir, std::move(c));
 
-    ventanas::EnterPasaA(txtCargo, cmdAceptarAutorizadosAñadir);
+    // Enter in the position accepts it.
+    ventanas::AlPulsarTecla(txtCargo, [this](int& KeyAscii) {
+        if (KeyAscii != 13) return;
+        KeyAscii = 0;
+        cmdAceptarAutorizadosAñadir->click();
+    });
     ventanas::AlHacerClic(cmdAceptarAutorizadosAñadir, [this] { cmdAceptarAutorizadosAñadir_Click(); });
     ventanas::AlHacerClic(cmdCancelarAutorizadosAñadir, [this] { cmdCancelarAutorizadosAñadir_Click(); });
     FijarBotonCancelar(cmdCancelarAutorizadosAñadir);
     fraCargo->hide();
     fraAutorizadosAñadir->hide();
+    // Enter or a double-click on a candidate goes on to its position, as "Atras" with it selected.
+    candidatos_->Selector();
 }
 
 frmAutorizados::~frmAutorizados() = default;
@@ -200,7 +207,10 @@ void frmAutorizados::MostrarVistaPrincipal() {
         w->show();
 }
 
-void frmAutorizados::AbrirCargo() {
+void frmAutorizados::AbrirCargo(const std::string& nombre, const std::string& cifNif) {
+    lblPersonaCargo->setText(ventanas::QTexto("Autorizado: " + nombre + " (" + cifNif +
+                                              ")\nAutoriza: " + ventanas::Texto(txtNombreRazonSocial) + " (" +
+                                              ventanas::Texto(txtCifNif) + ")"));
     for (QWidget* w : std::initializer_list<QWidget*>{grdAutorizados, tlbAutorizados, fraTerceroAutorizador,
                                                       fraRejillaAutorizados})
         w->hide();
@@ -238,6 +248,7 @@ void frmAutorizados::AccionAñadir() {
         IndicarOcupado(true);
         CargarRejillaAutorizadosAñadir();
         IndicarOcupado(false);
+        grdAutorizadosAñadir->setFocus();
         return;
     }
     const auto elegidos = ElegirTerceros(RolTercero::Cualquiera, false, "Seleccionar Tercero");
@@ -254,7 +265,7 @@ void frmAutorizados::AccionAñadir() {
         return;
     }
     idElegido_ = t.Id;
-    AbrirCargo();
+    AbrirCargo(t.Nombre, t.CifNif);
 }
 
 void frmAutorizados::AtrasCandidatos() {
@@ -279,7 +290,7 @@ void frmAutorizados::AtrasCandidatos() {
         return;
     }
     idElegido_ = id;
-    AbrirCargo();
+    AbrirCargo(vb::Texto(grdAutorizadosAñadir->Valor(filas.front(), "NombreRazonSocial")), cifNif);
 }
 
 void frmAutorizados::cmdAceptarAutorizadosAñadir_Click() {

@@ -46,7 +46,8 @@ private:
     // shared connection than the reception editor's state allows.
     void ComprobarNivelTransaccion();
     void MostrarVistaPrincipal();
-    void AbrirCargo();
+    // The position frame for person `nombre` (`cifNif`), naming the person and the authorising party.
+    void AbrirCargo(const std::string& nombre, const std::string& cifNif);
     // The checks a person passes before becoming an authorised person of this party; false after
     // showing the reason.
     bool ComprobarCandidato(double id, const std::string& cifNif, bool comprobarEmpresa);

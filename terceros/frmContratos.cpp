@@ -496,7 +496,8 @@ void frmContratos::cmdSeleccionarCultivador_Click() {
         // The party window keeps the same edit mode while it is open: this frame's mode comes back
         // after it, so that "Aceptar" still does what the frame was opened for.
         const std::string modo = ModoEdicion;
-        const auto elegidos = ElegirTerceros(RolTercero::Cualquiera, false, "Seleccionar Tercero Cultivador");
+        const auto elegidos =
+            ElegirTerceros(RolTercero::Cualquiera, false, "Seleccionar Tercero Cultivador", Texto(txtCifNif));
         ModoEdicion = modo;
         if (!elegidos) {
             // A party refused by the picker (not a grower) leaves the holder empty.

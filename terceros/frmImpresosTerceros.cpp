@@ -156,7 +156,8 @@ void frmImpresosTerceros::txtCifNifTerceroCultivador_LostFocus() {
 
 void frmImpresosTerceros::cmdSeleccionarTerceroCultivador_Click() {
     Atender(ventanas::Texto(windowTitle()), "cmdSeleccionarTerceroCultivador_Click", [this] {
-        const auto elegidos = ElegirTerceros(RolTercero::Cultivador, false, "Seleccionar Cultivador");
+        const auto elegidos = ElegirTerceros(RolTercero::Cultivador, false, "Seleccionar Cultivador",
+                                             ventanas::Texto(txtCifNifTerceroCultivador));
         if (!elegidos) return;
         PonerTexto(txtCifNifTerceroCultivador, elegidos->front().CifNif);
         PonerTexto(txtNombreRazonSocialTerceroCultivador, elegidos->front().Nombre);

@@ -42,22 +42,24 @@ std::string Saltos(const std::string& s) {
     return r;
 }
 
+// Each caption carries an access letter, unique within every style's set of buttons, so a box is
+// answered from the keyboard with that letter (alone or with Alt) whatever button has the focus.
 QString TextoBoton(int resultado) {
     switch (resultado) {
         case vbCancel:
-            return QStringLiteral("Cancelar");
+            return QStringLiteral("&Cancelar");
         case vbAbort:
-            return QStringLiteral("Anular");
+            return QStringLiteral("A&nular");
         case vbRetry:
-            return QStringLiteral("Reintentar");
+            return QStringLiteral("&Reintentar");
         case vbIgnore:
-            return QStringLiteral("Omitir");
+            return QStringLiteral("&Omitir");
         case vbYes:
-            return QStringLiteral("Sí");
+            return QStringLiteral("&Sí");
         case vbNo:
-            return QStringLiteral("No");
+            return QStringLiteral("&No");
         default:
-            return QStringLiteral("Aceptar");
+            return QStringLiteral("&Aceptar");
     }
 }
 
@@ -142,8 +144,8 @@ std::optional<std::string> ServicioUIQt::InputBox(const std::string& prompt, con
     d.setWindowTitle(QTexto(titulo));
     d.setLabelText(QTexto(Saltos(prompt)));
     d.setTextValue(QTexto(porDefecto));
-    d.setOkButtonText(QStringLiteral("Aceptar"));
-    d.setCancelButtonText(QStringLiteral("Cancelar"));
+    d.setOkButtonText(TextoBoton(vbOK));
+    d.setCancelButtonText(TextoBoton(vbCancel));
     PunteroNormal p(ocupado_);
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     return Texto(d.textValue());
@@ -167,8 +169,8 @@ std::optional<std::filesystem::path> ServicioUIQt::DialogoFichero(bool guardar, 
     d.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
     d.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
     d.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    d.setLabelText(QFileDialog::Accept, guardar ? QStringLiteral("Guardar") : QStringLiteral("Abrir"));
-    d.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    d.setLabelText(QFileDialog::Accept, guardar ? QStringLiteral("&Guardar") : QStringLiteral("&Abrir"));
+    d.setLabelText(QFileDialog::Reject, TextoBoton(vbCancel));
     PunteroNormal p(ocupado_);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(Texto(d.selectedFiles().constFirst()));

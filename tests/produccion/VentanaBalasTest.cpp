@@ -265,6 +265,33 @@ TEST_F(VentanaBalasTest, BorrarVuelveALeerLaBalaDentroDeLaTransaccion) {
               (std::vector<std::string>{"1|00001|5|0", "2|00001|0|8"}));
 }
 
+// In the bale picker Enter and a double-click choose the row and close it, never opening the editor.
+TEST_F(VentanaBalasTest, EnElSelectorEnterYDobleClicEligenLaBala) {
+    Bala("1", 1, "14/10/2023", 200);
+    Bala("1", 2, "14/10/2023", 210);
+    for (const bool dobleClic : {false, true}) {
+        SCOPED_TRACE(dobleClic ? "doble clic" : "Enter");
+        vexa::FiltroTipoBala = "0";
+        vexa::ModoSeleccionBalas = true;
+        vexa::BalasSeleccionadas.reset();
+        vexa::frmBalas w;
+        w.Load();
+        w.show();
+        ASSERT_EQ(w.grdBalas->Filas(), 2);
+        if (dobleClic) {
+            emit w.grdBalas->doubleClicked(w.grdBalas->model()->index(1, 1));
+        } else {
+            w.grdBalas->FilaActual(1);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+            QApplication::sendEvent(w.grdBalas, &enter);
+        }
+        EXPECT_FALSE(w.Cargada());
+        ASSERT_TRUE(vexa::BalasSeleccionadas);
+        ASSERT_EQ(vexa::BalasSeleccionadas->size(), 1u);
+        EXPECT_EQ((*vexa::BalasSeleccionadas)[0].numeroBala, "01100002");
+    }
+}
+
 TEST_F(VentanaBalasTest, ElSelectorDevuelveLasFilasYOlvidaSuFiltro) {
     Bala("1", 1, "14/10/2023", 200);
     Bala("1", 2, "14/10/2023", 210);

@@ -1,6 +1,9 @@
 // The lot editor and the lot list driven through their widgets: a lot created, filled by code and
 // through the bale picker and emptied again with its totals always matching its bales; the header
 // refusals; and the lot picker handing back its choice and clearing the product filters.
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include "PruebaProduccion.h"
 #include "produccion/frmBalas.h"
 #include "produccion/frmGestionLotes.h"
@@ -221,6 +224,33 @@ TEST_F(VentanaLotesTest, ElSelectorDeLotesLimpiaLosFiltrosYLaListaBorraLiberando
     EXPECT_EQ(Contar("SELECT Id FROM Lotes"), 1);
     EXPECT_EQ(Valor("SELECT Id_Lote FROM Balas"), "0");
     EXPECT_EQ(w.grdLotes->Filas(), 1);
+}
+
+// In the lot picker Enter and a double-click choose the row and close it; the lot editor never opens.
+TEST_F(VentanaLotesTest, EnElSelectorDeLotesEnterYDobleClicEligenLaFila) {
+    Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
+        "VALUES (5, '1', '001', '0', '2023-10-14', 200, 1), (6, '1', '002', '0', '2023-10-15', 150, 1)");
+    for (const bool dobleClic : {false, true}) {
+        SCOPED_TRACE(dobleClic ? "doble clic" : "Enter");
+        bool abierto = true;
+        ui->AlMostrar("frmLotes", [&](QDialog& d) {
+            auto& p = dynamic_cast<vexa::frmLotes&>(d);
+            ASSERT_EQ(p.grdLotes->Filas(), 2);
+            if (dobleClic) {
+                emit p.grdLotes->doubleClicked(p.grdLotes->model()->index(1, 1));
+            } else {
+                p.grdLotes->FilaActual(1);
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+                QCoreApplication::sendEvent(p.grdLotes, &enter);
+            }
+            abierto = p.isVisible();
+        });
+        const auto elegidos = vexa::ElegirLotes();
+        EXPECT_FALSE(abierto);
+        ASSERT_TRUE(elegidos);
+        ASSERT_EQ(elegidos->size(), 1u);
+        EXPECT_EQ((*elegidos)[0].numeroLote, "011002");
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // what the picker hands back, the grid keys and the transaction-level probe at opening.
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -11,6 +12,7 @@
 #include "PruebaTerceros.h"
 #include "terceros/frmAutorizados.h"
 #include "terceros/frmTerceros.h"
+#include "ventanas/Utilidades.h"
 
 namespace {
 
@@ -50,6 +52,10 @@ protected:
                      "ORDER BY Id_Tercero_Autorizado"))
             r += fila + ";";
         return r;
+    }
+    static void Teclear(QWidget* w, Qt::Key tecla) {
+        QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier, tecla == Qt::Key_Return ? "\r" : "");
+        QCoreApplication::sendEvent(w, &e);
     }
     static void Pulsar(QWidget* w, Qt::Key tecla) {
         QKeyEvent e(QEvent::KeyPress, tecla, Qt::ControlModifier, QString(QChar(tecla - Qt::Key_A + 1)));
@@ -118,6 +124,36 @@ TEST_F(Autorizados, DesdeLaVentanaDeTercerosSeEligeEntreLasPersonasYSeGuardaElCa
         vb::Texto(vb::Variant(cano)) + "|" + vb::Texto(vb::Variant(mora)) + "|APODERADA");
     // Not opened as a picker: the result is left alone.
     EXPECT_FALSE(AutorizadosSeleccionados.has_value());
+}
+
+// From the keyboard alone: Enter on a candidate goes on to its position, which names the person and
+// the party, and Enter in the position saves it. A double-click on a candidate does what Enter does.
+TEST_F(Autorizados, EnterEligeElCandidatoYEnterEnElCargoLoGuarda) {
+    frmTerceros terceros;  // loaded: the candidate path
+    terceros.Load();
+    for (const bool dobleClic : {false, true}) {
+        SCOPED_TRACE(dobleClic ? "doble clic" : "Enter");
+        Sql("DELETE FROM Autorizados");
+        auto f = Abrir();
+        f->AccionAñadir();
+        const int fila = FilaDe(*f->grdAutorizadosAñadir, "22222222J");
+        ASSERT_GE(fila, 0);
+        if (dobleClic) {
+            f->grdAutorizadosAñadir->FilaActual(0);
+            emit f->grdAutorizadosAñadir->doubleClicked(f->grdAutorizadosAñadir->model()->index(fila, 1));
+        } else {
+            f->grdAutorizadosAñadir->FilaActual(fila);
+            Teclear(f->grdAutorizadosAñadir, Qt::Key_Return);
+        }
+        ASSERT_FALSE(f->fraCargo->isHidden());
+        EXPECT_TRUE(f->fraAutorizadosAñadir->isHidden());
+        EXPECT_EQ(ventanas::Texto(f->lblPersonaCargo->text()),
+                  "Autorizado: MORA PAZ, EVA (22222222J)\nAutoriza: HERMANOS RUIZ SL (B12345674)");
+        T(f->txtCargo, "apoderada");
+        Teclear(f->txtCargo, Qt::Key_Return);
+        EXPECT_TRUE(VistaPrincipal(*f));
+        EXPECT_EQ(Enlaces(), vb::Texto(vb::Variant(mora)) + "/APODERADA;");
+    }
 }
 
 TEST_F(Autorizados, LaListaDeCandidatosRechazaAlPropioTerceroYAlYaAutorizado) {

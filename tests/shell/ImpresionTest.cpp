@@ -1,6 +1,6 @@
 // The printing path: direct printing with the stored copies, the preview with its own "Imprimir", the
 // program's print dialog (printers and their state, copies, printing to a PDF file), the failures that
-// reach the error window, and the half-second waits taken from the clock. Printers are a scripted
+// reach the error window, and a print that starts at once (no pause on the clock). Printers are a scripted
 // print system whose jobs are written as PDF files and read back with pdftotext and pdfinfo.
 #include <QStandardPaths>
 #include <cstdio>
@@ -8,8 +8,10 @@
 #include <regex>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -175,9 +177,9 @@ TEST_F(Impresion, SinVistaPreviaNiDialogoImprimeLasCopiasGuardadasEnLaImpresoraD
     EXPECT_NE(texto.find("Stock de Balas"), std::string::npos) << texto;
     EXPECT_NE(texto.find("01100060"), std::string::npos);
     EXPECT_NE(texto.find("Pag."), std::string::npos);
-    // Nothing asked of the user; the two half-second waits went by on the clock.
+    // Nothing asked of the user, and nothing waited for.
     for (const auto& i : ui->Interacciones()) EXPECT_NE(i.tipo, ventanas::TipoInteraccion::Modal) << i.texto;
-    EXPECT_DOUBLE_EQ(SegundosEsperados(), 1.0);
+    EXPECT_DOUBLE_EQ(SegundosEsperados(), 0.0);
 }
 
 // A window prints a report in one call: the report becomes the one in course and leaves by the
@@ -277,7 +279,25 @@ TEST_F(Impresion, LaVistaPreviaNoMuestraElDialogoHastaPulsarImprimirYQuedaAbiert
     EXPECT_EQ(impresoras->trabajos[0].textos, textosVisor);
     EXPECT_TRUE(std::regex_search(textosVisor, std::regex("texto txtTotalNumeroBalas [^\\n]*\"40\"\\n")))
         << textosVisor;
-    EXPECT_DOUBLE_EQ(SegundosEsperados(), 1.0);
+    EXPECT_DOUBLE_EQ(SegundosEsperados(), 0.0);
+}
+
+TEST_F(Impresion, EscCierraLaVistaPrevia) {
+    Ajustes("81", 1, true, true);
+    bool abiertoTrasEsc = true;
+    ui->AlMostrar("frmVisorDocumentos", [&](QDialog& d) {
+        auto& v = Visor(d);
+        v.activateWindow();
+        pruebas::Procesar();
+        // The focus on the page itself, as after a click on it.
+        QWidget* foco = v.focusWidget() ? v.focusWidget() : v.acrVisor;
+        QKeyEvent pulsar(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(foco, &pulsar);
+        abiertoTrasEsc = v.isVisible();
+    });
+    ImprimirDocumento("81");
+    EXPECT_FALSE(abiertoTrasEsc);
+    EXPECT_TRUE(impresoras->trabajos.empty());
 }
 
 TEST_F(Impresion, EnLaVistaPreviaImprimirSinDialogoImprimeLasCopiasYCierraElVisor) {

@@ -1,10 +1,16 @@
 // The main window: the rights table, captions, status bar, busy state, the local configuration's
 // removal, the about box, the exit, and the rights check a window makes when it opens.
 #include <QAction>
+#include <QApplication>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+#include <csignal>
+#include <map>
 
 #include "PruebaSesion.h"
+#include "shell/Terminacion.h"
 #include "shell/basMensajes.h"
 #include "ventanas/Configuracion.h"
 
@@ -100,18 +106,18 @@ TEST_F(Principal, TitulosDeLaVentanaYDeLosMenus) {
         {"mnuLibroProductos", "&Productos Desmotación"},
         {"mnuMantenimiento", "&Mantenimiento"},
         {"mnuConfiguracion", "&Configuración"},
-        {"mnuDesmotadora", "Mantenimiento Desmotadora"},
-        {"mnuAlmacenes", "Mantenimiento Centros Recepción de Algodón"},
+        {"mnuDesmotadora", "Mantenimiento &Desmotadora"},
+        {"mnuAlmacenes", "Mantenimiento &Centros Recepción de Algodón"},
         {"mnuConfiguracionImpresion", "Configuración &Impresión"},
-        {"mnuConfiguracionLocal", "&Configuración Local"},
-        {"mnuAnadirDesmotadora", "Añadir Desmotadora Configuracion Local"},
-        {"mnuEliminarConfiguracionLocal", "Eliminar Configuración Local"},
+        {"mnuConfiguracionLocal", "Configuración &Local"},
+        {"mnuAnadirDesmotadora", "&Añadir Desmotadora Configuracion Local"},
+        {"mnuEliminarConfiguracionLocal", "&Eliminar Configuración Local"},
         {"mnuTerceros", "&Terceros"},
-        {"mnuContratos", "&Contratos"},
+        {"mnuContratos", "C&ontratos"},
         {"mnuUsuarios", "&Usuarios"},
         {"mnuAyuda", "&?"},
         {"mnuAyudaVEXADesmotadora", "&Ayuda VEXADesmotadora 2017"},
-        {"mnuAcercaDe", "&Acerca de VEXADesmotadora 2017"},
+        {"mnuAcercaDe", "A&cerca de VEXADesmotadora 2017"},
     };
     EXPECT_EQ(std::size(titulos), NombresMenu().size());
     for (const auto& [nombre, titulo] : titulos) {
@@ -143,6 +149,26 @@ TEST_F(Principal, TitulosDeLaVentanaYDeLosMenus) {
         ASSERT_NE(f->Menu(n), nullptr) << n;
         EXPECT_TRUE(f->Menu(n)->isSeparator()) << n;
     }
+}
+
+TEST_F(Principal, CadaEntradaTieneUnaLetraDeAccesoUnicaEnSuMenu) {
+    auto f = Abrir();
+    const auto comprobar = [](const QList<QAction*>& acciones, const std::string& menu) {
+        std::map<int, std::string> letras;
+        for (QAction* a : acciones) {
+            if (a->isSeparator()) continue;
+            const std::string texto = ventanas::Texto(a->text());
+            const QKeySequence atajo = QKeySequence::mnemonic(a->text());
+            ASSERT_FALSE(atajo.isEmpty()) << menu << ": " << texto;
+            const int letra = QChar(atajo[0].key()).toUpper().unicode();
+            EXPECT_TRUE(letras.emplace(letra, texto).second)
+                << menu << ": " << texto << " repite la letra de " << letras[letra];
+        }
+    };
+    comprobar(f->menuBar()->actions(), "barra de menús");
+    const QList<QMenu*> menus = f->findChildren<QMenu*>();
+    ASSERT_GE(menus.size(), 10);
+    for (QMenu* m : menus) comprobar(m->actions(), ventanas::Texto(m->objectName()));
 }
 
 TEST_F(Principal, BarraDeEstado) {
@@ -256,6 +282,76 @@ TEST_F(Principal, ElAspaTerminaComoSalir) {
     pruebas::Procesar();
     EXPECT_FALSE(paquetes.Cargada());
     EXPECT_FALSE(f->Cargada());
+}
+
+// Runs the event loop as main does until the program leaves it; 1 when it had to be stopped.
+int BucleDeEventos() {
+    QTimer guarda;
+    guarda.setSingleShot(true);
+    QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guarda.start(10000);
+    return QApplication::exec();
+}
+
+// Leaving with a window shown without waiting, and something that is no form of ours on screen (as a
+// box left over a window that went), ends the event loop: main then closes the database and returns.
+TEST_F(Principal, SalirConUnaVentanaSinEsperaAbiertaTerminaElBucleDeEventos) {
+    auto f = Abrir();
+    frmSinEspera paquetes;
+    paquetes.Show();
+    QWidget suelta;
+    suelta.show();
+    QTimer::singleShot(0, f.get(), [&f] { f->mnuSalir->trigger(); });
+    EXPECT_EQ(BucleDeEventos(), 0);
+    EXPECT_FALSE(paquetes.Cargada());
+    EXPECT_FALSE(f->Cargada());
+    CerrarBaseDeDatos();
+    EXPECT_FALSE(ConexionBD->Abierta());
+}
+
+// While the program is busy, leaving asks first; "No" leaves everything open.
+TEST_F(Principal, SalirConTrabajoEnCursoPreguntaAntes) {
+    auto f = Abrir();
+    frmSinEspera paquetes;
+    paquetes.Show();
+    IndicarOcupado(true);
+    ui->ResponderMsgBox(ventanas::vbNo);
+    CerrarAplicacion();
+    EXPECT_TRUE(paquetes.Cargada());
+    EXPECT_TRUE(f->Cargada());
+    ASSERT_EQ(ui->Mensajes().size(), 1u);
+    EXPECT_EQ(ui->Mensajes()[0].texto, TextoSalirConTrabajoEnCurso);
+    EXPECT_EQ(ui->Mensajes()[0].estilo,
+              ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2);
+    ui->ResponderMsgBox(ventanas::vbYes);
+    CerrarAplicacion();
+    EXPECT_FALSE(paquetes.Cargada());
+    EXPECT_FALSE(f->Cargada());
+    IndicarOcupado(false);
+}
+
+// The system asking the process to end (SIGTERM) ends the event loop, a box open at that moment
+// included; the database is then closed with what was pending rolled back.
+TEST_F(Principal, SigtermTerminaElBucleYCierraLaBaseSinNadaPendiente) {
+    auto f = Abrir();
+    AtenderSenalesDeTerminacion();
+    ConexionBD->BeginTrans();
+    ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Denominacion_Factoria = 'A MEDIAS'");
+    bool cajaTerminada = false;
+    QTimer::singleShot(0, f.get(), [&] {
+        // A box open (a nested loop, as a message box's) when the signal comes.
+        QEventLoop caja;
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        caja.exec();
+        cajaTerminada = true;
+    });
+    EXPECT_EQ(BucleDeEventos(), 0);
+    EXPECT_TRUE(cajaTerminada);
+    CerrarBaseDeDatos();
+    EXPECT_FALSE(ConexionBD->Abierta());
+    ado::Recordset rs;
+    rs.Open("SELECT Denominacion_Factoria FROM Configuracion_VEXA_Desmotadora", base.Conexion());
+    EXPECT_NE(vb::Texto(rs.Fields(0L).Value()), "A MEDIAS");
 }
 
 TEST_F(Principal, UnaVentanaAlcanzadaPorOtroCaminoTambienSeNiega) {

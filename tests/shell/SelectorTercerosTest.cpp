@@ -2,7 +2,9 @@
 // choices, the role check of the caption, a cancelled choice, the filters cleared on every close, and
 // a party added inside the picker.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <functional>
 
 #include "PruebaTerceros.h"
@@ -219,6 +221,66 @@ TEST_F(Selector, UnTerceroAnadidoDentroDelSelectorTomaElRolDelFiltroYSePuedeEleg
     EXPECT_EQ(
         Valor("SELECT Es_Personal_Desmotadora & Es_Cultivador FROM Terceros WHERE Cif_Nif = '00000000T'"),
         "-10");
+}
+
+// From the keyboard or the mouse: the picker opens on the party whose CIF/NIF the caller's box holds
+// (as typed, any case), and Enter or a double-click on a row chooses it and closes the picker,
+// never opening the editor.
+TEST_F(Selector, EnterYDobleClicEligenLaFilaYElSelectorAbreEnLaDelCifTecleado) {
+    for (const bool dobleClic : {false, true}) {
+        SCOPED_TRACE(dobleClic ? "doble clic" : "Enter");
+        std::string actualAlAbrir;
+        bool abiertoTrasElegir = true, editorAbierto = true;
+        ui->AlMostrar("frmTerceros", [&](QDialog& d) {
+            auto& f = static_cast<frmTerceros&>(d);
+            ventanas::Rejilla& g = *f.grdTerceros;
+            actualAlAbrir = g.TextoActual(g.ColumnaPorNombre("CifNif"));
+            const int fila = FilaDe(g, "44444444A");
+            ASSERT_GE(fila, 0);
+            if (dobleClic) {
+                emit g.doubleClicked(g.model()->index(fila, 1));
+            } else {
+                g.FilaActual(fila);
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+                QCoreApplication::sendEvent(&g, &enter);
+            }
+            abiertoTrasElegir = f.isVisible();
+            editorAbierto = !f.fraDatosTerceros->isHidden();
+        });
+        const auto r = ElegirTerceros(RolTercero::Cultivador, false, {}, "33333333p");
+        EXPECT_EQ(actualAlAbrir, "33333333P");
+        EXPECT_FALSE(abiertoTrasElegir);
+        EXPECT_FALSE(editorAbierto);
+        ASSERT_TRUE(r.has_value());
+        ASSERT_EQ(r->size(), 1u);
+        EXPECT_EQ(r->front().CifNif, "44444444A");
+        EXPECT_TRUE(Mensajes().empty());
+        EXPECT_TRUE(FiltrosLimpios());
+    }
+}
+
+// A CIF/NIF the list does not hold leaves the picker on its first row; Enter on an empty list does
+// nothing and the picker stays open.
+TEST_F(Selector, UnCifQueNoEstaDejaLaPrimeraFilaYEnterSinFilasNoHaceNada) {
+    std::string actualAlAbrir;
+    ui->AlMostrar("frmTerceros", [&](QDialog& d) {
+        auto& f = static_cast<frmTerceros&>(d);
+        actualAlAbrir = f.grdTerceros->TextoActual(f.grdTerceros->ColumnaPorNombre("CifNif"));
+    });
+    ElegirTerceros(RolTercero::Cultivador, false, {}, "99999999R");
+    EXPECT_EQ(actualAlAbrir, "33333333P");
+    Mensajes();
+
+    bool abiertoTrasEnter = false;
+    ui->AlMostrar("frmTerceros", [&](QDialog& d) {
+        auto& f = static_cast<frmTerceros&>(d);
+        ASSERT_EQ(f.grdTerceros->Filas(), 0);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QCoreApplication::sendEvent(f.grdTerceros, &enter);
+        abiertoTrasEnter = f.isVisible();
+    });
+    EXPECT_FALSE(ElegirTerceros(RolTercero::Controlador).has_value());
+    EXPECT_TRUE(abiertoTrasEnter);
 }
 
 }  // namespace

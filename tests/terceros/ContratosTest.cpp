@@ -1,6 +1,8 @@
 // The contract windows: the number rule in both, adding with its uniqueness over all growers,
 // modifying the contract it opened, the refusals of a contract a delivery names or with addenda,
 // the picker of the reception, one grower's contracts and the edit mode around the party picker.
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -336,6 +338,43 @@ TEST_F(Contratos, ElSelectorDevuelveLosContratosDelCultivadorEnOrdenDeSeleccion)
     EXPECT_EQ(titulo, "Contratos");
     EXPECT_EQ(listados.size(), 3u);
     EXPECT_TRUE(Mensajes().empty());
+}
+
+// The picker opens on the contract the caller's box holds; Enter or a double-click chooses the row
+// and closes the picker without opening the contract's frame.
+TEST_F(Contratos, ElSelectorAbreEnElContratoDadoYEnterODobleClicEligen) {
+    ContratoDe("33333333P", "01000001", 1000);
+    ContratoDe("33333333P", "01000002", 1000);
+    ContratoDe("33333333P", "01000003", 1000);
+    for (const bool dobleClic : {false, true}) {
+        SCOPED_TRACE(dobleClic ? "doble clic" : "Enter");
+        std::string actualAlAbrir;
+        bool marcoAbierto = true;
+        ui->AlMostrar("frmContratos", [&](QDialog& d) {
+            auto& f = static_cast<frmContratos&>(d);
+            ventanas::Rejilla& g = *f.grdContratos;
+            actualAlAbrir = g.TextoActual(g.ColumnaPorNombre("Contrato"));
+            const int fila = g.BuscarFila(g.ColumnaPorNombre("Contrato"), "01000003",
+                                          ventanas::Coincidencia::TodoElCampo, 0);
+            ASSERT_GE(fila, 0);
+            if (dobleClic) {
+                emit g.doubleClicked(g.model()->index(fila, 1));
+            } else {
+                g.FilaActual(fila);
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+                QCoreApplication::sendEvent(&g, &enter);
+            }
+            marcoAbierto = f.isVisible() || ModoEdicion == ModoModificar;
+        });
+        ModoEdicion.clear();
+        const auto elegidos = ElegirContratos("33333333P", "01000002");
+        EXPECT_EQ(actualAlAbrir, "01000002");
+        EXPECT_FALSE(marcoAbierto);
+        ASSERT_TRUE(elegidos.has_value());
+        ASSERT_EQ(elegidos->size(), 1u);
+        EXPECT_EQ(elegidos->front().Contrato, "01000003");
+        EXPECT_TRUE(Mensajes().empty());
+    }
 }
 
 TEST_F(Contratos, ElSelectorPreparaElTitularDelCultivadorAlAnadir) {

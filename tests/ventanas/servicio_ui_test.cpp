@@ -1,9 +1,12 @@
 // The UI service: the scripted one answers and records, and fails loudly on anything unforeseen;
 // the Qt one maps styles to boxes with Spanish buttons and returns the button pressed.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "Comun.h"
 #include "vb/ErrorVB.h"
@@ -23,15 +26,23 @@ struct CasoEstilo {
 };
 
 const CasoEstilo kEstilos[] = {
-    {vbOKOnly, {vbOK}, vbOK, vbOK, {"Aceptar"}},
-    {vbOKCancel | vbCritical, {vbOK, vbCancel}, vbOK, vbCancel, {"Aceptar", "Cancelar"}},
-    {vbAbortRetryIgnore, {vbAbort, vbRetry, vbIgnore}, vbAbort, vbAbort, {"Anular", "Reintentar", "Omitir"}},
-    {vbYesNoCancel | vbDefaultButton3, {vbYes, vbNo, vbCancel}, vbCancel, vbCancel, {"Sí", "No", "Cancelar"}},
-    {vbYesNo | vbQuestion, {vbYes, vbNo}, vbYes, vbNo, {"Sí", "No"}},
-    {vbYesNo | vbDefaultButton2, {vbYes, vbNo}, vbNo, vbNo, {"Sí", "No"}},
-    {vbRetryCancel | vbExclamation, {vbRetry, vbCancel}, vbRetry, vbCancel, {"Reintentar", "Cancelar"}},
+    {vbOKOnly, {vbOK}, vbOK, vbOK, {"&Aceptar"}},
+    {vbOKCancel | vbCritical, {vbOK, vbCancel}, vbOK, vbCancel, {"&Aceptar", "&Cancelar"}},
+    {vbAbortRetryIgnore,
+     {vbAbort, vbRetry, vbIgnore},
+     vbAbort,
+     vbAbort,
+     {"A&nular", "&Reintentar", "&Omitir"}},
+    {vbYesNoCancel | vbDefaultButton3,
+     {vbYes, vbNo, vbCancel},
+     vbCancel,
+     vbCancel,
+     {"&Sí", "&No", "&Cancelar"}},
+    {vbYesNo | vbQuestion, {vbYes, vbNo}, vbYes, vbNo, {"&Sí", "&No"}},
+    {vbYesNo | vbDefaultButton2, {vbYes, vbNo}, vbNo, vbNo, {"&Sí", "&No"}},
+    {vbRetryCancel | vbExclamation, {vbRetry, vbCancel}, vbRetry, vbCancel, {"&Reintentar", "&Cancelar"}},
     // A default beyond the last button falls back to the first.
-    {vbOKOnly | vbDefaultButton2, {vbOK}, vbOK, vbOK, {"Aceptar"}},
+    {vbOKOnly | vbDefaultButton2, {vbOK}, vbOK, vbOK, {"&Aceptar"}},
 };
 
 }  // namespace
@@ -88,6 +99,59 @@ TEST(CajaMensajeQt, MsgBoxRealDevuelveElBotonPulsado) {
             caja->defaultButton()->click();
     });
     EXPECT_EQ(real.MsgBox("¿Continuar?", vbYesNo | vbQuestion | vbDefaultButton2, TituloPrograma), vbNo);
+}
+
+TEST(CajaMensajeQt, CadaBotonTieneUnaLetraDeAccesoPropiaDeSuCaja) {
+    for (const auto& c : kEstilos) {
+        SCOPED_TRACE(c.estilo);
+        auto caja = CrearCajaMensaje("texto", c.estilo, "t");
+        std::vector<int> letras;
+        for (QAbstractButton* b : caja->buttons()) {
+            const QKeySequence atajo = QKeySequence::mnemonic(b->text());
+            ASSERT_FALSE(atajo.isEmpty()) << b->text().toStdString();
+            EXPECT_EQ(std::count(letras.begin(), letras.end(), atajo[0].key()), 0) << b->text().toStdString();
+            letras.push_back(atajo[0].key());
+        }
+    }
+}
+
+TEST(CajaMensajeQt, UnaPreguntaConNoPorDefectoSeContestaSiConSuLetra) {
+    ServicioUIQt real;
+    struct Caso {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+        int resultado;
+    };
+    // (With Alt the letter works through the shortcut map, which a sent event does not reach; the
+    // access letters themselves are checked above.)
+    const Caso casos[] = {{Qt::Key_S, Qt::NoModifier, vbYes}, {Qt::Key_N, Qt::NoModifier, vbNo}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecla);
+        // The letter goes to the box once it is up, with the focus on its default "No".
+        QTimer::singleShot(0, [c] {
+            QWidget* caja = QApplication::activeModalWidget();
+            if (!caja) return;
+            QWidget* foco = caja->focusWidget() ? caja->focusWidget() : caja;
+            const QString texto =
+                c.modificadores == Qt::NoModifier ? QKeySequence(c.tecla).toString().toLower() : QString();
+            QKeyEvent pulsar(QEvent::KeyPress, c.tecla, c.modificadores, texto);
+            QApplication::sendEvent(foco, &pulsar);
+            QKeyEvent soltar(QEvent::KeyRelease, c.tecla, c.modificadores, texto);
+            QApplication::sendEvent(foco, &soltar);
+        });
+        // Should the letter be lost the box would stay up: answer it the other way after a while, so
+        // the test fails instead of hanging.
+        QTimer guarda;
+        guarda.setSingleShot(true);
+        QObject::connect(&guarda, &QTimer::timeout, [c] {
+            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                for (QAbstractButton* b : caja->buttons())
+                    if (b->property("resultadoVB").toInt() != c.resultado) b->click();
+        });
+        guarda.start(5000);
+        EXPECT_EQ(real.MsgBox("¿Continuar?", vbYesNo | vbQuestion | vbDefaultButton2, TituloPrograma),
+                  c.resultado);
+    }
 }
 
 TEST(FiltroDialogo, SeConvierteAlFormatoDeQt) {

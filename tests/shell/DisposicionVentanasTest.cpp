@@ -1,0 +1,411 @@
+// Every window of the program opened at its default size on a new gin database: no caption (label,
+// button, check box, option, group-box title, tab, grid column header) is wider than its control, a
+// label that captions a check box stands next to it, no control overlaps a sibling or leaves its
+// container, no toolbar hides buttons behind its "»" and no grid needs horizontal scrolling to reach
+// its columns. Every tab is visited, and the list windows are also checked with their edit frame
+// open, as a clerk adding a row sees them.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "PruebaSesion.h"
+#include "administracion/frmConfiguracionImpresion.h"
+#include "administracion/frmMantenimientoAlmacenes.h"
+#include "administracion/frmMantenimientoConfiguracion.h"
+#include "administracion/frmMantenimientoUsuarios.h"
+#include "intercambio/basPaquetes.h"
+#include "intercambio/frmAperturaDia.h"
+#include "intercambio/frmCierreDelDia.h"
+#include "intercambio/frmEstadoProceso.h"
+#include "intercambio/frmPaquetes.h"
+#include "produccion/frmBalas.h"
+#include "produccion/frmGestionBalas.h"
+#include "produccion/frmGestionLotes.h"
+#include "produccion/frmLibroBalas.h"
+#include "produccion/frmLotes.h"
+#include "productos/basContabilidadProductos.h"
+#include "productos/frmContabilidadBalas.h"
+#include "productos/frmContabilidadProductos.h"
+#include "productos/frmLibroProductosDesmotacion.h"
+#include "recepcion/basRecepcion.h"
+#include "recepcion/frmCultivadoresAEntrega.h"
+#include "recepcion/frmGestionRecepcionAlgodon.h"
+#include "recepcion/frmInformesEntregas.h"
+#include "recepcion/frmPeticionTransporte.h"
+#include "recepcion/frmRecepcionAlgodon.h"
+#include "registro/basRegistro.h"
+#include "registro/frmContabilidadAlgodon.h"
+#include "registro/frmGestionRelacionEntradas.h"
+#include "registro/frmLibroContabilidadAlgodon.h"
+#include "registro/frmRelacionDeEntradas.h"
+#include "shell/frmBuscar.h"
+#include "shell/frmDialogoDeImpresion.h"
+#include "shell/frmError.h"
+#include "shell/frmLogon.h"
+#include "shell/frmVisorDocumentos.h"
+#include "terceros/frmAdendasContratos.h"
+#include "terceros/frmAutorizados.h"
+#include "terceros/frmContratos.h"
+#include "terceros/frmImpresosTerceros.h"
+#include "terceros/frmTerceros.h"
+
+namespace {
+
+using namespace vexa;
+
+// ---- what is wrong with a laid-out window
+
+std::string Nombre(const QWidget* w) {
+    const QString n = w->objectName();
+    return n.isEmpty() ? std::string(w->metaObject()->className()) : ventanas::Texto(n);
+}
+
+bool Interno(const QWidget* w) {
+    return w->objectName().startsWith(QLatin1String("qt_")) || w->inherits("QSizeGrip");
+}
+
+// A widget of the window's own drawing: not one of Qt's parts (a scroll bar, a viewport, the line
+// edit inside a combo box) nor inside one.
+bool Propio(const QWidget* w, const QWidget* ventana) {
+    for (const QWidget* p = w; p && p != ventana; p = p->parentWidget()) {
+        if (Interno(p)) return false;
+        const QWidget* padre = p->parentWidget();
+        if (padre && padre != ventana &&
+            (qobject_cast<const QAbstractButton*>(padre) || padre->inherits("QComboBox") ||
+             padre->inherits("QAbstractSpinBox") || padre->inherits("QAbstractItemView") ||
+             padre->inherits("QScrollBar")))
+            return false;
+    }
+    return true;
+}
+
+int AnchoTexto(const QWidget* w, const QString& texto) {
+    int ancho = 0;
+    for (const QString& linea : QString(texto).remove(QLatin1Char('&')).split(QLatin1Char('\n')))
+        ancho = std::max(ancho, w->fontMetrics().horizontalAdvance(linea));
+    return ancho;
+}
+
+std::vector<std::string> Problemas(QWidget& ventana) {
+    std::vector<std::string> r;
+    const auto problema = [&r](const QWidget* w, const std::string& texto) {
+        r.push_back(Nombre(w) + ": " + texto);
+    };
+    std::vector<QWidget*> controles;
+    for (QWidget* w : ventana.findChildren<QWidget*>())
+        if (!w->isWindow() && w->isVisibleTo(&ventana) && Propio(w, &ventana)) controles.push_back(w);
+
+    for (QWidget* w : controles) {
+        const QSize tam = w->size();
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->text().isEmpty()) continue;
+            if (l->wordWrap()) {
+                if (l->heightForWidth(tam.width()) > tam.height()) problema(w, "el texto no cabe en su alto");
+            } else if (l->minimumSizeHint().width() > tam.width()) {
+                problema(w, "el texto \"" + ventanas::Texto(l->text()) + "\" es más ancho que la etiqueta");
+            }
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            auto* b = static_cast<QAbstractButton*>(w);
+            if (!b->text().isEmpty() && b->sizeHint().width() > tam.width())
+                problema(w, "el texto \"" + ventanas::Texto(b->text()) + "\" es más ancho que la casilla");
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            const int icono = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+            if (!b->text().isEmpty() && AnchoTexto(b, b->text()) + icono + 8 > tam.width())
+                problema(w, "el texto \"" + ventanas::Texto(b->text()) + "\" es más ancho que el botón");
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            const int casilla = g->isCheckable() ? 20 : 0;
+            if (!g->title().isEmpty() && AnchoTexto(g, g->title()) + casilla + 12 > tam.width())
+                problema(w, "el título \"" + ventanas::Texto(g->title()) + "\" es más ancho que el marco");
+        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            QTabBar* barra = t->tabBar();
+            if (barra->sizeHint().width() > t->width()) problema(w, "las pestañas no caben a lo ancho");
+            for (int i = 0; i < barra->count(); ++i)
+                if (barra->tabRect(i).width() < AnchoTexto(barra, barra->tabText(i)) + 8)
+                    problema(w,
+                             "la pestaña \"" + ventanas::Texto(barra->tabText(i)) + "\" no muestra su texto");
+        } else if (auto* v = qobject_cast<QTableView*>(w)) {
+            QHeaderView* h = v->horizontalHeader();
+            const int margen = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int c = 0; c < h->count(); ++c) {
+                if (h->isSectionHidden(c)) continue;
+                const QString titulo = v->model()->headerData(c, Qt::Horizontal).toString();
+                if (h->sectionSize(c) < h->fontMetrics().horizontalAdvance(titulo) + 2 * margen)
+                    problema(w,
+                             "la cabecera \"" + ventanas::Texto(titulo) + "\" es más ancha que su columna");
+            }
+            if (h->length() > v->viewport()->width() + 1)
+                problema(w, "hay que desplazarse a lo ancho para ver todas sus columnas (" +
+                                std::to_string(h->length()) + " en " +
+                                std::to_string(v->viewport()->width()) + ")");
+        } else if (auto* barra = qobject_cast<QToolBar*>(w)) {
+            for (QToolButton* b : barra->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+                if (b->isVisible()) problema(w, "la barra esconde botones tras su »");
+        }
+        // Whatever holds a layout shows its contents whole only at its minimum size or more.
+        if (w->layout() && !w->layout()->isEmpty() && w->minimumSizeHint().isValid() &&
+            (w->minimumSizeHint().width() > tam.width() + 1 ||
+             w->minimumSizeHint().height() > tam.height() + 1))
+            problema(w, "su contenido no cabe");
+    }
+
+    // A check box without a caption of its own is read with the label at its right on the same line:
+    // that label stands next to its box.
+    for (QWidget* w : controles) {
+        auto* casilla = qobject_cast<QCheckBox*>(w);
+        if (!casilla || !casilla->text().isEmpty()) continue;
+        const QRect c = casilla->geometry();
+        const QLabel* rotulo = nullptr;
+        for (QWidget* o : controles) {
+            auto* l = qobject_cast<QLabel*>(o);
+            if (!l || l->parentWidget() != casilla->parentWidget() || l->text().isEmpty()) continue;
+            const QRect g = l->geometry();
+            if (g.center().y() < c.top() || g.center().y() > c.bottom() || g.left() < c.left()) continue;
+            if (!rotulo || g.left() < rotulo->geometry().left()) rotulo = l;
+        }
+        if (!rotulo) continue;
+        const int finCasilla = c.left() + casilla->sizeHint().width();
+        int inicioTexto = rotulo->geometry().left() + rotulo->contentsRect().left();
+        if (rotulo->alignment() & Qt::AlignRight)
+            inicioTexto = rotulo->geometry().right() - rotulo->minimumSizeHint().width();
+        if (inicioTexto - finCasilla > 24)
+            problema(rotulo, "su texto queda lejos de su casilla " + Nombre(casilla));
+    }
+
+    // Siblings that overlap, and controls that leave their container.
+    std::map<QWidget*, std::vector<QWidget*>> hijos;
+    for (QWidget* w : controles) hijos[w->parentWidget()].push_back(w);
+    for (auto& [padre, lista] : hijos) {
+        const QRect dentro = padre->rect();
+        for (std::size_t i = 0; i < lista.size(); ++i) {
+            const QRect a = lista[i]->geometry();
+            const QRect comun = a.intersected(dentro);
+            if (comun.width() < a.width() - 1 || comun.height() < a.height() - 1)
+                problema(lista[i], "se sale de " + Nombre(padre));
+            for (std::size_t j = i + 1; j < lista.size(); ++j) {
+                const QRect b = lista[j]->geometry();
+                const QRect solape = a.intersected(b);
+                if (solape.width() > 1 && solape.height() > 1)
+                    problema(lista[i], "se solapa con " + Nombre(lista[j]));
+            }
+        }
+    }
+    return r;
+}
+
+// The check itself, on a window drawn badly on purpose, and on the same controls laid out well.
+TEST(DisposicionComprobacion, SenalaCadaControlQueNoCabeOSeSolapa) {
+    QDialog mal;
+    mal.resize(300, 200);
+    const auto poner = [](QWidget* w, const char* nombre, QRect g) {
+        w->setObjectName(QString::fromLatin1(nombre));
+        w->setGeometry(g);
+    };
+    poner(new QLabel(QStringLiteral("Un texto bastante más largo que su etiqueta"), &mal), "lblCorta",
+          {5, 5, 40, 20});
+    poner(new QPushButton(QStringLiteral("Aceptar"), &mal), "cmdUno", {10, 40, 100, 25});
+    poner(new QPushButton(QStringLiteral("Cancelar"), &mal), "cmdDos", {60, 50, 100, 25});
+    poner(new QCheckBox(QStringLiteral("Permitir acceso a todo"), &mal), "chkCorta", {10, 90, 50, 20});
+    poner(new QGroupBox(QStringLiteral("Un título de marco muy largo"), &mal), "fraEstrecho",
+          {10, 120, 60, 40});
+    poner(new QPushButton(QStringLiteral("Fuera"), &mal), "cmdFuera", {250, 170, 100, 25});
+    mal.show();
+    pruebas::Procesar();
+    const std::vector<std::string> p = Problemas(mal);
+    std::string todo;
+    for (const std::string& x : p) todo += x + "\n";
+    for (const char* esperado : {"lblCorta: el texto", "cmdUno: se solapa con cmdDos", "chkCorta: el texto",
+                                 "fraEstrecho: el título", "cmdFuera: se sale de"})
+        EXPECT_NE(todo.find(esperado), std::string::npos) << esperado << "\n" << todo;
+
+    QDialog bien;
+    auto* columna = new QVBoxLayout(&bien);
+    columna->addWidget(new QLabel(QStringLiteral("Un texto bastante más largo que su etiqueta")));
+    columna->addWidget(new QCheckBox(QStringLiteral("Permitir acceso a todo")));
+    auto* marco = new QGroupBox(QStringLiteral("Un título de marco muy largo"));
+    (new QHBoxLayout(marco))->addWidget(new QPushButton(QStringLiteral("Aceptar")));
+    columna->addWidget(marco);
+    for (QWidget* w : bien.findChildren<QWidget*>()) w->setObjectName(QStringLiteral("control"));
+    bien.show();
+    pruebas::Procesar();
+    EXPECT_EQ(Problemas(bien), std::vector<std::string>{});
+}
+
+// ---- every window
+
+struct CasoVentana {
+    std::string nombre;
+    std::function<std::unique_ptr<ventanas::Ventana>()> crear;
+    // Further views to check after the window's first one (an edit frame opened by its action).
+    std::vector<std::pair<std::string, std::function<void(ventanas::Ventana&)>>> vistas = {};
+};
+
+template <class V>
+std::function<std::unique_ptr<ventanas::Ventana>()> Crear(std::function<void()> antes = {}) {
+    return [antes] {
+        if (antes) antes();
+        return std::unique_ptr<ventanas::Ventana>(std::make_unique<V>());
+    };
+}
+
+template <class V>
+std::pair<std::string, std::function<void(ventanas::Ventana&)>> Vista(std::string nombre,
+                                                                      std::function<void(V&)> accion) {
+    return {std::move(nombre), [accion](ventanas::Ventana& v) { accion(static_cast<V&>(v)); }};
+}
+
+std::vector<CasoVentana> Ventanas() {
+    return {
+        {"frmLogon", Crear<frmLogon>()},
+        {"frmError", [] { return std::unique_ptr<ventanas::Ventana>(new frmError(-9000, "Fila borrada.")); }},
+        {"frmBuscar", Crear<frmBuscar>()},
+        {"frmDialogoDeImpresion", Crear<frmDialogoDeImpresion>()},
+        {"frmVisorDocumentos", Crear<frmVisorDocumentos>()},
+        {"frmTerceros",
+         Crear<frmTerceros>(),
+         {Vista<frmTerceros>("Añadir", [](frmTerceros& f) { f.AccionAñadir(); })}},
+        {"frmAutorizados", Crear<frmAutorizados>()},
+        {"frmContratos",
+         Crear<frmContratos>(),
+         {Vista<frmContratos>("Añadir", [](frmContratos& f) { f.Lista().Pulsar("Añadir"); })}},
+        {"frmAdendasContratos", Crear<frmAdendasContratos>()},
+        {"frmImpresosTerceros", Crear<frmImpresosTerceros>()},
+        {"frmMantenimientoUsuarios",
+         Crear<frmMantenimientoUsuarios>(),
+         {Vista<frmMantenimientoUsuarios>("Añadir", [](frmMantenimientoUsuarios& f) { f.AccionAñadir(); })}},
+        {"frmMantenimientoAlmacenes",
+         Crear<frmMantenimientoAlmacenes>(),
+         {Vista<frmMantenimientoAlmacenes>("Añadir",
+                                           [](frmMantenimientoAlmacenes& f) { f.AccionAñadir(); })}},
+        {"frmMantenimientoConfiguracion", Crear<frmMantenimientoConfiguracion>()},
+        {"frmConfiguracionImpresion", Crear<frmConfiguracionImpresion>()},
+        {"frmRecepcionAlgodon", Crear<frmRecepcionAlgodon>()},
+        {"frmGestionRecepcionAlgodon",
+         Crear<frmGestionRecepcionAlgodon>([] { ModoGestionRecepcion = ModoRecepcionAnadir; }),
+         {Vista<frmGestionRecepcionAlgodon>(
+             "Entrega Múltiple",
+             [](frmGestionRecepcionAlgodon& f) { f.chkEntregaMultiple->setChecked(true); })}},
+        {"frmCultivadoresAEntrega", Crear<frmCultivadoresAEntrega>()},
+        {"frmPeticionTransporte", Crear<frmPeticionTransporte>()},
+        {"frmInformesEntregas", Crear<frmInformesEntregas>()},
+        {"frmRelacionDeEntradas", Crear<frmRelacionDeEntradas>()},
+        {"frmGestionRelacionEntradas",
+         Crear<frmGestionRelacionEntradas>([] { ModoGestionRelacionEntradas = ModoAnadir; })},
+        {"frmContabilidadAlgodon", Crear<frmContabilidadAlgodon>()},
+        {"frmLibroContabilidadAlgodon", Crear<frmLibroContabilidadAlgodon>()},
+        {"frmBalas", Crear<frmBalas>([] { ModoSeleccionBalas = false; })},
+        {"frmGestionBalas", Crear<frmGestionBalas>([] { ModoGestionBalas = ModoAnadir; })},
+        {"frmLotes", Crear<frmLotes>()},
+        {"frmGestionLotes", Crear<frmGestionLotes>([] { ModoGestionLotes = ModoAnadir; })},
+        {"frmLibroBalas", Crear<frmLibroBalas>()},
+        {"frmContabilidadProductos", Crear<frmContabilidadProductos>()},
+        {"frmGestionContabilidadProductos",
+         Crear<frmGestionContabilidadProductos>([] { ModoGestionContabilidadProductos = ModoAnadir; })},
+        {"frmContabilidadBalas", Crear<frmContabilidadBalas>([] {
+             IdAsientoProductosActual = 20000000001.0;
+             ConexionBD->Execute(
+                 "INSERT INTO Productos_Desmotacion (Id, Numero_Albaran, Fecha_Asiento, Entrada_Salida, "
+                 "Tipo_Producto, Concepto, Produccion, Cantidad, Cantidad_Origen, Origen_Produccion, "
+                 "Numero_Balas, Id_Libro_Balas, Id_Libro_Productos, Id_Tercero) VALUES (20000000001, 'ALB1', "
+                 "'2026-11-10', 'E', 'F', 'COMPRA', 'P', 1000, 1000, '01', 0, 0, 0, 0)");
+         })},
+        {"frmLibroProductosDesmotacion", Crear<frmLibroProductosDesmotacion>()},
+        {"frmPaquetes", Crear<frmPaquetes>()},
+        {"frmCierreDelDia", Crear<frmCierreDelDia>()},
+        {"frmAperturaDia", Crear<frmAperturaDia>()},
+        {"frmEstadoProceso", Crear<frmEstadoProceso>()},
+    };
+}
+
+// Windows whose layout is still to be mended; each is opened all the same, so a failure to open shows.
+// (A view is named as the window followed by the view in brackets.)
+const std::set<std::string> Pendientes = {"frmMantenimientoUsuarios (Añadir)"};
+
+class Disposicion : public pruebas::PruebaSesion {
+protected:
+    void SetUp() override {
+        PruebaSesion::SetUp();
+        ui->AceptarAvisosSinRespuesta(true);
+        base.RegistrarFactoriaLocal();
+        Conectar();
+    }
+    void Revisar(const CasoVentana& c, const std::function<void(const std::string&, QWidget&)>& revisar);
+};
+
+TEST_F(Disposicion, CadaVentanaMuestraEnterosSusControlesYTextos) {
+    const auto revisar = [](const std::string& ventana, QWidget& w) {
+        for (const std::string& p : Problemas(w)) {
+            if (Pendientes.count(ventana) || Pendientes.count(ventana.substr(0, ventana.find(' '))))
+                std::cout << "[pendiente] " << ventana << ": " << p << "\n";
+            else
+                ADD_FAILURE() << ventana << ": " << p;
+        }
+    };
+    InformeActual = oInformesGlobal->StockBalas();
+    for (const CasoVentana& c : Ventanas()) {
+        SCOPED_TRACE(c.nombre);
+        try {
+            Revisar(c, revisar);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.nombre << " no se abre: " << e.what();
+        }
+    }
+    // The main window, maximised.
+    auto principal = std::make_unique<frmVEXAPrincipal>();
+    principal->Show();
+    pruebas::Procesar();
+    revisar("frmVEXAPrincipal", *principal);
+}
+
+void Disposicion::Revisar(const CasoVentana& c,
+                          const std::function<void(const std::string&, QWidget&)>& revisar) {
+    {
+        std::unique_ptr<ventanas::Ventana> v = c.crear();
+        v->Load();
+        ASSERT_TRUE(v->Cargada());
+        v->show();
+        pruebas::Procesar();
+        revisar(c.nombre, *v);
+        // Every tab of the window in turn (a hidden page is laid out only once shown).
+        for (QTabWidget* pestanas : v->findChildren<QTabWidget*>()) {
+            const int antes = pestanas->currentIndex();
+            for (int i = 0; i < pestanas->count(); ++i) {
+                if (i == antes || !pestanas->isTabEnabled(i)) continue;
+                pestanas->setCurrentIndex(i);
+                pruebas::Procesar();
+                revisar(c.nombre + " (" + ventanas::Texto(pestanas->tabText(i)) + ")", *v);
+            }
+            pestanas->setCurrentIndex(antes);
+        }
+        for (const auto& [vista, accion] : c.vistas) {
+            accion(*v);
+            pruebas::Procesar();
+            revisar(c.nombre + " (" + vista + ")", *v);
+        }
+        v->Unload();
+        pruebas::Procesar();
+    }
+}
+
+}  // namespace
