@@ -52,6 +52,12 @@ public:
 
     bool EsValido() override;
 
+    // A control document is one centre and one number: a second row with both is refused
+    // (ErrorFilaDuplicada) under the insert's write lock.
+    void ComprobarDuplicado(ado::Connection& c) override;
+    static constexpr const char* TextoEntregaRepetida =
+        "Error. Está intentando insertar un registro que ya existe.";
+
     // Deletes the grower rows (Cultivadores_Entrega) of the delivery in the bag, and only those.
     void BorrarCultivadores(bool transaccion);
 

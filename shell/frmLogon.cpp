@@ -9,6 +9,7 @@
 
 #include "ado/Literales.h"
 #include "bd/CrearBD.h"
+#include "bd/IndicesAlAbrir.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basDerechos.h"
@@ -165,6 +166,7 @@ void frmLogon::Aceptar() {
         ConexionBD.reset();
         return;
     }
+    bd::ActualizarIndicesAlAbrir(*ConexionBD);
     oUsuarios = std::make_unique<vexadat::Usuarios>();
     oUsuarios->Conexion(*ConexionBD);
 
