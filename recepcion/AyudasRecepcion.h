@@ -98,4 +98,8 @@ inline constexpr const char* TextoFaltaContratoProductor =
     "Es obligatorio indicar el número de contrato asociado al Productor seleccionado. En caso de no tener "
     "contrato asociado debe darlo de alta desde el menú de Mantenimiento de Terceros";
 
+inline constexpr const char* TextoCentroMalCodificado =
+    "El código de un Centro de Recepción de Algodón debe tener dos cifras. Corríjalo en el mantenimiento de "
+    "Centros de Recepción antes de recibir algodón en él. Código: ";
+
 }  // namespace vexa::recepcion
