@@ -26,7 +26,10 @@ void CargarComboSistemaDesmotado(QComboBox* combo);
 void CargarComboProvincias(QComboBox* combo);
 void CargarComboMunicipios(QComboBox* combo, std::string_view codigoProvincia);
 void CargarComboComunidades(QComboBox* combo);
+// Items "code - (name)"; each item carries its centre's code, which CodigoAlmacenElegido reads.
 void CargarComboAlmacenes(QComboBox* combo);
+// The code of the centre chosen in a combo CargarComboAlmacenes filled, as stored; empty when none.
+std::string CodigoAlmacenElegido(const QComboBox* combo);
 // The contracts of that CIF/NIF dated today or earlier.
 void CargarComboContratos(QComboBox* combo, std::string_view cifNif);
 void CargarComboGrados(QComboBox* combo);
