@@ -59,14 +59,6 @@ inline std::string Literal(const std::string& texto) {
     return ado::SqlTexto(std::string_view(texto));
 }
 
-// The regional reading of a typed number ("1.234" is one thousand two hundred and thirty-four);
-// fails with the runtime's type mismatch as the original reading did.
-inline double Regional(const std::string& texto, const char* fuente = "frmGestionRecepcionAlgodon") {
-    double v = 0;
-    if (!vb::LeerNumero(texto, v))
-        throw vb::ErrorVB(vb::errores::TiposNoCoinciden, fuente, "No coinciden los tipos");
-    return v;
-}
 // Kilos as the reception shows them: whole, thousands grouped ("12.000").
 inline std::string Kilos(double v) {
     return vb::Format(vb::Variant(v), "###,##0");

@@ -690,19 +690,18 @@ void frmGestionRecepcionAlgodon::CalcularPesoNeto() {
 
 void frmGestionRecepcionAlgodon::txtKilosContrato1_LostFocus() {
     if (!chkContratos->isChecked()) return;
-    const std::string k = Texto(txtKilosContrato1);
-    if (!EsNumeroValido(k, false)) return;
-    double neto = 0;
-    // Without a net weight there is nothing to split: the kilos stay as typed.
-    if (!vb::LeerNumero(Texto(txtPesoNeto), neto)) return;
-    const double kilos = Regional(k);
+    // Kilos that do not read, or no net weight to split, leave the boxes as typed: the save names them.
+    const auto leidos = KilosTecleados(txtKilosContrato1);
+    const auto netoLeido = KilosTecleados(txtPesoNeto);
+    if (!leidos || !netoLeido) return;
+    const double kilos = *leidos, neto = *netoLeido;
     if (neto < kilos) {
         Informar("El peso asignado al contrato no puede ser superior al peso neto asignado al Cultivador.");
         Enfocar(txtKilosContrato1);
         return;
     }
     PonerTexto(txtKilosContrato1, Kilos(kilos));
-    PonerTexto(txtKilosContrato2, Kilos(neto - Regional(Texto(txtKilosContrato1))));
+    PonerTexto(txtKilosContrato2, Kilos(neto - kilos));
 }
 
 bool frmGestionRecepcionAlgodon::CompruebaEsMatricula(std::string texto) {

@@ -391,6 +391,14 @@ TEST_F(EntregasEnUso, LosPesosTecleadosSeLeenAlGuardarYNombranElCampo) {
     T(w.txtPesoBruto, "1234567");
     w.txtPesoBruto_LostFocus();
     EXPECT_EQ(T(w.txtPesoBruto), "1.234.567");
+    // Kilos of a contract that do not read are named when the contract's quota is checked.
+    w.chkContratos->setChecked(true);
+    T(w.txtKilosContrato1, "seis");
+    w.txtKilosContrato1_LostFocus();
+    w.cboContratos1->setEditText("01000001");
+    Mensajes();
+    w.cboContratos1_Click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{ventanas::MensajeNumero("Kilos Contrato 1", kilos)});
 }
 
 TEST_F(EntregasEnUso, DejarUnPesoVacioNoRetieneElFocoYElNetoNoQuedaViejo) {
