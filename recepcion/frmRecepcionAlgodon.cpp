@@ -87,7 +87,7 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
          }},
         {"NumeroSolicitudPagoUnico",
          "Nº Sol. Pago",
-         1300,
+         1800,
          vb::Tipo::String,
          {"T1.Entrega_Multiple", "Cultivadores_Entrega.Numero_Solicitud_Pago_Unico"},
          {},

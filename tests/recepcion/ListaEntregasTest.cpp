@@ -348,19 +348,24 @@ TEST_F(ListaEntregas, ElNumeroLaFechaYElPesoSeMuestranEnteros) {
     const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
     // Past 9 999 deliveries of a centre the last four digits repeat: the whole number tells them apart.
     Cultivador(Entrega("012345", 290000), eva, 290000);
-    Cultivador(Entrega("002345", 5000), eva, 5000);
+    Cultivador(Entrega("002345", 5000), eva, 5000, "01410000123");
+    const double multiple = Entrega("022345", 8000, F(15, 10), true);
+    Cultivador(multiple, eva, 4000);
+    Cultivador(multiple, Tercero("44444444A", "RUIZ", "MORA", "LUIS"), 4000);
     vexa::ConexionBD->Execute("UPDATE Entregas SET Fecha_Recepcion = ?", {vb::Variant(F(14, 12))});
     auto f = Abrir();
     f->show();
     auto& g = *f->grdRecepcionAlgodon;
-    EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"0100002345", "0100012345"}));
-    for (const char* columna : {"NumeroPartida", "PesoNeto", "Fecha", "Hora"}) {
+    EXPECT_EQ(Celdas(g, "NumeroPartida"),
+              (std::vector<std::string>{"0100002345", "0100012345", "0100022345"}));
+    for (const char* columna :
+         {"NumeroPartida", "NumeroSolicitudPagoUnico", "CifNifCultivador", "PesoNeto", "Fecha", "Hora"}) {
         const int c = g.ColumnaPorNombre(columna);
         for (const std::string& texto : Celdas(g, columna))
             EXPECT_GE(g.columnWidth(c), g.fontMetrics().horizontalAdvance(QString::fromStdString(texto)) + 8)
                 << columna << " " << texto;
     }
-    EXPECT_EQ(Celdas(g, "PesoNeto").back(), "290.000");
+    EXPECT_EQ(Celdas(g, "PesoNeto")[1], "290.000");
     EXPECT_EQ(Celdas(g, "Fecha").front(), "14/12/2023");
 }
 
