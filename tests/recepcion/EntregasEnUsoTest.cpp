@@ -268,7 +268,7 @@ TEST_F(EntregasEnUso, TeclearOElegirAlCultivadorDaLoMismo) {
 
 // ---- what a modification keeps
 
-TEST_F(EntregasEnUso, ModificarGuardaSinValorLaSolicitudQueNoTenia) {
+TEST_F(EntregasEnUso, ModificarGuardaLoQueNoCambiaTambienSinValor) {
     Abrir(ModoRecepcionAnadir);
     Teclear();
     Guardar({ventanas::vbNo});
@@ -285,6 +285,25 @@ TEST_F(EntregasEnUso, ModificarGuardaSinValorLaSolicitudQueNoTenia) {
     EXPECT_EQ(Valor("SELECT Humedad FROM Entregas"), "11");
     EXPECT_EQ(Valor(fila), antes);
     EXPECT_EQ(Valor(fila).substr(0, 11), "<sin valor>");
+
+    // Columns the editor does not touch keep their missing values through a modification.
+    Sql("UPDATE Entregas SET Numero_Paquete = NULL, Numero_Paquete_SSCC = NULL, Tipo_Recoleccion = NULL, "
+        "Id_Tercero_Controlador = NULL, Color = NULL");
+    Sql("UPDATE Cultivadores_Entrega SET NumeroContrato2 = NULL, KilosContrato2 = NULL, "
+        "Id_Tercero_Autorizado = "
+        "NULL");
+    const std::string sinValor =
+        "SELECT (SELECT COUNT(*) FROM Entregas WHERE Numero_Paquete IS NULL AND Numero_Paquete_SSCC IS NULL "
+        "AND "
+        "Tipo_Recoleccion IS NULL AND Id_Tercero_Controlador IS NULL AND Color IS NULL) || '|' || (SELECT "
+        "COUNT(*) FROM Cultivadores_Entrega WHERE NumeroContrato2 IS NULL AND KilosContrato2 IS NULL AND "
+        "Id_Tercero_Autorizado IS NULL AND Numero_Solicitud_Pago_Unico IS NULL)";
+    ASSERT_EQ(Valor(sinValor), "1|1");
+    auto& otra = Abrir(ModoRecepcionModificar, id);
+    T(otra.txtHumedad, "12");
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Valor("SELECT Humedad FROM Entregas"), "12");
+    EXPECT_EQ(Valor(sinValor), "1|1");
 }
 
 TEST_F(EntregasEnUso, QuitarUnCultivadorDeUnaEntregaMultipleQuitaSuDeclaracion) {
