@@ -396,7 +396,11 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
                         "desmotadora orígen.");
                     return Enfocar(txtCodigoDesmotadoraOrigen);
                 }
-                e.CodigoDesmotadoraOrigen(vb::Format(vb::Variant(Texto(txtCodigoDesmotadoraOrigen)), "00"));
+                // A gin code is a number of two digits at most, stored in two.
+                const auto origen = ventanas::LeerNumero(
+                    txtCodigoDesmotadoraOrigen, "Código Desmotadora Orígen", {.entero = true, .maximo = 99});
+                if (!origen) return;
+                e.CodigoDesmotadoraOrigen(vb::Format(vb::Variant(*origen), "00"));
             } else {
                 e.CodigoDesmotadoraOrigen("00");
             }
