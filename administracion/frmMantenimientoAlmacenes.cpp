@@ -6,6 +6,7 @@
 
 #include "administracion/basAdministracion.h"
 #include "ado/Literales.h"
+#include "ado/Transaccion.h"
 #include "shell/Globales.h"
 #include "shell/basCombos.h"
 #include "shell/basDerechos.h"
@@ -18,6 +19,7 @@
 #include "vb/Formato.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -158,8 +160,8 @@ void frmMantenimientoAlmacenes::MostrarPanel(QWidget* panel, const std::string& 
     fraAceptarCancelar->setVisible(panel == fraDetallesAlmacenes);
 }
 
-void frmMantenimientoAlmacenes::VolverALista(const std::string& titulo) {
-    setWindowTitle(ventanas::QTexto(titulo));
+void frmMantenimientoAlmacenes::VolverALista() {
+    setWindowTitle(ventanas::QTexto(TituloListaAlmacenes));
     fraAlmacen->hide();
     fraAceptarCancelar->hide();
     lista_->MostrarLista(true);
@@ -188,8 +190,8 @@ void frmMantenimientoAlmacenes::AccionVer() {
 }
 
 std::string frmMantenimientoAlmacenes::SiguienteCodigoAlmacen() {
-    // The greatest code as a number, not as text: with "99" and "100" stored, "99" sorts first as
-    // text and would propose "100" again.
+    // The greatest two-digit code as a number, not as text. A centre code is two digits: the official
+    // document number holds it in two places, so past "99" the first free code is proposed instead.
     const vexadat::Lista l =
         oConfiguracionAlmacenes->LeerLista("SELECT Codigo_Almacen FROM Configuracion_Almacenes");
     long mayor = 0;
@@ -198,19 +200,37 @@ std::string frmMantenimientoAlmacenes::SiguienteCodigoAlmacen() {
         for (std::size_t f = 0; f < l->Filas(); ++f) {
             const std::string c = vb::Texto((*l)(0, f));
             codigos.push_back(c);
-            if (CodigoNumerico(c)) mayor = std::max(mayor, static_cast<long>(vb::Val(c)));
+            if (CodigoNumerico(c) && c.size() == 2) mayor = std::max(mayor, static_cast<long>(vb::Val(c)));
         }
-    // A code such as "1" beside "01" still leaves the proposal free.
-    for (long n = mayor + 1;; ++n) {
+    auto libre = [&](long n) {
         const std::string propuesta = vb::Format(vb::Variant(std::int32_t(n)), "00");
-        if (std::find(codigos.begin(), codigos.end(), propuesta) == codigos.end()) return propuesta;
-    }
+        return std::find(codigos.begin(), codigos.end(), propuesta) == codigos.end() ? propuesta
+                                                                                     : std::string();
+    };
+    // A code such as "1" beside "01" still leaves the proposal free.
+    for (long n = mayor + 1; n <= 99; ++n)
+        if (std::string p = libre(n); !p.empty()) return p;
+    for (long n = 1; n <= 99; ++n)
+        if (std::string p = libre(n); !p.empty()) return p;
+    return {};
 }
 
 void frmMantenimientoAlmacenes::AccionAñadir() {
     if (!ComprobarDerecho(Derecho::Configuracion)) return;
     std::string codigo;
-    if (!Atender(NombreVentana, "AccionAñadir", [&] { codigo = SiguienteCodigoAlmacen(); })) return;
+    bool noventaYNueve = false;
+    if (!Atender(NombreVentana, "AccionAñadir", [&] {
+            codigo = SiguienteCodigoAlmacen();
+            noventaYNueve =
+                HayFilas(oConfiguracionAlmacenes->LeerLista("SELECT Id FROM Configuracion_Almacenes WHERE "
+                                                            "Codigo_Almacen = '99'"));
+        }))
+        return;
+    if (codigo.empty()) {
+        Critico(TextoSinCodigoAlmacenLibre);
+        return;
+    }
+    if (noventaYNueve) ventanas::Avisar(TextoCodigoAlmacen99Ocupado + codigo + ".", ventanas::vbInformation);
     almacenAñadido_ = false;
     MostrarPanel(fraDetallesAlmacenes, TituloAñadirAlmacen);
     ventanas::PonerTexto(txtCodigo, codigo);
@@ -254,6 +274,7 @@ void frmMantenimientoAlmacenes::cboProvincias_Click() {
 
 bool frmMantenimientoAlmacenes::CodigoAdmisible(const std::string& codigo, double id,
                                                 const std::string& codigoAnterior) {
+    if (!ventanas::LeerCodigo(txtCodigo, "Código Almacén", ReglaCodigoAlmacen)) return false;
     std::string sql = "SELECT Id FROM Configuracion_Almacenes WHERE Codigo_Almacen = " +
                       ado::SqlTexto(std::string_view(codigo));
     if (id != 0) sql += " AND Id <> " + IdSql(id);
@@ -281,7 +302,7 @@ void frmMantenimientoAlmacenes::cmdAceptar_Click() {
 }
 
 void frmMantenimientoAlmacenes::AceptarAñadir() {
-    const std::string codigo = Mayusculas(txtCodigo);
+    const std::string codigo = vb::Trim(Mayusculas(txtCodigo));
     if (ventanas::Texto(cboProvincias->currentText()).empty()) {
         Critico(TextoFaltaProvinciaAlmacen);
         cboProvincias->setFocus();
@@ -310,7 +331,7 @@ void frmMantenimientoAlmacenes::AceptarAñadir() {
         fraAlmacen->hide();
         lista_->Cargar(oConfiguracionAlmacenes->Id());
     });
-    VolverALista("Almacenes");
+    VolverALista();
 }
 
 void frmMantenimientoAlmacenes::PonerCampos(const std::string& codigo) {
@@ -323,7 +344,7 @@ void frmMantenimientoAlmacenes::PonerCampos(const std::string& codigo) {
 }
 
 void frmMantenimientoAlmacenes::AceptarModificar() {
-    const std::string codigo = Mayusculas(txtCodigo);
+    const std::string codigo = vb::Trim(Mayusculas(txtCodigo));
     bool admisible = false;
     const bool bien = Atender(NombreVentana, "Modificar Almacén - cmdAceptar_Click", [&] {
         admisible = CodigoAdmisible(codigo, oConfiguracionAlmacenes->Id(), codigoLeido_);
@@ -333,7 +354,7 @@ void frmMantenimientoAlmacenes::AceptarModificar() {
     });
     if (!bien || !admisible) return;
     CargarRejillaAlmacenes();
-    VolverALista("Almacenes");
+    VolverALista();
 }
 
 void frmMantenimientoAlmacenes::cmdCancelar_Click() {
@@ -342,12 +363,12 @@ void frmMantenimientoAlmacenes::cmdCancelar_Click() {
         CargarRejillaAlmacenes();
         IndicarOcupado(false);
     }
-    VolverALista("Almacenes");
+    VolverALista();
 }
 
 void frmMantenimientoAlmacenes::cmdCerrar_Click() {
     fraCerrar->hide();
-    VolverALista("Gestión Almacenes");
+    VolverALista();
 }
 
 void frmMantenimientoAlmacenes::AccionBorrar() {
@@ -373,15 +394,19 @@ void frmMantenimientoAlmacenes::AccionBorrar() {
                         " representa a la Desmotadora. Imposible eliminar el registro.");
                 continue;
             }
-            oConfiguracionAlmacenes->Id(vb::CDbl(grdAlmacenes->Valor(f, "Id")));
-            ConexionBD->BeginTrans();
-            try {
-                oConfiguracionAlmacenes->Borrar(true);
-                ConexionBD->CommitTrans();
-            } catch (...) {
-                ConexionBD->RollbackTrans();
-                throw;
+            // Checked again under the write lock: another workstation may have just received a
+            // delivery there; the refusal is shown once the transaction is gone.
+            bool usado = false;
+            {
+                ado::Transaccion t(*ConexionBD);
+                usado = AlmacenConEntregas(codigo);
+                if (!usado) {
+                    oConfiguracionAlmacenes->Id(vb::CDbl(grdAlmacenes->Valor(f, "Id")));
+                    oConfiguracionAlmacenes->Borrar(false);
+                    t.Confirmar();
+                }
             }
+            if (usado) Critico(TextoAlmacenConEntregas);
         }
     } catch (...) {
         IndicarOcupado(false);

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "shell/VentanaLista.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Ventana.h"
 
 #include "ui_frmMantenimientoAlmacenes.h"
 
 namespace vexa {
 
+inline constexpr const char* TituloListaAlmacenes = "Centros de Recepción de Algodón";
 inline constexpr const char* TituloAñadirAlmacen = "Añadir Almacen";
 inline constexpr const char* TituloModificarAlmacen = "Modificar Almacén";
 inline constexpr const char* TextoFaltaProvinciaAlmacen =
@@ -24,6 +26,14 @@ inline constexpr const char* TextoCodigoAlmacenRepetido =
     "Ya existe un Centro de Recepción de Algodón con ese código. Introduzca otro código.";
 inline constexpr const char* TextoCodigoAlmacenConEntregas =
     "Existen Entregas asociadas al Centro de Recepción de Algodón. Imposible cambiar su código.";
+
+inline constexpr const char* TextoCodigoAlmacen99Ocupado =
+    "El código 99 ya está en uso y un código de centro tiene dos cifras. Se propone el primer código libre: ";
+inline constexpr const char* TextoSinCodigoAlmacenLibre =
+    "Están en uso todos los códigos de centro, del 01 al 99. No se puede añadir otro Centro de Recepción de "
+    "Algodón.";
+// A centre code is two digits: the official document number holds it in two places.
+inline constexpr ventanas::ReglaCodigo ReglaCodigoAlmacen{.largo = 2, .digitos = true};
 
 class frmMantenimientoAlmacenes : public ventanas::Ventana, public Ui::frmMantenimientoAlmacenes {
     Q_OBJECT
@@ -43,7 +53,8 @@ public:
     void cmdCancelar_Click();
     void cmdCerrar_Click();
 
-    // The code proposed for a new centre: one more than the greatest numeric code, at least two digits.
+    // The code proposed for a new centre: one more than the greatest two-digit code, else the first free
+    // one from "01"; empty when every code up to "99" is taken.
     static std::string SiguienteCodigoAlmacen();
 
     MarcoLista& Lista() { return *lista_; }
@@ -58,7 +69,8 @@ private:
     // changes, carried by deliveries under its old value).
     bool CodigoAdmisible(const std::string& codigo, double id, const std::string& codigoAnterior);
     void MostrarPanel(QWidget* panel, const std::string& titulo);
-    void VolverALista(const std::string& titulo);
+    // Back to the list, under the window's own caption.
+    void VolverALista();
     // The province item of a code, and the municipality item (cboMunicipios refilled for it).
     std::string TextoProvincia(const std::string& provincia);
     std::string TextoMunicipio(const std::string& provincia, const std::string& municipio);

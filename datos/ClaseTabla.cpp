@@ -135,6 +135,17 @@ void ClaseTabla::RecordarColumnas(ado::Recordset& rs) {
     for (std::size_t i = 0; i < n; ++i) fotoColumnas_.push_back(rs.Fields(static_cast<long>(i)).Name());
 }
 
+vb::Variant ClaseTabla::SinValorSiNoCambio(std::string_view columna, const vb::Variant& valor) const {
+    const auto c = std::find_if(fotoColumnas_.begin(), fotoColumnas_.end(),
+                                [&](const std::string& n) { return vb::MismoNombre(n, columna); });
+    const auto i = static_cast<std::size_t>(c - fotoColumnas_.begin());
+    if (c == fotoColumnas_.end() || i >= leida_.size() || !leida_[i].esNull()) return valor;
+    const bool comoLeido = valor.esNull() || valor.esEmpty() || (valor.esTexto() && valor.texto().empty()) ||
+                           (valor.esBooleano() && !valor.booleano()) ||
+                           (valor.esNumero() && valor.numero() == 0);
+    return comoLeido ? vb::Variant(vb::Null) : valor;
+}
+
 ClaseTabla::Foto ClaseTabla::Fotografiar(ado::Recordset& rs) {
     Foto f;
     f.reserve(static_cast<std::size_t>(rs.FieldCount()));
@@ -224,15 +235,16 @@ void ClaseTabla::EscribirCampos(ado::Recordset& rs, bool conId) {
         ado::Field f = rs.Fields(i);
         if (!conId && f.Name() == "Id") continue;
         const long tipo = f.Type();
-        const vb::Variant entrada =
-            ValorParaEscribir(f.Name(), ValorDelBag(static_cast<std::size_t>(i), f.Name(), mismoBag));
+        const vb::Variant delBag = ValorDelBag(static_cast<std::size_t>(i), f.Name(), mismoBag);
+        const vb::Variant entrada = ValorParaEscribir(f.Name(), delBag);
         if (tipo == ado::adLongVarChar) {
             f.Value(vb::Variant(vb::Null));
             // Classes that read an empty long text as 0 write it back empty, never as the text "0".
             const bool vacioLeido = variantes_.memoVacioComoCero && entrada == vb::Variant(std::int16_t{0});
             if (!vacioLeido) f.AppendChunk(entrada);
         } else if (IsADONUM(tipo)) {
-            f.Value(ToNum(entrada));
+            // A class that turned a value into no value means it: the column is written without one.
+            f.Value(entrada.esNull() && !delBag.esNull() ? entrada : ToNum(entrada));
         } else if (IsADODate(tipo)) {
             f.Value(ToDate(entrada));
         } else {

@@ -158,6 +158,10 @@ protected:
     virtual vb::Variant ValorParaEscribir(std::string_view columna, const vb::Variant& valor) {
         return valor;
     }
+    // For a class whose rows must keep what a change did not touch: a column the row last read held
+    // without a value, whose bag entry is still what the read put there for it (0, the empty text,
+    // false), is written back without a value; any other value as it is.
+    vb::Variant SinValorSiNoCambio(std::string_view columna, const vb::Variant& valor) const;
 
     std::string sMensajeValidacion;  // public in generation A classes (`using`), private in B
     vb::Coleccion Campos;

@@ -34,6 +34,14 @@ public:
 
     bool EsValido() override;
 
+    // A row read and written back keeps what the change did not touch; "no application" stays no
+    // value in any case: the control document would print an empty text as a number " - -".
+    vb::Variant ValorParaEscribir(std::string_view columna, const vb::Variant& valor) override {
+        if (columna == "Numero_Solicitud_Pago_Unico" && valor.esTexto() && valor.texto().empty())
+            return vb::Variant(vb::Null);
+        return SinValorSiNoCambio(columna, valor);
+    }
+
     // Deletes every grower row of the delivery named by the bag's Id_Entrega.
     void BorrarCultivadores(bool transaccion);
 

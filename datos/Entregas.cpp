@@ -1,7 +1,9 @@
 #include "datos/Entregas.h"
 
+#include "ado/ado.h"
 #include "datos/CultivadoresEntregas.h"
 #include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
 
 namespace vexadat {
 
@@ -34,6 +36,17 @@ bool Entregas::EsValido() {
     if (!TextoRequerido("Tipo_Embalaje", "Tipo Embalaje")) return false;
     return TextoRequerido("Matricula_Vehiculo_Traccion", "Matrícula Cabeza Tractora") &&
            ValorRequerido("Matricula_Vehiculo_Traccion", "Matrícula Cabeza Tractora");
+}
+
+void Entregas::ComprobarDuplicado(ado::Connection& c) {
+    const vb::Variant centro = ObtenerValorCampo("Codigo_Centro_Recepcion");
+    const vb::Variant numero = ObtenerValorCampo("Numero_Entrega");
+    if (centro.esNull() || centro.esEmpty() || numero.esNull() || numero.esEmpty()) return;
+    ado::Recordset rs;
+    rs.Open("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega = ?", c,
+            ado::adOpenStatic, ado::adLockReadOnly,
+            {vb::Variant(vb::Texto(centro)), vb::Variant(vb::Texto(numero))});
+    if (!rs.Eof()) throw vb::ErrorVB(ErrorFilaDuplicada, "Añadir", TextoEntregaRepetida);
 }
 
 void Entregas::BorrarCultivadores(bool transaccion) {

@@ -52,6 +52,17 @@ public:
 
     bool EsValido() override;
 
+    // A delivery read and written back keeps without a value what the change did not touch.
+    vb::Variant ValorParaEscribir(std::string_view columna, const vb::Variant& valor) override {
+        return SinValorSiNoCambio(columna, valor);
+    }
+
+    // A control document is one centre and one number: a second row with both is refused
+    // (ErrorFilaDuplicada) under the insert's write lock.
+    void ComprobarDuplicado(ado::Connection& c) override;
+    static constexpr const char* TextoEntregaRepetida =
+        "Error. Está intentando insertar un registro que ya existe.";
+
     // Deletes the grower rows (Cultivadores_Entrega) of the delivery in the bag, and only those.
     void BorrarCultivadores(bool transaccion);
 

@@ -59,14 +59,6 @@ inline std::string Literal(const std::string& texto) {
     return ado::SqlTexto(std::string_view(texto));
 }
 
-// The regional reading of a typed number ("1.234" is one thousand two hundred and thirty-four);
-// fails with the runtime's type mismatch as the original reading did.
-inline double Regional(const std::string& texto, const char* fuente = "frmGestionRecepcionAlgodon") {
-    double v = 0;
-    if (!vb::LeerNumero(texto, v))
-        throw vb::ErrorVB(vb::errores::TiposNoCoinciden, fuente, "No coinciden los tipos");
-    return v;
-}
 // Kilos as the reception shows them: whole, thousands grouped ("12.000").
 inline std::string Kilos(double v) {
     return vb::Format(vb::Variant(v), "###,##0");
@@ -97,5 +89,9 @@ inline constexpr const char* TextoSumaContratos =
 inline constexpr const char* TextoFaltaContratoProductor =
     "Es obligatorio indicar el número de contrato asociado al Productor seleccionado. En caso de no tener "
     "contrato asociado debe darlo de alta desde el menú de Mantenimiento de Terceros";
+
+inline constexpr const char* TextoCentroMalCodificado =
+    "El código de un Centro de Recepción de Algodón debe tener dos cifras. Corríjalo en el mantenimiento de "
+    "Centros de Recepción antes de recibir algodón en él. Código: ";
 
 }  // namespace vexa::recepcion

@@ -1,5 +1,8 @@
 #include "recepcion/CupoContratos.h"
 
+#include "recepcion/frmGestionRecepcionAlgodon.h"
+#include "ventanas/LeerCaja.h"
+
 #include "recepcion/AyudasRecepcion.h"
 #include "terceros/basContratos.h"
 
@@ -32,7 +35,12 @@ bool ComprobarCupoContrato1(const std::string& c, const std::string& k, bool exi
         Informar("No están asignados los kilos al contrato. Seleccione de nuevo el contrato.");
         return true;
     }
-    const double kilos = Regional(k);
+    const auto leidos = ventanas::NumeroTecleado(k, ReglaKilos);
+    if (!leidos) {
+        Informar(ventanas::MensajeNumero("Kilos Contrato 1", ReglaKilos));
+        return true;
+    }
+    const double kilos = *leidos;
     const double total = cupo->Total();
     const std::string s = "Está asignando una entrega de " + k + " kilos al contrato : " + c + " de ";
     const std::string cabeza = cupo->ConAdendas ? s + Kilos(cupo->KilosContratados) +
@@ -54,7 +62,12 @@ bool ComprobarCupoContrato2(const std::string& c, const std::string& k) {
     const auto cupo = LeerCupoContrato(c);
     if (!cupo) return false;
     if (k.empty()) return true;
-    const double kilos = Regional(k);
+    const auto leidos = ventanas::NumeroTecleado(k, ReglaKilos);
+    if (!leidos) {
+        Informar(ventanas::MensajeNumero("Kilos Contrato 2", ReglaKilos));
+        return true;
+    }
+    const double kilos = *leidos;
     // The quota is the contract's with its addenda, as for the first contract.
     const double total = cupo->Total();
     const std::string s = " kilos al contrato : " + c + " de " + Kilos(total);

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolBar>
 #include <cmath>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "recepcion/AyudasRecepcion.h"
 #include "recepcion/CupoContratos.h"
 #include "recepcion/basRecepcion.h"
+#include "recepcion/frmGestionRecepcionAlgodon.h"
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
 #include "shell/basCombos.h"
@@ -25,6 +28,7 @@
 #include "vb/Formato.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -90,6 +94,16 @@ frmCultivadoresAEntrega::frmCultivadoresAEntrega(QWidget* padre) : ventanas::Ven
         {"KilosContrato2", "Kilos Contrato 2", 1400, vb::Tipo::Double, true, ventanas::Alineacion::Derecha,
          "###,##0"},
     });
+    // Every column in view at the window's first size: the contracts are the last ones.
+    {
+        const ventanas::Rejilla& g = *grdCultivadoresAEntrega;
+        int ancho = 0;
+        for (int c = 0; c < g.model()->columnCount(); ++c)
+            if (!g.isColumnHidden(c)) ancho += g.columnWidth(c);
+        const QMargins m = layout()->contentsMargins();
+        ancho += m.left() + m.right() + 2 * g.frameWidth() + g.verticalScrollBar()->sizeHint().width() + 4;
+        resize(std::max(width(), ancho), height());
+    }
     auto boton = [this](const char* clave, const char* texto, int imagen, int gris, std::function<void()> a) {
         AgregarBoton(tlbCultivadoresAEntrega, {clave, texto, imagen, gris, false, {}, std::move(a)});
     };
@@ -281,13 +295,10 @@ void frmCultivadoresAEntrega::MostrarEdicion(bool edicion) {
 
 void frmCultivadoresAEntrega::txtPesoNeto_LostFocus() {
     if (fraModificarPeso->isHidden()) return;
-    const std::string t = Texto(txtPesoNeto);
-    if (!EsNumeroValido(t, false)) {
-        MostrarMensaje(400);
-        Enfocar(txtPesoNeto);
-        return;
-    }
-    PonerTexto(txtPesoNeto, Kilos(Regional(t, NombreVentanaCultivadores)));
+    // Nothing is told on leaving: "Aceptar" names a weight that is missing or does not read.
+    const auto neto = ventanas::NumeroTecleado(Texto(txtPesoNeto), ReglaKilos);
+    if (!neto) return;
+    PonerTexto(txtPesoNeto, Kilos(*neto));
     PonerTexto(txtKilosContrato1, Texto(txtPesoNeto));
     if (!chkContratos->isChecked()) txtKilosContrato1->setEnabled(false);
 }
@@ -297,8 +308,9 @@ void frmCultivadoresAEntrega::txtKilosContrato1_LostFocus() {
     const std::string k = Texto(txtKilosContrato1);
     double neto = 0;
     // Without a net weight there is nothing to split: Accept reports it.
-    if (!EsNumeroValido(k, false) || !vb::LeerNumero(Texto(txtPesoNeto), neto)) return;
-    const double kilos = std::trunc(Regional(k, NombreVentanaCultivadores));
+    const auto tecleados = ventanas::NumeroTecleado(k, ReglaKilos);
+    if (!tecleados || !vb::LeerNumero(Texto(txtPesoNeto), neto)) return;
+    const double kilos = std::trunc(*tecleados);
     neto = std::trunc(neto);
     if (neto < kilos) {
         Informar("El peso asignado al contrato no puede ser superior al peso neto asignado al Cultivador.");
@@ -338,15 +350,10 @@ void frmCultivadoresAEntrega::cmdAñadirContrato_Click() {
     });
 }
 
-bool frmCultivadoresAEntrega::LeerKilos(QLineEdit* caja, double& kilos) {
-    const std::string t = Texto(caja);
-    if (EsNumeroValido(t, false)) {
-        kilos = Regional(t, NombreVentanaCultivadores);
-        return true;
-    }
-    MostrarMensaje(400);
-    Enfocar(caja);
-    return false;
+bool frmCultivadoresAEntrega::LeerKilos(QLineEdit* caja, std::string_view campo, double& kilos) {
+    const auto leidos = ventanas::LeerNumero(caja, campo, ReglaKilos);
+    if (leidos) kilos = *leidos;
+    return leidos.has_value();
 }
 
 void frmCultivadoresAEntrega::cmdAceptar_Click() {
@@ -355,7 +362,7 @@ void frmCultivadoresAEntrega::cmdAceptar_Click() {
     if (fila < 0) return;
     // The row changes only once every check has passed: a refusal leaves it and the frame as they were.
     double neto = 0, kilos1 = 0, kilos2 = 0;
-    if (!LeerKilos(txtPesoNeto, neto)) return;
+    if (!LeerKilos(txtPesoNeto, "Peso Neto", neto)) return;
     const std::string contrato1 = ComboTexto(cboContrato1), contrato2 = ComboTexto(cboContrato2);
     if (chkContratos->isChecked()) {
         if (contrato2.empty()) {
@@ -367,7 +374,9 @@ void frmCultivadoresAEntrega::cmdAceptar_Click() {
             Informar(TextoContratosIdenticos);
             return Enfocar(cboContrato1);
         }
-        if (!LeerKilos(txtKilosContrato1, kilos1) || !LeerKilos(txtKilosContrato2, kilos2)) return;
+        if (!LeerKilos(txtKilosContrato1, "Kilos Contrato 1", kilos1) ||
+            !LeerKilos(txtKilosContrato2, "Kilos Contrato 2", kilos2))
+            return;
         if (std::trunc(neto) != std::trunc(kilos1) + std::trunc(kilos2)) {
             Informar(TextoSumaContratos);
             return Enfocar(txtKilosContrato1);

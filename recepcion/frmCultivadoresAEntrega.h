@@ -5,6 +5,7 @@
 // two contracts, checked against the contracts' quotas, and changes the row only once every check
 // has passed; a row may get the person authorised to sign for its grower.
 #include <string>
+#include <string_view>
 
 #include "ventanas/Rejilla.h"
 #include "ventanas/Ventana.h"
@@ -63,7 +64,7 @@ private:
     // The list (toolbar and grid) or the edit frame.
     void MostrarEdicion(bool edicion);
     // The kilos typed in `caja` into `kilos`; false after message 400, with the focus on the box.
-    bool LeerKilos(QLineEdit* caja, double& kilos);
+    bool LeerKilos(QLineEdit* caja, std::string_view campo, double& kilos);
 
     // The row the edit frame is changing.
     ventanas::Rejilla::Marcador filaEditada_ = ventanas::Rejilla::SinMarcador;

@@ -27,6 +27,7 @@
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -45,25 +46,6 @@ std::optional<double> PrimerValor(const vexadat::Lista& l) {
     const vb::Variant& v = (*l)(0, 0);
     if (v.esNull() || v.esEmpty() || vb::Texto(v).empty()) return std::nullopt;
     return vb::CDbl(v);
-}
-// A typed time "h:m" or "h:m:s" as "hh:mm"; nothing when it is no time of day.
-std::optional<std::string> HoraNormalizada(const std::string& texto) {
-    int partes[3] = {0, 0, 0};
-    int n = 0;
-    std::string actual;
-    for (char ch : texto + ":") {
-        if (ch == ':') {
-            if (actual.empty() || actual.size() > 2 || n == 3) return std::nullopt;
-            partes[n++] = std::stoi(actual);
-            actual.clear();
-        } else if (ch >= '0' && ch <= '9') {
-            actual += ch;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (n < 2 || partes[0] > 23 || partes[1] > 59 || partes[2] > 59) return std::nullopt;
-    return vb::Format(vb::Variant(vb::TimeSerial(partes[0], partes[1], 0)), "hh:mm");
 }
 std::string NombreDeFila(const vb::Matriz& m, std::size_t f, std::size_t primero) {
     return NombreCompuesto(m(primero, f), m(primero + 1, f), m(primero + 2, f), true);
@@ -86,6 +68,24 @@ bool EsNumero(const std::string& texto) {
 
 }  // namespace
 
+std::optional<std::string> HoraNormalizada(const std::string& texto) {
+    int partes[3] = {0, 0, 0};
+    int n = 0;
+    std::string actual;
+    for (char ch : texto + ":") {
+        if (ch == ':') {
+            if (actual.empty() || actual.size() > 2 || n == 3) return std::nullopt;
+            partes[n++] = std::stoi(actual);
+            actual.clear();
+        } else if (ch >= '0' && ch <= '9') {
+            actual += ch;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (n < 2 || partes[0] > 23 || partes[1] > 59 || partes[2] > 59) return std::nullopt;
+    return vb::Format(vb::Variant(vb::TimeSerial(partes[0], partes[1], 0)), "hh:mm");
+}
 long CalcularNeto(double bruto, double tara, double taraSacos) {
     return static_cast<long>(vb::Val(vb::Format(vb::Variant(bruto - tara - taraSacos), "0")));
 }
@@ -150,6 +150,7 @@ void frmGestionRecepcionAlgodon::ConfigurarCampos() {
     AlPerderFoco(txtCifNifTerceroCultivador, [this] { txtCifNifTerceroCultivador_LostFocus(); });
     AlPerderFoco(txtCifNifPersonalDesmotadora, [this] { txtCifNifPersonalDesmotadora_LostFocus(); });
     AlPerderFoco(txtCifNifTerceroTransportista, [this] { txtCifNifTerceroTransportista_LostFocus(); });
+    AlPerderFoco(txtCifNifContCalidad, [this] { txtCifNifContCalidad_LostFocus(); });
     AlCambiar(txtCifNifTerceroCultivador, [this] { LimpiarAutorizado(); });
 
     AlHacerClic(cboProcedenciaAlgodon, [this] { cboProcedenciaAlgodon_Click(); });
@@ -189,7 +190,6 @@ void frmGestionRecepcionAlgodon::Form_Load() {
     // Controls the document never shows.
     Frame1->hide();
     chkBoletaNoValida->hide();
-    chkPlasticos->hide();
     lblTaraSacos->hide();
     txtTaraSacos->hide();
     lblKgsSacos->hide();
@@ -213,8 +213,9 @@ void frmGestionRecepcionAlgodon::Form_Load() {
             CargarComboAlmacenes(cboProcedenciaAlgodon);
         }
         setWindowTitle(ventanas::QTexto(TituloAñadirRecepcion));
+        // The two quality marks start ticked: a document is fit unless the clerk says otherwise.
         chkSanoCabalComercial->setChecked(true);
-        chkPlasticos->setChecked(false);
+        chkPlasticos->setChecked(true);
         const vexadat::Lista r = LeerTerceroRecordado(1);
         if (HayFilas(r)) {
             PonerTexto(txtCifNifPersonalDesmotadora, vb::Texto((*r)(1, 0)));
@@ -265,8 +266,8 @@ void frmGestionRecepcionAlgodon::LimpiarDatos() {
     PonerTexto(txtCodigoFactoria, Config("Codigo_Factoria"));
     PonerTexto(txtCodigoCentroRecepcion, "00");
     PonerTexto(txtCodFactoriaCalidad, Config("Codigo_Factoria"));
-    const std::string numero = SiguienteNumeroEntrega();
-    PonerTexto(txtNumeroEntrega, numero);
+    ProponerNumero(&frmGestionRecepcionAlgodon::SiguienteNumeroEntrega);
+    const std::string numero = Texto(txtNumeroEntrega);
     PonerTexto(txtDocumentoCalidad,
                vb::Format(vb::Variant(vb::Val(Texto(txtCodigoCentroRecepcion) + numero)), "000000"));
     PonerTexto(txtComunidad, "01");
@@ -368,6 +369,8 @@ void frmGestionRecepcionAlgodon::CargarEntrega() {
     ultimaTara_ = Texto(txtTaraVehiculo);
     if (!ver) {
         setWindowTitle(ventanas::QTexto(TituloModificarRecepcion));
+        // Deliveries are changed on their reception day only: the date is shown, not edited.
+        txtFecha->setReadOnly(true);
         for (QWidget* w : std::initializer_list<QWidget*>{chkEntregaMultiple, cmdSeleccionarTerceroCultivador,
                                                           txtCifNifTerceroCultivador,
                                                           txtNombreRazonSocialTerceroCultivador})
@@ -536,23 +539,42 @@ std::string frmGestionRecepcionAlgodon::SecuencialNumeroEntrega() {
     return m ? vb::Format(vb::Variant(*m + 1), "000000") : "000001";
 }
 
+void frmGestionRecepcionAlgodon::ProponerNumero(std::function<std::string()> proponer) {
+    proponerNumero_ = std::move(proponer);
+    numeroPropuesto_ = proponerNumero_();
+    PonerTexto(txtNumeroEntrega, numeroPropuesto_);
+}
+
+bool frmGestionRecepcionAlgodon::NumeroEsElPropuesto() const {
+    // The box may have been left and written in six digits: the same number is still the proposal.
+    return proponerNumero_ && !numeroPropuesto_.empty() &&
+           vb::Val(Texto(txtNumeroEntrega)) == vb::Val(numeroPropuesto_);
+}
+
 void frmGestionRecepcionAlgodon::cmdCalcularSecuencialNumeroEntrega_Click() {
     IndicarOcupado(true);
-    const std::string n = SecuencialNumeroEntrega();
-    PonerTexto(txtNumeroEntrega, n);
+    ProponerNumero(&frmGestionRecepcionAlgodon::SecuencialNumeroEntrega);
+    const std::string n = Texto(txtNumeroEntrega);
     oEntregas->NumeroEntrega(n);
     Enfocar(txtNumeroEntrega);
     IndicarOcupado(false);
 }
 
 void frmGestionRecepcionAlgodon::cboProcedenciaAlgodon_Click() {
-    // The combo takes no typing, and the centre chosen is the one shown, also when chosen again.
-    const std::string codigo = vb::Left(ComboTexto(cboProcedenciaAlgodon), 2);
+    // The combo takes no typing, and the centre chosen is the one shown, also when chosen again. Its
+    // code comes from the centre's row, whole: the item's text is only for reading.
+    const std::string codigo = CodigoAlmacenElegido(cboProcedenciaAlgodon);
     if (codigo.empty()) return;
+    if (vb::Len(codigo) != 2 || codigo.find_first_not_of("0123456789") != std::string::npos) {
+        // A centre stored before codes were kept to two digits cannot number an official document.
+        Critico(TextoCentroMalCodificado + codigo + ".");
+        ventanas::SilenciarEventos silencio(cboProcedenciaAlgodon);
+        cboProcedenciaAlgodon->setCurrentIndex(-1);
+        return;
+    }
     PonerTexto(txtCodigoCentroRecepcion, codigo);
-    const std::string numero = SiguienteNumeroEntregaCentro(codigo);
-    PonerTexto(txtNumeroEntrega, numero);
-    PonerTexto(txtDocumentoCalidad, codigo + numero);
+    ProponerNumero([codigo] { return SiguienteNumeroEntregaCentro(codigo); });
+    PonerTexto(txtDocumentoCalidad, codigo + Texto(txtNumeroEntrega));
 }
 
 void frmGestionRecepcionAlgodon::cboTipoEntrega_Click() {
@@ -604,9 +626,8 @@ void frmGestionRecepcionAlgodon::txtNumeroEntrega_LostFocus() {
     const std::string t = Texto(txtNumeroEntrega);
     if (t == ultimoNumero_) return;
     if (!t.empty()) {
-        const double n = vb::Val(t);
-        if (n > 0 && EsNumeroValido(t, false)) {
-            PonerTexto(txtNumeroEntrega, vb::Format(vb::Variant(n), "000000"));
+        if (const auto n = ventanas::NumeroTecleado(t, ReglaNumeroEntrega)) {
+            PonerTexto(txtNumeroEntrega, vb::Format(vb::Variant(*n), "000000"));
         } else {
             ventanas::Avisar("Por favor, introduzca un valor numérico mayor que cero para el Nº. Entrega.",
                              ventanas::vbExclamation);
@@ -617,78 +638,70 @@ void frmGestionRecepcionAlgodon::txtNumeroEntrega_LostFocus() {
     ultimoNumero_ = Texto(txtNumeroEntrega);
 }
 
+// Leaving a weight box checks nothing: an empty or unreadable weight is told at save, naming the
+// field, so the focus never jumps back from the box where the clerk already goes on typing.
 void frmGestionRecepcionAlgodon::txtPesoBruto_LostFocus() {
-    try {
-        const std::string t = Texto(txtPesoBruto);
-        if (EsNumeroValido(t, false)) {
-            PonerTexto(txtPesoBruto, Kilos(Regional(t)));
-        } else {
-            MostrarMensaje(400);
-            Enfocar(txtPesoBruto);
-        }
-        if (!Vacio(txtTaraVehiculo))
-            CalcularPesoNeto();
-        else
-            PonerTexto(txtPesoNeto, Vacio(txtPesoBruto) ? "" : Kilos(Regional(Texto(txtPesoBruto))));
-    } catch (...) {
-        InformarError(Titulo(), "txtPesoNeto_LostFocus");
-    }
+    if (const auto bruto = KilosTecleados(txtPesoBruto)) PonerTexto(txtPesoBruto, Kilos(*bruto));
+    CalcularPesoNeto();
 }
 
 void frmGestionRecepcionAlgodon::txtTaraVehiculo_LostFocus() {
-    try {
-        std::string t = Texto(txtTaraVehiculo);
-        if (EsNumeroValido(t, false)) {
-            t = Kilos(Regional(t));
-            PonerTexto(txtTaraVehiculo, t);
+    const auto tara = KilosTecleados(txtTaraVehiculo);
+    if (tara) PonerTexto(txtTaraVehiculo, Kilos(*tara));
+    const std::string t = Texto(txtTaraVehiculo);
+    if (t != ultimaTara_ && !t.empty()) {
+        const auto bruto = KilosTecleados(txtPesoBruto);
+        const double sacos = KilosTecleados(txtTaraSacos).value_or(0);
+        if (!tara || !(*tara > 0)) {
+            Informar("Por favor, introduzca un valor numérico mayor que 0 para la tara del vehículo");
+            PonerTexto(txtTaraVehiculo, ultimaTara_);
+            EnfocarYSeleccionar(txtTaraVehiculo);
+        } else if (bruto && *tara + sacos > *bruto) {
+            Informar("El Peso Neto no puede ser negativo.");
+            PonerTexto(txtTaraVehiculo, ultimaTara_);
+            EnfocarYSeleccionar(txtTaraVehiculo);
         }
-        if (t != ultimaTara_) {
-            if (!(vb::Val(t) > 0)) {
-                Informar("Por favor, introduzca un valor numérico mayor que 0 para la tara del vehículo");
-                PonerTexto(txtTaraVehiculo, ultimaTara_);
-                EnfocarYSeleccionar(txtTaraVehiculo);
-            } else {
-                if (Vacio(txtTaraSacos)) PonerTexto(txtTaraSacos, "0");
-                if (Regional(t) + Regional(Texto(txtTaraSacos)) > Regional(Texto(txtPesoBruto))) {
-                    Informar("El Peso Neto no puede ser negativo.");
-                    PonerTexto(txtTaraVehiculo, ultimaTara_);
-                    EnfocarYSeleccionar(txtTaraVehiculo);
-                } else {
-                    CalcularPesoNeto();
-                }
-            }
-        }
-        ultimaTara_ = Texto(txtTaraVehiculo);
-    } catch (...) {
-        InformarError(Titulo(), "txtTaraVehiculo_LostFocus");
     }
+    CalcularPesoNeto();
+    ultimaTara_ = Texto(txtTaraVehiculo);
+}
+
+std::optional<double> frmGestionRecepcionAlgodon::KilosTecleados(const QLineEdit* caja) {
+    return ventanas::NumeroTecleado(Texto(caja), ReglaKilos);
 }
 
 void frmGestionRecepcionAlgodon::CalcularPesoNeto() {
-    const double bruto = Regional(Texto(txtPesoBruto));
-    const double tara = Regional(Texto(txtTaraVehiculo));
-    const double sacos = vb::Val(Texto(txtTaraSacos));
-    // A net of 0 kg (tare equal to gross) is shown as 0 so that it can be saved.
-    const long neto = CalcularNeto(bruto, tara, sacos);
+    // The net box shows a net only while gross and tare read and give one: never a figure left from
+    // earlier weights. A missing tare counts 0 until it is typed.
+    const auto bruto = KilosTecleados(txtPesoBruto);
+    const auto tara = Vacio(txtTaraVehiculo) ? std::optional<double>(0.0) : KilosTecleados(txtTaraVehiculo);
+    const double sacos = KilosTecleados(txtTaraSacos).value_or(0);
+    const long neto = bruto && tara ? CalcularNeto(*bruto, *tara, sacos) : -1;
+    if (neto < 0) {
+        txtPesoNeto->clear();
+        txtKilosContrato1->clear();
+        // A net of 0 kg (tare equal to gross) is shown as 0 so that it can be saved.
+        if (bruto && tara) Informar("El Peso Neto no puede ser negativo.");
+        return;
+    }
     PonerTexto(txtPesoNeto, Kilos(neto));
     PonerTexto(txtKilosContrato1, Texto(txtPesoNeto));
 }
 
 void frmGestionRecepcionAlgodon::txtKilosContrato1_LostFocus() {
     if (!chkContratos->isChecked()) return;
-    const std::string k = Texto(txtKilosContrato1);
-    if (!EsNumeroValido(k, false)) return;
-    double neto = 0;
-    // Without a net weight there is nothing to split: the kilos stay as typed.
-    if (!vb::LeerNumero(Texto(txtPesoNeto), neto)) return;
-    const double kilos = Regional(k);
+    // Kilos that do not read, or no net weight to split, leave the boxes as typed: the save names them.
+    const auto leidos = KilosTecleados(txtKilosContrato1);
+    const auto netoLeido = KilosTecleados(txtPesoNeto);
+    if (!leidos || !netoLeido) return;
+    const double kilos = *leidos, neto = *netoLeido;
     if (neto < kilos) {
         Informar("El peso asignado al contrato no puede ser superior al peso neto asignado al Cultivador.");
         Enfocar(txtKilosContrato1);
         return;
     }
     PonerTexto(txtKilosContrato1, Kilos(kilos));
-    PonerTexto(txtKilosContrato2, Kilos(neto - Regional(Texto(txtKilosContrato1))));
+    PonerTexto(txtKilosContrato2, Kilos(neto - kilos));
 }
 
 bool frmGestionRecepcionAlgodon::CompruebaEsMatricula(std::string texto) {
@@ -785,20 +798,34 @@ void frmGestionRecepcionAlgodon::LlenarContratos() {
     }
 }
 
+bool frmGestionRecepcionAlgodon::PonerCultivadorUnico(double id) {
+    IdSeleccionado = id;
+    oTerceros->LeerFila("Id = " + IdSql(id), true);
+    const std::string cif = oTerceros->CifNif();
+    if (cif != Texto(txtCifNifTerceroCultivador)) PonerTexto(txtCifNifTerceroCultivador, cif);
+    PonerTexto(txtNombreRazonSocialTerceroCultivador, NombreTercero(true));
+    // The boxes start as for a new document: nothing of an earlier grower stays behind.
+    PonerTexto(txtComunidad, "01");
+    txtProvincia->clear();
+    txtNumeroSolicitudPagoUnico->clear();
+    txtComunidadAutonoma->clear();
+    busquedaCultivadorFallida_ = false;
+    const bool admitido = MostrarSolicitudCultivador();
+    if (admitido) cultivadorEsSociedad_ = EsCifSociedad(cif);
+    LlenarContratos();
+    return admitido;
+}
+
 void frmGestionRecepcionAlgodon::cmdSeleccionarTerceroCultivador_Click() {
     Atender(Titulo(), "cmdSeleccionarTerceroCultivador_Click", [this] {
         const auto elegidos =
             ElegirTerceros(RolTercero::Cultivador, false, {}, Texto(txtCifNifTerceroCultivador));
         if (elegidos && !elegidos->empty()) {
-            const TerceroElegido& t = elegidos->front();
-            IdSeleccionado = t.Id;
-            PonerTexto(txtCifNifTerceroCultivador, t.CifNif);
-            PonerTexto(txtNombreRazonSocialTerceroCultivador, t.Nombre);
-            if (!MostrarSolicitudCultivador()) return;
-            cultivadorEsSociedad_ = EsCifSociedad(Texto(txtCifNifTerceroCultivador));
             LimpiarAutorizado();
+            if (!PonerCultivadorUnico(elegidos->front().Id)) return;
+        } else {
+            LlenarContratos();
         }
-        LlenarContratos();
         Enfocar(txtPesoBruto);
     });
 }
@@ -878,14 +905,15 @@ void frmGestionRecepcionAlgodon::txtCifNifTerceroCultivador_LostFocus() {
         fallo();
         return;
     }
-    {
-        ventanas::SilenciarEventos s(txtCifNifTerceroCultivador);
-        PonerTexto(txtCifNifTerceroCultivador, vb::Texto((*l)(1, 0)));
+    const double id = vb::CDbl((*l)(0, 0));
+    // Left again without a change: the grower, his application and the contract chosen stay.
+    if (id == IdSeleccionado && !busquedaCultivadorFallida_ && !Vacio(txtNombreRazonSocialTerceroCultivador))
+        return;
+    // Typed or picked, the grower is taken by one routine.
+    if (!PonerCultivadorUnico(id)) {
+        IdSeleccionado = 0;
+        busquedaCultivadorFallida_ = true;
     }
-    PonerTexto(txtNombreRazonSocialTerceroCultivador, NombreBuscado(*l));
-    IdSeleccionado = vb::CDbl((*l)(0, 0));
-    cultivadorEsSociedad_ = EsCifSociedad(Texto(txtCifNifTerceroCultivador));
-    busquedaCultivadorFallida_ = false;
 }
 
 void frmGestionRecepcionAlgodon::BuscarCasilla(QLineEdit* cif, QLineEdit* nombre, const char* columnaRol,
@@ -916,6 +944,11 @@ void frmGestionRecepcionAlgodon::BuscarCasilla(QLineEdit* cif, QLineEdit* nombre
 void frmGestionRecepcionAlgodon::txtCifNifPersonalDesmotadora_LostFocus() {
     BuscarCasilla(txtCifNifPersonalDesmotadora, txtNombreRazonSocialPersonalDesmotadora,
                   "Es_Personal_Desmotadora", 501);
+}
+
+void frmGestionRecepcionAlgodon::txtCifNifContCalidad_LostFocus() {
+    BuscarCasilla(txtCifNifContCalidad, txtNombreRazonSocialTerceroContCalidad, "Es_Personal_Desmotadora",
+                  501);
 }
 
 void frmGestionRecepcionAlgodon::txtCifNifTerceroTransportista_LostFocus() {

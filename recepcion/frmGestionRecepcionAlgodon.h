@@ -12,6 +12,8 @@
 
 #include "datos/Entregas.h"
 #include "recepcion/basRecepcion.h"
+#include "ventanas/LeerCaja.h"
+#include "ventanas/ServicioUI.h"
 #include "ventanas/Ventana.h"
 
 #include "ui_frmGestionRecepcionAlgodon.h"
@@ -26,6 +28,13 @@ inline constexpr const char* NombreVentanaRecepcion = "frmGestionRecepcionAlgodo
 inline constexpr const char* TituloAñadirRecepcion = "Añadir Recepción de Algodón";
 inline constexpr const char* TituloModificarRecepcion = "Modificar Recepción de Algodón";
 inline constexpr const char* TituloVerRecepcion = "Ver Recepción de Algodón";
+
+// Weights are whole kilos; the document number is a whole number from 1.
+inline constexpr ventanas::ReglaNumero ReglaKilos{.entero = true};
+inline constexpr ventanas::ReglaNumero ReglaNumeroEntrega{.entero = true, .minimo = 1};
+inline constexpr ventanas::ReglaNumero ReglaDocumentoCalidad{.entero = true};
+// A typed time "h:m" or "h:m:s" as "hh:mm"; nothing when it is no time of day.
+std::optional<std::string> HoraNormalizada(const std::string& texto);
 
 // A delivery's net weight: gross minus tare minus sacks tare, in whole kilograms.
 long CalcularNeto(double bruto, double tara, double taraSacos);
@@ -67,6 +76,8 @@ public:
     void txtTaraVehiculo_LostFocus();
     void txtKilosContrato1_LostFocus();
     void CalcularPesoNeto();
+    // The kilos a weight box holds, read silently: nothing while it is empty or does not read.
+    static std::optional<double> KilosTecleados(const QLineEdit* caja);
     void cmdSeleccionarTerceroCultivador_Click();
     void cmdSeleccionarTerceroAutorizado_Click();
     void cmdSeleccionarTerceroPersonalDesmotadora_Click();
@@ -75,6 +86,7 @@ public:
     void txtCifNifTerceroCultivador_LostFocus();
     void txtCifNifPersonalDesmotadora_LostFocus();
     void txtCifNifTerceroTransportista_LostFocus();
+    void txtCifNifContCalidad_LostFocus();
     void cboContratos1_Click();
     void cboContratos2_Click();
     void chkContratos_Click();
@@ -99,6 +111,8 @@ private:
     // Gross weight, its maximum, `antesDeLaTara`, the tare, then the net into oEntregas.
     bool ComprobarPesos(const char* faltaBruto, const std::function<bool()>& antesDeLaTara);
     bool ComprobarDosContratos();
+    // The time box into oEntregas, normalised; false after its message when it holds no time.
+    bool LeerHora();
     bool ComprobarCalidadA();
     bool ComprobarFirmantes(bool transportistaAntesQueCalidad);
     bool ExistenTarasAnomalas(long tara, long margen, const std::string& tractor,
@@ -113,11 +127,26 @@ private:
     // False, after its message, when that community is missing.
     bool PonerSolicitudMultiple(vexadat::CultivadoresEntregas& c, const CultivadorEntrega& f);
     void ActualizarCultivadoresEntrega();
+    // A refusal met inside the save's transaction is kept here and told once it has rolled back: no
+    // box is shown while the transaction holds the file.
+    struct Rechazo {
+        std::string texto;
+        int estilo = 0;
+        QWidget* foco = nullptr;
+    };
+    bool Rechazar(const std::string& texto, int estilo = ventanas::vbInformation, QWidget* foco = nullptr);
+    void ContarRechazo();
+    Rechazo rechazo_;
+    // True when a delivery of that centre already holds that number.
+    static bool NumeroTomado(const std::string& centro, const std::string& numero);
     void PreguntarImprimirDocumento();
     void EjecutarTrasGuardar();
 
     // The grower slot's application boxes, from the party read in oTerceros and its applicant row.
     bool MostrarSolicitudCultivador();
+    // The grower of a single delivery, typed or picked: CIF/NIF, name, application boxes and
+    // contracts, as one routine. False (after its message) when his party lacks the community.
+    bool PonerCultivadorUnico(double id);
     void LimpiarAutorizado();
     // The slot's party chosen in the picker: its CIF/NIF and name into the boxes.
     bool ElegirParaCasilla(int rol, QLineEdit* cif, QLineEdit* nombre, QWidget* despues);
@@ -127,6 +156,12 @@ private:
     double IdTerceroConRol(const std::string& cifNif, const char* columnaRol);
     void LlenarContratos();
 
+    // The number the editor proposed and how it proposed it: while the box still holds it, a number
+    // another workstation took meanwhile is replaced by the next free one at save time.
+    void ProponerNumero(std::function<std::string()> proponer);
+    bool NumeroEsElPropuesto() const;
+    std::function<std::string()> proponerNumero_;
+    std::string numeroPropuesto_;
     std::string ultimoNumero_;  // last accepted document number text
     std::string ultimaTara_;    // last accepted vehicle tare text
     bool cultivadorEsSociedad_ = false;

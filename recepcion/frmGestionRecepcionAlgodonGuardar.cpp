@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <map>
+#include <utility>
 
 #include "recepcion/AyudasRecepcion.h"
 #include "recepcion/frmGestionRecepcionAlgodon.h"
@@ -19,6 +20,7 @@
 #include "vb/Fecha.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -32,18 +34,20 @@ using ventanas::Texto;
 constexpr const char* TextoFaltaSegundoContrato =
     "Es obligatorio indicar un segundo contrato si tiene marcado el check de Contrato múltiple.";
 
-// A typed whole number of kilograms under the Spanish conventions ("12.345").
-std::int32_t Entero(const QLineEdit* w) {
-    return vb::CLng(vb::Variant(Texto(w)));
-}
+// Kilos the code itself wrote into a box (the net and the contract split), or 0 when it is empty.
 double Numero(const std::string& t) {
-    return vb::CDbl(vb::Variant(t));
+    return ventanas::NumeroTecleado(t).value_or(0);
 }
-// A percentage as typed, its comma made a point, normalised "##0.0#" into the box; its value.
-double Porcentaje(QLineEdit* w) {
-    const double v = vb::Val(ComaAPunto(Texto(w)));
-    ventanas::PonerTexto(w, vb::Format(vb::Variant(v), "##0.0#"));
-    return Numero(Texto(w));
+// A percentage as typed ("12,5" or "12.5"), normalised "##0.0#" into the box; nothing, after the
+// message naming the field, when it does not read.
+std::optional<double> Porcentaje(QLineEdit* w, std::string_view campo) {
+    const auto v = ventanas::LeerNumero(w, campo);
+    if (v) ventanas::PonerTexto(w, vb::Format(vb::Variant(*v), "##0.0#"));
+    return v;
+}
+// The kilos typed for a contract: a whole number, told by name when it does not read.
+std::optional<double> KilosContrato(QLineEdit* w, std::string_view campo) {
+    return ventanas::LeerNumero(w, campo, ReglaKilos);
 }
 
 // A new growers row of delivery `idEntrega` from one grower of a multiple delivery.
@@ -80,6 +84,11 @@ bool frmGestionRecepcionAlgodon::ExistenTarasAnomalas(long tara, long margen, co
     if (!HayFilas(l) || ModoGestionRecepcion == ModoRecepcionModificar) return false;
     entregaEjemploTara_ = Config("Codigo_Factoria") + vb::Texto((*l)(0, 0));
     return true;
+}
+
+bool frmGestionRecepcionAlgodon::NumeroTomado(const std::string& centro, const std::string& numero) {
+    return HayFilas(oEntregas->LeerLista("SELECT Id FROM Entregas WHERE Numero_Entrega = " + Literal(numero) +
+                                         " and Codigo_Centro_Recepcion = " + Literal(centro)));
 }
 
 void frmGestionRecepcionAlgodon::AccionGuardar() {
@@ -152,33 +161,38 @@ double frmGestionRecepcionAlgodon::IdTerceroConRol(const std::string& cifNif, co
 // Humidity, impurities, the five quality texts and the quality document of a kind "A" delivery.
 bool frmGestionRecepcionAlgodon::ComprobarCalidadA() {
     vexadat::Entregas& e = *oEntregas;
-    if (Vacio(txtHumedad) || !EsNumeroValido(Texto(txtHumedad), false)) {
+    if (Vacio(txtHumedad)) {
         Informar(
             "Debe indicar el porcentaje de Humedad correspondiente al Documento de Control de Algodón sin "
             "Desmotar.");
         EnfocarYSeleccionar(txtHumedad);
         return false;
     }
-    e.Humedad(Porcentaje(txtHumedad));
-    if (Vacio(txtImpurezas) || !EsNumeroValido(Texto(txtImpurezas), false)) {
+    const auto humedad = Porcentaje(txtHumedad, "Humedad (%)");
+    if (!humedad) return false;
+    e.Humedad(*humedad);
+    if (Vacio(txtImpurezas)) {
         Informar(
             "Debe indicar el porcentaje de Impurezas correspondiente al Documento de Control de Algodón sin "
             "Desmotar.");
         EnfocarYSeleccionar(txtImpurezas);
         return false;
     }
-    e.Impurezas(Porcentaje(txtImpurezas));
+    const auto impurezas = Porcentaje(txtImpurezas, "Impurezas (%)");
+    if (!impurezas) return false;
+    e.Impurezas(*impurezas);
     if (!Vacio(txtGrado)) e.Grado(Texto(txtGrado));
     if (!Vacio(txtColor)) e.Color(Texto(txtColor));
     if (!Vacio(txtHebra)) e.Hebra(Texto(txtHebra));
     if (!Vacio(txtRendimiento)) e.Rendimiento(Texto(txtRendimiento));
     if (!Vacio(txtOtros)) e.Otros(Texto(txtOtros));
-    if (Vacio(txtDocumentoCalidad) || !EsNumeroValido(Texto(txtDocumentoCalidad), true)) {
+    const auto calidad = ventanas::NumeroTecleado(Texto(txtDocumentoCalidad), ReglaDocumentoCalidad);
+    if (!calidad) {
         Informar("Debe indicar el número del Documento de Determinación de la Calidad (Anexo 2)");
         EnfocarYSeleccionar(txtDocumentoCalidad);
         return false;
     }
-    e.NumeroDocumentoCalidad(vb::CLng(vb::Variant(Texto(txtDocumentoCalidad))));
+    e.NumeroDocumentoCalidad(static_cast<std::int32_t>(*calidad));
     e.CodigoDesmotadoraOrigen("00");
     return true;
 }
@@ -225,16 +239,17 @@ void frmGestionRecepcionAlgodon::GuardarAñadir() {
         e.TipoEntrega("A");
         e.EntregaMultiple(chkEntregaMultiple->isChecked());
         e.CodigoCentroRecepcion(Texto(txtCodigoCentroRecepcion));
-        e.NumeroEntrega(vb::Format(vb::Variant(vb::Val(Texto(txtNumeroEntrega))), "000000"));
-        const auto fecha = vb::LeerFecha(Texto(txtFecha));
-        if (!fecha)
-            throw vb::ErrorVB(vb::errores::TiposNoCoinciden, "AccionGuardar", "No coinciden los tipos");
+        const auto numero = ventanas::LeerNumero(txtNumeroEntrega, "Nº Doc. Control", ReglaNumeroEntrega);
+        if (!numero) return;
+        e.NumeroEntrega(vb::Format(vb::Variant(*numero), "000000"));
+        const auto fecha = ventanas::LeerFecha(txtFecha, "Fecha");
+        if (!fecha) return;
         e.FechaRecepcion(vb::DateValue(*fecha));
         if (Vacio(txtHora)) {
             Informar("Debe indicar la hora de recepción del Documento de Control.");
             return EnfocarYSeleccionar(txtHora);
         }
-        e.HoraRecepcion(vb::TimeValue(vb::CDate(vb::Variant(Texto(txtHora)))));
+        if (!LeerHora()) return;
         e.TipoEmbalaje(vb::Left(ComboTexto(cboEmbalaje), 1));
         e.MatriculaContenedor(vb::UCase(Texto(txtMatriculaContenedor)));
         if (Vacio(txtMatriculaTractor)) {
@@ -290,10 +305,9 @@ void frmGestionRecepcionAlgodon::GuardarAñadir() {
         }
         if (!e.EsValido())
             throw vb::ErrorVB(vexadat::ErrorValidacion, "Error en datos Entrega", e.sMensajeValidacion);
-        if (HayFilas(
-                e.LeerLista("SELECT Id FROM Entregas WHERE  Numero_Entrega = " + Literal(e.NumeroEntrega()) +
-                            " and Codigo_Centro_Recepcion = " + Literal(e.CodigoCentroRecepcion())))) {
-            Critico("Error. Está intentando insertar un registro que ya existe.");
+        // A number the clerk typed is his: taken, it is refused. The proposed one is renumbered at save.
+        if (!NumeroEsElPropuesto() && NumeroTomado(e.CodigoCentroRecepcion(), e.NumeroEntrega())) {
+            Critico(vexadat::Entregas::TextoEntregaRepetida);
             return;
         }
         if (DiaCerrado(e.FechaRecepcion())) {
@@ -308,8 +322,11 @@ void frmGestionRecepcionAlgodon::GuardarAñadir() {
                     Critico("Revise los kilos asociados a contratos.");
                     return;
                 }
-                if (Numero(Texto(txtKilosContrato1)) + Numero(Texto(txtKilosContrato2)) !=
-                    Numero(Texto(txtPesoNeto))) {
+                const auto kilos1 = KilosContrato(txtKilosContrato1, "Kilos Contrato 1");
+                if (!kilos1) return;
+                const auto kilos2 = KilosContrato(txtKilosContrato2, "Kilos Contrato 2");
+                if (!kilos2) return;
+                if (*kilos1 + *kilos2 != Numero(Texto(txtPesoNeto))) {
                     Informar(TextoSumaContratos);
                     return Enfocar(txtKilosContrato1);
                 }
@@ -351,16 +368,12 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
                 "con lo cual debe especificar un Tercero Autorizado firmante.");
             return Enfocar(cmdSeleccionarTerceroAutorizado);
         }
-        e.CodigoCentroRecepcion(Texto(txtCodigoCentroRecepcion));
-        const auto fecha = vb::LeerFecha(Texto(txtFecha));
-        if (!fecha)
-            throw vb::ErrorVB(vb::errores::TiposNoCoinciden, "AccionGuardar", "No coinciden los tipos");
-        e.FechaRecepcion(vb::DateValue(*fecha));
+        // A delivery is changed only on its reception day: the centre and the date stay as stored.
         if (Vacio(txtHora)) {
             Informar("Debe indicar la hora de recepción de la entrega.");
             return EnfocarYSeleccionar(txtHora);
         }
-        e.HoraRecepcion(vb::TimeValue(vb::CDate(vb::Variant(Texto(txtHora)))));
+        if (!LeerHora()) return;
         e.TipoEmbalaje(vb::Left(ComboTexto(cboEmbalaje), 1));
         e.MatriculaContenedor(Texto(txtMatriculaContenedor));
         e.MatriculaVehiculo(Texto(txtMatriculaTractor));
@@ -371,22 +384,12 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
         if (tipo == "A") {
             if (!ComprobarCalidadA()) return;
         } else if (tipo == "B" || tipo == "C") {
-            auto opcional = [&](QLineEdit* w, const char* mensaje, auto guardar) {
-                if (Vacio(w)) return true;  // an emptied field keeps the loaded value
-                if (!EsNumeroValido(Texto(w), false)) {
-                    Informar(mensaje);
-                    EnfocarYSeleccionar(w);
-                    return false;
-                }
-                guardar(vb::Val(ComaAPunto(Texto(w))));
-                return true;
-            };
-            if (!opcional(txtHumedad, "Debe el porcentaje de Humedad debe ser numérico",
-                          [&](double v) { e.Humedad(v); }))
-                return;
-            if (!opcional(txtImpurezas, "Debe el porcentaje impurezas debe ser numérico",
-                          [&](double v) { e.Impurezas(v); }))
-                return;
+            // An emptied field keeps the loaded value.
+            std::optional<double> v;
+            if (!ventanas::LeerNumeroOpcional(txtHumedad, "Humedad (%)", v)) return;
+            if (v) e.Humedad(*v);
+            if (!ventanas::LeerNumeroOpcional(txtImpurezas, "Impurezas (%)", v)) return;
+            if (v) e.Impurezas(*v);
             if (tipo == "B") {
                 if (Vacio(txtCodigoDesmotadoraOrigen)) {
                     Informar(
@@ -395,17 +398,22 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
                         "desmotadora orígen.");
                     return Enfocar(txtCodigoDesmotadoraOrigen);
                 }
-                e.CodigoDesmotadoraOrigen(vb::Format(vb::Variant(Texto(txtCodigoDesmotadoraOrigen)), "00"));
+                // A gin code is a number of two digits at most, stored in two.
+                const auto origen = ventanas::LeerNumero(
+                    txtCodigoDesmotadoraOrigen, "Código Desmotadora Orígen", {.entero = true, .maximo = 99});
+                if (!origen) return;
+                e.CodigoDesmotadoraOrigen(vb::Format(vb::Variant(*origen), "00"));
             } else {
                 e.CodigoDesmotadoraOrigen("00");
             }
             if (Vacio(txtDocumentoCalidad)) {
                 e.NumeroDocumentoCalidad(0);
-            } else if (!EsNumeroValido(Texto(txtDocumentoCalidad), true)) {
+            } else if (const auto calidad =
+                           ventanas::NumeroTecleado(Texto(txtDocumentoCalidad), ReglaDocumentoCalidad)) {
+                e.NumeroDocumentoCalidad(static_cast<std::int32_t>(*calidad));
+            } else {
                 Informar("Debe indicar el número del Documento de Determinación de la Calidad (Anexo 2)");
                 return EnfocarYSeleccionar(txtDocumentoCalidad);
-            } else {
-                e.NumeroDocumentoCalidad(vb::CLng(vb::Variant(Texto(txtDocumentoCalidad))));
             }
         }
         e.SanoCabalComercial(chkSanoCabalComercial->isChecked());
@@ -419,8 +427,11 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
                 if (!ComprobarDosContratos()) return;
                 if (Vacio(txtKilosContrato2)) ventanas::PonerTexto(txtKilosContrato2, "0");
                 if (Vacio(txtKilosContrato1)) return;
-                if (Numero(Texto(txtKilosContrato1)) + Numero(Texto(txtKilosContrato2)) !=
-                    Numero(Texto(txtPesoNeto))) {
+                const auto kilos1 = KilosContrato(txtKilosContrato1, "Kilos Contrato 1");
+                if (!kilos1) return;
+                const auto kilos2 = KilosContrato(txtKilosContrato2, "Kilos Contrato 2");
+                if (!kilos2) return;
+                if (*kilos1 + *kilos2 != Numero(Texto(txtPesoNeto))) {
                     Informar(TextoSumaContratos);
                     return;
                 }
@@ -452,7 +463,9 @@ bool frmGestionRecepcionAlgodon::ComprobarPesos(const char* faltaBruto,
         EnfocarYSeleccionar(txtPesoBruto);
         return false;
     }
-    e.PesoBruto(Entero(txtPesoBruto));
+    const auto bruto = ventanas::LeerNumero(txtPesoBruto, "Peso Bruto", ReglaKilos);
+    if (!bruto) return false;
+    e.PesoBruto(static_cast<std::int32_t>(*bruto));
     const std::string maximo = Config("Kilos_Brutos_Max");
     if (!maximo.empty() && e.PesoBruto() > vb::Val(maximo)) {
         const std::string s =
@@ -472,9 +485,28 @@ bool frmGestionRecepcionAlgodon::ComprobarPesos(const char* faltaBruto,
         EnfocarYSeleccionar(txtTaraVehiculo);
         return false;
     }
-    e.TaraVehiculo(Entero(txtTaraVehiculo));
-    e.PesoNeto(CalcularNeto(e.PesoBruto(), e.TaraVehiculo(), vb::Val(Texto(txtTaraSacos))));
+    const auto tara = ventanas::LeerNumero(txtTaraVehiculo, "Tara Vehículo", ReglaKilos);
+    if (!tara) return false;
+    e.TaraVehiculo(static_cast<std::int32_t>(*tara));
+    const long neto = CalcularNeto(e.PesoBruto(), e.TaraVehiculo(), KilosTecleados(txtTaraSacos).value_or(0));
+    if (neto < 0) {
+        ventanas::RechazarCampo(txtTaraVehiculo, "El Peso Neto no puede ser negativo.");
+        return false;
+    }
+    e.PesoNeto(neto);
     e.TaraSacos(0);
+    return true;
+}
+
+bool frmGestionRecepcionAlgodon::LeerHora() {
+    const auto hora = HoraNormalizada(Texto(txtHora));
+    if (!hora) {
+        Informar("Por favor, introduzca una hora válida en formato : hh:mm");
+        EnfocarYSeleccionar(txtHora);
+        return false;
+    }
+    ventanas::PonerTexto(txtHora, *hora);
+    oEntregas->HoraRecepcion(vb::TimeSerial(std::stoi(hora->substr(0, 2)), std::stoi(hora->substr(3, 2)), 0));
     return true;
 }
 
@@ -497,8 +529,14 @@ bool frmGestionRecepcionAlgodon::ComprobarDosContratos() {
 void frmGestionRecepcionAlgodon::TransaccionAñadir() {
     trasGuardar_.clear();
     bool guardado = false;
+    rechazo_ = {};
+    const std::string numeroTecleado = oEntregas->NumeroEntrega();
     ConexionBD->BeginTrans();
     try {
+        // Under the write lock: the proposed number another workstation stored meanwhile gives way
+        // to the next free one; a typed one is refused by the record class.
+        if (NumeroEsElPropuesto() && NumeroTomado(oEntregas->CodigoCentroRecepcion(), numeroTecleado))
+            oEntregas->NumeroEntrega(vb::Format(vb::Variant(vb::Val(proponerNumero_())), "000000"));
         oEntregas->Añadir(false, 0);
         IdEntregaActual = oEntregas->Id();
         guardado = GuardarCultivadoresEntrega();
@@ -506,17 +544,36 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
             ConexionBD->CommitTrans();
         else
             ConexionBD->RollbackTrans();
+    } catch (const vb::ErrorVB& error) {
+        ConexionBD->RollbackTrans();
+        trasGuardar_.clear();
+        oEntregas->NumeroEntrega(numeroTecleado);
+        if (error.numero == vexadat::ErrorFilaDuplicada)
+            Critico(error.descripcion);
+        else
+            InformarError(Titulo(), "AccionGuardar ");
+        return;
     } catch (...) {
         ConexionBD->RollbackTrans();
         trasGuardar_.clear();
+        oEntregas->NumeroEntrega(numeroTecleado);
         InformarError(Titulo(), "AccionGuardar ");
         return;
     }
     if (!guardado) {
-        // The refusal has spoken: nothing is stored and the editor stays as the user left it.
+        // Nothing is stored and the editor stays as the user left it; the refusal is told now.
+        oEntregas->NumeroEntrega(numeroTecleado);
         DatosModificados = false;
         trasGuardar_.clear();
+        ContarRechazo();
         return;
+    }
+    if (oEntregas->NumeroEntrega() != numeroTecleado) {
+        ventanas::PonerTexto(txtNumeroEntrega, oEntregas->NumeroEntrega());
+        Informar("El número de documento " + numeroTecleado +
+                 " lo ha guardado otro puesto mientras se rellenaba esta entrega. La entrega se ha guardado "
+                 "con el número " +
+                 oEntregas->NumeroEntrega() + ".");
     }
     DatosModificados = true;
     GuardarTerceroRecordado(1, Texto(txtCifNifPersonalDesmotadora));
@@ -530,6 +587,7 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
 
 void frmGestionRecepcionAlgodon::TransaccionModificar() {
     trasGuardar_.clear();
+    rechazo_ = {};
     ConexionBD->BeginTrans();
     try {
         oEntregas->Actualizar(false);
@@ -537,6 +595,7 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
         if (rechazoActualizacionCultivadores_) {
             ConexionBD->RollbackTrans();
             trasGuardar_.clear();
+            ContarRechazo();
             return;
         }
         ConexionBD->CommitTrans();
@@ -550,6 +609,18 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
     EjecutarTrasGuardar();
     PreguntarImprimirDocumento();
     Unload();
+}
+
+bool frmGestionRecepcionAlgodon::Rechazar(const std::string& texto, int estilo, QWidget* foco) {
+    rechazo_ = {texto, estilo, foco};
+    return false;
+}
+
+void frmGestionRecepcionAlgodon::ContarRechazo() {
+    const Rechazo r = std::exchange(rechazo_, {});
+    if (r.texto.empty()) return;
+    ventanas::Avisar(r.texto, r.estilo);
+    if (r.foco) Enfocar(r.foco);
 }
 
 void frmGestionRecepcionAlgodon::EjecutarTrasGuardar() {
@@ -574,11 +645,9 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
         c.LimpiarCampos();
         return true;
     }
-    if (IdSeleccionado == 0) {
-        ventanas::Avisar("Debe indicar el cultivador que realiza la Entrega.", ventanas::vbExclamation);
-        Enfocar(cmdSeleccionarTerceroCultivador);
-        return false;
-    }
+    if (IdSeleccionado == 0)
+        return Rechazar("Debe indicar el cultivador que realiza la Entrega.", ventanas::vbExclamation,
+                        cmdSeleccionarTerceroCultivador);
     c.IdEntrega(oEntregas->Id());
     c.IdTerceroCultivador(IdSeleccionado);
     c.IdTerceroAutorizado(IdAutorizadoSeleccionado);
@@ -589,19 +658,13 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
         c.NumeroSolicitudPagoUnico(n);
         c.Comunidad(n.empty() ? std::string("01") : vb::Left(n, 2));
     } else {
-        if (oTerceros->CodigoComunidadAutonoma().empty()) {
-            Informar(TextoFaltaComunidad);
-            return false;
-        }
+        if (oTerceros->CodigoComunidadAutonoma().empty()) return Rechazar(TextoFaltaComunidad);
         c.Comunidad(oTerceros->CodigoComunidadAutonoma());
         registrarSinSolicitud();
         c.CultivadorSinSolicitud(true);
         c.NumeroSolicitudPagoUnico(oTerceros->NumeroSolicitudPagoUnico());
     }
-    if (ComboTexto(cboContratos1).empty()) {
-        Critico(TextoFaltaContratoProductor);
-        return false;
-    }
+    if (ComboTexto(cboContratos1).empty()) return Rechazar(TextoFaltaContratoProductor, ventanas::vbCritical);
     c.Contrato1(ComboTexto(cboContratos1));
     c.KilosContrato1(Numero(Texto(txtKilosContrato1)));
     if (!ComboTexto(cboContratos2).empty()) c.Contrato2(ComboTexto(cboContratos2));
@@ -631,10 +694,7 @@ bool frmGestionRecepcionAlgodon::PonerSolicitudMultiple(vexadat::CultivadoresEnt
     c.CultivadorSinSolicitud(true);
     c.NumeroSolicitudPagoUnico(oTerceros->NumeroSolicitudPagoUnico());
     const std::string comunidad = oTerceros->CodigoComunidadAutonoma();
-    if (comunidad.empty()) {
-        Informar(TextoFaltaComunidad);
-        return false;
-    }
+    if (comunidad.empty()) return Rechazar(TextoFaltaComunidad);
     c.Comunidad(comunidad);
     return true;
 }
@@ -684,6 +744,15 @@ void frmGestionRecepcionAlgodon::ActualizarCultivadoresEntrega() {
         IdSeleccionado = seleccionado;
         IdAutorizadoSeleccionado = autorizado;
         c.LimpiarCampos();
+        if (rechazoActualizacionCultivadores_) return;
+        // A grower taken off the delivery takes his declaration without application with him.
+        std::string quedan;
+        if (CultivadoresEntrega)
+            for (const CultivadorEntrega& g : *CultivadoresEntrega)
+                quedan += (quedan.empty() ? "" : ", ") + IdSql(g.IdTercero);
+        oCultivadoresSinSol->EjecutarSQL(
+            "DELETE FROM Cultivadores_Sin_Solicitud WHERE Id_Entrega = " + IdSql(idEntrega) +
+            (quedan.empty() ? "" : " AND Id_Tercero NOT IN (" + quedan + ")"));
         return;
     }
     c.LeerFila("id_entrega = " + IdSql(idEntrega), true);
@@ -696,8 +765,8 @@ void frmGestionRecepcionAlgodon::ActualizarCultivadoresEntrega() {
         c.KilosContrato2(Numero(Texto(txtKilosContrato2)));
     } else {
         if (Texto(txtPesoNeto) != Texto(txtKilosContrato1)) {
-            Informar("Los Kilos asociados al contrato no son correctos. Seleccione de nuevo el contrato.");
-            Enfocar(cboContratos1);
+            Rechazar("Los Kilos asociados al contrato no son correctos. Seleccione de nuevo el contrato.",
+                     ventanas::vbInformation, cboContratos1);
             rechazoActualizacionCultivadores_ = true;
             return;
         }

@@ -4,6 +4,7 @@
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -51,12 +52,13 @@ void frmInformesEntregas::cmdAceptar_Click() {
             break;
         }
     if (TipoInforme == 4) {
-        const std::string texto = ventanas::Texto(txtFecha);
-        if (vb::IsDate(vb::Variant(texto))) {
-            FechaEntregasControlador = texto;
+        // Read as every typed date is: a real calendar day, or a message naming the field.
+        const auto fecha = ventanas::FechaTecleada(ventanas::Texto(txtFecha));
+        if (fecha) {
+            FechaEntregasControlador = vb::Format(vb::Variant(*fecha), "dd/mm/yyyy");
         } else {
             FechaEntregasControlador.clear();
-            ventanas::Avisar("El formato de la fecha introducida no es válido.");
+            ventanas::Avisar(ventanas::MensajeFecha("Fecha"));
         }
     }
     Unload();

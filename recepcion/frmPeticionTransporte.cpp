@@ -9,6 +9,7 @@
 #include "vb/Conversion.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -33,6 +34,10 @@ frmPeticionTransporte::frmPeticionTransporte(QWidget* padre) : ventanas::Ventana
     FijarBotonDefecto(cmdAceptar);
 }
 
+namespace {
+constexpr ventanas::ReglaNumero ReglaTara{.entero = true};
+}  // namespace
+
 bool frmPeticionTransporte::ValidarDatosTransporte() {
     bool valido = true;
     if (ventanas::Texto(txtMatriculaCabeza).empty()) {
@@ -46,10 +51,9 @@ bool frmPeticionTransporte::ValidarDatosTransporte() {
         ventanas::UI().MsgBox("Ha olvidado introducir la TARA del vehiculo y es un campo obligatorio.",
                               ventanas::vbCritical, TituloFalta);
         valido = false;
-    } else if (!EsNumeroValido(tara, true)) {
+    } else if (!ventanas::NumeroTecleado(tara, ReglaTara)) {
         // The tare is whole kilograms.
-        MostrarMensaje(400);
-        txtTara->setFocus();
+        ventanas::RechazarCampo(txtTara, ventanas::MensajeNumero("Tara", ReglaTara));
         valido = false;
     }
     return valido;
@@ -60,7 +64,8 @@ void frmPeticionTransporte::cmdAceptar_Click() {
     MatriculaCabezaTransporte = vb::UCase(ventanas::Texto(txtMatriculaCabeza));
     MatriculaContenedorTransporte = vb::UCase(ventanas::Texto(txtMatriculaContenedor));
     IdJaulaTransporte = ventanas::Texto(txtIdJaula);
-    TaraTransporte = vb::CLng(vb::Variant(ventanas::Texto(txtTara)));
+    TaraTransporte =
+        static_cast<std::int32_t>(*ventanas::NumeroTecleado(ventanas::Texto(txtTara), ReglaTara));
     const std::int32_t margen = vb::CLng(ColConfiguracion.Obtener("Margen_Tara_Vehiculos"));
     ImprimirDocumento(std::shared_ptr<informes::Informe>(oInformesGlobal->EntregasPorTransporte(
                           TaraTransporte, margen, MatriculaCabezaTransporte, MatriculaContenedorTransporte,

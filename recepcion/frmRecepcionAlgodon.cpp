@@ -9,6 +9,7 @@
 #include "datos/CultivadoresEntregas.h"
 #include "datos/CultivadoresSinSol.h"
 #include "datos/Entregas.h"
+#include "datos/Terceros.h"
 #include "intercambio/basExportacion.h"
 #include "recepcion/ExportacionEntregas.h"
 #include "recepcion/frmInformesEntregas.h"
@@ -26,6 +27,7 @@
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -72,19 +74,20 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
     const auto multiple = [](const CamposFila& c) { return CeldaVerdadera(c[0]); };
     d.columnas = {
         {"Id", "Id", 0, vb::Tipo::Double, {"T1.Id"}},
+        // The whole number: past 9 999 deliveries of a centre its last four digits repeat.
         {"NumeroPartida",
          "Nº Doc.",
-         1000,
+         1500,
          vb::Tipo::String,
          {"T1.Codigo_Centro_Recepcion", "T1.Numero_Entrega"},
          {"Codigo_Centro_Recepcion", "Numero_Entrega"},
          [](const CamposFila& c) {
              return vb::Variant(vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")) + Parte(c[0]) +
-                                vb::Mid(Parte(c[1]), 3, 6));
+                                Parte(c[1]));
          }},
         {"NumeroSolicitudPagoUnico",
          "Nº Sol. Pago",
-         1300,
+         1800,
          vb::Tipo::String,
          {"T1.Entrega_Multiple", "Cultivadores_Entrega.Numero_Solicitud_Pago_Unico"},
          {},
@@ -116,7 +119,7 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
         // Text columns still: searched and sorted by the text they show.
         {"PesoNeto",
          "Peso Neto",
-         1000,
+         1200,
          vb::Tipo::String,
          {"T1.Peso_Neto"},
          {"T1.Peso_Neto"},
@@ -125,7 +128,7 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
          "###,##0"},
         {"Fecha",
          "Fecha",
-         1000,
+         1400,
          vb::Tipo::String,
          {"T1.Fecha_Recepcion"},
          {"T1.Fecha_Recepcion"},
@@ -134,7 +137,7 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
          "dd/mm/yyyy"},
         {"Hora",
          "Hora",
-         700,
+         800,
          vb::Tipo::String,
          {"T1.Hora_Recepcion"},
          {"T1.Hora_Recepcion"},
@@ -281,21 +284,38 @@ int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero, c
         ventanas::Avisar("El día está cerrado. No se procesará la baja solicitada.", ventanas::vbCritical);
         return -1;
     }
-    ado::Transaccion t(*ConexionBD);
-    if (t.Nivel() != 1) TerminarPorNivelTransaccion();
+    const std::string anexos = "Existen Anexos superiores asociados al Documento Nº. " + numero +
+                               ".\rNo se procesará la baja solicitada.";
     if (oEntregas->IdRelacionEntrada() != 0) {
-        ventanas::Avisar("Existen Anexos superiores asociados al Documento Nº. " + numero +
-                             ".\rNo se procesará la baja solicitada.",
-                         ventanas::vbExclamation);
+        ventanas::Avisar(anexos, ventanas::vbExclamation);
         return -1;
     }
-    oCultivadoresEntregas->LimpiarCampos();
-    oCultivadoresEntregas->IdEntrega(id);
-    oCultivadoresEntregas->BorrarCultivadores(false);
-    oEntregas->Borrar(false);
-    oCultivadoresSinSol->EjecutarSQL("DELETE FROM Cultivadores_Sin_Solicitud WHERE Id_Entrega = " +
-                                     IdSql(id));
-    t.Confirmar();
+    // Checked again under the write lock (another workstation may have put the delivery on a register
+    // sheet or closed the day meanwhile); any refusal is told once the transaction has rolled back.
+    std::string rechazo;
+    {
+        ado::Transaccion t(*ConexionBD);
+        if (t.Nivel() != 1) TerminarPorNivelTransaccion();
+        if (!oEntregas->LeerPorId(id, false))
+            rechazo = "No se pudo acceder a los datos del Documento Nº. " + numero + "." + Refresque;
+        else if (oEntregas->IdRelacionEntrada() != 0)
+            rechazo = anexos;
+        else if (DiaCerrado(oEntregas->FechaRecepcion()))
+            rechazo = "El día está cerrado. No se procesará la baja solicitada.";
+        if (rechazo.empty()) {
+            oCultivadoresEntregas->LimpiarCampos();
+            oCultivadoresEntregas->IdEntrega(id);
+            oCultivadoresEntregas->BorrarCultivadores(false);
+            oEntregas->Borrar(false);
+            oCultivadoresSinSol->EjecutarSQL("DELETE FROM Cultivadores_Sin_Solicitud WHERE Id_Entrega = " +
+                                             IdSql(id));
+            t.Confirmar();
+        }
+    }
+    if (!rechazo.empty()) {
+        ventanas::Avisar(rechazo, ventanas::vbExclamation);
+        return -1;
+    }
     return 1;
 }
 
@@ -411,16 +431,35 @@ void frmRecepcionAlgodon::cmdSeleccionarTerceroDesmotadora_Click() {
 }
 
 void frmRecepcionAlgodon::cmdAceptarSolicitud_Click() {
-    const std::string cif = ventanas::Texto(txtCifNifTerceroDesmotadora);
+    const std::string cif = vb::UCase(vb::Trim(ventanas::Texto(txtCifNifTerceroDesmotadora)));
     if (cif.empty()) {
         ventanas::Avisar(
             "Debe seleccionar un Tercero Representante de la Desmotadora antes de imprimir el Informe.");
         return;
     }
+    // An official annex is signed by a known member of the gin's staff: the typed CIF/NIF is looked
+    // up, and the annex prints the name stored with it.
+    const vexadat::Lista l =
+        oTerceros->LeerLista("SELECT Id, Es_Personal_Desmotadora FROM Terceros WHERE Cif_Nif = " +
+                             ado::SqlTexto(std::string_view(cif)));
+    if (!l || l->Filas() == 0) {
+        ventanas::RechazarCampo(txtCifNifTerceroDesmotadora,
+                                "El Tercero introducido no existe, por favor, revise el Cif/Nif introducido");
+        return;
+    }
+    if (!vb::CBool((*l)(1, 0))) {
+        ventanas::RechazarCampo(txtCifNifTerceroDesmotadora,
+                                "El tercero indicado no es personal de la desmotadora");
+        return;
+    }
+    oTerceros->LeerFila("Id = " + IdSql(vb::CDbl((*l)(0, 0))), true);
+    ventanas::PonerTexto(txtCifNifTerceroDesmotadora, oTerceros->CifNif());
+    ventanas::PonerTexto(txtNombreRazonSocialTerceroDesmotadora, NombreTercero(true));
     const std::string codigo = CodigoSeguridadCertificadoKgs();
     if (!InformeEntregasExterno) return;
-    if (auto informe = InformeEntregasExterno(
-            tipoAnexo_ == 6 ? 6 : 5, cif, ventanas::Texto(txtNombreRazonSocialTerceroDesmotadora), codigo))
+    if (auto informe =
+            InformeEntregasExterno(tipoAnexo_ == 6 ? 6 : 5, oTerceros->CifNif(),
+                                   ventanas::Texto(txtNombreRazonSocialTerceroDesmotadora), codigo))
         ImprimirDocumento(std::move(informe), impresos::AnexoFinCampana);
 }
 

@@ -158,9 +158,25 @@ void CargarComboComunidades(QComboBox* combo) {
     LlenarConCodigo(combo, LeerComunidades(), 1, 0);
 }
 
+namespace {
+// The role under which a centre item keeps its code: the item's text is for reading, not for cutting.
+constexpr int RolCodigoAlmacen = Qt::UserRole + 1;
+}  // namespace
+
 void CargarComboAlmacenes(QComboBox* combo) {
     ventanas::VaciarCombo(combo);
-    LlenarConCodigo(combo, LeerAlmacenes(), 0, 1);
+    const vexadat::Lista almacenes = LeerAlmacenes();
+    LlenarConCodigo(combo, almacenes, 0, 1);
+    if (!almacenes) return;
+    for (std::size_t f = 0; f < almacenes->Filas() && static_cast<int>(f) < combo->count(); ++f)
+        combo->setItemData(static_cast<int>(f), ventanas::QTexto(vb::Texto((*almacenes)(0, f))),
+                           RolCodigoAlmacen);
+}
+
+std::string CodigoAlmacenElegido(const QComboBox* combo) {
+    const int i = combo->currentIndex();
+    if (i < 0) return {};
+    return ventanas::Texto(combo->itemData(i, RolCodigoAlmacen).toString());
 }
 
 void CargarFactoriasAlmacenesEnCombo(QComboBox* combo, std::string_view tipo) {

@@ -26,7 +26,10 @@ void CargarComboSistemaDesmotado(QComboBox* combo);
 void CargarComboProvincias(QComboBox* combo);
 void CargarComboMunicipios(QComboBox* combo, std::string_view codigoProvincia);
 void CargarComboComunidades(QComboBox* combo);
+// Items "code - (name)"; each item carries its centre's code, which CodigoAlmacenElegido reads.
 void CargarComboAlmacenes(QComboBox* combo);
+// The code of the centre chosen in a combo CargarComboAlmacenes filled, as stored; empty when none.
+std::string CodigoAlmacenElegido(const QComboBox* combo);
 // The gins ("F") or warehouses ("A") of the region as "CODE - NAME", the first one chosen.
 void CargarFactoriasAlmacenesEnCombo(QComboBox* combo, std::string_view tipo);
 // The contracts of that CIF/NIF dated today or earlier.

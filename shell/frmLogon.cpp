@@ -9,6 +9,7 @@
 
 #include "ado/Literales.h"
 #include "bd/CrearBD.h"
+#include "bd/IndicesAlAbrir.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basDerechos.h"
@@ -167,12 +168,8 @@ void frmLogon::Aceptar() {
         ConexionBD.reset();
         return;
     }
-    // A file made before an index was added to the schema gets it now. Without it the program is
-    // only slower, so a file another workstation keeps busy is opened all the same.
-    try {
-        bd::AnadirIndicesQueFaltan(*ConexionBD);
-    } catch (const vb::ErrorVB&) {
-    }
+    // A file made before an index was added to the schema gets it now.
+    bd::ActualizarIndicesAlAbrir(*ConexionBD);
     oUsuarios = std::make_unique<vexadat::Usuarios>();
     oUsuarios->Conexion(*ConexionBD);
 

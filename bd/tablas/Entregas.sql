@@ -41,5 +41,5 @@ CREATE TABLE Entregas (
     Fecha_Modificacion              DATETIME
 );
 CREATE INDEX Entregas_Fecha_Recepcion ON Entregas (Fecha_Recepcion);
-CREATE INDEX Entregas_Centro_Numero ON Entregas (Codigo_Centro_Recepcion, Numero_Entrega);
+CREATE UNIQUE INDEX Entregas_Centro_Numero ON Entregas (Codigo_Centro_Recepcion, Numero_Entrega);
 CREATE INDEX Entregas_Id_Relacion_Entrada ON Entregas (Id_Relacion_Entrada);

@@ -3,12 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <barrier>
 #include <thread>
 
 #include "AyudaDatos.h"
 #include "ado/Transaccion.h"
 #include "datos/Balas.h"
+#include "datos/Entregas.h"
 #include "datos/Lotes.h"
 #include "datos/Terceros.h"
 #include "vb/Formato.h"
@@ -107,6 +109,44 @@ TEST_F(Concurrencia, CuatroProcesosInsertanALaVezSinPerderFilas) {
     rs.Open("SELECT COUNT(*) AS n FROM (SELECT DISTINCT Id FROM Balas)", Cn());
     EXPECT_EQ(vb::CLng(rs["n"]), kProcesos * kFilas);
     for (int k = 1; k <= kProcesos; ++k) EXPECT_EQ(Filas("Balas", "Usuario = " + std::to_string(k)), kFilas);
+}
+
+// Two workstations save a delivery of one centre under one number at the same moment, round after
+// round: one of them stores it, the other is refused; never two documents with one number.
+TEST_F(Concurrencia, DosPuestosNuncaGuardanDosEntregasConUnNumero) {
+    constexpr int kRondas = 20;
+    for (int ronda = 1; ronda <= kRondas; ++ronda) {
+        const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(ronda)), "000000");
+        Procesos p;
+        for (int k = 0; k < 2; ++k)
+            p.Lanzar([&, k] {
+                ado::Connection cn;
+                cn.Open(Fichero());
+                vexadat::Entregas e;
+                e.Conexion(cn);
+                e.UsuarioClase(static_cast<std::uint8_t>(k + 1));
+                e.LimpiarCampos();
+                e.CodigoCentroRecepcion("03");
+                e.NumeroEntrega(numero);
+                e.IdTerceroTransportista(1);
+                e.BoletaAnulada(false);
+                e.PesoBruto(12000);
+                e.TipoEntrega("A");
+                e.TipoEmbalaje("G");
+                e.MatriculaVehiculo("1234BCD");
+                try {
+                    e.Añadir(true);
+                } catch (const vb::ErrorVB& error) {
+                    return error.numero == vexadat::ErrorFilaDuplicada ? 3 : 1;
+                }
+                return 0;
+            });
+        p.Abrir();
+        auto codigos = p.Esperar();
+        std::sort(codigos.begin(), codigos.end());
+        EXPECT_EQ(codigos, (std::vector<int>{0, 3})) << "ronda " << ronda;
+        EXPECT_EQ(Filas("Entregas", "Numero_Entrega = '" + numero + "'"), 1) << "ronda " << ronda;
+    }
 }
 
 // A first workstation adds a 500-row document in one transaction; a second saves a lot while that

@@ -14,6 +14,7 @@
 #include "terceros/frmAutorizados.h"
 #include "terceros/frmTerceros.h"
 #include "vb/Formato.h"
+#include "ventanas/LeerCaja.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ constexpr const char* TextoFaltaComunidad =
     "El cultivador seleccionado no tiene el dato de la comunidad autónoma. Actualícelo antes de volver a "
     "grabar la entrega.";
 // A numbered message ends with the line of its (empty) extra text.
-constexpr const char* TextoNumerico = "Se esperaba un valor numérico.\n\r";
 constexpr const char* TextoFaltaContrato =
     "Es obligatorio indicar el número de contrato asociado al Productor seleccionado. En caso de no tener "
     "contrato asociado debe darlo de alta desde el menú de Mantenimiento de Terceros";
@@ -249,11 +249,12 @@ TEST_F(CultivadoresAEntrega, AceptarConDosContratosNoCambiaLaFilaHastaPasarSusCo
          "La suma de kilos asignados a los contratos no coincide con el Peso Neto de la Entrega. Por favor, "
          "revise los kilos asignados a los contratos.",
          "txtKilosContrato1"},
-        {"first kilos no number", "10.000", "01000001", "01000002", "seis", "4.000", TextoNumerico,
-         "txtKilosContrato1"},
-        {"second kilos empty", "10.000", "01000001", "01000002", "6.000", "", TextoNumerico,
-         "txtKilosContrato2"},
-        {"net kilos empty", "", "01000001", "01000002", "6.000", "4.000", TextoNumerico, "txtPesoNeto"},
+        {"first kilos no number", "10.000", "01000001", "01000002", "seis", "4.000",
+         ventanas::MensajeNumero("Kilos Contrato 1", ReglaKilos), "txtKilosContrato1"},
+        {"second kilos empty", "10.000", "01000001", "01000002", "6.000", "",
+         ventanas::MensajeFalta("Kilos Contrato 2"), "txtKilosContrato2"},
+        {"net kilos empty", "", "01000001", "01000002", "6.000", "4.000", ventanas::MensajeFalta("Peso Neto"),
+         "txtPesoNeto"},
         {"accepted", "10.000", "1000001", "01000002", "6.000", "4.000", "", ""},
         {"empty first contract accepted", "9.000", "", "01000002", "5.000", "4.000", "", ""},
     };
@@ -345,10 +346,12 @@ TEST_F(CultivadoresAEntrega, UnContratoSinContratoSeRechazaYSinComprobarCupo) {
     Editar(0);
     EXPECT_FALSE(v.txtKilosContrato1->isEnabled());
     EXPECT_TRUE(v.cboContrato2->isHidden());
-    // The net kilos are checked and formatted on leaving, and copied to the first contract's kilos.
+    // The net kilos are formatted on leaving and copied to the first contract's kilos; one that does
+    // not read is told by "Aceptar", not on leaving.
     T(v.txtPesoNeto, "7500x");
     v.txtPesoNeto_LostFocus();
-    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoNumerico});
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(T(v.txtPesoNeto), "7500x");
     T(v.txtPesoNeto, "7500");
     v.txtPesoNeto_LostFocus();
     EXPECT_EQ(T(v.txtPesoNeto), "7.500");

@@ -6,6 +6,7 @@
 #include "PruebaRecepcion.h"
 #include "shell/basTraductores.h"
 #include "vb/Formato.h"
+#include "ventanas/LeerCaja.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ TEST_F(GestionRecepcion, PesoNetoYRepartoDeKilos) {
     EXPECT_EQ(CalcularNeto(1000, 1001, 0), -1);
 
     // A tare above the gross brings the previous tare back.
+    Mensajes();
     T(w.txtTaraVehiculo, "900");
     w.txtTaraVehiculo_LostFocus();
     EXPECT_EQ(Mensajes(), std::vector<std::string>{"El Peso Neto no puede ser negativo."});
@@ -177,9 +179,7 @@ TEST_F(GestionRecepcion, GuardarComprobacionesEnOrden) {
          "debe "
          "especificar un Tercero Autorizado firmante.",
          "cmdSeleccionarTerceroAutorizado"},
-        {"humedad", [](auto& w) { T(w.txtHumedad, "1.2,5"); },
-         "Debe indicar el porcentaje de Humedad correspondiente al Documento de Control de Algodón sin "
-         "Desmotar.",
+        {"humedad", [](auto& w) { T(w.txtHumedad, "1.2,5"); }, ventanas::MensajeNumero("Humedad (%)", {}),
          "txtHumedad"},
         {"impurezas", [](auto& w) { w.txtImpurezas->clear(); },
          "Debe indicar el porcentaje de Impurezas correspondiente al Documento de Control de Algodón sin "
@@ -295,11 +295,12 @@ TEST_F(GestionRecepcion, UnNetoDeCeroSeGuarda) {
 }
 
 TEST_F(GestionRecepcion, UnRechazoDeLosCultivadoresNoCierraNiPierdeNada) {
-    // A grower without application and without community code is refused inside the transaction.
-    Sql("DELETE FROM Solicitudes_Terceros");
-    Sql("UPDATE Terceros SET Numero_Comunidad_Autonoma = NULL WHERE Id = ?", {vb::Variant(cultivador)});
+    // A grower without application and without community code is refused inside the transaction
+    // (here he lost both at another workstation after he was typed).
     auto& w = Abrir(ModoRecepcionAnadir);
     Teclear();
+    Sql("DELETE FROM Solicitudes_Terceros");
+    Sql("UPDATE Terceros SET Numero_Comunidad_Autonoma = NULL WHERE Id = ?", {vb::Variant(cultivador)});
     Mensajes();
     Guardar();
     EXPECT_EQ(Mensajes(),

@@ -10,6 +10,7 @@
 #include "recepcion/frmPeticionTransporte.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "shell/basDerechos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -66,7 +67,7 @@ TEST_F(ListaEntregas, FilasDeDocumentosSencillosYMultiplesYBotones) {
     Entrega("000014", 3000);  // no grower row: not listed
     vacia->CargarRejillaRecepcionAlgodon();
     auto& g = *vacia->grdRecepcionAlgodon;
-    EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"01000012", "01000013"}));
+    EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"0100000012", "0100000013"}));
     EXPECT_EQ(Celdas(g, "NumeroSolicitudPagoUnico"),
               (std::vector<std::string>{"01411234567", "Doc. Control Múlt."}));
     EXPECT_EQ(Celdas(g, "CifNifCultivador"), (std::vector<std::string>{"33333333P", "Múltiple"}));
@@ -95,7 +96,8 @@ TEST_F(ListaEntregas, OrdenPorLasColumnasMarcadas) {
     g.SeleccionarColumna(g.ColumnaPorNombre("Fecha"));
     EXPECT_EQ(f->Lista().ClausulaOrden(true), " ORDER BY T1.Peso_Neto, T1.Fecha_Recepcion");
     EXPECT_TRUE(f->Lista().Ordenar(true));
-    EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"01000001", "01000003", "01000002"}));
+    EXPECT_EQ(Celdas(g, "NumeroPartida"),
+              (std::vector<std::string>{"0100000001", "0100000003", "0100000002"}));
     EXPECT_FALSE(f->Lista().Ordenar(true));  // the same clause does not reload
     g.SeleccionarColumna(g.ColumnaPorNombre("PesoNeto"), false);
     g.SeleccionarColumna(g.ColumnaPorNombre("Fecha"), false);
@@ -104,9 +106,10 @@ TEST_F(ListaEntregas, OrdenPorLasColumnasMarcadas) {
     g.SeleccionarColumna(g.ColumnaPorNombre("CifNifCultivador"), false);
     g.SeleccionarColumna(g.ColumnaPorNombre("NumeroPartida"));
     f->Lista().Pulsar("OrdenDescendente");
-    EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"01000003", "01000002", "01000001"}));
+    EXPECT_EQ(Celdas(g, "NumeroPartida"),
+              (std::vector<std::string>{"0100000003", "0100000002", "0100000001"}));
     // The order is remembered by the next list of the run.
-    EXPECT_EQ(Celdas(*Abrir()->grdRecepcionAlgodon, "NumeroPartida").front(), "01000003");
+    EXPECT_EQ(Celdas(*Abrir()->grdRecepcionAlgodon, "NumeroPartida").front(), "0100000003");
 }
 
 TEST_F(ListaEntregas, BorradoDocumentoADocumentoQueSeParaEnUnaNegativa) {
@@ -129,28 +132,29 @@ TEST_F(ListaEntregas, BorradoDocumentoADocumentoQueSeParaEnUnaNegativa) {
     f->Lista().Pulsar("Borrar");
     EXPECT_EQ(Mensajes().back(), "Por favor, seleccione las filas de la rejilla que desea borrar.");
     // No keeps everything.
-    Seleccionar(g, {"01000001"});
+    Seleccionar(g, {"0100000001"});
     ui->ResponderMsgBox(ventanas::vbNo);
     f->Lista().Pulsar("Borrar");
     EXPECT_EQ(Entregas(), 4);
 
     // The second is from yesterday: the first goes, the third stays, and the list says which went.
-    Seleccionar(g, {"01000001", "01000002", "01000003"});
+    Seleccionar(g, {"0100000001", "0100000002", "0100000003"});
     ui->ResponderMsgBox(ventanas::vbYes);
     f->Lista().Pulsar("Borrar");
     const auto m = Mensajes();
     ASSERT_GE(m.size(), 3u);
     EXPECT_EQ(m[m.size() - 3], "Se borrará(n) 3 Entrega(s).\r¿Está seguro de que desea continuar?");
     EXPECT_EQ(m[m.size() - 2],
-              "El documento Nº. 01000002.\rNo se puede eliminar porque la fecha de creación del "
+              "El documento Nº. 0100000002.\rNo se puede eliminar porque la fecha de creación del "
               "documento es distinta a la fecha actual del sistema.");
-    EXPECT_EQ(m.back(), "1 Documento(s) borrado(s).\r01000001");
-    EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"01000002", "01000003", "01000004"}));
+    EXPECT_EQ(m.back(), "1 Documento(s) borrado(s).\r0100000001");
+    EXPECT_EQ(Celdas(g, "NumeroPartida"),
+              (std::vector<std::string>{"0100000002", "0100000003", "0100000004"}));
     EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Entrega WHERE Id_Entrega=" + vexa::IdSql(primera)),
               0);
 
     // A multiple document goes with its growers and both growers-without-application rows.
-    Seleccionar(g, {"01000004", "01000003"});
+    Seleccionar(g, {"0100000004", "0100000003"});
     ui->ResponderMsgBox(ventanas::vbYes);
     f->Lista().Pulsar("Borrar");
     EXPECT_EQ(Mensajes().back(), "2 Documento(s) borrado(s).");
@@ -173,21 +177,21 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
 
     // Deleted meanwhile elsewhere: reported and skipped, the others go.
     vexa::ConexionBD->Execute("DELETE FROM Entregas WHERE Id = ?", {vb::Variant(ida)});
-    Seleccionar(g, {"01000002", "01000003"});
+    Seleccionar(g, {"0100000002", "0100000003"});
     ui->ResponderMsgBox(ventanas::vbYes);
     f->Lista().Pulsar("Borrar");
     auto m = Mensajes();
     EXPECT_EQ(m[m.size() - 2],
-              "No se pudo acceder a los datos del Documento Nº. 01000002. Puede que hayan sido "
+              "No se pudo acceder a los datos del Documento Nº. 0100000002. Puede que hayan sido "
               "borrados por otro proceso.\rPor favor, refresque la información de pantalla.");
     EXPECT_EQ(m.back(), "1 Documento(s) borrado(s).");
 
     // Held by an entry register sheet: refused and rolled back.
-    Seleccionar(g, {"01000001"});
+    Seleccionar(g, {"0100000001"});
     ui->ResponderMsgBox(ventanas::vbYes);
     f->Lista().Pulsar("Borrar");
     EXPECT_EQ(Mensajes().back(),
-              "Existen Anexos superiores asociados al Documento Nº. 01000001.\rNo se procesará la baja "
+              "Existen Anexos superiores asociados al Documento Nº. 0100000001.\rNo se procesará la baja "
               "solicitada.");
     EXPECT_EQ(Entregas(), 1);
 
@@ -217,12 +221,12 @@ TEST_F(ListaEntregas, ModificarSoloHoyYFueraDeRelacion) {
     g.FilaActual(0);
     f->Lista().Pulsar("Modificar");
     EXPECT_EQ(Mensajes().back(),
-              "El documento Nº. 01000001.\rNo se puede modificar ni editar porque la fecha de "
+              "El documento Nº. 0100000001.\rNo se puede modificar ni editar porque la fecha de "
               "creación del documento es distinta a la fecha actual del sistema.");
     g.FilaActual(1);
     f->Lista().Pulsar("Modificar");
     EXPECT_EQ(Mensajes().back(),
-              "Existen Anexos superiores asociados al Documento Nº. 01000002.\rNo se puede "
+              "Existen Anexos superiores asociados al Documento Nº. 0100000002.\rNo se puede "
               "modificar ni editar.");
     f->Lista().Pulsar("Ver");
     f->Lista().Pulsar("Añadir");
@@ -246,7 +250,7 @@ TEST_F(ListaEntregas, ImprimeElDocumentoDeCadaFilaSegunSeaMultiple) {
     EXPECT_NE(Mensajes().back().find("1 registro(s) de Entregas."), std::string::npos);
     ASSERT_EQ(impresora->volcados.size(), 1u);
     EXPECT_NE(impresora->volcados[0].find("Múltiple (ANEXO 3)"), std::string::npos);
-    Seleccionar(g, {"01000001", "01000002"});
+    Seleccionar(g, {"0100000001", "0100000002"});
     ui->ResponderMsgBox(ventanas::vbYes);
     f->Lista().Pulsar("Imprimir");
     ASSERT_EQ(impresora->volcados.size(), 3u);
@@ -276,7 +280,7 @@ TEST_F(ListaEntregas, ElegirInformeCerrarOCancelarNoHaceNada) {
     });
     f->Lista().Pulsar("Informes");
     const auto m = Mensajes();
-    EXPECT_EQ(m[m.size() - 2], "El formato de la fecha introducida no es válido.");
+    EXPECT_EQ(m[m.size() - 2], ventanas::MensajeFecha("Fecha"));
     EXPECT_EQ(m.back(), "Debe introducir la fecha para la que desea exportar las entregas.");
     EXPECT_TRUE(std::filesystem::is_empty(carpetaPaquetes));
     // The anomalous tares print as a listing.
@@ -338,6 +342,77 @@ TEST_F(ListaEntregas, MarcoDeFirmasPideElFirmante) {
     EXPECT_TRUE(impresora->nombres.empty());
     f->cmdCancelarSolicitud->click();
     EXPECT_FALSE(f->fraFirma->isVisibleTo(f.get()));
+}
+
+TEST_F(ListaEntregas, ElNumeroLaFechaYElPesoSeMuestranEnteros) {
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    // Past 9 999 deliveries of a centre the last four digits repeat: the whole number tells them apart.
+    Cultivador(Entrega("012345", 290000), eva, 290000);
+    Cultivador(Entrega("002345", 5000), eva, 5000, "01410000123");
+    const double multiple = Entrega("022345", 8000, F(15, 10), true);
+    Cultivador(multiple, eva, 4000);
+    Cultivador(multiple, Tercero("44444444A", "RUIZ", "MORA", "LUIS"), 4000);
+    vexa::ConexionBD->Execute("UPDATE Entregas SET Fecha_Recepcion = ?", {vb::Variant(F(14, 12))});
+    auto f = Abrir();
+    f->show();
+    auto& g = *f->grdRecepcionAlgodon;
+    EXPECT_EQ(Celdas(g, "NumeroPartida"),
+              (std::vector<std::string>{"0100002345", "0100012345", "0100022345"}));
+    for (const char* columna :
+         {"NumeroPartida", "NumeroSolicitudPagoUnico", "CifNifCultivador", "PesoNeto", "Fecha", "Hora"}) {
+        const int c = g.ColumnaPorNombre(columna);
+        for (const std::string& texto : Celdas(g, columna))
+            EXPECT_GE(g.columnWidth(c), g.fontMetrics().horizontalAdvance(QString::fromStdString(texto)) + 8)
+                << columna << " " << texto;
+    }
+    EXPECT_EQ(Celdas(g, "PesoNeto")[1], "290.000");
+    EXPECT_EQ(Celdas(g, "Fecha").front(), "14/12/2023");
+}
+
+TEST_F(ListaEntregas, ElFirmanteDelAnexoEsUnTerceroConocidoYSaleConSuNombre) {
+    const double ana = Tercero("22222222J", "RUIZ", "SANZ", "ANA");
+    vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora = True WHERE Id = ?",
+                              {vb::Variant(ana)});
+    Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    const auto anterior = vexa::InformeEntregasExterno;
+    std::vector<std::string> firmados;
+    vexa::InformeEntregasExterno = [&](int, const std::string& cif, const std::string& nombre,
+                                       const std::string&) -> std::shared_ptr<informes::Informe> {
+        firmados.push_back(cif + "|" + nombre);
+        return nullptr;
+    };
+    auto f = Abrir();
+    ui->AlMostrar("frmInformesEntregas", [](QDialog& d) {
+        auto& e = static_cast<vexa::frmInformesEntregas&>(d);
+        e.optListaKilosFinCampana->setChecked(true);
+        e.cmdAceptar->click();
+    });
+    f->Lista().Pulsar("Informes");
+    ASSERT_TRUE(f->fraFirma->isVisibleTo(f.get()));
+    struct Caso {
+        std::string tecleado, mensaje;
+    };
+    const Caso casos[] = {
+        {"XXXX", "El Tercero introducido no existe, por favor, revise el Cif/Nif introducido"},
+        {"33333333P", "El tercero indicado no es personal de la desmotadora"},
+    };
+    for (const Caso& c : casos) {
+        ventanas::PonerTexto(f->txtCifNifTerceroDesmotadora, c.tecleado);
+        f->txtNombreRazonSocialTerceroDesmotadora->clear();
+        const std::size_t antes = Mensajes().size();
+        f->cmdAceptarSolicitud->click();
+        EXPECT_EQ(Mensajes().size(), antes + 1);
+        EXPECT_EQ(Mensajes().back(), c.mensaje);
+        EXPECT_EQ(f->focusWidget(), f->txtCifNifTerceroDesmotadora);
+        EXPECT_TRUE(firmados.empty());
+    }
+    // Typed without the picker: the annex gets the stored CIF/NIF and name.
+    ventanas::PonerTexto(f->txtCifNifTerceroDesmotadora, " 22222222j");
+    f->txtNombreRazonSocialTerceroDesmotadora->clear();
+    f->cmdAceptarSolicitud->click();
+    EXPECT_EQ(firmados, std::vector<std::string>{"22222222J|RUIZ SANZ, ANA"});
+    EXPECT_EQ(ventanas::Texto(f->txtNombreRazonSocialTerceroDesmotadora), "RUIZ SANZ, ANA");
+    vexa::InformeEntregasExterno = anterior;
 }
 
 }  // namespace

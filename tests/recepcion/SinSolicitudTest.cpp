@@ -37,7 +37,7 @@ protected:
 TEST_F(SinAplicacion, NumeroDeOrdenNumerico) {
     EXPECT_EQ(vexa::SiguienteNumeroOrden(), 1);
     const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
-    for (int orden : {9, 41, 5}) SinSolicitud(Entrega("000001", 1), eva, orden);
+    for (int orden : {9, 41, 5}) SinSolicitud(Entrega("0000" + std::to_string(orden + 10), 1), eva, orden);
     EXPECT_EQ(vexa::SiguienteNumeroOrden(), 42);
 }
 

@@ -8,6 +8,7 @@
 #include "PruebaAdministracion.h"
 #include "administracion/frmMantenimientoAlmacenes.h"
 #include "shell/basMensajes.h"
+#include "vb/Formato.h"
 
 namespace {
 
@@ -63,8 +64,9 @@ TEST_F(Almacenes, ElCodigoPropuestoEsElMayorNumericoMasUnoYNuncaUnoQueExiste) {
         {{"00", "01", "02", "03", "04", "05"}, "06"},
         {{"00", "07"}, "08"},
         {{"00", "09"}, "10"},
-        {{"00", "99"}, "100"},
-        {{"00", "99", "100"}, "101"},
+        // A code is two digits: past "99" the first free code, never "100".
+        {{"00", "99"}, "01"},
+        {{"00", "01", "99", "100"}, "02"},
         {{"00", "X1", "02"}, "03"},
     };
     for (const Caso& c : casos) {
@@ -87,7 +89,13 @@ TEST_F(Almacenes, AñadirGuardaLaFilaONiegaConSuMensaje) {
         {"", "sin provincia", "", Carmona, "", TextoFaltaProvinciaAlmacen},
         {"", "sin municipio", Sevilla, "", "", TextoFaltaMunicipioAlmacen},
         {"", "", Sevilla, Carmona, "", "Falta dato requerido: Denominación Almacén."},
-        {"-", "", Sevilla, Carmona, "", "Falta dato requerido: Código Almacén."},
+        {"-", "sin codigo", Sevilla, Carmona, "", "Falta dato requerido: Código Almacén."},
+        // The official document number holds the code in two places: two digits, nothing else.
+        {"1", "uno", Sevilla, Carmona, "", "El campo «Código Almacén» debe tener 2 dígitos."},
+        {"100", "cien", Sevilla, Carmona, "", "El campo «Código Almacén» debe tener 2 dígitos."},
+        {"ABC", "letras", Sevilla, Carmona, "", "El campo «Código Almacén» debe tener 2 dígitos."},
+        {"1A", "mezcla", Sevilla, Carmona, "", "El campo «Código Almacén» debe tener 2 dígitos."},
+        {" 07 ", "con blancos", Sevilla, Carmona, "07|CON BLANCOS|41|024|41410", ""},
     };
     for (const Caso& c : casos) {
         Sql("DELETE FROM Configuracion_Almacenes");
@@ -105,7 +113,8 @@ TEST_F(Almacenes, AñadirGuardaLaFilaONiegaConSuMensaje) {
         f->cboProvincias->setEditText(QString::fromStdString(c.provincia));
         f->cboMunicipios->setEditText(QString::fromStdString(c.municipio));
         std::string texto;
-        if (c.mensaje.rfind("Falta", 0) == 0)
+        const bool ventanaError = c.mensaje.rfind("Falta dato requerido: Denominación", 0) == 0;
+        if (ventanaError)
             ui->AlMostrar("frmError", [&texto](QDialog& d) {
                 texto = vexa::TextoError;
                 d.close();
@@ -121,16 +130,56 @@ TEST_F(Almacenes, AñadirGuardaLaFilaONiegaConSuMensaje) {
             EXPECT_TRUE(Mensajes().empty());
             EXPECT_TRUE(f->Lista().ListaVisible());
             EXPECT_EQ(Celdas(*f->grdAlmacenes, "Codigo").size(), 2u);
+            // The list keeps the window's own caption.
+            EXPECT_EQ(ventanas::Texto(f->windowTitle()), TituloListaAlmacenes);
         } else {
-            if (c.mensaje.rfind("Falta", 0) == 0) {
+            if (ventanaError) {
                 EXPECT_NE(texto.find(c.mensaje), std::string::npos) << texto;
             } else {
                 EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
             }
             EXPECT_FALSE(f->Lista().ListaVisible());
             EXPECT_EQ(T(f->txtDenominacion), c.nombre);
+            if (c.mensaje.find("Código Almacén") != std::string::npos) {
+                EXPECT_EQ(f->focusWidget(), f->txtCodigo) << c.codigo;
+            }
         }
     }
+}
+
+TEST_F(Almacenes, ConEl99OcupadoSeDiceYSeProponeElPrimeroLibre) {
+    struct Caso {
+        int hasta;              // codes "00" to this one exist
+        std::string propuesto;  // code in the box, or "" when the panel does not open
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {98, "99", ""},
+        {99, "", TextoSinCodigoAlmacenLibre},
+    };
+    for (const Caso& c : casos) {
+        Sql("DELETE FROM Configuracion_Almacenes");
+        for (int n = 0; n <= c.hasta; ++n) Centro(vb::Format(vb::Variant(std::int32_t(n)), "00"));
+        auto f = Abrir();
+        Mensajes();
+        f->Lista().Pulsar("Añadir");
+        EXPECT_EQ(Mensajes(), c.mensaje.empty() ? std::vector<std::string>{} : std::vector{c.mensaje});
+        EXPECT_EQ(f->Lista().ListaVisible(), c.propuesto.empty());
+        if (!c.propuesto.empty()) EXPECT_EQ(T(f->txtCodigo), c.propuesto);
+    }
+    // "99" taken with a gap lower down: the gap is proposed, and the clerk is told why.
+    Sql("DELETE FROM Configuracion_Almacenes WHERE Codigo_Almacen = '42'");
+    auto f = Abrir();
+    Mensajes();
+    f->Lista().Pulsar("Añadir");
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{std::string(TextoCodigoAlmacen99Ocupado) + "42."});
+    EXPECT_EQ(T(f->txtCodigo), "42");
+    // Cancel, and closing a view, come back under the list's own caption.
+    f->cmdCancelar->click();
+    EXPECT_EQ(ventanas::Texto(f->windowTitle()), TituloListaAlmacenes);
+    f->Lista().Pulsar("Ver");
+    f->cmdCerrar->click();
+    EXPECT_EQ(ventanas::Texto(f->windowTitle()), TituloListaAlmacenes);
 }
 
 TEST_F(Almacenes, ModificarGuardaLoTecleadoYNoCambiaUnCodigoConEntregasNiRepiteOtro) {
@@ -145,6 +194,7 @@ TEST_F(Almacenes, ModificarGuardaLoTecleadoYNoCambiaUnCodigoConEntregasNiRepiteO
         {"02", false, "00,01,02", TextoCodigoAlmacenRepetido},
         {"03", true, "00,01,02", TextoCodigoAlmacenConEntregas},
         {"01", true, "00,01,02", ""},  // the same code: deliveries keep their centre
+        {"100", false, "00,01,02", "El campo «Código Almacén» debe tener 2 dígitos."},
     };
     for (const Caso& c : casos) {
         Sql("DELETE FROM Configuracion_Almacenes");

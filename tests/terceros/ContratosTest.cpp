@@ -528,7 +528,8 @@ TEST_F(Contratos, CupoConAdendasYKilosAsignadosComoPrimerYSegundoContrato) {
     // Used only as second contract: it counts all the same.
     Reparto(luis, vb::Variant(std::string("01000002")), 700, vb::Variant(std::string("01000001")), 300);
     EXPECT_EQ(KilosAsignadosContrato("01000001"), 300);
-    Reparto(ana, vb::Variant(std::string("01000001")), 2000, vb::Variant(vb::Null), 0);
+    // A second document: a centre holds each number once.
+    Reparto(ana, vb::Variant(std::string("01000001")), 2000, vb::Variant(vb::Null), 0, 0, "01", "000002");
     EXPECT_EQ(KilosAsignadosContrato("01000001"), 2300);
     EXPECT_TRUE(ContratoEnUso("01000001"));
     EXPECT_FALSE(ContratoEnUso("01000003"));

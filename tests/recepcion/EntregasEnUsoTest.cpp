@@ -1,0 +1,504 @@
+// The delivery editor as a gin's office uses it: the centre taken from the chosen row, the date a
+// modification keeps, numbers across two workstations on one file, the grower typed or picked, the
+// quality marks, typed weights, and refusals told only once the save's transaction is gone.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "PruebaRecepcion.h"
+#include "bd/IndicesAlAbrir.h"
+#include "datos/CultivadoresSinSol.h"
+#include "datos/Entregas.h"
+#include "recepcion/AyudasRecepcion.h"
+#include "recepcion/CultivadoresSinSolicitud.h"
+#include "recepcion/frmCultivadoresAEntrega.h"
+#include "terceros/frmTerceros.h"
+#include "vb/Formato.h"
+#include "ventanas/LeerCaja.h"
+
+namespace {
+
+using namespace vexa;
+using pruebas::PruebaRecepcion;
+
+class EntregasEnUso : public PruebaRecepcion {
+protected:
+    double IdEntrega() { return vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas"))); }
+    // A second workstation: its own connection on the same gin file.
+    std::unique_ptr<ado::Connection> OtroPuesto() {
+        auto c = std::make_unique<ado::Connection>();
+        c->Open(ConexionBD->Fichero());
+        return c;
+    }
+    static void EntregaEn(ado::Connection& c, const std::string& centro, const std::string& numero) {
+        static double id = 35000000001;
+        c.Execute(
+            "INSERT INTO Entregas (Id, Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion) VALUES (?, "
+            "?, "
+            "?, '2026-10-15')",
+            {vb::Variant(id++), vb::Variant(centro), vb::Variant(numero)});
+    }
+};
+
+// ---- reception centres
+
+TEST_F(EntregasEnUso, ElCentroSaleDeLaFilaElegidaNoDeSuTexto) {
+    // "100" and "1" come from files made before a code was kept to two digits.
+    for (const auto& [id, codigo, nombre] : std::vector<std::tuple<int, std::string, std::string>>{
+             {2, "03", "LORA"}, {3, "10", "DIEZ"}, {4, "100", "CIEN"}, {5, "1", "UNO"}})
+        Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen) VALUES (?, ?, ?)",
+            {vb::Variant(double(id)), vb::Variant(codigo), vb::Variant(nombre)});
+    struct Caso {
+        std::string elemento;
+        std::string guardado;  // centre|number stored, or "" when the centre is refused
+    };
+    const Caso casos[] = {
+        {"03 - (LORA)", "03|000001"},
+        {"10 - (DIEZ)", "10|000001"},
+        {"100 - (CIEN)", ""},
+        {"1 - (UNO)", ""},
+    };
+    for (const Caso& c : casos) {
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+        auto& w = Abrir(ModoRecepcionAnadir);
+        const int i = w.cboProcedenciaAlgodon->findText(QString::fromStdString(c.elemento));
+        ASSERT_GE(i, 0) << c.elemento;
+        Mensajes();
+        ventanas::ListIndex(w.cboProcedenciaAlgodon, i);
+        Teclear();
+        if (c.guardado.empty()) {
+            const std::string codigo = c.elemento.substr(0, c.elemento.find(' '));
+            EXPECT_EQ(Mensajes(),
+                      std::vector<std::string>{recepcion::TextoCentroMalCodificado + codigo + "."});
+            EXPECT_EQ(T(w.txtCodigoCentroRecepcion), "00");
+            Guardar();
+            EXPECT_EQ(Mensajes(), std::vector<std::string>{
+                                      "Es obligatorio indicar el código de Procedencia del Algodón."});
+            EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 0);
+        } else {
+            EXPECT_TRUE(Mensajes().empty());
+            Guardar({ventanas::vbNo});
+            EXPECT_EQ(Valor("SELECT Codigo_Centro_Recepcion || '|' || Numero_Entrega FROM Entregas"),
+                      c.guardado);
+        }
+    }
+}
+
+// ---- the date
+
+TEST_F(EntregasEnUso, UnaFechaImposibleSeDiceYModificarGuardaLaFechaLeida) {
+    auto& w = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    for (const char* fecha : {"32/13/2026", "29/02/2026", "mañana"}) {
+        T(w.txtFecha, fecha);
+        Mensajes();
+        Guardar();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{ventanas::MensajeFecha("Fecha")}) << fecha;
+        EXPECT_EQ(Foco(), "txtFecha") << fecha;
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 0);
+        EXPECT_TRUE(w.isVisible());
+    }
+    T(w.txtFecha, "15/10/2026");
+    Guardar({ventanas::vbNo});
+    ASSERT_EQ(Contar("SELECT Id FROM Entregas"), 1);
+
+    // A typo on modification cannot move the delivery out of its day.
+    auto& m = Abrir(ModoRecepcionModificar, IdEntrega());
+    EXPECT_TRUE(m.txtFecha->isReadOnly());
+    T(m.txtFecha, "01/01/2030");
+    T(m.txtHumedad, "9");
+    Guardar({ventanas::vbNo});
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_EQ(Valor("SELECT substr(Fecha_Recepcion, 1, 10) || '|' || Humedad FROM Entregas"),
+              "2026-10-15|9.0");
+}
+
+// ---- numbers across workstations
+
+TEST_F(EntregasEnUso, UnNumeroTomadoPorOtroPuestoNuncaSeRepite) {
+    auto otro = OtroPuesto();
+    struct Caso {
+        std::string tecleado;  // typed over the proposal, or "" to keep it
+        std::string otroGuarda;
+        std::string guardado;  // numbers stored by this workstation's save
+        std::vector<std::string> mensajes;
+        std::vector<int> respuestas;
+    };
+    const std::string imprimir = "¿Desea imprimir el Documento ahora?";
+    const Caso casos[] = {
+        {"", "", "000001", {imprimir}, {ventanas::vbNo}},
+        {"",
+         "000001",
+         "000002",
+         {"El número de documento 000001 lo ha guardado otro puesto mientras se rellenaba esta entrega. La "
+          "entrega se ha guardado con el número 000002.",
+          imprimir},
+         {ventanas::vbOK, ventanas::vbNo}},
+        {"7", "000007", "", {vexadat::Entregas::TextoEntregaRepetida}, {}},
+    };
+    for (const Caso& c : casos) {
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+        auto& w = Abrir(ModoRecepcionAnadir);
+        ASSERT_EQ(T(w.txtNumeroEntrega), "0001");
+        Teclear();
+        if (!c.tecleado.empty()) {
+            T(w.txtNumeroEntrega, c.tecleado);
+            w.txtNumeroEntrega_LostFocus();
+        }
+        if (!c.otroGuarda.empty()) EntregaEn(*otro, "00", c.otroGuarda);
+        Mensajes();
+        for (int r : c.respuestas) ui->ResponderMsgBox(r);
+        Guardar();
+        EXPECT_EQ(Mensajes(), c.mensajes) << c.otroGuarda;
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Fecha_Alta IS NOT NULL"), c.guardado.empty() ? 0 : 1);
+        if (!c.guardado.empty())
+            EXPECT_EQ(Valor("SELECT Numero_Entrega FROM Entregas WHERE Fecha_Alta IS NOT NULL"), c.guardado);
+        else
+            EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(Valor("SELECT COUNT(*) - COUNT(DISTINCT Numero_Entrega) FROM Entregas"), "0");
+    }
+}
+
+TEST_F(EntregasEnUso, LaBaseYLaClaseNieganUnCentroYNumeroRepetidos) {
+    auto otro = OtroPuesto();
+    auto componer = [this](vexadat::Entregas& e) {
+        e.LimpiarCampos();
+        e.CodigoCentroRecepcion("00");
+        e.NumeroEntrega("000009");
+        e.IdTerceroTransportista(transportista);
+        e.BoletaAnulada(false);
+        e.PesoBruto(1000);
+        e.TipoEntrega("A");
+        e.TipoEmbalaje("G");
+        e.MatriculaVehiculo("1234BCD");
+    };
+    vexadat::Entregas suya;
+    suya.Conexion(*otro);
+    componer(suya);
+    suya.Añadir(true, 0);
+    // This workstation composed the same document: refused under the insert's write lock.
+    componer(*oEntregas);
+    try {
+        oEntregas->Añadir(true, 0);
+        ADD_FAILURE() << "stored twice";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_EQ(e.numero, vexadat::ErrorFilaDuplicada);
+        EXPECT_EQ(e.descripcion, vexadat::Entregas::TextoEntregaRepetida);
+    }
+    // The file itself refuses the repeat, whoever writes it.
+    EXPECT_THROW(EntregaEn(*otro, "00", "000009"), vb::ErrorVB);
+    EntregaEn(*otro, "01", "000009");
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 2);
+}
+
+TEST_F(EntregasEnUso, UnFicheroAntiguoGanaElIndiceUnicoAlAbrirseSiNoTieneRepetidos) {
+    auto esUnico = [this] {
+        return Valor("SELECT sql FROM sqlite_master WHERE name = 'Entregas_Centro_Numero'")
+                   .rfind("CREATE UNIQUE", 0) == 0;
+    };
+    ASSERT_TRUE(esUnico());
+    ConexionBD->EjecutarNativo(
+        "DROP INDEX Entregas_Centro_Numero; CREATE INDEX Entregas_Centro_Numero ON Entregas "
+        "(Codigo_Centro_Recepcion, Numero_Entrega);");
+    EntregaEn(*ConexionBD, "00", "000001");
+    EntregaEn(*ConexionBD, "00", "000001");
+    bd::ActualizarIndicesAlAbrir(*ConexionBD);
+    EXPECT_FALSE(esUnico());  // a file holding a repeat keeps working as it is
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+    Sql("DELETE FROM Entregas WHERE Id = (SELECT MAX(Id) FROM Entregas)");
+    bd::ActualizarIndicesAlAbrir(*ConexionBD);
+    EXPECT_TRUE(esUnico());
+    bd::ActualizarIndicesAlAbrir(*ConexionBD);
+    EXPECT_TRUE(esUnico());
+    EXPECT_THROW(EntregaEn(*ConexionBD, "00", "000001"), vb::ErrorVB);
+}
+
+// ---- parties
+
+TEST_F(EntregasEnUso, TeclearOElegirAlCultivadorDaLoMismo) {
+    Contrato("11111111H", "01000002", 20000);
+    struct Vista {
+        std::string cif, nombre, comunidad, provincia, solicitud;
+        std::vector<std::string> contratos;
+        bool operator==(const Vista&) const = default;
+    };
+    auto vista = [](frmGestionRecepcionAlgodon& w) {
+        Vista v{T(w.txtCifNifTerceroCultivador),
+                T(w.txtNombreRazonSocialTerceroCultivador),
+                T(w.txtComunidad),
+                T(w.txtProvincia),
+                T(w.txtNumeroSolicitudPagoUnico),
+                {}};
+        for (int i = 0; i < w.cboContratos1->count(); ++i)
+            v.contratos.push_back(w.cboContratos1->itemText(i).toStdString());
+        return v;
+    };
+    auto& tecleado = Abrir(ModoRecepcionAnadir);
+    T(tecleado.txtCifNifTerceroCultivador, "11111111h");
+    tecleado.txtCifNifTerceroCultivador_LostFocus();
+    const Vista porTeclado = vista(tecleado);
+    EXPECT_EQ(IdSeleccionado, cultivador);
+
+    auto& elegido = Abrir(ModoRecepcionAnadir);
+    IdSeleccionado = 0;
+    ui->AlMostrar("frmTerceros", [this](QDialog& d) {
+        auto& t = static_cast<frmTerceros&>(d);
+        t.grdTerceros->LimpiarSeleccionFilas();
+        t.grdTerceros->SeleccionarFila(FilaDe(*t.grdTerceros, "11111111H"));
+    });
+    elegido.cmdSeleccionarTerceroCultivador->click();
+    const Vista porSelector = vista(elegido);
+    EXPECT_EQ(IdSeleccionado, cultivador);
+
+    EXPECT_EQ(porTeclado.solicitud, "0000123");
+    EXPECT_EQ(porTeclado.provincia, "41");
+    EXPECT_EQ(porTeclado.contratos, (std::vector<std::string>{"01000001", "01000002"}));
+    EXPECT_TRUE(porTeclado == porSelector) << porTeclado.nombre << " / " << porSelector.nombre;
+
+    // The quality signer's name comes with his typed NIF, as the other signers' do.
+    T(elegido.txtCifNifContCalidad, "22222222j");
+    elegido.txtCifNifContCalidad_LostFocus();
+    EXPECT_EQ(T(elegido.txtCifNifContCalidad), "22222222J");
+    EXPECT_EQ(T(elegido.txtNombreRazonSocialTerceroContCalidad), "RUIZ , ANA");
+}
+
+// ---- what a modification keeps
+
+TEST_F(EntregasEnUso, ModificarGuardaLoQueNoCambiaTambienSinValor) {
+    Abrir(ModoRecepcionAnadir);
+    Teclear();
+    Guardar({ventanas::vbNo});
+    const double id = IdEntrega();
+    Sql("UPDATE Cultivadores_Entrega SET Numero_Solicitud_Pago_Unico = NULL");
+    const std::string fila =
+        "SELECT COALESCE(Numero_Solicitud_Pago_Unico, '<sin valor>') || '|' || Comunidad_Autonoma || '|' || "
+        "NumeroContrato1 || '|' || Peso_Neto FROM Cultivadores_Entrega";
+    const std::string antes = Valor(fila);
+    auto& m = Abrir(ModoRecepcionModificar, id);
+    T(m.txtHumedad, "11");
+    Guardar({ventanas::vbNo});
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_EQ(Valor("SELECT Humedad FROM Entregas"), "11");
+    EXPECT_EQ(Valor(fila), antes);
+    EXPECT_EQ(Valor(fila).substr(0, 11), "<sin valor>");
+
+    // Columns the editor does not touch keep their missing values through a modification.
+    Sql("UPDATE Entregas SET Numero_Paquete = NULL, Numero_Paquete_SSCC = NULL, Tipo_Recoleccion = NULL, "
+        "Id_Tercero_Controlador = NULL, Color = NULL");
+    Sql("UPDATE Cultivadores_Entrega SET NumeroContrato2 = NULL, KilosContrato2 = NULL, "
+        "Id_Tercero_Autorizado = "
+        "NULL");
+    const std::string sinValor =
+        "SELECT (SELECT COUNT(*) FROM Entregas WHERE Numero_Paquete IS NULL AND Numero_Paquete_SSCC IS NULL "
+        "AND "
+        "Tipo_Recoleccion IS NULL AND Id_Tercero_Controlador IS NULL AND Color IS NULL) || '|' || (SELECT "
+        "COUNT(*) FROM Cultivadores_Entrega WHERE NumeroContrato2 IS NULL AND KilosContrato2 IS NULL AND "
+        "Id_Tercero_Autorizado IS NULL AND Numero_Solicitud_Pago_Unico IS NULL)";
+    ASSERT_EQ(Valor(sinValor), "1|1");
+    auto& otra = Abrir(ModoRecepcionModificar, id);
+    T(otra.txtHumedad, "12");
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Valor("SELECT Humedad FROM Entregas"), "12");
+    EXPECT_EQ(Valor(sinValor), "1|1");
+}
+
+TEST_F(EntregasEnUso, QuitarUnCultivadorDeUnaEntregaMultipleQuitaSuDeclaracion) {
+    const double segundo =
+        Tercero({.cifNif = "33333333P", .primer = "PEREZ", .nombre = "EVA", .cultivador = true});
+    const double tercero =
+        Tercero({.cifNif = "44444444A", .primer = "GIL", .nombre = "LUIS", .cultivador = true});
+    Sql("UPDATE Terceros SET Numero_Comunidad_Autonoma = '01'");
+    // A stored multiple delivery of three growers, the last two without application.
+    Abrir(ModoRecepcionAnadir);
+    Teclear();
+    f->chkEntregaMultiple->setChecked(true);
+    auto fila = [](double id, const std::string& cif, double kilos) {
+        CultivadorEntrega c;
+        c.IdTercero = id;
+        c.CifNif = cif;
+        c.PesoNeto = kilos;
+        c.Contrato1 = "01000001";
+        c.KilosContrato1 = kilos;
+        return c;
+    };
+    CultivadoresEntrega = std::vector{fila(cultivador, "11111111H", 4000), fila(segundo, "33333333P", 3000),
+                                      fila(tercero, "44444444A", 3000)};
+    CultivadoresEntregaModificados = true;
+    RegistrarCultivadorSinSolicitud = [] {
+        GrabarCultivadorSinSolicitud(IdSeleccionado, IdAutorizadoSeleccionado, IdEntregaActual);
+        return AccionTrasGuardar{};
+    };
+    Guardar({ventanas::vbNo});
+    const double id = IdEntrega();
+    const std::string declaraciones =
+        "SELECT GROUP_CONCAT(CAST(Id_Tercero AS INTEGER)) FROM (SELECT Id_Tercero FROM "
+        "Cultivadores_Sin_Solicitud "
+        "ORDER BY Id_Tercero)";
+    ASSERT_EQ(Valor(declaraciones),
+              vb::Format(vb::Variant(segundo), "0") + "," + vb::Format(vb::Variant(tercero), "0"));
+
+    // The third grower is taken off: his declaration goes in the same transaction.
+    auto& m = Abrir(ModoRecepcionModificar, id);
+    ASSERT_TRUE(CultivadoresEntrega);
+    ASSERT_EQ(CultivadoresEntrega->size(), 3u);
+    std::erase_if(*CultivadoresEntrega, [&](const CultivadorEntrega& c) { return c.IdTercero == tercero; });
+    for (CultivadorEntrega& c : *CultivadoresEntrega)
+        if (c.IdTercero == segundo) c.PesoNeto = c.KilosContrato1 = 6000;
+    CultivadoresEntregaModificados = true;
+    Guardar({ventanas::vbNo});
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_EQ(Contar("SELECT Id FROM Cultivadores_Entrega"), 2);
+    EXPECT_EQ(Valor(declaraciones), vb::Format(vb::Variant(segundo), "0"));
+}
+
+// ---- quality marks
+
+TEST_F(EntregasEnUso, AusenciaDePlasticosSeVeYSeGuardaComoSeMuestra) {
+    for (bool marcado : {true, false}) {
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+        auto& w = Abrir(ModoRecepcionAnadir);
+        EXPECT_TRUE(w.chkPlasticos->isVisible());
+        EXPECT_TRUE(w.chkPlasticos->isChecked());
+        EXPECT_TRUE(w.chkSanoCabalComercial->isChecked());
+        Teclear();
+        w.chkPlasticos->setChecked(marcado);
+        Guardar({ventanas::vbNo});
+        EXPECT_EQ(Valor("SELECT Plasticos FROM Entregas"), marcado ? "Verdadero" : "Falso");
+        auto& v = Abrir(ModoRecepcionVer, IdEntrega());
+        EXPECT_EQ(v.chkPlasticos->isChecked(), marcado);
+        EXPECT_FALSE(v.chkPlasticos->isEnabled());
+    }
+}
+
+// ---- typed values
+
+TEST_F(EntregasEnUso, LosPesosTecleadosSeLeenAlGuardarYNombranElCampo) {
+    const ventanas::ReglaNumero kilos{.entero = true};
+    struct Caso {
+        std::string bruto, tara;
+        std::string mensaje, foco;
+    };
+    const Caso casos[] = {
+        {"12.ooo", "2.000", ventanas::MensajeNumero("Peso Bruto", kilos), "txtPesoBruto"},
+        {"", "2.000", "Debe indicar el Peso Bruto del Documento de Control.", "txtPesoBruto"},
+        {"12.000", "2,5", ventanas::MensajeNumero("Tara Vehículo", kilos), "txtTaraVehiculo"},
+        {"12.000", "dos", ventanas::MensajeNumero("Tara Vehículo", kilos), "txtTaraVehiculo"},
+        {"1.000", "2.000", "El Peso Neto no puede ser negativo.", "txtTaraVehiculo"},
+    };
+    auto& w = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    for (const Caso& c : casos) {
+        w.txtObservacionesTransporte->setFocus();  // somewhere no check sends the focus
+        pruebas::Procesar();
+        T(w.txtPesoBruto, c.bruto);
+        T(w.txtTaraVehiculo, c.tara);
+        Mensajes();
+        Guardar();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje}) << c.bruto << " " << c.tara;
+        EXPECT_EQ(Foco(), c.foco) << c.bruto << " " << c.tara;
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 0);
+    }
+    // A six-digit weight is shown whole.
+    T(w.txtPesoBruto, "999999");
+    w.txtPesoBruto_LostFocus();
+    EXPECT_EQ(T(w.txtPesoBruto), "999.999");
+    T(w.txtPesoBruto, "1234567");
+    w.txtPesoBruto_LostFocus();
+    EXPECT_EQ(T(w.txtPesoBruto), "1.234.567");
+    // Kilos of a contract that do not read are named when the contract's quota is checked.
+    w.chkContratos->setChecked(true);
+    T(w.txtKilosContrato1, "seis");
+    w.txtKilosContrato1_LostFocus();
+    w.cboContratos1->setEditText("01000001");
+    Mensajes();
+    w.cboContratos1_Click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{ventanas::MensajeNumero("Kilos Contrato 1", kilos)});
+}
+
+TEST_F(EntregasEnUso, DejarUnPesoVacioNoRetieneElFocoYElNetoNoQuedaViejo) {
+    auto& w = Abrir(ModoRecepcionAnadir);
+    T(w.txtPesoBruto, "12000");
+    w.txtPesoBruto_LostFocus();
+    T(w.txtTaraVehiculo, "2000");
+    w.txtTaraVehiculo_LostFocus();
+    ASSERT_EQ(T(w.txtPesoNeto), "10.000");
+    struct Caso {
+        std::string bruto;
+        std::string neto;
+        std::vector<std::string> mensajes;
+    };
+    const Caso casos[] = {
+        {"", "", {}},       {"abc", "", {}},       {"1.500", "", {"El Peso Neto no puede ser negativo."}},
+        {"2.000", "0", {}}, {"9000", "7.000", {}},
+    };
+    for (const Caso& c : casos) {
+        // The clerk leaves the gross weight for the tare and types on there.
+        T(w.txtPesoBruto, c.bruto);
+        w.txtTaraVehiculo->setFocus();
+        Mensajes();
+        w.txtPesoBruto_LostFocus();
+        pruebas::Procesar();
+        EXPECT_EQ(Mensajes(), c.mensajes) << c.bruto;
+        EXPECT_EQ(Foco(), "txtTaraVehiculo") << c.bruto;
+        EXPECT_EQ(T(w.txtPesoNeto), c.neto) << c.bruto;
+    }
+}
+
+TEST_F(EntregasEnUso, LaVentanaDeCultivadoresMuestraTodasSusColumnasYNombraElCampo) {
+    CultivadorEntrega c;
+    c.IdTercero = cultivador;
+    c.CifNif = "11111111H";
+    c.Nombre = "GARCIA LOPEZ, JUAN";
+    c.PesoNeto = 1000;
+    c.Contrato1 = "01000001";
+    c.KilosContrato1 = 1000;
+    CultivadoresEntrega = std::vector{c};
+    ModoGestionRecepcion = ModoRecepcionAnadir;
+    frmCultivadoresAEntrega w;
+    w.Load();
+    w.show();
+    pruebas::Procesar();
+    EXPECT_EQ(w.grdCultivadoresAEntrega->horizontalScrollBar()->maximum(), 0);
+    // A weight that does not read is named, and the row keeps its kilos.
+    const ventanas::ReglaNumero kilos{.entero = true};
+    for (const auto& [tecleado, mensaje] : std::vector<std::pair<std::string, std::string>>{
+             {"", ventanas::MensajeFalta("Peso Neto")},
+             {"mil", ventanas::MensajeNumero("Peso Neto", kilos)},
+             {"10,5", ventanas::MensajeNumero("Peso Neto", kilos)}}) {
+        w.grdCultivadoresAEntrega->FilaActual(0);
+        w.AccionModificar();
+        T(w.txtPesoNeto, tecleado);
+        w.txtPesoNeto_LostFocus();  // leaving it tells nothing
+        Mensajes();
+        w.cmdAceptar_Click();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{mensaje}) << tecleado;
+        EXPECT_EQ(w.focusWidget(), w.txtPesoNeto) << tecleado;
+        EXPECT_EQ(vb::CDbl(w.grdCultivadoresAEntrega->Valor(0, frmCultivadoresAEntrega::ColPesoNeto)), 1000);
+        w.cmdCancelar_Click();
+    }
+}
+
+// ---- no box while the save holds the file
+
+TEST_F(EntregasEnUso, UnRechazoDentroDeLaTransaccionSeDiceTrasDeshacerla) {
+    auto& w = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    // Meanwhile the grower loses his community and application at another workstation.
+    Sql("DELETE FROM Solicitudes_Terceros");
+    Sql("UPDATE Terceros SET Numero_Comunidad_Autonoma = NULL WHERE Id = ?", {vb::Variant(cultivador)});
+    long nivel = -1;
+    ui->ResponderMsgBox(ventanas::vbOK, [&] { nivel = ConexionBD->NivelTransaccion(); });
+    Mensajes();
+    Guardar();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{recepcion::TextoFaltaComunidad});
+    EXPECT_EQ(nivel, 0);
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 0);
+    EXPECT_TRUE(w.isVisible());
+}
+
+}  // namespace
