@@ -152,6 +152,7 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
                             " AND Numero_Entrega = " + ado::SqlTexto(std::string_view(numero)))) {
         EscribirEstadoProceso(
             "          ... LA ENTREGA : " + e.Mostrado + " YA SE ENCUENTRA ALMACENADA EN EL SISTEMA", false);
+        ++RegistrosYaEnSistema;
         return false;
     }
     // Party look-ups share the parties record, never the deliveries one: the Ids are kept until the row

@@ -269,7 +269,7 @@ TEST_F(ImportacionEntregas, EntregaExportadaVuelveIgual) {
     ASSERT_TRUE(vexa::oEntregas->LeerFila("Numero_Entrega='000015'"));
     std::int32_t numero = 1;
     vexa::EscribirRegistroEC(numero);
-    vexa::CerrarFichero();
+    vexa::ConfirmarFicheroPaquete();
     auto lineas = Lineas(ruta);
     ASSERT_EQ(lineas.size(), 3u);
     const std::string antes = vb::Texto(Valor(
@@ -364,7 +364,7 @@ TEST_F(ImportacionTerceros, TerceroExportadoVuelveIgual) {
     vexa::CrearFicheroPaquete(ruta, true);
     std::int32_t numero = 1;
     vexa::EscribirRegistroSC(numero);
-    vexa::CerrarFichero();
+    vexa::ConfirmarFicheroPaquete();
     const auto lineas = Lineas(ruta);
     ASSERT_EQ(lineas.size(), 1u);
     const std::string consulta =
@@ -380,8 +380,12 @@ TEST_F(ImportacionTerceros, TerceroExportadoVuelveIgual) {
     // Loaded again: already stored, counted, unchanged.
     Terceros({lineas[0]});
     EXPECT_EQ(vexa::ErroresPaquete, 1);
-    EXPECT_EQ(Incorrectas().back(),
-              "          ... EL TERCERO CON CIF/NIF : 12345678Z YA SE ENCUENTRA ALMACENADO EN EL SISTEMA");
+    EXPECT_EQ(Incorrectas(),
+              (std::vector<std::string>{
+                  "          ... EL TERCERO CON CIF/NIF : 12345678Z YA SE ENCUENTRA ALMACENADO EN EL SISTEMA",
+                  "   El paquete 00001 de tipo 06 ya se había importado: el último importado de este tipo es "
+                  "el 00001 del 15/10/2023.",
+                  "   1 registro rechazado por estar ya en el sistema."}));
     EXPECT_EQ(vb::Texto(Valor(consulta)), antes);
 }
 
@@ -409,7 +413,7 @@ TEST_F(ImportacionTerceros, ContratoConDoceAdendasVuelveIgual) {
     vexa::CrearFicheroPaquete(ruta, true);
     std::int32_t numero = 1;
     vexa::EscribirRegistroCT(numero);
-    vexa::CerrarFichero();
+    vexa::ConfirmarFicheroPaquete();
     const auto lineas = Lineas(ruta);
     ASSERT_EQ(lineas.size(), 13u);
     EXPECT_EQ(vb::Mid(lineas[0], 45, 1), "1") << "the one-digit count keeps the first digit of 12";

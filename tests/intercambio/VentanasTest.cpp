@@ -287,9 +287,9 @@ TEST_F(Ventanas, EstadoProcesoCopiaSusLineasALaCarpetaDePaquetes) {
     vexa::FinalizarEstadoProceso();
     ASSERT_TRUE(estado->cmdCopiar->isEnabled());
     estado->cmdCopiar->click();
-    EXPECT_EQ(UltimoMensaje(),
-              "Han sido creado los ficheros: \\SucesosCorrectos15102023100000.txt, "
-              "\\sucesosIncorrectos15102023100000.txt. En el directorio de Importación/Exportación.");
+    EXPECT_EQ(UltimoMensaje(), "Han sido creados los ficheros: " +
+                                   (carpetaPaquetes / "SucesosCorrectos15102023100000.txt").string() + " y " +
+                                   (carpetaPaquetes / "sucesosIncorrectos15102023100000.txt").string() + ".");
     EXPECT_EQ(Bytes(carpetaPaquetes / "SucesosCorrectos15102023100000.txt"), "bien\r\n");
     EXPECT_EQ(Bytes(carpetaPaquetes / "sucesosIncorrectos15102023100000.txt"), "mal\r\n");
     // The next process starts with an empty window.
