@@ -147,6 +147,18 @@ protected:
 
 // ---------------------------------------------------------------- deliveries
 
+TEST_F(ImportacionEntregas, EntregaAnuladaSinCultivadoresSeRechazaDiciendoPorQue) {
+    PrepararCultivadores();
+    std::string anulada = LineaFC("00001", "000016", 0, 30000);
+    anulada = Poner(anulada, 350, "S");
+    Importar({anulada, LineaFC("00002", "000017", 1, 10000), LineaFP("00002", 1, " 44444444A", 10000)});
+    EXPECT_EQ(vexa::ErroresPaquete, 1);
+    EXPECT_TRUE(
+        Contiene(Incorrectas(), "La entrega 01030016 no trae cultivadores y su peso neto es 30000 kilos"))
+        << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 1) << "the other delivery is stored";
+}
+
 TEST_F(ImportacionEntregas, EntregaConDosCultivadoresSeGuardaEnteraConSusTerceros) {
     PrepararCultivadores();
     Insertar("Solicitudes_Terceros",
