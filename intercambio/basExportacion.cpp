@@ -258,7 +258,14 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
                          ErrorFicheroExiste, "GuardarPaquete");
         const auto documentos = ContarPendientes(paquete, p);
         bool escrito = false;
-        if (!documentos) {
+        if (!documentos && p.Diario) {
+            // Only a configuration without campaign or gin code counts nothing in a daily block: the
+            // daily file goes whole or not at all.
+            ErrorEnLinea(
+                "   El fichero diario no se envía: falta la campaña o el código de la factoría en la "
+                "configuración.",
+                ErrorDocumentosFallidos, "GuardarPaquete");
+        } else if (!documentos) {
             EscribirEstadoProceso("No existen documentos pendientes de exportar.", false);
         } else {
             escrito = ExportarDocumentos(paquete, ruta, *documentos, p);

@@ -163,6 +163,28 @@ TEST_F(Numeracion, UnaExportacionQueFallaAMitadNoDejaFicheroNiMueveContadores) {
     EXPECT_EQ(Contador("04"), 0);
 }
 
+TEST_F(Numeracion, UnDiscoLlenoDiceQueFicheroYDondeYNoDejaNada) {
+    Insertar("Balas", {{"Tren_Desmotado", "1"},
+                       {"Numero_Bala", "00001"},
+                       {"Tipo_Bala", "0"},
+                       {"Peso_Neto", vb::Variant(220L)},
+                       {"Fecha_Creacion", vb::Variant(F(7, 10))}});
+    // The package is written under its temporary name first: there it meets a full device.
+    std::filesystem::create_symlink("/dev/full", carpetaPaquetes / ".X0200001.E01.tmp");
+
+    EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+
+    const auto& lineas = vexa::EstadoProcesoActual().Incorrectas;
+    ASSERT_GE(lineas.size(), 2u);
+    EXPECT_EQ(lineas.at(lineas.size() - 2), "   No se pudo escribir el fichero X0200001.E01 en la carpeta " +
+                                                carpetaPaquetes.string() + ": el disco está lleno.");
+    EXPECT_EQ(lineas.back(), vexa::LineaErrorExportacion(61));
+    EXPECT_TRUE(std::filesystem::is_empty(carpetaPaquetes));
+    EXPECT_EQ(Contador("02"), 0);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
+    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+}
+
 TEST_F(Numeracion, OtroPuestoGuardaMientrasSeContestaCadaPregunta) {
     // The day close's question about today.
     EntregaDelDia(F(15, 10));
