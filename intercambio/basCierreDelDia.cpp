@@ -299,11 +299,13 @@ bool AccionBorrarPaqueteUnico(long numeroPaquete) {
 }
 
 ResultadoBorradoCierre BorrarUltimoCierre(const std::string& diaCerrado, long numeroEnvio) {
-    const auto maximo = oCierreDelDia->LeerLista("SELECT MAX(Fecha_Cierre) FROM Cierre_del_Dia ");
-    if (!maximo) return {BorradoCierre::NoExiste, "No hay ningún Cierre del Día."};
-    if (vb::Format((*maximo)(0, 0), "dd/mm/yyyy") != diaCerrado)
-        return {BorradoCierre::NoEsElUltimo, "Sólo puede deshacerse el último Cierre del Día."};
     return EnTransaccion([&]() -> ResultadoBorradoCierre {
+        // Read under the write lock: the questions before may have let another workstation close a
+        // later day meanwhile.
+        const auto maximo = oCierreDelDia->LeerLista("SELECT MAX(Fecha_Cierre) FROM Cierre_del_Dia ");
+        if (!maximo) return {BorradoCierre::NoExiste, "No hay ningún Cierre del Día."};
+        if (vb::Format((*maximo)(0, 0), "dd/mm/yyyy") != diaCerrado)
+            return {BorradoCierre::NoEsElUltimo, "Sólo puede deshacerse el último Cierre del Día."};
         std::string motivo;
         if (numeroEnvio != 0 && !DeshacerEnvioDiario(numeroEnvio, motivo))
             return {BorradoCierre::EnvioNoEsElUltimo, motivo};

@@ -123,10 +123,14 @@ bool ExportarFicheroDiario() {
         if (!ModoRehacer) {
             // What was read before the question still holds: the close unsent, the number free.
             oCierreDelDia->LeerFila("fecha_cierre=" + ado::SqlFecha(vb::Variant(*fecha)), true);
-            if (PaqueteDelCierre() != 0 || NumeroFicheroDiario(true) != numero) {
+            const bool enviado = PaqueteDelCierre() != 0;
+            if (enviado || NumeroFicheroDiario(true) != numero) {
                 ConexionBD->RollbackTrans();
-                MostrarMensaje(105, "Otro puesto ha enviado el día " +
-                                        vb::Format(vb::Variant(*fecha), "dd/mm/yyyy") + " mientras tanto.");
+                MostrarMensaje(
+                    105, enviado ? "Otro puesto ha enviado el día " +
+                                       vb::Format(vb::Variant(*fecha), "dd/mm/yyyy") + " mientras tanto."
+                                 : std::string("Otro puesto ha cambiado los números de los paquetes "
+                                               "mientras tanto. Vuelva a intentarlo."));
                 return false;
             }
         }

@@ -213,6 +213,28 @@ TEST_F(Numeracion, OtroPuestoGuardaMientrasSeContestaCadaPregunta) {
     EXPECT_EQ(ui->RespuestasPendientes(), 0u);
 }
 
+TEST_F(Numeracion, ElDiaEnviadoPorOtroPuestoMientrasSeContestaNoSeEnviaDosVeces) {
+    EntregaDelDia(F(14, 10));
+    EXPECT_EQ(vexa::CerrarSiguienteDia(), F(14, 10));
+    std::filesystem::create_directories(Diario(1).parent_path());
+    std::ofstream(Diario(1)) << "anterior\r\n";
+    ui->ResponderMsgBox(ventanas::vbYes, [] {
+        vexa::ConexionBD->Execute("UPDATE Cierre_del_Dia SET Numero_Paquete_SSCC=1");
+        vexa::ConexionBD->Execute(
+            "UPDATE Paquetes SET Numero_Paquete=1 WHERE Tipo_Paquete IN "
+            "('05','08','09','11','12','10')");
+    });
+
+    EXPECT_FALSE(vexa::ExportarFicheroDiario());
+
+    EXPECT_NE(ui->Mensajes().back().texto.find("Otro puesto ha enviado el día 14/10/2023 mientras tanto."),
+              std::string::npos)
+        << ui->Mensajes().back().texto;
+    EXPECT_EQ(Lineas(Diario(1)), std::vector<std::string>{"anterior"}) << "the file sent stays as it was";
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete_SSCC<>0"), 0);
+    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+}
+
 TEST_F(Numeracion, ElDiaCerradoPorOtroPuestoMientrasSeContestaNoSeCierraDosVeces) {
     EntregaDelDia(F(15, 10));
     ui->ResponderMsgBox(ventanas::vbYes, [this] {
