@@ -163,6 +163,26 @@ TEST_F(Numeracion, UnaExportacionQueFallaAMitadNoDejaFicheroNiMueveContadores) {
     EXPECT_EQ(Contador("04"), 0);
 }
 
+TEST_F(Numeracion, UnDocumentoConUnTerceroSinCifSeRechazaSoloYSeNombra) {
+    const double sinCif = Tercero("", "TRANSPORTES SUR");
+    for (const char* n : {"000001", "000002"})
+        Insertar("Entregas",
+                 {{"Codigo_Centro_Recepcion", "00"},
+                  {"Numero_Entrega", n},
+                  {"Fecha_Recepcion", vb::Variant(F(14, 10))},
+                  {"Hora_Recepcion", vb::Variant(vb::TimeSerial(8, 0, 0))},
+                  {"Id_Tercero_Transportista", vb::Variant(std::string(n) == "000001" ? sinCif : 0.0)}});
+
+    EXPECT_TRUE(vexa::ExportarPaquete("01", vexa::ParametrosPaqueteUnico()));
+
+    EXPECT_EQ(vexa::EstadoProcesoActual().Incorrectas.front(),
+              "   No se exporta la entrega 00/000001: el tercero TRANSPORTES SUR no tiene C.I.F./N.I.F.");
+    EXPECT_EQ(vexa::EstadoProcesoActual().Correctas.back(), "          ... 1 error.");
+    EXPECT_TRUE(std::filesystem::is_empty(carpetaPaquetes));
+    EXPECT_EQ(Contador("01"), 0);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete<>0"), 0);
+}
+
 TEST_F(Numeracion, UnDiscoLlenoDiceQueFicheroYDondeYNoDejaNada) {
     Insertar("Balas", {{"Tren_Desmotado", "1"},
                        {"Numero_Bala", "00001"},
