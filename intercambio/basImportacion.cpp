@@ -351,15 +351,13 @@ namespace {
 // The outcome of a loading pass, written once what it loaded is stored.
 void EscribirResultadoImportacion(const std::string& yaImportado) {
     EscribirEstadoProceso(" Se terminó con ... ", true);
-    if (!yaImportado.empty()) {
-        EscribirEstadoProceso("   " + yaImportado, false);
-        if (RegistrosYaEnSistema > 0)
-            EscribirEstadoProceso("   " + std::to_string(RegistrosYaEnSistema) +
-                                      (RegistrosYaEnSistema == 1 ? " registro rechazado por estar ya"
-                                                                 : " registros rechazados por estar ya") +
-                                      " en el sistema.",
-                                  false);
-    }
+    if (!yaImportado.empty()) EscribirEstadoProceso("   " + yaImportado, false);
+    if (RegistrosYaEnSistema > 0)
+        EscribirEstadoProceso("   " + std::to_string(RegistrosYaEnSistema) +
+                                  (RegistrosYaEnSistema == 1 ? " registro rechazado por estar ya"
+                                                             : " registros rechazados por estar ya") +
+                                  " en el sistema.",
+                              false);
     if (ErroresPaquete == 0)
         EscribirEstadoProceso(yaImportado.empty() ? "          ... éxito."
                                                   : "          ... éxito; el paquete ya se había importado.",
@@ -373,6 +371,9 @@ void EscribirResultadoImportacion(const std::string& yaImportado) {
 // The package was imported before when its number is not above the last one stored for its type:
 // what the user is told, or nothing.
 std::string YaImportado(const NombrePaquete& paquete) {
+    // The parties' counter is also the one of the parties the gin exports: it says nothing of what
+    // was imported.
+    if (paquete.TipoPaquete == "06") return {};
     const auto lista = oPaquetes->LeerLista(
         "SELECT Numero_Paquete, Fecha_Emision_Paquete FROM Paquetes WHERE Tipo_Paquete=" +
         ado::SqlTexto(std::string_view(paquete.TipoPaquete)));

@@ -395,8 +395,6 @@ TEST_F(ImportacionTerceros, TerceroExportadoVuelveIgual) {
     EXPECT_EQ(Incorrectas(),
               (std::vector<std::string>{
                   "          ... EL TERCERO CON CIF/NIF : 12345678Z YA SE ENCUENTRA ALMACENADO EN EL SISTEMA",
-                  "   El paquete 00001 de tipo 06 ya se había importado: el último importado de este tipo es "
-                  "el 00001 del 15/10/2023.",
                   "   1 registro rechazado por estar ya en el sistema."}));
     EXPECT_EQ(vb::Texto(Valor(consulta)), antes);
 }

@@ -418,7 +418,8 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
     EXPECT_EQ(Incorrectas(), (std::vector<std::string>{
                                  "   No se pudo guardar en BD el registro BC 00001. La bala 100001 ya está "
                                  "en un Lote.",
-                                 "   No se pudo procesar registro BC 00002"}));
+                                 "   No se pudo procesar registro BC 00002",
+                                 "   1 registro rechazado por estar ya en el sistema."}));
     EXPECT_TRUE(Termino("          ... 2 errores."));
     EXPECT_EQ(Contador("03"), 7);
     EXPECT_DOUBLE_EQ(vb::CDbl(Valor("SELECT Humedad FROM Balas WHERE Numero_Bala='00003'")), 0.0);
