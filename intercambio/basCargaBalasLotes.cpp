@@ -61,10 +61,12 @@ bool GuardarRegistroBC(const CamposLeidos& c) {
         const std::string bala = "La bala " + c.at("tren") + c.at("bala");
         if (oBalas->IdLote() != 0) {
             MotivoErrorRegistro = bala + " ya está en un Lote.";
+            ++RegistrosYaEnSistema;
             return false;
         }
         if (oBalas->IdHojaLibroBalas() != 0) {
             MotivoErrorRegistro = bala + " ya está en Listado de Balas.";
+            ++RegistrosYaEnSistema;
             return false;
         }
     } else {
@@ -92,7 +94,7 @@ bool ValidarRegistroLC(const CamposLeidos& c) {
         EscribirEstadoProceso("Se esperaba un registro tipo LC y se encontró " + c.at("codigo"), false);
         return false;
     }
-    if (!CamposNumericos(c, {"numero", "tren", "lote", "tipoBala"})) return false;
+    if (!CamposNumericos(c, {"numero", "tren", "lote", "tipoBala", "balas"})) return false;
     if (c.at("sistema") != "R" && c.at("sistema") != "S") return false;
     return EsFechaCampo(c.at("fecha"));
 }
@@ -110,8 +112,11 @@ bool LoteDeBala() {
     const double id = oBalas->IdLote();
     if (id == 0) return false;
     if (oLotes->LeerPorId(id)) return true;
-    MostrarError("basRutinasExtraClases", "LoteDeBala",
-                 "No se encontró el lote cuyo ID es " + ado::IdSql(id));
+    // Told once the import has let the database go.
+    const std::string texto = "No se encontró el lote cuyo ID es " + ado::IdSql(id) + " (de la bala " +
+                              oBalas->TrenDesmotado() + oBalas->NumeroBala() + ").";
+    EscribirEstadoProceso("      " + texto, false);
+    AvisarTrasImportacion(texto);
     return false;
 }
 
@@ -164,7 +169,7 @@ bool LeerRegistrosLB(const CamposLeidos& lc, bool cabeceraValida, std::vector<Ba
         }
         AvanzarBarraProgreso(18);
     }
-    if (static_cast<std::int32_t>(guardadas.size()) != EnteroCampo(lc, "balas")) {
+    if (!cabeceraValida || static_cast<std::int32_t>(guardadas.size()) != balas) {
         EscribirEstadoProceso(
             "      El número de balas no coincide con el aparecido en registro de cabecera.", false);
         resultado = false;

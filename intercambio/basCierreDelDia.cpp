@@ -86,6 +86,9 @@ std::string TextoRechazoCierre(long codigo, vb::Fecha dia) {
             return "No puede ser cerrado un día superior al que indica el sistema " + d;
         case RechazoSuspendido:
             return "Ha suspendido el cierre del día.";
+        case RechazoCambiadoEntretanto:
+            return "Otro puesto ha cerrado o cambiado los días por cerrar mientras contestaba: el día " + d +
+                   " ya no es el siguiente por cerrar. Vuelva a intentarlo.";
         case RechazoAsientosAlgodonSinLibro:
             return "Existen asientos de contabilidad de algodon  de siete días antes del día que intentamos "
                    "cerrar " +
@@ -160,11 +163,11 @@ vb::Fecha SiguienteDiaACerrar() {
     return dia;
 }
 
-bool ComprobarDiaACerrar(vb::Fecha dia) {
+bool ComprobarDiaACerrar(vb::Fecha dia, bool preguntar) {
     vb::Fecha ultimo;
     if (LeerFechaUltimoCierre(ultimo) && dia <= ultimo) Rechazar(RechazoNoHayDiaParaCerrar, dia);
     if (dia > Hoy()) Rechazar(RechazoDiaFuturo, dia);
-    if (dia == Hoy() && MostrarMensaje(109) == RespuestaNo) Rechazar(RechazoSuspendido, dia);
+    if (preguntar && dia == Hoy() && MostrarMensaje(109) == RespuestaNo) Rechazar(RechazoSuspendido, dia);
     if (SinAsignar(*oEntregas, "Entregas", "Fecha_Recepcion", "Id_Relacion_Entrada", dia))
         Rechazar(RechazoEntregasSinRelacion, dia);
     const vb::Fecha semana = MasDias(dia, -7);
@@ -180,12 +183,16 @@ bool ComprobarDiaACerrar(vb::Fecha dia) {
 }
 
 vb::Fecha CerrarSiguienteDia() {
-    // The checks and the insert run under one write lock: another workstation's close waits, and then
-    // finds this day closed.
+    // The day and its question first, while nothing holds the database: the user may take as long as
+    // he likes to answer without keeping the other workstations waiting.
+    const vb::Fecha dia = SiguienteDiaACerrar();
+    ComprobarDiaACerrar(dia, true);
+    // Then the checks again and the insert under one write lock: another workstation's close waits,
+    // and then finds this day closed.
     const long nivel = ConexionBD->BeginTrans();
     try {
-        const vb::Fecha dia = SiguienteDiaACerrar();
-        ComprobarDiaACerrar(dia);
+        if (SiguienteDiaACerrar() != dia) Rechazar(RechazoCambiadoEntretanto, dia);
+        ComprobarDiaACerrar(dia, false);
         oCierreDelDia->LimpiarCampos();
         oCierreDelDia->FechaCierre(vb::Variant(dia));
         oCierreDelDia->NumeroPaqueteSSCC(0);
@@ -203,7 +210,7 @@ bool AccionAñadirCierre() {
     try {
         dia = CerrarSiguienteDia();
     } catch (const vb::ErrorVB& e) {
-        if (e.numero >= RechazoNoHayDiaParaCerrar && e.numero <= RechazoAsientosProductosSinLibro) {
+        if (e.numero >= RechazoNoHayDiaParaCerrar && e.numero <= RechazoCambiadoEntretanto) {
             MostrarMensaje(108, e.descripcion);
         } else {
             MostrarError("frmCierreDelDia", "AccionAñadir",
@@ -292,11 +299,13 @@ bool AccionBorrarPaqueteUnico(long numeroPaquete) {
 }
 
 ResultadoBorradoCierre BorrarUltimoCierre(const std::string& diaCerrado, long numeroEnvio) {
-    const auto maximo = oCierreDelDia->LeerLista("SELECT MAX(Fecha_Cierre) FROM Cierre_del_Dia ");
-    if (!maximo) return {BorradoCierre::NoExiste, "No hay ningún Cierre del Día."};
-    if (vb::Format((*maximo)(0, 0), "dd/mm/yyyy") != diaCerrado)
-        return {BorradoCierre::NoEsElUltimo, "Sólo puede deshacerse el último Cierre del Día."};
     return EnTransaccion([&]() -> ResultadoBorradoCierre {
+        // Read under the write lock: the questions before may have let another workstation close a
+        // later day meanwhile.
+        const auto maximo = oCierreDelDia->LeerLista("SELECT MAX(Fecha_Cierre) FROM Cierre_del_Dia ");
+        if (!maximo) return {BorradoCierre::NoExiste, "No hay ningún Cierre del Día."};
+        if (vb::Format((*maximo)(0, 0), "dd/mm/yyyy") != diaCerrado)
+            return {BorradoCierre::NoEsElUltimo, "Sólo puede deshacerse el último Cierre del Día."};
         std::string motivo;
         if (numeroEnvio != 0 && !DeshacerEnvioDiario(numeroEnvio, motivo))
             return {BorradoCierre::EnvioNoEsElUltimo, motivo};

@@ -19,6 +19,8 @@ constexpr long RechazoDiaFuturo = 1008;
 constexpr long RechazoSuspendido = 1009;
 constexpr long RechazoAsientosAlgodonSinLibro = 1010;
 constexpr long RechazoAsientosProductosSinLibro = 1011;
+// The day asked about is no longer the next to close once the close holds the database.
+constexpr long RechazoCambiadoEntretanto = 1012;
 
 // The extra text of message 108 for a refusal code about day D.
 std::string TextoRechazoCierre(long codigo, vb::Fecha dia);
@@ -32,11 +34,12 @@ vb::Fecha FechaLejana();
 
 // The next day to close; raises 1006 when nothing happened after the latest close.
 vb::Fecha SiguienteDiaACerrar();
-// The checks of a candidate day, in order; the first that fails raises its code. Asks message 109
-// when the day is today.
-bool ComprobarDiaACerrar(vb::Fecha dia);
-// Computes, checks and inserts the next close under one write transaction, so two workstations cannot
-// close the same day; returns the day closed. Refusals raise their code; nothing is inserted then.
+// The checks of a candidate day, in order; the first that fails raises its code. With `preguntar`
+// asks message 109 when the day is today (never while a transaction is open).
+bool ComprobarDiaACerrar(vb::Fecha dia, bool preguntar = true);
+// Computes and checks the next close (asking its question) with nothing held, then checks it again and
+// inserts it under one write transaction, so two workstations cannot close the same day; returns the
+// day closed. Refusals raise their code; nothing is inserted then.
 vb::Fecha CerrarSiguienteDia();
 // The close as the window's "Añadir" does it: refusals shown in message 108, other errors in the
 // error window, the closed day announced. True when a day was closed.

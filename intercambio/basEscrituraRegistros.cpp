@@ -416,7 +416,11 @@ bool EscribirRegistroLC(std::int32_t& numero) {
                       {"grado", V(l.Grado())},
                       {"sistema", vb::Texto(V(l.SistemaDesmotado())) == "0" ? "R" : "S"},
                       {"peso", V(l.Peso())}};
-    oTerceros->LeerFila("id=" + ado::SqlNumero(V(l.IdTerceroDesmotadora())), true);
+    const vb::Variant firmante = V(l.IdTerceroDesmotadora());
+    if (!oTerceros->LeerFila("id=" + ado::SqlNumero(firmante)))
+        throw vb::ErrorVB(
+            vexadat::ErrorFilaBorrada, "LeerFila",
+            "no existe el tercero " + ado::SqlNumero(firmante) + " que firma el lote (ha sido borrado).");
     v["firmante"] = oTerceros->CifNif();
     const auto balas =
         Ids(*oLotes, "select id from balas where id_lote=" + ado::IdSql(l.Id()) + " order by id");

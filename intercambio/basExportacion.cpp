@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ado/Literales.h"
+#include "ado/ado.h"
 #include "intercambio/basEscrituraRegistros.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basFicheroDiario.h"
@@ -33,36 +34,58 @@ struct TipoExportacion {
     std::string_view Descripcion;
     std::function<vexadat::ClaseTabla&()> Objeto;
     std::function<bool(std::int32_t&)> Escritor;
+    // The row held by the object, as the user knows it ("la entrega 00/000123").
+    std::function<std::string()> Documento;
 };
+
+std::string Entrega() {
+    return "la entrega " + oEntregas->CodigoCentroRecepcion() + "/" + oEntregas->NumeroEntrega();
+}
 
 const std::vector<TipoExportacion>& Tipos() {
     static const std::vector<TipoExportacion> tipos{
         {"01", "Entregas", "Numero_Paquete", false, "Codigo_Centro_Recepcion, Numero_Entrega", "", 0, "",
-         []() -> vexadat::ClaseTabla& { return *oEntregas; }, EscribirRegistroEC},
+         []() -> vexadat::ClaseTabla& { return *oEntregas; }, EscribirRegistroEC, Entrega},
         {"02", "Balas", "Numero_Paquete", false, "Tren_Desmotado, Numero_Bala", "", 0, "",
-         []() -> vexadat::ClaseTabla& { return *oBalas; }, EscribirRegistroBC},
+         []() -> vexadat::ClaseTabla& { return *oBalas; }, EscribirRegistroBC,
+         [] { return "la bala " + oBalas->TrenDesmotado() + oBalas->NumeroBala(); }},
         {"04", "Lotes", "Numero_Paquete", false, "Tren_Desmotado, Numero_Lote", "", 0, "",
-         []() -> vexadat::ClaseTabla& { return *oLotes; }, EscribirRegistroLC},
+         []() -> vexadat::ClaseTabla& { return *oLotes; }, EscribirRegistroLC,
+         [] { return "el lote " + oLotes->NumeroLote() + " del tren " + oLotes->TrenDesmotado(); }},
         {"05", "Entregas", "Numero_Paquete_SSCC", false, "Codigo_Centro_Recepcion, Numero_Entrega",
          "Fecha_Recepcion", 0, "Documentos de Entregas", []() -> vexadat::ClaseTabla& { return *oEntregas; },
-         EscribirRegistro8C},
+         EscribirRegistro8C, Entrega},
         {"06", "Terceros", "", true, "", "", 0, "", []() -> vexadat::ClaseTabla& { return *oTerceros; },
-         EscribirRegistroSC},
+         EscribirRegistroSC,
+         [] {
+             return "el tercero " + oTerceros->PrimerApellidoRazonSocial() + " (" + oTerceros->CifNif() + ")";
+         }},
         {"08", "Relacion_De_Entradas", "Numero_Paquete_SSCC", false,
          "Codigo_Centro_Recepcion, Numero_Relacion", "Fecha_Relacion", 0,
          "Documentos Libro Registro Documentos Control.",
-         []() -> vexadat::ClaseTabla& { return *oRelacionDeEntradas; }, EscribirRegistro5C},
+         []() -> vexadat::ClaseTabla& { return *oRelacionDeEntradas; }, EscribirRegistro5C,
+         [] {
+             return "la relación de entradas " + oRelacionDeEntradas->CodigoCentroRecepcion() + "/" +
+                    oRelacionDeEntradas->NumeroRelacion();
+         }},
         {"09", "Hojas_Libro_Balas", "Numero_Paquete_SSCC", false, "Tren_Desmotado, Numero_Hoja",
          "Fecha_Creacion", 7, "Documentos de balas",
-         []() -> vexadat::ClaseTabla& { return *oHojasLibroBalas; }, EscribirRegistro9C},
+         []() -> vexadat::ClaseTabla& { return *oHojasLibroBalas; }, EscribirRegistro9C,
+         [] {
+             return "la hoja de balas " + oHojasLibroBalas->NumeroHoja() + " del tren " +
+                    oHojasLibroBalas->TrenDesmotado();
+         }},
         {"11", "Libro_Contabilidad_Algodon", "Numero_Paquete_SSCC", false, "Numero_Hoja", "Fecha", 7,
          "Documentos de Contabilidd Algodón",
-         []() -> vexadat::ClaseTabla& { return *oLibroContabilidadAlgodon; }, EscribirRegistroJC},
+         []() -> vexadat::ClaseTabla& { return *oLibroContabilidadAlgodon; }, EscribirRegistroJC,
+         [] { return "la hoja " + oLibroContabilidadAlgodon->NumeroHoja() + " del libro de algodón bruto"; }},
         {"12", "Libro_Productos_Desmotacion", "Numero_Paquete_SSCC", false, "Numero_Hoja", "Fecha", 7,
          "Documentos de Contabilidad Productos",
-         []() -> vexadat::ClaseTabla& { return *oLibroProductosDesmotacion; }, EscribirRegistroKC},
+         []() -> vexadat::ClaseTabla& { return *oLibroProductosDesmotacion; }, EscribirRegistroKC,
+         [] { return "la hoja " + oLibroProductosDesmotacion->NumeroHoja() + " del libro de productos"; }},
         {"13", "ContratosTerceros", "Numero_Paquete", true, "", "", 0, "",
-         []() -> vexadat::ClaseTabla& { return *oContratosTerceros; }, EscribirRegistroCT},
+         []() -> vexadat::ClaseTabla& { return *oContratosTerceros; }, EscribirRegistroCT,
+         [] { return "el contrato " + oContratosTerceros->Contrato(); }},
     };
     return tipos;
 }
@@ -75,6 +98,23 @@ const TipoExportacion& Tipo(const std::string& tipo) {
 
 // A block of the daily file whose documents failed: the daily file is not sent.
 constexpr long ErrorDocumentosFallidos = 3;
+
+// What the user is told a document is; its Id when even that cannot be read.
+std::string NombreDocumento(const TipoExportacion& t, double id) {
+    try {
+        return t.Documento();
+    } catch (const std::exception&) {
+        return "el documento " + ado::IdSql(id);
+    }
+}
+
+// Faults of one document's own data (a party deleted or without CIF/NIF, a value that does not lay
+// out): that document is refused and the others go on. Anything else stops the run.
+bool EsFalloDelDocumento(long n) {
+    return n == vexadat::ErrorFilaBorrada || n == vb::errores::LlamadaNoValida ||
+           n == vb::errores::TiposNoCoinciden || n == vb::errores::Desbordamiento ||
+           n == vb::errores::UsoNoValidoDeNull;
+}
 
 // FROM and WHERE of a type's selection.
 std::string Origen(const TipoExportacion& t, const ParametrosExportacion& p) {
@@ -108,10 +148,10 @@ void EscribirInicioExportacion(const std::string& nombre, const std::string& tip
     const std::string asteriscos(bloque ? 98 : 78, '*');
     EscribirEstadoProceso("", true);
     EscribirEstadoProceso(asteriscos, true);
-    EscribirEstadoProceso(
-        bloque ? " Se exportan: " + tipoBloque + ", " + std::string(Tipo(tipoBloque).Descripcion)
-               : " Se comienza la exportacion a: " + nombre,
-        true);
+    EscribirEstadoProceso(bloque ? " Se exportan los documentos del tipo " + tipoBloque + ": " +
+                                       std::string(Tipo(tipoBloque).Descripcion)
+                                 : " Se comienza la exportacion a: " + nombre,
+                          true);
     EscribirEstadoProceso(asteriscos, true);
     EscribirEstadoProceso("", true);
 }
@@ -145,7 +185,7 @@ std::vector<double> SeleccionarPendientes(const NombrePaquete& paquete, const Pa
 
 bool ExportarDocumentos(NombrePaquete& paquete, std::filesystem::path& ruta, long documentos,
                         const ParametrosExportacion& p) {
-    CrearFicheroPaquete(ruta, p.Primero);
+    CrearFicheroPaquete(ruta, p.Primero, p.Sustituir);
     if (p.Primero) LineasPaquete.assign(1, std::string());
     CabeceraPaquete cabecera;
     if (p.Primero && p.Diario) EscribirCabeceraPaquete(cabecera, paquete, 10, CabeceraDiaria);
@@ -157,8 +197,23 @@ bool ExportarDocumentos(NombrePaquete& paquete, std::filesystem::path& ruta, lon
     std::int32_t numero = 1;
     for (double id : SeleccionarPendientes(paquete, p)) {
         auto& objeto = t.Objeto();
-        objeto.LeerFila("id=" + ado::IdSql(id), true);
-        if (t.Escritor(numero)) {
+        bool escrito = false;
+        try {
+            objeto.LeerFila("id=" + ado::IdSql(id), true);
+            const std::string documento = NombreDocumento(t, id);
+            try {
+                escrito = t.Escritor(numero);
+            } catch (const vb::ErrorVB& e) {
+                if (!EsFalloDelDocumento(e.numero)) throw;
+                EscribirEstadoProceso("   No se exporta " + documento + ": " + e.descripcion, false);
+            }
+        } catch (const vb::ErrorVB& e) {
+            if (e.numero != vexadat::ErrorFilaBorrada) throw;
+            // Deleted by another workstation since it was selected.
+            EscribirEstadoProceso("   No se exporta el documento " + ado::IdSql(id) + ": " + e.descripcion,
+                                  false);
+        }
+        if (escrito) {
             if (!t.Marca.empty())
                 MarcarFila(std::string(t.Tabla), std::string(t.Marca), marca, id, objeto.UsuarioClase());
         } else {
@@ -182,7 +237,6 @@ bool ExportarDocumentos(NombrePaquete& paquete, std::filesystem::path& ruta, lon
                 vb::CStr(CodigoSeguridadPaquete(ClaveSeguridadPaquete(tipoClave), LineasPaquete)));
         }
     }
-    if (p.Ultimo) CerrarFicheroSeguro();
     return bien;
 }
 
@@ -196,11 +250,26 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
         EscribirInicioExportacion(nombreM, p.Diario ? tipo : "");
         NombrePaquete paquete = ComprobarNombreFichero(nombreM, false, p.Diario);
         if (p.Diario) paquete.TipoPaquete = tipo;
+        // The number named before the transaction began is still the type's next one: otherwise
+        // another workstation exported this type meanwhile.
+        if (!p.Diario && p.Numero && SiguienteNumeroPaquete(tipo) != *p.Numero)
+            ErrorEnLinea("   Otro puesto ha exportado el paquete " + nombreM +
+                             " mientras tanto. Vuelva a exportar para crear el siguiente.",
+                         ErrorFicheroExiste, "GuardarPaquete");
         const auto documentos = ContarPendientes(paquete, p);
-        if (!documentos) {
+        bool escrito = false;
+        if (!documentos && p.Diario) {
+            // Only a configuration without campaign or gin code counts nothing in a daily block: the
+            // daily file goes whole or not at all.
+            ErrorEnLinea(
+                "   El fichero diario no se envía: falta la campaña o el código de la factoría en la "
+                "configuración.",
+                ErrorDocumentosFallidos, "GuardarPaquete");
+        } else if (!documentos) {
             EscribirEstadoProceso("No existen documentos pendientes de exportar.", false);
         } else {
-            if (ExportarDocumentos(paquete, ruta, *documentos, p)) {
+            escrito = ExportarDocumentos(paquete, ruta, *documentos, p);
+            if (escrito) {
                 ActualizarPaquete(paquete);
             } else if (p.Diario) {
                 // A daily file goes whole or not at all: a block with failed documents takes the
@@ -225,20 +294,36 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
                 }
                 ConexionBD->CommitTrans();
             }
-            FinalizarEstadoProceso();
+            // The file takes its name only now that what it carries is stored; a package with failed
+            // documents leaves none, since it could not be sent.
+            if (escrito) {
+                const std::filesystem::path final = ConfirmarFicheroPaquete();
+                EscribirEstadoProceso(" Se ha creado el fichero " + final.filename().string() +
+                                          " en la carpeta " + final.parent_path().string() + ".",
+                                      true);
+            } else if (documentos) {
+                EscribirEstadoProceso(
+                    "   No se ha creado el fichero " + nombreM + ": hay documentos con errores.", false);
+            }
             CerrarFicheroSeguro();
+            FinalizarEstadoProceso();
         }
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
         const long n = error ? error->numero : 0;
-        // Whatever failed, the run's transaction ends here, before anything is shown: none is left open.
+        // Whatever failed, the run's transaction ends here, before anything is shown: none is left open,
+        // and the file it was writing is removed.
         if (ConexionBD->NivelTransaccion() > 0) ConexionBD->RollbackTrans();
+        CerrarFicheroSeguro();
         static const std::vector<long> conocidos{1, 10, 2, 3, 4, 5, 11, 12, 13, 14, 21, 51, 55, 76};
-        if (std::find(conocidos.begin(), conocidos.end(), n) == conocidos.end())
+        if (EsErrorDeFichero(n) || n == ado::errores::Bloqueo) {
+            // A folder, a disk or the database file: the description says what and where.
+            EscribirEstadoProceso("   " + std::string(e.what()), false);
+        } else if (std::find(conocidos.begin(), conocidos.end(), n) == conocidos.end()) {
             MostrarError("basInterfaces", "GuardarPaquete",
                          std::string("Error no controlado. Si persiste, informe a la Orvania.") + e.what());
+        }
         EscribirEstadoProceso(LineaErrorExportacion(n), false);
-        CerrarFicheroSeguro();
         FinalizarEstadoProceso();
         return false;
     }
@@ -248,13 +333,34 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
         } catch (...) {
             // A mail that fails undoes nothing: the file and the database stay as committed.
         }
+        // The mail's own lines (and its error window) came after the end of the run: the user may
+        // copy or close again.
+        FinalizarEstadoProceso();
     }
     return true;
 }
 
+bool FicheroExistente(const std::string& nombre) {
+    EscribirInicioExportacion(vb::UCase(nombre), "");
+    EscribirEstadoProceso("   El fichero ya existe.", false);
+    EscribirEstadoProceso(LineaErrorExportacion(ErrorFicheroExiste), false);
+    FinalizarEstadoProceso();
+    return false;
+}
+
 bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
-    const long numero = ModoRehacer ? NumeroPaqueteRehacer : SiguienteNumeroPaquete(tipo);
-    const std::string nombre = FormarNombrePaquete(p.Diario ? "10" : tipo, numero);
+    if (!p.Diario && tipo == TipoEntregasDiario) {
+        // Its deliveries go in the daily file, whose blocks and counters share one number: a package
+        // of them on its own would put that number out of step for every later daily file.
+        EscribirInicioExportacion(FormarNombrePaquete(tipo, ProximoNumeroPaquete(tipo)), "");
+        EscribirEstadoProceso(TextoTipo05SoloEnDiario, false);
+        EscribirEstadoProceso(LineaErrorExportacion(ErrorNombrePaquete), false);
+        FinalizarEstadoProceso();
+        return false;
+    }
+    ParametrosExportacion q = p;
+    if (!q.Numero) q.Numero = ModoRehacer && p.Diario ? NumeroPaqueteRehacer : ProximoNumeroPaquete(tipo);
+    const std::string nombre = FormarNombrePaquete(p.Diario ? "10" : tipo, *q.Numero);
     std::filesystem::path carpeta;
     if (p.Diario) {
         carpeta = DirectorioBD() / "Exportacion";
@@ -263,12 +369,24 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
         std::filesystem::create_directories(carpeta, ec);
     } else {
         carpeta = ValorConfiguracion("Directorio_FicherosIMPEXP");
+        // Asked now, while nothing holds the database: the question may wait as long as the user likes.
+        std::error_code ec;
+        if (std::filesystem::exists(RutaPaquete(carpeta / nombre), ec)) {
+            if (!PreguntarSustituirFichero(carpeta / nombre)) return FicheroExistente(nombre);
+            q.Sustituir = true;
+        }
     }
-    return GuardarPaquete(carpeta / nombre, nombre, tipo, p);
+    return GuardarPaquete(carpeta / nombre, nombre, tipo, q);
 }
 
 bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico) {
     if (!oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo)))) return true;
+    if (tipo == TipoEntregasDiario) {
+        // Its number is the daily file's: it goes back only with the close that sent it.
+        ventanas::UI().MsgBox(TextoBorrarTipo05, ventanas::vbCritical | ventanas::vbOKOnly,
+                              "VEXA Desmotadora");
+        return false;
+    }
     if (tipo == "10") {
         ventanas::UI().MsgBox("No puede borrarse el envío de fichero único",
                               ventanas::vbCritical | ventanas::vbOKOnly, "VEXA Desmotadora");

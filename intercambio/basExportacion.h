@@ -22,12 +22,27 @@ struct ParametrosExportacion {
     bool Ultimo = true;             // commit, close, SP, mail
     bool FiltrarPorCierre = false;  // filter by the close date and mark the close
     std::optional<vb::Fecha> FechaCierre;
+    // The package number agreed before the transaction began (the daily file gives all its blocks
+    // one); none: the type's next number.
+    std::optional<long> Numero;
+    // The user agreed, before the transaction began, to replace an existing file of that name.
+    bool Sustituir = false;
 };
+
+// The deliveries not yet sent in a daily file (type 05) go only as the first block of the daily file.
+inline constexpr const char* TipoEntregasDiario = "05";
+inline constexpr const char* TextoTipo05SoloEnDiario =
+    "   Las entregas no enviadas en fichero diario (tipo 05) sólo se envían dentro del fichero diario "
+    "(tipo 10): elija la fila 10.";
+inline constexpr const char* TextoBorrarTipo05 =
+    "No puede borrarse un paquete de entregas no enviadas en fichero diario (tipo 05): va dentro del "
+    "fichero diario y se deshace con su Cierre del Día.";
 
 // A single package of a type chosen in the package window.
 ParametrosExportacion ParametrosPaqueteUnico();
 
-// Names the file and runs the driver; the driver's result.
+// Names the file, asks before an existing one is replaced (before any transaction), and runs the
+// driver; the driver's result.
 bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p);
 // The driver: true when the run ended normally (nothing pending and failed documents included).
 bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const std::string& tipo,
@@ -50,6 +65,9 @@ std::string LineaErrorExportacion(long n);
 // one transaction (nested in the caller's when one is open). False when the type cannot be undone
 // here (the daily file, with its message).
 bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico);
+
+// The refusal of an existing file the user keeps: its lines, and false.
+bool FicheroExistente(const std::string& nombre);
 
 // The program's end after a broken transaction level (message 600).
 [[noreturn]] void TerminarPorNivelTransaccion();

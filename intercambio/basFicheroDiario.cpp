@@ -39,7 +39,11 @@ correo::Servidor ServidorCorreo() {
     s.Host = ventanas::GetSetting(app, "Correo", "Servidor", "localhost");
     s.Puerto = std::stoi(ventanas::GetSetting(app, "Correo", "Puerto", "25"));
     const std::string tls = vb::UCase(ventanas::GetSetting(app, "Correo", "TLS", "0"));
-    s.Tls = tls == "1" || tls == "TRUE" || tls == "S" || tls == "-1";
+    auto si = [](const std::string& v) { return v == "1" || v == "TRUE" || v == "S" || v == "-1"; };
+    s.Tls = si(tls);
+    s.Smtps = si(vb::UCase(ventanas::GetSetting(app, "Correo", "SMTPS", "0")));
+    // Only an explicit setting lets a password go over a connection without TLS.
+    s.ClaveSinCifrar = si(vb::UCase(ventanas::GetSetting(app, "Correo", "ClaveSinCifrar", "0")));
     s.Usuario = ventanas::GetSetting(app, "Correo", "Usuario");
     s.Remitente = ventanas::GetSetting(app, "Correo", "Remitente", s.Remitente);
     if (!s.Usuario.empty()) {
@@ -97,10 +101,39 @@ bool ExportarFicheroDiario() {
         }
         fecha = ultimo;
     }
+    // One number names the file, its header, its five blocks, the close and the six counters.
+    const long numero = ModoRehacer ? NumeroPaqueteRehacer : NumeroFicheroDiario(false);
+    const std::string nombre = FormarNombrePaquete("10", numero);
+    const std::filesystem::path ruta = DirectorioBD() / "Exportacion" / nombre;
+    // Asked before the transaction begins: the question may wait as long as the user likes.
+    bool sustituir = false;
+    std::error_code ec;
+    if (std::filesystem::exists(RutaPaquete(ruta), ec)) {
+        if (!PreguntarSustituirFichero(ruta)) {
+            FicheroExistente(nombre);
+            MostrarMensaje(105);
+            return false;
+        }
+        sustituir = true;
+    }
     NivelTransaccionPaquete = ConexionBD->BeginTrans();
     if (NivelTransaccionPaquete != 1) TerminarPorNivelTransaccion();
     const std::size_t incorrectasAntes = EstadoProcesoActual().Incorrectas.size();
     try {
+        if (!ModoRehacer) {
+            // What was read before the question still holds: the close unsent, the number free.
+            oCierreDelDia->LeerFila("fecha_cierre=" + ado::SqlFecha(vb::Variant(*fecha)), true);
+            const bool enviado = PaqueteDelCierre() != 0;
+            if (enviado || NumeroFicheroDiario(true) != numero) {
+                ConexionBD->RollbackTrans();
+                MostrarMensaje(
+                    105, enviado ? "Otro puesto ha enviado el día " +
+                                       vb::Format(vb::Variant(*fecha), "dd/mm/yyyy") + " mientras tanto."
+                                 : std::string("Otro puesto ha cambiado los números de los paquetes "
+                                               "mientras tanto. Vuelva a intentarlo."));
+                return false;
+            }
+        }
         for (const std::string bloque : BloquesFicheroDiario) {
             ParametrosExportacion p;
             p.Primero = bloque == "05";
@@ -109,8 +142,10 @@ bool ExportarFicheroDiario() {
             p.Ultimo = bloque == "12";
             p.FiltrarPorCierre = true;
             p.FechaCierre = fecha;
+            p.Numero = numero;
+            p.Sustituir = sustituir && p.Primero;
             if (!ExportarPaquete(bloque, p)) {
-                // The block has rolled the daily transaction back and closed the file; the user is
+                // The block has rolled the daily transaction back and removed the file; the user is
                 // told what went wrong, failed documents included.
                 const auto& incorrectas = EstadoProcesoActual().Incorrectas;
                 MostrarMensaje(105, Unir({incorrectas.begin() + static_cast<long>(incorrectasAntes),
@@ -127,6 +162,13 @@ bool ExportarFicheroDiario() {
         return false;
     }
     return true;
+}
+
+long NumeroFicheroDiario(bool crearFilas) {
+    long numero = 0;
+    for (const char* tipo : {"10", "05", "08", "09", "11", "12"})
+        numero = std::max(numero, crearFilas ? SiguienteNumeroPaquete(tipo) : ProximoNumeroPaquete(tipo));
+    return numero;
 }
 
 std::string TextoCorreoFicheroDiario(const std::string& tipoPaquete, const std::string& fechaCreacion) {

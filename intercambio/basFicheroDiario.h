@@ -16,6 +16,10 @@ bool ExportarFicheroDiario();
 // Re-makes the daily file of that number: same name, today's header dates, database untouched.
 bool RehacerFicheroDiario(long numeroPaquete);
 void DesactivarRehacer();
+// The number of the next daily file: one above the highest of the six daily counters, so that its
+// name, header, blocks, close and counters all carry it even when a counter had fallen out of step.
+// With `crearFilas` a type without a row gets one (inside the caller's transaction).
+long NumeroFicheroDiario(bool crearFilas);
 
 // Mails the daily file just written, with the fixed text; its outcome goes to the process lines.
 void EnviarFicheroDiario(const std::filesystem::path& fichero);

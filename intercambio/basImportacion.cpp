@@ -1,10 +1,13 @@
 #include "intercambio/basImportacion.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
+#include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "ado/ado.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basRegistrosPaquete.h"
 #include "shell/Globales.h"
@@ -15,10 +18,30 @@
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
+#include "ventanas/ServicioUI.h"
 
 namespace vexa {
 
 std::string MotivoErrorRegistro;
+long RegistrosYaEnSistema = 0;
+
+namespace {
+std::vector<std::string> avisosPendientes;
+}  // namespace
+
+void AvisarTrasImportacion(const std::string& texto) {
+    avisosPendientes.push_back(texto);
+}
+
+std::filesystem::path BuscarFicheroPaquete(const std::filesystem::path& carpeta, const std::string& nombre) {
+    const std::filesystem::path exacto = carpeta / nombre;
+    std::error_code ec;
+    if (std::filesystem::exists(exacto, ec)) return exacto;
+    const std::string buscado = vb::UCase(nombre);
+    for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+        if (vb::UCase(it->path().filename().string()) == buscado) return it->path();
+    return exacto;
+}
 
 namespace {
 
@@ -112,10 +135,12 @@ bool EsErrorDePaquete(long n) {
 }  // namespace
 
 FicheroImportacion FicheroImportacion::Leer(const std::filesystem::path& ruta) {
+    errno = 0;
     std::ifstream in(ruta, std::ios::binary);
-    if (!in) throw vb::ErrorDelSistema(53, "AbrirFicheroImportacion");
+    if (!in) throw ErrorDeFichero(53, "AbrirFicheroImportacion", "leer", ruta, errno);
     std::stringstream s;
     s << in.rdbuf();
+    if (in.bad()) throw ErrorDeFichero(57, "AbrirFicheroImportacion", "leer", ruta, errno);
     const std::string b = s.str();
     std::vector<std::string> lineas;
     std::size_t inicio = 0;
@@ -319,37 +344,80 @@ void CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ru
                                       fichero.NumeroLinea());
         }
     }
+}
+
+namespace {
+
+// The outcome of a loading pass, written once what it loaded is stored.
+void EscribirResultadoImportacion(const std::string& yaImportado) {
     EscribirEstadoProceso(" Se terminó con ... ", true);
+    if (!yaImportado.empty()) EscribirEstadoProceso("   " + yaImportado, false);
+    if (RegistrosYaEnSistema > 0)
+        EscribirEstadoProceso("   " + std::to_string(RegistrosYaEnSistema) +
+                                  (RegistrosYaEnSistema == 1 ? " registro rechazado por estar ya"
+                                                             : " registros rechazados por estar ya") +
+                                  " en el sistema.",
+                              false);
     if (ErroresPaquete == 0)
-        EscribirEstadoProceso("          ... éxito.", true);
+        EscribirEstadoProceso(yaImportado.empty() ? "          ... éxito."
+                                                  : "          ... éxito; el paquete ya se había importado.",
+                              true);
     else
         EscribirEstadoProceso("          ... " + std::to_string(ErroresPaquete) +
                                   (ErroresPaquete == 1 ? " error." : " errores."),
                               true);
 }
 
+// The package was imported before when its number is not above the last one stored for its type:
+// what the user is told, or nothing.
+std::string YaImportado(const NombrePaquete& paquete) {
+    // The parties' counter is also the one of the parties the gin exports: it says nothing of what
+    // was imported.
+    if (paquete.TipoPaquete == "06") return {};
+    const auto lista = oPaquetes->LeerLista(
+        "SELECT Numero_Paquete, Fecha_Emision_Paquete FROM Paquetes WHERE Tipo_Paquete=" +
+        ado::SqlTexto(std::string_view(paquete.TipoPaquete)));
+    if (!lista) return {};
+    const vb::Variant ultimo = (*lista)(0, 0);
+    if (ultimo.esNull() || ultimo.esEmpty() || vb::CLng(ultimo) == 0 ||
+        vb::Val(paquete.NumeroPaquete) > vb::CDbl(ultimo))
+        return {};
+    return "El paquete " + paquete.NumeroPaquete + " de tipo " + paquete.TipoPaquete +
+           " ya se había importado: el último importado de este tipo es el " + vb::Format(ultimo, "00000") +
+           ((*lista)(1, 0).esNull() ? std::string() : " del " + vb::Format((*lista)(1, 0), "dd/mm/yyyy")) +
+           ".";
+}
+
+}  // namespace
+
 void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) {
     ErroresPaquete = 0;
+    RegistrosYaEnSistema = 0;
+    avisosPendientes.clear();
     const std::string nombre = vb::UCase(nombreFichero);
     try {
         EscribirInicioImportacion(nombre);
-        const std::filesystem::path ruta = std::filesystem::path(carpeta) / nombre;
+        // The name is checked in upper case; the file is the one of that name whatever its case.
+        const std::filesystem::path ruta = BuscarFicheroPaquete(carpeta, nombreFichero);
         if (nombre.size() == 13) {
             const auto& importador = ImportadorCultivadoresEntrega();
             if (!importador)
                 ErrorEnLinea("   Error, no corresponde con un tipo válido para la importación.", false,
                              ErrorNombrePaquete, "AbrirPaquete");
             ado::Transaccion t(*ConexionBD);
-            importador(carpeta, nombre);
+            importador(carpeta, ruta.filename().string());
             t.Confirmar();
         } else {
             NombrePaquete paquete = ComprobarNombreFichero(nombre, true, false);
             ComprobarEstructuraPaquete(paquete, ruta);
-            // The records and the type's counter go in together, or nothing does.
+            const std::string yaImportado = YaImportado(paquete);
+            // The records and the type's counter go in together, or nothing does; the outcome is told
+            // once they are stored. An older package never takes the counter back.
             ado::Transaccion t(*ConexionBD);
             CargarPaquete(paquete, ruta);
-            ActualizarPaquete(paquete);
+            if (yaImportado.empty()) ActualizarPaquete(paquete);
             t.Confirmar();
+            EscribirResultadoImportacion(yaImportado);
         }
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
@@ -359,14 +427,25 @@ void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) 
             EscribirEstadoProceso("   " + std::string(e.what()), false);
             EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);
         }
+        // A file or the database's disk: the description says what and where.
+        const bool explicado = EsErrorDeFichero(n) || n == ado::errores::Bloqueo;
+        if (explicado && !enCarga) {
+            EscribirEstadoProceso("   " + std::string(e.what()), false);
+            EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);
+        }
         // While loading, only a line of the wrong length (1) is a package error: a conversion (13)
         // or any other failure there is unexpected.
-        if (enCarga ? n != ErrorFicheroExiste : !EsErrorDePaquete(n))
+        if (!explicado && (enCarga ? n != ErrorFicheroExiste : !EsErrorDePaquete(n)))
             MostrarError("basInterfaces", "AbrirPaquete",
-                         std::string("Error no controlado. Si persiste, informe a la Orvania.") + e.what());
+                         std::string("Error no controlado. Si persiste, informe a la Orvania. ") + e.what());
         EscribirEstadoProceso(LineaErrorImportacion(n), false);
     }
     FinalizarEstadoProceso();
+    // The notices the loaders kept, now that nothing holds the database.
+    const auto avisos = std::move(avisosPendientes);
+    avisosPendientes.clear();
+    for (const auto& aviso : avisos)
+        ventanas::UI().MsgBox(aviso, ventanas::vbInformation | ventanas::vbOKOnly, "VEXA Desmotadora");
 }
 
 bool HijoEnSuSitio(const CamposLeidos& hijo, const CamposLeidos& cabecera, std::size_t anteriores,
@@ -377,7 +456,11 @@ bool HijoEnSuSitio(const CamposLeidos& hijo, const CamposLeidos& cabecera, std::
             "      No se pudo procesar registro, error en el número de registro lote " + registro, false);
         bien = false;
     }
-    if (EnteroCampo(hijo, "indice") != static_cast<std::int32_t>(anteriores) + 1) {
+    // A line too short to hold its index is out of place too: its record is refused, not the package.
+    const auto indice = hijo.find("indice");
+    const std::string textoIndice = indice == hijo.end() ? std::string() : vb::Trim(indice->second);
+    if (!EsNumeroValido(textoIndice, true) ||
+        EnteroCampo(hijo, "indice") != static_cast<std::int32_t>(anteriores) + 1) {
         EscribirEstadoProceso("      No se pudo procesar registro, error en el orden.", false);
         bien = false;
     }

@@ -96,6 +96,14 @@ const ImportadorNombreLargo& ImportadorCultivadoresEntrega();
 
 // Why the current record was not saved: emptied by the loader before saving, set by its save step.
 extern std::string MotivoErrorRegistro;
+// Records of the current import refused because the gin already holds them (a loader counts them).
+extern long RegistrosYaEnSistema;
+// A box a loader has to show: kept, and shown once the import's transaction has ended, so that no
+// question or notice ever waits while the import holds the database.
+void AvisarTrasImportacion(const std::string& texto);
+// The file a package name stands for in a folder, whatever the case of its letters (mail programs
+// often save attachments in lower case); the name as given when no such file exists.
+std::filesystem::path BuscarFicheroPaquete(const std::filesystem::path& carpeta, const std::string& nombre);
 // A child line names its header's number and comes after the `anteriores` lines already taken; each
 // fault is written to the status window with `registro` (its code, index and header).
 bool HijoEnSuSitio(const CamposLeidos& hijo, const CamposLeidos& cabecera, std::size_t anteriores,

@@ -89,10 +89,12 @@ bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega) {
     return true;
 }
 
-bool CargarLineaCultivador(const std::string& linea, double idEntrega) {
+bool CargarLineaCultivador(const std::string& linea, double idEntrega, const FicheroImportacion& lector) {
     if (linea.size() != 72) {
-        ventanas::UI().MsgBox("Error en el fichero.", ventanas::vbInformation | ventanas::vbOKOnly,
-                              "VEXA Desmotadora");
+        EscribirEstadoProceso("   Error en el fichero: la línea " + std::to_string(lector.NumeroLinea()) +
+                                  " tiene " + std::to_string(linea.size()) + " caracteres y no 72.",
+                              false);
+        AvisarTrasImportacion("Error en el fichero.");
         return false;
     }
     const CamposLeidos r = LeerCampos("25", linea);
@@ -160,7 +162,7 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImport
         // Growers for a delivery the gin does not hold: nothing loaded, and the import says so.
         const std::string texto = "La Entrega " + nombre.CodigoFactoria + nombre.Entrega +
                                   " no está almacenada en la base de datos";
-        ventanas::UI().MsgBox(texto, ventanas::vbInformation | ventanas::vbOKOnly, "VEXA Desmotadora");
+        AvisarTrasImportacion(texto);
         EscribirEstadoProceso(texto, false);
         ErroresPaquete = 1;
         Resumen();
@@ -178,7 +180,7 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImport
             AvanzarBarraProgreso(1);
             if (linea.empty()) continue;
             ++lineas;
-            bien = CargarLineaCultivador(linea, idEntrega);
+            bien = CargarLineaCultivador(linea, idEntrega, lector);
         }
         // A file without a grower line would leave the delivery without growers: it is refused.
         if (bien && lineas == 0) {
@@ -214,7 +216,7 @@ void ActualizarPaqueteEntrega(const NombreFicheroEntrega& nombre) {
 }
 
 void ImportarCultivadoresEntrega(const std::string& carpeta, const std::string& nombre) {
-    const NombreFicheroEntrega partes = ComprobarNombreFicheroEntrega(nombre);
+    const NombreFicheroEntrega partes = ComprobarNombreFicheroEntrega(vb::UCase(nombre));
     FicheroImportacion fichero = AbrirFicheroImportacion(std::filesystem::path(carpeta) / nombre);
     if (CargarCultivadoresEntrega(partes, fichero)) ActualizarPaqueteEntrega(partes);
 }

@@ -152,6 +152,7 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
                             " AND Numero_Entrega = " + ado::SqlTexto(std::string_view(numero)))) {
         EscribirEstadoProceso(
             "          ... LA ENTREGA : " + e.Mostrado + " YA SE ENCUENTRA ALMACENADA EN EL SISTEMA", false);
+        ++RegistrosYaEnSistema;
         return false;
     }
     // Party look-ups share the parties record, never the deliveries one: the Ids are kept until the row
@@ -437,7 +438,8 @@ double ResolverAutorizado(const BloqueTercero& b) {
 
 // Stores the growers inside the delivery's transaction; true when their net kilos add up to the
 // delivery's.
-bool CargarRegistrosFP(const std::vector<Cultivador>& lista, double idEntrega, std::int32_t netoEntrega) {
+bool CargarRegistrosFP(const std::vector<Cultivador>& lista, double idEntrega, std::int32_t netoEntrega,
+                       const std::string& entrega) {
     long suma = 0;
     for (const auto& c : lista) {
         DatosFila fila;
@@ -468,7 +470,16 @@ bool CargarRegistrosFP(const std::vector<Cultivador>& lista, double idEntrega, s
         g.Añadir(false);
         suma += c.Neto;
     }
-    return suma == netoEntrega;
+    if (suma == netoEntrega) return true;
+    // The refusal says which delivery and why.
+    EscribirEstadoProceso(lista.empty()
+                              ? "   La entrega " + entrega + " no trae cultivadores y su peso neto es " +
+                                    std::to_string(netoEntrega) + " kilos: no se almacenará."
+                              : "   La entrega " + entrega + ": los kilos de sus cultivadores (" +
+                                    std::to_string(suma) + ") no suman su peso neto (" +
+                                    std::to_string(netoEntrega) + "): no se almacenará.",
+                          false);
+    return false;
 }
 
 void Rechazar(const Entrega& e) {
@@ -505,7 +516,7 @@ bool ImportarEntrega(const std::string& linea, FicheroImportacion& fichero) {
     try {
         double idEntrega = 0;
         const bool guardada = CargarRegistroFC(e, idEntrega) &&
-                              CargarRegistrosFP(lista, idEntrega, EnteroCampo(e.r, "pesoNeto"));
+                              CargarRegistrosFP(lista, idEntrega, EnteroCampo(e.r, "pesoNeto"), e.Mostrado);
         EscribirEstadoProceso(guardada ? "          ... CORRECTO" : "          ... INCORRECTO", true);
         AvanzarBarraProgreso(873);
         return guardada;

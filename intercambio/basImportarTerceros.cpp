@@ -53,6 +53,7 @@ bool GuardarRegistroSC(const CamposLeidos& r, const BloqueTercero& t) {
         EscribirEstadoProceso(
             "          ... EL TERCERO CON CIF/NIF : " + cifNif + " YA SE ENCUENTRA ALMACENADO EN EL SISTEMA",
             false);
+        ++RegistrosYaEnSistema;
         return false;
     }
     auto& p = *oTerceros;
@@ -175,6 +176,7 @@ bool GuardarRegistroCT(const CamposLeidos& r, double& idContrato) {
         EscribirEstadoProceso("EL TERCERO CON CIF/NIF : " + cifNif + " y Número de Contrato : " + contrato +
                                   "  YA SE ENCUENTRA EN EL SISTEMA",
                               false);
+        ++RegistrosYaEnSistema;
     } else if (oContratosTerceros->LeerFila("Contrato = " + ado::SqlTexto(std::string_view(contrato)))) {
         // Somebody, whoever it is, already holds this contract number.
         EscribirEstadoProceso(

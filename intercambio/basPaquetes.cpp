@@ -1,5 +1,9 @@
 #include "intercambio/basPaquetes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -29,6 +33,48 @@ std::function<void()> RecargarListaPaquetes;
 namespace {
 
 std::unique_ptr<std::ofstream> FicheroPaquete;
+// The name the open file takes once its run commits, and the name it is written under meanwhile.
+std::filesystem::path RutaFinalPaquete;
+std::filesystem::path RutaTemporalPaquete;
+
+// The reason the system gave, in the user's words.
+std::string MotivoSistema(int codigo) {
+    switch (codigo) {
+        case 0:
+            return {};
+        case ENOSPC:
+        case EDQUOT:
+            return "el disco está lleno";
+        case EACCES:
+        case EPERM:
+            return "no tiene permiso sobre él o su carpeta";
+        case EROFS:
+            return "la carpeta es de sólo lectura";
+        case ENOENT:
+        case ENOTDIR:
+            return "no existe";
+        case EISDIR:
+            return "es una carpeta";
+        case EIO:
+            return "el disco no responde";
+        default:
+            return std::error_code(codigo, std::generic_category()).message();
+    }
+}
+
+// Hidden, and not named like a package: nobody takes it for one that can be sent.
+std::filesystem::path Temporal(const std::filesystem::path& final) {
+    return final.parent_path() / ("." + final.filename().string() + ".tmp");
+}
+
+// Writes what the system still holds of a file to the disk itself.
+int SincronizarEnDisco(const std::filesystem::path& ruta, bool carpeta) {
+    const int fd = ::open(ruta.c_str(), carpeta ? O_RDONLY | O_DIRECTORY : O_RDONLY);
+    if (fd < 0) return errno;
+    const int r = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return r;
+}
 
 constexpr const char* CorrectoLinea = "          ... CORRECTO";
 
@@ -57,6 +103,14 @@ long SiguienteNumeroPaquete(const std::string& tipo) {
     oPaquetes->FechaEmisionPaquete(vb::Variant(vb::Now()));
     oPaquetes->Añadir(false);
     return 1;
+}
+
+long ProximoNumeroPaquete(const std::string& tipo) {
+    const auto lista = oPaquetes->LeerLista("SELECT Numero_Paquete FROM Paquetes WHERE Tipo_Paquete=" +
+                                            ado::SqlTexto(std::string_view(tipo)));
+    if (!lista) return 1;
+    const vb::Variant v = (*lista)(0, 0);
+    return (v.esNull() || v.esEmpty() ? 0 : vb::CLng(v)) + 1;
 }
 
 std::string FormarNombrePaquete(const std::string& tipo, long numero) {
@@ -104,27 +158,82 @@ void ActualizarPaquete(const NombrePaquete& paquete) {
     if (RecargarListaPaquetes) RecargarListaPaquetes();
 }
 
-void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear) {
-    if (!crear) return;
+bool EsErrorDeFichero(long numero) {
+    static const std::vector<long> fichero{52, 53, 57, 61, 67, 70, 71, 75, 76};
+    return std::find(fichero.begin(), fichero.end(), numero) != fichero.end();
+}
+
+vb::ErrorVB ErrorDeFichero(long numero, const char* fuente, const std::string& accion,
+                           const std::filesystem::path& ruta, int codigoSistema) {
+    std::string d = "No se pudo " + accion + " el fichero " + ruta.filename().string() + " en la carpeta " +
+                    ruta.parent_path().string();
+    const std::string motivo = MotivoSistema(codigoSistema);
+    if (!motivo.empty()) d += ": " + motivo;
+    return vb::ErrorVB(numero, fuente, d + ".");
+}
+
+std::filesystem::path RutaPaquete(const std::filesystem::path& ruta) {
     // The file name is upper case; the folders keep their case on a case-sensitive file system.
-    ruta = ruta.parent_path() / vb::UCase(ruta.filename().string());
+    return ruta.parent_path() / vb::UCase(ruta.filename().string());
+}
+
+bool PreguntarSustituirFichero(const std::filesystem::path& ruta) {
+    const std::filesystem::path r = RutaPaquete(ruta);
+    std::error_code ec;
+    if (!std::filesystem::exists(r, ec)) return true;
+    return MostrarMensaje(104, r.string()) == RespuestaSi;
+}
+
+void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir) {
+    if (!crear) return;
+    ruta = RutaPaquete(ruta);
     EscribirEstadoProceso(" Se intenta abrir la conexión con el fichero ...", true);
-    if (std::filesystem::exists(ruta)) {
-        if (MostrarMensaje(104) == RespuestaSi) {
-            std::error_code ec;
-            std::filesystem::remove(ruta, ec);
-            if (ec) throw vb::ErrorDelSistema(75, "CrearFicheroPaquete");
-        } else {
-            ErrorEnLinea("   El fichero ya existe.", ErrorFicheroExiste, "CrearFicheroPaquete");
-        }
-    }
+    std::error_code ec;
+    if (std::filesystem::exists(ruta, ec) && !sustituir)
+        ErrorEnLinea("   El fichero ya existe.", ErrorFicheroExiste, "CrearFicheroPaquete");
     CerrarFichero();
-    if (!ruta.parent_path().empty() && !std::filesystem::is_directory(ruta.parent_path()))
-        throw vb::ErrorDelSistema(76, "CrearFicheroPaquete");
-    auto f = std::make_unique<std::ofstream>(ruta, std::ios::binary | std::ios::trunc);
-    if (!*f) throw vb::ErrorDelSistema(75, "CrearFicheroPaquete");
+    if (!ruta.parent_path().empty() && !std::filesystem::is_directory(ruta.parent_path(), ec))
+        throw vb::ErrorVB(76, "CrearFicheroPaquete",
+                          "No existe la carpeta " + ruta.parent_path().string() +
+                              " donde se escribe el fichero " + ruta.filename().string() + ".");
+    const std::filesystem::path temporal = Temporal(ruta);
+    errno = 0;
+    auto f = std::make_unique<std::ofstream>(temporal, std::ios::binary | std::ios::trunc);
+    if (!*f) throw ErrorDeFichero(75, "CrearFicheroPaquete", "crear", ruta, errno);
     FicheroPaquete = std::move(f);
+    RutaFinalPaquete = ruta;
+    RutaTemporalPaquete = temporal;
     EscribirEstadoProceso(CorrectoLinea, true);
+}
+
+std::filesystem::path ConfirmarFicheroPaquete() {
+    if (!FicheroPaquete)
+        throw vb::ErrorVB(52, "ConfirmarFicheroPaquete", "No hay ningún fichero de paquete abierto.");
+    const std::filesystem::path final = RutaFinalPaquete, temporal = RutaTemporalPaquete;
+    errno = 0;
+    FicheroPaquete->flush();
+    FicheroPaquete->close();
+    const bool escrito = !FicheroPaquete->fail();
+    const int motivoCierre = errno;
+    FicheroPaquete.reset();
+    if (!escrito) {
+        CerrarFichero();
+        throw ErrorDeFichero(61, "ConfirmarFicheroPaquete", "escribir", final, motivoCierre);
+    }
+    if (const int e = SincronizarEnDisco(temporal, false)) {
+        CerrarFichero();
+        throw ErrorDeFichero(61, "ConfirmarFicheroPaquete", "escribir", final, e);
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporal, final, ec);
+    if (ec) {
+        CerrarFichero();
+        throw ErrorDeFichero(75, "ConfirmarFicheroPaquete", "dar su nombre a", final, ec.value());
+    }
+    RutaFinalPaquete.clear();
+    RutaTemporalPaquete.clear();
+    SincronizarEnDisco(final.parent_path().empty() ? "." : final.parent_path(), true);
+    return final;
 }
 
 void EscribirCabeceraPaquete(CabeceraPaquete& c, NombrePaquete& paquete, long documentos, int tipo) {
@@ -170,11 +279,14 @@ std::string QuitarNulos(std::string texto) {
 }
 
 void EscribirLineaPaquete(const std::string& linea) {
-    if (!FicheroPaquete || !*FicheroPaquete) throw vb::ErrorDelSistema(52, "EscribirLineaPaquete");
+    if (!FicheroPaquete || !*FicheroPaquete)
+        throw vb::ErrorVB(52, "EscribirLineaPaquete", "No hay ningún fichero de paquete abierto.");
     const std::string l = QuitarNulos(linea);
+    errno = 0;
     *FicheroPaquete << vb::ACp1252(l) << "\r\n";
     FicheroPaquete->flush();
-    if (!*FicheroPaquete) throw vb::ErrorDelSistema(61, "EscribirLineaPaquete");
+    if (!*FicheroPaquete)
+        throw ErrorDeFichero(61, "EscribirLineaPaquete", "escribir", RutaFinalPaquete, errno);
     if (!LineasPaquete.empty()) {
         LineasPaquete.back() = l;
         LineasPaquete.emplace_back();
@@ -208,6 +320,12 @@ void CerrarFichero() {
     } catch (...) {
     }
     FicheroPaquete.reset();
+    if (!RutaTemporalPaquete.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(RutaTemporalPaquete, ec);
+    }
+    RutaFinalPaquete.clear();
+    RutaTemporalPaquete.clear();
 }
 
 void CerrarFicheroSeguro() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "vb/ErrorVB.h"
 #include "vb/Variant.h"
 
 namespace vexa {
@@ -69,6 +70,8 @@ std::string ValorConfiguracion(std::string_view clave);
 
 // The next number of a type: its counter plus one. A type without a row gets one with number 0.
 long SiguienteNumeroPaquete(const std::string& tipo);
+// The same number, read only: nothing is added for a type without a row (its first package is 1).
+long ProximoNumeroPaquete(const std::string& tipo);
 // "X" + type + number (five digits) + ".E" + gin code.
 std::string FormarNombrePaquete(const std::string& tipo, long numero);
 // Writes `linea` among the incorrect lines and raises package error `numero`.
@@ -78,9 +81,24 @@ NombrePaquete ComprobarNombreFichero(const std::string& nombre, bool importacion
 // Stores the package's number and date as the counter of its type ("00000" changes nothing).
 void ActualizarPaquete(const NombrePaquete& paquete);
 
-// Creates the package file (the file name in upper case) when `crear`, asking before replacing an
-// existing one (error 1 when the user keeps it); otherwise the open file stays current.
-void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear);
+// The path of a package file as it is written: its name in upper case, its folders as given.
+std::filesystem::path RutaPaquete(const std::filesystem::path& ruta);
+// Asks message 104 when the package file already exists; true when it does not, or the user agrees
+// to replace it. Asked before the export's transaction begins, never while it holds the database.
+bool PreguntarSustituirFichero(const std::filesystem::path& ruta);
+// Starts the package file (the file name in upper case) when `crear`; otherwise the open file stays
+// current. It is written under a temporary name in the same folder and takes its own name only when
+// ConfirmarFicheroPaquete is called, once the run's transaction has committed. An existing file of
+// that name raises error 1 unless the user agreed beforehand (`sustituir`).
+void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir = false);
+// The open package file flushed to disk and given its own name (replacing an earlier one); the path.
+std::filesystem::path ConfirmarFicheroPaquete();
+// File-system errors (a folder missing, a disk full, a file that cannot be read or written): the
+// export and the import report them with their description, which says what and where.
+bool EsErrorDeFichero(long numero);
+// That error, its description naming the file, its folder and the reason the system gave.
+vb::ErrorVB ErrorDeFichero(long numero, const char* fuente, const std::string& accion,
+                           const std::filesystem::path& ruta, int codigoSistema);
 void EscribirCabeceraPaquete(CabeceraPaquete& cabecera, NombrePaquete& paquete, long documentos, int tipo);
 std::string FormarLineaCabecera(const CabeceraPaquete& cabecera);
 // One line to the open file (NULs as blanks), kept in LineasPaquete.
@@ -95,7 +113,8 @@ std::string FormarLineaSeguridad(const std::string& codigo);
 // so a document that an older version let through still goes, and comes back, with its package.
 void MarcarFila(const std::string& tabla, const std::string& columna, long numero, double id,
                 std::uint8_t usuario);
-// Closes the open package file; never fails.
+// Closes the open package file; never fails. A file not confirmed is removed: a run that did not
+// commit leaves nothing that could be sent.
 void CerrarFichero();
 void CerrarFicheroSeguro();
 bool FicheroPaqueteAbierto();

@@ -355,7 +355,9 @@ std::string FormarCampo(Forma forma, int ancho, const vb::Variant& valor) {
             return BooleanoASN(vb::CBool(valor));
         case Forma::Tercero: {
             if (valor.esEmpty() || valor.esNull() || vb::CDbl(valor) == 0) return vb::Space(ancho);
-            oTerceros->LeerFila("id=" + ado::SqlNumero(valor), true);
+            if (!oTerceros->LeerFila("id=" + ado::SqlNumero(valor)))
+                throw vb::ErrorVB(vexadat::ErrorFilaBorrada, "LeerFila",
+                                  "no existe el tercero " + ado::SqlNumero(valor) + " (ha sido borrado).");
             return Relleno(BloqueTerceroActual(), ancho);
         }
         case Forma::Blanco:
@@ -385,7 +387,12 @@ std::string CampoNifPaquete() {
         return vb::Left(cif, 1) + Relleno(vb::Mid(cif, 2), 8) + " ";
     }
     if (EsCifSociedad(cif) && n > 0) return vb::Left(cif, 1) + Relleno(vb::Mid(cif, 2), 8) + " ";
-    if (n == 0) throw vb::ErrorDelSistema(vb::errores::LlamadaNoValida, "CampoNifPaquete");
+    if (n == 0)
+        throw vb::ErrorVB(vb::errores::LlamadaNoValida, "CampoNifPaquete",
+                          "el tercero " +
+                              vb::Trim(oTerceros->PrimerApellidoRazonSocial() + " " +
+                                       oTerceros->SegundoApellido() + " " + oTerceros->Nombre()) +
+                              " no tiene C.I.F./N.I.F.");
     return " " + Relleno(vb::Left(cif, n - 1), 8) + vb::Right(cif, 1);
 }
 

@@ -14,10 +14,15 @@ frmAperturaDia::frmAperturaDia(QWidget* padre) : ventanas::Ventana(padre) {
     ventanas::AlHacerClic(cmdCancelar, [this] { cmdCancelar_Click(); });
     FijarBotonCancelar(cmdCancelar);
     FijarBotonDefecto(cmdAceptar);
+    // The four boxes the user reads to the authority take no focus from the keyboard: Tab and the
+    // window's first focus go to the code he types.
+    for (QLineEdit* leida : {txtCodigoFactoria, txtDiaaAbrir, txtFicheroEnvio, txtCodigoPeticion})
+        leida->setFocusPolicy(Qt::ClickFocus);
 }
 
 void frmAperturaDia::Form_Load() {
     CodigoValido = false;
+    txtCodigoApertura->setFocus();
 }
 
 void frmAperturaDia::Rellenar(const std::string& diaAbrir, long numeroEnvio) {

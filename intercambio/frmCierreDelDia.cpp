@@ -1,5 +1,6 @@
 #include "intercambio/frmCierreDelDia.h"
 
+#include <QLayout>
 #include <QToolBar>
 
 #include "datos/CierreDelDia.h"
@@ -63,7 +64,9 @@ frmCierreDelDia::frmCierreDelDia(QWidget* padre) : ventanas::Ventana(padre) {
                              {"Ver", [this] { AccionRehacerEnvio(); }},
                              {"Añadir", [this] { AccionAñadir(); }},
                              {"Modificar", [] {}},
-                             {"Borrar", [this] { AccionBorrar(); }}});
+                             {"Borrar", [this] { AccionBorrar(); }},
+                             {"OrdenAscendente", [this] { Ordenar(true); }},
+                             {"OrdenDescendente", [this] { Ordenar(false); }}});
     // "Ver" answers on an empty list too (it tells that there is no daily file to make again).
     for (auto& b : d.botones)
         if (b.clave == "Ver") b.necesitaFila = false;
@@ -74,6 +77,24 @@ frmCierreDelDia::frmCierreDelDia(QWidget* padre) : ventanas::Ventana(padre) {
     d.busqueda = &Recordado.busquedaCierres;
     lista_ = std::make_unique<MarcoLista>(grdCierreDelDia, tlbCierreDelDia, std::move(d));
     lista_->Bloquear("Modificar");
+    // At its first size the window shows every button: none hides behind the toolbar's "»".
+    const QMargins m = layout()->contentsMargins();
+    const int ancho = tlbCierreDelDia->sizeHint().width() + m.left() + m.right();
+    if (width() < ancho) resize(ancho, height());
+}
+
+void frmCierreDelDia::Ordenar(bool ascendente) {
+    auto& g = *grdCierreDelDia;
+    if (!g.ColumnasSeleccionadas().empty()) {
+        lista_->Ordenar(ascendente);
+        return;
+    }
+    // No header marked: the column of the current cell, or the closed day.
+    int c = g.currentIndex().column();
+    if (c < 0 || g.isColumnHidden(c)) c = g.ColumnaPorNombre("DiaCerrado");
+    g.SeleccionarColumna(c, true);
+    lista_->Ordenar(ascendente);
+    g.SeleccionarColumna(c, false);
 }
 
 frmCierreDelDia::~frmCierreDelDia() = default;
@@ -120,7 +141,9 @@ void frmCierreDelDia::AccionBorrar() {
         long numeroEnvio = 0;
         if (envio != "0") {
             numeroEnvio = vb::CLng(vb::Variant(vb::Val(envio)));
-            MostrarMensaje(581);
+            // Said before the question, so the user knows what it offers.
+            MostrarMensaje(581, "A continuación puede solicitar a la O.R.V. la apertura del día " + dia +
+                                    " con el código que le den.");
             if (MostrarMensaje(587) != ventanas::vbYes) return;
             frmAperturaDia apertura;
             apertura.Rellenar(dia, numeroEnvio);

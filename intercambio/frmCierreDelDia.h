@@ -27,6 +27,8 @@ public:
     MarcoLista& Lista() { return *lista_; }
 
 private:
+    // The sort buttons: by the marked columns, or with none marked by the current cell's column.
+    void Ordenar(bool ascendente);
     // The cell of the current row under that column ("" with no current row).
     std::string Celda(const char* columna) const;
 

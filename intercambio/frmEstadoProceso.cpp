@@ -39,7 +39,9 @@ void EscribirLista(const QListWidget* lista, const std::filesystem::path& ficher
     for (int i = 0; i < lista->count(); ++i)
         f << vb::ACp1252(ventanas::Texto(lista->item(i)->text())) << "\r\n";
     f.close();
-    if (!f) throw std::runtime_error("No se pudo escribir el fichero " + fichero.string());
+    if (!f)
+        throw std::runtime_error("No se pudo escribir el fichero " + fichero.filename().string() +
+                                 " en la carpeta " + fichero.parent_path().string() + ".");
 }
 
 }  // namespace
@@ -74,14 +76,15 @@ void frmEstadoProceso::cmdAceptar_Click() {
 
 void frmEstadoProceso::cmdCopiar_Click() {
     const std::filesystem::path carpeta = ValorConfiguracion("Directorio_FicherosIMPEXP");
-    const std::string correctos = "\\SucesosCorrectos" + Sello() + ".txt";
+    const std::filesystem::path correctos = carpeta / ("SucesosCorrectos" + Sello() + ".txt");
     try {
-        EscribirLista(caja1, carpeta / correctos.substr(1));
-        const std::string incorrectos = "\\sucesosIncorrectos" + Sello() + ".txt";
-        EscribirLista(caja2, carpeta / incorrectos.substr(1));
-        ventanas::UI().MsgBox("Han sido creado los ficheros: " + correctos + ", " + incorrectos +
-                                  ". En el directorio de Importación/Exportación.",
-                              ventanas::vbOKOnly, "VEXA Desmotadora");
+        EscribirLista(caja1, correctos);
+        const std::filesystem::path incorrectos = carpeta / ("sucesosIncorrectos" + Sello() + ".txt");
+        EscribirLista(caja2, incorrectos);
+        // The paths as this system writes them, so the user can find both files.
+        ventanas::UI().MsgBox(
+            "Han sido creados los ficheros: " + correctos.string() + " y " + incorrectos.string() + ".",
+            ventanas::vbOKOnly, "VEXA Desmotadora");
     } catch (const std::exception& e) {
         // The window stays, with its lines, so the user can copy again once the folder is right.
         ventanas::Avisar(e.what(), ventanas::vbCritical);

@@ -491,9 +491,11 @@ void frmRecepcionAlgodon::ExportarEntregasFecha(const std::string& fecha) {
         Ocupado o;
         EscribirEntregasFecha(ruta, filas);
     }
-    ventanas::UI().MsgBox(
-        "El fichero se ha generado correctamente en el directorio de Exportación predefinido.",
-        ventanas::vbOKOnly, ventanas::TituloPrograma);
+    const std::filesystem::path escrito(ruta);
+    ventanas::UI().MsgBox("El fichero " + escrito.filename().string() +
+                              " se ha generado correctamente en la carpeta " +
+                              escrito.parent_path().string() + ".",
+                          ventanas::vbOKOnly, ventanas::TituloPrograma);
 }
 
 }  // namespace vexa

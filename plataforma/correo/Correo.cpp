@@ -3,8 +3,11 @@
 #include <curl/curl.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <memory>
+#include <random>
 
 namespace correo {
 
@@ -43,6 +46,34 @@ void Comprobar(CURLcode c, const char* paso) {
     if (c != CURLE_OK) throw ErrorCorreo(std::string(paso) + ": " + curl_easy_strerror(c));
 }
 
+// The moment of sending as a mail date ("Mon, 14 Dec 2026 08:30:00 +0000"), in English as mail wants.
+std::string FechaCorreo() {
+    static const char* dias[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* meses[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t ahora = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm t{};
+    gmtime_r(&ahora, &t);
+    char b[64];
+    std::snprintf(b, sizeof b, "%s, %02d %s %04d %02d:%02d:%02d +0000", dias[t.tm_wday], t.tm_mday,
+                  meses[t.tm_mon], t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+    return b;
+}
+
+// A Message-ID no other message has: time and random digits at the sender's domain.
+std::string IdentificadorMensaje(const std::string& remitente) {
+    static std::mt19937_64 azar{std::random_device{}()};
+    const auto arroba = remitente.rfind('@');
+    const std::string dominio = arroba == std::string::npos ? "localhost" : remitente.substr(arroba + 1);
+    const auto ahora = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    char b[64];
+    std::snprintf(b, sizeof b, "%llx.%016llx", static_cast<unsigned long long>(ahora),
+                  static_cast<unsigned long long>(azar()));
+    return "<" + std::string(b) + "@" + dominio + ">";
+}
+
 }  // namespace
 
 void Enviar(const Servidor& s, const Mensaje& m) {
@@ -53,9 +84,11 @@ void Enviar(const Servidor& s, const Mensaje& m) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) throw ErrorCorreo("No se pudo iniciar el correo.");
     CURL* c = curl.get();
-    const std::string url = "smtp://" + s.Host + ":" + std::to_string(s.Puerto);
+    const std::string url = (s.Smtps ? "smtps://" : "smtp://") + s.Host + ":" + std::to_string(s.Puerto);
     Comprobar(curl_easy_setopt(c, CURLOPT_URL, url.c_str()), "URL");
-    if (s.Tls) Comprobar(curl_easy_setopt(c, CURLOPT_USE_SSL, (long)CURLUSESSL_ALL), "TLS");
+    // A password never travels in clear: STARTTLS is required for it unless plain text was allowed.
+    const bool exigirTls = s.Tls || (!s.Usuario.empty() && !s.Smtps && !s.ClaveSinCifrar);
+    if (exigirTls) Comprobar(curl_easy_setopt(c, CURLOPT_USE_SSL, (long)CURLUSESSL_ALL), "TLS");
     if (!s.Usuario.empty()) {
         Comprobar(curl_easy_setopt(c, CURLOPT_USERNAME, s.Usuario.c_str()), "Usuario");
         Comprobar(curl_easy_setopt(c, CURLOPT_PASSWORD, s.Clave.c_str()), "Clave");
@@ -72,7 +105,8 @@ void Enviar(const Servidor& s, const Mensaje& m) {
     Comprobar(curl_easy_setopt(c, CURLOPT_MAIL_RCPT, destinos.get()), "Destinatario");
 
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> cabeceras(nullptr, curl_slist_free_all);
-    for (const std::string& h : {"From: " + s.Remitente, "To: " + para, "Subject: " + Cabecera(m.Asunto)})
+    for (const std::string& h : {"Date: " + FechaCorreo(), "Message-ID: " + IdentificadorMensaje(s.Remitente),
+                                 "From: " + s.Remitente, "To: " + para, "Subject: " + Cabecera(m.Asunto)})
         cabeceras.reset(curl_slist_append(cabeceras.release(), h.c_str()));
     Comprobar(curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras.get()), "Cabeceras");
 
@@ -91,7 +125,15 @@ void Enviar(const Servidor& s, const Mensaje& m) {
     Comprobar(curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L), "Espera");
     Comprobar(curl_easy_setopt(c, CURLOPT_TIMEOUT, s.SegundosEspera), "Espera");
     Comprobar(curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L), "Señales");
-    Comprobar(curl_easy_perform(c), "Envío");
+    const CURLcode r = curl_easy_perform(c);
+    if (r == CURLE_USE_SSL_FAILED)
+        throw ErrorCorreo("El servidor de correo " + s.Host + ":" + std::to_string(s.Puerto) +
+                          " no ofrece conexión cifrada (STARTTLS)" +
+                          (exigirTls && !s.Tls ? ", y la contraseña no se envía sin cifrar. Configure el "
+                                                 "servidor con TLS o SMTPS"
+                                               : "") +
+                          ".");
+    Comprobar(r, "Envío");
 }
 
 std::string LeerClave(const std::filesystem::path& fichero) {

@@ -13,8 +13,12 @@ struct Servidor {
     std::string Host = "localhost";
     int Puerto = 25;
     bool Tls = false;     // STARTTLS required
+    bool Smtps = false;   // TLS from the first byte (smtps://, usually port 465)
     std::string Usuario;  // empty: no authentication
     std::string Clave;    // from LeerClave, never from the database
+    // A password goes only over TLS: with a user and neither Tls nor Smtps, STARTTLS is required all
+    // the same, and a server that does not offer it is refused, unless this is set on purpose.
+    bool ClaveSinCifrar = false;
     std::string Remitente = "VEXADesmotadora@localhost";
     long SegundosEspera = 60;
 };
@@ -31,7 +35,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Sends the message; raises ErrorCorreo with the reason when it was not accepted.
+// Sends the message, with its Date and Message-ID headers; raises ErrorCorreo with the reason when it
+// was not accepted.
 void Enviar(const Servidor& servidor, const Mensaje& mensaje);
 
 // The password kept in `fichero` (its first line). Raises ErrorCorreo when the file is missing or

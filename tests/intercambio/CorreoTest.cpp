@@ -13,6 +13,7 @@
 #include "bd/CrearBD.h"
 #include "correo/Correo.h"
 #include "intercambio/basFicheroDiario.h"
+#include "intercambio/frmEstadoProceso.h"
 #include "ventanas/Configuracion.h"
 
 namespace pruebas {
@@ -20,7 +21,8 @@ namespace {
 
 class ServidorSmtp {
 public:
-    ServidorSmtp() {
+    // `ofreceAuth`: the server announces AUTH in its EHLO answer (never STARTTLS).
+    explicit ServidorSmtp(bool ofreceAuth = false) : ofreceAuth_(ofreceAuth) {
         escucha_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in dir{};
         dir.sin_family = AF_INET;
@@ -56,6 +58,7 @@ private:
         enviar("220 prueba ESMTP\r\n");
         std::string pendiente;
         bool enDatos = false;
+        bool credenciales = false;
         char buf[4096];
         while (Esperar(c)) {
             const ssize_t n = ::read(c, buf, sizeof buf);
@@ -65,7 +68,16 @@ private:
             for (std::size_t fin; !enDatos && (fin = pendiente.find("\r\n")) != std::string::npos;) {
                 const std::string orden = pendiente.substr(0, 4);
                 pendiente.erase(0, fin + 2);
-                if (orden == "DATA") {
+                if (credenciales) {
+                    credenciales = false;
+                    enviar("235 autenticado\r\n");
+                } else if (orden == "EHLO" && ofreceAuth_) {
+                    enviar("250-prueba\r\n250 AUTH PLAIN\r\n");
+                } else if (orden == "AUTH") {
+                    // The credentials come on the next line.
+                    credenciales = true;
+                    enviar("334 \r\n");
+                } else if (orden == "DATA") {
                     enviar("354 adelante\r\n");
                     enDatos = true;
                 } else if (orden == "QUIT") {
@@ -88,6 +100,7 @@ private:
         ::close(c);
     }
 
+    bool ofreceAuth_ = false;
     int escucha_ = -1;
     int puerto_ = 0;
     std::thread hilo_;
@@ -117,6 +130,64 @@ TEST_F(Correo, MensajeConAdjuntoTalComoLoRecibeElServidor) {
     EXPECT_NE(r.find("X1000001.E01"), std::string::npos);
     EXPECT_NE(r.find("SVAxMA0KU1AxMjM0NQ0K"), std::string::npos) << "the attachment in base64";
     EXPECT_NE(r.find("Texto del env=C3=ADo"), std::string::npos) << r;
+    EXPECT_NE(r.find("\r\nDate: "), std::string::npos) << r;
+    EXPECT_NE(r.find("\r\nMessage-ID: <"), std::string::npos) << r;
+}
+
+TEST_F(Correo, LaClaveSoloViajaCifradaSalvoQueSePermitaExpresamente) {
+    const auto fichero = carpetaPaquetes / "clave";
+    std::ofstream(fichero) << "secreta\n";
+    ::chmod(fichero.c_str(), 0600);
+    ventanas::SaveSetting(bd::AplicacionConfiguracion, "Correo", "Usuario", "desmotadora");
+    ventanas::SaveSetting(bd::AplicacionConfiguracion, "Correo", "FicheroClave", fichero.string());
+    {
+        // Neither STARTTLS nor SMTPS: refused before any password is sent.
+        ServidorSmtp smtp(true);
+        Servidor(smtp.Puerto());
+        std::string texto;
+        ui->AlMostrar("frmError", [&](QDialog&) { texto = vexa::TextoError; });
+        EXPECT_FALSE(vexa::EnviarMensajeMAPI({}, "orv@ejemplo.es", false, "", ""));
+        EXPECT_NE(texto.find("no ofrece conexión cifrada"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("la contraseña no se envía sin cifrar"), std::string::npos) << texto;
+        const std::string& r = smtp.Recibido();
+        EXPECT_EQ(r.find("AUTH"), std::string::npos) << r;
+        EXPECT_EQ(r.find("c2VjcmV0YQ"), std::string::npos) << r;
+    }
+    {
+        // Allowed on purpose in the settings: the password goes.
+        ventanas::SaveSetting(bd::AplicacionConfiguracion, "Correo", "ClaveSinCifrar", "1");
+        ServidorSmtp smtp(true);
+        Servidor(smtp.Puerto());
+        std::string texto;
+        ui->AlMostrar("frmError", [&](QDialog&) { texto = vexa::TextoError; });
+        EXPECT_TRUE(vexa::EnviarMensajeMAPI({}, "orv@ejemplo.es", false, "", "")) << texto;
+        EXPECT_NE(smtp.Recibido().find("AUTH"), std::string::npos) << smtp.Recibido();
+    }
+}
+
+TEST_F(Correo, TrasUnCorreoFallidoLaVentanaDeEstadoSePuedeCerrar) {
+    Servidor(1);  // nothing listens there
+    vexa::ConexionBD->Execute(
+        "UPDATE Configuracion_VEXA_Desmotadora SET Envio_E_Mail_Automatico=-1, "
+        "E_Mail_Paquetes='sscc@ejemplo.es'");
+    Configurar();
+    Insertar("Cierre_del_Dia",
+             {{"Fecha_Cierre", vb::Variant(F(14, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
+    vexa::InstalarVentanaEstadoProceso();
+    ui->AlMostrar("frmError", [](QDialog&) {});
+
+    EXPECT_TRUE(vexa::ExportarFicheroDiario());
+
+    EXPECT_EQ(vexa::EstadoProcesoActual().Incorrectas.back(),
+              " No se pudo enviar a la cola de correo electrónico.");
+    auto* estado = vexa::VentanaEstadoProceso();
+    ASSERT_NE(estado, nullptr);
+    EXPECT_TRUE(estado->cmdCopiar->isEnabled());
+    EXPECT_TRUE(estado->cmdAceptar->isEnabled());
+    const auto& correctas = vexa::EstadoProcesoActual().Correctas;
+    const std::string creado = " Se ha creado el fichero X1000001.E01 en la carpeta " +
+                               (base.Carpeta() / "Exportacion").string() + ".";
+    EXPECT_NE(std::find(correctas.begin(), correctas.end(), creado), correctas.end());
 }
 
 TEST_F(Correo, ElFicheroDiarioSeEnviaSolo) {

@@ -169,8 +169,8 @@ TEST_F(Diario, UnBloqueConDocumentosFallidosNoEnviaNada) {
     SeisContadores(0);
     EXPECT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia"), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete_SSCC<>0"), 0);
-    const auto l = Lineas(Fichero("X1000001.E01"));
-    EXPECT_NE(l.back().substr(0, 2), "SP");
+    EXPECT_TRUE(std::filesystem::is_empty(base.Carpeta() / "Exportacion"))
+        << "a daily file that is not sent leaves no file, not even a partial one";
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
 }
 

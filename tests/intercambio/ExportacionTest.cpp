@@ -84,7 +84,7 @@ TEST_F(Exportacion, PaqueteDeBalasDeExtremoAExtremo) {
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete=4"), 1);
 }
 
-TEST_F(Exportacion, DocumentosFallidosDeshacenElPaqueteExportadoYNoLlevaSP) {
+TEST_F(Exportacion, DocumentosFallidosDeshacenElPaqueteExportadoYNoDejanFichero) {
     const double firmante = Tercero("12345678Z", "PÉREZ", "GIL", "EVA");
     const double conBalas = Insertar("Lotes", {{"Tren_Desmotado", "1"},
                                                {"Numero_Lote", "001"},
@@ -102,11 +102,10 @@ TEST_F(Exportacion, DocumentosFallidosDeshacenElPaqueteExportadoYNoLlevaSP) {
 
     EXPECT_TRUE(vexa::ExportarPaquete("04", vexa::ParametrosPaqueteUnico()));
 
-    const auto l = Lineas(carpetaPaquetes / "X0400001.E01");
-    ASSERT_EQ(l.size(), 4u) << "IP, LC with its LB, the failed LC; no SP";
-    EXPECT_EQ(l[0].substr(0, 2), "IP");
-    EXPECT_EQ(l[3].substr(0, 7), "LC00002");
-    EXPECT_EQ(Incorrectas(), std::vector<std::string>{"El lote 002 no tiene balas."});
+    EXPECT_TRUE(std::filesystem::is_empty(carpetaPaquetes)) << "a package that cannot be sent leaves no file";
+    EXPECT_EQ(Incorrectas(), (std::vector<std::string>{
+                                 "El lote 002 no tiene balas.",
+                                 "   No se ha creado el fichero X0400001.E01: hay documentos con errores."}));
     EXPECT_EQ(vexa::EstadoProcesoActual().Correctas.back(), "          ... 1 error.");
     EXPECT_EQ(Contador("04"), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Lotes WHERE Numero_Paquete<>0"), 0)

@@ -147,6 +147,18 @@ protected:
 
 // ---------------------------------------------------------------- deliveries
 
+TEST_F(ImportacionEntregas, EntregaAnuladaSinCultivadoresSeRechazaDiciendoPorQue) {
+    PrepararCultivadores();
+    std::string anulada = LineaFC("00001", "000016", 0, 30000);
+    anulada = Poner(anulada, 350, "S");
+    Importar({anulada, LineaFC("00002", "000017", 1, 10000), LineaFP("00002", 1, " 44444444A", 10000)});
+    EXPECT_EQ(vexa::ErroresPaquete, 1);
+    EXPECT_TRUE(
+        Contiene(Incorrectas(), "La entrega 01030016 no trae cultivadores y su peso neto es 30000 kilos"))
+        << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 1) << "the other delivery is stored";
+}
+
 TEST_F(ImportacionEntregas, EntregaConDosCultivadoresSeGuardaEnteraConSusTerceros) {
     PrepararCultivadores();
     Insertar("Solicitudes_Terceros",
@@ -269,7 +281,7 @@ TEST_F(ImportacionEntregas, EntregaExportadaVuelveIgual) {
     ASSERT_TRUE(vexa::oEntregas->LeerFila("Numero_Entrega='000015'"));
     std::int32_t numero = 1;
     vexa::EscribirRegistroEC(numero);
-    vexa::CerrarFichero();
+    vexa::ConfirmarFicheroPaquete();
     auto lineas = Lineas(ruta);
     ASSERT_EQ(lineas.size(), 3u);
     const std::string antes = vb::Texto(Valor(
@@ -364,7 +376,7 @@ TEST_F(ImportacionTerceros, TerceroExportadoVuelveIgual) {
     vexa::CrearFicheroPaquete(ruta, true);
     std::int32_t numero = 1;
     vexa::EscribirRegistroSC(numero);
-    vexa::CerrarFichero();
+    vexa::ConfirmarFicheroPaquete();
     const auto lineas = Lineas(ruta);
     ASSERT_EQ(lineas.size(), 1u);
     const std::string consulta =
@@ -380,8 +392,10 @@ TEST_F(ImportacionTerceros, TerceroExportadoVuelveIgual) {
     // Loaded again: already stored, counted, unchanged.
     Terceros({lineas[0]});
     EXPECT_EQ(vexa::ErroresPaquete, 1);
-    EXPECT_EQ(Incorrectas().back(),
-              "          ... EL TERCERO CON CIF/NIF : 12345678Z YA SE ENCUENTRA ALMACENADO EN EL SISTEMA");
+    EXPECT_EQ(Incorrectas(),
+              (std::vector<std::string>{
+                  "          ... EL TERCERO CON CIF/NIF : 12345678Z YA SE ENCUENTRA ALMACENADO EN EL SISTEMA",
+                  "   1 registro rechazado por estar ya en el sistema."}));
     EXPECT_EQ(vb::Texto(Valor(consulta)), antes);
 }
 
@@ -409,7 +423,7 @@ TEST_F(ImportacionTerceros, ContratoConDoceAdendasVuelveIgual) {
     vexa::CrearFicheroPaquete(ruta, true);
     std::int32_t numero = 1;
     vexa::EscribirRegistroCT(numero);
-    vexa::CerrarFichero();
+    vexa::ConfirmarFicheroPaquete();
     const auto lineas = Lineas(ruta);
     ASSERT_EQ(lineas.size(), 13u);
     EXPECT_EQ(vb::Mid(lineas[0], 45, 1), "1") << "the one-digit count keeps the first digit of 12";

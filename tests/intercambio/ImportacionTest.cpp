@@ -248,9 +248,12 @@ TEST_F(Importacion, LotesExportadosSeImportanIgualesConSusBalas) {
               balasAntes);
     EXPECT_EQ(Contador("14"), 1);
 
-    // Imported again, each lot is the same row: its bales are released and linked again.
+    // Imported again, each lot is the same row: its bales are released and linked again; the user is
+    // told the package came before.
     Importar("X1400001.E01");
-    EXPECT_TRUE(Incorrectas().empty());
+    ASSERT_EQ(Incorrectas().size(), 1u);
+    EXPECT_NE(Incorrectas().front().find("ya se había importado"), std::string::npos)
+        << Incorrectas().front();
     EXPECT_EQ(Filas("Lotes"), 2);
     EXPECT_EQ(Filas("Lotes", columnas, "Numero_Lote"), antes);
 }
@@ -415,7 +418,8 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
     EXPECT_EQ(Incorrectas(), (std::vector<std::string>{
                                  "   No se pudo guardar en BD el registro BC 00001. La bala 100001 ya está "
                                  "en un Lote.",
-                                 "   No se pudo procesar registro BC 00002"}));
+                                 "   No se pudo procesar registro BC 00002",
+                                 "   1 registro rechazado por estar ya en el sistema."}));
     EXPECT_TRUE(Termino("          ... 2 errores."));
     EXPECT_EQ(Contador("03"), 7);
     EXPECT_DOUBLE_EQ(vb::CDbl(Valor("SELECT Humedad FROM Balas WHERE Numero_Bala='00003'")), 0.0);
@@ -562,6 +566,50 @@ TEST_F(Importacion, CamposConComillaLleganComoTexto) {
     EXPECT_TRUE(Termino("          ... 2 errores."));
     EXPECT_EQ(Filas("Lotes"), 0);
     EXPECT_EQ(Filas("Terceros"), 1);
+}
+
+TEST_F(Importacion, UnaLineaLBCortaRechazaSoloSuLote) {
+    GradoYFirmante();
+    Bala("00001");
+    Bala("00002");
+    Importar(
+        Paquete("14", {LC(1, "001", 1), LB(1, 1, "00001").substr(0, 9), LC(2, "002", 1), LB(2, 1, "00002")}));
+    EXPECT_TRUE(Termino("          ... 1 error."));
+    EXPECT_EQ(Incorrectas().back(), "   No se pudo procesar registro LC 00001");
+    EXPECT_EQ(Filas("Lotes"), 1);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Lotes WHERE Numero_Lote='002'"), 1);
+}
+
+// ---- the file whatever the case of its name, and a package that comes twice
+
+TEST_F(Importacion, EnMinusculasSeEncuentraYDosVecesSeDiceQueYaSeImporto) {
+    Bala("00001");
+    const std::string nombre = Paquete("03", {BC(1, "1", "00001"), BC(2, "1", "00002")});
+    std::filesystem::rename(carpetaPaquetes / nombre, carpetaPaquetes / "x0300007.e01");
+
+    Importar("x0300007.e01");
+    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+    EXPECT_TRUE(Termino("          ... éxito."));
+    EXPECT_EQ(Contador("03"), 7);
+
+    // The same package again, its name typed in upper case: found, stored again, and told.
+    const double lote =
+        Insertar("Lotes", {{"Tren_Desmotado", "1"}, {"Numero_Lote", "001"}, {"Tipo_Bala", "0"}});
+    vexa::ConexionBD->Execute("UPDATE Balas SET Id_Lote=? WHERE Numero_Bala='00001'", {vb::Variant(lote)});
+    Importar("X0300007.E01");
+    const std::string ya =
+        "   El paquete 00007 de tipo 03 ya se había importado: el último importado de este tipo es el 00007 "
+        "del 14/10/2023.";
+    EXPECT_EQ(Incorrectas(), (std::vector<std::string>{
+                                 "   No se pudo guardar en BD el registro BC 00001. La bala 100001 ya está "
+                                 "en un Lote.",
+                                 ya, "   1 registro rechazado por estar ya en el sistema."}));
+    EXPECT_TRUE(Termino("          ... 1 error."));
+
+    // An older package never takes the counter back.
+    Importar(Paquete("03", {BC(1, "1", "00002")}, -1, "00005"));
+    EXPECT_TRUE(Termino("          ... éxito; el paquete ya se había importado."));
+    EXPECT_EQ(Contador("03"), 7);
 }
 
 // ---- broken lines never crash and never store part of a record

@@ -31,7 +31,7 @@ protected:
         vexa::CrearFicheroPaquete(ruta, true);
         vexa::LineasPaquete.assign(1, std::string());
         escritor();
-        vexa::CerrarFichero();
+        vexa::ConfirmarFicheroPaquete();
         return Lineas(ruta);
     }
     void Cargar(vexadat::ClaseTabla& objeto, double id) {

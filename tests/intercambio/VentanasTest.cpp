@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <QCoreApplication>
+
 #include "PruebaIntercambio.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basExportacion.h"
@@ -131,6 +133,16 @@ TEST_F(Ventanas, CierreDelDiaAñadeBorraYOrdenaSuLista) {
     f->Lista().Pulsar("OrdenAscendente");
     EXPECT_EQ(Celdas(g, "DiaCerrado").back(), "12/10/2023");
 
+    // With no header marked they order by the current cell's column.
+    g.SeleccionarColumna(g.ColumnaPorNombre("DiaCerrado"), false);
+    ASSERT_TRUE(g.ColumnasSeleccionadas().empty());
+    f->Lista().Pulsar("OrdenDescendente");
+    EXPECT_EQ(Celdas(g, "DiaCerrado"), (std::vector<std::string>{"12/10/2023", "05/10/2023", "01/10/2023"}));
+    g.setCurrentIndex(g.model()->index(0, g.ColumnaPorNombre("EnvioaSSCC")));
+    f->Lista().Pulsar("OrdenDescendente");
+    EXPECT_EQ(Celdas(g, "EnvioaSSCC").front(), "2");
+    EXPECT_TRUE(g.ColumnasSeleccionadas().empty()) << "the user's marks stay as they were";
+
     // Only the latest close can be deleted; No keeps it; Yes deletes it.
     Elegir(g, "DiaCerrado", "05/10/2023");
     ui->ResponderMsgBox(ventanas::vbYes);
@@ -177,6 +189,9 @@ protected:
             EXPECT_EQ(ventanas::Texto(a.txtCodigoFactoria), "01");
             EXPECT_EQ(ventanas::Texto(a.txtDiaaAbrir), "14/10/2023");
             EXPECT_EQ(ventanas::Texto(a.txtFicheroEnvio), "00001");
+            // The code box has the focus; the boxes the user only reads are skipped by Tab.
+            EXPECT_EQ(a.focusWidget(), a.txtCodigoApertura);
+            EXPECT_EQ(a.txtCodigoPeticion->focusPolicy(), Qt::ClickFocus);
             const std::string correcto = vexa::CalcularCodigoApertura("01", "14/10/2023", "00001",
                                                                       ventanas::Texto(a.txtCodigoPeticion));
             ventanas::PonerTexto(a.txtCodigoApertura, teclear(correcto));
@@ -207,6 +222,11 @@ TEST_F(ReaperturaVentana, UnCodigoErroneoNoCambiaNada) {
 TEST_F(ReaperturaVentana, ElCodigoCorrectoDeshaceElEnvioYBorraElCierre) {
     auto f = AbrirCierres();
     BorrarConCodigo(*f, [](const std::string& c) { return c; });
+    const auto m = ui->Mensajes();
+    ASSERT_GE(m.size(), 3u);
+    EXPECT_NE(m[1].texto.find("A continuación puede solicitar a la O.R.V. la apertura del día 14/10/2023"),
+              std::string::npos)
+        << m[1].texto;
     EXPECT_EQ(Cierres(), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete_SSCC<>0"), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Relacion_De_Entradas WHERE Numero_Paquete_SSCC<>0"), 0);
@@ -223,6 +243,17 @@ TEST_F(ReaperturaVentana, UnCodigoCorrectoQueNoPuedeAplicarseDiceElMotivo) {
         "El envío 00001 no es el último fichero diario (00002): sólo puede deshacerse el último envío.");
     SigueEnviado();
     EXPECT_EQ(Contador("05"), 1);
+}
+
+TEST_F(Ventanas, CierreDelDiaMuestraTodosSusBotonesASuTamano) {
+    auto f = AbrirCierres();
+    f->show();
+    QCoreApplication::processEvents();
+    for (QAction* a : f->tlbCierreDelDia->actions()) {
+        QWidget* w = f->tlbCierreDelDia->widgetForAction(a);
+        ASSERT_NE(w, nullptr) << ventanas::Texto(a->text());
+        EXPECT_TRUE(w->isVisible()) << ventanas::Texto(a->text()) << " hidden behind the toolbar's extension";
+    }
 }
 
 TEST_F(Ventanas, PaquetesExportaUnTipoYLoDeshace) {
@@ -287,9 +318,9 @@ TEST_F(Ventanas, EstadoProcesoCopiaSusLineasALaCarpetaDePaquetes) {
     vexa::FinalizarEstadoProceso();
     ASSERT_TRUE(estado->cmdCopiar->isEnabled());
     estado->cmdCopiar->click();
-    EXPECT_EQ(UltimoMensaje(),
-              "Han sido creado los ficheros: \\SucesosCorrectos15102023100000.txt, "
-              "\\sucesosIncorrectos15102023100000.txt. En el directorio de Importación/Exportación.");
+    EXPECT_EQ(UltimoMensaje(), "Han sido creados los ficheros: " +
+                                   (carpetaPaquetes / "SucesosCorrectos15102023100000.txt").string() + " y " +
+                                   (carpetaPaquetes / "sucesosIncorrectos15102023100000.txt").string() + ".");
     EXPECT_EQ(Bytes(carpetaPaquetes / "SucesosCorrectos15102023100000.txt"), "bien\r\n");
     EXPECT_EQ(Bytes(carpetaPaquetes / "sucesosIncorrectos15102023100000.txt"), "mal\r\n");
     // The next process starts with an empty window.

@@ -83,8 +83,9 @@ TEST_F(ExportacionEntregas, UnaFilaPorCultivadorEnElOrdenDeLaLista) {
     g.SeleccionarColumna(g.ColumnaPorNombre("PesoNeto"));
     f->Lista().Pulsar("OrdenDescendente");
     Exportar(f, "15/10/2023");
-    EXPECT_EQ(ui->Mensajes().back().texto,
-              "El fichero se ha generado correctamente en el directorio de Exportación predefinido.");
+    EXPECT_EQ(ui->Mensajes().back().texto, "El fichero " + Libro().filename().string() +
+                                               " se ha generado correctamente en la carpeta " +
+                                               Libro().parent_path().string() + ".");
     const auto filas = LeerHoja(Libro());
     ASSERT_EQ(filas.size(), 5u);
     EXPECT_EQ(filas[0], (std::vector<std::string>{
