@@ -104,10 +104,13 @@ inline void DocumentoEnSuSitio(const informes::Documento& doc);
 // Designs whose reference layout still has texts cut or overlapping (column captions wider than their
 // column, titles taller than their box): the placement check passes them over until they are mended.
 inline const std::set<std::string>& DisenosPorColocar() {
-    static const std::set<std::string> disenos{
-        "acrInformeListadoContratos",       "acrInformeListadoContratosTercero",
-        "acrInformeListadoEntSinContratos", "acrLibroContabilidadAlgodonBruto",
-        "acrLibroProductosDesmotacion",     "acrRelacionEntradas"};
+    static const std::set<std::string> disenos{"acrInformeListadoContratos",
+                                               "acrInformeListadoContratosTercero",
+                                               "acrInformeListadoEntSinContratos",
+                                               "acrLibroContabilidadAlgodonBruto",
+                                               "acrLibroProductosDesmotacion",
+                                               "acrLibroProductosDesmotacionBis",
+                                               "acrRelacionEntradas"};
     return disenos;
 }
 

@@ -59,7 +59,7 @@ TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
     // No bale can be touched before the header is saved, and the bales' frame says so beforehand.
     EXPECT_TRUE(w.lblGuardarLote->isVisibleTo(&w));
     EXPECT_EQ(w.lblGuardarLote->text().toStdString(),
-              "Guarde primero los datos del lote: después podrá añadirle sus balas.");
+              "Guarde primero el lote: después podrá añadirle sus balas.");
     w.AccionAñadir();
     EXPECT_TRUE(Avisado("Deberá confirmar los datos del lote antes de poder operar con sus balas."));
 

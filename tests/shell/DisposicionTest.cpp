@@ -20,7 +20,7 @@ namespace {
 
 using namespace vexa;
 
-class Disposicion : public pruebas::PruebaAdministracion {
+class DisposicionPorMarcos : public pruebas::PruebaAdministracion {
 protected:
     void SetUp() override {
         PruebaAdministracion::SetUp();
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(Disposicion, VentanasDeAdministracion) {
+TEST_F(DisposicionPorMarcos, VentanasDeAdministracion) {
     {
         frmMantenimientoUsuarios f;
         Comprobar(f, "usuarios",
@@ -65,7 +65,7 @@ TEST_F(Disposicion, VentanasDeAdministracion) {
     }
 }
 
-TEST_F(Disposicion, VentanasDeTerceros) {
+TEST_F(DisposicionPorMarcos, VentanasDeTerceros) {
     {
         frmTerceros f;
         Comprobar(f, "terceros");

@@ -167,7 +167,9 @@ std::vector<std::string> Problemas(QWidget& ventana) {
         if (w->layout() && !w->layout()->isEmpty() && w->minimumSizeHint().isValid() &&
             (w->minimumSizeHint().width() > tam.width() + 1 ||
              w->minimumSizeHint().height() > tam.height() + 1))
-            problema(w, "su contenido no cabe");
+            problema(w, "su contenido no cabe (" + std::to_string(w->minimumSizeHint().width()) + "x" +
+                            std::to_string(w->minimumSizeHint().height()) + " en " +
+                            std::to_string(tam.width()) + "x" + std::to_string(tam.height()) + ")");
     }
 
     // A check box without a caption of its own is read with the label at its right on the same line:
@@ -340,7 +342,7 @@ std::vector<CasoVentana> Ventanas() {
 
 // Windows whose layout is still to be mended; each is opened all the same, so a failure to open shows.
 // (A view is named as the window followed by the view in brackets.)
-const std::set<std::string> Pendientes = {"frmMantenimientoUsuarios (Añadir)"};
+const std::set<std::string> Pendientes = {};
 
 class Disposicion : public pruebas::PruebaSesion {
 protected:
