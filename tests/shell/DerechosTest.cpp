@@ -66,20 +66,9 @@ class Derechos_ : public pruebas::PruebaAdministracion {
 protected:
     // Stores a user with those rights and makes it the logged-on one, as the log-on does.
     void Entrar(const std::string& codigo, const Derechos& d) {
-        vexadat::Usuarios u;
-        u.Conexion(*ConexionBD);
-        u.UsuarioClase(1);
-        u.Codigo(codigo);
-        u.Nombre("USUARIO " + codigo);
-        u.Contraseña("CLAVE");
-        u.PIN(++pin_);
-        u.Activo(true);
-        u.ImportacionExportacion(d.importacionExportacion);
-        u.Recepcion(d.recepcion);
-        u.ProductosDesmotacion(d.productosDesmotacion);
-        u.Configuracion(d.configuracion);
-        u.ContabilidadProductos(d.contabilidadProductos);
-        u.Añadir(true);
+        pruebas::GuardarUsuario(*ConexionBD,
+                                {codigo, "CLAVE", ++pin_, true, d.importacionExportacion, d.recepcion,
+                                 d.productosDesmotacion, d.configuracion, d.contabilidadProductos});
         vexadat::Usuarios leido;
         leido.Conexion(*ConexionBD);
         ASSERT_TRUE(leido.LeerFila("Codigo = '" + codigo + "'", true));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "comun/BaseDatosPrueba.h"
+#include "datos/Usuarios.h"
 #include "shell/Globales.h"
 #include "ventanas/ServicioUIGuion.h"
 
@@ -13,6 +14,36 @@ namespace pruebas {
 
 inline void Procesar() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// A user of the gin as the users window stores one (name "USUARIO " + code).
+struct DatosUsuario {
+    std::string codigo;
+    std::string contrasena;
+    std::int32_t pin = 2;
+    bool activo = true;
+    bool importacionExportacion = false;
+    bool recepcion = false;
+    bool productosDesmotacion = false;
+    bool configuracion = false;
+    bool contabilidadProductos = false;
+};
+
+inline void GuardarUsuario(ado::Connection& conexion, const DatosUsuario& d) {
+    vexadat::Usuarios u;
+    u.Conexion(conexion);
+    u.UsuarioClase(1);
+    u.Codigo(d.codigo);
+    u.Nombre("USUARIO " + d.codigo);
+    u.Contraseña(d.contrasena);
+    u.PIN(d.pin);
+    u.Activo(d.activo);
+    u.ImportacionExportacion(d.importacionExportacion);
+    u.Recepcion(d.recepcion);
+    u.ProductosDesmotacion(d.productosDesmotacion);
+    u.Configuracion(d.configuracion);
+    u.ContabilidadProductos(d.contabilidadProductos);
+    u.Añadir(true);
 }
 
 class PruebaPrograma : public ::testing::Test {

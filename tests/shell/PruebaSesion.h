@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "PruebaPrograma.h"
-#include "datos/Usuarios.h"
 #include "shell/Globales.h"
 #include "shell/basDerechos.h"
 #include "shell/frmError.h"
@@ -16,18 +15,6 @@
 #include "ventanas/Utilidades.h"
 
 namespace pruebas {
-
-struct DatosUsuario {
-    std::string codigo;
-    std::string contrasena;
-    std::int32_t pin = 2;
-    bool activo = true;
-    bool importacionExportacion = false;
-    bool recepcion = false;
-    bool productosDesmotacion = false;
-    bool configuracion = false;
-    bool contabilidadProductos = false;
-};
 
 inline std::string LeerFichero(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -70,22 +57,7 @@ protected:
         vexa::CrearObjetosCompartidos(*vexa::ConexionBD, static_cast<std::uint8_t>(vexa::oUsuarios->PIN()));
     }
 
-    void AnadirUsuario(const DatosUsuario& d) {
-        vexadat::Usuarios u;
-        u.Conexion(base.Conexion());
-        u.UsuarioClase(1);
-        u.Codigo(d.codigo);
-        u.Nombre("USUARIO " + d.codigo);
-        u.Contraseña(d.contrasena);
-        u.PIN(d.pin);
-        u.Activo(d.activo);
-        u.ImportacionExportacion(d.importacionExportacion);
-        u.Recepcion(d.recepcion);
-        u.ProductosDesmotacion(d.productosDesmotacion);
-        u.Configuracion(d.configuracion);
-        u.ContabilidadProductos(d.contabilidadProductos);
-        u.Añadir(true);
-    }
+    void AnadirUsuario(const DatosUsuario& d) { GuardarUsuario(base.Conexion(), d); }
 
     // Runs a statement on the gin database (test set-up only).
     void Sql(const std::string& sentencia) { base.Conexion().Execute(sentencia); }

@@ -30,15 +30,7 @@ protected:
         return f;
     }
     void Usuario(const std::string& codigo, std::int32_t pin, bool activo = true) {
-        vexadat::Usuarios u;
-        u.Conexion(*ConexionBD);
-        u.UsuarioClase(1);
-        u.Codigo(codigo);
-        u.Nombre("USUARIO " + codigo);
-        u.Contraseña("CLAVE");
-        u.PIN(pin);
-        u.Activo(activo);
-        u.Añadir(true);
+        pruebas::GuardarUsuario(*ConexionBD, {codigo, "CLAVE", pin, activo});
     }
     static void Elegir(frmMantenimientoUsuarios& f, const std::string& codigo) {
         const auto c = Celdas(*f.grdUsuarios, "Codigo");
