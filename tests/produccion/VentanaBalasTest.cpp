@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include "PruebaProduccion.h"
+#include "comun/Rejillas.h"
 #include "produccion/frmBalas.h"
 #include "produccion/frmGestionBalas.h"
 #include "ventanas/ServicioUI.h"
@@ -278,13 +279,7 @@ TEST_F(VentanaBalasTest, EnElSelectorEnterYDobleClicEligenLaBala) {
         w.Load();
         w.show();
         ASSERT_EQ(w.grdBalas->Filas(), 2);
-        if (dobleClic) {
-            emit w.grdBalas->doubleClicked(w.grdBalas->model()->index(1, 1));
-        } else {
-            w.grdBalas->FilaActual(1);
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-            QApplication::sendEvent(w.grdBalas, &enter);
-        }
+        pruebas::ElegirFila(*w.grdBalas, 1, dobleClic);
         EXPECT_FALSE(w.Cargada());
         ASSERT_TRUE(vexa::BalasSeleccionadas);
         ASSERT_EQ(vexa::BalasSeleccionadas->size(), 1u);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 
 #include "PruebaProduccion.h"
+#include "comun/Rejillas.h"
 #include "produccion/frmBalas.h"
 #include "produccion/frmGestionLotes.h"
 #include "produccion/frmLotes.h"
@@ -236,13 +237,7 @@ TEST_F(VentanaLotesTest, EnElSelectorDeLotesEnterYDobleClicEligenLaFila) {
         ui->AlMostrar("frmLotes", [&](QDialog& d) {
             auto& p = dynamic_cast<vexa::frmLotes&>(d);
             ASSERT_EQ(p.grdLotes->Filas(), 2);
-            if (dobleClic) {
-                emit p.grdLotes->doubleClicked(p.grdLotes->model()->index(1, 1));
-            } else {
-                p.grdLotes->FilaActual(1);
-                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-                QCoreApplication::sendEvent(p.grdLotes, &enter);
-            }
+            pruebas::ElegirFila(*p.grdLotes, 1, dobleClic);
             abierto = p.isVisible();
         });
         const auto elegidos = vexa::ElegirLotes();

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "PruebaTerceros.h"
+#include "comun/Rejillas.h"
 #include "terceros/frmTerceros.h"
 
 namespace {
@@ -237,13 +238,7 @@ TEST_F(Selector, EnterYDobleClicEligenLaFilaYElSelectorAbreEnLaDelCifTecleado) {
             actualAlAbrir = g.TextoActual(g.ColumnaPorNombre("CifNif"));
             const int fila = FilaDe(g, "44444444A");
             ASSERT_GE(fila, 0);
-            if (dobleClic) {
-                emit g.doubleClicked(g.model()->index(fila, 1));
-            } else {
-                g.FilaActual(fila);
-                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-                QCoreApplication::sendEvent(&g, &enter);
-            }
+            pruebas::ElegirFila(g, fila, dobleClic);
             abiertoTrasElegir = f.isVisible();
             editorAbierto = !f.fraDatosTerceros->isHidden();
         });

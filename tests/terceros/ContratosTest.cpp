@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "PruebaContratos.h"
+#include "comun/Rejillas.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "terceros/frmContratos.h"
@@ -357,13 +358,7 @@ TEST_F(Contratos, ElSelectorAbreEnElContratoDadoYEnterODobleClicEligen) {
             const int fila = g.BuscarFila(g.ColumnaPorNombre("Contrato"), "01000003",
                                           ventanas::Coincidencia::TodoElCampo, 0);
             ASSERT_GE(fila, 0);
-            if (dobleClic) {
-                emit g.doubleClicked(g.model()->index(fila, 1));
-            } else {
-                g.FilaActual(fila);
-                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-                QCoreApplication::sendEvent(&g, &enter);
-            }
+            pruebas::ElegirFila(g, fila, dobleClic);
             marcoAbierto = f.isVisible() || ModoEdicion == ModoModificar;
         });
         ModoEdicion.clear();
