@@ -34,6 +34,7 @@
 #include "ModeloMatriz.h"
 #include "ado/ado.h"
 #include "informes/Documento.h"
+#include "informes/Salida.h"
 #include "intercambio/frmCierreDelDia.h"
 #include "intercambio/frmPaquetes.h"
 #include "produccion/frmBalas.h"
@@ -609,32 +610,33 @@ int Medir(double fraccion, int argc, char** argv) {
 
     vexarep::Informes f;
     f.Conexion(c);
-    std::printf("  %-34s\n", "documento");
-    MedirDocumento("stock de balas", [&] { return f.StockBalas()->Ejecutar().Paginas(); });
+    // Each document written to PDF as the program exports it, a page at a time.
+    const std::string pdf = (fichero.parent_path() / "documento.pdf").string();
+    const auto aPdf = [&](const std::shared_ptr<informes::Informe>& inf) {
+        return informes::ExportarPdf(*inf, pdf);
+    };
+    std::printf("  %-34s\n", "documento (a PDF)");
+    MedirDocumento("stock de balas", [&] { return aPdf(f.StockBalas()); });
     MedirDocumento("ANEXO 4 del día más lleno", [&] {
-        return f.RelacionDeEntradas(relacionMayor, "0000000000", vb::DateSerial(2023, 9, 1))
-            ->Ejecutar()
-            .Paginas();
+        return aPdf(f.RelacionDeEntradas(relacionMayor, "0000000000", vb::DateSerial(2023, 9, 1)));
     });
     MedirDocumento("ANEXO 11 de cada cultivador", [&] {
-        return f.InformeKgsEntregadosFinCampana("12345678Z", "ANA GARCIA LOPEZ", "0000000000")
-            ->Ejecutar()
-            .Paginas();
+        return aPdf(f.InformeKgsEntregadosFinCampana("12345678Z", "ANA GARCIA LOPEZ", "0000000000"));
     });
     MedirDocumento("libro de algodón (cada hoja)", [&] {
         int p = 0;
         for (double id : Ids("SELECT Id FROM Libro_Contabilidad_Algodon ORDER BY Fecha"))
-            p += f.LibroContabilidadAlgodonBruto(id, "0000000000")->Ejecutar().Paginas();
+            p += aPdf(f.LibroContabilidadAlgodonBruto(id, "0000000000"));
         return p;
     });
     MedirDocumento("libro de productos (cada hoja)", [&] {
         int p = 0;
         for (double id :
              Ids("SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = 'F' ORDER BY Fecha"))
-            p += f.LibroProductosDesmotacion(id, "0000000000")->Ejecutar().Paginas();
+            p += aPdf(f.LibroProductosDesmotacion(id, "0000000000"));
         for (double id :
              Ids("SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto <> 'F' ORDER BY Fecha"))
-            p += f.LibroProductosDesmotacionBis(id, "0000000000")->Ejecutar().Paginas();
+            p += aPdf(f.LibroProductosDesmotacionBis(id, "0000000000"));
         return p;
     });
 

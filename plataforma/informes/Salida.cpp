@@ -233,11 +233,12 @@ void ExportarPdf(const Documento& doc, const std::string& archivo) {
     pdf.Terminar();
 }
 
-void ExportarPdf(Informe& informe, const std::string& archivo) {
+int ExportarPdf(Informe& informe, const std::string& archivo) {
     EscritorPdf pdf(archivo, informe.DocumentName);
-    informe.EjecutarPorPaginas([&](const Pagina& pg, int, int) { pdf.Escribir(pg); },
-                               [&] { pdf.Reiniciar(); });
+    const int paginas = informe.EjecutarPorPaginas([&](const Pagina& pg, int, int) { pdf.Escribir(pg); },
+                                                   [&] { pdf.Reiniciar(); });
     pdf.Terminar();
+    return paginas;
 }
 
 std::vector<std::string> NombresImpresoras() {

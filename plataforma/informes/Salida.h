@@ -27,8 +27,8 @@ QImage ImagenPagina(const Documento& doc, int pagina, double ppp);
 // The file takes its name only once it is complete: a failure leaves no file (nor an older one
 // touched).
 void ExportarPdf(const Documento& doc, const std::string& archivo);
-// Lays the report out and writes it to a PDF file a page at a time.
-void ExportarPdf(Informe& informe, const std::string& archivo);
+// Lays the report out and writes it to a PDF file a page at a time; returns the pages written.
+int ExportarPdf(Informe& informe, const std::string& archivo);
 
 struct OpcionesImpresion {
     std::string impresora;  // empty: the system's default printer

@@ -78,7 +78,7 @@ TEST(Pdf, ElFicheroTieneLasPaginasYLosTextosDelInforme) {
     Temporal tmp;
     Listado inf(60);
     const auto pdf = tmp / "listado.pdf";
-    ExportarPdf(inf, pdf.string());
+    EXPECT_EQ(ExportarPdf(inf, pdf.string()), 3);
     ASSERT_EQ(PaginasPdf(pdf), 3);  // (16838 - 2880 - 500 - 1500) / 400 = 29 rows to a page
     const std::string p1 = TextoPdf(pdf, 1), p3 = TextoPdf(pdf, 3);
     EXPECT_NE(p1.find("Stock de Balas Ñandú"), std::string::npos) << p1;
