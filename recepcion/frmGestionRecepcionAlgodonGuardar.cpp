@@ -645,14 +645,15 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
         c.LimpiarCampos();
         return true;
     }
-    if (IdSeleccionado == 0)
+    // The grower checked before the save is read again under the write lock: another workstation
+    // may have removed him meanwhile.
+    if (IdSeleccionado == 0 || !oTerceros->LeerFila(" Id = " + IdSql(IdSeleccionado)))
         return Rechazar("Debe indicar el cultivador que realiza la Entrega.", ventanas::vbExclamation,
                         cmdSeleccionarTerceroCultivador);
     c.IdEntrega(oEntregas->Id());
     c.IdTerceroCultivador(IdSeleccionado);
     c.IdTerceroAutorizado(IdAutorizadoSeleccionado);
     c.PesoNeto(oEntregas->PesoNeto());
-    oTerceros->LeerFila(" Id = " + IdSql(IdSeleccionado));
     if (oSolTerceros->LeerFila("Cif_Nif = " + Literal(oTerceros->CifNif()))) {
         const std::string n = oSolTerceros->NumeroSolicitudPagoUnico();
         c.NumeroSolicitudPagoUnico(n);

@@ -263,14 +263,21 @@ bool VentanaContratos::Guardar() {
             return true;
         }
         // A modify rewrites the contract it opened, and its number stays unique: the test and the
-        // write under one lock.
-        ado::Transaccion t(*ConexionBD);
-        const vexadat::Lista otro = oContratosTerceros->LeerLista(
-            "SELECT CifNif FROM ContratosTerceros WHERE Contrato = " +
-            ado::SqlTexto(std::string_view(numero)) + " AND Id <> " + IdSql(idEdicion_));
-        if (otro && otro->Filas() > 0) return existe(vb::Texto((*otro)(0, 0)));
-        oContratosTerceros->ActualizarPorId(idEdicion_, false, poner);
-        t.Confirmar();
+        // write under one lock; a refusal is told once the transaction is undone.
+        std::optional<std::string> titular;
+        {
+            ado::Transaccion t(*ConexionBD);
+            const vexadat::Lista otro = oContratosTerceros->LeerLista(
+                "SELECT CifNif FROM ContratosTerceros WHERE Contrato = " +
+                ado::SqlTexto(std::string_view(numero)) + " AND Id <> " + IdSql(idEdicion_));
+            if (otro && otro->Filas() > 0) {
+                titular = vb::Texto((*otro)(0, 0));
+            } else {
+                oContratosTerceros->ActualizarPorId(idEdicion_, false, poner);
+                t.Confirmar();
+            }
+        }
+        if (titular) return existe(*titular);
         return true;
     } catch (const vb::ErrorVB& e) {
         if (e.numero == vexadat::ErrorFilaDuplicada) return existe(CifNifTitularContrato(numero));
