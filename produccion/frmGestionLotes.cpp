@@ -342,7 +342,8 @@ bool frmGestionLotes::txtCifNif_Validate() {
 void frmGestionLotes::cmdSeleccionarTerceroDesmotadora_Click() {
     Atender(ventanas::Texto(windowTitle()), "cmdSeleccionarTerceroPersonalDesmotadora_Click", [this] {
         const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora, false,
-                                             "Seleccionar Tercero Personal Desmotadora");
+                                             "Seleccionar Tercero Personal Desmotadora",
+                                             ventanas::Texto(txtCifNif));
         if (!elegidos || elegidos->empty()) return;
         ventanas::PonerTexto(txtCifNif, elegidos->front().CifNif);
         ventanas::PonerTexto(txtNombreRazonSocial, elegidos->front().Nombre);

@@ -362,7 +362,8 @@ void frmGestionContabilidadProductos::CargarAsiento() {
 
 void frmGestionContabilidadProductos::cmdSeleccionarTercero_Click() {
     Atender(NombreEditor, "cmdSeleccionarTercero_Click", [&] {
-        const auto elegidos = ElegirTerceros(RolTercero::Cualquiera, false, "Seleccionar Tercero");
+        const auto elegidos =
+            ElegirTerceros(RolTercero::Cualquiera, false, "Seleccionar Tercero", Texto(txtCifNif));
         if (!elegidos || elegidos->empty()) return;
         idTerceroElegido_ = elegidos->front().Id;
         cifElegido_ = elegidos->front().CifNif;

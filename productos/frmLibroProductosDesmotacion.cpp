@@ -192,7 +192,8 @@ void frmLibroProductosDesmotacion::cboTipoProducto_Click() {
 void frmLibroProductosDesmotacion::cmdSeleccionarPersonalDesmotadora_Click() {
     Atender(NombreVentana, "cmdSeleccionarTerceroDesmotadora_Click", [&] {
         const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora, false,
-                                             "Seleccionar Tercero Personal Desmotadora Entrega");
+                                             "Seleccionar Tercero Personal Desmotadora Entrega",
+                                             ventanas::Texto(txtCifNif));
         if (!elegidos || elegidos->empty()) return;
         PonerTexto(txtCifNif, elegidos->front().CifNif);
         PonerTexto(txtNombreRazonSocial, elegidos->front().Nombre);

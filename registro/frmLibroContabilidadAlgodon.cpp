@@ -158,7 +158,8 @@ void frmLibroContabilidadAlgodon::AccionAñadir() {
 void frmLibroContabilidadAlgodon::cmdSeleccionarPersonalDesmotadora_Click() {
     Atender(NombreVentana, "cmdSeleccionarPersonalDesmotadora_Click", [this] {
         const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora, false,
-                                             "Seleccionar Tercero Personal Desmotadora Entrega");
+                                             "Seleccionar Tercero Personal Desmotadora Entrega",
+                                             ventanas::Texto(txtCifNif));
         if (!elegidos || elegidos->empty()) return;
         ventanas::PonerTexto(txtCifNif, elegidos->front().CifNif);
         ventanas::PonerTexto(txtNombreRazonSocial, elegidos->front().Nombre);
