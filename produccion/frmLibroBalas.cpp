@@ -315,9 +315,7 @@ void frmLibroBalas::AccionBorrar() {
 
 void MostrarLibroBalas(bool fibra) {
     LibroBalasFibra = fibra;
-    frmLibroBalas ventana;
-    ventana.Load();
-    if (ventana.Cargada()) ventana.ShowModal();
+    ventanas::MostrarModal<frmLibroBalas>();
 }
 
 }  // namespace vexa

@@ -516,9 +516,7 @@ void frmGestionContabilidadProductos::cmdVerBalas_Click() {
 }
 
 void MostrarContabilidadProductos() {
-    frmContabilidadProductos ventana;
-    ventana.Load();
-    if (ventana.Cargada()) ventana.ShowModal();
+    ventanas::MostrarModal<frmContabilidadProductos>();
 }
 
 }  // namespace vexa

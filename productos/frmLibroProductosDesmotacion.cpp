@@ -318,9 +318,7 @@ void frmLibroProductosDesmotacion::AccionImprimir() {
 }
 
 void MostrarLibroProductosDesmotacion() {
-    frmLibroProductosDesmotacion ventana;
-    ventana.Load();
-    if (ventana.Cargada()) ventana.ShowModal();
+    ventanas::MostrarModal<frmLibroProductosDesmotacion>();
 }
 
 }  // namespace vexa
