@@ -91,7 +91,7 @@ frmContabilidadProductos::frmContabilidadProductos(QWidget* padre) : ventanas::V
          vb::Tipo::Date,
          {"Fecha_Asiento"},
          {"Fecha_Asiento"},
-         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+         FormatoCampo("dd/mm/yyyy")},
         {"Producto",
          "Producto",
          3000,

@@ -389,6 +389,17 @@ ColumnaLista ColumnaAdenda() {
 
 }  // namespace
 
+std::vector<BotonLista> VentanaContratos::BotonesContratos() {
+    std::vector<BotonLista> b = BotonesMantenimiento({.atras = [this] { Unload(); },
+                                                      .ver = [this] { AccionVer(); },
+                                                      .anadir = [this] { AccionAñadir(); },
+                                                      .modificar = [this] { AccionModificar(); },
+                                                      .borrar = [this] { AccionBorrar(); }});
+    b.push_back({"Adenda", "Adenda a Contratos", 50, 50, true, QKeySequence(Qt::ALT | Qt::Key_D),
+                 [this] { AccionAdenda(); }});
+    return b;
+}
+
 // ---- every contract, and the picker
 
 frmContratos::frmContratos(QWidget* padre) : VentanaContratos(padre, "frmContratos", false) {
@@ -406,13 +417,7 @@ frmContratos::frmContratos(QWidget* padre) : VentanaContratos(padre, "frmContrat
         ColumnaKilos("Kilos Contratados", "Kilos Contratados"),
         ColumnaAdenda(),
     };
-    d.botones = BotonesMantenimiento({.atras = [this] { Unload(); },
-                                      .ver = [this] { AccionVer(); },
-                                      .anadir = [this] { AccionAñadir(); },
-                                      .modificar = [this] { AccionModificar(); },
-                                      .borrar = [this] { AccionBorrar(); }});
-    d.botones.push_back({"Adenda", "Adenda a Contratos", 50, 50, true, QKeySequence(Qt::ALT | Qt::Key_D),
-                         [this] { AccionAdenda(); }});
+    d.botones = BotonesContratos();
     d.botones.push_back({"Informes", "Informes de Contratos", 48, 48, true, QKeySequence(Qt::ALT | Qt::Key_I),
                          [this] { AccionInformes(); }});
     d.desde = [] {
@@ -549,13 +554,7 @@ frmContratosTerceros::frmContratosTerceros(QWidget* padre)
         ColumnaKilos("Kilos", "Kilos"),
         ColumnaAdenda(),
     };
-    d.botones = BotonesMantenimiento({.atras = [this] { Unload(); },
-                                      .ver = [this] { AccionVer(); },
-                                      .anadir = [this] { AccionAñadir(); },
-                                      .modificar = [this] { AccionModificar(); },
-                                      .borrar = [this] { AccionBorrar(); }});
-    d.botones.push_back({"Adenda", "Adenda a Contratos", 50, 50, true, QKeySequence(Qt::ALT | Qt::Key_D),
-                         [this] { AccionAdenda(); }});
+    d.botones = BotonesContratos();
     d.desde = [] {
         return "FROM ContratosTerceros where CifNif = " +
                ado::SqlTexto(std::string_view(CifNifCultivadorContratos));
