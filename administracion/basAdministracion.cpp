@@ -26,31 +26,20 @@ std::string DescripcionDocumento(std::string_view numero) {
     return {};
 }
 
-namespace {
-
-template <typename Ventana>
-void MostrarModal() {
-    Ventana ventana;
-    ventana.Load();
-    if (ventana.Cargada()) ventana.ShowModal();
-}
-
-}  // namespace
-
 void MostrarMantenimientoUsuarios() {
-    MostrarModal<frmMantenimientoUsuarios>();
+    ventanas::MostrarModal<frmMantenimientoUsuarios>();
 }
 
 void MostrarMantenimientoConfiguracion() {
-    MostrarModal<frmMantenimientoConfiguracion>();
+    ventanas::MostrarModal<frmMantenimientoConfiguracion>();
 }
 
 void MostrarMantenimientoAlmacenes() {
-    MostrarModal<frmMantenimientoAlmacenes>();
+    ventanas::MostrarModal<frmMantenimientoAlmacenes>();
 }
 
 void MostrarConfiguracionImpresion() {
-    MostrarModal<frmConfiguracionImpresion>();
+    ventanas::MostrarModal<frmConfiguracionImpresion>();
 }
 
 }  // namespace vexa

@@ -47,7 +47,7 @@ frmCierreDelDia::frmCierreDelDia(QWidget* padre) : ventanas::Ventana(padre) {
          vb::Tipo::String,
          {"Fecha_Cierre"},
          {"Fecha_Cierre"},
-         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+         FormatoCampo("dd/mm/yyyy")},
         {"EnvioaSSCC",
          "Envío a SSCC",
          1800,

@@ -54,7 +54,7 @@ frmPaquetes::frmPaquetes(QWidget* padre) : ventanas::Ventana(padre) {
          vb::Tipo::String,
          {"Fecha_Emision_Paquete"},
          {},
-         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+         FormatoCampo("dd/mm/yyyy")},
     };
     d.botones = ConAcciones(
         BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar", "Borrar",

@@ -250,9 +250,7 @@ void frmBalas::Form_Unload(bool&) {
 
 void MostrarBalas() {
     ModoSeleccionBalas = false;
-    frmBalas ventana;
-    ventana.Load();
-    if (ventana.Cargada()) ventana.ShowModal();
+    ventanas::MostrarModal<frmBalas>();
 }
 
 }  // namespace vexa

@@ -341,8 +341,9 @@ bool frmGestionLotes::txtCifNif_Validate() {
 
 void frmGestionLotes::cmdSeleccionarTerceroDesmotadora_Click() {
     Atender(ventanas::Texto(windowTitle()), "cmdSeleccionarTerceroPersonalDesmotadora_Click", [this] {
-        const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora, false,
-                                             "Seleccionar Tercero Personal Desmotadora");
+        const auto elegidos =
+            ElegirTerceros(RolTercero::PersonalDesmotadora, false, "Seleccionar Tercero Personal Desmotadora",
+                           ventanas::Texto(txtCifNif));
         if (!elegidos || elegidos->empty()) return;
         ventanas::PonerTexto(txtCifNif, elegidos->front().CifNif);
         ventanas::PonerTexto(txtNombreRazonSocial, elegidos->front().Nombre);
@@ -530,7 +531,11 @@ void frmGestionLotes::AccionAñadir() {
         frmBalas selector(this);
         selector.Load();
         selector.setWindowTitle(ventanas::QTexto("Seleccionar Balas"));
-        if (selector.Cargada()) selector.ShowModal();
+        if (selector.Cargada()) {
+            // On the bale whose code the box holds, when the picker offers it.
+            selector.Lista().IrA("NumeroBala", vb::UCase(ventanas::Texto(txtNumeroBala)));
+            selector.ShowModal();
+        }
     }
     if (!BalasSeleccionadas) return;
     std::vector<double> ids;

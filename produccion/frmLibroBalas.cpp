@@ -201,7 +201,8 @@ void frmLibroBalas::txtNiFPersonalDesmotadora_LostFocus() {
 
 void frmLibroBalas::cmdSeleccionarTerceroPersonal_Click() {
     Atender(ventanas::Texto(windowTitle()), "cmdSeleccionarTerceroPersonal_Click", [this] {
-        const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora);
+        const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora, false, {},
+                                             ventanas::Texto(txtNiFPersonalDesmotadora));
         if (!elegidos || elegidos->empty()) return;
         ventanas::PonerTexto(txtNiFPersonalDesmotadora, elegidos->front().CifNif);
         ventanas::PonerTexto(txtNombrePersonalDesmotadora, elegidos->front().Nombre);
@@ -314,9 +315,7 @@ void frmLibroBalas::AccionBorrar() {
 
 void MostrarLibroBalas(bool fibra) {
     LibroBalasFibra = fibra;
-    frmLibroBalas ventana;
-    ventana.Load();
-    if (ventana.Cargada()) ventana.ShowModal();
+    ventanas::MostrarModal<frmLibroBalas>();
 }
 
 }  // namespace vexa

@@ -195,9 +195,7 @@ void frmLotes::Form_Unload(bool&) {
 void MostrarLotes() {
     FiltroLotesFibra = false;
     FiltroLotesFibrilla = false;
-    frmLotes ventana;
-    ventana.Load();
-    if (ventana.Cargada()) ventana.ShowModal();
+    ventanas::MostrarModal<frmLotes>();
 }
 
 std::optional<std::vector<LoteSeleccionado>> ElegirLotes() {

@@ -91,7 +91,7 @@ frmContabilidadProductos::frmContabilidadProductos(QWidget* padre) : ventanas::V
          vb::Tipo::Date,
          {"Fecha_Asiento"},
          {"Fecha_Asiento"},
-         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+         FormatoCampo("dd/mm/yyyy")},
         {"Producto",
          "Producto",
          3000,
@@ -362,7 +362,8 @@ void frmGestionContabilidadProductos::CargarAsiento() {
 
 void frmGestionContabilidadProductos::cmdSeleccionarTercero_Click() {
     Atender(NombreEditor, "cmdSeleccionarTercero_Click", [&] {
-        const auto elegidos = ElegirTerceros(RolTercero::Cualquiera, false, "Seleccionar Tercero");
+        const auto elegidos =
+            ElegirTerceros(RolTercero::Cualquiera, false, "Seleccionar Tercero", Texto(txtCifNif));
         if (!elegidos || elegidos->empty()) return;
         idTerceroElegido_ = elegidos->front().Id;
         cifElegido_ = elegidos->front().CifNif;
@@ -515,9 +516,7 @@ void frmGestionContabilidadProductos::cmdVerBalas_Click() {
 }
 
 void MostrarContabilidadProductos() {
-    frmContabilidadProductos ventana;
-    ventana.Load();
-    if (ventana.Cargada()) ventana.ShowModal();
+    ventanas::MostrarModal<frmContabilidadProductos>();
 }
 
 }  // namespace vexa

@@ -53,13 +53,7 @@ frmLibroProductosDesmotacion::frmLibroProductosDesmotacion(QWidget* padre) : ven
     d.columnas = {
         {"Id", "Id", 0, vb::Tipo::Double, {"Id"}},
         {"NumeroHoja", "Nº Hoja", 900, vb::Tipo::String, {"Numero_Hoja"}, {"Numero_Hoja"}},
-        {"Fecha",
-         "Fecha",
-         1200,
-         vb::Tipo::Date,
-         {"Fecha"},
-         {"Fecha"},
-         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+        {"Fecha", "Fecha", 1200, vb::Tipo::Date, {"Fecha"}, {"Fecha"}, FormatoCampo("dd/mm/yyyy")},
         {"Producto",
          "Producto",
          3000,
@@ -191,8 +185,9 @@ void frmLibroProductosDesmotacion::cboTipoProducto_Click() {
 
 void frmLibroProductosDesmotacion::cmdSeleccionarPersonalDesmotadora_Click() {
     Atender(NombreVentana, "cmdSeleccionarTerceroDesmotadora_Click", [&] {
-        const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora, false,
-                                             "Seleccionar Tercero Personal Desmotadora Entrega");
+        const auto elegidos =
+            ElegirTerceros(RolTercero::PersonalDesmotadora, false,
+                           "Seleccionar Tercero Personal Desmotadora Entrega", ventanas::Texto(txtCifNif));
         if (!elegidos || elegidos->empty()) return;
         PonerTexto(txtCifNif, elegidos->front().CifNif);
         PonerTexto(txtNombreRazonSocial, elegidos->front().Nombre);
@@ -317,9 +312,7 @@ void frmLibroProductosDesmotacion::AccionImprimir() {
 }
 
 void MostrarLibroProductosDesmotacion() {
-    frmLibroProductosDesmotacion ventana;
-    ventana.Load();
-    if (ventana.Cargada()) ventana.ShowModal();
+    ventanas::MostrarModal<frmLibroProductosDesmotacion>();
 }
 
 }  // namespace vexa

@@ -3,7 +3,10 @@
 #include "recepcion/frmGestionRecepcionAlgodon.h"
 #include "ventanas/LeerCaja.h"
 
+#include <QCheckBox>
+
 #include "recepcion/AyudasRecepcion.h"
+#include "shell/basCombos.h"
 #include "terceros/basContratos.h"
 
 namespace vexa {
@@ -80,6 +83,29 @@ bool ComprobarCupoContrato2(const std::string& c, const std::string& k) {
                        " kilos, de los cuales tiene ya asignados " + Kilos(entregados) +
                        " superando, de este modo, los Kilos Contratados.");
     return false;
+}
+
+void MostrarContratoMultiple(const CajasContratos& c, const std::string& cifNif) {
+    const bool dos = c.multiple->isChecked();
+    c.contrato2->setVisible(dos);
+    c.rotulo2->setVisible(dos);
+    c.kilos2->setVisible(dos);
+    c.kilos1->setEnabled(dos);
+    if (c.kilos2Tecleados) c.kilos2->setEnabled(dos);
+    if (dos) {
+        if (cifNif.empty()) return;
+        ventanas::SilenciarEventos s(c.contrato2);
+        CargarComboContratos(c.contrato2, cifNif);
+    } else {
+        PonerCombo(c.contrato2, "");
+        ventanas::PonerTexto(c.kilos2, "0");
+    }
+}
+
+void ElegirContratoCultivador(const CajasContratos& c, const std::string& cifNif) {
+    QComboBox* combo = c.multiple->isChecked() ? c.contrato2 : c.contrato1;
+    const auto contratos = ElegirContratos(cifNif, ComboTexto(combo));
+    if (contratos && !contratos->empty()) PonerCombo(combo, contratos->front().Contrato);
 }
 
 }  // namespace vexa

@@ -2,7 +2,13 @@
 // The quota warnings of a delivery's contracts, shared by the delivery editor and the growers window
 // of a multiple delivery: the kilos given to a contract against what the contract and its addenda
 // allow, less what stored deliveries already count against it. The user may go on past each warning.
+// Also the contract boxes both windows show for a grower's share.
 #include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QWidget;
 
 namespace vexa {
 
@@ -12,5 +18,24 @@ namespace vexa {
 bool ComprobarCupoContrato1(const std::string& contrato, const std::string& kilos, bool exigirContrato);
 // The same for the second contract; empty kilos refuse without a message.
 bool ComprobarCupoContrato2(const std::string& contrato, const std::string& kilos);
+
+// The contract boxes of a grower's share.
+struct CajasContratos {
+    QCheckBox* multiple;  // "Contrato Múltiple"
+    QComboBox* contrato1;
+    QComboBox* contrato2;
+    QWidget* rotulo2;  // the second contract's caption
+    QLineEdit* kilos1;
+    QLineEdit* kilos2;
+    // The delivery editor lets the second contract's kilos be typed; the growers window works them out.
+    bool kilos2Tecleados;
+};
+
+// "Contrato Múltiple" ticked: the second contract's boxes shown, its combo holding the contracts of the
+// grower `cifNif` (left as it is while no grower is chosen); unticked: hidden, emptied, 0 kilos.
+void MostrarContratoMultiple(const CajasContratos& c, const std::string& cifNif);
+// The picker of the grower's contracts for the combo being filled (the second one when "Contrato
+// Múltiple" is ticked), opened on the contract it holds; the one chosen goes into it.
+void ElegirContratoCultivador(const CajasContratos& c, const std::string& cifNif);
 
 }  // namespace vexa

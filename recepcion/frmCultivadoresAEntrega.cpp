@@ -320,19 +320,12 @@ void frmCultivadoresAEntrega::txtKilosContrato1_LostFocus() {
     PonerTexto(txtKilosContrato2, Kilos(neto - kilos));
 }
 
+CajasContratos frmCultivadoresAEntrega::Contratos() {
+    return {chkContratos, cboContrato1, cboContrato2, lblKilos2, txtKilosContrato1, txtKilosContrato2, false};
+}
+
 void frmCultivadoresAEntrega::chkContratos_Click() {
-    const bool dos = chkContratos->isChecked();
-    cboContrato2->setVisible(dos);
-    lblKilos2->setVisible(dos);
-    txtKilosContrato2->setVisible(dos);
-    txtKilosContrato1->setEnabled(dos);
-    if (dos) {
-        ventanas::SilenciarEventos s(cboContrato2);
-        CargarComboContratos(cboContrato2, Texto(txtCifNif));
-    } else {
-        PonerCombo(cboContrato2, "");
-        PonerTexto(txtKilosContrato2, "0");
-    }
+    MostrarContratoMultiple(Contratos(), Texto(txtCifNif));
 }
 
 void frmCultivadoresAEntrega::cboContrato1_Click() {
@@ -343,11 +336,8 @@ void frmCultivadoresAEntrega::cboContrato1_Click() {
 }
 
 void frmCultivadoresAEntrega::cmdAñadirContrato_Click() {
-    Atender(Titulo(), "cmdAñadirContrato_Click", [this] {
-        QComboBox* combo = chkContratos->isChecked() ? cboContrato2 : cboContrato1;
-        const auto contratos = ElegirContratos(Texto(txtCifNif), Texto(combo->currentText()));
-        if (contratos && !contratos->empty()) PonerCombo(combo, contratos->front().Contrato);
-    });
+    Atender(Titulo(), "cmdAñadirContrato_Click",
+            [this] { ElegirContratoCultivador(Contratos(), Texto(txtCifNif)); });
 }
 
 bool frmCultivadoresAEntrega::LeerKilos(QLineEdit* caja, std::string_view campo, double& kilos) {

@@ -14,6 +14,8 @@
 
 namespace vexa {
 
+struct CajasContratos;
+
 inline constexpr const char* NombreVentanaCultivadores = "frmCultivadoresAEntrega";
 
 class frmCultivadoresAEntrega : public ventanas::Ventana, public Ui::frmCultivadoresAEntrega {
@@ -60,6 +62,7 @@ public:
     void cboContrato1_Click();
 
 private:
+    CajasContratos Contratos();
     std::string Titulo() const;
     // The list (toolbar and grid) or the edit frame.
     void MostrarEdicion(bool edicion);

@@ -975,22 +975,13 @@ void frmGestionRecepcionAlgodon::cboContratos2_Click() {
     ComprobarCupoContrato2(ComboTexto(cboContratos2));
 }
 
+CajasContratos frmGestionRecepcionAlgodon::Contratos() {
+    return {chkContratos,      cboContratos1,     cboContratos2, lblContrato2,
+            txtKilosContrato1, txtKilosContrato2, true};
+}
+
 void frmGestionRecepcionAlgodon::chkContratos_Click() {
-    const bool dos = chkContratos->isChecked();
-    cboContratos2->setVisible(dos);
-    lblContrato2->setVisible(dos);
-    txtKilosContrato2->setVisible(dos);
-    txtKilosContrato1->setEnabled(dos);
-    txtKilosContrato2->setEnabled(dos);
-    if (dos) {
-        if (!Vacio(txtCifNifTerceroCultivador)) {
-            ventanas::SilenciarEventos s(cboContratos2);
-            CargarComboContratos(cboContratos2, Texto(txtCifNifTerceroCultivador));
-        }
-    } else {
-        PonerCombo(cboContratos2, "");
-        PonerTexto(txtKilosContrato2, "0");
-    }
+    MostrarContratoMultiple(Contratos(), Texto(txtCifNifTerceroCultivador));
 }
 
 bool frmGestionRecepcionAlgodon::ComprobarCupoContrato1(const std::string& c) {
@@ -1008,10 +999,7 @@ void frmGestionRecepcionAlgodon::cmdAñadirContrato_Click() {
             Enfocar(cmdSeleccionarTerceroCultivador);
             return;
         }
-        QComboBox* combo = chkContratos->isChecked() ? cboContratos2 : cboContratos1;
-        const auto contratos =
-            ElegirContratos(Texto(txtCifNifTerceroCultivador), Texto(combo->currentText()));
-        if (contratos && !contratos->empty()) PonerCombo(combo, contratos->front().Contrato);
+        ElegirContratoCultivador(Contratos(), Texto(txtCifNifTerceroCultivador));
     });
 }
 

@@ -24,6 +24,8 @@ class CultivadoresEntregas;
 
 namespace vexa {
 
+struct CajasContratos;
+
 inline constexpr const char* NombreVentanaRecepcion = "frmGestionRecepcionAlgodon";
 inline constexpr const char* TituloAñadirRecepcion = "Añadir Recepción de Algodón";
 inline constexpr const char* TituloModificarRecepcion = "Modificar Recepción de Algodón";
@@ -96,6 +98,7 @@ public:
     bool CultivadorEsSociedad() const { return cultivadorEsSociedad_; }
 
 private:
+    CajasContratos Contratos();
     void ConfigurarBarraGestionEntregas();
     void CargarCombosFijos();
     void BloquearControles();

@@ -38,10 +38,16 @@ constexpr const char* TextoFaltaSegundoContrato =
 double Numero(const std::string& t) {
     return ventanas::NumeroTecleado(t).value_or(0);
 }
-// A percentage as typed ("12,5" or "12.5"), normalised "##0.0#" into the box; nothing, after the
-// message naming the field, when it does not read.
-std::optional<double> Porcentaje(QLineEdit* w, std::string_view campo) {
-    const auto v = ventanas::LeerNumero(w, campo);
+// A kind "A" delivery's required percentage (`nombre`: "Humedad", "Impurezas") as typed ("12,5" or
+// "12.5"), normalised "##0.0#" into the box; nothing, after the message, when missing or not a number.
+std::optional<double> Porcentaje(QLineEdit* w, const std::string& nombre) {
+    if (Vacio(w)) {
+        Informar("Debe indicar el porcentaje de " + nombre +
+                 " correspondiente al Documento de Control de Algodón sin Desmotar.");
+        EnfocarYSeleccionar(w);
+        return std::nullopt;
+    }
+    const auto v = ventanas::LeerNumero(w, nombre + " (%)");
     if (v) ventanas::PonerTexto(w, vb::Format(vb::Variant(*v), "##0.0#"));
     return v;
 }
@@ -161,24 +167,10 @@ double frmGestionRecepcionAlgodon::IdTerceroConRol(const std::string& cifNif, co
 // Humidity, impurities, the five quality texts and the quality document of a kind "A" delivery.
 bool frmGestionRecepcionAlgodon::ComprobarCalidadA() {
     vexadat::Entregas& e = *oEntregas;
-    if (Vacio(txtHumedad)) {
-        Informar(
-            "Debe indicar el porcentaje de Humedad correspondiente al Documento de Control de Algodón sin "
-            "Desmotar.");
-        EnfocarYSeleccionar(txtHumedad);
-        return false;
-    }
-    const auto humedad = Porcentaje(txtHumedad, "Humedad (%)");
+    const auto humedad = Porcentaje(txtHumedad, "Humedad");
     if (!humedad) return false;
     e.Humedad(*humedad);
-    if (Vacio(txtImpurezas)) {
-        Informar(
-            "Debe indicar el porcentaje de Impurezas correspondiente al Documento de Control de Algodón sin "
-            "Desmotar.");
-        EnfocarYSeleccionar(txtImpurezas);
-        return false;
-    }
-    const auto impurezas = Porcentaje(txtImpurezas, "Impurezas (%)");
+    const auto impurezas = Porcentaje(txtImpurezas, "Impurezas");
     if (!impurezas) return false;
     e.Impurezas(*impurezas);
     if (!Vacio(txtGrado)) e.Grado(Texto(txtGrado));
@@ -645,14 +637,15 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
         c.LimpiarCampos();
         return true;
     }
-    if (IdSeleccionado == 0)
+    // The grower checked before the save is read again under the write lock: another workstation
+    // may have removed him meanwhile.
+    if (IdSeleccionado == 0 || !oTerceros->LeerFila(" Id = " + IdSql(IdSeleccionado)))
         return Rechazar("Debe indicar el cultivador que realiza la Entrega.", ventanas::vbExclamation,
                         cmdSeleccionarTerceroCultivador);
     c.IdEntrega(oEntregas->Id());
     c.IdTerceroCultivador(IdSeleccionado);
     c.IdTerceroAutorizado(IdAutorizadoSeleccionado);
     c.PesoNeto(oEntregas->PesoNeto());
-    oTerceros->LeerFila(" Id = " + IdSql(IdSeleccionado));
     if (oSolTerceros->LeerFila("Cif_Nif = " + Literal(oTerceros->CifNif()))) {
         const std::string n = oSolTerceros->NumeroSolicitudPagoUnico();
         c.NumeroSolicitudPagoUnico(n);

@@ -424,7 +424,8 @@ void frmRecepcionAlgodon::AccionGenerarInforme() {
 
 void frmRecepcionAlgodon::cmdSeleccionarTerceroDesmotadora_Click() {
     const auto elegidos =
-        ElegirTerceros(RolTercero::PersonalDesmotadora, false, "Seleccionar Tercero Personal Desmotadora");
+        ElegirTerceros(RolTercero::PersonalDesmotadora, false, "Seleccionar Tercero Personal Desmotadora",
+                       ventanas::Texto(txtCifNifTerceroDesmotadora));
     if (!elegidos || elegidos->empty()) return;
     ventanas::PonerTexto(txtCifNifTerceroDesmotadora, elegidos->front().CifNif);
     ventanas::PonerTexto(txtNombreRazonSocialTerceroDesmotadora, elegidos->front().Nombre);

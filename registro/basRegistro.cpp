@@ -26,13 +26,6 @@ bool RelacionEntradasGuardada = false;
 
 namespace {
 
-template <typename Ventana>
-void MostrarModal() {
-    Ventana ventana;
-    ventana.Load();
-    if (ventana.Cargada()) ventana.ShowModal();
-}
-
 constexpr const char* EditorRelacion = "frmGestionRelacionEntradas";
 
 std::string Cuatro(std::int32_t n) {
@@ -56,15 +49,15 @@ bool HayFilas(const vexadat::Lista& l) {
 }  // namespace
 
 void MostrarRelacionDeEntradas() {
-    MostrarModal<frmRelacionDeEntradas>();
+    ventanas::MostrarModal<frmRelacionDeEntradas>();
 }
 
 void MostrarContabilidadAlgodon() {
-    MostrarModal<frmContabilidadAlgodon>();
+    ventanas::MostrarModal<frmContabilidadAlgodon>();
 }
 
 void MostrarLibroContabilidadAlgodon() {
-    MostrarModal<frmLibroContabilidadAlgodon>();
+    ventanas::MostrarModal<frmLibroContabilidadAlgodon>();
 }
 
 std::string TextoFecha(vb::Fecha f) {

@@ -68,7 +68,7 @@ frmContabilidadAlgodon::frmContabilidadAlgodon(QWidget* padre) : ventanas::Venta
          vb::Tipo::String,
          {"Fecha_Asiento"},
          {"Fecha_Asiento"},
-         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+         FormatoCampo("dd/mm/yyyy")},
         {"EntradaSalida",
          "Entrada /Salida",
          1400,

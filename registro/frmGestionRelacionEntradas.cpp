@@ -101,7 +101,8 @@ void frmGestionRelacionEntradas::LimpiarTerceroDesmotadora() {
 
 void frmGestionRelacionEntradas::cmdSeleccionarTerceroDesmotadora_Click() {
     Atender(ventanas::Texto(windowTitle()), "cmdSeleccionarTerceroDesmotadora_Click", [this] {
-        const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora);
+        const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora, false, {},
+                                             ventanas::Texto(txtCifNifTerceroDesmotadora));
         if (!elegidos || elegidos->empty()) {
             idTerceroFirmante_ = 0;
             return;

@@ -62,13 +62,7 @@ frmLibroContabilidadAlgodon::frmLibroContabilidadAlgodon(QWidget* padre) : venta
     d.columnas = {
         {"Id", "Id", 0, vb::Tipo::Double, {"Id"}},
         {"NumeroHoja", "Nº Hoja", 1100, vb::Tipo::String, {"Numero_Hoja"}, {"Numero_Hoja"}},
-        {"Fecha",
-         "Fecha",
-         1300,
-         vb::Tipo::String,
-         {"Fecha"},
-         {"Fecha"},
-         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+        {"Fecha", "Fecha", 1300, vb::Tipo::String, {"Fecha"}, {"Fecha"}, FormatoCampo("dd/mm/yyyy")},
         {"Salidas", "Salidas", 1400, vb::Tipo::String, {"Total_Hoja_Salidas"}, {"Total_Hoja_Salidas"}, Miles},
         {"Entradas",
          "Entradas",
@@ -157,8 +151,9 @@ void frmLibroContabilidadAlgodon::AccionAñadir() {
 
 void frmLibroContabilidadAlgodon::cmdSeleccionarPersonalDesmotadora_Click() {
     Atender(NombreVentana, "cmdSeleccionarPersonalDesmotadora_Click", [this] {
-        const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora, false,
-                                             "Seleccionar Tercero Personal Desmotadora Entrega");
+        const auto elegidos =
+            ElegirTerceros(RolTercero::PersonalDesmotadora, false,
+                           "Seleccionar Tercero Personal Desmotadora Entrega", ventanas::Texto(txtCifNif));
         if (!elegidos || elegidos->empty()) return;
         ventanas::PonerTexto(txtCifNif, elegidos->front().CifNif);
         ventanas::PonerTexto(txtNombreRazonSocial, elegidos->front().Nombre);

@@ -55,7 +55,7 @@ frmRelacionDeEntradas::frmRelacionDeEntradas(QWidget* padre) : ventanas::Ventana
          vb::Tipo::String,
          {"Fecha_Relacion"},
          {"Fecha_Relacion"},
-         [](const CamposFila& c) { return vb::Variant(vb::Format(c[0], "dd/mm/yyyy")); }},
+         FormatoCampo("dd/mm/yyyy")},
         {"NumeroEntregas",
          "Nº Partidas",
          1400,

@@ -168,13 +168,6 @@ bool frmBuscar::ComprobarParametros() {
     return true;
 }
 
-int frmBuscar::NumeroFilas() const {
-    const int filas = RejillaBuscar->Filas();
-    if (RejillaBuscar->objectName() == QLatin1String("grdBalas") && RecordsetBuscar)
-        return std::min(static_cast<int>(RecordsetBuscar->RecordCount()), filas);
-    return filas;
-}
-
 bool frmBuscar::CoincideFilaBuscar() {
     const int fila = RejillaBuscar->FilaActual();
     return fila >= 0 && CoincideFila(fila);
@@ -202,7 +195,7 @@ bool frmBuscar::CoincideFila(int fila) const {
 void frmBuscar::cmdBuscarPrimero_Click() {
     if (!ComprobarParametros()) return;
     ventanas::Rejilla* g = RejillaBuscar;
-    const int n = NumeroFilas();
+    const int n = g->Filas();
     for (int i = 0; i < n; ++i)
         if (CoincideFila(i)) {
             g->FilaActual(i);
@@ -216,7 +209,7 @@ void frmBuscar::cmdBuscarPrimero_Click() {
 void frmBuscar::cmdBuscarSiguiente_Click() {
     if (!ComprobarParametros()) return;
     ventanas::Rejilla* g = RejillaBuscar;
-    const int n = NumeroFilas();
+    const int n = g->Filas();
     const int p = g->FilaActual();
     // The starting row itself is never tested.
     int hallada = -1;
@@ -249,13 +242,12 @@ void frmBuscar::cmdCerrar_Click() {
     Unload();
 }
 
-void BuscarEnRejilla(BusquedaRecordada& recordada, ventanas::Rejilla& rejilla, ado::Recordset* recordset) {
+void BuscarEnRejilla(BusquedaRecordada& recordada, ventanas::Rejilla& rejilla) {
     BuscarValor = recordada.Valor;
     BuscarCampo = recordada.Campo;
     BuscarDireccion = recordada.Direccion;
     BuscarCoincidir = recordada.Coincidir;
     RejillaBuscar = &rejilla;
-    RecordsetBuscar = recordset;
 
     frmBuscar f(rejilla.window());
     f.ShowModal();
@@ -264,8 +256,6 @@ void BuscarEnRejilla(BusquedaRecordada& recordada, ventanas::Rejilla& rejilla, a
     recordada.Campo = BuscarCampo;
     recordada.Direccion = BuscarDireccion;
     recordada.Coincidir = BuscarCoincidir;
-    // The recordset belongs to the window; no later search may reach it once the window is gone.
-    RecordsetBuscar = nullptr;
 }
 
 }  // namespace vexa

@@ -18,9 +18,6 @@ namespace Ui {
 class frmBuscar;
 }
 
-namespace ado {
-class Recordset;
-}
 namespace ventanas {
 class Rejilla;
 }
@@ -63,8 +60,6 @@ public:
 private:
     // The checks both search buttons make first; false after warning the user.
     bool ComprobarParametros();
-    // Rows to search: the bale list's recordset tells them, every other grid by itself.
-    int NumeroFilas() const;
     void Avisar(const char* texto);
 
     std::unique_ptr<Ui::frmBuscar> ui_;
@@ -80,9 +75,8 @@ struct BusquedaRecordada {
     std::int16_t Coincidir = 0;
 };
 
-// The search action of a list window: hands its remembered search, its grid and (the bale list) the
-// recordset behind it to the dialog, shows it modally and keeps what the user left in it.
-void BuscarEnRejilla(BusquedaRecordada& recordada, ventanas::Rejilla& rejilla,
-                     ado::Recordset* recordset = nullptr);
+// The search action of a list window: hands its remembered search and its grid to the dialog, shows
+// it modally and keeps what the user left in it.
+void BuscarEnRejilla(BusquedaRecordada& recordada, ventanas::Rejilla& rejilla);
 
 }  // namespace vexa

@@ -85,7 +85,12 @@ QAction* VisorDocumento::Propia(const char* caption, void (VisorDocumento::*acci
 
 void VisorDocumento::Report(std::shared_ptr<informes::Informe> informe) {
     informe_ = std::move(informe);
-    documento_ = informe_ ? informe_->Ejecutar() : informes::Documento{};
+    // The preview keeps the one laid-out copy: the report hands it over rather than keeping its own.
+    documento_ = informes::Documento{};
+    if (informe_) {
+        informe_->Ejecutar();
+        documento_ = informe_->TomarResultado();
+    }
     pagina_ = 0;
     Mostrar();
 }

@@ -119,9 +119,7 @@ std::optional<std::vector<ContratoElegido>> ElegirContratos(const std::string& c
 }
 
 void MostrarContratos() {
-    frmContratos ventana;
-    ventana.Load();
-    if (ventana.Cargada()) ventana.ShowModal();
+    ventanas::MostrarModal<frmContratos>();
 }
 
 }  // namespace vexa

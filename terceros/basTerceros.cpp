@@ -180,10 +180,7 @@ std::optional<std::vector<AutorizadoElegido>> ElegirAutorizados(double idAutoriz
 }
 
 void MostrarTerceros() {
-    frmTerceros ventana;
-    // A window refused to the user unloads itself as it loads and is never shown.
-    ventana.Load();
-    if (ventana.Cargada()) ventana.ShowModal();
+    ventanas::MostrarModal<frmTerceros>();
 }
 
 }  // namespace vexa

@@ -263,14 +263,21 @@ bool VentanaContratos::Guardar() {
             return true;
         }
         // A modify rewrites the contract it opened, and its number stays unique: the test and the
-        // write under one lock.
-        ado::Transaccion t(*ConexionBD);
-        const vexadat::Lista otro = oContratosTerceros->LeerLista(
-            "SELECT CifNif FROM ContratosTerceros WHERE Contrato = " +
-            ado::SqlTexto(std::string_view(numero)) + " AND Id <> " + IdSql(idEdicion_));
-        if (otro && otro->Filas() > 0) return existe(vb::Texto((*otro)(0, 0)));
-        oContratosTerceros->ActualizarPorId(idEdicion_, false, poner);
-        t.Confirmar();
+        // write under one lock; a refusal is told once the transaction is undone.
+        std::optional<std::string> titular;
+        {
+            ado::Transaccion t(*ConexionBD);
+            const vexadat::Lista otro = oContratosTerceros->LeerLista(
+                "SELECT CifNif FROM ContratosTerceros WHERE Contrato = " +
+                ado::SqlTexto(std::string_view(numero)) + " AND Id <> " + IdSql(idEdicion_));
+            if (otro && otro->Filas() > 0) {
+                titular = vb::Texto((*otro)(0, 0));
+            } else {
+                oContratosTerceros->ActualizarPorId(idEdicion_, false, poner);
+                t.Confirmar();
+            }
+        }
+        if (titular) return existe(*titular);
         return true;
     } catch (const vb::ErrorVB& e) {
         if (e.numero == vexadat::ErrorFilaDuplicada) return existe(CifNifTitularContrato(numero));
@@ -382,6 +389,17 @@ ColumnaLista ColumnaAdenda() {
 
 }  // namespace
 
+std::vector<BotonLista> VentanaContratos::BotonesContratos() {
+    std::vector<BotonLista> b = BotonesMantenimiento({.atras = [this] { Unload(); },
+                                                      .ver = [this] { AccionVer(); },
+                                                      .anadir = [this] { AccionAñadir(); },
+                                                      .modificar = [this] { AccionModificar(); },
+                                                      .borrar = [this] { AccionBorrar(); }});
+    b.push_back({"Adenda", "Adenda a Contratos", 50, 50, true, QKeySequence(Qt::ALT | Qt::Key_D),
+                 [this] { AccionAdenda(); }});
+    return b;
+}
+
 // ---- every contract, and the picker
 
 frmContratos::frmContratos(QWidget* padre) : VentanaContratos(padre, "frmContratos", false) {
@@ -399,13 +417,7 @@ frmContratos::frmContratos(QWidget* padre) : VentanaContratos(padre, "frmContrat
         ColumnaKilos("Kilos Contratados", "Kilos Contratados"),
         ColumnaAdenda(),
     };
-    d.botones = BotonesMantenimiento({.atras = [this] { Unload(); },
-                                      .ver = [this] { AccionVer(); },
-                                      .anadir = [this] { AccionAñadir(); },
-                                      .modificar = [this] { AccionModificar(); },
-                                      .borrar = [this] { AccionBorrar(); }});
-    d.botones.push_back({"Adenda", "Adenda a Contratos", 50, 50, true, QKeySequence(Qt::ALT | Qt::Key_D),
-                         [this] { AccionAdenda(); }});
+    d.botones = BotonesContratos();
     d.botones.push_back({"Informes", "Informes de Contratos", 48, 48, true, QKeySequence(Qt::ALT | Qt::Key_I),
                          [this] { AccionInformes(); }});
     d.desde = [] {
@@ -542,13 +554,7 @@ frmContratosTerceros::frmContratosTerceros(QWidget* padre)
         ColumnaKilos("Kilos", "Kilos"),
         ColumnaAdenda(),
     };
-    d.botones = BotonesMantenimiento({.atras = [this] { Unload(); },
-                                      .ver = [this] { AccionVer(); },
-                                      .anadir = [this] { AccionAñadir(); },
-                                      .modificar = [this] { AccionModificar(); },
-                                      .borrar = [this] { AccionBorrar(); }});
-    d.botones.push_back({"Adenda", "Adenda a Contratos", 50, 50, true, QKeySequence(Qt::ALT | Qt::Key_D),
-                         [this] { AccionAdenda(); }});
+    d.botones = BotonesContratos();
     d.desde = [] {
         return "FROM ContratosTerceros where CifNif = " +
                ado::SqlTexto(std::string_view(CifNifCultivadorContratos));

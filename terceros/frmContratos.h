@@ -57,6 +57,8 @@ protected:
     // `deUnCultivador`: the window of one grower (holder fixed, numeric number field).
     VentanaContratos(QWidget* padre, const char* nombre, bool deUnCultivador);
     void Construir(DefinicionLista d);
+    // The buttons both contract lists show: the maintenance ones and "Adenda".
+    std::vector<BotonLista> BotonesContratos();
     virtual void TrasCarga(bool estabaVacia) {}
     // The holder's column of the grid ("Nif" or "CifNif").
     virtual const char* ColumnaTitular() const = 0;

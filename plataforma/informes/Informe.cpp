@@ -189,6 +189,14 @@ const Documento& Informe::Ejecutar() {
     return documento_;
 }
 
+Documento Informe::TomarResultado() {
+    Documento tomado = std::move(documento_);
+    documento_ = Documento{};
+    documento_.nombre = tomado.nombre;
+    documento_.avisos = tomado.avisos;
+    return tomado;
+}
+
 int Informe::EjecutarPorPaginas(const EntregaPagina& entregar, const std::function<void()>& reiniciar) {
     EnEjecucion marca(ejecutando_, DocumentName);
     documento_ = Documento{};

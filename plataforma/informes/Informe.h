@@ -381,6 +381,9 @@ public:
     using EntregaPagina = std::function<void(const Pagina&, int pagina, int total)>;
     int EjecutarPorPaginas(const EntregaPagina& entregar, const std::function<void()>& reiniciar);
     const Documento& Resultado() const { return documento_; }
+    // Hands the laid-out document over to a caller that keeps it (the preview), so that it is not
+    // held twice; the report keeps only its name and notices, as after EjecutarPorPaginas.
+    Documento TomarResultado();
 
     // For events: 1-based page being laid out; total pages (0 during the counting pass).
     int PaginaActual() const { return paginaActual_; }

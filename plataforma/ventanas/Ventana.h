@@ -113,6 +113,15 @@ private:
     int modoCierre_ = vbFormCode;
 };
 
+// A window of class V made, loaded and shown modally until it closes; one whose Form_Load refused to
+// load it (a right the user lacks) is not shown.
+template <class V>
+void MostrarModal() {
+    V ventana;
+    ventana.Load();
+    if (ventana.Cargada()) ventana.ShowModal();
+}
+
 class VentanaPrincipal : public QMainWindow, public Formulario {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "PruebaProduccion.h"
 #include "produccion/frmLibroBalas.h"
 #include "productos/basContabilidadProductos.h"
+#include "shell/SelectorAbierto.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -48,6 +49,18 @@ TEST_F(VentanaLibroBalasTest, AnadirVolverYBorrarLaUltimaHoja) {
     EXPECT_EQ(Contar("SELECT Id FROM Hojas_Libro_Balas"), 0);
     EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion"), 0);
     EXPECT_EQ(w.grdLibroBalas->Filas(), 0);
+}
+
+// "..." beside the signer opens the picker on the gin staff member typed in the box.
+TEST_F(VentanaLibroBalasTest, ElSelectorDelFirmanteAbreEnElNifTecleado) {
+    Tercero({.cifNif = "00000000T", .primer = "ALBA", .nombre = "EVA", .personal = true});
+    vexa::LibroBalasFibra = true;
+    vexa::frmLibroBalas w;
+    w.Load();
+    w.AccionAñadir();
+    w.txtNiFPersonalDesmotadora->setText("12345678z");
+    EXPECT_EQ(CifAlAbrirSelector(*ui, [&] { w.cmdSeleccionarTerceroPersonal_Click(); }), "12345678Z");
+    EXPECT_EQ(ventanas::Texto(w.txtNiFPersonalDesmotadora), "12345678Z");
 }
 
 // A sheet one of whose bales was sold is kept; the refusal names the bale and the sale, and is shown

@@ -82,11 +82,15 @@ TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
     EXPECT_EQ(Totales(id), std::make_pair(std::string("2/1/200"), std::string("1/200")));
     EXPECT_EQ(T(w.txtPesoNetoTotal), "200");
 
-    // Through the picker: it offers only the free fibre bales, and forgets its filter when it closes.
+    // Through the picker: it offers only the free fibre bales, opens on the one whose code the box
+    // holds, and forgets its filter when it closes.
     std::vector<std::string> ofrecidas;
+    std::string actual;
+    T(w.txtNumeroBala, "01200003");
     ui->AlMostrar("frmBalas", [&](QDialog& d) {
         auto& p = dynamic_cast<vexa::frmBalas&>(d);
         ofrecidas = Celdas(*p.grdBalas, "NumeroBala");
+        actual = p.grdBalas->TextoActual(p.grdBalas->ColumnaPorNombre("NumeroBala"));
         p.grdBalas->LimpiarSeleccionFilas();
         p.grdBalas->SeleccionarFila(0);
         p.grdBalas->SeleccionarFila(1);
@@ -94,6 +98,7 @@ TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
     });
     w.AccionAñadir();
     EXPECT_EQ(ofrecidas, (std::vector<std::string>{"01200002", "01200003"}));
+    EXPECT_EQ(actual, "01200003");
     EXPECT_EQ(vexa::FiltroTipoBala, "");
     EXPECT_EQ(Totales(id), std::make_pair(std::string("2/3/600"), std::string("3/600")));
     EXPECT_EQ(w.grdBalasLotes->Filas(), 3);

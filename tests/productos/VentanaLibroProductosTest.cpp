@@ -7,6 +7,7 @@
 
 #include "PruebaProductos.h"
 #include "productos/frmLibroProductosDesmotacion.h"
+#include "shell/SelectorAbierto.h"
 #include "shell/basMensajes.h"
 #include "ventanas/Rejilla.h"
 
@@ -34,6 +35,16 @@ protected:
     }
     std::unique_ptr<vexa::frmLibroProductosDesmotacion> v;
 };
+
+// "..." beside the signer opens the picker on the gin staff member typed in the box.
+TEST_F(VentanaLibro, ElSelectorDelFirmanteAbreEnElCifTecleado) {
+    Tercero({.cifNif = "00000000T", .primer = "ALBA", .nombre = "EVA", .personal = true});
+    v->Lista().Pulsar("Añadir");
+    T(v->txtCifNif, "12345678z");
+    EXPECT_EQ(pruebas::CifAlAbrirSelector(*ui, [&] { v->cmdSeleccionarPersonalDesmotadora_Click(); }),
+              "12345678Z");
+    EXPECT_EQ(T(v->txtCifNif), "12345678Z");
+}
 
 TEST_F(VentanaLibro, AnadirVerYBorrarUnaHoja) {
     v->Lista().Pulsar("Añadir");

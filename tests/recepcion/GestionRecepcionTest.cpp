@@ -318,6 +318,29 @@ TEST_F(GestionRecepcion, UnRechazoDeLosCultivadoresNoCierraNiPierdeNada) {
     EXPECT_EQ(Valor("SELECT Cultivador_Sin_Solicitud FROM Cultivadores_Entrega"), "Verdadero");
 }
 
+// The grower checked before the save is read again under its write lock: removed at another
+// workstation while the save asked about the plate, the refusal comes once the transaction is undone.
+TEST_F(GestionRecepcion, ElCultivadorBorradoMientrasSePreguntaSeDiceTrasDeshacer) {
+    auto& w = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    T(w.txtMatriculaTractor, "XX1");
+    long nivel = -1;
+    ui->ResponderMsgBox(ventanas::vbYes,
+                        [&] { Sql("DELETE FROM Terceros WHERE Id = ?", {vb::Variant(cultivador)}); });
+    ui->ResponderMsgBox(ventanas::vbOK, [&] { nivel = ConexionBD->NivelTransaccion(); });
+    Mensajes();
+    w.AccionGuardar();
+    pruebas::Procesar();
+    const std::vector<std::string> m = Mensajes();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m.back(), "Debe indicar el cultivador que realiza la Entrega.");
+    EXPECT_EQ(nivel, 0);
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 0);
+    EXPECT_EQ(Contar("SELECT Id FROM Cultivadores_Entrega"), 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(T(w.txtCifNifTerceroCultivador), "11111111H");
+}
+
 TEST_F(GestionRecepcion, LaDeclaracionSeImprimeTrasConfirmar) {
     Sql("DELETE FROM Solicitudes_Terceros");
     long nivel = -1;

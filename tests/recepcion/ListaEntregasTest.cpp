@@ -9,6 +9,7 @@
 #include "recepcion/frmInformesEntregas.h"
 #include "recepcion/frmPeticionTransporte.h"
 #include "recepcion/frmRecepcionAlgodon.h"
+#include "shell/SelectorAbierto.h"
 #include "shell/basDerechos.h"
 #include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
@@ -186,13 +187,16 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
               "borrados por otro proceso.\rPor favor, refresque la información de pantalla.");
     EXPECT_EQ(m.back(), "1 Documento(s) borrado(s).");
 
-    // Held by an entry register sheet: refused and rolled back.
+    // Held by an entry register sheet: refused and rolled back, told with no transaction open.
     Seleccionar(g, {"0100000001"});
     ui->ResponderMsgBox(ventanas::vbYes);
+    long nivel = -1;
+    ui->ResponderMsgBox(ventanas::vbOK, [&] { nivel = vexa::ConexionBD->NivelTransaccion(); });
     f->Lista().Pulsar("Borrar");
     EXPECT_EQ(Mensajes().back(),
               "Existen Anexos superiores asociados al Documento Nº. 0100000001.\rNo se procesará la baja "
               "solicitada.");
+    EXPECT_EQ(nivel, 0);
     EXPECT_EQ(Entregas(), 1);
 
     // A closed day deletes nothing.
@@ -412,6 +416,12 @@ TEST_F(ListaEntregas, ElFirmanteDelAnexoEsUnTerceroConocidoYSaleConSuNombre) {
     f->cmdAceptarSolicitud->click();
     EXPECT_EQ(firmados, std::vector<std::string>{"22222222J|RUIZ SANZ, ANA"});
     EXPECT_EQ(ventanas::Texto(f->txtNombreRazonSocialTerceroDesmotadora), "RUIZ SANZ, ANA");
+    // "..." opens the picker on the signer the box holds, not on the first of the gin staff.
+    vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora = True WHERE Id = ?",
+                              {vb::Variant(Tercero("00000000T", "ALBA", "", "EVA"))});
+    ventanas::PonerTexto(f->txtCifNifTerceroDesmotadora, "22222222j");
+    EXPECT_EQ(CifAlAbrirSelector(*ui, [&] { f->cmdSeleccionarTerceroDesmotadora_Click(); }), "22222222J");
+    EXPECT_EQ(ventanas::Texto(f->txtCifNifTerceroDesmotadora), "22222222J");
     vexa::InformeEntregasExterno = anterior;
 }
 

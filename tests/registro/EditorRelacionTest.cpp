@@ -12,6 +12,7 @@
 #include "PruebaRegistro.h"
 #include "registro/frmGestionRelacionEntradas.h"
 #include "shell/Globales.h"
+#include "shell/SelectorAbierto.h"
 #include "shell/VentanaLista.h"
 
 namespace {
@@ -73,6 +74,20 @@ TEST_F(Editor, UnFirmanteVaciadoSinSalirDeLaCajaNoDejaGuardarLaHoja) {
     EXPECT_EQ(T(e->txtNumeroEntregas), "1");
     EXPECT_FALSE(e->txtFechaRelacion->isEnabled());
     EXPECT_FALSE(BotonHabilitado(e->tlbGestionRelacionEntradas, "Guardar"));
+}
+
+// "..." opens the picker on the signer whose CIF/NIF the box holds (as typed, any case), not on the
+// first member of the gin staff.
+TEST_F(Editor, ElSelectorDelFirmanteAbreEnElCifTecleado) {
+    Tercero({.cifNif = "00000000T", .primer = "ALBA", .nombre = "EVA", .personal = true});
+    Abrir(ModoAnadir);
+    T(e->txtCifNifTerceroDesmotadora, "12345678z");
+    EXPECT_EQ(pruebas::CifAlAbrirSelector(*ui, [&] { e->cmdSeleccionarTerceroDesmotadora_Click(); }),
+              "12345678Z");
+    EXPECT_EQ(e->IdTerceroFirmante(), firmante);
+    T(e->txtCifNifTerceroDesmotadora, "");
+    EXPECT_EQ(pruebas::CifAlAbrirSelector(*ui, [&] { e->cmdSeleccionarTerceroDesmotadora_Click(); }),
+              "00000000T");
 }
 
 TEST_F(Editor, LasComprobacionesDeLaFechaEnSuOrden) {

@@ -71,10 +71,9 @@ protected:
     }
 
     // Opens the dialog from the list window's search action; `guion` drives it while it is shown.
-    void Abrir(std::function<void(frmBuscar&)> guion, ventanas::Rejilla* rejilla = nullptr,
-               ado::Recordset* recordset = nullptr) {
+    void Abrir(std::function<void(frmBuscar&)> guion, ventanas::Rejilla* rejilla = nullptr) {
         ui->AlMostrar("frmBuscar", [guion](QDialog& d) { guion(static_cast<frmBuscar&>(d)); });
-        BuscarEnRejilla(recordada, rejilla ? *rejilla : g, recordset);
+        BuscarEnRejilla(recordada, rejilla ? *rejilla : g);
     }
 
     static void Elegir(frmBuscar& f, const char* valor, int campo, int coincidir, int direccion = Todos) {
@@ -327,7 +326,6 @@ TEST_F(Buscar, CerrarOlvidaElValorYLaCajaDeCierreLoGuarda) {
     EXPECT_EQ(recordada.Direccion, Arriba);
     EXPECT_EQ(recordada.Coincidir, CualquierParte);
     EXPECT_EQ(RejillaBuscar, nullptr);
-    EXPECT_EQ(RecordsetBuscar, nullptr);
 }
 
 TEST_F(Buscar, EnterEnElValorNoBusca) {
@@ -345,27 +343,21 @@ TEST_F(Buscar, EnterEnElValorNoBusca) {
     EXPECT_TRUE(Avisos().empty());
 }
 
-TEST_F(Buscar, LaRejillaDeBalasCuentaLasFilasDeSuRecordset) {
+// The bale list is searched as every other list: every row its grid holds, the last one too.
+TEST_F(Buscar, LaRejillaDeBalasSeBuscaEnteraComoCualquierOtra) {
     ventanas::Rejilla balas;
-    ado::Recordset& todas = Cargar(balas, "grdBalas");
-    ado::Recordset pocas;
-    pocas.Open("SELECT * FROM Muestras WHERE Id <= 2", *ConexionBD);
-    ASSERT_EQ(pocas.RecordCount(), 2);
-
-    auto buscar = [&](ado::Recordset* recordset) {
-        ui->OlvidarInteracciones();
-        Abrir(
-            [&](frmBuscar& f) {
-                Elegir(f, "MARIA JUANA", cNombre, TodoElCampo);
-                f.cmdBuscarPrimero->click();
-            },
-            &balas, recordset);
-        return balas.FilaActual();
-    };
-    EXPECT_EQ(buscar(&todas), 4);
-    EXPECT_EQ(buscar(&pocas), 0);  // only as many rows as the recordset holds are searched
-    EXPECT_EQ(Avisos(), std::vector<std::string>{NoEncontrado});
-    EXPECT_EQ(RecordsetBuscar, nullptr);
+    Cargar(balas, "grdBalas");
+    ASSERT_EQ(balas.Filas(), g.Filas());
+    const int ultima = balas.Filas() - 1;
+    const std::string nombre = balas.TextoCelda(ultima, cNombre);
+    Abrir(
+        [&](frmBuscar& f) {
+            Elegir(f, nombre.c_str(), cNombre, TodoElCampo);
+            f.cmdBuscarPrimero->click();
+        },
+        &balas);
+    EXPECT_EQ(balas.FilaActual(), ultima);
+    EXPECT_TRUE(Avisos().empty());
 }
 
 TEST_F(Buscar, RejillaSinFilas) {

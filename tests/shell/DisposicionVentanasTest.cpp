@@ -2,8 +2,8 @@
 // button, check box, option, group-box title, tab, grid column header) is wider than its control, a
 // label that captions a check box stands next to it, no control overlaps a sibling or leaves its
 // container, no toolbar hides buttons behind its "»" and no grid needs horizontal scrolling to reach
-// its columns. Every tab is visited, and the list windows are also checked with their edit frame
-// open, as a clerk adding a row sees them.
+// its columns. Every tab is visited, and the list windows are also checked in each of their frames
+// (adding, viewing, modifying, back to the list), as a clerk sees them, with the pickers they open.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
@@ -13,9 +13,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTabBar>
@@ -60,11 +62,13 @@
 #include "registro/frmGestionRelacionEntradas.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "registro/frmRelacionDeEntradas.h"
+#include "shell/basVEXA.h"
 #include "shell/frmBuscar.h"
 #include "shell/frmDialogoDeImpresion.h"
 #include "shell/frmError.h"
 #include "shell/frmLogon.h"
 #include "shell/frmVisorDocumentos.h"
+#include "terceros/basContratos.h"
 #include "terceros/frmAdendasContratos.h"
 #include "terceros/frmAutorizados.h"
 #include "terceros/frmContratos.h"
@@ -232,13 +236,32 @@ TEST(DisposicionComprobacion, SenalaCadaControlQueNoCabeOSeSolapa) {
     poner(new QGroupBox(QStringLiteral("Un título de marco muy largo"), &mal), "fraEstrecho",
           {10, 120, 60, 40});
     poner(new QPushButton(QStringLiteral("Fuera"), &mal), "cmdFuera", {250, 170, 100, 25});
+    auto* fraMarco = new QGroupBox(QStringLiteral("Marco"), &mal);
+    poner(fraMarco, "fraMarco", {80, 120, 100, 40});
+    poner(new QLineEdit(fraMarco), "txtFuera", {60, 15, 80, 20});
+    // A box without caption read with the label at its right, which stands far from it.
+    poner(new QCheckBox(&mal), "chkSola", {200, 5, 20, 20});
+    auto* lejos = new QLabel(QStringLiteral("Activo"), &mal);
+    poner(lejos, "lblLejos", {250, 5, 45, 20});
+    // A tool bar too narrow for its buttons, and a grid whose columns need scrolling.
+    auto* barra = new QToolBar(&mal);
+    for (const char* b : {"Añadir", "Modificar", "Borrar", "Buscar", "Imprimir"})
+        barra->addAction(QString::fromUtf8(b));
+    poner(barra, "tlbEstrecha", {5, 170, 60, 28});
+    auto* modelo = new QStandardItemModel(2, 4, &mal);
+    auto* rejilla = new QTableView(&mal);
+    rejilla->setModel(modelo);
+    poner(rejilla, "grdAncha", {190, 40, 100, 70});
     mal.show();
     pruebas::Procesar();
     const std::vector<std::string> p = Problemas(mal);
     std::string todo;
     for (const std::string& x : p) todo += x + "\n";
-    for (const char* esperado : {"lblCorta: el texto", "cmdUno: se solapa con cmdDos", "chkCorta: el texto",
-                                 "fraEstrecho: el título", "cmdFuera: se sale de"})
+    for (const char* esperado :
+         {"lblCorta: el texto", "cmdUno: se solapa con cmdDos", "chkCorta: el texto",
+          "fraEstrecho: el título", "cmdFuera: se sale de", "txtFuera: se sale de fraMarco",
+          "lblLejos: su texto queda lejos de su casilla", "tlbEstrecha: la barra esconde botones",
+          "grdAncha: hay que desplazarse a lo ancho"})
         EXPECT_NE(todo.find(esperado), std::string::npos) << esperado << "\n" << todo;
 
     QDialog bien;
@@ -277,7 +300,21 @@ std::pair<std::string, std::function<void(ventanas::Ventana&)>> Vista(std::strin
     return {std::move(nombre), [accion](ventanas::Ventana& v) { accion(static_cast<V&>(v)); }};
 }
 
-std::vector<CasoVentana> Ventanas() {
+using Revisor = std::function<void(const std::string&, QWidget&)>;
+
+std::vector<CasoVentana> Ventanas(ventanas::ServicioUIGuion& ui, const Revisor& revisar) {
+    // "Añadir" of the authorised persons opens the party picker, a window of its own: it is checked
+    // while shown, and it must be shown.
+    const auto anadirAutorizado = [&ui, revisar](frmAutorizados& f) {
+        bool mostrado = false;
+        ui.AlMostrar("frmTerceros", [&mostrado, revisar](QDialog& d) {
+            mostrado = true;
+            revisar("frmAutorizados (Añadir: selector de terceros)", d);
+            d.close();
+        });
+        f.AccionAñadir();
+        EXPECT_TRUE(mostrado) << "frmAutorizados (Añadir): no se mostró el selector de terceros";
+    };
     return {
         {"frmLogon", Crear<frmLogon>()},
         {"frmError", [] { return std::unique_ptr<ventanas::Ventana>(new frmError(-9000, "Fila borrada.")); }},
@@ -287,21 +324,34 @@ std::vector<CasoVentana> Ventanas() {
         {"frmTerceros",
          Crear<frmTerceros>(),
          {Vista<frmTerceros>("Añadir", [](frmTerceros& f) { f.AccionAñadir(); })}},
-        {"frmAutorizados", Crear<frmAutorizados>()},
+        {"frmAutorizados", Crear<frmAutorizados>(), {Vista<frmAutorizados>("Añadir", anadirAutorizado)}},
         {"frmContratos",
          Crear<frmContratos>(),
          {Vista<frmContratos>("Añadir", [](frmContratos& f) { f.Lista().Pulsar("Añadir"); })}},
-        {"frmAdendasContratos", Crear<frmAdendasContratos>()},
+        {"frmAdendasContratos",
+         Crear<frmAdendasContratos>([] {
+             ContratoActual = {0, "01000001", "01/03/2026"};
+         }),
+         {Vista<frmAdendasContratos>("Añadir", [](frmAdendasContratos& f) { f.AccionAñadir(); })}},
         {"frmImpresosTerceros", Crear<frmImpresosTerceros>()},
         {"frmMantenimientoUsuarios",
          Crear<frmMantenimientoUsuarios>(),
-         {Vista<frmMantenimientoUsuarios>("Añadir", [](frmMantenimientoUsuarios& f) { f.AccionAñadir(); })}},
+         {Vista<frmMantenimientoUsuarios>("Añadir", [](frmMantenimientoUsuarios& f) { f.AccionAñadir(); }),
+          Vista<frmMantenimientoUsuarios>("Cancelar: vuelta a la lista",
+                                          [](frmMantenimientoUsuarios& f) { f.cmdCancelar->click(); })}},
         {"frmMantenimientoAlmacenes",
          Crear<frmMantenimientoAlmacenes>(),
          {Vista<frmMantenimientoAlmacenes>("Añadir",
                                            [](frmMantenimientoAlmacenes& f) { f.AccionAñadir(); })}},
         {"frmMantenimientoConfiguracion", Crear<frmMantenimientoConfiguracion>()},
-        {"frmConfiguracionImpresion", Crear<frmConfiguracionImpresion>()},
+        {"frmConfiguracionImpresion",
+         Crear<frmConfiguracionImpresion>(),
+         {Vista<frmConfiguracionImpresion>("Ver",
+                                           [](frmConfiguracionImpresion& f) { f.Lista().Pulsar("Ver"); }),
+          Vista<frmConfiguracionImpresion>("Cerrar: vuelta a la lista",
+                                           [](frmConfiguracionImpresion& f) { f.cmdCerrar->click(); }),
+          Vista<frmConfiguracionImpresion>(
+              "Modificar", [](frmConfiguracionImpresion& f) { f.Lista().Pulsar("Modificar"); })}},
         {"frmRecepcionAlgodon", Crear<frmRecepcionAlgodon>()},
         {"frmGestionRecepcionAlgodon",
          Crear<frmGestionRecepcionAlgodon>([] { ModoGestionRecepcion = ModoRecepcionAnadir; }),
@@ -348,11 +398,13 @@ class Disposicion : public pruebas::PruebaSesion {
 protected:
     void SetUp() override {
         PruebaSesion::SetUp();
+        // The program's fonts and Qt's Spanish texts, as start-up sets them.
+        PrepararIdiomaYFuentes();
         ui->AceptarAvisosSinRespuesta(true);
         base.RegistrarFactoriaLocal();
         Conectar();
     }
-    void Revisar(const CasoVentana& c, const std::function<void(const std::string&, QWidget&)>& revisar);
+    void Revisar(const CasoVentana& c, const Revisor& revisar);
 };
 
 TEST_F(Disposicion, CadaVentanaMuestraEnterosSusControlesYTextos) {
@@ -365,7 +417,7 @@ TEST_F(Disposicion, CadaVentanaMuestraEnterosSusControlesYTextos) {
         }
     };
     InformeActual = oInformesGlobal->StockBalas();
-    for (const CasoVentana& c : Ventanas()) {
+    for (const CasoVentana& c : Ventanas(*ui, revisar)) {
         SCOPED_TRACE(c.nombre);
         try {
             Revisar(c, revisar);
@@ -380,8 +432,7 @@ TEST_F(Disposicion, CadaVentanaMuestraEnterosSusControlesYTextos) {
     revisar("frmVEXAPrincipal", *principal);
 }
 
-void Disposicion::Revisar(const CasoVentana& c,
-                          const std::function<void(const std::string&, QWidget&)>& revisar) {
+void Disposicion::Revisar(const CasoVentana& c, const Revisor& revisar) {
     {
         std::unique_ptr<ventanas::Ventana> v = c.crear();
         v->Load();

@@ -245,12 +245,14 @@ TEST_F(Impresion, LaVistaPreviaNoMuestraElDialogoHastaPulsarImprimirYQuedaAbiert
     Ajustes("81", 3, true, true);
     bool dialogoAntesDeImprimir = false, abiertoTrasImprimir = false;
     std::string titulo, documento, textosVisor;
-    int paginasVisor = 0;
+    int paginasVisor = 0, paginasEnElInforme = -1, paginasTrasImprimir = 0;
     ui->AlMostrar("frmVisorDocumentos", [&](QDialog& d) {
         auto& v = Visor(d);
         titulo = Texto(v.windowTitle());
         documento = v.sDocumento;
         paginasVisor = v.acrVisor->Documento().Paginas();
+        // The laid-out pages are held once, by the preview.
+        paginasEnElInforme = v.acrVisor->Report()->Resultado().Paginas();
         textosVisor = informes::Volcar(v.acrVisor->Documento());
         // The tools of the viewer that print, copy and search are off; the program's own is on.
         EXPECT_FALSE(v.acrVisor->HerramientaPorTexto("Copiar")->isVisible());
@@ -266,8 +268,12 @@ TEST_F(Impresion, LaVistaPreviaNoMuestraElDialogoHastaPulsarImprimirYQuedaAbiert
         });
         v.acrVisor->Pulsar(v.acrVisor->HerramientaPorTexto("Imprimir"));
         abiertoTrasImprimir = v.isVisible();
+        paginasTrasImprimir = v.acrVisor->Documento().Paginas();
     });
     ImprimirDocumento("81");
+    EXPECT_GT(paginasVisor, 0);
+    EXPECT_EQ(paginasEnElInforme, 0);
+    EXPECT_EQ(paginasTrasImprimir, paginasVisor);
     EXPECT_EQ(titulo, "Stock de Balas");
     EXPECT_EQ(documento, "81");
     EXPECT_FALSE(dialogoAntesDeImprimir);

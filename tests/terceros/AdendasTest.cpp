@@ -108,6 +108,20 @@ TEST_F(Adendas, AnadirCompruebaFechaNumeroYKilosYMarcaElContrato) {
     EXPECT_EQ(Celdas(*f->grdAdendasContratos, "Adenda"), (std::vector<std::string>{"2", "3", "4"}));
 }
 
+// The number is checked under the write lock that stores the addendum; its refusal is shown once
+// that transaction is undone, so no other workstation waits on the box.
+TEST_F(Adendas, UnaAdendaQueYaExisteSeDiceTrasDeshacerLaTransaccion) {
+    AdendaDe(contrato, 2, 500);
+    auto f = Abrir();
+    long nivel = -1;
+    ui->ResponderMsgBox(ventanas::vbOK, [&] { nivel = ConexionBD->NivelTransaccion(); });
+    Anadir(*f, "2", "01/03/2026", "100");
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{TextoAdendaExiste("2", "01000001")}));
+    EXPECT_EQ(nivel, 0);
+    EXPECT_FALSE(f->fraAdendasContratos->isHidden());
+    EXPECT_EQ(Contar("SELECT Id FROM AdendasContratos"), 1);
+}
+
 TEST_F(Adendas, ModificarGuardaAunqueElNumeroExistaPeroNoAntesDelContrato) {
     AdendaDe(contrato, 1, 500);
     AdendaDe(contrato, 2, 1234567);

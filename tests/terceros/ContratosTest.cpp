@@ -222,12 +222,16 @@ TEST_F(Contratos, ModificarCambiaElContratoQueAbrioYElNumeroSigueUnico) {
         Valor("SELECT Contrato || '|' || KilosContratados FROM ContratosTerceros WHERE Id = " + IdSql(id)),
         "01000005|1500.0");
 
-    // To another contract's number: refused, nothing changes, the frame keeps what was typed.
+    // To another contract's number: refused, nothing changes, the frame keeps what was typed; the
+    // refusal is shown once the transaction that checked it is undone.
     ElegirContrato(*f->grdContratos, "01000005");
     f->AccionModificar();
     T(f->txtNumeroContrato, "01000002");
+    long nivel = -1;
+    ui->ResponderMsgBox(ventanas::vbOK, [&] { nivel = ConexionBD->NivelTransaccion(); });
     f->cmdAceptar_Click();
     EXPECT_EQ(Mensajes(), (std::vector<std::string>{TextoContratoExiste("01000002", "11111111H")}));
+    EXPECT_EQ(nivel, 0);
     EXPECT_FALSE(f->fraContratos->isHidden());
     EXPECT_EQ(T(f->txtNumeroContrato), "01000002");
     f->cmdCancelar_Click();
