@@ -61,6 +61,9 @@ protected:
     static const vb::Variant& Valor(const RecordsetInforme& rs, std::string_view columna);
     // The same as text: Null prints nothing.
     static std::string TextoDe(const RecordsetInforme& rs, std::string_view columna);
+    // The official documents and the lot sheet print nothing of a document without its rows or
+    // without the company row (a gin whose province or municipality is not set has none).
+    bool FaltanDatos() const { return SinFila(rsInforme) || SinFila(rsEmpresa); }
 
     // --- controls of the designs (positions and sizes in twips, from the band's top-left corner)
     // A caption: bold Arial 9 on one line.

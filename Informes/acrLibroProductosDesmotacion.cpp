@@ -16,7 +16,6 @@ namespace vexarep {
 
 namespace {
 
-constexpr const char* MascaraKg = "########,##0";
 constexpr double AltoRotulos = 700;
 
 void Vaciar(std::initializer_list<Campo*> campos) {
@@ -73,7 +72,7 @@ void AjustarFila(Seccion& detalle) {
 
 acrLibroProductosComun::acrLibroProductosComun(ado::Connection& conexion, const std::string& titulo,
                                                const std::string& tipoDocumento)
-    : MarcoInforme(conexion), tipoDocumento_(tipoDocumento) {
+    : HojaLibro(conexion), tipoDocumento_(tipoDocumento) {
     PageSettings.Orientation = Orientacion::Horizontal;
     CrearCabeceraPagina(OpcionesCabecera{titulo, true});
     lblNombreInforme->Font = Fuente{"Arial", 11, true};
@@ -105,13 +104,6 @@ acrLibroProductosComun::acrLibroProductosComun(ado::Connection& conexion, const 
     grhDatosEmpresa->Format = [this] { grhDatosEmpresa_Format(); };
 }
 
-std::string acrLibroProductosComun::Kg(const vb::Variant& v) {
-    return vb::Format(v, MascaraKg);
-}
-std::string acrLibroProductosComun::Kg(std::int32_t v) {
-    return vb::Format(vb::Variant(v), MascaraKg);
-}
-
 void acrLibroProductosComun::CrearBloqueFirma(Seccion& pie, double y) {
     txtFechaFirma = Dato(pie, "txtFechaFirma", 0, y, 8000);
     Rotulo(pie, "Label102", "EN REPRESENTACIÓN DE LA DESMOTADORA", 0, y + 400, 6000);
@@ -122,45 +114,20 @@ void acrLibroProductosComun::CrearBloqueFirma(Seccion& pie, double y) {
     pie.Height = y + 2000;
 }
 
-void acrLibroProductosComun::IniciarInforme() {
-    aperturaPendiente = resumenPendiente = true;
-    kgEntradas = kgSalidas = kgExistencias = 0;
-    if (SinFila(rsInforme)) return;
-    kgEntradas = vb::CLng(Valor(rsInforme, "AcumuladoEntradas"));
-    kgSalidas = vb::CLng(Valor(rsInforme, "AcumuladoSalidas"));
-    kgExistencias = vb::CLng(Valor(rsInforme, "Existencias"));
-}
-
 void acrLibroProductosComun::PageHeader_Format() {
     if (FaltanDatos()) {
         barCodigoSeguridad->Text = CodigoSeguridadInforme;
         return;
     }
     const std::string tipo = TextoDe(rsInforme, "TipoProducto");
-    const std::string numero = TextoDe(rsInforme, "NumeroHoja");
-    const std::string producto = CodigoNumericoProducto(tipo);
-    barNumeroDocumento->Text = PrefijoNumeroDocumento(tipoDocumento_) + producto + numero;
+    RellenarCabeceraHoja(tipoDocumento_, CodigoNumericoProducto(tipo));
     txtTipoProducto->Text = "(" + DescripcionTipoProducto(tipo) + ")";
-    RellenarCabeceraPagina(vb::Format(Valor(rsInforme, "FechaHoja"), "dd/mm/yyyy"));
-    txtNumeroDocumentoCabecera->Text = TextoDe(rsEmpresa, "Campaña") + " - " +
-                                       TextoDe(rsEmpresa, "Codigo_Factoria") + " " + producto + " " + numero;
     barCodigoSeguridad->Text = CodigoSeguridadInforme;
 }
 
 void acrLibroProductosComun::grhDatosEmpresa_Format() {
     if (FaltanDatos()) return;
-    txtNombreEmpresa->Text = TextoDe(rsEmpresa, "Nombre_Empresa");
-    txtCodigoAlmacen->Text = TextoDe(rsEmpresa, "Codigo_Factoria");
-    txtNombreAlmacen->Text = TextoDe(rsEmpresa, "Denominacion_Factoria");
-    txtMunicipioAlmacen->Text = TextoDe(rsEmpresa, "DesmotadoraMunicipio");
-    txtProvinciaAlmacen->Text = TextoDe(rsEmpresa, "DesmotadoraProvincia");
-    // The signer's block of the closing footer is filled while the rows stand on the first one.
-    txtNombrePersonal->Text = TextoDe(rsInforme, "Nombre") + " " + TextoDe(rsInforme, "PrimerApellido") +
-                              " " + TextoDe(rsInforme, "SegundoApellido");
-    txtNifPersonal->Text = TextoDe(rsInforme, "CifNif");
-    const vb::Variant& fecha = Valor(rsInforme, "FechaHoja");
-    txtFechaFirma->Text = TextoDe(rsEmpresa, "DesmotadoraMunicipio") + ", " + vb::Format(fecha, "dd") +
-                          " de " + vb::UCase(vb::Format(fecha, "mmmm")) + " de " + vb::Format(fecha, "yyyy");
+    RellenarDatosEmpresa();
 }
 
 // ---------------------------------------------------------------- ANEXO 6
@@ -248,13 +215,13 @@ acrLibroProductosDesmotacion::acrLibroProductosDesmotacion(ado::Connection& cone
     CrearPiePagina(pie);
 
     Detail.Format = [this] {
-        Detail_Format();
+        HojaLibro::Detail_Format();
         AjustarFila(Detail);
     };
 }
 
 void acrLibroProductosDesmotacion::IniciarInforme() {
-    acrLibroProductosComun::IniciarInforme();
+    HojaLibro::IniciarInforme();
     balasEntradas = balasSalidas = balasExistencias = 0;
     if (SinFila(rsInforme)) return;
     balasEntradas = vb::CLng(Valor(rsInforme, "AcumuladoBalasEntradas"));
@@ -298,70 +265,64 @@ void acrLibroProductosDesmotacion::SumarProduccionPropia(Campo* balas, Campo* pe
     rsAuxiliar3->Close();
 }
 
-void acrLibroProductosDesmotacion::Detail_Format() {
-    const bool hayFila = !SinFila(rsInforme);
-    if (hayFila && aperturaPendiente) {
-        Vaciar({txtPesoOrigen, txtPesoEntrada, txtMerma, txtBalasEntradas, txtAlbaranSalida, txtPesoSalida,
-                txtBalasSalidas, txtConceptoEntradas, txtConceptoSalidas});
-        txtAlbaranEntrada->Text = "Acc. Anterior";
+void acrLibroProductosDesmotacion::LineaAnterior() {
+    Vaciar({txtPesoOrigen, txtPesoEntrada, txtMerma, txtBalasEntradas, txtAlbaranSalida, txtPesoSalida,
+            txtBalasSalidas, txtConceptoEntradas, txtConceptoSalidas});
+    txtAlbaranEntrada->Text = "Acc. Anterior";
+    txtAcumuladoEntrada->Text = Kg(kgEntradas);
+    txtAcumuladoBalasEntradas->Text = Kg(balasEntradas);
+    txtAcumuladoSalida->Text = Kg(kgSalidas);
+    txtAcumuladoBalasSalidas->Text = Kg(balasSalidas);
+    txtExistencias->Text = Kg(kgExistencias);
+    txtExistenciasBalas->Text = Kg(balasExistencias);
+}
+
+void acrLibroProductosDesmotacion::LineaMovimiento() {
+    const std::string operacion = TextoDe(rsInforme, "EntradaSalida");
+    const std::int32_t cantidad = vb::CLng(Valor(rsInforme, "Cantidad"));
+    const std::int32_t balas = vb::CLng(Valor(rsInforme, "NumeroBalas"));
+    if (operacion == "E" || operacion == "M") {
+        txtAlbaranEntrada->Text = TextoDe(rsInforme, "NumeroAlbaran");
+        txtPesoEntrada->Text = Kg(cantidad);
+        const vb::Variant& origen = Valor(rsInforme, "CantidadOrigen");
+        txtPesoOrigen->Text = Kg(origen);
+        txtMerma->Text = vb::CDbl(origen) > 0 ? Kg(vb::CLng(origen) - cantidad) : "0";
+        txtBalasEntradas->Text = Kg(balas);
+        kgEntradas += cantidad;
+        balasEntradas += balas;
         txtAcumuladoEntrada->Text = Kg(kgEntradas);
         txtAcumuladoBalasEntradas->Text = Kg(balasEntradas);
+        Vaciar(
+            {txtAlbaranSalida, txtPesoSalida, txtAcumuladoSalida, txtBalasSalidas, txtAcumuladoBalasSalidas});
+        // A MENOS ENTRADA takes its own-production bales back out of the day's entries.
+        SumarProduccionPropia(txtNBalasProduccionPropiaE, txtPesoBalasProduccionPropiaE,
+                              operacion == "M" ? -1 : 1);
+        txtConceptoEntradas->Text = ConceptoMovimiento();
+        kgExistencias += cantidad;
+        balasExistencias += balas;
+    } else {
+        Vaciar({txtAlbaranEntrada, txtPesoEntrada, txtAcumuladoEntrada, txtBalasEntradas,
+                txtAcumuladoBalasEntradas, txtPesoOrigen, txtMerma});
+        txtAlbaranSalida->Text = TextoDe(rsInforme, "NumeroAlbaran");
+        txtPesoSalida->Text = Kg(cantidad);
+        txtBalasSalidas->Text = Kg(balas);
+        kgSalidas += cantidad;
+        balasSalidas += balas;
         txtAcumuladoSalida->Text = Kg(kgSalidas);
         txtAcumuladoBalasSalidas->Text = Kg(balasSalidas);
-        txtExistencias->Text = Kg(kgExistencias);
-        txtExistenciasBalas->Text = Kg(balasExistencias);
-        aperturaPendiente = false;
-        Detail.PedirOtraPasada();
-        return;
+        // A MENOS SALIDA (of 0 kg too) and a negative exit give their own-production bales back.
+        SumarProduccionPropia(txtNBalasProduccionPropiaS, txtPesoBalasProduccionPropiaS,
+                              operacion == "N" || cantidad < 0 ? -1 : 1);
+        txtConceptoSalidas->Text = ConceptoMovimiento();
+        txtConceptoEntradas->Text.clear();
+        kgExistencias -= cantidad;
+        balasExistencias -= balas;
     }
-    if (hayFila) {
-        const std::string operacion = TextoDe(rsInforme, "EntradaSalida");
-        const std::int32_t cantidad = vb::CLng(Valor(rsInforme, "Cantidad"));
-        const std::int32_t balas = vb::CLng(Valor(rsInforme, "NumeroBalas"));
-        if (operacion == "E" || operacion == "M") {
-            txtAlbaranEntrada->Text = TextoDe(rsInforme, "NumeroAlbaran");
-            txtPesoEntrada->Text = Kg(cantidad);
-            const vb::Variant& origen = Valor(rsInforme, "CantidadOrigen");
-            txtPesoOrigen->Text = Kg(origen);
-            txtMerma->Text = vb::CDbl(origen) > 0 ? Kg(vb::CLng(origen) - cantidad) : "0";
-            txtBalasEntradas->Text = Kg(balas);
-            kgEntradas += cantidad;
-            balasEntradas += balas;
-            txtAcumuladoEntrada->Text = Kg(kgEntradas);
-            txtAcumuladoBalasEntradas->Text = Kg(balasEntradas);
-            Vaciar({txtAlbaranSalida, txtPesoSalida, txtAcumuladoSalida, txtBalasSalidas,
-                    txtAcumuladoBalasSalidas});
-            // A MENOS ENTRADA takes its own-production bales back out of the day's entries.
-            SumarProduccionPropia(txtNBalasProduccionPropiaE, txtPesoBalasProduccionPropiaE,
-                                  operacion == "M" ? -1 : 1);
-            txtConceptoEntradas->Text = ConceptoMovimiento();
-            kgExistencias += cantidad;
-            balasExistencias += balas;
-        } else {
-            Vaciar({txtAlbaranEntrada, txtPesoEntrada, txtAcumuladoEntrada, txtBalasEntradas,
-                    txtAcumuladoBalasEntradas, txtPesoOrigen, txtMerma});
-            txtAlbaranSalida->Text = TextoDe(rsInforme, "NumeroAlbaran");
-            txtPesoSalida->Text = Kg(cantidad);
-            txtBalasSalidas->Text = Kg(balas);
-            kgSalidas += cantidad;
-            balasSalidas += balas;
-            txtAcumuladoSalida->Text = Kg(kgSalidas);
-            txtAcumuladoBalasSalidas->Text = Kg(balasSalidas);
-            // A MENOS SALIDA (of 0 kg too) and a negative exit give their own-production bales back.
-            SumarProduccionPropia(txtNBalasProduccionPropiaS, txtPesoBalasProduccionPropiaS,
-                                  operacion == "N" || cantidad < 0 ? -1 : 1);
-            txtConceptoSalidas->Text = ConceptoMovimiento();
-            txtConceptoEntradas->Text.clear();
-            kgExistencias -= cantidad;
-            balasExistencias -= balas;
-        }
-        txtExistencias->Text = Kg(kgExistencias);
-        txtExistenciasBalas->Text = Kg(balasExistencias);
-        rsInforme->MoveNext();
-        Detail.PedirOtraPasada();
-        return;
-    }
-    if (!resumenPendiente) return;
+    txtExistencias->Text = Kg(kgExistencias);
+    txtExistenciasBalas->Text = Kg(balasExistencias);
+}
+
+void acrLibroProductosDesmotacion::LineaResumen() {
     Vaciar({txtPesoEntrada, txtPesoOrigen, txtMerma, txtBalasEntradas, txtAlbaranSalida, txtPesoSalida,
             txtBalasSalidas, txtConceptoEntradas, txtConceptoSalidas});
     txtAcumuladoEntrada->Text = Kg(kgEntradas);
@@ -371,8 +332,6 @@ void acrLibroProductosDesmotacion::Detail_Format() {
     txtExistencias->Text = Kg(kgExistencias);
     txtExistenciasBalas->Text = Kg(balasExistencias);
     txtAlbaranEntrada->Text = "Resumen Día";
-    resumenPendiente = false;
-    Detail.PedirOtraPasada();
 }
 
 // ---------------------------------------------------------------- ANEXO 7
@@ -426,59 +385,50 @@ acrLibroProductosDesmotacionBis::acrLibroProductosDesmotacionBis(ado::Connection
     CrearPiePagina(pie);
 
     Detail.Format = [this] {
-        Detail_Format();
+        HojaLibro::Detail_Format();
         AjustarFila(Detail);
     };
 }
 
-void acrLibroProductosDesmotacionBis::Detail_Format() {
-    const bool hayFila = !SinFila(rsInforme);
-    if (hayFila && aperturaPendiente) {
-        Vaciar({txtAlbaranEntrada, txtCantidadOrigen, txtPesoEntrada, txtMerma, txtAlbaranSalida,
-                txtPesoSalida});
-        txtConcepto->Text = "Acc. Anterior";
+void acrLibroProductosDesmotacionBis::LineaAnterior() {
+    Vaciar({txtAlbaranEntrada, txtCantidadOrigen, txtPesoEntrada, txtMerma, txtAlbaranSalida, txtPesoSalida});
+    txtConcepto->Text = "Acc. Anterior";
+    txtAcumuladoEntrada->Text = Kg(kgEntradas);
+    txtAcumuladoSalida->Text = Kg(kgSalidas);
+    txtExistencias->Text = Kg(kgExistencias);
+}
+
+void acrLibroProductosDesmotacionBis::LineaMovimiento() {
+    const std::string operacion = TextoDe(rsInforme, "EntradaSalida");
+    const std::int32_t cantidad = vb::CLng(Valor(rsInforme, "Cantidad"));
+    if (operacion == "E" || operacion == "M") {
+        const vb::Variant& origen = Valor(rsInforme, "CantidadOrigen");
+        txtAlbaranEntrada->Text = TextoDe(rsInforme, "NumeroAlbaran");
+        txtPesoEntrada->Text = Kg(cantidad);
+        txtCantidadOrigen->Text = origen.esNull() ? std::string() : Kg(origen);
+        kgEntradas += cantidad;
         txtAcumuladoEntrada->Text = Kg(kgEntradas);
+        txtMerma->Text = origen.esNull() ? std::string() : Kg(vb::CLng(origen) - cantidad);
+        Vaciar({txtAlbaranSalida, txtPesoSalida, txtAcumuladoSalida});
+        kgExistencias += cantidad;
+    } else {
+        Vaciar({txtAlbaranEntrada, txtPesoEntrada, txtAcumuladoEntrada, txtCantidadOrigen, txtMerma});
+        txtAlbaranSalida->Text = TextoDe(rsInforme, "NumeroAlbaran");
+        txtPesoSalida->Text = Kg(cantidad);
+        kgSalidas += cantidad;
         txtAcumuladoSalida->Text = Kg(kgSalidas);
-        txtExistencias->Text = Kg(kgExistencias);
-        aperturaPendiente = false;
-        Detail.PedirOtraPasada();
-        return;
+        kgExistencias -= cantidad;
     }
-    if (hayFila) {
-        const std::string operacion = TextoDe(rsInforme, "EntradaSalida");
-        const std::int32_t cantidad = vb::CLng(Valor(rsInforme, "Cantidad"));
-        if (operacion == "E" || operacion == "M") {
-            const vb::Variant& origen = Valor(rsInforme, "CantidadOrigen");
-            txtAlbaranEntrada->Text = TextoDe(rsInforme, "NumeroAlbaran");
-            txtPesoEntrada->Text = Kg(cantidad);
-            txtCantidadOrigen->Text = origen.esNull() ? std::string() : Kg(origen);
-            kgEntradas += cantidad;
-            txtAcumuladoEntrada->Text = Kg(kgEntradas);
-            txtMerma->Text = origen.esNull() ? std::string() : Kg(vb::CLng(origen) - cantidad);
-            Vaciar({txtAlbaranSalida, txtPesoSalida, txtAcumuladoSalida});
-            kgExistencias += cantidad;
-        } else {
-            Vaciar({txtAlbaranEntrada, txtPesoEntrada, txtAcumuladoEntrada, txtCantidadOrigen, txtMerma});
-            txtAlbaranSalida->Text = TextoDe(rsInforme, "NumeroAlbaran");
-            txtPesoSalida->Text = Kg(cantidad);
-            kgSalidas += cantidad;
-            txtAcumuladoSalida->Text = Kg(kgSalidas);
-            kgExistencias -= cantidad;
-        }
-        txtConcepto->Text = TextoDe(rsInforme, "Concepto");
-        txtExistencias->Text = Kg(kgExistencias);
-        rsInforme->MoveNext();
-        Detail.PedirOtraPasada();
-        return;
-    }
-    if (!resumenPendiente) return;
+    txtConcepto->Text = TextoDe(rsInforme, "Concepto");
+    txtExistencias->Text = Kg(kgExistencias);
+}
+
+void acrLibroProductosDesmotacionBis::LineaResumen() {
     Vaciar({txtAlbaranEntrada, txtPesoEntrada, txtMerma, txtAlbaranSalida, txtPesoSalida, txtCantidadOrigen});
     txtAcumuladoEntrada->Text = Kg(kgEntradas);
     txtAcumuladoSalida->Text = Kg(kgSalidas);
     txtExistencias->Text = Kg(kgExistencias);
     txtConcepto->Text = "Resumen Día";
-    resumenPendiente = false;
-    Detail.PedirOtraPasada();
 }
 
 }  // namespace vexarep

@@ -5,38 +5,28 @@
 // forward ("Acc. Anterior") and the day's summary ("Resumen Día"), with running totals and stock.
 #include <cstdint>
 
-#include "Informes/MarcoInforme.h"
+#include "Informes/HojaLibro.h"
 
 namespace vexarep {
 
-// What both layouts share: landscape page, the official header with the document number of the
-// sheet, the company lines and the signer's block.
-class acrLibroProductosComun : public MarcoInforme {
+// What both layouts share: landscape page, the product under the title, the company lines and the
+// place of the signer's block.
+class acrLibroProductosComun : public HojaLibro {
 protected:
     acrLibroProductosComun(ado::Connection& conexion, const std::string& titulo,
                            const std::string& tipoDocumento);
 
-    bool FaltanDatos() const { return SinFila(rsInforme) || SinFila(rsEmpresa); }
-    // A kilo or bale figure as the sheets print them.
-    static std::string Kg(const vb::Variant& v);
-    static std::string Kg(std::int32_t v);
-
     // The band that follows the company lines: the signer's block goes in it.
     void CrearBloqueFirma(informes::Seccion& pie, double y);
-    void IniciarInforme() override;
 
     informes::Seccion *grhDatosEmpresa, *grhCabecera, *grfCabecera, *grfDatosEmpresa;
-    bool aperturaPendiente = true, resumenPendiente = true;
-    std::int32_t kgEntradas = 0, kgSalidas = 0, kgExistencias = 0;
 
 private:
     void PageHeader_Format();
     void grhDatosEmpresa_Format();
 
     std::string tipoDocumento_;
-    informes::Campo *txtTipoProducto, *txtNombreEmpresa, *txtCodigoAlmacen, *txtNombreAlmacen,
-        *txtMunicipioAlmacen, *txtProvinciaAlmacen, *txtFechaFirma = nullptr, *txtNombrePersonal = nullptr,
-                                                    *txtNifPersonal = nullptr;
+    informes::Campo* txtTipoProducto;
 };
 
 // ANEXO 6: fibre and high-impurity fibre.
@@ -51,7 +41,9 @@ public:
 
 private:
     void IniciarInforme() override;
-    void Detail_Format();
+    void LineaAnterior() override;
+    void LineaMovimiento() override;
+    void LineaResumen() override;
     std::string ConceptoMovimiento();
     // Adds the own-production bales of the current movement to the box (`signo` +1 or -1).
     void SumarProduccionPropia(informes::Campo* balas, informes::Campo* peso, int signo);
@@ -73,7 +65,9 @@ public:
     static constexpr FormaEmpresa Empresa = FormaEmpresa::DireccionFactoria;
 
 private:
-    void Detail_Format();
+    void LineaAnterior() override;
+    void LineaMovimiento() override;
+    void LineaResumen() override;
 
     informes::Campo *txtAlbaranEntrada, *txtCantidadOrigen, *txtPesoEntrada, *txtAcumuladoEntrada, *txtMerma,
         *txtAlbaranSalida, *txtPesoSalida, *txtAcumuladoSalida, *txtExistencias, *txtConcepto;
