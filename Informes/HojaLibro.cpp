@@ -1,5 +1,8 @@
 #include "Informes/HojaLibro.h"
 
+#include <algorithm>
+
+#include "informes/Medidas.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
@@ -62,6 +65,29 @@ void HojaLibro::Detail_Format() {
         return;
     }
     Detail.PedirOtraPasada();
+}
+
+void HojaLibro::AjustarFila(double puntos) {
+    constexpr double AltoFila = 300, MargenFila = 20;
+    double alto = AltoFila;
+    for (const auto& c : Detail.Controles())
+        if (auto* d = dynamic_cast<Campo*>(c.get()); d && !d->Text.empty()) {
+            Fuente f = d->Font;
+            f.puntos = puntos;
+            const auto lineas = PartirLineas(f, d->Text, d->Width, true);
+            alto = std::max(alto, static_cast<double>(lineas.size()) * AltoLinea(f) + 2 * MargenFila + 1);
+        }
+    Detail.Height = alto;
+    for (const auto& c : Detail.Controles()) {
+        if (auto* l = dynamic_cast<Linea*>(c.get())) {
+            if (l->Name == "linDetalle")
+                l->Y1 = l->Y2 = alto;
+            else
+                l->Y2 = alto;
+        } else if (auto* d = dynamic_cast<Campo*>(c.get())) {
+            d->Height = alto - 2 * MargenFila;
+        }
+    }
 }
 
 }  // namespace vexarep

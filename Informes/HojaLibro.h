@@ -34,6 +34,9 @@ protected:
     virtual void LineaAnterior() = 0;
     virtual void LineaMovimiento() = 0;
     virtual void LineaResumen() = 0;
+    // After Detail_Format: the row as tall as its longest text needs broken at blanks in `puntos`-point
+    // print (the smallest its fields are drawn in); the column rules and the fields follow.
+    void AjustarFila(double puntos);
 
     std::int32_t kgEntradas = 0, kgSalidas = 0, kgExistencias = 0;
     informes::Campo *txtNombreEmpresa = nullptr, *txtCodigoAlmacen = nullptr, *txtNombreAlmacen = nullptr,

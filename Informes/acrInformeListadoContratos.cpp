@@ -58,7 +58,8 @@ ListadoContratos::ListadoContratos(ado::Connection& conexion, bool unCultivador)
         columnas.push_back({"CIF/NIF", "txtCIFNIF", 1300, Alineacion::Centro, &txtCIFNIF});
         columnas.push_back({"Nombre Cultivador", "txtNombre", 0, Alineacion::Izquierda, &txtNombre});
     }
-    CrearListado(*grhContratos, columnas);
+    // "Fecha Contrato" and "Kilos Contratados" on two lines: one does not fit their columns.
+    CrearListado(*grhContratos, columnas, 150, 500);
     if (unCultivador_) {
         // The column captions go below the grower's line.
         for (const auto& c : grhContratos->Controles())

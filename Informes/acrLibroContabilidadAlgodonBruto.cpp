@@ -73,8 +73,9 @@ acrLibroContabilidadAlgodonBruto::acrLibroContabilidadAlgodonBruto(ado::Connecti
                        {"Observaciones", "txtObservaciones",
                         ancho - 2 * (concepto + peso + acumulado) - existencias, I, &txtObservaciones}},
                       300);
-    // Long concepts are drawn smaller rather than cut.
-    for (Campo* d : {txtAlbaranEntrada, txtAlbaranSalida}) d->PuntosMinimos = 6;
+    // Long concepts are drawn smaller and on more lines rather than cut: the row grows to hold them.
+    constexpr double PuntosMinimosConcepto = 6;
+    for (Campo* d : {txtAlbaranEntrada, txtAlbaranSalida}) d->PuntosMinimos = PuntosMinimosConcepto;
 
     Seccion& f = *GrfDatosEmpresa;
     f.Height = 2000;
@@ -91,7 +92,10 @@ acrLibroContabilidadAlgodonBruto::acrLibroContabilidadAlgodonBruto(ado::Connecti
     PageHeader.BeforePrint = [this] { ComponerCodigoSeguridad(); };
     PageFooter.Format = [this] { ContarPie(); };
     GrhDatosEmpresa->Format = [this] { GrhDatosEmpresa_Format(); };
-    Detail.Format = [this] { HojaLibro::Detail_Format(); };
+    Detail.Format = [this] {
+        HojaLibro::Detail_Format();
+        AjustarFila(PuntosMinimosConcepto);
+    };
 }
 
 void acrLibroContabilidadAlgodonBruto::PageHeader_Format() {

@@ -33,7 +33,7 @@ void RotuloGrupo(Seccion& s, const std::string& nombre, const std::string& texto
 
 // A listing whose texts are never cut or run into the next column: captions and fields shrink and break
 // at blanks into the lines their box holds, and each row is as tall as its longest text needs.
-constexpr double AltoFila = 300, MargenFila = 20, PuntosMinimosListado = 7, PuntosMinimosRotulos = 6;
+constexpr double PuntosMinimosListado = 7, PuntosMinimosRotulos = 6;
 
 void TextosEnteros(Seccion& cabecera, Seccion& detalle, std::size_t columnas) {
     for (std::size_t i = 1; i <= columnas; ++i)
@@ -41,29 +41,6 @@ void TextosEnteros(Seccion& cabecera, Seccion& detalle, std::size_t columnas) {
             r->PuntosMinimos = PuntosMinimosRotulos;
     for (const auto& c : detalle.Controles())
         if (auto* d = dynamic_cast<Campo*>(c.get())) d->PuntosMinimos = PuntosMinimosListado;
-}
-
-// The row's height for its texts as Detail_Format left them: the column rules and the fields follow.
-void AjustarFila(Seccion& detalle) {
-    double alto = AltoFila;
-    for (const auto& c : detalle.Controles())
-        if (auto* d = dynamic_cast<Campo*>(c.get()); d && !d->Text.empty()) {
-            Fuente f = d->Font;
-            f.puntos = PuntosMinimosListado;
-            const auto lineas = PartirLineas(f, d->Text, d->Width, true);
-            alto = std::max(alto, static_cast<double>(lineas.size()) * AltoLinea(f) + 2 * MargenFila + 1);
-        }
-    detalle.Height = alto;
-    for (const auto& c : detalle.Controles()) {
-        if (auto* l = dynamic_cast<Linea*>(c.get())) {
-            if (l->Name == "linDetalle")
-                l->Y1 = l->Y2 = alto;
-            else
-                l->Y2 = alto;
-        } else if (auto* d = dynamic_cast<Campo*>(c.get())) {
-            d->Height = alto - 2 * MargenFila;
-        }
-    }
 }
 
 }  // namespace
@@ -216,7 +193,7 @@ acrLibroProductosDesmotacion::acrLibroProductosDesmotacion(ado::Connection& cone
 
     Detail.Format = [this] {
         HojaLibro::Detail_Format();
-        AjustarFila(Detail);
+        AjustarFila(PuntosMinimosListado);
     };
 }
 
@@ -386,7 +363,7 @@ acrLibroProductosDesmotacionBis::acrLibroProductosDesmotacionBis(ado::Connection
 
     Detail.Format = [this] {
         HojaLibro::Detail_Format();
-        AjustarFila(Detail);
+        AjustarFila(PuntosMinimosListado);
     };
 }
 
