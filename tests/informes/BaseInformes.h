@@ -59,6 +59,12 @@ protected:
     }
 
     ado::Connection& Cnx() { return base->Conexion(); }
+    // A gin made without its province and municipality (the database tool allows it): no company row.
+    void SinProvinciaNiMunicipio() {
+        Ejecutar(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia = NULL, Codigo_Ine_Municipio = NULL, "
+            "Codigo_Provincia_Empresa = NULL, Codigo_Ine_Municipio_Empresa = NULL");
+    }
     void Ejecutar(const std::string& sql, const std::vector<vb::Variant>& p = {}) { Cnx().Execute(sql, p); }
 
     double NuevoLote(const std::string& tren, const std::string& numero, const vb::Variant& tipo,
