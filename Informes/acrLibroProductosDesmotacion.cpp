@@ -79,6 +79,24 @@ acrLibroProductosComun::acrLibroProductosComun(ado::Connection& conexion, const 
     PageHeader.BeforePrint = [this] { ComponerCodigoSeguridad(); };
     PageFooter.Format = [this] { ContarPie(); };
     grhDatosEmpresa->Format = [this] { grhDatosEmpresa_Format(); };
+    Detail.Format = [this] {
+        HojaLibro::Detail_Format();
+        AjustarFila(PuntosMinimosListado);
+    };
+}
+
+void acrLibroProductosComun::CrearColumnas(const std::vector<ColumnaListado>& columnas) {
+    CrearListado(*grhCabecera, columnas, 430, AltoRotulos);
+    TextosEnteros(*grhCabecera, Detail, columnas.size());
+}
+
+void acrLibroProductosComun::CrearPieHoja(const std::string& campoPagina, const std::string& campoTotal) {
+    OpcionesPie pie;
+    pie.logo = false;
+    pie.nombreAvisoFirma = "Label140";
+    pie.campoPagina = campoPagina;
+    pie.campoTotal = campoTotal;
+    CrearPiePagina(pie);
 }
 
 void acrLibroProductosComun::CrearBloqueFirma(Seccion& pie, double y) {
@@ -157,8 +175,7 @@ acrLibroProductosDesmotacion::acrLibroProductosDesmotacion(ado::Connection& cone
         {"Kg.", "txtExistencias", 1000, D, &txtExistencias},
         {"Balas", "txtExistenciasBalas", 0, D, &txtExistenciasBalas},
     };
-    CrearListado(*grhCabecera, columnas, 430, AltoRotulos);
-    TextosEnteros(*grhCabecera, Detail, columnas.size());
+    CrearColumnas(columnas);
     constexpr double FinEntradas = 7650, FinSalidas = FinEntradas + 5950;
     RotuloGrupo(*grhCabecera, "lblEntradas", "ENTRADAS", 0, FinEntradas);
     RotuloGrupo(*grhCabecera, "lblSalidas", "SALIDAS", FinEntradas, FinSalidas - FinEntradas);
@@ -186,15 +203,7 @@ acrLibroProductosDesmotacion::acrLibroProductosDesmotacion(ado::Connection& cone
     txtPesoBalasProduccionPropiaS = dato("txtPesoBalasProduccionPropiaS", 4200, 750);
     CrearBloqueFirma(p, 1250);
 
-    OpcionesPie pie;
-    pie.logo = false;
-    pie.nombreAvisoFirma = "Label140";
-    CrearPiePagina(pie);
-
-    Detail.Format = [this] {
-        HojaLibro::Detail_Format();
-        AjustarFila(PuntosMinimosListado);
-    };
+    CrearPieHoja("txtNumeroPagina", "txtPaginasTotales");
 }
 
 void acrLibroProductosDesmotacion::IniciarInforme() {
@@ -348,23 +357,12 @@ acrLibroProductosDesmotacionBis::acrLibroProductosDesmotacionBis(ado::Connection
         {"Existencias (Kgrs.)", "txtExistencias", 1300, D, &txtExistencias},
         {"Observaciones", "txtConcepto", 0, I, &txtConcepto},
     };
-    CrearListado(*grhCabecera, columnas, 430, AltoRotulos);
-    TextosEnteros(*grhCabecera, Detail, columnas.size());
+    CrearColumnas(columnas);
     RotuloGrupo(*grhCabecera, "lblEntradas", "ENTRADAS", 0, 6300);
     RotuloGrupo(*grhCabecera, "lblSalidas", "SALIDAS", 6300, 3900);
     CrearBloqueFirma(*grfDatosEmpresa, 250);
 
-    OpcionesPie pie;
-    pie.logo = false;
-    pie.nombreAvisoFirma = "Label140";
-    pie.campoPagina = "Field9";
-    pie.campoTotal = "Field10";
-    CrearPiePagina(pie);
-
-    Detail.Format = [this] {
-        HojaLibro::Detail_Format();
-        AjustarFila(PuntosMinimosListado);
-    };
+    CrearPieHoja("Field9", "Field10");
 }
 
 void acrLibroProductosDesmotacionBis::LineaAnterior() {

@@ -4,6 +4,8 @@
 // (kilos only, one remarks column). Both print the sheet's movements between the line carried
 // forward ("Acc. Anterior") and the day's summary ("Resumen Día"), with running totals and stock.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Informes/HojaLibro.h"
 
@@ -16,8 +18,12 @@ protected:
     acrLibroProductosComun(ado::Connection& conexion, const std::string& titulo,
                            const std::string& tipoDocumento);
 
+    // The column captions under ENTRADAS / SALIDAS, and the Detail's fields, never cut.
+    void CrearColumnas(const std::vector<ColumnaListado>& columnas);
     // The band that follows the company lines: the signer's block goes in it.
     void CrearBloqueFirma(informes::Seccion& pie, double y);
+    // The page footer with the signing notice; the page fields named as the layout names them.
+    void CrearPieHoja(const std::string& campoPagina, const std::string& campoTotal);
 
     informes::Seccion *grhDatosEmpresa, *grhCabecera, *grfCabecera, *grfDatosEmpresa;
 
