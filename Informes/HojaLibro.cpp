@@ -50,6 +50,12 @@ void HojaLibro::IniciarInforme() {
     kgExistencias = vb::CLng(Valor(rsInforme, "Existencias"));
 }
 
+void HojaLibro::MostrarAcumulados() {
+    txtAcumuladoEntrada->Text = Kg(kgEntradas);
+    txtAcumuladoSalida->Text = Kg(kgSalidas);
+    txtExistencias->Text = Kg(kgExistencias);
+}
+
 void HojaLibro::Detail_Format() {
     const bool hayFila = !SinFila(rsInforme);
     if (hayFila && aperturaPendiente_) {

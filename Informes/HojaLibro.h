@@ -38,7 +38,11 @@ protected:
     // print (the smallest its fields are drawn in); the column rules and the fields follow.
     void AjustarFila(double puntos);
 
+    // The three running figures in their columns (the line carried forward and the summary print them).
+    void MostrarAcumulados();
+
     std::int32_t kgEntradas = 0, kgSalidas = 0, kgExistencias = 0;
+    informes::Campo *txtAcumuladoEntrada = nullptr, *txtAcumuladoSalida = nullptr, *txtExistencias = nullptr;
     informes::Campo *txtNombreEmpresa = nullptr, *txtCodigoAlmacen = nullptr, *txtNombreAlmacen = nullptr,
                     *txtMunicipioAlmacen = nullptr, *txtProvinciaAlmacen = nullptr, *txtFechaFirma = nullptr,
                     *txtNombrePersonal = nullptr, *txtNifPersonal = nullptr;

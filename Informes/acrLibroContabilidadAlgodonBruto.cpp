@@ -110,9 +110,7 @@ void acrLibroContabilidadAlgodonBruto::GrhDatosEmpresa_Format() {
 
 void acrLibroContabilidadAlgodonBruto::LineaAnterior() {
     txtObservaciones->Text = "Acc. Anterior";
-    txtAcumuladoEntrada->Text = Kg(kgEntradas);
-    txtAcumuladoSalida->Text = Kg(kgSalidas);
-    txtExistencias->Text = Kg(kgExistencias);
+    MostrarAcumulados();
 }
 
 void acrLibroContabilidadAlgodonBruto::LineaMovimiento() {
@@ -144,9 +142,7 @@ void acrLibroContabilidadAlgodonBruto::LineaMovimiento() {
 
 void acrLibroContabilidadAlgodonBruto::LineaResumen() {
     for (Campo* c : {txtAlbaranEntrada, txtPesoEntrada, txtAlbaranSalida, txtPesoSalida}) c->Text.clear();
-    txtAcumuladoEntrada->Text = Kg(kgEntradas);
-    txtAcumuladoSalida->Text = Kg(kgSalidas);
-    txtExistencias->Text = Kg(kgExistencias);
+    MostrarAcumulados();
     txtObservaciones->Text = "Resumen Día";
 }
 

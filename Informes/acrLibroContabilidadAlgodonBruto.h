@@ -21,8 +21,7 @@ private:
     void LineaResumen() override;
 
     informes::Seccion *GrhDatosEmpresa, *GrfDatosEmpresa, *GrhCabecera, *GrfCabecera;
-    informes::Campo *txtAlbaranEntrada, *txtPesoEntrada, *txtAcumuladoEntrada, *txtAlbaranSalida,
-        *txtPesoSalida, *txtAcumuladoSalida, *txtExistencias, *txtObservaciones;
+    informes::Campo *txtAlbaranEntrada, *txtPesoEntrada, *txtAlbaranSalida, *txtPesoSalida, *txtObservaciones;
 };
 
 }  // namespace vexarep

@@ -255,11 +255,9 @@ void acrLibroProductosDesmotacion::LineaAnterior() {
     Vaciar({txtPesoOrigen, txtPesoEntrada, txtMerma, txtBalasEntradas, txtAlbaranSalida, txtPesoSalida,
             txtBalasSalidas, txtConceptoEntradas, txtConceptoSalidas});
     txtAlbaranEntrada->Text = "Acc. Anterior";
-    txtAcumuladoEntrada->Text = Kg(kgEntradas);
+    MostrarAcumulados();
     txtAcumuladoBalasEntradas->Text = Kg(balasEntradas);
-    txtAcumuladoSalida->Text = Kg(kgSalidas);
     txtAcumuladoBalasSalidas->Text = Kg(balasSalidas);
-    txtExistencias->Text = Kg(kgExistencias);
     txtExistenciasBalas->Text = Kg(balasExistencias);
 }
 
@@ -311,11 +309,9 @@ void acrLibroProductosDesmotacion::LineaMovimiento() {
 void acrLibroProductosDesmotacion::LineaResumen() {
     Vaciar({txtPesoEntrada, txtPesoOrigen, txtMerma, txtBalasEntradas, txtAlbaranSalida, txtPesoSalida,
             txtBalasSalidas, txtConceptoEntradas, txtConceptoSalidas});
-    txtAcumuladoEntrada->Text = Kg(kgEntradas);
+    MostrarAcumulados();
     txtAcumuladoBalasEntradas->Text = Kg(balasEntradas);
-    txtAcumuladoSalida->Text = Kg(kgSalidas);
     txtAcumuladoBalasSalidas->Text = Kg(balasSalidas);
-    txtExistencias->Text = Kg(kgExistencias);
     txtExistenciasBalas->Text = Kg(balasExistencias);
     txtAlbaranEntrada->Text = "Resumen Día";
 }
@@ -368,9 +364,7 @@ acrLibroProductosDesmotacionBis::acrLibroProductosDesmotacionBis(ado::Connection
 void acrLibroProductosDesmotacionBis::LineaAnterior() {
     Vaciar({txtAlbaranEntrada, txtCantidadOrigen, txtPesoEntrada, txtMerma, txtAlbaranSalida, txtPesoSalida});
     txtConcepto->Text = "Acc. Anterior";
-    txtAcumuladoEntrada->Text = Kg(kgEntradas);
-    txtAcumuladoSalida->Text = Kg(kgSalidas);
-    txtExistencias->Text = Kg(kgExistencias);
+    MostrarAcumulados();
 }
 
 void acrLibroProductosDesmotacionBis::LineaMovimiento() {
@@ -400,9 +394,7 @@ void acrLibroProductosDesmotacionBis::LineaMovimiento() {
 
 void acrLibroProductosDesmotacionBis::LineaResumen() {
     Vaciar({txtAlbaranEntrada, txtPesoEntrada, txtMerma, txtAlbaranSalida, txtPesoSalida, txtCantidadOrigen});
-    txtAcumuladoEntrada->Text = Kg(kgEntradas);
-    txtAcumuladoSalida->Text = Kg(kgSalidas);
-    txtExistencias->Text = Kg(kgExistencias);
+    MostrarAcumulados();
     txtConcepto->Text = "Resumen Día";
 }
 

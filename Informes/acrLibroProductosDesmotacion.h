@@ -55,10 +55,9 @@ private:
     void SumarProduccionPropia(informes::Campo* balas, informes::Campo* peso, int signo);
 
     std::int32_t balasEntradas = 0, balasSalidas = 0, balasExistencias = 0;
-    informes::Campo *txtAlbaranEntrada, *txtPesoOrigen, *txtPesoEntrada, *txtMerma, *txtAcumuladoEntrada,
-        *txtBalasEntradas, *txtAcumuladoBalasEntradas, *txtConceptoEntradas, *txtAlbaranSalida,
-        *txtPesoSalida, *txtAcumuladoSalida, *txtBalasSalidas, *txtAcumuladoBalasSalidas, *txtConceptoSalidas,
-        *txtExistencias, *txtExistenciasBalas;
+    informes::Campo *txtAlbaranEntrada, *txtPesoOrigen, *txtPesoEntrada, *txtMerma, *txtBalasEntradas,
+        *txtAcumuladoBalasEntradas, *txtConceptoEntradas, *txtAlbaranSalida, *txtPesoSalida, *txtBalasSalidas,
+        *txtAcumuladoBalasSalidas, *txtConceptoSalidas, *txtExistenciasBalas;
     informes::Campo *txtNBalasProduccionPropiaE, *txtPesoBalasProduccionPropiaE, *txtNBalasProduccionPropiaS,
         *txtPesoBalasProduccionPropiaS;
 };
@@ -75,8 +74,8 @@ private:
     void LineaMovimiento() override;
     void LineaResumen() override;
 
-    informes::Campo *txtAlbaranEntrada, *txtCantidadOrigen, *txtPesoEntrada, *txtAcumuladoEntrada, *txtMerma,
-        *txtAlbaranSalida, *txtPesoSalida, *txtAcumuladoSalida, *txtExistencias, *txtConcepto;
+    informes::Campo *txtAlbaranEntrada, *txtCantidadOrigen, *txtPesoEntrada, *txtMerma, *txtAlbaranSalida,
+        *txtPesoSalida, *txtConcepto;
 };
 
 }  // namespace vexarep
