@@ -11,7 +11,8 @@
 // then print), so everything a run accumulates must start there, never in the constructor.
 //
 // Designs place their controls with Rotulo, Dato and DatoNombre, and a listing with CrearListado;
-// acrStockBalas is the smallest whole example.
+// acrStockBalas is the smallest whole example. The growers' and contracts' listings build on
+// MarcoListado, the stock books' sheets on HojaLibro.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,10 +1,8 @@
 #include "Informes/acrInformeListadoContratos.h"
 
-#include "Informes/basInformes.h"
 #include "ado/Literales.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
-#include "vb/Reloj.h"
 
 using namespace informes;
 

@@ -1,8 +1,6 @@
 #include "Informes/acrInformeListadoCultSinContratos.h"
 
-#include "Informes/basInformes.h"
 #include "vb/Formato.h"
-#include "vb/Reloj.h"
 
 using namespace informes;
 

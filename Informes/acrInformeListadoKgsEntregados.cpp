@@ -1,9 +1,7 @@
 #include "Informes/acrInformeListadoKgsEntregados.h"
 
-#include "Informes/basInformes.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
-#include "vb/Reloj.h"
 
 using namespace informes;
 

@@ -1,10 +1,8 @@
 #include "Informes/acrInformeResumenContratos.h"
 
-#include "Informes/basInformes.h"
 #include "ado/Literales.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
-#include "vb/Reloj.h"
 
 using namespace informes;
 

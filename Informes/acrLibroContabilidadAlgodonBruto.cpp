@@ -3,8 +3,6 @@
 #include "Informes/ColumnasAnexo.h"
 #include "ado/Literales.h"
 #include "vb/Conversion.h"
-#include "vb/Formato.h"
-#include "vb/Texto.h"
 
 using namespace informes;
 

@@ -1,11 +1,9 @@
 #include "Informes/acrLibroProductosDesmotacion.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 #include "Informes/basInformes.h"
 #include "ado/Literales.h"
-#include "informes/Medidas.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
