@@ -19,6 +19,8 @@ void ColumnasEstrechas(Informe& informe, Seccion& cabecera, double yRotulo, doub
         r->Font = Fuente{"Arial", 7, true};
         r->Alignment = Alineacion::Centro;
         r->Border = bordes::Todos;
+        // A caption longer than its narrow box is drawn smaller rather than losing its last words.
+        r->PuntosMinimos = 6;
         auto* d = detalle.Agregar<Campo>(c.campo, x + Margen, 20, c.ancho - 2 * Margen, alto - 40);
         d->Font = Fuente{"Arial", puntos, false};
         d->WordWrap = false;

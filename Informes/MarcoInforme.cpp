@@ -15,6 +15,7 @@ namespace {
 
 // The smallest size a name or an address is drawn in to fit its box.
 constexpr double PuntosMinimosNombres = 6;
+constexpr double PuntosMinimosTitulo = 9;
 
 }  // namespace
 
@@ -161,6 +162,8 @@ void MarcoInforme::CrearCabeceraPagina(const OpcionesCabecera& o) {
     lblNombreInforme->Font = Fuente{"Arial", 14, true};
     lblNombreInforme->Alignment = Alineacion::Centro;
     lblNombreInforme->Border = bordes::Todos;
+    // A long title is drawn smaller, on two lines, rather than cut by its box.
+    lblNombreInforme->PuntosMinimos = PuntosMinimosTitulo;
 
     PageHeader.Agregar<Caja>("shpCabeceraDerecha", 7150, 0, 3316, 1250);
     if (o.oficial) {

@@ -11,7 +11,8 @@
 // then print), so everything a run accumulates must start there, never in the constructor.
 //
 // Designs place their controls with Rotulo, Dato and DatoNombre, and a listing with CrearListado;
-// acrStockBalas is the smallest whole example.
+// acrStockBalas is the smallest whole example. The growers' and contracts' listings build on
+// MarcoListado, the stock books' sheets on HojaLibro.
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ protected:
     static const vb::Variant& Valor(const RecordsetInforme& rs, std::string_view columna);
     // The same as text: Null prints nothing.
     static std::string TextoDe(const RecordsetInforme& rs, std::string_view columna);
+    // The official documents and the lot sheet print nothing of a document without its rows or
+    // without the company row (a gin whose province or municipality is not set has none).
+    bool FaltanDatos() const { return SinFila(rsInforme) || SinFila(rsEmpresa); }
 
     // --- controls of the designs (positions and sizes in twips, from the band's top-left corner)
     // A caption: bold Arial 9 on one line.

@@ -145,6 +145,9 @@ acrDocumentoRecepcionMultiple::acrDocumentoRecepcionMultiple(ado::Connection& co
                                          lblNifDesmotadora, txtCifNifPersonalDesmotadora})
         c->Visible = false;
     f.Height = CrearAvisoDatosPersonales(f, y + 1500);
+    // The growers and the signatures under them move to the next page together rather than leave the
+    // gin's signatures alone on a page of their own.
+    f.KeepTogether = true;
 
     PageHeader.Format = [this] { PageHeader_Format(); };
     GrhCabeceraDocumento->Format = [this] { GrhCabeceraDocumento_Format(); };

@@ -17,7 +17,6 @@ private:
     void PageHeader_BeforePrint();
     void grhCabeceraLote_Format();
     void Detail_Format();
-    bool FaltanDatos() const { return SinFila(rsInforme) || SinFila(rsEmpresa); }
 
     informes::Seccion *grhCabeceraLote, *grhCabeceraBalas, *grfCabeceraBalas, *grfCabeceraLote;
     informes::Campo *txtCodigoFactoria, *txtNombreFactoria, *txtDireccion, *txtMunicipioFactoria,

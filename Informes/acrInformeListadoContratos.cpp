@@ -1,10 +1,8 @@
 #include "Informes/acrInformeListadoContratos.h"
 
-#include "Informes/basInformes.h"
 #include "ado/Literales.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
-#include "vb/Reloj.h"
 
 using namespace informes;
 
@@ -37,13 +35,9 @@ std::string ListadoContratos::ConsultaContratos(const std::string& cifNif) {
 }
 
 ListadoContratos::ListadoContratos(ado::Connection& conexion, bool unCultivador)
-    : MarcoInforme(conexion), unCultivador_(unCultivador) {
+    : MarcoListado(conexion, "Listado de Contratos en Desmotadora", "Relación de Contratos en Desmotadora"),
+      unCultivador_(unCultivador) {
     DocumentName = unCultivador_ ? "Listado de Contratos del Cultivador" : "Listado de Contratos";
-    CrearCabeceraPagina(OpcionesCabecera{"Listado de Contratos en Desmotadora", false});
-    auto g = AgregarGrupo("grhContratos", "GroupFooter1");
-    grhContratos = g.Cabecera;
-    GroupFooter1 = g.Pie;
-    grhContratos->RepetirEnPagina = true;
     if (unCultivador_) {
         // The grower once, above the column captions.
         Rotulo(*grhContratos, "lblCifNifCultivador", "CIF/NIF", 0, 0, 800);
@@ -62,7 +56,8 @@ ListadoContratos::ListadoContratos(ado::Connection& conexion, bool unCultivador)
         columnas.push_back({"CIF/NIF", "txtCIFNIF", 1300, Alineacion::Centro, &txtCIFNIF});
         columnas.push_back({"Nombre Cultivador", "txtNombre", 0, Alineacion::Izquierda, &txtNombre});
     }
-    CrearListado(*grhContratos, columnas);
+    // "Fecha Contrato" and "Kilos Contratados" on two lines: one does not fit their columns.
+    CrearListado(*grhContratos, columnas, 150, 500);
     if (unCultivador_) {
         // The column captions go below the grower's line.
         for (const auto& c : grhContratos->Controles())
@@ -85,38 +80,18 @@ ListadoContratos::ListadoContratos(ado::Connection& conexion, bool unCultivador)
         "lblTotalKilosAdendas",
         unCultivador_ ? "Total Kilos Contratados y Adendas : " : "Total Kilos Contratados con Adendas : ",
         "txtTotalKilosAdendas", 700);
-    CrearPiePagina(OpcionesPie{});
-
-    PageHeader.Format = [this] { PageHeader_Format(); };
-    grhContratos->Format = [this] { grhContratos_Format(); };
-    Detail.Format = [this] { Detail_Format(); };
-    Detail.AfterPrint = [this] { Detail_AfterPrint(); };
-    GroupFooter1->Format = [this] { GroupFooter1_Format(); };
 }
 
 void ListadoContratos::IniciarInforme() {
-    lblNombreInforme->Caption = "Relación de Contratos en Desmotadora";
+    MarcoListado::IniciarInforme();
     contratos_ = kilosContratados_ = kilosAdendas_ = 0;
 }
 
-void ListadoContratos::PageHeader_Format() {
-    if (SinFila(rsEmpresa)) return;
-    RellenarCabeceraPagina(vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
+void ListadoContratos::CabeceraListado() {
+    if (unCultivador_) RellenarCultivador(txtNombre, txtCIFNIF);
 }
 
-void ListadoContratos::grhContratos_Format() {
-    if (SinFila(rsInforme)) return;
-    if (unCultivador_) {
-        txtNombre->Text =
-            NombreCultivadorListado(Valor(rsInforme, "PrimerApellido"), Valor(rsInforme, "SegundoApellido"),
-                                    Valor(rsInforme, "Nombre"));
-        txtCIFNIF->Text = TextoDe(rsInforme, "CifNif");
-    }
-    grhContratos->RepetirEnPagina = true;
-}
-
-void ListadoContratos::Detail_Format() {
-    if (SinFila(rsInforme)) return;
+void ListadoContratos::FilaListado() {
     txtKilosAdenda->Text = "0";
     txtNumeroContrato->Text = TextoDe(rsInforme, "NumeroContrato");
     txtFechaContrato->Text = vb::Format(Valor(rsInforme, "FechaContrato"), "dd/mm/yyyy");
@@ -134,24 +109,13 @@ void ListadoContratos::Detail_Format() {
     } else {
         txtAdenda->Text = "NO";
     }
-    if (!unCultivador_) {
-        txtNombre->Text =
-            NombreCultivadorListado(Valor(rsInforme, "PrimerApellido"), Valor(rsInforme, "SegundoApellido"),
-                                    Valor(rsInforme, "Nombre"));
-        txtCIFNIF->Text = TextoDe(rsInforme, "CifNif");
-    }
+    if (!unCultivador_) RellenarCultivador(txtNombre, txtCIFNIF);
     contratos_ += 1;
     kilosContratados_ += Impreso(txtKilosContratados);
     kilosAdendas_ += Impreso(txtKilosAdenda);
-    rsInforme->MoveNext();
-    Detail.PedirOtraPasada();
 }
 
-void ListadoContratos::Detail_AfterPrint() {
-    if (SinFila(rsInforme)) grhContratos->RepetirEnPagina = false;
-}
-
-void ListadoContratos::GroupFooter1_Format() {
+void ListadoContratos::TotalesListado() {
     txtTotalContratos->Text = vb::Texto(vb::Variant(contratos_));
     txtTotalKilosContratados->Text = vb::Format(vb::Variant(kilosContratados_), MascaraKg);
     txtTotalKilosAdendas->Text = vb::Format(vb::Variant(kilosContratados_ + kilosAdendas_), MascaraKg);

@@ -4,11 +4,11 @@
 // the contracted kilos and the contracted kilos with the addenda.
 #include <string>
 
-#include "Informes/MarcoInforme.h"
+#include "Informes/MarcoListado.h"
 
 namespace vexarep {
 
-class ListadoContratos : public MarcoInforme {
+class ListadoContratos : public MarcoListado {
 public:
     static constexpr FormaEmpresa Empresa = FormaEmpresa::CuatroTablas;
 
@@ -19,14 +19,11 @@ protected:
 
 private:
     void IniciarInforme() override;
-    void PageHeader_Format();
-    void grhContratos_Format();
-    void Detail_Format();
-    void Detail_AfterPrint();
-    void GroupFooter1_Format();
+    void CabeceraListado() override;
+    void FilaListado() override;
+    void TotalesListado() override;
 
     bool unCultivador_;
-    informes::Seccion *grhContratos, *GroupFooter1;
     informes::Campo *txtNumeroContrato = nullptr, *txtFechaContrato = nullptr, *txtKilosContratados = nullptr,
                     *txtAdenda = nullptr, *txtKilosAdenda = nullptr, *txtCIFNIF = nullptr,
                     *txtNombre = nullptr;

@@ -1,8 +1,6 @@
 #include "Informes/acrInformeListadoCultSinContratos.h"
 
-#include "Informes/basInformes.h"
 #include "vb/Formato.h"
-#include "vb/Reloj.h"
 
 using namespace informes;
 
@@ -50,49 +48,20 @@ acrInformeListadoEntSinContratos::acrInformeListadoEntSinContratos(ado::Connecti
           true) {}
 
 ListadoSinContratos::ListadoSinContratos(ado::Connection& conexion, const char* titulo, bool conContrato)
-    : MarcoInforme(conexion), titulo_(titulo), conContrato_(conContrato) {
+    : MarcoListado(conexion, titulo), conContrato_(conContrato) {
     DocumentName = conContrato_ ? "Listado de Entregas con Contratos no Registrados"
                                 : "Listado de Cultivadores sin Contratos";
-    CrearCabeceraPagina(OpcionesCabecera{titulo_, false});
-    auto g = AgregarGrupo("grhContratos", "GroupFooter1");
-    grhContratos = g.Cabecera;
-    GroupFooter1 = g.Pie;
-    grhContratos->RepetirEnPagina = true;
     std::vector<ColumnaListado> columnas = {
         {"Nombre Cultivador", "txtNombre", 5500, Alineacion::Izquierda, &txtNombre},
         {"CIF/NIF", "txtCIFNIF", 1500, Alineacion::Centro, &txtCIFNIF},
     };
     if (conContrato_) columnas.push_back({"Contrato", "txtContrato", 1500, Alineacion::Centro, &txtContrato});
     CrearListado(*grhContratos, columnas);
-    CrearPiePagina(OpcionesPie{});
-
-    PageHeader.Format = [this] { PageHeader_Format(); };
-    grhContratos->Format = [this] { grhContratos_Format(); };
-    Detail.Format = [this] { Detail_Format(); };
-    Detail.AfterPrint = [this] { Detail_AfterPrint(); };
 }
 
-void ListadoSinContratos::PageHeader_Format() {
-    if (SinFila(rsEmpresa)) return;
-    RellenarCabeceraPagina(vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
-}
-
-void ListadoSinContratos::grhContratos_Format() {
-    if (!SinFila(rsInforme)) grhContratos->RepetirEnPagina = true;
-}
-
-void ListadoSinContratos::Detail_Format() {
-    if (SinFila(rsInforme)) return;
-    txtNombre->Text = NombreCultivadorListado(
-        Valor(rsInforme, "PrimerApellido"), Valor(rsInforme, "SegundoApellido"), Valor(rsInforme, "Nombre"));
-    txtCIFNIF->Text = TextoDe(rsInforme, "CifNif");
+void ListadoSinContratos::FilaListado() {
+    RellenarCultivador(txtNombre, txtCIFNIF);
     if (conContrato_) txtContrato->Text = TextoDe(rsInforme, "Contrato");
-    rsInforme->MoveNext();
-    Detail.PedirOtraPasada();
-}
-
-void ListadoSinContratos::Detail_AfterPrint() {
-    if (SinFila(rsInforme)) grhContratos->RepetirEnPagina = false;
 }
 
 }  // namespace vexarep

@@ -3,11 +3,11 @@
 // the growers without one whose shares of deliveries name a contract number (one line per number).
 #include <string>
 
-#include "Informes/MarcoInforme.h"
+#include "Informes/MarcoListado.h"
 
 namespace vexarep {
 
-class ListadoSinContratos : public MarcoInforme {
+class ListadoSinContratos : public MarcoListado {
 public:
     static constexpr FormaEmpresa Empresa = FormaEmpresa::CuatroTablas;
 
@@ -15,14 +15,9 @@ protected:
     ListadoSinContratos(ado::Connection& conexion, const char* titulo, bool conContrato);
 
 private:
-    void PageHeader_Format();
-    void grhContratos_Format();
-    void Detail_Format();
-    void Detail_AfterPrint();
+    void FilaListado() override;
 
-    std::string titulo_;
     bool conContrato_;
-    informes::Seccion *grhContratos, *GroupFooter1;
     informes::Campo *txtNombre = nullptr, *txtCIFNIF = nullptr, *txtContrato = nullptr;
 };
 

@@ -1,9 +1,7 @@
 #include "Informes/acrInformeListadoKgsEntregados.h"
 
-#include "Informes/basInformes.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
-#include "vb/Reloj.h"
 
 using namespace informes;
 
@@ -24,13 +22,9 @@ std::string acrInformeListadoKgsEntregados::Consulta() {
 }
 
 acrInformeListadoKgsEntregados::acrInformeListadoKgsEntregados(ado::Connection& conexion)
-    : MarcoInforme(conexion) {
+    : MarcoListado(conexion, "Relación de Kilogramos entrega2 por Cultivador",
+                   "Relación de Kilogramos entrega2 por Cultivador") {
     DocumentName = "Listado de Kilos Entregados";
-    CrearCabeceraPagina(OpcionesCabecera{"Relación de Kilogramos entrega2 por Cultivador", false});
-    auto g = AgregarGrupo("grhContratos", "GroupFooter1");
-    grhContratos = g.Cabecera;
-    GroupFooter1 = g.Pie;
-    grhContratos->RepetirEnPagina = true;
     CrearListado(
         *grhContratos,
         {
@@ -42,45 +36,20 @@ acrInformeListadoKgsEntregados::acrInformeListadoKgsEntregados(ado::Connection& 
     Rotulo(*GroupFooter1, "lblKilosTotales", "Kilogramos Totales .................", 3500, 100, 3500);
     txtKilosTotales = Dato(*GroupFooter1, "txtKilosTotales", 7060, 100, 2500);
     txtKilosTotales->Alignment = Alineacion::Derecha;
-    CrearPiePagina(OpcionesPie{});
-
-    PageHeader.Format = [this] { PageHeader_Format(); };
-    grhContratos->Format = [this] { grhContratos_Format(); };
-    Detail.Format = [this] { Detail_Format(); };
-    Detail.AfterPrint = [this] { Detail_AfterPrint(); };
-    GroupFooter1->Format = [this] { GroupFooter1_Format(); };
 }
 
 void acrInformeListadoKgsEntregados::IniciarInforme() {
-    lblNombreInforme->Caption = "Relación de Kilogramos entrega2 por Cultivador";
+    MarcoListado::IniciarInforme();
     total_ = 0;
 }
 
-void acrInformeListadoKgsEntregados::PageHeader_Format() {
-    if (SinFila(rsEmpresa)) return;
-    RellenarCabeceraPagina(vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
-}
-
-void acrInformeListadoKgsEntregados::grhContratos_Format() {
-    if (!SinFila(rsInforme)) grhContratos->RepetirEnPagina = true;
-}
-
-void acrInformeListadoKgsEntregados::Detail_Format() {
-    if (SinFila(rsInforme)) return;
-    txtNombre->Text = NombreCultivadorListado(
-        Valor(rsInforme, "PrimerApellido"), Valor(rsInforme, "SegundoApellido"), Valor(rsInforme, "Nombre"));
-    txtCIFNIF->Text = TextoDe(rsInforme, "CifNif");
+void acrInformeListadoKgsEntregados::FilaListado() {
+    RellenarCultivador(txtNombre, txtCIFNIF);
     txtKilosEntregados->Text = vb::Format(Valor(rsInforme, "TotalPesoNeto"), MascaraKg);
     total_ += vb::CDbl(vb::Variant(txtKilosEntregados->Text));
-    rsInforme->MoveNext();
-    Detail.PedirOtraPasada();
 }
 
-void acrInformeListadoKgsEntregados::Detail_AfterPrint() {
-    if (SinFila(rsInforme)) grhContratos->RepetirEnPagina = false;
-}
-
-void acrInformeListadoKgsEntregados::GroupFooter1_Format() {
+void acrInformeListadoKgsEntregados::TotalesListado() {
     txtKilosTotales->Text = vb::Format(vb::Variant(total_), MascaraKg);
 }
 

@@ -2,11 +2,11 @@
 // The net kilos of raw cotton each grower has delivered (his shares of deliveries), with the total.
 #include <string>
 
-#include "Informes/MarcoInforme.h"
+#include "Informes/MarcoListado.h"
 
 namespace vexarep {
 
-class acrInformeListadoKgsEntregados : public MarcoInforme {
+class acrInformeListadoKgsEntregados : public MarcoListado {
 public:
     explicit acrInformeListadoKgsEntregados(ado::Connection& conexion);
     // One row per grower (by names and CIF/NIF) with the sum of his shares' net kilos, by name.
@@ -15,13 +15,9 @@ public:
 
 private:
     void IniciarInforme() override;
-    void PageHeader_Format();
-    void grhContratos_Format();
-    void Detail_Format();
-    void Detail_AfterPrint();
-    void GroupFooter1_Format();
+    void FilaListado() override;
+    void TotalesListado() override;
 
-    informes::Seccion *grhContratos, *GroupFooter1;
     informes::Campo *txtNombre, *txtCIFNIF, *txtKilosEntregados, *txtKilosTotales;
     double total_ = 0;
 };

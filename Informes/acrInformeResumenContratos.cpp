@@ -1,10 +1,8 @@
 #include "Informes/acrInformeResumenContratos.h"
 
-#include "Informes/basInformes.h"
 #include "ado/Literales.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
-#include "vb/Reloj.h"
 
 using namespace informes;
 
@@ -49,13 +47,10 @@ std::string acrInformeResumenContratos::Consulta() {
            "3";
 }
 
-acrInformeResumenContratos::acrInformeResumenContratos(ado::Connection& conexion) : MarcoInforme(conexion) {
+acrInformeResumenContratos::acrInformeResumenContratos(ado::Connection& conexion)
+    : MarcoListado(conexion, "Informe de Resúmen de Contratos por Cultivador",
+                   "Resúmen de Contratos por Cultivador") {
     DocumentName = "Resumen de Contratos por Cultivador";
-    CrearCabeceraPagina(OpcionesCabecera{"Informe de Resúmen de Contratos por Cultivador", false});
-    auto g = AgregarGrupo("grhContratos", "GroupFooter1");
-    grhContratos = g.Cabecera;
-    GroupFooter1 = g.Pie;
-    grhContratos->RepetirEnPagina = true;
     CrearListado(*grhContratos,
                  {
                      {"Nombre Cultivador", "txtNombre", 2600, Alineacion::Izquierda, &txtNombre},
@@ -94,34 +89,15 @@ acrInformeResumenContratos::acrInformeResumenContratos(ado::Connection& conexion
     txtTotalKilosNoAmparados =
         total("lblTotalKilosNoAmparados", "Total Kilos Entregados No Amparados Por Contrato",
               "txtTotalKilosNoAmparados", 1000);
-    CrearPiePagina(OpcionesPie{});
-
-    PageHeader.Format = [this] { PageHeader_Format(); };
-    grhContratos->Format = [this] { grhContratos_Format(); };
-    Detail.Format = [this] { Detail_Format(); };
-    Detail.AfterPrint = [this] { Detail_AfterPrint(); };
-    GroupFooter1->Format = [this] { GroupFooter1_Format(); };
 }
 
 void acrInformeResumenContratos::IniciarInforme() {
-    lblNombreInforme->Caption = "Resúmen de Contratos por Cultivador";
+    MarcoListado::IniciarInforme();
     asignados_ = amparados_ = noAmparados_ = 0;
 }
 
-void acrInformeResumenContratos::PageHeader_Format() {
-    if (SinFila(rsEmpresa)) return;
-    RellenarCabeceraPagina(vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
-}
-
-void acrInformeResumenContratos::grhContratos_Format() {
-    if (!SinFila(rsInforme)) grhContratos->RepetirEnPagina = true;
-}
-
-void acrInformeResumenContratos::Detail_Format() {
-    if (SinFila(rsInforme)) return;
-    txtNombre->Text = NombreCultivadorListado(
-        Valor(rsInforme, "PrimerApellido"), Valor(rsInforme, "SegundoApellido"), Valor(rsInforme, "Nombre"));
-    txtCIFNIF->Text = TextoDe(rsInforme, "CifNif");
+void acrInformeResumenContratos::FilaListado() {
+    RellenarCultivador(txtNombre, txtCIFNIF);
     const std::string numero = TextoDe(rsInforme, "NumeroContrato");
     txtContrato->Text = numero;
     rsAuxiliar8 = AbrirConsulta(
@@ -148,15 +124,9 @@ void acrInformeResumenContratos::Detail_Format() {
     asignados_ += a;
     amparados_ += Impreso(txtKilosEntAmpContratos);
     noAmparados_ += Impreso(txtKilosEntNoAmpContratos);
-    rsInforme->MoveNext();
-    Detail.PedirOtraPasada();
 }
 
-void acrInformeResumenContratos::Detail_AfterPrint() {
-    if (SinFila(rsInforme)) grhContratos->RepetirEnPagina = false;
-}
-
-void acrInformeResumenContratos::GroupFooter1_Format() {
+void acrInformeResumenContratos::TotalesListado() {
     txtTotalKilosEntregados->Text = vb::Format(vb::Variant(asignados_), MascaraKg);
     txtTotalKilosAmparados->Text = vb::Format(vb::Variant(amparados_), MascaraKg);
     txtTotalKilosNoAmparados->Text = vb::Format(vb::Variant(noAmparados_), MascaraKg);

@@ -4,11 +4,11 @@
 // and how many exceed it; at the end the three totals and the number of deliveries of the gin.
 #include <string>
 
-#include "Informes/MarcoInforme.h"
+#include "Informes/MarcoListado.h"
 
 namespace vexarep {
 
-class acrInformeResumenContratos : public MarcoInforme {
+class acrInformeResumenContratos : public MarcoListado {
 public:
     explicit acrInformeResumenContratos(ado::Connection& conexion);
     // One row per contract and holder with the kilos its holder's shares assign to it, as first and
@@ -18,13 +18,9 @@ public:
 
 private:
     void IniciarInforme() override;
-    void PageHeader_Format();
-    void grhContratos_Format();
-    void Detail_Format();
-    void Detail_AfterPrint();
-    void GroupFooter1_Format();
+    void FilaListado() override;
+    void TotalesListado() override;
 
-    informes::Seccion *grhContratos, *GroupFooter1;
     informes::Campo *txtNombre, *txtCIFNIF, *txtContrato, *txtKilosContrato, *txtKilosEntAsigContratos,
         *txtKilosEntAmpContratos, *txtKilosEntNoAmpContratos;
     informes::Campo *txtTotalEntregas, *txtTotalKilosEntregados, *txtTotalKilosAmparados,

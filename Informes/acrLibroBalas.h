@@ -21,7 +21,6 @@ private:
     void PageHeader_Format();
     void grhCabeceraBalas_Format();
     void Detail_Format();
-    bool FaltanDatos() const { return SinFila(rsInforme) || SinFila(rsEmpresa); }
 
     informes::Seccion *grhFirmaDesmotadora, *grhCabeceraBalas, *grfCabeceraBalas, *grfFirmaDesmotadora;
     informes::Campo *txtTrenDesmotado, *txtFecha, *txtNumeroBala, *txtTurno, *txtHumedad, *txtPeso,

@@ -3,22 +3,10 @@
 #include "Informes/ColumnasAnexo.h"
 #include "ado/Literales.h"
 #include "vb/Conversion.h"
-#include "vb/Formato.h"
-#include "vb/Texto.h"
 
 using namespace informes;
 
 namespace vexarep {
-
-namespace {
-
-constexpr const char* Kilos = "########,##0";
-
-std::string ConMascara(std::int32_t kilos) {
-    return vb::Format(vb::Variant(kilos), Kilos);
-}
-
-}  // namespace
 
 std::string acrLibroContabilidadAlgodonBruto::Consulta(double Id) {
     return "SELECT Numero_Hoja as NumeroHoja, Fecha as FechaHoja, Acumulado_Anterior_Salidas as "
@@ -36,7 +24,7 @@ std::string acrLibroContabilidadAlgodonBruto::Consulta(double Id) {
 }
 
 acrLibroContabilidadAlgodonBruto::acrLibroContabilidadAlgodonBruto(ado::Connection& conexion)
-    : MarcoInforme(conexion) {
+    : HojaLibro(conexion) {
     DocumentName = "Libro de Contabilidad de Existencias de Algodon sin Desmotar";
     CrearCabeceraPagina(
         OpcionesCabecera{"Libro de Contabilidad de Existencias de Algodón Sin Desmotar (ANEXO 5)", true});
@@ -83,8 +71,9 @@ acrLibroContabilidadAlgodonBruto::acrLibroContabilidadAlgodonBruto(ado::Connecti
                        {"Observaciones", "txtObservaciones",
                         ancho - 2 * (concepto + peso + acumulado) - existencias, I, &txtObservaciones}},
                       300);
-    // Long concepts are drawn smaller rather than cut.
-    for (Campo* d : {txtAlbaranEntrada, txtAlbaranSalida}) d->PuntosMinimos = 6;
+    // Long concepts are drawn smaller and on more lines rather than cut: the row grows to hold them.
+    constexpr double PuntosMinimosConcepto = 6;
+    for (Campo* d : {txtAlbaranEntrada, txtAlbaranSalida}) d->PuntosMinimos = PuntosMinimosConcepto;
 
     Seccion& f = *GrfDatosEmpresa;
     f.Height = 2000;
@@ -101,92 +90,58 @@ acrLibroContabilidadAlgodonBruto::acrLibroContabilidadAlgodonBruto(ado::Connecti
     PageHeader.BeforePrint = [this] { ComponerCodigoSeguridad(); };
     PageFooter.Format = [this] { ContarPie(); };
     GrhDatosEmpresa->Format = [this] { GrhDatosEmpresa_Format(); };
-    Detail.Format = [this] { Detail_Format(); };
-}
-
-void acrLibroContabilidadAlgodonBruto::IniciarInforme() {
-    entradas_ = salidas_ = existencias_ = 0;
-    if (!SinFila(rsInforme)) {
-        entradas_ = vb::CLng(Valor(rsInforme, "AcumuladoEntradas"));
-        salidas_ = vb::CLng(Valor(rsInforme, "AcumuladoSalidas"));
-        existencias_ = vb::CLng(Valor(rsInforme, "Existencias"));
-    }
-    anteriorPendiente_ = resumenPendiente_ = true;
+    Detail.Format = [this] {
+        HojaLibro::Detail_Format();
+        AjustarFila(PuntosMinimosConcepto);
+    };
 }
 
 void acrLibroContabilidadAlgodonBruto::PageHeader_Format() {
     if (FaltanDatos()) return;
-    const std::string numero = TextoDe(rsInforme, "NumeroHoja");
-    RellenarCabeceraPagina(vb::Format(Valor(rsInforme, "FechaHoja"), "dd/mm/yyyy"));
-    barNumeroDocumento->Text = PrefijoNumeroDocumento("21") + "00" + numero;
-    txtNumeroDocumentoCabecera->Text =
-        TextoDe(rsEmpresa, "Campaña") + " - " + TextoDe(rsEmpresa, "Codigo_Factoria") + " 00 " + numero;
+    RellenarCabeceraHoja("21", "00");
 }
 
 void acrLibroContabilidadAlgodonBruto::GrhDatosEmpresa_Format() {
     if (FaltanDatos()) return;
-    txtNombreEmpresa->Text = TextoDe(rsEmpresa, "Nombre_Empresa");
-    txtCodigoAlmacen->Text = TextoDe(rsEmpresa, "Codigo_Factoria");
-    txtNombreAlmacen->Text = TextoDe(rsEmpresa, "Denominacion_Factoria");
-    txtMunicipioAlmacen->Text = TextoDe(rsEmpresa, "DesmotadoraMunicipio");
-    txtProvinciaAlmacen->Text = TextoDe(rsEmpresa, "DesmotadoraProvincia");
-    txtNombrePersonal->Text = TextoDe(rsInforme, "Nombre") + " " + TextoDe(rsInforme, "PrimerApellido") +
-                              " " + TextoDe(rsInforme, "SegundoApellido");
-    txtNifPersonal->Text = TextoDe(rsInforme, "CifNif");
-    const vb::Variant& fecha = Valor(rsInforme, "FechaHoja");
-    txtFechaFirma->Text = TextoDe(rsEmpresa, "DesmotadoraMunicipio") + ", " + vb::Format(fecha, "dd") +
-                          " de " + vb::UCase(vb::Format(fecha, "mmmm")) + " de " + vb::Format(fecha, "yyyy");
+    RellenarDatosEmpresa();
 }
 
-void acrLibroContabilidadAlgodonBruto::Detail_Format() {
-    const bool hayFila = !SinFila(rsInforme);
-    if (hayFila && anteriorPendiente_) {
-        txtObservaciones->Text = "Acc. Anterior";
-        txtAcumuladoEntrada->Text = ConMascara(entradas_);
-        txtAcumuladoSalida->Text = ConMascara(salidas_);
-        txtExistencias->Text = ConMascara(existencias_);
-        anteriorPendiente_ = false;
-        Detail.PedirOtraPasada();
-        return;
+void acrLibroContabilidadAlgodonBruto::LineaAnterior() {
+    txtObservaciones->Text = "Acc. Anterior";
+    MostrarAcumulados();
+}
+
+void acrLibroContabilidadAlgodonBruto::LineaMovimiento() {
+    const std::int32_t cantidad = vb::CLng(Valor(rsInforme, "Cantidad"));
+    const std::string concepto = TextoDe(rsInforme, "Concepto");
+    // Anything but an exact "E" is an exit.
+    if (TextoDe(rsInforme, "EntradaSalida") == "E") {
+        txtAlbaranEntrada->Text = concepto;
+        txtPesoEntrada->Text = Kg(cantidad);
+        kgEntradas += cantidad;
+        txtAcumuladoEntrada->Text = Kg(kgEntradas);
+        txtAlbaranSalida->Text.clear();
+        txtPesoSalida->Text.clear();
+        txtAcumuladoSalida->Text.clear();
+        kgExistencias += cantidad;
+    } else {
+        txtAlbaranSalida->Text = concepto;
+        txtPesoSalida->Text = Kg(cantidad);
+        kgSalidas += cantidad;
+        txtAcumuladoSalida->Text = Kg(kgSalidas);
+        txtAlbaranEntrada->Text.clear();
+        txtPesoEntrada->Text.clear();
+        txtAcumuladoEntrada->Text.clear();
+        kgExistencias -= cantidad;
     }
-    if (hayFila) {
-        const std::int32_t cantidad = vb::CLng(Valor(rsInforme, "Cantidad"));
-        const std::string concepto = TextoDe(rsInforme, "Concepto");
-        // Anything but an exact "E" is an exit.
-        if (TextoDe(rsInforme, "EntradaSalida") == "E") {
-            txtAlbaranEntrada->Text = concepto;
-            txtPesoEntrada->Text = ConMascara(cantidad);
-            entradas_ += cantidad;
-            txtAcumuladoEntrada->Text = ConMascara(entradas_);
-            txtAlbaranSalida->Text.clear();
-            txtPesoSalida->Text.clear();
-            txtAcumuladoSalida->Text.clear();
-            existencias_ += cantidad;
-        } else {
-            txtAlbaranSalida->Text = concepto;
-            txtPesoSalida->Text = ConMascara(cantidad);
-            salidas_ += cantidad;
-            txtAcumuladoSalida->Text = ConMascara(salidas_);
-            txtAlbaranEntrada->Text.clear();
-            txtPesoEntrada->Text.clear();
-            txtAcumuladoEntrada->Text.clear();
-            existencias_ -= cantidad;
-        }
-        txtObservaciones->Text.clear();
-        txtExistencias->Text = ConMascara(existencias_);
-        Detail.PedirOtraPasada();
-        rsInforme->MoveNext();
-        return;
-    }
-    if (resumenPendiente_) {
-        for (Campo* c : {txtAlbaranEntrada, txtPesoEntrada, txtAlbaranSalida, txtPesoSalida}) c->Text.clear();
-        txtAcumuladoEntrada->Text = ConMascara(entradas_);
-        txtAcumuladoSalida->Text = ConMascara(salidas_);
-        txtExistencias->Text = ConMascara(existencias_);
-        txtObservaciones->Text = "Resumen Día";
-        resumenPendiente_ = false;
-        Detail.PedirOtraPasada();
-    }
+    txtObservaciones->Text.clear();
+    txtExistencias->Text = Kg(kgExistencias);
+}
+
+void acrLibroContabilidadAlgodonBruto::LineaResumen() {
+    for (Campo* c : {txtAlbaranEntrada, txtPesoEntrada, txtAlbaranSalida, txtPesoSalida}) c->Text.clear();
+    MostrarAcumulados();
+    txtObservaciones->Text = "Resumen Día";
 }
 
 }  // namespace vexarep

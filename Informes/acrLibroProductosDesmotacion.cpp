@@ -1,11 +1,9 @@
 #include "Informes/acrLibroProductosDesmotacion.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 #include "Informes/basInformes.h"
 #include "ado/Literales.h"
-#include "informes/Medidas.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
@@ -16,7 +14,6 @@ namespace vexarep {
 
 namespace {
 
-constexpr const char* MascaraKg = "########,##0";
 constexpr double AltoRotulos = 700;
 
 void Vaciar(std::initializer_list<Campo*> campos) {
@@ -34,7 +31,7 @@ void RotuloGrupo(Seccion& s, const std::string& nombre, const std::string& texto
 
 // A listing whose texts are never cut or run into the next column: captions and fields shrink and break
 // at blanks into the lines their box holds, and each row is as tall as its longest text needs.
-constexpr double AltoFila = 300, MargenFila = 20, PuntosMinimosListado = 7, PuntosMinimosRotulos = 6;
+constexpr double PuntosMinimosListado = 7, PuntosMinimosRotulos = 6;
 
 void TextosEnteros(Seccion& cabecera, Seccion& detalle, std::size_t columnas) {
     for (std::size_t i = 1; i <= columnas; ++i)
@@ -44,36 +41,13 @@ void TextosEnteros(Seccion& cabecera, Seccion& detalle, std::size_t columnas) {
         if (auto* d = dynamic_cast<Campo*>(c.get())) d->PuntosMinimos = PuntosMinimosListado;
 }
 
-// The row's height for its texts as Detail_Format left them: the column rules and the fields follow.
-void AjustarFila(Seccion& detalle) {
-    double alto = AltoFila;
-    for (const auto& c : detalle.Controles())
-        if (auto* d = dynamic_cast<Campo*>(c.get()); d && !d->Text.empty()) {
-            Fuente f = d->Font;
-            f.puntos = PuntosMinimosListado;
-            const auto lineas = PartirLineas(f, d->Text, d->Width, true);
-            alto = std::max(alto, static_cast<double>(lineas.size()) * AltoLinea(f) + 2 * MargenFila + 1);
-        }
-    detalle.Height = alto;
-    for (const auto& c : detalle.Controles()) {
-        if (auto* l = dynamic_cast<Linea*>(c.get())) {
-            if (l->Name == "linDetalle")
-                l->Y1 = l->Y2 = alto;
-            else
-                l->Y2 = alto;
-        } else if (auto* d = dynamic_cast<Campo*>(c.get())) {
-            d->Height = alto - 2 * MargenFila;
-        }
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- shared
 
 acrLibroProductosComun::acrLibroProductosComun(ado::Connection& conexion, const std::string& titulo,
                                                const std::string& tipoDocumento)
-    : MarcoInforme(conexion), tipoDocumento_(tipoDocumento) {
+    : HojaLibro(conexion), tipoDocumento_(tipoDocumento) {
     PageSettings.Orientation = Orientacion::Horizontal;
     CrearCabeceraPagina(OpcionesCabecera{titulo, true});
     lblNombreInforme->Font = Fuente{"Arial", 11, true};
@@ -103,13 +77,24 @@ acrLibroProductosComun::acrLibroProductosComun(ado::Connection& conexion, const 
     PageHeader.BeforePrint = [this] { ComponerCodigoSeguridad(); };
     PageFooter.Format = [this] { ContarPie(); };
     grhDatosEmpresa->Format = [this] { grhDatosEmpresa_Format(); };
+    Detail.Format = [this] {
+        HojaLibro::Detail_Format();
+        AjustarFila(PuntosMinimosListado);
+    };
 }
 
-std::string acrLibroProductosComun::Kg(const vb::Variant& v) {
-    return vb::Format(v, MascaraKg);
+void acrLibroProductosComun::CrearColumnas(const std::vector<ColumnaListado>& columnas) {
+    CrearListado(*grhCabecera, columnas, 430, AltoRotulos);
+    TextosEnteros(*grhCabecera, Detail, columnas.size());
 }
-std::string acrLibroProductosComun::Kg(std::int32_t v) {
-    return vb::Format(vb::Variant(v), MascaraKg);
+
+void acrLibroProductosComun::CrearPieHoja(const std::string& campoPagina, const std::string& campoTotal) {
+    OpcionesPie pie;
+    pie.logo = false;
+    pie.nombreAvisoFirma = "Label140";
+    pie.campoPagina = campoPagina;
+    pie.campoTotal = campoTotal;
+    CrearPiePagina(pie);
 }
 
 void acrLibroProductosComun::CrearBloqueFirma(Seccion& pie, double y) {
@@ -122,45 +107,20 @@ void acrLibroProductosComun::CrearBloqueFirma(Seccion& pie, double y) {
     pie.Height = y + 2000;
 }
 
-void acrLibroProductosComun::IniciarInforme() {
-    aperturaPendiente = resumenPendiente = true;
-    kgEntradas = kgSalidas = kgExistencias = 0;
-    if (SinFila(rsInforme)) return;
-    kgEntradas = vb::CLng(Valor(rsInforme, "AcumuladoEntradas"));
-    kgSalidas = vb::CLng(Valor(rsInforme, "AcumuladoSalidas"));
-    kgExistencias = vb::CLng(Valor(rsInforme, "Existencias"));
-}
-
 void acrLibroProductosComun::PageHeader_Format() {
     if (FaltanDatos()) {
         barCodigoSeguridad->Text = CodigoSeguridadInforme;
         return;
     }
     const std::string tipo = TextoDe(rsInforme, "TipoProducto");
-    const std::string numero = TextoDe(rsInforme, "NumeroHoja");
-    const std::string producto = CodigoNumericoProducto(tipo);
-    barNumeroDocumento->Text = PrefijoNumeroDocumento(tipoDocumento_) + producto + numero;
+    RellenarCabeceraHoja(tipoDocumento_, CodigoNumericoProducto(tipo));
     txtTipoProducto->Text = "(" + DescripcionTipoProducto(tipo) + ")";
-    RellenarCabeceraPagina(vb::Format(Valor(rsInforme, "FechaHoja"), "dd/mm/yyyy"));
-    txtNumeroDocumentoCabecera->Text = TextoDe(rsEmpresa, "Campaña") + " - " +
-                                       TextoDe(rsEmpresa, "Codigo_Factoria") + " " + producto + " " + numero;
     barCodigoSeguridad->Text = CodigoSeguridadInforme;
 }
 
 void acrLibroProductosComun::grhDatosEmpresa_Format() {
     if (FaltanDatos()) return;
-    txtNombreEmpresa->Text = TextoDe(rsEmpresa, "Nombre_Empresa");
-    txtCodigoAlmacen->Text = TextoDe(rsEmpresa, "Codigo_Factoria");
-    txtNombreAlmacen->Text = TextoDe(rsEmpresa, "Denominacion_Factoria");
-    txtMunicipioAlmacen->Text = TextoDe(rsEmpresa, "DesmotadoraMunicipio");
-    txtProvinciaAlmacen->Text = TextoDe(rsEmpresa, "DesmotadoraProvincia");
-    // The signer's block of the closing footer is filled while the rows stand on the first one.
-    txtNombrePersonal->Text = TextoDe(rsInforme, "Nombre") + " " + TextoDe(rsInforme, "PrimerApellido") +
-                              " " + TextoDe(rsInforme, "SegundoApellido");
-    txtNifPersonal->Text = TextoDe(rsInforme, "CifNif");
-    const vb::Variant& fecha = Valor(rsInforme, "FechaHoja");
-    txtFechaFirma->Text = TextoDe(rsEmpresa, "DesmotadoraMunicipio") + ", " + vb::Format(fecha, "dd") +
-                          " de " + vb::UCase(vb::Format(fecha, "mmmm")) + " de " + vb::Format(fecha, "yyyy");
+    RellenarDatosEmpresa();
 }
 
 // ---------------------------------------------------------------- ANEXO 6
@@ -213,8 +173,7 @@ acrLibroProductosDesmotacion::acrLibroProductosDesmotacion(ado::Connection& cone
         {"Kg.", "txtExistencias", 1000, D, &txtExistencias},
         {"Balas", "txtExistenciasBalas", 0, D, &txtExistenciasBalas},
     };
-    CrearListado(*grhCabecera, columnas, 430, AltoRotulos);
-    TextosEnteros(*grhCabecera, Detail, columnas.size());
+    CrearColumnas(columnas);
     constexpr double FinEntradas = 7650, FinSalidas = FinEntradas + 5950;
     RotuloGrupo(*grhCabecera, "lblEntradas", "ENTRADAS", 0, FinEntradas);
     RotuloGrupo(*grhCabecera, "lblSalidas", "SALIDAS", FinEntradas, FinSalidas - FinEntradas);
@@ -242,19 +201,11 @@ acrLibroProductosDesmotacion::acrLibroProductosDesmotacion(ado::Connection& cone
     txtPesoBalasProduccionPropiaS = dato("txtPesoBalasProduccionPropiaS", 4200, 750);
     CrearBloqueFirma(p, 1250);
 
-    OpcionesPie pie;
-    pie.logo = false;
-    pie.nombreAvisoFirma = "Label140";
-    CrearPiePagina(pie);
-
-    Detail.Format = [this] {
-        Detail_Format();
-        AjustarFila(Detail);
-    };
+    CrearPieHoja("txtNumeroPagina", "txtPaginasTotales");
 }
 
 void acrLibroProductosDesmotacion::IniciarInforme() {
-    acrLibroProductosComun::IniciarInforme();
+    HojaLibro::IniciarInforme();
     balasEntradas = balasSalidas = balasExistencias = 0;
     if (SinFila(rsInforme)) return;
     balasEntradas = vb::CLng(Valor(rsInforme, "AcumuladoBalasEntradas"));
@@ -298,81 +249,69 @@ void acrLibroProductosDesmotacion::SumarProduccionPropia(Campo* balas, Campo* pe
     rsAuxiliar3->Close();
 }
 
-void acrLibroProductosDesmotacion::Detail_Format() {
-    const bool hayFila = !SinFila(rsInforme);
-    if (hayFila && aperturaPendiente) {
-        Vaciar({txtPesoOrigen, txtPesoEntrada, txtMerma, txtBalasEntradas, txtAlbaranSalida, txtPesoSalida,
-                txtBalasSalidas, txtConceptoEntradas, txtConceptoSalidas});
-        txtAlbaranEntrada->Text = "Acc. Anterior";
+void acrLibroProductosDesmotacion::LineaAnterior() {
+    Vaciar({txtPesoOrigen, txtPesoEntrada, txtMerma, txtBalasEntradas, txtAlbaranSalida, txtPesoSalida,
+            txtBalasSalidas, txtConceptoEntradas, txtConceptoSalidas});
+    txtAlbaranEntrada->Text = "Acc. Anterior";
+    MostrarAcumulados();
+    txtAcumuladoBalasEntradas->Text = Kg(balasEntradas);
+    txtAcumuladoBalasSalidas->Text = Kg(balasSalidas);
+    txtExistenciasBalas->Text = Kg(balasExistencias);
+}
+
+void acrLibroProductosDesmotacion::LineaMovimiento() {
+    const std::string operacion = TextoDe(rsInforme, "EntradaSalida");
+    const std::int32_t cantidad = vb::CLng(Valor(rsInforme, "Cantidad"));
+    const std::int32_t balas = vb::CLng(Valor(rsInforme, "NumeroBalas"));
+    if (operacion == "E" || operacion == "M") {
+        txtAlbaranEntrada->Text = TextoDe(rsInforme, "NumeroAlbaran");
+        txtPesoEntrada->Text = Kg(cantidad);
+        const vb::Variant& origen = Valor(rsInforme, "CantidadOrigen");
+        txtPesoOrigen->Text = Kg(origen);
+        txtMerma->Text = vb::CDbl(origen) > 0 ? Kg(vb::CLng(origen) - cantidad) : "0";
+        txtBalasEntradas->Text = Kg(balas);
+        kgEntradas += cantidad;
+        balasEntradas += balas;
         txtAcumuladoEntrada->Text = Kg(kgEntradas);
         txtAcumuladoBalasEntradas->Text = Kg(balasEntradas);
+        Vaciar(
+            {txtAlbaranSalida, txtPesoSalida, txtAcumuladoSalida, txtBalasSalidas, txtAcumuladoBalasSalidas});
+        // A MENOS ENTRADA takes its own-production bales back out of the day's entries.
+        SumarProduccionPropia(txtNBalasProduccionPropiaE, txtPesoBalasProduccionPropiaE,
+                              operacion == "M" ? -1 : 1);
+        txtConceptoEntradas->Text = ConceptoMovimiento();
+        kgExistencias += cantidad;
+        balasExistencias += balas;
+    } else {
+        Vaciar({txtAlbaranEntrada, txtPesoEntrada, txtAcumuladoEntrada, txtBalasEntradas,
+                txtAcumuladoBalasEntradas, txtPesoOrigen, txtMerma});
+        txtAlbaranSalida->Text = TextoDe(rsInforme, "NumeroAlbaran");
+        txtPesoSalida->Text = Kg(cantidad);
+        txtBalasSalidas->Text = Kg(balas);
+        kgSalidas += cantidad;
+        balasSalidas += balas;
         txtAcumuladoSalida->Text = Kg(kgSalidas);
         txtAcumuladoBalasSalidas->Text = Kg(balasSalidas);
-        txtExistencias->Text = Kg(kgExistencias);
-        txtExistenciasBalas->Text = Kg(balasExistencias);
-        aperturaPendiente = false;
-        Detail.PedirOtraPasada();
-        return;
+        // A MENOS SALIDA (of 0 kg too) and a negative exit give their own-production bales back.
+        SumarProduccionPropia(txtNBalasProduccionPropiaS, txtPesoBalasProduccionPropiaS,
+                              operacion == "N" || cantidad < 0 ? -1 : 1);
+        txtConceptoSalidas->Text = ConceptoMovimiento();
+        txtConceptoEntradas->Text.clear();
+        kgExistencias -= cantidad;
+        balasExistencias -= balas;
     }
-    if (hayFila) {
-        const std::string operacion = TextoDe(rsInforme, "EntradaSalida");
-        const std::int32_t cantidad = vb::CLng(Valor(rsInforme, "Cantidad"));
-        const std::int32_t balas = vb::CLng(Valor(rsInforme, "NumeroBalas"));
-        if (operacion == "E" || operacion == "M") {
-            txtAlbaranEntrada->Text = TextoDe(rsInforme, "NumeroAlbaran");
-            txtPesoEntrada->Text = Kg(cantidad);
-            const vb::Variant& origen = Valor(rsInforme, "CantidadOrigen");
-            txtPesoOrigen->Text = Kg(origen);
-            txtMerma->Text = vb::CDbl(origen) > 0 ? Kg(vb::CLng(origen) - cantidad) : "0";
-            txtBalasEntradas->Text = Kg(balas);
-            kgEntradas += cantidad;
-            balasEntradas += balas;
-            txtAcumuladoEntrada->Text = Kg(kgEntradas);
-            txtAcumuladoBalasEntradas->Text = Kg(balasEntradas);
-            Vaciar({txtAlbaranSalida, txtPesoSalida, txtAcumuladoSalida, txtBalasSalidas,
-                    txtAcumuladoBalasSalidas});
-            // A MENOS ENTRADA takes its own-production bales back out of the day's entries.
-            SumarProduccionPropia(txtNBalasProduccionPropiaE, txtPesoBalasProduccionPropiaE,
-                                  operacion == "M" ? -1 : 1);
-            txtConceptoEntradas->Text = ConceptoMovimiento();
-            kgExistencias += cantidad;
-            balasExistencias += balas;
-        } else {
-            Vaciar({txtAlbaranEntrada, txtPesoEntrada, txtAcumuladoEntrada, txtBalasEntradas,
-                    txtAcumuladoBalasEntradas, txtPesoOrigen, txtMerma});
-            txtAlbaranSalida->Text = TextoDe(rsInforme, "NumeroAlbaran");
-            txtPesoSalida->Text = Kg(cantidad);
-            txtBalasSalidas->Text = Kg(balas);
-            kgSalidas += cantidad;
-            balasSalidas += balas;
-            txtAcumuladoSalida->Text = Kg(kgSalidas);
-            txtAcumuladoBalasSalidas->Text = Kg(balasSalidas);
-            // A MENOS SALIDA (of 0 kg too) and a negative exit give their own-production bales back.
-            SumarProduccionPropia(txtNBalasProduccionPropiaS, txtPesoBalasProduccionPropiaS,
-                                  operacion == "N" || cantidad < 0 ? -1 : 1);
-            txtConceptoSalidas->Text = ConceptoMovimiento();
-            txtConceptoEntradas->Text.clear();
-            kgExistencias -= cantidad;
-            balasExistencias -= balas;
-        }
-        txtExistencias->Text = Kg(kgExistencias);
-        txtExistenciasBalas->Text = Kg(balasExistencias);
-        rsInforme->MoveNext();
-        Detail.PedirOtraPasada();
-        return;
-    }
-    if (!resumenPendiente) return;
-    Vaciar({txtPesoEntrada, txtPesoOrigen, txtMerma, txtBalasEntradas, txtAlbaranSalida, txtPesoSalida,
-            txtBalasSalidas, txtConceptoEntradas, txtConceptoSalidas});
-    txtAcumuladoEntrada->Text = Kg(kgEntradas);
-    txtAcumuladoBalasEntradas->Text = Kg(balasEntradas);
-    txtAcumuladoSalida->Text = Kg(kgSalidas);
-    txtAcumuladoBalasSalidas->Text = Kg(balasSalidas);
     txtExistencias->Text = Kg(kgExistencias);
     txtExistenciasBalas->Text = Kg(balasExistencias);
+}
+
+void acrLibroProductosDesmotacion::LineaResumen() {
+    Vaciar({txtPesoEntrada, txtPesoOrigen, txtMerma, txtBalasEntradas, txtAlbaranSalida, txtPesoSalida,
+            txtBalasSalidas, txtConceptoEntradas, txtConceptoSalidas});
+    MostrarAcumulados();
+    txtAcumuladoBalasEntradas->Text = Kg(balasEntradas);
+    txtAcumuladoBalasSalidas->Text = Kg(balasSalidas);
+    txtExistenciasBalas->Text = Kg(balasExistencias);
     txtAlbaranEntrada->Text = "Resumen Día";
-    resumenPendiente = false;
-    Detail.PedirOtraPasada();
 }
 
 // ---------------------------------------------------------------- ANEXO 7
@@ -412,73 +351,49 @@ acrLibroProductosDesmotacionBis::acrLibroProductosDesmotacionBis(ado::Connection
         {"Existencias (Kgrs.)", "txtExistencias", 1300, D, &txtExistencias},
         {"Observaciones", "txtConcepto", 0, I, &txtConcepto},
     };
-    CrearListado(*grhCabecera, columnas, 430, AltoRotulos);
-    TextosEnteros(*grhCabecera, Detail, columnas.size());
+    CrearColumnas(columnas);
     RotuloGrupo(*grhCabecera, "lblEntradas", "ENTRADAS", 0, 6300);
     RotuloGrupo(*grhCabecera, "lblSalidas", "SALIDAS", 6300, 3900);
     CrearBloqueFirma(*grfDatosEmpresa, 250);
 
-    OpcionesPie pie;
-    pie.logo = false;
-    pie.nombreAvisoFirma = "Label140";
-    pie.campoPagina = "Field9";
-    pie.campoTotal = "Field10";
-    CrearPiePagina(pie);
-
-    Detail.Format = [this] {
-        Detail_Format();
-        AjustarFila(Detail);
-    };
+    CrearPieHoja("Field9", "Field10");
 }
 
-void acrLibroProductosDesmotacionBis::Detail_Format() {
-    const bool hayFila = !SinFila(rsInforme);
-    if (hayFila && aperturaPendiente) {
-        Vaciar({txtAlbaranEntrada, txtCantidadOrigen, txtPesoEntrada, txtMerma, txtAlbaranSalida,
-                txtPesoSalida});
-        txtConcepto->Text = "Acc. Anterior";
+void acrLibroProductosDesmotacionBis::LineaAnterior() {
+    Vaciar({txtAlbaranEntrada, txtCantidadOrigen, txtPesoEntrada, txtMerma, txtAlbaranSalida, txtPesoSalida});
+    txtConcepto->Text = "Acc. Anterior";
+    MostrarAcumulados();
+}
+
+void acrLibroProductosDesmotacionBis::LineaMovimiento() {
+    const std::string operacion = TextoDe(rsInforme, "EntradaSalida");
+    const std::int32_t cantidad = vb::CLng(Valor(rsInforme, "Cantidad"));
+    if (operacion == "E" || operacion == "M") {
+        const vb::Variant& origen = Valor(rsInforme, "CantidadOrigen");
+        txtAlbaranEntrada->Text = TextoDe(rsInforme, "NumeroAlbaran");
+        txtPesoEntrada->Text = Kg(cantidad);
+        txtCantidadOrigen->Text = origen.esNull() ? std::string() : Kg(origen);
+        kgEntradas += cantidad;
         txtAcumuladoEntrada->Text = Kg(kgEntradas);
+        txtMerma->Text = origen.esNull() ? std::string() : Kg(vb::CLng(origen) - cantidad);
+        Vaciar({txtAlbaranSalida, txtPesoSalida, txtAcumuladoSalida});
+        kgExistencias += cantidad;
+    } else {
+        Vaciar({txtAlbaranEntrada, txtPesoEntrada, txtAcumuladoEntrada, txtCantidadOrigen, txtMerma});
+        txtAlbaranSalida->Text = TextoDe(rsInforme, "NumeroAlbaran");
+        txtPesoSalida->Text = Kg(cantidad);
+        kgSalidas += cantidad;
         txtAcumuladoSalida->Text = Kg(kgSalidas);
-        txtExistencias->Text = Kg(kgExistencias);
-        aperturaPendiente = false;
-        Detail.PedirOtraPasada();
-        return;
+        kgExistencias -= cantidad;
     }
-    if (hayFila) {
-        const std::string operacion = TextoDe(rsInforme, "EntradaSalida");
-        const std::int32_t cantidad = vb::CLng(Valor(rsInforme, "Cantidad"));
-        if (operacion == "E" || operacion == "M") {
-            const vb::Variant& origen = Valor(rsInforme, "CantidadOrigen");
-            txtAlbaranEntrada->Text = TextoDe(rsInforme, "NumeroAlbaran");
-            txtPesoEntrada->Text = Kg(cantidad);
-            txtCantidadOrigen->Text = origen.esNull() ? std::string() : Kg(origen);
-            kgEntradas += cantidad;
-            txtAcumuladoEntrada->Text = Kg(kgEntradas);
-            txtMerma->Text = origen.esNull() ? std::string() : Kg(vb::CLng(origen) - cantidad);
-            Vaciar({txtAlbaranSalida, txtPesoSalida, txtAcumuladoSalida});
-            kgExistencias += cantidad;
-        } else {
-            Vaciar({txtAlbaranEntrada, txtPesoEntrada, txtAcumuladoEntrada, txtCantidadOrigen, txtMerma});
-            txtAlbaranSalida->Text = TextoDe(rsInforme, "NumeroAlbaran");
-            txtPesoSalida->Text = Kg(cantidad);
-            kgSalidas += cantidad;
-            txtAcumuladoSalida->Text = Kg(kgSalidas);
-            kgExistencias -= cantidad;
-        }
-        txtConcepto->Text = TextoDe(rsInforme, "Concepto");
-        txtExistencias->Text = Kg(kgExistencias);
-        rsInforme->MoveNext();
-        Detail.PedirOtraPasada();
-        return;
-    }
-    if (!resumenPendiente) return;
-    Vaciar({txtAlbaranEntrada, txtPesoEntrada, txtMerma, txtAlbaranSalida, txtPesoSalida, txtCantidadOrigen});
-    txtAcumuladoEntrada->Text = Kg(kgEntradas);
-    txtAcumuladoSalida->Text = Kg(kgSalidas);
+    txtConcepto->Text = TextoDe(rsInforme, "Concepto");
     txtExistencias->Text = Kg(kgExistencias);
+}
+
+void acrLibroProductosDesmotacionBis::LineaResumen() {
+    Vaciar({txtAlbaranEntrada, txtPesoEntrada, txtMerma, txtAlbaranSalida, txtPesoSalida, txtCantidadOrigen});
+    MostrarAcumulados();
     txtConcepto->Text = "Resumen Día";
-    resumenPendiente = false;
-    Detail.PedirOtraPasada();
 }
 
 }  // namespace vexarep

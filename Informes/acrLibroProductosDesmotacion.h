@@ -4,39 +4,35 @@
 // (kilos only, one remarks column). Both print the sheet's movements between the line carried
 // forward ("Acc. Anterior") and the day's summary ("Resumen Día"), with running totals and stock.
 #include <cstdint>
+#include <string>
+#include <vector>
 
-#include "Informes/MarcoInforme.h"
+#include "Informes/HojaLibro.h"
 
 namespace vexarep {
 
-// What both layouts share: landscape page, the official header with the document number of the
-// sheet, the company lines and the signer's block.
-class acrLibroProductosComun : public MarcoInforme {
+// What both layouts share: landscape page, the product under the title, the company lines and the
+// place of the signer's block.
+class acrLibroProductosComun : public HojaLibro {
 protected:
     acrLibroProductosComun(ado::Connection& conexion, const std::string& titulo,
                            const std::string& tipoDocumento);
 
-    bool FaltanDatos() const { return SinFila(rsInforme) || SinFila(rsEmpresa); }
-    // A kilo or bale figure as the sheets print them.
-    static std::string Kg(const vb::Variant& v);
-    static std::string Kg(std::int32_t v);
-
+    // The column captions under ENTRADAS / SALIDAS, and the Detail's fields, never cut.
+    void CrearColumnas(const std::vector<ColumnaListado>& columnas);
     // The band that follows the company lines: the signer's block goes in it.
     void CrearBloqueFirma(informes::Seccion& pie, double y);
-    void IniciarInforme() override;
+    // The page footer with the signing notice; the page fields named as the layout names them.
+    void CrearPieHoja(const std::string& campoPagina, const std::string& campoTotal);
 
     informes::Seccion *grhDatosEmpresa, *grhCabecera, *grfCabecera, *grfDatosEmpresa;
-    bool aperturaPendiente = true, resumenPendiente = true;
-    std::int32_t kgEntradas = 0, kgSalidas = 0, kgExistencias = 0;
 
 private:
     void PageHeader_Format();
     void grhDatosEmpresa_Format();
 
     std::string tipoDocumento_;
-    informes::Campo *txtTipoProducto, *txtNombreEmpresa, *txtCodigoAlmacen, *txtNombreAlmacen,
-        *txtMunicipioAlmacen, *txtProvinciaAlmacen, *txtFechaFirma = nullptr, *txtNombrePersonal = nullptr,
-                                                    *txtNifPersonal = nullptr;
+    informes::Campo* txtTipoProducto;
 };
 
 // ANEXO 6: fibre and high-impurity fibre.
@@ -51,16 +47,17 @@ public:
 
 private:
     void IniciarInforme() override;
-    void Detail_Format();
+    void LineaAnterior() override;
+    void LineaMovimiento() override;
+    void LineaResumen() override;
     std::string ConceptoMovimiento();
     // Adds the own-production bales of the current movement to the box (`signo` +1 or -1).
     void SumarProduccionPropia(informes::Campo* balas, informes::Campo* peso, int signo);
 
     std::int32_t balasEntradas = 0, balasSalidas = 0, balasExistencias = 0;
-    informes::Campo *txtAlbaranEntrada, *txtPesoOrigen, *txtPesoEntrada, *txtMerma, *txtAcumuladoEntrada,
-        *txtBalasEntradas, *txtAcumuladoBalasEntradas, *txtConceptoEntradas, *txtAlbaranSalida,
-        *txtPesoSalida, *txtAcumuladoSalida, *txtBalasSalidas, *txtAcumuladoBalasSalidas, *txtConceptoSalidas,
-        *txtExistencias, *txtExistenciasBalas;
+    informes::Campo *txtAlbaranEntrada, *txtPesoOrigen, *txtPesoEntrada, *txtMerma, *txtBalasEntradas,
+        *txtAcumuladoBalasEntradas, *txtConceptoEntradas, *txtAlbaranSalida, *txtPesoSalida, *txtBalasSalidas,
+        *txtAcumuladoBalasSalidas, *txtConceptoSalidas, *txtExistenciasBalas;
     informes::Campo *txtNBalasProduccionPropiaE, *txtPesoBalasProduccionPropiaE, *txtNBalasProduccionPropiaS,
         *txtPesoBalasProduccionPropiaS;
 };
@@ -73,10 +70,12 @@ public:
     static constexpr FormaEmpresa Empresa = FormaEmpresa::DireccionFactoria;
 
 private:
-    void Detail_Format();
+    void LineaAnterior() override;
+    void LineaMovimiento() override;
+    void LineaResumen() override;
 
-    informes::Campo *txtAlbaranEntrada, *txtCantidadOrigen, *txtPesoEntrada, *txtAcumuladoEntrada, *txtMerma,
-        *txtAlbaranSalida, *txtPesoSalida, *txtAcumuladoSalida, *txtExistencias, *txtConcepto;
+    informes::Campo *txtAlbaranEntrada, *txtCantidadOrigen, *txtPesoEntrada, *txtMerma, *txtAlbaranSalida,
+        *txtPesoSalida, *txtConcepto;
 };
 
 }  // namespace vexarep

@@ -32,7 +32,6 @@ private:
     void grhRelacionEntradas_Format();
     void Detail_Format();
     void grfRelacionEntradas_Format();
-    bool FaltanDatos() const { return SinFila(rsInforme) || SinFila(rsEmpresa); }
     // Centre and number: what tells one delivery from the next.
     std::string ClaveEntrega() const;
     void LineaEntrega(bool multiple);

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,12 @@ protected:
     }
 
     ado::Connection& Cnx() { return base->Conexion(); }
+    // A gin made without its province and municipality (the database tool allows it): no company row.
+    void SinProvinciaNiMunicipio() {
+        Ejecutar(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia = NULL, Codigo_Ine_Municipio = NULL, "
+            "Codigo_Provincia_Empresa = NULL, Codigo_Ine_Municipio_Empresa = NULL");
+    }
     void Ejecutar(const std::string& sql, const std::vector<vb::Variant>& p = {}) { Cnx().Execute(sql, p); }
 
     double NuevoLote(const std::string& tren, const std::string& numero, const vb::Variant& tipo,
@@ -101,26 +108,13 @@ inline std::string Unidos(const informes::Documento& doc, std::string_view contr
 
 inline void DocumentoEnSuSitio(const informes::Documento& doc);
 
-// Designs whose reference layout still has texts cut or overlapping (column captions wider than their
-// column, titles taller than their box): the placement check passes them over until they are mended.
-inline const std::set<std::string>& DisenosPorColocar() {
-    static const std::set<std::string> disenos{"acrInformeListadoContratos",
-                                               "acrInformeListadoContratosTercero",
-                                               "acrInformeListadoEntSinContratos",
-                                               "acrLibroContabilidadAlgodonBruto",
-                                               "acrLibroProductosDesmotacion",
-                                               "acrLibroProductosDesmotacionBis",
-                                               "acrRelacionEntradas"};
-    return disenos;
-}
-
 // The document against its reference dump tests/informes/volcados/<nombre>.txt, and every text of it
 // whole and clear of the others (DocumentoEnSuSitio). With VEXA_ESCRIBIR_VOLCADOS=1 in the environment
 // the reference is written anew (check its diff).
 inline void ComprobarVolcado(const informes::Documento& doc, const std::string& nombre) {
     const std::filesystem::path archivo = std::filesystem::path(VEXA_VOLCADOS_DIR) / (nombre + ".txt");
     const std::string volcado = informes::Volcar(doc);
-    if (!DisenosPorColocar().count(nombre)) DocumentoEnSuSitio(doc);
+    DocumentoEnSuSitio(doc);
     if (const char* e = std::getenv("VEXA_ESCRIBIR_VOLCADOS"); e && std::string(e) == "1") {
         std::ofstream(archivo, std::ios::binary) << volcado;
         return;
@@ -148,6 +142,7 @@ inline std::vector<std::string> FueraDeSitio(const informes::Documento& doc, int
         Rect tinta;  // where a text's letters are, by its alignment; the box for other controls
     };
     std::vector<Marca> marcas;
+    std::vector<const ElemLinea*> reglas;  // vertical rules: column lines and the sides of frames
     const auto nombre = [](const Origen& o) { return o.seccion + "/" + o.control; };
     for (const auto& e : doc.paginas[static_cast<std::size_t>(pagina)].elementos) {
         if (const auto* t = std::get_if<ElemTexto>(&e)) {
@@ -175,8 +170,19 @@ inline std::vector<std::string> FueraDeSitio(const informes::Documento& doc, int
             marcas.push_back({nombre(*i), i->recorte, i->recorte});
         } else if (const auto* c = std::get_if<ElemCasilla>(&e)) {
             marcas.push_back({nombre(*c), c->caja, c->caja});
+        } else if (const auto* l = std::get_if<ElemLinea>(&e); l && std::abs(l->x1 - l->x2) < 1) {
+            reglas.push_back(l);
         }
     }
+    // Two texts with a rule drawn between them do not read as one (captions in framed columns).
+    const auto reglaEntre = [&](const Rect& izquierda, const Rect& derecha) {
+        for (const ElemLinea* l : reglas)
+            if (l->x1 >= izquierda.derecha() - 1 && l->x1 <= derecha.x + 1 &&
+                std::min(l->y1, l->y2) <= std::max(izquierda.y, derecha.y) + 1 &&
+                std::max(l->y1, l->y2) >= std::min(izquierda.abajo(), derecha.abajo()) - 1)
+                return true;
+        return false;
+    };
     for (std::size_t i = 0; i < marcas.size(); ++i)
         for (std::size_t j = i + 1; j < marcas.size(); ++j) {
             const Rect &a = marcas[i].caja, &b = marcas[j].caja;
@@ -186,7 +192,8 @@ inline std::vector<std::string> FueraDeSitio(const informes::Documento& doc, int
             // Letters on one line closer than a blank's width run into each other ("Kgs.CAPTION").
             const Rect &p = marcas[i].tinta, &q = marcas[j].tinta;
             if (std::min(p.abajo(), q.abajo()) - std::max(p.y, q.y) > 1 &&
-                std::max(p.x, q.x) - std::min(p.derecha(), q.derecha()) < SeparacionMinima)
+                std::max(p.x, q.x) - std::min(p.derecha(), q.derecha()) < SeparacionMinima &&
+                !(p.x < q.x ? reglaEntre(p, q) : reglaEntre(q, p)))
                 faltas.push_back(marcas[i].nombre + " runs into " + marcas[j].nombre);
         }
     return faltas;

@@ -319,4 +319,37 @@ TEST(Logo, ElLogoDeLaAutoridadVaConLaBiblioteca) {
     EXPECT_GT(logo.width(), 100);
 }
 
+// The placement check itself: two captions whose letters meet at their boxes' common side read as one
+// ("Kgs.CAPTION"), unless a rule is drawn between them (framed columns of an annex).
+TEST(Colocacion, DosRotulosJuntosSeLeenComoUnoSalvoConUnaReglaEntreEllos) {
+    const Fuente negrita{"Arial", 9, true};
+    auto rotulo = [&](const std::string& nombre, double x, const std::string& texto) {
+        ElemTexto t;
+        t.control = nombre;
+        t.seccion = "grhCabecera";
+        t.caja = Rect{x, 0, AnchoTexto(negrita, texto), 300};
+        t.texto = texto;
+        t.lineas = {texto};
+        t.altoLinea = AltoLinea(negrita);
+        t.fuente = negrita;
+        t.alineacion = Alineacion::Centro;
+        return t;
+    };
+    Documento doc;
+    doc.paginas.emplace_back();
+    auto& elementos = doc.paginas[0].elementos;
+    const ElemTexto merma = rotulo("lblColumna5", 1000, "Mermas/Creces");
+    elementos.push_back(merma);
+    elementos.push_back(rotulo("lblColumna6", merma.caja.derecha(), "Factura"));
+    ASSERT_EQ(pruebas::FueraDeSitio(doc, 0).size(), 1u);
+    EXPECT_NE(pruebas::FueraDeSitio(doc, 0)[0].find("runs into"), std::string::npos);
+
+    ElemLinea regla;
+    regla.x1 = regla.x2 = merma.caja.derecha();
+    regla.y1 = 0;
+    regla.y2 = 300;
+    elementos.push_back(regla);
+    EXPECT_TRUE(pruebas::FueraDeSitio(doc, 0).empty());
+}
+
 }  // namespace

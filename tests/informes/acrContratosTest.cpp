@@ -221,4 +221,31 @@ TEST_F(Contratos, ResumenDeContratosCuentaElUsoComoPrimerYSegundoContrato) {
     pruebas::ComprobarVolcado(doc, "acrInformeResumenContratos");
 }
 
+// Without the company row the grower's deliveries end with his heading and no line (each line's
+// number starts with the gin code).
+TEST_F(Contratos, SinProvinciaNiMunicipioLasEntregasDelCultivadorTerminan) {
+    SinProvinciaNiMunicipio();
+    const double ana = Tercero("33333333P", S("BLANCO"), S("ROS"), S("ANA"));
+    Parte(Entrega("00", "000007", 2500), ana, 2500, S("01000002"), 2500);
+    auto informe = informes.EntregasCultivador(ana);
+    const Documento& doc = informe->Ejecutar();
+    ASSERT_EQ(doc.Paginas(), 1);
+    EXPECT_EQ(doc.ContarBandas(0, "Detail"), 0);
+    EXPECT_EQ(Unidos(doc, "txtCultivador"), "ANA BLANCO ROS");
+}
+
+// The listings walk their own rows whatever the company row: without it their header is blank and
+// every row still prints once.
+TEST_F(Contratos, SinProvinciaNiMunicipioLosListadosTerminanConSusFilas) {
+    SinProvinciaNiMunicipio();
+    const double ana = Tercero("33333333P", S("BLANCO"), S("ROS"), S("ANA"));
+    Parte(Entrega("01", "000001", 1000), ana, 1000, S("01000001"), 1000);
+    auto informe = informes.InformeKgsEntregados();
+    const Documento& doc = informe->Ejecutar();
+    ASSERT_EQ(doc.Paginas(), 1);
+    EXPECT_EQ(Unidos(doc, "lblCodigoFactoria"), "");
+    EXPECT_EQ(Unidos(doc, "txtNombre"), "BLANCO ROS, ANA");
+    EXPECT_EQ(Unidos(doc, "txtKilosTotales"), "1.000");
+}
+
 }  // namespace

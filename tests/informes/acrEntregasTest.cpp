@@ -116,6 +116,11 @@ TEST_F(DocumentoControl, VariosCultivadoresUnaVezCadaUnoConSuTotal) {
     EXPECT_EQ(doc.Barra(0, "barCodigoSeguridad")->texto, "543210100");
     EXPECT_EQ(doc.Barra(1, "barCodigoSeguridad")->texto, "543210201");
     EXPECT_EQ(doc.TextosDe(1, "txtNumeroDocumentoCabecera"), std::vector<std::string>{"2023 - 01 02 0123"});
+    // The last grower stands on the page of the signatures, never these alone on a page.
+    const auto segunda = doc.TextosDe(1, "txtNombreCultivador");
+    ASSERT_FALSE(segunda.empty());
+    EXPECT_EQ(segunda.back(), "LARA , JUAN (77777777B)");
+    EXPECT_EQ(doc.TextosDe(1, "lblFirmante"), std::vector<std::string>{"EL CONTROLADOR"});
     // The quality document's number whole, as the one-grower document prints it.
     EXPECT_EQ(Unidos(doc, "txtNumeroEntrega"), "011234567");
     EXPECT_EQ(Unidos(doc, "txtNombreCultivador"),

@@ -111,4 +111,15 @@ TEST_F(LibroBalas, HojaSinBalasSoloLlevaLosRotulos) {
     EXPECT_EQ(Unidos(doc, "Label48"), "Nº Documento:");
 }
 
+// Without the company row the bale-book sheet ends with its captions and no bale line, as the register
+// sheet does.
+TEST_F(LibroBalas, SinProvinciaNiMunicipioLaHojaTerminaSinBalas) {
+    SinProvinciaNiMunicipio();
+    auto informe = informes.LibroBalas(Hoja("2"), "2", "AB123");
+    const Documento& doc = informe->Ejecutar();
+    ASSERT_EQ(doc.Paginas(), 1);
+    EXPECT_EQ(Unidos(doc, "txtNumeroBala"), "");
+    EXPECT_EQ(doc.Barra(0, "barNumeroDocumento"), nullptr);
+}
+
 }  // namespace

@@ -90,4 +90,17 @@ TEST_F(LibroAlgodonBruto, UnaE_MinusculaEsSalidaYUnaHojaSinMovimientosSoloResume
     EXPECT_EQ(Unidos(sin, "txtNombrePersonal"), "");
 }
 
+// Without the company row the sheet still ends: its movements between the two lines, no gin data.
+TEST_F(LibroAlgodonBruto, SinProvinciaNiMunicipioLaHojaTermina) {
+    SinProvinciaNiMunicipio();
+    Movimiento("E", 500, "ENTRADA");
+    auto informe = informes.LibroContabilidadAlgodonBruto(Hoja, "54321");
+    const Documento& doc = informe->Ejecutar();
+    ASSERT_EQ(doc.Paginas(), 1);
+    EXPECT_EQ(Unidos(doc, "txtObservaciones"), "Acc. Anterior|Resumen Día");
+    EXPECT_EQ(Unidos(doc, "txtAlbaranEntrada"), "ENTRADA");
+    EXPECT_EQ(Unidos(doc, "txtNombreEmpresa") + Unidos(doc, "lblCodigoFactoria"), "");
+    EXPECT_EQ(doc.Barra(0, "barNumeroDocumento"), nullptr);
+}
+
 }  // namespace

@@ -254,4 +254,25 @@ TEST_F(LibroProductos, ElLectorLeeLosCodigosDeLaHoja) {
     EXPECT_EQ(leidos, (std::set<std::string>{"230120030007", "9876540100"}));
 }
 
+// Without the company row both layouts still end: the sheet's lines, no gin data.
+TEST_F(LibroProductos, SinProvinciaNiMunicipioLasHojasTerminan) {
+    SinProvinciaNiMunicipio();
+    const double fibra = Hoja("F", "0003", 100, 50, 1, 0);
+    Movimiento(fibra, "F", "S", "V-1", 40, vb::Variant(40L), 0, "VENTA");
+    auto anexo6 = informes.LibroProductosDesmotacion(fibra, "42");
+    const Documento& seis = anexo6->Ejecutar();
+    ASSERT_EQ(seis.Paginas(), 1);
+    EXPECT_EQ(Unidos(seis, "txtAlbaranEntrada"), "Acc. Anterior|Resumen Día");
+    EXPECT_EQ(Unidos(seis, "txtAlbaranSalida"), "V-1");
+    EXPECT_EQ(Unidos(seis, "txtNombreEmpresa"), "");
+
+    const double otros = Hoja("S", "0004", 100, 50, 0, 0);
+    Movimiento(otros, "S", "E", "A-1", 10, Nulo, 0, "COMPRA");
+    auto anexo7 = informes.LibroProductosDesmotacionBis(otros, "42");
+    const Documento& siete = anexo7->Ejecutar();
+    ASSERT_EQ(siete.Paginas(), 1);
+    EXPECT_EQ(Unidos(siete, "txtConcepto"), "Acc. Anterior|COMPRA|Resumen Día");
+    EXPECT_EQ(Unidos(siete, "txtNombreEmpresa"), "");
+}
+
 }  // namespace
