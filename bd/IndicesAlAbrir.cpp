@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ado/Transaccion.h"
-#include "bd/CrearBD.h"
 #include "ado/ado.h"
+#include "bd/CrearBD.h"
 #include "vb/ErrorVB.h"
 
 namespace bd {
