@@ -92,11 +92,13 @@ TEST_F(Usuarios, AñadirGuardaLaFilaONiegaConSuMensaje) {
         {"nuevo2", "", "x", "", "Falta dato requerido: Nombre de usuario."},
         {"nuevo3", "luis", "", "", "Falta dato requerido: Contraseña."},
     };
+    // The three users stay from case to case (each password takes a deliberately slow hash);
+    // whatever a case added goes before the next.
+    Usuario("OFICIN", 2);
+    Usuario("BASCUL", 3);
+    Usuario("ALMACE", 7);
     for (const Caso& c : casos) {
-        Sql("DELETE FROM Usuarios");
-        Usuario("OFICIN", 2);
-        Usuario("BASCUL", 3);
-        Usuario("ALMACE", 7);
+        Sql("DELETE FROM Usuarios WHERE Codigo NOT IN ('OFICIN', 'BASCUL', 'ALMACE')");
         auto f = Abrir();
         f->Lista().Pulsar("Añadir");
         ASSERT_EQ(ventanas::Texto(f->windowTitle()), TituloAñadirUsuario);
