@@ -113,6 +113,15 @@ protected:
         ventanas::SaveSetting(bd::AplicacionConfiguracion, "Correo", "Servidor", "127.0.0.1");
         ventanas::SaveSetting(bd::AplicacionConfiguracion, "Correo", "Puerto", std::to_string(puerto));
     }
+    // A close of 14/10 not yet sent, on a gin that mails its daily file as it is made.
+    void CierreConEnvioAutomatico() {
+        vexa::ConexionBD->Execute(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Envio_E_Mail_Automatico=-1, "
+            "E_Mail_Paquetes='sscc@ejemplo.es'");
+        Configurar();
+        Insertar("Cierre_del_Dia",
+                 {{"Fecha_Cierre", vb::Variant(F(14, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
+    }
 };
 
 TEST_F(Correo, MensajeConAdjuntoTalComoLoRecibeElServidor) {
@@ -167,12 +176,7 @@ TEST_F(Correo, LaClaveSoloViajaCifradaSalvoQueSePermitaExpresamente) {
 
 TEST_F(Correo, TrasUnCorreoFallidoLaVentanaDeEstadoSePuedeCerrar) {
     Servidor(1);  // nothing listens there
-    vexa::ConexionBD->Execute(
-        "UPDATE Configuracion_VEXA_Desmotadora SET Envio_E_Mail_Automatico=-1, "
-        "E_Mail_Paquetes='sscc@ejemplo.es'");
-    Configurar();
-    Insertar("Cierre_del_Dia",
-             {{"Fecha_Cierre", vb::Variant(F(14, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
+    CierreConEnvioAutomatico();
     vexa::InstalarVentanaEstadoProceso();
     ui->AlMostrar("frmError", [](QDialog&) {});
 
@@ -193,12 +197,7 @@ TEST_F(Correo, TrasUnCorreoFallidoLaVentanaDeEstadoSePuedeCerrar) {
 TEST_F(Correo, ElFicheroDiarioSeEnviaSolo) {
     ServidorSmtp smtp;
     Servidor(smtp.Puerto());
-    vexa::ConexionBD->Execute(
-        "UPDATE Configuracion_VEXA_Desmotadora SET Envio_E_Mail_Automatico=-1, "
-        "E_Mail_Paquetes='sscc@ejemplo.es'");
-    Configurar();
-    Insertar("Cierre_del_Dia",
-             {{"Fecha_Cierre", vb::Variant(F(14, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
+    CierreConEnvioAutomatico();
 
     EXPECT_TRUE(vexa::ExportarFicheroDiario());
 
