@@ -28,20 +28,63 @@ std::string Parte(const vb::Variant& v, bool recortar) {
     return recortar ? vb::Trim(vb::Texto(v)) : vb::Texto(v);
 }
 
-// Runs the reference statements in order; at the first that finds a row shows its message.
+// The reference statements of one role, in order.
 struct Referencia {
     vexadat::ClaseTabla* registro;
     std::string sentencia;
     std::string mensaje;
 };
 
-bool Implicado(const std::vector<Referencia>& referencias) {
+// The message of the first statement that finds a row.
+std::optional<std::string> Referido(const std::vector<Referencia>& referencias) {
     for (const Referencia& r : referencias)
-        if (r.registro->LeerLista(r.sentencia)) {
-            ventanas::UI().MsgBox(r.mensaje, ventanas::vbExclamation, ventanas::TituloPrograma);
-            return true;
-        }
-    return false;
+        if (r.registro->LeerLista(r.sentencia)) return r.mensaje;
+    return std::nullopt;
+}
+
+std::vector<Referencia> ComoPersonalDesmotadora(double id, const std::string& cifNif) {
+    return {
+        {oEntregas.get(), "SELECT Id FROM Entregas WHERE Id_Tercero_Personal_Desmotadora = " + IdSql(id),
+         cifNif + ":Personal Desmotadora implicado en Entrega."},
+        {oRelacionDeEntradas.get(),
+         "SELECT Id FROM Relacion_De_Entradas WHERE Id_Tercero_Desmotadora = " + IdSql(id),
+         cifNif + ": Personal Desmotadora implicado en P.B.C."},
+        {oLotes.get(), "SELECT Id FROM Lotes WHERE Id_Tercero_Personal_Desmotadora = " + IdSql(id),
+         cifNif + ": Personal Desmotadora implicado en Lote."},
+        {oHojasLibroBalas.get(),
+         "SELECT Id FROM Hojas_Libro_Balas WHERE Id_Tercero_Personal_Desmotadora = " + IdSql(id),
+         cifNif + ": Personal Desmotadora implicado en Envío Muestras."},
+    };
+}
+
+std::vector<Referencia> ComoTransportista(double id, const std::string& cifNif) {
+    return {
+        {oEntregas.get(), "SELECT Id FROM Entregas WHERE Id_Tercero_Transportista = " + IdSql(id),
+         cifNif + ":Transportista implicado en Entrega."},
+    };
+}
+
+std::vector<Referencia> ComoControlador(double id, const std::string& cifNif) {
+    return {
+        {oEntregas.get(), "SELECT Id FROM Entregas WHERE Id_Tercero_Controlador = " + IdSql(id),
+         cifNif + ": Controlador implicado en Entrega."},
+        {oRelacionDeEntradas.get(),
+         "SELECT Id FROM Relacion_De_Entradas WHERE Id_Tercero_Controlador = " + IdSql(id),
+         cifNif + ": Controlador implicado en P.B.C."},
+    };
+}
+
+std::vector<Referencia> ComoAutorizado(double id, const std::string& cifNif) {
+    return {
+        {oEntregas.get(), "SELECT Id FROM Cultivadores_Entrega WHERE Id_Tercero_Autorizado = " + IdSql(id),
+         cifNif + ": Autorizado implicado en Entrega."},
+    };
+}
+
+bool Implicado(const std::vector<Referencia>& referencias) {
+    const auto mensaje = Referido(referencias);
+    if (mensaje) ventanas::UI().MsgBox(*mensaje, ventanas::vbExclamation, ventanas::TituloPrograma);
+    return mensaje.has_value();
 }
 
 }  // namespace
@@ -57,42 +100,33 @@ std::string NombreCompuesto(const vb::Variant& primerApellido, const vb::Variant
 }
 
 bool PersonalDesmotadoraImplicado(double id, const std::string& cifNif) {
-    return Implicado({
-        {oEntregas.get(), "SELECT Id FROM Entregas WHERE Id_Tercero_Personal_Desmotadora = " + IdSql(id),
-         cifNif + ":Personal Desmotadora implicado en Entrega."},
-        {oRelacionDeEntradas.get(),
-         "SELECT Id FROM Relacion_De_Entradas WHERE Id_Tercero_Desmotadora = " + IdSql(id),
-         cifNif + ": Personal Desmotadora implicado en P.B.C."},
-        {oLotes.get(), "SELECT Id FROM Lotes WHERE Id_Tercero_Personal_Desmotadora = " + IdSql(id),
-         cifNif + ": Personal Desmotadora implicado en Lote."},
-        {oHojasLibroBalas.get(),
-         "SELECT Id FROM Hojas_Libro_Balas WHERE Id_Tercero_Personal_Desmotadora = " + IdSql(id),
-         cifNif + ": Personal Desmotadora implicado en Envío Muestras."},
-    });
+    return Implicado(ComoPersonalDesmotadora(id, cifNif));
 }
 
 bool TransportistaImplicado(double id, const std::string& cifNif) {
-    return Implicado({
-        {oEntregas.get(), "SELECT Id FROM Entregas WHERE Id_Tercero_Transportista = " + IdSql(id),
-         cifNif + ":Transportista implicado en Entrega."},
-    });
+    return Implicado(ComoTransportista(id, cifNif));
 }
 
 bool ControladorImplicado(double id, const std::string& cifNif) {
-    return Implicado({
-        {oEntregas.get(), "SELECT Id FROM Entregas WHERE Id_Tercero_Controlador = " + IdSql(id),
-         cifNif + ": Controlador implicado en Entrega."},
-        {oRelacionDeEntradas.get(),
-         "SELECT Id FROM Relacion_De_Entradas WHERE Id_Tercero_Controlador = " + IdSql(id),
-         cifNif + ": Controlador implicado en P.B.C."},
-    });
+    return Implicado(ComoControlador(id, cifNif));
 }
 
 bool AutorizadoImplicado(double id, const std::string& cifNif) {
-    return Implicado({
-        {oEntregas.get(), "SELECT Id FROM Cultivadores_Entrega WHERE Id_Tercero_Autorizado = " + IdSql(id),
-         cifNif + ": Autorizado implicado en Entrega."},
-    });
+    return Implicado(ComoAutorizado(id, cifNif));
+}
+
+std::optional<AvisoTerceroImplicado> TerceroImplicado(double id, const std::string& cifNif) {
+    // Every role is tested whatever the party's flags say now: a flag switched off does not remove
+    // the deliveries, sheets and lots that still name the party.
+    if (oCultivadoresEntregas->LeerFila("Id_Tercero_Cultivador = " + IdSql(id)))
+        return AvisoTerceroImplicado{"Existen Documentos de Control asociados al Tercero " + cifNif + "." +
+                                         "\r" + "No se procesará la baja solicitada.",
+                                     ventanas::vbOKOnly};
+    for (const auto& referencias : {ComoPersonalDesmotadora(id, cifNif), ComoTransportista(id, cifNif),
+                                    ComoControlador(id, cifNif), ComoAutorizado(id, cifNif)})
+        if (auto mensaje = Referido(referencias))
+            return AvisoTerceroImplicado{*mensaje, ventanas::vbExclamation};
+    return std::nullopt;
 }
 
 std::string TituloSelector(RolTercero rol) {

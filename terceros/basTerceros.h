@@ -53,6 +53,14 @@ bool TransportistaImplicado(double id, const std::string& cifNif);
 bool ControladorImplicado(double id, const std::string& cifNif);
 bool AutorizadoImplicado(double id, const std::string& cifNif);
 
+// What stops the deletion of a party: a delivery of his as grower, or any reference above; the text
+// and the box's style of the refusal, shown by the caller (never inside its transaction).
+struct AvisoTerceroImplicado {
+    std::string texto;
+    int estilo;
+};
+std::optional<AvisoTerceroImplicado> TerceroImplicado(double id, const std::string& cifNif);
+
 // ---- choosing
 
 enum class RolTercero { Cualquiera, Cultivador, PersonalDesmotadora, Controlador, Transportista };

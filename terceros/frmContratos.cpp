@@ -315,21 +315,29 @@ void VentanaContratos::AccionBorrar() {
         for (int f : filas) {
             const double id = vb::CDbl(grdContratos->Valor(f, "Id"));
             const std::string numero = vb::Texto(grdContratos->Valor(f, "Contrato"));
-            // A share of any grower that names the number keeps the contract.
-            if (ContratoEnUso(numero)) {
+            // A share of any grower that names the number keeps the contract, and so do its addenda:
+            // both read under the write lock, the refusal told once the transaction is undone.
+            bool enUso = false, conAdendas = false;
+            {
+                ado::Transaccion t(*ConexionBD);
+                enUso = ContratoEnUso(numero);
+                conAdendas = !enUso && ContratoTieneAdendas(id);
+                if (!enUso && !conAdendas) {
+                    oContratosTerceros->Id(id);
+                    oContratosTerceros->Borrar(true);
+                    t.Confirmar();
+                }
+            }
+            if (enUso) {
                 ventanas::Avisar(TextoEntregasAsociadas, ventanas::vbCritical);
                 continue;
             }
-            if (ContratoTieneAdendas(id)) {
+            if (conAdendas) {
                 ventanas::Avisar(TextoAdendasAsociadas, ventanas::vbOKOnly);
                 IndicarOcupado(false);
                 CargarRejillaContratos();
                 return;
             }
-            ado::Transaccion t(*ConexionBD);
-            oContratosTerceros->Id(id);
-            oContratosTerceros->Borrar(true);
-            t.Confirmar();
         }
     } catch (const vb::ErrorVB&) {
         IndicarOcupado(false);

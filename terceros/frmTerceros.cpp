@@ -1004,19 +1004,11 @@ void frmTerceros::AccionEsTransportista() {
 
 // ---- deletion
 
-bool frmTerceros::PuedeBorrarTercero(int fila) {
-    const double id = vb::CDbl(grdTerceros->Valor(fila, "Id"));
-    const std::string cifNif = vb::Texto(grdTerceros->Valor(fila, "CifNif"));
-    // Every role is tested whatever the party's flags say now: a flag switched off does not remove
-    // the deliveries, sheets and lots that still name the party.
-    if (PersonalDesmotadoraImplicado(id, cifNif)) return false;
-    if (TransportistaImplicado(id, cifNif)) return false;
-    if (ControladorImplicado(id, cifNif)) return false;
-    return !AutorizadoImplicado(id, cifNif);
-}
-
-void frmTerceros::BorrarTercero(double id, const std::string& cifNif) {
+std::optional<AvisoTerceroImplicado> frmTerceros::BorrarTercero(double id, const std::string& cifNif) {
     ado::Transaccion t(*ConexionBD);
+    // Checked under the write lock: a delivery another workstation stores naming the party now
+    // keeps him.
+    if (auto aviso = TerceroImplicado(id, cifNif)) return aviso;
     auto borrarCada = [](const vexadat::Lista& filas, auto alBorrar) {
         if (!filas) return;
         for (std::size_t f = 0; f < filas->Filas(); ++f) alBorrar(vb::CDbl((*filas)(0, f)));
@@ -1047,6 +1039,7 @@ void frmTerceros::BorrarTercero(double id, const std::string& cifNif) {
     oTerceros->Id(id);
     oTerceros->Borrar(false);
     t.Confirmar();
+    return std::nullopt;
 }
 
 void frmTerceros::AccionBorrar() {
@@ -1068,14 +1061,11 @@ void frmTerceros::AccionBorrar() {
         const double id = vb::CDbl(grdTerceros->Valor(fila, "Id"));
         const std::string cifNif = vb::Texto(grdTerceros->Valor(fila, "CifNif"));
         try {
-            if (oCultivadoresEntregas->LeerFila("Id_Tercero_Cultivador = " + IdSql(id))) {
-                ventanas::Avisar("Existen Documentos de Control asociados al Tercero " + cifNif + "." + "\r" +
-                                     "No se procesará la baja solicitada.",
-                                 ventanas::vbOKOnly);
+            // The refusal is shown once the party's transaction is rolled back.
+            if (const auto aviso = BorrarTercero(id, cifNif)) {
+                ventanas::Avisar(aviso->texto, aviso->estilo);
                 continue;
             }
-            if (!PuedeBorrarTercero(fila)) continue;
-            BorrarTercero(id, cifNif);
             ++borrados;
         } catch (const vb::ErrorVB&) {
             // The party's transaction is already rolled back: its links, contracts and addenda stay.

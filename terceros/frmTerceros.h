@@ -4,9 +4,11 @@
 // role buttons, the deletion with its in-use checks, and its use as the system's party picker.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shell/VentanaLista.h"
+#include "terceros/basTerceros.h"
 #include "ventanas/Ventana.h"
 
 #include "ui_frmTerceros.h"
@@ -73,7 +75,6 @@ public:
     // ---- deletion
     void AccionBorrar();
     // Whether the party of grid row `fila` may go: false once a reference has been shown.
-    bool PuedeBorrarTercero(int fila);
 
 private:
     void AnadirTercero();
@@ -104,7 +105,9 @@ private:
     bool PuedeActuar();
     // The role word of a picker caption; true when the chosen row holds it (else shows why).
     bool ComprobarRol(int fila);
-    void BorrarTercero(double id, const std::string& cifNif);
+    // Deletes the party with his links, contracts and addenda unless something names him: then
+    // nothing is deleted and the refusal is returned.
+    std::optional<AvisoTerceroImplicado> BorrarTercero(double id, const std::string& cifNif);
 
     std::unique_ptr<MarcoLista> lista_;
     double idEdicion_ = 0;

@@ -87,6 +87,28 @@ TEST_F(Borrar, CadaReferenciaImpideElBorradoConSuMensajeSeanCualesSeanLasMarcas)
     }
 }
 
+// A delivery another workstation stores naming the party while the question waits keeps him: the
+// references are read again under the deletion's write lock, and the refusal waits until it is undone.
+TEST_F(Borrar, UnaEntregaGuardadaMientrasSePreguntaLoConserva) {
+    const double id = Tercero({.cifNif = "11111111H", .primer = "CANO", .segundo = "RUIZ", .nombre = "LUIS"});
+    auto f = Abrir();
+    f->grdTerceros->LimpiarSeleccionFilas();
+    f->grdTerceros->SeleccionarFila(FilaDe(*f->grdTerceros, "11111111H"));
+    Mensajes();
+    ui->ResponderMsgBox(ventanas::vbYes, [&] {
+        ado::Connection otra;
+        otra.Open(base.Fichero().string());
+        otra.Execute("INSERT INTO Entregas (Id, Id_Tercero_Transportista) VALUES (906, " + Id(id) + ")");
+    });
+    long nivelAlAvisar = -1;
+    ui->ResponderMsgBox(ventanas::vbOK, [&] { nivelAlAvisar = ConexionBD->NivelTransaccion(); });
+    f->AccionBorrar();
+    EXPECT_EQ(Mensajes(),
+              (std::vector<std::string>{Pregunta1, "11111111H:Transportista implicado en Entrega."}));
+    EXPECT_EQ(nivelAlAvisar, 0);
+    EXPECT_EQ(Terceros("11111111H"), 1);
+}
+
 TEST_F(Borrar, ElTerceroSeVaConSusVinculosContratosYAdendasYNadaMas) {
     const double p = Tercero(
         {.cifNif = "33333333P", .primer = "BLANCO", .segundo = "ROS", .nombre = "ANA", .cultivador = true});

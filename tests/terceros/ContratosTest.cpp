@@ -296,6 +296,25 @@ TEST_F(Contratos, BorrarSaltaLosContratosConEntregasDeCualquierCultivadorYParaEn
               (std::vector<std::string>{"01000002", "01000005", "01000006"}));
 }
 
+// A share stored meanwhile keeps the contract: read again under the deletion's write lock, with the
+// refusal shown once the transaction is undone.
+TEST_F(Contratos, BorrarLeeLasEntregasBajoElBloqueoYAvisaSinTransaccionAbierta) {
+    ContratoDe("33333333P", "01000001", 1000);
+    auto f = Abrir<frmContratos>();
+    ElegirContrato(*f->grdContratos, "01000001", false);
+    ui->ResponderMsgBox(RespuestaSi, [&] {
+        Reparto(luis, vb::Variant(std::string("01000001")), 100, vb::Variant(vb::Null), 0);
+    });
+    long nivelAlAvisar = -1;
+    ui->ResponderMsgBox(ventanas::vbOK, [&] { nivelAlAvisar = ConexionBD->NivelTransaccion(); });
+    f->AccionBorrar();
+    const auto m = Mensajes();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1], TextoEntregasAsociadas);
+    EXPECT_EQ(nivelAlAvisar, 0);
+    EXPECT_EQ(Columna("SELECT Contrato FROM ContratosTerceros"), (std::vector<std::string>{"01000001"}));
+}
+
 // ---- the picker
 
 TEST_F(Contratos, ElSelectorDevuelveLosContratosDelCultivadorEnOrdenDeSeleccion) {
