@@ -1,11 +1,7 @@
 #include "intercambio/basPaquetes.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
 
 #include "ado/Literales.h"
 #include "intercambio/basEstadoProceso.h"
@@ -16,6 +12,7 @@
 #include "shell/basVEXA.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Ficheros.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
@@ -38,44 +35,6 @@ std::filesystem::path RutaFinalPaquete;
 std::filesystem::path RutaTemporalPaquete;
 
 // The reason the system gave, in the user's words.
-std::string MotivoSistema(int codigo) {
-    switch (codigo) {
-        case 0:
-            return {};
-        case ENOSPC:
-        case EDQUOT:
-            return "el disco está lleno";
-        case EACCES:
-        case EPERM:
-            return "no tiene permiso sobre él o su carpeta";
-        case EROFS:
-            return "la carpeta es de sólo lectura";
-        case ENOENT:
-        case ENOTDIR:
-            return "no existe";
-        case EISDIR:
-            return "es una carpeta";
-        case EIO:
-            return "el disco no responde";
-        default:
-            return std::error_code(codigo, std::generic_category()).message();
-    }
-}
-
-// Hidden, and not named like a package: nobody takes it for one that can be sent.
-std::filesystem::path Temporal(const std::filesystem::path& final) {
-    return final.parent_path() / ("." + final.filename().string() + ".tmp");
-}
-
-// Writes what the system still holds of a file to the disk itself.
-int SincronizarEnDisco(const std::filesystem::path& ruta, bool carpeta) {
-    const int fd = ::open(ruta.c_str(), carpeta ? O_RDONLY | O_DIRECTORY : O_RDONLY);
-    if (fd < 0) return errno;
-    const int r = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return r;
-}
-
 constexpr const char* CorrectoLinea = "          ... CORRECTO";
 
 }  // namespace
@@ -163,15 +122,6 @@ bool EsErrorDeFichero(long numero) {
     return std::find(fichero.begin(), fichero.end(), numero) != fichero.end();
 }
 
-vb::ErrorVB ErrorDeFichero(long numero, const char* fuente, const std::string& accion,
-                           const std::filesystem::path& ruta, int codigoSistema) {
-    std::string d = "No se pudo " + accion + " el fichero " + ruta.filename().string() + " en la carpeta " +
-                    ruta.parent_path().string();
-    const std::string motivo = MotivoSistema(codigoSistema);
-    if (!motivo.empty()) d += ": " + motivo;
-    return vb::ErrorVB(numero, fuente, d + ".");
-}
-
 std::filesystem::path RutaPaquete(const std::filesystem::path& ruta) {
     // The file name is upper case; the folders keep their case on a case-sensitive file system.
     return ruta.parent_path() / vb::UCase(ruta.filename().string());
@@ -196,7 +146,7 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
         throw vb::ErrorVB(76, "CrearFicheroPaquete",
                           "No existe la carpeta " + ruta.parent_path().string() +
                               " donde se escribe el fichero " + ruta.filename().string() + ".");
-    const std::filesystem::path temporal = Temporal(ruta);
+    const std::filesystem::path temporal = vb::RutaTemporal(ruta);
     errno = 0;
     auto f = std::make_unique<std::ofstream>(temporal, std::ios::binary | std::ios::trunc);
     if (!*f) throw ErrorDeFichero(75, "CrearFicheroPaquete", "crear", ruta, errno);
@@ -220,19 +170,14 @@ std::filesystem::path ConfirmarFicheroPaquete() {
         CerrarFichero();
         throw ErrorDeFichero(61, "ConfirmarFicheroPaquete", "escribir", final, motivoCierre);
     }
-    if (const int e = SincronizarEnDisco(temporal, false)) {
+    try {
+        vb::DarNombreFinal(temporal, final, "ConfirmarFicheroPaquete");
+    } catch (const vb::ErrorVB&) {
         CerrarFichero();
-        throw ErrorDeFichero(61, "ConfirmarFicheroPaquete", "escribir", final, e);
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporal, final, ec);
-    if (ec) {
-        CerrarFichero();
-        throw ErrorDeFichero(75, "ConfirmarFicheroPaquete", "dar su nombre a", final, ec.value());
+        throw;
     }
     RutaFinalPaquete.clear();
     RutaTemporalPaquete.clear();
-    SincronizarEnDisco(final.parent_path().empty() ? "." : final.parent_path(), true);
     return final;
 }
 

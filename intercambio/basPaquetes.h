@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vb/ErrorVB.h"
+#include "vb/Ficheros.h"
 #include "vb/Variant.h"
 
 namespace vexa {
@@ -97,8 +98,7 @@ std::filesystem::path ConfirmarFicheroPaquete();
 // export and the import report them with their description, which says what and where.
 bool EsErrorDeFichero(long numero);
 // That error, its description naming the file, its folder and the reason the system gave.
-vb::ErrorVB ErrorDeFichero(long numero, const char* fuente, const std::string& accion,
-                           const std::filesystem::path& ruta, int codigoSistema);
+using vb::ErrorDeFichero;
 void EscribirCabeceraPaquete(CabeceraPaquete& cabecera, NombrePaquete& paquete, long documentos, int tipo);
 std::string FormarLineaCabecera(const CabeceraPaquete& cabecera);
 // One line to the open file (NULs as blanks), kept in LineasPaquete.

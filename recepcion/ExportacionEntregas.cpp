@@ -2,12 +2,17 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include "ado/Literales.h"
 #include "datos/Entregas.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "shell/Globales.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Ficheros.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
 
@@ -55,8 +60,12 @@ std::vector<FilaExportacionEntregas> LeerEntregasFecha(vb::Fecha dia, const std:
 }
 
 void EscribirEntregasFecha(const std::string& ruta, const std::vector<FilaExportacionEntregas>& filas) {
-    lxw_workbook* libro = workbook_new(ruta.c_str());
-    if (!libro) throw vb::ErrorVB(75, "EscribirEntregasFecha", "No se puede crear el fichero " + ruta);
+    // Written whole under a hidden name and then renamed: a full disk never leaves a broken workbook
+    // nor spoils the one of the same day that was there.
+    const std::filesystem::path temporal = vb::RutaTemporal(ruta);
+    errno = 0;
+    lxw_workbook* libro = workbook_new(temporal.c_str());
+    if (!libro) throw vb::ErrorDeFichero(75, "EscribirEntregasFecha", "crear", ruta, errno);
     lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
     for (lxw_col_t c = 0; c < ColumnasExportacionEntregas.size(); ++c)
         worksheet_write_string(hoja, 0, c, ColumnasExportacionEntregas[c], nullptr);
@@ -71,9 +80,14 @@ void EscribirEntregasFecha(const std::string& ruta, const std::vector<FilaExport
         }
         ++r;
     }
-    if (const lxw_error e = workbook_close(libro); e != LXW_NO_ERROR)
-        throw vb::ErrorVB(75, "EscribirEntregasFecha",
-                          "No se puede escribir el fichero " + ruta + ": " + lxw_strerror(e));
+    errno = 0;
+    if (workbook_close(libro) != LXW_NO_ERROR) {
+        const int motivo = errno;
+        std::error_code ec;
+        std::filesystem::remove(temporal, ec);
+        throw vb::ErrorDeFichero(61, "EscribirEntregasFecha", "escribir", ruta, motivo);
+    }
+    vb::DarNombreFinal(temporal, ruta, "EscribirEntregasFecha");
 }
 
 }  // namespace vexa

@@ -488,9 +488,14 @@ void frmRecepcionAlgodon::ExportarEntregasFecha(const std::string& fecha) {
     }
     const std::string ruta = FicheroEntregasFecha(dia);
     if (std::filesystem::exists(ruta) && MostrarMensaje(104, ruta) != ventanas::vbYes) return;
-    {
+    try {
         Ocupado o;
         EscribirEntregasFecha(ruta, filas);
+    } catch (const vb::ErrorVB& e) {
+        // A disk full or a folder not writable is told with the file, the folder and the reason.
+        if (e.numero != 61 && e.numero != 75) throw;
+        ventanas::Avisar(e.descripcion, ventanas::vbCritical);
+        return;
     }
     const std::filesystem::path escrito(ruta);
     ventanas::UI().MsgBox("El fichero " + escrito.filename().string() +

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <fstream>
 #include <regex>
 
 #include "PruebaEntregas.h"
@@ -109,6 +110,28 @@ TEST_F(ExportacionEntregas, UnaFilaPorCultivadorEnElOrdenDeLaLista) {
     ui->ResponderMsgBox(ventanas::vbYes);
     Exportar(f, "15/10/2023");
     EXPECT_EQ(LeerHoja(Libro()).size(), 4u);
+}
+
+// A disk that fills while the workbook is written: the clerk is told which file, where and why, and
+// the day's workbook written before stays as it was, with nothing else left in the folder.
+TEST_F(ExportacionEntregas, UnDiscoLlenoDejaElLibroAnteriorYDiceQueFicheroYDonde) {
+    Cultivador(Entrega("000001", 5000, F(15, 10)), Tercero("33333333P", "PÉREZ", "GIL", "EVA"), 5000);
+    { std::ofstream(Libro()) << "ANTERIOR"; }
+    std::filesystem::create_symlink("/dev/full",
+                                    carpetaPaquetes / ("." + Libro().filename().string() + ".tmp"));
+    auto f = std::make_unique<vexa::frmRecepcionAlgodon>();
+    f->Load();
+    ui->ResponderMsgBox(ventanas::vbYes);
+    Exportar(f, "15/10/2023");
+    EXPECT_EQ(ui->Mensajes().back().texto, "No se pudo escribir el fichero " + Libro().filename().string() +
+                                               " en la carpeta " + carpetaPaquetes.string() +
+                                               ": el disco está lleno.");
+    std::ifstream leido(Libro());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(leido), {}), "ANTERIOR");
+    std::vector<std::string> enCarpeta;
+    for (const auto& e : std::filesystem::directory_iterator(carpetaPaquetes))
+        enCarpeta.push_back(e.path().filename().string());
+    EXPECT_EQ(enCarpeta, std::vector<std::string>{Libro().filename().string()});
 }
 
 TEST_F(ExportacionEntregas, UnDiaSinEntregasNoEscribeNada) {
