@@ -11,12 +11,14 @@
 
 #include <sqlite3.h>
 
-#include "PruebaSesion.h"
 #include "bd/CrearBD.h"
+#include "programa/Inicio.h"
+#include "programa/frmLogon.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
+#include "shell/PruebaSesion.h"
 #include "shell/basMensajes.h"
+#include "shell/basTerceroRecordado.h"
 #include "shell/basVEXA.h"
-#include "shell/frmLogon.h"
 #include "ventanas/Configuracion.h"
 #include "ventanas/Eventos.h"
 
