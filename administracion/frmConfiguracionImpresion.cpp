@@ -10,7 +10,6 @@
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "ventanas/Eventos.h"
@@ -89,9 +88,9 @@ void frmConfiguracionImpresion::Form_Load() {
         Unload();
         return;
     }
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     CargarRejillaConfiguracionImpresion();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 bool frmConfiguracionImpresion::CargarRejillaConfiguracionImpresion() {

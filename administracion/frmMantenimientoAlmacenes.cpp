@@ -13,7 +13,6 @@
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -127,10 +126,10 @@ void frmMantenimientoAlmacenes::Form_Load() {
         Unload();
         return;
     }
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     Atender(NombreVentana, "Form_Load", [this] { CargarComboProvincias(cboProvincias); });
     CargarRejillaAlmacenes();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 std::string frmMantenimientoAlmacenes::TextoProvincia(const std::string& provincia) {
@@ -359,9 +358,9 @@ void frmMantenimientoAlmacenes::AceptarModificar() {
 
 void frmMantenimientoAlmacenes::cmdCancelar_Click() {
     if (ventanas::Texto(windowTitle()) == TituloAñadirAlmacen && almacenAñadido_) {
-        IndicarOcupado(true);
+        ventanas::UI().IndicarOcupado(true);
         CargarRejillaAlmacenes();
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
     }
     VolverALista();
 }
@@ -379,7 +378,7 @@ void frmMantenimientoAlmacenes::AccionBorrar() {
     if (MostrarMensaje(303, std::to_string(marcadores.size()) +
                                 " registro(s) de Centros de Recepción de Algodón.") != RespuestaSi)
         return;
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     try {
         for (ventanas::Rejilla::Marcador m : marcadores) {
             const int f = grdAlmacenes->FilaDeMarcador(m);
@@ -409,12 +408,12 @@ void frmMantenimientoAlmacenes::AccionBorrar() {
             if (usado) Critico(TextoAlmacenConEntregas);
         }
     } catch (...) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         InformarError(NombreVentana, "AccionBorrar");
         return;
     }
     CargarRejillaAlmacenes();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 }  // namespace vexa

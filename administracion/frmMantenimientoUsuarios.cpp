@@ -11,7 +11,6 @@
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -105,9 +104,9 @@ void frmMantenimientoUsuarios::Form_Load() {
         Unload();
         return;
     }
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     CargarRejillaUsuarios();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 bool frmMantenimientoUsuarios::CargarRejillaUsuarios() {
@@ -324,9 +323,9 @@ void frmMantenimientoUsuarios::AceptarModificar() {
 
 void frmMantenimientoUsuarios::cmdCancelar_Click() {
     if (ventanas::Texto(windowTitle()) == TituloAñadirUsuario && usuarioAñadido_) {
-        IndicarOcupado(true);
+        ventanas::UI().IndicarOcupado(true);
         CargarRejillaUsuarios();
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
     }
     VolverALista();
 }

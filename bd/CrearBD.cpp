@@ -397,7 +397,7 @@ std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const
     if (ec)
         throw vb::ErrorVB(ErrorAccesoRuta, "CrearBaseDatos",
                           "No se puede crear la carpeta \"" + carpeta.string() + "\": " + ec.message() + ".");
-    const std::filesystem::path fichero = carpeta / NombreFicheroBD;
+    const std::filesystem::path fichero = carpeta / configuracion::NombreFicheroBD;
 
     const Reserva reserva = ReservarFichero(fichero);
     try {
@@ -415,6 +415,18 @@ std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const
         throw;
     }
     return fichero;
+}
+
+std::string ClaveFactoria(const DatosFactoria& datos) {
+    return datos.codigo + (datos.tipoBD == 2 ? datos.codigoExtra : std::string("00"));
+}
+
+configuracion::RegistroLocal RegistrarFactoriaLocal(const std::filesystem::path& carpeta,
+                                                    const DatosFactoria& datos) {
+    return configuracion::RegistrarFactoriaLocal(
+        carpeta, {.clave = ClaveFactoria(datos),
+                  .nombre = interno::Mayusculas(interno::Recortar(datos.nombre)),
+                  .tipoBD = datos.tipoBD});
 }
 
 }  // namespace bd

@@ -6,16 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "configuracion/ConfiguracionLocal.h"
+
 namespace ado {
 class Connection;
 }
 
 namespace bd {
-
-// The one database file of a gin, in the gin's own folder; the log-on looks for this name.
-inline constexpr const char* NombreFicheroBD = "VEXA BD DES.mdb";
-// The settings store of the program: application name, also the name of its INI file.
-inline constexpr const char* AplicacionConfiguracion = "VEXADesmotadora2017";
 
 // Every table, index and view of bd/tablas, and for every yes/no column the two triggers that keep
 // it at -1 (any nonzero value) or 0 (also for Null): the program reads and filters Booleans as -1/0.
@@ -61,25 +58,13 @@ std::optional<std::string> MunicipioReferencia(const std::string& provincia, con
 // failure nothing is left behind. Returns the file's path.
 std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const DatosFactoria& datos);
 
-// The local configuration file of the workstation's user:
-// $XDG_CONFIG_HOME (or ~/.config) / VEXADesmotadora2017.ini, the file the log-on reads.
-std::filesystem::path FicheroConfiguracionLocal();
-
 // Four-character gin key: code + "00", or code + codigoExtra for a type-2 database.
 std::string ClaveFactoria(const DatosFactoria& datos);
 
-struct RegistroLocal {
-    std::string clave;               // the gin key, also the section "Factoria" + clave
-    int entrada = 0;                 // number of the "FactoriaNN" entry that names it
-    bool nueva = true;               // false when the key was already listed (its section rewritten)
-    std::string directorioAnterior;  // the folder the section named before, when it was listed
-};
-
-// Adds the gin of the database in `carpeta` to the local configuration: "Comun" TotalFactorias,
-// FactoriaDefecto (first gin only), FactoriaNN, and the section "Factoria" + key with NombreFactoria,
-// DirectorioBD (the folder, ending in "/") and TipoFactoria. A key already listed keeps its entry number
-// and only has its section rewritten, so creating a gin twice never lists it twice.
-RegistroLocal RegistrarFactoriaLocal(const std::filesystem::path& carpeta, const DatosFactoria& datos);
+// Adds the gin of the database in `carpeta` to the local configuration under its key, its name as
+// stored (upper case) and its type (see configuracion::RegistrarFactoriaLocal).
+configuracion::RegistroLocal RegistrarFactoriaLocal(const std::filesystem::path& carpeta,
+                                                    const DatosFactoria& datos);
 
 // The largest list file the loaders below read.
 inline constexpr std::uintmax_t TamanoMaximoLista = 64u * 1024 * 1024;

@@ -179,9 +179,9 @@ int main(int argc, char** argv) {
     }
 
     try {
-        bd::RegistroLocal r = bd::RegistrarFactoriaLocal(carpeta, datos);
-        std::cout << "Registrada en la configuración local " << bd::FicheroConfiguracionLocal().string()
-                  << "\n"
+        configuracion::RegistroLocal r = bd::RegistrarFactoriaLocal(carpeta, datos);
+        std::cout << "Registrada en la configuración local "
+                  << configuracion::FicheroConfiguracionLocal().string() << "\n"
                   << "  Sección Factoria" << r.clave << " (entrada Factoria" << (r.entrada < 10 ? "0" : "")
                   << r.entrada << ")\n";
         if (!r.nueva && !r.directorioAnterior.empty() && !MismaCarpeta(r.directorioAnterior, carpeta))

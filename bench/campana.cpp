@@ -44,6 +44,7 @@
 #include "productos/frmContabilidadBalas.h"
 #include "productos/frmContabilidadProductos.h"
 #include "productos/frmLibroProductosDesmotacion.h"
+#include "recepcion/CultivadoresSinSolicitud.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "registro/frmContabilidadAlgodon.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
@@ -570,6 +571,8 @@ int Medir(double fraccion, int argc, char** argv) {
         std::filesystem::file_size(fichero) / 1e6);
 
     vexa::CrearObjetosCompartidos(c, 1);
+
+    vexa::InstalarAccionesRecepcion();
     vexa::UsuarioSesion.Codigo = "ADMIN";
     vexa::UsuarioSesion.Administrador = true;
     ui = std::make_shared<ventanas::ServicioUIGuion>();

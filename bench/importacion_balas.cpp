@@ -22,6 +22,7 @@
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basImportacion.h"
 #include "intercambio/frmEstadoProceso.h"
+#include "recepcion/CultivadoresSinSolicitud.h"
 #include "shell/Globales.h"
 #include "shell/basVEXA.h"
 #include "ventanas/ServicioUIGuion.h"
@@ -52,6 +53,7 @@ std::string Bala(int i) {
     vexa::ConexionBD = std::make_unique<ado::Connection>();
     vexa::ConexionBD->Open(base.string());
     vexa::CrearObjetosCompartidos(*vexa::ConexionBD, 1);
+    vexa::InstalarAccionesRecepcion();
     vexa::LeerConfiguracionVEXADesmotadora();
     vexa::ReiniciarEstadoProceso();
     auto t = std::chrono::steady_clock::now();

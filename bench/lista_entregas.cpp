@@ -13,6 +13,7 @@
 #include "Medidas.h"
 #include "ModeloMatriz.h"
 #include "ado/ado.h"
+#include "recepcion/CultivadoresSinSolicitud.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     }
     c.CommitTrans();
     vexa::CrearObjetosCompartidos(c, 1);
+    vexa::InstalarAccionesRecepcion();
     vexa::UsuarioSesion.Codigo = "ADMIN";
     vexa::UsuarioSesion.Administrador = true;
     ventanas::InstalarUI(std::make_shared<ventanas::ServicioUIGuion>());

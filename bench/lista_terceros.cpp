@@ -12,6 +12,7 @@
 #include "Medidas.h"
 #include "ModeloMatriz.h"
 #include "ado/ado.h"
+#include "recepcion/CultivadoresSinSolicitud.h"
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
 #include "terceros/frmTerceros.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
              "SEGUNDO" + std::to_string(i % 89), "NOMBRE" + std::to_string(i % 31), i % 3 == 0 ? -1 : 0});
     vexa::ConexionBD->CommitTrans();
     vexa::CrearObjetosCompartidos(*vexa::ConexionBD, 1);
+    vexa::InstalarAccionesRecepcion();
     vexa::UsuarioSesion.Codigo = "ADMIN";
     vexa::UsuarioSesion.Administrador = true;
     ventanas::InstalarUI(std::make_shared<ventanas::ServicioUIGuion>());

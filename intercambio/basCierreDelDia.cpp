@@ -8,7 +8,6 @@
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -286,7 +285,7 @@ auto EnTransaccion(F&& cuerpo) {
 }  // namespace
 
 bool AccionBorrarPaqueteUnico(long numeroPaquete) {
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     bool hecho = false;
     try {
         std::string motivo;
@@ -294,7 +293,7 @@ bool AccionBorrarPaqueteUnico(long numeroPaquete) {
     } catch (...) {
         hecho = false;
     }
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
     return hecho;
 }
 

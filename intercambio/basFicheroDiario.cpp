@@ -1,7 +1,7 @@
 #include "intercambio/basFicheroDiario.h"
 
 #include "ado/Literales.h"
-#include "bd/CrearBD.h"
+#include "configuracion/ConfiguracionLocal.h"
 #include "correo/Correo.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basExportacion.h"
@@ -10,7 +10,6 @@
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -34,7 +33,7 @@ std::string Unir(const std::vector<std::string>& lineas) {
 
 // The mail server of this workstation: section "Correo" of the local settings.
 correo::Servidor ServidorCorreo() {
-    const char* app = bd::AplicacionConfiguracion;
+    const char* app = configuracion::AplicacionConfiguracion;
     correo::Servidor s;
     s.Host = ventanas::GetSetting(app, "Correo", "Servidor", "localhost");
     s.Puerto = std::stoi(ventanas::GetSetting(app, "Correo", "Puerto", "25"));
@@ -190,7 +189,7 @@ void EnviarFicheroDiario(const std::filesystem::path& fichero) {
 
 bool EnviarMensajeMAPI(const std::filesystem::path& adjunto, const std::string& destinatario, bool dialogo,
                        const std::string& asunto, const std::string& texto) {
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     try {
         correo::Mensaje m;
         m.Destinatarios.push_back(destinatario.empty() ? ValorConfiguracion("E_Mail_Paquetes")
@@ -207,10 +206,10 @@ bool EnviarMensajeMAPI(const std::filesystem::path& adjunto, const std::string& 
         MostrarError(
             "basRutinas", "EnviarMensajeMAPI",
             std::string("Error al intentar enviar correo electrónico (a la cola MAPI). ") + e.what() + ".");
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         return false;
     }
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
     return true;
 }
 

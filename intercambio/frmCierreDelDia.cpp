@@ -13,7 +13,6 @@
 #include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
@@ -105,9 +104,9 @@ void frmCierreDelDia::Form_Load() {
         return;
     }
     InstalarVentanaEstadoProceso();
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     CargarRejillaCierredelDia();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 bool frmCierreDelDia::CargarRejillaCierredelDia() {
@@ -122,9 +121,9 @@ std::string frmCierreDelDia::Celda(const char* columna) const {
 void frmCierreDelDia::AccionAñadir() {
     if (!PuedeActuar()) return;
     if (!AccionAñadirCierre()) return;
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     lista_->Cargar();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 void frmCierreDelDia::AccionBorrar() {
@@ -153,15 +152,15 @@ void frmCierreDelDia::AccionBorrar() {
                 return;
             }
         }
-        IndicarOcupado(true);
+        ventanas::UI().IndicarOcupado(true);
         const ResultadoBorradoCierre r = BorrarUltimoCierre(dia, numeroEnvio);
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         // A right code that cannot be applied (another daily file was sent since) says why.
         if (r.Resultado != BorradoCierre::Borrado)
             ventanas::UI().MsgBox(r.Motivo, ventanas::vbInformation | ventanas::vbOKOnly, "VEXA Desmotadora");
         lista_->Cargar();
     });
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 void frmCierreDelDia::AccionRehacerEnvio() {

@@ -12,7 +12,6 @@
 #include "shell/Globales.h"
 #include "shell/basDerechos.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
@@ -98,7 +97,7 @@ void frmPaquetes::Form_Load() {
     lblPaquetes->setText(ventanas::QTexto(titulo));
     // Every stored package counter reloads the list while the window is open.
     RecargarListaPaquetes = [this] { CargarRejillaPaquetes(); };
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 void frmPaquetes::Form_Unload(bool&) {
@@ -141,20 +140,20 @@ void frmPaquetes::AccionBorrar() {
     std::vector<std::string> tipos;
     for (int f : filas)
         tipos.push_back(vb::Format(vb::Variant(vb::Val(grdPaquetes->TextoCelda(f, c))), "00"));
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     try {
         // The daily file stops the undo where it stands: it is undone from the day close window.
         for (const std::string& tipo : tipos)
             if (!DeshacerPaquete(tipo, 0, false)) {
-                IndicarOcupado(false);
+                ventanas::UI().IndicarOcupado(false);
                 return;
             }
     } catch (...) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         throw;
     }
     CargarRejillaPaquetes();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 }  // namespace vexa

@@ -11,7 +11,6 @@
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
 #include "vb/Formato.h"
@@ -200,7 +199,7 @@ void frmBalas::AccionBorrar() {
     if (filas.empty() && grdBalas->FilaActual() >= 0) filas.push_back(grdBalas->FilaActual());
     if (filas.empty()) return;
     if (MostrarMensaje(303, std::to_string(filas.size()) + " registro(s) de Balas.") != RespuestaSi) return;
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     const bool hecho = Atender(NombreVentana, "AccionBorrar", [&] {
         for (int f : filas) {
             if (Bloqueo(f)) continue;
@@ -224,7 +223,7 @@ void frmBalas::AccionBorrar() {
             if (rechazo) MostrarMensaje(rechazo, extra);
         }
     });
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
     if (hecho) CargarRejillaBalas();
 }
 

@@ -19,7 +19,6 @@
 #include "shell/basRutinas.h"
 #include "shell/basVEXA.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Fecha.h"
@@ -263,12 +262,12 @@ void frmGestionBalas::txtTren_LostFocus() {
 }
 
 void frmGestionBalas::cmdCalcularProximaBala_Click() {
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     if (ventanas::Texto(txtTren).empty()) ventanas::PonerTexto(txtTren, "1");
     Atender(NombreVentana, "cmdCalcularProximaBala_Click",
             [this] { ventanas::PonerTexto(txtNumeroBala, ProximaBala(ventanas::Texto(txtTren))); });
     txtNumeroBala->setFocus();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 bool frmGestionBalas::ValidarBala() {

@@ -18,10 +18,9 @@
 #include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
+#include "shell/basTerceroRecordado.h"
 #include "shell/basVEXA.h"
 #include "shell/frmError.h"
-#include "shell/frmLogon.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "terceros/basTerceros.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -106,9 +105,9 @@ frmGestionLotes::frmGestionLotes(ventanas::Rejilla* filaLista, QWidget* padre)
                             {{"Refrescar",
                               [this] {
                                   if (!CabeceraGuardada()) return;
-                                  IndicarOcupado(true);
+                                  ventanas::UI().IndicarOcupado(true);
                                   CargarRejillaBalasLotes();
-                                  IndicarOcupado(false);
+                                  ventanas::UI().IndicarOcupado(false);
                               }},
                              {"Añadir", [this] { AccionAñadir(); }},
                              {"Borrar", [this] { AccionBorrar(); }}});
@@ -151,7 +150,7 @@ bool frmGestionLotes::GuardarPendiente() const {
 
 void frmGestionLotes::Form_Load() {
     if (!AbrirConDerecho(*this, Derecho::ProductosDesmotacion)) return;
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     modo_ = ModoGestionLotes;
     if (LeerConfiguracionVEXADesmotadora())
         ventanas::PonerTexto(txtCodigoFactoria, vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")));
@@ -188,7 +187,7 @@ void frmGestionLotes::Form_Load() {
         setWindowTitle(ventanas::QTexto(modo_ == ModoVer ? "Ver Lote" : "Modificar Lote"));
         CargarLote();
     }
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 void frmGestionLotes::CargarLote() {
@@ -283,10 +282,10 @@ void frmGestionLotes::cmdCalcularSiguienteLote_Click() {
         cboTipoBala->setFocus();
         return;
     }
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     cboTipoBala_Click();
     txtNumeroLote->setFocus();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 void frmGestionLotes::txtNumeroTrenDesmotado_LostFocus() {
@@ -541,7 +540,7 @@ void frmGestionLotes::AccionAñadir() {
     std::vector<double> ids;
     for (const BalaSeleccionada& b : *BalasSeleccionadas) ids.push_back(b.id);
     BalasSeleccionadas.reset();
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     ResultadoLote r;
     bool enOtroLote = false;
     const bool hecho = Atender(NombreVentana, "AccionAñadir", [&] {
@@ -552,7 +551,7 @@ void frmGestionLotes::AccionAñadir() {
             enOtroLote = true;  // nothing was added: told below, with no transaction open
         }
     });
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
     if (!hecho) return;
     if (enOtroLote) {
         MostrarMensaje(210);
@@ -575,12 +574,12 @@ void frmGestionLotes::AccionBorrar() {
     if (MostrarMensaje(213, std::to_string(filas.size()) + " Balas.") != RespuestaSi) return;
     std::vector<double> ids;
     for (int f : filas) ids.push_back(vb::CDbl(grdBalasLotes->Valor(f, "Id")));
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     const bool hecho = Atender(NombreVentana, "AccionBorrar", [&] {
         QuitarBalasDeLote(IdLoteActual, ids);
         oLotes->LeerPorId(IdLoteActual, true);
     });
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
     if (!hecho) return;
     MostrarTotales();
     CargarRejillaBalasLotes();

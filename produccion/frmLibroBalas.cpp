@@ -7,15 +7,14 @@
 
 #include "ado/Literales.h"
 #include "produccion/basLibroBalas.h"
-#include "seguridad/basCodigosSeguridadImpresos.h"
 #include "shell/Globales.h"
+#include "shell/basCodigosSeguridadImpresos.h"
 #include "shell/basDerechos.h"
 #include "shell/basImpresion.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
+#include "shell/basTerceroRecordado.h"
 #include "shell/frmError.h"
-#include "shell/frmLogon.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "terceros/basTerceros.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
@@ -102,13 +101,13 @@ frmLibroBalas::~frmLibroBalas() = default;
 
 void frmLibroBalas::Form_Load() {
     if (!AbrirConDerecho(*this, Derecho::ProductosDesmotacion)) return;
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     fraHojaLibro->hide();
     CargarRejillaLibroBalas();
     setWindowTitle(ventanas::QTexto(libroFibra_
                                         ? " Listado de Balas de Fibra "
                                         : " Listado de Balas de Fibra con alto contenido en impurezas "));
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 bool frmLibroBalas::CargarRejillaLibroBalas() {
@@ -211,17 +210,17 @@ void frmLibroBalas::cmdSeleccionarTerceroPersonal_Click() {
 
 void frmLibroBalas::cmdAñadir_Click() {
     if (!ComprobarDerecho(Derecho::ProductosDesmotacion)) return;
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     const HojaNueva hoja{libroFibra_, ventanas::Texto(txtFechaCreacion), ventanas::Texto(txtTrenDesmotado),
                          ventanas::Texto(txtNiFPersonalDesmotadora)};
     PlanHoja plan;
     std::optional<RechazoHoja> rechazo;
     if (!Atender(NombreVentana, "cmdAñadir ", [&] { rechazo = ComprobarHojaLibroBalas(hoja, plan); })) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         return;
     }
     if (rechazo) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         MostrarRechazo(*rechazo);
         if (rechazo->foco == FocoHoja::Tren) txtTrenDesmotado->setFocus();
         if (rechazo->foco == FocoHoja::Fecha) txtFechaCreacion->setFocus();
@@ -238,12 +237,12 @@ void frmLibroBalas::cmdAñadir_Click() {
                 rechazoGrabado = e.descripcion;
             }
         })) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         return;
     }
     // Refused under the write lock (rolled back): told once the transaction is over.
     if (!rechazoGrabado.empty()) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         ventanas::Avisar(rechazoGrabado);
         txtFechaCreacion->setFocus();
         return;
@@ -255,15 +254,15 @@ void frmLibroBalas::cmdAñadir_Click() {
     txtTrenDesmotado->clear();
     ventanas::PonerTexto(txtNumeroHoja, NumeroHojaPropuesto(libroFibra_));
     txtFechaCreacion->setFocus();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 void frmLibroBalas::cmdCancelar_Click() {
     VolverALista();
     if (hojaAñadida_) {
-        IndicarOcupado(true);
+        ventanas::UI().IndicarOcupado(true);
         CargarRejillaLibroBalas();
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
     }
 }
 
@@ -301,10 +300,10 @@ void frmLibroBalas::AccionBorrar() {
         MostrarRechazo(*rechazo);
         return;
     }
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     const bool hecho = Atender(NombreVentana, "Borrar Hoja Libro Balas - AccionBorrar",
                                [&] { rechazo = BorrarHojaLibroBalas(id, libroFibra_); });
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
     // A refusal found under the write lock is told once the transaction is over.
     if (hecho && rechazo) {
         MostrarRechazo(*rechazo);

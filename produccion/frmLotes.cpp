@@ -12,7 +12,6 @@
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "ventanas/Rejilla.h"
@@ -167,12 +166,12 @@ void frmLotes::AccionBorrar() {
     const std::vector<int> filas = Elegidas();
     if (filas.empty()) return;
     if (MostrarMensaje(303, std::to_string(filas.size()) + " registro(s) de Lotes.") != RespuestaSi) return;
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     const bool hecho = Atender(NombreVentana, "AccionBorrar", [&] {
         for (int f : filas) BorrarLote(vb::CDbl(grdLotes->Valor(f, "Id")));
     });
     if (hecho) CargarRejillaLotes();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 void frmLotes::Form_Unload(bool&) {

@@ -12,7 +12,6 @@
 #include "shell/basMensajes.h"
 #include "shell/basTraductores.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
@@ -168,7 +167,7 @@ void frmContabilidadBalas::AccionBorrar() {
     const int columnaId = grdContabilidadBalas->ColumnaPorNombre("Id");
     std::vector<double> ids;
     for (int f : filas) ids.push_back(vb::CDbl(vb::Variant(grdContabilidadBalas->TextoCelda(f, columnaId))));
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     const bool hecho = Atender(NombreVentana, "AccionBorrar", [&] {
         for (double id : ids) {
             // A refused line stays (told); the lines already deleted stay deleted.
@@ -181,7 +180,7 @@ void frmContabilidadBalas::AccionBorrar() {
             }
         }
     });
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
     if (hecho) CargarRejillaContabilidadBalas();
 }
 
@@ -196,9 +195,9 @@ void frmContabilidadBalas::AccionLotes() {
         if (!lotes || lotes->empty()) return;
         std::vector<double> ids;
         for (const auto& l : *lotes) ids.push_back(l.id);
-        IndicarOcupado(true);
+        ventanas::UI().IndicarOcupado(true);
         struct Libre {
-            ~Libre() { IndicarOcupado(false); }
+            ~Libre() { ventanas::UI().IndicarOcupado(false); }
         } libre;
         for (const auto& r :
              AnadirLotesSalida(IdAsientoProductosActual, ids, oProductosDesmotacion->Produccion()))

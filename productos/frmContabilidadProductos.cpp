@@ -13,7 +13,6 @@
 #include "shell/basRutinas.h"
 #include "shell/basTraductores.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "terceros/basTerceros.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
@@ -200,7 +199,7 @@ void frmContabilidadProductos::AccionBorrar() {
     std::vector<double> ids;
     for (int f : filas)
         ids.push_back(vb::CDbl(vb::Variant(grdContabilidadProductos->TextoCelda(f, columnaId))));
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     Atender(NombreLista, "AccionBorrar", [&] {
         for (double id : ids) {
             if (!oProductosDesmotacion->LeerPorId(id)) continue;
@@ -222,7 +221,7 @@ void frmContabilidadProductos::AccionBorrar() {
         }
     });
     lista_->Cargar();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 void frmContabilidadProductos::AccionInformes() {

@@ -3,17 +3,16 @@
 #include <QToolBar>
 
 #include "productos/basContabilidadProductos.h"
-#include "seguridad/basCodigosSeguridadImpresos.h"
 #include "shell/Globales.h"
+#include "shell/basCodigosSeguridadImpresos.h"
 #include "shell/basCombos.h"
 #include "shell/basDerechos.h"
 #include "shell/basImpresion.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
+#include "shell/basTerceroRecordado.h"
 #include "shell/basTraductores.h"
 #include "shell/frmError.h"
-#include "shell/frmLogon.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "terceros/basTerceros.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
@@ -270,10 +269,10 @@ void frmLibroProductosDesmotacion::AccionBorrar() {
     if (MostrarMensaje(303, "1 registro Libro Productos Desmotación.") != RespuestaSi) return;
     const double id = lista_->IdActual();
     int resultado = 0;
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     const bool hecho = Atender(NombreVentana, "Borrar Hoja Libro Productos Desmotación - AccionBorrar",
                                [&] { resultado = BorrarHojaLibro(id); });
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
     if (!hecho) return;
     if (resultado == -1) {
         ventanas::Avisar(TextoDiaCerrado("baja"), ventanas::vbExclamation);

@@ -14,10 +14,9 @@
 #include "shell/basCombos.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
+#include "shell/basTerceroRecordado.h"
 #include "shell/basTraductores.h"
 #include "shell/frmError.h"
-#include "shell/frmLogon.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "terceros/basContratos.h"
 #include "terceros/basTerceros.h"
 #include "vb/Conversion.h"
@@ -552,12 +551,12 @@ bool frmGestionRecepcionAlgodon::NumeroEsElPropuesto() const {
 }
 
 void frmGestionRecepcionAlgodon::cmdCalcularSecuencialNumeroEntrega_Click() {
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     ProponerNumero(&frmGestionRecepcionAlgodon::SecuencialNumeroEntrega);
     const std::string n = Texto(txtNumeroEntrega);
     oEntregas->NumeroEntrega(n);
     Enfocar(txtNumeroEntrega);
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 void frmGestionRecepcionAlgodon::cboProcedenciaAlgodon_Click() {

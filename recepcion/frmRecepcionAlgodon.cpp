@@ -14,14 +14,13 @@
 #include "recepcion/ExportacionEntregas.h"
 #include "recepcion/frmInformesEntregas.h"
 #include "recepcion/frmPeticionTransporte.h"
-#include "seguridad/basCodigosSeguridadImpresos.h"
 #include "shell/Globales.h"
+#include "shell/basCodigosSeguridadImpresos.h"
 #include "shell/basDerechos.h"
 #include "shell/basImpresion.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "terceros/basTerceros.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
@@ -473,8 +472,8 @@ std::string frmRecepcionAlgodon::FicheroEntregasFecha(const vb::Fecha& fecha) {
 
 void frmRecepcionAlgodon::ExportarEntregasFecha(const std::string& fecha) {
     struct Ocupado {
-        Ocupado() { IndicarOcupado(true); }
-        ~Ocupado() { IndicarOcupado(false); }
+        Ocupado() { ventanas::UI().IndicarOcupado(true); }
+        ~Ocupado() { ventanas::UI().IndicarOcupado(false); }
     };
     const vb::Fecha dia = vb::CDate(vb::Variant(fecha));
     std::vector<FilaExportacionEntregas> filas;

@@ -10,7 +10,6 @@
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
@@ -150,7 +149,7 @@ ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& total
         ado::Transaccion t(*ConexionBD);
         auto rechazar = [&](std::int16_t mensaje, const std::string& extra = {}) {
             t.Deshacer();
-            IndicarOcupado(false);
+            ventanas::UI().IndicarOcupado(false);
             MostrarMensaje(mensaje, extra);
             return ResultadoRelacion::Rechazada;
         };
@@ -178,7 +177,7 @@ ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& total
         oRelacionDeEntradas->Añadir(false, 0);
         const double idRelacion = oRelacionDeEntradas->Id();
         IdRelacionEntradasActual = idRelacion;
-        IndicarOcupado(true);
+        ventanas::UI().IndicarOcupado(true);
 
         const vexadat::Lista grupos = oEntregas->LeerLista(
             "SELECT MIN(VAL(Numero_Entrega)), MAX(VAL(Numero_Entrega)), COUNT(Numero_Entrega), "
@@ -238,7 +237,7 @@ ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& total
                                               ". Debe completarlos para poder realizar la Relación de "
                                               "Entradas del Día.";
                     t.Deshacer();
-                    IndicarOcupado(false);
+                    ventanas::UI().IndicarOcupado(false);
                     ventanas::Avisar(texto, ventanas::vbInformation);
                     return ResultadoRelacion::Incompleta;
                 }
@@ -289,11 +288,11 @@ ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& total
             oContabilidadAlgodon->Añadir(false, 0);
         }
         t.Confirmar();
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         RelacionEntradasGuardada = true;
         return ResultadoRelacion::Guardada;
     } catch (...) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         InformarError(EditorRelacion, "ValidarEntregas");
         return ResultadoRelacion::Fallida;
     }
@@ -353,7 +352,7 @@ ResultadoBorrado BorrarRelacionEntradas(double id, vb::Fecha fecha) {
             return ResultadoBorrado::Rechazada;
         }
     } catch (...) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         InformarError("frmRelacionDeEntradas", Procedimiento);
         return ResultadoBorrado::Fallida;
     }
@@ -365,7 +364,7 @@ ResultadoBorrado BorrarRelacionEntradas(double id, vb::Fecha fecha) {
         if ((negativa = ComprobarBorradoRelacion(id, fecha))) {
             t.Deshacer();
         } else {
-            IndicarOcupado(true);
+            ventanas::UI().IndicarOcupado(true);
             const vexadat::Lista entregas =
                 oEntregas->LeerLista("SELECT Id FROM Entregas WHERE Id_Relacion_Entrada = " + IdSql(id));
             if (entregas)
@@ -384,11 +383,11 @@ ResultadoBorrado BorrarRelacionEntradas(double id, vb::Fecha fecha) {
                 }
             oRelacionDeEntradas->Id(id);
             oRelacionDeEntradas->Borrar(false);
-            IndicarOcupado(false);
+            ventanas::UI().IndicarOcupado(false);
             t.Confirmar();
         }
     } catch (...) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         InformarError("frmRelacionDeEntradas", Procedimiento);
         return ResultadoBorrado::Fallida;
     }

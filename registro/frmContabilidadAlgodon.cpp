@@ -14,7 +14,6 @@
 #include "shell/basRutinas.h"
 #include "shell/basTraductores.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -343,7 +342,7 @@ void frmContabilidadAlgodon::AccionBorrar() {
     if (g.FilasSeleccionadas().empty()) g.SeleccionarFila(g.FilaActual());
     const std::vector<ventanas::Rejilla::Marcador> marcadores = g.MarcadoresSeleccionados();
     if (MostrarMensaje(303, std::to_string(marcadores.size())) != RespuestaSi) return;
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     const bool bien = Atender(NombreVentana, "AccionBorrar", [&] {
         for (ventanas::Rejilla::Marcador m : marcadores) {
             const int f = g.FilaDeMarcador(m);
@@ -379,11 +378,11 @@ void frmContabilidadAlgodon::AccionBorrar() {
         }
     });
     if (!bien) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         return;
     }
     lista_->Cargar(0);
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 }  // namespace vexa

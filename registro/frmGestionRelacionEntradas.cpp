@@ -11,9 +11,8 @@
 #include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
+#include "shell/basTerceroRecordado.h"
 #include "shell/frmError.h"
-#include "shell/frmLogon.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "terceros/basTerceros.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
@@ -181,7 +180,7 @@ void frmGestionRelacionEntradas::AccionGuardar() {
             }
             seguir = true;
         })) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         return;
     }
     if (!seguir) return;

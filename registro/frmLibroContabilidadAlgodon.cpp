@@ -10,15 +10,14 @@
 #include "intercambio/basExportacion.h"
 #include "registro/basRegistro.h"
 #include "registro/frmContabilidadAlgodon.h"
-#include "seguridad/basCodigosSeguridadImpresos.h"
 #include "shell/Globales.h"
+#include "shell/basCodigosSeguridadImpresos.h"
 #include "shell/basDerechos.h"
 #include "shell/basImpresion.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
+#include "shell/basTerceroRecordado.h"
 #include "shell/frmError.h"
-#include "shell/frmLogon.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "terceros/basTerceros.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -272,7 +271,7 @@ bool frmLibroContabilidadAlgodon::GuardarHoja(vb::Fecha fecha, double idFirmante
             foco = txtFechaCreacion;
             return t.Deshacer();
         }
-        IndicarOcupado(true);
+        ventanas::UI().IndicarOcupado(true);
         oLibroContabilidadAlgodon->LimpiarCampos();
         oLibroContabilidadAlgodon->AcumuladoAnteriorEntradas(c.acumuladoEntradas);
         oLibroContabilidadAlgodon->AcumuladoAnteriorSalidas(c.acumuladoSalidas);
@@ -293,10 +292,10 @@ bool frmLibroContabilidadAlgodon::GuardarHoja(vb::Fecha fecha, double idFirmante
                     oContabilidadAlgodon->IdLibroContabilidad(idHoja);
                 });
         t.Confirmar();
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
     });
     if (!bien) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         return false;
     }
     if (negativa) {
@@ -389,7 +388,7 @@ void frmLibroContabilidadAlgodon::AccionBorrar() {
                      seguir = true;
                  }) ||
         !seguir) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         return;
     }
     if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
@@ -404,7 +403,7 @@ void frmLibroContabilidadAlgodon::AccionBorrar() {
                 ultima = false;
                 return t.Deshacer();
             }
-            IndicarOcupado(true);
+            ventanas::UI().IndicarOcupado(true);
             const vexadat::Lista movimientos = oContabilidadAlgodon->LeerLista(
                 "SELECT Id FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = " + IdSql(id));
             if (movimientos)
@@ -415,10 +414,10 @@ void frmLibroContabilidadAlgodon::AccionBorrar() {
                 }
             oLibroContabilidadAlgodon->Id(id);
             oLibroContabilidadAlgodon->Borrar(false);
-            IndicarOcupado(false);
+            ventanas::UI().IndicarOcupado(false);
             t.Confirmar();
         });
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
     if (bien && !ultima) MostrarMensaje(717);
     if (bien && ultima) lista_->Cargar(0);
 }

@@ -1,6 +1,5 @@
 #include "shell/Globales.h"
 
-#include "recepcion/CultivadoresSinSolicitud.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 
 namespace vexa {
@@ -90,7 +89,6 @@ void CrearObjetosCompartidos(ado::Connection& conexion, std::uint8_t usuarioClas
     Crear(oCultivadoresSinSol, conexion, usuarioClase);
     Crear(oContratosTerceros, conexion, usuarioClase);
     Crear(oAdendasContratos, conexion, usuarioClase);
-    InstalarAccionesRecepcion();
 }
 
 void LiberarObjetosCompartidos() {

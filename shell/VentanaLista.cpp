@@ -12,7 +12,6 @@
 #include "ado/ado.h"
 #include "shell/Globales.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -354,8 +353,8 @@ namespace {
 
 // The program's busy indicator while it lives.
 struct Ocupado {
-    Ocupado() { IndicarOcupado(true); }
-    ~Ocupado() { IndicarOcupado(false); }
+    Ocupado() { ventanas::UI().IndicarOcupado(true); }
+    ~Ocupado() { ventanas::UI().IndicarOcupado(false); }
     Ocupado(const Ocupado&) = delete;
     Ocupado& operator=(const Ocupado&) = delete;
 };

@@ -10,7 +10,6 @@
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "terceros/basContratos.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -131,9 +130,9 @@ frmAdendasContratos::~frmAdendasContratos() = default;
 void frmAdendasContratos::Form_Load() {
     PonerTexto(txtContrato, ContratoActual.Contrato);
     PonerTexto(txtFechaContrato, ContratoActual.Fecha);
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     CargarRejillaContratos();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 bool frmAdendasContratos::CargarRejillaContratos() {
@@ -297,7 +296,7 @@ void frmAdendasContratos::AccionBorrar() {
                                 " registro(s) de Adenda(s) a Contrato asociado al Cultivador.") !=
         RespuestaSi)
         return;
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     try {
         for (int f : filas) {
             // Each addendum goes with the contract's mark brought into step.
@@ -308,12 +307,12 @@ void frmAdendasContratos::AccionBorrar() {
             t.Confirmar();
         }
     } catch (const vb::ErrorVB&) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         InformarError(NombreVentana, "AccionBorrar");
         return;
     }
     CargarRejillaContratos();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 }  // namespace vexa

@@ -15,7 +15,6 @@
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "terceros/basTerceros.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -168,9 +167,9 @@ void frmAutorizados::Form_Load() {
         chkEsPersonalDesmotadora->setChecked(oTerceros->EsPersonalDesmotadora());
         chkEsControlador->setChecked(oTerceros->EsControlador());
     });
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     CargarRejillaAutorizados();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 void frmAutorizados::Form_Unload(bool& Cancel) {
@@ -245,9 +244,9 @@ void frmAutorizados::AccionAñadir() {
                                                           fraTerceroAutorizador, fraRejillaAutorizados})
             w->hide();
         fraAutorizadosAñadir->show();
-        IndicarOcupado(true);
+        ventanas::UI().IndicarOcupado(true);
         CargarRejillaAutorizadosAñadir();
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         grdAutorizadosAñadir->setFocus();
         return;
     }
@@ -304,9 +303,9 @@ void frmAutorizados::cmdAceptarAutorizadosAñadir_Click() {
         }))
         return;
     fraCargo->hide();
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     CargarRejillaAutorizados();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
     MostrarVistaPrincipal();
 }
 
@@ -322,7 +321,7 @@ void frmAutorizados::AccionBorrar() {
     const std::vector<ventanas::Rejilla::Marcador> marcadores = grdAutorizados->MarcadoresSeleccionados();
     if (MostrarMensaje(303, std::to_string(marcadores.size()) + " registro(s) de Autorizados") != RespuestaSi)
         return;
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     try {
         for (ventanas::Rejilla::Marcador m : marcadores) {
             const int f = grdAutorizados->FilaDeMarcador(m);
@@ -333,12 +332,12 @@ void frmAutorizados::AccionBorrar() {
             oAutorizados->Borrar(true);
         }
     } catch (const vb::ErrorVB&) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         InformarError(NombreVentana, "Accion Borrar");
         return;
     }
     CargarRejillaAutorizados();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 }  // namespace vexa

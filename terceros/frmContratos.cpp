@@ -12,7 +12,6 @@
 #include "shell/basRutinas.h"
 #include "shell/basVEXA.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "terceros/basContratos.h"
 #include "terceros/basTerceros.h"
 #include "terceros/frmAdendasContratos.h"
@@ -310,7 +309,7 @@ void VentanaContratos::AccionBorrar() {
     if (MostrarMensaje(303, std::to_string(filas.size()) +
                                 " registro(s) de Contrato(s) asociado(s) al Cultivador.") != RespuestaSi)
         return;
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     try {
         for (int f : filas) {
             const double id = vb::CDbl(grdContratos->Valor(f, "Id"));
@@ -334,18 +333,18 @@ void VentanaContratos::AccionBorrar() {
             }
             if (conAdendas) {
                 ventanas::Avisar(TextoAdendasAsociadas, ventanas::vbOKOnly);
-                IndicarOcupado(false);
+                ventanas::UI().IndicarOcupado(false);
                 CargarRejillaContratos();
                 return;
             }
         }
     } catch (const vb::ErrorVB&) {
-        IndicarOcupado(false);
+        ventanas::UI().IndicarOcupado(false);
         InformarError(nombre_, "AccionBorrar");
         return;
     }
     CargarRejillaContratos();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 void VentanaContratos::AccionAdenda() {
@@ -452,9 +451,9 @@ frmContratos::frmContratos(QWidget* padre) : VentanaContratos(padre, "frmContrat
 
 void frmContratos::Form_Load() {
     InformesDeContratos = false;
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     CargarRejillaContratos();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 void frmContratos::Form_Unload(bool&) {
@@ -577,9 +576,9 @@ frmContratosTerceros::frmContratosTerceros(QWidget* padre)
 }
 
 void frmContratosTerceros::Form_Load() {
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     CargarRejillaContratos();
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 void frmContratosTerceros::MostrarTitular(const std::string& cifNif) {

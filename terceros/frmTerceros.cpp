@@ -18,7 +18,6 @@
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "terceros/basTerceros.h"
 #include "terceros/frmAutorizados.h"
 #include "terceros/frmContratos.h"
@@ -843,9 +842,9 @@ void frmTerceros::cmdAceptarSolicitud_Click() {
         if (n == vexadat::ErrorFilaCambiada) TrasFilaCambiada(idSolicitud_);
         return;
     }
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     CargarRejillaTerceros(idSolicitud_);
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
     txtComunidad->clear();
     txtProvincia->clear();
     txtNumeroSolicitudPagoUnico->clear();
@@ -859,9 +858,9 @@ void frmTerceros::cmdCancelarSolicitud_Click() {
 // ---- role buttons
 
 void frmTerceros::RecargarTrasRol() {
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     CargarRejillaTerceros(lista_->IdActual());
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 void frmTerceros::AccionEsCultivador() {

@@ -14,6 +14,11 @@ std::shared_ptr<ServicioUI>& Instalado() {
     return servicio;
 }
 
+std::function<void(bool)>& Indicador() {
+    static std::function<void(bool)> indicador;
+    return indicador;
+}
+
 }  // namespace
 
 std::vector<int> BotonesDeEstilo(int estilo) {
@@ -54,6 +59,20 @@ ServicioUI& UI() {
 
 void InstalarUI(std::shared_ptr<ServicioUI> servicio) {
     Instalado() = std::move(servicio);
+}
+
+void RegistrarIndicadorOcupado(std::function<void(bool)> indicador) {
+    Indicador() = std::move(indicador);
+}
+
+void ServicioUI::IndicarOcupado(bool ocupado) {
+    if (ocupado) {
+        CursorOcupado(true);
+        if (Indicador()) Indicador()(true);
+    } else {
+        if (Indicador()) Indicador()(false);
+        CursorOcupado(false);
+    }
 }
 
 CursorOcupadoDurante::CursorOcupadoDurante() : antes_(UI().CursorEstaOcupado()) {

@@ -5,6 +5,7 @@
 // a scripted one (ServicioUIGuion.h) so nothing ever waits for a user.
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,9 @@ public:
     // Busy pointer on or off. It keeps no count: one call with false ends the busy state.
     virtual void CursorOcupado(bool ocupado) = 0;
     virtual bool CursorEstaOcupado() const = 0;
+    // The busy state while a long operation runs: the busy pointer, and beside it what the registered
+    // indicator shows (the main window's "please wait" text). It keeps no count either.
+    void IndicarOcupado(bool ocupado);
 
     // Ends the program at once: no window's unload handling, no further clean-up.
     [[noreturn]] virtual void TerminarPrograma(int codigo) = 0;
@@ -101,6 +105,9 @@ public:
 ServicioUI& UI();
 // nullptr restores the Qt service.
 void InstalarUI(std::shared_ptr<ServicioUI> servicio);
+// How the busy state shows beside the pointer, whichever service is in use: the main window registers
+// its status-bar text. An empty function (the default) leaves the pointer alone.
+void RegistrarIndicadorOcupado(std::function<void(bool)> indicador);
 
 // Runs an event handler that the event loop called: an error it lets out goes to
 // UI().ErrorNoAtendido instead of unwinding through Qt. Returns false when it failed.

@@ -147,7 +147,7 @@ TEST(CrearBaseDatos, UnFicheroVacioAbandonadoNoImpideCrearla) {
     CarpetaTemporal raiz;
     const auto carpeta = raiz.Ruta() / "Desmotadora";
     std::filesystem::create_directories(carpeta);
-    const auto fichero = carpeta / bd::NombreFicheroBD;
+    const auto fichero = carpeta / configuracion::NombreFicheroBD;
     {
         std::ofstream vacio(fichero);
         std::ofstream(fichero.string() + "-journal") << "restos";
@@ -178,18 +178,21 @@ TEST(CrearBaseDatos, UnFicheroVacioAbandonadoNoImpideCrearla) {
 class ConfiguracionLocal : public ::testing::Test {
 protected:
     QString Ajuste(const QString& clave) {
-        QSettings s(QString::fromStdString(bd::FicheroConfiguracionLocal().string()), QSettings::IniFormat);
+        QSettings s(QString::fromStdString(configuracion::FicheroConfiguracionLocal().string()),
+                    QSettings::IniFormat);
         return s.value(clave).toString();
     }
     void Escribir(const QString& clave, const QString& valor) {
-        QSettings s(QString::fromStdString(bd::FicheroConfiguracionLocal().string()), QSettings::IniFormat);
+        QSettings s(QString::fromStdString(configuracion::FicheroConfiguracionLocal().string()),
+                    QSettings::IniFormat);
         s.setValue(clave, valor);
     }
     BaseDatosPrueba base;
 };
 
 TEST_F(ConfiguracionLocal, ElFicheroSigueAXdgConfigHome) {
-    EXPECT_EQ(bd::FicheroConfiguracionLocal(), base.CarpetaConfiguracion() / "VEXADesmotadora2017.ini");
+    EXPECT_EQ(configuracion::FicheroConfiguracionLocal(),
+              base.CarpetaConfiguracion() / "VEXADesmotadora2017.ini");
 }
 
 TEST_F(ConfiguracionLocal, LaPrimeraFactoriaEscribeLasClavesDelInicioDeSesion) {
@@ -204,7 +207,7 @@ TEST_F(ConfiguracionLocal, LaPrimeraFactoriaEscribeLasClavesDelInicioDeSesion) {
     EXPECT_EQ(Ajuste("Factoria0100/DirectorioBD").toStdString(), base.Carpeta().string() + "/");
     EXPECT_EQ(Ajuste("Factoria0100/TipoFactoria"), "1");
     // The key names as they stand in the file, where another program version reads them too.
-    const auto texto = Leer(bd::FicheroConfiguracionLocal());
+    const auto texto = Leer(configuracion::FicheroConfiguracionLocal());
     for (const char* linea : {"[Comun]", "TotalFactorias=01", "FactoriaDefecto=01", "Factoria01=0100",
                               "[Factoria0100]", "NombreFactoria=DESMOTADORA DE PRUEBA", "TipoFactoria=1"})
         EXPECT_NE(texto.find(linea), std::string::npos) << linea << "\n" << texto;
@@ -261,7 +264,7 @@ TEST_F(ConfiguracionLocal, LaCuentaSigueLaDelFicheroConAlMenosDosCifras) {
                           {" 3 ", "Factoria04", "04"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.total);
-        std::filesystem::remove(bd::FicheroConfiguracionLocal());
+        std::filesystem::remove(configuracion::FicheroConfiguracionLocal());
         if (*c.total) Escribir("Comun/TotalFactorias", c.total);
         base.RegistrarFactoriaLocal();
         EXPECT_EQ(Ajuste("Comun/TotalFactorias"), c.nuevoTotal);

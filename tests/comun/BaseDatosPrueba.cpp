@@ -111,7 +111,7 @@ BaseDatosPrueba::~BaseDatosPrueba() {
     vb::InstalarReloj(nullptr);
 }
 
-bd::RegistroLocal BaseDatosPrueba::RegistrarFactoriaLocal() {
+configuracion::RegistroLocal BaseDatosPrueba::RegistrarFactoriaLocal() {
     return bd::RegistrarFactoriaLocal(carpeta_, datos_);
 }
 

@@ -77,7 +77,7 @@ public:
     vb::RelojFijo& Reloj() { return *reloj_; }
 
     // Registers the gin in the isolated local configuration, as vexa-crearbd does.
-    bd::RegistroLocal RegistrarFactoriaLocal();
+    configuracion::RegistroLocal RegistrarFactoriaLocal();
 
 private:
     CarpetaTemporal raiz_;

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "PruebaIntercambio.h"
-#include "bd/CrearBD.h"
+#include "configuracion/ConfiguracionLocal.h"
 #include "correo/Correo.h"
 #include "intercambio/basFicheroDiario.h"
 #include "intercambio/frmEstadoProceso.h"
@@ -110,8 +110,9 @@ private:
 class Correo : public PruebaIntercambio {
 protected:
     void Servidor(int puerto) {
-        ventanas::SaveSetting(bd::AplicacionConfiguracion, "Correo", "Servidor", "127.0.0.1");
-        ventanas::SaveSetting(bd::AplicacionConfiguracion, "Correo", "Puerto", std::to_string(puerto));
+        ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Correo", "Servidor", "127.0.0.1");
+        ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Correo", "Puerto",
+                              std::to_string(puerto));
     }
     // A close of 14/10 not yet sent, on a gin that mails its daily file as it is made.
     void CierreConEnvioAutomatico() {
@@ -147,8 +148,8 @@ TEST_F(Correo, LaClaveSoloViajaCifradaSalvoQueSePermitaExpresamente) {
     const auto fichero = carpetaPaquetes / "clave";
     std::ofstream(fichero) << "secreta\n";
     ::chmod(fichero.c_str(), 0600);
-    ventanas::SaveSetting(bd::AplicacionConfiguracion, "Correo", "Usuario", "desmotadora");
-    ventanas::SaveSetting(bd::AplicacionConfiguracion, "Correo", "FicheroClave", fichero.string());
+    ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Correo", "Usuario", "desmotadora");
+    ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Correo", "FicheroClave", fichero.string());
     {
         // Neither STARTTLS nor SMTPS: refused before any password is sent.
         ServidorSmtp smtp(true);
@@ -164,7 +165,7 @@ TEST_F(Correo, LaClaveSoloViajaCifradaSalvoQueSePermitaExpresamente) {
     }
     {
         // Allowed on purpose in the settings: the password goes.
-        ventanas::SaveSetting(bd::AplicacionConfiguracion, "Correo", "ClaveSinCifrar", "1");
+        ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Correo", "ClaveSinCifrar", "1");
         ServidorSmtp smtp(true);
         Servidor(smtp.Puerto());
         std::string texto;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PruebaPrograma.h"
-#include "seguridad/basCodigosSeguridadImpresos.h"
+#include "shell/basCodigosSeguridadImpresos.h"
 #include "shell/basVEXA.h"
 #include "vb/ErrorVB.h"
 #include "vb/Texto.h"

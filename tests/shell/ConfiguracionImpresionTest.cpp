@@ -8,7 +8,7 @@
 
 #include "PruebaAdministracion.h"
 #include "administracion/frmConfiguracionImpresion.h"
-#include "shell/frmVEXAPrincipal.h"
+#include "programa/frmVEXAPrincipal.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "comun/BaseDatosPrueba.h"
 #include "datos/Usuarios.h"
+#include "recepcion/CultivadoresSinSolicitud.h"
 #include "shell/Globales.h"
 #include "ventanas/ServicioUIGuion.h"
 
@@ -54,6 +55,8 @@ protected:
         vexa::ConexionBD = std::make_unique<ado::Connection>();
         vexa::ConexionBD->Open(base.Fichero().string());
         vexa::CrearObjetosCompartidos(*vexa::ConexionBD, usuarioClase);
+        // The reception's hooks, as the program's start installs them.
+        vexa::InstalarAccionesRecepcion();
     }
     void TearDown() override {
         Procesar();

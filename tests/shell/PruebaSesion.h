@@ -8,10 +8,11 @@
 #include <sstream>
 
 #include "PruebaPrograma.h"
+#include "programa/Inicio.h"
+#include "programa/frmVEXAPrincipal.h"
 #include "shell/Globales.h"
 #include "shell/basDerechos.h"
 #include "shell/frmError.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "ventanas/Utilidades.h"
 
 namespace pruebas {
@@ -55,6 +56,7 @@ protected:
         vexa::TomarUsuarioSesion(*vexa::oUsuarios);
         vexa::UsuarioValidado = true;
         vexa::CrearObjetosCompartidos(*vexa::ConexionBD, static_cast<std::uint8_t>(vexa::oUsuarios->PIN()));
+        vexa::InstalarAccionesModulos();
     }
 
     void AnadirUsuario(const DatosUsuario& d) { GuardarUsuario(base.Conexion(), d); }

@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "PruebaTerceros.h"
+#include "programa/frmVEXAPrincipal.h"
 #include "shell/basRutinas.h"
-#include "shell/frmVEXAPrincipal.h"
 #include "terceros/frmTerceros.h"
 #include "ventanas/Eventos.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Terminacion.h"
+#include "programa/Terminacion.h"
 
 #include <fcntl.h>
 #include <unistd.h>

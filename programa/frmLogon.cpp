@@ -1,4 +1,4 @@
-#include "shell/frmLogon.h"
+#include "programa/frmLogon.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "ado/Literales.h"
-#include "bd/CrearBD.h"
 #include "bd/IndicesAlAbrir.h"
+#include "configuracion/ConfiguracionLocal.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basDerechos.h"
@@ -31,7 +31,7 @@ namespace vexa {
 
 namespace {
 
-constexpr const char* App = bd::AplicacionConfiguracion;
+constexpr const char* App = configuracion::AplicacionConfiguracion;
 constexpr int Esc = 27;
 constexpr std::int32_t SelloMaximo = 255;
 
@@ -158,7 +158,7 @@ void frmLogon::cmdAceptar_Click() {
 void frmLogon::Aceptar() {
     // Each attempt opens a new connection and a new user object.
     ConexionBD = std::make_unique<ado::Connection>();
-    ConexionBD->Open((std::filesystem::path(sDirectorioBD) / bd::NombreFicheroBD).string());
+    ConexionBD->Open((std::filesystem::path(sDirectorioBD) / configuracion::NombreFicheroBD).string());
     // The gin's security key beside its database comes first, the same for every workstation and user.
     FijarCarpetaBaseDatos(std::filesystem::path(ConexionBD->Fichero()).parent_path());
     // Refused here rather than at the user's first save, after work typed in vain.
@@ -290,7 +290,7 @@ bool AnadirFactoriaLocal() {
     try {
         const std::string ruta =
             MostrarCuadroDialogo(DialogoAbrir, "Elige el lugar dónde se encuentra la Base de Datos ...",
-                                 "Fichero de Base de Datos|*.mdb", "", bd::NombreFicheroBD);
+                                 "Fichero de Base de Datos|*.mdb", "", configuracion::NombreFicheroBD);
         if (ruta.empty()) return false;
 
         // A connection of its own: the running program's connection and configuration stay as they are.
@@ -326,21 +326,6 @@ bool AnadirFactoriaLocal() {
     }
     ventanas::UI().MsgBox("No ha sido posible abrir la base de datos.", ventanas::vbCritical, TituloLogon);
     return false;
-}
-
-vexadat::Lista LeerTerceroRecordado(std::int16_t Tipo) {
-    if (Tipo != 1) return std::nullopt;
-    const std::string cifNif = ventanas::GetSetting(App, "Comun", "NifPersonalEmpresa");
-    return oTerceros->LeerLista(
-        "SELECT Id, Cif_Nif, Primer_Apellido_Razon_Social & ' ' & Segundo_Apellido & ', ' & Nombre FROM "
-        "Terceros WHERE Cif_Nif = " +
-        ado::SqlTexto(std::string_view(cifNif)) + " AND  Es_Personal_Desmotadora");
-}
-
-bool GuardarTerceroRecordado(std::int16_t Tipo, const std::string& CifNif) {
-    if (Tipo != 1) return false;
-    ventanas::SaveSetting(App, "Comun", "NifPersonalEmpresa", CifNif);
-    return true;
 }
 
 }  // namespace vexa

@@ -1,14 +1,13 @@
-// The workstation's local configuration: the gins it knows, in the per-user settings store.
+#include "configuracion/ConfiguracionLocal.h"
+
 #include <QSettings>
 #include <QString>
 #include <cmath>
 
-#include "bd/CrearBD.h"
-#include "bd/Nativo.h"
 #include "vb/ErrorVB.h"
 #include "ventanas/RutaConfiguracion.h"
 
-namespace bd {
+namespace configuracion {
 
 namespace {
 
@@ -26,16 +25,12 @@ std::filesystem::path FicheroConfiguracionLocal() {
     return ventanas::FicheroConfiguracion(AplicacionConfiguracion);
 }
 
-std::string ClaveFactoria(const DatosFactoria& datos) {
-    return datos.codigo + (datos.tipoBD == 2 ? datos.codigoExtra : std::string("00"));
-}
-
-RegistroLocal RegistrarFactoriaLocal(const std::filesystem::path& carpeta, const DatosFactoria& datos) {
+RegistroLocal RegistrarFactoriaLocal(const std::filesystem::path& carpeta, const FactoriaLocal& factoria) {
     const std::filesystem::path fichero = FicheroConfiguracionLocal();
     QSettings ajustes(QString::fromStdString(fichero.string()), QSettings::IniFormat);
 
     RegistroLocal r;
-    r.clave = ClaveFactoria(datos);
+    r.clave = factoria.clave;
     const QString clave = QString::fromStdString(r.clave);
     const QString seccion = QStringLiteral("Factoria") + clave;
 
@@ -64,10 +59,9 @@ RegistroLocal RegistrarFactoriaLocal(const std::filesystem::path& carpeta, const
 
     std::string directorio = std::filesystem::absolute(carpeta).lexically_normal().string();
     if (directorio.empty() || directorio.back() != '/') directorio += '/';
-    ajustes.setValue(seccion + QStringLiteral("/NombreFactoria"),
-                     QString::fromStdString(interno::Mayusculas(interno::Recortar(datos.nombre))));
+    ajustes.setValue(seccion + QStringLiteral("/NombreFactoria"), QString::fromStdString(factoria.nombre));
     ajustes.setValue(seccion + QStringLiteral("/DirectorioBD"), QString::fromStdString(directorio));
-    ajustes.setValue(seccion + QStringLiteral("/TipoFactoria"), QString::number(datos.tipoBD));
+    ajustes.setValue(seccion + QStringLiteral("/TipoFactoria"), QString::number(factoria.tipoBD));
     ajustes.sync();
     if (ajustes.status() != QSettings::NoError)
         throw vb::ErrorVB(ErrorAccesoRuta, "RegistrarFactoriaLocal",
@@ -75,4 +69,4 @@ RegistroLocal RegistrarFactoriaLocal(const std::filesystem::path& carpeta, const
     return r;
 }
 
-}  // namespace bd
+}  // namespace configuracion

@@ -2,7 +2,8 @@
 // system ends it; the gin database is closed, nothing pending, before the process ends.
 #include <QApplication>
 
-#include "shell/Terminacion.h"
+#include "programa/Inicio.h"
+#include "programa/Terminacion.h"
 #include "shell/basVEXA.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "shell/frmVEXAPrincipal.h"
+#include "programa/frmVEXAPrincipal.h"
 
 #include <QAction>
 #include <QLabel>
@@ -8,21 +8,21 @@
 #include <functional>
 
 #include "administracion/basAdministracion.h"
-#include "bd/CrearBD.h"
+#include "configuracion/ConfiguracionLocal.h"
 #include "intercambio/basVentanasIntercambio.h"
 #include "produccion/frmBalas.h"
 #include "produccion/frmLibroBalas.h"
 #include "produccion/frmLotes.h"
 #include "productos/frmContabilidadProductos.h"
 #include "productos/frmLibroProductosDesmotacion.h"
+#include "programa/Terminacion.h"
+#include "programa/frmLogon.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "registro/basRegistro.h"
 #include "shell/Globales.h"
-#include "shell/Terminacion.h"
 #include "shell/basMensajes.h"
 #include "shell/basVEXA.h"
 #include "shell/frmError.h"
-#include "shell/frmLogon.h"
 #include "terceros/basContratos.h"
 #include "terceros/basTerceros.h"
 #include "ui_frmVEXAPrincipal.h"
@@ -215,10 +215,15 @@ frmVEXAPrincipal::frmVEXAPrincipal(QWidget* padre)
         });
     }
     setWindowState(Qt::WindowMaximized);
+    ventanas::RegistrarIndicadorOcupado([](bool ocupado) {
+        if (frmVEXAPrincipal* p = Instancia()) p->TextoPanel(8, ocupado ? TextoOcupado : "");
+    });
 }
 
 frmVEXAPrincipal::~frmVEXAPrincipal() {
-    if (instancia == this) instancia = nullptr;
+    if (instancia != this) return;
+    instancia = nullptr;
+    ventanas::RegistrarIndicadorOcupado({});
 }
 
 frmVEXAPrincipal* frmVEXAPrincipal::Instancia() {
@@ -289,7 +294,7 @@ void frmVEXAPrincipal::mnuAnadirDesmotadora_Click() {
 void frmVEXAPrincipal::mnuEliminarConfiguracionLocal_Click() {
     if (MostrarMensaje(265) != RespuestaSi) return;
     try {
-        ventanas::DeleteSetting(bd::AplicacionConfiguracion);
+        ventanas::DeleteSetting(configuracion::AplicacionConfiguracion);
     } catch (const std::exception&) {
         // Nothing is reported: the next start asks for the database anyway.
     }
@@ -304,17 +309,6 @@ void frmVEXAPrincipal::mnuAcercaDe_Click() {
         "Versión Aplicación: " + std::to_string(VersionMayor) + "." + std::to_string(VersionMenor) + "\r" +
         "Versión BD y Revisión: " + Valor("VersionBD") + " / " + Valor("UltimoParcheBD");
     ventanas::UI().MsgBox(texto, ventanas::vbInformation, ventanas::TituloPrograma);
-}
-
-void IndicarOcupado(bool Ocupado) {
-    frmVEXAPrincipal* p = frmVEXAPrincipal::Instancia();
-    if (Ocupado) {
-        ventanas::UI().CursorOcupado(true);
-        if (p) p->TextoPanel(8, TextoOcupado);
-    } else {
-        if (p) p->TextoPanel(8, "");
-        ventanas::UI().CursorOcupado(false);
-    }
 }
 
 void CerrarAplicacion() {

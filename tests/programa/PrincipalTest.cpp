@@ -9,8 +9,8 @@
 #include <csignal>
 #include <map>
 
-#include "PruebaSesion.h"
-#include "shell/Terminacion.h"
+#include "programa/Terminacion.h"
+#include "shell/PruebaSesion.h"
 #include "shell/basMensajes.h"
 #include "ventanas/Configuracion.h"
 
@@ -194,11 +194,11 @@ TEST_F(Principal, SinFilaDeConfiguracionQuedanLosTextosDeDisenoYLosDerechos) {
 
 TEST_F(Principal, IndicarOcupadoNoLlevaCuenta) {
     auto f = Abrir();
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     EXPECT_EQ(f->TextoPanel(8), "Espere, por favor. ");
     EXPECT_TRUE(ui->CursorEstaOcupado());
-    IndicarOcupado(true);
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(false);
     EXPECT_EQ(f->TextoPanel(8), "");
     EXPECT_FALSE(ui->CursorEstaOcupado());
     EXPECT_EQ(ui->CambiosCursor(), (std::vector<bool>{true, true, false}));
@@ -314,7 +314,7 @@ TEST_F(Principal, SalirConTrabajoEnCursoPreguntaAntes) {
     auto f = Abrir();
     frmSinEspera paquetes;
     paquetes.Show();
-    IndicarOcupado(true);
+    ventanas::UI().IndicarOcupado(true);
     ui->ResponderMsgBox(ventanas::vbNo);
     CerrarAplicacion();
     EXPECT_TRUE(paquetes.Cargada());
@@ -327,7 +327,7 @@ TEST_F(Principal, SalirConTrabajoEnCursoPreguntaAntes) {
     CerrarAplicacion();
     EXPECT_FALSE(paquetes.Cargada());
     EXPECT_FALSE(f->Cargada());
-    IndicarOcupado(false);
+    ventanas::UI().IndicarOcupado(false);
 }
 
 // The system asking the process to end (SIGTERM) ends the event loop, a box open at that moment

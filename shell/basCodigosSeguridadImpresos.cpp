@@ -1,4 +1,4 @@
-#include "seguridad/basCodigosSeguridadImpresos.h"
+#include "shell/basCodigosSeguridadImpresos.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "PruebaSesion.h"
+#include "programa/IntentosLogon.h"
+#include "programa/frmLogon.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
-#include "shell/IntentosLogon.h"
-#include "shell/frmLogon.h"
+#include "shell/PruebaSesion.h"
 #include "ventanas/Utilidades.h"
 
 namespace {

@@ -32,7 +32,6 @@
 #include <set>
 #include <sstream>
 
-#include "PruebaSesion.h"
 #include "administracion/frmConfiguracionImpresion.h"
 #include "administracion/frmMantenimientoAlmacenes.h"
 #include "administracion/frmMantenimientoConfiguracion.h"
@@ -51,6 +50,7 @@
 #include "productos/frmContabilidadBalas.h"
 #include "productos/frmContabilidadProductos.h"
 #include "productos/frmLibroProductosDesmotacion.h"
+#include "programa/frmLogon.h"
 #include "recepcion/basRecepcion.h"
 #include "recepcion/frmCultivadoresAEntrega.h"
 #include "recepcion/frmGestionRecepcionAlgodon.h"
@@ -62,11 +62,11 @@
 #include "registro/frmGestionRelacionEntradas.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "registro/frmRelacionDeEntradas.h"
+#include "shell/PruebaSesion.h"
 #include "shell/basVEXA.h"
 #include "shell/frmBuscar.h"
 #include "shell/frmDialogoDeImpresion.h"
 #include "shell/frmError.h"
-#include "shell/frmLogon.h"
 #include "shell/frmVisorDocumentos.h"
 #include "terceros/basContratos.h"
 #include "terceros/frmAdendasContratos.h"

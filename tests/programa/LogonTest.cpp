@@ -11,12 +11,13 @@
 
 #include <sqlite3.h>
 
-#include "PruebaSesion.h"
 #include "bd/CrearBD.h"
+#include "programa/Inicio.h"
+#include "programa/frmLogon.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
+#include "shell/PruebaSesion.h"
 #include "shell/basMensajes.h"
 #include "shell/basVEXA.h"
-#include "shell/frmLogon.h"
 #include "ventanas/Configuracion.h"
 #include "ventanas/Eventos.h"
 
@@ -422,27 +423,6 @@ TEST_F(ListaFactorias, SoloLasFactoriasDelTipoDelProgramaEnSuOrden) {
     EXPECT_EQ(directorio, "/gin/0100/");
     EXPECT_EQ(trasElegir, "/gin/0300/");
     EXPECT_TRUE(ui->Mensajes().empty());
-}
-
-// ---- the remembered signer
-
-TEST_F(ListaFactorias, FirmanteRecordado) {
-    Conectar();
-    Sql("INSERT INTO Terceros (Id, Cif_Nif, Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre, "
-        "Es_Personal_Desmotadora) VALUES (1, '12345678Z', 'GARCÍA', 'LÓPEZ', 'ANA', -1)");
-    EXPECT_FALSE(LeerTerceroRecordado(1).has_value());
-    EXPECT_TRUE(GuardarTerceroRecordado(1, "12345678Z"));
-    EXPECT_EQ(GetSetting(App, "Comun", "NifPersonalEmpresa"), "12345678Z");
-    auto filas = LeerTerceroRecordado(1);
-    ASSERT_TRUE(filas.has_value());
-    EXPECT_EQ(filas->Filas(), 1u);
-    EXPECT_EQ((*filas)(1, 0), vb::Variant("12345678Z"));
-    EXPECT_EQ((*filas)(2, 0), vb::Variant("GARCÍA LÓPEZ, ANA"));
-    // A value edited by hand reaches the statement only as a literal.
-    EXPECT_TRUE(GuardarTerceroRecordado(1, "X' OR 'A'='A"));
-    EXPECT_FALSE(LeerTerceroRecordado(1).has_value());
-    EXPECT_FALSE(GuardarTerceroRecordado(2, "12345678Z"));
-    EXPECT_FALSE(LeerTerceroRecordado(2).has_value());
 }
 
 // ---- start-up

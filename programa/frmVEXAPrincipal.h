@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the menus that open the windows of every subsystem as the user's rights allow, the
-// status bar with the campaign, the gin and the user, and the busy text of IndicarOcupado.
+// status bar with the campaign, the gin and the user, and the busy text ("Espere, por favor. " in panel
+// 8) it registers with the UI service as the indicator beside the busy pointer.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,9 +100,6 @@ Derecho DerechoDeMenu(std::string_view nombre);
 // Whether the entry can be used in this version: a submenu, or an item whose window or command exists.
 // An entry whose window does not exist yet stays disabled.
 bool MenuDisponible(std::string_view nombre);
-
-// Busy pointer and "Espere, por favor. " in panel 8 on (true) or both off (false). It keeps no count.
-void IndicarOcupado(bool Ocupado);
 
 // Leaving the program: asks first while work is under way, then unloads every loaded window, the last
 // loaded first, and ends the event loop; stops at a window that refuses to unload.

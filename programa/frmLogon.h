@@ -1,13 +1,12 @@
 #pragma once
 // The log-on window: offers the gins of the local configuration whose type is the program's, opens
 // the one connection on the chosen gin, reads its configuration row and accepts the reserved
-// administrator or an active user. Also the registration of a further gin and the remembered signer.
+// administrator or an active user. Also the registration of a further gin.
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "datos/basFunciones.h"
-#include "shell/IntentosLogon.h"
+#include "programa/IntentosLogon.h"
 #include "ventanas/Ventana.h"
 
 class QComboBox;
@@ -87,11 +86,5 @@ std::string TextoEsperaLogon(int segundos);
 // Registers in the local configuration the gin of a database file the user points at. True when an
 // entry was written.
 bool AnadirFactoriaLocal();
-
-// The remembered gin-staff signer (Tipo 1): the parties that are gin staff with the remembered CIF/NIF,
-// as (Id, Cif_Nif, name) rows; nothing when there is none or for another Tipo.
-vexadat::Lista LeerTerceroRecordado(std::int16_t Tipo);
-// Remembers the signer of a saved document; false for a Tipo other than 1.
-bool GuardarTerceroRecordado(std::int16_t Tipo, const std::string& CifNif);
 
 }  // namespace vexa

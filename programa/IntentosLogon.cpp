@@ -1,10 +1,10 @@
-#include "shell/IntentosLogon.h"
+#include "programa/IntentosLogon.h"
 
 #include <QByteArray>
 #include <algorithm>
 #include <cstdlib>
 
-#include "bd/CrearBD.h"
+#include "configuracion/ConfiguracionLocal.h"
 #include "vb/ErrorVB.h"
 #include "ventanas/Configuracion.h"
 
@@ -23,7 +23,8 @@ std::string Clave(const std::string& usuario) {
 }  // namespace
 
 int IntentosLogon::Fallos(const std::string& usuario) const {
-    const std::string t = ventanas::GetSetting(bd::AplicacionConfiguracion, Seccion, Clave(usuario));
+    const std::string t =
+        ventanas::GetSetting(configuracion::AplicacionConfiguracion, Seccion, Clave(usuario));
     const int n = std::atoi(t.c_str());
     return n > 0 ? n : 0;
 }
@@ -39,7 +40,8 @@ int IntentosLogon::Espera(const std::string& usuario) const {
 int IntentosLogon::Fallo(const std::string& usuario) {
     const int fallos = std::min(Fallos(usuario), 1000000) + 1;
     try {
-        ventanas::SaveSetting(bd::AplicacionConfiguracion, Seccion, Clave(usuario), std::to_string(fallos));
+        ventanas::SaveSetting(configuracion::AplicacionConfiguracion, Seccion, Clave(usuario),
+                              std::to_string(fallos));
     } catch (const vb::ErrorVB&) {
         // A settings file that cannot be written keeps no count; the log-on itself goes on.
     }
@@ -49,7 +51,7 @@ int IntentosLogon::Fallo(const std::string& usuario) {
 void IntentosLogon::Acierto(const std::string& usuario) {
     if (Fallos(usuario) == 0) return;
     try {
-        ventanas::DeleteSetting(bd::AplicacionConfiguracion, Seccion, Clave(usuario));
+        ventanas::DeleteSetting(configuracion::AplicacionConfiguracion, Seccion, Clave(usuario));
     } catch (const vb::ErrorVB&) {
     }
 }

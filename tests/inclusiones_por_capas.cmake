@@ -1,0 +1,38 @@
+# Each folder includes only folders below it: the platform, then the local configuration and the
+# security codes, the database, the record classes, the reports, the framework, the subsystems and,
+# on top, the program's root. Run as `cmake -DRAIZ=<source folder> -P inclusiones_por_capas.cmake`;
+# it fails naming every include that reaches up.
+if(NOT RAIZ)
+  message(FATAL_ERROR "RAIZ: the source folder to check")
+endif()
+
+set(SUBSISTEMAS recepcion registro terceros produccion productos intercambio administracion programa)
+
+set(faltas)
+# carpeta: the folder checked; the rest: the folders it must not include.
+function(prohibir carpeta)
+  list(JOIN ARGN "|" arriba)
+  file(GLOB_RECURSE fuentes "${RAIZ}/${carpeta}/*.cpp" "${RAIZ}/${carpeta}/*.h")
+  foreach(f ${fuentes})
+    file(STRINGS "${f}" lineas REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${arriba})/")
+    file(RELATIVE_PATH r "${RAIZ}" "${f}")
+    foreach(l ${lineas})
+      string(STRIP "${l}" l)
+      list(APPEND faltas "${r}: ${l}")
+    endforeach()
+  endforeach()
+  set(faltas ${faltas} PARENT_SCOPE)
+endfunction()
+
+prohibir(plataforma configuracion seguridad bd datos Informes shell ${SUBSISTEMAS})
+prohibir(configuracion seguridad bd datos Informes shell ${SUBSISTEMAS})
+prohibir(seguridad configuracion bd datos Informes shell ${SUBSISTEMAS})
+prohibir(bd datos Informes shell ${SUBSISTEMAS})
+prohibir(datos Informes shell ${SUBSISTEMAS})
+prohibir(Informes shell ${SUBSISTEMAS})
+prohibir(shell ${SUBSISTEMAS})
+
+if(faltas)
+  list(JOIN faltas "\n  " texto)
+  message(FATAL_ERROR "Includes that reach a folder above their own:\n  ${texto}")
+endif()
