@@ -1,5 +1,6 @@
 #include "intercambio/basExportacion.h"
 
+#include <cstdlib>
 #include <functional>
 
 #include "ado/Literales.h"
@@ -141,6 +142,8 @@ ParametrosExportacion ParametrosPaqueteUnico() {
 [[noreturn]] void TerminarPorNivelTransaccion() {
     MostrarMensaje(600);
     ventanas::UI().TerminarPrograma(1);
+    // Reached only through a service that broke its word: the program must not go on.
+    std::abort();
 }
 
 void EscribirInicioExportacion(const std::string& nombre, const std::string& tipoBloque) {

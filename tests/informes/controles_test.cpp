@@ -188,10 +188,14 @@ TEST(Controles, UnCampoQuePuedeEncogerseCabeEnSuCaja) {
         std::string unidas;
         for (const auto& l : t->lineas) {
             unidas += l;
-            if (!c.cortado) EXPECT_LE(AnchoTexto(t->fuente, l), c.ancho + 1) << l;
+            if (!c.cortado) {
+                EXPECT_LE(AnchoTexto(t->fuente, l), c.ancho + 1) << l;
+            }
         }
         EXPECT_EQ(unidas.size() < c.texto.size() - 5, c.cortado) << unidas;
-        if (!c.cortado) EXPECT_LE(static_cast<double>(t->lineas.size()) * t->altoLinea, c.alto + 1);
+        if (!c.cortado) {
+            EXPECT_LE(static_cast<double>(t->lineas.size()) * t->altoLinea, c.alto + 1);
+        }
     }
 }
 

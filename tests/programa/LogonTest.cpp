@@ -116,7 +116,9 @@ TEST_F(Logon, QuienEntraYQueSeLeDiceAlResto) {
             EXPECT_EQ(r.mensajes[0].titulo, "VEXADesmotadora");
         }
         EXPECT_EQ(r.foco, c.foco);
-        if (!c.foco.empty()) EXPECT_EQ(r.seleccionado, c.foco == "txtUsuario" ? c.usuario : c.contrasena);
+        if (!c.foco.empty()) {
+            EXPECT_EQ(r.seleccionado, c.foco == "txtUsuario" ? c.usuario : c.contrasena);
+        }
     }
 }
 

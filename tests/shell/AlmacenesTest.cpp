@@ -165,7 +165,9 @@ TEST_F(Almacenes, ConEl99OcupadoSeDiceYSeProponeElPrimeroLibre) {
         f->Lista().Pulsar("Añadir");
         EXPECT_EQ(Mensajes(), c.mensaje.empty() ? std::vector<std::string>{} : std::vector{c.mensaje});
         EXPECT_EQ(f->Lista().ListaVisible(), c.propuesto.empty());
-        if (!c.propuesto.empty()) EXPECT_EQ(T(f->txtCodigo), c.propuesto);
+        if (!c.propuesto.empty()) {
+            EXPECT_EQ(T(f->txtCodigo), c.propuesto);
+        }
     }
     // "99" taken with a gap lower down: the gap is proposed, and the clerk is told why.
     Sql("DELETE FROM Configuracion_Almacenes WHERE Codigo_Almacen = '42'");

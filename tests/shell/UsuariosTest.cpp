@@ -130,7 +130,9 @@ TEST_F(Usuarios, AñadirGuardaLaFilaONiegaConSuMensaje) {
         } else {
             EXPECT_EQ(m, std::vector<std::string>{c.mensaje});
         }
-        if (!c.mensaje.empty()) EXPECT_EQ(T(f->txtCodigo), c.codigo);
+        if (!c.mensaje.empty()) {
+            EXPECT_EQ(T(f->txtCodigo), c.codigo);
+        }
     }
 }
 
