@@ -116,7 +116,7 @@ private:
 // Day `d` of the campaign (from 1 September 2023) as the stored date text; with `minutos`, that time
 // after 8:00 as a stored time.
 std::string Dia(int d, int minutos = -1) {
-    char b[32];
+    char b[64];  // room for any int the compiler cannot rule out
     if (minutos >= 0) {
         std::snprintf(b, sizeof b, "1899-12-30 %02d:%02d:00", 8 + minutos / 60, minutos % 60);
         return b;
