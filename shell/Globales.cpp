@@ -46,7 +46,6 @@ std::string ProcedimientoError;
 std::string TextoError;
 
 ventanas::Rejilla* RejillaBuscar = nullptr;
-ado::Recordset* RecordsetBuscar = nullptr;
 std::string BuscarValor;
 std::int16_t BuscarCampo = 0;
 std::int16_t BuscarDireccion = 0;
@@ -130,7 +129,6 @@ void LiberarObjetosCompartidos() {
     ProcedimientoError.clear();
     TextoError.clear();
     RejillaBuscar = nullptr;
-    RecordsetBuscar = nullptr;
     BuscarValor.clear();
     BuscarCampo = 0;
     BuscarDireccion = 0;

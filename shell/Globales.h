@@ -107,12 +107,10 @@ extern std::string ModuloError;
 extern std::string ProcedimientoError;
 extern std::string TextoError;
 
-// The search dialog's values: the list window hands over its grid (and, for the bale list, the
-// recordset behind it) and its remembered search; the dialog hands back what the user typed and chose.
-// Positions count from 0, -1 for none: field in the grid's columns; direction 0 "Todos", 1 "Arriba",
-// 2 "Abajo"; match 0 whole field, 1 any part, 2 beginning.
+// The search dialog's values: the list window hands over its grid and its remembered search; the dialog hands
+// back what the user typed and chose. Positions count from 0, -1 for none: field in the grid's columns;
+// direction 0 "Todos", 1 "Arriba", 2 "Abajo"; match 0 whole field, 1 any part, 2 beginning.
 extern ventanas::Rejilla* RejillaBuscar;
-extern ado::Recordset* RecordsetBuscar;
 extern std::string BuscarValor;
 extern std::int16_t BuscarCampo;
 extern std::int16_t BuscarDireccion;
