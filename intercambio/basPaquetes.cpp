@@ -117,11 +117,6 @@ void ActualizarPaquete(const NombrePaquete& paquete) {
     if (RecargarListaPaquetes) RecargarListaPaquetes();
 }
 
-bool EsErrorDeFichero(long numero) {
-    static const std::vector<long> fichero{52, 53, 57, 61, 67, 70, 71, 75, 76};
-    return std::find(fichero.begin(), fichero.end(), numero) != fichero.end();
-}
-
 std::filesystem::path RutaPaquete(const std::filesystem::path& ruta) {
     // The file name is upper case; the folders keep their case on a case-sensitive file system.
     return ruta.parent_path() / vb::UCase(ruta.filename().string());

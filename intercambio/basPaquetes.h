@@ -94,11 +94,10 @@ bool PreguntarSustituirFichero(const std::filesystem::path& ruta);
 void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir = false);
 // The open package file flushed to disk and given its own name (replacing an earlier one); the path.
 std::filesystem::path ConfirmarFicheroPaquete();
-// File-system errors (a folder missing, a disk full, a file that cannot be read or written): the
-// export and the import report them with their description, which says what and where.
-bool EsErrorDeFichero(long numero);
-// That error, its description naming the file, its folder and the reason the system gave.
+// File-system errors: the export and the import report them with their description, which says
+// what and where.
 using vb::ErrorDeFichero;
+using vb::EsErrorDeFichero;
 void EscribirCabeceraPaquete(CabeceraPaquete& cabecera, NombrePaquete& paquete, long documentos, int tipo);
 std::string FormarLineaCabecera(const CabeceraPaquete& cabecera);
 // One line to the open file (NULs as blanks), kept in LineasPaquete.

@@ -188,9 +188,7 @@ void frmLibroBalas::txtNiFPersonalDesmotadora_LostFocus() {
         if (!cif.empty() && oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cif))) &&
             oTerceros->EsPersonalDesmotadora()) {
             ventanas::PonerTexto(txtNiFPersonalDesmotadora, oTerceros->CifNif());
-            ventanas::PonerTexto(txtNombrePersonalDesmotadora, oTerceros->PrimerApellidoRazonSocial() + " " +
-                                                                   oTerceros->SegundoApellido() + ", " +
-                                                                   oTerceros->Nombre());
+            ventanas::PonerTexto(txtNombrePersonalDesmotadora, NombreTercero(true));
             return;
         }
         // Not gin staff (or no party): no name; the sheet is refused with 501 when it is added.

@@ -23,6 +23,7 @@
 #include "shell/frmError.h"
 #include "terceros/basTerceros.h"
 #include "vb/Conversion.h"
+#include "vb/Ficheros.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
@@ -471,14 +472,10 @@ std::string frmRecepcionAlgodon::FicheroEntregasFecha(const vb::Fecha& fecha) {
 }
 
 void frmRecepcionAlgodon::ExportarEntregasFecha(const std::string& fecha) {
-    struct Ocupado {
-        Ocupado() { ventanas::UI().IndicarOcupado(true); }
-        ~Ocupado() { ventanas::UI().IndicarOcupado(false); }
-    };
     const vb::Fecha dia = vb::CDate(vb::Variant(fecha));
     std::vector<FilaExportacionEntregas> filas;
     {
-        Ocupado o;
+        ventanas::Ocupado o;
         filas = LeerEntregasFecha(dia, Recordado.ordenEntregas);
     }
     if (filas.empty()) {
@@ -488,11 +485,11 @@ void frmRecepcionAlgodon::ExportarEntregasFecha(const std::string& fecha) {
     const std::string ruta = FicheroEntregasFecha(dia);
     if (std::filesystem::exists(ruta) && MostrarMensaje(104, ruta) != ventanas::vbYes) return;
     try {
-        Ocupado o;
+        ventanas::Ocupado o;
         EscribirEntregasFecha(ruta, filas);
     } catch (const vb::ErrorVB& e) {
         // A disk full or a folder not writable is told with the file, the folder and the reason.
-        if (e.numero != 61 && e.numero != 75) throw;
+        if (!vb::EsErrorDeFichero(e.numero)) throw;
         ventanas::Avisar(e.descripcion, ventanas::vbCritical);
         return;
     }

@@ -351,14 +351,6 @@ void LimitarCajas(std::string_view tabla,
 
 namespace {
 
-// The program's busy indicator while it lives.
-struct Ocupado {
-    Ocupado() { ventanas::UI().IndicarOcupado(true); }
-    ~Ocupado() { ventanas::UI().IndicarOcupado(false); }
-    Ocupado(const Ocupado&) = delete;
-    Ocupado& operator=(const Ocupado&) = delete;
-};
-
 bool EsPropia(std::string_view clave) {
     for (const char* c : {"Refrescar", "Buscar", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
                           "FilaAnterior", "FilaSiguiente", "UltimaFila"})
@@ -467,7 +459,7 @@ std::string MarcoLista::Consulta() const {
 bool MarcoLista::Cargar(double idActual) {
     rejilla_->Redibujar(false);
     rejilla_->Vaciar();
-    std::optional<Ocupado> ocupado;
+    std::optional<ventanas::Ocupado> ocupado;
     if (d_.ocupadoEnCarga) ocupado.emplace();
     try {
         if (d_.orden && d_.orden->empty()) *d_.orden = d_.ordenPorDefecto;
@@ -516,7 +508,7 @@ bool MarcoLista::Cargar(double idActual) {
 }
 
 bool MarcoLista::Refrescar() {
-    Ocupado ocupado;
+    ventanas::Ocupado ocupado;
     return Cargar(IdActual());
 }
 

@@ -81,12 +81,6 @@ std::vector<Referencia> ComoAutorizado(double id, const std::string& cifNif) {
     };
 }
 
-bool Implicado(const std::vector<Referencia>& referencias) {
-    const auto mensaje = Referido(referencias);
-    if (mensaje) ventanas::UI().MsgBox(*mensaje, ventanas::vbExclamation, ventanas::TituloPrograma);
-    return mensaje.has_value();
-}
-
 }  // namespace
 
 std::string NombreCompuesto(const vb::Variant& primerApellido, const vb::Variant& segundoApellido,
@@ -99,20 +93,10 @@ std::string NombreCompuesto(const vb::Variant& primerApellido, const vb::Variant
     return n;
 }
 
-bool PersonalDesmotadoraImplicado(double id, const std::string& cifNif) {
-    return Implicado(ComoPersonalDesmotadora(id, cifNif));
-}
-
-bool TransportistaImplicado(double id, const std::string& cifNif) {
-    return Implicado(ComoTransportista(id, cifNif));
-}
-
-bool ControladorImplicado(double id, const std::string& cifNif) {
-    return Implicado(ComoControlador(id, cifNif));
-}
-
 bool AutorizadoImplicado(double id, const std::string& cifNif) {
-    return Implicado(ComoAutorizado(id, cifNif));
+    const auto mensaje = Referido(ComoAutorizado(id, cifNif));
+    if (mensaje) ventanas::UI().MsgBox(*mensaje, ventanas::vbExclamation, ventanas::TituloPrograma);
+    return mensaje.has_value();
 }
 
 std::optional<AvisoTerceroImplicado> TerceroImplicado(double id, const std::string& cifNif) {

@@ -46,15 +46,12 @@ extern std::string CifNifCultivadorContratos;
 std::string NombreCompuesto(const vb::Variant& primerApellido, const vb::Variant& segundoApellido,
                             const vb::Variant& nombre, bool recortar);
 
-// ---- in-use checks of a party by role: true, after showing the reference found, when a delivery,
-// entry register sheet, lot or bale-book sheet names the party in that role.
-bool PersonalDesmotadoraImplicado(double id, const std::string& cifNif);
-bool TransportistaImplicado(double id, const std::string& cifNif);
-bool ControladorImplicado(double id, const std::string& cifNif);
+// True, after showing the delivery found, when a grower's share names the party as authorised person.
 bool AutorizadoImplicado(double id, const std::string& cifNif);
 
-// What stops the deletion of a party: a delivery of his as grower, or any reference above; the text
-// and the box's style of the refusal, shown by the caller (never inside its transaction).
+// What stops the deletion of a party: a delivery of his as grower, or a delivery, entry register
+// sheet, lot or bale-book sheet that names him as gin staff, carrier, controller or authorised person;
+// the text and the box's style of the refusal, shown by the caller (never inside its transaction).
 struct AvisoTerceroImplicado {
     std::string texto;
     int estilo;

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <system_error>
 
 namespace vb {
@@ -30,6 +32,11 @@ std::string MotivoSistema(int codigo) {
         default:
             return std::error_code(codigo, std::generic_category()).message();
     }
+}
+
+bool EsErrorDeFichero(long numero) {
+    static constexpr long fichero[] = {52, 53, 57, 61, 67, 70, 71, 75, 76};
+    return std::find(std::begin(fichero), std::end(fichero), numero) != std::end(fichero);
 }
 
 ErrorVB ErrorDeFichero(long numero, const char* fuente, const std::string& accion,

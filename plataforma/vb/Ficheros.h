@@ -13,6 +13,10 @@ namespace vb {
 // The reason the system gave (an errno), in the program's words; "" for 0.
 std::string MotivoSistema(int codigo);
 
+// File-system errors (a folder missing, a disk full, a file that cannot be read or written), whose
+// description says what and where: told to the user as they are, not as an error of the program.
+bool EsErrorDeFichero(long numero);
+
 // Error `numero` described as "No se pudo <accion> el fichero F en la carpeta C: <motivo>."
 ErrorVB ErrorDeFichero(long numero, const char* fuente, const std::string& accion,
                        const std::filesystem::path& ruta, int codigoSistema);

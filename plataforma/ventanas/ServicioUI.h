@@ -109,6 +109,14 @@ void InstalarUI(std::shared_ptr<ServicioUI> servicio);
 // its status-bar text. An empty function (the default) leaves the pointer alone.
 void RegistrarIndicadorOcupado(std::function<void(bool)> indicador);
 
+// The busy state while it lives, ended also when an error leaves the operation.
+struct Ocupado {
+    Ocupado() { UI().IndicarOcupado(true); }
+    ~Ocupado() { UI().IndicarOcupado(false); }
+    Ocupado(const Ocupado&) = delete;
+    Ocupado& operator=(const Ocupado&) = delete;
+};
+
 // Runs an event handler that the event loop called: an error it lets out goes to
 // UI().ErrorNoAtendido instead of unwinding through Qt. Returns false when it failed.
 // A message box under the program's title (the windows' warnings and notices).
