@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 
@@ -43,7 +44,27 @@ std::string Cabecera(const std::string& valor) {
 }
 
 void Comprobar(CURLcode c, const char* paso) {
-    if (c != CURLE_OK) throw ErrorCorreo(std::string(paso) + ": " + curl_easy_strerror(c));
+    if (c != CURLE_OK)
+        throw ErrorCorreo(std::string("No se pudo preparar el correo (") + paso +
+                          "): " + curl_easy_strerror(c));
+}
+
+// A password never travels in clear: STARTTLS is required for it unless plain text was allowed.
+bool ExigeTls(const Servidor& s) {
+    return s.Tls || (!s.Usuario.empty() && !s.Smtps && !s.ClaveSinCifrar);
+}
+
+// The certificate file named in the settings: it must exist, be readable and hold a PEM certificate.
+void ComprobarCertificado(const std::filesystem::path& fichero) {
+    const std::string donde =
+        "El fichero de certificado del correo " + fichero.string() + " (Correo, Certificado)";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fichero, ec)) throw ErrorCorreo(donde + " no existe");
+    std::ifstream f(fichero, std::ios::binary);
+    std::string contenido((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (!f && !f.eof()) throw ErrorCorreo(donde + " no se puede leer");
+    if (contenido.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
+        throw ErrorCorreo(donde + " no contiene ningún certificado en formato PEM");
 }
 
 // The moment of sending as a mail date ("Mon, 14 Dec 2026 08:30:00 +0000"), in English as mail wants.
@@ -86,9 +107,11 @@ void Enviar(const Servidor& s, const Mensaje& m) {
     CURL* c = curl.get();
     const std::string url = (s.Smtps ? "smtps://" : "smtp://") + s.Host + ":" + std::to_string(s.Puerto);
     Comprobar(curl_easy_setopt(c, CURLOPT_URL, url.c_str()), "URL");
-    // A password never travels in clear: STARTTLS is required for it unless plain text was allowed.
-    const bool exigirTls = s.Tls || (!s.Usuario.empty() && !s.Smtps && !s.ClaveSinCifrar);
-    if (exigirTls) Comprobar(curl_easy_setopt(c, CURLOPT_USE_SSL, (long)CURLUSESSL_ALL), "TLS");
+    if (!s.Certificado.empty()) {
+        ComprobarCertificado(s.Certificado);
+        Comprobar(curl_easy_setopt(c, CURLOPT_CAINFO, s.Certificado.c_str()), "Certificado");
+    }
+    if (ExigeTls(s)) Comprobar(curl_easy_setopt(c, CURLOPT_USE_SSL, (long)CURLUSESSL_ALL), "TLS");
     if (!s.Usuario.empty()) {
         Comprobar(curl_easy_setopt(c, CURLOPT_USERNAME, s.Usuario.c_str()), "Usuario");
         Comprobar(curl_easy_setopt(c, CURLOPT_PASSWORD, s.Clave.c_str()), "Clave");
@@ -126,14 +149,64 @@ void Enviar(const Servidor& s, const Mensaje& m) {
     Comprobar(curl_easy_setopt(c, CURLOPT_TIMEOUT, s.SegundosEspera), "Espera");
     Comprobar(curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L), "Señales");
     const CURLcode r = curl_easy_perform(c);
-    if (r == CURLE_USE_SSL_FAILED)
-        throw ErrorCorreo("El servidor de correo " + s.Host + ":" + std::to_string(s.Puerto) +
-                          " no ofrece conexión cifrada (STARTTLS)" +
-                          (exigirTls && !s.Tls ? ", y la contraseña no se envía sin cifrar. Configure el "
-                                                 "servidor con TLS o SMTPS"
-                                               : "") +
-                          ".");
-    Comprobar(r, "Envío");
+    if (r != CURLE_OK) {
+        long respuesta = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &respuesta);
+        throw ErrorCorreo(MotivoFallo(r, s, respuesta));
+    }
+}
+
+std::string MotivoFallo(int codigo, const Servidor& s, long respuesta) {
+    const std::string el = "el servidor de correo " + s.Host + ":" + std::to_string(s.Puerto);
+    const std::string El = "El servidor de correo " + s.Host + ":" + std::to_string(s.Puerto);
+    switch (static_cast<CURLcode>(codigo)) {
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            return "El nombre del servidor de correo (Correo, Servidor) no es válido: " + s.Host;
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return "No se encuentra " + el + ": compruebe su nombre (Correo, Servidor) y la red";
+        case CURLE_COULDNT_CONNECT:
+            return El + " no acepta la conexión: compruebe que está en marcha y su puerto (Correo, Puerto)";
+        case CURLE_OPERATION_TIMEDOUT:
+            return El + " no responde: se agotó el tiempo de espera";
+        case CURLE_WEIRD_SERVER_REPLY:
+            return El + " no responde como un servidor de correo: compruebe el puerto (Correo, Puerto)";
+        case CURLE_USE_SSL_FAILED:
+            return El + " no ofrece conexión cifrada (STARTTLS)" +
+                   (ExigeTls(s) && !s.Tls ? ", y la contraseña no se envía sin cifrar. Configure el servidor "
+                                            "con TLS o SMTPS"
+                                          : std::string());
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return "El certificado de " + el +
+                   " no es de confianza (lo firma una autoridad que el sistema no conoce, ha caducado o es "
+                   "de "
+                   "otro nombre): indique el fichero de su certificado, o del de la autoridad que lo firma, "
+                   "en "
+                   "la configuración (Correo, Certificado)";
+        case CURLE_SSL_CACERT_BADFILE:
+            return "El fichero de certificado del correo " + s.Certificado.string() +
+                   " (Correo, Certificado) no se puede usar: no es un certificado válido";
+        case CURLE_SSL_CONNECT_ERROR:
+            return "No se pudo establecer la conexión cifrada con " + el +
+                   ": compruebe si usa STARTTLS (Correo, TLS) o SMTPS (Correo, SMTPS) y su puerto";
+        case CURLE_LOGIN_DENIED:
+            return El + " no acepta el usuario o la contraseña (Correo, Usuario y FicheroClave)";
+        case CURLE_AUTH_ERROR:
+            return El + " no admite ninguna forma de identificarse que conozca el programa";
+        case CURLE_READ_ERROR:
+        case CURLE_FILE_COULDNT_READ_FILE:
+            return "No se pudo leer el fichero adjunto del mensaje";
+        case CURLE_SEND_ERROR:
+            if (respuesta >= 400)
+                return El + " rechazó el mensaje (respuesta " + std::to_string(respuesta) +
+                       "): compruebe el remitente (Correo, Remitente) y la dirección del destinatario";
+            return "Se cortó la conexión con " + el;
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+            return "Se cortó la conexión con " + el;
+        default:
+            return "Falló el envío a " + el + " (" + curl_easy_strerror(static_cast<CURLcode>(codigo)) + ")";
+    }
 }
 
 std::string LeerClave(const std::filesystem::path& fichero) {

@@ -19,6 +19,9 @@ struct Servidor {
     // A password goes only over TLS: with a user and neither Tls nor Smtps, STARTTLS is required all
     // the same, and a server that does not offer it is refused, unless this is set on purpose.
     bool ClaveSinCifrar = false;
+    // The server's own certificate, or that of the authority that signed it (PEM), for a server whose
+    // certificate the system does not trust by itself; empty: the system's authorities.
+    std::filesystem::path Certificado;
     std::string Remitente = "VEXADesmotadora@localhost";
     long SegundosEspera = 60;
 };
@@ -35,9 +38,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Sends the message, with its Date and Message-ID headers; raises ErrorCorreo with the reason when it
-// was not accepted.
+// Sends the message, with its Date and Message-ID headers; raises ErrorCorreo with the reason, in the
+// user's words, when it was not accepted. A certificate file that cannot be read is refused first.
 void Enviar(const Servidor& servidor, const Mensaje& mensaje);
+
+// Why a transfer failed, in the user's words (`codigo` a CURLcode, `respuesta` the server's last reply
+// code or 0).
+std::string MotivoFallo(int codigo, const Servidor& servidor, long respuesta = 0);
 
 // The password kept in `fichero` (its first line). Raises ErrorCorreo when the file is missing or
 // when its group or others may read or write it.
