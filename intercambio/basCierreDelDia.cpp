@@ -88,6 +88,9 @@ std::string TextoRechazoCierre(long codigo, vb::Fecha dia) {
         case RechazoCambiadoEntretanto:
             return "Otro puesto ha cerrado o cambiado los días por cerrar mientras contestaba: el día " + d +
                    " ya no es el siguiente por cerrar. Vuelva a intentarlo.";
+        case RechazoCerradoEntretanto:
+            return "Otro puesto ha cerrado el día " + d +
+                   " mientras contestaba. Vuelva a intentarlo si queda otro día por cerrar.";
         case RechazoAsientosAlgodonSinLibro:
             return "Existen asientos de contabilidad de algodon  de siete días antes del día que intentamos "
                    "cerrar " +
@@ -184,12 +187,17 @@ bool ComprobarDiaACerrar(vb::Fecha dia, bool preguntar) {
 vb::Fecha CerrarSiguienteDia() {
     // The day and its question first, while nothing holds the database: the user may take as long as
     // he likes to answer without keeping the other workstations waiting.
+    vb::Fecha ultimo;
+    const bool habiaCierre = LeerFechaUltimoCierre(ultimo);
     const vb::Fecha dia = SiguienteDiaACerrar();
     ComprobarDiaACerrar(dia, true);
     // Then the checks again and the insert under one write lock: another workstation's close waits,
     // and then finds this day closed.
     const long nivel = ConexionBD->BeginTrans();
     try {
+        vb::Fecha ahora;
+        if (LeerFechaUltimoCierre(ahora) && (!habiaCierre || ahora != ultimo))
+            Rechazar(RechazoCerradoEntretanto, ahora);
         if (SiguienteDiaACerrar() != dia) Rechazar(RechazoCambiadoEntretanto, dia);
         ComprobarDiaACerrar(dia, false);
         oCierreDelDia->LimpiarCampos();
@@ -209,7 +217,7 @@ bool AccionAñadirCierre() {
     try {
         dia = CerrarSiguienteDia();
     } catch (const vb::ErrorVB& e) {
-        if (e.numero >= RechazoNoHayDiaParaCerrar && e.numero <= RechazoCambiadoEntretanto) {
+        if (e.numero >= RechazoNoHayDiaParaCerrar && e.numero <= RechazoCerradoEntretanto) {
             MostrarMensaje(108, e.descripcion);
         } else {
             MostrarError("frmCierreDelDia", "AccionAñadir",

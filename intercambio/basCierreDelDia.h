@@ -21,6 +21,8 @@ constexpr long RechazoAsientosAlgodonSinLibro = 1010;
 constexpr long RechazoAsientosProductosSinLibro = 1011;
 // The day asked about is no longer the next to close once the close holds the database.
 constexpr long RechazoCambiadoEntretanto = 1012;
+// Another workstation closed a day while the question waited (D: the day it closed).
+constexpr long RechazoCerradoEntretanto = 1013;
 
 // The extra text of message 108 for a refusal code about day D.
 std::string TextoRechazoCierre(long codigo, vb::Fecha dia);

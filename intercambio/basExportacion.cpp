@@ -249,6 +249,7 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
     if (NivelTransaccionPaquete != 1) TerminarPorNivelTransaccion();
     ErroresPaquete = 0;
     const std::string nombreM = vb::UCase(nombre);
+    std::string sinNombre;  // the package is recorded as made but its file has not its own name
     try {
         EscribirInicioExportacion(nombreM, p.Diario ? tipo : "");
         NombrePaquete paquete = ComprobarNombreFichero(nombreM, false, p.Diario);
@@ -286,6 +287,9 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
             }
         }
         if (!p.Diario || p.Ultimo) {
+            // The file is whole on the disk before the commit records it as made: only its rename is
+            // left for afterwards.
+            if (escrito) TerminarFicheroPaquete();
             if (ModoRehacer && p.Diario) {
                 ConexionBD->RollbackTrans();
             } else {
@@ -297,13 +301,18 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
                 }
                 ConexionBD->CommitTrans();
             }
-            // The file takes its name only now that what it carries is stored; a package with failed
-            // documents leaves none, since it could not be sent.
+            // A package with failed documents leaves no file, since it could not be sent.
             if (escrito) {
-                const std::filesystem::path final = ConfirmarFicheroPaquete();
-                EscribirEstadoProceso(" Se ha creado el fichero " + final.filename().string() +
-                                          " en la carpeta " + final.parent_path().string() + ".",
-                                      true);
+                std::filesystem::path final;
+                const std::string motivo = NombrarFicheroPaquete(final);
+                if (motivo.empty()) {
+                    EscribirEstadoProceso(" Se ha creado el fichero " + final.filename().string() +
+                                              " en la carpeta " + final.parent_path().string() + ".",
+                                          true);
+                } else {
+                    sinNombre = TextoFicheroSinNombre(final, motivo);
+                    EscribirEstadoProceso("   " + sinNombre, false);
+                }
             } else if (documentos) {
                 EscribirEstadoProceso(
                     "   No se ha creado el fichero " + nombreM + ": hay documentos con errores.", false);
@@ -329,6 +338,11 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
         EscribirEstadoProceso(LineaErrorExportacion(n), false);
         FinalizarEstadoProceso();
         return false;
+    }
+    if (!sinNombre.empty()) {
+        // Recorded as made: said plainly, with how to make it, and not mailed without its file.
+        ventanas::UI().MsgBox(sinNombre, ventanas::vbExclamation | ventanas::vbOKOnly, "VEXA Desmotadora");
+        return true;
     }
     if (p.Diario && p.Ultimo && vb::CBool(ColConfiguracion.Obtener("Envio_E_Mail_Automatico"))) {
         try {
@@ -361,9 +375,6 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
         FinalizarEstadoProceso();
         return false;
     }
-    ParametrosExportacion q = p;
-    if (!q.Numero) q.Numero = ModoRehacer && p.Diario ? NumeroPaqueteRehacer : ProximoNumeroPaquete(tipo);
-    const std::string nombre = FormarNombrePaquete(p.Diario ? "10" : tipo, *q.Numero);
     std::filesystem::path carpeta;
     if (p.Diario) {
         carpeta = DirectorioBD() / "Exportacion";
@@ -371,10 +382,25 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
         std::error_code ec;
         std::filesystem::create_directories(carpeta, ec);
     } else {
-        carpeta = ValorConfiguracion("Directorio_FicherosIMPEXP");
+        try {
+            carpeta = CarpetaPaquetes();
+        } catch (const vb::ErrorVB& e) {
+            EscribirInicioExportacion(FormarNombrePaquete(tipo, ProximoNumeroPaquete(tipo)), "");
+            EscribirEstadoProceso("   " + e.descripcion, false);
+            EscribirEstadoProceso(LineaErrorExportacion(e.numero), false);
+            FinalizarEstadoProceso();
+            return false;
+        }
+        // What an earlier run left without its name, before this one takes the next number.
+        RecuperarFicherosPaquete();
+    }
+    ParametrosExportacion q = p;
+    if (!q.Numero) q.Numero = ModoRehacer && p.Diario ? NumeroPaqueteRehacer : ProximoNumeroPaquete(tipo);
+    const std::string nombre = FormarNombrePaquete(p.Diario ? "10" : tipo, *q.Numero);
+    if (!p.Diario) {
         // Asked now, while nothing holds the database: the question may wait as long as the user likes.
         std::error_code ec;
-        if (std::filesystem::exists(RutaPaquete(carpeta / nombre), ec)) {
+        if (std::filesystem::is_regular_file(RutaPaquete(carpeta / nombre), ec)) {
             if (!PreguntarSustituirFichero(carpeta / nombre)) return FicheroExistente(nombre);
             q.Sustituir = true;
         }

@@ -36,7 +36,11 @@ correo::Servidor ServidorCorreo() {
     const char* app = configuracion::AplicacionConfiguracion;
     correo::Servidor s;
     s.Host = ventanas::GetSetting(app, "Correo", "Servidor", "localhost");
-    s.Puerto = std::stoi(ventanas::GetSetting(app, "Correo", "Puerto", "25"));
+    const std::string puerto = vb::Trim(ventanas::GetSetting(app, "Correo", "Puerto", "25"));
+    if (puerto.empty() || puerto.size() > 5 || puerto.find_first_not_of("0123456789") != std::string::npos)
+        throw correo::ErrorCorreo("El puerto del correo (Correo, Puerto) no es un número: " + puerto);
+    s.Puerto = std::stoi(puerto);
+    s.Certificado = ventanas::GetSetting(app, "Correo", "Certificado");
     const std::string tls = vb::UCase(ventanas::GetSetting(app, "Correo", "TLS", "0"));
     auto si = [](const std::string& v) { return v == "1" || v == "TRUE" || v == "S" || v == "-1"; };
     s.Tls = si(tls);
@@ -85,6 +89,8 @@ bool RehacerFicheroDiario(long numeroPaquete) {
 }
 
 bool ExportarFicheroDiario() {
+    // What an earlier run left without its name, before this one looks for the day to send.
+    if (RecuperarFicherosPaquete()) FinalizarEstadoProceso();
     std::optional<vb::Fecha> fecha;
     if (!ModoRehacer) {
         vb::Fecha ultimo;
@@ -107,7 +113,7 @@ bool ExportarFicheroDiario() {
     // Asked before the transaction begins: the question may wait as long as the user likes.
     bool sustituir = false;
     std::error_code ec;
-    if (std::filesystem::exists(RutaPaquete(ruta), ec)) {
+    if (std::filesystem::is_regular_file(RutaPaquete(ruta), ec)) {
         if (!PreguntarSustituirFichero(ruta)) {
             FicheroExistente(nombre);
             MostrarMensaje(105);
@@ -152,7 +158,7 @@ bool ExportarFicheroDiario() {
                 return false;
             }
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         // A failure between blocks ends the daily transaction too.
         if (ConexionBD->NivelTransaccion() > 0) ConexionBD->RollbackTrans();
         CerrarFicheroSeguro();
@@ -181,14 +187,18 @@ void EnviarFicheroDiario(const std::filesystem::path& fichero) {
     const std::string texto =
         TextoCorreoFicheroDiario("10", vb::Format(UltimaCabeceraPaquete.Fecha, "dd/mm/yyyy"));
     const auto adjunto = fichero.parent_path() / vb::UCase(fichero.filename().string());
-    if (EnviarMensajeMAPI(adjunto, "", false, "", texto))
+    std::string motivo;
+    if (EnviarMensajeMAPI(adjunto, "", false, "", texto, &motivo)) {
         EscribirEstadoProceso(" Se envía a la cola de correo electrónico.", true);
-    else
+    } else {
         EscribirEstadoProceso(" No se pudo enviar a la cola de correo electrónico.", false);
+        // The reason stays with the lines the user may copy, not only in the error window.
+        EscribirEstadoProceso("   " + motivo + ".", false);
+    }
 }
 
 bool EnviarMensajeMAPI(const std::filesystem::path& adjunto, const std::string& destinatario, bool dialogo,
-                       const std::string& asunto, const std::string& texto) {
+                       const std::string& asunto, const std::string& texto, std::string* motivo) {
     ventanas::UI().IndicarOcupado(true);
     try {
         correo::Mensaje m;
@@ -198,11 +208,14 @@ bool EnviarMensajeMAPI(const std::filesystem::path& adjunto, const std::string& 
         m.Texto = texto.empty() ? "Mensaje generado automáticamente por VEXA-Desmotadora." : texto;
         if (!adjunto.empty()) m.Adjuntos.push_back(adjunto);
         if (m.Destinatarios.front().empty())
-            throw correo::ErrorCorreo("No hay dirección de correo para los paquetes");
+            throw correo::ErrorCorreo(
+                "No hay dirección de correo para los paquetes: escríbala en \"E-Mail Paquetes\" de la "
+                "configuración de la desmotadora");
         // The message goes straight to the server: there is no mail dialog on this system.
         (void)dialogo;
         correo::Enviar(ServidorCorreo(), m);
     } catch (const std::exception& e) {
+        if (motivo) *motivo = e.what();
         MostrarError(
             "basRutinas", "EnviarMensajeMAPI",
             std::string("Error al intentar enviar correo electrónico (a la cola MAPI). ") + e.what() + ".");

@@ -27,8 +27,9 @@ void EnviarFicheroDiario(const std::filesystem::path& fichero);
 std::string TextoCorreoFicheroDiario(const std::string& tipoPaquete, const std::string& fechaCreacion);
 
 // Sends one message through the configured mail server. Empty recipient, subject or text take their
-// defaults. False (after the error window) when it could not be sent.
+// defaults. False (after the error window, and with the reason in `motivo` when given) when it could
+// not be sent.
 bool EnviarMensajeMAPI(const std::filesystem::path& adjunto, const std::string& destinatario, bool dialogo,
-                       const std::string& asunto, const std::string& texto);
+                       const std::string& asunto, const std::string& texto, std::string* motivo = nullptr);
 
 }  // namespace vexa

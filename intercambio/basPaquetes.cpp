@@ -34,8 +34,42 @@ std::unique_ptr<std::ofstream> FicheroPaquete;
 std::filesystem::path RutaFinalPaquete;
 std::filesystem::path RutaTemporalPaquete;
 
-// The reason the system gave, in the user's words.
 constexpr const char* CorrectoLinea = "          ... CORRECTO";
+
+OperacionesDisco DiscoDelSistema() {
+    return {[](const std::filesystem::path& r) { return vb::SincronizarEnDisco(r, false); },
+            [](const std::filesystem::path& de, const std::filesystem::path& a) {
+                std::error_code ec;
+                std::filesystem::rename(de, a, ec);
+                return ec.value();
+            }};
+}
+OperacionesDisco Disco = DiscoDelSistema();
+
+// Gives a finished hidden file its own name: 0 or the errno.
+int DarNombre(const std::filesystem::path& temporal, const std::filesystem::path& final) {
+    if (const int e = Disco.Renombrar(temporal, final)) {
+        // Another workstation's recovery may have named it between the commit and this rename.
+        std::error_code ec;
+        if (e == ENOENT && !std::filesystem::exists(temporal, ec) &&
+            std::filesystem::is_regular_file(final, ec))
+            return 0;
+        return e;
+    }
+    vb::SincronizarEnDisco(final.parent_path().empty() ? "." : final.parent_path(), true);
+    return 0;
+}
+
+// The package name a hidden file stands for; empty when it is no hidden package file.
+std::filesystem::path NombrePendiente(const std::filesystem::path& oculto) {
+    const std::string n = oculto.filename().string();
+    if (n.size() != 17 || n[0] != '.' || n.substr(13) != ".tmp") return {};
+    const std::string nombre = n.substr(1, 12);
+    if (nombre[0] != 'X' || nombre.substr(8, 2) != ".E") return {};
+    for (std::size_t i = 1; i < 8; ++i)
+        if (nombre[i] < '0' || nombre[i] > '9') return {};
+    return oculto.parent_path() / nombre;
+}
 
 }  // namespace
 
@@ -134,6 +168,11 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
     ruta = RutaPaquete(ruta);
     EscribirEstadoProceso(" Se intenta abrir la conexión con el fichero ...", true);
     std::error_code ec;
+    if (std::filesystem::is_directory(ruta, ec))
+        ErrorEnLinea("   Hay una carpeta con el nombre del fichero " + ruta.filename().string() +
+                         " en la carpeta " + ruta.parent_path().string() +
+                         ": cámbiele el nombre o quítela de allí.",
+                     ErrorFicheroExiste, "CrearFicheroPaquete");
     if (std::filesystem::exists(ruta, ec) && !sustituir)
         ErrorEnLinea("   El fichero ya existe.", ErrorFicheroExiste, "CrearFicheroPaquete");
     CerrarFichero();
@@ -151,29 +190,123 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
     EscribirEstadoProceso(CorrectoLinea, true);
 }
 
-std::filesystem::path ConfirmarFicheroPaquete() {
+OperacionesDisco& DiscoPaquetes() {
+    return Disco;
+}
+
+void RestablecerDiscoPaquetes() {
+    Disco = DiscoDelSistema();
+}
+
+void TerminarFicheroPaquete() {
     if (!FicheroPaquete)
-        throw vb::ErrorVB(52, "ConfirmarFicheroPaquete", "No hay ningún fichero de paquete abierto.");
-    const std::filesystem::path final = RutaFinalPaquete, temporal = RutaTemporalPaquete;
+        throw vb::ErrorVB(52, "TerminarFicheroPaquete", "No hay ningún fichero de paquete abierto.");
     errno = 0;
     FicheroPaquete->flush();
     FicheroPaquete->close();
     const bool escrito = !FicheroPaquete->fail();
-    const int motivoCierre = errno;
+    int motivo = errno;
     FicheroPaquete.reset();
-    if (!escrito) {
+    if (escrito) motivo = Disco.Sincronizar(RutaTemporalPaquete);
+    if (!escrito || motivo != 0) {
+        const std::filesystem::path final = RutaFinalPaquete;
         CerrarFichero();
-        throw ErrorDeFichero(61, "ConfirmarFicheroPaquete", "escribir", final, motivoCierre);
+        throw ErrorDeFichero(61, "TerminarFicheroPaquete", "escribir", final, motivo);
     }
-    try {
-        vb::DarNombreFinal(temporal, final, "ConfirmarFicheroPaquete");
-    } catch (const vb::ErrorVB&) {
-        CerrarFichero();
-        throw;
-    }
+}
+
+std::string NombrarFicheroPaquete(std::filesystem::path& final) {
+    final = RutaFinalPaquete;
+    const std::filesystem::path temporal = RutaTemporalPaquete;
+    // What the hidden file holds is recorded as made now: this run never removes it any more.
     RutaFinalPaquete.clear();
     RutaTemporalPaquete.clear();
+    if (temporal.empty() || FicheroPaquete) return "no se terminó de escribir";
+    return vb::MotivoSistema(DarNombre(temporal, final));
+}
+
+std::filesystem::path ConfirmarFicheroPaquete() {
+    TerminarFicheroPaquete();
+    std::filesystem::path final;
+    const std::string motivo = NombrarFicheroPaquete(final);
+    if (!motivo.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(vb::RutaTemporal(final), ec);
+        throw vb::ErrorVB(75, "ConfirmarFicheroPaquete",
+                          "No se pudo dar su nombre al fichero " + final.filename().string() +
+                              " en la carpeta " + final.parent_path().string() + ": " + motivo + ".");
+    }
     return final;
+}
+
+std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std::string& motivo) {
+    const std::string nombre = final.filename().string();
+    const std::string donde = " en la carpeta " + final.parent_path().string() + " (" + motivo + ")";
+    if (vb::Mid(nombre, 2, 2) == "10")
+        return "El fichero diario " + nombre + " queda registrado como enviado, pero no se pudo dejar" +
+               donde +
+               ". Se le dará su nombre al abrir la ventana de paquetes o en el próximo envío; si sigue "
+               "faltando, rehágalo en la ventana \"Cierre Del Día\": elija su día y pulse \"Ver\" "
+               "(Rehacer envío).";
+    return "El paquete " + nombre + " queda registrado como hecho, pero su fichero no se pudo dejar" + donde +
+           ". Se le dará su nombre al abrir la ventana de paquetes o en la próxima exportación; si sigue "
+           "faltando, deshaga el paquete con \"Borrar\" en la ventana de paquetes y expórtelo de nuevo.";
+}
+
+std::filesystem::path CarpetaPaquetes() {
+    const std::string carpeta = ValorConfiguracion("Directorio_FicherosIMPEXP");
+    if (vb::Trim(carpeta).empty()) throw vb::ErrorVB(76, "CarpetaPaquetes", TextoSinCarpetaPaquetes);
+    return carpeta;
+}
+
+bool RecuperarFicherosPaquete() {
+    const std::string factoria = ValorConfiguracion("Codigo_Factoria");
+    std::vector<std::filesystem::path> carpetas;
+    if (const std::string c = ValorConfiguracion("Directorio_FicherosIMPEXP"); !vb::Trim(c).empty())
+        carpetas.emplace_back(c);
+    if (!DirectorioBD().empty()) carpetas.push_back(DirectorioBD() / "Exportacion");
+    // The hidden files of this gin's packages: "." + the 12-character name + ".tmp".
+    std::vector<std::filesystem::path> pendientes;
+    for (const auto& carpeta : carpetas) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+            const std::filesystem::path final = NombrePendiente(it->path());
+            if (!final.empty() && vb::Mid(final.filename().string(), 11, 2) == factoria)
+                pendientes.push_back(final);
+        }
+    }
+    if (pendientes.empty()) return false;
+    std::vector<std::pair<std::string, bool>> lineas;
+    const long nivel = ConexionBD->BeginTrans();
+    try {
+        for (const auto& final : pendientes) {
+            const std::filesystem::path temporal = vb::RutaTemporal(final);
+            std::error_code ec;
+            // Another workstation may have dealt with it before this one had the lock.
+            if (!std::filesystem::exists(temporal, ec)) continue;
+            const std::string nombre = final.filename().string();
+            const long numero = vb::CLng(vb::Variant(vb::Mid(nombre, 4, 5)));
+            if (numero < ProximoNumeroPaquete(vb::Mid(nombre, 2, 2))) {
+                if (const int e = DarNombre(temporal, final))
+                    lineas.emplace_back("   " + TextoFicheroSinNombre(final, vb::MotivoSistema(e)), false);
+                else
+                    lineas.emplace_back(" Se ha dado su nombre al fichero " + nombre +
+                                            ", que había quedado sin él en la carpeta " +
+                                            final.parent_path().string() + ".",
+                                        true);
+            } else {
+                // Left by a run that did not commit: what it holds was never recorded.
+                std::filesystem::remove(temporal, ec);
+            }
+        }
+        ConexionBD->CommitTrans();
+    } catch (const std::exception& e) {
+        if (ConexionBD->NivelTransaccion() >= nivel) ConexionBD->RollbackTrans();
+        lineas.emplace_back(
+            std::string("   No se pudieron revisar los ficheros de paquete sin nombre: ") + e.what(), false);
+    }
+    for (const auto& [texto, correcta] : lineas) EscribirEstadoProceso(texto, correcta);
+    return !lineas.empty();
 }
 
 void EscribirCabeceraPaquete(CabeceraPaquete& c, NombrePaquete& paquete, long documentos, int tipo) {

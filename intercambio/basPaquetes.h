@@ -88,12 +88,43 @@ std::filesystem::path RutaPaquete(const std::filesystem::path& ruta);
 // to replace it. Asked before the export's transaction begins, never while it holds the database.
 bool PreguntarSustituirFichero(const std::filesystem::path& ruta);
 // Starts the package file (the file name in upper case) when `crear`; otherwise the open file stays
-// current. It is written under a temporary name in the same folder and takes its own name only when
-// ConfirmarFicheroPaquete is called, once the run's transaction has committed. An existing file of
-// that name raises error 1 unless the user agreed beforehand (`sustituir`).
+// current. It is written under the hidden name vb::RutaTemporal gives in the same folder, which keeps
+// the package's type and number, and takes its own name only after the run's transaction has
+// committed. An existing file of that name raises error 1 unless the user agreed beforehand
+// (`sustituir`); a folder of that name is refused, since nothing could replace it.
 void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir = false);
-// The open package file flushed to disk and given its own name (replacing an earlier one); the path.
+// The open package file written out, closed and synced to the disk under its hidden name: done before
+// the commit, so that only the rename is left after it. A failure removes it and raises a file error.
+void TerminarFicheroPaquete();
+// After the commit: the finished file given its own name (replacing an earlier one). Empty when done;
+// otherwise the reason, and the hidden file stays for RecuperarFicherosPaquete to name later.
+std::string NombrarFicheroPaquete(std::filesystem::path& final);
+// What the clerk is told of a package recorded as made whose file could not take its own name
+// (`motivo`), and how to make it again.
+std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std::string& motivo);
+// Both steps at once, for a file no transaction records; raises the file error.
 std::filesystem::path ConfirmarFicheroPaquete();
+
+// The two disk operations that make a package file final; tests put failures in their place.
+struct OperacionesDisco {
+    std::function<int(const std::filesystem::path&)> Sincronizar;  // 0 or the errno
+    std::function<int(const std::filesystem::path& de, const std::filesystem::path& a)> Renombrar;
+};
+OperacionesDisco& DiscoPaquetes();
+void RestablecerDiscoPaquetes();
+
+// Hidden package files that an earlier run left behind (stopped, or unable to rename): the ones whose
+// package the counters record as made take their own name, the others are removed. Runs under the
+// write lock, so no other workstation is writing one meanwhile; its outcome goes to the status lines.
+// True when it found something.
+bool RecuperarFicherosPaquete();
+
+// The package folder of the configuration. Empty: error 76 with TextoSinCarpetaPaquetes, since files
+// would otherwise land in whatever folder the program was started from.
+std::filesystem::path CarpetaPaquetes();
+inline constexpr const char* TextoSinCarpetaPaquetes =
+    "No está indicada la carpeta de los paquetes: escríbala en \"Directorio Ficheros Imp. / Exp.\" de la "
+    "configuración de la desmotadora (Mantenimiento > Configuración > Mantenimiento Desmotadora).";
 // File-system errors: the export and the import report them with their description, which says
 // what and where.
 using vb::ErrorDeFichero;

@@ -75,9 +75,9 @@ void frmEstadoProceso::cmdAceptar_Click() {
 }
 
 void frmEstadoProceso::cmdCopiar_Click() {
-    const std::filesystem::path carpeta = ValorConfiguracion("Directorio_FicherosIMPEXP");
-    const std::filesystem::path correctos = carpeta / ("SucesosCorrectos" + Sello() + ".txt");
     try {
+        const std::filesystem::path carpeta = CarpetaPaquetes();
+        const std::filesystem::path correctos = carpeta / ("SucesosCorrectos" + Sello() + ".txt");
         EscribirLista(caja1, correctos);
         const std::filesystem::path incorrectos = carpeta / ("sucesosIncorrectos" + Sello() + ".txt");
         EscribirLista(caja2, incorrectos);

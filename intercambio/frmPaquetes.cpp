@@ -3,6 +3,7 @@
 #include <QToolBar>
 
 #include "datos/Paquetes.h"
+#include "intercambio/basEstadoProceso.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basFicheroDiario.h"
 #include "intercambio/basImportacion.h"
@@ -91,6 +92,8 @@ void frmPaquetes::Form_Load() {
         lista_->Bloquear("Ver");
         lista_->Bloquear("Borrar");
     }
+    // Package files an earlier run left without their name are seen to as the window opens.
+    if (RecuperarFicherosPaquete()) FinalizarEstadoProceso();
     CargarRejillaPaquetes();
     const std::string titulo = exportacion ? "Exportación Paquetes" : "Importación Paquetes";
     setWindowTitle(ventanas::QTexto(titulo));

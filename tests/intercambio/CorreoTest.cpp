@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <thread>
 
 #include "PruebaIntercambio.h"
@@ -21,8 +22,10 @@ namespace {
 
 class ServidorSmtp {
 public:
-    // `ofreceAuth`: the server announces AUTH in its EHLO answer (never STARTTLS).
-    explicit ServidorSmtp(bool ofreceAuth = false) : ofreceAuth_(ofreceAuth) {
+    // `ofreceAuth`: the server announces AUTH in its EHLO answer (never STARTTLS); `rechazaDestinatario`:
+    // it answers 550 to every recipient.
+    explicit ServidorSmtp(bool ofreceAuth = false, bool rechazaDestinatario = false)
+        : ofreceAuth_(ofreceAuth), rechazaDestinatario_(rechazaDestinatario) {
         escucha_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in dir{};
         dir.sin_family = AF_INET;
@@ -77,6 +80,8 @@ private:
                     // The credentials come on the next line.
                     credenciales = true;
                     enviar("334 \r\n");
+                } else if (orden == "RCPT" && rechazaDestinatario_) {
+                    enviar("550 no existe\r\n");
                 } else if (orden == "DATA") {
                     enviar("354 adelante\r\n");
                     enDatos = true;
@@ -101,6 +106,7 @@ private:
     }
 
     bool ofreceAuth_ = false;
+    bool rechazaDestinatario_ = false;
     int escucha_ = -1;
     int puerto_ = 0;
     std::thread hilo_;
@@ -183,8 +189,13 @@ TEST_F(Correo, TrasUnCorreoFallidoLaVentanaDeEstadoSePuedeCerrar) {
 
     EXPECT_TRUE(vexa::ExportarFicheroDiario());
 
-    EXPECT_EQ(vexa::EstadoProcesoActual().Incorrectas.back(),
-              " No se pudo enviar a la cola de correo electrónico.");
+    const auto& incorrectas = vexa::EstadoProcesoActual().Incorrectas;
+    ASSERT_GE(incorrectas.size(), 2u);
+    EXPECT_EQ(incorrectas[incorrectas.size() - 2], " No se pudo enviar a la cola de correo electrónico.");
+    // The reason stands with the lines, so "Copiar" keeps it too.
+    EXPECT_EQ(incorrectas.back(),
+              "   El servidor de correo 127.0.0.1:1 no acepta la conexión: compruebe que está en marcha y su "
+              "puerto (Correo, Puerto).");
     auto* estado = vexa::VentanaEstadoProceso();
     ASSERT_NE(estado, nullptr);
     EXPECT_TRUE(estado->cmdCopiar->isEnabled());
@@ -229,6 +240,50 @@ TEST_F(Correo, LaClaveSoloDeUnFicheroQueNadieMasLee) {
     ::chmod(fichero.c_str(), 0600);
     EXPECT_EQ(correo::LeerClave(fichero), "secreta");
     EXPECT_THROW(correo::LeerClave(carpetaPaquetes / "no-existe"), correo::ErrorCorreo);
+}
+
+TEST_F(Correo, ElMotivoDeUnCorreoFallidoSeDiceEnCastellano) {
+    const auto pem = carpetaPaquetes / "autoridad.pem";
+    std::ofstream(pem) << "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n";
+    const auto noPem = carpetaPaquetes / "autoridad.txt";
+    std::ofstream(noPem) << "no es un certificado\n";
+    const auto falta = carpetaPaquetes / "falta.pem";
+    struct Caso {
+        const char* nombre;
+        std::string puerto;       // empty: a test server's
+        std::string certificado;  // the setting Correo/Certificado
+        bool rechazaDestinatario;
+        std::string motivo;  // empty: sent
+    };
+    const std::vector<Caso> casos{
+        {"nadie escucha", "1", "", false,
+         "El servidor de correo 127.0.0.1:1 no acepta la conexión: compruebe que está en marcha y su puerto "
+         "(Correo, Puerto)"},
+        {"puerto que no es un número", "veinticinco", "", false,
+         "El puerto del correo (Correo, Puerto) no es un número: veinticinco"},
+        {"certificado que no existe", "1", falta.string(), false,
+         "El fichero de certificado del correo " + falta.string() + " (Correo, Certificado) no existe"},
+        {"certificado que no lo es", "1", noPem.string(), false,
+         "El fichero de certificado del correo " + noPem.string() +
+             " (Correo, Certificado) no contiene ningún certificado en formato PEM"},
+        {"destinatario rechazado", "", "", true, "rechazó el mensaje (respuesta 550)"},
+        {"certificado legible", "", pem.string(), false, ""},
+    };
+    for (const auto& c : casos) {
+        ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Correo", "Certificado", c.certificado);
+        std::optional<ServidorSmtp> smtp;
+        if (c.puerto.empty()) smtp.emplace(false, c.rechazaDestinatario);
+        Servidor(smtp ? smtp->Puerto() : 0);
+        if (!smtp)
+            ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Correo", "Puerto", c.puerto);
+        std::string texto, motivo;
+        if (!c.motivo.empty()) ui->AlMostrar("frmError", [&](QDialog&) { texto = vexa::TextoError; });
+        const bool enviado = vexa::EnviarMensajeMAPI({}, "orv@ejemplo.es", false, "", "", &motivo);
+        EXPECT_EQ(enviado, c.motivo.empty()) << c.nombre << ": " << motivo;
+        if (c.motivo.empty()) continue;
+        EXPECT_NE(motivo.find(c.motivo), std::string::npos) << c.nombre << ": " << motivo;
+        EXPECT_NE(texto.find(motivo), std::string::npos) << c.nombre << ": " << texto;
+    }
 }
 
 TEST_F(Correo, SinServidorSeAvisaYNoSeDeshaceNada) {

@@ -141,6 +141,24 @@ TEST_F(Exportacion, CarpetaInexistenteDaElError76YDeshaceTodo) {
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
 }
 
+TEST_F(Exportacion, SinCarpetaDePaquetesNoSeEscribeNadaYSeDiceDondeIndicarla) {
+    Bala("00001");
+    vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=''");
+    Configurar();
+    const auto trabajo = std::filesystem::current_path();
+    std::filesystem::current_path(carpetaPaquetes);
+
+    const bool hecho = vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico());
+    std::filesystem::current_path(trabajo);
+
+    EXPECT_FALSE(hecho);
+    EXPECT_EQ(Incorrectas(), (std::vector<std::string>{std::string("   ") + vexa::TextoSinCarpetaPaquetes,
+                                                       "        => ERROR 0076 IMPOSIBLE PROCESAR ."}));
+    EXPECT_TRUE(std::filesystem::is_empty(carpetaPaquetes)) << "nothing in the working folder";
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
+    EXPECT_EQ(Contador("02"), 0);
+}
+
 TEST_F(Exportacion, DeshacerContratosYEntregasBorraTambienSusMarcas) {
     const double contrato = Insertar("ContratosTerceros", {{"CifNif", "12345678Z"},
                                                            {"Contrato", "00000001"},

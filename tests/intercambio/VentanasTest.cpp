@@ -330,6 +330,45 @@ TEST_F(Ventanas, EstadoProcesoCopiaSusLineasALaCarpetaDePaquetes) {
     EXPECT_EQ(vexa::VentanaEstadoProceso()->caja2->count(), 0);
 }
 
+TEST_F(Ventanas, PaquetesAlAbrirseDaSuNombreAlFicheroQueSeQuedoSinEl) {
+    // Package 41 of the bales is recorded as made; 42 never was (its run did not commit).
+    vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=41 WHERE Tipo_Paquete='02'");
+    std::ofstream(carpetaPaquetes / ".X0200041.E01.tmp", std::ios::binary) << "IP02\r\n";
+    std::ofstream(carpetaPaquetes / ".X0200042.E01.tmp", std::ios::binary) << "IP02\r\n";
+    std::ofstream(carpetaPaquetes / ".X0200043.E99.tmp", std::ios::binary) << "de otra factoría";
+
+    auto f = AbrirPaquetes(1);
+
+    EXPECT_EQ(Bytes(carpetaPaquetes / "X0200041.E01"), "IP02\r\n");
+    EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / ".X0200041.E01.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / ".X0200042.E01.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / "X0200042.E01"));
+    EXPECT_TRUE(std::filesystem::exists(carpetaPaquetes / ".X0200043.E99.tmp")) << "another gin's is left";
+    EXPECT_EQ(
+        vexa::EstadoProcesoActual().Correctas,
+        std::vector<std::string>{" Se ha dado su nombre al fichero X0200041.E01, que había quedado sin él "
+                                 "en la carpeta " +
+                                 carpetaPaquetes.string() + "."});
+    EXPECT_TRUE(vexa::EstadoProcesoActual().Finalizado);
+}
+
+TEST_F(Ventanas, EstadoProcesoSinCarpetaDePaquetesNoCopiaYLoDice) {
+    vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=''");
+    Configurar();
+    vexa::InstalarVentanaEstadoProceso();
+    vexa::EscribirEstadoProceso("bien", true);
+    vexa::FinalizarEstadoProceso();
+    const auto trabajo = std::filesystem::current_path();
+    std::filesystem::current_path(carpetaPaquetes);
+    vexa::VentanaEstadoProceso()->cmdCopiar->click();
+    std::filesystem::current_path(trabajo);
+
+    EXPECT_EQ(UltimoMensaje(), vexa::TextoSinCarpetaPaquetes);
+    EXPECT_TRUE(std::filesystem::is_empty(carpetaPaquetes)) << "nothing in the working folder";
+    ASSERT_NE(vexa::VentanaEstadoProceso(), nullptr);
+    EXPECT_EQ(vexa::VentanaEstadoProceso()->caja1->count(), 1) << "the lines stay to be copied again";
+}
+
 TEST_F(Ventanas, EstadoProcesoTieneCadaLineaAlMomentoYTerminaEnLaUltima) {
     vexa::InstalarVentanaEstadoProceso();
     vexa::frmEstadoProceso* estado = nullptr;
