@@ -270,6 +270,9 @@ bool RecuperarFicherosPaquete() {
     for (const auto& carpeta : carpetas) {
         std::error_code ec;
         for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+            // Only plain files: a link or a folder under such a name is nothing a run wrote.
+            std::error_code tipo;
+            if (!std::filesystem::is_regular_file(it->symlink_status(tipo))) continue;
             const std::filesystem::path final = NombrePendiente(it->path());
             if (!final.empty() && vb::Mid(final.filename().string(), 11, 2) == factoria)
                 pendientes.push_back(final);

@@ -196,23 +196,6 @@ TEST_F(Cierre, CerrarElDiaYSusRechazos) {
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
 }
 
-TEST_F(Cierre, UnCierreDeOtroPuestoMientrasSePreguntaLoDice) {
-    Cerrado(F(1, 10));
-    Entrega(F(15, 10), Relacion(F(15, 10)));  // today: the close asks first
-    // Another workstation closes today while the question waits.
-    ui->ResponderMsgBox(ventanas::vbYes, [this] { Cerrado(F(15, 10)); });
-    ui->AceptarAvisosSinRespuesta(true);
-
-    EXPECT_FALSE(vexa::AccionAñadirCierre());
-
-    EXPECT_EQ(ui->Mensajes().back().texto,
-              "No pudo crearse un nuevo Cierre del Día.\n\rOtro puesto ha cerrado el día 15/10/2023 mientras "
-              "contestaba. Vuelva a intentarlo si queda otro día por cerrar.");
-    EXPECT_EQ(vexa::ListaCierres(),
-              (std::vector<std::pair<std::string, std::string>>{{"01/10/2023", "0"}, {"15/10/2023", "0"}}));
-    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
-}
-
 TEST_F(Cierre, DeshacerUnCierreSinEnvio) {
     Cerrado(F(1, 10));
     Cerrado(F(5, 10));

@@ -265,8 +265,12 @@ TEST_F(Numeracion, ElDiaCerradoPorOtroPuestoMientrasSeContestaNoSeCierraDosVeces
         vexa::CerrarSiguienteDia();
         ADD_FAILURE() << "closed twice";
     } catch (const vb::ErrorVB& e) {
-        EXPECT_TRUE(e.numero == vexa::RechazoCambiadoEntretanto || e.numero == vexa::RechazoSinActividad)
-            << e.numero << " " << e.descripcion;
+        // Said as it happened, not as a day without activity.
+        EXPECT_EQ(e.numero, vexa::RechazoCerradoEntretanto) << e.descripcion;
+        EXPECT_EQ(
+            e.descripcion,
+            "Otro puesto ha cerrado el día 15/10/2023 mientras contestaba. Vuelva a intentarlo si queda "
+            "otro día por cerrar.");
     }
     EXPECT_EQ(Numero("SELECT Count(*) FROM Cierre_del_Dia"), 1);
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
