@@ -40,12 +40,18 @@ bool ValidarRegistroBC(const CamposLeidos& c) {
         EscribirEstadoProceso("Se esperaba un registro tipo BC y se encontró " + c.at("codigo"), false);
         return false;
     }
-    if (!CamposNumericos(c, {"numero", "tren", "bala", "tipoBala", "pesoNeto"})) return false;
-    if (!vb::Trim(c.at("humedad")).empty() && !EsNumeroValido(c.at("humedad"), false)) return false;
-    if (!EsFechaCampo(c.at("fecha"))) return false;
+    if (const char* campo = PrimerCampoNoNumerico(c, {"numero", "tren", "bala", "tipoBala", "pesoNeto"}))
+        return CampoRechazado(c, "BC", campo, NoEsNumero(c.at(campo)));
+    if (!vb::Trim(c.at("humedad")).empty() && !EsNumeroValido(c.at("humedad"), false))
+        return CampoRechazado(c, "BC", "humedad", NoEsNumero(c.at("humedad")));
+    if (!EsFechaCampo(c.at("fecha"))) return CampoRechazado(c, "BC", "fecha", NoEsFecha(c.at("fecha")));
     const double tipo = vb::Val(c.at("tipoBala")), tren = vb::Val(c.at("tren"));
-    if (tipo == 0 && tren == 9) return false;
-    if (tipo == 1 && tren != 9) return false;
+    if (tipo == 0 && tren == 9)
+        return CampoRechazado(c, "BC", "tren",
+                              "\"9\" no vale para una bala de tipo 0, que no va en el tren 9");
+    if (tipo == 1 && tren != 9)
+        return CampoRechazado(
+            c, "BC", "tren", "\"" + c.at("tren") + "\" no vale para una bala de tipo 1, que va en el tren 9");
     return true;
 }
 

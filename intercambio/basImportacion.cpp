@@ -56,6 +56,74 @@ constexpr const char* CorrectoLinea = "          ... CORRECTO";
     Error(numero, fuente, linea);
 }
 
+// A field's name as the status window says it: the layout's own name first, then the common one,
+// else the layout's name in words ("signoCantidad" is "signo cantidad").
+std::string NombreCampo(std::string_view diseno, std::string_view campo) {
+    static const std::map<std::string, std::string, std::less<>> nombres{
+        {"codigo", "código de registro"},
+        {"numero", "número de registro"},
+        {"indice", "índice"},
+        {"tren", "tren de desmotado"},
+        {"bala", "número de bala"},
+        {"tipoBala", "tipo de bala"},
+        {"pesoNeto", "peso neto"},
+        {"balas", "número de balas"},
+        {"BC.fecha", "fecha de creación"},
+        {"IP.tipo", "tipo de paquete"},
+        {"IP.paquete", "número de paquete"},
+        {"IP.campana", "campaña"},
+        {"IP.factoria", "código de factoría"},
+        {"IP.fecha", "fecha de emisión"},
+        {"IP.documentos", "número de registros"},
+    };
+    if (const auto it = nombres.find(std::string(diseno) + "." + std::string(campo)); it != nombres.end())
+        return it->second;
+    if (const auto it = nombres.find(campo); it != nombres.end()) return it->second;
+    std::string palabras;
+    for (const char ch : campo) {
+        if (ch >= 'A' && ch <= 'Z') {
+            palabras += ' ';
+            palabras += static_cast<char>(ch - 'A' + 'a');
+        } else {
+            palabras += ch;
+        }
+    }
+    return palabras;
+}
+
+// Where a fault of the file stands: "Línea 3 del fichero, registro BC 00002, campo peso neto".
+std::string Lugar(long linea, const std::string& registro, std::string_view diseno = {},
+                  std::string_view campo = {}) {
+    std::string lugar = "Línea " + std::to_string(linea) + " del fichero, registro " + registro;
+    if (!campo.empty()) lugar += ", campo " + NombreCampo(diseno, campo);
+    return lugar;
+}
+
+// A value quoted when it is short enough to read in the status window; a long one is only named.
+std::string Valor(std::string_view valor) {
+    return valor.size() <= 20 ? "\"" + std::string(valor) + "\"" : std::string("su valor");
+}
+
+// Why a line of a fixed-width record is refused for its length, naming the field where it ends.
+std::string LongitudIncorrecta(std::string_view diseno, std::size_t mide, std::size_t ancho) {
+    std::string texto = "mide " + std::to_string(mide) + " caracteres en lugar de " + std::to_string(ancho);
+    if (diseno.empty()) return texto + ".";
+    const auto& campos = Diseno(diseno).Campos;
+    if (mide < ancho)
+        for (const auto& c : campos)
+            if (static_cast<std::size_t>(c.Posicion + c.Ancho - 1) > mide)
+                return texto + ": se corta en el campo " + NombreCampo(diseno, c.Nombre) + ".";
+    return texto + ": sobra texto tras el campo " + NombreCampo(diseno, campos.back().Nombre) + ".";
+}
+
+// The record a header line of a package holds: its code and, when the line has it, its number.
+std::string RegistroDeLinea(std::string_view codigo, const std::string& linea) {
+    return std::string(codigo) + (linea.size() >= 7 ? " " + vb::DesdeCp1252(linea.substr(2, 5)) : "");
+}
+
+// The line the loading pass last handed to a loader.
+long lineaEnCarga = 0;
+
 // The frame of the header records of one package type: its code and length, the line written when
 // the length is wrong (none for BC and CA), whether child lines follow each header, and whether the
 // number of headers must equal the IP's count.
@@ -66,18 +134,19 @@ struct EstructuraTipo {
     std::string_view LineaAncho;
     bool Hijos;
     bool ContarIP;
+    std::string_view Diseno;  // the layout that names the header's fields; empty: none
 };
 
 const std::vector<EstructuraTipo>& Estructuras() {
     static const std::vector<EstructuraTipo> e{
-        {"03", "BC", 29, "", false, true},
-        {"21", "CA", 103, "", false, true},
-        {"06", "SC", 328, " El tamaño del registro SC no es correcto.", false, false},
-        {"14", "LC", 41, "   El tamaño del registro LC no es correcto.", true, true},
-        {"22", "CP", 153, "   El tamaño del registro CP no es correcto.", true, true},
-        {"20", "FC", 871, " El tamaño del registro FC no es correcto.", true, true},
-        {"26", "CT", 45, " El tamaño del registro CT no es correcto.", true, false},
-        {"15", "TC", 318, " El tamaño del registro TC no es correcto.", true, true},
+        {"03", "BC", 29, "", false, true, "BC"},
+        {"21", "CA", 103, "", false, true, "CA"},
+        {"06", "SC", 328, " El tamaño del registro SC no es correcto.", false, false, "SC"},
+        {"14", "LC", 41, "   El tamaño del registro LC no es correcto.", true, true, "LC14"},
+        {"22", "CP", 153, "   El tamaño del registro CP no es correcto.", true, true, "CP"},
+        {"20", "FC", 871, " El tamaño del registro FC no es correcto.", true, true, "8C"},
+        {"26", "CT", 45, " El tamaño del registro CT no es correcto.", true, false, "CT"},
+        {"15", "TC", 318, " El tamaño del registro TC no es correcto.", true, true, ""},
     };
     return e;
 }
@@ -92,43 +161,60 @@ bool Empieza(const std::string& linea, std::string_view codigo) {
     return linea.compare(0, codigo.size(), codigo) == 0;
 }
 
-// One header line's frame, then its child lines skipped; the next header is handed back.
+// One header line's frame, then its child lines skipped; the next header is handed back. A refusal
+// writes the line of the package's rules and then where it stands in the file.
 void ComprobarEstructura(const EstructuraTipo& e, const std::string& linea, long leidos,
                          FicheroImportacion& fichero) {
     const std::string codigo(e.Codigo);
+    const long enFichero = fichero.NumeroLinea();
+    const std::string registro = RegistroDeLinea(e.Codigo, linea);
     if (linea.size() != e.Ancho) {
         if (!e.LineaAncho.empty()) EscribirEstadoProceso(std::string(e.LineaAncho), false);
-        Error(ErrorEstructura, "ComprobarEstructura", "Longitud de registro " + codigo);
+        ErrorEnLinea(
+            "   " + Lugar(enFichero, registro) + ": " + LongitudIncorrecta(e.Diseno, linea.size(), e.Ancho),
+            false, ErrorEstructura, "ComprobarEstructura");
     }
     const std::string numero = vb::DesdeCp1252(linea.substr(2, 5));
     const std::string esperado = vb::Format(vb::Variant(static_cast<std::int32_t>(leidos + 1)), "00000");
-    if (!EsNumeroValido(numero, false) || numero != esperado)
-        ErrorEnLinea("   Se esperaba registro " + codigo + " número " + esperado + " y se encontró " + numero,
+    if (!EsNumeroValido(numero, false) || numero != esperado) {
+        EscribirEstadoProceso(
+            "   Se esperaba registro " + codigo + " número " + esperado + " y se encontró " + numero, false);
+        ErrorEnLinea("   " + Lugar(enFichero, registro, e.Diseno, "numero") + ".", false, ErrorEstructura,
+                     "ComprobarEstructura");
+    }
+    if (!Empieza(linea, e.Codigo)) {
+        EscribirEstadoProceso("   Se esperaba registro tipo " + codigo + " en " + esperado + ".", false);
+        ErrorEnLinea("   " + Lugar(enFichero, registro, e.Diseno, "codigo") + ": se encontró " +
+                         Valor(vb::DesdeCp1252(linea.substr(0, 2))) + ".",
                      false, ErrorEstructura, "ComprobarEstructura");
-    if (!Empieza(linea, e.Codigo))
-        ErrorEnLinea("   Se esperaba registro tipo " + codigo + " en " + esperado + ".", false,
-                     ErrorEstructura, "ComprobarEstructura");
+    }
     AvanzarBarraProgreso(static_cast<int>(e.Ancho) + 2);
     if (!e.Hijos) return;
     for (std::string hijo; fichero.LeerHijo(e.Codigo, hijo);)
         AvanzarBarraProgreso(static_cast<int>(hijo.size()) + 2);
 }
 
-void ComprobarCamposCabecera(const CamposLeidos& c) {
-    for (const char* campo : {"tipo", "paquete", "campana", "factoria"})
-        if (!EsNumeroValido(c.at(campo), false))
-            Error(ErrorCamposCabecera, "ComprobarCamposCabecera",
-                  "Campo de la cabecera: " + std::string(campo));
-    if (c.at("codigo") != "IP") Error(ErrorCamposCabecera, "ComprobarCamposCabecera", "Registro IP");
-    if (!EsFechaCampo(c.at("fecha")))
-        Error(ErrorFechaCabecera, "ComprobarCamposCabecera",
-              "La fecha del registro IP no es válida: " + c.at("fecha"));
-    if (!EsNumeroValido(c.at("documentos"), false))
-        Error(ErrorCamposCabecera, "ComprobarCamposCabecera", "Número de registros");
+// A field of the IP header refused: where it stands and why, then the error that stops the import.
+[[noreturn]] void CabeceraRechazada(std::string_view campo, const std::string& motivo, long numero) {
+    ErrorEnLinea("   " + Lugar(1, "IP", "IP", campo) + ": " + motivo + ".", false, numero,
+                 "ComprobarCabeceraImportacion");
 }
 
+void ComprobarCamposCabecera(const CamposLeidos& c) {
+    if (c.at("codigo") != "IP")
+        CabeceraRechazada("codigo", "se encontró " + Valor(c.at("codigo")), ErrorCamposCabecera);
+    for (const char* campo : {"tipo", "paquete", "campana", "factoria"})
+        if (!EsNumeroValido(c.at(campo), false))
+            CabeceraRechazada(campo, NoEsNumero(c.at(campo)), ErrorCamposCabecera);
+    if (!EsFechaCampo(c.at("fecha")))
+        CabeceraRechazada("fecha", NoEsFecha(c.at("fecha")), ErrorFechaCabecera);
+    if (!EsNumeroValido(c.at("documentos"), false))
+        CabeceraRechazada("documentos", NoEsNumero(c.at("documentos")), ErrorCamposCabecera);
+}
+
+// A bad date in the IP is refused like any other field of the package, without the error window.
 bool EsErrorDePaquete(long n) {
-    static const std::vector<long> paquete{1, 2, 3, 4, 5, 11, 12, 13, 14, 15, 21};
+    static const std::vector<long> paquete{1, 2, 3, 4, 5, 11, 12, 13, 14, 15, 16, 21};
     return std::find(paquete.begin(), paquete.end(), n) != paquete.end();
 }
 
@@ -172,10 +258,31 @@ bool FicheroImportacion::LeerHijo(std::string_view codigo, std::string& linea) {
     return false;
 }
 
-bool CamposNumericos(const CamposLeidos& campos, std::initializer_list<const char*> nombres) {
+const char* PrimerCampoNoNumerico(const CamposLeidos& campos, std::initializer_list<const char*> nombres) {
     for (const char* nombre : nombres)
-        if (!EsNumeroValido(campos.at(nombre), false)) return false;
-    return true;
+        if (!EsNumeroValido(campos.at(nombre), false)) return nombre;
+    return nullptr;
+}
+
+bool CamposNumericos(const CamposLeidos& campos, std::initializer_list<const char*> nombres) {
+    return PrimerCampoNoNumerico(campos, nombres) == nullptr;
+}
+
+std::string NoEsNumero(std::string_view valor) {
+    return Valor(valor) + " no es un número";
+}
+
+std::string NoEsFecha(std::string_view valor) {
+    return Valor(valor) + " no es una fecha válida";
+}
+
+bool CampoRechazado(const CamposLeidos& c, std::string_view codigoDiseno, std::string_view campo,
+                    const std::string& motivo) {
+    EscribirEstadoProceso(
+        "   " + Lugar(lineaEnCarga, c.at("codigo") + " " + c.at("numero"), codigoDiseno, campo) + ": " +
+            motivo + ".",
+        false);
+    return false;
 }
 
 CamposLeidos LeerCampos(std::string_view codigoDiseno, std::string_view linea) {
@@ -259,28 +366,43 @@ FicheroImportacion AbrirFicheroImportacion(const std::filesystem::path& ruta) {
 
 long ComprobarCabeceraImportacion(const std::string& linea, NombrePaquete& paquete) {
     EscribirEstadoProceso(" Se analiza el registro IP ...", true);
-    if (linea.size() != 26) Error(ErrorLongitudCabecera, "ComprobarCabeceraImportacion", "Registro IP");
+    if (linea.size() != 26)
+        ErrorEnLinea("   " + Lugar(1, "IP") + ": " + LongitudIncorrecta("IP", linea.size(), 26), false,
+                     ErrorLongitudCabecera, "ComprobarCabeceraImportacion");
     const CamposLeidos c = LeerCampos("IP", linea);
     ComprobarCamposCabecera(c);
     paquete.FechaEmision = vb::Variant(FechaCampo(c.at("fecha")));
     const std::string campana = vb::Right(ValorConfiguracion("Campaña"), 2);
     if (paquete.TipoPaquete == "06") {
         // A party package carries the previous campaign.
-        if (vb::Val(c.at("campana")) + 1 != vb::Val(campana))
-            ErrorEnLinea("  El fichero no ha sido generado con la aplicación VEXA Desmotadora 2017.", true,
-                         ErrorCamposCabecera, "ComprobarCabeceraImportacion");
+        if (vb::Val(c.at("campana")) + 1 != vb::Val(campana)) {
+            EscribirEstadoProceso("  El fichero no ha sido generado con la aplicación VEXA Desmotadora 2017.",
+                                  true);
+            CabeceraRechazada(
+                "campana",
+                Valor(c.at("campana")) +
+                    "; un paquete de terceros trae la campaña anterior a la actual, que acaba en " + campana,
+                ErrorCamposCabecera);
+        }
     } else if (c.at("campana") != campana) {
-        ErrorEnLinea("  El fichero no pertenece a la campaña actual.", true, ErrorCamposCabecera,
-                     "ComprobarCabeceraImportacion");
+        EscribirEstadoProceso("  El fichero no pertenece a la campaña actual.", true);
+        CabeceraRechazada("campana", Valor(c.at("campana")) + "; la campaña actual acaba en " + campana,
+                          ErrorCamposCabecera);
     }
-    if (c.at("tipo") != paquete.TipoPaquete || c.at("paquete") != paquete.NumeroPaquete ||
-        c.at("factoria") != paquete.CodigoFactoria)
-        ErrorEnLinea("   El tipo del paquete del registro IP no coincide con el del nombre del fichero.",
-                     true, ErrorCabeceraNoCoincide, "ComprobarCabeceraImportacion");
+    for (const auto& [campo, delNombre] :
+         {std::pair{"tipo", &paquete.TipoPaquete}, std::pair{"paquete", &paquete.NumeroPaquete},
+          std::pair{"factoria", &paquete.CodigoFactoria}})
+        if (c.at(campo) != *delNombre) {
+            EscribirEstadoProceso(
+                "   El tipo del paquete del registro IP no coincide con el del nombre del fichero.", true);
+            CabeceraRechazada(campo, Valor(c.at(campo)) + "; el nombre del fichero dice " + Valor(*delNombre),
+                              ErrorCabeceraNoCoincide);
+        }
     const long registros = EnteroCampo(c, "documentos");
-    if (registros <= 0)
-        ErrorEnLinea("   No es válido el número de registros que aparece.", false, ErrorNumeroRegistros,
-                     "ComprobarCabeceraImportacion");
+    if (registros <= 0) {
+        EscribirEstadoProceso("   No es válido el número de registros que aparece.", false);
+        CabeceraRechazada("documentos", Valor(c.at("documentos")), ErrorNumeroRegistros);
+    }
     AvanzarBarraProgreso(28);
     EscribirEstadoProceso(CorrectoLinea, true);
     return registros;
@@ -297,11 +419,16 @@ void ComprobarEstructuraPaquete(NombrePaquete& paquete, const std::filesystem::p
         ComprobarEstructura(e, linea, leidos, fichero);
         ++leidos;
     }
-    if (e.ContarIP && leidos != registros)
-        ErrorEnLinea(
+    if (e.ContarIP && leidos != registros) {
+        EscribirEstadoProceso(
             "   No coincide el número de registros aparecidos en el fichero y el de comprobación del "
             "registro IP.",
-            false, ErrorEstructura, "ComprobarEstructuraPaquete");
+            false);
+        CabeceraRechazada("documentos",
+                          "anuncia " + std::to_string(registros) + " y el fichero trae " +
+                              std::to_string(leidos) + " registros " + std::string(e.Codigo),
+                          ErrorEstructura);
+    }
     EscribirEstadoProceso(CorrectoLinea, true);
 }
 
@@ -325,6 +452,7 @@ void CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ru
     const CargadorRegistro* cargador = CargadorDeTipo(paquete.TipoPaquete);
     while (fichero.QuedanLineas()) {
         const std::string linea = fichero.LeerLinea();
+        lineaEnCarga = fichero.NumeroLinea();
         if (!cargador) continue;
         try {
             // Each record in a savepoint of its own: a refused record leaves nothing behind.
@@ -348,10 +476,11 @@ void CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ru
 
 namespace {
 
-// The outcome of a loading pass, written once what it loaded is stored.
-void EscribirResultadoImportacion(const std::string& yaImportado) {
+// The outcome of a loading pass, written once what it loaded is stored; `noPosterior` says why a
+// package that did not come after the last one of its type was loaded all the same.
+void EscribirResultadoImportacion(const std::string& noPosterior) {
     EscribirEstadoProceso(" Se terminó con ... ", true);
-    if (!yaImportado.empty()) EscribirEstadoProceso("   " + yaImportado, false);
+    if (!noPosterior.empty()) EscribirEstadoProceso("   " + noPosterior, false);
     if (RegistrosYaEnSistema > 0)
         EscribirEstadoProceso("   " + std::to_string(RegistrosYaEnSistema) +
                                   (RegistrosYaEnSistema == 1 ? " registro rechazado por estar ya"
@@ -359,7 +488,7 @@ void EscribirResultadoImportacion(const std::string& yaImportado) {
                                   " en el sistema.",
                               false);
     if (ErroresPaquete == 0)
-        EscribirEstadoProceso(yaImportado.empty() ? "          ... éxito."
+        EscribirEstadoProceso(noPosterior.empty() ? "          ... éxito."
                                                   : "          ... éxito; el paquete ya se había importado.",
                               true);
     else
@@ -368,24 +497,96 @@ void EscribirResultadoImportacion(const std::string& yaImportado) {
                               true);
 }
 
-// The package was imported before when its number is not above the last one stored for its type:
-// what the user is told, or nothing.
-std::string YaImportado(const NombrePaquete& paquete) {
-    // The parties' counter is also the one of the parties the gin exports: it says nothing of what
-    // was imported.
-    if (paquete.TipoPaquete == "06") return {};
+// The last package of a type that the gin imported: its number (0 when none) and its date.
+struct UltimoImportado {
+    long Numero = 0;
+    vb::Variant Fecha;
+};
+
+UltimoImportado LeerUltimoImportado(const std::string& tipo) {
+    UltimoImportado u;
     const auto lista = oPaquetes->LeerLista(
         "SELECT Numero_Paquete, Fecha_Emision_Paquete FROM Paquetes WHERE Tipo_Paquete=" +
-        ado::SqlTexto(std::string_view(paquete.TipoPaquete)));
-    if (!lista) return {};
-    const vb::Variant ultimo = (*lista)(0, 0);
-    if (ultimo.esNull() || ultimo.esEmpty() || vb::CLng(ultimo) == 0 ||
-        vb::Val(paquete.NumeroPaquete) > vb::CDbl(ultimo))
-        return {};
+        ado::SqlTexto(std::string_view(tipo)));
+    if (!lista) return u;
+    const vb::Variant numero = (*lista)(0, 0);
+    if (!numero.esNull() && !numero.esEmpty()) u.Numero = vb::CLng(numero);
+    u.Fecha = (*lista)(1, 0);
+    return u;
+}
+
+// Whether a package comes after the last one imported of its type. The parties' counter is also the
+// one of the parties the gin exports: it says nothing of what was imported.
+bool Posterior(const NombrePaquete& paquete, const UltimoImportado& ultimo) {
+    return paquete.TipoPaquete == "06" || ultimo.Numero == 0 ||
+           vb::Val(paquete.NumeroPaquete) > ultimo.Numero;
+}
+
+std::string NumeroUltimo(const UltimoImportado& ultimo) {
+    return vb::Format(vb::Variant(static_cast<std::int32_t>(ultimo.Numero)), "00000");
+}
+
+// What the status window and the question say of a package that does not come after the last one.
+std::string TextoNoPosterior(const NombrePaquete& paquete, const UltimoImportado& ultimo) {
+    const bool mismo = vb::Val(paquete.NumeroPaquete) == ultimo.Numero;
     return "El paquete " + paquete.NumeroPaquete + " de tipo " + paquete.TipoPaquete +
-           " ya se había importado: el último importado de este tipo es el " + vb::Format(ultimo, "00000") +
-           ((*lista)(1, 0).esNull() ? std::string() : " del " + vb::Format((*lista)(1, 0), "dd/mm/yyyy")) +
+           (mismo ? " ya se había importado" : " es anterior al último importado") +
+           ": el último importado de este tipo es el " + NumeroUltimo(ultimo) +
+           (ultimo.Fecha.esNull() || ultimo.Fecha.esEmpty()
+                ? std::string()
+                : " del " + vb::Format(ultimo.Fecha, "dd/mm/yyyy")) +
            ".";
+}
+
+// Asked with no transaction open: loading the package puts its values back over what the gin holds
+// now, also over what came later.
+bool CargarNoPosterior(const NombrePaquete& paquete, const UltimoImportado& ultimo) {
+    const bool mismo = vb::Val(paquete.NumeroPaquete) == ultimo.Numero;
+    const std::string efecto =
+        mismo ? "Si lo carga de nuevo, sus registros se guardarán otra vez sobre los que tiene ahora la "
+                "base de datos, también sobre lo cambiado después de importarlo."
+              : "Si lo carga, sus registros se guardarán sobre los que tiene ahora la base de datos, también "
+                "sobre los que llegaron después en el paquete " +
+                    NumeroUltimo(ultimo) + ", y el último importado seguirá siendo el " +
+                    NumeroUltimo(ultimo) + ".";
+    const std::string pregunta = TextoNoPosterior(paquete, ultimo) + "\n\r" + efecto + "\n\r" +
+                                 "¿Desea cargar el paquete " + paquete.NumeroPaquete + "?";
+    return ventanas::UI().MsgBox(pregunta,
+                                 ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2,
+                                 ventanas::TituloPrograma) == ventanas::vbYes;
+}
+
+// Loads a package that passed its checks, with its type's counter, in one transaction. A package
+// that does not come after the last one of its type is loaded only when the user says so. The counter
+// is read again under the write lock: when another workstation changed it meanwhile, the package is
+// decided on again with no transaction open.
+void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem::path& ruta) {
+    UltimoImportado visto = LeerUltimoImportado(paquete.TipoPaquete);
+    for (;;) {
+        const bool posterior = Posterior(paquete, visto);
+        if (!posterior && !CargarNoPosterior(paquete, visto)) {
+            EscribirEstadoProceso("   " + TextoNoPosterior(paquete, visto), false);
+            EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);
+            EscribirEstadoProceso(" Se terminó con ... ", true);
+            EscribirEstadoProceso("          ... paquete no cargado.", true);
+            return;
+        }
+        ado::Transaccion t(*ConexionBD);
+        const UltimoImportado ahora = LeerUltimoImportado(paquete.TipoPaquete);
+        if (Posterior(paquete, ahora) != posterior || (!posterior && ahora.Numero != visto.Numero)) {
+            t.Deshacer();
+            EscribirEstadoProceso(" Otro puesto ha cambiado entretanto el último paquete importado de tipo " +
+                                      paquete.TipoPaquete + ": ahora es el " + NumeroUltimo(ahora) + ".",
+                                  true);
+            visto = ahora;
+            continue;
+        }
+        CargarPaquete(paquete, ruta);
+        if (posterior) ActualizarPaquete(paquete);
+        t.Confirmar();
+        EscribirResultadoImportacion(posterior ? std::string() : TextoNoPosterior(paquete, ahora));
+        return;
+    }
 }
 
 }  // namespace
@@ -410,14 +611,7 @@ void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) 
         } else {
             NombrePaquete paquete = ComprobarNombreFichero(nombre, true, false);
             ComprobarEstructuraPaquete(paquete, ruta);
-            const std::string yaImportado = YaImportado(paquete);
-            // The records and the type's counter go in together, or nothing does; the outcome is told
-            // once they are stored. An older package never takes the counter back.
-            ado::Transaccion t(*ConexionBD);
-            CargarPaquete(paquete, ruta);
-            if (yaImportado.empty()) ActualizarPaquete(paquete);
-            t.Confirmar();
-            EscribirResultadoImportacion(yaImportado);
+            CargarPaqueteComprobado(paquete, ruta);
         }
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);

@@ -6,6 +6,9 @@
 // The loading pass runs in one transaction, together with the type's counter in Paquetes: a fault
 // that stops it (a conversion, an overflow, a database error) rolls it back whole, so a package is
 // stored entirely or not at all, and the status window says in which line (and field) it stopped.
+// A package whose number is not above the last one imported of its type is loaded only when the user
+// says so, asked before the transaction begins; the counter is read again under the write lock, and
+// a package another workstation imported meanwhile is decided on again.
 //
 // Loader contract (one loader per package type; it handles its header and the child lines after it):
 // - It is called with one header line that the loading pass has just read, and the open file.
@@ -79,6 +82,8 @@ CamposLeidos LeerCampos(std::string_view codigoDiseno, std::string_view linea);
 std::int32_t EnteroCampo(const CamposLeidos& campos, std::string_view nombre);
 // Whether every one of the fields is a number (at most one decimal separator).
 bool CamposNumericos(const CamposLeidos& campos, std::initializer_list<const char*> nombres);
+// The first of the fields that is no number; nullptr when all are.
+const char* PrimerCampoNoNumerico(const CamposLeidos& campos, std::initializer_list<const char*> nombres);
 // Whether a D8 field ddmmyyyy is a calendar date, and that date.
 bool EsFechaCampo(const std::string& d8);
 vb::Fecha FechaCampo(const std::string& d8);
@@ -93,6 +98,14 @@ const CargadorRegistro* CargadorDeTipo(std::string_view tipo);
 // framework's error handling and transaction like a loading pass; empty while not available.
 using ImportadorNombreLargo = std::function<void(const std::string& carpeta, const std::string& nombre)>;
 const ImportadorNombreLargo& ImportadorCultivadoresEntrega();
+
+// A field of the header record being loaded is refused: writes its line in the file, its record and
+// the field's name (the layout `codigoDiseno` of LeerCampos) with why, and gives false.
+bool CampoRechazado(const CamposLeidos& c, std::string_view codigoDiseno, std::string_view campo,
+                    const std::string& motivo);
+// Why a field is refused, with its value when that is short enough to read in the status window.
+std::string NoEsNumero(std::string_view valor);
+std::string NoEsFecha(std::string_view valor);
 
 // Why the current record was not saved: emptied by the loader before saving, set by its save step.
 extern std::string MotivoErrorRegistro;

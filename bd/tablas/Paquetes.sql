@@ -10,3 +10,4 @@ CREATE TABLE Paquetes (
     Fecha_Emision_Paquete DATETIME,
     Registro_Oculto       YESNO DEFAULT 0
 );
+CREATE INDEX Paquetes_Tipo_Paquete ON Paquetes (Tipo_Paquete);

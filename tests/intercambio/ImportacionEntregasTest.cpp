@@ -13,6 +13,7 @@
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
 #include "vb/ErrorVB.h"
+#include "vb/Formato.h"
 
 namespace pruebas {
 namespace {
@@ -42,19 +43,20 @@ protected:
         ui->AceptarAvisosSinRespuesta(true);
     }
     // A package file as the authority sends it (IP header, Windows-1252, CR LF) imported whole; the
-    // header counts the lines that begin with `cabecera`.
+    // header counts the lines that begin with `cabecera`. Each package comes after the one before.
     void Paquete(const std::string& tipo, const std::string& cabecera, const std::vector<std::string>& lineas,
                  const std::string& campana = "23") {
         const auto documentos = std::count_if(
             lineas.begin(), lineas.end(), [&](const std::string& l) { return l.rfind(cabecera, 0) == 0; });
-        const std::string nombre = "X" + tipo + "00001.E01";
+        const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(++paquetes)), "00000");
+        const std::string nombre = "X" + tipo + numero + ".E01";
         {
             std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
             out << vexa::FormarLinea(
                        vexa::Diseno("IP"),
                        {{"codigo", "IP"},
                         {"tipo", tipo},
-                        {"paquete", "00001"},
+                        {"paquete", numero},
                         {"campana", campana},
                         {"factoria", "01"},
                         {"fecha", vb::Variant(F(15, 10))},
@@ -75,6 +77,7 @@ protected:
     }
     const std::vector<std::string>& Correctas() { return vexa::EstadoProcesoActual().Correctas; }
     const std::vector<std::string>& Incorrectas() { return vexa::EstadoProcesoActual().Incorrectas; }
+    int paquetes = 0;
 
     double Contrato(const std::string& cif, const std::string& numero) {
         return Insertar("ContratosTerceros", {{"CifNif", vb::Variant(cif)},

@@ -1,6 +1,10 @@
 // Packages imported end to end: name and header checks, the structure pass, the loaders of bales,
 // lots, raw-cotton movements and product entries, and a loading pass that stores a package whole or
 // not at all.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <random>
 
 #include "PruebaIntercambio.h"
@@ -248,8 +252,9 @@ TEST_F(Importacion, LotesExportadosSeImportanIgualesConSusBalas) {
               balasAntes);
     EXPECT_EQ(Contador("14"), 1);
 
-    // Imported again, each lot is the same row: its bales are released and linked again; the user is
-    // told the package came before.
+    // Imported again when the user says so, each lot is the same row: its bales are released and linked
+    // again; the user is told the package came before.
+    ui->ResponderMsgBox(ventanas::vbYes);
     Importar("X1400001.E01");
     ASSERT_EQ(Incorrectas().size(), 1u);
     EXPECT_NE(Incorrectas().front().find("ya se había importado"), std::string::npos)
@@ -263,7 +268,7 @@ TEST_F(Importacion, LotesExportadosSeImportanIgualesConSusBalas) {
 struct CasoRechazo {
     const char* caso;
     std::function<std::string(Importacion&)> fichero;
-    std::string incorrecta;  // the line before the error line; empty: none
+    std::vector<std::string> incorrectas;  // the lines before the error line
     long error;
 };
 
@@ -277,8 +282,8 @@ TEST_P(Rechazos, SinGuardarNada) {
 
     Importar(nombre);
 
-    std::vector<std::string> esperadas;
-    if (!c.incorrecta.empty()) esperadas.push_back(c.incorrecta);
+    // Every refusal is told in the status window alone: no error window (the scripted UI fails on one).
+    std::vector<std::string> esperadas = c.incorrectas;
     esperadas.push_back(vexa::LineaErrorImportacion(c.error));
     EXPECT_EQ(Incorrectas(), esperadas);
     EXPECT_EQ(Filas("Balas"), 1) << "nothing stored";
@@ -293,94 +298,159 @@ const std::string BC1 =
 INSTANTIATE_TEST_SUITE_P(
     Ficheros, Rechazos,
     ::testing::Values(
-        CasoRechazo{"nombre sin X", [](Importacion& p) { return p.Fichero("Y0300001.E01", {}); },
-                    "   Error en el comienzo del nombre o de la extension.", 2},
-        CasoRechazo{"tipo no importable", [](Importacion& p) { return p.Fichero("X0200001.E01", {}); },
-                    "   Error, no corresponde con un tipo válido para la importación.", 2},
-        CasoRechazo{"otra desmotadora", [](Importacion& p) { return p.Fichero("X0300001.E02", {}); },
-                    "   Error, el paquete no pertenece a esta factoría.", 4},
-        CasoRechazo{"nombre de 7", [](Importacion& p) { return p.Fichero("X03.E01", {}); },
-                    "   Error en el comienzo del nombre o de la extension.", 2},
-        CasoRechazo{"comilla en el número", [](Importacion& p) { return p.Fichero("X03'0001.E01", {BC1}); },
-                    "", 13},
-        CasoRechazo{"no existe", [](Importacion&) { return std::string("X0300002.E01"); },
-                    "   No se encontró el fichero.", 1},
+        CasoRechazo{"nombre sin X",
+                    [](Importacion& p) { return p.Fichero("Y0300001.E01", {}); },
+                    {"   Error en el comienzo del nombre o de la extension."},
+                    2},
+        CasoRechazo{"tipo no importable",
+                    [](Importacion& p) { return p.Fichero("X0200001.E01", {}); },
+                    {"   Error, no corresponde con un tipo válido para la importación."},
+                    2},
+        CasoRechazo{"otra desmotadora",
+                    [](Importacion& p) { return p.Fichero("X0300001.E02", {}); },
+                    {"   Error, el paquete no pertenece a esta factoría."},
+                    4},
+        CasoRechazo{"nombre de 7",
+                    [](Importacion& p) { return p.Fichero("X03.E01", {}); },
+                    {"   Error en el comienzo del nombre o de la extension."},
+                    2},
+        CasoRechazo{
+            "comilla en el número", [](Importacion& p) { return p.Fichero("X03'0001.E01", {BC1}); }, {}, 13},
+        CasoRechazo{"no existe",
+                    [](Importacion&) { return std::string("X0300002.E01"); },
+                    {"   No se encontró el fichero."},
+                    1},
         CasoRechazo{"IP de 25",
                     [](Importacion& p) {
                         return p.Fichero("X0300001.E01",
                                          {Importacion::Cabecera("03", "00001", 1).substr(0, 25), BC1});
                     },
-                    "", 11},
+                    {"   Línea 1 del fichero, registro IP: mide 25 caracteres en lugar de 26: se corta en el "
+                     "campo número de registros."},
+                    11},
+        CasoRechazo{
+            "IP con un campo que no es número",
+            [](Importacion& p) {
+                std::string ip = Importacion::Cabecera("03", "00001", 1);
+                ip.replace(11, 2, "0X");
+                return p.Fichero("X0300001.E01", {ip, BC1});
+            },
+            {"   Línea 1 del fichero, registro IP, campo código de factoría: \"0X\" no es un número."},
+            15},
+        CasoRechazo{
+            "IP con fecha imposible",
+            [](Importacion& p) {
+                std::string ip = Importacion::Cabecera("03", "00001", 1);
+                ip.replace(13, 8, "31022023");
+                return p.Fichero("X0300001.E01", {ip, BC1});
+            },
+            {"   Línea 1 del fichero, registro IP, campo fecha de emisión: \"31022023\" no es una fecha "
+             "válida."},
+            16},
         CasoRechazo{"IP de otro número",
                     [](Importacion& p) {
                         return p.Fichero("X0300001.E01", {Importacion::Cabecera("03", "00002", 1), BC1});
                     },
-                    "", 12},
+                    {"   Línea 1 del fichero, registro IP, campo número de paquete: \"00002\"; el nombre del "
+                     "fichero dice \"00001\"."},
+                    12},
         CasoRechazo{"IP sin registros",
                     [](Importacion& p) {
                         return p.Fichero("X0300001.E01", {Importacion::Cabecera("03", "00001", 0), BC1});
                     },
-                    "   No es válido el número de registros que aparece.", 14},
+                    {"   No es válido el número de registros que aparece.",
+                     "   Línea 1 del fichero, registro IP, campo número de registros: \"00000\"."},
+                    14},
         CasoRechazo{
             "otra campaña",
             [](Importacion& p) {
                 return p.Fichero("X0300001.E01", {Importacion::Cabecera("03", "00001", 1, "22"), BC1});
             },
-            "", 15},
-        CasoRechazo{"más registros que el IP",
-                    [](Importacion& p) {
-                        return p.Paquete("03", {BC1, "BC00002" + BC1.substr(7)}, 1);
-                    },
-                    "   No coincide el número de registros aparecidos en el fichero y el de comprobación del "
-                    "registro IP.",
-                    21},
+            {"   Línea 1 del fichero, registro IP, campo campaña: \"22\"; la campaña actual acaba en 23."},
+            15},
+        CasoRechazo{
+            "más registros que el IP",
+            [](Importacion& p) {
+                return p.Paquete("03", {BC1, "BC00002" + BC1.substr(7)}, 1);
+            },
+            {"   No coincide el número de registros aparecidos en el fichero y el de comprobación del "
+             "registro IP.",
+             "   Línea 1 del fichero, registro IP, campo número de registros: anuncia 1 y el fichero "
+             "trae 2 registros BC."},
+            21},
         CasoRechazo{"número saltado",
                     [](Importacion& p) {
                         return p.Paquete("03", {BC1, "BC00003" + BC1.substr(7)});
                     },
-                    "   Se esperaba registro BC número 00002 y se encontró 00003", 21},
+                    {"   Se esperaba registro BC número 00002 y se encontró 00003",
+                     "   Línea 3 del fichero, registro BC 00003, campo número de registro."},
+                    21},
         CasoRechazo{"número con blanco",
                     [](Importacion& p) { return p.Paquete("03", {"BC 0001" + BC1.substr(7)}); },
-                    "   Se esperaba registro BC número 00001 y se encontró  0001", 21},
-        CasoRechazo{"código ajeno",
-                    [](Importacion& p) { return p.Paquete("03", {"XX00001" + BC1.substr(7)}); },
-                    "   Se esperaba registro tipo BC en 00001.", 21},
-        CasoRechazo{"BC de 28", [](Importacion& p) { return p.Paquete("03", {BC1.substr(0, 28)}); }, "", 21},
+                    {"   Se esperaba registro BC número 00001 y se encontró  0001",
+                     "   Línea 2 del fichero, registro BC  0001, campo número de registro."},
+                    21},
+        CasoRechazo{
+            "código ajeno",
+            [](Importacion& p) { return p.Paquete("03", {"XX00001" + BC1.substr(7)}); },
+            {"   Se esperaba registro tipo BC en 00001.",
+             "   Línea 2 del fichero, registro BC 00001, campo código de registro: se encontró \"XX\"."},
+            21},
+        CasoRechazo{
+            "BC de 28",
+            [](Importacion& p) { return p.Paquete("03", {BC1.substr(0, 28)}); },
+            {"   Línea 2 del fichero, registro BC 00001: mide 28 caracteres en lugar de 29: se corta en "
+             "el campo fecha de creación."},
+            21},
+        CasoRechazo{
+            "BC de 30",
+            [](Importacion& p) { return p.Paquete("03", {BC1 + "0"}); },
+            {"   Línea 2 del fichero, registro BC 00001: mide 30 caracteres en lugar de 29: sobra texto "
+             "tras el campo fecha de creación."},
+            21},
+        CasoRechazo{
+            "cortado a mitad de una línea",
+            [](Importacion& p) {
+                return p.Paquete("03", {BC1, ("BC00002" + BC1.substr(7)).substr(0, 15)}, 3);
+            },
+            {"   Línea 3 del fichero, registro BC 00002: mide 15 caracteres en lugar de 29: se corta en "
+             "el campo peso neto."},
+            21},
         CasoRechazo{"línea vacía al final",
                     [](Importacion& p) {
                         return p.Paquete("03", {BC1, ""}, 1);
                     },
-                    "", 21},
+                    {"   Línea 3 del fichero, registro BC: mide 0 caracteres en lugar de 29: se corta en el "
+                     "campo código de registro."},
+                    21},
         CasoRechazo{
             "LC de 40",
             [](Importacion& p) { return p.Paquete("14", {Importacion::LC(1, "001", 0).substr(0, 40)}); },
-            "   El tamaño del registro LC no es correcto.", 21},
-        CasoRechazo{"CP con código ajeno",
-                    [](Importacion& p) {
-                        return p.Paquete("22", {"XP" + Importacion::CP(1, "E", "S", 0, 0).substr(2)});
-                    },
-                    "   Se esperaba registro tipo CP en 00001.", 21},
-        CasoRechazo{"TC que empieza por PC",
-                    [](Importacion& p) { return p.Paquete("15", {"PC00001" + std::string(311, ' ')}); },
-                    "   Se esperaba registro tipo TC en 00001.", 21}),
+            {"   El tamaño del registro LC no es correcto.",
+             "   Línea 2 del fichero, registro LC 00001: mide 40 caracteres en lugar de 41: se corta en el "
+             "campo "
+             "número de balas."},
+            21},
+        CasoRechazo{
+            "CP con código ajeno",
+            [](Importacion& p) {
+                return p.Paquete("22", {"XP" + Importacion::CP(1, "E", "S", 0, 0).substr(2)});
+            },
+            {"   Se esperaba registro tipo CP en 00001.",
+             "   Línea 2 del fichero, registro CP 00001, campo código de registro: se encontró \"XP\"."},
+            21},
+        CasoRechazo{
+            "TC que empieza por PC",
+            [](Importacion& p) { return p.Paquete("15", {"PC00001" + std::string(311, ' ')}); },
+            {"   Se esperaba registro tipo TC en 00001.",
+             "   Línea 2 del fichero, registro TC 00001, campo código de registro: se encontró \"PC\"."},
+            21}),
     [](const auto& info) {
         std::string n;
         for (char ch : std::string(info.param.caso))
             n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return n;
     });
-
-TEST_F(Importacion, CabeceraConFechaImposibleEsUnErrorNoControlado) {
-    std::string ip = Cabecera("03", "00001", 1);
-    ip.replace(13, 8, "31022023");
-    Fichero("X0300001.E01", {ip, BC1});
-    std::string texto;
-    ui->AlMostrar("frmError", [&](QDialog&) { texto = vexa::TextoError; });
-    Importar("X0300001.E01");
-    EXPECT_EQ(texto.rfind("Error no controlado. Si persiste, informe a la Orvania.", 0), 0u) << texto;
-    EXPECT_EQ(Incorrectas().back(), vexa::LineaErrorImportacion(16));
-    EXPECT_EQ(Filas("Balas"), 0);
-}
 
 TEST_F(Importacion, HijosDeCualquierFormaYUltimaCabeceraSinHijos) {
     // Lots 001 with two bale lines and 002 as the last line, without bales; 2 records in the IP.
@@ -592,10 +662,11 @@ TEST_F(Importacion, EnMinusculasSeEncuentraYDosVecesSeDiceQueYaSeImporto) {
     EXPECT_TRUE(Termino("          ... éxito."));
     EXPECT_EQ(Contador("03"), 7);
 
-    // The same package again, its name typed in upper case: found, stored again, and told.
+    // The same package again, its name typed in upper case: found, stored again as asked, and told.
     const double lote =
         Insertar("Lotes", {{"Tren_Desmotado", "1"}, {"Numero_Lote", "001"}, {"Tipo_Bala", "0"}});
     vexa::ConexionBD->Execute("UPDATE Balas SET Id_Lote=? WHERE Numero_Bala='00001'", {vb::Variant(lote)});
+    ui->ResponderMsgBox(ventanas::vbYes);
     Importar("X0300007.E01");
     const std::string ya =
         "   El paquete 00007 de tipo 03 ya se había importado: el último importado de este tipo es el 00007 "
@@ -607,9 +678,179 @@ TEST_F(Importacion, EnMinusculasSeEncuentraYDosVecesSeDiceQueYaSeImporto) {
     EXPECT_TRUE(Termino("          ... 1 error."));
 
     // An older package never takes the counter back.
+    ui->ResponderMsgBox(ventanas::vbYes);
     Importar(Paquete("03", {BC(1, "1", "00002")}, -1, "00005"));
     EXPECT_TRUE(Termino("          ... éxito; el paquete ya se había importado."));
     EXPECT_EQ(Contador("03"), 7);
+}
+
+// An older package is loaded only when the user says so, asked before anything is written. Bale
+// 00001 weighs 220 kg in package 00001 and 230 kg in package 00002, the authority's correction.
+TEST_F(Importacion, PaqueteAnteriorSoloSeCargaSiElUsuarioLoPide) {
+    const std::string anterior =
+        "El paquete 00001 de tipo 03 es anterior al último importado: el último importado de este tipo es "
+        "el ";
+    const std::string pregunta =
+        anterior +
+        "00002 del 14/10/2023.\n\rSi lo carga, sus registros se guardarán sobre los que tiene ahora "
+        "la base de datos, también sobre los que llegaron después en el paquete 00002, y el último "
+        "importado seguirá siendo el 00002.\n\r¿Desea cargar el paquete 00001?";
+    struct Caso {
+        const char* caso;
+        std::vector<int> respuestas;
+        bool otroPuestoImporta00003;  // while the first question is open
+        long peso;
+        long contador;
+        std::vector<std::string> incorrectas;
+        std::string resumen;
+    };
+    const std::string noGuardado = "   No se ha guardado ningún registro del paquete.";
+    const Caso casos[] = {
+        {"no",
+         {ventanas::vbNo},
+         false,
+         230,
+         2,
+         {"   " + anterior + "00002 del 14/10/2023.", noGuardado},
+         "          ... paquete no cargado."},
+        {"sí",
+         {ventanas::vbYes},
+         false,
+         220,
+         2,
+         {"   " + anterior + "00002 del 14/10/2023."},
+         "          ... éxito; el paquete ya se había importado."},
+        // The answer was given on package 00002: under the write lock the last one is 00003, so the
+        // user is asked again, on it.
+        {"sí, pero otro puesto importa el 00003 entretanto",
+         {ventanas::vbYes, ventanas::vbNo},
+         true,
+         240,
+         3,
+         {"   " + anterior + "00003 del 15/10/2023.", noGuardado},
+         "          ... paquete no cargado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        vexa::ConexionBD->Execute("DELETE FROM Balas");
+        vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=0 WHERE Tipo_Paquete='03'");
+        Importar(Paquete("03", {BC(1, "1", "00001", "0", 220)}, -1, "00001"));
+        Importar(Paquete("03", {BC(1, "1", "00001", "0", 230)}, -1, "00002"));
+        ASSERT_EQ(Contador("03"), 2);
+        ASSERT_TRUE(ui->Mensajes().empty()) << "each came after the last one: nothing asked";
+        ui->OlvidarInteracciones();
+        for (std::size_t i = 0; i < c.respuestas.size(); ++i)
+            ui->ResponderMsgBox(c.respuestas[i], [&, i] {
+                if (i != 0 || !c.otroPuestoImporta00003) return;
+                ado::Connection otro;
+                otro.Open(vexa::ConexionBD->Fichero());
+                otro.BeginTrans();
+                otro.Execute("UPDATE Balas SET Peso_Neto=240");
+                otro.Execute(
+                    "UPDATE Paquetes SET Numero_Paquete=3, Fecha_Emision_Paquete=? WHERE Tipo_Paquete='03'",
+                    {vb::Variant(F(15, 10))});
+                otro.CommitTrans();
+                otro.Close();
+            });
+
+        Importar("X0300001.E01");
+
+        ASSERT_EQ(ui->RespuestasPendientes(), 0u);
+        const auto mensajes = ui->Mensajes();
+        ASSERT_FALSE(mensajes.empty());
+        EXPECT_EQ(mensajes.front().texto, pregunta);
+        EXPECT_EQ(Incorrectas(), c.incorrectas);
+        EXPECT_TRUE(Termino(c.resumen)) << Correctas().back();
+        EXPECT_EQ(Numero("SELECT Peso_Neto FROM Balas WHERE Numero_Bala='00001'"), c.peso);
+        EXPECT_EQ(Filas("Balas"), 1);
+        EXPECT_EQ(Contador("03"), c.contador);
+    }
+}
+
+// A refused field of a bale record is named with its line and record; the record is not stored and
+// the rest of the package is.
+TEST_F(Importacion, CampoDeBalaRechazadoSeNombraConSuLineaYRegistro) {
+    const std::string bien = BC(2, "1", "00012");
+    const auto cambiar = [&](std::size_t desde, const std::string& por) {
+        return std::string(bien).replace(desde, por.size(), por);
+    };
+    const std::string lugar = "   Línea 3 del fichero, registro BC 00002, campo ";
+    const std::vector<std::pair<std::string, std::string>> casos{
+        {BC(2, "9", "00012"),
+         "tren de desmotado: \"9\" no vale para una bala de tipo 0, que no va en el tren 9."},
+        {BC(2, "1", "00012", "1"),
+         "tren de desmotado: \"1\" no vale para una bala de tipo 1, que va en el tren 9."},
+        {cambiar(8, "0001X"), "número de bala: \"0001X\" no es un número."},
+        {cambiar(14, "2X0"), "peso neto: \"2X0\" no es un número."},
+        {cambiar(17, "7A5"), "humedad: \"7A5\" no es un número."},
+        {cambiar(21, "31022023"), "fecha de creación: \"31022023\" no es una fecha válida."},
+    };
+    int numero = 1;
+    for (const auto& [linea, motivo] : casos) {
+        SCOPED_TRACE(motivo);
+        vexa::ConexionBD->Execute("DELETE FROM Balas");
+        Importar(Paquete("03", {BC(1, "1", "00011"), linea}, -1,
+                         vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000")));
+        EXPECT_EQ(Incorrectas(),
+                  (std::vector<std::string>{lugar + motivo, "   No se pudo procesar registro BC 00002"}));
+        EXPECT_TRUE(Termino("          ... 1 error."));
+        EXPECT_EQ(Filas("Balas", "Numero_Bala", "Numero_Bala"), std::vector<std::string>{"00011|"});
+    }
+}
+
+// Two workstations, each its own process and connection on the file, import the same package at the
+// same instant: it is loaded once, and the second one is told it was already imported.
+TEST_F(Importacion, DosPuestosImportanElMismoPaqueteALaVez) {
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        SCOPED_TRACE(ronda);
+        vexa::ConexionBD->Execute("DELETE FROM Balas");
+        vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=0 WHERE Tipo_Paquete='03'");
+        const std::string nombre = Paquete("03", {BC(1, "1", "00001"), BC(2, "1", "00002")});
+        int puerta[2];
+        ASSERT_EQ(pipe(puerta), 0);
+        std::vector<pid_t> puestos;
+        for (int p = 0; p < 2; ++p) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(puerta[1]);
+                char ch;
+                while (read(puerta[0], &ch, 1) > 0) {
+                }
+                int codigo = 3;
+                try {
+                    // A workstation of its own: the connection is never shared across processes.
+                    (void)vexa::ConexionBD.release();
+                    vexa::ConexionBD = std::make_unique<ado::Connection>();
+                    vexa::ConexionBD->Open(base.Fichero().string());
+                    vexa::CrearObjetosCompartidos(*vexa::ConexionBD, static_cast<std::uint8_t>(p + 1));
+                    ui->ResponderMsgBox(ventanas::vbNo);
+                    vexa::ReiniciarEstadoProceso();
+                    vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
+                    const auto& incorrectas = Incorrectas();
+                    if (Termino("          ... éxito.") && incorrectas.empty())
+                        codigo = 0;
+                    else if (Termino("          ... paquete no cargado.") && !incorrectas.empty() &&
+                             incorrectas.front().find("ya se había importado") != std::string::npos)
+                        codigo = 1;
+                } catch (...) {
+                }
+                _exit(codigo);
+            }
+            puestos.push_back(pid);
+        }
+        close(puerta[0]);
+        close(puerta[1]);
+        std::vector<int> codigos;
+        for (pid_t pid : puestos) {
+            int estado = 0;
+            waitpid(pid, &estado, 0);
+            codigos.push_back(WIFEXITED(estado) ? WEXITSTATUS(estado) : 128);
+        }
+        std::sort(codigos.begin(), codigos.end());
+        EXPECT_EQ(codigos, (std::vector<int>{0, 1}));
+        EXPECT_EQ(Filas("Balas"), 2);
+        EXPECT_EQ(Contador("03"), 7);
+    }
 }
 
 // ---- broken lines never crash and never store part of a record
