@@ -659,8 +659,9 @@ TEST_F(EntregasEnUso, UnaEntregaFueraDePlazoSeDiceUnaVezYSeGuarda) {
         ui->ResponderMsgBox(ventanas::vbNo);
         Mensajes();
         Guardar();
-        EXPECT_EQ(Mensajes(), c.aviso ? std::vector<std::string>{fueraDePlazo, imprimir}
-                                      : std::vector<std::string>{imprimir});
+        const std::vector<std::string> esperados =
+            c.aviso ? std::vector<std::string>{fueraDePlazo, imprimir} : std::vector<std::string>{imprimir};
+        EXPECT_EQ(Mensajes(), esperados);
         if (c.aviso) EXPECT_EQ(nivel, 0);
         EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
         EXPECT_FALSE(w.isVisible());
