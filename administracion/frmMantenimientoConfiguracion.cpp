@@ -151,6 +151,11 @@ void frmMantenimientoConfiguracion::Rellenar() {
         ventanas::PonerTexto(cajas[i],
                              activo ? Porcentaje(c.Obtener(Productos[i].porcentaje)) : std::string());
     }
+    // The reception deadline the end-of-campaign listings split each grower's kilos by.
+    const vb::Variant limite = c.Obtener("Fecha_Limite");
+    ventanas::PonerTexto(txtFechaLimite, limite.esNull() || vb::Texto(limite).empty()
+                                             ? std::string()
+                                             : vb::Format(vb::Variant(vb::CDate(limite)), "dd/mm/yyyy"));
     ventanas::PonerTexto(txtSemillas, Porcentaje(c.Obtener("Porcentaje_Semillas")));
     ventanas::PonerTexto(txtFibras, Porcentaje(c.Obtener("Rendimiento_Teorico_Desmotacion")));
 }
@@ -211,6 +216,9 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
         return false;
     poner("Numero_Trenes_Desmotado",
           trenes ? vb::Variant(static_cast<std::int32_t>(*trenes)) : vb::Variant());
+    const auto limite = ventanas::LeerFecha(txtFechaLimite, "Fecha Límite Recepción");
+    if (!limite) return false;
+    poner("Fecha_Limite", vb::Variant(vb::DateValue(*limite)));
     poner("E_Mail_Paquetes", texto(txtCorreo));
     // Stored as typed: the folder's name is case-sensitive on some systems.
     const std::string carpeta = ventanas::Texto(txtDirectorioPaquetes);

@@ -103,12 +103,12 @@ void InsertarFila(sqlite3* db, std::string_view tabla, const Valores& valores, b
     s.Paso(std::string(tabla));
 }
 
-// For every yes/no column: any nonzero value becomes -1 and Null becomes 0, whether written by an
-// insert or by an update ("UPDATE Stock_Balas SET Salida = 1" reads back -1).
-void CrearDisparadoresSiNo(ado::Connection& conexion) {
+// For every yes/no column of `tablas`: any nonzero value becomes -1 and Null becomes 0, whether written
+// by an insert or by an update ("UPDATE Stock_Balas SET Salida = 1" reads back -1).
+void CrearDisparadoresSiNo(ado::Connection& conexion, const std::vector<std::string>& tablas) {
     sqlite3* db = conexion.Nativo();
     std::string sql;
-    for (const auto& tabla : interno::Tablas(db)) {
+    for (const auto& tabla : tablas) {
         for (const auto& c : interno::ColumnasTabla(db, tabla)) {
             if (interno::TipoBase(c.tipo) != "YESNO") continue;
             const std::string t = Identificador(tabla), col = Identificador(c.nombre);
@@ -173,8 +173,7 @@ void CargarTablaCsv(sqlite3* db, const std::string& tabla, std::string_view text
 void InsertarConfiguracion(sqlite3* db, const std::filesystem::path& carpeta, const DatosFactoria& d) {
     const std::string nombre = interno::Mayusculas(interno::Recortar(d.nombre));
     const std::string cif = interno::Mayusculas(interno::Recortar(d.cifEmpresa));
-    vb::Fecha limite = d.fechaLimite.empty() ? vb::DateSerial(std::stoi(d.campana), 11, 30)
-                                             : vb::DateValue(*vb::LeerFecha(d.fechaLimite));
+    const vb::Fecha limite = FechaLimite(d);
     const std::optional<std::string> nada;
     auto opcional = [](const std::string& t) {
         return t.empty() ? std::nullopt : std::optional<std::string>(t);
@@ -292,8 +291,33 @@ void CrearEsquema(ado::Connection& conexion) {
             }
         }
     }
-    CrearDisparadoresSiNo(conexion);
+    CrearDisparadoresSiNo(conexion, interno::Tablas(conexion.Nativo()));
     t.Confirmar();
+}
+
+int AnadirTablasQueFaltan(ado::Connection& conexion) {
+    sqlite3* db = conexion.Nativo();
+    std::vector<std::string> faltan;
+    std::vector<std::string_view> ficheros;
+    for (const auto& f : FicherosTablas()) {
+        if (Contiene(f.contenido, "CREATE VIEW")) continue;
+        // "CREATE TABLE <name> (" opens every table file.
+        constexpr std::string_view inicio = "CREATE TABLE ";
+        const std::size_t p = f.contenido.find(inicio);
+        if (p == std::string_view::npos) continue;
+        const std::size_t desde = p + inicio.size();
+        const std::string tabla =
+            interno::Recortar(f.contenido.substr(desde, f.contenido.find('(', desde) - desde));
+        if (!interno::ColumnasTabla(db, tabla).empty()) continue;
+        faltan.push_back(tabla);
+        ficheros.push_back(f.contenido);
+    }
+    if (faltan.empty()) return 0;
+    ado::Transaccion t(conexion);
+    for (std::string_view sql : ficheros) conexion.EjecutarNativo(sql);
+    CrearDisparadoresSiNo(conexion, faltan);
+    t.Confirmar();
+    return static_cast<int>(faltan.size());
 }
 
 int AnadirIndicesQueFaltan(ado::Connection& conexion) {
@@ -415,6 +439,11 @@ std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const
         throw;
     }
     return fichero;
+}
+
+vb::Fecha FechaLimite(const DatosFactoria& datos) {
+    return datos.fechaLimite.empty() ? vb::DateSerial(std::stoi(datos.campana), 11, 30)
+                                     : vb::DateValue(*vb::LeerFecha(datos.fechaLimite));
 }
 
 std::string ClaveFactoria(const DatosFactoria& datos) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "configuracion/ConfiguracionLocal.h"
+#include "vb/Fecha.h"
 
 namespace ado {
 class Connection;
@@ -18,6 +19,10 @@ namespace bd {
 // it at -1 (any nonzero value) or 0 (also for Null): the program reads and filters Booleans as -1/0.
 // Runs inside one transaction of its own (a savepoint when the caller has one open).
 void CrearEsquema(ado::Connection& conexion);
+
+// The tables of bd/tablas that a gin file made before them lacks, created with their indexes and the
+// triggers of their yes/no columns (an idempotent step every opening runs). Returns how many it created.
+int AnadirTablasQueFaltan(ado::Connection& conexion);
 
 // The indexes of bd/tablas that a gin file made before them lacks, created (an idempotent step every
 // opening runs: nothing is written when the file has them all). Returns how many it created.
@@ -57,6 +62,9 @@ std::optional<std::string> MunicipioReferencia(const std::string& provincia, con
 // file that no run is creating any more (one stopped before writing), which it takes over; on any
 // failure nothing is left behind. Returns the file's path.
 std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const DatosFactoria& datos);
+
+// The reception deadline a new gin stores: the one given, else 30/11 of the campaign's year.
+vb::Fecha FechaLimite(const DatosFactoria& datos);
 
 // Four-character gin key: code + "00", or code + codigoExtra for a type-2 database.
 std::string ClaveFactoria(const DatosFactoria& datos);

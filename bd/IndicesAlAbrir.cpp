@@ -46,11 +46,13 @@ void EntregaUnicaPorCentroYNumero(ado::Connection& conexion) {
 }  // namespace
 
 void ActualizarIndicesAlAbrir(ado::Connection& conexion) {
-    // Without an index the program is only slower; a file another workstation keeps busy is opened
-    // all the same.
-    try {
-        AnadirIndicesQueFaltan(conexion);
-    } catch (const vb::ErrorVB&) {
+    // A file another workstation keeps busy is opened all the same: without an index the program is
+    // only slower, and a table added late (the letters' reference counter) is added at the next opening.
+    for (auto* anadir : {&AnadirTablasQueFaltan, &AnadirIndicesQueFaltan}) {
+        try {
+            anadir(conexion);
+        } catch (const vb::ErrorVB&) {
+        }
     }
     try {
         EntregaUnicaPorCentroYNumero(conexion);

@@ -11,6 +11,7 @@
 #include "bd/CrearBD.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "vb/ErrorVB.h"
+#include "vb/Formato.h"
 
 namespace {
 
@@ -148,7 +149,9 @@ int main(int argc, char** argv) {
     }
     std::cout << "Base de datos creada: " << fichero.string() << "\n"
               << "  Factoría " << datos.codigo << ", campaña " << datos.campana << ", tipo " << datos.tipoBD
-              << "\n";
+              << "\n"
+              << "  Fecha límite de recepción: "
+              << vb::Format(vb::Variant(bd::FechaLimite(datos)), "dd/mm/yyyy") << "\n";
     if (auto municipio = bd::MunicipioReferencia(datos.codigoProvincia, datos.codigoMunicipio))
         std::cout << "  Provincia " << datos.codigoProvincia << ", municipio " << datos.codigoMunicipio
                   << " (" << *municipio << ")\n";

@@ -22,6 +22,15 @@ public:
     // Fails without a message: callers see -9900 with an empty description.
     bool EsValido() override;
 
+    // The sequence number (the letter's reference) the next declaration takes: one above the highest
+    // ever given, kept in Ultimo_Orden_Sin_Solicitud, and above every number the rows hold (a file
+    // made earlier keeps only those).
+    long SiguienteOrden();
+    // Takes that number and keeps it as the highest given, under the write lock of the caller's
+    // transaction (or of one of its own): two workstations never take the same number, and a number
+    // whose row went with its delivery or grower is never given again.
+    long TomarOrden();
+
     using ClaseTabla::EjecutarSQL;
     using ClaseTabla::LeerListaEnRecordset;
 };

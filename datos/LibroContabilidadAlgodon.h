@@ -1,6 +1,9 @@
 #pragma once
 // One sheet of the raw-cotton stock book: its number and date, the kilos in and out on it, the
 // totals carried from earlier sheets, the opening stock, the signer and the package that sent it.
+#include <optional>
+#include <string>
+
 #include "datos/ClaseTabla.h"
 
 namespace vexadat {
@@ -26,6 +29,13 @@ public:
     VEXA_PROPIEDADES_AUDITORIA(vb::Fecha)
 
     bool EsValido() override;
+
+    // The book's last sheet: its number and date (a sheet a date, in date order).
+    struct Hoja {
+        std::string numero;
+        vb::Fecha fecha;
+    };
+    std::optional<Hoja> UltimaHoja();
 };
 
 }  // namespace vexadat

@@ -344,15 +344,6 @@ bool LeerRegistrosFP(const Entrega& e, FicheroImportacion& lector, std::vector<C
     return bien;
 }
 
-long SiguienteOrden() {
-    long maximo = 0;
-    // The order is kept as text: its greatest value is the greatest number, not the last in text order.
-    if (const auto lista = oCultivadoresSinSol->LeerLista("SELECT Orden FROM Cultivadores_Sin_Solicitud"))
-        for (std::size_t f = 0; f < lista->Filas(); ++f)
-            maximo = std::max(maximo, static_cast<long>(vb::Val(vb::Texto((*lista)(0, f)))));
-    return maximo + 1;
-}
-
 void AñadirSinSolicitud(double idEntrega, double idCultivador, const std::string& cifNif, bool local) {
     EscribirEstadoProceso(
         Sangria + "EL CULTIVADOR CON NIF : " + cifNif + "GENERARÁ UNA COMUNICACIÓN DE INCIDENCIA", true);
@@ -366,7 +357,7 @@ void AñadirSinSolicitud(double idEntrega, double idCultivador, const std::strin
     s.IdTercero(idCultivador);
     s.IdFirmante(idCultivador);
     s.Fecha(vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
-    s.Orden(std::to_string(SiguienteOrden()));
+    s.Orden(std::to_string(s.TomarOrden()));
     s.Añadir(false);
 }
 
@@ -489,10 +480,6 @@ void Rechazar(const Entrega& e) {
 }
 
 }  // namespace
-
-long SiguienteOrdenSinSolicitud() {
-    return SiguienteOrden();
-}
 
 // Everything the delivery writes (its row, the parties it creates or updates, its growers) is kept
 // or undone together by the import, which keeps each record apart.

@@ -12,7 +12,4 @@ namespace vexa {
 // raises error 1.
 bool ImportarEntrega(const std::string& linea, FicheroImportacion& fichero);
 
-// The next order number of the growers without aid application (1 for the first).
-long SiguienteOrdenSinSolicitud();
-
 }  // namespace vexa

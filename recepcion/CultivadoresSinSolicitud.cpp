@@ -1,5 +1,7 @@
 #include "recepcion/CultivadoresSinSolicitud.h"
 
+#include <algorithm>
+
 #include "Informes/Informes.h"
 #include "datos/CultivadoresEntregas.h"
 #include "datos/CultivadoresSinSol.h"
@@ -20,11 +22,7 @@
 namespace vexa {
 
 long SiguienteNumeroOrden() {
-    const vexadat::Lista maximo =
-        oCultivadoresSinSol->LeerLista("SELECT MAX(Orden) FROM Cultivadores_Sin_Solicitud");
-    if (!maximo || maximo->Filas() == 0) return 1;
-    const vb::Variant& v = (*maximo)(0, 0);
-    return v.esNull() || v.esEmpty() ? 1 : vb::CLng(v) + 1;
+    return oCultivadoresSinSol->SiguienteOrden();
 }
 
 void GrabarCultivadorSinSolicitud(double idTercero, double idFirmante, double idEntrega) {
@@ -34,7 +32,7 @@ void GrabarCultivadorSinSolicitud(double idTercero, double idFirmante, double id
     o.IdTercero(idTercero);
     o.IdFirmante(idFirmante != 0 ? idFirmante : idTercero);
     o.Fecha(vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
-    o.Orden(std::to_string(SiguienteNumeroOrden()));
+    o.Orden(std::to_string(o.TomarOrden()));
     o.Añadir(false);
 }
 
@@ -53,7 +51,7 @@ std::function<void()> RegistrarCultivadorSinSolicitudEntrega() {
 
 namespace {
 
-// The grower's CIF/NIF when he is still not among the applicants; empty otherwise.
+// Whether the grower is still not among the applicants.
 bool SigueSinSolicitud(double idTercero) {
     const vexadat::Lista cif =
         oTerceros->LeerLista("Select Cif_Nif from Terceros where Id = " + IdSql(idTercero));
@@ -63,25 +61,21 @@ bool SigueSinSolicitud(double idTercero) {
 
 }  // namespace
 
-void ImprimirDeclaracionesEntrega(double idEntrega, const std::vector<double>& cultivadores) {
-    bool impreso = false;
-    if (!cultivadores.empty()) {
-        for (double id : cultivadores) {
-            if (!oCultivadoresSinSol->LeerFila("Id_Tercero = " + IdSql(id), false)) continue;
-            if (!SigueSinSolicitud(id)) continue;
-            IdSeleccionado = id;
-            ImprimirDeclaracionSinSolicitud(id, idEntrega);
-            impreso = true;
-        }
-    } else if (oCultivadoresSinSol->LeerFila("Id_Entrega = " + IdSql(idEntrega), false)) {
-        const double id = oCultivadoresSinSol->IdTercero();
-        if (SigueSinSolicitud(id)) {
-            IdSeleccionado = id;
-            ImprimirDeclaracionSinSolicitud(id, idEntrega);
-            impreso = true;
-        }
+void ImprimirDeclaracionesEntrega(double idEntrega) {
+    const vexadat::Lista filas = oCultivadoresSinSol->LeerLista(
+        "SELECT Id_Tercero FROM Cultivadores_Sin_Solicitud WHERE Id_Entrega = " + IdSql(idEntrega) +
+        " ORDER BY Orden");
+    std::vector<double> impresos;
+    for (std::size_t f = 0; filas && f < filas->Filas(); ++f) {
+        const double id = vb::CDbl((*filas)(0, f));
+        if (std::find(impresos.begin(), impresos.end(), id) != impresos.end() || !SigueSinSolicitud(id))
+            continue;
+        impresos.push_back(id);
+        IdSeleccionado = id;
+        ImprimirDeclaracionSinSolicitud(id, idEntrega);
     }
-    if (!impreso) ventanas::Avisar("No existen cultivadores sin número de solicitud única para esta entrega");
+    if (impresos.empty())
+        ventanas::Avisar("No existen cultivadores sin número de solicitud única para esta entrega");
 }
 
 void InstalarAccionesRecepcion() {

@@ -3,14 +3,13 @@
 // delivery writes for each, its running order number, and the declaration ("82") the grower signs
 // on his first delivery or whenever the user asks for it again.
 #include <functional>
-#include <vector>
 
 namespace vexa {
 
-// The next order number: the highest stored plus one, 1 for the first.
+// The next order number (the letter's reference): one above the highest ever given, 1 for the first.
 long SiguienteNumeroOrden();
 // Writes the record of grower `idTercero` for delivery `idEntrega`, signed by `idFirmante` (the grower
-// when 0), inside the caller's transaction.
+// when 0), inside the caller's transaction, which also takes its order number.
 void GrabarCultivadorSinSolicitud(double idTercero, double idFirmante, double idEntrega);
 // Prints the grower's declaration for the delivery.
 void ImprimirDeclaracionSinSolicitud(double idTercero, double idEntrega);
@@ -18,10 +17,9 @@ void ImprimirDeclaracionSinSolicitud(double idTercero, double idEntrega);
 // when the grower has no delivery row yet, returns the printing of his declaration for after the
 // commit (an empty function otherwise).
 std::function<void()> RegistrarCultivadorSinSolicitudEntrega();
-// The editor's button: prints again the declaration of each grower of the delivery (`growers`: the
-// growers of a multiple document; empty for a single one) who is recorded without application and
-// is still not an applicant. Says so when there is none.
-void ImprimirDeclaracionesEntrega(double idEntrega, const std::vector<double>& cultivadores);
+// The editor's button: prints again each declaration of the delivery whose grower is still not an
+// applicant, in their order. Says so when there is none.
+void ImprimirDeclaracionesEntrega(double idEntrega);
 
 // Gives the reception's shared actions their implementations (called once the shared objects exist).
 void InstalarAccionesRecepcion();

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "recepcion/AyudasRecepcion.h"
+#include "recepcion/CultivadoresSinSolicitud.h"
 #include "recepcion/CupoContratos.h"
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
@@ -84,6 +85,9 @@ std::optional<std::string> HoraNormalizada(const std::string& texto) {
     }
     if (n < 2 || partes[0] > 23 || partes[1] > 59 || partes[2] > 59) return std::nullopt;
     return vb::Format(vb::Variant(vb::TimeSerial(partes[0], partes[1], 0)), "hh:mm");
+}
+std::int32_t DocumentoCalidadPropuesto(const std::string& centro, const std::string& numero) {
+    return static_cast<std::int32_t>(vb::Val(centro + vb::Format(vb::Variant(vb::Val(numero)), "0000")));
 }
 long CalcularNeto(double bruto, double tara, double taraSacos) {
     return static_cast<long>(vb::Val(vb::Format(vb::Variant(bruto - tara - taraSacos), "0")));
@@ -167,6 +171,7 @@ void frmGestionRecepcionAlgodon::ConfigurarCampos() {
                 [this] { cmdSeleccionarTerceroPersonalDesmotadora_Click(); });
     AlHacerClic(cmdSeleccionarTerceroContCalidad, [this] { cmdSeleccionarTerceroContCalidad_Click(); });
     AlHacerClic(cmdSeleccionarTransportista, [this] { cmdSeleccionarTransportista_Click(); });
+    AlHacerClic(cmdInformeSinSol, [this] { cmdInformeSinSol_Click(); });
 }
 
 std::string frmGestionRecepcionAlgodon::Titulo() const {
@@ -266,9 +271,7 @@ void frmGestionRecepcionAlgodon::LimpiarDatos() {
     PonerTexto(txtCodigoCentroRecepcion, "00");
     PonerTexto(txtCodFactoriaCalidad, Config("Codigo_Factoria"));
     ProponerNumero(&frmGestionRecepcionAlgodon::SiguienteNumeroEntrega);
-    const std::string numero = Texto(txtNumeroEntrega);
-    PonerTexto(txtDocumentoCalidad,
-               vb::Format(vb::Variant(vb::Val(Texto(txtCodigoCentroRecepcion) + numero)), "000000"));
+    ProponerDocumentoCalidad();
     PonerTexto(txtComunidad, "01");
     for (QLineEdit* e : {txtProvincia, txtNumeroSolicitudPagoUnico, txtCifNifTerceroCultivador,
                          txtNombreRazonSocialTerceroCultivador, txtHora, txtPesoBruto,
@@ -573,13 +576,24 @@ void frmGestionRecepcionAlgodon::cboProcedenciaAlgodon_Click() {
     }
     PonerTexto(txtCodigoCentroRecepcion, codigo);
     ProponerNumero([codigo] { return SiguienteNumeroEntregaCentro(codigo); });
-    PonerTexto(txtDocumentoCalidad, codigo + Texto(txtNumeroEntrega));
+    ProponerDocumentoCalidad();
+}
+
+void frmGestionRecepcionAlgodon::ProponerDocumentoCalidad() {
+    calidadPropuesta_ = DocumentoCalidadPropuesto(Texto(txtCodigoCentroRecepcion), Texto(txtNumeroEntrega));
+    PonerTexto(txtDocumentoCalidad, vb::Format(vb::Variant(*calidadPropuesta_), "000000"));
 }
 
 void frmGestionRecepcionAlgodon::cboTipoEntrega_Click() {
     const bool traslado = ComboTexto(cboTipoEntrega) == "TRASLADO ENTRE DESMOTADORAS";
     txtCodigoDesmotadoraOrigen->setVisible(traslado);
     lblCodigoDesmotadora->setVisible(traslado);
+}
+
+void frmGestionRecepcionAlgodon::cmdInformeSinSol_Click() {
+    Atender(Titulo(), "cmdInformeSinSol_Click", [this] {
+        if (entregaCargada_) ImprimirDeclaracionesEntrega(entregaCargada_->Id());
+    });
 }
 
 void frmGestionRecepcionAlgodon::cmdAñadirCultivadores_Click() {

@@ -35,6 +35,9 @@ inline constexpr const char* TituloVerRecepcion = "Ver Recepción de Algodón";
 inline constexpr ventanas::ReglaNumero ReglaKilos{.entero = true};
 inline constexpr ventanas::ReglaNumero ReglaNumeroEntrega{.entero = true, .minimo = 1};
 inline constexpr ventanas::ReglaNumero ReglaDocumentoCalidad{.entero = true};
+// The quality document's number the editor proposes for a document number of a reception centre:
+// the centre's two digits followed by the number in four (centre "00": the number itself).
+std::int32_t DocumentoCalidadPropuesto(const std::string& centro, const std::string& numero);
 // A typed time "h:m" or "h:m:s" as "hh:mm"; nothing when it is no time of day.
 std::optional<std::string> HoraNormalizada(const std::string& texto);
 
@@ -94,6 +97,7 @@ public:
     void chkContratos_Click();
     void chkEntregaMultiple_Click();
     void cmdAñadirContrato_Click();
+    void cmdInformeSinSol_Click();
 
     bool CultivadorEsSociedad() const { return cultivadorEsSociedad_; }
 
@@ -165,6 +169,15 @@ private:
     bool NumeroEsElPropuesto() const;
     std::function<std::string()> proponerNumero_;
     std::string numeroPropuesto_;
+    // The quality document's number made from the centre and the proposed document number; while the
+    // stored one is still it, it follows the document number the save moves to.
+    void ProponerDocumentoCalidad();
+    std::optional<std::int32_t> calidadPropuesta_;
+    // Under the save's write lock: a delivery dated on or before the raw-cotton book's last sheet could
+    // never go into an entry register sheet. The refusal, or empty.
+    static std::string NegativaLibroAlgodon(vb::Fecha fecha);
+    // After the commit: a delivery dated after the campaign's reception deadline is said once.
+    void AvisarFueraDePlazo();
     std::string ultimoNumero_;  // last accepted document number text
     std::string ultimaTara_;    // last accepted vehicle tare text
     bool cultivadorEsSociedad_ = false;

@@ -307,6 +307,10 @@ void frmGestionRecepcionAlgodon::GuardarAñadir() {
                     vb::Format(vb::Variant(e.FechaRecepcion()), "dd/mm/yyyy") + ". El día ya está cerrado.");
             return;
         }
+        if (const std::string libro = NegativaLibroAlgodon(e.FechaRecepcion()); !libro.empty()) {
+            Critico(libro);
+            return Enfocar(txtFecha);
+        }
         if (!chkEntregaMultiple->isChecked()) {
             if (chkContratos->isChecked()) {
                 if (!ComprobarDosContratos()) return;
@@ -518,20 +522,60 @@ bool frmGestionRecepcionAlgodon::ComprobarDosContratos() {
 
 // ---- transactions
 
+std::string frmGestionRecepcionAlgodon::NegativaLibroAlgodon(vb::Fecha fecha) {
+    const auto hoja = oLibroContabilidadAlgodon->UltimaHoja();
+    if (!hoja || vb::DateValue(fecha) > hoja->fecha) return {};
+    return "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar, la " +
+           hoja->numero + ", es de fecha " + vb::Format(vb::Variant(hoja->fecha), "dd/mm/yyyy") +
+           ": una entrega de esa fecha o anterior ya no puede recogerse en ninguna hoja del Libro de "
+           "Registro de Entradas. La entrega no se ha guardado; revise su fecha.";
+}
+
+void frmGestionRecepcionAlgodon::AvisarFueraDePlazo() {
+    const vb::Variant limite = ColConfiguracion.Obtener("Fecha_Limite");
+    if (limite.esNull() || vb::Texto(limite).empty()) return;
+    const vb::Fecha plazo = vb::DateValue(vb::CDate(limite));
+    const vb::Fecha dia = vb::DateValue(oEntregas->FechaRecepcion());
+    if (!(dia > plazo)) return;
+    Informar("La fecha de la entrega, " + vb::Format(vb::Variant(dia), "dd/mm/yyyy") +
+             ", es posterior a la fecha límite de recepción de la campaña, " +
+             vb::Format(vb::Variant(plazo), "dd/mm/yyyy") +
+             ": los listados de fin de campaña la cuentan fuera de plazo. La entrega se ha guardado.");
+}
+
 void frmGestionRecepcionAlgodon::TransaccionAñadir() {
     trasGuardar_.clear();
     bool guardado = false;
     rechazo_ = {};
-    const std::string numeroTecleado = oEntregas->NumeroEntrega();
+    vexadat::Entregas& e = *oEntregas;
+    const std::string numeroTecleado = e.NumeroEntrega();
+    const std::int32_t calidadTecleada = SiNulo([&] { return e.NumeroDocumentoCalidad(); }, std::int32_t(0));
+    bool calidadMovida = false;
+    // What an attempt that does not commit gives back: the editor keeps what the clerk saw.
+    auto deshacerNumeros = [&] {
+        e.NumeroEntrega(numeroTecleado);
+        if (calidadMovida) e.NumeroDocumentoCalidad(calidadTecleada);
+        calidadMovida = false;
+    };
     ConexionBD->BeginTrans();
     try {
         // Under the write lock: the proposed number another workstation stored meanwhile gives way
-        // to the next free one; a typed one is refused by the record class.
-        if (NumeroEsElPropuesto() && NumeroTomado(oEntregas->CodigoCentroRecepcion(), numeroTecleado))
-            oEntregas->NumeroEntrega(vb::Format(vb::Variant(vb::Val(proponerNumero_())), "000000"));
-        oEntregas->Añadir(false, 0);
-        IdEntregaActual = oEntregas->Id();
-        guardado = GuardarCultivadoresEntrega();
+        // to the next free one, and the quality number made from it moves with it; a typed one is
+        // refused by the record class.
+        const std::string centro = e.CodigoCentroRecepcion();
+        if (NumeroEsElPropuesto() && NumeroTomado(centro, numeroTecleado)) {
+            e.NumeroEntrega(vb::Format(vb::Variant(vb::Val(proponerNumero_())), "000000"));
+            calidadMovida = calidadPropuesta_ && calidadTecleada == *calidadPropuesta_;
+            if (calidadMovida) e.NumeroDocumentoCalidad(DocumentoCalidadPropuesto(centro, e.NumeroEntrega()));
+        }
+        // Another workstation may have added a raw-cotton book sheet since the check before.
+        if (const std::string libro = NegativaLibroAlgodon(e.FechaRecepcion()); !libro.empty()) {
+            guardado = Rechazar(libro, ventanas::vbCritical, txtFecha);
+        } else {
+            e.Añadir(false, 0);
+            IdEntregaActual = e.Id();
+            guardado = GuardarCultivadoresEntrega();
+        }
         if (guardado)
             ConexionBD->CommitTrans();
         else
@@ -539,7 +583,7 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
     } catch (const vb::ErrorVB& error) {
         ConexionBD->RollbackTrans();
         trasGuardar_.clear();
-        oEntregas->NumeroEntrega(numeroTecleado);
+        deshacerNumeros();
         if (error.numero == vexadat::ErrorFilaDuplicada)
             Critico(error.descripcion);
         else
@@ -548,25 +592,35 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
     } catch (...) {
         ConexionBD->RollbackTrans();
         trasGuardar_.clear();
-        oEntregas->NumeroEntrega(numeroTecleado);
+        deshacerNumeros();
         InformarError(Titulo(), "AccionGuardar ");
         return;
     }
     if (!guardado) {
         // Nothing is stored and the editor stays as the user left it; the refusal is told now.
-        oEntregas->NumeroEntrega(numeroTecleado);
+        deshacerNumeros();
         DatosModificados = false;
         trasGuardar_.clear();
         ContarRechazo();
         return;
     }
-    if (oEntregas->NumeroEntrega() != numeroTecleado) {
-        ventanas::PonerTexto(txtNumeroEntrega, oEntregas->NumeroEntrega());
+    if (e.NumeroEntrega() != numeroTecleado) {
+        const auto seis = [](std::int32_t n) { return vb::Format(vb::Variant(n), "000000"); };
+        ventanas::PonerTexto(txtNumeroEntrega, e.NumeroEntrega());
+        std::string calidad = ".";
+        if (calidadMovida) {
+            ventanas::PonerTexto(txtDocumentoCalidad, seis(e.NumeroDocumentoCalidad()));
+            calidad = " y con el Nº Documento Calidad (Anexo 2) " + seis(e.NumeroDocumentoCalidad()) +
+                      " en lugar del " + seis(calidadTecleada) + ".";
+        } else if (calidadTecleada != 0) {
+            calidad = "; su Nº Documento Calidad (Anexo 2) es el tecleado, " + seis(calidadTecleada) + ".";
+        }
         Informar("El número de documento " + numeroTecleado +
                  " lo ha guardado otro puesto mientras se rellenaba esta entrega. La entrega se ha guardado "
                  "con el número " +
-                 oEntregas->NumeroEntrega() + ".");
+                 e.NumeroEntrega() + calidad);
     }
+    AvisarFueraDePlazo();
     DatosModificados = true;
     GuardarTerceroRecordado(1, Texto(txtCifNifPersonalDesmotadora));
     EjecutarTrasGuardar();

@@ -101,10 +101,9 @@ void MostrarNegativa(const Negativa& n) {
 }
 
 std::optional<vb::Fecha> FechaUltimaHojaLibro() {
-    const vexadat::Lista l =
-        oLibroContabilidadAlgodon->LeerLista("SELECT MAX(Fecha) FROM Libro_Contabilidad_Algodon");
-    if (!l || (*l)(0, 0).esNull()) return std::nullopt;
-    return vb::DateValue(vb::CDate((*l)(0, 0)));
+    const auto ultima = oLibroContabilidadAlgodon->UltimaHoja();
+    if (!ultima) return std::nullopt;
+    return ultima->fecha;
 }
 
 Negativa LibroPosterior(vb::Fecha ultima, const std::string& queNo) {
@@ -130,15 +129,53 @@ Negativa OrdenFechaRelacion(vb::Fecha dia) {
     return {};
 }
 
+// Deliveries of an earlier date in no sheet hold the register back (704): the refusal names them and
+// says what to do about the first date. A delivery the books have passed (a file made before the reception
+// refused such a delivery) goes into a sheet only once the sheets of its date and later are undone.
+Negativa EntregasSinHoja(vb::Fecha dia) {
+    const vexadat::Lista l = oEntregas->LeerLista(
+        "SELECT Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion FROM Entregas "
+        "WHERE Fecha_Recepcion < " +
+        SqlDia(dia) +
+        " AND Id_Relacion_Entrada = 0 ORDER BY "
+        "Fecha_Recepcion, Codigo_Centro_Recepcion, Numero_Entrega");
+    if (!HayFilas(l)) return {};
+    constexpr std::size_t Nombradas = 10;
+    const std::string factoria = vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria"));
+    std::string extra = "Entregas sin hoja: ";
+    for (std::size_t f = 0; f < l->Filas() && f < Nombradas; ++f)
+        extra += (f == 0 ? "" : ", ") + factoria + vb::Texto((*l)(0, f)) + vb::Texto((*l)(1, f)) + " (" +
+                 TextoFecha(vb::CDate((*l)(2, f))) + ")";
+    if (l->Filas() > Nombradas) extra += " y " + std::to_string(l->Filas() - Nombradas) + " más";
+    const vb::Fecha primera = vb::DateValue(vb::CDate((*l)(2, 0)));
+    const std::string desde = TextoFecha(primera);
+    const auto rehacer = [&](const std::string& hojas) {
+        return " Para recogerlas, borre desde la última las hojas " + hojas + " de fecha " + desde +
+               " o posterior, haga la hoja del Libro de Registro del " + desde +
+               " y vuelva a hacer las siguientes.";
+    };
+    extra += ".\n";
+    if (const auto libro = oLibroContabilidadAlgodon->UltimaHoja(); libro && libro->fecha >= primera)
+        extra += "Las entregas del " + desde +
+                 " no pueden recogerse en ninguna hoja: la última hoja del Libro de Contabilidad de "
+                 "Existencias de Algodón Sin Desmotar, la " +
+                 libro->numero + ", es de fecha " + TextoFecha(libro->fecha) + "." +
+                 rehacer("de ese libro y del Libro de Registro");
+    else if (HayFilas(oRelacionDeEntradas->LeerLista(
+                 "SELECT Id FROM Relacion_De_Entradas WHERE Fecha_Relacion >= " + SqlDia(primera))))
+        extra += "Las entregas del " + desde + " son anteriores a una hoja del Libro de Registro ya hecha." +
+                 rehacer("del Libro de Registro");
+    else
+        extra += "Haga primero la hoja del Libro de Registro del " + desde + ".";
+    return {.mensaje = 704, .extra = extra};
+}
+
 }  // namespace
 
 Negativa ComprobarFechaRelacion(vb::Fecha dia) {
     if (DiaCerrado(dia)) return {.mensaje = 700};
     if (Negativa n = OrdenFechaRelacion(dia)) return n;
-    if (HayFilas(oEntregas->LeerLista("SELECT Id FROM Entregas WHERE Fecha_Recepcion < " + SqlDia(dia) +
-                                      " AND Id_Relacion_Entrada = 0")))
-        return {.mensaje = 704};
-    return {};
+    return EntregasSinHoja(dia);
 }
 
 ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& totales) {

@@ -13,3 +13,4 @@ CREATE TABLE Relacion_De_Entradas (
     Fecha_Alta              DATETIME,
     Fecha_Modificacion      DATETIME
 );
+CREATE INDEX Relacion_De_Entradas_Fecha_Relacion ON Relacion_De_Entradas (Fecha_Relacion);

@@ -8,6 +8,7 @@
 
 #include "ado/TraductorJet.h"
 #include "bd/ConsultaNativa.h"
+#include "bd/CrearBD.h"
 #include "comun/BaseDatosPrueba.h"
 
 namespace {
@@ -196,6 +197,7 @@ const std::vector<TablaEsperada>& TablasEsperadas() {
           {"Id_Entrega", "DOUBLE"},
           {"Fecha", "TEXT"},
           {"Orden", "LONG"}}},
+        {"Ultimo_Orden_Sin_Solicitud", {{"Ultimo_Orden", "LONG"}}},
         {"Relacion_De_Entradas",
          {{"Id", "DOUBLE"},
           {"Numero_Relacion", "TEXT"},
@@ -636,6 +638,21 @@ TEST_F(EsquemaBD, ElOrdenDeLasCartasCuentaComoNumero) {
     EXPECT_EQ(*Valor(db(), "SELECT MAX(Orden) FROM Cultivadores_Sin_Solicitud"), "10");
     EXPECT_EQ(*Valor(db(), "SELECT Orden FROM Cultivadores_Sin_Solicitud ORDER BY Orden DESC"), "10");
     EXPECT_EQ(*Valor(db(), "SELECT Fecha FROM Cultivadores_Sin_Solicitud WHERE Id = 10"), "15/10/2023");
+}
+
+// A file made before a table existed gets it, with its indexes and the triggers of its yes/no columns,
+// when a workstation opens it; a file that has it is left alone.
+TEST_F(EsquemaBD, UnaTablaQueFaltaSeAnadeConSusIndicesYDisparadores) {
+    Ejecutar(db(),
+             "DROP TABLE Ultimo_Orden_Sin_Solicitud; DROP TABLE Paquetes; DROP INDEX "
+             "Cultivadores_Sin_Solicitud_Orden");
+    EXPECT_EQ(bd::AnadirTablasQueFaltan(base.Conexion()), 2);
+    EXPECT_EQ(bd::AnadirTablasQueFaltan(base.Conexion()), 0);
+    EXPECT_EQ(bd::AnadirIndicesQueFaltan(base.Conexion()), 1);
+    Ejecutar(db(), "INSERT INTO Paquetes (Id, Exportacion) VALUES (1, 1)");
+    EXPECT_EQ(*Valor(db(), "SELECT Exportacion FROM Paquetes"), "-1");
+    Ejecutar(db(), "INSERT INTO Ultimo_Orden_Sin_Solicitud (Ultimo_Orden) VALUES (7)");
+    EXPECT_EQ(*Valor(db(), "SELECT Ultimo_Orden FROM Ultimo_Orden_Sin_Solicitud"), "7");
 }
 
 TEST_F(EsquemaBD, LaVistaDeVehiculosDaLosDeTarasDistintas) {

@@ -168,6 +168,41 @@ TEST_F(HerramientaCrearBD, NoTocaUnaBaseExistente) {
     EXPECT_EQ(Leer(fichero), antes);
 }
 
+// The reception deadline: 30/11 of the campaign unless given; the tool says which one it stored.
+TEST_F(HerramientaCrearBD, LaFechaLimiteSeGuardaYSeDice) {
+    struct Caso {
+        std::vector<std::string> extra;
+        std::string dicha, guardada;
+    };
+    const Caso casos[] = {
+        {{}, "30/11/2024", "2024-11-30 00:00:00"},
+        {{"--fecha-limite", "15/12/2024"}, "15/12/2024", "2024-12-15 00:00:00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dicha);
+        std::filesystem::remove_all(Carpeta());
+        auto argumentos = Basicos();
+        argumentos.insert(argumentos.end(), c.extra.begin(), c.extra.end());
+        auto r = Ejecutar(argumentos);
+        ASSERT_EQ(r.codigo, 0) << r.errores;
+        EXPECT_NE(r.salida.find("  Fecha límite de recepción: " + c.dicha + "\n"), std::string::npos)
+            << r.salida;
+        ado::Connection conexion;
+        conexion.Open((Carpeta() / "VEXA BD DES.mdb").string());
+        EXPECT_EQ(
+            *prueba_bd::Valor(conexion.Nativo(), "SELECT Fecha_Limite FROM Configuracion_VEXA_Desmotadora"),
+            c.guardada);
+    }
+    // A date that is none is refused before anything is made.
+    std::filesystem::remove_all(Carpeta());
+    auto argumentos = Basicos();
+    argumentos.insert(argumentos.end(), {"--fecha-limite", "31/11/2024"});
+    auto r = Ejecutar(argumentos);
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_NE(r.errores.find("La fecha límite de recepción no es una fecha"), std::string::npos) << r.errores;
+    EXPECT_FALSE(std::filesystem::exists(Carpeta()));
+}
+
 TEST_F(HerramientaCrearBD, LosArgumentosMalosNoCreanNada) {
     const std::vector<std::vector<std::string>> casos = {
         {"--carpeta", Carpeta().string(), "--factoria", "07", "--campana", "2024"},

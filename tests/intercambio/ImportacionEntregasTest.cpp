@@ -4,6 +4,7 @@
 #include <random>
 
 #include "PruebaIntercambio.h"
+#include "datos/CultivadoresSinSol.h"
 #include "intercambio/basEscrituraRegistros.h"
 #include "intercambio/basImportacion.h"
 #include "intercambio/basImportarCultivadores.h"
@@ -265,7 +266,7 @@ TEST_F(ImportacionEntregas, OrdenDeCultivadoresSinSolicitudEsNumerico) {
                                                 {"Id_Firmante", vb::Variant(1.0)},
                                                 {"Fecha", "01/10/2023"},
                                                 {"Orden", orden}});
-    EXPECT_EQ(vexa::SiguienteOrdenSinSolicitud(), 11);
+    EXPECT_EQ(vexa::oCultivadoresSinSol->SiguienteOrden(), 11);
     // Two growers of another region in one delivery take consecutive numbers.
     Importar({LineaFC("00001", "000015", 2, 30000), LineaFP("00001", 1, " 44444444A", 10000, "05"),
               LineaFP("00001", 2, " 55555555K", 20000, "05")});

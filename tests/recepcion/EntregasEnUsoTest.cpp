@@ -120,47 +120,110 @@ TEST_F(EntregasEnUso, UnaFechaImposibleSeDiceYModificarGuardaLaFechaLeida) {
 
 TEST_F(EntregasEnUso, UnNumeroTomadoPorOtroPuestoNuncaSeRepite) {
     auto otro = OtroPuesto();
+    Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen) VALUES (2, '03', "
+        "'LORA')");
     struct Caso {
-        std::string tecleado;  // typed over the proposal, or "" to keep it
-        std::string otroGuarda;
-        std::string guardado;  // numbers stored by this workstation's save
+        std::string centro;      // centre chosen, "00" the gin itself
+        std::string tecleado;    // typed over the proposal, or "" to keep it
+        std::string calidad;     // quality number typed over the proposal, or "" to keep it
+        std::string otroGuarda;  // number another workstation stores meanwhile
+        std::string guardado;    // centre, number and quality number stored, "" when refused
         std::vector<std::string> mensajes;
         std::vector<int> respuestas;
     };
     const std::string imprimir = "¿Desea imprimir el Documento ahora?";
+    const std::string otroPuesto =
+        "El número de documento 000001 lo ha guardado otro puesto mientras se rellenaba esta entrega. La "
+        "entrega se ha guardado con el número 000002";
     const Caso casos[] = {
-        {"", "", "000001", {imprimir}, {ventanas::vbNo}},
-        {"",
+        {"00", "", "", "", "00|000001|1", {imprimir}, {ventanas::vbNo}},
+        {"00",
+         "",
+         "",
          "000001",
-         "000002",
-         {"El número de documento 000001 lo ha guardado otro puesto mientras se rellenaba esta entrega. La "
-          "entrega se ha guardado con el número 000002.",
-          imprimir},
+         "00|000002|2",
+         {otroPuesto + " y con el Nº Documento Calidad (Anexo 2) 000002 en lugar del 000001.", imprimir},
          {ventanas::vbOK, ventanas::vbNo}},
-        {"7", "000007", "", {vexadat::Entregas::TextoEntregaRepetida}, {}},
+        // A centre's quality number is its code and the number in four digits.
+        {"03",
+         "",
+         "",
+         "000001",
+         "03|000002|30002",
+         {otroPuesto + " y con el Nº Documento Calidad (Anexo 2) 030002 en lugar del 030001.", imprimir},
+         {ventanas::vbOK, ventanas::vbNo}},
+        // A quality number the clerk typed is his.
+        {"00",
+         "",
+         "777",
+         "000001",
+         "00|000002|777",
+         {otroPuesto + "; su Nº Documento Calidad (Anexo 2) es el tecleado, 000777.", imprimir},
+         {ventanas::vbOK, ventanas::vbNo}},
+        {"00", "7", "", "000007", "", {vexadat::Entregas::TextoEntregaRepetida}, {}},
     };
     for (const Caso& c : casos) {
+        SCOPED_TRACE(c.centro + " " + c.tecleado + " " + c.calidad + " " + c.otroGuarda);
         Sql("DELETE FROM Cultivadores_Entrega");
         Sql("DELETE FROM Entregas");
         auto& w = Abrir(ModoRecepcionAnadir);
+        if (c.centro != "00") {
+            Mensajes();
+            ventanas::ListIndex(w.cboProcedenciaAlgodon, w.cboProcedenciaAlgodon->findText("03 - (LORA)"));
+        }
         ASSERT_EQ(T(w.txtNumeroEntrega), "0001");
+        ASSERT_EQ(T(w.txtDocumentoCalidad), c.centro + "0001");
         Teclear();
         if (!c.tecleado.empty()) {
             T(w.txtNumeroEntrega, c.tecleado);
             w.txtNumeroEntrega_LostFocus();
         }
-        if (!c.otroGuarda.empty()) EntregaEn(*otro, "00", c.otroGuarda);
+        if (!c.calidad.empty()) T(w.txtDocumentoCalidad, c.calidad);
+        if (!c.otroGuarda.empty()) EntregaEn(*otro, c.centro, c.otroGuarda);
         Mensajes();
         for (int r : c.respuestas) ui->ResponderMsgBox(r);
         Guardar();
-        EXPECT_EQ(Mensajes(), c.mensajes) << c.otroGuarda;
-        EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Fecha_Alta IS NOT NULL"), c.guardado.empty() ? 0 : 1);
+        EXPECT_EQ(Mensajes(), c.mensajes);
+        const std::string nuestra =
+            "SELECT Codigo_Centro_Recepcion || '|' || Numero_Entrega || '|' || Numero_Documento_Calidad FROM "
+            "Entregas WHERE Fecha_Alta IS NOT NULL";
+        EXPECT_EQ(Contar(nuestra), c.guardado.empty() ? 0 : 1);
         if (!c.guardado.empty())
-            EXPECT_EQ(Valor("SELECT Numero_Entrega FROM Entregas WHERE Fecha_Alta IS NOT NULL"), c.guardado);
+            EXPECT_EQ(Valor(nuestra), c.guardado);
         else
             EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(Valor("SELECT COUNT(*) - COUNT(DISTINCT Numero_Entrega) FROM Entregas"), "0");
     }
+}
+
+// Two workstations saving one after another on the same proposal: every delivery keeps a quality
+// number of its own, the one its own document number gives.
+TEST_F(EntregasEnUso, DosPuestosQueGuardanALaVezNoRepitenElDocumentoDeCalidad) {
+    auto otro = OtroPuesto();
+    vexadat::Entregas suya;
+    suya.Conexion(*otro);
+    for (int i = 0; i < 5; ++i) {
+        auto& w = Abrir(ModoRecepcionAnadir);
+        Teclear();
+        // The other workstation saves the same proposal, with the quality number it proposed, first.
+        const std::string numero = vb::Format(vb::Variant(vb::Val(T(w.txtNumeroEntrega))), "000000");
+        suya.LimpiarCampos();
+        suya.CodigoCentroRecepcion("00");
+        suya.NumeroEntrega(numero);
+        suya.NumeroDocumentoCalidad(static_cast<std::int32_t>(vb::Val(T(w.txtDocumentoCalidad))));
+        suya.IdTerceroTransportista(transportista);
+        suya.BoletaAnulada(false);
+        suya.PesoBruto(1000);
+        suya.TipoEntrega("A");
+        suya.TipoEmbalaje("G");
+        suya.MatriculaVehiculo("1234BCD");
+        suya.Añadir(true, 0);
+        Guardar({ventanas::vbOK, ventanas::vbNo});
+        ASSERT_FALSE(w.isVisible()) << i;
+    }
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 10);
+    EXPECT_EQ(Valor("SELECT COUNT(DISTINCT Numero_Documento_Calidad) FROM Entregas"), "10");
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Numero_Documento_Calidad <> Val(Numero_Entrega)"), 0);
 }
 
 TEST_F(EntregasEnUso, LaBaseYLaClaseNieganUnCentroYNumeroRepetidos) {
@@ -499,6 +562,110 @@ TEST_F(EntregasEnUso, UnRechazoDentroDeLaTransaccionSeDiceTrasDeshacerla) {
     EXPECT_EQ(nivel, 0);
     EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 0);
     EXPECT_TRUE(w.isVisible());
+}
+
+// ---- the campaign's books and deadline
+
+const std::string TextoLibroPasado =
+    "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar, la 0007, es de fecha "
+    "14/10/2026: una entrega de esa fecha o anterior ya no puede recogerse en ninguna hoja del Libro de "
+    "Registro de Entradas. La entrega no se ha guardado; revise su fecha.";
+
+TEST_F(EntregasEnUso, UnaEntregaQueElLibroDeAlgodonYaPasoNoSeGuarda) {
+    Sql("INSERT INTO Libro_Contabilidad_Algodon (Id, Fecha, Numero_Hoja) VALUES (21000000001, ?, '0006')",
+        {vb::Variant(vb::DateSerial(2026, 10, 13))});
+    Sql("INSERT INTO Libro_Contabilidad_Algodon (Id, Fecha, Numero_Hoja) VALUES (21000000002, ?, '0007')",
+        {vb::Variant(vb::DateSerial(2026, 10, 14))});
+    struct Caso {
+        std::string fecha;
+        bool guardada;
+    };
+    const Caso casos[] = {{"12/10/2026", false}, {"14/10/2026", false}, {"15/10/2026", true}};
+    for (const Caso& c : casos) {
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+        auto& w = Abrir(ModoRecepcionAnadir);
+        Teclear();
+        T(w.txtFecha, c.fecha);
+        Mensajes();
+        if (c.guardada) ui->ResponderMsgBox(ventanas::vbNo);
+        Guardar();
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas"), c.guardada ? 1 : 0) << c.fecha;
+        if (c.guardada) continue;
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoLibroPasado}) << c.fecha;
+        EXPECT_EQ(Foco(), "txtFecha") << c.fecha;
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(T(w.txtPesoBruto), "12.000");
+    }
+}
+
+// The book sheet another workstation makes while the clerk answers the last question is found under
+// the save's write lock, and told once that is undone.
+TEST_F(EntregasEnUso, LaHojaDelLibroQueOtroPuestoHaceMientrasSePreguntaRechazaLaEntrega) {
+    auto otro = OtroPuesto();
+    Contrato("11111111H", "01000009", 5000);  // too small: the save asks before going on
+    auto& w = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    w.cboContratos1->setEditText("01000009");
+    T(w.txtFecha, "14/10/2026");
+    ui->ResponderMsgBox(ventanas::vbYes, [&] {
+        otro->Execute(
+            "INSERT INTO Libro_Contabilidad_Algodon (Id, Fecha, Numero_Hoja) VALUES (21000000001, ?, "
+            "'0007')",
+            {vb::Variant(vb::DateSerial(2026, 10, 14))});
+    });
+    long nivel = -1;
+    ui->ResponderMsgBox(ventanas::vbOK, [&] { nivel = ConexionBD->NivelTransaccion(); });
+    Mensajes();
+    Guardar();
+    const auto m = Mensajes();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1], TextoLibroPasado);
+    EXPECT_EQ(nivel, 0);
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Foco(), "txtFecha");
+    EXPECT_EQ(T(w.txtNumeroEntrega), "0001");
+    EXPECT_EQ(T(w.txtHora), "10:30");
+}
+
+TEST_F(EntregasEnUso, UnaEntregaFueraDePlazoSeDiceUnaVezYSeGuarda) {
+    const std::string imprimir = "¿Desea imprimir el Documento ahora?";
+    const std::string fueraDePlazo =
+        "La fecha de la entrega, 01/12/2026, es posterior a la fecha límite de recepción de la campaña, "
+        "30/11/2026: los listados de fin de campaña la cuentan fuera de plazo. La entrega se ha guardado.";
+    struct Caso {
+        std::string limite;  // empty: a configuration without one
+        std::string fecha;
+        bool aviso;
+    };
+    const Caso casos[] = {
+        {"30/11/2026", "30/11/2026", false},
+        {"30/11/2026", "01/12/2026", true},
+        {"", "01/12/2026", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.limite + " " + c.fecha);
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+        ColConfiguracion.Asignar("Fecha_Limite", c.limite.empty()
+                                                     ? vb::Variant(std::string())
+                                                     : vb::Variant(*ventanas::FechaTecleada(c.limite)));
+        auto& w = Abrir(ModoRecepcionAnadir);
+        Teclear();
+        T(w.txtFecha, c.fecha);
+        long nivel = -1;
+        if (c.aviso) ui->ResponderMsgBox(ventanas::vbOK, [&] { nivel = ConexionBD->NivelTransaccion(); });
+        ui->ResponderMsgBox(ventanas::vbNo);
+        Mensajes();
+        Guardar();
+        const std::vector<std::string> esperados =
+            c.aviso ? std::vector<std::string>{fueraDePlazo, imprimir} : std::vector<std::string>{imprimir};
+        EXPECT_EQ(Mensajes(), esperados);
+        if (c.aviso) EXPECT_EQ(nivel, 0);
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
+        EXPECT_FALSE(w.isVisible());
+    }
 }
 
 }  // namespace

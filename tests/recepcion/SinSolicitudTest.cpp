@@ -3,9 +3,12 @@
 // editor's button that prints the declarations again for the growers still without application.
 #include "PruebaEntregas.h"
 #include "ado/Transaccion.h"
+#include "bd/IndicesAlAbrir.h"
 #include "datos/CultivadoresEntregas.h"
+#include "datos/CultivadoresSinSol.h"
 #include "recepcion/CultivadoresSinSolicitud.h"
 #include "recepcion/basRecepcion.h"
+#include "recepcion/frmGestionRecepcionAlgodon.h"
 #include "shell/Globales.h"
 
 namespace pruebas {
@@ -68,18 +71,105 @@ TEST_F(SinAplicacion, ElBotonSoloImprimeAQuienSigueSinSolicitud) {
     const double multiple = Entrega("000001", 9000, F(15, 10), true);
     Guardar(multiple, eva, 0);
     Guardar(multiple, juan, 0);
-    vexa::ImprimirDeclaracionesEntrega(multiple, {eva, juan});
+    vexa::ImprimirDeclaracionesEntrega(multiple);
     EXPECT_EQ(Declaraciones(), "DD");
     // Eva has since become an applicant.
     Insertar("Solicitudes_Terceros", {{"Cif_Nif", vb::Variant(std::string("33333333P"))}});
-    vexa::ImprimirDeclaracionesEntrega(multiple, {eva, juan});
+    vexa::ImprimirDeclaracionesEntrega(multiple);
     EXPECT_EQ(Declaraciones(), "DDD");
     const double sencilla = Entrega("000002", 5000);
     Guardar(sencilla, eva, 0);
-    vexa::ImprimirDeclaracionesEntrega(sencilla, {});
+    vexa::ImprimirDeclaracionesEntrega(sencilla);
     EXPECT_EQ(ui->Mensajes().back().texto,
               "No existen cultivadores sin número de solicitud única para esta entrega");
     EXPECT_EQ(Declaraciones(), "DDD");
+}
+
+// The button of a delivery shown in "Ver" prints the letters of that delivery, each with its own
+// reference, and says so when there is none.
+TEST_F(SinAplicacion, ElBotonDeVerImprimeLasCartasDeEsaEntrega) {
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    const double juan = Tercero("77777777B", "LARA", "", "JUAN");
+    const double multiple = Entrega("000001", 9000, F(15, 10), true);
+    Guardar(multiple, eva, 0);                 // reference 1
+    Guardar(multiple, juan, 0);                // reference 2
+    Guardar(Entrega("000002", 5000), eva, 0);  // reference 3: Eva's letter of another delivery
+    const double conSolicitud = Entrega("000003", 9000, F(15, 10), true);
+    for (const char* cif : {"44444444A", "55555555B"}) {
+        Cultivador(conSolicitud, Tercero(cif, "GIL"), 4500);
+        Insertar("Solicitudes_Terceros", {{"Cif_Nif", vb::Variant(std::string(cif))}});
+    }
+    struct Caso {
+        double entrega;
+        std::vector<std::string> referencias;  // printed, in order; none: the message
+    };
+    const Caso casos[] = {{multiple, {"01 / 1", "01 / 2"}}, {conSolicitud, {}}};
+    for (const Caso& c : casos) {
+        impresora->volcados.clear();
+        ui->OlvidarInteracciones();
+        vexa::ModoGestionRecepcion = vexa::ModoRecepcionVer;
+        ASSERT_TRUE(vexa::oEntregas->LeerPorId(c.entrega, false));
+        vexa::frmGestionRecepcionAlgodon v;
+        v.Load();
+        v.show();
+        Procesar();
+        ASSERT_TRUE(v.cmdInformeSinSol->isVisible());
+        v.cmdInformeSinSol->click();
+        Procesar();
+        std::vector<std::string> referencias;
+        for (const auto& d : impresora->volcados) {
+            const std::string marca = "Nº de Referencia : ";
+            const auto p = d.find(marca);
+            referencias.push_back(p == std::string::npos ? "?" : d.substr(p + marca.size(), 6));
+        }
+        EXPECT_EQ(referencias, c.referencias);
+        if (c.referencias.empty()) {
+            ASSERT_FALSE(ui->Mensajes().empty());
+            EXPECT_EQ(ui->Mensajes().back().texto,
+                      "No existen cultivadores sin número de solicitud única para esta entrega");
+        }
+    }
+}
+
+// A letter's reference is never given again: not once its row went with a deleted delivery, not to
+// another workstation, and a file made before the counter goes on above the references it holds.
+TEST_F(SinAplicacion, LaReferenciaDeUnaCartaNuncaSeVuelveADar) {
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    auto orden = [this](double entrega) {
+        return Numero("SELECT Orden FROM Cultivadores_Sin_Solicitud WHERE Id_Entrega = " +
+                      vexa::IdSql(entrega));
+    };
+    Guardar(Entrega("000001", 5000), eva, 0);
+    const double segunda = Entrega("000002", 5000);
+    Guardar(segunda, eva, 0);
+    ASSERT_EQ(orden(segunda), 2);
+    // The delivery with the highest reference is deleted, its row with it.
+    vexa::ConexionBD->Execute("DELETE FROM Cultivadores_Sin_Solicitud WHERE Id_Entrega = ?",
+                              {vb::Variant(segunda)});
+    const double tercera = Entrega("000003", 5000);
+    Guardar(tercera, eva, 0);
+    EXPECT_EQ(orden(tercera), 3);
+    // Another workstation gives the next one meanwhile.
+    ado::Connection otro;
+    otro.Open(vexa::ConexionBD->Fichero());
+    vexadat::CultivadoresSinSol suyo;
+    suyo.Conexion(otro);
+    EXPECT_EQ(suyo.TomarOrden(), 4);
+    const double quinta = Entrega("000005", 5000);
+    Guardar(quinta, eva, 0);
+    EXPECT_EQ(orden(quinta), 5);
+    impresora->volcados.clear();
+    vexa::ImprimirDeclaracionesEntrega(quinta);
+    ASSERT_EQ(Declaraciones(), "D");
+    EXPECT_NE(impresora->volcados[0].find("Nº de Referencia : 01 / 5"), std::string::npos);
+    // A file made before the counter: a workstation that opens it adds it, and the next reference
+    // follows the highest its rows hold.
+    vexa::ConexionBD->EjecutarNativo("DROP TABLE Ultimo_Orden_Sin_Solicitud");
+    bd::ActualizarIndicesAlAbrir(*vexa::ConexionBD);
+    EXPECT_EQ(vexa::SiguienteNumeroOrden(), 6);
+    const double sexta = Entrega("000006", 5000);
+    Guardar(sexta, eva, 0);
+    EXPECT_EQ(orden(sexta), 6);
 }
 
 }  // namespace

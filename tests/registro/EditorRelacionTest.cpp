@@ -126,6 +126,67 @@ TEST_F(Editor, LasComprobacionesDeLaFechaEnSuOrden) {
     EXPECT_EQ(Contar("SELECT Id FROM Relacion_De_Entradas"), 0);
 }
 
+// An older delivery in no sheet is named in the refusal, with what to do about the first: make its
+// day's sheet, or, when sheets of its date or later exist (a file made before the reception refused
+// a delivery the books had passed), undo them back to it.
+TEST_F(Editor, LaNegativaPorEntregasSinHojaLasNombraYDiceQueHacer) {
+    const std::string rehacer = " Para recogerlas, borre desde la última las hojas ";
+    const std::string tras =
+        " de fecha 14/10/2023 o posterior, haga la hoja del Libro de Registro del 14/10/2023 y vuelva a "
+        "hacer "
+        "las siguientes.";
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        std::string queHacer;
+    };
+    const Caso casos[] = {
+        {"esperando su hoja", [] {}, "Haga primero la hoja del Libro de Registro del 14/10/2023."},
+        {"tras una hoja del registro",
+         [this] {
+             Sql("INSERT INTO Relacion_De_Entradas (Id, Numero_Relacion, Codigo_Centro_Recepcion, "
+                 "Fecha_Relacion) VALUES (22000000001, '0001', '00', ?)",
+                 {vb::Variant(Dia(15))});
+         },
+         "Las entregas del 14/10/2023 son anteriores a una hoja del Libro de Registro ya hecha." + rehacer +
+             "del Libro de Registro" + tras},
+        {"tras una hoja del libro de algodón",
+         [this] {
+             Sql("INSERT INTO Libro_Contabilidad_Algodon (Id, Fecha, Numero_Hoja) VALUES (21000000001, ?, "
+                 "'0003')",
+                 {vb::Variant(Dia(15))});
+         },
+         "Las entregas del 14/10/2023 no pueden recogerse en ninguna hoja: la última hoja del Libro de "
+         "Contabilidad de "
+         "Existencias de Algodón Sin Desmotar, la 0003, es de fecha 15/10/2023." +
+             rehacer + "de ese libro y del Libro de Registro" + tras},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("DELETE FROM Entregas");
+        Sql("DELETE FROM Relacion_De_Entradas");
+        Sql("DELETE FROM Libro_Contabilidad_Algodon");
+        Entrega("00", 2, Dia(14), 100);
+        Entrega("03", 1, Dia(14), 100);
+        Entrega("00", 3, Dia(16), 100);
+        c.preparar();
+        const long hojas = Contar("SELECT Id FROM Relacion_De_Entradas");
+        Abrir(ModoAnadir);
+        Enfocar(e->txtCifNifTerceroDesmotadora);
+        T(e->txtCifNifTerceroDesmotadora, "12345678Z");
+        Enfocar(e->txtFechaRelacion);
+        T(e->txtFechaRelacion, "17/10/2023");
+        e->AccionGuardar();
+        EXPECT_EQ(Mensajes(),
+                  std::vector<std::string>{
+                      "Exiten Documentos de Control de fecha anterior que no están recogidos en "
+                      "ninguna hoja del Libro de Registro.\n\rEntregas sin hoja: " +
+                      factoria + "00000002 (14/10/2023), " + factoria + "03000001 (14/10/2023), " + factoria +
+                      "00000003 (16/10/2023).\n" + c.queHacer});
+        EXPECT_EQ(Contar("SELECT Id FROM Relacion_De_Entradas"), hojas);
+    }
+}
+
 TEST_F(Editor, VerMuestraLaHojaSinDejarTocarla) {
     Entrega("00", 1, Dia(15), 800);
     TotalesRelacion t;

@@ -11,7 +11,11 @@
 #include "PruebaAdministracion.h"
 #include "administracion/frmMantenimientoConfiguracion.h"
 #include "shell/basVEXA.h"
+#include "vb/Conversion.h"
+#include "vb/Fecha.h"
+#include "vb/Formato.h"
 #include "vb/Texto.h"
+#include "ventanas/LeerCaja.h"
 
 namespace {
 
@@ -237,6 +241,46 @@ TEST_F(Configuracion, UnaFilaCambiadaPorOtroPuestoNoSeSobrescribeYSePuedeReinten
     g->cmdModificar->click();
     EXPECT_EQ(Columna("Nombre_Empresa"), "MIO");
     EXPECT_EQ(Columna("Usuario"), "1");
+}
+
+// The reception deadline is shown and changed here, read as a date; a date that does not read, or none,
+// is told naming the field and nothing is written.
+TEST_F(Configuracion, LaFechaLimiteDeRecepcionSeMuestraYSeCambiaComoFecha) {
+    struct Caso {
+        std::string tecleado;
+        std::string guardada;  // the column after the save
+        std::string mensaje;   // empty: saved
+    };
+    const Caso casos[] = {
+        {"15/12/2017", "2017-12-15 00:00:00", ""},
+        {"1/12/2017", "2017-12-01 00:00:00", ""},
+        {"31/11/2017", "2017-11-30 00:00:00", ventanas::MensajeFecha("Fecha Límite Recepción")},
+        {"", "2017-11-30 00:00:00", ventanas::MensajeFalta("Fecha Límite Recepción")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        Sql("UPDATE Configuracion_VEXA_Desmotadora SET Fecha_Limite = ?",
+            {vb::Variant(vb::DateSerial(2017, 11, 30))});
+        Preparar();
+        auto f = Abrir();
+        EXPECT_EQ(T(f->txtFechaLimite), "30/11/2017");
+        T(f->txtFechaLimite, c.tecleado);
+        Mensajes();
+        f->cmdModificar->click();
+        const auto m = Mensajes();
+        EXPECT_EQ(Columna("Fecha_Limite"), c.guardada);
+        if (c.mensaje.empty()) {
+            EXPECT_EQ(m, std::vector<std::string>{TextoConfiguracionGuardada});
+            // The program goes on with the deadline stored.
+            EXPECT_EQ(
+                vb::Format(vb::Variant(vb::CDate(ColConfiguracion.Obtener("Fecha_Limite"))), "yyyy-mm-dd") +
+                    " 00:00:00",
+                c.guardada);
+        } else {
+            EXPECT_EQ(m, std::vector<std::string>{c.mensaje});
+            EXPECT_EQ(f->focusWidget(), f->txtFechaLimite);
+        }
+    }
 }
 
 TEST_F(Configuracion, LaCarpetaSeEligeConElDialogoYSinDerechoNoAbre) {
