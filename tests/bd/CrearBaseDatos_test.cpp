@@ -162,7 +162,9 @@ TEST(CrearBaseDatos, UnFicheroVacioAbandonadoNoImpideCrearla) {
             EXPECT_NE(e.descripcion.find(diario), std::string::npos) << e.descripcion;
         }
         EXPECT_EQ(std::filesystem::exists(fichero), vacio);
-        if (vacio) EXPECT_EQ(std::filesystem::file_size(fichero), 0u);
+        if (vacio) {
+            EXPECT_EQ(std::filesystem::file_size(fichero), 0u);
+        }
         EXPECT_EQ(Leer(diario), "restos");
     }
     std::filesystem::remove(diario);

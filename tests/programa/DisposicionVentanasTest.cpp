@@ -405,9 +405,9 @@ std::vector<CasoVentana> Ventanas(ventanas::ServicioUIGuion& ui, const Revisor& 
              ModoGestionLotes = ModoAnadir;
              ConexionBD->Execute(
                  "INSERT INTO Terceros (Id, Cif_Nif, Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre, "
-                 "Es_Personal_Desmotadora, Direccion) VALUES (10000000901, '12345678Z', 'HERNANDEZ DE LA "
-                 "FUENTE', "
-                 "'GIL', 'MARIA ROSA', -1, 'CALLE VIEJA 1')");
+                 "Es_Cultivador, Es_Personal_Desmotadora, Es_Controlador, Es_Transportista, Extranjero, "
+                 "Correo_Electronico, Direccion) VALUES (10000000901, '12345678Z', 'HERNANDEZ DE LA FUENTE', "
+                 "'GIL', 'MARIA ROSA', 0, -1, 0, 0, 0, '', 'CALLE VIEJA 1')");
              GuardarTerceroRecordado(1, "12345678Z");
          })},
         {"frmLibroBalas", Crear<frmLibroBalas>()},
