@@ -262,6 +262,7 @@ TEST_F(Logon, UnFicheroDeClavesVacioSeExplicaEntero) {
 
 TEST_F(Logon, UnaBaseDeDatosQueNoSeAbrePideSuUbicacion) {
     ventanas::SaveSetting(App, "Factoria0100", "DirectorioBD", (datos_.Ruta() / "vacia/").string());
+    ui->ResponderMsgBox(ventanas::vbOK);  // what is wrong: no file there
     ui->ResponderAbrirFichero(std::nullopt);
     const Intento r = Intentar("ADMIN", "1234");
     EXPECT_FALSE(r.validado);
@@ -271,6 +272,8 @@ TEST_F(Logon, UnaBaseDeDatosQueNoSeAbrePideSuUbicacion) {
         if (i.tipo == TipoInteraccion::AbrirFichero) dialogos.push_back(i);
     ASSERT_EQ(dialogos.size(), 1u);
     EXPECT_EQ(dialogos[0].titulo, "Elige el lugar dónde se encuentra la Base de Datos ...");
+    ASSERT_EQ(r.mensajes.size(), 1u);
+    EXPECT_NE(r.mensajes[0].texto.find("vacia/VEXA BD DES.mdb\""), std::string::npos) << r.mensajes[0].texto;
 }
 
 // A gin file that cannot be used is explained, naming it, before the dialog that points at another:
@@ -321,6 +324,7 @@ TEST_F(Logon, UnFicheroInservibleSeExplicaAntesDelDialogo) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         c.preparar();
+        ui->ResponderMsgBox(ventanas::vbOK);
         ui->ResponderAbrirFichero(std::nullopt);
         const Intento r = Intentar("ADMIN", CalcularClaveAdministrador("01", "2023"));
         EXPECT_FALSE(r.validado);
