@@ -37,7 +37,7 @@ frmConfiguracionImpresion::frmConfiguracionImpresion(QWidget* padre) : ventanas:
         // Sorting by the name orders by the print number behind it.
         {"Documento",
          "Documento",
-         5000,
+         6300,
          vb::Tipo::String,
          {"Numero_Documento"},
          {"Numero_Documento"},

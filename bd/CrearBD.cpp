@@ -254,9 +254,13 @@ int Bloquear(int fd) {
 
 // Claims the name before anything else, so an existing database is never touched and two runs started
 // at once never share one file. SQLite takes an empty file as a new database. An empty file no run
-// holds is what a run stopped before writing left behind: it is taken over with a fresh journal.
-[[nodiscard]] Reserva ReservarFichero(const std::filesystem::path& fichero) {
+// holds is what a run stopped before writing left behind: it is taken over (`reutilizado`). A journal
+// beside the name is what an unfinished write of some database left: SQLite would play it into the new
+// file, so nothing is made and both stay as they are.
+[[nodiscard]] Reserva ReservarFichero(const std::filesystem::path& fichero, bool& reutilizado) {
+    reutilizado = false;
     int fd = Bloquear(::open(fichero.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    const bool creado = fd >= 0;
     if (fd < 0 && errno == EEXIST) {
         fd = Bloquear(::open(fichero.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
         struct stat datos {};
@@ -267,12 +271,22 @@ int Bloquear(int fd) {
         if (fd < 0)
             throw vb::ErrorVB(ErrorArchivoYaExiste, "CrearBaseDatos",
                               "Ya existe la base de datos \"" + fichero.string() + "\"; no se sobrescribe.");
-        std::error_code ec;
-        std::filesystem::remove(fichero.string() + "-journal", ec);
+        reutilizado = true;
     }
     if (fd < 0)
         throw vb::ErrorVB(ErrorAccesoRuta, "CrearBaseDatos",
                           "No se puede crear \"" + fichero.string() + "\": " + std::strerror(errno) + ".");
+    const std::filesystem::path diario = fichero.string() + "-journal";
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(diario, ec))) {
+        if (creado) std::filesystem::remove(fichero, ec);
+        ::close(fd);
+        throw vb::ErrorVB(ErrorArchivoYaExiste, "CrearBaseDatos",
+                          "Junto a \"" + fichero.string() + "\" está el diario \"" + diario.string() +
+                              "\" de una escritura que no terminó; no se crea la base de datos ni se toca "
+                              "ninguno de los dos. Averigüe a qué base de datos pertenece el diario antes de "
+                              "retirarlo.");
+    }
     return Reserva(fd);
 }
 
@@ -414,7 +428,8 @@ std::optional<std::string> MunicipioReferencia(const std::string& provincia, con
     return std::string(fila->substr(clave.size()));
 }
 
-std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const DatosFactoria& datos) {
+std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const DatosFactoria& datos,
+                                     bool* vacioReutilizado) {
     ValidarDatosFactoria(datos);
     std::error_code ec;
     std::filesystem::create_directories(carpeta, ec);
@@ -423,7 +438,9 @@ std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const
                           "No se puede crear la carpeta \"" + carpeta.string() + "\": " + ec.message() + ".");
     const std::filesystem::path fichero = carpeta / configuracion::NombreFicheroBD;
 
-    const Reserva reserva = ReservarFichero(fichero);
+    bool reutilizado = false;
+    const Reserva reserva = ReservarFichero(fichero, reutilizado);
+    if (vacioReutilizado) *vacioReutilizado = reutilizado;
     try {
         ado::Connection conexion;
         conexion.Open(fichero.string(), true);

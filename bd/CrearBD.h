@@ -59,9 +59,11 @@ std::optional<std::string> MunicipioReferencia(const std::string& provincia, con
 // Creates carpeta/"VEXA BD DES.mdb" (and the folder when missing) with the schema, the reference data,
 // the configuration row, the gin's own reception centre "00" and the gin's row of Factoria_Almacen.
 // Refuses with vb::ErrorVB 58 when the file already exists and leaves it untouched, but for an empty
-// file that no run is creating any more (one stopped before writing), which it takes over; on any
+// file that no run is creating any more (one stopped before writing), which it takes over and says so
+// in `vacioReutilizado`; refuses too, touching nothing, when a journal stands beside the name. On any
 // failure nothing is left behind. Returns the file's path.
-std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const DatosFactoria& datos);
+std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const DatosFactoria& datos,
+                                     bool* vacioReutilizado = nullptr);
 
 // The reception deadline a new gin stores: the one given, else 30/11 of the campaign's year.
 vb::Fecha FechaLimite(const DatosFactoria& datos);

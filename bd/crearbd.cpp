@@ -25,7 +25,9 @@ const char* const Uso =
     "                  [--municipios FICHERO.csv] [--solicitantes FICHERO.csv]\n"
     "\n"
     "Crea \"VEXA BD DES.mdb\" en CARPETA con las tablas y los datos de referencia, la registra en la\n"
-    "configuración local del usuario y muestra lo que ha hecho. Nunca sobrescribe una base existente.\n"
+    "configuración local del usuario y muestra lo que ha hecho. Nunca sobrescribe una base existente:\n"
+    "solo aprovecha, y lo dice, un fichero vacío que dejó una orden interrumpida, y no crea nada si\n"
+    "junto al nombre hay un diario (\"VEXA BD DES.mdb-journal\") de una escritura que no terminó.\n"
     "  --factoria      código de la factoría, dos cifras (01)\n"
     "  --campana       año en que empieza la campaña (2023)\n"
     "  --provincia     código INE de la provincia de la factoría, dos cifras (41)\n"
@@ -139,16 +141,20 @@ int main(int argc, char** argv) {
     }
 
     std::filesystem::path fichero;
+    bool vacioReutilizado = false;
     try {
-        fichero = bd::CrearBaseDatos(carpeta, datos);
+        fichero = bd::CrearBaseDatos(carpeta, datos, &vacioReutilizado);
         // The key beside the new database, if one was put there beforehand, is the gin's.
         vexa::FijarCarpetaBaseDatos(fichero.parent_path());
     } catch (const vb::ErrorVB& e) {
         std::cerr << "vexa-crearbd: " << e.descripcion << "\n";
         return SalidaError;
     }
-    std::cout << "Base de datos creada: " << fichero.string() << "\n"
-              << "  Factoría " << datos.codigo << ", campaña " << datos.campana << ", tipo " << datos.tipoBD
+    std::cout << "Base de datos creada: " << fichero.string() << "\n";
+    if (vacioReutilizado)
+        std::cout
+            << "  En su lugar había un fichero vacío, de una orden interrumpida: se ha escrito en él.\n";
+    std::cout << "  Factoría " << datos.codigo << ", campaña " << datos.campana << ", tipo " << datos.tipoBD
               << "\n"
               << "  Fecha límite de recepción: "
               << vb::Format(vb::Variant(bd::FechaLimite(datos)), "dd/mm/yyyy") << "\n";

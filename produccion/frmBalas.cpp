@@ -72,7 +72,7 @@ frmBalas::frmBalas(QWidget* padre) : ventanas::Ventana(padre) {
          vb::Tipo::String,
          {"Balas.Humedad"},
          {"Balas.Humedad"},
-         FormatoCampo("#0.0")},
+         FormatoCampo(FormatoHumedad)},
         {"NumeroLote",
          "Nº Lote",
          1300,

@@ -78,7 +78,7 @@ double HumedadMostrada(double h) {
     return std::round(h * 100) / 100;
 }
 std::string TextoHumedad(double h) {
-    return vb::Format(vb::Variant(HumedadMostrada(h)), "##0.0#");
+    return vb::Format(vb::Variant(HumedadMostrada(h)), FormatoHumedad);
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ frmGestionBalas::frmGestionBalas(QWidget* padre) : ventanas::Ventana(padre) {
     });
     ventanas::AlValidar(txtFechaCreacion, [this] {
         if (const auto f = ventanas::FechaTecleada(ventanas::Texto(txtFechaCreacion))) {
-            ventanas::PonerTexto(txtFechaCreacion, vb::Format(vb::Variant(*f), "dd/mm/yy"));
+            ventanas::PonerTexto(txtFechaCreacion, vb::Format(vb::Variant(*f), "dd/mm/yyyy"));
             return true;
         }
         ventanas::Avisar(ventanas::MensajeFecha("Fecha Creación"));

@@ -21,6 +21,8 @@ std::string TextoCombo(const QComboBox* combo);
 void PonerTextoCombo(QComboBox* combo, const std::string& texto);
 // Set after each save; only the caller clears it.
 extern bool BalasModificadas;
+// A bale's humidity as every window shows it: the one or two decimals it is stored with.
+inline constexpr const char* FormatoHumedad = "##0.0#";
 
 class frmGestionBalas : public ventanas::Ventana, public Ui::frmGestionBalas {
     Q_OBJECT

@@ -21,6 +21,7 @@
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -176,7 +177,7 @@ void frmLibroBalas::AccionVer() {
 
 void frmLibroBalas::txtTrenDesmotado_LostFocus() {
     const std::string tren = ventanas::Texto(txtTrenDesmotado);
-    if (!EsNumeroValido(tren, true)) return;
+    if (vb::Len(tren) != 1 || !EsNumeroValido(tren, true)) return;
     Atender(NombreVentana, "txtTrenDesmotado_LostFocus",
             [&] { ventanas::PonerTexto(txtNumeroHoja, SiguienteNumeroHoja(tren)); });
 }
@@ -208,6 +209,12 @@ void frmLibroBalas::cmdSeleccionarTerceroPersonal_Click() {
 
 void frmLibroBalas::cmdAñadir_Click() {
     if (!ComprobarDerecho(Derecho::ProductosDesmotacion)) return;
+    // A stand is one digit: more is refused, never cut to its first; the sheet's checks judge the rest.
+    if (vb::Len(ventanas::Texto(txtTrenDesmotado)) > 1) {
+        ventanas::RechazarCampo(txtTrenDesmotado,
+                                ventanas::MensajeCodigo("Tren Desmotado", {.largo = 1, .digitos = true}));
+        return;
+    }
     ventanas::UI().IndicarOcupado(true);
     const HojaNueva hoja{libroFibra_, ventanas::Texto(txtFechaCreacion), ventanas::Texto(txtTrenDesmotado),
                          ventanas::Texto(txtNiFPersonalDesmotadora)};

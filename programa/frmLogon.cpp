@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <filesystem>
+#include <functional>
 #include <optional>
+
+#include <sqlite3.h>
 
 #include "ado/Literales.h"
 #include "bd/IndicesAlAbrir.h"
@@ -34,6 +37,8 @@ namespace {
 constexpr const char* App = configuracion::AplicacionConfiguracion;
 constexpr int Esc = 27;
 constexpr std::int32_t SelloMaximo = 255;
+// As long as a connection waits for another workstation's lock.
+constexpr int SegundosEsperaBloqueo = 10;
 
 // A number of the settings store, rounded to an integer; a missing value counts as 0 and a text that
 // is no number fails (error 13).
@@ -146,8 +151,12 @@ void frmLogon::cmdAceptar_Click() {
     } catch (...) {
         const ErrorCapturado e = DatosDelError(std::current_exception());
         if (e.numero < 0) {
-            // The database could not be opened or read: offer to point at it. A gin added here is
-            // listed from the next start.
+            // The database could not be opened or read: what is wrong with the file first, then the
+            // offer to point at it. A gin added here is listed from the next start.
+            if (ConexionBD && !ConexionBD->Errors().empty()) {
+                const std::string motivo = TextoFicheroInservible(ficheroBD_, ConexionBD->Errors().front());
+                if (!motivo.empty()) ventanas::UI().MsgBox(motivo, ventanas::vbCritical, TituloLogon);
+            }
             AnadirFactoriaLocal();
             return;
         }
@@ -157,12 +166,42 @@ void frmLogon::cmdAceptar_Click() {
 
 void frmLogon::Aceptar() {
     // Each attempt opens a new connection and a new user object.
+    ficheroBD_ = (std::filesystem::path(sDirectorioBD) / configuracion::NombreFicheroBD).string();
     ConexionBD = std::make_unique<ado::Connection>();
-    ConexionBD->Open((std::filesystem::path(sDirectorioBD) / configuracion::NombreFicheroBD).string());
+    // Another workstation's lock is waited for second by second, in sight, rather than in one silent
+    // wait of the connection; the session then waits as usual.
+    ConexionBD->TiempoEsperaBloqueo(0);
+    const auto bloqueada = [] {
+        return !ConexionBD->Errors().empty() && FicheroBloqueado(ConexionBD->Errors().front());
+    };
+    const auto abierta = [&] {
+        try {
+            ConexionBD->Open(ficheroBD_);
+            return true;
+        } catch (const vb::ErrorVB&) {
+            if (!bloqueada()) throw;
+            return false;
+        }
+    };
+    // Still held after the wait: opening once more fails and says so.
+    if (!Esperar(SegundosEsperaBloqueo, TextoEsperaBloqueo, abierta)) ConexionBD->Open(ficheroBD_);
     // The gin's security key beside its database comes first, the same for every workstation and user.
     FijarCarpetaBaseDatos(std::filesystem::path(ConexionBD->Fichero()).parent_path());
+    // The write lock free (or the wait over) before the write test, which counts a file another
+    // workstation still holds as writable.
+    Esperar(SegundosEsperaBloqueo, TextoEsperaBloqueo, [&] {
+        try {
+            ConexionBD->BeginTrans();
+            ConexionBD->RollbackTrans();
+            return true;
+        } catch (const vb::ErrorVB&) {
+            return !bloqueada();  // any other refusal is the write test's to judge
+        }
+    });
     // Refused here rather than at the user's first save, after work typed in vain.
-    if (!ConexionBD->PuedeEscribir()) {
+    const bool escribe = ConexionBD->PuedeEscribir();
+    ConexionBD->TiempoEsperaBloqueo(SegundosEsperaBloqueo * 1000);
+    if (!escribe) {
         ventanas::UI().MsgBox(TextoBaseSoloLectura(ConexionBD->Fichero()), ventanas::vbCritical,
                               ventanas::TituloPrograma);
         ConexionBD.reset();
@@ -246,22 +285,59 @@ std::string TextoEsperaLogon(int segundos) {
            (segundos == 1 ? " segundo" : " segundos") + ", por favor.";
 }
 
+std::string TextoEsperaBloqueo(int segundos) {
+    return "Otro puesto está guardando en la Base de Datos. Esperando a que termine: " +
+           std::to_string(segundos) + (segundos == 1 ? " segundo" : " segundos") + " como mucho.";
+}
+
+bool FicheroBloqueado(const ado::ErrorConexion& error) {
+    return !error.explicacion.empty() && error.explicacion == ado::ExplicacionFallo(SQLITE_BUSY);
+}
+
+std::string TextoFicheroInservible(const std::string& fichero, const ado::ErrorConexion& error) {
+    if (error.explicacion.empty()) return {};
+    std::string texto = "No se puede usar la Base de Datos \"" + fichero + "\". " + error.explicacion;
+    // The extension the program brings beside itself lets the standard shell read a gin's file.
+    const std::string extension =
+        (std::filesystem::path(ventanas::Texto(QCoreApplication::applicationDirPath())) / "vexa_sqlite")
+            .string();
+    if (error.explicacion == ado::ExplicacionFallo(SQLITE_CORRUPT))
+        texto +=
+            " El fichero se puede comprobar con sqlite3 y la extensión del programa: sqlite3 -cmd \".load " +
+            extension + "\" \"" + fichero + "\" \"PRAGMA integrity_check;\"";
+    return texto;
+}
+
 void frmLogon::EsperarIntento(const std::string& usuario) {
     const int espera = intentos_.Espera(usuario);
-    if (espera <= 0) return;
+    if (espera > 0) Esperar(espera, TextoEsperaLogon);
+}
+
+bool frmLogon::Esperar(int segundos, std::string (*texto)(int), const std::function<bool()>& basta) {
+    if (basta && basta()) return true;
+    if (segundos <= 0) return false;
     // Second by second, so the window keeps showing what is left; nothing the user does is taken
     // meanwhile.
+    ventanas::Ocupado ocupado;
     setEnabled(false);
     lblEspera->setVisible(true);
-    for (int quedan = espera; quedan > 0; --quedan) {
-        lblEspera->setText(ventanas::QTexto(TextoEsperaLogon(quedan)));
+    struct Fin {
+        frmLogon* f;
+        ~Fin() {
+            // Clicks and keys held back meanwhile reach the still disabled window and are dropped.
+            QCoreApplication::processEvents();
+            f->lblEspera->setVisible(false);
+            f->setEnabled(true);
+        }
+    } fin{this};
+    bool terminada = false;
+    for (int quedan = segundos; quedan > 0 && !terminada; --quedan) {
+        lblEspera->setText(ventanas::QTexto(texto(quedan)));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         vb::Sleep(1000);
+        terminada = basta && basta();
     }
-    // Clicks and keys held back meanwhile reach the still disabled window and are dropped.
-    QCoreApplication::processEvents();
-    lblEspera->setVisible(false);
-    setEnabled(true);
+    return terminada;
 }
 
 void frmLogon::CodigoErroneo(const std::string& codigo, const std::string& usuario) {

@@ -3,9 +3,11 @@
 // the one connection on the chosen gin, reads its configuration row and accepts the reserved
 // administrator or an active user. Also the registration of a further gin.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "ado/ado.h"
 #include "programa/IntentosLogon.h"
 #include "ventanas/Ventana.h"
 
@@ -72,16 +74,28 @@ private:
     void Aceptado();
     // Waits, through the clock and showing the seconds left, before an attempt of `usuario` is checked.
     void EsperarIntento(const std::string& usuario);
+    // Waits up to `segundos`, second by second through the clock, showing `texto` of the seconds left
+    // and taking nothing the user does; `basta`, tried first and after each second, ends the wait.
+    // True when `basta` ended it.
+    bool Esperar(int segundos, std::string (*texto)(int), const std::function<bool()>& basta = {});
     // A wrong code for the typed `codigo`: counted, and written to the log of `usuario` (the stored code).
     void CodigoErroneo(const std::string& codigo, const std::string& usuario);
 
     std::unique_ptr<Ui::frmLogon> ui_;
     std::string sDirectorioBD;
+    std::string ficheroBD_;  // the database file of the last attempt
     IntentosLogon intentos_;
 };
 
 // The window's text while an attempt waits.
 std::string TextoEsperaLogon(int segundos);
+// The window's text while another workstation holds the gin's file.
+std::string TextoEsperaBloqueo(int segundos);
+// Whether a failure of a connection is another workstation holding its file.
+bool FicheroBloqueado(const ado::ErrorConexion& error);
+// What is wrong with a gin's file that cannot be used, from its connection's failure, in the user's
+// words with what to do (for a damaged file, how to check it); empty when the failure is not the file's.
+std::string TextoFicheroInservible(const std::string& fichero, const ado::ErrorConexion& error);
 
 // Registers in the local configuration the gin of a database file the user points at. True when an
 // entry was written.

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QToolBar>
+#include <functional>
 
 #include "ado/ado.h"
 #include "shell/Globales.h"
@@ -35,7 +36,7 @@ namespace {
 
 constexpr int LadoImagen = 16;
 
-// A picture of our own: a rounded square of a colour with one or two letters.
+// A picture of our own: a rounded square of a colour with one letter.
 QPixmap Rotulo(const QColor& fondo, const char* letras) {
     QPixmap p(LadoImagen, LadoImagen);
     p.fill(Qt::transparent);
@@ -46,11 +47,90 @@ QPixmap Rotulo(const QColor& fondo, const char* letras) {
     g.drawRoundedRect(QRectF(0.5, 0.5, LadoImagen - 1, LadoImagen - 1), 3, 3);
     QFont f = g.font();
     f.setBold(true);
-    f.setPixelSize(std::string_view(letras).size() > 1 ? 8 : 11);
+    f.setPixelSize(11);
     g.setFont(f);
     g.setPen(Qt::white);
     g.drawText(QRect(0, 0, LadoImagen, LadoImagen), Qt::AlignCenter, QString::fromUtf8(letras));
     return p;
+}
+
+// A picture of our own drawn on the 16-pixel grid, for buttons the style has no picture for.
+QPixmap Dibujo(const std::function<void(QPainter&)>& dibujar) {
+    QPixmap p(LadoImagen, LadoImagen);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    dibujar(g);
+    return p;
+}
+
+// A sheet of paper with its corner folded and lines of text.
+void Hoja(QPainter& g, const QRectF& r, int lineas) {
+    const qreal doblez = 3.5;
+    QPolygonF contorno;
+    contorno << r.topLeft() << QPointF(r.right() - doblez, r.top()) << QPointF(r.right(), r.top() + doblez)
+             << r.bottomRight() << r.bottomLeft();
+    g.setPen(QPen(QColor(90, 90, 90), 1));
+    g.setBrush(Qt::white);
+    g.drawPolygon(contorno);
+    g.drawLine(QPointF(r.right() - doblez, r.top()), QPointF(r.right() - doblez, r.top() + doblez));
+    g.drawLine(QPointF(r.right() - doblez, r.top() + doblez), QPointF(r.right(), r.top() + doblez));
+    g.setPen(QPen(QColor(70, 110, 170), 1));
+    for (int i = 0; i < lineas; ++i) {
+        const qreal y = r.top() + 5.5 + 2.5 * i;
+        g.drawLine(QPointF(r.left() + 2.5, y), QPointF(r.right() - 2.5, y));
+    }
+}
+
+QPixmap Impresora() {
+    return Dibujo([](QPainter& g) {
+        Hoja(g, QRectF(4.5, 0.5, 7, 6), 0);
+        g.setPen(QPen(QColor(60, 60, 60), 1));
+        g.setBrush(QColor(150, 150, 160));
+        g.drawRoundedRect(QRectF(0.5, 5.5, 15, 7), 1.5, 1.5);
+        g.setBrush(QColor(90, 200, 90));
+        g.setPen(Qt::NoPen);
+        g.drawEllipse(QRectF(12, 7, 2, 2));
+        Hoja(g, QRectF(3.5, 10.5, 9, 5), 0);
+    });
+}
+
+QPixmap Persona() {
+    return Dibujo([](QPainter& g) {
+        g.setPen(QPen(QColor(40, 80, 120), 1));
+        g.setBrush(QColor(90, 150, 210));
+        g.drawEllipse(QRectF(4.5, 0.5, 6, 6));
+        g.drawChord(QRectF(1.5, 7.5, 12, 14), 0, 180 * 16);
+        // The tick of a person given authority.
+        g.setPen(QPen(QColor(0, 140, 60), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        g.setBrush(Qt::NoBrush);
+        g.drawPolyline(QPolygonF({QPointF(9.5, 11.5), QPointF(11.5, 13.5), QPointF(15, 9)}));
+    });
+}
+
+QPixmap Informe() {
+    return Dibujo([](QPainter& g) {
+        Hoja(g, QRectF(2.5, 0.5, 11, 15), 2);
+        // A small bar chart under the lines.
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(200, 120, 0));
+        g.drawRect(QRectF(4.5, 11, 2, 3));
+        g.drawRect(QRectF(7.5, 9, 2, 5));
+        g.drawRect(QRectF(10, 10, 1.5, 4));
+    });
+}
+
+QPixmap Adenda() {
+    return Dibujo([](QPainter& g) {
+        Hoja(g, QRectF(1.5, 0.5, 10, 14), 4);
+        // What is added to the contract.
+        g.setPen(QPen(QColor(0, 110, 50), 1));
+        g.setBrush(QColor(0, 150, 70));
+        g.drawEllipse(QRectF(8.5, 8.5, 7, 7));
+        g.setPen(QPen(Qt::white, 1.5));
+        g.drawLine(QPointF(12, 10), QPointF(12, 14));
+        g.drawLine(QPointF(10, 12), QPointF(14, 12));
+    });
 }
 
 QPixmap Estandar(QStyle::StandardPixmap sp) {
@@ -75,7 +155,7 @@ QPixmap ImagenNormal(int indice) {
         case 7:
             return Estandar(QStyle::SP_DialogSaveButton);
         case 8:
-            return Rotulo(QColor(60, 60, 140), "Im");
+            return Impresora();
         case 9:
             return Rotulo(QColor(200, 120, 0), "M");
         case 10:
@@ -101,14 +181,14 @@ QPixmap ImagenNormal(int indice) {
         case 22:
             return Rotulo(QColor(120, 50, 150), "Q");
         case 43:
-            return Rotulo(QColor(20, 120, 130), "Au");
+            return Persona();
         case 44:
             // Lots: a folder, a set of bales taken together.
             return Estandar(QStyle::SP_DirIcon);
         case 48:
-            return Rotulo(QColor(90, 90, 90), "In");
+            return Informe();
         case 50:
-            return Rotulo(QColor(150, 40, 40), "Ad");
+            return Adenda();
         default:
             return {};
     }

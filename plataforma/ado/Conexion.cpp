@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "ado/Interno.h"
@@ -231,6 +232,11 @@ void Connection::Open(const std::string& fichero, bool crear) {
     auto& im = *impl_;
     im.errores.clear();
     sqlite3* db = nullptr;
+    // SQLite takes an empty file for a new database and would write one into it: here it is none.
+    std::error_code ec;
+    if (!crear && std::filesystem::is_regular_file(fichero, ec) &&
+        std::filesystem::file_size(fichero, ec) == 0 && !ec)
+        im.Fallo(SQLITE_NOTADB, "file is empty: " + fichero, kFuenteConexion);
     const int banderas = SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(fichero.c_str(), &db, banderas, nullptr);
     im.db = db;

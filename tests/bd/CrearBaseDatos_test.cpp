@@ -141,17 +141,33 @@ TEST(CrearBaseDatos, GuardaLaProvinciaYElMunicipioDeLaFactoria) {
         "PALMA DEL RÍO (CÓRDOBA)");
 }
 
-// An empty file is what a run stopped before it wrote anything leaves: the next run takes it over.
-// While a run is still making it (it holds the file locked), it is somebody else's.
+// An empty file is what a run stopped before it wrote anything leaves: the next run takes it over and
+// says so. While a run is still making it (it holds the file locked), it is somebody else's. A journal
+// beside the name is an unfinished write of some database: nothing is made and nothing touched.
 TEST(CrearBaseDatos, UnFicheroVacioAbandonadoNoImpideCrearla) {
     CarpetaTemporal raiz;
     const auto carpeta = raiz.Ruta() / "Desmotadora";
     std::filesystem::create_directories(carpeta);
     const auto fichero = carpeta / configuracion::NombreFicheroBD;
-    {
-        std::ofstream vacio(fichero);
-        std::ofstream(fichero.string() + "-journal") << "restos";
+    const std::string diario = fichero.string() + "-journal";
+    std::ofstream(diario) << "restos";
+    for (bool vacio : {false, true}) {
+        SCOPED_TRACE(vacio ? "junto a un fichero vacío" : "sin fichero");
+        if (vacio) std::ofstream(fichero).close();
+        try {
+            bd::CrearBaseDatos(carpeta, BaseDatosPrueba::DatosPrueba());
+            ADD_FAILURE() << "debía negarse con un diario al lado";
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_EQ(e.numero, 58);
+            EXPECT_NE(e.descripcion.find(diario), std::string::npos) << e.descripcion;
+        }
+        EXPECT_EQ(std::filesystem::exists(fichero), vacio);
+        if (vacio) {
+            EXPECT_EQ(std::filesystem::file_size(fichero), 0u);
+        }
+        EXPECT_EQ(Leer(diario), "restos");
     }
+    std::filesystem::remove(diario);
     {
         const int fd = ::open(fichero.c_str(), O_RDONLY);
         ASSERT_GE(fd, 0);
@@ -166,8 +182,9 @@ TEST(CrearBaseDatos, UnFicheroVacioAbandonadoNoImpideCrearla) {
         EXPECT_TRUE(std::filesystem::exists(fichero));
         EXPECT_EQ(std::filesystem::file_size(fichero), 0u);
     }
-    EXPECT_EQ(bd::CrearBaseDatos(carpeta, BaseDatosPrueba::DatosPrueba()), fichero);
-    EXPECT_FALSE(std::filesystem::exists(fichero.string() + "-journal"));
+    bool reutilizado = false;
+    EXPECT_EQ(bd::CrearBaseDatos(carpeta, BaseDatosPrueba::DatosPrueba(), &reutilizado), fichero);
+    EXPECT_TRUE(reutilizado);
     ado::Connection c;
     c.Open(fichero.string());
     EXPECT_EQ(*Valor(c.Nativo(), "SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora"), "01");

@@ -280,13 +280,32 @@ TEST_F(HerramientaCrearBD, UnaListaQueNoEsUnFicheroSeRechazaSinCrearNada) {
     }
 }
 
-// A run killed before it wrote anything leaves an empty file; the next run is not blocked by it.
+// A run killed before it wrote anything leaves an empty file; the next run is not blocked by it, and
+// says it wrote into it. A journal beside it is an unfinished write: the tool refuses and touches
+// neither.
 TEST_F(HerramientaCrearBD, UnFicheroVacioDeUnaOrdenInterrumpidaNoLaBloquea) {
     std::filesystem::create_directories(Carpeta());
-    std::ofstream(Carpeta() / "VEXA BD DES.mdb").close();
+    const auto fichero = Carpeta() / "VEXA BD DES.mdb";
+    const auto diario = Carpeta() / "VEXA BD DES.mdb-journal";
+    std::ofstream(fichero).close();
+    std::ofstream(diario) << "restos";
     auto r = Ejecutar(Basicos());
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_NE(r.errores.find("diario \"" + diario.string() + "\""), std::string::npos) << r.errores;
+    EXPECT_EQ(std::filesystem::file_size(fichero), 0u);
+    EXPECT_EQ(Leer(diario), "restos");
+    EXPECT_FALSE(std::filesystem::exists(Ini()));
+
+    std::filesystem::remove(diario);
+    r = Ejecutar(Basicos());
     ASSERT_EQ(r.codigo, 0) << r.errores;
-    EXPECT_GT(std::filesystem::file_size(Carpeta() / "VEXA BD DES.mdb"), 0u);
+    EXPECT_GT(std::filesystem::file_size(fichero), 0u);
+    EXPECT_NE(r.salida.find("había un fichero vacío"), std::string::npos) << r.salida;
+    // A new file is no reuse.
+    std::filesystem::remove_all(Carpeta());
+    r = Ejecutar(Basicos());
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_EQ(r.salida.find("había un fichero vacío"), std::string::npos) << r.salida;
 }
 
 TEST_F(HerramientaCrearBD, LaProvinciaYElMunicipioSeCompruebanYSeGuardan) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "PruebaProduccion.h"
 #include "comun/Rejillas.h"
@@ -138,6 +139,9 @@ TEST_F(VentanaBalasTest, LaHumedadSeGuardaComoSeMuestra) {
         {"7.5", "7,5", "7,5", ""},
         {"8", "8,0", "8", ""},
         {"0,25", "0,25", "0,25", ""},
+        {"8,25", "8,25", "8,25", ""},
+        // Every digit typed reaches the box: none is dropped for want of room.
+        {"12,25", "12,25", "12,25", ""},
         {"", "", "0", ""},
         {"7,a", "7,a", "", "El campo «Humedad» debe ser un número entre 0 y 100."},
         {"120", "120", "", "El campo «Humedad» debe ser un número entre 0 y 100."},
@@ -162,12 +166,36 @@ TEST_F(VentanaBalasTest, LaHumedadSeGuardaComoSeMuestra) {
         EXPECT_EQ(Filas("SELECT Humedad FROM Balas WHERE Numero_Bala = '" + n + "'"),
                   std::vector<std::string>{c.guardado});
     }
-    // Shown again as it was stored.
+    // Shown again as it was stored, in the editor and in the list.
     vexa::oBalas->LeerFila("Numero_Bala = '00001'", true);
     vexa::ModoGestionBalas = vexa::ModoVer;
     vexa::frmGestionBalas ver;
     ver.Load();
     EXPECT_EQ(T(ver.txtHumedad), "7,5");
+    vexa::frmBalas lista;
+    lista.Load();
+    std::vector<std::string> mostradas;
+    for (const auto& c : casos)
+        if (c.mensaje.empty()) mostradas.push_back(c.guardado == "0" ? "0,0" : c.mostrado);
+    std::vector<std::string> celdas = Celdas(*lista.grdBalas, "Humedad");
+    std::sort(celdas.begin(), celdas.end());
+    std::sort(mostradas.begin(), mostradas.end());
+    EXPECT_EQ(celdas, mostradas);
+}
+
+// A date typed short is shown whole once the box is left, and stays so after the bale is saved.
+TEST_F(VentanaBalasTest, LaFechaSeMuestraConElAnoEntero) {
+    vexa::ModoGestionBalas = vexa::ModoAnadir;
+    vexa::frmGestionBalas w;
+    w.Load();
+    w.show();
+    T(w.txtFechaCreacion, "14/10/23");
+    SalirDe(w.txtFechaCreacion);
+    EXPECT_EQ(T(w.txtFechaCreacion), "14/10/2023");
+    T(w.txtPesoNeto, "200");
+    w.cmdGuardar_Click();
+    EXPECT_EQ(Contar("SELECT Id FROM Balas"), 1);
+    EXPECT_EQ(T(w.txtFechaCreacion), "14/10/2023");
 }
 
 TEST_F(VentanaBalasTest, EscPreguntaAntesDeDescartarYNuncaTerminaElPrograma) {

@@ -102,17 +102,34 @@ TEST_F(VentanaLibroBalasTest, NoBorraUnaHojaConUnaBalaVendida) {
     EXPECT_EQ(Contar("SELECT Id FROM Stock_Balas WHERE Salida = True"), 1);
 }
 
+// A stand that is not the book's, or more than the one digit a stand is, is refused with what the
+// clerk typed kept whole in the box.
 TEST_F(VentanaLibroBalasTest, UnRechazoDejaElMarcoComoEstaba) {
     vexa::LibroBalasFibra = false;
     vexa::frmLibroBalas w;
     w.Load();
     w.AccionAñadir();
-    w.txtTrenDesmotado->setText("8");
-    w.txtNiFPersonalDesmotadora->setText("12345678Z");
-    w.cmdAñadir_Click();
-    EXPECT_FALSE(w.HojaAñadida());
-    EXPECT_EQ(ventanas::Texto(w.txtTrenDesmotado), "8");
-    EXPECT_EQ(Contar("SELECT Id FROM Hojas_Libro_Balas"), 0);
+    struct Caso {
+        const char* tren;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {"8",
+         "El tren seleccionado no se corresponde con un tren utilizado para la generación de Balas de "
+         "Fibra con Alto Contenido en Impurezas. No se creará el Libro de Balas correspondiente."},
+        {"97", "El campo «Tren Desmotado» debe tener 1 dígito."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tren);
+        Mensajes();
+        w.txtTrenDesmotado->setText(QString::fromUtf8(c.tren));
+        w.txtNiFPersonalDesmotadora->setText("12345678Z");
+        w.cmdAñadir_Click();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        EXPECT_FALSE(w.HojaAñadida());
+        EXPECT_EQ(ventanas::Texto(w.txtTrenDesmotado), c.tren);
+        EXPECT_EQ(Contar("SELECT Id FROM Hojas_Libro_Balas"), 0);
+    }
 }
 
 // The signer's box takes a typed CIF/NIF: a gin staff member is accepted as the picker accepts him

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -63,6 +64,7 @@
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "registro/frmRelacionDeEntradas.h"
 #include "shell/PruebaSesion.h"
+#include "shell/basTerceroRecordado.h"
 #include "shell/basVEXA.h"
 #include "shell/frmBuscar.h"
 #include "shell/frmDialogoDeImpresion.h"
@@ -159,10 +161,28 @@ std::vector<std::string> Problemas(QWidget& ventana) {
                     problema(w,
                              "la cabecera \"" + ventanas::Texto(titulo) + "\" es más ancha que su columna");
             }
+            // The rows shown: each cell's text whole in its column.
+            const int margenCelda = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+            for (int f = 0; f < std::min(v->model()->rowCount(), 100); ++f)
+                for (int c = 0; c < h->count(); ++c) {
+                    if (h->isSectionHidden(c)) continue;
+                    const QString texto = v->model()->index(f, c).data(Qt::DisplayRole).toString();
+                    if (!texto.isEmpty() &&
+                        h->sectionSize(c) < v->fontMetrics().horizontalAdvance(texto) + 2 * margenCelda)
+                        problema(w,
+                                 "el texto \"" + ventanas::Texto(texto) + "\" es más ancho que su columna");
+                }
             if (h->length() > v->viewport()->width() + 1)
                 problema(w, "hay que desplazarse a lo ancho para ver todas sus columnas (" +
                                 std::to_string(h->length()) + " en " +
                                 std::to_string(v->viewport()->width()) + ")");
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            // A box filled in for the clerk to read (a signer's name) shows its text whole.
+            const int marco = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+            const QMargins m = e->textMargins();
+            if ((e->isReadOnly() || !e->isEnabled()) && !e->text().isEmpty() &&
+                AnchoTexto(e, e->text()) > tam.width() - 2 * marco - 4 - m.left() - m.right())
+                problema(w, "el texto \"" + ventanas::Texto(e->text()) + "\" es más ancho que la caja");
         } else if (auto* barra = qobject_cast<QToolBar*>(w)) {
             for (QToolButton* b : barra->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
                 if (b->isVisible()) problema(w, "la barra esconde botones tras su »");
@@ -249,6 +269,11 @@ TEST(DisposicionComprobacion, SenalaCadaControlQueNoCabeOSeSolapa) {
         barra->addAction(QString::fromUtf8(b));
     poner(barra, "tlbEstrecha", {5, 170, 60, 28});
     auto* modelo = new QStandardItemModel(2, 4, &mal);
+    modelo->setItem(0, 0, new QStandardItem(QStringLiteral("Informe de Cultivador Sin Número de Solicitud")));
+    // A name filled in for the clerk, in a box too narrow for it.
+    auto* nombre = new QLineEdit(QStringLiteral("HERNANDEZ GIL, ROSA"), &mal);
+    nombre->setReadOnly(true);
+    poner(nombre, "txtNombreCorto", {120, 5, 60, 22});
     auto* rejilla = new QTableView(&mal);
     rejilla->setModel(modelo);
     poner(rejilla, "grdAncha", {190, 40, 100, 70});
@@ -261,7 +286,9 @@ TEST(DisposicionComprobacion, SenalaCadaControlQueNoCabeOSeSolapa) {
          {"lblCorta: el texto", "cmdUno: se solapa con cmdDos", "chkCorta: el texto",
           "fraEstrecho: el título", "cmdFuera: se sale de", "txtFuera: se sale de fraMarco",
           "lblLejos: su texto queda lejos de su casilla", "tlbEstrecha: la barra esconde botones",
-          "grdAncha: hay que desplazarse a lo ancho"})
+          "grdAncha: hay que desplazarse a lo ancho",
+          "grdAncha: el texto \"Informe de Cultivador Sin Número de Solicitud\" es más ancho que su columna",
+          "txtNombreCorto: el texto \"HERNANDEZ GIL, ROSA\" es más ancho que la caja"})
         EXPECT_NE(todo.find(esperado), std::string::npos) << esperado << "\n" << todo;
 
     QDialog bien;
@@ -271,6 +298,10 @@ TEST(DisposicionComprobacion, SenalaCadaControlQueNoCabeOSeSolapa) {
     auto* marco = new QGroupBox(QStringLiteral("Un título de marco muy largo"));
     (new QHBoxLayout(marco))->addWidget(new QPushButton(QStringLiteral("Aceptar")));
     columna->addWidget(marco);
+    auto* nombreEntero = new QLineEdit(QStringLiteral("HERNANDEZ GIL, ROSA"));
+    nombreEntero->setReadOnly(true);
+    nombreEntero->setMinimumWidth(nombreEntero->fontMetrics().horizontalAdvance(nombreEntero->text()) + 12);
+    columna->addWidget(nombreEntero);
     for (QWidget* w : bien.findChildren<QWidget*>()) w->setObjectName(QStringLiteral("control"));
     bien.show();
     pruebas::Procesar();
@@ -369,7 +400,16 @@ std::vector<CasoVentana> Ventanas(ventanas::ServicioUIGuion& ui, const Revisor& 
         {"frmBalas", Crear<frmBalas>([] { ModoSeleccionBalas = false; })},
         {"frmGestionBalas", Crear<frmGestionBalas>([] { ModoGestionBalas = ModoAnadir; })},
         {"frmLotes", Crear<frmLotes>()},
-        {"frmGestionLotes", Crear<frmGestionLotes>([] { ModoGestionLotes = ModoAnadir; })},
+        // A new lot shows the remembered signer's name.
+        {"frmGestionLotes", Crear<frmGestionLotes>([] {
+             ModoGestionLotes = ModoAnadir;
+             ConexionBD->Execute(
+                 "INSERT INTO Terceros (Id, Cif_Nif, Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre, "
+                 "Es_Cultivador, Es_Personal_Desmotadora, Es_Controlador, Es_Transportista, Extranjero, "
+                 "Correo_Electronico, Direccion) VALUES (10000000901, '12345678Z', 'HERNANDEZ DE LA FUENTE', "
+                 "'GIL', 'MARIA ROSA', 0, -1, 0, 0, 0, '', 'CALLE VIEJA 1')");
+             GuardarTerceroRecordado(1, "12345678Z");
+         })},
         {"frmLibroBalas", Crear<frmLibroBalas>()},
         {"frmContabilidadProductos", Crear<frmContabilidadProductos>()},
         {"frmGestionContabilidadProductos",

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
+
+#include <sqlite3.h>
 
 #include "programa/IntentosLogon.h"
 #include "programa/frmLogon.h"
@@ -24,10 +27,12 @@ public:
         if (ventana && ventana->lblEspera->isVisible() && !ventana->isEnabled())
             textos.push_back(ventanas::Texto(ventana->lblEspera->text()));
         vb::RelojFijo::Pausa(milisegundos);
+        if (alPausar) alPausar(pausas);
     }
     int pausas = 0;
     std::vector<std::string> textos;
     frmLogon* ventana = nullptr;
+    std::function<void(int)> alPausar;  // after each pause, with the milliseconds paused so far
 };
 
 TEST(IntentosLogon, EsperaPorUsuarioHastaTreintaSegundos) {
@@ -180,6 +185,69 @@ TEST_F(IntentosFallidos, UnNuevoArranqueNoDaTresIntentosMasSinEspera) {
         return e;
     }();
     EXPECT_EQ(esperas, (std::vector<int>{0, 0, 0, 1000, 2000, 4000}));
+}
+
+// ---- a gin file another workstation is writing
+
+// The log-on waits for another workstation's lock second by second, saying so, and goes on as soon as
+// the lock is gone; a lock that only keeps it from writing lets it in after the whole wait, as the
+// file is sound.
+TEST_F(IntentosFallidos, ElInicioDiceQueEsperaAOtroPuestoYSigueCuandoTermina) {
+    struct Caso {
+        const char* nombre;
+        const char* bloqueo;
+        int liberarTras;  // seconds waited before the other workstation ends its write; 0 never
+        int segundos;     // seconds the log-on waited
+    };
+    const Caso casos[] = {
+        {"otro puesto guarda y termina", "BEGIN IMMEDIATE; UPDATE Usuarios SET Nombre = Nombre", 2, 2},
+        {"otro puesto escribe el fichero y termina", "BEGIN EXCLUSIVE", 3, 3},
+        {"otro puesto sigue guardando", "BEGIN IMMEDIATE; UPDATE Usuarios SET Nombre = Nombre", 0, 10},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sqlite3* otra = nullptr;
+        ASSERT_EQ(sqlite3_open(base.Fichero().c_str(), &otra), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(otra, c.bloqueo, nullptr, nullptr, nullptr), SQLITE_OK);
+        const auto terminar = [&otra] {
+            sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(otra);
+            otra = nullptr;
+        };
+        reloj->pausas = 0;
+        reloj->textos.clear();
+        reloj->alPausar = [&](int ms) {
+            if (c.liberarTras > 0 && ms == c.liberarTras * 1000) terminar();
+        };
+        UsuarioValidado = false;
+        ui->OlvidarInteracciones();
+        ui->AlMostrar("frmLogon", [&](QDialog& d) {
+            auto& f = static_cast<frmLogon&>(d);
+            reloj->ventana = &f;
+            f.txtUsuario->setText(QStringLiteral("PEPE01"));
+            f.txtContraseña->setText(QStringLiteral("secreto"));
+            f.cmdAceptar->click();
+            reloj->ventana = nullptr;
+        });
+        {
+            frmLogon logon;
+            logon.ShowModal();
+        }
+        reloj->alPausar = {};
+        if (otra) terminar();
+        EXPECT_TRUE(UsuarioValidado);
+        EXPECT_TRUE(ui->Mensajes().empty());
+        EXPECT_EQ(reloj->pausas, c.segundos * 1000);
+        std::vector<std::string> esperados;
+        for (int quedan = 10; quedan > 10 - c.segundos; --quedan)
+            esperados.push_back(TextoEsperaBloqueo(quedan));
+        EXPECT_EQ(reloj->textos, esperados);
+        // The busy pointer while it waited, and no more after.
+        EXPECT_FALSE(ui->CursorEstaOcupado());
+    }
+    EXPECT_EQ(
+        TextoEsperaBloqueo(1),
+        "Otro puesto está guardando en la Base de Datos. Esperando a que termine: 1 segundo como mucho.");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <fstream>
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -18,6 +19,7 @@
 #include "shell/PruebaSesion.h"
 #include "shell/basMensajes.h"
 #include "shell/basVEXA.h"
+#include "vb/Reloj.h"
 #include "ventanas/Configuracion.h"
 #include "ventanas/Eventos.h"
 
@@ -260,6 +262,7 @@ TEST_F(Logon, UnFicheroDeClavesVacioSeExplicaEntero) {
 
 TEST_F(Logon, UnaBaseDeDatosQueNoSeAbrePideSuUbicacion) {
     ventanas::SaveSetting(App, "Factoria0100", "DirectorioBD", (datos_.Ruta() / "vacia/").string());
+    ui->ResponderMsgBox(ventanas::vbOK);  // what is wrong: no file there
     ui->ResponderAbrirFichero(std::nullopt);
     const Intento r = Intentar("ADMIN", "1234");
     EXPECT_FALSE(r.validado);
@@ -269,6 +272,82 @@ TEST_F(Logon, UnaBaseDeDatosQueNoSeAbrePideSuUbicacion) {
         if (i.tipo == TipoInteraccion::AbrirFichero) dialogos.push_back(i);
     ASSERT_EQ(dialogos.size(), 1u);
     EXPECT_EQ(dialogos[0].titulo, "Elige el lugar dónde se encuentra la Base de Datos ...");
+    ASSERT_EQ(r.mensajes.size(), 1u);
+    EXPECT_NE(r.mensajes[0].texto.find("vacia/VEXA BD DES.mdb\""), std::string::npos) << r.mensajes[0].texto;
+}
+
+// A gin file that cannot be used is explained, naming it, before the dialog that points at another:
+// damaged files with how to check them, a file another workstation keeps locked with "try again".
+TEST_F(Logon, UnFicheroInservibleSeExplicaAntesDelDialogo) {
+    // Waits for a lock take no time on a fixed clock.
+    vb::InstalarReloj(std::make_shared<vb::RelojFijo>(comun::BaseDatosPrueba::AhoraPrueba()));
+    const auto copia = datos_.Ruta() / "copia";
+    std::filesystem::create_directories(copia);
+    const auto fichero = copia / "VEXA BD DES.mdb";
+    ventanas::SaveSetting(App, "Factoria0100", "DirectorioBD", copia.string() + "/");
+    const auto escribir = [&](const std::string& contenido) {
+        std::ofstream(fichero, std::ios::binary | std::ios::trunc) << contenido;
+    };
+    const auto copiar = [&] {
+        std::filesystem::copy_file(base.Fichero(), fichero,
+                                   std::filesystem::copy_options::overwrite_existing);
+    };
+    std::string aleatorio(8192, '\0');
+    unsigned semilla = 12345;
+    for (char& c : aleatorio) c = static_cast<char>((semilla = semilla * 1103515245u + 12345u) >> 16);
+    sqlite3* otra = nullptr;
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        bool danado;
+    };
+    const Caso casos[] = {
+        {"cero bytes", [&] { escribir(""); }, true},
+        {"cortado",
+         [&] {
+             copiar();
+             std::filesystem::resize_file(fichero, 3 * 4096);
+         },
+         true},
+        {"bytes al azar", [&] { escribir(aleatorio); }, true},
+        {"fichero de texto", [&] { escribir("Factoria;Nombre\n01;DESMOTADORA DE PRUEBA\n"); }, true},
+        {"bloqueado por otro puesto que escribe",
+         [&] {
+             copiar();
+             ASSERT_EQ(sqlite3_open(fichero.c_str(), &otra), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(otra, "BEGIN EXCLUSIVE; UPDATE Usuarios SET Nombre = Nombre", nullptr,
+                                    nullptr, nullptr),
+                       SQLITE_OK);
+         },
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.preparar();
+        ui->ResponderMsgBox(ventanas::vbOK);
+        ui->ResponderAbrirFichero(std::nullopt);
+        const Intento r = Intentar("ADMIN", CalcularClaveAdministrador("01", "2023"));
+        EXPECT_FALSE(r.validado);
+        EXPECT_TRUE(r.sigueAbierta);
+        std::vector<ventanas::Interaccion> vistas;
+        for (const auto& i : ui->Interacciones())
+            if (i.tipo != TipoInteraccion::Modal) vistas.push_back(i);
+        ASSERT_EQ(vistas.size(), 2u);
+        EXPECT_EQ(vistas[0].tipo, TipoInteraccion::MsgBox);
+        EXPECT_EQ(vistas[0].estilo, ventanas::vbCritical);
+        const std::string& texto = vistas[0].texto;
+        EXPECT_NE(texto.find("\"" + fichero.string() + "\""), std::string::npos) << texto;
+        EXPECT_NE(texto.find(c.danado ? "está dañada" : "está bloqueada por otro puesto"), std::string::npos)
+            << texto;
+        EXPECT_EQ(texto.find("PRAGMA integrity_check") != std::string::npos, c.danado) << texto;
+        EXPECT_EQ(vistas[1].tipo, TipoInteraccion::AbrirFichero);
+        EXPECT_EQ(vistas[1].titulo, "Elige el lugar dónde se encuentra la Base de Datos ...");
+    }
+    sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otra);
+    // The file itself is sound: with the lock gone the same attempt goes in.
+    EXPECT_TRUE(Intentar("ADMIN", CalcularClaveAdministrador("01", "2023")).validado);
+    vb::InstalarReloj(nullptr);
 }
 
 // A file this user cannot write is refused at the log-on, with what to do, and nothing is opened.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <map>
 
 #include "PruebaTerceros.h"
 #include "shell/VentanaLista.h"
@@ -223,6 +224,30 @@ TEST_F(Lista, LaBarraSigueALaRejillaTrasCadaCargaConSusImagenes) {
     for (const auto& [clave, gris] : deFila) {
         EXPECT_TRUE(BotonHabilitado(barra, clave)) << clave;
         EXPECT_NE(ImagenDeBoton(barra, clave), gris) << clave;
+    }
+}
+
+// Every picture a toolbar button shows is a picture of its own: none missing, no two alike (a
+// stand-in drawn from the button's letters would be told apart only by them), and each greyed one
+// differs from its enabled one.
+TEST(ImagenesBarra, CadaBotonTieneSuPropiaImagen) {
+    const std::map<int, int> normalYGris = {
+        {1, 0},   {2, 0},   {3, 25},  {4, 26},  {5, 32},  {6, 33},  {7, 34},  {8, 35},
+        {9, 36},  {10, 37}, {11, 38}, {12, 39}, {13, 40}, {14, 41}, {15, 42}, {16, 27},
+        {19, 29}, {20, 30}, {21, 31}, {22, 28}, {43, 46}, {44, 0},  {48, 49}, {50, 0},
+    };
+    std::map<int, QImage> vistas;
+    for (const auto& [normal, gris] : normalYGris) {
+        SCOPED_TRACE(normal);
+        const QImage imagen = ImagenListaGraficos(normal).pixmap(16).toImage();
+        ASSERT_FALSE(imagen.isNull());
+        for (const auto& [otra, vista] : vistas) EXPECT_NE(imagen, vista) << "igual que " << otra;
+        vistas.emplace(normal, imagen);
+        if (gris != 0) {
+            const QImage apagada = ImagenListaGraficos(gris).pixmap(16).toImage();
+            ASSERT_FALSE(apagada.isNull());
+            EXPECT_NE(apagada, imagen);
+        }
     }
 }
 
