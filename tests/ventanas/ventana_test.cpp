@@ -83,6 +83,12 @@ void Teclear(QWidget* w, int tecla) {
     if (!e.isAccepted() && w->window() != w) QApplication::sendEvent(w->window(), &e);
 }
 
+// A letter typed into a field, as the keyboard types it.
+void Escribir(QWidget* w) {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(w, &e);
+}
+
 }  // namespace
 
 using VentanaBase = pruebas::ConGuion;
@@ -374,6 +380,7 @@ TEST_F(VentanaBase, DestruidaConElFocoDentroNingunManejadorCorre) {
         frmEditorPrueba f(&corridos);
         f.Show();
         enfocar(f, f.txtValor);
+        Escribir(f.txtValor);
         f.txtOtro->setFocus();
         Procesar();
         enfocar(f, f.cboLista);
@@ -392,6 +399,8 @@ TEST_F(VentanaBase, DestruidaConElFocoDentroNingunManejadorCorre) {
             f->Show();
             enfocar(*f, enLaLista ? static_cast<QWidget*>(f->cboLista) : f->txtValor);
             if (enLaLista) f->cboLista->setEditText("B");
+            Escribir(f->txtValor);
+            corridos.clear();
             f.reset();  // shown, loaded, with the focus inside
         }
         Procesar();
