@@ -87,7 +87,7 @@ frmGestionBalas::frmGestionBalas(QWidget* padre) : ventanas::Ventana(padre) {
     setupUi(this);
     QAction* atras = tlbGestionBalas->addAction(ImagenListaGraficos(2), ventanas::QTexto("Atrás"));
     atras->setObjectName("Atras");
-    connect(atras, &QAction::triggered, this, [this] { Unload(); });
+    connect(atras, &QAction::triggered, this, [this] { Salir(); });
     for (QLineEdit* c :
          {txtNumeroBala, txtTren, txtFechaCreacion, txtHumedad, txtTurnoDesmotado, txtPesoNeto}) {
         ventanas::SeleccionarAlEntrar(c);
@@ -362,12 +362,17 @@ void frmGestionBalas::cmdGuardar_Click() {
 }
 
 void frmGestionBalas::PulsarEscape() {
-    const bool sinCambios = modo_ == ModoVer || (modo_ == ModoAnadir && ventanas::Texto(txtPesoNeto).empty());
-    if (!sinCambios &&
-        ventanas::Avisar("Los datos de la bala no guardados se perderán. ¿Desea cerrar la ventana?",
-                         ventanas::vbYesNo | ventanas::vbQuestion) != ventanas::vbYes)
-        return;
-    Unload();
+    Salir();
+}
+
+bool frmGestionBalas::HayCambios() const {
+    if (modo_ == ModoAnadir) return !ventanas::Texto(txtPesoNeto).empty();
+    return Ventana::HayCambios();
+}
+
+std::string frmGestionBalas::PreguntaAlSalir() const {
+    if (modo_ == ModoVer) return {};
+    return "Los datos de la bala no guardados se perderán. ¿Desea cerrar la ventana?";
 }
 
 }  // namespace vexa

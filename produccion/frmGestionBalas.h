@@ -36,8 +36,14 @@ public:
     void txtTren_LostFocus();
     void cmdCalcularProximaBala_Click();
     void cmdGuardar_Click();
-    // Esc in a bale box: the bale typed so far is dropped only when the user says so.
+    // Esc in a bale box: leaves as the back arrow and the close box do, the bale typed so far dropped
+    // only when the user says so.
     void PulsarEscape();
+    // In a run of new bales only the weight is the bale's own: the rest carries over from the last.
+    bool HayCambios() const override;
+
+protected:
+    std::string PreguntaAlSalir() const override;
 
     bool TiposBalaCompletos() const { return tiposCompletos_; }
 

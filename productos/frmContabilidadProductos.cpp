@@ -248,6 +248,8 @@ frmGestionContabilidadProductos::frmGestionContabilidadProductos(QWidget* padre)
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { Unload(); });
     connect(cmdCerrar, &QPushButton::clicked, this, [this] { Unload(); });
+    // Esc closes as the button that closes: "Cancelar", or "Cerrar" when viewing.
+    FijarBotonCancelar(cmdCancelar);
     connect(cmdModificarBalas, &QPushButton::clicked, this, [this] { cmdModificarBalas_Click(); });
     connect(cmdVerBalas, &QPushButton::clicked, this, [this] { cmdVerBalas_Click(); });
 }
@@ -338,6 +340,7 @@ void frmGestionContabilidadProductos::CargarAsiento() {
     txtCantidadOrigen->setEnabled(false);
     cboTipoProducto->setEnabled(false);
     cmdCerrar->setVisible(ver);
+    if (ver) FijarBotonCancelar(cmdCerrar);
     cmdAceptar->setVisible(!ver);
     cmdCancelar->setVisible(!ver);
     cmdVerBalas->setVisible(ver && EsFibra(tipo));

@@ -249,6 +249,7 @@ void frmGestionRecepcionAlgodon::ConfigurarBarraGestionEntregas() {
     }
     // "Ver Datos Completos" has no action: it is not offered.
     BotonBarraDe(tlbGestionEntregas, "DatosCompletos")->setVisible(false);
+    FijarBotonCancelar(BotonBarraDe(tlbGestionEntregas, "Atras"));
     if (ModoGestionRecepcion == ModoRecepcionVer) HabilitarBoton(tlbGestionEntregas, "Guardar", false);
 }
 
@@ -601,22 +602,27 @@ void frmGestionRecepcionAlgodon::cmdAñadirCultivadores_Click() {
     if (MostrarCultivadoresAEntrega) MostrarCultivadoresAEntrega();
 }
 
+// The back arrow, Esc, the close box and Alt+F4 all leave the editor through this question.
+std::string frmGestionRecepcionAlgodon::PreguntaAlSalir() const {
+    const std::string t = Titulo();
+    if (t == TituloAñadirRecepcion) return "¿Desea cancelar la operación de alta de la Entrega?";
+    if (t == TituloModificarRecepcion) return "¿Desea cancelar la operación de modificación de la Entrega?";
+    return {};
+}
+
+bool frmGestionRecepcionAlgodon::HayCambios() const {
+    return Ventana::HayCambios() || CultivadoresEntregaModificados;
+}
+
+void frmGestionRecepcionAlgodon::Form_QueryUnload(bool&, int UnloadMode) {
+    // A new document abandoned leaves no growers behind for the next one.
+    if (UnloadMode == ventanas::vbFormControlMenu && Titulo() == TituloAñadirRecepcion)
+        CultivadoresEntregaModificados = false;
+}
+
 void frmGestionRecepcionAlgodon::tlbGestionEntregas_ButtonClick(const std::string& clave) {
     if (clave == "Atras") {
-        const std::string t = Titulo();
-        if (t == TituloAñadirRecepcion) {
-            if (Si("¿Desea cancelar la operación de alta de la Entrega?",
-                   ventanas::vbQuestion | ventanas::vbDefaultButton2)) {
-                CultivadoresEntregaModificados = false;
-                Unload();
-            }
-        } else if (t == TituloModificarRecepcion) {
-            if (Si("¿Desea cancelar la operación de modificación de la Entrega?",
-                   ventanas::vbQuestion | ventanas::vbDefaultButton2))
-                Unload();
-        } else {
-            Unload();
-        }
+        Salir();
     } else if (clave == "Guardar") {
         AccionGuardar();
     }

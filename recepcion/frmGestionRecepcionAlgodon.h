@@ -51,6 +51,9 @@ public:
     ~frmGestionRecepcionAlgodon() override;
 
     void Form_Load() override;
+    void Form_QueryUnload(bool& Cancel, int UnloadMode) override;
+    // A typed change, or the growers of a multiple delivery changed in their window.
+    bool HayCambios() const override;
 
     // Defaults of a new document (after the load, in Añadir).
     void LimpiarDatos();
@@ -100,6 +103,9 @@ public:
     void cmdInformeSinSol_Click();
 
     bool CultivadorEsSociedad() const { return cultivadorEsSociedad_; }
+
+protected:
+    std::string PreguntaAlSalir() const override;
 
 private:
     CajasContratos Contratos();

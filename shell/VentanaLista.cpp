@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyle>
 #include <QToolBar>
 #include <functional>
@@ -353,7 +354,9 @@ static QAction* CrearBotonBarra(QToolBar* barra, const BotonLista& b) {
     QString ayuda = ventanas::QTexto(b.descripcion);
     if (!b.atajo.isEmpty()) {
         a->setShortcut(b.atajo);
-        a->setShortcutContext(Qt::WindowShortcut);
+        // A shortcut acts on what has the focus: never on a list while the clerk types in a frame
+        // beside it. A list's buttons also answer from its grid (MarcoLista).
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         ayuda += QStringLiteral(" (") + b.atajo.toString(QKeySequence::PortableText) + QStringLiteral(")");
     }
     a->setToolTip(ayuda);
@@ -441,7 +444,7 @@ bool EsPropia(std::string_view clave) {
 }  // namespace
 
 MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLista definicion)
-    : rejilla_(rejilla), barra_(barra), d_(std::move(definicion)) {
+    : rejilla_(rejilla), barra_(barra), d_(std::move(definicion)), guardia_(std::make_unique<QObject>()) {
     for (std::size_t i = 0; i < d_.botones.size(); ++i) {
         const BotonLista& b = d_.botones[i];
         if (!b.accion && !EsPropia(b.clave)) ClaveDesconocida(b.clave);
@@ -464,8 +467,9 @@ MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLi
 
     for (const BotonLista& b : d_.botones) {
         QAction* a = CrearBotonBarra(barra_, b);
+        if (!b.atajo.isEmpty()) rejilla_->addAction(a);
         const std::string clave = b.clave;
-        QObject::connect(a, &QAction::triggered, barra_,
+        QObject::connect(a, &QAction::triggered, guardia_.get(),
                          [this, clave] { ventanas::Proteger([&] { Pulsar(clave); }); });
     }
     barra_->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -474,7 +478,8 @@ MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLi
     barra_->setMinimumWidth(barra_->sizeHint().width());
 
     // The shortcuts that are grid keys too (Esc, Ctrl+letter) work on the focused grid.
-    ventanas::AlPulsarTecla(rejilla_, [this](int& KeyAscii) {
+    ventanas::AlPulsarTecla(rejilla_, [this, vivo = QPointer<QObject>(guardia_.get())](int& KeyAscii) {
+        if (!vivo) return;
         // In a picker Enter chooses; elsewhere it is the code of the button it stands for.
         if (selector_ && KeyAscii == 13) {
             KeyAscii = 0;
@@ -488,12 +493,16 @@ MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLi
                 return;
             }
     });
-    QObject::connect(rejilla_, &ventanas::Rejilla::filaActualCambiada, barra_, [this] { ActualizarBarra(); });
-    QObject::connect(rejilla_, &QAbstractItemView::doubleClicked, barra_, [this](const QModelIndex& i) {
-        if (selector_ && i.isValid()) ventanas::Proteger([&] { Elegir(i.row()); });
-    });
+    QObject::connect(rejilla_, &ventanas::Rejilla::filaActualCambiada, guardia_.get(),
+                     [this] { ActualizarBarra(); });
+    QObject::connect(rejilla_, &QAbstractItemView::doubleClicked, guardia_.get(),
+                     [this](const QModelIndex& i) {
+                         if (selector_ && i.isValid()) ventanas::Proteger([&] { Elegir(i.row()); });
+                     });
     ActualizarBarra();
 }
+
+MarcoLista::~MarcoLista() = default;
 
 void MarcoLista::Selector(bool activo) {
     selector_ = activo;

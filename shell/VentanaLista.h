@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 
 class QAction;
 class QLineEdit;
+class QObject;
 class QToolBar;
 class QWidget;
 
@@ -146,7 +148,9 @@ public:
     // Builds the grid columns and the toolbar buttons. A button with no action whose key the framework
     // does not run, or a key given twice, raises error 5 here, when the window is built.
     MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLista definicion);
-    // The grid's and the buttons' handlers hold this object: it stays where it was made.
+    // The grid's and the buttons' handlers hold this object: it stays where it was made, and they
+    // stop when it goes, whatever of the window is still there.
+    ~MarcoLista();
     MarcoLista(const MarcoLista&) = delete;
     MarcoLista& operator=(const MarcoLista&) = delete;
 
@@ -206,6 +210,8 @@ private:
     std::vector<std::string> bloqueados_;
     bool visible_ = true;
     bool selector_ = false;
+    // The context of the handlers' connections: they end with it.
+    std::unique_ptr<QObject> guardia_;
 };
 
 // ---- what the list windows remember for the whole run, in one place

@@ -897,6 +897,8 @@ void frmTerceros::AccionEsCultivador() {
         oTerceros->Actualizar(true);
         RecargarTrasRol();
         fraEsCultivador->show();
+        // The clerk goes on in the frame: the list's keys stay with the list.
+        cboProvinciaSolicitud->setFocus(Qt::OtherFocusReason);
         txtComunidad->clear();
         txtProvincia->clear();
         txtNumeroSolicitudPagoUnico->clear();

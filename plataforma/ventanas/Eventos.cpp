@@ -20,7 +20,13 @@ namespace ventanas {
 namespace {
 
 const char* const kSilencio = "_vexa_silencio";
+const char* const kDetenida = "_vexa_detenida";
 const char* const kNombreFiltro = "_vexa_filtro";
+
+// The window of `w` stopped its handlers (it is being destroyed).
+bool Detenida(const QWidget* w) {
+    return w->window()->property(kDetenida).toBool();
+}
 
 // Handlers of one widget's focus and key events; one per widget, its child.
 class FiltroCampo : public QObject {
@@ -44,11 +50,13 @@ public:
         if (o != w_) return false;
         switch (e->type()) {
             case QEvent::FocusIn:
+                if (Detenida(w_)) break;
                 if (!recibir.empty() && CambioDeCampo(static_cast<QFocusEvent*>(e)))
                     QMetaObject::invokeMethod(
                         this, [this] { TrasRecibirFoco(); }, Qt::QueuedConnection);
                 break;
             case QEvent::FocusOut:
+                if (Detenida(w_)) break;
                 if ((!perder.empty() || !validar.empty()) && CambioDeCampo(static_cast<QFocusEvent*>(e)) &&
                     !pendiente_ && !ejecutando_) {
                     pendiente_ = true;
@@ -142,7 +150,20 @@ SilenciarEventos::~SilenciarEventos() {
 }
 
 bool EventosSilenciados(const QWidget* widget) {
-    return widget->property(kSilencio).toInt() > 0;
+    return widget->property(kSilencio).toInt() > 0 || Detenida(widget);
+}
+
+void DetenerManejadores(QWidget* ventana) {
+    ventana->setProperty(kDetenida, true);
+    if (!ventana->isVisible()) return;
+    std::vector<QObject*> bloqueados;
+    for (QObject* o : ventana->findChildren<QObject*>())
+        if (!o->signalsBlocked()) bloqueados.push_back(o);
+    if (!ventana->signalsBlocked()) bloqueados.push_back(ventana);
+    for (QObject* o : bloqueados) o->blockSignals(true);
+    ventana->hide();
+    // Qt's own bookkeeping (destroyed) still has to reach the controls' watchers as they go.
+    for (QObject* o : bloqueados) o->blockSignals(false);
 }
 
 // ---- signals

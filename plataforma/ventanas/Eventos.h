@@ -58,7 +58,13 @@ public:
 private:
     QWidget* widget_;
 };
+// Also true for every control of a window whose handlers are stopped (DetenerManejadores).
 bool EventosSilenciados(const QWidget* widget);
+
+// Stops for good every handler installed above on the window's controls, then hides the window with
+// the signals of its controls blocked, so the focus leaving it raises nothing. Windows call it first
+// thing when they are destroyed: a handler never runs on a window partly gone.
+void DetenerManejadores(QWidget* ventana);
 
 // Combo lists as the original's: adding an item or clearing never raises Click and never selects an
 // item by itself (Qt selects the first item added to an empty combo; the original left none).

@@ -1,12 +1,20 @@
 #include "Ventana.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QTextEdit>
+#include <QToolBar>
+#include <optional>
 
+#include "Eventos.h"
 #include "ServicioUI.h"
 
 namespace ventanas {
@@ -70,6 +78,7 @@ bool Formulario::Descargar(int modo) {
     }
     {
         Bandera b(descargando_);
+        if (modo == vbFormControlMenu && !ConsentirSalida()) return false;
         bool cancelar = false;
         Form_QueryUnload(cancelar, modo);
         if (cancelar) return false;
@@ -103,6 +112,59 @@ void Formulario::Desactivar() {
 
 Ventana::Ventana(QWidget* padre) : QDialog(padre) {}
 
+Ventana::~Ventana() {
+    DetenerManejadores(this);
+}
+
+void Ventana::FijarBotonCancelar(QAction* accion) {
+    botonCancelar_ = nullptr;
+    if (!accion) return;
+    for (QObject* o : accion->associatedObjects())
+        if (auto* barra = qobject_cast<QToolBar*>(o))
+            botonCancelar_ = qobject_cast<QAbstractButton*>(barra->widgetForAction(accion));
+}
+
+bool Ventana::Salir() {
+    setResult(QDialog::Rejected);
+    return Descargar(vbFormControlMenu);
+}
+
+bool Ventana::ConsentirSalida() {
+    const std::string pregunta = PreguntaAlSalir();
+    if (pregunta.empty() || !HayCambios()) return true;
+    return UI().MsgBox(pregunta, vbYesNo | vbQuestion | vbDefaultButton2, TituloPrograma) == vbYes;
+}
+
+namespace {
+
+// What a control shows that the user can change; nothing for the other widgets.
+std::optional<QString> ValorMostrado(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return QString::number(c->currentIndex()) + QLatin1Char('\n') + c->currentText();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
+        return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return t->toPlainText();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return t->toPlainText();
+    if (auto* n = qobject_cast<const QAbstractSpinBox*>(w)) return n->text();
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool Ventana::HayCambios() const {
+    for (const auto& [w, valor] : foto_)
+        if (w && ValorMostrado(w) != valor) return true;
+    return false;
+}
+
+void Ventana::SinCambios() {
+    foto_.clear();
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto v = ValorMostrado(w)) foto_.emplace_back(w, std::move(*v));
+    conFoto_ = true;
+}
+
 void Ventana::Show() {
     Load();
     if (Cargada()) show();
@@ -122,13 +184,12 @@ void Ventana::done(int resultado) {
         return;
     }
     setResult(resultado);
-    int modo = modoCierre_;
-    modoCierre_ = vbFormCode;
-    Descargar(modo);
+    Descargar(vbFormCode);
 }
 
 void Ventana::CerrarWidget() {
     Bandera b(cerrando_);
+    conFoto_ = false;
     QDialog::done(result());
 }
 
@@ -164,6 +225,8 @@ void Ventana::showEvent(QShowEvent* e) {
     // A window shown with plain show() still gets its Form_Load first.
     if (!Cargada()) Proteger([this] { Load(); });
     if (!e->spontaneous()) PrepararBotones();
+    // What a window shows once loaded is what the user's changes are measured against.
+    if (!e->spontaneous() && !conFoto_ && Cargada()) SinCambios();
     QDialog::showEvent(e);
     if (!e->spontaneous()) QCoreApplication::postEvent(this, new QEvent(EventoActivar()));
 }
@@ -180,9 +243,7 @@ void Ventana::closeEvent(QCloseEvent* e) {
     }
     bool cerrada = false;
     Proteger([&] {
-        modoCierre_ = vbFormControlMenu;
-        reject();  // -> done() -> the unload sequence
-        modoCierre_ = vbFormCode;
+        Salir();
         cerrada = !isVisible();
     });
     if (cerrada)
@@ -216,6 +277,10 @@ void Ventana::keyPressEvent(QKeyEvent* e) {
 // ---- VentanaPrincipal
 
 VentanaPrincipal::VentanaPrincipal(QWidget* padre) : QMainWindow(padre) {}
+
+VentanaPrincipal::~VentanaPrincipal() {
+    DetenerManejadores(this);
+}
 
 void VentanaPrincipal::Show() {
     Load();

@@ -11,12 +11,19 @@
 //    Form_QueryUnload(Cancel, UnloadMode) -> Form_Unload(Cancel) when it closes; a Cancel left true
 //    keeps it open;
 //  - modal windows are shown through the UI service (ShowModal), so tests drive them; Unload() of a
-//    modal window ends its modal showing, Hide() ends it without unloading.
+//    modal window ends its modal showing, Hide() ends it without unloading;
+//  - every way the user leaves a window (its back arrow or Cancel button, Esc, the close box,
+//    Alt+F4) is one: Salir(), the unload sequence with vbFormControlMenu, which first asks the
+//    window's question (PreguntaAlSalir) when something shown was changed;
+//  - a window is unloaded, then destroyed: its destructor stops every handler installed on it
+//    before any of it goes (a window destroyed while loaded gets no unload events).
 #include <QAbstractButton>
 #include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace ventanas {
@@ -62,6 +69,8 @@ public:
 protected:
     // Closes the widget itself (no events).
     virtual void CerrarWidget() = 0;
+    // Asked first when the user leaves the window (vbFormControlMenu); false keeps it as it is.
+    virtual bool ConsentirSalida() { return true; }
     // The unload sequence for any cause; true when the window is gone.
     bool Descargar(int modo);
     bool Descargando() const { return descargando_; }
@@ -78,6 +87,7 @@ class Ventana : public QDialog, public Formulario {
     Q_OBJECT
 public:
     explicit Ventana(QWidget* padre = nullptr);
+    ~Ventana() override;
 
     // Shown without waiting (loaded first).
     void Show();
@@ -85,8 +95,17 @@ public:
     int ShowModal();
     // Hides the window; a modal showing ends, the window stays loaded.
     void Hide();
-    // Esc clicks this button (the original's Cancel button); with none, Esc does nothing.
+    // Esc clicks this button (the original's Cancel button); with none, Esc does nothing. A toolbar's
+    // button is given by its action.
     void FijarBotonCancelar(QAbstractButton* boton) { botonCancelar_ = boton; }
+    void FijarBotonCancelar(QAction* accion);
+    // The user leaves the window (see above); false when it stays, with everything as it was.
+    bool Salir();
+    // Something shown (a box's text, a list's choice, a tick) differs from what the window showed
+    // when it was shown after loading.
+    virtual bool HayCambios() const;
+    // What the window shows now counts as unchanged.
+    void SinCambios();
     // Enter in a field clicks this button (the original's Default button); with none, Enter in a
     // field does nothing. A button made default in Designer counts as well. Enter on a focused
     // button clicks that button.
@@ -98,7 +117,12 @@ public:
     void done(int resultado) override;
 
 protected:
+    // The question asked before the user leaves the window with changes: Yes leaves, No (the default)
+    // keeps the window and what was typed. Empty (the default): the window is left without one.
+    virtual std::string PreguntaAlSalir() const { return {}; }
+
     void CerrarWidget() override;
+    bool ConsentirSalida() override;
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -110,7 +134,9 @@ private:
     QPointer<QAbstractButton> botonCancelar_;
     QPointer<QPushButton> botonDefecto_;
     bool cerrando_ = false;
-    int modoCierre_ = vbFormCode;
+    // The value of each control when the window was shown (HayCambios).
+    std::vector<std::pair<QPointer<QWidget>, QString>> foto_;
+    bool conFoto_ = false;
 };
 
 // A window of class V made, loaded and shown modally until it closes; one whose Form_Load refused to
@@ -126,6 +152,7 @@ class VentanaPrincipal : public QMainWindow, public Formulario {
     Q_OBJECT
 public:
     explicit VentanaPrincipal(QWidget* padre = nullptr);
+    ~VentanaPrincipal() override;
 
     void Show();
     QWidget& Widget() override { return *this; }

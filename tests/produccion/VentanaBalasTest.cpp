@@ -1,6 +1,6 @@
 // The bale editor and the bale list driven through their widgets: a run of new bales numbered per
-// stand, the checks that keep a bale out, Esc asking before it drops the bale typed, the deletion
-// guards of the list, and the picker handing back its rows and forgetting its filter.
+// stand, the checks that keep a bale out, every way out asking before it drops the bale typed, the
+// deletion guards of the list, and the picker handing back its rows and forgetting its filter.
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -10,6 +10,7 @@
 #include "comun/Rejillas.h"
 #include "produccion/frmBalas.h"
 #include "produccion/frmGestionBalas.h"
+#include "shell/VentanaLista.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -198,21 +199,43 @@ TEST_F(VentanaBalasTest, LaFechaSeMuestraConElAnoEntero) {
     EXPECT_EQ(T(w.txtFechaCreacion), "14/10/2023");
 }
 
-TEST_F(VentanaBalasTest, EscPreguntaAntesDeDescartarYNuncaTerminaElPrograma) {
-    vexa::ModoGestionBalas = vexa::ModoAnadir;
-    vexa::frmGestionBalas w;
-    w.Load();
-    T(w.txtPesoNeto, "150");
-    ui->ResponderMsgBox(ventanas::vbNo);
-    Escape(w.txtPesoNeto);
-    EXPECT_TRUE(w.Cargada());
-    EXPECT_EQ(T(w.txtPesoNeto), "150");
-    ui->ResponderMsgBox(ventanas::vbYes);
-    Escape(w.txtHumedad);
-    EXPECT_FALSE(w.Cargada());
-    EXPECT_FALSE(ui->CodigoTerminacion());
-    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
-    EXPECT_EQ(Contar("SELECT Id FROM Balas"), 0);
+TEST_F(VentanaBalasTest, CadaSalidaPreguntaAntesDeDescartarYNuncaTerminaElPrograma) {
+    struct Salida {
+        const char* nombre;
+        std::function<void(vexa::frmGestionBalas&, QWidget*)> salir;
+    };
+    const Salida salidas[] = {
+        {"Esc", [](vexa::frmGestionBalas&, QWidget* caja) { Escape(caja); }},
+        {"caja de cierre", [](vexa::frmGestionBalas& w, QWidget*) { w.close(); }},
+        {"Atrás", [](vexa::frmGestionBalas& w,
+                     QWidget*) { vexa::BotonBarraDe(w.tlbGestionBalas, "Atras")->trigger(); }},
+    };
+    for (const Salida& s : salidas) {
+        SCOPED_TRACE(s.nombre);
+        vexa::ModoGestionBalas = vexa::ModoAnadir;
+        vexa::frmGestionBalas w;
+        w.Show();
+        T(w.txtPesoNeto, "150");
+        ui->ResponderMsgBox(ventanas::vbNo);
+        s.salir(w, w.txtPesoNeto);
+        EXPECT_EQ(Mensajes(),
+                  std::vector<std::string>{
+                      "Los datos de la bala no guardados se perderán. ¿Desea cerrar la ventana?"});
+        EXPECT_TRUE(w.Cargada());
+        EXPECT_EQ(T(w.txtPesoNeto), "150");
+        ui->ResponderMsgBox(ventanas::vbYes);
+        s.salir(w, w.txtHumedad);
+        EXPECT_FALSE(w.Cargada());
+        EXPECT_FALSE(ui->CodigoTerminacion());
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        EXPECT_EQ(Contar("SELECT Id FROM Balas"), 0);
+        // No weight typed: nothing to lose, no question.
+        vexa::frmGestionBalas otra;
+        otra.Show();
+        s.salir(otra, otra.txtHumedad);
+        EXPECT_TRUE(Mensajes().empty());
+        EXPECT_FALSE(otra.Cargada());
+    }
 }
 
 TEST_F(VentanaBalasTest, ModificarCambiaSoloLosDatosDeLaBalaYCierra) {

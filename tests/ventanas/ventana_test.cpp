@@ -1,12 +1,15 @@
 // The base window: the form events in the original's order, cancelling the unload, windows shown
-// modally through the scripted service and through Qt's exec(), Esc and activation between windows.
+// modally through the scripted service and through Qt's exec(), Esc and activation between windows,
+// the one question on every way out, and handlers that never run on a window being destroyed.
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include "Comun.h"
+#include "ventanas/Eventos.h"
 #include "ventanas/ServicioUIQt.h"
 #include "ventanas/Ventana.h"
 
@@ -78,6 +81,12 @@ void Teclear(QWidget* w, int tecla) {
     QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier, tecla == Qt::Key_Escape ? "\x1b" : "\r");
     QApplication::sendEvent(w, &e);
     if (!e.isAccepted() && w->window() != w) QApplication::sendEvent(w->window(), &e);
+}
+
+// A letter typed into a field, as the keyboard types it.
+void Escribir(QWidget* w) {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(w, &e);
 }
 
 }  // namespace
@@ -253,4 +262,149 @@ TEST(VentanaReal, UnloadTerminaElExec) {
     EXPECT_TRUE(guarda.isActive());
     EXPECT_EQ(f.eventos, (Eventos{"Load", "Activate", "QueryUnload 1", "Unload"}));
     EXPECT_FALSE(f.isVisible());
+}
+
+namespace {
+
+// An editor: a box, an editable list, a back button; leaving it with changes asks.
+class frmEditorPrueba : public Ventana {
+public:
+    explicit frmEditorPrueba(std::vector<std::string>* corridos = nullptr) : corridos_(corridos) {
+        setObjectName("frmEditorPrueba");
+        txtValor = new QLineEdit(this);
+        txtOtro = new QLineEdit(this);
+        cboLista = new QComboBox(this);
+        cboLista->setEditable(true);
+        AnadirElemento(cboLista, "A");
+        AnadirElemento(cboLista, "B");
+        cmdAtras = new QPushButton("Atrás", this);
+        connect(cmdAtras, &QPushButton::clicked, this, [this] { Salir(); });
+        FijarBotonCancelar(cmdAtras);
+        if (!corridos_) return;
+        // Handlers of every kind that the focus leaving a field raises, each reading the window.
+        connect(txtValor, &QLineEdit::editingFinished, this, [this] { Anotar("editingFinished"); });
+        AlPerderFoco(txtValor, [this] { Anotar("LostFocus"); });
+        AlValidar(txtValor, [this] {
+            Anotar("Validate");
+            return true;
+        });
+        AlHacerClic(cboLista, [this] { Anotar("Click " + cboLista->currentText().toStdString()); });
+    }
+    ~frmEditorPrueba() override { destruida_ = true; }
+
+    std::string PreguntaAlSalir() const override { return "¿Desea cancelar la operación?"; }
+
+    QLineEdit *txtValor, *txtOtro;
+    QComboBox* cboLista;
+    QPushButton* cmdAtras;
+
+private:
+    void Anotar(const std::string& que) { corridos_->push_back(destruida_ ? que + " tras destruirse" : que); }
+    std::vector<std::string>* corridos_;
+    bool destruida_ = false;
+};
+
+}  // namespace
+
+TEST_F(VentanaBase, CadaSalidaHaceLaMismaPreguntaSiHayCambios) {
+    enum class Cambio { Ninguno, Texto, Lista };
+    struct Caso {
+        const char* salida;
+        std::function<void(frmEditorPrueba&)> salir;
+    };
+    const Caso salidas[] = {
+        {"caja de cierre", [](frmEditorPrueba& f) { f.close(); }},
+        {"Esc", [](frmEditorPrueba& f) { Teclear(f.txtValor, Qt::Key_Escape); }},
+        {"Atrás", [](frmEditorPrueba& f) { f.cmdAtras->click(); }},
+    };
+    for (const Caso& c : salidas)
+        for (Cambio cambio : {Cambio::Ninguno, Cambio::Texto, Cambio::Lista}) {
+            SCOPED_TRACE(std::string(c.salida) + " cambio " + std::to_string(static_cast<int>(cambio)));
+            frmEditorPrueba f;
+            f.txtValor->setText("inicial");  // what the window shows on loading is no change
+            f.Show();
+            Procesar();
+            if (cambio == Cambio::Texto) f.txtValor->setText("tecleado");
+            if (cambio == Cambio::Lista) ListIndex(f.cboLista, 1);
+            ui->OlvidarInteracciones();
+            if (cambio == Cambio::Ninguno) {
+                c.salir(f);
+                EXPECT_TRUE(ui->Mensajes().empty());
+                EXPECT_FALSE(f.Cargada());
+                continue;
+            }
+            // "No": the window stays with what was typed.
+            ui->ResponderMsgBox(vbNo);
+            c.salir(f);
+            ASSERT_EQ(ui->Mensajes().size(), 1u);
+            EXPECT_EQ(ui->Mensajes()[0].texto, "¿Desea cancelar la operación?");
+            EXPECT_EQ(ui->Mensajes()[0].estilo, vbYesNo | vbQuestion | vbDefaultButton2);
+            EXPECT_TRUE(f.Cargada());
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(f.txtValor->text().toStdString(), cambio == Cambio::Texto ? "tecleado" : "inicial");
+            EXPECT_EQ(ListIndex(f.cboLista), cambio == Cambio::Lista ? 1 : -1);
+            // "Sí": it goes.
+            ui->ResponderMsgBox(vbYes);
+            c.salir(f);
+            EXPECT_EQ(ui->Mensajes().size(), 2u);
+            EXPECT_FALSE(f.Cargada());
+            EXPECT_FALSE(f.isVisible());
+        }
+}
+
+TEST_F(VentanaBase, UnloadPorCodigoYTrasGuardarNoPregunta) {
+    frmEditorPrueba f;
+    f.Show();
+    f.txtValor->setText("guardado");
+    f.SinCambios();  // a save that keeps the window open
+    EXPECT_FALSE(f.HayCambios());
+    f.txtValor->setText("tecleado");
+    EXPECT_TRUE(f.HayCambios());
+    f.txtValor->setText("guardado");  // typed back as it was
+    EXPECT_FALSE(f.HayCambios());
+    f.txtValor->setText("otro");
+    EXPECT_TRUE(f.Unload());  // the window's own closing (after a save) asks nothing
+    EXPECT_TRUE(ui->Mensajes().empty());
+}
+
+TEST_F(VentanaBase, DestruidaConElFocoDentroNingunManejadorCorre) {
+    // The focus leaving the fields by itself runs each handler: the fixture shows what destruction
+    // would raise.
+    const auto enfocar = [](frmEditorPrueba& f, QWidget* campo) {
+        QApplication::setActiveWindow(&f);
+        campo->setFocus();
+        Procesar();
+    };
+    {
+        std::vector<std::string> corridos;
+        frmEditorPrueba f(&corridos);
+        f.Show();
+        enfocar(f, f.txtValor);
+        Escribir(f.txtValor);
+        f.txtOtro->setFocus();
+        Procesar();
+        enfocar(f, f.cboLista);
+        f.cboLista->setEditText("B");
+        f.txtOtro->setFocus();
+        Procesar();
+        EXPECT_EQ(corridos,
+                  (std::vector<std::string>{"editingFinished", "Validate", "LostFocus", "Click B"}));
+        f.Unload();
+    }
+    for (bool enLaLista : {false, true}) {
+        SCOPED_TRACE(enLaLista ? "lista" : "caja");
+        std::vector<std::string> corridos;
+        {
+            auto f = std::make_unique<frmEditorPrueba>(&corridos);
+            f->Show();
+            enfocar(*f, enLaLista ? static_cast<QWidget*>(f->cboLista) : f->txtValor);
+            if (enLaLista) f->cboLista->setEditText("B");
+            Escribir(f->txtValor);
+            corridos.clear();
+            f.reset();  // shown, loaded, with the focus inside
+        }
+        Procesar();
+        EXPECT_TRUE(corridos.empty()) << corridos.front();
+        EXPECT_TRUE(Formulario::Cargados().empty());
+    }
 }
