@@ -103,7 +103,7 @@ void frmLogon::Form_Load() {
             cargada = false;
         }
         if (cargada) return;
-        ventanas::UI().MsgBox(TextoSinBaseDatos, ventanas::vbCritical, TituloLogon);
+        ventanas::UI().MsgBox(TextoSinBaseDatos, ventanas::vbCritical);
         if (!AnadirFactoriaLocal()) ventanas::UI().TerminarPrograma(0);
     }
 }
@@ -163,8 +163,7 @@ void frmLogon::Aceptar() {
     FijarCarpetaBaseDatos(std::filesystem::path(ConexionBD->Fichero()).parent_path());
     // Refused here rather than at the user's first save, after work typed in vain.
     if (!ConexionBD->PuedeEscribir()) {
-        ventanas::UI().MsgBox(TextoBaseSoloLectura(ConexionBD->Fichero()), ventanas::vbCritical,
-                              ventanas::TituloPrograma);
+        ventanas::UI().MsgBox(TextoBaseSoloLectura(ConexionBD->Fichero()), ventanas::vbCritical);
         ConexionBD.reset();
         return;
     }
@@ -174,8 +173,7 @@ void frmLogon::Aceptar() {
     oUsuarios->Conexion(*ConexionBD);
 
     if (!LeerConfiguracionVEXADesmotadora()) {
-        ventanas::UI().MsgBox("Error al leer ConfiguracionVEXADesmotadora.", ventanas::vbInformation,
-                              ventanas::TituloPrograma);
+        ventanas::UI().MsgBox("Error al leer ConfiguracionVEXADesmotadora.", ventanas::vbInformation);
         MostrarMensaje(101);
         return;
     }
@@ -216,15 +214,14 @@ void frmLogon::Aceptar() {
     if (!oUsuarios->VerificarContraseña(contrasena)) {
         CodigoErroneo(codigo, oUsuarios->Codigo());
         ventanas::UI().MsgBox("Error al introducir la contraseña. Inténtelo de nuevo.",
-                              ventanas::vbInformation, ventanas::TituloPrograma);
+                              ventanas::vbInformation);
         txtContraseña->setFocus();
         txtContraseña->selectAll();  // the retry replaces the refused text
         return;
     }
     intentos_.Acierto(codigo);
     if (!SinNull([] { return oUsuarios->Activo(); }).value_or(false)) {
-        ventanas::UI().MsgBox(TextoUsuarioInactivo(codigo), ventanas::vbInformation,
-                              ventanas::TituloPrograma);
+        ventanas::UI().MsgBox(TextoUsuarioInactivo(codigo), ventanas::vbInformation);
         txtUsuario->setFocus();
         txtUsuario->selectAll();  // the retry replaces the refused text
         return;
@@ -233,7 +230,7 @@ void frmLogon::Aceptar() {
     const auto pin = SinNull([] { return oUsuarios->PIN(); });
     if (!pin || *pin < 0 || *pin > SelloMaximo) {
         ventanas::UI().MsgBox(TextoPinNoValido(pin ? std::to_string(*pin) : std::string("vacío")),
-                              ventanas::vbInformation, ventanas::TituloPrograma);
+                              ventanas::vbInformation);
         txtUsuario->setFocus();
         txtUsuario->selectAll();  // the retry replaces the refused text
         return;
@@ -324,7 +321,7 @@ bool AnadirFactoriaLocal() {
     } catch (const vb::ErrorVB&) {
     } catch (const std::runtime_error&) {
     }
-    ventanas::UI().MsgBox("No ha sido posible abrir la base de datos.", ventanas::vbCritical, TituloLogon);
+    ventanas::UI().MsgBox("No ha sido posible abrir la base de datos.", ventanas::vbCritical);
     return false;
 }
 
