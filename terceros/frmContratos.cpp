@@ -49,7 +49,8 @@ std::string NumeroAlmacenado(const std::string& texto) {
 }
 
 // The names the boxes' messages give them.
-constexpr const char* CampoCifNif = "C.I.F./N.I.F.";
+// Without its last full stop, which the message adds.
+constexpr const char* CampoCifNif = "C.I.F./N.I.F";
 constexpr const char* CampoContrato = "Contrato";
 constexpr const char* CampoFecha = "Fecha Contrato";
 constexpr const char* CampoKilos = "Kilos Contratados";
