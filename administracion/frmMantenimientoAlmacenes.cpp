@@ -28,6 +28,7 @@ namespace vexa {
 namespace {
 
 constexpr const char* NombreVentana = "frmMantenimientoAlmacenes";
+constexpr const char* CampoDenominacion = "Denominación Almacén";
 
 void Critico(const std::string& texto) {
     ventanas::Avisar(texto, ventanas::vbCritical);
@@ -314,7 +315,8 @@ void frmMantenimientoAlmacenes::AceptarAñadir() {
     }
     bool admisible = false;
     const bool bien = Atender(NombreVentana, "Añadir Almacén - cmdAceptar_Click", [&] {
-        admisible = CodigoAdmisible(codigo, 0, {});
+        admisible =
+            CodigoAdmisible(codigo, 0, {}) && ventanas::LeerCodigo(txtDenominacion, CampoDenominacion, {});
         if (!admisible) return;
         oConfiguracionAlmacenes->LimpiarCampos();
         PonerCampos(codigo);
@@ -346,7 +348,8 @@ void frmMantenimientoAlmacenes::AceptarModificar() {
     const std::string codigo = vb::Trim(Mayusculas(txtCodigo));
     bool admisible = false;
     const bool bien = Atender(NombreVentana, "Modificar Almacén - cmdAceptar_Click", [&] {
-        admisible = CodigoAdmisible(codigo, oConfiguracionAlmacenes->Id(), codigoLeido_);
+        admisible = CodigoAdmisible(codigo, oConfiguracionAlmacenes->Id(), codigoLeido_) &&
+                    ventanas::LeerCodigo(txtDenominacion, CampoDenominacion, {});
         if (!admisible) return;
         PonerCampos(codigo);
         oConfiguracionAlmacenes->Actualizar(true);

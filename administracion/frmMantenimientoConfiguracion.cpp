@@ -32,6 +32,7 @@ namespace vexa {
 namespace {
 
 constexpr const char* NombreVentana = "frmMantenimientoConfiguracion";
+constexpr const char* CampoCifEmpresa = "C.I.F./N.I.F. Empresa";
 
 std::string Valor(const vb::Coleccion& c, std::string_view clave) {
     return vb::Texto(c.Obtener(clave));
@@ -192,15 +193,16 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
     poner("Codigo_Ine_Municipio", vb::Variant(CodigoDeCombo(cboMunicipioFactoria, 3)));
     poner("Codigo_Postal_Factoria", texto(txtCodigoPostalFactoria));
     if (txtCifNifEmpresa->isEnabled()) {
-        // Typed here only while none is stored: it must be a valid CIF/NIF. An empty box is left to
-        // the validation ("Falta dato requerido").
-        const std::string cif = vb::UCase(vb::Trim(ventanas::Texto(txtCifNifEmpresa)));
-        if (!cif.empty() && !ValidarCifNif(cif, true)) {  // its box told every reason
+        // Typed here only while none is stored: required, and a valid CIF/NIF.
+        const auto tecleado = ventanas::LeerCodigo(txtCifNifEmpresa, CampoCifEmpresa, {});
+        if (!tecleado) return false;
+        const std::string cif = vb::UCase(*tecleado);
+        if (!ValidarCifNif(cif, true)) {  // its box told every reason
             txtCifNifEmpresa->setFocus();
             txtCifNifEmpresa->selectAll();
             return false;
         }
-        poner("Cif_Nif_Empresa", vb::Variant(cif.empty() ? cif : CifNifGuardado(cif, false)));
+        poner("Cif_Nif_Empresa", vb::Variant(CifNifGuardado(cif, false)));
     } else {
         poner("Cif_Nif_Empresa", texto(txtCifNifEmpresa));
     }
@@ -263,14 +265,30 @@ void frmMantenimientoConfiguracion::cmdModificar_Click() {
     // The edits go into a copy; the program goes on with the stored values until the row is written.
     vb::Coleccion nueva = ColConfiguracion;
     bool escrita = false;
-    Atender(NombreVentana, "cmdModificar_Click", [&] {
-        if (!TomarValores(nueva)) return;
-        ActualizarConfiguracion(true, nueva);
-        escrita = true;
-    });
+    // The row's own check names the box of the value it misses.
+    const CajasValidacion cajas = {
+        {ventanas::MensajeFalta("Denominación Factoría"), txtDenominacionFactoria},
+        {ventanas::MensajeFalta(CampoCifEmpresa), txtCifNifEmpresa},
+        {"Error en dato requerido: C.I.F./N.I.F. Empresa.", txtCifNifEmpresa},
+        {ventanas::MensajeFalta("Nombre Empresa"), txtNombreEmpresa},
+        {ventanas::MensajeFalta("E-Mail Paquetes"), txtCorreo},
+        {ventanas::MensajeFalta("Directorio Ficheros Imp/Exp"), txtDirectorioPaquetes},
+        {ventanas::MensajeFalta("Código Provincia"), cboProvinciaFactoria},
+        {ventanas::MensajeFalta("Código Municipio"), cboMunicipioFactoria},
+        {ventanas::MensajeFalta("Código Provincia Empresa"), cboProvinciaEmpresa},
+        {ventanas::MensajeFalta("Código Municipio Empresa"), cboMunicipioEmpresa},
+    };
+    Atender(
+        NombreVentana, "cmdModificar_Click",
+        [&] {
+            if (!TomarValores(nueva)) return;
+            ActualizarConfiguracion(true, nueva);
+            escrita = true;
+        },
+        nullptr, cajas);
     if (!escrita) return;
+    // The window stays open on what was stored, and saves again whatever is changed next.
     ColConfiguracion = std::move(nueva);
-    cmdModificar->setEnabled(false);
     txtCifNifEmpresa->setEnabled(vb::Trim(Valor(ColConfiguracion, "Cif_Nif_Empresa")).empty());
     if (!txtCifNifEmpresa->isEnabled()) txtCifNifEmpresa->setToolTip({});
     ventanas::Avisar(TextoConfiguracionGuardada, ventanas::vbInformation);

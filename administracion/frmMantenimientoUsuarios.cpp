@@ -28,6 +28,8 @@ namespace {
 
 constexpr const char* NombreVentana = "frmMantenimientoUsuarios";
 constexpr const char* CampoCodigo = "Código";
+constexpr const char* CampoNombre = "Nombre de usuario";
+constexpr const char* CampoContraseña = "Contraseña";
 
 vb::Variant FechaCelda(const vb::Variant& v) {
     if (v.esNull() || v.esEmpty() || vb::Texto(v).empty()) return vb::Variant(std::string());
@@ -257,6 +259,8 @@ void frmMantenimientoUsuarios::cmdAceptar_Click() {
 void frmMantenimientoUsuarios::AceptarAñadir() {
     const std::optional<std::string> tecleado = CodigoTecleado();
     if (!tecleado) return;
+    if (!ventanas::LeerCodigo(txtNombre, CampoNombre, {})) return;
+    if (!ventanas::LeerCodigo(txtContraseña, CampoContraseña, {})) return;
     const std::string& codigo = *tecleado;
     bool guardado = false;
     Atender(NombreVentana, "Añadir Usuario - cmdAceptar_Click", [&] {
@@ -286,6 +290,8 @@ void frmMantenimientoUsuarios::AceptarAñadir() {
 void frmMantenimientoUsuarios::AceptarModificar() {
     const std::optional<std::string> tecleado = CodigoTecleado();
     if (!tecleado) return;
+    // An empty password box keeps the stored one; the name is always required.
+    if (!ventanas::LeerCodigo(txtNombre, CampoNombre, {})) return;
     const std::string& codigo = *tecleado;
     bool guardado = false;
     Atender(NombreVentana, "Modificar Usuario - cmdAceptar_Click", [&] {

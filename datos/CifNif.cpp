@@ -183,7 +183,7 @@ std::string MotivoRechazoCIFNIF(std::string_view texto, bool exigirEmpresa) {
 bool CompruebaCIFNIF(std::string_view texto, bool mostrarAviso, bool exigirEmpresa) {
     const std::string motivo = MotivoRechazoCIFNIF(texto, exigirEmpresa);
     if (motivo.empty()) return true;
-    if (mostrarAviso && Aviso()) Aviso()(motivo, "Atención");
+    if (mostrarAviso && Aviso()) Aviso()(motivo);
     return false;
 }
 

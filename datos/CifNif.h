@@ -66,9 +66,9 @@ bool CompruebaEsEmpresaCIFNIF(std::string_view texto);
 // The reason CompruebaCIFNIF would refuse `texto` (the first failure), or empty text when it accepts it.
 std::string MotivoRechazoCIFNIF(std::string_view texto, bool exigirEmpresa);
 
-// The library shows no windows: the program installs what shows a refusal (a critical message box with
-// the title given). Without one, refusals are reported only through the result.
-using AvisoCifNif = std::function<void(const std::string& mensaje, const std::string& titulo)>;
+// The library shows no windows: the program installs what shows a refusal (a critical message box).
+// Without one, refusals are reported only through the result.
+using AvisoCifNif = std::function<void(const std::string& mensaje)>;
 void InstalarAvisoCifNif(AvisoCifNif aviso);
 
 }  // namespace vexadat

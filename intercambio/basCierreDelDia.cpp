@@ -229,8 +229,7 @@ bool AccionAñadirCierre() {
                      std::string("No se pudo hacer un Cierre del Dia.Error no controlado.") + e.what());
         return false;
     }
-    ventanas::UI().MsgBox(TextoDiaCerrado(dia), ventanas::vbInformation | ventanas::vbOKOnly,
-                          "VEXA Desmotadora");
+    ventanas::UI().MsgBox(TextoDiaCerrado(dia), ventanas::vbInformation | ventanas::vbOKOnly);
     return true;
 }
 

@@ -412,13 +412,12 @@ bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico) {
     if (!oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo)))) return true;
     if (tipo == TipoEntregasDiario) {
         // Its number is the daily file's: it goes back only with the close that sent it.
-        ventanas::UI().MsgBox(TextoBorrarTipo05, ventanas::vbCritical | ventanas::vbOKOnly,
-                              "VEXA Desmotadora");
+        ventanas::UI().MsgBox(TextoBorrarTipo05, ventanas::vbCritical | ventanas::vbOKOnly);
         return false;
     }
     if (tipo == "10") {
         ventanas::UI().MsgBox("No puede borrarse el envío de fichero único",
-                              ventanas::vbCritical | ventanas::vbOKOnly, "VEXA Desmotadora");
+                              ventanas::vbCritical | ventanas::vbOKOnly);
         return false;
     }
     const long contador = vb::CLng(vb::Variant(oPaquetes->NumeroPaquete()));

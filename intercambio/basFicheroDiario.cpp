@@ -96,7 +96,7 @@ bool ExportarFicheroDiario() {
         vb::Fecha ultimo;
         if (!LeerFechaUltimoCierre(ultimo)) {
             ventanas::UI().MsgBox("Para realizar un envío debe haber algún día cerrado sin envío asociados",
-                                  ventanas::vbCritical, "VEXA Desmotadora");
+                                  ventanas::vbCritical);
             return false;
         }
         oCierreDelDia->LeerFila("fecha_cierre=" + ado::SqlFecha(vb::Variant(ultimo)), true);

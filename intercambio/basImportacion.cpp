@@ -639,7 +639,7 @@ void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) 
     const auto avisos = std::move(avisosPendientes);
     avisosPendientes.clear();
     for (const auto& aviso : avisos)
-        ventanas::UI().MsgBox(aviso, ventanas::vbInformation | ventanas::vbOKOnly, "VEXA Desmotadora");
+        ventanas::UI().MsgBox(aviso, ventanas::vbInformation | ventanas::vbOKOnly);
 }
 
 bool HijoEnSuSitio(const CamposLeidos& hijo, const CamposLeidos& cabecera, std::size_t anteriores,

@@ -157,7 +157,7 @@ void frmCierreDelDia::AccionBorrar() {
         ventanas::UI().IndicarOcupado(false);
         // A right code that cannot be applied (another daily file was sent since) says why.
         if (r.Resultado != BorradoCierre::Borrado)
-            ventanas::UI().MsgBox(r.Motivo, ventanas::vbInformation | ventanas::vbOKOnly, "VEXA Desmotadora");
+            ventanas::UI().MsgBox(r.Motivo, ventanas::vbInformation | ventanas::vbOKOnly);
         lista_->Cargar();
     });
     ventanas::UI().IndicarOcupado(false);

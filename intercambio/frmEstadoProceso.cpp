@@ -84,7 +84,7 @@ void frmEstadoProceso::cmdCopiar_Click() {
         // The paths as this system writes them, so the user can find both files.
         ventanas::UI().MsgBox(
             "Han sido creados los ficheros: " + correctos.string() + " y " + incorrectos.string() + ".",
-            ventanas::vbOKOnly, "VEXA Desmotadora");
+            ventanas::vbOKOnly);
     } catch (const std::exception& e) {
         // The window stays, with its lines, so the user can copy again once the folder is right.
         ventanas::Avisar(e.what(), ventanas::vbCritical);

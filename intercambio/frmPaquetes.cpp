@@ -135,9 +135,8 @@ void frmPaquetes::AccionBorrar() {
     if (filas.empty()) return;
     const std::string pregunta = "Se borrará(n) " + std::to_string(filas.size()) + " paquete(es)." + "\r" +
                                  "¿Está seguro de que desea continuar?";
-    if (ventanas::UI().MsgBox(pregunta,
-                              ventanas::vbYesNo | ventanas::vbInformation | ventanas::vbDefaultButton2,
-                              "VEXA Desmotadora") != ventanas::vbYes)
+    if (ventanas::UI().MsgBox(pregunta, ventanas::vbYesNo | ventanas::vbInformation |
+                                            ventanas::vbDefaultButton2) != ventanas::vbYes)
         return;
     const int c = grdPaquetes->ColumnaPorNombre("NumeroPaquete");
     std::vector<std::string> tipos;

@@ -27,9 +27,8 @@ bool MismoTipo(const vb::Variant& tipoBD) {
 
 void Main() {
     // The record classes' CIF/NIF rule shows its refusals through the program's message box.
-    vexadat::InstalarAvisoCifNif([](const std::string& mensaje, const std::string& titulo) {
-        ventanas::UI().MsgBox(mensaje, ventanas::vbCritical, titulo);
-    });
+    vexadat::InstalarAvisoCifNif(
+        [](const std::string& mensaje) { ventanas::UI().MsgBox(mensaje, ventanas::vbCritical); });
 
     {
         frmLogon logon;
@@ -53,7 +52,7 @@ void Main() {
     if (!MismoTipo(tipoBD)) {
         ventanas::UI().MsgBox("Está intentando ejecutar un programa tipo " + std::to_string(TipoPrograma) +
                                   " sobre una base de datos tipo " + vb::Texto(tipoBD),
-                              ventanas::vbOKOnly, ventanas::TituloPrograma);
+                              ventanas::vbOKOnly);
         ventanas::UI().TerminarPrograma(0);
     }
 

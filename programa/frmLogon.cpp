@@ -108,7 +108,7 @@ void frmLogon::Form_Load() {
             cargada = false;
         }
         if (cargada) return;
-        ventanas::UI().MsgBox(TextoSinBaseDatos, ventanas::vbCritical, TituloLogon);
+        ventanas::UI().MsgBox(TextoSinBaseDatos, ventanas::vbCritical);
         if (!AnadirFactoriaLocal()) ventanas::UI().TerminarPrograma(0);
     }
 }
@@ -202,8 +202,7 @@ void frmLogon::Aceptar() {
     const bool escribe = ConexionBD->PuedeEscribir();
     ConexionBD->TiempoEsperaBloqueo(SegundosEsperaBloqueo * 1000);
     if (!escribe) {
-        ventanas::UI().MsgBox(TextoBaseSoloLectura(ConexionBD->Fichero()), ventanas::vbCritical,
-                              ventanas::TituloPrograma);
+        ventanas::UI().MsgBox(TextoBaseSoloLectura(ConexionBD->Fichero()), ventanas::vbCritical);
         ConexionBD.reset();
         return;
     }
@@ -213,8 +212,7 @@ void frmLogon::Aceptar() {
     oUsuarios->Conexion(*ConexionBD);
 
     if (!LeerConfiguracionVEXADesmotadora()) {
-        ventanas::UI().MsgBox("Error al leer ConfiguracionVEXADesmotadora.", ventanas::vbInformation,
-                              ventanas::TituloPrograma);
+        ventanas::UI().MsgBox("Error al leer ConfiguracionVEXADesmotadora.", ventanas::vbInformation);
         MostrarMensaje(101);
         return;
     }
@@ -255,15 +253,14 @@ void frmLogon::Aceptar() {
     if (!oUsuarios->VerificarContraseña(contrasena)) {
         CodigoErroneo(codigo, oUsuarios->Codigo());
         ventanas::UI().MsgBox("Error al introducir la contraseña. Inténtelo de nuevo.",
-                              ventanas::vbInformation, ventanas::TituloPrograma);
+                              ventanas::vbInformation);
         txtContraseña->setFocus();
         txtContraseña->selectAll();  // the retry replaces the refused text
         return;
     }
     intentos_.Acierto(codigo);
     if (!SinNull([] { return oUsuarios->Activo(); }).value_or(false)) {
-        ventanas::UI().MsgBox(TextoUsuarioInactivo(codigo), ventanas::vbInformation,
-                              ventanas::TituloPrograma);
+        ventanas::UI().MsgBox(TextoUsuarioInactivo(codigo), ventanas::vbInformation);
         txtUsuario->setFocus();
         txtUsuario->selectAll();  // the retry replaces the refused text
         return;
@@ -272,7 +269,7 @@ void frmLogon::Aceptar() {
     const auto pin = SinNull([] { return oUsuarios->PIN(); });
     if (!pin || *pin < 0 || *pin > SelloMaximo) {
         ventanas::UI().MsgBox(TextoPinNoValido(pin ? std::to_string(*pin) : std::string("vacío")),
-                              ventanas::vbInformation, ventanas::TituloPrograma);
+                              ventanas::vbInformation);
         txtUsuario->setFocus();
         txtUsuario->selectAll();  // the retry replaces the refused text
         return;
@@ -400,7 +397,7 @@ bool AnadirFactoriaLocal() {
     } catch (const vb::ErrorVB&) {
     } catch (const std::runtime_error&) {
     }
-    ventanas::UI().MsgBox("No ha sido posible abrir la base de datos.", ventanas::vbCritical, TituloLogon);
+    ventanas::UI().MsgBox("No ha sido posible abrir la base de datos.", ventanas::vbCritical);
     return false;
 }
 

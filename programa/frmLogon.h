@@ -22,8 +22,7 @@ class frmLogon;
 
 namespace vexa {
 
-// Titles and texts of the log-on's boxes.
-inline constexpr const char* TituloLogon = "VEXA Desmotadora";
+// Texts of the log-on's boxes.
 inline constexpr const char* TextoSinBaseDatos =
     "No se ha encontrado la Base de Datos, indique su ubicación. Pregunte a su Administrador de Red si "
     "fuera necesario.";

@@ -301,23 +301,22 @@ void frmVEXAPrincipal::mnuEliminarConfiguracionLocal_Click() {
 }
 
 void frmVEXAPrincipal::mnuAyudaVEXADesmotadora_Click() {
-    ventanas::UI().MsgBox(TextoOpcionNoDisponible, ventanas::vbInformation, ventanas::TituloPrograma);
+    ventanas::UI().MsgBox(TextoOpcionNoDisponible, ventanas::vbInformation);
 }
 
 void frmVEXAPrincipal::mnuAcercaDe_Click() {
     const std::string texto =
         "Versión Aplicación: " + std::to_string(VersionMayor) + "." + std::to_string(VersionMenor) + "\r" +
         "Versión BD y Revisión: " + Valor("VersionBD") + " / " + Valor("UltimoParcheBD");
-    ventanas::UI().MsgBox(texto, ventanas::vbInformation, ventanas::TituloPrograma);
+    ventanas::UI().MsgBox(texto, ventanas::vbInformation);
 }
 
 void CerrarAplicacion() {
     using ventanas::Formulario;
     // Work under way (an import, an export): the user says whether to leave anyway.
     if (ventanas::UI().CursorEstaOcupado() &&
-        ventanas::UI().MsgBox(TextoSalirConTrabajoEnCurso,
-                              ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2,
-                              ventanas::TituloPrograma) != ventanas::vbYes)
+        ventanas::UI().MsgBox(TextoSalirConTrabajoEnCurso, ventanas::vbYesNo | ventanas::vbQuestion |
+                                                               ventanas::vbDefaultButton2) != ventanas::vbYes)
         return;
     std::size_t n = Formulario::Cargados().size();
     while (n > 0) {

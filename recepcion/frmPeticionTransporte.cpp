@@ -15,12 +15,6 @@
 
 namespace vexa {
 
-namespace {
-
-constexpr const char* TituloFalta = "Falta dato obligatorio";
-
-}  // namespace
-
 frmPeticionTransporte::frmPeticionTransporte(QWidget* padre) : ventanas::Ventana(padre) {
     setupUi(this);
     setFixedSize(sizeHint());
@@ -43,13 +37,13 @@ bool frmPeticionTransporte::ValidarDatosTransporte() {
     if (ventanas::Texto(txtMatriculaCabeza).empty()) {
         ventanas::UI().MsgBox(
             "Ha olvidado introducir la matrícula del vehiculo tractor y es un campo obligatorio.",
-            ventanas::vbCritical, TituloFalta);
+            ventanas::vbCritical);
         valido = false;
     }
     const std::string tara = ventanas::Texto(txtTara);
     if (tara.empty()) {
         ventanas::UI().MsgBox("Ha olvidado introducir la TARA del vehiculo y es un campo obligatorio.",
-                              ventanas::vbCritical, TituloFalta);
+                              ventanas::vbCritical);
         valido = false;
     } else if (!ventanas::NumeroTecleado(tara, ReglaTara)) {
         // The tare is whole kilograms.

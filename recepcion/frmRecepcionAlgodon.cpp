@@ -235,7 +235,18 @@ bool frmRecepcionAlgodon::LeerEntrega(double id, const std::string& mensaje) {
     return false;
 }
 
+std::string TextoAltaEnDiaCerrado(vb::Fecha dia) {
+    return "No se pueden dar de alta más entregas para el dia " + vb::Format(vb::Variant(dia), "dd/mm/yyyy") +
+           ". El día ya está cerrado.";
+}
+
 void frmRecepcionAlgodon::AccionAñadir() {
+    // A new delivery is dated today: on a closed day it is refused before the form is filled.
+    const vb::Fecha hoy = vb::DateValue(vb::Now());
+    if (DiaCerrado(hoy)) {
+        ventanas::Avisar(TextoAltaEnDiaCerrado(hoy), ventanas::vbCritical);
+        return;
+    }
     oEntregas->LimpiarCampos();
     if (AbrirEditorEntrega && AbrirEditorEntrega(ModoAnadir, 0)) CargarRejillaRecepcionAlgodon();
 }
@@ -328,8 +339,8 @@ void frmRecepcionAlgodon::AccionBorrar() {
     }
     if (ventanas::UI().MsgBox("Se borrará(n) " + std::to_string(filas.size()) +
                                   " Entrega(s).\r¿Está seguro de que desea continuar?",
-                              ventanas::vbYesNo | ventanas::vbInformation | ventanas::vbDefaultButton2,
-                              ventanas::TituloPrograma) != ventanas::vbYes)
+                              ventanas::vbYesNo | ventanas::vbInformation | ventanas::vbDefaultButton2) !=
+        ventanas::vbYes)
         return;
     struct Documento {
         double id;
@@ -497,7 +508,7 @@ void frmRecepcionAlgodon::ExportarEntregasFecha(const std::string& fecha) {
     ventanas::UI().MsgBox("El fichero " + escrito.filename().string() +
                               " se ha generado correctamente en la carpeta " +
                               escrito.parent_path().string() + ".",
-                          ventanas::vbOKOnly, ventanas::TituloPrograma);
+                          ventanas::vbOKOnly);
 }
 
 }  // namespace vexa

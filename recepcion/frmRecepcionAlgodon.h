@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/VentanaLista.h"
+#include "vb/Fecha.h"
 #include "vb/Variant.h"
 #include "ventanas/Ventana.h"
 
@@ -37,6 +38,9 @@ std::string NombreCultivadorLista(const vb::Variant& primerApellido, const vb::V
 // Prints the control document of delivery `id` (its several-growers form when `multiple`) with its
 // security code, through the settings of print number "05".
 void ImprimirControlEntrega(double id, bool multiple);
+
+// The refusal of a new delivery on `dia`, a day already closed.
+std::string TextoAltaEnDiaCerrado(vb::Fecha dia);
 
 // The delivery list, from the main menu: shown modally.
 void MostrarRecepcionAlgodon();

@@ -359,15 +359,17 @@ void ImprimirFilasSeleccionadas(ventanas::Rejilla& g, const std::string& ventana
     });
 }
 
-Negativa ComprobarBorradoRelacion(double id, vb::Fecha fecha) {
+Negativa ComprobarBorradoRelacion(double id, vb::Fecha fecha, const std::vector<double>& antes) {
     const vexadat::Lista hoja = oRelacionDeEntradas->LeerLista(
         "SELECT Codigo_Centro_Recepcion, Numero_Relacion FROM Relacion_De_Entradas WHERE Id = " + IdSql(id));
     if (HayFilas(hoja)) {
+        std::string sinLasAnteriores;
+        for (double a : antes) sinLasAnteriores += " AND Id <> " + IdSql(a);
         // Only the last sheet goes: an earlier one would leave deliveries no later sheet could take.
         const vexadat::Lista ultima = oRelacionDeEntradas->LeerLista(
             "SELECT Numero_Relacion, Fecha_Relacion FROM Relacion_De_Entradas WHERE Codigo_Centro_Recepcion "
             "= " +
-            ado::SqlTexto(std::string_view(vb::Texto((*hoja)(0, 0)))) +
+            ado::SqlTexto(std::string_view(vb::Texto((*hoja)(0, 0)))) + sinLasAnteriores +
             " ORDER BY Val(Numero_Relacion) DESC");
         if (HayFilas(ultima) && vb::Val(vb::Texto((*ultima)(0, 0))) != vb::Val(vb::Texto((*hoja)(1, 0))))
             return {.mensaje = 717,

@@ -92,8 +92,9 @@ void ImprimirFilasSeleccionadas(ventanas::Rejilla& rejilla, const std::string& v
 
 enum class ResultadoBorrado { Borrada, Rechazada, Fallida };
 // Why a register sheet cannot be deleted: it is not the last of its centre (717, naming the last), the
-// date has a raw-cotton book sheet (611) or is closed (700).
-Negativa ComprobarBorradoRelacion(double id, vb::Fecha fecha);
+// date has a raw-cotton book sheet (611) or is closed (700). `antes`: the sheets deleted before it in
+// the same run, which then no longer count.
+Negativa ComprobarBorradoRelacion(double id, vb::Fecha fecha, const std::vector<double>& antes = {});
 // Deletes a register sheet in its own transaction: its deliveries released, its 'E' movement removed.
 // The checks above run before and again inside the transaction.
 ResultadoBorrado BorrarRelacionEntradas(double id, vb::Fecha fecha);

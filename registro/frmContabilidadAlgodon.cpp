@@ -40,6 +40,18 @@ bool HojaLibroDesde(vb::Fecha fecha) {
     return l.has_value() && l->Filas() > 0;
 }
 
+// Why the movement oContabilidadAlgodon holds may be neither changed nor deleted: the book sheet that
+// holds it, or the register or bale-book sheet that posted it; empty for a movement typed here.
+std::string AsientoVinculado() {
+    const std::string no = "No se puede modificar ni borrar un asiento ";
+    if (oContabilidadAlgodon->IdLibroContabilidad() != 0)
+        return no + "recogido en una Hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar.";
+    if (oContabilidadAlgodon->IdRelacionEntrada() == 0) return {};
+    if (oContabilidadAlgodon->EntradaSalida() == "E")
+        return no + "generado por una hoja del Libro de Registro (Relación de Entradas).";
+    return no + "generado por una hoja del Libro de Balas.";
+}
+
 // Kilos: a whole number that fits the column.
 ventanas::ReglaNumero ReglaCantidad() {
     return {.entero = true, .maximo = 2147483647.0};
@@ -192,10 +204,9 @@ void frmContabilidadAlgodon::AccionModificar() {
             MostrarMensaje(407);
             return;
         }
-        if (oContabilidadAlgodon->IdLibroContabilidad() != 0) return;
-        // A movement the register or the bale book posted must keep matching its sheet.
-        if (oContabilidadAlgodon->IdRelacionEntrada() != 0) {
-            MostrarMensaje(710);
+        // A movement a sheet posted or holds must keep matching it.
+        if (const std::string no = AsientoVinculado(); !no.empty()) {
+            ventanas::Avisar(no, ventanas::vbInformation);
             return;
         }
         HabilitarCampos(true);
@@ -254,7 +265,8 @@ std::optional<frmContabilidadAlgodon::Asiento> frmContabilidadAlgodon::ValidarAs
         txtFechaAsiento->setFocus();
         return std::nullopt;
     }
-    if (ventanas::Texto(cboEntradaSalida->currentText()).empty()) {
+    // The box takes typing: only its two words say which ("entrada" says neither).
+    if (CodigoEntradaSalida(ventanas::Texto(cboEntradaSalida->currentText())).empty()) {
         ventanas::Avisar("Debe indicar si se trata de una ENTRADA o de una SALIDA", ventanas::vbInformation);
         cboEntradaSalida->setFocus();
         return std::nullopt;
@@ -348,25 +360,21 @@ void frmContabilidadAlgodon::AccionBorrar() {
             const int f = g.FilaDeMarcador(m);
             if (f < 0) continue;
             const double id = vb::CDbl(g.Valor(f, "Id"));
-            auto vinculado = [] {
-                return oContabilidadAlgodon->IdLibroContabilidad() != 0 ||
-                       oContabilidadAlgodon->IdRelacionEntrada() != 0;
-            };
             if (!oContabilidadAlgodon->LeerPorId(id)) continue;
-            if (vinculado()) {
-                MostrarMensaje(710);
+            if (const std::string no = AsientoVinculado(); !no.empty()) {
+                ventanas::Avisar(no, ventanas::vbInformation);
                 continue;
             }
             if (SieteDiasCerrados(vb::CDate(g.Valor(f, "Fecha")), "No se procesará la baja solicitada."))
                 continue;
             if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
-            bool asentado = false;
+            std::string asentado;
             {
                 ado::Transaccion t(*ConexionBD);
                 // Read again under the write lock: another workstation may have booked it since.
                 if (!oContabilidadAlgodon->LeerPorId(id)) continue;
-                if (vinculado()) {
-                    asentado = true;
+                asentado = AsientoVinculado();
+                if (!asentado.empty()) {
                     t.Deshacer();
                 } else {
                     oContabilidadAlgodon->Id(id);
@@ -374,7 +382,7 @@ void frmContabilidadAlgodon::AccionBorrar() {
                     t.Confirmar();
                 }
             }
-            if (asentado) MostrarMensaje(710);
+            if (!asentado.empty()) ventanas::Avisar(asentado, ventanas::vbInformation);
         }
     });
     if (!bien) {

@@ -133,11 +133,6 @@ void frmRelacionDeEntradas::AccionBorrar() {
                          ventanas::vbInformation);
         return;
     }
-    if (ventanas::Avisar("Se borrará(n) " + std::to_string(marcadores.size()) +
-                             " Relación(es) de Entrada.\r¿Está seguro de que desea continuar?",
-                         ventanas::vbYesNo | ventanas::vbInformation | ventanas::vbDefaultButton2) !=
-        ventanas::vbYes)
-        return;
     // Only the last sheet can go: the selected ones are deleted from the highest number down.
     std::vector<ventanas::Rejilla::Marcador> orden = marcadores;
     auto numero = [&](ventanas::Rejilla::Marcador m) {
@@ -145,6 +140,29 @@ void frmRelacionDeEntradas::AccionBorrar() {
         return f < 0 ? 0.0 : vb::Val(vb::Texto(g.Valor(f, "NumeroRelacion")));
     };
     std::stable_sort(orden.begin(), orden.end(), [&](auto a, auto b) { return numero(a) > numero(b); });
+    // A sheet that may not go is told before the question, each judged as the ones before it had gone;
+    // the deletion checks again under its write lock.
+    Negativa negativa;
+    if (!Atender(NombreVentana, "AccionBorrar", [&] {
+            std::vector<double> antes;
+            for (ventanas::Rejilla::Marcador m : orden) {
+                const int f = g.FilaDeMarcador(m);
+                if (f < 0) continue;
+                const double id = vb::CDbl(g.Valor(f, "Id"));
+                if ((negativa = ComprobarBorradoRelacion(id, vb::CDate(g.Valor(f, "Fecha")), antes))) return;
+                antes.push_back(id);
+            }
+        }))
+        return;
+    if (negativa) {
+        MostrarNegativa(negativa);
+        return;
+    }
+    if (ventanas::Avisar("Se borrará(n) " + std::to_string(marcadores.size()) +
+                             " Relación(es) de Entrada.\r¿Está seguro de que desea continuar?",
+                         ventanas::vbYesNo | ventanas::vbInformation | ventanas::vbDefaultButton2) !=
+        ventanas::vbYes)
+        return;
     std::vector<ventanas::Rejilla::Marcador> borradas;
     for (ventanas::Rejilla::Marcador m : orden) {
         const int f = g.FilaDeMarcador(m);

@@ -13,7 +13,7 @@ using vexadat::FallaCifNif;
 constexpr std::string_view Digitos = "0123456789";
 
 void AvisoCifNif(const std::string& texto) {
-    ventanas::UI().MsgBox(texto, ventanas::vbCritical + ventanas::vbOKOnly, ventanas::TituloPrograma);
+    ventanas::UI().MsgBox(texto, ventanas::vbCritical + ventanas::vbOKOnly);
 }
 
 // The reason, in this check's words, for each fault the national rules find.

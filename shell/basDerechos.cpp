@@ -154,14 +154,13 @@ bool ComprobarDerecho(Derecho derecho) {
         case Estado::Permitido:
             return true;
         case Estado::SinDerecho:
-            ventanas::UI().MsgBox(TextoSinDerecho, ventanas::vbInformation, ventanas::TituloPrograma);
+            ventanas::UI().MsgBox(TextoSinDerecho, ventanas::vbInformation);
             break;
         case Estado::Inactivo:
-            ventanas::UI().MsgBox(TextoUsuarioInactivo(UsuarioSesion.Codigo), ventanas::vbInformation,
-                                  ventanas::TituloPrograma);
+            ventanas::UI().MsgBox(TextoUsuarioInactivo(UsuarioSesion.Codigo), ventanas::vbInformation);
             break;
         case Estado::Borrado:
-            ventanas::UI().MsgBox(TextoUsuarioBorrado, ventanas::vbInformation, ventanas::TituloPrograma);
+            ventanas::UI().MsgBox(TextoUsuarioBorrado, ventanas::vbInformation);
             break;
     }
     return false;

@@ -122,7 +122,7 @@ const std::map<std::int16_t, const char*>& Tabla() {
          "en el que estuviese trabajando puede no haber sido salvado. La aplicación se apagará."},
         {601, "1|3|No se puede borrar o editar una Entrega cuando existe en una Relación de Entradas."},
         {602,
-         "1|3|Ya existe una Hoja del  Libro de Contabilidad de Existencias de Algodón Sin Desmotar para esa "
+         "1|3|Ya existe una Hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar para esa "
          "fecha."},
         {603, "1|3|Existen apuntes en el libro con fecha anterior y que no pertenecen a ninguna hoja."},
         {604,
@@ -176,7 +176,7 @@ const std::map<std::int16_t, const char*>& Tabla() {
          "salidas de "
          "producto."},
         {716,
-         "1|3|Ya existe una Hoja del  Libro de Contabilidad de Existencias de Algodón Sin Desmotar para esa "
+         "1|3|Ya existe una Hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar para esa "
          "fecha."},
         {717, "1|3|Sólo se puede borrar la última hoja del libro."},
         {718, "1|3|Debe idicar la Cantidad del Asiento"},
@@ -235,7 +235,7 @@ std::int16_t MostrarMensaje(std::int16_t numero, const std::string& textoExtra) 
 
     // Line feed before carriage return, also when there is no extra text.
     const std::string prompt = texto + "\n\r" + textoExtra;
-    return static_cast<std::int16_t>(ventanas::UI().MsgBox(prompt, estilo, ventanas::TituloPrograma));
+    return static_cast<std::int16_t>(ventanas::UI().MsgBox(prompt, estilo));
 }
 
 std::string MostrarCuadroDialogo(int modo, const std::string& titulo, const std::string& filtro,

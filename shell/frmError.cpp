@@ -9,6 +9,7 @@
 #include <fstream>
 #include <new>
 
+#include "datos/ClaseTabla.h"
 #include "shell/Globales.h"
 #include "ui_frmError.h"
 #include "vb/ErrorVB.h"
@@ -170,8 +171,13 @@ void frmError::Form_Unload(bool&) {
     ProcedimientoError.clear();
 }
 
-void InformarError(const std::string& modulo, const std::string& procedimiento, std::exception_ptr error) {
+void InformarError(const std::string& modulo, const std::string& procedimiento, std::exception_ptr error,
+                   const CajasValidacion& cajas) {
     const ErrorCapturado e = DatosDelError(error);
+    if (e.numero == vexadat::ErrorValidacion) {
+        ventanas::RechazarMensaje(e.descripcion, cajas);
+        return;
+    }
     ModuloError = modulo;
     ProcedimientoError = procedimiento;
     // A fresh window for each report.
@@ -180,13 +186,13 @@ void InformarError(const std::string& modulo, const std::string& procedimiento, 
 }
 
 bool Atender(const std::string& modulo, const std::string& procedimiento, const std::function<void()>& cuerpo,
-             long* numero) {
+             long* numero, const CajasValidacion& cajas) {
     try {
         cuerpo();
         return true;
     } catch (const vb::ErrorVB& e) {
         if (numero) *numero = e.numero;
-        InformarError(modulo, procedimiento);
+        InformarError(modulo, procedimiento, std::current_exception(), cajas);
         return false;
     }
 }

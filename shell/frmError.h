@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ado/ado.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Ventana.h"
 
 #include "ui_frmError.h"
@@ -37,14 +39,19 @@ private:
     std::string descripcion_;
 };
 
+// The boxes of a window by the messages a record's own check gives about their values.
+using CajasValidacion = std::vector<ventanas::CajaDelMensaje>;
+
 // Reports the failure being handled (call it inside the catch block): records the context and shows
-// frmError modally; returns when the window has closed.
+// frmError modally; returns when the window has closed. A record that refused a value it was given
+// (-9900) is no failure: its message is told as a box's, with the focus in the box `cajas` gives for it.
 void InformarError(const std::string& modulo, const std::string& procedimiento,
-                   std::exception_ptr error = std::current_exception());
+                   std::exception_ptr error = std::current_exception(), const CajasValidacion& cajas = {});
 // A handler's body run under the error window: a runtime error it raises is reported under `modulo`
-// and `procedimiento` (its number left in `numero` when given). False when it failed.
+// and `procedimiento` as InformarError does (its number left in `numero` when given). False when it
+// failed.
 bool Atender(const std::string& modulo, const std::string& procedimiento, const std::function<void()>& cuerpo,
-             long* numero = nullptr);
+             long* numero = nullptr, const CajasValidacion& cajas = {});
 // Reports a failure the code detected itself, with a text of its own (number 0).
 void MostrarError(const std::string& modulo, const std::string& procedimiento, const std::string& texto);
 

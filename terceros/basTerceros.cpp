@@ -95,7 +95,7 @@ std::string NombreCompuesto(const vb::Variant& primerApellido, const vb::Variant
 
 bool AutorizadoImplicado(double id, const std::string& cifNif) {
     const auto mensaje = Referido(ComoAutorizado(id, cifNif));
-    if (mensaje) ventanas::UI().MsgBox(*mensaje, ventanas::vbExclamation, ventanas::TituloPrograma);
+    if (mensaje) ventanas::UI().MsgBox(*mensaje, ventanas::vbExclamation);
     return mensaje.has_value();
 }
 

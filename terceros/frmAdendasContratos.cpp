@@ -227,7 +227,7 @@ bool frmAdendasContratos::Guardar() {
     const auto fechaContrato = vb::LeerFecha(ContratoActual.Fecha);
     if (fechaContrato && vb::DateValue(*fecha) < vb::DateValue(*fechaContrato)) {
         ventanas::UI().MsgBox(TextoFechaAdendaAnterior(fechaTexto, ContratoActual.Fecha),
-                              ventanas::vbOKCancel, ventanas::TituloPrograma);
+                              ventanas::vbOKCancel);
         txtFechaAdenda->setFocus();
         return false;
     }

@@ -49,6 +49,8 @@ std::string NumeroAlmacenado(const std::string& texto) {
 }
 
 // The names the boxes' messages give them.
+// Without its last full stop, which the message adds.
+constexpr const char* CampoCifNif = "C.I.F./N.I.F";
 constexpr const char* CampoContrato = "Contrato";
 constexpr const char* CampoFecha = "Fecha Contrato";
 constexpr const char* CampoKilos = "Kilos Contratados";
@@ -225,7 +227,10 @@ bool VentanaContratos::Guardar() {
     const std::string cifNif = vb::UCase(Texto(txtCifNif));
     const std::string numeroTexto = Texto(txtNumeroContrato);
     const std::string numero = NumeroAlmacenado(numeroTexto);
-    // The fields are checked again here: a quick click on "Aceptar" skips their leave.
+    // The fields are checked again here, in their order on the form: a quick click on "Aceptar" skips
+    // their leave.
+    if (!deUnCultivador_ && !ventanas::LeerCodigo(txtCifNif, CampoCifNif, {})) return false;
+    if (!ventanas::LeerCodigo(txtNumeroContrato, CampoContrato, {})) return false;
     const auto fecha = ventanas::LeerFecha(txtFechaContrato, CampoFecha);
     if (!fecha) return false;
     // The leave shows the kilos with thousands points ("16.000"), which the reading takes as such.
@@ -460,7 +465,7 @@ void frmContratos::Form_Unload(bool&) {
     if (vb::Left(Texto(windowTitle()), 9) == "Contratos") return;
     const std::vector<int> filas = grdContratos->FilasEnOrdenDeSeleccion();
     if (filas.empty()) {
-        ventanas::UI().MsgBox(TextoNingunContrato, ventanas::vbOKOnly, ventanas::TituloPrograma);
+        ventanas::UI().MsgBox(TextoNingunContrato, ventanas::vbOKOnly);
         return;
     }
     vb::Matriz m(filas.size(), 3);

@@ -39,6 +39,9 @@ constexpr const char* NombreVentana = "frmTerceros";
 constexpr const char* TituloVer = " Ver Tercero ";
 constexpr const char* TituloModificar = " Modificar Tercero ";
 constexpr const char* TituloAnadir = " Añadir Tercero ";
+// The names the boxes' messages give them.
+constexpr const char* CampoSegundoApellido = "Segundo Apellido";
+constexpr const char* CampoCodigoPostal = "Código Postal";
 
 using ventanas::PonerTexto;
 using ventanas::Texto;
@@ -685,6 +688,7 @@ void frmTerceros::AnadirTercero() {
                     Enfocar(txtPrimerApellidoRazonSocial);
                     return;
                 }
+                if (!ventanas::LeerCodigo(txtSegundoApellido, CampoSegundoApellido, {})) return;
                 if (Texto(txtNombre).empty()) {
                     MostrarMensaje(405);
                     Enfocar(txtNombre);
@@ -692,6 +696,7 @@ void frmTerceros::AnadirTercero() {
                 }
             }
         }
+        if (!CodigoPostalValido()) return;
         GuardarDatosPersonales();
         oTerceros->EsControlador(FiltroEsControlador);
         if (FiltroEsCultivador) {
@@ -715,7 +720,8 @@ void frmTerceros::AnadirTercero() {
             txtCifNif->setFocus();
             return;
         }
-        InformarError(NombreVentana, "Añadir Tercero - cmdAceptar_Click");
+        InformarError(NombreVentana, "Añadir Tercero - cmdAceptar_Click", std::current_exception(),
+                      CajasDelRegistro());
         return;
     }
     const double nuevo = oTerceros->Id();
@@ -725,11 +731,14 @@ void frmTerceros::AnadirTercero() {
 }
 
 void frmTerceros::GuardarDatosPersonales() {
+    // Text typed while the CIF/NIF was a person's stays in the boxes a company's layout hides.
+    const bool empresa = !chkExtranjero->isChecked() && EsCifSociedad(Texto(txtCifNif));
+    const auto nombre = [empresa](QLineEdit* caja) { return empresa ? std::string() : Mayusculas(caja); };
     oTerceros->PrimerApellidoRazonSocial(Mayusculas(txtPrimerApellidoRazonSocial));
-    oTerceros->SegundoApellido(Mayusculas(txtSegundoApellido));
-    oTerceros->Nombre(Mayusculas(txtNombre));
+    oTerceros->SegundoApellido(nombre(txtSegundoApellido));
+    oTerceros->Nombre(nombre(txtNombre));
     oTerceros->Direccion(Mayusculas(txtDireccion));
-    oTerceros->CodigoPostal(Texto(txtCodigoPostal));
+    oTerceros->CodigoPostal(vb::Trim(Texto(txtCodigoPostal)));
     oTerceros->Telefono(Texto(txtTelefono));
     oTerceros->Fax(Texto(txtFax));
     oTerceros->CodigoProvincia(CodigoDeCombo(cboProvincias, 2));
@@ -737,8 +746,27 @@ void frmTerceros::GuardarDatosPersonales() {
     oTerceros->CorreoElectronico(Texto(txtEmail));
 }
 
+bool frmTerceros::CodigoPostalValido() {
+    // The authority's files carry five digits; a foreign address keeps its own form.
+    if (chkExtranjero->isChecked() || vb::Trim(Texto(txtCodigoPostal)).empty()) return true;
+    return ventanas::LeerCodigo(txtCodigoPostal, CampoCodigoPostal, {.largo = 5, .digitos = true})
+        .has_value();
+}
+
+std::vector<ventanas::CajaDelMensaje> frmTerceros::CajasDelRegistro() const {
+    return {
+        {ventanas::MensajeFalta("C.I.F./N.I.F"), txtCifNif},
+        {"Error en tipo dato requerido: C.I.F./N.I.F.", txtCifNif},
+        {ventanas::MensajeFalta("Razón Social"), txtPrimerApellidoRazonSocial},
+        {ventanas::MensajeFalta("Primer Apellido"), txtPrimerApellidoRazonSocial},
+        {ventanas::MensajeFalta(CampoSegundoApellido), txtSegundoApellido},
+        {ventanas::MensajeFalta("Nombre"), txtNombre},
+    };
+}
+
 void frmTerceros::ModificarTercero() {
     if (!PuedeActuar()) return;
+    if (!CodigoPostalValido()) return;
     const double id = idEdicion_;
     long numero = 0;
     bool existe = true;
@@ -763,7 +791,7 @@ void frmTerceros::ModificarTercero() {
             oTerceros->CodigoComunidadAutonoma(Texto(txtCom));
             oTerceros->Actualizar(true);
         },
-        &numero);
+        &numero, CajasDelRegistro());
     if (!guardado) {
         if (numero == vexadat::ErrorFilaCambiada) TrasFilaCambiada(id);
         return;
@@ -873,11 +901,10 @@ void frmTerceros::AccionEsCultivador() {
             return;
         }
         if (oTerceros->EsCultivador()) {
-            if (ventanas::UI().MsgBox(
-                    "El Tercero marcado ya está identificado como Cultivador. ¿ Desea "
-                    "eliminar esa información ?",
-                    ventanas::vbInformation + ventanas::vbYesNo + ventanas::vbDefaultButton2,
-                    ventanas::TituloPrograma) != ventanas::vbYes)
+            if (ventanas::UI().MsgBox("El Tercero marcado ya está identificado como Cultivador. ¿ Desea "
+                                      "eliminar esa información ?",
+                                      ventanas::vbInformation + ventanas::vbYesNo +
+                                          ventanas::vbDefaultButton2) != ventanas::vbYes)
                 return;
             oTerceros->EsCultivador(false);
             oTerceros->NumeroSolicitudPagoUnico("");
@@ -932,7 +959,7 @@ void frmTerceros::AccionEsControlador() {
             const int r = ventanas::UI().MsgBox(
                 "El Tercero seleccionado ya está identificado como Controlador. ¿ Desea eliminar esta "
                 "información ?",
-                ventanas::vbYesNo + ventanas::vbDefaultButton2, ventanas::TituloPrograma);
+                ventanas::vbYesNo + ventanas::vbDefaultButton2);
             if (r == ventanas::vbYes) {
                 oTerceros->EsControlador(false);
                 oTerceros->Actualizar(true);
@@ -957,8 +984,7 @@ void frmTerceros::CambiarRolDePersona(const std::string& rol, bool tiene,
     if (tiene) {
         if (ventanas::UI().MsgBox("El Tercero seleccionado ya está identificado como " + rol +
                                       ". ¿ Desea eliminar esta información ?",
-                                  ventanas::vbYesNo + ventanas::vbDefaultButton2,
-                                  ventanas::TituloPrograma) == ventanas::vbYes) {
+                                  ventanas::vbYesNo + ventanas::vbDefaultButton2) == ventanas::vbYes) {
             poner(false);
             oTerceros->Actualizar(true);
             fraEsCultivador->hide();
@@ -1052,8 +1078,8 @@ void frmTerceros::AccionBorrar() {
     }
     if (ventanas::UI().MsgBox("Se borrará(n) " + std::to_string(marcadores.size()) + " terceros(s)." + "\r" +
                                   "¿Está seguro de que desea continuar?",
-                              ventanas::vbYesNo + ventanas::vbDefaultButton2 + ventanas::vbInformation,
-                              ventanas::TituloPrograma) != ventanas::vbYes)
+                              ventanas::vbYesNo + ventanas::vbDefaultButton2 + ventanas::vbInformation) !=
+        ventanas::vbYes)
         return;
     int borrados = 0;
     for (ventanas::Rejilla::Marcador m : marcadores) {

@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/VentanaLista.h"
 #include "terceros/basTerceros.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Ventana.h"
 
 #include "ui_frmTerceros.h"
@@ -79,8 +81,13 @@ public:
 private:
     void AnadirTercero();
     void ModificarTercero();
-    // The names (in capitals), address and contact boxes into oTerceros.
+    // The names (in capitals), address and contact boxes into oTerceros; a company has no second
+    // surname or given name, whatever its hidden boxes hold.
     void GuardarDatosPersonales();
+    // The postcode typed, if any, of a national party: five digits. False once told.
+    bool CodigoPostalValido();
+    // The party record's own refusals, each with the box it speaks of.
+    std::vector<ventanas::CajaDelMensaje> CajasDelRegistro() const;
     // The edit frame in place of the list (Esc then acts as `cancelar`), or the list back.
     void AbrirEdicion(const char* titulo, const char* modo, QAbstractButton* cancelar);
     void CerrarEdicion();

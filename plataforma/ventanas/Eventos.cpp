@@ -28,6 +28,10 @@ bool Detenida(const QWidget* w) {
     return w->window()->property(kDetenida).toBool();
 }
 
+class FiltroCampo;
+// The field whose leave is queued and has not run yet (one at a time: the focus left it last).
+QPointer<FiltroCampo> validacionPendiente;
+
 // Handlers of one widget's focus and key events; one per widget, its child.
 class FiltroCampo : public QObject {
 public:
@@ -60,8 +64,13 @@ public:
                 if ((!perder.empty() || !validar.empty()) && CambioDeCampo(static_cast<QFocusEvent*>(e)) &&
                     !pendiente_ && !ejecutando_) {
                     pendiente_ = true;
+                    validacionPendiente = this;
                     QMetaObject::invokeMethod(
-                        this, [this] { TrasPerderFoco(); }, Qt::QueuedConnection);
+                        this,
+                        [this] {
+                            if (pendiente_) TrasPerderFoco();
+                        },
+                        Qt::QueuedConnection);
                 }
                 break;
             case QEvent::KeyPress:
@@ -86,9 +95,12 @@ private:
         for (auto& h : recibir) Proteger(h);
     }
 
-    void TrasPerderFoco() {
+public:
+    // Runs the leave now; false when a validation kept the focus in the field.
+    bool TrasPerderFoco() {
         pendiente_ = false;
-        if (!Activo()) return;
+        if (validacionPendiente == this) validacionPendiente = nullptr;
+        if (!Activo()) return true;
         ejecutando_ = true;
         QPointer<QWidget> vivo(w_);
         QWidget* nuevo = QApplication::focusWidget();
@@ -99,7 +111,7 @@ private:
             for (auto& h : validar) {
                 bool ok = true;
                 Proteger([&] { ok = h(); });
-                if (!vivo) return;
+                if (!vivo) return false;
                 if (!ok) {
                     w_->setFocus(Qt::OtherFocusReason);
                     seguir = false;
@@ -110,11 +122,13 @@ private:
         if (seguir)
             for (auto& h : perder) {
                 Proteger(h);
-                if (!vivo) return;
+                if (!vivo) return seguir;
             }
         ejecutando_ = false;
+        return seguir;
     }
 
+private:
     bool Tecla(QKeyEvent* e) {
         int codigo = KeyAsciiDe(e->key(), e->modifiers(), e->text().toStdString());
         if (codigo == 0 || EventosSilenciados(w_)) return false;
@@ -183,7 +197,12 @@ void AlHacerClic(QComboBox* combo, std::function<void()> manejador) {
 
 void AlHacerClic(QAbstractButton* boton, std::function<void()> manejador) {
     auto llamar = [boton, manejador = std::move(manejador)] {
-        if (!EventosSilenciados(boton)) Proteger(manejador);
+        if (EventosSilenciados(boton)) return;
+        // A quick click comes before the leave of the field it took the focus from: that leave runs
+        // first, and a value it refuses keeps the focus there and stops the click, so the refusal is
+        // told once.
+        if (validacionPendiente && !validacionPendiente->TrasPerderFoco()) return;
+        Proteger(manejador);
     };
     if (auto* casilla = qobject_cast<QCheckBox*>(boton)) {
         QObject::connect(casilla, &QCheckBox::stateChanged, casilla, llamar);

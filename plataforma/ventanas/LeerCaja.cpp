@@ -85,6 +85,13 @@ void RechazarCampo(QWidget* campo, const std::string& mensaje) {
     if (auto* caja = qobject_cast<QLineEdit*>(campo)) caja->selectAll();
 }
 
+void RechazarMensaje(const std::string& mensaje, const std::vector<CajaDelMensaje>& cajas) {
+    QWidget* caja = nullptr;
+    for (const CajaDelMensaje& c : cajas)
+        if (c.mensaje == mensaje) caja = c.caja;
+    RechazarCampo(caja, mensaje);
+}
+
 bool LeerNumeroOpcional(QLineEdit* caja, std::string_view campo, std::optional<double>& valor,
                         const ReglaNumero& regla) {
     valor.reset();

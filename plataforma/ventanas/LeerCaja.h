@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vb/Fecha.h"
 
@@ -53,5 +54,14 @@ bool LeerFechaOpcional(QLineEdit* caja, std::string_view campo, std::optional<vb
 // Tells the clerk `mensaje` about a field and puts the focus back in `campo` with its text selected
 // (nothing to focus when null). For the checks a window makes itself after reading the value.
 void RechazarCampo(QWidget* campo, const std::string& mensaje);
+
+// A box and a message that speaks of the value it holds, such as a record's own refusal of it
+// ("Falta dato requerido: Segundo Apellido." and the second surname's box).
+struct CajaDelMensaje {
+    std::string mensaje;
+    QWidget* caja;
+};
+// RechazarCampo on the box `cajas` gives for `mensaje`; the message alone when none speaks of it.
+void RechazarMensaje(const std::string& mensaje, const std::vector<CajaDelMensaje>& cajas);
 
 }  // namespace ventanas

@@ -44,7 +44,7 @@ enum ResultadoMsgBox : int {
     vbNo = 7,
 };
 
-// Title of every box that gives none of its own.
+// The program's name: the title of every message box, and of the dialogs that give none of their own.
 inline constexpr const char* TituloPrograma = "VEXADesmotadora";
 
 // Buttons of a style in screen order, as results (vbYesNo gives {vbYes, vbNo}).
@@ -60,8 +60,8 @@ class ServicioUI {
 public:
     virtual ~ServicioUI() = default;
 
-    virtual int MsgBox(const std::string& prompt, int estilo = vbOKOnly,
-                       const std::string& titulo = TituloPrograma) = 0;
+    // Every box reads the program's name as its title: one name, whichever window speaks.
+    virtual int MsgBox(const std::string& prompt, int estilo = vbOKOnly) = 0;
     // Nothing when the user cancelled.
     virtual std::optional<std::string> InputBox(const std::string& prompt,
                                                 const std::string& titulo = TituloPrograma,
@@ -121,7 +121,7 @@ struct Ocupado {
 // UI().ErrorNoAtendido instead of unwinding through Qt. Returns false when it failed.
 // A message box under the program's title (the windows' warnings and notices).
 inline int Avisar(const std::string& texto, int estilo = vbInformation) {
-    return UI().MsgBox(texto, estilo, TituloPrograma);
+    return UI().MsgBox(texto, estilo);
 }
 
 template <class F>

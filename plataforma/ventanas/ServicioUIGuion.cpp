@@ -106,8 +106,8 @@ ServicioUIGuion::Respuesta ServicioUIGuion::Siguiente(const Interaccion& i) {
 
 // ---- the service
 
-int ServicioUIGuion::MsgBox(const std::string& prompt, int estilo, const std::string& titulo) {
-    Interaccion i{TipoInteraccion::MsgBox, prompt, titulo, estilo, {}, {}, {}};
+int ServicioUIGuion::MsgBox(const std::string& prompt, int estilo) {
+    Interaccion i{TipoInteraccion::MsgBox, prompt, TituloPrograma, estilo, {}, {}, {}};
     auto botones = BotonesDeEstilo(estilo);
     if (respuestas_.empty() && aceptarAvisos_ && botones.size() == 1) {
         interacciones_.push_back(i);

@@ -87,7 +87,7 @@ public:
     // Record of the busy pointer: every call, and the state now.
     const std::vector<bool>& CambiosCursor() const { return cursor_; }
 
-    int MsgBox(const std::string& prompt, int estilo, const std::string& titulo) override;
+    int MsgBox(const std::string& prompt, int estilo) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& titulo,
                                         const std::string& porDefecto) override;
     std::optional<std::filesystem::path> AbrirFichero(const std::string& titulo, const std::string& filtro,

@@ -94,10 +94,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<QMessageBox> CrearCajaMensaje(const std::string& prompt, int estilo,
-                                              const std::string& titulo, QWidget* padre) {
+std::unique_ptr<QMessageBox> CrearCajaMensaje(const std::string& prompt, int estilo, QWidget* padre) {
     auto caja = std::make_unique<QMessageBox>(padre);
-    caja->setWindowTitle(QTexto(titulo));
+    caja->setWindowTitle(QTexto(TituloPrograma));
     caja->setTextFormat(Qt::PlainText);
     caja->setText(QTexto(Saltos(prompt)));
     caja->setIcon(Icono(estilo));
@@ -131,8 +130,8 @@ QString FiltroQt(const std::string& filtro) {
     return entradas.join(QStringLiteral(";;"));
 }
 
-int ServicioUIQt::MsgBox(const std::string& prompt, int estilo, const std::string& titulo) {
-    auto caja = CrearCajaMensaje(prompt, estilo, titulo, PadreDialogos());
+int ServicioUIQt::MsgBox(const std::string& prompt, int estilo) {
+    auto caja = CrearCajaMensaje(prompt, estilo, PadreDialogos());
     PunteroNormal p(ocupado_);
     caja->exec();
     return ResultadoCajaMensaje(*caja, estilo);
@@ -246,7 +245,7 @@ void ServicioUIQt::ErrorNoAtendido(std::exception_ptr error) {
         texto = "Error inesperado.";
     }
     std::fprintf(stderr, "%s\n", texto.c_str());
-    MsgBox(texto, vbCritical, TituloPrograma);
+    MsgBox(texto, vbCritical);
 }
 
 }  // namespace ventanas

@@ -11,11 +11,11 @@ class QWidget;
 
 namespace ventanas {
 
-// The box MsgBox shows, built but not shown: icon, buttons, default and escape button from the
-// style; each button carries its result in the property "resultadoVB". The prompt is plain text
-// (never markup) with its line breaks (CR LF, LF CR, CR) made single new lines.
+// The box MsgBox shows, built but not shown: the program's name as title; icon, buttons, default and
+// escape button from the style; each button carries its result in the property "resultadoVB". The
+// prompt is plain text (never markup) with its line breaks (CR LF, LF CR, CR) made single new lines.
 std::unique_ptr<QMessageBox> CrearCajaMensaje(const std::string& prompt, int estilo,
-                                              const std::string& titulo, QWidget* padre = nullptr);
+                                              QWidget* padre = nullptr);
 // Result of a box after exec(): the button clicked, or ResultadoAlCerrar when none was.
 int ResultadoCajaMensaje(const QMessageBox& caja, int estilo);
 
@@ -25,7 +25,7 @@ QString FiltroQt(const std::string& filtro);
 
 class ServicioUIQt : public ServicioUI {
 public:
-    int MsgBox(const std::string& prompt, int estilo, const std::string& titulo) override;
+    int MsgBox(const std::string& prompt, int estilo) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& titulo,
                                         const std::string& porDefecto) override;
     std::optional<std::filesystem::path> AbrirFichero(const std::string& titulo, const std::string& filtro,

@@ -63,18 +63,15 @@ TEST(CifNif, AceptaORechazaConElPrimerMotivo) {
 }
 
 TEST(CifNif, ElAvisoSoloSeMuestraSiSePideYHayRechazo) {
-    std::vector<std::pair<std::string, std::string>> mostrados;
-    vexadat::InstalarAvisoCifNif([&](const std::string& mensaje, const std::string& titulo) {
-        mostrados.emplace_back(mensaje, titulo);
-    });
+    std::vector<std::string> mostrados;
+    vexadat::InstalarAvisoCifNif([&](const std::string& mensaje) { mostrados.push_back(mensaje); });
     EXPECT_FALSE(CompruebaCIFNIF("00000023R", false, false));
     EXPECT_TRUE(mostrados.empty());
     EXPECT_TRUE(CompruebaCIFNIF("00000023T", true, false));
     EXPECT_TRUE(mostrados.empty());
     EXPECT_FALSE(CompruebaCIFNIF("00000023R", true, false));
     ASSERT_EQ(mostrados.size(), 1u);
-    EXPECT_EQ(mostrados[0].first, "Dígito de control no cumple el algoritmo.");
-    EXPECT_EQ(mostrados[0].second, "Atención");
+    EXPECT_EQ(mostrados[0], "Dígito de control no cumple el algoritmo.");
     vexadat::InstalarAvisoCifNif(nullptr);
     EXPECT_FALSE(CompruebaCIFNIF("00000023R", true, false));  // nothing installed: the result alone
 }

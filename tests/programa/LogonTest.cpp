@@ -432,7 +432,7 @@ TEST_F(ListaFactorias, PrimerInicioSinConfiguracionPasaPorElDialogoYRegistraLaFa
     EXPECT_EQ(i[0].tipo, TipoInteraccion::MsgBox);
     EXPECT_EQ(i[0].texto, TextoSinBaseDatos);
     EXPECT_EQ(i[0].estilo, ventanas::vbCritical);
-    EXPECT_EQ(i[0].titulo, "VEXA Desmotadora");
+    EXPECT_EQ(i[0].titulo, ventanas::TituloPrograma);
     EXPECT_EQ(i[1].tipo, TipoInteraccion::AbrirFichero);
     EXPECT_EQ(i[1].titulo, "Elige el lugar dónde se encuentra la Base de Datos ...");
     EXPECT_EQ(i[1].filtro, "Fichero de Base de Datos|*.mdb");
@@ -622,7 +622,7 @@ TEST_F(ListaFactorias, UnFicheroQueNoEsUnaBaseDeDatosNoSeRegistra) {
     ASSERT_EQ(ui->Mensajes().size(), 1u);
     EXPECT_EQ(ui->Mensajes()[0].texto, "No ha sido posible abrir la base de datos.");
     EXPECT_EQ(ui->Mensajes()[0].estilo, ventanas::vbCritical);
-    EXPECT_EQ(ui->Mensajes()[0].titulo, "VEXA Desmotadora");
+    EXPECT_EQ(ui->Mensajes()[0].titulo, ventanas::TituloPrograma);
     EXPECT_EQ(GetSetting(App, "Comun", "TotalFactorias", "nada"), "nada");
 }
 

@@ -238,6 +238,40 @@ TEST_F(ListaEntregas, ModificarSoloHoyYFueraDeRelacion) {
     vexa::AbrirEditorEntrega = {};
 }
 
+// A new delivery is dated today: on a closed day "Añadir" says so at once, in the words of the save's
+// own check, and opens no editor; closed up to the day before, the editor opens.
+TEST_F(ListaEntregas, AnadirEnUnDiaCerradoSeNiegaAntesDeAbrirElEditor) {
+    std::vector<std::string> abiertos;
+    vexa::AbrirEditorEntrega = [&](const std::string& modo, double) {
+        abiertos.push_back(modo);
+        return false;
+    };
+    auto f = Abrir();
+    struct Caso {
+        vb::Fecha cierre;
+        std::vector<std::string> mensajes, abiertos;
+    };
+    const Caso casos[] = {
+        {F(15, 10), {vexa::TextoAltaEnDiaCerrado(F(15, 10))}, {}},
+        {F(14, 10), {}, {"Añadir"}},
+    };
+    EXPECT_EQ(vexa::TextoAltaEnDiaCerrado(F(15, 10)),
+              "No se pueden dar de alta más entregas para el dia 15/10/2023. El día ya está cerrado.");
+    for (const Caso& c : casos) {
+        vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
+        Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(c.cierre)}});
+        ui->OlvidarInteracciones();
+        abiertos.clear();
+        f->Lista().Pulsar("Añadir");
+        EXPECT_EQ(Mensajes(), c.mensajes);
+        EXPECT_EQ(abiertos, c.abiertos);
+        if (!c.mensajes.empty()) {
+            EXPECT_EQ(ui->Mensajes().back().estilo, ventanas::vbCritical);
+        }
+    }
+    vexa::AbrirEditorEntrega = {};
+}
+
 TEST_F(ListaEntregas, ImprimeElDocumentoDeCadaFilaSegunSeaMultiple) {
     const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
     Cultivador(Entrega("000001", 5000), eva, 5000);
@@ -317,7 +351,7 @@ TEST_F(ListaEntregas, TransporteValidaImprimeCadaVehiculoYAlCerrarNoImprimeMas) 
         EXPECT_EQ(m[m.size() - 2],
                   "Ha olvidado introducir la matrícula del vehiculo tractor y es un campo obligatorio.");
         EXPECT_EQ(m.back(), "Ha olvidado introducir la TARA del vehiculo y es un campo obligatorio.");
-        EXPECT_EQ(ui->Mensajes().back().titulo, "Falta dato obligatorio");
+        EXPECT_EQ(ui->Mensajes().back().titulo, ventanas::TituloPrograma);
         ventanas::PonerTexto(t.txtMatriculaCabeza, "1234abc");
         ventanas::PonerTexto(t.txtTara, "14000");
         t.cmdAceptar->click();

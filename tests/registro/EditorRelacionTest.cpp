@@ -109,7 +109,7 @@ TEST_F(Editor, LasComprobacionesDeLaFechaEnSuOrden) {
                  "'0001')",
                  {vb::Variant(Dia(15))});
          },
-         "Ya existe una Hoja del  Libro"},
+         "Ya existe una Hoja del Libro"},
         {[&] { Sql("UPDATE Libro_Contabilidad_Algodon SET Fecha = ?", {vb::Variant(Dia(17))}); },
          "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar es de fecha "
          "17/10/2023. No puede hacerse una hoja del Libro de Registro de fecha anterior."},

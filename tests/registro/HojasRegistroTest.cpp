@@ -4,6 +4,8 @@
 // sheet meanwhile), and ANEXO 4 of two sheets with annulled deliveries prints the stored totals.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Informes/Informes.h"
 #include "PruebaRegistro.h"
 #include "informes/Documento.h"
@@ -225,6 +227,58 @@ TEST_F(ListaHojas, OtroPuestoAñadeUnaHojaMientrasSePreguntaYLaBorradaYaNoEsLaUl
     EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Id_Relacion_Entrada <> 0"), 0);
     EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 0);
     EXPECT_EQ(l->grdRelaciondeEntradas->Filas(), 0);
+}
+
+// A sheet that may not go is told before the question is asked, and nothing is deleted; the selected
+// sheets are judged from the last down, each as if the ones above it had gone.
+TEST_F(ListaHojas, LaNegativaDelBorradoLlegaAntesDeLaPregunta) {
+    PrimeraHoja();
+    Entrega("00", 6, Dia(15), 2000);
+    ASSERT_EQ(Construir("0002", Dia(15)), ResultadoRelacion::Guardada);
+    Entrega("00", 7, Dia(16), 3000);
+    ASSERT_EQ(Construir("0003", Dia(16)), ResultadoRelacion::Guardada);
+    Abrir();
+    const std::string ultima =
+        "Sólo se puede borrar la última hoja del libro.\n\r"
+        "La última hoja del Libro de Registro es la ";
+    struct Caso {
+        const char* nombre;
+        std::initializer_list<const char*> hojas;
+        std::function<void()> preparar;
+        std::string negativa;
+    };
+    const Caso casos[] = {
+        {"no es la última", {"0001"}, [] {}, ultima + "0003 de 16/10/2023."},
+        {"deja un hueco", {"0003", "0001"}, [] {}, ultima + "0002 de 15/10/2023."},
+        {"su fecha tiene hoja del libro de algodón",
+         {"0003"},
+         [this] {
+             Sql("INSERT INTO Libro_Contabilidad_Algodon (Id, Fecha, Numero_Hoja) VALUES (21000000001, ?, "
+                 "'0001')",
+                 {vb::Variant(Dia(16))});
+         },
+         "No puede editar o borrar una Relación de Entrada cuando exista en una Hoja de Libro de Existencias "
+         "de "
+         "Algodón Sin Desmotar.\n\r"},
+        {"su día está cerrado",
+         {"0003"},
+         [this] {
+             Sql("DELETE FROM Libro_Contabilidad_Algodon");
+             CerrarDia(Dia(16));
+         },
+         "No puede editarse o borrarse una Relación de Entradas una vez que el día está cerrado.\n\r"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.preparar();
+        Seleccionar(c.hojas);
+        const std::string antes = EstadoRegistro();
+        Mensajes();
+        l->AccionBorrar();  // no answer is scripted: a question would fail the test
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.negativa});
+        EXPECT_EQ(EstadoRegistro(), antes);
+        EXPECT_EQ(l->grdRelaciondeEntradas->Filas(), 3);
+    }
 }
 
 TEST_F(Hojas, AnexoCuatroDeDosHojasConAnuladasImprimeLosTotalesGuardados) {

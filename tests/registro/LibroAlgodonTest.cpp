@@ -138,7 +138,7 @@ TEST_F(Libro, OtroPuestoGuardaUnaHojaEntreLasComprobacionesYLaEscritura) {
     };
     const std::vector<Caso> casos = {
         {"el otro guarda la hoja del mismo día", 11,
-         "Ya existe una Hoja del  Libro de Contabilidad de Existencias de Algodón Sin Desmotar para esa "
+         "Ya existe una Hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar para esa "
          "fecha.\n\r"},
         {"el otro guarda una hoja de un día posterior", 12,
          "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar es de fecha "
@@ -265,27 +265,29 @@ protected:
     std::unique_ptr<frmContabilidadAlgodon> f;
 };
 
-TEST_F(Movimientos, SoloSeModificaUnAsientoManualSinHoja) {
-    // What a sheet posted or booked stays as the sheet says; a manual movement is edited.
+TEST_F(Movimientos, SoloSeModificaOBorraUnAsientoManualYLaNegativaNombraLaHojaQueLoTiene) {
+    // What a sheet posted or booked stays as the sheet says; a manual movement is edited. The refusal
+    // names the book whose sheet has the movement.
     struct Caso {
         const char* nombre;
+        const char* es;
         double libro, relacion;
-        std::vector<std::string> mensajes;  // shown when opening it for modification
-        bool abre;
+        std::string negativa;  // empty: a manual movement, opened for modification
     };
-    const std::string generado =
-        "No se puede borrar o editar un registro que ya pertenece a una Hoja de Libro de Productos o es un "
-        "asiento generado por el Libro de Fibra o de Semillas.\n\r";
+    const std::string no = "No se puede modificar ni borrar un asiento ";
     const std::vector<Caso> casos = {
-        {"entrada de una hoja del registro", 0, 77777777777.0, {generado}, false},
-        {"salida de una hoja del libro de balas", 0, 66666666666.0, {generado}, false},
-        {"asentado en una hoja del libro", 21000000001.0, 0, {}, false},
-        {"manual", 0, 0, {}, true},
+        {"entrada de una hoja del registro", "E", 0, 77777777777.0,
+         no + "generado por una hoja del Libro de Registro (Relación de Entradas)."},
+        {"salida de una hoja del libro de balas", "S", 0, 66666666666.0,
+         no + "generado por una hoja del Libro de Balas."},
+        {"asentado en una hoja del libro", "S", 21000000001.0, 0,
+         no + "recogido en una Hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar."},
+        {"manual", "S", 0, 0, ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Sql("DELETE FROM Contabilidad_Algodon");
-        const double id = Movimiento(Dia(15), c.relacion != 0 ? "E" : "S", 20400, c.libro, c.relacion);
+        const double id = Movimiento(Dia(15), c.es, 20400, c.libro, c.relacion);
         const std::string fila =
             "SELECT Entrada_Salida & '/' & Cantidad & '/' & Concepto & '/' & "
             "Id_Libro_Contabilidad & '/' & Id_Relacion_Entrada FROM Contabilidad_Algodon";
@@ -293,12 +295,18 @@ TEST_F(Movimientos, SoloSeModificaUnAsientoManualSinHoja) {
         f->CargarRejillaContabilidadAlgodon();
         f->grdContabilidadAlgodon->FilaActual(0);
         f->AccionModificar();
-        EXPECT_EQ(Mensajes(), c.mensajes);
-        EXPECT_EQ(f->fraContabilidadAlgodon->isHidden(), !c.abre);
-        if (!c.abre) {
+        EXPECT_EQ(f->fraContabilidadAlgodon->isHidden(), !c.negativa.empty());
+        if (!c.negativa.empty()) {
+            EXPECT_EQ(Mensajes(), std::vector<std::string>{c.negativa});
+            ui->ResponderMsgBox(ventanas::vbYes);
+            f->AccionBorrar();
+            const auto m = Mensajes();
+            ASSERT_EQ(m.size(), 2u);
+            EXPECT_EQ(m[1], c.negativa);
             EXPECT_EQ(Valor(fila), antes);
             continue;
         }
+        EXPECT_TRUE(Mensajes().empty());
         // Letters in the quantity are told, naming the field; nothing is stored.
         T(f->txtCantidad, "99a99");
         f->cmdAceptar_Click();
@@ -324,8 +332,13 @@ TEST_F(Movimientos, LoTecleadoSeLeeCampoACampo) {
         const char* fecha;
         const char* cantidad;
         std::string mensaje;
+        const char* entradaSalida = nullptr;  // typed in the box instead of choosing ENTRADA
     };
+    const std::string entradaSalida = "Debe indicar si se trata de una ENTRADA o de una SALIDA";
     const std::vector<Caso> casos = {
+        // The record's own check is never reached: what the box holds reads as ENTRADA or SALIDA.
+        {"15/10/2023", "100", entradaSalida, ""},
+        {"15/10/2023", "100", entradaSalida, "entrada"},
         {"15/10/2023", "doce", "El campo «Cantidad» debe ser un número entero entre 0 y 2.147.483.647."},
         {"15/10/2023", "-5", "El campo «Cantidad» debe ser un número entero entre 0 y 2.147.483.647."},
         {"15/10/2023", "3000000000",
@@ -338,10 +351,12 @@ TEST_F(Movimientos, LoTecleadoSeLeeCampoACampo) {
         f->AccionAñadir();
         T(f->txtFechaAsiento, c.fecha);
         f->cboEntradaSalida->setCurrentIndex(0);
+        if (c.entradaSalida) f->cboEntradaSalida->setEditText(QString::fromUtf8(c.entradaSalida));
         T(f->txtConcepto, "ajuste");
         T(f->txtCantidad, c.cantidad);
         f->cmdAceptar_Click();
         EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        if (c.entradaSalida) EXPECT_EQ(f->focusWidget(), f->cboEntradaSalida);
         EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 0);
         EXPECT_FALSE(f->fraContabilidadAlgodon->isHidden());
         f->cmdCancelar_Click();
@@ -386,7 +401,7 @@ TEST_F(Movimientos, ElAltaSeRechazaEnFechaDeHojaOConLaSemanaCerrada) {
     T(f->txtConcepto, "x");
     T(f->txtCantidad, "100");
     f->cmdAceptar_Click();
-    EXPECT_EQ(Mensajes().front().rfind("Ya existe una Hoja del  Libro", 0), 0u);
+    EXPECT_EQ(Mensajes().front().rfind("Ya existe una Hoja del Libro", 0), 0u);
     CerrarDia(Dia(23));
     T(f->txtFechaAsiento, "16/10/2023");
     f->cmdAceptar_Click();

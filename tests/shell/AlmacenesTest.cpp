@@ -80,7 +80,7 @@ TEST_F(Almacenes, AñadirGuardaLaFilaONiegaConSuMensaje) {
     struct Caso {
         std::string codigo, nombre, provincia, municipio;
         std::string guardado;  // code|name|province|municipality|postal code, or "" when nothing is stored
-        std::string mensaje;   // box shown, or the error window's text
+        std::string mensaje;   // box shown
     };
     const Caso casos[] = {
         {"", "norte", Sevilla, Carmona, "01|NORTE|41|024|41410", ""},
@@ -112,13 +112,6 @@ TEST_F(Almacenes, AñadirGuardaLaFilaONiegaConSuMensaje) {
         T(f->txtCodPostal, "41410");
         f->cboProvincias->setEditText(QString::fromStdString(c.provincia));
         f->cboMunicipios->setEditText(QString::fromStdString(c.municipio));
-        std::string texto;
-        const bool ventanaError = c.mensaje.rfind("Falta dato requerido: Denominación", 0) == 0;
-        if (ventanaError)
-            ui->AlMostrar("frmError", [&texto](QDialog& d) {
-                texto = vexa::TextoError;
-                d.close();
-            });
         Mensajes();
         f->cmdAceptar->click();
         const std::string fila = Valor(
@@ -133,15 +126,14 @@ TEST_F(Almacenes, AñadirGuardaLaFilaONiegaConSuMensaje) {
             // The list keeps the window's own caption.
             EXPECT_EQ(ventanas::Texto(f->windowTitle()), TituloListaAlmacenes);
         } else {
-            if (ventanaError) {
-                EXPECT_NE(texto.find(c.mensaje), std::string::npos) << texto;
-            } else {
-                EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
-            }
+            EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
             EXPECT_FALSE(f->Lista().ListaVisible());
             EXPECT_EQ(T(f->txtDenominacion), c.nombre);
             if (c.mensaje.find("Código Almacén") != std::string::npos) {
                 EXPECT_EQ(f->focusWidget(), f->txtCodigo) << c.codigo;
+            }
+            if (c.mensaje.find("Denominación Almacén") != std::string::npos) {
+                EXPECT_EQ(f->focusWidget(), f->txtDenominacion) << c.codigo;
             }
         }
     }
@@ -190,9 +182,11 @@ TEST_F(Almacenes, ModificarGuardaLoTecleadoYNoCambiaUnCodigoConEntregasNiRepiteO
         bool conEntregas;
         std::string guardado;  // the codes stored afterwards
         std::string mensaje;
+        bool sinNombre = false;  // the name box emptied
     };
     const Caso casos[] = {
         {"03", false, "00,02,03", ""},
+        {"03", false, "00,01,02", "Falta dato requerido: Denominación Almacén.", true},
         {"02", false, "00,01,02", TextoCodigoAlmacenRepetido},
         {"03", true, "00,01,02", TextoCodigoAlmacenConEntregas},
         {"01", true, "00,01,02", ""},  // the same code: deliveries keep their centre
@@ -211,6 +205,7 @@ TEST_F(Almacenes, ModificarGuardaLoTecleadoYNoCambiaUnCodigoConEntregasNiRepiteO
         EXPECT_EQ(f->cboMunicipios->currentText().toStdString(), Carmona);
         T(f->txtCodigo, c.codigo);
         T(f->txtDireccion, "calle mayor 2");
+        if (c.sinNombre) T(f->txtDenominacion, "");
         Mensajes();
         f->cmdAceptar->click();
         const auto codigos = Codigos();
@@ -225,6 +220,7 @@ TEST_F(Almacenes, ModificarGuardaLoTecleadoYNoCambiaUnCodigoConEntregasNiRepiteO
         } else {
             EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
             EXPECT_FALSE(f->Lista().ListaVisible());
+            if (c.sinNombre) EXPECT_EQ(f->focusWidget(), f->txtDenominacion);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
 #include "vb/Formato.h"
+#include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/LeerCaja.h"
 
@@ -78,8 +79,8 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
         const char* nombre;
         Tecleo teclear;
         std::vector<std::pair<std::string, std::string>> guardado;  // columns after the save
-        std::string mensaje;  // box shown, or the error window's text; empty: saved
-        bool ventanaError = false;
+        std::string mensaje;                                        // box shown; empty: saved
+        std::string foco;  // the box the focus goes back to, when the case checks it
     };
     const std::string mixta = (carpeta.Ruta() / "Paquetes").string();
     const Caso casos[] = {
@@ -162,16 +163,27 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
          [this](auto& f) { T(f.txtDirectorioPaquetes, (carpeta.Ruta() / "fichero.txt").string()); },
          {},
          "Se esperaba un valor de directorio válido: \n\r"},
+        // What the row's own check misses is told as the other boxes are, naming the box.
         {"sin provincia",
          [](auto& f) { f.cboProvinciaFactoria->setEditText(""); },
          {},
          "Falta dato requerido: Código Provincia.",
-         true},
+         "cboProvinciaFactoria"},
         {"sin municipio empresa",
          [](auto& f) { f.cboMunicipioEmpresa->setEditText(""); },
          {},
          "Falta dato requerido: Código Municipio Empresa.",
-         true},
+         "cboMunicipioEmpresa"},
+        {"sin nombre de empresa",
+         [](auto& f) { T(f.txtNombreEmpresa, ""); },
+         {},
+         "Falta dato requerido: Nombre Empresa.",
+         "txtNombreEmpresa"},
+        {"sin correo",
+         [](auto& f) { T(f.txtCorreo, ""); },
+         {},
+         "Falta dato requerido: E-Mail Paquetes.",
+         "txtCorreo"},
     };
     for (const Caso& c : casos) {
         Preparar();
@@ -180,20 +192,13 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
         auto f = Abrir();
         T(f->txtDenominacionFactoria, "cambiada");
         c.teclear(*f);
-        std::string error;
-        const bool ventanaError = c.ventanaError;
-        if (ventanaError)
-            ui->AlMostrar("frmError", [&error](QDialog& d) {
-                error = TextoError;
-                d.close();
-            });
         Mensajes();
         f->cmdModificar->click();
         const auto m = Mensajes();
         if (c.mensaje.empty()) {
             // Saying it was saved.
             EXPECT_EQ(m, std::vector<std::string>{TextoConfiguracionGuardada}) << c.nombre;
-            EXPECT_FALSE(f->cmdModificar->isEnabled()) << c.nombre;
+            EXPECT_TRUE(f->cmdModificar->isEnabled()) << c.nombre;
             for (const auto& [columna, valor] : c.guardado) {
                 EXPECT_EQ(Columna(columna), valor) << c.nombre << " " << columna;
             }
@@ -202,10 +207,10 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
                       Columna("Denominacion_Factoria"));
             EXPECT_EQ(Columna("Campaña"), "2017");
         } else {
-            if (ventanaError) {
-                EXPECT_NE(error.find(c.mensaje), std::string::npos) << c.nombre << ": " << error;
-            } else {
-                EXPECT_EQ(m, std::vector<std::string>{c.mensaje}) << c.nombre;
+            EXPECT_EQ(m, std::vector<std::string>{c.mensaje}) << c.nombre;
+            if (!c.foco.empty()) {
+                ASSERT_NE(f->focusWidget(), nullptr) << c.nombre;
+                EXPECT_EQ(f->focusWidget()->objectName().toStdString(), c.foco) << c.nombre;
             }
             EXPECT_TRUE(f->cmdModificar->isEnabled());
             // Nothing written, and the collection still holds the stored values.
@@ -283,6 +288,25 @@ TEST_F(Configuracion, LaFechaLimiteDeRecepcionSeMuestraYSeCambiaComoFecha) {
     }
 }
 
+// The window stays open on what it stored: "&Modificar" saves again what is changed next, over the
+// stamp of its own first save.
+TEST_F(Configuracion, ModificarGuardaOtraVezSinVolverAAbrir) {
+    auto reloj = std::make_shared<vb::RelojFijo>(vb::Fecha(vb::DateSerial(2026, 11, 20).serial + 0.5));
+    vb::InstalarReloj(reloj);
+    auto f = Abrir();
+    for (const char* nombre : {"primera", "segunda", "tercera"}) {
+        SCOPED_TRACE(nombre);
+        T(f->txtNombreEmpresa, nombre);
+        Mensajes();
+        f->cmdModificar->click();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoConfiguracionGuardada});
+        EXPECT_EQ(Columna("Nombre_Empresa"), vb::UCase(nombre));
+        EXPECT_TRUE(f->cmdModificar->isEnabled());
+        reloj->Avanzar(60);
+    }
+    vb::InstalarReloj(nullptr);
+}
+
 TEST_F(Configuracion, LaCarpetaSeEligeConElDialogoYSinDerechoNoAbre) {
     auto f = Abrir();
     const auto otra = carpeta.Ruta() / "Otra";
@@ -318,29 +342,27 @@ TEST_F(Configuracion, SinCifLaVentanaLoPideUnaVezComprobadoYLoGuarda) {
     struct Caso {
         std::string tecleado;
         std::string guardado;  // the column after "&Modificar"
-        std::string ventanaError;
+        std::string mensaje;   // the refusal, when the check tells it in these words
     };
     const Caso casos[] = {
+        // Told as every required box is: by its name, with the focus back in it.
         {"", "<Null>", "Falta dato requerido: C.I.F./N.I.F. Empresa."},
+        {"  ", "<Null>", "Falta dato requerido: C.I.F./N.I.F. Empresa."},
         {"B1234567", "<Null>", ""},  // refused by the CIF/NIF check, which says why
         {" " + vb::LCase(valido) + " ", valido, ""},
     };
     for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
         T(f->txtCifNifEmpresa, c.tecleado);
-        std::string error;
-        ui->AlMostrar("frmError", [&error](QDialog& d) {
-            error = TextoError;
-            d.close();
-        });
         Mensajes();
         f->cmdModificar->click();
         const auto m = Mensajes();
-        EXPECT_EQ(Columna("Cif_Nif_Empresa"), c.guardado) << c.tecleado;
-        if (!c.ventanaError.empty()) {
-            EXPECT_NE(error.find(c.ventanaError), std::string::npos) << error;
-        } else if (c.guardado == "<Null>") {
+        EXPECT_EQ(Columna("Cif_Nif_Empresa"), c.guardado);
+        if (c.guardado == "<Null>") {
             ASSERT_EQ(m.size(), 1u);
+            if (!c.mensaje.empty()) EXPECT_EQ(m.front(), c.mensaje);
             EXPECT_NE(m.front(), TextoConfiguracionGuardada);
+            EXPECT_EQ(f->focusWidget(), f->txtCifNifEmpresa);
             EXPECT_EQ(T(f->txtCifNifEmpresa), c.tecleado);
             EXPECT_TRUE(f->cmdModificar->isEnabled());
         } else {

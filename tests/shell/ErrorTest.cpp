@@ -4,9 +4,11 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "PruebaSesion.h"
+#include "datos/ClaseTabla.h"
 #include "shell/basVEXA.h"
 #include "shell/frmVisorDocumentos.h"
 #include "vb/ErrorVB.h"
@@ -169,6 +171,47 @@ TEST_F(ErrorVentana, ErrorDeUnaClaseSinErroresDelProveedor) {
     EXPECT_EQ(m.numero, "-9000");
     EXPECT_EQ(m.texto, "La fila que se intenta leer ha sido borrada.");
     EXPECT_EQ(m.proc, "AccionVer");
+}
+
+// A record that refuses a value it was given is no failure: its message is told as a box's, the focus
+// back in the box the window names for it, with no error window and no log line.
+TEST_F(ErrorVentana, UnaNegativaDelRegistroSeDiceComoLaDeSuCaja) {
+    ui->AceptarAvisosSinRespuesta(true);
+    QWidget ventana;
+    auto* nombre = new QLineEdit(&ventana);
+    auto* otra = new QLineEdit(&ventana);
+    otra->setFocus();
+    const CajasValidacion cajas = {{"Falta dato requerido: Nombre.", nombre}};
+    struct Caso {
+        std::string descripcion;
+        QWidget* foco;
+    };
+    const Caso casos[] = {
+        {"Falta dato requerido: Nombre.", nombre},
+        {"Falta dato requerido: Cargo.", otra},  // no box named: the message alone
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.descripcion);
+        otra->setFocus();
+        ui->OlvidarInteracciones();
+        long numero = 0;
+        const bool bien = Atender(
+            "frmTerceros", "cmdAceptar_Click",
+            [&] { throw vb::ErrorVB(vexadat::ErrorValidacion, "Añadir", c.descripcion); }, &numero, cajas);
+        EXPECT_FALSE(bien);
+        EXPECT_EQ(numero, vexadat::ErrorValidacion);
+        ASSERT_EQ(ui->Mensajes().size(), 1u);
+        EXPECT_EQ(ui->Mensajes()[0].texto, c.descripcion);
+        EXPECT_EQ(ui->Mensajes()[0].estilo, ventanas::vbExclamation);
+        EXPECT_EQ(ventana.focusWidget(), c.foco);
+    }
+    EXPECT_EQ(Log(), "");
+    // Any other failure still goes to the error window.
+    Mostrado m;
+    AlMostrarError(m);
+    Atender("frmTerceros", "cmdAceptar_Click",
+            [] { throw vb::ErrorVB(-9001, "Actualizar", "Otro usuario."); });
+    EXPECT_EQ(m.numero, "-9001");
 }
 
 TEST_F(ErrorVentana, SeQuedaConElTextoTrasElUltimoCorchete) {

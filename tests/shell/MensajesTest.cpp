@@ -55,7 +55,7 @@ TEST_F(Mensajes, TextosLiteralesConSusBlancosFinales) {
         {608, "La siguiente entrega ya está incluida en una Relación de Entradas : "},
         {201, "Error al introducir el Tren de Desmotado. Introduzca un número váido."},
         {602,
-         "Ya existe una Hoja del  Libro de Contabilidad de Existencias de Algodón Sin Desmotar para esa "
+         "Ya existe una Hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar para esa "
          "fecha."},
         {705, "Debe indicar unTipo de Producto"},
         {719, "Debe indicar el Orígen del Producto"},

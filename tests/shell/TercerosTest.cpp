@@ -174,36 +174,96 @@ TEST_F(Terceros, AnadirCompruebaElIdentificadorYLosNombresAntesDeGuardar) {
     }
 }
 
-TEST_F(Terceros, LaReglaDelRegistroRechazaLoQueLaVentanaDejaPasarYElMarcoSigueAbierto) {
+// Adding or modifying, a box left empty that the party needs (or a postcode that is no postcode) is
+// told by its name with the focus back in it, never through the error window; nothing is stored.
+TEST_F(Terceros, CadaCajaQueFaltaSeNombraConElFocoEnEllaYNadaSeGuarda) {
+    Tercero({.cifNif = "11111111H", .primer = "GIL", .segundo = "SOLA", .nombre = "EVA"});
+    Sql("UPDATE Terceros SET Codigo_Postal = '41001'");
+    using Caja = QLineEdit* Ui::frmTerceros::*;
     struct Caso {
-        std::string cifNif, primer, segundo, nombre, error;
+        const char* nombre;
+        bool modificar;
+        std::string primer, segundo, propio, postal;
+        std::string mensaje;
+        Caja caja;
     };
+    const std::string postal = "El campo «Código Postal» debe tener 5 dígitos.";
     const Caso casos[] = {
-        {"12345678Z", "GIL", "", "EVA", "Falta dato requerido: Segundo Apellido."},
-        // A company whose person boxes still hold text typed before.
-        {Cif("B", "7654321"), "ACEITES SL", "", "EVA", "No debe introducir Nombre asociado a C.I.F."},
+        {"alta sin segundo apellido", false, "GIL", "", "EVA", "", "Falta dato requerido: Segundo Apellido.",
+         &Ui::frmTerceros::txtSegundoApellido},
+        {"alta con letras en el código postal", false, "GIL", "SOLA", "EVA", "4174A", postal,
+         &Ui::frmTerceros::txtCodigoPostal},
+        {"alta con cuatro cifras", false, "GIL", "SOLA", "EVA", "4174", postal,
+         &Ui::frmTerceros::txtCodigoPostal},
+        {"modificar sin segundo apellido", true, "GIL", "", "EVA", "41001",
+         "Falta dato requerido: Segundo Apellido.", &Ui::frmTerceros::txtSegundoApellido},
+        {"modificar sin primer apellido", true, "", "SOLA", "EVA", "41001",
+         "Falta dato requerido: Primer Apellido.", &Ui::frmTerceros::txtPrimerApellidoRazonSocial},
+        {"modificar sin nombre", true, "GIL", "SOLA", "", "41001", "Falta dato requerido: Nombre.",
+         &Ui::frmTerceros::txtNombre},
+        {"modificar con letras en el código postal", true, "GIL", "SOLA", "EVA", "4174A", postal,
+         &Ui::frmTerceros::txtCodigoPostal},
     };
+    const std::string columnas =
+        "Primer_Apellido_Razon_Social & '|' & Segundo_Apellido & '|' & Nombre & '|' & Codigo_Postal";
     for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
         auto f = Abrir();
-        f->AccionAñadir();
-        T(f->txtCifNif, c.cifNif);
+        if (c.modificar) {
+            Elegir(*f->grdTerceros, "11111111H");
+            f->AccionModificar();
+        } else {
+            f->AccionAñadir();
+            T(f->txtCifNif, "12345678Z");
+            f->txtCifNif_LostFocus();
+        }
         T(f->txtPrimerApellidoRazonSocial, c.primer);
         T(f->txtSegundoApellido, c.segundo);
-        T(f->txtNombre, c.nombre);
-        std::string procedimiento, texto;
-        ui->AlMostrar("frmError", [&](QDialog& d) {
-            procedimiento = ProcedimientoError;
-            texto = d.findChild<QLabel*>("lblTexto")->text().toStdString();
-            d.close();
-        });
+        T(f->txtNombre, c.propio);
+        T(f->txtCodigoPostal, c.postal);
+        Mensajes();
         f->cmdAñadir_Click();
-        EXPECT_EQ(procedimiento, "Añadir Tercero - cmdAceptar_Click");
-        EXPECT_EQ(texto, c.error);
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        EXPECT_EQ(f->focusWidget(), f.get()->*c.caja);
         EXPECT_FALSE(f->fraDatosTerceros->isHidden());
-        EXPECT_EQ(T(f->txtPrimerApellidoRazonSocial), c.primer);
-        EXPECT_EQ(Contar("SELECT Id FROM Terceros"), 0);
+        EXPECT_EQ(T(f->txtCodigoPostal), c.postal);
+        EXPECT_EQ(Fila("11111111H", columnas), "GIL|SOLA|EVA|41001");
+        EXPECT_EQ(Contar("SELECT Id FROM Terceros"), 1);
         EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
     }
+}
+
+// A company has no second surname or given name: what its hidden boxes kept from a person's CIF/NIF
+// typed before is not stored. A foreign party keeps a postcode of its own country's form.
+TEST_F(Terceros, UnaEmpresaNoGuardaLoQueOcultaYUnExtranjeroGuardaSuCodigoPostal) {
+    const std::string empresa = Cif("B", "7654321");
+    auto f = Abrir();
+    f->AccionAñadir();
+    T(f->txtCifNif, "12345678Z");
+    f->txtCifNif_LostFocus();
+    T(f->txtSegundoApellido, "SOLA");
+    T(f->txtNombre, "EVA");
+    T(f->txtCifNif, empresa);
+    f->txtCifNif_LostFocus();
+    ASSERT_TRUE(f->txtNombre->isHidden());
+    T(f->txtPrimerApellidoRazonSocial, "ACEITES SL");
+    T(f->txtCodigoPostal, " 41410 ");
+    f->cmdAñadir_Click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Fila(empresa,
+                   "Primer_Apellido_Razon_Social & '|' & Segundo_Apellido & '|' & Nombre & '|' & "
+                   "Codigo_Postal"),
+              "ACEITES SL|||41410");
+
+    f->AccionAñadir();
+    f->chkExtranjero->setChecked(true);
+    T(f->txtCifNif, "PT-998877");
+    f->txtCifNif_LostFocus();
+    T(f->txtPrimerApellidoRazonSocial, "QUINTA DO MONTE");
+    T(f->txtCodigoPostal, "7000-123");
+    f->cmdAñadir_Click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Fila("PT-998877", "Codigo_Postal"), "7000-123");
 }
 
 TEST_F(Terceros, ElSolicitanteRellenaLosNombresYUnCultivadorNuevoTomaSuSolicitud) {

@@ -65,7 +65,7 @@ TEST_F(Usuarios, AñadirGuardaLaFilaONiegaConSuMensaje) {
     struct Caso {
         std::string codigo, nombre, clave;
         std::string guardado;  // Codigo|Nombre|Pin of the new row, "" when nothing is stored
-        std::string mensaje;   // box shown, or the error window's text
+        std::string mensaje;   // box shown
     };
     const Caso casos[] = {
         {"nuevo1", "ana ruiz", "secreta", "NUEVO1|ANA RUIZ|8", ""},
@@ -103,12 +103,8 @@ TEST_F(Usuarios, AñadirGuardaLaFilaONiegaConSuMensaje) {
         f->Lista().Pulsar("Añadir");
         ASSERT_EQ(ventanas::Texto(f->windowTitle()), TituloAñadirUsuario);
         EXPECT_TRUE(f->chkConfiguracion->isChecked() && f->chkRecepcion->isChecked());
-        std::string error;
         Mensajes();
-        const bool ventanaError = c.mensaje.rfind("Falta dato requerido: Nombre", 0) == 0 ||
-                                  c.mensaje.rfind("Falta dato requerido: Contraseña", 0) == 0 ||
-                                  c.mensaje.rfind("Error", 0) == 0;
-        Aceptar(*f, c.codigo, c.nombre, c.clave, true, ventanaError ? &error : nullptr);
+        Aceptar(*f, c.codigo, c.nombre, c.clave, true);
         const std::string fila = Valor(
             "SELECT Codigo || '|' || Nombre || '|' || Pin FROM Usuarios WHERE Codigo "
             "NOT IN ('OFICIN', 'BASCUL', 'ALMACE')");
@@ -125,14 +121,19 @@ TEST_F(Usuarios, AñadirGuardaLaFilaONiegaConSuMensaje) {
             f->cmdCancelar->click();
             EXPECT_EQ(Celdas(*f->grdUsuarios, "Codigo"),
                       (std::vector<std::string>{"ALMACE", "BASCUL", "NUEVO1", "OFICIN"}));
-        } else if (ventanaError) {
-            EXPECT_NE(error.find(c.mensaje), std::string::npos) << error;
         } else {
             EXPECT_EQ(m, std::vector<std::string>{c.mensaje});
         }
         if (!c.mensaje.empty()) {
             EXPECT_EQ(T(f->txtCodigo), c.codigo);
         }
+        // A box left empty gets the focus back, as the code does.
+        const std::pair<const char*, QLineEdit*> vacias[] = {
+            {"Falta dato requerido: Código.", f->txtCodigo},
+            {"Falta dato requerido: Nombre de usuario.", f->txtNombre},
+            {"Falta dato requerido: Contraseña.", f->txtContraseña}};
+        for (const auto& [mensaje, caja] : vacias)
+            if (c.mensaje == mensaje) EXPECT_EQ(f->focusWidget(), caja) << c.mensaje;
     }
 }
 
@@ -235,6 +236,13 @@ TEST_F(Usuarios, LaContraseñaNuncaSeLeeYSoloCambiaSiSeTeclea) {
     Elegir(*f, "OFICIN");
     f->Lista().Pulsar("Modificar");
     EXPECT_EQ(T(f->txtContraseña), "");
+    // The name stays required when modifying; nothing is stored without it.
+    const std::string antes = Valor("SELECT Nombre || '|' || Contraseña FROM Usuarios");
+    Mensajes();
+    Aceptar(*f, "OFICIN", "", "", true);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{"Falta dato requerido: Nombre de usuario."});
+    EXPECT_EQ(f->focusWidget(), f->txtNombre);
+    EXPECT_EQ(Valor("SELECT Nombre || '|' || Contraseña FROM Usuarios"), antes);
     Aceptar(*f, "OFICIN", "OTRO NOMBRE", "", true);
     EXPECT_EQ(Valor("SELECT Contraseña FROM Usuarios"), hash);
     EXPECT_TRUE(ClaveValida("OFICIN", "clave"));

@@ -1,6 +1,7 @@
 // The contract windows: the number rule in both, adding with its uniqueness over all growers,
 // modifying the contract it opened, the refusals of a contract a delivery names or with addenda,
 // the picker of the reception, one grower's contracts and the edit mode around the party picker.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -144,9 +145,11 @@ TEST_F(Contratos, LaFechaYLosKilosSeReescribenAlSalirDelCampo) {
 TEST_F(Contratos, AnadirGuardaElContratoYRechazaUnNumeroDeOtroCultivador) {
     ContratoDe("11111111H", "01000007", 5000);
     auto f = Abrir<frmContratos>();
+    using Caja = QLineEdit* Ui::frmContratos::*;
     struct Caso {
         std::string nombre, cifNif, numero, fecha, kilos;
         std::string mensaje;  // empty: stored
+        Caja foco = nullptr;  // the box a missing value sends the focus back to
     };
     const Caso casos[] = {
         {"otro cultivador", "33333333P", "01000007", "01/03/2026", "1000",
@@ -154,13 +157,18 @@ TEST_F(Contratos, AnadirGuardaElContratoYRechazaUnNumeroDeOtroCultivador) {
          "diferente "},
         {"otra factoria", "33333333P", "02000001", "01/03/2026", "1000",
          "El contrato debe comenzar por el código de factoría : 01"},
-        {"sin fecha", "33333333P", "01000001", "", "1000", "Falta dato requerido: Fecha Contrato."},
+        {"sin fecha", "33333333P", "01000001", "", "1000", "Falta dato requerido: Fecha Contrato.",
+         &Ui::frmContratos::txtFechaContrato},
         {"fecha imposible", "33333333P", "01000001", "30/02/2026", "1000",
          "El campo «Fecha Contrato» debe ser una fecha válida (dd/mm/aaaa)."},
-        {"sin kilos", "33333333P", "01000001", "01/03/2026", "", "Falta dato requerido: Kilos Contratados."},
+        {"sin kilos", "33333333P", "01000001", "01/03/2026", "", "Falta dato requerido: Kilos Contratados.",
+         &Ui::frmContratos::txtKilosContratados},
         {"kilos con letras", "33333333P", "01000001", "01/03/2026", "12O0",
          "El campo «Kilos Contratados» debe ser un número mayor o igual que 0."},
-        {"sin titular", "", "01000001", "01/03/2026", "1000", "Falta dato requerido: CifNif."},
+        {"sin titular", "", "01000001", "01/03/2026", "1000", "Falta dato requerido: C.I.F./N.I.F.",
+         &Ui::frmContratos::txtCifNif},
+        {"sin numero", "33333333P", "", "01/03/2026", "1000", "Falta dato requerido: Contrato.",
+         &Ui::frmContratos::txtNumeroContrato},
         {"bueno", "33333333P", "01000001", "1/3/2026", "12.345,6", ""},
     };
     for (const Caso& c : casos) {
@@ -173,6 +181,7 @@ TEST_F(Contratos, AnadirGuardaElContratoYRechazaUnNumeroDeOtroCultivador) {
             EXPECT_TRUE(f->fraContratos->isHidden());
         } else {
             EXPECT_EQ(Mensajes(), (std::vector<std::string>{c.mensaje}));
+            if (c.foco) EXPECT_EQ(f->focusWidget(), f.get()->*c.foco);
             // The frame stays open with what was typed.
             EXPECT_FALSE(f->fraContratos->isHidden());
             EXPECT_EQ(T(f->txtNumeroContrato), c.numero);
@@ -185,6 +194,45 @@ TEST_F(Contratos, AnadirGuardaElContratoYRechazaUnNumeroDeOtroCultivador) {
     EXPECT_EQ(Celdas(*f->grdContratos, "Nombre / Razón Social"),
               (std::vector<std::string>{"BLANCO ROS, ANA", "CANO, LUIS"}));
     EXPECT_EQ(Celdas(*f->grdContratos, "Kilos Contratados"), (std::vector<std::string>{"12.346", "5.000"}));
+}
+
+// A click on "Aceptar" quick enough to come before the leave of the box it took the focus from: the
+// refusal of what that box holds is told once, and nothing is saved.
+TEST_F(Contratos, UnClicRapidoEnAceptarDiceLaNegativaUnaSolaVez) {
+    auto f = Abrir<frmContratos>();
+    f->show();
+    pruebas::Procesar();
+    if (!f->isActiveWindow()) QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(f->isActiveWindow());
+    struct Caso {
+        QLineEdit* Ui::frmContratos::*caja;
+        std::string numero, fecha, kilos, mensaje;
+    };
+    const Caso casos[] = {
+        {&Ui::frmContratos::txtFechaContrato, "01000001", "31/02/2026", "1000",
+         "El campo «Fecha Contrato» debe ser una fecha válida (dd/mm/aaaa)."},
+        {&Ui::frmContratos::txtKilosContratados, "01000001", "01/03/2026", "mil",
+         "El campo «Kilos Contratados» debe ser un número mayor o igual que 0."},
+        {&Ui::frmContratos::txtNumeroContrato, "02000001", "01/03/2026", "1000", TextoFormatoContrato("01")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        f->AccionAñadir();
+        Rellenar(*f, "33333333P", c.numero, c.fecha, c.kilos);
+        (f.get()->*c.caja)->setFocus();
+        pruebas::Procesar();
+        Mensajes();
+        f->cmdAceptar->setFocus(Qt::MouseFocusReason);  // the press
+        f->cmdAceptar->click();                         // the release, before the queued leave
+        pruebas::Procesar();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        EXPECT_EQ(QApplication::focusWidget(), f.get()->*c.caja);
+        EXPECT_FALSE(f->fraContratos->isHidden());
+        EXPECT_EQ(Contar("SELECT Id FROM ContratosTerceros"), 0);
+        f->cmdCancelar->click();
+        pruebas::Procesar();
+    }
+    f->hide();
 }
 
 TEST_F(Contratos, ElRegistroRechazaUnNumeroRepetidoAunqueLaVentanaNoLoViera) {

@@ -123,6 +123,46 @@ TEST_F(Campos, ValidateDevuelveElFocoYCausesValidationLoEvita) {
     EXPECT_EQ(QApplication::focusWidget(), cmdCancelar);
 }
 
+// A click that comes before the leave of the field it took the focus from (pressed and released at
+// once): the leave runs first; a refused value keeps the focus and stops the click, so a save that
+// checks the same value again never tells the refusal a second time.
+TEST_F(Campos, UnClicRapidoEsperaALaValidacionDelCampoQueDejo) {
+    auto* cmdAceptar = new QPushButton("Aceptar", &ventana);
+    ventana.layout()->addWidget(cmdAceptar);
+    bool valido = false;
+    int validaciones = 0, clics = 0, cancelados = 0;
+    AlValidar(a, [&] {
+        ++validaciones;
+        return valido;
+    });
+    AlHacerClic(cmdAceptar, [&] { ++clics; });
+    AlHacerClic(cmdCancelar, [&] { ++cancelados; });
+    cmdCancelar->setProperty("CausesValidation", false);
+    struct Caso {
+        bool valido;
+        QPushButton* boton;
+        int validaciones, clics, cancelados;
+        QWidget* foco;
+    };
+    const Caso casos[] = {
+        {false, cmdAceptar, 1, 0, 0, a},
+        {true, cmdAceptar, 2, 1, 0, cmdAceptar},
+        {false, cmdCancelar, 2, 1, 1, cmdCancelar},  // "Cancelar" does not make the field validate
+    };
+    for (const Caso& caso : casos) {
+        valido = caso.valido;
+        a->setFocus();
+        Procesar();
+        caso.boton->setFocus(Qt::MouseFocusReason);  // the press
+        caso.boton->click();                         // the release, before the queued leave
+        Procesar();
+        EXPECT_EQ(validaciones, caso.validaciones);
+        EXPECT_EQ(clics, caso.clics);
+        EXPECT_EQ(cancelados, caso.cancelados);
+        EXPECT_EQ(QApplication::focusWidget(), caso.foco);
+    }
+}
+
 TEST_F(Campos, NoHayLostFocusSiLaVentanaPierdeElFocoOEstaSilenciado) {
     int veces = 0;
     AlPerderFoco(a, [&] { ++veces; });

@@ -59,7 +59,7 @@ TEST(EstilosMsgBox, BotonesPorDefectoYCierre) {
 TEST(CajaMensajeQt, BotonesEnEspanolConDefectoEscapeEIcono) {
     for (const auto& c : kEstilos) {
         SCOPED_TRACE(c.estilo);
-        auto caja = CrearCajaMensaje("texto", c.estilo, "Título");
+        auto caja = CrearCajaMensaje("texto", c.estilo);
         auto botones = caja->buttons();
         ASSERT_EQ(botones.size(), static_cast<qsizetype>(c.textos.size()));
         for (std::size_t i = 0; i < c.textos.size(); ++i) {
@@ -68,24 +68,24 @@ TEST(CajaMensajeQt, BotonesEnEspanolConDefectoEscapeEIcono) {
         }
         EXPECT_EQ(caja->defaultButton()->property("resultadoVB").toInt(), c.porDefecto);
         EXPECT_EQ(caja->escapeButton()->property("resultadoVB").toInt(), c.alCerrar);
-        EXPECT_EQ(caja->windowTitle(), QStringLiteral("Título"));
+        EXPECT_EQ(caja->windowTitle(), QString::fromUtf8(TituloPrograma));
     }
-    EXPECT_EQ(CrearCajaMensaje("x", vbCritical, "t")->icon(), QMessageBox::Critical);
-    EXPECT_EQ(CrearCajaMensaje("x", vbQuestion, "t")->icon(), QMessageBox::Question);
-    EXPECT_EQ(CrearCajaMensaje("x", vbExclamation, "t")->icon(), QMessageBox::Warning);
-    EXPECT_EQ(CrearCajaMensaje("x", vbInformation, "t")->icon(), QMessageBox::Information);
-    EXPECT_EQ(CrearCajaMensaje("x", vbOKOnly, "t")->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(CrearCajaMensaje("x", vbCritical)->icon(), QMessageBox::Critical);
+    EXPECT_EQ(CrearCajaMensaje("x", vbQuestion)->icon(), QMessageBox::Question);
+    EXPECT_EQ(CrearCajaMensaje("x", vbExclamation)->icon(), QMessageBox::Warning);
+    EXPECT_EQ(CrearCajaMensaje("x", vbInformation)->icon(), QMessageBox::Information);
+    EXPECT_EQ(CrearCajaMensaje("x", vbOKOnly)->icon(), QMessageBox::NoIcon);
 }
 
 TEST(CajaMensajeQt, TextoPlanoConSaltosDeLinea) {
     // The numbered messages put LF then CR before the extra text; a name may hold markup.
-    auto caja = CrearCajaMensaje("Se esperaba un valor:\n\rFecha\r\n<b>x</b>\rfin", vbInformation, "t");
+    auto caja = CrearCajaMensaje("Se esperaba un valor:\n\rFecha\r\n<b>x</b>\rfin", vbInformation);
     EXPECT_EQ(caja->text(), QStringLiteral("Se esperaba un valor:\nFecha\n<b>x</b>\nfin"));
     EXPECT_EQ(caja->textFormat(), Qt::PlainText);
 }
 
 TEST(CajaMensajeQt, ElResultadoEsElBotonPulsadoOElDeCierre) {
-    auto caja = CrearCajaMensaje("¿Borrar?", vbYesNo | vbQuestion, "t");
+    auto caja = CrearCajaMensaje("¿Borrar?", vbYesNo | vbQuestion);
     EXPECT_EQ(ResultadoCajaMensaje(*caja, vbYesNo), vbNo);  // closed without a button
     caja->buttons()[0]->click();
     EXPECT_EQ(ResultadoCajaMensaje(*caja, vbYesNo), vbYes);
@@ -98,13 +98,13 @@ TEST(CajaMensajeQt, MsgBoxRealDevuelveElBotonPulsado) {
         if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             caja->defaultButton()->click();
     });
-    EXPECT_EQ(real.MsgBox("¿Continuar?", vbYesNo | vbQuestion | vbDefaultButton2, TituloPrograma), vbNo);
+    EXPECT_EQ(real.MsgBox("¿Continuar?", vbYesNo | vbQuestion | vbDefaultButton2), vbNo);
 }
 
 TEST(CajaMensajeQt, CadaBotonTieneUnaLetraDeAccesoPropiaDeSuCaja) {
     for (const auto& c : kEstilos) {
         SCOPED_TRACE(c.estilo);
-        auto caja = CrearCajaMensaje("texto", c.estilo, "t");
+        auto caja = CrearCajaMensaje("texto", c.estilo);
         std::vector<int> letras;
         for (QAbstractButton* b : caja->buttons()) {
             const QKeySequence atajo = QKeySequence::mnemonic(b->text());
@@ -149,8 +149,7 @@ TEST(CajaMensajeQt, UnaPreguntaConNoPorDefectoSeContestaSiConSuLetra) {
                     if (b->property("resultadoVB").toInt() != c.resultado) b->click();
         });
         guarda.start(5000);
-        EXPECT_EQ(real.MsgBox("¿Continuar?", vbYesNo | vbQuestion | vbDefaultButton2, TituloPrograma),
-                  c.resultado);
+        EXPECT_EQ(real.MsgBox("¿Continuar?", vbYesNo | vbQuestion | vbDefaultButton2), c.resultado);
     }
 }
 
@@ -198,13 +197,13 @@ TEST_F(ServicioGuion, RespondeEnOrdenYRegistraCadaInteraccion) {
 
 TEST(ServicioGuionFallos, LoImprevistoFallaEnVozAltaYQuedaAnotado) {
     ServicioUIGuion g;
-    EXPECT_THROW(g.MsgBox("sin respuesta", vbOKOnly, TituloPrograma), ErrorGuion);
+    EXPECT_THROW(g.MsgBox("sin respuesta", vbOKOnly), ErrorGuion);
 
     g.ResponderInputBox(std::string("x"));
-    EXPECT_THROW(g.MsgBox("otra clase", vbOKOnly, TituloPrograma), ErrorGuion);
+    EXPECT_THROW(g.MsgBox("otra clase", vbOKOnly), ErrorGuion);
 
     g.ResponderMsgBox(vbYes);
-    EXPECT_THROW(g.MsgBox("aviso sin Sí", vbOKOnly | vbInformation, TituloPrograma), ErrorGuion);
+    EXPECT_THROW(g.MsgBox("aviso sin Sí", vbOKOnly | vbInformation), ErrorGuion);
 
     QDialog d;
     d.setObjectName("frmSinGuion");
@@ -218,8 +217,8 @@ TEST(ServicioGuionFallos, LoImprevistoFallaEnVozAltaYQuedaAnotado) {
 TEST(ServicioGuionFallos, AvisosSinRespuestaSoloConUnBoton) {
     ServicioUIGuion g;
     g.AceptarAvisosSinRespuesta(true);
-    EXPECT_EQ(g.MsgBox("aviso", vbInformation, TituloPrograma), vbOK);
-    EXPECT_THROW(g.MsgBox("¿pregunta?", vbYesNo, TituloPrograma), ErrorGuion);
+    EXPECT_EQ(g.MsgBox("aviso", vbInformation), vbOK);
+    EXPECT_THROW(g.MsgBox("¿pregunta?", vbYesNo), ErrorGuion);
     EXPECT_EQ(g.Mensajes().size(), 2u);
 }
 
