@@ -11,6 +11,7 @@
 #include "Comun.h"
 #include "comun/Pdf.h"
 #include "informes/Informe.h"
+#include "informes/Medidas.h"
 #include "informes/Salida.h"
 #include "vb/ErrorVB.h"
 
@@ -176,6 +177,46 @@ TEST(PorPaginas, UnInformeQueFallaAMitadNoDejaFicheroNiTocaElAnterior) {
     OpcionesImpresion o;
     o.archivoPdf = (tmp / "impreso.pdf").string();
     EXPECT_THROW(Imprimir(inf, o), vb::ErrorVB);
+}
+
+// The listing noting, at each page's end of every pass (the counting one too), how many text widths
+// the engine keeps.
+class ListadoMedido : public Listado {
+public:
+    using Listado::Listado;
+    void ActiveReport_PageEnd() override {
+        ++finales;
+        maximoAnchos = std::max(maximoAnchos, AnchosGuardados());
+    }
+    int finales = 0;
+    std::size_t maximoAnchos = 0;
+};
+
+TEST(PorPaginas, LoQueElMotorGuardaNoCreceConLasPaginas) {
+    // Every row prints a text of its own, so a cache that kept them would grow with the pages.
+    struct Caso {
+        int filas, paginas;
+    };
+    const std::vector<Caso> casos{{29, 1}, {290, 10}, {2900, 100}};
+    std::size_t unaPagina = 0;
+    for (const auto& c : casos) {
+        ListadoMedido inf(c.filas);
+        int entregadas = 0;
+        EXPECT_EQ(inf.EjecutarPorPaginas(
+                      [&](const Pagina&, int, int) {
+                          ++entregadas;
+                          EXPECT_EQ(inf.Resultado().Paginas(), 0);
+                      },
+                      {}),
+                  c.paginas);
+        EXPECT_EQ(entregadas, c.paginas);
+        EXPECT_EQ(inf.finales, 2 * c.paginas) << c.filas;  // the counting pass and the final one
+        // What the engine keeps is what the page being laid out uses, however many came before.
+        if (unaPagina == 0) unaPagina = inf.maximoAnchos;
+        EXPECT_GE(inf.maximoAnchos, 29u) << c.filas;
+        EXPECT_LE(inf.maximoAnchos, unaPagina + 2) << c.filas;
+        EXPECT_EQ(AnchosGuardados(), 0u) << c.filas;
+    }
 }
 
 TEST(PorPaginas, LaImpresoraRecibeSoloLasPaginasPedidas) {
