@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -253,25 +254,34 @@ TEST(Pdf, UnFicheroQueNoSePuedeEscribirDaError) {
 }
 
 TEST(Impresora, LasCopiasIntercaladasSalenEnOrdenEnUnaImpresoraDeFichero) {
+    // A PDF-file printer makes no copies itself: they are painted, from the document held whole or
+    // from the report laid out a page at a time.
     Temporal tmp;
     Listado inf(60);
-    const Documento& doc = inf.Ejecutar();
-    OpcionesImpresion o;
-    o.archivoPdf = (tmp / "copias.pdf").string();
-    o.copias = 2;
-    o.intercalar = true;
-    Imprimir(doc, o);
-    ASSERT_EQ(PaginasPdf(o.archivoPdf), 6);
-    EXPECT_NE(TextoPdf(o.archivoPdf, 4).find("Pág. 1 / 3"), std::string::npos);
+    const std::vector<std::pair<std::string, std::function<void(const OpcionesImpresion&)>>> formas{
+        {"documento", [&](const OpcionesImpresion& o) { Imprimir(inf.Ejecutar(), o); }},
+        {"por páginas", [&](const OpcionesImpresion& o) { Imprimir(inf, o); }},
+    };
+    for (const auto& [forma, imprimir] : formas) {
+        OpcionesImpresion o;
+        o.archivoPdf = (tmp / "copias.pdf").string();
+        o.copias = 2;
+        o.intercalar = true;
+        imprimir(o);
+        ASSERT_EQ(PaginasPdf(o.archivoPdf), 6) << forma;
+        EXPECT_NE(TextoPdf(o.archivoPdf, 3).find("Pág. 3 / 3"), std::string::npos) << forma;
+        EXPECT_NE(TextoPdf(o.archivoPdf, 4).find("Pág. 1 / 3"), std::string::npos) << forma;
 
-    o.archivoPdf = (tmp / "sin-intercalar.pdf").string();
-    o.intercalar = false;
-    o.desde = 2;
-    o.hasta = 3;
-    Imprimir(doc, o);
-    ASSERT_EQ(PaginasPdf(o.archivoPdf), 4);
-    EXPECT_NE(TextoPdf(o.archivoPdf, 2).find("Pág. 2 / 3"), std::string::npos);
-    EXPECT_NE(TextoPdf(o.archivoPdf, 3).find("Pág. 3 / 3"), std::string::npos);
+        o.archivoPdf = (tmp / "sin-intercalar.pdf").string();
+        o.intercalar = false;
+        o.desde = 2;
+        o.hasta = 3;
+        imprimir(o);
+        ASSERT_EQ(PaginasPdf(o.archivoPdf), 4) << forma;
+        EXPECT_NE(TextoPdf(o.archivoPdf, 2).find("Pág. 2 / 3"), std::string::npos) << forma;
+        EXPECT_NE(TextoPdf(o.archivoPdf, 3).find("Pág. 3 / 3"), std::string::npos) << forma;
+    }
+    EXPECT_EQ(inf.Resultado().Paginas(), 0);  // the last run kept no page
 }
 
 TEST(Impresora, PeticionesImposiblesDanError) {
