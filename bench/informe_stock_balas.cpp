@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     // peak after it is what that size needed at most.
     const long memoriaInicial = PicoMemoriaKb();
     std::printf("antes del informe: %.1f MB de memoria pico\n", memoriaInicial / 1024.0);
-    std::printf("%8s %8s %10s %10s %9s %12s %12s\n", "balas", "páginas", "consultas", "PDF", "págs/s",
+    std::printf("%8s %8s %10s %10s %9s %12s %12s\n", "balas", "páginas", "crear", "PDF", "págs/s",
                 "pico (MB)", "crece (MB)");
     int balas = 0;
     long picoPrimero = 0, picoUltimo = 0;
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     for (int tamano : tamanos) {
         AnadirBalas(c, balas, tamano);
         balas = tamano;
+        // Making the report reads the company row; the bales are read by parts while it runs.
         auto t0 = std::chrono::steady_clock::now();
         auto informe = informes.StockBalas();
         const double tConsulta = Segundos(t0);
