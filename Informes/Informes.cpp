@@ -16,7 +16,11 @@ std::unique_ptr<acrHojaLote> Informes::HojaLote(double Id) const {
 }
 
 std::unique_ptr<acrStockBalas> Informes::StockBalas() const {
-    return Crear<acrStockBalas>();
+    // The stock can run to thousands of pages: the design reads its bales by parts while it runs.
+    ado::Connection& c = Cnx();
+    auto informe = std::make_unique<acrStockBalas>(c);
+    informe->rsEmpresa = AbrirConsultaInforme(c, ConsultaEmpresa(acrStockBalas::Empresa));
+    return informe;
 }
 
 std::unique_ptr<acrEntregasCultivador> Informes::EntregasCultivador(double Id) const {

@@ -74,6 +74,24 @@ RecordsetInforme MarcoInforme::AbrirConsulta(const std::string& sql) const {
     return AbrirConsultaInforme(*conexion_, sql);
 }
 
+void MarcoInforme::LeerPorTramos(ConsultaTramo consulta) {
+    tramo_ = std::move(consulta);
+}
+
+void MarcoInforme::SiguienteFila() {
+    if (!rsInforme) return;
+    const bool ultimaDeTramoLleno = tramo_ && !SinFila(rsInforme) &&
+                                    rsInforme->RecordCount() >= static_cast<long>(FilasPorTramo) &&
+                                    rsInforme->AbsolutePosition() == rsInforme->RecordCount();
+    if (!ultimaDeTramoLleno) {
+        rsInforme->MoveNext();
+        return;
+    }
+    RecordsetInforme siguiente = AbrirConsulta(tramo_(rsInforme.get()));
+    rsInforme->Close();
+    rsInforme = std::move(siguiente);
+}
+
 bool MarcoInforme::SinFila(const RecordsetInforme& rs) {
     return !rs || !rs->Abierto() || rs->Eof() || rs->Bof();
 }
@@ -90,6 +108,11 @@ std::string MarcoInforme::TextoDe(const RecordsetInforme& rs, std::string_view c
 void MarcoInforme::ActiveReport_ReportStart() {
     ContadorPaginas = 1;
     ContadorPies = 0;
+    if (tramo_) {
+        if (rsInforme) rsInforme->Close();
+        rsInforme.reset();  // the part before is let go before the first is read
+        rsInforme = AbrirConsulta(tramo_(nullptr));
+    }
     for (auto* rs : {&rsInforme, &rsEmpresa})
         if (*rs && (*rs)->Abierto() && !((*rs)->Eof() && (*rs)->Bof())) (*rs)->MoveFirst();
     IniciarInforme();

@@ -13,6 +13,7 @@
 // Designs place their controls with Rotulo, Dato and DatoNombre, and a listing with CrearListado;
 // acrStockBalas is the smallest whole example. The growers' and contracts' listings build on
 // MarcoListado, the stock books' sheets on HojaLibro.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ public:
     RecordsetInforme rsInforme, rsEmpresa;
     // The security code the official documents print after their document number; empty elsewhere.
     std::string CodigoSeguridadInforme;
+    // Rows to a part of a design that reads its main rows by parts (LeerPorTramos).
+    std::size_t FilasPorTramo = 1000;
 
 protected:
     explicit MarcoInforme(ado::Connection& conexion);
@@ -58,6 +61,15 @@ protected:
 
     // True when the row set has no current row (none given, closed, empty or past its last row).
     static bool SinFila(const RecordsetInforme& rs);
+    // A long listing reads its main rows a part of FilasPorTramo rows at a time, in the order of a
+    // key that is unique among them, so that its memory does not grow with its pages: `consulta`
+    // gives the statement of the part that follows the row given (nullptr: the first part), and
+    // every run starts again from the first part. rsInforme holds the current part.
+    using ConsultaTramo = std::function<std::string(ado::Recordset* ultima)>;
+    void LeerPorTramos(ConsultaTramo consulta);
+    // MoveNext on rsInforme; after the last row of a full part, the next part's first row.
+    void SiguienteFila();
+
     // Value of a column of the current row (error 3021 without one).
     static const vb::Variant& Valor(const RecordsetInforme& rs, std::string_view columna);
     // The same as text: Null prints nothing.
@@ -136,6 +148,7 @@ private:
     void ActiveReport_ReportStart() final;
 
     ado::Connection* conexion_;
+    ConsultaTramo tramo_;
 };
 
 }  // namespace vexarep

@@ -1,6 +1,7 @@
 #include "Informes/acrStockBalas.h"
 
 #include "Informes/basInformes.h"
+#include "ado/Literales.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
@@ -16,13 +17,27 @@ constexpr const char* MascaraKg = "########,##0";
 
 }  // namespace
 
-std::string acrStockBalas::Consulta() {
-    return "SELECT Numero_Bala, Tipo, Origen, Peso_Entrada FROM Stock_Balas WHERE Salida=False ORDER BY "
-           "Numero_Bala";
+std::string acrStockBalas::Consulta(std::size_t filas, ado::Recordset* ultima) {
+    // By number, and by Id among bales of one number, so that a part ends at a row the next one can
+    // start after; the number's index finds where. Bales without a number come first.
+    std::string desde;
+    if (ultima) {
+        const vb::Variant numero = (*ultima)["Numero_Bala"];
+        const std::string id = ado::SqlNumero((*ultima)["Id"]);
+        desde = numero.esNull() ? " AND (Numero_Bala Is Not Null OR Id > " + id + ")"
+                                : " AND Numero_Bala >= " + ado::SqlTexto(numero) + " AND (Numero_Bala > " +
+                                      ado::SqlTexto(numero) + " OR Id > " + id + ")";
+    }
+    // TOP outside the ordered rows: the part is the first rows in that order, cut without looking for
+    // rows tied with the last.
+    return "SELECT TOP " + std::to_string(filas) +
+           " * FROM (SELECT Numero_Bala, Tipo, Origen, Peso_Entrada, Id FROM Stock_Balas WHERE Salida=False" +
+           desde + " ORDER BY Numero_Bala, Id)";
 }
 
 acrStockBalas::acrStockBalas(ado::Connection& conexion) : MarcoInforme(conexion) {
     DocumentName = "Stock de Balas";
+    LeerPorTramos([this](ado::Recordset* ultima) { return Consulta(FilasPorTramo, ultima); });
     CrearCabeceraPagina(OpcionesCabecera{"Stock de Balas ", false});
 
     auto g = AgregarGrupo("grhCabeceraBalas", "grfCabeceraBalas");
@@ -90,7 +105,7 @@ void acrStockBalas::Detail_Format() {
     else
         txtTipoBala->Text = "Fibra con alto contenido en impurezas";
     txtOrigen->Text = DescripcionOrigenProduccion(origen);
-    rsInforme->MoveNext();
+    SiguienteFila();
     Detail.PedirOtraPasada();
 }
 

@@ -8,8 +8,9 @@ namespace vexarep {
 class acrStockBalas : public MarcoInforme {
 public:
     explicit acrStockBalas(ado::Connection& conexion);
-    // The bales in stock that have not gone out, by code; the company's address.
-    static std::string Consulta();
+    // The bales in stock that have not gone out, by code, `filas` at a time from the one after
+    // `ultima` (nullptr: from the first); the company's address.
+    static std::string Consulta(std::size_t filas, ado::Recordset* ultima);
     static constexpr FormaEmpresa Empresa = FormaEmpresa::CuatroTablas;
 
 private:

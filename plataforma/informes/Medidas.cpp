@@ -29,15 +29,21 @@ struct FuenteMedida {
     QFont fuente;
     QFontMetricsF metricas;
     double altoLinea;
-    // Widths already measured: a report measures the same texts on every page and in both passes,
-    // and shaping a text is the dearest step of the layout. Bounded, so a long run cannot grow it.
+    // Widths already measured: a band measures its texts more than once (fitting, breaking, then
+    // drawing), and shaping a text is the dearest step of the layout. The engine forgets them at
+    // every page's end, so a long report holds no more than one page's texts.
     mutable std::unordered_map<std::string, double> anchos;
     explicit FuenteMedida(const QFont& f) : fuente(f), metricas(f), altoLinea(metricas.lineSpacing()) {}
 };
 
+// Report layout runs on the user-interface thread only, so one cache serves.
+std::map<ClaveFuente, std::unique_ptr<FuenteMedida>>& Fuentes() {
+    static std::map<ClaveFuente, std::unique_ptr<FuenteMedida>> fuentes;
+    return fuentes;
+}
+
 FuenteMedida& Medida(const Fuente& f) {
-    // Report layout runs on the user-interface thread only, so one cache serves.
-    static std::map<ClaveFuente, std::unique_ptr<FuenteMedida>> cache;
+    auto& cache = Fuentes();
     ClaveFuente clave{f.familia, f.puntos, f.negrita, f.cursiva, f.subrayado};
     auto it = cache.find(clave);
     if (it != cache.end()) return *it->second;
@@ -58,7 +64,8 @@ FuenteMedida& Medida(const Fuente& f) {
 }
 
 double Ancho(const FuenteMedida& m, std::string_view s) {
-    constexpr std::size_t MaximoAnchos = 100'000;
+    // A single page with an outsized amount of text still cannot grow the cache without end.
+    constexpr std::size_t MaximoAnchos = 20'000;
     std::string clave(s);
     if (auto it = m.anchos.find(clave); it != m.anchos.end()) return it->second;
     const double ancho =
@@ -166,6 +173,19 @@ double AltoLinea(const Fuente& f) {
 
 double AnchoTexto(const Fuente& f, std::string_view texto) {
     return Ancho(Medida(f), texto);
+}
+
+void OlvidarAnchos() {
+    for (auto& [clave, medida] : Fuentes()) {
+        // A cleared table keeps its buckets; a fresh one gives back what a crowded page took.
+        std::unordered_map<std::string, double>().swap(medida->anchos);
+    }
+}
+
+std::size_t AnchosGuardados() {
+    std::size_t n = 0;
+    for (const auto& [clave, medida] : Fuentes()) n += medida->anchos.size();
+    return n;
 }
 
 std::vector<std::string> PartirLineas(const Fuente& f, std::string_view texto, double ancho, bool ajustar) {

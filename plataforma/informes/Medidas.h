@@ -22,6 +22,11 @@ const QFont& FuenteQt(const Fuente& f);
 double AltoLinea(const Fuente& f);
 double AnchoTexto(const Fuente& f, std::string_view texto);
 
+// Widths are kept while a page is laid out; the engine forgets them when the page is done, so
+// memory does not grow with a report's pages. AnchosGuardados counts those kept (every font).
+void OlvidarAnchos();
+std::size_t AnchosGuardados();
+
 // Lines of a text in a box `ancho` twips wide: one per paragraph ("\n", "\r\n"); with `ajustar`
 // each paragraph is broken at blanks (a word wider than the box at characters).
 std::vector<std::string> PartirLineas(const Fuente& f, std::string_view texto, double ancho, bool ajustar);

@@ -330,6 +330,7 @@ void Motor::TerminarPagina() {
         doc_.paginas.pop_back();
         (*entregar_)(std::move(hecha));
     }
+    OlvidarAnchos();
 }
 
 void Motor::Saltar() {

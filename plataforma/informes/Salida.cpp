@@ -352,31 +352,34 @@ void Imprimir(const Documento& doc, const OpcionesImpresion& o) {
 void Imprimir(Informe& informe, const OpcionesImpresion& o) {
     ComprobarOpciones(o);
     auto trabajo = std::make_unique<TrabajoImpresion>(o, informe.DocumentName);
-    // Collated copies painted here need the pages more than once: the whole document is kept.
-    if (trabajo->CopiasPintadas() > 1) {
-        trabajo.reset();
-        Imprimir(informe.Ejecutar(), o);
-        return;
-    }
+    // Copies the printer cannot make are painted here without keeping the document: each page
+    // again at once when not collated, the whole layout once per copy when collated.
+    const int copias = trabajo->CopiasPintadas();
+    const int pasadas = o.intercalar ? copias : 1, porPagina = o.intercalar ? 1 : copias;
     const int desde = std::max(1, o.desde);
-    int pintadas = 0;
+    int pintadas = 0, total = 0;
     try {
-        const int total = informe.EjecutarPorPaginas(
-            [&](const Pagina& pg, int i, int) {
-                if (i + 1 < desde || (o.hasta > 0 && i + 1 > o.hasta)) return;
-                trabajo->Pintar(pg);
-                ++pintadas;
-            },
-            [&] {
-                trabajo->Anular();
-                trabajo = std::make_unique<TrabajoImpresion>(o, informe.DocumentName);
-                pintadas = 0;
-            });
-        if (total == 0)
-            throw ErrorSalida("El documento \"" + informe.DocumentName + "\" no tiene páginas que imprimir.");
-        if (pintadas == 0)
-            throw ErrorSalida("Las páginas pedidas no están en el documento \"" + informe.DocumentName +
-                              "\".");
+        for (int copia = 0; copia < pasadas; ++copia) {
+            total = informe.EjecutarPorPaginas(
+                [&](const Pagina& pg, int i, int) {
+                    if (i + 1 < desde || (o.hasta > 0 && i + 1 > o.hasta)) return;
+                    for (int k = 0; k < porPagina; ++k) trabajo->Pintar(pg);
+                    ++pintadas;
+                },
+                [&] {
+                    // The pages painted so far are dropped; this run becomes the first copy.
+                    trabajo->Anular();
+                    trabajo = std::make_unique<TrabajoImpresion>(o, informe.DocumentName);
+                    pintadas = 0;
+                    copia = 0;
+                });
+            if (total == 0)
+                throw ErrorSalida("El documento \"" + informe.DocumentName +
+                                  "\" no tiene páginas que imprimir.");
+            if (pintadas == 0)
+                throw ErrorSalida("Las páginas pedidas no están en el documento \"" + informe.DocumentName +
+                                  "\".");
+        }
     } catch (...) {
         trabajo->Anular();
         throw;

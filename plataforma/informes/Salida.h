@@ -40,7 +40,8 @@ struct OpcionesImpresion {
 };
 
 void Imprimir(const Documento& doc, const OpcionesImpresion& opciones);
-// Lays the report out and prints it a page at a time.
+// Lays the report out and prints it a page at a time; copies the printer cannot make are painted
+// without keeping the document (collated: the layout runs once per copy).
 void Imprimir(Informe& informe, const OpcionesImpresion& opciones);
 // Lays the report out and prints it with the report's printer settings (`Printer`).
 void Imprimir(Informe& informe);

@@ -118,6 +118,30 @@ TEST_F(StockBalas, UnStockLargoOcupaVariasPaginasYSeRepiteIgual) {
     EXPECT_EQ(informes::Volcar(informe->Ejecutar()), primera);
 }
 
+// The stock is read by parts while the listing runs: whatever the size of a part, the same bales in
+// the same order, none lost or repeated where a part ends among bales of one number or without one.
+TEST_F(StockBalas, LeidoPorPartesListaLasMismasBalas) {
+    for (const char* numero : {"01100002", "01100001", "01100002", "01100002", "01100003"})
+        NuevaBalaStock(numero, "F", "P", 200);
+    NuevaBalaStock("01100004", "F", "P", 300, true);  // gone out
+    for (int i = 0; i < 3; ++i)
+        Ejecutar(
+            "INSERT INTO Stock_Balas (Id, Numero_Bala, Salida, Tipo, Origen, Peso_Entrada) VALUES (?, "
+            "Null, 0, 'G', 'P', 250)",
+            {29635500000.0 + i});
+    auto informe = informes.StockBalas();
+    const Documento& entera = informe->Ejecutar();
+    ASSERT_EQ(entera.Paginas(), 1);
+    EXPECT_EQ(entera.ContarBandas(0, "Detail"), 8);  // the three without a number print a blank code
+    EXPECT_EQ(Unidos(entera, "txtNumeroBala"), "01100001|01100002|01100002|01100002|01100003");
+    EXPECT_EQ(Unidos(entera, "txtTotalNumeroBalas"), "5");
+    const std::string volcado = informes::Volcar(entera);
+    for (std::size_t filas : {1u, 2u, 3u, 8u}) {
+        informe->FilasPorTramo = filas;
+        EXPECT_EQ(informes::Volcar(informe->Ejecutar()), volcado) << filas;
+    }
+}
+
 // The laid-out listing against its reference dump: any change of place, size, font or text shows.
 TEST_F(StockBalas, ElListadoComoSuVolcadoDeReferencia) {
     NuevaBalaStock("01800002", "G", "P", 180);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "Comun.h"
 #include "comun/Pdf.h"
 #include "informes/Informe.h"
+#include "informes/Medidas.h"
 #include "informes/Salida.h"
 #include "vb/ErrorVB.h"
 
@@ -178,6 +180,46 @@ TEST(PorPaginas, UnInformeQueFallaAMitadNoDejaFicheroNiTocaElAnterior) {
     EXPECT_THROW(Imprimir(inf, o), vb::ErrorVB);
 }
 
+// The listing noting, at each page's end of every pass (the counting one too), how many text widths
+// the engine keeps.
+class ListadoMedido : public Listado {
+public:
+    using Listado::Listado;
+    void ActiveReport_PageEnd() override {
+        ++finales;
+        maximoAnchos = std::max(maximoAnchos, AnchosGuardados());
+    }
+    int finales = 0;
+    std::size_t maximoAnchos = 0;
+};
+
+TEST(PorPaginas, LoQueElMotorGuardaNoCreceConLasPaginas) {
+    // Every row prints a text of its own, so a cache that kept them would grow with the pages.
+    struct Caso {
+        int filas, paginas;
+    };
+    const std::vector<Caso> casos{{29, 1}, {290, 10}, {2900, 100}};
+    std::size_t unaPagina = 0;
+    for (const auto& c : casos) {
+        ListadoMedido inf(c.filas);
+        int entregadas = 0;
+        EXPECT_EQ(inf.EjecutarPorPaginas(
+                      [&](const Pagina&, int, int) {
+                          ++entregadas;
+                          EXPECT_EQ(inf.Resultado().Paginas(), 0);
+                      },
+                      {}),
+                  c.paginas);
+        EXPECT_EQ(entregadas, c.paginas);
+        EXPECT_EQ(inf.finales, 2 * c.paginas) << c.filas;  // the counting pass and the final one
+        // What the engine keeps is what the page being laid out uses, however many came before.
+        if (unaPagina == 0) unaPagina = inf.maximoAnchos;
+        EXPECT_GE(inf.maximoAnchos, 29u) << c.filas;
+        EXPECT_LE(inf.maximoAnchos, unaPagina + 2) << c.filas;
+        EXPECT_EQ(AnchosGuardados(), 0u) << c.filas;
+    }
+}
+
 TEST(PorPaginas, LaImpresoraRecibeSoloLasPaginasPedidas) {
     Temporal tmp;
     Listado inf(60);
@@ -212,25 +254,34 @@ TEST(Pdf, UnFicheroQueNoSePuedeEscribirDaError) {
 }
 
 TEST(Impresora, LasCopiasIntercaladasSalenEnOrdenEnUnaImpresoraDeFichero) {
+    // A PDF-file printer makes no copies itself: they are painted, from the document held whole or
+    // from the report laid out a page at a time.
     Temporal tmp;
     Listado inf(60);
-    const Documento& doc = inf.Ejecutar();
-    OpcionesImpresion o;
-    o.archivoPdf = (tmp / "copias.pdf").string();
-    o.copias = 2;
-    o.intercalar = true;
-    Imprimir(doc, o);
-    ASSERT_EQ(PaginasPdf(o.archivoPdf), 6);
-    EXPECT_NE(TextoPdf(o.archivoPdf, 4).find("Pág. 1 / 3"), std::string::npos);
+    const std::vector<std::pair<std::string, std::function<void(const OpcionesImpresion&)>>> formas{
+        {"documento", [&](const OpcionesImpresion& o) { Imprimir(inf.Ejecutar(), o); }},
+        {"por páginas", [&](const OpcionesImpresion& o) { Imprimir(inf, o); }},
+    };
+    for (const auto& [forma, imprimir] : formas) {
+        OpcionesImpresion o;
+        o.archivoPdf = (tmp / "copias.pdf").string();
+        o.copias = 2;
+        o.intercalar = true;
+        imprimir(o);
+        ASSERT_EQ(PaginasPdf(o.archivoPdf), 6) << forma;
+        EXPECT_NE(TextoPdf(o.archivoPdf, 3).find("Pág. 3 / 3"), std::string::npos) << forma;
+        EXPECT_NE(TextoPdf(o.archivoPdf, 4).find("Pág. 1 / 3"), std::string::npos) << forma;
 
-    o.archivoPdf = (tmp / "sin-intercalar.pdf").string();
-    o.intercalar = false;
-    o.desde = 2;
-    o.hasta = 3;
-    Imprimir(doc, o);
-    ASSERT_EQ(PaginasPdf(o.archivoPdf), 4);
-    EXPECT_NE(TextoPdf(o.archivoPdf, 2).find("Pág. 2 / 3"), std::string::npos);
-    EXPECT_NE(TextoPdf(o.archivoPdf, 3).find("Pág. 3 / 3"), std::string::npos);
+        o.archivoPdf = (tmp / "sin-intercalar.pdf").string();
+        o.intercalar = false;
+        o.desde = 2;
+        o.hasta = 3;
+        imprimir(o);
+        ASSERT_EQ(PaginasPdf(o.archivoPdf), 4) << forma;
+        EXPECT_NE(TextoPdf(o.archivoPdf, 2).find("Pág. 2 / 3"), std::string::npos) << forma;
+        EXPECT_NE(TextoPdf(o.archivoPdf, 3).find("Pág. 3 / 3"), std::string::npos) << forma;
+    }
+    EXPECT_EQ(inf.Resultado().Paginas(), 0);  // the last run kept no page
 }
 
 TEST(Impresora, PeticionesImposiblesDanError) {
