@@ -7,3 +7,4 @@ CREATE TABLE Cultivadores_Sin_Solicitud (
     -- numeric, so that MAX(Orden) + 1 gives the next number past 9, 99 ...
     Orden       LONG
 );
+CREATE INDEX Cultivadores_Sin_Solicitud_Id_Entrega ON Cultivadores_Sin_Solicitud (Id_Entrega);

@@ -13,3 +13,4 @@ CREATE TABLE Libro_Contabilidad_Algodon (
     Fecha_Alta                  DATETIME,
     Fecha_Modificacion          DATETIME
 );
+CREATE INDEX Libro_Contabilidad_Algodon_Fecha ON Libro_Contabilidad_Algodon (Fecha);
