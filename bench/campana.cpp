@@ -802,7 +802,8 @@ void ImprimirSentencias(ado::Connection& c, const std::vector<std::string>& sent
             ++e->second;
     }
     // Statements that differ only in their values are one: each once, with the count of its runs.
-    std::vector<std::pair<std::string, int>> forma;
+    std::vector<std::pair<std::string, int>> forma;  // the shape, then what is printed
+    std::vector<std::string> formas;
     for (const auto& [s, n] : vistas) {
         std::string f;
         bool enTexto = false;
@@ -813,16 +814,18 @@ void ImprimirSentencias(ado::Connection& c, const std::vector<std::string>& sent
                 continue;
             }
             if (enTexto) continue;
-            if ((std::isdigit(static_cast<unsigned char>(ch)) || ch == '.') && !f.empty() &&
-                (f.back() == '?' ||
-                 !(std::isalnum(static_cast<unsigned char>(f.back())) || f.back() == '_'))) {
+            const bool cifra = std::isdigit(static_cast<unsigned char>(ch)) != 0;
+            if (!f.empty() &&
+                (((cifra || ch == '.') && f.back() == '?') ||
+                 (cifra && !(std::isalnum(static_cast<unsigned char>(f.back())) || f.back() == '_')))) {
                 if (f.back() != '?') f += "?";
                 continue;
             }
             f += ch;
         }
-        auto e = std::find_if(forma.begin(), forma.end(), [&](const auto& v) { return v.first == f; });
-        if (e == forma.end()) {
+        const auto e = std::find(formas.begin(), formas.end(), f);
+        if (e == formas.end()) {
+            formas.push_back(f);
             forma.emplace_back(f, n);
             std::string plan;
             try {
@@ -833,7 +836,7 @@ void ImprimirSentencias(ado::Connection& c, const std::vector<std::string>& sent
             forma.back().first = f.substr(0, 110) + (f.size() > 110 ? "…" : "") + "\n        " +
                                  (plan.empty() ? std::string("(sin tabla)") : plan);
         } else {
-            e->second += n;
+            forma[static_cast<std::size_t>(e - formas.begin())].second += n;
         }
     }
     for (const auto& [f, n] : forma) std::printf("      %3d× %s\n", n, f.c_str());
