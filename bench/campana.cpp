@@ -2,13 +2,20 @@
 // deliveries (a fifth shared by 2 to 4 growers), 3 000 growers, 500 contracts, a register sheet a day
 // (150), 80 000 bales over 4 stands with their bale-book sheets and stock rows, 400 lots, 2 000 product
 // entries with about 130 000 bale lines (each bale in, the sold ones out again), and a year of raw-cotton and
-// products book sheets. At half and full size (each in a process of its own, so peak memory is that size's),
-// it prints for every list window open, re-sort and search seconds beside a bare Qt model/view of the same
-// rows, and for the big documents seconds, pages and peak memory.
+// products book sheets. At half and full size (each filled by a process of its own) it prints:
+// - every list window: its first open in a fresh process, the median of further opens, re-sort and search
+//   seconds, beside the median of a bare Qt model/view of the same rows;
+// - the big documents, each in a process of its own: seconds, pages (and book sheets), peak memory over
+//   what the process held before it;
+// - a delivery's save and a 100-bale book sheet's save (medians) beside the raw writes of their rows, and
+//   the statements each runs with the plan SQLite makes for them;
+// and at the end each goal beside both sizes' figures and whether it holds.
 //
-//   bench_campana            half, then full size
+//   bench_campana            half, then full size, then the goals
+//   bench_campana guardados  the same for the saves alone
 //   bench_campana 0.25       one size (a fraction of the full campaign)
-// Target: each list window within 2x its bare view; a search well under 0.1 s.
+// Goals: each list window within 2x its bare view; a save's time flat from half to full size; a 500-page
+// document under 2 s on an idle machine with its memory flat.
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,11 +41,13 @@
 #include "Informes/Informes.h"
 #include "Medidas.h"
 #include "ModeloMatriz.h"
+#include "ado/RegistroSentencias.h"
 #include "ado/ado.h"
 #include "informes/Documento.h"
 #include "informes/Salida.h"
 #include "intercambio/frmCierreDelDia.h"
 #include "intercambio/frmPaquetes.h"
+#include "produccion/basLibroBalas.h"
 #include "produccion/frmBalas.h"
 #include "produccion/frmLibroBalas.h"
 #include "produccion/frmLotes.h"
@@ -45,6 +56,8 @@
 #include "productos/frmContabilidadProductos.h"
 #include "productos/frmLibroProductosDesmotacion.h"
 #include "recepcion/CultivadoresSinSolicitud.h"
+#include "recepcion/basRecepcion.h"
+#include "recepcion/frmGestionRecepcionAlgodon.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "registro/frmContabilidadAlgodon.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
@@ -71,7 +84,7 @@ namespace {
 
 class Insercion {
 public:
-    Insercion(sqlite3* db, const std::string& tabla, std::initializer_list<const char*> columnas) : db_(db) {
+    Insercion(sqlite3* db, const std::string& tabla, const std::vector<const char*>& columnas) : db_(db) {
         std::string campos, marcas;
         for (const char* c : columnas) {
             campos += (campos.empty() ? "" : ", ") + std::string(c);
@@ -112,6 +125,82 @@ private:
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
 };
+
+// The columns the campaign fills and the raw writes of a save write.
+const std::vector<const char*> kEntregas = {"Id",
+                                            "Id_Tercero_Controlador",
+                                            "Id_Tercero_Transportista",
+                                            "Id_Relacion_Entrada",
+                                            "Id_Tercero_Personal_Desmotadora",
+                                            "Codigo_Centro_Recepcion",
+                                            "Numero_Entrega",
+                                            "Peso_Bruto",
+                                            "Tara_Vehiculo",
+                                            "Tara_Sacos",
+                                            "Peso_Neto",
+                                            "Fecha_Recepcion",
+                                            "Hora_Recepcion",
+                                            "Tipo_Embalaje",
+                                            "Tipo_Recoleccion",
+                                            "Matricula_Vehiculo_Traccion",
+                                            "Tipo_Entrega",
+                                            "Entrega_Multiple",
+                                            "Numero_Paquete_SSCC",
+                                            "Numero_Paquete",
+                                            "Humedad",
+                                            "Sano_Cabal_Comercial",
+                                            "Plasticos",
+                                            "Boleta_Anulada",
+                                            "Impurezas",
+                                            "Usuario",
+                                            "Fecha_Alta"};
+const std::vector<const char*> kCultivadoresEntrega = {"Id",
+                                                       "Id_Tercero_Autorizado",
+                                                       "Id_Tercero_Cultivador",
+                                                       "Id_Entrega",
+                                                       "Comunidad_Autonoma",
+                                                       "Peso_Neto",
+                                                       "Cultivador_Sin_Solicitud",
+                                                       "NumeroContrato1",
+                                                       "NumeroContrato2",
+                                                       "KilosContrato1",
+                                                       "KilosContrato2",
+                                                       "Usuario",
+                                                       "Fecha_Alta",
+                                                       "Numero_Solicitud_Pago_Unico"};
+const std::vector<const char*> kContabilidadAlgodon = {
+    "Id",        "Fecha_Asiento",         "Entrada_Salida",      "Concepto",
+    "Cantidad",  "Id_Libro_Contabilidad", "Id_Relacion_Entrada", "Usuario",
+    "Fecha_Alta"};
+const std::vector<const char*> kHojas = {"Id",
+                                         "Numero_Hoja",
+                                         "Tren_Desmotado",
+                                         "Id_Tercero_Personal_Desmotadora",
+                                         "Fecha_Creacion",
+                                         "Numero_Balas_Hoja",
+                                         "Peso_Hoja",
+                                         "Numero_Balas_Acumuladas",
+                                         "Peso_Acumulado",
+                                         "Diferencias_Repeso",
+                                         "Numero_Paquete_SSCC",
+                                         "Usuario",
+                                         "Fecha_Alta"};
+const std::vector<const char*> kBalas = {"Id",        "Tren_Desmotado", "Numero_Bala",
+                                         "Tipo_Bala", "Fecha_Creacion", "Turno_Desmotacion",
+                                         "Peso_Neto", "Peso_Bruto",     "Peso_Arpillera",
+                                         "Id_Lote",   "Id_Higrometro",  "Id_Hoja_Libro_Balas",
+                                         "Humedad",   "Numero_Paquete", "Numero_Paquete_SSCC",
+                                         "Usuario",   "Fecha_Alta"};
+const std::vector<const char*> kStockBalas = {"Id",           "Numero_Bala", "Salida",  "Tipo",      "Origen",
+                                              "Peso_Entrada", "Peso_Salida", "Usuario", "Fecha_Alta"};
+const std::vector<const char*> kProductos = {
+    "Id",           "Numero_Albaran", "Fecha_Asiento",      "Entrada_Salida",  "Tipo_Producto",
+    "Concepto",     "Produccion",     "Cantidad",           "Cantidad_Origen", "Origen_Produccion",
+    "Numero_Balas", "Id_Libro_Balas", "Id_Libro_Productos", "Id_Tercero",      "Usuario",
+    "Fecha_Alta"};
+const std::vector<const char*> kLineasBala = {"Id",           "Numero_Bala",       "Tipo",
+                                              "Origen",       "Origen_Produccion", "Peso",
+                                              "Id_Productos", "Usuario",           "Fecha_Alta"};
 
 // Day `d` of the campaign (from 1 September 2023) as the stored date text; with `minutos`, that time
 // after 8:00 as a stored time.
@@ -196,42 +285,9 @@ double Llenar(sqlite3* db, const Tamano& t) {
                        {"Id", "Numero_Relacion", "Codigo_Centro_Recepcion", "Fecha_Relacion",
                         "Numero_Entregas", "Peso_Total", "Id_Tercero_Desmotadora", "Id_Tercero_Controlador",
                         "Numero_Paquete", "Numero_Paquete_SSCC", "Usuario", "Fecha_Alta"});
-    Insercion entrega(db, "Entregas",
-                      {"Id",
-                       "Id_Tercero_Controlador",
-                       "Id_Tercero_Transportista",
-                       "Id_Relacion_Entrada",
-                       "Id_Tercero_Personal_Desmotadora",
-                       "Codigo_Centro_Recepcion",
-                       "Numero_Entrega",
-                       "Peso_Bruto",
-                       "Tara_Vehiculo",
-                       "Tara_Sacos",
-                       "Peso_Neto",
-                       "Fecha_Recepcion",
-                       "Hora_Recepcion",
-                       "Tipo_Embalaje",
-                       "Tipo_Recoleccion",
-                       "Matricula_Vehiculo_Traccion",
-                       "Tipo_Entrega",
-                       "Entrega_Multiple",
-                       "Numero_Paquete_SSCC",
-                       "Numero_Paquete",
-                       "Humedad",
-                       "Sano_Cabal_Comercial",
-                       "Plasticos",
-                       "Boleta_Anulada",
-                       "Impurezas",
-                       "Usuario",
-                       "Fecha_Alta"});
-    Insercion cultivadorEntrega(
-        db, "Cultivadores_Entrega",
-        {"Id", "Id_Tercero_Autorizado", "Id_Tercero_Cultivador", "Id_Entrega", "Comunidad_Autonoma",
-         "Peso_Neto", "Cultivador_Sin_Solicitud", "NumeroContrato1", "NumeroContrato2", "KilosContrato1",
-         "KilosContrato2", "Usuario", "Fecha_Alta", "Numero_Solicitud_Pago_Unico"});
-    Insercion algodon(db, "Contabilidad_Algodon",
-                      {"Id", "Fecha_Asiento", "Entrada_Salida", "Concepto", "Cantidad",
-                       "Id_Libro_Contabilidad", "Id_Relacion_Entrada", "Usuario", "Fecha_Alta"});
+    Insercion entrega(db, "Entregas", kEntregas);
+    Insercion cultivadorEntrega(db, "Cultivadores_Entrega", kCultivadoresEntrega);
+    Insercion algodon(db, "Contabilidad_Algodon", kContabilidadAlgodon);
     const auto idLibroAlgodon = [](int d) { return 26000000000.0 + d; };
     double idEntrega = 22000000000.0, idLinea = 23000000000.0, idAlgodon = 25000000000.0;
     double idMayor = 0;
@@ -289,26 +345,11 @@ double Llenar(sqlite3* db, const Tamano& t) {
 
     // Bales: a bale-book sheet per stand and ginning day, the fibre entry of each sheet with its bale
     // lines, a stock row per bale.
-    Insercion hoja(db, "Hojas_Libro_Balas",
-                   {"Id", "Numero_Hoja", "Tren_Desmotado", "Id_Tercero_Personal_Desmotadora",
-                    "Fecha_Creacion", "Numero_Balas_Hoja", "Peso_Hoja", "Numero_Balas_Acumuladas",
-                    "Peso_Acumulado", "Diferencias_Repeso", "Numero_Paquete_SSCC", "Usuario", "Fecha_Alta"});
-    Insercion bala(
-        db, "Balas",
-        {"Id", "Tren_Desmotado", "Numero_Bala", "Tipo_Bala", "Fecha_Creacion", "Turno_Desmotacion",
-         "Peso_Neto", "Peso_Bruto", "Peso_Arpillera", "Id_Lote", "Id_Higrometro", "Id_Hoja_Libro_Balas",
-         "Humedad", "Numero_Paquete", "Numero_Paquete_SSCC", "Usuario", "Fecha_Alta"});
-    Insercion stock(db, "Stock_Balas",
-                    {"Id", "Numero_Bala", "Salida", "Tipo", "Origen", "Peso_Entrada", "Peso_Salida",
-                     "Usuario", "Fecha_Alta"});
-    Insercion producto(
-        db, "Productos_Desmotacion",
-        {"Id", "Numero_Albaran", "Fecha_Asiento", "Entrada_Salida", "Tipo_Producto", "Concepto", "Produccion",
-         "Cantidad", "Cantidad_Origen", "Origen_Produccion", "Numero_Balas", "Id_Libro_Balas",
-         "Id_Libro_Productos", "Id_Tercero", "Usuario", "Fecha_Alta"});
-    Insercion lineaBala(db, "Contabilidad_Balas",
-                        {"Id", "Numero_Bala", "Tipo", "Origen", "Origen_Produccion", "Peso", "Id_Productos",
-                         "Usuario", "Fecha_Alta"});
+    Insercion hoja(db, "Hojas_Libro_Balas", kHojas);
+    Insercion bala(db, "Balas", kBalas);
+    Insercion stock(db, "Stock_Balas", kStockBalas);
+    Insercion producto(db, "Productos_Desmotacion", kProductos);
+    Insercion lineaBala(db, "Contabilidad_Balas", kLineasBala);
     Insercion lote(db, "Lotes",
                    {"Id", "Tren_Desmotado", "Numero_Lote", "Tipo_Bala", "Fecha_Creacion", "Peso", "Grado",
                     "Sistema_Desmotado", "Numero_Balas", "Id_Tercero_Personal_Desmotadora", "Numero_Paquete",
@@ -422,6 +463,74 @@ double Llenar(sqlite3* db, const Tamano& t) {
     return idMayor;
 }
 
+// ---- what every measuring process shares
+
+constexpr int kAbiertas = 5;  // warm opens, documents are run once each in their own process
+constexpr int kGuardados = 7;
+
+double Mediana(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::shared_ptr<ventanas::ServicioUIGuion> ui;
+
+// A workstation on the filled campaign: the program's shared objects on the file, a scripted UI.
+class Puesto {
+public:
+    explicit Puesto(const std::string& fichero) {
+        vexa::ConexionBD = std::make_unique<ado::Connection>();
+        vexa::ConexionBD->Open(fichero);
+        vexa::CrearObjetosCompartidos(*vexa::ConexionBD, 1);
+        vexa::InstalarAccionesRecepcion();
+        vexa::UsuarioSesion.Codigo = "ADMIN";
+        vexa::UsuarioSesion.Administrador = true;
+        ui = std::make_shared<ventanas::ServicioUIGuion>();
+        ui->AceptarAvisosSinRespuesta(true);
+        ventanas::InstalarUI(ui);
+        vexa::LeerConfiguracionVEXADesmotadora();
+        vexa::ColConfiguracion.Asignar("Codigo_Factoria", vb::Variant(std::string(Factoria)));
+    }
+    ~Puesto() {
+        vexa::LiberarObjetosCompartidos();
+        vexa::ConexionBD.reset();
+    }
+    Puesto(const Puesto&) = delete;
+    Puesto& operator=(const Puesto&) = delete;
+    ado::Connection& Conexion() { return *vexa::ConexionBD; }
+};
+
+// One result line for the process that compares the sizes: "fraction|kind|name|values...".
+void Anotar(const std::string& resultados, const std::string& linea) {
+    if (!resultados.empty()) std::ofstream(resultados, std::ios::app) << linea << "\n";
+}
+
+// Runs this program again with `args` and waits for it.
+bool Lanzar(const std::vector<std::string>& args) {
+    std::fflush(stdout);
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        std::vector<char*> v;
+        static char programa[] = "bench_campana";
+        v.push_back(programa);
+        for (const std::string& a : args) v.push_back(const_cast<char*>(a.c_str()));
+        v.push_back(nullptr);
+        execv("/proc/self/exe", v.data());
+        std::_Exit(127);
+    }
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
+
+std::vector<double> Ids(const std::string& sql) {
+    std::vector<double> r;
+    if (const vexadat::Lista l = vexa::oBalas->LeerLista(sql))
+        for (std::size_t i = 0; i < l->Filas(); ++i) r.push_back(vb::CDbl((*l)(0, i)));
+    return r;
+}
+
 // ---- list windows
 
 // The text every list's search is asked for: the last row's cell of the first visible text column.
@@ -439,27 +548,33 @@ Busqueda UltimaFila(const ventanas::Rejilla& g) {
     return {};
 }
 
-std::shared_ptr<ventanas::ServicioUIGuion> ui;
-
-template <class Ventana>
-void MedirLista(const char* nombre, std::function<void()> preparar = {}) {
-    vexa::OlvidarListasRecordadas();
-    if (preparar) preparar();
-    double abrir = 0, ordenar = 0, buscar = -1, vista = 0;
+struct MedidaLista {
     int filas = 0;
+    double frio = 0, tibio = 0, ordenar = 0, buscar = -1, vista = 0;
     bool hallada = false;
+};
+
+// The window opened once in this fresh process, then again kAbiertas times; re-sort and search on the
+// last one; the same rows in a bare model/view as many times.
+template <class Ventana>
+MedidaLista MedirLista(const std::function<void()>& preparar) {
+    MedidaLista m;
+    std::vector<double> abiertas, vistas;
     std::string consulta;
-    try {
+    for (int vez = 0; vez <= kAbiertas; ++vez) {
+        vexa::OlvidarListasRecordadas();
+        if (preparar) preparar();
         auto t0 = Reloj::now();
         Ventana w;
         w.resize(1000, 700);
         w.Load();
         w.show();
         QApplication::processEvents();
-        abrir = Segundos(t0);
+        (vez == 0 ? m.frio : abiertas.emplace_back()) = Segundos(t0);
+        if (vez < kAbiertas) continue;
         vexa::MarcoLista& lista = w.Lista();
         ventanas::Rejilla& g = *lista.Rejilla();
-        filas = g.Filas();
+        m.filas = g.Filas();
         consulta = lista.Consulta();
         // Re-sorted descending by the first visible column that sorts.
         const auto& columnas = lista.Definicion().columnas;
@@ -471,7 +586,7 @@ void MedirLista(const char* nombre, std::function<void()> preparar = {}) {
         t0 = Reloj::now();
         lista.Ordenar(false);
         QApplication::processEvents();
-        ordenar = Segundos(t0);
+        m.ordenar = Segundos(t0);
         g.LimpiarSeleccionColumnas();
         // "Buscar Primero" of the last row's value, the whole field.
         const Busqueda b = UltimaFila(g);
@@ -485,18 +600,14 @@ void MedirLista(const char* nombre, std::function<void()> preparar = {}) {
                 ventanas::ListIndex(f.cboCoincidir, 0);
                 const auto t = Reloj::now();
                 f.cmdBuscarPrimero->click();
-                buscar = Segundos(t);
-                hallada = g.TextoCelda(g.FilaActual(), b.columna) == b.valor;
+                m.buscar = Segundos(t);
+                m.hallada = g.TextoCelda(g.FilaActual(), b.columna) == b.valor;
                 f.Unload();
             });
             lista.Pulsar("Buscar");
         }
-    } catch (const std::exception& e) {
-        std::printf("  %-34s falló: %s\n", nombre, e.what());
-        return;
     }
-    // The same rows in a bare model/view.
-    {
+    for (int vez = 0; vez < kAbiertas; ++vez) {
         const auto t0 = Reloj::now();
         const vexadat::Lista l = vexa::oBalas->LeerLista(consulta);
         vb::Matriz vacia;
@@ -506,16 +617,77 @@ void MedirLista(const char* nombre, std::function<void()> preparar = {}) {
         v.resize(1000, 700);
         v.show();
         QApplication::processEvents();
-        vista = Segundos(t0);
+        vistas.push_back(Segundos(t0));
     }
-    std::printf("  %-34s %7d  %8.3f  %8.3f  %8.3f%s  %8.3f  %5.1fx\n", nombre, filas, abrir, ordenar, buscar,
-                hallada || buscar < 0 ? " " : "!", vista, abrir / std::max(vista, 1e-6));
-    std::fflush(stdout);
+    m.tibio = Mediana(abiertas);
+    m.vista = Mediana(vistas);
+    return m;
+}
+
+struct VentanaMedida {
+    const char* nombre;
+    std::function<MedidaLista()> medir;
+};
+
+const std::vector<VentanaMedida>& Ventanas() {
+    static const std::vector<VentanaMedida> v = {
+        {"terceros", [] { return MedirLista<vexa::frmTerceros>({}); }},
+        {"contratos", [] { return MedirLista<vexa::frmContratos>({}); }},
+        {"entregas", [] { return MedirLista<vexa::frmRecepcionAlgodon>({}); }},
+        {"relaciones de entradas", [] { return MedirLista<vexa::frmRelacionDeEntradas>({}); }},
+        {"contabilidad algodón", [] { return MedirLista<vexa::frmContabilidadAlgodon>({}); }},
+        {"libro algodón", [] { return MedirLista<vexa::frmLibroContabilidadAlgodon>({}); }},
+        {"libro de balas (fibra)",
+         [] { return MedirLista<vexa::frmLibroBalas>([] { vexa::LibroBalasFibra = true; }); }},
+        {"asientos de productos", [] { return MedirLista<vexa::frmContabilidadProductos>({}); }},
+        {"balas de un asiento",
+         [] {
+             const auto ids =
+                 Ids("SELECT Id_Productos FROM Contabilidad_Balas GROUP BY Id_Productos ORDER BY "
+                     "COUNT(*) DESC LIMIT 1");
+             const double id = ids.empty() ? 0 : ids[0];
+             return MedirLista<vexa::frmContabilidadBalas>([id] { vexa::IdAsientoProductosActual = id; });
+         }},
+        {"libro productos", [] { return MedirLista<vexa::frmLibroProductosDesmotacion>({}); }},
+        {"paquetes", [] { return MedirLista<vexa::frmPaquetes>({}); }},
+        {"cierres del día", [] { return MedirLista<vexa::frmCierreDelDia>({}); }},
+        {"balas", [] { return MedirLista<vexa::frmBalas>([] { vexa::ModoSeleccionBalas = false; }); }},
+        {"selector de balas (fibra)",
+         [] {
+             return MedirLista<vexa::frmBalas>([] {
+                 vexa::ModoSeleccionBalas = true;
+                 vexa::FiltroTipoBala = "0";
+             });
+         }},
+        {"lotes", [] { return MedirLista<vexa::frmLotes>({}); }},
+        {"selector de lotes (fibra)",
+         [] { return MedirLista<vexa::frmLotes>([] { vexa::FiltroLotesFibra = true; }); }},
+    };
+    return v;
+}
+
+int ProcesoVentana(const std::string& fichero, std::size_t i, const std::string& fraccion,
+                   const std::string& resultados) {
+    Puesto puesto(fichero);
+    const VentanaMedida& v = Ventanas().at(i);
+    MedidaLista m;
+    try {
+        m = v.medir();
+    } catch (const std::exception& e) {
+        std::printf("  %-28s falló: %s\n", v.nombre, e.what());
+        return 0;
+    }
+    const double ratio = m.tibio / std::max(m.vista, 1e-6);
+    std::printf("  %-28s %7d  %7.3f  %7.3f  %7.3f  %7.3f%s  %7.3f  %5.1fx  %s\n", v.nombre, m.filas, m.frio,
+                m.tibio, m.ordenar, m.buscar, m.hallada || m.buscar < 0 ? " " : "!", m.vista, ratio,
+                ratio <= 2 ? "sí" : "NO");
+    Anotar(resultados, fraccion + "|lista|" + v.nombre + "|" + std::to_string(ratio));
+    return 0;
 }
 
 // ---- documents
 
-// Peak resident memory since the last reset, in MB (Linux: clear_refs 5 resets it).
+// Peak resident memory since the last reset, in MB (Linux: clear_refs 5 resets it to what is resident).
 void ReiniciarPico() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
@@ -527,144 +699,457 @@ double PicoMb() {
     return 0;
 }
 
-void MedirDocumento(const char* nombre, const std::function<int()> paginas) {
-    ReiniciarPico();
-    const double antes = PicoMb();
-    const auto t0 = Reloj::now();
-    int p = 0;
-    try {
-        p = paginas();
-    } catch (const std::exception& e) {
-        std::printf("  %-34s falló: %s\n", nombre, e.what());
-        return;
-    }
-    std::printf("  %-34s %8.3f s  %6d páginas  pico %7.1f MB (+%.1f)\n", nombre, Segundos(t0), p, PicoMb(),
-                PicoMb() - antes);
-    std::fflush(stdout);
-}
+struct Paginas {
+    int paginas = 0, hojas = 0;  // hojas: the book sheets a per-sheet document printed (0: one document)
+};
 
-std::vector<double> Ids(const std::string& sql) {
-    std::vector<double> r;
-    if (const vexadat::Lista l = vexa::oBalas->LeerLista(sql))
-        for (std::size_t i = 0; i < l->Filas(); ++i) r.push_back(vb::CDbl((*l)(0, i)));
-    return r;
-}
+struct DocumentoMedido {
+    const char* nombre;
+    std::function<Paginas(vexarep::Informes&, const std::string& pdf)> hacer;
+};
 
-int Medir(double fraccion, int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const Tamano t = Escala(fraccion);
-    const std::filesystem::path fichero = bench::NuevaBaseMedida("campana");
-    vexa::ConexionBD = std::make_unique<ado::Connection>();
-    vexa::ConexionBD->Open(fichero.string());
-    auto& c = *vexa::ConexionBD;
-    // The documents' company row needs the gin's and the company's place.
-    c.Execute(
-        "UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia = '41', Codigo_Ine_Municipio = '091', "
-        "Codigo_Provincia_Empresa = '41', Codigo_Ine_Municipio_Empresa = '091'");
-    auto t0 = Reloj::now();
-    const double relacionMayor = Llenar(c.Nativo(), t);
-    std::printf(
-        "\n== campaña al %.0f %%: %d entregas, %d cultivadores, %d balas, %d lotes; llenada en %.1f s, "
-        "%.1f MB\n",
-        fraccion * 100, t.entregas, t.cultivadores, t.balas, t.lotes, Segundos(t0),
-        std::filesystem::file_size(fichero) / 1e6);
-
-    vexa::CrearObjetosCompartidos(c, 1);
-
-    vexa::InstalarAccionesRecepcion();
-    vexa::UsuarioSesion.Codigo = "ADMIN";
-    vexa::UsuarioSesion.Administrador = true;
-    ui = std::make_shared<ventanas::ServicioUIGuion>();
-    ui->AceptarAvisosSinRespuesta(true);
-    ventanas::InstalarUI(ui);
-    vexa::LeerConfiguracionVEXADesmotadora();
-    vexa::ColConfiguracion.Asignar("Codigo_Factoria", vb::Variant(std::string(Factoria)));
-
-    std::printf("  %-34s %7s  %8s  %8s  %8s   %8s  %6s\n", "ventana de lista (s)", "filas", "abrir",
-                "ordenar", "buscar", "vista", "ratio");
-    MedirLista<vexa::frmTerceros>("terceros");
-    MedirLista<vexa::frmContratos>("contratos");
-    MedirLista<vexa::frmRecepcionAlgodon>("entregas");
-    MedirLista<vexa::frmRelacionDeEntradas>("relaciones de entradas");
-    MedirLista<vexa::frmContabilidadAlgodon>("contabilidad algodón");
-    MedirLista<vexa::frmLibroContabilidadAlgodon>("libro algodón");
-    MedirLista<vexa::frmLibroBalas>("libro de balas (fibra)", [] { vexa::LibroBalasFibra = true; });
-    MedirLista<vexa::frmContabilidadProductos>("asientos de productos");
-    MedirLista<vexa::frmContabilidadBalas>("balas de un asiento", [] {
-        const auto ids =
-            Ids("SELECT Id_Productos FROM Contabilidad_Balas GROUP BY Id_Productos ORDER BY "
-                "COUNT(*) DESC LIMIT 1");
-        vexa::IdAsientoProductosActual = ids.empty() ? 0 : ids[0];
-    });
-    MedirLista<vexa::frmLibroProductosDesmotacion>("libro productos");
-    MedirLista<vexa::frmPaquetes>("paquetes");
-    MedirLista<vexa::frmCierreDelDia>("cierres del día");
-    MedirLista<vexa::frmBalas>("balas", [] { vexa::ModoSeleccionBalas = false; });
-    MedirLista<vexa::frmBalas>("selector de balas (fibra)", [] {
-        vexa::ModoSeleccionBalas = true;
-        vexa::FiltroTipoBala = "0";
-    });
-    vexa::ModoSeleccionBalas = false;
-    vexa::FiltroTipoBala.clear();
-    MedirLista<vexa::frmLotes>("lotes");
-    MedirLista<vexa::frmLotes>("selector de lotes (fibra)", [] { vexa::FiltroLotesFibra = true; });
-    vexa::FiltroLotesFibra = false;
-
-    vexarep::Informes f;
-    f.Conexion(c);
+const std::vector<DocumentoMedido>& Documentos() {
     // Each document written to PDF as the program exports it, a page at a time.
-    const std::string pdf = (fichero.parent_path() / "documento.pdf").string();
-    const auto aPdf = [&](const std::shared_ptr<informes::Informe>& inf) {
+    const auto aPdf = [](const std::shared_ptr<informes::Informe>& inf, const std::string& pdf) {
         return informes::ExportarPdf(*inf, pdf);
     };
-    std::printf("  %-34s\n", "documento (a PDF)");
-    MedirDocumento("stock de balas", [&] { return aPdf(f.StockBalas()); });
-    MedirDocumento("ANEXO 4 del día más lleno", [&] {
-        return aPdf(f.RelacionDeEntradas(relacionMayor, "0000000000", vb::DateSerial(2023, 9, 1)));
-    });
-    MedirDocumento("ANEXO 11 de cada cultivador", [&] {
-        return aPdf(f.InformeKgsEntregadosFinCampana("12345678Z", "ANA GARCIA LOPEZ", "0000000000"));
-    });
-    MedirDocumento("libro de algodón (cada hoja)", [&] {
-        int p = 0;
-        for (double id : Ids("SELECT Id FROM Libro_Contabilidad_Algodon ORDER BY Fecha"))
-            p += aPdf(f.LibroContabilidadAlgodonBruto(id, "0000000000"));
-        return p;
-    });
-    MedirDocumento("libro de productos (cada hoja)", [&] {
-        int p = 0;
-        for (double id :
-             Ids("SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = 'F' ORDER BY Fecha"))
-            p += aPdf(f.LibroProductosDesmotacion(id, "0000000000"));
-        for (double id :
-             Ids("SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto <> 'F' ORDER BY Fecha"))
-            p += aPdf(f.LibroProductosDesmotacionBis(id, "0000000000"));
-        return p;
-    });
+    static const std::vector<DocumentoMedido> d = {
+        {"stock de balas",
+         [=](vexarep::Informes& f, const std::string& pdf) { return Paginas{aPdf(f.StockBalas(), pdf)}; }},
+        {"ANEXO 4 del día más lleno",
+         [=](vexarep::Informes& f, const std::string& pdf) {
+             const auto ids =
+                 Ids("SELECT Id FROM Relacion_De_Entradas ORDER BY Numero_Entregas DESC LIMIT 1");
+             return Paginas{
+                 aPdf(f.RelacionDeEntradas(ids.at(0), "0000000000", vb::DateSerial(2023, 9, 1)), pdf)};
+         }},
+        {"ANEXO 11 de cada cultivador",
+         [=](vexarep::Informes& f, const std::string& pdf) {
+             return Paginas{
+                 aPdf(f.InformeKgsEntregadosFinCampana("12345678Z", "ANA GARCIA LOPEZ", "0000000000"), pdf)};
+         }},
+        {"libro de algodón (cada hoja)",
+         [=](vexarep::Informes& f, const std::string& pdf) {
+             Paginas p;
+             for (double id : Ids("SELECT Id FROM Libro_Contabilidad_Algodon ORDER BY Fecha")) {
+                 p.paginas += aPdf(f.LibroContabilidadAlgodonBruto(id, "0000000000"), pdf);
+                 ++p.hojas;
+             }
+             return p;
+         }},
+        {"libro de productos (cada hoja)",
+         [=](vexarep::Informes& f, const std::string& pdf) {
+             Paginas p;
+             for (double id : Ids("SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = 'F' "
+                                  "ORDER BY Fecha")) {
+                 p.paginas += aPdf(f.LibroProductosDesmotacion(id, "0000000000"), pdf);
+                 ++p.hojas;
+             }
+             for (double id : Ids("SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto <> 'F' "
+                                  "ORDER BY Fecha")) {
+                 p.paginas += aPdf(f.LibroProductosDesmotacionBis(id, "0000000000"), pdf);
+                 ++p.hojas;
+             }
+             return p;
+         }},
+    };
+    return d;
+}
 
-    vexa::LiberarObjetosCompartidos();
-    vexa::ConexionBD.reset();
+// One document in a process of its own: its peak memory is measured from what the process holds
+// before it starts, so no earlier work's heap hides what it needs.
+int ProcesoDocumento(const std::string& fichero, std::size_t i, const std::string& fraccion,
+                     const std::string& resultados) {
+    Puesto puesto(fichero);
+    const DocumentoMedido& d = Documentos().at(i);
+    vexarep::Informes f;
+    f.Conexion(puesto.Conexion());
+    const std::string pdf =
+        (std::filesystem::path(fichero).parent_path() / ("documento-" + std::to_string(::getpid()) + ".pdf"))
+            .string();
+    ReiniciarPico();
+    const double base = PicoMb();
+    const auto t0 = Reloj::now();
+    Paginas p;
+    try {
+        p = d.hacer(f, pdf);
+    } catch (const std::exception& e) {
+        std::printf("  %-28s falló: %s\n", d.nombre, e.what());
+        return 0;
+    }
+    const double s = Segundos(t0), mas = PicoMb() - base;
+    std::filesystem::remove(pdf);
+    const std::string hojas = p.hojas ? " de " + std::to_string(p.hojas) + " hojas" : "";
+    // Per 500 pages, the goal's document.
+    const double por500 = p.paginas ? s * 500 / p.paginas : 0;
+    std::printf("  %-28s %8.3f s  %5d páginas%-13s %6.3f s/500 pág. %s  pico +%6.1f MB sobre %5.1f MB\n",
+                d.nombre, s, p.paginas, hojas.c_str(), por500, por500 <= 2 ? "sí" : "NO", mas, base);
+    Anotar(resultados, fraccion + "|documento|" + d.nombre + "|" + std::to_string(por500) + "|" +
+                           std::to_string(mas) + "|" + std::to_string(p.paginas));
+    return 0;
+}
+
+// ---- saves
+
+// Each statement of one save, how often it ran and how SQLite finds its rows.
+void ImprimirSentencias(ado::Connection& c, const std::vector<std::string>& sentencias) {
+    std::vector<std::pair<std::string, int>> vistas;
+    for (const std::string& s : sentencias) {
+        auto e = std::find_if(vistas.begin(), vistas.end(), [&](const auto& v) { return v.first == s; });
+        if (e == vistas.end())
+            vistas.emplace_back(s, 1);
+        else
+            ++e->second;
+    }
+    // Statements that differ only in their values are one: each once, with the count of its runs.
+    std::vector<std::pair<std::string, int>> forma;  // the shape, then what is printed
+    std::vector<std::string> formas;
+    for (const auto& [s, n] : vistas) {
+        std::string f;
+        bool enTexto = false;
+        for (char ch : s) {
+            if (ch == '\'') {
+                enTexto = !enTexto;
+                if (enTexto) f += "?";
+                continue;
+            }
+            if (enTexto) continue;
+            const bool cifra = std::isdigit(static_cast<unsigned char>(ch)) != 0;
+            if (!f.empty() &&
+                (((cifra || ch == '.') && f.back() == '?') ||
+                 (cifra && !(std::isalnum(static_cast<unsigned char>(f.back())) || f.back() == '_')))) {
+                if (f.back() != '?') f += "?";
+                continue;
+            }
+            f += ch;
+        }
+        const auto e = std::find(formas.begin(), formas.end(), f);
+        if (e == formas.end()) {
+            formas.push_back(f);
+            forma.emplace_back(f, n);
+            std::string plan;
+            try {
+                for (const std::string& p : ado::PlanSentencia(c, s)) plan += (plan.empty() ? "" : "; ") + p;
+            } catch (const std::exception& ex) {
+                plan = ex.what();
+            }
+            forma.back().first = f.substr(0, 110) + (f.size() > 110 ? "…" : "") + "\n        " +
+                                 (plan.empty() ? std::string("(sin tabla)") : plan);
+        } else {
+            forma[static_cast<std::size_t>(e - formas.begin())].second += n;
+        }
+    }
+    for (const auto& [f, n] : forma) std::printf("      %3d× %s\n", n, f.c_str());
+}
+
+std::string FechaTecleada(int d) {
+    const std::string t = Dia(d);  // yyyy-mm-dd
+    return t.substr(8, 2) + "/" + t.substr(5, 2) + "/" + t.substr(0, 4);
+}
+
+// A single-grower delivery typed in the editor as a clerk does, then saved: the seconds of the save.
+double GuardarEntrega(const std::string& cifTransportista, int n) {
+    vexa::ModoGestionRecepcion = vexa::ModoRecepcionAnadir;
+    vexa::oEntregas->LimpiarCampos();
+    vexa::IdSeleccionado = vexa::IdAutorizadoSeleccionado = 0;
+    vexa::CultivadoresEntrega.reset();
+    vexa::CultivadoresEntregaModificados = false;
+    vexa::frmGestionRecepcionAlgodon w;
+    w.Load();
+    w.LimpiarDatos();
+    w.show();
+    QApplication::processEvents();
+    const auto T = [](QLineEdit* c, const std::string& t) { ventanas::PonerTexto(c, t); };
+    T(w.txtHora, "10:30");
+    T(w.txtPesoBruto, "19.000");
+    T(w.txtTaraVehiculo, "9.000");  // the vehicle's tare of its earlier deliveries
+    w.CalcularPesoNeto();
+    T(w.txtCifNifTerceroCultivador, "30000000T");
+    w.txtCifNifTerceroCultivador_LostFocus();
+    w.cboContratos1->setEditText("C0000001");
+    T(w.txtHumedad, "10,5");
+    T(w.txtImpurezas, "4");
+    T(w.txtMatriculaTractor, "SE" + Cifras(n % 9000, 4) + "BC");
+    T(w.txtCifNifPersonalDesmotadora, "12345678Z");
+    T(w.txtCifNifContCalidad, "12345678Z");
+    T(w.txtCifNifTerceroTransportista, cifTransportista);
+    ui->Mensajes();
+    ui->ResponderMsgBox(ventanas::vbNo);  // "¿Desea imprimir el Documento ahora?"
+    const auto t0 = Reloj::now();
+    w.AccionGuardar();
+    QApplication::processEvents();
+    const double s = Segundos(t0);
+    if (w.isVisible()) {
+        std::printf("  la entrega no se guardó:");
+        for (const auto& m : ui->Mensajes()) std::printf(" «%s»", m.texto.c_str());
+        std::printf("\n");
+        std::exit(1);
+    }
+    return s;
+}
+
+// A bale-book sheet of stand 1 and day `d` checked and posted as the window does: the seconds.
+double GuardarHoja(int d) {
+    const vexa::HojaNueva h{true, FechaTecleada(d), "1", "12345678Z"};
+    vexa::PlanHoja plan;
+    const auto t0 = Reloj::now();
+    if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan)) {
+        std::printf("  la hoja del %s no se guardó: %d %s\n", h.fecha.c_str(), r->mensaje, r->texto.c_str());
+        std::exit(1);
+    }
+    vexa::GrabarHojaLibroBalas(h, plan);
+    return Segundos(t0);
+}
+
+// The rows a save writes, written by prepared statements in one transaction of their own.
+template <class Escribir>
+double Crudo(sqlite3* db, Escribir escribir) {
+    const auto t0 = Reloj::now();
+    Comprobar(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
+    escribir();
+    Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
+    return Segundos(t0);
+}
+
+int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::string& fraccion,
+                     const std::string& resultados) {
+    {
+        // What a save needs that the campaign's shapes leave out: a carrier, the grower's application,
+        // room on his contract, the gin's yields.
+        ado::Connection c;
+        c.Open(fichero);
+        c.EjecutarNativo(
+            "INSERT INTO Terceros (Id, Cif_Nif, Nombre, Primer_Apellido_Razon_Social, Es_Transportista, "
+            "Numero_Comunidad_Autonoma, Usuario) VALUES (19000000002, 'B12345674', '', 'TRANSPORTES', -1, "
+            "'01', "
+            "1);"
+            "INSERT INTO Solicitudes_Terceros (Id, Cif_Nif, Numero_Solicitud_Pago_Unico) VALUES "
+            "(19000000003, "
+            "'30000000T', '01410000000');"
+            "UPDATE ContratosTerceros SET KilosContratados = 1000000000 WHERE Contrato = 'C0000001';"
+            "UPDATE Configuracion_VEXA_Desmotadora SET Kilos_Brutos_Max = NULL, "
+            "Rendimiento_Teorico_Desmotacion = 33, "
+            "Porcentaje_Semillas = 55, Aceites_Automatico = 0, Borras_Automatico = 0, Linters_Automatico = "
+            "0, "
+            "Fibrilla_Automatico = 0;");
+        // A hundred bales of stand 1 on each of the days after the books' last sheet, numbered on.
+        sqlite3* db = c.Nativo();
+        Comprobar(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
+        Insercion bala(db, "Balas", kBalas);
+        const int primera = t.balas / 4;
+        for (int k = 0; k <= kGuardados; ++k)
+            for (int j = 0; j < 100; ++j) {
+                const int n = primera + k * 100 + j + 1;
+                const int d = t.diasLibro + k;
+                bala({34000000000.0 + n, "1", Cifras(n, 5), "0", Dia(d), "A", 230, 235, 5, 0.0, 0.0, 0.0, 8.5,
+                      0, 0, 1, Dia(d)});
+            }
+        Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
+    }
+    Puesto puesto(fichero);
+    ado::Connection& c = puesto.Conexion();
+    std::vector<double> entrega, hoja, entregaCruda, hojaCruda;
+    std::vector<std::string> sentenciasEntrega, sentenciasHoja;
+    for (int k = 0; k < kGuardados; ++k) {
+        ado::RegistroSentencias r(c);
+        entrega.push_back(GuardarEntrega("B12345674", k));
+        if (k == 0) sentenciasEntrega = r.Sentencias();
+        r.Vaciar();
+        hoja.push_back(GuardarHoja(t.diasLibro + k));
+        if (k == 0) sentenciasHoja = r.Sentencias();
+    }
+    // The raw side: the same rows, after the saves so the checks never meet them.
+    sqlite3* db = c.Nativo();
+    {
+        Insercion e(db, "Entregas", kEntregas), l(db, "Cultivadores_Entrega", kCultivadoresEntrega);
+        for (int k = 0; k < kGuardados; ++k) {
+            const double id = 35000000000.0 + k;
+            const int d = t.diasLibro + k;
+            entregaCruda.push_back(Crudo(db, [&] {
+                e({id,    0.0,        IdFirmante, 0.0,   IdFirmante, "99",        Cifras(k + 1, 6),
+                   19000, 9000,       0,          10000, Dia(d),     Dia(d, 150), "G",
+                   "M",   "SE0001BC", "A",        0,     0,          0,           10.5,
+                   -1,    0,          0,          4.0,   1,          Dia(d)});
+                l({id + 0.5, 0.0, 20000000000.0, id, "01", 10000, 0, "C0000001", "", 10000.0, 0.0, 1, Dia(d),
+                   "01410000000"});
+            }));
+        }
+    }
+    {
+        Insercion hojaLibro(db, "Hojas_Libro_Balas", kHojas),
+            producto(db, "Productos_Desmotacion", kProductos), linea(db, "Contabilidad_Balas", kLineasBala),
+            stock(db, "Stock_Balas", kStockBalas), algodon(db, "Contabilidad_Algodon", kContabilidadAlgodon);
+        sqlite3_stmt* balaEnHoja = nullptr;
+        Comprobar(sqlite3_prepare_v2(db, "UPDATE Balas SET Id_Hoja_Libro_Balas = ? WHERE Id = ?", -1,
+                                     &balaEnHoja, nullptr),
+                  db, "UPDATE Balas");
+        const int primera = t.balas / 4 + kGuardados * 100;  // the spare day's bales
+        const int d = t.diasLibro + kGuardados;
+        for (int k = 0; k < kGuardados; ++k) {
+            const double id = 36000000000.0 + k * 1000;
+            hojaCruda.push_back(Crudo(db, [&] {
+                hojaLibro({id, Cifras(9000 + k, 4), "8", IdFirmante, Dia(d), 100, 23000.0, 100, 23000.0, 0, 0,
+                           1, Dia(d)});
+                for (int j = 0; j < 100; ++j) {
+                    sqlite3_bind_double(balaEnHoja, 1, id);
+                    sqlite3_bind_double(balaEnHoja, 2, 34000000000.0 + primera + j + 1);
+                    Comprobar(sqlite3_step(balaEnHoja), db, "UPDATE Balas");
+                    sqlite3_reset(balaEnHoja);
+                }
+                producto({id + 1, "", Dia(d), "E", "F", "PRODUCCIÓN", "P", 23000.0, 23000.0, Factoria, 100,
+                          id, 0.0, 0.0, 1, Dia(d)});
+                for (int j = 0; j < 100; ++j) {
+                    const std::string codigo = std::string(Factoria) + "8" + Cifras(primera + j + 1, 5);
+                    linea({id + 2 + j, codigo, "F", "P", Factoria, 230.0, id + 1, 1, Dia(d)});
+                    stock({id + 200 + j, codigo, 0, "F", "P", 230.0, 0.0, 1, Dia(d)});
+                }
+                algodon({id + 400, Dia(d), "S", "Libro Fibra", 69697.0, 0.0, id, 1, Dia(d)});
+                producto({id + 401, " ", Dia(d), "E", "S", "Produccion Propia", "P", 38333.0, 38333.0,
+                          Factoria, 0, id, 0.0, 0.0, 1, Dia(d)});
+            }));
+        }
+        sqlite3_finalize(balaEnHoja);
+    }
+    const double me = Mediana(entrega), mh = Mediana(hoja), ce = Mediana(entregaCruda),
+                 ch = Mediana(hojaCruda);
+    std::printf("  %-28s %8.2f ms   escritura cruda %6.2f ms   %5.1fx\n", "guardar una entrega", me * 1e3,
+                ce * 1e3, me / std::max(ce, 1e-9));
+    std::printf("  %-28s %8.2f ms   escritura cruda %6.2f ms   %5.1fx\n", "guardar una hoja de 100 balas",
+                mh * 1e3, ch * 1e3, mh / std::max(ch, 1e-9));
+    std::printf("    sentencias de guardar una entrega (desde Guardar hasta confirmar):\n");
+    ImprimirSentencias(c, sentenciasEntrega);
+    std::printf("    sentencias de guardar una hoja del libro de balas (comprobar y asentar):\n");
+    ImprimirSentencias(c, sentenciasHoja);
+    Anotar(resultados,
+           fraccion + "|guardado|guardar una entrega|" + std::to_string(me) + "|" + std::to_string(ce));
+    Anotar(resultados, fraccion + "|guardado|guardar una hoja de 100 balas|" + std::to_string(mh) + "|" +
+                           std::to_string(ch));
+    return 0;
+}
+
+// ---- one size of the campaign
+
+int Tamanio(const std::string& fraccion, const std::string& resultados, bool soloGuardados) {
+    const Tamano t = Escala(std::atof(fraccion.c_str()));
+    const std::filesystem::path fichero = bench::NuevaBaseMedida("campana");
+    {
+        ado::Connection c;
+        c.Open(fichero.string());
+        // The documents' company row needs the gin's and the company's place.
+        c.Execute(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia = '41', Codigo_Ine_Municipio = "
+            "'091', "
+            "Codigo_Provincia_Empresa = '41', Codigo_Ine_Municipio_Empresa = '091'");
+        const auto t0 = Reloj::now();
+        Llenar(c.Nativo(), t);
+        std::printf(
+            "\n== campaña al %.0f %%: %d entregas, %d cultivadores, %d balas, %d lotes; llenada en %.1f s, "
+            "%.1f MB\n",
+            std::atof(fraccion.c_str()) * 100, t.entregas, t.cultivadores, t.balas, t.lotes, Segundos(t0),
+            std::filesystem::file_size(fichero) / 1e6);
+    }
+    const std::string f = fichero.string();
+    if (!soloGuardados) {
+        std::printf("  %-28s %7s  %7s  %7s  %7s  %7s   %7s  %6s  %s\n", "ventana de lista (s)", "filas",
+                    "1ª vez", "mediana", "ordenar", "buscar", "vista", "ratio", "≤ 2x vista");
+        std::printf(
+            "  (la 1ª vez en un proceso nuevo; la mediana de %d aperturas más, frente a la de la vista)\n",
+            kAbiertas);
+        for (std::size_t i = 0; i < Ventanas().size(); ++i)
+            Lanzar({"--ventana", fraccion, f, std::to_string(i), resultados});
+        std::printf("  %-28s (cada uno en su proceso; meta: 500 páginas en menos de 2 s, memoria plana)\n",
+                    "documento (a PDF)");
+        for (std::size_t i = 0; i < Documentos().size(); ++i)
+            Lanzar({"--documento", fraccion, f, std::to_string(i), resultados});
+    }
+    std::printf("  guardar (mediana de %d; meta: el mismo tiempo a mitad y a campaña completa)\n",
+                kGuardados);
+    Lanzar({"--guardados", fraccion, f, "0", resultados});
     std::filesystem::remove_all(fichero.parent_path());
     return 0;
+}
+
+// What each goal asks, beside the figures of both sizes.
+void Metas(const std::string& resultados) {
+    struct Fila {
+        std::string fraccion, tipo, nombre;
+        std::vector<double> v;
+    };
+    std::vector<Fila> filas;
+    std::ifstream in(resultados);
+    std::string linea;
+    while (std::getline(in, linea)) {
+        std::vector<std::string> c;
+        std::size_t i = 0, j;
+        while ((j = linea.find('|', i)) != std::string::npos) c.push_back(linea.substr(i, j - i)), i = j + 1;
+        c.push_back(linea.substr(i));
+        if (c.size() < 4) continue;
+        Fila f{c[0], c[1], c[2], {}};
+        for (std::size_t k = 3; k < c.size(); ++k) f.v.push_back(std::atof(c[k].c_str()));
+        filas.push_back(f);
+    }
+    const auto de = [&](const std::string& fraccion, const std::string& tipo, const std::string& nombre) {
+        for (const Fila& f : filas)
+            if (f.fraccion == fraccion && f.tipo == tipo && f.nombre == nombre) return &f;
+        return static_cast<const Fila*>(nullptr);
+    };
+    std::printf("\n== metas\n");
+    for (const char* tam : {"0.5", "1"}) {
+        int listas = 0, cumplen = 0;
+        for (const Fila& f : filas)
+            if (f.fraccion == tam && f.tipo == "lista") ++listas, cumplen += f.v[0] <= 2;
+        std::printf("  lista ≤ 2x su vista desnuda, al %s: %d de %d ventanas %s\n",
+                    std::string(tam) == "1" ? "100 %" : "50 %", cumplen, listas,
+                    cumplen == listas ? "(se cumple)" : "(NO se cumple)");
+    }
+    for (const char* nombre : {"guardar una entrega", "guardar una hoja de 100 balas"}) {
+        const Fila *m = de("0.5", "guardado", nombre), *c = de("1", "guardado", nombre);
+        if (!m || !c) continue;
+        // Flat: the full campaign's save within a quarter (and a millisecond of noise) of the half's.
+        const bool plano = c->v[0] <= m->v[0] * 1.25 + 1e-3;
+        std::printf("  %s, plano de mitad a campaña completa: %.2f ms → %.2f ms (cruda %.2f → %.2f) %s\n",
+                    nombre, m->v[0] * 1e3, c->v[0] * 1e3, m->v[1] * 1e3, c->v[1] * 1e3,
+                    plano ? "(se cumple)" : "(NO se cumple)");
+    }
+    for (const DocumentoMedido& d : Documentos()) {
+        const Fila *m = de("0.5", "documento", d.nombre), *c = de("1", "documento", d.nombre);
+        if (!m || !c) continue;
+        const bool rapido = c->v[0] <= 2;
+        // Flat memory: the full campaign's document (more pages) needs no more than the half's, give
+        // or take a quarter and 5 MB.
+        const bool plana = c->v[1] <= m->v[1] * 1.25 + 5;
+        std::printf("  %s: %.2f s por 500 páginas %s; memoria %.1f MB (%d pág.) → %.1f MB (%d pág.) %s\n",
+                    d.nombre, c->v[0], rapido ? "(se cumple)" : "(NO se cumple)", m->v[1],
+                    static_cast<int>(m->v[2]), c->v[1], static_cast<int>(c->v[2]),
+                    plana ? "(plana)" : "(NO plana)");
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) return Medir(std::atof(argv[1]), argc, argv);
-    // Each size in a process of its own.
-    for (const char* fraccion : {"0.5", "1"}) {
-        std::fflush(stdout);
-        const pid_t hijo = fork();
-        if (hijo == 0) {
-            char* args[] = {argv[0], const_cast<char*>(fraccion), nullptr};
-            execv("/proc/self/exe", args);
-            std::_Exit(127);
-        }
-        int estado = 0;
-        waitpid(hijo, &estado, 0);
-        if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::vector<std::string> a(argv + 1, argv + argc);
+    if (a.size() == 5 && a[0].rfind("--", 0) == 0) {
+        // One measurement on a filled campaign: --ventana|--documento|--guardados fraction file index results
+        QApplication app(argc, argv);
+        const std::size_t i = std::stoul(a[3]);
+        if (a[0] == "--ventana") return ProcesoVentana(a[2], i, a[1], a[4]);
+        if (a[0] == "--documento") return ProcesoDocumento(a[2], i, a[1], a[4]);
+        if (a[0] == "--guardados") return ProcesoGuardados(a[2], Escala(std::atof(a[1].c_str())), a[1], a[4]);
+        return 2;
     }
+    const bool soloGuardados = !a.empty() && a.back() == "guardados";
+    if (!a.empty() && !(a.size() == 1 && soloGuardados))
+        return Tamanio(a[0], a.size() > 1 ? a[1] : std::string(), soloGuardados);
+    // Each size in a process of its own, then every goal beside both sizes' figures.
+    const std::string resultados =
+        (std::filesystem::temp_directory_path() / ("bench-campana-" + std::to_string(::getpid()) + ".txt"))
+            .string();
+    std::filesystem::remove(resultados);
+    for (const char* fraccion : {"0.5", "1"})
+        if (!Lanzar({fraccion, resultados, soloGuardados ? "guardados" : "todo"})) return 1;
+    Metas(resultados);
+    std::filesystem::remove(resultados);
     return 0;
 }

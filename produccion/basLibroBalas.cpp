@@ -326,6 +326,8 @@ double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& plan) {
     const double idHoja = hoja.Id();
 
     std::int32_t balas = 0, peso = 0;
+    // Each bale is read once under the write lock; its lines and stock rows are written from that read.
+    std::vector<std::pair<std::string, std::int32_t>> asentadas;  // number as stored, net weight
     for (long n = plan.primera; n <= plan.ultima; ++n) {
         oBalas->LeerFila(ClaveBala(n, h.tren), true);
         // Another workstation may have booked the bale since the checks.
@@ -335,6 +337,7 @@ double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& plan) {
         oBalas->IdHojaLibroBalas(idHoja);
         ++balas;
         peso += oBalas->PesoNeto();
+        asentadas.emplace_back(oBalas->NumeroBala(), oBalas->PesoNeto());
         oBalas->Actualizar(false);
     }
 
@@ -357,14 +360,8 @@ double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& plan) {
     oProductosDesmotacion->Añadir(false);
     const double idEntrada = oProductosDesmotacion->Id();
 
-    for (long n = plan.primera; n <= plan.ultima; ++n) {
-        oBalas->LeerFila(
-            "Numero_Bala = " +
-                ado::SqlTexto(std::string_view(vb::Format(vb::Variant(static_cast<double>(n)), "00000"))) +
-                " AND Id_Hoja_Libro_Balas = " + IdSql(idHoja),
-            true);
-        const std::string codigo = CodigoBala(factoria, h.tren, oBalas->NumeroBala());
-        const double pesoBala = oBalas->PesoNeto();
+    for (const auto& [numero, pesoBala] : asentadas) {
+        const std::string codigo = CodigoBala(factoria, h.tren, numero);
         auto& linea = *oContabilidadBalas;
         linea.LimpiarCampos();
         linea.NumeroBala(codigo);

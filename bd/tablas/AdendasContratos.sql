@@ -8,3 +8,4 @@ CREATE TABLE AdendasContratos (
     Fecha_Alta         DATETIME,
     Fecha_Modificacion DATETIME
 );
+CREATE INDEX AdendasContratos_Id_Contrato ON AdendasContratos (Id_Contrato);

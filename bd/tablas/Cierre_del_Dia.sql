@@ -9,3 +9,4 @@ CREATE TABLE Cierre_del_Dia (
     Fecha_Alta          DATETIME,
     Fecha_Modificacion  DATETIME
 );
+CREATE INDEX Cierre_del_Dia_Fecha_Cierre ON Cierre_del_Dia (Fecha_Cierre);

@@ -17,3 +17,6 @@ CREATE TABLE Cultivadores_Entrega (
 );
 CREATE INDEX Cultivadores_Entrega_Id_Entrega ON Cultivadores_Entrega (Id_Entrega);
 CREATE INDEX Cultivadores_Entrega_Cultivador ON Cultivadores_Entrega (Id_Tercero_Cultivador);
+-- The kilos a contract already has, as first or as second contract of a delivery.
+CREATE INDEX Cultivadores_Entrega_Contrato1 ON Cultivadores_Entrega (NumeroContrato1, KilosContrato1);
+CREATE INDEX Cultivadores_Entrega_Contrato2 ON Cultivadores_Entrega (NumeroContrato2, KilosContrato2);

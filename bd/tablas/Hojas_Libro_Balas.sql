@@ -15,3 +15,4 @@ CREATE TABLE Hojas_Libro_Balas (
     Fecha_Alta                      DATETIME,
     Fecha_Modificacion              DATETIME
 );
+CREATE INDEX Hojas_Libro_Balas_Tren_Numero ON Hojas_Libro_Balas (Tren_Desmotado, Numero_Hoja);

@@ -19,3 +19,4 @@ CREATE TABLE Libro_Productos_Desmotacion (
     Fecha_Alta                  DATETIME,
     Fecha_Modificacion          DATETIME
 );
+CREATE INDEX Libro_Productos_Desmotacion_Producto_Fecha ON Libro_Productos_Desmotacion (Tipo_Producto, Fecha);

@@ -13,4 +13,6 @@ CREATE TABLE Relacion_De_Entradas (
     Fecha_Alta              DATETIME,
     Fecha_Modificacion      DATETIME
 );
-CREATE INDEX Relacion_De_Entradas_Fecha_Relacion ON Relacion_De_Entradas (Fecha_Relacion);
+-- The register sheet's number and its place in date order, checked when a sheet is made.
+CREATE INDEX Relacion_De_Entradas_Centro_Numero ON Relacion_De_Entradas (Codigo_Centro_Recepcion, Numero_Relacion);
+CREATE INDEX Relacion_De_Entradas_Fecha ON Relacion_De_Entradas (Fecha_Relacion);

@@ -177,8 +177,23 @@ TEST_F(Logon, LaClaveJuntoALaBaseDaElCodigoDelAdministrador) {
 
 // A gin file made before some indexes of the schema gets them when a workstation logs on to it.
 TEST_F(Logon, UnaBaseAnteriorRecibeLosIndicesQueLeFaltan) {
-    const char* const indices[] = {"Balas_Numero_Irregular", "Contabilidad_Algodon_Id_Libro_Contabilidad",
-                                   "Productos_Desmotacion_Id_Libro_Productos", "Stock_Balas_Tren_Numero"};
+    const char* const indices[] = {"Balas_Numero_Irregular",
+                                   "Contabilidad_Algodon_Id_Libro_Contabilidad",
+                                   "Productos_Desmotacion_Id_Libro_Productos",
+                                   "Stock_Balas_Tren_Numero",
+                                   "Entregas_Vehiculo",
+                                   "Cultivadores_Entrega_Contrato1",
+                                   "Cultivadores_Entrega_Contrato2",
+                                   "Balas_Tren_Fecha",
+                                   "Balas_Tren_Sin_Hoja",
+                                   "Hojas_Libro_Balas_Tren_Numero",
+                                   "Libro_Productos_Desmotacion_Producto_Fecha",
+                                   "Libro_Contabilidad_Algodon_Fecha",
+                                   "Cierre_del_Dia_Fecha_Cierre",
+                                   "AdendasContratos_Id_Contrato",
+                                   "Cultivadores_Sin_Solicitud_Id_Entrega",
+                                   "Relacion_De_Entradas_Centro_Numero",
+                                   "Relacion_De_Entradas_Fecha"};
     const auto esquema = [&] {
         std::vector<std::string> r;
         sqlite3_stmt* st = nullptr;
@@ -197,7 +212,7 @@ TEST_F(Logon, UnaBaseAnteriorRecibeLosIndicesQueLeFaltan) {
         return r;
     };
     const auto nuevos = esquema();
-    ASSERT_EQ(nuevos.size(), 4u);
+    ASSERT_EQ(nuevos.size(), std::size(indices));
     for (const char* i : indices) base.Conexion().EjecutarNativo(std::string("DROP INDEX ") + i);
     ASSERT_TRUE(esquema().empty());
     ASSERT_TRUE(Intentar("pepe01", "secreto").validado);

@@ -1,0 +1,50 @@
+// What a bale-book sheet costs the database: every statement run while a sheet is proposed, checked and
+// posted finds its rows through an index, so a sheet costs the same on the campaign's first day and
+// its last.
+#include "PruebaProduccion.h"
+#include "comun/Recorridos.h"
+#include "produccion/frmLibroBalas.h"
+#include "ventanas/Utilidades.h"
+
+namespace pruebas {
+namespace {
+
+class SentenciasHojaTest : public PruebaProduccion {};
+
+TEST_F(SentenciasHojaTest, CadaLecturaDeUnaHojaUsaUnIndice) {
+    // Two days of two stands; each day's sheet follows the stand's previous one.
+    for (int n = 1; n <= 3; ++n) {
+        Bala("1", n, "13/10/2023", 100 + n);
+        Bala("2", n, "13/10/2023", 200 + n);
+        Bala("1", 3 + n, "14/10/2023", 300 + n);
+    }
+    Sql("INSERT INTO Libro_Productos_Desmotacion (Id, Fecha, Numero_Hoja, Tipo_Producto) VALUES (1, "
+        "'2023-10-01 00:00:00', '0001', 'F')");
+    Sql("INSERT INTO Libro_Contabilidad_Algodon (Id, Fecha, Numero_Hoja) VALUES (1, '2023-10-01 00:00:00', "
+        "'0001')");
+    vexa::LibroBalasFibra = true;
+    vexa::frmLibroBalas w;
+    w.Load();
+    struct Caso {
+        const char* fecha;
+        const char* tren;
+    };
+    for (const Caso& c : std::vector<Caso>{{"13/10/2023", "1"}, {"13/10/2023", "2"}, {"14/10/2023", "1"}}) {
+        SCOPED_TRACE(std::string(c.fecha) + " tren " + c.tren);
+        const long hojas = Contar("SELECT Id FROM Hojas_Libro_Balas");
+        ado::RegistroSentencias registro(*vexa::ConexionBD);
+        w.AccionAñadir();
+        w.txtFechaCreacion->setText(c.fecha);
+        w.txtTrenDesmotado->setText(c.tren);
+        w.txtTrenDesmotado_LostFocus();
+        w.txtNiFPersonalDesmotadora->setText("12345678Z");
+        w.txtNiFPersonalDesmotadora_LostFocus();
+        w.cmdAñadir_Click();
+        ASSERT_EQ(Contar("SELECT Id FROM Hojas_Libro_Balas"), hojas + 1)
+            << testing::PrintToString(Mensajes());
+        EXPECT_EQ(comun::Recorridos(*vexa::ConexionBD, registro.Sentencias()), "");
+    }
+}
+
+}  // namespace
+}  // namespace pruebas

@@ -1,0 +1,72 @@
+// What a delivery costs the database: every statement run while a delivery is entered and saved (the
+// number proposed, the checks as the boxes are left, the save's checks and its transaction) finds its
+// rows through an index, so a save costs the same on the campaign's first day and its last.
+#include <functional>
+
+#include "PruebaRecepcion.h"
+#include "comun/Recorridos.h"
+
+namespace {
+
+using namespace vexa;
+using pruebas::PruebaRecepcion;
+
+class SentenciasGuardado : public PruebaRecepcion {};
+
+TEST_F(SentenciasGuardado, CadaLecturaDeUnaEntregaUsaUnIndice) {
+    // Stored deliveries on the contracts and of the same vehicle, so the quota sums and the tare check
+    // have rows to find.
+    Contrato("11111111H", "01000002", 50000);
+    EntregaGuardada("00", "000001", "01000001", 1000, "01000002", 500);
+    EntregaGuardada("00", "000002", "01000002", 700);
+    Sql("UPDATE Entregas SET Matricula_Vehiculo_Traccion = '1234BCD', Tara_Vehiculo = 2000, "
+        "Matricula_Contenedor = '', Identificador_Jaula = ''");
+    EntregaGuardada("00", "000003", "01000001", 10000);
+    using Paso = std::function<void()>;
+    struct Caso {
+        const char* nombre;
+        Paso teclear;
+        const char* tabla;  // the table the save writes
+    };
+    const std::vector<Caso> casos = {
+        {"un contrato",
+         [&] {
+             Abrir(ModoRecepcionAnadir);
+             Teclear();
+         },
+         "INSERT INTO Cultivadores_Entrega"},
+        {"dos contratos",
+         [&] {
+             Abrir(ModoRecepcionAnadir);
+             Teclear();
+             f->chkContratos->setChecked(true);
+             f->cboContratos2->setEditText("01000002");
+             T(f->txtKilosContrato1, "6.000");
+             T(f->txtKilosContrato2, "4.000");
+         },
+         "INSERT INTO Cultivadores_Entrega"},
+        {"modificar la anterior",
+         [&] {
+             Abrir(ModoRecepcionModificar, IdEntregaActual);
+             T(f->txtObservacionesTransporte, "CAMBIO");
+         },
+         "UPDATE Entregas"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ado::RegistroSentencias registro(*ConexionBD);
+        c.teclear();
+        Mensajes();
+        Guardar({ventanas::vbNo});  // "¿Desea imprimir el Documento ahora?"
+        ASSERT_FALSE(f->isVisible()) << testing::PrintToString(Mensajes());
+        bool escrita = false;
+        for (std::string s : registro.Sentencias()) {
+            std::erase(s, '"');  // names as the data layer quotes them
+            escrita = escrita || s.find(c.tabla) != s.npos;
+        }
+        EXPECT_TRUE(escrita) << "the trace misses the save's own write";
+        EXPECT_EQ(comun::Recorridos(*ConexionBD, registro.Sentencias()), "");
+    }
+}
+
+}  // namespace
