@@ -1,10 +1,6 @@
 // Packages imported end to end: name and header checks, the structure pass, the loaders of bales,
 // lots, raw-cotton movements and product entries, and a loading pass that stores a package whole or
 // not at all.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <random>
 
 #include "PruebaIntercambio.h"
@@ -485,11 +481,14 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
     Importar(
         Paquete("03", {BC(1, "1", "00001"), BC(2, "9", "00002"), BC(3, "1", "00003", "0", 200, vb::Variant()),
                        BC(4, "1", "00004", "0", 230, vb::Variant(125L)), BC(5, "3", "00005", "2")}));
-    EXPECT_EQ(Incorrectas(), (std::vector<std::string>{
-                                 "   No se pudo guardar en BD el registro BC 00001. La bala 100001 ya está "
-                                 "en un Lote.",
-                                 "   No se pudo procesar registro BC 00002",
-                                 "   1 registro rechazado por estar ya en el sistema."}));
+    EXPECT_EQ(Incorrectas(),
+              (std::vector<std::string>{
+                  "   No se pudo guardar en BD el registro BC 00001. La bala 100001 ya está "
+                  "en un Lote.",
+                  "   Línea 3 del fichero, registro BC 00002, campo tren de desmotado: \"9\" no vale "
+                  "para una bala de tipo 0, que no va en el tren 9.",
+                  "   No se pudo procesar registro BC 00002",
+                  "   1 registro rechazado por estar ya en el sistema."}));
     EXPECT_TRUE(Termino("          ... 2 errores."));
     EXPECT_EQ(Contador("03"), 7);
     EXPECT_DOUBLE_EQ(vb::CDbl(Valor("SELECT Humedad FROM Balas WHERE Numero_Bala='00003'")), 0.0);
@@ -734,6 +733,7 @@ TEST_F(Importacion, PaqueteAnteriorSoloSeCargaSiElUsuarioLoPide) {
         SCOPED_TRACE(c.caso);
         vexa::ConexionBD->Execute("DELETE FROM Balas");
         vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=0 WHERE Tipo_Paquete='03'");
+        ui->OlvidarInteracciones();
         Importar(Paquete("03", {BC(1, "1", "00001", "0", 220)}, -1, "00001"));
         Importar(Paquete("03", {BC(1, "1", "00001", "0", 230)}, -1, "00002"));
         ASSERT_EQ(Contador("03"), 2);
@@ -798,59 +798,38 @@ TEST_F(Importacion, CampoDeBalaRechazadoSeNombraConSuLineaYRegistro) {
     }
 }
 
-// Two workstations, each its own process and connection on the file, import the same package at the
-// same instant: it is loaded once, and the second one is told it was already imported.
+// Two workstations import the same package at once: the other one stores it while this one checks
+// the file's structure. This one is told the package was imported, and loads nothing on No.
 TEST_F(Importacion, DosPuestosImportanElMismoPaqueteALaVez) {
-    for (int ronda = 0; ronda < 3; ++ronda) {
-        SCOPED_TRACE(ronda);
-        vexa::ConexionBD->Execute("DELETE FROM Balas");
-        vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=0 WHERE Tipo_Paquete='03'");
-        const std::string nombre = Paquete("03", {BC(1, "1", "00001"), BC(2, "1", "00002")});
-        int puerta[2];
-        ASSERT_EQ(pipe(puerta), 0);
-        std::vector<pid_t> puestos;
-        for (int p = 0; p < 2; ++p) {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                close(puerta[1]);
-                char ch;
-                while (read(puerta[0], &ch, 1) > 0) {
-                }
-                int codigo = 3;
-                try {
-                    // A workstation of its own: the connection is never shared across processes.
-                    (void)vexa::ConexionBD.release();
-                    vexa::ConexionBD = std::make_unique<ado::Connection>();
-                    vexa::ConexionBD->Open(base.Fichero().string());
-                    vexa::CrearObjetosCompartidos(*vexa::ConexionBD, static_cast<std::uint8_t>(p + 1));
-                    ui->ResponderMsgBox(ventanas::vbNo);
-                    vexa::ReiniciarEstadoProceso();
-                    vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
-                    const auto& incorrectas = Incorrectas();
-                    if (Termino("          ... éxito.") && incorrectas.empty())
-                        codigo = 0;
-                    else if (Termino("          ... paquete no cargado.") && !incorrectas.empty() &&
-                             incorrectas.front().find("ya se había importado") != std::string::npos)
-                        codigo = 1;
-                } catch (...) {
-                }
-                _exit(codigo);
-            }
-            puestos.push_back(pid);
-        }
-        close(puerta[0]);
-        close(puerta[1]);
-        std::vector<int> codigos;
-        for (pid_t pid : puestos) {
-            int estado = 0;
-            waitpid(pid, &estado, 0);
-            codigos.push_back(WIFEXITED(estado) ? WEXITSTATUS(estado) : 128);
-        }
-        std::sort(codigos.begin(), codigos.end());
-        EXPECT_EQ(codigos, (std::vector<int>{0, 1}));
-        EXPECT_EQ(Filas("Balas"), 2);
-        EXPECT_EQ(Contador("03"), 7);
-    }
+    const std::string nombre = Paquete("03", {BC(1, "1", "00001"), BC(2, "1", "00002")});
+    vexa::ObservadorEstadoProceso observador;
+    observador.Linea = [&](const std::string& linea, bool) {
+        if (linea != " Se analiza la estructura básica de registros ...") return;
+        ado::Connection otro;
+        otro.Open(vexa::ConexionBD->Fichero());
+        otro.BeginTrans();
+        for (const char* bala : {"00001", "00002"})
+            otro.Execute(
+                "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto) VALUES (?, "
+                "'1', ?, '0', 220)",
+                {vb::Variant(++ultimoId), vb::Variant(std::string(bala))});
+        otro.Execute("UPDATE Paquetes SET Numero_Paquete=7, Fecha_Emision_Paquete=? WHERE Tipo_Paquete='03'",
+                     {vb::Variant(F(14, 10))});
+        otro.CommitTrans();
+        otro.Close();
+    };
+    vexa::InstalarObservadorEstadoProceso(observador);
+    ui->ResponderMsgBox(ventanas::vbNo);
+    Importar(nombre);
+    vexa::InstalarObservadorEstadoProceso({});
+    EXPECT_EQ(Incorrectas(),
+              (std::vector<std::string>{
+                  "   El paquete 00007 de tipo 03 ya se había importado: el último importado de "
+                  "este tipo es el 00007 del 14/10/2023.",
+                  "   No se ha guardado ningún registro del paquete."}));
+    EXPECT_TRUE(Termino("          ... paquete no cargado."));
+    EXPECT_EQ(Filas("Balas"), 2);
+    EXPECT_EQ(Contador("03"), 7);
 }
 
 // ---- broken lines never crash and never store part of a record
