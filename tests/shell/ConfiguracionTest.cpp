@@ -257,10 +257,10 @@ TEST_F(Configuracion, LaFechaLimiteDeRecepcionSeMuestraYSeCambiaComoFecha) {
         std::string mensaje;   // empty: saved
     };
     const Caso casos[] = {
-        {"15/12/2017", "2017-12-15 00:00:00", ""},
-        {"1/12/2017", "2017-12-01 00:00:00", ""},
-        {"31/11/2017", "2017-11-30 00:00:00", ventanas::MensajeFecha("Fecha Límite Recepción")},
-        {"", "2017-11-30 00:00:00", ventanas::MensajeFalta("Fecha Límite Recepción")},
+        {"15/12/2017", "15/12/2017", ""},
+        {"1/12/2017", "01/12/2017", ""},
+        {"31/11/2017", "30/11/2017", ventanas::MensajeFecha("Fecha Límite Recepción")},
+        {"", "30/11/2017", ventanas::MensajeFalta("Fecha Límite Recepción")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tecleado);
@@ -278,8 +278,7 @@ TEST_F(Configuracion, LaFechaLimiteDeRecepcionSeMuestraYSeCambiaComoFecha) {
             EXPECT_EQ(m, std::vector<std::string>{TextoConfiguracionGuardada});
             // The program goes on with the deadline stored.
             EXPECT_EQ(
-                vb::Format(vb::Variant(vb::CDate(ColConfiguracion.Obtener("Fecha_Limite"))), "yyyy-mm-dd") +
-                    " 00:00:00",
+                vb::Format(vb::Variant(vb::CDate(ColConfiguracion.Obtener("Fecha_Limite"))), "dd/mm/yyyy"),
                 c.guardada);
         } else {
             EXPECT_EQ(m, std::vector<std::string>{c.mensaje});
