@@ -42,10 +42,10 @@ public:
     // In a run of new bales only the weight is the bale's own: the rest carries over from the last.
     bool HayCambios() const override;
 
+    bool TiposBalaCompletos() const { return tiposCompletos_; }
+
 protected:
     std::string PreguntaAlSalir() const override;
-
-    bool TiposBalaCompletos() const { return tiposCompletos_; }
 
 private:
     void PonerTren(const std::string& tren, bool abierto);

@@ -249,7 +249,7 @@ void frmGestionRecepcionAlgodon::ConfigurarBarraGestionEntregas() {
     }
     // "Ver Datos Completos" has no action: it is not offered.
     BotonBarraDe(tlbGestionEntregas, "DatosCompletos")->setVisible(false);
-    FijarBotonCancelar(BotonBarraDe(tlbGestionEntregas, "Atras"));
+    FijarAccionCancelar(BotonBarraDe(tlbGestionEntregas, "Atras"));
     if (ModoGestionRecepcion == ModoRecepcionVer) HabilitarBoton(tlbGestionEntregas, "Guardar", false);
 }
 

@@ -116,7 +116,7 @@ Ventana::~Ventana() {
     DetenerManejadores(this);
 }
 
-void Ventana::FijarBotonCancelar(QAction* accion) {
+void Ventana::FijarAccionCancelar(QAction* accion) {
     botonCancelar_ = nullptr;
     if (!accion) return;
     for (QObject* o : accion->associatedObjects())

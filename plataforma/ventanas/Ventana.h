@@ -98,7 +98,7 @@ public:
     // Esc clicks this button (the original's Cancel button); with none, Esc does nothing. A toolbar's
     // button is given by its action.
     void FijarBotonCancelar(QAbstractButton* boton) { botonCancelar_ = boton; }
-    void FijarBotonCancelar(QAction* accion);
+    void FijarAccionCancelar(QAction* accion);
     // The user leaves the window (see above); false when it stays, with everything as it was.
     bool Salir();
     // Something shown (a box's text, a list's choice, a tick) differs from what the window showed

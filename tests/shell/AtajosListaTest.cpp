@@ -8,6 +8,7 @@
 #include <QtTest/QTest>
 
 #include "PruebaTerceros.h"
+#include "ado/Literales.h"
 #include "terceros/frmTerceros.h"
 
 namespace {
@@ -26,8 +27,8 @@ TEST_F(AtajosLista, ConElMarcoDeCultivadorAbiertoLosAtajosNoLleganALaLista) {
         // What the shortcut does on the list.
         std::function<bool(frmTerceros&)> actuo;
     };
-    const auto transportista = [this, luis](frmTerceros&) {
-        return Valor("SELECT Es_Transportista FROM Terceros WHERE Id = " + IdSql(luis)) == "Verdadero";
+    const std::function<bool(frmTerceros&)> transportista = [this, luis](frmTerceros&) {
+        return Valor("SELECT Es_Transportista FROM Terceros WHERE Id = " + ado::IdSql(luis)) == "Verdadero";
     };
     const Caso casos[] = {
         {"Ctrl+A Añadir", Qt::Key_A, Qt::ControlModifier,
