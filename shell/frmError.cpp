@@ -174,7 +174,7 @@ void frmError::Form_Unload(bool&) {
 void InformarError(const std::string& modulo, const std::string& procedimiento, std::exception_ptr error,
                    const CajasValidacion& cajas) {
     const ErrorCapturado e = DatosDelError(error);
-    if (e.numero == vexadat::ErrorValidacion) {
+    if (e.numero == vexadat::ErrorValidacion && !cajas.empty()) {
         ventanas::RechazarMensaje(e.descripcion, cajas);
         return;
     }

@@ -43,8 +43,9 @@ private:
 using CajasValidacion = std::vector<ventanas::CajaDelMensaje>;
 
 // Reports the failure being handled (call it inside the catch block): records the context and shows
-// frmError modally; returns when the window has closed. A record that refused a value it was given
-// (-9900) is no failure: its message is told as a box's, with the focus in the box `cajas` gives for it.
+// frmError modally; returns when the window has closed. For a window that gives the boxes of its
+// record's values, a refusal of one of them (-9900) is no failure: its message is told as a box's,
+// with the focus in the box `cajas` gives for it.
 void InformarError(const std::string& modulo, const std::string& procedimiento,
                    std::exception_ptr error = std::current_exception(), const CajasValidacion& cajas = {});
 // A handler's body run under the error window: a runtime error it raises is reported under `modulo`

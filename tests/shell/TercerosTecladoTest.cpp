@@ -122,9 +122,11 @@ TEST_F(TercerosTeclado, TrasUnErrorElTextoQuedaSeleccionadoYElReintentoLoSustitu
     EXPECT_EQ(T(f->txtCifNif), "12345678Z");
     f->txtCifNif_LostFocus();
     T(f->txtPrimerApellidoRazonSocial, "GIL");
+    f->cmdAñadir->click();  // no second surname
+    EXPECT_EQ(f->focusWidget(), f->txtSegundoApellido);
+    T(f->txtSegundoApellido, "SOLA");
     f->cmdAñadir->click();  // no given name
     EXPECT_EQ(f->focusWidget(), f->txtNombre);
-    T(f->txtSegundoApellido, "SOLA");
     T(f->txtNombre, "EVA");
     f->cmdAñadir->click();
     EXPECT_EQ(Filas(), (std::vector<std::string>{"11111111H|ZAFRA|GIL|LUIS", "12345678Z|GIL|SOLA|EVA",

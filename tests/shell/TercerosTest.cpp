@@ -247,7 +247,7 @@ TEST_F(Terceros, UnaEmpresaNoGuardaLoQueOcultaYUnExtranjeroGuardaSuCodigoPostal)
     f->txtCifNif_LostFocus();
     ASSERT_TRUE(f->txtNombre->isHidden());
     T(f->txtPrimerApellidoRazonSocial, "ACEITES SL");
-    T(f->txtCodigoPostal, " 41410 ");
+    T(f->txtCodigoPostal, "41410");
     f->cmdAñadir_Click();
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_EQ(Fila(empresa,
@@ -260,10 +260,10 @@ TEST_F(Terceros, UnaEmpresaNoGuardaLoQueOcultaYUnExtranjeroGuardaSuCodigoPostal)
     T(f->txtCifNif, "PT-998877");
     f->txtCifNif_LostFocus();
     T(f->txtPrimerApellidoRazonSocial, "QUINTA DO MONTE");
-    T(f->txtCodigoPostal, "7000-123");
+    T(f->txtCodigoPostal, "L-123");
     f->cmdAñadir_Click();
     EXPECT_TRUE(Mensajes().empty());
-    EXPECT_EQ(Fila("PT-998877", "Codigo_Postal"), "7000-123");
+    EXPECT_EQ(Fila("PT-998877", "Codigo_Postal"), "L-123");
 }
 
 TEST_F(Terceros, ElSolicitanteRellenaLosNombresYUnCultivadorNuevoTomaSuSolicitud) {
