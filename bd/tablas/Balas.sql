@@ -27,7 +27,7 @@ CREATE INDEX Balas_Numero_Bala ON Balas (Numero_Bala, Tren_Desmotado);
 -- Its condition is written as the check's statement reaches the engine (text literals carry ES).
 CREATE INDEX Balas_Numero_Irregular ON Balas (Tren_Desmotado)
     WHERE Numero_Bala NOT GLOB ('[0-9][0-9][0-9][0-9][0-9]' COLLATE ES);
--- The bales of a stand and day, for its bale-book sheet; and the stand's bales no sheet has taken yet
+-- The bales of a stand and day, for its bale-book sheet, and the stand's bales no sheet has taken yet
 -- (without the second, the planner reads every earlier bale of the stand through the first).
 CREATE INDEX Balas_Tren_Fecha ON Balas (Tren_Desmotado, Fecha_Creacion, Numero_Bala);
 CREATE INDEX Balas_Tren_Sin_Hoja ON Balas (Tren_Desmotado, Id_Hoja_Libro_Balas, Fecha_Creacion);
