@@ -341,7 +341,7 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
     }
     if (!sinNombre.empty()) {
         // Recorded as made: said plainly, with how to make it, and not mailed without its file.
-        ventanas::UI().MsgBox(sinNombre, ventanas::vbExclamation | ventanas::vbOKOnly, "VEXA Desmotadora");
+        ventanas::UI().MsgBox(sinNombre, ventanas::vbExclamation | ventanas::vbOKOnly);
         return true;
     }
     if (p.Diario && p.Ultimo && vb::CBool(ColConfiguracion.Obtener("Envio_E_Mail_Automatico"))) {

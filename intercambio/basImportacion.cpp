@@ -551,9 +551,8 @@ bool CargarNoPosterior(const NombrePaquete& paquete, const UltimoImportado& ulti
                     NumeroUltimo(ultimo) + ".";
     const std::string pregunta = TextoNoPosterior(paquete, ultimo) + "\n\r" + efecto + "\n\r" +
                                  "¿Desea cargar el paquete " + paquete.NumeroPaquete + "?";
-    return ventanas::UI().MsgBox(pregunta,
-                                 ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2,
-                                 ventanas::TituloPrograma) == ventanas::vbYes;
+    return ventanas::UI().MsgBox(pregunta, ventanas::vbYesNo | ventanas::vbQuestion |
+                                               ventanas::vbDefaultButton2) == ventanas::vbYes;
 }
 
 // Loads a package that passed its checks, with its type's counter, in one transaction. A package

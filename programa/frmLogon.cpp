@@ -155,7 +155,7 @@ void frmLogon::cmdAceptar_Click() {
             // offer to point at it. A gin added here is listed from the next start.
             if (ConexionBD && !ConexionBD->Errors().empty()) {
                 const std::string motivo = TextoFicheroInservible(ficheroBD_, ConexionBD->Errors().front());
-                if (!motivo.empty()) ventanas::UI().MsgBox(motivo, ventanas::vbCritical, TituloLogon);
+                if (!motivo.empty()) ventanas::UI().MsgBox(motivo, ventanas::vbCritical);
             }
             AnadirFactoriaLocal();
             return;

@@ -132,7 +132,7 @@ bool Ventana::Salir() {
 bool Ventana::ConsentirSalida() {
     const std::string pregunta = PreguntaAlSalir();
     if (pregunta.empty() || !HayCambios()) return true;
-    return UI().MsgBox(pregunta, vbYesNo | vbQuestion | vbDefaultButton2, TituloPrograma) == vbYes;
+    return UI().MsgBox(pregunta, vbYesNo | vbQuestion | vbDefaultButton2) == vbYes;
 }
 
 namespace {
