@@ -225,6 +225,7 @@ TEST_F(VentanaBalasTest, CadaSalidaPreguntaAntesDeDescartarYNuncaTerminaElProgra
         EXPECT_EQ(T(w.txtPesoNeto), "150");
         ui->ResponderMsgBox(ventanas::vbYes);
         s.salir(w, w.txtHumedad);
+        EXPECT_EQ(Mensajes().size(), 1u);
         EXPECT_FALSE(w.Cargada());
         EXPECT_FALSE(ui->CodigoTerminacion());
         EXPECT_EQ(ui->RespuestasPendientes(), 0u);

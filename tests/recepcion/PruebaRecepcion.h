@@ -71,9 +71,8 @@ protected:
                            double kilos1 = 0, const std::string& c2 = "", double kilos2 = 0) {
         static double id = 30000000001;
         const double i = id++;
-        Sql("INSERT INTO Entregas (Id, Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion) VALUES (?, "
-            "?, ?, "
-            "'2026-10-01')",
+        Sql("INSERT INTO Entregas (Id, Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion, "
+            "Hora_Recepcion) VALUES (?, ?, ?, '2026-10-01', '1899-12-30 09:30:00')",
             {vb::Variant(i), vb::Variant(centro), vb::Variant(numero)});
         Sql("INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Id_Tercero_Cultivador, NumeroContrato1, "
             "KilosContrato1, NumeroContrato2, KilosContrato2) VALUES (?, ?, ?, ?, ?, ?, ?)",
