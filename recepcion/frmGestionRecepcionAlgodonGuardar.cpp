@@ -7,6 +7,7 @@
 
 #include "recepcion/AyudasRecepcion.h"
 #include "recepcion/frmGestionRecepcionAlgodon.h"
+#include "recepcion/frmRecepcionAlgodon.h"
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
 #include "shell/basCombos.h"
@@ -303,8 +304,7 @@ void frmGestionRecepcionAlgodon::GuardarAñadir() {
             return;
         }
         if (DiaCerrado(e.FechaRecepcion())) {
-            Critico("No se pueden dar de alta más entregas para el dia " +
-                    vb::Format(vb::Variant(e.FechaRecepcion()), "dd/mm/yyyy") + ". El día ya está cerrado.");
+            Critico(TextoAltaEnDiaCerrado(e.FechaRecepcion()));
             return;
         }
         if (const std::string libro = NegativaLibroAlgodon(e.FechaRecepcion()); !libro.empty()) {
