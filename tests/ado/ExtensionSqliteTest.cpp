@@ -13,6 +13,15 @@
 
 namespace {
 
+// In the sanitizers' build the extension needs their runtime in the shell, which is not built with it.
+std::string PrecargaSanitizador() {
+#ifdef VEXA_PRECARGA_SANITIZADOR
+    return "LD_PRELOAD='" VEXA_PRECARGA_SANITIZADOR "' ASAN_OPTIONS=detect_leaks=0 ";
+#else
+    return {};
+#endif
+}
+
 class ExtensionSqlite : public ::testing::Test {
 protected:
     // What the shell prints for `sql`, with or without the extension loaded.
@@ -21,8 +30,8 @@ protected:
         std::ofstream(guion) << sql << "\n";
         std::string carga =
             conExtension ? " -cmd '.load " + std::string(VEXA_EXTENSION_SQLITE_RUTA) + "'" : "";
-        return comun::SalidaDe("sqlite3 -batch" + carga + " '" + base.Fichero().string() + "' < '" +
-                               guion.string() + "' 2>&1");
+        return comun::SalidaDe(PrecargaSanitizador() + "sqlite3 -batch" + carga + " '" +
+                               base.Fichero().string() + "' < '" + guion.string() + "' 2>&1");
     }
     comun::BaseDatosPrueba base;
 };
