@@ -220,7 +220,9 @@ TEST_F(Almacenes, ModificarGuardaLoTecleadoYNoCambiaUnCodigoConEntregasNiRepiteO
         } else {
             EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
             EXPECT_FALSE(f->Lista().ListaVisible());
-            if (c.sinNombre) EXPECT_EQ(f->focusWidget(), f->txtDenominacion);
+            if (c.sinNombre) {
+                EXPECT_EQ(f->focusWidget(), f->txtDenominacion);
+            }
         }
     }
 }
