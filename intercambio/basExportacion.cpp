@@ -249,7 +249,8 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
     if (NivelTransaccionPaquete != 1) TerminarPorNivelTransaccion();
     ErroresPaquete = 0;
     const std::string nombreM = vb::UCase(nombre);
-    std::string sinNombre;  // the package is recorded as made but its file has not its own name
+    std::string sinNombre;     // the package is recorded as made but its file has not its own name
+    bool confirmando = false;  // the commit itself failed: nothing of the run is in the database
     try {
         EscribirInicioExportacion(nombreM, p.Diario ? tipo : "");
         NombrePaquete paquete = ComprobarNombreFichero(nombreM, false, p.Diario);
@@ -299,7 +300,9 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
                     oCierreDelDia->NumeroPaqueteSSCC(vb::CLng(vb::Variant(oPaquetes->NumeroPaquete())));
                     oCierreDelDia->Actualizar(false);
                 }
+                confirmando = true;
                 ConexionBD->CommitTrans();
+                confirmando = false;
             }
             // A package with failed documents leaves no file, since it could not be sent.
             if (escrito) {
@@ -327,6 +330,18 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
         // and the file it was writing is removed.
         if (ConexionBD->NivelTransaccion() > 0) ConexionBD->RollbackTrans();
         CerrarFicheroSeguro();
+        if (confirmando) {
+            // The database's own failure at its end, told as what it means for the package.
+            EscribirEstadoProceso(
+                "   " +
+                    (p.Diario ? "El fichero diario " + nombreM +
+                                    " no queda registrado como enviado y no se ha enviado nada. "
+                              : "El paquete " + nombreM + " no queda registrado y no se ha enviado nada. ") +
+                    e.what(),
+                false);
+            FinalizarEstadoProceso();
+            return false;
+        }
         static const std::vector<long> conocidos{1, 10, 2, 3, 4, 5, 11, 12, 13, 14, 21, 51, 55, 76};
         if (EsErrorDeFichero(n) || n == ado::errores::Bloqueo) {
             // A folder, a disk or the database file: the description says what and where.

@@ -67,6 +67,30 @@ int32_t PaqueteDelCierre() {
     }
 }
 
+// The latest close is sent. A daily file that was only now given its name is what this attempt did:
+// said as such, not as a failed sending.
+void NadaPorEnviar(const RecuperacionPaquetes& recuperados) {
+    std::vector<std::string> lineas;
+    for (const auto& f : recuperados.Nombrados)
+        if (vb::Mid(f.filename().string(), 2, 2) == "10")
+            lineas.push_back("Se ha dado su nombre al fichero diario " + f.filename().string() +
+                             ", que había quedado sin él en la carpeta " + f.parent_path().string() + ".");
+    if (lineas.empty()) {
+        lineas.push_back("No hay ningún día cerrado por enviar.");
+        lineas.insert(lineas.end(), recuperados.Avisos.begin(), recuperados.Avisos.end());
+        MostrarMensaje(105, Unir(lineas));
+        return;
+    }
+    lineas.push_back("No queda nada más por enviar: no hay ningún día cerrado por enviar.");
+    // It never reached the mail step: the run that wrote it stopped before naming it.
+    if (vb::CBool(ColConfiguracion.Obtener("Envio_E_Mail_Automatico")))
+        lineas.push_back(
+            "No se ha enviado por correo electrónico: para enviarlo, rehágalo en la ventana \"Cierre Del "
+            "Día\" (elija su día y pulse \"Ver\").");
+    lineas.insert(lineas.end(), recuperados.Avisos.begin(), recuperados.Avisos.end());
+    ventanas::UI().MsgBox(Unir(lineas), ventanas::vbInformation | ventanas::vbOKOnly);
+}
+
 }  // namespace
 
 void DesactivarRehacer() {
@@ -90,7 +114,8 @@ bool RehacerFicheroDiario(long numeroPaquete) {
 
 bool ExportarFicheroDiario() {
     // What an earlier run left without its name, before this one looks for the day to send.
-    if (RecuperarFicherosPaquete()) FinalizarEstadoProceso();
+    const RecuperacionPaquetes recuperados = RecuperarFicherosPaquete();
+    if (recuperados) FinalizarEstadoProceso();
     std::optional<vb::Fecha> fecha;
     if (!ModoRehacer) {
         vb::Fecha ultimo;
@@ -101,7 +126,7 @@ bool ExportarFicheroDiario() {
         }
         oCierreDelDia->LeerFila("fecha_cierre=" + ado::SqlFecha(vb::Variant(ultimo)), true);
         if (PaqueteDelCierre() != 0) {
-            MostrarMensaje(105, "No hay ningún día cerrado por enviar.");
+            NadaPorEnviar(recuperados);
             return false;
         }
         fecha = ultimo;

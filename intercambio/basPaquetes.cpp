@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
+#include <optional>
 
 #include "ado/Literales.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basRegistrosPaquete.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
@@ -37,7 +40,12 @@ std::filesystem::path RutaTemporalPaquete;
 constexpr const char* CorrectoLinea = "          ... CORRECTO";
 
 OperacionesDisco DiscoDelSistema() {
-    return {[](const std::filesystem::path& r) { return vb::SincronizarEnDisco(r, false); },
+    return {[](std::ostream& f, const std::string& bytes) {
+                f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                f.flush();
+                return f ? 0 : (errno != 0 ? errno : EIO);
+            },
+            [](const std::filesystem::path& r) { return vb::SincronizarEnDisco(r, false); },
             [](const std::filesystem::path& de, const std::filesystem::path& a) {
                 std::error_code ec;
                 std::filesystem::rename(de, a, ec);
@@ -60,15 +68,29 @@ int DarNombre(const std::filesystem::path& temporal, const std::filesystem::path
     return 0;
 }
 
-// The package name a hidden file stands for; empty when it is no hidden package file.
-std::filesystem::path NombrePendiente(const std::filesystem::path& oculto) {
+// What a hidden package file's name says of it.
+enum class EstadoOculto { Antiguo, Terminado, EnEscritura };
+
+struct Oculto {
+    std::filesystem::path ruta;
+    std::filesystem::path final;  // the package name it stands for
+    EstadoOculto estado;
+};
+
+// The package a hidden file stands for, and its state; nothing when it is no hidden package file.
+std::optional<Oculto> LeerOculto(const std::filesystem::path& oculto) {
     const std::string n = oculto.filename().string();
-    if (n.size() != 17 || n[0] != '.' || n.substr(13) != ".tmp") return {};
+    if (n.size() < 15 || n[0] != '.' || n[13] != '.') return std::nullopt;
     const std::string nombre = n.substr(1, 12);
-    if (nombre[0] != 'X' || nombre.substr(8, 2) != ".E") return {};
+    if (nombre[0] != 'X' || nombre.substr(8, 2) != ".E") return std::nullopt;
     for (std::size_t i = 1; i < 8; ++i)
-        if (nombre[i] < '0' || nombre[i] > '9') return {};
-    return oculto.parent_path() / nombre;
+        if (nombre[i] < '0' || nombre[i] > '9') return std::nullopt;
+    const std::filesystem::path final = oculto.parent_path() / nombre;
+    for (const auto& [ruta, estado] : {std::pair{RutaAntigua(final), EstadoOculto::Antiguo},
+                                       std::pair{RutaTerminada(final), EstadoOculto::Terminado},
+                                       std::pair{RutaEnEscritura(final), EstadoOculto::EnEscritura}})
+        if (ruta.filename() == oculto.filename()) return Oculto{oculto, final, estado};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -173,6 +195,15 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
                          " en la carpeta " + ruta.parent_path().string() +
                          ": cámbiele el nombre o quítela de allí.",
                      ErrorFicheroExiste, "CrearFicheroPaquete");
+    // The file passes through its hidden names first: a folder at one of them would stop it there.
+    for (const auto& oculto : {RutaEnEscritura(ruta), RutaTerminada(ruta)})
+        if (std::filesystem::is_directory(oculto, ec))
+            ErrorEnLinea("   Hay una carpeta con el nombre oculto " + oculto.filename().string() +
+                             " en la carpeta " + ruta.parent_path().string() +
+                             ", por el que pasa el fichero " + ruta.filename().string() +
+                             " antes de tomar su nombre: quítela de allí o "
+                             "cámbiele el nombre.",
+                         ErrorFicheroExiste, "CrearFicheroPaquete");
     if (std::filesystem::exists(ruta, ec) && !sustituir)
         ErrorEnLinea("   El fichero ya existe.", ErrorFicheroExiste, "CrearFicheroPaquete");
     CerrarFichero();
@@ -180,7 +211,7 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
         throw vb::ErrorVB(76, "CrearFicheroPaquete",
                           "No existe la carpeta " + ruta.parent_path().string() +
                               " donde se escribe el fichero " + ruta.filename().string() + ".");
-    const std::filesystem::path temporal = vb::RutaTemporal(ruta);
+    const std::filesystem::path temporal = RutaEnEscritura(ruta);
     errno = 0;
     auto f = std::make_unique<std::ofstream>(temporal, std::ios::binary | std::ios::trunc);
     if (!*f) throw ErrorDeFichero(75, "CrearFicheroPaquete", "crear", ruta, errno);
@@ -188,6 +219,18 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
     RutaFinalPaquete = ruta;
     RutaTemporalPaquete = temporal;
     EscribirEstadoProceso(CorrectoLinea, true);
+}
+
+std::filesystem::path RutaEnEscritura(const std::filesystem::path& final) {
+    return vb::RutaOculta(final, "parcial");
+}
+
+std::filesystem::path RutaTerminada(const std::filesystem::path& final) {
+    return vb::RutaOculta(final, "completo");
+}
+
+std::filesystem::path RutaAntigua(const std::filesystem::path& final) {
+    return vb::RutaTemporal(final);
 }
 
 OperacionesDisco& DiscoPaquetes() {
@@ -205,13 +248,25 @@ void TerminarFicheroPaquete() {
     FicheroPaquete->flush();
     FicheroPaquete->close();
     const bool escrito = !FicheroPaquete->fail();
-    int motivo = errno;
+    int motivo = escrito ? 0 : (errno != 0 ? errno : EIO);
     FicheroPaquete.reset();
+    const char* accion = "escribir";
     if (escrito) motivo = Disco.Sincronizar(RutaTemporalPaquete);
-    if (!escrito || motivo != 0) {
+    if (escrito && motivo == 0) {
+        // Whole and on the disk: from now on its hidden name says so, and a later run may name it.
+        const std::filesystem::path terminado = RutaTerminada(RutaFinalPaquete);
+        motivo = Disco.Renombrar(RutaTemporalPaquete, terminado);
+        if (motivo == 0) {
+            RutaTemporalPaquete = terminado;
+            vb::SincronizarEnDisco(terminado.parent_path().empty() ? "." : terminado.parent_path(), true);
+        } else {
+            accion = "terminar";
+        }
+    }
+    if (motivo != 0) {
         const std::filesystem::path final = RutaFinalPaquete;
         CerrarFichero();
-        throw ErrorDeFichero(61, "TerminarFicheroPaquete", "escribir", final, motivo);
+        throw ErrorDeFichero(61, "TerminarFicheroPaquete", accion, final, motivo);
     }
 }
 
@@ -231,7 +286,7 @@ std::filesystem::path ConfirmarFicheroPaquete() {
     const std::string motivo = NombrarFicheroPaquete(final);
     if (!motivo.empty()) {
         std::error_code ec;
-        std::filesystem::remove(vb::RutaTemporal(final), ec);
+        std::filesystem::remove(RutaTerminada(final), ec);
         throw vb::ErrorVB(75, "ConfirmarFicheroPaquete",
                           "No se pudo dar su nombre al fichero " + final.filename().string() +
                               " en la carpeta " + final.parent_path().string() + ": " + motivo + ".");
@@ -253,54 +308,150 @@ std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std:
            "faltando, deshaga el paquete con \"Borrar\" en la ventana de paquetes y expórtelo de nuevo.";
 }
 
+std::string TextoFicheroSinTerminar(const std::filesystem::path& final) {
+    const std::string nombre = final.filename().string();
+    const std::string falta = " no está en la carpeta " + final.parent_path().string() +
+                              ": sólo quedaba de él un fichero sin terminar de escribir, que se ha quitado.";
+    if (vb::Mid(nombre, 2, 2) == "10")
+        return "El fichero diario " + nombre + " consta como enviado, pero" + falta +
+               " Rehágalo en la ventana \"Cierre Del Día\": elija su día y pulse \"Ver\" (Rehacer envío).";
+    return "El paquete " + nombre + " consta como hecho, pero su fichero" + falta +
+           " Deshaga el paquete con \"Borrar\" en la ventana de paquetes y expórtelo de nuevo.";
+}
+
+bool FicheroPaqueteEntero(const std::filesystem::path& fichero, const std::filesystem::path& final) {
+    std::ifstream in(fichero, std::ios::binary);
+    if (!in) return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    // Lines ended by CR LF, with no other line break and no NUL (what a disk leaves unwritten).
+    std::vector<std::string> lineas;
+    std::size_t inicio = 0;
+    for (std::size_t p; (p = bytes.find("\r\n", inicio)) != std::string::npos; inicio = p + 2)
+        lineas.push_back(bytes.substr(inicio, p - inicio));
+    if (inicio != bytes.size() || lineas.size() < 2) return false;
+    for (const auto& l : lineas)
+        if (l.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
+
+    const std::string nombre = final.filename().string();
+    const std::string tipo = nombre.substr(1, 2);
+    const bool diario = tipo == "10";
+    const std::string& ip = lineas.front();
+    if (ip.size() != (diario ? 40u : 26u) || ip.substr(0, 9) != "IP" + tipo + nombre.substr(3, 5) ||
+        ip.substr(11, 2) != nombre.substr(10, 2))
+        return false;
+    const std::string& sp = lineas.back();
+    if (sp.size() != 7 || sp.substr(0, 2) != "SP") return false;
+    std::string bloques;
+    std::string cabecera = ip;
+    for (std::size_t i = 1; i + 1 < lineas.size(); ++i) {
+        const std::string& l = lineas[i];
+        const std::string codigo = l.substr(0, 2);
+        std::size_t ancho = 0;
+        if (codigo == "IB") {
+            ancho = 26;
+            bloques += l.substr(2, 2);
+            cabecera = l;
+        } else if (codigo == "IP" || codigo == "SP" || codigo.size() < 2) {
+            return false;
+        } else {
+            try {
+                ancho = static_cast<std::size_t>(Diseno(codigo).Ancho);
+            } catch (const vb::ErrorVB&) {
+                return false;
+            }
+        }
+        if (l.size() != ancho) return false;
+    }
+    if (bloques != (diario ? "0508091112" : "")) return false;
+    // The code over every line before SP, under the key of the last header, as the writer made it.
+    std::vector<std::string> datos;
+    for (std::size_t i = 0; i + 1 < lineas.size(); ++i) datos.push_back(vb::DesdeCp1252(lineas[i]));
+    datos.emplace_back();
+    const std::string clave = cabecera.substr(9, 2) + cabecera.substr(11, 2) + tipo + cabecera.substr(4, 5) +
+                              FinClaveSeguridadPaquete;
+    try {
+        return CalcularCodigoSeguridad(clave, datos) == sp.substr(2, 5);
+    } catch (const vb::ErrorVB&) {
+        return false;
+    }
+}
+
 std::filesystem::path CarpetaPaquetes() {
     const std::string carpeta = ValorConfiguracion("Directorio_FicherosIMPEXP");
     if (vb::Trim(carpeta).empty()) throw vb::ErrorVB(76, "CarpetaPaquetes", TextoSinCarpetaPaquetes);
     return carpeta;
 }
 
-bool RecuperarFicherosPaquete() {
+RecuperacionPaquetes RecuperarFicherosPaquete() {
+    RecuperacionPaquetes r;
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
     std::vector<std::filesystem::path> carpetas;
     if (const std::string c = ValorConfiguracion("Directorio_FicherosIMPEXP"); !vb::Trim(c).empty())
         carpetas.emplace_back(c);
     if (!DirectorioBD().empty()) carpetas.push_back(DirectorioBD() / "Exportacion");
-    // The hidden files of this gin's packages: "." + the 12-character name + ".tmp".
-    std::vector<std::filesystem::path> pendientes;
+    // The hidden files of this gin's packages: "." + the 12-character name + "." + their state.
+    std::vector<Oculto> pendientes;
     for (const auto& carpeta : carpetas) {
         std::error_code ec;
         for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
             // Only plain files: a link or a folder under such a name is nothing a run wrote.
             std::error_code tipo;
             if (!std::filesystem::is_regular_file(it->symlink_status(tipo))) continue;
-            const std::filesystem::path final = NombrePendiente(it->path());
-            if (!final.empty() && vb::Mid(final.filename().string(), 11, 2) == factoria)
-                pendientes.push_back(final);
+            if (auto oculto = LeerOculto(it->path());
+                oculto && vb::Mid(oculto->final.filename().string(), 11, 2) == factoria)
+                pendientes.push_back(*oculto);
         }
     }
-    if (pendientes.empty()) return false;
+    if (pendientes.empty()) return r;
+    // The earlier version's leftovers first: a file this version finished is the newer of the two.
+    std::stable_sort(pendientes.begin(), pendientes.end(),
+                     [](const Oculto& a, const Oculto& b) { return a.estado < b.estado; });
     std::vector<std::pair<std::string, bool>> lineas;
+    std::vector<std::filesystem::path> quitados;  // recorded as made, only an unfinished file found
     const long nivel = ConexionBD->BeginTrans();
     try {
-        for (const auto& final : pendientes) {
-            const std::filesystem::path temporal = vb::RutaTemporal(final);
+        for (const auto& o : pendientes) {
             std::error_code ec;
             // Another workstation may have dealt with it before this one had the lock.
-            if (!std::filesystem::exists(temporal, ec)) continue;
-            const std::string nombre = final.filename().string();
+            if (!std::filesystem::exists(o.ruta, ec)) continue;
+            const std::string nombre = o.final.filename().string();
             const long numero = vb::CLng(vb::Variant(vb::Mid(nombre, 4, 5)));
-            if (numero < ProximoNumeroPaquete(vb::Mid(nombre, 2, 2))) {
-                if (const int e = DarNombre(temporal, final))
-                    lineas.emplace_back("   " + TextoFicheroSinNombre(final, vb::MotivoSistema(e)), false);
-                else
-                    lineas.emplace_back(" Se ha dado su nombre al fichero " + nombre +
-                                            ", que había quedado sin él en la carpeta " +
-                                            final.parent_path().string() + ".",
-                                        true);
-            } else {
-                // Left by a run that did not commit: what it holds was never recorded.
-                std::filesystem::remove(temporal, ec);
+            const bool hecho = numero < ProximoNumeroPaquete(vb::Mid(nombre, 2, 2));
+            const bool entero =
+                o.estado == EstadoOculto::Terminado ||
+                (o.estado == EstadoOculto::Antiguo && hecho && FicheroPaqueteEntero(o.ruta, o.final));
+            if (!hecho || !entero) {
+                // Left by a run that did not commit, or cut short while it was written: never sent as it is.
+                std::filesystem::remove(o.ruta, ec);
+                if (hecho) quitados.push_back(o.final);
+                continue;
             }
+            // The earlier version's file reaches the disk before it takes the name.
+            int e = o.estado == EstadoOculto::Antiguo ? Disco.Sincronizar(o.ruta) : 0;
+            if (e == 0) e = DarNombre(o.ruta, o.final);
+            if (e != 0) {
+                lineas.emplace_back("   " + TextoFicheroSinNombre(o.final, vb::MotivoSistema(e)), false);
+                continue;
+            }
+            lineas.emplace_back(" Se ha dado su nombre al fichero " + nombre +
+                                    ", que había quedado sin él en la carpeta " +
+                                    o.final.parent_path().string() +
+                                    (o.estado == EstadoOculto::Antiguo
+                                         ? " (está entero: termina con su registro de seguridad, que "
+                                           "corresponde a sus líneas)."
+                                         : "."),
+                                true);
+            r.Nombrados.push_back(o.final);
+        }
+        for (std::size_t i = 0; i < quitados.size(); ++i) {
+            std::error_code ec;
+            if (std::find(quitados.begin(), quitados.begin() + static_cast<long>(i), quitados[i]) !=
+                    quitados.begin() + static_cast<long>(i) ||
+                std::filesystem::is_regular_file(quitados[i], ec))
+                continue;
+            r.Avisos.push_back(TextoFicheroSinTerminar(quitados[i]));
+            lineas.emplace_back("   " + r.Avisos.back(), false);
         }
         ConexionBD->CommitTrans();
     } catch (const std::exception& e) {
@@ -309,7 +460,8 @@ bool RecuperarFicherosPaquete() {
             std::string("   No se pudieron revisar los ficheros de paquete sin nombre: ") + e.what(), false);
     }
     for (const auto& [texto, correcta] : lineas) EscribirEstadoProceso(texto, correcta);
-    return !lineas.empty();
+    r.Lineas = !lineas.empty();
+    return r;
 }
 
 void EscribirCabeceraPaquete(CabeceraPaquete& c, NombrePaquete& paquete, long documentos, int tipo) {
@@ -359,10 +511,8 @@ void EscribirLineaPaquete(const std::string& linea) {
         throw vb::ErrorVB(52, "EscribirLineaPaquete", "No hay ningún fichero de paquete abierto.");
     const std::string l = QuitarNulos(linea);
     errno = 0;
-    *FicheroPaquete << vb::ACp1252(l) << "\r\n";
-    FicheroPaquete->flush();
-    if (!*FicheroPaquete)
-        throw ErrorDeFichero(61, "EscribirLineaPaquete", "escribir", RutaFinalPaquete, errno);
+    if (const int e = Disco.Escribir(*FicheroPaquete, vb::ACp1252(l) + "\r\n"))
+        throw ErrorDeFichero(61, "EscribirLineaPaquete", "escribir", RutaFinalPaquete, e);
     if (!LineasPaquete.empty()) {
         LineasPaquete.back() = l;
         LineasPaquete.emplace_back();

@@ -87,37 +87,65 @@ std::filesystem::path RutaPaquete(const std::filesystem::path& ruta);
 // Asks message 104 when the package file already exists; true when it does not, or the user agrees
 // to replace it. Asked before the export's transaction begins, never while it holds the database.
 bool PreguntarSustituirFichero(const std::filesystem::path& ruta);
+// The hidden names a package file goes through beside its own, in the same folder. It is written under
+// the first; once whole and synced it takes the second, which says it is finished, before its run's
+// transaction ends; only after the commit (or the rollback of a re-made daily file) does it take its
+// own name. So a leftover under the first name is never known whole, one under the second always is.
+std::filesystem::path RutaEnEscritura(const std::filesystem::path& final);
+std::filesystem::path RutaTerminada(const std::filesystem::path& final);
+// The one hidden name the earlier version wrote under, whole or not: its leftovers are still on disks.
+std::filesystem::path RutaAntigua(const std::filesystem::path& final);
+
 // Starts the package file (the file name in upper case) when `crear`; otherwise the open file stays
-// current. It is written under the hidden name vb::RutaTemporal gives in the same folder, which keeps
-// the package's type and number, and takes its own name only after the run's transaction has
-// committed. An existing file of that name raises error 1 unless the user agreed beforehand
-// (`sustituir`); a folder of that name is refused, since nothing could replace it.
+// current. It is written under RutaEnEscritura. An existing file of that name raises error 1 unless
+// the user agreed beforehand (`sustituir`); a folder standing at that name or at one of its hidden
+// names is refused, naming the one in the way, since nothing could replace it.
 void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir = false);
-// The open package file written out, closed and synced to the disk under its hidden name: done before
-// the commit, so that only the rename is left after it. A failure removes it and raises a file error.
+// The open package file written out, closed, synced to the disk and renamed to RutaTerminada: done
+// before the commit, so that only the rename to its own name is left after it. A failure removes it
+// and raises a file error.
 void TerminarFicheroPaquete();
 // After the commit: the finished file given its own name (replacing an earlier one). Empty when done;
-// otherwise the reason, and the hidden file stays for RecuperarFicherosPaquete to name later.
+// otherwise the reason, and the finished file stays for RecuperarFicherosPaquete to name later.
 std::string NombrarFicheroPaquete(std::filesystem::path& final);
 // What the clerk is told of a package recorded as made whose file could not take its own name
 // (`motivo`), and how to make it again.
 std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std::string& motivo);
+// What the clerk is told of a package recorded as made whose file is missing, only an unfinished
+// leftover of it having been found (and removed), and how to make it again.
+std::string TextoFicheroSinTerminar(const std::filesystem::path& final);
+// Whether a file under the earlier version's hidden name is the whole package `final` stands for: CR LF
+// lines of the widths their records have, the header of that type, number and gin first, the daily
+// file's five blocks in order, and last its security record SP, whose code matches the lines before.
+bool FicheroPaqueteEntero(const std::filesystem::path& fichero, const std::filesystem::path& final);
 // Both steps at once, for a file no transaction records; raises the file error.
 std::filesystem::path ConfirmarFicheroPaquete();
 
-// The two disk operations that make a package file final; tests put failures in their place.
+// The disk operations that write a package file and make it final; tests put failures (and a program
+// stopped at a chosen point) in their place.
 struct OperacionesDisco {
-    std::function<int(const std::filesystem::path&)> Sincronizar;  // 0 or the errno
+    std::function<int(std::ostream&, const std::string& bytes)> Escribir;  // one line: 0 or the errno
+    std::function<int(const std::filesystem::path&)> Sincronizar;          // 0 or the errno
     std::function<int(const std::filesystem::path& de, const std::filesystem::path& a)> Renombrar;
 };
 OperacionesDisco& DiscoPaquetes();
 void RestablecerDiscoPaquetes();
 
-// Hidden package files that an earlier run left behind (stopped, or unable to rename): the ones whose
-// package the counters record as made take their own name, the others are removed. Runs under the
-// write lock, so no other workstation is writing one meanwhile; its outcome goes to the status lines.
-// True when it found something.
-bool RecuperarFicherosPaquete();
+// What RecuperarFicherosPaquete did: the files it gave their own name, and what the clerk must act on
+// (a package recorded as made whose file is missing). True when it wrote any status line.
+struct RecuperacionPaquetes {
+    std::vector<std::filesystem::path> Nombrados;
+    std::vector<std::string> Avisos;
+    bool Lineas = false;
+    explicit operator bool() const { return Lineas; }
+};
+// Hidden package files that an earlier run left behind (stopped, or unable to rename). A finished one
+// whose package the counters record as made takes its own name; so does one under the earlier
+// version's name, but only when FicheroPaqueteEntero finds it whole. Every other is removed, and when
+// its package is recorded as made and its file is missing, the clerk is told which and how to make it
+// again. Runs under the write lock, so no other workstation is writing one meanwhile; its outcome goes
+// to the status lines.
+RecuperacionPaquetes RecuperarFicherosPaquete();
 
 // The package folder of the configuration. Empty: error 76 with TextoSinCarpetaPaquetes, since files
 // would otherwise land in whatever folder the program was started from.

@@ -49,6 +49,44 @@ int EsperarBloqueo(void* datos, int intentos) {
     return 1;
 }
 
+// The user's sentence for a failure of a transaction's COMMIT, which stores nothing of the transaction:
+// what happened, that nothing was saved, and what to do. Empty when the code is no failure of the file.
+std::string ExplicacionFalloAlConfirmar(int codigo) {
+    std::string causa, consejo;
+    switch (codigo & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            causa = "otro puesto la estaba leyendo y no dejó terminar";
+            consejo = "espere unos momentos y vuelva a intentarlo";
+            break;
+        case SQLITE_FULL:
+            causa = "el disco de la base de datos está lleno";
+            consejo = "libere espacio en él y vuelva a intentarlo";
+            break;
+        case SQLITE_IOERR:
+            causa = "el disco no confirmó lo escrito en el fichero de la base de datos";
+            consejo = "compruebe la conexión con la carpeta compartida y vuelva a intentarlo";
+            break;
+        case SQLITE_READONLY:
+            causa = "el fichero es de sólo lectura para este usuario";
+            consejo = "pida permiso de escritura sobre el fichero y su carpeta al administrador del equipo";
+            break;
+        case SQLITE_CANTOPEN:
+            causa = "no se pudo abrir un fichero de la base de datos en su carpeta";
+            consejo = "compruebe que la carpeta está disponible y vuelva a intentarlo";
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            causa = "el fichero está dañado";
+            consejo = "deje de usarla, avise al administrador y recupere la última copia de seguridad";
+            break;
+        default:
+            return {};
+    }
+    return "La base de datos no pudo terminar de guardar: " + causa + ". No se ha guardado nada de esta " +
+           "operación; " + consejo + ".";
+}
+
 }  // namespace
 
 void Connection::Impl::ExigirAbierta(const char* fuente) const {
@@ -335,7 +373,16 @@ void Connection::CommitTrans() {
         Lanzar(errores::Bloqueo, kFuenteConexion, m);
     }
     std::string sql = im.nivel == 1 ? "COMMIT" : "RELEASE s" + std::to_string(im.nivel);
-    if (sqlite3_exec(im.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) im.Fallo(kFuenteConexion);
+    if (sqlite3_exec(im.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int extendido = sqlite3_extended_errcode(im.db);
+        const std::string explicacion =
+            im.nivel == 1 ? ExplicacionFalloAlConfirmar(extendido) : std::string();
+        if (explicacion.empty()) im.Fallo(kFuenteConexion);
+        // The file did not take the transaction (a sync refused, a disk full, a reader in the way):
+        // the user reads that nothing was saved; the engine's text stays in the error list.
+        im.errores.assign(1, ErrorConexion{errores::Bloqueo, sqlite3_errmsg(im.db), explicacion});
+        Lanzar(errores::Bloqueo, kFuenteConexion, explicacion);
+    }
     --im.nivel;
 }
 

@@ -49,7 +49,11 @@ ErrorVB ErrorDeFichero(long numero, const char* fuente, const std::string& accio
 }
 
 std::filesystem::path RutaTemporal(const std::filesystem::path& final) {
-    return final.parent_path() / ("." + final.filename().string() + ".tmp");
+    return RutaOculta(final, "tmp");
+}
+
+std::filesystem::path RutaOculta(const std::filesystem::path& final, const std::string& estado) {
+    return final.parent_path() / ("." + final.filename().string() + "." + estado);
 }
 
 int SincronizarEnDisco(const std::filesystem::path& ruta, bool carpeta) {

@@ -23,6 +23,8 @@ ErrorVB ErrorDeFichero(long numero, const char* fuente, const std::string& accio
 
 // Where a file is written before it is whole: hidden, beside its final name, and not named like it.
 std::filesystem::path RutaTemporal(const std::filesystem::path& final);
+// A hidden name beside the final one that says what state the file is in: "." + name + "." + estado.
+std::filesystem::path RutaOculta(const std::filesystem::path& final, const std::string& estado);
 
 // Writes what the system still holds of a file (or of a folder's entries) to the disk: 0 or errno.
 int SincronizarEnDisco(const std::filesystem::path& ruta, bool carpeta);

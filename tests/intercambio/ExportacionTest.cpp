@@ -128,6 +128,47 @@ TEST_F(Exportacion, FicheroExistenteConservadoNoCambiaNada) {
     EXPECT_EQ(Contador("02"), 0);
 }
 
+TEST_F(Exportacion, UnaCarpetaEnElCaminoDelFicheroSeNombraPorElNombreQueOcupa) {
+    Bala("00001");
+    const auto final = carpetaPaquetes / "X0200001.E01";
+    const std::string donde = " en la carpeta " + carpetaPaquetes.string();
+    struct Caso {
+        std::filesystem::path carpeta;
+        std::string linea;
+    };
+    const std::vector<Caso> casos{
+        {final, "   Hay una carpeta con el nombre del fichero X0200001.E01" + donde +
+                    ": cámbiele el nombre o quítela de allí."},
+        {vexa::RutaEnEscritura(final), "   Hay una carpeta con el nombre oculto .X0200001.E01.parcial" +
+                                           donde +
+                                           ", por el que pasa el fichero X0200001.E01 antes de tomar su "
+                                           "nombre: quítela de allí o cámbiele el "
+                                           "nombre."},
+        {vexa::RutaTerminada(final), "   Hay una carpeta con el nombre oculto .X0200001.E01.completo" +
+                                         donde +
+                                         ", por el que pasa el fichero X0200001.E01 antes de tomar su "
+                                         "nombre: quítela de allí o cámbiele el "
+                                         "nombre."},
+    };
+    for (const auto& c : casos) {
+        const std::string caso = c.carpeta.filename().string();
+        std::filesystem::create_directory(c.carpeta);
+        vexa::ReiniciarEstadoProceso();
+
+        EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())) << caso;
+
+        EXPECT_EQ(Incorrectas(), (std::vector<std::string>{c.linea, vexa::LineaErrorExportacion(1)})) << caso;
+        EXPECT_TRUE(std::filesystem::is_directory(c.carpeta)) << caso;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpetaPaquetes),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << caso << ": nothing written beside it";
+        EXPECT_EQ(Contador("02"), 0) << caso;
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0) << caso;
+        std::filesystem::remove(c.carpeta);
+    }
+}
+
 TEST_F(Exportacion, CarpetaInexistenteDaElError76YDeshaceTodo) {
     Bala("00001");
     vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=?",

@@ -1,11 +1,18 @@
 // A package file for the authority is on the disk under its own name exactly when the database records
-// its package as made: faults put in the disk's place (sync, rename) and a program stopped on either
-// side of the commit, for a single package and for the daily file, each followed by the next run.
+// its package as made: faults put in the disk's place (write, sync, rename) and a program stopped at
+// each step, for a single package, the daily file and its re-make, each followed by the next run; and
+// the hidden leftovers of the earlier version, named only when found whole.
+#include <sqlite3.h>
+
+#include <atomic>
 #include <cerrno>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "PruebaIntercambio.h"
 #include "intercambio/basExportacion.h"
+#include "intercambio/basFicheroDiario.h"
 #include "vb/Ficheros.h"
 #include "ventanas/ServicioUI.h"
 
@@ -14,6 +21,49 @@ namespace {
 
 // The program ends where it stands: nothing after this point runs.
 struct ProgramaDetenido {};
+
+// The system's file layer for the database, with every sync refused while `Rechazar` is set: a disk
+// that does not confirm what the database wrote at its commit.
+class SincronizacionRechazada {
+public:
+    SincronizacionRechazada() {
+        real_ = sqlite3_vfs_find(nullptr);
+        propio_ = *real_;
+        propio_.zName = "vexa-sincronizacion-rechazada";
+        propio_.xOpen = &Abrir;
+        sqlite3_vfs_register(&propio_, 1);
+    }
+    ~SincronizacionRechazada() {
+        Rechazar = false;
+        sqlite3_vfs_register(real_, 1);
+        sqlite3_vfs_unregister(&propio_);
+    }
+    static inline std::atomic<bool> Rechazar{false};
+
+private:
+    static int Abrir(sqlite3_vfs*, const char* nombre, sqlite3_file* f, int banderas, int* salida) {
+        const int rc = real_->xOpen(real_, nombre, f, banderas, salida);
+        if (rc == SQLITE_OK && f->pMethods) {
+            auto& copia = copias_[f->pMethods];
+            if (!copia) {
+                copia = std::make_unique<sqlite3_io_methods>(*f->pMethods);
+                copia->xSync = &Sincronizar;
+                originales_[copia.get()] = f->pMethods;
+            }
+            f->pMethods = copia.get();
+        }
+        return rc;
+    }
+    static int Sincronizar(sqlite3_file* f, int banderas) {
+        if (Rechazar) return SQLITE_IOERR_FSYNC;
+        return originales_.at(f->pMethods)->xSync(f, banderas);
+    }
+    // Static: a connection opened on this layer keeps using it after the test.
+    static inline sqlite3_vfs* real_ = nullptr;
+    static inline sqlite3_vfs propio_{};
+    static inline std::map<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>> copias_;
+    static inline std::map<const sqlite3_io_methods*, const sqlite3_io_methods*> originales_;
+};
 
 class FicheroEnDisco : public PruebaIntercambio {
 protected:
@@ -52,21 +102,76 @@ protected:
         for (const auto& l : vexa::EstadoProcesoActual().Incorrectas) r += l + "\n";
         return r;
     }
+    std::string Mensajes() {
+        std::string r;
+        for (const auto& m : ui->Mensajes()) r += m.texto + "\n";
+        return r;
+    }
+    // The hidden files left in a folder.
+    static std::vector<std::string> Ocultos(const std::filesystem::path& carpeta) {
+        std::vector<std::string> r;
+        for (const auto& e : std::filesystem::directory_iterator(carpeta))
+            if (e.path().filename().string().front() == '.') r.push_back(e.path().filename().string());
+        return r;
+    }
+
+    // The renames to a hidden name done for real; the one to the file's own name replaced by `alFinal`.
+    static void AlDarNombreFinal(
+        std::function<int(const std::filesystem::path&, const std::filesystem::path&)> alFinal) {
+        auto& disco = vexa::DiscoPaquetes();
+        disco.Renombrar = [real = disco.Renombrar, alFinal](const auto& de, const auto& a) {
+            return a.filename().string().front() == '.' ? real(de, a) : alFinal(de, a);
+        };
+    }
+    // The rename to the finished hidden name done, and the program stopped right after it.
+    static void DetenerAlTerminar() {
+        auto& disco = vexa::DiscoPaquetes();
+        disco.Renombrar = [real = disco.Renombrar](const auto& de, const auto& a) -> int {
+            const int e = real(de, a);
+            if (a.filename().string().front() == '.') throw ProgramaDetenido{};
+            return e;
+        };
+    }
+    // The program stopped in the middle of line `n` of the file: half of it reached the disk.
+    static void DetenerEnLaLinea(int n) {
+        auto& disco = vexa::DiscoPaquetes();
+        disco.Escribir = [real = disco.Escribir, n, linea = 0](std::ostream& f,
+                                                               const std::string& bytes) mutable {
+            if (++linea < n) return real(f, bytes);
+            real(f, bytes.substr(0, bytes.size() / 2));
+            throw ProgramaDetenido{};
+        };
+    }
 };
 
 TEST_F(FicheroEnDisco, ElFicheroExisteCuandoElPaqueteConstaComoHecho) {
-    enum class Fallo { Ninguno, Sincronizar, Renombrar, DetenidoAntesDelCommit, DetenidoTrasElCommit };
+    enum class Fallo {
+        Ninguno,
+        DetenidoMientrasEscribe,
+        Sincronizar,
+        Terminar,
+        DetenidoAntesDelCommit,
+        DetenidoTrasTerminarlo,
+        Renombrar,
+        DetenidoTrasElCommit
+    };
     struct Caso {
         const char* nombre;
         Fallo fallo;
         bool consta;  // the counters, the close and the marks advance
+        // The hidden name a stopped program leaves the file under: only the finished one is whole.
+        std::filesystem::path (*oculto)(const std::filesystem::path&);
     };
     const std::vector<Caso> casos{
-        {"sin fallo", Fallo::Ninguno, true},
-        {"el disco no confirma lo escrito", Fallo::Sincronizar, false},
-        {"el nombre final no se puede dar", Fallo::Renombrar, true},
-        {"detenido antes del commit", Fallo::DetenidoAntesDelCommit, false},
-        {"detenido tras el commit", Fallo::DetenidoTrasElCommit, true},
+        {"sin fallo", Fallo::Ninguno, true, nullptr},
+        {"detenido mientras escribe", Fallo::DetenidoMientrasEscribe, false, vexa::RutaEnEscritura},
+        {"el disco no confirma lo escrito", Fallo::Sincronizar, false, nullptr},
+        {"no se le puede dar el nombre de terminado", Fallo::Terminar, false, nullptr},
+        {"detenido antes del commit", Fallo::DetenidoAntesDelCommit, false, vexa::RutaEnEscritura},
+        {"detenido tras terminarlo, antes del commit", Fallo::DetenidoTrasTerminarlo, false,
+         vexa::RutaTerminada},
+        {"el nombre final no se puede dar", Fallo::Renombrar, true, nullptr},
+        {"detenido tras el commit", Fallo::DetenidoTrasElCommit, true, vexa::RutaTerminada},
     };
     struct Envio {
         const char* nombre;
@@ -94,13 +199,16 @@ TEST_F(FicheroEnDisco, ElFicheroExisteCuandoElPaqueteConstaComoHecho) {
             const std::string caso = std::string(envio.nombre) + ": " + c.nombre;
             Empezar();
             auto& disco = vexa::DiscoPaquetes();
+            if (c.fallo == Fallo::DetenidoMientrasEscribe) DetenerEnLaLinea(2);
             if (c.fallo == Fallo::Sincronizar) disco.Sincronizar = [](const auto&) { return EIO; };
+            if (c.fallo == Fallo::Terminar) disco.Renombrar = [](const auto&, const auto&) { return EIO; };
             if (c.fallo == Fallo::DetenidoAntesDelCommit)
                 disco.Sincronizar = [](const auto&) -> int { throw ProgramaDetenido{}; };
+            if (c.fallo == Fallo::DetenidoTrasTerminarlo) DetenerAlTerminar();
             if (c.fallo == Fallo::Renombrar)
-                disco.Renombrar = [](const auto&, const auto&) { return EISDIR; };
+                AlDarNombreFinal([](const auto&, const auto&) { return EISDIR; });
             if (c.fallo == Fallo::DetenidoTrasElCommit)
-                disco.Renombrar = [](const auto&, const auto&) -> int { throw ProgramaDetenido{}; };
+                AlDarNombreFinal([](const auto&, const auto&) -> int { throw ProgramaDetenido{}; });
 
             bool detenido = false;
             try {
@@ -123,26 +231,244 @@ TEST_F(FicheroEnDisco, ElFicheroExisteCuandoElPaqueteConstaComoHecho) {
                                                                                          << avisos;
                 else
                     EXPECT_FALSE(presente) << caso;
+                if (!c.consta) {
+                    EXPECT_TRUE(Ocultos(envio.fichero.parent_path()).empty())
+                        << caso << ": a run that did not commit removes what it wrote";
+                }
             } else {
-                // A stopped program leaves its whole file under the hidden name, and nothing under the
-                // final one.
-                EXPECT_TRUE(std::filesystem::exists(vb::RutaTemporal(envio.fichero))) << caso;
+                // A stopped program leaves its file under the hidden name of the step it reached, and
+                // nothing under the final one.
+                ASSERT_NE(c.oculto, nullptr) << caso;
+                EXPECT_EQ(Ocultos(envio.fichero.parent_path()),
+                          std::vector<std::string>{c.oculto(envio.fichero).filename().string()})
+                    << caso;
                 EXPECT_FALSE(presente) << caso;
                 if (!c.consta) {
                     EXPECT_FALSE(vexa::RecuperarFicherosPaquete()) << caso;
-                    EXPECT_FALSE(std::filesystem::exists(vb::RutaTemporal(envio.fichero)))
+                    EXPECT_TRUE(Ocultos(envio.fichero.parent_path()).empty())
                         << caso << ": what no commit recorded is removed";
                 }
             }
+            const bool sinNombre = c.consta && !presente;
 
             // The next run gives a file recorded as made its name, and removes one that was not.
             vexa::ReiniciarEstadoProceso();
+            ui->OlvidarInteracciones();
             envio.hacer();
             EXPECT_TRUE(envio.consta()) << caso;
             EXPECT_TRUE(std::filesystem::is_regular_file(envio.fichero)) << caso;
-            EXPECT_FALSE(std::filesystem::exists(vb::RutaTemporal(envio.fichero))) << caso;
+            EXPECT_TRUE(Ocultos(envio.fichero.parent_path()).empty()) << caso;
             EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << caso;
+            if (sinNombre && envio.fichero.filename().string().substr(1, 2) == "10") {
+                // Naming the daily file was all there was to do: said so, not as a failed sending.
+                const std::string mensajes = Mensajes();
+                EXPECT_NE(mensajes.find("Se ha dado su nombre al fichero diario X1000001.E01"),
+                          std::string::npos)
+                    << caso << "\n"
+                    << mensajes;
+                EXPECT_NE(mensajes.find("No queda nada más por enviar"), std::string::npos) << caso;
+                EXPECT_EQ(mensajes.find("No ha podido realizarse"), std::string::npos) << caso;
+            }
         }
+    }
+}
+
+TEST_F(FicheroEnDisco, UnaRepeticionNuncaEstropeaElFicheroQueHabia) {
+    // The daily file as sent on 15/10, and as a re-make on 16/10 writes it (its headers carry the day).
+    Empezar();
+    ASSERT_TRUE(vexa::ExportarFicheroDiario());
+    const auto fichero = Exportacion() / "X1000001.E01";
+    const std::string antes = Bytes(fichero);
+    base.Reloj().Fijar(vb::Fecha(F(16, 10).serial + 10.0 / 24));
+    ui->ResponderMsgBox(ventanas::vbYes);
+    ASSERT_TRUE(vexa::RehacerFicheroDiario(1));
+    const std::string nuevo = Bytes(fichero);
+    ASSERT_NE(nuevo, antes);
+
+    struct Caso {
+        const char* nombre;
+        std::function<void()> fallo;
+        bool detenido;
+        bool rehecho;               // the re-make itself gave its file the name
+        bool nuevoTrasElSiguiente;  // the re-made file has the name after the next run: it was finished
+    };
+    auto& disco = vexa::DiscoPaquetes();
+    const std::vector<Caso> casos{
+        {"sin fallo", [] {}, false, true, true},
+        {"detenido mientras escribe la repetición", [] { DetenerEnLaLinea(4); }, true, false, false},
+        {"el disco no confirma lo escrito", [&disco] { disco.Sincronizar = [](const auto&) { return EIO; }; },
+         false, false, false},
+        {"detenido al sincronizar",
+         [&disco] { disco.Sincronizar = [](const auto&) -> int { throw ProgramaDetenido{}; }; }, true, false,
+         false},
+        {"detenido tras terminarla", [] { DetenerAlTerminar(); }, true, false, true},
+        {"el nombre final no se puede dar",
+         [] { AlDarNombreFinal([](const auto&, const auto&) { return EISDIR; }); }, false, false, true},
+        {"detenido al darle el nombre final",
+         [] { AlDarNombreFinal([](const auto&, const auto&) -> int { throw ProgramaDetenido{}; }); }, true,
+         false, true},
+    };
+    for (const auto& c : casos) {
+        const std::string caso = c.nombre;
+        std::ofstream(fichero, std::ios::binary | std::ios::trunc) << antes;
+        vexa::ReiniciarEstadoProceso();
+        ui->OlvidarInteracciones();
+        ui->ResponderMsgBox(ventanas::vbYes);
+        c.fallo();
+        bool detenido = false;
+        try {
+            vexa::RehacerFicheroDiario(1);
+        } catch (const ProgramaDetenido&) {
+            detenido = true;
+            if (vexa::ConexionBD->NivelTransaccion() > 0) vexa::ConexionBD->RollbackTrans();
+            vexa::DesactivarRehacer();
+        }
+        vexa::RestablecerDiscoPaquetes();
+        EXPECT_EQ(detenido, c.detenido) << caso;
+        if (!c.rehecho) {
+            EXPECT_EQ(Bytes(fichero), antes)
+                << caso << ": the file sent stays byte for byte while the re-made one is not whole and named";
+        }
+
+        // The next daily-file attempt: a finished re-make takes the name, anything else is removed.
+        vexa::ReiniciarEstadoProceso();
+        ui->OlvidarInteracciones();
+        EXPECT_FALSE(vexa::ExportarFicheroDiario()) << caso;
+        EXPECT_EQ(Bytes(fichero), c.nuevoTrasElSiguiente ? nuevo : antes) << caso;
+        EXPECT_TRUE(Ocultos(Exportacion()).empty()) << caso;
+        const std::string mensajes = Mensajes();
+        const bool nombrado = c.nuevoTrasElSiguiente && !c.rehecho;
+        EXPECT_EQ(mensajes.find("Se ha dado su nombre al fichero diario X1000001.E01") != std::string::npos,
+                  nombrado)
+            << caso << "\n"
+            << mensajes;
+        EXPECT_EQ(mensajes.find("No ha podido realizarse el envío.") == std::string::npos, nombrado)
+            << caso << "\n"
+            << mensajes;
+        for (const char* tipo : {"05", "08", "09", "11", "12", "10"})
+            EXPECT_EQ(Contador(tipo), 1) << caso << tipo;
+        EXPECT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia"), 1) << caso;
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << caso;
+    }
+}
+
+TEST_F(FicheroEnDisco, UnFicheroOcultoDeLaVersionAnteriorSoloTomaSuNombreEntero) {
+    // A bale package and a daily file as sent; their bytes are what a whole leftover holds.
+    Empezar();
+    vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico());
+    ASSERT_TRUE(vexa::ExportarFicheroDiario());
+    const auto paquete = carpetaPaquetes / "X0200001.E01";
+    const auto diario = Exportacion() / "X1000001.E01";
+    const std::string balas = Bytes(paquete), dia = Bytes(diario);
+    // The last line's security code changed: the lines before it are not those it was made for.
+    std::string alterado = dia;
+    alterado[alterado.size() - 3] = alterado[alterado.size() - 3] == '0' ? '1' : '0';
+
+    struct Caso {
+        const char* nombre;
+        std::filesystem::path final;
+        std::string contenido;  // under the earlier version's hidden name
+        bool finalPresente;     // the file it stands for is still there (as "anterior")
+        bool nombrado;
+        bool avisado;  // which file is missing and how to make it again
+    };
+    const std::string sinSp = dia.substr(0, dia.rfind("SP"));
+    const std::vector<Caso> casos{
+        {"diario entero, sin el fichero", diario, dia, false, true, false},
+        {"diario entero, con un fichero anterior", diario, dia, true, true, false},
+        {"paquete entero, sin el fichero", paquete, balas, false, true, false},
+        {"diario cortado a 126 bytes", diario, dia.substr(0, 126), false, false, true},
+        {"diario cortado tras una línea entera, sin SP", diario, sinSp, false, false, true},
+        {"diario cortado, con el fichero", diario, dia.substr(0, 200), true, false, false},
+        {"diario con un SP que no corresponde", diario, alterado, false, false, true},
+        {"diario con el disco sin escribir al final", diario,
+         dia.substr(0, dia.size() - 40) + std::string(40, '\0'), false, false, true},
+        {"paquete cortado, sin el fichero", paquete, balas.substr(0, 30), false, false, true},
+        {"diario entero de un envío que no consta", Exportacion() / "X1000002.E01", dia, false, false, false},
+    };
+    for (const auto& c : casos) {
+        const std::string caso = c.nombre;
+        std::filesystem::remove(paquete);
+        std::filesystem::remove(diario);
+        if (c.finalPresente) std::ofstream(c.final, std::ios::binary) << "anterior";
+        std::ofstream(vexa::RutaAntigua(c.final), std::ios::binary) << c.contenido;
+        vexa::ReiniciarEstadoProceso();
+
+        const auto r = vexa::RecuperarFicherosPaquete();
+
+        EXPECT_FALSE(std::filesystem::exists(vexa::RutaAntigua(c.final))) << caso;
+        const bool presente = std::filesystem::is_regular_file(c.final);
+        EXPECT_EQ(presente, c.nombrado || c.finalPresente) << caso;
+        if (c.nombrado) {
+            EXPECT_EQ(Bytes(c.final), c.contenido) << caso;
+            EXPECT_EQ(r.Nombrados, std::vector<std::filesystem::path>{c.final}) << caso;
+        } else if (c.finalPresente) {
+            EXPECT_EQ(Bytes(c.final), "anterior") << caso << ": a cut leftover never replaces a file";
+        }
+        const std::string avisos = Avisos();
+        EXPECT_EQ(!r.Avisos.empty(), c.avisado) << caso << "\n" << avisos;
+        if (c.avisado) {
+            EXPECT_NE(avisos.find(c.final.filename().string()), std::string::npos) << caso;
+            EXPECT_NE(
+                avisos.find(c.final == diario ? "(Rehacer envío)" : "\"Borrar\" en la ventana de paquetes"),
+                std::string::npos)
+                << caso << "\n"
+                << avisos;
+        }
+        EXPECT_EQ(vexa::EstadoProcesoActual().Correctas.empty(), !c.nombrado) << caso;
+    }
+}
+
+TEST_F(FicheroEnDisco, UnCommitQueElDiscoNoConfirmaNoRegistraNadaYLoDiceEnCastellano) {
+    SincronizacionRechazada disco;
+    vexa::ConexionBD->Close();
+    vexa::ConexionBD->Open(base.Fichero().string());
+    struct Caso {
+        const char* nombre;
+        std::function<bool()> hacer;
+        std::filesystem::path fichero;
+        const char* dicho;
+        std::function<long()> constancia;  // what the database records of it
+    };
+    const std::vector<Caso> casos{
+        {"paquete de balas", [] { return vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()); },
+         carpetaPaquetes / "X0200001.E01",
+         "   El paquete X0200001.E01 no queda registrado y no se ha enviado nada. ",
+         [this] { return Contador("02") + Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"); }},
+        {"fichero diario", [] { return vexa::ExportarFicheroDiario(); }, Exportacion() / "X1000001.E01",
+         "El fichero diario X1000001.E01 no queda registrado como enviado y no se ha enviado nada. ",
+         [this] {
+             return Contador("10") + Contador("05") +
+                    Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia");
+         }},
+    };
+    for (const auto& c : casos) {
+        Empezar();
+        SincronizacionRechazada::Rechazar = true;
+        EXPECT_FALSE(c.hacer()) << c.nombre;
+        SincronizacionRechazada::Rechazar = false;
+
+        const std::string avisos = Avisos();
+        EXPECT_NE(avisos.find(c.dicho), std::string::npos) << c.nombre << "\n" << avisos;
+        EXPECT_NE(
+            avisos.find("La base de datos no pudo terminar de guardar: el disco no confirmó lo escrito en el "
+                        "fichero de la base de datos. No se ha guardado nada de esta operación"),
+            std::string::npos)
+            << c.nombre << "\n"
+            << avisos;
+        EXPECT_NE(avisos.find("vuelva a intentarlo"), std::string::npos) << c.nombre;
+        EXPECT_EQ(avisos.find("2147467259"), std::string::npos) << c.nombre << "\n" << avisos;
+        EXPECT_TRUE(ui->ErroresNoAtendidos().empty()) << c.nombre;
+        EXPECT_EQ(c.constancia(), 0) << c.nombre;
+        EXPECT_FALSE(std::filesystem::exists(c.fichero)) << c.nombre;
+        EXPECT_TRUE(Ocultos(c.fichero.parent_path()).empty()) << c.nombre;
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << c.nombre;
+
+        // Once the disk confirms again, the same package goes whole.
+        vexa::ReiniciarEstadoProceso();
+        EXPECT_TRUE(c.hacer()) << c.nombre;
+        EXPECT_TRUE(std::filesystem::is_regular_file(c.fichero)) << c.nombre;
+        EXPECT_GT(c.constancia(), 0) << c.nombre;
     }
 }
 
