@@ -189,8 +189,8 @@ TEST_F(Numeracion, UnDiscoLlenoDiceQueFicheroYDondeYNoDejaNada) {
                        {"Tipo_Bala", "0"},
                        {"Peso_Neto", vb::Variant(220L)},
                        {"Fecha_Creacion", vb::Variant(F(7, 10))}});
-    // The package is written under its temporary name first: there it meets a full device.
-    std::filesystem::create_symlink("/dev/full", carpetaPaquetes / ".X0200001.E01.tmp");
+    // The package is written under its hidden name first: there it meets a full device.
+    std::filesystem::create_symlink("/dev/full", vexa::RutaEnEscritura(carpetaPaquetes / "X0200001.E01"));
 
     EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
 

@@ -331,24 +331,32 @@ TEST_F(Ventanas, EstadoProcesoCopiaSusLineasALaCarpetaDePaquetes) {
 }
 
 TEST_F(Ventanas, PaquetesAlAbrirseDaSuNombreAlFicheroQueSeQuedoSinEl) {
-    // Package 41 of the bales is recorded as made; 42 never was (its run did not commit).
+    // Package 41 of the bales is recorded as made and its file was finished; 42 never was (its run did
+    // not commit); 40 was recorded, but all the earlier version left of it is a cut file.
     vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=41 WHERE Tipo_Paquete='02'");
-    std::ofstream(carpetaPaquetes / ".X0200041.E01.tmp", std::ios::binary) << "IP02\r\n";
-    std::ofstream(carpetaPaquetes / ".X0200042.E01.tmp", std::ios::binary) << "IP02\r\n";
-    std::ofstream(carpetaPaquetes / ".X0200043.E99.tmp", std::ios::binary) << "de otra factoría";
+    const auto fichero = [this](const char* nombre) { return carpetaPaquetes / nombre; };
+    std::ofstream(vexa::RutaTerminada(fichero("X0200041.E01")), std::ios::binary) << "IP02\r\n";
+    std::ofstream(vexa::RutaTerminada(fichero("X0200042.E01")), std::ios::binary) << "IP02\r\n";
+    std::ofstream(vexa::RutaTerminada(fichero("X0200043.E99")), std::ios::binary) << "de otra factoría";
+    std::ofstream(vexa::RutaAntigua(fichero("X0200040.E01")), std::ios::binary) << "IP02\r\n";
 
     auto f = AbrirPaquetes(1);
 
-    EXPECT_EQ(Bytes(carpetaPaquetes / "X0200041.E01"), "IP02\r\n");
-    EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / ".X0200041.E01.tmp"));
-    EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / ".X0200042.E01.tmp"));
-    EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / "X0200042.E01"));
-    EXPECT_TRUE(std::filesystem::exists(carpetaPaquetes / ".X0200043.E99.tmp")) << "another gin's is left";
+    EXPECT_EQ(Bytes(fichero("X0200041.E01")), "IP02\r\n");
+    EXPECT_FALSE(std::filesystem::exists(vexa::RutaTerminada(fichero("X0200041.E01"))));
+    EXPECT_FALSE(std::filesystem::exists(vexa::RutaTerminada(fichero("X0200042.E01"))));
+    EXPECT_FALSE(std::filesystem::exists(fichero("X0200042.E01")));
+    EXPECT_TRUE(std::filesystem::exists(vexa::RutaTerminada(fichero("X0200043.E99"))))
+        << "another gin's is left";
+    EXPECT_FALSE(std::filesystem::exists(vexa::RutaAntigua(fichero("X0200040.E01"))));
+    EXPECT_FALSE(std::filesystem::exists(fichero("X0200040.E01"))) << "a cut file never takes the name";
     EXPECT_EQ(
         vexa::EstadoProcesoActual().Correctas,
         std::vector<std::string>{" Se ha dado su nombre al fichero X0200041.E01, que había quedado sin él "
                                  "en la carpeta " +
                                  carpetaPaquetes.string() + "."});
+    EXPECT_EQ(vexa::EstadoProcesoActual().Incorrectas,
+              std::vector<std::string>{"   " + vexa::TextoFicheroSinTerminar(fichero("X0200040.E01"))});
     EXPECT_TRUE(vexa::EstadoProcesoActual().Finalizado);
 }
 
