@@ -379,7 +379,7 @@ TEST_F(FicheroEnDisco, UnFicheroOcultoDeLaVersionAnteriorSoloTomaSuNombreEntero)
         {"paquete entero, sin el fichero", paquete, balas, false, true, false},
         {"diario cortado a 126 bytes", diario, dia.substr(0, 126), false, false, true},
         {"diario cortado tras una línea entera, sin SP", diario, sinSp, false, false, true},
-        {"diario cortado, con el fichero", diario, dia.substr(0, 200), true, false, false},
+        {"diario cortado, con el fichero", diario, dia.substr(0, dia.size() / 2), true, false, false},
         {"diario con un SP que no corresponde", diario, alterado, false, false, true},
         {"diario con el disco sin escribir al final", diario,
          dia.substr(0, dia.size() - 40) + std::string(40, '\0'), false, false, true},
