@@ -204,16 +204,19 @@ int main(int argc, char** argv) {
     std::printf("%d filas de %zu columnas\n", filas, std::size(kColumnas));
     std::printf("escritura  AddNew/Update %8.3f s   INSERT preparado %8.3f s   razón %.2f\n", escrituraAdo,
                 escrituraNativa, escrituraAdo / escrituraNativa);
-    std::printf(
-        "lectura    recordset      %8.3f s   sqlite3_step+fila %7.3f s   razón %.2f (objetivo <= 2)\n",
-        lecturaAdo, lecturaNativa, lecturaAdo / lecturaNativa);
+    std::printf("lectura    recordset      %8.3f s   sqlite3_step+fila %7.3f s   razón %.2f\n", lecturaAdo,
+                lecturaNativa, lecturaAdo / lecturaNativa);
     if (controlAdo != controlNativo) {
-        std::fprintf(stderr, "las dos lecturas no coinciden: %ld / %ld\n", controlAdo, controlNativo);
-        return 1;
+        bench::SeccionSinMedida("lectura", "las dos lecturas no coinciden: " + std::to_string(controlAdo) +
+                                               " / " + std::to_string(controlNativo));
+        bench::Meta("lectura por el recordset ≤ 2x sqlite3_step", std::nullopt, 2, "x", 2,
+                    "las dos lecturas no leyeron lo mismo");
+    } else {
+        bench::Meta("lectura por el recordset ≤ 2x sqlite3_step", lecturaAdo / lecturaNativa, 2, "x", 2);
     }
     cx.Close();
     sqlite3_close(db);
     std::filesystem::remove(fAdo);
     std::filesystem::remove(fNativo);
-    return 0;
+    return bench::CodigoSalida();
 }

@@ -104,9 +104,10 @@ int main(int argc, char** argv) {
     const double tClase = PorLaClase(clase, balas);
     const double tCrudo = EnCrudo(crudo, balas);
     std::printf("%d balas en una transacción\n", balas);
-    std::printf("clase Balas.Añadir %8.3f s   INSERT preparado %8.3f s   razón %.2f (objetivo <= 3)\n",
-                tClase, tCrudo, tClase / tCrudo);
+    std::printf("clase Balas.Añadir %8.3f s   INSERT preparado %8.3f s   razón %.2f\n", tClase, tCrudo,
+                tClase / tCrudo);
+    bench::Meta("Balas.Añadir ≤ 3x el INSERT preparado", tClase / tCrudo, 3, "x", 2);
     fs::remove_all(clase.parent_path());
     fs::remove_all(crudo.parent_path());
-    return 0;
+    return bench::CodigoSalida();
 }

@@ -5,17 +5,22 @@
 // products book sheets. At half and full size (each filled by a process of its own) it prints:
 // - every list window: its first open in a fresh process, the median of further opens, re-sort and search
 //   seconds, beside the median of a bare Qt model/view of the same rows;
-// - the big documents, each in a process of its own: seconds, pages (and book sheets), peak memory over
-//   what the process held before it;
+// - the big documents, several samples each in a process of its own: seconds, pages (and book sheets),
+//   peak memory over what the process held before it, beside a bare PDF writer of as many pages drawn in
+//   the same process (the machine's load); medians;
 // - a delivery's save and a 100-bale book sheet's save (medians) beside the raw writes of their rows, and
-//   the statements each runs with the plan SQLite makes for them;
-// and at the end each goal beside both sizes' figures and whether it holds.
+//   the statements each runs with the plan SQLite makes for them, on days after the books' last sheet
+//   with the clock fixed on them;
+// and at the end each goal beside its figures, or "sin medida" with the reason. A section that could not
+// measure ends the run non-zero, naming it.
 //
-//   bench_campana            half, then full size, then the goals
-//   bench_campana guardados  the same for the saves alone
-//   bench_campana 0.25       one size (a fraction of the full campaign)
-// Goals: each list window within 2x its bare view; a save's time flat from half to full size; a 500-page
-// document under 2 s on an idle machine with its memory flat.
+//   bench_campana                 half, then full size, then the goals
+//   bench_campana guardados       the same for the saves alone
+//   bench_campana 0.25            one size (a fraction of the full campaign) and its goals
+//   bench_campana 0.25 guardados  the saves alone, at one size
+// Goals: each list window of a campaign's size (10 000 rows or more) within 2x its bare view; a save's
+// time flat from half to full size; a document in under 2 s for each 500 pages it lays out (on an idle
+// machine: the bare PDF writer beside it shows the load), with its memory flat from half to full size.
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +46,7 @@
 #include "Informes/Informes.h"
 #include "Medidas.h"
 #include "ModeloMatriz.h"
+#include "PdfDesnudo.h"
 #include "ado/RegistroSentencias.h"
 #include "ado/ado.h"
 #include "informes/Documento.h"
@@ -69,12 +75,15 @@
 #include "terceros/frmContratos.h"
 #include "terceros/frmTerceros.h"
 #include "vb/Conversion.h"
+#include "vb/Fecha.h"
+#include "vb/Reloj.h"
 #include "ventanas/Eventos.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUIGuion.h"
 #include "ventanas/Utilidades.h"
 
 using bench::Comprobar;
+using bench::Mediana;
 using bench::Segundos;
 using Reloj = std::chrono::steady_clock;
 
@@ -222,6 +231,11 @@ std::string Dia(int d, int minutos = -1) {
         dias.emplace_back(b);
     }
     return dias[d];
+}
+
+// Day `d` of the campaign as a date.
+vb::Fecha FechaDia(int d) {
+    return vb::DateAdd("d", d, vb::DateSerial(2023, 9, 1));
 }
 
 std::string Cifras(long n, int ancho) {
@@ -468,13 +482,34 @@ double Llenar(sqlite3* db, const Tamano& t) {
 constexpr int kAbiertas = 5;  // warm opens, documents are run once each in their own process
 constexpr int kGuardados = 7;
 
-double Mediana(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+// The scripted UI of a measuring process, answering each box by what it says: a box whose text begins
+// with one of the known questions gets that question's answer; any other box is a failure of the
+// script (recorded in Fallos() and thrown), so the section that met it ends without a figure.
+class Contestador : public ventanas::ServicioUIGuion {
+public:
+    void Responder(std::string inicioTexto, int respuesta) {
+        respuestas_.emplace_back(std::move(inicioTexto), respuesta);
+    }
+    int MsgBox(const std::string& prompt, int estilo) override {
+        for (const auto& [inicio, respuesta] : respuestas_)
+            if (prompt.rfind(inicio, 0) == 0) {
+                ResponderMsgBox(respuesta);
+                break;
+            }
+        return ServicioUIGuion::MsgBox(prompt, estilo);
+    }
+    // What the script met and did not foresee (empty when nothing), for the section's message.
+    std::string Inesperado() const {
+        std::string r;
+        for (const std::string& f : Fallos()) r += (r.empty() ? "" : "; ") + f;
+        return r;
+    }
 
-std::shared_ptr<ventanas::ServicioUIGuion> ui;
+private:
+    std::vector<std::pair<std::string, int>> respuestas_;
+};
+
+std::shared_ptr<Contestador> ui;
 
 // A workstation on the filled campaign: the program's shared objects on the file, a scripted UI.
 class Puesto {
@@ -486,8 +521,7 @@ public:
         vexa::InstalarAccionesRecepcion();
         vexa::UsuarioSesion.Codigo = "ADMIN";
         vexa::UsuarioSesion.Administrador = true;
-        ui = std::make_shared<ventanas::ServicioUIGuion>();
-        ui->AceptarAvisosSinRespuesta(true);
+        ui = std::make_shared<Contestador>();
         ventanas::InstalarUI(ui);
         vexa::LeerConfiguracionVEXADesmotadora();
         vexa::ColConfiguracion.Asignar("Codigo_Factoria", vb::Variant(std::string(Factoria)));
@@ -675,13 +709,18 @@ int ProcesoVentana(const std::string& fichero, std::size_t i, const std::string&
         m = v.medir();
     } catch (const std::exception& e) {
         std::printf("  %-28s falló: %s\n", v.nombre, e.what());
-        return 0;
+        return 1;
+    }
+    if (const std::string inesperado = ui->Inesperado(); !inesperado.empty()) {
+        std::printf("  %-28s falló: %s\n", v.nombre, inesperado.c_str());
+        return 1;
     }
     const double ratio = m.tibio / std::max(m.vista, 1e-6);
-    std::printf("  %-28s %7d  %7.3f  %7.3f  %7.3f  %7.3f%s  %7.3f  %5.1fx  %s\n", v.nombre, m.filas, m.frio,
-                m.tibio, m.ordenar, m.buscar, m.hallada || m.buscar < 0 ? " " : "!", m.vista, ratio,
-                ratio <= 2 ? "sí" : "NO");
-    Anotar(resultados, fraccion + "|lista|" + v.nombre + "|" + std::to_string(ratio));
+    std::printf("  %-28s %7d  %7.3f  %7.3f  %7.3f  %7.3f%s  %7.3f  %5.1fx\n", v.nombre, m.filas, m.frio,
+                m.tibio, m.ordenar, m.buscar, m.hallada || m.buscar < 0 ? " " : "!", m.vista, ratio);
+    Anotar(resultados, fraccion + "|lista|" + v.nombre + "|" + std::to_string(ratio) + "|" +
+                           std::to_string(m.filas) + "|" + std::to_string(m.tibio) + "|" +
+                           std::to_string(m.vista));
     return 0;
 }
 
@@ -756,8 +795,9 @@ const std::vector<DocumentoMedido>& Documentos() {
     return d;
 }
 
-// One document in a process of its own: its peak memory is measured from what the process holds
-// before it starts, so no earlier work's heap hides what it needs.
+// One sample of a document in a process of its own: its peak memory is measured from what the process
+// holds before it starts, so no earlier work's heap hides what it needs; then the bare PDF writer draws
+// as many pages in the same process, so both figures meet the same load of the machine.
 int ProcesoDocumento(const std::string& fichero, std::size_t i, const std::string& fraccion,
                      const std::string& resultados) {
     Puesto puesto(fichero);
@@ -775,17 +815,23 @@ int ProcesoDocumento(const std::string& fichero, std::size_t i, const std::strin
         p = d.hacer(f, pdf);
     } catch (const std::exception& e) {
         std::printf("  %-28s falló: %s\n", d.nombre, e.what());
-        return 0;
+        return 1;
     }
     const double s = Segundos(t0), mas = PicoMb() - base;
     std::filesystem::remove(pdf);
-    const std::string hojas = p.hojas ? " de " + std::to_string(p.hojas) + " hojas" : "";
-    // Per 500 pages, the goal's document.
-    const double por500 = p.paginas ? s * 500 / p.paginas : 0;
-    std::printf("  %-28s %8.3f s  %5d páginas%-13s %6.3f s/500 pág. %s  pico +%6.1f MB sobre %5.1f MB\n",
-                d.nombre, s, p.paginas, hojas.c_str(), por500, por500 <= 2 ? "sí" : "NO", mas, base);
-    Anotar(resultados, fraccion + "|documento|" + d.nombre + "|" + std::to_string(por500) + "|" +
-                           std::to_string(mas) + "|" + std::to_string(p.paginas));
+    if (const std::string inesperado = ui->Inesperado(); !inesperado.empty()) {
+        std::printf("  %-28s falló: %s\n", d.nombre, inesperado.c_str());
+        return 1;
+    }
+    if (p.paginas <= 0) {
+        std::printf("  %-28s falló: ninguna página\n", d.nombre);
+        return 1;
+    }
+    const double desnudo = bench::PdfDesnudo(p.paginas, pdf);
+    Anotar(resultados, fraccion + "|documento|" + d.nombre + "|" + std::to_string(s) + "|" +
+                           std::to_string(mas) + "|" + std::to_string(p.paginas) + "|" +
+                           std::to_string(desnudo) + "|" + std::to_string(p.hojas) + "|" +
+                           std::to_string(base));
     return 0;
 }
 
@@ -873,17 +919,17 @@ double GuardarEntrega(const std::string& cifTransportista, int n) {
     T(w.txtCifNifPersonalDesmotadora, "12345678Z");
     T(w.txtCifNifContCalidad, "12345678Z");
     T(w.txtCifNifTerceroTransportista, cifTransportista);
-    ui->Mensajes();
-    ui->ResponderMsgBox(ventanas::vbNo);  // "¿Desea imprimir el Documento ahora?"
+    ui->OlvidarInteracciones();
     const auto t0 = Reloj::now();
     w.AccionGuardar();
     QApplication::processEvents();
     const double s = Segundos(t0);
-    if (w.isVisible()) {
-        std::printf("  la entrega no se guardó:");
-        for (const auto& m : ui->Mensajes()) std::printf(" «%s»", m.texto.c_str());
-        std::printf("\n");
-        std::exit(1);
+    const std::string inesperado = ui->Inesperado();
+    if (w.isVisible() || !inesperado.empty()) {
+        std::string vistos;
+        for (const auto& m : ui->Mensajes()) vistos += " «" + m.texto + "»";
+        throw std::runtime_error("la entrega no se guardó:" + vistos +
+                                 (inesperado.empty() ? "" : " (" + inesperado + ")"));
     }
     return s;
 }
@@ -893,10 +939,9 @@ double GuardarHoja(int d) {
     const vexa::HojaNueva h{true, FechaTecleada(d), "1", "12345678Z"};
     vexa::PlanHoja plan;
     const auto t0 = Reloj::now();
-    if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan)) {
-        std::printf("  la hoja del %s no se guardó: %d %s\n", h.fecha.c_str(), r->mensaje, r->texto.c_str());
-        std::exit(1);
-    }
+    if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan))
+        throw std::runtime_error("la hoja del " + h.fecha + " no se guardó: " + std::to_string(r->mensaje) +
+                                 " " + r->texto);
     vexa::GrabarHojaLibroBalas(h, plan);
     return Segundos(t0);
 }
@@ -915,9 +960,14 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
                      const std::string& resultados) {
     {
         // What a save needs that the campaign's shapes leave out: a carrier, the grower's application,
-        // room on his contract, the gin's yields.
+        // room on his contract, the gin's yields. The filled books run the campaign's whole year and a
+        // delivery must come after their last sheet, so the saves are dated on the days after it: the
+        // gin's reception deadline ("Fecha Límite Recepción") is set past them, so each save is one of
+        // the reception season, before the deadline, as the clock fixed on those days says.
         ado::Connection c;
         c.Open(fichero);
+        c.Execute("UPDATE Configuracion_VEXA_Desmotadora SET Fecha_Limite = ?",
+                  {vb::Variant(FechaDia(t.diasLibro + kGuardados))});
         c.EjecutarNativo(
             "INSERT INTO Terceros (Id, Cif_Nif, Nombre, Primer_Apellido_Razon_Social, Es_Transportista, "
             "Numero_Comunidad_Autonoma, Usuario) VALUES (19000000002, 'B12345674', '', 'TRANSPORTES', -1, "
@@ -948,16 +998,28 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
     }
     Puesto puesto(fichero);
     ado::Connection& c = puesto.Conexion();
+    // The only question a save asks; any other box means the save did not go as a clerk's does.
+    ui->Responder("¿Desea imprimir el Documento ahora?", ventanas::vbNo);
+    const auto reloj = std::make_shared<vb::RelojFijo>(FechaDia(t.diasLibro));
+    vb::InstalarReloj(reloj);
     std::vector<double> entrega, hoja, entregaCruda, hojaCruda;
     std::vector<std::string> sentenciasEntrega, sentenciasHoja;
-    for (int k = 0; k < kGuardados; ++k) {
-        ado::RegistroSentencias r(c);
-        entrega.push_back(GuardarEntrega("B12345674", k));
-        if (k == 0) sentenciasEntrega = r.Sentencias();
-        r.Vaciar();
-        hoja.push_back(GuardarHoja(t.diasLibro + k));
-        if (k == 0) sentenciasHoja = r.Sentencias();
+    try {
+        for (int k = 0; k < kGuardados; ++k) {
+            // Each pair of saves on a day of its own, the clock at half past ten of it.
+            reloj->Fijar(vb::Fecha(FechaDia(t.diasLibro + k).serial + 10.5 / 24));
+            ado::RegistroSentencias r(c);
+            entrega.push_back(GuardarEntrega("B12345674", k));
+            if (k == 0) sentenciasEntrega = r.Sentencias();
+            r.Vaciar();
+            hoja.push_back(GuardarHoja(t.diasLibro + k));
+            if (k == 0) sentenciasHoja = r.Sentencias();
+        }
+    } catch (const std::exception& e) {
+        std::printf("  guardar falló: %s\n", e.what());
+        return 1;
     }
+    vb::InstalarReloj(nullptr);
     // The raw side: the same rows, after the saves so the checks never meet them.
     sqlite3* db = c.Nativo();
     {
@@ -1029,52 +1091,18 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
 
 // ---- one size of the campaign
 
-int Tamanio(const std::string& fraccion, const std::string& resultados, bool soloGuardados) {
-    const Tamano t = Escala(std::atof(fraccion.c_str()));
-    const std::filesystem::path fichero = bench::NuevaBaseMedida("campana");
-    {
-        ado::Connection c;
-        c.Open(fichero.string());
-        // The documents' company row needs the gin's and the company's place.
-        c.Execute(
-            "UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia = '41', Codigo_Ine_Municipio = "
-            "'091', "
-            "Codigo_Provincia_Empresa = '41', Codigo_Ine_Municipio_Empresa = '091'");
-        const auto t0 = Reloj::now();
-        Llenar(c.Nativo(), t);
-        std::printf(
-            "\n== campaña al %.0f %%: %d entregas, %d cultivadores, %d balas, %d lotes; llenada en %.1f s, "
-            "%.1f MB\n",
-            std::atof(fraccion.c_str()) * 100, t.entregas, t.cultivadores, t.balas, t.lotes, Segundos(t0),
-            std::filesystem::file_size(fichero) / 1e6);
-    }
-    const std::string f = fichero.string();
-    if (!soloGuardados) {
-        std::printf("  %-28s %7s  %7s  %7s  %7s  %7s   %7s  %6s  %s\n", "ventana de lista (s)", "filas",
-                    "1ª vez", "mediana", "ordenar", "buscar", "vista", "ratio", "≤ 2x vista");
-        std::printf(
-            "  (la 1ª vez en un proceso nuevo; la mediana de %d aperturas más, frente a la de la vista)\n",
-            kAbiertas);
-        for (std::size_t i = 0; i < Ventanas().size(); ++i)
-            Lanzar({"--ventana", fraccion, f, std::to_string(i), resultados});
-        std::printf("  %-28s (cada uno en su proceso; meta: 500 páginas en menos de 2 s, memoria plana)\n",
-                    "documento (a PDF)");
-        for (std::size_t i = 0; i < Documentos().size(); ++i)
-            Lanzar({"--documento", fraccion, f, std::to_string(i), resultados});
-    }
-    std::printf("  guardar (mediana de %d; meta: el mismo tiempo a mitad y a campaña completa)\n",
-                kGuardados);
-    Lanzar({"--guardados", fraccion, f, "0", resultados});
-    std::filesystem::remove_all(fichero.parent_path());
-    return 0;
-}
+constexpr int kMuestrasDocumento = 3;  // processes per document, each also drawing the bare PDF
+constexpr int kFilasCampana = bench::kFilasListaCampana;
+// A document's goal (500 pages in under 2 s) is stated for the pages it laid out; under this many pages
+// its fixed costs, not its pages, would decide it.
+constexpr int kPaginasMeta = 100;
 
-// What each goal asks, beside the figures of both sizes.
-void Metas(const std::string& resultados) {
-    struct Fila {
-        std::string fraccion, tipo, nombre;
-        std::vector<double> v;
-    };
+struct Fila {
+    std::string fraccion, tipo, nombre;
+    std::vector<double> v;
+};
+
+std::vector<Fila> Leer(const std::string& resultados) {
     std::vector<Fila> filas;
     std::ifstream in(resultados);
     std::string linea;
@@ -1088,40 +1116,184 @@ void Metas(const std::string& resultados) {
         for (std::size_t k = 3; k < c.size(); ++k) f.v.push_back(std::atof(c[k].c_str()));
         filas.push_back(f);
     }
-    const auto de = [&](const std::string& fraccion, const std::string& tipo, const std::string& nombre) {
-        for (const Fila& f : filas)
-            if (f.fraccion == fraccion && f.tipo == tipo && f.nombre == nombre) return &f;
-        return static_cast<const Fila*>(nullptr);
-    };
-    std::printf("\n== metas\n");
-    for (const char* tam : {"0.5", "1"}) {
-        int listas = 0, cumplen = 0;
-        for (const Fila& f : filas)
-            if (f.fraccion == tam && f.tipo == "lista") ++listas, cumplen += f.v[0] <= 2;
-        std::printf("  lista ≤ 2x su vista desnuda, al %s: %d de %d ventanas %s\n",
-                    std::string(tam) == "1" ? "100 %" : "50 %", cumplen, listas,
-                    cumplen == listas ? "(se cumple)" : "(NO se cumple)");
+    return filas;
+}
+
+// The median of each value over the samples of one figure; nothing when none was measured.
+std::optional<std::vector<double>> Medianas(const std::vector<Fila>& filas, const std::string& fraccion,
+                                            const std::string& tipo, const std::string& nombre) {
+    std::vector<std::vector<double>> columnas;
+    for (const Fila& f : filas) {
+        if (f.fraccion != fraccion || f.tipo != tipo || f.nombre != nombre) continue;
+        columnas.resize(std::max(columnas.size(), f.v.size()));
+        for (std::size_t k = 0; k < f.v.size(); ++k) columnas[k].push_back(f.v[k]);
     }
+    if (columnas.empty()) return std::nullopt;
+    std::vector<double> r;
+    for (const auto& c : columnas) r.push_back(Mediana(c));
+    r.push_back(static_cast<double>(columnas[0].size()));  // the samples, last
+    return r;
+}
+
+std::string Tanto(const std::string& fraccion) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g %%", std::atof(fraccion.c_str()) * 100);
+    return b;
+}
+
+void Metas(const std::string& resultados, const std::vector<std::string>& fracciones);
+
+// One size: fills the campaign, runs each section in processes of its own, prints the figures (and,
+// when `conMetas`, the goals of this size). Non-zero when a section could not measure.
+int Tamanio(const std::string& fraccion, std::string resultados, bool soloGuardados, bool conMetas) {
+    const bool resultadosPropios = resultados.empty();
+    if (resultadosPropios)
+        resultados = (std::filesystem::temp_directory_path() /
+                      ("bench-campana-" + std::to_string(::getpid()) + ".txt"))
+                         .string();
+    const Tamano t = Escala(std::atof(fraccion.c_str()));
+    const std::filesystem::path fichero = bench::NuevaBaseMedida("campana");
+    {
+        ado::Connection c;
+        c.Open(fichero.string());
+        // The documents' company row needs the gin's and the company's place.
+        c.Execute(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia = '41', Codigo_Ine_Municipio = "
+            "'091', "
+            "Codigo_Provincia_Empresa = '41', Codigo_Ine_Municipio_Empresa = '091'");
+        const auto t0 = Reloj::now();
+        Llenar(c.Nativo(), t);
+        std::printf(
+            "\n== campaña al %s: %d entregas, %d cultivadores, %d balas, %d lotes; llenada en %.1f s, "
+            "%.1f MB\n",
+            Tanto(fraccion).c_str(), t.entregas, t.cultivadores, t.balas, t.lotes, Segundos(t0),
+            std::filesystem::file_size(fichero) / 1e6);
+    }
+    const std::string f = fichero.string();
+    const auto seccion = [&](const std::string& nombre, const std::vector<std::string>& args) {
+        if (Lanzar(args)) return true;
+        bench::SeccionSinMedida(nombre + " al " + Tanto(fraccion), "su proceso terminó con error");
+        return false;
+    };
+    if (!soloGuardados) {
+        std::printf("  %-28s %7s  %7s  %7s  %7s  %7s   %7s  %6s\n", "ventana de lista (s)", "filas", "1ª vez",
+                    "mediana", "ordenar", "buscar", "vista", "ratio");
+        std::printf(
+            "  (la 1ª vez en un proceso nuevo; la mediana de %d aperturas más, frente a la de la vista)\n",
+            kAbiertas);
+        for (std::size_t i = 0; i < Ventanas().size(); ++i)
+            seccion(std::string("lista «") + Ventanas()[i].nombre + "»",
+                    {"--ventana", fraccion, f, std::to_string(i), resultados});
+        std::printf(
+            "  %-28s (mediana de %d muestras, cada una en su proceso, con el PDF desnudo de las mismas "
+            "páginas en él)\n",
+            "documento (a PDF)", kMuestrasDocumento);
+        for (std::size_t i = 0; i < Documentos().size(); ++i) {
+            const DocumentoMedido& d = Documentos()[i];
+            for (int m = 0; m < kMuestrasDocumento; ++m)
+                if (!seccion(std::string("documento «") + d.nombre + "»",
+                             {"--documento", fraccion, f, std::to_string(i), resultados}))
+                    break;
+            const auto v = Medianas(Leer(resultados), fraccion, "documento", d.nombre);
+            if (!v) continue;
+            const std::string hojas =
+                (*v)[4] > 0 ? " de " + std::to_string(std::lround((*v)[4])) + " hojas" : "";
+            std::printf(
+                "  %-28s %8.3f s  %5ld páginas%-13s  PDF desnudo %7.3f s (%5.1fx)  pico +%6.1f MB sobre "
+                "%5.1f "
+                "MB\n",
+                d.nombre, (*v)[0], std::lround((*v)[2]), hojas.c_str(), (*v)[3],
+                (*v)[0] / std::max((*v)[3], 1e-9), (*v)[1], (*v)[5]);
+        }
+    }
+    std::printf("  guardar (mediana de %d; meta: el mismo tiempo a mitad y a campaña completa)\n",
+                kGuardados);
+    seccion("guardar", {"--guardados", fraccion, f, "0", resultados});
+    std::filesystem::remove_all(fichero.parent_path());
+    if (conMetas) Metas(resultados, {fraccion});
+    if (resultadosPropios) std::filesystem::remove(resultados);
+    return bench::CodigoSalida();
+}
+
+// Each goal beside the figures of the sizes measured; a goal without its figure says why.
+void Metas(const std::string& resultados, const std::vector<std::string>& fracciones) {
+    const std::vector<Fila> filas = Leer(resultados);
+    char b[256];
+    std::printf("\n== metas\n");
+    for (const std::string& tam : fracciones)
+        for (const VentanaMedida& w : Ventanas()) {
+            const std::string meta = std::string("lista «") + w.nombre + "» ≤ 2x su vista, al " + Tanto(tam);
+            const auto v = Medianas(filas, tam, "lista", w.nombre);
+            if (!v) {
+                bench::Meta(meta, std::nullopt, 2, "x", 1, "su medida falló");
+                continue;
+            }
+            const long n = std::lround((*v)[1]);
+            std::snprintf(b, sizeof b, "ventana %.3f s, vista %.3f s, %ld filas", (*v)[2], (*v)[3], n);
+            if (n < kFilasCampana) {
+                bench::Meta(
+                    meta, std::nullopt, 2, "x", 1,
+                    std::string(b) + "; se decide sobre " + std::to_string(kFilasCampana) + " filas o más");
+                continue;
+            }
+            bench::Meta(meta, (*v)[0], 2, "x", 1, b);
+        }
     for (const char* nombre : {"guardar una entrega", "guardar una hoja de 100 balas"}) {
-        const Fila *m = de("0.5", "guardado", nombre), *c = de("1", "guardado", nombre);
-        if (!m || !c) continue;
+        const std::string meta = std::string(nombre) + ", plano de mitad a campaña completa";
+        const auto m = Medianas(filas, "0.5", "guardado", nombre),
+                   c = Medianas(filas, "1", "guardado", nombre);
+        if (!m || !c) {
+            bench::Meta(meta, std::nullopt, 0, " ms", 2,
+                        std::find(fracciones.begin(), fracciones.end(), "0.5") == fracciones.end()
+                            ? "hace falta medir a mitad y a campaña completa (bench_campana sin tamaño)"
+                            : std::string("falta la medida ") + (m ? "a campaña completa" : "a mitad"));
+            continue;
+        }
         // Flat: the full campaign's save within a quarter (and a millisecond of noise) of the half's.
-        const bool plano = c->v[0] <= m->v[0] * 1.25 + 1e-3;
-        std::printf("  %s, plano de mitad a campaña completa: %.2f ms → %.2f ms (cruda %.2f → %.2f) %s\n",
-                    nombre, m->v[0] * 1e3, c->v[0] * 1e3, m->v[1] * 1e3, c->v[1] * 1e3,
-                    plano ? "(se cumple)" : "(NO se cumple)");
+        std::snprintf(b, sizeof b, "a mitad %.2f ms; escritura cruda %.2f → %.2f ms", (*m)[0] * 1e3,
+                      (*m)[1] * 1e3, (*c)[1] * 1e3);
+        bench::Meta(meta, (*c)[0] * 1e3, ((*m)[0] * 1.25 + 1e-3) * 1e3, " ms", 2, b);
     }
     for (const DocumentoMedido& d : Documentos()) {
-        const Fila *m = de("0.5", "documento", d.nombre), *c = de("1", "documento", d.nombre);
-        if (!m || !c) continue;
-        const bool rapido = c->v[0] <= 2;
+        for (const std::string& tam : fracciones) {
+            const auto v = Medianas(filas, tam, "documento", d.nombre);
+            if (!v) {
+                bench::Meta(std::string("«") + d.nombre + "» al " + Tanto(tam) + ", 500 páginas en < 2 s",
+                            std::nullopt, 0, " s", 3, "su medida falló");
+                continue;
+            }
+            // The goal for the pages laid out: 2 s for each 500 of them, against the time they took.
+            const long paginas = std::lround((*v)[2]);
+            const double limite = 2.0 * paginas / 500;
+            const std::string meta = std::string("«") + d.nombre + "» al " + Tanto(tam) + ", " +
+                                     std::to_string(paginas) + " páginas (2 s por 500)";
+            std::snprintf(b, sizeof b, "PDF desnudo de las mismas páginas %.3f s, mediana de %ld", (*v)[3],
+                          std::lround(v->back()));
+            if (paginas < kPaginasMeta) {
+                char cifra[64];
+                std::snprintf(cifra, sizeof cifra, "%.3f s; ", (*v)[0]);
+                bench::Meta(meta, std::nullopt, limite, " s", 3,
+                            cifra + std::string(b) + "; se decide sobre " + std::to_string(kPaginasMeta) +
+                                " páginas o más");
+            } else {
+                bench::Meta(meta, (*v)[0], limite, " s", 3, b);
+            }
+        }
         // Flat memory: the full campaign's document (more pages) needs no more than the half's, give
         // or take a quarter and 5 MB.
-        const bool plana = c->v[1] <= m->v[1] * 1.25 + 5;
-        std::printf("  %s: %.2f s por 500 páginas %s; memoria %.1f MB (%d pág.) → %.1f MB (%d pág.) %s\n",
-                    d.nombre, c->v[0], rapido ? "(se cumple)" : "(NO se cumple)", m->v[1],
-                    static_cast<int>(m->v[2]), c->v[1], static_cast<int>(c->v[2]),
-                    plana ? "(plana)" : "(NO plana)");
+        const std::string meta = std::string("«") + d.nombre + "», memoria plana de mitad a completa";
+        const auto m = Medianas(filas, "0.5", "documento", d.nombre),
+                   c = Medianas(filas, "1", "documento", d.nombre);
+        if (!m || !c) {
+            bench::Meta(meta, std::nullopt, 0, " MB", 1,
+                        std::find(fracciones.begin(), fracciones.end(), "0.5") == fracciones.end()
+                            ? "hace falta medir a mitad y a campaña completa (bench_campana sin tamaño)"
+                            : std::string("falta la medida ") + (m ? "a campaña completa" : "a mitad"));
+            continue;
+        }
+        std::snprintf(b, sizeof b, "a mitad %.1f MB (%ld pág.), completa %ld pág.", (*m)[1],
+                      std::lround((*m)[2]), std::lround((*c)[2]));
+        bench::Meta(meta, (*c)[1], (*m)[1] * 1.25 + 5, " MB", 1, b);
     }
 }
 
@@ -1140,16 +1312,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool soloGuardados = !a.empty() && a.back() == "guardados";
+    if (a.size() == 3 && a[2] != "guardados" && a[2] != "todo") return 2;
+    // One size, by hand (its goals with it) or for the run of both sizes (the results file named).
     if (!a.empty() && !(a.size() == 1 && soloGuardados))
-        return Tamanio(a[0], a.size() > 1 ? a[1] : std::string(), soloGuardados);
+        return Tamanio(a[0], a.size() == 3 ? a[1] : std::string(), soloGuardados, a.size() != 3);
     // Each size in a process of its own, then every goal beside both sizes' figures.
     const std::string resultados =
         (std::filesystem::temp_directory_path() / ("bench-campana-" + std::to_string(::getpid()) + ".txt"))
             .string();
     std::filesystem::remove(resultados);
     for (const char* fraccion : {"0.5", "1"})
-        if (!Lanzar({fraccion, resultados, soloGuardados ? "guardados" : "todo"})) return 1;
-    Metas(resultados);
+        if (!Lanzar({fraccion, resultados, soloGuardados ? "guardados" : "todo"}))
+            bench::SeccionSinMedida(std::string("campaña al ") + Tanto(fraccion),
+                                    "alguna de sus secciones no midió (véase arriba)");
+    Metas(resultados, {"0.5", "1"});
     std::filesystem::remove(resultados);
-    return 0;
+    return bench::CodigoSalida();
 }

@@ -182,8 +182,8 @@ int main(int argc, char** argv) {
     std::printf("paquete de %d balas, mejor de %d vueltas%s\n", balas, vueltas,
                 ventana ? ", con la ventana de estado" : "");
     std::printf(
-        "importación %8.3f s (%9.0f filas/s)   INSERT preparado %8.3f s (%9.0f filas/s)   razón %.2f "
-        "(objetivo <= 10)\n",
+        "importación %8.3f s (%9.0f filas/s)   INSERT preparado %8.3f s (%9.0f filas/s)   razón %.2f\n",
         tImportacion, balas / tImportacion, tCrudo, balas / tCrudo, tImportacion / tCrudo);
-    return 0;
+    bench::Meta("importación ≤ 10x el INSERT preparado", tImportacion / tCrudo, 10, "x", 2);
+    return bench::CodigoSalida();
 }

@@ -1,9 +1,11 @@
 // The bale-stock listing of a gin from its database, at growing stocks (by default 10 000, 20 000,
 // 40 000 and 80 000 bales: 257, 513, 1 026 and 2 052 pages): the report's queries, the two-pass
-// layout and the PDF file, written a page at a time as the program exports it. Prints pages per
-// second and the peak memory after each size.
-// Targets: a 500-page listing written to PDF in under 2 seconds; the peak memory flat, growing by no
-// more than 2 MB from the smallest stock to the largest.
+// layout and the PDF file, written a page at a time as the program exports it, beside a bare PDF writer
+// drawing as many pages right after it (the machine's load). Prints pages per second and the peak
+// memory after each size. bench_informe_stock_balas [bales...]
+// Targets: a listing written to PDF in under 2 seconds for each 500 pages, decided on each size of 500
+// pages or more against the time it took; the peak memory flat, growing by no more than 2 MB from the
+// smallest stock to the largest (two sizes or more).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,7 @@
 
 #include "BaseMedida.h"
 #include "Medidas.h"
+#include "PdfDesnudo.h"
 
 using bench::PicoMemoriaKb;
 using bench::Segundos;
@@ -67,11 +70,15 @@ int main(int argc, char** argv) {
     // peak after it is what that size needed at most.
     const long memoriaInicial = PicoMemoriaKb();
     std::printf("antes del informe: %.1f MB de memoria pico\n", memoriaInicial / 1024.0);
-    std::printf("%8s %8s %10s %10s %9s %12s %12s\n", "balas", "páginas", "crear", "PDF", "págs/s",
-                "pico (MB)", "crece (MB)");
+    std::printf("%8s %8s %10s %10s %9s %12s %12s %12s\n", "balas", "páginas", "crear", "PDF", "págs/s",
+                "pico (MB)", "crece (MB)", "PDF desnudo");
+    struct Medida {
+        int paginas;
+        double segundos, desnudo;
+    };
+    std::vector<Medida> medidas;
     int balas = 0;
     long picoPrimero = 0, picoUltimo = 0;
-    bool objetivoTiempo = true;
     for (int tamano : tamanos) {
         AnadirBalas(c, balas, tamano);
         balas = tamano;
@@ -86,14 +93,34 @@ int main(int argc, char** argv) {
         const long pico = PicoMemoriaKb();
         if (picoPrimero == 0) picoPrimero = pico;
         picoUltimo = pico;
-        if (paginas >= 500 && (tConsulta + tPdf) * 500.0 / paginas >= 2) objetivoTiempo = false;
-        std::printf("%8d %8d %9.3fs %9.3fs %9.0f %12.1f %12.1f\n", tamano, paginas, tConsulta, tPdf,
-                    paginas / tPdf, pico / 1024.0, (pico - memoriaInicial) / 1024.0);
+        const double desnudo = bench::PdfDesnudo(paginas, (carpeta / "desnudo.pdf").string());
+        medidas.push_back({paginas, tConsulta + tPdf, desnudo});
+        std::printf("%8d %8d %9.3fs %9.3fs %9.0f %12.1f %12.1f %11.3fs\n", tamano, paginas, tConsulta, tPdf,
+                    paginas / tPdf, pico / 1024.0, (pico - memoriaInicial) / 1024.0, desnudo);
+    }
+    // The time goal for the pages each size laid out, against the time it took.
+    for (const Medida& m : medidas) {
+        char meta[96], aparte[160];
+        std::snprintf(meta, sizeof meta, "%d páginas en < 2 s por 500", m.paginas);
+        const double limite = 2.0 * m.paginas / 500;
+        if (m.paginas >= 500) {
+            std::snprintf(aparte, sizeof aparte, "PDF desnudo de las mismas páginas %.3f s", m.desnudo);
+            bench::Meta(meta, m.segundos, limite, " s", 3, aparte);
+        } else {
+            std::snprintf(aparte, sizeof aparte,
+                          "tardó %.3f s (PDF desnudo %.3f s); la meta se decide sobre 500 páginas o más",
+                          m.segundos, m.desnudo);
+            bench::Meta(meta, std::nullopt, limite, " s", 3, aparte);
+        }
     }
     const double crece = (picoUltimo - picoPrimero) / 1024.0;
-    std::printf("objetivo 500 páginas < 2 s: %s\n", objetivoTiempo ? "sí" : "NO");
-    std::printf("memoria plana (del menor al mayor stock crece %.1f MB, objetivo <= 2 MB): %s\n", crece,
-                crece <= 2.0 ? "sí" : "NO");
+    if (medidas.size() >= 2)
+        bench::Meta("memoria plana del menor al mayor stock", crece, 2.0, " MB", 1,
+                    std::to_string(medidas.front().paginas) + " → " + std::to_string(medidas.back().paginas) +
+                        " páginas");
+    else
+        bench::Meta("memoria plana del menor al mayor stock", std::nullopt, 2.0, " MB", 1,
+                    "hace falta medir dos stocks o más");
 
     // The smallest stock held whole (as the preview needs it), for comparison; last, since its peak
     // stays.
@@ -110,5 +137,5 @@ int main(int argc, char** argv) {
     informe.reset();
     c.Close();
     fs::remove_all(carpeta);
-    return 0;
+    return bench::CodigoSalida();
 }

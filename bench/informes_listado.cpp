@@ -1,5 +1,6 @@
 // A listing of 20 000 rows (500 A4 pages) laid out and written to PDF: pages per second and peak
-// memory. Target: the 500 pages in under 5 seconds.
+// memory, beside a bare PDF writer of as many pages (the machine's load). bench_informes_listado [rows]
+// Target: 5 seconds for each 500 pages, decided on 500 pages or more.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 using namespace informes;
 
 #include "Medidas.h"
+#include "PdfDesnudo.h"
 
 using bench::PicoMemoriaKb;
 using bench::Segundos;
@@ -135,10 +137,23 @@ int main(int argc, char** argv) {
     std::printf("maquetar (dos pasadas): %.3f s  (%.0f páginas/s)\n", tMaquetar, doc.Paginas() / tMaquetar);
     std::printf("escribir PDF:           %.3f s  (%.0f páginas/s)  %.1f MB\n", tPdf, doc.Paginas() / tPdf,
                 std::filesystem::file_size(pdf) / 1e6);
-    std::printf("total:                  %.3f s  (%.0f páginas/s)  objetivo 500 páginas < 5 s: %s\n", total,
-                doc.Paginas() / total, total * 500.0 / doc.Paginas() < 5 ? "sí" : "NO");
+    std::printf("total:                  %.3f s  (%.0f páginas/s)\n", total, doc.Paginas() / total);
     std::printf("memoria pico: %.1f MB (antes del informe %.1f MB)\n", PicoMemoriaKb() / 1024.0,
                 memoriaInicial / 1024.0);
     std::filesystem::remove(pdf);
-    return 0;
+    // The same pages from a bare PDF writer, now: the machine's load beside the goal.
+    const double desnudo = bench::PdfDesnudo(doc.Paginas(), pdf.string());
+    char meta[96], aparte[160];
+    std::snprintf(meta, sizeof meta, "%d páginas en < 5 s por 500", doc.Paginas());
+    const double limite = 5.0 * doc.Paginas() / 500;
+    if (doc.Paginas() >= 500) {
+        std::snprintf(aparte, sizeof aparte, "PDF desnudo de las mismas páginas %.3f s", desnudo);
+        bench::Meta(meta, total, limite, " s", 3, aparte);
+    } else {
+        std::snprintf(aparte, sizeof aparte,
+                      "tardó %.3f s (PDF desnudo %.3f s); la meta se decide sobre 500 páginas o más", total,
+                      desnudo);
+        bench::Meta(meta, std::nullopt, limite, " s", 3, aparte);
+    }
+    return bench::CodigoSalida();
 }

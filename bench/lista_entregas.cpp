@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     const long memoriaInicial = PicoMemoriaKb();
     auto t0 = std::chrono::steady_clock::now();
     double tAbrir = 0, tOrdenar = 0;
+    int filasLista = 0;
     {
         vexa::frmRecepcionAlgodon ventana;
         ventana.resize(900, 600);
@@ -86,8 +87,10 @@ int main(int argc, char** argv) {
         ventana.show();
         QApplication::processEvents();
         tAbrir = Segundos(t0);
-        if (ventana.grdRecepcionAlgodon->Filas() != entregas)
-            std::fprintf(stderr, "filas: %d\n", ventana.grdRecepcionAlgodon->Filas());
+        filasLista = ventana.grdRecepcionAlgodon->Filas();
+        if (filasLista != entregas)
+            bench::SeccionSinMedida("lista de entregas", "muestra " + std::to_string(filasLista) +
+                                                             " filas de " + std::to_string(entregas));
         auto& g = *ventana.grdRecepcionAlgodon;
         g.SeleccionarColumna(g.ColumnaPorNombre("PesoNeto"));
         t0 = std::chrono::steady_clock::now();
@@ -119,13 +122,23 @@ int main(int argc, char** argv) {
     const double tVista = Segundos(t0);
     const long memoriaVista = PicoMemoriaKb();
 
-    std::printf("%d entregas\n", entregas);
+    std::printf("%d entregas (%d filas en la lista)\n", entregas, filasLista);
     std::printf("  lista de entregas, abrir:    %.3f s\n", tAbrir);
     std::printf("  lista de entregas, ordenar:  %.3f s, pico de memoria +%ld KiB\n", tOrdenar,
                 memoriaVentana - memoriaInicial);
     std::printf("  modelo/vista de Qt:          %.3f s, pico de memoria +%ld KiB (sobre el anterior)\n",
                 tVista, memoriaVista - memoriaVentana);
+    // Absolute goals, the bare view beside them for the machine's load; decided on a campaign's list.
+    char vista[64];
+    std::snprintf(vista, sizeof vista, "vista de Qt %.3f s", tVista);
+    const bool campana = filasLista >= bench::kFilasListaCampana;
+    const std::string pocas = "sólo " + std::to_string(filasLista) + " filas; se decide sobre " +
+                              std::to_string(bench::kFilasListaCampana) + " o más";
+    bench::Meta("lista de entregas, abrir < 0,5 s", campana ? std::optional(tAbrir) : std::nullopt, 0.5, " s",
+                3, campana ? vista : pocas);
+    bench::Meta("lista de entregas, ordenar < 0,5 s", campana ? std::optional(tOrdenar) : std::nullopt, 0.5,
+                " s", 3, campana ? vista : pocas);
     vexa::LiberarObjetosCompartidos();
     std::filesystem::remove_all(carpeta);
-    return 0;
+    return bench::CodigoSalida();
 }

@@ -1,6 +1,7 @@
 // The party list of a gin with 50 000 parties, opened offscreen: the window's load (query, rows into the
 // grid's model, first paint) beside a bare Qt table view over a standard model of the same rows.
-// Prints seconds and peak memory for each. Target: the window well under a second.
+// Prints seconds and peak memory for each. Target: the window in under a second (decided on 10 000
+// rows or more). bench_lista_terceros [parties]
 #include <QApplication>
 #include <QTableView>
 #include <chrono>
@@ -55,14 +56,17 @@ int main(int argc, char** argv) {
     }
     const long memoriaInicial = PicoMemoriaKb();
     auto t0 = std::chrono::steady_clock::now();
+    int filasLista = 0;
     {
         vexa::frmTerceros ventana;
         ventana.resize(900, 600);
         ventana.Load();
         ventana.show();
         QApplication::processEvents();
-        if (ventana.grdTerceros->Filas() != terceros)
-            std::fprintf(stderr, "filas: %d\n", ventana.grdTerceros->Filas());
+        filasLista = ventana.grdTerceros->Filas();
+        if (filasLista != terceros)
+            bench::SeccionSinMedida("lista de terceros", "muestra " + std::to_string(filasLista) +
+                                                             " filas de " + std::to_string(terceros));
     }
     const double tVentana = Segundos(t0);
     const long memoriaVentana = PicoMemoriaKb();
@@ -88,7 +92,15 @@ int main(int argc, char** argv) {
                 memoriaVentana - memoriaInicial);
     std::printf("  modelo/vista de Qt:   %.3f s, pico de memoria +%ld KiB (sobre el anterior)\n", tVista,
                 memoriaVista - memoriaVentana);
+    // An absolute goal, the bare view beside it for the machine's load; decided on a campaign's list.
+    char vista[64];
+    std::snprintf(vista, sizeof vista, "vista de Qt %.3f s", tVista);
+    const bool campana = filasLista >= bench::kFilasListaCampana;
+    bench::Meta("ventana de terceros < 1 s", campana ? std::optional(tVentana) : std::nullopt, 1, " s", 3,
+                campana ? std::string(vista)
+                        : "sólo " + std::to_string(filasLista) + " filas; se decide sobre " +
+                              std::to_string(bench::kFilasListaCampana) + " o más");
     vexa::LiberarObjetosCompartidos();
     std::filesystem::remove_all(carpeta);
-    return 0;
+    return bench::CodigoSalida();
 }
