@@ -742,11 +742,18 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
     if (ComboTexto(cboContratos1).empty()) return Rechazar(TextoFaltaContratoProductor, ventanas::vbCritical);
     c.Contrato1(ComboTexto(cboContratos1));
     c.KilosContrato1(Numero(Texto(txtKilosContrato1)));
-    if (!ComboTexto(cboContratos2).empty()) c.Contrato2(ComboTexto(cboContratos2));
+    // The second list holds the grower's first contract once filled: with one contract it is no share.
+    const std::string contrato2 = chkContratos->isChecked() ? ComboTexto(cboContratos2) : std::string();
+    if (!contrato2.empty()) c.Contrato2(contrato2);
     if (!Vacio(txtKilosContrato2)) c.KilosContrato2(Numero(Texto(txtKilosContrato2)));
-    for (const auto& [caja, cual] : {std::pair{cboContratos1, 1}, std::pair{cboContratos2, 2}})
-        if (const std::string n = NegativaTitularContrato(ComboTexto(caja), IdSeleccionado, cual); !n.empty())
-            return Rechazar(n, ventanas::vbInformation, caja);
+    // Read again under the write lock: another workstation may have re-assigned or deleted a contract
+    // since the check before.
+    const std::pair<std::string, QComboBox*> contratos[] = {{ComboTexto(cboContratos1), cboContratos1},
+                                                            {contrato2, cboContratos2}};
+    for (int i = 0; i < 2; ++i)
+        if (const std::string n = NegativaTitularContrato(contratos[i].first, IdSeleccionado, i + 1);
+            !n.empty())
+            return Rechazar(n, ventanas::vbInformation, contratos[i].second);
     c.Añadir(false);
     c.LimpiarCampos();
     return true;
