@@ -100,7 +100,9 @@ std::string NegativaTitularContrato(const std::string& contrato, double idCultiv
         }
     const vexadat::Lista cultivador =
         oTerceros->LeerLista("SELECT Cif_Nif FROM Terceros WHERE Id = " + ado::IdSql(idCultivador));
-    const std::string cif = HayFilas(cultivador) ? vb::Texto((*cultivador)(0, 0)) : std::string();
+    // A grower who no longer exists is told by the save's own check of the grower.
+    if (!HayFilas(cultivador)) return {};
+    const std::string cif = vb::Texto((*cultivador)(0, 0));
     const std::string donde =
         "Contrato " + std::to_string(cual) + " del cultivador " + cif + ": el contrato " + contrato;
     const std::string pide = " Indique uno de los contratos del cultivador.";

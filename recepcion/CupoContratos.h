@@ -21,7 +21,8 @@ bool ComprobarCupoContrato2(const std::string& contrato, const std::string& kilo
 
 // Why the grower with Terceros.Id `idCultivador` may not count kilos on `contrato` as his contract
 // number `cual` (1 or 2): no contract holds that number, or another party holds it. Empty when he holds
-// it, and when no contract is given (a share without contract is refused, or not, elsewhere).
+// it, when no contract is given (a share without contract is refused, or not, elsewhere) and when the
+// grower no longer exists (told by the checks of the grower).
 std::string NegativaTitularContrato(const std::string& contrato, double idCultivador, int cual);
 
 // The contract boxes of a grower's share.
