@@ -8,6 +8,7 @@
 #include "recepcion/AyudasRecepcion.h"
 #include "shell/basCombos.h"
 #include "terceros/basContratos.h"
+#include "terceros/basTerceros.h"
 
 namespace vexa {
 
@@ -83,6 +84,34 @@ bool ComprobarCupoContrato2(const std::string& c, const std::string& k) {
                        " kilos, de los cuales tiene ya asignados " + Kilos(entregados) +
                        " superando, de este modo, los Kilos Contratados.");
     return false;
+}
+
+std::string NegativaTitularContrato(const std::string& contrato, double idCultivador, int cual) {
+    if (contrato.empty()) return {};
+    // Contracts belong to a CIF/NIF: the holder is the party with that CIF/NIF, when there is one.
+    const vexadat::Lista l = oContratosTerceros->LeerLista(
+        "SELECT C.CifNif, T.Id, T.Primer_Apellido_Razon_Social, T.Segundo_Apellido, T.Nombre FROM "
+        "ContratosTerceros AS C LEFT JOIN Terceros AS T ON T.Cif_Nif = C.CifNif WHERE C.Contrato = " +
+        Literal(contrato));
+    if (HayFilas(l))
+        for (std::size_t f = 0; f < l->Filas(); ++f) {
+            const vb::Variant& id = (*l)(1, f);
+            if (!id.esNull() && !id.esEmpty() && vb::CDbl(id) == idCultivador) return {};
+        }
+    const vexadat::Lista cultivador =
+        oTerceros->LeerLista("SELECT Cif_Nif FROM Terceros WHERE Id = " + ado::IdSql(idCultivador));
+    // A grower who no longer exists is told by the save's own check of the grower.
+    if (!HayFilas(cultivador)) return {};
+    const std::string cif = vb::Texto((*cultivador)(0, 0));
+    const std::string donde =
+        "Contrato " + std::to_string(cual) + " del cultivador " + cif + ": el contrato " + contrato;
+    const std::string pide = " Indique uno de los contratos del cultivador.";
+    if (!HayFilas(l)) return donde + " no existe." + pide;
+    const vb::Matriz& m = *l;
+    std::string titular = vb::Texto(m(0, 0));
+    if (!m(1, 0).esNull() && !m(1, 0).esEmpty())
+        titular += " (" + NombreCompuesto(m(2, 0), m(3, 0), m(4, 0), true) + ")";
+    return donde + " es de " + titular + ", no de este cultivador." + pide;
 }
 
 void MostrarContratoMultiple(const CajasContratos& c, const std::string& cifNif) {

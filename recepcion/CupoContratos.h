@@ -19,6 +19,12 @@ bool ComprobarCupoContrato1(const std::string& contrato, const std::string& kilo
 // The same for the second contract; empty kilos refuse without a message.
 bool ComprobarCupoContrato2(const std::string& contrato, const std::string& kilos);
 
+// Why the grower with Terceros.Id `idCultivador` may not count kilos on `contrato` as his contract
+// number `cual` (1 or 2): no contract holds that number, or another party holds it. Empty when he holds
+// it, when no contract is given (a share without contract is refused, or not, elsewhere) and when the
+// grower no longer exists (told by the checks of the grower).
+std::string NegativaTitularContrato(const std::string& contrato, double idCultivador, int cual);
+
 // The contract boxes of a grower's share.
 struct CajasContratos {
     QCheckBox* multiple;  // "Contrato Múltiple"

@@ -27,8 +27,8 @@ struct CultivadorEntrega {
     std::string NumeroSolicitud = "0";  // single-payment application number ("0" none)
     std::string NombreAutorizado;       // authorised person's name, empty when none
     double IdAutorizado = 0;            // authorised person's Terceros.Id, 0 when none
-    std::string Contrato1 = "00000000";
-    std::string Contrato2;  // empty when none
+    std::string Contrato1;              // empty when none
+    std::string Contrato2;              // empty when none
     double KilosContrato1 = 0;
     double KilosContrato2 = 0;
 };

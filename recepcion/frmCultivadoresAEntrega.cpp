@@ -217,10 +217,13 @@ void frmCultivadoresAEntrega::cmdAñadirTerceroCultivador_Click() {
                              " ya ha sido seleccionado para esta Entrega. No se añadirá a la lista.");
                     continue;
                 }
-                grdCultivadoresAEntrega->AnadirFila(std::vector<vb::Variant>{
+                ventanas::Rejilla& g = *grdCultivadoresAEntrega;
+                const auto nueva = g.AnadirFila(std::vector<vb::Variant>{
                     vb::Variant(t.CifNif), vb::Variant(t.Nombre), vb::Variant(std::string()),
                     vb::Variant(0.0), vb::Variant(*numero), vb::Variant(t.Id), vb::Variant(0.0),
                     vb::Variant(std::string()), vb::Variant(), vb::Variant(std::string()), vb::Variant()});
+                // The grower just added is the current row: "Modificar" gives him his kilos and contracts.
+                g.FilaActual(g.FilaDeMarcador(nueva));
             }
         ActualizarBarraCultivadoresAEntrega();
         CultivadoresEntregaModificados = true;
@@ -346,6 +349,22 @@ bool frmCultivadoresAEntrega::LeerKilos(QLineEdit* caja, std::string_view campo,
     return leidos.has_value();
 }
 
+bool frmCultivadoresAEntrega::ComprobarTitulares(const std::string& contrato1, const std::string& contrato2) {
+    ventanas::Rejilla& g = *grdCultivadoresAEntrega;
+    const double cultivador = Numero(g.Valor(g.FilaDeMarcador(filaEditada_), ColIdCultivador));
+    const std::pair<QComboBox*, std::string> cajas[] = {{cboContrato1, contrato1}, {cboContrato2, contrato2}};
+    for (int i = 0; i < 2; ++i) {
+        // Checked as the row will hold it: eight digits.
+        const std::string numero = FormatoContrato(vb::Variant(cajas[i].second));
+        const std::string negativa = NegativaTitularContrato(numero, cultivador, i + 1);
+        if (negativa.empty()) continue;
+        Informar(negativa);
+        Enfocar(cajas[i].first);
+        return false;
+    }
+    return true;
+}
+
 void frmCultivadoresAEntrega::cmdAceptar_Click() {
     ventanas::Rejilla& g = *grdCultivadoresAEntrega;
     const int fila = g.FilaDeMarcador(filaEditada_);
@@ -371,12 +390,14 @@ void frmCultivadoresAEntrega::cmdAceptar_Click() {
             Informar(TextoSumaContratos);
             return Enfocar(txtKilosContrato1);
         }
+        if (!ComprobarTitulares(contrato1, contrato2)) return;
         // Both quotas are asked about, whatever the first answer.
         const bool parar1 = vexa::ComprobarCupoContrato1(contrato1, Texto(txtKilosContrato1), false);
         const bool parar2 = vexa::ComprobarCupoContrato2(contrato2, Texto(txtKilosContrato2));
         if (parar1 || parar2) return Enfocar(txtKilosContrato1);
     } else {
         if (contrato1.empty()) return Critico(TextoFaltaContratoProductor);
+        if (!ComprobarTitulares(contrato1, "")) return;
         // One contract: the kilos boxes hold what the net weight put there ("0" or nothing for the second).
         vb::LeerNumero(Texto(txtKilosContrato1), kilos1);
         vb::LeerNumero(Texto(txtKilosContrato2), kilos2);

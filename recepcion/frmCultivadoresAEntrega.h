@@ -68,6 +68,9 @@ private:
     void MostrarEdicion(bool edicion);
     // The kilos typed in `caja` into `kilos`; false after message 400, with the focus on the box.
     bool LeerKilos(QLineEdit* caja, std::string_view campo, double& kilos);
+    // The edited row's grower holds the contracts typed or chosen in the frame (an empty one passes);
+    // false after the message naming the box, with the focus on it.
+    bool ComprobarTitulares(const std::string& contrato1, const std::string& contrato2);
 
     // The row the edit frame is changing.
     ventanas::Rejilla::Marcador filaEditada_ = ventanas::Rejilla::SinMarcador;

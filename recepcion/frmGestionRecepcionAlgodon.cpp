@@ -1067,6 +1067,13 @@ bool frmGestionRecepcionAlgodon::ValidarCultivadoresMultiples() {
             Informar("El cultivador con CIF/Nif " + c.CifNif + " no tiene indicado peso");
             return false;
         }
+        // A stored share comes back here unchecked: each contract must still be the grower's own.
+        for (const auto& [contrato, cual] : {std::pair{&c.Contrato1, 1}, std::pair{&c.Contrato2, 2}})
+            if (const std::string n = NegativaTitularContrato(*contrato, c.IdTercero, cual); !n.empty()) {
+                Informar(n);
+                Enfocar(cmdAñadirCultivadores);
+                return false;
+            }
         suma += vb::CLng(vb::Variant(c.PesoNeto));
     }
     if (suma == oEntregas->PesoNeto()) return true;

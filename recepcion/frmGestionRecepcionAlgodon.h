@@ -124,6 +124,9 @@ private:
     // Gross weight, its maximum, `antesDeLaTara`, the tare, then the net into oEntregas.
     bool ComprobarPesos(const char* faltaBruto, const std::function<bool()>& antesDeLaTara);
     bool ComprobarDosContratos();
+    // The single grower's contract boxes name contracts he holds; false after the message naming the
+    // box, with the focus on it.
+    bool ComprobarTitularesUnico();
     // The time box into oEntregas, normalised; false after its message when it holds no time.
     bool LeerHora();
     bool ComprobarCalidadA();

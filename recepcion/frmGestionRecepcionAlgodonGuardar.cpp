@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "recepcion/AyudasRecepcion.h"
+#include "recepcion/CupoContratos.h"
 #include "recepcion/frmGestionRecepcionAlgodon.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "shell/Globales.h"
@@ -55,6 +56,13 @@ std::optional<double> Porcentaje(QLineEdit* w, const std::string& nombre) {
 // The kilos typed for a contract: a whole number, told by name when it does not read.
 std::optional<double> KilosContrato(QLineEdit* w, std::string_view campo) {
     return ventanas::LeerNumero(w, campo, ReglaKilos);
+}
+
+// The first refusal of the contracts of a grower's share (see NegativaTitularContrato), or empty.
+std::string NegativaContratos(double idCultivador, const std::string& contrato1,
+                              const std::string& contrato2) {
+    const std::string negativa = NegativaTitularContrato(contrato1, idCultivador, 1);
+    return negativa.empty() ? NegativaTitularContrato(contrato2, idCultivador, 2) : negativa;
 }
 
 // A new growers row of delivery `idEntrega` from one grower of a multiple delivery.
@@ -326,6 +334,7 @@ void frmGestionRecepcionAlgodon::GuardarAñadir() {
                     Informar(TextoSumaContratos);
                     return Enfocar(txtKilosContrato1);
                 }
+                if (!ComprobarTitularesUnico()) return;
                 const bool parar1 = ComprobarCupoContrato1(ComboTexto(cboContratos1));
                 const bool parar2 = ComprobarCupoContrato2(ComboTexto(cboContratos2));
                 if (parar1 || parar2) return Enfocar(txtKilosContrato1);
@@ -337,6 +346,7 @@ void frmGestionRecepcionAlgodon::GuardarAñadir() {
                         "seleccione de nuevo el contrato.");
                     return Enfocar(cboContratos1);
                 }
+                if (!ComprobarTitularesUnico()) return;
                 if (ComprobarCupoContrato1(ComboTexto(cboContratos1))) return;
             }
         }
@@ -433,6 +443,7 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
                 }
             }
         }
+        if (!chkEntregaMultiple->isChecked() && !ComprobarTitularesUnico()) return;
         e.BoletaAnulada(chkBoletaNoValida->isChecked());
         e.Plasticos(chkPlasticos->isChecked());
         if (!ComprobarFirmantes(true)) return;
@@ -515,6 +526,19 @@ bool frmGestionRecepcionAlgodon::ComprobarDosContratos() {
     if (ComboTexto(cboContratos2).empty()) {
         Informar(TextoFaltaSegundoContrato);
         Enfocar(cboContratos2);
+        return false;
+    }
+    return true;
+}
+
+bool frmGestionRecepcionAlgodon::ComprobarTitularesUnico() {
+    const std::pair<QComboBox*, int> cajas[] = {{cboContratos1, 1}, {cboContratos2, 2}};
+    for (const auto& [caja, cual] : cajas) {
+        if (cual == 2 && !chkContratos->isChecked()) break;
+        const std::string negativa = NegativaTitularContrato(ComboTexto(caja), IdSeleccionado, cual);
+        if (negativa.empty()) continue;
+        Informar(negativa);
+        Enfocar(caja);
         return false;
     }
     return true;
@@ -686,6 +710,10 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
         for (const CultivadorEntrega& f : *CultivadoresEntrega) {
             PonerCultivador(c, f, oEntregas->Id());
             if (!PonerSolicitudMultiple(c, f)) return false;
+            // Read again under the write lock: another workstation may have re-assigned or deleted a
+            // contract since the check before.
+            if (const std::string n = NegativaContratos(f.IdTercero, f.Contrato1, f.Contrato2); !n.empty())
+                return Rechazar(n, ventanas::vbInformation, cmdAñadirCultivadores);
             c.Añadir(false);
         }
         c.LimpiarCampos();
@@ -714,8 +742,18 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
     if (ComboTexto(cboContratos1).empty()) return Rechazar(TextoFaltaContratoProductor, ventanas::vbCritical);
     c.Contrato1(ComboTexto(cboContratos1));
     c.KilosContrato1(Numero(Texto(txtKilosContrato1)));
-    if (!ComboTexto(cboContratos2).empty()) c.Contrato2(ComboTexto(cboContratos2));
+    // The second list holds the grower's first contract once filled: with one contract it is no share.
+    const std::string contrato2 = chkContratos->isChecked() ? ComboTexto(cboContratos2) : std::string();
+    if (!contrato2.empty()) c.Contrato2(contrato2);
     if (!Vacio(txtKilosContrato2)) c.KilosContrato2(Numero(Texto(txtKilosContrato2)));
+    // Read again under the write lock: another workstation may have re-assigned or deleted a contract
+    // since the check before.
+    const std::pair<std::string, QComboBox*> contratos[] = {{ComboTexto(cboContratos1), cboContratos1},
+                                                            {contrato2, cboContratos2}};
+    for (int i = 0; i < 2; ++i)
+        if (const std::string n = NegativaTitularContrato(contratos[i].first, IdSeleccionado, i + 1);
+            !n.empty())
+            return Rechazar(n, ventanas::vbInformation, contratos[i].second);
     c.Añadir(false);
     c.LimpiarCampos();
     return true;
@@ -786,6 +824,13 @@ void frmGestionRecepcionAlgodon::ActualizarCultivadoresEntrega() {
                     rechazoActualizacionCultivadores_ = true;
                     break;
                 }
+                // The stored shares are written again: each contract is checked as a new one is.
+                if (const std::string n = NegativaContratos(g.IdTercero, g.Contrato1, g.Contrato2);
+                    !n.empty()) {
+                    Rechazar(n, ventanas::vbInformation, cmdAñadirCultivadores);
+                    rechazoActualizacionCultivadores_ = true;
+                    break;
+                }
                 c.Añadir(false);
             }
         IdSeleccionado = seleccionado;
@@ -821,6 +866,17 @@ void frmGestionRecepcionAlgodon::ActualizarCultivadoresEntrega() {
         c.Contrato2("");
         c.KilosContrato2(0);
     }
+    // What the row will hold, the stored contract it keeps included, is checked under the write lock.
+    const std::pair<std::string, QComboBox*> contratos[] = {
+        {SiNulo([&] { return c.Contrato1(); }, std::string()), cboContratos1},
+        {SiNulo([&] { return c.Contrato2(); }, std::string()), cboContratos2}};
+    for (int i = 0; i < 2; ++i)
+        if (const std::string n = NegativaTitularContrato(contratos[i].first, c.IdTerceroCultivador(), i + 1);
+            !n.empty()) {
+            Rechazar(n, ventanas::vbInformation, contratos[i].second);
+            rechazoActualizacionCultivadores_ = true;
+            return;
+        }
     c.Actualizar(false);
     c.LimpiarCampos();
 }

@@ -491,6 +491,7 @@ protected:
         Contrato("44444444A", "01000005", 50000);
         Contrato("33333333P", "01000006", 50000);
         Contrato("00000000T", "01000007", 50000);
+        Contrato("44444444A", "01000008", 50000);
         // Growers without application are recorded as the save's hook records them; the printing
         // after the commit is counted.
         RegistrarCultivadorSinSolicitud = [this] {
@@ -527,7 +528,7 @@ protected:
             "ORDER BY T.Cif_Nif");
     }
     // A multiple delivery of 10.000 net kilos: 11111111H (applicant) 6.000 on one contract, Pedro
-    // (no applicant: registered) 4.000 on two.
+    // (no applicant: registered) 4.000 on two of his own.
     double GuardarMultiple() {
         Abrir(ModoRecepcionAnadir);
         Teclear();
@@ -546,7 +547,7 @@ protected:
             v.txtKilosContrato1_LostFocus();
             EXPECT_EQ(T(v.txtKilosContrato2), "1.500");
             v.cboContrato1->setEditText("01000005");
-            v.cboContrato2->setEditText("01000006");
+            v.cboContrato2->setEditText("01000008");
             v.cmdAceptar_Click();
             EXPECT_TRUE(v.fraModificarPeso->isHidden());
         });
@@ -564,7 +565,7 @@ TEST_F(EntregaMultiple, SeGuardaConLosCultivadoresDeLaVentana) {
     EXPECT_EQ(Valor("SELECT Entrega_Multiple || '|' || Peso_Neto FROM Entregas"), "-1|10000");
     EXPECT_EQ(Filas(),
               (std::vector<std::string>{"11111111H|01410000123|01|0|6000|01000001|6000||0",
-                                        "44444444A|01410000999|01|-1|4000|01000005|2500|01000006|1500"}));
+                                        "44444444A|01410000999|01|-1|4000|01000005|2500|01000008|1500"}));
     EXPECT_EQ(Columna("SELECT CAST(Id_Tercero AS INTEGER) || '|' || CAST(Id_Entrega AS INTEGER) FROM "
                       "Cultivadores_Sin_Solicitud"),
               std::vector<std::string>{vb::Format(vb::Variant(pedro), "0") + "|" +
@@ -624,7 +625,7 @@ TEST_F(EntregaMultiple, ModificarConservaLaSolicitudDeCadaCultivador) {
         EXPECT_EQ(Filas(),
                   (std::vector<std::string>{"11111111H|01410000123|01|0|5000|01000001|5000||0",
                                             "33333333P|-|03|-1|1000|01000006|1000||0",
-                                            "44444444A|01410000999|01|-1|4000|01000005|2500|01000006|1500"}));
+                                            "44444444A|01410000999|01|-1|4000|01000005|2500|01000008|1500"}));
         // Pedro is not registered again; Ana is, for this delivery.
         EXPECT_EQ(
             Columna("SELECT CAST(Id_Tercero AS INTEGER) FROM Cultivadores_Sin_Solicitud WHERE Id_Entrega = " +

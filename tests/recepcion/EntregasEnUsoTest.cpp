@@ -375,21 +375,25 @@ TEST_F(EntregasEnUso, QuitarUnCultivadorDeUnaEntregaMultipleQuitaSuDeclaracion) 
     const double tercero =
         Tercero({.cifNif = "44444444A", .primer = "GIL", .nombre = "LUIS", .cultivador = true});
     Sql("UPDATE Terceros SET Numero_Comunidad_Autonoma = '01'");
-    // A stored multiple delivery of three growers, the last two without application.
+    Contrato("33333333P", "01000002", 50000);
+    Contrato("44444444A", "01000003", 50000);
+    // A stored multiple delivery of three growers, the last two without application, each on a
+    // contract of his own.
     Abrir(ModoRecepcionAnadir);
     Teclear();
     f->chkEntregaMultiple->setChecked(true);
-    auto fila = [](double id, const std::string& cif, double kilos) {
+    auto fila = [](double id, const std::string& cif, double kilos, const std::string& contrato) {
         CultivadorEntrega c;
         c.IdTercero = id;
         c.CifNif = cif;
         c.PesoNeto = kilos;
-        c.Contrato1 = "01000001";
+        c.Contrato1 = contrato;
         c.KilosContrato1 = kilos;
         return c;
     };
-    CultivadoresEntrega = std::vector{fila(cultivador, "11111111H", 4000), fila(segundo, "33333333P", 3000),
-                                      fila(tercero, "44444444A", 3000)};
+    CultivadoresEntrega = std::vector{fila(cultivador, "11111111H", 4000, "01000001"),
+                                      fila(segundo, "33333333P", 3000, "01000002"),
+                                      fila(tercero, "44444444A", 3000, "01000003")};
     CultivadoresEntregaModificados = true;
     RegistrarCultivadorSinSolicitud = [] {
         GrabarCultivadorSinSolicitud(IdSeleccionado, IdAutorizadoSeleccionado, IdEntregaActual);
