@@ -945,7 +945,7 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
 // A product entry's bale line carries the bale code in a field of 8 characters: a line with a longer
 // code is refused with its entry, nothing of either is stored.
 TEST_F(Importacion, LineaDeBalaConCodigoMasLargoQueSuCampoSeRechaza) {
-    const std::string larga = CB(1, 1, "01100001", "+00000000150").insert(19, "2");
+    const std::string larga = CB(1, 1, "01100001", "+00000000150").insert(11, "0");  // code 011100001
     Importar(Paquete("22", {CP(1, "E", "F", 150, 1), larga}));
     EXPECT_EQ(Incorrectas().front(), "      El tamaño del registro CB no es correcto");
     EXPECT_TRUE(Termino("          ... 1 error."));
