@@ -1,9 +1,13 @@
 // Bales (BC) and lots with their bale lines (LC, LB) sent by the authority.
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "ado/Literales.h"
 #include "intercambio/basCargadores.h"
+#include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
+#include "produccion/basStockBalas.h"
 #include "shell/Globales.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
@@ -35,23 +39,29 @@ struct BalaLote {
     std::int32_t Peso = 0;
 };
 
+// The first field of a bale record that does not hold, with why; nothing when every one holds.
+std::optional<std::pair<const char*, std::string>> CampoBCNoValido(const CamposLeidos& c) {
+    if (const char* campo = PrimerCampoNoNumerico(c, {"numero", "tren", "bala", "tipoBala", "pesoNeto"}))
+        return std::pair{campo, NoEsNumero(c.at(campo))};
+    if (!vb::Trim(c.at("humedad")).empty() && !EsNumeroValido(c.at("humedad"), false))
+        return std::pair{"humedad", NoEsNumero(c.at("humedad"))};
+    if (!EsFechaCampo(c.at("fecha"))) return std::pair{"fecha", NoEsFecha(c.at("fecha"))};
+    const double tipo = vb::Val(c.at("tipoBala")), tren = vb::Val(c.at("tren"));
+    if (tipo == 0 && tren == 9)
+        return std::pair{"tren",
+                         std::string("\"9\" no vale para una bala de tipo 0, que no va en el tren 9")};
+    if (tipo == 1 && tren != 9)
+        return std::pair{"tren",
+                         "\"" + c.at("tren") + "\" no vale para una bala de tipo 1, que va en el tren 9"};
+    return std::nullopt;
+}
+
 bool ValidarRegistroBC(const CamposLeidos& c) {
     if (c.at("codigo") != "BC") {
         EscribirEstadoProceso("Se esperaba un registro tipo BC y se encontró " + c.at("codigo"), false);
         return false;
     }
-    if (const char* campo = PrimerCampoNoNumerico(c, {"numero", "tren", "bala", "tipoBala", "pesoNeto"}))
-        return CampoRechazado(c, "BC", campo, NoEsNumero(c.at(campo)));
-    if (!vb::Trim(c.at("humedad")).empty() && !EsNumeroValido(c.at("humedad"), false))
-        return CampoRechazado(c, "BC", "humedad", NoEsNumero(c.at("humedad")));
-    if (!EsFechaCampo(c.at("fecha"))) return CampoRechazado(c, "BC", "fecha", NoEsFecha(c.at("fecha")));
-    const double tipo = vb::Val(c.at("tipoBala")), tren = vb::Val(c.at("tren"));
-    if (tipo == 0 && tren == 9)
-        return CampoRechazado(c, "BC", "tren",
-                              "\"9\" no vale para una bala de tipo 0, que no va en el tren 9");
-    if (tipo == 1 && tren != 9)
-        return CampoRechazado(
-            c, "BC", "tren", "\"" + c.at("tren") + "\" no vale para una bala de tipo 1, que va en el tren 9");
+    if (const auto fallo = CampoBCNoValido(c)) return CampoRechazado(c, "BC", fallo->first, fallo->second);
     return true;
 }
 
@@ -262,6 +272,26 @@ void ActualizarTrenLote(double idLote) {
 }
 
 }  // namespace
+
+std::vector<BalaSinHoja> BalasSinLibroDelPaquete(const std::filesystem::path& ruta) {
+    std::vector<BalaSinHoja> balas;
+    FicheroImportacion fichero = FicheroImportacion::Leer(ruta);
+    if (fichero.QuedanLineas()) fichero.LeerLinea();  // the IP
+    while (fichero.QuedanLineas()) {
+        const std::string& linea = fichero.LeerLinea();
+        if (linea.size() != 29) continue;
+        const CamposLeidos c = LeerCampos("BC", linea);
+        if (c.at("codigo") != "BC" || CampoBCNoValido(c)) continue;
+        const std::string tren = TrenGuardado(c);
+        // A bale on a sheet or in a lot is refused by the load: it stays as it is.
+        if (LeerBala(c.at("bala"), tren) && (oBalas->IdLote() != 0 || oBalas->IdHojaLibroBalas() != 0))
+            continue;
+        const vb::Fecha dia = FechaCampo(c.at("fecha"));
+        std::string motivo = MotivoBalaSinLibro(tren, dia);
+        if (!motivo.empty()) balas.push_back({CodigoBala(tren, c.at("bala")), dia, std::move(motivo)});
+    }
+    return balas;
+}
 
 bool CargarRegistroBC(const std::string& linea, FicheroImportacion&) {
     if (linea.size() != 29)

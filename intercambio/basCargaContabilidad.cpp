@@ -129,7 +129,9 @@ bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<Ca
                 false);
             resultado = false;
         }
-        suma += EnteroCampo(cb, "peso");
+        // A line of another length (a bale code longer than its 8 characters shifts every field after
+        // it) is refused above: its weight is no number to add.
+        if (linea.size() == 33) suma += EnteroCampo(cb, "peso");
         if (cabeceraValida && static_cast<std::int32_t>(guardadas.size()) < balas && valida) {
             guardadas.push_back(cb);
         } else {

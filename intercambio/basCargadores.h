@@ -2,6 +2,10 @@
 // The loaders of the imported package types (see the loader contract in basImportacion.h).
 #include <string>
 
+#include <filesystem>
+#include <vector>
+
+#include "intercambio/basCierreDelDia.h"
 #include "intercambio/basImportacion.h"
 
 namespace vexa {
@@ -9,6 +13,9 @@ namespace vexa {
 // Bales (03) and lots with their bale lines (14).
 bool CargarRegistroBC(const std::string& linea, FicheroImportacion& fichero);
 bool CargarRegistroLC(const std::string& linea, FicheroImportacion& fichero);
+// The bales a bale package (03) would store where no bale book can take them, as the books stand
+// now: each record the load would store (new, or over a bale on no sheet and in no lot) with why.
+std::vector<BalaSinHoja> BalasSinLibroDelPaquete(const std::filesystem::path& ruta);
 // Raw-cotton movements (21) and ginning-product entries with their bale lines (22).
 bool CargarRegistroCA(const std::string& linea, FicheroImportacion& fichero);
 bool CargarRegistroCP(const std::string& linea, FicheroImportacion& fichero);

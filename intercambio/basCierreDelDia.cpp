@@ -1,12 +1,17 @@
 #include "intercambio/basCierreDelDia.h"
 
+#include <algorithm>
+
 #include "ado/Literales.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basPaquetes.h"
+#include "produccion/basLibroBalas.h"
+#include "produccion/basStockBalas.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
+#include "shell/basTraductores.h"
 #include "shell/frmError.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -52,8 +57,28 @@ bool SinAsignar(vexadat::ClaseTabla& objeto, const char* tabla, const char* colu
         .has_value();
 }
 
-[[noreturn]] void Rechazar(long codigo, vb::Fecha dia) {
-    throw vb::ErrorVB(codigo, "AccionAñadir", TextoRechazoCierre(codigo, dia));
+[[noreturn]] void Rechazar(long codigo, vb::Fecha dia, const std::string& detalle = {}) {
+    throw vb::ErrorVB(codigo, "AccionAñadir",
+                      TextoRechazoCierre(codigo, dia) + (detalle.empty() ? "" : "\n" + detalle));
+}
+
+// The latest date a book's sheets carry from a day on, if any.
+std::optional<vb::Fecha> HojaDesde(vexadat::ClaseTabla& objeto, const std::string& tabla, vb::Fecha dia,
+                                   const std::string& producto = {}) {
+    const auto lista = objeto.LeerLista(
+        "SELECT MAX(Fecha) FROM " + tabla + " WHERE " +
+        (producto.empty() ? std::string()
+                          : "Tipo_Producto=" + ado::SqlTexto(std::string_view(producto)) + " AND ") +
+        "Fecha>=" + Literal(dia));
+    if (!lista || vb::IsNull((*lista)(0, 0)) || vb::Texto((*lista)(0, 0)).empty()) return std::nullopt;
+    return vb::DateValue(vb::CDate((*lista)(0, 0)));
+}
+
+// Why a book dated on or after a bale's day keeps every bale book from taking it, and the way out.
+std::string LibroPosterior(const std::string& libro, vb::Fecha hoja, vb::Fecha dia) {
+    return "el " + libro + " tiene ya una hoja del " + Dia(hoja) + ", de su fecha (" + Dia(dia) +
+           ") o posterior. Borre esas balas, o las hojas de ese libro con fecha " + Dia(dia) +
+           " o posterior.";
 }
 
 vb::Fecha Hoy() {
@@ -102,6 +127,79 @@ std::string TextoRechazoCierre(long codigo, vb::Fecha dia) {
                    d + " y que no están en ningúna hoja del libro de productos de desmotación";
     }
     return {};
+}
+
+std::string MotivoBalaSinLibro(const std::string& tren, vb::Fecha fecha) {
+    const vb::Fecha dia = vb::DateValue(fecha);
+    const bool fibra = TrenDelLibroBalas(true, tren);
+    if (!fibra && !TrenDelLibroBalas(false, tren))
+        return "su tren " + tren + " no es de ningún Libro de Balas. Borre esas balas.";
+    vb::Fecha ultimo;
+    if (LeerFechaUltimoCierre(ultimo) && MasDias(dia, 7) <= vb::DateValue(ultimo))
+        return "el Cierre del Día del " + Dia(ultimo) +
+               " ya alcanza a su fecha en los libros (siete días después). Borre esas balas.";
+    if (const auto hoja = HojaDesde(*oLibroContabilidadAlgodon, "Libro_Contabilidad_Algodon", dia))
+        return LibroPosterior("Libro de Contabilidad de Algodón Bruto", *hoja, dia);
+    const std::string producto = ProductoLibroBalas(fibra);
+    if (const auto hoja =
+            HojaDesde(*oLibroProductosDesmotacion, "Libro_Productos_Desmotacion", dia, producto))
+        return LibroPosterior("Libro de Productos de Desmotación de " + DescripcionTipoProducto(producto),
+                              *hoja, dia);
+    return {};
+}
+
+std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::size_t maximo, long& total) {
+    const auto lista = oBalas->LeerLista(
+        "SELECT Tren_Desmotado, Numero_Bala, Fecha_Creacion FROM Balas WHERE Fecha_Creacion<" +
+        Literal(MasDias(hasta, 1)) +
+        " AND (Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS NULL) ORDER BY Fecha_Creacion, "
+        "Tren_Desmotado, Numero_Bala");
+    total = lista ? static_cast<long>(lista->Filas()) : 0;
+    std::vector<BalaSinHoja> balas;
+    for (std::size_t f = 0; lista && f < lista->Filas() && f < maximo; ++f) {
+        const std::string tren = vb::Texto((*lista)(0, f));
+        const vb::Fecha dia = vb::DateValue(vb::CDate((*lista)(2, f)));
+        balas.push_back({CodigoBala(tren, vb::Texto((*lista)(1, f))), dia, MotivoBalaSinLibro(tren, dia)});
+    }
+    return balas;
+}
+
+std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, long total) {
+    constexpr std::size_t kNombradas = 10;
+    std::string texto = total == 1 ? "La bala: " : "Las balas: ";
+    std::size_t nombradas = 0;
+    for (const auto& b : balas) {
+        if (nombradas == kNombradas) break;
+        texto += (nombradas++ ? ", " : "") + b.Codigo + " del " + Dia(b.Fecha);
+    }
+    if (total > static_cast<long>(nombradas))
+        texto += " y " + std::to_string(total - static_cast<long>(nombradas)) + " más";
+    texto += ".";
+    // Those a sheet can take go in with it; the others, one reason at a time, with the bales it holds.
+    bool conHoja = total > static_cast<long>(nombradas);
+    std::vector<std::pair<std::string, std::string>> motivos;
+    for (std::size_t i = 0; i < nombradas; ++i) {
+        const auto& b = balas[i];
+        if (b.Motivo.empty()) {
+            conHoja = true;
+            continue;
+        }
+        auto m =
+            std::find_if(motivos.begin(), motivos.end(), [&](const auto& x) { return x.first == b.Motivo; });
+        if (m == motivos.end())
+            motivos.emplace_back(b.Motivo, b.Codigo);
+        else
+            m->second += ", " + b.Codigo;
+    }
+    if (conHoja) texto += "\nCree en el Libro de Balas la hoja del tren y el día de cada una.";
+    for (auto [motivo, codigos] : motivos) {
+        // One bale is "esa bala".
+        if (codigos.find(',') == std::string::npos)
+            if (const auto p = motivo.find("esas balas"); p != std::string::npos)
+                motivo.replace(p, 10, "esa bala");
+        texto += "\nNingún Libro de Balas puede recoger " + codigos + ": " + motivo;
+    }
+    return texto;
 }
 
 std::string TextoDiaCerrado(vb::Fecha dia) {
@@ -173,8 +271,11 @@ bool ComprobarDiaACerrar(vb::Fecha dia, bool preguntar) {
     if (SinAsignar(*oEntregas, "Entregas", "Fecha_Recepcion", "Id_Relacion_Entrada", dia))
         Rechazar(RechazoEntregasSinRelacion, dia);
     const vb::Fecha semana = MasDias(dia, -7);
-    if (SinAsignar(*oBalas, "Balas", "Fecha_Creacion", "Id_Hoja_Libro_Balas", semana))
-        Rechazar(RechazoBalasSinHoja, dia);
+    if (SinAsignar(*oBalas, "Balas", "Fecha_Creacion", "Id_Hoja_Libro_Balas", semana)) {
+        long total = 0;
+        const auto balas = BalasSinHoja(semana, 10, total);
+        Rechazar(RechazoBalasSinHoja, dia, TextoBalasSinHoja(balas, total));
+    }
     if (SinAsignar(*oContabilidadAlgodon, "Contabilidad_Algodon", "Fecha_Asiento", "Id_Libro_Contabilidad",
                    semana))
         Rechazar(RechazoAsientosAlgodonSinLibro, dia);

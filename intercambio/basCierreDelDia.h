@@ -26,6 +26,24 @@ constexpr long RechazoCerradoEntretanto = 1013;
 
 // The extra text of message 108 for a refusal code about day D.
 std::string TextoRechazoCierre(long codigo, vb::Fecha dia);
+
+// A bale that no bale-book sheet holds: its code (gin, stand, number), its day and, when no sheet can
+// ever take it as the books stand now, why and what the clerk can do about it.
+struct BalaSinHoja {
+    std::string Codigo;
+    vb::Fecha Fecha;
+    std::string Motivo;  // empty: a sheet of its stand and day can still take it
+};
+// Why no bale book can take a bale of that stand and day, with the way out; empty when one can: a
+// stand of no book, its day closed for the books, or a raw-cotton book sheet (or a products-book sheet
+// of its book's product) dated on or after it.
+std::string MotivoBalaSinLibro(const std::string& tren, vb::Fecha dia);
+// The bales created on or before a day that no sheet holds, earliest first: the first `maximo` of
+// them, and how many there are in `total`.
+std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::size_t maximo, long& total);
+// The bales as the clerk reads them: at most 10 codes with their days ("y N más" for the rest), and
+// what to do: make their sheets, or, for those no book can take, each reason with its way out.
+std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, long total);
 // The text shown after closing day D.
 std::string TextoDiaCerrado(vb::Fecha dia);
 

@@ -8,6 +8,7 @@
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
 #include "ado/ado.h"
+#include "intercambio/basCargadores.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basRegistrosPaquete.h"
 #include "shell/Globales.h"
@@ -410,6 +411,11 @@ long ComprobarCabeceraImportacion(const std::string& linea, NombrePaquete& paque
 
 void ComprobarEstructuraPaquete(NombrePaquete& paquete, const std::filesystem::path& ruta) {
     FicheroImportacion fichero = AbrirFicheroImportacion(ruta);
+    // A file of 0 bytes has not even its IP.
+    if (!fichero.QuedanLineas())
+        ErrorEnLinea(
+            "   " + Lugar(1, "IP") + ": el fichero " + ruta.filename().string() + " está vacío (0 bytes).",
+            false, ErrorLongitudCabecera, "ComprobarEstructuraPaquete");
     const long registros = ComprobarCabeceraImportacion(fichero.LeerLinea(), paquete);
     EscribirEstadoProceso(" Se analiza la estructura básica de registros ...", true);
     const EstructuraTipo& e = Estructura(paquete.TipoPaquete);
@@ -555,20 +561,72 @@ bool CargarNoPosterior(const NombrePaquete& paquete, const UltimoImportado& ulti
                                                ventanas::vbDefaultButton2) == ventanas::vbYes;
 }
 
+// The bales of a package that no bale book could take, as the books stand now (only bale packages
+// store bales).
+std::vector<BalaSinHoja> BalasSinLibro(const NombrePaquete& paquete, const std::filesystem::path& ruta) {
+    return paquete.TipoPaquete == "03" ? BalasSinLibroDelPaquete(ruta) : std::vector<BalaSinHoja>{};
+}
+
+// Whether every bale of `balas` is among the codes the user already accepted.
+bool Aceptadas(const std::vector<BalaSinHoja>& balas, const std::vector<std::string>& aceptadas) {
+    return std::all_of(balas.begin(), balas.end(), [&](const BalaSinHoja& b) {
+        return std::find(aceptadas.begin(), aceptadas.end(), b.Codigo) != aceptadas.end();
+    });
+}
+
+std::string TextoSinLibro(const NombrePaquete& paquete, const std::vector<BalaSinHoja>& balas) {
+    return "El paquete " + paquete.NumeroPaquete + " de tipo " + paquete.TipoPaquete +
+           " trae balas que ningún Libro de Balas podrá recoger: mientras no estén en una hoja, no podrá "
+           "hacerse el Cierre del Día de siete días después de su fecha ni ninguno posterior.\n" +
+           TextoBalasSinHoja(balas, static_cast<long>(balas.size()));
+}
+
+// Each line of a text among the incorrect lines of the status window.
+void EscribirIncorrectas(const std::string& texto) {
+    std::size_t inicio = 0;
+    for (std::size_t fin; (fin = texto.find('\n', inicio)) != std::string::npos; inicio = fin + 1)
+        EscribirEstadoProceso("   " + texto.substr(inicio, fin - inicio), false);
+    EscribirEstadoProceso("   " + texto.substr(inicio), false);
+}
+
+void NoCargado() {
+    EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);
+    EscribirEstadoProceso(" Se terminó con ... ", true);
+    EscribirEstadoProceso("          ... paquete no cargado.", true);
+}
+
 // Loads a package that passed its checks, with its type's counter, in one transaction. A package
-// that does not come after the last one of its type is loaded only when the user says so. The counter
-// is read again under the write lock: when another workstation changed it meanwhile, the package is
-// decided on again with no transaction open.
+// that does not come after the last one of its type, or that brings bales no bale book can take
+// (which would stop every later day close), is loaded only when the user says so, asked with no
+// transaction open. Both are read again under the write lock: when another workstation changed the
+// counter or the books meanwhile, the package is decided on again with no transaction open.
 void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem::path& ruta) {
     UltimoImportado visto = LeerUltimoImportado(paquete.TipoPaquete);
+    bool noPosteriorAceptado = false;
+    std::vector<std::string> aceptadas;  // codes of the bales without a book the user let in
     for (;;) {
         const bool posterior = Posterior(paquete, visto);
-        if (!posterior && !CargarNoPosterior(paquete, visto)) {
-            EscribirEstadoProceso("   " + TextoNoPosterior(paquete, visto), false);
-            EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);
-            EscribirEstadoProceso(" Se terminó con ... ", true);
-            EscribirEstadoProceso("          ... paquete no cargado.", true);
-            return;
+        if (!posterior && !noPosteriorAceptado) {
+            if (!CargarNoPosterior(paquete, visto)) {
+                EscribirEstadoProceso("   " + TextoNoPosterior(paquete, visto), false);
+                NoCargado();
+                return;
+            }
+            noPosteriorAceptado = true;
+        }
+        const std::vector<BalaSinHoja> sinLibro = BalasSinLibro(paquete, ruta);
+        if (!Aceptadas(sinLibro, aceptadas)) {
+            const std::string texto = TextoSinLibro(paquete, sinLibro);
+            const std::string pregunta =
+                texto + "\n\r¿Desea cargar el paquete " + paquete.NumeroPaquete + "?";
+            if (ventanas::UI().MsgBox(pregunta, ventanas::vbYesNo | ventanas::vbQuestion |
+                                                    ventanas::vbDefaultButton2) != ventanas::vbYes) {
+                EscribirIncorrectas(texto);
+                NoCargado();
+                return;
+            }
+            aceptadas.clear();
+            for (const auto& b : sinLibro) aceptadas.push_back(b.Codigo);
         }
         ado::Transaccion t(*ConexionBD);
         const UltimoImportado ahora = LeerUltimoImportado(paquete.TipoPaquete);
@@ -578,11 +636,23 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
                                       paquete.TipoPaquete + ": ahora es el " + NumeroUltimo(ahora) + ".",
                                   true);
             visto = ahora;
+            noPosteriorAceptado = false;
+            continue;
+        }
+        const std::vector<BalaSinHoja> sinLibroAhora = BalasSinLibro(paquete, ruta);
+        if (!Aceptadas(sinLibroAhora, aceptadas)) {
+            t.Deshacer();
+            EscribirEstadoProceso(
+                " Otro puesto ha cambiado entretanto los libros: el paquete trae ahora otras balas que "
+                "ningún "
+                "Libro de Balas podrá recoger.",
+                true);
             continue;
         }
         CargarPaquete(paquete, ruta);
         if (posterior) ActualizarPaquete(paquete);
         t.Confirmar();
+        if (!sinLibroAhora.empty()) EscribirIncorrectas(TextoSinLibro(paquete, sinLibroAhora));
         EscribirResultadoImportacion(posterior ? std::string() : TextoNoPosterior(paquete, ahora));
         return;
     }

@@ -1,10 +1,13 @@
 #include "intercambio/basImportarCultivadores.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
 #include "intercambio/basEstadoProceso.h"
+#include "intercambio/basImportarEntregas.h"
 #include "intercambio/basPaquetes.h"
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
@@ -41,7 +44,16 @@ bool ContratoDado(const std::string& contrato, const std::string& cifNif) {
     return false;
 }
 
-bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega) {
+// A grower a line stored: his party and whether he is recorded without application.
+struct CultivadorGuardado {
+    double Id = 0;
+    std::string CifNif;
+    bool SinSolicitud = false;
+    bool Local = true;
+};
+
+bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega,
+                            std::vector<CultivadorGuardado>& guardados) {
     const std::string cultivador = vb::Trim(r.at("cultivador")), autorizado = vb::Trim(r.at("autorizado"));
     const auto idCultivador = IdTercero(cultivador);
     if (!idCultivador) {
@@ -53,10 +65,13 @@ bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega) {
     }
     const std::string solicitud =
         vb::Texto(ValorSeguro([] { return oTerceros->NumeroSolicitudPagoUnico(); }));
+    const std::string comunidad = vb::Texto(ValorSeguro([] { return oTerceros->CodigoComunidadAutonoma(); }));
+    const std::string cifNif = oTerceros->CifNif();
     auto& g = *oCultivadoresEntregas;
     // Every line starts from an empty row: nothing of the previous grower is carried over.
     g.LimpiarCampos();
-    if (vb::Mid(r.at("autorizado"), 2, 8) != "00000000") {
+    const bool conAutorizado = vb::Mid(r.at("autorizado"), 2, 8) != "00000000";
+    if (conAutorizado) {
         const auto idAutorizado = IdTercero(autorizado);
         if (!idAutorizado) {
             EscribirEstadoProceso(
@@ -66,9 +81,18 @@ bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega) {
                 true);
             return false;
         }
-        const std::string contrato1 = r.at("contrato1"), contrato2 = r.at("contrato2");
+        g.IdTerceroAutorizado(*idAutorizado);
+    }
+    // The kilos go to the line's contracts whether or not it names an authorised person: without
+    // them the delivery's kilos fall outside the aid. A line without an authorised person may come
+    // without a contract (all zeros or blank).
+    const std::string contrato1 = r.at("contrato1"), contrato2 = r.at("contrato2");
+    const auto sinContrato = [](const std::string& c) { return c == "00000000" || EnBlanco(c); };
+    if (conAutorizado || !sinContrato(contrato1)) {
         if (!ContratoDado(contrato1, cultivador)) return false;
-        if (contrato2 != "00000000") {
+        g.Contrato1(contrato1);
+        g.KilosContrato1(EnteroCampo(r, "kilos1"));
+        if (!sinContrato(contrato2)) {
             if (!ContratoDado(contrato2, cultivador)) return false;
             g.Contrato2(contrato2);
             g.KilosContrato2(EnteroCampo(r, "kilos2"));
@@ -76,9 +100,6 @@ bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega) {
             g.Contrato2("");
             g.KilosContrato2(0);
         }
-        g.IdTerceroAutorizado(*idAutorizado);
-        g.Contrato1(contrato1);
-        g.KilosContrato1(EnteroCampo(r, "kilos1"));
     }
     g.IdEntrega(idEntrega);
     g.IdTerceroCultivador(*idCultivador);
@@ -86,10 +107,45 @@ bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega) {
     g.PesoNeto(EnteroCampo(r, "pesoNeto"));
     g.Comunidad("01");
     g.Añadir(false);
+    const std::string region = comunidad.empty() ? std::string("01") : comunidad;
+    guardados.push_back({*idCultivador, cifNif, CultivadorSinSolicitud(cifNif, region), region == "01"});
     return true;
 }
 
-bool CargarLineaCultivador(const std::string& linea, double idEntrega, const FicheroImportacion& lector) {
+// The delivery's letters "82" follow its new growers as the deliveries import would leave them: one
+// per grower without application. A letter of a grower who left the delivery, or who has applied
+// since, goes; a grower who keeps his letter keeps its reference; a new one takes a reference never
+// given before.
+void CartasSinSolicitud(double idEntrega, const std::vector<CultivadorGuardado>& guardados) {
+    const auto cartas = oCultivadoresSinSol->LeerLista(
+        "SELECT Id, Id_Tercero, Orden FROM Cultivadores_Sin_Solicitud WHERE Id_Entrega = " +
+        IdSql(idEntrega) + " ORDER BY Orden");
+    std::vector<double> conCarta;
+    for (std::size_t f = 0; cartas && f < cartas->Filas(); ++f) {
+        const double idTercero = vb::CDbl((*cartas)(1, f));
+        const bool sigue = std::any_of(guardados.begin(), guardados.end(), [&](const CultivadorGuardado& c) {
+            return c.Id == idTercero && c.SinSolicitud;
+        });
+        if (sigue && std::find(conCarta.begin(), conCarta.end(), idTercero) == conCarta.end()) {
+            conCarta.push_back(idTercero);
+            continue;
+        }
+        oCultivadoresSinSol->EjecutarSQL("DELETE FROM Cultivadores_Sin_Solicitud WHERE Id = " +
+                                         IdSql(vb::CDbl((*cartas)(0, f))));
+        EscribirEstadoProceso(
+            "   Se retira la comunicación de incidencia " + vb::Texto((*cartas)(2, f)) +
+                " de la entrega: su cultivador ya no está en ella o ya consta como solicitante.",
+            true);
+    }
+    for (const auto& c : guardados) {
+        if (!c.SinSolicitud || std::find(conCarta.begin(), conCarta.end(), c.Id) != conCarta.end()) continue;
+        conCarta.push_back(c.Id);
+        AñadirSinSolicitud(idEntrega, c.Id, c.CifNif, c.Local);
+    }
+}
+
+bool CargarLineaCultivador(const std::string& linea, double idEntrega, const FicheroImportacion& lector,
+                           std::vector<CultivadorGuardado>& guardados) {
     if (linea.size() != 72) {
         EscribirEstadoProceso("   Error en el fichero: la línea " + std::to_string(lector.NumeroLinea()) +
                                   " tiene " + std::to_string(linea.size()) + " caracteres y no 72.",
@@ -116,7 +172,7 @@ bool CargarLineaCultivador(const std::string& linea, double idEntrega, const Fic
                               false);
         return false;
     }
-    if (!GuardarLineaCultivador(r, idEntrega)) {
+    if (!GuardarLineaCultivador(r, idEntrega, guardados)) {
         EscribirEstadoProceso("   No se pudo guardar en BD el registro de la entrega " + entrega + ". ",
                               false);
         return false;
@@ -171,6 +227,7 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImport
     const double idEntrega = oEntregas->Id();
     long lineas = 0;
     bool bien = true;
+    std::vector<CultivadorGuardado> guardados;
     // The old growers go only when every new one is stored.
     ado::Transaccion sustitucion(*ConexionBD);
     {
@@ -180,7 +237,7 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImport
             AvanzarBarraProgreso(1);
             if (linea.empty()) continue;
             ++lineas;
-            bien = CargarLineaCultivador(linea, idEntrega, lector);
+            bien = CargarLineaCultivador(linea, idEntrega, lector, guardados);
         }
         // A file without a grower line would leave the delivery without growers: it is refused.
         if (bien && lineas == 0) {
@@ -189,6 +246,7 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImport
             bien = false;
         }
         if (bien) {
+            CartasSinSolicitud(idEntrega, guardados);
             ado::Recordset rs;
             rs.Open("SELECT Sum(Peso_Neto) FROM Cultivadores_Entrega WHERE Id_Entrega = ?", *ConexionBD,
                     ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(idEntrega)});

@@ -344,23 +344,6 @@ bool LeerRegistrosFP(const Entrega& e, FicheroImportacion& lector, std::vector<C
     return bien;
 }
 
-void AñadirSinSolicitud(double idEntrega, double idCultivador, const std::string& cifNif, bool local) {
-    EscribirEstadoProceso(
-        Sangria + "EL CULTIVADOR CON NIF : " + cifNif + "GENERARÁ UNA COMUNICACIÓN DE INCIDENCIA", true);
-    EscribirEstadoProceso(
-        local ? "AL SER CULTIVADOR DE VELMORA PERO NO CONSTAR COMO SOLICITANTE DE AYUDA ADICIONAL."
-              : "AL NO SER CULTIVADOR DE VELMORA.",
-        true);
-    auto& s = *oCultivadoresSinSol;
-    s.LimpiarCampos();
-    s.IdEntrega(idEntrega);
-    s.IdTercero(idCultivador);
-    s.IdFirmante(idCultivador);
-    s.Fecha(vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
-    s.Orden(std::to_string(s.TomarOrden()));
-    s.Añadir(false);
-}
-
 // The grower's party found, brought up to date or created; gives its Id and fills the row's
 // application number and community (the grower row is written afterwards by the caller).
 struct DatosFila {
@@ -375,9 +358,7 @@ double ResolverCultivador(const Cultivador& c, DatosFila& fila) {
     const bool yaCultivador = existe && vb::CBool(ValorSeguro([] { return oTerceros->EsCultivador(); }));
     const std::string comunidad = c.Comunidad();
     if (comunidad == "01") {
-        std::optional<std::string> solicitud;
-        if (oSolTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cifNif))))
-            solicitud = vb::Texto(ValorSeguro([] { return oSolTerceros->NumeroSolicitudPagoUnico(); }));
+        const std::optional<std::string> solicitud = SolicitudDelCultivador(cifNif);
         if (!existe) {
             EscribirEstadoProceso("          ... EL CULTIVADOR CON NIF : " + cifNif +
                                       " NO SE ENCUENTRA ALMACENADO EN EL SISTEMA.",
@@ -480,6 +461,32 @@ void Rechazar(const Entrega& e) {
 }
 
 }  // namespace
+
+void AñadirSinSolicitud(double idEntrega, double idCultivador, const std::string& cifNif, bool local) {
+    EscribirEstadoProceso(
+        Sangria + "EL CULTIVADOR CON NIF : " + cifNif + "GENERARÁ UNA COMUNICACIÓN DE INCIDENCIA", true);
+    EscribirEstadoProceso(
+        local ? "AL SER CULTIVADOR DE VELMORA PERO NO CONSTAR COMO SOLICITANTE DE AYUDA ADICIONAL."
+              : "AL NO SER CULTIVADOR DE VELMORA.",
+        true);
+    auto& s = *oCultivadoresSinSol;
+    s.LimpiarCampos();
+    s.IdEntrega(idEntrega);
+    s.IdTercero(idCultivador);
+    s.IdFirmante(idCultivador);
+    s.Fecha(vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
+    s.Orden(std::to_string(s.TomarOrden()));
+    s.Añadir(false);
+}
+
+std::optional<std::string> SolicitudDelCultivador(const std::string& cifNif) {
+    if (!oSolTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cifNif)))) return std::nullopt;
+    return vb::Texto(ValorSeguro([] { return oSolTerceros->NumeroSolicitudPagoUnico(); }));
+}
+
+bool CultivadorSinSolicitud(const std::string& cifNif, const std::string& comunidad) {
+    return comunidad != "01" || !SolicitudDelCultivador(cifNif);
+}
 
 // Everything the delivery writes (its row, the parties it creates or updates, its growers) is kept
 // or undone together by the import, which keeps each record apart.

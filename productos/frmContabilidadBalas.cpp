@@ -15,6 +15,7 @@
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -128,12 +129,16 @@ void frmContabilidadBalas::cmdAceptar_Click() {
         cboOrigen->setFocus();
         return;
     }
-    const std::string codigo = vb::UCase(vb::Trim(Texto(txtNumeroBala)));
-    if (codigo.empty()) {
+    if (vb::Trim(Texto(txtNumeroBala)).empty()) {
         ventanas::Avisar("Debe indicar una Bala.");
         txtNumeroBala->setFocus();
         return;
     }
+    // The code travels in the authority's files in a field of 8 characters: a longer one is refused,
+    // never cut (three codes cut alike would go out as one).
+    const auto leido = ventanas::LeerCodigo(txtNumeroBala, "Nº Bala", ventanas::ReglaCodigo{.maximo = 8});
+    if (!leido) return;
+    const std::string codigo = vb::UCase(*leido);
     const std::string origen = CodigoOrigenProduccion(Texto(cboOrigen->currentText()));
     bool rechazada = false;
     const bool hecho = Atender(NombreVentana, "cmdAceptar_Click", [&] {

@@ -67,6 +67,9 @@ std::string MensajeFecha(std::string_view campo) {
 }
 
 std::string MensajeCodigo(std::string_view campo, const ReglaCodigo& regla) {
+    if (regla.maximo > 0 && regla.largo == 0 && !regla.digitos)
+        return Campo(campo) + " no puede tener más de " + std::to_string(regla.maximo) +
+               (regla.maximo == 1 ? " carácter." : " caracteres.");
     if (regla.largo > 0)
         return Campo(campo) + " debe tener " + std::to_string(regla.largo) +
                (regla.digitos ? (regla.largo == 1 ? " dígito." : " dígitos.")
@@ -135,7 +138,8 @@ std::optional<std::string> LeerCodigo(QLineEdit* caja, std::string_view campo, c
         RechazarCampo(caja, MensajeFalta(campo));
         return std::nullopt;
     }
-    bool bien = regla.largo == 0 || vb::Len(t) == regla.largo;
+    bool bien =
+        (regla.largo == 0 || vb::Len(t) == regla.largo) && (regla.maximo == 0 || vb::Len(t) <= regla.maximo);
     if (regla.digitos)
         for (char c : t) bien = bien && c >= '0' && c <= '9';
     if (!bien) {

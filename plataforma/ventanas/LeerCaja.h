@@ -25,6 +25,7 @@ struct ReglaNumero {
 struct ReglaCodigo {
     int largo = 0;         // exact length in characters; 0: any length from 1
     bool digitos = false;  // digits only
+    int maximo = 0;        // at most so many characters (what a file's field carries); 0: no limit
 };
 
 // The number a text holds under the rule, without telling anyone; nothing when it does not read.

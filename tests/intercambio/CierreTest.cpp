@@ -172,6 +172,92 @@ TEST_F(Cierre, ComprobacionesDelDia) {
     EXPECT_EQ(ui->Mensajes().back().texto, "¿ Está seguro que desea cerrar el día de hoy ?.\n\r");
 }
 
+// The refusal for bales on no bale-book sheet names them (ten at most, "y N más") and says the way
+// out: their sheets, or, for bales no bale book can take as the books stand, why and what to delete.
+TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
+    Cerrado(F(1, 10));
+    const auto bala = [this](const std::string& tren, int numero, vb::Fecha dia) {
+        Insertar("Balas",
+                 {{"Tren_Desmotado", tren},
+                  {"Numero_Bala", vb::Format(vb::Variant(static_cast<std::int32_t>(numero)), "00000")},
+                  {"Tipo_Bala", tren == "9" ? "1" : "0"},
+                  {"Fecha_Creacion", vb::Variant(dia)},
+                  {"Id_Hoja_Libro_Balas", vb::Variant(0.0)}});
+    };
+    const std::string rechazo =
+        "Existen balas creadas siete dias antes del día que intentamos cerrar 10/10/2023 y que no están en "
+        "ningún listado de balas.\n";
+    const std::string crear = "\nCree en el Libro de Balas la hoja del tren y el día de cada una.";
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        std::string detalle;
+    };
+    const std::vector<Caso> casos{
+        {"doce balas que una hoja puede recoger",
+         [&] {
+             for (int n = 1; n <= 12; ++n) bala("1", n, F(3, 10));
+         },
+         "Las balas: 01100001 del 03/10/2023, 01100002 del 03/10/2023, 01100003 del 03/10/2023, 01100004 "
+         "del 03/10/2023, 01100005 del 03/10/2023, 01100006 del 03/10/2023, 01100007 del 03/10/2023, "
+         "01100008 del 03/10/2023, 01100009 del 03/10/2023, 01100010 del 03/10/2023 y 2 más." +
+             crear},
+        {"libro de algodón bruto con hoja posterior",
+         [&] {
+             bala("1", 1, F(2, 10));
+             bala("2", 7, F(3, 10));
+             Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(3, 10))}});
+         },
+         "Las balas: 01100001 del 02/10/2023, 01200007 del 03/10/2023.\nNingún Libro de Balas puede recoger "
+         "01100001: el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 03/10/2023, de su fecha "
+         "(02/10/2023) o posterior. Borre esa bala, o las hojas de ese libro con fecha 02/10/2023 o "
+         "posterior.\nNingún Libro de Balas puede recoger 01200007: el Libro de Contabilidad de Algodón "
+         "Bruto tiene ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre esa bala, o "
+         "las hojas de ese libro con fecha 03/10/2023 o posterior."},
+        {"libro de productos de la fibra: solo el libro de su producto",
+         [&] {
+             bala("1", 1, F(3, 10));
+             bala("1", 2, F(3, 10));
+             bala("9", 1, F(3, 10));
+             Insertar("Libro_Productos_Desmotacion",
+                      {{"Tipo_Producto", "F"}, {"Fecha", vb::Variant(F(3, 10))}});
+         },
+         "Las balas: 01100001 del 03/10/2023, 01100002 del 03/10/2023, 01900001 del 03/10/2023." + crear +
+             "\nNingún Libro de Balas puede recoger 01100001, 01100002: el Libro de Productos de Desmotación "
+             "de FIBRA tiene ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre esas "
+             "balas, o las hojas de ese libro con fecha 03/10/2023 o posterior."},
+        {"día ya cerrado para los libros y tren de ningún libro",
+         [&] {
+             bala("1", 1, F(20, 9));
+             bala("8", 2, F(3, 10));
+         },
+         "Las balas: 01100001 del 20/09/2023, 01800002 del 03/10/2023.\nNingún Libro de Balas puede recoger "
+         "01100001: el Cierre del Día del 01/10/2023 ya alcanza a su fecha en los libros (siete días "
+         "después). Borre esa bala.\nNingún Libro de Balas puede recoger 01800002: su tren 8 no es de "
+         "ningún Libro de Balas. Borre esa bala."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t : {"Balas", "Libro_Contabilidad_Algodon", "Libro_Productos_Desmotacion"})
+            vexa::ConexionBD->Execute(std::string("DELETE FROM ") + t);
+        c.preparar();
+        try {
+            vexa::ComprobarDiaACerrar(F(10, 10));
+            ADD_FAILURE() << "not refused";
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_EQ(e.numero, vexa::RechazoBalasSinHoja);
+            EXPECT_EQ(e.descripcion, rechazo + c.detalle);
+        }
+    }
+    // The window's close shows it in message 108 and closes nothing.
+    ui->AceptarAvisosSinRespuesta(true);
+    Entrega(F(10, 10), Relacion(F(10, 10)));
+    EXPECT_FALSE(vexa::AccionAñadirCierre());
+    EXPECT_NE(ui->Mensajes().back().texto.find(rechazo + casos.back().detalle), std::string::npos)
+        << ui->Mensajes().back().texto;
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Cierre_del_Dia"), 1);
+}
+
 TEST_F(Cierre, CerrarElDiaYSusRechazos) {
     Cerrado(F(1, 10));
     Entrega(F(12, 10));  // in no register sheet yet

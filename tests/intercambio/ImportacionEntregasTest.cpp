@@ -498,6 +498,7 @@ protected:
         cultivador2 = Tercero("55555555K", "GOMEZ", "RUIZ", "ANA");
         autorizado = Tercero("11111111H", "PEREZ", "GIL", "EVA");
         Contrato("44444444A", "01000001");
+        Contrato("55555555K", "01000002");
         entrega = Insertar("Entregas", {{"Codigo_Centro_Recepcion", "05"},
                                         {"Numero_Entrega", "001234"},
                                         {"Peso_Neto", vb::Variant(5000L)},
@@ -540,14 +541,17 @@ protected:
 
 TEST_F(ImportacionCultivadores, TresLineasSustituyenALosCultivadores) {
     // The first line names an authorised person and its contract; the second names none and must not
-    // inherit them.
-    EXPECT_TRUE(Cargar(
-        {Linea(" 44444444A", 1000, " 11111111H"), "", Linea(" 55555555K", 2000), Linea(" 44444444A", 3000)}));
+    // inherit him, but keeps its own contract; the third comes without a contract.
+    EXPECT_TRUE(Cargar({Linea(" 44444444A", 1000, " 11111111H"), "",
+                        Linea(" 55555555K", 2000, " 00000000 ", "01000002"),
+                        Linea(" 44444444A", 3000, " 00000000 ", "00000000")}));
     EXPECT_EQ(Correctas().back(), "          ... éxito.");
     EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 3);
     EXPECT_EQ(Filas(), vb::CStr(vb::Variant(cultivador1)) + "/1000/01000001/" +
                            vb::CStr(vb::Variant(autorizado)) + ";" + vb::CStr(vb::Variant(cultivador2)) +
-                           "/2000/-/-;" + vb::CStr(vb::Variant(cultivador1)) + "/3000/-/-");
+                           "/2000/01000002/-;" + vb::CStr(vb::Variant(cultivador1)) + "/3000/-/-");
+    EXPECT_EQ(Numero("SELECT KilosContrato1 FROM Cultivadores_Entrega WHERE NumeroContrato1='01000002'"),
+              2000);
     EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 6000);
     EXPECT_TRUE(vb::CBool(Valor("SELECT Entrega_Multiple FROM Entregas")));
     EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Solicitud_Pago_Unico FROM Cultivadores_Entrega LIMIT 1")), "0");
@@ -567,6 +571,8 @@ TEST_F(ImportacionCultivadores, UnaLineaQueFallaDejaLaEntregaComoEstaba) {
         {"line of 71 characters", {Linea(" 44444444A", 1000), vb::Left(Linea(" 55555555K", 1000), 71)}},
         {"other campaign", {Linea(" 44444444A", 1000), "2022" + vb::Mid(Linea(" 55555555K", 1000), 5)}},
         {"contract not stored", {Linea(" 44444444A", 1000, " 11111111H", "01999999")}},
+        {"contract not stored, no authorised person", {Linea(" 44444444A", 1000, " 00000000 ", "01999999")}},
+        {"another grower's contract", {Linea(" 55555555K", 1000, " 00000000 ", "01000001")}},
         {"no line at all", {"", ""}},
     };
     for (const auto& c : casos) {
@@ -579,6 +585,55 @@ TEST_F(ImportacionCultivadores, UnaLineaQueFallaDejaLaEntregaComoEstaba) {
         EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << c.nombre;
     }
     EXPECT_EQ(Contador("25"), 0);
+}
+
+// The delivery's letters "82" follow its new growers as the deliveries import leaves them: the grower
+// taken out loses his, the one kept keeps his reference, a new grower without application (of the home
+// region and no applicant, or of another region) gets the next reference never given, an applicant
+// none. A file that fails changes no letter.
+TEST_F(ImportacionCultivadores, CartasSinSolicitudSiguenALosCultivadores) {
+    const double nuevo = Tercero("66666666Q", "SANZ", "GIL", "LUIS");
+    const double solicitante = Tercero("77777777B", "MORA", "PAZ", "ROSA");
+    const double foraneo = Tercero("88888888Y", "VIDAL", "ROS", "JUAN");
+    vexa::ConexionBD->Execute("UPDATE Terceros SET Numero_Comunidad_Autonoma='05' WHERE Id=?",
+                              {vb::Variant(foraneo)});
+    Insertar("Solicitudes_Terceros",
+             {{"Cif_Nif", "77777777B"}, {"Numero_Solicitud_Pago_Unico", "01000000777"}});
+    for (const auto& [tercero, orden] : {std::pair{cultivador2, 5}, std::pair{cultivador1, 6}})
+        Insertar("Cultivadores_Sin_Solicitud", {{"Id_Entrega", vb::Variant(entrega)},
+                                                {"Id_Tercero", vb::Variant(tercero)},
+                                                {"Id_Firmante", vb::Variant(tercero)},
+                                                {"Fecha", "01/10/2023"},
+                                                {"Orden", vb::Variant(static_cast<std::int32_t>(orden))}});
+    // Reference 9 went out with a delivery deleted since: it is never given again.
+    vexa::ConexionBD->Execute("INSERT INTO Ultimo_Orden_Sin_Solicitud (Ultimo_Orden) VALUES (9)");
+    const auto cartas = [&] {
+        return vb::Texto(
+            Valor("SELECT group_concat(CAST(Id_Tercero AS INTEGER)||'/'||Orden, ';') FROM (SELECT * FROM "
+                  "Cultivadores_Sin_Solicitud WHERE Id_Entrega=" +
+                  vb::CStr(vb::Variant(entrega)) + " ORDER BY Orden)"));
+    };
+    const auto id = [](double v) { return vb::CStr(vb::Variant(v)); };
+    const std::string antes = cartas();
+    ASSERT_EQ(antes, id(cultivador2) + "/5;" + id(cultivador1) + "/6");
+    const std::vector<std::string> lineas{Linea(" 44444444A", 1000),
+                                          Linea(" 66666666Q", 1000, " 00000000 ", "00000000"),
+                                          Linea(" 77777777B", 1000, " 00000000 ", "00000000"),
+                                          Linea(" 88888888Y", 1000, " 00000000 ", "00000000")};
+
+    EXPECT_FALSE(Cargar({lineas[0], lineas[1], Linea(" 99999999R", 1000)}));
+    EXPECT_EQ(cartas(), antes);
+
+    EXPECT_TRUE(Cargar(lineas));
+    EXPECT_EQ(cartas(), id(cultivador1) + "/6;" + id(nuevo) + "/10;" + id(foraneo) + "/11");
+    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Sin_Solicitud WHERE Id_Tercero=" + id(solicitante)),
+              0);
+    EXPECT_EQ(Numero("SELECT Ultimo_Orden FROM Ultimo_Orden_Sin_Solicitud"), 11);
+    EXPECT_TRUE(
+        Contiene(Correctas(), "EL CULTIVADOR CON NIF : 66666666QGENERARÁ UNA COMUNICACIÓN DE INCIDENCIA"));
+    EXPECT_TRUE(Contiene(Correctas(), "AL NO SER CULTIVADOR DE VELMORA."));
+    EXPECT_TRUE(Contiene(Correctas(), "   Se retira la comunicación de incidencia 5 de la entrega"));
+    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 4);
 }
 
 TEST_F(ImportacionCultivadores, EntregaNoAlmacenadaEsUnFallo) {

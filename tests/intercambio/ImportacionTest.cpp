@@ -312,6 +312,10 @@ INSTANTIATE_TEST_SUITE_P(
                     2},
         CasoRechazo{
             "comilla en el número", [](Importacion& p) { return p.Fichero("X03'0001.E01", {BC1}); }, {}, 13},
+        CasoRechazo{"fichero vacío",
+                    [](Importacion& p) { return p.Fichero("X0300001.E01", {}); },
+                    {"   Línea 1 del fichero, registro IP: el fichero X0300001.E01 está vacío (0 bytes)."},
+                    11},
         CasoRechazo{"no existe",
                     [](Importacion&) { return std::string("X0300002.E01"); },
                     {"   No se encontró el fichero."},
@@ -830,6 +834,124 @@ TEST_F(Importacion, DosPuestosImportanElMismoPaqueteALaVez) {
     EXPECT_TRUE(Termino("          ... paquete no cargado."));
     EXPECT_EQ(Filas("Balas"), 2);
     EXPECT_EQ(Contador("03"), 7);
+}
+
+// Bales that no bale book could take would stop every later day close: the user is told which, why
+// and what to do, and asked before anything is written; under the write lock the books are read
+// again, and bales that a change made meanwhile adds are asked about again. Bale 00001 comes before
+// the raw-cotton book's last sheet, bale 00003 has a stand of no book; bale 00002 (14/10) can go in.
+TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
+    const auto pregunta = [](const std::string& balas) {
+        return "El paquete 00007 de tipo 03 trae balas que ningún Libro de Balas podrá recoger: mientras no "
+               "estén en una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni "
+               "ninguno posterior.\n" +
+               balas + "\n\r¿Desea cargar el paquete 00007?";
+    };
+    const std::string algodon =
+        "Ningún Libro de Balas puede recoger 01100001: el Libro de Contabilidad de Algodón Bruto tiene ya "
+        "una hoja del 13/10/2023, de su fecha (12/10/2023) o posterior. Borre esa bala, o las hojas de ese "
+        "libro con fecha 12/10/2023 o posterior.";
+    const std::string tren =
+        "Ningún Libro de Balas puede recoger 01800003: su tren 8 no es de ningún Libro de Balas. Borre esa "
+        "bala.";
+    const std::string dos = "Las balas: 01100001 del 12/10/2023, 01800003 del 12/10/2023.";
+    const std::string tres =
+        "Las balas: 01100001 del 12/10/2023, 01100002 del 14/10/2023, 01800003 del 12/10/2023.";
+    const std::string productos =
+        "Ningún Libro de Balas puede recoger 01100002: el Libro de Productos de Desmotación de FIBRA tiene "
+        "ya "
+        "una hoja del 14/10/2023, de su fecha (14/10/2023) o posterior. Borre esa bala, o las hojas de ese "
+        "libro con fecha 14/10/2023 o posterior.";
+    struct Caso {
+        const char* caso;
+        std::vector<int> respuestas;
+        bool libroDeProductosEntretanto;  // another workstation's sheet while the first question is open
+        std::vector<std::string> preguntas;
+        std::vector<std::string> incorrectas;
+        std::string resumen;
+        long balas, contador;
+    };
+    const std::string noGuardado = "   No se ha guardado ningún registro del paquete.";
+    const Caso casos[] = {
+        {"no",
+         {ventanas::vbNo},
+         false,
+         {pregunta(dos + "\n" + algodon + "\n" + tren)},
+         {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + dos, "   " + algodon,
+          "   " + tren, noGuardado},
+         "          ... paquete no cargado.",
+         0,
+         0},
+        {"sí",
+         {ventanas::vbYes},
+         false,
+         {pregunta(dos + "\n" + algodon + "\n" + tren)},
+         {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + dos, "   " + algodon,
+          "   " + tren},
+         "          ... éxito.",
+         3,
+         7},
+        {"sí, pero otro puesto hace entretanto una hoja del libro de productos",
+         {ventanas::vbYes, ventanas::vbNo},
+         true,
+         {pregunta(dos + "\n" + algodon + "\n" + tren),
+          pregunta(tres + "\n" + algodon + "\n" + productos + "\n" + tren)},
+         {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + tres, "   " + algodon,
+          "   " + productos, "   " + tren, noGuardado},
+         "          ... paquete no cargado.",
+         0,
+         0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const char* t : {"Balas", "Libro_Contabilidad_Algodon", "Libro_Productos_Desmotacion"})
+            vexa::ConexionBD->Execute(std::string("DELETE FROM ") + t);
+        vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=0 WHERE Tipo_Paquete='03'");
+        Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(13, 10))}});
+        ui->OlvidarInteracciones();
+        for (std::size_t i = 0; i < c.respuestas.size(); ++i)
+            ui->ResponderMsgBox(c.respuestas[i], [&, i] {
+                if (i != 0 || !c.libroDeProductosEntretanto) return;
+                ado::Connection otro;
+                otro.Open(vexa::ConexionBD->Fichero());
+                otro.Execute(
+                    "INSERT INTO Libro_Productos_Desmotacion (Id, Tipo_Producto, Fecha) VALUES (?, 'F', ?)",
+                    {vb::Variant(++ultimoId), vb::Variant(F(14, 10))});
+                otro.Close();
+            });
+
+        Importar(
+            Paquete("03", {BC(1, "1", "00001"), std::string(BC(2, "1", "00002")).replace(21, 8, "14102023"),
+                           BC(3, "8", "00003")}));
+
+        ASSERT_EQ(ui->RespuestasPendientes(), 0u);
+        std::vector<std::string> preguntas;
+        for (const auto& m : ui->Mensajes()) preguntas.push_back(m.texto);
+        EXPECT_EQ(preguntas, c.preguntas);
+        EXPECT_EQ(Incorrectas(), c.incorrectas);
+        EXPECT_TRUE(Termino(c.resumen)) << Correctas().back();
+        EXPECT_EQ(Filas("Balas"), c.balas);
+        EXPECT_EQ(Contador("03"), c.contador);
+    }
+    // Bales that a book can take are loaded without a question.
+    vexa::ConexionBD->Execute("DELETE FROM Libro_Contabilidad_Algodon");
+    vexa::ConexionBD->Execute("DELETE FROM Libro_Productos_Desmotacion");
+    ui->OlvidarInteracciones();
+    Importar(Paquete("03", {BC(1, "1", "00004")}, -1, "00008"));
+    EXPECT_TRUE(ui->Mensajes().empty());
+    EXPECT_TRUE(Termino("          ... éxito."));
+}
+
+// A product entry's bale line carries the bale code in a field of 8 characters: a line with a longer
+// code is refused with its entry, nothing of either is stored.
+TEST_F(Importacion, LineaDeBalaConCodigoMasLargoQueSuCampoSeRechaza) {
+    const std::string larga = CB(1, 1, "01100001", "+00000000150").insert(11, "0");  // code 011100001
+    Importar(Paquete("22", {CP(1, "E", "F", 150, 1), larga}));
+    EXPECT_EQ(Incorrectas().front(), "      El tamaño del registro CB no es correcto");
+    EXPECT_TRUE(Termino("          ... 1 error."));
+    EXPECT_EQ(Filas("Productos_Desmotacion"), 0);
+    EXPECT_EQ(Filas("Contabilidad_Balas"), 0);
+    EXPECT_EQ(Filas("Stock_Balas"), 0);
 }
 
 // ---- broken lines never crash and never store part of a record

@@ -98,6 +98,42 @@ TEST_F(VentanasAsientos, LineasDeBalasEnSuVentana) {
     EXPECT_EQ(NumeroBalas(vexa::IdAsientoProductosActual), 1);
 }
 
+// The bale code goes to the authority's files in a field of 8 characters: a longer code is refused
+// naming the box, kept whole in it, and stores nothing; a code of 8 or fewer is taken.
+TEST_F(VentanasAsientos, CodigoDeBalaMasLargoQueSuCampoSeRechaza) {
+    vexa::IdAsientoProductosActual = Asiento("F", "E", 900);
+    vexa::ModoGestionContabilidadProductos = "Modificar";
+    vexa::frmContabilidadBalas v;
+    v.Load();
+    v.Lista().Pulsar("Añadir");
+    const std::string demasiado = "El campo «Nº Bala» no puede tener más de 8 caracteres.";
+    struct Caso {
+        std::string tecleado;
+        std::string guardado;  // empty: refused
+    };
+    const Caso casos[] = {
+        {"011000012", ""},        {"0110000123", ""},         {"01100001234567", ""},
+        {"01100001", "01100001"}, {" 01100002 ", "01100002"}, {"c11001", "C11001"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        Elegir(v.cboOrigen, "ORÍGEN COMUNITARIO");
+        T(v.txtNumeroBala, c.tecleado);
+        v.cmdAceptar->click();
+        if (c.guardado.empty()) {
+            EXPECT_EQ(Mensajes(), std::vector<std::string>{demasiado});
+            EXPECT_EQ(T(v.txtNumeroBala), c.tecleado) << "not cut";
+            EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Balas WHERE length(Numero_Bala) > 8"), 0);
+        } else {
+            EXPECT_TRUE(Mensajes().empty());
+            EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Balas WHERE Numero_Bala='" + c.guardado + "'"), 1);
+        }
+    }
+    EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Balas"), 3);
+    EXPECT_EQ(Contar("SELECT Id FROM Stock_Balas"), 3);
+    EXPECT_EQ(NumeroBalas(vexa::IdAsientoProductosActual), 3);
+}
+
 // An outgoing fibre entry takes whole lots from the lot picker (only fibre lots are offered); a bale
 // already gone out is refused and skipped. An incoming entry has no lots button.
 TEST_F(VentanasAsientos, LotesEnterosSalenDesdeElSelector) {

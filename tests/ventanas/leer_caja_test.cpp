@@ -63,6 +63,8 @@ TEST(MensajesDeCampo, NombranElCampoYLaRegla) {
     EXPECT_EQ(MensajeCodigo("Código", {.largo = 2, .digitos = true}),
               "El campo «Código» debe tener 2 dígitos.");
     EXPECT_EQ(MensajeCodigo("Usuario", {.largo = 6}), "El campo «Usuario» debe tener 6 caracteres.");
+    EXPECT_EQ(MensajeCodigo("Nº Bala", {.maximo = 8}),
+              "El campo «Nº Bala» no puede tener más de 8 caracteres.");
     EXPECT_EQ(MensajeFalta("Peso Bruto"), "Falta dato requerido: Peso Bruto.");
 }
 
@@ -117,6 +119,9 @@ TEST_F(Cajas, UnValorQueNoSeLeeSeAvisaYVuelveElFoco) {
         {"1", [&] { return LeerCodigo(caja, "Código", {.largo = 2, .digitos = true}).has_value(); },
          "El campo «Código» debe tener 2 dígitos."},
         {" 07 ", [&] { return LeerCodigo(caja, "Código", {.largo = 2, .digitos = true}) == "07"; }, nullptr},
+        {"011000012", [&] { return LeerCodigo(caja, "Nº Bala", {.maximo = 8}).has_value(); },
+         "El campo «Nº Bala» no puede tener más de 8 caracteres."},
+        {" 01100001 ", [&] { return LeerCodigo(caja, "Nº Bala", {.maximo = 8}) == "01100001"; }, nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
