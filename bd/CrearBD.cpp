@@ -20,6 +20,8 @@
 #include "bd/Nativo.h"
 #include "vb/ErrorVB.h"
 #include "vb/Fecha.h"
+#include "vb/Ficheros.h"
+#include "vb/Formato.h"
 #include "vb/Reloj.h"
 
 namespace bd {
@@ -274,8 +276,9 @@ int Bloquear(int fd) {
         reutilizado = true;
     }
     if (fd < 0)
-        throw vb::ErrorVB(ErrorAccesoRuta, "CrearBaseDatos",
-                          "No se puede crear \"" + fichero.string() + "\": " + std::strerror(errno) + ".");
+        throw vb::ErrorVB(
+            ErrorAccesoRuta, "CrearBaseDatos",
+            "No se puede crear \"" + fichero.string() + "\": " + vb::MotivoSistema(errno) + ".");
     const std::filesystem::path diario = fichero.string() + "-journal";
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(diario, ec))) {
@@ -406,6 +409,9 @@ void ValidarDatosFactoria(const DatosFactoria& d) {
         Invalido("El C.I.F./N.I.F. de la empresa pasa de 20 caracteres.");
     if (!d.fechaLimite.empty() && !vb::LeerFecha(d.fechaLimite))
         Invalido("La fecha límite de recepción no es una fecha (dd/mm/aaaa): \"" + d.fechaLimite + "\".");
+    if (const std::string fuera = FechaLimiteFueraDeTemporada(std::stoi(d.campana), FechaLimite(d));
+        !fuera.empty())
+        Invalido(fuera);
     if (d.codigoProvincia.empty() != d.codigoMunicipio.empty())
         Invalido("La provincia y el municipio de la factoría se indican juntos.");
     if (d.codigoProvincia.empty()) return;
@@ -435,7 +441,8 @@ std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const
     std::filesystem::create_directories(carpeta, ec);
     if (ec)
         throw vb::ErrorVB(ErrorAccesoRuta, "CrearBaseDatos",
-                          "No se puede crear la carpeta \"" + carpeta.string() + "\": " + ec.message() + ".");
+                          "No se puede crear la carpeta \"" + carpeta.string() +
+                              "\": " + vb::MotivoSistema(ec.value()) + ".");
     const std::filesystem::path fichero = carpeta / configuracion::NombreFicheroBD;
 
     bool reutilizado = false;
@@ -461,6 +468,20 @@ std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const
 vb::Fecha FechaLimite(const DatosFactoria& datos) {
     return datos.fechaLimite.empty() ? vb::DateSerial(std::stoi(datos.campana), 11, 30)
                                      : vb::DateValue(*vb::LeerFecha(datos.fechaLimite));
+}
+
+TemporadaRecepcion TemporadaDeRecepcion(int campana) {
+    // Day 0 of March is the last of February, 28 or 29.
+    return {vb::DateSerial(campana, 9, 1), vb::DateSerial(campana + 1, 3, 0)};
+}
+
+std::string FechaLimiteFueraDeTemporada(int campana, vb::Fecha fecha) {
+    const TemporadaRecepcion t = TemporadaDeRecepcion(campana);
+    const vb::Fecha dia = vb::DateValue(fecha);
+    if (dia >= t.desde && dia <= t.hasta) return {};
+    const auto texto = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
+    return "La fecha límite de recepción " + texto(dia) + " no es de la campaña " + std::to_string(campana) +
+           ": debe caer en su temporada de recepción, del " + texto(t.desde) + " al " + texto(t.hasta) + ".";
 }
 
 std::string ClaveFactoria(const DatosFactoria& datos) {

@@ -187,9 +187,9 @@ void frmLogon::Aceptar() {
     if (!Esperar(SegundosEsperaBloqueo, TextoEsperaBloqueo, abierta)) ConexionBD->Open(ficheroBD_);
     // The gin's security key beside its database comes first, the same for every workstation and user.
     FijarCarpetaBaseDatos(std::filesystem::path(ConexionBD->Fichero()).parent_path());
-    // The write lock free (or the wait over) before the write test, which counts a file another
-    // workstation still holds as writable.
-    Esperar(SegundosEsperaBloqueo, TextoEsperaBloqueo, [&] {
+    // The write lock free before the write test, which counts a file another workstation still holds
+    // as writable.
+    const auto escrituraLibre = [&] {
         try {
             ConexionBD->BeginTrans();
             ConexionBD->RollbackTrans();
@@ -197,7 +197,13 @@ void frmLogon::Aceptar() {
         } catch (const vb::ErrorVB&) {
             return !bloqueada();  // any other refusal is the write test's to judge
         }
-    });
+    };
+    if (!Esperar(SegundosEsperaBloqueo, TextoEsperaBloqueo, escrituraLibre)) {
+        // Still held after the wait: the first save would wait as long again and be refused. Taking
+        // the lock once more fails and says so, as for a file locked whole; freed just now, it goes on.
+        ConexionBD->BeginTrans();
+        ConexionBD->RollbackTrans();
+    }
     // Refused here rather than at the user's first save, after work typed in vain.
     const bool escribe = ConexionBD->PuedeEscribir();
     ConexionBD->TiempoEsperaBloqueo(SegundosEsperaBloqueo * 1000);

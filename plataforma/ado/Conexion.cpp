@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "ado/Interno.h"
@@ -87,6 +88,25 @@ std::string ExplicacionFalloAlConfirmar(int codigo) {
            "operación; " + consejo + ".";
 }
 
+// Whether the file's header is SQLite's and declares what only a newer SQLite reads or writes: a
+// read or write version above 2 (rollback journal or write-ahead log), or a schema format above 4.
+bool FormatoMasNuevo(const std::string& fichero) {
+    unsigned char cabecera[100];
+    std::ifstream f(fichero, std::ios::binary);
+    if (!f.read(reinterpret_cast<char*>(cabecera), sizeof cabecera)) return false;
+    if (std::memcmp(cabecera, "SQLite format 3", 16) != 0) return false;
+    const unsigned long esquema = (static_cast<unsigned long>(cabecera[44]) << 24) |
+                                  (static_cast<unsigned long>(cabecera[45]) << 16) |
+                                  (static_cast<unsigned long>(cabecera[46]) << 8) | cabecera[47];
+    return cabecera[18] > 2 || cabecera[19] > 2 || esquema > 4;
+}
+
+// The engine-side text of such a file, as the error log keeps it.
+std::string FormatoNuevo(const std::string& fichero) {
+    return std::string("file format newer than SQLite ") + sqlite3_libversion() +
+           " reads or writes: " + fichero;
+}
+
 }  // namespace
 
 void Connection::Impl::ExigirAbierta(const char* fuente) const {
@@ -114,6 +134,15 @@ std::string ExplicacionFallo(int codigo) {
         case SQLITE_NOTADB:
             return "La base de datos está dañada. Deje de usarla, avise al administrador y recupere la "
                    "última copia de seguridad.";
+        case SQLITE_FORMAT:
+            // Never returned by SQLite itself: Open's word for a file of a newer format than it knows.
+            return std::string(
+                       "La base de datos tiene un formato más nuevo del que sabe usar este puesto: "
+                       "la ha creado o guardado una versión del programa, o de SQLite, más nueva que la "
+                       "instalada aquí (SQLite ") +
+                   sqlite3_libversion() +
+                   "). No se ha modificado. Instale en este puesto la versión del programa que usan los "
+                   "demás puestos y vuelva a intentarlo.";
         case SQLITE_IOERR:
             return "No se puede leer o escribir el fichero de la base de datos. Compruebe la conexión con "
                    "la carpeta compartida y vuelva a intentarlo.";
@@ -283,6 +312,8 @@ void Connection::Open(const std::string& fichero, bool crear) {
         int ext = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);
         im.db = nullptr;
+        if (!crear && FormatoMasNuevo(fichero))
+            im.Fallo(SQLITE_FORMAT, FormatoNuevo(fichero), kFuenteConexion);
         im.Fallo(ext, mensaje + ": " + fichero, kFuenteConexion);
     }
     sqlite3_extended_result_codes(db, 1);
@@ -290,11 +321,16 @@ void Connection::Open(const std::string& fichero, bool crear) {
     // A file that is no database only shows itself on the first read.
     rc = sqlite3_exec(db, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
                       nullptr);
-    if (rc != SQLITE_OK) {
+    // A newer SQLite's file is neither damaged nor locked: this one cannot read it, or reads it but
+    // cannot write it, which would pass for a file without write permission.
+    const bool masNuevo =
+        !crear && (rc != SQLITE_OK || sqlite3_db_readonly(db, "main") == 1) && FormatoMasNuevo(fichero);
+    if (rc != SQLITE_OK || masNuevo) {
         std::string mensaje = sqlite3_errmsg(db);
         int ext = sqlite3_extended_errcode(db);
         sqlite3_close_v2(db);
         im.db = nullptr;
+        if (masNuevo) im.Fallo(SQLITE_FORMAT, FormatoNuevo(fichero), kFuenteConexion);
         im.Fallo(ext, mensaje + ": " + fichero, kFuenteConexion);
     }
     // A gin's file lives in a shared folder, where only the rollback journal is safe (a write-ahead

@@ -1,18 +1,24 @@
 #include "informes/Salida.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <memory>
 
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 #include "informes/Informe.h"
 #include "informes/Medidas.h"
 #include "vb/ErrorVB.h"
+#include "vb/Ficheros.h"
 
 namespace informes {
 
@@ -169,56 +175,112 @@ QImage ImagenPagina(const Documento& doc, int pagina, double ppp) {
 
 namespace {
 
+// The file the PDF writer writes into: plain writes on the temporary, keeping the first failure's
+// errno, so the reason told is the program's own and not the system's English text.
+class FicheroPdf : public QIODevice {
+public:
+    explicit FicheroPdf(int fd) : fd_(fd) { open(QIODevice::WriteOnly); }
+    ~FicheroPdf() override { Cerrar(); }
+    bool isSequential() const override { return true; }
+    int Error() const { return error_; }
+    // Closes the file; a failure to close (a network folder) counts as a failed write.
+    void Cerrar() {
+        if (fd_ < 0) return;
+        if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+        fd_ = -1;
+        QIODevice::close();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* datos, qint64 largo) override {
+        if (error_ != 0 || fd_ < 0) return -1;
+        qint64 hecho = 0;
+        while (hecho < largo) {
+            const ssize_t n = ::write(fd_, datos + hecho, static_cast<std::size_t>(largo - hecho));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error_ = n < 0 ? errno : EIO;
+                return -1;
+            }
+            hecho += n;
+        }
+        return hecho;
+    }
+
+private:
+    int fd_;
+    int error_ = 0;
+};
+
 // A PDF file written page by page under a temporary name beside it; it takes its name only when
 // complete, so a report that fails half-way leaves no truncated file.
 class EscritorPdf {
 public:
     EscritorPdf(std::string archivo, std::string titulo)
-        : archivo_(std::move(archivo)), titulo_(std::move(titulo)) {}
+        : archivo_(std::move(archivo)), titulo_(std::move(titulo)), temporal_(vb::RutaTemporal(archivo_)) {}
 
     void Escribir(const Pagina& pg) {
         if (!escritor_) {
-            fichero_ = std::make_unique<QSaveFile>(QString::fromStdString(archivo_));
-            if (!fichero_->open(QIODevice::WriteOnly))
+            const int fd = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (fd < 0)
                 throw ErrorSalida("No se puede escribir el fichero PDF \"" + archivo_ +
-                                  "\": " + fichero_->errorString().toStdString() + ".");
+                                  "\": " + vb::MotivoSistema(errno) + ".");
+            fichero_ = std::make_unique<FicheroPdf>(fd);
             escritor_ = std::make_unique<QPdfWriter>(fichero_.get());
             // One device unit per twip.
             escritor_->setResolution(static_cast<int>(TwipsPorPulgada));
             escritor_->setTitle(QString::fromStdString(titulo_));
             escritor_->setCreator(QStringLiteral("VEXA Desmotadora"));
             escritor_->setPageLayout(Disposicion(pg));
-            if (!pintor_.begin(escritor_.get()))
-                throw ErrorSalida("No se puede escribir el fichero PDF \"" + archivo_ + "\".");
+            if (!pintor_.begin(escritor_.get())) Fallar(fichero_->Error());
         } else {
             escritor_->setPageLayout(Disposicion(pg));
             escritor_->newPage();
         }
         PintarPagina(pintor_, pg, 1.0);
+        // A full disk stops the export at the page it happened on.
+        if (fichero_->Error() != 0) Fallar(fichero_->Error());
     }
 
     void Terminar() {
         if (!escritor_) throw ErrorSalida("El documento \"" + titulo_ + "\" no tiene páginas que exportar.");
         const bool bien = pintor_.end();
         escritor_.reset();
-        if (!bien || !fichero_->commit())
-            throw ErrorSalida("No se pudo terminar el fichero PDF \"" + archivo_ +
-                              "\": " + fichero_->errorString().toStdString() + ".");
+        fichero_->Cerrar();
+        if (!bien || fichero_->Error() != 0) Fallar(fichero_->Error());
+        fichero_.reset();
+        try {
+            vb::DarNombreFinal(temporal_, archivo_, "ExportarPdf");
+        } catch (const vb::ErrorVB& e) {
+            throw ErrorSalida(e.descripcion);
+        }
     }
 
     // Everything written so far is thrown away; the next page starts the file again.
     void Reiniciar() {
         if (pintor_.isActive()) pintor_.end();
         escritor_.reset();
-        if (fichero_) fichero_->cancelWriting();
-        fichero_.reset();
+        if (fichero_) {
+            fichero_.reset();
+            std::error_code ec;
+            std::filesystem::remove(temporal_, ec);
+        }
     }
 
     ~EscritorPdf() { Reiniciar(); }
 
 private:
+    [[noreturn]] void Fallar(int error) {
+        Reiniciar();
+        const std::string motivo = vb::MotivoSistema(error);
+        throw ErrorSalida("No se pudo terminar el fichero PDF \"" + archivo_ + "\"" +
+                          (motivo.empty() ? std::string() : ": " + motivo) + ".");
+    }
+
     std::string archivo_, titulo_;
-    std::unique_ptr<QSaveFile> fichero_;
+    std::filesystem::path temporal_;
+    std::unique_ptr<FicheroPdf> fichero_;
     std::unique_ptr<QPdfWriter> escritor_;
     QPainter pintor_;
 };

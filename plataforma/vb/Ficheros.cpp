@@ -6,17 +6,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <string>
 #include <system_error>
 
 namespace vb {
 
 std::string MotivoSistema(int codigo) {
+    // Every reason a user reads is in the program's words: the system's own texts are English.
     switch (codigo) {
         case 0:
             return {};
         case ENOSPC:
         case EDQUOT:
             return "el disco está lleno";
+        case EFBIG:
+            return "el fichero es demasiado grande para ese disco";
         case EACCES:
         case EPERM:
             return "no tiene permiso sobre él o su carpeta";
@@ -25,12 +29,46 @@ std::string MotivoSistema(int codigo) {
         case ENOENT:
         case ENOTDIR:
             return "no existe";
+        case EEXIST:
+            return "ya existe";
+        case ENOTEMPTY:
+            return "la carpeta no está vacía";
         case EISDIR:
             return "es una carpeta";
+        case ENAMETOOLONG:
+            return "el nombre es demasiado largo";
+        case ELOOP:
+            return "la ruta da vueltas entre enlaces";
+        case EBUSY:
+        case ETXTBSY:
+            return "está en uso";
+        case EXDEV:
+            return "está en otro disco";
+        case EMFILE:
+        case ENFILE:
+            return "el equipo tiene demasiados ficheros abiertos";
+        case ENOMEM:
+            return "falta memoria en el equipo";
         case EIO:
             return "el disco no responde";
+        case ENXIO:
+        case ENODEV:
+            return "el dispositivo no está disponible";
+        case ESTALE:
+        case ENOTCONN:
+        case ETIMEDOUT:
+        case ECONNRESET:
+        case ECONNABORTED:
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ENETDOWN:
+        case ENETUNREACH:
+            return "se ha perdido la conexión con la carpeta compartida";
+        case EINTR:
+        case EAGAIN:
+            return "el sistema interrumpió la operación";
         default:
-            return std::error_code(codigo, std::generic_category()).message();
+            return "error del sistema número " + std::to_string(codigo);
     }
 }
 

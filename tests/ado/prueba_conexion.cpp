@@ -50,6 +50,61 @@ TEST_F(Conexion, AbrirSoloFicherosQueSonBasesDeDatos) {
     EXPECT_EQ(NumeroDeError([&] { c.Execute("DELETE FROM T"); }), ado::errores::Cerrado);
 }
 
+// A file a newer SQLite wrote is refused as of a newer format, with what to install, whether this
+// SQLite cannot read it or reads it but cannot write it; the file is left as it was. A header that
+// declares only what this SQLite knows (the write-ahead log's version 2) opens as usual.
+TEST_F(Conexion, UnFicheroDeFormatoMasNuevoSeDiceComoTal) {
+    cx.Close();
+    const auto original = [&] {
+        std::ifstream f(ruta, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }();
+    struct Caso {
+        const char* nombre;
+        std::streamoff posicion;
+        std::string bytes;
+        bool masNuevo;
+    };
+    const Caso casos[] = {
+        {"versión de escritura 3", 18, "\x03", true},
+        {"versión de lectura 3", 19, "\x03", true},
+        {"versiones 200", 18, "\xC8\xC8", true},
+        {"formato de esquema 5", 44, std::string("\0\0\0\x05", 4), true},
+        {"versiones 2, de registro anticipado", 18, "\x02\x02", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::string cabecera = original;
+        cabecera.replace(static_cast<std::size_t>(c.posicion), c.bytes.size(), c.bytes);
+        std::ofstream(ruta, std::ios::binary | std::ios::trunc) << cabecera;
+        ado::Connection otra;
+        try {
+            otra.Open(ruta);
+            EXPECT_FALSE(c.masNuevo) << "opened";
+            EXPECT_EQ(Contar(otra, "T"), 1);
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_TRUE(c.masNuevo) << e.descripcion;
+            EXPECT_EQ(e.numero, ado::errores::Bloqueo);
+            EXPECT_EQ(e.descripcion, ado::ExplicacionFallo(SQLITE_FORMAT));
+            EXPECT_FALSE(otra.Abierta());
+            ASSERT_EQ(otra.Errors().size(), 1u);
+            EXPECT_EQ(otra.Errors().front().explicacion, ado::ExplicacionFallo(SQLITE_FORMAT));
+            EXPECT_NE(otra.Errors().front().descripcion.find(sqlite3_libversion()), std::string::npos);
+        }
+        otra.Close();
+        if (c.masNuevo) {
+            std::ifstream f(ruta, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), cabecera);
+        }
+    }
+    const std::string texto = ado::ExplicacionFallo(SQLITE_FORMAT);
+    EXPECT_NE(texto.find("formato más nuevo"), std::string::npos) << texto;
+    EXPECT_NE(texto.find(std::string("(SQLite ") + sqlite3_libversion() + ")"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("dañada"), std::string::npos) << texto;
+    std::ofstream(ruta, std::ios::binary | std::ios::trunc) << original;
+    cx.Open(ruta);
+}
+
 TEST_F(Conexion, ErroresDeSentenciaSeClasificanYQuedanEnLaLista) {
     struct Caso {
         const char* sentencia;

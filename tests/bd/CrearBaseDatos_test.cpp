@@ -95,8 +95,42 @@ TEST(CrearBaseDatos, UnaCarpetaImposibleDaErrorClaro) {
         FAIL() << "debía fallar";
     } catch (const vb::ErrorVB& e) {
         EXPECT_EQ(e.numero, 75);
-        EXPECT_NE(e.descripcion.find("Desmotadora"), std::string::npos);
+        EXPECT_EQ(e.descripcion, "No se puede crear la carpeta \"" +
+                                     (raiz.Ruta() / "fichero" / "Desmotadora").string() + "\": no existe.");
     }
+}
+
+// The reception season of a campaign ends on the last day of February, the 29th in a leap year; a
+// deadline in it is taken, a day outside is refused with the season.
+TEST(CrearBaseDatos, LaTemporadaDeRecepcionVaDeSeptiembreAFinDeFebrero) {
+    struct Caso {
+        int campana;
+        vb::Fecha desde, hasta;
+    };
+    const Caso casos[] = {
+        {2024, vb::DateSerial(2024, 9, 1), vb::DateSerial(2025, 2, 28)},
+        {2027, vb::DateSerial(2027, 9, 1), vb::DateSerial(2028, 2, 29)},
+        {2099, vb::DateSerial(2099, 9, 1), vb::DateSerial(2100, 2, 28)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campana);
+        const bd::TemporadaRecepcion t = bd::TemporadaDeRecepcion(c.campana);
+        EXPECT_EQ(t.desde, c.desde);
+        EXPECT_EQ(t.hasta, c.hasta);
+        EXPECT_EQ(bd::FechaLimiteFueraDeTemporada(c.campana, c.desde), "");
+        // A time of day on the last day is still that day.
+        EXPECT_EQ(bd::FechaLimiteFueraDeTemporada(c.campana, vb::Fecha(c.hasta.serial + 0.75)), "");
+        EXPECT_NE(bd::FechaLimiteFueraDeTemporada(c.campana, vb::DateAdd("d", -1, c.desde)), "");
+        EXPECT_NE(bd::FechaLimiteFueraDeTemporada(c.campana, vb::DateAdd("d", 1, c.hasta)), "");
+    }
+    EXPECT_EQ(
+        bd::FechaLimiteFueraDeTemporada(2026, vb::DateSerial(2019, 1, 1)),
+        "La fecha límite de recepción 01/01/2019 no es de la campaña 2026: debe caer en su temporada de "
+        "recepción, del 01/09/2026 al 28/02/2027.");
+    // A new gin's data with such a deadline is refused before anything is made.
+    bd::DatosFactoria d = BaseDatosPrueba::DatosPrueba();
+    d.fechaLimite = "01/01/2019";
+    EXPECT_THROW(bd::ValidarDatosFactoria(d), vb::ErrorVB);
 }
 
 TEST(CrearBaseDatos, GuardaLosDatosOpcionalesDeLaFactoria) {

@@ -177,6 +177,9 @@ TEST_F(HerramientaCrearBD, LaFechaLimiteSeGuardaYSeDice) {
     const Caso casos[] = {
         {{}, "30/11/2024", "2024-11-30 00:00:00"},
         {{"--fecha-limite", "15/12/2024"}, "15/12/2024", "2024-12-15 00:00:00"},
+        // The first and last days of the campaign's reception season.
+        {{"--fecha-limite", "01/09/2024"}, "01/09/2024", "2024-09-01 00:00:00"},
+        {{"--fecha-limite", "28/02/2025"}, "28/02/2025", "2025-02-28 00:00:00"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.dicha);
@@ -201,6 +204,39 @@ TEST_F(HerramientaCrearBD, LaFechaLimiteSeGuardaYSeDice) {
     EXPECT_EQ(r.codigo, 2);
     EXPECT_NE(r.errores.find("La fecha límite de recepción no es una fecha"), std::string::npos) << r.errores;
     EXPECT_FALSE(std::filesystem::exists(Carpeta()));
+}
+
+// A deadline outside the campaign's reception season (its year's harvest, 1 September to the end of
+// February) is another year typed by mistake: refused, saying the season, before anything is made.
+TEST_F(HerramientaCrearBD, UnaFechaLimiteFueraDeLaTemporadaSeRechaza) {
+    struct Caso {
+        const char* campana;
+        const char* fecha;
+        std::string temporada;
+    };
+    const Caso casos[] = {
+        {"2026", "01/01/2019", "del 01/09/2026 al 28/02/2027"},
+        {"2024", "31/08/2024", "del 01/09/2024 al 28/02/2025"},
+        {"2024", "01/03/2025", "del 01/09/2024 al 28/02/2025"},
+        {"2024", "30/11/2025", "del 01/09/2024 al 28/02/2025"},
+        {"2027", "01/03/2028", "del 01/09/2027 al 29/02/2028"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fecha);
+        std::filesystem::remove_all(Carpeta());
+        auto r = Ejecutar({"--carpeta", Carpeta().string(), "--factoria", "07", "--campana", c.campana,
+                           "--nombre", "Desmotadora Norte", "--fecha-limite", c.fecha});
+        EXPECT_EQ(r.codigo, 2);
+        EXPECT_NE(r.errores.find(std::string("vexa-crearbd: La fecha límite de recepción ") + c.fecha +
+                                 " no es de la campaña " + c.campana +
+                                 ": debe caer en su temporada de "
+                                 "recepción, " +
+                                 c.temporada + ".\n"),
+                  std::string::npos)
+            << r.errores;
+        EXPECT_FALSE(std::filesystem::exists(Carpeta()));
+        EXPECT_FALSE(std::filesystem::exists(Ini()));
+    }
 }
 
 TEST_F(HerramientaCrearBD, LosArgumentosMalosNoCreanNada) {

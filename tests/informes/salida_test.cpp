@@ -15,6 +15,7 @@
 #include "informes/Medidas.h"
 #include "informes/Salida.h"
 #include "vb/ErrorVB.h"
+#include "vb/Ficheros.h"
 
 using namespace informes;
 namespace fs = std::filesystem;
@@ -251,6 +252,50 @@ TEST(Pdf, UnInformeApaisadoSaleEnPaginasApaisadas) {
 TEST(Pdf, UnFicheroQueNoSePuedeEscribirDaError) {
     Listado inf(3);
     EXPECT_THROW(ExportarPdf(inf, "/no/existe/carpeta/listado.pdf"), vb::ErrorVB);
+}
+
+// Why a PDF could not be written is told in the program's words, never in the system's English, and
+// the failure leaves neither the file half written nor its temporary, nor touches the one that was
+// there. A full disk is the temporary the export writes into pointing at /dev/full.
+TEST(Pdf, ElMotivoDeUnFicheroQueNoSeEscribeSeDiceEnCastellano) {
+    Temporal tmp;
+    const auto pdf = tmp / "listado.pdf";
+    struct Caso {
+        const char* nombre;
+        std::string archivo;
+        std::function<void()> preparar;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {"disco lleno", pdf.string(),
+         [&] {
+             std::ofstream(pdf) << "el listado de ayer";
+             fs::create_symlink("/dev/full", vb::RutaTemporal(pdf));
+         },
+         "No se pudo terminar el fichero PDF \"" + pdf.string() + "\": el disco está lleno."},
+        {"carpeta que no existe", (tmp / "no-existe" / "listado.pdf").string(), [] {},
+         "No se puede escribir el fichero PDF \"" + (tmp / "no-existe" / "listado.pdf").string() +
+             "\": no existe."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (int filas : {3, 300}) {  // the trailer alone, and pages written while the report runs
+            c.preparar();
+            Listado inf(filas);
+            try {
+                ExportarPdf(inf, c.archivo);
+                ADD_FAILURE() << "exported";
+            } catch (const vb::ErrorVB& e) {
+                EXPECT_EQ(e.descripcion, c.mensaje);
+                EXPECT_EQ(e.descripcion.find("space"), std::string::npos);
+            }
+        }
+    }
+    std::ifstream f(pdf);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "el listado de ayer");
+    std::vector<std::string> ficheros;
+    for (const auto& e : fs::directory_iterator(pdf.parent_path())) ficheros.push_back(e.path().filename());
+    EXPECT_EQ(ficheros, std::vector<std::string>{"listado.pdf"});
 }
 
 TEST(Impresora, LasCopiasIntercaladasSalenEnOrdenEnUnaImpresoraDeFichero) {

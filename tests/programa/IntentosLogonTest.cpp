@@ -190,19 +190,23 @@ TEST_F(IntentosFallidos, UnNuevoArranqueNoDaTresIntentosMasSinEspera) {
 // ---- a gin file another workstation is writing
 
 // The log-on waits for another workstation's lock second by second, saying so, and goes on as soon as
-// the lock is gone; a lock that only keeps it from writing lets it in after the whole wait, as the
-// file is sound.
-TEST_F(IntentosFallidos, ElInicioDiceQueEsperaAOtroPuestoYSigueCuandoTermina) {
+// the lock is gone. A lock still held after the whole wait, whether it locks the file whole or only
+// keeps this workstation from writing, ends the attempt with what is wrong, naming the file, before
+// the offer to point at another file: never a silent entry whose first save waits again and fails.
+TEST_F(IntentosFallidos, ElInicioEsperaAOtroPuestoYSoloSigueSiTermina) {
+    const char* guarda = "BEGIN IMMEDIATE; UPDATE Usuarios SET Nombre = Nombre";
     struct Caso {
         const char* nombre;
         const char* bloqueo;
         int liberarTras;  // seconds waited before the other workstation ends its write; 0 never
         int segundos;     // seconds the log-on waited
+        bool entra;
     };
     const Caso casos[] = {
-        {"otro puesto guarda y termina", "BEGIN IMMEDIATE; UPDATE Usuarios SET Nombre = Nombre", 2, 2},
-        {"otro puesto escribe el fichero y termina", "BEGIN EXCLUSIVE", 3, 3},
-        {"otro puesto sigue guardando", "BEGIN IMMEDIATE; UPDATE Usuarios SET Nombre = Nombre", 0, 10},
+        {"otro puesto guarda y termina", guarda, 2, 2, true},
+        {"otro puesto escribe el fichero y termina", "BEGIN EXCLUSIVE", 3, 3, true},
+        {"otro puesto sigue guardando", guarda, 0, 10, false},
+        {"otro puesto sigue escribiendo el fichero", "BEGIN EXCLUSIVE", 0, 10, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -221,6 +225,11 @@ TEST_F(IntentosFallidos, ElInicioDiceQueEsperaAOtroPuestoYSigueCuandoTermina) {
         };
         UsuarioValidado = false;
         ui->OlvidarInteracciones();
+        if (!c.entra) {
+            ui->ResponderMsgBox(ventanas::vbOK);
+            ui->ResponderAbrirFichero(std::nullopt);
+        }
+        bool sigueAbierta = false;
         ui->AlMostrar("frmLogon", [&](QDialog& d) {
             auto& f = static_cast<frmLogon&>(d);
             reloj->ventana = &f;
@@ -228,6 +237,7 @@ TEST_F(IntentosFallidos, ElInicioDiceQueEsperaAOtroPuestoYSigueCuandoTermina) {
             f.txtContraseña->setText(QStringLiteral("secreto"));
             f.cmdAceptar->click();
             reloj->ventana = nullptr;
+            sigueAbierta = f.isVisible();
         });
         {
             frmLogon logon;
@@ -235,8 +245,22 @@ TEST_F(IntentosFallidos, ElInicioDiceQueEsperaAOtroPuestoYSigueCuandoTermina) {
         }
         reloj->alPausar = {};
         if (otra) terminar();
-        EXPECT_TRUE(UsuarioValidado);
-        EXPECT_TRUE(ui->Mensajes().empty());
+        EXPECT_EQ(UsuarioValidado, c.entra);
+        EXPECT_EQ(sigueAbierta, !c.entra);
+        if (c.entra) {
+            EXPECT_TRUE(ui->Mensajes().empty());
+        } else {
+            std::vector<ventanas::Interaccion> vistas;
+            for (const auto& i : ui->Interacciones())
+                if (i.tipo != ventanas::TipoInteraccion::Modal) vistas.push_back(i);
+            ASSERT_EQ(vistas.size(), 2u);
+            EXPECT_EQ(vistas[0].tipo, ventanas::TipoInteraccion::MsgBox);
+            EXPECT_EQ(vistas[0].estilo, ventanas::vbCritical);
+            EXPECT_EQ(vistas[0].texto, "No se puede usar la Base de Datos \"" + base.Fichero().string() +
+                                           "\". La base de datos está bloqueada por otro puesto. Espere "
+                                           "unos momentos y vuelva a intentarlo.");
+            EXPECT_EQ(vistas[1].tipo, ventanas::TipoInteraccion::AbrirFichero);
+        }
         EXPECT_EQ(reloj->pausas, c.segundos * 1000);
         std::vector<std::string> esperados;
         for (int quedan = 10; quedan > 10 - c.segundos; --quedan)
@@ -245,6 +269,21 @@ TEST_F(IntentosFallidos, ElInicioDiceQueEsperaAOtroPuestoYSigueCuandoTermina) {
         // The busy pointer while it waited, and no more after.
         EXPECT_FALSE(ui->CursorEstaOcupado());
     }
+    // With the other workstation gone the same attempt goes in.
+    reloj->pausas = 0;
+    UsuarioValidado = false;
+    ui->AlMostrar("frmLogon", [&](QDialog& d) {
+        auto& f = static_cast<frmLogon&>(d);
+        f.txtUsuario->setText(QStringLiteral("PEPE01"));
+        f.txtContraseña->setText(QStringLiteral("secreto"));
+        f.cmdAceptar->click();
+    });
+    {
+        frmLogon logon;
+        logon.ShowModal();
+    }
+    EXPECT_TRUE(UsuarioValidado);
+    EXPECT_EQ(reloj->pausas, 0);
     EXPECT_EQ(
         TextoEsperaBloqueo(1),
         "Otro puesto está guardando en la Base de Datos. Esperando a que termine: 1 segundo como mucho.");

@@ -292,7 +292,9 @@ TEST_F(Logon, UnaBaseDeDatosQueNoSeAbrePideSuUbicacion) {
 }
 
 // A gin file that cannot be used is explained, naming it, before the dialog that points at another:
-// damaged files with how to check them, a file another workstation keeps locked with "try again".
+// damaged files with how to check them, a file another workstation keeps locked with "try again", a
+// file a newer SQLite wrote (which this one cannot read, or reads but cannot write) as of a newer
+// format with what to install, never as damaged nor as read-only.
 TEST_F(Logon, UnFicheroInservibleSeExplicaAntesDelDialogo) {
     // Waits for a lock take no time on a fixed clock.
     vb::InstalarReloj(std::make_shared<vb::RelojFijo>(comun::BaseDatosPrueba::AhoraPrueba()));
@@ -307,25 +309,39 @@ TEST_F(Logon, UnFicheroInservibleSeExplicaAntesDelDialogo) {
         std::filesystem::copy_file(base.Fichero(), fichero,
                                    std::filesystem::copy_options::overwrite_existing);
     };
+    // A sound copy whose header declares a newer version or format: bytes from `posicion` on.
+    const auto masNuevo = [&](std::streamoff posicion, std::string bytes) {
+        return [&, posicion, bytes] {
+            copiar();
+            std::fstream f(fichero, std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(posicion);
+            f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        };
+    };
     std::string aleatorio(8192, '\0');
     unsigned semilla = 12345;
     for (char& c : aleatorio) c = static_cast<char>((semilla = semilla * 1103515245u + 12345u) >> 16);
     sqlite3* otra = nullptr;
+    enum Motivo { Danado, Bloqueado, Nuevo };
     struct Caso {
         const char* nombre;
         std::function<void()> preparar;
-        bool danado;
+        Motivo motivo;
     };
     const Caso casos[] = {
-        {"cero bytes", [&] { escribir(""); }, true},
+        {"cero bytes", [&] { escribir(""); }, Danado},
         {"cortado",
          [&] {
              copiar();
              std::filesystem::resize_file(fichero, 3 * 4096);
          },
-         true},
-        {"bytes al azar", [&] { escribir(aleatorio); }, true},
-        {"fichero de texto", [&] { escribir("Factoria;Nombre\n01;DESMOTADORA DE PRUEBA\n"); }, true},
+         Danado},
+        {"bytes al azar", [&] { escribir(aleatorio); }, Danado},
+        {"fichero de texto", [&] { escribir("Factoria;Nombre\n01;DESMOTADORA DE PRUEBA\n"); }, Danado},
+        {"versión de escritura más nueva", masNuevo(18, "\x03"), Nuevo},
+        {"versión de lectura más nueva", masNuevo(19, "\x03"), Nuevo},
+        {"versiones de lectura y escritura más nuevas", masNuevo(18, "\x05\x05"), Nuevo},
+        {"formato de esquema más nuevo", masNuevo(44, std::string("\0\0\0\x05", 4)), Nuevo},
         {"bloqueado por otro puesto que escribe",
          [&] {
              copiar();
@@ -334,7 +350,7 @@ TEST_F(Logon, UnFicheroInservibleSeExplicaAntesDelDialogo) {
                                     nullptr, nullptr),
                        SQLITE_OK);
          },
-         false},
+         Bloqueado},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -352,9 +368,17 @@ TEST_F(Logon, UnFicheroInservibleSeExplicaAntesDelDialogo) {
         EXPECT_EQ(vistas[0].estilo, ventanas::vbCritical);
         const std::string& texto = vistas[0].texto;
         EXPECT_NE(texto.find("\"" + fichero.string() + "\""), std::string::npos) << texto;
-        EXPECT_NE(texto.find(c.danado ? "está dañada" : "está bloqueada por otro puesto"), std::string::npos)
-            << texto;
-        EXPECT_EQ(texto.find("PRAGMA integrity_check") != std::string::npos, c.danado) << texto;
+        const char* motivo = c.motivo == Danado ? "está dañada"
+                             : c.motivo == Bloqueado
+                                 ? "está bloqueada por otro puesto"
+                                 : "tiene un formato más nuevo del que sabe usar este puesto";
+        EXPECT_NE(texto.find(motivo), std::string::npos) << texto;
+        if (c.motivo == Nuevo) {
+            EXPECT_EQ(texto, "No se puede usar la Base de Datos \"" + fichero.string() + "\". " +
+                                 ado::ExplicacionFallo(SQLITE_FORMAT));
+            EXPECT_NE(texto.find("Instale en este puesto la versión del programa"), std::string::npos);
+        }
+        EXPECT_EQ(texto.find("PRAGMA integrity_check") != std::string::npos, c.motivo == Danado) << texto;
         EXPECT_EQ(vistas[1].tipo, TipoInteraccion::AbrirFichero);
         EXPECT_EQ(vistas[1].titulo, "Elige el lugar dónde se encuentra la Base de Datos ...");
     }
