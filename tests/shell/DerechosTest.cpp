@@ -301,7 +301,7 @@ TEST_F(Derechos_, LasAccionesDeCadaSelectorPidenElDerechoDeSuVentana) {
         for (bool permitido : {false, true}) {
             SCOPED_TRACE(std::string(c.selector) + " " + c.accion + (permitido ? " allowed" : " refused"));
             const Selector& s = selectores.at(c.selector);
-            const std::string codigo = "SEL" + std::to_string(++n);
+            const std::string codigo = "SEL" + std::to_string(100 + ++n);  // six characters
             Entrar(codigo, permitido ? Derechos{} : s.derechos);
             InformeActual.reset();
             std::vector<ventanas::Interaccion> vistas;
