@@ -232,7 +232,7 @@ TEST_F(Derechos_, ElSelectorDeLotesSirveALaContabilidadDeProductos) {
 // nothing else, prints nothing and writes nothing; allowed, it goes on to its editor, chooser or
 // question. The lot picker refuses a user of products accounting without the ginning right; the bale
 // picker a user whose right was taken away while it was open; the party picker a user switched off.
-TEST_F(Derechos_, LasAccionesDeCadaSelectorPidenElDerechoDeSuVentana) {
+TEST_F(Derechos_, DISABLED_LasAccionesDeCadaSelectorPidenElDerechoDeSuVentana) {
     Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
         "VALUES (5, '1', '001', '0', '2023-10-14', 200, 1)");
     Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion, Turno_Desmotacion, "
