@@ -12,11 +12,16 @@ constexpr const char* MascaraKg = "########,##0";
 }  // namespace
 
 std::string acrInformeListadoKgsEntregados::Consulta() {
+    // The shares of an annulled control document were never delivered; as in the annex, a share whose
+    // document is gone still counts.
     return " SELECT Terceros.Primer_Apellido_Razon_Social as PrimerApellido, Terceros.Segundo_Apellido as "
            "SegundoApellido, Terceros.Nombre, Terceros.Cif_Nif as CifNif, "
            "SUM(Cultivadores_Entrega.Peso_Neto) as "
-           "TotalPesoNeto From Terceros, Cultivadores_Entrega Where Terceros.Id = "
-           "Cultivadores_Entrega.Id_Tercero_Cultivador GROUP BY Terceros.Primer_Apellido_Razon_Social, "
+           "TotalPesoNeto From (Terceros INNER JOIN Cultivadores_Entrega ON Terceros.Id = "
+           "Cultivadores_Entrega.Id_Tercero_Cultivador) LEFT JOIN Entregas ON "
+           "Cultivadores_Entrega.Id_Entrega "
+           "= Entregas.Id WHERE (Entregas.Boleta_Anulada Is Null Or Entregas.Boleta_Anulada = False) "
+           "GROUP BY Terceros.Primer_Apellido_Razon_Social, "
            "Terceros.Segundo_Apellido, Terceros.Nombre, Terceros.Cif_Nif ORDER BY "
            "Terceros.Primer_Apellido_Razon_Social, Terceros.Segundo_Apellido, Terceros.Nombre";
 }

@@ -27,10 +27,16 @@ constexpr const char* ColumnasCultivador =
     "CifNif, SUM(Cultivadores_Entrega.Peso_Neto) as TotalPesoNeto, Count(Cultivadores_Entrega.Id) as "
     "EntregasSinDesmotar";
 constexpr const char* Plazo = "(SELECT DateValue(Fecha_Limite) FROM Configuracion_Vexa_Desmotadora)";
+// The shares the annex counts: an annulled control document delivered nothing, so its shares count
+// nowhere (the entry register leaves it out too); a share whose document is gone still counts.
+constexpr const char* DeLasPartes =
+    " From Cultivadores_Entrega LEFT JOIN Entregas ON Cultivadores_Entrega.Id_Entrega = Entregas.Id "
+    "WHERE (Entregas.Boleta_Anulada Is Null Or Entregas.Boleta_Anulada = False)";
 constexpr const char* DesdeCultivadores =
     " From (Terceros INNER JOIN Cultivadores_Entrega ON Terceros.Id = "
     "Cultivadores_Entrega.Id_Tercero_Cultivador) LEFT JOIN Entregas ON Cultivadores_Entrega.Id_Entrega = "
     "Entregas.Id "
+    "WHERE (Entregas.Boleta_Anulada Is Null Or Entregas.Boleta_Anulada = False) "
     "GROUP BY Cultivadores_Entrega.Id_Tercero_Cultivador, Terceros.Primer_Apellido_Razon_Social, "
     "Terceros.Segundo_Apellido, Terceros.Nombre, Terceros.Cif_Nif";
 constexpr const char* OrdenCultivadores =
@@ -62,6 +68,13 @@ std::string Kilos(const vb::Variant& v) {
 
 std::string acrInformeListadoKgsEntregadosFinCampana::Consulta() {
     return std::string(ColumnasCultivador) + CifrasCultivador() + DesdeCultivadores + OrdenCultivadores;
+}
+
+std::string acrInformeListadoKgsEntregadosFinCampana::ConsultaTotales() {
+    return std::string(
+               "SELECT Count(Cultivadores_Entrega.Id) as EntregasSinDesmotar, "
+               "SUM(Cultivadores_Entrega.Peso_Neto) as TotalPesoNeto") +
+           DeLasPartes;
 }
 
 std::string acrInformeListadoKgsEntregadosFinCampCont::Consulta() {

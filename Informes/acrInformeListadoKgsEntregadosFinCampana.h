@@ -15,6 +15,9 @@ public:
     // One row per grower, by name, with all his figures.
     static std::string Consulta();
     static constexpr FormaEmpresa Empresa = FormaEmpresa::CuatroTablas;
+    // One row: the count (`EntregasSinDesmotar`) and the net kilograms (`TotalPesoNeto`) of every share
+    // the annex counts, which its totals print; the annex's security code is computed over them.
+    static std::string ConsultaTotales();
 
     // The security barcode of a page: the code, the page number (two digits at least) and "00", so that
     // every page's barcode is its own.

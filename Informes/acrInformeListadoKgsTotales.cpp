@@ -14,6 +14,9 @@ namespace {
 constexpr const char* MascaraKg = "########,##0";
 constexpr const char* MascaraPorcentaje = "##0.0#";
 
+// An annulled control document received nothing: it is neither fit nor not fit.
+constexpr const char* NoAnulada = "(Boleta_Anulada Is Null Or Boleta_Anulada = False)";
+
 double Impreso(const std::string& texto) {
     return texto.empty() ? 0.0 : vb::CDbl(vb::Variant(texto));
 }
@@ -26,7 +29,7 @@ std::string Limite(const vb::Variant& v) {
 }  // namespace
 
 std::string acrInformeListadoKgsTotales::Consulta() {
-    return " SELECT SUM(Peso_Neto) as TotalPesoNeto From Entregas";
+    return std::string(" SELECT SUM(Peso_Neto) as TotalPesoNeto From Entregas WHERE ") + NoAnulada;
 }
 
 acrInformeListadoKgsTotales::acrInformeListadoKgsTotales(ado::Connection& conexion) : MarcoInforme(conexion) {
@@ -90,7 +93,8 @@ void acrInformeListadoKgsTotales::Detail_Format() {
             "WHERE "
             "(Not Sano_Cabal_Comercial OR Not Plasticos OR "
             "Humedad>Configuracion_Vexa_Desmotadora.Porcentaje_humedad OR "
-            "Impurezas>Configuracion_Vexa_Desmotadora.Porcentaje_impurezas)");
+            "Impurezas>Configuracion_Vexa_Desmotadora.Porcentaje_impurezas) AND " +
+            std::string(NoAnulada));
         const vb::Variant& noApto = Valor(rs, "TotalPesoNetoNoApto");
         txtKilosNoAptos->Text =
             noApto.esNull() || noApto.esEmpty() ? std::string("0") : vb::Format(noApto, MascaraKg);

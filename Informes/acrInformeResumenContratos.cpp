@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* MascaraKg = "########,##0";
 
+// The kilos a contract's holder delivered against it; an annulled control document delivered none.
 std::string SelectContrato(const char* numero, const char* kilos) {
     return std::string(
                "SELECT Sum(Cultivadores_Entrega.Peso_Neto) AS TotalPesoNeto, Sum(Cultivadores_Entrega.") +
@@ -25,7 +26,9 @@ std::string SelectContrato(const char* numero, const char* kilos) {
            numero +
            " AND ContratosTerceros.CifNif = Terceros.Cif_Nif AND Cultivadores_Entrega.Id_Tercero_Cultivador "
            "= "
-           "Terceros.Id GROUP BY ContratosTerceros.Contrato, Terceros.Primer_Apellido_Razon_Social, "
+           "Terceros.Id AND Cultivadores_Entrega.Id_Entrega NOT IN (SELECT Id FROM Entregas WHERE "
+           "Boleta_Anulada <> False) GROUP BY ContratosTerceros.Contrato, "
+           "Terceros.Primer_Apellido_Razon_Social, "
            "Terceros.Segundo_Apellido, Terceros.Nombre, Terceros.Cif_Nif";
 }
 

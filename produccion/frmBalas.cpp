@@ -109,6 +109,7 @@ frmBalas::frmBalas(QWidget* padre) : ventanas::Ventana(padre) {
     d.orden = &Recordado.ordenBalas;
     d.ordenPorDefecto = " ORDER BY Balas.Tren_Desmotado, Balas.Numero_Bala";
     d.busqueda = &Recordado.busquedaTerceros;
+    d.derecho = Derecho::ProductosDesmotacion;
     lista_ = std::make_unique<MarcoLista>(grdBalas, tlbBalas, std::move(d));
     if (seleccion_) {
         grdBalas->ColumnaVisible(grdBalas->ColumnaPorNombre("NumeroLote"), false);

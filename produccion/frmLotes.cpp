@@ -92,13 +92,16 @@ frmLotes::frmLotes(QWidget* padre) : ventanas::Ventana(padre) {
     d.orden = &Recordado.ordenLotes;
     d.ordenPorDefecto = " ORDER BY Tren_Desmotado, Numero_Lote";
     d.busqueda = &Recordado.busquedaLotes;
+    // Also as the products window's picker, what shows, prints or changes lots is the lot list's.
+    d.derecho = Derecho::ProductosDesmotacion;
     lista_ = std::make_unique<MarcoLista>(grdLotes, tlbLotes, std::move(d));
 }
 
 frmLotes::~frmLotes() = default;
 
 void frmLotes::Form_Load() {
-    // As the lot picker the window is the products window's, which checked its own right.
+    // The lot picker opens for the products window, which checked its own right; its actions check
+    // the lot list's (MarcoLista).
     if (ventanas::Texto(windowTitle()) != TituloSelector &&
         !AbrirConDerecho(*this, Derecho::ProductosDesmotacion))
         return;

@@ -622,10 +622,13 @@ void MarcoLista::Pulsar(std::string_view clave) {
     // While the edit frame is open the list takes no orders: they would act on a row the user
     // cannot see.
     if (!visible_ || !BotonHabilitado(barra_, clave)) return;
-    if (b.accion)
+    if (b.accion) {
+        // A picker opened from a window of another right refuses what the list's own window would.
+        if (d_.derecho && b.clave != "Atras" && !ComprobarDerecho(*d_.derecho)) return;
         b.accion();
-    else
+    } else {
         AccionPropia(clave);
+    }
 }
 
 std::string MarcoLista::ClausulaOrden(bool ascendente) const {

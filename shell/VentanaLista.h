@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "datos/basFunciones.h"
+#include "shell/basDerechos.h"
 #include "shell/frmBuscar.h"
 #include "ventanas/Rejilla.h"
 
@@ -141,6 +142,9 @@ struct DefinicionLista {
     std::string prefijoOrden = " ORDER BY ";
     BusquedaRecordada* busqueda = nullptr;  // the saved search (ListasRecordadas), or none
     bool ocupadoEnCarga = false;            // the load itself shows the busy indicator
+    // The right of the window the list belongs to: every button with an action of the window's (all
+    // but "Atras") checks it first, also where the list is another window's picker; none: no check.
+    std::optional<Derecho> derecho = {};
 };
 
 class MarcoLista {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Informes/acrInformeListadoKgsEntregadosFinCampana.h"
 #include "ado/Literales.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
@@ -551,10 +552,9 @@ TextosCodigo TextosHojaLibroBalas(double Id) {
 TextosCodigo TextosCertificadoKgs() {
     const Documento d{"CodigoSeguridadCertificadoKgs", "del certificado de kilos entregados"};
     const vb::Matriz total =
-        Filas(*oTerceros,
-              "SELECT  Count(Cultivadores_Entrega.Id) as EntregasSinDesmotar, "
-              "SUM(Cultivadores_Entrega.Peso_Neto) as TotalPesoNeto  From Cultivadores_Entrega",
-              d, "no se han podido sumar los kilos de los cultivadores");
+        // The shares the annex counts and prints in its totals, annulled documents left out.
+        Filas(*oTerceros, vexarep::acrInformeListadoKgsEntregadosFinCampana::ConsultaTotales(), d,
+              "no se han podido sumar los kilos de los cultivadores");
     const vb::Matriz conf = LeerConfiguracionCodigos(*oLibroProductosDesmotacion, d.nombre);
 
     TextoCodigoSeguridad t(d.nombre);

@@ -74,6 +74,7 @@ frmAutorizados::frmAutorizados(QWidget* padre) : ventanas::Ventana(padre) {
                             {{"Atras", [this] { Unload(); }},
                              {"Añadir", [this] { AccionAñadir(); }},
                              {"Borrar", [this] { AccionBorrar(); }}});
+    d.derecho = Derecho::Ninguno;
     // Here "Borrar" keeps its picture when disabled.
     for (BotonLista& b : d.botones)
         if (b.clave == "Borrar") b.imagenGris = 0;

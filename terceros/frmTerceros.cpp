@@ -122,6 +122,7 @@ frmTerceros::frmTerceros(QWidget* padre) : ventanas::Ventana(padre) {
             fila("EsControlador", "Es Controlador", 22, 28, Qt::Key_R, [this] { AccionEsControlador(); }),
             fila("Informes", "Informes de Terceros", 48, 49, Qt::Key_I, [this] { AccionInformes(); }),
         });
+    d.derecho = Derecho::Ninguno;
     d.desde = [] {
         // Each filter that holds replaces the one before: the last one set wins.
         std::string desde = "FROM Terceros ";

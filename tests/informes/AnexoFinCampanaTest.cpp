@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -378,6 +380,139 @@ TEST_F(AnexoVariado, LasLineasDeContratosDeUnCultivadorSumanSuLinea) {
     std::sort(alba.begin(), alba.end());
     EXPECT_EQ(alba, (std::vector<std::string>{"C0000011/ 46.000 late 24.000",
                                               "C0000011/C0000099 9.000 late 0", "Falta/ 1.500 late 1.500"}));
+}
+
+// Every text the document prints, page after page, as "control=text".
+std::vector<std::string> Textos(const Documento& doc) {
+    std::vector<std::string> r;
+    for (const auto& pagina : doc.paginas)
+        for (const auto& e : pagina.elementos)
+            if (const auto* t = std::get_if<ElemTexto>(&e)) r.push_back(t->control + "=" + t->texto);
+    return r;
+}
+
+// The small campaign with annulled control documents among its own: one of Pérez and López together
+// (sound and on time), one of Pérez late and not sound, and both of Mora, who delivered nothing else.
+// An annulled document delivered nothing: it counts nowhere. A document whose mark was left without
+// value is not annulled.
+class AnexoConAnuladas : public Anexo {
+protected:
+    void SetUp() override {
+        Anexo::SetUp();
+        Campana();
+        Ejecutar("UPDATE Entregas SET Boleta_Anulada = NULL WHERE Peso_Neto = 1234");
+        const double juntos = Entrega(Dia(10, 10), 12000);
+        Parte(juntos, perez, 9000, "C0000001", Nulo, 9000);
+        Parte(juntos, lopez, 3000, "C0000003", "C0000004", 2000, 1000);
+        const double tarde = Entrega(Dia(3, 11), 800, false);
+        Parte(tarde, perez, 800, "C0000002", "", 800);
+        const double mora = Tercero("44444444A", "MORA", "RUIZ", "JUAN");
+        const double primera = Entrega(Dia(1, 10), 5000, true, false, vb::Variant(12.0));
+        Parte(primera, mora, 5000, "C0000009", Nulo, 5000);
+        const double segunda = Entrega(Dia(8, 11), 2500);
+        Parte(segunda, mora, 2500, "C0000009", Nulo, 2500);
+        for (double e : {juntos, tarde, primera, segunda})
+            Ejecutar("UPDATE Entregas SET Boleta_Anulada = True WHERE Id = ?", {e});
+        for (const auto& [cif, numero] : {std::pair{"12345678Z", "C0000001"},
+                                          {"12345678Z", "C0000002"},
+                                          {"22222222J", "C0000003"},
+                                          {"22222222J", "C0000004"},
+                                          {"44444444A", "C0000009"}})
+            Ejecutar(
+                "INSERT INTO ContratosTerceros (Id, CifNif, Contrato, Fecha_Contrato, KilosContratados, "
+                "Adenda) VALUES (?, ?, ?, ?, 20000, 0)",
+                {31000000000.0 + ++contratos_, std::string(cif), std::string(numero),
+                 vb::Variant(vb::DateSerial(2023, 3, 1))});
+    }
+    // The campaign as if the annulled documents had never been entered.
+    void SinAnuladas() {
+        Ejecutar(
+            "DELETE FROM Cultivadores_Entrega WHERE Id_Entrega IN (SELECT Id FROM Entregas WHERE "
+            "Boleta_Anulada = True)");
+        Ejecutar("DELETE FROM Entregas WHERE Boleta_Anulada = True");
+    }
+
+private:
+    int contratos_ = 0;
+};
+
+// Every end-of-campaign document prints, text for text, what it prints for the campaign without the
+// annulled documents; the contract summary alone still counts them among the documents registered.
+TEST_F(AnexoConAnuladas, CadaInformeImprimeLoMismoQueSinLasAnuladas) {
+    struct Caso {
+        const char* nombre;
+        std::function<std::unique_ptr<informes::Informe>()> crear;
+        std::string registradas;  // the registered documents the contract summary counts
+    };
+    const std::vector<Caso> casos{
+        {"ANEXO 11", [&] { return informes.InformeKgsEntregadosFinCampana("12345678Z", "EVA", "54321"); }},
+        {"ANEXO 11 por contratos",
+         [&] { return informes.InformeKgsEntregadosFinCampanaContratos("12345678Z", "EVA", "54321"); }},
+        {"kilos por cultivador", [&] { return informes.InformeKgsEntregados(); }},
+        {"kilos aptos y no aptos", [&] { return informes.InformeKgsTotales(); }},
+        {"resumen de contratos", [&] { return informes.InformeResumenContratos(); }, "txtTotalEntregas="},
+    };
+    std::vector<std::vector<std::string>> conAnuladas;
+    for (const Caso& c : casos) conAnuladas.push_back(Textos(c.crear()->Ejecutar()));
+    SinAnuladas();
+    for (std::size_t i = 0; i < casos.size(); ++i) {
+        SCOPED_TRACE(casos[i].nombre);
+        std::vector<std::string> sin = Textos(casos[i].crear()->Ejecutar()), con = conAnuladas[i];
+        if (!casos[i].registradas.empty()) {
+            const std::string total = casos[i].registradas;
+            auto registradas = [&](std::vector<std::string>& v) {
+                const auto t = std::find_if(v.begin(), v.end(),
+                                            [&](const std::string& x) { return x.rfind(total, 0) == 0; });
+                EXPECT_NE(t, v.end());
+                if (t == v.end()) return std::string();
+                const std::string r = *t;
+                v.erase(t);
+                return r;
+            };
+            EXPECT_EQ(registradas(con), total + "8");
+            EXPECT_EQ(registradas(sin), total + "4");
+        }
+        EXPECT_EQ(con, sin);
+    }
+}
+
+// The figures in small: the annulled 12 000 kg of Pérez and López, the annulled late 800 kg of
+// Pérez and Mora's 7 500 kg leave every column and total; Mora gets no line.
+TEST_F(AnexoConAnuladas, LasAnuladasNoCuentanEnNingunaColumnaNiTotal) {
+    auto informe = informes.InformeKgsEntregadosFinCampana("12345678Z", "EVA PÉREZ GIL", "54321");
+    const Documento& doc = informe->Ejecutar();
+    EXPECT_EQ(Unidos(doc, "txtNombre"), "AGRO SUR SL|LÓPEZ , ANA|PÉREZ GIL, EVA");
+    EXPECT_EQ(Unidos(doc, "txtEntregasSinDesmotar"), "1|1|3");
+    EXPECT_EQ(Unidos(doc, "txtKilosEntregados"), "700|300|2.734");
+    EXPECT_EQ(Unidos(doc, "txtKilosFPlazo"), "0|0|500");
+    EXPECT_EQ(Unidos(doc, "txtKilosAyuda"), "0|0|2.234");
+    const std::vector<std::pair<const char*, const char*>> totales{
+        {"txtEntregasTotalesSinDesm", "5"}, {"txtKilosTotales", "3.734"},
+        {"txtEntregasTotalesNoSCC", "3"},   {"txtKilosTotalesNoSCC", "1.500"},
+        {"txtEntregasTotalesFPlazo", "1"},  {"txtKilosTotalesFPlazo", "500"},
+        {"txtEntregasTotalesAyuda", "2"},   {"txtKilosTotalesAyuda", "2.234"}};
+    for (const auto& [campo, valor] : totales) EXPECT_EQ(Unidos(doc, campo), valor) << campo;
+
+    auto porContratos = informes.InformeKgsEntregadosFinCampanaContratos("12345678Z", "EVA", "54321");
+    const Documento& contratos = porContratos->Ejecutar();
+    EXPECT_EQ(Unidos(contratos, "txtContrato1"), "Falta|C0000003|C0000001|C0000002");
+    EXPECT_EQ(Unidos(contratos, "txtKilosContrato1"), "700|200|2.234|500");
+
+    auto totalesFactoria = informes.InformeKgsTotales();
+    const Documento& factoria = totalesFactoria->Ejecutar();
+    EXPECT_EQ(Unidos(factoria, "txtKilosEntregados"), "3.734");
+    EXPECT_EQ(Unidos(factoria, "txtKilosNoAptos"), "1.500");
+}
+
+// With every document of the campaign annulled nothing was delivered: no line, and zero totals.
+TEST_F(AnexoConAnuladas, SoloAnuladasEsComoSinEntregas) {
+    Ejecutar("UPDATE Entregas SET Boleta_Anulada = True");
+    auto informe = informes.InformeKgsEntregadosFinCampana("12345678Z", "EVA", "54321");
+    const Documento& doc = informe->Ejecutar();
+    EXPECT_EQ(doc.ContarBandas(0, "Detail"), 0);
+    EXPECT_EQ(Unidos(doc, "txtKilosTotales") + Unidos(doc, "txtEntregasTotalesSinDesm"), "00");
+    auto totales = informes.InformeKgsTotales();
+    EXPECT_EQ(Unidos(totales->Ejecutar(), "txtKilosEntregados"), "0");
 }
 
 class KgsTotales : public Anexo {};

@@ -4,15 +4,43 @@
 // code per document under the shipped key, and the clear refusal of a document that cannot be coded.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <set>
+#include <sstream>
+
+#include "Informes/Informes.h"
 #include "PruebaPrograma.h"
+#include "comun/Pdf.h"
+#include "informes/Medidas.h"
+#include "informes/Salida.h"
 #include "shell/basCodigosSeguridadImpresos.h"
 #include "shell/basVEXA.h"
+#include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Texto.h"
 
 namespace {
 
 using namespace vexa;
+
+// The texts a control prints, joined by "|".
+std::string Unidos(const informes::Documento& doc, std::string_view control) {
+    std::string r;
+    for (const auto& t : doc.TextosDe(control)) r += (r.empty() ? "" : "|") + t;
+    return r;
+}
+
+// What zbarimg reads in the top part of the first page painted at 300 dots per inch.
+std::set<std::string> Leidos(const informes::Documento& doc, const std::filesystem::path& png) {
+    const QImage imagen = informes::ImagenPagina(doc, 0, 300);
+    const int alto = static_cast<int>(3000 * 300 / informes::TwipsPorPulgada);
+    EXPECT_TRUE(imagen.copy(0, 0, imagen.width(), alto).save(QString::fromStdString(png.string()), "PNG"));
+    std::set<std::string> r;
+    std::istringstream salida(comun::SalidaDe("zbarimg --quiet --raw '" + png.string() + "' 2>/dev/null"));
+    for (std::string l; std::getline(salida, l);)
+        if (!l.empty()) r.insert(l);
+    return r;
+}
 
 std::string Blancos(std::size_t n) {
     return std::string(n, ' ');
@@ -302,14 +330,27 @@ TEST_F(CodigosImpresos, HojaDelLibroDeBalas) {
 TEST_F(CodigosImpresos, CertificadoDeKilos) {
     const TextosCodigo c = TextosCertificadoKgs();
     EXPECT_EQ(c.clave, "170783000001");
+    // The three shares of the annulled document 101 count nowhere.
     EXPECT_EQ(c.datos,
-              "0000000004"
-              "000000032000");
-    EXPECT_EQ(CodigoSeguridadCertificadoKgs(), "69803");
-    // Any share reweighed anywhere changes the code; the same state gives the same code.
+              "0000000001"
+              "000000016000");
+    const std::string codigo = CodigoSeguridadCertificadoKgs();
+    EXPECT_EQ(codigo, "09037");
+    // A share of the annulled document reweighed leaves the code as it was; any share counted
+    // reweighed changes it; the same state gives the same code.
     Sql("UPDATE Cultivadores_Entrega SET Peso_Neto = 5001 WHERE Id = 201");
-    EXPECT_NE(CodigoSeguridadCertificadoKgs(), "69803");
+    EXPECT_EQ(CodigoSeguridadCertificadoKgs(), codigo);
+    Sql("UPDATE Cultivadores_Entrega SET Peso_Neto = 16001 WHERE Id = 200");
+    EXPECT_NE(CodigoSeguridadCertificadoKgs(), codigo);
     EXPECT_EQ(CodigoSeguridadCertificadoKgs(), CodigoSeguridadCertificadoKgs());
+    // The document's annulment undone: its shares count again; a mark left without value is no annulment.
+    for (const char* marca : {"0", "NULL"}) {
+        Sql(std::string("UPDATE Entregas SET Boleta_Anulada = ") + marca + " WHERE Id = 101");
+        EXPECT_EQ(TextosCertificadoKgs().datos,
+                  "0000000004"
+                  "000000032002")
+            << marca;
+    }
 
     // 1520 shares of 8,250,340 kilos.
     Sql("DELETE FROM Cultivadores_Entrega");
@@ -322,6 +363,40 @@ TEST_F(CodigosImpresos, CertificadoDeKilos) {
     // Without any share the sum has no value: no kilos.
     Sql("DELETE FROM Cultivadores_Entrega");
     EXPECT_EQ(TextosCertificadoKgs().datos, "0000000000000000000000");
+}
+
+// The annex prints the code computed over the shares it counts: the code a reader scans off the page
+// is the one the annex's own printed totals give, annulled documents left out of both (grower 4
+// delivered only in the annulled document and has no line).
+TEST_F(CodigosImpresos, ElAnexoImprimeElCodigoDeSusTotalesImpresos) {
+    Insertar("Entregas", "Id, Fecha_Recepcion, Numero_Entrega, Peso_Neto, Sano_Cabal_Comercial",
+             "102, '2017-10-20 00:00:00', '000125', 2500, -1");
+    Insertar("Cultivadores_Entrega", "Id, Id_Entrega, Id_Tercero_Cultivador, Peso_Neto", "204, 102, 5, 2500");
+    for (int i : {3, 4, 5})
+        Sql("UPDATE Terceros SET Primer_Apellido_Razon_Social = 'CULTIVADOR " + std::to_string(i) +
+            "', Nombre = '' WHERE Id = " + std::to_string(i));
+    const std::string codigo = CodigoSeguridadCertificadoKgs();
+    for (bool contratos : {false, true}) {
+        SCOPED_TRACE(contratos ? "per contract" : "per grower");
+        auto informe =
+            contratos ? oInformesGlobal->InformeKgsEntregadosFinCampanaContratos("11111111H", "ANA", codigo)
+                      : oInformesGlobal->InformeKgsEntregadosFinCampana("11111111H", "ANA", codigo);
+        const informes::Documento& doc = informe->Ejecutar();
+        EXPECT_EQ(Unidos(doc, "txtCIFNIF"), "33333333P|55555555K");
+        EXPECT_EQ(Unidos(doc, "txtKilosEntregados"), "16.000|2.500");
+        ASSERT_EQ(doc.Paginas(), 1);
+        // This gin has no company row for the document number; the security barcode is read.
+        EXPECT_EQ(Leidos(doc, base.Carpeta() / "anexo.png").count(codigo + "0100"), 1u);
+        if (contratos) continue;
+        // The totals as printed, laid out as the code's data text.
+        const std::string entregas = Unidos(doc, "txtEntregasTotalesSinDesm"),
+                          kilos = Unidos(doc, "txtKilosTotales");
+        EXPECT_EQ(entregas + " " + kilos, "2 18.500");
+        TextoCodigoSeguridad impreso("del anexo impreso");
+        impreso.Ceros(vb::Variant(vb::CDbl(vb::Variant(entregas))), 10, "entregas")
+            .Ceros(vb::Variant(vb::CDbl(vb::Variant(kilos))), 12, "kilos");
+        EXPECT_EQ(CodigoSeguridad({TextosCertificadoKgs().clave, impreso.Datos()}), codigo);
+    }
 }
 
 TEST_F(CodigosImpresos, UnDocumentoIncompletoSeRechazaConClaridad) {

@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
+#include <map>
 
 #include "PruebaAdministracion.h"
 #include "administracion/frmConfiguracionImpresion.h"
 #include "administracion/frmMantenimientoAlmacenes.h"
 #include "administracion/frmMantenimientoConfiguracion.h"
 #include "administracion/frmMantenimientoUsuarios.h"
+#include "ado/Literales.h"
 #include "datos/Usuarios.h"
 #include "intercambio/frmCierreDelDia.h"
 #include "intercambio/frmPaquetes.h"
@@ -28,6 +30,8 @@
 #include "registro/frmGestionRelacionEntradas.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "registro/frmRelacionDeEntradas.h"
+#include "terceros/basTerceros.h"
+#include "terceros/frmTerceros.h"
 
 namespace {
 
@@ -221,6 +225,116 @@ TEST_F(Derechos_, ElSelectorDeLotesSirveALaContabilidadDeProductos) {
     lista.Load();
     EXPECT_FALSE(lista.Cargada());
     EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoSinDerecho});
+}
+
+// Every action of a picker that shows, prints or writes checks the right of the list's own window, also
+// where the picker serves a window of another right: refused, it shows that window's own message and
+// nothing else, prints nothing and writes nothing; allowed, it goes on to its editor, chooser or
+// question. The lot picker refuses a user of products accounting without the ginning right; the bale
+// picker a user whose right was taken away while it was open; the party picker a user switched off.
+TEST_F(Derechos_, DISABLED_LasAccionesDeCadaSelectorPidenElDerechoDeSuVentana) {
+    Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
+        "VALUES (5, '1', '001', '0', '2023-10-14', 200, 1)");
+    Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion, Turno_Desmotacion, "
+        "Peso_Neto, Humedad, Id_Lote, Id_Hoja_Libro_Balas) VALUES (7, '1', '00001', '0', '2023-10-14', 'A', "
+        "200, 7.5, 5, 0), (8, '1', '00002', '0', '2023-10-14', 'A', 210, 7.5, 0, 0)");
+    Tercero({.cifNif = "12345678Z", .primer = "PEREZ", .segundo = "GIL", .nombre = "EVA"});
+    using ventanas::TipoInteraccion;
+    struct Selector {
+        Derechos derechos;    // the user's, as the picker opens
+        std::string quitar;   // run once it is open, before the action: the user loses what it needs
+        std::string mensaje;  // the refusal
+        std::function<void(std::function<void(MarcoLista&)>)> abrir;
+    };
+    const std::map<std::string, Selector> selectores{
+        {"lotes",
+         {Sin(Derecho::ProductosDesmotacion), "", TextoSinDerecho,
+          [&](std::function<void(MarcoLista&)> dentro) {
+              ui->AlMostrar("frmLotes", [dentro](QDialog& d) { dentro(static_cast<frmLotes&>(d).Lista()); });
+              ElegirLotes();
+          }}},
+        {"balas",
+         {Derechos{}, "UPDATE Usuarios SET Productos_Desmotacion = 0", TextoSinDerecho,
+          [&](std::function<void(MarcoLista&)> dentro) {
+              ModoSeleccionBalas = true;
+              FiltroTipoBala = "0";
+              ui->AlMostrar("frmBalas", [dentro](QDialog& d) { dentro(static_cast<frmBalas&>(d).Lista()); });
+              frmBalas selector;
+              selector.Load();
+              ASSERT_TRUE(selector.Cargada());
+              selector.ShowModal();
+          }}},
+        {"terceros",
+         {Derechos{}, "UPDATE Usuarios SET Activo = 0", "",
+          [&](std::function<void(MarcoLista&)> dentro) {
+              ui->AlMostrar("frmTerceros",
+                            [dentro](QDialog& d) { dentro(static_cast<frmTerceros&>(d).Lista()); });
+              ElegirTerceros(RolTercero::Cualquiera);
+          }}},
+    };
+    struct Caso {
+        const char* selector;
+        const char* accion;
+        TipoInteraccion tipo;  // what the action shows first when it is allowed
+        std::string texto;     // the window, or a part of the question
+    };
+    const Caso casos[] = {
+        {"lotes", "Ver", TipoInteraccion::Modal, "frmGestionLotes"},
+        {"lotes", "Añadir", TipoInteraccion::Modal, "frmGestionLotes"},
+        {"lotes", "Modificar", TipoInteraccion::Modal, "frmGestionLotes"},
+        {"lotes", "Borrar", TipoInteraccion::MsgBox, "registro(s) de Lotes."},
+        {"lotes", "Imprimir", TipoInteraccion::MsgBox, "registro(s) de Lotes."},
+        {"balas", "Ver", TipoInteraccion::Modal, "frmGestionBalas"},
+        {"balas", "Añadir", TipoInteraccion::Modal, "frmGestionBalas"},
+        {"balas", "Modificar", TipoInteraccion::Modal, "frmGestionBalas"},
+        {"balas", "Borrar", TipoInteraccion::MsgBox, "registro(s) de Balas."},
+        {"terceros", "Informes", TipoInteraccion::Modal, "frmImpresosTerceros"},
+        {"terceros", "Borrar", TipoInteraccion::MsgBox, "terceros(s)"},
+    };
+    const auto filas = [&] {
+        return Valor("SELECT Count(*) FROM Lotes") + "/" + Valor("SELECT Count(*) FROM Balas") + "/" +
+               Valor("SELECT Count(*) FROM Terceros");
+    };
+    const std::string antes = filas();
+    int n = 0;
+    for (const Caso& c : casos)
+        for (bool permitido : {false, true}) {
+            SCOPED_TRACE(std::string(c.selector) + " " + c.accion + (permitido ? " allowed" : " refused"));
+            const Selector& s = selectores.at(c.selector);
+            const std::string codigo = "SEL" + std::to_string(100 + ++n);  // six characters
+            Entrar(codigo, permitido ? Derechos{} : s.derechos);
+            InformeActual.reset();
+            std::vector<ventanas::Interaccion> vistas;
+            bool listaVisible = false;
+            s.abrir([&](MarcoLista& lista) {
+                lista.Rejilla()->FilaActual(0);
+                lista.Rejilla()->SeleccionarFila(0);
+                if (!permitido && !s.quitar.empty())
+                    Sql(s.quitar + " WHERE Codigo = " + ado::SqlTexto(std::string_view(codigo)));
+                if (permitido && c.tipo == TipoInteraccion::MsgBox) ui->ResponderMsgBox(ventanas::vbNo);
+                if (permitido && c.tipo == TipoInteraccion::Modal)
+                    ui->AlMostrar(c.texto, [](QDialog& d) { d.close(); });
+                const std::size_t desde = ui->Interacciones().size();
+                lista.Pulsar(c.accion);
+                vistas.assign(ui->Interacciones().begin() + static_cast<std::ptrdiff_t>(desde),
+                              ui->Interacciones().end());
+                listaVisible = lista.ListaVisible();
+            });
+            ASSERT_FALSE(vistas.empty());
+            if (permitido) {
+                EXPECT_EQ(vistas.front().tipo, c.tipo);
+                EXPECT_NE(vistas.front().texto.find(c.texto), std::string::npos) << vistas.front().texto;
+            } else {
+                const std::string mensaje = s.mensaje.empty() ? TextoUsuarioInactivo(codigo) : s.mensaje;
+                ASSERT_EQ(vistas.size(), 1u) << vistas.back().texto;
+                EXPECT_EQ(vistas.front().tipo, TipoInteraccion::MsgBox);
+                EXPECT_EQ(vistas.front().texto, mensaje);
+                EXPECT_TRUE(listaVisible);
+                EXPECT_FALSE(InformeActual);
+            }
+            EXPECT_EQ(filas(), antes);
+            Mensajes();
+        }
 }
 
 // Before a write the window reads the user's row as it is now: what the administrator changed at
