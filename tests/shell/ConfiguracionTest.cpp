@@ -190,7 +190,7 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
          "El campo «Provincia Empresa» debe ser uno de los elementos de su lista.",
          "cboProvinciaEmpresa"},
         {"municipio de otra provincia",
-         [](auto& f) { f.cboMunicipioFactoria->setEditText("LEBRIJA - (053)"); },
+         [](auto& f) { f.cboMunicipioFactoria->setEditText("JEREZ DE LA FRONTERA - (020)"); },
          {},
          "El campo «Municipio Factoría» debe ser uno de los elementos de su lista.",
          "cboMunicipioFactoria"},
