@@ -313,6 +313,7 @@ void frmMantenimientoAlmacenes::AceptarAñadir() {
         cboMunicipios->setFocus();
         return;
     }
+    if (!CajasAdmisibles()) return;
     bool admisible = false;
     const bool bien = Atender(NombreVentana, "Añadir Almacén - cmdAceptar_Click", [&] {
         admisible =
@@ -335,17 +336,27 @@ void frmMantenimientoAlmacenes::AceptarAñadir() {
     VolverALista();
 }
 
+bool frmMantenimientoAlmacenes::CajasAdmisibles() {
+    // A province or municipality is one of its list's items: free text would store a code cut from it.
+    std::optional<int> provincia, municipio;
+    std::string postal;
+    return ventanas::LeerElementoListaOpcional(cboProvincias, "Provincia", provincia) &&
+           ventanas::LeerElementoListaOpcional(cboMunicipios, "Municipio", municipio) &&
+           ventanas::LeerCodigoPostal(txtCodPostal, "Cod. Postal", postal);
+}
+
 void frmMantenimientoAlmacenes::PonerCampos(const std::string& codigo) {
     oConfiguracionAlmacenes->CodigoAlmacen(codigo);
     oConfiguracionAlmacenes->DenominacionAlmacen(Mayusculas(txtDenominacion));
     oConfiguracionAlmacenes->DireccionAlmacen(Mayusculas(txtDireccion));
     oConfiguracionAlmacenes->CodigoProvincia(CodigoDeCombo(cboProvincias, 2));
     oConfiguracionAlmacenes->CodigoIne(CodigoDeCombo(cboMunicipios, 3));
-    oConfiguracionAlmacenes->CodigoPostal(Mayusculas(txtCodPostal));
+    oConfiguracionAlmacenes->CodigoPostal(vb::Trim(ventanas::Texto(txtCodPostal)));
 }
 
 void frmMantenimientoAlmacenes::AceptarModificar() {
     const std::string codigo = vb::Trim(Mayusculas(txtCodigo));
+    if (!CajasAdmisibles()) return;
     bool admisible = false;
     const bool bien = Atender(NombreVentana, "Modificar Almacén - cmdAceptar_Click", [&] {
         admisible = CodigoAdmisible(codigo, oConfiguracionAlmacenes->Id(), codigoLeido_) &&

@@ -63,6 +63,9 @@ private:
     bool almacenAñadido_ = false;  // a centre was added since the add frame opened
     void AceptarAñadir();
     void AceptarModificar();
+    // False after telling the first box whose value its kind refuses: a province or municipality that
+    // is not of its list, a postcode that is not five digits.
+    bool CajasAdmisibles();
     // The panel's values (the code already upper-cased) into the record object.
     void PonerCampos(const std::string& codigo);
     // False after telling why the code may not be stored (held by another centre, or, when the code

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ado/ado.h"
+#include "datos/ClaseTabla.h"
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
 #include "shell/basCombos.h"
@@ -189,9 +190,24 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
     };
     poner("Denominacion_Factoria", mayusculas(txtDenominacionFactoria));
     poner("Direccion_Factoria", mayusculas(txtDireccionFactoria));
+    // A province or municipality is one of its list's items; an empty one the row's own check tells.
+    const auto deLista = [](QComboBox* combo, const char* campo) {
+        std::optional<int> indice;
+        return ventanas::LeerElementoListaOpcional(combo, campo, indice);
+    };
+    const auto postal = [](QLineEdit* caja, const char* campo) -> std::optional<vb::Variant> {
+        std::string valor;
+        if (!ventanas::LeerCodigoPostal(caja, campo, valor)) return std::nullopt;
+        return vb::Variant(valor);
+    };
+    if (!deLista(cboProvinciaFactoria, "Provincia Factoría") ||
+        !deLista(cboMunicipioFactoria, "Municipio Factoría"))
+        return false;
     poner("Codigo_Provincia", vb::Variant(CodigoDeCombo(cboProvinciaFactoria, 2)));
     poner("Codigo_Ine_Municipio", vb::Variant(CodigoDeCombo(cboMunicipioFactoria, 3)));
-    poner("Codigo_Postal_Factoria", texto(txtCodigoPostalFactoria));
+    const auto postalFactoria = postal(txtCodigoPostalFactoria, "Código Postal Factoría");
+    if (!postalFactoria) return false;
+    poner("Codigo_Postal_Factoria", *postalFactoria);
     if (txtCifNifEmpresa->isEnabled()) {
         // Typed here only while none is stored: required, and a valid CIF/NIF.
         const auto tecleado = ventanas::LeerCodigo(txtCifNifEmpresa, CampoCifEmpresa, {});
@@ -208,16 +224,20 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
     }
     poner("Nombre_Empresa", mayusculas(txtNombreEmpresa));
     poner("Direccion_Empresa", texto(txtDireccionEmpresa));
+    if (!deLista(cboProvinciaEmpresa, "Provincia Empresa") ||
+        !deLista(cboMunicipioEmpresa, "Municipio Empresa"))
+        return false;
     poner("Codigo_Provincia_Empresa", vb::Variant(CodigoDeCombo(cboProvinciaEmpresa, 2)));
     poner("Codigo_Ine_Municipio_Empresa", vb::Variant(CodigoDeCombo(cboMunicipioEmpresa, 3)));
-    poner("Codigo_Postal_Empresa", texto(txtCodigoPostalEmpresa));
-    // A stand is one digit of every bale code: 1 to 9 stands.
-    std::optional<double> trenes;
-    if (!ventanas::LeerNumeroOpcional(txtNumeroTrenesDesmotado, "Número Trenes Desmotado", trenes,
-                                      ventanas::ReglaNumero{.entero = true, .minimo = 1.0, .maximo = 9.0}))
-        return false;
-    poner("Numero_Trenes_Desmotado",
-          trenes ? vb::Variant(static_cast<std::int32_t>(*trenes)) : vb::Variant());
+    const auto postalEmpresa = postal(txtCodigoPostalEmpresa, "Código Postal Empresa");
+    if (!postalEmpresa) return false;
+    poner("Codigo_Postal_Empresa", *postalEmpresa);
+    // A stand is one digit of every bale code: 1 to 9 stands, and the bale books need at least one.
+    const auto trenes =
+        ventanas::LeerNumero(txtNumeroTrenesDesmotado, "Número Trenes Desmotado",
+                             ventanas::ReglaNumero{.entero = true, .minimo = 1.0, .maximo = 9.0});
+    if (!trenes) return false;
+    poner("Numero_Trenes_Desmotado", vb::Variant(static_cast<std::int32_t>(*trenes)));
     const auto limite = ventanas::LeerFecha(txtFechaLimite, "Fecha Límite Recepción");
     if (!limite) return false;
     poner("Fecha_Limite", vb::Variant(vb::DateValue(*limite)));
@@ -278,20 +298,38 @@ void frmMantenimientoConfiguracion::cmdModificar_Click() {
         {ventanas::MensajeFalta("Código Provincia Empresa"), cboProvinciaEmpresa},
         {ventanas::MensajeFalta("Código Municipio Empresa"), cboMunicipioEmpresa},
     };
+    bool cambiadaPorOtro = false;
     Atender(
         NombreVentana, "cmdModificar_Click",
         [&] {
             if (!TomarValores(nueva)) return;
-            ActualizarConfiguracion(true, nueva);
+            try {
+                ActualizarConfiguracion(true, nueva);
+            } catch (const vb::ErrorVB& e) {
+                if (e.numero != vexadat::ErrorFilaCambiada) throw;
+                cambiadaPorOtro = true;  // its transaction is already rolled back
+                return;
+            }
             escrita = true;
         },
         nullptr, cajas);
+    if (cambiadaPorOtro) LeerDeNuevoSiSeQuiere();
     if (!escrita) return;
     // The window stays open on what was stored, and saves again whatever is changed next.
     ColConfiguracion = std::move(nueva);
     txtCifNifEmpresa->setEnabled(vb::Trim(Valor(ColConfiguracion, "Cif_Nif_Empresa")).empty());
     if (!txtCifNifEmpresa->isEnabled()) txtCifNifEmpresa->setToolTip({});
     ventanas::Avisar(TextoConfiguracionGuardada, ventanas::vbInformation);
+}
+
+void frmMantenimientoConfiguracion::LeerDeNuevoSiSeQuiere() {
+    // Asked with no transaction open; "No" keeps what was typed, which meets the same refusal until read.
+    if (ventanas::Avisar(TextoConfiguracionCambiadaPorOtroPuesto, ventanas::vbYesNo | ventanas::vbQuestion) !=
+        ventanas::vbYes)
+        return;
+    Atender(NombreVentana, "cmdModificar_Click", [this] {
+        if (LeerConfiguracionVEXADesmotadora()) Rellenar();
+    });
 }
 
 bool frmMantenimientoConfiguracion::ValidarConfiguracion(const vb::Coleccion& c, std::string& mensaje) {

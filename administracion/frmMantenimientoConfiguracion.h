@@ -14,6 +14,11 @@ namespace vexa {
 // Said once "&Modificar" has written the row.
 inline constexpr const char* TextoConfiguracionGuardada =
     "La configuración de la desmotadora se ha guardado.";
+// Asked when another workstation wrote the row since the window read it.
+inline constexpr const char* TextoConfiguracionCambiadaPorOtroPuesto =
+    "Otro puesto ha cambiado la configuración de la desmotadora desde que se abrió esta ventana, y no se ha "
+    "guardado lo escrito. ¿Desea leer de nuevo la configuración guardada? (Se perderá lo escrito en la "
+    "ventana.)";
 // The tip of the company's CIF/NIF box while none is stored.
 inline constexpr const char* TextoCifUnaVez =
     "Escriba el C.I.F./N.I.F. de la empresa: se guarda una sola vez y después no se puede cambiar.";
@@ -40,6 +45,9 @@ private:
     // check that fails (the focus on its box).
     bool TomarValores(vb::Coleccion& col);
     void Rellenar();
+    // After a save refused because another workstation wrote the row meanwhile: asks whether to read
+    // the stored configuration into the window, dropping what was typed.
+    void LeerDeNuevoSiSeQuiere();
 };
 
 }  // namespace vexa

@@ -85,12 +85,16 @@ frmMantenimientoUsuarios::frmMantenimientoUsuarios(QWidget* padre) : ventanas::V
     d.busqueda = &Recordado.busquedaUsuarios;
     lista_ = std::make_unique<MarcoLista>(grdUsuarios, tlbUsuarios, std::move(d));
 
-    CampoEdicion(txtCodigo, [this] { return txtNombre; });
+    // Enter and Tab follow the boxes as they stand: "Activo" beside the code, then the name and the
+    // password; Tab goes on through the rights, Enter from the password to "&Aceptar".
+    CampoEdicion(txtCodigo, [this] { return chkActivo; });
+    ventanas::EnterPasaA(chkActivo, txtNombre);
     CampoEdicion(txtNombre, [this] { return txtContraseña; });
     // The hash is made of the upper-cased text: the masked box keeps what was typed.
-    CampoEdicion(
-        txtContraseña, [this] { return chkActivo; }, true, false);
-    ventanas::EnterPasaA(chkActivo, cmdAceptar);
+    CampoEdicion(txtContraseña, {}, true, false);
+    ventanas::AlPulsarTecla(txtContraseña, [this](int& KeyAscii) {
+        if (KeyAscii == 13) cmdAceptar->setFocus(Qt::TabFocusReason);
+    });
     ventanas::AlHacerClic(cmdAceptar, [this] { cmdAceptar_Click(); });
     ventanas::AlHacerClic(cmdCancelar, [this] { cmdCancelar_Click(); });
     ventanas::AlHacerClic(cmdCerrar, [this] { cmdCerrar_Click(); });

@@ -748,10 +748,8 @@ void frmTerceros::GuardarDatosPersonales() {
 }
 
 bool frmTerceros::CodigoPostalValido() {
-    // The authority's files carry five digits; a foreign address keeps its own form.
-    if (chkExtranjero->isChecked() || vb::Trim(Texto(txtCodigoPostal)).empty()) return true;
-    return ventanas::LeerCodigo(txtCodigoPostal, CampoCodigoPostal, {.largo = 5, .digitos = true})
-        .has_value();
+    std::string postal;
+    return ventanas::LeerCodigoPostal(txtCodigoPostal, CampoCodigoPostal, postal, chkExtranjero->isChecked());
 }
 
 std::vector<ventanas::CajaDelMensaje> frmTerceros::CajasDelRegistro() const {

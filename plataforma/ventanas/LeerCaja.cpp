@@ -1,5 +1,6 @@
 #include "LeerCaja.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <cmath>
 
@@ -81,11 +82,21 @@ std::string MensajeFalta(std::string_view campo) {
     return "Falta dato requerido: " + std::string(campo) + ".";
 }
 
+std::string MensajeCodigoPostal(std::string_view campo) {
+    return MensajeCodigo(campo, ReglaCodigo{.largo = 5, .digitos = true});
+}
+
+std::string MensajeLista(std::string_view campo) {
+    return Campo(campo) + " debe ser uno de los elementos de su lista.";
+}
+
 void RechazarCampo(QWidget* campo, const std::string& mensaje) {
     Avisar(mensaje, vbExclamation);
     if (!campo) return;
     campo->setFocus(Qt::OtherFocusReason);
     if (auto* caja = qobject_cast<QLineEdit*>(campo)) caja->selectAll();
+    if (auto* combo = qobject_cast<QComboBox*>(campo); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
 }
 
 void RechazarMensaje(const std::string& mensaje, const std::vector<CajaDelMensaje>& cajas) {
@@ -147,6 +158,37 @@ std::optional<std::string> LeerCodigo(QLineEdit* caja, std::string_view campo, c
         return std::nullopt;
     }
     return t;
+}
+
+bool LeerCodigoPostal(QLineEdit* caja, std::string_view campo, std::string& valor, bool extranjero) {
+    valor = vb::Trim(Texto(caja));
+    if (valor.empty() || extranjero) return true;
+    bool bien = vb::Len(valor) == 5;
+    for (char c : valor) bien = bien && c >= '0' && c <= '9';
+    if (!bien) RechazarCampo(caja, MensajeCodigoPostal(campo));
+    return bien;
+}
+
+bool LeerElementoListaOpcional(QComboBox* combo, std::string_view campo, std::optional<int>& indice) {
+    indice.reset();
+    const QString texto = combo->currentText().trimmed();
+    if (texto.isEmpty()) return true;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).trimmed().compare(texto, Qt::CaseInsensitive) == 0) {
+            // The box shows the item as listed, so the code cut from its end is the item's.
+            if (combo->currentText() != combo->itemText(i)) combo->setEditText(combo->itemText(i));
+            indice = i;
+            return true;
+        }
+    RechazarCampo(combo, MensajeLista(campo));
+    return false;
+}
+
+std::optional<int> LeerElementoLista(QComboBox* combo, std::string_view campo) {
+    std::optional<int> indice;
+    if (!LeerElementoListaOpcional(combo, campo, indice)) return std::nullopt;
+    if (!indice) RechazarCampo(combo, MensajeFalta(campo));
+    return indice;
 }
 
 }  // namespace ventanas

@@ -1,8 +1,8 @@
 #pragma once
 // What a clerk typed in a box, read the one way the whole program reads it: one routine per kind of
-// value (number, date, code). A value that does not read gets a message naming the field, the focus
-// goes back to the box with its text selected, and the caller gets nothing to store. Numbers take a
-// comma or a point as the decimal mark ("7,5", "7.5") and dots grouping thousands ("16.000").
+// value (number, date, code, postcode, item of a list). A value that does not read gets a message naming the
+// field, the focus goes back to the box with its text selected, and the caller gets nothing to store. Numbers
+// take a comma or a point as the decimal mark ("7,5", "7.5") and dots grouping thousands ("16.000").
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +10,7 @@
 
 #include "vb/Fecha.h"
 
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -38,6 +39,8 @@ std::string MensajeNumero(std::string_view campo, const ReglaNumero& regla);
 std::string MensajeFecha(std::string_view campo);
 std::string MensajeCodigo(std::string_view campo, const ReglaCodigo& regla);
 std::string MensajeFalta(std::string_view campo);
+std::string MensajeCodigoPostal(std::string_view campo);
+std::string MensajeLista(std::string_view campo);
 
 // Reads a required value from a box. An empty box or one that does not read: the message, the focus
 // back in the box, and nothing.
@@ -51,6 +54,17 @@ std::optional<std::string> LeerCodigo(QLineEdit* caja, std::string_view campo, c
 bool LeerNumeroOpcional(QLineEdit* caja, std::string_view campo, std::optional<double>& valor,
                         const ReglaNumero& regla = {});
 bool LeerFechaOpcional(QLineEdit* caja, std::string_view campo, std::optional<vb::Fecha>& valor);
+
+// A postcode: five digits, the form the authority's files carry; an empty box is allowed. A foreign
+// address (`extranjero`) keeps its own form. `valor` takes the text trimmed of blanks; false when told.
+bool LeerCodigoPostal(QLineEdit* caja, std::string_view campo, std::string& valor, bool extranjero = false);
+
+// A combo that stands for a code list (provinces, municipalities): what stands in it must be one of
+// its items, whatever was typed; the items compare without regard to case or blanks around, and the
+// combo is left showing the item as listed. Gives the item's index; an empty combo is told as missing.
+std::optional<int> LeerElementoLista(QComboBox* combo, std::string_view campo);
+// The same for a combo that may stay empty: true with `indice` empty for an empty combo.
+bool LeerElementoListaOpcional(QComboBox* combo, std::string_view campo, std::optional<int>& indice);
 
 // Tells the clerk `mensaje` about a field and puts the focus back in `campo` with its text selected
 // (nothing to focus when null). For the checks a window makes itself after reading the value.

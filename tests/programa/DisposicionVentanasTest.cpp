@@ -4,16 +4,21 @@
 // container, no toolbar hides buttons behind its "»" and no grid needs horizontal scrolling to reach
 // its columns. Every tab is visited, and the list windows are also checked in each of their frames
 // (adding, viewing, modifying, back to the list), as a clerk sees them, with the pickers they open.
+// In each of those views Tab, pressed from the first box on, visits every box as the boxes stand on
+// the window: top to bottom, left to right, a frame's boxes together.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -23,6 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -238,6 +244,137 @@ std::vector<std::string> Problemas(QWidget& ventana) {
         }
     }
     return r;
+}
+
+// ---- the order Tab follows
+
+// The control of the window's own drawing a focused widget belongs to (a combo box for its line edit).
+QWidget* Propietario(QWidget* w, const QWidget* ventana) {
+    while (w && w != ventana && !Propio(w, ventana)) w = w->parentWidget();
+    return w;
+}
+
+// Whether Tab stops in the widget: a shown, enabled control of the window that takes the focus by Tab.
+bool ParadaTab(QWidget* w, QWidget* ventana) {
+    return w && w != ventana && !w->isWindow() && w->window() == ventana && w->isVisibleTo(ventana) &&
+           w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && Propio(w, ventana);
+}
+
+// Whether `a` comes before `b` reading the window (-1), after it (1), or neither (0: they overlap). Each
+// is taken as the child of their nearest common container that holds it: a frame's boxes go together.
+int OrdenLectura(QWidget* a, QWidget* b) {
+    std::vector<QWidget*> cadenaA;
+    for (QWidget* p = a; p; p = p->parentWidget()) cadenaA.push_back(p);
+    QWidget* hijoB = b;
+    QWidget* comun = b->parentWidget();
+    while (comun && std::find(cadenaA.begin(), cadenaA.end(), comun) == cadenaA.end()) {
+        hijoB = comun;
+        comun = comun->parentWidget();
+    }
+    if (!comun) return 0;
+    QWidget* hijoA = a;
+    while (hijoA->parentWidget() != comun) hijoA = hijoA->parentWidget();
+    if (hijoA == hijoB) return 0;
+    const QRect ga = hijoA->geometry(), gb = hijoB->geometry();
+    const int solapeAlto = std::min(ga.bottom(), gb.bottom()) - std::max(ga.top(), gb.top());
+    if (solapeAlto <= 2) return ga.top() < gb.top() ? -1 : 1;  // one row above the other
+    const int solapeAncho = std::min(ga.right(), gb.right()) - std::max(ga.left(), gb.left());
+    if (solapeAncho <= 2) return ga.left() < gb.left() ? -1 : 1;  // side by side on one row
+    return 0;
+}
+
+void PulsarTab(QWidget* w) {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(w, &e);
+    QKeyEvent s(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(w, &s);
+    pruebas::Procesar();
+}
+
+// The controls Tab visits from the first one in the window's focus chain, until it comes back to one
+// already visited. A grid or a multi-line box keeps Tab for itself; from those the walk goes on as
+// Ctrl+Tab would, to the next stop of the chain.
+std::vector<QWidget*> RecorridoTab(QWidget& ventana) {
+    const auto siguiente = [&ventana](QWidget* desde) {
+        QWidget* n = desde->nextInFocusChain();
+        while (n != desde && !ParadaTab(n, &ventana)) n = n->nextInFocusChain();
+        return n == desde ? nullptr : n;
+    };
+    std::vector<QWidget*> r;
+    QWidget* primero = siguiente(&ventana);
+    if (!primero) return r;
+    if (!ventana.isActiveWindow()) QApplication::setActiveWindow(&ventana);
+    primero->setFocus(Qt::TabFocusReason);
+    pruebas::Procesar();
+    for (int i = 0; i < 400; ++i) {
+        QWidget* actual = Propietario(QApplication::focusWidget(), &ventana);
+        if (!actual || actual->window() != &ventana) break;
+        if (std::find(r.begin(), r.end(), actual) != r.end()) break;
+        r.push_back(actual);
+        const bool guardaTab = qobject_cast<QAbstractItemView*>(actual) || qobject_cast<QTextEdit*>(actual) ||
+                               qobject_cast<QPlainTextEdit*>(actual);
+        if (!guardaTab) PulsarTab(QApplication::focusWidget());
+        if (guardaTab || Propietario(QApplication::focusWidget(), &ventana) == actual) {
+            QWidget* n = siguiente(actual);
+            if (!n) break;
+            n->setFocus(Qt::TabFocusReason);
+            pruebas::Procesar();
+        }
+    }
+    return r;
+}
+
+// What is wrong with the order Tab follows: a control it never reaches, and each step that goes back
+// up the window (read from the control that comes first).
+std::vector<std::string> ProblemasTab(QWidget& ventana) {
+    std::vector<std::string> r;
+    std::vector<QWidget*> recorrido = RecorridoTab(ventana);
+    for (QWidget* w : ventana.findChildren<QWidget*>())
+        if (ParadaTab(w, &ventana) && std::find(recorrido.begin(), recorrido.end(), w) == recorrido.end())
+            r.push_back(Nombre(w) + ": Tab nunca llega");
+    if (recorrido.size() < 2) return r;
+    // The walk is a ring: read it from the control no other comes before.
+    auto inicio = std::find_if(recorrido.begin(), recorrido.end(), [&](QWidget* w) {
+        return std::none_of(recorrido.begin(), recorrido.end(),
+                            [&](QWidget* o) { return OrdenLectura(o, w) < 0; });
+    });
+    if (inicio != recorrido.end()) std::rotate(recorrido.begin(), inicio, recorrido.end());
+    for (std::size_t i = 0; i + 1 < recorrido.size(); ++i)
+        if (OrdenLectura(recorrido[i + 1], recorrido[i]) < 0)
+            r.push_back("Tab va de " + Nombre(recorrido[i]) + " a " + Nombre(recorrido[i + 1]) +
+                        ", que está antes en la ventana");
+    return r;
+}
+
+// The check on a small frame: "Activo" beside the code and above the name, the name's box skipped,
+// then the same boxes in the order they stand.
+TEST(TabuladorComprobacion, SenalaElSaltoHaciaAtrasYLaCajaQueNoSeAlcanza) {
+    QDialog d;
+    auto* rejilla = new QGridLayout(&d);
+    auto* codigo = new QLineEdit(&d);
+    auto* activo = new QCheckBox(QStringLiteral("Activo"), &d);
+    auto* nombre = new QLineEdit(&d);
+    auto* clave = new QLineEdit(&d);
+    codigo->setObjectName(QStringLiteral("txtCodigo"));
+    activo->setObjectName(QStringLiteral("chkActivo"));
+    nombre->setObjectName(QStringLiteral("txtNombre"));
+    clave->setObjectName(QStringLiteral("txtContraseña"));
+    rejilla->addWidget(codigo, 0, 0);
+    rejilla->addWidget(activo, 0, 1);
+    rejilla->addWidget(nombre, 1, 0, 1, 2);
+    rejilla->addWidget(clave, 2, 0);
+    QWidget::setTabOrder(codigo, nombre);
+    QWidget::setTabOrder(nombre, clave);
+    QWidget::setTabOrder(clave, activo);
+    d.show();
+    pruebas::Procesar();
+    EXPECT_EQ(ProblemasTab(d),
+              (std::vector<std::string>{"Tab va de txtContraseña a chkActivo, que está antes en "
+                                        "la ventana"}));
+    QWidget::setTabOrder(codigo, activo);
+    QWidget::setTabOrder(activo, nombre);
+    QWidget::setTabOrder(nombre, clave);
+    EXPECT_EQ(ProblemasTab(d), std::vector<std::string>{});
 }
 
 // The check itself, on a window drawn badly on purpose, and on the same controls laid out well.
@@ -470,6 +607,35 @@ TEST_F(Disposicion, CadaVentanaMuestraEnterosSusControlesYTextos) {
     principal->Show();
     pruebas::Procesar();
     revisar("frmVEXAPrincipal", *principal);
+}
+
+// Windows whose Tab order is still to be mended (their own key chains or their boxes' order); each is
+// walked all the same and what is wrong is printed.
+const std::set<std::string> PendientesTab = {"frmContratos",
+                                             "frmGestionBalas",
+                                             "frmGestionLotes",
+                                             "frmGestionRecepcionAlgodon",
+                                             "frmGestionRelacionEntradas",
+                                             "frmTerceros"};
+
+TEST_F(Disposicion, EnCadaVentanaElTabuladorSigueLasCajasComoEstanDispuestas) {
+    const auto revisar = [](const std::string& ventana, QWidget& w) {
+        for (const std::string& p : ProblemasTab(w)) {
+            if (PendientesTab.count(ventana.substr(0, ventana.find(' '))))
+                std::cout << "[pendiente] " << ventana << ": " << p << "\n";
+            else
+                ADD_FAILURE() << ventana << ": " << p;
+        }
+    };
+    InformeActual = oInformesGlobal->StockBalas();
+    for (const CasoVentana& c : Ventanas(*ui, revisar)) {
+        SCOPED_TRACE(c.nombre);
+        try {
+            Revisar(c, revisar);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.nombre << " no se abre: " << e.what();
+        }
+    }
 }
 
 void Disposicion::Revisar(const CasoVentana& c, const Revisor& revisar) {

@@ -9,6 +9,7 @@
 #include "administracion/frmMantenimientoAlmacenes.h"
 #include "shell/basMensajes.h"
 #include "vb/Formato.h"
+#include "ventanas/Eventos.h"
 
 namespace {
 
@@ -48,6 +49,15 @@ protected:
         f.grdAlmacenes->FilaActual(fila);
         f.grdAlmacenes->LimpiarSeleccionFilas();
     }
+    // The item of that text chosen, as a clerk picks it (its click fills what depends on it); a text
+    // no item has is typed.
+    static void Poner(QComboBox* combo, const std::string& texto) {
+        const int i = combo->findText(QString::fromStdString(texto));
+        if (i >= 0)
+            ventanas::ListIndex(combo, i);
+        else
+            combo->setEditText(QString::fromStdString(texto));
+    }
     std::vector<std::string> Codigos() {
         return Columna("SELECT Codigo_Almacen FROM Configuracion_Almacenes ORDER BY Codigo_Almacen");
     }
@@ -81,9 +91,18 @@ TEST_F(Almacenes, AñadirGuardaLaFilaONiegaConSuMensaje) {
         std::string codigo, nombre, provincia, municipio;
         std::string guardado;  // code|name|province|municipality|postal code, or "" when nothing is stored
         std::string mensaje;   // box shown
+        std::string postal = "41410";
     };
+    const std::string fueraDeLista = "El campo «Provincia» debe ser uno de los elementos de su lista.";
     const Caso casos[] = {
         {"", "norte", Sevilla, Carmona, "01|NORTE|41|024|41410", ""},
+        // A province or municipality is one of the list; a postcode five digits or nothing.
+        {"", "lebrija", "CENTRO LEBRIJA", Carmona, "", fueraDeLista},
+        {"", "otro municipio", Sevilla, "LEBRIJA", "",
+         "El campo «Municipio» debe ser uno de los elementos de su lista."},
+        {"", "postal", Sevilla, Carmona, "", "El campo «Cod. Postal» debe tener 5 dígitos.", "4174A"},
+        {"", "postal corto", Sevilla, Carmona, "", "El campo «Cod. Postal» debe tener 5 dígitos.", "4174"},
+        {"", "sin postal", Sevilla, Carmona, "01|SIN POSTAL|41|024|", "", ""},
         {"05", "sur", Sevilla, Carmona, "05|SUR|41|024|41410", ""},
         {"00", "repetido", Sevilla, Carmona, "", TextoCodigoAlmacenRepetido},
         {"", "sin provincia", "", Carmona, "", TextoFaltaProvinciaAlmacen},
@@ -109,9 +128,9 @@ TEST_F(Almacenes, AñadirGuardaLaFilaONiegaConSuMensaje) {
         else if (!c.codigo.empty())
             T(f->txtCodigo, c.codigo);
         T(f->txtDenominacion, c.nombre);
-        T(f->txtCodPostal, "41410");
-        f->cboProvincias->setEditText(QString::fromStdString(c.provincia));
-        f->cboMunicipios->setEditText(QString::fromStdString(c.municipio));
+        T(f->txtCodPostal, c.postal);
+        Poner(f->cboProvincias, c.provincia);
+        Poner(f->cboMunicipios, c.municipio);
         Mensajes();
         f->cmdAceptar->click();
         const std::string fila = Valor(
@@ -134,6 +153,14 @@ TEST_F(Almacenes, AñadirGuardaLaFilaONiegaConSuMensaje) {
             }
             if (c.mensaje.find("Denominación Almacén") != std::string::npos) {
                 EXPECT_EQ(f->focusWidget(), f->txtDenominacion) << c.codigo;
+            }
+            if (c.mensaje == fueraDeLista) {
+                EXPECT_EQ(f->focusWidget(), f->cboProvincias);
+                EXPECT_EQ(f->cboProvincias->currentText().toStdString(), c.provincia);
+            }
+            if (c.mensaje.find("Cod. Postal") != std::string::npos) {
+                EXPECT_EQ(f->focusWidget(), f->txtCodPostal);
+                EXPECT_EQ(T(f->txtCodPostal), c.postal);
             }
         }
     }
@@ -183,6 +210,7 @@ TEST_F(Almacenes, ModificarGuardaLoTecleadoYNoCambiaUnCodigoConEntregasNiRepiteO
         std::string guardado;  // the codes stored afterwards
         std::string mensaje;
         bool sinNombre = false;  // the name box emptied
+        std::string provincia = Sevilla, postal = "41410";
     };
     const Caso casos[] = {
         {"03", false, "00,02,03", ""},
@@ -191,6 +219,9 @@ TEST_F(Almacenes, ModificarGuardaLoTecleadoYNoCambiaUnCodigoConEntregasNiRepiteO
         {"03", true, "00,01,02", TextoCodigoAlmacenConEntregas},
         {"01", true, "00,01,02", ""},  // the same code: deliveries keep their centre
         {"100", false, "00,01,02", "El campo «Código Almacén» debe tener 2 dígitos."},
+        {"03", false, "00,01,02", "El campo «Provincia» debe ser uno de los elementos de su lista.", false,
+         "CENTRO LEBRIJA"},
+        {"03", false, "00,01,02", "El campo «Cod. Postal» debe tener 5 dígitos.", false, Sevilla, "4174A"},
     };
     for (const Caso& c : casos) {
         Sql("DELETE FROM Configuracion_Almacenes");
@@ -205,6 +236,8 @@ TEST_F(Almacenes, ModificarGuardaLoTecleadoYNoCambiaUnCodigoConEntregasNiRepiteO
         EXPECT_EQ(f->cboMunicipios->currentText().toStdString(), Carmona);
         T(f->txtCodigo, c.codigo);
         T(f->txtDireccion, "calle mayor 2");
+        T(f->txtCodPostal, c.postal);
+        if (c.provincia != Sevilla) f->cboProvincias->setEditText(QString::fromStdString(c.provincia));
         if (c.sinNombre) T(f->txtDenominacion, "");
         Mensajes();
         f->cmdAceptar->click();

@@ -10,6 +10,7 @@
 
 #include "PruebaAdministracion.h"
 #include "administracion/frmMantenimientoConfiguracion.h"
+#include "ado/ado.h"
 #include "shell/basVEXA.h"
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
@@ -96,10 +97,12 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
           {"Directorio_FicherosIMPEXP", mixta},
           {"Semillas_Automatico", "-1"}},
          ""},
+        // The bale books need a stand at least: an empty box is a missing value, told by its name.
         {"trenes vacio",
-         [](auto& f) { T(f.txtNumeroTrenesDesmotado, ""); },
-         {{"Numero_Trenes_Desmotado", "0"}},
-         ""},
+         [](auto& f) { T(f.txtNumeroTrenesDesmotado, " "); },
+         {},
+         "Falta dato requerido: Número Trenes Desmotado.",
+         "txtNumeroTrenesDesmotado"},
         {"trenes",
          [](auto& f) { T(f.txtNumeroTrenesDesmotado, " 3 "); },
          {{"Numero_Trenes_Desmotado", "3"}},
@@ -163,6 +166,38 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
          [this](auto& f) { T(f.txtDirectorioPaquetes, (carpeta.Ruta() / "fichero.txt").string()); },
          {},
          "Se esperaba un valor de directorio válido: \n\r"},
+        // A postcode is five digits, or nothing; a province or municipality one of its list.
+        {"postales",
+         [](auto& f) {
+             T(f.txtCodigoPostalFactoria, " 41410 ");
+             T(f.txtCodigoPostalEmpresa, "");
+         },
+         {{"Codigo_Postal_Factoria", "41410"}, {"Codigo_Postal_Empresa", ""}},
+         ""},
+        {"postal empresa con letra",
+         [](auto& f) { T(f.txtCodigoPostalEmpresa, "4100A"); },
+         {},
+         "El campo «Código Postal Empresa» debe tener 5 dígitos.",
+         "txtCodigoPostalEmpresa"},
+        {"postal factoria corto",
+         [](auto& f) { T(f.txtCodigoPostalFactoria, "4100"); },
+         {},
+         "El campo «Código Postal Factoría» debe tener 5 dígitos.",
+         "txtCodigoPostalFactoria"},
+        {"provincia escrita a mano",
+         [](auto& f) { f.cboProvinciaEmpresa->setEditText("CENTRO LEBRIJA"); },
+         {},
+         "El campo «Provincia Empresa» debe ser uno de los elementos de su lista.",
+         "cboProvinciaEmpresa"},
+        {"municipio de otra provincia",
+         [](auto& f) { f.cboMunicipioFactoria->setEditText("JEREZ DE LA FRONTERA - (020)"); },
+         {},
+         "El campo «Municipio Factoría» debe ser uno de los elementos de su lista.",
+         "cboMunicipioFactoria"},
+        {"provincia en minusculas",
+         [](auto& f) { f.cboProvinciaFactoria->setEditText(" sevilla - (41)"); },
+         {{"Codigo_Provincia", "41"}},
+         ""},
         // What the row's own check misses is told as the other boxes are, naming the box.
         {"sin provincia",
          [](auto& f) { f.cboProvinciaFactoria->setEditText(""); },
@@ -225,26 +260,53 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
     }
 }
 
-TEST_F(Configuracion, UnaFilaCambiadaPorOtroPuestoNoSeSobrescribeYSePuedeReintentarAlReabrir) {
+// Another workstation writes the row while this window is open: the save is refused, nothing is
+// overwritten, and the clerk is asked, with no write pending, whether to read the stored configuration
+// again. "No" keeps what was typed (and the same question at the next try); "Sí" shows the stored row,
+// which then saves over that workstation's stamp.
+TEST_F(Configuracion, UnaFilaCambiadaPorOtroPuestoSeOfreceLeerDeNuevo) {
+    auto otro = std::make_unique<ado::Connection>();
+    otro->Open(ConexionBD->Fichero());
     auto f = Abrir();
-    Sql("UPDATE Configuracion_VEXA_Desmotadora SET Fecha_Modificacion = '2026-11-20 10:00:00', "
-        "Nombre_Empresa = 'OTRO PUESTO'");
+    otro->Execute(
+        "UPDATE Configuracion_VEXA_Desmotadora SET Fecha_Modificacion = '2026-11-20 10:00:00', "
+        "Nombre_Empresa = 'OTRO PUESTO', Denominacion_Factoria = 'DEL OTRO'");
     T(f->txtNombreEmpresa, "MIO");
-    std::string error;
-    ui->AlMostrar("frmError", [&error](QDialog& d) {
-        error = TextoError;
-        d.close();
-    });
+    bool transaccionAbierta = true;
+    const auto preguntar = [&](int respuesta) {
+        ui->AlMostrar("frmError", [](QDialog& d) {
+            ADD_FAILURE() << "ventana de error: " << TextoError;
+            d.close();
+        });
+        Mensajes();
+        // The question finds the file free: the other workstation can write meanwhile.
+        ui->ResponderMsgBox(respuesta, [&] {
+            transaccionAbierta = ConexionBD->NivelTransaccion() > 0;
+            otro->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Usuario = 7");
+        });
+        f->cmdModificar->click();
+        return Mensajes();
+    };
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(preguntar(ventanas::vbNo),
+                  std::vector<std::string>{TextoConfiguracionCambiadaPorOtroPuesto});
+        EXPECT_FALSE(transaccionAbierta);
+        EXPECT_EQ(Columna("Nombre_Empresa"), "OTRO PUESTO");
+        EXPECT_EQ(T(f->txtNombreEmpresa), "MIO");
+        EXPECT_EQ(vb::Texto(ColConfiguracion.Obtener("Nombre_Empresa")), "ALGODONES SA");
+        EXPECT_TRUE(f->cmdModificar->isEnabled());
+    }
+    EXPECT_EQ(preguntar(ventanas::vbYes), std::vector<std::string>{TextoConfiguracionCambiadaPorOtroPuesto});
+    EXPECT_EQ(T(f->txtNombreEmpresa), "OTRO PUESTO");
+    EXPECT_EQ(T(f->txtDenominacionFactoria), "DEL OTRO");
+    EXPECT_EQ(vb::Texto(ColConfiguracion.Obtener("Nombre_Empresa")), "OTRO PUESTO");
+    T(f->txtNombreEmpresa, "mio");
+    Mensajes();
     f->cmdModificar->click();
-    EXPECT_NE(error.find("Otro usuario ha realizado cambios en esta fila."), std::string::npos) << error;
-    EXPECT_EQ(Columna("Nombre_Empresa"), "OTRO PUESTO");
-    EXPECT_EQ(vb::Texto(ColConfiguracion.Obtener("Nombre_Empresa")), "ALGODONES SA");
-    // Opened again it reads the current row and saves.
-    auto g = Abrir();
-    EXPECT_EQ(T(g->txtNombreEmpresa), "OTRO PUESTO");
-    T(g->txtNombreEmpresa, "mio");
-    g->cmdModificar->click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoConfiguracionGuardada});
     EXPECT_EQ(Columna("Nombre_Empresa"), "MIO");
+    EXPECT_EQ(Columna("Denominacion_Factoria"), "DEL OTRO");
     EXPECT_EQ(Columna("Usuario"), "1");
 }
 

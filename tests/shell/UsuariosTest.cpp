@@ -2,7 +2,9 @@
 // against the stored row or the message shown, the PIN sequence and its limit, the activation dates,
 // the five rights stored and shown, and the password never readable back (no column, no search, a
 // masked box, a hash stored, an empty box keeping the old one).
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -265,6 +267,58 @@ TEST_F(Usuarios, LaCajaDelCodigoNoTomaMasDeSeisCaracteres) {
     f->txtCodigo->setText(QStringLiteral("ABCDEFGH"));
     EXPECT_EQ(T(f->txtCodigo), "ABCDEF");
     EXPECT_NE(f->txtCodigo->toolTip().toStdString().find("6 caracteres"), std::string::npos);
+}
+
+// "Activo" stands beside the code and above the name: Tab and Enter go from the code to it, then to the
+// name and the password, so a name typed after Tab lands in the name's box. Tab goes on through the
+// rights; Enter from the password reaches "&Aceptar".
+TEST_F(Usuarios, TabYEnterSiguenLasCajasComoEstanEnElMarco) {
+    auto f = Abrir();
+    f->show();
+    pruebas::Procesar();
+    if (!f->isActiveWindow()) QApplication::setActiveWindow(f.get());
+    f->Lista().Pulsar("Añadir");
+    pruebas::Procesar();
+    ASSERT_EQ(QApplication::focusWidget(), f->txtCodigo);
+    const auto pulsar = [](Qt::Key tecla, const char* texto) {
+        QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier, QString::fromLatin1(texto));
+        QApplication::sendEvent(QApplication::focusWidget(), &e);
+        pruebas::Procesar();
+        return QApplication::focusWidget();
+    };
+    struct Caso {
+        Qt::Key tecla;
+        const char* texto;
+        std::vector<QWidget*> recorrido;  // where the focus goes from the code's box, key by key
+    };
+    const Caso casos[] = {
+        {Qt::Key_Tab, "\t", {f->chkActivo, f->txtNombre, f->txtContraseña, f->chkImportacionExportacion}},
+        {Qt::Key_Return, "\r", {f->chkActivo, f->txtNombre, f->txtContraseña, f->cmdAceptar}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        f->txtCodigo->setFocus();
+        pruebas::Procesar();
+        for (QWidget* esperado : c.recorrido) {
+            QWidget* w = pulsar(c.tecla, c.texto);
+            ASSERT_EQ(w, esperado) << (w ? w->objectName().toStdString() : "nadie");
+        }
+    }
+    // The clerk's keys: code, Tab past "Activo", the name, Tab, the password.
+    f->txtCodigo->setFocus();
+    pruebas::Procesar();
+    for (const char* paso : {"OFICIN", "\t", "\t", "PEREZ", "\t", "clave"}) {
+        if (std::string(paso) == "\t") {
+            pulsar(Qt::Key_Tab, "\t");
+            continue;
+        }
+        auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(caja, nullptr) << paso;
+        caja->insert(QString::fromLatin1(paso));
+    }
+    EXPECT_EQ(T(f->txtCodigo), "OFICIN");
+    EXPECT_EQ(T(f->txtNombre), "PEREZ");
+    EXPECT_EQ(T(f->txtContraseña), "clave");
 }
 
 TEST_F(Usuarios, SoloElAdministradorAbreLaVentana) {

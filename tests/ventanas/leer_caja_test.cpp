@@ -1,6 +1,7 @@
 // Typed values read the one way: what reads, what is refused with which message, and where the focus
 // goes.
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -122,6 +123,43 @@ TEST_F(Cajas, UnValorQueNoSeLeeSeAvisaYVuelveElFoco) {
         {"011000012", [&] { return LeerCodigo(caja, "Nº Bala", {.maximo = 8}).has_value(); },
          "El campo «Nº Bala» no puede tener más de 8 caracteres."},
         {" 01100001 ", [&] { return LeerCodigo(caja, "Nº Bala", {.maximo = 8}) == "01100001"; }, nullptr},
+        // A postcode: five digits or nothing; a foreign address keeps its own form.
+        {" 41001 ",
+         [&] {
+             std::string v;
+             return LeerCodigoPostal(caja, "Código Postal", v) && v == "41001";
+         },
+         nullptr},
+        {"",
+         [&] {
+             std::string v = "x";
+             return LeerCodigoPostal(caja, "Código Postal", v) && v.empty();
+         },
+         nullptr},
+        {"4100A",
+         [&] {
+             std::string v;
+             return LeerCodigoPostal(caja, "Código Postal Empresa", v);
+         },
+         "El campo «Código Postal Empresa» debe tener 5 dígitos."},
+        {"4100",
+         [&] {
+             std::string v;
+             return LeerCodigoPostal(caja, "Cod. Postal", v);
+         },
+         "El campo «Cod. Postal» debe tener 5 dígitos."},
+        {"410011",
+         [&] {
+             std::string v;
+             return LeerCodigoPostal(caja, "Cod. Postal", v);
+         },
+         "El campo «Cod. Postal» debe tener 5 dígitos."},
+        {"SW1A 1AA",
+         [&] {
+             std::string v;
+             return LeerCodigoPostal(caja, "Código Postal", v, true) && v == "SW1A 1AA";
+         },
+         nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -143,5 +181,61 @@ TEST_F(Cajas, UnValorQueNoSeLeeSeAvisaYVuelveElFoco) {
             EXPECT_EQ(QApplication::focusWidget(), otra);
         }
         EXPECT_EQ(caja->text(), QString::fromUtf8(c.texto));  // what was typed stays
+    }
+}
+
+// A combo that stands for a code list takes only one of its items, however it was typed.
+TEST_F(Cajas, UnaListaDeCodigosSoloAdmiteSusElementos) {
+    auto* combo = new QComboBox(&ventana);
+    combo->setEditable(true);
+    ventana.layout()->addWidget(combo);
+    for (const char* p : {"CÁDIZ - (11)", "SEVILLA - (41)"}) combo->addItem(QString::fromUtf8(p));
+    struct Caso {
+        const char* texto;
+        bool opcional;
+        std::optional<int> indice;  // what reads
+        const char* mensaje;        // nullptr: it reads, no box
+    };
+    const Caso casos[] = {
+        {"SEVILLA - (41)", false, 1, nullptr},
+        {" sevilla - (41) ", false, 1, nullptr},
+        {"cádiz - (11)", true, 0, nullptr},
+        {"", true, std::nullopt, nullptr},
+        {"", false, std::nullopt, "Falta dato requerido: Provincia."},
+        {"CENTRO LEBRIJA", false, std::nullopt,
+         "El campo «Provincia» debe ser uno de los elementos de su lista."},
+        {"CENTRO LEBRIJA", true, std::nullopt,
+         "El campo «Provincia» debe ser uno de los elementos de su lista."},
+        {"SEVILLA", false, std::nullopt, "El campo «Provincia» debe ser uno de los elementos de su lista."},
+        {"OTRA - (41)", true, std::nullopt,
+         "El campo «Provincia» debe ser uno de los elementos de su lista."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        combo->setEditText(QString::fromUtf8(c.texto));
+        otra->setFocus();
+        Procesar();
+        if (c.mensaje) ui->ResponderMsgBox(vbOK);
+        const std::size_t antes = ui->Interacciones().size();
+        std::optional<int> indice;
+        bool leido = false;
+        if (c.opcional) {
+            leido = LeerElementoListaOpcional(combo, "Provincia", indice);
+        } else {
+            indice = LeerElementoLista(combo, "Provincia");
+            leido = indice.has_value();
+        }
+        Procesar();
+        EXPECT_EQ(leido, c.mensaje == nullptr);
+        EXPECT_EQ(indice, c.indice);
+        if (c.mensaje) {
+            ASSERT_EQ(ui->Interacciones().size(), antes + 1);
+            EXPECT_EQ(ui->Interacciones().back().texto, c.mensaje);
+            EXPECT_EQ(QApplication::focusWidget(), combo);
+        } else {
+            EXPECT_EQ(ui->Interacciones().size(), antes);
+        }
+        // What was typed stays; an item read shows as listed.
+        EXPECT_EQ(combo->currentText(), c.indice ? combo->itemText(*c.indice) : QString::fromUtf8(c.texto));
     }
 }
