@@ -94,7 +94,6 @@ frmMantenimientoUsuarios::frmMantenimientoUsuarios(QWidget* padre) : ventanas::V
     ventanas::AlHacerClic(cmdAceptar, [this] { cmdAceptar_Click(); });
     ventanas::AlHacerClic(cmdCancelar, [this] { cmdCancelar_Click(); });
     ventanas::AlHacerClic(cmdCerrar, [this] { cmdCerrar_Click(); });
-    FijarBotonCancelar(cmdCancelar);
     fraUsuario->hide();
     fraAceptarCancelar->hide();
 }
@@ -125,6 +124,7 @@ void frmMantenimientoUsuarios::MostrarFrames(bool ver, const std::string& titulo
     fraDetallesUsuario->setVisible(!ver);
     fraPermisosUsuarios->setVisible(!ver);
     fraAceptarCancelar->setVisible(!ver);
+    FijarBotonCancelar(ver ? cmdCerrar : cmdCancelar);
 }
 
 void frmMantenimientoUsuarios::VolverALista() {
@@ -132,6 +132,7 @@ void frmMantenimientoUsuarios::VolverALista() {
     fraUsuario->hide();
     fraAceptarCancelar->hide();
     txtContraseña->clear();
+    FijarBotonCancelar(nullptr);
     lista_->MostrarLista(true);
 }
 
@@ -168,6 +169,7 @@ void frmMantenimientoUsuarios::AccionAñadir() {
     for (QCheckBox* c : {chkActivo, chkImportacionExportacion, chkRecepcion, chkProductosDesmotacion,
                          chkConfiguracion, chkContabilidadProductos})
         c->setChecked(true);
+    SinCambios();
     txtCodigo->setFocus();
 }
 
@@ -194,6 +196,7 @@ void frmMantenimientoUsuarios::AccionModificar() {
     chkProductosDesmotacion->setChecked(Bandera([&] { return u.ProductosDesmotacion(); }));
     chkConfiguracion->setChecked(Bandera([&] { return u.Configuracion(); }));
     chkContabilidadProductos->setChecked(Bandera([&] { return u.ContabilidadProductos(); }));
+    SinCambios();
     txtCodigo->setFocus();
 }
 
@@ -284,6 +287,7 @@ void frmMantenimientoUsuarios::AceptarAñadir() {
     if (!guardado) return;
     usuarioAñadido_ = true;
     for (QLineEdit* c : {txtCodigo, txtNombre, txtContraseña}) c->clear();
+    SinCambios();  // the emptied frame waits for the next user
     txtCodigo->setFocus();
 }
 
@@ -328,6 +332,7 @@ void frmMantenimientoUsuarios::AceptarModificar() {
 }
 
 void frmMantenimientoUsuarios::cmdCancelar_Click() {
+    if (!DescartarCambios()) return;
     if (ventanas::Texto(windowTitle()) == TituloAñadirUsuario && usuarioAñadido_) {
         ventanas::UI().IndicarOcupado(true);
         CargarRejillaUsuarios();
@@ -338,6 +343,15 @@ void frmMantenimientoUsuarios::cmdCancelar_Click() {
 
 void frmMantenimientoUsuarios::cmdCerrar_Click() {
     VolverALista();
+}
+
+std::string frmMantenimientoUsuarios::PreguntaAlSalir() const {
+    if (fraUsuario->isHidden()) return {};
+    const std::string titulo = ventanas::Texto(windowTitle());
+    return PreguntaEdicion(titulo == TituloAñadirUsuario      ? ModoAnadir
+                           : titulo == TituloModificarUsuario ? ModoModificar
+                                                              : ModoVer,
+                           "del Usuario");
 }
 
 }  // namespace vexa

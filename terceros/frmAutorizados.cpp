@@ -123,7 +123,7 @@ frmAutorizados::frmAutorizados(QWidget* padre) : ventanas::Ventana(padre) {
     });
     ventanas::AlHacerClic(cmdAceptarAutorizadosAñadir, [this] { cmdAceptarAutorizadosAñadir_Click(); });
     ventanas::AlHacerClic(cmdCancelarAutorizadosAñadir, [this] { cmdCancelarAutorizadosAñadir_Click(); });
-    FijarBotonCancelar(cmdCancelarAutorizadosAñadir);
+    FijarAccionCancelar(BotonBarraDe(tlbAutorizados, "Atras"));
     fraCargo->hide();
     fraAutorizadosAñadir->hide();
     // Enter or a double-click on a candidate goes on to its position, as "Atras" with it selected.
@@ -204,6 +204,7 @@ void frmAutorizados::MostrarVistaPrincipal() {
     for (QWidget* w : std::initializer_list<QWidget*>{grdAutorizados, tlbAutorizados, fraTerceroAutorizador,
                                                       fraRejillaAutorizados})
         w->show();
+    FijarAccionCancelar(BotonBarraDe(tlbAutorizados, "Atras"));
 }
 
 void frmAutorizados::AbrirCargo(const std::string& nombre, const std::string& cifNif) {
@@ -216,6 +217,8 @@ void frmAutorizados::AbrirCargo(const std::string& nombre, const std::string& ci
     fraCargo->setEnabled(true);
     fraCargo->show();
     txtCargo->clear();
+    FijarBotonCancelar(cmdCancelarAutorizadosAñadir);
+    SinCambios();
     txtCargo->setFocus();
 }
 
@@ -244,6 +247,7 @@ void frmAutorizados::AccionAñadir() {
                                                           fraTerceroAutorizador, fraRejillaAutorizados})
             w->hide();
         fraAutorizadosAñadir->show();
+        FijarAccionCancelar(BotonBarraDe(tlbAutorizadosAñadir, "Atras"));
         ventanas::UI().IndicarOcupado(true);
         CargarRejillaAutorizadosAñadir();
         ventanas::UI().IndicarOcupado(false);
@@ -310,8 +314,13 @@ void frmAutorizados::cmdAceptarAutorizadosAñadir_Click() {
 }
 
 void frmAutorizados::cmdCancelarAutorizadosAñadir_Click() {
+    if (!DescartarCambios()) return;
     fraCargo->hide();
     MostrarVistaPrincipal();
+}
+
+std::string frmAutorizados::PreguntaAlSalir() const {
+    return PreguntaEdicion(fraCargo->isHidden() ? "" : ModoAnadir, "del Autorizado");
 }
 
 void frmAutorizados::AccionBorrar() {

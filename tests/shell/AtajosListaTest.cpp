@@ -36,7 +36,7 @@ TEST_F(AtajosLista, ConElMarcoDeCultivadorAbiertoLosAtajosNoLleganALaLista) {
         {"Ctrl+M Modificar", Qt::Key_M, Qt::ControlModifier,
          [](frmTerceros& f) { return f.fraDatosTerceros->isVisible(); }},
         {"Alt+T Es Transportista", Qt::Key_T, Qt::AltModifier, transportista},
-        {"Esc Atrás", Qt::Key_Escape, Qt::NoModifier, [](frmTerceros& f) { return !f.Cargada(); }},
+        // Esc in the frame is the frame's own "Cancelar", and on the list its "Atrás": SalidasEdicionTest.
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.atajo);
