@@ -78,7 +78,7 @@ inline void Salir(EdicionAbierta& e, Salida s) {
 inline void ComprobarSalidas(ventanas::ServicioUIGuion& ui, const EditorAProbar& editor) {
     SCOPED_TRACE(editor.nombre);
     for (Salida s : {Salida::Esc, Salida::Cancelar, Salida::Atras, Salida::CajaDeCierre})
-        for (int respuesta : {0, ventanas::vbNo, ventanas::vbYes}) {
+        for (int respuesta : {0, int(ventanas::vbNo), int(ventanas::vbYes)}) {
             const bool cambio = respuesta != 0;
             SCOPED_TRACE(std::string(NombreSalida(s)) + (!cambio                       ? " sin cambios"
                                                          : respuesta == ventanas::vbNo ? " con cambios, No"

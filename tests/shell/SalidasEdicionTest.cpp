@@ -54,7 +54,7 @@ protected:
         return {std::move(f), caja, cancelar, true, nullptr, std::move(editando)};
     }
 
-    EditorAProbar Usuarios(const char* boton, const char* pregunta) {
+    EditorAProbar EditorUsuarios(const char* boton, const char* pregunta) {
         return {std::string("Usuarios ") + boton,
                 [boton] {
                     auto f = Mostrar<frmMantenimientoUsuarios>();
@@ -66,7 +66,7 @@ protected:
                 },
                 pregunta, [this] { return Contar("SELECT Id FROM Usuarios WHERE Nombre LIKE '%7%'"); }};
     }
-    EditorAProbar Almacenes(const char* boton, const char* pregunta) {
+    EditorAProbar EditorAlmacenes(const char* boton, const char* pregunta) {
         return {std::string("Almacenes ") + boton,
                 [boton] {
                     auto f = Mostrar<frmMantenimientoAlmacenes>();
@@ -82,15 +82,17 @@ protected:
                         "'CENTRO'");
                 }};
     }
-    EditorAProbar Terceros(const char* boton, const char* pregunta) {
+    EditorAProbar EditorTerceros(const char* boton, const char* pregunta) {
         return {std::string("Terceros ") + boton,
                 [this, boton] {
+                    // The application frame opens as the grower role is switched on.
+                    Sql("UPDATE Terceros SET Es_Cultivador = False");
                     auto f = Mostrar<frmTerceros>();
                     Elegir(*f->grdTerceros, "11111111H");
                     BotonBarraDe(f->tlbTerceros, boton)->trigger();
                     auto* v = f.get();
                     if (std::string(boton) == "EsCultivador")
-                        return Edicion(std::move(f), v->txtNumeroSolicitudPagoUnico, v->cmdCancelarSolicitud,
+                        return Edicion(std::move(f), v->txtCodigoInterno, v->cmdCancelarSolicitud,
                                        [v] { return !v->fraEsCultivador->isHidden(); });
                     // A new party shows its name boxes once its CIF/NIF is known.
                     return Edicion(std::move(f), v->txtDireccion, v->cmdCancelar,
@@ -99,8 +101,7 @@ protected:
                 pregunta,
                 [this] {
                     return Contar(
-                        "SELECT Id FROM Terceros WHERE Direccion LIKE '%7%' OR Numero_Solicitud_Pago_Unico "
-                        "LIKE '%7%'");
+                        "SELECT Id FROM Terceros WHERE Direccion LIKE '%7%' OR Codigo_Interno LIKE '%7%'");
                 }};
     }
 
@@ -109,13 +110,13 @@ protected:
 
 TEST_F(SalidasEdicion, CadaEditorPreguntaPorCadaSalidaSoloSiHayCambios) {
     const EditorAProbar editores[] = {
-        Usuarios("Añadir", "¿Desea cancelar la operación de alta del Usuario?"),
-        Usuarios("Modificar", "¿Desea cancelar la operación de modificación del Usuario?"),
-        Almacenes("Añadir", "¿Desea cancelar la operación de alta del Almacén?"),
-        Almacenes("Modificar", "¿Desea cancelar la operación de modificación del Almacén?"),
-        Terceros("Añadir", "¿Desea cancelar la operación de alta del Tercero?"),
-        Terceros("Modificar", "¿Desea cancelar la operación de modificación del Tercero?"),
-        Terceros("EsCultivador", "¿Desea cancelar la operación de alta de la Solicitud de Pago Único?"),
+        EditorUsuarios("Añadir", "¿Desea cancelar la operación de alta del Usuario?"),
+        EditorUsuarios("Modificar", "¿Desea cancelar la operación de modificación del Usuario?"),
+        EditorAlmacenes("Añadir", "¿Desea cancelar la operación de alta del Almacén?"),
+        EditorAlmacenes("Modificar", "¿Desea cancelar la operación de modificación del Almacén?"),
+        EditorTerceros("Añadir", "¿Desea cancelar la operación de alta del Tercero?"),
+        EditorTerceros("Modificar", "¿Desea cancelar la operación de modificación del Tercero?"),
+        EditorTerceros("EsCultivador", "¿Desea cancelar la operación de alta de la Solicitud de Pago Único?"),
         {"Configuración de Impresión Modificar",
          [] {
              auto f = Mostrar<frmConfiguracionImpresion>();
