@@ -134,7 +134,9 @@ protected:
         cancelar();
         const auto m = Mensajes();
         ASSERT_EQ(m.size(), cambios ? 1u : 0u);
-        if (cambios) EXPECT_EQ(m[0].rfind("¿Desea cancelar la operación", 0), 0u) << m[0];
+        if (cambios) {
+            EXPECT_EQ(m[0].rfind("¿Desea cancelar la operación", 0), 0u) << m[0];
+        }
     }
     // Closes the next error window, noting what it showed.
     void EsperarError(std::string* procedimiento = nullptr) {
