@@ -91,9 +91,13 @@ protected:
                     Elegir(*f->grdTerceros, "11111111H");
                     BotonBarraDe(f->tlbTerceros, boton)->trigger();
                     auto* v = f.get();
-                    if (std::string(boton) == "EsCultivador")
-                        return Edicion(std::move(f), v->txtCodigoInterno, v->cmdCancelarSolicitud,
-                                       [v] { return !v->fraEsCultivador->isHidden(); });
+                    if (std::string(boton) == "EsCultivador") {
+                        // The application frame leaves the list in sight: its back arrow too.
+                        EdicionAbierta e = Edicion(std::move(f), v->txtCodigoInterno, v->cmdCancelarSolicitud,
+                                                   [v] { return !v->fraEsCultivador->isHidden(); });
+                        e.atras = BotonBarraDe(v->tlbTerceros, "Atras");
+                        return e;
+                    }
                     // A new party shows its name boxes once its CIF/NIF is known.
                     return Edicion(std::move(f), v->txtDireccion, v->cmdCancelar,
                                    [v] { return !v->fraDatosTerceros->isHidden(); });
