@@ -61,7 +61,8 @@ TEST_F(AtajosLista, ConElMarcoDeCultivadorAbiertoLosAtajosNoLleganALaLista) {
         EXPECT_TRUE(Mensajes().empty());
 
         // Back on the list, the same key acts.
-        f.cmdCancelarSolicitud->click();
+        // What the keys typed into the frame goes once the clerk says so.
+        CancelarEdicion(f, [&] { f.cmdCancelarSolicitud->click(); });
         f.grdTerceros->setFocus();
         QTest::keyClick(f.grdTerceros, c.tecla, c.modificadores);
         pruebas::Procesar();
