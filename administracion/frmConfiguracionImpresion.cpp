@@ -101,6 +101,8 @@ void frmConfiguracionImpresion::MostrarMarco(QWidget* marco) {
     fraVerDocumento->setVisible(marco == fraVerDocumento);
     fraModificarDocumento->setVisible(marco == fraModificarDocumento);
     lista_->MostrarLista(marco == nullptr);
+    // Esc is the open frame's way back; the list gives it back to "Atras".
+    if (marco) FijarBotonCancelar(marco == fraVerDocumento ? cmdCerrar : cmdCancelar);
 }
 
 bool frmConfiguracionImpresion::LeerActual(const char* procedimiento) {
@@ -129,6 +131,7 @@ void frmConfiguracionImpresion::AccionModificar() {
     chkPrevisualizacion->setChecked(oConfiguracionImpresos->Previsualizar());
     chkDialogoImpresion->setChecked(oConfiguracionImpresos->DialogoImpresion());
     MostrarMarco(fraModificarDocumento);
+    SinCambios();
     txtNumeroCopias->setFocus();
 }
 
@@ -162,7 +165,13 @@ void frmConfiguracionImpresion::cmdAceptar_Click() {
 }
 
 void frmConfiguracionImpresion::cmdCancelar_Click() {
+    if (!DescartarCambios()) return;
     MostrarMarco(nullptr);
+}
+
+std::string frmConfiguracionImpresion::PreguntaAlSalir() const {
+    return PreguntaEdicion(fraModificarDocumento->isHidden() ? "" : ModoModificar,
+                           "de la Configuración de Impresión");
 }
 
 void frmConfiguracionImpresion::cmdCerrar_Click() {

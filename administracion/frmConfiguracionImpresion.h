@@ -31,6 +31,10 @@ public:
 
     MarcoLista& Lista() { return *lista_; }
 
+protected:
+    // Leaving the modify frame with changes asks before they are dropped.
+    std::string PreguntaAlSalir() const override;
+
 private:
     bool LeerActual(const char* procedimiento);
     void MostrarMarco(QWidget* marco);

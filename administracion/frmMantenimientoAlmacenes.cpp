@@ -115,7 +115,6 @@ frmMantenimientoAlmacenes::frmMantenimientoAlmacenes(QWidget* padre) : ventanas:
     ventanas::AlHacerClic(cmdAceptar, [this] { cmdAceptar_Click(); });
     ventanas::AlHacerClic(cmdCancelar, [this] { cmdCancelar_Click(); });
     ventanas::AlHacerClic(cmdCerrar, [this] { cmdCerrar_Click(); });
-    FijarBotonCancelar(cmdCancelar);
     fraAlmacen->hide();
     fraAceptarCancelar->hide();
 }
@@ -158,12 +157,14 @@ void frmMantenimientoAlmacenes::MostrarPanel(QWidget* panel, const std::string& 
     fraVerAlmacen->setVisible(panel == fraVerAlmacen);
     fraCerrar->setVisible(panel == fraVerAlmacen);
     fraAceptarCancelar->setVisible(panel == fraDetallesAlmacenes);
+    FijarBotonCancelar(panel == fraVerAlmacen ? cmdCerrar : cmdCancelar);
 }
 
 void frmMantenimientoAlmacenes::VolverALista() {
     setWindowTitle(ventanas::QTexto(TituloListaAlmacenes));
     fraAlmacen->hide();
     fraAceptarCancelar->hide();
+    FijarBotonCancelar(nullptr);
     lista_->MostrarLista(true);
 }
 
@@ -234,6 +235,7 @@ void frmMantenimientoAlmacenes::AccionAñadir() {
     almacenAñadido_ = false;
     MostrarPanel(fraDetallesAlmacenes, TituloAñadirAlmacen);
     ventanas::PonerTexto(txtCodigo, codigo);
+    SinCambios();
     txtDenominacion->setFocus();
 }
 
@@ -265,6 +267,7 @@ void frmMantenimientoAlmacenes::AccionModificar() {
         return;
     }
     MostrarPanel(fraDetallesAlmacenes, TituloModificarAlmacen);
+    SinCambios();
 }
 
 void frmMantenimientoAlmacenes::cboProvincias_Click() {
@@ -371,6 +374,7 @@ void frmMantenimientoAlmacenes::AceptarModificar() {
 }
 
 void frmMantenimientoAlmacenes::cmdCancelar_Click() {
+    if (!DescartarCambios()) return;
     if (ventanas::Texto(windowTitle()) == TituloAñadirAlmacen && almacenAñadido_) {
         ventanas::UI().IndicarOcupado(true);
         CargarRejillaAlmacenes();
@@ -382,6 +386,15 @@ void frmMantenimientoAlmacenes::cmdCancelar_Click() {
 void frmMantenimientoAlmacenes::cmdCerrar_Click() {
     fraCerrar->hide();
     VolverALista();
+}
+
+std::string frmMantenimientoAlmacenes::PreguntaAlSalir() const {
+    if (fraAlmacen->isHidden()) return {};
+    const std::string titulo = ventanas::Texto(windowTitle());
+    return PreguntaEdicion(titulo == TituloAñadirAlmacen      ? ModoAnadir
+                           : titulo == TituloModificarAlmacen ? ModoModificar
+                                                              : ModoVer,
+                           "del Almacén");
 }
 
 void frmMantenimientoAlmacenes::AccionBorrar() {

@@ -59,6 +59,10 @@ public:
 
     MarcoLista& Lista() { return *lista_; }
 
+protected:
+    // Leaving the add or modify panel with changes asks before what was typed is dropped.
+    std::string PreguntaAlSalir() const override;
+
 private:
     bool almacenAñadido_ = false;  // a centre was added since the add frame opened
     void AceptarAñadir();

@@ -95,7 +95,9 @@ frmMantenimientoConfiguracion::frmMantenimientoConfiguracion(QWidget* padre) : v
     });
     ventanas::AlHacerClic(cmdModificar, [this] { cmdModificar_Click(); });
     ventanas::AlHacerClic(cmdDirectorio, [this] { cmdDirectorio_Click(); });
-    ventanas::AlHacerClic(cmdCerrar, [this] { Unload(); });
+    // "&Cerrar", Esc, the close box and Alt+F4 leave alike, asking first when a value was changed.
+    ventanas::AlHacerClic(cmdCerrar, [this] { Salir(); });
+    FijarBotonCancelar(cmdCerrar);
     tbsConfiguracionVEXADesmotadora->setCurrentIndex(0);
 }
 
@@ -319,6 +321,7 @@ void frmMantenimientoConfiguracion::cmdModificar_Click() {
     ColConfiguracion = std::move(nueva);
     txtCifNifEmpresa->setEnabled(vb::Trim(Valor(ColConfiguracion, "Cif_Nif_Empresa")).empty());
     if (!txtCifNifEmpresa->isEnabled()) txtCifNifEmpresa->setToolTip({});
+    SinCambios();
     ventanas::Avisar(TextoConfiguracionGuardada, ventanas::vbInformation);
 }
 
@@ -328,8 +331,15 @@ void frmMantenimientoConfiguracion::LeerDeNuevoSiSeQuiere() {
         ventanas::vbYes)
         return;
     Atender(NombreVentana, "cmdModificar_Click", [this] {
-        if (LeerConfiguracionVEXADesmotadora()) Rellenar();
+        if (LeerConfiguracionVEXADesmotadora()) {
+            Rellenar();
+            SinCambios();
+        }
     });
+}
+
+std::string frmMantenimientoConfiguracion::PreguntaAlSalir() const {
+    return "Los datos de la configuración no guardados se perderán. ¿Desea cerrar la ventana?";
 }
 
 bool frmMantenimientoConfiguracion::ValidarConfiguracion(const vb::Coleccion& c, std::string& mensaje) {

@@ -40,6 +40,10 @@ public:
     // True when the collection holds every required value; otherwise `mensaje` says the first missing.
     static bool ValidarConfiguracion(const vb::Coleccion& coleccion, std::string& mensaje);
 
+protected:
+    // Leaving with a value changed and not saved asks first.
+    std::string PreguntaAlSalir() const override;
+
 private:
     // The values of the boxes into `col`, checked on the way; false after the message of the first
     // check that fails (the focus on its box).

@@ -98,7 +98,6 @@ frmMantenimientoUsuarios::frmMantenimientoUsuarios(QWidget* padre) : ventanas::V
     ventanas::AlHacerClic(cmdAceptar, [this] { cmdAceptar_Click(); });
     ventanas::AlHacerClic(cmdCancelar, [this] { cmdCancelar_Click(); });
     ventanas::AlHacerClic(cmdCerrar, [this] { cmdCerrar_Click(); });
-    FijarBotonCancelar(cmdCancelar);
     fraUsuario->hide();
     fraAceptarCancelar->hide();
 }
@@ -129,6 +128,7 @@ void frmMantenimientoUsuarios::MostrarFrames(bool ver, const std::string& titulo
     fraDetallesUsuario->setVisible(!ver);
     fraPermisosUsuarios->setVisible(!ver);
     fraAceptarCancelar->setVisible(!ver);
+    FijarBotonCancelar(ver ? cmdCerrar : cmdCancelar);
 }
 
 void frmMantenimientoUsuarios::VolverALista() {
@@ -136,6 +136,7 @@ void frmMantenimientoUsuarios::VolverALista() {
     fraUsuario->hide();
     fraAceptarCancelar->hide();
     txtContraseña->clear();
+    FijarBotonCancelar(nullptr);
     lista_->MostrarLista(true);
 }
 
@@ -172,6 +173,7 @@ void frmMantenimientoUsuarios::AccionAñadir() {
     for (QCheckBox* c : {chkActivo, chkImportacionExportacion, chkRecepcion, chkProductosDesmotacion,
                          chkConfiguracion, chkContabilidadProductos})
         c->setChecked(true);
+    SinCambios();
     txtCodigo->setFocus();
 }
 
@@ -198,6 +200,7 @@ void frmMantenimientoUsuarios::AccionModificar() {
     chkProductosDesmotacion->setChecked(Bandera([&] { return u.ProductosDesmotacion(); }));
     chkConfiguracion->setChecked(Bandera([&] { return u.Configuracion(); }));
     chkContabilidadProductos->setChecked(Bandera([&] { return u.ContabilidadProductos(); }));
+    SinCambios();
     txtCodigo->setFocus();
 }
 
@@ -288,6 +291,7 @@ void frmMantenimientoUsuarios::AceptarAñadir() {
     if (!guardado) return;
     usuarioAñadido_ = true;
     for (QLineEdit* c : {txtCodigo, txtNombre, txtContraseña}) c->clear();
+    SinCambios();  // the emptied frame waits for the next user
     txtCodigo->setFocus();
 }
 
@@ -332,6 +336,7 @@ void frmMantenimientoUsuarios::AceptarModificar() {
 }
 
 void frmMantenimientoUsuarios::cmdCancelar_Click() {
+    if (!DescartarCambios()) return;
     if (ventanas::Texto(windowTitle()) == TituloAñadirUsuario && usuarioAñadido_) {
         ventanas::UI().IndicarOcupado(true);
         CargarRejillaUsuarios();
@@ -342,6 +347,15 @@ void frmMantenimientoUsuarios::cmdCancelar_Click() {
 
 void frmMantenimientoUsuarios::cmdCerrar_Click() {
     VolverALista();
+}
+
+std::string frmMantenimientoUsuarios::PreguntaAlSalir() const {
+    if (fraUsuario->isHidden()) return {};
+    const std::string titulo = ventanas::Texto(windowTitle());
+    return PreguntaEdicion(titulo == TituloAñadirUsuario      ? ModoAnadir
+                           : titulo == TituloModificarUsuario ? ModoModificar
+                                                              : ModoVer,
+                           "del Usuario");
 }
 
 }  // namespace vexa

@@ -43,6 +43,10 @@ public:
 
     MarcoLista& Lista() { return *lista_; }
 
+protected:
+    // Leaving the add or modify frame with changes asks before what was typed is dropped.
+    std::string PreguntaAlSalir() const override;
+
 private:
     void AceptarAñadir();
     void AceptarModificar();

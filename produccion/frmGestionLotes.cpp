@@ -63,7 +63,8 @@ frmGestionLotes::frmGestionLotes(ventanas::Rejilla* filaLista, QWidget* padre)
     setupUi(this);
     QAction* atras = tlbGestionLotes->addAction(ImagenListaGraficos(2), ventanas::QTexto("Atrás"));
     atras->setObjectName("Atras");
-    connect(atras, &QAction::triggered, this, [this] { Unload(); });
+    // The back arrow, Esc, the close box and Alt+F4 leave alike, asking first about unsaved changes.
+    connect(atras, &QAction::triggered, this, [this] { Salir(); });
     QAction* guardar = tlbGestionLotes->addAction(ImagenListaGraficos(7), ventanas::QTexto("Guardar"));
     guardar->setObjectName("Guardar");
     connect(guardar, &QAction::triggered, this, [this] { AccionGuardar(); });
@@ -467,6 +468,7 @@ bool frmGestionLotes::AccionGuardar() {
     BotonBarraDe(tlbGestionLotes, "Guardar")->setEnabled(false);
     lblGuardarLote->hide();
     GuardarTerceroRecordado(1, vb::UCase(ventanas::Texto(txtCifNif)));
+    SinCambios();
     cmdAñadirBala->setEnabled(true);
     (anadir ? static_cast<QWidget*>(cmdAñadirBala) : txtNumeroBala)->setFocus();
     return true;
@@ -583,6 +585,11 @@ void frmGestionLotes::AccionBorrar() {
     if (!hecho) return;
     MostrarTotales();
     CargarRejillaBalasLotes();
+}
+
+std::string frmGestionLotes::PreguntaAlSalir() const {
+    if (modo_ == ModoVer) return {};
+    return "Los datos del lote no guardados se perderán. ¿Desea cerrar la ventana?";
 }
 
 void frmGestionLotes::Form_Unload(bool&) {

@@ -42,6 +42,10 @@ public:
     bool GuardarPendiente() const;
     MarcoLista& Balas() { return *balas_; }
 
+protected:
+    // Leaving with the header or a bale code typed and not saved asks first.
+    std::string PreguntaAlSalir() const override;
+
 private:
     void CargarLote();
     void MostrarTotales();

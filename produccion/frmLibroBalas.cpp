@@ -123,6 +123,7 @@ void frmLibroBalas::MostrarMarco(bool anadir) {
     for (QWidget* w : std::initializer_list<QWidget*>{lblNumeroBalas, txtNumeroBalas, lblPeso, txtPeso})
         w->setVisible(!anadir);
     lista_->MostrarLista(!anadir);
+    FijarBotonCancelar(anadir ? cmdCancelar : cmdCerrar);
     if (!anadir) tlbLibroBalas->show();
     grdLibroBalas->hide();
     txtFechaCreacion->setReadOnly(!anadir);
@@ -151,6 +152,7 @@ void frmLibroBalas::AccionAñadir() {
             ventanas::PonerTexto(txtNiFPersonalDesmotadora, vb::Texto((*f)(1, 0)));
             ventanas::PonerTexto(txtNombrePersonalDesmotadora, vb::Texto((*f)(2, 0)));
         }
+        SinCambios();
         txtFechaCreacion->setFocus();
     });
 }
@@ -258,11 +260,13 @@ void frmLibroBalas::cmdAñadir_Click() {
     ventanas::PonerTexto(txtFechaCreacion, Hoy(-1));
     txtTrenDesmotado->clear();
     ventanas::PonerTexto(txtNumeroHoja, NumeroHojaPropuesto(libroFibra_));
+    SinCambios();  // the frame waits for the next sheet
     txtFechaCreacion->setFocus();
     ventanas::UI().IndicarOcupado(false);
 }
 
 void frmLibroBalas::cmdCancelar_Click() {
+    if (!DescartarCambios()) return;
     VolverALista();
     if (hojaAñadida_) {
         ventanas::UI().IndicarOcupado(true);
@@ -273,6 +277,11 @@ void frmLibroBalas::cmdCancelar_Click() {
 
 void frmLibroBalas::cmdCerrar_Click() {
     VolverALista();
+}
+
+std::string frmLibroBalas::PreguntaAlSalir() const {
+    const bool anadiendo = !fraHojaLibro->isHidden() && !fraAñadir->isHidden();
+    return PreguntaEdicion(anadiendo ? ModoAnadir : "", "de la Hoja");
 }
 
 void frmLibroBalas::AccionImprimir() {

@@ -35,6 +35,10 @@ public:
     MarcoLista& Lista() { return *lista_; }
     bool HojaAñadida() const { return hojaAñadida_; }
 
+protected:
+    // Leaving a sheet being added with changes asks before they are dropped.
+    std::string PreguntaAlSalir() const override;
+
 private:
     void MostrarMarco(bool anadir);
     void VolverALista();

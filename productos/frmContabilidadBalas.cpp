@@ -112,10 +112,17 @@ void frmContabilidadBalas::AccionAñadir() {
     cboOrigen->setCurrentIndex(-1);
     txtNumeroBala->clear();
     fraDetalleBalas->show();
+    FijarBotonCancelar(cmdCancelar);
+    SinCambios();
     txtNumeroBala->setFocus();
 }
 
+std::string frmContabilidadBalas::PreguntaAlSalir() const {
+    return PreguntaEdicion(fraDetalleBalas->isHidden() ? "" : ModoAnadir, "de la Bala");
+}
+
 void frmContabilidadBalas::cmdCancelar_Click() {
+    if (!DescartarCambios()) return;
     fraDetalleBalas->hide();
     fraDatosAsiento->show();
     lista_->MostrarLista(true);
@@ -157,6 +164,7 @@ void frmContabilidadBalas::cmdAceptar_Click() {
     }
     cboOrigen->setCurrentIndex(-1);
     txtNumeroBala->clear();
+    SinCambios();  // the frame waits for the next bale
     txtNumeroBala->setFocus();
 }
 

@@ -31,6 +31,10 @@ public:
     // The entry's lines when the window was left.
     int NumeroBalasRejilla() const;
 
+protected:
+    // Leaving the bale frame with changes asks before they are dropped.
+    std::string PreguntaAlSalir() const override;
+
 private:
     std::unique_ptr<MarcoLista> lista_;
 };

@@ -246,8 +246,9 @@ frmGestionContabilidadProductos::frmGestionContabilidadProductos(QWidget* padre)
     connect(cmdSeleccionarTercero, &QPushButton::clicked, this, [this] { cmdSeleccionarTercero_Click(); });
     ventanas::AlPerderFoco(txtCifNif, [this] { txtCifNif_LostFocus(); });
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
-    connect(cmdCancelar, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(cmdCerrar, &QPushButton::clicked, this, [this] { Unload(); });
+    // Both leave as Esc, the close box and Alt+F4 do: an entry being typed asks first.
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] { Salir(); });
+    connect(cmdCerrar, &QPushButton::clicked, this, [this] { Salir(); });
     // Esc closes as the button that closes: "Cancelar", or "Cerrar" when viewing.
     FijarBotonCancelar(cmdCancelar);
     connect(cmdModificarBalas, &QPushButton::clicked, this, [this] { cmdModificarBalas_Click(); });
@@ -502,6 +503,12 @@ void frmGestionContabilidadProductos::cmdAceptar_Click() {
     for (auto* c : {cboTipoProducto, cboOperacion, cboOrigen, cboConcepto}) c->setCurrentIndex(-1);
     cboTipoProducto_Click();
     cboOperacion_Click();
+    SinCambios();  // the emptied editor waits for the next entry
+}
+
+std::string frmGestionContabilidadProductos::PreguntaAlSalir() const {
+    if (ModoGestionContabilidadProductos == "Ver") return {};
+    return "Los datos del asiento no guardados se perderán. ¿Desea cerrar la ventana?";
 }
 
 void frmGestionContabilidadProductos::cmdModificarBalas_Click() {

@@ -54,6 +54,10 @@ public:
     void cmdModificarBalas_Click();
     void cmdVerBalas_Click();
 
+protected:
+    // Leaving an entry being added or modified with changes asks first.
+    std::string PreguntaAlSalir() const override;
+
 private:
     void CargarAsiento();
     // The checks of a save; false after showing the first that fails.

@@ -109,7 +109,9 @@ frmLibroProductosDesmotacion::frmLibroProductosDesmotacion(QWidget* padre) : ven
     connect(cboTipoProducto, qOverload<int>(&QComboBox::activated), this,
             [this] { cboTipoProducto_Click(); });
     connect(cmdAnadir, &QPushButton::clicked, this, [this] { cmdAñadir_Click(); });
-    connect(cmdCancelar, &QPushButton::clicked, this, [this] { VolverALista(); });
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] {
+        if (DescartarCambios()) VolverALista();
+    });
     connect(cmdCerrar, &QPushButton::clicked, this, [this] { VolverALista(); });
     connect(cmdSeleccionarPersonalDesmotadora, &QPushButton::clicked, this,
             [this] { cmdSeleccionarPersonalDesmotadora_Click(); });
@@ -162,6 +164,13 @@ void frmLibroProductosDesmotacion::AccionAñadir() {
     }
     fraDatosHojaLibro->setTitle(ventanas::QTexto(CaptionAnadir));
     fraDatosHojaLibro->show();
+    FijarBotonCancelar(cmdCancelar);
+    SinCambios();
+}
+
+std::string frmLibroProductosDesmotacion::PreguntaAlSalir() const {
+    const bool anadiendo = !fraDatosHojaLibro->isHidden() && !fraAnadir->isHidden();
+    return PreguntaEdicion(anadiendo ? ModoAnadir : "", "de la Hoja");
 }
 
 void frmLibroProductosDesmotacion::cboTipoProducto_Click() {
@@ -261,6 +270,7 @@ void frmLibroProductosDesmotacion::AccionVer() {
         fraVer->show();
         lista_->MostrarLista(false);
         fraDatosHojaLibro->show();
+        FijarBotonCancelar(cmdCerrar);
     });
 }
 

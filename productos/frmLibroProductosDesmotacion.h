@@ -32,6 +32,10 @@ public:
 
     MarcoLista& Lista() { return *lista_; }
 
+protected:
+    // Leaving a sheet being added with changes asks before they are dropped.
+    std::string PreguntaAlSalir() const override;
+
 private:
     std::string Celda(const char* columna, int fila = -1) const;
     bool EnVista() const;

@@ -155,6 +155,8 @@ void frmContabilidadAlgodon::MostrarFrame(const char* titulo, bool conAceptar) {
     fraVer->setVisible(!conAceptar);
     lista_->MostrarLista(false);
     fraContabilidadAlgodon->show();
+    FijarBotonCancelar(conAceptar ? cmdCancelar : cmdCerrar);
+    SinCambios();
 }
 
 void frmContabilidadAlgodon::VolverALista(bool recargar) {
@@ -340,7 +342,17 @@ void frmContabilidadAlgodon::cmdAceptar_Click() {
 }
 
 void frmContabilidadAlgodon::cmdCancelar_Click() {
+    if (!DescartarCambios()) return;
     VolverALista(true);
+}
+
+std::string frmContabilidadAlgodon::PreguntaAlSalir() const {
+    if (fraContabilidadAlgodon->isHidden()) return {};
+    const std::string titulo = ventanas::Texto(fraContabilidadAlgodon->title());
+    return PreguntaEdicion(titulo == TituloAñadirAsiento      ? ModoAnadir
+                           : titulo == TituloModificarAsiento ? ModoModificar
+                                                              : ModoVer,
+                           "del Asiento");
 }
 
 void frmContabilidadAlgodon::cmdCerrar_Click() {

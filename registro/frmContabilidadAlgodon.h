@@ -35,6 +35,10 @@ public:
 
     MarcoLista& Lista() { return *lista_; }
 
+protected:
+    // Leaving the add or modify frame with changes asks before they are dropped.
+    std::string PreguntaAlSalir() const override;
+
 private:
     struct Asiento {
         vb::Fecha fecha;

@@ -38,7 +38,8 @@ std::string Kilos(std::int32_t kilos) {
 
 frmGestionRelacionEntradas::frmGestionRelacionEntradas(QWidget* padre) : ventanas::Ventana(padre) {
     setupUi(this);
-    AgregarBoton(tlbGestionRelacionEntradas, {"Atras", "Atrás", 2, 0, false, {}, [this] { Unload(); }});
+    // The back arrow, Esc, the close box and Alt+F4 leave alike, asking first about an unsaved sheet.
+    AgregarBoton(tlbGestionRelacionEntradas, {"Atras", "Atrás", 2, 0, false, {}, [this] { Salir(); }});
     AgregarBoton(tlbGestionRelacionEntradas, {"Deshacer", "Deshacer", 16, 27, false, {}, {}});
     AgregarBoton(tlbGestionRelacionEntradas,
                  {"Guardar", "Guardar", 7, 34, false, {}, [this] { AccionGuardar(); }});
@@ -213,6 +214,12 @@ void frmGestionRelacionEntradas::AccionGuardar() {
     HabilitarBoton(tlbGestionRelacionEntradas, "Deshacer", false);
     Atender(NombreVentana, "AccionGuardar",
             [this] { GuardarTerceroRecordado(1, ventanas::Texto(txtCifNifTerceroDesmotadora)); });
+    SinCambios();
+}
+
+std::string frmGestionRelacionEntradas::PreguntaAlSalir() const {
+    if (ModoGestionRelacionEntradas != ModoAnadir) return {};
+    return "Los datos de la hoja no guardados se perderán. ¿Desea cerrar la ventana?";
 }
 
 }  // namespace vexa

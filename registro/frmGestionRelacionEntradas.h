@@ -22,6 +22,10 @@ public:
     void cmdSeleccionarTerceroDesmotadora_Click();
     double IdTerceroFirmante() const { return idTerceroFirmante_; }
 
+protected:
+    // Leaving a sheet being added with changes asks first.
+    std::string PreguntaAlSalir() const override;
+
 private:
     void CargarVer();
     void txtCifNifTerceroDesmotadora_GotFocus();

@@ -146,6 +146,8 @@ void frmLibroContabilidadAlgodon::AccionAñadir() {
         ventanas::PonerTexto(txtNombreRazonSocial, vb::Texto((*recordado)(2, 0)));
     });
     ventanas::PonerTexto(txtNumeroHoja, numero);
+    FijarBotonCancelar(cmdCancelar);
+    SinCambios();
 }
 
 void frmLibroContabilidadAlgodon::cmdSeleccionarPersonalDesmotadora_Click() {
@@ -312,7 +314,13 @@ bool frmLibroContabilidadAlgodon::GuardarHoja(vb::Fecha fecha, double idFirmante
 }
 
 void frmLibroContabilidadAlgodon::cmdCancelar_Click() {
+    if (!DescartarCambios()) return;
     VolverALista();
+}
+
+std::string frmLibroContabilidadAlgodon::PreguntaAlSalir() const {
+    const bool anadiendo = !fraDatosHojaLibro->isHidden() && !fraAñadir->isHidden();
+    return PreguntaEdicion(anadiendo ? ModoAnadir : "", "de la Hoja");
 }
 
 void frmLibroContabilidadAlgodon::AccionVer() {
@@ -348,6 +356,7 @@ void frmLibroContabilidadAlgodon::AccionVer() {
     fraVer->show();
     lista_->MostrarLista(false);
     fraDatosHojaLibro->show();
+    FijarBotonCancelar(cmdCerrar);
 }
 
 void frmLibroContabilidadAlgodon::AccionImprimir() {

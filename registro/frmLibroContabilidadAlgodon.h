@@ -34,6 +34,10 @@ public:
 
     MarcoLista& Lista() { return *lista_; }
 
+protected:
+    // Leaving a sheet being added with changes asks before they are dropped.
+    std::string PreguntaAlSalir() const override;
+
 private:
     void VolverALista();
     // The checks of the sheet about to be added; `foco` is the box the refusal is about.

@@ -22,6 +22,7 @@
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
+#include "ventanas/Ventana.h"
 
 namespace vexa {
 
@@ -417,6 +418,12 @@ void CampoEdicion(QLineEdit* campo, std::function<QWidget*()> siguiente, bool se
         });
 }
 
+std::string PreguntaEdicion(std::string_view modo, std::string_view deQue) {
+    const char* operacion = modo == ModoAnadir ? "alta" : modo == ModoModificar ? "modificación" : nullptr;
+    if (!operacion) return {};
+    return std::string("¿Desea cancelar la operación de ") + operacion + " " + std::string(deQue) + "?";
+}
+
 void LimitarCajas(std::string_view tabla,
                   std::initializer_list<std::pair<QLineEdit*, std::string_view>> cajas) {
     std::string campos;
@@ -500,9 +507,15 @@ MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLi
                          if (selector_ && i.isValid()) ventanas::Proteger([&] { Elegir(i.row()); });
                      });
     ActualizarBarra();
+    EscVuelveAtras();
 }
 
 MarcoLista::~MarcoLista() = default;
+
+void MarcoLista::EscVuelveAtras() {
+    auto* ventana = dynamic_cast<ventanas::Ventana*>(rejilla_->window());
+    if (QAction* atras = BotonBarraDe(barra_, "Atras"); ventana && atras) ventana->FijarAccionCancelar(atras);
+}
 
 void MarcoLista::Selector(bool activo) {
     selector_ = activo;
@@ -685,7 +698,9 @@ void MarcoLista::MostrarLista(bool visible) {
     barra_->setEnabled(visible);
     rejilla_->setVisible(visible);
     barra_->setVisible(visible);
-    if (visible) rejilla_->setFocus();
+    if (!visible) return;
+    EscVuelveAtras();
+    rejilla_->setFocus();
 }
 
 double MarcoLista::IdActual() const {

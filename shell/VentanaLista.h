@@ -116,6 +116,12 @@ std::function<vb::Variant(const CamposFila&)> FormatoCampo(std::string imagen);
 void CampoEdicion(QLineEdit* campo, std::function<QWidget*()> siguiente, bool seleccionar = true,
                   bool mayusculas = true);
 
+// The question an edit frame asks before what was typed in it is dropped (its cancel, Esc, the close
+// box, Alt+F4): "¿Desea cancelar la operación de alta del Tercero?" in mode "Añadir", "... de
+// modificación ..." in "Modificar"; none in "Ver" or with no frame open (empty mode). `deQue` names
+// the record with its article ("del Tercero", "de la Adenda").
+std::string PreguntaEdicion(std::string_view modo, std::string_view deQue);
+
 // Each box's maximum length is the width of the table column it is saved into.
 void LimitarCajas(std::string_view tabla,
                   std::initializer_list<std::pair<QLineEdit*, std::string_view>> cajas);
@@ -191,7 +197,9 @@ public:
     // false, leaving the current row alone, when none does or `valor` is empty.
     bool IrA(std::string_view columna, std::string_view valor);
 
-    // The list (grid and toolbar) shown, or hidden and deaf behind an edit frame.
+    // The list (grid and toolbar) shown, or hidden and deaf behind an edit frame. Shown, Esc anywhere in
+    // the window is its "Atras" again; the window that opens an edit frame gives Esc to the frame's
+    // cancel (ventanas::Ventana::FijarBotonCancelar).
     void MostrarLista(bool visible);
     bool ListaVisible() const { return visible_; }
 
@@ -207,6 +215,8 @@ private:
     bool AccionPropia(std::string_view clave);
     void ActualizarBarra();
     void Elegir(int fila);
+    // Esc in the list's window presses its "Atras" (a list without one leaves the window on Esc).
+    void EscVuelveAtras();
 
     ventanas::Rejilla* rejilla_;
     QToolBar* barra_;

@@ -186,6 +186,7 @@ void frmAdendasContratos::AccionAñadir() {
     PonerTexto(txtFechaAdenda, vb::Format(vb::Variant(vb::DateValue(vb::Now())), "dd/mm/yyyy"));
     txtKilosAdenda->clear();
     HabilitarCampos(true);
+    SinCambios();
     txtNumeroAdenda->setFocus();
 }
 
@@ -200,6 +201,7 @@ void frmAdendasContratos::AccionModificar() {
     Atender(NombreVentana, "AccionModificar", [this] {
         if (!LeerAdendaActual()) return;
         HabilitarCampos(true);
+        SinCambios();
         txtNumeroAdenda->setFocus();
     });
 }
@@ -284,7 +286,12 @@ void frmAdendasContratos::cmdAceptar_Click() {
 }
 
 void frmAdendasContratos::cmdCancelar_Click() {
+    if (!DescartarCambios()) return;
     CerrarEdicion(false);
+}
+
+std::string frmAdendasContratos::PreguntaAlSalir() const {
+    return PreguntaEdicion(fraAdendasContratos->isHidden() ? "" : modo_, "de la Adenda");
 }
 
 void frmAdendasContratos::AccionBorrar() {

@@ -42,6 +42,10 @@ public:
     // True when the window was left by "Atras" (the opener then reloads its list).
     bool SalioPorAtras() const { return porAtras_; }
 
+protected:
+    // Leaving the add or modify frame with changes asks before they are dropped.
+    std::string PreguntaAlSalir() const override;
+
 private:
     void AbrirEdicion(const char* titulo, const char* modo);
     void CerrarEdicion(bool recargar);

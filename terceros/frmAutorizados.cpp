@@ -124,7 +124,7 @@ frmAutorizados::frmAutorizados(QWidget* padre) : ventanas::Ventana(padre) {
     });
     ventanas::AlHacerClic(cmdAceptarAutorizadosAñadir, [this] { cmdAceptarAutorizadosAñadir_Click(); });
     ventanas::AlHacerClic(cmdCancelarAutorizadosAñadir, [this] { cmdCancelarAutorizadosAñadir_Click(); });
-    FijarBotonCancelar(cmdCancelarAutorizadosAñadir);
+    FijarAccionCancelar(BotonBarraDe(tlbAutorizados, "Atras"));
     fraCargo->hide();
     fraAutorizadosAñadir->hide();
     // Enter or a double-click on a candidate goes on to its position, as "Atras" with it selected.
@@ -205,6 +205,7 @@ void frmAutorizados::MostrarVistaPrincipal() {
     for (QWidget* w : std::initializer_list<QWidget*>{grdAutorizados, tlbAutorizados, fraTerceroAutorizador,
                                                       fraRejillaAutorizados})
         w->show();
+    FijarAccionCancelar(BotonBarraDe(tlbAutorizados, "Atras"));
 }
 
 void frmAutorizados::AbrirCargo(const std::string& nombre, const std::string& cifNif) {
@@ -217,6 +218,8 @@ void frmAutorizados::AbrirCargo(const std::string& nombre, const std::string& ci
     fraCargo->setEnabled(true);
     fraCargo->show();
     txtCargo->clear();
+    FijarBotonCancelar(cmdCancelarAutorizadosAñadir);
+    SinCambios();
     txtCargo->setFocus();
 }
 
@@ -245,6 +248,7 @@ void frmAutorizados::AccionAñadir() {
                                                           fraTerceroAutorizador, fraRejillaAutorizados})
             w->hide();
         fraAutorizadosAñadir->show();
+        FijarAccionCancelar(BotonBarraDe(tlbAutorizadosAñadir, "Atras"));
         ventanas::UI().IndicarOcupado(true);
         CargarRejillaAutorizadosAñadir();
         ventanas::UI().IndicarOcupado(false);
@@ -311,8 +315,13 @@ void frmAutorizados::cmdAceptarAutorizadosAñadir_Click() {
 }
 
 void frmAutorizados::cmdCancelarAutorizadosAñadir_Click() {
+    if (!DescartarCambios()) return;
     fraCargo->hide();
     MostrarVistaPrincipal();
+}
+
+std::string frmAutorizados::PreguntaAlSalir() const {
+    return PreguntaEdicion(fraCargo->isHidden() ? "" : ModoAnadir, "del Autorizado");
 }
 
 void frmAutorizados::AccionBorrar() {

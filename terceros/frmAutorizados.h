@@ -41,6 +41,10 @@ public:
     MarcoLista& ListaCandidatos() { return *candidatos_; }
     const std::string& OrdenCandidatos() const { return ordenCandidatos_; }
 
+protected:
+    // Leaving the position frame with a position typed asks before it is dropped.
+    std::string PreguntaAlSalir() const override;
+
 private:
     // Message 600 or 268 and the end of the program when more transactions are pending on the
     // shared connection than the reception editor's state allows.

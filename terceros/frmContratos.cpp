@@ -153,6 +153,7 @@ void VentanaContratos::AccionAñadir() {
     HabilitarCampos(true);
     if (deUnCultivador_) {
         PonerTexto(txtCifNif, CifNifCultivadorContratos);
+        SinCambios();
         return;
     }
     txtCifNif->setFocus();
@@ -160,6 +161,7 @@ void VentanaContratos::AccionAñadir() {
         Atender(nombre_, "AccionAñadir", [this] { MostrarTitular(CifNifCultivadorContratos); });
         txtNumeroContrato->setFocus();
     }
+    SinCambios();
 }
 
 void VentanaContratos::AccionVer() {
@@ -188,6 +190,7 @@ void VentanaContratos::AccionModificar() {
         AbrirEdicion("Modificar Datos Contrato a Cultivador");
         MostrarContrato(true);
         HabilitarCampos(true);
+        SinCambios();
     });
 }
 
@@ -303,7 +306,12 @@ void VentanaContratos::cmdAceptar_Click() {
 }
 
 void VentanaContratos::cmdCancelar_Click() {
+    if (!DescartarCambios()) return;
     CerrarEdicion(false);
+}
+
+std::string VentanaContratos::PreguntaAlSalir() const {
+    return PreguntaEdicion(fraContratos->isHidden() ? "" : modo_, "del Contrato");
 }
 
 void VentanaContratos::AccionBorrar() {

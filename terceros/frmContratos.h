@@ -64,6 +64,8 @@ protected:
     virtual const char* ColumnaTitular() const = 0;
     // The holder's CIF/NIF into the frame (with its name where the window shows it).
     virtual void MostrarTitular(const std::string& cifNif) {}
+    // Leaving the add or modify frame with changes asks before they are dropped.
+    std::string PreguntaAlSalir() const override;
 
     const char* nombre_;
     bool deUnCultivador_;

@@ -102,7 +102,8 @@ frmTerceros::frmTerceros(QWidget* padre) : ventanas::Ventana(padre) {
          {"Es_Transportista"},
          {"Es_Transportista"}},
     };
-    d.botones = BotonesMantenimiento({.atras = [this] { Unload(); },
+    // The back arrow leaves as Esc and the close box do: an application frame being typed asks first.
+    d.botones = BotonesMantenimiento({.atras = [this] { Salir(); },
                                       .ver = [this] { AccionVer(); },
                                       .anadir = [this] { AccionAñadir(); },
                                       .modificar = [this] { AccionModificar(); },
@@ -469,6 +470,7 @@ void frmTerceros::AccionModificar() {
         }
     });
     cmdAñadir->setText(QStringLiteral("Modificar"));
+    SinCambios();
     // The first box the user may change takes the focus.
     for (QLineEdit* e : {txtPrimerApellidoRazonSocial, txtSegundoApellido, txtNombre, txtDireccion})
         if (e->isEnabled() && !e->isHidden()) {
@@ -499,6 +501,7 @@ void frmTerceros::AccionAñadir() {
     cmdContratosCultivador->hide();
     cmdAñadir->setText(QString::fromUtf8("Añadir"));
     sCifNifAnterior.clear();
+    SinCambios();
 }
 
 void frmTerceros::cmdCerrar_Click() {
@@ -506,6 +509,7 @@ void frmTerceros::cmdCerrar_Click() {
 }
 
 void frmTerceros::cmdCancelar_Click() {
+    if (!DescartarCambios()) return;
     CerrarEdicion();
 }
 
@@ -875,11 +879,29 @@ void frmTerceros::cmdAceptarSolicitud_Click() {
     txtComunidad->clear();
     txtProvincia->clear();
     txtNumeroSolicitudPagoUnico->clear();
-    fraEsCultivador->hide();
+    CerrarSolicitud();
 }
 
 void frmTerceros::cmdCancelarSolicitud_Click() {
+    if (!DescartarCambios()) return;
+    CerrarSolicitud();
+}
+
+void frmTerceros::CerrarSolicitud() {
     fraEsCultivador->hide();
+    FijarAccionCancelar(BotonBarraDe(tlbTerceros, "Atras"));
+}
+
+std::string frmTerceros::PreguntaAlSalir() const {
+    if (!fraDatosTerceros->isHidden()) {
+        const std::string titulo = Texto(fraDatosTerceros->title());
+        return PreguntaEdicion(titulo == TituloAnadir      ? ModoAnadir
+                               : titulo == TituloModificar ? ModoModificar
+                                                           : ModoVer,
+                               "del Tercero");
+    }
+    if (!fraEsCultivador->isHidden()) return PreguntaEdicion(ModoAnadir, "de la Solicitud de Pago Único");
+    return {};
 }
 
 // ---- role buttons
@@ -908,7 +930,7 @@ void frmTerceros::AccionEsCultivador() {
             oTerceros->EsCultivador(false);
             oTerceros->NumeroSolicitudPagoUnico("");
             oTerceros->Actualizar(true);
-            fraEsCultivador->hide();
+            CerrarSolicitud();
             RecargarTrasRol();
             return;
         }
@@ -923,6 +945,7 @@ void frmTerceros::AccionEsCultivador() {
         oTerceros->Actualizar(true);
         RecargarTrasRol();
         fraEsCultivador->show();
+        FijarBotonCancelar(cmdCancelarSolicitud);
         // The clerk goes on in the frame: the list's keys stay with the list.
         cboProvinciaSolicitud->setFocus(Qt::OtherFocusReason);
         txtComunidad->clear();
@@ -936,6 +959,7 @@ void frmTerceros::AccionEsCultivador() {
             PonerTexto(txtProvincia, vb::Mid(numero, 3, 2));
             PonerTexto(txtNumeroSolicitudPagoUnico, vb::Right(numero, 7));
         }
+        SinCambios();
     } catch (const vb::ErrorVB&) {
         InformarError(NombreVentana, "EsCultivador - tlbTerceros_ButtonClick");
     }
@@ -962,7 +986,7 @@ void frmTerceros::AccionEsControlador() {
             if (r == ventanas::vbYes) {
                 oTerceros->EsControlador(false);
                 oTerceros->Actualizar(true);
-                fraEsCultivador->hide();
+                CerrarSolicitud();
             } else {
                 oTerceros->Actualizar(true);
             }
@@ -986,7 +1010,7 @@ void frmTerceros::CambiarRolDePersona(const std::string& rol, bool tiene,
                                   ventanas::vbYesNo + ventanas::vbDefaultButton2) == ventanas::vbYes) {
             poner(false);
             oTerceros->Actualizar(true);
-            fraEsCultivador->hide();
+            CerrarSolicitud();
             RecargarTrasRol();
             return;
         }

@@ -78,7 +78,13 @@ public:
     void AccionBorrar();
     // Whether the party of grid row `fila` may go: false once a reference has been shown.
 
+protected:
+    // Leaving the edit frame or the application frame with changes asks before they are dropped.
+    std::string PreguntaAlSalir() const override;
+
 private:
+    // The application frame hidden, Esc back to the list's "Atras".
+    void CerrarSolicitud();
     void AnadirTercero();
     void ModificarTercero();
     // The names (in capitals), address and contact boxes into oTerceros; a company has no second

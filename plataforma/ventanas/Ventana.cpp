@@ -130,6 +130,10 @@ bool Ventana::Salir() {
 }
 
 bool Ventana::ConsentirSalida() {
+    return DescartarCambios();
+}
+
+bool Ventana::DescartarCambios() {
     const std::string pregunta = PreguntaAlSalir();
     if (pregunta.empty() || !HayCambios()) return true;
     return UI().MsgBox(pregunta, vbYesNo | vbQuestion | vbDefaultButton2) == vbYes;
@@ -253,13 +257,17 @@ void Ventana::closeEvent(QCloseEvent* e) {
 }
 
 void Ventana::keyPressEvent(QKeyEvent* e) {
-    // The original closed a window on Esc only through its Cancel button, and Enter pressed the
-    // focused button or else the Default one.
+    // Esc is the Cancel button where the window (or its open edit frame) has one, and otherwise the
+    // close box, so it means one thing everywhere; Enter presses the focused button or else the
+    // Default one.
     const bool sinModificadores = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (e->key() == Qt::Key_Escape && sinModificadores) {
-        if (botonCancelar_ && botonCancelar_->isVisible() && botonCancelar_->isEnabled())
-            botonCancelar_->click();
         e->accept();
+        if (!botonCancelar_) {
+            Proteger([this] { Salir(); });
+        } else if (botonCancelar_->isVisible() && botonCancelar_->isEnabled()) {
+            botonCancelar_->click();
+        }
         return;
     }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && sinModificadores) {

@@ -14,7 +14,8 @@
 //    modal window ends its modal showing, Hide() ends it without unloading;
 //  - every way the user leaves a window (its back arrow or Cancel button, Esc, the close box,
 //    Alt+F4) is one: Salir(), the unload sequence with vbFormControlMenu, which first asks the
-//    window's question (PreguntaAlSalir) when something shown was changed;
+//    window's question (PreguntaAlSalir) when something shown was changed; an edit frame's own
+//    cancel asks the same question (DescartarCambios) before it drops what was typed;
 //  - a window is unloaded, then destroyed: its destructor stops every handler installed on it
 //    before any of it goes (a window destroyed while loaded gets no unload events).
 #include <QAbstractButton>
@@ -95,8 +96,9 @@ public:
     int ShowModal();
     // Hides the window; a modal showing ends, the window stays loaded.
     void Hide();
-    // Esc clicks this button (the original's Cancel button); with none, Esc does nothing. A toolbar's
-    // button is given by its action.
+    // Esc clicks this button (the original's Cancel button; an open edit frame's cancel or close).
+    // With none, Esc leaves the window as its close box does; with one hidden or disabled (the
+    // window offers no way back for now), Esc does nothing. A toolbar's button is given by its action.
     void FijarBotonCancelar(QAbstractButton* boton) { botonCancelar_ = boton; }
     void FijarAccionCancelar(QAction* accion);
     // The user leaves the window (see above); false when it stays, with everything as it was.
@@ -104,7 +106,8 @@ public:
     // Something shown (a box's text, a list's choice, a tick) differs from what the window showed
     // when it was shown after loading.
     virtual bool HayCambios() const;
-    // What the window shows now counts as unchanged.
+    // What the window shows now counts as unchanged (on showing it, and when an edit frame has been
+    // opened and filled).
     void SinCambios();
     // Enter in a field clicks this button (the original's Default button); with none, Enter in a
     // field does nothing. A button made default in Designer counts as well. Enter on a focused
@@ -120,6 +123,9 @@ protected:
     // The question asked before the user leaves the window with changes: Yes leaves, No (the default)
     // keeps the window and what was typed. Empty (the default): the window is left without one.
     virtual std::string PreguntaAlSalir() const { return {}; }
+    // The question every way out asks, for a cancel that drops an edit without leaving the window:
+    // true when nothing shown was changed, the window has no question, or the user answered Yes.
+    bool DescartarCambios();
 
     void CerrarWidget() override;
     bool ConsentirSalida() override;

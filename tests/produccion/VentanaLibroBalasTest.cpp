@@ -173,7 +173,7 @@ TEST_F(VentanaLibroBalasTest, ElFirmanteTecleadoValeComoElElegido) {
             EXPECT_NE(m[0].find("no existe o no es Personal Desmotadora"), std::string::npos) << m[0];
             Sql("DELETE FROM Balas");
         }
-        w.cmdCancelar_Click();
+        CancelarEdicion(w, [&] { w.cmdCancelar_Click(); });
     }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Hojas_Libro_Balas WHERE Id_Tercero_Personal_Desmotadora = " +
                     vb::Texto(vb::Variant(idFirmante))),

@@ -89,7 +89,7 @@ TEST_F(VentanasAsientos, LineasDeBalasEnSuVentana) {
     T(v.txtNumeroBala, "01100001");
     v.cmdAceptar->click();
     EXPECT_EQ(Mensajes(), std::vector<std::string>{"No se puede dar entrada a una Bala que ya está dentro"});
-    v.cmdCancelar->click();
+    CancelarEdicion(v, [&] { v.cmdCancelar->click(); });
     EXPECT_EQ(Celdas(*v.grdContabilidadBalas, "Peso"), (std::vector<std::string>{"450", "450"}));
     EXPECT_EQ(v.NumeroBalasRejilla(), 2);
     ui->ResponderMsgBox(vexa::RespuestaSi);

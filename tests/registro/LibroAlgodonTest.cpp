@@ -194,7 +194,7 @@ TEST_F(Libro, OtroPuestoGuardaUnaHojaEntreLasComprobacionesYLaEscritura) {
                   asientos);
         EXPECT_EQ(Contar("SELECT Id FROM Libro_Contabilidad_Algodon WHERE Numero_Hoja = '0002'"), 1);
         EXPECT_FALSE(f->fraDatosHojaLibro->isHidden());
-        f->cmdCancelar_Click();
+        CancelarEdicion(*f, [&] { f->cmdCancelar_Click(); });
     }
 }
 
@@ -247,7 +247,7 @@ TEST_F(Libro, DosPuestosAñadenLaHojaDelDiaALaVezYQuedaUna) {
         EXPECT_EQ(Valor("SELECT Count(*) FROM Contabilidad_Algodon INNER JOIN Libro_Contabilidad_Algodon ON "
                         "Libro_Contabilidad_Algodon.Id = Id_Libro_Contabilidad"),
                   "1");
-        f->cmdCancelar_Click();
+        CancelarEdicion(*f, [&] { f->cmdCancelar_Click(); });
     }
 }
 
@@ -359,7 +359,7 @@ TEST_F(Movimientos, LoTecleadoSeLeeCampoACampo) {
         if (c.entradaSalida) EXPECT_EQ(f->focusWidget(), f->cboEntradaSalida);
         EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 0);
         EXPECT_FALSE(f->fraContabilidadAlgodon->isHidden());
-        f->cmdCancelar_Click();
+        CancelarEdicion(*f, [&] { f->cmdCancelar_Click(); });
     }
     // Comma or point as the decimal mark: the box is left with the whole kilos.
     f->AccionAñadir();

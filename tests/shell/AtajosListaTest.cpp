@@ -36,7 +36,7 @@ TEST_F(AtajosLista, ConElMarcoDeCultivadorAbiertoLosAtajosNoLleganALaLista) {
         {"Ctrl+M Modificar", Qt::Key_M, Qt::ControlModifier,
          [](frmTerceros& f) { return f.fraDatosTerceros->isVisible(); }},
         {"Alt+T Es Transportista", Qt::Key_T, Qt::AltModifier, transportista},
-        {"Esc Atrás", Qt::Key_Escape, Qt::NoModifier, [](frmTerceros& f) { return !f.Cargada(); }},
+        // Esc in the frame is the frame's own "Cancelar", and on the list its "Atrás": SalidasEdicionTest.
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.atajo);
@@ -61,7 +61,8 @@ TEST_F(AtajosLista, ConElMarcoDeCultivadorAbiertoLosAtajosNoLleganALaLista) {
         EXPECT_TRUE(Mensajes().empty());
 
         // Back on the list, the same key acts.
-        f.cmdCancelarSolicitud->click();
+        // What the keys typed into the frame goes once the clerk says so.
+        CancelarEdicion(f, [&] { f.cmdCancelarSolicitud->click(); });
         f.grdTerceros->setFocus();
         QTest::keyClick(f.grdTerceros, c.tecla, c.modificadores);
         pruebas::Procesar();

@@ -3,6 +3,7 @@
 // logged on, the run-wide list state of the party windows reset, and helpers to store parties and
 // the rows that refer to them, to read them back, and to read the boxes the windows showed.
 #include <QLineEdit>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "vb/Conversion.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUIGuion.h"
+#include "ventanas/Ventana.h"
 
 namespace pruebas {
 
@@ -122,6 +124,19 @@ protected:
         for (const auto& m : ui->Mensajes()) r.push_back(m.texto);
         ui->OlvidarInteracciones();
         return r;
+    }
+    // Cancels an edit as the clerk does: with something typed, the window's question comes and is
+    // answered "Sí" (and forgotten); unchanged, nothing is asked.
+    void CancelarEdicion(const ventanas::Ventana& v, const std::function<void()>& cancelar) {
+        const bool cambios = v.HayCambios();
+        Mensajes();
+        if (cambios) ui->ResponderMsgBox(ventanas::vbYes);
+        cancelar();
+        const auto m = Mensajes();
+        ASSERT_EQ(m.size(), cambios ? 1u : 0u);
+        if (cambios) {
+            EXPECT_EQ(m[0].rfind("¿Desea cancelar la operación", 0), 0u) << m[0];
+        }
     }
     // Closes the next error window, noting what it showed.
     void EsperarError(std::string* procedimiento = nullptr) {

@@ -94,7 +94,11 @@ TEST_F(TercerosTeclado, EscCancelaLaEdicionYLuegoCierraLaVentana) {
     Elegir(*f->grdTerceros, "11111111H");
     BotonBarraDe(f->tlbTerceros, "Modificar")->trigger();
     T(f->txtNombre, "PEDRO");
+    // What was typed goes only once the clerk says so.
+    ui->ResponderMsgBox(ventanas::vbYes);
     Tecla(f->txtNombre, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(Mensajes(),
+              (std::vector<std::string>{"¿Desea cancelar la operación de modificación del Tercero?"}));
     EXPECT_TRUE(f->fraDatosTerceros->isHidden());
     EXPECT_FALSE(f->grdTerceros->isHidden());
     EXPECT_EQ(Valor("SELECT Nombre FROM Terceros WHERE Cif_Nif = '11111111H'"), "LUIS");

@@ -308,7 +308,7 @@ TEST_F(Terceros, ElSolicitanteRellenaLosNombresYUnCultivadorNuevoTomaSuSolicitud
     f->txtCifNif_LostFocus();
     EXPECT_EQ(T(f->txtPrimerApellidoRazonSocial), "");
     EXPECT_FALSE(f->txtSegundoApellido->isHidden());
-    f->cmdCancelar_Click();
+    CancelarEdicion(*f, [&] { f->cmdCancelar_Click(); });
     f->Unload();
 
     // Without the filter a new party has no role and no application.

@@ -96,7 +96,7 @@ TEST_F(Adendas, AnadirCompruebaFechaNumeroYKilosYMarcaElContrato) {
         } else {
             EXPECT_EQ(Mensajes(), (std::vector<std::string>{c.mensaje}));
             EXPECT_FALSE(f->fraAdendasContratos->isHidden());
-            f->cmdCancelar_Click();
+            CancelarEdicion(*f, [&] { f->cmdCancelar_Click(); });
         }
     }
     EXPECT_EQ(

@@ -106,7 +106,7 @@ TEST_F(Contratos, ElNumeroTieneOchoCaracteresYEmpiezaPorElCodigoDeFactoria) {
             EXPECT_EQ(f->txtNumeroContrato_LostFocus(), esperado.empty());
             EXPECT_EQ(Mensajes(),
                       esperado.empty() ? std::vector<std::string>{} : std::vector<std::string>{esperado});
-            f->cmdCancelar_Click();
+            CancelarEdicion(*f, [&] { f->cmdCancelar_Click(); });
         }
     }
     EXPECT_TRUE(FormatoContratoValido("07123456", "07"));
@@ -185,7 +185,7 @@ TEST_F(Contratos, AnadirGuardaElContratoYRechazaUnNumeroDeOtroCultivador) {
             // The frame stays open with what was typed.
             EXPECT_FALSE(f->fraContratos->isHidden());
             EXPECT_EQ(T(f->txtNumeroContrato), c.numero);
-            f->cmdCancelar_Click();
+            CancelarEdicion(*f, [&] { f->cmdCancelar_Click(); });
         }
     }
     EXPECT_EQ(FilaContrato("01000001"), "33333333P|01/03/2026|12346.0|0");
@@ -229,7 +229,7 @@ TEST_F(Contratos, UnClicRapidoEnAceptarDiceLaNegativaUnaSolaVez) {
         EXPECT_EQ(QApplication::focusWidget(), f.get()->*c.caja);
         EXPECT_FALSE(f->fraContratos->isHidden());
         EXPECT_EQ(Contar("SELECT Id FROM ContratosTerceros"), 0);
-        f->cmdCancelar->click();
+        CancelarEdicion(*f, [&] { f->cmdCancelar->click(); });
         pruebas::Procesar();
     }
     f->hide();
@@ -282,7 +282,7 @@ TEST_F(Contratos, ModificarCambiaElContratoQueAbrioYElNumeroSigueUnico) {
     EXPECT_EQ(nivel, 0);
     EXPECT_FALSE(f->fraContratos->isHidden());
     EXPECT_EQ(T(f->txtNumeroContrato), "01000002");
-    f->cmdCancelar_Click();
+    CancelarEdicion(*f, [&] { f->cmdCancelar_Click(); });
     EXPECT_EQ(Columna("SELECT Contrato FROM ContratosTerceros ORDER BY Contrato"),
               (std::vector<std::string>{"01000002", "01000005"}));
     EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);

@@ -174,18 +174,46 @@ TEST_F(VentanaBase, HideTerminaLaModalSinDescargar) {
     EXPECT_EQ(f.eventos, (Eventos{"Load", "Activate", "Deactivate", "Activate", "QueryUnload 1", "Unload"}));
 }
 
-TEST_F(VentanaBase, EscSoloActuaConBotonCancelar) {
-    frmPrueba f;
+TEST_F(VentanaBase, EscPulsaElBotonCancelarOSaleComoLaCajaDeCierre) {
+    // With a Cancel button shown, Esc is that button (here an Unload by code).
+    frmPrueba conBoton;
     ui->AlMostrar("frmPrueba", [](QDialog& d) {
         auto& f = Como(d);
-        Pulsar(&f, Qt::Key_Escape);
-        EXPECT_TRUE(f.isVisible());
         f.FijarBotonCancelar(f.cmdCerrar);
         Pulsar(&f, Qt::Key_Escape);
         EXPECT_FALSE(f.isVisible());
     });
-    f.ShowModal();
-    EXPECT_EQ(f.eventos, (Eventos{"Load", "Activate", "QueryUnload 1", "Unload"}));
+    conBoton.ShowModal();
+    EXPECT_EQ(conBoton.eventos, (Eventos{"Load", "Activate", "QueryUnload 1", "Unload"}));
+
+    // With its Cancel button hidden (no way back offered for now) Esc does nothing.
+    frmPrueba oculto;
+    ui->AlMostrar("frmPrueba", [](QDialog& d) {
+        auto& f = Como(d);
+        f.FijarBotonCancelar(f.cmdCerrar);
+        f.cmdCerrar->hide();
+        Pulsar(&f, Qt::Key_Escape);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.Cargada());
+        f.Unload();
+    });
+    oculto.ShowModal();
+    EXPECT_EQ(oculto.eventos, (Eventos{"Load", "Activate", "QueryUnload 1", "Unload"}));
+
+    // With none, Esc leaves as the close box does (and a cancelled unload keeps the window).
+    frmPrueba sinBoton;
+    ui->AlMostrar("frmPrueba", [](QDialog& d) {
+        auto& f = Como(d);
+        f.cancelarQuery = true;
+        Pulsar(&f, Qt::Key_Escape);
+        EXPECT_TRUE(f.isVisible());
+        f.cancelarQuery = false;
+        Pulsar(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+    });
+    sinBoton.ShowModal();
+    EXPECT_EQ(sinBoton.eventos, (Eventos{"Load", "Activate", "QueryUnload 0", "QueryUnload 0", "Unload"}));
+    EXPECT_FALSE(sinBoton.Cargada());
 }
 
 TEST_F(VentanaBase, EnterSoloPulsaElBotonEnfocadoOElDefault) {
