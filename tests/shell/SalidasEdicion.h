@@ -75,6 +75,15 @@ inline void Salir(EdicionAbierta& e, Salida s) {
     QApplication::processEvents();
 }
 
+// What the clerk types into the box: a "7" more, or in a full box (a date fills its ten places) the
+// last character changed, so the box shows something else either way.
+inline QString Tecleado(const QLineEdit& caja) {
+    QString t = caja.text();
+    if (t.size() < caja.maxLength()) return t + QStringLiteral("7");
+    t.back() = t.back() == QLatin1Char('7') ? QLatin1Char('8') : QLatin1Char('7');
+    return t;
+}
+
 inline void ComprobarSalidas(ventanas::ServicioUIGuion& ui, const EditorAProbar& editor) {
     SCOPED_TRACE(editor.nombre);
     for (Salida s : {Salida::Esc, Salida::Cancelar, Salida::Atras, Salida::CajaDeCierre})
@@ -88,7 +97,7 @@ inline void ComprobarSalidas(ventanas::ServicioUIGuion& ui, const EditorAProbar&
             ASSERT_TRUE(e.editando());
             if ((s == Salida::Cancelar && !e.cancelar) || (s == Salida::Atras && !e.atras)) continue;
             const long antes = editor.guardados();
-            const QString tecleado = e.caja->text() + QStringLiteral("7");
+            const QString tecleado = Tecleado(*e.caja);
             if (cambio) e.caja->setText(tecleado);
             ui.OlvidarInteracciones();
             if (cambio) ui.ResponderMsgBox(respuesta);
