@@ -11,6 +11,7 @@
 #include "PruebaAdministracion.h"
 #include "administracion/frmMantenimientoConfiguracion.h"
 #include "ado/ado.h"
+#include "bd/CrearBD.h"
 #include "shell/basVEXA.h"
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
@@ -311,8 +312,12 @@ TEST_F(Configuracion, UnaFilaCambiadaPorOtroPuestoSeOfreceLeerDeNuevo) {
 }
 
 // The reception deadline is shown and changed here, read as a date; a date that does not read, or none,
-// is told naming the field and nothing is written.
+// or one outside the 2017 campaign's reception season (1 September to the end of February), is told
+// naming the field and nothing is written.
 TEST_F(Configuracion, LaFechaLimiteDeRecepcionSeMuestraYSeCambiaComoFecha) {
+    const auto fuera = [](vb::Fecha f) {
+        return "Fecha Límite Recepción: " + bd::FechaLimiteFueraDeTemporada(2017, f);
+    };
     struct Caso {
         std::string tecleado;
         std::string guardada;  // the column after the save
@@ -323,6 +328,11 @@ TEST_F(Configuracion, LaFechaLimiteDeRecepcionSeMuestraYSeCambiaComoFecha) {
         {"1/12/2017", "01/12/2017", ""},
         {"31/11/2017", "30/11/2017", ventanas::MensajeFecha("Fecha Límite Recepción")},
         {"", "30/11/2017", ventanas::MensajeFalta("Fecha Límite Recepción")},
+        {"01/09/2017", "01/09/2017", ""},
+        {"28/02/2018", "28/02/2018", ""},
+        {"31/08/2017", "30/11/2017", fuera(vb::DateSerial(2017, 8, 31))},
+        {"01/03/2018", "30/11/2017", fuera(vb::DateSerial(2018, 3, 1))},
+        {"30/11/2018", "30/11/2017", fuera(vb::DateSerial(2018, 11, 30))},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tecleado);
@@ -345,6 +355,8 @@ TEST_F(Configuracion, LaFechaLimiteDeRecepcionSeMuestraYSeCambiaComoFecha) {
         } else {
             EXPECT_EQ(m, std::vector<std::string>{c.mensaje});
             EXPECT_EQ(f->focusWidget(), f->txtFechaLimite);
+            EXPECT_EQ(T(f->txtFechaLimite), c.tecleado);
+            EXPECT_TRUE(f->Cargada());
         }
     }
 }
