@@ -42,8 +42,9 @@ protected:
             "Codigo_Ine_Municipio_Empresa = '004', Numero_Trenes_Desmotado = 2, E_Mail_Paquetes = 'a@b.es', "
             "Directorio_FicherosIMPEXP = ?, Aceites_Automatico = -1, Porcentaje_Aceites = 1.5, "
             "Borras_Automatico = 0, Porcentaje_Borras = 0, Porcentaje_Semillas = 55, "
-            "Rendimiento_Teorico_Desmotacion = 34.25, Fecha_Modificacion = NULL",
-            {vb::Variant(Cif("A", "1234567")), vb::Variant((carpeta.Ruta() / "Paquetes").string())});
+            "Rendimiento_Teorico_Desmotacion = 34.25, Fecha_Modificacion = NULL, Fecha_Limite = ?",
+            {vb::Variant(Cif("A", "1234567")), vb::Variant((carpeta.Ruta() / "Paquetes").string()),
+             vb::Variant(vb::DateSerial(2017, 11, 30))});
         ASSERT_TRUE(LeerConfiguracionVEXADesmotadora());
     }
     std::unique_ptr<frmMantenimientoConfiguracion> Abrir() {
