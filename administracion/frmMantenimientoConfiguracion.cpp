@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ado/ado.h"
+#include "bd/CrearBD.h"
 #include "datos/ClaseTabla.h"
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
@@ -34,6 +35,7 @@ namespace {
 
 constexpr const char* NombreVentana = "frmMantenimientoConfiguracion";
 constexpr const char* CampoCifEmpresa = "C.I.F./N.I.F. Empresa";
+constexpr const char* CampoFechaLimite = "Fecha Límite Recepción";
 
 std::string Valor(const vb::Coleccion& c, std::string_view clave) {
     return vb::Texto(c.Obtener(clave));
@@ -240,8 +242,18 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
                              ventanas::ReglaNumero{.entero = true, .minimo = 1.0, .maximo = 9.0});
     if (!trenes) return false;
     poner("Numero_Trenes_Desmotado", vb::Variant(static_cast<std::int32_t>(*trenes)));
-    const auto limite = ventanas::LeerFecha(txtFechaLimite, "Fecha Límite Recepción");
+    const auto limite = ventanas::LeerFecha(txtFechaLimite, CampoFechaLimite);
     if (!limite) return false;
+    // A deadline of another year (a slip of the keyboard) would split every grower's kilos wrongly; the
+    // same season the creation tool holds a new gin's deadline to.
+    if (const std::string campaña = vb::Trim(Valor(col, "Campaña")); !campaña.empty()) {
+        if (const std::string fuera =
+                bd::FechaLimiteFueraDeTemporada(vb::CLng(vb::Variant(campaña)), *limite);
+            !fuera.empty()) {
+            ventanas::RechazarCampo(txtFechaLimite, std::string(CampoFechaLimite) + ": " + fuera);
+            return false;
+        }
+    }
     poner("Fecha_Limite", vb::Variant(vb::DateValue(*limite)));
     poner("E_Mail_Paquetes", texto(txtCorreo));
     // Stored as typed: the folder's name is case-sensitive on some systems.

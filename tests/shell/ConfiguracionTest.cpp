@@ -11,6 +11,7 @@
 #include "PruebaAdministracion.h"
 #include "administracion/frmMantenimientoConfiguracion.h"
 #include "ado/ado.h"
+#include "bd/CrearBD.h"
 #include "shell/basVEXA.h"
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
@@ -41,8 +42,9 @@ protected:
             "Codigo_Ine_Municipio_Empresa = '004', Numero_Trenes_Desmotado = 2, E_Mail_Paquetes = 'a@b.es', "
             "Directorio_FicherosIMPEXP = ?, Aceites_Automatico = -1, Porcentaje_Aceites = 1.5, "
             "Borras_Automatico = 0, Porcentaje_Borras = 0, Porcentaje_Semillas = 55, "
-            "Rendimiento_Teorico_Desmotacion = 34.25, Fecha_Modificacion = NULL",
-            {vb::Variant(Cif("A", "1234567")), vb::Variant((carpeta.Ruta() / "Paquetes").string())});
+            "Rendimiento_Teorico_Desmotacion = 34.25, Fecha_Modificacion = NULL, Fecha_Limite = ?",
+            {vb::Variant(Cif("A", "1234567")), vb::Variant((carpeta.Ruta() / "Paquetes").string()),
+             vb::Variant(vb::DateSerial(2017, 11, 30))});
         ASSERT_TRUE(LeerConfiguracionVEXADesmotadora());
     }
     std::unique_ptr<frmMantenimientoConfiguracion> Abrir() {
@@ -311,8 +313,12 @@ TEST_F(Configuracion, UnaFilaCambiadaPorOtroPuestoSeOfreceLeerDeNuevo) {
 }
 
 // The reception deadline is shown and changed here, read as a date; a date that does not read, or none,
-// is told naming the field and nothing is written.
+// or one outside the 2017 campaign's reception season (1 September to the end of February), is told
+// naming the field and nothing is written.
 TEST_F(Configuracion, LaFechaLimiteDeRecepcionSeMuestraYSeCambiaComoFecha) {
+    const auto fuera = [](vb::Fecha f) {
+        return "Fecha Límite Recepción: " + bd::FechaLimiteFueraDeTemporada(2017, f);
+    };
     struct Caso {
         std::string tecleado;
         std::string guardada;  // the column after the save
@@ -323,6 +329,11 @@ TEST_F(Configuracion, LaFechaLimiteDeRecepcionSeMuestraYSeCambiaComoFecha) {
         {"1/12/2017", "01/12/2017", ""},
         {"31/11/2017", "30/11/2017", ventanas::MensajeFecha("Fecha Límite Recepción")},
         {"", "30/11/2017", ventanas::MensajeFalta("Fecha Límite Recepción")},
+        {"01/09/2017", "01/09/2017", ""},
+        {"28/02/2018", "28/02/2018", ""},
+        {"31/08/2017", "30/11/2017", fuera(vb::DateSerial(2017, 8, 31))},
+        {"01/03/2018", "30/11/2017", fuera(vb::DateSerial(2018, 3, 1))},
+        {"30/11/2018", "30/11/2017", fuera(vb::DateSerial(2018, 11, 30))},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tecleado);
@@ -345,6 +356,8 @@ TEST_F(Configuracion, LaFechaLimiteDeRecepcionSeMuestraYSeCambiaComoFecha) {
         } else {
             EXPECT_EQ(m, std::vector<std::string>{c.mensaje});
             EXPECT_EQ(f->focusWidget(), f->txtFechaLimite);
+            EXPECT_EQ(T(f->txtFechaLimite), c.tecleado);
+            EXPECT_TRUE(f->Cargada());
         }
     }
 }

@@ -232,13 +232,18 @@ TEST_F(Derechos_, ElSelectorDeLotesSirveALaContabilidadDeProductos) {
 // nothing else, prints nothing and writes nothing; allowed, it goes on to its editor, chooser or
 // question. The lot picker refuses a user of products accounting without the ginning right; the bale
 // picker a user whose right was taken away while it was open; the party picker a user switched off.
-TEST_F(Derechos_, DISABLED_LasAccionesDeCadaSelectorPidenElDerechoDeSuVentana) {
-    Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
-        "VALUES (5, '1', '001', '0', '2023-10-14', 200, 1)");
+TEST_F(Derechos_, LasAccionesDeCadaSelectorPidenElDerechoDeSuVentana) {
+    // The lot as its editor stores it: the lot window reads its grade, ginning system and signer typed.
+    const double firmante = Tercero(
+        {.cifNif = "12345678Z", .primer = "PEREZ", .segundo = "GIL", .nombre = "EVA", .personal = true});
+    Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Fecha_Mod_Lote, "
+        "Peso, Grado, Sistema_Desmotado, Numero_Balas, Id_Tercero_Personal_Desmotadora) "
+        "VALUES (5, '1', '001', '0', '2023-10-14', '2023-10-14', 200, 'A', '0', 1, ?)",
+        {vb::Variant(firmante)});
     Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion, Turno_Desmotacion, "
-        "Peso_Neto, Humedad, Id_Lote, Id_Hoja_Libro_Balas) VALUES (7, '1', '00001', '0', '2023-10-14', 'A', "
-        "200, 7.5, 5, 0), (8, '1', '00002', '0', '2023-10-14', 'A', 210, 7.5, 0, 0)");
-    Tercero({.cifNif = "12345678Z", .primer = "PEREZ", .segundo = "GIL", .nombre = "EVA"});
+        "Peso_Neto, Humedad, Id_Higrometro, Id_Lote, Id_Hoja_Libro_Balas, Numero_Paquete, "
+        "Numero_Paquete_SSCC) VALUES (7, '1', '00001', '0', '2023-10-14', 'A', 200, 7.5, 0, 5, 0, 0, 0), "
+        "(8, '1', '00002', '0', '2023-10-14', 'A', 210, 7.5, 0, 0, 0, 0, 0)");
     using ventanas::TipoInteraccion;
     struct Selector {
         Derechos derechos;    // the user's, as the picker opens
