@@ -291,6 +291,8 @@ void frmGestionLotes::cmdCalcularSiguienteLote_Click() {
 
 void frmGestionLotes::txtNumeroTrenDesmotado_LostFocus() {
     const std::string texto = TextoCombo(cboTipoBala);
+    // Passed by with neither a type nor a stand there is nothing to check yet: Tab goes on.
+    if (texto.empty() && vb::Trim(ventanas::Texto(txtNumeroTrenDesmotado)).empty()) return;
     if (texto.empty()) {
         ventanas::Avisar(
             "Debe seleccionar antes del Tren de Desmotado el Tipo de Bala para el que desea crear el lote.");

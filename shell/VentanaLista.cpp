@@ -408,7 +408,7 @@ void CampoEdicion(QLineEdit* campo, std::function<QWidget*()> siguiente, bool se
     if (seleccionar) ventanas::SeleccionarAlEntrar(campo);
     if (siguiente)
         ventanas::AlPulsarTecla(campo, [siguiente](int& KeyAscii) {
-            if (KeyAscii != 13 && KeyAscii != 9) return;
+            if (KeyAscii != 13) return;
             if (QWidget* w = siguiente()) w->setFocus(Qt::TabFocusReason);
         });
     if (mayusculas)

@@ -110,9 +110,10 @@ std::function<vb::Variant(const CamposFila&)> FormatoCampo(std::string imagen);
 
 // ---- edit fields
 
-// The list windows' field behaviour: the whole text selected on entering (`seleccionar`), Enter or
-// Tab moving to the field `siguiente` returns (nothing when it returns nullptr), and the text
-// upper-cased on leaving (`mayusculas`; save code upper-cases again, a quick click skips the leave).
+// The list windows' field behaviour: the whole text selected on entering (`seleccionar`), Enter
+// moving to the field `siguiente` returns (nothing when it returns nullptr) while Tab keeps to the
+// window's order, and the text upper-cased on leaving (`mayusculas`; save code upper-cases again, a quick
+// click skips the leave).
 void CampoEdicion(QLineEdit* campo, std::function<QWidget*()> siguiente, bool seleccionar = true,
                   bool mayusculas = true);
 

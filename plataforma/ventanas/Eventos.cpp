@@ -238,7 +238,7 @@ void AlPulsarTecla(QWidget* campo, std::function<void(int& KeyAscii)> manejador)
 void EnterPasaA(QWidget* desde, QWidget* hacia) {
     QPointer<QWidget> destino(hacia);
     AlPulsarTecla(desde, [destino](int& k) {
-        if ((k == 13 || k == 9) && destino) destino->setFocus(Qt::TabFocusReason);
+        if (k == 13 && destino) destino->setFocus(Qt::TabFocusReason);
     });
 }
 

@@ -39,9 +39,10 @@ void AlPerderFoco(QWidget* campo, std::function<void()> manejador);
 void AlValidar(QWidget* campo, std::function<bool()> manejador);
 void AlPulsarTecla(QWidget* campo, std::function<void(int& KeyAscii)> manejador);
 
-// Enter (and Tab) in `desde` moves the focus to `hacia`.
+// Enter in `desde` moves the focus to `hacia`. Tab is left to the window's focus chain, so it visits
+// the boxes as they stand on the window, including those the Enter chain leaves out.
 void EnterPasaA(QWidget* desde, QWidget* hacia);
-// Enter and Tab move along the chain, field by field.
+// Enter moves along the chain, field by field (Tab keeps to the window's order).
 void CadenaDeFoco(std::initializer_list<QWidget*> campos);
 // The whole text is selected when the field gets the focus.
 void SeleccionarAlEntrar(QLineEdit* campo);

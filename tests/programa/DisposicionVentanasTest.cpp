@@ -611,12 +611,7 @@ TEST_F(Disposicion, CadaVentanaMuestraEnterosSusControlesYTextos) {
 
 // Windows whose Tab order is still to be mended (their own key chains or their boxes' order); each is
 // walked all the same and what is wrong is printed.
-const std::set<std::string> PendientesTab = {"frmContratos",
-                                             "frmGestionBalas",
-                                             "frmGestionLotes",
-                                             "frmGestionRecepcionAlgodon",
-                                             "frmGestionRelacionEntradas",
-                                             "frmTerceros"};
+const std::set<std::string> PendientesTab = {"frmGestionRecepcionAlgodon"};
 
 TEST_F(Disposicion, EnCadaVentanaElTabuladorSigueLasCajasComoEstanDispuestas) {
     const auto revisar = [](const std::string& ventana, QWidget& w) {

@@ -189,15 +189,31 @@ TEST_F(Campos, GotFocusSeleccionaElTexto) {
     EXPECT_EQ(a->selectedText(), QStringLiteral("hola"));
 }
 
-TEST_F(Campos, EnterYTabPasanAlCampoSiguiente) {
+TEST_F(Campos, EnterPasaAlCampoSiguienteYTabSigueLaVentana) {
     CadenaDeFoco({a, b, c});
     a->setFocus();
     Teclear(a, Qt::Key_Return, "\r");
     EXPECT_EQ(QApplication::focusWidget(), b);
-    Teclear(b, Qt::Key_Tab, "\t");
+    Teclear(b, Qt::Key_Return, "\r");
     EXPECT_EQ(QApplication::focusWidget(), c);  // one field on, not two
     Teclear(c, Qt::Key_Return, "\r");
     EXPECT_EQ(QApplication::focusWidget(), c);  // the end of the chain
+}
+
+// An Enter chain that leaves out a box (or runs back up the window) is Enter's only: Tab goes on to
+// the next box as they stand, so no box is out of its reach.
+TEST_F(Campos, TabNoSigueLaCadenaDeEnter) {
+    CadenaDeFoco({a, c, a});
+    a->setFocus();
+    Teclear(a, Qt::Key_Return, "\r");
+    EXPECT_EQ(QApplication::focusWidget(), c);
+    Teclear(c, Qt::Key_Tab, "\t");
+    EXPECT_EQ(QApplication::focusWidget(), cmdCancelar);
+    a->setFocus();
+    Teclear(a, Qt::Key_Tab, "\t");
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    Teclear(b, Qt::Key_Tab, "\t");
+    EXPECT_EQ(QApplication::focusWidget(), c);
 }
 
 TEST_F(Campos, KeyPressRecibeKeyAsciiYPuedeCambiarloOAnularlo) {
