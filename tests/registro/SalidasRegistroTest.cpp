@@ -22,15 +22,8 @@ using pruebas::EditorAProbar;
 
 class SalidasRegistro : public pruebas::PruebaRegistro {
 protected:
-    template <class V>
-    static std::unique_ptr<V> Mostrar() {
-        auto f = std::make_unique<V>();
-        f->Show();
-        pruebas::Procesar();
-        return f;
-    }
     static EdicionAbierta Movimientos(const char* accion) {
-        auto f = Mostrar<frmContabilidadAlgodon>();
+        auto f = pruebas::MostrarVentana<frmContabilidadAlgodon>();
         f->Lista().Pulsar(accion);
         auto* v = f.get();
         return {std::move(f), v->txtConcepto, v->cmdCancelar,
@@ -48,7 +41,7 @@ TEST_F(SalidasRegistro, CadaEditorPreguntaPorCadaSalidaSoloSiHayCambios) {
         {"Hoja del Registro de Entradas, Añadir",
          [] {
              ModoGestionRelacionEntradas = ModoAnadir;
-             auto f = Mostrar<frmGestionRelacionEntradas>();
+             auto f = pruebas::MostrarVentana<frmGestionRelacionEntradas>();
              auto* v = f.get();
              return EdicionAbierta{std::move(f),
                                    v->txtFechaRelacion,
@@ -65,7 +58,7 @@ TEST_F(SalidasRegistro, CadaEditorPreguntaPorCadaSalidaSoloSiHayCambios) {
          "¿Desea cancelar la operación de modificación del Asiento?", movimientos},
         {"Libro Contabilidad Algodón, hoja nueva",
          [] {
-             auto f = Mostrar<frmLibroContabilidadAlgodon>();
+             auto f = pruebas::MostrarVentana<frmLibroContabilidadAlgodon>();
              f->AccionAñadir();
              auto* v = f.get();
              return EdicionAbierta{std::move(f),   v->txtFechaCreacion,

@@ -18,6 +18,15 @@
 
 namespace pruebas {
 
+// A window of class V shown as the menu shows it, its events run.
+template <class V>
+std::unique_ptr<V> MostrarVentana() {
+    auto f = std::make_unique<V>();
+    f->Show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    return f;
+}
+
 // A window shown with its edit under way, as the clerk has it just before leaving.
 struct EdicionAbierta {
     std::unique_ptr<ventanas::Ventana> ventana;

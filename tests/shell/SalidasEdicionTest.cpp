@@ -39,14 +39,6 @@ protected:
         LeerConfiguracionVEXADesmotadora();
     }
 
-    // The window shown as the menu shows it, its list loaded.
-    template <class V>
-    static std::unique_ptr<V> Mostrar() {
-        auto f = std::make_unique<V>();
-        f->Show();
-        pruebas::Procesar();
-        return f;
-    }
     template <class V>
     static EdicionAbierta Edicion(std::unique_ptr<V> f, QLineEdit* caja, QAbstractButton* cancelar,
                                   std::function<bool()> editando) {
@@ -57,7 +49,7 @@ protected:
     EditorAProbar EditorUsuarios(const char* boton, const char* pregunta) {
         return {std::string("Usuarios ") + boton,
                 [boton] {
-                    auto f = Mostrar<frmMantenimientoUsuarios>();
+                    auto f = pruebas::MostrarVentana<frmMantenimientoUsuarios>();
                     f->Lista().IrA("Codigo", "PEPE01");
                     f->Lista().Pulsar(boton);
                     auto* v = f.get();
@@ -69,7 +61,7 @@ protected:
     EditorAProbar EditorAlmacenes(const char* boton, const char* pregunta) {
         return {std::string("Almacenes ") + boton,
                 [boton] {
-                    auto f = Mostrar<frmMantenimientoAlmacenes>();
+                    auto f = pruebas::MostrarVentana<frmMantenimientoAlmacenes>();
                     f->Lista().Pulsar(boton);
                     auto* v = f.get();
                     return Edicion(std::move(f), v->txtDenominacion, v->cmdCancelar,
@@ -87,7 +79,7 @@ protected:
                 [this, boton] {
                     // The application frame opens as the grower role is switched on.
                     Sql("UPDATE Terceros SET Es_Cultivador = False");
-                    auto f = Mostrar<frmTerceros>();
+                    auto f = pruebas::MostrarVentana<frmTerceros>();
                     Elegir(*f->grdTerceros, "11111111H");
                     BotonBarraDe(f->tlbTerceros, boton)->trigger();
                     auto* v = f.get();
@@ -123,7 +115,7 @@ TEST_F(SalidasEdicion, CadaEditorPreguntaPorCadaSalidaSoloSiHayCambios) {
         EditorTerceros("EsCultivador", "¿Desea cancelar la operación de alta de la Solicitud de Pago Único?"),
         {"Configuración de Impresión Modificar",
          [] {
-             auto f = Mostrar<frmConfiguracionImpresion>();
+             auto f = pruebas::MostrarVentana<frmConfiguracionImpresion>();
              BotonBarraDe(f->tlbImpresion, "Modificar")->trigger();
              auto* v = f.get();
              return Edicion(std::move(f), v->txtNumeroCopias, v->cmdCancelar,
@@ -134,7 +126,7 @@ TEST_F(SalidasEdicion, CadaEditorPreguntaPorCadaSalidaSoloSiHayCambios) {
         {"Autorizados, cargo",
          [this] {
              IdTerceroAutorizadorActual = empresa;
-             auto f = Mostrar<frmAutorizados>();
+             auto f = pruebas::MostrarVentana<frmAutorizados>();
              ui->AlMostrar("frmTerceros", [](QDialog& d) {
                  Elegir(*static_cast<frmTerceros&>(d).grdTerceros, "11111111H");
              });
@@ -147,7 +139,7 @@ TEST_F(SalidasEdicion, CadaEditorPreguntaPorCadaSalidaSoloSiHayCambios) {
          [this] { return Contar("SELECT Id FROM Autorizados"); }},
         {"Mantenimiento Desmotadora",
          [] {
-             auto f = Mostrar<frmMantenimientoConfiguracion>();
+             auto f = pruebas::MostrarVentana<frmMantenimientoConfiguracion>();
              auto* v = f.get();
              EdicionAbierta e = Edicion(std::move(f), v->txtDenominacionFactoria, v->cmdCerrar,
                                         [v] { return v->Cargada(); });
@@ -177,32 +169,32 @@ TEST_F(SalidasEdicion, EscEnUnaListaSinEdicionAbiertaLaDejaComoSuFlechaAtras) {
     const Caso casos[] = {
         {"Usuarios",
          [] {
-             auto f = Mostrar<frmMantenimientoUsuarios>();
+             auto f = pruebas::MostrarVentana<frmMantenimientoUsuarios>();
              auto* v = f.get();
              return Lista{std::move(f), v->grdUsuarios, v->tlbUsuarios, v->cmdCancelar};
          }},
         {"Almacenes",
          [] {
-             auto f = Mostrar<frmMantenimientoAlmacenes>();
+             auto f = pruebas::MostrarVentana<frmMantenimientoAlmacenes>();
              auto* v = f.get();
              return Lista{std::move(f), v->grdAlmacenes, v->tlbAlmacenes, v->cmdCancelar};
          }},
         {"Terceros",
          [] {
-             auto f = Mostrar<frmTerceros>();
+             auto f = pruebas::MostrarVentana<frmTerceros>();
              auto* v = f.get();
              return Lista{std::move(f), v->grdTerceros, v->tlbTerceros, v->cmdCancelar};
          }},
         {"Autorizados",
          [this] {
              IdTerceroAutorizadorActual = empresa;
-             auto f = Mostrar<frmAutorizados>();
+             auto f = pruebas::MostrarVentana<frmAutorizados>();
              auto* v = f.get();
              return Lista{std::move(f), v->grdAutorizados, v->tlbAutorizados, nullptr};
          }},
         {"Configuración de Impresión",
          [] {
-             auto f = Mostrar<frmConfiguracionImpresion>();
+             auto f = pruebas::MostrarVentana<frmConfiguracionImpresion>();
              auto* v = f.get();
              return Lista{std::move(f), v->grdIMpresion, v->tlbImpresion, nullptr};
          }},
