@@ -4,6 +4,8 @@
 #include "ado/Transaccion.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
 
 namespace vexadat {
 
@@ -23,7 +25,54 @@ bool CultivadoresEntregas::EsValido() {
     const vb::Variant peso = ObtenerValorCampo("Peso_Neto");
     if (vb::IsNumeric(peso) && vb::CDbl(peso) < 0)
         return Falla("Error en valor dato requerido: Peso Neto negativo.");
-    return true;
+    const vb::Variant contrato1 = ObtenerValorCampo("NumeroContrato1");
+    const vb::Variant contrato2 = ObtenerValorCampo("NumeroContrato2");
+    if (SinContrato(contrato1) && SinContrato(contrato2)) return true;
+    const std::string negativa = NegativaKilosContratos(
+        CifCultivador(), vb::IsNumeric(peso) ? vb::CDbl(peso) : 0, contrato1,
+        ObtenerValorCampo("KilosContrato1"), contrato2, ObtenerValorCampo("KilosContrato2"));
+    return negativa.empty() || Falla(negativa);
+}
+
+std::string CultivadoresEntregas::CifCultivador() const {
+    const vb::Variant id = ObtenerValorCampo("Id_Tercero_Cultivador");
+    ado::Connection* c = Conexion();
+    if (c && vb::IsNumeric(id)) {
+        ado::Recordset rs;
+        rs.Open("SELECT Cif_Nif FROM Terceros WHERE Id = ?", *c, ado::adOpenStatic, ado::adLockReadOnly,
+                {vb::Variant(vb::CDbl(id))});
+        if (!rs.Eof() && !rs.Fields(0).Value().esNull()) return vb::Texto(rs.Fields(0).Value());
+    }
+    return vb::Texto(id);
+}
+
+bool SinContrato(const vb::Variant& contrato) {
+    if (contrato.esNull() || contrato.esEmpty()) return true;
+    const std::string t = vb::Trim(vb::Texto(contrato));
+    return t.empty() || t == "00000000";
+}
+
+std::string NegativaKilosContratos(const std::string& cultivador, double pesoNeto,
+                                   const vb::Variant& contrato1, const vb::Variant& kilos1,
+                                   const vb::Variant& contrato2, const vb::Variant& kilos2) {
+    const auto kilos = [](const vb::Variant& k) { return vb::IsNumeric(k) ? vb::CDbl(k) : 0.0; };
+    const auto cifra = [](double k) { return vb::Format(vb::Variant(k), "#,##0"); };
+    const std::string quien = "El cultivador " + cultivador;
+    if (SinContrato(contrato1) && !SinContrato(contrato2))
+        return quien + " tiene un segundo contrato (" + vb::Trim(vb::Texto(contrato2)) +
+               ") sin primer contrato: indique el primer contrato o quite el segundo.";
+    if (SinContrato(contrato2)) {
+        if (kilos(kilos1) == pesoNeto) return {};
+        return quien + " tiene " + cifra(kilos(kilos1)) + " kilos en el contrato " +
+               vb::Trim(vb::Texto(contrato1)) + " y un peso neto de " + cifra(pesoNeto) +
+               " kilos: con un solo contrato sus kilos deben ser el peso neto.";
+    }
+    const double suma = kilos(kilos1) + kilos(kilos2);
+    if (suma == pesoNeto) return {};
+    return quien + " tiene " + cifra(suma) + " kilos en sus contratos " + vb::Trim(vb::Texto(contrato1)) +
+           " y " + vb::Trim(vb::Texto(contrato2)) + " (" + cifra(kilos(kilos1)) + " + " +
+           cifra(kilos(kilos2)) + ") y un peso neto de " + cifra(pesoNeto) +
+           " kilos: los kilos de los dos contratos deben sumar el peso neto.";
 }
 
 void CultivadoresEntregas::BorrarCultivadores(bool transaccion) {

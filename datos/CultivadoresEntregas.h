@@ -5,6 +5,10 @@
 
 namespace vexadat {
 
+// True when a stored contract number names no contract: Null, empty or blank text, or "00000000".
+// Rows stored by earlier versions hold any of the three.
+bool SinContrato(const vb::Variant& contrato);
+
 class CultivadoresEntregas : public ClaseTabla {
 public:
     CultivadoresEntregas() : ClaseTabla("Cultivadores_Entrega", Variantes{.generacionA = true}) {}
@@ -36,8 +40,12 @@ public:
 
     // A row read and written back keeps what the change did not touch; "no application" stays no
     // value in any case: the control document would print an empty text as a number " - -".
+    // A share without a contract stores no number: an empty text or "00000000" (the packages' form)
+    // is written as Null, whichever window or package brought it.
     vb::Variant ValorParaEscribir(std::string_view columna, const vb::Variant& valor) override {
         if (columna == "Numero_Solicitud_Pago_Unico" && valor.esTexto() && valor.texto().empty())
+            return vb::Variant(vb::Null);
+        if ((columna == "NumeroContrato1" || columna == "NumeroContrato2") && SinContrato(valor))
             return vb::Variant(vb::Null);
         return SinValorSiNoCambio(columna, valor);
     }
@@ -48,7 +56,18 @@ public:
     using ClaseTabla::LeerListaEnRecordset;
     // True when the grower in the bag has any row in the table, the delivery being edited included.
     bool CultivadorTieneEntregas();
+
+private:
+    // The grower of the bag by his CIF/NIF, for a refusal; his Id when he is not found.
+    std::string CifCultivador() const;
 };
+
+// Why a share's contract kilos may not be stored, empty when they may: with one contract its kilos are
+// the share's net weight; with two, the two add up to it; no second contract without a first. The
+// grower is named by `cultivador` (his CIF/NIF, or how the caller names him).
+std::string NegativaKilosContratos(const std::string& cultivador, double pesoNeto,
+                                   const vb::Variant& contrato1, const vb::Variant& kilos1,
+                                   const vb::Variant& contrato2, const vb::Variant& kilos2);
 
 namespace detalle {
 // Deletes the rows of Cultivadores_Entrega whose Id_Entrega is exactly `idEntrega`.

@@ -583,5 +583,56 @@ TEST_F(MiembrosRecepcion, LeerListaEnRecordsetDeEntregas) {
     EXPECT_EQ(vb::Texto((*rs)["Numero_Entrega"]), "000012");
 }
 
+// Whatever path stores a share, its contract kilos follow one rule, and "no contract" is stored one way.
+TEST_F(MiembrosRecepcion, KilosDeContratosDeUnaParticipacion) {
+    struct Caso {
+        const char* c1;
+        double k1;
+        const char* c2;
+        double k2;
+        const char* negativa;  // empty: stored
+    };
+    const std::string cultivador = "El cultivador " + vb::Texto(vb::Variant(kTercero));
+    const std::vector<Caso> casos = {
+        {"", 0, "", 0, ""},
+        {"00000000", 6000, "  ", 0, ""},
+        {"01000001", 6000, "", 0, ""},
+        {"01000001", 6000, "00000000", 0, ""},
+        {"01000001", 2500, "01000002", 3500, ""},
+        {"01000001", 1000, "", 0, " tiene 1.000 kilos en el contrato 01000001 y un peso neto de 6.000 kilos"},
+        {"01000001", 1000, "01000002", 0,
+         " tiene 1.000 kilos en sus contratos 01000001 y 01000002 (1.000 + 0)"},
+        {"01000001", 4000, "01000002", 4000, " tiene 8.000 kilos en sus contratos 01000001 y 01000002"},
+        {"", 0, "01000002", 6000, " tiene un segundo contrato (01000002) sin primer contrato"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.c1) + "/" + k.c2);
+        Cn().Execute("DELETE FROM Cultivadores_Entrega");
+        CultivadoresEntregas c;
+        c.Conexion(Cn());
+        c.IdEntrega(kEntrega);
+        c.IdTerceroCultivador(kTercero);
+        c.PesoNeto(6000);
+        c.Contrato1(k.c1);
+        c.KilosContrato1(k.k1);
+        c.Contrato2(k.c2);
+        c.KilosContrato2(k.k2);
+        if (*k.negativa) {
+            EXPECT_FALSE(c.EsValido());
+            EXPECT_EQ(c.sMensajeValidacion.rfind(cultivador + k.negativa, 0), 0u) << c.sMensajeValidacion;
+            EXPECT_TRUE(ErrorDe([&] { c.Añadir(true); }).has_value());
+            EXPECT_EQ(CultivadoresDe(kEntrega), 0);
+            continue;
+        }
+        c.Añadir(true);
+        for (const auto& [columna, dado] :
+             {std::pair{"NumeroContrato1", k.c1}, std::pair{"NumeroContrato2", k.c2}})
+            if (SinContrato(vb::Variant(std::string(dado))))
+                EXPECT_TRUE(Columna("Cultivadores_Entrega", columna, c.Id()).esNull()) << columna;
+            else
+                EXPECT_EQ(vb::Texto(Columna("Cultivadores_Entrega", columna, c.Id())), dado);
+    }
+}
+
 }  // namespace
 }  // namespace pruebas_datos

@@ -564,7 +564,7 @@ TEST_F(EntregaMultiple, SeGuardaConLosCultivadoresDeLaVentana) {
     const double id = GuardarMultiple();
     EXPECT_EQ(Valor("SELECT Entrega_Multiple || '|' || Peso_Neto FROM Entregas"), "-1|10000");
     EXPECT_EQ(Filas(),
-              (std::vector<std::string>{"11111111H|01410000123|01|0|6000|01000001|6000||0",
+              (std::vector<std::string>{"11111111H|01410000123|01|0|6000|01000001|6000|-|0",
                                         "44444444A|01410000999|01|-1|4000|01000005|2500|01000008|1500"}));
     EXPECT_EQ(Columna("SELECT CAST(Id_Tercero AS INTEGER) || '|' || CAST(Id_Entrega AS INTEGER) FROM "
                       "Cultivadores_Sin_Solicitud"),
@@ -623,8 +623,8 @@ TEST_F(EntregaMultiple, ModificarConservaLaSolicitudDeCadaCultivador) {
         EXPECT_EQ(Mensajes(), std::vector<std::string>{"¿Desea imprimir el Documento ahora?"});
         EXPECT_FALSE(e.isVisible());
         EXPECT_EQ(Filas(),
-                  (std::vector<std::string>{"11111111H|01410000123|01|0|5000|01000001|5000||0",
-                                            "33333333P|-|03|-1|1000|01000006|1000||0",
+                  (std::vector<std::string>{"11111111H|01410000123|01|0|5000|01000001|5000|-|0",
+                                            "33333333P|-|03|-1|1000|01000006|1000|-|0",
                                             "44444444A|01410000999|01|-1|4000|01000005|2500|01000008|1500"}));
         // Pedro is not registered again; Ana is, for this delivery.
         EXPECT_EQ(

@@ -216,7 +216,7 @@ TEST_F(TitularContrato, ElSegundoContratoYUnaEntregaModificadaSeCompruebanIgual)
     T(m.txtKilosContrato1, T(m.txtPesoNeto));
     Guardar({ventanas::vbNo});
     EXPECT_EQ(Mensajes(), std::vector<std::string>{Imprimir});
-    EXPECT_EQ(Guardadas(), std::vector<std::string>{"000001|11111111H|10000|01000001|"});
+    EXPECT_EQ(Guardadas(), std::vector<std::string>{"000001|11111111H|10000|01000001|-"});
     EXPECT_EQ(Valor("SELECT Observaciones_Transporte FROM Entregas"), "CAMBIO");
 }
 
@@ -365,8 +365,8 @@ TEST_F(TitularContrato, UnaEntregaMultipleModificadaCompruebaSusFilasGuardadas) 
     (*CultivadoresEntrega)[1].Contrato1 = "01000006";
     Guardar({ventanas::vbNo});
     EXPECT_EQ(Mensajes(), std::vector<std::string>{Imprimir});
-    EXPECT_EQ(Guardadas(), (std::vector<std::string>{"000001|11111111H|6000|01000001|",
-                                                     "000001|33333333P|4000|01000006|"}));
+    EXPECT_EQ(Guardadas(), (std::vector<std::string>{"000001|11111111H|6000|01000001|-",
+                                                     "000001|33333333P|4000|01000006|-"}));
 }
 
 }  // namespace
