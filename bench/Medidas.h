@@ -46,6 +46,16 @@ inline void Comprobar(int rc, sqlite3* db, const char* que) {
 // is a few milliseconds, and the machine's noise would decide it.
 constexpr int kFilasListaCampana = 10000;
 
+// A ratio of two timings is decided only over this many rows: over a handful, or none, both sides take
+// a few microseconds and the ratio is noise (or no number at all).
+constexpr int kFilasMinimasRazon = 1000;
+
+// A figure that must stay flat from a smaller size to a larger one shows growth only when the larger
+// is clearly larger: at least half as much again. Closer sizes decide nothing.
+inline bool TamanosParaCrecer(double menor, double mayor) {
+    return menor > 0 && mayor >= 1.5 * menor;
+}
+
 // The sections of this run that could not measure; any of them makes the benchmark end non-zero.
 inline std::vector<std::string>& SeccionesSinMedida() {
     static std::vector<std::string> s;

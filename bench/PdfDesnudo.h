@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -16,18 +17,22 @@
 
 namespace bench {
 
-// Seconds to write `paginas` pages to `fichero` (removed afterwards).
-inline double PdfDesnudo(int paginas, const std::string& fichero) {
+// Seconds to write `paginas` pages to `fichero` (removed afterwards), as `ficheros` files one after the
+// other (the pages shared out between them) when the document it is compared with writes a file for
+// each book sheet: opening and closing each file is part of the work.
+inline double PdfDesnudo(int paginas, const std::string& fichero, int ficheros = 1) {
     const auto t0 = std::chrono::steady_clock::now();
-    {
+    ficheros = std::max(1, std::min(ficheros, paginas));
+    for (int f = 0; f < ficheros; ++f) {
+        const int desde = paginas * f / ficheros, hasta = paginas * (f + 1) / ficheros;
         QPdfWriter pdf(QString::fromStdString(fichero));
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(1440);
         QPainter p(&pdf);
         const QFont titulo("Arial", 14, QFont::Bold), texto("Arial", 9);
         const int ancho = 2250, alto = 300, x0 = 600, y0 = 1800;
-        for (int pagina = 1; pagina <= paginas; ++pagina) {
-            if (pagina > 1) pdf.newPage();
+        for (int pagina = desde + 1; pagina <= hasta; ++pagina) {
+            if (pagina > desde + 1) pdf.newPage();
             p.setFont(titulo);
             p.drawText(x0, 900, QStringLiteral("Stock de Balas"));
             p.setFont(texto);
@@ -47,7 +52,7 @@ inline double PdfDesnudo(int paginas, const std::string& fichero) {
                 p.drawLine(x0, y + alto, x0 + 4 * ancho, y + alto);
             }
             p.drawText(x0 + 6000, y0 + 51 * alto + 300,
-                       QStringLiteral("Pag. %1 / %2").arg(pagina).arg(paginas));
+                       QStringLiteral("Pag. %1 / %2").arg(pagina - desde).arg(hasta - desde));
         }
     }
     const double s = Segundos(t0);

@@ -211,6 +211,9 @@ int main(int argc, char** argv) {
                                                " / " + std::to_string(controlNativo));
         bench::Meta("lectura por el recordset ≤ 2x sqlite3_step", std::nullopt, 2, "x", 2,
                     "las dos lecturas no leyeron lo mismo");
+    } else if (filas < bench::kFilasMinimasRazon) {
+        bench::Meta("lectura por el recordset ≤ 2x sqlite3_step", std::nullopt, 2, "x", 2,
+                    "se decide sobre " + std::to_string(bench::kFilasMinimasRazon) + " filas o más");
     } else {
         bench::Meta("lectura por el recordset ≤ 2x sqlite3_step", lecturaAdo / lecturaNativa, 2, "x", 2);
     }

@@ -106,7 +106,11 @@ int main(int argc, char** argv) {
     std::printf("%d balas en una transacción\n", balas);
     std::printf("clase Balas.Añadir %8.3f s   INSERT preparado %8.3f s   razón %.2f\n", tClase, tCrudo,
                 tClase / tCrudo);
-    bench::Meta("Balas.Añadir ≤ 3x el INSERT preparado", tClase / tCrudo, 3, "x", 2);
+    if (balas >= bench::kFilasMinimasRazon)
+        bench::Meta("Balas.Añadir ≤ 3x el INSERT preparado", tClase / tCrudo, 3, "x", 2);
+    else
+        bench::Meta("Balas.Añadir ≤ 3x el INSERT preparado", std::nullopt, 3, "x", 2,
+                    "se decide sobre " + std::to_string(bench::kFilasMinimasRazon) + " balas o más");
     fs::remove_all(clase.parent_path());
     fs::remove_all(crudo.parent_path());
     return bench::CodigoSalida();

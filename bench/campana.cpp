@@ -535,9 +535,17 @@ public:
     ado::Connection& Conexion() { return *vexa::ConexionBD; }
 };
 
-// One result line for the process that compares the sizes: "fraction|kind|name|values...".
+// One result line for the process that compares the sizes: "fraction|kind|name|values...". A figure
+// that cannot be written is lost to the goals: the measuring process ends non-zero, so its section is
+// counted as not measured.
 void Anotar(const std::string& resultados, const std::string& linea) {
-    if (!resultados.empty()) std::ofstream(resultados, std::ios::app) << linea << "\n";
+    std::ofstream f(resultados, std::ios::app);
+    f << linea << "\n";
+    f.flush();
+    if (f) return;
+    std::printf("  no se pudo anotar la cifra en %s: %s\n", resultados.c_str(), linea.c_str());
+    std::fflush(stdout);
+    std::exit(3);
 }
 
 // Runs this program again with `args` and waits for it.
@@ -827,7 +835,8 @@ int ProcesoDocumento(const std::string& fichero, std::size_t i, const std::strin
         std::printf("  %-28s falló: ninguna página\n", d.nombre);
         return 1;
     }
-    const double desnudo = bench::PdfDesnudo(p.paginas, pdf);
+    // A document printed sheet by sheet writes a file a sheet: its baseline does too.
+    const double desnudo = bench::PdfDesnudo(p.paginas, pdf, std::max(p.hojas, 1));
     Anotar(resultados, fraccion + "|documento|" + d.nombre + "|" + std::to_string(s) + "|" +
                            std::to_string(mas) + "|" + std::to_string(p.paginas) + "|" +
                            std::to_string(desnudo) + "|" + std::to_string(p.hojas) + "|" +
@@ -1141,7 +1150,7 @@ std::string Tanto(const std::string& fraccion) {
     return b;
 }
 
-void Metas(const std::string& resultados, const std::vector<std::string>& fracciones);
+void Metas(const std::string& resultados, const std::vector<std::string>& fracciones, bool soloGuardados);
 
 // One size: fills the campaign, runs each section in processes of its own, prints the figures (and,
 // when `conMetas`, the goals of this size). Non-zero when a section could not measure.
@@ -1210,17 +1219,18 @@ int Tamanio(const std::string& fraccion, std::string resultados, bool soloGuarda
                 kGuardados);
     seccion("guardar", {"--guardados", fraccion, f, "0", resultados});
     std::filesystem::remove_all(fichero.parent_path());
-    if (conMetas) Metas(resultados, {fraccion});
+    if (conMetas) Metas(resultados, {fraccion}, soloGuardados);
     if (resultadosPropios) std::filesystem::remove(resultados);
     return bench::CodigoSalida();
 }
 
-// Each goal beside the figures of the sizes measured; a goal without its figure says why.
-void Metas(const std::string& resultados, const std::vector<std::string>& fracciones) {
+// Each goal of the sections this run measured beside their figures; a goal without its figure says why.
+// The saves alone print only the saves' goals.
+void Metas(const std::string& resultados, const std::vector<std::string>& fracciones, bool soloGuardados) {
     const std::vector<Fila> filas = Leer(resultados);
     char b[256];
     std::printf("\n== metas\n");
-    for (const std::string& tam : fracciones)
+    for (const std::string& tam : soloGuardados ? std::vector<std::string>{} : fracciones)
         for (const VentanaMedida& w : Ventanas()) {
             const std::string meta = std::string("lista «") + w.nombre + "» ≤ 2x su vista, al " + Tanto(tam);
             const auto v = Medianas(filas, tam, "lista", w.nombre);
@@ -1254,6 +1264,7 @@ void Metas(const std::string& resultados, const std::vector<std::string>& fracci
                       (*m)[1] * 1e3, (*c)[1] * 1e3);
         bench::Meta(meta, (*c)[0] * 1e3, ((*m)[0] * 1.25 + 1e-3) * 1e3, " ms", 2, b);
     }
+    if (soloGuardados) return;
     for (const DocumentoMedido& d : Documentos()) {
         for (const std::string& tam : fracciones) {
             const auto v = Medianas(filas, tam, "documento", d.nombre);
@@ -1293,6 +1304,13 @@ void Metas(const std::string& resultados, const std::vector<std::string>& fracci
         }
         std::snprintf(b, sizeof b, "a mitad %.1f MB (%ld pág.), completa %ld pág.", (*m)[1],
                       std::lround((*m)[2]), std::lround((*c)[2]));
+        if (!bench::TamanosParaCrecer((*m)[2], (*c)[2])) {
+            bench::Meta(
+                meta, std::nullopt, 0, " MB", 1,
+                std::string(b) +
+                    ": tamaños demasiado parecidos para mostrar crecimiento (hace falta 1,5x páginas)");
+            continue;
+        }
         bench::Meta(meta, (*c)[1], (*m)[1] * 1.25 + 5, " MB", 1, b);
     }
 }
@@ -1325,7 +1343,7 @@ int main(int argc, char** argv) {
         if (!Lanzar({fraccion, resultados, soloGuardados ? "guardados" : "todo"}))
             bench::SeccionSinMedida(std::string("campaña al ") + Tanto(fraccion),
                                     "alguna de sus secciones no midió (véase arriba)");
-    Metas(resultados, {"0.5", "1"});
+    Metas(resultados, {"0.5", "1"}, soloGuardados);
     std::filesystem::remove(resultados);
     return bench::CodigoSalida();
 }

@@ -114,7 +114,11 @@ int main(int argc, char** argv) {
         }
     }
     const double crece = (picoUltimo - picoPrimero) / 1024.0;
-    if (medidas.size() >= 2)
+    if (medidas.size() >= 2 && !bench::TamanosParaCrecer(medidas.front().paginas, medidas.back().paginas))
+        bench::Meta("memoria plana del menor al mayor stock", std::nullopt, 2.0, " MB", 1,
+                    std::to_string(medidas.front().paginas) + " y " + std::to_string(medidas.back().paginas) +
+                        " páginas: tamaños demasiado parecidos para mostrar crecimiento (hace falta 1,5x)");
+    else if (medidas.size() >= 2)
         bench::Meta("memoria plana del menor al mayor stock", crece, 2.0, " MB", 1,
                     std::to_string(medidas.front().paginas) + " → " + std::to_string(medidas.back().paginas) +
                         " páginas");
