@@ -513,11 +513,15 @@ std::string frmGestionContabilidadProductos::PreguntaAlSalir() const {
 
 void frmGestionContabilidadProductos::cmdModificarBalas_Click() {
     PonerTexto(txtNumeroBalas, std::to_string(MostrarContabilidadBalas()));
+    // Each bale line was stored as it was made: the count is no typing, and the entry can be left
+    // as it stands. "Cerrar" says so (nothing of the bales is cancelled) and Esc stays a way out.
+    SinCambios({txtNumeroBalas});
     cmdAceptar->show();
     cmdVerBalas->show();
     cmdModificarBalas->hide();
     cmdCancelar->hide();
-    cmdCerrar->hide();
+    cmdCerrar->show();
+    FijarBotonCancelar(cmdCerrar);
 }
 
 void frmGestionContabilidadProductos::cmdVerBalas_Click() {
