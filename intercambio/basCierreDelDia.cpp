@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ado/Literales.h"
+#include "configuracion/ConfiguracionLocal.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basPaquetes.h"
 #include "produccion/basLibroBalas.h"
@@ -18,6 +19,7 @@
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
+#include "ventanas/Configuracion.h"
 #include "ventanas/ServicioUI.h"
 
 namespace vexa {
@@ -426,6 +428,40 @@ ResultadoBorradoCierre BorrarUltimoCierre(const std::string& diaCerrado, long nu
 
 std::string NuevoCodigoPeticion() {
     return vb::Format(vb::Variant(GenerarNumeroUnico()), "0");
+}
+
+namespace {
+
+// Where the workstation keeps its pending re-opening request.
+constexpr const char* SeccionPeticion = "PeticionApertura";
+
+std::string LeerPeticion(const char* clave) {
+    return ventanas::GetSetting(configuracion::AplicacionConfiguracion, SeccionPeticion, clave);
+}
+
+}  // namespace
+
+std::string CodigoPeticionApertura(const std::string& factoria, const std::string& dia,
+                                   const std::string& envio, bool nueva) {
+    const std::string guardado = LeerPeticion("Codigo");
+    if (!nueva && !guardado.empty() && LeerPeticion("Factoria") == factoria && LeerPeticion("Dia") == dia &&
+        LeerPeticion("Envio") == envio)
+        return guardado;
+    std::string codigo = NuevoCodigoPeticion();
+    // Two requests made within the same hundredth of a second would read alike.
+    if (codigo == guardado) codigo = vb::Format(vb::Variant(vb::Val(codigo) + 1), "0");
+    const auto guardar = [](const char* clave, const std::string& valor) {
+        ventanas::SaveSetting(configuracion::AplicacionConfiguracion, SeccionPeticion, clave, valor);
+    };
+    guardar("Factoria", factoria);
+    guardar("Dia", dia);
+    guardar("Envio", envio);
+    guardar("Codigo", codigo);
+    return codigo;
+}
+
+void OlvidarPeticionApertura() {
+    ventanas::DeleteSetting(configuracion::AplicacionConfiguracion, SeccionPeticion);
 }
 
 bool CodigoAperturaValido(const std::string& codigoFactoria, const std::string& diaAbrir,

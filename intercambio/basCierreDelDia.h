@@ -89,6 +89,14 @@ void DisminuirNumeroPaquete(const std::string& tipo, long numero);
 
 // A fresh request code for the authority (the digits of GenerarNumeroUnico).
 std::string NuevoCodigoPeticion();
+// The request code for re-opening day `dia` ("dd/mm/yyyy") of daily file `envio` ("00000") of gin
+// `factoria`: the one this workstation gave for the same gin, day and file, kept until a code for it
+// re-opened the day, so a code the authority dictated for it still serves; otherwise, or when `nueva`
+// (the clerk asks for another), a fresh one, kept from then on in its place.
+std::string CodigoPeticionApertura(const std::string& factoria, const std::string& dia,
+                                   const std::string& envio, bool nueva = false);
+// The kept request is done with: a code given for it re-opened its day.
+void OlvidarPeticionApertura();
 // True when the typed code is exactly the re-opening code of these four texts.
 bool CodigoAperturaValido(const std::string& codigoFactoria, const std::string& diaAbrir,
                           const std::string& ficheroEnvio, const std::string& codigoPeticion,

@@ -4,6 +4,7 @@
 #include "intercambio/basPaquetes.h"
 #include "vb/Formato.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
 namespace vexa {
@@ -12,6 +13,7 @@ frmAperturaDia::frmAperturaDia(QWidget* padre) : ventanas::Ventana(padre) {
     setupUi(this);
     ventanas::AlHacerClic(cmdAceptar, [this] { cmdAceptar_Click(); });
     ventanas::AlHacerClic(cmdCancelar, [this] { cmdCancelar_Click(); });
+    ventanas::AlHacerClic(cmdNuevaPeticion, [this] { cmdNuevaPeticion_Click(); });
     FijarBotonCancelar(cmdCancelar);
     FijarBotonDefecto(cmdAceptar);
     // The four boxes the user reads to the authority take no focus from the keyboard: Tab and the
@@ -27,11 +29,13 @@ void frmAperturaDia::Form_Load() {
 
 void frmAperturaDia::Rellenar(const std::string& diaAbrir, long numeroEnvio) {
     Load();
-    ventanas::PonerTexto(txtCodigoPeticion, NuevoCodigoPeticion());
     ventanas::PonerTexto(txtDiaaAbrir, diaAbrir);
     ventanas::PonerTexto(txtFicheroEnvio,
                          vb::Format(vb::Variant(static_cast<std::int32_t>(numeroEnvio)), "00000"));
     ventanas::PonerTexto(txtCodigoFactoria, ValorConfiguracion("Codigo_Factoria"));
+    ventanas::PonerTexto(txtCodigoPeticion,
+                         CodigoPeticionApertura(ventanas::Texto(txtCodigoFactoria), diaAbrir,
+                                                ventanas::Texto(txtFicheroEnvio)));
 }
 
 void frmAperturaDia::cmdAceptar_Click() {
@@ -44,7 +48,25 @@ void frmAperturaDia::cmdAceptar_Click() {
 
 void frmAperturaDia::cmdCancelar_Click() {
     CodigoValido = false;
-    Unload();
+    Salir();
+}
+
+void frmAperturaDia::cmdNuevaPeticion_Click() {
+    if (ventanas::UI().MsgBox("¿Desea pedir un código de petición nuevo? El código de apertura que la O.R.V. "
+                              "le dé para el actual ya no servirá.",
+                              ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2) !=
+        ventanas::vbYes)
+        return;
+    ventanas::PonerTexto(txtCodigoPeticion, CodigoPeticionApertura(ventanas::Texto(txtCodigoFactoria),
+                                                                   ventanas::Texto(txtDiaaAbrir),
+                                                                   ventanas::Texto(txtFicheroEnvio), true));
+    txtCodigoApertura->clear();
+    SinCambios();  // a new request: nothing typed for it yet
+    txtCodigoApertura->setFocus();
+}
+
+std::string frmAperturaDia::PreguntaAlSalir() const {
+    return "El código de apertura tecleado se perderá. ¿Desea cerrar la ventana?";
 }
 
 }  // namespace vexa

@@ -1,6 +1,8 @@
 #pragma once
 // The re-opening request of a day whose daily file was already sent: the data the user passes to the
-// authority, and the code the authority gives back for exactly those data.
+// authority, and the code the authority gives back for exactly those data. The request code stays the
+// same from one opening to the next until a code given for it is used or the clerk asks for a new one,
+// so a code dictated after the window was closed still serves.
 #include <string>
 
 #include "ventanas/Ventana.h"
@@ -16,13 +18,20 @@ public:
 
     void Form_Load() override;
     // The request for the close of `diaAbrir` ("dd/mm/yyyy") carried by daily file `numeroEnvio`, with
-    // a fresh request code.
+    // the request code kept for it (CodigoPeticionApertura).
     void Rellenar(const std::string& diaAbrir, long numeroEnvio);
     void cmdAceptar_Click();
     void cmdCancelar_Click();
+    // Another request code for the same request, once the clerk confirms it; a code given for the one
+    // before no longer serves.
+    void cmdNuevaPeticion_Click();
 
     // True once Aceptar found the typed code right; read after the window has closed.
     bool CodigoValido = false;
+
+protected:
+    // Leaving with a code typed asks first: it may have been dictated over the telephone.
+    std::string PreguntaAlSalir() const override;
 };
 
 }  // namespace vexa

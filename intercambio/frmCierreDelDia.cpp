@@ -151,10 +151,14 @@ void frmCierreDelDia::AccionBorrar() {
                 MostrarMensaje(588);
                 return;
             }
+            // The request may have taken a telephone call: the right is the one the user holds now.
+            if (!PuedeActuar()) return;
         }
         ventanas::UI().IndicarOcupado(true);
         const ResultadoBorradoCierre r = BorrarUltimoCierre(dia, numeroEnvio);
         ventanas::UI().IndicarOcupado(false);
+        // The request is done with once its code re-opened the day; until then it stays for the next try.
+        if (numeroEnvio != 0 && r.Resultado == BorradoCierre::Borrado) OlvidarPeticionApertura();
         // A right code that cannot be applied (another daily file was sent since) says why.
         if (r.Resultado != BorradoCierre::Borrado)
             ventanas::UI().MsgBox(r.Motivo, ventanas::vbInformation | ventanas::vbOKOnly);

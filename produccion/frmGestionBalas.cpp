@@ -358,16 +358,13 @@ void frmGestionBalas::cmdGuardar_Click() {
     }
     ventanas::PonerTexto(txtNumeroBala, vb::Format(vb::Variant(leida_.numero + 1), "00000"));
     txtPesoNeto->clear();
+    // The next bale starts from what the last one stored: only what is typed from here on is at risk.
+    SinCambios();
     txtPesoNeto->setFocus();
 }
 
 void frmGestionBalas::PulsarEscape() {
     Salir();
-}
-
-bool frmGestionBalas::HayCambios() const {
-    if (modo_ == ModoAnadir) return !ventanas::Texto(txtPesoNeto).empty();
-    return Ventana::HayCambios();
 }
 
 std::string frmGestionBalas::PreguntaAlSalir() const {

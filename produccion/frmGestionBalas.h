@@ -39,8 +39,6 @@ public:
     // Esc in a bale box: leaves as the back arrow and the close box do, the bale typed so far dropped
     // only when the user says so.
     void PulsarEscape();
-    // In a run of new bales only the weight is the bale's own: the rest carries over from the last.
-    bool HayCambios() const override;
 
     bool TiposBalaCompletos() const { return tiposCompletos_; }
 

@@ -245,6 +245,9 @@ void frmGestionLotes::MostrarTotales() {
     ventanas::PonerTexto(txtNumeroTrenDesmotado, oLotes->TrenDesmotado());
     ventanas::PonerTexto(txtNumeroBalas, std::to_string(oLotes->NumeroBalas()));
     ventanas::PonerTexto(txtPesoNetoTotal, std::to_string(oLotes->Peso()));
+    // The totals are the stored lot's: a bale added or taken out is stored at once, so it is nothing
+    // leaving could lose.
+    SinCambios({txtTrenDesmotado, txtNumeroTrenDesmotado, txtNumeroBalas, txtPesoNetoTotal});
 }
 
 std::string frmGestionLotes::ObtenerNumeroLote(const std::string& textoTipo) {

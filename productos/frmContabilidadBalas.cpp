@@ -66,6 +66,7 @@ frmContabilidadBalas::frmContabilidadBalas(QWidget* padre) : ventanas::Ventana(p
     d.leer = [](const std::string& sql) { return oContabilidadBalas->LeerLista(sql); };
     d.orden = &Recordado.ordenContabilidadBalas;
     d.ordenPorDefecto = " ORDER BY Numero_Bala";
+    d.derecho = Derecho::ContabilidadProductos;
     lista_ = std::make_unique<MarcoLista>(grdContabilidadBalas, tlbContabilidadBalas, std::move(d));
     if (ModoGestionContabilidadProductos == "Ver") {
         lista_->Bloquear("Añadir");
@@ -206,6 +207,8 @@ void frmContabilidadBalas::AccionLotes() {
         FiltroLotesFibrilla = !FiltroLotesFibra;
         const auto lotes = ElegirLotes();
         if (!lotes || lotes->empty()) return;
+        // The picker may have stayed open a while: the lines are written for the user's row as it is now.
+        if (!ComprobarDerecho(Derecho::ContabilidadProductos)) return;
         std::vector<double> ids;
         for (const auto& l : *lotes) ids.push_back(l.id);
         ventanas::UI().IndicarOcupado(true);

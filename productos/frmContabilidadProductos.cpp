@@ -414,9 +414,17 @@ bool frmGestionContabilidadProductos::ComprobarDatos() {
     };
     if (!fecha) return false;
     if (vb::Trim(Texto(txtNumeroAlbaran)).empty()) return MostrarMensaje(708), falla(txtNumeroAlbaran);
+    // The three lists take typing: what stands in each must be one of its items, or the entry would
+    // be stored without its code.
     if (cboTipoProducto->currentText().isEmpty()) return MostrarMensaje(705), falla(cboTipoProducto);
+    if (!ventanas::LeerElementoLista(cboTipoProducto, "Tipo Producto")) return false;
     if (cboOperacion->currentText().isEmpty()) return MostrarMensaje(706), falla(cboOperacion);
+    if (!ventanas::LeerElementoLista(cboOperacion, "Operación")) return false;
     if (cboOrigen->currentText().isEmpty()) return MostrarMensaje(719), falla(cboOrigen);
+    if (!ventanas::LeerElementoLista(cboOrigen, "Origen")) return false;
+    // An origin typed rather than chosen has not yet shown the list of producing gins it asks for.
+    if (Texto(cboOrigen->currentText()) == "PRODUCCIÓN PROPIA" && cboOrigenProduccion->isHidden())
+        cboOrigen_Click();
     if (Texto(cboOrigen->currentText()) == "PRODUCCIÓN PROPIA" &&
         cboOrigenProduccion->currentText().isEmpty())
         return ventanas::Avisar("Por favor, indique el Origen de Producción del asiento."),
@@ -513,11 +521,15 @@ std::string frmGestionContabilidadProductos::PreguntaAlSalir() const {
 
 void frmGestionContabilidadProductos::cmdModificarBalas_Click() {
     PonerTexto(txtNumeroBalas, std::to_string(MostrarContabilidadBalas()));
+    // Each bale line was stored as it was made: the count is no typing, and the entry can be left
+    // as it stands. "Cerrar" says so (nothing of the bales is cancelled) and Esc stays a way out.
+    SinCambios({txtNumeroBalas});
     cmdAceptar->show();
     cmdVerBalas->show();
     cmdModificarBalas->hide();
     cmdCancelar->hide();
-    cmdCerrar->hide();
+    cmdCerrar->show();
+    FijarBotonCancelar(cmdCerrar);
 }
 
 void frmGestionContabilidadProductos::cmdVerBalas_Click() {

@@ -234,14 +234,10 @@ void frmContabilidadAlgodon::txtFechaAsiento_LostFocus() {
 
 void frmContabilidadAlgodon::txtCantidad_LostFocus() {
     if (!fraContabilidadAlgodon->isVisible() || !txtCantidad->isEnabled()) return;
+    // An empty quantity is told by the save, naming the field: leaving the box, to another box or to
+    // "Cancelar", is never held up.
     const std::string texto = ventanas::Texto(txtCantidad);
-    if (texto.empty()) {
-        ventanas::Avisar("Por favor, introduzca la Cantidad correspondiente del asiento.",
-                         ventanas::vbInformation);
-        txtCantidad->setFocus();
-        txtCantidad->selectAll();
-        return;
-    }
+    if (texto.empty()) return;
     if (const auto valor = ventanas::NumeroTecleado(texto, ReglaCantidad()))
         ventanas::PonerTexto(txtCantidad, vb::Format(vb::Variant(*valor), "#0"));
 }

@@ -7,6 +7,7 @@
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
 #include "shell/Globales.h"
+#include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
@@ -113,6 +114,7 @@ frmAdendasContratos::frmAdendasContratos(QWidget* padre) : ventanas::Ventana(pad
     d.orden = &Recordado.ordenAdendas;
     d.ordenPorDefecto = " ORDER BY Numero_Adenda";
     d.busqueda = &Recordado.busquedaAlmacenes;
+    d.derecho = Derecho::Ninguno;
     lista_ = std::make_unique<MarcoLista>(grdAdendasContratos, tlbAdendasContratos, std::move(d));
 
     for (QLineEdit* c : {txtNumeroAdenda, txtFechaAdenda, txtKilosAdenda}) ventanas::SeleccionarAlEntrar(c);
@@ -280,6 +282,7 @@ bool frmAdendasContratos::Guardar() {
 
 void frmAdendasContratos::cmdAceptar_Click() {
     if (modo_ == ModoAnadir || (modo_ == ModoModificar && idEdicion_ != 0)) {
+        if (!ComprobarDerecho(Derecho::Ninguno)) return;
         if (!Guardar()) return;
     }
     CerrarEdicion(true);
@@ -295,6 +298,7 @@ std::string frmAdendasContratos::PreguntaAlSalir() const {
 }
 
 void frmAdendasContratos::AccionBorrar() {
+    if (!ComprobarDerecho(Derecho::Ninguno)) return;
     if (grdAdendasContratos->FilasSeleccionadas().empty() && grdAdendasContratos->FilaActual() >= 0)
         grdAdendasContratos->SeleccionarFila(grdAdendasContratos->FilaActual());
     const std::vector<int> filas = grdAdendasContratos->FilasEnOrdenDeSeleccion();

@@ -8,6 +8,7 @@
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
 #include "shell/Globales.h"
+#include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/basVEXA.h"
@@ -300,6 +301,8 @@ bool VentanaContratos::Guardar() {
 
 void VentanaContratos::cmdAceptar_Click() {
     if (modo_ == ModoAnadir || modo_ == ModoModificar) {
+        // The user's row as it is now: one switched off since the frame opened stores nothing.
+        if (!ComprobarDerecho(Derecho::Ninguno)) return;
         if (!Guardar()) return;
     }
     CerrarEdicion(true);
@@ -315,6 +318,7 @@ std::string VentanaContratos::PreguntaAlSalir() const {
 }
 
 void VentanaContratos::AccionBorrar() {
+    if (!ComprobarDerecho(Derecho::Ninguno)) return;
     if (grdContratos->FilasSeleccionadas().empty() && grdContratos->FilaActual() >= 0)
         grdContratos->SeleccionarFila(grdContratos->FilaActual());
     const std::vector<int> filas = grdContratos->FilasEnOrdenDeSeleccion();
@@ -452,6 +456,7 @@ frmContratos::frmContratos(QWidget* padre) : VentanaContratos(padre, "frmContrat
     d.orden = &Recordado.ordenContratos;
     d.ordenPorDefecto = " ORDER BY Contrato";
     d.busqueda = &Recordado.busquedaAlmacenes;
+    d.derecho = Derecho::Ninguno;
     Construir(std::move(d));
 
     ventanas::AlValidar(txtCifNif, [this] {
@@ -583,6 +588,7 @@ frmContratosTerceros::frmContratosTerceros(QWidget* padre)
     d.orden = &Recordado.ordenContratosTerceros;
     d.ordenPorDefecto = " ORDER BY Contrato";
     d.busqueda = &Recordado.busquedaAlmacenes;
+    d.derecho = Derecho::Ninguno;
     Construir(std::move(d));
     txtNombreRazonSocial->hide();
     cmdSeleccionarCultivador->hide();

@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QTextEdit>
 #include <QToolBar>
+#include <algorithm>
 #include <optional>
 
 #include "Eventos.h"
@@ -167,6 +168,19 @@ void Ventana::SinCambios() {
     for (QWidget* w : findChildren<QWidget*>())
         if (auto v = ValorMostrado(w)) foto_.emplace_back(w, std::move(*v));
     conFoto_ = true;
+}
+
+void Ventana::SinCambios(std::initializer_list<QWidget*> controles) {
+    if (!conFoto_) return;  // the whole window is taken as it is when it is shown
+    for (QWidget* w : controles) {
+        auto v = ValorMostrado(w);
+        if (!v) continue;
+        auto it = std::find_if(foto_.begin(), foto_.end(), [w](const auto& f) { return f.first == w; });
+        if (it != foto_.end())
+            it->second = std::move(*v);
+        else
+            foto_.emplace_back(w, std::move(*v));
+    }
 }
 
 void Ventana::Show() {

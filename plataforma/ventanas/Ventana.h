@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +110,9 @@ public:
     // What the window shows now counts as unchanged (on showing it, and when an edit frame has been
     // opened and filled).
     void SinCambios();
+    // The same for these controls alone: what they show now came from a change already stored (a
+    // count, a total), which is no typing; what was typed elsewhere still counts.
+    void SinCambios(std::initializer_list<QWidget*> controles);
     // Enter in a field clicks this button (the original's Default button); with none, Enter in a
     // field does nothing. A button made default in Designer counts as well. Enter on a focused
     // button clicks that button.

@@ -18,7 +18,9 @@
 #include "intercambio/frmPaquetes.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
+#include "shell/SalidasEdicion.h"
 #include "shell/basDerechos.h"
+#include "vb/Reloj.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
@@ -243,6 +245,88 @@ TEST_F(ReaperturaVentana, UnCodigoCorrectoQueNoPuedeAplicarseDiceElMotivo) {
         "El envío 00001 no es el último fichero diario (00002): sólo puede deshacerse el último envío.");
     SigueEnviado();
     EXPECT_EQ(Contador("05"), 1);
+}
+
+// The request code stays from one opening to the next, however the window was left and however long
+// after (a code the authority dictates later still serves), until a code re-opened the day or the
+// clerk asked for another, which is kept the same way.
+TEST_F(ReaperturaVentana, ElCodigoDePeticionSeMantieneHastaQueSirveOSePideOtro) {
+    auto reloj = std::make_shared<vb::RelojFijo>(vb::Fecha(F(15, 10).serial + 0.5));
+    vb::InstalarReloj(reloj);
+    auto f = AbrirCierres();
+    // Asks for the re-opening, runs `dentro` in the request window and gives the request code it showed.
+    const auto pedir = [&](std::function<void(frmAperturaDia&)> dentro) {
+        reloj->Avanzar(600);
+        std::string peticion;
+        Elegir(*f->grdCierreDelDia, "DiaCerrado", "14/10/2023");
+        ui->ResponderMsgBox(ventanas::vbYes);  // 303
+        ui->ResponderMsgBox(ventanas::vbOK);   // 581: already sent
+        ui->ResponderMsgBox(ventanas::vbYes);  // 587
+        ui->AlMostrar("frmAperturaDia", [&](QDialog& d) {
+            auto& a = dynamic_cast<frmAperturaDia&>(d);
+            peticion = ventanas::Texto(a.txtCodigoPeticion);
+            dentro(a);
+        });
+        f->Lista().Pulsar("Borrar");
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        return peticion;
+    };
+    const auto cancelar = [](frmAperturaDia& a) { a.cmdCancelar->click(); };
+    const auto teclear = [](const std::string& codigo) {
+        return [codigo](frmAperturaDia& a) {
+            ventanas::PonerTexto(a.txtCodigoApertura, codigo);
+            a.cmdAceptar->click();
+        };
+    };
+    const std::string primera = pedir(cancelar);
+    EXPECT_EQ(UltimoMensaje(), "No ha sido validado el código.\n\r");
+    EXPECT_EQ(pedir(cancelar), primera);
+    EXPECT_EQ(pedir(teclear("0000")), primera);
+    // Another request: "No" keeps this one and what was typed; "Sí" makes a new one, empties the code
+    // typed for the old one and is kept from then on.
+    std::string nueva;
+    EXPECT_EQ(pedir([&](frmAperturaDia& a) {
+                  ventanas::PonerTexto(a.txtCodigoApertura, "1234");
+                  ui->ResponderMsgBox(ventanas::vbNo);
+                  a.cmdNuevaPeticion->click();
+                  EXPECT_EQ(ventanas::Texto(a.txtCodigoPeticion), primera);
+                  EXPECT_EQ(ventanas::Texto(a.txtCodigoApertura), "1234");
+                  ui->ResponderMsgBox(ventanas::vbYes);
+                  a.cmdNuevaPeticion->click();
+                  nueva = ventanas::Texto(a.txtCodigoPeticion);
+                  EXPECT_EQ(ventanas::Texto(a.txtCodigoApertura), "");
+                  EXPECT_EQ(a.focusWidget(), a.txtCodigoApertura);
+                  a.cmdCancelar->click();  // nothing typed for the new request: no question
+              }),
+              primera);
+    EXPECT_NE(nueva, primera);
+    EXPECT_FALSE(nueva.empty());
+    // The code of the first request no longer serves.
+    EXPECT_EQ(pedir(teclear(vexa::CalcularCodigoApertura("01", "14/10/2023", "00001", primera))), nueva);
+    SigueEnviado();
+    // The code dictated for the kept request re-opens the day; that request is then done with.
+    EXPECT_EQ(pedir(teclear(vexa::CalcularCodigoApertura("01", "14/10/2023", "00001", nueva))), nueva);
+    EXPECT_EQ(Cierres(), 0);
+    reloj->Avanzar(600);
+    EXPECT_NE(vexa::CodigoPeticionApertura("01", "14/10/2023", "00001"), nueva);
+}
+
+// Leaving the request window with a code typed asks first, whichever way; "No" keeps the code.
+TEST_F(ReaperturaVentana, SalirConUnCodigoTecleadoPreguntaAntes) {
+    const EditorAProbar solicitud{
+        "Solicitud a la O.R.V.",
+        [] {
+            auto f = std::make_unique<frmAperturaDia>();
+            f->Rellenar("14/10/2023", 1);
+            f->Show();
+            Procesar();
+            auto* v = f.get();
+            v->txtCodigoApertura->setFocus();
+            return EdicionAbierta{std::move(f), v->txtCodigoApertura,        v->cmdCancelar, false,
+                                  nullptr,      [v] { return v->Cargada(); }};
+        },
+        "El código de apertura tecleado se perderá. ¿Desea cerrar la ventana?", [this] { return Cierres(); }};
+    ComprobarSalidas(*ui, solicitud);
 }
 
 TEST_F(Ventanas, CierreDelDiaMuestraTodosSusBotonesASuTamano) {

@@ -9,6 +9,7 @@
 #include "produccion/frmBalas.h"
 #include "produccion/frmGestionLotes.h"
 #include "produccion/frmLotes.h"
+#include "shell/SalidasEdicion.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -112,6 +113,68 @@ TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
     EXPECT_EQ(Totales(id), std::make_pair(std::string("2/1/210"), std::string("1/210")));
     EXPECT_EQ(T(w.txtNumeroBalas), "1");
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+}
+
+// Each bale added or taken out is stored at once with the lot's totals: leaving the lot afterwards,
+// whichever way, asks nothing; a date typed in the header afterwards still asks, and "No" keeps it.
+TEST_F(VentanaLotesTest, LasBalasYaGuardadasNoSonDatosSinGuardarAlSalir) {
+    Bala("2", 1, "14/10/2023", 200);
+    Bala("2", 2, "14/10/2023", 210);
+    Bala("2", 3, "14/10/2023", 190);
+    Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Fecha_Mod_Lote, "
+        "Peso, Grado, Sistema_Desmotado, Numero_Balas, Id_Tercero_Personal_Desmotadora) VALUES (40000000001, "
+        "'2', '001', '0', '2023-10-14 00:00:00', '2023-10-14 00:00:00', 0, 'A', '0', 0, ?)",
+        {vb::Variant(idFirmante)});
+    for (Salida s : {Salida::Esc, Salida::Atras, Salida::CajaDeCierre})
+        for (bool tecleado : {false, true}) {
+            SCOPED_TRACE(std::string(NombreSalida(s)) + (tecleado ? " with a date typed" : ""));
+            Sql("UPDATE Balas SET Id_Lote = 0");
+            Sql("UPDATE Lotes SET Numero_Balas = 0, Peso = 0");
+            vexa::ModoGestionLotes = vexa::ModoModificar;
+            vexa::IdLoteActual = 40000000001;
+            auto f = MostrarVentana<vexa::frmGestionLotes>();
+            vexa::frmGestionLotes& w = *f;
+            // One bale by its code, two through the picker, then one taken out.
+            T(w.txtNumeroBala, "01200001");
+            w.cmdAñadirBala_Click();
+            ui->AlMostrar("frmBalas", [](QDialog& d) {
+                auto& p = dynamic_cast<vexa::frmBalas&>(d);
+                p.grdBalas->LimpiarSeleccionFilas();
+                p.grdBalas->SeleccionarFila(0);
+                p.grdBalas->SeleccionarFila(1);
+                p.Unload();
+            });
+            w.AccionAñadir();
+            w.grdBalasLotes->LimpiarSeleccionFilas();
+            w.grdBalasLotes->SeleccionarFila(0);
+            ui->ResponderMsgBox(ventanas::vbYes);
+            w.AccionBorrar();
+            ASSERT_EQ(Totales(40000000001), std::make_pair(std::string("2/2/400"), std::string("2/400")));
+            Mensajes();
+            if (tecleado) {
+                T(w.txtFechaModLote, "16/10/2023");
+                ui->ResponderMsgBox(ventanas::vbNo);
+            }
+            w.txtFechaModLote->setFocus();
+            EdicionAbierta e{std::move(f),
+                             w.txtFechaModLote,
+                             nullptr,
+                             false,
+                             vexa::BotonBarraDe(w.tlbGestionLotes, "Atras"),
+                             [] { return true; }};
+            Salir(e, s);
+            const auto m = Mensajes();
+            EXPECT_EQ(e.ventana->Cargada(), tecleado);
+            if (tecleado) {
+                EXPECT_EQ(m, std::vector<std::string>{
+                                 "Los datos del lote no guardados se perderán. ¿Desea cerrar la ventana?"});
+                EXPECT_EQ(T(w.txtFechaModLote), "16/10/2023");
+                e.ventana->Unload();
+            } else {
+                EXPECT_TRUE(m.empty()) << m.front();
+            }
+            EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        }
 }
 
 // A bale picked while another workstation puts it in its own lot: nothing is added, both lots keep

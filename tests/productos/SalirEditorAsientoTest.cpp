@@ -1,7 +1,8 @@
 // Leaving the product entry editor, the bale lines of an entry and the products book's sheet frame
 // while something is typed: every way out (Esc, the closing or cancel button, the close box /
 // Alt+F4), unchanged and changed with either answer, nothing stored; Esc does what the editor's
-// closing button does, and once the bales were changed neither is offered and Esc keeps the window.
+// closing button does. Once the bales were changed (each line stored as it was made) "Cerrar" is
+// offered, Esc still leaves, and only what was typed in the entry asks.
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include "productos/frmContabilidadProductos.h"
 #include "productos/frmLibroProductosDesmotacion.h"
 #include "shell/SalidasEdicion.h"
+#include "vb/Formato.h"
 
 namespace {
 
@@ -41,20 +43,9 @@ TEST_F(SalidaEditorAsiento, EscCierraComoSuBotonDeCierre) {
             T(e.txtNumeroAlbaran, "V-1");
             ui->ResponderMsgBox(ventanas::vbYes);
         }
-        if (std::string(modo) == "Modificar") {
-            // After "&Modificar Balas Asociadas" the entry must be saved: no closing button is shown.
-            e.cmdCancelar->hide();
-            e.cmdCerrar->hide();
-        }
         Esc(e.txtNumeroAlbaran);
-        EXPECT_EQ(e.Cargada(), std::string(modo) == "Modificar");
+        EXPECT_FALSE(e.Cargada());
         EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion WHERE Numero_Albaran = 'V-1'"), 0);
-        if (std::string(modo) == "Modificar") {
-            // Esc keeps it; the close box still asks.
-            EXPECT_TRUE(Mensajes().empty());
-            e.close();
-            EXPECT_FALSE(e.Cargada());
-        }
         EXPECT_EQ(Mensajes().size(), ver ? 0u : 1u);
     }
 }
@@ -80,9 +71,36 @@ TEST_F(SalidaEditorAsiento, CadaEditorPreguntaPorCadaSalidaSoloSiHayCambios) {
         };
     };
     const char* preguntaAsiento = "Los datos del asiento no guardados se perderán. ¿Desea cerrar la ventana?";
+    int bala = 0;
     const EditorAProbar editores[] = {
         {"Asiento Añadir", editor("Añadir", 0), preguntaAsiento, asientos},
         {"Asiento Modificar", editor("Modificar", semillas), preguntaAsiento, asientos},
+        {"Asiento Modificar tras Modificar Balas Asociadas",
+         [this, fibra, &bala] {
+             vexa::ModoGestionContabilidadProductos = "Modificar";
+             vexa::IdAsientoProductosActual = fibra;
+             auto f = pruebas::MostrarVentana<vexa::frmGestionContabilidadProductos>();
+             auto* v = f.get();
+             // The bale window adds one line, stored at once, and is left.
+             const std::string codigo = "011" + vb::Format(vb::Variant(++bala), "00000");
+             ui->AlMostrar("frmContabilidadBalas", [codigo](QDialog& d) {
+                 auto& b = static_cast<vexa::frmContabilidadBalas&>(d);
+                 b.Lista().Pulsar("Añadir");
+                 b.cboOrigen->setCurrentIndex(b.cboOrigen->findText(QStringLiteral("PRODUCCIÓN PROPIA")));
+                 b.txtNumeroBala->setText(QString::fromStdString(codigo));
+                 b.cmdAceptar->click();
+                 b.cmdCancelar->click();
+                 b.Unload();
+             });
+             v->cmdModificarBalas->click();
+             EXPECT_EQ(v->txtNumeroBalas->text(), QString::number(bala));
+             EXPECT_TRUE(v->cmdCerrar->isVisible());
+             EXPECT_FALSE(v->cmdCancelar->isVisible());
+             v->txtNumeroAlbaran->setFocus();
+             return EdicionAbierta{std::move(f), v->txtNumeroAlbaran,         v->cmdCerrar, false,
+                                   nullptr,      [v] { return v->Cargada(); }};
+         },
+         preguntaAsiento, asientos},
         {"Balas de un asiento, Añadir",
          [fibra] {
              vexa::ModoGestionContabilidadProductos = "Modificar";

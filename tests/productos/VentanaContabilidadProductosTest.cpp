@@ -315,11 +315,14 @@ TEST_F(VentanasAsientos, ElTerceroTecleadoMuestraSuNombreAlSalirDeLaCaja) {
     EXPECT_TRUE(Mensajes().empty());
 }
 
-// Letters or a bad date in the editor's boxes give a message naming the field; nothing is stored.
+// Letters or a bad date in the editor's boxes, or a text typed in a list that is none of its items,
+// give a message naming the field (never the error window), the focus goes back there and what was
+// typed stays; nothing is stored.
 TEST_F(VentanasAsientos, ElEditorNombraElCampoQueNoSeLee) {
     vexa::ModoGestionContabilidadProductos = "Añadir";
     vexa::frmGestionContabilidadProductos e;
-    e.Load();
+    e.Show();
+    pruebas::Procesar();
     T(e.txtNumeroAlbaran, "V-9");
     Elegir(e.cboTipoProducto, "SEMILLAS");
     Elegir(e.cboOperacion, "ENTRADA");
@@ -327,29 +330,57 @@ TEST_F(VentanasAsientos, ElEditorNombraElCampoQueNoSeLee) {
     e.cboConcepto->setCurrentText("COMPRA");
     struct Caso {
         std::string fecha, cantidad, origen, mensaje;
+        std::string tipo = "SEMILLAS", operacion = "ENTRADA", lista = "ORÍGEN COMUNITARIO";
+        QComboBox* vexa::frmGestionContabilidadProductos::*refusada = nullptr;  // the list told about
     };
+    using E = vexa::frmGestionContabilidadProductos;
     for (const auto& c : std::vector<Caso>{
              {"3O/11/2023", "500", "500", "El campo «Fecha» debe ser una fecha válida (dd/mm/aaaa)."},
              {"20/11/2023", "5OO", "500", "El campo «Cantidad» debe ser un número entero."},
              {"20/11/2023", "500", "abc", "El campo «Cantidad Origen» debe ser un número entero."},
              {"20/11/2023", "12,5", "500", "El campo «Cantidad» debe ser un número entero."},
+             {"20/11/2023", "500", "500", "El campo «Origen» debe ser uno de los elementos de su lista.",
+              "SEMILLAS", "ENTRADA", "ORIGEN DE FUERA", &E::cboOrigen},
+             {"20/11/2023", "500", "500",
+              "El campo «Tipo Producto» debe ser uno de los elementos de su lista.", "SEMILLA", "ENTRADA",
+              "ORÍGEN COMUNITARIO", &E::cboTipoProducto},
+             {"20/11/2023", "500", "500", "El campo «Operación» debe ser uno de los elementos de su lista.",
+              "SEMILLAS", "ENTRADAS", "ORÍGEN COMUNITARIO", &E::cboOperacion},
          }) {
         SCOPED_TRACE(c.mensaje);
         T(e.txtFecha, c.fecha);
         T(e.txtCantidad, c.cantidad);
         T(e.txtCantidadOrigen, c.origen);
+        e.cboTipoProducto->setEditText(QString::fromStdString(c.tipo));
+        e.cboOperacion->setEditText(QString::fromStdString(c.operacion));
+        e.cboOrigen->setEditText(QString::fromStdString(c.lista));
         e.cmdAceptar->click();
+        pruebas::Procesar();
         const auto m = Mensajes();
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(m[0].substr(0, c.mensaje.size()), c.mensaje);
         EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion"), 0);
+        EXPECT_TRUE(e.Cargada());
+        if (c.refusada) {
+            QComboBox* combo = e.*c.refusada;
+            EXPECT_TRUE(combo->hasFocus() || combo->isAncestorOf(e.focusWidget()));
+        }
+        // What was typed in the lists stays as it was typed.
+        EXPECT_EQ(e.cboTipoProducto->currentText().toStdString(), c.tipo);
+        EXPECT_EQ(e.cboOperacion->currentText().toStdString(), c.operacion);
+        EXPECT_EQ(e.cboOrigen->currentText().toStdString(), c.lista);
     }
-    // Thousands grouped with a dot read as the box shows them.
+    // Thousands grouped with a dot read as the box shows them; an item typed in another case is that
+    // item.
     T(e.txtCantidad, "16.000");
     T(e.txtCantidadOrigen, "16.250");
+    e.cboOrigen->setEditText(QStringLiteral(" orígen comunitario "));
     e.cmdAceptar->click();
     EXPECT_TRUE(Mensajes().empty());
-    EXPECT_EQ(Valor("SELECT Cantidad || ' ' || Cantidad_Origen FROM Productos_Desmotacion"), "16000 16250");
+    EXPECT_EQ(Valor("SELECT Cantidad || ' ' || Cantidad_Origen || ' ' || Origen_Produccion FROM "
+                    "Productos_Desmotacion"),
+              "16000 16250 00");
+    e.Unload();
 }
 
 }  // namespace

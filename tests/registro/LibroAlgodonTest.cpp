@@ -4,7 +4,11 @@
 // modification is saved; a failed query is reported as a failure, not as a book sheet.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QPushButton>
 #include <algorithm>
 
 #include <sys/wait.h>
@@ -370,6 +374,53 @@ TEST_F(Movimientos, LoTecleadoSeLeeCampoACampo) {
     f->cmdAceptar_Click();
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_EQ(Valor("SELECT Entrada_Salida & '/' & Cantidad FROM Contabilidad_Algodon"), "S/1250");
+}
+
+// An empty quantity holds nobody up: leaving its box (to the next one, or for "Cancelar") says
+// nothing; the save tells it, naming the field, and keeps the movement typed in the frame.
+TEST_F(Movimientos, LaCantidadVaciaSeDiceAlGuardarNoAlSalirDeSuCaja) {
+    const double id = Movimiento(Dia(15), "S", 20400);
+    f->show();
+    pruebas::Procesar();
+    const auto salirDeLaCantidad = [this] {
+        QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(f->txtCantidad, &fuera);
+        pruebas::Procesar();
+    };
+    for (const char* accion : {"Añadir", "Modificar"}) {
+        SCOPED_TRACE(accion);
+        f->CargarRejillaContabilidadAlgodon();
+        f->grdContabilidadAlgodon->FilaActual(0);
+        f->Lista().Pulsar(accion);
+        ASSERT_FALSE(f->fraContabilidadAlgodon->isHidden());
+        T(f->txtConcepto, "ajuste");
+        f->cboEntradaSalida->setCurrentIndex(0);
+        T(f->txtCantidad, "");
+        Mensajes();
+        salirDeLaCantidad();
+        EXPECT_TRUE(Mensajes().empty());
+        f->cmdAceptar->click();
+        pruebas::Procesar();
+        const auto m = Mensajes();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].rfind("Se esperaba un valor numérico.", 0), 0u) << m[0];
+        EXPECT_NE(m[0].find("Cantidad."), std::string::npos) << m[0];
+        EXPECT_FALSE(f->fraContabilidadAlgodon->isHidden());
+        EXPECT_EQ(T(f->txtConcepto), "ajuste");
+        // "Cancelar" asks only about what was typed, and drops it.
+        ui->ResponderMsgBox(ventanas::vbYes);
+        f->cmdCancelar->click();
+        pruebas::Procesar();
+        const auto c = Mensajes();
+        ASSERT_EQ(c.size(), 1u);
+        EXPECT_EQ(c[0].rfind("¿Desea cancelar la operación", 0), 0u) << c[0];
+        EXPECT_TRUE(f->fraContabilidadAlgodon->isHidden());
+        EXPECT_EQ(
+            Valor("SELECT Count(*) & '/' & Sum(Cantidad) FROM Contabilidad_Algodon WHERE Id = " + IdSql(id)),
+            "1/20400");
+        EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 1);
+    }
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
 }
 
 TEST_F(Movimientos, UnFalloDeLaConsultaDeHojasEsUnErrorNoUnaHojaExistente) {

@@ -22,6 +22,7 @@
 #include "produccion/frmGestionLotes.h"
 #include "produccion/frmLibroBalas.h"
 #include "produccion/frmLotes.h"
+#include "productos/basContabilidadProductos.h"
 #include "productos/frmContabilidadBalas.h"
 #include "productos/frmContabilidadProductos.h"
 #include "productos/frmLibroProductosDesmotacion.h"
@@ -30,7 +31,10 @@
 #include "registro/frmGestionRelacionEntradas.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "registro/frmRelacionDeEntradas.h"
+#include "terceros/basContratos.h"
 #include "terceros/basTerceros.h"
+#include "terceros/frmAdendasContratos.h"
+#include "terceros/frmContratos.h"
 #include "terceros/frmTerceros.h"
 
 namespace {
@@ -206,6 +210,131 @@ TEST_F(Derechos_, UnDerechoRetiradoConLaVentanaAbiertaDetieneLaSiguienteEscritur
         base.Conexion().Execute(std::string("UPDATE Usuarios SET ") + c.columna +
                                 " = -1 WHERE Codigo = 'TODOS1'");
     }
+}
+
+// The bale lines of a products entry and the contracts with their addenda, open while the
+// administrator switches the user off or takes the right away at another workstation: the next write
+// from them is refused with the usual message before it asks anything, and nothing is written; a
+// contract being given to another grower keeps what was typed in its frame.
+TEST_F(Derechos_, LineasDeBalasYContratosLeenElUsuarioAlEscribir) {
+    Entrar("TODOS2", Derechos{});
+    // A fibre sale entry, and a lot of one bale in stock for its lines.
+    Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
+        "VALUES (30000000001, '1', '001', '0', '2023-10-01', 200, 1)");
+    Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto, Id_Lote, Fecha_Creacion) "
+        "VALUES (30000000011, '1', '00001', '0', 200, 30000000001, '2023-10-01')");
+    Sql("INSERT INTO Stock_Balas (Id, Numero_Bala, Salida, Tipo, Origen, Peso_Entrada, Peso_Salida) VALUES "
+        "(30000000021, '01100001', 0, 'F', 'P', 200, 0)");
+    Sql("INSERT INTO Productos_Desmotacion (Id, Numero_Albaran, Fecha_Asiento, Entrada_Salida, "
+        "Tipo_Producto, "
+        "Concepto, Produccion, Cantidad, Cantidad_Origen, Origen_Produccion, Numero_Balas, Id_Libro_Balas, "
+        "Id_Libro_Productos, Id_Tercero) VALUES (30000000031, 'V-1', '2023-11-10', 'S', 'F', 'VENTA', 'P', "
+        "200, 200, '01', 0, 0, 0, 0)");
+    Tercero({.cifNif = "11111111H", .primer = "CANO", .nombre = "LUIS", .cultivador = true});
+    Tercero({.cifNif = "22222222J", .primer = "ROSA", .nombre = "ANA", .cultivador = true});
+    Sql("INSERT INTO ContratosTerceros (Id, CifNif, Contrato, Fecha_Contrato, KilosContratados, Adenda) "
+        "VALUES "
+        "(30000000041, '11111111H', '01000001', '2023-03-01', 5000, -1)");
+    Sql("INSERT INTO AdendasContratos (Id, Id_Contrato, Numero_Adenda, Fecha_Adenda, Kilos_Adenda) VALUES "
+        "(30000000051, 30000000041, 1, '2023-04-01', 1000)");
+
+    IdAsientoProductosActual = 30000000031;
+    ModoGestionContabilidadProductos = "Modificar";
+    ContratoActual = {};
+    ContratoActual.Id = 30000000041;
+    ContratoActual.Contrato = "01000001";
+    frmContabilidadBalas balas;
+    frmContratos contratos;
+    frmAdendasContratos adendas;
+    for (ventanas::Ventana* v : std::initializer_list<ventanas::Ventana*>{&balas, &contratos, &adendas}) {
+        v->Load();
+        ASSERT_TRUE(v->Cargada());
+    }
+    const auto quitar = [this](const std::string& cambio) {
+        Sql("UPDATE Usuarios SET " + cambio + " WHERE Codigo = 'TODOS2'");
+    };
+    const auto loteElegido = [quitar](QDialog& d) {
+        auto& p = static_cast<frmLotes&>(d);
+        quitar("Contabilidad_Productos = 0");
+        p.grdLotes->SeleccionarFila(0);
+        p.Unload();
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void()> abrir;  // what the user had open before the change, if anything
+        std::string cambio;           // made at another workstation before the write (none: during it)
+        std::string mensaje;
+        std::function<void()> escribir;
+    };
+    const std::string inactivo = TextoUsuarioInactivo("TODOS2");
+    const Caso casos[] = {
+        {"líneas de balas por lotes",
+         {},
+         "Contabilidad_Productos = 0",
+         TextoSinDerecho,
+         [&] { balas.Lista().Pulsar("Lotes"); }},
+        {"líneas de balas por lotes, con el selector abierto",
+         {},
+         "",
+         TextoSinDerecho,
+         [&] {
+             ui->AlMostrar("frmLotes", loteElegido);
+             balas.Lista().Pulsar("Lotes");
+         }},
+        {"líneas de balas por lotes, usuario desactivado",
+         {},
+         "Activo = 0",
+         inactivo,
+         [&] { balas.Lista().Pulsar("Lotes"); }},
+        {"contrato borrado",
+         {},
+         "Activo = 0",
+         inactivo,
+         [&] {
+             contratos.grdContratos->FilaActual(0);
+             contratos.Lista().Pulsar("Borrar");
+         }},
+        {"contrato dado a otro cultivador con otros kilos",
+         [&] {
+             contratos.grdContratos->FilaActual(0);
+             contratos.Lista().Pulsar("Modificar");
+             ASSERT_FALSE(contratos.fraContratos->isHidden());
+             ventanas::PonerTexto(contratos.txtCifNif, "22222222J");
+             ventanas::PonerTexto(contratos.txtKilosContratados, "9000");
+         },
+         "Activo = 0", inactivo, [&] { contratos.cmdAceptar->click(); }},
+        {"adenda borrada",
+         {},
+         "Activo = 0",
+         inactivo,
+         [&] {
+             adendas.grdAdendasContratos->FilaActual(0);
+             adendas.Lista().Pulsar("Borrar");
+         }},
+    };
+    const auto filas = [this] {
+        return Valor("SELECT Count(*) FROM Contabilidad_Balas") + "/" +
+               Valor("SELECT Salida FROM Stock_Balas") + "/" +
+               Valor("SELECT CifNif || ' ' || KilosContratados FROM ContratosTerceros") + "/" +
+               Valor("SELECT Count(*) FROM AdendasContratos") + "/" +
+               Valor("SELECT Numero_Balas FROM Productos_Desmotacion");
+    };
+    const std::string antes = filas();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.abrir) c.abrir();
+        Mensajes();
+        if (!c.cambio.empty()) quitar(c.cambio);
+        c.escribir();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        EXPECT_EQ(filas(), antes);
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        quitar("Activo = -1, Contabilidad_Productos = -1");
+    }
+    // The contract typed is still in its frame, and is stored once the user may write again.
+    EXPECT_EQ(ventanas::Texto(contratos.txtKilosContratados), "9000");
+    contratos.cmdAceptar->click();
+    EXPECT_EQ(Valor("SELECT CifNif || ' ' || KilosContratados FROM ContratosTerceros"), "22222222J 9000");
 }
 
 // The lot picker belongs to the products window: a user of products accounting without the ginning

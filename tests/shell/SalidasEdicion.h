@@ -1,18 +1,20 @@
 #pragma once
 // Every way out of a window a clerk types in, driven alike for each window: Esc in the box being
-// typed, the edit frame's cancel, the back arrow and the close box (Alt+F4 reaches the window as the
-// same close event), with nothing changed, and with a change answered "No" and "Sí". The window's
-// question comes only with a change; "No" keeps the window and the typing; nothing is ever stored;
-// and an Unload by code afterwards never asks.
+// typed (or the list being chosen in), the edit frame's cancel, the back arrow and the close box
+// (Alt+F4 reaches the window as the same close event), with nothing changed, and with a change
+// answered "No" and "Sí". The window's question comes only with a change; "No" keeps the window and
+// the typing; nothing is ever stored; and an Unload by code afterwards never asks.
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "ventanas/Eventos.h"
 #include "ventanas/ServicioUIGuion.h"
 #include "ventanas/Ventana.h"
 
@@ -37,6 +39,8 @@ struct EdicionAbierta {
     bool marco = false;
     QAction* atras = nullptr;        // the back arrow, when it is offered while editing
     std::function<bool()> editando;  // the edit is still open (its frame shown)
+    // The change is another item chosen in this list rather than typing in the box, when given.
+    QComboBox* lista = nullptr;
 };
 
 struct EditorAProbar {
@@ -67,7 +71,7 @@ inline void Salir(EdicionAbierta& e, Salida s) {
         case Salida::Esc: {
             // As the keyboard delivers it: to the box, then up to its window when the box leaves it.
             QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
-            QApplication::sendEvent(e.caja, &k);
+            QApplication::sendEvent(e.lista ? static_cast<QWidget*>(e.lista) : e.caja, &k);
             if (!k.isAccepted()) QApplication::sendEvent(e.ventana.get(), &k);
             break;
         }
@@ -106,8 +110,10 @@ inline void ComprobarSalidas(ventanas::ServicioUIGuion& ui, const EditorAProbar&
             ASSERT_TRUE(e.editando());
             if ((s == Salida::Cancelar && !e.cancelar) || (s == Salida::Atras && !e.atras)) continue;
             const long antes = editor.guardados();
-            const QString tecleado = Tecleado(*e.caja);
-            if (cambio) e.caja->setText(tecleado);
+            const QString tecleado = e.lista ? e.caja->text() : Tecleado(*e.caja);
+            const int elegido = e.lista ? (ventanas::ListIndex(e.lista) + 1) % e.lista->count() : -1;
+            if (cambio && e.lista) ventanas::ListIndex(e.lista, elegido);
+            if (cambio && !e.lista) e.caja->setText(tecleado);
             ui.OlvidarInteracciones();
             if (cambio) ui.ResponderMsgBox(respuesta);
             Salir(e, s);
@@ -127,6 +133,7 @@ inline void ComprobarSalidas(ventanas::ServicioUIGuion& ui, const EditorAProbar&
                 EXPECT_TRUE(e.ventana->isVisible());
                 EXPECT_TRUE(e.editando());
                 EXPECT_EQ(e.caja->text(), tecleado);
+                if (e.lista) EXPECT_EQ(ventanas::ListIndex(e.lista), elegido);
             } else if (dejaLaVentana) {
                 EXPECT_FALSE(e.ventana->Cargada());
                 EXPECT_FALSE(e.ventana->isVisible());

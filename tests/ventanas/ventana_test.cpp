@@ -395,6 +395,26 @@ TEST_F(VentanaBase, UnloadPorCodigoYTrasGuardarNoPregunta) {
     EXPECT_TRUE(ui->Mensajes().empty());
 }
 
+// A box the window fills from a change already stored (a count) counts as unchanged; typing in
+// another box, before or after, still counts.
+TEST_F(VentanaBase, LoQueMuestraUnCambioGuardadoNoEsTecleo) {
+    for (bool tecleadoAntes : {false, true}) {
+        SCOPED_TRACE(tecleadoAntes ? "typed before" : "nothing typed");
+        frmEditorPrueba f;
+        f.txtOtro->setText("3");
+        f.Show();
+        if (tecleadoAntes) f.txtValor->setText("tecleado");
+        f.txtOtro->setText("4");  // the count after a stored change
+        f.SinCambios({f.txtOtro});
+        EXPECT_EQ(f.HayCambios(), tecleadoAntes);
+        f.txtValor->setText({});
+        EXPECT_FALSE(f.HayCambios());
+        ListIndex(f.cboLista, 1);
+        EXPECT_TRUE(f.HayCambios());
+        f.Unload();
+    }
+}
+
 TEST_F(VentanaBase, DestruidaConElFocoDentroNingunManejadorCorre) {
     // The focus leaving the fields by itself runs each handler: the fixture shows what destruction
     // would raise.
