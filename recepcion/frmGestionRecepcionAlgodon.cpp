@@ -634,7 +634,7 @@ void frmGestionRecepcionAlgodon::txtHora_LostFocus() {
     const std::string t = Texto(txtHora);
     if (t.empty()) return;
     if (auto h = HoraNormalizada(t)) {
-        PonerTexto(txtHora, *h);
+        ventanas::PonerFormato(txtHora, *h, [&](const std::string& v) { return HoraNormalizada(v) == h; });
         return;
     }
     Informar("Por favor, introduzca una hora válida en formato : hh:mm");
@@ -646,7 +646,10 @@ void frmGestionRecepcionAlgodon::txtNumeroEntrega_LostFocus() {
     if (t == ultimoNumero_) return;
     if (!t.empty()) {
         if (const auto n = ventanas::NumeroTecleado(t, ReglaNumeroEntrega)) {
-            PonerTexto(txtNumeroEntrega, vb::Format(vb::Variant(*n), "000000"));
+            // The number as stored, six figures: the proposed "0003" left as it was is no change.
+            ventanas::PonerFormato(
+                txtNumeroEntrega, vb::Format(vb::Variant(*n), "000000"),
+                [&](const std::string& v) { return ventanas::NumeroTecleado(v, ReglaNumeroEntrega) == n; });
         } else {
             ventanas::Avisar("Por favor, introduzca un valor numérico mayor que cero para el Nº. Entrega.",
                              ventanas::vbExclamation);
@@ -660,13 +663,13 @@ void frmGestionRecepcionAlgodon::txtNumeroEntrega_LostFocus() {
 // Leaving a weight box checks nothing: an empty or unreadable weight is told at save, naming the
 // field, so the focus never jumps back from the box where the clerk already goes on typing.
 void frmGestionRecepcionAlgodon::txtPesoBruto_LostFocus() {
-    if (const auto bruto = KilosTecleados(txtPesoBruto)) PonerTexto(txtPesoBruto, Kilos(*bruto));
+    if (const auto bruto = KilosTecleados(txtPesoBruto)) PonerKilos(txtPesoBruto, *bruto);
     CalcularPesoNeto();
 }
 
 void frmGestionRecepcionAlgodon::txtTaraVehiculo_LostFocus() {
     const auto tara = KilosTecleados(txtTaraVehiculo);
-    if (tara) PonerTexto(txtTaraVehiculo, Kilos(*tara));
+    if (tara) PonerKilos(txtTaraVehiculo, *tara);
     const std::string t = Texto(txtTaraVehiculo);
     if (t != ultimaTara_ && !t.empty()) {
         const auto bruto = KilosTecleados(txtPesoBruto);
@@ -687,6 +690,12 @@ void frmGestionRecepcionAlgodon::txtTaraVehiculo_LostFocus() {
 
 std::optional<double> frmGestionRecepcionAlgodon::KilosTecleados(const QLineEdit* caja) {
     return ventanas::NumeroTecleado(Texto(caja), ReglaKilos);
+}
+
+void frmGestionRecepcionAlgodon::PonerKilos(QLineEdit* caja, double kilos) {
+    ventanas::PonerFormato(caja, Kilos(kilos), [&](const std::string& v) {
+        return ventanas::NumeroTecleado(v, ReglaKilos) == kilos;
+    });
 }
 
 void frmGestionRecepcionAlgodon::CalcularPesoNeto() {
@@ -719,7 +728,7 @@ void frmGestionRecepcionAlgodon::txtKilosContrato1_LostFocus() {
         Enfocar(txtKilosContrato1);
         return;
     }
-    PonerTexto(txtKilosContrato1, Kilos(kilos));
+    PonerKilos(txtKilosContrato1, kilos);
     PonerTexto(txtKilosContrato2, Kilos(neto - kilos));
 }
 

@@ -86,6 +86,8 @@ public:
     void CalcularPesoNeto();
     // The kilos a weight box holds, read silently: nothing while it is empty or does not read.
     static std::optional<double> KilosTecleados(const QLineEdit* caja);
+    // Kilos written again in the reception's form ("12.000"): the same figure is no change by the clerk.
+    static void PonerKilos(QLineEdit* caja, double kilos);
     void cmdSeleccionarTerceroCultivador_Click();
     void cmdSeleccionarTerceroAutorizado_Click();
     void cmdSeleccionarTerceroPersonalDesmotadora_Click();

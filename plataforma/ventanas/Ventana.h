@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +110,9 @@ public:
     // What the window shows now counts as unchanged (on showing it, and when an edit frame has been
     // opened and filled).
     void SinCambios();
+    // The program rewrote `caja` in its own form: when what the box showed at the last SinCambios
+    // passes `eraLoMismo`, the box's new text is taken as what it showed (see PonerFormato).
+    void ReescritoPorElPrograma(const QWidget* caja, const std::function<bool(const QString&)>& eraLoMismo);
     // Enter in a field clicks this button (the original's Default button); with none, Enter in a
     // field does nothing. A button made default in Designer counts as well. Enter on a focused
     // button clicks that button.
