@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <cmath>
 
+#include "datos/CultivadoresEntregas.h"
 #include "recepcion/AyudasRecepcion.h"
 #include "recepcion/CultivadoresSinSolicitud.h"
 #include "recepcion/CupoContratos.h"
@@ -455,7 +456,8 @@ void frmGestionRecepcionAlgodon::CargarCultivadorUnico() {
     PonerCombo(cboContratos1, contrato1);
     PonerTexto(txtKilosContrato1, Kilos(kilos1));
     txtKilosContrato1->setEnabled(false);
-    if (!contrato2.empty()) {
+    // Rows of earlier versions write "no second contract" as "00000000" too.
+    if (!vexadat::SinContrato(vb::Variant(contrato2))) {
         chkContratos->setChecked(true);
         PonerCombo(cboContratos2, contrato2);
         PonerTexto(txtKilosContrato2, Kilos(kilos2));
@@ -1074,6 +1076,17 @@ bool frmGestionRecepcionAlgodon::ValidarCultivadoresMultiples() {
         }
         if (c.PesoNeto == 0) {
             Informar("El cultivador con CIF/Nif " + c.CifNif + " no tiene indicado peso");
+            return false;
+        }
+        // A stored share comes back here unchecked too: its kilos keep the one rule of a share's contracts
+        // (its save would refuse them), and each contract must still be the grower's own.
+        if (const std::string n = vexadat::NegativaKilosContratos(
+                c.CifNif, c.PesoNeto, vb::Variant(c.Contrato1), vb::Variant(c.KilosContrato1),
+                vb::Variant(c.Contrato2), vb::Variant(c.KilosContrato2));
+            !n.empty() && !(vexadat::SinContrato(vb::Variant(c.Contrato1)) &&
+                            vexadat::SinContrato(vb::Variant(c.Contrato2)))) {
+            Informar(n);
+            Enfocar(cmdAñadirCultivadores);
             return false;
         }
         // A stored share comes back here unchecked: each contract must still be the grower's own.

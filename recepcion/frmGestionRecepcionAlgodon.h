@@ -153,6 +153,9 @@ private:
         QWidget* foco = nullptr;
     };
     bool Rechazar(const std::string& texto, int estilo = ventanas::vbInformation, QWidget* foco = nullptr);
+    // Where the clerk mends the growers' share a save refused: the growers button of a multiple delivery,
+    // else the first contract.
+    QWidget* CajaDelReparto() const;
     void ContarRechazo();
     Rechazo rechazo_;
     // True when a delivery of that centre already holds that number.
