@@ -1007,7 +1007,7 @@ void frmGestionRecepcionAlgodon::cboContratos2_Click() {
 
 CajasContratos frmGestionRecepcionAlgodon::Contratos() {
     return {chkContratos,      cboContratos1,     cboContratos2, lblContrato2,
-            txtKilosContrato1, txtKilosContrato2, true};
+            txtKilosContrato1, txtKilosContrato2, true,          txtPesoNeto};
 }
 
 void frmGestionRecepcionAlgodon::chkContratos_Click() {

@@ -112,7 +112,9 @@ TEST_F(GestionRecepcion, PesoNetoYRepartoDeKilos) {
     EXPECT_EQ(Mensajes(),
               std::vector<std::string>{
                   "El peso asignado al contrato no puede ser superior al peso neto asignado al Cultivador."});
+    // Back to one contract: it takes the whole net again.
     w.chkContratos->setChecked(false);
+    EXPECT_EQ(T(w.txtKilosContrato1), "10.000");
     EXPECT_EQ(T(w.txtKilosContrato2), "0");
     EXPECT_FALSE(w.cboContratos2->isVisible());
 }
