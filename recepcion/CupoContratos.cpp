@@ -128,6 +128,7 @@ void MostrarContratoMultiple(const CajasContratos& c, const std::string& cifNif)
     } else {
         PonerCombo(c.contrato2, "");
         ventanas::PonerTexto(c.kilos2, "0");
+        if (c.neto) ventanas::PonerTexto(c.kilos1, ventanas::Texto(c.neto));
     }
 }
 

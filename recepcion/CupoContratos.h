@@ -35,10 +35,13 @@ struct CajasContratos {
     QLineEdit* kilos2;
     // The delivery editor lets the second contract's kilos be typed; the growers window works them out.
     bool kilos2Tecleados;
+    // The share's net weight: with one contract all of it goes on the first.
+    QLineEdit* neto = nullptr;
 };
 
 // "Contrato Múltiple" ticked: the second contract's boxes shown, its combo holding the contracts of the
-// grower `cifNif` (left as it is while no grower is chosen); unticked: hidden, emptied, 0 kilos.
+// grower `cifNif` (left as it is while no grower is chosen); unticked: hidden, emptied, 0 kilos, and the
+// net weight back on the first contract.
 void MostrarContratoMultiple(const CajasContratos& c, const std::string& cifNif);
 // The picker of the grower's contracts for the combo being filled (the second one when "Contrato
 // Múltiple" is ticked), opened on the contract it holds; the one chosen goes into it.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 
+#include "datos/CultivadoresEntregas.h"
 #include "datos/SolTerceros.h"
 #include "datos/Terceros.h"
 #include "recepcion/AyudasRecepcion.h"
@@ -120,12 +121,14 @@ frmCultivadoresAEntrega::frmCultivadoresAEntrega(QWidget* padre) : ventanas::Ven
 
     for (QLineEdit* e : {txtPesoNeto, txtKilosContrato1, txtKilosContrato2}) ventanas::SeleccionarAlEntrar(e);
     ventanas::AlPerderFoco(txtPesoNeto, [this] { txtPesoNeto_LostFocus(); });
-    ventanas::AlPerderFoco(txtKilosContrato1, [this] { txtKilosContrato1_LostFocus(); });
+    ventanas::AlValidar(txtKilosContrato1, [this] { return txtKilosContrato1_LostFocus(); });
     ventanas::AlHacerClic(chkContratos, [this] { chkContratos_Click(); });
     ventanas::AlHacerClic(cboContrato1, [this] { cboContrato1_Click(); });
     ventanas::AlHacerClic(cmdAñadirContrato, [this] { cmdAñadirContrato_Click(); });
     ventanas::AlHacerClic(cmdAceptar, [this] { cmdAceptar_Click(); });
     ventanas::AlHacerClic(cmdCancelar, [this] { cmdCancelar_Click(); });
+    // Leaving the edit checks nothing of what was typed: neither the kilos nor the contracts.
+    cmdCancelar->setProperty("CausesValidation", false);
     fraModificarPeso->hide();
 }
 
@@ -235,6 +238,14 @@ void frmCultivadoresAEntrega::AccionModificar() {
     const int fila = g.FilaActual();
     if (fila < 0) return;
     filaEditada_ = g.MarcadorFila(fila);
+    cupo1Admitido_ = {};
+    // Nothing of an earlier edit stays in the second contract's boxes.
+    {
+        ventanas::SilenciarEventos s(chkContratos);
+        chkContratos->setChecked(false);
+    }
+    PonerCombo(cboContrato2, "");
+    txtKilosContrato2->clear();
     cboContrato2->hide();
     txtKilosContrato2->hide();
     lblKilos2->hide();
@@ -249,13 +260,16 @@ void frmCultivadoresAEntrega::AccionModificar() {
     }
     PonerCombo(cboContrato1, FormatoContrato(g.Valor(fila, ColContrato1)));
     PonerTexto(txtKilosContrato1, vb::Format(g.Valor(fila, ColKilosContrato1), "###,##0"));
-    const std::string contrato2 = vb::Texto(g.Valor(fila, ColContrato2));
-    if (!contrato2.empty()) {
+    const vb::Variant contrato2 = g.Valor(fila, ColContrato2);
+    if (!vexadat::SinContrato(contrato2)) {
         chkContratos->setChecked(true);
-        PonerCombo(cboContrato2, FormatoContrato(vb::Variant(contrato2)));
+        PonerCombo(cboContrato2, FormatoContrato(contrato2));
         PonerTexto(txtKilosContrato2, vb::Format(g.Valor(fila, ColKilosContrato2), "###,##0"));
     }
     MostrarEdicion(true);
+    // Esc is the frame's "Cancelar"; what the frame shows now is what a way out compares with.
+    FijarBotonCancelar(cmdCancelar);
+    SinCambios();
 }
 
 void frmCultivadoresAEntrega::AccionBorrar() {
@@ -301,30 +315,33 @@ void frmCultivadoresAEntrega::txtPesoNeto_LostFocus() {
     // Nothing is told on leaving: "Aceptar" names a weight that is missing or does not read.
     const auto neto = ventanas::NumeroTecleado(Texto(txtPesoNeto), ReglaKilos);
     if (!neto) return;
-    PonerTexto(txtPesoNeto, Kilos(*neto));
+    ventanas::PonerFormato(txtPesoNeto, Kilos(*neto), [&](const std::string& t) {
+        return ventanas::NumeroTecleado(t, ReglaKilos) == neto;
+    });
     PonerTexto(txtKilosContrato1, Texto(txtPesoNeto));
     if (!chkContratos->isChecked()) txtKilosContrato1->setEnabled(false);
 }
 
-void frmCultivadoresAEntrega::txtKilosContrato1_LostFocus() {
-    if (fraModificarPeso->isHidden() || !chkContratos->isChecked()) return;
+bool frmCultivadoresAEntrega::txtKilosContrato1_LostFocus() {
+    if (fraModificarPeso->isHidden() || !chkContratos->isChecked()) return true;
     const std::string k = Texto(txtKilosContrato1);
     double neto = 0;
     // Without a net weight there is nothing to split: Accept reports it.
     const auto tecleados = ventanas::NumeroTecleado(k, ReglaKilos);
-    if (!tecleados || !vb::LeerNumero(Texto(txtPesoNeto), neto)) return;
+    if (!tecleados || !vb::LeerNumero(Texto(txtPesoNeto), neto)) return true;
     const double kilos = std::trunc(*tecleados);
     neto = std::trunc(neto);
     if (neto < kilos) {
         Informar("El peso asignado al contrato no puede ser superior al peso neto asignado al Cultivador.");
-        Enfocar(txtKilosContrato1);
-        return;
+        return false;
     }
     PonerTexto(txtKilosContrato2, Kilos(neto - kilos));
+    return true;
 }
 
 CajasContratos frmCultivadoresAEntrega::Contratos() {
-    return {chkContratos, cboContrato1, cboContrato2, lblKilos2, txtKilosContrato1, txtKilosContrato2, false};
+    return {chkContratos,      cboContrato1,      cboContrato2, lblKilos2,
+            txtKilosContrato1, txtKilosContrato2, false,        txtPesoNeto};
 }
 
 void frmCultivadoresAEntrega::chkContratos_Click() {
@@ -333,8 +350,11 @@ void frmCultivadoresAEntrega::chkContratos_Click() {
 
 void frmCultivadoresAEntrega::cboContrato1_Click() {
     Atender(NombreVentanaCultivadores, "cboContrato1_Click", [this] {
-        if (vexa::ComprobarCupoContrato1(ComboTexto(cboContrato1), Texto(txtKilosContrato1), false))
+        const std::pair<std::string, std::string> cupo{ComboTexto(cboContrato1), Texto(txtKilosContrato1)};
+        if (vexa::ComprobarCupoContrato1(cupo.first, cupo.second, false))
             Enfocar(txtPesoNeto);
+        else
+            cupo1Admitido_ = cupo;
     });
 }
 
@@ -372,8 +392,23 @@ void frmCultivadoresAEntrega::cmdAceptar_Click() {
     // The row changes only once every check has passed: a refusal leaves it and the frame as they were.
     double neto = 0, kilos1 = 0, kilos2 = 0;
     if (!LeerKilos(txtPesoNeto, "Peso Neto", neto)) return;
-    const std::string contrato1 = ComboTexto(cboContrato1), contrato2 = ComboTexto(cboContrato2);
-    if (chkContratos->isChecked()) {
+    const bool dos = chkContratos->isChecked();
+    // With one contract the second contract's boxes count for nothing, whatever they hold.
+    const std::string contrato1 = ComboTexto(cboContrato1), contrato2 = dos ? ComboTexto(cboContrato2) : "";
+    // The share as the row will hold it keeps the one rule of its contract kilos, as its save does.
+    auto cumpleReparto = [&] {
+        const std::string negativa = vexadat::NegativaKilosContratos(
+            Texto(txtCifNif), KilosEnteros(neto), vb::Variant(contrato1), vb::Variant(KilosEnteros(kilos1)),
+            vb::Variant(contrato2), vb::Variant(KilosEnteros(kilos2)));
+        if (negativa.empty()) return true;
+        Informar(negativa);
+        if (vexadat::SinContrato(vb::Variant(contrato1)))
+            Enfocar(cboContrato1);
+        else
+            Enfocar(dos ? txtKilosContrato1 : txtPesoNeto);
+        return false;
+    };
+    if (dos) {
         if (contrato2.empty()) {
             Critico(
                 "Es obligatorio, al seleccionar Contrato míltiple indicar el dato del 2º contrato asociado.");
@@ -390,24 +425,37 @@ void frmCultivadoresAEntrega::cmdAceptar_Click() {
             Informar(TextoSumaContratos);
             return Enfocar(txtKilosContrato1);
         }
-        if (!ComprobarTitulares(contrato1, contrato2)) return;
-        // Both quotas are asked about, whatever the first answer.
-        const bool parar1 = vexa::ComprobarCupoContrato1(contrato1, Texto(txtKilosContrato1), false);
+        if (!cumpleReparto() || !ComprobarTitulares(contrato1, contrato2)) return;
+        // Both quotas are asked about, whatever the first answer; a first contract the clerk has just
+        // let pass with these kilos is not asked about twice.
+        const bool parar1 = cupo1Admitido_ != std::pair{contrato1, Texto(txtKilosContrato1)} &&
+                            vexa::ComprobarCupoContrato1(contrato1, Texto(txtKilosContrato1), false);
         const bool parar2 = vexa::ComprobarCupoContrato2(contrato2, Texto(txtKilosContrato2));
         if (parar1 || parar2) return Enfocar(txtKilosContrato1);
     } else {
         if (contrato1.empty()) return Critico(TextoFaltaContratoProductor);
-        if (!ComprobarTitulares(contrato1, "")) return;
-        // One contract: the kilos boxes hold what the net weight put there ("0" or nothing for the second).
+        // One contract: its kilos box holds what the net weight put there.
         vb::LeerNumero(Texto(txtKilosContrato1), kilos1);
-        vb::LeerNumero(Texto(txtKilosContrato2), kilos2);
+        if (!cumpleReparto() || !ComprobarTitulares(contrato1, "")) return;
     }
     g.Valor(fila, ColPesoNeto, vb::Variant(KilosEnteros(neto)));
     g.Valor(fila, ColContrato1, vb::Variant(FormatoContrato(vb::Variant(contrato1))));
     g.Valor(fila, ColKilosContrato1, vb::Variant(KilosEnteros(kilos1)));
     g.Valor(fila, ColContrato2, vb::Variant(FormatoContrato(vb::Variant(contrato2))));
     g.Valor(fila, ColKilosContrato2, vb::Variant(KilosEnteros(kilos2)));
+    CerrarEdicion();
+}
+
+void frmCultivadoresAEntrega::cmdCancelar_Click() {
+    // The row stays as it was; what was typed goes only on the clerk's word.
+    if (!DescartarCambios()) return;
+    CerrarEdicion();
+}
+
+void frmCultivadoresAEntrega::CerrarEdicion() {
     MostrarEdicion(false);
+    // Esc leaves the list as its back arrow does.
+    FijarBotonCancelar(nullptr);
     txtPesoNeto->clear();
     PonerCombo(cboContrato1, "");
     PonerCombo(cboContrato2, "");
@@ -416,10 +464,8 @@ void frmCultivadoresAEntrega::cmdAceptar_Click() {
     chkContratos->setChecked(false);
 }
 
-void frmCultivadoresAEntrega::cmdCancelar_Click() {
-    MostrarEdicion(false);
-    chkContratos->setChecked(false);
-    if (ComboTexto(cboContrato1).empty()) Critico(TextoFaltaContratoProductor);
+std::string frmCultivadoresAEntrega::PreguntaAlSalir() const {
+    return fraModificarPeso->isHidden() ? std::string() : PreguntaEdicion(ModoModificar, "del Cultivador");
 }
 
 void MostrarVentanaCultivadoresAEntrega() {

@@ -6,6 +6,7 @@
 // has passed; a row may get the person authorised to sign for its grower.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ventanas/Rejilla.h"
 #include "ventanas/Ventana.h"
@@ -57,12 +58,19 @@ public:
     void cmdAceptar_Click();
     void cmdCancelar_Click();
     void txtPesoNeto_LostFocus();
-    void txtKilosContrato1_LostFocus();
+    // False (after the message) keeps the focus in the box.
+    bool txtKilosContrato1_LostFocus();
     void chkContratos_Click();
     void cboContrato1_Click();
 
+protected:
+    // While a row is being edited, every way out asks before dropping what was typed.
+    std::string PreguntaAlSalir() const override;
+
 private:
     CajasContratos Contratos();
+    // Back to the list, the frame emptied.
+    void CerrarEdicion();
     std::string Titulo() const;
     // The list (toolbar and grid) or the edit frame.
     void MostrarEdicion(bool edicion);
@@ -74,6 +82,9 @@ private:
 
     // The row the edit frame is changing.
     ventanas::Rejilla::Marcador filaEditada_ = ventanas::Rejilla::SinMarcador;
+    // The first contract and its kilos whose quota the clerk was last asked about and let pass in this
+    // edit: "Aceptar" does not ask the same question again.
+    std::pair<std::string, std::string> cupo1Admitido_;
 };
 
 // Shows the window modally on CultivadoresEntrega.

@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <cmath>
 
+#include "datos/CultivadoresEntregas.h"
 #include "recepcion/AyudasRecepcion.h"
 #include "recepcion/CultivadoresSinSolicitud.h"
 #include "recepcion/CupoContratos.h"
@@ -455,7 +456,8 @@ void frmGestionRecepcionAlgodon::CargarCultivadorUnico() {
     PonerCombo(cboContratos1, contrato1);
     PonerTexto(txtKilosContrato1, Kilos(kilos1));
     txtKilosContrato1->setEnabled(false);
-    if (!contrato2.empty()) {
+    // Rows of earlier versions write "no second contract" as "00000000" too.
+    if (!vexadat::SinContrato(vb::Variant(contrato2))) {
         chkContratos->setChecked(true);
         PonerCombo(cboContratos2, contrato2);
         PonerTexto(txtKilosContrato2, Kilos(kilos2));
@@ -634,7 +636,7 @@ void frmGestionRecepcionAlgodon::txtHora_LostFocus() {
     const std::string t = Texto(txtHora);
     if (t.empty()) return;
     if (auto h = HoraNormalizada(t)) {
-        PonerTexto(txtHora, *h);
+        ventanas::PonerFormato(txtHora, *h, [&](const std::string& v) { return HoraNormalizada(v) == h; });
         return;
     }
     Informar("Por favor, introduzca una hora válida en formato : hh:mm");
@@ -646,7 +648,10 @@ void frmGestionRecepcionAlgodon::txtNumeroEntrega_LostFocus() {
     if (t == ultimoNumero_) return;
     if (!t.empty()) {
         if (const auto n = ventanas::NumeroTecleado(t, ReglaNumeroEntrega)) {
-            PonerTexto(txtNumeroEntrega, vb::Format(vb::Variant(*n), "000000"));
+            // The number as stored, six figures: the proposed "0003" left as it was is no change.
+            ventanas::PonerFormato(
+                txtNumeroEntrega, vb::Format(vb::Variant(*n), "000000"),
+                [&](const std::string& v) { return ventanas::NumeroTecleado(v, ReglaNumeroEntrega) == n; });
         } else {
             ventanas::Avisar("Por favor, introduzca un valor numérico mayor que cero para el Nº. Entrega.",
                              ventanas::vbExclamation);
@@ -660,13 +665,13 @@ void frmGestionRecepcionAlgodon::txtNumeroEntrega_LostFocus() {
 // Leaving a weight box checks nothing: an empty or unreadable weight is told at save, naming the
 // field, so the focus never jumps back from the box where the clerk already goes on typing.
 void frmGestionRecepcionAlgodon::txtPesoBruto_LostFocus() {
-    if (const auto bruto = KilosTecleados(txtPesoBruto)) PonerTexto(txtPesoBruto, Kilos(*bruto));
+    if (const auto bruto = KilosTecleados(txtPesoBruto)) PonerKilos(txtPesoBruto, *bruto);
     CalcularPesoNeto();
 }
 
 void frmGestionRecepcionAlgodon::txtTaraVehiculo_LostFocus() {
     const auto tara = KilosTecleados(txtTaraVehiculo);
-    if (tara) PonerTexto(txtTaraVehiculo, Kilos(*tara));
+    if (tara) PonerKilos(txtTaraVehiculo, *tara);
     const std::string t = Texto(txtTaraVehiculo);
     if (t != ultimaTara_ && !t.empty()) {
         const auto bruto = KilosTecleados(txtPesoBruto);
@@ -687,6 +692,12 @@ void frmGestionRecepcionAlgodon::txtTaraVehiculo_LostFocus() {
 
 std::optional<double> frmGestionRecepcionAlgodon::KilosTecleados(const QLineEdit* caja) {
     return ventanas::NumeroTecleado(Texto(caja), ReglaKilos);
+}
+
+void frmGestionRecepcionAlgodon::PonerKilos(QLineEdit* caja, double kilos) {
+    ventanas::PonerFormato(caja, Kilos(kilos), [&](const std::string& v) {
+        return ventanas::NumeroTecleado(v, ReglaKilos) == kilos;
+    });
 }
 
 void frmGestionRecepcionAlgodon::CalcularPesoNeto() {
@@ -719,7 +730,7 @@ void frmGestionRecepcionAlgodon::txtKilosContrato1_LostFocus() {
         Enfocar(txtKilosContrato1);
         return;
     }
-    PonerTexto(txtKilosContrato1, Kilos(kilos));
+    PonerKilos(txtKilosContrato1, kilos);
     PonerTexto(txtKilosContrato2, Kilos(neto - kilos));
 }
 
@@ -996,7 +1007,7 @@ void frmGestionRecepcionAlgodon::cboContratos2_Click() {
 
 CajasContratos frmGestionRecepcionAlgodon::Contratos() {
     return {chkContratos,      cboContratos1,     cboContratos2, lblContrato2,
-            txtKilosContrato1, txtKilosContrato2, true};
+            txtKilosContrato1, txtKilosContrato2, true,          txtPesoNeto};
 }
 
 void frmGestionRecepcionAlgodon::chkContratos_Click() {
@@ -1065,6 +1076,17 @@ bool frmGestionRecepcionAlgodon::ValidarCultivadoresMultiples() {
         }
         if (c.PesoNeto == 0) {
             Informar("El cultivador con CIF/Nif " + c.CifNif + " no tiene indicado peso");
+            return false;
+        }
+        // A stored share comes back here unchecked too: its kilos keep the one rule of a share's contracts
+        // (its save would refuse them), and each contract must still be the grower's own.
+        if (const std::string n = vexadat::NegativaKilosContratos(
+                c.CifNif, c.PesoNeto, vb::Variant(c.Contrato1), vb::Variant(c.KilosContrato1),
+                vb::Variant(c.Contrato2), vb::Variant(c.KilosContrato2));
+            !n.empty() && !(vexadat::SinContrato(vb::Variant(c.Contrato1)) &&
+                            vexadat::SinContrato(vb::Variant(c.Contrato2)))) {
+            Informar(n);
+            Enfocar(cmdAñadirCultivadores);
             return false;
         }
         // A stored share comes back here unchecked: each contract must still be the grower's own.

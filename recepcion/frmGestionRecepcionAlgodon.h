@@ -86,6 +86,8 @@ public:
     void CalcularPesoNeto();
     // The kilos a weight box holds, read silently: nothing while it is empty or does not read.
     static std::optional<double> KilosTecleados(const QLineEdit* caja);
+    // Kilos written again in the reception's form ("12.000"): the same figure is no change by the clerk.
+    static void PonerKilos(QLineEdit* caja, double kilos);
     void cmdSeleccionarTerceroCultivador_Click();
     void cmdSeleccionarTerceroAutorizado_Click();
     void cmdSeleccionarTerceroPersonalDesmotadora_Click();
@@ -151,6 +153,9 @@ private:
         QWidget* foco = nullptr;
     };
     bool Rechazar(const std::string& texto, int estilo = ventanas::vbInformation, QWidget* foco = nullptr);
+    // Where the clerk mends the growers' share a save refused: the growers button of a multiple delivery,
+    // else the first contract.
+    QWidget* CajaDelReparto() const;
     void ContarRechazo();
     Rechazo rechazo_;
     // True when a delivery of that centre already holds that number.

@@ -75,7 +75,7 @@ void PonerCultivador(vexadat::CultivadoresEntregas& c, const CultivadorEntrega& 
     c.Contrato1(f.Contrato1);
     c.KilosContrato1(f.KilosContrato1);
     c.Contrato2(f.Contrato2);
-    c.KilosContrato2(f.Contrato2.empty() ? 0 : f.KilosContrato2);
+    c.KilosContrato2(vexadat::SinContrato(vb::Variant(f.Contrato2)) ? 0 : f.KilosContrato2);
 }
 
 }  // namespace
@@ -432,7 +432,6 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
             } else {
                 if (!ComprobarDosContratos()) return;
                 if (Vacio(txtKilosContrato2)) ventanas::PonerTexto(txtKilosContrato2, "0");
-                if (Vacio(txtKilosContrato1)) return;
                 const auto kilos1 = KilosContrato(txtKilosContrato1, "Kilos Contrato 1");
                 if (!kilos1) return;
                 const auto kilos2 = KilosContrato(txtKilosContrato2, "Kilos Contrato 2");
@@ -610,6 +609,8 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
         deshacerNumeros();
         if (error.numero == vexadat::ErrorFilaDuplicada)
             Critico(error.descripcion);
+        else if (error.numero == vexadat::ErrorValidacion)
+            ventanas::RechazarCampo(CajaDelReparto(), error.descripcion);
         else
             InformarError(Titulo(), "AccionGuardar ");
         return;
@@ -669,6 +670,16 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
             return;
         }
         ConexionBD->CommitTrans();
+    } catch (const vb::ErrorVB& error) {
+        ConexionBD->RollbackTrans();
+        trasGuardar_.clear();
+        // A row its record class refuses (a share whose kilos break the rule) is the clerk's to mend,
+        // told once nothing is held any more.
+        if (error.numero == vexadat::ErrorValidacion)
+            ventanas::RechazarCampo(CajaDelReparto(), error.descripcion);
+        else
+            InformarError(Titulo(), "AccionGuardar ");
+        return;
     } catch (...) {
         ConexionBD->RollbackTrans();
         trasGuardar_.clear();
@@ -679,6 +690,10 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
     EjecutarTrasGuardar();
     PreguntarImprimirDocumento();
     Unload();
+}
+
+QWidget* frmGestionRecepcionAlgodon::CajaDelReparto() const {
+    return chkEntregaMultiple->isChecked() ? static_cast<QWidget*>(cmdAñadirCultivadores) : cboContratos1;
 }
 
 bool frmGestionRecepcionAlgodon::Rechazar(const std::string& texto, int estilo, QWidget* foco) {
@@ -745,7 +760,11 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
     // The second list holds the grower's first contract once filled: with one contract it is no share.
     const std::string contrato2 = chkContratos->isChecked() ? ComboTexto(cboContratos2) : std::string();
     if (!contrato2.empty()) c.Contrato2(contrato2);
-    if (!Vacio(txtKilosContrato2)) c.KilosContrato2(Numero(Texto(txtKilosContrato2)));
+    // Kilos of a second contract go only with that contract.
+    if (contrato2.empty())
+        c.KilosContrato2(0);
+    else if (!Vacio(txtKilosContrato2))
+        c.KilosContrato2(Numero(Texto(txtKilosContrato2)));
     // Read again under the write lock: another workstation may have re-assigned or deleted a contract
     // since the check before.
     const std::pair<std::string, QComboBox*> contratos[] = {{ComboTexto(cboContratos1), cboContratos1},

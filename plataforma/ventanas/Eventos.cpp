@@ -188,11 +188,88 @@ void AlCambiar(QLineEdit* campo, std::function<void()> manejador) {
     });
 }
 
+namespace {
+
+// The button whose mouse press is taking the focus out of `combo` right now, if any: a number typed in
+// a list is taken as the list's choice as the focus leaves it.
+QPointer<QAbstractButton> botonPulsado;
+QPointer<QComboBox> comboDejado;
+
+// Notes the press that takes the focus out of a list towards a button, for the Click it raises.
+class SalidaDeLista : public QObject {
+public:
+    static constexpr const char* Nombre = "_vexa_salida_lista";
+    explicit SalidaDeLista(QComboBox* combo) : QObject(combo), combo_(combo) {
+        setObjectName(Nombre);
+        combo->installEventFilter(this);
+        if (combo->lineEdit()) combo->lineEdit()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if ((o == combo_ || o == combo_->lineEdit()) && e->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) {
+            if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
+                botonPulsado = b;
+                comboDejado = combo_;
+                // Only for the focus change under way.
+                QMetaObject::invokeMethod(
+                    combo_,
+                    [] {
+                        botonPulsado = nullptr;
+                        comboDejado = nullptr;
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    QComboBox* combo_;
+};
+
+// Keeps the mouse away from a button until it is removed.
+class SinRaton : public QObject {
+public:
+    explicit SinRaton(QAbstractButton* b) : QObject(b) { b->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        return e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+               e->type() == QEvent::MouseButtonDblClick;
+    }
+};
+
+}  // namespace
+
 void AlHacerClic(QComboBox* combo, std::function<void()> manejador) {
-    QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
-                     [combo, manejador = std::move(manejador)] {
-                         if (!EventosSilenciados(combo)) Proteger(manejador);
-                     });
+    if (!combo->findChild<QObject*>(SalidaDeLista::Nombre, Qt::FindDirectChildrenOnly))
+        new SalidaDeLista(combo);
+    QObject::connect(
+        combo, &QComboBox::currentIndexChanged, combo, [combo, manejador = std::move(manejador)] {
+            if (EventosSilenciados(combo)) return;
+            QPointer<QAbstractButton> boton = comboDejado == combo ? botonPulsado : nullptr;
+            if (!boton) {
+                Proteger(manejador);
+                return;
+            }
+            // The list was left by pressing a button. A box the handler shows would take the press's
+            // release and the click would be lost, to be made again (and the question asked again):
+            // the press is held back, the handler runs once it is over, and the button is clicked
+            // once if the handler left the focus on it; a refusal puts the focus elsewhere and stops
+            // it. A button that causes no validation (a "Cancelar") is clicked without the handler.
+            botonPulsado = nullptr;
+            auto* retenido = new SinRaton(boton);
+            QMetaObject::invokeMethod(
+                boton,
+                [combo = QPointer<QComboBox>(combo), boton, retenido, manejador] {
+                    const QVariant causa = boton->property("CausesValidation");
+                    if (combo && (!causa.isValid() || causa.toBool()) && !EventosSilenciados(combo))
+                        Proteger(manejador);
+                    if (!boton) return;
+                    delete retenido;
+                    if (QApplication::focusWidget() == boton && boton->isVisible() && boton->isEnabled())
+                        boton->click();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void AlHacerClic(QAbstractButton* boton, std::function<void()> manejador) {

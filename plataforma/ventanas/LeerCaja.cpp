@@ -6,6 +6,7 @@
 
 #include "ServicioUI.h"
 #include "Utilidades.h"
+#include "Ventana.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
@@ -104,6 +105,16 @@ void RechazarMensaje(const std::string& mensaje, const std::vector<CajaDelMensaj
     for (const CajaDelMensaje& c : cajas)
         if (c.mensaje == mensaje) caja = c.caja;
     RechazarCampo(caja, mensaje);
+}
+
+void PonerFormato(QLineEdit* caja, const std::string& texto,
+                  const std::function<bool(const std::string&)>& mismoValor) {
+    const QString antes = caja->text();
+    PonerTexto(caja, texto);
+    if (auto* ventana = dynamic_cast<Ventana*>(caja->window()))
+        ventana->ReescritoPorElPrograma(caja, [&](const QString& mostrado) {
+            return mostrado == antes || (mismoValor && mismoValor(Texto(mostrado)));
+        });
 }
 
 bool LeerNumeroOpcional(QLineEdit* caja, std::string_view campo, std::optional<double>& valor,

@@ -3,6 +3,7 @@
 // value (number, date, code, postcode, item of a list). A value that does not read gets a message naming the
 // field, the focus goes back to the box with its text selected, and the caller gets nothing to store. Numbers
 // take a comma or a point as the decimal mark ("7,5", "7.5") and dots grouping thousands ("16.000").
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,12 @@ bool LeerCodigoPostal(QLineEdit* caja, std::string_view campo, std::string& valo
 std::optional<int> LeerElementoLista(QComboBox* combo, std::string_view campo);
 // The same for a combo that may stay empty: true with `indice` empty for an empty combo.
 bool LeerElementoListaOpcional(QComboBox* combo, std::string_view campo, std::optional<int>& indice);
+
+// The program writes again, in its own form, the value a box holds ("0003" as "000003", "12000" as
+// "12.000"). That is no change by the clerk: where the box showed, when its window was shown, the text it
+// held before this or one that `mismoValor` finds equal in meaning, leaving the window asks nothing for it.
+void PonerFormato(QLineEdit* caja, const std::string& texto,
+                  const std::function<bool(const std::string&)>& mismoValor = {});
 
 // Tells the clerk `mensaje` about a field and puts the focus back in `campo` with its text selected
 // (nothing to focus when null). For the checks a window makes itself after reading the value.

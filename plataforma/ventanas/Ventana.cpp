@@ -183,6 +183,13 @@ void Ventana::SinCambios(std::initializer_list<QWidget*> controles) {
     }
 }
 
+void Ventana::ReescritoPorElPrograma(const QWidget* caja,
+                                     const std::function<bool(const QString&)>& eraLoMismo) {
+    for (auto& [w, valor] : foto_)
+        if (w == caja && eraLoMismo(valor))
+            if (auto v = ValorMostrado(w)) valor = std::move(*v);
+}
+
 void Ventana::Show() {
     Load();
     if (Cargada()) show();

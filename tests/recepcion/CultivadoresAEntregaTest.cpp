@@ -6,10 +6,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QToolBar>
+#include <QtTest/QtTest>
 
 #include "PruebaRecepcion.h"
 #include "recepcion/CultivadoresSinSolicitud.h"
 #include "recepcion/frmCultivadoresAEntrega.h"
+#include "shell/SalidasEdicion.h"
 #include "shell/VentanaLista.h"
 #include "terceros/frmAutorizados.h"
 #include "terceros/frmTerceros.h"
@@ -256,7 +258,12 @@ TEST_F(CultivadoresAEntrega, AceptarConDosContratosNoCambiaLaFilaHastaPasarSusCo
         {"net kilos empty", "", "01000001", "01000002", "6.000", "4.000", ventanas::MensajeFalta("Peso Neto"),
          "txtPesoNeto"},
         {"accepted", "10.000", "1000001", "01000002", "6.000", "4.000", "", ""},
-        {"empty first contract accepted", "9.000", "", "01000002", "5.000", "4.000", "", ""},
+        // Its save would refuse a second contract without a first: so does "Aceptar".
+        {"empty first contract", "9.000", "", "01000002", "5.000", "4.000",
+         "El cultivador 11111111H tiene un segundo contrato (01000002) sin primer contrato: indique el "
+         "primer "
+         "contrato o quite el segundo.",
+         "cboContrato1"},
     };
     std::string fila = Reparto(0);
     EXPECT_EQ(fila, "500||0||0");
@@ -281,7 +288,7 @@ TEST_F(CultivadoresAEntrega, AceptarConDosContratosNoCambiaLaFilaHastaPasarSusCo
         EXPECT_EQ(v.txtKilosContrato2->text().toStdString(), "0");
         fila = Reparto(0);
     }
-    EXPECT_EQ(fila, "9.000||5.000|01000002|4.000");
+    EXPECT_EQ(fila, "10.000|01000001|6.000|01000002|4.000");
     // The row opens again with its two contracts; a row without a second one then opens with one.
     Editar(0);
     EXPECT_TRUE(v.chkContratos->isChecked());
@@ -366,14 +373,193 @@ TEST_F(CultivadoresAEntrega, UnContratoSinContratoSeRechazaYSinComprobarCupo) {
     v.cmdAceptar_Click();
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_EQ(Reparto(0), "7.500|01000003|7.500||0");
-    // Cancel changes nothing and warns when the frame was left without a contract.
+    // Cancel changes nothing and checks nothing of the contracts: it only asks before dropping the typing.
     Editar(0);
     T(v.txtPesoNeto, "1");
     v.cboContrato1->setEditText("");
+    ui->ResponderMsgBox(ventanas::vbYes);
     v.cmdCancelar_Click();
-    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoFaltaContrato});
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"¿Desea cancelar la operación de modificación del Cultivador?"});
     EXPECT_TRUE(v.fraModificarPeso->isHidden());
     EXPECT_EQ(Reparto(0), "7.500|01000003|7.500||0");
+}
+
+// The edit frame of a row goes through the table of ways out every editor meets: Esc and "Cancelar" drop
+// the edit and keep the list, the close box (Alt+F4) leaves the window; each asks only when something was
+// typed, "No" keeps the typing, and nothing typed reaches the row.
+TEST_F(CultivadoresAEntrega, CadaSalidaDelMarcoPreguntaSoloSiHayCambios) {
+    pruebas::EditorAProbar marco{
+        "Cultivadores a Entrega, fila",
+        [this] {
+            auto fila = Fila(cultivador, "11111111H", 500, "01000001");
+            fila.KilosContrato1 = 500;
+            CultivadoresEntrega = std::vector{fila};
+            ModoGestionRecepcion = ModoRecepcionModificar;
+            auto v = pruebas::MostrarVentana<frmCultivadoresAEntrega>();
+            v->grdCultivadoresAEntrega->FilaActual(0);
+            v->AccionModificar();
+            auto* p = v.get();
+            p->txtPesoNeto->setFocus();
+            return pruebas::EdicionAbierta{std::move(v),   p->txtPesoNeto,
+                                           p->cmdCancelar, true,
+                                           nullptr,        [p] { return !p->fraModificarPeso->isHidden(); }};
+        },
+        "¿Desea cancelar la operación de modificación del Cultivador?",
+        // What the window hands back to the delivery editor: the row's net kilos.
+        [] { return CultivadoresEntrega ? static_cast<long>(CultivadoresEntrega->front().PesoNeto) : -1L; }};
+    pruebas::ComprobarSalidas(*ui, marco);
+}
+
+TEST_F(CultivadoresAEntrega, QuitarElContratoMultipleDevuelveElNetoAlPrimerContrato) {
+    auto fila = Fila(cultivador, "11111111H", 6000, "01000001");
+    fila.KilosContrato1 = 6000;
+    CultivadoresEntrega = std::vector{fila};
+    auto& v = Ventana();
+    Editar(0);
+    v.chkContratos->setChecked(true);
+    v.cboContrato2->setEditText("01000002");
+    T(v.txtKilosContrato1, "1.000");
+    EXPECT_TRUE(v.txtKilosContrato1_LostFocus());
+    EXPECT_EQ(T(v.txtKilosContrato2), "5.000");
+    // Unticked: the whole net on the one contract, nothing left of the second.
+    v.chkContratos->setChecked(false);
+    EXPECT_EQ(T(v.txtKilosContrato1), "6.000");
+    EXPECT_FALSE(v.txtKilosContrato1->isEnabled());
+    EXPECT_EQ(v.cboContrato2->currentText().toStdString(), "");
+    EXPECT_EQ(T(v.txtKilosContrato2), "0");
+    Mensajes();
+    v.cmdAceptar_Click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Reparto(0), "6.000|01000001|6.000||0");
+    // The frame opened again holds nothing of that second contract.
+    Editar(0);
+    EXPECT_FALSE(v.chkContratos->isChecked());
+    EXPECT_TRUE(v.cboContrato2->isHidden());
+    EXPECT_EQ(v.cboContrato2->currentText().toStdString(), "");
+}
+
+// Shares stored by earlier versions come back as they are: "Aceptar" keeps the rule of a share's contract
+// kilos, naming the grower and the figures, with what was typed left in the frame.
+TEST_F(CultivadoresAEntrega, AceptarRechazaUnRepartoQueRompeLaRegla) {
+    struct Caso {
+        std::string nombre;
+        double kilos1;
+        std::string contrato2;
+        double kilos2;
+        bool dos;             // the frame opens with two contracts
+        std::string mensaje;  // empty: accepted
+        std::string foco;
+        std::string reparto;  // the row afterwards
+    };
+    const Caso casos[] = {
+        {"one contract with less than the net", 1000, "", 0, false,
+         "El cultivador 11111111H tiene 1.000 kilos en el contrato 01000001 y un peso neto de 6.000 kilos: "
+         "con un solo contrato sus kilos deben ser el peso neto.",
+         "txtPesoNeto", "6.000|01000001|1.000||0"},
+        {"second contract in the old form of none", 6000, "00000000", 0, false, "", "",
+         "6.000|01000001|6.000||0"},
+        {"two contracts that add up", 4000, "01000002", 2000, true, "", "",
+         "6.000|01000001|4.000|01000002|2.000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto fila = Fila(cultivador, "11111111H", 6000, "01000001", c.contrato2);
+        fila.KilosContrato1 = c.kilos1;
+        fila.KilosContrato2 = c.kilos2;
+        CultivadoresEntrega = std::vector{fila};
+        auto& v = Ventana();
+        Editar(0);
+        EXPECT_EQ(v.chkContratos->isChecked(), c.dos);
+        Mensajes();
+        v.cmdAceptar_Click();
+        if (c.mensaje.empty()) {
+            EXPECT_TRUE(Mensajes().empty());
+            EXPECT_TRUE(v.fraModificarPeso->isHidden());
+            EXPECT_EQ(Reparto(0), c.reparto);
+            continue;
+        }
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        EXPECT_EQ(FocoVentana(), c.foco);
+        EXPECT_FALSE(v.fraModificarPeso->isHidden());
+        EXPECT_EQ(T(v.txtPesoNeto), "6.000");
+        EXPECT_EQ(Reparto(0), c.reparto);
+        // Leaving the net weight gives it to the one contract: then it is accepted.
+        v.txtPesoNeto_LostFocus();
+        v.cmdAceptar_Click();
+        EXPECT_TRUE(Mensajes().empty());
+        EXPECT_EQ(Reparto(0), "6.000|01000001|6.000||0");
+    }
+}
+
+// A number typed in a contract list is taken as the list's choice when the clerk leaves it by pressing
+// "Aceptar", and its quota question comes then: the press that caused it is not lost (the box would take
+// its release), nor made twice. "Sí" accepts the row with that one question; "No" stops with the focus on
+// the net weight.
+TEST_F(CultivadoresAEntrega, LaPreguntaAlDejarUnaListaNoPierdeNiRepiteElClic) {
+    const std::string pregunta =
+        "Está asignando una entrega de 6.000 kilos al contrato : 01000003 de 5.000 kilos superando, de este "
+        "modo, los Kilos Contratados. Deberia seleccionar o un contrato múltiple o realizar una adenda al "
+        "contrato seleccionado o elegir un contrato distinto. Desea continuar ? ";
+    struct Caso {
+        bool dos;
+        int respuesta;
+        bool soltar;  // the release reaches the button (it does not when a real box took it)
+        std::string reparto;
+    };
+    const Caso casos[] = {
+        {false, ventanas::vbYes, false, "6.000|01000003|6.000||0"},
+        {false, ventanas::vbYes, true, "6.000|01000003|6.000||0"},
+        {false, ventanas::vbNo, true, "500||0||0"},
+        {true, ventanas::vbYes, false, "8.000|01000003|6.000|01000002|2.000"},
+        {true, ventanas::vbNo, true, "500||0||0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.dos ? "two contracts" : "one contract") +
+                     (c.respuesta == ventanas::vbYes ? ", Sí" : ", No") + (c.soltar ? ", released" : ""));
+        CultivadoresEntrega = std::vector{Fila(cultivador, "11111111H", 500)};
+        auto& v = Ventana();
+        if (!v.isActiveWindow()) QApplication::setActiveWindow(&v);
+        Editar(0);
+        if (c.dos) {
+            v.chkContratos->setChecked(true);
+            T(v.txtPesoNeto, "8.000");
+            v.cboContrato2->setEditText("01000002");
+            T(v.txtKilosContrato1, "6.000");
+            T(v.txtKilosContrato2, "2.000");
+        } else {
+            T(v.txtPesoNeto, "6.000");
+            v.txtPesoNeto_LostFocus();
+        }
+        v.cboContrato1->setFocus();
+        pruebas::Procesar();
+        v.cboContrato1->setEditText("01000003");
+        Mensajes();
+        ui->ResponderMsgBox(c.respuesta);
+        QTest::mousePress(v.cmdAceptar, Qt::LeftButton);
+        if (c.soltar) QTest::mouseRelease(v.cmdAceptar, Qt::LeftButton);
+        pruebas::Procesar();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{pregunta});
+        EXPECT_EQ(Reparto(0), c.reparto);
+        EXPECT_EQ(v.fraModificarPeso->isHidden(), c.respuesta == ventanas::vbYes);
+        if (c.respuesta == ventanas::vbNo) EXPECT_EQ(FocoVentana(), "txtPesoNeto");
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    }
+    // "Cancelar" checks nothing of the contracts: no question, the frame dropped once the clerk agrees.
+    Editar(0);
+    if (!w->isActiveWindow()) QApplication::setActiveWindow(w.get());
+    w->cboContrato1->setFocus();
+    pruebas::Procesar();
+    w->cboContrato1->setEditText("01000003");
+    T(w->txtPesoNeto, "6.000");
+    Mensajes();
+    ui->ResponderMsgBox(ventanas::vbYes);
+    QTest::mouseClick(w->cmdCancelar, Qt::LeftButton);
+    pruebas::Procesar();
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"¿Desea cancelar la operación de modificación del Cultivador?"});
+    EXPECT_TRUE(w->fraModificarPeso->isHidden());
+    EXPECT_EQ(Reparto(0), "500||0||0");
 }
 
 TEST_F(CultivadoresAEntrega, ElModoVerSoloPermiteVolver) {
@@ -573,6 +759,36 @@ TEST_F(EntregaMultiple, SeGuardaConLosCultivadoresDeLaVentana) {
     EXPECT_EQ(declaraciones, 1);
     EXPECT_EQ(IdSeleccionado, 0);
     EXPECT_FALSE(CultivadoresEntregaModificados);
+}
+
+// A second contract ticked, filled and unticked again leaves nothing in the stored share: no number (Null)
+// and all the kilos on the first contract.
+TEST_F(EntregaMultiple, UnSegundoContratoQuitadoNoLlegaALaBase) {
+    Abrir(ModoRecepcionAnadir);
+    Teclear();
+    f->chkEntregaMultiple->click();
+    Elegir({"11111111H", "44444444A"});
+    AbrirCultivadores([](frmCultivadoresAEntrega& v) {
+        v.cmdAñadirTerceroCultivador_Click();
+        Repartir(v, 0, "6000", "01000001");
+        v.grdCultivadoresAEntrega->FilaActual(1);
+        v.AccionModificar();
+        T(v.txtPesoNeto, "4000");
+        v.txtPesoNeto_LostFocus();
+        v.chkContratos->setChecked(true);
+        v.cboContrato2->setEditText("01000008");
+        T(v.txtKilosContrato1, "1000");
+        EXPECT_TRUE(v.txtKilosContrato1_LostFocus());
+        v.chkContratos->setChecked(false);
+        v.cboContrato1->setEditText("01000005");
+        v.cmdAceptar_Click();
+        EXPECT_TRUE(v.fraModificarPeso->isHidden());
+    });
+    Mensajes();
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{"¿Desea imprimir el Documento ahora?"});
+    EXPECT_EQ(Filas(), (std::vector<std::string>{"11111111H|01410000123|01|0|6000|01000001|6000|-|0",
+                                                 "44444444A|01410000999|01|-1|4000|01000005|4000|-|0"}));
 }
 
 TEST_F(EntregaMultiple, ModificarConservaLaSolicitudDeCadaCultivador) {

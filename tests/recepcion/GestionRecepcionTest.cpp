@@ -112,7 +112,9 @@ TEST_F(GestionRecepcion, PesoNetoYRepartoDeKilos) {
     EXPECT_EQ(Mensajes(),
               std::vector<std::string>{
                   "El peso asignado al contrato no puede ser superior al peso neto asignado al Cultivador."});
+    // Back to one contract: it takes the whole net again.
     w.chkContratos->setChecked(false);
+    EXPECT_EQ(T(w.txtKilosContrato1), "10.000");
     EXPECT_EQ(T(w.txtKilosContrato2), "0");
     EXPECT_FALSE(w.cboContratos2->isVisible());
 }
@@ -386,6 +388,46 @@ TEST_F(GestionRecepcion, ModificarTrasUnRechazoNoDaCambioDeOtroUsuario) {
     EXPECT_EQ(Valor("SELECT KilosContrato1 FROM Cultivadores_Entrega"), "11000");
 }
 
+// The gross weight typed again and Save pressed at once (the toolbar takes no focus, so the net is not
+// worked out again): the net box and the contract's kilos still agree, but the share stored would hold
+// 10.000 kilos of an 11.000 kilos net. Its record class refuses it at the save: the clerk reads that as a
+// plain message once the transaction is rolled back whole, never as the error window, and the editor
+// keeps what was typed.
+TEST_F(GestionRecepcion, UnRepartoQueElRegistroRechazaSeDiceComoMensaje) {
+    Abrir(ModoRecepcionAnadir);
+    Teclear();
+    Guardar({ventanas::vbNo});
+    const double id = vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas")));
+    const std::string mensaje =
+        "El cultivador 11111111H tiene 10.000 kilos en el contrato 01000001 y un peso neto de 11.000 kilos: "
+        "con un solo contrato sus kilos deben ser el peso neto.";
+    for (const std::string modo : {ModoRecepcionAnadir, ModoRecepcionModificar}) {
+        SCOPED_TRACE(modo);
+        auto& w = Abrir(modo, id);
+        if (modo == ModoRecepcionAnadir) Teclear();
+        T(w.txtPesoBruto, "13.000");
+        const std::vector<std::string> antes = Columna(
+            "SELECT Numero_Entrega || '|' || Peso_Bruto || '|' || Peso_Neto FROM Entregas ORDER BY Id");
+        long nivel = -1;
+        Mensajes();
+        ui->ResponderMsgBox(ventanas::vbOK, [&] { nivel = ConexionBD->NivelTransaccion(); });
+        w.AccionGuardar();
+        pruebas::Procesar();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{mensaje});
+        EXPECT_EQ(nivel, 0);
+        EXPECT_TRUE(ui->Fallos().empty()) << "no error window";
+        EXPECT_EQ(Columna("SELECT Numero_Entrega || '|' || Peso_Bruto || '|' || Peso_Neto FROM Entregas "
+                          "ORDER BY Id"),
+                  antes);
+        EXPECT_EQ(
+            Valor("SELECT Peso_Neto || '|' || CAST(KilosContrato1 AS INTEGER) FROM Cultivadores_Entrega"),
+            "10000|10000");
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(T(w.txtPesoBruto), "13.000");
+        EXPECT_EQ(Foco(), "cboContratos1");
+    }
+}
+
 TEST_F(GestionRecepcion, ModificarEnDiaCerradoSeRechaza) {
     Abrir(ModoRecepcionAnadir);
     Teclear();
@@ -445,11 +487,16 @@ namespace {
 TEST_F(GestionRecepcion, CultivadoresDeUnDocumentoMultiple) {
     auto& w = Abrir(ModoRecepcionAnadir);
     oEntregas->PesoNeto(1000);
-    auto fila = [](std::string cif, double kilos, double autorizado = 0) {
+    auto fila = [](std::string cif, double kilos, double autorizado = 0, std::string c1 = "", double k1 = 0,
+                   std::string c2 = "", double k2 = 0) {
         CultivadorEntrega c;
         c.CifNif = std::move(cif);
         c.PesoNeto = kilos;
         c.IdAutorizado = autorizado;
+        c.Contrato1 = std::move(c1);
+        c.KilosContrato1 = k1;
+        c.Contrato2 = std::move(c2);
+        c.KilosContrato2 = k2;
         return c;
     };
     struct Caso {
@@ -468,6 +515,19 @@ TEST_F(GestionRecepcion, CultivadoresDeUnDocumentoMultiple) {
          "La distribución de pesos entre cultivadores no coincide con el total del Peso Neto de la Entrega. "
          "Revise los pesos asignados a los cultivadores."},
         {std::vector{fila("11111111H", 600), fila("P4100000A", 400, 7)}, ""},
+        // A stored share that breaks the rule of its contract kilos is named before anything is written.
+        {std::vector{fila("11111111H", 600, 0, "01000001", 500), fila("P4100000A", 400, 7)},
+         "El cultivador 11111111H tiene 500 kilos en el contrato 01000001 y un peso neto de 600 kilos: con "
+         "un solo contrato sus kilos deben ser el peso neto."},
+        {std::vector{fila("11111111H", 600, 0, "01000001", 500, "01000002", 50), fila("P4100000A", 400, 7)},
+         "El cultivador 11111111H tiene 550 kilos en sus contratos 01000001 y 01000002 (500 + 50) y un peso "
+         "neto de 600 kilos: los kilos de los dos contratos deben sumar el peso neto."},
+        {std::vector{fila("11111111H", 600, 0, "", 0, "01000002", 600), fila("P4100000A", 400, 7)},
+         "El cultivador 11111111H tiene un segundo contrato (01000002) sin primer contrato: indique el "
+         "primer contrato o quite el segundo."},
+        {std::vector{fila("11111111H", 600, 0, "01000001", 600, "00000000", 0),
+                     fila("P4100000A", 400, 7, "01000002", 100, "01000003", 300)},
+         ""},
     };
     for (const Caso& c : casos) {
         CultivadoresEntrega = c.filas;

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolBar>
+#include <functional>
 
 #include "PruebaRecepcion.h"
 #include "shell/VentanaLista.h"
@@ -74,6 +76,54 @@ TEST_F(SalidaEditorEntrega, CadaSalidaHaceLaPreguntaDeSuModoSiHayCambios) {
             EXPECT_FALSE(CultivadoresEntregaModificados);
         }
     EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1) << "nothing stored";
+}
+
+// Leaving a box whose value the program writes again in its own form (the proposed "0778" as "000778",
+// "9:30" as "09:30") is no change by the clerk: closing then asks nothing. A value typed with another
+// meaning still asks.
+TEST_F(SalidaEditorEntrega, LoQueElProgramaReescribeASuFormaNoEsUnCambio) {
+    const double guardada = EntregaGuardada("00", "000777");
+    struct Caso {
+        std::string nombre, modo;
+        QLineEdit* frmGestionRecepcionAlgodon::*caja;
+        std::function<QString(const QString&)> teclear;  // from what the box shows; none: Tab only
+        bool pregunta;
+    };
+    const auto sinCeros = [](const QString& t) { return QString::number(t.toInt()); };
+    const Caso casos[] = {
+        {"number, Tab only", ModoRecepcionAnadir, &frmGestionRecepcionAlgodon::txtNumeroEntrega, {}, false},
+        {"number without its zeros", ModoRecepcionAnadir, &frmGestionRecepcionAlgodon::txtNumeroEntrega,
+         sinCeros, false},
+        {"another number", ModoRecepcionAnadir, &frmGestionRecepcionAlgodon::txtNumeroEntrega,
+         [](const QString&) { return QStringLiteral("9999"); }, true},
+        {"time, Tab only", ModoRecepcionModificar, &frmGestionRecepcionAlgodon::txtHora, {}, false},
+        {"time without its zero", ModoRecepcionModificar, &frmGestionRecepcionAlgodon::txtHora,
+         [](const QString&) { return QStringLiteral("9:30"); }, false},
+        {"another time", ModoRecepcionModificar, &frmGestionRecepcionAlgodon::txtHora,
+         [](const QString&) { return QStringLiteral("9:45"); }, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto& w = Abrir(c.modo, guardada);
+        if (!w.isActiveWindow()) QApplication::setActiveWindow(&w);
+        QLineEdit* caja = w.*c.caja;
+        caja->setFocus();
+        pruebas::Procesar();
+        ASSERT_EQ(QApplication::focusWidget(), caja);
+        const QString mostrado = caja->text();
+        if (c.teclear) caja->setText(c.teclear(mostrado));
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QApplication::sendEvent(caja, &tab);
+        pruebas::Procesar();
+        ASSERT_NE(QApplication::focusWidget(), caja);
+        if (!c.teclear && caja == w.txtNumeroEntrega)
+            EXPECT_EQ(caja->text(), QStringLiteral("00") + mostrado) << "written again with six figures";
+        Mensajes();
+        if (c.pregunta) ui->ResponderMsgBox(ventanas::vbYes);
+        w.close();
+        EXPECT_EQ(Mensajes().size(), c.pregunta ? 1u : 0u);
+        EXPECT_FALSE(w.Cargada());
+    }
 }
 
 TEST_F(SalidaEditorEntrega, VerSeCierraSinPregunta) {
