@@ -46,6 +46,15 @@ std::string CultivadoresEntregas::CifCultivador() const {
     return vb::Texto(id);
 }
 
+std::string SqlConContrato(std::string_view columna) {
+    const std::string c(columna);
+    return "(" + c + " IS NOT NULL AND Trim(" + c + ") <> '' AND Trim(" + c + ") <> '00000000')";
+}
+
+std::string SqlContratoONulo(std::string_view columna) {
+    return "IIf(" + SqlConContrato(columna) + ", " + std::string(columna) + ", Null)";
+}
+
 bool SinContrato(const vb::Variant& contrato) {
     if (contrato.esNull() || contrato.esEmpty()) return true;
     const std::string t = vb::Trim(vb::Texto(contrato));

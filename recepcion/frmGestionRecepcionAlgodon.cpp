@@ -412,8 +412,8 @@ void frmGestionRecepcionAlgodon::CargarCultivadoresMultiples() {
         const double idAut = vb::CDbl(ValorNumerico(m(10, f)));
         c.IdAutorizado = idAut;
         c.NombreAutorizado = idAut != 0 ? NombreDeFila(m, f, 7) : std::string();
-        c.Contrato1 = vb::Texto(m(11, f));
-        c.Contrato2 = vb::Texto(m(12, f));
+        c.Contrato1 = NumeroContrato(m(11, f));
+        c.Contrato2 = NumeroContrato(m(12, f));
         c.KilosContrato1 = vb::CDbl(ValorNumerico(m(13, f)));
         c.KilosContrato2 = vb::CDbl(ValorNumerico(m(14, f)));
         CultivadoresEntrega->push_back(c);
@@ -428,8 +428,11 @@ void frmGestionRecepcionAlgodon::CargarCultivadorUnico() {
     vexadat::CultivadoresEntregas& c = *oCultivadoresEntregas;
     const double idCultivador = c.IdTerceroCultivador();
     const std::string solicitud = SiNulo([&] { return c.NumeroSolicitudPagoUnico(); }, std::string());
-    const std::string contrato1 = SiNulo([&] { return c.Contrato1(); }, std::string());
-    const std::string contrato2 = SiNulo([&] { return c.Contrato2(); }, std::string());
+    // A share stored by an earlier version may name no contract in any of its forms: it shows empty.
+    const std::string contrato1 =
+        NumeroContrato(vb::Variant(SiNulo([&] { return c.Contrato1(); }, std::string())));
+    const std::string contrato2 =
+        NumeroContrato(vb::Variant(SiNulo([&] { return c.Contrato2(); }, std::string())));
     const double kilos1 = SiNulo([&] { return c.KilosContrato1(); }, 0.0);
     const double kilos2 = SiNulo([&] { return c.KilosContrato2(); }, 0.0);
     const double idAutorizado = SiNulo([&] { return c.IdTerceroAutorizado(); }, 0.0);
