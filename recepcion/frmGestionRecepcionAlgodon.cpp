@@ -181,6 +181,8 @@ std::string frmGestionRecepcionAlgodon::Titulo() const {
 // ---- load
 
 void frmGestionRecepcionAlgodon::Form_Load() {
+    // The quota answers of another delivery's editing do not count for this one.
+    OlvidarRespuestasCupo();
     const long campana = static_cast<long>(vb::Val(Config("Campaña")));
     PonerTexto(txtCampaña, std::to_string(campana) + " / " + std::to_string(campana + 1));
     ConfigurarBarraGestionEntregas();
@@ -1007,11 +1009,11 @@ void frmGestionRecepcionAlgodon::chkContratos_Click() {
 }
 
 bool frmGestionRecepcionAlgodon::ComprobarCupoContrato1(const std::string& c) {
-    return vexa::ComprobarCupoContrato1(c, Texto(txtKilosContrato1), true);
+    return vexa::ComprobarCupoContrato1(c, Texto(txtKilosContrato1), true, true);
 }
 
 bool frmGestionRecepcionAlgodon::ComprobarCupoContrato2(const std::string& c) {
-    return vexa::ComprobarCupoContrato2(c, Texto(txtKilosContrato2));
+    return vexa::ComprobarCupoContrato2(c, Texto(txtKilosContrato2), true);
 }
 
 void frmGestionRecepcionAlgodon::cmdAñadirContrato_Click() {

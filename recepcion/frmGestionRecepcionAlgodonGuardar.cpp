@@ -575,6 +575,8 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
     const std::string numeroTecleado = e.NumeroEntrega();
     const std::int32_t calidadTecleada = SiNulo([&] { return e.NumeroDocumentoCalidad(); }, std::int32_t(0));
     bool calidadMovida = false;
+    cuposPorPreguntar_.clear();
+    const vexadat::Entregas antesDelIntento = e;
     // What an attempt that does not commit gives back: the editor keeps what the clerk saw.
     auto deshacerNumeros = [&] {
         e.NumeroEntrega(numeroTecleado);
@@ -598,7 +600,7 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
         } else {
             e.Añadir(false, 0);
             IdEntregaActual = e.Id();
-            guardado = GuardarCultivadoresEntrega();
+            guardado = GuardarCultivadoresEntrega() && CuposAceptados({});
         }
         if (guardado)
             ConexionBD->CommitTrans();
@@ -625,6 +627,8 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
         deshacerNumeros();
         DatosModificados = false;
         trasGuardar_.clear();
+        if (!cuposPorPreguntar_.empty())
+            return PreguntarCuposYGuardar(antesDelIntento, &frmGestionRecepcionAlgodon::TransaccionAñadir);
         ContarRechazo();
         return;
     }
@@ -658,27 +662,55 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
 void frmGestionRecepcionAlgodon::TransaccionModificar() {
     trasGuardar_.clear();
     rechazo_ = {};
+    cuposPorPreguntar_.clear();
+    const vexadat::Entregas antesDelIntento = *oEntregas;
+    bool guardado = false;
     ConexionBD->BeginTrans();
     try {
+        // The delivery's own stored shares do not count against its contracts: it replaces them.
+        const auto kilosAntes = KilosEntregaPorContrato(oEntregas->Id());
         oEntregas->Actualizar(false);
         ActualizarCultivadoresEntrega();
-        if (rechazoActualizacionCultivadores_) {
+        guardado = !rechazoActualizacionCultivadores_ && CuposAceptados(kilosAntes);
+        if (guardado)
+            ConexionBD->CommitTrans();
+        else
             ConexionBD->RollbackTrans();
-            trasGuardar_.clear();
-            ContarRechazo();
-            return;
-        }
-        ConexionBD->CommitTrans();
     } catch (...) {
         ConexionBD->RollbackTrans();
         trasGuardar_.clear();
+        cuposPorPreguntar_.clear();
         InformarError(Titulo(), "AccionGuardar ");
         return;
+    }
+    if (!guardado) {
+        trasGuardar_.clear();
+        if (!cuposPorPreguntar_.empty())
+            return PreguntarCuposYGuardar(antesDelIntento, &frmGestionRecepcionAlgodon::TransaccionModificar);
+        return ContarRechazo();
     }
     DatosModificados = true;
     EjecutarTrasGuardar();
     PreguntarImprimirDocumento();
     Unload();
+}
+
+bool frmGestionRecepcionAlgodon::CuposAceptados(const std::map<std::string, double>& kilosAntes) {
+    cuposPorPreguntar_ = CuposPorPreguntar(oEntregas->Id(), kilosAntes);
+    return cuposPorPreguntar_.empty();
+}
+
+void frmGestionRecepcionAlgodon::PreguntarCuposYGuardar(const vexadat::Entregas& antes,
+                                                        void (frmGestionRecepcionAlgodon::*guardar)()) {
+    const std::vector<CupoPorPreguntar> cupos = std::exchange(cuposPorPreguntar_, {});
+    if (!PreguntarCupos(cupos)) {
+        QWidget* foco = chkEntregaMultiple->isChecked()  ? static_cast<QWidget*>(cmdAñadirCultivadores)
+                        : txtKilosContrato1->isEnabled() ? static_cast<QWidget*>(txtKilosContrato1)
+                                                         : cboContratos1;
+        return Enfocar(foco);
+    }
+    *oEntregas = antes;
+    (this->*guardar)();
 }
 
 bool frmGestionRecepcionAlgodon::Rechazar(const std::string& texto, int estilo, QWidget* foco) {
