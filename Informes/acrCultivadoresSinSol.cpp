@@ -27,8 +27,10 @@ std::string NombreCarta(const std::string& alias) {
 std::string acrCultivadoresSinSol::Consulta(double Id, double IdEntrega) {
     return "SELECT Cultivadores_Sin_Solicitud.Id_Firmante AS ID_FIRMANTE, " + NombreCarta("Terceros") +
            " AS NombreFirmante, Terceros.Cif_Nif AS CifFirmante, Cultivadores_Sin_Solicitud.Fecha AS FECHA, "
-           "Cultivadores_Sin_Solicitud.Orden AS ORDEN FROM Cultivadores_Sin_Solicitud, Terceros "
-           "WHERE Cultivadores_Sin_Solicitud.Id_Tercero = " +
+           "Cultivadores_Sin_Solicitud.Orden AS ORDEN FROM Cultivadores_Sin_Solicitud, Terceros, Entregas "
+           "WHERE Entregas.Id = Cultivadores_Sin_Solicitud.Id_Entrega AND (Entregas.Boleta_Anulada Is Null "
+           "Or "
+           "Entregas.Boleta_Anulada = False) AND Cultivadores_Sin_Solicitud.Id_Tercero = " +
            ado::SqlNumero(vb::Variant(Id)) +
            " AND Cultivadores_Sin_Solicitud.Id_Entrega = " + ado::SqlNumero(vb::Variant(IdEntrega)) +
            " AND Terceros.Id = Cultivadores_Sin_Solicitud.Id_Firmante ORDER BY "

@@ -75,8 +75,8 @@ void acrDocumentoRecepcion::Detail_Format() {
     txtCifNifCultivador->Text = TextoDe(rsInforme, "CifNifCultivador");
     txtComunidadPagoUnico->Text = DescripcionComunidad(TextoDe(rsInforme, "ComunidadAutonomaSolicitud"));
     txtNumeroSolicitudAyuda->Text = NumeroSolicitudImpreso(Valor(rsInforme, "NumeroSolicitud"));
-    txtNumeroContrato1->Text = TextoDe(rsInforme, "NumeroContrato1");
-    const std::string contrato2 = TextoDe(rsInforme, "NumeroContrato2");
+    txtNumeroContrato1->Text = ContratoImpreso(Valor(rsInforme, "NumeroContrato1"));
+    const std::string contrato2 = ContratoImpreso(Valor(rsInforme, "NumeroContrato2"));
     if (!contrato2.empty()) {
         Line1->Visible = true;
         txtNumeroContrato2->Visible = true;

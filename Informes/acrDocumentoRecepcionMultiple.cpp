@@ -92,7 +92,8 @@ void acrDetalleFirmaCultivadores::Detail_Format() {
     txtPesoNeto->Text = vb::Format(Valor(r, "PesoNeto"), MascaraKg);
     txtComunidadPagoUnico->Text = DescripcionComunidad(TextoDe(r, "ComunidadAutonomaSolicitud"));
     txtNumeroSolicitudAyuda->Text = NumeroSolicitudImpreso(Valor(r, "NumeroSolicitud"));
-    const std::string contrato1 = TextoDe(r, "NumeroContrato1"), contrato2 = TextoDe(r, "NumeroContrato2");
+    const std::string contrato1 = ContratoImpreso(Valor(r, "NumeroContrato1")),
+                      contrato2 = ContratoImpreso(Valor(r, "NumeroContrato2"));
     txtNumeroContrato1->Text =
         contrato1.empty() ? std::string() : vb::Format(vb::Variant(contrato1), "00000000");
     txtNumeroContrato2->Text =

@@ -205,9 +205,12 @@ void acrEntregasCultivador::Detail_Format() {
         txtImpurezas->Text = TextoDe(rsInforme, "Impurezas");
         txtGrado->Text = vb::Trim(TextoDe(rsInforme, "Grado"));
         txtRendimiento->Text = vb::Trim(TextoDe(rsInforme, "Rendimiento"));
-        txtNumeroContrato1->Text = FormatoNumero(Valor(rsInforme, "NumeroContrato1"), "00000000");
+        const vb::Variant& contrato1 = Valor(rsInforme, "NumeroContrato1");
+        txtNumeroContrato1->Text =
+            ContratoImpreso(contrato1).empty() ? std::string() : FormatoNumero(contrato1, "00000000");
         txtKilosContrato1->Text = Formato(Valor(rsInforme, "KilosContrato1"), MascaraKg);
-        if (Valor(rsInforme, "NumeroContrato2").esNull()) {
+        // A second contract that is none, in whatever form it was stored, prints neither number nor kilos.
+        if (ContratoImpreso(Valor(rsInforme, "NumeroContrato2")).empty()) {
             txtNumeroContrato2->Text = " ";
             txtKilosContrato2->Text.clear();
         } else {

@@ -1,5 +1,6 @@
 #include "Informes/acrInformeListadoCultSinContratos.h"
 
+#include "datos/CultivadoresEntregas.h"
 #include "vb/Formato.h"
 
 using namespace informes;
@@ -15,9 +16,9 @@ std::string SelectSinContratos(const char* columnaContrato) {
            columnaContrato +
            " AS Contrato FROM Terceros, Cultivadores_Entrega WHERE "
            "Cultivadores_Entrega.Id_Tercero_Cultivador = "
-           "Terceros.Id AND Terceros.Es_Cultivador = True AND Cultivadores_Entrega." +
-           columnaContrato +
-           " <> '00000000' AND Terceros.Cif_Nif NOT IN (SELECT CifNif FROM ContratosTerceros WHERE CifNif IS "
+           "Terceros.Id AND Terceros.Es_Cultivador = True AND " +
+           vexadat::SqlConContrato(std::string("Cultivadores_Entrega.") + columnaContrato) +
+           " AND Terceros.Cif_Nif NOT IN (SELECT CifNif FROM ContratosTerceros WHERE CifNif IS "
            "NOT NULL)";
 }
 

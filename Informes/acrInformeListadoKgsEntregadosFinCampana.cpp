@@ -2,6 +2,9 @@
 
 #include <tuple>
 
+#include "Informes/basInformes.h"
+#include "datos/CultivadoresEntregas.h"
+
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
 #include "vb/Formato.h"
@@ -78,14 +81,15 @@ std::string acrInformeListadoKgsEntregadosFinCampana::ConsultaTotales() {
 }
 
 std::string acrInformeListadoKgsEntregadosFinCampCont::Consulta() {
-    // A share without a second contract (empty or no number) has the empty text for it.
-    const std::string segundo =
-        "IIF(Len(Cultivadores_Entrega.NumeroContrato2)>0, Cultivadores_Entrega.NumeroContrato2, '')";
-    return std::string(ColumnasCultivador) + CifrasCultivador() +
-           ", Cultivadores_Entrega.NumeroContrato1, Sum(Cultivadores_Entrega.KilosContrato1) as "
-           "KilosContrato1, " +
-           segundo + " as NumeroContrato2, Sum(Cultivadores_Entrega.KilosContrato2) as KilosContrato2" +
-           DesdeCultivadores + ", Cultivadores_Entrega.NumeroContrato1, " + segundo + OrdenCultivadores;
+    // Whatever form a share's missing contract was stored in, the first one is Null ("Falta") and the
+    // second the empty text, so the shares of one grower without it make one line.
+    const std::string primero = vexadat::SqlContratoONulo("Cultivadores_Entrega.NumeroContrato1");
+    const std::string segundo = "IIf(" + vexadat::SqlConContrato("Cultivadores_Entrega.NumeroContrato2") +
+                                ", Cultivadores_Entrega.NumeroContrato2, '')";
+    return std::string(ColumnasCultivador) + CifrasCultivador() + ", " + primero +
+           " as NumeroContrato1, Sum(Cultivadores_Entrega.KilosContrato1) as KilosContrato1, " + segundo +
+           " as NumeroContrato2, Sum(Cultivadores_Entrega.KilosContrato2) as KilosContrato2" +
+           DesdeCultivadores + ", " + primero + ", " + segundo + OrdenCultivadores;
 }
 
 acrInformeListadoKgsEntregadosFinCampana::acrInformeListadoKgsEntregadosFinCampana(ado::Connection& conexion,
@@ -223,12 +227,8 @@ void acrInformeListadoKgsEntregadosFinCampana::Detail_AfterPrint() {
 
 void acrInformeListadoKgsEntregadosFinCampana::Detail_Format() {
     if (SinFila(rsInforme)) return;
-    const vb::Variant& nombre = Valor(rsInforme, "Nombre");
-    const std::string primero = TextoDe(rsInforme, "PrimerApellido");
-    if (!nombre.esNull() && vb::Texto(nombre).empty())
-        txtNombre->Text = primero;
-    else
-        txtNombre->Text = primero + " " + TextoDe(rsInforme, "SegundoApellido") + ", " + vb::Texto(nombre);
+    txtNombre->Text = NombreCultivadorListado(
+        Valor(rsInforme, "PrimerApellido"), Valor(rsInforme, "SegundoApellido"), Valor(rsInforme, "Nombre"));
     txtCIFNIF->Text = TextoDe(rsInforme, "CifNif");
     if (porContratos_) {
         const vb::Variant& contrato1 = Valor(rsInforme, "NumeroContrato1");

@@ -3,7 +3,9 @@
 #include <array>
 #include <utility>
 
+#include "datos/CultivadoresEntregas.h"
 #include "vb/Conversion.h"
+#include "vb/Texto.h"
 
 namespace vexarep {
 
@@ -88,8 +90,13 @@ std::string NombreCultivadorListado(const vb::Variant& primerApellido, const vb:
     auto texto = [](const vb::Variant& v) {
         return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
     };
-    if (!nombre.esNull() && texto(nombre).empty()) return texto(primerApellido);
+    // A company stored with its given name Null, empty or blank prints its name alone.
+    if (vb::Trim(texto(nombre)).empty()) return texto(primerApellido);
     return texto(primerApellido) + " " + texto(segundoApellido) + ", " + texto(nombre);
+}
+
+std::string ContratoImpreso(const vb::Variant& contrato) {
+    return vexadat::SinContrato(contrato) ? std::string() : vb::Texto(contrato);
 }
 
 }  // namespace vexarep

@@ -18,9 +18,13 @@ std::string DescripcionOrigenProduccion(std::string_view codigo);
 // Ginning product letter to its two-digit number ("A" "01" ... "S" "06"); otherwise "00".
 std::string CodigoNumericoProducto(std::string_view codigo);
 
-// A grower's name as the contract listings print it: the first surname (or company name) alone when
-// the given name is the empty text; otherwise first surname, " ", second surname, ", ", given name,
-// a Null part adding nothing.
+// A grower's name as the contract listings and ANEXO 11 print it: the first surname (or company name)
+// alone when there is no given name (Null, empty or blank); otherwise first surname, " ", second
+// surname, ", ", given name, a Null part adding nothing.
+// A share's contract number as printed: the empty text when it names no contract (Null, empty or
+// blank text, "00000000": every form earlier versions stored).
+std::string ContratoImpreso(const vb::Variant& contrato);
+
 std::string NombreCultivadorListado(const vb::Variant& primerApellido, const vb::Variant& segundoApellido,
                                     const vb::Variant& nombre);
 

@@ -46,6 +46,15 @@ std::string CultivadoresEntregas::CifCultivador() const {
     return vb::Texto(id);
 }
 
+std::string SqlConContrato(std::string_view columna) {
+    const std::string c(columna);
+    return "(" + c + " IS NOT NULL AND Trim(" + c + ") <> '' AND Trim(" + c + ") <> '00000000')";
+}
+
+std::string SqlContratoONulo(std::string_view columna) {
+    return "IIf(" + SqlConContrato(columna) + ", " + std::string(columna) + ", Null)";
+}
+
 bool SinContrato(const vb::Variant& contrato) {
     if (contrato.esNull() || contrato.esEmpty()) return true;
     const std::string t = vb::Trim(vb::Texto(contrato));
@@ -86,9 +95,13 @@ bool CultivadoresEntregas::CultivadorTieneEntregas() {
         const vb::Variant cultivador = ObtenerValorCampo("Id_Tercero_Cultivador");
         if (cultivador.esNull()) throw vb::ErrorDelSistema(vb::errores::UsoNoValidoDeNull, fuente);
         ado::Recordset rs;
-        rs.Open("SELECT count(*) FROM Cultivadores_Entrega WHERE Id_Tercero_Cultivador = " +
-                    ado::SqlNumero(cultivador),
-                ConexionDe(Conexion(), fuente), ado::adOpenStatic, ado::adLockReadOnly);
+        // A delivery whose control document is annulled is no delivery: its letter did not count.
+        rs.Open(
+            "SELECT count(*) FROM Cultivadores_Entrega INNER JOIN Entregas ON Entregas.Id = "
+            "Cultivadores_Entrega.Id_Entrega WHERE Cultivadores_Entrega.Id_Tercero_Cultivador = " +
+                ado::SqlNumero(cultivador) +
+                " AND (Entregas.Boleta_Anulada Is Null Or Entregas.Boleta_Anulada = False)",
+            ConexionDe(Conexion(), fuente), ado::adOpenStatic, ado::adLockReadOnly);
         const bool tiene = !rs.Eof() && vb::CDbl(rs.Fields(0).Value()) > 0;
         rs.Close();
         return tiene;

@@ -8,6 +8,11 @@ namespace vexadat {
 // True when a stored contract number names no contract: Null, empty or blank text, or "00000000".
 // Rows stored by earlier versions hold any of the three.
 bool SinContrato(const vb::Variant& contrato);
+// The SQL condition, on the contract column `columna` (a name, never a value), that it names a
+// contract: the counterpart of SinContrato for the statements that read the shares.
+std::string SqlConContrato(std::string_view columna);
+// The column's contract number, or Null when it names none: one form for the listings that group by it.
+std::string SqlContratoONulo(std::string_view columna);
 
 class CultivadoresEntregas : public ClaseTabla {
 public:

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ado/Literales.h"
+#include "datos/CultivadoresEntregas.h"
 #include "datos/basFunciones.h"
 #include "shell/Globales.h"
 #include "vb/Conversion.h"
@@ -57,6 +58,11 @@ inline bool HayFilas(const vexadat::Lista& l) {
 }
 inline std::string Literal(const std::string& texto) {
     return ado::SqlTexto(std::string_view(texto));
+}
+
+// A share's stored contract number, or the empty text when it names none (in any stored form).
+inline std::string NumeroContrato(const vb::Variant& v) {
+    return vexadat::SinContrato(v) ? std::string() : vb::Texto(v);
 }
 
 // Kilos as the reception shows them: whole, thousands grouped ("12.000").

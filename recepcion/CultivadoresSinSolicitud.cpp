@@ -62,9 +62,13 @@ bool SigueSinSolicitud(double idTercero) {
 }  // namespace
 
 void ImprimirDeclaracionesEntrega(double idEntrega) {
+    // An annulled control document has no letters left to hand over (a Null mark is no annulment).
     const vexadat::Lista filas = oCultivadoresSinSol->LeerLista(
-        "SELECT Id_Tercero FROM Cultivadores_Sin_Solicitud WHERE Id_Entrega = " + IdSql(idEntrega) +
-        " ORDER BY Orden");
+        "SELECT Cultivadores_Sin_Solicitud.Id_Tercero FROM Cultivadores_Sin_Solicitud INNER JOIN Entregas ON "
+        "Entregas.Id = Cultivadores_Sin_Solicitud.Id_Entrega WHERE Cultivadores_Sin_Solicitud.Id_Entrega = " +
+        IdSql(idEntrega) +
+        " AND (Entregas.Boleta_Anulada Is Null Or Entregas.Boleta_Anulada = False) ORDER BY "
+        "Cultivadores_Sin_Solicitud.Orden");
     std::vector<double> impresos;
     for (std::size_t f = 0; filas && f < filas->Filas(); ++f) {
         const double id = vb::CDbl((*filas)(0, f));

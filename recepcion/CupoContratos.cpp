@@ -4,7 +4,9 @@
 #include "ventanas/LeerCaja.h"
 
 #include <QCheckBox>
+#include <algorithm>
 
+#include "datos/CultivadoresEntregas.h"
 #include "recepcion/AyudasRecepcion.h"
 #include "shell/basCombos.h"
 #include "terceros/basContratos.h"
@@ -20,14 +22,119 @@ constexpr const char* FinCupo =
     " Deberia seleccionar o un contrato múltiple o realizar una adenda al contrato seleccionado o elegir un "
     "contrato distinto. Desea continuar ? ";
 
-// A quota question: true when the user answers No.
-bool Rechaza(const std::string& pregunta) {
-    return !Si(pregunta + FinCupo, ventanas::vbCritical);
+// A number read from a stored field, 0 for none.
+double Numero(const vb::Variant& v) {
+    return v.esNull() || v.esEmpty() ? 0.0 : vb::CDbl(v);
+}
+
+// The "Sí" answers given while the current delivery is edited, by the editor or its growers window.
+std::vector<CifrasCupo> aceptadas;
+// The contracts whose quota question is on screen.
+std::vector<std::string> enPantalla;
+
+bool EnPantalla(const std::string& contrato) {
+    return std::find(enPantalla.begin(), enPantalla.end(), contrato) != enPantalla.end();
+}
+
+// A "Sí" covers figures that exceed the contract, and its pending kilos, by no more than it did.
+bool Aceptada(const CifrasCupo& c) {
+    return std::any_of(aceptadas.begin(), aceptadas.end(), [&](const CifrasCupo& a) {
+        return a.contrato == c.contrato && c.kilos - c.total <= a.kilos - a.total &&
+               c.kilos + c.entregados - c.total <= a.kilos + a.entregados - a.total;
+    });
+}
+
+enum class Respuesta { Si, No, EnPantalla };
+
+// Shows the question (critical icon, Yes/No) unless one about the same contract is on screen; a "Sí"
+// is remembered with its figures.
+Respuesta Preguntar(const std::string& pregunta, const CifrasCupo& cifras) {
+    if (EnPantalla(cifras.contrato)) return Respuesta::EnPantalla;
+    enPantalla.push_back(cifras.contrato);
+    bool si = false;
+    try {
+        si = Si(pregunta + FinCupo, ventanas::vbCritical);
+    } catch (...) {
+        std::erase(enPantalla, cifras.contrato);
+        throw;
+    }
+    std::erase(enPantalla, cifras.contrato);
+    if (!si) return Respuesta::No;
+    aceptadas.push_back(cifras);
+    return Respuesta::Si;
+}
+
+// The question the figures make due, without its ending, or empty: `kilosTexto` is the kilos as the
+// clerk sees them, `cual` the contract's place in the share (the second one's words differ).
+std::string Pregunta(const CupoContrato& cupo, const CifrasCupo& c, const std::string& kilosTexto, int cual) {
+    const double total = cupo.Total();
+    if (cual == 2) {
+        const std::string s = " kilos al contrato : " + c.contrato + " de " + Kilos(total);
+        if (total < c.kilos)
+            return "Está asignando una entrega de " + kilosTexto + s +
+                   " kilos superando, de este modo, los Kilos Contratados.";
+        if (total < c.kilos + c.entregados)
+            return "Está asociando una entrega de " + kilosTexto + s +
+                   " kilos, de los cuales tiene ya asignados " + Kilos(c.entregados) +
+                   " superando, de este modo, los Kilos Contratados.";
+        return {};
+    }
+    const std::string s =
+        "Está asignando una entrega de " + kilosTexto + " kilos al contrato : " + c.contrato + " de ";
+    const std::string cabeza = cupo.ConAdendas ? s + Kilos(cupo.KilosContratados) + " kilos con Adendas de " +
+                                                     Kilos(cupo.KilosAdendas) +
+                                                     " kilos haciendo un total de " + Kilos(total)
+                                               : s + Kilos(total);
+    if (total < c.kilos) return cabeza + " kilos superando, de este modo, los Kilos Contratados.";
+    if (total - (c.kilos + c.entregados) >= 0) return {};
+    return cabeza + " kilos , de los cuales tiene ya asignados, en otras entregas, " + Kilos(c.entregados) +
+           " kilos, superando, de este modo, los " + Kilos(total - c.entregados) +
+           " kilos pendientes a asignar al contrato seleccionado.";
+}
+
+// A window's quota check of one contract: true when the user answers No.
+bool ComprobarCupo(const CupoContrato& cupo, const std::string& contrato, const std::string& kilosTexto,
+                   double kilos, int cual, bool recordadas) {
+    // Deliveries count whether they used the contract as first or as second contract.
+    const CifrasCupo cifras{contrato, kilos, cupo.Total(), KilosAsignadosContrato(contrato)};
+    const std::string pregunta = Pregunta(cupo, cifras, kilosTexto, cual);
+    if (pregunta.empty() || (recordadas && Aceptada(cifras))) return false;
+    return Preguntar(pregunta, cifras) == Respuesta::No;
+}
+
+// Kilos the shares of every delivery but `idEntrega` count on a contract as contract `cual`.
+double KilosOtrasEntregas(const std::string& contrato, double idEntrega, int cual) {
+    const std::string n = std::to_string(cual);
+    const vexadat::Lista l = oCultivadoresEntregas->LeerLista(
+        "Select SUM(KilosContrato" + n + ") from Cultivadores_Entrega Where NumeroContrato" + n + " = " +
+        Literal(contrato) + " AND Id_Entrega <> " + ado::IdSql(idEntrega));
+    return HayFilas(l) ? Numero((*l)(0, 0)) : 0.0;
+}
+
+// The kilos per contract of a delivery's stored shares; `lugar` takes each contract's place in them
+// (1 when it is a first contract in any share, else 2).
+std::map<std::string, double> KilosEntrega(double idEntrega, std::map<std::string, int>* lugar) {
+    std::map<std::string, double> kilos;
+    const vexadat::Lista l = oCultivadoresEntregas->LeerLista(
+        "SELECT NumeroContrato1, KilosContrato1, NumeroContrato2, KilosContrato2 FROM Cultivadores_Entrega "
+        "WHERE Id_Entrega = " +
+        ado::IdSql(idEntrega));
+    if (!HayFilas(l)) return kilos;
+    for (std::size_t f = 0; f < l->Filas(); ++f)
+        for (int cual = 1; cual <= 2; ++cual) {
+            const vb::Variant& numero = (*l)(2 * cual - 2, f);
+            if (vexadat::SinContrato(numero)) continue;
+            const std::string contrato = vb::Texto(numero);
+            kilos[contrato] += Numero((*l)(2 * cual - 1, f));
+            if (lugar && (!lugar->contains(contrato) || cual == 1)) (*lugar)[contrato] = cual;
+        }
+    return kilos;
 }
 
 }  // namespace
 
-bool ComprobarCupoContrato1(const std::string& c, const std::string& k, bool exigirContrato) {
+bool ComprobarCupoContrato1(const std::string& c, const std::string& k, bool exigirContrato,
+                            bool recordadas) {
     bool resultado = false;
     if (exigirContrato && c.empty()) {
         Critico("Es obligatorio indicar el contrato asociado a la Entrega.");
@@ -44,25 +151,10 @@ bool ComprobarCupoContrato1(const std::string& c, const std::string& k, bool exi
         Informar(ventanas::MensajeNumero("Kilos Contrato 1", ReglaKilos));
         return true;
     }
-    const double kilos = *leidos;
-    const double total = cupo->Total();
-    const std::string s = "Está asignando una entrega de " + k + " kilos al contrato : " + c + " de ";
-    const std::string cabeza = cupo->ConAdendas ? s + Kilos(cupo->KilosContratados) +
-                                                      " kilos con Adendas de " + Kilos(cupo->KilosAdendas) +
-                                                      " kilos haciendo un total de " + Kilos(total)
-                                                : s + Kilos(total);
-    if (total < kilos)
-        return Rechaza(cabeza + " kilos superando, de este modo, los Kilos Contratados.") || resultado;
-    // Deliveries count whether they used the contract as first or as second contract.
-    const double entregados = KilosAsignadosContrato(c);
-    if (total - (kilos + entregados) >= 0) return resultado;
-    return Rechaza(cabeza + " kilos , de los cuales tiene ya asignados, en otras entregas, " +
-                   Kilos(entregados) + " kilos, superando, de este modo, los " + Kilos(total - entregados) +
-                   " kilos pendientes a asignar al contrato seleccionado.") ||
-           resultado;
+    return ComprobarCupo(*cupo, c, k, *leidos, 1, recordadas) || resultado;
 }
 
-bool ComprobarCupoContrato2(const std::string& c, const std::string& k) {
+bool ComprobarCupoContrato2(const std::string& c, const std::string& k, bool recordadas) {
     const auto cupo = LeerCupoContrato(c);
     if (!cupo) return false;
     if (k.empty()) return true;
@@ -71,19 +163,40 @@ bool ComprobarCupoContrato2(const std::string& c, const std::string& k) {
         Informar(ventanas::MensajeNumero("Kilos Contrato 2", ReglaKilos));
         return true;
     }
-    const double kilos = *leidos;
     // The quota is the contract's with its addenda, as for the first contract.
-    const double total = cupo->Total();
-    const std::string s = " kilos al contrato : " + c + " de " + Kilos(total);
-    if (total < kilos)
-        return Rechaza("Está asignando una entrega de " + k + s +
-                       " kilos superando, de este modo, los Kilos Contratados.");
-    const double entregados = KilosAsignadosContrato(c);
-    if (total < kilos + entregados)
-        return Rechaza("Está asociando una entrega de " + k + s +
-                       " kilos, de los cuales tiene ya asignados " + Kilos(entregados) +
-                       " superando, de este modo, los Kilos Contratados.");
-    return false;
+    return ComprobarCupo(*cupo, c, k, *leidos, 2, recordadas);
+}
+
+void OlvidarRespuestasCupo() {
+    aceptadas.clear();
+}
+
+std::map<std::string, double> KilosEntregaPorContrato(double idEntrega) {
+    return KilosEntrega(idEntrega, nullptr);
+}
+
+std::vector<CupoPorPreguntar> CuposPorPreguntar(double idEntrega,
+                                                const std::map<std::string, double>& antes) {
+    std::vector<CupoPorPreguntar> cupos;
+    std::map<std::string, int> lugar;
+    for (const auto& [contrato, kilos] : KilosEntrega(idEntrega, &lugar)) {
+        const auto previos = antes.find(contrato);
+        if (previos != antes.end() && kilos <= previos->second) continue;
+        const auto cupo = LeerCupoContrato(contrato);
+        if (!cupo) continue;
+        const CifrasCupo cifras{
+            contrato, kilos, cupo->Total(),
+            KilosOtrasEntregas(contrato, idEntrega, 1) + KilosOtrasEntregas(contrato, idEntrega, 2)};
+        const std::string pregunta = Pregunta(*cupo, cifras, Kilos(kilos), lugar[contrato]);
+        if (!pregunta.empty() && !Aceptada(cifras)) cupos.push_back({cifras, pregunta});
+    }
+    return cupos;
+}
+
+bool PreguntarCupos(const std::vector<CupoPorPreguntar>& cupos) {
+    for (const CupoPorPreguntar& c : cupos)
+        if (Preguntar(c.pregunta, c.cifras) != Respuesta::Si) return false;
+    return true;
 }
 
 std::string NegativaTitularContrato(const std::string& contrato, double idCultivador, int cual) {

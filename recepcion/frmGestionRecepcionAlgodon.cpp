@@ -182,6 +182,8 @@ std::string frmGestionRecepcionAlgodon::Titulo() const {
 // ---- load
 
 void frmGestionRecepcionAlgodon::Form_Load() {
+    // The quota answers of another delivery's editing do not count for this one.
+    OlvidarRespuestasCupo();
     const long campana = static_cast<long>(vb::Val(Config("Campaña")));
     PonerTexto(txtCampaña, std::to_string(campana) + " / " + std::to_string(campana + 1));
     ConfigurarBarraGestionEntregas();
@@ -413,8 +415,8 @@ void frmGestionRecepcionAlgodon::CargarCultivadoresMultiples() {
         const double idAut = vb::CDbl(ValorNumerico(m(10, f)));
         c.IdAutorizado = idAut;
         c.NombreAutorizado = idAut != 0 ? NombreDeFila(m, f, 7) : std::string();
-        c.Contrato1 = vb::Texto(m(11, f));
-        c.Contrato2 = vb::Texto(m(12, f));
+        c.Contrato1 = NumeroContrato(m(11, f));
+        c.Contrato2 = NumeroContrato(m(12, f));
         c.KilosContrato1 = vb::CDbl(ValorNumerico(m(13, f)));
         c.KilosContrato2 = vb::CDbl(ValorNumerico(m(14, f)));
         CultivadoresEntrega->push_back(c);
@@ -429,8 +431,11 @@ void frmGestionRecepcionAlgodon::CargarCultivadorUnico() {
     vexadat::CultivadoresEntregas& c = *oCultivadoresEntregas;
     const double idCultivador = c.IdTerceroCultivador();
     const std::string solicitud = SiNulo([&] { return c.NumeroSolicitudPagoUnico(); }, std::string());
-    const std::string contrato1 = SiNulo([&] { return c.Contrato1(); }, std::string());
-    const std::string contrato2 = SiNulo([&] { return c.Contrato2(); }, std::string());
+    // A share stored by an earlier version may name no contract in any of its forms: it shows empty.
+    const std::string contrato1 =
+        NumeroContrato(vb::Variant(SiNulo([&] { return c.Contrato1(); }, std::string())));
+    const std::string contrato2 =
+        NumeroContrato(vb::Variant(SiNulo([&] { return c.Contrato2(); }, std::string())));
     const double kilos1 = SiNulo([&] { return c.KilosContrato1(); }, 0.0);
     const double kilos2 = SiNulo([&] { return c.KilosContrato2(); }, 0.0);
     const double idAutorizado = SiNulo([&] { return c.IdTerceroAutorizado(); }, 0.0);
@@ -1015,11 +1020,11 @@ void frmGestionRecepcionAlgodon::chkContratos_Click() {
 }
 
 bool frmGestionRecepcionAlgodon::ComprobarCupoContrato1(const std::string& c) {
-    return vexa::ComprobarCupoContrato1(c, Texto(txtKilosContrato1), true);
+    return vexa::ComprobarCupoContrato1(c, Texto(txtKilosContrato1), true, true);
 }
 
 bool frmGestionRecepcionAlgodon::ComprobarCupoContrato2(const std::string& c) {
-    return vexa::ComprobarCupoContrato2(c, Texto(txtKilosContrato2));
+    return vexa::ComprobarCupoContrato2(c, Texto(txtKilosContrato2), true);
 }
 
 void frmGestionRecepcionAlgodon::cmdAñadirContrato_Click() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datos/Entregas.h"
+#include "recepcion/CupoContratos.h"
 #include "recepcion/basRecepcion.h"
 #include "ventanas/LeerCaja.h"
 #include "ventanas/ServicioUI.h"
@@ -23,8 +24,6 @@ class CultivadoresEntregas;
 }
 
 namespace vexa {
-
-struct CajasContratos;
 
 inline constexpr const char* NombreVentanaRecepcion = "frmGestionRecepcionAlgodon";
 inline constexpr const char* TituloAñadirRecepcion = "Añadir Recepción de Algodón";
@@ -158,6 +157,14 @@ private:
     QWidget* CajaDelReparto() const;
     void ContarRechazo();
     Rechazo rechazo_;
+    // Under the write lock, once the delivery's shares are written: the quotas with the figures as
+    // stored. False when a question is now due; it is kept to be asked once the save has rolled back.
+    bool CuposAceptados(const std::map<std::string, double>& kilosAntes);
+    // After the rollback: the questions kept are asked and, when every answer is "Sí", the save runs
+    // again from the delivery as it was before the attempt (`antes`), checking again.
+    void PreguntarCuposYGuardar(const vexadat::Entregas& antes,
+                                void (frmGestionRecepcionAlgodon::*guardar)());
+    std::vector<CupoPorPreguntar> cuposPorPreguntar_;
     // True when a delivery of that centre already holds that number.
     static bool NumeroTomado(const std::string& centro, const std::string& numero);
     void PreguntarImprimirDocumento();

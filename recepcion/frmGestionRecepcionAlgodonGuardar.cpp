@@ -574,6 +574,8 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
     const std::string numeroTecleado = e.NumeroEntrega();
     const std::int32_t calidadTecleada = SiNulo([&] { return e.NumeroDocumentoCalidad(); }, std::int32_t(0));
     bool calidadMovida = false;
+    cuposPorPreguntar_.clear();
+    const vexadat::Entregas antesDelIntento = e;
     // What an attempt that does not commit gives back: the editor keeps what the clerk saw.
     auto deshacerNumeros = [&] {
         e.NumeroEntrega(numeroTecleado);
@@ -597,7 +599,7 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
         } else {
             e.Añadir(false, 0);
             IdEntregaActual = e.Id();
-            guardado = GuardarCultivadoresEntrega();
+            guardado = GuardarCultivadoresEntrega() && CuposAceptados({});
         }
         if (guardado)
             ConexionBD->CommitTrans();
@@ -626,6 +628,8 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
         deshacerNumeros();
         DatosModificados = false;
         trasGuardar_.clear();
+        if (!cuposPorPreguntar_.empty())
+            return PreguntarCuposYGuardar(antesDelIntento, &frmGestionRecepcionAlgodon::TransaccionAñadir);
         ContarRechazo();
         return;
     }
@@ -659,20 +663,24 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
 void frmGestionRecepcionAlgodon::TransaccionModificar() {
     trasGuardar_.clear();
     rechazo_ = {};
+    cuposPorPreguntar_.clear();
+    const vexadat::Entregas antesDelIntento = *oEntregas;
+    bool guardado = false;
     ConexionBD->BeginTrans();
     try {
+        // The delivery's own stored shares do not count against its contracts: it replaces them.
+        const auto kilosAntes = KilosEntregaPorContrato(oEntregas->Id());
         oEntregas->Actualizar(false);
         ActualizarCultivadoresEntrega();
-        if (rechazoActualizacionCultivadores_) {
+        guardado = !rechazoActualizacionCultivadores_ && CuposAceptados(kilosAntes);
+        if (guardado)
+            ConexionBD->CommitTrans();
+        else
             ConexionBD->RollbackTrans();
-            trasGuardar_.clear();
-            ContarRechazo();
-            return;
-        }
-        ConexionBD->CommitTrans();
     } catch (const vb::ErrorVB& error) {
         ConexionBD->RollbackTrans();
         trasGuardar_.clear();
+        cuposPorPreguntar_.clear();
         // A row its record class refuses (a share whose kilos break the rule) is the clerk's to mend,
         // told once nothing is held any more.
         if (error.numero == vexadat::ErrorValidacion)
@@ -683,8 +691,15 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
     } catch (...) {
         ConexionBD->RollbackTrans();
         trasGuardar_.clear();
+        cuposPorPreguntar_.clear();
         InformarError(Titulo(), "AccionGuardar ");
         return;
+    }
+    if (!guardado) {
+        trasGuardar_.clear();
+        if (!cuposPorPreguntar_.empty())
+            return PreguntarCuposYGuardar(antesDelIntento, &frmGestionRecepcionAlgodon::TransaccionModificar);
+        return ContarRechazo();
     }
     DatosModificados = true;
     EjecutarTrasGuardar();
@@ -694,6 +709,24 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
 
 QWidget* frmGestionRecepcionAlgodon::CajaDelReparto() const {
     return chkEntregaMultiple->isChecked() ? static_cast<QWidget*>(cmdAñadirCultivadores) : cboContratos1;
+}
+
+bool frmGestionRecepcionAlgodon::CuposAceptados(const std::map<std::string, double>& kilosAntes) {
+    cuposPorPreguntar_ = CuposPorPreguntar(oEntregas->Id(), kilosAntes);
+    return cuposPorPreguntar_.empty();
+}
+
+void frmGestionRecepcionAlgodon::PreguntarCuposYGuardar(const vexadat::Entregas& antes,
+                                                        void (frmGestionRecepcionAlgodon::*guardar)()) {
+    const std::vector<CupoPorPreguntar> cupos = std::exchange(cuposPorPreguntar_, {});
+    if (!PreguntarCupos(cupos)) {
+        QWidget* foco = chkEntregaMultiple->isChecked()  ? static_cast<QWidget*>(cmdAñadirCultivadores)
+                        : txtKilosContrato1->isEnabled() ? static_cast<QWidget*>(txtKilosContrato1)
+                                                         : cboContratos1;
+        return Enfocar(foco);
+    }
+    *oEntregas = antes;
+    (this->*guardar)();
 }
 
 bool frmGestionRecepcionAlgodon::Rechazar(const std::string& texto, int estilo, QWidget* foco) {

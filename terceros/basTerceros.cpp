@@ -88,8 +88,9 @@ std::string NombreCompuesto(const vb::Variant& primerApellido, const vb::Variant
     std::string n = Parte(primerApellido, recortar);
     const std::string segundo = Parte(segundoApellido, recortar);
     const std::string propio = Parte(nombre, recortar);
-    if (!segundo.empty()) n += " " + segundo;
-    if (!propio.empty()) n += ", " + propio;
+    // A part stored Null, empty or blank is no part: it adds neither its blank nor its comma.
+    if (!vb::Trim(segundo).empty()) n += " " + segundo;
+    if (!vb::Trim(propio).empty()) n += ", " + propio;
     return n;
 }
 

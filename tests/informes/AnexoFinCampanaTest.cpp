@@ -254,6 +254,34 @@ TEST_F(Anexo, PorContratoUnaLineaPorParDeContratos) {
     pruebas::ComprobarVolcado(doc, "acrInformeListadoKgsEntregadosFinCampCont");
 }
 
+// "None" read alike in whatever form earlier versions stored it: a company whose given name is Null
+// prints its name alone, and the shares naming no contract, Null, empty, blank or "00000000", make one
+// line with the first contract missing, and no second contract.
+TEST_F(Anexo, NingunContratoYNingunNombreSeLeenIgualEnCualquierForma) {
+    const double algodones = Tercero("B22222222", "ALGODONES DEL ESTE SL", Nulo, Nulo);
+    const vb::Variant ninguno[] = {Nulo, vb::Variant(std::string()), vb::Variant(std::string("   ")),
+                                   vb::Variant(std::string("00000000"))};
+    for (const vb::Variant& c : ninguno) Parte(Entrega(Dia(10, 10), 100), algodones, 100, c, c, 100);
+    for (const vb::Variant& c : ninguno)
+        Parte(Entrega(Dia(11, 10), 200), algodones, 200, vb::Variant(std::string("C0000001")), c, 200);
+    auto porContratos =
+        informes.InformeKgsEntregadosFinCampanaContratos("12345678Z", "EVA PÉREZ GIL", "54321");
+    const Documento& doc = porContratos->Ejecutar();
+    EXPECT_EQ(Unidos(doc, "txtNombre"), "ALGODONES DEL ESTE SL|ALGODONES DEL ESTE SL");
+    EXPECT_EQ(Unidos(doc, "txtContrato1"), "Falta|C0000001");
+    EXPECT_EQ(Unidos(doc, "txtKilosContrato1"), "400|800");
+    EXPECT_EQ(Unidos(doc, "txtEntregasSinDesmotar"), "4|4");
+    for (const auto& linea : Lineas(doc)) {
+        EXPECT_EQ(linea.at("txtContrato2"), "");
+        EXPECT_EQ(linea.at("txtKilosContrato2"), "");
+    }
+    pruebas::DocumentoEnSuSitio(doc);
+    auto porCultivador = informes.InformeKgsEntregadosFinCampana("12345678Z", "EVA PÉREZ GIL", "54321");
+    const Documento& uno = porCultivador->Ejecutar();
+    EXPECT_EQ(Unidos(uno, "txtNombre"), "ALGODONES DEL ESTE SL");
+    EXPECT_EQ(Unidos(uno, "txtKilosEntregados"), "1.200");
+}
+
 // A campaign with every case the figures meet: several growers and contracts (a second contract empty,
 // missing or given; no first contract), shares late, on the deadline day, not sound, of unknown
 // soundness, shared documents, and a share whose control document is gone.

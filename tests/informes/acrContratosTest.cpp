@@ -137,11 +137,14 @@ TEST_F(Contratos, CultivadoresSinContratosYEntregasConContratosSinRegistrar) {
     Parte(Entrega("01", "000003", 100), luis, 100, S("01000004"), 50, S("01000005"), 50);
     Parte(Entrega("01", "000004", 100), luis, 100, Nulo, Nulo);
     Parte(Entrega("01", "000005", 100), antiguo, 100, S("01000003"), 100);
+    // "No contract" as earlier versions stored it: empty or blank text, in either place.
+    Parte(Entrega("01", "000006", 100), luis, 100, S(""), 100, S("   "), 0);
+    Parte(Entrega("01", "000007", 100), luis, 100, S("  "), 100, S(""), 0);
     auto informeSin = informes.InformeCultSinContratos();
     const Documento& sin = informeSin->Ejecutar();
     EXPECT_EQ(Unidos(sin, "lblNombreInforme"), "Relación de Cultivadores sin Contratos");
     EXPECT_EQ(Unidos(sin, "txtCIFNIF"), "11111111H|22222222J");
-    EXPECT_EQ(Unidos(sin, "txtNombre"), "CANO PEREZ, |DIAZ");
+    EXPECT_EQ(Unidos(sin, "txtNombre"), "CANO|DIAZ");
     pruebas::ComprobarVolcado(sin, "acrInformeListadoCultSinContratos");
     (void)eva;
 
@@ -170,7 +173,7 @@ TEST_F(Contratos, ListadosDeContratosConSusAdendasYTotales) {
     EXPECT_EQ(Unidos(todos, "txtAdenda"), "NO|SI|SI");
     EXPECT_EQ(Unidos(todos, "txtKilosAdenda"), "0|1.500|0");
     EXPECT_EQ(Unidos(todos, "txtFechaContrato"), "01/03/2023|01/03/2023|01/03/2023");
-    EXPECT_EQ(Unidos(todos, "txtNombre"), "CANO PEREZ, |BLANCO ROS, ANA|BLANCO ROS, ANA");
+    EXPECT_EQ(Unidos(todos, "txtNombre"), "CANO|BLANCO ROS, ANA|BLANCO ROS, ANA");
     EXPECT_EQ(Unidos(todos, "txtTotalContratos"), "3");
     EXPECT_EQ(Unidos(todos, "txtTotalKilosContratados"), "32.445");
     EXPECT_EQ(Unidos(todos, "txtTotalKilosAdendas"), "33.945");
@@ -219,6 +222,34 @@ TEST_F(Contratos, ResumenDeContratosCuentaElUsoComoPrimerYSegundoContrato) {
     EXPECT_EQ(Unidos(doc, "txtTotalKilosNoAmparados"), "1.500");
     EXPECT_EQ(Unidos(doc, "txtTotalEntregas"), "4");
     pruebas::ComprobarVolcado(doc, "acrInformeResumenContratos");
+}
+
+// A share that names no second contract, in whatever form it was stored, prints neither a number nor
+// kilos under it; a company stored with a Null given name prints its name alone, as with the empty text.
+TEST_F(Contratos, NingunContratoYNingunNombreSeLeenIgualEnCualquierForma) {
+    const double nulo = Tercero("B12345674", S("ALGODONES DEL ESTE SL"), Nulo, Nulo);
+    const double vacio = Tercero("A58818501", S("ALGODONES DEL OESTE SA"), S(""), S(""));
+    const vb::Variant ninguno[] = {Nulo, S(""), S("   "), S("00000000")};
+    int numero = 0;
+    for (const vb::Variant& c : ninguno)
+        Parte(Entrega("00", "00000" + std::to_string(++numero), 1000), nulo, 1000, S("01000001"), 1000, c, 0);
+    Parte(Entrega("00", "000009", 1000), nulo, 1000, S("01000001"), 600, S("01000002"), 400);
+    auto informe = informes.EntregasCultivador(nulo);
+    const Documento& doc = informe->Ejecutar();
+    EXPECT_EQ(Unidos(doc, "txtNumeroContrato1"), "01000001|01000001|01000001|01000001|01000001");
+    EXPECT_EQ(Unidos(doc, "txtNumeroContrato2"), " | | | |01000002");
+    EXPECT_EQ(Unidos(doc, "txtKilosContrato2"), "400");
+    pruebas::DocumentoEnSuSitio(doc);
+
+    for (const char* cif : {"B12345674", "A58818501"}) Contrato(cif, std::string("0100001") + cif[0], 100);
+    for (const auto& [cif, nombre] : {std::pair{"B12345674", "ALGODONES DEL ESTE SL"},
+                                      std::pair{"A58818501", "ALGODONES DEL OESTE SA"}}) {
+        auto listado = informes.InformeListadoContratosTercero(cif);
+        EXPECT_EQ(Unidos(listado->Ejecutar(), "txtNombre"), nombre);
+    }
+    auto todos = informes.InformeListadoContratos();
+    EXPECT_EQ(Unidos(todos->Ejecutar(), "txtNombre"), "ALGODONES DEL OESTE SA|ALGODONES DEL ESTE SL");
+    (void)vacio;
 }
 
 // Without the company row the grower's deliveries end with his heading and no line (each line's

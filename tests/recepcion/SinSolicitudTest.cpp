@@ -1,6 +1,7 @@
 // Growers without application: the running order number, the record the save writes with its
 // signer, the declaration printed after the commit of the grower's first delivery only, and the
 // editor's button that prints the declarations again for the growers still without application.
+#include "Informes/acrCultivadoresSinSol.h"
 #include "PruebaEntregas.h"
 #include "ado/Transaccion.h"
 #include "bd/IndicesAlAbrir.h"
@@ -129,6 +130,51 @@ TEST_F(SinAplicacion, ElBotonDeVerImprimeLasCartasDeEsaEntrega) {
                       "No existen cultivadores sin número de solicitud única para esta entrega");
         }
     }
+}
+
+// An annulled control document hands over no letter, as it counts no kilos: the button prints none of
+// its letters, the letter's report finds none, and a grower whose only delivery was annulled gets his
+// letter with the next one. A Null mark is no annulment.
+TEST_F(SinAplicacion, UnaEntregaAnuladaNoDejaCartasPendientes) {
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    const double juan = Tercero("77777777B", "LARA", "", "JUAN");
+    struct Caso {
+        const char* nombre;
+        vb::Variant marca;
+        std::string impresas;
+    };
+    const Caso casos[] = {{"Null", vb::Variant(vb::Null), "DD"},
+                          {"not annulled", vb::Variant(false), "DD"},
+                          {"annulled", vb::Variant(true), ""}};
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const double multiple = Entrega("00000" + std::to_string(++numero), 9000, F(15, 10), true);
+        Guardar(multiple, eva, 0);
+        Guardar(multiple, juan, 0);
+        vexa::ConexionBD->Execute("UPDATE Entregas SET Boleta_Anulada = ? WHERE Id = ?",
+                                  {c.marca, vb::Variant(multiple)});
+        impresora->volcados.clear();
+        ui->OlvidarInteracciones();
+        vexa::ImprimirDeclaracionesEntrega(multiple);
+        EXPECT_EQ(Declaraciones(), c.impresas);
+        if (c.impresas.empty()) {
+            ASSERT_FALSE(ui->Mensajes().empty());
+            EXPECT_EQ(ui->Mensajes().back().texto,
+                      "No existen cultivadores sin número de solicitud única para esta entrega");
+        }
+        EXPECT_EQ(Numero("SELECT COUNT(*) FROM (" + vexarep::acrCultivadoresSinSol::Consulta(eva, multiple) +
+                         ") AS Cartas"),
+                  c.impresas.empty() ? 0 : 1);
+    }
+    // Ana's first delivery is annulled after its letter was recorded: her next one prints it.
+    const double ana = Tercero("88888888Y", "RUIZ", "", "ANA");
+    const double anulada = Entrega("000010", 5000);
+    EXPECT_TRUE(Guardar(anulada, ana, 0));
+    vexa::ConexionBD->Execute("UPDATE Entregas SET Boleta_Anulada = ? WHERE Id = ?",
+                              {vb::Variant(true), vb::Variant(anulada)});
+    EXPECT_TRUE(Guardar(Entrega("000011", 5000), ana, 0));
+    EXPECT_FALSE(Guardar(Entrega("000012", 5000), ana, 0));
 }
 
 // A letter's reference is never given again: not once its row went with a deleted delivery, not to
