@@ -409,6 +409,8 @@ TEST_F(ImportacionTerceros, SociedadSoloConRazonSocialYSolicitudDeLaTablaDeSolic
     Terceros({LineaSC("00001", Bloque("AGRO SUR SL", "DEBE", "IGNORARSE", cif))});
     ASSERT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
     EXPECT_TRUE(vb::Texto(Valor("SELECT Segundo_Apellido FROM Terceros")).empty());
+    // Stored as the party window stores a company: empty names, not none.
+    EXPECT_EQ(Numero("SELECT count(*) FROM Terceros WHERE Segundo_Apellido = '' AND Nombre = ''"), 1);
     EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Solicitud_Pago_Unico FROM Terceros")), "55");
     EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Comunidad_Autonoma FROM Terceros")), "01");
     EXPECT_EQ(vb::Texto(Valor("SELECT Codigo_Postal FROM Terceros")), "41001");
