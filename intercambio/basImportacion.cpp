@@ -390,13 +390,24 @@ long ComprobarCabeceraImportacion(const std::string& linea, NombrePaquete& paque
         CabeceraRechazada("campana", Valor(c.at("campana")) + "; la campaña actual acaba en " + campana,
                           ErrorCamposCabecera);
     }
-    for (const auto& [campo, delNombre] :
-         {std::pair{"tipo", &paquete.TipoPaquete}, std::pair{"paquete", &paquete.NumeroPaquete},
-          std::pair{"factoria", &paquete.CodigoFactoria}})
-        if (c.at(campo) != *delNombre) {
-            EscribirEstadoProceso(
-                "   El tipo del paquete del registro IP no coincide con el del nombre del fichero.", true);
-            CabeceraRechazada(campo, Valor(c.at(campo)) + "; el nombre del fichero dice " + Valor(*delNombre),
+    // Each part the header repeats from the file name says which one differs: a renamed file, or one
+    // whose header was written for another package or gin.
+    struct ParteNombre {
+        const char* campo;
+        const std::string* delNombre;
+        const char* cual;
+    };
+    for (const ParteNombre& p : {ParteNombre{"tipo", &paquete.TipoPaquete, "El tipo de paquete"},
+                                 ParteNombre{"paquete", &paquete.NumeroPaquete, "El número de paquete"},
+                                 ParteNombre{"factoria", &paquete.CodigoFactoria, "El código de factoría"}})
+        if (c.at(p.campo) != *p.delNombre) {
+            EscribirEstadoProceso("   " + std::string(p.cual) + " del registro IP (" + Valor(c.at(p.campo)) +
+                                      ") no coincide con el del nombre del fichero (" + Valor(*p.delNombre) +
+                                      "). Compruebe que el fichero no se ha renombrado; si no, pida a quien "
+                                      "lo envió que lo genere de nuevo.",
+                                  true);
+            CabeceraRechazada(p.campo,
+                              Valor(c.at(p.campo)) + "; el nombre del fichero dice " + Valor(*p.delNombre),
                               ErrorCabeceraNoCoincide);
         }
     const long registros = EnteroCampo(c, "documentos");

@@ -452,6 +452,49 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// A header that does not repeat its file name's type, number or gin says which of them differs, with
+// both values and what to do.
+TEST_F(Importacion, CabeceraQueNoCoincideConElNombreDiceQueParte) {
+    const auto ip = [](const std::string& tipo, const std::string& numero, const std::string& factoria) {
+        return Importacion::Cabecera(tipo, numero, 1).replace(11, 2, factoria);
+    };
+    const std::string hacer =
+        ". Compruebe que el fichero no se ha renombrado; si no, pida a quien lo envió que lo "
+        "genere de nuevo.";
+    struct Caso {
+        std::string cabecera, correcta, incorrecta;
+    };
+    const std::vector<Caso> casos{
+        {ip("21", "00001", "01"),
+         "   El tipo de paquete del registro IP (\"21\") no coincide con el del nombre del fichero (\"03\")" +
+             hacer,
+         "   Línea 1 del fichero, registro IP, campo tipo de paquete: \"21\"; el nombre del fichero dice "
+         "\"03\"."},
+        {ip("03", "00002", "01"),
+         "   El número de paquete del registro IP (\"00002\") no coincide con el del nombre del fichero "
+         "(\"00001\")" +
+             hacer,
+         "   Línea 1 del fichero, registro IP, campo número de paquete: \"00002\"; el nombre del fichero "
+         "dice "
+         "\"00001\"."},
+        {ip("03", "00001", "02"),
+         "   El código de factoría del registro IP (\"02\") no coincide con el del nombre del fichero "
+         "(\"01\")" +
+             hacer,
+         "   Línea 1 del fichero, registro IP, campo código de factoría: \"02\"; el nombre del fichero dice "
+         "\"01\"."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.correcta);
+        Importar(Fichero("X0300001.E01", {c.cabecera, BC(1, "1", "00001")}));
+        EXPECT_NE(std::find(Correctas().begin(), Correctas().end(), c.correcta), Correctas().end());
+        EXPECT_EQ(Incorrectas(),
+                  (std::vector<std::string>{c.incorrecta,
+                                            vexa::LineaErrorImportacion(vexa::ErrorCabeceraNoCoincide)}));
+        EXPECT_EQ(Filas("Balas"), 0);
+    }
+}
+
 TEST_F(Importacion, HijosDeCualquierFormaYUltimaCabeceraSinHijos) {
     // Lots 001 with two bale lines and 002 as the last line, without bales; 2 records in the IP.
     GradoYFirmante();
