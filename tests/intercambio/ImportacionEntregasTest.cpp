@@ -416,6 +416,42 @@ TEST_F(ImportacionTerceros, SociedadSoloConRazonSocialYSolicitudDeLaTablaDeSolic
     EXPECT_EQ(vb::Texto(Valor("SELECT Codigo_Postal FROM Terceros")), "41001");
 }
 
+// A byte that is no character of Windows-1252 (NUL, or one of the five codes the page leaves
+// undefined) refuses its party, naming the line and the field; the next party is stored.
+TEST_F(ImportacionTerceros, ByteQueNoEsCaracterRechazaSuTercero) {
+    const std::string cif = "B1234567" + vexa::CalcularDigitoCif("1234567");
+    struct Caso {
+        int byte;
+        bool enNombre;  // a person's first name, else a company's name
+        std::string incorrecta;
+    };
+    const std::string lugar = "   Línea 2 del fichero, registro SC 00001, campo tercero ";
+    const std::string motivo =
+        " no es un carácter de Windows-1252; corrija el fichero o pida que lo envíen de nuevo.";
+    const std::vector<Caso> casos{
+        {0x00, false, lugar + "(primer apellido o razón social): el byte 0x00" + motivo},
+        {0x81, true, lugar + "(nombre): el byte 0x81" + motivo},
+        {0x8D, false, lugar + "(primer apellido o razón social): el byte 0x8D" + motivo},
+        {0x8F, true, lugar + "(nombre): el byte 0x8F" + motivo},
+        {0x90, false, lugar + "(primer apellido o razón social): el byte 0x90" + motivo},
+        {0x9D, true, lugar + "(nombre): el byte 0x9D" + motivo},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.byte);
+        const std::string raro = c.byte == 0 ? std::string(1, '\0') : vb::Chr(c.byte);
+        const std::string mala = c.enNombre ? Bloque("GARCIA", "LEON", "RO" + raro + "SA", " 44444444A")
+                                            : Bloque("AGRO" + raro + "SUR SL", "", "", cif);
+        vexa::ErroresPaquete = 0;
+        Terceros({LineaSC("00001", mala), LineaSC("00002", Bloque("PEREZ", "GIL", "EVA", " 11111111H"))});
+        EXPECT_EQ(vexa::ErroresPaquete, 1);
+        EXPECT_EQ(Incorrectas(),
+                  (std::vector<std::string>{c.incorrecta, "   No se pudo procesar registro SC 00001"}));
+        EXPECT_EQ(Numero("SELECT count(*) FROM Terceros"), 1);
+        EXPECT_EQ(vb::Texto(Valor("SELECT Cif_Nif FROM Terceros")), "11111111H");
+        vexa::ConexionBD->Execute("DELETE FROM Terceros");
+    }
+}
+
 TEST_F(ImportacionTerceros, ContratoConDoceAdendasVuelveIgual) {
     Tercero("12345678Z", "PEÑA", "GIL", "EVA");
     const double id = Contrato("12345678Z", "01000077");
