@@ -123,8 +123,10 @@ protected:
         l = Poner(l, 429, Bloque("SANZ", "ORTIZ", "ANA", " 33333333P"));
         return l;
     }
+    // The grower's kilos go to contract 1 unless `kilos1` says otherwise.
     std::string LineaFP(const std::string& numero, int indice, const std::string& nif, long neto,
-                        const std::string& comunidad = "01", const std::string& contrato1 = "01000001") {
+                        const std::string& comunidad = "01", const std::string& contrato1 = "01000001",
+                        long kilos1 = -1, const std::string& contrato2 = "00000000", long kilos2 = 0) {
         std::string l =
             vexa::FormarLinea(vexa::Diseno("8Q"), {{"codigo", "FP"},
                                                    {"numero", vb::Variant(vb::Val(numero))},
@@ -133,9 +135,9 @@ protected:
                                                    {"comunidad", comunidad},
                                                    {"pesoNeto", vb::Variant(neto)},
                                                    {"contrato1", contrato1},
-                                                   {"kilos1", vb::Variant(neto)},
-                                                   {"contrato2", vb::Variant(0L)},
-                                                   {"kilos2", vb::Variant(0L)}});
+                                                   {"kilos1", vb::Variant(kilos1 < 0 ? neto : kilos1)},
+                                                   {"contrato2", contrato2},
+                                                   {"kilos2", vb::Variant(kilos2)}});
         return Poner(l, 11, Bloque("LOPEZ", "DIAZ", "JUAN", nif));
     }
     void Importar(const std::vector<std::string>& lineas) { Paquete("20", "FC", lineas); }
@@ -244,6 +246,46 @@ TEST_F(ImportacionEntregas, CadaEntregaRechazadaCuentaUnError) {
             << c.nombre << ": parties rolled back too";
         EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << c.nombre;
     }
+}
+
+// A share whose contract kilos break the rule refuses its delivery with the line it came in, the
+// grower and the figures, as the file of one delivery's growers says it; nothing is stored.
+TEST_F(ImportacionEntregas, KilosDeContratoQueNoSonElPesoNetoSeDicenConSuLinea) {
+    PrepararCultivadores();
+    Contrato("44444444A", "01000002");
+    const std::string uno =
+        "   Línea 3 del fichero: El cultivador 44444444A tiene 9.000 kilos en el contrato "
+        "01000001 y un peso neto de 10.000 kilos: con un solo contrato sus kilos deben "
+        "ser el peso neto.";
+    struct Caso {
+        std::string nombre, fp, incorrecta;
+    };
+    const std::vector<Caso> casos{
+        {"one contract short", LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 9000), uno},
+        {"kilos on a second contract that is none",
+         LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 9000, "00000000", 1000), uno},
+        {"two contracts short",
+         LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 5000, "01000002", 4000),
+         "   Línea 3 del fichero: El cultivador 44444444A tiene 9.000 kilos en sus contratos 01000001 y "
+         "01000002 (5.000 + 4.000) y un peso neto de 10.000 kilos: los kilos de los dos contratos deben "
+         "sumar "
+         "el peso neto."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexa::ErroresPaquete = 0;
+        Importar({LineaFC("00001", "000015", 1, 10000), c.fp});
+        EXPECT_EQ(vexa::ErroresPaquete, 1);
+        EXPECT_EQ(Incorrectas().front(), c.incorrecta);
+        EXPECT_EQ(Incorrectas().back(), "La entrega 01030015 no se almacenará en Base de Datos.");
+        EXPECT_FALSE(Contiene(Incorrectas(), "Error inesperado"));
+        EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 0);
+        EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 0);
+    }
+    Importar({LineaFC("00001", "000015", 1, 10000),
+              LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 6000, "01000002", 4000)});
+    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+    EXPECT_EQ(Numero("SELECT KilosContrato2 FROM Cultivadores_Entrega"), 4000);
 }
 
 TEST_F(ImportacionEntregas, DocumentoDeCalidadEnBlancoTipoOrigenYAnulacionSeConservan) {
@@ -554,9 +596,9 @@ protected:
                                                       {"autorizado", autoriza},
                                                       {"pesoNeto", vb::Variant(neto)},
                                                       {"contrato1", contrato1},
-                                                      {"kilos1", vb::Variant(neto)},
-                                                      {"contrato2", "00000000"},
-                                                      {"kilos2", vb::Variant(0L)}});
+                                                      {"kilos1", vb::Variant(kilos1)},
+                                                      {"contrato2", contrato2},
+                                                      {"kilos2", vb::Variant(kilos2)}});
     }
     // The file imported as the package window does; true when it ended without errors.
     bool Cargar(const std::vector<std::string>& lineas, const std::string& nombre = "X25051234.E01") {
