@@ -677,12 +677,6 @@ void EscribirIncorrectas(const std::string& texto) {
     EscribirEstadoProceso("   " + texto.substr(inicio), false);
 }
 
-void NoCargado() {
-    EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);
-    EscribirEstadoProceso(" Se terminó con ... ", true);
-    EscribirEstadoProceso("          ... paquete no cargado.", true);
-}
-
 // Loads a package that passed its checks, with its type's counter, in one transaction. A package
 // that does not come after the last one of its type, or that brings bales no bale book can take
 // (which would stop every later day close), is loaded only when the user says so, asked with no
@@ -697,7 +691,7 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
         if (!posterior && !noPosteriorAceptado) {
             if (!CargarNoPosterior(paquete, visto)) {
                 EscribirEstadoProceso("   " + TextoNoPosterior(paquete, visto), false);
-                NoCargado();
+                EscribirPaqueteNoCargado();
                 return;
             }
             noPosteriorAceptado = true;
@@ -710,7 +704,7 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
             if (ventanas::UI().MsgBox(pregunta, ventanas::vbYesNo | ventanas::vbQuestion |
                                                     ventanas::vbDefaultButton2) != ventanas::vbYes) {
                 EscribirIncorrectas(texto);
-                NoCargado();
+                EscribirPaqueteNoCargado();
                 return;
             }
             aceptadas.clear();
@@ -748,6 +742,12 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
 
 }  // namespace
 
+void EscribirPaqueteNoCargado() {
+    EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);
+    EscribirEstadoProceso(" Se terminó con ... ", true);
+    EscribirEstadoProceso("          ... paquete no cargado.", true);
+}
+
 void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) {
     ErroresPaquete = 0;
     RegistrosYaEnSistema = 0;
@@ -762,9 +762,7 @@ void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) 
             if (!importador)
                 ErrorEnLinea("   Error, no corresponde con un tipo válido para la importación.", false,
                              ErrorNombrePaquete, "AbrirPaquete");
-            ado::Transaccion t(*ConexionBD);
             importador(carpeta, ruta.filename().string());
-            t.Confirmar();
         } else {
             NombrePaquete paquete = ComprobarNombreFichero(nombre, true, false);
             ComprobarEstructuraPaquete(paquete, ruta);

@@ -111,7 +111,8 @@ using CargadorRegistro = std::function<bool(const std::string& linea, FicheroImp
 // The loader of a package type (basCargadores.cpp); nullptr when the type loads nothing (type 15).
 const CargadorRegistro* CargadorDeTipo(std::string_view tipo);
 // The import of a file with a 13-character name (the growers of one delivery): runs inside the
-// framework's error handling and transaction like a loading pass; empty while not available.
+// framework's error handling and opens its own transaction, since it may have to ask the user first;
+// empty while not available.
 using ImportadorNombreLargo = std::function<void(const std::string& carpeta, const std::string& nombre)>;
 const ImportadorNombreLargo& ImportadorCultivadoresEntrega();
 
@@ -149,6 +150,10 @@ bool ValidarYGuardarRegistro(const CamposLeidos& c, bool (*validar)(const Campos
 // line were valid, each outcome written to the status window; true when it was stored.
 bool GuardarRegistroConLineas(const CamposLeidos& cabecera, bool validos,
                               const std::function<bool()>& guardar);
+
+// The closing lines of an import that stored nothing because it was refused as a whole (by the user,
+// or by a check over the whole file).
+void EscribirPaqueteNoCargado();
 
 // The package window's Añadir in import mode: asks for a file and imports it.
 void ElegirFicheroImportacion();
