@@ -14,6 +14,16 @@ bool TieneTexto(const vb::Variant& v) {
 
 }  // namespace
 
+// A company, or a foreign party, has no second surname nor first name: stored as empty text, as the
+// party window writes them, whichever path (window, package import) stores the row, so that listings
+// and checks meet one form.
+void Terceros::NombresVaciosComoTexto() {
+    for (const char* columna : {"Segundo_Apellido", "Nombre"}) {
+        const vb::Variant v = ObtenerValorCampo(columna);
+        if (v.esNull() || v.esEmpty()) AsignarValorCampo(columna, vb::Variant(std::string()));
+    }
+}
+
 bool Terceros::EsValido() {
     // A flag never set counts as foreign, as the rules always have: only the name field is asked for.
     const vb::Variant marca = ObtenerValorCampo("Extranjero");
@@ -26,7 +36,11 @@ bool Terceros::EsValido() {
         AsignarValorCampo("Cif_Nif", vb::Variant(CifNifGuardado(vb::Texto(codigo), extranjero)));
 
     if (!TextoRequerido("Cif_Nif", "C.I.F./N.I.F")) return false;
-    if (extranjero) return TextoRequerido("Primer_Apellido_Razon_Social", "Razón Social");
+    if (extranjero) {
+        if (!TextoRequerido("Primer_Apellido_Razon_Social", "Razón Social")) return false;
+        NombresVaciosComoTexto();
+        return true;
+    }
 
     // A missing code reaches the rule as empty text and is refused by it, rather than failing the save
     // with a conversion error.
@@ -39,6 +53,7 @@ bool Terceros::EsValido() {
             return Falla("No debe introducir Segundo Apellido asociado a C.I.F.");
         if (TieneTexto(ObtenerValorCampo("Nombre")))
             return Falla("No debe introducir Nombre asociado a C.I.F.");
+        NombresVaciosComoTexto();
         return true;
     }
     return TextoRequerido("Primer_Apellido_Razon_Social", "Primer Apellido") &&

@@ -38,6 +38,7 @@ public:
     bool EsValido() override;
 
 protected:
+    void NombresVaciosComoTexto();
     // One party per CIF/NIF: the look-up runs under the insert's own write lock.
     void ComprobarDuplicado(ado::Connection& c) override;
 };

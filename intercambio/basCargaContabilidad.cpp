@@ -108,6 +108,25 @@ bool MovimientoBalaValido(const CamposLeidos& cb, const CamposLeidos& cp) {
     return true;
 }
 
+constexpr std::size_t AnchoCB = 33, AnchoBala = 8;
+
+// Why a bale line is not 33 characters long. A bale code longer than its 8 characters pushes the
+// fields after it along: when the line reads well with the code that long, the code is named.
+std::string TamanoCB(const std::string& linea, long enFichero, const std::string& registro) {
+    if (linea.size() > AnchoCB && linea.size() - AnchoCB < 8) {
+        const std::size_t largo = AnchoBala + linea.size() - AnchoCB;
+        const std::string resto = linea.substr(11 + largo);
+        const std::string codigo = vb::DesdeCp1252(linea.substr(11, largo));
+        if (Uno(resto.substr(0, 1), "GF") && Uno(resto.substr(1, 1), "ECP") &&
+            EsNumeroValido(vb::Trim(resto.substr(2)), false))
+            return "      " + LugarEnFichero(enFichero, registro, "CB", "bala") + ": el código \"" +
+                   vb::Trim(codigo) + "\" tiene " + std::to_string(vb::Len(vb::Trim(codigo))) +
+                   " caracteres y no puede pasar de " + std::to_string(AnchoBala) + ".";
+    }
+    return "      " + LugarEnFichero(enFichero, registro) + ": mide " + std::to_string(linea.size()) +
+           " caracteres en lugar de " + std::to_string(AnchoCB) + ".";
+}
+
 bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<CamposLeidos>& guardadas,
                      FicheroImportacion& fichero) {
     bool resultado = true;
@@ -115,13 +134,14 @@ bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<Ca
     std::int64_t suma = 0;
     const std::string del = " del CP " + cp.at("numero");
     for (std::string linea; fichero.LeerHijo("CP", linea);) {
-        if (linea.size() != 33) {
-            EscribirEstadoProceso("      El tamaño del registro CB no es correcto", false);
-            resultado = false;
-        }
         const CamposLeidos cb = LeerCampos("CB", linea);
         const bool valida = ValidarRegistroCB(cb);
         const std::string codigo = cb.at("codigo") + " " + cb.at("indice");
+        if (linea.size() != AnchoCB) {
+            EscribirEstadoProceso("      El tamaño del registro CB no es correcto", false);
+            EscribirEstadoProceso(TamanoCB(linea, fichero.NumeroLinea(), codigo + del), false);
+            resultado = false;
+        }
         if (!HijoEnSuSitio(cb, cp, guardadas.size(), codigo + del)) resultado = false;
         if (!MovimientoBalaValido(cb, cp)) {
             EscribirEstadoProceso(
@@ -131,7 +151,7 @@ bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<Ca
         }
         // A line of another length (a bale code longer than its 8 characters shifts every field after
         // it) is refused above: its weight is no number to add.
-        if (linea.size() == 33) suma += EnteroCampo(cb, "peso");
+        if (linea.size() == AnchoCB) suma += EnteroCampo(cb, "peso");
         if (cabeceraValida && static_cast<std::int32_t>(guardadas.size()) < balas && valida) {
             guardadas.push_back(cb);
         } else {

@@ -100,6 +100,15 @@ std::string Lugar(long linea, const std::string& registro, std::string_view dise
     return lugar;
 }
 
+}  // namespace
+
+std::string LugarEnFichero(long linea, const std::string& registro, std::string_view diseno,
+                           std::string_view campo) {
+    return Lugar(linea, registro, diseno, campo);
+}
+
+namespace {
+
 // A value quoted when it is short enough to read in the status window; a long one is only named.
 std::string Valor(std::string_view valor) {
     return valor.size() <= 20 ? "\"" + std::string(valor) + "\"" : std::string("su valor");
@@ -247,6 +256,11 @@ const std::string& FicheroImportacion::LeerLinea() {
     return lineas_[siguiente_++];
 }
 
+const std::string& FicheroImportacion::LineaLeida() const {
+    static const std::string ninguna;
+    return siguiente_ == 0 ? ninguna : lineas_[siguiente_ - 1];
+}
+
 void FicheroImportacion::Devolver() {
     if (siguiente_ > 0) --siguiente_;
 }
@@ -286,6 +300,39 @@ bool CampoRechazado(const CamposLeidos& c, std::string_view codigoDiseno, std::s
     return false;
 }
 
+namespace {
+
+// NUL and the five codes Windows-1252 leaves undefined.
+bool EsByteNoValido(unsigned char b) {
+    return b == 0x00 || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+std::string Hexadecimal(unsigned char b) {
+    static const char cifras[] = "0123456789ABCDEF";
+    return std::string("0x") + cifras[b >> 4] + cifras[b & 0x0F];
+}
+
+// The part of a party block (names and NIF field) a position falls in, from 0.
+std::string ParteBloque(std::size_t posicion) {
+    return posicion < 40    ? " (primer apellido o razón social)"
+           : posicion < 80  ? " (segundo apellido)"
+           : posicion < 100 ? " (nombre)"
+                            : " (C.I.F./N.I.F.)";
+}
+
+}  // namespace
+
+CaracterNoValido::CaracterNoValido(std::string_view diseno, std::string_view campo, std::string_view parte,
+                                   unsigned char byte)
+    : vb::ErrorVB(ErrorCaracterNoValido, "LeerCampos",
+                  "Carácter no válido en el campo " + NombreCampo(diseno, campo) + std::string(parte) +
+                      ": el byte " + Hexadecimal(byte) + " no es un carácter de Windows-1252."),
+      Diseno(diseno),
+      Campo(campo),
+      Parte(parte),
+      Motivo("el byte " + Hexadecimal(byte) +
+             " no es un carácter de Windows-1252; corrija el fichero o pida que lo envíen de nuevo") {}
+
 CamposLeidos LeerCampos(std::string_view codigoDiseno, std::string_view linea) {
     CamposLeidos c;
     for (const auto& campo : Diseno(codigoDiseno).Campos) {
@@ -293,6 +340,11 @@ CamposLeidos LeerCampos(std::string_view codigoDiseno, std::string_view linea) {
         const std::string_view texto = desde >= linea.size()
                                            ? std::string_view()
                                            : linea.substr(desde, static_cast<std::size_t>(campo.Ancho));
+        for (std::size_t i = 0; i < texto.size(); ++i)
+            if (EsByteNoValido(static_cast<unsigned char>(texto[i])))
+                throw CaracterNoValido(codigoDiseno, campo.Nombre,
+                                       campo.Formato == Forma::Tercero ? ParteBloque(i) : std::string(),
+                                       static_cast<unsigned char>(texto[i]));
         c.emplace(std::string(campo.Nombre), vb::DesdeCp1252(texto));
     }
     return c;
@@ -390,13 +442,24 @@ long ComprobarCabeceraImportacion(const std::string& linea, NombrePaquete& paque
         CabeceraRechazada("campana", Valor(c.at("campana")) + "; la campaña actual acaba en " + campana,
                           ErrorCamposCabecera);
     }
-    for (const auto& [campo, delNombre] :
-         {std::pair{"tipo", &paquete.TipoPaquete}, std::pair{"paquete", &paquete.NumeroPaquete},
-          std::pair{"factoria", &paquete.CodigoFactoria}})
-        if (c.at(campo) != *delNombre) {
-            EscribirEstadoProceso(
-                "   El tipo del paquete del registro IP no coincide con el del nombre del fichero.", true);
-            CabeceraRechazada(campo, Valor(c.at(campo)) + "; el nombre del fichero dice " + Valor(*delNombre),
+    // Each part the header repeats from the file name says which one differs: a renamed file, or one
+    // whose header was written for another package or gin.
+    struct ParteNombre {
+        const char* campo;
+        const std::string* delNombre;
+        const char* cual;
+    };
+    for (const ParteNombre& p : {ParteNombre{"tipo", &paquete.TipoPaquete, "El tipo de paquete"},
+                                 ParteNombre{"paquete", &paquete.NumeroPaquete, "El número de paquete"},
+                                 ParteNombre{"factoria", &paquete.CodigoFactoria, "El código de factoría"}})
+        if (c.at(p.campo) != *p.delNombre) {
+            EscribirEstadoProceso("   " + std::string(p.cual) + " del registro IP (" + Valor(c.at(p.campo)) +
+                                      ") no coincide con el del nombre del fichero (" + Valor(*p.delNombre) +
+                                      "). Compruebe que el fichero no se ha renombrado; si no, pida a quien "
+                                      "lo envió que lo genere de nuevo.",
+                                  true);
+            CabeceraRechazada(p.campo,
+                              Valor(c.at(p.campo)) + "; el nombre del fichero dice " + Valor(*p.delNombre),
                               ErrorCabeceraNoCoincide);
         }
     const long registros = EnteroCampo(c, "documentos");
@@ -447,6 +510,25 @@ struct ErrorEnLineaFichero : vb::ErrorVB {
                       "Línea " + std::to_string(linea) + " del fichero: " + e.descripcion) {}
 };
 
+// A line with a byte that is no character: its record is refused like any other, naming the line and
+// the field, and the child lines of its header that the loader had not read are passed over.
+void RechazarCaracterNoValido(const CaracterNoValido& e, FicheroImportacion& fichero,
+                              const std::string& cabecera, const std::string& tipo) {
+    const std::string& mala = fichero.LineaLeida();
+    EscribirEstadoProceso(
+        "   " +
+            Lugar(fichero.NumeroLinea(), RegistroDeLinea(vb::Left(vb::DesdeCp1252(mala), 2), mala), e.Diseno,
+                  e.Campo) +
+            e.Parte + ": " + e.Motivo + ".",
+        false);
+    const EstructuraTipo& estructura = Estructura(tipo);
+    if (estructura.Hijos)
+        for (std::string hijo; fichero.LeerHijo(estructura.Codigo, hijo);) {
+        }
+    EscribirEstadoProceso("   No se pudo procesar registro " + RegistroDeLinea(estructura.Codigo, cabecera),
+                          false);
+}
+
 }  // namespace
 
 void CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ruta) {
@@ -463,7 +545,13 @@ void CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ru
         try {
             // Each record in a savepoint of its own: a refused record leaves nothing behind.
             ado::Transaccion registro(*ConexionBD);
-            if ((*cargador)(linea, fichero)) {
+            bool guardado = false;
+            try {
+                guardado = (*cargador)(linea, fichero);
+            } catch (const CaracterNoValido& e) {
+                RechazarCaracterNoValido(e, fichero, linea, paquete.TipoPaquete);
+            }
+            if (guardado) {
                 registro.Confirmar();
             } else {
                 registro.Deshacer();
@@ -589,12 +677,6 @@ void EscribirIncorrectas(const std::string& texto) {
     EscribirEstadoProceso("   " + texto.substr(inicio), false);
 }
 
-void NoCargado() {
-    EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);
-    EscribirEstadoProceso(" Se terminó con ... ", true);
-    EscribirEstadoProceso("          ... paquete no cargado.", true);
-}
-
 // Loads a package that passed its checks, with its type's counter, in one transaction. A package
 // that does not come after the last one of its type, or that brings bales no bale book can take
 // (which would stop every later day close), is loaded only when the user says so, asked with no
@@ -609,7 +691,7 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
         if (!posterior && !noPosteriorAceptado) {
             if (!CargarNoPosterior(paquete, visto)) {
                 EscribirEstadoProceso("   " + TextoNoPosterior(paquete, visto), false);
-                NoCargado();
+                EscribirPaqueteNoCargado();
                 return;
             }
             noPosteriorAceptado = true;
@@ -622,7 +704,7 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
             if (ventanas::UI().MsgBox(pregunta, ventanas::vbYesNo | ventanas::vbQuestion |
                                                     ventanas::vbDefaultButton2) != ventanas::vbYes) {
                 EscribirIncorrectas(texto);
-                NoCargado();
+                EscribirPaqueteNoCargado();
                 return;
             }
             aceptadas.clear();
@@ -660,6 +742,12 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
 
 }  // namespace
 
+void EscribirPaqueteNoCargado() {
+    EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);
+    EscribirEstadoProceso(" Se terminó con ... ", true);
+    EscribirEstadoProceso("          ... paquete no cargado.", true);
+}
+
 void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) {
     ErroresPaquete = 0;
     RegistrosYaEnSistema = 0;
@@ -674,9 +762,7 @@ void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) 
             if (!importador)
                 ErrorEnLinea("   Error, no corresponde con un tipo válido para la importación.", false,
                              ErrorNombrePaquete, "AbrirPaquete");
-            ado::Transaccion t(*ConexionBD);
             importador(carpeta, ruta.filename().string());
-            t.Confirmar();
         } else {
             NombrePaquete paquete = ComprobarNombreFichero(nombre, true, false);
             ComprobarEstructuraPaquete(paquete, ruta);
@@ -690,8 +776,10 @@ void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) 
             EscribirEstadoProceso("   " + std::string(e.what()), false);
             EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);
         }
-        // A file or the database's disk: the description says what and where.
-        const bool explicado = EsErrorDeFichero(n) || n == ado::errores::Bloqueo;
+        // A file, the database's disk, or a byte that is no character: the description says what and
+        // where.
+        const bool explicado =
+            EsErrorDeFichero(n) || n == ado::errores::Bloqueo || n == ErrorCaracterNoValido;
         if (explicado && !enCarga) {
             EscribirEstadoProceso("   " + std::string(e.what()), false);
             EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);

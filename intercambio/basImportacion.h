@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "intercambio/basPaquetes.h"
+#include "vb/ErrorVB.h"
 #include "vb/Fecha.h"
 
 namespace vexa {
@@ -48,6 +49,7 @@ constexpr long ErrorNumeroRegistros = 14;
 constexpr long ErrorCamposCabecera = 15;
 constexpr long ErrorFechaCabecera = 16;
 constexpr long ErrorEstructura = 21;
+constexpr long ErrorCaracterNoValido = 22;
 
 // The package file being imported, read line by line. A loader reads its child lines through it.
 class FicheroImportacion {
@@ -66,6 +68,8 @@ public:
     bool LeerHijo(std::string_view codigo, std::string& linea);
     // The number in the file (from 1) of the line last read; 0 before any.
     long NumeroLinea() const { return static_cast<long>(siguiente_); }
+    // The line last read; empty before any.
+    const std::string& LineaLeida() const;
 
 private:
     std::vector<std::string> lineas_;
@@ -73,9 +77,21 @@ private:
 };
 
 // A record's fields by name, as program text, each exactly as wide as its layout says (a short line
-// gives short or empty fields).
+// gives short or empty fields). A field holding a byte that is no character of Windows-1252 (NUL, or
+// one of the five codes the page leaves undefined) raises CaracterNoValido: no package brings them,
+// and stored in a name they would travel on to every document and package.
 using CamposLeidos = std::map<std::string, std::string, std::less<>>;
 CamposLeidos LeerCampos(std::string_view codigoDiseno, std::string_view linea);
+
+// The field and the byte LeerCampos refused; the loading pass refuses the record of that line.
+struct CaracterNoValido : vb::ErrorVB {
+    CaracterNoValido(std::string_view diseno, std::string_view campo, std::string_view parte,
+                     unsigned char byte);
+    // The layout and its field; in a party block, the part of it (" (nombre)"), else empty.
+    std::string Diseno, Campo, Parte;
+    // Why, as the status window says it after the line and field: "el byte 0x81 no es un carácter…".
+    std::string Motivo;
+};
 
 // The whole-number value of a field. A field that is no whole number raises error 13 and one beyond
 // a signed 32-bit integer error 6; either names the field, and the import adds the line.
@@ -95,10 +111,15 @@ using CargadorRegistro = std::function<bool(const std::string& linea, FicheroImp
 // The loader of a package type (basCargadores.cpp); nullptr when the type loads nothing (type 15).
 const CargadorRegistro* CargadorDeTipo(std::string_view tipo);
 // The import of a file with a 13-character name (the growers of one delivery): runs inside the
-// framework's error handling and transaction like a loading pass; empty while not available.
+// framework's error handling and opens its own transaction, since it may have to ask the user first;
+// empty while not available.
 using ImportadorNombreLargo = std::function<void(const std::string& carpeta, const std::string& nombre)>;
 const ImportadorNombreLargo& ImportadorCultivadoresEntrega();
 
+// Where a fault stands in the file, as the status window says it: "Línea 3 del fichero, registro BC
+// 00002" and, given a field of the layout `diseno`, ", campo peso neto".
+std::string LugarEnFichero(long linea, const std::string& registro, std::string_view diseno = {},
+                           std::string_view campo = {});
 // A field of the header record being loaded is refused: writes its line in the file, its record and
 // the field's name (the layout `codigoDiseno` of LeerCampos) with why, and gives false.
 bool CampoRechazado(const CamposLeidos& c, std::string_view codigoDiseno, std::string_view campo,
@@ -129,6 +150,10 @@ bool ValidarYGuardarRegistro(const CamposLeidos& c, bool (*validar)(const Campos
 // line were valid, each outcome written to the status window; true when it was stored.
 bool GuardarRegistroConLineas(const CamposLeidos& cabecera, bool validos,
                               const std::function<bool()>& guardar);
+
+// The closing lines of an import that stored nothing because it was refused as a whole (by the user,
+// or by a check over the whole file).
+void EscribirPaqueteNoCargado();
 
 // The package window's Añadir in import mode: asks for a file and imports it.
 void ElegirFicheroImportacion();

@@ -6,6 +6,7 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "datos/CultivadoresEntregas.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basImportarEntregas.h"
 #include "intercambio/basPaquetes.h"
@@ -14,6 +15,7 @@
 #include "shell/basRutinas.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/ServicioUI.h"
@@ -144,20 +146,39 @@ void CartasSinSolicitud(double idEntrega, const std::vector<CultivadorGuardado>&
     }
 }
 
-bool CargarLineaCultivador(const std::string& linea, double idEntrega, const FicheroImportacion& lector,
-                           std::vector<CultivadorGuardado>& guardados) {
+// A grower line of the file, read before anything is stored.
+struct LineaCultivador {
+    long Numero = 0;  // in the file, from 1
+    CamposLeidos Campos;
+};
+
+std::string Kilos(double kilos) {
+    return vb::Format(vb::Variant(kilos), "#,##0");
+}
+
+std::string Sin(const std::string& campo) {
+    return vb::Trim(campo);
+}
+
+// One line's form, and the contract kilos rule of a share, checked before anything is stored: a line
+// that fails is refused with its place in the file.
+bool ComprobarLinea(const std::string& linea, long numero, LineaCultivador& leida) {
     if (linea.size() != 72) {
-        EscribirEstadoProceso("   Error en el fichero: la línea " + std::to_string(lector.NumeroLinea()) +
-                                  " tiene " + std::to_string(linea.size()) + " caracteres y no 72.",
+        EscribirEstadoProceso("   Error en el fichero: la línea " + std::to_string(numero) + " tiene " +
+                                  std::to_string(linea.size()) + " caracteres y no 72.",
                               false);
         AvisarTrasImportacion("Error en el fichero.");
         return false;
     }
-    const CamposLeidos r = LeerCampos("25", linea);
+    try {
+        leida.Campos = LeerCampos("25", linea);
+    } catch (const CaracterNoValido& e) {
+        EscribirEstadoProceso("   Línea " + std::to_string(numero) + " del fichero: " + e.descripcion, false);
+        return false;
+    }
+    leida.Numero = numero;
+    const CamposLeidos& r = leida.Campos;
     const std::string entrega = r.at("entrega"), nif = r.at("cultivador");
-    EscribirEstadoProceso("   Se procesa el registro de la entrega " + entrega + " del cultivador " +
-                              vb::Left(nif, 1) + " " + vb::Mid(nif, 2, 8) + " " + vb::Right(nif, 1) + " ... ",
-                          true);
     if (!EsNumeroCampo(entrega) || !EsNumeroCampo(r.at("pesoNeto")) || EnBlanco(vb::Mid(nif, 2, 8)) ||
         !EsNumeroCampo(r.at("kilos1")) || !EsNumeroCampo(r.at("kilos2"))) {
         EscribirEstadoProceso(NoProcesado + entrega + " " + " El cif/nif : " + vb::Left(nif, 1) + " " +
@@ -172,6 +193,28 @@ bool CargarLineaCultivador(const std::string& linea, double idEntrega, const Fic
                               false);
         return false;
     }
+    // The rule every share meets wherever it is stored, told here with the line it came in.
+    const std::string negativa =
+        vexadat::NegativaKilosContratos(Sin(nif), EnteroCampo(r, "pesoNeto"), vb::Variant(r.at("contrato1")),
+                                        vb::Variant(EnteroCampo(r, "kilos1")), vb::Variant(r.at("contrato2")),
+                                        vb::Variant(EnteroCampo(r, "kilos2")));
+    if (!negativa.empty()) {
+        EscribirEstadoProceso("   Línea " + std::to_string(numero) + " del fichero: " + negativa, false);
+        EscribirEstadoProceso("   No se pudo guardar en BD el registro de la entrega " + entrega + ". ",
+                              false);
+        return false;
+    }
+    return true;
+}
+
+// Stores one line that passed ComprobarLinea.
+bool CargarLineaCultivador(const LineaCultivador& l, double idEntrega,
+                           std::vector<CultivadorGuardado>& guardados) {
+    const CamposLeidos& r = l.Campos;
+    const std::string entrega = r.at("entrega"), nif = r.at("cultivador");
+    EscribirEstadoProceso("   Se procesa el registro de la entrega " + entrega + " del cultivador " +
+                              vb::Left(nif, 1) + " " + vb::Mid(nif, 2, 8) + " " + vb::Right(nif, 1) + " ... ",
+                          true);
     if (!GuardarLineaCultivador(r, idEntrega, guardados)) {
         EscribirEstadoProceso("   No se pudo guardar en BD el registro de la entrega " + entrega + ". ",
                               false);
@@ -188,6 +231,64 @@ void Resumen() {
                               ? "          ... 1 error."
                               : "          ... " + std::to_string(ErroresPaquete) + " errores.",
                           true);
+}
+
+// The weights of the delivery as they are stored now: its gross weight (0 when it has none) and the
+// net the scale gave (gross less both tares; the stored net when it has no gross weight).
+struct PesosEntrega {
+    bool Existe = false;
+    double Bruto = 0, NetoPesado = 0;
+};
+
+PesosEntrega LeerPesos(double idEntrega) {
+    ado::Recordset rs;
+    rs.Open("SELECT Peso_Bruto, Tara_Vehiculo, Tara_Sacos, Peso_Neto FROM Entregas WHERE Id = ?", *ConexionBD,
+            ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(idEntrega)});
+    PesosEntrega p;
+    if (rs.Eof()) return p;
+    const auto kilos = [&rs](int i) {
+        const vb::Variant v = rs.Fields(i).Value();
+        return vb::IsNumeric(v) ? vb::CDbl(v) : 0.0;
+    };
+    p.Existe = true;
+    p.Bruto = kilos(0);
+    p.NetoPesado = p.Bruto > 0 ? p.Bruto - kilos(1) - kilos(2) : kilos(3);
+    return p;
+}
+
+// What the file's growers say of the delivery as a whole: a grower named twice, or more kilos than
+// came in on the scale, refuse it. Empty when neither.
+std::string NegativaDelFichero(const std::vector<LineaCultivador>& lineas, double suma, const PesosEntrega& p,
+                               const std::string& entrega) {
+    for (std::size_t i = 0; i < lineas.size(); ++i)
+        for (std::size_t j = i + 1; j < lineas.size(); ++j) {
+            const std::string cif = CifNifGuardado(Sin(lineas[i].Campos.at("cultivador")), false);
+            if (cif == CifNifGuardado(Sin(lineas[j].Campos.at("cultivador")), false))
+                return "El fichero nombra dos veces al cultivador " + cif + " de la entrega " + entrega +
+                       " (líneas " + std::to_string(lineas[i].Numero) + " y " +
+                       std::to_string(lineas[j].Numero) + ", con " +
+                       Kilos(EnteroCampo(lineas[i].Campos, "pesoNeto")) + " y " +
+                       Kilos(EnteroCampo(lineas[j].Campos, "pesoNeto")) + " kilos): no se almacenará.";
+        }
+    if (p.Bruto > 0 && suma > p.Bruto)
+        return "Los cultivadores del fichero suman " + Kilos(suma) +
+               " kilos, más que el peso bruto de la entrega " + entrega + " (" + Kilos(p.Bruto) +
+               " kilos): no se almacenará.";
+    return {};
+}
+
+std::string TextoNetoDistinto(double suma, const PesosEntrega& p, const std::string& entrega) {
+    return "La entrega " + entrega + " pesó " + Kilos(p.NetoPesado) +
+           " kilos netos y sus cultivadores del fichero suman " + Kilos(suma) + " kilos.";
+}
+
+// Asked with no transaction open: the delivery's net weight becomes what its new growers add up to.
+bool AceptarNetoDistinto(double suma, const PesosEntrega& p, const std::string& entrega) {
+    const std::string pregunta = TextoNetoDistinto(suma, p, entrega) +
+                                 "\n\r¿Desea sustituir sus cultivadores y dejar su peso neto en " +
+                                 Kilos(suma) + " kilos?";
+    return ventanas::UI().MsgBox(pregunta, ventanas::vbYesNo | ventanas::vbQuestion |
+                                               ventanas::vbDefaultButton2) == ventanas::vbYes;
 }
 
 }  // namespace
@@ -213,55 +314,99 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImport
     EscribirEstadoProceso(" Se comienza a introducir la información en la BD.", true);
     AvanzarBarraProgreso(74);
     const std::string centro = vb::Left(nombre.Entrega, 2), numero = "00" + vb::Right(nombre.Entrega, 4);
-    if (!oEntregas->LeerFila("Numero_Entrega = " + ado::SqlTexto(std::string_view(numero)) +
-                             " AND Codigo_Centro_Recepcion = " + ado::SqlTexto(std::string_view(centro)))) {
+    const std::string mostrada = nombre.CodigoFactoria + nombre.Entrega;
+    const auto noAlmacenada = [&] {
         // Growers for a delivery the gin does not hold: nothing loaded, and the import says so.
-        const std::string texto = "La Entrega " + nombre.CodigoFactoria + nombre.Entrega +
-                                  " no está almacenada en la base de datos";
+        const std::string texto = "La Entrega " + mostrada + " no está almacenada en la base de datos";
         AvisarTrasImportacion(texto);
         EscribirEstadoProceso(texto, false);
         ErroresPaquete = 1;
         Resumen();
         return false;
-    }
+    };
+    if (!oEntregas->LeerFila("Numero_Entrega = " + ado::SqlTexto(std::string_view(numero)) +
+                             " AND Codigo_Centro_Recepcion = " + ado::SqlTexto(std::string_view(centro))))
+        return noAlmacenada();
     const double idEntrega = oEntregas->Id();
-    long lineas = 0;
-    bool bien = true;
-    std::vector<CultivadorGuardado> guardados;
-    // The old growers go only when every new one is stored.
-    ado::Transaccion sustitucion(*ConexionBD);
-    {
-        vexadat::detalle::BorrarCultivadoresDeEntrega(ConexionBD.get(), vb::Variant(idEntrega), false);
-        while (bien && lector.QuedanLineas()) {
-            const std::string linea = lector.LeerLinea();
-            AvanzarBarraProgreso(1);
-            if (linea.empty()) continue;
-            ++lineas;
-            bien = CargarLineaCultivador(linea, idEntrega, lector, guardados);
+    const auto fallo = [] {
+        AvanzarBarraProgreso(1);
+        ErroresPaquete = 1;
+        Resumen();
+        return false;
+    };
+
+    // Every line is read and its form checked before anything is stored or asked.
+    std::vector<LineaCultivador> lineas;
+    while (lector.QuedanLineas()) {
+        const std::string linea = lector.LeerLinea();
+        AvanzarBarraProgreso(1);
+        if (linea.empty()) continue;
+        LineaCultivador leida;
+        if (!ComprobarLinea(linea, lector.NumeroLinea(), leida)) return fallo();
+        lineas.push_back(std::move(leida));
+    }
+    // A file without a grower line would leave the delivery without growers: it is refused.
+    if (lineas.empty()) {
+        EscribirEstadoProceso("   El fichero no contiene cultivadores de la entrega " + nombre.Entrega + ".",
+                              false);
+        return fallo();
+    }
+    double suma = 0;
+    for (const auto& l : lineas) suma += EnteroCampo(l.Campos, "pesoNeto");
+
+    // The file as a whole against the delivery's weights; a net other than the weighed one is the
+    // user's to accept, asked with no transaction open and checked again under the write lock.
+    PesosEntrega pesos = LeerPesos(idEntrega);
+    std::optional<double> netoAceptado;  // the weighed net the user accepted to replace
+    for (;;) {
+        if (!pesos.Existe) return noAlmacenada();
+        if (const std::string negativa = NegativaDelFichero(lineas, suma, pesos, mostrada);
+            !negativa.empty()) {
+            EscribirEstadoProceso("   " + negativa, false);
+            return fallo();
         }
-        // A file without a grower line would leave the delivery without growers: it is refused.
-        if (bien && lineas == 0) {
-            EscribirEstadoProceso(
-                "   El fichero no contiene cultivadores de la entrega " + nombre.Entrega + ".", false);
-            bien = false;
+        if (suma != pesos.NetoPesado && netoAceptado != pesos.NetoPesado) {
+            if (!AceptarNetoDistinto(suma, pesos, mostrada)) {
+                EscribirEstadoProceso("   " + TextoNetoDistinto(suma, pesos, mostrada), false);
+                EscribirPaqueteNoCargado();
+                return false;
+            }
+            netoAceptado = pesos.NetoPesado;
         }
-        if (bien) {
-            CartasSinSolicitud(idEntrega, guardados);
-            ado::Recordset rs;
-            rs.Open("SELECT Sum(Peso_Neto) FROM Cultivadores_Entrega WHERE Id_Entrega = ?", *ConexionBD,
-                    ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(idEntrega)});
-            const double suma = rs.Eof() ? 0.0 : vb::CDbl(rs.Fields(0).Value());
-            ConexionBD->Execute("UPDATE Entregas SET Entrega_Multiple = ?, Peso_Neto = ? WHERE Id = ?",
-                                {vb::Variant(lineas >= 2), vb::Variant(suma), vb::Variant(idEntrega)});
-            sustitucion.Confirmar();
-        } else {
+        ado::Transaccion sustitucion(*ConexionBD);
+        const PesosEntrega ahora = LeerPesos(idEntrega);
+        if (ahora.Existe != pesos.Existe || ahora.Bruto != pesos.Bruto ||
+            ahora.NetoPesado != pesos.NetoPesado) {
+            // Another workstation changed the delivery since it was read: decided on again.
             sustitucion.Deshacer();
+            EscribirEstadoProceso(
+                " Otro puesto ha cambiado entretanto los pesos de la entrega " + mostrada + ".", true);
+            pesos = ahora;
+            continue;
         }
+        // The old growers go only when every new one is stored.
+        vexadat::detalle::BorrarCultivadoresDeEntrega(ConexionBD.get(), vb::Variant(idEntrega), false);
+        std::vector<CultivadorGuardado> guardados;
+        for (const auto& l : lineas)
+            if (!CargarLineaCultivador(l, idEntrega, guardados)) {
+                sustitucion.Deshacer();
+                return fallo();
+            }
+        CartasSinSolicitud(idEntrega, guardados);
+        ConexionBD->Execute("UPDATE Entregas SET Entrega_Multiple = ?, Peso_Neto = ? WHERE Id = ?",
+                            {vb::Variant(lineas.size() >= 2), vb::Variant(suma), vb::Variant(idEntrega)});
+        ActualizarPaqueteEntrega(nombre);
+        sustitucion.Confirmar();
+        if (netoAceptado)
+            EscribirEstadoProceso("   " + TextoNetoDistinto(suma, pesos, mostrada) +
+                                      " Su peso neto queda en " + Kilos(suma) +
+                                      " kilos, como ha aceptado el usuario.",
+                                  true);
+        break;
     }
     AvanzarBarraProgreso(1);
-    if (!bien) ErroresPaquete = 1;
     Resumen();
-    return bien;
+    return true;
 }
 
 void ActualizarPaqueteEntrega(const NombreFicheroEntrega& nombre) {
@@ -276,7 +421,7 @@ void ActualizarPaqueteEntrega(const NombreFicheroEntrega& nombre) {
 void ImportarCultivadoresEntrega(const std::string& carpeta, const std::string& nombre) {
     const NombreFicheroEntrega partes = ComprobarNombreFicheroEntrega(vb::UCase(nombre));
     FicheroImportacion fichero = AbrirFicheroImportacion(std::filesystem::path(carpeta) / nombre);
-    if (CargarCultivadoresEntrega(partes, fichero)) ActualizarPaqueteEntrega(partes);
+    CargarCultivadoresEntrega(partes, fichero);
 }
 
 }  // namespace vexa

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ado/Literales.h"
+#include "datos/CultivadoresEntregas.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basPaquetes.h"
 #include "shell/Globales.h"
@@ -297,10 +298,6 @@ bool ValidarRegistroFP(const CamposLeidos& r) {
     return valido;
 }
 
-std::string SinCeros(double valor) {
-    return vb::Texto(vb::Variant(valor));
-}
-
 // Reads and checks every FP line after the delivery; nothing is written. True when every line is good
 // and as many were accepted as the delivery announces.
 bool LeerRegistrosFP(const Entrega& e, FicheroImportacion& lector, std::vector<Cultivador>& lista) {
@@ -315,14 +312,13 @@ bool LeerRegistrosFP(const Entrega& e, FicheroImportacion& lector, std::vector<C
         const bool valido = ValidarRegistroFP(r);
         if (valido && lista.size() < n) {
             Cultivador c(r);
-            if (c.Kilos1 + c.Kilos2 != c.Neto) {
+            // The rule every share meets wherever it is stored, told with the line it came in.
+            const std::string negativa = vexadat::NegativaKilosContratos(
+                c.Tercero.CifNif(), c.Neto, vb::Variant(r.at("contrato1")), vb::Variant(c.Kilos1),
+                vb::Variant(r.at("contrato2")), vb::Variant(c.Kilos2));
+            if (!negativa.empty()) {
                 EscribirEstadoProceso(
-                    "El peso Neto asignado al cultivador " + c.Tercero.Nif() +
-                        " No coincide con el peso asignado al contrato. No se incorporará la partida",
-                    false);
-                EscribirEstadoProceso("Peso Neto : " + SinCeros(c.Neto) + " Peso Contrato 1 : " +
-                                          SinCeros(c.Kilos1) + " Peso Contrato 2 : " + SinCeros(c.Kilos2),
-                                      false);
+                    "   Línea " + std::to_string(lector.NumeroLinea()) + " del fichero: " + negativa, false);
                 bien = false;
             } else {
                 lista.push_back(std::move(c));

@@ -334,6 +334,32 @@ TEST_F(Clases, TercerosGuardaElCifNifEnSuFormaNacional) {
     EXPECT_EQ(Columna("Terceros", "Cif_Nif", extranjero.Id()), vb::Variant("fr-123"));
 }
 
+// A company or a foreign party given no second surname nor first name stores them as empty text, as
+// the party window does, by whichever path it is added or changed.
+TEST_F(Clases, TercerosSinNombresLosGuardanComoTextoVacio) {
+    struct Caso {
+        std::string cif;
+        bool extranjero;
+    };
+    for (const Caso& c : std::vector<Caso>{{"B12345674", false}, {"FR-123", true}}) {
+        SCOPED_TRACE(c.cif);
+        auto t = Nueva<Terceros>();
+        t.CifNif(c.cif);
+        t.Extranjero(c.extranjero);
+        t.PrimerApellidoRazonSocial("ALGODONES SA");
+        t.Añadir(true);
+        EXPECT_EQ(Columna("Terceros", "Nombre", t.Id()), vb::Variant(std::string()));
+        EXPECT_EQ(Columna("Terceros", "Segundo_Apellido", t.Id()), vb::Variant(std::string()));
+        Cn().Execute("UPDATE Terceros SET Nombre = NULL, Segundo_Apellido = NULL WHERE Id = ?",
+                     {vb::Variant(t.Id())});
+        ASSERT_TRUE(t.LeerPorId(t.Id()));
+        t.Direccion("CALLE MAYOR 1");
+        t.Actualizar(true);
+        EXPECT_EQ(Columna("Terceros", "Nombre", t.Id()), vb::Variant(std::string()));
+        EXPECT_EQ(Columna("Terceros", "Segundo_Apellido", t.Id()), vb::Variant(std::string()));
+    }
+}
+
 TEST_F(Clases, TercerosComunidadEnOtraColumnaYFechasComoTexto) {
     auto t = Nueva<Terceros>();
     t.CifNif("00000023T");

@@ -15,6 +15,7 @@
 #include "shell/basCifNif.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
+#include "ventanas/ServicioUI.h"
 
 namespace pruebas {
 namespace {
@@ -68,9 +69,13 @@ protected:
         }
         ImportarFichero(nombre);
     }
-    void ImportarFichero(const std::string& nombre) {
-        // An unexpected error shows the error window: closed at once each time.
+    // An unexpected error shows the error window: closed at once each time. Two scripts stay ready, so
+    // that a test sees an error window shown by one of them gone.
+    void VentanasDeErrorPreparadas() {
         while (ui->RespuestasPendientes() < 2) ui->AlMostrar("frmError", [](QDialog&) {});
+    }
+    void ImportarFichero(const std::string& nombre) {
+        VentanasDeErrorPreparadas();
         vexa::ReiniciarEstadoProceso();
         vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
         ui->OlvidarInteracciones();
@@ -123,8 +128,10 @@ protected:
         l = Poner(l, 429, Bloque("SANZ", "ORTIZ", "ANA", " 33333333P"));
         return l;
     }
+    // The grower's kilos go to contract 1 unless `kilos1` says otherwise.
     std::string LineaFP(const std::string& numero, int indice, const std::string& nif, long neto,
-                        const std::string& comunidad = "01", const std::string& contrato1 = "01000001") {
+                        const std::string& comunidad = "01", const std::string& contrato1 = "01000001",
+                        long kilos1 = -1, const std::string& contrato2 = "00000000", long kilos2 = 0) {
         std::string l =
             vexa::FormarLinea(vexa::Diseno("8Q"), {{"codigo", "FP"},
                                                    {"numero", vb::Variant(vb::Val(numero))},
@@ -133,9 +140,9 @@ protected:
                                                    {"comunidad", comunidad},
                                                    {"pesoNeto", vb::Variant(neto)},
                                                    {"contrato1", contrato1},
-                                                   {"kilos1", vb::Variant(neto)},
-                                                   {"contrato2", vb::Variant(0L)},
-                                                   {"kilos2", vb::Variant(0L)}});
+                                                   {"kilos1", vb::Variant(kilos1 < 0 ? neto : kilos1)},
+                                                   {"contrato2", contrato2},
+                                                   {"kilos2", vb::Variant(kilos2)}});
         return Poner(l, 11, Bloque("LOPEZ", "DIAZ", "JUAN", nif));
     }
     void Importar(const std::vector<std::string>& lineas) { Paquete("20", "FC", lineas); }
@@ -244,6 +251,46 @@ TEST_F(ImportacionEntregas, CadaEntregaRechazadaCuentaUnError) {
             << c.nombre << ": parties rolled back too";
         EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << c.nombre;
     }
+}
+
+// A share whose contract kilos break the rule refuses its delivery with the line it came in, the
+// grower and the figures, as the file of one delivery's growers says it; nothing is stored.
+TEST_F(ImportacionEntregas, KilosDeContratoQueNoSonElPesoNetoSeDicenConSuLinea) {
+    PrepararCultivadores();
+    Contrato("44444444A", "01000002");
+    const std::string uno =
+        "   Línea 3 del fichero: El cultivador 44444444A tiene 9.000 kilos en el contrato "
+        "01000001 y un peso neto de 10.000 kilos: con un solo contrato sus kilos deben "
+        "ser el peso neto.";
+    struct Caso {
+        std::string nombre, fp, incorrecta;
+    };
+    const std::vector<Caso> casos{
+        {"one contract short", LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 9000), uno},
+        {"kilos on a second contract that is none",
+         LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 9000, "00000000", 1000), uno},
+        {"two contracts short",
+         LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 5000, "01000002", 4000),
+         "   Línea 3 del fichero: El cultivador 44444444A tiene 9.000 kilos en sus contratos 01000001 y "
+         "01000002 (5.000 + 4.000) y un peso neto de 10.000 kilos: los kilos de los dos contratos deben "
+         "sumar "
+         "el peso neto."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexa::ErroresPaquete = 0;
+        Importar({LineaFC("00001", "000015", 1, 10000), c.fp});
+        EXPECT_EQ(vexa::ErroresPaquete, 1);
+        EXPECT_EQ(Incorrectas().front(), c.incorrecta);
+        EXPECT_EQ(Incorrectas().back(), "La entrega 01030015 no se almacenará en Base de Datos.");
+        EXPECT_FALSE(Contiene(Incorrectas(), "Error inesperado"));
+        EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 0);
+        EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 0);
+    }
+    Importar({LineaFC("00001", "000015", 1, 10000),
+              LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 6000, "01000002", 4000)});
+    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+    EXPECT_EQ(Numero("SELECT KilosContrato2 FROM Cultivadores_Entrega"), 4000);
 }
 
 TEST_F(ImportacionEntregas, DocumentoDeCalidadEnBlancoTipoOrigenYAnulacionSeConservan) {
@@ -409,9 +456,47 @@ TEST_F(ImportacionTerceros, SociedadSoloConRazonSocialYSolicitudDeLaTablaDeSolic
     Terceros({LineaSC("00001", Bloque("AGRO SUR SL", "DEBE", "IGNORARSE", cif))});
     ASSERT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
     EXPECT_TRUE(vb::Texto(Valor("SELECT Segundo_Apellido FROM Terceros")).empty());
+    // Stored as the party window stores a company: empty names, not none.
+    EXPECT_EQ(Numero("SELECT count(*) FROM Terceros WHERE Segundo_Apellido = '' AND Nombre = ''"), 1);
     EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Solicitud_Pago_Unico FROM Terceros")), "55");
     EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Comunidad_Autonoma FROM Terceros")), "01");
     EXPECT_EQ(vb::Texto(Valor("SELECT Codigo_Postal FROM Terceros")), "41001");
+}
+
+// A byte that is no character of Windows-1252 (NUL, or one of the five codes the page leaves
+// undefined) refuses its party, naming the line and the field; the next party is stored.
+TEST_F(ImportacionTerceros, ByteQueNoEsCaracterRechazaSuTercero) {
+    const std::string cif = "B1234567" + vexa::CalcularDigitoCif("1234567");
+    struct Caso {
+        int byte;
+        bool enNombre;  // a person's first name, else a company's name
+        std::string incorrecta;
+    };
+    const std::string lugar = "   Línea 2 del fichero, registro SC 00001, campo tercero ";
+    const std::string motivo =
+        " no es un carácter de Windows-1252; corrija el fichero o pida que lo envíen de nuevo.";
+    const std::vector<Caso> casos{
+        {0x00, false, lugar + "(primer apellido o razón social): el byte 0x00" + motivo},
+        {0x81, true, lugar + "(nombre): el byte 0x81" + motivo},
+        {0x8D, false, lugar + "(primer apellido o razón social): el byte 0x8D" + motivo},
+        {0x8F, true, lugar + "(nombre): el byte 0x8F" + motivo},
+        {0x90, false, lugar + "(primer apellido o razón social): el byte 0x90" + motivo},
+        {0x9D, true, lugar + "(nombre): el byte 0x9D" + motivo},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.byte);
+        const std::string raro = c.byte == 0 ? std::string(1, '\0') : vb::Chr(c.byte);
+        const std::string mala = c.enNombre ? Bloque("GARCIA", "LEON", "RO" + raro + "SA", " 44444444A")
+                                            : Bloque("AGRO" + raro + "SUR SL", "", "", cif);
+        vexa::ErroresPaquete = 0;
+        Terceros({LineaSC("00001", mala), LineaSC("00002", Bloque("PEREZ", "GIL", "EVA", " 11111111H"))});
+        EXPECT_EQ(vexa::ErroresPaquete, 1);
+        EXPECT_EQ(Incorrectas(),
+                  (std::vector<std::string>{c.incorrecta, "   No se pudo procesar registro SC 00001"}));
+        EXPECT_EQ(Numero("SELECT count(*) FROM Terceros"), 1);
+        EXPECT_EQ(vb::Texto(Valor("SELECT Cif_Nif FROM Terceros")), "11111111H");
+        vexa::ConexionBD->Execute("DELETE FROM Terceros");
+    }
 }
 
 TEST_F(ImportacionTerceros, ContratoConDoceAdendasVuelveIgual) {
@@ -499,8 +584,12 @@ protected:
         autorizado = Tercero("11111111H", "PEREZ", "GIL", "EVA");
         Contrato("44444444A", "01000001");
         Contrato("55555555K", "01000002");
+        // Weighed at 7 000 kg gross and 2 000 kg of tares: 5 000 kg net, shared by two growers.
         entrega = Insertar("Entregas", {{"Codigo_Centro_Recepcion", "05"},
                                         {"Numero_Entrega", "001234"},
+                                        {"Peso_Bruto", vb::Variant(7000L)},
+                                        {"Tara_Vehiculo", vb::Variant(1500L)},
+                                        {"Tara_Sacos", vb::Variant(500L)},
                                         {"Peso_Neto", vb::Variant(5000L)},
                                         {"Entrega_Multiple", vb::Variant(true)}});
         for (double c : {cultivador1, cultivador2})
@@ -510,15 +599,20 @@ protected:
     }
     std::string Linea(const std::string& nif, long neto, const std::string& autoriza = " 00000000 ",
                       const std::string& contrato1 = "01000001") {
+        return LineaContratos(nif, neto, autoriza, contrato1, neto, "00000000", 0);
+    }
+    std::string LineaContratos(const std::string& nif, long neto, const std::string& autoriza,
+                               const std::string& contrato1, long kilos1, const std::string& contrato2,
+                               long kilos2) {
         return vexa::FormarLinea(vexa::Diseno("25"), {{"campana", vb::Variant(2023L)},
                                                       {"entrega", vb::Variant(1234L)},
                                                       {"cultivador", nif},
                                                       {"autorizado", autoriza},
                                                       {"pesoNeto", vb::Variant(neto)},
                                                       {"contrato1", contrato1},
-                                                      {"kilos1", vb::Variant(neto)},
-                                                      {"contrato2", "00000000"},
-                                                      {"kilos2", vb::Variant(0L)}});
+                                                      {"kilos1", vb::Variant(kilos1)},
+                                                      {"contrato2", contrato2},
+                                                      {"kilos2", vb::Variant(kilos2)}});
     }
     // The file imported as the package window does; true when it ended without errors.
     bool Cargar(const std::vector<std::string>& lineas, const std::string& nombre = "X25051234.E01") {
@@ -541,15 +635,18 @@ protected:
 
 TEST_F(ImportacionCultivadores, TresLineasSustituyenALosCultivadores) {
     // The first line names an authorised person and its contract; the second names none and must not
-    // inherit him, but keeps its own contract; the third comes without a contract.
+    // inherit him, but keeps its own contract; the third comes without a contract. They add up to
+    // 6 000 kg where the scale gave 5 000: loaded because the user says so.
+    const double tercero = Tercero("66666666Q", "SANZ", "GIL", "LUIS");
+    ui->ResponderMsgBox(ventanas::vbYes);
     EXPECT_TRUE(Cargar({Linea(" 44444444A", 1000, " 11111111H"), "",
                         Linea(" 55555555K", 2000, " 00000000 ", "01000002"),
-                        Linea(" 44444444A", 3000, " 00000000 ", "00000000")}));
+                        Linea(" 66666666Q", 3000, " 00000000 ", "00000000")}));
     EXPECT_EQ(Correctas().back(), "          ... éxito.");
     EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 3);
     EXPECT_EQ(Filas(), vb::CStr(vb::Variant(cultivador1)) + "/1000/01000001/" +
                            vb::CStr(vb::Variant(autorizado)) + ";" + vb::CStr(vb::Variant(cultivador2)) +
-                           "/2000/01000002/-;" + vb::CStr(vb::Variant(cultivador1)) + "/3000/-/-");
+                           "/2000/01000002/-;" + vb::CStr(vb::Variant(tercero)) + "/3000/-/-");
     EXPECT_EQ(Numero("SELECT KilosContrato1 FROM Cultivadores_Entrega WHERE NumeroContrato1='01000002'"),
               2000);
     EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 6000);
@@ -567,12 +664,14 @@ TEST_F(ImportacionCultivadores, UnaLineaQueFallaDejaLaEntregaComoEstaba) {
     };
     const std::vector<Caso> casos{
         {"grower not stored",
-         {Linea(" 44444444A", 1000), Linea(" 66666666Q", 1000), Linea(" 55555555K", 1000)}},
+         {Linea(" 44444444A", 2000), Linea(" 66666666Q", 2000), Linea(" 55555555K", 1000)}},
         {"line of 71 characters", {Linea(" 44444444A", 1000), vb::Left(Linea(" 55555555K", 1000), 71)}},
         {"other campaign", {Linea(" 44444444A", 1000), "2022" + vb::Mid(Linea(" 55555555K", 1000), 5)}},
-        {"contract not stored", {Linea(" 44444444A", 1000, " 11111111H", "01999999")}},
-        {"contract not stored, no authorised person", {Linea(" 44444444A", 1000, " 00000000 ", "01999999")}},
-        {"another grower's contract", {Linea(" 55555555K", 1000, " 00000000 ", "01000001")}},
+        {"contract not stored", {Linea(" 44444444A", 5000, " 11111111H", "01999999")}},
+        {"contract not stored, no authorised person", {Linea(" 44444444A", 5000, " 00000000 ", "01999999")}},
+        {"another grower's contract", {Linea(" 55555555K", 5000, " 00000000 ", "01000001")}},
+        {"a name byte that is no character",
+         {Linea(" 44444444A", 1000), Poner(Linea(" 55555555K", 4000), 45, std::string(1, '\0'))}},
         {"no line at all", {"", ""}},
     };
     for (const auto& c : casos) {
@@ -585,6 +684,156 @@ TEST_F(ImportacionCultivadores, UnaLineaQueFallaDejaLaEntregaComoEstaba) {
         EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << c.nombre;
     }
     EXPECT_EQ(Contador("25"), 0);
+}
+
+// A share whose contract kilos break the rule is refused with its line, the grower and the figures,
+// in the status window alone: the delivery keeps its growers. Two contracts that add up are stored.
+TEST_F(ImportacionCultivadores, KilosDeContratoQueNoSonElPesoNetoSeRechazanConSuLinea) {
+    Contrato("55555555K", "01000003");
+    const std::string antes = Filas();
+    const std::string linea = "   Línea 2 del fichero: El cultivador 55555555K ";
+    struct Caso {
+        std::string nombre, segunda, motivo;  // no motivo: stored
+    };
+    const std::vector<Caso> casos{
+        {"one contract short",
+         LineaContratos(" 55555555K", 4000, " 11111111H", "01000002", 3900, "00000000", 0),
+         "tiene 3.900 kilos en el contrato 01000002 y un peso neto de 4.000 kilos: con un solo contrato sus "
+         "kilos deben ser el peso neto."},
+        {"two contracts short",
+         LineaContratos(" 55555555K", 4000, " 11111111H", "01000002", 2000, "01000003", 1000),
+         "tiene 3.000 kilos en sus contratos 01000002 y 01000003 (2.000 + 1.000) y un peso neto de 4.000 "
+         "kilos: los kilos de los dos contratos deben sumar el peso neto."},
+        {"a second contract without a first",
+         LineaContratos(" 55555555K", 4000, " 00000000 ", "00000000", 0, "01000002", 4000),
+         "tiene un segundo contrato (01000002) sin primer contrato: indique el primer contrato o quite el "
+         "segundo."},
+        {"two contracts that add up",
+         LineaContratos(" 55555555K", 4000, " 11111111H", "01000002", 3000, "01000003", 1000), ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexa::ErroresPaquete = 0;
+        const bool cargado = Cargar({Linea(" 44444444A", 1000), c.segunda});
+        EXPECT_EQ(ui->RespuestasPendientes(), 2u) << "no error window";
+        if (c.motivo.empty()) {
+            EXPECT_TRUE(cargado) << (Incorrectas().empty() ? "" : Incorrectas().front());
+            EXPECT_EQ(
+                Numero("SELECT KilosContrato2 FROM Cultivadores_Entrega WHERE NumeroContrato2='01000003'"),
+                1000);
+            continue;
+        }
+        EXPECT_FALSE(cargado);
+        EXPECT_EQ(Incorrectas(),
+                  (std::vector<std::string>{
+                      linea + c.motivo, "   No se pudo guardar en BD el registro de la entrega 00001234. "}));
+        EXPECT_EQ(Correctas().back(), "          ... 1 error.");
+        EXPECT_EQ(Filas(), antes);
+        EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 5000);
+        EXPECT_EQ(Contador("25"), 0);
+    }
+}
+
+// The file against the delivery it names: a grower named twice, or more kilos than came in on the
+// scale, refuse it; kilos that differ from the weighed net are the user's to accept (asked with no
+// transaction open, No by default). A refused file leaves the delivery as it was.
+TEST_F(ImportacionCultivadores, FicheroQueNoCuadraConLaEntregaSeRechazaOSePregunta) {
+    Tercero("66666666Q", "SANZ", "GIL", "LUIS");
+    const std::string antes = Filas();
+    const std::vector<std::string> completo{Linea(" 44444444A", 2500),
+                                            Linea(" 55555555K", 2500, " 00000000 ", "00000000")};
+    struct Caso {
+        std::string nombre;
+        std::vector<std::string> lineas;
+        int respuesta;  // 0: no question
+        std::string incorrecta;
+    };
+    const std::vector<Caso> casos{
+        {"cut after its first line, turned down",
+         {completo[0]},
+         ventanas::vbNo,
+         "   La entrega 01051234 pesó 5.000 kilos netos y sus cultivadores del fichero suman 2.500 kilos."},
+        {"its last line repeated",
+         {completo[0], completo[1], completo[1]},
+         0,
+         "   El fichero nombra dos veces al cultivador 55555555K de la entrega 01051234 (líneas 2 y 3, con "
+         "2.500 y 2.500 kilos): no se almacenará."},
+        {"the same grower written another way",
+         {completo[0], Linea("44444444A ", 2500)},
+         0,
+         "   El fichero nombra dos veces al cultivador 44444444A de la entrega 01051234 (líneas 1 y 2, con "
+         "2.500 y 2.500 kilos): no se almacenará."},
+        {"more than the gross weight",
+         {completo[0], completo[1], Linea(" 66666666Q", 2500, " 00000000 ", "00000000")},
+         0,
+         "   Los cultivadores del fichero suman 7.500 kilos, más que el peso bruto de la entrega 01051234 "
+         "(7.000 kilos): no se almacenará."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexa::ErroresPaquete = 0;
+        VentanasDeErrorPreparadas();
+        if (c.respuesta != 0)
+            ui->ResponderMsgBox(c.respuesta, [] { EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0); });
+        EXPECT_FALSE(Cargar(c.lineas));
+        EXPECT_EQ(ui->RespuestasPendientes(), 2u) << "the answer given, no error window";
+        EXPECT_TRUE(Contiene(Incorrectas(), c.incorrecta))
+            << (Incorrectas().empty() ? "" : Incorrectas().front());
+        EXPECT_EQ(Correctas().back(),
+                  c.respuesta != 0 ? "          ... paquete no cargado." : "          ... 1 error.");
+        EXPECT_EQ(Filas(), antes);
+        EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 5000);
+        EXPECT_EQ(Contador("25"), 0);
+    }
+}
+
+// The question names the delivery and both figures; on Yes the growers are replaced and the net
+// weight is theirs. When another workstation changes the delivery's weights while the box is shown,
+// the file is decided on again against the new ones.
+TEST_F(ImportacionCultivadores, NetoDistintoDelPesadoSePreguntaYSeVuelveAComprobar) {
+    const auto importar = [&](const std::vector<std::string>& lineas) {
+        {
+            std::ofstream out(carpetaPaquetes / "X25051234.E01", std::ios::binary);
+            for (const auto& l : lineas) out << vb::ACp1252(l) << "\r\n";
+        }
+        ui->OlvidarInteracciones();
+        vexa::ReiniciarEstadoProceso();
+        vexa::AbrirPaquete(carpetaPaquetes.string(), "X25051234.E01");
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    };
+    const std::string antes = Filas();
+    ui->ResponderMsgBox(ventanas::vbYes, [] {
+        vexa::ConexionBD->Execute("UPDATE Entregas SET Tara_Sacos = 1000");  // another workstation
+    });
+    ui->ResponderMsgBox(ventanas::vbNo);
+    importar({Linea(" 44444444A", 2500)});
+    auto mensajes = ui->Mensajes();
+    ASSERT_EQ(mensajes.size(), 2u);
+    EXPECT_EQ(
+        mensajes[0].texto,
+        "La entrega 01051234 pesó 5.000 kilos netos y sus cultivadores del fichero suman 2.500 kilos.\n\r"
+        "¿Desea sustituir sus cultivadores y dejar su peso neto en 2.500 kilos?");
+    EXPECT_EQ(mensajes[0].estilo, ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2);
+    EXPECT_NE(mensajes[1].texto.find("pesó 4.500 kilos netos"), std::string::npos) << mensajes[1].texto;
+    EXPECT_TRUE(
+        Contiene(Correctas(), "Otro puesto ha cambiado entretanto los pesos de la entrega 01051234."));
+    EXPECT_EQ(Filas(), antes);
+    EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 5000);
+
+    ui->ResponderMsgBox(ventanas::vbYes);
+    importar({Linea(" 44444444A", 2500)});
+    EXPECT_EQ(ui->Mensajes().size(), 1u);
+    EXPECT_EQ(Correctas().back(), "          ... éxito.");
+    EXPECT_TRUE(Contiene(Correctas(), "Su peso neto queda en 2.500 kilos, como ha aceptado el usuario."));
+    EXPECT_EQ(Filas(), vb::CStr(vb::Variant(cultivador1)) + "/2500/01000001/-");
+    EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 2500);
+    EXPECT_FALSE(vb::CBool(Valor("SELECT Entrega_Multiple FROM Entregas")));
+    EXPECT_EQ(Contador("25"), 51234);
+
+    // Kilos that are the weighed net are loaded without a question.
+    importar({Linea(" 44444444A", 2000), Linea(" 55555555K", 2500, " 00000000 ", "01000002")});
+    EXPECT_TRUE(ui->Mensajes().empty());
+    EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 4500);
 }
 
 // The delivery's letters "82" follow its new growers as the deliveries import leaves them: the grower
@@ -616,12 +865,12 @@ TEST_F(ImportacionCultivadores, CartasSinSolicitudSiguenALosCultivadores) {
     const auto id = [](double v) { return vb::CStr(vb::Variant(v)); };
     const std::string antes = cartas();
     ASSERT_EQ(antes, id(cultivador2) + "/5;" + id(cultivador1) + "/6");
-    const std::vector<std::string> lineas{Linea(" 44444444A", 1000),
+    const std::vector<std::string> lineas{Linea(" 44444444A", 2000),
                                           Linea(" 66666666Q", 1000, " 00000000 ", "00000000"),
                                           Linea(" 77777777B", 1000, " 00000000 ", "00000000"),
                                           Linea(" 88888888Y", 1000, " 00000000 ", "00000000")};
 
-    EXPECT_FALSE(Cargar({lineas[0], lineas[1], Linea(" 99999999R", 1000)}));
+    EXPECT_FALSE(Cargar({lineas[0], lineas[1], Linea(" 99999999R", 2000)}));
     EXPECT_EQ(cartas(), antes);
 
     EXPECT_TRUE(Cargar(lineas));

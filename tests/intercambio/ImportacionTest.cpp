@@ -452,6 +452,49 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// A header that does not repeat its file name's type, number or gin says which of them differs, with
+// both values and what to do.
+TEST_F(Importacion, CabeceraQueNoCoincideConElNombreDiceQueParte) {
+    const auto ip = [](const std::string& tipo, const std::string& numero, const std::string& factoria) {
+        return Importacion::Cabecera(tipo, numero, 1).replace(11, 2, factoria);
+    };
+    const std::string hacer =
+        ". Compruebe que el fichero no se ha renombrado; si no, pida a quien lo envió que lo "
+        "genere de nuevo.";
+    struct Caso {
+        std::string cabecera, correcta, incorrecta;
+    };
+    const std::vector<Caso> casos{
+        {ip("21", "00001", "01"),
+         "   El tipo de paquete del registro IP (\"21\") no coincide con el del nombre del fichero (\"03\")" +
+             hacer,
+         "   Línea 1 del fichero, registro IP, campo tipo de paquete: \"21\"; el nombre del fichero dice "
+         "\"03\"."},
+        {ip("03", "00002", "01"),
+         "   El número de paquete del registro IP (\"00002\") no coincide con el del nombre del fichero "
+         "(\"00001\")" +
+             hacer,
+         "   Línea 1 del fichero, registro IP, campo número de paquete: \"00002\"; el nombre del fichero "
+         "dice "
+         "\"00001\"."},
+        {ip("03", "00001", "02"),
+         "   El código de factoría del registro IP (\"02\") no coincide con el del nombre del fichero "
+         "(\"01\")" +
+             hacer,
+         "   Línea 1 del fichero, registro IP, campo código de factoría: \"02\"; el nombre del fichero dice "
+         "\"01\"."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.correcta);
+        Importar(Fichero("X0300001.E01", {c.cabecera, BC(1, "1", "00001")}));
+        EXPECT_NE(std::find(Correctas().begin(), Correctas().end(), c.correcta), Correctas().end());
+        EXPECT_EQ(Incorrectas(),
+                  (std::vector<std::string>{c.incorrecta,
+                                            vexa::LineaErrorImportacion(vexa::ErrorCabeceraNoCoincide)}));
+        EXPECT_EQ(Filas("Balas"), 0);
+    }
+}
+
 TEST_F(Importacion, HijosDeCualquierFormaYUltimaCabeceraSinHijos) {
     // Lots 001 with two bale lines and 002 as the last line, without bales; 2 records in the IP.
     GradoYFirmante();
@@ -943,15 +986,69 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
 }
 
 // A product entry's bale line carries the bale code in a field of 8 characters: a line with a longer
-// code is refused with its entry, nothing of either is stored.
+// code is refused with its entry, naming the line, the code and the limit; nothing of either is stored.
+// A line long for another reason is named with its length.
 TEST_F(Importacion, LineaDeBalaConCodigoMasLargoQueSuCampoSeRechaza) {
-    const std::string larga = CB(1, 1, "01100001", "+00000000150").insert(11, "0");  // code 011100001
-    Importar(Paquete("22", {CP(1, "E", "F", 150, 1), larga}));
-    EXPECT_EQ(Incorrectas().front(), "      El tamaño del registro CB no es correcto");
-    EXPECT_TRUE(Termino("          ... 1 error."));
-    EXPECT_EQ(Filas("Productos_Desmotacion"), 0);
-    EXPECT_EQ(Filas("Contabilidad_Balas"), 0);
-    EXPECT_EQ(Filas("Stock_Balas"), 0);
+    const std::string bien = CB(1, 1, "01100001", "+00000000150");
+    const std::string lugar = "      Línea 3 del fichero, registro CB 0001 del CP 00001";
+    const std::vector<std::pair<std::string, std::string>> casos{
+        {std::string(bien).insert(11, "0"),
+         lugar + ", campo número de bala: el código \"011100001\" tiene 9 caracteres y no puede pasar de 8."},
+        {std::string(bien).insert(11, "AB"),
+         lugar +
+             ", campo número de bala: el código \"AB01100001\" tiene 10 caracteres y no puede pasar de 8."},
+        {bien + "0", lugar + ": mide 34 caracteres en lugar de 33."},
+    };
+    int numero = 1;
+    for (const auto& [linea, motivo] : casos) {
+        SCOPED_TRACE(motivo);
+        Importar(Paquete("22", {CP(1, "E", "F", 150, 1), linea}, -1,
+                         vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000")));
+        ASSERT_GE(Incorrectas().size(), 2u);
+        EXPECT_EQ(Incorrectas()[0], "      El tamaño del registro CB no es correcto");
+        EXPECT_EQ(Incorrectas()[1], motivo);
+        EXPECT_TRUE(Termino("          ... 1 error."));
+        EXPECT_EQ(Filas("Productos_Desmotacion"), 0);
+        EXPECT_EQ(Filas("Contabilidad_Balas"), 0);
+        EXPECT_EQ(Filas("Stock_Balas"), 0);
+    }
+}
+
+// The field-reading routine of every package refuses a byte that is no character of Windows-1252: the
+// record of that line is refused with the line and the field, its bale lines passed over, and the
+// next record is stored.
+TEST_F(Importacion, ByteQueNoEsCaracterRechazaSuRegistro) {
+    const std::string motivo =
+        ": el byte 0x90 no es un carácter de Windows-1252; corrija el fichero o pida que "
+        "lo envíen de nuevo.";
+    const std::string raro = vb::Chr(0x90);
+    std::string cp = CP(1, "E", "F", 150, 1);
+    cp.replace(cp.find("FIBRA"), 5, "FI" + raro + "RA");
+    std::string cb = CB(1, 1, "01100001", "+00000000150");
+    cb.replace(12, 1, raro);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> casos{
+        {{cp, CB(1, 1, "01100001", "+00000000150")},
+         "   Línea 2 del fichero, registro CP 00001, campo concepto" + motivo},
+        {{CP(1, "E", "F", 150, 1), cb},
+         "   Línea 3 del fichero, registro CB 00001, campo número de bala" + motivo},
+    };
+    int numero = 1;
+    for (const auto& [lineas, incorrecta] : casos) {
+        SCOPED_TRACE(incorrecta);
+        std::vector<std::string> registros = lineas;
+        registros.push_back(CP(2, "E", "F", 160, 1));
+        registros.push_back(CB(2, 1, "01100002", "+00000000160"));
+        Importar(Paquete("22", registros, -1,
+                         vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000")));
+        EXPECT_EQ(Incorrectas(),
+                  (std::vector<std::string>{incorrecta, "   No se pudo procesar registro CP 00001"}));
+        EXPECT_TRUE(Termino("          ... 1 error."));
+        EXPECT_EQ(Filas("Contabilidad_Balas", "Numero_Bala", "Numero_Bala"),
+                  std::vector<std::string>{"01100002|"});
+        vexa::ConexionBD->Execute("DELETE FROM Contabilidad_Balas");
+        vexa::ConexionBD->Execute("DELETE FROM Stock_Balas");
+        vexa::ConexionBD->Execute("DELETE FROM Productos_Desmotacion");
+    }
 }
 
 // ---- broken lines never crash and never store part of a record
