@@ -245,7 +245,20 @@ bool ExportarDocumentos(NombrePaquete& paquete, std::filesystem::path& ruta, lon
 
 bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const std::string& tipo,
                     const ParametrosExportacion& p) {
-    if (!p.Diario) NivelTransaccionPaquete = ConexionBD->BeginTrans();
+    if (!p.Diario) {
+        try {
+            NivelTransaccionPaquete = ConexionBD->BeginTrans();
+        } catch (const vb::ErrorVB& e) {
+            // Another workstation kept the database beyond the wait, or its file failed: nothing began.
+            if (e.numero != ado::errores::Bloqueo) throw;
+            EscribirInicioExportacion(vb::UCase(nombre), "");
+            EscribirEstadoProceso("   " + std::string(EsBaseDeDatosOcupada(e) ? TextoOtroPuestoEscribiendo
+                                                                              : e.descripcion.c_str()),
+                                  false);
+            FinalizarEstadoProceso();
+            return false;
+        }
+    }
     if (NivelTransaccionPaquete != 1) TerminarPorNivelTransaccion();
     ErroresPaquete = 0;
     const std::string nombreM = vb::UCase(nombre);
@@ -330,15 +343,13 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
         // and the file it was writing is removed.
         if (ConexionBD->NivelTransaccion() > 0) ConexionBD->RollbackTrans();
         CerrarFicheroSeguro();
+        const std::string nadaRegistrado =
+            p.Diario ? "El fichero diario " + nombreM +
+                           " no queda registrado como enviado y no se ha enviado nada."
+                     : "El paquete " + nombreM + " no queda registrado y no se ha enviado nada.";
         if (confirmando) {
             // The database's own failure at its end, told as what it means for the package.
-            EscribirEstadoProceso(
-                "   " +
-                    (p.Diario ? "El fichero diario " + nombreM +
-                                    " no queda registrado como enviado y no se ha enviado nada. "
-                              : "El paquete " + nombreM + " no queda registrado y no se ha enviado nada. ") +
-                    e.what(),
-                false);
+            EscribirEstadoProceso("   " + nadaRegistrado + " " + e.what(), false);
             FinalizarEstadoProceso();
             return false;
         }
@@ -350,7 +361,12 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
             MostrarError("basInterfaces", "GuardarPaquete",
                          std::string("Error no controlado. Si persiste, informe a la Orvania.") + e.what());
         }
-        EscribirEstadoProceso(LineaErrorExportacion(n), false);
+        // The database file, or the disk the file was being written on, failed: the reason above says
+        // what to do, and the clerk reads what it means for the package rather than a number.
+        if (n == ado::errores::Bloqueo || n == ErrorEscrituraPaquete)
+            EscribirEstadoProceso("   " + nadaRegistrado, false);
+        else
+            EscribirEstadoProceso(LineaErrorExportacion(n), false);
         FinalizarEstadoProceso();
         return false;
     }
@@ -407,7 +423,12 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
             return false;
         }
         // What an earlier run left without its name, before this one takes the next number.
-        RecuperarFicherosPaquete();
+        if (RecuperarFicherosPaquete().Ocupada) {
+            // Not even its number is read: the other workstation may keep reading out as well.
+            EscribirEstadoProceso("   " + std::string(TextoOtroPuestoEscribiendo), false);
+            FinalizarEstadoProceso();
+            return false;
+        }
     }
     ParametrosExportacion q = p;
     if (!q.Numero) q.Numero = ModoRehacer && p.Diario ? NumeroPaqueteRehacer : ProximoNumeroPaquete(tipo);

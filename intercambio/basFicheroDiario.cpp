@@ -1,6 +1,7 @@
 #include "intercambio/basFicheroDiario.h"
 
 #include "ado/Literales.h"
+#include "ado/ado.h"
 #include "configuracion/ConfiguracionLocal.h"
 #include "correo/Correo.h"
 #include "intercambio/basEstadoProceso.h"
@@ -115,6 +116,10 @@ bool RehacerFicheroDiario(long numeroPaquete) {
 bool ExportarFicheroDiario() {
     // What an earlier run left without its name, before this one looks for the day to send.
     const RecuperacionPaquetes recuperados = RecuperarFicherosPaquete();
+    if (recuperados.Ocupada) {
+        MostrarMensaje(105, TextoOtroPuestoEscribiendo);
+        return false;
+    }
     if (recuperados) FinalizarEstadoProceso();
     std::optional<vb::Fecha> fecha;
     if (!ModoRehacer) {
@@ -146,7 +151,15 @@ bool ExportarFicheroDiario() {
         }
         sustituir = true;
     }
-    NivelTransaccionPaquete = ConexionBD->BeginTrans();
+    try {
+        NivelTransaccionPaquete = ConexionBD->BeginTrans();
+    } catch (const vb::ErrorVB& e) {
+        // Another workstation kept the database beyond the wait, or its file failed: nothing began.
+        if (e.numero != ado::errores::Bloqueo) throw;
+        MostrarMensaje(105,
+                       EsBaseDeDatosOcupada(e) ? std::string(TextoOtroPuestoEscribiendo) : e.descripcion);
+        return false;
+    }
     if (NivelTransaccionPaquete != 1) TerminarPorNivelTransaccion();
     const std::size_t incorrectasAntes = EstadoProcesoActual().Incorrectas.size();
     try {

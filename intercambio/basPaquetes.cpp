@@ -5,7 +5,11 @@
 #include <iterator>
 #include <optional>
 
+#include <sqlite3.h>
+
 #include "ado/Literales.h"
+#include "ado/ado.h"
+#include "configuracion/ConfiguracionLocal.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basRegistrosPaquete.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
@@ -19,6 +23,7 @@
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
+#include "ventanas/Configuracion.h"
 
 namespace vexa {
 
@@ -49,6 +54,11 @@ OperacionesDisco DiscoDelSistema() {
             [](const std::filesystem::path& de, const std::filesystem::path& a) {
                 std::error_code ec;
                 std::filesystem::rename(de, a, ec);
+                return ec.value();
+            },
+            [](const std::filesystem::path& r) {
+                std::error_code ec;
+                std::filesystem::remove(r, ec);
                 return ec.value();
             }};
 }
@@ -92,6 +102,85 @@ std::optional<Oculto> LeerOculto(const std::filesystem::path& oculto) {
         if (ruta.filename() == oculto.filename()) return Oculto{oculto, final, estado};
     return std::nullopt;
 }
+
+// The hidden files of this gin's packages in a folder: "." + the 12-character name + "." + their state.
+std::vector<Oculto> OcultosEn(const std::filesystem::path& carpeta, const std::string& factoria) {
+    std::vector<Oculto> r;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+        // Only plain files: a link or a folder under such a name is nothing a run wrote.
+        std::error_code tipo;
+        if (!std::filesystem::is_regular_file(it->symlink_status(tipo))) continue;
+        if (auto oculto = LeerOculto(it->path());
+            oculto && vb::Mid(oculto->final.filename().string(), 11, 2) == factoria)
+            r.push_back(*oculto);
+    }
+    return r;
+}
+
+bool MismaCarpeta(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    return a.lexically_normal() == b.lexically_normal() || std::filesystem::equivalent(a, b, ec);
+}
+
+// The folders this workstation wrote the gin's package files in, kept in its local settings: a file
+// left finished but unnamed is looked for where it was written, whatever folder the configuration or
+// the database's place names later.
+std::string SeccionCarpetasEscritas(const std::string& factoria) {
+    return "CarpetasPaquetes" + factoria;
+}
+
+std::vector<std::filesystem::path> CarpetasEscritas(const std::string& factoria) {
+    std::vector<std::filesystem::path> r;
+    for (const auto& [clave, carpeta] :
+         ventanas::GetAllSettings(configuracion::AplicacionConfiguracion, SeccionCarpetasEscritas(factoria)))
+        if (!carpeta.empty()) r.emplace_back(carpeta);
+    return r;
+}
+
+void GuardarCarpetasEscritas(const std::string& factoria,
+                             const std::vector<std::filesystem::path>& carpetas) {
+    if (carpetas == CarpetasEscritas(factoria)) return;
+    const std::string seccion = SeccionCarpetasEscritas(factoria);
+    try {
+        ventanas::DeleteSetting(configuracion::AplicacionConfiguracion, seccion);
+        for (std::size_t i = 0; i < carpetas.size(); ++i)
+            ventanas::SaveSetting(configuracion::AplicacionConfiguracion, seccion, std::to_string(i + 1),
+                                  carpetas[i].string());
+    } catch (const vb::ErrorVB&) {
+        // A settings file that cannot be written stops no package: only the later search is narrower.
+    }
+}
+
+void AnadirCarpeta(std::vector<std::filesystem::path>& carpetas, const std::filesystem::path& carpeta) {
+    if (carpeta.empty()) return;
+    for (const auto& c : carpetas)
+        if (MismaCarpeta(c, carpeta)) return;
+    carpetas.push_back(carpeta);
+}
+
+// The folder files of that package go to now: the daily file's, or the configuration's.
+std::filesystem::path CarpetaActual(const std::filesystem::path& final) {
+    if (vb::Mid(final.filename().string(), 2, 2) == "10")
+        return DirectorioBD().empty() ? std::filesystem::path() : DirectorioBD() / "Exportacion";
+    return ValorConfiguracion("Directorio_FicherosIMPEXP");
+}
+
+// A folder the clerk cannot write in: the one instruction is to get the right to.
+bool SinPermisoDeEscritura(int codigo) {
+    return codigo == EACCES || codigo == EPERM || codigo == EROFS;
+}
+// A write or sync of the package file that failed; a full disk says what to do about it.
+vb::ErrorVB ErrorAlEscribir(const char* fuente, const char* accion, const std::filesystem::path& ruta,
+                            int codigo) {
+    const vb::ErrorVB e = ErrorDeFichero(ErrorEscrituraPaquete, fuente, accion, ruta, codigo);
+    if (codigo != ENOSPC && codigo != EDQUOT) return e;
+    return vb::ErrorVB(e.numero, e.fuente,
+                       e.descripcion + " Libere espacio en ese disco y vuelva a intentarlo.");
+}
+
+constexpr const char* PidaPermiso =
+    " Pida permiso de escritura sobre esa carpeta al administrador del equipo";
 
 }  // namespace
 
@@ -211,6 +300,12 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
         throw vb::ErrorVB(76, "CrearFicheroPaquete",
                           "No existe la carpeta " + ruta.parent_path().string() +
                               " donde se escribe el fichero " + ruta.filename().string() + ".");
+    // Remembered before anything is written there: a finished file is looked for where it was written.
+    if (const std::string factoria = vb::Mid(ruta.filename().string(), 11, 2); !factoria.empty()) {
+        auto carpetas = CarpetasEscritas(factoria);
+        AnadirCarpeta(carpetas, ruta.parent_path());
+        GuardarCarpetasEscritas(factoria, carpetas);
+    }
     const std::filesystem::path temporal = RutaEnEscritura(ruta);
     errno = 0;
     auto f = std::make_unique<std::ofstream>(temporal, std::ios::binary | std::ios::trunc);
@@ -266,7 +361,7 @@ void TerminarFicheroPaquete() {
     if (motivo != 0) {
         const std::filesystem::path final = RutaFinalPaquete;
         CerrarFichero();
-        throw ErrorDeFichero(61, "TerminarFicheroPaquete", accion, final, motivo);
+        throw ErrorAlEscribir("TerminarFicheroPaquete", accion, final, motivo);
     }
 }
 
@@ -296,27 +391,47 @@ std::filesystem::path ConfirmarFicheroPaquete() {
 
 std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std::string& motivo) {
     const std::string nombre = final.filename().string();
+    const bool diario = vb::Mid(nombre, 2, 2) == "10";
     const std::string donde = " en la carpeta " + final.parent_path().string() + " (" + motivo + ")";
-    if (vb::Mid(nombre, 2, 2) == "10")
-        return "El fichero diario " + nombre + " queda registrado como enviado, pero no se pudo dejar" +
-               donde +
+    const std::string inicio =
+        diario ? "El fichero diario " + nombre + " queda registrado como enviado, pero no se pudo dejar"
+               : "El paquete " + nombre + " queda registrado como hecho, pero su fichero no se pudo dejar";
+    if (motivo == vb::MotivoSistema(EACCES) || motivo == vb::MotivoSistema(EROFS))
+        return inicio + donde + "." + PidaPermiso + ": el fichero, que está terminado, tomará su nombre " +
+               (diario ? "al abrir después la ventana de paquetes o en el próximo envío."
+                       : "al abrir después la ventana de paquetes o en la próxima exportación.");
+    if (diario)
+        return inicio + donde +
                ". Se le dará su nombre al abrir la ventana de paquetes o en el próximo envío; si sigue "
                "faltando, rehágalo en la ventana \"Cierre Del Día\": elija su día y pulse \"Ver\" "
                "(Rehacer envío).";
-    return "El paquete " + nombre + " queda registrado como hecho, pero su fichero no se pudo dejar" + donde +
+    return inicio + donde +
            ". Se le dará su nombre al abrir la ventana de paquetes o en la próxima exportación; si sigue "
            "faltando, deshaga el paquete con \"Borrar\" en la ventana de paquetes y expórtelo de nuevo.";
 }
 
-std::string TextoFicheroSinTerminar(const std::filesystem::path& final) {
+std::string TextoFicheroSinTerminar(const std::filesystem::path& final, int noQuitado,
+                                    const std::filesystem::path& actual) {
     const std::string nombre = final.filename().string();
-    const std::string falta = " no está en la carpeta " + final.parent_path().string() +
-                              ": sólo quedaba de él un fichero sin terminar de escribir, que se ha quitado.";
-    if (vb::Mid(nombre, 2, 2) == "10")
-        return "El fichero diario " + nombre + " consta como enviado, pero" + falta +
-               " Rehágalo en la ventana \"Cierre Del Día\": elija su día y pulse \"Ver\" (Rehacer envío).";
-    return "El paquete " + nombre + " consta como hecho, pero su fichero" + falta +
-           " Deshaga el paquete con \"Borrar\" en la ventana de paquetes y expórtelo de nuevo.";
+    const bool diario = vb::Mid(nombre, 2, 2) == "10";
+    const std::string carpeta = final.parent_path().string();
+    std::string falta = !actual.empty() && !MismaCarpeta(actual, final.parent_path())
+                            ? " no está ni en la carpeta " + carpeta +
+                                  ", donde se escribió, ni en la carpeta " + actual.string()
+                            : " no está en la carpeta " + carpeta;
+    falta += noQuitado == 0 ? ": sólo quedaba de él un fichero sin terminar de escribir, que se ha quitado."
+                            : ": sólo queda de él un fichero oculto sin terminar de escribir, que no se ha "
+                              "podido quitar (" +
+                                  vb::MotivoSistema(noQuitado) + ").";
+    // One instruction: where the folder refuses writing, nothing can be made again until it allows it.
+    const bool permiso = SinPermisoDeEscritura(noQuitado);
+    const std::string hacer =
+        diario ? (permiso ? std::string(PidaPermiso) + "; después, rehágalo" : std::string(" Rehágalo")) +
+                     " en la ventana \"Cierre Del Día\": elija su día y pulse \"Ver\" (Rehacer envío)."
+               : (permiso ? std::string(PidaPermiso) + "; después, deshaga" : std::string(" Deshaga")) +
+                     " el paquete con \"Borrar\" en la ventana de paquetes y expórtelo de nuevo.";
+    if (diario) return "El fichero diario " + nombre + " consta como enviado, pero" + falta + hacer;
+    return "El paquete " + nombre + " consta como hecho, pero su fichero" + falta + hacer;
 }
 
 bool FicheroPaqueteEntero(const std::filesystem::path& fichero, const std::filesystem::path& final) {
@@ -383,34 +498,61 @@ std::filesystem::path CarpetaPaquetes() {
     return carpeta;
 }
 
+bool EsBaseDeDatosOcupada(const std::exception& e) {
+    const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
+    return error && error->numero == ado::errores::Bloqueo &&
+           error->descripcion == ado::ExplicacionFallo(SQLITE_BUSY);
+}
+
 RecuperacionPaquetes RecuperarFicherosPaquete() {
     RecuperacionPaquetes r;
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
-    std::vector<std::filesystem::path> carpetas;
+    // The folders files go to now, then those this workstation wrote in before.
+    std::vector<std::filesystem::path> actuales;
     if (const std::string c = ValorConfiguracion("Directorio_FicherosIMPEXP"); !vb::Trim(c).empty())
-        carpetas.emplace_back(c);
-    if (!DirectorioBD().empty()) carpetas.push_back(DirectorioBD() / "Exportacion");
-    // The hidden files of this gin's packages: "." + the 12-character name + "." + their state.
+        AnadirCarpeta(actuales, c);
+    if (!DirectorioBD().empty()) AnadirCarpeta(actuales, DirectorioBD() / "Exportacion");
+    std::vector<std::filesystem::path> carpetas = actuales;
+    for (const auto& c : CarpetasEscritas(factoria)) AnadirCarpeta(carpetas, c);
+    // An earlier folder is kept in mind while it still holds a leftover of the gin.
+    const auto recordar = [&] {
+        std::vector<std::filesystem::path> quedan = actuales;
+        for (std::size_t i = actuales.size(); i < carpetas.size(); ++i)
+            if (!OcultosEn(carpetas[i], factoria).empty()) AnadirCarpeta(quedan, carpetas[i]);
+        GuardarCarpetasEscritas(factoria, quedan);
+    };
     std::vector<Oculto> pendientes;
     for (const auto& carpeta : carpetas) {
-        std::error_code ec;
-        for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-            // Only plain files: a link or a folder under such a name is nothing a run wrote.
-            std::error_code tipo;
-            if (!std::filesystem::is_regular_file(it->symlink_status(tipo))) continue;
-            if (auto oculto = LeerOculto(it->path());
-                oculto && vb::Mid(oculto->final.filename().string(), 11, 2) == factoria)
-                pendientes.push_back(*oculto);
-        }
+        auto ocultos = OcultosEn(carpeta, factoria);
+        pendientes.insert(pendientes.end(), ocultos.begin(), ocultos.end());
     }
-    if (pendientes.empty()) return r;
+    if (pendientes.empty()) {
+        recordar();
+        return r;
+    }
     // The earlier version's leftovers first: a file this version finished is the newer of the two.
     std::stable_sort(pendientes.begin(), pendientes.end(),
                      [](const Oculto& a, const Oculto& b) { return a.estado < b.estado; });
+    // What became of each package, by its name: one text for the clerk per package, however many
+    // leftovers of it there were and wherever they were.
+    struct Paquete {
+        std::string nombre;
+        bool nombrado = false;
+        std::optional<std::pair<std::filesystem::path, std::string>> sinNombre;  // where, and why
+        std::optional<std::pair<std::filesystem::path, int>>
+            sinTerminar;  // a cut one: where, errno of its removal
+    };
+    std::vector<Paquete> paquetes;
+    const auto paquete = [&paquetes](const std::string& nombre) -> Paquete& {
+        for (auto& p : paquetes)
+            if (p.nombre == nombre) return p;
+        paquetes.push_back(Paquete{nombre});
+        return paquetes.back();
+    };
     std::vector<std::pair<std::string, bool>> lineas;
-    std::vector<std::filesystem::path> quitados;  // recorded as made, only an unfinished file found
-    const long nivel = ConexionBD->BeginTrans();
+    long nivel = 0;
     try {
+        nivel = ConexionBD->BeginTrans();
         for (const auto& o : pendientes) {
             std::error_code ec;
             // Another workstation may have dealt with it before this one had the lock.
@@ -423,17 +565,21 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
                 (o.estado == EstadoOculto::Antiguo && hecho && FicheroPaqueteEntero(o.ruta, o.final));
             if (!hecho || !entero) {
                 // Left by a run that did not commit, or cut short while it was written: never sent as it is.
-                std::filesystem::remove(o.ruta, ec);
-                if (hecho) quitados.push_back(o.final);
+                const int e = Disco.Quitar(o.ruta);
+                if (hecho) {
+                    auto& p = paquete(nombre);
+                    if (!p.sinTerminar || e != 0) p.sinTerminar = std::pair{o.final, e};
+                }
                 continue;
             }
             // The earlier version's file reaches the disk before it takes the name.
             int e = o.estado == EstadoOculto::Antiguo ? Disco.Sincronizar(o.ruta) : 0;
             if (e == 0) e = DarNombre(o.ruta, o.final);
             if (e != 0) {
-                lineas.emplace_back("   " + TextoFicheroSinNombre(o.final, vb::MotivoSistema(e)), false);
+                paquete(nombre).sinNombre = std::pair{o.final, vb::MotivoSistema(e)};
                 continue;
             }
+            paquete(nombre).nombrado = true;
             lineas.emplace_back(" Se ha dado su nombre al fichero " + nombre +
                                     ", que había quedado sin él en la carpeta " +
                                     o.final.parent_path().string() +
@@ -444,21 +590,37 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
                                 true);
             r.Nombrados.push_back(o.final);
         }
-        for (std::size_t i = 0; i < quitados.size(); ++i) {
-            std::error_code ec;
-            if (std::find(quitados.begin(), quitados.begin() + static_cast<long>(i), quitados[i]) !=
-                    quitados.begin() + static_cast<long>(i) ||
-                std::filesystem::is_regular_file(quitados[i], ec))
-                continue;
-            r.Avisos.push_back(TextoFicheroSinTerminar(quitados[i]));
-            lineas.emplace_back("   " + r.Avisos.back(), false);
+        for (const auto& p : paquetes) {
+            if (p.nombrado) continue;
+            std::string aviso;
+            if (p.sinNombre) {
+                aviso = TextoFicheroSinNombre(p.sinNombre->first, p.sinNombre->second);
+            } else if (p.sinTerminar) {
+                const auto& [final, e] = *p.sinTerminar;
+                const std::filesystem::path actual = CarpetaActual(final);
+                std::error_code ec;
+                if (std::filesystem::is_regular_file(final, ec) ||
+                    (!actual.empty() && std::filesystem::is_regular_file(actual / p.nombre, ec)))
+                    continue;
+                aviso = TextoFicheroSinTerminar(final, e, actual);
+            }
+            r.Avisos.push_back(aviso);
+            lineas.emplace_back("   " + aviso, false);
         }
         ConexionBD->CommitTrans();
     } catch (const std::exception& e) {
-        if (ConexionBD->NivelTransaccion() >= nivel) ConexionBD->RollbackTrans();
+        if (nivel > 0 && ConexionBD->NivelTransaccion() >= nivel) ConexionBD->RollbackTrans();
+        if (nivel == 0 && EsBaseDeDatosOcupada(e)) {
+            // Another workstation is writing (its own export, maybe of these very files): nothing is
+            // touched, and the caller tells the clerk to come back shortly.
+            r.Ocupada = true;
+            GuardarCarpetasEscritas(factoria, carpetas);
+            return r;
+        }
         lineas.emplace_back(
             std::string("   No se pudieron revisar los ficheros de paquete sin nombre: ") + e.what(), false);
     }
+    recordar();
     for (const auto& [texto, correcta] : lineas) EscribirEstadoProceso(texto, correcta);
     r.Lineas = !lineas.empty();
     return r;
@@ -512,7 +674,7 @@ void EscribirLineaPaquete(const std::string& linea) {
     const std::string l = QuitarNulos(linea);
     errno = 0;
     if (const int e = Disco.Escribir(*FicheroPaquete, vb::ACp1252(l) + "\r\n"))
-        throw ErrorDeFichero(61, "EscribirLineaPaquete", "escribir", RutaFinalPaquete, e);
+        throw ErrorAlEscribir("EscribirLineaPaquete", "escribir", RutaFinalPaquete, e);
     if (!LineasPaquete.empty()) {
         LineasPaquete.back() = l;
         LineasPaquete.emplace_back();

@@ -20,6 +20,9 @@ namespace vexa {
 constexpr long ErrorFicheroExiste = 1;
 constexpr long ErrorNombrePaquete = 2;
 constexpr long ErrorFactoriaPaquete = 4;
+// The package file could not be written or synced to its disk (full, failing): its description says
+// why and, for a full disk, what to do.
+constexpr long ErrorEscrituraPaquete = 61;
 
 // The parsed name "X" + type + number + ".E" + gin code.
 struct NombrePaquete {
@@ -109,11 +112,14 @@ void TerminarFicheroPaquete();
 // otherwise the reason, and the finished file stays for RecuperarFicherosPaquete to name later.
 std::string NombrarFicheroPaquete(std::filesystem::path& final);
 // What the clerk is told of a package recorded as made whose file could not take its own name
-// (`motivo`), and how to make it again.
+// (`motivo`), and the one thing to do about it.
 std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std::string& motivo);
 // What the clerk is told of a package recorded as made whose file is missing, only an unfinished
-// leftover of it having been found (and removed), and how to make it again.
-std::string TextoFicheroSinTerminar(const std::filesystem::path& final);
+// leftover of it having been found, and how to make it again. `noQuitado`: the errno that kept the
+// leftover from being removed (0: it was removed). `actual`: the folder such files go to now, when
+// it is not the one the leftover was found in (the file is in neither).
+std::string TextoFicheroSinTerminar(const std::filesystem::path& final, int noQuitado = 0,
+                                    const std::filesystem::path& actual = {});
 // Whether a file under the earlier version's hidden name is the whole package `final` stands for: CR LF
 // lines of the widths their records have, the header of that type, number and gin first, the daily
 // file's five blocks in order, and last its security record SP, whose code matches the lines before.
@@ -127,25 +133,37 @@ struct OperacionesDisco {
     std::function<int(std::ostream&, const std::string& bytes)> Escribir;  // one line: 0 or the errno
     std::function<int(const std::filesystem::path&)> Sincronizar;          // 0 or the errno
     std::function<int(const std::filesystem::path& de, const std::filesystem::path& a)> Renombrar;
+    std::function<int(const std::filesystem::path&)> Quitar;  // 0 (also when it was not there) or the errno
 };
 OperacionesDisco& DiscoPaquetes();
 void RestablecerDiscoPaquetes();
 
 // What RecuperarFicherosPaquete did: the files it gave their own name, and what the clerk must act on
-// (a package recorded as made whose file is missing). True when it wrote any status line.
+// (a package recorded as made whose file is missing), one text per package. True when it wrote any
+// status line. `Ocupada`: another workstation held the database's write lock beyond the data layer's
+// wait (a large export, for instance), so nothing was looked at and nothing was written.
 struct RecuperacionPaquetes {
     std::vector<std::filesystem::path> Nombrados;
     std::vector<std::string> Avisos;
     bool Lineas = false;
+    bool Ocupada = false;
     explicit operator bool() const { return Lineas; }
 };
-// Hidden package files that an earlier run left behind (stopped, or unable to rename). A finished one
-// whose package the counters record as made takes its own name; so does one under the earlier
-// version's name, but only when FicheroPaqueteEntero finds it whole. Every other is removed, and when
-// its package is recorded as made and its file is missing, the clerk is told which and how to make it
-// again. Runs under the write lock, so no other workstation is writing one meanwhile; its outcome goes
-// to the status lines.
+// Hidden package files that an earlier run left behind (stopped, or unable to rename), looked for in
+// the folders files go to now and in every folder this workstation wrote one in before (the package
+// folder of the configuration or the database's folder may have changed since). A finished one whose
+// package the counters record as made takes its own name where it was written; so does one under the
+// earlier version's name, but only when FicheroPaqueteEntero finds it whole. Every other is removed,
+// and when its package is recorded as made and its file is in neither place, the clerk is told which
+// and how to make it again. Runs under the write lock, so no other workstation is writing one
+// meanwhile; its outcome goes to the status lines.
 RecuperacionPaquetes RecuperarFicherosPaquete();
+// What the clerk reads when another workstation keeps the database locked beyond the wait.
+inline constexpr const char* TextoOtroPuestoEscribiendo =
+    "Otro puesto está escribiendo en la base de datos (por ejemplo, exportando un paquete grande) y no "
+    "ha terminado todavía. Vuelva a intentarlo dentro de unos momentos.";
+// Whether `e` is the data layer's failure for a database another workstation holds locked.
+bool EsBaseDeDatosOcupada(const std::exception& e);
 
 // The package folder of the configuration. Empty: error 76 with TextoSinCarpetaPaquetes, since files
 // would otherwise land in whatever folder the program was started from.

@@ -66,7 +66,20 @@ frmPaquetes::frmPaquetes(QWidget* padre) : ventanas::Ventana(padre) {
          {"Modificar", [] {}},
          {"Borrar", [this] { Atender(NombreVentana, ProcedimientoBarra, [this] { AccionBorrar(); }); }}});
     d.desde = [this] { return "FROM Paquetes " + filtro_; };
-    d.leer = [](const std::string& sql) { return oPaquetes->LeerLista(sql); };
+    d.leer = [this](const std::string& sql) -> vexadat::Lista {
+        try {
+            return oPaquetes->LeerLista(sql);
+        } catch (const vb::ErrorVB& e) {
+            // Another workstation's commit of a large package keeps even reading out for a while.
+            if (!EsBaseDeDatosOcupada(e)) throw;
+            ocupada_ = true;
+            // Refreshed later: said at once, and the list stays empty until it can be read.
+            if (abierta_)
+                ventanas::UI().MsgBox(TextoOtroPuestoEscribiendo,
+                                      ventanas::vbExclamation | ventanas::vbOKOnly);
+            return {};
+        }
+    };
     d.orden = &Recordado.ordenPaquetes;
     d.ordenPorDefecto = " ORDER BY Tipo_Paquete";
     d.busqueda = &Recordado.busquedaPaquetes;
@@ -92,14 +105,25 @@ void frmPaquetes::Form_Load() {
         lista_->Bloquear("Ver");
         lista_->Bloquear("Borrar");
     }
-    // Package files an earlier run left without their name are seen to as the window opens.
-    if (RecuperarFicherosPaquete()) FinalizarEstadoProceso();
-    CargarRejillaPaquetes();
+    // Package files an earlier run left without their name are seen to as the window opens. Another
+    // workstation's write is waited for as a save waits; one that lasts longer (a large export) is
+    // told as such, and the window waits to be opened again rather than open on half a list.
+    ventanas::UI().IndicarOcupado(true);
+    const RecuperacionPaquetes recuperados = RecuperarFicherosPaquete();
+    if (recuperados) FinalizarEstadoProceso();
+    if (!recuperados.Ocupada) CargarRejillaPaquetes();
+    if (recuperados.Ocupada || ocupada_) {
+        ventanas::UI().IndicarOcupado(false);
+        ventanas::UI().MsgBox(TextoOtroPuestoEscribiendo, ventanas::vbExclamation | ventanas::vbOKOnly);
+        Unload();
+        return;
+    }
     const std::string titulo = exportacion ? "Exportación Paquetes" : "Importación Paquetes";
     setWindowTitle(ventanas::QTexto(titulo));
     lblPaquetes->setText(ventanas::QTexto(titulo));
     // Every stored package counter reloads the list while the window is open.
     RecargarListaPaquetes = [this] { CargarRejillaPaquetes(); };
+    abierta_ = true;
     ventanas::UI().IndicarOcupado(false);
 }
 
@@ -108,7 +132,8 @@ void frmPaquetes::Form_Unload(bool&) {
 }
 
 bool frmPaquetes::CargarRejillaPaquetes() {
-    return lista_->Cargar(lista_->IdActual());
+    ocupada_ = false;
+    return lista_->Cargar(lista_->IdActual()) && !ocupada_;
 }
 
 void frmPaquetes::AccionAñadir() {

@@ -26,6 +26,7 @@ public:
     // The mode: 0 import, 1 export; set before the window loads.
     int tipopaquete = 1;
 
+    // False when the list could not be read, also when another workstation kept the database locked.
     bool CargarRejillaPaquetes();
     void AccionAñadir();
     // Undoes the last package of each selected type (the current row when none is selected).
@@ -36,6 +37,8 @@ public:
 private:
     std::unique_ptr<MarcoLista> lista_;
     std::string filtro_;
+    bool ocupada_ = false;  // the last load met the database locked by another workstation
+    bool abierta_ = false;  // loaded: a later load that meets the lock says so itself
 };
 
 }  // namespace vexa

@@ -1,7 +1,9 @@
 // A package file for the authority is on the disk under its own name exactly when the database records
 // its package as made: faults put in the disk's place (write, sync, rename) and a program stopped at
-// each step, for a single package, the daily file and its re-make, each followed by the next run; and
-// the hidden leftovers of the earlier version, named only when found whole.
+// each step, for a single package, the daily file and its re-make, each followed by the next run; the
+// hidden leftovers of the earlier version, named only when found whole, and what is said of them in a
+// folder that refuses writing; a finished file looked for where it was written after the package
+// folder or the database's folder changed; and a database disk that fails before or at the commit.
 #include <sqlite3.h>
 
 #include <atomic>
@@ -22,23 +24,26 @@ namespace {
 // The program ends where it stands: nothing after this point runs.
 struct ProgramaDetenido {};
 
-// The system's file layer for the database, with every sync refused while `Rechazar` is set: a disk
-// that does not confirm what the database wrote at its commit.
-class SincronizacionRechazada {
+// The system's file layer for the database, with every sync refused while `Rechazar` is set (a disk
+// that does not confirm what the database wrote at its commit) and every write refused as a full disk
+// while `Lleno` is set (the journal's first page, before the commit).
+class DiscoDeLaBase {
 public:
-    SincronizacionRechazada() {
+    DiscoDeLaBase() {
         real_ = sqlite3_vfs_find(nullptr);
         propio_ = *real_;
-        propio_.zName = "vexa-sincronizacion-rechazada";
+        propio_.zName = "vexa-disco-de-la-base";
         propio_.xOpen = &Abrir;
         sqlite3_vfs_register(&propio_, 1);
     }
-    ~SincronizacionRechazada() {
+    ~DiscoDeLaBase() {
         Rechazar = false;
+        Lleno = false;
         sqlite3_vfs_register(real_, 1);
         sqlite3_vfs_unregister(&propio_);
     }
     static inline std::atomic<bool> Rechazar{false};
+    static inline std::atomic<bool> Lleno{false};
 
 private:
     static int Abrir(sqlite3_vfs*, const char* nombre, sqlite3_file* f, int banderas, int* salida) {
@@ -48,6 +53,7 @@ private:
             if (!copia) {
                 copia = std::make_unique<sqlite3_io_methods>(*f->pMethods);
                 copia->xSync = &Sincronizar;
+                copia->xWrite = &Escribir;
                 originales_[copia.get()] = f->pMethods;
             }
             f->pMethods = copia.get();
@@ -57,6 +63,10 @@ private:
     static int Sincronizar(sqlite3_file* f, int banderas) {
         if (Rechazar) return SQLITE_IOERR_FSYNC;
         return originales_.at(f->pMethods)->xSync(f, banderas);
+    }
+    static int Escribir(sqlite3_file* f, const void* datos, int bytes, sqlite3_int64 desde) {
+        if (Lleno) return SQLITE_FULL;
+        return originales_.at(f->pMethods)->xWrite(f, datos, bytes, desde);
     }
     // Static: a connection opened on this layer keeps using it after the test.
     static inline sqlite3_vfs* real_ = nullptr;
@@ -364,13 +374,17 @@ TEST_F(FicheroEnDisco, UnFicheroOcultoDeLaVersionAnteriorSoloTomaSuNombreEntero)
     std::string alterado = dia;
     alterado[alterado.size() - 3] = alterado[alterado.size() - 3] == '0' ? '1' : '0';
 
+    // A folder the clerk may not write in: every rename and removal there is refused.
+    enum class Carpeta { Escribible, SoloLectura };
     struct Caso {
         const char* nombre;
         std::filesystem::path final;
         std::string contenido;  // under the earlier version's hidden name
         bool finalPresente;     // the file it stands for is still there (as "anterior")
         bool nombrado;
-        bool avisado;  // which file is missing and how to make it again
+        bool avisado;  // which file is missing and what to do
+        Carpeta carpeta = Carpeta::Escribible;
+        bool terminadoTambien = false;  // a finished leftover of the same package beside it
     };
     const std::string sinSp = dia.substr(0, dia.rfind("SP"));
     const std::vector<Caso> casos{
@@ -385,90 +399,255 @@ TEST_F(FicheroEnDisco, UnFicheroOcultoDeLaVersionAnteriorSoloTomaSuNombreEntero)
          dia.substr(0, dia.size() - 40) + std::string(40, '\0'), false, false, true},
         {"paquete cortado, sin el fichero", paquete, balas.substr(0, 30), false, false, true},
         {"diario entero de un envío que no consta", Exportacion() / "X1000002.E01", dia, false, false, false},
+        {"paquete cortado en una carpeta de sólo lectura", paquete, balas.substr(0, 30), false, false, true,
+         Carpeta::SoloLectura},
+        {"diario cortado en una carpeta de sólo lectura", diario, sinSp, false, false, true,
+         Carpeta::SoloLectura},
+        {"paquete entero en una carpeta de sólo lectura", paquete, balas, false, false, true,
+         Carpeta::SoloLectura},
+        {"paquete cortado y terminado a la vez", paquete, balas.substr(0, 30), false, true, false,
+         Carpeta::Escribible, true},
+        {"paquete cortado y terminado a la vez, en una carpeta de sólo lectura", paquete, balas.substr(0, 30),
+         false, false, true, Carpeta::SoloLectura, true},
     };
     for (const auto& c : casos) {
         const std::string caso = c.nombre;
-        std::filesystem::remove(paquete);
-        std::filesystem::remove(diario);
+        for (const auto& f : {paquete, diario})
+            for (const auto& r : {f, vexa::RutaAntigua(f), vexa::RutaTerminada(f)})
+                std::filesystem::remove(r);
         if (c.finalPresente) std::ofstream(c.final, std::ios::binary) << "anterior";
         std::ofstream(vexa::RutaAntigua(c.final), std::ios::binary) << c.contenido;
+        if (c.terminadoTambien) std::ofstream(vexa::RutaTerminada(c.final), std::ios::binary) << balas;
+        const bool soloLectura = c.carpeta == Carpeta::SoloLectura;
+        if (soloLectura) {
+            auto& disco = vexa::DiscoPaquetes();
+            disco.Renombrar = [](const auto&, const auto&) { return EACCES; };
+            disco.Quitar = [](const auto&) { return EACCES; };
+        }
         vexa::ReiniciarEstadoProceso();
 
         const auto r = vexa::RecuperarFicherosPaquete();
+        vexa::RestablecerDiscoPaquetes();
 
-        EXPECT_FALSE(std::filesystem::exists(vexa::RutaAntigua(c.final))) << caso;
+        EXPECT_EQ(std::filesystem::exists(vexa::RutaAntigua(c.final)), soloLectura) << caso;
         const bool presente = std::filesystem::is_regular_file(c.final);
         EXPECT_EQ(presente, c.nombrado || c.finalPresente) << caso;
         if (c.nombrado) {
-            EXPECT_EQ(Bytes(c.final), c.contenido) << caso;
+            EXPECT_EQ(Bytes(c.final), c.terminadoTambien ? balas : c.contenido) << caso;
             EXPECT_EQ(r.Nombrados, std::vector<std::filesystem::path>{c.final}) << caso;
         } else if (c.finalPresente) {
             EXPECT_EQ(Bytes(c.final), "anterior") << caso << ": a cut leftover never replaces a file";
         }
         const std::string avisos = Avisos();
-        EXPECT_EQ(!r.Avisos.empty(), c.avisado) << caso << "\n" << avisos;
+        // One text per package: never a second, contradicting one.
+        EXPECT_EQ(r.Avisos.size(), c.avisado ? 1u : 0u) << caso << "\n" << avisos;
         if (c.avisado) {
             EXPECT_NE(avisos.find(c.final.filename().string()), std::string::npos) << caso;
-            EXPECT_NE(
-                avisos.find(c.final == diario ? "(Rehacer envío)" : "\"Borrar\" en la ventana de paquetes"),
-                std::string::npos)
-                << caso << "\n"
-                << avisos;
+            const bool diarioCaso = c.final == diario;
+            const bool terminado = c.terminadoTambien || c.contenido == balas;
+            if (soloLectura && terminado) {
+                // Finished: it only needs the right to take its name.
+                EXPECT_NE(avisos.find("Pida permiso de escritura sobre esa carpeta"), std::string::npos)
+                    << caso;
+                EXPECT_EQ(avisos.find("deshaga"), std::string::npos) << caso << "\n" << avisos;
+            } else {
+                EXPECT_NE(
+                    avisos.find(diarioCaso ? "(Rehacer envío)" : "\"Borrar\" en la ventana de paquetes"),
+                    std::string::npos)
+                    << caso << "\n"
+                    << avisos;
+            }
+            if (soloLectura) {
+                EXPECT_EQ(avisos.find("se ha quitado"), std::string::npos)
+                    << caso << ": nothing was removed\n"
+                    << avisos;
+                EXPECT_NE(avisos.find("Pida permiso de escritura"), std::string::npos) << caso << "\n"
+                                                                                       << avisos;
+                if (!terminado)
+                    EXPECT_NE(
+                        avisos.find("que no se ha podido quitar (no tiene permiso sobre él o su carpeta)"),
+                        std::string::npos)
+                        << caso << "\n"
+                        << avisos;
+            }
         }
         EXPECT_EQ(vexa::EstadoProcesoActual().Correctas.empty(), !c.nombrado) << caso;
     }
 }
 
-TEST_F(FicheroEnDisco, UnCommitQueElDiscoNoConfirmaNoRegistraNadaYLoDiceEnCastellano) {
-    SincronizacionRechazada disco;
+TEST_F(FicheroEnDisco, UnFicheroSeBuscaDondeSeEscribioAunqueLaCarpetaHayaCambiado) {
+    // After the package was written, another package folder is configured, or the database is taken to
+    // another folder (whose "Exportacion" its daily files go to from then on).
+    const auto otraCarpeta = base.Carpeta() / "paquetes-nuevos";
+    const auto otraBase = base.Carpeta() / "movida";
+    const auto cambiarCarpeta = [&] {
+        std::filesystem::create_directories(otraCarpeta);
+        vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=?",
+                                  {vb::Variant(otraCarpeta.string())});
+        Configurar();
+    };
+    const auto moverBase = [&] {
+        vexa::ConexionBD->Close();
+        std::filesystem::create_directories(otraBase);
+        std::filesystem::copy_file(base.Fichero(), otraBase / base.Fichero().filename());
+        vexa::ConexionBD->Open((otraBase / base.Fichero().filename()).string());
+    };
+    struct Caso {
+        const char* nombre;
+        bool diario;
+        bool terminado;  // finished and unnamed; otherwise all there is of it is a cut leftover
+        bool rehecho;    // the clerk has already put it where files go now
+    };
+    const std::vector<Caso> casos{
+        {"paquete terminado, otra carpeta de paquetes", false, true, false},
+        {"paquete cortado, otra carpeta de paquetes", false, false, false},
+        {"paquete cortado, ya puesto en la otra carpeta", false, false, true},
+        {"diario terminado, la base de datos en otra carpeta", true, true, false},
+        {"diario cortado, la base de datos en otra carpeta", true, false, false},
+        {"diario cortado, ya puesto en la otra carpeta", true, false, true},
+    };
+    for (const auto& c : casos) {
+        const std::string caso = c.nombre;
+        Empezar();
+        const auto hacer = [&c] {
+            if (c.diario)
+                vexa::ExportarFicheroDiario();
+            else
+                vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico());
+        };
+        const auto fichero = c.diario ? Exportacion() / "X1000001.E01" : carpetaPaquetes / "X0200001.E01";
+        const auto nuevo =
+            c.diario ? otraBase / "Exportacion" / "X1000001.E01" : otraCarpeta / "X0200001.E01";
+        std::string contenido;
+        if (c.terminado) {
+            AlDarNombreFinal([](const auto&, const auto&) -> int { throw ProgramaDetenido{}; });
+            try {
+                hacer();
+            } catch (const ProgramaDetenido&) {
+            }
+            vexa::RestablecerDiscoPaquetes();
+            ASSERT_TRUE(std::filesystem::exists(vexa::RutaTerminada(fichero))) << caso;
+            contenido = Bytes(vexa::RutaTerminada(fichero));
+        } else {
+            hacer();
+            contenido = Bytes(fichero);
+            std::filesystem::remove(fichero);
+            std::ofstream(vexa::RutaAntigua(fichero), std::ios::binary) << contenido.substr(0, 30);
+        }
+        if (c.diario)
+            moverBase();
+        else
+            cambiarCarpeta();
+        if (c.rehecho) {
+            std::filesystem::create_directories(nuevo.parent_path());
+            std::ofstream(nuevo, std::ios::binary) << contenido;
+        }
+        vexa::ReiniciarEstadoProceso();
+
+        const auto r = vexa::RecuperarFicherosPaquete();
+
+        EXPECT_TRUE(Ocultos(fichero.parent_path()).empty()) << caso;
+        const std::string avisos = Avisos();
+        if (c.terminado) {
+            // Named where it was written, and said where.
+            EXPECT_EQ(Bytes(fichero), contenido) << caso;
+            EXPECT_EQ(r.Nombrados, std::vector<std::filesystem::path>{fichero}) << caso;
+            EXPECT_TRUE(r.Avisos.empty()) << caso << "\n" << avisos;
+        } else if (c.rehecho) {
+            EXPECT_TRUE(r.Avisos.empty()) << caso << "\n" << avisos;
+        } else {
+            // In neither place: said once, naming both, with how to make it again.
+            ASSERT_EQ(r.Avisos.size(), 1u) << caso << "\n" << avisos;
+            EXPECT_NE(
+                r.Avisos[0].find("no está ni en la carpeta " + fichero.parent_path().string() +
+                                 ", donde se escribió, ni en la carpeta " + nuevo.parent_path().string()),
+                std::string::npos)
+                << caso << "\n"
+                << r.Avisos[0];
+            EXPECT_NE(r.Avisos[0].find(c.diario ? "(Rehacer envío)" : "\"Borrar\" en la ventana de paquetes"),
+                      std::string::npos)
+                << caso << "\n"
+                << r.Avisos[0];
+        }
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << caso;
+
+        // Back to the fixture's folders for the next case.
+        if (c.diario) {
+            vexa::ConexionBD->Close();
+            vexa::ConexionBD->Open(base.Fichero().string());
+            std::filesystem::remove_all(otraBase);
+        } else {
+            vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=?",
+                                      {vb::Variant(carpetaPaquetes.string())});
+            Configurar();
+            std::filesystem::remove_all(otraCarpeta);
+        }
+    }
+}
+
+TEST_F(FicheroEnDisco, UnDiscoQueFallaAntesOAlConfirmarNoRegistraNadaYLoDiceEnCastellano) {
+    DiscoDeLaBase disco;
     vexa::ConexionBD->Close();
     vexa::ConexionBD->Open(base.Fichero().string());
-    struct Caso {
+    struct Envio {
         const char* nombre;
         std::function<bool()> hacer;
         std::filesystem::path fichero;
-        const char* dicho;
+        const char* dicho;                 // what it means for the package
         std::function<long()> constancia;  // what the database records of it
     };
-    const std::vector<Caso> casos{
+    const std::vector<Envio> envios{
         {"paquete de balas", [] { return vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()); },
          carpetaPaquetes / "X0200001.E01",
-         "   El paquete X0200001.E01 no queda registrado y no se ha enviado nada. ",
+         "El paquete X0200001.E01 no queda registrado y no se ha enviado nada.",
          [this] { return Contador("02") + Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"); }},
         {"fichero diario", [] { return vexa::ExportarFicheroDiario(); }, Exportacion() / "X1000001.E01",
-         "El fichero diario X1000001.E01 no queda registrado como enviado y no se ha enviado nada. ",
+         "El fichero diario X1000001.E01 no queda registrado como enviado y no se ha enviado nada.",
          [this] {
              return Contador("10") + Contador("05") +
                     Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia");
          }},
     };
-    for (const auto& c : casos) {
-        Empezar();
-        SincronizacionRechazada::Rechazar = true;
-        EXPECT_FALSE(c.hacer()) << c.nombre;
-        SincronizacionRechazada::Rechazar = false;
+    struct Fallo {
+        const char* nombre;
+        std::atomic<bool>& interruptor;
+        const char* motivo;  // the reason and what to do, in the clerk's words
+    };
+    const std::vector<Fallo> fallos{
+        {"el disco no confirma el commit", DiscoDeLaBase::Rechazar,
+         "La base de datos no pudo terminar de guardar: el disco no confirmó lo escrito en el fichero de la "
+         "base de datos. No se ha guardado nada de esta operación; compruebe la conexión con la carpeta "
+         "compartida y vuelva a intentarlo."},
+        {"el disco se llena antes del commit", DiscoDeLaBase::Lleno,
+         "El disco de la base de datos está lleno y no se ha guardado nada. Libere espacio en él y vuelva a "
+         "intentarlo."},
+    };
+    for (const auto& envio : envios) {
+        for (const auto& fallo : fallos) {
+            const std::string caso = std::string(envio.nombre) + ": " + fallo.nombre;
+            Empezar();
+            fallo.interruptor = true;
+            EXPECT_FALSE(envio.hacer()) << caso;
+            fallo.interruptor = false;
 
-        const std::string avisos = Avisos();
-        EXPECT_NE(avisos.find(c.dicho), std::string::npos) << c.nombre << "\n" << avisos;
-        EXPECT_NE(
-            avisos.find("La base de datos no pudo terminar de guardar: el disco no confirmó lo escrito en el "
-                        "fichero de la base de datos. No se ha guardado nada de esta operación"),
-            std::string::npos)
-            << c.nombre << "\n"
-            << avisos;
-        EXPECT_NE(avisos.find("vuelva a intentarlo"), std::string::npos) << c.nombre;
-        EXPECT_EQ(avisos.find("2147467259"), std::string::npos) << c.nombre << "\n" << avisos;
-        EXPECT_TRUE(ui->ErroresNoAtendidos().empty()) << c.nombre;
-        EXPECT_EQ(c.constancia(), 0) << c.nombre;
-        EXPECT_FALSE(std::filesystem::exists(c.fichero)) << c.nombre;
-        EXPECT_TRUE(Ocultos(c.fichero.parent_path()).empty()) << c.nombre;
-        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << c.nombre;
+            const std::string avisos = Avisos();
+            EXPECT_NE(avisos.find(envio.dicho), std::string::npos) << caso << "\n" << avisos;
+            EXPECT_NE(avisos.find(fallo.motivo), std::string::npos) << caso << "\n" << avisos;
+            EXPECT_EQ(avisos.find("2147467259"), std::string::npos) << caso << "\n" << avisos;
+            EXPECT_EQ(avisos.find("ERROR"), std::string::npos) << caso << ": no error number\n" << avisos;
+            EXPECT_TRUE(ui->ErroresNoAtendidos().empty()) << caso;
+            EXPECT_TRUE(ui->Fallos().empty()) << caso << ": no error window";
+            EXPECT_EQ(envio.constancia(), 0) << caso;
+            EXPECT_FALSE(std::filesystem::exists(envio.fichero)) << caso;
+            EXPECT_TRUE(Ocultos(envio.fichero.parent_path()).empty()) << caso;
+            EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << caso;
 
-        // Once the disk confirms again, the same package goes whole.
-        vexa::ReiniciarEstadoProceso();
-        EXPECT_TRUE(c.hacer()) << c.nombre;
-        EXPECT_TRUE(std::filesystem::is_regular_file(c.fichero)) << c.nombre;
-        EXPECT_GT(c.constancia(), 0) << c.nombre;
+            // Once the disk works again, the same package goes whole.
+            vexa::ReiniciarEstadoProceso();
+            EXPECT_TRUE(envio.hacer()) << caso;
+            EXPECT_TRUE(std::filesystem::is_regular_file(envio.fichero)) << caso;
+            EXPECT_GT(envio.constancia(), 0) << caso;
+        }
     }
 }
 

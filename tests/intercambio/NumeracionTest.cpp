@@ -196,9 +196,12 @@ TEST_F(Numeracion, UnDiscoLlenoDiceQueFicheroYDondeYNoDejaNada) {
 
     const auto& lineas = vexa::EstadoProcesoActual().Incorrectas;
     ASSERT_GE(lineas.size(), 2u);
-    EXPECT_EQ(lineas.at(lineas.size() - 2), "   No se pudo escribir el fichero X0200001.E01 en la carpeta " +
-                                                carpetaPaquetes.string() + ": el disco está lleno.");
-    EXPECT_EQ(lineas.back(), vexa::LineaErrorExportacion(61));
+    EXPECT_EQ(lineas.at(lineas.size() - 2),
+              "   No se pudo escribir el fichero X0200001.E01 en la carpeta " + carpetaPaquetes.string() +
+                  ": el disco está lleno. Libere espacio en ese disco y vuelva a "
+                  "intentarlo.");
+    // What it means for the package, in words: no error number after the reason.
+    EXPECT_EQ(lineas.back(), "   El paquete X0200001.E01 no queda registrado y no se ha enviado nada.");
     EXPECT_TRUE(std::filesystem::is_empty(carpetaPaquetes));
     EXPECT_EQ(Contador("02"), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);

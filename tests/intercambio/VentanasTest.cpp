@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include "PruebaIntercambio.h"
+#include "ado/ado.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basVentanasIntercambio.h"
@@ -442,6 +443,69 @@ TEST_F(Ventanas, PaquetesAlAbrirseDaSuNombreAlFicheroQueSeQuedoSinEl) {
     EXPECT_EQ(vexa::EstadoProcesoActual().Incorrectas,
               std::vector<std::string>{"   " + vexa::TextoFicheroSinTerminar(fichero("X0200040.E01"))});
     EXPECT_TRUE(vexa::EstadoProcesoActual().Finalizado);
+}
+
+TEST_F(Ventanas, PaquetesConLaBaseBloqueadaPorOtroPuestoLoDiceSinVentanaDeError) {
+    Bala("00001");
+    Cerrado(F(14, 10));
+    // What another workstation exporting a large package has in the folder meanwhile.
+    const auto enEscritura = vexa::RutaEnEscritura(carpetaPaquetes / "X0200001.E01");
+    struct Caso {
+        const char* nombre;
+        const char* bloqueo;  // what the other workstation holds
+        bool escribiendo;     // its package file is being written
+        bool abre;            // the window opens all the same
+        bool exporta;         // an export tried meanwhile is checked too
+    };
+    const std::vector<Caso> casos{
+        {"otro puesto escribe un paquete", "BEGIN IMMEDIATE", true, false, true},
+        {"otro puesto guarda otra cosa", "BEGIN IMMEDIATE", false, true, true},
+        {"otro puesto confirma un paquete grande: ni se lee", "BEGIN EXCLUSIVE", false, false, false},
+    };
+    // The data layer's wait for another workstation's lock, run out at once.
+    vexa::ConexionBD->TiempoEsperaBloqueo(0);
+    for (const auto& c : casos) {
+        const std::string caso = c.nombre;
+        if (c.escribiendo) std::ofstream(enEscritura, std::ios::binary) << "IP0200001";
+        ado::Connection otra;
+        otra.Open(base.Fichero().string());
+        otra.EjecutarNativo(c.bloqueo);
+        ui->OlvidarInteracciones();
+
+        auto f = AbrirPaquetes(1);
+
+        EXPECT_EQ(f->Cargada(), c.abre) << caso;
+        if (!c.abre) EXPECT_EQ(UltimoMensaje(), vexa::TextoOtroPuestoEscribiendo) << caso;
+        EXPECT_TRUE(ui->Fallos().empty()) << caso << ": no error window";
+        EXPECT_TRUE(ui->ErroresNoAtendidos().empty()) << caso;
+        if (c.escribiendo)
+            EXPECT_TRUE(std::filesystem::exists(enEscritura)) << caso << ": its file is left alone";
+        if (c.exporta) {
+            vexa::ReiniciarEstadoProceso();
+            EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())) << caso;
+            EXPECT_EQ(vexa::EstadoProcesoActual().Incorrectas,
+                      std::vector<std::string>{std::string("   ") + vexa::TextoOtroPuestoEscribiendo})
+                << caso;
+            EXPECT_FALSE(vexa::ExportarFicheroDiario()) << caso;
+            EXPECT_NE(UltimoMensaje().find(vexa::TextoOtroPuestoEscribiendo), std::string::npos)
+                << caso << "\n"
+                << UltimoMensaje();
+            EXPECT_TRUE(ui->Fallos().empty()) << caso << ": no error window";
+            EXPECT_EQ(Contador("02"), 0) << caso;
+            EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << caso;
+        }
+
+        // Once the other workstation has finished (its run rolled back and removed its file), it opens.
+        otra.EjecutarNativo("ROLLBACK");
+        otra.Close();
+        std::filesystem::remove(enEscritura);
+        f.reset();
+        ui->OlvidarInteracciones();
+        auto g = AbrirPaquetes(1);
+        EXPECT_TRUE(g->Cargada()) << caso;
+        EXPECT_FALSE(Celdas(*g->grdPaquetes, "NumeroPaquete").empty()) << caso;
+        EXPECT_TRUE(ui->Mensajes().empty()) << caso;
+    }
 }
 
 TEST_F(Ventanas, EstadoProcesoSinCarpetaDePaquetesNoCopiaYLoDice) {
