@@ -463,12 +463,13 @@ TEST_F(FicheroEnDisco, UnFicheroOcultoDeLaVersionAnteriorSoloTomaSuNombreEntero)
                     << avisos;
                 EXPECT_NE(avisos.find("Pida permiso de escritura"), std::string::npos) << caso << "\n"
                                                                                        << avisos;
-                if (!terminado)
+                if (!terminado) {
                     EXPECT_NE(
                         avisos.find("que no se ha podido quitar (no tiene permiso sobre él o su carpeta)"),
                         std::string::npos)
                         << caso << "\n"
                         << avisos;
+                }
             }
         }
         EXPECT_EQ(vexa::EstadoProcesoActual().Correctas.empty(), !c.nombrado) << caso;
