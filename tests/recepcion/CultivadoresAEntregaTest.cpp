@@ -521,6 +521,9 @@ TEST_F(CultivadoresAEntrega, LaPreguntaAlDejarUnaListaNoPierdeNiRepiteElClic) {
         auto& v = Ventana();
         if (!v.isActiveWindow()) QApplication::setActiveWindow(&v);
         Editar(0);
+        // The focus leaves the net weight first: that leave gives the net to the first contract.
+        v.cboContrato1->setFocus();
+        pruebas::Procesar();
         if (c.dos) {
             v.chkContratos->setChecked(true);
             T(v.txtPesoNeto, "8.000");
@@ -531,8 +534,6 @@ TEST_F(CultivadoresAEntrega, LaPreguntaAlDejarUnaListaNoPierdeNiRepiteElClic) {
             T(v.txtPesoNeto, "6.000");
             v.txtPesoNeto_LostFocus();
         }
-        v.cboContrato1->setFocus();
-        pruebas::Procesar();
         v.cboContrato1->setEditText("01000003");
         Mensajes();
         ui->ResponderMsgBox(c.respuesta);

@@ -546,7 +546,10 @@ TEST_F(EntregasEnUso, LaVentanaDeCultivadoresMuestraTodasSusColumnasYNombraElCam
         EXPECT_EQ(Mensajes(), std::vector<std::string>{mensaje}) << tecleado;
         EXPECT_EQ(w.focusWidget(), w.txtPesoNeto) << tecleado;
         EXPECT_EQ(vb::CDbl(w.grdCultivadoresAEntrega->Valor(0, frmCultivadoresAEntrega::ColPesoNeto)), 1000);
+        // What was typed is dropped on the clerk's word.
+        ui->ResponderMsgBox(ventanas::vbYes);
         w.cmdCancelar_Click();
+        EXPECT_TRUE(w.fraModificarPeso->isHidden()) << tecleado;
     }
 }
 
