@@ -993,7 +993,7 @@ TEST_F(Importacion, LineaDeBalaConCodigoMasLargoQueSuCampoSeRechaza) {
     const std::string lugar = "      Línea 3 del fichero, registro CB 0001 del CP 00001";
     const std::vector<std::pair<std::string, std::string>> casos{
         {std::string(bien).insert(11, "0"),
-         lugar + ", campo número de bala: el código \"011100001\" tiene 9 caracteres y no puede pasar de 8."},
+         lugar + ", campo número de bala: el código \"001100001\" tiene 9 caracteres y no puede pasar de 8."},
         {std::string(bien).insert(11, "AB"),
          lugar +
              ", campo número de bala: el código \"AB01100001\" tiene 10 caracteres y no puede pasar de 8."},
