@@ -3,7 +3,9 @@
 // column of the bales, the package counter) written with raw SQLite prepared statements in one
 // transaction on a connection set up as the program's; both databases are compared afterwards.
 // Prints seconds and rows per second of each.
-// Target: the import within 10 times the raw insert. Run from a Release build:
+// The import first checks that the bale book can take every bale (a few statements for the whole
+// package); the bales start at 1, so it asks nothing. Target: the import within 3 times the raw
+// insert. Run from a Release build:
 // bench_importacion_balas [bales [runs [ventana]]]
 #include <sqlite3.h>
 
@@ -33,9 +35,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The i-th bale: stand 1 from bale 1 on, as a stand's first sheet must start, the next stand after
+// 99 999 bales.
+int Tren(int i) {
+    return 1 + i / 99999;
+}
+int Numero(int i) {
+    return 1 + i % 99999;
+}
+
 std::string Bala(int i) {
     char linea[64];
-    std::snprintf(linea, sizeof linea, "BC%05d%d%05d0%03d075A12102023", i + 1, 1 + i / 100000, i % 100000,
+    std::snprintf(linea, sizeof linea, "BC%05d%d%05d0%03d075A12102023", i + 1, Tren(i), Numero(i),
                   200 + i % 40);
     return linea;
 }
@@ -94,8 +105,8 @@ constexpr const char* kInsertarBala =
     const char* alta = "2023-10-15 10:00:00";
     char numero[16], tren[8];
     for (int i = 0; i < balas; ++i) {
-        std::snprintf(numero, sizeof numero, "%05d", i % 100000);
-        std::snprintf(tren, sizeof tren, "%d", 1 + i / 100000);
+        std::snprintf(numero, sizeof numero, "%05d", Numero(i));
+        std::snprintf(tren, sizeof tren, "%d", Tren(i));
         sqlite3_bind_double(st, 1, 20195280000.0 + i);
         sqlite3_bind_text(st, 2, tren, -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 3, numero, -1, SQLITE_STATIC);
@@ -184,6 +195,6 @@ int main(int argc, char** argv) {
     std::printf(
         "importación %8.3f s (%9.0f filas/s)   INSERT preparado %8.3f s (%9.0f filas/s)   razón %.2f\n",
         tImportacion, balas / tImportacion, tCrudo, balas / tCrudo, tImportacion / tCrudo);
-    bench::Meta("importación ≤ 10x el INSERT preparado", tImportacion / tCrudo, 10, "x", 2);
+    bench::Meta("importación ≤ 3x el INSERT preparado", tImportacion / tCrudo, 3, "x", 2);
     return bench::CodigoSalida();
 }

@@ -1,5 +1,8 @@
 // Bales (BC) and lots with their bale lines (LC, LB) sent by the authority.
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -273,8 +276,8 @@ void ActualizarTrenLote(double idLote) {
 
 }  // namespace
 
-std::vector<BalaSinHoja> BalasSinLibroDelPaquete(const std::filesystem::path& ruta) {
-    std::vector<BalaSinHoja> balas;
+BalasDelPaquete::BalasDelPaquete(const std::filesystem::path& ruta) {
+    std::map<std::pair<std::string, std::string>, std::size_t> vistas;  // (stand, number) -> place
     FicheroImportacion fichero = FicheroImportacion::Leer(ruta);
     if (fichero.QuedanLineas()) fichero.LeerLinea();  // the IP
     while (fichero.QuedanLineas()) {
@@ -282,14 +285,72 @@ std::vector<BalaSinHoja> BalasSinLibroDelPaquete(const std::filesystem::path& ru
         if (linea.size() != 29) continue;
         const CamposLeidos c = LeerCampos("BC", linea);
         if (c.at("codigo") != "BC" || CampoBCNoValido(c)) continue;
-        const std::string tren = TrenGuardado(c);
-        // A bale on a sheet or in a lot is refused by the load: it stays as it is.
-        if (LeerBala(c.at("bala"), tren) && (oBalas->IdLote() != 0 || oBalas->IdHojaLibroBalas() != 0))
-            continue;
-        const vb::Fecha dia = FechaCampo(c.at("fecha"));
-        std::string motivo = MotivoBalaSinLibro(tren, dia);
-        if (!motivo.empty()) balas.push_back({CodigoBala(tren, c.at("bala")), dia, std::move(motivo)});
+        BalaPendiente b{TrenGuardado(c), c.at("bala"), FechaCampo(c.at("fecha")), false, {}};
+        // A bale sent twice is stored as its last record says.
+        const auto [v, nueva] = vistas.try_emplace({b.Tren, b.Numero}, balas_.size());
+        if (nueva)
+            balas_.push_back(std::move(b));
+        else
+            balas_[v->second] = std::move(b);
     }
+}
+
+std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
+    // The stands of the package with the range of its numbers (all of five digits, as the file has them).
+    std::map<std::string, std::pair<std::string, std::string>> trenes;
+    for (const auto& b : balas_) {
+        auto [t, nuevo] = trenes.try_emplace(b.Tren, b.Numero, b.Numero);
+        t->second.first = std::min(t->second.first, b.Numero);
+        t->second.second = std::max(t->second.second, b.Numero);
+    }
+    using Clave = std::pair<std::string, std::string>;
+    std::set<Clave> rechazadas;                // the load keeps them as they are: on a sheet or in a lot
+    std::map<Clave, vb::Fecha> enBaseSinHoja;  // the stands' stored bales on no sheet
+    for (const auto& [tren, rango] : trenes) {
+        const std::string delTren = "Tren_Desmotado=" + Literal(tren);
+        if (const auto sinHoja =
+                oBalas->LeerLista("SELECT Numero_Bala, Fecha_Creacion, Id_Lote FROM Balas WHERE " + delTren +
+                                  " AND (Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS NULL)"))
+            for (std::size_t f = 0; f < sinHoja->Filas(); ++f) {
+                Clave clave{tren, vb::Texto((*sinHoja)(0, f))};
+                const vb::Variant& lote = (*sinHoja)(2, f);
+                if (!vb::IsNull(lote) && vb::CDbl(lote) != 0) rechazadas.insert(clave);
+                // A bale with no day is on no day's run.
+                if (const vb::Variant& fecha = (*sinHoja)(1, f);
+                    !vb::IsNull(fecha) && !vb::Texto(fecha).empty())
+                    enBaseSinHoja.emplace(std::move(clave), vb::CDate(fecha));
+            }
+        if (const auto enHoja = oBalas->LeerLista("SELECT Numero_Bala FROM Balas WHERE Numero_Bala BETWEEN " +
+                                                  Literal(rango.first) + " AND " + Literal(rango.second) +
+                                                  " AND " + delTren + " AND Id_Hoja_Libro_Balas<>0"))
+            for (std::size_t f = 0; f < enHoja->Filas(); ++f)
+                rechazadas.insert({tren, vb::Texto((*enHoja)(0, f))});
+    }
+    // A sheet takes a stand's bales one day after another: the runs of every bale on no sheet once
+    // the package is in, the stored ones it leaves as they are and its own.
+    std::map<std::pair<std::string, vb::Fecha>, TramoPendiente> tramos;
+    const auto anadir = [&](const std::string& tren, const std::string& numero, vb::Fecha fecha) {
+        const vb::Fecha dia = vb::DateValue(fecha);
+        const long n = static_cast<long>(vb::Val(numero));
+        auto [t, nuevo] = tramos.try_emplace({tren, dia}, TramoPendiente{tren, dia, n, n});
+        t->second.Primera = std::min(t->second.Primera, n);
+        t->second.Ultima = std::max(t->second.Ultima, n);
+    };
+    std::vector<const BalaPendiente*> guardadas;
+    for (const auto& b : balas_) {
+        if (rechazadas.count({b.Tren, b.Numero})) continue;
+        guardadas.push_back(&b);
+        enBaseSinHoja.erase({b.Tren, b.Numero});
+        anadir(b.Tren, b.Numero, b.Fecha);
+    }
+    for (const auto& [clave, fecha] : enBaseSinHoja) anadir(clave.first, clave.second, fecha);
+    std::vector<TramoPendiente> lista;
+    for (const auto& [clave, t] : tramos) lista.push_back(t);
+    const LibrosDeBalas libros(lista);
+    std::vector<BalaSinHoja> balas;
+    for (const BalaPendiente* b : guardadas)
+        if (std::string motivo = libros.Motivo(*b); !motivo.empty())
+            balas.push_back({CodigoBala(b->Tren, b->Numero), b->Fecha, std::move(motivo)});
     return balas;
 }
 

@@ -64,23 +64,15 @@ bool SinAsignar(vexadat::ClaseTabla& objeto, const char* tabla, const char* colu
                       TextoRechazoCierre(codigo, dia) + (detalle.empty() ? "" : "\n" + detalle));
 }
 
-// The latest date a book's sheets carry from a day on, if any.
-std::optional<vb::Fecha> HojaDesde(vexadat::ClaseTabla& objeto, const std::string& tabla, vb::Fecha dia,
-                                   const std::string& producto = {}) {
+// The date of a book's last sheet (of one product, for the products book), if it has any.
+std::optional<vb::Fecha> UltimaHoja(vexadat::ClaseTabla& objeto, const std::string& tabla,
+                                    const std::string& producto = {}) {
     const auto lista = objeto.LeerLista(
-        "SELECT MAX(Fecha) FROM " + tabla + " WHERE " +
+        "SELECT MAX(Fecha) FROM " + tabla +
         (producto.empty() ? std::string()
-                          : "Tipo_Producto=" + ado::SqlTexto(std::string_view(producto)) + " AND ") +
-        "Fecha>=" + Literal(dia));
+                          : " WHERE Tipo_Producto=" + ado::SqlTexto(std::string_view(producto))));
     if (!lista || vb::IsNull((*lista)(0, 0)) || vb::Texto((*lista)(0, 0)).empty()) return std::nullopt;
     return vb::DateValue(vb::CDate((*lista)(0, 0)));
-}
-
-// Why a book dated on or after a bale's day keeps every bale book from taking it, and the way out.
-std::string LibroPosterior(const std::string& libro, vb::Fecha hoja, vb::Fecha dia) {
-    return "el " + libro + " tiene ya una hoja del " + Dia(hoja) + ", de su fecha (" + Dia(dia) +
-           ") o posterior. Borre esas balas, o las hojas de ese libro con fecha " + Dia(dia) +
-           " o posterior.";
 }
 
 vb::Fecha Hoy() {
@@ -131,75 +123,141 @@ std::string TextoRechazoCierre(long codigo, vb::Fecha dia) {
     return {};
 }
 
-std::string MotivoBalaSinLibro(const std::string& tren, vb::Fecha fecha) {
-    const vb::Fecha dia = vb::DateValue(fecha);
-    const bool fibra = TrenDelLibroBalas(true, tren);
-    if (!fibra && !TrenDelLibroBalas(false, tren))
-        return "su tren " + tren + " no es de ningún Libro de Balas. Borre esas balas.";
+LibrosDeBalas::LibrosDeBalas(const std::vector<TramoPendiente>& tramos) {
     vb::Fecha ultimo;
-    if (LeerFechaUltimoCierre(ultimo) && MasDias(dia, 7) <= vb::DateValue(ultimo))
-        return "el Cierre del Día del " + Dia(ultimo) +
-               " ya alcanza a su fecha en los libros (siete días después). Borre esas balas.";
-    if (const auto hoja = HojaDesde(*oLibroContabilidadAlgodon, "Libro_Contabilidad_Algodon", dia))
-        return LibroPosterior("Libro de Contabilidad de Algodón Bruto", *hoja, dia);
-    const std::string producto = ProductoLibroBalas(fibra);
-    if (const auto hoja =
-            HojaDesde(*oLibroProductosDesmotacion, "Libro_Productos_Desmotacion", dia, producto))
-        return LibroPosterior("Libro de Productos de Desmotación de " + DescripcionTipoProducto(producto),
-                              *hoja, dia);
-    return {};
+    if (LeerFechaUltimoCierre(ultimo)) cierre_ = vb::DateValue(ultimo);
+    algodon_ = UltimaHoja(*oLibroContabilidadAlgodon, "Libro_Contabilidad_Algodon");
+    fibra_ = UltimaHoja(*oLibroProductosDesmotacion, "Libro_Productos_Desmotacion", ProductoLibroBalas(true));
+    impurezas_ =
+        UltimaHoja(*oLibroProductosDesmotacion, "Libro_Productos_Desmotacion", ProductoLibroBalas(false));
+    // Each stand of a book with its runs, earliest day first; a run of a day the close has reached
+    // never gets a sheet, so the next one does not follow it.
+    std::map<std::string, std::vector<TramoBalas>> porTren;
+    for (const auto& t : tramos) {
+        if (!TrenDelLibroBalas(true, t.Tren) && !TrenDelLibroBalas(false, t.Tren)) continue;
+        const vb::Fecha dia = vb::DateValue(t.Dia);
+        porTren[t.Tren].push_back({dia, t.Primera, t.Ultima, !(cierre_ && MasDias(dia, 7) <= *cierre_), {}});
+    }
+    for (auto& [tren, lista] : porTren) {
+        std::sort(lista.begin(), lista.end(), [](const auto& x, const auto& y) { return x.dia < y.dia; });
+        ComprobarNumeracionTramos(tren, lista);
+        for (const auto& t : lista)
+            if (t.debeEmpezar) fueraDeNumeracion_[{tren, t.dia}] = {*t.debeEmpezar, t.primera};
+    }
 }
 
-std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::size_t maximo, long& total) {
+std::string LibrosDeBalas::Motivo(const BalaPendiente& b) const {
+    const vb::Fecha dia = vb::DateValue(b.Fecha);
+    // A bale in a lot cannot be deleted until it leaves the lot.
+    const std::string borrar = b.EnLote ? "Saque esas balas del lote" +
+                                              (b.Lote.empty() ? std::string() : " " + b.Lote) + " y bórrelas"
+                                        : std::string("Borre esas balas");
+    const bool fibra = TrenDelLibroBalas(true, b.Tren);
+    if (!fibra && !TrenDelLibroBalas(false, b.Tren))
+        return "su tren " + b.Tren + " no es de ningún Libro de Balas. " + borrar + ".";
+    if (cierre_ && MasDias(dia, 7) <= *cierre_)
+        return "el Cierre del Día del " + Dia(*cierre_) +
+               " ya alcanza a su fecha en los libros (siete días después). " + borrar + ".";
+    // No deleted book sheet makes such a number start a sheet: deleting the bales is the only way.
+    if (const auto f = fueraDeNumeracion_.find({b.Tren, dia}); f != fueraDeNumeracion_.end())
+        return "su número no puede empezar una hoja del Libro de Balas: la del tren " + b.Tren + " del " +
+               Dia(dia) + " tendría que empezar por la bala " + std::to_string(f->second.first) +
+               " y empezaría por la " + std::to_string(f->second.second) + ". " + borrar + ".";
+    std::vector<std::string> libros;
+    if (algodon_ && *algodon_ >= dia)
+        libros.push_back("el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del " + Dia(*algodon_));
+    const std::optional<vb::Fecha>& productos = fibra ? fibra_ : impurezas_;
+    if (productos && *productos >= dia)
+        libros.push_back("el Libro de Productos de Desmotación de " +
+                         DescripcionTipoProducto(ProductoLibroBalas(fibra)) + " tiene ya una hoja del " +
+                         Dia(*productos));
+    if (libros.empty()) return {};
+    // Only deleting every book sheet in the way lets a sheet take them.
+    return (libros.size() == 1 ? libros[0] : libros[0] + " y " + libros[1]) + ", de su fecha (" + Dia(dia) +
+           ") o posterior. " + borrar + ", o " + (b.EnLote ? "borre " : "") + "las hojas de " +
+           (libros.size() == 1 ? "ese libro" : "esos libros") + " con fecha " + Dia(dia) + " o posterior.";
+}
+
+std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta) {
     const auto lista = oBalas->LeerLista(
-        "SELECT Tren_Desmotado, Numero_Bala, Fecha_Creacion FROM Balas WHERE Fecha_Creacion<" +
+        "SELECT Balas.Tren_Desmotado, Balas.Numero_Bala, Balas.Fecha_Creacion, Balas.Id_Lote, "
+        "Lotes.Numero_Lote FROM Balas LEFT JOIN Lotes ON Lotes.Id = Balas.Id_Lote WHERE "
+        "Balas.Fecha_Creacion<" +
         Literal(MasDias(hasta, 1)) +
-        " AND (Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS NULL) ORDER BY Fecha_Creacion, "
-        "Tren_Desmotado, Numero_Bala");
-    total = lista ? static_cast<long>(lista->Filas()) : 0;
-    std::vector<BalaSinHoja> balas;
-    for (std::size_t f = 0; lista && f < lista->Filas() && f < maximo; ++f) {
-        const std::string tren = vb::Texto((*lista)(0, f));
-        const vb::Fecha dia = vb::DateValue(vb::CDate((*lista)(2, f)));
-        balas.push_back({CodigoBala(tren, vb::Texto((*lista)(1, f))), dia, MotivoBalaSinLibro(tren, dia)});
+        " AND (Balas.Id_Hoja_Libro_Balas=0 OR Balas.Id_Hoja_Libro_Balas IS NULL) ORDER BY "
+        "Balas.Fecha_Creacion, Balas.Tren_Desmotado, Balas.Numero_Bala");
+    std::vector<BalaPendiente> pendientes;
+    // The runs of each stand and day: a sheet takes them one day after another.
+    std::map<std::pair<std::string, vb::Fecha>, TramoPendiente> tramos;
+    for (std::size_t f = 0; lista && f < lista->Filas(); ++f) {
+        const vb::Variant& lote = (*lista)(3, f);
+        BalaPendiente b{vb::Texto((*lista)(0, f)), vb::Texto((*lista)(1, f)),
+                        vb::DateValue(vb::CDate((*lista)(2, f))),
+                        !vb::IsNull(lote) && !vb::Texto(lote).empty() && vb::CDbl(lote) != 0,
+                        vb::IsNull((*lista)(4, f)) ? std::string() : vb::Texto((*lista)(4, f))};
+        const long numero = static_cast<long>(vb::Val(b.Numero));
+        auto [t, nuevo] =
+            tramos.try_emplace({b.Tren, b.Fecha}, TramoPendiente{b.Tren, b.Fecha, numero, numero});
+        t->second.Primera = std::min(t->second.Primera, numero);
+        t->second.Ultima = std::max(t->second.Ultima, numero);
+        pendientes.push_back(std::move(b));
     }
+    std::vector<TramoPendiente> porDia;
+    for (const auto& [clave, t] : tramos) porDia.push_back(t);
+    const LibrosDeBalas libros(porDia);
+    std::vector<BalaSinHoja> balas;
+    for (const auto& b : pendientes)
+        balas.push_back({CodigoBala(b.Tren, b.Numero), b.Fecha, libros.Motivo(b)});
     return balas;
 }
 
-std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, long total) {
+std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas) {
     constexpr std::size_t kNombradas = 10;
+    const std::size_t total = balas.size(), nombradas = std::min(total, kNombradas);
     std::string texto = total == 1 ? "La bala: " : "Las balas: ";
-    std::size_t nombradas = 0;
-    for (const auto& b : balas) {
-        if (nombradas == kNombradas) break;
-        texto += (nombradas++ ? ", " : "") + b.Codigo + " del " + Dia(b.Fecha);
-    }
-    if (total > static_cast<long>(nombradas))
-        texto += " y " + std::to_string(total - static_cast<long>(nombradas)) + " más";
+    for (std::size_t i = 0; i < nombradas; ++i)
+        texto += (i ? ", " : "") + balas[i].Codigo + " del " + Dia(balas[i].Fecha);
+    if (total > nombradas) texto += " y " + std::to_string(total - nombradas) + " más";
     texto += ".";
-    // Those a sheet can take go in with it; the others, one reason at a time, with the bales it holds.
-    bool conHoja = total > static_cast<long>(nombradas);
-    std::vector<std::pair<std::string, std::string>> motivos;
-    for (std::size_t i = 0; i < nombradas; ++i) {
+    // Those a sheet can take go in with it; the others, one reason at a time, with the bales it holds
+    // (those past the ten named only counted).
+    struct Grupo {
+        std::string motivo, codigos;
+        std::size_t balas = 0;
+    };
+    std::vector<Grupo> grupos;
+    bool conHoja = false;
+    for (std::size_t i = 0; i < total; ++i) {
         const auto& b = balas[i];
         if (b.Motivo.empty()) {
             conHoja = true;
             continue;
         }
-        auto m =
-            std::find_if(motivos.begin(), motivos.end(), [&](const auto& x) { return x.first == b.Motivo; });
-        if (m == motivos.end())
-            motivos.emplace_back(b.Motivo, b.Codigo);
-        else
-            m->second += ", " + b.Codigo;
+        auto g =
+            std::find_if(grupos.begin(), grupos.end(), [&](const Grupo& x) { return x.motivo == b.Motivo; });
+        if (g == grupos.end()) g = grupos.insert(grupos.end(), Grupo{b.Motivo, {}, 0});
+        if (i < nombradas) g->codigos += (g->codigos.empty() ? "" : ", ") + b.Codigo;
+        ++g->balas;
     }
     if (conHoja) texto += "\nCree en el Libro de Balas la hoja del tren y el día de cada una.";
-    for (auto [motivo, codigos] : motivos) {
+    for (auto& g : grupos) {
+        std::string cuales = g.codigos;
+        const std::size_t nombradasDelGrupo =
+            g.codigos.empty()
+                ? 0
+                : static_cast<std::size_t>(std::count(g.codigos.begin(), g.codigos.end(), ',')) + 1;
+        const std::size_t resto = g.balas - nombradasDelGrupo;
+        if (resto > 0)
+            cuales = nombradasDelGrupo ? cuales + " y " + std::to_string(resto) + " más"
+                                       : (resto == 1 ? std::string("otra bala")
+                                                     : "otras " + std::to_string(resto) + " balas");
         // One bale is "esa bala".
-        if (codigos.find(',') == std::string::npos)
-            if (const auto p = motivo.find("esas balas"); p != std::string::npos)
-                motivo.replace(p, 10, "esa bala");
-        texto += "\nNingún Libro de Balas puede recoger " + codigos + ": " + motivo;
+        if (g.balas == 1)
+            for (const auto& [plural, singular] :
+                 {std::pair<std::string, std::string>{"esas balas", "esa bala"}, {"bórrelas", "bórrela"}})
+                if (const auto p = g.motivo.find(plural); p != std::string::npos)
+                    g.motivo.replace(p, plural.size(), singular);
+        texto += "\nNingún Libro de Balas puede recoger " + cuales + ": " + g.motivo;
     }
     return texto;
 }
@@ -274,9 +332,7 @@ bool ComprobarDiaACerrar(vb::Fecha dia, bool preguntar) {
         Rechazar(RechazoEntregasSinRelacion, dia);
     const vb::Fecha semana = MasDias(dia, -7);
     if (SinAsignar(*oBalas, "Balas", "Fecha_Creacion", "Id_Hoja_Libro_Balas", semana)) {
-        long total = 0;
-        const auto balas = BalasSinHoja(semana, 10, total);
-        Rechazar(RechazoBalasSinHoja, dia, TextoBalasSinHoja(balas, total));
+        Rechazar(RechazoBalasSinHoja, dia, TextoBalasSinHoja(BalasSinHoja(semana)));
     }
     if (SinAsignar(*oContabilidadAlgodon, "Contabilidad_Algodon", "Fecha_Asiento", "Id_Libro_Contabilidad",
                    semana))

@@ -1,6 +1,7 @@
 #pragma once
 // Closing the working days one at a time, taking the latest close back, and re-opening a day whose
 // daily file was already sent with the code the authority gives. The day close window calls these.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,16 +35,40 @@ struct BalaSinHoja {
     vb::Fecha Fecha;
     std::string Motivo;  // empty: a sheet of its stand and day can still take it
 };
-// Why no bale book can take a bale of that stand and day, with the way out; empty when one can: a
-// stand of no book, its day closed for the books, or a raw-cotton book sheet (or a products-book sheet
-// of its book's product) dated on or after it.
-std::string MotivoBalaSinLibro(const std::string& tren, vb::Fecha dia);
-// The bales created on or before a day that no sheet holds, earliest first: the first `maximo` of
-// them, and how many there are in `total`.
-std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::size_t maximo, long& total);
+// A bale on no sheet as the books are asked about it: stand, number, day and its lot, if any.
+struct BalaPendiente {
+    std::string Tren, Numero;
+    vb::Fecha Fecha;
+    bool EnLote = false;
+    std::string Lote;  // the lot's number, when known
+};
+// The lowest and highest bale numbers of a stand's day among the bales on no sheet.
+struct TramoPendiente {
+    std::string Tren;
+    vb::Fecha Dia;
+    long Primera = 0, Ultima = 0;
+};
+// What keeps the bale books from taking bales, read once for a whole list of them: the last close,
+// the last sheet of each book, and where each stand's next sheet must start. `tramos` are every run
+// of bales on no sheet of the stands asked about (a sheet takes a stand's runs one day after another).
+class LibrosDeBalas {
+public:
+    explicit LibrosDeBalas(const std::vector<TramoPendiente>& tramos);
+    // Why no bale book can take the bale, with the way out that works for it; empty when one can: a
+    // stand of no book, its day closed for the books, a number no sheet can start with, or a raw-cotton
+    // book sheet (or a products-book sheet of its book's product) dated on or after it.
+    std::string Motivo(const BalaPendiente& bala) const;
+
+private:
+    std::optional<vb::Fecha> cierre_, algodon_, fibra_, impurezas_;
+    // Runs whose sheet would have to start with another bale: (stand, day) -> (that bale, its first).
+    std::map<std::pair<std::string, vb::Fecha>, std::pair<long, long>> fueraDeNumeracion_;
+};
+// The bales created on or before a day that no sheet holds, earliest first, each with its reason.
+std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta);
 // The bales as the clerk reads them: at most 10 codes with their days ("y N más" for the rest), and
 // what to do: make their sheets, or, for those no book can take, each reason with its way out.
-std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, long total);
+std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas);
 // The text shown after closing day D.
 std::string TextoDiaCerrado(vb::Fecha dia);
 

@@ -651,8 +651,8 @@ bool CargarNoPosterior(const NombrePaquete& paquete, const UltimoImportado& ulti
 
 // The bales of a package that no bale book could take, as the books stand now (only bale packages
 // store bales).
-std::vector<BalaSinHoja> BalasSinLibro(const NombrePaquete& paquete, const std::filesystem::path& ruta) {
-    return paquete.TipoPaquete == "03" ? BalasSinLibroDelPaquete(ruta) : std::vector<BalaSinHoja>{};
+std::vector<BalaSinHoja> BalasSinLibro(const std::optional<BalasDelPaquete>& balas) {
+    return balas ? balas->SinLibro() : std::vector<BalaSinHoja>{};
 }
 
 // Whether every bale of `balas` is among the codes the user already accepted.
@@ -666,7 +666,7 @@ std::string TextoSinLibro(const NombrePaquete& paquete, const std::vector<BalaSi
     return "El paquete " + paquete.NumeroPaquete + " de tipo " + paquete.TipoPaquete +
            " trae balas que ningún Libro de Balas podrá recoger: mientras no estén en una hoja, no podrá "
            "hacerse el Cierre del Día de siete días después de su fecha ni ninguno posterior.\n" +
-           TextoBalasSinHoja(balas, static_cast<long>(balas.size()));
+           TextoBalasSinHoja(balas);
 }
 
 // Each line of a text among the incorrect lines of the status window.
@@ -684,6 +684,8 @@ void EscribirIncorrectas(const std::string& texto) {
 // counter or the books meanwhile, the package is decided on again with no transaction open.
 void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem::path& ruta) {
     UltimoImportado visto = LeerUltimoImportado(paquete.TipoPaquete);
+    // The bales are read from the file once; the books are looked at again under the write lock.
+    std::optional<BalasDelPaquete> balas;
     bool noPosteriorAceptado = false;
     std::vector<std::string> aceptadas;  // codes of the bales without a book the user let in
     for (;;) {
@@ -696,7 +698,12 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
             }
             noPosteriorAceptado = true;
         }
-        const std::vector<BalaSinHoja> sinLibro = BalasSinLibro(paquete, ruta);
+        if (paquete.TipoPaquete == "03" && !balas) {
+            EscribirEstadoProceso(" Se comprueba que el Libro de Balas pueda recoger las balas ...", true);
+            IniciarBarraProgreso(0);  // no end known: the window shows it busy
+            balas.emplace(ruta);
+        }
+        const std::vector<BalaSinHoja> sinLibro = BalasSinLibro(balas);
         if (!Aceptadas(sinLibro, aceptadas)) {
             const std::string texto = TextoSinLibro(paquete, sinLibro);
             const std::string pregunta =
@@ -721,7 +728,7 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
             noPosteriorAceptado = false;
             continue;
         }
-        const std::vector<BalaSinHoja> sinLibroAhora = BalasSinLibro(paquete, ruta);
+        const std::vector<BalaSinHoja> sinLibroAhora = BalasSinLibro(balas);
         if (!Aceptadas(sinLibroAhora, aceptadas)) {
             t.Deshacer();
             EscribirEstadoProceso(

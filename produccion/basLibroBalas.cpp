@@ -184,6 +184,41 @@ std::string NumeroHojaPropuesto(bool libroFibra) {
                                       (libroFibra ? "Tren_Desmotado <> '9'" : "Tren_Desmotado = '9'")));
 }
 
+HojaSiguienteTren HojaSiguiente(std::string_view tren, bool obligatoria) {
+    HojaSiguienteTren h;
+    h.numeroHoja = SiguienteNumeroHoja(tren);
+    if (h.numeroHoja == "0001") {
+        h.primeraBala = 1;
+        return h;
+    }
+    const std::string anterior = vb::Format(vb::Variant(vb::Val(h.numeroHoja) - 1), "0000");
+    if (!oHojasLibroBalas->LeerFila("Numero_Hoja = " + ado::SqlTexto(std::string_view(anterior)) +
+                                        " AND Tren_Desmotado = " + ado::SqlTexto(tren),
+                                    obligatoria))
+        return h;
+    h.balasAcumuladas = oHojasLibroBalas->NumeroBalasAcumuladas();
+    h.pesoAcumulado = oHojasLibroBalas->PesoAcumulado();
+    if (const std::optional<double> ultima =
+            Maximo(*oBalas, "SELECT MAX(Val(Numero_Bala)) FROM Balas WHERE Id_Hoja_Libro_Balas = " +
+                                IdSql(oHojasLibroBalas->Id())))
+        h.primeraBala = static_cast<long>(*ultima) + 1;
+    return h;
+}
+
+void ComprobarNumeracionTramos(std::string_view tren, std::vector<TramoBalas>& tramos) {
+    std::optional<long> siguiente = HojaSiguiente(tren, false).primeraBala;
+    for (auto& t : tramos) {
+        t.debeEmpezar.reset();
+        if (!t.libre) continue;
+        // A run that cannot start the next sheet gets none: the run after it still has to start there.
+        if (siguiente && t.primera != *siguiente) {
+            t.debeEmpezar = siguiente;
+            continue;
+        }
+        siguiente = t.ultima + 1;
+    }
+}
+
 bool ExisteHojaLibroAlgodon(vb::Fecha fecha) {
     return oContabilidadAlgodon
         ->LeerLista("SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= " +
@@ -270,22 +305,11 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
     plan.primera = static_cast<long>(vb::CDbl((*rango)(1, 0)));
 
     // The number follows the stand's sheets as they are now, whatever the box showed before.
-    plan.numeroHoja = SiguienteNumeroHoja(h.tren);
-    plan.balasAnteriores = plan.pesoAnterior = 0;
-    long esperada = 1;
-    if (plan.numeroHoja != "0001") {
-        const std::string anterior = vb::Format(vb::Variant(vb::Val(plan.numeroHoja) - 1), "0000");
-        oHojasLibroBalas->LeerFila("Numero_Hoja = " + ado::SqlTexto(std::string_view(anterior)) +
-                                       " AND Tren_Desmotado = " + ado::SqlTexto(std::string_view(h.tren)),
-                                   true);
-        plan.balasAnteriores = oHojasLibroBalas->NumeroBalasAcumuladas();
-        plan.pesoAnterior = oHojasLibroBalas->PesoAcumulado();
-        const std::optional<double> ultimaAnterior =
-            Maximo(*oBalas, "SELECT MAX(Val(Numero_Bala)) FROM Balas WHERE Id_Hoja_Libro_Balas = " +
-                                IdSql(oHojasLibroBalas->Id()));
-        esperada = ultimaAnterior ? static_cast<long>(*ultimaAnterior) + 1 : plan.primera;
-    }
-    if (plan.primera != esperada) return R{217, {}, FocoHoja::Fecha};
+    const HojaSiguienteTren siguiente = HojaSiguiente(h.tren);
+    plan.numeroHoja = siguiente.numeroHoja;
+    plan.balasAnteriores = siguiente.balasAcumuladas;
+    plan.pesoAnterior = siguiente.pesoAcumulado;
+    if (siguiente.primeraBala && plan.primera != *siguiente.primeraBala) return R{217, {}, FocoHoja::Fecha};
 
     if (oBalas->LeerLista("SELECT Id FROM Balas WHERE Fecha_Creacion < " +
                           ado::SqlFecha(vb::Variant(plan.fecha)) + " AND Tren_Desmotado = " +

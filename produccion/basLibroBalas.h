@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vb/Fecha.h"
 
@@ -23,6 +24,29 @@ std::string EtiquetaProduccionTren(std::string_view tren);
 std::string SiguienteNumeroHoja(std::string_view tren);
 // The number shown before a stand is typed: the highest of the book's stands plus one.
 std::string NumeroHojaPropuesto(bool libroFibra);
+// The stand's next sheet as the sheets stand now: its number, the bale it must start with (1 for the
+// first sheet, else the one after the last bale of the sheet before; nothing when that sheet holds no
+// bale, or, with `obligatoria` false, when the sheet before is missing) and the running totals it
+// carries on. With `obligatoria` a missing sheet before raises the record class's error.
+struct HojaSiguienteTren {
+    std::string numeroHoja;
+    std::optional<long> primeraBala;
+    std::int32_t balasAcumuladas = 0, pesoAcumulado = 0;
+};
+HojaSiguienteTren HojaSiguiente(std::string_view tren, bool obligatoria = true);
+// A day's run of a stand's bales that no sheet holds yet: its lowest and highest numbers. `libre`
+// false when something else keeps every sheet from it (it never gets one, so the next run does not
+// follow it).
+struct TramoBalas {
+    vb::Fecha dia;
+    long primera = 0, ultima = 0;
+    bool libre = true;
+    std::optional<long> debeEmpezar;  // out: the bale its sheet would have to start with, when it
+                                      // cannot start with its own first bale
+};
+// The runs of one stand, earliest day first, as sheets made one after another would take them: each
+// run that can get a sheet must start where the one before ended. Sets `debeEmpezar` on the others.
+void ComprobarNumeracionTramos(std::string_view tren, std::vector<TramoBalas>& tramos);
 // True when a raw-cotton book sheet is dated on or after that day.
 bool ExisteHojaLibroAlgodon(vb::Fecha fecha);
 // True when a products-book sheet of that product carries that day.

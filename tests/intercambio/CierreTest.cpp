@@ -173,16 +173,29 @@ TEST_F(Cierre, ComprobacionesDelDia) {
 }
 
 // The refusal for bales on no bale-book sheet names them (ten at most, "y N más") and says the way
-// out: their sheets, or, for bales no bale book can take as the books stand, why and what to delete.
+// out: their sheets, or, for bales no bale book can take as the books stand, why and the way out that
+// works for them (only deleting them when their number can start no sheet, taking them out of their
+// lot first).
 TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
     Cerrado(F(1, 10));
-    const auto bala = [this](const std::string& tren, int numero, vb::Fecha dia) {
+    const auto bala = [this](const std::string& tren, int numero, vb::Fecha dia, double lote = 0) {
         Insertar("Balas",
                  {{"Tren_Desmotado", tren},
                   {"Numero_Bala", vb::Format(vb::Variant(static_cast<std::int32_t>(numero)), "00000")},
                   {"Tipo_Bala", tren == "9" ? "1" : "0"},
                   {"Fecha_Creacion", vb::Variant(dia)},
+                  {"Id_Lote", vb::Variant(lote)},
                   {"Id_Hoja_Libro_Balas", vb::Variant(0.0)}});
+    };
+    const auto lote = [this] { return Insertar("Lotes", {{"Numero_Lote", "001"}}); };
+    // Codes of stand 8 from bale 1 to bale n, each "del 03/10/2023" when `conDia`.
+    const auto codigos = [](int n, bool conDia) {
+        std::string t;
+        for (int i = 1; i <= n; ++i)
+            t += (i > 1 ? ", " : "") +
+                 ("018" + vb::Format(vb::Variant(static_cast<std::int32_t>(i)), "00000")) +
+                 (conDia ? " del 03/10/2023" : "");
+        return t;
     };
     const std::string rechazo =
         "Existen balas creadas siete dias antes del día que intentamos cerrar 10/10/2023 y que no están en "
@@ -208,12 +221,55 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
              bala("2", 7, F(3, 10));
              Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(3, 10))}});
          },
+         // 01200007 cannot start stand 2's first sheet: deleting the raw-cotton book's sheet would not
+         // help it, so only deleting it is offered.
          "Las balas: 01100001 del 02/10/2023, 01200007 del 03/10/2023.\nNingún Libro de Balas puede recoger "
          "01100001: el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 03/10/2023, de su fecha "
          "(02/10/2023) o posterior. Borre esa bala, o las hojas de ese libro con fecha 02/10/2023 o "
-         "posterior.\nNingún Libro de Balas puede recoger 01200007: el Libro de Contabilidad de Algodón "
-         "Bruto tiene ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre esa bala, o "
-         "las hojas de ese libro con fecha 03/10/2023 o posterior."},
+         "posterior.\nNingún Libro de Balas puede recoger 01200007: su número no puede empezar una hoja del "
+         "Libro de Balas: la del tren 2 del 03/10/2023 tendría que empezar por la bala 1 y empezaría por la "
+         "7. Borre esa bala."},
+        {"en un lote: sacarla del lote antes de borrarla",
+         [&] {
+             const double l = lote();
+             bala("1", 1, F(2, 10), l);
+             bala("1", 400, F(3, 10), l);
+             Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(2, 10))}});
+         },
+         "Las balas: 01100001 del 02/10/2023, 01100400 del 03/10/2023.\nNingún Libro de Balas puede recoger "
+         "01100001: el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 02/10/2023, de su fecha "
+         "(02/10/2023) o posterior. Saque esa bala del lote 001 y bórrela, o borre las hojas de ese libro "
+         "con fecha 02/10/2023 o posterior.\nNingún Libro de Balas puede recoger 01100400: su número no "
+         "puede empezar una hoja del Libro de Balas: la del tren 1 del 03/10/2023 tendría que empezar por "
+         "la bala 2 y empezaría por la 400. Saque esa bala del lote 001 y bórrela."},
+        {"sigue a la última hoja del tren, o no",
+         [&] {
+             const double hoja = Insertar("Hojas_Libro_Balas", {{"Numero_Hoja", "0001"},
+                                                                {"Tren_Desmotado", "1"},
+                                                                {"Fecha_Creacion", vb::Variant(F(1, 10))}});
+             Insertar("Balas", {{"Tren_Desmotado", "1"},
+                                {"Numero_Bala", "00005"},
+                                {"Fecha_Creacion", vb::Variant(F(1, 10))},
+                                {"Id_Hoja_Libro_Balas", vb::Variant(hoja)}});
+             bala("1", 6, F(2, 10));
+             bala("1", 8, F(3, 10));
+             bala("3", 1, F(2, 10));
+             bala("3", 4, F(3, 10));
+         },
+         "Las balas: 01100006 del 02/10/2023, 01300001 del 02/10/2023, 01100008 del 03/10/2023, 01300004 del "
+         "03/10/2023." +
+             crear +
+             "\nNingún Libro de Balas puede recoger 01100008: su número no puede empezar una hoja del Libro "
+             "de Balas: la del tren 1 del 03/10/2023 tendría que empezar por la bala 7 y empezaría por la 8. "
+             "Borre esa bala.\nNingún Libro de Balas puede recoger 01300004: su número no puede empezar una "
+             "hoja del Libro de Balas: la del tren 3 del 03/10/2023 tendría que empezar por la bala 2 y "
+             "empezaría por la 4. Borre esa bala."},
+        {"doce balas que ningún libro puede recoger: ninguna hoja que crear",
+         [&] {
+             for (int n = 1; n <= 12; ++n) bala("8", n, F(3, 10));
+         },
+         "Las balas: " + codigos(10, true) + " y 2 más.\nNingún Libro de Balas puede recoger " +
+             codigos(10, false) + " y 2 más: su tren 8 no es de ningún Libro de Balas. Borre esas balas."},
         {"libro de productos de la fibra: solo el libro de su producto",
          [&] {
              bala("1", 1, F(3, 10));
@@ -238,7 +294,8 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        for (const char* t : {"Balas", "Libro_Contabilidad_Algodon", "Libro_Productos_Desmotacion"})
+        for (const char* t : {"Balas", "Lotes", "Hojas_Libro_Balas", "Libro_Contabilidad_Algodon",
+                              "Libro_Productos_Desmotacion"})
             vexa::ConexionBD->Execute(std::string("DELETE FROM ") + t);
         c.preparar();
         try {

@@ -5,6 +5,9 @@
 
 #include "PruebaIntercambio.h"
 #include "ado/Literales.h"
+#include "ado/RegistroSentencias.h"
+#include "comun/Recorridos.h"
+#include "intercambio/basCargadores.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basImportacion.h"
 #include "intercambio/basRegistrosPaquete.h"
@@ -173,10 +176,11 @@ public:
 // ---- round trips through the export writers
 
 TEST_F(Importacion, BalasExportadasSeImportanIgualesEnUnaDesmotadoraVacia) {
+    // Each stand's bales from bale 1, as its first sheet takes them.
     Bala("00001");
-    Bala("00002", "2", 0, 231);
+    Bala("00001", "2", 0, 231);
     Insertar("Balas", {{"Tren_Desmotado", "9"},
-                       {"Numero_Bala", "00003"},
+                       {"Numero_Bala", "00001"},
                        {"Tipo_Bala", "1"},
                        {"Peso_Neto", vb::Variant(180L)},
                        {"Humedad", vb::Variant(0.0)},
@@ -520,14 +524,15 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
     const double lote =
         Insertar("Lotes", {{"Tren_Desmotado", "1"}, {"Numero_Lote", "001"}, {"Tipo_Bala", "0"}});
     Bala("00001", "1", lote);
-    // Type 2 is kept under stand 9 and found there when it comes again.
+    // Type 2 is kept under stand 9 and found there when it comes again (bale 1, as the stand's first
+    // sheet starts).
     Insertar("Balas", {{"Tren_Desmotado", "9"},
-                       {"Numero_Bala", "00005"},
+                       {"Numero_Bala", "00001"},
                        {"Tipo_Bala", "2"},
                        {"Numero_Paquete", vb::Variant(3L)}});
     Importar(
         Paquete("03", {BC(1, "1", "00001"), BC(2, "9", "00002"), BC(3, "1", "00003", "0", 200, vb::Variant()),
-                       BC(4, "1", "00004", "0", 230, vb::Variant(125L)), BC(5, "3", "00005", "2")}));
+                       BC(4, "1", "00004", "0", 230, vb::Variant(125L)), BC(5, "3", "00001", "2")}));
     EXPECT_EQ(Incorrectas(),
               (std::vector<std::string>{
                   "   No se pudo guardar en BD el registro BC 00001. La bala 100001 ya está "
@@ -540,8 +545,8 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
     EXPECT_EQ(Contador("03"), 7);
     EXPECT_DOUBLE_EQ(vb::CDbl(Valor("SELECT Humedad FROM Balas WHERE Numero_Bala='00003'")), 0.0);
     EXPECT_NEAR(vb::CDbl(Valor("SELECT Humedad FROM Balas WHERE Numero_Bala='00004'")), 12.5, 1e-4);
-    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00005'"), 1);
-    EXPECT_EQ(Numero("SELECT Numero_Paquete FROM Balas WHERE Numero_Bala='00005' AND Tren_Desmotado='9'"), 0);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00001' AND Tren_Desmotado<>'1'"), 1);
+    EXPECT_EQ(Numero("SELECT Numero_Paquete FROM Balas WHERE Numero_Bala='00001' AND Tren_Desmotado='9'"), 0);
 }
 
 TEST_F(Importacion, LoteSeBuscaPorNumeroTrenYTipoYPesaMasDe32767) {
@@ -836,12 +841,13 @@ TEST_F(Importacion, CampoDeBalaRechazadoSeNombraConSuLineaYRegistro) {
     for (const auto& [linea, motivo] : casos) {
         SCOPED_TRACE(motivo);
         vexa::ConexionBD->Execute("DELETE FROM Balas");
-        Importar(Paquete("03", {BC(1, "1", "00011"), linea}, -1,
+        // Bale 00001 starts its stand's first sheet: no question about the bale book.
+        Importar(Paquete("03", {BC(1, "1", "00001"), linea}, -1,
                          vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000")));
         EXPECT_EQ(Incorrectas(),
                   (std::vector<std::string>{lugar + motivo, "   No se pudo procesar registro BC 00002"}));
         EXPECT_TRUE(Termino("          ... 1 error."));
-        EXPECT_EQ(Filas("Balas", "Numero_Bala", "Numero_Bala"), std::vector<std::string>{"00011|"});
+        EXPECT_EQ(Filas("Balas", "Numero_Bala", "Numero_Bala"), std::vector<std::string>{"00001|"});
     }
 }
 
@@ -900,6 +906,12 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
     const std::string dos = "Las balas: 01100001 del 12/10/2023, 01800003 del 12/10/2023.";
     const std::string tres =
         "Las balas: 01100001 del 12/10/2023, 01100002 del 14/10/2023, 01800003 del 12/10/2023.";
+    // With both books in its way, deleting the sheets of only one of them would not let a sheet take it.
+    const std::string ambos =
+        "Ningún Libro de Balas puede recoger 01100001: el Libro de Contabilidad de Algodón Bruto tiene ya "
+        "una hoja del 13/10/2023 y el Libro de Productos de Desmotación de FIBRA tiene ya una hoja del "
+        "14/10/2023, de su fecha (12/10/2023) o posterior. Borre esa bala, o las hojas de esos libros con "
+        "fecha 12/10/2023 o posterior.";
     const std::string productos =
         "Ningún Libro de Balas puede recoger 01100002: el Libro de Productos de Desmotación de FIBRA tiene "
         "ya "
@@ -938,8 +950,8 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
          {ventanas::vbYes, ventanas::vbNo},
          true,
          {pregunta(dos + "\n" + algodon + "\n" + tren),
-          pregunta(tres + "\n" + algodon + "\n" + productos + "\n" + tren)},
-         {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + tres, "   " + algodon,
+          pregunta(tres + "\n" + ambos + "\n" + productos + "\n" + tren)},
+         {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + tres, "   " + ambos,
           "   " + productos, "   " + tren, noGuardado},
          "          ... paquete no cargado.",
          0,
@@ -976,13 +988,149 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
         EXPECT_EQ(Filas("Balas"), c.balas);
         EXPECT_EQ(Contador("03"), c.contador);
     }
-    // Bales that a book can take are loaded without a question.
+    // Bales that a book can take are loaded without a question (bale 00001 starts its stand's first
+    // sheet).
     vexa::ConexionBD->Execute("DELETE FROM Libro_Contabilidad_Algodon");
     vexa::ConexionBD->Execute("DELETE FROM Libro_Productos_Desmotacion");
     ui->OlvidarInteracciones();
-    Importar(Paquete("03", {BC(1, "1", "00004")}, -1, "00008"));
+    Importar(Paquete("03", {BC(1, "1", "00001")}, -1, "00008"));
     EXPECT_TRUE(ui->Mensajes().empty());
     EXPECT_TRUE(Termino("          ... éxito."));
+}
+
+// A stand's sheets take its bales one day after another, the first from bale 1 and each one from the
+// bale after the last of the sheet before: bales whose number no sheet can start with are asked about
+// with the others, and deleting them is the only way out offered, since no book sheet deleted would
+// let a sheet take them. Bales a sheet can take load with no question, also after the stand's stored
+// bales on no sheet (one of them in a lot) or after its last sheet.
+TEST_F(Importacion, BalasQueNingunaHojaPuedeEmpezarSePreguntanConSuUnicaSalida) {
+    // Stand 1's bales from `desde` to `hasta`, created on that day of October.
+    const auto balas = [](int desde, int hasta, int dia = 12) {
+        std::vector<std::string> r;
+        for (int n = desde; n <= hasta; ++n)
+            r.push_back(std::string(BC(static_cast<int>(r.size()) + 1, "1",
+                                       vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000")))
+                            .replace(21, 2, vb::Format(vb::Variant(static_cast<std::int32_t>(dia)), "00")));
+        return r;
+    };
+    const auto codigos = [](int desde, int hasta, bool conDia) {
+        std::string t;
+        for (int n = desde; n <= hasta; ++n)
+            t += (n > desde ? ", " : "") +
+                 ("011" + vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000")) +
+                 (conDia ? " del 12/10/2023" : "");
+        return t;
+    };
+    const auto numeracion = [](int debe, int empieza) {
+        return "su número no puede empezar una hoja del Libro de Balas: la del tren 1 del 12/10/2023 tendría "
+               "que empezar por la bala " +
+               std::to_string(debe) + " y empezaría por la " + std::to_string(empieza) + ".";
+    };
+    // Bales 1 to 5 of 11/10 on stand 1's first sheet.
+    const auto hoja = [this] {
+        const double id = Insertar(
+            "Hojas_Libro_Balas",
+            {{"Numero_Hoja", "0001"}, {"Tren_Desmotado", "1"}, {"Fecha_Creacion", vb::Variant(F(11, 10))}});
+        for (int n = 1; n <= 5; ++n)
+            vexa::ConexionBD->Execute(
+                "UPDATE Balas SET Id_Hoja_Libro_Balas=?, Fecha_Creacion=? WHERE Id=?",
+                {vb::Variant(id), vb::Variant(F(11, 10)),
+                 vb::Variant(Bala(vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000")))});
+    };
+    // Bales 1 to 3 of 11/10 on no sheet, the third in a lot.
+    const auto sinHoja = [this] {
+        for (int n = 1; n <= 3; ++n)
+            vexa::ConexionBD->Execute(
+                "UPDATE Balas SET Fecha_Creacion=? WHERE Id=?",
+                {vb::Variant(F(11, 10)),
+                 vb::Variant(Bala(vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000"), "1",
+                                  n == 3 ? Insertar("Lotes", {{"Numero_Lote", "001"}}) : 0))});
+    };
+    struct Caso {
+        const char* caso;
+        std::function<void()> preparar;
+        std::vector<std::string> paquete;
+        std::string balas;  // what the question says of them; empty: loaded with no question
+    };
+    const std::vector<Caso> casos{
+        {"400 y 401 en un tren sin balas anteriores", [] {}, balas(400, 401),
+         "Las balas: " + codigos(400, 401, true) + ".\nNingún Libro de Balas puede recoger " +
+             codigos(400, 401, false) + ": " + numeracion(1, 400) + " Borre esas balas."},
+        {"con una hoja posterior del libro de algodón bruto, que no sirve borrar",
+         [this] {
+             Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(13, 10))}});
+         },
+         balas(400, 400),
+         "La bala: 01100400 del 12/10/2023.\nNingún Libro de Balas puede recoger 01100400: " +
+             numeracion(1, 400) + " Borre esa bala."},
+        {"más de diez", [] {}, balas(400, 411),
+         "Las balas: " + codigos(400, 409, true) + " y 2 más.\nNingún Libro de Balas puede recoger " +
+             codigos(400, 409, false) + " y 2 más: " + numeracion(1, 400) + " Borre esas balas."},
+        {"tras la última hoja del tren", hoja, balas(6, 7), ""},
+        {"sin seguir a la última hoja del tren", hoja, balas(8, 8),
+         "La bala: 01100008 del 12/10/2023.\nNingún Libro de Balas puede recoger 01100008: " +
+             numeracion(6, 8) + " Borre esa bala."},
+        {"tras las balas sin hoja de un día anterior", sinHoja, balas(4, 5), ""},
+        {"sin seguir a las balas sin hoja de un día anterior", sinHoja, balas(5, 6),
+         "Las balas: 01100005 del 12/10/2023, 01100006 del 12/10/2023.\nNingún Libro de Balas puede recoger "
+         "01100005, 01100006: " +
+             numeracion(4, 5) + " Borre esas balas."},
+    };
+    int numero = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const char* t : {"Balas", "Lotes", "Hojas_Libro_Balas", "Libro_Contabilidad_Algodon"})
+            vexa::ConexionBD->Execute(std::string("DELETE FROM ") + t);
+        c.preparar();
+        const long antes = Filas("Balas");
+        ui->OlvidarInteracciones();
+        if (!c.balas.empty()) ui->ResponderMsgBox(ventanas::vbNo);
+        const std::string paquete = vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000");
+        Importar(Paquete("03", c.paquete, -1, paquete));
+
+        ASSERT_EQ(ui->RespuestasPendientes(), 0u);
+        if (c.balas.empty()) {
+            EXPECT_TRUE(ui->Mensajes().empty());
+            EXPECT_TRUE(Termino("          ... éxito.")) << Correctas().back();
+            EXPECT_EQ(Filas("Balas"), antes + static_cast<long>(c.paquete.size()));
+            continue;
+        }
+        ASSERT_EQ(ui->Mensajes().size(), 1u);
+        EXPECT_EQ(ui->Mensajes()[0].texto,
+                  "El paquete " + paquete +
+                      " de tipo 03 trae balas que ningún Libro de Balas podrá recoger: mientras no estén en "
+                      "una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni "
+                      "ninguno posterior.\n" +
+                      c.balas + "\n\r¿Desea cargar el paquete " + paquete + "?");
+        EXPECT_TRUE(Termino("          ... paquete no cargado."));
+        EXPECT_EQ(Filas("Balas"), antes);
+    }
+}
+
+// The look at the bale books over a bale package is a few statements for the whole package, each on
+// an index: as many for 40 bales on two stands as for 2, with stored bales on a sheet and on none.
+TEST_F(Importacion, LibrosDeBalasSeMiranConPocasSentenciasParaTodoElPaquete) {
+    const double hoja = Insertar(
+        "Hojas_Libro_Balas",
+        {{"Numero_Hoja", "0001"}, {"Tren_Desmotado", "1"}, {"Fecha_Creacion", vb::Variant(F(11, 10))}});
+    vexa::ConexionBD->Execute("UPDATE Balas SET Id_Hoja_Libro_Balas=? WHERE Id=?",
+                              {vb::Variant(hoja), vb::Variant(Bala("00001"))});
+    Bala("00002");
+    std::vector<std::size_t> sentencias;
+    for (int balas : {2, 40}) {
+        std::vector<std::string> registros;
+        for (int n = 1; n <= balas; ++n)
+            registros.push_back(
+                BC(n, n % 2 ? "1" : "3",
+                   vb::Format(vb::Variant(static_cast<std::int32_t>(2 + (n + 1) / 2)), "00000")));
+        const vexa::BalasDelPaquete paquete(carpetaPaquetes / Paquete("03", registros));
+        ado::RegistroSentencias registro(*vexa::ConexionBD);
+        EXPECT_FALSE(paquete.SinLibro().empty());  // stand 3 starts at bale 3
+        sentencias.push_back(registro.Sentencias().size());
+        EXPECT_EQ(comun::Recorridos(*vexa::ConexionBD, registro.Sentencias()), "") << balas;
+    }
+    EXPECT_EQ(sentencias[0], sentencias[1]);
+    EXPECT_LE(sentencias[1], 15u);
 }
 
 // A product entry's bale line carries the bale code in a field of 8 characters: a line with a longer
@@ -1057,7 +1205,7 @@ TEST_F(Importacion, LineasEstropeadasNoRompenNiGuardanAMedias) {
     GradoYFirmante();
     for (int i = 1; i <= 6; ++i) Bala(vb::Format(vb::Variant(static_cast<std::int32_t>(i)), "00000"));
     const std::vector<std::pair<std::string, std::vector<std::string>>> base{
-        {"03", {BC(1, "1", "00011"), BC(2, "1", "00012"), BC(3, "9", "00013", "1")}},
+        {"03", {BC(1, "1", "00011"), BC(2, "1", "00012"), BC(3, "9", "00001", "1")}},
         {"14", {LC(1, "001", 2), LB(1, 1, "00001"), LB(1, 2, "00002"), LC(2, "002", 1), LB(2, 1, "00003")}},
         {"21", {CA(1, F(14, 10), "+", 10), CA(2, F(14, 10), "-", 20)}},
         {"22",
