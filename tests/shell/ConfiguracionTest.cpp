@@ -312,6 +312,69 @@ TEST_F(Configuracion, UnaFilaCambiadaPorOtroPuestoSeOfreceLeerDeNuevo) {
     EXPECT_EQ(Columna("Usuario"), "1");
 }
 
+// Two workstations on one file, the clock still: one saves twice within a second while the other opens
+// the window between the saves. The other's later save is refused (nothing of the first's second change
+// is lost, nobody is told "saved" wrongly) and asks, with "No" by default, whether to read again.
+TEST_F(Configuracion, DosGuardadosEnUnSegundoNoSeLosPisaOtroPuesto) {
+    // The fixture's clock stands still: every save below falls in one second.
+    // The other workstation: its own connection on the file and its own reading of the row.
+    struct Puesto {
+        std::unique_ptr<ado::Connection> conexion = std::make_unique<ado::Connection>();
+        vb::Coleccion configuracion;
+    } otro;
+    otro.conexion->Open(ConexionBD->Fichero());
+    const auto en = [&](Puesto& p, const std::function<void()>& hacer) {
+        std::swap(ConexionBD, p.conexion);
+        std::swap(ColConfiguracion, p.configuracion);
+        hacer();
+        std::swap(ConexionBD, p.conexion);
+        std::swap(ColConfiguracion, p.configuracion);
+    };
+    auto primero = Abrir();
+    T(primero->txtNombreEmpresa, "primer cambio");
+    Mensajes();
+    primero->cmdModificar->click();
+    ASSERT_EQ(Mensajes(), std::vector<std::string>{TextoConfiguracionGuardada});
+    std::unique_ptr<frmMantenimientoConfiguracion> segundo;
+    en(otro, [&] { segundo = Abrir(); });
+    EXPECT_EQ(T(segundo->txtNombreEmpresa), "PRIMER CAMBIO");
+    T(primero->txtDenominacionFactoria, "segundo cambio");
+    primero->cmdModificar->click();
+    ASSERT_EQ(Mensajes(), std::vector<std::string>{TextoConfiguracionGuardada});
+    EXPECT_EQ(Columna("Denominacion_Factoria"), "SEGUNDO CAMBIO");
+
+    T(segundo->txtDireccionEmpresa, "Calle del otro");
+    ui->OlvidarInteracciones();
+    ui->ResponderMsgBox(ventanas::vbNo);
+    en(otro, [&] { segundo->cmdModificar->click(); });
+    const auto vistos = ui->Mensajes();
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0].texto, TextoConfiguracionCambiadaPorOtroPuesto);
+    EXPECT_EQ(ventanas::BotonPorDefecto(vistos[0].estilo), ventanas::vbNo);
+    EXPECT_EQ(Columna("Denominacion_Factoria"), "SEGUNDO CAMBIO");
+    EXPECT_EQ(Columna("Direccion_Empresa"), "Plaza Mayor 1");
+    EXPECT_EQ(T(segundo->txtDireccionEmpresa), "Calle del otro");
+
+    // Read again, the other workstation saves over both changes of the first.
+    ui->ResponderMsgBox(ventanas::vbYes);
+    en(otro, [&] { segundo->cmdModificar->click(); });
+    EXPECT_EQ(T(segundo->txtDenominacionFactoria), "SEGUNDO CAMBIO");
+    T(segundo->txtDireccionEmpresa, "Calle del otro");
+    Mensajes();
+    en(otro, [&] { segundo->cmdModificar->click(); });
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoConfiguracionGuardada});
+    EXPECT_EQ(Columna("Denominacion_Factoria || '/' || Nombre_Empresa || '/' || Direccion_Empresa"),
+              "SEGUNDO CAMBIO/PRIMER CAMBIO/Calle del otro");
+    // And the first, in the same second again, is refused in turn.
+    T(primero->txtCorreo, "c@d.es");
+    ui->ResponderMsgBox(ventanas::vbNo);
+    primero->cmdModificar->click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoConfiguracionCambiadaPorOtroPuesto});
+    EXPECT_EQ(Columna("E_Mail_Paquetes"), "a@b.es");
+    segundo.reset();
+    otro.conexion->Close();
+}
+
 // The reception deadline is shown and changed here, read as a date; a date that does not read, or none,
 // or one outside the 2017 campaign's reception season (1 September to the end of February), is told
 // naming the field and nothing is written.
