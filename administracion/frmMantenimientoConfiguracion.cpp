@@ -69,6 +69,14 @@ void CargarMunicipioDe(QComboBox* provincia, QComboBox* municipio, const std::st
     ventanas::ListIndex(municipio, IndiceComboCodigo3(municipio, codigo));
 }
 
+// Two readings of the configuration row hold the same columns with the same values.
+bool MismaFila(const vb::Coleccion& a, const vb::Coleccion& b) {
+    if (a.Count() != b.Count()) return false;
+    for (const auto& [clave, valor] : a.Entradas())
+        if (!b.Contiene(clave) || !(valor == b.Obtener(clave))) return false;
+    return true;
+}
+
 void SeleccionarProvincia(QComboBox* provincia, const std::string& codigo) {
     ventanas::SilenciarEventos silencio(provincia);
     const int i = IndiceComboCodigo(provincia, codigo);
@@ -114,7 +122,10 @@ void frmMantenimientoConfiguracion::Form_Load() {
         CargarComboProvincias(cboProvinciaFactoria);
         CargarComboProvincias(cboProvinciaEmpresa);
         // Values edited earlier and never saved are dropped: the window shows what is stored.
-        if (LeerConfiguracionVEXADesmotadora()) Rellenar();
+        if (LeerConfiguracionVEXADesmotadora()) {
+            leida_ = ColConfiguracion;
+            Rellenar();
+        }
     });
     cmdModificar->setEnabled(bien);
 }
@@ -297,7 +308,7 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
 void frmMantenimientoConfiguracion::cmdModificar_Click() {
     if (!ComprobarDerecho(Derecho::Configuracion)) return;
     // The edits go into a copy; the program goes on with the stored values until the row is written.
-    vb::Coleccion nueva = ColConfiguracion;
+    vb::Coleccion nueva = leida_;
     bool escrita = false;
     // The row's own check names the box of the value it misses.
     const CajasValidacion cajas = {
@@ -318,7 +329,7 @@ void frmMantenimientoConfiguracion::cmdModificar_Click() {
         [&] {
             if (!TomarValores(nueva)) return;
             try {
-                ActualizarConfiguracion(true, nueva);
+                ActualizarConfiguracion(true, nueva, leida_);
             } catch (const vb::ErrorVB& e) {
                 if (e.numero != vexadat::ErrorFilaCambiada) throw;
                 cambiadaPorOtro = true;  // its transaction is already rolled back
@@ -330,6 +341,7 @@ void frmMantenimientoConfiguracion::cmdModificar_Click() {
     if (cambiadaPorOtro) LeerDeNuevoSiSeQuiere();
     if (!escrita) return;
     // The window stays open on what was stored, and saves again whatever is changed next.
+    leida_ = nueva;
     ColConfiguracion = std::move(nueva);
     txtCifNifEmpresa->setEnabled(vb::Trim(Valor(ColConfiguracion, "Cif_Nif_Empresa")).empty());
     if (!txtCifNifEmpresa->isEnabled()) txtCifNifEmpresa->setToolTip({});
@@ -338,12 +350,15 @@ void frmMantenimientoConfiguracion::cmdModificar_Click() {
 }
 
 void frmMantenimientoConfiguracion::LeerDeNuevoSiSeQuiere() {
-    // Asked with no transaction open; "No" keeps what was typed, which meets the same refusal until read.
-    if (ventanas::Avisar(TextoConfiguracionCambiadaPorOtroPuesto, ventanas::vbYesNo | ventanas::vbQuestion) !=
+    // Asked with no transaction open; "No", the default as in every question that would drop what was
+    // typed, keeps it, and it meets the same refusal until the row is read again.
+    if (ventanas::Avisar(TextoConfiguracionCambiadaPorOtroPuesto,
+                         ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2) !=
         ventanas::vbYes)
         return;
     Atender(NombreVentana, "cmdModificar_Click", [this] {
         if (LeerConfiguracionVEXADesmotadora()) {
+            leida_ = ColConfiguracion;
             Rellenar();
             SinCambios();
         }
@@ -389,27 +404,22 @@ bool frmMantenimientoConfiguracion::ValidarConfiguracion(const vb::Coleccion& c,
     return true;
 }
 
-void frmMantenimientoConfiguracion::ActualizarConfiguracion(bool Transaccion, vb::Coleccion& col) {
+void frmMantenimientoConfiguracion::ActualizarConfiguracion(bool Transaccion, vb::Coleccion& col,
+                                                            const vb::Coleccion& leida) {
     ado::Connection& c = *ConexionBD;
     if (Transaccion) c.BeginTrans();
     try {
+        // The row as stored now, read the way the window read it, under the write lock: any column
+        // another workstation changed since counts, whatever its stamp says (two saves can share a second).
+        vb::Coleccion guardada;
+        if (!LeerConfiguracion(c, guardada, "Actualizar"))
+            throw vb::ErrorVB(-9000, "Actualizar", "La fila que se intenta actualizar ha sido borrada.");
+        if (!MismaFila(guardada, leida))
+            throw vb::ErrorVB(-9001, "Actualizar", "Otro usuario ha realizado cambios en esta fila.");
         ado::Recordset rs;
         rs.Open("SELECT * FROM Configuracion_VEXA_Desmotadora", c, ado::adOpenKeyset, ado::adLockOptimistic);
         if (rs.Eof() && rs.Bof())
             throw vb::ErrorVB(-9000, "Actualizar", "La fila que se intenta actualizar ha sido borrada.");
-        const vb::Variant leida =
-            col.Contiene("Fecha_Modificacion") ? col.Obtener("Fecha_Modificacion") : vb::Variant();
-        const vb::Variant guardada = rs["Fecha_Modificacion"];
-        const bool leidaVacia = leida.esNull() || vb::Texto(leida).empty();
-        const bool guardadaVacia = guardada.esNull() || vb::Texto(guardada).empty();
-        // A row read before it was ever stamped that carries a stamp now was written by someone else.
-        const bool cambiada =
-            leidaVacia
-                ? !guardadaVacia
-                : !guardadaVacia && vb::Format(vb::Variant(vb::CDate(leida)), "dd/mm/yyyy hh:nn:ss") !=
-                                        vb::Format(vb::Variant(vb::CDate(guardada)), "dd/mm/yyyy hh:nn:ss");
-        if (cambiada)
-            throw vb::ErrorVB(-9001, "Actualizar", "Otro usuario ha realizado cambios en esta fila.");
         std::string mensaje;
         if (!ValidarConfiguracion(col, mensaje)) throw vb::ErrorVB(-9900, "Actualizar", mensaje);
         col.Asignar("Usuario", vb::Variant(std::int32_t(oUsuarios ? oUsuarios->UsuarioClase() : 0)));
@@ -431,6 +441,8 @@ void frmMantenimientoConfiguracion::ActualizarConfiguracion(bool Transaccion, vb
         }
         rs.Update();
         rs.Close();
+        // The row as written, read as the window reads it: what the next save compares with.
+        LeerConfiguracion(c, col, "Actualizar");
         if (Transaccion) c.CommitTrans();
     } catch (const vb::ErrorVB& e) {
         if (Transaccion) c.RollbackTrans();

@@ -34,9 +34,11 @@ public:
     void cmdModificar_Click();
     void cmdDirectorio_Click();
 
-    // Rewrites the configuration row from `coleccion` (its Usuario and Fecha_Modificacion stamped);
-    // raises -9000 with no row, -9001 when the row changed since it was read, -9900 when invalid.
-    static void ActualizarConfiguracion(bool Transaccion, vb::Coleccion& coleccion);
+    // Rewrites the configuration row from `coleccion` (its Usuario and Fecha_Modificacion stamped) and
+    // leaves in it the row as written; raises -9000 with no row, -9001 when any column of the stored row
+    // differs from `leida` (the row as the caller read or last wrote it), -9900 when invalid.
+    static void ActualizarConfiguracion(bool Transaccion, vb::Coleccion& coleccion,
+                                        const vb::Coleccion& leida);
     // True when the collection holds every required value; otherwise `mensaje` says the first missing.
     static bool ValidarConfiguracion(const vb::Coleccion& coleccion, std::string& mensaje);
 
@@ -52,6 +54,9 @@ private:
     // After a save refused because another workstation wrote the row meanwhile: asks whether to read
     // the stored configuration into the window, dropping what was typed.
     void LeerDeNuevoSiSeQuiere();
+
+    // The row as this window last read or wrote it: a save finding the stored row otherwise is refused.
+    vb::Coleccion leida_;
 };
 
 }  // namespace vexa

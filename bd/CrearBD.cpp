@@ -36,7 +36,6 @@ constexpr long ErrorArchivoYaExiste = 58;  // the runtime's "file already exists
 constexpr long ErrorAccesoRuta = 75;       // the runtime's "path/file access error"
 
 // Values of a new configuration row that the gin adjusts later in the configuration window.
-constexpr const char* VersionEsquema = "12.2";
 constexpr const char* TrenesDesmotado = "1";
 // The bale book divides by the theoretical yield, so a new gin starts from a usual fibre yield, never 0.
 constexpr const char* RendimientoTeorico = "35";
@@ -187,7 +186,7 @@ void InsertarConfiguracion(sqlite3* db, const std::filesystem::path& carpeta, co
         {"Codigo_Factoria", d.codigo},
         {"Codigo_Factoria_Extra", d.codigoExtra.empty() ? std::string("00") : d.codigoExtra},
         {"TipoBD", std::to_string(d.tipoBD)},
-        {"VersionBD", VersionEsquema},
+        {"VersionBD", VersionBD},
         {"UltimoParcheBD", "0"},
         {"Denominacion_Factoria", nombre},
         {"Nombre_Empresa", nombre},

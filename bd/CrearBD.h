@@ -15,6 +15,10 @@ class Connection;
 
 namespace bd {
 
+// The version of the gin files this program writes ("VersionBD" of the configuration row): a file a
+// later program wrote may hold what this one misreads.
+inline constexpr const char* VersionBD = "12.2";
+
 // Every table, index and view of bd/tablas, and for every yes/no column the two triggers that keep
 // it at -1 (any nonzero value) or 0 (also for Null): the program reads and filters Booleans as -1/0.
 // Runs inside one transaction of its own (a savepoint when the caller has one open).

@@ -2,11 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ado/Transaccion.h"
 #include "ado/ado.h"
 #include "bd/CrearBD.h"
+#include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 
 namespace bd {
@@ -43,7 +46,62 @@ void EntregaUnicaPorCentroYNumero(ado::Connection& conexion) {
     t.Confirmar();
 }
 
+// The numbers of a version text ("12.2" gives 12, 2; blanks around it ignored); nothing when it is no
+// version.
+std::optional<std::vector<long>> Numeros(std::string texto) {
+    const auto desde = texto.find_first_not_of(' ');
+    if (desde == std::string::npos) return std::nullopt;
+    texto = texto.substr(desde, texto.find_last_not_of(' ') - desde + 1);
+    std::vector<long> numeros;
+    std::string parte;
+    for (std::size_t i = 0; i <= texto.size(); ++i) {
+        const char c = i < texto.size() ? texto[i] : '.';
+        if (c >= '0' && c <= '9' && parte.size() < 9) {
+            parte += c;
+        } else if (c == '.' && !parte.empty()) {
+            numeros.push_back(std::stol(parte));
+            parte.clear();
+        } else {
+            return std::nullopt;
+        }
+    }
+    return numeros;
+}
+
 }  // namespace
+
+std::string VersionBDMasNueva(ado::Connection& conexion) {
+    // Through the data layer, so a file another workstation keeps busy fails as busy, never passes.
+    std::string version;
+    try {
+        ado::Recordset rs;
+        rs.Open("SELECT VersionBD FROM Configuracion_VEXA_Desmotadora", conexion, ado::adOpenForwardOnly,
+                ado::adLockReadOnly);
+        if (!rs.Eof() && !rs["VersionBD"].esNull()) version = vb::Texto(rs["VersionBD"]);
+        rs.Close();
+    } catch (const vb::ErrorVB& e) {
+        if (e.numero != ado::errores::Sintaxis) throw;  // a file without the row's table: its reading tells
+    }
+    const auto delFichero = Numeros(version);
+    const auto propia = Numeros(VersionBD);
+    if (!delFichero || !propia || !(*propia < *delFichero)) return {};
+    // Trailing zeros name the same version ("12.2.0").
+    std::vector<long> sinCeros = *delFichero;
+    while (sinCeros.size() > propia->size() && sinCeros.back() == 0) sinCeros.pop_back();
+    if (sinCeros == *propia) return {};
+    return version.substr(version.find_first_not_of(' '),
+                          version.find_last_not_of(' ') - version.find_first_not_of(' ') + 1);
+}
+
+std::string ExplicacionVersionBDMasNueva(const std::string& version) {
+    return "La base de datos es de la versión " + version +
+           " del programa, más nueva que la instalada en "
+           "este puesto, que sólo sabe usar hasta la versión " +
+           std::string(VersionBD) +
+           ". No se ha modificado. Instale en este puesto la versión del programa que usan los demás puestos "
+           "y "
+           "vuelva a intentarlo.";
+}
 
 void ActualizarIndicesAlAbrir(ado::Connection& conexion) {
     // A file another workstation keeps busy is opened all the same: without an index the program is

@@ -146,21 +146,34 @@ void frmLogon::cmdCancelar_Click() {
 }
 
 void frmLogon::cmdAceptar_Click() {
-    try {
-        Aceptar();
-    } catch (...) {
-        const ErrorCapturado e = DatosDelError(std::current_exception());
-        if (e.numero < 0) {
-            // The database could not be opened or read: what is wrong with the file first, then the
-            // offer to point at it. A gin added here is listed from the next start.
-            if (ConexionBD && !ConexionBD->Errors().empty()) {
-                const std::string motivo = TextoFicheroInservible(ficheroBD_, ConexionBD->Errors().front());
-                if (!motivo.empty()) ventanas::UI().MsgBox(motivo, ventanas::vbCritical);
+    for (;;) {
+        try {
+            Aceptar();
+            return;
+        } catch (...) {
+            const ErrorCapturado e = DatosDelError(std::current_exception());
+            if (e.numero >= 0) {
+                InformarError("frmLogon", "cmdAceptar_Click");
+                return;
             }
+            // The database could not be opened or read: what is wrong with the file first.
+            const std::optional<ado::ErrorConexion> error =
+                ConexionBD && !ConexionBD->Errors().empty()
+                    ? std::optional<ado::ErrorConexion>(ConexionBD->Errors().front())
+                    : std::nullopt;
+            const std::string motivo = error ? TextoFicheroInservible(ficheroBD_, *error) : std::string();
+            if (error && FicheroBloqueado(*error)) {
+                // A file another workstation keeps busy is sound: the same gin once more, not another file.
+                if (ventanas::UI().MsgBox(motivo, ventanas::vbRetryCancel | ventanas::vbExclamation) ==
+                    ventanas::vbRetry)
+                    continue;
+                return;
+            }
+            // Then the offer to point at another file. A gin added here is listed from the next start.
+            if (!motivo.empty()) ventanas::UI().MsgBox(motivo, ventanas::vbCritical);
             AnadirFactoriaLocal();
             return;
         }
-        InformarError("frmLogon", "cmdAceptar_Click");
     }
 }
 
@@ -203,6 +216,18 @@ void frmLogon::Aceptar() {
         // the lock once more fails and says so, as for a file locked whole; freed just now, it goes on.
         ConexionBD->BeginTrans();
         ConexionBD->RollbackTrans();
+    }
+    // A file a later program wrote is refused before anything is written to it, as one of a newer SQLite
+    // format is: what it is, then the offer to point at another file.
+    if (const std::string version = bd::VersionBDMasNueva(*ConexionBD); !version.empty()) {
+        ConexionBD.reset();
+        ventanas::UI().MsgBox(
+            TextoFicheroInservible(ficheroBD_,
+                                   ado::ErrorConexion{ado::errores::Bloqueo, "VersionBD " + version,
+                                                      bd::ExplicacionVersionBDMasNueva(version)}),
+            ventanas::vbCritical);
+        AnadirFactoriaLocal();
+        return;
     }
     // Refused here rather than at the user's first save, after work typed in vain.
     const bool escribe = ConexionBD->PuedeEscribir();
@@ -375,6 +400,13 @@ bool AnadirFactoriaLocal() {
         // A connection of its own: the running program's connection and configuration stay as they are.
         ado::Connection conexion;
         conexion.Open(ruta);
+        if (const std::string version = bd::VersionBDMasNueva(conexion); !version.empty()) {
+            conexion.Close();
+            ventanas::UI().MsgBox("No se puede usar la Base de Datos \"" + ruta + "\". " +
+                                      bd::ExplicacionVersionBDMasNueva(version),
+                                  ventanas::vbCritical);
+            return false;
+        }
         vb::Coleccion configuracion;
         if (!LeerConfiguracion(conexion, configuracion, "AnadirFactoriaLocal"))
             throw vb::ErrorVB(ado::errores::SinFila, "AnadirFactoriaLocal",

@@ -14,7 +14,9 @@
 #include "shell/frmError.h"
 #include "shell/frmVisorDocumentos.h"
 #include "vb/ErrorVB.h"
+#include "vb/Ficheros.h"
 #include "vb/Texto.h"
+#include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
 namespace vexa {
@@ -98,7 +100,18 @@ int CopiasValidas(long copias) {
     return copias < 1 ? 1 : copias > MaximoCopias ? MaximoCopias : static_cast<int>(copias);
 }
 
-void ImprimirInforme(informes::Informe& informe) {
+bool HayImpresoras() {
+    return !Impresion().Impresoras().empty();
+}
+
+bool ImprimirInforme(informes::Informe& informe) {
+    if (!HayImpresoras()) {
+        // Nothing to print on: what works instead, never a failure about a printer without a name.
+        if (ventanas::Avisar(TextoSinImpresoraPdf, ventanas::vbYesNo | ventanas::vbExclamation) ==
+            ventanas::vbYes)
+            ExportarInformePdfConDialogo(informe);
+        return false;
+    }
     ventanas::CursorOcupadoDurante ocupado;
     informes::OpcionesImpresion o;
     o.impresora = informe.Printer.PrinterName;
@@ -106,6 +119,7 @@ void ImprimirInforme(informes::Informe& informe) {
     o.intercalar = informe.Printer.Collate;
     o.bandeja = informe.Printer.PaperSource;
     Impresion().ImprimirPorPaginas(informe, o);
+    return true;
 }
 
 void ExportarInformePdf(informes::Informe& informe, const std::string& archivo) {
@@ -123,7 +137,15 @@ bool ExportarInformePdfConDialogo(informes::Informe& informe) {
         MostrarCuadroDialogo(DialogoGuardar, "Guardar", "Fichero PDF|*.pdf", carpeta, nombre);
     if (archivo.empty()) return false;
     // Used as typed: no extension is added to a name given without one.
-    ExportarInformePdf(informe, archivo);
+    try {
+        ExportarInformePdf(informe, archivo);
+    } catch (const vb::ErrorVB& e) {
+        // A folder not writable, a full disk, a file held by another program: the user's to mend, told with
+        // the file and what to do rather than as a failure of the program.
+        if (!vb::EsErrorDeFichero(e.numero)) throw;
+        ventanas::Avisar(e.descripcion, ventanas::vbExclamation);
+        return false;
+    }
     return true;
 }
 
@@ -136,6 +158,13 @@ void ImprimirDocumento(const std::string& numeroImpresion) {
         }
         informes::Informe& informe = InformeEnCurso();
         if (!oConfiguracionImpresos->DialogoImpresion()) {
+            if (!HayImpresoras()) {
+                // The preview shows it, and saves it as a PDF file, with no printer.
+                if (ventanas::Avisar(TextoSinImpresoraVistaPrevia,
+                                     ventanas::vbYesNo | ventanas::vbExclamation) == ventanas::vbYes)
+                    MostrarVistaPrevia(numeroImpresion);
+                return;
+            }
             informe.Printer.Copies = CopiasValidas(oConfiguracionImpresos->NumeroCopias());
             ImprimirInforme(informe);
             return;

@@ -75,14 +75,28 @@ SistemaImpresion& Impresion();
 // nullptr restores the workstation's.
 void InstalarSistemaImpresion(std::shared_ptr<SistemaImpresion> sistema);
 
+// Said when the workstation has no printer installed, with what works instead: a PDF file, or the preview
+// (which saves one too).
+inline constexpr const char* TextoSinImpresoraPdf =
+    "No hay ninguna impresora instalada en este puesto, y el documento no se puede imprimir. ¿Desea "
+    "guardarlo como fichero PDF? (Para imprimir desde este puesto, instale una impresora en el sistema.)";
+inline constexpr const char* TextoSinImpresoraVistaPrevia =
+    "No hay ninguna impresora instalada en este puesto, y el documento no se puede imprimir. ¿Desea verlo "
+    "en la vista previa, desde donde puede guardarlo como fichero PDF? (Para imprimir desde este puesto, "
+    "instale una impresora en el sistema.)";
+// Whether the workstation has a printer installed.
+bool HayImpresoras();
+
 // The report's current printer: the one chosen on it, or the default printer.
 std::string ImpresoraActual(const informes::Informe& informe);
-// Lays the report out and prints it on its printer with its copies and collation.
-void ImprimirInforme(informes::Informe& informe);
+// Lays the report out and prints it on its printer with its copies and collation; true when printed. With
+// no printer installed it offers the PDF file instead (TextoSinImpresoraPdf) and gives false.
+bool ImprimirInforme(informes::Informe& informe);
 // Lays the report out and writes it to a PDF file a page at a time.
 void ExportarInformePdf(informes::Informe& informe, const std::string& archivo);
 // Asks for the PDF file with the save dialog (the report's document name proposed) and exports the
-// report there; nothing happens when the user cancels. True when a file was written.
+// report there; nothing happens when the user cancels. True when a file was written; a file that
+// cannot be written is told in a box naming it, with what to do (no error window), and gives false.
 bool ExportarInformePdfConDialogo(informes::Informe& informe);
 // A number of copies the printers take: below 1 prints one copy, above 32767 prints 32767.
 int CopiasValidas(long copias);

@@ -181,6 +181,13 @@ void frmDialogoDeImpresion::txtNumeroCopias_LostFocus() {
 }
 
 void frmDialogoDeImpresion::cmdAcpetar_Click() {
+    if (!chkImprimirArchivo->isChecked() && !HayImpresoras()) {
+        // Nothing to print on: the file is offered; "No" leaves the dialog open.
+        if (ventanas::Avisar(TextoSinImpresoraPdf, ventanas::vbYesNo | ventanas::vbExclamation) !=
+            ventanas::vbYes)
+            return;
+        chkImprimirArchivo->setChecked(true);
+    }
     cerradoConBoton_ = true;
     ImpresionAceptada = true;
     const vb::Variant valor = ValorNumerico(vb::Variant(ventanas::Texto(txtNumeroCopias->text())));

@@ -233,8 +233,8 @@ void frmVisorDocumentos::acrVisor_ToolbarClick(QAction* Tool) {
         informes::Informe& informe = acrVisor->Report() ? *acrVisor->Report() : InformeEnCurso();
         if (!oConfiguracionImpresos->DialogoImpresion()) {
             informe.Printer.Copies = CopiasValidas(oConfiguracionImpresos->NumeroCopias());
-            vexa::ImprimirInforme(informe);
-            Unload();
+            // With nothing printed (no printer) the preview stays.
+            if (vexa::ImprimirInforme(informe)) Unload();
             return;
         }
         NumeroCopiasImpresion = oConfiguracionImpresos->NumeroCopias();

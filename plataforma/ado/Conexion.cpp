@@ -1,12 +1,15 @@
 // The connection: one SQLite file shared by several workstations through its file locks.
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "ado/Carpetas.h"
 #include "ado/Interno.h"
 #include "ado/TraductorJet.h"
 
@@ -52,9 +55,26 @@ int EsperarBloqueo(void* datos, int intentos) {
 
 // The user's sentence for a failure of a transaction's COMMIT, which stores nothing of the transaction:
 // what happened, that nothing was saved, and what to do. Empty when the code is no failure of the file.
-std::string ExplicacionFalloAlConfirmar(int codigo) {
+std::string ExplicacionFalloAlConfirmar(int codigo, const std::string& fichero) {
     std::string causa, consejo;
-    switch (codigo & 0xFF) {
+    const int primario = codigo & 0xFF;
+    const EstadoCarpeta carpeta =
+        primario == SQLITE_READONLY || primario == SQLITE_CANTOPEN || primario == SQLITE_IOERR
+            ? EstadoCarpetaDe(fichero)
+            : EstadoCarpeta::Disponible;
+    if (carpeta == EstadoCarpeta::NoEncontrada || codigo == SQLITE_READONLY_DBMOVED) {
+        causa = "no se encuentra su carpeta o el fichero ya no está en ella";
+        consejo =
+            "compruebe que la carpeta está disponible y que el fichero sigue en ella, y vuelva a "
+            "entrar en el programa";
+    } else if (carpeta == EstadoCarpeta::SinPermiso && primario != SQLITE_IOERR) {
+        causa = "este usuario no tiene permiso para escribir en su carpeta";
+        consejo = "pida al administrador del equipo permiso de escritura sobre la carpeta y el fichero";
+    }
+    if (!causa.empty())
+        return "La base de datos no pudo terminar de guardar: " + causa +
+               ". No se ha guardado nada de esta operación; " + consejo + ".";
+    switch (primario) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             causa = "otro puesto la estaba leyendo y no dejó terminar";
@@ -154,6 +174,49 @@ std::string ExplicacionFallo(int codigo) {
     }
 }
 
+EstadoCarpeta EstadoCarpetaDe(const std::string& fichero) {
+    if (fichero.empty()) return EstadoCarpeta::Disponible;  // no file to look into
+    std::filesystem::path carpeta = std::filesystem::path(fichero).parent_path();
+    if (carpeta.empty()) carpeta = ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(carpeta, ec) || !std::filesystem::exists(fichero, ec))
+        return EstadoCarpeta::NoEncontrada;
+    if (::access(carpeta.c_str(), W_OK | X_OK) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? EstadoCarpeta::NoEncontrada : EstadoCarpeta::SinPermiso;
+    return EstadoCarpeta::Disponible;
+}
+
+std::string ExplicacionCarpeta(EstadoCarpeta estado) {
+    switch (estado) {
+        case EstadoCarpeta::NoEncontrada:
+            return "No se encuentra la carpeta de la base de datos, o el fichero ya no está en ella: se ha "
+                   "borrado, se ha movido o la carpeta compartida se ha desconectado. Compruebe que la "
+                   "carpeta está disponible y que el fichero sigue en ella, y vuelva a entrar en el "
+                   "programa.";
+        case EstadoCarpeta::SinPermiso:
+            return "Este usuario no tiene permiso para escribir en la carpeta de la base de datos, donde "
+                   "cada escritura deja un fichero de diario junto a ella. Pida al administrador del "
+                   "equipo permiso de escritura sobre la carpeta y el fichero.";
+        default:
+            return {};
+    }
+}
+
+std::string ExplicacionFallo(int codigo, const std::string& fichero) {
+    const int primario = codigo & 0xFF;
+    if (!fichero.empty() &&
+        (primario == SQLITE_READONLY || primario == SQLITE_CANTOPEN || primario == SQLITE_IOERR)) {
+        // A file deleted or moved while open reads as read-only to the engine, a folder that refuses the
+        // journal as a file that cannot be opened: the folder tells them apart.
+        const EstadoCarpeta estado = EstadoCarpetaDe(fichero);
+        if (estado == EstadoCarpeta::NoEncontrada || codigo == SQLITE_READONLY_DBMOVED)
+            return ExplicacionCarpeta(EstadoCarpeta::NoEncontrada);
+        if (estado == EstadoCarpeta::SinPermiso && primario != SQLITE_IOERR)
+            return ExplicacionCarpeta(EstadoCarpeta::SinPermiso);
+    }
+    return ExplicacionFallo(codigo);
+}
+
 void Connection::Impl::Fallo(int extendido, const std::string& mensaje, const char* fuente) {
     long numero;
     long nativo;
@@ -179,7 +242,9 @@ void Connection::Impl::Fallo(int extendido, const std::string& mensaje, const ch
             numero = nativo = errores::Bloqueo;
             break;
     }
-    std::string explicacion = numero == errores::Bloqueo ? ExplicacionFallo(extendido) : std::string();
+    // A file being opened that is not there keeps its own sentence; one already open is looked into.
+    std::string explicacion =
+        numero == errores::Bloqueo ? ExplicacionFallo(extendido, db ? ruta : std::string()) : std::string();
     errores.assign(1, ErrorConexion{nativo, mensaje, explicacion});
     // The user reads what happened and what to do; the engine's text stays in the error list.
     Lanzar(numero, fuente, explicacion.empty() ? mensaje : explicacion);
@@ -298,6 +363,7 @@ void Connection::Open(const std::string& fichero, bool crear) {
     Close();
     auto& im = *impl_;
     im.errores.clear();
+    im.ruta = fichero;
     sqlite3* db = nullptr;
     // SQLite takes an empty file for a new database and would write one into it: here it is none.
     std::error_code ec;
@@ -415,7 +481,7 @@ void Connection::CommitTrans() {
     if (sqlite3_exec(im.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         const int extendido = sqlite3_extended_errcode(im.db);
         const std::string explicacion =
-            im.nivel == 1 ? ExplicacionFalloAlConfirmar(extendido) : std::string();
+            im.nivel == 1 ? ExplicacionFalloAlConfirmar(extendido, im.ruta) : std::string();
         if (explicacion.empty()) im.Fallo(kFuenteConexion);
         // The file did not take the transaction (a sync refused, a disk full, a reader in the way):
         // the user reads that nothing was saved; the engine's text stays in the error list.

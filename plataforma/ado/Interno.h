@@ -29,6 +29,8 @@ struct DescripcionColumnas;
 struct Connection::Impl {
     sqlite3* db = nullptr;
     std::string fichero;
+    // The file being opened or open: a failure of the file looks at its folder to tell what happened.
+    std::string ruta;
     long nivel = 0;
     int esperaMs = 10000;
     std::chrono::steady_clock::time_point inicioEspera;  // of the lock being waited for now

@@ -28,6 +28,15 @@ vb::ErrorVB ErrorSalida(const std::string& texto) {
     return vb::ErrorVB(vb::errores::LlamadaNoValida, "informes", texto);
 }
 
+// A PDF file the system would not write, for the reason `codigo` (an errno): a file error (61 a full disk,
+// 75 the rest) the user can mend, told with what to do.
+vb::ErrorVB ErrorFicheroPdf(const std::string& texto, int codigo) {
+    const bool lleno = codigo == ENOSPC || codigo == EDQUOT || codigo == EFBIG;
+    // A failure the system gave no reason for is taken as the disk's.
+    const std::string consejo = vb::ConsejoFicheroElegido(codigo != 0 ? codigo : EIO);
+    return vb::ErrorVB(lleno ? 61 : 75, "informes", consejo.empty() ? texto : texto + " " + consejo);
+}
+
 QRectF Q(const Rect& r) {
     return QRectF(r.x, r.y, r.ancho, r.alto);
 }
@@ -223,9 +232,12 @@ public:
     void Escribir(const Pagina& pg) {
         if (!escritor_) {
             const int fd = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            if (fd < 0)
-                throw ErrorSalida("No se puede escribir el fichero PDF \"" + archivo_ +
-                                  "\": " + vb::MotivoSistema(errno) + ".");
+            if (fd < 0) {
+                const int e = errno;
+                throw ErrorFicheroPdf(
+                    "No se puede escribir el fichero PDF \"" + archivo_ + "\": " + vb::MotivoSistema(e) + ".",
+                    e);
+            }
             fichero_ = std::make_unique<FicheroPdf>(fd);
             escritor_ = std::make_unique<QPdfWriter>(fichero_.get());
             // One device unit per twip.
@@ -250,10 +262,11 @@ public:
         fichero_->Cerrar();
         if (!bien || fichero_->Error() != 0) Fallar(fichero_->Error());
         fichero_.reset();
+        int codigo = 0;
         try {
-            vb::DarNombreFinal(temporal_, archivo_, "ExportarPdf");
+            vb::DarNombreFinal(temporal_, archivo_, "ExportarPdf", &codigo);
         } catch (const vb::ErrorVB& e) {
-            throw ErrorSalida(e.descripcion);
+            throw ErrorFicheroPdf(e.descripcion, codigo);
         }
     }
 
@@ -274,8 +287,9 @@ private:
     [[noreturn]] void Fallar(int error) {
         Reiniciar();
         const std::string motivo = vb::MotivoSistema(error);
-        throw ErrorSalida("No se pudo terminar el fichero PDF \"" + archivo_ + "\"" +
-                          (motivo.empty() ? std::string() : ": " + motivo) + ".");
+        throw ErrorFicheroPdf("No se pudo terminar el fichero PDF \"" + archivo_ + "\"" +
+                                  (motivo.empty() ? std::string() : ": " + motivo) + ".",
+                              error);
     }
 
     std::string archivo_, titulo_;

@@ -72,6 +72,49 @@ std::string MotivoSistema(int codigo) {
     }
 }
 
+std::string ConsejoFicheroElegido(int codigo) {
+    switch (codigo) {
+        case 0:
+            return {};
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return "Libere espacio en ese disco o guárdelo en otro.";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "Si el fichero está abierto en otro programa, ciérrelo y vuelva a intentarlo; si no, "
+                   "guárdelo "
+                   "en una carpeta donde pueda escribir, como la de sus documentos.";
+        case EBUSY:
+        case ETXTBSY:
+            return "Ciérrelo en el programa que lo tiene abierto y vuelva a intentarlo, o guárdelo con otro "
+                   "nombre.";
+        case ENOENT:
+        case ENOTDIR:
+            return "Elija una carpeta que exista.";
+        case EISDIR:
+        case ENAMETOOLONG:
+        case EEXIST:
+            return "Guárdelo con otro nombre.";
+        case ESTALE:
+        case ENOTCONN:
+        case ETIMEDOUT:
+        case ECONNRESET:
+        case ECONNABORTED:
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ENETDOWN:
+        case ENETUNREACH:
+        case EIO:
+            return "Compruebe la conexión con la carpeta o el disco y vuelva a intentarlo, o guárdelo en "
+                   "otra "
+                   "carpeta.";
+        default:
+            return "Vuelva a intentarlo o guárdelo en otra carpeta.";
+    }
+}
+
 bool EsErrorDeFichero(long numero) {
     static constexpr long fichero[] = {52, 53, 57, 61, 67, 70, 71, 75, 76};
     return std::find(std::begin(fichero), std::end(fichero), numero) != std::end(fichero);
@@ -103,16 +146,18 @@ int SincronizarEnDisco(const std::filesystem::path& ruta, bool carpeta) {
 }
 
 void DarNombreFinal(const std::filesystem::path& temporal, const std::filesystem::path& final,
-                    const char* fuente) {
+                    const char* fuente, int* codigoSistema) {
     std::error_code ec;
     if (const int e = SincronizarEnDisco(temporal, false)) {
         std::filesystem::remove(temporal, ec);
+        if (codigoSistema) *codigoSistema = e;
         throw ErrorDeFichero(61, fuente, "escribir", final, e);
     }
     std::filesystem::rename(temporal, final, ec);
     if (ec) {
         const int e = ec.value();
         std::filesystem::remove(temporal, ec);
+        if (codigoSistema) *codigoSistema = e;
         throw ErrorDeFichero(75, fuente, "dar su nombre a", final, e);
     }
     SincronizarEnDisco(final.parent_path().empty() ? "." : final.parent_path(), true);

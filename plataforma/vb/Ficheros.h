@@ -13,6 +13,10 @@ namespace vb {
 // The reason the system gave (an errno), in the program's words; "" for 0.
 std::string MotivoSistema(int codigo);
 
+// What the user can do about a file the user chose to write that the system refused for `codigo` (an
+// errno): room on the disk, another folder, the file closed in the program that holds it; "" for 0.
+std::string ConsejoFicheroElegido(int codigo);
+
 // File-system errors (a folder missing, a disk full, a file that cannot be read or written), whose
 // description says what and where: told to the user as they are, not as an error of the program.
 bool EsErrorDeFichero(long numero);
@@ -30,8 +34,9 @@ std::filesystem::path RutaOculta(const std::filesystem::path& final, const std::
 int SincronizarEnDisco(const std::filesystem::path& ruta, bool carpeta);
 
 // Flushes the written temporary to the disk and gives it its final name, replacing what was there.
-// On failure the temporary is removed, the final name keeps what it had, and ErrorDeFichero is raised.
+// On failure the temporary is removed, the final name keeps what it had, and ErrorDeFichero is raised
+// (the system's reason left in `codigoSistema` when given).
 void DarNombreFinal(const std::filesystem::path& temporal, const std::filesystem::path& final,
-                    const char* fuente);
+                    const char* fuente, int* codigoSistema = nullptr);
 
 }  // namespace vb

@@ -1,7 +1,10 @@
 // Opening files, error mapping and the error list, and two workstations on one file.
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "BaseTemporal.h"
+#include "ado/Carpetas.h"
 #include "comun/BaseDatosPrueba.h"
 
 using namespace pruebas_ado;
@@ -270,6 +273,71 @@ TEST_F(Conexion, PuedeEscribirSalvoEnUnFicheroDeSoloLectura) {
         EXPECT_NE(cx.Errors().front().descripcion.find("readonly"), std::string::npos);
     }
     cx.Close();
+}
+
+// A write that fails on the file says what the folder shows: a folder moved away (or the file deleted)
+// while the connection is open is told as gone, never as read-only; a folder this user cannot write as
+// such, never as missing; a read-only file in a writable folder keeps its own sentence.
+TEST_F(Conexion, UnaCarpetaQueFaltaYUnaSinPermisoSeDistinguen) {
+    cx.Close();
+    const std::filesystem::path carpeta = ruta + ".carpeta";
+    const std::filesystem::path apartada = ruta + ".apartada";
+    const std::filesystem::path fichero = carpeta / "VEXA BD DES.mdb";
+    struct Caso {
+        const char* nombre;
+        std::function<bool()> estropear;  // false when this machine cannot set the case up
+        std::function<void()> arreglar;
+        std::string explicacion;
+    };
+    std::optional<comun::ProtegerContraEscritura> proteccion;
+    const Caso casos[] = {
+        {"carpeta movida",
+         [&] {
+             std::filesystem::rename(carpeta, apartada);
+             return true;
+         },
+         [&] { std::filesystem::rename(apartada, carpeta); },
+         ado::ExplicacionCarpeta(ado::EstadoCarpeta::NoEncontrada)},
+        {"fichero borrado",
+         [&] {
+             std::filesystem::remove(fichero);
+             return true;
+         },
+         [] {}, ado::ExplicacionCarpeta(ado::EstadoCarpeta::NoEncontrada)},
+        {"carpeta sin permiso",
+         [&] {
+             proteccion.emplace(carpeta);
+             return proteccion->Activa();
+         },
+         [&] { proteccion.reset(); }, ado::ExplicacionCarpeta(ado::EstadoCarpeta::SinPermiso)},
+        {"fichero de sólo lectura",
+         [&] {
+             proteccion.emplace(fichero);
+             return proteccion->Activa();
+         },
+         [&] { proteccion.reset(); }, ado::ExplicacionFallo(SQLITE_READONLY)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::filesystem::create_directories(carpeta);
+        std::filesystem::copy_file(ruta, fichero, std::filesystem::copy_options::overwrite_existing);
+        ado::Connection otra;
+        const bool abiertaAntes = std::string(c.nombre) != "fichero de sólo lectura";
+        if (abiertaAntes) otra.Open(fichero.string());
+        if (!c.estropear()) continue;
+        if (!abiertaAntes) otra.Open(fichero.string());
+        try {
+            otra.Execute("INSERT INTO T VALUES (2, 'b')");
+            ADD_FAILURE() << "no error";
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_EQ(e.numero, ado::errores::Bloqueo);
+            EXPECT_EQ(e.descripcion, c.explicacion);
+        }
+        otra.Close();
+        c.arreglar();
+    }
+    std::filesystem::remove_all(carpeta);
+    cx.Open(ruta);
 }
 
 // A statement opened with parameters is prepared once and reused with other values.

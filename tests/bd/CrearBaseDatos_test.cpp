@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "bd/ConsultaNativa.h"
+#include "bd/IndicesAlAbrir.h"
 #include "comun/BaseDatosPrueba.h"
 #include "vb/ErrorVB.h"
 
@@ -178,6 +179,28 @@ TEST(CrearBaseDatos, GuardaLaProvinciaYElMunicipioDeLaFactoria) {
 // An empty file is what a run stopped before it wrote anything leaves: the next run takes it over and
 // says so. While a run is still making it (it holds the file locked), it is somebody else's. A journal
 // beside the name is an unfinished write of some database: nothing is made and nothing touched.
+// A new file names this program's version; a file a later program wrote names a greater one, which is
+// told (trimmed) so the opening refuses it. Earlier versions, and values that name no version, open.
+TEST(CrearBaseDatos, LaVersionDelFicheroSeComparaConLaDelPrograma) {
+    BaseDatosPrueba base;
+    EXPECT_EQ(Valor(base.Conexion().Nativo(), "SELECT VersionBD FROM Configuracion_VEXA_Desmotadora"),
+              bd::VersionBD);
+    const std::pair<const char*, std::string> casos[] = {
+        {"12.2", ""}, {"12.2.0", ""}, {"12.1", ""},       {"9.9", ""},      {"11", ""},
+        {"", ""},     {"X", ""},      {"12.", ""},        {"12.3", "12.3"}, {"12.2.1", "12.2.1"},
+        {"13", "13"}, {"99", "99"},   {"12.10", "12.10"}, {" 99 ", "99"},
+    };
+    for (const auto& [guardada, mas] : casos) {
+        prueba_bd::Ejecutar(
+            base.Conexion().Nativo(),
+            "UPDATE Configuracion_VEXA_Desmotadora SET VersionBD = '" + std::string(guardada) + "'");
+        EXPECT_EQ(bd::VersionBDMasNueva(base.Conexion()), mas) << guardada;
+    }
+    prueba_bd::Ejecutar(base.Conexion().Nativo(),
+                        "UPDATE Configuracion_VEXA_Desmotadora SET VersionBD = NULL");
+    EXPECT_EQ(bd::VersionBDMasNueva(base.Conexion()), "");
+}
+
 TEST(CrearBaseDatos, UnFicheroVacioAbandonadoNoImpideCrearla) {
     CarpetaTemporal raiz;
     const auto carpeta = raiz.Ruta() / "Desmotadora";

@@ -272,10 +272,11 @@ TEST(Pdf, ElMotivoDeUnFicheroQueNoSeEscribeSeDiceEnCastellano) {
              std::ofstream(pdf) << "el listado de ayer";
              fs::create_symlink("/dev/full", vb::RutaTemporal(pdf));
          },
-         "No se pudo terminar el fichero PDF \"" + pdf.string() + "\": el disco está lleno."},
+         "No se pudo terminar el fichero PDF \"" + pdf.string() +
+             "\": el disco está lleno. Libere espacio en ese disco o guárdelo en otro."},
         {"carpeta que no existe", (tmp / "no-existe" / "listado.pdf").string(), [] {},
          "No se puede escribir el fichero PDF \"" + (tmp / "no-existe" / "listado.pdf").string() +
-             "\": no existe."},
+             "\": no existe. Elija una carpeta que exista."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -288,6 +289,8 @@ TEST(Pdf, ElMotivoDeUnFicheroQueNoSeEscribeSeDiceEnCastellano) {
             } catch (const vb::ErrorVB& e) {
                 EXPECT_EQ(e.descripcion, c.mensaje);
                 EXPECT_EQ(e.descripcion.find("space"), std::string::npos);
+                // A file error, which the program tells plainly rather than as its own failure.
+                EXPECT_TRUE(vb::EsErrorDeFichero(e.numero)) << e.numero;
             }
         }
     }

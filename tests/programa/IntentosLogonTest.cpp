@@ -191,8 +191,9 @@ TEST_F(IntentosFallidos, UnNuevoArranqueNoDaTresIntentosMasSinEspera) {
 
 // The log-on waits for another workstation's lock second by second, saying so, and goes on as soon as
 // the lock is gone. A lock still held after the whole wait, whether it locks the file whole or only
-// keeps this workstation from writing, ends the attempt with what is wrong, naming the file, before
-// the offer to point at another file: never a silent entry whose first save waits again and fails.
+// keeps this workstation from writing, ends the attempt with what is wrong, naming the file, and the
+// offer to try the same file again (the file is sound; "Cancelar" here), never the dialog that points at
+// another file: never a silent entry whose first save waits again and fails.
 TEST_F(IntentosFallidos, ElInicioEsperaAOtroPuestoYSoloSigueSiTermina) {
     const char* guarda = "BEGIN IMMEDIATE; UPDATE Usuarios SET Nombre = Nombre";
     struct Caso {
@@ -225,10 +226,7 @@ TEST_F(IntentosFallidos, ElInicioEsperaAOtroPuestoYSoloSigueSiTermina) {
         };
         UsuarioValidado = false;
         ui->OlvidarInteracciones();
-        if (!c.entra) {
-            ui->ResponderMsgBox(ventanas::vbOK);
-            ui->ResponderAbrirFichero(std::nullopt);
-        }
+        if (!c.entra) ui->ResponderMsgBox(ventanas::vbCancel);
         bool sigueAbierta = false;
         ui->AlMostrar("frmLogon", [&](QDialog& d) {
             auto& f = static_cast<frmLogon&>(d);
@@ -253,13 +251,13 @@ TEST_F(IntentosFallidos, ElInicioEsperaAOtroPuestoYSoloSigueSiTermina) {
             std::vector<ventanas::Interaccion> vistas;
             for (const auto& i : ui->Interacciones())
                 if (i.tipo != ventanas::TipoInteraccion::Modal) vistas.push_back(i);
-            ASSERT_EQ(vistas.size(), 2u);
+            ASSERT_EQ(vistas.size(), 1u);
             EXPECT_EQ(vistas[0].tipo, ventanas::TipoInteraccion::MsgBox);
-            EXPECT_EQ(vistas[0].estilo, ventanas::vbCritical);
+            EXPECT_EQ(ventanas::BotonesDeEstilo(vistas[0].estilo),
+                      (std::vector<int>{ventanas::vbRetry, ventanas::vbCancel}));
             EXPECT_EQ(vistas[0].texto, "No se puede usar la Base de Datos \"" + base.Fichero().string() +
                                            "\". La base de datos está bloqueada por otro puesto. Espere "
                                            "unos momentos y vuelva a intentarlo.");
-            EXPECT_EQ(vistas[1].tipo, ventanas::TipoInteraccion::AbrirFichero);
         }
         EXPECT_EQ(reloj->pausas, c.segundos * 1000);
         std::vector<std::string> esperados;

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include "bd/CrearBD.h"
+#include "bd/IndicesAlAbrir.h"
 #include "programa/Inicio.h"
 #include "programa/frmLogon.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
@@ -292,9 +293,9 @@ TEST_F(Logon, UnaBaseDeDatosQueNoSeAbrePideSuUbicacion) {
 }
 
 // A gin file that cannot be used is explained, naming it, before the dialog that points at another:
-// damaged files with how to check them, a file another workstation keeps locked with "try again", a
-// file a newer SQLite wrote (which this one cannot read, or reads but cannot write) as of a newer
-// format with what to install, never as damaged nor as read-only.
+// damaged files with how to check them, a file a newer SQLite wrote (which this one cannot read, or reads
+// but cannot write) as of a newer format with what to install, never as damaged nor as read-only, and a
+// file whose configuration row names a later program version likewise, with nothing written to it.
 TEST_F(Logon, UnFicheroInservibleSeExplicaAntesDelDialogo) {
     // Waits for a lock take no time on a fixed clock.
     vb::InstalarReloj(std::make_shared<vb::RelojFijo>(comun::BaseDatosPrueba::AhoraPrueba()));
@@ -321,8 +322,7 @@ TEST_F(Logon, UnFicheroInservibleSeExplicaAntesDelDialogo) {
     std::string aleatorio(8192, '\0');
     unsigned semilla = 12345;
     for (char& c : aleatorio) c = static_cast<char>((semilla = semilla * 1103515245u + 12345u) >> 16);
-    sqlite3* otra = nullptr;
-    enum Motivo { Danado, Bloqueado, Nuevo };
+    enum Motivo { Danado, Nuevo, VersionNueva };
     struct Caso {
         const char* nombre;
         std::function<void()> preparar;
@@ -342,19 +342,28 @@ TEST_F(Logon, UnFicheroInservibleSeExplicaAntesDelDialogo) {
         {"versión de lectura más nueva", masNuevo(19, "\x03"), Nuevo},
         {"versiones de lectura y escritura más nuevas", masNuevo(18, "\x05\x05"), Nuevo},
         {"formato de esquema más nuevo", masNuevo(44, std::string("\0\0\0\x05", 4)), Nuevo},
-        {"bloqueado por otro puesto que escribe",
+        {"versión del programa más nueva",
          [&] {
              copiar();
-             ASSERT_EQ(sqlite3_open(fichero.c_str(), &otra), SQLITE_OK);
-             ASSERT_EQ(sqlite3_exec(otra, "BEGIN EXCLUSIVE; UPDATE Usuarios SET Nombre = Nombre", nullptr,
-                                    nullptr, nullptr),
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(fichero.c_str(), &db), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(db,
+                                    "UPDATE Configuracion_VEXA_Desmotadora SET VersionBD = ' 99 '; DROP "
+                                    "INDEX Entregas_Centro_Numero",
+                                    nullptr, nullptr, nullptr),
                        SQLITE_OK);
+             sqlite3_close(db);
          },
-         Bloqueado},
+         VersionNueva},
+    };
+    const auto contenido = [&] {
+        std::ifstream f(fichero, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         c.preparar();
+        const std::string antes = contenido();
         ui->ResponderMsgBox(ventanas::vbOK);
         ui->ResponderAbrirFichero(std::nullopt);
         const Intento r = Intentar("ADMIN", CalcularClaveAdministrador("01", "2023"));
@@ -368,11 +377,18 @@ TEST_F(Logon, UnFicheroInservibleSeExplicaAntesDelDialogo) {
         EXPECT_EQ(vistas[0].estilo, ventanas::vbCritical);
         const std::string& texto = vistas[0].texto;
         EXPECT_NE(texto.find("\"" + fichero.string() + "\""), std::string::npos) << texto;
-        const char* motivo = c.motivo == Danado ? "está dañada"
-                             : c.motivo == Bloqueado
-                                 ? "está bloqueada por otro puesto"
-                                 : "tiene un formato más nuevo del que sabe usar este puesto";
+        const char* motivo = c.motivo == Danado  ? "está dañada"
+                             : c.motivo == Nuevo ? "tiene un formato más nuevo del que sabe usar este puesto"
+                                                 : "es de la versión 99 del programa, más nueva";
         EXPECT_NE(texto.find(motivo), std::string::npos) << texto;
+        if (c.motivo == VersionNueva) {
+            EXPECT_EQ(texto, "No se puede usar la Base de Datos \"" + fichero.string() + "\". " +
+                                 bd::ExplicacionVersionBDMasNueva("99"));
+            EXPECT_NE(texto.find("Instale en este puesto la versión del programa"), std::string::npos);
+            // Not a byte written: the index the file lacks is not added.
+            EXPECT_TRUE(contenido() == antes);
+            EXPECT_FALSE(ConexionBD);
+        }
         if (c.motivo == Nuevo) {
             EXPECT_EQ(texto, "No se puede usar la Base de Datos \"" + fichero.string() + "\". " +
                                  ado::ExplicacionFallo(SQLITE_FORMAT));
@@ -382,25 +398,81 @@ TEST_F(Logon, UnFicheroInservibleSeExplicaAntesDelDialogo) {
         EXPECT_EQ(vistas[1].tipo, TipoInteraccion::AbrirFichero);
         EXPECT_EQ(vistas[1].titulo, "Elige el lugar dónde se encuentra la Base de Datos ...");
     }
-    sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(otra);
-    // The file itself is sound: with the lock gone the same attempt goes in.
+    // A file of this program's version goes in.
+    copiar();
     EXPECT_TRUE(Intentar("ADMIN", CalcularClaveAdministrador("01", "2023")).validado);
     vb::InstalarReloj(nullptr);
 }
 
-// A file this user cannot write is refused at the log-on, with what to do, and nothing is opened.
+// A file another workstation keeps busy past the wait is sound: the clerk is told so and offered to try
+// the same gin again, never the dialog that points at another file. "Reintentar" once the other is done
+// goes in; "Cancelar" leaves the log-on as it was.
+TEST_F(Logon, UnFicheroOcupadoOfreceReintentarNoOtroFichero) {
+    // Waits for a lock take no time on a fixed clock.
+    vb::InstalarReloj(std::make_shared<vb::RelojFijo>(comun::BaseDatosPrueba::AhoraPrueba()));
+    const std::string fichero = base.Fichero().string();
+    sqlite3* otra = nullptr;
+    ASSERT_EQ(sqlite3_open(fichero.c_str(), &otra), SQLITE_OK);
+    const auto bloquear = [&] {
+        ASSERT_EQ(sqlite3_exec(otra, "BEGIN EXCLUSIVE; UPDATE Usuarios SET Nombre = Nombre", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+    };
+    const auto liberar = [&] { sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr); };
+    struct Caso {
+        const char* nombre;
+        std::vector<int> respuestas;  // to each offer to try again
+        bool validado;
+    };
+    const Caso casos[] = {
+        {"cancelar", {ventanas::vbCancel}, false},
+        {"reintentar aún ocupado y luego cancelar", {ventanas::vbRetry, ventanas::vbCancel}, false},
+        {"reintentar ya libre", {ventanas::vbRetry}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        bloquear();
+        for (std::size_t i = 0; i < c.respuestas.size(); ++i) {
+            // The other workstation finishes while the last "Reintentar" is being chosen.
+            const bool ultima = i + 1 == c.respuestas.size();
+            ui->ResponderMsgBox(c.respuestas[i], [&, ultima] {
+                if (ultima && c.validado) liberar();
+            });
+        }
+        const Intento r = Intentar("ADMIN", CalcularClaveAdministrador("01", "2023"));
+        EXPECT_EQ(r.validado, c.validado);
+        EXPECT_EQ(r.sigueAbierta, !c.validado);
+        ASSERT_EQ(r.mensajes.size(), c.respuestas.size());
+        for (const auto& m : r.mensajes) {
+            EXPECT_EQ(m.texto, "No se puede usar la Base de Datos \"" + fichero + "\". " +
+                                   ado::ExplicacionFallo(SQLITE_BUSY));
+            EXPECT_EQ(ventanas::BotonesDeEstilo(m.estilo),
+                      (std::vector<int>{ventanas::vbRetry, ventanas::vbCancel}));
+        }
+        for (const auto& i : ui->Interacciones()) EXPECT_NE(i.tipo, TipoInteraccion::AbrirFichero);
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        if (!c.validado) liberar();
+    }
+    sqlite3_close(otra);
+    vb::InstalarReloj(nullptr);
+}
+
+// A file this user cannot write, or one in a folder this user cannot write (where each save writes its
+// journal), is refused at the log-on as such, with what to do, and nothing is opened.
 TEST_F(Logon, UnaBaseDeDatosSinPermisoDeEscrituraSeRechaza) {
     const std::string fichero = base.Fichero().string();
-    comun::ProtegerContraEscritura proteccion(base.Fichero());
-    if (!proteccion.Activa()) GTEST_SKIP() << "this machine cannot make a file read-only for this user";
-    const Intento r = Intentar("ADMIN", CalcularClaveAdministrador("01", "2023"));
-    EXPECT_FALSE(r.validado);
-    EXPECT_TRUE(r.sigueAbierta);
-    ASSERT_EQ(r.mensajes.size(), 1u);
-    EXPECT_EQ(r.mensajes[0].texto, TextoBaseSoloLectura(fichero));
-    EXPECT_EQ(r.mensajes[0].estilo, ventanas::vbCritical);
-    EXPECT_FALSE(ConexionBD);
+    for (const auto& protegido : {base.Fichero(), base.Carpeta()}) {
+        SCOPED_TRACE(protegido.string());
+        comun::ProtegerContraEscritura proteccion(protegido);
+        if (!proteccion.Activa()) GTEST_SKIP() << "this machine cannot make a file read-only for this user";
+        const Intento r = Intentar("ADMIN", CalcularClaveAdministrador("01", "2023"));
+        EXPECT_FALSE(r.validado);
+        EXPECT_TRUE(r.sigueAbierta);
+        ASSERT_EQ(r.mensajes.size(), 1u);
+        EXPECT_EQ(r.mensajes[0].texto, TextoBaseSoloLectura(fichero));
+        EXPECT_EQ(r.mensajes[0].estilo, ventanas::vbCritical);
+        EXPECT_FALSE(ConexionBD);
+    }
 }
 
 TEST_F(Logon, CancelarOEscTerminanElPrograma) {

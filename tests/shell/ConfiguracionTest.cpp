@@ -3,16 +3,20 @@
 // only once the row is written, folders stored as typed, and a row changed by another workstation.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "PruebaAdministracion.h"
 #include "administracion/frmMantenimientoConfiguracion.h"
+#include "ado/Carpetas.h"
 #include "ado/ado.h"
 #include "bd/CrearBD.h"
 #include "shell/basVEXA.h"
+#include "shell/frmError.h"
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
 #include "vb/Formato.h"
@@ -310,6 +314,110 @@ TEST_F(Configuracion, UnaFilaCambiadaPorOtroPuestoSeOfreceLeerDeNuevo) {
     EXPECT_EQ(Columna("Nombre_Empresa"), "MIO");
     EXPECT_EQ(Columna("Denominacion_Factoria"), "DEL OTRO");
     EXPECT_EQ(Columna("Usuario"), "1");
+}
+
+// Two workstations on one file, the clock still: one saves twice within a second while the other opens
+// the window between the saves. The other's later save is refused (nothing of the first's second change
+// is lost, nobody is told "saved" wrongly) and asks, with "No" by default, whether to read again.
+TEST_F(Configuracion, DosGuardadosEnUnSegundoNoSeLosPisaOtroPuesto) {
+    // The fixture's clock stands still: every save below falls in one second.
+    // The other workstation: its own connection on the file and its own reading of the row.
+    struct Puesto {
+        std::unique_ptr<ado::Connection> conexion = std::make_unique<ado::Connection>();
+        vb::Coleccion configuracion;
+    } otro;
+    otro.conexion->Open(ConexionBD->Fichero());
+    const auto en = [&](Puesto& p, const std::function<void()>& hacer) {
+        std::swap(ConexionBD, p.conexion);
+        std::swap(ColConfiguracion, p.configuracion);
+        hacer();
+        std::swap(ConexionBD, p.conexion);
+        std::swap(ColConfiguracion, p.configuracion);
+    };
+    auto primero = Abrir();
+    T(primero->txtNombreEmpresa, "primer cambio");
+    Mensajes();
+    primero->cmdModificar->click();
+    ASSERT_EQ(Mensajes(), std::vector<std::string>{TextoConfiguracionGuardada});
+    std::unique_ptr<frmMantenimientoConfiguracion> segundo;
+    en(otro, [&] { segundo = Abrir(); });
+    EXPECT_EQ(T(segundo->txtNombreEmpresa), "PRIMER CAMBIO");
+    T(primero->txtDenominacionFactoria, "segundo cambio");
+    primero->cmdModificar->click();
+    ASSERT_EQ(Mensajes(), std::vector<std::string>{TextoConfiguracionGuardada});
+    EXPECT_EQ(Columna("Denominacion_Factoria"), "SEGUNDO CAMBIO");
+
+    T(segundo->txtDireccionEmpresa, "Calle del otro");
+    ui->OlvidarInteracciones();
+    ui->ResponderMsgBox(ventanas::vbNo);
+    en(otro, [&] { segundo->cmdModificar->click(); });
+    const auto vistos = ui->Mensajes();
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0].texto, TextoConfiguracionCambiadaPorOtroPuesto);
+    EXPECT_EQ(ventanas::BotonPorDefecto(vistos[0].estilo), ventanas::vbNo);
+    EXPECT_EQ(Columna("Denominacion_Factoria"), "SEGUNDO CAMBIO");
+    EXPECT_EQ(Columna("Direccion_Empresa"), "Plaza Mayor 1");
+    EXPECT_EQ(T(segundo->txtDireccionEmpresa), "Calle del otro");
+
+    // Read again, the other workstation saves over both changes of the first.
+    ui->ResponderMsgBox(ventanas::vbYes);
+    en(otro, [&] { segundo->cmdModificar->click(); });
+    EXPECT_EQ(T(segundo->txtDenominacionFactoria), "SEGUNDO CAMBIO");
+    T(segundo->txtDireccionEmpresa, "Calle del otro");
+    Mensajes();
+    en(otro, [&] { segundo->cmdModificar->click(); });
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoConfiguracionGuardada});
+    EXPECT_EQ(Columna("Denominacion_Factoria || '/' || Nombre_Empresa || '/' || Direccion_Empresa"),
+              "SEGUNDO CAMBIO/PRIMER CAMBIO/Calle del otro");
+    // And the first, in the same second again, is refused in turn.
+    T(primero->txtCorreo, "c@d.es");
+    ui->ResponderMsgBox(ventanas::vbNo);
+    primero->cmdModificar->click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoConfiguracionCambiadaPorOtroPuesto});
+    EXPECT_EQ(Columna("E_Mail_Paquetes"), "a@b.es");
+    segundo.reset();
+    otro.conexion->Close();
+}
+
+// The gin's folder gone while the window is open (moved away, a share no longer connected) and the folder
+// no longer writable for this user are told apart when the save fails, each with its own instruction
+// (never the other's "pida permiso" or "compruebe que existe"); nothing is written, what was typed stays,
+// and once the folder is back as it was the same save goes in.
+TEST_F(Configuracion, UnaCarpetaQueFaltaYUnaSinPermisoSeDicenCadaUnaConLoQueHay) {
+    const std::filesystem::path carpetaBD = std::filesystem::path(ConexionBD->Fichero()).parent_path();
+    const std::filesystem::path apartada = carpetaBD.string() + "-apartada";
+    for (const ado::EstadoCarpeta estado :
+         {ado::EstadoCarpeta::NoEncontrada, ado::EstadoCarpeta::SinPermiso}) {
+        SCOPED_TRACE(static_cast<int>(estado));
+        Preparar();
+        auto f = Abrir();
+        T(f->txtNombreEmpresa, "mio");
+        std::string mostrado;
+        ui->AlMostrar("frmError", [&](QDialog& d) {
+            auto& e = static_cast<frmError&>(d);
+            mostrado = ventanas::Texto(e.lblTexto->text());
+            e.cmdContinuar->click();
+        });
+        {
+            std::optional<comun::ProtegerContraEscritura> proteccion;
+            if (estado == ado::EstadoCarpeta::NoEncontrada) {
+                std::filesystem::rename(carpetaBD, apartada);
+            } else {
+                proteccion.emplace(carpetaBD);
+                if (!proteccion->Activa()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+            }
+            f->cmdModificar->click();
+            if (estado == ado::EstadoCarpeta::NoEncontrada) std::filesystem::rename(apartada, carpetaBD);
+        }
+        EXPECT_EQ(mostrado, ado::ExplicacionCarpeta(estado));
+        EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+        EXPECT_EQ(Columna("Nombre_Empresa"), "ALGODONES SA");
+        EXPECT_EQ(T(f->txtNombreEmpresa), "mio");
+        Mensajes();
+        f->cmdModificar->click();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoConfiguracionGuardada});
+        EXPECT_EQ(Columna("Nombre_Empresa"), "MIO");
+    }
 }
 
 // The reception deadline is shown and changed here, read as a date; a date that does not read, or none,

@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <regex>
 
 #include <QAction>
@@ -27,6 +29,7 @@
 #include "shell/frmVisorDocumentos.h"
 #include "vb/ErrorVB.h"
 #include "vb/Fecha.h"
+#include "vb/Ficheros.h"
 #include "ventanas/Eventos.h"
 #include "ventanas/Utilidades.h"
 
@@ -149,6 +152,13 @@ protected:
                1000;
     }
     int PaginasInforme() { return InformeActual->Ejecutar().Paginas(); }
+    // Texts of the boxes shown since the last call, and forgets them.
+    std::vector<std::string> Mostrados() {
+        std::vector<std::string> r;
+        for (const auto& m : ui->Mensajes()) r.push_back(m.texto);
+        ui->OlvidarInteracciones();
+        return r;
+    }
 
     std::shared_ptr<ImpresorasDePrueba> impresoras;
 };
@@ -522,6 +532,129 @@ TEST_F(Impresion, CancelarElFicheroNoExportaNadaNiDaError) {
     EXPECT_TRUE(impresoras->trabajos.empty());
     EXPECT_FALSE(fs::exists(base.Carpeta() / "Stock de Balas"));
     for (const auto& i : ui->Interacciones()) EXPECT_NE(i.texto, "frmError");
+}
+
+// A PDF file that cannot be written (a folder this user cannot write, a full disk, a folder that is not
+// there) is told in a plain box naming the file, with what to do, never in the error window; nothing is
+// left under the name, and the same export to a sound place then goes in.
+TEST_F(Impresion, UnPdfQueNoSeEscribeSeDiceConElFicheroYQueHacer) {
+    Ajustes("81", 1, false, true);
+    const fs::path protegida = base.Carpeta() / "protegida";
+    fs::create_directory(protegida);
+    struct Caso {
+        const char* nombre;
+        fs::path pdf;
+        std::function<bool()> preparar;  // false when this machine cannot set the case up
+        std::string motivo, consejo;
+    };
+    std::optional<comun::ProtegerContraEscritura> proteccion;
+    const Caso casos[] = {
+        {"carpeta de sólo lectura", protegida / "stock.pdf",
+         [&] {
+             proteccion.emplace(protegida);
+             return proteccion->Activa();
+         },
+         "No se puede escribir el fichero PDF \"" + (protegida / "stock.pdf").string() + "\": ",
+         "guárdelo en una carpeta donde pueda escribir, como la de sus documentos."},
+        {"disco lleno", base.Carpeta() / "lleno.pdf",
+         [&] {
+             fs::create_symlink("/dev/full", vb::RutaTemporal(base.Carpeta() / "lleno.pdf"));
+             return true;
+         },
+         "No se pudo terminar el fichero PDF \"" + (base.Carpeta() / "lleno.pdf").string() +
+             "\": el disco está lleno.",
+         "Libere espacio en ese disco o guárdelo en otro."},
+        {"carpeta que no existe", base.Carpeta() / "no hay" / "stock.pdf", [] { return true; },
+         "No se puede escribir el fichero PDF \"" + (base.Carpeta() / "no hay" / "stock.pdf").string() +
+             "\": no existe.",
+         "Elija una carpeta que exista."},
+    };
+    ui->AlMostrar("frmError", [](QDialog& d) {
+        ADD_FAILURE() << "ventana de error: " << Texto(static_cast<frmError&>(d).lblTexto->text());
+        d.close();
+    });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (!c.preparar()) {
+            proteccion.reset();
+            continue;
+        }
+        ui->OlvidarInteracciones();
+        ui->ResponderGuardarFichero(c.pdf);
+        ui->ResponderMsgBox(ventanas::vbOK);
+        ui->AlMostrar("frmDialogoDeImpresion", [](QDialog& d) {
+            Dialogo(d).chkImprimirArchivo->setChecked(true);
+            Dialogo(d).cmdAcpetar->click();
+        });
+        ImprimirDocumento("81");
+        const auto vistos = ui->Mensajes();
+        ASSERT_EQ(vistos.size(), 1u);
+        EXPECT_EQ(vistos[0].texto.rfind(c.motivo, 0), 0u) << vistos[0].texto;
+        EXPECT_TRUE(vistos[0].texto.ends_with(c.consejo)) << vistos[0].texto;
+        EXPECT_EQ(vistos[0].estilo, ventanas::vbExclamation);
+        EXPECT_FALSE(fs::exists(c.pdf));
+        EXPECT_EQ(ui->RespuestasPendientes(), 1u);  // the unused error window's script
+        ui->OlvidarInteracciones();
+        proteccion.reset();
+    }
+    EXPECT_TRUE(impresoras->trabajos.empty());
+}
+
+// A workstation with no printer installed: the clerk is told so and offered what works, never the error
+// window about a printer without a name. Printing straight away offers the preview; the print dialog and
+// the preview's own "Imprimir" offer the PDF file ("No" leaves the dialog or the preview open).
+TEST_F(Impresion, SinImpresoraInstaladaSeOfreceLaVistaPreviaOElPdf) {
+    impresoras->impresoras.clear();
+    ui->AlMostrar("frmError", 0);
+    const fs::path pdf = base.Carpeta() / "sin impresora.pdf";
+    {
+        SCOPED_TRACE("directa");
+        Ajustes("81", 1, false, false);
+        ui->ResponderMsgBox(ventanas::vbNo);
+        ImprimirDocumento("81");
+        ui->ResponderMsgBox(ventanas::vbYes);
+        bool visor = false;
+        ui->AlMostrar("frmVisorDocumentos", [&](QDialog&) { visor = true; });
+        ImprimirDocumento("81");
+        EXPECT_TRUE(visor);
+        EXPECT_EQ(Mostrados(),
+                  (std::vector<std::string>{TextoSinImpresoraVistaPrevia, TextoSinImpresoraVistaPrevia}));
+    }
+    {
+        SCOPED_TRACE("diálogo");
+        Ajustes("81", 1, false, true);
+        bool abierto = false;
+        ui->ResponderMsgBox(ventanas::vbNo);
+        ui->ResponderMsgBox(ventanas::vbYes);
+        ui->ResponderGuardarFichero(pdf);
+        ui->AlMostrar("frmDialogoDeImpresion", [&](QDialog& d) {
+            Dialogo(d).cmdAcpetar->click();
+            abierto = d.isVisible();
+            Dialogo(d).cmdAcpetar->click();
+        });
+        ImprimirDocumento("81");
+        EXPECT_TRUE(abierto);
+        EXPECT_EQ(Mostrados(), (std::vector<std::string>{TextoSinImpresoraPdf, TextoSinImpresoraPdf}));
+        EXPECT_EQ(PaginasPdf(pdf), PaginasInforme());
+        fs::remove(pdf);
+    }
+    {
+        SCOPED_TRACE("vista previa");
+        Ajustes("81", 1, true, false);
+        ui->ResponderMsgBox(ventanas::vbYes);
+        ui->ResponderGuardarFichero(pdf);
+        bool abierto = false;
+        ui->AlMostrar("frmVisorDocumentos", [&](QDialog& d) {
+            Visor(d).acrVisor->Pulsar(Visor(d).acrVisor->HerramientaPorTexto("Imprimir"));
+            abierto = d.isVisible();
+        });
+        ImprimirDocumento("81");
+        EXPECT_TRUE(abierto);
+        EXPECT_EQ(Mostrados(), std::vector<std::string>{TextoSinImpresoraPdf});
+        EXPECT_EQ(PaginasPdf(pdf), PaginasInforme());
+    }
+    EXPECT_TRUE(impresoras->trabajos.empty());
+    EXPECT_EQ(ui->RespuestasPendientes(), 1u);  // the error window never came
 }
 
 TEST_F(Impresion, CerrarElDialogoConSuCajaDeCierreNoImprime) {
