@@ -231,10 +231,12 @@ void frmBalas::AccionBorrar() {
 void frmBalas::Form_Unload(bool&) {
     if (seleccion_) {
         BalasSeleccionadas.reset();
+        // Only a choice hands bales back (the lot editor stores them at once): Esc, the close box and
+        // Alt+F4 choose nothing.
         const std::vector<int> filas = grdBalas->FilasEnOrdenDeSeleccion();
-        if (filas.empty()) {
+        if (lista_->Eligiendo() && filas.empty()) {
             MostrarMensaje(301);
-        } else {
+        } else if (lista_->Eligiendo()) {
             BalasSeleccionadas.emplace();
             for (int f : filas)
                 BalasSeleccionadas->push_back(

@@ -179,10 +179,12 @@ void frmLotes::AccionBorrar() {
 
 void frmLotes::Form_Unload(bool&) {
     if (ventanas::Texto(windowTitle()) != TituloSelector) return;
+    // Only a choice hands lots back (the caller stores their bales at once): Esc, the close box and
+    // Alt+F4 choose nothing.
     const std::vector<int> filas = grdLotes->FilasEnOrdenDeSeleccion();
-    if (filas.empty()) {
+    if (lista_->Eligiendo() && filas.empty()) {
         ventanas::Avisar("No seleccionó ningún Lote.");
-    } else {
+    } else if (lista_->Eligiendo()) {
         LotesSeleccionados.emplace();
         for (int f : filas)
             LotesSeleccionados->push_back({vb::CDbl(grdLotes->Valor(f, "Id")),

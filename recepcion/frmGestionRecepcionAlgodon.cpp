@@ -871,7 +871,7 @@ void frmGestionRecepcionAlgodon::cmdSeleccionarTerceroAutorizado_Click() {
             Informar("Por favor, introduzca primero el Documento correspondiente a la Entrega.");
             return;
         }
-        if (!Vacio(txtCifNifTerceroAutorizado)) LimpiarAutorizado();
+        // Leaving the picker choosing no one keeps the authorised person the document had.
         const auto elegidos = ElegirAutorizados(IdSeleccionado);
         if (!elegidos || elegidos->empty()) return;
         IdAutorizadoSeleccionado = elegidos->front().IdTercero;

@@ -103,10 +103,8 @@ void frmGestionRelacionEntradas::cmdSeleccionarTerceroDesmotadora_Click() {
     Atender(ventanas::Texto(windowTitle()), "cmdSeleccionarTerceroDesmotadora_Click", [this] {
         const auto elegidos = ElegirTerceros(RolTercero::PersonalDesmotadora, false, {},
                                              ventanas::Texto(txtCifNifTerceroDesmotadora));
-        if (!elegidos || elegidos->empty()) {
-            idTerceroFirmante_ = 0;
-            return;
-        }
+        // Nothing chosen keeps the signer the boxes show.
+        if (!elegidos || elegidos->empty()) return;
         const TerceroElegido& t = elegidos->front();
         idTerceroFirmante_ = t.Id;
         ventanas::PonerTexto(txtCifNifTerceroDesmotadora, t.CifNif);

@@ -349,18 +349,22 @@ std::vector<BotonLista> BotonesMantenimiento(AccionesMantenimiento a) {
                         {"Borrar", std::move(a.borrar)}});
 }
 
+// The button's shortcut and its tooltip, which shows it after the description.
+static void PonerAtajo(QAction* a, const BotonLista& b, const QKeySequence& atajo) {
+    a->setShortcut(atajo);
+    QString ayuda = ventanas::QTexto(b.descripcion);
+    if (!atajo.isEmpty())
+        ayuda += QStringLiteral(" (") + atajo.toString(QKeySequence::PortableText) + QStringLiteral(")");
+    a->setToolTip(ayuda);
+}
+
 static QAction* CrearBotonBarra(QToolBar* barra, const BotonLista& b) {
     QAction* a = barra->addAction(ventanas::QTexto(b.descripcion));
     a->setObjectName(ventanas::QTexto(b.clave));
-    QString ayuda = ventanas::QTexto(b.descripcion);
-    if (!b.atajo.isEmpty()) {
-        a->setShortcut(b.atajo);
-        // A shortcut acts on what has the focus: never on a list while the clerk types in a frame
-        // beside it. A list's buttons also answer from its grid (MarcoLista).
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        ayuda += QStringLiteral(" (") + b.atajo.toString(QKeySequence::PortableText) + QStringLiteral(")");
-    }
-    a->setToolTip(ayuda);
+    // A shortcut acts on what has the focus: never on a list while the clerk types in a frame
+    // beside it. A list's buttons also answer from its grid (MarcoLista).
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    PonerAtajo(a, b, b.atajo);
     a->setProperty(PropiedadImagen, b.imagen);
     a->setProperty(PropiedadImagenGris, b.imagenGris);
     MostrarImagen(a, b.imagen);
@@ -487,10 +491,16 @@ MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLi
     // The shortcuts that are grid keys too (Esc, Ctrl+letter) work on the focused grid.
     ventanas::AlPulsarTecla(rejilla_, [this, vivo = QPointer<QObject>(guardia_.get())](int& KeyAscii) {
         if (!vivo) return;
-        // In a picker Enter chooses; elsewhere it is the code of the button it stands for.
+        // In a picker Enter chooses and Esc leaves choosing nothing; elsewhere a key is the code of
+        // the button it stands for.
         if (selector_ && KeyAscii == 13) {
             KeyAscii = 0;
             Elegir(rejilla_->FilaActual());
+            return;
+        }
+        if (selector_ && KeyAscii == 27) {
+            KeyAscii = 0;
+            Atras(false);
             return;
         }
         for (const BotonLista& b : d_.botones)
@@ -519,6 +529,12 @@ void MarcoLista::EscVuelveAtras() {
 
 void MarcoLista::Selector(bool activo) {
     selector_ = activo;
+    // The back arrow's Esc would choose from the grid: a picker's Esc reaches the grid's keys or the
+    // window, which run "Atras" choosing nothing.
+    if (QAction* atras = BotonBarraDe(barra_, "Atras")) {
+        const BotonLista& b = Boton("Atras");
+        PonerAtajo(atras, b, activo ? QKeySequence() : b.atajo);
+    }
     if (activo && rejilla_->isVisibleTo(rejilla_->window())) rejilla_->setFocus();
 }
 
@@ -536,11 +552,20 @@ void MarcoLista::Elegir(int fila) {
     if (!visible_ || fila < 0 || fila >= rejilla_->Filas()) return;
     const std::vector<int> elegidas = rejilla_->FilasSeleccionadas();
     if (std::find(elegidas.begin(), elegidas.end(), fila) == elegidas.end()) rejilla_->FilaActual(fila);
+    Atras(true);
+}
+
+void MarcoLista::Atras(bool eligiendo) {
+    if (!visible_) return;
+    const QPointer<QObject> vivo(guardia_.get());
+    eligiendo_ = eligiendo;
     if (std::any_of(d_.botones.begin(), d_.botones.end(),
                     [](const BotonLista& b) { return b.clave == "Atras"; }))
-        Pulsar("Atras");
+        PulsarBoton("Atras");
     else
         rejilla_->window()->close();
+    // A window that stays (its question answered "No") has chosen nothing yet.
+    if (vivo) eligiendo_ = false;
 }
 
 const BotonLista& MarcoLista::Boton(std::string_view clave) const {
@@ -631,6 +656,16 @@ void MarcoLista::ActualizarBarra() {
 }
 
 void MarcoLista::Pulsar(std::string_view clave) {
+    if (selector_ && clave == "Atras") {
+        // A picker's back arrow chooses when pressed, and chooses nothing when Esc presses it.
+        const auto* ventana = dynamic_cast<const ventanas::Ventana*>(rejilla_->window());
+        Atras(!(ventana && ventana->CancelandoConEsc()));
+        return;
+    }
+    PulsarBoton(clave);
+}
+
+void MarcoLista::PulsarBoton(std::string_view clave) {
     const BotonLista& b = Boton(clave);
     // While the edit frame is open the list takes no orders: they would act on a row the user
     // cannot see.

@@ -191,9 +191,13 @@ public:
 
     // As a picker, Enter and a double-click on a row choose it: the row becomes the selection (a
     // selection of several rows that holds it is kept) and "Atras" closes the window, whose unload
-    // hands the selection back. The grid takes the focus.
+    // hands the selection back. "Atras" pressed chooses the selection as it is; Esc runs "Atras"
+    // choosing nothing, and the close box and Alt+F4 leave choosing nothing. The grid takes the focus.
     void Selector(bool activo = true);
     bool EsSelector() const { return selector_; }
+    // True while a picker's "Atras" runs as a choice (its button, Enter, a double-click): the unload or
+    // the step it leads to hands the selection back. False on every other way out, which chooses nothing.
+    bool Eligiendo() const { return eligiendo_; }
     // Makes current the row whose column `columna` shows `valor` (any case, blanks around ignored);
     // false, leaving the current row alone, when none does or `valor` is empty.
     bool IrA(std::string_view columna, std::string_view valor);
@@ -216,6 +220,11 @@ private:
     bool AccionPropia(std::string_view clave);
     void ActualizarBarra();
     void Elegir(int fila);
+    // Runs "Atras" (or, in a list without one, closes the window) as a choice or as a way out that
+    // chooses nothing.
+    void Atras(bool eligiendo);
+    // The button's action, or the framework's own, as Pulsar runs it.
+    void PulsarBoton(std::string_view clave);
     // Esc in the list's window presses its "Atras" (a list without one leaves the window on Esc).
     void EscVuelveAtras();
 
@@ -225,6 +234,7 @@ private:
     std::vector<std::string> bloqueados_;
     bool visible_ = true;
     bool selector_ = false;
+    bool eligiendo_ = false;
     // The context of the handlers' connections: they end with it.
     std::unique_ptr<QObject> guardia_;
 };

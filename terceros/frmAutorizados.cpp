@@ -174,7 +174,8 @@ void frmAutorizados::Form_Load() {
 }
 
 void frmAutorizados::Form_Unload(bool& Cancel) {
-    if (vb::Left(ventanas::Texto(windowTitle()), 11) != "Seleccionar") return;
+    // Only a choice hands links back: Esc, the close box and Alt+F4 choose nothing.
+    if (vb::Left(ventanas::Texto(windowTitle()), 11) != "Seleccionar" || !lista_->Eligiendo()) return;
     const std::vector<int> filas = lista_->FilasSeleccionadas();
     if (filas.empty()) {
         AutorizadosSeleccionados.reset();
@@ -274,7 +275,9 @@ void frmAutorizados::AccionAñadir() {
 
 void frmAutorizados::AtrasCandidatos() {
     fraAutorizadosAñadir->hide();
-    const std::vector<int> filas = candidatos_->FilasSeleccionadas();
+    // Esc goes back to the list choosing no one.
+    const std::vector<int> filas =
+        candidatos_->Eligiendo() ? candidatos_->FilasSeleccionadas() : std::vector<int>{};
     if (filas.empty()) {
         MostrarVistaPrincipal();
         return;

@@ -475,7 +475,8 @@ void frmContratos::Form_Load() {
 }
 
 void frmContratos::Form_Unload(bool&) {
-    if (vb::Left(Texto(windowTitle()), 9) == "Contratos") return;
+    // Only a choice hands contracts back: Esc, the close box and Alt+F4 choose nothing.
+    if (vb::Left(Texto(windowTitle()), 9) == "Contratos" || !lista_->Eligiendo()) return;
     const std::vector<int> filas = grdContratos->FilasEnOrdenDeSeleccion();
     if (filas.empty()) {
         ventanas::UI().MsgBox(TextoNingunContrato, ventanas::vbOKOnly);

@@ -241,7 +241,8 @@ bool frmTerceros::ComprobarRol(int fila) {
 }
 
 void frmTerceros::Form_Unload(bool& Cancel) {
-    if (vb::Left(ventanas::Texto(windowTitle()), 11) == "Seleccionar") {
+    // Only a choice hands parties back: Esc, the close box and Alt+F4 leave the caller's boxes alone.
+    if (vb::Left(ventanas::Texto(windowTitle()), 11) == "Seleccionar" && lista_->Eligiendo()) {
         // The chosen parties come back in the order they were selected.
         const std::vector<int> filas = grdTerceros->FilasEnOrdenDeSeleccion();
         if (filas.empty()) {

@@ -287,6 +287,7 @@ void Ventana::keyPressEvent(QKeyEvent* e) {
         if (!botonCancelar_) {
             Proteger([this] { Salir(); });
         } else if (botonCancelar_->isVisible() && botonCancelar_->isEnabled()) {
+            Bandera esc(cancelandoConEsc_);
             botonCancelar_->click();
         }
         return;

@@ -103,6 +103,9 @@ public:
     // window offers no way back for now), Esc does nothing. A toolbar's button is given by its action.
     void FijarBotonCancelar(QAbstractButton* boton) { botonCancelar_ = boton; }
     void FijarAccionCancelar(QAction* accion);
+    // True while Esc is clicking that button, so its action can tell the key from a click (a picker's
+    // back arrow chooses on a click and leaves choosing nothing on Esc).
+    bool CancelandoConEsc() const { return cancelandoConEsc_; }
     // The user leaves the window (see above); false when it stays, with everything as it was.
     bool Salir();
     // Something shown (a box's text, a list's choice, a tick) differs from what the window showed
@@ -148,6 +151,7 @@ private:
     QPointer<QAbstractButton> botonCancelar_;
     QPointer<QPushButton> botonDefecto_;
     bool cerrando_ = false;
+    bool cancelandoConEsc_ = false;
     // The value of each control when the window was shown (HayCambios).
     std::vector<std::pair<QPointer<QWidget>, QString>> foto_;
     bool conFoto_ = false;

@@ -356,7 +356,7 @@ TEST_F(VentanaBalasTest, ElSelectorDevuelveLasFilasYOlvidaSuFiltro) {
         EXPECT_EQ(vb::Texto(w.grdBalas->Valor(0, "En Stock")), "1");
         w.grdBalas->LimpiarSeleccionFilas();
         w.grdBalas->SeleccionarFila(1);
-        w.Unload();
+        w.Lista().Pulsar("Atras");
     }
     ASSERT_TRUE(vexa::BalasSeleccionadas);
     ASSERT_EQ(vexa::BalasSeleccionadas->size(), 1u);

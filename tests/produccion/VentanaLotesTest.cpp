@@ -10,6 +10,7 @@
 #include "produccion/frmGestionLotes.h"
 #include "produccion/frmLotes.h"
 #include "shell/SalidasEdicion.h"
+#include "shell/SalidasSelector.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -95,7 +96,7 @@ TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
         p.grdBalas->LimpiarSeleccionFilas();
         p.grdBalas->SeleccionarFila(0);
         p.grdBalas->SeleccionarFila(1);
-        p.Unload();
+        p.Lista().Pulsar("Atras");
     });
     w.AccionAñadir();
     EXPECT_EQ(ofrecidas, (std::vector<std::string>{"01200002", "01200003"}));
@@ -196,7 +197,7 @@ TEST_F(VentanaLotesTest, UnaBalaLoteadaPorOtroPuestoNoSeAnade) {
         p.grdBalas->LimpiarSeleccionFilas();
         p.grdBalas->SeleccionarFila(0);
         p.grdBalas->SeleccionarFila(1);
-        p.Unload();
+        p.Lista().Pulsar("Atras");
         Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, "
             "Numero_Balas) "
             "VALUES (7, '2', '099', '0', '2023-10-14', 210, 1)");
@@ -211,6 +212,47 @@ TEST_F(VentanaLotesTest, UnaBalaLoteadaPorOtroPuestoNoSeAnade) {
     EXPECT_EQ(nivel, 0);
     EXPECT_EQ(Totales(id), std::make_pair(std::string("2/0/0"), std::string("0/0")));
     EXPECT_EQ(Valor("SELECT Id_Lote FROM Balas WHERE Numero_Bala = '00001'"), "0");
+}
+
+// The bale picker of the lot editor stores what it hands back at once: only "Atrás", Enter and a
+// double-click put the bale the picker stands on into the lot; Esc, the close box and Alt+F4 leave
+// the lot, its bales, its totals and the editor's boxes as they were, with no box shown.
+TEST_F(VentanaLotesTest, SoloUnaBalaElegidaEntraEnElLote) {
+    for (int n = 1; n <= 4; ++n) Bala("2", n, "14/10/2023", 200);
+    vexa::ModoGestionLotes = vexa::ModoAnadir;
+    vexa::frmGestionLotes w;
+    w.Load();
+    Cabecera(w, "12345678Z");
+    T(w.txtNumeroTrenDesmotado, "2");
+    w.txtNumeroTrenDesmotado_LostFocus();
+    ASSERT_TRUE(w.AccionGuardar());
+    const double id = vexa::IdLoteActual;
+    const std::string lote = vb::Texto(vb::Variant(id));
+    Mensajes();
+    int dentro = 0;
+    for (SalidaSelector salida : SalidasSelector) {
+        SCOPED_TRACE(NombreSalida(salida));
+        T(w.txtNumeroBala, "");
+        std::string actual;
+        ui->AlMostrar("frmBalas", [&](QDialog& d) {
+            auto& p = dynamic_cast<vexa::frmBalas&>(d);
+            actual = p.grdBalas->TextoActual(p.grdBalas->ColumnaPorNombre("NumeroBala"));
+            SalirDelSelector(d, *p.grdBalas, *p.tlbBalas, salida);
+        });
+        w.AccionAñadir();
+        EXPECT_TRUE(Mensajes().empty());
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+        ASSERT_FALSE(actual.empty());
+        const std::string bala = actual.substr(3);
+        if (Elige(salida)) ++dentro;
+        EXPECT_EQ(Valor("SELECT Id_Lote FROM Balas WHERE Numero_Bala = '" + bala + "'"),
+                  Elige(salida) ? lote : "0");
+        const std::string totales = std::to_string(dentro) + "/" + std::to_string(200 * dentro);
+        EXPECT_EQ(Totales(id), std::make_pair("2/" + totales, totales));
+        EXPECT_EQ(w.grdBalasLotes->Filas(), dentro);
+        EXPECT_EQ(T(w.txtNumeroBalas), std::to_string(dentro));
+    }
+    EXPECT_EQ(dentro, 3);
 }
 
 TEST_F(VentanaLotesTest, LaCabeceraRechazadaNoGrabaNada) {
@@ -273,7 +315,7 @@ TEST_F(VentanaLotesTest, ElSelectorDeLotesLimpiaLosFiltrosYLaListaBorraLiberando
         ASSERT_EQ(p.grdLotes->Filas(), 1);
         p.grdLotes->LimpiarSeleccionFilas();
         p.grdLotes->SeleccionarFila(0);
-        p.Unload();
+        p.Lista().Pulsar("Atras");
     });
     const auto elegidos = vexa::ElegirLotes();
     ASSERT_TRUE(elegidos);

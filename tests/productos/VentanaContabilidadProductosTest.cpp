@@ -14,6 +14,7 @@
 #include "produccion/frmLotes.h"
 #include "productos/frmContabilidadBalas.h"
 #include "productos/frmContabilidadProductos.h"
+#include "shell/SalidasSelector.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "ventanas/Rejilla.h"
@@ -164,7 +165,7 @@ TEST_F(VentanasAsientos, LotesEnterosSalenDesdeElSelector) {
         auto& p = dynamic_cast<vexa::frmLotes&>(d);
         ofrecidos = p.grdLotes->Filas();
         p.grdLotes->SeleccionarFila(0);
-        p.Unload();
+        p.Lista().Pulsar("Atras");
     });
     v.Lista().Pulsar("Lotes");
     EXPECT_EQ(ofrecidos, 1);
@@ -180,6 +181,55 @@ TEST_F(VentanasAsientos, LotesEnterosSalenDesdeElSelector) {
     const QAction* lotes = entrada.tlbContabilidadBalas->findChild<QAction*>("Lotes");
     ASSERT_NE(lotes, nullptr);
     EXPECT_FALSE(lotes->isVisible());
+}
+
+// The lot picker of an outgoing fibre entry stores what it hands back at once: only "Atrás", Enter and
+// a double-click take the bales of the lot the picker stands on out of the stock; Esc, the close box
+// and Alt+F4 leave the stock, the entry's lines and its bale count as they were, with no box shown.
+TEST_F(VentanasAsientos, SoloUnLoteElegidoSaleDelStock) {
+    for (int n = 1; n <= 3; ++n) {
+        const std::string lote = "00" + std::to_string(n);
+        Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, "
+            "Numero_Balas) VALUES (?, '1', ?, '0', ?, 200, 1)",
+            {30000000000.0 + n, lote, vb::Variant(Dia(1))});
+        Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto, Id_Lote, "
+            "Fecha_Creacion) VALUES (?, '1', ?, '0', 200, ?, ?)",
+            {30000000010.0 + n, "00" + lote, 30000000000.0 + n, vb::Variant(Dia(1))});
+        Stock("01100" + lote, "F", "P", 200);
+    }
+    vexa::IdAsientoProductosActual = Asiento("F", "S", 600);
+    vexa::ModoGestionContabilidadProductos = "Modificar";
+    vexa::frmContabilidadBalas v;
+    v.Load();
+    std::vector<std::string> fuera;
+    for (pruebas::SalidaSelector salida : pruebas::SalidasSelector) {
+        SCOPED_TRACE(pruebas::NombreSalida(salida));
+        // Each choice stands on the next lot; a way that chooses nothing stands on one still in stock.
+        const int fila = static_cast<int>(fuera.size());
+        ui->AlMostrar("frmLotes", [&](QDialog& d) {
+            auto& p = dynamic_cast<vexa::frmLotes&>(d);
+            ASSERT_EQ(p.grdLotes->Filas(), 3);
+            p.grdLotes->FilaActual(fila);
+            p.grdLotes->LimpiarSeleccionFilas();
+            p.grdLotes->SeleccionarFila(fila);
+            pruebas::SalirDelSelector(d, *p.grdLotes, *p.tlbLotes, salida);
+        });
+        v.Lista().Pulsar("Lotes");
+        EXPECT_TRUE(Mensajes().empty());
+        if (pruebas::Elige(salida)) fuera.push_back("0110000" + std::to_string(fila + 1));
+        for (int n = 1; n <= 3; ++n) {
+            const std::string bala = "0110000" + std::to_string(n);
+            const bool salio = std::find(fuera.begin(), fuera.end(), bala) != fuera.end();
+            // What goes out weighs the entry's quantity shared among its lines.
+            const std::string estado = EstadoStock(bala);
+            EXPECT_EQ(salio ? estado.substr(0, 4) : estado, salio ? "out " : "in 200/0") << bala;
+        }
+        EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Balas"), static_cast<long>(fuera.size()));
+        EXPECT_EQ(NumeroBalas(vexa::IdAsientoProductosActual), static_cast<long>(fuera.size()));
+        EXPECT_EQ(v.NumeroBalasRejilla(), static_cast<int>(fuera.size()));
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    }
+    EXPECT_EQ(fuera.size(), 3u);
 }
 
 TEST_F(VentanasAsientos, LaListaBorraDeshaciendoElStockYRespetaLosProtegidos) {

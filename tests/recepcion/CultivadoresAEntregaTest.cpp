@@ -97,6 +97,7 @@ protected:
             EXPECT_TRUE(FiltroEsCultivador);
             t.grdTerceros->LimpiarSeleccionFilas();
             for (const auto& c : cifs) t.grdTerceros->SeleccionarFila(FilaDe(*t.grdTerceros, c));
+            t.Lista().Pulsar("Atras");
         });
     }
     void Pulsar(const std::string& clave) { BotonBarraDe(w->tlbCultivadoresAEntrega, clave)->trigger(); }
@@ -643,6 +644,7 @@ TEST_F(CultivadoresAEntrega, LaListaDevueltaLlevaAutorizadoYContratosDeOchoCifra
         EXPECT_EQ(IdTerceroAutorizadorActual, empresa);
         a.grdAutorizados->LimpiarSeleccionFilas();
         a.grdAutorizados->SeleccionarFila(0);
+        a.Lista().Pulsar("Atras");
     });
     Pulsar("Autorizado");
     // A picker closed without a choice leaves the row as it was.

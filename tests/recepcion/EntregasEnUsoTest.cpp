@@ -312,6 +312,7 @@ TEST_F(EntregasEnUso, TeclearOElegirAlCultivadorDaLoMismo) {
         auto& t = static_cast<frmTerceros&>(d);
         t.grdTerceros->LimpiarSeleccionFilas();
         t.grdTerceros->SeleccionarFila(FilaDe(*t.grdTerceros, "11111111H"));
+        t.Lista().Pulsar("Atras");
     });
     elegido.cmdSeleccionarTerceroCultivador->click();
     const Vista porSelector = vista(elegido);

@@ -1,10 +1,12 @@
 // The delivery editor: numbering per reception centre, field entry, the save's ordered checks and its
 // transactions, and the faults its earlier behaviour had.
 #include <QApplication>
+#include <QKeyEvent>
 #include <functional>
 
 #include "PruebaRecepcion.h"
 #include "shell/basTraductores.h"
+#include "terceros/frmAutorizados.h"
 #include "vb/Formato.h"
 #include "ventanas/LeerCaja.h"
 
@@ -284,6 +286,46 @@ TEST_F(GestionRecepcion, GuardaUnaEntregaDeUnCultivador) {
 }
 
 // ---- faults mended
+
+// Leaving the authorised-person picker with Esc chooses no one, whatever row it stands on: the
+// document keeps the authorised person it had, in its boxes and in what the save stores.
+TEST_F(GestionRecepcion, EscEnElSelectorDeAutorizadosConservaElAutorizado) {
+    const double perez = Tercero({.cifNif = "33333333P", .primer = "PEREZ", .nombre = "LUIS"});
+    const double sanz = Tercero({.cifNif = "44444444A", .primer = "SANZ", .nombre = "EVA"});
+    for (auto [id, autorizado] : {std::pair{1.0, perez}, std::pair{2.0, sanz}})
+        Sql("INSERT INTO Autorizados (Id, Id_Tercero_Autorizador, Id_Tercero_Autorizado, Cargo_Autorizado) "
+            "VALUES (?, ?, ?, 'GERENTE')",
+            {vb::Variant(id), vb::Variant(cultivador), vb::Variant(autorizado)});
+    auto& w = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    const auto abrirSelector = [&](int fila, bool esc) {
+        ui->AlMostrar("frmAutorizados", [fila, esc](QDialog& d) {
+            auto& a = static_cast<frmAutorizados&>(d);
+            ventanas::Rejilla& g = *a.grdAutorizados;
+            g.FilaActual(fila);
+            g.LimpiarSeleccionFilas();
+            g.SeleccionarFila(fila);
+            if (esc) {
+                QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+                QCoreApplication::sendEvent(&g, &tecla);
+            } else {
+                a.Lista().Pulsar("Atras");
+            }
+        });
+        w.cmdSeleccionarTerceroAutorizado->click();
+    };
+    abrirSelector(0, false);
+    ASSERT_EQ(T(w.txtCifNifTerceroAutorizado), "33333333P");
+    const std::string nombre = T(w.txtNombreRazonSocialTerceroAutorizado);
+    abrirSelector(1, true);
+    EXPECT_EQ(T(w.txtCifNifTerceroAutorizado), "33333333P");
+    EXPECT_EQ(T(w.txtNombreRazonSocialTerceroAutorizado), nombre);
+    EXPECT_EQ(IdAutorizadoSeleccionado, perez);
+    Mensajes();
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Valor("SELECT CAST(Id_Tercero_Autorizado AS INTEGER) FROM Cultivadores_Entrega"),
+              vb::Format(vb::Variant(perez), "0"));
+}
 
 TEST_F(GestionRecepcion, UnNetoDeCeroSeGuarda) {
     auto& w = Abrir(ModoRecepcionAnadir);

@@ -76,6 +76,7 @@ protected:
             g.FilaActual(fila);
             g.LimpiarSeleccionFilas();
             g.SeleccionarFila(fila);
+            c.Lista().Pulsar("Atras");
         });
     }
     // What another workstation does to contract 01000010 after it was chosen.
@@ -106,6 +107,7 @@ protected:
             auto& t = static_cast<frmTerceros&>(d);
             t.grdTerceros->LimpiarSeleccionFilas();
             for (const auto& c : cifs) t.grdTerceros->SeleccionarFila(FilaDe(*t.grdTerceros, c));
+            t.Lista().Pulsar("Atras");
         });
     }
     std::string Reparto(int fila) const {

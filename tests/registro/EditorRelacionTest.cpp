@@ -90,6 +90,35 @@ TEST_F(Editor, ElSelectorDelFirmanteAbreEnElCifTecleado) {
               "00000000T");
 }
 
+// Esc in the picker chooses no one, whatever row it stands on: the signer the boxes show stays, and
+// the sheet is saved with it.
+TEST_F(Editor, EscEnElSelectorConservaElFirmante) {
+    Tercero({.cifNif = "00000000T", .primer = "ALBA", .nombre = "EVA", .personal = true});
+    Entrega("00", 1, Dia(15), 1500);
+    Abrir(ModoAnadir);
+    T(e->txtFechaRelacion, "15/10/2023");
+    T(e->txtCifNifTerceroDesmotadora, "12345678Z");
+    pruebas::CifAlAbrirSelector(*ui, [&] { e->cmdSeleccionarTerceroDesmotadora_Click(); });
+    ASSERT_EQ(e->IdTerceroFirmante(), firmante);
+    ui->AlMostrar("frmTerceros", [](QDialog& d) {
+        ventanas::Rejilla& g = *static_cast<frmTerceros&>(d).grdTerceros;
+        const int otra =
+            g.BuscarFila(g.ColumnaPorNombre("CifNif"), "00000000T", ventanas::Coincidencia::TodoElCampo, 0);
+        ASSERT_GE(otra, 0);
+        g.FilaActual(otra);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        QCoreApplication::sendEvent(&g, &esc);
+    });
+    e->cmdSeleccionarTerceroDesmotadora_Click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(e->IdTerceroFirmante(), firmante);
+    EXPECT_EQ(T(e->txtCifNifTerceroDesmotadora), "12345678Z");
+    EXPECT_EQ(T(e->txtNombreRazonSocialTerceroDesmotadora), "GARCIA LOPEZ, ANA");
+    e->AccionGuardar();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Valor("SELECT Id_Tercero_Desmotadora FROM Relacion_De_Entradas"), IdSql(firmante));
+}
+
 TEST_F(Editor, LasComprobacionesDeLaFechaEnSuOrden) {
     Entrega("00", 1, Dia(14), 100);  // older and in no sheet
     Abrir(ModoAnadir);

@@ -204,6 +204,7 @@ TEST_F(Autorizados, SinLaVentanaDeTercerosSeEligeConElSelectorYSusComprobaciones
             auto& t = static_cast<frmTerceros&>(d);
             titulo = t.windowTitle().toStdString();
             Elegir(*t.grdTerceros, c.elegido);
+            t.Lista().Pulsar("Atras");
         });
         Mensajes();
         f->AccionAñadir();
@@ -219,8 +220,11 @@ TEST_F(Autorizados, SinLaVentanaDeTercerosSeEligeConElSelectorYSusComprobaciones
 
     const double nueva =
         Tercero({.cifNif = "00000000T", .primer = "ALBA", .segundo = "MAR", .nombre = "SOL"});
-    ui->AlMostrar("frmTerceros",
-                  [](QDialog& d) { Elegir(*static_cast<frmTerceros&>(d).grdTerceros, "00000000T"); });
+    ui->AlMostrar("frmTerceros", [](QDialog& d) {
+        auto& t = static_cast<frmTerceros&>(d);
+        Elegir(*t.grdTerceros, "00000000T");
+        t.Lista().Pulsar("Atras");
+    });
     f->AccionAñadir();
     ASSERT_FALSE(f->fraCargo->isHidden());
     f->txtCargo->clear();
@@ -237,6 +241,7 @@ TEST_F(Autorizados, OtraVentanaDeAutorizadosAbiertaDesdeElSelectorNoCambiaElTerc
         Elegir(*t.grdTerceros, "B12345674");
         BotonBarraDe(t.tlbTerceros, "Autorizado")->trigger();  // the company's own authorised persons
         Elegir(*t.grdTerceros, "22222222J");
+        t.Lista().Pulsar("Atras");
     });
     ui->AlMostrar("frmAutorizados", [](QDialog&) {});
     f->AccionAñadir();
@@ -328,6 +333,7 @@ TEST_F(Autorizados, ComoSelectorDevuelveLosVinculosElegidos) {
         f.grdAutorizados->LimpiarSeleccionFilas();
         f.grdAutorizados->SeleccionarFila(0);
         f.grdAutorizados->SeleccionarFila(1);
+        f.Lista().Pulsar("Atras");
     });
     const auto r = ElegirAutorizados(empresa);
     EXPECT_EQ(titulo, TituloSelectorAutorizados);
@@ -344,7 +350,9 @@ TEST_F(Autorizados, ComoSelectorDevuelveLosVinculosElegidos) {
     EXPECT_TRUE((*AutorizadosSeleccionados)(2, 0).esEmpty());
 
     ui->AlMostrar("frmAutorizados", [](QDialog& d) {
-        static_cast<frmAutorizados&>(d).grdAutorizados->LimpiarSeleccionFilas();
+        auto& f = static_cast<frmAutorizados&>(d);
+        f.grdAutorizados->LimpiarSeleccionFilas();
+        f.Lista().Pulsar("Atras");
     });
     Mensajes();
     EXPECT_FALSE(ElegirAutorizados(empresa).has_value());

@@ -128,7 +128,9 @@ TEST_F(SalidasEdicion, CadaEditorPreguntaPorCadaSalidaSoloSiHayCambios) {
              IdTerceroAutorizadorActual = empresa;
              auto f = pruebas::MostrarVentana<frmAutorizados>();
              ui->AlMostrar("frmTerceros", [](QDialog& d) {
-                 Elegir(*static_cast<frmTerceros&>(d).grdTerceros, "11111111H");
+                 auto& t = static_cast<frmTerceros&>(d);
+                 Elegir(*t.grdTerceros, "11111111H");
+                 t.Lista().Pulsar("Atras");
              });
              f->AccionAñadir();
              auto* v = f.get();

@@ -1,6 +1,6 @@
 // The party window as the system's picker: the list each role filter gives, single and multiple
-// choices, the role check of the caption, a cancelled choice, the filters cleared on every close, and
-// a party added inside the picker.
+// choices, the role check of the caption, "Atrás" with no row chosen, the filters cleared on every
+// close, and a party added inside the picker.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -36,7 +36,8 @@ protected:
         Tercero({.cifNif = "12345678Z", .primer = "TRANSPORTES SUR", .transportista = true});
     }
 
-    // Scripts the picker: what it listed and its caption are noted; `elegir` acts while it is open.
+    // Scripts the picker: what it listed and its caption are noted; `elegir` acts while it is open,
+    // then "Atrás" hands back what is selected.
     void AlAbrir(std::function<void(frmTerceros&)> elegir) {
         ui->AlMostrar("frmTerceros", [this, elegir](QDialog& d) {
             auto& f = static_cast<frmTerceros&>(d);
@@ -44,6 +45,7 @@ protected:
             titulo = f.windowTitle().toStdString();
             f.grdTerceros->LimpiarSeleccionFilas();
             if (elegir) elegir(f);
+            f.Lista().Pulsar("Atras");
         });
     }
     static std::function<void(frmTerceros&)> Eligiendo(std::vector<std::string> cifs) {
@@ -187,7 +189,7 @@ TEST_F(Selector, LaComprobacionDelRolDelTituloDejaFueraAlTerceroSinEseRol) {
     }
 }
 
-TEST_F(Selector, CerrarSinElegirAvisaUnaVezYNoDevuelveNada) {
+TEST_F(Selector, AtrasSinFilaElegidaAvisaUnaVezYNoDevuelveNada) {
     FiltroEsControlador = true;  // left by an earlier caller: the picker starts from its own filter
     AlAbrir(nullptr);
     EXPECT_FALSE(ElegirTerceros(RolTercero::Cultivador).has_value());

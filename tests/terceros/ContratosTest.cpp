@@ -377,7 +377,7 @@ TEST_F(Contratos, ElSelectorDevuelveLosContratosDelCultivadorEnOrdenDeSeleccion)
         listados = Celdas(*f.grdContratos, "Contrato");
         ElegirContrato(*f.grdContratos, "01000002");
         ElegirContrato(*f.grdContratos, "01000001", false);
-        f.Unload();
+        f.Lista().Pulsar("Atras");
     });
     const auto elegidos = ElegirContratos("33333333P");
     EXPECT_EQ(titulo, TituloSelectorContratos);
@@ -394,7 +394,7 @@ TEST_F(Contratos, ElSelectorDevuelveLosContratosDelCultivadorEnOrdenDeSeleccion)
     ui->AlMostrar("frmContratos", [&](QDialog& d) {
         auto& f = static_cast<frmContratos&>(d);
         f.grdContratos->LimpiarSeleccionFilas();
-        f.Unload();
+        f.Lista().Pulsar("Atras");
     });
     EXPECT_FALSE(ElegirContratos("33333333P").has_value());
     EXPECT_EQ(Mensajes(), (std::vector<std::string>{TextoNingunContrato}));
@@ -454,7 +454,7 @@ TEST_F(Contratos, ElSelectorPreparaElTitularDelCultivadorAlAnadir) {
         Rellenar(f, "", "01000011", "01/03/2026", "700");
         f.cmdAceptar_Click();
         ElegirContrato(*f.grdContratos, "01000011");
-        f.Unload();
+        f.Lista().Pulsar("Atras");
     });
     const auto elegidos = ElegirContratos("33333333P");
     ASSERT_TRUE(elegidos.has_value());
@@ -495,7 +495,7 @@ TEST_F(Contratos, ElModoDelMarcoVuelveTrasElegirTitularEnLaVentanaDeTerceros) {
         t.AccionVer();
         t.cmdCerrar_Click();
         Elegir(*t.grdTerceros, "11111111H");
-        t.Unload();
+        t.Lista().Pulsar("Atras");
     });
     f->cmdSeleccionarCultivador_Click();
     EXPECT_EQ(ModoEdicion, ModoModificar);
