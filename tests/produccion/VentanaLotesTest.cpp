@@ -135,7 +135,9 @@ TEST_F(VentanaLotesTest, LasBalasYaGuardadasNoSonDatosSinGuardarAlSalir) {
             vexa::IdLoteActual = 40000000001;
             auto f = MostrarVentana<vexa::frmGestionLotes>();
             vexa::frmGestionLotes& w = *f;
-            // One bale by its code, two through the picker, then one taken out.
+            // The header is confirmed first, as the bales ask; then one bale by its code, two through
+            // the picker, and one taken out.
+            ASSERT_TRUE(w.AccionGuardar());
             T(w.txtNumeroBala, "01200001");
             w.cmdAñadirBala_Click();
             ui->AlMostrar("frmBalas", [](QDialog& d) {

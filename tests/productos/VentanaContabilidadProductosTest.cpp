@@ -424,12 +424,13 @@ TEST_F(VentanasAsientos, ElEditorNombraElCampoQueNoSeLee) {
     // item.
     T(e.txtCantidad, "16.000");
     T(e.txtCantidadOrigen, "16.250");
+    e.cboOperacion->setEditText(QStringLiteral("entrada"));
     e.cboOrigen->setEditText(QStringLiteral(" orígen comunitario "));
     e.cmdAceptar->click();
     EXPECT_TRUE(Mensajes().empty());
-    EXPECT_EQ(Valor("SELECT Cantidad || ' ' || Cantidad_Origen || ' ' || Origen_Produccion FROM "
-                    "Productos_Desmotacion"),
-              "16000 16250 00");
+    EXPECT_EQ(Valor("SELECT Cantidad || ' ' || Cantidad_Origen || ' ' || Origen_Produccion || ' ' || "
+                    "Entrada_Salida FROM Productos_Desmotacion"),
+              "16000 16250 00 E");
     e.Unload();
 }
 

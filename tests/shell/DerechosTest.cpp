@@ -334,7 +334,7 @@ TEST_F(Derechos_, LineasDeBalasYContratosLeenElUsuarioAlEscribir) {
     // The contract typed is still in its frame, and is stored once the user may write again.
     EXPECT_EQ(ventanas::Texto(contratos.txtKilosContratados), "9000");
     contratos.cmdAceptar->click();
-    EXPECT_EQ(Valor("SELECT CifNif || ' ' || KilosContratados FROM ContratosTerceros"), "22222222J 9000");
+    EXPECT_EQ(Valor("SELECT CifNif || ' ' || KilosContratados FROM ContratosTerceros"), "22222222J 9000.0");
 }
 
 // The lot picker belongs to the products window: a user of products accounting without the ginning

@@ -133,7 +133,9 @@ inline void ComprobarSalidas(ventanas::ServicioUIGuion& ui, const EditorAProbar&
                 EXPECT_TRUE(e.ventana->isVisible());
                 EXPECT_TRUE(e.editando());
                 EXPECT_EQ(e.caja->text(), tecleado);
-                if (e.lista) EXPECT_EQ(ventanas::ListIndex(e.lista), elegido);
+                if (e.lista) {
+                    EXPECT_EQ(ventanas::ListIndex(e.lista), elegido);
+                }
             } else if (dejaLaVentana) {
                 EXPECT_FALSE(e.ventana->Cargada());
                 EXPECT_FALSE(e.ventana->isVisible());
