@@ -668,11 +668,9 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
     bool guardado = false;
     ConexionBD->BeginTrans();
     try {
-        // The delivery's own stored shares do not count against its contracts: it replaces them.
-        const auto kilosAntes = KilosEntregaPorContrato(oEntregas->Id());
         oEntregas->Actualizar(false);
         ActualizarCultivadoresEntrega();
-        guardado = !rechazoActualizacionCultivadores_ && CuposAceptados(kilosAntes);
+        guardado = !rechazoActualizacionCultivadores_;
         if (guardado)
             ConexionBD->CommitTrans();
         else
@@ -698,7 +696,7 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
     if (!guardado) {
         trasGuardar_.clear();
         if (!cuposPorPreguntar_.empty())
-            return PreguntarCuposYGuardar(antesDelIntento, &frmGestionRecepcionAlgodon::TransaccionModificar);
+            return PreguntarCuposYGuardar(antesDelIntento, &frmGestionRecepcionAlgodon::GuardarModificar);
         return ContarRechazo();
     }
     DatosModificados = true;
