@@ -11,7 +11,30 @@
 
 namespace vb {
 
+namespace {
+
+// The codes a shared folder gives when its server or the network in between is gone.
+bool ConexionPerdida(int codigo) {
+    switch (codigo) {
+        case ESTALE:
+        case ENOTCONN:
+        case ETIMEDOUT:
+        case ECONNRESET:
+        case ECONNABORTED:
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ENETDOWN:
+        case ENETUNREACH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 std::string MotivoSistema(int codigo) {
+    if (ConexionPerdida(codigo)) return "se ha perdido la conexión con la carpeta compartida";
     // Every reason a user reads is in the program's words: the system's own texts are English.
     switch (codigo) {
         case 0:
@@ -54,16 +77,6 @@ std::string MotivoSistema(int codigo) {
         case ENXIO:
         case ENODEV:
             return "el dispositivo no está disponible";
-        case ESTALE:
-        case ENOTCONN:
-        case ETIMEDOUT:
-        case ECONNRESET:
-        case ECONNABORTED:
-        case EHOSTDOWN:
-        case EHOSTUNREACH:
-        case ENETDOWN:
-        case ENETUNREACH:
-            return "se ha perdido la conexión con la carpeta compartida";
         case EINTR:
         case EAGAIN:
             return "el sistema interrumpió la operación";
@@ -73,6 +86,9 @@ std::string MotivoSistema(int codigo) {
 }
 
 std::string ConsejoFicheroElegido(int codigo) {
+    if (ConexionPerdida(codigo) || codigo == EIO)
+        return "Compruebe la conexión con la carpeta o el disco y vuelva a intentarlo, o guárdelo en otra "
+               "carpeta.";
     switch (codigo) {
         case 0:
             return {};
@@ -97,19 +113,6 @@ std::string ConsejoFicheroElegido(int codigo) {
         case ENAMETOOLONG:
         case EEXIST:
             return "Guárdelo con otro nombre.";
-        case ESTALE:
-        case ENOTCONN:
-        case ETIMEDOUT:
-        case ECONNRESET:
-        case ECONNABORTED:
-        case EHOSTDOWN:
-        case EHOSTUNREACH:
-        case ENETDOWN:
-        case ENETUNREACH:
-        case EIO:
-            return "Compruebe la conexión con la carpeta o el disco y vuelva a intentarlo, o guárdelo en "
-                   "otra "
-                   "carpeta.";
         default:
             return "Vuelva a intentarlo o guárdelo en otra carpeta.";
     }
