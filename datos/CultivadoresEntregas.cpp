@@ -96,12 +96,11 @@ bool CultivadoresEntregas::CultivadorTieneEntregas() {
         if (cultivador.esNull()) throw vb::ErrorDelSistema(vb::errores::UsoNoValidoDeNull, fuente);
         ado::Recordset rs;
         // A delivery whose control document is annulled is no delivery: its letter did not count.
-        rs.Open(
-            "SELECT count(*) FROM Cultivadores_Entrega INNER JOIN Entregas ON Entregas.Id = "
-            "Cultivadores_Entrega.Id_Entrega WHERE Cultivadores_Entrega.Id_Tercero_Cultivador = " +
-                ado::SqlNumero(cultivador) +
-                " AND (Entregas.Boleta_Anulada Is Null Or Entregas.Boleta_Anulada = False)",
-            ConexionDe(Conexion(), fuente), ado::adOpenStatic, ado::adLockReadOnly);
+        rs.Open("SELECT count(*) FROM Cultivadores_Entrega AS C WHERE C.Id_Tercero_Cultivador = " +
+                    ado::SqlNumero(cultivador) +
+                    " AND NOT EXISTS (SELECT 1 FROM Entregas AS E WHERE E.Id = C.Id_Entrega AND "
+                    "E.Boleta_Anulada = True)",
+                ConexionDe(Conexion(), fuente), ado::adOpenStatic, ado::adLockReadOnly);
         const bool tiene = !rs.Eof() && vb::CDbl(rs.Fields(0).Value()) > 0;
         rs.Close();
         return tiene;

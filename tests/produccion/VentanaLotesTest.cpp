@@ -145,7 +145,7 @@ TEST_F(VentanaLotesTest, LasBalasYaGuardadasNoSonDatosSinGuardarAlSalir) {
                 p.grdBalas->LimpiarSeleccionFilas();
                 p.grdBalas->SeleccionarFila(0);
                 p.grdBalas->SeleccionarFila(1);
-                p.Unload();
+                p.Lista().Pulsar("Atras");
             });
             w.AccionAñadir();
             w.grdBalasLotes->LimpiarSeleccionFilas();

@@ -257,7 +257,7 @@ TEST_F(Derechos_, LineasDeBalasYContratosLeenElUsuarioAlEscribir) {
         auto& p = static_cast<frmLotes&>(d);
         quitar("Contabilidad_Productos = 0");
         p.grdLotes->SeleccionarFila(0);
-        p.Unload();
+        p.Lista().Pulsar("Atras");
     };
     struct Caso {
         const char* nombre;
