@@ -92,11 +92,18 @@ std::string Pregunta(const CupoContrato& cupo, const CifrasCupo& c, const std::s
            " kilos pendientes a asignar al contrato seleccionado.";
 }
 
+double KilosOtrasEntregas(const std::string& contrato, double idEntrega, int cual);
+
 // A window's quota check of one contract: true when the user answers No.
 bool ComprobarCupo(const CupoContrato& cupo, const std::string& contrato, const std::string& kilosTexto,
                    double kilos, int cual, bool recordadas) {
-    // Deliveries count whether they used the contract as first or as second contract.
-    const CifrasCupo cifras{contrato, kilos, cupo.Total(), KilosAsignadosContrato(contrato)};
+    // Deliveries count whether they used the contract as first or as second contract; the delivery
+    // being edited is not among the others (its stored shares are what this editing replaces).
+    const bool modificando = ModoGestionRecepcion == ModoRecepcionModificar && IdEntregaActual != 0;
+    const double otras = modificando ? KilosOtrasEntregas(contrato, IdEntregaActual, 1) +
+                                           KilosOtrasEntregas(contrato, IdEntregaActual, 2)
+                                     : KilosAsignadosContrato(contrato);
+    const CifrasCupo cifras{contrato, kilos, cupo.Total(), otras};
     const std::string pregunta = Pregunta(cupo, cifras, kilosTexto, cual);
     if (pregunta.empty() || (recordadas && Aceptada(cifras))) return false;
     return Preguntar(pregunta, cifras) == Respuesta::No;

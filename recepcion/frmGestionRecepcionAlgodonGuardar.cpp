@@ -668,9 +668,11 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
     bool guardado = false;
     ConexionBD->BeginTrans();
     try {
+        // The delivery's own stored shares do not count against its contracts: it replaces them.
+        const auto kilosAntes = KilosEntregaPorContrato(oEntregas->Id());
         oEntregas->Actualizar(false);
         ActualizarCultivadoresEntrega();
-        guardado = !rechazoActualizacionCultivadores_;
+        guardado = !rechazoActualizacionCultivadores_ && CuposAceptados(kilosAntes);
         if (guardado)
             ConexionBD->CommitTrans();
         else
@@ -696,7 +698,7 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
     if (!guardado) {
         trasGuardar_.clear();
         if (!cuposPorPreguntar_.empty())
-            return PreguntarCuposYGuardar(antesDelIntento, &frmGestionRecepcionAlgodon::GuardarModificar);
+            return PreguntarCuposYGuardar(antesDelIntento, &frmGestionRecepcionAlgodon::TransaccionModificar);
         return ContarRechazo();
     }
     DatosModificados = true;

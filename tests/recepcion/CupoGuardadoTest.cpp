@@ -162,6 +162,44 @@ TEST_F(CupoGuardado, EntregaMultipleConElSegundoContratoDeUnReparto) {
     EXPECT_FALSE(e.isVisible());
 }
 
+// A modified delivery's own stored shares do not count against its contract; kilos it does not add to
+// the contract are not asked about again.
+TEST_F(CupoGuardado, EntregaModificadaNoCuentaSusPropiasFilas) {
+    Contrato("11111111H", "01000009", 15000);
+    auto& e = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    e.cboContratos1->setEditText("01000009");
+    Guardar({ventanas::vbNo});
+    ASSERT_EQ(Mensajes(), std::vector<std::string>{Imprimir});
+    const double id = vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas")));
+    auto& m = Abrir(ModoRecepcionModificar, id);
+    T(m.txtObservacionesTransporte, "UNO");
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{Imprimir});
+    // Another delivery takes the contract over its quota: a change that adds no kilos to it is saved.
+    GuardaOtroPuesto("000501", "01000009", 8000);
+    auto& n = Abrir(ModoRecepcionModificar, id);
+    T(n.txtObservacionesTransporte, "DOS");
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{Imprimir});
+    // One more kilo is asked about with the other delivery's 8.000 alone.
+    auto& o = Abrir(ModoRecepcionModificar, id);
+    T(o.txtPesoBruto, "12.001");
+    o.CalcularPesoNeto();
+    Responder({ventanas::vbNo});
+    Guardar();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{Pendientes("10.001", "15.000", "8.000", "7.000")});
+    EXPECT_EQ(niveles, std::vector<long>{0});
+    EXPECT_TRUE(o.isVisible());
+    EXPECT_EQ(Valor("SELECT Peso_Neto FROM Entregas WHERE Id = " + IdSql(id)), "10000");
+    Responder({ventanas::vbYes, ventanas::vbNo});
+    Guardar();
+    EXPECT_EQ(Mensajes(),
+              (std::vector<std::string>{Pendientes("10.001", "15.000", "8.000", "7.000"), Imprimir}));
+    EXPECT_EQ(Valor("SELECT KilosContrato1 FROM Cultivadores_Entrega WHERE Id_Entrega = " + IdSql(id)),
+              "10001");
+}
+
 // The contract box's check and the save's ask one question between them: typed and saved at once, the
 // box's check that runs while the save's question is up shows nothing; asked first by the box, the
 // save does not ask it again.
