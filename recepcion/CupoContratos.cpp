@@ -92,30 +92,17 @@ std::string Pregunta(const CupoContrato& cupo, const CifrasCupo& c, const std::s
            " kilos pendientes a asignar al contrato seleccionado.";
 }
 
-double KilosOtrasEntregas(const std::string& contrato, double idEntrega, int cual);
-
 // A window's quota check of one contract: true when the user answers No.
 bool ComprobarCupo(const CupoContrato& cupo, const std::string& contrato, const std::string& kilosTexto,
                    double kilos, int cual, bool recordadas) {
     // Deliveries count whether they used the contract as first or as second contract; the delivery
     // being edited is not among the others (its stored shares are what this editing replaces).
     const bool modificando = ModoGestionRecepcion == ModoRecepcionModificar && IdEntregaActual != 0;
-    const double otras = modificando ? KilosOtrasEntregas(contrato, IdEntregaActual, 1) +
-                                           KilosOtrasEntregas(contrato, IdEntregaActual, 2)
-                                     : KilosAsignadosContrato(contrato);
+    const double otras = KilosAsignadosContrato(contrato, modificando ? IdEntregaActual : 0);
     const CifrasCupo cifras{contrato, kilos, cupo.Total(), otras};
     const std::string pregunta = Pregunta(cupo, cifras, kilosTexto, cual);
     if (pregunta.empty() || (recordadas && Aceptada(cifras))) return false;
     return Preguntar(pregunta, cifras) == Respuesta::No;
-}
-
-// Kilos the shares of every delivery but `idEntrega` count on a contract as contract `cual`.
-double KilosOtrasEntregas(const std::string& contrato, double idEntrega, int cual) {
-    const std::string n = std::to_string(cual);
-    const vexadat::Lista l = oCultivadoresEntregas->LeerLista(
-        "Select SUM(KilosContrato" + n + ") from Cultivadores_Entrega Where NumeroContrato" + n + " = " +
-        Literal(contrato) + " AND Id_Entrega <> " + ado::IdSql(idEntrega));
-    return HayFilas(l) ? Numero((*l)(0, 0)) : 0.0;
 }
 
 // The kilos per contract of a delivery's stored shares; `lugar` takes each contract's place in them
@@ -191,9 +178,7 @@ std::vector<CupoPorPreguntar> CuposPorPreguntar(double idEntrega,
         if (previos != antes.end() && kilos <= previos->second) continue;
         const auto cupo = LeerCupoContrato(contrato);
         if (!cupo) continue;
-        const CifrasCupo cifras{
-            contrato, kilos, cupo->Total(),
-            KilosOtrasEntregas(contrato, idEntrega, 1) + KilosOtrasEntregas(contrato, idEntrega, 2)};
+        const CifrasCupo cifras{contrato, kilos, cupo->Total(), KilosAsignadosContrato(contrato, idEntrega)};
         const std::string pregunta = Pregunta(*cupo, cifras, Kilos(kilos), lugar[contrato]);
         if (!pregunta.empty() && !Aceptada(cifras)) cupos.push_back({cifras, pregunta});
     }

@@ -86,12 +86,15 @@ std::optional<CupoContrato> LeerCupoContrato(std::string_view numero) {
     return c;
 }
 
-double KilosAsignadosContrato(std::string_view numero) {
+double KilosAsignadosContrato(std::string_view numero, double sinEntrega) {
     const std::string n = ado::SqlTexto(numero);
+    const std::string fuera =
+        sinEntrega != 0 ? " AND Id_Entrega <> " + ado::IdSql(sinEntrega) : std::string();
     return Numero(Primero(oCultivadoresEntregas->LeerLista(
-               "Select SUM(KilosContrato1) from Cultivadores_Entrega Where NumeroContrato1 = " + n))) +
+               "Select SUM(KilosContrato1) from Cultivadores_Entrega Where NumeroContrato1 = " + n +
+               fuera))) +
            Numero(Primero(oCultivadoresEntregas->LeerLista(
-               "Select SUM(KilosContrato2) from Cultivadores_Entrega Where NumeroContrato2 = " + n)));
+               "Select SUM(KilosContrato2) from Cultivadores_Entrega Where NumeroContrato2 = " + n + fuera)));
 }
 
 std::optional<std::vector<ContratoElegido>> ElegirContratos(const std::string& cifNif,

@@ -111,10 +111,12 @@ void PonerFormato(QLineEdit* caja, const std::string& texto,
                   const std::function<bool(const std::string&)>& mismoValor) {
     const QString antes = caja->text();
     PonerTexto(caja, texto);
-    if (auto* ventana = dynamic_cast<Ventana*>(caja->window()))
-        ventana->ReescritoPorElPrograma(caja, [&](const QString& mostrado) {
-            return mostrado == antes || (mismoValor && mismoValor(Texto(mostrado)));
-        });
+    // The box's own form of what it showed unchanged is no change either.
+    auto* ventana = dynamic_cast<Ventana*>(caja->window());
+    if (!ventana) return;
+    const auto mostrado = ventana->ValorSinCambios(caja);
+    if (mostrado && (*mostrado == antes || (mismoValor && mismoValor(Texto(*mostrado)))))
+        ventana->SinCambios({caja});
 }
 
 bool LeerNumeroOpcional(QLineEdit* caja, std::string_view campo, std::optional<double>& valor,

@@ -183,11 +183,10 @@ void Ventana::SinCambios(std::initializer_list<QWidget*> controles) {
     }
 }
 
-void Ventana::ReescritoPorElPrograma(const QWidget* caja,
-                                     const std::function<bool(const QString&)>& eraLoMismo) {
-    for (auto& [w, valor] : foto_)
-        if (w == caja && eraLoMismo(valor))
-            if (auto v = ValorMostrado(w)) valor = std::move(*v);
+std::optional<QString> Ventana::ValorSinCambios(const QWidget* control) const {
+    for (const auto& [w, valor] : foto_)
+        if (w == control) return valor;
+    return std::nullopt;
 }
 
 void Ventana::Show() {

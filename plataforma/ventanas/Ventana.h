@@ -23,8 +23,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,9 +117,8 @@ public:
     // The same for these controls alone: what they show now came from a change already stored (a
     // count, a total), which is no typing; what was typed elsewhere still counts.
     void SinCambios(std::initializer_list<QWidget*> controles);
-    // The program rewrote `caja` in its own form: when what the box showed at the last SinCambios
-    // passes `eraLoMismo`, the box's new text is taken as what it showed (see PonerFormato).
-    void ReescritoPorElPrograma(const QWidget* caja, const std::function<bool(const QString&)>& eraLoMismo);
+    // What `control` showed at the last SinCambios; nothing when it was not taken.
+    std::optional<QString> ValorSinCambios(const QWidget* control) const;
     // Enter in a field clicks this button (the original's Default button); with none, Enter in a
     // field does nothing. A button made default in Designer counts as well. Enter on a focused
     // button clicks that button.

@@ -43,6 +43,15 @@ protected:
         w.cboGrado->setEditText("A");
         T(w.txtCifNif, cif);
     }
+    // A new lot of stand 2 in `w`, its header saved as the bales ask: its Id, 0 when the save failed.
+    static double LoteGuardado(vexa::frmGestionLotes& w) {
+        vexa::ModoGestionLotes = vexa::ModoAnadir;
+        w.Load();
+        Cabecera(w, "12345678Z");
+        T(w.txtNumeroTrenDesmotado, "2");
+        w.txtNumeroTrenDesmotado_LostFocus();
+        return w.AccionGuardar() ? vexa::IdLoteActual : 0;
+    }
 };
 
 TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
@@ -185,14 +194,9 @@ TEST_F(VentanaLotesTest, LasBalasYaGuardadasNoSonDatosSinGuardarAlSalir) {
 TEST_F(VentanaLotesTest, UnaBalaLoteadaPorOtroPuestoNoSeAnade) {
     Bala("2", 1, "14/10/2023", 200);
     Bala("2", 2, "14/10/2023", 210);
-    vexa::ModoGestionLotes = vexa::ModoAnadir;
     vexa::frmGestionLotes w;
-    w.Load();
-    Cabecera(w, "12345678Z");
-    T(w.txtNumeroTrenDesmotado, "2");
-    w.txtNumeroTrenDesmotado_LostFocus();
-    ASSERT_TRUE(w.AccionGuardar());
-    const double id = vexa::IdLoteActual;
+    const double id = LoteGuardado(w);
+    ASSERT_NE(id, 0);
     Mensajes();
     ui->AlMostrar("frmBalas", [&](QDialog& d) {
         auto& p = dynamic_cast<vexa::frmBalas&>(d);
@@ -221,14 +225,9 @@ TEST_F(VentanaLotesTest, UnaBalaLoteadaPorOtroPuestoNoSeAnade) {
 // the lot, its bales, its totals and the editor's boxes as they were, with no box shown.
 TEST_F(VentanaLotesTest, SoloUnaBalaElegidaEntraEnElLote) {
     for (int n = 1; n <= 4; ++n) Bala("2", n, "14/10/2023", 200);
-    vexa::ModoGestionLotes = vexa::ModoAnadir;
     vexa::frmGestionLotes w;
-    w.Load();
-    Cabecera(w, "12345678Z");
-    T(w.txtNumeroTrenDesmotado, "2");
-    w.txtNumeroTrenDesmotado_LostFocus();
-    ASSERT_TRUE(w.AccionGuardar());
-    const double id = vexa::IdLoteActual;
+    const double id = LoteGuardado(w);
+    ASSERT_NE(id, 0);
     const std::string lote = vb::Texto(vb::Variant(id));
     Mensajes();
     int dentro = 0;
