@@ -31,7 +31,8 @@ void Balas::ComprobarDuplicado(ado::Connection& c) {
     const double valor = vb::Val(vb::Texto(numero));
     char cinco[8] = "";
     if (valor >= 0 && valor <= 99999 && valor == std::floor(valor))
-        std::snprintf(cinco, sizeof cinco, "%05d", static_cast<int>(valor));
+        for (int i = 4, n = static_cast<int>(valor); i >= 0; --i, n /= 10)
+            cinco[i] = static_cast<char>('0' + n % 10);
     const vb::Variant t(vb::Texto(tren)), v(valor);
     ado::Recordset rs;
     rs.Open(

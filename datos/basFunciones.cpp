@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Fecha.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
@@ -72,13 +74,17 @@ double CalculaRowId() {
     // Whole seconds, free of the serial's binary fraction.
     const long long ms = std::llround((ahora.serial - referencia.serial) * 86400000.0);
     long long segundos = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-    std::string s = vb::Format(vb::Variant(static_cast<double>(segundos)), "0000000000");
-    s = vb::Right(s, 9);
 
     // The timer product is kept in single precision, which writes 7 significant digits at most.
     const float producto = static_cast<float>(vb::Timer() * 10000.0);
     std::string t = vb::Format(vb::Variant(producto), "00000000");
     t = vb::Right(t, 2);
+    // The last nine digits of the seconds, then the timer's two, as one number.
+    const auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    if (segundos >= 0 && t.size() == 2 && digito(t[0]) && digito(t[1]))
+        return static_cast<double>(segundos % 1000000000) * 100.0 + (t[0] - '0') * 10 + (t[1] - '0');
+    std::string s = vb::Format(vb::Variant(static_cast<double>(segundos)), "0000000000");
+    s = vb::Right(s, 9);
     return vb::Val(s + t);
 }
 
@@ -96,14 +102,18 @@ vb::Variant ToNum(const vb::Variant& valor) {
 }
 
 vb::Variant ToDate(const vb::Variant& valor) {
-    if (valor.esNull() || valor.esEmpty() || !vb::IsDate(valor)) return vb::Variant(vb::Null);
-    const vb::Fecha f = vb::CDate(valor);
-    const std::string forma = vb::CStr(valor);
+    // A date's own text already shows the parts it has: the day, the time, or both.
+    if (valor.esFecha()) return vb::Variant(vb::CStr(valor));
+    if (!valor.esTexto()) return vb::Variant(vb::Null);
+    // A text is read as a date once.
+    const std::optional<vb::Fecha> leida = vb::LeerFecha(valor.texto());
+    if (!leida) return vb::Variant(vb::Null);
+    const vb::Fecha f = *leida;
+    const std::string& forma = valor.texto();
     std::string imagen;
     if (forma.find(ObtenerSeparadorHora()) == std::string::npos) {
         imagen = "dd/mm/yyyy";
-    } else if ((valor.esFecha() ? forma : vb::CStr(vb::Variant(f))).find(ObtenerSeparadorFecha()) !=
-               std::string::npos) {
+    } else if (vb::CStr(vb::Variant(f)).find(ObtenerSeparadorFecha()) != std::string::npos) {
         imagen = "dd/mm/yyyy hh:nn:ss";
     } else {
         imagen = "hh:nn:ss";

@@ -1,12 +1,15 @@
 // Bales (BC) and lots with their bale lines (LC, LB) sent by the authority.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "ado/Literales.h"
+#include "ado/ado.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
@@ -30,6 +33,33 @@ std::string Literal(const std::string& texto) {
 // prepared once.
 bool LeerBala(const std::string& bala, const std::string& tren) {
     return oBalas->LeerFila("Numero_Bala = ? AND Tren_Desmotado = ?", {vb::Variant(bala), vb::Variant(tren)});
+}
+
+// What the load of a bale package knows of the stored bales (none outside a load of one).
+BalasYaGuardadas* conocidas = nullptr;
+
+// A bale number's value as vb::Val reads it; five digits, as packages bring them, read directly.
+double ValorNumero(const std::string& numero) {
+    if (numero.size() != 5 ||
+        !std::all_of(numero.begin(), numero.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return vb::Val(numero);
+    double v = 0;
+    for (char c : numero) v = v * 10 + (c - '0');
+    return v;
+}
+
+// The mark of a bale number's value; none for a value that is no bale number.
+std::optional<std::size_t> Marca(double valor, std::size_t marcas) {
+    if (!(valor >= 0 && valor < static_cast<double>(marcas)) || valor != std::floor(valor))
+        return std::nullopt;
+    return static_cast<std::size_t>(valor);
+}
+
+// Two texts as the engine's ES collation orders them (trailing blanks left out).
+bool AntesQue(std::string_view a, std::string_view b) {
+    while (!a.empty() && a.back() == ' ') a.remove_suffix(1);
+    while (!b.empty() && b.back() == ' ') b.remove_suffix(1);
+    return vb::CompararTextoEs(a, b) < 0;
 }
 
 void LineaProcesa(const CamposLeidos& c) {
@@ -73,9 +103,11 @@ std::string TrenGuardado(const CamposLeidos& c) {
     return c.at("tipoBala") == "0" ? c.at("tren") : "9";
 }
 
+// Every refusal comes before the one write (the loader is marked so in basCargadores.cpp).
 bool GuardarRegistroBC(const CamposLeidos& c) {
     const std::string tren = TrenGuardado(c);
-    const bool existe = LeerBala(c.at("bala"), tren);
+    const bool existe =
+        (!conocidas || conocidas->PuedeEstar(tren, c.at("bala"))) && LeerBala(c.at("bala"), tren);
     if (existe) {
         const std::string bala = "La bala " + c.at("tren") + c.at("bala");
         if (oBalas->IdLote() != 0) {
@@ -105,6 +137,7 @@ bool GuardarRegistroBC(const CamposLeidos& c) {
         oBalas->Actualizar(false);
     else
         oBalas->Añadir(false);
+    if (conocidas) conocidas->Anotar(tren, c.at("bala"));
     return true;
 }
 
@@ -277,8 +310,10 @@ void ActualizarTrenLote(double idLote) {
 }  // namespace
 
 BalasDelPaquete::BalasDelPaquete(const std::filesystem::path& ruta) {
-    std::map<std::pair<std::string, std::string>, std::size_t> vistas;  // (stand, number) -> place
     FicheroImportacion fichero = FicheroImportacion::Leer(ruta);
+    std::unordered_map<std::string, std::size_t> vistas;  // stand and number -> place
+    vistas.reserve(fichero.TotalLineas());
+    balas_.reserve(fichero.TotalLineas());
     if (fichero.QuedanLineas()) fichero.LeerLinea();  // the IP
     while (fichero.QuedanLineas()) {
         const std::string& linea = fichero.LeerLinea();
@@ -287,7 +322,7 @@ BalasDelPaquete::BalasDelPaquete(const std::filesystem::path& ruta) {
         if (c.at("codigo") != "BC" || CampoBCNoValido(c)) continue;
         BalaPendiente b{TrenGuardado(c), c.at("bala"), FechaCampo(c.at("fecha")), false, {}};
         // A bale sent twice is stored as its last record says.
-        const auto [v, nueva] = vistas.try_emplace({b.Tren, b.Numero}, balas_.size());
+        const auto [v, nueva] = vistas.try_emplace(b.Tren + '\n' + b.Numero, balas_.size());
         if (nueva)
             balas_.push_back(std::move(b));
         else
@@ -295,14 +330,66 @@ BalasDelPaquete::BalasDelPaquete(const std::filesystem::path& ruta) {
     }
 }
 
-std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
-    // The stands of the package with the range of its numbers (all of five digits, as the file has them).
+std::map<std::string, std::pair<std::string, std::string>> BalasDelPaquete::Rangos() const {
     std::map<std::string, std::pair<std::string, std::string>> trenes;
     for (const auto& b : balas_) {
         auto [t, nuevo] = trenes.try_emplace(b.Tren, b.Numero, b.Numero);
-        t->second.first = std::min(t->second.first, b.Numero);
-        t->second.second = std::max(t->second.second, b.Numero);
+        if (AntesQue(b.Numero, t->second.first)) t->second.first = b.Numero;
+        if (AntesQue(t->second.second, b.Numero)) t->second.second = b.Numero;
     }
+    return trenes;
+}
+
+BalasYaGuardadas::BalasYaGuardadas(const BalasDelPaquete& paquete) {
+    // Numbers of five digits through their index (the stand's own index would read the whole stand),
+    // any other form through the index of such numbers; a stored number is known by its value, as
+    // the record class compares them.
+    constexpr const char* kGuardadas =
+        "SELECT Numero_Bala FROM Balas WHERE Numero_Bala BETWEEN ? AND ? AND +Tren_Desmotado = ? "
+        "UNION ALL SELECT Numero_Bala FROM Balas WHERE Numero_Bala NOT GLOB '[0-9][0-9][0-9][0-9][0-9]' AND "
+        "Tren_Desmotado = ?";
+    for (const auto& [tren, rango] : paquete.Rangos()) {
+        Tren& t = trenes_[tren];
+        t.Primera = rango.first;
+        t.Ultima = rango.second;
+        ado::Recordset rs;
+        rs.Open(kGuardadas, *ConexionBD, ado::adOpenStatic, ado::adLockReadOnly,
+                {vb::Variant(rango.first), vb::Variant(rango.second), vb::Variant(tren), vb::Variant(tren)});
+        for (; !rs.Eof(); rs.MoveNext()) t.Poner(ValorNumero(vb::Texto(rs.Fields(0).Value())));
+    }
+    conocidas = this;
+}
+
+BalasYaGuardadas::~BalasYaGuardadas() {
+    if (conocidas == this) conocidas = nullptr;
+}
+
+bool BalasYaGuardadas::PuedeEstar(const std::string& tren, const std::string& numero) const {
+    const auto t = trenes_.find(tren);
+    if (t == trenes_.end() || AntesQue(numero, t->second.Primera) || AntesQue(t->second.Ultima, numero))
+        return true;
+    return t->second.Tiene(ValorNumero(numero));
+}
+
+void BalasYaGuardadas::Anotar(const std::string& tren, const std::string& numero) {
+    if (const auto t = trenes_.find(tren); t != trenes_.end()) t->second.Poner(ValorNumero(numero));
+}
+
+bool BalasYaGuardadas::Tren::Tiene(double valor) const {
+    const auto n = Marca(valor, Numeros.size());
+    return n ? Numeros[*n] : Otros.count(valor) > 0;
+}
+
+void BalasYaGuardadas::Tren::Poner(double valor) {
+    if (const auto n = Marca(valor, Numeros.size()))
+        Numeros[*n] = true;
+    else
+        Otros.insert(valor);
+}
+
+std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
+    // The stands of the package with the range of its numbers (all of five digits, as the file has them).
+    const auto trenes = Rangos();
     using Clave = std::pair<std::string, std::string>;
     std::set<Clave> rechazadas;                // the load keeps them as they are: on a sheet or in a lot
     std::map<Clave, vb::Fecha> enBaseSinHoja;  // the stands' stored bales on no sheet

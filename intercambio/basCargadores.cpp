@@ -11,9 +11,9 @@ namespace {
 
 const std::vector<std::pair<std::string_view, CargadorRegistro>>& Cargadores() {
     static const std::vector<std::pair<std::string_view, CargadorRegistro>> cargadores{
-        {"03", CargarRegistroBC}, {"14", CargarRegistroLC}, {"21", CargarRegistroCA},
-        {"22", CargarRegistroCP}, {"06", CargarRegistroSC}, {"20", ImportarEntrega},
-        {"26", CargarRegistroCT},
+        {"03", {CargarRegistroBC, true}}, {"14", {CargarRegistroLC}}, {"21", {CargarRegistroCA}},
+        {"22", {CargarRegistroCP}},       {"06", {CargarRegistroSC}}, {"20", {ImportarEntrega}},
+        {"26", {CargarRegistroCT}},
     };
     return cargadores;
 }

@@ -3,6 +3,9 @@
 #include <string>
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "intercambio/basCierreDelDia.h"
@@ -22,8 +25,38 @@ public:
     // book can take them, as the books stand now, with why.
     std::vector<BalaSinHoja> SinLibro() const;
 
+    // Stands of the package with the lowest and highest of its numbers (in the order the engine
+    // compares them).
+    std::map<std::string, std::pair<std::string, std::string>> Rangos() const;
+
 private:
     std::vector<BalaPendiente> balas_;  // the last record of each bale, in the order of the file
+};
+// While one lives, the bale loader looks for a record's stored bale only where one may be: the stored
+// numbers of the package's stands and range are read at once when it is made (inside the load's
+// transaction), and each bale the load stores is added.
+class BalasYaGuardadas {
+public:
+    explicit BalasYaGuardadas(const BalasDelPaquete& paquete);
+    ~BalasYaGuardadas();
+    BalasYaGuardadas(const BalasYaGuardadas&) = delete;
+    BalasYaGuardadas& operator=(const BalasYaGuardadas&) = delete;
+
+    // False only when no stored bale of the stand can have that number.
+    bool PuedeEstar(const std::string& tren, const std::string& numero) const;
+    void Anotar(const std::string& tren, const std::string& numero);
+
+private:
+    // The values of a stand's stored numbers (a number in any form): bale numbers as a mark each,
+    // any other value apart.
+    struct Tren {
+        std::string Primera, Ultima;
+        std::vector<bool> Numeros = std::vector<bool>(100000);
+        std::set<double> Otros;
+        bool Tiene(double valor) const;
+        void Poner(double valor);
+    };
+    std::map<std::string, Tren> trenes_;
 };
 // Raw-cotton movements (21) and ginning-product entries with their bale lines (22).
 bool CargarRegistroCA(const std::string& linea, FicheroImportacion& fichero);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
@@ -333,9 +334,48 @@ CaracterNoValido::CaracterNoValido(std::string_view diseno, std::string_view cam
       Motivo("el byte " + Hexadecimal(byte) +
              " no es un carácter de Windows-1252; corrija el fichero o pida que lo envíen de nuevo") {}
 
+CamposLeidos::CamposLeidos(std::initializer_list<value_type> campos) {
+    campos_.reserve(campos.size());
+    for (const auto& [nombre, texto] : campos) emplace(nombre, texto);
+}
+
+CamposLeidos::const_iterator CamposLeidos::find(std::string_view nombre) const {
+    return std::find_if(campos_.begin(), campos_.end(),
+                        [&](const value_type& c) { return c.first == nombre; });
+}
+
+CamposLeidos::iterator CamposLeidos::find(std::string_view nombre) {
+    return std::find_if(campos_.begin(), campos_.end(),
+                        [&](const value_type& c) { return c.first == nombre; });
+}
+
+const std::string& CamposLeidos::at(std::string_view nombre) const {
+    const auto it = find(nombre);
+    if (it == end()) throw std::out_of_range("CamposLeidos: no hay campo " + std::string(nombre));
+    return it->second;
+}
+
+std::string& CamposLeidos::at(std::string_view nombre) {
+    const auto it = find(nombre);
+    if (it == end()) throw std::out_of_range("CamposLeidos: no hay campo " + std::string(nombre));
+    return it->second;
+}
+
+std::string& CamposLeidos::operator[](std::string_view nombre) {
+    return emplace(std::string(nombre), std::string()).first->second;
+}
+
+std::pair<CamposLeidos::iterator, bool> CamposLeidos::emplace(std::string nombre, std::string texto) {
+    if (const auto it = find(nombre); it != end()) return {it, false};
+    campos_.emplace_back(std::move(nombre), std::move(texto));
+    return {std::prev(campos_.end()), true};
+}
+
 CamposLeidos LeerCampos(std::string_view codigoDiseno, std::string_view linea) {
     CamposLeidos c;
-    for (const auto& campo : Diseno(codigoDiseno).Campos) {
+    const auto& campos = Diseno(codigoDiseno).Campos;
+    c.reserve(campos.size());
+    for (const auto& campo : campos) {
         const auto desde = static_cast<std::size_t>(campo.Posicion - 1);
         const std::string_view texto = desde >= linea.size()
                                            ? std::string_view()
@@ -353,23 +393,21 @@ CamposLeidos LeerCampos(std::string_view codigoDiseno, std::string_view linea) {
 std::int32_t EnteroCampo(const CamposLeidos& campos, std::string_view nombre) {
     const auto it = campos.find(nombre);
     const std::string texto = it == campos.end() ? std::string() : vb::Trim(it->second);
-    const std::string donde = "campo " + std::string(nombre) + " (\"" + texto + "\")";
+    const auto fallo = [&](long numero, const char* que) {
+        return vb::ErrorVB(numero, "EnteroCampo",
+                           std::string(que) + "campo " + std::string(nombre) + " (\"" + texto + "\")");
+    };
     std::size_t i = texto.empty() || (texto[0] != '+' && texto[0] != '-') ? 0 : 1;
-    if (i == texto.size())
-        throw vb::ErrorVB(vb::errores::TiposNoCoinciden, "EnteroCampo", "No es un número entero: " + donde);
+    if (i == texto.size()) throw fallo(vb::errores::TiposNoCoinciden, "No es un número entero: ");
     long long valor = 0;
     for (; i < texto.size(); ++i) {
         const char ch = texto[i];
-        if (ch < '0' || ch > '9')
-            throw vb::ErrorVB(vb::errores::TiposNoCoinciden, "EnteroCampo",
-                              "No es un número entero: " + donde);
+        if (ch < '0' || ch > '9') throw fallo(vb::errores::TiposNoCoinciden, "No es un número entero: ");
         valor = valor * 10 + (ch - '0');
-        if (valor > 2147483648LL)
-            throw vb::ErrorVB(vb::errores::Desbordamiento, "EnteroCampo", "Desbordamiento: " + donde);
+        if (valor > 2147483648LL) throw fallo(vb::errores::Desbordamiento, "Desbordamiento: ");
     }
     if (texto[0] == '-') valor = -valor;
-    if (valor > 2147483647LL)
-        throw vb::ErrorVB(vb::errores::Desbordamiento, "EnteroCampo", "Desbordamiento: " + donde);
+    if (valor > 2147483647LL) throw fallo(vb::errores::Desbordamiento, "Desbordamiento: ");
     return static_cast<std::int32_t>(valor);
 }
 
@@ -543,11 +581,12 @@ void CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ru
         lineaEnCarga = fichero.NumeroLinea();
         if (!cargador) continue;
         try {
-            // Each record in a savepoint of its own: a refused record leaves nothing behind.
-            ado::Transaccion registro(*ConexionBD);
+            // Each record that may write more than once in a savepoint of its own: a refused record
+            // leaves nothing behind.
+            ado::Transaccion registro(*ConexionBD, !cargador->UnaEscritura);
             bool guardado = false;
             try {
-                guardado = (*cargador)(linea, fichero);
+                guardado = cargador->Cargar(linea, fichero);
             } catch (const CaracterNoValido& e) {
                 RechazarCaracterNoValido(e, fichero, linea, paquete.TipoPaquete);
             }
@@ -738,6 +777,8 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
                 true);
             continue;
         }
+        std::optional<BalasYaGuardadas> guardadas;
+        if (balas) guardadas.emplace(*balas);
         CargarPaquete(paquete, ruta);
         if (posterior) ActualizarPaquete(paquete);
         t.Confirmar();

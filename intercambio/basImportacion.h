@@ -59,6 +59,7 @@ public:
     static FicheroImportacion Leer(const std::filesystem::path& ruta);
 
     bool QuedanLineas() const { return siguiente_ < lineas_.size(); }
+    std::size_t TotalLineas() const { return lineas_.size(); }
     // The next line; past the end raises the runtime's error 62.
     const std::string& LeerLinea();
     // The line last read is read again next (a loader hands back the header that ended its lines).
@@ -80,7 +81,38 @@ private:
 // gives short or empty fields). A field holding a byte that is no character of Windows-1252 (NUL, or
 // one of the five codes the page leaves undefined) raises CaracterNoValido: no package brings them,
 // and stored in a name they would travel on to every document and package.
-using CamposLeidos = std::map<std::string, std::string, std::less<>>;
+// Kept in the layout's order in one block: a package brings tens of thousands of records and a
+// record a dozen fields, so a search along them beats a tree of nodes made for each.
+class CamposLeidos {
+public:
+    using value_type = std::pair<std::string, std::string>;
+    using const_iterator = std::vector<value_type>::const_iterator;
+    using iterator = std::vector<value_type>::iterator;
+
+    CamposLeidos() = default;
+    CamposLeidos(std::initializer_list<value_type> campos);
+
+    const_iterator begin() const { return campos_.begin(); }
+    const_iterator end() const { return campos_.end(); }
+    iterator begin() { return campos_.begin(); }
+    iterator end() { return campos_.end(); }
+    std::size_t size() const { return campos_.size(); }
+    bool empty() const { return campos_.empty(); }
+    const_iterator find(std::string_view nombre) const;
+    iterator find(std::string_view nombre);
+    std::size_t count(std::string_view nombre) const { return find(nombre) == end() ? 0 : 1; }
+    bool contains(std::string_view nombre) const { return find(nombre) != end(); }
+    // The field's text; std::out_of_range for a name the record has not.
+    const std::string& at(std::string_view nombre) const;
+    std::string& at(std::string_view nombre);
+    std::string& operator[](std::string_view nombre);
+    // A name already held keeps its first text, as in a map.
+    std::pair<iterator, bool> emplace(std::string nombre, std::string texto);
+    void reserve(std::size_t n) { campos_.reserve(n); }
+
+private:
+    std::vector<value_type> campos_;
+};
 CamposLeidos LeerCampos(std::string_view codigoDiseno, std::string_view linea);
 
 // The field and the byte LeerCampos refused; the loading pass refuses the record of that line.
@@ -107,7 +139,12 @@ vb::Fecha FechaCampo(const std::string& d8);
 std::string TextoFechaCampo(const std::string& d8);
 
 // One loader: the header line and the open file; true when the record was stored.
-using CargadorRegistro = std::function<bool(const std::string& linea, FicheroImportacion& fichero)>;
+struct CargadorRegistro {
+    std::function<bool(const std::string& linea, FicheroImportacion& fichero)> Cargar;
+    // Every refusal comes before the record's one write, so a refused record has written nothing and
+    // needs no savepoint of its own: a savepoint a record copies every page the record touches.
+    bool UnaEscritura = false;
+};
 // The loader of a package type (basCargadores.cpp); nullptr when the type loads nothing (type 15).
 const CargadorRegistro* CargadorDeTipo(std::string_view tipo);
 // The import of a file with a 13-character name (the growers of one delivery): runs inside the

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "Informes/basInformes.h"
@@ -21,6 +22,10 @@ namespace vexa {
 // ---------------------------------------------------------------- value checks
 
 bool EsNumeroValido(std::string_view texto, bool enteroNoNegativo) {
+    // Digits alone, as package fields mostly are, are a number in either sense.
+    if (!texto.empty() && texto.size() <= 15 &&
+        std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return true;
     double n = 0;
     if (!vb::LeerNumero(texto, n)) return false;
 

@@ -347,6 +347,7 @@ void Connection::Impl::Cerrar() {
     nivel = 0;
     for (auto& [sql, st] : sentencias) sqlite3_finalize(st);
     sentencias.clear();
+    lecturas.clear();
     InvalidarEsquema();
     sesion.reset();
     // Statements still held by open recordsets keep the handle alive until they are finalized.

@@ -39,6 +39,12 @@ struct Connection::Impl {
     std::shared_ptr<int> sesion;
     std::unordered_map<std::string, sqlite3_stmt*> sentencias;  // prepared once, reused
     std::unordered_map<std::string, std::string> traducciones;  // of statements opened with parameters
+    // Read-only recordsets with parameters: the kept statement of each text as the caller gives it.
+    struct HashTexto {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, sqlite3_stmt*, HashTexto, std::equal_to<>> lecturas;
     std::unordered_map<std::string, std::shared_ptr<const InfoTabla>> tablas;
     // Columns of the cached statements, described once (see Recordset).
     std::unordered_map<sqlite3_stmt*, std::shared_ptr<const DescripcionColumnas>> descripciones;

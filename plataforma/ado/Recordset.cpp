@@ -698,16 +698,43 @@ std::string Traducida(Connection::Impl& cx, const std::string& s, bool fija) {
 
 void Recordset::Abrir(std::string_view origen, Connection& conexion, CursorTypeEnum cursor,
                       LockTypeEnum bloqueo, const std::vector<vb::Variant>* parametros) {
-    Close();
+    if (impl_->abierto) Close();
     auto& cx = conexion.impl();
+    const bool escritura = bloqueo != adLockReadOnly;
+    (void)cursor;  // every cursor keeps its rows in memory; the lock type decides writing
+    auto im = std::make_unique<Impl>();
+    // Prepared once per connection, read to the end here, and left reset for the next open.
+    const auto leerConParametros = [&](sqlite3_stmt* st) {
+        const int n = sqlite3_bind_parameter_count(st);
+        if (n != static_cast<int>(parametros->size()))
+            Lanzar(errores::Sintaxis, kFuenteRecordset,
+                   "Faltan valores para los parámetros de la sentencia (" + std::to_string(n) + ").");
+        for (int i = 1; i <= n; ++i) EnlazarValor(st, i, (*parametros)[static_cast<std::size_t>(i - 1)]);
+        im->LeerFilas(st, true);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    };
+    // A read with parameters is one of the program's fixed texts: opened again, its kept statement
+    // is found by the text as given, with no trimming, translating or second search.
+    if (parametros && !escritura) {
+        cx.ExigirAbierta(kFuenteRecordset);
+        if (const auto it = cx.lecturas.find(origen); it != cx.lecturas.end()) {
+            cx.errores.clear();
+            im->cx = &cx;
+            im->sesion = cx.sesion;
+            leerConParametros(it->second);
+            im->Reordenar();
+            im->abierto = true;
+            im->pos = 0;
+            impl_ = std::move(im);
+            return;
+        }
+    }
     const std::string texto = OrigenComprobado(cx, origen);
     auto traducir = [&](const std::string& s) { return Traducida(cx, s, parametros != nullptr); };
 
-    auto im = std::make_unique<Impl>();
     im->cx = &cx;
     im->sesion = cx.sesion;
-    const bool escritura = bloqueo != adLockReadOnly;
-    (void)cursor;  // every cursor keeps its rows in memory; the lock type decides writing
     std::string nombre;
     if (EsNombreSolo(texto, nombre)) {
         auto info = cx.Tabla(nombre, kFuenteRecordset);
@@ -716,10 +743,10 @@ void Recordset::Abrir(std::string_view origen, Connection& conexion, CursorTypeE
         im->conRowid = escritura && !info->esVista;
         im->actualizable = im->conRowid;
         const std::string q = CitarNombre(info->nombre);
-        // Described from the connection's prepared statement: opening a table to add a row to it
-        // prepares nothing and reads nothing.
+        // Described from a prepared statement of the connection that reads no row: opening a table
+        // to add a row to it prepares nothing and reads nothing.
         im->pendiente = im->conRowid ? "SELECT " + q + ".rowid, * FROM " + q : "SELECT * FROM " + q;
-        sqlite3_stmt* st = cx.Preparada(im->pendiente, kFuenteRecordset);
+        sqlite3_stmt* st = cx.Preparada(im->pendiente + " LIMIT 0", kFuenteRecordset);
         im->Actualizada(st);
         im->DescribirColumnas(st, true);
         im->cargado = false;
@@ -745,16 +772,9 @@ void Recordset::Abrir(std::string_view origen, Connection& conexion, CursorTypeE
             }
         }
         if (parametros) {
-            // Prepared once per connection, read to the end here, and left reset for the next open.
             sqlite3_stmt* st = cx.Preparada(sql, kFuenteRecordset);
-            const int n = sqlite3_bind_parameter_count(st);
-            if (n != static_cast<int>(parametros->size()))
-                Lanzar(errores::Sintaxis, kFuenteRecordset,
-                       "Faltan valores para los parámetros de la sentencia (" + std::to_string(n) + ").");
-            for (int i = 1; i <= n; ++i) EnlazarValor(st, i, (*parametros)[static_cast<std::size_t>(i - 1)]);
-            im->LeerFilas(st, true);
-            sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
+            if (!escritura) cx.lecturas.emplace(std::string(origen), st);
+            leerConParametros(st);
         } else {
             sqlite3_stmt* st = nullptr;
             im->Preparar(sql, st);

@@ -486,11 +486,21 @@ bool FormatoFechaFijo(Fecha f, std::string_view img, std::string& r) {
 }
 
 // A positive whole number under an all-zero picture ("0000000000", as Ids are built): its digits
-// padded with zeros. Singles keep the general road, which rounds them to their 7 digits first.
+// padded with zeros. A Single is first read to its 7 digits and rounded half up to a whole number.
 bool FormatoCerosFijo(const Variant& v, std::string_view img, std::string& r) {
     const Tipo t = v.tipo();
-    if (t != Tipo::Byte && t != Tipo::Integer && t != Tipo::Long && t != Tipo::Double) return false;
     if (img.find_first_not_of('0') != std::string_view::npos) return false;
+    if (t == Tipo::Single) {
+        const float x = std::get<float>(v.dato());
+        if (!(x >= 0 && x < 1e9f)) return false;
+        detalle::Decimal d = detalle::DesdeDouble(x, 7);
+        detalle::RedondearMitadArriba(d, 0);
+        const std::string entera = d.ParteEntera();
+        r.assign(img.size() > entera.size() ? img.size() - entera.size() : 0, '0');
+        r += entera;
+        return true;
+    }
+    if (t != Tipo::Byte && t != Tipo::Integer && t != Tipo::Long && t != Tipo::Double) return false;
     const double d = v.numero();
     if (!(d >= 1 && d < 1e15) || d != std::floor(d)) return false;
     char b[24];

@@ -270,6 +270,9 @@ std::string ACp1252(std::string_view utf8) {
 }
 
 std::string DesdeCp1252(std::string_view bytes) {
+    // Plain ASCII is the same text in both.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        return std::string(bytes);
     std::string r;
     r.reserve(bytes.size() + bytes.size() / 4);
     for (unsigned char b : bytes) Anadir(r, DesdeByte(b));
@@ -397,7 +400,10 @@ int Signo(long long d) {
 int CompararTextoEs(std::string_view a, std::string_view b) {
     // First the letters alone; the accents decide only between texts with the same letters.
     int porAcento = 0;
-    std::size_t i = 0, j = 0;
+    // A common start of plain ASCII decides nothing: its letters and accents are the same.
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i] && static_cast<unsigned char>(a[i]) < 0x80) ++i;
+    std::size_t j = i;
     while (i < a.size() && j < b.size()) {
         Clave x = ClaveDe(Siguiente(a, i)), y = ClaveDe(Siguiente(b, j));
         if (x.primaria != y.primaria) return Signo(static_cast<long long>(x.primaria) - y.primaria);

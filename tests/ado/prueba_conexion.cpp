@@ -363,11 +363,24 @@ TEST_F(Conexion, RecordsetConParametrosReutilizaLaSentencia) {
             {vb::Variant(1.0)});
     EXPECT_EQ(rs["Nombre"], vb::Variant("A"));
     rs.Close();
+    // A read is found again by its text: still with its values, its count of them checked, and on
+    // the connection as it is now.
+    for (double id : {2.0, 1.0}) {
+        rs.Open("SELECT Nombre FROM T WHERE Id = ?", cx, ado::adOpenStatic, ado::adLockReadOnly,
+                {vb::Variant(id)});
+        EXPECT_EQ(rs["Nombre"], vb::Variant(id == 1.0 ? "A" : "B"));
+    }
     EXPECT_EQ(NumeroDeError([&] {
                   rs.Open("SELECT Nombre FROM T WHERE Id = ?", cx, ado::adOpenStatic, ado::adLockReadOnly,
                           {});
               }),
               ado::errores::Sintaxis);
+    cx.Close();
+    cx.Open(ruta);
+    cx.Execute("UPDATE T SET Nombre = 'otra' WHERE Id = 1");
+    rs.Open("SELECT Nombre FROM T WHERE Id = ?", cx, ado::adOpenStatic, ado::adLockReadOnly,
+            {vb::Variant(1.0)});
+    EXPECT_EQ(rs["Nombre"], vb::Variant("otra"));
 }
 
 TEST_F(Conexion, RecordsetDeUnaConexionCerradaNoSigueTrabajando) {

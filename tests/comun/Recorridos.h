@@ -32,8 +32,8 @@ inline std::string Recorridos(ado::Connection& conexion, const std::vector<std::
     std::string r;
     for (const std::string& s : sentencias) {
         if (!vistas.insert(s).second) continue;
-        // A whole table opened to add a row: the data layer steps it once to describe its columns
-        // and reads no further unless the rows are asked for.
+        // A whole table opened to add a row: the data layer describes its columns from a statement
+        // that reads no row, and reads the table only when the rows are asked for.
         if (s.rfind("SELECT \"", 0) == 0 && s.find(" WHERE ") == std::string::npos &&
             s.find(".rowid, * FROM \"") != std::string::npos)
             continue;

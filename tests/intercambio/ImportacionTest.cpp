@@ -549,6 +549,53 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
     EXPECT_EQ(Numero("SELECT Numero_Paquete FROM Balas WHERE Numero_Bala='00001' AND Tren_Desmotado='9'"), 0);
 }
 
+// The load reads a record's stored bale only where the package's stands hold one with its number:
+// a stored bale is still found and updated, a bale sent twice is stored as its last record says, a
+// bale of another stand is left alone; what the stands hold is read through indexes.
+TEST_F(Importacion, BalaGuardadaSeLeeSoloDondePuedeEstar) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::pair<std::string, std::string>> guardadas;  // stand, number
+        std::vector<std::string> registros;
+        std::vector<std::string> balas;  // stand|number|net weight| after the load
+        std::size_t lecturas;            // of a record's stored bale
+    };
+    const std::vector<Caso> casos = {
+        {"guardada sin hoja ni lote",
+         {{"1", "00001"}},
+         {BC(1, "1", "00001", "0", 250), BC(2, "1", "00002", "0", 230)},
+         {"1|00001|250|", "1|00002|230|"},
+         1},
+        {"enviada dos veces",
+         {},
+         {BC(1, "1", "00001", "0", 200), BC(2, "1", "00002"), BC(3, "1", "00001", "0", 260)},
+         {"1|00001|260|", "1|00002|220|"},
+         1},
+        {"de otro tren", {{"3", "00001"}}, {BC(1, "1", "00001")}, {"1|00001|220|", "3|00001|220|"}, 0},
+    };
+    long paquete = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        vexa::ConexionBD->Execute("DELETE FROM Balas");
+        for (const auto& [tren, numero] : caso.guardadas) Bala(numero, tren);
+        const std::string nombre =
+            Paquete("03", caso.registros, -1, vb::Format(vb::Variant(++paquete), "00000"));
+        ado::RegistroSentencias registro(*vexa::ConexionBD);
+        Importar(nombre);
+        EXPECT_TRUE(Termino("          ... éxito."));
+        EXPECT_EQ(Filas("Balas", "Tren_Desmotado, Numero_Bala, Peso_Neto", "Tren_Desmotado, Numero_Bala"),
+                  caso.balas);
+        const auto& s = registro.Sentencias();
+        EXPECT_EQ(static_cast<std::size_t>(
+                      std::count_if(s.begin(), s.end(),
+                                    [](const std::string& t) {
+                                        return t.rfind("SELECT * FROM Balas WHERE Numero_Bala", 0) == 0;
+                                    })),
+                  caso.lecturas);
+        EXPECT_EQ(comun::Recorridos(*vexa::ConexionBD, s), "");
+    }
+}
+
 TEST_F(Importacion, LoteSeBuscaPorNumeroTrenYTipoYPesaMasDe32767) {
     GradoYFirmante();
     // Lot 005 of another stand and bale type stays as it is: the record names lot 005 of stand 1, type 0

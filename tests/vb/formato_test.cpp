@@ -134,7 +134,8 @@ TEST(FormatoFechas, ImagenesFijasComoLaLecturaGeneral) {
                 << s << " " << fija;
 }
 
-// Ids are built from whole numbers under all-zero pictures, which take the same shorter road.
+// Ids are built from whole numbers and the timer's single under all-zero pictures, which take the
+// same shorter road.
 TEST(FormatoNumeros, CerosFijosComoLaLecturaGeneral) {
     const Variant valores[] = {Variant(0.0),
                                Variant(-5.0),
@@ -145,7 +146,15 @@ TEST(FormatoNumeros, CerosFijosComoLaLecturaGeneral) {
                                Variant(std::int16_t{-3}),
                                Variant(999999999999999.0),
                                Variant(1e15),
-                               Variant(12345.0f)};
+                               Variant(12345.0f),
+                               Variant(0.4f),
+                               Variant(0.5f),
+                               Variant(2.5f),
+                               Variant(-2.5f),
+                               Variant(123456789.0f),
+                               Variant(static_cast<float>(86399.999 * 10000)),
+                               Variant(static_cast<float>(45296.1235 * 10000)),
+                               Variant(2e9f)};
     for (const auto& v : valores)
         for (const char* img : {"0", "00000", "0000000000"})
             EXPECT_EQ(Format(v, img), Format(v, std::string("#") + img)) << vb::CStr(v) << " " << img;

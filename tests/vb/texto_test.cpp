@@ -164,6 +164,11 @@ TEST(CompararTextoEs, ReglasPorPares) {
         {"cañon", "caños", -1},
         {"pingüino", "pinguino", 1},
         {"pingüino", "pinguinos", -1},
+        {"00012", "00013", -1},
+        {"00012", "00012", 0},
+        {"casaÁ", "casaa", 1},
+        {"Casa1", "casa1", 0},
+        {"pingüino1", "pingüino2", -1},
     };
     for (auto& c : casos) {
         EXPECT_EQ(CompararTextoEs(c.a, c.b), c.esperado) << c.a << " / " << c.b;
