@@ -318,7 +318,12 @@ BalasDelPaquete::BalasDelPaquete(const std::filesystem::path& ruta) {
     while (fichero.QuedanLineas()) {
         const std::string& linea = fichero.LeerLinea();
         if (linea.size() != 29) continue;
-        const CamposLeidos c = LeerCampos("BC", linea);
+        CamposLeidos c;
+        try {
+            c = LeerCampos("BC", linea);
+        } catch (const CaracterNoValido&) {
+            continue;  // the load refuses that record, naming its line
+        }
         if (c.at("codigo") != "BC" || CampoBCNoValido(c)) continue;
         BalaPendiente b{TrenGuardado(c), c.at("bala"), FechaCampo(c.at("fecha")), false, {}};
         // A bale sent twice is stored as its last record says.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "ado/Literales.h"
@@ -235,18 +235,18 @@ FicheroImportacion FicheroImportacion::Leer(const std::filesystem::path& ruta) {
     errno = 0;
     std::ifstream in(ruta, std::ios::binary);
     if (!in) throw ErrorDeFichero(53, "AbrirFicheroImportacion", "leer", ruta, errno);
-    std::stringstream s;
-    s << in.rdbuf();
+    const std::string b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) throw ErrorDeFichero(57, "AbrirFicheroImportacion", "leer", ruta, errno);
-    const std::string b = s.str();
     std::vector<std::string> lineas;
+    lineas.reserve(static_cast<std::size_t>(std::count(b.begin(), b.end(), '\n')) + 1);
+    const std::string_view texto = b;
     std::size_t inicio = 0;
-    while (inicio < b.size()) {
-        std::size_t fin = b.find('\n', inicio);
-        if (fin == std::string::npos) fin = b.size();
-        std::string l = b.substr(inicio, fin - inicio);
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lineas.push_back(std::move(l));
+    while (inicio < texto.size()) {
+        std::size_t fin = texto.find('\n', inicio);
+        if (fin == std::string_view::npos) fin = texto.size();
+        std::string_view l = texto.substr(inicio, fin - inicio);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        lineas.emplace_back(l);
         inicio = fin + 1;
     }
     return FicheroImportacion(std::move(lineas));
@@ -339,14 +339,23 @@ CamposLeidos::CamposLeidos(std::initializer_list<value_type> campos) {
     for (const auto& [nombre, texto] : campos) emplace(nombre, texto);
 }
 
+namespace {
+
+// Field names mostly differ in length or first letter: those are looked at before the rest.
+bool MismoCampo(std::string_view campo, std::string_view nombre) {
+    return campo.size() == nombre.size() && (nombre.empty() || campo[0] == nombre[0]) && campo == nombre;
+}
+
+}  // namespace
+
 CamposLeidos::const_iterator CamposLeidos::find(std::string_view nombre) const {
     return std::find_if(campos_.begin(), campos_.end(),
-                        [&](const value_type& c) { return c.first == nombre; });
+                        [&](const value_type& c) { return MismoCampo(c.first, nombre); });
 }
 
 CamposLeidos::iterator CamposLeidos::find(std::string_view nombre) {
     return std::find_if(campos_.begin(), campos_.end(),
-                        [&](const value_type& c) { return c.first == nombre; });
+                        [&](const value_type& c) { return MismoCampo(c.first, nombre); });
 }
 
 const std::string& CamposLeidos::at(std::string_view nombre) const {
@@ -385,7 +394,7 @@ CamposLeidos LeerCampos(std::string_view codigoDiseno, std::string_view linea) {
                 throw CaracterNoValido(codigoDiseno, campo.Nombre,
                                        campo.Formato == Forma::Tercero ? ParteBloque(i) : std::string(),
                                        static_cast<unsigned char>(texto[i]));
-        c.emplace(std::string(campo.Nombre), vb::DesdeCp1252(texto));
+        c.AnadirNuevo(std::string(campo.Nombre), vb::DesdeCp1252(texto));
     }
     return c;
 }
@@ -415,10 +424,21 @@ std::string TextoFechaCampo(const std::string& d8) {
     return vb::Mid(d8, 1, 2) + "/" + vb::Mid(d8, 3, 2) + "/" + vb::Mid(d8, 5, 4);
 }
 
+namespace {
+
+// The whole number of `n` digits from position `desde` (digits already checked).
+int Cifras(const std::string& texto, std::size_t desde, std::size_t n) {
+    int v = 0;
+    for (std::size_t i = desde; i < desde + n; ++i) v = v * 10 + (texto[i] - '0');
+    return v;
+}
+
+}  // namespace
+
 bool EsFechaCampo(const std::string& d8) {
     if (d8.size() != 8 || !std::all_of(d8.begin(), d8.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
         return false;
-    const int d = std::stoi(d8.substr(0, 2)), m = std::stoi(d8.substr(2, 2)), a = std::stoi(d8.substr(4, 4));
+    const int d = Cifras(d8, 0, 2), m = Cifras(d8, 2, 2), a = Cifras(d8, 4, 4);
     if (a < 100 || m < 1 || m > 12 || d < 1) return false;
     static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool bisiesto = (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
@@ -428,7 +448,7 @@ bool EsFechaCampo(const std::string& d8) {
 vb::Fecha FechaCampo(const std::string& d8) {
     if (!EsFechaCampo(d8))
         throw vb::ErrorVB(vb::errores::TiposNoCoinciden, "FechaCampo", "No es una fecha: \"" + d8 + "\"");
-    return vb::DateSerial(std::stoi(d8.substr(4, 4)), std::stoi(d8.substr(2, 2)), std::stoi(d8.substr(0, 2)));
+    return vb::DateSerial(Cifras(d8, 4, 4), Cifras(d8, 2, 2), Cifras(d8, 0, 2));
 }
 
 std::string LineaErrorImportacion(long numero) {

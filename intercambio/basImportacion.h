@@ -108,6 +108,10 @@ public:
     std::string& operator[](std::string_view nombre);
     // A name already held keeps its first text, as in a map.
     std::pair<iterator, bool> emplace(std::string nombre, std::string texto);
+    // A field of a name not held yet (a layout names each of its fields once).
+    void AnadirNuevo(std::string nombre, std::string texto) {
+        campos_.emplace_back(std::move(nombre), std::move(texto));
+    }
     void reserve(std::size_t n) { campos_.reserve(n); }
 
 private:

@@ -48,6 +48,8 @@ void EscribirLista(const QListWidget* lista, const std::filesystem::path& ficher
 
 frmEstadoProceso::frmEstadoProceso(QWidget* padre) : ventanas::Ventana(padre) {
     setupUi(this);
+    // Every line is one line of text: the lists place tens of thousands without measuring each.
+    for (QListWidget* lista : {caja1, caja2}) lista->setUniformItemSizes(true);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     ventanas::AlHacerClic(cmdAceptar, [this] { cmdAceptar_Click(); });
     ventanas::AlHacerClic(cmdCopiar, [this] { cmdCopiar_Click(); });
@@ -112,9 +114,19 @@ void frmEstadoProceso::Finalizar() {
 }
 
 void frmEstadoProceso::Barra(long valor, long maximo) {
-    BarraProgreso->setMaximum(static_cast<int>(maximo));
-    BarraProgreso->setValue(static_cast<int>(valor));
-    Refrescar(false);
+    // The bar measures its text at every value it is given and paints the window at once when its
+    // percentage changes: it gets only the steps that change the percentage it shows, and is painted
+    // with the lines.
+    const auto porcentaje = [&](long v) { return maximo > 0 ? v * 100 / maximo : v; };
+    const bool rango = BarraProgreso->maximum() != maximo;
+    if (rango || porcentaje(BarraProgreso->value()) != porcentaje(valor)) {
+        BarraProgreso->setUpdatesEnabled(false);
+        BarraProgreso->setMaximum(static_cast<int>(maximo));
+        BarraProgreso->setValue(static_cast<int>(valor));
+        BarraProgreso->setUpdatesEnabled(true);
+    }
+    // A new range shows at once: a busy bar while a check runs.
+    Refrescar(rango);
 }
 
 void frmEstadoProceso::Refrescar(bool ahora) {

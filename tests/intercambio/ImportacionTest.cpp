@@ -596,6 +596,20 @@ TEST_F(Importacion, BalaGuardadaSeLeeSoloDondePuedeEstar) {
     }
 }
 
+// A byte that is no character of Windows-1252 refuses the bale record it is in, as in any package:
+// the look at the bale books passes over it, and the other bales are stored.
+TEST_F(Importacion, ByteQueNoEsCaracterRechazaSoloSuBala) {
+    std::string mala = BC(2, "1", "00002");
+    mala[mala.size() - 9] = '\x81';  // the shift
+    Importar(Paquete("03", {BC(1, "1", "00001"), mala, BC(3, "1", "00002")}));
+    EXPECT_TRUE(Termino("          ... 1 error."));
+    ASSERT_FALSE(Incorrectas().empty());
+    EXPECT_NE(Incorrectas().front().find("Línea 3 del fichero, registro BC 00002"), std::string::npos)
+        << Incorrectas().front();
+    EXPECT_EQ(Filas("Balas", "Tren_Desmotado, Numero_Bala, Turno_Desmotacion", "Numero_Bala"),
+              (std::vector<std::string>{"1|00001|A|", "1|00002|A|"}));
+}
+
 TEST_F(Importacion, LoteSeBuscaPorNumeroTrenYTipoYPesaMasDe32767) {
     GradoYFirmante();
     // Lot 005 of another stand and bale type stays as it is: the record names lot 005 of stand 1, type 0

@@ -1,6 +1,9 @@
 // The record layouts of the package files, each written from a fixture row and read back as the
 // authority receives it: widths, positions, Spanish letters as one Windows-1252 byte, signs, masks
 // that keep the first digits, blank unfilled fields.
+#include <set>
+#include <string_view>
+
 #include "PruebaIntercambio.h"
 #include "intercambio/basEscrituraRegistros.h"
 #include "intercambio/basRegistrosPaquete.h"
@@ -50,8 +53,10 @@ TEST_F(Registros, CadaDisenoOcupaSuAnchoConCamposSeguidos) {
         const auto& d = vexa::Diseno(codigo);
         EXPECT_EQ(d.Ancho, ancho) << codigo;
         int siguiente = 1;
+        std::set<std::string_view> nombres;
         for (const auto& c : d.Campos) {
             EXPECT_EQ(c.Posicion, siguiente) << codigo << " " << c.Nombre;
+            EXPECT_TRUE(nombres.insert(c.Nombre).second) << codigo << ": a field named twice " << c.Nombre;
             siguiente = c.Posicion + c.Ancho;
         }
         EXPECT_EQ(siguiente, ancho + 1) << codigo;

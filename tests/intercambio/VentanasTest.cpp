@@ -400,6 +400,12 @@ TEST_F(Ventanas, EstadoProcesoCopiaSusLineasALaCarpetaDePaquetes) {
     EXPECT_EQ(estado->BarraProgreso->value(), 10);
     vexa::AvanzarBarraProgreso(1);
     EXPECT_EQ(estado->BarraProgreso->value(), 1);
+    // A long run ends with the bar full; a check with no known end shows a busy bar at once.
+    vexa::IniciarBarraProgreso(20000);
+    for (int i = 0; i < 20000; ++i) vexa::AvanzarBarraProgreso(1);
+    EXPECT_EQ(estado->BarraProgreso->value(), 20000);
+    vexa::IniciarBarraProgreso(0);
+    EXPECT_EQ(estado->BarraProgreso->maximum(), 0);
     vexa::FinalizarEstadoProceso();
     ASSERT_TRUE(estado->cmdCopiar->isEnabled());
     estado->cmdCopiar->click();
