@@ -579,10 +579,12 @@ void RechazarCaracterNoValido(const CaracterNoValido& e, FicheroImportacion& fic
                   e.Campo) +
             e.Parte + ": " + e.Motivo + ".",
         false);
+    // The bar moves over the refused lines as over stored ones, so a finished load shows it full.
+    AvanzarBarraProgreso(static_cast<int>(mala.size()) + 2);
     const EstructuraTipo& estructura = Estructura(tipo);
     if (estructura.Hijos)
-        for (std::string hijo; fichero.LeerHijo(estructura.Codigo, hijo);) {
-        }
+        for (std::string hijo; fichero.LeerHijo(estructura.Codigo, hijo);)
+            AvanzarBarraProgreso(static_cast<int>(hijo.size()) + 2);
     EscribirEstadoProceso("   No se pudo procesar registro " + RegistroDeLinea(estructura.Codigo, cabecera),
                           false);
 }

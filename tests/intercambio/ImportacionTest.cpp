@@ -608,6 +608,7 @@ TEST_F(Importacion, ByteQueNoEsCaracterRechazaSoloSuBala) {
         << Incorrectas().front();
     EXPECT_EQ(Filas("Balas", "Tren_Desmotado, Numero_Bala, Turno_Desmotacion", "Numero_Bala"),
               (std::vector<std::string>{"1|00001|A|", "1|00002|A|"}));
+    EXPECT_EQ(vexa::EstadoProcesoActual().Valor, vexa::EstadoProcesoActual().Maximo) << "the bar ends full";
 }
 
 TEST_F(Importacion, LoteSeBuscaPorNumeroTrenYTipoYPesaMasDe32767) {
