@@ -420,25 +420,16 @@ std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
     }
     // A sheet takes a stand's bales one day after another: the runs of every bale on no sheet once
     // the package is in, the stored ones it leaves as they are and its own.
-    std::map<std::pair<std::string, vb::Fecha>, TramoPendiente> tramos;
-    const auto anadir = [&](const std::string& tren, const std::string& numero, vb::Fecha fecha) {
-        const vb::Fecha dia = vb::DateValue(fecha);
-        const long n = static_cast<long>(vb::Val(numero));
-        auto [t, nuevo] = tramos.try_emplace({tren, dia}, TramoPendiente{tren, dia, n, n});
-        t->second.Primera = std::min(t->second.Primera, n);
-        t->second.Ultima = std::max(t->second.Ultima, n);
-    };
+    TramosPendientes tramos;
     std::vector<const BalaPendiente*> guardadas;
     for (const auto& b : balas_) {
         if (rechazadas.count({b.Tren, b.Numero})) continue;
         guardadas.push_back(&b);
         enBaseSinHoja.erase({b.Tren, b.Numero});
-        anadir(b.Tren, b.Numero, b.Fecha);
+        tramos.Anadir(b.Tren, b.Numero, b.Fecha);
     }
-    for (const auto& [clave, fecha] : enBaseSinHoja) anadir(clave.first, clave.second, fecha);
-    std::vector<TramoPendiente> lista;
-    for (const auto& [clave, t] : tramos) lista.push_back(t);
-    const LibrosDeBalas libros(lista);
+    for (const auto& [clave, fecha] : enBaseSinHoja) tramos.Anadir(clave.first, clave.second, fecha);
+    const LibrosDeBalas libros(tramos.Lista());
     std::vector<BalaSinHoja> balas;
     for (const BalaPendiente* b : guardadas)
         if (std::string motivo = libros.Motivo(*b); !motivo.empty())

@@ -123,6 +123,20 @@ std::string TextoRechazoCierre(long codigo, vb::Fecha dia) {
     return {};
 }
 
+void TramosPendientes::Anadir(const std::string& tren, const std::string& numero, vb::Fecha fecha) {
+    const vb::Fecha dia = vb::DateValue(fecha);
+    const long n = static_cast<long>(vb::Val(numero));
+    auto [t, nuevo] = tramos_.try_emplace({tren, dia}, TramoPendiente{tren, dia, n, n});
+    t->second.Primera = std::min(t->second.Primera, n);
+    t->second.Ultima = std::max(t->second.Ultima, n);
+}
+
+std::vector<TramoPendiente> TramosPendientes::Lista() const {
+    std::vector<TramoPendiente> lista;
+    for (const auto& [clave, t] : tramos_) lista.push_back(t);
+    return lista;
+}
+
 LibrosDeBalas::LibrosDeBalas(const std::vector<TramoPendiente>& tramos) {
     vb::Fecha ultimo;
     if (LeerFechaUltimoCierre(ultimo)) cierre_ = vb::DateValue(ultimo);
@@ -188,23 +202,17 @@ std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta) {
         "Balas.Fecha_Creacion, Balas.Tren_Desmotado, Balas.Numero_Bala");
     std::vector<BalaPendiente> pendientes;
     // The runs of each stand and day: a sheet takes them one day after another.
-    std::map<std::pair<std::string, vb::Fecha>, TramoPendiente> tramos;
+    TramosPendientes tramos;
     for (std::size_t f = 0; lista && f < lista->Filas(); ++f) {
         const vb::Variant& lote = (*lista)(3, f);
         BalaPendiente b{vb::Texto((*lista)(0, f)), vb::Texto((*lista)(1, f)),
                         vb::DateValue(vb::CDate((*lista)(2, f))),
                         !vb::IsNull(lote) && !vb::Texto(lote).empty() && vb::CDbl(lote) != 0,
                         vb::IsNull((*lista)(4, f)) ? std::string() : vb::Texto((*lista)(4, f))};
-        const long numero = static_cast<long>(vb::Val(b.Numero));
-        auto [t, nuevo] =
-            tramos.try_emplace({b.Tren, b.Fecha}, TramoPendiente{b.Tren, b.Fecha, numero, numero});
-        t->second.Primera = std::min(t->second.Primera, numero);
-        t->second.Ultima = std::max(t->second.Ultima, numero);
+        tramos.Anadir(b.Tren, b.Numero, b.Fecha);
         pendientes.push_back(std::move(b));
     }
-    std::vector<TramoPendiente> porDia;
-    for (const auto& [clave, t] : tramos) porDia.push_back(t);
-    const LibrosDeBalas libros(porDia);
+    const LibrosDeBalas libros(tramos.Lista());
     std::vector<BalaSinHoja> balas;
     for (const auto& b : pendientes)
         balas.push_back({CodigoBala(b.Tren, b.Numero), b.Fecha, libros.Motivo(b)});

@@ -48,6 +48,15 @@ struct TramoPendiente {
     vb::Fecha Dia;
     long Primera = 0, Ultima = 0;
 };
+// The runs of a list of bales on no sheet, gathered one bale at a time: one per stand and day.
+class TramosPendientes {
+public:
+    void Anadir(const std::string& tren, const std::string& numero, vb::Fecha fecha);
+    std::vector<TramoPendiente> Lista() const;
+
+private:
+    std::map<std::pair<std::string, vb::Fecha>, TramoPendiente> tramos_;
+};
 // What keeps the bale books from taking bales, read once for a whole list of them: the last close,
 // the last sheet of each book, and where each stand's next sheet must start. `tramos` are every run
 // of bales on no sheet of the stands asked about (a sheet takes a stand's runs one day after another).

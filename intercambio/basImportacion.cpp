@@ -353,18 +353,7 @@ CamposLeidos::const_iterator CamposLeidos::find(std::string_view nombre) const {
                         [&](const value_type& c) { return MismoCampo(c.first, nombre); });
 }
 
-CamposLeidos::iterator CamposLeidos::find(std::string_view nombre) {
-    return std::find_if(campos_.begin(), campos_.end(),
-                        [&](const value_type& c) { return MismoCampo(c.first, nombre); });
-}
-
 const std::string& CamposLeidos::at(std::string_view nombre) const {
-    const auto it = find(nombre);
-    if (it == end()) throw std::out_of_range("CamposLeidos: no hay campo " + std::string(nombre));
-    return it->second;
-}
-
-std::string& CamposLeidos::at(std::string_view nombre) {
     const auto it = find(nombre);
     if (it == end()) throw std::out_of_range("CamposLeidos: no hay campo " + std::string(nombre));
     return it->second;
@@ -375,7 +364,7 @@ std::string& CamposLeidos::operator[](std::string_view nombre) {
 }
 
 std::pair<CamposLeidos::iterator, bool> CamposLeidos::emplace(std::string nombre, std::string texto) {
-    if (const auto it = find(nombre); it != end()) return {it, false};
+    if (const auto it = find(nombre); it != end()) return {campos_.begin() + (it - campos_.cbegin()), false};
     campos_.emplace_back(std::move(nombre), std::move(texto));
     return {std::prev(campos_.end()), true};
 }

@@ -94,17 +94,13 @@ public:
 
     const_iterator begin() const { return campos_.begin(); }
     const_iterator end() const { return campos_.end(); }
-    iterator begin() { return campos_.begin(); }
-    iterator end() { return campos_.end(); }
     std::size_t size() const { return campos_.size(); }
     bool empty() const { return campos_.empty(); }
     const_iterator find(std::string_view nombre) const;
-    iterator find(std::string_view nombre);
     std::size_t count(std::string_view nombre) const { return find(nombre) == end() ? 0 : 1; }
     bool contains(std::string_view nombre) const { return find(nombre) != end(); }
     // The field's text; std::out_of_range for a name the record has not.
     const std::string& at(std::string_view nombre) const;
-    std::string& at(std::string_view nombre);
     std::string& operator[](std::string_view nombre);
     // A name already held keeps its first text, as in a map.
     std::pair<iterator, bool> emplace(std::string nombre, std::string texto);
