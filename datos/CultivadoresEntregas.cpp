@@ -27,7 +27,6 @@ bool CultivadoresEntregas::EsValido() {
         return Falla("Error en valor dato requerido: Peso Neto negativo.");
     const vb::Variant contrato1 = ObtenerValorCampo("NumeroContrato1");
     const vb::Variant contrato2 = ObtenerValorCampo("NumeroContrato2");
-    if (SinContrato(contrato1) && SinContrato(contrato2)) return true;
     const std::string negativa = NegativaKilosContratos(
         CifCultivador(), vb::IsNumeric(peso) ? vb::CDbl(peso) : 0, contrato1,
         ObtenerValorCampo("KilosContrato1"), contrato2, ObtenerValorCampo("KilosContrato2"));
@@ -66,6 +65,8 @@ std::string NegativaKilosContratos(const std::string& cultivador, double pesoNet
                                    const vb::Variant& contrato2, const vb::Variant& kilos2) {
     const auto kilos = [](const vb::Variant& k) { return vb::IsNumeric(k) ? vb::CDbl(k) : 0.0; };
     const auto cifra = [](double k) { return vb::Format(vb::Variant(k), "#,##0"); };
+    // A share without any contract counts its kilos on none: there is nothing to split.
+    if (SinContrato(contrato1) && SinContrato(contrato2)) return {};
     const std::string quien = "El cultivador " + cultivador;
     if (SinContrato(contrato1) && !SinContrato(contrato2))
         return quien + " tiene un segundo contrato (" + vb::Trim(vb::Texto(contrato2)) +

@@ -67,8 +67,9 @@ private:
     std::string CifCultivador() const;
 };
 
-// Why a share's contract kilos may not be stored, empty when they may: with one contract its kilos are
-// the share's net weight; with two, the two add up to it; no second contract without a first. The
+// Why a share's contract kilos may not be stored, empty when they may: without any contract there is
+// no rule; with one contract its kilos are the share's net weight; with two, the two add up to it; no
+// second contract without a first. The record class's rule, asked by every path that stores a share. The
 // grower is named by `cultivador` (his CIF/NIF, or how the caller names him).
 std::string NegativaKilosContratos(const std::string& cultivador, double pesoNeto,
                                    const vb::Variant& contrato1, const vb::Variant& kilos1,

@@ -292,9 +292,18 @@ bool ValidarRegistroFP(const CamposLeidos& r) {
     // Kilos that are no numbers refuse the line (and so the delivery) instead of stopping the import.
     if (!EsNumeroCampo(r.at("kilos1")) || !EsNumeroCampo(r.at("kilos2"))) valido = false;
     const BloqueTercero t(r.at("cultivador"));
-    if (!ComprobarContrato(1, r.at("contrato1"), t)) valido = false;
+    // Blanks, nothing and "00000000" all mean no contract, the form this program's own files write
+    // included. The first contract is required; the second is checked only when there is one.
+    if (vexadat::SinContrato(vb::Variant(r.at("contrato1")))) {
+        EscribirEstadoProceso(
+            "El registro FP del cultivador " + t.CifNif() + " no indica el contrato 1, que es obligatorio.",
+            false);
+        valido = false;
+    } else if (!ComprobarContrato(1, r.at("contrato1"), t)) {
+        valido = false;
+    }
     const std::string contrato2 = r.at("contrato2");
-    if (vb::Left(contrato2, 2) != "00" && !ComprobarContrato(2, contrato2, t)) valido = false;
+    if (!vexadat::SinContrato(vb::Variant(contrato2)) && !ComprobarContrato(2, contrato2, t)) valido = false;
     return valido;
 }
 
@@ -433,8 +442,10 @@ bool CargarRegistrosFP(const std::vector<Cultivador>& lista, double idEntrega, s
         g.PesoNeto(c.Neto);
         g.Contrato1(contrato1);
         g.KilosContrato1(c.Kilos1);
-        if (contrato2 != "00000000") g.Contrato2(contrato2);
-        g.KilosContrato2(c.Kilos2);
+        // Kilos of a second contract go only with that contract.
+        const bool segundo = !vexadat::SinContrato(vb::Variant(contrato2));
+        if (segundo) g.Contrato2(contrato2);
+        g.KilosContrato2(segundo ? c.Kilos2 : 0);
         g.Añadir(false);
         suma += c.Neto;
     }

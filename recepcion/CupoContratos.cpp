@@ -172,6 +172,10 @@ std::map<std::string, double> KilosEntregaPorContrato(double idEntrega) {
 std::vector<CupoPorPreguntar> CuposPorPreguntar(double idEntrega,
                                                 const std::map<std::string, double>& antes) {
     std::vector<CupoPorPreguntar> cupos;
+    // An annulled delivery counts on no contract.
+    if (HayFilas(oEntregas->LeerLista("SELECT Id FROM Entregas WHERE Id = " + ado::IdSql(idEntrega) +
+                                      " AND Boleta_Anulada <> False")))
+        return cupos;
     std::map<std::string, int> lugar;
     for (const auto& [contrato, kilos] : KilosEntrega(idEntrega, &lugar)) {
         const auto previos = antes.find(contrato);

@@ -44,8 +44,9 @@ struct CupoPorPreguntar {
 std::map<std::string, double> KilosEntregaPorContrato(double idEntrega);
 // Inside the save's transaction, once the shares of delivery `idEntrega` are written: the quota
 // questions now due on the contracts they name, with the figures as stored (other deliveries' shares
-// counted, the delivery's own not). A contract whose kilos `antes` (the delivery's stored kilos
-// before this save) already held is not asked about again, nor one a "Sí" of this editing covers.
+// counted, the delivery's own not, annulled ones never). A contract whose kilos `antes` (the
+// delivery's stored kilos before this save) already held is not asked about again, nor one a "Sí" of
+// this editing covers; an annulled delivery asks about none.
 std::vector<CupoPorPreguntar> CuposPorPreguntar(double idEntrega, const std::map<std::string, double>& antes);
 // Asks them (no transaction open): true when every answer is "Sí". A question whose contract has one
 // on screen is not stacked: the save stops and the answer on screen decides.

@@ -88,8 +88,11 @@ std::optional<CupoContrato> LeerCupoContrato(std::string_view numero) {
 
 double KilosAsignadosContrato(std::string_view numero, double sinEntrega) {
     const std::string n = ado::SqlTexto(numero);
+    // An annulled control document delivered nothing, as the contract summary and the annexes count.
     const std::string fuera =
-        sinEntrega != 0 ? " AND Id_Entrega <> " + ado::IdSql(sinEntrega) : std::string();
+        (sinEntrega != 0 ? " AND Id_Entrega <> " + ado::IdSql(sinEntrega) : std::string()) +
+        " AND NOT EXISTS (SELECT 1 FROM Entregas WHERE Entregas.Id = Cultivadores_Entrega.Id_Entrega AND "
+        "Entregas.Boleta_Anulada <> False)";
     return Numero(Primero(oCultivadoresEntregas->LeerLista(
                "Select SUM(KilosContrato1) from Cultivadores_Entrega Where NumeroContrato1 = " + n +
                fuera))) +

@@ -59,7 +59,8 @@ struct CupoContrato {
 // The quota of the contract with that number; nothing when no contract holds it.
 std::optional<CupoContrato> LeerCupoContrato(std::string_view numero);
 // The kilos the shares of deliveries already count against that number: as first contract plus as
-// second contract; the stored shares of delivery `sinEntrega` are left out when one is given.
+// second contract, annulled deliveries left out as every listing leaves them; the stored shares of
+// delivery `sinEntrega` are left out when one is given.
 double KilosAsignadosContrato(std::string_view numero, double sinEntrega = 0);
 
 // ---- choosing

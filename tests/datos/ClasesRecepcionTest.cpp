@@ -617,6 +617,11 @@ TEST_F(MiembrosRecepcion, KilosDeContratosDeUnaParticipacion) {
         c.KilosContrato1(k.k1);
         c.Contrato2(k.c2);
         c.KilosContrato2(k.k2);
+        // The routine the imports ask before storing gives the record class's answer.
+        EXPECT_EQ(NegativaKilosContratos("x", 6000, vb::Variant(std::string(k.c1)), vb::Variant(k.k1),
+                                         vb::Variant(std::string(k.c2)), vb::Variant(k.k2))
+                      .empty(),
+                  !*k.negativa);
         if (*k.negativa) {
             EXPECT_FALSE(c.EsValido());
             EXPECT_EQ(c.sMensajeValidacion.rfind(cultivador + k.negativa, 0), 0u) << c.sMensajeValidacion;

@@ -597,6 +597,10 @@ TEST_F(Contratos, CupoConAdendasYKilosAsignadosComoPrimerYSegundoContrato) {
     // A second document: a centre holds each number once.
     Reparto(ana, vb::Variant(std::string("01000001")), 2000, vb::Variant(vb::Null), 0, 0, "01", "000002");
     EXPECT_EQ(KilosAsignadosContrato("01000001"), 2300);
+    // An annulled control document delivered nothing: its share stays, its kilos count on no quota.
+    Sql("UPDATE Entregas SET Boleta_Anulada = -1 WHERE Numero_Entrega = '000002'");
+    EXPECT_EQ(KilosAsignadosContrato("01000001"), 300);
+    Sql("UPDATE Entregas SET Boleta_Anulada = 0 WHERE Numero_Entrega = '000002'");
     EXPECT_TRUE(ContratoEnUso("01000001"));
     EXPECT_FALSE(ContratoEnUso("01000003"));
     EXPECT_TRUE(LeerCifNifContrato("01000001"));
