@@ -4,6 +4,8 @@
 #include "datos/CultivadoresEntregas.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
 
 namespace vexadat {
 
@@ -47,6 +49,58 @@ void Entregas::ComprobarDuplicado(ado::Connection& c) {
             ado::adOpenStatic, ado::adLockReadOnly,
             {vb::Variant(vb::Texto(centro)), vb::Variant(vb::Texto(numero))});
     if (!rs.Eof()) throw vb::ErrorVB(ErrorFilaDuplicada, "Añadir", TextoEntregaRepetida);
+}
+
+AsientoEntrega Entregas::LeerAsiento(double id) {
+    const char* fuente = "LeerAsiento";
+    ado::Connection* c = Conexion();
+    if (!c) throw vb::ErrorVB(91, fuente, "Variable de objeto o bloque With no establecido");
+    AsientoEntrega a;
+    const auto fecha = [](const vb::Variant& v) { return vb::DateValue(vb::CDate(v)); };
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT E.Codigo_Centro_Recepcion, E.Numero_Entrega, E.Fecha_Recepcion, E.Peso_Neto, "
+        "E.Id_Relacion_Entrada, R.Numero_Relacion, R.Fecha_Relacion FROM Entregas AS E LEFT JOIN "
+        "Relacion_De_Entradas AS R ON R.Id = E.Id_Relacion_Entrada WHERE E.Id = ?",
+        *c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(id)});
+    if (rs.Eof()) return a;
+    const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
+    const auto hay = [](const vb::Variant& v) { return !v.esNull() && !v.esEmpty(); };
+    a.Existe = true;
+    const std::string centro = hay(valor(0)) ? vb::Texto(valor(0)) : std::string();
+    a.Entrega = centro + (hay(valor(1)) ? vb::Right(vb::Texto(valor(1)), 4) : std::string());
+    if (hay(valor(2))) a.Fecha = fecha(valor(2));
+    a.PesoNeto = vb::IsNumeric(valor(3)) ? vb::CDbl(valor(3)) : 0;
+    a.EnHojaRegistro = vb::IsNumeric(valor(4)) && vb::CDbl(valor(4)) != 0;
+    if (a.EnHojaRegistro && hay(valor(5))) a.HojaRegistro = vb::Texto(valor(5));
+    // The raw-cotton book posts every movement of its sheet's date, the register sheet's entry among
+    // them; that entry carries the deliveries of the gin's own centre.
+    if (a.EnHojaRegistro && centro == "00" && hay(valor(6))) {
+        ado::Recordset libro;
+        libro.Open("SELECT Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha = ?", *c,
+                   ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(fecha(valor(6)))});
+        if (!libro.Eof() && hay(libro.Fields(0).Value())) a.HojaLibro = vb::Texto(libro.Fields(0).Value());
+    }
+    ado::Recordset cierre;
+    cierre.Open("SELECT max(Fecha_Cierre) FROM Cierre_del_Dia", *c, ado::adOpenStatic, ado::adLockReadOnly);
+    if (!cierre.Eof() && hay(cierre.Fields(0).Value()) && hay(valor(2)))
+        a.DiaCerrado = a.Fecha <= fecha(cierre.Fields(0).Value());
+    return a;
+}
+
+std::string AsientoEntrega::Donde() const {
+    std::string donde;
+    if (EnHojaRegistro) {
+        donde = "está en la hoja " + (HojaRegistro.empty() ? std::string() : HojaRegistro + " ") +
+                "del Libro de Registro de Entradas";
+        if (!HojaLibro.empty())
+            donde += ", que recoge la hoja " + HojaLibro +
+                     " del Libro de Contabilidad de Existencias de Algodón Sin Desmotar";
+    }
+    if (DiaCerrado)
+        donde += std::string(donde.empty() ? "es" : " y es") + " del día " +
+                 vb::Format(vb::Variant(Fecha), "dd/mm/yyyy") + ", que está cerrado";
+    return donde;
 }
 
 void Entregas::BorrarCultivadores(bool transaccion) {

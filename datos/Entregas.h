@@ -1,9 +1,30 @@
 #pragma once
 // One delivery of raw cotton: the control document with its number, weights, quality, transport,
 // signers, package marks and the entry register sheet that holds it.
+#include <string>
+
 #include "datos/ClaseTabla.h"
 
 namespace vexadat {
+
+// What the books already hold of a delivery: the entry register sheet that lists it, the raw-cotton
+// book sheet that carries that sheet's entry (deliveries of the gin's own centre only), and whether
+// its day is closed. A delivery held by any of them keeps its net weight and its growers' kilos as the
+// books, the annexes and the files sent have them.
+struct AsientoEntrega {
+    bool Existe = false;
+    std::string Entrega;  // centre and number, as the delivery is named with the gin code before them
+    vb::Fecha Fecha{};    // reception day
+    double PesoNeto = 0;
+    bool EnHojaRegistro = false;
+    std::string HojaRegistro;  // the register sheet's number (empty if the sheet row is gone)
+    std::string HojaLibro;     // the raw-cotton book sheet's number, empty when none holds it
+    bool DiaCerrado = false;
+    bool Asentada() const { return EnHojaRegistro || DiaCerrado; }
+    // Where it is held, in words that follow "La entrega X ..." ("está en la hoja 0005 del Libro de
+    // Registro de Entradas ..."); empty when nowhere.
+    std::string Donde() const;
+};
 
 class Entregas : public ClaseTabla {
 public:
@@ -62,6 +83,10 @@ public:
     void ComprobarDuplicado(ado::Connection& c) override;
     static constexpr const char* TextoEntregaRepetida =
         "Error. Está intentando insertar un registro que ya existe.";
+
+    // Where the books hold delivery `id`, read now: inside a write transaction, as the books stand under
+    // its lock. The one rule of "this delivery is booked" for every path that would change its kilos.
+    AsientoEntrega LeerAsiento(double id);
 
     // Deletes the grower rows (Cultivadores_Entrega) of the delivery in the bag, and only those.
     void BorrarCultivadores(bool transaccion);

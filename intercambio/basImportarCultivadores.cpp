@@ -86,15 +86,14 @@ bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega,
         g.IdTerceroAutorizado(*idAutorizado);
     }
     // The kilos go to the line's contracts whether or not it names an authorised person: without
-    // them the delivery's kilos fall outside the aid. A line without an authorised person may come
-    // without a contract (all zeros or blank).
+    // them the delivery's kilos fall outside the aid. A grower without contract (all zeros or blank)
+    // is stored with none, his kilos on no contract.
     const std::string contrato1 = r.at("contrato1"), contrato2 = r.at("contrato2");
-    const auto sinContrato = [](const std::string& c) { return c == "00000000" || EnBlanco(c); };
-    if (conAutorizado || !sinContrato(contrato1)) {
+    if (!vexadat::SinContrato(vb::Variant(contrato1))) {
         if (!ContratoDado(contrato1, cultivador)) return false;
         g.Contrato1(contrato1);
         g.KilosContrato1(EnteroCampo(r, "kilos1"));
-        if (!sinContrato(contrato2)) {
+        if (!vexadat::SinContrato(vb::Variant(contrato2))) {
             if (!ContratoDado(contrato2, cultivador)) return false;
             g.Contrato2(contrato2);
             g.KilosContrato2(EnteroCampo(r, "kilos2"));
@@ -233,11 +232,17 @@ void Resumen() {
                           true);
 }
 
-// The weights of the delivery as they are stored now: its gross weight (0 when it has none) and the
-// net the scale gave (gross less both tares; the stored net when it has no gross weight).
+// The weights of the delivery as they are stored now: its gross weight (0 when it has none), the net
+// the scale gave (gross less both tares; the stored net when it has no gross weight) and where the
+// books hold it (with its stored net).
 struct PesosEntrega {
     bool Existe = false;
     double Bruto = 0, NetoPesado = 0;
+    vexadat::AsientoEntrega Asiento;
+    bool operator==(const PesosEntrega& o) const {
+        return Existe == o.Existe && Bruto == o.Bruto && NetoPesado == o.NetoPesado &&
+               Asiento.Asentada() == o.Asiento.Asentada() && Asiento.PesoNeto == o.Asiento.PesoNeto;
+    }
 };
 
 PesosEntrega LeerPesos(double idEntrega) {
@@ -253,7 +258,27 @@ PesosEntrega LeerPesos(double idEntrega) {
     p.Existe = true;
     p.Bruto = kilos(0);
     p.NetoPesado = p.Bruto > 0 ? p.Bruto - kilos(1) - kilos(2) : kilos(3);
+    p.Asiento = oEntregas->LeerAsiento(idEntrega);
     return p;
+}
+
+// A delivery the books hold keeps the net they hold: a file whose growers add up to other kilos is
+// refused, with no question, saying where it is held and what the clerk can do. Empty when it may load.
+std::vector<std::string> NegativaAsentada(double suma, const PesosEntrega& p, const std::string& entrega) {
+    const vexadat::AsientoEntrega& a = p.Asiento;
+    if (!a.Asentada() || suma == a.PesoNeto) return {};
+    const std::string pida = "pida a la Orvania un fichero cuyos cultivadores sumen " + Kilos(a.PesoNeto) +
+                             " kilos, los de la entrega en los libros.";
+    return {
+        "   La entrega " + entrega + " " + a.Donde() + ": sus " + Kilos(a.PesoNeto) +
+            " kilos netos ya constan en los libros y sus cultivadores del fichero suman " + Kilos(suma) +
+            " kilos. No se almacenará.",
+        a.HojaLibro.empty() && !a.DiaCerrado
+            ? "   Para dejarla en " + Kilos(suma) + " kilos, borre antes la hoja " + a.HojaRegistro +
+                  " del Libro de Registro de Entradas (y las que la sigan), importe de nuevo el fichero y "
+                  "vuelva a hacer esas hojas; si no, " +
+                  pida
+            : "   Sus kilos ya no pueden cambiarse: " + pida};
 }
 
 // What the file's growers say of the delivery as a whole: a grower named twice, or more kilos than
@@ -365,7 +390,12 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImport
             EscribirEstadoProceso("   " + negativa, false);
             return fallo();
         }
-        if (suma != pesos.NetoPesado && netoAceptado != pesos.NetoPesado) {
+        if (const auto asentada = NegativaAsentada(suma, pesos, mostrada); !asentada.empty()) {
+            for (const std::string& l : asentada) EscribirEstadoProceso(l, false);
+            return fallo();
+        }
+        // The net of a delivery the books hold stays as they hold it: nothing to ask.
+        if (!pesos.Asiento.Asentada() && suma != pesos.NetoPesado && netoAceptado != pesos.NetoPesado) {
             if (!AceptarNetoDistinto(suma, pesos, mostrada)) {
                 EscribirEstadoProceso("   " + TextoNetoDistinto(suma, pesos, mostrada), false);
                 EscribirPaqueteNoCargado();
@@ -375,12 +405,15 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImport
         }
         ado::Transaccion sustitucion(*ConexionBD);
         const PesosEntrega ahora = LeerPesos(idEntrega);
-        if (ahora.Existe != pesos.Existe || ahora.Bruto != pesos.Bruto ||
-            ahora.NetoPesado != pesos.NetoPesado) {
-            // Another workstation changed the delivery since it was read: decided on again.
+        if (!(ahora == pesos)) {
+            // Another workstation changed the delivery, or put it on a book sheet or closed its day,
+            // since it was read: decided on again.
             sustitucion.Deshacer();
             EscribirEstadoProceso(
-                " Otro puesto ha cambiado entretanto los pesos de la entrega " + mostrada + ".", true);
+                ahora.Asiento.Asentada() != pesos.Asiento.Asentada()
+                    ? " Otro puesto ha recogido entretanto la entrega " + mostrada + " en los libros."
+                    : " Otro puesto ha cambiado entretanto los pesos de la entrega " + mostrada + ".",
+                true);
             pesos = ahora;
             continue;
         }

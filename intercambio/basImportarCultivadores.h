@@ -4,8 +4,10 @@
 // delivery and sets its net weight to what they add up to and its several-growers flag. Every line is
 // read and checked first; a file that names a grower twice, or brings more kilos than the delivery's
 // gross weight, is refused, and one whose kilos differ from the weighed net is loaded only when the
-// user says so, asked with no transaction open. The replacement is then one transaction, with the
-// type's counter: the old growers go only when every new one is stored.
+// user says so, asked with no transaction open. A delivery the books hold (a register sheet, a
+// raw-cotton book sheet, a closed day) keeps its net: a file whose growers add up to other kilos is
+// refused without a question, and checked again under the write lock. The replacement is then one
+// transaction, with the type's counter: the old growers go only when every new one is stored.
 #include <string>
 
 #include "intercambio/basImportarRegistros.h"

@@ -448,10 +448,16 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
         if (!ComprobarFirmantes(true)) return;
         if (!e.EsValido())
             throw vb::ErrorVB(vexadat::ErrorValidacion, "Error en datos Entrega", e.sMensajeValidacion);
-        // A closed day is closed for changes too, as it is for adding and deleting deliveries.
-        if (DiaCerrado(e.FechaRecepcion())) {
+        // A closed day is closed for changes too, as it is for adding and deleting deliveries; a
+        // delivery a register sheet took since the editor opened keeps what the sheet holds.
+        const vexadat::AsientoEntrega asiento = e.LeerAsiento(e.Id());
+        if (asiento.DiaCerrado) {
             Critico("No se pueden modificar entregas del dia " +
                     vb::Format(vb::Variant(e.FechaRecepcion()), "dd/mm/yyyy") + ". El día ya está cerrado.");
+            return;
+        }
+        if (asiento.Asentada()) {
+            ventanas::Avisar(TextoEntregaAsentada(asiento), ventanas::vbExclamation);
             return;
         }
     } catch (...) {
@@ -668,11 +674,18 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
     bool guardado = false;
     ConexionBD->BeginTrans();
     try {
-        // The delivery's own stored shares do not count against its contracts: it replaces them.
-        const auto kilosAntes = KilosEntregaPorContrato(oEntregas->Id());
-        oEntregas->Actualizar(false);
-        ActualizarCultivadoresEntrega();
-        guardado = !rechazoActualizacionCultivadores_ && CuposAceptados(kilosAntes);
+        // Under the write lock: another workstation may have put the delivery on a register sheet or
+        // closed its day since the checks before. What the books hold is not changed, nor annulled.
+        if (const vexadat::AsientoEntrega asiento = oEntregas->LeerAsiento(oEntregas->Id());
+            asiento.Asentada()) {
+            Rechazar(TextoEntregaAsentada(asiento), ventanas::vbExclamation, nullptr);
+        } else {
+            // The delivery's own stored shares do not count against its contracts: it replaces them.
+            const auto kilosAntes = KilosEntregaPorContrato(oEntregas->Id());
+            oEntregas->Actualizar(false);
+            ActualizarCultivadoresEntrega();
+            guardado = !rechazoActualizacionCultivadores_ && CuposAceptados(kilosAntes);
+        }
         if (guardado)
             ConexionBD->CommitTrans();
         else

@@ -240,6 +240,13 @@ std::string TextoAltaEnDiaCerrado(vb::Fecha dia) {
            ". El día ya está cerrado.";
 }
 
+std::string TextoEntregaAsentada(const vexadat::AsientoEntrega& asiento) {
+    return "La entrega " + vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")) + asiento.Entrega + " " +
+           asiento.Donde() +
+           ": sus kilos y sus cultivadores ya constan en los libros y no pueden modificarse ni anularse. No "
+           "se ha guardado ningún cambio.";
+}
+
 void frmRecepcionAlgodon::AccionAñadir() {
     // A new delivery is dated today: on a closed day it is refused before the form is filled.
     const vb::Fecha hoy = vb::DateValue(vb::Now());
@@ -307,11 +314,12 @@ int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero, c
     {
         ado::Transaccion t(*ConexionBD);
         if (t.Nivel() != 1) TerminarPorNivelTransaccion();
+        const vexadat::AsientoEntrega asiento = oEntregas->LeerAsiento(id);
         if (!oEntregas->LeerPorId(id, false))
             rechazo = "No se pudo acceder a los datos del Documento Nº. " + numero + "." + Refresque;
-        else if (oEntregas->IdRelacionEntrada() != 0)
+        else if (asiento.EnHojaRegistro)
             rechazo = anexos;
-        else if (DiaCerrado(oEntregas->FechaRecepcion()))
+        else if (asiento.DiaCerrado)
             rechazo = "El día está cerrado. No se procesará la baja solicitada.";
         if (rechazo.empty()) {
             oCultivadoresEntregas->LimpiarCampos();

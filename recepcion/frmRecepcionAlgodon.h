@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "datos/Entregas.h"
 #include "shell/VentanaLista.h"
 #include "vb/Fecha.h"
 #include "vb/Variant.h"
@@ -41,6 +42,9 @@ void ImprimirControlEntrega(double id, bool multiple);
 
 // The refusal of a new delivery on `dia`, a day already closed.
 std::string TextoAltaEnDiaCerrado(vb::Fecha dia);
+// The refusal of a change to a delivery the books hold (`asiento`, as its record class reads it):
+// where it is held, and that nothing was saved.
+std::string TextoEntregaAsentada(const vexadat::AsientoEntrega& asiento);
 
 // The delivery list, from the main menu: shown modally.
 void MostrarRecepcionAlgodon();

@@ -1,6 +1,7 @@
 // Import of deliveries with their growers, of parties and contracts, and of the file that replaces one
 // delivery's growers: lines built as the authority writes them (or written by this program's own
 // export and read back), loaded, and the rows and log lines they leave.
+#include <functional>
 #include <random>
 
 #include "PruebaIntercambio.h"
@@ -11,6 +12,7 @@
 #include "intercambio/basImportarEntregas.h"
 #include "intercambio/basImportarTerceros.h"
 #include "intercambio/basRegistrosPaquete.h"
+#include "registro/basRegistro.h"
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
 #include "vb/ErrorVB.h"
@@ -291,6 +293,50 @@ TEST_F(ImportacionEntregas, KilosDeContratoQueNoSonElPesoNetoSeDicenConSuLinea) 
               LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 6000, "01000002", 4000)});
     EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
     EXPECT_EQ(Numero("SELECT KilosContrato2 FROM Cultivadores_Entrega"), 4000);
+}
+
+// "No contract" comes in a package as blanks or as "00000000", this program's own daily file writing
+// the first: every field that names a contract reads both alike. A second contract that is none loads,
+// stored without a number and with no kilos; a first contract that is none refuses its delivery, in
+// either form, with the same words.
+TEST_F(ImportacionEntregas, ContratoNingunoEnBlancoOEnCerosSeLeeIgual) {
+    PrepararCultivadores();
+    struct Caso {
+        std::string nombre, contrato1, contrato2;
+        long kilos2;
+        bool carga;
+    };
+    const std::vector<Caso> casos{
+        {"second contract blank", "01000001", "", 0, true},
+        {"second contract zeros", "01000001", "00000000", 0, true},
+        {"second contract blank, kilos on it", "01000001", "", 500, true},
+        {"first contract blank", "", "", 0, false},
+        {"first contract zeros", "00000000", "00000000", 0, false},
+    };
+    int numero = 30;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexa::ErroresPaquete = 0;
+        const std::string entrega = "0000" + std::to_string(++numero);
+        Importar({LineaFC("00001", entrega, 1, 10000),
+                  LineaFP("00001", 1, " 44444444A", 10000, "01", c.contrato1, 10000, c.contrato2, c.kilos2)});
+        const std::string fila =
+            "FROM Cultivadores_Entrega WHERE Id_Entrega = (SELECT Id FROM Entregas WHERE "
+            "Numero_Entrega = '" +
+            entrega + "')";
+        if (c.carga) {
+            EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+            EXPECT_EQ(vb::Texto(Valor("SELECT NumeroContrato1 " + fila)), "01000001");
+            EXPECT_TRUE(Valor("SELECT NumeroContrato2 " + fila).esNull());
+            EXPECT_EQ(Numero("SELECT KilosContrato2 " + fila), 0);
+            continue;
+        }
+        EXPECT_EQ(vexa::ErroresPaquete, 1);
+        EXPECT_EQ(Incorrectas().front(),
+                  "El registro FP del cultivador 44444444A no indica el contrato 1, que es obligatorio.");
+        EXPECT_EQ(Numero("SELECT count(*) " + fila), 0);
+    }
+    EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 3);
 }
 
 TEST_F(ImportacionEntregas, DocumentoDeCalidadEnBlancoTipoOrigenYAnulacionSeConservan) {
@@ -894,6 +940,242 @@ TEST_F(ImportacionCultivadores, EntregaNoAlmacenadaEsUnFallo) {
     EXPECT_EQ(Correctas().back(), "          ... 1 error.");
     EXPECT_EQ(Filas(), antes);
     EXPECT_EQ(Contador("25"), 0);
+}
+
+// A grower without contract ("00000000" or blanks, no kilos on it) is a share the record class accepts:
+// his line loads, stored with no contract, with or without an authorised person.
+TEST_F(ImportacionCultivadores, CultivadorSinContratoSeCargaSinContrato) {
+    EXPECT_TRUE(Cargar({LineaContratos(" 44444444A", 2000, " 11111111H", "00000000", 0, "00000000", 0),
+                        LineaContratos(" 55555555K", 3000, " 00000000 ", "", 0, "", 0)}))
+        << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(Filas(), vb::CStr(vb::Variant(cultivador1)) + "/2000/-/" + vb::CStr(vb::Variant(autorizado)) +
+                           ";" + vb::CStr(vb::Variant(cultivador2)) + "/3000/-/-");
+    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega WHERE NumeroContrato2 IS NOT NULL OR "
+                     "ifnull(KilosContrato1, 0) <> 0 OR ifnull(KilosContrato2, 0) <> 0"),
+              0);
+    EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 5000);
+}
+
+// A delivery the books hold: on an entry register sheet, on a raw-cotton book sheet through its sheet's
+// entry, or of a closed day. Delivery 000001 of the gin's own centre, 14/10/2023, weighed at 5 000 kg
+// net and shared by two growers.
+class CultivadoresAsentados : public ImportacionCultivadores {
+protected:
+    void SetUp() override {
+        ImportacionCultivadores::SetUp();
+        firmante = Tercero("12345678Z", "GARCIA", "LOPEZ", "ANA");
+        const double transportista = Tercero("87654321X", "TRANSPORTES");
+        vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora = -1 WHERE Id = ?",
+                                  {vb::Variant(firmante)});
+        Contrato("55555555K", "01000003");
+        asentada = Insertar("Entregas", {{"Codigo_Centro_Recepcion", "00"},
+                                         {"Numero_Entrega", "000001"},
+                                         {"Fecha_Recepcion", vb::Variant(F(14, 10))},
+                                         {"Id_Tercero_Transportista", vb::Variant(transportista)},
+                                         {"Tipo_Entrega", "A"},
+                                         {"Tipo_Embalaje", "G"},
+                                         {"Matricula_Vehiculo_Traccion", "1234ABC"},
+                                         {"Peso_Bruto", vb::Variant(7000L)},
+                                         {"Tara_Vehiculo", vb::Variant(2000L)},
+                                         {"Tara_Sacos", vb::Variant(0L)},
+                                         {"Peso_Neto", vb::Variant(5000L)},
+                                         {"Entrega_Multiple", vb::Variant(true)},
+                                         {"Boleta_Anulada", vb::Variant(false)}});
+        for (const auto& [c, contrato] :
+             {std::pair{cultivador1, "01000001"}, std::pair{cultivador2, "01000002"}})
+            Insertar("Cultivadores_Entrega", {{"Id_Entrega", vb::Variant(asentada)},
+                                              {"Id_Tercero_Cultivador", vb::Variant(c)},
+                                              {"Peso_Neto", vb::Variant(2500L)},
+                                              {"NumeroContrato1", contrato},
+                                              {"KilosContrato1", vb::Variant(2500.0)}});
+    }
+    // The day's entry register sheet, as its window makes it.
+    void HacerHoja() {
+        vexa::TotalesRelacion t;
+        ASSERT_EQ(vexa::ValidarEntregas({"0001", F(14, 10), firmante}, t), vexa::ResultadoRelacion::Guardada);
+    }
+    // The raw-cotton book sheet of the day, posting the sheet's entry as the book window does.
+    void HacerHojaLibro() {
+        const long entradas =
+            Numero("SELECT sum(Cantidad) FROM Contabilidad_Algodon WHERE Entrada_Salida='E'");
+        const double hoja =
+            Insertar("Libro_Contabilidad_Algodon", {{"Numero_Hoja", "0001"},
+                                                    {"Fecha", vb::Variant(F(14, 10))},
+                                                    {"Total_Hoja_Entradas", vb::Variant(entradas)},
+                                                    {"Total_Hoja_Salidas", vb::Variant(0L)},
+                                                    {"Acumulado_Anterior_Entradas", vb::Variant(0L)},
+                                                    {"Acumulado_Anterior_Salidas", vb::Variant(0L)},
+                                                    {"Existencias", vb::Variant(0L)},
+                                                    {"Id_Personal_Desmotadora", vb::Variant(firmante)}});
+        vexa::ConexionBD->Execute("UPDATE Contabilidad_Algodon SET Id_Libro_Contabilidad = ?",
+                                  {vb::Variant(hoja)});
+    }
+    void CerrarDia() { Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(14, 10))}}); }
+    // The file of delivery 000001 imported as the package window does, the boxes it shows kept.
+    bool Importar25(const std::vector<std::string>& lineas) {
+        {
+            std::ofstream out(carpetaPaquetes / "X25000001.E01", std::ios::binary);
+            for (const auto& l : lineas) out << vb::ACp1252(l) << "\r\n";
+        }
+        ui->OlvidarInteracciones();
+        vexa::ErroresPaquete = 0;
+        vexa::ReiniciarEstadoProceso();
+        vexa::AbrirPaquete(carpetaPaquetes.string(), "X25000001.E01");
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+        return vexa::ErroresPaquete == 0 && Incorrectas().empty();
+    }
+    std::string Reparto() {
+        return vb::Texto(
+            Valor("SELECT group_concat(Peso_Neto||'/'||ifnull(NumeroContrato1,'-'), ';') FROM "
+                  "(SELECT * FROM Cultivadores_Entrega WHERE Id_Entrega = " +
+                  vb::CStr(vb::Variant(asentada)) + " ORDER BY Id)"));
+    }
+    // The day's kilos as each book and annex adds them up: the growers' shares (the end-of-campaign
+    // annex), the deliveries on the register sheet and the sheet's total (the register), the sheet's
+    // raw-cotton entry and the book sheet that posts it (the raw-cotton book). All of them are `kilos`.
+    void Cuadran(long kilos) {
+        const std::string deLaHoja = " FROM Entregas WHERE Id_Relacion_Entrada <> 0 AND Boleta_Anulada = 0";
+        EXPECT_EQ(Numero("SELECT sum(C.Peso_Neto) FROM Cultivadores_Entrega C JOIN Entregas E ON E.Id = "
+                         "C.Id_Entrega WHERE E.Fecha_Recepcion IS NOT NULL AND E.Boleta_Anulada = 0"),
+                  kilos)
+            << "growers";
+        EXPECT_EQ(Numero("SELECT sum(Peso_Neto)" + deLaHoja), kilos) << "deliveries on the sheet";
+        EXPECT_EQ(Numero("SELECT sum(Peso_Total) FROM Relacion_De_Entradas"), kilos) << "register sheet";
+        EXPECT_EQ(Numero("SELECT sum(Cantidad) FROM Contabilidad_Algodon WHERE Entrada_Salida = 'E'"), kilos)
+            << "raw-cotton entry";
+        if (Numero("SELECT count(*) FROM Libro_Contabilidad_Algodon") > 0)
+            EXPECT_EQ(Numero("SELECT sum(Total_Hoja_Entradas) FROM Libro_Contabilidad_Algodon"), kilos)
+                << "raw-cotton book";
+    }
+    std::vector<std::string> CuatroMil() {
+        return {LineaContratos(" 44444444A", 2000, " 00000000 ", "01000001", 2000, "00000000", 0),
+                LineaContratos(" 55555555K", 2000, " 00000000 ", "01000002", 2000, "00000000", 0)};
+    }
+    double firmante = 0, asentada = 0;
+};
+
+// Growers that add up to other kilos than the books hold are refused without a question, saying where
+// the delivery is held and what the clerk can do; nothing changes and the books keep agreeing.
+TEST_F(CultivadoresAsentados, ReemplazoQueCambiaElNetoSeRechazaSinPreguntar) {
+    const std::string suman =
+        ": sus 5.000 kilos netos ya constan en los libros y sus cultivadores del fichero suman 4.000 kilos. "
+        "No se almacenará.";
+    const std::string pida =
+        "pida a la Orvania un fichero cuyos cultivadores sumen 5.000 kilos, los de la entrega en los libros.";
+    const std::string hoja = "   La entrega 01000001 está en la hoja 0001 del Libro de Registro de Entradas";
+    const std::string libro =
+        ", que recoge la hoja 0001 del Libro de Contabilidad de Existencias de Algodón Sin Desmotar";
+    struct Caso {
+        std::string nombre;
+        std::function<void()> asentar;
+        std::vector<std::string> incorrectas;
+    };
+    const std::vector<Caso> casos{
+        {"closed day",
+         [&] { CerrarDia(); },
+         {"   La entrega 01000001 es del día 14/10/2023, que está cerrado" + suman,
+          "   Sus kilos ya no pueden cambiarse: " + pida}},
+        {"register sheet",
+         [&] {
+             vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
+             HacerHoja();
+         },
+         {hoja + suman,
+          "   Para dejarla en 4.000 kilos, borre antes la hoja 0001 del Libro de Registro de Entradas (y las "
+          "que la sigan), importe de nuevo el fichero y vuelva a hacer esas hojas; si no, " +
+              pida}},
+        {"raw-cotton book sheet",
+         [&] { HacerHojaLibro(); },
+         {hoja + libro + suman, "   Sus kilos ya no pueden cambiarse: " + pida}},
+        {"all three",
+         [&] { CerrarDia(); },
+         {hoja + libro + " y es del día 14/10/2023, que está cerrado" + suman,
+          "   Sus kilos ya no pueden cambiarse: " + pida}},
+    };
+    const std::string antes = Reparto();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.asentar();
+        EXPECT_FALSE(Importar25(CuatroMil()));
+        EXPECT_TRUE(ui->Mensajes().empty()) << "no question";
+        EXPECT_EQ(Incorrectas(), c.incorrectas);
+        EXPECT_EQ(Correctas().back(), "          ... 1 error.");
+        EXPECT_EQ(Reparto(), antes);
+        EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas WHERE Id = " + vb::CStr(vb::Variant(asentada))),
+                  5000);
+        EXPECT_EQ(Contador("25"), 0);
+        if (c.nombre != "closed day") Cuadran(5000);
+    }
+}
+
+// Growers that keep the net the books hold replace the old ones, with no question even when the net is
+// not the weighed one; the books agree after.
+TEST_F(CultivadoresAsentados, ReemplazoQueConservaElNetoSustituyeALosCultivadores) {
+    HacerHoja();
+    HacerHojaLibro();
+    CerrarDia();
+    EXPECT_TRUE(
+        Importar25({LineaContratos(" 44444444A", 4000, " 00000000 ", "01000001", 4000, "00000000", 0),
+                    LineaContratos(" 55555555K", 1000, " 11111111H", "01000002", 500, "01000003", 500)}))
+        << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_TRUE(ui->Mensajes().empty());
+    EXPECT_EQ(Reparto(), "4000/01000001;1000/01000002");
+    EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas WHERE Id = " + vb::CStr(vb::Variant(asentada))), 5000);
+    EXPECT_EQ(Contador("25"), 1);
+    Cuadran(5000);
+}
+
+// The way out the refusal proposes for a delivery only a register sheet holds, followed to the end:
+// the sheet deleted, the file loaded (the clerk accepts the new net), the sheet made again.
+TEST_F(CultivadoresAsentados, BorrarLaHojaCargarElFicheroYRehacerla) {
+    HacerHoja();
+    ASSERT_FALSE(Importar25(CuatroMil()));
+    const double hoja = vb::CDbl(Valor("SELECT Id FROM Relacion_De_Entradas"));
+    ASSERT_EQ(vexa::BorrarRelacionEntradas(hoja, F(14, 10)), vexa::ResultadoBorrado::Borrada);
+    ui->ResponderMsgBox(ventanas::vbYes);
+    EXPECT_TRUE(Importar25(CuatroMil())) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas WHERE Id = " + vb::CStr(vb::Variant(asentada))), 4000);
+    HacerHoja();
+    Cuadran(4000);
+}
+
+// While the clerk is asked about a net other than the weighed one, another workstation puts the
+// delivery on a register sheet or closes its day: the "Sí" finds it held under the write lock, and the
+// file is refused as for a delivery held from the start, with no second question.
+TEST_F(CultivadoresAsentados, OtroPuestoLaAsientaMientrasSePregunta) {
+    struct Caso {
+        std::string nombre;
+        std::function<void()> otroPuesto;
+    };
+    for (const Caso& c :
+         {Caso{"closed day", [this] { CerrarDia(); }}, Caso{"register sheet", [this] { HacerHoja(); }}}) {
+        SCOPED_TRACE(c.nombre);
+        vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
+        const std::string antes = Reparto();
+        ui->ResponderMsgBox(ventanas::vbYes, [&] { c.otroPuesto(); });
+        EXPECT_FALSE(Importar25(CuatroMil()));
+        EXPECT_EQ(ui->Mensajes().size(), 1u);
+        EXPECT_TRUE(
+            Contiene(Correctas(), " Otro puesto ha recogido entretanto la entrega 01000001 en los libros."));
+        EXPECT_TRUE(Contiene(Incorrectas(), "sus 5.000 kilos netos ya constan en los libros"));
+        EXPECT_EQ(Reparto(), antes);
+        EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas WHERE Id = " + vb::CStr(vb::Variant(asentada))),
+                  5000);
+        EXPECT_EQ(Contador("25"), 0);
+    }
+    Cuadran(5000);
+}
+
+// Another deliveries package bringing the stored delivery again changes nothing the books hold.
+TEST_F(CultivadoresAsentados, PaqueteDeEntregasConLaEntregaAsentadaNoLaCambia) {
+    HacerHoja();
+    cifTransporte = "B" + std::string("1234567") + vexa::CalcularDigitoCif("1234567");
+    std::string fc = Poner(LineaFC("00001", "000001", 1, 4000), 338, "00");
+    Importar({fc, LineaFP("00001", 1, " 44444444A", 4000)});
+    EXPECT_EQ(vexa::ErroresPaquete, 1);
+    EXPECT_TRUE(Contiene(Incorrectas(), "LA ENTREGA : 01000001 YA SE ENCUENTRA ALMACENADA EN EL SISTEMA"));
+    EXPECT_EQ(Reparto(), "2500/01000001;2500/01000002");
+    Cuadran(5000);
 }
 
 TEST_F(ImportacionCultivadores, NombreDelFichero) {

@@ -232,4 +232,95 @@ TEST_F(CupoGuardado, UnaPreguntaUnaRespuesta) {
     EXPECT_EQ(Guardados(), "20000");
 }
 
+// An annulled control document delivered nothing: its kilos count against no contract, as the contract
+// summary and the end-of-campaign annex leave them out.
+TEST_F(CupoGuardado, EntregaAnuladaNoCuentaEnElCupo) {
+    Contrato("11111111H", "01000009", 15000);
+    GuardaOtroPuesto("000501", "01000009", 10000);
+    Sql("UPDATE Entregas SET Boleta_Anulada = -1 WHERE Codigo_Centro_Recepcion = '99'");
+    auto& e = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    e.cboContratos1->setEditText("01000009");
+    Mensajes();
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{Imprimir});
+    EXPECT_EQ(Guardados(), "10000");
+}
+
+// While a modification's quota question is up, another workstation puts the delivery on an entry
+// register sheet or closes its day: the "Sí" finds it held under the write lock and saves nothing,
+// saying where it is held. Opened before the sheet was made, the editor's save (an annulment too)
+// is refused before anything is written.
+TEST_F(CupoGuardado, EntregaQueLosLibrosRecogenNoSeModificaNiSeAnula) {
+    Contrato("11111111H", "01000009", 15000);
+    const std::string factoria = vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria"));
+    const std::string sinCambio =
+        ": sus kilos y sus cultivadores ya constan en los libros y no pueden modificarse ni anularse. No se "
+        "ha guardado ningún cambio.";
+    struct Caso {
+        std::string nombre, donde;
+        bool pregunta;  // the books take it while the quota question is up, or before the save
+        bool anular;
+    };
+    const std::vector<Caso> casos{
+        {"register sheet while asked", " está en la hoja 0007 del Libro de Registro de Entradas", true,
+         false},
+        {"closed day while asked", " es del día 15/10/2026, que está cerrado", true, false},
+        {"register sheet before an annulment", " está en la hoja 0007 del Libro de Registro de Entradas",
+         false, true},
+    };
+    int ronda = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+        Sql("DELETE FROM Relacion_De_Entradas");
+        Sql("DELETE FROM Cierre_del_Dia");
+        ++ronda;
+        auto& e = Abrir(ModoRecepcionAnadir);
+        Teclear();
+        e.cboContratos1->setEditText("01000009");
+        Guardar({ventanas::vbNo});
+        const double idEntrega = vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas")));
+        const std::string id = IdSql(idEntrega);
+        const std::string entrega =
+            factoria + Valor(
+                           "SELECT Codigo_Centro_Recepcion & Right(Numero_Entrega, 4) "
+                           "FROM Entregas");
+        GuardaOtroPuesto("00050" + std::to_string(ronda), "01000009", 8000);
+        const auto asentar = [&] {
+            if (c.nombre.starts_with("closed")) {
+                otro.Execute(
+                    "INSERT INTO Cierre_del_Dia (Id, Fecha_Cierre) SELECT 33000000001, Fecha_Recepcion "
+                    "FROM Entregas WHERE Id = " +
+                    id);
+                return;
+            }
+            otro.Execute(
+                "INSERT INTO Relacion_De_Entradas (Id, Numero_Relacion, Codigo_Centro_Recepcion) "
+                "VALUES (33000000002, '0007', '00')");
+            otro.Execute("UPDATE Entregas SET Id_Relacion_Entrada = 33000000002 WHERE Id = " + id);
+        };
+        auto& o = Abrir(ModoRecepcionModificar, idEntrega);
+        Mensajes();
+        std::vector<std::string> esperados;
+        if (c.pregunta) {
+            T(o.txtPesoBruto, "12.001");
+            o.CalcularPesoNeto();
+            ui->ResponderMsgBox(ventanas::vbYes, [&] { asentar(); });
+            esperados.push_back(Pendientes("10.001", "15.000", "8.000", "7.000"));
+        } else {
+            asentar();
+            o.chkBoletaNoValida->setChecked(true);
+        }
+        esperados.push_back("La entrega " + entrega + c.donde + sinCambio);
+        Guardar();
+        EXPECT_EQ(Mensajes(), esperados);
+        EXPECT_TRUE(o.isVisible());
+        EXPECT_EQ(Valor("SELECT Peso_Neto & '/' & Boleta_Anulada FROM Entregas WHERE Id = " + id), "10000/0");
+        EXPECT_EQ(Valor("SELECT KilosContrato1 FROM Cultivadores_Entrega WHERE Id_Entrega = " + id), "10000");
+        EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+    }
+}
+
 }  // namespace
