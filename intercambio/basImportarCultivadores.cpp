@@ -406,13 +406,15 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImport
         ado::Transaccion sustitucion(*ConexionBD);
         const PesosEntrega ahora = LeerPesos(idEntrega);
         if (!(ahora == pesos)) {
-            // Another workstation changed the delivery, or put it on a book sheet or closed its day,
-            // since it was read: decided on again.
+            // Another workstation changed the delivery, put it on a book sheet, closed its day or undid
+            // them since it was read: decided on again.
             sustitucion.Deshacer();
+            const bool recogida = ahora.Asiento.Asentada() && !pesos.Asiento.Asentada();
+            const bool sacada = !ahora.Asiento.Asentada() && pesos.Asiento.Asentada();
             EscribirEstadoProceso(
-                ahora.Asiento.Asentada() != pesos.Asiento.Asentada()
-                    ? " Otro puesto ha recogido entretanto la entrega " + mostrada + " en los libros."
-                    : " Otro puesto ha cambiado entretanto los pesos de la entrega " + mostrada + ".",
+                recogida ? " Otro puesto ha recogido entretanto la entrega " + mostrada + " en los libros."
+                : sacada ? " Otro puesto ha sacado entretanto la entrega " + mostrada + " de los libros."
+                         : " Otro puesto ha cambiado entretanto los pesos de la entrega " + mostrada + ".",
                 true);
             pesos = ahora;
             continue;
