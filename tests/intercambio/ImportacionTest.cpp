@@ -420,9 +420,9 @@ INSTANTIATE_TEST_SUITE_P(
             {"   Línea 3 del fichero, registro BC 00002: mide 15 caracteres en lugar de 29: se corta en "
              "el campo peso neto."},
             21},
-        CasoRechazo{"línea vacía al final",
+        CasoRechazo{"línea vacía entre registros",
                     [](Importacion& p) {
-                        return p.Paquete("03", {BC1, ""}, 1);
+                        return p.Paquete("03", {BC1, "", BC1}, 2);
                     },
                     {"   Línea 3 del fichero, registro BC: mide 0 caracteres en lugar de 29: se corta en el "
                      "campo código de registro."},
