@@ -18,6 +18,7 @@
 #include "ado/ado.h"
 #include "bd/DatosBD.h"
 #include "bd/Nativo.h"
+#include "cifnif/ReglasCifNif.h"
 #include "vb/ErrorVB.h"
 #include "vb/Fecha.h"
 #include "vb/Ficheros.h"
@@ -404,8 +405,17 @@ void ValidarDatosFactoria(const DatosFactoria& d) {
         Invalido("El tipo de base de datos debe ser 0, 1 o 2: " + std::to_string(d.tipoBD) + ".");
     if (!d.codigoExtra.empty() && !SonCifras(d.codigoExtra, 2))
         Invalido("El código extra de factoría debe tener dos cifras: \"" + d.codigoExtra + "\".");
-    if (QString::fromStdString(interno::Recortar(d.cifEmpresa)).size() > 20)
+    const std::string cif = interno::Recortar(d.cifEmpresa);
+    if (QString::fromStdString(cif).size() > 20)
         Invalido("El C.I.F./N.I.F. de la empresa pasa de 20 caracteres.");
+    // The configuration window refuses to save a company code the national rules refuse, and the code
+    // enters every document's security code and the daily file: such a gin is never made.
+    if (const std::string motivo = cif.empty() ? std::string() : cifnif::MotivoRechazoCIFNIF(cif, false);
+        !motivo.empty())
+        Invalido("El C.I.F./N.I.F. de la empresa \"" + cif + "\" no es válido: " + motivo +
+                 " Con él no podría guardarse la configuración de la desmotadora. Escríbalo como figura en "
+                 "la tarjeta de identificación fiscal de la empresa, o cree la base sin --cif y escríbalo "
+                 "después en la ventana de configuración.");
     if (!d.fechaLimite.empty() && !vb::LeerFecha(d.fechaLimite))
         Invalido("La fecha límite de recepción no es una fecha (dd/mm/aaaa): \"" + d.fechaLimite + "\".");
     if (const std::string fuera = FechaLimiteFueraDeTemporada(std::stoi(d.campana), FechaLimite(d));

@@ -17,7 +17,7 @@ inline std::filesystem::path NuevaBaseMedida(const std::string& etiqueta) {
     datos.codigo = "07";
     datos.campana = "2023";
     datos.nombre = "DESMOTADORA DE MEDIDA";
-    datos.cifEmpresa = "B12345678";
+    datos.cifEmpresa = "B12345674";
     return bd::CrearBaseDatos(carpeta, datos);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ado/Literales.h"
+#include "datos/CultivadoresEntregas.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basPaquetes.h"
 #include "intercambio/basRegistrosPaquete.h"
@@ -104,21 +105,27 @@ bool EscribirEntrega(std::int32_t& numero, bool diario) {
 void EscribirCultivador(std::int32_t indice, double id, std::int32_t numero, bool diario) {
     auto& c = *oCultivadoresEntregas;
     c.LeerFila("id=" + ado::IdSql(id), true);
+    // "No contract" has one form in the files whatever an older row stores for it (Null, empty, blanks
+    // or zeros): zeros for the first contract; for the second, zeros in the package record and blanks
+    // in the daily one.
+    const vb::Variant contrato1 = V(c.Contrato1());
     const vb::Variant contrato2 = V(c.Contrato2());
-    Escribir(diario ? "8Q" : "EP",
-             {{"codigo", diario ? "8Q" : "EP"},
-              {"numero", Numero(numero)},
-              {"indice", Numero(indice)},
-              {"cultivador", V(c.IdTerceroCultivador())},
-              {"solicitud", V(c.NumeroSolicitudPagoUnico())},
-              {"comunidad", V(c.Comunidad())},
-              {"autorizado", V(c.IdTerceroAutorizado())},
-              {"pesoNeto", V(c.PesoNeto())},
-              {"contrato1", V(c.Contrato1())},
-              {"kilos1", V(c.KilosContrato1())},
-              // The package record writes a missing second contract as zeros, the daily one as blanks.
-              {"contrato2", !diario && vb::Texto(contrato2).empty() ? Numero(0) : contrato2},
-              {"kilos2", V(c.KilosContrato2())}});
+    const bool sinContrato1 = vexadat::SinContrato(contrato1);
+    const bool sinContrato2 = vexadat::SinContrato(contrato2);
+    Escribir(diario ? "8Q" : "EP", {{"codigo", diario ? "8Q" : "EP"},
+                                    {"numero", Numero(numero)},
+                                    {"indice", Numero(indice)},
+                                    {"cultivador", V(c.IdTerceroCultivador())},
+                                    {"solicitud", V(c.NumeroSolicitudPagoUnico())},
+                                    {"comunidad", V(c.Comunidad())},
+                                    {"autorizado", V(c.IdTerceroAutorizado())},
+                                    {"pesoNeto", V(c.PesoNeto())},
+                                    {"contrato1", sinContrato1 ? vb::Variant("00000000") : contrato1},
+                                    {"kilos1", V(c.KilosContrato1())},
+                                    {"contrato2", !sinContrato2 ? contrato2
+                                                  : diario      ? vb::Variant()
+                                                                : Numero(0)},
+                                    {"kilos2", V(c.KilosContrato2())}});
 }
 
 // The detail lines of a document after its header line, in list order with indexes from 1; then the

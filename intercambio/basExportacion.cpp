@@ -303,7 +303,11 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
         if (!p.Diario || p.Ultimo) {
             // The file is whole on the disk before the commit records it as made: only its rename is
             // left for afterwards.
-            if (escrito) TerminarFicheroPaquete();
+            if (escrito) {
+                // Where it is written goes with what records it as made; a re-make records nothing.
+                if (!(ModoRehacer && p.Diario)) AnotarFicheroPaquete();
+                TerminarFicheroPaquete();
+            }
             if (ModoRehacer && p.Diario) {
                 ConexionBD->RollbackTrans();
             } else {
@@ -322,6 +326,7 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
                 std::filesystem::path final;
                 const std::string motivo = NombrarFicheroPaquete(final);
                 if (motivo.empty()) {
+                    AnotarFicheroNombrado(final);
                     EscribirEstadoProceso(" Se ha creado el fichero " + final.filename().string() +
                                               " en la carpeta " + final.parent_path().string() + ".",
                                           true);
@@ -477,6 +482,7 @@ bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico) {
                            objeto.UsuarioClase());
         }
         if (contador > 0 && !automatico) {
+            OlvidarFicheroPaquete(tipo, n);
             oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo)), true);
             oPaquetes->NumeroPaquete(std::to_string(contador - 1));
             oPaquetes->Actualizar(false);

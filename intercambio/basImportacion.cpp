@@ -249,6 +249,8 @@ FicheroImportacion FicheroImportacion::Leer(const std::filesystem::path& ruta) {
         lineas.emplace_back(l);
         inicio = fin + 1;
     }
+    // Empty lines after the last record (an editor or a mail program adds them) are no records.
+    while (!lineas.empty() && lineas.back().empty()) lineas.pop_back();
     return FicheroImportacion(std::move(lineas));
 }
 

@@ -55,7 +55,8 @@ constexpr long ErrorCaracterNoValido = 22;
 class FicheroImportacion {
 public:
     explicit FicheroImportacion(std::vector<std::string> lineas) : lineas_(std::move(lineas)) {}
-    // Reads a whole file: lines end in CR LF (a lone LF too); a missing last line end is accepted.
+    // Reads a whole file: lines end in CR LF (a lone LF too); a missing last line end is accepted, and
+    // empty lines after the last record are dropped.
     static FicheroImportacion Leer(const std::filesystem::path& ruta);
 
     bool QuedanLineas() const { return siguiente_ < lineas_.size(); }

@@ -9,6 +9,7 @@
 
 #include "ado/Literales.h"
 #include "ado/ado.h"
+#include "bd/IndicesAlAbrir.h"
 #include "configuracion/ConfiguracionLocal.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basRegistrosPaquete.h"
@@ -181,6 +182,93 @@ vb::ErrorVB ErrorAlEscribir(const char* fuente, const char* accion, const std::f
 
 constexpr const char* PidaPermiso =
     " Pida permiso de escritura sobre esa carpeta al administrador del equipo";
+
+// Where each package file recorded as made was written is kept in the gin's database, so that every
+// workstation looks for it there, whatever folder this one is configured with or can reach.
+bool HayTablaFicheros() {
+    try {
+        ado::Recordset rs;
+        rs.Open("SELECT Count(*) FROM Ficheros_Paquetes WHERE 1 = 0", *ConexionBD, ado::adOpenForwardOnly,
+                ado::adLockReadOnly);
+        rs.Close();
+        return true;
+    } catch (const vb::ErrorVB& e) {
+        // A file an earlier program made, opened while another workstation kept it busy: the table
+        // is added at the next opening.
+        if (e.numero != ado::errores::Sintaxis) throw;
+        return false;
+    }
+}
+
+// The type and number a package file's name stands for, as the table keeps them.
+std::pair<vb::Variant, vb::Variant> ClaveFichero(const std::filesystem::path& final) {
+    const std::string nombre = final.filename().string();
+    return {vb::Variant(vb::Mid(nombre, 2, 2)),
+            vb::Variant(static_cast<std::int32_t>(vb::CLng(vb::Variant(vb::Mid(nombre, 4, 5)))))};
+}
+
+// One statement writes it (a package made again with the same number takes the row over).
+void AnotarFichero(const std::filesystem::path& final, bool nombrado) {
+    const auto [tipo, numero] = ClaveFichero(final);
+    const std::vector<vb::Variant> valores{vb::Variant(final.parent_path().string()),
+                                           vb::Variant(static_cast<std::int32_t>(nombrado ? -1 : 0)),
+                                           vb::Variant(vb::Now()), tipo, numero};
+    if (ConexionBD->Execute("UPDATE Ficheros_Paquetes SET Carpeta = ?, Nombrado = ?, Avisado = 0, "
+                            "Fecha_Alta = ? WHERE Tipo_Paquete = ? AND Numero_Paquete = ?",
+                            valores) == 0)
+        ConexionBD->Execute(
+            "INSERT INTO Ficheros_Paquetes (Carpeta, Nombrado, Avisado, Fecha_Alta, "
+            "Tipo_Paquete, Numero_Paquete) VALUES (?, ?, 0, ?, ?, ?)",
+            valores);
+}
+
+// Marks the row of a package file: "Nombrado" (seen under its own name) or "Avisado" (the clerk told).
+void MarcarFichero(const std::string& nombre, const char* columna) {
+    const auto [tipo, numero] = ClaveFichero(nombre);
+    ConexionBD->Execute(std::string("UPDATE Ficheros_Paquetes SET ") + columna +
+                            " = -1 WHERE Tipo_Paquete = ? AND Numero_Paquete = ?",
+                        {tipo, numero});
+}
+
+// Every folder a package file of the gin was written in, by any workstation. Told apart here, not by
+// the text collation, which would take two folders whose names differ only in case for one.
+std::vector<std::filesystem::path> CarpetasAnotadas() {
+    std::vector<std::filesystem::path> r;
+    ado::Recordset rs;
+    rs.Open("SELECT Carpeta FROM Ficheros_Paquetes ORDER BY Carpeta", *ConexionBD, ado::adOpenForwardOnly,
+            ado::adLockReadOnly);
+    for (; !rs.Eof(); rs.MoveNext()) AnadirCarpeta(r, vb::Texto(rs.Fields(0).Value()));
+    rs.Close();
+    return r;
+}
+
+struct FicheroAnotado {
+    std::string tipo;
+    long numero;
+    std::filesystem::path carpeta;
+};
+
+// The package files not yet seen under their name of which the clerk has not been told.
+std::vector<FicheroAnotado> FicherosSinVer() {
+    std::vector<FicheroAnotado> r;
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT Tipo_Paquete, Numero_Paquete, Carpeta FROM Ficheros_Paquetes "
+        "WHERE Nombrado = 0 AND Avisado = 0 ORDER BY Tipo_Paquete, Numero_Paquete",
+        *ConexionBD, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    for (; !rs.Eof(); rs.MoveNext())
+        r.push_back({vb::Texto(rs.Fields(0).Value()), vb::CLng(rs.Fields(1).Value()),
+                     vb::Texto(rs.Fields(2).Value())});
+    rs.Close();
+    return r;
+}
+
+// 0 when the folder can be listed; otherwise why not.
+int CarpetaInaccesible(const std::filesystem::path& carpeta) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(carpeta, ec);
+    return ec ? (ec.value() != 0 ? ec.value() : EIO) : 0;
+}
 
 }  // namespace
 
@@ -389,6 +477,48 @@ std::filesystem::path ConfirmarFicheroPaquete() {
     return final;
 }
 
+void AnotarFicheroPaquete() {
+    if (RutaFinalPaquete.empty() || !HayTablaFicheros()) return;
+    AnotarFichero(RutaFinalPaquete, false);
+}
+
+void AnotarFicheroNombrado(const std::filesystem::path& final) {
+    try {
+        if (HayTablaFicheros()) AnotarFichero(final, true);
+    } catch (const std::exception&) {
+        // Busy or failing: the next look at the package files sees it under its name.
+    }
+}
+
+void OlvidarFicheroPaquete(const std::string& tipo, long numero) {
+    if (!HayTablaFicheros()) return;
+    ConexionBD->Execute("DELETE FROM Ficheros_Paquetes WHERE Tipo_Paquete = ? AND Numero_Paquete = ?",
+                        {vb::Variant(tipo), vb::Variant(static_cast<std::int32_t>(numero))});
+}
+
+std::string TextoFicheroNoEncontrado(const std::filesystem::path& final, int inaccesible) {
+    const std::string nombre = final.filename().string();
+    const bool diario = vb::Mid(nombre, 2, 2) == "10";
+    const std::string carpeta = final.parent_path().string();
+    const std::string inicio = diario ? "El fichero diario " + nombre + " consta como enviado, pero"
+                                      : "El paquete " + nombre + " consta como hecho, pero su fichero";
+    const std::string rehacer =
+        diario ? "ehágalo en la ventana \"Cierre Del Día\": elija su día y pulse \"Ver\" (Rehacer envío)."
+               : "eshaga el paquete con \"Borrar\" en la ventana de paquetes y expórtelo de nuevo.";
+    if (inaccesible != 0)
+        return inicio +
+               " no se encuentra con su nombre en ninguna de las carpetas de paquetes conocidas: la "
+               "carpeta " +
+               carpeta + ", donde se escribió, no está accesible desde este puesto (" +
+               vb::MotivoSistema(inaccesible) +
+               "). Si quedó allí, tomará su nombre al abrir la ventana de paquetes en un puesto que llegue a "
+               "esa carpeta; si lo necesita antes o no aparece, " +
+               (diario ? "r" : "d") + rehacer;
+    return inicio + " no está con su nombre ni en la carpeta " + carpeta +
+           ", donde se escribió, ni en ninguna otra carpeta de paquetes conocida. " + (diario ? "R" : "D") +
+           rehacer;
+}
+
 std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std::string& motivo) {
     const std::string nombre = final.filename().string();
     const bool diario = vb::Mid(nombre, 2, 2) == "10";
@@ -507,18 +637,42 @@ bool EsBaseDeDatosOcupada(const std::exception& e) {
 RecuperacionPaquetes RecuperarFicherosPaquete() {
     RecuperacionPaquetes r;
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
-    // The folders files go to now, then those this workstation wrote in before.
+    // The folders files go to now, then those any workstation recorded a package file in, then those
+    // this workstation wrote in before (a run that never committed leaves its leftovers there too).
     std::vector<std::filesystem::path> actuales;
     if (const std::string c = ValorConfiguracion("Directorio_FicherosIMPEXP"); !vb::Trim(c).empty())
         AnadirCarpeta(actuales, c);
     if (!DirectorioBD().empty()) AnadirCarpeta(actuales, DirectorioBD() / "Exportacion");
+    bool tabla = false;
+    bool sinVer = false;  // a package file recorded as made has not been seen under its name yet
     std::vector<std::filesystem::path> carpetas = actuales;
-    for (const auto& c : CarpetasEscritas(factoria)) AnadirCarpeta(carpetas, c);
-    // An earlier folder is kept in mind while it still holds a leftover of the gin.
+    try {
+        tabla = HayTablaFicheros();
+        if (!tabla) {
+            bd::ActualizarIndicesAlAbrir(*ConexionBD);
+            tabla = HayTablaFicheros();
+        }
+        if (tabla) {
+            for (const auto& c : CarpetasAnotadas()) AnadirCarpeta(carpetas, c);
+            ado::Recordset rs;
+            rs.Open("SELECT Count(*) FROM Ficheros_Paquetes WHERE Nombrado = 0 AND Avisado = 0", *ConexionBD,
+                    ado::adOpenForwardOnly, ado::adLockReadOnly);
+            sinVer = !rs.Eof() && vb::CLng(rs.Fields(0).Value()) > 0;
+            rs.Close();
+        }
+    } catch (const std::exception& e) {
+        if (!EsBaseDeDatosOcupada(e)) throw;
+        r.Ocupada = true;
+        return r;
+    }
+    const std::vector<std::filesystem::path> locales = CarpetasEscritas(factoria);
+    for (const auto& c : locales) AnadirCarpeta(carpetas, c);
+    // An earlier folder of this workstation is kept in mind while it still holds a leftover of the gin,
+    // and while it cannot be reached: what it holds is not known.
     const auto recordar = [&] {
         std::vector<std::filesystem::path> quedan = actuales;
-        for (std::size_t i = actuales.size(); i < carpetas.size(); ++i)
-            if (!OcultosEn(carpetas[i], factoria).empty()) AnadirCarpeta(quedan, carpetas[i]);
+        for (const auto& c : locales)
+            if (CarpetaInaccesible(c) != 0 || !OcultosEn(c, factoria).empty()) AnadirCarpeta(quedan, c);
         GuardarCarpetasEscritas(factoria, quedan);
     };
     std::vector<Oculto> pendientes;
@@ -526,7 +680,7 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
         auto ocultos = OcultosEn(carpeta, factoria);
         pendientes.insert(pendientes.end(), ocultos.begin(), ocultos.end());
     }
-    if (pendientes.empty()) {
+    if (pendientes.empty() && !sinVer) {
         recordar();
         return r;
     }
@@ -591,7 +745,10 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             r.Nombrados.push_back(o.final);
         }
         for (const auto& p : paquetes) {
-            if (p.nombrado) continue;
+            if (p.nombrado) {
+                if (tabla) MarcarFichero(p.nombre, "Nombrado");
+                continue;
+            }
             std::string aviso;
             if (p.sinNombre) {
                 aviso = TextoFicheroSinNombre(p.sinNombre->first, p.sinNombre->second);
@@ -600,12 +757,42 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
                 const std::filesystem::path actual = CarpetaActual(final);
                 std::error_code ec;
                 if (std::filesystem::is_regular_file(final, ec) ||
-                    (!actual.empty() && std::filesystem::is_regular_file(actual / p.nombre, ec)))
+                    (!actual.empty() && std::filesystem::is_regular_file(actual / p.nombre, ec))) {
+                    if (tabla) MarcarFichero(p.nombre, "Nombrado");
                     continue;
+                }
                 aviso = TextoFicheroSinTerminar(final, e, actual);
             }
             r.Avisos.push_back(aviso);
             lineas.emplace_back("   " + aviso, false);
+            if (tabla) MarcarFichero(p.nombre, "Avisado");
+        }
+        // A package recorded as made whose file was seen nowhere under its name, and of which this
+        // pass found no leftover: the clerk is told once, whichever workstation finds it.
+        for (const auto& f : tabla ? FicherosSinVer() : std::vector<FicheroAnotado>{}) {
+            const std::string nombre = FormarNombrePaquete(f.tipo, f.numero);
+            if (f.numero >= ProximoNumeroPaquete(f.tipo)) {
+                // Undone since (a close undone, or an earlier program's undo): nothing to look for.
+                OlvidarFicheroPaquete(f.tipo, f.numero);
+                continue;
+            }
+            if (std::any_of(paquetes.begin(), paquetes.end(),
+                            [&nombre](const Paquete& p) { return p.nombre == nombre; }))
+                continue;
+            std::vector<std::filesystem::path> donde = carpetas;
+            AnadirCarpeta(donde, f.carpeta);
+            if (std::any_of(donde.begin(), donde.end(), [&nombre](const std::filesystem::path& c) {
+                    std::error_code ec;
+                    return std::filesystem::is_regular_file(c / nombre, ec);
+                })) {
+                MarcarFichero(nombre, "Nombrado");
+                continue;
+            }
+            const std::string aviso =
+                TextoFicheroNoEncontrado(f.carpeta / nombre, CarpetaInaccesible(f.carpeta));
+            r.Avisos.push_back(aviso);
+            lineas.emplace_back("   " + aviso, false);
+            MarcarFichero(nombre, "Avisado");
         }
         ConexionBD->CommitTrans();
     } catch (const std::exception& e) {
@@ -614,7 +801,6 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             // Another workstation is writing (its own export, maybe of these very files): nothing is
             // touched, and the caller tells the clerk to come back shortly.
             r.Ocupada = true;
-            GuardarCarpetasEscritas(factoria, carpetas);
             return r;
         }
         lineas.emplace_back(

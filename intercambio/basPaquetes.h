@@ -111,6 +111,18 @@ void TerminarFicheroPaquete();
 // After the commit: the finished file given its own name (replacing an earlier one). Empty when done;
 // otherwise the reason, and the finished file stays for RecuperarFicherosPaquete to name later.
 std::string NombrarFicheroPaquete(std::filesystem::path& final);
+// The open package file recorded, in the gin's database and inside its run's transaction, as written in
+// its folder: every workstation looks for it there until it is seen under its own name.
+void AnotarFicheroPaquete();
+// After the commit (or for a re-made daily file, after its rollback): the file is under its own name in
+// its folder. A failure is ignored; the next look at the package files finds it there.
+void AnotarFicheroNombrado(const std::filesystem::path& final);
+// A package undone: nothing of it is looked for any more. Inside the caller's transaction.
+void OlvidarFicheroPaquete(const std::string& tipo, long numero);
+// What the clerk is told, once, of a package recorded as made whose file is under its name in none of
+// the known folders and of which no leftover was found: where it was written (`inaccesible`: the errno
+// that keeps this workstation from that folder, 0 when it could look) and how to make it again.
+std::string TextoFicheroNoEncontrado(const std::filesystem::path& final, int inaccesible);
 // What the clerk is told of a package recorded as made whose file could not take its own name
 // (`motivo`), and the one thing to do about it.
 std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std::string& motivo);
@@ -150,13 +162,16 @@ struct RecuperacionPaquetes {
     explicit operator bool() const { return Lineas; }
 };
 // Hidden package files that an earlier run left behind (stopped, or unable to rename), looked for in
-// the folders files go to now and in every folder this workstation wrote one in before (the package
-// folder of the configuration or the database's folder may have changed since). A finished one whose
-// package the counters record as made takes its own name where it was written; so does one under the
-// earlier version's name, but only when FicheroPaqueteEntero finds it whole. Every other is removed,
-// and when its package is recorded as made and its file is in neither place, the clerk is told which
-// and how to make it again. Runs under the write lock, so no other workstation is writing one
-// meanwhile; its outcome goes to the status lines.
+// the folders files go to now, in every folder the gin's database records a package file in (written
+// by any workstation), and in every folder this workstation wrote one in before (the package folder of
+// the configuration or the database's folder may have changed since; one it cannot reach is kept in
+// mind). A finished one whose package the counters record as made takes its own name where it was
+// written; so does one under the earlier version's name, but only when FicheroPaqueteEntero finds it
+// whole. Every other is removed, and when its package is recorded as made and its file is in neither
+// place, the clerk is told which and how to make it again. A package the database records as made
+// whose file is under its name in none of these folders, with no leftover of it found, is told to the
+// clerk once (TextoFicheroNoEncontrado), whichever workstation looks. Runs under the write lock, so no
+// other workstation is writing one meanwhile; its outcome goes to the status lines.
 RecuperacionPaquetes RecuperarFicherosPaquete();
 // What the clerk reads when another workstation keeps the database locked beyond the wait.
 inline constexpr const char* TextoOtroPuestoEscribiendo =

@@ -1,6 +1,6 @@
-# Each folder includes only folders below it: the platform, then the local configuration and the
-# security codes, the database, the record classes, the reports, the framework, the subsystems and,
-# on top, the program's root. Run as `cmake -DRAIZ=<source folder> -P inclusiones_por_capas.cmake`;
+# Each folder includes only folders below it: the platform, then the local configuration, the
+# security codes and the rules of tax codes, the database, the record classes, the reports, the
+# framework, the subsystems and, on top, the program's root. Run as `cmake -DRAIZ=<source folder> -P inclusiones_por_capas.cmake`;
 # it fails naming every include that reaches up.
 if(NOT RAIZ)
   message(FATAL_ERROR "RAIZ: the source folder to check")
@@ -24,9 +24,10 @@ function(prohibir carpeta)
   set(faltas ${faltas} PARENT_SCOPE)
 endfunction()
 
-prohibir(plataforma configuracion seguridad bd datos Informes shell ${SUBSISTEMAS})
-prohibir(configuracion seguridad bd datos Informes shell ${SUBSISTEMAS})
-prohibir(seguridad configuracion bd datos Informes shell ${SUBSISTEMAS})
+prohibir(plataforma configuracion seguridad cifnif bd datos Informes shell ${SUBSISTEMAS})
+prohibir(configuracion seguridad cifnif bd datos Informes shell ${SUBSISTEMAS})
+prohibir(seguridad configuracion cifnif bd datos Informes shell ${SUBSISTEMAS})
+prohibir(cifnif configuracion seguridad bd datos Informes shell ${SUBSISTEMAS})
 prohibir(bd datos Informes shell ${SUBSISTEMAS})
 prohibir(datos Informes shell ${SUBSISTEMAS})
 prohibir(Informes shell ${SUBSISTEMAS})

@@ -18,4 +18,12 @@ HOME=$casa bash "$script" "$herramienta" >/dev/null
 otra=$(mktemp -d); trap 'rm -rf "$casa" "$otra"' EXIT
 salida=$(HOME=$otra VEXA_PROVINCIA=14 VEXA_MUNICIPIO=049 bash "$script" "$herramienta")
 grep -q 'Provincia 14, municipio 049 (PALMA DEL RÍO)' <<<"$salida" || { echo "place not passed: $salida"; exit 1; }
+# A company code the program's check refuses stops the first start, saying why, and makes no gin.
+mala=$(mktemp -d); trap 'rm -rf "$casa" "$otra" "$mala"' EXIT
+if salida=$(HOME=$mala VEXA_CIF=B41999990 bash "$script" "$herramienta" 2>&1); then
+  echo "a wrong company code made a gin: $salida"; exit 1
+fi
+grep -q 'El C.I.F./N.I.F. de la empresa "B41999990" no es válido' <<<"$salida" || { echo "no reason: $salida"; exit 1; }
+[ ! -e "$mala/VEXADesmotadora/Desmotadora01/VEXA BD DES.mdb" ] || { echo "a database was left"; exit 1; }
+[ ! -e "$mala/.config/VEXADesmotadora2017.ini" ] || { echo "a gin was registered"; exit 1; }
 echo "run.sh preparation: ok"

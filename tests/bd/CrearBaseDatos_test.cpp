@@ -70,6 +70,8 @@ TEST(CrearBaseDatos, RechazaDatosMalosSinCrearNada) {
          [](bd::DatosFactoria& d) { d.codigoProvincia = "53", d.codigoMunicipio = "001"; }},
         {"municipio que la provincia no tiene",
          [](bd::DatosFactoria& d) { d.codigoProvincia = "51", d.codigoMunicipio = "002"; }},
+        {"C.I.F. con otro dígito de control", [](bd::DatosFactoria& d) { d.cifEmpresa = "B41999990"; }},
+        {"N.I.F. con otra letra", [](bd::DatosFactoria& d) { d.cifEmpresa = "12345678A"; }},
     };
     CarpetaTemporal raiz;
     for (const auto& c : casos) {
@@ -140,12 +142,12 @@ TEST(CrearBaseDatos, GuardaLosDatosOpcionalesDeLaFactoria) {
     datos.fechaLimite = "15/12/2023";
     datos.tipoBD = 2;
     datos.codigoExtra = "07";
-    datos.cifEmpresa = " b12345678 ";
+    datos.cifEmpresa = " b12345674 ";
     BaseDatosPrueba base(datos);
     auto db = base.Conexion().Nativo();
     EXPECT_EQ(*Valor(db, "SELECT Denominacion_Factoria FROM Configuracion_VEXA_Desmotadora"),
               "DESMOTADORA ÑANDÚ");
-    EXPECT_EQ(*Valor(db, "SELECT Cif_Nif_Empresa FROM Configuracion_VEXA_Desmotadora"), "B12345678");
+    EXPECT_EQ(*Valor(db, "SELECT Cif_Nif_Empresa FROM Configuracion_VEXA_Desmotadora"), "B12345674");
     EXPECT_EQ(*Valor(db, "SELECT Fecha_Limite FROM Configuracion_VEXA_Desmotadora"), "2023-12-15 00:00:00");
     EXPECT_EQ(*Valor(db, "SELECT TipoBD FROM Configuracion_VEXA_Desmotadora"), "2");
     EXPECT_EQ(*Valor(db, "SELECT Codigo_Factoria_Extra FROM Configuracion_VEXA_Desmotadora"), "07");

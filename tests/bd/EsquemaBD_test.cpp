@@ -198,6 +198,13 @@ const std::vector<TablaEsperada>& TablasEsperadas() {
           {"Fecha", "TEXT"},
           {"Orden", "LONG"}}},
         {"Ultimo_Orden_Sin_Solicitud", {{"Ultimo_Orden", "LONG"}}},
+        {"Ficheros_Paquetes",
+         {{"Tipo_Paquete", "TEXT"},
+          {"Numero_Paquete", "LONG"},
+          {"Carpeta", "TEXT"},
+          {"Nombrado", "YESNO"},
+          {"Avisado", "YESNO"},
+          {"Fecha_Alta", "DATETIME"}}},
         {"Relacion_De_Entradas",
          {{"Id", "DOUBLE"},
           {"Numero_Relacion", "TEXT"},
@@ -545,28 +552,36 @@ TEST_F(EsquemaBD, LasColumnasSiNoGuardanMenosUnoOCero) {
     };
     const Caso casos[] = {{"1", "-1"}, {"5", "-1"}, {"-1", "-1"}, {"0", "0"}, {"NULL", "0"}, {"'S'", "-1"}};
     const auto columnas = ColumnasSiNo();
-    ASSERT_EQ(columnas.size(), 29u);
+    ASSERT_EQ(columnas.size(), 31u);
     Ejecutar(db(), "BEGIN");
     double id = 30000000000;
     for (const auto& c : columnas) {
         SCOPED_TRACE(c.tabla + "." + c.columna);
+        // A row is named by its Id; the package files' table, which has none, by its number (with the
+        // other columns its rows require).
+        const bool sinId = c.tabla == "Ficheros_Paquetes";
+        const std::string clave = sinId ? "Numero_Paquete" : "Id";
+        const auto insertar = [&](const std::string& fila, const std::string& columna,
+                                  const std::string& valor) {
+            Ejecutar(db(), "INSERT INTO " + c.tabla + " (" + clave + columna +
+                               (sinId ? ", Tipo_Paquete, Carpeta" : "") + ") VALUES (" + fila + valor +
+                               (sinId ? ", '02', '/p'" : "") + ")");
+        };
         for (const auto& caso : casos) {
             SCOPED_TRACE(caso.escrito);
             std::string fila = std::to_string(static_cast<long long>(++id));
-            Ejecutar(db(), "INSERT INTO " + c.tabla + " (Id, " + c.columna + ") VALUES (" + fila + ", " +
-                               caso.escrito + ")");
-            EXPECT_EQ(*Valor(db(), "SELECT " + c.columna + " FROM " + c.tabla + " WHERE Id = " + fila),
-                      caso.leido);
-            Ejecutar(db(), "UPDATE " + c.tabla + " SET " + c.columna + " = 0 WHERE Id = " + fila);
-            Ejecutar(db(), "UPDATE " + c.tabla + " SET " + c.columna + " = " + caso.escrito +
-                               " WHERE Id = " + fila);
-            EXPECT_EQ(*Valor(db(), "SELECT " + c.columna + " FROM " + c.tabla + " WHERE Id = " + fila),
-                      caso.leido);
+            insertar(fila, ", " + c.columna, std::string(", ") + caso.escrito);
+            const std::string donde = " WHERE " + clave + " = " + fila;
+            EXPECT_EQ(*Valor(db(), "SELECT " + c.columna + " FROM " + c.tabla + donde), caso.leido);
+            Ejecutar(db(), "UPDATE " + c.tabla + " SET " + c.columna + " = 0" + donde);
+            Ejecutar(db(), "UPDATE " + c.tabla + " SET " + c.columna + " = " + caso.escrito + donde);
+            EXPECT_EQ(*Valor(db(), "SELECT " + c.columna + " FROM " + c.tabla + donde), caso.leido);
         }
         // Left out of an insert: false.
         std::string fila = std::to_string(static_cast<long long>(++id));
-        Ejecutar(db(), "INSERT INTO " + c.tabla + " (Id) VALUES (" + fila + ")");
-        EXPECT_EQ(*Valor(db(), "SELECT " + c.columna + " FROM " + c.tabla + " WHERE Id = " + fila), "0");
+        insertar(fila, "", "");
+        EXPECT_EQ(*Valor(db(), "SELECT " + c.columna + " FROM " + c.tabla + " WHERE " + clave + " = " + fila),
+                  "0");
     }
     Ejecutar(db(), "COMMIT");
 }
@@ -644,15 +659,23 @@ TEST_F(EsquemaBD, ElOrdenDeLasCartasCuentaComoNumero) {
 // when a workstation opens it; a file that has it is left alone.
 TEST_F(EsquemaBD, UnaTablaQueFaltaSeAnadeConSusIndicesYDisparadores) {
     Ejecutar(db(),
-             "DROP TABLE Ultimo_Orden_Sin_Solicitud; DROP TABLE Paquetes; DROP INDEX "
-             "Cultivadores_Sin_Solicitud_Orden");
-    EXPECT_EQ(bd::AnadirTablasQueFaltan(base.Conexion()), 2);
+             "DROP TABLE Ultimo_Orden_Sin_Solicitud; DROP TABLE Paquetes; DROP TABLE Ficheros_Paquetes; "
+             "DROP INDEX Cultivadores_Sin_Solicitud_Orden");
+    EXPECT_EQ(bd::AnadirTablasQueFaltan(base.Conexion()), 3);
     EXPECT_EQ(bd::AnadirTablasQueFaltan(base.Conexion()), 0);
     EXPECT_EQ(bd::AnadirIndicesQueFaltan(base.Conexion()), 1);
     Ejecutar(db(), "INSERT INTO Paquetes (Id, Exportacion) VALUES (1, 1)");
     EXPECT_EQ(*Valor(db(), "SELECT Exportacion FROM Paquetes"), "-1");
     Ejecutar(db(), "INSERT INTO Ultimo_Orden_Sin_Solicitud (Ultimo_Orden) VALUES (7)");
     EXPECT_EQ(*Valor(db(), "SELECT Ultimo_Orden FROM Ultimo_Orden_Sin_Solicitud"), "7");
+    Ejecutar(db(),
+             "INSERT INTO Ficheros_Paquetes (Tipo_Paquete, Numero_Paquete, Carpeta) VALUES ('02', 1, '/p')");
+    EXPECT_EQ(*Valor(db(), "SELECT Nombrado || Avisado FROM Ficheros_Paquetes"), "00");
+    EXPECT_THROW(Ejecutar(db(),
+                          "INSERT INTO Ficheros_Paquetes (Tipo_Paquete, Numero_Paquete, Carpeta) "
+                          "VALUES ('02', 1, '/q')"),
+                 std::exception)
+        << "one row per package";
 }
 
 TEST_F(EsquemaBD, LaVistaDeVehiculosDaLosDeTarasDistintas) {

@@ -239,6 +239,51 @@ TEST_F(HerramientaCrearBD, UnaFechaLimiteFueraDeLaTemporadaSeRechaza) {
     }
 }
 
+// A company code the program's own check refuses would make a gin whose configuration can never be
+// saved: refused, saying why, before anything is made. A good one in any case and with blanks around
+// it is stored as the configuration window reads it.
+TEST_F(HerramientaCrearBD, UnCifQueElProgramaRechazaNoCreaLaDesmotadora) {
+    struct Caso {
+        const char* cif;
+        const char* motivo;  // empty: accepted
+        const char* guardado;
+    };
+    const Caso casos[] = {
+        {"B41999990", "Dígito de control no cumple el algoritmo.", ""},
+        {"B1234567", "NIF con longitud incorrecta.", ""},
+        {"B12 45674", "El CIF/NIF no puede contener espacios en blanco.", ""},
+        {"12345678A", "Dígito de control no cumple el algoritmo.", ""},
+        {"T1234567A", "El primer caracter no corresponde a una forma jurídica.", ""},
+        {" b12345674 ", "", "B12345674"},
+        {"12345678Z", "", "12345678Z"},
+        {"X1234567L", "", "X1234567L"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cif);
+        std::filesystem::remove_all(Carpeta());
+        std::filesystem::remove_all(raiz.Ruta() / "config");
+        auto argumentos = Basicos();
+        argumentos.insert(argumentos.end(), {"--cif", c.cif});
+        const auto r = Ejecutar(argumentos);
+        if (*c.motivo) {
+            EXPECT_EQ(r.codigo, 2);
+            EXPECT_NE(r.errores.find(std::string("vexa-crearbd: El C.I.F./N.I.F. de la empresa \"") + c.cif +
+                                     "\" no es válido: " + c.motivo),
+                      std::string::npos)
+                << r.errores;
+            EXPECT_FALSE(std::filesystem::exists(Carpeta()));
+            EXPECT_FALSE(std::filesystem::exists(Ini()));
+        } else {
+            ASSERT_EQ(r.codigo, 0) << r.errores;
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((Carpeta() / "VEXA BD DES.mdb").c_str(), &db), SQLITE_OK);
+            EXPECT_EQ(prueba_bd::Valor(db, "SELECT Cif_Nif_Empresa FROM Configuracion_VEXA_Desmotadora"),
+                      std::optional<std::string>(c.guardado));
+            sqlite3_close(db);
+        }
+    }
+}
+
 TEST_F(HerramientaCrearBD, LosArgumentosMalosNoCreanNada) {
     const std::vector<std::vector<std::string>> casos = {
         {"--carpeta", Carpeta().string(), "--factoria", "07", "--campana", "2024"},

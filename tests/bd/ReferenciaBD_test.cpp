@@ -199,7 +199,7 @@ TEST_F(ReferenciaBD, LaFilaDeConfiguracionLlevaLaFactoriaYValoresUtilizables) {
         {"typeof(TipoBD)", "integer"},
         {"Denominacion_Factoria", "DESMOTADORA DE PRUEBA"},
         {"Nombre_Empresa", "DESMOTADORA DE PRUEBA"},
-        {"Cif_Nif_Empresa", "B12345678"},
+        {"Cif_Nif_Empresa", "B12345674"},
         {"Numero_Trenes_Desmotado", "1"},
         {"Envio_E_Mail_Automatico", "0"},
         {"Directorio_FicherosIMPEXP", base.Carpeta().string()},

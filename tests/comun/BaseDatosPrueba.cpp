@@ -82,7 +82,7 @@ bd::DatosFactoria BaseDatosPrueba::DatosPrueba() {
     d.campana = "2023";
     d.nombre = "DESMOTADORA DE PRUEBA";
     d.tipoBD = 1;
-    d.cifEmpresa = "B12345678";
+    d.cifEmpresa = "B12345674";
     return d;
 }
 

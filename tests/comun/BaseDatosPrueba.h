@@ -61,7 +61,7 @@ class BaseDatosPrueba {
 public:
     // The moment the fixed clock shows: 15/10/2023 10:00:00.
     static vb::Fecha AhoraPrueba();
-    // Gin "01", campaign "2023", "DESMOTADORA DE PRUEBA", type 1, company "B12345678".
+    // Gin "01", campaign "2023", "DESMOTADORA DE PRUEBA", type 1, company "B12345674".
     static bd::DatosFactoria DatosPrueba();
 
     explicit BaseDatosPrueba(const bd::DatosFactoria& datos = DatosPrueba());

@@ -3,7 +3,8 @@
 // each step, for a single package, the daily file and its re-make, each followed by the next run; the
 // hidden leftovers of the earlier version, named only when found whole, and what is said of them in a
 // folder that refuses writing; a finished file looked for where it was written after the package
-// folder or the database's folder changed; and a database disk that fails before or at the commit.
+// folder or the database's folder changed; two workstations of one gin and a folder out of reach, with
+// what the clerk is told once; and a database disk that fails before or at the commit.
 #include <sqlite3.h>
 
 #include <atomic>
@@ -584,6 +585,129 @@ TEST_F(FicheroEnDisco, UnFicheroSeBuscaDondeSeEscribioAunqueLaCarpetaHayaCambiad
             std::filesystem::remove_all(otraCarpeta);
         }
     }
+}
+
+// Two workstations of one gin (each its own settings folder, one database). A package recorded as made
+// whose file was left without its name in a folder that then cannot be reached is told to the clerk
+// once, on whichever workstation looks first, with how to make it again; the folder is looked in again
+// by every workstation, and the file takes its name as soon as one of them reaches it.
+TEST_F(FicheroEnDisco, UnFicheroEnUnaCarpetaInaccesibleSeDiceUnaVezYSeNombraAlVolver) {
+    const std::string configuracion = base.CarpetaConfiguracion().string();
+    const auto puesto = [this](const char* nombre) {
+        setenv("XDG_CONFIG_HOME", (base.Carpeta() / nombre).c_str(), 1);
+    };
+    struct Envio {
+        const char* nombre;
+        std::function<void()> hacer;
+        std::filesystem::path fichero;
+        const char* comoRehacer;
+    };
+    const std::vector<Envio> envios{
+        {"paquete de balas", [] { vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()); },
+         carpetaPaquetes / "X0200001.E01", "\"Borrar\" en la ventana de paquetes"},
+        {"fichero diario", [] { vexa::ExportarFicheroDiario(); }, Exportacion() / "X1000001.E01",
+         "(Rehacer envío)"},
+    };
+    for (const auto& envio : envios) {
+        const std::string caso = envio.nombre;
+        const auto carpeta = envio.fichero.parent_path();
+        const auto fuera = carpeta.string() + ".fuera";
+        puesto("puestoA");
+        Empezar();
+        AlDarNombreFinal([](const auto&, const auto&) -> int { throw ProgramaDetenido{}; });
+        try {
+            envio.hacer();
+        } catch (const ProgramaDetenido&) {
+        }
+        vexa::RestablecerDiscoPaquetes();
+        ASSERT_TRUE(std::filesystem::exists(vexa::RutaTerminada(envio.fichero))) << caso;
+        const std::string contenido = Bytes(vexa::RutaTerminada(envio.fichero));
+        // The share that holds the folder is gone.
+        std::filesystem::rename(carpeta, fuera);
+
+        // The other workstation, whose settings never named that folder, is told, once.
+        puesto("puestoB");
+        vexa::ReiniciarEstadoProceso();
+        ui->OlvidarInteracciones();
+        auto r = vexa::RecuperarFicherosPaquete();
+        ASSERT_EQ(r.Avisos.size(), 1u) << caso << "\n" << Avisos();
+        for (const std::string& dicho :
+             {envio.fichero.filename().string(), carpeta.string() + ", donde se escribió, no está accesible",
+              std::string(envio.comoRehacer)})
+            EXPECT_NE(r.Avisos[0].find(dicho), std::string::npos) << caso << "\n" << r.Avisos[0];
+        EXPECT_TRUE(vexa::RecuperarFicherosPaquete().Avisos.empty()) << caso << ": told once";
+        // Nor is the workstation that wrote it told again; it keeps the folder in mind.
+        puesto("puestoA");
+        vexa::ReiniciarEstadoProceso();
+        EXPECT_FALSE(vexa::RecuperarFicherosPaquete()) << caso << "\n" << Avisos();
+        EXPECT_NE(
+            Bytes(base.Carpeta() / "puestoA" / "VEXADesmotadora2017.ini").find(carpeta.filename().string()),
+            std::string::npos)
+            << caso;
+
+        if (envio.fichero.filename().string().substr(1, 2) == "10") {
+            // The way out it proposes, followed to the end on the other workstation: the day re-made.
+            puesto("puestoB");
+            ui->OlvidarInteracciones();
+            EXPECT_FALSE(vexa::ExportarFicheroDiario()) << caso << ": the day is sent";
+            EXPECT_EQ(Mensajes().find("no está accesible"), std::string::npos) << caso << "\n" << Mensajes();
+            ASSERT_TRUE(vexa::RehacerFicheroDiario(1)) << caso << "\n" << Avisos();
+            EXPECT_TRUE(std::filesystem::is_regular_file(envio.fichero)) << caso;
+            std::filesystem::remove_all(fuera);
+        } else {
+            // The share is back: the other workstation finds the finished file where it was written.
+            std::filesystem::rename(fuera, carpeta);
+            puesto("puestoB");
+            vexa::ReiniciarEstadoProceso();
+            r = vexa::RecuperarFicherosPaquete();
+            EXPECT_EQ(r.Nombrados, std::vector<std::filesystem::path>{envio.fichero}) << caso << "\n"
+                                                                                      << Avisos();
+            EXPECT_TRUE(r.Avisos.empty()) << caso << "\n" << Avisos();
+            EXPECT_EQ(Bytes(envio.fichero), contenido) << caso;
+        }
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Ficheros_Paquetes WHERE Nombrado = 0"), 0) << caso;
+        vexa::ReiniciarEstadoProceso();
+        EXPECT_FALSE(vexa::RecuperarFicherosPaquete()) << caso << ": nothing more to say\n" << Avisos();
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << caso;
+    }
+    setenv("XDG_CONFIG_HOME", configuracion.c_str(), 1);
+}
+
+// A package recorded as made whose file is nowhere, its folder reachable: told once, naming where it was
+// written; a package undone and made again is looked for afresh.
+TEST_F(FicheroEnDisco, UnFicheroQueNoEstaEnNingunaCarpetaSeDiceUnaVez) {
+    Empezar();
+    vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico());
+    const auto fichero = carpetaPaquetes / "X0200001.E01";
+    ASSERT_TRUE(std::filesystem::is_regular_file(fichero));
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Ficheros_Paquetes WHERE Nombrado = -1 AND Tipo_Paquete = '02' AND "
+                     "Numero_Paquete = 1"),
+              1);
+    // Taken away before it was seen under its name (its row as the commit left it).
+    vexa::ConexionBD->Execute("UPDATE Ficheros_Paquetes SET Nombrado = 0");
+    std::filesystem::remove(fichero);
+    vexa::ReiniciarEstadoProceso();
+    auto r = vexa::RecuperarFicherosPaquete();
+    ASSERT_EQ(r.Avisos.size(), 1u) << Avisos();
+    EXPECT_EQ(r.Avisos[0], vexa::TextoFicheroNoEncontrado(fichero, 0));
+    EXPECT_NE(r.Avisos[0].find("no está con su nombre ni en la carpeta " + carpetaPaquetes.string()),
+              std::string::npos)
+        << r.Avisos[0];
+    EXPECT_TRUE(vexa::RecuperarFicherosPaquete().Avisos.empty());
+    // The way out: undone and exported again; the new file is the one recorded.
+    ASSERT_TRUE(vexa::DeshacerPaquete("02", 0, false));
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Ficheros_Paquetes"), 0);
+    vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico());
+    EXPECT_TRUE(std::filesystem::is_regular_file(fichero));
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Ficheros_Paquetes WHERE Nombrado = -1 AND Avisado = 0"), 1);
+
+    // A gin file made before the table existed: the export works, and the table comes at the first look.
+    vexa::ConexionBD->EjecutarNativo("DROP TABLE Ficheros_Paquetes");
+    ASSERT_TRUE(vexa::DeshacerPaquete("02", 0, false));
+    std::filesystem::remove(fichero);
+    vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico());
+    EXPECT_TRUE(std::filesystem::is_regular_file(fichero));
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Ficheros_Paquetes WHERE Nombrado = -1"), 1);
 }
 
 TEST_F(FicheroEnDisco, UnDiscoQueFallaAntesOAlConfirmarNoRegistraNadaYLoDiceEnCastellano) {

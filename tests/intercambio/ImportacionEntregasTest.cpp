@@ -576,6 +576,46 @@ TEST_F(ImportacionTerceros, ContratoConDoceAdendasVuelveIgual) {
         Numero("SELECT count(*) FROM AdendasContratos a JOIN ContratosTerceros c ON a.Id_Contrato=c.Id"), 12);
 }
 
+TEST_F(ImportacionTerceros, UnaLineaVaciaTrasElUltimoRegistroNoEsUnRegistro) {
+    PrepararCultivadores();
+    Tercero("12345678Z", "PEÑA", "GIL", "EVA");
+    struct Caso {
+        const char* tipo;
+        const char* cabecera;
+        std::vector<std::string> lineas;
+        const char* campana;
+        const char* comprobacion;
+    };
+    const std::vector<Caso> casos{
+        {"06",
+         "SC",
+         {LineaSC("00001", Bloque("MORA", "SOL", "LUIS", " 66666666Q"))},
+         "22",
+         "SELECT Count(*) FROM Terceros WHERE Cif_Nif = '66666666Q'"},
+        {"20",
+         "FC",
+         {LineaFC("00001", "000015", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000)},
+         "23",
+         "SELECT Count(*) FROM Cultivadores_Entrega"},
+        {"26",
+         "CT",
+         {LineaCT("12345678Z", "01000002", 1), LineaAC(1)},
+         "23",
+         "SELECT Count(*) FROM AdendasContratos"},
+    };
+    for (const auto& c : casos) {
+        // The file ends in one empty line (CR LF) after its last record.
+        std::vector<std::string> lineas = c.lineas;
+        lineas.emplace_back();
+        vexa::ErroresPaquete = 0;
+        Paquete(c.tipo, c.cabecera, lineas, c.campana);
+        EXPECT_EQ(vexa::ErroresPaquete, 0) << c.tipo;
+        EXPECT_TRUE(Incorrectas().empty()) << c.tipo << ": " << Incorrectas().front();
+        EXPECT_EQ(Correctas().back(), "          ... éxito.") << c.tipo;
+        EXPECT_EQ(Numero(c.comprobacion), 1) << c.tipo;
+    }
+}
+
 TEST_F(ImportacionTerceros, ContratosRechazados) {
     Tercero("12345678Z", "PEÑA", "GIL", "EVA");
     ui->AceptarAvisosSinRespuesta(true);

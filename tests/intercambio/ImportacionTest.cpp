@@ -420,9 +420,9 @@ INSTANTIATE_TEST_SUITE_P(
             {"   Línea 3 del fichero, registro BC 00002: mide 15 caracteres en lugar de 29: se corta en "
              "el campo peso neto."},
             21},
-        CasoRechazo{"línea vacía al final",
+        CasoRechazo{"línea vacía entre registros",
                     [](Importacion& p) {
-                        return p.Paquete("03", {BC1, ""}, 1);
+                        return p.Paquete("03", {BC1, "", BC1}, 2);
                     },
                     {"   Línea 3 del fichero, registro BC: mide 0 caracteres en lugar de 29: se corta en el "
                      "campo código de registro."},
@@ -1259,6 +1259,67 @@ TEST_F(Importacion, ByteQueNoEsCaracterRechazaSuRegistro) {
         vexa::ConexionBD->Execute("DELETE FROM Stock_Balas");
         vexa::ConexionBD->Execute("DELETE FROM Productos_Desmotacion");
     }
+}
+
+// ---- what a clerk's mail or editor adds at the end of a file
+
+TEST_F(Importacion, LineasVaciasTrasElUltimoRegistroNoSonRegistros) {
+    GradoYFirmante();
+    for (int i = 1; i <= 2; ++i) Bala(vb::Format(vb::Variant(static_cast<std::int32_t>(i)), "00000"));
+    struct Caso {
+        const char* tipo;
+        std::vector<std::string> registros;
+        const char* comprobacion;  // what the whole package stores
+        long esperado;
+    };
+    const std::vector<Caso> casos{
+        {"03",
+         {BC(1, "1", "00011"), BC(2, "1", "00012")},
+         "SELECT Count(*) FROM Balas WHERE Numero_Bala IN ('00011', '00012')",
+         2},
+        {"14",
+         {LC(1, "001", 1), LB(1, 1, "00001"), LC(2, "002", 1), LB(2, 1, "00002")},
+         "SELECT Count(*) FROM Lotes WHERE Numero_Balas = 1 AND Numero_Balas = (SELECT Count(*) FROM Balas "
+         "WHERE Balas.Id_Lote = Lotes.Id)",
+         2},
+        {"21",
+         {CA(1, F(14, 10), "+", 10), CA(2, F(14, 10), "-", 20)},
+         "SELECT Count(*) FROM Contabilidad_Algodon",
+         2},
+        {"22",
+         {CP(1, "E", "F", 150, 1), CB(1, 1, "01100001", "+00000000150"), CP(2, "E", "F", 160, 1),
+          CB(2, 1, "01100002", "+00000000160")},
+         "SELECT Count(*) FROM Productos_Desmotacion WHERE Numero_Balas = 1 AND Numero_Balas = (SELECT "
+         "Count(*) FROM Contabilidad_Balas WHERE Contabilidad_Balas.Id_Productos = Productos_Desmotacion.Id)",
+         2},
+    };
+    // The ends a file may have: one empty line (CR LF, or LF), several, or a last line without its end.
+    const std::vector<std::pair<const char*, std::string>> finales{{"una línea vacía", "\r\n"},
+                                                                   {"una línea vacía con LF", "\n"},
+                                                                   {"tres líneas vacías", "\r\n\r\n\r\n"}};
+    int numero = 1;
+    for (const auto& c : casos) {
+        for (const auto& [final, bytes] : finales) {
+            const std::string caso = std::string(c.tipo) + ", " + final;
+            const std::string nombre =
+                Paquete(c.tipo, c.registros, -1,
+                        vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000"));
+            std::ofstream(carpetaPaquetes / nombre, std::ios::binary | std::ios::app) << bytes;
+            Importar(nombre);
+            EXPECT_TRUE(Incorrectas().empty()) << caso << ": " << Incorrectas().front();
+            EXPECT_EQ(vexa::ErroresPaquete, 0) << caso;
+            EXPECT_EQ(Numero(c.comprobacion), c.esperado) << caso;
+            for (const char* tabla :
+                 {"Contabilidad_Balas", "Productos_Desmotacion", "Contabilidad_Algodon", "Stock_Balas"})
+                vexa::ConexionBD->Execute(std::string("DELETE FROM ") + tabla);
+            vexa::ConexionBD->Execute("DELETE FROM Lotes");
+            vexa::ConexionBD->Execute("UPDATE Balas SET Id_Lote = 0");
+            vexa::ConexionBD->Execute("DELETE FROM Balas WHERE Numero_Bala IN ('00011', '00012')");
+        }
+    }
+    // An empty line between records is still a record, and refused as one.
+    Importar(Paquete("21", {CA(1, F(14, 10), "+", 10), "", CA(2, F(14, 10), "-", 20)}, 2, "00099"));
+    EXPECT_FALSE(Incorrectas().empty());
 }
 
 // ---- broken lines never crash and never store part of a record

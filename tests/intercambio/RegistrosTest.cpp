@@ -231,6 +231,35 @@ TEST_F(RegistrosEntregas, Registro8CYSusCultivadores8QDifierenDelPaquete) {
               "12345678006000");
 }
 
+TEST_F(RegistrosEntregas, SinContratoSeEscribeIgualSeaCualSeaLaFormaGuardada) {
+    // Every form an older row may hold for "no contract", in either contract of the share: the bytes
+    // depend only on the record. First contract: zeros in both; second: zeros in EP, blanks in 8Q.
+    const std::vector<std::pair<const char*, vb::Variant>> formas{
+        {"Null", vb::Variant(vb::Null)},
+        {"texto vacío", vb::Variant("")},
+        {"ocho blancos", vb::Variant(std::string(8, ' '))},
+        {"ceros", vb::Variant("00000000")},
+    };
+    for (const auto& [nombre1, forma1] : formas) {
+        for (const auto& [nombre2, forma2] : formas) {
+            const std::string caso = std::string("primero ") + nombre1 + ", segundo " + nombre2;
+            vexa::ConexionBD->Execute(
+                "UPDATE Cultivadores_Entrega SET NumeroContrato1=?, NumeroContrato2=? WHERE "
+                "Numero_Solicitud_Pago_Unico='SOL01'",
+                {forma1, forma2});
+            for (const bool diario : {false, true}) {
+                std::int32_t numero = 1;
+                const auto l = Escribir8C(diario, numero);
+                ASSERT_EQ(l.size(), 3u) << caso;
+                EXPECT_EQ(En(l[1], 250, 28),
+                          "00000000015000" + (diario ? B(8) : std::string("00000000")) + "000000")
+                    << caso << (diario ? " (8Q)" : " (EP)");
+                std::filesystem::remove(carpetaPaquetes / "X0100001.E01");
+            }
+        }
+    }
+}
+
 TEST_F(RegistrosEntregas, SinTransportistaNiControladorDeCalidadLosBloquesQuedanEnBlanco) {
     vexa::ConexionBD->Execute(
         "UPDATE Entregas SET Id_Tercero_Transportista=0, Id_Tercero_Cont_Calidad=NULL, "
