@@ -189,6 +189,11 @@ void ErrorEnLinea(const std::string& linea, long numero, const char* fuente) {
     throw vb::ErrorVB(numero, fuente, linea);
 }
 
+bool MotivoYaEscrito(const std::exception& e) {
+    const auto& incorrectas = EstadoProcesoActual().Incorrectas;
+    return !incorrectas.empty() && incorrectas.back() == e.what();
+}
+
 std::filesystem::path DirectorioBD() {
     if (!ConexionBD) return {};
     return std::filesystem::path(ConexionBD->Fichero()).parent_path();
@@ -309,7 +314,19 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
     const std::filesystem::path temporal = RutaEnEscritura(ruta);
     errno = 0;
     auto f = std::make_unique<std::ofstream>(temporal, std::ios::binary | std::ios::trunc);
-    if (!*f) throw ErrorDeFichero(75, "CrearFicheroPaquete", "crear", ruta, errno);
+    if (!*f) {
+        const int codigo = errno;
+        const vb::ErrorVB e = ErrorDeFichero(75, "CrearFicheroPaquete", "crear", ruta, codigo);
+        if (!SinPermisoDeEscritura(codigo)) throw e;
+        // A folder that refuses writing: what the clerk can do about it, for the folder it is.
+        throw vb::ErrorVB(
+            e.numero, e.fuente,
+            e.descripcion + PidaPermiso +
+                (vb::Mid(ruta.filename().string(), 2, 2) == "10"
+                     ? "; después, vuelva a enviar el fichero diario."
+                     : " o escriba otra en \"Directorio Ficheros Imp. / Exp.\" de la "
+                       "configuración de la desmotadora; después, vuelva a exportar el paquete."));
+    }
     FicheroPaquete = std::move(f);
     RutaFinalPaquete = ruta;
     RutaTemporalPaquete = temporal;

@@ -29,6 +29,9 @@ protected:
         return vexa::CalcularCodigoSeguridad(clave, lineas);
     }
     const std::vector<std::string>& Incorrectas() { return vexa::EstadoProcesoActual().Incorrectas; }
+    // The last line of a refused bale package, in place of an error number.
+    const std::string NadaRegistrado =
+        "   El paquete X0200001.E01 no queda registrado y no se ha enviado nada.";
 };
 
 TEST_F(Exportacion, PaqueteDeBalasDeExtremoAExtremo) {
@@ -120,9 +123,9 @@ TEST_F(Exportacion, FicheroExistenteConservadoNoCambiaNada) {
 
     EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
 
-    EXPECT_EQ(Incorrectas(),
-              (std::vector<std::string>{"   El fichero ya existe.",
-                                        "        => ERROR 0001 IMPOSIBLE PROCESAR DOCUMENTOS ."}));
+    EXPECT_EQ(Incorrectas(), (std::vector<std::string>{
+                                 "   El fichero ya existe.",
+                                 "   El paquete X0200001.E01 no queda registrado y no se ha enviado nada."}));
     EXPECT_EQ(Bytes(carpetaPaquetes / "X0200001.E01"), "anterior");
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
     EXPECT_EQ(Contador("02"), 0);
@@ -157,7 +160,7 @@ TEST_F(Exportacion, UnaCarpetaEnElCaminoDelFicheroSeNombraPorElNombreQueOcupa) {
 
         EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())) << caso;
 
-        EXPECT_EQ(Incorrectas(), (std::vector<std::string>{c.linea, vexa::LineaErrorExportacion(1)})) << caso;
+        EXPECT_EQ(Incorrectas(), (std::vector<std::string>{c.linea, NadaRegistrado})) << caso;
         EXPECT_TRUE(std::filesystem::is_directory(c.carpeta)) << caso;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpetaPaquetes),
                                 std::filesystem::directory_iterator()),
@@ -177,9 +180,40 @@ TEST_F(Exportacion, CarpetaInexistenteDaElError76YDeshaceTodo) {
 
     EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
 
-    EXPECT_EQ(Incorrectas().back(), "        => ERROR 0076 IMPOSIBLE PROCESAR .");
+    EXPECT_EQ(Incorrectas(), (std::vector<std::string>{"   No existe la carpeta " +
+                                                           (carpetaPaquetes / "no-existe").string() +
+                                                           " donde se escribe el fichero X0200001.E01.",
+                                                       NadaRegistrado}));
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+}
+
+// A package folder the clerk may not write in: the reason, what to do about it, and what that means
+// for the package, without an error number after them; following the advice, the export goes.
+TEST_F(Exportacion, CarpetaSinPermisoDiceQueHacerYNoDaNumeroDeError) {
+    Bala("00001");
+    {
+        comun::ProtegerContraEscritura protegida(carpetaPaquetes);
+        if (!protegida.Activa()) GTEST_SKIP() << "the folder cannot be made read-only here";
+
+        EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+
+        EXPECT_EQ(
+            Incorrectas(),
+            (std::vector<std::string>{
+                "   No se pudo crear el fichero X0200001.E01 en la carpeta " + carpetaPaquetes.string() +
+                    ": no tiene permiso sobre él o su carpeta. Pida permiso de escritura sobre esa carpeta "
+                    "al administrador del equipo o escriba otra en \"Directorio Ficheros Imp. / Exp.\" de "
+                    "la configuración de la desmotadora; después, vuelva a exportar el paquete.",
+                NadaRegistrado}));
+        EXPECT_EQ(Contador("02"), 0);
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
+    }
+    vexa::ReiniciarEstadoProceso();
+    EXPECT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    EXPECT_TRUE(Incorrectas().empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(carpetaPaquetes / "X0200001.E01"));
+    EXPECT_EQ(Contador("02"), 1);
 }
 
 TEST_F(Exportacion, SinCarpetaDePaquetesNoSeEscribeNadaYSeDiceDondeIndicarla) {
@@ -193,8 +227,8 @@ TEST_F(Exportacion, SinCarpetaDePaquetesNoSeEscribeNadaYSeDiceDondeIndicarla) {
     std::filesystem::current_path(trabajo);
 
     EXPECT_FALSE(hecho);
-    EXPECT_EQ(Incorrectas(), (std::vector<std::string>{std::string("   ") + vexa::TextoSinCarpetaPaquetes,
-                                                       "        => ERROR 0076 IMPOSIBLE PROCESAR ."}));
+    EXPECT_EQ(Incorrectas(),
+              (std::vector<std::string>{std::string("   ") + vexa::TextoSinCarpetaPaquetes, NadaRegistrado}));
     EXPECT_TRUE(std::filesystem::is_empty(carpetaPaquetes)) << "nothing in the working folder";
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
     EXPECT_EQ(Contador("02"), 0);

@@ -159,7 +159,7 @@ TEST_F(Numeracion, UnaExportacionQueFallaAMitadNoDejaFicheroNiMueveContadores) {
     const auto& lineas = vexa::EstadoProcesoActual().Incorrectas;
     EXPECT_NE(lineas.at(lineas.size() - 2).find(otra.string()), std::string::npos)
         << lineas.at(lineas.size() - 2);
-    EXPECT_EQ(lineas.back(), vexa::LineaErrorExportacion(76));
+    EXPECT_EQ(lineas.back(), "   El paquete X0400001.E01 no queda registrado y no se ha enviado nada.");
     EXPECT_EQ(Contador("04"), 0);
 }
 
