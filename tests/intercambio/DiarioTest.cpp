@@ -184,14 +184,14 @@ TEST_F(Diario, CarpetaDelDiarioSinPermisoDiceQueHacer) {
         comun::ProtegerContraEscritura protegida(carpeta);
         if (!protegida.Activa()) GTEST_SKIP() << "the folder cannot be made read-only here";
         EXPECT_FALSE(vexa::ExportarFicheroDiario());
-        EXPECT_EQ(
-            vexa::EstadoProcesoActual().Incorrectas,
-            (std::vector<std::string>{
-                "   No se pudo crear el fichero X1000001.E01 en la carpeta " + carpeta.string() +
-                    ": no tiene permiso sobre él o su carpeta. Pida permiso de escritura sobre esa carpeta "
-                    "al administrador del equipo; después, vuelva a enviar el fichero diario.",
-                "   El fichero diario X1000001.E01 no queda registrado como enviado y no se ha enviado "
-                "nada."}));
+        EXPECT_EQ(vexa::EstadoProcesoActual().Incorrectas,
+                  (std::vector<std::string>{
+                      "   No se pudo crear el fichero X1000001.E01 en la carpeta " + carpeta.string() +
+                          ": no tiene permiso sobre él o su carpeta.",
+                      "   Pida al administrador del equipo permiso de escritura en esa carpeta.",
+                      "   Después, vuelva a enviar el fichero diario.",
+                      "   El fichero diario X1000001.E01 no queda registrado como enviado y no se ha enviado "
+                      "nada."}));
         SeisContadores(0);
         EXPECT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia"), 0);
     }

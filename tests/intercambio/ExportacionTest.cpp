@@ -198,14 +198,14 @@ TEST_F(Exportacion, CarpetaSinPermisoDiceQueHacerYNoDaNumeroDeError) {
 
         EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
 
-        EXPECT_EQ(
-            Incorrectas(),
-            (std::vector<std::string>{
-                "   No se pudo crear el fichero X0200001.E01 en la carpeta " + carpetaPaquetes.string() +
-                    ": no tiene permiso sobre él o su carpeta. Pida permiso de escritura sobre esa carpeta "
-                    "al administrador del equipo o escriba otra en \"Directorio Ficheros Imp. / Exp.\" de "
-                    "la configuración de la desmotadora; después, vuelva a exportar el paquete.",
-                NadaRegistrado}));
+        EXPECT_EQ(Incorrectas(),
+                  (std::vector<std::string>{
+                      "   No se pudo crear el fichero X0200001.E01 en la carpeta " +
+                          carpetaPaquetes.string() + ": no tiene permiso sobre él o su carpeta.",
+                      "   Pida al administrador del equipo permiso de escritura en esa carpeta.",
+                      "   O indique otra en la configuración de la desmotadora, \"Directorio Ficheros Imp. / "
+                      "Exp.\".",
+                      "   Después, vuelva a exportar el paquete.", NadaRegistrado}));
         EXPECT_EQ(Contador("02"), 0);
         EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
     }
