@@ -107,6 +107,26 @@ protected:
         return f;
     }
     std::string UltimoMensaje() { return ui->Mensajes().empty() ? "" : ui->Mensajes().back().texto; }
+    // The lines of the status window's list of refusals, as shown at the window's own size: from the
+    // `desde`-th on, each must be whole in view, with no scrolling either way.
+    static std::vector<std::string> LineasIncorrectasALaVista(int desde) {
+        vexa::frmEstadoProceso* estado = vexa::VentanaEstadoProceso();
+        if (!estado) return {};
+        estado->show();
+        Procesar();
+        QListWidget* lista = estado->caja2;
+        const QRect vista = lista->viewport()->rect();
+        std::vector<std::string> lineas;
+        for (int i = 0; i < lista->count(); ++i) {
+            QListWidgetItem* fila = lista->item(i);
+            lineas.push_back(ventanas::Texto(fila->text()));
+            if (i < desde) continue;
+            const QRect sitio = lista->visualItemRect(fila);
+            EXPECT_TRUE(vista.contains(sitio.topLeft()) && sitio.bottom() <= vista.bottom()) << lineas.back();
+            EXPECT_LE(lista->fontMetrics().horizontalAdvance(fila->text()), vista.width()) << lineas.back();
+        }
+        return lineas;
+    }
     long Cierres() { return Numero("SELECT Count(*) FROM Cierre_del_Dia"); }
 };
 
@@ -424,6 +444,9 @@ TEST_F(Ventanas, PaquetesExportaUnTipoYLoDeshace) {
 // A package whose header names another package than its file: the status window's list of refusals
 // shows the fault, what to do and what it means for the package, every line whole in view at the
 // window's own size, and no error number.
+// A package whose header names another package than its file: the status window's list of refusals
+// shows the fault, what to do and what it means for the package, every line whole in view at the
+// window's own size, and no error number.
 TEST_F(Ventanas, UnPaqueteRechazadoSeExplicaSinDesplazarYSinNumeroDeError) {
     std::ofstream(carpetaPaquetes / "X0300001.E01", std::ios::binary) << "IP0300002230115102023"
                                                                          "00001\r\n"
@@ -431,20 +454,7 @@ TEST_F(Ventanas, UnPaqueteRechazadoSeExplicaSinDesplazarYSinNumeroDeError) {
                                                                          "1000010220075A12102023\r\n";
     vexa::InstalarVentanaEstadoProceso();
     vexa::AbrirPaquete(carpetaPaquetes.string(), "X0300001.E01");
-    vexa::frmEstadoProceso* estado = vexa::VentanaEstadoProceso();
-    ASSERT_NE(estado, nullptr);
-    estado->show();
-    Procesar();
-    QListWidget* lista = estado->caja2;
-    std::vector<std::string> lineas;
-    const QRect vista = lista->viewport()->rect();
-    for (int i = 0; i < lista->count(); ++i) {
-        QListWidgetItem* fila = lista->item(i);
-        lineas.push_back(ventanas::Texto(fila->text()));
-        const QRect sitio = lista->visualItemRect(fila);
-        EXPECT_TRUE(vista.contains(sitio.topLeft()) && sitio.bottom() <= vista.bottom()) << lineas.back();
-        EXPECT_LE(lista->fontMetrics().horizontalAdvance(fila->text()), vista.width()) << lineas.back();
-    }
+    const auto lineas = LineasIncorrectasALaVista(0);
     EXPECT_EQ(lineas,
               (std::vector<std::string>{
                   "   Línea 1 del fichero, registro IP, campo número de paquete: \"00002\"; el nombre "
@@ -452,10 +462,43 @@ TEST_F(Ventanas, UnPaqueteRechazadoSeExplicaSinDesplazarYSinNumeroDeError) {
                   "   Compruebe que el fichero no se ha renombrado; si no, pida a quien lo envió que lo "
                   "genere de nuevo.",
                   "   No se ha guardado ningún registro del paquete."}));
+    vexa::frmEstadoProceso* estado = vexa::VentanaEstadoProceso();
     EXPECT_EQ(ventanas::Texto(estado->caja1->item(estado->caja1->count() - 1)->text()),
               "          ... paquete no cargado.");
     EXPECT_TRUE(estado->cmdAceptar->isEnabled());
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas"), 0);
+}
+
+// Exported from the package window into a folder the clerk may not write in: the status window says
+// why, then what to do, each on a line read whole without scrolling, and that nothing was recorded;
+// done as it says, the same "Añadir" exports the package.
+TEST_F(Ventanas, PaqueteEnUnaCarpetaSinPermisoDiceQueHacerEnLaVentana) {
+    Bala("00001");
+    auto f = AbrirPaquetes(1);
+    Elegir(*f->grdPaquetes, "NumeroPaquete", "02");
+    {
+        comun::ProtegerContraEscritura protegida(carpetaPaquetes);
+        if (!protegida.Activa()) GTEST_SKIP() << "the folder cannot be made read-only here";
+        vexa::InstalarVentanaEstadoProceso();
+        f->Lista().Pulsar("Añadir");
+        const auto lineas = LineasIncorrectasALaVista(1);
+        EXPECT_EQ(lineas,
+                  (std::vector<std::string>{
+                      "   No se pudo crear el fichero X0200001.E01 en la carpeta " +
+                          carpetaPaquetes.string() + ": no tiene permiso sobre él o su carpeta.",
+                      "   Pida al administrador del equipo permiso de escritura en esa carpeta.",
+                      "   O indique otra en la configuración de la desmotadora, \"Directorio Ficheros "
+                      "Imp. / Exp.\".",
+                      "   Después, vuelva a exportar el paquete.",
+                      "   El paquete X0200001.E01 no queda registrado y no se ha enviado nada."}));
+        EXPECT_EQ(Contador("02"), 0);
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
+        vexa::VentanaEstadoProceso()->cmdAceptar->click();
+    }
+    f->Lista().Pulsar("Añadir");
+    EXPECT_TRUE(std::filesystem::is_regular_file(carpetaPaquetes / "X0200001.E01"));
+    EXPECT_EQ(Contador("02"), 1);
+    EXPECT_TRUE(vexa::EstadoProcesoActual().Incorrectas.empty());
 }
 
 TEST_F(Ventanas, EstadoProcesoCopiaSusLineasALaCarpetaDePaquetes) {
