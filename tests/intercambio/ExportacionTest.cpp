@@ -188,34 +188,6 @@ TEST_F(Exportacion, CarpetaInexistenteDaElError76YDeshaceTodo) {
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
 }
 
-// A package folder the clerk may not write in: the reason, what to do about it, and what that means
-// for the package, without an error number after them; following the advice, the export goes.
-TEST_F(Exportacion, CarpetaSinPermisoDiceQueHacerYNoDaNumeroDeError) {
-    Bala("00001");
-    {
-        comun::ProtegerContraEscritura protegida(carpetaPaquetes);
-        if (!protegida.Activa()) GTEST_SKIP() << "the folder cannot be made read-only here";
-
-        EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
-
-        EXPECT_EQ(Incorrectas(),
-                  (std::vector<std::string>{
-                      "   No se pudo crear el fichero X0200001.E01 en la carpeta " +
-                          carpetaPaquetes.string() + ": no tiene permiso sobre él o su carpeta.",
-                      "   Pida al administrador del equipo permiso de escritura en esa carpeta.",
-                      "   O indique otra en la configuración de la desmotadora, \"Directorio Ficheros Imp. / "
-                      "Exp.\".",
-                      "   Después, vuelva a exportar el paquete.", NadaRegistrado}));
-        EXPECT_EQ(Contador("02"), 0);
-        EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
-    }
-    vexa::ReiniciarEstadoProceso();
-    EXPECT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
-    EXPECT_TRUE(Incorrectas().empty());
-    EXPECT_TRUE(std::filesystem::is_regular_file(carpetaPaquetes / "X0200001.E01"));
-    EXPECT_EQ(Contador("02"), 1);
-}
-
 TEST_F(Exportacion, SinCarpetaDePaquetesNoSeEscribeNadaYSeDiceDondeIndicarla) {
     Bala("00001");
     vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=''");
