@@ -133,6 +133,13 @@ std::string Origen(const TipoExportacion& t, const ParametrosExportacion& p) {
     return sql;
 }
 
+// What a stopped run leaves, told to the clerk instead of an error number.
+std::string TextoNadaRegistrado(const std::string& nombre, bool diario) {
+    return diario
+               ? "El fichero diario " + nombre + " no queda registrado como enviado y no se ha enviado nada."
+               : "El paquete " + nombre + " no queda registrado y no se ha enviado nada.";
+}
+
 }  // namespace
 
 ParametrosExportacion ParametrosPaqueteUnico() {
@@ -348,10 +355,7 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
         // and the file it was writing is removed.
         if (ConexionBD->NivelTransaccion() > 0) ConexionBD->RollbackTrans();
         CerrarFicheroSeguro();
-        const std::string nadaRegistrado =
-            p.Diario ? "El fichero diario " + nombreM +
-                           " no queda registrado como enviado y no se ha enviado nada."
-                     : "El paquete " + nombreM + " no queda registrado y no se ha enviado nada.";
+        const std::string nadaRegistrado = TextoNadaRegistrado(nombreM, p.Diario);
         if (confirmando) {
             // The database's own failure at its end, told as what it means for the package.
             EscribirEstadoProceso("   " + nadaRegistrado + " " + e.what(), false);
@@ -359,19 +363,21 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
             return false;
         }
         static const std::vector<long> conocidos{1, 10, 2, 3, 4, 5, 11, 12, 13, 14, 21, 51, 55, 76};
-        if (EsErrorDeFichero(n) || n == ado::errores::Bloqueo) {
-            // A folder, a disk or the database file: the description says what and where.
-            EscribirEstadoProceso("   " + std::string(e.what()), false);
+        // A folder, a disk or the database file: the description says what and where.
+        const bool deFichero = EsErrorDeFichero(n) || n == ado::errores::Bloqueo;
+        const bool explicado = deFichero || MotivoYaEscrito(e);
+        if (deFichero) {
+            if (n == ado::errores::Bloqueo)
+                EscribirEstadoProceso("   " + std::string(e.what()), false);
+            else
+                EscribirMotivo(e.what());
         } else if (std::find(conocidos.begin(), conocidos.end(), n) == conocidos.end()) {
             MostrarError("basInterfaces", "GuardarPaquete",
                          std::string("Error no controlado. Si persiste, informe a la Orvania.") + e.what());
         }
-        // The database file, or the disk the file was being written on, failed: the reason above says
-        // what to do, and the clerk reads what it means for the package rather than a number.
-        if (n == ado::errores::Bloqueo || n == ErrorEscrituraPaquete)
-            EscribirEstadoProceso("   " + nadaRegistrado, false);
-        else
-            EscribirEstadoProceso(LineaErrorExportacion(n), false);
+        // Once the reason is in the list, the clerk reads what it means for the package rather than
+        // an error number; the number stays only where nothing said why.
+        EscribirEstadoProceso(explicado ? "   " + nadaRegistrado : LineaErrorExportacion(n), false);
         FinalizarEstadoProceso();
         return false;
     }
@@ -396,7 +402,7 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
 bool FicheroExistente(const std::string& nombre) {
     EscribirInicioExportacion(vb::UCase(nombre), "");
     EscribirEstadoProceso("   El fichero ya existe.", false);
-    EscribirEstadoProceso(LineaErrorExportacion(ErrorFicheroExiste), false);
+    EscribirEstadoProceso("   " + TextoNadaRegistrado(vb::UCase(nombre), false), false);
     FinalizarEstadoProceso();
     return false;
 }
@@ -405,9 +411,10 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
     if (!p.Diario && tipo == TipoEntregasDiario) {
         // Its deliveries go in the daily file, whose blocks and counters share one number: a package
         // of them on its own would put that number out of step for every later daily file.
-        EscribirInicioExportacion(FormarNombrePaquete(tipo, ProximoNumeroPaquete(tipo)), "");
+        const std::string nombre = FormarNombrePaquete(tipo, ProximoNumeroPaquete(tipo));
+        EscribirInicioExportacion(nombre, "");
         EscribirEstadoProceso(TextoTipo05SoloEnDiario, false);
-        EscribirEstadoProceso(LineaErrorExportacion(ErrorNombrePaquete), false);
+        EscribirEstadoProceso("   " + TextoNadaRegistrado(nombre, false), false);
         FinalizarEstadoProceso();
         return false;
     }
@@ -421,9 +428,10 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
         try {
             carpeta = CarpetaPaquetes();
         } catch (const vb::ErrorVB& e) {
-            EscribirInicioExportacion(FormarNombrePaquete(tipo, ProximoNumeroPaquete(tipo)), "");
+            const std::string nombre = FormarNombrePaquete(tipo, ProximoNumeroPaquete(tipo));
+            EscribirInicioExportacion(nombre, "");
             EscribirEstadoProceso("   " + e.descripcion, false);
-            EscribirEstadoProceso(LineaErrorExportacion(e.numero), false);
+            EscribirEstadoProceso("   " + TextoNadaRegistrado(nombre, false), false);
             FinalizarEstadoProceso();
             return false;
         }

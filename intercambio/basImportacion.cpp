@@ -504,12 +504,17 @@ long ComprobarCabeceraImportacion(const std::string& linea, NombrePaquete& paque
         if (c.at(p.campo) != *p.delNombre) {
             EscribirEstadoProceso("   " + std::string(p.cual) + " del registro IP (" + Valor(c.at(p.campo)) +
                                       ") no coincide con el del nombre del fichero (" + Valor(*p.delNombre) +
-                                      "). Compruebe que el fichero no se ha renombrado; si no, pida a quien "
-                                      "lo envió que lo genere de nuevo.",
+                                      ").",
                                   true);
-            CabeceraRechazada(p.campo,
-                              Valor(c.at(p.campo)) + "; el nombre del fichero dice " + Valor(*p.delNombre),
-                              ErrorCabeceraNoCoincide);
+            // What to do goes on a line of its own in the short list of refusals, where it is read
+            // without scrolling.
+            EscribirEstadoProceso("   " + Lugar(1, "IP", "IP", p.campo) + ": " + Valor(c.at(p.campo)) +
+                                      "; el nombre del fichero dice " + Valor(*p.delNombre) + ".",
+                                  false);
+            ErrorEnLinea(
+                "   Compruebe que el fichero no se ha renombrado; si no, pida a quien lo envió que lo "
+                "genere de nuevo.",
+                false, ErrorCabeceraNoCoincide, "ComprobarCabeceraImportacion");
         }
     const long registros = EnteroCampo(c, "documentos");
     if (registros <= 0) {
@@ -833,24 +838,29 @@ void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) 
         const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
         const long n = error ? error->numero : vb::errores::LlamadaNoValida;
         const bool enCarga = dynamic_cast<const ErrorEnLineaFichero*>(&e) != nullptr;
-        if (enCarga) {
-            EscribirEstadoProceso("   " + std::string(e.what()), false);
-            EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);
-        }
+        // The check that refused the file wrote its reason as it raised the error.
+        const bool yaEscrito = !enCarga && MotivoYaEscrito(e);
         // A file, the database's disk, or a byte that is no character: the description says what and
         // where.
         const bool explicado =
             EsErrorDeFichero(n) || n == ado::errores::Bloqueo || n == ErrorCaracterNoValido;
-        if (explicado && !enCarga) {
-            EscribirEstadoProceso("   " + std::string(e.what()), false);
-            EscribirEstadoProceso("   No se ha guardado ningún registro del paquete.", false);
+        if (enCarga || (explicado && !yaEscrito)) {
+            if (n == ado::errores::Bloqueo)
+                EscribirEstadoProceso("   " + std::string(e.what()), false);
+            else
+                EscribirMotivo(e.what());
         }
         // While loading, only a line of the wrong length (1) is a package error: a conversion (13)
         // or any other failure there is unexpected.
         if (!explicado && (enCarga ? n != ErrorFicheroExiste : !EsErrorDePaquete(n)))
             MostrarError("basInterfaces", "AbrirPaquete",
                          std::string("Error no controlado. Si persiste, informe a la Orvania. ") + e.what());
-        EscribirEstadoProceso(LineaErrorImportacion(n), false);
+        // Once the list says why, it says what that means for the package rather than an error
+        // number; the number stays only where nothing said why.
+        if (enCarga || explicado || yaEscrito)
+            EscribirPaqueteNoCargado();
+        else
+            EscribirEstadoProceso(LineaErrorImportacion(n), false);
     }
     FinalizarEstadoProceso();
     // The notices the loaders kept, now that nothing holds the database.

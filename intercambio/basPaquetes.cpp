@@ -277,6 +277,29 @@ void ErrorEnLinea(const std::string& linea, long numero, const char* fuente) {
     throw vb::ErrorVB(numero, fuente, linea);
 }
 
+void EscribirMotivo(const std::string& motivo) {
+    constexpr std::size_t CabeEnLaVentana = 96;
+    if (vb::Len(motivo) <= static_cast<long>(CabeEnLaVentana)) {
+        EscribirEstadoProceso("   " + motivo, false);
+        return;
+    }
+    // A sentence ends at a full stop and a blank before a capital ("Imp. / Exp." goes on).
+    const auto mayuscula = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || c == 0xC2 || c == 0xC3; };
+    std::size_t desde = 0;
+    for (std::size_t punto = motivo.find(". "); punto != std::string::npos;
+         punto = motivo.find(". ", punto + 2))
+        if (punto + 2 < motivo.size() && mayuscula(static_cast<unsigned char>(motivo[punto + 2]))) {
+            EscribirEstadoProceso("   " + motivo.substr(desde, punto + 1 - desde), false);
+            desde = punto + 2;
+        }
+    if (desde < motivo.size()) EscribirEstadoProceso("   " + motivo.substr(desde), false);
+}
+
+bool MotivoYaEscrito(const std::exception& e) {
+    const auto& incorrectas = EstadoProcesoActual().Incorrectas;
+    return !incorrectas.empty() && incorrectas.back() == e.what();
+}
+
 std::filesystem::path DirectorioBD() {
     if (!ConexionBD) return {};
     return std::filesystem::path(ConexionBD->Fichero()).parent_path();
@@ -397,7 +420,19 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
     const std::filesystem::path temporal = RutaEnEscritura(ruta);
     errno = 0;
     auto f = std::make_unique<std::ofstream>(temporal, std::ios::binary | std::ios::trunc);
-    if (!*f) throw ErrorDeFichero(75, "CrearFicheroPaquete", "crear", ruta, errno);
+    if (!*f) {
+        const int codigo = errno;
+        const vb::ErrorVB e = ErrorDeFichero(75, "CrearFicheroPaquete", "crear", ruta, codigo);
+        if (!SinPermisoDeEscritura(codigo)) throw e;
+        // A folder that refuses writing: what the clerk can do about it, for the folder it is.
+        throw vb::ErrorVB(
+            e.numero, e.fuente,
+            e.descripcion + " Pida al administrador del equipo permiso de escritura en esa carpeta." +
+                (vb::Mid(ruta.filename().string(), 2, 2) == "10"
+                     ? " Después, vuelva a enviar el fichero diario."
+                     : " O indique otra en la configuración de la desmotadora, \"Directorio Ficheros Imp. / "
+                       "Exp.\". Después, vuelva a exportar el paquete."));
+    }
     FicheroPaquete = std::move(f);
     RutaFinalPaquete = ruta;
     RutaTemporalPaquete = temporal;

@@ -80,6 +80,12 @@ long ProximoNumeroPaquete(const std::string& tipo);
 std::string FormarNombrePaquete(const std::string& tipo, long numero);
 // Writes `linea` among the incorrect lines and raises package error `numero`.
 [[noreturn]] void ErrorEnLinea(const std::string& linea, long numero, const char* fuente);
+// True when the reason of error `e` is already the last incorrect line of the status window (written
+// by ErrorEnLinea): the clerk has read why, and needs no error number after it.
+bool MotivoYaEscrito(const std::exception& e);
+// Writes the reason of a failure among the incorrect lines: one line while it reads whole at the status
+// window's size, else one line per sentence, so what to do starts a line of its own.
+void EscribirMotivo(const std::string& motivo);
 // Checks and parses a package file name; raises 2 or 4 after its error line.
 NombrePaquete ComprobarNombreFichero(const std::string& nombre, bool importacion, bool diario);
 // Stores the package's number and date as the counter of its type ("00000" changes nothing).

@@ -9,6 +9,12 @@
 
 namespace vexa {
 
+std::string TextoCodigoAperturaErroneo(const std::string& codigo) {
+    return "El código de apertura \"" + codigo +
+           "\" no es el de esta petición. Compruebe con la O.R.V. el código y los datos que le dio "
+           "(código factoría, día a abrir, fichero de envío y código petición) y vuelva a teclearlo.";
+}
+
 frmAperturaDia::frmAperturaDia(QWidget* padre) : ventanas::Ventana(padre) {
     setupUi(this);
     ventanas::AlHacerClic(cmdAceptar, [this] { cmdAceptar_Click(); });
@@ -39,11 +45,23 @@ void frmAperturaDia::Rellenar(const std::string& diaAbrir, long numeroEnvio) {
 }
 
 void frmAperturaDia::cmdAceptar_Click() {
+    const std::string codigo = ventanas::Texto(txtCodigoApertura);
     // The typed code must match exactly: nothing is trimmed, a missing leading zero is a wrong code.
-    CodigoValido = CodigoAperturaValido(ventanas::Texto(txtCodigoFactoria), ventanas::Texto(txtDiaaAbrir),
-                                        ventanas::Texto(txtFicheroEnvio), ventanas::Texto(txtCodigoPeticion),
-                                        ventanas::Texto(txtCodigoApertura));
-    Unload();
+    CodigoValido =
+        !codigo.empty() &&
+        CodigoAperturaValido(ventanas::Texto(txtCodigoFactoria), ventanas::Texto(txtDiaaAbrir),
+                             ventanas::Texto(txtFicheroEnvio), ventanas::Texto(txtCodigoPeticion), codigo);
+    if (CodigoValido) {
+        Unload();
+        return;
+    }
+    // A code mistyped or misheard is typed again in the same window: the request and what was typed
+    // stay, so the clerk can compare them with what the authority said.
+    ventanas::UI().MsgBox(
+        codigo.empty() ? std::string(TextoFaltaCodigoApertura) : TextoCodigoAperturaErroneo(codigo),
+        ventanas::vbExclamation | ventanas::vbOKOnly);
+    txtCodigoApertura->setFocus();
+    txtCodigoApertura->selectAll();
 }
 
 void frmAperturaDia::cmdCancelar_Click() {

@@ -11,6 +11,11 @@
 
 namespace vexa {
 
+// What "Aceptar" says, keeping the window open, of a code left empty or that is not this request's.
+inline constexpr const char* TextoFaltaCodigoApertura =
+    "Teclee en \"Código Apertura\" el código de apertura que le ha dado la O.R.V. para esta petición.";
+std::string TextoCodigoAperturaErroneo(const std::string& codigo);
+
 class frmAperturaDia : public ventanas::Ventana, public Ui::frmAperturaDia {
     Q_OBJECT
 public:

@@ -53,6 +53,10 @@ std::string FormatoContrato(const vb::Variant& contrato) {
 double Numero(const vb::Variant& v) {
     return v.esEmpty() || v.esNull() ? 0 : vb::CDbl(v);
 }
+// A contract's kilos as the grid shows them: nothing under a contract there is not.
+vb::Variant KilosDeContrato(const std::string& contrato, double kilos) {
+    return vexadat::SinContrato(vb::Variant(contrato)) ? vb::Variant() : vb::Variant(kilos);
+}
 // Kilos as the frame writes them: rounded to whole kilos as the display format rounds.
 double KilosEnteros(double v) {
     return std::round(v);
@@ -159,8 +163,9 @@ void frmCultivadoresAEntrega::CargarRejillaCultivadoresAEntrega() {
                     vb::Variant(c.CifNif), vb::Variant(c.Nombre), vb::Variant(c.NombreAutorizado),
                     vb::Variant(c.PesoNeto), vb::Variant(c.NumeroSolicitud), vb::Variant(c.IdTercero),
                     vb::Variant(c.IdAutorizado), vb::Variant(FormatoContrato(vb::Variant(c.Contrato1))),
-                    vb::Variant(c.KilosContrato1), vb::Variant(FormatoContrato(vb::Variant(c.Contrato2))),
-                    vb::Variant(c.KilosContrato2)});
+                    KilosDeContrato(c.Contrato1, c.KilosContrato1),
+                    vb::Variant(FormatoContrato(vb::Variant(c.Contrato2))),
+                    KilosDeContrato(c.Contrato2, c.KilosContrato2)});
         ActualizarBarraCultivadoresAEntrega();
     });
 }
@@ -411,7 +416,7 @@ void frmCultivadoresAEntrega::cmdAceptar_Click() {
     if (dos) {
         if (contrato2.empty()) {
             Critico(
-                "Es obligatorio, al seleccionar Contrato míltiple indicar el dato del 2º contrato asociado.");
+                "Es obligatorio, al seleccionar Contrato múltiple indicar el dato del 2º contrato asociado.");
             return Enfocar(cboContrato2);
         }
         if (contrato1 == contrato2) {
@@ -440,9 +445,9 @@ void frmCultivadoresAEntrega::cmdAceptar_Click() {
     }
     g.Valor(fila, ColPesoNeto, vb::Variant(KilosEnteros(neto)));
     g.Valor(fila, ColContrato1, vb::Variant(FormatoContrato(vb::Variant(contrato1))));
-    g.Valor(fila, ColKilosContrato1, vb::Variant(KilosEnteros(kilos1)));
+    g.Valor(fila, ColKilosContrato1, KilosDeContrato(contrato1, KilosEnteros(kilos1)));
     g.Valor(fila, ColContrato2, vb::Variant(FormatoContrato(vb::Variant(contrato2))));
-    g.Valor(fila, ColKilosContrato2, vb::Variant(KilosEnteros(kilos2)));
+    g.Valor(fila, ColKilosContrato2, KilosDeContrato(contrato2, KilosEnteros(kilos2)));
     CerrarEdicion();
 }
 

@@ -51,6 +51,12 @@ std::optional<double> PrimerValor(const vexadat::Lista& l) {
 std::string NombreDeFila(const vb::Matriz& m, std::size_t f, std::size_t primero) {
     return NombreCompuesto(m(primero, f), m(primero + 1, f), m(primero + 2, f), true);
 }
+// The party `oTerceros` holds, named as the lists and the pickers name it: a part stored empty or Null
+// leaves no blank or comma behind.
+std::string NombreEnCasilla() {
+    return NombreCompuesto(oTerceros->PrimerApellidoRazonSocial(), oTerceros->SegundoApellido(),
+                           oTerceros->Nombre(), true);
+}
 // Every letter A to Z once upper-cased (Ñ and accented letters are none); empty text passes.
 bool EsPalabra(std::string& texto) {
     texto = vb::UCase(texto);
@@ -364,7 +370,7 @@ void frmGestionRecepcionAlgodon::CargarEntrega() {
         if (id == 0) return;
         oTerceros->LeerFila("Id = " + IdSql(id), true);
         PonerTexto(cif, oTerceros->CifNif());
-        PonerTexto(nombre, NombreTercero(true));
+        PonerTexto(nombre, NombreEnCasilla());
     };
     parte(SiNulo([&] { return e.IdTerceroPersonalDesmotadora(); }, 0.0), txtCifNifPersonalDesmotadora,
           txtNombreRazonSocialPersonalDesmotadora);
@@ -444,7 +450,7 @@ void frmGestionRecepcionAlgodon::CargarCultivadorUnico() {
         ventanas::SilenciarEventos s(txtCifNifTerceroCultivador);
         PonerTexto(txtCifNifTerceroCultivador, oTerceros->CifNif());
     }
-    PonerTexto(txtNombreRazonSocialTerceroCultivador, NombreTercero(true));
+    PonerTexto(txtNombreRazonSocialTerceroCultivador, NombreEnCasilla());
     CargarComboContratos(cboContratos1, oTerceros->CifNif());
     IdSeleccionado = oTerceros->Id();
     cultivadorEsSociedad_ = EsCifSociedad(oTerceros->CifNif());
@@ -474,7 +480,7 @@ void frmGestionRecepcionAlgodon::CargarCultivadorUnico() {
     if (idAutorizado != 0) {
         oTerceros->LeerFila("Id = " + IdSql(idAutorizado), true);
         PonerTexto(txtCifNifTerceroAutorizado, oTerceros->CifNif());
-        PonerTexto(txtNombreRazonSocialTerceroAutorizado, NombreTercero(true));
+        PonerTexto(txtNombreRazonSocialTerceroAutorizado, NombreEnCasilla());
         IdAutorizadoSeleccionado = oTerceros->Id();
     }
 }
@@ -838,7 +844,7 @@ bool frmGestionRecepcionAlgodon::PonerCultivadorUnico(double id) {
     oTerceros->LeerFila("Id = " + IdSql(id), true);
     const std::string cif = oTerceros->CifNif();
     if (cif != Texto(txtCifNifTerceroCultivador)) PonerTexto(txtCifNifTerceroCultivador, cif);
-    PonerTexto(txtNombreRazonSocialTerceroCultivador, NombreTercero(true));
+    PonerTexto(txtNombreRazonSocialTerceroCultivador, NombreEnCasilla());
     // The boxes start as for a new document: nothing of an earlier grower stays behind.
     PonerTexto(txtComunidad, "01");
     txtProvincia->clear();
@@ -909,10 +915,6 @@ vexadat::Lista LeerTerceroCifNif(const std::string& cifNif, const char* columnaR
         "Nombre, " +
         std::string(columnaRol) + " FROM Terceros where cif_nif= " + Literal(cifNif));
 }
-// The name the typed look-ups show: surnames, ", " and the given name, a missing part as empty.
-std::string NombreBuscado(const vb::Matriz& m) {
-    return vb::Texto(m(2, 0)) + " " + vb::Texto(m(3, 0)) + ", " + vb::Texto(m(4, 0));
-}
 }  // namespace
 
 void frmGestionRecepcionAlgodon::txtCifNifTerceroCultivador_LostFocus() {
@@ -973,7 +975,7 @@ void frmGestionRecepcionAlgodon::BuscarCasilla(QLineEdit* cif, QLineEdit* nombre
         return;
     }
     if (cif != txtCifNifTerceroTransportista) PonerTexto(cif, vb::Texto((*l)(1, 0)));
-    PonerTexto(nombre, NombreBuscado(*l));
+    PonerTexto(nombre, NombreDeFila(*l, 0, 2));
 }
 
 void frmGestionRecepcionAlgodon::txtCifNifPersonalDesmotadora_LostFocus() {
@@ -999,7 +1001,7 @@ void frmGestionRecepcionAlgodon::cboContratos1_Click() {
         Enfocar(txtPesoBruto);
         return;
     }
-    if (ComprobarCupoContrato1(ComboTexto(cboContratos1))) {
+    if (!CupoNegado(cboContratos1, txtKilosContrato1) && ComprobarCupoContrato1(ComboTexto(cboContratos1))) {
         Enfocar(txtPesoBruto);
         return;
     }
@@ -1007,7 +1009,11 @@ void frmGestionRecepcionAlgodon::cboContratos1_Click() {
 }
 
 void frmGestionRecepcionAlgodon::cboContratos2_Click() {
-    ComprobarCupoContrato2(ComboTexto(cboContratos2));
+    if (!CupoNegado(cboContratos2, txtKilosContrato2)) ComprobarCupoContrato2(ComboTexto(cboContratos2));
+}
+
+bool frmGestionRecepcionAlgodon::CupoNegado(QComboBox* contrato, QLineEdit* kilos) const {
+    return cuposNegados_.contains({ComboTexto(contrato), Texto(kilos)});
 }
 
 CajasContratos frmGestionRecepcionAlgodon::Contratos() {

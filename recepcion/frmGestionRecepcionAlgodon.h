@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ inline constexpr const char* NombreVentanaRecepcion = "frmGestionRecepcionAlgodo
 inline constexpr const char* TituloAñadirRecepcion = "Añadir Recepción de Algodón";
 inline constexpr const char* TituloModificarRecepcion = "Modificar Recepción de Algodón";
 inline constexpr const char* TituloVerRecepcion = "Ver Recepción de Algodón";
+// A modified delivery that another workstation changed or deleted since this editor read it.
+inline constexpr const char* TextoEntregaCambiadaPorOtroPuesto =
+    "Otro puesto ha guardado cambios en esta entrega mientras usted la modificaba, y no se ha guardado "
+    "nada de lo suyo. Salga sin guardar y vuelva a abrir la entrega para ver lo que guardó el otro puesto; "
+    "después, repita sus cambios.";
+inline constexpr const char* TextoEntregaBorradaPorOtroPuesto =
+    "Otro puesto ha borrado esta entrega, o ha cambiado sus cultivadores, mientras usted la modificaba, y no "
+    "se ha guardado nada de lo suyo. Salga sin guardar y búsquela de nuevo en la lista de entregas.";
 
 // Weights are whole kilos; the document number is a whole number from 1.
 inline constexpr ventanas::ReglaNumero ReglaKilos{.entero = true};
@@ -165,6 +174,10 @@ private:
     void PreguntarCuposYGuardar(const vexadat::Entregas& antes,
                                 void (frmGestionRecepcionAlgodon::*guardar)());
     std::vector<CupoPorPreguntar> cuposPorPreguntar_;
+    // Each contract box's contract and kilos, as they stood when the save's quota question got "No":
+    // the box left unchanged afterwards does not ask the same question again.
+    std::set<std::pair<std::string, std::string>> cuposNegados_;
+    bool CupoNegado(QComboBox* contrato, QLineEdit* kilos) const;
     // True when a delivery of that centre already holds that number.
     static bool NumeroTomado(const std::string& centro, const std::string& numero);
     void PreguntarImprimirDocumento();

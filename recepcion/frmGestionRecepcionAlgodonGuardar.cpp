@@ -401,12 +401,12 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
                     Informar(
                         "El documento es de Traslado entre Desmotadoras. Por favor, introduzca el código de "
                         "la "
-                        "desmotadora orígen.");
+                        "desmotadora origen.");
                     return Enfocar(txtCodigoDesmotadoraOrigen);
                 }
                 // A gin code is a number of two digits at most, stored in two.
                 const auto origen = ventanas::LeerNumero(
-                    txtCodigoDesmotadoraOrigen, "Código Desmotadora Orígen", {.entero = true, .maximo = 99});
+                    txtCodigoDesmotadoraOrigen, "Código Desmotadora Origen", {.entero = true, .maximo = 99});
                 if (!origen) return;
                 e.CodigoDesmotadoraOrigen(vb::Format(vb::Variant(*origen), "00"));
             } else {
@@ -698,6 +698,10 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
         // told once nothing is held any more.
         if (error.numero == vexadat::ErrorValidacion)
             ventanas::RechazarCampo(CajaDelReparto(), error.descripcion);
+        else if (error.numero == vexadat::ErrorFilaCambiada || error.numero == vexadat::ErrorFilaBorrada)
+            ventanas::Avisar(error.numero == vexadat::ErrorFilaCambiada ? TextoEntregaCambiadaPorOtroPuesto
+                                                                        : TextoEntregaBorradaPorOtroPuesto,
+                             ventanas::vbExclamation);
         else
             InformarError(Titulo(), "AccionGuardar ");
         return;
@@ -733,6 +737,8 @@ void frmGestionRecepcionAlgodon::PreguntarCuposYGuardar(const vexadat::Entregas&
                                                         void (frmGestionRecepcionAlgodon::*guardar)()) {
     const std::vector<CupoPorPreguntar> cupos = std::exchange(cuposPorPreguntar_, {});
     if (!PreguntarCupos(cupos)) {
+        cuposNegados_.insert({ComboTexto(cboContratos1), Texto(txtKilosContrato1)});
+        cuposNegados_.insert({ComboTexto(cboContratos2), Texto(txtKilosContrato2)});
         QWidget* foco = chkEntregaMultiple->isChecked()  ? static_cast<QWidget*>(cmdAñadirCultivadores)
                         : txtKilosContrato1->isEnabled() ? static_cast<QWidget*>(txtKilosContrato1)
                                                          : cboContratos1;

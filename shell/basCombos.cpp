@@ -90,7 +90,7 @@ void CargarComboOperaciones(QComboBox* combo) {
 }
 
 void CargarComboOrigenProduccion(QComboBox* combo) {
-    Llenar(combo, {"PRODUCCIÓN PROPIA", "ORÍGEN COMUNITARIO", "ORÍGEN EXTRACOMUNITARIO"});
+    Llenar(combo, {"PRODUCCIÓN PROPIA", "ORIGEN COMUNITARIO", "ORIGEN EXTRACOMUNITARIO"});
 }
 
 void CargarComboConceptos(QComboBox* combo) {

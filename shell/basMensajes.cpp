@@ -180,7 +180,7 @@ const std::map<std::int16_t, const char*>& Tabla() {
          "fecha."},
         {717, "1|3|Sólo se puede borrar la última hoja del libro."},
         {718, "1|3|Debe idicar la Cantidad del Asiento"},
-        {719, "1|3|Debe indicar el Orígen del Producto"},
+        {719, "1|3|Debe indicar el Origen del Producto"},
     };
     return tabla;
 }

@@ -39,8 +39,8 @@ constexpr Par Operaciones[] = {
 };
 constexpr Par Origenes[] = {
     {"P", "PRODUCCIÓN PROPIA"},
-    {"C", "ORÍGEN COMUNITARIO"},
-    {"E", "ORÍGEN EXTRACOMUNITARIO"},
+    {"C", "ORIGEN COMUNITARIO"},
+    {"E", "ORIGEN EXTRACOMUNITARIO"},
 };
 constexpr Par Embalajes[] = {{"G", "GRANEL"}, {"E", "ENSACADO"}};
 constexpr Par ComprasVentas[] = {{"C", "Compra"}, {"V", "Venta"}};

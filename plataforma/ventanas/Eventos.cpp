@@ -265,7 +265,9 @@ void AlHacerClic(QComboBox* combo, std::function<void()> manejador) {
                         Proteger(manejador);
                     if (!boton) return;
                     delete retenido;
-                    if (QApplication::focusWidget() == boton && boton->isVisible() && boton->isEnabled())
+                    // Asked of the button's window: right after a box closes the application's focus
+                    // is still where the box left it, until the window manager hands it back.
+                    if (boton->window()->focusWidget() == boton && boton->isVisible() && boton->isEnabled())
                         boton->click();
                 },
                 Qt::QueuedConnection);

@@ -174,6 +174,33 @@ TEST_F(Diario, UnBloqueConDocumentosFallidosNoEnviaNada) {
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
 }
 
+// The daily file's folder refuses writing: the status window says why and what to do, then that nothing
+// was sent, with no error number; once the folder can be written, the same close is sent.
+TEST_F(Diario, CarpetaDelDiarioSinPermisoDiceQueHacer) {
+    const auto carpeta = base.Carpeta() / "Exportacion";
+    std::filesystem::create_directories(carpeta);
+    ui->AceptarAvisosSinRespuesta(true);
+    {
+        comun::ProtegerContraEscritura protegida(carpeta);
+        if (!protegida.Activa()) GTEST_SKIP() << "the folder cannot be made read-only here";
+        EXPECT_FALSE(vexa::ExportarFicheroDiario());
+        EXPECT_EQ(vexa::EstadoProcesoActual().Incorrectas,
+                  (std::vector<std::string>{
+                      "   No se pudo crear el fichero X1000001.E01 en la carpeta " + carpeta.string() +
+                          ": no tiene permiso sobre él o su carpeta.",
+                      "   Pida al administrador del equipo permiso de escritura en esa carpeta.",
+                      "   Después, vuelva a enviar el fichero diario.",
+                      "   El fichero diario X1000001.E01 no queda registrado como enviado y no se ha enviado "
+                      "nada."}));
+        SeisContadores(0);
+        EXPECT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia"), 0);
+    }
+    vexa::ReiniciarEstadoProceso();
+    EXPECT_TRUE(vexa::ExportarFicheroDiario());
+    EXPECT_TRUE(std::filesystem::is_regular_file(Fichero("X1000001.E01")));
+    SeisContadores(1);
+}
+
 TEST_F(Diario, SinCierreNoHayEnvio) {
     vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
     ui->ResponderMsgBox(ventanas::vbOK);

@@ -29,6 +29,9 @@ protected:
         return vexa::CalcularCodigoSeguridad(clave, lineas);
     }
     const std::vector<std::string>& Incorrectas() { return vexa::EstadoProcesoActual().Incorrectas; }
+    // The last line of a refused bale package, in place of an error number.
+    const std::string NadaRegistrado =
+        "   El paquete X0200001.E01 no queda registrado y no se ha enviado nada.";
 };
 
 TEST_F(Exportacion, PaqueteDeBalasDeExtremoAExtremo) {
@@ -120,9 +123,9 @@ TEST_F(Exportacion, FicheroExistenteConservadoNoCambiaNada) {
 
     EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
 
-    EXPECT_EQ(Incorrectas(),
-              (std::vector<std::string>{"   El fichero ya existe.",
-                                        "        => ERROR 0001 IMPOSIBLE PROCESAR DOCUMENTOS ."}));
+    EXPECT_EQ(Incorrectas(), (std::vector<std::string>{
+                                 "   El fichero ya existe.",
+                                 "   El paquete X0200001.E01 no queda registrado y no se ha enviado nada."}));
     EXPECT_EQ(Bytes(carpetaPaquetes / "X0200001.E01"), "anterior");
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
     EXPECT_EQ(Contador("02"), 0);
@@ -157,7 +160,7 @@ TEST_F(Exportacion, UnaCarpetaEnElCaminoDelFicheroSeNombraPorElNombreQueOcupa) {
 
         EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())) << caso;
 
-        EXPECT_EQ(Incorrectas(), (std::vector<std::string>{c.linea, vexa::LineaErrorExportacion(1)})) << caso;
+        EXPECT_EQ(Incorrectas(), (std::vector<std::string>{c.linea, NadaRegistrado})) << caso;
         EXPECT_TRUE(std::filesystem::is_directory(c.carpeta)) << caso;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpetaPaquetes),
                                 std::filesystem::directory_iterator()),
@@ -177,7 +180,10 @@ TEST_F(Exportacion, CarpetaInexistenteDaElError76YDeshaceTodo) {
 
     EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
 
-    EXPECT_EQ(Incorrectas().back(), "        => ERROR 0076 IMPOSIBLE PROCESAR .");
+    EXPECT_EQ(Incorrectas(), (std::vector<std::string>{"   No existe la carpeta " +
+                                                           (carpetaPaquetes / "no-existe").string() +
+                                                           " donde se escribe el fichero X0200001.E01.",
+                                                       NadaRegistrado}));
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
 }
@@ -193,8 +199,8 @@ TEST_F(Exportacion, SinCarpetaDePaquetesNoSeEscribeNadaYSeDiceDondeIndicarla) {
     std::filesystem::current_path(trabajo);
 
     EXPECT_FALSE(hecho);
-    EXPECT_EQ(Incorrectas(), (std::vector<std::string>{std::string("   ") + vexa::TextoSinCarpetaPaquetes,
-                                                       "        => ERROR 0076 IMPOSIBLE PROCESAR ."}));
+    EXPECT_EQ(Incorrectas(),
+              (std::vector<std::string>{std::string("   ") + vexa::TextoSinCarpetaPaquetes, NadaRegistrado}));
     EXPECT_TRUE(std::filesystem::is_empty(carpetaPaquetes)) << "nothing in the working folder";
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
     EXPECT_EQ(Contador("02"), 0);

@@ -653,8 +653,9 @@ TEST_F(ImportacionTerceros, ErrorDentroDeLaTransaccionDelContratoLaDeshace) {
     Tercero("12345678Z", "PEÑA", "GIL", "EVA");
     vexa::ConexionBD->Execute("DROP TABLE AdendasContratos");
     Contratos({LineaCT("12345678Z", "01000001", 1), LineaAC(1)});
-    EXPECT_EQ(Incorrectas().back().rfind("        => ERROR ", 0), 0u);
-    EXPECT_TRUE(Contiene(Incorrectas(), "   No se ha guardado ningún registro del paquete."));
+    // The reason, then what it means for the package: no error number after them.
+    EXPECT_EQ(Incorrectas().back(), "   No se ha guardado ningún registro del paquete.");
+    for (const auto& l : Incorrectas()) EXPECT_EQ(l.find("IMPOSIBLE PROCESAR"), std::string::npos) << l;
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
     EXPECT_EQ(Numero("SELECT count(*) FROM ContratosTerceros"), 0);
 }

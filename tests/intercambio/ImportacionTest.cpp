@@ -283,9 +283,12 @@ TEST_P(Rechazos, SinGuardarNada) {
     Importar(nombre);
 
     // Every refusal is told in the status window alone: no error window (the scripted UI fails on one).
+    // After its reason comes what it means for the package; an error number only where nothing said why.
     std::vector<std::string> esperadas = c.incorrectas;
-    esperadas.push_back(vexa::LineaErrorImportacion(c.error));
+    esperadas.push_back(c.incorrectas.empty() ? vexa::LineaErrorImportacion(c.error)
+                                              : "   No se ha guardado ningún registro del paquete.");
     EXPECT_EQ(Incorrectas(), esperadas);
+    if (!c.incorrectas.empty()) EXPECT_EQ(Correctas().back(), "          ... paquete no cargado.");
     EXPECT_EQ(Filas("Balas"), 1) << "nothing stored";
     EXPECT_EQ(Numero("SELECT Count(*) FROM Paquetes WHERE Numero_Paquete<>'0'"), 0);
     EXPECT_LE(Filas("Paquetes"), paquetes + 1);
@@ -356,7 +359,9 @@ INSTANTIATE_TEST_SUITE_P(
                         return p.Fichero("X0300001.E01", {Importacion::Cabecera("03", "00002", 1), BC1});
                     },
                     {"   Línea 1 del fichero, registro IP, campo número de paquete: \"00002\"; el nombre del "
-                     "fichero dice \"00001\"."},
+                     "fichero dice \"00001\".",
+                     "   Compruebe que el fichero no se ha renombrado; si no, pida a quien lo envió que lo "
+                     "genere de nuevo."},
                     12},
         CasoRechazo{"IP sin registros",
                     [](Importacion& p) {
@@ -456,15 +461,16 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+constexpr const char* ConsejoCabecera =
+    "   Compruebe que el fichero no se ha renombrado; si no, pida a quien lo envió que lo genere de nuevo.";
+
 // A header that does not repeat its file name's type, number or gin says which of them differs, with
 // both values and what to do.
 TEST_F(Importacion, CabeceraQueNoCoincideConElNombreDiceQueParte) {
     const auto ip = [](const std::string& tipo, const std::string& numero, const std::string& factoria) {
         return Importacion::Cabecera(tipo, numero, 1).replace(11, 2, factoria);
     };
-    const std::string hacer =
-        ". Compruebe que el fichero no se ha renombrado; si no, pida a quien lo envió que lo "
-        "genere de nuevo.";
+    const std::string hacer = ".";
     struct Caso {
         std::string cabecera, correcta, incorrecta;
     };
@@ -493,8 +499,8 @@ TEST_F(Importacion, CabeceraQueNoCoincideConElNombreDiceQueParte) {
         Importar(Fichero("X0300001.E01", {c.cabecera, BC(1, "1", "00001")}));
         EXPECT_NE(std::find(Correctas().begin(), Correctas().end(), c.correcta), Correctas().end());
         EXPECT_EQ(Incorrectas(),
-                  (std::vector<std::string>{c.incorrecta,
-                                            vexa::LineaErrorImportacion(vexa::ErrorCabeceraNoCoincide)}));
+                  (std::vector<std::string>{c.incorrecta, ConsejoCabecera,
+                                            "   No se ha guardado ningún registro del paquete."}));
         EXPECT_EQ(Filas("Balas"), 0);
     }
 }
@@ -733,7 +739,7 @@ TEST_F(Importacion, FalloAMitadDeCargaNoGuardaNadaYDiceDonde) {
     EXPECT_EQ(Incorrectas(),
               (std::vector<std::string>{
                   "   Línea 5 del fichero: No es un número entero: campo peso (\"+0000000015X\")",
-                  "   No se ha guardado ningún registro del paquete.", vexa::LineaErrorImportacion(13)}));
+                  "   No se ha guardado ningún registro del paquete."}));
     EXPECT_NE(texto.find("Línea 5"), std::string::npos) << texto;
     EXPECT_EQ(Filas("Productos_Desmotacion"), 0);
     EXPECT_EQ(Filas("Contabilidad_Balas"), 0);

@@ -159,7 +159,7 @@ TEST_F(Numeracion, UnaExportacionQueFallaAMitadNoDejaFicheroNiMueveContadores) {
     const auto& lineas = vexa::EstadoProcesoActual().Incorrectas;
     EXPECT_NE(lineas.at(lineas.size() - 2).find(otra.string()), std::string::npos)
         << lineas.at(lineas.size() - 2);
-    EXPECT_EQ(lineas.back(), vexa::LineaErrorExportacion(76));
+    EXPECT_EQ(lineas.back(), "   El paquete X0400001.E01 no queda registrado y no se ha enviado nada.");
     EXPECT_EQ(Contador("04"), 0);
 }
 
@@ -195,11 +195,11 @@ TEST_F(Numeracion, UnDiscoLlenoDiceQueFicheroYDondeYNoDejaNada) {
     EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
 
     const auto& lineas = vexa::EstadoProcesoActual().Incorrectas;
-    ASSERT_GE(lineas.size(), 2u);
-    EXPECT_EQ(lineas.at(lineas.size() - 2),
-              "   No se pudo escribir el fichero X0200001.E01 en la carpeta " + carpetaPaquetes.string() +
-                  ": el disco está lleno. Libere espacio en ese disco y vuelva a "
-                  "intentarlo.");
+    ASSERT_GE(lineas.size(), 3u);
+    EXPECT_EQ(lineas.at(lineas.size() - 3), "   No se pudo escribir el fichero X0200001.E01 en la carpeta " +
+                                                carpetaPaquetes.string() + ": el disco está lleno.");
+    // What to do starts a line of its own.
+    EXPECT_EQ(lineas.at(lineas.size() - 2), "   Libere espacio en ese disco y vuelva a intentarlo.");
     // What it means for the package, in words: no error number after the reason.
     EXPECT_EQ(lineas.back(), "   El paquete X0200001.E01 no queda registrado y no se ha enviado nada.");
     EXPECT_TRUE(std::filesystem::is_empty(carpetaPaquetes));

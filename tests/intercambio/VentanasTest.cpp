@@ -12,6 +12,7 @@
 #include "ado/ado.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basExportacion.h"
+#include "intercambio/basImportacion.h"
 #include "intercambio/basVentanasIntercambio.h"
 #include "intercambio/frmAperturaDia.h"
 #include "intercambio/frmCierreDelDia.h"
@@ -106,6 +107,26 @@ protected:
         return f;
     }
     std::string UltimoMensaje() { return ui->Mensajes().empty() ? "" : ui->Mensajes().back().texto; }
+    // The lines of the status window's list of refusals, as shown at the window's own size: from the
+    // `desde`-th on, each must be whole in view, with no scrolling either way.
+    static std::vector<std::string> LineasIncorrectasALaVista(int desde) {
+        vexa::frmEstadoProceso* estado = vexa::VentanaEstadoProceso();
+        if (!estado) return {};
+        estado->show();
+        Procesar();
+        QListWidget* lista = estado->caja2;
+        const QRect vista = lista->viewport()->rect();
+        std::vector<std::string> lineas;
+        for (int i = 0; i < lista->count(); ++i) {
+            QListWidgetItem* fila = lista->item(i);
+            lineas.push_back(ventanas::Texto(fila->text()));
+            if (i < desde) continue;
+            const QRect sitio = lista->visualItemRect(fila);
+            EXPECT_TRUE(vista.contains(sitio.topLeft()) && sitio.bottom() <= vista.bottom()) << lineas.back();
+            EXPECT_LE(lista->fontMetrics().horizontalAdvance(fila->text()), vista.width()) << lineas.back();
+        }
+        return lineas;
+    }
     long Cierres() { return Numero("SELECT Count(*) FROM Cierre_del_Dia"); }
 };
 
@@ -181,14 +202,19 @@ protected:
         ASSERT_TRUE(vexa::ExportarFicheroDiario());
         ASSERT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia"), 1);
     }
-    // Deletes the sent close typing the code `teclear` makes of the right one in the request window.
-    void BorrarConCodigo(frmCierreDelDia& f, std::function<std::string(const std::string&)> teclear) {
+    // Asks to delete the sent close of 14/10/2023 and runs `guion` in the request window that opens.
+    void PedirApertura(frmCierreDelDia& f, std::function<void(frmAperturaDia&)> guion) {
         Elegir(*f.grdCierreDelDia, "DiaCerrado", "14/10/2023");
         ui->ResponderMsgBox(ventanas::vbYes);  // 303
         ui->ResponderMsgBox(ventanas::vbOK);   // 581: already sent
         ui->ResponderMsgBox(ventanas::vbYes);  // 587
-        ui->AlMostrar("frmAperturaDia", [teclear](QDialog& d) {
-            auto& a = dynamic_cast<frmAperturaDia&>(d);
+        ui->AlMostrar("frmAperturaDia", [guion](QDialog& d) { guion(dynamic_cast<frmAperturaDia&>(d)); });
+        f.Lista().Pulsar("Borrar");
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    }
+    // Deletes the sent close typing the code `teclear` makes of the right one in the request window.
+    void BorrarConCodigo(frmCierreDelDia& f, std::function<std::string(const std::string&)> teclear) {
+        PedirApertura(f, [teclear](frmAperturaDia& a) {
             EXPECT_EQ(ventanas::Texto(a.txtCodigoFactoria), "01");
             EXPECT_EQ(ventanas::Texto(a.txtDiaaAbrir), "14/10/2023");
             EXPECT_EQ(ventanas::Texto(a.txtFicheroEnvio), "00001");
@@ -200,8 +226,6 @@ protected:
             ventanas::PonerTexto(a.txtCodigoApertura, teclear(correcto));
             a.cmdAceptar->click();
         });
-        f.Lista().Pulsar("Borrar");
-        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
     }
     void SigueEnviado() {
         EXPECT_EQ(Cierres(), 1);
@@ -209,17 +233,51 @@ protected:
     }
 };
 
-TEST_F(ReaperturaVentana, UnCodigoErroneoNoCambiaNada) {
+// A wrong code is said wrong in the request window, which stays with the request and the code as
+// typed; the right code typed there then re-opens the day. Leaving after a wrong code changes nothing.
+TEST_F(ReaperturaVentana, UnCodigoErroneoSeDiceYLaVentanaSigueConLoTecleado) {
     auto f = AbrirCierres();
-    for (auto malo : std::vector<std::function<std::string(const std::string&)>>{
-             [](const std::string& c) { return " " + c; }, [](const std::string& c) { return c.substr(1); },
-             [](const std::string& c) {
-                 return std::string(c.rbegin(), c.rend()) == c ? "x" : std::string(c.rbegin(), c.rend());
-             }}) {
-        BorrarConCodigo(*f, malo);
-        EXPECT_EQ(UltimoMensaje(), "No ha sido validado el código.\n\r");
-        SigueEnviado();
+    const std::vector<std::function<std::string(const std::string&)>> malos{
+        [](const std::string& c) { return " " + c; }, [](const std::string& c) { return c.substr(1); },
+        [](const std::string& c) {
+            return std::string(c.rbegin(), c.rend()) == c ? "x" : std::string(c.rbegin(), c.rend());
+        },
+        [](const std::string&) { return std::string(); }};
+    for (std::size_t i = 0; i < malos.size(); ++i) {
+        const bool ultimo = i + 1 == malos.size();
+        SCOPED_TRACE(i);
+        PedirApertura(*f, [&](frmAperturaDia& a) {
+            const std::string peticion = ventanas::Texto(a.txtCodigoPeticion);
+            const std::string correcto = vexa::CalcularCodigoApertura("01", "14/10/2023", "00001", peticion);
+            const std::string malo = malos[i](correcto);
+            ventanas::PonerTexto(a.txtCodigoApertura, malo);
+            ui->OlvidarInteracciones();
+            a.cmdAceptar->click();
+            EXPECT_EQ(UltimoMensaje(), malo.empty() ? std::string(vexa::TextoFaltaCodigoApertura)
+                                                    : vexa::TextoCodigoAperturaErroneo(malo));
+            EXPECT_TRUE(a.Cargada());
+            EXPECT_FALSE(a.CodigoValido);
+            EXPECT_EQ(ventanas::Texto(a.txtCodigoApertura), malo);
+            EXPECT_EQ(ventanas::Texto(a.txtCodigoPeticion), peticion);
+            EXPECT_EQ(a.focusWidget(), a.txtCodigoApertura);
+            SigueEnviado();
+            if (!ultimo) {
+                // Leaving with the wrong code typed asks first; nothing is re-opened.
+                if (!malo.empty()) ui->ResponderMsgBox(ventanas::vbYes);
+                a.cmdCancelar->click();
+                return;
+            }
+            ventanas::PonerTexto(a.txtCodigoApertura, correcto);
+            a.cmdAceptar->click();
+            EXPECT_FALSE(a.Cargada());
+        });
+        if (!ultimo) {
+            EXPECT_EQ(UltimoMensaje(), "No ha sido validado el código.\n\r");
+            SigueEnviado();
+        }
     }
+    EXPECT_EQ(Cierres(), 0);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete_SSCC<>0"), 0);
 }
 
 TEST_F(ReaperturaVentana, ElCodigoCorrectoDeshaceElEnvioYBorraElCierre) {
@@ -259,24 +317,21 @@ TEST_F(ReaperturaVentana, ElCodigoDePeticionSeMantieneHastaQueSirveOSePideOtro) 
     const auto pedir = [&](std::function<void(frmAperturaDia&)> dentro) {
         reloj->Avanzar(600);
         std::string peticion;
-        Elegir(*f->grdCierreDelDia, "DiaCerrado", "14/10/2023");
-        ui->ResponderMsgBox(ventanas::vbYes);  // 303
-        ui->ResponderMsgBox(ventanas::vbOK);   // 581: already sent
-        ui->ResponderMsgBox(ventanas::vbYes);  // 587
-        ui->AlMostrar("frmAperturaDia", [&](QDialog& d) {
-            auto& a = dynamic_cast<frmAperturaDia&>(d);
+        PedirApertura(*f, [&](frmAperturaDia& a) {
             peticion = ventanas::Texto(a.txtCodigoPeticion);
             dentro(a);
         });
-        f->Lista().Pulsar("Borrar");
-        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
         return peticion;
     };
     const auto cancelar = [](frmAperturaDia& a) { a.cmdCancelar->click(); };
-    const auto teclear = [](const std::string& codigo) {
-        return [codigo](frmAperturaDia& a) {
+    // A wrong code keeps the window: the clerk then leaves it, saying "Sí" to losing the code.
+    const auto teclear = [this](const std::string& codigo) {
+        return [this, codigo](frmAperturaDia& a) {
             ventanas::PonerTexto(a.txtCodigoApertura, codigo);
             a.cmdAceptar->click();
+            if (!a.Cargada()) return;
+            ui->ResponderMsgBox(ventanas::vbYes);
+            a.cmdCancelar->click();
         };
     };
     const std::string primera = pedir(cancelar);
@@ -384,6 +439,66 @@ TEST_F(Ventanas, PaquetesExportaUnTipoYLoDeshace) {
     f->Lista().Pulsar("Borrar");
     EXPECT_EQ(UltimoMensaje(), vexa::TextoBorrarEnvioUnico);
     EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+}
+
+// A package whose header names another package than its file: the status window's list of refusals
+// shows the fault, what to do and what it means for the package, every line whole in view at the
+// window's own size, and no error number.
+// A package whose header names another package than its file: the status window's list of refusals
+// shows the fault, what to do and what it means for the package, every line whole in view at the
+// window's own size, and no error number.
+TEST_F(Ventanas, UnPaqueteRechazadoSeExplicaSinDesplazarYSinNumeroDeError) {
+    std::ofstream(carpetaPaquetes / "X0300001.E01", std::ios::binary) << "IP0300002230115102023"
+                                                                         "00001\r\n"
+                                                                         "BC00001"
+                                                                         "1000010220075A12102023\r\n";
+    vexa::InstalarVentanaEstadoProceso();
+    vexa::AbrirPaquete(carpetaPaquetes.string(), "X0300001.E01");
+    const auto lineas = LineasIncorrectasALaVista(0);
+    EXPECT_EQ(lineas,
+              (std::vector<std::string>{
+                  "   Línea 1 del fichero, registro IP, campo número de paquete: \"00002\"; el nombre "
+                  "del fichero dice \"00001\".",
+                  "   Compruebe que el fichero no se ha renombrado; si no, pida a quien lo envió que lo "
+                  "genere de nuevo.",
+                  "   No se ha guardado ningún registro del paquete."}));
+    vexa::frmEstadoProceso* estado = vexa::VentanaEstadoProceso();
+    EXPECT_EQ(ventanas::Texto(estado->caja1->item(estado->caja1->count() - 1)->text()),
+              "          ... paquete no cargado.");
+    EXPECT_TRUE(estado->cmdAceptar->isEnabled());
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas"), 0);
+}
+
+// Exported from the package window into a folder the clerk may not write in: the status window says
+// why, then what to do, each on a line read whole without scrolling, and that nothing was recorded;
+// done as it says, the same "Añadir" exports the package.
+TEST_F(Ventanas, PaqueteEnUnaCarpetaSinPermisoDiceQueHacerEnLaVentana) {
+    Bala("00001");
+    auto f = AbrirPaquetes(1);
+    Elegir(*f->grdPaquetes, "NumeroPaquete", "02");
+    {
+        comun::ProtegerContraEscritura protegida(carpetaPaquetes);
+        if (!protegida.Activa()) GTEST_SKIP() << "the folder cannot be made read-only here";
+        vexa::InstalarVentanaEstadoProceso();
+        f->Lista().Pulsar("Añadir");
+        const auto lineas = LineasIncorrectasALaVista(1);
+        EXPECT_EQ(lineas,
+                  (std::vector<std::string>{
+                      "   No se pudo crear el fichero X0200001.E01 en la carpeta " +
+                          carpetaPaquetes.string() + ": no tiene permiso sobre él o su carpeta.",
+                      "   Pida al administrador del equipo permiso de escritura en esa carpeta.",
+                      "   O indique otra en la configuración de la desmotadora, \"Directorio Ficheros "
+                      "Imp. / Exp.\".",
+                      "   Después, vuelva a exportar el paquete.",
+                      "   El paquete X0200001.E01 no queda registrado y no se ha enviado nada."}));
+        EXPECT_EQ(Contador("02"), 0);
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
+        vexa::VentanaEstadoProceso()->cmdAceptar->click();
+    }
+    f->Lista().Pulsar("Añadir");
+    EXPECT_TRUE(std::filesystem::is_regular_file(carpetaPaquetes / "X0200001.E01"));
+    EXPECT_EQ(Contador("02"), 1);
+    EXPECT_TRUE(vexa::EstadoProcesoActual().Incorrectas.empty());
 }
 
 TEST_F(Ventanas, EstadoProcesoCopiaSusLineasALaCarpetaDePaquetes) {

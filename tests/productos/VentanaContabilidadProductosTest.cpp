@@ -40,7 +40,7 @@ TEST_F(VentanasAsientos, ElEditorAnadeConElTerceroTecleado) {
     T(e.txtFecha, "15/11/2023");
     Elegir(e.cboTipoProducto, "SEMILLAS");
     Elegir(e.cboOperacion, "MENOS SALIDA");
-    Elegir(e.cboOrigen, "ORÍGEN COMUNITARIO");
+    Elegir(e.cboOrigen, "ORIGEN COMUNITARIO");
     e.cboConcepto->setCurrentText("VENTA");
     T(e.txtCantidad, "500");
     e.cmdAceptar->click();
@@ -80,11 +80,15 @@ TEST_F(VentanasAsientos, LineasDeBalasEnSuVentana) {
     vexa::frmContabilidadBalas v;
     v.Load();
     v.Lista().Pulsar("Añadir");
-    for (auto b : {"01100001", "01100002"}) {
-        Elegir(v.cboOrigen, "PRODUCCIÓN PROPIA");
+    for (auto [b, origen] :
+         {std::pair{"01100001", "PRODUCCIÓN PROPIA"}, {"01100002", "ORIGEN COMUNITARIO"}}) {
+        Elegir(v.cboOrigen, origen);
         T(v.txtNumeroBala, b);
         v.cmdAceptar->click();
     }
+    // The list names each bale's origin as the clerk chose it, correctly spelt.
+    EXPECT_EQ(Celdas(*v.grdContabilidadBalas, "Origen"),
+              (std::vector<std::string>{"PRODUCCIÓN PROPIA", "ORIGEN COMUNITARIO"}));
     // A bale already in is refused with its message.
     Elegir(v.cboOrigen, "PRODUCCIÓN PROPIA");
     T(v.txtNumeroBala, "01100001");
@@ -118,7 +122,7 @@ TEST_F(VentanasAsientos, CodigoDeBalaMasLargoQueSuCampoSeRechaza) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tecleado);
-        Elegir(v.cboOrigen, "ORÍGEN COMUNITARIO");
+        Elegir(v.cboOrigen, "ORIGEN COMUNITARIO");
         T(v.txtNumeroBala, c.tecleado);
         v.cmdAceptar->click();
         if (c.guardado.empty()) {
@@ -376,11 +380,11 @@ TEST_F(VentanasAsientos, ElEditorNombraElCampoQueNoSeLee) {
     T(e.txtNumeroAlbaran, "V-9");
     Elegir(e.cboTipoProducto, "SEMILLAS");
     Elegir(e.cboOperacion, "ENTRADA");
-    Elegir(e.cboOrigen, "ORÍGEN COMUNITARIO");
+    Elegir(e.cboOrigen, "ORIGEN COMUNITARIO");
     e.cboConcepto->setCurrentText("COMPRA");
     struct Caso {
         std::string fecha, cantidad, origen, mensaje;
-        std::string tipo = "SEMILLAS", operacion = "ENTRADA", lista = "ORÍGEN COMUNITARIO";
+        std::string tipo = "SEMILLAS", operacion = "ENTRADA", lista = "ORIGEN COMUNITARIO";
         QComboBox* vexa::frmGestionContabilidadProductos::*refusada = nullptr;  // the list told about
     };
     using E = vexa::frmGestionContabilidadProductos;
@@ -393,9 +397,9 @@ TEST_F(VentanasAsientos, ElEditorNombraElCampoQueNoSeLee) {
               "SEMILLAS", "ENTRADA", "ORIGEN DE FUERA", &E::cboOrigen},
              {"20/11/2023", "500", "500",
               "El campo «Tipo Producto» debe ser uno de los elementos de su lista.", "SEMILLA", "ENTRADA",
-              "ORÍGEN COMUNITARIO", &E::cboTipoProducto},
+              "ORIGEN COMUNITARIO", &E::cboTipoProducto},
              {"20/11/2023", "500", "500", "El campo «Operación» debe ser uno de los elementos de su lista.",
-              "SEMILLAS", "ENTRADAS", "ORÍGEN COMUNITARIO", &E::cboOperacion},
+              "SEMILLAS", "ENTRADAS", "ORIGEN COMUNITARIO", &E::cboOperacion},
          }) {
         SCOPED_TRACE(c.mensaje);
         T(e.txtFecha, c.fecha);
@@ -425,7 +429,7 @@ TEST_F(VentanasAsientos, ElEditorNombraElCampoQueNoSeLee) {
     T(e.txtCantidad, "16.000");
     T(e.txtCantidadOrigen, "16.250");
     e.cboOperacion->setEditText(QStringLiteral("entrada"));
-    e.cboOrigen->setEditText(QStringLiteral(" orígen comunitario "));
+    e.cboOrigen->setEditText(QStringLiteral(" origen comunitario "));
     e.cmdAceptar->click();
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_EQ(Valor("SELECT Cantidad || ' ' || Cantidad_Origen || ' ' || Origen_Produccion || ' ' || "

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QToolBar>
 #include <QtTest/QtTest>
 
@@ -138,6 +139,18 @@ protected:
         T(w->txtKilosContrato2, k2);
     }
 
+    // The window, active, on one grower of 500 kilos without contracts, editing him with the focus in
+    // the first contract's list: the focus has left the net weight, whose leave gives the net to it.
+    frmCultivadoresAEntrega& EditarDesdeLaListaDeContratos() {
+        CultivadoresEntrega = std::vector{Fila(cultivador, "11111111H", 500)};
+        auto& v = Ventana();
+        if (!v.isActiveWindow()) QApplication::setActiveWindow(&v);
+        Editar(0);
+        v.cboContrato1->setFocus();
+        pruebas::Procesar();
+        return v;
+    }
+
     std::unique_ptr<frmCultivadoresAEntrega> w;
     double ana = 0, pedro = 0, eva = 0;
 };
@@ -242,7 +255,7 @@ TEST_F(CultivadoresAEntrega, AceptarConDosContratosNoCambiaLaFilaHastaPasarSusCo
     };
     const Caso casos[] = {
         {"no second contract", "10.000", "01000001", "", "6.000", "4.000",
-         "Es obligatorio, al seleccionar Contrato míltiple indicar el dato del 2º contrato asociado.",
+         "Es obligatorio, al seleccionar Contrato múltiple indicar el dato del 2º contrato asociado.",
          "cboContrato2"},
         {"identical contracts", "10.000", "01000001", "01000001", "6.000", "4.000",
          "Está intentando asignar a la Entrega dos contratos idénticos. Por favor, revise los contratos "
@@ -267,7 +280,7 @@ TEST_F(CultivadoresAEntrega, AceptarConDosContratosNoCambiaLaFilaHastaPasarSusCo
          "cboContrato1"},
     };
     std::string fila = Reparto(0);
-    EXPECT_EQ(fila, "500||0||0");
+    EXPECT_EQ(fila, "500||||");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         if (v.fraModificarPeso->isHidden()) Editar(0);
@@ -328,7 +341,7 @@ TEST_F(CultivadoresAEntrega, LasCuotasPreguntanYUnNoRechaza) {
         EXPECT_EQ(v.fraModificarPeso->isHidden(), c.aceptado);
         if (!c.aceptado) {
             EXPECT_EQ(FocoVentana(), "txtKilosContrato1");
-            EXPECT_EQ(Reparto(0), "500||0||0");
+            EXPECT_EQ(Reparto(0), "500||||");
         }
     }
     EXPECT_EQ(Reparto(0), "8.000|01000003|6.000|01000004|2.000");
@@ -368,12 +381,12 @@ TEST_F(CultivadoresAEntrega, UnContratoSinContratoSeRechazaYSinComprobarCupo) {
     v.cmdAceptar_Click();
     EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoFaltaContrato});
     EXPECT_FALSE(v.fraModificarPeso->isHidden());
-    EXPECT_EQ(Reparto(0), "500||0||0");
+    EXPECT_EQ(Reparto(0), "500||||");
     // 7.500 kilos exceed contract 01000003: with one contract no quota is asked here.
     v.cboContrato1->setEditText("01000003");
     v.cmdAceptar_Click();
     EXPECT_TRUE(Mensajes().empty());
-    EXPECT_EQ(Reparto(0), "7.500|01000003|7.500||0");
+    EXPECT_EQ(Reparto(0), "7.500|01000003|7.500||");
     // Cancel changes nothing and checks nothing of the contracts: it only asks before dropping the typing.
     Editar(0);
     T(v.txtPesoNeto, "1");
@@ -383,7 +396,7 @@ TEST_F(CultivadoresAEntrega, UnContratoSinContratoSeRechazaYSinComprobarCupo) {
     EXPECT_EQ(Mensajes(),
               std::vector<std::string>{"¿Desea cancelar la operación de modificación del Cultivador?"});
     EXPECT_TRUE(v.fraModificarPeso->isHidden());
-    EXPECT_EQ(Reparto(0), "7.500|01000003|7.500||0");
+    EXPECT_EQ(Reparto(0), "7.500|01000003|7.500||");
 }
 
 // The edit frame of a row goes through the table of ways out every editor meets: Esc and "Cancelar" drop
@@ -432,7 +445,7 @@ TEST_F(CultivadoresAEntrega, QuitarElContratoMultipleDevuelveElNetoAlPrimerContr
     Mensajes();
     v.cmdAceptar_Click();
     EXPECT_TRUE(Mensajes().empty());
-    EXPECT_EQ(Reparto(0), "6.000|01000001|6.000||0");
+    EXPECT_EQ(Reparto(0), "6.000|01000001|6.000||");
     // The frame opened again holds nothing of that second contract.
     Editar(0);
     EXPECT_FALSE(v.chkContratos->isChecked());
@@ -457,9 +470,9 @@ TEST_F(CultivadoresAEntrega, AceptarRechazaUnRepartoQueRompeLaRegla) {
         {"one contract with less than the net", 1000, "", 0, false,
          "El cultivador 11111111H tiene 1.000 kilos en el contrato 01000001 y un peso neto de 6.000 kilos: "
          "con un solo contrato sus kilos deben ser el peso neto.",
-         "txtPesoNeto", "6.000|01000001|1.000||0"},
+         "txtPesoNeto", "6.000|01000001|1.000||"},
         {"second contract in the old form of none", 6000, "00000000", 0, false, "", "",
-         "6.000|01000001|6.000||0"},
+         "6.000|01000001|6.000||"},
         {"two contracts that add up", 4000, "01000002", 2000, true, "", "",
          "6.000|01000001|4.000|01000002|2.000"},
     };
@@ -489,7 +502,7 @@ TEST_F(CultivadoresAEntrega, AceptarRechazaUnRepartoQueRompeLaRegla) {
         v.txtPesoNeto_LostFocus();
         v.cmdAceptar_Click();
         EXPECT_TRUE(Mensajes().empty());
-        EXPECT_EQ(Reparto(0), "6.000|01000001|6.000||0");
+        EXPECT_EQ(Reparto(0), "6.000|01000001|6.000||");
     }
 }
 
@@ -509,22 +522,16 @@ TEST_F(CultivadoresAEntrega, LaPreguntaAlDejarUnaListaNoPierdeNiRepiteElClic) {
         std::string reparto;
     };
     const Caso casos[] = {
-        {false, ventanas::vbYes, false, "6.000|01000003|6.000||0"},
-        {false, ventanas::vbYes, true, "6.000|01000003|6.000||0"},
-        {false, ventanas::vbNo, true, "500||0||0"},
+        {false, ventanas::vbYes, false, "6.000|01000003|6.000||"},
+        {false, ventanas::vbYes, true, "6.000|01000003|6.000||"},
+        {false, ventanas::vbNo, true, "500||||"},
         {true, ventanas::vbYes, false, "8.000|01000003|6.000|01000002|2.000"},
-        {true, ventanas::vbNo, true, "500||0||0"},
+        {true, ventanas::vbNo, true, "500||||"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.dos ? "two contracts" : "one contract") +
                      (c.respuesta == ventanas::vbYes ? ", Sí" : ", No") + (c.soltar ? ", released" : ""));
-        CultivadoresEntrega = std::vector{Fila(cultivador, "11111111H", 500)};
-        auto& v = Ventana();
-        if (!v.isActiveWindow()) QApplication::setActiveWindow(&v);
-        Editar(0);
-        // The focus leaves the net weight first: that leave gives the net to the first contract.
-        v.cboContrato1->setFocus();
-        pruebas::Procesar();
+        auto& v = EditarDesdeLaListaDeContratos();
         if (c.dos) {
             v.chkContratos->setChecked(true);
             T(v.txtPesoNeto, "8.000");
@@ -561,7 +568,63 @@ TEST_F(CultivadoresAEntrega, LaPreguntaAlDejarUnaListaNoPierdeNiRepiteElClic) {
     EXPECT_EQ(Mensajes(),
               std::vector<std::string>{"¿Desea cancelar la operación de modificación del Cultivador?"});
     EXPECT_TRUE(w->fraModificarPeso->isHidden());
-    EXPECT_EQ(Reparto(0), "500||0||0");
+    EXPECT_EQ(Reparto(0), "500||||");
+}
+
+// A real box takes the focus while it is up and, once closed, leaves the program's focus with its own
+// button until the window manager hands the window back: the "Sí" still lets the pressed "Aceptar" go
+// on, and a "No" still stops it.
+TEST_F(CultivadoresAEntrega, TrasUnaCajaDeVerdadElSiDejaSeguirAlAceptar) {
+    for (const int respuesta : {ventanas::vbYes, ventanas::vbNo}) {
+        SCOPED_TRACE(respuesta == ventanas::vbYes ? "Sí" : "No");
+        auto& v = EditarDesdeLaListaDeContratos();
+        T(v.txtPesoNeto, "6.000");
+        v.txtPesoNeto_LostFocus();
+        v.cboContrato1->setEditText("01000003");
+        Mensajes();
+        ui->ResponderMsgBox(respuesta, [] {
+            auto caja = std::make_unique<QDialog>();
+            auto* si = new QPushButton("Sí", caja.get());
+            caja->show();
+            QApplication::setActiveWindow(caja.get());
+            si->setFocus();
+            caja->hide();
+        });
+        QTest::mousePress(v.cmdAceptar, Qt::LeftButton);
+        pruebas::Procesar();
+        EXPECT_EQ(Mensajes().size(), 1u);
+        EXPECT_EQ(v.fraModificarPeso->isHidden(), respuesta == ventanas::vbYes);
+        EXPECT_EQ(Reparto(0), respuesta == ventanas::vbYes ? "6.000|01000003|6.000||" : "500||||");
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    }
+}
+
+// Nothing shows under a contract a row does not have: not the kilos of a second contract, nor of a first
+// contract not yet given; the list handed back still reads them as 0.
+TEST_F(CultivadoresAEntrega, SinSegundoContratoNoSeVenSusKilos) {
+    CultivadoresEntrega =
+        std::vector{Fila(cultivador, "11111111H", 6000, "01000002"), Fila(ana, "33333333P", 400)};
+    (*CultivadoresEntrega)[0].KilosContrato1 = 6000;
+    auto& v = Ventana();
+    const auto celdas = [&](int f) {
+        return v.grdCultivadoresAEntrega->TextoCelda(f, C::ColKilosContrato1) + "|" +
+               v.grdCultivadoresAEntrega->TextoCelda(f, C::ColKilosContrato2);
+    };
+    EXPECT_EQ(celdas(0), "6.000|");
+    EXPECT_EQ(celdas(1), "|");
+    // Edited with one contract, the row shows its kilos and nothing under "Kilos Contrato 2".
+    Editar(0);
+    Frame("5.000", false, "01000004", "", "", "");
+    v.txtPesoNeto_LostFocus();
+    v.cmdAceptar_Click();
+    EXPECT_TRUE(v.fraModificarPeso->isHidden());
+    EXPECT_EQ(celdas(0), "5.000|");
+    v.Unload();
+    ASSERT_TRUE(CultivadoresEntrega);
+    EXPECT_EQ((*CultivadoresEntrega)[0].KilosContrato1, 5000);
+    EXPECT_EQ((*CultivadoresEntrega)[0].KilosContrato2, 0);
+    EXPECT_EQ((*CultivadoresEntrega)[0].Contrato2, "");
+    EXPECT_EQ((*CultivadoresEntrega)[1].KilosContrato1, 0);
 }
 
 TEST_F(CultivadoresAEntrega, ElModoVerSoloPermiteVolver) {

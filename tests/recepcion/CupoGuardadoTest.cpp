@@ -4,6 +4,7 @@
 // its transaction holds the file), and a "Sí" saves again, checking again. One question gets one
 // answer: the save does not ask again what the contract box's check asked with the same figures, and
 // never stacks a second box on one on screen.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 
@@ -321,6 +322,84 @@ TEST_F(CupoGuardado, EntregaQueLosLibrosRecogenNoSeModificaNiSeAnula) {
         EXPECT_EQ(Valor("SELECT KilosContrato1 FROM Cultivadores_Entrega WHERE Id_Entrega = " + id), "10000");
         EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
     }
+}
+
+// A delivery changed or deleted by another workstation while it is modified here: a plain message once,
+// nothing of this editor's saved, the editor open with what was typed and no transaction left.
+TEST_F(CupoGuardado, OtroPuestoCambiaOBorraLaEntregaMientrasSeModifica) {
+    struct Caso {
+        const char* caso;
+        std::string otroPuesto;  // what the other workstation does to the delivery
+        const char* mensaje;
+        std::string observaciones;  // what the database keeps
+    };
+    const std::vector<Caso> casos{
+        {"cambiada",
+         "UPDATE Entregas SET Observaciones_Transporte = 'DEL OTRO', Fecha_Modificacion = '2026-10-15 "
+         "12:05:00' WHERE Id = ?",
+         TextoEntregaCambiadaPorOtroPuesto, "DEL OTRO"},
+        {"borrada", "DELETE FROM Entregas WHERE Id = ?", TextoEntregaBorradaPorOtroPuesto, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+        auto& e = Abrir(ModoRecepcionAnadir);
+        Teclear();
+        Guardar({ventanas::vbNo});
+        const double id = vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas")));
+        auto& m = Abrir(ModoRecepcionModificar, id);
+        (void)e;
+        T(m.txtObservacionesTransporte, "MIA");
+        otro.Execute(c.otroPuesto, {vb::Variant(id)});
+        Mensajes();
+        Guardar();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        EXPECT_EQ(Valor("SELECT COALESCE(MAX(Observaciones_Transporte), '') FROM Entregas"), c.observaciones);
+        EXPECT_TRUE(m.isVisible());
+        EXPECT_EQ(T(m.txtObservacionesTransporte), "MIA");
+        EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+    }
+}
+
+// In a race another workstation's kilos make the modified delivery's quota question due under the
+// save's lock. "No" is asked once: leaving the contract box afterwards, unchanged, asks nothing more;
+// a later "Guardar", minutes after, asks again and saves on "Sí" (the rolled-back attempt is no change
+// of another workstation).
+TEST_F(CupoGuardado, TrasUnNoALaPreguntaDelCupoNadaSeRepiteYSePuedeVolverAGuardar) {
+    Contrato("11111111H", "01000009", 15000);
+    Abrir(ModoRecepcionAnadir);
+    Teclear();
+    f->cboContratos1->setEditText("01000009");
+    Guardar({ventanas::vbNo});
+    const double id = vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas")));
+    auto& o = Abrir(ModoRecepcionModificar, id);
+    QApplication::setActiveWindow(&o);
+    o.txtPesoBruto->setFocus();
+    pruebas::Procesar();
+    GuardaOtroPuesto("000501", "01000009", 8000);
+    T(o.txtPesoBruto, "12.001");
+    o.CalcularPesoNeto();
+    Mensajes();
+    Responder({ventanas::vbNo});
+    Guardar();
+    const std::string pregunta = Pendientes("10.001", "15.000", "8.000", "7.000");
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{pregunta});
+    // The focus goes where the clerk mends the share; leaving it asks nothing.
+    QApplication::setActiveWindow(&o);
+    pruebas::Procesar();
+    o.txtPesoBruto->setFocus();
+    pruebas::Procesar();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Valor("SELECT Peso_Neto FROM Entregas WHERE Id = " + IdSql(id)), "10000");
+
+    reloj->Avanzar(300);
+    Responder({ventanas::vbYes, ventanas::vbNo});
+    Guardar();
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{pregunta, Imprimir}));
+    EXPECT_EQ(Valor("SELECT KilosContrato1 FROM Cultivadores_Entrega WHERE Id_Entrega = " + IdSql(id)),
+              "10001");
+    EXPECT_FALSE(o.isVisible());
 }
 
 }  // namespace

@@ -327,7 +327,7 @@ TEST_F(EntregasEnUso, TeclearOElegirAlCultivadorDaLoMismo) {
     T(elegido.txtCifNifContCalidad, "22222222j");
     elegido.txtCifNifContCalidad_LostFocus();
     EXPECT_EQ(T(elegido.txtCifNifContCalidad), "22222222J");
-    EXPECT_EQ(T(elegido.txtNombreRazonSocialTerceroContCalidad), "RUIZ , ANA");
+    EXPECT_EQ(T(elegido.txtNombreRazonSocialTerceroContCalidad), "RUIZ, ANA");
 }
 
 // ---- what a modification keeps

@@ -580,4 +580,39 @@ TEST_F(GestionRecepcion, CultivadoresDeUnDocumentoMultiple) {
     }
 }
 
+// A party's name in the editor's boxes, typed or loaded with the delivery: a surname or given name
+// stored Null or empty leaves no blank or comma behind.
+TEST_F(GestionRecepcion, NombreDeUnTerceroSinNombreNiSegundoApellido) {
+    const double persona =
+        Tercero({.cifNif = "12345678Z", .primer = "PEREZ", .segundo = "GIL", .transportista = true});
+    struct Caso {
+        double id;
+        std::string cifNif, nombre;
+    };
+    Sql("UPDATE Terceros SET Segundo_Apellido = NULL, Nombre = NULL WHERE Id = ?",
+        {vb::Variant(transportista)});
+    Sql("UPDATE Terceros SET Nombre = NULL WHERE Id = ?", {vb::Variant(persona)});
+    const std::vector<Caso> casos{
+        {transportista, Valor("SELECT Cif_Nif FROM Terceros WHERE Id = " + IdSql(transportista)),
+         "TRANSPORTES SUR"},
+        {persona, "12345678Z", "PEREZ GIL"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+        auto& e = Abrir(ModoRecepcionAnadir);
+        Teclear();
+        T(e.txtCifNifTerceroTransportista, c.cifNif);
+        e.txtCifNifTerceroTransportista_LostFocus();
+        EXPECT_EQ(T(e.txtNombreRazonSocialTerceroTransportista), c.nombre);
+        Guardar({ventanas::vbNo});
+        EXPECT_EQ(Valor("SELECT Count(*) FROM Entregas WHERE Id_Tercero_Transportista = " + IdSql(c.id)),
+                  "1");
+        auto& m = Abrir(ModoRecepcionModificar, vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas"))));
+        EXPECT_EQ(T(m.txtNombreRazonSocialTerceroTransportista), c.nombre);
+        EXPECT_EQ(T(m.txtCifNifTerceroTransportista), c.cifNif);
+    }
+}
+
 }  // namespace

@@ -47,7 +47,7 @@ TEST(CombosFijos, TextosExactosEnSuOrden) {
         {"Operaciones", CargarComboOperaciones, {"ENTRADA", "MENOS ENTRADA", "MENOS SALIDA", "SALIDA"}},
         {"OrigenProduccion",
          CargarComboOrigenProduccion,
-         {"PRODUCCIÓN PROPIA", "ORÍGEN COMUNITARIO", "ORÍGEN EXTRACOMUNITARIO"}},
+         {"PRODUCCIÓN PROPIA", "ORIGEN COMUNITARIO", "ORIGEN EXTRACOMUNITARIO"}},
         {"Conceptos", CargarComboConceptos, {"ASIENTO DE REGULARIZACIÓN", "COMPRA", "VENTA", "..."}},
         {"SistemaDesmotado", CargarComboSistemaDesmotado, {"RODILLO", "SIERRA"}},
     };

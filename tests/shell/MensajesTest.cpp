@@ -58,7 +58,7 @@ TEST_F(Mensajes, TextosLiteralesConSusBlancosFinales) {
          "Ya existe una Hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar para esa "
          "fecha."},
         {705, "Debe indicar unTipo de Producto"},
-        {719, "Debe indicar el Orígen del Producto"},
+        {719, "Debe indicar el Origen del Producto"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(vexa::TablaMensajes(c.numero).value_or("").substr(4), c.texto) << c.numero;

@@ -50,9 +50,9 @@ TEST(Traductores, CadaCodigoEnAmbosSentidos) {
                            {"m", "X", ""}, {"MENOS  ENTRADA", "menos salida"});
     ComprobarAmbosSentidos(
         "origen", DescripcionOrigenProduccion, CodigoOrigenProduccion,
-        {{"P", "PRODUCCIÓN PROPIA"}, {"C", "ORÍGEN COMUNITARIO"}, {"E", "ORÍGEN EXTRACOMUNITARIO"}},
+        {{"P", "PRODUCCIÓN PROPIA"}, {"C", "ORIGEN COMUNITARIO"}, {"E", "ORIGEN EXTRACOMUNITARIO"}},
         {"p", "U", ""},
-        {"PRODUCCION PROPIA", "ORIGEN COMUNITARIO", "ORÍGEN EXTRACOMUNITARIO ", "producción propia"});
+        {"PRODUCCION PROPIA", "ORÍGEN COMUNITARIO", "ORIGEN EXTRACOMUNITARIO ", "producción propia"});
     ComprobarAmbosSentidos("tipo de entrega", DescripcionTipoEntrega, CodigoTipoEntrega,
                            {{"A", "AGRICULTOR ACOGIDO AL PAGO ADICIONAL"},
                             {"B", "TRASLADO ENTRE DESMOTADORAS"},
