@@ -86,9 +86,6 @@ TEST_F(VentanasAsientos, LineasDeBalasEnSuVentana) {
         T(v.txtNumeroBala, b);
         v.cmdAceptar->click();
     }
-    // The list names each bale's origin as the clerk chose it, correctly spelt.
-    EXPECT_EQ(Celdas(*v.grdContabilidadBalas, "Origen"),
-              (std::vector<std::string>{"PRODUCCIÓN PROPIA", "ORIGEN COMUNITARIO"}));
     // A bale already in is refused with its message.
     Elegir(v.cboOrigen, "PRODUCCIÓN PROPIA");
     T(v.txtNumeroBala, "01100001");
@@ -96,6 +93,9 @@ TEST_F(VentanasAsientos, LineasDeBalasEnSuVentana) {
     EXPECT_EQ(Mensajes(), std::vector<std::string>{"No se puede dar entrada a una Bala que ya está dentro"});
     CancelarEdicion(v, [&] { v.cmdCancelar->click(); });
     EXPECT_EQ(Celdas(*v.grdContabilidadBalas, "Peso"), (std::vector<std::string>{"450", "450"}));
+    // The list names each bale's origin as the clerk chose it, correctly spelt.
+    EXPECT_EQ(Celdas(*v.grdContabilidadBalas, "Origen"),
+              (std::vector<std::string>{"PRODUCCIÓN PROPIA", "ORIGEN COMUNITARIO"}));
     EXPECT_EQ(v.NumeroBalasRejilla(), 2);
     ui->ResponderMsgBox(vexa::RespuestaSi);
     v.Lista().Pulsar("Borrar");
