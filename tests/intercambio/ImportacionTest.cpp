@@ -530,6 +530,9 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
                        {"Numero_Bala", "00001"},
                        {"Tipo_Bala", "2"},
                        {"Numero_Paquete", vb::Variant(3L)}});
+    // Bale 00002 of stand 1 never comes, so no sheet can take 00003 and 00004 until it is entered:
+    // asked first.
+    ui->ResponderMsgBox(ventanas::vbYes);
     Importar(
         Paquete("03", {BC(1, "1", "00001"), BC(2, "9", "00002"), BC(3, "1", "00003", "0", 200, vb::Variant()),
                        BC(4, "1", "00004", "0", 230, vb::Variant(125L)), BC(5, "3", "00001", "2")}));
@@ -540,6 +543,12 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
                   "   Línea 3 del fichero, registro BC 00002, campo tren de desmotado: \"9\" no vale "
                   "para una bala de tipo 0, que no va en el tren 9.",
                   "   No se pudo procesar registro BC 00002",
+                  "   El paquete 00007 de tipo 03 trae balas que ningún Libro de Balas podrá recoger: mientras "
+                  "no estén en una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni "
+                  "ninguno posterior.",
+                  "   Las balas: 01100003 del 12/10/2023, 01100004 del 12/10/2023.",
+                  "   Ningún Libro de Balas puede recoger 01100003, 01100004: en el tren 1 del 12/10/2023 falta la "
+                  "bala 01100002. Añada en Balas lo que falta con fecha 12/10/2023.",
                   "   1 registro rechazado por estar ya en el sistema."}));
     EXPECT_TRUE(Termino("          ... 2 errores."));
     EXPECT_EQ(Contador("03"), 7);
@@ -950,7 +959,8 @@ TEST_F(Importacion, DosPuestosImportanElMismoPaqueteALaVez) {
 // Bales that no bale book could take would stop every later day close: the user is told which, why
 // and what to do, and asked before anything is written; under the write lock the books are read
 // again, and bales that a change made meanwhile adds are asked about again. Bale 00001 comes before
-// the raw-cotton book's last sheet, bale 00003 has a stand of no book; bale 00002 (14/10) can go in.
+// the raw-cotton book's last sheet, bale 00003 has a stand of no book; bale 00002 (14/10) can go in
+// (then with bale 00001, once its date is changed).
 TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
     const auto pregunta = [](const std::string& balas) {
         return "El paquete 00007 de tipo 03 trae balas que ningún Libro de Balas podrá recoger: mientras no "
@@ -958,10 +968,11 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
                "ninguno posterior.\n" +
                balas + "\n\r¿Desea cargar el paquete 00007?";
     };
+    // Bale 00001 cannot go into a sheet of its day, and deleting it would leave the sheet of 14/10 without
+    // its first bale: it goes into that sheet.
     const std::string algodon =
-        "Ningún Libro de Balas puede recoger 01100001: el Libro de Contabilidad de Algodón Bruto tiene ya "
-        "una hoja del 13/10/2023, de su fecha (12/10/2023) o posterior. Borre esa bala, o las hojas de ese "
-        "libro con fecha 12/10/2023 o posterior.";
+        "Ningún Libro de Balas puede recoger 01100001: su número cae en la hoja del tren 1 del 14/10/2023, de "
+        "la bala 01100001 a la 01100002. Cambie su fecha al 14/10/2023 (Modificar Bala).";
     const std::string tren =
         "Ningún Libro de Balas puede recoger 01800003: su tren 8 no es de ningún Libro de Balas. Borre esa "
         "bala.";
@@ -1083,10 +1094,17 @@ TEST_F(Importacion, BalasQueNingunaHojaPuedeEmpezarSePreguntanConSuUnicaSalida) 
                  (conDia ? " del 12/10/2023" : "");
         return t;
     };
-    const auto numeracion = [](int debe, int empieza) {
-        return "su número no puede empezar una hoja del Libro de Balas: la del tren 1 del 12/10/2023 tendría "
-               "que empezar por la bala " +
-               std::to_string(debe) + " y empezaría por la " + std::to_string(empieza) + ".";
+    // The run of 12/10 lacks the bales from `debe` to the one before `empieza`: entering them, or
+    // deleting the day's bales (nothing of the stand follows them), lets its sheet be made.
+    const auto numeracion = [](int debe, int empieza, bool varias) {
+        const auto codigo = [](int n) {
+            return "011" + vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000");
+        };
+        return "en el tren 1 del 12/10/2023 " +
+               (empieza - debe == 1 ? "falta la bala " + codigo(debe)
+                                    : "faltan las balas " + codigo(debe) + " a " + codigo(empieza - 1)) +
+               ". Añada en Balas lo que falta con fecha 12/10/2023, o borre " +
+               (varias ? "esas balas." : "esa bala.");
     };
     // Bales 1 to 5 of 11/10 on stand 1's first sheet.
     const auto hoja = [this] {
@@ -1117,26 +1135,27 @@ TEST_F(Importacion, BalasQueNingunaHojaPuedeEmpezarSePreguntanConSuUnicaSalida) 
     const std::vector<Caso> casos{
         {"400 y 401 en un tren sin balas anteriores", [] {}, balas(400, 401),
          "Las balas: " + codigos(400, 401, true) + ".\nNingún Libro de Balas puede recoger " +
-             codigos(400, 401, false) + ": " + numeracion(1, 400) + " Borre esas balas."},
+             codigos(400, 401, false) + ": " + numeracion(1, 400, true)},
         {"con una hoja posterior del libro de algodón bruto, que no sirve borrar",
          [this] {
              Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(13, 10))}});
          },
          balas(400, 400),
-         "La bala: 01100400 del 12/10/2023.\nNingún Libro de Balas puede recoger 01100400: " +
-             numeracion(1, 400) + " Borre esa bala."},
+         "La bala: 01100400 del 12/10/2023.\nNingún Libro de Balas puede recoger 01100400: el Libro de "
+         "Contabilidad de Algodón Bruto tiene ya una hoja del 13/10/2023, de su fecha (12/10/2023) o "
+         "posterior. Borre esa bala."},
         {"más de diez", [] {}, balas(400, 411),
          "Las balas: " + codigos(400, 409, true) + " y 2 más.\nNingún Libro de Balas puede recoger " +
-             codigos(400, 409, false) + " y 2 más: " + numeracion(1, 400) + " Borre esas balas."},
+             codigos(400, 409, false) + " y 2 más: " + numeracion(1, 400, true)},
         {"tras la última hoja del tren", hoja, balas(6, 7), ""},
         {"sin seguir a la última hoja del tren", hoja, balas(8, 8),
          "La bala: 01100008 del 12/10/2023.\nNingún Libro de Balas puede recoger 01100008: " +
-             numeracion(6, 8) + " Borre esa bala."},
+             numeracion(6, 8, false)},
         {"tras las balas sin hoja de un día anterior", sinHoja, balas(4, 5), ""},
         {"sin seguir a las balas sin hoja de un día anterior", sinHoja, balas(5, 6),
          "Las balas: 01100005 del 12/10/2023, 01100006 del 12/10/2023.\nNingún Libro de Balas puede recoger "
          "01100005, 01100006: " +
-             numeracion(4, 5) + " Borre esas balas."},
+             numeracion(4, 5, true)},
     };
     int numero = 1;
     for (const Caso& c : casos) {
@@ -1296,7 +1315,14 @@ TEST_F(Importacion, LineasEstropeadasNoRompenNiGuardanAMedias) {
         const auto cabeceras = std::count_if(l.begin(), l.end(),
                                              [&](const std::string& x) { return x.rfind(cabecera, 0) == 0; });
         const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(ronda + 1)), "00000");
+        // A broken bale record may leave its stand's run without a bale: the question is answered No.
+        if (tipo == "03") ui->ResponderMsgBox(ventanas::vbNo);
         EXPECT_NO_THROW(Importar(Paquete(tipo, l, static_cast<long>(cabeceras), numero))) << ronda;
+        const auto m = ui->Mensajes();
+        if (tipo == "03" && std::none_of(m.begin(), m.end(), [](const auto& x) {
+                return x.texto.find("trae balas que ningún Libro de Balas") != std::string::npos;
+            }))
+            ventanas::UI().MsgBox("", ventanas::vbYesNo);  // the answer not used
         ui->OlvidarInteracciones();
         // Whole records only: every lot holds the bales it counts, every entry its bale lines.
         EXPECT_EQ(Numero("SELECT Count(*) FROM Lotes WHERE Numero_Balas <> (SELECT Count(*) FROM Balas WHERE "

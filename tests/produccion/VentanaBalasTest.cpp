@@ -260,20 +260,24 @@ TEST_F(VentanaBalasTest, ModificarCambiaSoloLosDatosDeLaBalaYCierra) {
               std::vector<std::string>{"4|00007|210|B|7,5"});
 }
 
-TEST_F(VentanaBalasTest, BorrarRespetaLasBalasLoteadasYLasDeUnDiaConHoja) {
+// A bale in a lot and a bale on a sheet stay; a bale on no sheet goes, also when its day has a sheet
+// (a late bale that no sheet can take: deleting it is its way out).
+TEST_F(VentanaBalasTest, BorrarRespetaLasBalasLoteadasYLasDeUnaHoja) {
     const double loteada = Bala("1", 1, "13/10/2023", 200);
-    Bala("2", 1, "14/10/2023", 200);
+    const double enHoja = Bala("2", 1, "14/10/2023", 200);
+    Bala("2", 2, "14/10/2023", 200);
     Bala("1", 2, "14/10/2023", 200);
     Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
         "VALUES (5, '1', '001', '0', '2023-10-13', 200, 1)");
     Sql("UPDATE Balas SET Id_Lote = 5 WHERE Id = ?", {vb::Variant(loteada)});
     Sql("INSERT INTO Hojas_Libro_Balas (Id, Numero_Hoja, Tren_Desmotado, Fecha_Creacion) "
         "VALUES (8, '0001', '2', '2023-10-14 00:00:00')");
+    Sql("UPDATE Balas SET Id_Hoja_Libro_Balas = 8 WHERE Id = ?", {vb::Variant(enHoja)});
     vexa::frmBalas w;
     w.Load();
-    ASSERT_EQ(w.grdBalas->Filas(), 3);
-    EXPECT_EQ(Celdas(*w.grdBalas, "NumeroLote"), (std::vector<std::string>{"011001", "", ""}));
-    for (int f = 0; f < 3; ++f) w.grdBalas->SeleccionarFila(f);
+    ASSERT_EQ(w.grdBalas->Filas(), 4);
+    EXPECT_EQ(Celdas(*w.grdBalas, "NumeroLote"), (std::vector<std::string>{"011001", "", "", ""}));
+    for (int f = 0; f < 4; ++f) w.grdBalas->SeleccionarFila(f);
     ui->ResponderMsgBox(ventanas::vbYes);
     w.AccionBorrar();
     const auto m = Mensajes();
