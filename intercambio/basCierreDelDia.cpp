@@ -118,8 +118,10 @@ std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>*
     // numbers of an earlier day's run.
     const auto lista = oBalas->LeerLista(
         "SELECT Balas.Tren_Desmotado, Balas.Numero_Bala, Balas.Fecha_Creacion, Balas.Id_Lote, "
-        "Lotes.Tren_Desmotado, Lotes.Numero_Lote FROM Balas LEFT JOIN Lotes ON Lotes.Id = Balas.Id_Lote WHERE "
-        "(Balas.Id_Hoja_Libro_Balas=0 OR Balas.Id_Hoja_Libro_Balas IS NULL) AND Balas.Fecha_Creacion IS NOT NULL "
+        "Lotes.Tren_Desmotado, Lotes.Numero_Lote FROM Balas LEFT JOIN Lotes ON Lotes.Id = Balas.Id_Lote "
+        "WHERE "
+        "(Balas.Id_Hoja_Libro_Balas=0 OR Balas.Id_Hoja_Libro_Balas IS NULL) AND Balas.Fecha_Creacion IS NOT "
+        "NULL "
         "ORDER BY Balas.Fecha_Creacion, Balas.Tren_Desmotado, Balas.Numero_Bala");
     std::vector<BalaPendiente> pendientes;
     std::set<std::string> trenes;
@@ -198,8 +200,10 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::
         texto += despues ? "\nHecho lo anterior, cree en el Libro de Balas" : "\nCree en el Libro de Balas";
         texto += lista.size() == 1 ? " la hoja" : ", por este orden, la hoja";
         for (std::size_t i = 0; i < lista.size(); ++i)
-            texto += std::string(i == 0 ? "" : i + 1 == lista.size() ? " y la" : ", la") + " del tren " +
-                     lista[i]->tren + " del " + Dia(lista[i]->dia);
+            texto += std::string(i == 0                  ? ""
+                                 : i + 1 == lista.size() ? " y la"
+                                                         : ", la") +
+                     " del tren " + lista[i]->tren + " del " + Dia(lista[i]->dia);
         texto += ".";
     }
     return texto;

@@ -41,7 +41,8 @@ struct BalaSinHoja {
 std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>* hojas = nullptr);
 // The bales as the clerk reads them: at most 10 codes with their days ("y N más" for the rest), each
 // reason with its way out, and then the sheets to make, in their order (`hojas`, none for a package).
-std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::vector<HojaPosible>& hojas = {});
+std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas,
+                              const std::vector<HojaPosible>& hojas = {});
 // The text shown after closing day D.
 std::string TextoDiaCerrado(vb::Fecha dia);
 

@@ -276,9 +276,10 @@ void LeerEnTren(BalasDelTren& t, const std::string& condicion) {
         const vb::Variant& hoja = (*l)(2, f);
         const vb::Variant& peso = (*l)(3, f);
         if (vb::IsNull(fecha) || vb::Texto(fecha).empty()) continue;  // on no day's run
-        t.Poner({vb::Texto((*l)(0, f)), vb::DateValue(vb::CDate(fecha)),
-                 !vb::IsNull(hoja) && !vb::Texto(hoja).empty() && vb::CDbl(hoja) != 0,
-                 vb::IsNull(peso) || vb::Texto(peso).empty() ? 0 : static_cast<std::int32_t>(vb::CDbl(peso))});
+        t.Poner(
+            {vb::Texto((*l)(0, f)), vb::DateValue(vb::CDate(fecha)),
+             !vb::IsNull(hoja) && !vb::Texto(hoja).empty() && vb::CDbl(hoja) != 0,
+             vb::IsNull(peso) || vb::Texto(peso).empty() ? 0 : static_cast<std::int32_t>(vb::CDbl(peso))});
     }
 }
 
@@ -288,7 +289,8 @@ BalasDelTren LeerBalasHoja(const std::string& tren, vb::Fecha dia) {
     BalasDelTren t;
     const std::string delTren = "Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren));
     LeerEnTren(t, delTren + " AND " + MismoDia("Fecha_Creacion", dia));
-    LeerEnTren(t, delTren + " AND (Id_Hoja_Libro_Balas = 0 OR Id_Hoja_Libro_Balas IS NULL) AND Fecha_Creacion < " +
+    LeerEnTren(t, delTren +
+                      " AND (Id_Hoja_Libro_Balas = 0 OR Id_Hoja_Libro_Balas IS NULL) AND Fecha_Creacion < " +
                       ado::SqlFecha(vb::Variant(dia)));
     std::optional<long> primera, ultima;
     for (const auto& [n, b] : t.balas)
@@ -327,8 +329,8 @@ std::optional<RechazoHoja> ComprobarBalasHoja(const BalasDelTren& t, std::string
     for (const auto& b : t.otras) contar(b);
     if (!minimo)
         return R{0,
-                 "No existe ninguna bala con fecha de creación " + TextoFecha(dia) + " en el Tren de Desmotado " +
-                     std::string(tren),
+                 "No existe ninguna bala con fecha de creación " + TextoFecha(dia) +
+                     " en el Tren de Desmotado " + std::string(tren),
                  FocoHoja::Fecha};
     tramo.primera = static_cast<long>(*minimo);
     tramo.ultima = static_cast<long>(*maximo);
@@ -358,14 +360,15 @@ std::vector<BalaPendiente> BalasPendientesTren(const std::string& tren) {
     std::vector<BalaPendiente> balas;
     const vexadat::Lista l = oBalas->LeerLista(
         "SELECT Balas.Numero_Bala, Balas.Fecha_Creacion, Balas.Id_Lote, Lotes.Tren_Desmotado, "
-        "Lotes.Numero_Lote FROM Balas LEFT JOIN Lotes ON Lotes.Id = Balas.Id_Lote WHERE Balas.Tren_Desmotado = " +
+        "Lotes.Numero_Lote FROM Balas LEFT JOIN Lotes ON Lotes.Id = Balas.Id_Lote WHERE Balas.Tren_Desmotado "
+        "= " +
         ado::SqlTexto(std::string_view(tren)) +
         " AND (Balas.Id_Hoja_Libro_Balas = 0 OR Balas.Id_Hoja_Libro_Balas IS NULL)");
     for (std::size_t f = 0; l && f < l->Filas(); ++f) {
         const vb::Variant& fecha = (*l)(1, f);
         if (vb::IsNull(fecha) || vb::Texto(fecha).empty()) continue;
-        balas.push_back({tren, vb::Texto((*l)(0, f)), vb::DateValue(vb::CDate(fecha)),
-                         EnLote((*l)(2, f)), CodigoLote((*l)(3, f), (*l)(4, f))});
+        balas.push_back({tren, vb::Texto((*l)(0, f)), vb::DateValue(vb::CDate(fecha)), EnLote((*l)(2, f)),
+                         CodigoLote((*l)(3, f), (*l)(4, f))});
     }
     return balas;
 }
@@ -410,9 +413,9 @@ std::optional<vb::Fecha> UltimaHoja(vexadat::ClaseTabla& objeto, const std::stri
 // "Borre esas balas", or, for bales in a lot (which cannot be deleted while in it), taking them out
 // first.
 std::string Borrar(const BalaPendiente& b) {
-    return b.EnLote ? "Saque esas balas del lote" + (b.Lote.empty() ? std::string() : " " + b.Lote) +
-                          " y bórrelas"
-                    : std::string("Borre esas balas");
+    return b.EnLote
+               ? "Saque esas balas del lote" + (b.Lote.empty() ? std::string() : " " + b.Lote) + " y bórrelas"
+               : std::string("Borre esas balas");
 }
 
 std::string CambiarFecha(const BalaPendiente& b, vb::Fecha dia) {
@@ -463,7 +466,8 @@ ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
                 auto& v = veredictos_[clave];
                 if (v.remedio == Borrar(*b) || v.salida != SalidaBala::Borrar) continue;
                 const auto otro = sinLibros.find(clave);
-                if (otro != sinLibros.end() && otro->second.salida != SalidaBala::Ninguna) v.remedio = Borrar(*b);
+                if (otro != sinLibros.end() && otro->second.salida != SalidaBala::Ninguna)
+                    v.remedio = Borrar(*b);
             }
         }
     std::stable_sort(hojas_.begin(), hojas_.end(),
@@ -498,20 +502,21 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
     if (fibra || TrenDelLibroBalas(false, tren)) {
         if (const vexadat::Lista l = oHojasLibroBalas->LeerLista(
                 "SELECT Fecha_Creacion, Numero_Hoja FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
-                ado::SqlTexto(std::string_view(tren)) + " AND Fecha_Creacion >= " +
-                ado::SqlFecha(vb::Variant(*primerDia))))
+                ado::SqlTexto(std::string_view(tren)) +
+                " AND Fecha_Creacion >= " + ado::SqlFecha(vb::Variant(*primerDia))))
             for (std::size_t f = 0; f < l->Filas(); ++f)
                 hojasDelDia.emplace(vb::DateValue(vb::CDate((*l)(0, f))), vb::Texto((*l)(1, f)));
         primera = HojaSiguiente(tren, false).primeraBala;
     }
     const auto bloqueo = [&](vb::Fecha dia) -> std::optional<std::string> {
-        if (!fibra && !TrenDelLibroBalas(false, tren)) return "su tren " + tren + " no es de ningún Libro de Balas";
+        if (!fibra && !TrenDelLibroBalas(false, tren))
+            return "su tren " + tren + " no es de ningún Libro de Balas";
         if (cierre_ && vb::DateAdd("d", 7, dia) <= *cierre_)
             return "el Cierre del Día del " + TextoFecha(*cierre_) +
                    " ya alcanza a su fecha en los libros (siete días después)";
         if (const auto h = hojasDelDia.find(dia); h != hojasDelDia.end())
-            return "la hoja " + h->second + " del Libro de Balas ya recoge las balas del tren " + tren + " del " +
-                   TextoFecha(dia) + ", y una hoja no cambia";
+            return "la hoja " + h->second + " del Libro de Balas ya recoge las balas del tren " + tren +
+                   " del " + TextoFecha(dia) + ", y una hoja no cambia";
         return std::nullopt;
     };
     // A later sheet of another book: deleting those sheets is a way out too.
@@ -531,8 +536,8 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                TextoFecha(dia) + ") o posterior";
     };
     const auto librosRemedio = [&](const BalaPendiente& b, vb::Fecha dia, bool dos) {
-        return Borrar(b) + ", o " + (b.EnLote ? "borre " : "") + "las hojas de " + (dos ? "esos libros" : "ese libro") +
-               " con fecha " + TextoFecha(dia) + " o posterior";
+        return Borrar(b) + ", o " + (b.EnLote ? "borre " : "") + "las hojas de " +
+               (dos ? "esos libros" : "ese libro") + " con fecha " + TextoFecha(dia) + " o posterior";
     };
 
     // The bales a sheet may still take, by number, and those of the days no sheet can take (kept
@@ -542,7 +547,8 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
     for (const auto* b : balas) {
         if (!CincoCifras(b->Numero)) {
             // Numbers of another form never match a sheet's reading of its run.
-            veredicto(*b, SalidaBala::Borrar, "su número " + b->Numero + " no tiene cinco cifras", Borrar(*b));
+            veredicto(*b, SalidaBala::Borrar, "su número " + b->Numero + " no tiene cinco cifras",
+                      Borrar(*b));
             continue;
         }
         if (bloqueo(b->Fecha) || otrosLibros(b->Fecha)) {
@@ -612,29 +618,34 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
         for (const auto& [n, b] : modelo.balas) ultimoDia = ultimoDia && b.dia == *dia;
         const bool soloAlPrincipio = !faltan.empty() && faltan.back() < primeraDelDia;
         if (!faltan.empty()) {
-            const auto enPaquete = std::count_if(faltan.begin(), faltan.end(),
-                                                 [&](long n) { return rechazadas.count({tren, n}) > 0; });
+            const auto enPaquete = std::count_if(faltan.begin(), faltan.end(), [&](long n) {
+                return rechazadas.count({tren, n}) > 0;
+            });
             for (long n : delDia)
                 if (const auto b = enModelo.find(n); b != enModelo.end())
-                    veredicto(*b->second, SalidaBala::Anadir,
-                              "en el tren " + tren + " del " + TextoFecha(*dia) + " " + Faltan(tren, faltan) +
-                                  (enPaquete == 0   ? ""
-                                   : enPaquete == 1 ? " (el paquete la trae en un registro que no se cargará)"
-                                                    : " (el paquete las trae en registros que no se cargarán)"),
-                              "Añada en Balas lo que falta con fecha " + TextoFecha(*dia) +
-                                  (ultimoDia && soloAlPrincipio ? ", o " + vb::LCase(Borrar(*b->second).substr(0, 1)) +
-                                                                      Borrar(*b->second).substr(1)
-                                                                : std::string()),
-                              *dia);
+                    veredicto(
+                        *b->second, SalidaBala::Anadir,
+                        "en el tren " + tren + " del " + TextoFecha(*dia) + " " + Faltan(tren, faltan) +
+                            (enPaquete == 0   ? ""
+                             : enPaquete == 1 ? " (el paquete la trae en un registro que no se cargará)"
+                                              : " (el paquete las trae en registros que no se cargarán)"),
+                        "Añada en Balas lo que falta con fecha " + TextoFecha(*dia) +
+                            (ultimoDia && soloAlPrincipio
+                                 ? ", o " + vb::LCase(Borrar(*b->second).substr(0, 1)) +
+                                       Borrar(*b->second).substr(1)
+                                 : std::string()),
+                        *dia);
         }
         TramoHoja tramo;
         if (const auto r = ComprobarBalasHoja(modelo, tren, *dia, siguiente, tramo)) {
             // Not foreseen above: the sheet's own refusal is the reason, and only deleting is sure.
-            const std::string texto = r->mensaje ? TextoMensaje(r->mensaje) + (r->texto.empty() ? "" : " " + r->texto) : r->texto;
+            const std::string texto =
+                r->mensaje ? TextoMensaje(r->mensaje) + (r->texto.empty() ? "" : " " + r->texto) : r->texto;
             for (long n : delDia)
                 if (const auto b = enModelo.find(n); b != enModelo.end())
                     veredicto(*b->second, SalidaBala::Borrar,
-                              "la hoja del tren " + tren + " del " + TextoFecha(*dia) + " no podría crearse: " + texto,
+                              "la hoja del tren " + tren + " del " + TextoFecha(*dia) +
+                                  " no podría crearse: " + texto,
                               Borrar(*b->second));
         } else {
             bool antes = arreglos || conArreglos();

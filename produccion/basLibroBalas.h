@@ -5,11 +5,11 @@
 // by-products. Deleting the last sheet of a stand takes all of it back out, also in one transaction.
 #include <cstdint>
 #include <map>
-#include <set>
-#include <utility>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vb/Fecha.h"
@@ -87,9 +87,8 @@ struct TramoHoja {
 // no loose older bale, every number of the run there, on no sheet and of that day), in that order,
 // over the bales given: `primeraBala` is where the stand's next sheet must start (HojaSiguiente).
 // Every path that asks whether bales can be booked asks it here. The refusal, or nothing with `tramo`.
-std::optional<RechazoHoja> ComprobarBalasHoja(const BalasDelTren& balas, std::string_view tren,
-                                              vb::Fecha dia, std::optional<long> primeraBala,
-                                              TramoHoja& tramo);
+std::optional<RechazoHoja> ComprobarBalasHoja(const BalasDelTren& balas, std::string_view tren, vb::Fecha dia,
+                                              std::optional<long> primeraBala, TramoHoja& tramo);
 
 // A bale on no sheet as the books are asked about it: stand, number, day and its lot, if any.
 struct BalaPendiente {

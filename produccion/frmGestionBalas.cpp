@@ -323,18 +323,20 @@ void frmGestionBalas::cmdGuardar_Click() {
     // A bale no bale-book sheet could ever take blocks every day close from a week after it: asked
     // before the transaction, checked again inside it.
     const std::string tren = ventanas::Texto(txtTrenDesmotado);
-    const std::string numero = anadir ? vb::Format(vb::Variant(leida_.numero), "00000") : oBalas->NumeroBala();
+    const std::string numero =
+        anadir ? vb::Format(vb::Variant(leida_.numero), "00000") : oBalas->NumeroBala();
     std::string aceptada;
     if (!Atender(NombreVentana, "cmdGuardar_Click",
                  [&] { aceptada = RazonBalaSinLibro(tren, numero, leida_.fecha); }))
         return;
-    const std::string codigo = CodigoBala(tren, numero) + " del " + vb::Format(vb::Variant(leida_.fecha), "dd/mm/yyyy");
+    const std::string codigo =
+        CodigoBala(tren, numero) + " del " + vb::Format(vb::Variant(leida_.fecha), "dd/mm/yyyy");
     if (!aceptada.empty() &&
-        ventanas::UI().MsgBox("Ningún Libro de Balas podrá recoger la bala " + codigo + ": " + aceptada +
-                                  ".\nMientras no esté en una hoja, no podrá hacerse el Cierre del Día de siete "
-                                  "días después de su fecha ni ninguno posterior.\n¿Desea guardarla?",
-                              ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2) !=
-            ventanas::vbYes) {
+        ventanas::UI().MsgBox(
+            "Ningún Libro de Balas podrá recoger la bala " + codigo + ": " + aceptada +
+                ".\nMientras no esté en una hoja, no podrá hacerse el Cierre del Día de siete "
+                "días después de su fecha ni ninguno posterior.\n¿Desea guardarla?",
+            ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2) != ventanas::vbYes) {
         txtFechaCreacion->setFocus();
         return;
     }
@@ -345,10 +347,11 @@ void frmGestionBalas::cmdGuardar_Click() {
         if (const std::string ahora = RazonBalaSinLibro(tren, numero, leida_.fecha);
             !ahora.empty() && ahora != aceptada) {
             t.Deshacer();
-            ventanas::Avisar("Otro puesto ha cambiado entretanto los libros: ningún Libro de Balas podrá recoger "
-                             "la bala " +
-                                 codigo + ": " + ahora + ". No se ha guardado.",
-                             ventanas::vbExclamation);
+            ventanas::Avisar(
+                "Otro puesto ha cambiado entretanto los libros: ningún Libro de Balas podrá recoger "
+                "la bala " +
+                    codigo + ": " + ahora + ". No se ha guardado.",
+                ventanas::vbExclamation);
             txtFechaCreacion->setFocus();
             return;
         }

@@ -257,10 +257,12 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
              bala("3", 4, F(3, 10));
          },
          "Las balas: 01100006 del 02/10/2023, 01300001 del 02/10/2023, 01100008 del 03/10/2023, 01300004 del "
-         "03/10/2023.\nNingún Libro de Balas puede recoger 01100008: en el tren 1 del 03/10/2023 falta la bala "
+         "03/10/2023.\nNingún Libro de Balas puede recoger 01100008: en el tren 1 del 03/10/2023 falta la "
+         "bala "
          "01100007. Añada en Balas lo que falta con fecha 03/10/2023, o borre esa bala.\nNingún Libro de "
          "Balas puede recoger 01300004: en el tren 3 del 03/10/2023 faltan las balas 01300002 a 01300003. "
-         "Añada en Balas lo que falta con fecha 03/10/2023, o borre esa bala.\nCree en el Libro de Balas, por "
+         "Añada en Balas lo que falta con fecha 03/10/2023, o borre esa bala.\nCree en el Libro de Balas, "
+         "por "
          "este orden, la hoja del tren 1 del 02/10/2023 y la del tren 3 del 02/10/2023.\nHecho lo anterior, "
          "cree en el Libro de Balas, por este orden, la hoja del tren 1 del 03/10/2023 y la del tren 3 del "
          "03/10/2023."},
@@ -279,7 +281,8 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
                       {{"Tipo_Producto", "F"}, {"Fecha", vb::Variant(F(3, 10))}});
          },
          "Las balas: 01100001 del 03/10/2023, 01100002 del 03/10/2023, 01900001 del 03/10/2023.\nNingún "
-         "Libro de Balas puede recoger 01100001, 01100002: el Libro de Productos de Desmotación de FIBRA tiene "
+         "Libro de Balas puede recoger 01100001, 01100002: el Libro de Productos de Desmotación de FIBRA "
+         "tiene "
          "ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre esas balas, o las hojas de "
          "ese libro con fecha 03/10/2023 o posterior.\nCree en el Libro de Balas la hoja del tren 9 del "
          "03/10/2023."},

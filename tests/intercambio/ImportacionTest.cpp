@@ -536,20 +536,21 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
     Importar(
         Paquete("03", {BC(1, "1", "00001"), BC(2, "9", "00002"), BC(3, "1", "00003", "0", 200, vb::Variant()),
                        BC(4, "1", "00004", "0", 230, vb::Variant(125L)), BC(5, "3", "00001", "2")}));
-    EXPECT_EQ(Incorrectas(),
-              (std::vector<std::string>{
-                  "   No se pudo guardar en BD el registro BC 00001. La bala 100001 ya está "
-                  "en un Lote.",
-                  "   Línea 3 del fichero, registro BC 00002, campo tren de desmotado: \"9\" no vale "
-                  "para una bala de tipo 0, que no va en el tren 9.",
-                  "   No se pudo procesar registro BC 00002",
-                  "   El paquete 00007 de tipo 03 trae balas que ningún Libro de Balas podrá recoger: mientras "
-                  "no estén en una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni "
-                  "ninguno posterior.",
-                  "   Las balas: 01100003 del 12/10/2023, 01100004 del 12/10/2023.",
-                  "   Ningún Libro de Balas puede recoger 01100003, 01100004: en el tren 1 del 12/10/2023 falta la "
-                  "bala 01100002. Añada en Balas lo que falta con fecha 12/10/2023.",
-                  "   1 registro rechazado por estar ya en el sistema."}));
+    EXPECT_EQ(
+        Incorrectas(),
+        (std::vector<std::string>{
+            "   No se pudo guardar en BD el registro BC 00001. La bala 100001 ya está "
+            "en un Lote.",
+            "   Línea 3 del fichero, registro BC 00002, campo tren de desmotado: \"9\" no vale "
+            "para una bala de tipo 0, que no va en el tren 9.",
+            "   No se pudo procesar registro BC 00002",
+            "   El paquete 00007 de tipo 03 trae balas que ningún Libro de Balas podrá recoger: mientras "
+            "no estén en una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni "
+            "ninguno posterior.",
+            "   Las balas: 01100003 del 12/10/2023, 01100004 del 12/10/2023.",
+            "   Ningún Libro de Balas puede recoger 01100003, 01100004: en el tren 1 del 12/10/2023 falta la "
+            "bala 01100002. Añada en Balas lo que falta con fecha 12/10/2023.",
+            "   1 registro rechazado por estar ya en el sistema."}));
     EXPECT_TRUE(Termino("          ... 2 errores."));
     EXPECT_EQ(Contador("03"), 7);
     EXPECT_DOUBLE_EQ(vb::CDbl(Valor("SELECT Humedad FROM Balas WHERE Numero_Bala='00003'")), 0.0);
@@ -971,7 +972,8 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
     // Bale 00001 cannot go into a sheet of its day, and deleting it would leave the sheet of 14/10 without
     // its first bale: it goes into that sheet.
     const std::string algodon =
-        "Ningún Libro de Balas puede recoger 01100001: su número cae en la hoja del tren 1 del 14/10/2023, de "
+        "Ningún Libro de Balas puede recoger 01100001: su número cae en la hoja del tren 1 del 14/10/2023, "
+        "de "
         "la bala 01100001 a la 01100002. Cambie su fecha al 14/10/2023 (Modificar Bala).";
     const std::string tren =
         "Ningún Libro de Balas puede recoger 01800003: su tren 8 no es de ningún Libro de Balas. Borre esa "
