@@ -1,6 +1,7 @@
 // Packages imported end to end: name and header checks, the structure pass, the loaders of bales,
 // lots, raw-cotton movements and product entries, and a loading pass that stores a package whole or
 // not at all.
+#include <QLineEdit>
 #include <random>
 
 #include "PruebaIntercambio.h"
@@ -8,9 +9,13 @@
 #include "ado/RegistroSentencias.h"
 #include "comun/Recorridos.h"
 #include "intercambio/basCargadores.h"
+#include "intercambio/basCierreDelDia.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basImportacion.h"
 #include "intercambio/basRegistrosPaquete.h"
+#include "produccion/basLibroBalas.h"
+#include "produccion/frmBalas.h"
+#include "produccion/frmGestionBalas.h"
 #include "shell/Globales.h"
 #include "vb/Formato.h"
 #include "ventanas/ServicioUI.h"
@@ -1337,6 +1342,219 @@ TEST_F(Importacion, LineasEstropeadasNoRompenNiGuardanAMedias) {
             0)
             << ronda;
     }
+}
+
+// ---- every bale a package brings can reach its book: each way out the import names, followed through
+// the bale windows, lets the sheets be made and the day be closed
+
+class SalidasLibroBalas : public Importacion {
+public:
+    void SetUp() override {
+        Importacion::SetUp();
+        GradoYFirmante();
+        vexa::UsuarioSesion = {};
+        vexa::UsuarioSesion.Codigo = "ADMIN";
+        vexa::UsuarioSesion.Administrador = true;
+        vexa::ConexionBD->Execute(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Rendimiento_Teorico_Desmotacion=33, "
+            "Porcentaje_Semillas=55");
+        Configurar();
+    }
+    void TearDown() override {
+        vexa::BalasModificadas = false;
+        vexa::UsuarioSesion = {};
+        Importacion::TearDown();
+    }
+    // Stand 2's bales `numeros`, each on the day of October that `dia` gives it.
+    static std::vector<std::string> Balas(const std::vector<int>& numeros,
+                                          const std::function<int(int)>& dia) {
+        std::vector<std::string> r;
+        for (int n : numeros)
+            r.push_back(
+                std::string(BC(static_cast<int>(r.size()) + 1, "2",
+                               vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000")))
+                    .replace(21, 2, vb::Format(vb::Variant(static_cast<std::int32_t>(dia(n))), "00")));
+        return r;
+    }
+    static std::vector<int> Del(int desde, int hasta) {
+        std::vector<int> r;
+        for (int n = desde; n <= hasta; ++n) r.push_back(n);
+        return r;
+    }
+    // Imports the package answering Yes to the book question; returns the question.
+    std::string ImportarConPregunta(const std::vector<std::string>& registros, const std::string& numero) {
+        ui->OlvidarInteracciones();
+        ui->ResponderMsgBox(ventanas::vbYes);
+        Importar(Paquete("03", registros, -1, numero));
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        const auto m = ui->Mensajes();
+        return m.empty() ? std::string() : m.front().texto;
+    }
+    // Every sheet the close names, made as the bale book makes them.
+    void CrearHojas() {
+        std::vector<vexa::HojaPosible> hojas;
+        vexa::BalasSinHoja(F(15, 10), &hojas);
+        for (const auto& h : hojas) {
+            const vexa::HojaNueva nueva{true, vb::Format(vb::Variant(h.dia), "dd/mm/yyyy"), h.tren,
+                                        "12345678Z"};
+            vexa::PlanHoja plan;
+            const auto rechazo = vexa::ComprobarHojaLibroBalas(nueva, plan);
+            ASSERT_FALSE(rechazo) << rechazo->mensaje << " " << rechazo->texto;
+            vexa::GrabarHojaLibroBalas(nueva, plan);
+        }
+    }
+    // The close of the week after `dia`, once the other books have taken the entries the sheets posted
+    // (their own windows are tested with them).
+    void Cerrar(vb::Fecha dia) {
+        vexa::ConexionBD->Execute("UPDATE Productos_Desmotacion SET Id_Libro_Productos=1");
+        vexa::ConexionBD->Execute("UPDATE Contabilidad_Algodon SET Id_Libro_Contabilidad=1");
+        vb::Fecha cerrado;
+        EXPECT_NO_THROW(cerrado = vexa::CerrarSiguienteDia());
+        EXPECT_EQ(cerrado, vb::DateAdd("d", 7, dia));
+        EXPECT_EQ(
+            Numero("SELECT Count(*) FROM Balas WHERE Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS NULL"),
+            0);
+    }
+    // The bale list with its row of stand 2 and that number, alone, chosen.
+    static void Elegir(vexa::frmBalas& w, const std::string& numero) {
+        int elegida = -1;
+        for (int f = 0; f < w.grdBalas->Filas(); ++f) {
+            w.grdBalas->SeleccionarFila(f, false);
+            if (vb::Texto(w.grdBalas->Valor(f, "NumeroBala")) == "012" + numero) elegida = f;
+        }
+        ASSERT_GE(elegida, 0) << numero;
+        w.grdBalas->FilaActual(elegida);
+        w.grdBalas->SeleccionarFila(elegida);
+    }
+    // A bale entered in the bale editor: stand 2, that number, day and weight.
+    void Anadir(const std::string& numero, const std::string& dia, bool preguntaNo = false) {
+        vexa::ModoGestionBalas = vexa::ModoAnadir;
+        vexa::frmGestionBalas w;
+        w.Load();
+        w.txtTren->setText("2");
+        w.txtTren_LostFocus();
+        w.txtNumeroBala->setText(QString::fromStdString(numero));
+        w.txtFechaCreacion->setText(QString::fromStdString(dia));
+        w.txtPesoNeto->setText("210");
+        if (preguntaNo) ui->ResponderMsgBox(ventanas::vbNo);
+        w.cmdGuardar_Click();
+        w.Unload();
+    }
+};
+
+// Bales 1 to 3 of stand 2 are on the sheet of 03/10; the package brings bale 4 of that day. No sheet
+// can take it: the list deletes it (it is on no sheet) and the week closes.
+TEST_F(SalidasLibroBalas, BalaTardiaDeUnDiaConHojaSeBorraDeLaLista) {
+    Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 3; }), -1, "00001"));
+    CrearHojas();
+    const std::string pregunta = ImportarConPregunta(Balas({4}, [](int) { return 3; }), "00002");
+    EXPECT_NE(
+        pregunta.find("Ningún Libro de Balas puede recoger 01200004: la hoja 0001 del Libro de Balas ya "
+                      "recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia. Borre esa bala."),
+        std::string::npos)
+        << pregunta;
+    // The close names it with the same way out, and no sheet to make.
+    try {
+        vexa::ComprobarDiaACerrar(F(10, 10), false);
+        ADD_FAILURE() << "not refused";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_NE(e.descripcion.find("Borre esa bala."), std::string::npos) << e.descripcion;
+        EXPECT_EQ(e.descripcion.find("Cree"), std::string::npos) << e.descripcion;
+    }
+    vexa::frmBalas lista;
+    lista.Load();
+    Elegir(lista, "00004");
+    ui->ResponderMsgBox(ventanas::vbYes);
+    lista.AccionBorrar();
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00004'"), 0);
+    Cerrar(F(3, 10));
+}
+
+// Bales 1 to 20 and 22 to 25 of 03/10: the run lacks bale 21. Entered in the bale editor (with no
+// question: the day can still be completed), the sheet is made and the week closes.
+TEST_F(SalidasLibroBalas, HuecoEnElTramoSeCompletaConLaBalaQueFalta) {
+    std::vector<int> numeros = Del(1, 20);
+    for (int n = 22; n <= 25; ++n) numeros.push_back(n);
+    const std::string pregunta = ImportarConPregunta(Balas(numeros, [](int) { return 3; }), "00001");
+    EXPECT_NE(
+        pregunta.find(": en el tren 2 del 03/10/2023 falta la bala 01200021. Añada en Balas lo que falta "
+                      "con fecha 03/10/2023.\n"),
+        std::string::npos)
+        << pregunta;
+    Anadir("00021", "03/10/2023");
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00021'"), 1);
+    CrearHojas();
+    EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), 25);
+    Cerrar(F(3, 10));
+}
+
+// Bale 11 dated 04/10 among bales 1 to 12 of 03/10: deleting it would leave a gap, so its date is what
+// the import names; changed in the bale editor ("Modificar Bala" from the list), one sheet takes all.
+TEST_F(SalidasLibroBalas, FechaDistintaDentroDelTramoSeCambia) {
+    const std::string pregunta =
+        ImportarConPregunta(Balas(Del(1, 12), [](int n) { return n == 11 ? 4 : 3; }), "00001");
+    EXPECT_NE(
+        pregunta.find("Ningún Libro de Balas puede recoger 01200011: su número cae en la hoja del tren 2 "
+                      "del 03/10/2023, de la bala 01200001 a la 01200012. Cambie su fecha al 03/10/2023 "
+                      "(Modificar Bala)."),
+        std::string::npos)
+        << pregunta;
+    EXPECT_EQ(pregunta.find("Borre"), std::string::npos) << pregunta;
+    vexa::frmBalas lista;
+    lista.Load();
+    Elegir(lista, "00011");
+    ui->AlMostrar("frmGestionBalas", [](QDialog& d) {
+        auto& w = dynamic_cast<vexa::frmGestionBalas&>(d);
+        w.txtFechaCreacion->setText("03/10/2023");
+        w.cmdGuardar_Click();
+    });
+    lista.AccionModificar();
+    EXPECT_EQ(Valor("SELECT Fecha_Creacion FROM Balas WHERE Numero_Bala='00011'").fecha(), F(3, 10));
+    CrearHojas();
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Hojas_Libro_Balas"), 1);
+    Cerrar(F(3, 10));
+}
+
+// Record 5 of bales 1 to 8 has a byte that is no character: the load refuses it alone, and the gap it
+// leaves is named as its; the bale entered by hand completes the run.
+TEST_F(SalidasLibroBalas, RegistroRechazadoDejaSuHuecoNombrado) {
+    auto registros = Balas(Del(1, 8), [](int) { return 3; });
+    registros[4][registros[4].size() - 9] = '\x81';
+    const std::string pregunta = ImportarConPregunta(registros, "00001");
+    EXPECT_NE(pregunta.find("en el tren 2 del 03/10/2023 falta la bala 01200005 (el paquete la trae en un "
+                            "registro que no se cargará)"),
+              std::string::npos)
+        << pregunta;
+    EXPECT_EQ(Filas("Balas"), 7);
+    Anadir("00005", "03/10/2023");
+    CrearHojas();
+    Cerrar(F(3, 10));
+}
+
+// The bale editor asks, default No, before storing a bale no sheet could take: of a day whose sheet is
+// made, or of a day the raw-cotton book has passed. A later day is stored with no question.
+TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRecoge) {
+    Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 3; }), -1, "00001"));
+    CrearHojas();
+    Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(5, 10))}});
+    ui->OlvidarInteracciones();
+    Anadir("00004", "03/10/2023", true);
+    Anadir("00004", "05/10/2023", true);
+    const auto m = ui->Mensajes();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(
+        m[0].texto,
+        "Ningún Libro de Balas podrá recoger la bala 01200004 del 03/10/2023: la hoja 0001 del Libro de "
+        "Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia.\nMientras no esté en "
+        "una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni ninguno "
+        "posterior.\n¿Desea guardarla?");
+    EXPECT_NE(m[1].texto.find("el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 05/10/2023"),
+              std::string::npos);
+    EXPECT_EQ(Filas("Balas"), 3);
+    ui->OlvidarInteracciones();
+    Anadir("00004", "06/10/2023");
+    EXPECT_TRUE(ui->Mensajes().empty());
+    EXPECT_EQ(Filas("Balas"), 4);
 }
 
 }  // namespace
