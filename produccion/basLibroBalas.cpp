@@ -848,7 +848,10 @@ std::optional<RechazoHoja> BalaMovidaDeHoja(double id) {
             "SELECT Tren_Desmotado, Numero_Bala, Id_Lote FROM Balas WHERE Id_Hoja_Libro_Balas = " +
             IdSql(id) + " AND Id_Lote <> 0 ORDER BY Numero_Bala")) {
         std::string numeroLote;
-        if (oLotes->LeerPorId(vb::CDbl((*lote)(2, 0)))) numeroLote = " " + oLotes->NumeroLote();
+        // The lot as its list shows it.
+        if (oLotes->LeerPorId(vb::CDbl((*lote)(2, 0))))
+            numeroLote =
+                " " + CodigoLote(vb::Variant(oLotes->TrenDesmotado()), vb::Variant(oLotes->NumeroLote()));
         return RechazoHoja{0,
                            "La Bala " + CodigoBala(vb::Texto((*lote)(0, 0)), vb::Texto((*lote)(1, 0))) +
                                " de esta hoja está en el Lote" + numeroLote +

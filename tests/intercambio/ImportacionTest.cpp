@@ -1240,9 +1240,10 @@ TEST_F(Importacion, LineaDeBalaConCodigoMasLargoQueSuCampoSeRechaza) {
         SCOPED_TRACE(motivo);
         Importar(Paquete("22", {CP(1, "E", "F", 150, 1), linea}, -1,
                          vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000")));
-        ASSERT_GE(Incorrectas().size(), 2u);
-        EXPECT_EQ(Incorrectas()[0], "      El tamaño del registro CB no es correcto");
-        EXPECT_EQ(Incorrectas()[1], motivo);
+        // The reason, and the entry refused with it: nothing the refused line leaves wrong is told again.
+        EXPECT_EQ(Incorrectas(),
+                  (std::vector<std::string>{"      El tamaño del registro CB no es correcto", motivo,
+                                            "   No se pudo procesar registro CP 00001"}));
         EXPECT_TRUE(Termino("          ... 1 error."));
         EXPECT_EQ(Filas("Productos_Desmotacion"), 0);
         EXPECT_EQ(Filas("Contabilidad_Balas"), 0);
