@@ -410,14 +410,16 @@ void BalasYaGuardadas::Tren::Poner(double valor) {
 std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
     using Clave = std::pair<std::string, std::string>;
     // Every bale on no sheet of the package's stands once it is in: the stored ones it leaves as they
-    // are (on no sheet, or in a lot, which the load refuses to touch) and its own.
-    std::map<Clave, BalaPendiente> pendientes;
-    std::set<Clave> rechazadas;  // the load keeps them as they are: on a sheet or in a lot
+    // are (on no sheet and not brought again, or in a lot, which the load refuses to touch) and its own.
+    std::vector<BalaPendiente> todas;
+    std::map<Clave, std::size_t> guardadas;  // stored bales on no sheet: place in `todas`
+    std::set<Clave> rechazadas;              // the load keeps them as they are: on a sheet or in a lot
     for (const auto& [tren, rango] : Rangos()) {
         for (auto& b : BalasPendientesTren(tren)) {
             Clave clave{tren, b.Numero};
             if (b.EnLote) rechazadas.insert(clave);
-            pendientes.emplace(std::move(clave), std::move(b));
+            guardadas.emplace(std::move(clave), todas.size());
+            todas.push_back(std::move(b));
         }
         if (const auto enHoja =
                 oBalas->LeerLista("SELECT Numero_Bala FROM Balas WHERE Numero_Bala BETWEEN " +
@@ -426,15 +428,30 @@ std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
             for (std::size_t f = 0; f < enHoja->Filas(); ++f)
                 rechazadas.insert({tren, vb::Texto((*enHoja)(0, f))});
     }
-    for (const auto& b : balas_)
-        if (!rechazadas.count({b.Tren, b.Numero})) pendientes.insert_or_assign({b.Tren, b.Numero}, b);
-    std::vector<BalaPendiente> todas;
-    todas.reserve(pendientes.size());
-    for (auto& [clave, b] : pendientes) todas.push_back(b);
+    const auto rechazada = [&](const BalaPendiente& b) {
+        return !rechazadas.empty() && rechazadas.count({b.Tren, b.Numero}) > 0;
+    };
+    std::vector<bool> sustituida(todas.size());
+    todas.reserve(todas.size() + balas_.size());
+    for (const auto& b : balas_) {
+        if (rechazada(b)) continue;
+        if (!guardadas.empty())
+            if (const auto g = guardadas.find({b.Tren, b.Numero}); g != guardadas.end())
+                sustituida[g->second] = true;
+        todas.push_back(b);
+    }
+    // The stored bales the package brings again are its own now.
+    std::size_t libre = 0;
+    for (std::size_t i = 0; i < todas.size(); ++i)
+        if (i >= sustituida.size() || !sustituida[i]) {
+            if (libre != i) todas[libre] = std::move(todas[i]);
+            ++libre;
+        }
+    todas.resize(libre);
     const ReglasLibroBalas reglas(todas, rechazadas_);
     std::vector<BalaSinHoja> balas;
     for (const auto& b : balas_) {
-        if (rechazadas.count({b.Tren, b.Numero})) continue;
+        if (rechazada(b)) continue;
         if (std::string motivo = reglas.Veredicto(b.Tren, b.Numero).Motivo(); !motivo.empty())
             balas.push_back({CodigoBala(b.Tren, b.Numero), b.Fecha, std::move(motivo)});
     }

@@ -262,6 +262,12 @@ std::optional<long> CincoCifras(std::string_view numero) {
     return v;
 }
 
+// A bale number's value as the books read it (five digits directly, any other form as Val reads it).
+long ValorNumero(std::string_view numero) {
+    if (const auto n = CincoCifras(numero)) return *n;
+    return static_cast<long>(vb::Val(numero));
+}
+
 std::string Cinco(long n) {
     return vb::Format(vb::Variant(static_cast<double>(n)), "00000");
 }
@@ -319,14 +325,13 @@ std::optional<RechazoHoja> ComprobarBalasHoja(const BalasDelTren& t, std::string
     // The run is every number from the lowest to the highest of the day, by value, whatever form
     // a number is stored in.
     std::optional<double> minimo, maximo;
-    const auto contar = [&](const BalaDelTren& b) {
+    const auto contar = [&](const BalaDelTren& b, double v) {
         if (b.dia != dia) return;
-        const double v = vb::Val(b.numero);
         if (!minimo || v < *minimo) minimo = v;
         if (!maximo || v > *maximo) maximo = v;
     };
-    for (const auto& [n, b] : t.balas) contar(b);
-    for (const auto& b : t.otras) contar(b);
+    for (const auto& [n, b] : t.balas) contar(b, static_cast<double>(n));
+    for (const auto& b : t.otras) contar(b, vb::Val(b.numero));
     if (!minimo)
         return R{0,
                  "No existe ninguna bala con fecha de creación " + TextoFecha(dia) +
@@ -340,11 +345,11 @@ std::optional<RechazoHoja> ComprobarBalasHoja(const BalasDelTren& t, std::string
         std::any_of(t.otras.begin(), t.otras.end(), suelta))
         return R{218, {}, FocoHoja::Fecha};
     tramo.peso = 0;
+    const auto codigo = [&](long n) { return CodigoBala(std::string(tren), std::to_string(n)); };
     for (long n = tramo.primera; n <= tramo.ultima; ++n) {
-        const std::string codigo = CodigoBala(std::string(tren), std::to_string(n));
         const auto b = t.balas.find(n);
-        if (b == t.balas.end()) return R{221, codigo, FocoHoja::Fecha};
-        if (b->second.enHoja) return R{219, codigo, FocoHoja::Fecha};
+        if (b == t.balas.end()) return R{221, codigo(n), FocoHoja::Fecha};
+        if (b->second.enHoja) return R{219, codigo(n), FocoHoja::Fecha};
         if (b->second.dia != dia) return R{220, {}, FocoHoja::Fecha};
         tramo.peso += b->second.peso;
     }
@@ -462,7 +467,7 @@ ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
             std::vector<HojaPosible> hojas;
             Tren(tren, balas, rechazadas, true, sinLibros, hojas);
             for (const auto* b : balas) {
-                const std::pair<std::string, long> clave{tren, static_cast<long>(vb::Val(b->Numero))};
+                const std::pair<std::string, long> clave{tren, ValorNumero(b->Numero)};
                 auto& v = veredictos_[clave];
                 if (v.remedio == Borrar(*b) || v.salida != SalidaBala::Borrar) continue;
                 const auto otro = sinLibros.find(clave);
@@ -475,7 +480,8 @@ ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
 }
 
 VeredictoBala ReglasLibroBalas::Veredicto(const std::string& tren, const std::string& numero) const {
-    const auto v = veredictos_.find({tren, static_cast<long>(vb::Val(numero))});
+    if (veredictos_.empty()) return {};
+    const auto v = veredictos_.find({tren, ValorNumero(numero)});
     return v == veredictos_.end() ? VeredictoBala{} : v->second;
 }
 
@@ -483,7 +489,7 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                             const std::set<std::pair<std::string, long>>& rechazadas, bool sinOtrosLibros,
                             Veredictos& veredictos, std::vector<HojaPosible>& hojas) const {
     bool otrosEnMedio = false;
-    const auto numero = [](const BalaPendiente& b) { return static_cast<long>(vb::Val(b.Numero)); };
+    const auto numero = [](const BalaPendiente& b) { return ValorNumero(b.Numero); };
     const auto veredicto = [&](const BalaPendiente& b, SalidaBala salida, std::string razon,
                                std::string remedio, vb::Fecha dia = {}) {
         auto& v = veredictos[{tren, numero(b)}];
