@@ -156,7 +156,7 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::
         texto += (i ? ", " : "") + balas[i].Codigo + " del " + Dia(balas[i].Fecha);
     if (total > nombradas) texto += " y " + std::to_string(total - nombradas) + " más";
     texto += ".";
-    // One reason at a time, with the bales it holds (those past the ten named only counted).
+    // One reason at a time, with the bales it holds (those past its first ten only counted).
     struct Grupo {
         std::string motivo, codigos;
         std::size_t balas = 0;
@@ -168,7 +168,8 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::
         auto g =
             std::find_if(grupos.begin(), grupos.end(), [&](const Grupo& x) { return x.motivo == b.Motivo; });
         if (g == grupos.end()) g = grupos.insert(grupos.end(), Grupo{b.Motivo, {}, 0});
-        if (i < nombradas) g->codigos += (g->codigos.empty() ? "" : ", ") + b.Codigo;
+        // Each reason names its own first bales: the clerk needs their codes to follow its way out.
+        if (g->balas < kNombradas) g->codigos += (g->codigos.empty() ? "" : ", ") + b.Codigo;
         ++g->balas;
     }
     for (auto& g : grupos) {

@@ -286,6 +286,47 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre esas balas, o las hojas de "
          "ese libro con fecha 03/10/2023 o posterior.\nCree en el Libro de Balas la hoja del tren 9 del "
          "03/10/2023."},
+        {"una bala tardía de un día que ya tiene su hoja: solo borrarla",
+         [&] {
+             const double hoja = Insertar("Hojas_Libro_Balas", {{"Numero_Hoja", "0001"},
+                                                                {"Tren_Desmotado", "2"},
+                                                                {"Fecha_Creacion", vb::Variant(F(2, 10))}});
+             for (int n = 1; n <= 3; ++n)
+                 Insertar("Balas",
+                          {{"Tren_Desmotado", "2"},
+                           {"Numero_Bala", vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000")},
+                           {"Fecha_Creacion", vb::Variant(F(2, 10))},
+                           {"Id_Hoja_Libro_Balas", vb::Variant(hoja)}});
+             bala("2", 4, F(2, 10));
+             Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(2, 10))}});
+         },
+         "La bala: 01200004 del 02/10/2023.\nNingún Libro de Balas puede recoger 01200004: la hoja 0001 del "
+         "Libro de Balas ya recoge las balas del tren 2 del 02/10/2023, y una hoja no cambia. Borre esa "
+         "bala."},
+        {"un hueco y una fecha distinta dentro de los tramos: ninguna hoja antes de arreglarlos",
+         [&] {
+             for (int n = 1; n <= 25; ++n)
+                 if (n != 21) bala("2", n, F(2, 10));
+             for (int n = 1; n <= 12; ++n) bala("3", n, n == 11 ? F(3, 10) : F(2, 10));
+         },
+         "Las balas: " +
+             [] {
+                 std::string t;
+                 for (int n = 1; n <= 10; ++n)
+                     t += (n > 1 ? ", " : "") +
+                          ("012" + vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000")) +
+                          " del 02/10/2023";
+                 return t;
+             }() +
+             " y 26 más.\nNingún Libro de Balas puede recoger 01200001, 01200002, 01200003, 01200004, "
+             "01200005, 01200006, 01200007, 01200008, 01200009, 01200010 y 14 más: en el tren 2 del "
+             "02/10/2023 falta la bala 01200021. Añada en Balas lo que falta con fecha 02/10/2023.\nNingún "
+             "Libro de Balas puede recoger 01300011: su número cae en la hoja del tren 3 del 02/10/2023, de "
+             "la "
+             "bala 01300001 a la 01300012. Cambie su fecha al 02/10/2023 (Modificar Bala).\nHecho lo "
+             "anterior, cree en el Libro de Balas, por este orden, la hoja del tren 2 del 02/10/2023 y la "
+             "del "
+             "tren 3 del 02/10/2023."},
         {"día ya cerrado para los libros y tren de ningún libro",
          [&] {
              bala("1", 1, F(20, 9));
