@@ -13,6 +13,7 @@
 #include "intercambio/basCargadores.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
+#include "produccion/basLibroBalas.h"
 #include "produccion/basStockBalas.h"
 #include "shell/Globales.h"
 #include "shell/basRutinas.h"
@@ -322,9 +323,13 @@ BalasDelPaquete::BalasDelPaquete(const std::filesystem::path& ruta) {
         try {
             c = LeerCampos("BC", linea);
         } catch (const CaracterNoValido&) {
-            continue;  // the load refuses that record, naming its line
+            Rechazada(linea);  // the load refuses that record, naming its line
+            continue;
         }
-        if (c.at("codigo") != "BC" || CampoBCNoValido(c)) continue;
+        if (c.at("codigo") != "BC" || CampoBCNoValido(c)) {
+            Rechazada(linea);
+            continue;
+        }
         BalaPendiente b{TrenGuardado(c), c.at("bala"), FechaCampo(c.at("fecha")), false, {}};
         // A bale sent twice is stored as its last record says.
         const auto [v, nueva] = vistas.try_emplace(b.Tren + '\n' + b.Numero, balas_.size());
@@ -333,6 +338,16 @@ BalasDelPaquete::BalasDelPaquete(const std::filesystem::path& ruta) {
         else
             balas_[v->second] = std::move(b);
     }
+}
+
+void BalasDelPaquete::Rechazada(const std::string& linea) {
+    // Its stand and number, when they can be read, so that the gap it leaves is named as its.
+    const std::string numero = linea.substr(8, 5);
+    const char tren = linea[7], tipo = linea[13];
+    if (tren < '0' || tren > '9' ||
+        !std::all_of(numero.begin(), numero.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return;
+    rechazadas_.insert({tipo == '0' ? std::string(1, tren) : std::string("9"), std::stol(numero)});
 }
 
 std::map<std::string, std::pair<std::string, std::string>> BalasDelPaquete::Rangos() const {
@@ -393,47 +408,53 @@ void BalasYaGuardadas::Tren::Poner(double valor) {
 }
 
 std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
-    // The stands of the package with the range of its numbers (all of five digits, as the file has them).
-    const auto trenes = Rangos();
     using Clave = std::pair<std::string, std::string>;
-    std::set<Clave> rechazadas;                // the load keeps them as they are: on a sheet or in a lot
-    std::map<Clave, vb::Fecha> enBaseSinHoja;  // the stands' stored bales on no sheet
-    for (const auto& [tren, rango] : trenes) {
-        const std::string delTren = "Tren_Desmotado=" + Literal(tren);
-        if (const auto sinHoja =
-                oBalas->LeerLista("SELECT Numero_Bala, Fecha_Creacion, Id_Lote FROM Balas WHERE " + delTren +
-                                  " AND (Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS NULL)"))
-            for (std::size_t f = 0; f < sinHoja->Filas(); ++f) {
-                Clave clave{tren, vb::Texto((*sinHoja)(0, f))};
-                const vb::Variant& lote = (*sinHoja)(2, f);
-                if (!vb::IsNull(lote) && vb::CDbl(lote) != 0) rechazadas.insert(clave);
-                // A bale with no day is on no day's run.
-                if (const vb::Variant& fecha = (*sinHoja)(1, f);
-                    !vb::IsNull(fecha) && !vb::Texto(fecha).empty())
-                    enBaseSinHoja.emplace(std::move(clave), vb::CDate(fecha));
-            }
-        if (const auto enHoja = oBalas->LeerLista("SELECT Numero_Bala FROM Balas WHERE Numero_Bala BETWEEN " +
-                                                  Literal(rango.first) + " AND " + Literal(rango.second) +
-                                                  " AND " + delTren + " AND Id_Hoja_Libro_Balas<>0"))
+    // Every bale on no sheet of the package's stands once it is in: the stored ones it leaves as they
+    // are (on no sheet and not brought again, or in a lot, which the load refuses to touch) and its own.
+    std::vector<BalaPendiente> todas;
+    std::map<Clave, std::size_t> guardadas;  // stored bales on no sheet: place in `todas`
+    std::set<Clave> rechazadas;              // the load keeps them as they are: on a sheet or in a lot
+    for (const auto& [tren, rango] : Rangos()) {
+        for (auto& b : BalasPendientesTren(tren)) {
+            Clave clave{tren, b.Numero};
+            if (b.EnLote) rechazadas.insert(clave);
+            guardadas.emplace(std::move(clave), todas.size());
+            todas.push_back(std::move(b));
+        }
+        if (const auto enHoja =
+                oBalas->LeerLista("SELECT Numero_Bala FROM Balas WHERE Numero_Bala BETWEEN " +
+                                  Literal(rango.first) + " AND " + Literal(rango.second) +
+                                  " AND Tren_Desmotado=" + Literal(tren) + " AND Id_Hoja_Libro_Balas<>0"))
             for (std::size_t f = 0; f < enHoja->Filas(); ++f)
                 rechazadas.insert({tren, vb::Texto((*enHoja)(0, f))});
     }
-    // A sheet takes a stand's bales one day after another: the runs of every bale on no sheet once
-    // the package is in, the stored ones it leaves as they are and its own.
-    TramosPendientes tramos;
-    std::vector<const BalaPendiente*> guardadas;
+    const auto rechazada = [&](const BalaPendiente& b) {
+        return !rechazadas.empty() && rechazadas.count({b.Tren, b.Numero}) > 0;
+    };
+    std::vector<bool> sustituida(todas.size());
+    todas.reserve(todas.size() + balas_.size());
     for (const auto& b : balas_) {
-        if (rechazadas.count({b.Tren, b.Numero})) continue;
-        guardadas.push_back(&b);
-        enBaseSinHoja.erase({b.Tren, b.Numero});
-        tramos.Anadir(b.Tren, b.Numero, b.Fecha);
+        if (rechazada(b)) continue;
+        if (!guardadas.empty())
+            if (const auto g = guardadas.find({b.Tren, b.Numero}); g != guardadas.end())
+                sustituida[g->second] = true;
+        todas.push_back(b);
     }
-    for (const auto& [clave, fecha] : enBaseSinHoja) tramos.Anadir(clave.first, clave.second, fecha);
-    const LibrosDeBalas libros(tramos.Lista());
+    // The stored bales the package brings again are its own now.
+    std::size_t libre = 0;
+    for (std::size_t i = 0; i < todas.size(); ++i)
+        if (i >= sustituida.size() || !sustituida[i]) {
+            if (libre != i) todas[libre] = std::move(todas[i]);
+            ++libre;
+        }
+    todas.resize(libre);
+    const ReglasLibroBalas reglas(todas, rechazadas_);
     std::vector<BalaSinHoja> balas;
-    for (const BalaPendiente* b : guardadas)
-        if (std::string motivo = libros.Motivo(*b); !motivo.empty())
-            balas.push_back({CodigoBala(b->Tren, b->Numero), b->Fecha, std::move(motivo)});
+    for (const auto& b : balas_) {
+        if (rechazada(b)) continue;
+        if (std::string motivo = reglas.Veredicto(b.Tren, b.Numero).Motivo(); !motivo.empty())
+            balas.push_back({CodigoBala(b.Tren, b.Numero), b.Fecha, std::move(motivo)});
+    }
     return balas;
 }
 

@@ -132,12 +132,17 @@ bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<Ca
     bool resultado = true;
     const std::int32_t balas = cabeceraValida ? EnteroCampo(cp, "balas") : 0;
     std::int64_t suma = 0;
+    // A line refused for its length says why: the count, the weight and its own line that it leaves
+    // wrong are not told again.
+    bool explicada = false;
     const std::string del = " del CP " + cp.at("numero");
     for (std::string linea; fichero.LeerHijo("CP", linea);) {
         const CamposLeidos cb = LeerCampos("CB", linea);
         const bool valida = ValidarRegistroCB(cb);
         const std::string codigo = cb.at("codigo") + " " + cb.at("indice");
-        if (linea.size() != AnchoCB) {
+        const bool tamano = linea.size() != AnchoCB;
+        explicada = explicada || tamano;
+        if (tamano) {
             EscribirEstadoProceso("      El tamaño del registro CB no es correcto", false);
             EscribirEstadoProceso(TamanoCB(linea, fichero.NumeroLinea(), codigo + del), false);
             resultado = false;
@@ -155,21 +160,23 @@ bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<Ca
         if (cabeceraValida && static_cast<std::int32_t>(guardadas.size()) < balas && valida) {
             guardadas.push_back(cb);
         } else {
-            EscribirEstadoProceso("      No se pudo procesar registro " + codigo + del, false);
+            if (!tamano) EscribirEstadoProceso("      No se pudo procesar registro " + codigo + del, false);
             resultado = false;
         }
         AvanzarBarraProgreso(35);
     }
     const std::int32_t cuenta = EnteroCampo(cp, "balas");
     if (static_cast<std::int32_t>(guardadas.size()) != cuenta) {
-        EscribirEstadoProceso(
-            "      El número de balas no coincide con el aparecido en registro de cabecera.", false);
+        if (!explicada)
+            EscribirEstadoProceso(
+                "      El número de balas no coincide con el aparecido en registro de cabecera.", false);
         resultado = false;
     }
     // The weights compare with their signs: the lines of an entry of -310 kg weigh -310 in all.
     if (cuenta != 0 && suma != ConSigno(cp, "cantidad", cp.at("signoCantidad"))) {
-        EscribirEstadoProceso("      El peso de balas no coincide con el aparecido en registro de cabecera.",
-                              false);
+        if (!explicada)
+            EscribirEstadoProceso(
+                "      El peso de balas no coincide con el aparecido en registro de cabecera.", false);
         resultado = false;
     }
     return resultado;

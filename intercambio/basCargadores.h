@@ -10,6 +10,7 @@
 
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basImportacion.h"
+#include "produccion/basLibroBalas.h"
 
 namespace vexa {
 
@@ -30,7 +31,9 @@ public:
     std::map<std::string, std::pair<std::string, std::string>> Rangos() const;
 
 private:
+    void Rechazada(const std::string& linea);
     std::vector<BalaPendiente> balas_;  // the last record of each bale, in the order of the file
+    std::set<std::pair<std::string, long>> rechazadas_;  // bales of records the load will refuse
 };
 // While one lives, the bale loader looks for a record's stored bale only where one may be: the stored
 // numbers of the package's stands and range are read at once when it is made (inside the load's

@@ -1,6 +1,7 @@
 #include "intercambio/basCierreDelDia.h"
 
 #include <algorithm>
+#include <set>
 
 #include "ado/Literales.h"
 #include "configuracion/ConfiguracionLocal.h"
@@ -64,17 +65,6 @@ bool SinAsignar(vexadat::ClaseTabla& objeto, const char* tabla, const char* colu
                       TextoRechazoCierre(codigo, dia) + (detalle.empty() ? "" : "\n" + detalle));
 }
 
-// The date of a book's last sheet (of one product, for the products book), if it has any.
-std::optional<vb::Fecha> UltimaHoja(vexadat::ClaseTabla& objeto, const std::string& tabla,
-                                    const std::string& producto = {}) {
-    const auto lista = objeto.LeerLista(
-        "SELECT MAX(Fecha) FROM " + tabla +
-        (producto.empty() ? std::string()
-                          : " WHERE Tipo_Producto=" + ado::SqlTexto(std::string_view(producto))));
-    if (!lista || vb::IsNull((*lista)(0, 0)) || vb::Texto((*lista)(0, 0)).empty()) return std::nullopt;
-    return vb::DateValue(vb::CDate((*lista)(0, 0)));
-}
-
 vb::Fecha Hoy() {
     return vb::DateValue(vb::Now());
 }
@@ -123,103 +113,42 @@ std::string TextoRechazoCierre(long codigo, vb::Fecha dia) {
     return {};
 }
 
-void TramosPendientes::Anadir(const std::string& tren, const std::string& numero, vb::Fecha fecha) {
-    const vb::Fecha dia = vb::DateValue(fecha);
-    const long n = static_cast<long>(vb::Val(numero));
-    auto [t, nuevo] = tramos_.try_emplace({tren, dia}, TramoPendiente{tren, dia, n, n});
-    t->second.Primera = std::min(t->second.Primera, n);
-    t->second.Ultima = std::max(t->second.Ultima, n);
-}
-
-std::vector<TramoPendiente> TramosPendientes::Lista() const {
-    std::vector<TramoPendiente> lista;
-    for (const auto& [clave, t] : tramos_) lista.push_back(t);
-    return lista;
-}
-
-LibrosDeBalas::LibrosDeBalas(const std::vector<TramoPendiente>& tramos) {
-    vb::Fecha ultimo;
-    if (LeerFechaUltimoCierre(ultimo)) cierre_ = vb::DateValue(ultimo);
-    algodon_ = UltimaHoja(*oLibroContabilidadAlgodon, "Libro_Contabilidad_Algodon");
-    fibra_ = UltimaHoja(*oLibroProductosDesmotacion, "Libro_Productos_Desmotacion", ProductoLibroBalas(true));
-    impurezas_ =
-        UltimaHoja(*oLibroProductosDesmotacion, "Libro_Productos_Desmotacion", ProductoLibroBalas(false));
-    // Each stand of a book with its runs, earliest day first; a run of a day the close has reached
-    // never gets a sheet, so the next one does not follow it.
-    std::map<std::string, std::vector<TramoBalas>> porTren;
-    for (const auto& t : tramos) {
-        if (!TrenDelLibroBalas(true, t.Tren) && !TrenDelLibroBalas(false, t.Tren)) continue;
-        const vb::Fecha dia = vb::DateValue(t.Dia);
-        porTren[t.Tren].push_back({dia, t.Primera, t.Ultima, !(cierre_ && MasDias(dia, 7) <= *cierre_), {}});
-    }
-    for (auto& [tren, lista] : porTren) {
-        std::sort(lista.begin(), lista.end(), [](const auto& x, const auto& y) { return x.dia < y.dia; });
-        ComprobarNumeracionTramos(tren, lista);
-        for (const auto& t : lista)
-            if (t.debeEmpezar) fueraDeNumeracion_[{tren, t.dia}] = {*t.debeEmpezar, t.primera};
-    }
-}
-
-std::string LibrosDeBalas::Motivo(const BalaPendiente& b) const {
-    const vb::Fecha dia = vb::DateValue(b.Fecha);
-    // A bale in a lot cannot be deleted until it leaves the lot.
-    const std::string borrar = b.EnLote ? "Saque esas balas del lote" +
-                                              (b.Lote.empty() ? std::string() : " " + b.Lote) + " y bórrelas"
-                                        : std::string("Borre esas balas");
-    const bool fibra = TrenDelLibroBalas(true, b.Tren);
-    if (!fibra && !TrenDelLibroBalas(false, b.Tren))
-        return "su tren " + b.Tren + " no es de ningún Libro de Balas. " + borrar + ".";
-    if (cierre_ && MasDias(dia, 7) <= *cierre_)
-        return "el Cierre del Día del " + Dia(*cierre_) +
-               " ya alcanza a su fecha en los libros (siete días después). " + borrar + ".";
-    // No deleted book sheet makes such a number start a sheet: deleting the bales is the only way.
-    if (const auto f = fueraDeNumeracion_.find({b.Tren, dia}); f != fueraDeNumeracion_.end())
-        return "su número no puede empezar una hoja del Libro de Balas: la del tren " + b.Tren + " del " +
-               Dia(dia) + " tendría que empezar por la bala " + std::to_string(f->second.first) +
-               " y empezaría por la " + std::to_string(f->second.second) + ". " + borrar + ".";
-    std::vector<std::string> libros;
-    if (algodon_ && *algodon_ >= dia)
-        libros.push_back("el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del " + Dia(*algodon_));
-    const std::optional<vb::Fecha>& productos = fibra ? fibra_ : impurezas_;
-    if (productos && *productos >= dia)
-        libros.push_back("el Libro de Productos de Desmotación de " +
-                         DescripcionTipoProducto(ProductoLibroBalas(fibra)) + " tiene ya una hoja del " +
-                         Dia(*productos));
-    if (libros.empty()) return {};
-    // Only deleting every book sheet in the way lets a sheet take them.
-    return (libros.size() == 1 ? libros[0] : libros[0] + " y " + libros[1]) + ", de su fecha (" + Dia(dia) +
-           ") o posterior. " + borrar + ", o " + (b.EnLote ? "borre " : "") + "las hojas de " +
-           (libros.size() == 1 ? "ese libro" : "esos libros") + " con fecha " + Dia(dia) + " o posterior.";
-}
-
-std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta) {
+std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>* hojas) {
+    // Every bale on no sheet of the stands concerned, whatever its day: a later one may lie among the
+    // numbers of an earlier day's run.
     const auto lista = oBalas->LeerLista(
         "SELECT Balas.Tren_Desmotado, Balas.Numero_Bala, Balas.Fecha_Creacion, Balas.Id_Lote, "
-        "Lotes.Numero_Lote FROM Balas LEFT JOIN Lotes ON Lotes.Id = Balas.Id_Lote WHERE "
-        "Balas.Fecha_Creacion<" +
-        Literal(MasDias(hasta, 1)) +
-        " AND (Balas.Id_Hoja_Libro_Balas=0 OR Balas.Id_Hoja_Libro_Balas IS NULL) ORDER BY "
-        "Balas.Fecha_Creacion, Balas.Tren_Desmotado, Balas.Numero_Bala");
+        "Lotes.Tren_Desmotado, Lotes.Numero_Lote FROM Balas LEFT JOIN Lotes ON Lotes.Id = Balas.Id_Lote "
+        "WHERE "
+        "(Balas.Id_Hoja_Libro_Balas=0 OR Balas.Id_Hoja_Libro_Balas IS NULL) AND Balas.Fecha_Creacion IS NOT "
+        "NULL "
+        "ORDER BY Balas.Fecha_Creacion, Balas.Tren_Desmotado, Balas.Numero_Bala");
     std::vector<BalaPendiente> pendientes;
-    // The runs of each stand and day: a sheet takes them one day after another.
-    TramosPendientes tramos;
+    std::set<std::string> trenes;
+    const vb::Fecha limite = MasDias(hasta, 1);
     for (std::size_t f = 0; lista && f < lista->Filas(); ++f) {
-        const vb::Variant& lote = (*lista)(3, f);
         BalaPendiente b{vb::Texto((*lista)(0, f)), vb::Texto((*lista)(1, f)),
-                        vb::DateValue(vb::CDate((*lista)(2, f))),
-                        !vb::IsNull(lote) && !vb::Texto(lote).empty() && vb::CDbl(lote) != 0,
-                        vb::IsNull((*lista)(4, f)) ? std::string() : vb::Texto((*lista)(4, f))};
-        tramos.Anadir(b.Tren, b.Numero, b.Fecha);
+                        vb::DateValue(vb::CDate((*lista)(2, f))), EnLote((*lista)(3, f)),
+                        CodigoLote((*lista)(4, f), (*lista)(5, f))};
+        if (b.Fecha < limite) trenes.insert(b.Tren);
         pendientes.push_back(std::move(b));
     }
-    const LibrosDeBalas libros(tramos.Lista());
+    std::erase_if(pendientes, [&](const BalaPendiente& b) { return !trenes.count(b.Tren); });
+    const ReglasLibroBalas reglas(pendientes);
+    // The bales up to the day, and any later one whose way out gives it a day up to it.
     std::vector<BalaSinHoja> balas;
-    for (const auto& b : pendientes)
-        balas.push_back({CodigoBala(b.Tren, b.Numero), b.Fecha, libros.Motivo(b)});
+    for (const auto& b : pendientes) {
+        const VeredictoBala v = reglas.Veredicto(b.Tren, b.Numero);
+        if (b.Fecha < limite || (v.salida == SalidaBala::CambiarFecha && v.dia < limite))
+            balas.push_back({CodigoBala(b.Tren, b.Numero), b.Fecha, v.Motivo()});
+    }
+    if (hojas)
+        for (const auto& h : reglas.Hojas())
+            if (h.dia < limite) hojas->push_back(h);
     return balas;
 }
 
-std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas) {
+std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::vector<HojaPosible>& hojas) {
     constexpr std::size_t kNombradas = 10;
     const std::size_t total = balas.size(), nombradas = std::min(total, kNombradas);
     std::string texto = total == 1 ? "La bala: " : "Las balas: ";
@@ -227,27 +156,22 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas) {
         texto += (i ? ", " : "") + balas[i].Codigo + " del " + Dia(balas[i].Fecha);
     if (total > nombradas) texto += " y " + std::to_string(total - nombradas) + " más";
     texto += ".";
-    // Those a sheet can take go in with it; the others, one reason at a time, with the bales it holds
-    // (those past the ten named only counted).
+    // One reason at a time, with the bales it holds (those past its first ten only counted).
     struct Grupo {
         std::string motivo, codigos;
         std::size_t balas = 0;
     };
     std::vector<Grupo> grupos;
-    bool conHoja = false;
     for (std::size_t i = 0; i < total; ++i) {
         const auto& b = balas[i];
-        if (b.Motivo.empty()) {
-            conHoja = true;
-            continue;
-        }
+        if (b.Motivo.empty()) continue;
         auto g =
             std::find_if(grupos.begin(), grupos.end(), [&](const Grupo& x) { return x.motivo == b.Motivo; });
         if (g == grupos.end()) g = grupos.insert(grupos.end(), Grupo{b.Motivo, {}, 0});
-        if (i < nombradas) g->codigos += (g->codigos.empty() ? "" : ", ") + b.Codigo;
+        // Each reason names its own first bales: the clerk needs their codes to follow its way out.
+        if (g->balas < kNombradas) g->codigos += (g->codigos.empty() ? "" : ", ") + b.Codigo;
         ++g->balas;
     }
-    if (conHoja) texto += "\nCree en el Libro de Balas la hoja del tren y el día de cada una.";
     for (auto& g : grupos) {
         std::string cuales = g.codigos;
         const std::size_t nombradasDelGrupo =
@@ -266,6 +190,22 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas) {
                 if (const auto p = g.motivo.find(plural); p != std::string::npos)
                     g.motivo.replace(p, plural.size(), singular);
         texto += "\nNingún Libro de Balas puede recoger " + cuales + ": " + g.motivo;
+    }
+    // Only the sheets the book's own checks let be made, in the order they must be made: first those
+    // that can be made now, then those that wait for the ways out above.
+    for (const bool despues : {false, true}) {
+        std::vector<const HojaPosible*> lista;
+        for (const auto& h : hojas)
+            if (h.despues == despues) lista.push_back(&h);
+        if (lista.empty()) continue;
+        texto += despues ? "\nHecho lo anterior, cree en el Libro de Balas" : "\nCree en el Libro de Balas";
+        texto += lista.size() == 1 ? " la hoja" : ", por este orden, la hoja";
+        for (std::size_t i = 0; i < lista.size(); ++i)
+            texto += std::string(i == 0                  ? ""
+                                 : i + 1 == lista.size() ? " y la"
+                                                         : ", la") +
+                     " del tren " + lista[i]->tren + " del " + Dia(lista[i]->dia);
+        texto += ".";
     }
     return texto;
 }
@@ -340,7 +280,9 @@ bool ComprobarDiaACerrar(vb::Fecha dia, bool preguntar) {
         Rechazar(RechazoEntregasSinRelacion, dia);
     const vb::Fecha semana = MasDias(dia, -7);
     if (SinAsignar(*oBalas, "Balas", "Fecha_Creacion", "Id_Hoja_Libro_Balas", semana)) {
-        Rechazar(RechazoBalasSinHoja, dia, TextoBalasSinHoja(BalasSinHoja(semana)));
+        std::vector<HojaPosible> hojas;
+        const std::vector<BalaSinHoja> balas = BalasSinHoja(semana, &hojas);
+        Rechazar(RechazoBalasSinHoja, dia, TextoBalasSinHoja(balas, hojas));
     }
     if (SinAsignar(*oContabilidadAlgodon, "Contabilidad_Algodon", "Fecha_Asiento", "Id_Libro_Contabilidad",
                    semana))

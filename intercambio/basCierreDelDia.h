@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "produccion/basLibroBalas.h"
 #include "vb/Fecha.h"
 #include "vb/Variant.h"
 
@@ -35,49 +36,13 @@ struct BalaSinHoja {
     vb::Fecha Fecha;
     std::string Motivo;  // empty: a sheet of its stand and day can still take it
 };
-// A bale on no sheet as the books are asked about it: stand, number, day and its lot, if any.
-struct BalaPendiente {
-    std::string Tren, Numero;
-    vb::Fecha Fecha;
-    bool EnLote = false;
-    std::string Lote;  // the lot's number, when known
-};
-// The lowest and highest bale numbers of a stand's day among the bales on no sheet.
-struct TramoPendiente {
-    std::string Tren;
-    vb::Fecha Dia;
-    long Primera = 0, Ultima = 0;
-};
-// The runs of a list of bales on no sheet, gathered one bale at a time: one per stand and day.
-class TramosPendientes {
-public:
-    void Anadir(const std::string& tren, const std::string& numero, vb::Fecha fecha);
-    std::vector<TramoPendiente> Lista() const;
-
-private:
-    std::map<std::pair<std::string, vb::Fecha>, TramoPendiente> tramos_;
-};
-// What keeps the bale books from taking bales, read once for a whole list of them: the last close,
-// the last sheet of each book, and where each stand's next sheet must start. `tramos` are every run
-// of bales on no sheet of the stands asked about (a sheet takes a stand's runs one day after another).
-class LibrosDeBalas {
-public:
-    explicit LibrosDeBalas(const std::vector<TramoPendiente>& tramos);
-    // Why no bale book can take the bale, with the way out that works for it; empty when one can: a
-    // stand of no book, its day closed for the books, a number no sheet can start with, or a raw-cotton
-    // book sheet (or a products-book sheet of its book's product) dated on or after it.
-    std::string Motivo(const BalaPendiente& bala) const;
-
-private:
-    std::optional<vb::Fecha> cierre_, algodon_, fibra_, impurezas_;
-    // Runs whose sheet would have to start with another bale: (stand, day) -> (that bale, its first).
-    std::map<std::pair<std::string, vb::Fecha>, std::pair<long, long>> fueraDeNumeracion_;
-};
 // The bales created on or before a day that no sheet holds, earliest first, each with its reason.
-std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta);
-// The bales as the clerk reads them: at most 10 codes with their days ("y N más" for the rest), and
-// what to do: make their sheets, or, for those no book can take, each reason with its way out.
-std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas);
+// `hojas`, when given, receives the sheets to make for them, in their order.
+std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>* hojas = nullptr);
+// The bales as the clerk reads them: at most 10 codes with their days ("y N más" for the rest), each
+// reason with its way out, and then the sheets to make, in their order (`hojas`, none for a package).
+std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas,
+                              const std::vector<HojaPosible>& hojas = {});
 // The text shown after closing day D.
 std::string TextoDiaCerrado(vb::Fecha dia);
 

@@ -1,5 +1,7 @@
 #include "produccion/basLibroBalas.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -205,20 +207,6 @@ HojaSiguienteTren HojaSiguiente(std::string_view tren, bool obligatoria) {
     return h;
 }
 
-void ComprobarNumeracionTramos(std::string_view tren, std::vector<TramoBalas>& tramos) {
-    std::optional<long> siguiente = HojaSiguiente(tren, false).primeraBala;
-    for (auto& t : tramos) {
-        t.debeEmpezar.reset();
-        if (!t.libre) continue;
-        // A run that cannot start the next sheet gets none: the run after it still has to start there.
-        if (siguiente && t.primera != *siguiente) {
-            t.debeEmpezar = siguiente;
-            continue;
-        }
-        siguiente = t.ultima + 1;
-    }
-}
-
 bool ExisteHojaLibroAlgodon(vb::Fecha fecha) {
     return oContabilidadAlgodon
         ->LeerLista("SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= " +
@@ -261,6 +249,430 @@ void MostrarRechazo(const RechazoHoja& r) {
         ventanas::Avisar(r.texto);
 }
 
+namespace {
+
+// A bale number's value, when it is written as five digits (the form every sheet reads it in).
+std::optional<long> CincoCifras(std::string_view numero) {
+    if (numero.size() != 5) return std::nullopt;
+    long v = 0;
+    for (char c : numero) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// A bale number's value as the books read it (five digits directly, any other form as Val reads it).
+long ValorNumero(std::string_view numero) {
+    if (const auto n = CincoCifras(numero)) return *n;
+    return static_cast<long>(vb::Val(numero));
+}
+
+std::string Cinco(long n) {
+    return vb::Format(vb::Variant(static_cast<double>(n)), "00000");
+}
+
+// The rows of a statement over Balas (Numero_Bala, Fecha_Creacion, Id_Hoja_Libro_Balas, Peso_Neto)
+// into the stand's bales.
+void LeerEnTren(BalasDelTren& t, const std::string& condicion) {
+    const vexadat::Lista l = oBalas->LeerLista(
+        "SELECT Numero_Bala, Fecha_Creacion, Id_Hoja_Libro_Balas, Peso_Neto FROM Balas WHERE " + condicion);
+    for (std::size_t f = 0; l && f < l->Filas(); ++f) {
+        const vb::Variant& fecha = (*l)(1, f);
+        const vb::Variant& hoja = (*l)(2, f);
+        const vb::Variant& peso = (*l)(3, f);
+        if (vb::IsNull(fecha) || vb::Texto(fecha).empty()) continue;  // on no day's run
+        t.Poner(
+            {vb::Texto((*l)(0, f)), vb::DateValue(vb::CDate(fecha)),
+             !vb::IsNull(hoja) && !vb::Texto(hoja).empty() && vb::CDbl(hoja) != 0,
+             vb::IsNull(peso) || vb::Texto(peso).empty() ? 0 : static_cast<std::int32_t>(vb::CDbl(peso))});
+    }
+}
+
+// What the sheet of a stand and day looks at, in three statements by the stand's indexes: the bales
+// of the day, the stand's older bales on no sheet, and every bale numbered within the day's run.
+BalasDelTren LeerBalasHoja(const std::string& tren, vb::Fecha dia) {
+    BalasDelTren t;
+    const std::string delTren = "Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren));
+    LeerEnTren(t, delTren + " AND " + MismoDia("Fecha_Creacion", dia));
+    LeerEnTren(t, delTren +
+                      " AND (Id_Hoja_Libro_Balas = 0 OR Id_Hoja_Libro_Balas IS NULL) AND Fecha_Creacion < " +
+                      ado::SqlFecha(vb::Variant(dia)));
+    std::optional<long> primera, ultima;
+    for (const auto& [n, b] : t.balas)
+        if (b.dia == dia) {
+            if (!primera) primera = n;
+            ultima = n;
+        }
+    if (primera && *ultima > *primera + 1)
+        LeerEnTren(t, "Numero_Bala BETWEEN " + ado::SqlTexto(std::string_view(Cinco(*primera))) + " AND " +
+                          ado::SqlTexto(std::string_view(Cinco(*ultima))) + " AND " + delTren);
+    return t;
+}
+
+}  // namespace
+
+void BalasDelTren::Poner(BalaDelTren b) {
+    if (const auto n = CincoCifras(b.numero))
+        balas[*n] = std::move(b);
+    else
+        otras.push_back(std::move(b));
+}
+
+std::optional<RechazoHoja> ComprobarBalasHoja(const BalasDelTren& t, std::string_view tren, vb::Fecha dia,
+                                              std::optional<long> primeraBala, TramoHoja& tramo) {
+    using R = RechazoHoja;
+    // The run is every number from the lowest to the highest of the day, by value, whatever form
+    // a number is stored in.
+    std::optional<double> minimo, maximo;
+    const auto contar = [&](const BalaDelTren& b, double v) {
+        if (b.dia != dia) return;
+        if (!minimo || v < *minimo) minimo = v;
+        if (!maximo || v > *maximo) maximo = v;
+    };
+    for (const auto& [n, b] : t.balas) contar(b, static_cast<double>(n));
+    for (const auto& b : t.otras) contar(b, vb::Val(b.numero));
+    if (!minimo)
+        return R{0,
+                 "No existe ninguna bala con fecha de creación " + TextoFecha(dia) +
+                     " en el Tren de Desmotado " + std::string(tren),
+                 FocoHoja::Fecha};
+    tramo.primera = static_cast<long>(*minimo);
+    tramo.ultima = static_cast<long>(*maximo);
+    if (primeraBala && tramo.primera != *primeraBala) return R{217, {}, FocoHoja::Fecha};
+    const auto suelta = [&](const BalaDelTren& b) { return !b.enHoja && b.dia < dia; };
+    if (std::any_of(t.balas.begin(), t.balas.end(), [&](const auto& p) { return suelta(p.second); }) ||
+        std::any_of(t.otras.begin(), t.otras.end(), suelta))
+        return R{218, {}, FocoHoja::Fecha};
+    tramo.peso = 0;
+    const auto codigo = [&](long n) { return CodigoBala(std::string(tren), std::to_string(n)); };
+    for (long n = tramo.primera; n <= tramo.ultima; ++n) {
+        const auto b = t.balas.find(n);
+        if (b == t.balas.end()) return R{221, codigo(n), FocoHoja::Fecha};
+        if (b->second.enHoja) return R{219, codigo(n), FocoHoja::Fecha};
+        if (b->second.dia != dia) return R{220, {}, FocoHoja::Fecha};
+        tramo.peso += b->second.peso;
+    }
+    return std::nullopt;
+}
+
+std::string VeredictoBala::Motivo() const {
+    if (salida == SalidaBala::Ninguna) return {};
+    return razon + ". " + remedio + ".";
+}
+
+std::vector<BalaPendiente> BalasPendientesTren(const std::string& tren) {
+    std::vector<BalaPendiente> balas;
+    const vexadat::Lista l = oBalas->LeerLista(
+        "SELECT Balas.Numero_Bala, Balas.Fecha_Creacion, Balas.Id_Lote, Lotes.Tren_Desmotado, "
+        "Lotes.Numero_Lote FROM Balas LEFT JOIN Lotes ON Lotes.Id = Balas.Id_Lote WHERE Balas.Tren_Desmotado "
+        "= " +
+        ado::SqlTexto(std::string_view(tren)) +
+        " AND (Balas.Id_Hoja_Libro_Balas = 0 OR Balas.Id_Hoja_Libro_Balas IS NULL)");
+    for (std::size_t f = 0; l && f < l->Filas(); ++f) {
+        const vb::Variant& fecha = (*l)(1, f);
+        if (vb::IsNull(fecha) || vb::Texto(fecha).empty()) continue;
+        balas.push_back({tren, vb::Texto((*l)(0, f)), vb::DateValue(vb::CDate(fecha)), EnLote((*l)(2, f)),
+                         CodigoLote((*l)(3, f), (*l)(4, f))});
+    }
+    return balas;
+}
+
+std::string RazonBalaSinLibro(const std::string& tren, const std::string& numero, vb::Fecha dia) {
+    std::vector<BalaPendiente> balas = BalasPendientesTren(tren);
+    const double valor = vb::Val(numero);
+    std::erase_if(balas, [&](const BalaPendiente& b) { return vb::Val(b.Numero) == valor; });
+    balas.push_back({tren, numero, vb::DateValue(dia), false, {}});
+    const VeredictoBala v = ReglasLibroBalas(balas).Veredicto(tren, numero);
+    return v.salida == SalidaBala::Borrar || v.salida == SalidaBala::CambiarFecha ? v.razon : std::string();
+}
+
+bool EnLote(const vb::Variant& idLote) {
+    return !vb::IsNull(idLote) && !vb::Texto(idLote).empty() && vb::CDbl(idLote) != 0;
+}
+
+std::string CodigoLote(const vb::Variant& tren, const vb::Variant& numero) {
+    if (vb::IsNull(numero) || vb::Texto(numero).empty()) return {};
+    return Factoria() + (vb::IsNull(tren) ? std::string() : vb::Texto(tren)) + vb::Texto(numero);
+}
+
+bool BalaEnHojaLibroBalas(double idBala) {
+    const vexadat::Lista l =
+        oBalas->LeerLista("SELECT Id_Hoja_Libro_Balas FROM Balas WHERE Id = " + IdSql(idBala));
+    return l && !vb::IsNull((*l)(0, 0)) && !vb::Texto((*l)(0, 0)).empty() && vb::CDbl((*l)(0, 0)) != 0;
+}
+
+namespace {
+
+// The date of a book's last sheet (of one product, for the products book), if it has any.
+std::optional<vb::Fecha> UltimaHoja(vexadat::ClaseTabla& objeto, const std::string& tabla,
+                                    const std::string& producto = {}) {
+    const auto lista = objeto.LeerLista(
+        "SELECT MAX(Fecha) FROM " + tabla +
+        (producto.empty() ? std::string()
+                          : " WHERE Tipo_Producto = " + ado::SqlTexto(std::string_view(producto))));
+    if (!lista || vb::IsNull((*lista)(0, 0)) || vb::Texto((*lista)(0, 0)).empty()) return std::nullopt;
+    return vb::DateValue(vb::CDate((*lista)(0, 0)));
+}
+
+// "Borre esas balas", or, for bales in a lot (which cannot be deleted while in it), taking them out
+// first.
+std::string Borrar(const BalaPendiente& b) {
+    return b.EnLote
+               ? "Saque esas balas del lote" + (b.Lote.empty() ? std::string() : " " + b.Lote) + " y bórrelas"
+               : std::string("Borre esas balas");
+}
+
+std::string CambiarFecha(const BalaPendiente& b, vb::Fecha dia) {
+    return (b.EnLote ? "Saque esas balas del lote" + (b.Lote.empty() ? std::string() : " " + b.Lote) +
+                           " y cambie su fecha"
+                     : std::string("Cambie su fecha")) +
+           " al " + TextoFecha(dia) + " (Modificar Bala)";
+}
+
+// Missing numbers as the clerk reads them: "01200021", "01200021 a 01200023".
+std::string Faltan(const std::string& tren, const std::vector<long>& numeros) {
+    std::string texto;
+    std::size_t tramos = 0;
+    for (std::size_t i = 0; i < numeros.size();) {
+        std::size_t j = i;
+        while (j + 1 < numeros.size() && numeros[j + 1] == numeros[j] + 1) ++j;
+        if (++tramos > 5) {
+            texto += " y otras";
+            break;
+        }
+        texto += (i ? ", " : "") + CodigoBala(tren, std::to_string(numeros[i])) +
+                 (j > i ? " a " + CodigoBala(tren, std::to_string(numeros[j])) : std::string());
+        i = j + 1;
+    }
+    return (numeros.size() == 1 ? "falta la bala " : "faltan las balas ") + texto;
+}
+
+}  // namespace
+
+ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
+                                   const std::set<std::pair<std::string, long>>& rechazadas) {
+    vb::Fecha ultimo;
+    if (LeerFechaUltimoCierre(ultimo)) cierre_ = vb::DateValue(ultimo);
+    algodon_ = UltimaHoja(*oLibroContabilidadAlgodon, "Libro_Contabilidad_Algodon");
+    fibra_ = UltimaHoja(*oLibroProductosDesmotacion, "Libro_Productos_Desmotacion", ProductoLibroBalas(true));
+    impurezas_ =
+        UltimaHoja(*oLibroProductosDesmotacion, "Libro_Productos_Desmotacion", ProductoLibroBalas(false));
+    std::map<std::string, std::vector<const BalaPendiente*>> porTren;
+    for (const auto& b : pendientes) porTren[b.Tren].push_back(&b);
+    for (const auto& [tren, balas] : porTren)
+        if (Tren(tren, balas, rechazadas, false, veredictos_, hojas_)) {
+            // Deleting the other books' sheets is offered only for the bales a sheet could then take.
+            Veredictos sinLibros;
+            std::vector<HojaPosible> hojas;
+            Tren(tren, balas, rechazadas, true, sinLibros, hojas);
+            for (const auto* b : balas) {
+                const std::pair<std::string, long> clave{tren, ValorNumero(b->Numero)};
+                auto& v = veredictos_[clave];
+                if (v.remedio == Borrar(*b) || v.salida != SalidaBala::Borrar) continue;
+                const auto otro = sinLibros.find(clave);
+                if (otro != sinLibros.end() && otro->second.salida != SalidaBala::Ninguna)
+                    v.remedio = Borrar(*b);
+            }
+        }
+    std::stable_sort(hojas_.begin(), hojas_.end(),
+                     [](const HojaPosible& a, const HojaPosible& b) { return a.dia < b.dia; });
+}
+
+VeredictoBala ReglasLibroBalas::Veredicto(const std::string& tren, const std::string& numero) const {
+    if (veredictos_.empty()) return {};
+    const auto v = veredictos_.find({tren, ValorNumero(numero)});
+    return v == veredictos_.end() ? VeredictoBala{} : v->second;
+}
+
+bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const BalaPendiente*>& balas,
+                            const std::set<std::pair<std::string, long>>& rechazadas, bool sinOtrosLibros,
+                            Veredictos& veredictos, std::vector<HojaPosible>& hojas) const {
+    bool otrosEnMedio = false;
+    const auto numero = [](const BalaPendiente& b) { return ValorNumero(b.Numero); };
+    const auto veredicto = [&](const BalaPendiente& b, SalidaBala salida, std::string razon,
+                               std::string remedio, vb::Fecha dia = {}) {
+        auto& v = veredictos[{tren, numero(b)}];
+        if (v.salida == SalidaBala::Ninguna) v = {salida, std::move(razon), std::move(remedio), dia};
+    };
+    const bool fibra = TrenDelLibroBalas(true, tren);
+    std::optional<vb::Fecha> primerDia;
+    for (const auto* b : balas)
+        if (!primerDia || b->Fecha < *primerDia) primerDia = b->Fecha;
+
+    // What keeps a whole day of the stand from every sheet: the stand is of no book, the close has
+    // reached the day, the day already has its sheet (a sheet never changes), or a later book
+    // sheet. Read once for the stand.
+    std::map<vb::Fecha, std::string> hojasDelDia;  // day -> its sheet's number
+    std::optional<long> primera;
+    if (fibra || TrenDelLibroBalas(false, tren)) {
+        if (const vexadat::Lista l = oHojasLibroBalas->LeerLista(
+                "SELECT Fecha_Creacion, Numero_Hoja FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
+                ado::SqlTexto(std::string_view(tren)) +
+                " AND Fecha_Creacion >= " + ado::SqlFecha(vb::Variant(*primerDia))))
+            for (std::size_t f = 0; f < l->Filas(); ++f)
+                hojasDelDia.emplace(vb::DateValue(vb::CDate((*l)(0, f))), vb::Texto((*l)(1, f)));
+        primera = HojaSiguiente(tren, false).primeraBala;
+    }
+    const auto bloqueo = [&](vb::Fecha dia) -> std::optional<std::string> {
+        if (!fibra && !TrenDelLibroBalas(false, tren))
+            return "su tren " + tren + " no es de ningún Libro de Balas";
+        if (cierre_ && vb::DateAdd("d", 7, dia) <= *cierre_)
+            return "el Cierre del Día del " + TextoFecha(*cierre_) +
+                   " ya alcanza a su fecha en los libros (siete días después)";
+        if (const auto h = hojasDelDia.find(dia); h != hojasDelDia.end())
+            return "la hoja " + h->second + " del Libro de Balas ya recoge las balas del tren " + tren +
+                   " del " + TextoFecha(dia) + ", y una hoja no cambia";
+        return std::nullopt;
+    };
+    // A later sheet of another book: deleting those sheets is a way out too.
+    const auto otrosLibros = [&](vb::Fecha dia) -> std::optional<std::string> {
+        if (sinOtrosLibros) return std::nullopt;
+        std::vector<std::string> libros;
+        if (algodon_ && *algodon_ >= dia)
+            libros.push_back("el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del " +
+                             TextoFecha(*algodon_));
+        const std::optional<vb::Fecha>& productos = fibra ? fibra_ : impurezas_;
+        if (productos && *productos >= dia)
+            libros.push_back("el Libro de Productos de Desmotación de " +
+                             DescripcionTipoProducto(ProductoLibroBalas(fibra)) + " tiene ya una hoja del " +
+                             TextoFecha(*productos));
+        if (libros.empty()) return std::nullopt;
+        return (libros.size() == 1 ? libros[0] : libros[0] + " y " + libros[1]) + ", de su fecha (" +
+               TextoFecha(dia) + ") o posterior";
+    };
+    const auto librosRemedio = [&](const BalaPendiente& b, vb::Fecha dia, bool dos) {
+        return Borrar(b) + ", o " + (b.EnLote ? "borre " : "") + "las hojas de " +
+               (dos ? "esos libros" : "ese libro") + " con fecha " + TextoFecha(dia) + " o posterior";
+    };
+
+    // The bales a sheet may still take, by number, and those of the days no sheet can take (kept
+    // apart: one lying among another day's bales only needs that day's date).
+    BalasDelTren modelo;
+    std::map<long, const BalaPendiente*> enModelo, fuera;
+    for (const auto* b : balas) {
+        if (!CincoCifras(b->Numero)) {
+            // Numbers of another form never match a sheet's reading of its run.
+            veredicto(*b, SalidaBala::Borrar, "su número " + b->Numero + " no tiene cinco cifras",
+                      Borrar(*b));
+            continue;
+        }
+        if (bloqueo(b->Fecha) || otrosLibros(b->Fecha)) {
+            fuera[numero(*b)] = b;
+            otrosEnMedio = otrosEnMedio || !bloqueo(b->Fecha);
+            continue;
+        }
+        // Numbers before where the next sheet starts can never be in one.
+        if (primera && numero(*b) < *primera) {
+            veredicto(*b, SalidaBala::Borrar,
+                      "su número es anterior a la bala " + CodigoBala(tren, std::to_string(*primera)) +
+                          ", con la que tiene que empezar la siguiente hoja del tren " + tren,
+                      Borrar(*b));
+            continue;
+        }
+        modelo.Poner({b->Numero, b->Fecha, false, 0});
+        enModelo[numero(*b)] = b;
+    }
+
+    // The sheets one day after another, as the clerk would make them once the ways out are followed.
+    std::optional<long> siguiente = primera;
+    const auto conArreglos = [&] {
+        return std::any_of(veredictos.begin(), veredictos.end(), [&](const auto& v) {
+            return v.first.first == tren && v.second.salida != SalidaBala::Ninguna;
+        });
+    };
+    bool arreglos = conArreglos();
+    for (;;) {
+        std::optional<vb::Fecha> dia;
+        for (const auto& [n, b] : modelo.balas)
+            if (!dia || b.dia < *dia) dia = b.dia;
+        if (!dia) break;
+        long desde = LONG_MAX, hasta = 0;
+        for (const auto& [n, b] : modelo.balas)
+            if (b.dia == *dia) desde = std::min(desde, n), hasta = std::max(hasta, n);
+        const long primeraDelDia = desde;
+        if (siguiente && *siguiente < desde) desde = *siguiente;
+        // The sheet's bales as the book reads them: "la hoja del tren 1 del 03/10/2023 (balas 1 a 12)".
+        const std::string laHoja = "la hoja del tren " + tren + " del " + TextoFecha(*dia) + ", de la bala " +
+                                   CodigoBala(tren, std::to_string(desde)) + " a la " +
+                                   CodigoBala(tren, std::to_string(hasta));
+        std::vector<long> faltan;
+        for (long n = desde; n <= hasta; ++n) {
+            if (const auto m = modelo.balas.find(n); m != modelo.balas.end()) {
+                if (m->second.dia != *dia) {
+                    veredicto(*enModelo[n], SalidaBala::CambiarFecha, "su número cae en " + laHoja,
+                              CambiarFecha(*enModelo[n], *dia), *dia);
+                    m->second.dia = *dia;
+                }
+            } else if (const auto f = fuera.find(n); f != fuera.end()) {
+                veredicto(*f->second, SalidaBala::CambiarFecha, "su número cae en " + laHoja,
+                          CambiarFecha(*f->second, *dia), *dia);
+                modelo.Poner({f->second->Numero, *dia, false, 0});
+                enModelo[n] = f->second;
+                fuera.erase(f);
+            } else {
+                faltan.push_back(n);
+                modelo.Poner({Cinco(n), *dia, false, 0});  // as if entered
+            }
+        }
+        std::vector<long> delDia;
+        for (const auto& [n, b] : modelo.balas)
+            if (b.dia == *dia) delDia.push_back(n);
+        // Nothing of the stand after this day: deleting the day's bales also clears a run that does not
+        // start where the stand's next sheet must.
+        bool ultimoDia = fuera.empty();
+        for (const auto& [n, b] : modelo.balas) ultimoDia = ultimoDia && b.dia == *dia;
+        const bool soloAlPrincipio = !faltan.empty() && faltan.back() < primeraDelDia;
+        if (!faltan.empty()) {
+            const auto enPaquete = std::count_if(faltan.begin(), faltan.end(), [&](long n) {
+                return rechazadas.count({tren, n}) > 0;
+            });
+            for (long n : delDia)
+                if (const auto b = enModelo.find(n); b != enModelo.end())
+                    veredicto(
+                        *b->second, SalidaBala::Anadir,
+                        "en el tren " + tren + " del " + TextoFecha(*dia) + " " + Faltan(tren, faltan) +
+                            (enPaquete == 0   ? ""
+                             : enPaquete == 1 ? " (el paquete la trae en un registro que no se cargará)"
+                                              : " (el paquete las trae en registros que no se cargarán)"),
+                        "Añada en Balas lo que falta con fecha " + TextoFecha(*dia) +
+                            (ultimoDia && soloAlPrincipio
+                                 ? ", o " + vb::LCase(Borrar(*b->second).substr(0, 1)) +
+                                       Borrar(*b->second).substr(1)
+                                 : std::string()),
+                        *dia);
+        }
+        TramoHoja tramo;
+        if (const auto r = ComprobarBalasHoja(modelo, tren, *dia, siguiente, tramo)) {
+            // Not foreseen above: the sheet's own refusal is the reason, and only deleting is sure.
+            const std::string texto =
+                r->mensaje ? TextoMensaje(r->mensaje) + (r->texto.empty() ? "" : " " + r->texto) : r->texto;
+            for (long n : delDia)
+                if (const auto b = enModelo.find(n); b != enModelo.end())
+                    veredicto(*b->second, SalidaBala::Borrar,
+                              "la hoja del tren " + tren + " del " + TextoFecha(*dia) +
+                                  " no podría crearse: " + texto,
+                              Borrar(*b->second));
+        } else {
+            bool antes = arreglos || conArreglos();
+            for (const auto& [n, b] : fuera) antes = antes || b->Fecha < *dia;
+            hojas.push_back({tren, *dia, antes});
+            siguiente = tramo.ultima + 1;
+        }
+        arreglos = arreglos || conArreglos();
+        for (long n : delDia) modelo.balas.erase(n);
+    }
+    // What is left of the days no sheet can take goes with its day's reason.
+    for (const auto& [n, b] : fuera) {
+        if (const auto r = bloqueo(b->Fecha))
+            veredicto(*b, SalidaBala::Borrar, *r, Borrar(*b));
+        else if (const auto l = otrosLibros(b->Fecha))
+            veredicto(*b, SalidaBala::Borrar, *l,
+                      librosRemedio(*b, b->Fecha, l->find(" y el Libro") != std::string::npos));
+    }
+    return otrosEnMedio;
+}
+
 std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja& plan) {
     using R = RechazoHoja;
     if (!TrenDelLibroBalas(h.libroFibra, h.tren))
@@ -291,39 +703,19 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
         return R{501, {}, FocoHoja::Firmante};
     plan.idFirmante = oTerceros->Id();
 
-    const std::string textoFecha = TextoFecha(plan.fecha);
-    const vexadat::Lista rango =
-        oBalas->LeerLista("SELECT MAX(Val(Numero_Bala)), MIN(Val(Numero_Bala)) FROM Balas WHERE " +
-                          MismoDia("Fecha_Creacion", plan.fecha) +
-                          " AND Tren_Desmotado = " + ado::SqlTexto(std::string_view(h.tren)));
-    if (!rango || vb::IsNull((*rango)(0, 0)))
-        return R{0,
-                 "No existe ninguna bala con fecha de creación " + textoFecha + " en el Tren de Desmotado " +
-                     h.tren,
-                 FocoHoja::Fecha};
-    plan.ultima = static_cast<long>(vb::CDbl((*rango)(0, 0)));
-    plan.primera = static_cast<long>(vb::CDbl((*rango)(1, 0)));
-
-    // The number follows the stand's sheets as they are now, whatever the box showed before.
+    // The number follows the stand's sheets as they are now, whatever the box showed before (read
+    // first: a missing sheet before reaches the error window as it always has).
     const HojaSiguienteTren siguiente = HojaSiguiente(h.tren);
     plan.numeroHoja = siguiente.numeroHoja;
     plan.balasAnteriores = siguiente.balasAcumuladas;
     plan.pesoAnterior = siguiente.pesoAcumulado;
-    if (siguiente.primeraBala && plan.primera != *siguiente.primeraBala) return R{217, {}, FocoHoja::Fecha};
-
-    if (oBalas->LeerLista("SELECT Id FROM Balas WHERE Fecha_Creacion < " +
-                          ado::SqlFecha(vb::Variant(plan.fecha)) + " AND Tren_Desmotado = " +
-                          ado::SqlTexto(std::string_view(h.tren)) + " AND Id_Hoja_Libro_Balas = 0"))
-        return R{218, {}, FocoHoja::Fecha};
-
-    std::int32_t peso = 0;
-    for (long n = plan.primera; n <= plan.ultima; ++n) {
-        const std::string codigo = CodigoBala(h.tren, std::to_string(n));
-        if (!oBalas->LeerFila(ClaveBala(n, h.tren))) return R{221, codigo, FocoHoja::Fecha};
-        if (oBalas->IdHojaLibroBalas() != 0) return R{219, codigo, FocoHoja::Fecha};
-        if (vb::DateValue(oBalas->FechaCreacion()) != plan.fecha) return R{220, {}, FocoHoja::Fecha};
-        peso += oBalas->PesoNeto();
-    }
+    TramoHoja tramo;
+    if (auto r = ComprobarBalasHoja(LeerBalasHoja(h.tren, plan.fecha), h.tren, plan.fecha,
+                                    siguiente.primeraBala, tramo))
+        return r;
+    plan.primera = tramo.primera;
+    plan.ultima = tramo.ultima;
+    const std::int32_t peso = tramo.peso;
     return ComprobarLibrosProductos(h, plan.fecha, peso);
 }
 
@@ -462,7 +854,10 @@ std::optional<RechazoHoja> BalaMovidaDeHoja(double id) {
             "SELECT Tren_Desmotado, Numero_Bala, Id_Lote FROM Balas WHERE Id_Hoja_Libro_Balas = " +
             IdSql(id) + " AND Id_Lote <> 0 ORDER BY Numero_Bala")) {
         std::string numeroLote;
-        if (oLotes->LeerPorId(vb::CDbl((*lote)(2, 0)))) numeroLote = " " + oLotes->NumeroLote();
+        // The lot as its list shows it.
+        if (oLotes->LeerPorId(vb::CDbl((*lote)(2, 0))))
+            numeroLote =
+                " " + CodigoLote(vb::Variant(oLotes->TrenDesmotado()), vb::Variant(oLotes->NumeroLote()));
         return RechazoHoja{0,
                            "La Bala " + CodigoBala(vb::Texto((*lote)(0, 0)), vb::Texto((*lote)(1, 0))) +
                                " de esta hoja está en el Lote" + numeroLote +

@@ -4,12 +4,16 @@
 // row per bale and, for the gin's own stands of the fibre book, the raw cotton consumed and the
 // by-products. Deleting the last sheet of a stand takes all of it back out, also in one transaction.
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vb/Fecha.h"
+#include "vb/Variant.h"
 
 namespace vexa {
 
@@ -34,19 +38,6 @@ struct HojaSiguienteTren {
     std::int32_t balasAcumuladas = 0, pesoAcumulado = 0;
 };
 HojaSiguienteTren HojaSiguiente(std::string_view tren, bool obligatoria = true);
-// A day's run of a stand's bales that no sheet holds yet: its lowest and highest numbers. `libre`
-// false when something else keeps every sheet from it (it never gets one, so the next run does not
-// follow it).
-struct TramoBalas {
-    vb::Fecha dia;
-    long primera = 0, ultima = 0;
-    bool libre = true;
-    std::optional<long> debeEmpezar;  // out: the bale its sheet would have to start with, when it
-                                      // cannot start with its own first bale
-};
-// The runs of one stand, earliest day first, as sheets made one after another would take them: each
-// run that can get a sheet must start where the one before ended. Sets `debeEmpezar` on the others.
-void ComprobarNumeracionTramos(std::string_view tren, std::vector<TramoBalas>& tramos);
 // True when a raw-cotton book sheet is dated on or after that day.
 bool ExisteHojaLibroAlgodon(vb::Fecha fecha);
 // True when a products-book sheet of that product carries that day.
@@ -73,6 +64,97 @@ struct RechazoHoja {
 };
 // Shows the refusal as the window does.
 void MostrarRechazo(const RechazoHoja& r);
+
+// What a stand's sheets look at of its bales: the bales by number (numbers of five digits, by value;
+// any other form apart), each with its day, its net weight and whether a sheet holds it.
+struct BalaDelTren {
+    std::string numero;  // as stored
+    vb::Fecha dia;
+    bool enHoja = false;
+    std::int32_t peso = 0;
+};
+struct BalasDelTren {
+    std::map<long, BalaDelTren> balas;
+    std::vector<BalaDelTren> otras;
+    void Poner(BalaDelTren b);
+};
+// What the bales of one stand and day give a new sheet: its run of numbers and its weight.
+struct TramoHoja {
+    long primera = 0, ultima = 0;
+    std::int32_t peso = 0;
+};
+// The rules a sheet applies to the bales of its stand and day (bales of that day, the first number,
+// no loose older bale, every number of the run there, on no sheet and of that day), in that order,
+// over the bales given: `primeraBala` is where the stand's next sheet must start (HojaSiguiente).
+// Every path that asks whether bales can be booked asks it here. The refusal, or nothing with `tramo`.
+std::optional<RechazoHoja> ComprobarBalasHoja(const BalasDelTren& balas, std::string_view tren, vb::Fecha dia,
+                                              std::optional<long> primeraBala, TramoHoja& tramo);
+
+// A bale on no sheet as the books are asked about it: stand, number, day and its lot, if any.
+struct BalaPendiente {
+    std::string Tren, Numero;
+    vb::Fecha Fecha;
+    bool EnLote = false;
+    std::string Lote;  // the lot as its list shows it (gin, stand, number), when known
+};
+// What keeps a bale from every sheet, and what the clerk can do that works.
+enum class SalidaBala {
+    Ninguna,       // a sheet can take it (once the others' ways out are followed)
+    Borrar,        // no sheet can ever take it: only deleting it clears the books
+    CambiarFecha,  // its number lies among another day's bales: its date is that day's
+    Anadir,        // its day's run lacks bales: entering them lets the sheet be made
+};
+struct VeredictoBala {
+    SalidaBala salida = SalidaBala::Ninguna;
+    std::string razon;    // why, without the way out
+    std::string remedio;  // the way out, for one bale or several ("esas balas")
+    vb::Fecha dia;        // CambiarFecha: the day to give it; Anadir: the day of the missing bales
+    // The reason and its way out as one text; empty when a sheet can take it.
+    std::string Motivo() const;
+};
+// A sheet that can be made once the ways out are followed, in the order they must be made.
+struct HojaPosible {
+    std::string tren;
+    vb::Fecha dia;
+    bool despues = false;  // only once the ways out of other bales of its stand are followed
+};
+// The book rules over a set of bales on no sheet: every such bale of the stands concerned, as they
+// would stand (a package's bales or an editor's bale among them). Reads the books once (a few
+// statements per stand), then makes the sheets in memory, one day after another, with the rules of
+// ComprobarBalasHoja, following each way out it proposes: so a way out named works when followed.
+class ReglasLibroBalas {
+public:
+    // `rechazadas`: bales (stand, number) a package brings in records that will not be loaded.
+    explicit ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
+                              const std::set<std::pair<std::string, long>>& rechazadas = {});
+    // The verdict on a bale among those given (by stand and number).
+    VeredictoBala Veredicto(const std::string& tren, const std::string& numero) const;
+    // The sheets that can be made, earliest day first.
+    const std::vector<HojaPosible>& Hojas() const { return hojas_; }
+
+private:
+    using Veredictos = std::map<std::pair<std::string, long>, VeredictoBala>;
+    // The sheets of one stand made in memory. With `sinOtrosLibros` the other books' later sheets are
+    // left out (to know whether deleting them would be a way out); returns whether one was in the way.
+    bool Tren(const std::string& tren, const std::vector<const BalaPendiente*>& balas,
+              const std::set<std::pair<std::string, long>>& rechazadas, bool sinOtrosLibros,
+              Veredictos& veredictos, std::vector<HojaPosible>& hojas) const;
+    std::optional<vb::Fecha> cierre_, algodon_, fibra_, impurezas_;
+    Veredictos veredictos_;
+    std::vector<HojaPosible> hojas_;
+};
+// The stand's bales on no sheet, as BalaPendiente (one statement, by the stand's index).
+std::vector<BalaPendiente> BalasPendientesTren(const std::string& tren);
+// Why no bale-book sheet could ever take the bale of that stand, number and day once stored (over
+// the stored bale of that number when there is one), when only deleting it or changing its date would
+// let one; empty otherwise (a day still being entered may lack bales yet).
+std::string RazonBalaSinLibro(const std::string& tren, const std::string& numero, vb::Fecha dia);
+// True for an Id_Lote that names a lot.
+bool EnLote(const vb::Variant& idLote);
+// A lot as its list shows it: gin code, stand and number ("292001"); empty without a number.
+std::string CodigoLote(const vb::Variant& tren, const vb::Variant& numero);
+// True when the bale of that Id is on a bale-book sheet: then nothing may change or delete it.
+bool BalaEnHojaLibroBalas(double idBala);
 
 // What the add frame holds.
 struct HojaNueva {

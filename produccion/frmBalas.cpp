@@ -4,6 +4,7 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "produccion/basLibroBalas.h"
 #include "produccion/basStockBalas.h"
 #include "produccion/frmGestionBalas.h"
 #include "shell/Globales.h"
@@ -146,13 +147,9 @@ std::int16_t frmBalas::Bloqueo(int fila) {
         MostrarMensaje(214, "Bala Número: " + codigo);
         return 214;
     }
-    // Any sheet of the bale's stand and day already took that day's bales into the book.
-    const auto fecha = vb::LeerFecha(vb::Texto(grdBalas->Valor(fila, "FechaCreacion")));
-    const vb::Fecha dia = vb::DateValue(*fecha);
-    if (oHojasLibroBalas->LeerLista(
-            "SELECT Id FROM Hojas_Libro_Balas WHERE Fecha_Creacion >= " + ado::SqlFecha(vb::Variant(dia)) +
-            " AND Fecha_Creacion < " + ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, dia))) +
-            " AND Tren_Desmotado = " + ado::SqlTexto(std::string_view(codigo.substr(2, 1))))) {
+    // A bale on a sheet is in the book and stays as it is; one on no sheet, even of a day that has
+    // its sheet, is on none and can be corrected or deleted.
+    if (BalaEnHojaLibroBalas(vb::CDbl(grdBalas->Valor(fila, "Id")))) {
         MostrarMensaje(215);
         return 215;
     }

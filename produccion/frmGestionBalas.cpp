@@ -10,7 +10,9 @@
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
 #include "datos/ClaseTabla.h"
+#include "produccion/basLibroBalas.h"
 #include "produccion/basLotes.h"
+#include "produccion/basStockBalas.h"
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
 #include "shell/basCombos.h"
@@ -318,10 +320,41 @@ void frmGestionBalas::cmdGuardar_Click() {
     bool validada = false;
     if (!Atender(NombreVentana, "ValidarBala", [&] { validada = ValidarBala(); }) || !validada) return;
     const bool anadir = modo_ == ModoAnadir;
+    // A bale no bale-book sheet could ever take blocks every day close from a week after it: asked
+    // before the transaction, checked again inside it.
+    const std::string tren = ventanas::Texto(txtTrenDesmotado);
+    const std::string numero =
+        anadir ? vb::Format(vb::Variant(leida_.numero), "00000") : oBalas->NumeroBala();
+    std::string aceptada;
+    if (!Atender(NombreVentana, "cmdGuardar_Click",
+                 [&] { aceptada = RazonBalaSinLibro(tren, numero, leida_.fecha); }))
+        return;
+    const std::string codigo =
+        CodigoBala(tren, numero) + " del " + vb::Format(vb::Variant(leida_.fecha), "dd/mm/yyyy");
+    if (!aceptada.empty() &&
+        ventanas::UI().MsgBox(
+            "Ningún Libro de Balas podrá recoger la bala " + codigo + ": " + aceptada +
+                ".\nMientras no esté en una hoja, no podrá hacerse el Cierre del Día de siete "
+                "días después de su fecha ni ninguno posterior.\n¿Desea guardarla?",
+            ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2) != ventanas::vbYes) {
+        txtFechaCreacion->setFocus();
+        return;
+    }
     try {
         // The record is written inside this transaction; a refusal or a failure undoes it whole.
         ado::Transaccion t(*ConexionBD);
         if (t.Nivel() != 1) throw vb::ErrorVB(600, NombreVentana, *TablaMensajes(600));
+        if (const std::string ahora = RazonBalaSinLibro(tren, numero, leida_.fecha);
+            !ahora.empty() && ahora != aceptada) {
+            t.Deshacer();
+            ventanas::Avisar(
+                "Otro puesto ha cambiado entretanto los libros: ningún Libro de Balas podrá recoger "
+                "la bala " +
+                    codigo + ": " + ahora + ". No se ha guardado.",
+                ventanas::vbExclamation);
+            txtFechaCreacion->setFocus();
+            return;
+        }
         if (anadir) {
             auto& b = *oBalas;
             b.LimpiarCampos();

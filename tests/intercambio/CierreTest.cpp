@@ -187,7 +187,7 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
                   {"Id_Lote", vb::Variant(lote)},
                   {"Id_Hoja_Libro_Balas", vb::Variant(0.0)}});
     };
-    const auto lote = [this] { return Insertar("Lotes", {{"Numero_Lote", "001"}}); };
+    const auto lote = [this] { return Insertar("Lotes", {{"Tren_Desmotado", "1"}, {"Numero_Lote", "001"}}); };
     // Codes of stand 8 from bale 1 to bale n, each "del 03/10/2023" when `conDia`.
     const auto codigos = [](int n, bool conDia) {
         std::string t;
@@ -200,7 +200,7 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
     const std::string rechazo =
         "Existen balas creadas siete dias antes del día que intentamos cerrar 10/10/2023 y que no están en "
         "ningún listado de balas.\n";
-    const std::string crear = "\nCree en el Libro de Balas la hoja del tren y el día de cada una.";
+    const std::string crear = "\nCree en el Libro de Balas la hoja del tren 1 del 03/10/2023.";
     struct Caso {
         const char* nombre;
         std::function<void()> preparar;
@@ -226,22 +226,22 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "Las balas: 01100001 del 02/10/2023, 01200007 del 03/10/2023.\nNingún Libro de Balas puede recoger "
          "01100001: el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 03/10/2023, de su fecha "
          "(02/10/2023) o posterior. Borre esa bala, o las hojas de ese libro con fecha 02/10/2023 o "
-         "posterior.\nNingún Libro de Balas puede recoger 01200007: su número no puede empezar una hoja del "
-         "Libro de Balas: la del tren 2 del 03/10/2023 tendría que empezar por la bala 1 y empezaría por la "
-         "7. Borre esa bala."},
-        {"en un lote: sacarla del lote antes de borrarla",
+         "posterior.\nNingún Libro de Balas puede recoger 01200007: el Libro de Contabilidad de Algodón "
+         "Bruto tiene ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre esa bala."},
+        {"en un lote: sacarla del lote antes de borrarla o de cambiar su fecha",
          [&] {
              const double l = lote();
              bala("1", 1, F(2, 10), l);
              bala("1", 400, F(3, 10), l);
              Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(2, 10))}});
          },
+         // Bale 1 can only go into the sheet of 03/10, which then lacks bales 2 to 399.
          "Las balas: 01100001 del 02/10/2023, 01100400 del 03/10/2023.\nNingún Libro de Balas puede recoger "
-         "01100001: el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 02/10/2023, de su fecha "
-         "(02/10/2023) o posterior. Saque esa bala del lote 001 y bórrela, o borre las hojas de ese libro "
-         "con fecha 02/10/2023 o posterior.\nNingún Libro de Balas puede recoger 01100400: su número no "
-         "puede empezar una hoja del Libro de Balas: la del tren 1 del 03/10/2023 tendría que empezar por "
-         "la bala 2 y empezaría por la 400. Saque esa bala del lote 001 y bórrela."},
+         "01100001: su número cae en la hoja del tren 1 del 03/10/2023, de la bala 01100001 a la 01100400. "
+         "Saque esa bala del lote 011001 y cambie su fecha al 03/10/2023 (Modificar Bala).\nNingún Libro de "
+         "Balas puede recoger 01100400: en el tren 1 del 03/10/2023 faltan las balas 01100002 a 01100399. "
+         "Añada en Balas lo que falta con fecha 03/10/2023, o saque esa bala del lote 011001 y bórrela."
+         "\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del 03/10/2023."},
         {"sigue a la última hoja del tren, o no",
          [&] {
              const double hoja = Insertar("Hojas_Libro_Balas", {{"Numero_Hoja", "0001"},
@@ -257,13 +257,15 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
              bala("3", 4, F(3, 10));
          },
          "Las balas: 01100006 del 02/10/2023, 01300001 del 02/10/2023, 01100008 del 03/10/2023, 01300004 del "
-         "03/10/2023." +
-             crear +
-             "\nNingún Libro de Balas puede recoger 01100008: su número no puede empezar una hoja del Libro "
-             "de Balas: la del tren 1 del 03/10/2023 tendría que empezar por la bala 7 y empezaría por la 8. "
-             "Borre esa bala.\nNingún Libro de Balas puede recoger 01300004: su número no puede empezar una "
-             "hoja del Libro de Balas: la del tren 3 del 03/10/2023 tendría que empezar por la bala 2 y "
-             "empezaría por la 4. Borre esa bala."},
+         "03/10/2023.\nNingún Libro de Balas puede recoger 01100008: en el tren 1 del 03/10/2023 falta la "
+         "bala "
+         "01100007. Añada en Balas lo que falta con fecha 03/10/2023, o borre esa bala.\nNingún Libro de "
+         "Balas puede recoger 01300004: en el tren 3 del 03/10/2023 faltan las balas 01300002 a 01300003. "
+         "Añada en Balas lo que falta con fecha 03/10/2023, o borre esa bala.\nCree en el Libro de Balas, "
+         "por "
+         "este orden, la hoja del tren 1 del 02/10/2023 y la del tren 3 del 02/10/2023.\nHecho lo anterior, "
+         "cree en el Libro de Balas, por este orden, la hoja del tren 1 del 03/10/2023 y la del tren 3 del "
+         "03/10/2023."},
         {"doce balas que ningún libro puede recoger: ninguna hoja que crear",
          [&] {
              for (int n = 1; n <= 12; ++n) bala("8", n, F(3, 10));
@@ -278,10 +280,53 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
              Insertar("Libro_Productos_Desmotacion",
                       {{"Tipo_Producto", "F"}, {"Fecha", vb::Variant(F(3, 10))}});
          },
-         "Las balas: 01100001 del 03/10/2023, 01100002 del 03/10/2023, 01900001 del 03/10/2023." + crear +
-             "\nNingún Libro de Balas puede recoger 01100001, 01100002: el Libro de Productos de Desmotación "
-             "de FIBRA tiene ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre esas "
-             "balas, o las hojas de ese libro con fecha 03/10/2023 o posterior."},
+         "Las balas: 01100001 del 03/10/2023, 01100002 del 03/10/2023, 01900001 del 03/10/2023.\nNingún "
+         "Libro de Balas puede recoger 01100001, 01100002: el Libro de Productos de Desmotación de FIBRA "
+         "tiene "
+         "ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre esas balas, o las hojas de "
+         "ese libro con fecha 03/10/2023 o posterior.\nCree en el Libro de Balas la hoja del tren 9 del "
+         "03/10/2023."},
+        {"una bala tardía de un día que ya tiene su hoja: solo borrarla",
+         [&] {
+             const double hoja = Insertar("Hojas_Libro_Balas", {{"Numero_Hoja", "0001"},
+                                                                {"Tren_Desmotado", "2"},
+                                                                {"Fecha_Creacion", vb::Variant(F(2, 10))}});
+             for (int n = 1; n <= 3; ++n)
+                 Insertar("Balas",
+                          {{"Tren_Desmotado", "2"},
+                           {"Numero_Bala", vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000")},
+                           {"Fecha_Creacion", vb::Variant(F(2, 10))},
+                           {"Id_Hoja_Libro_Balas", vb::Variant(hoja)}});
+             bala("2", 4, F(2, 10));
+             Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(2, 10))}});
+         },
+         "La bala: 01200004 del 02/10/2023.\nNingún Libro de Balas puede recoger 01200004: la hoja 0001 del "
+         "Libro de Balas ya recoge las balas del tren 2 del 02/10/2023, y una hoja no cambia. Borre esa "
+         "bala."},
+        {"un hueco y una fecha distinta dentro de los tramos: ninguna hoja antes de arreglarlos",
+         [&] {
+             for (int n = 1; n <= 25; ++n)
+                 if (n != 21) bala("2", n, F(2, 10));
+             for (int n = 1; n <= 12; ++n) bala("3", n, n == 11 ? F(3, 10) : F(2, 10));
+         },
+         "Las balas: " +
+             [] {
+                 std::string t;
+                 for (int n = 1; n <= 10; ++n)
+                     t += (n > 1 ? ", " : "") +
+                          ("012" + vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000")) +
+                          " del 02/10/2023";
+                 return t;
+             }() +
+             " y 26 más.\nNingún Libro de Balas puede recoger 01200001, 01200002, 01200003, 01200004, "
+             "01200005, 01200006, 01200007, 01200008, 01200009, 01200010 y 14 más: en el tren 2 del "
+             "02/10/2023 falta la bala 01200021. Añada en Balas lo que falta con fecha 02/10/2023.\nNingún "
+             "Libro de Balas puede recoger 01300011: su número cae en la hoja del tren 3 del 02/10/2023, de "
+             "la "
+             "bala 01300001 a la 01300012. Cambie su fecha al 02/10/2023 (Modificar Bala).\nHecho lo "
+             "anterior, cree en el Libro de Balas, por este orden, la hoja del tren 2 del 02/10/2023 y la "
+             "del "
+             "tren 3 del 02/10/2023."},
         {"día ya cerrado para los libros y tren de ningún libro",
          [&] {
              bala("1", 1, F(20, 9));

@@ -1,6 +1,7 @@
 // Packages imported end to end: name and header checks, the structure pass, the loaders of bales,
 // lots, raw-cotton movements and product entries, and a loading pass that stores a package whole or
 // not at all.
+#include <QLineEdit>
 #include <random>
 
 #include "PruebaIntercambio.h"
@@ -8,9 +9,13 @@
 #include "ado/RegistroSentencias.h"
 #include "comun/Recorridos.h"
 #include "intercambio/basCargadores.h"
+#include "intercambio/basCierreDelDia.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basImportacion.h"
 #include "intercambio/basRegistrosPaquete.h"
+#include "produccion/basLibroBalas.h"
+#include "produccion/frmBalas.h"
+#include "produccion/frmGestionBalas.h"
 #include "shell/Globales.h"
 #include "vb/Formato.h"
 #include "ventanas/ServicioUI.h"
@@ -536,17 +541,27 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
                        {"Numero_Bala", "00001"},
                        {"Tipo_Bala", "2"},
                        {"Numero_Paquete", vb::Variant(3L)}});
+    // Bale 00002 of stand 1 never comes, so no sheet can take 00003 and 00004 until it is entered:
+    // asked first.
+    ui->ResponderMsgBox(ventanas::vbYes);
     Importar(
         Paquete("03", {BC(1, "1", "00001"), BC(2, "9", "00002"), BC(3, "1", "00003", "0", 200, vb::Variant()),
                        BC(4, "1", "00004", "0", 230, vb::Variant(125L)), BC(5, "3", "00001", "2")}));
-    EXPECT_EQ(Incorrectas(),
-              (std::vector<std::string>{
-                  "   No se pudo guardar en BD el registro BC 00001. La bala 100001 ya está "
-                  "en un Lote.",
-                  "   Línea 3 del fichero, registro BC 00002, campo tren de desmotado: \"9\" no vale "
-                  "para una bala de tipo 0, que no va en el tren 9.",
-                  "   No se pudo procesar registro BC 00002",
-                  "   1 registro rechazado por estar ya en el sistema."}));
+    EXPECT_EQ(
+        Incorrectas(),
+        (std::vector<std::string>{
+            "   No se pudo guardar en BD el registro BC 00001. La bala 100001 ya está "
+            "en un Lote.",
+            "   Línea 3 del fichero, registro BC 00002, campo tren de desmotado: \"9\" no vale "
+            "para una bala de tipo 0, que no va en el tren 9.",
+            "   No se pudo procesar registro BC 00002",
+            "   El paquete 00007 de tipo 03 trae balas que ningún Libro de Balas podrá recoger: mientras "
+            "no estén en una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni "
+            "ninguno posterior.",
+            "   Las balas: 01100003 del 12/10/2023, 01100004 del 12/10/2023.",
+            "   Ningún Libro de Balas puede recoger 01100003, 01100004: en el tren 1 del 12/10/2023 falta la "
+            "bala 01100002. Añada en Balas lo que falta con fecha 12/10/2023.",
+            "   1 registro rechazado por estar ya en el sistema."}));
     EXPECT_TRUE(Termino("          ... 2 errores."));
     EXPECT_EQ(Contador("03"), 7);
     EXPECT_DOUBLE_EQ(vb::CDbl(Valor("SELECT Humedad FROM Balas WHERE Numero_Bala='00003'")), 0.0);
@@ -956,7 +971,8 @@ TEST_F(Importacion, DosPuestosImportanElMismoPaqueteALaVez) {
 // Bales that no bale book could take would stop every later day close: the user is told which, why
 // and what to do, and asked before anything is written; under the write lock the books are read
 // again, and bales that a change made meanwhile adds are asked about again. Bale 00001 comes before
-// the raw-cotton book's last sheet, bale 00003 has a stand of no book; bale 00002 (14/10) can go in.
+// the raw-cotton book's last sheet, bale 00003 has a stand of no book; bale 00002 (14/10) can go in
+// (then with bale 00001, once its date is changed).
 TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
     const auto pregunta = [](const std::string& balas) {
         return "El paquete 00007 de tipo 03 trae balas que ningún Libro de Balas podrá recoger: mientras no "
@@ -964,10 +980,12 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
                "ninguno posterior.\n" +
                balas + "\n\r¿Desea cargar el paquete 00007?";
     };
+    // Bale 00001 cannot go into a sheet of its day, and deleting it would leave the sheet of 14/10 without
+    // its first bale: it goes into that sheet.
     const std::string algodon =
-        "Ningún Libro de Balas puede recoger 01100001: el Libro de Contabilidad de Algodón Bruto tiene ya "
-        "una hoja del 13/10/2023, de su fecha (12/10/2023) o posterior. Borre esa bala, o las hojas de ese "
-        "libro con fecha 12/10/2023 o posterior.";
+        "Ningún Libro de Balas puede recoger 01100001: su número cae en la hoja del tren 1 del 14/10/2023, "
+        "de "
+        "la bala 01100001 a la 01100002. Cambie su fecha al 14/10/2023 (Modificar Bala).";
     const std::string tren =
         "Ningún Libro de Balas puede recoger 01800003: su tren 8 no es de ningún Libro de Balas. Borre esa "
         "bala.";
@@ -1089,10 +1107,17 @@ TEST_F(Importacion, BalasQueNingunaHojaPuedeEmpezarSePreguntanConSuUnicaSalida) 
                  (conDia ? " del 12/10/2023" : "");
         return t;
     };
-    const auto numeracion = [](int debe, int empieza) {
-        return "su número no puede empezar una hoja del Libro de Balas: la del tren 1 del 12/10/2023 tendría "
-               "que empezar por la bala " +
-               std::to_string(debe) + " y empezaría por la " + std::to_string(empieza) + ".";
+    // The run of 12/10 lacks the bales from `debe` to the one before `empieza`: entering them, or
+    // deleting the day's bales (nothing of the stand follows them), lets its sheet be made.
+    const auto numeracion = [](int debe, int empieza, bool varias) {
+        const auto codigo = [](int n) {
+            return "011" + vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000");
+        };
+        return "en el tren 1 del 12/10/2023 " +
+               (empieza - debe == 1 ? "falta la bala " + codigo(debe)
+                                    : "faltan las balas " + codigo(debe) + " a " + codigo(empieza - 1)) +
+               ". Añada en Balas lo que falta con fecha 12/10/2023, o borre " +
+               (varias ? "esas balas." : "esa bala.");
     };
     // Bales 1 to 5 of 11/10 on stand 1's first sheet.
     const auto hoja = [this] {
@@ -1123,26 +1148,27 @@ TEST_F(Importacion, BalasQueNingunaHojaPuedeEmpezarSePreguntanConSuUnicaSalida) 
     const std::vector<Caso> casos{
         {"400 y 401 en un tren sin balas anteriores", [] {}, balas(400, 401),
          "Las balas: " + codigos(400, 401, true) + ".\nNingún Libro de Balas puede recoger " +
-             codigos(400, 401, false) + ": " + numeracion(1, 400) + " Borre esas balas."},
+             codigos(400, 401, false) + ": " + numeracion(1, 400, true)},
         {"con una hoja posterior del libro de algodón bruto, que no sirve borrar",
          [this] {
              Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(13, 10))}});
          },
          balas(400, 400),
-         "La bala: 01100400 del 12/10/2023.\nNingún Libro de Balas puede recoger 01100400: " +
-             numeracion(1, 400) + " Borre esa bala."},
+         "La bala: 01100400 del 12/10/2023.\nNingún Libro de Balas puede recoger 01100400: el Libro de "
+         "Contabilidad de Algodón Bruto tiene ya una hoja del 13/10/2023, de su fecha (12/10/2023) o "
+         "posterior. Borre esa bala."},
         {"más de diez", [] {}, balas(400, 411),
          "Las balas: " + codigos(400, 409, true) + " y 2 más.\nNingún Libro de Balas puede recoger " +
-             codigos(400, 409, false) + " y 2 más: " + numeracion(1, 400) + " Borre esas balas."},
+             codigos(400, 409, false) + " y 2 más: " + numeracion(1, 400, true)},
         {"tras la última hoja del tren", hoja, balas(6, 7), ""},
         {"sin seguir a la última hoja del tren", hoja, balas(8, 8),
          "La bala: 01100008 del 12/10/2023.\nNingún Libro de Balas puede recoger 01100008: " +
-             numeracion(6, 8) + " Borre esa bala."},
+             numeracion(6, 8, false)},
         {"tras las balas sin hoja de un día anterior", sinHoja, balas(4, 5), ""},
         {"sin seguir a las balas sin hoja de un día anterior", sinHoja, balas(5, 6),
          "Las balas: 01100005 del 12/10/2023, 01100006 del 12/10/2023.\nNingún Libro de Balas puede recoger "
          "01100005, 01100006: " +
-             numeracion(4, 5) + " Borre esas balas."},
+             numeracion(4, 5, true)},
     };
     int numero = 1;
     for (const Caso& c : casos) {
@@ -1220,9 +1246,10 @@ TEST_F(Importacion, LineaDeBalaConCodigoMasLargoQueSuCampoSeRechaza) {
         SCOPED_TRACE(motivo);
         Importar(Paquete("22", {CP(1, "E", "F", 150, 1), linea}, -1,
                          vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000")));
-        ASSERT_GE(Incorrectas().size(), 2u);
-        EXPECT_EQ(Incorrectas()[0], "      El tamaño del registro CB no es correcto");
-        EXPECT_EQ(Incorrectas()[1], motivo);
+        // The reason, and the entry refused with it: nothing the refused line leaves wrong is told again.
+        EXPECT_EQ(Incorrectas(),
+                  (std::vector<std::string>{"      El tamaño del registro CB no es correcto", motivo,
+                                            "   No se pudo procesar registro CP 00001"}));
         EXPECT_TRUE(Termino("          ... 1 error."));
         EXPECT_EQ(Filas("Productos_Desmotacion"), 0);
         EXPECT_EQ(Filas("Contabilidad_Balas"), 0);
@@ -1363,7 +1390,14 @@ TEST_F(Importacion, LineasEstropeadasNoRompenNiGuardanAMedias) {
         const auto cabeceras = std::count_if(l.begin(), l.end(),
                                              [&](const std::string& x) { return x.rfind(cabecera, 0) == 0; });
         const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(ronda + 1)), "00000");
+        // A broken bale record may leave its stand's run without a bale: the question is answered No.
+        if (tipo == "03") ui->ResponderMsgBox(ventanas::vbNo);
         EXPECT_NO_THROW(Importar(Paquete(tipo, l, static_cast<long>(cabeceras), numero))) << ronda;
+        const auto m = ui->Mensajes();
+        if (tipo == "03" && std::none_of(m.begin(), m.end(), [](const auto& x) {
+                return x.texto.find("trae balas que ningún Libro de Balas") != std::string::npos;
+            }))
+            ventanas::UI().MsgBox("", ventanas::vbYesNo);  // the answer not used
         ui->OlvidarInteracciones();
         // Whole records only: every lot holds the bales it counts, every entry its bale lines.
         EXPECT_EQ(Numero("SELECT Count(*) FROM Lotes WHERE Numero_Balas <> (SELECT Count(*) FROM Balas WHERE "
@@ -1376,6 +1410,219 @@ TEST_F(Importacion, LineasEstropeadasNoRompenNiGuardanAMedias) {
             0)
             << ronda;
     }
+}
+
+// ---- every bale a package brings can reach its book: each way out the import names, followed through
+// the bale windows, lets the sheets be made and the day be closed
+
+class SalidasLibroBalas : public Importacion {
+public:
+    void SetUp() override {
+        Importacion::SetUp();
+        GradoYFirmante();
+        vexa::UsuarioSesion = {};
+        vexa::UsuarioSesion.Codigo = "ADMIN";
+        vexa::UsuarioSesion.Administrador = true;
+        vexa::ConexionBD->Execute(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Rendimiento_Teorico_Desmotacion=33, "
+            "Porcentaje_Semillas=55");
+        Configurar();
+    }
+    void TearDown() override {
+        vexa::BalasModificadas = false;
+        vexa::UsuarioSesion = {};
+        Importacion::TearDown();
+    }
+    // Stand 2's bales `numeros`, each on the day of October that `dia` gives it.
+    static std::vector<std::string> Balas(const std::vector<int>& numeros,
+                                          const std::function<int(int)>& dia) {
+        std::vector<std::string> r;
+        for (int n : numeros)
+            r.push_back(
+                std::string(BC(static_cast<int>(r.size()) + 1, "2",
+                               vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000")))
+                    .replace(21, 2, vb::Format(vb::Variant(static_cast<std::int32_t>(dia(n))), "00")));
+        return r;
+    }
+    static std::vector<int> Del(int desde, int hasta) {
+        std::vector<int> r;
+        for (int n = desde; n <= hasta; ++n) r.push_back(n);
+        return r;
+    }
+    // Imports the package answering Yes to the book question; returns the question.
+    std::string ImportarConPregunta(const std::vector<std::string>& registros, const std::string& numero) {
+        ui->OlvidarInteracciones();
+        ui->ResponderMsgBox(ventanas::vbYes);
+        Importar(Paquete("03", registros, -1, numero));
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        const auto m = ui->Mensajes();
+        return m.empty() ? std::string() : m.front().texto;
+    }
+    // Every sheet the close names, made as the bale book makes them.
+    void CrearHojas() {
+        std::vector<vexa::HojaPosible> hojas;
+        vexa::BalasSinHoja(F(15, 10), &hojas);
+        for (const auto& h : hojas) {
+            const vexa::HojaNueva nueva{true, vb::Format(vb::Variant(h.dia), "dd/mm/yyyy"), h.tren,
+                                        "12345678Z"};
+            vexa::PlanHoja plan;
+            const auto rechazo = vexa::ComprobarHojaLibroBalas(nueva, plan);
+            ASSERT_FALSE(rechazo) << rechazo->mensaje << " " << rechazo->texto;
+            vexa::GrabarHojaLibroBalas(nueva, plan);
+        }
+    }
+    // The close of the week after `dia`, once the other books have taken the entries the sheets posted
+    // (their own windows are tested with them).
+    void Cerrar(vb::Fecha dia) {
+        vexa::ConexionBD->Execute("UPDATE Productos_Desmotacion SET Id_Libro_Productos=1");
+        vexa::ConexionBD->Execute("UPDATE Contabilidad_Algodon SET Id_Libro_Contabilidad=1");
+        vb::Fecha cerrado;
+        EXPECT_NO_THROW(cerrado = vexa::CerrarSiguienteDia());
+        EXPECT_EQ(cerrado, vb::DateAdd("d", 7, dia));
+        EXPECT_EQ(
+            Numero("SELECT Count(*) FROM Balas WHERE Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS NULL"),
+            0);
+    }
+    // The bale list with its row of stand 2 and that number, alone, chosen.
+    static void Elegir(vexa::frmBalas& w, const std::string& numero) {
+        int elegida = -1;
+        for (int f = 0; f < w.grdBalas->Filas(); ++f) {
+            w.grdBalas->SeleccionarFila(f, false);
+            if (vb::Texto(w.grdBalas->Valor(f, "NumeroBala")) == "012" + numero) elegida = f;
+        }
+        ASSERT_GE(elegida, 0) << numero;
+        w.grdBalas->FilaActual(elegida);
+        w.grdBalas->SeleccionarFila(elegida);
+    }
+    // A bale entered in the bale editor: stand 2, that number, day and weight.
+    void Anadir(const std::string& numero, const std::string& dia, bool preguntaNo = false) {
+        vexa::ModoGestionBalas = vexa::ModoAnadir;
+        vexa::frmGestionBalas w;
+        w.Load();
+        w.txtTren->setText("2");
+        w.txtTren_LostFocus();
+        w.txtNumeroBala->setText(QString::fromStdString(numero));
+        w.txtFechaCreacion->setText(QString::fromStdString(dia));
+        w.txtPesoNeto->setText("210");
+        if (preguntaNo) ui->ResponderMsgBox(ventanas::vbNo);
+        w.cmdGuardar_Click();
+        w.Unload();
+    }
+};
+
+// Bales 1 to 3 of stand 2 are on the sheet of 03/10; the package brings bale 4 of that day. No sheet
+// can take it: the list deletes it (it is on no sheet) and the week closes.
+TEST_F(SalidasLibroBalas, BalaTardiaDeUnDiaConHojaSeBorraDeLaLista) {
+    Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 3; }), -1, "00001"));
+    CrearHojas();
+    const std::string pregunta = ImportarConPregunta(Balas({4}, [](int) { return 3; }), "00002");
+    EXPECT_NE(
+        pregunta.find("Ningún Libro de Balas puede recoger 01200004: la hoja 0001 del Libro de Balas ya "
+                      "recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia. Borre esa bala."),
+        std::string::npos)
+        << pregunta;
+    // The close names it with the same way out, and no sheet to make.
+    try {
+        vexa::ComprobarDiaACerrar(F(10, 10), false);
+        ADD_FAILURE() << "not refused";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_NE(e.descripcion.find("Borre esa bala."), std::string::npos) << e.descripcion;
+        EXPECT_EQ(e.descripcion.find("Cree"), std::string::npos) << e.descripcion;
+    }
+    vexa::frmBalas lista;
+    lista.Load();
+    Elegir(lista, "00004");
+    ui->ResponderMsgBox(ventanas::vbYes);
+    lista.AccionBorrar();
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00004'"), 0);
+    Cerrar(F(3, 10));
+}
+
+// Bales 1 to 20 and 22 to 25 of 03/10: the run lacks bale 21. Entered in the bale editor (with no
+// question: the day can still be completed), the sheet is made and the week closes.
+TEST_F(SalidasLibroBalas, HuecoEnElTramoSeCompletaConLaBalaQueFalta) {
+    std::vector<int> numeros = Del(1, 20);
+    for (int n = 22; n <= 25; ++n) numeros.push_back(n);
+    const std::string pregunta = ImportarConPregunta(Balas(numeros, [](int) { return 3; }), "00001");
+    EXPECT_NE(
+        pregunta.find(": en el tren 2 del 03/10/2023 falta la bala 01200021. Añada en Balas lo que falta "
+                      "con fecha 03/10/2023.\n"),
+        std::string::npos)
+        << pregunta;
+    Anadir("00021", "03/10/2023");
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00021'"), 1);
+    CrearHojas();
+    EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), 25);
+    Cerrar(F(3, 10));
+}
+
+// Bale 11 dated 04/10 among bales 1 to 12 of 03/10: deleting it would leave a gap, so its date is what
+// the import names; changed in the bale editor ("Modificar Bala" from the list), one sheet takes all.
+TEST_F(SalidasLibroBalas, FechaDistintaDentroDelTramoSeCambia) {
+    const std::string pregunta =
+        ImportarConPregunta(Balas(Del(1, 12), [](int n) { return n == 11 ? 4 : 3; }), "00001");
+    EXPECT_NE(
+        pregunta.find("Ningún Libro de Balas puede recoger 01200011: su número cae en la hoja del tren 2 "
+                      "del 03/10/2023, de la bala 01200001 a la 01200012. Cambie su fecha al 03/10/2023 "
+                      "(Modificar Bala)."),
+        std::string::npos)
+        << pregunta;
+    EXPECT_EQ(pregunta.find("Borre"), std::string::npos) << pregunta;
+    vexa::frmBalas lista;
+    lista.Load();
+    Elegir(lista, "00011");
+    ui->AlMostrar("frmGestionBalas", [](QDialog& d) {
+        auto& w = dynamic_cast<vexa::frmGestionBalas&>(d);
+        w.txtFechaCreacion->setText("03/10/2023");
+        w.cmdGuardar_Click();
+    });
+    lista.AccionModificar();
+    EXPECT_EQ(Valor("SELECT Fecha_Creacion FROM Balas WHERE Numero_Bala='00011'").fecha(), F(3, 10));
+    CrearHojas();
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Hojas_Libro_Balas"), 1);
+    Cerrar(F(3, 10));
+}
+
+// Record 5 of bales 1 to 8 has a byte that is no character: the load refuses it alone, and the gap it
+// leaves is named as its; the bale entered by hand completes the run.
+TEST_F(SalidasLibroBalas, RegistroRechazadoDejaSuHuecoNombrado) {
+    auto registros = Balas(Del(1, 8), [](int) { return 3; });
+    registros[4][registros[4].size() - 9] = '\x81';
+    const std::string pregunta = ImportarConPregunta(registros, "00001");
+    EXPECT_NE(pregunta.find("en el tren 2 del 03/10/2023 falta la bala 01200005 (el paquete la trae en un "
+                            "registro que no se cargará)"),
+              std::string::npos)
+        << pregunta;
+    EXPECT_EQ(Filas("Balas"), 7);
+    Anadir("00005", "03/10/2023");
+    CrearHojas();
+    Cerrar(F(3, 10));
+}
+
+// The bale editor asks, default No, before storing a bale no sheet could take: of a day whose sheet is
+// made, or of a day the raw-cotton book has passed. A later day is stored with no question.
+TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRecoge) {
+    Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 3; }), -1, "00001"));
+    CrearHojas();
+    Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(5, 10))}});
+    ui->OlvidarInteracciones();
+    Anadir("00004", "03/10/2023", true);
+    Anadir("00004", "05/10/2023", true);
+    const auto m = ui->Mensajes();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(
+        m[0].texto,
+        "Ningún Libro de Balas podrá recoger la bala 01200004 del 03/10/2023: la hoja 0001 del Libro de "
+        "Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia.\nMientras no esté en "
+        "una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni ninguno "
+        "posterior.\n¿Desea guardarla?");
+    EXPECT_NE(m[1].texto.find("el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 05/10/2023"),
+              std::string::npos);
+    EXPECT_EQ(Filas("Balas"), 3);
+    ui->OlvidarInteracciones();
+    Anadir("00004", "06/10/2023");
+    EXPECT_TRUE(ui->Mensajes().empty());
+    EXPECT_EQ(Filas("Balas"), 4);
 }
 
 }  // namespace

@@ -327,7 +327,8 @@ TEST_F(LibroBalasTest, NoSeBorraUnaHojaCuyasBalasSeMovieron) {
                  "Numero_Balas) VALUES (41000000001, '1', '007', '0', '2023-10-15 00:00:00', 200, 1)");
              Sql("UPDATE Balas SET Id_Lote = 41000000001 WHERE Numero_Bala = '00002'");
          },
-         "La Bala 01100002 de esta hoja está en el Lote 007. No se procederá con la eliminación del Libro de "
+         "La Bala 01100002 de esta hoja está en el Lote 011007. No se procederá con la eliminación del Libro "
+         "de "
          "Balas.",
          {"01100001|Falso|100|0", "01100002|Falso|200|0", "01100003|Falso|300|0"}},
         {"venta deshecha antes",

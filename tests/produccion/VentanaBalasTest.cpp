@@ -260,20 +260,24 @@ TEST_F(VentanaBalasTest, ModificarCambiaSoloLosDatosDeLaBalaYCierra) {
               std::vector<std::string>{"4|00007|210|B|7,5"});
 }
 
-TEST_F(VentanaBalasTest, BorrarRespetaLasBalasLoteadasYLasDeUnDiaConHoja) {
+// A bale in a lot and a bale on a sheet stay; a bale on no sheet goes, also when its day has a sheet
+// (a late bale that no sheet can take: deleting it is its way out).
+TEST_F(VentanaBalasTest, BorrarRespetaLasBalasLoteadasYLasDeUnaHoja) {
     const double loteada = Bala("1", 1, "13/10/2023", 200);
-    Bala("2", 1, "14/10/2023", 200);
+    const double enHoja = Bala("2", 1, "14/10/2023", 200);
+    Bala("2", 2, "14/10/2023", 200);
     Bala("1", 2, "14/10/2023", 200);
     Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
         "VALUES (5, '1', '001', '0', '2023-10-13', 200, 1)");
     Sql("UPDATE Balas SET Id_Lote = 5 WHERE Id = ?", {vb::Variant(loteada)});
     Sql("INSERT INTO Hojas_Libro_Balas (Id, Numero_Hoja, Tren_Desmotado, Fecha_Creacion) "
         "VALUES (8, '0001', '2', '2023-10-14 00:00:00')");
+    Sql("UPDATE Balas SET Id_Hoja_Libro_Balas = 8 WHERE Id = ?", {vb::Variant(enHoja)});
     vexa::frmBalas w;
     w.Load();
-    ASSERT_EQ(w.grdBalas->Filas(), 3);
-    EXPECT_EQ(Celdas(*w.grdBalas, "NumeroLote"), (std::vector<std::string>{"011001", "", ""}));
-    for (int f = 0; f < 3; ++f) w.grdBalas->SeleccionarFila(f);
+    ASSERT_EQ(w.grdBalas->Filas(), 4);
+    EXPECT_EQ(Celdas(*w.grdBalas, "NumeroLote"), (std::vector<std::string>{"011001", "", "", ""}));
+    for (int f = 0; f < 4; ++f) w.grdBalas->SeleccionarFila(f);
     ui->ResponderMsgBox(ventanas::vbYes);
     w.AccionBorrar();
     const auto m = Mensajes();
@@ -284,6 +288,40 @@ TEST_F(VentanaBalasTest, BorrarRespetaLasBalasLoteadasYLasDeUnDiaConHoja) {
     EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala FROM Balas ORDER BY Tren_Desmotado, Numero_Bala"),
               (std::vector<std::string>{"1|00001", "2|00001"}));
     EXPECT_EQ(w.grdBalas->Filas(), 2);
+}
+
+// A bale on no sheet of a day that has its sheet opens for "Modificar", so its date can be changed to
+// a day a sheet can still take; the bale on the sheet is refused.
+TEST_F(VentanaBalasTest, ModificarUnaBalaSinHojaDeUnDiaConHoja) {
+    const double enHoja = Bala("2", 1, "14/10/2023", 200);
+    Bala("2", 2, "14/10/2023", 200);
+    Sql("INSERT INTO Hojas_Libro_Balas (Id, Numero_Hoja, Tren_Desmotado, Fecha_Creacion) "
+        "VALUES (8, '0001', '2', '2023-10-14 00:00:00')");
+    Sql("UPDATE Balas SET Id_Hoja_Libro_Balas = 8 WHERE Id = ?", {vb::Variant(enHoja)});
+    vexa::frmBalas w;
+    w.Load();
+    const auto elegir = [&](int fila) {
+        for (int f = 0; f < w.grdBalas->Filas(); ++f) w.grdBalas->SeleccionarFila(f, false);
+        w.grdBalas->FilaActual(fila);
+        w.grdBalas->SeleccionarFila(fila);
+    };
+    Mensajes();
+    elegir(0);
+    w.AccionModificar();
+    const auto m = Mensajes();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NE(m[0].find("No puede editarse ni borrarse una bala si ya está en un listado de balas."),
+              std::string::npos);
+    ui->AlMostrar("frmGestionBalas", [](QDialog& d) {
+        auto& g = dynamic_cast<vexa::frmGestionBalas&>(d);
+        T(g.txtFechaCreacion, "15/10/2023");
+        g.cmdGuardar_Click();
+    });
+    elegir(1);
+    w.AccionModificar();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Filas("SELECT Format(Fecha_Creacion, 'dd/mm/yyyy') FROM Balas WHERE Numero_Bala = '00002'"),
+              std::vector<std::string>{"15/10/2023"});
 }
 
 // The list was loaded before another workstation put one bale in a lot and booked another on a sheet:
