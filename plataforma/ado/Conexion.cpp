@@ -412,9 +412,6 @@ void Connection::Open(const std::string& fichero, bool crear) {
         if (sqlite3_stricmp(modo.c_str(), "delete") != 0)
             sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        // The savepoint of each imported record keeps its pages' old contents in memory, not in a
-        // temporary file written page by page; it only ever holds the pages of one record.
-        sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     }
     RegistrarFuncionesJet(db);
     im.fichero = fichero;
