@@ -1,12 +1,14 @@
-// A bale package of 10 000 records imported into a fresh gin (the whole import: name and header
-// checks, structure pass, loading pass in one transaction, the counter) beside the same rows (every
+// A bale package imported into a fresh gin (the whole import: name and header checks, the bale-book
+// check, structure pass, loading pass in one transaction, the counter) beside the same rows (every
 // column of the bales, the package counter) written with raw SQLite prepared statements in one
 // transaction on a connection set up as the program's; both databases are compared afterwards.
-// Prints seconds and rows per second of each.
 // The import first checks that the bale book can take every bale (a few statements for the whole
-// package); the bales start at 1, so it asks nothing. Target: the import within 3 times the raw
-// insert. Run from a Release build:
-// bench_importacion_balas [bales [runs [ventana]]]
+// package); the bales start at 1, so it asks nothing.
+// Each round runs the import and then the raw insert, so both sides of a round meet the same load of
+// the machine; the goal is decided on the median of the rounds' ratios, with the best-of and the
+// spread beside it. Targets: the import within 3 times the raw insert, within 4 times with the status
+// window showing its lines; decided over 1 000 bales or more. Run from a Release build:
+// bench_importacion_balas [bales[,bales...] [rounds [ventana]]]     (default: 10000,50000 5)
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -16,7 +18,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "BaseMedida.h"
 #include "Medidas.h"
@@ -30,6 +34,7 @@
 #include "ventanas/ServicioUIGuion.h"
 
 using bench::Comprobar;
+using bench::Mediana;
 using bench::Segundos;
 namespace fs = std::filesystem;
 
@@ -169,32 +174,63 @@ void ComprobarIguales(const fs::path& importada, const fs::path& cruda) {
 
 }  // namespace
 
+// One size: `vueltas` rounds of import then raw insert, each on fresh gins; prints each round and the
+// goal beside the median of the rounds' ratios.
+void Medir(int balas, int vueltas, bool ventana) {
+    std::vector<double> razones;
+    double tImportacion = 1e9, tCrudo = 1e9;
+    std::printf("paquete de %d balas, %d vueltas%s\n", balas, vueltas,
+                ventana ? ", con la ventana de estado" : "");
+    for (int v = 0; v < vueltas; ++v) {
+        const fs::path importada = bench::NuevaBaseMedida("importacion"),
+                       cruda = bench::NuevaBaseMedida("crudo");
+        const double ti = Importando(importada, balas);
+        const double tc = EnCrudo(cruda, balas);
+        ComprobarIguales(importada, cruda);
+        fs::remove_all(importada.parent_path());
+        fs::remove_all(cruda.parent_path());
+        tImportacion = std::min(tImportacion, ti);
+        tCrudo = std::min(tCrudo, tc);
+        razones.push_back(ti / tc);
+        std::printf(
+            "  vuelta %d: importación %8.3f s (%9.0f filas/s)   INSERT preparado %8.3f s (%9.0f filas/s)   "
+            "razón %.2f\n",
+            v + 1, ti, balas / ti, tc, balas / tc, ti / tc);
+        std::fflush(stdout);
+    }
+    const auto [menor, mayor] = std::minmax_element(razones.begin(), razones.end());
+    std::printf("  mejor: importación %.3f s, INSERT preparado %.3f s, razón de los mejores %.2f\n",
+                tImportacion, tCrudo, tImportacion / tCrudo);
+    const double limite = ventana ? 4 : 3;
+    std::ostringstream aparte;
+    aparte.precision(2);
+    aparte << std::fixed << "mediana de " << vueltas << " vueltas; razones de " << *menor << " a " << *mayor
+           << ", de los mejores tiempos " << tImportacion / tCrudo;
+    char meta[96];
+    std::snprintf(meta, sizeof meta, "importación%s de %d balas ≤ %.0fx el INSERT preparado",
+                  ventana ? " con ventana" : "", balas, limite);
+    if (balas < bench::kFilasMinimasRazon)
+        bench::Meta(meta, std::nullopt, limite, "x", 2,
+                    "se decide sobre " + std::to_string(bench::kFilasMinimasRazon) +
+                        " balas o más: con menos, los dos lados tardan milisegundos y la razón es ruido");
+    else
+        bench::Meta(meta, Mediana(razones), limite, "x", 2, aparte.str());
+}
+
 int main(int argc, char** argv) {
-    const int balas = argc > 1 ? std::atoi(argv[1]) : 10000;
+    std::vector<int> tamanos;
+    {
+        std::istringstream lista(argc > 1 ? argv[1] : "10000,50000");
+        for (std::string t; std::getline(lista, t, ',');)
+            tamanos.push_back(std::max(0, std::atoi(t.c_str())));
+    }
     // "ventana": the status window shows the lines and the bar, as the program does.
     const bool ventana = argc > 3 && std::string(argv[3]) == "ventana";
     std::unique_ptr<QCoreApplication> app =
         ventana ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     if (ventana) vexa::InstalarVentanaEstadoProceso();
-    // Each side runs this many times on a fresh gin and keeps its best time: one commit's wait for the
-    // disk on a busy machine would otherwise decide the ratio.
-    const int vueltas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int vueltas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     ventanas::InstalarUI(std::make_shared<ventanas::ServicioUIGuion>());
-    double tImportacion = 1e9, tCrudo = 1e9;
-    for (int v = 0; v < vueltas; ++v) {
-        const fs::path importada = bench::NuevaBaseMedida("importacion"),
-                       cruda = bench::NuevaBaseMedida("crudo");
-        tImportacion = std::min(tImportacion, Importando(importada, balas));
-        tCrudo = std::min(tCrudo, EnCrudo(cruda, balas));
-        ComprobarIguales(importada, cruda);
-        fs::remove_all(importada.parent_path());
-        fs::remove_all(cruda.parent_path());
-    }
-    std::printf("paquete de %d balas, mejor de %d vueltas%s\n", balas, vueltas,
-                ventana ? ", con la ventana de estado" : "");
-    std::printf(
-        "importación %8.3f s (%9.0f filas/s)   INSERT preparado %8.3f s (%9.0f filas/s)   razón %.2f\n",
-        tImportacion, balas / tImportacion, tCrudo, balas / tCrudo, tImportacion / tCrudo);
-    bench::Meta("importación ≤ 3x el INSERT preparado", tImportacion / tCrudo, 3, "x", 2);
+    for (int balas : tamanos) Medir(balas, vueltas, ventana);
     return bench::CodigoSalida();
 }

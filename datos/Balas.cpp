@@ -1,7 +1,9 @@
 #include "datos/Balas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -20,10 +22,23 @@ bool Balas::EsValido() {
     return ValorRequerido("Fecha_Creacion", "Fecha de Creación");
 }
 
+void Balas::NoGuardada(const std::string& tren, const std::string& numero) {
+    noGuardada_ = {};
+    // Only a number of five digits has one text per value: another form may match a stored one
+    // written otherwise.
+    const bool cinco = numero.size() == 5 && std::all_of(numero.begin(), numero.end(),
+                                                         [](char ch) { return ch >= '0' && ch <= '9'; });
+    if (cinco && Conexion()) noGuardada_ = {Conexion()->MarcaEscritura(), tren, numero};
+}
+
 void Balas::ComprobarDuplicado(ado::Connection& c) {
     const vb::Variant tren = ObtenerValorCampo("Tren_Desmotado");
     const vb::Variant numero = ObtenerValorCampo("Numero_Bala");
+    const NoGuardadaSabida sabida = std::exchange(noGuardada_, {});
     if (tren.esNull() || numero.esNull()) return;
+    if (sabida.marca.first != 0 && sabida.marca == c.MarcaEscritura() && vb::Texto(tren) == sabida.tren &&
+        vb::Texto(numero) == sabida.numero)
+        return;
     // Numbers compare by value ("12" is bale 00012). A stored number of five digits has one text per
     // value and is found through the number's index; any other stored form through the partial index
     // of such rows (Balas.sql). Both halves compare by value, so together they find exactly the rows

@@ -33,10 +33,22 @@ public:
 
     bool EsValido() override;
 
+    // A load that read by value, inside its write transaction, every stored number of a stand says
+    // that the bale of that stand and five-digit number is not stored: the next Añadir of that very
+    // bale, with nothing written in between, takes its word instead of reading again. Any other
+    // Añadir reads.
+    void NoGuardada(const std::string& tren, const std::string& numero);
+
 protected:
     // Bale numbers run per stand: a second bale with the stand and number of a stored one is refused,
     // also when another workstation stored it after this one proposed the number.
     void ComprobarDuplicado(ado::Connection& c) override;
+
+private:
+    struct NoGuardadaSabida {
+        std::pair<long long, long long> marca{0, 0};
+        std::string tren, numero;
+    } noGuardada_;
 };
 
 }  // namespace vexadat

@@ -258,11 +258,16 @@ void ClaseTabla::Comprobar(bool valido, const char* fuente) {
 }
 
 double ClaseTabla::IdNuevo(ado::Connection& c) {
+    const double reloj = CalculaRowId();
+    // Under the write lock, with nothing written since this object's last insert, the highest Id is
+    // the one that insert left.
+    const auto marca = c.MarcaEscritura();
+    if (&c == conexionMayorId_ && marca.first != 0 && marca == marcaMayorId_)
+        return std::max(reloj, std::floor(mayorId_) + 1);
     ado::Recordset rs;
     rs.Open("SELECT MAX(Id) AS m FROM " + tabla_, c, ado::adOpenStatic, ado::adLockReadOnly,
             std::vector<vb::Variant>{});
     const vb::Variant mayor = rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(0).Value();
-    const double reloj = CalculaRowId();
     return mayor.esNull() ? reloj : std::max(reloj, std::floor(vb::CDbl(mayor)) + 1);
 }
 
@@ -279,13 +284,23 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
             AsignarValorCampo("Usuario", vb::Variant(usuarioClase_));
             AsignarValorCampo("Fecha_Alta", vb::Variant(MarcaActual()));
         }
-        AsignarValorCampo("Id", vb::Variant(id != 0 ? id : IdNuevo(c)));
+        // An Id that is given may lie below the highest: the highest is then not known.
+        const bool idPropio = id == 0;
+        AsignarValorCampo("Id", vb::Variant(idPropio ? IdNuevo(c) : id));
         // Ids are unique under the lock; the retry still meets a given Id that is taken.
         for (int reintentos = 0;; ++reintentos) {
             try {
                 rs.AddNew();
                 EscribirCampos(rs, true);
                 rs.Update();
+                // After a collision rows above the written Id may exist.
+                if (idPropio && reintentos == 0) {
+                    conexionMayorId_ = &c;
+                    marcaMayorId_ = c.MarcaEscritura();
+                    mayorId_ = vb::CDbl(ObtenerValorCampo("Id"));
+                } else {
+                    conexionMayorId_ = nullptr;
+                }
                 break;
             } catch (const vb::ErrorVB& e) {
                 if (e.numero != ado::errores::ClaveDuplicada || reintentos >= variantes_.reintentos) throw;

@@ -195,6 +195,11 @@ private:
     // bag holds the keys `clavesPistas_` in that order.
     std::vector<std::pair<std::ptrdiff_t, std::string>> pistas_;
     std::vector<std::string> clavesPistas_;
+    // The table's highest Id after this object's last insert, valid while the connection's write
+    // mark stays the one taken then: rows added one after another in one transaction ask it once.
+    ado::Connection* conexionMayorId_ = nullptr;
+    std::pair<long long, long long> marcaMayorId_{0, 0};
+    double mayorId_ = 0;
 };
 
 template <class T>

@@ -107,8 +107,8 @@ std::string TrenGuardado(const CamposLeidos& c) {
 // Every refusal comes before the one write (the loader is marked so in basCargadores.cpp).
 bool GuardarRegistroBC(const CamposLeidos& c) {
     const std::string tren = TrenGuardado(c);
-    const bool existe =
-        (!conocidas || conocidas->PuedeEstar(tren, c.at("bala"))) && LeerBala(c.at("bala"), tren);
+    const bool puedeEstar = !conocidas || conocidas->PuedeEstar(tren, c.at("bala"));
+    const bool existe = puedeEstar && LeerBala(c.at("bala"), tren);
     if (existe) {
         const std::string bala = "La bala " + c.at("tren") + c.at("bala");
         if (oBalas->IdLote() != 0) {
@@ -134,10 +134,14 @@ bool GuardarRegistroBC(const CamposLeidos& c) {
     const bool sinHumedad = vb::Trim(c.at("humedad")).empty();
     oBalas->Humedad(sinHumedad ? 0.0f : static_cast<float>(EnteroCampo(c, "humedad")) / 10.0f);
     oBalas->TipoBala(c.at("tipoBala"));
-    if (existe)
+    if (existe) {
         oBalas->Actualizar(false);
-    else
+    } else {
+        // The stand's stored numbers were read under this write lock: the record class need not
+        // look for this one again.
+        if (!puedeEstar) oBalas->NoGuardada(tren, c.at("bala"));
         oBalas->Añadir(false);
+    }
     if (conocidas) conocidas->Anotar(tren, c.at("bala"));
     return true;
 }

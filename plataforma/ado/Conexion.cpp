@@ -412,9 +412,6 @@ void Connection::Open(const std::string& fichero, bool crear) {
         if (sqlite3_stricmp(modo.c_str(), "delete") != 0)
             sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        // The savepoint of each imported record keeps its pages' old contents in memory, not in a
-        // temporary file written page by page; it only ever holds the pages of one record.
-        sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     }
     RegistrarFuncionesJet(db);
     im.fichero = fichero;
@@ -458,7 +455,15 @@ long Connection::BeginTrans() {
     // and then failing to write.
     std::string sql = im.nivel == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT s" + std::to_string(im.nivel + 1);
     if (sqlite3_exec(im.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) im.Fallo(kFuenteConexion);
+    if (im.nivel == 0) ++im.transacciones;
     return ++im.nivel;
+}
+
+std::pair<long long, long long> Connection::MarcaEscritura() const {
+    const auto& im = *impl_;
+    // A transaction the engine already undid (disk full, I/O) holds nothing any more.
+    if (!im.db || im.nivel == 0 || sqlite3_get_autocommit(im.db)) return {0, 0};
+    return {im.transacciones, sqlite3_total_changes64(im.db)};
 }
 
 namespace {

@@ -32,6 +32,7 @@ struct Connection::Impl {
     // The file being opened or open: a failure of the file looks at its folder to tell what happened.
     std::string ruta;
     long nivel = 0;
+    long long transacciones = 0;  // outermost transactions begun, for MarcaEscritura
     int esperaMs = 10000;
     std::chrono::steady_clock::time_point inicioEspera;  // of the lock being waited for now
     std::vector<ErrorConexion> errores;

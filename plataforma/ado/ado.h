@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vb/Variant.h"
@@ -102,6 +103,10 @@ public:
     void CommitTrans();    // commits the innermost level; error 3246-like ErrorVB when none is open
     void RollbackTrans();  // rolls back the innermost level only
     long NivelTransaccion() const;
+    // What this connection has done to the file inside its write transaction: equal marks mean that
+    // no transaction ended or began and no row was written in between, so a value read under the
+    // lock still holds. Outside a transaction the mark is {0, 0}, which vouches for nothing.
+    std::pair<long long, long long> MarcaEscritura() const;
 
     // Errors of the last failure (most recent last), as the error window reads them. Each
     // statement the connection or one of its recordsets runs starts with an empty list, so an

@@ -73,7 +73,10 @@ void SaveSetting(std::string_view aplicacion, std::string_view seccion, std::str
     std::filesystem::create_directories(fichero.parent_path(), ec);
     QSettings s(RutaQt(fichero), QSettings::IniFormat);
     s.beginGroup(Resolver(s.childGroups(), sec));
-    s.setValue(Resolver(s.childKeys(), cla), QTexto(valor));
+    const QString k = Resolver(s.childKeys(), cla);
+    // Saving what the file already holds leaves it alone: each save rewrites and syncs the whole file.
+    if (s.contains(k) && Valor(s.value(k)) == valor) return;
+    s.setValue(k, QTexto(valor));
     s.endGroup();
     Escribir(s, fichero, "SaveSetting");
 }

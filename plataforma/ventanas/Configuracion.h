@@ -14,7 +14,8 @@ namespace ventanas {
 // The value, or `porDefecto` when the key (or its section, or the application) does not exist.
 std::string GetSetting(std::string_view aplicacion, std::string_view seccion, std::string_view clave,
                        std::string_view porDefecto = {});
-// Writes the value at once; raises error 75 when the file cannot be written.
+// Writes the value at once; raises error 75 when the file cannot be written. A value equal to the
+// stored one leaves the file untouched.
 void SaveSetting(std::string_view aplicacion, std::string_view seccion, std::string_view clave,
                  std::string_view valor);
 // Removes one key, one section, or the application's whole entry. Removing what does not exist

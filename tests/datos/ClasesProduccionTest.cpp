@@ -583,5 +583,58 @@ TEST_F(MiembrosProduccion, BalaRepetidaPorValorDelNumeroSinLeerElTren) {
     EXPECT_LT(PasosDeRecorrido(Cn()), 20);
 }
 
+// A load may say a bale is not stored; the record class takes that word only for the very bale
+// named, of five digits, under the same write lock with nothing written since. Any other case reads
+// and refuses the stored number.
+TEST_F(MiembrosProduccion, BalaNoGuardadaSoloSeCreeParaEsaBalaYSinEscriturasEntreMedias) {
+    struct Caso {
+        const char* caso;
+        std::string dicha;  // the number the load vouches for (stand 1)
+        std::function<void()> entreMedias;
+        bool enTransaccion;
+        bool creida;  // the stored bale 00012 is not looked for
+    };
+    Balas o;
+    o.Conexion(Cn());
+    const std::vector<Caso> casos = {
+        {"la misma bala, nada entre medias", "00012", [] {}, true, true},
+        {"otra bala", "00013", [] {}, true, false},
+        {"sin cinco cifras", "12", [] {}, true, false},
+        {"una fila escrita entre medias", "00012",
+         [this] {
+             Cn().Execute(
+                 "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Fecha_Creacion) VALUES (2, '2', '7', "
+                 "?)",
+                 {vb::Variant(kDia)});
+         },
+         true, false},
+        {"fuera de una transacción", "00012", [] {}, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Cn().Execute("DELETE FROM Balas");
+        Cn().Execute(
+            "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Fecha_Creacion) VALUES (1, '1', '00012', ?)",
+            {vb::Variant(kDia)});
+        if (c.enTransaccion) Cn().BeginTrans();
+        o.LimpiarCampos();
+        o.TrenDesmotado("1");
+        o.NumeroBala(c.dicha == "12" ? "12" : "00012");
+        o.FechaCreacion(kDia);
+        o.NoGuardada("1", c.dicha);
+        c.entreMedias();
+        const auto e = ErrorDe([&] { o.Añadir(false); });
+        EXPECT_EQ(!e.has_value(), c.creida);
+        if (e) {
+            EXPECT_EQ(e->numero, ErrorFilaDuplicada);
+        }
+        if (c.enTransaccion) Cn().RollbackTrans();
+        // The word is spent: the next insert of the same bale reads again.
+        Cn().BeginTrans();
+        EXPECT_TRUE(Lanza([&] { o.Añadir(false); }, ErrorFilaDuplicada, "Añadir"));
+        Cn().RollbackTrans();
+    }
+}
+
 }  // namespace
 }  // namespace pruebas_datos

@@ -325,6 +325,51 @@ TEST_F(Maquinaria, IdEsElMayorEntreElRelojYElMayorDeLaTablaMasUno) {
     }
 }
 
+// Rows added one after another in one transaction ask the table's largest Id once; whatever is
+// written in between (by a statement, another object, a given Id, another transaction or another
+// workstation before this transaction) still puts the next Id above every row.
+TEST_F(Maquinaria, IdsSeguidosQuedanPorEncimaDeLoEscritoEntreMedias) {
+    struct Caso {
+        const char* caso;
+        std::function<void(ClasePrueba& o, double primero)> entreMedias;
+        bool otraTransaccion;  // the second insert in a transaction of its own
+        double esperado;       // from the first Id
+    };
+    const auto otroPuesto = [this](double id) {
+        ado::Connection otra;
+        otra.Open(Cn().Fichero());
+        otra.Execute("INSERT INTO Prueba (Id, Texto) VALUES (?, 'otro puesto')", {vb::Variant(id)});
+    };
+    const std::vector<Caso> casos = {
+        {"nada", [](ClasePrueba&, double) {}, false, 1},
+        {"una sentencia", [this](ClasePrueba&, double p) { Insertar(p + 500, "sentencia"); }, false, 501},
+        {"otro objeto",
+         [this](ClasePrueba&, double p) {
+             ClasePrueba otro = Nueva();
+             otro.Añadir(false, p + 40);
+         },
+         false, 41},
+        {"un Id dado", [](ClasePrueba& o, double p) { o.Añadir(false, p + 70); }, false, 71},
+        {"otro puesto entre transacciones", [&](ClasePrueba&, double p) { otroPuesto(p + 300); }, true, 301},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Cn().Execute("DELETE FROM Prueba");
+        ClasePrueba o = Nueva();
+        Cn().BeginTrans();
+        o.Añadir(false);
+        const double primero = o.Id();
+        if (c.otraTransaccion) Cn().CommitTrans();
+        c.entreMedias(o, primero);
+        if (c.otraTransaccion) Cn().BeginTrans();
+        o.LimpiarCampos();
+        o.Añadir(false);
+        Cn().CommitTrans();
+        EXPECT_EQ(o.Id(), primero + c.esperado);
+        EXPECT_EQ(Filas("Prueba"), c.esperado == 1 ? 2 : 3);
+    }
+}
+
 // A given Id that is taken is retried with the next one, nine times at most.
 TEST_F(Maquinaria, ColisionDeIdReintentaHastaNueveVeces) {
     struct Caso {

@@ -2,7 +2,10 @@
 // names match whatever their case, and deletion works by key, section and whole application.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cstdlib>
+
 #include <fstream>
 
 #include "vb/ErrorVB.h"
@@ -140,4 +143,41 @@ TEST_F(Configuracion, NombresNoValidosYFicheroQueNoSePuedeEscribir) {
     std::ofstream(carpeta_ / "fichero") << "x";
     setenv("XDG_CONFIG_HOME", (carpeta_ / "fichero" / "config").c_str(), 1);
     EXPECT_EQ(NumeroDeError([] { SaveSetting(kApp, "Comun", "TotalFactorias", "01"); }), 75);
+}
+
+// Saving the value the file already holds leaves the file as it was (same inode, same time, same
+// bytes): a save of a window that remembers values must not rewrite and sync it each time. A new
+// value, or a key not there yet, is written.
+TEST_F(Configuracion, GuardarLoMismoNoReescribeElFichero) {
+    SaveSetting(kApp, "Comun", "NifPersonalEmpresa", "12345678Z");
+    SaveSetting(kApp, "Comun", "Vacia", "");
+    const auto fichero = FicheroConfiguracion(kApp);
+    struct Caso {
+        const char* seccion;
+        const char* clave;
+        const char* valor;
+        bool escribe;
+    };
+    const Caso casos[] = {
+        {"Comun", "NifPersonalEmpresa", "12345678Z", false},
+        {"COMUN", "nifpersonalempresa", "12345678Z", false},
+        {"Comun", "Vacia", "", false},
+        {"Comun", "NifPersonalEmpresa", "12345678z", true},
+        {"Comun", "NifPersonalEmpresa", "12345678Z ", true},
+        {"Comun", "Nueva", "", true},
+        {"Factoria0101", "NifPersonalEmpresa", "12345678Z", true},
+    };
+    for (const Caso& c : casos) {
+        struct stat antes {};
+        ASSERT_EQ(::stat(fichero.c_str(), &antes), 0);
+        // A time in the past, so a rewrite within the same clock tick still shows.
+        const timespec viejo[2] = {{1000, 0}, {1000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, fichero.c_str(), viejo, 0), 0);
+        SaveSetting(kApp, c.seccion, c.clave, c.valor);
+        struct stat despues {};
+        ASSERT_EQ(::stat(fichero.c_str(), &despues), 0);
+        const bool reescrito = despues.st_ino != antes.st_ino || despues.st_mtim.tv_sec != 1000;
+        EXPECT_EQ(reescrito, c.escribe) << c.seccion << "/" << c.clave << "=" << c.valor;
+        EXPECT_EQ(GetSetting(kApp, c.seccion, c.clave, "?"), c.valor);
+    }
 }
