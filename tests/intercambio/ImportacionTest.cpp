@@ -1307,8 +1307,8 @@ TEST_F(Importacion, LineasVaciasTrasElUltimoRegistroNoSonRegistros) {
     };
     const std::vector<Caso> casos{
         {"03",
-         {BC(1, "1", "00011"), BC(2, "1", "00012")},
-         "SELECT Count(*) FROM Balas WHERE Numero_Bala IN ('00011', '00012')",
+         {BC(1, "1", "00003"), BC(2, "1", "00004")},
+         "SELECT Count(*) FROM Balas WHERE Numero_Bala IN ('00003', '00004')",
          2},
         {"14",
          {LC(1, "001", 1), LB(1, 1, "00001"), LC(2, "002", 1), LB(2, 1, "00002")},
@@ -1347,7 +1347,7 @@ TEST_F(Importacion, LineasVaciasTrasElUltimoRegistroNoSonRegistros) {
                 vexa::ConexionBD->Execute(std::string("DELETE FROM ") + tabla);
             vexa::ConexionBD->Execute("DELETE FROM Lotes");
             vexa::ConexionBD->Execute("UPDATE Balas SET Id_Lote = 0");
-            vexa::ConexionBD->Execute("DELETE FROM Balas WHERE Numero_Bala IN ('00011', '00012')");
+            vexa::ConexionBD->Execute("DELETE FROM Balas WHERE Numero_Bala IN ('00003', '00004')");
         }
     }
     // An empty line between records is still a record, and refused as one.
