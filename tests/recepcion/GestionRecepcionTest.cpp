@@ -2,9 +2,13 @@
 // transactions, and the faults its earlier behaviour had.
 #include <QApplication>
 #include <QKeyEvent>
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "PruebaRecepcion.h"
+#include "ado/Carpetas.h"
+#include "comun/BaseDatosPrueba.h"
 #include "shell/basTraductores.h"
 #include "terceros/frmAutorizados.h"
 #include "vb/Formato.h"
@@ -360,6 +364,46 @@ TEST_F(GestionRecepcion, UnRechazoDeLosCultivadoresNoCierraNiPierdeNada) {
     Guardar({ventanas::vbNo});
     EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
     EXPECT_EQ(Valor("SELECT Cultivador_Sin_Solicitud FROM Cultivadores_Entrega"), "Verdadero");
+}
+
+// The gin's folder moved away or made read-only while a delivery is typed: the save is told in a plain
+// box with what to do (never the error window), nothing is stored, the editor keeps what was typed, and
+// once the folder is back the same screen saves.
+TEST_F(GestionRecepcion, UnaCarpetaQueSeVaOSeQuedaSinPermisoNoPierdeLoTecleado) {
+    const std::filesystem::path carpeta = std::filesystem::path(ConexionBD->Fichero()).parent_path();
+    const std::filesystem::path apartada = carpeta.string() + "-apartada";
+    for (const ado::EstadoCarpeta estado :
+         {ado::EstadoCarpeta::NoEncontrada, ado::EstadoCarpeta::SinPermiso}) {
+        SCOPED_TRACE(static_cast<int>(estado));
+        auto& w = Abrir(ModoRecepcionAnadir);
+        Teclear();
+        const std::string numero = T(w.txtNumeroEntrega);
+        Mensajes();
+        {
+            std::optional<comun::ProtegerContraEscritura> proteccion;
+            if (estado == ado::EstadoCarpeta::NoEncontrada) {
+                std::filesystem::rename(carpeta, apartada);
+            } else {
+                proteccion.emplace(carpeta);
+                if (!proteccion->Activa()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+            }
+            Guardar();
+            if (estado == ado::EstadoCarpeta::NoEncontrada) std::filesystem::rename(apartada, carpeta);
+        }
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{ado::ExplicacionCarpeta(estado)});
+        EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
+        EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 0);
+        EXPECT_EQ(Contar("SELECT Id FROM Cultivadores_Entrega"), 0);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(T(w.txtPesoBruto), "12.000");
+        EXPECT_EQ(T(w.txtCifNifTerceroCultivador), "11111111H");
+        EXPECT_EQ(T(w.txtNumeroEntrega), numero);
+        Guardar({ventanas::vbNo});
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+    }
 }
 
 // The grower checked before the save is read again under its write lock: removed at another
