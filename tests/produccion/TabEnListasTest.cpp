@@ -10,14 +10,7 @@
 namespace pruebas {
 namespace {
 
-class TabEnListas : public PruebaProduccion {
-protected:
-    void TearDown() override {
-        vexa::FiltroLotesFibra = vexa::FiltroLotesFibrilla = false;
-        vexa::LotesSeleccionados.reset();
-        PruebaProduccion::TearDown();
-    }
-};
+using TabEnListas = PruebaProduccion;
 
 TEST_F(TabEnListas, TabPasaElFocoYSoloCtrlIPideImprimir) {
     Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "

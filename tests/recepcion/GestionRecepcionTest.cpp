@@ -4,10 +4,8 @@
 #include <QKeyEvent>
 #include <filesystem>
 #include <functional>
-#include <optional>
 
 #include "PruebaRecepcion.h"
-#include "ado/Carpetas.h"
 #include "comun/BaseDatosPrueba.h"
 #include "shell/basTraductores.h"
 #include "terceros/frmAutorizados.h"
@@ -371,7 +369,6 @@ TEST_F(GestionRecepcion, UnRechazoDeLosCultivadoresNoCierraNiPierdeNada) {
 // once the folder is back the same screen saves.
 TEST_F(GestionRecepcion, UnaCarpetaQueSeVaOSeQuedaSinPermisoNoPierdeLoTecleado) {
     const std::filesystem::path carpeta = std::filesystem::path(ConexionBD->Fichero()).parent_path();
-    const std::filesystem::path apartada = carpeta.string() + "-apartada";
     for (const ado::EstadoCarpeta estado :
          {ado::EstadoCarpeta::NoEncontrada, ado::EstadoCarpeta::SinPermiso}) {
         SCOPED_TRACE(static_cast<int>(estado));
@@ -380,15 +377,9 @@ TEST_F(GestionRecepcion, UnaCarpetaQueSeVaOSeQuedaSinPermisoNoPierdeLoTecleado) 
         const std::string numero = T(w.txtNumeroEntrega);
         Mensajes();
         {
-            std::optional<comun::ProtegerContraEscritura> proteccion;
-            if (estado == ado::EstadoCarpeta::NoEncontrada) {
-                std::filesystem::rename(carpeta, apartada);
-            } else {
-                proteccion.emplace(carpeta);
-                if (!proteccion->Activa()) GTEST_SKIP() << "this machine cannot make a folder read-only";
-            }
+            comun::CarpetaInutilizada inutilizada(carpeta, estado);
+            if (!inutilizada.Activa()) GTEST_SKIP() << "this machine cannot make a folder read-only";
             Guardar();
-            if (estado == ado::EstadoCarpeta::NoEncontrada) std::filesystem::rename(apartada, carpeta);
         }
         EXPECT_EQ(Mensajes(), std::vector<std::string>{ado::ExplicacionCarpeta(estado)});
         EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();

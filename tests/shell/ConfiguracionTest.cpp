@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <fstream>
 #include <functional>
-#include <optional>
 
 #include "PruebaAdministracion.h"
 #include "administracion/frmMantenimientoConfiguracion.h"
@@ -385,7 +384,6 @@ TEST_F(Configuracion, DosGuardadosEnUnSegundoNoSeLosPisaOtroPuesto) {
 // nothing is written, what was typed stays, and once the folder is back as it was the same save goes in.
 TEST_F(Configuracion, UnaCarpetaQueFaltaYUnaSinPermisoSeDicenCadaUnaConLoQueHay) {
     const std::filesystem::path carpetaBD = std::filesystem::path(ConexionBD->Fichero()).parent_path();
-    const std::filesystem::path apartada = carpetaBD.string() + "-apartada";
     for (const ado::EstadoCarpeta estado :
          {ado::EstadoCarpeta::NoEncontrada, ado::EstadoCarpeta::SinPermiso}) {
         SCOPED_TRACE(static_cast<int>(estado));
@@ -394,15 +392,9 @@ TEST_F(Configuracion, UnaCarpetaQueFaltaYUnaSinPermisoSeDicenCadaUnaConLoQueHay)
         T(f->txtNombreEmpresa, "mio");
         Mensajes();
         {
-            std::optional<comun::ProtegerContraEscritura> proteccion;
-            if (estado == ado::EstadoCarpeta::NoEncontrada) {
-                std::filesystem::rename(carpetaBD, apartada);
-            } else {
-                proteccion.emplace(carpetaBD);
-                if (!proteccion->Activa()) GTEST_SKIP() << "this machine cannot make a folder read-only";
-            }
+            comun::CarpetaInutilizada inutilizada(carpetaBD, estado);
+            if (!inutilizada.Activa()) GTEST_SKIP() << "this machine cannot make a folder read-only";
             f->cmdModificar->click();
-            if (estado == ado::EstadoCarpeta::NoEncontrada) std::filesystem::rename(apartada, carpetaBD);
         }
         EXPECT_EQ(Mensajes(), std::vector<std::string>{ado::ExplicacionCarpeta(estado)});
         EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);

@@ -6,8 +6,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <filesystem>
-#include <optional>
 
 #include "PruebaSesion.h"
 #include "ado/Carpetas.h"
@@ -165,8 +163,6 @@ TEST_F(ErrorVentana, BaseDeDatosBloqueadaPorOtroPuesto) {
 // The gin's folder moved away, or made read-only, while the program works: the failed write is told in
 // a plain box with what to do (no error window, no internal number) and the log keeps the engine's text.
 TEST_F(ErrorVentana, UnaCarpetaQueSeVaOSeQuedaSinPermisoSeDiceSinVentanaDeError) {
-    const std::filesystem::path carpeta = base.Fichero().parent_path();
-    const std::filesystem::path apartada = carpeta.string() + "-apartada";
     ui->AceptarAvisosSinRespuesta(true);
     for (const ado::EstadoCarpeta estado :
          {ado::EstadoCarpeta::NoEncontrada, ado::EstadoCarpeta::SinPermiso}) {
@@ -174,13 +170,8 @@ TEST_F(ErrorVentana, UnaCarpetaQueSeVaOSeQuedaSinPermisoSeDiceSinVentanaDeError)
         ui->OlvidarInteracciones();
         std::string motor;
         {
-            std::optional<comun::ProtegerContraEscritura> proteccion;
-            if (estado == ado::EstadoCarpeta::NoEncontrada) {
-                std::filesystem::rename(carpeta, apartada);
-            } else {
-                proteccion.emplace(carpeta);
-                if (!proteccion->Activa()) GTEST_SKIP() << "this machine cannot make a folder read-only";
-            }
+            comun::CarpetaInutilizada carpeta(base.Fichero().parent_path(), estado);
+            if (!carpeta.Activa()) GTEST_SKIP() << "this machine cannot make a folder read-only";
             try {
                 ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET VersionBD = 'X'");
                 ADD_FAILURE() << "the write must fail";
@@ -189,7 +180,6 @@ TEST_F(ErrorVentana, UnaCarpetaQueSeVaOSeQuedaSinPermisoSeDiceSinVentanaDeError)
                 motor = ConexionBD->Errors().front().descripcion;
                 InformarError("frmMantenimientoConfiguracion", "cmdAceptar_Click");
             }
-            if (estado == ado::EstadoCarpeta::NoEncontrada) std::filesystem::rename(apartada, carpeta);
         }
         const auto vistas = ui->Interacciones();
         ASSERT_EQ(vistas.size(), 1u) << vistas.back().texto;
