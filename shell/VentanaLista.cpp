@@ -503,6 +503,10 @@ MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLi
             Atras(false);
             return;
         }
+        // Tab (9, the code of Ctrl+I) moves the focus and Backspace (8, that of Ctrl+H) stays the grid's:
+        // neither is a button's Ctrl+letter. Enter's 13 is Ctrl+M's on purpose: it modifies.
+        const Qt::Key tecla = ventanas::TeclaEnCurso().key();
+        if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backspace) return;
         for (const BotonLista& b : d_.botones)
             if (KeyAscii != 0 && CodigoTecla(b.atajo) == KeyAscii) {
                 KeyAscii = 0;

@@ -65,6 +65,40 @@ bool DerechoDe(const UsuarioConectado& u, Derecho derecho) {
     return false;
 }
 
+// The rights the session's user has held at any read since the log-on: one missing now was taken away.
+struct Tenidos {
+    std::string codigo;
+    double id = -1;
+    UsuarioConectado derechos;
+};
+Tenidos tenidos;
+
+void AnotarTenidos(const UsuarioConectado& u) {
+    if (!u.Activo) return;
+    UsuarioConectado& t = tenidos.derechos;
+    t.ImportacionExportacion |= u.ImportacionExportacion;
+    t.Recepcion |= u.Recepcion;
+    t.ProductosDesmotacion |= u.ProductosDesmotacion;
+    t.Configuracion |= u.Configuracion;
+    t.ContabilidadProductos |= u.ContabilidadProductos;
+}
+
+// Those of the user in UsuarioSesion now; another user starts from what the session holds.
+const UsuarioConectado& DerechosTenidos() {
+    const UsuarioConectado& u = UsuarioSesion;
+    if (tenidos.codigo != u.Codigo || tenidos.id != u.Id) {
+        tenidos = {u.Codigo, u.Id, {}};
+        AnotarTenidos(u);
+    }
+    return tenidos.derechos;
+}
+
+// A right refused now that the logged-on user held earlier in the session.
+bool Retirado(Derecho derecho) {
+    return derecho != Derecho::Ninguno && !UsuarioSesion.Codigo.empty() &&
+           DerechoDe(DerechosTenidos(), derecho);
+}
+
 bool Verdadero(const vb::Variant& v) {
     return !v.esNull() && !v.esEmpty() && !(v.esTexto() && v.texto().empty()) && vb::CBool(v);
 }
@@ -94,6 +128,7 @@ Estado EstadoActual(Derecho derecho) {
         u.ContabilidadProductos = Verdadero(rs["Contabilidad_Productos"]);
         rs.Close();
     }
+    AnotarTenidos(u);
     if (!u.Activo) return Estado::Inactivo;
     return DerechoDe(u, derecho) ? Estado::Permitido : Estado::SinDerecho;
 }
@@ -138,6 +173,8 @@ void TomarUsuarioSesion(const vexadat::Usuarios& u) {
         s.ContabilidadProductos = Bandera([&] { return u.ContabilidadProductos(); });
     }
     UsuarioSesion = s;
+    tenidos = {};
+    DerechosTenidos();
 }
 
 bool TieneDerecho(Derecho derecho) {
@@ -148,13 +185,15 @@ bool TieneDerecho(Derecho derecho) {
 }
 
 bool ComprobarDerecho(Derecho derecho) {
+    DerechosTenidos();  // what the session held before this read
     Estado estado = Estado::SinDerecho;
     if (!Atender("basDerechos", "ComprobarDerecho", [&] { estado = EstadoActual(derecho); })) return false;
     switch (estado) {
         case Estado::Permitido:
             return true;
         case Estado::SinDerecho:
-            ventanas::UI().MsgBox(TextoSinDerecho, ventanas::vbInformation);
+            ventanas::UI().MsgBox(Retirado(derecho) ? TextoDerechoRetirado : TextoSinDerecho,
+                                  ventanas::vbInformation);
             break;
         case Estado::Inactivo:
             ventanas::UI().MsgBox(TextoUsuarioInactivo(UsuarioSesion.Codigo), ventanas::vbInformation);

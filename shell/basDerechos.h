@@ -34,6 +34,11 @@ inline constexpr const char* CodigoAdministrador = "ADMIN";
 // Shown when a window is refused to the user.
 inline constexpr const char* TextoSinDerecho =
     "No tiene permiso para acceder a esta opción. Consulte con el administrador del sistema.";
+// Shown when a right the user held in this session has been taken away since: the act asked for is
+// refused before it does anything.
+inline constexpr const char* TextoDerechoRetirado =
+    "Le han retirado el permiso para esta opción después de entrar en el programa: no se ha hecho ni "
+    "guardado nada. Consulte con el administrador del sistema.";
 // Shown to a user who is not active: at log-on, and at a check made while the user was working.
 std::string TextoUsuarioInactivo(const std::string& codigo);
 // Shown when the logged-on user's row is no longer in the database.
@@ -65,8 +70,9 @@ void TomarUsuarioSesion(const vexadat::Usuarios& usuario);
 bool TieneDerecho(Derecho derecho);
 
 // Before a write, and as a window opens: reads the logged-on user's row again and answers whether
-// the user is still active and holds the right; otherwise says why (TextoSinDerecho,
-// TextoUsuarioInactivo, TextoUsuarioBorrado) and returns false. UsuarioSesion takes what was read.
+// the user is still active and holds the right; otherwise says why (TextoSinDerecho, or
+// TextoDerechoRetirado for a right held earlier in the session; TextoUsuarioInactivo,
+// TextoUsuarioBorrado) and returns false. UsuarioSesion takes what was read.
 bool ComprobarDerecho(Derecho derecho);
 
 // For a guarded window in its Form_Load: ComprobarDerecho, and the window unloads itself when refused.

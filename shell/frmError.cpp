@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <optional>
 
 #include "datos/ClaseTabla.h"
 #include "shell/Globales.h"
@@ -171,11 +172,35 @@ void frmError::Form_Unload(bool&) {
     ProcedimientoError.clear();
 }
 
+namespace {
+
+// The connection's failure behind the error `numero` when it is one of the gin file itself that the
+// user can mend (its folder gone or not writable, a read-only or damaged file, a full disk): it carries
+// the user's sentence. None for any other failure, and for a lock held by another workstation, which
+// the error window rewords (-1302).
+std::optional<ado::ErrorConexion> FalloDelFichero(long numero) {
+    if (numero >= 0 || !ConexionBD || ConexionBD->Errors().empty()) return std::nullopt;
+    const ado::ErrorConexion& primero = ConexionBD->Errors().front();
+    if (primero.numero != numero || primero.explicacion.empty() || ErrorNativo(primero).numero != numero)
+        return std::nullopt;
+    return primero;
+}
+
+}  // namespace
+
 void InformarError(const std::string& modulo, const std::string& procedimiento, std::exception_ptr error,
                    const CajasValidacion& cajas) {
     const ErrorCapturado e = DatosDelError(error);
     if (e.numero == vexadat::ErrorValidacion && !cajas.empty()) {
         ventanas::RechazarMensaje(e.descripcion, cajas);
+        return;
+    }
+    if (const auto fichero = FalloDelFichero(e.numero)) {
+        // The gin's file failed (its folder gone or not writable, a full disk, a damaged file): the
+        // user's to mend, told plainly with what to do; the log keeps the engine's text.
+        EscribirLineaLog(modulo + ":" + procedimiento + ":" + SinFuentesEntreCorchetes(fichero->descripcion),
+                         2);
+        ventanas::Avisar(fichero->explicacion, ventanas::vbExclamation);
         return;
     }
     ModuloError = modulo;

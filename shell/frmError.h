@@ -45,7 +45,9 @@ using CajasValidacion = std::vector<ventanas::CajaDelMensaje>;
 // Reports the failure being handled (call it inside the catch block): records the context and shows
 // frmError modally; returns when the window has closed. For a window that gives the boxes of its
 // record's values, a refusal of one of them (-9900) is no failure: its message is told as a box's,
-// with the focus in the box `cajas` gives for it.
+// with the focus in the box `cajas` gives for it. A failure of the gin file the user can mend
+// (its folder gone or not writable, a read-only or damaged file, a full disk) is told in a plain box
+// with what to do, and logged as the window would.
 void InformarError(const std::string& modulo, const std::string& procedimiento,
                    std::exception_ptr error = std::current_exception(), const CajasValidacion& cajas = {});
 // A handler's body run under the error window: a runtime error it raises is reported under `modulo`

@@ -28,6 +28,9 @@ bool Detenida(const QWidget* w) {
     return w->window()->property(kDetenida).toBool();
 }
 
+// The key whose KeyPress the handlers run for now (TeclaEnCurso).
+QKeyCombination teclaEnCurso;
+
 class FiltroCampo;
 // The field whose leave is queued and has not run yet (one at a time: the focus left it last).
 QPointer<FiltroCampo> validacionPendiente;
@@ -134,6 +137,12 @@ private:
         if (codigo == 0 || EventosSilenciados(w_)) return false;
         QPointer<QWidget> vivo(w_);
         QWidget* foco = QApplication::focusWidget();
+        // A handler may show a box whose own keys come in between: each key puts back the one before.
+        struct EnCurso {
+            QKeyCombination antes = teclaEnCurso;
+            explicit EnCurso(QKeyCombination ahora) { teclaEnCurso = ahora; }
+            ~EnCurso() { teclaEnCurso = antes; }
+        } enCurso(e->keyCombination());
         int k = codigo;
         for (auto& h : teclas) {
             Proteger([&] { h(k); });
@@ -195,36 +204,41 @@ namespace {
 QPointer<QAbstractButton> botonPulsado;
 QPointer<QComboBox> comboDejado;
 
-// Notes the press that takes the focus out of a list towards a button, for the Click it raises.
+// Notes the press that takes the focus out of a list towards a button, for the Click it raises. The
+// filter lives as long as its list, which may be half destroyed when its box loses the focus as it
+// goes: the list is found through Qt's type information, never through a kept pointer, so a list being
+// destroyed (no longer a QComboBox) is never read.
 class SalidaDeLista : public QObject {
 public:
     static constexpr const char* Nombre = "_vexa_salida_lista";
-    explicit SalidaDeLista(QComboBox* combo) : QObject(combo), combo_(combo) {
+    explicit SalidaDeLista(QComboBox* combo) : QObject(combo), caja_(combo->lineEdit()) {
         setObjectName(Nombre);
         combo->installEventFilter(this);
-        if (combo->lineEdit()) combo->lineEdit()->installEventFilter(this);
+        if (QLineEdit* caja = combo->lineEdit()) caja->installEventFilter(this);
     }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if ((o == combo_ || o == combo_->lineEdit()) && e->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) {
-            if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
-                botonPulsado = b;
-                comboDejado = combo_;
-                // Only for the focus change under way.
-                QMetaObject::invokeMethod(
-                    combo_,
-                    [] {
-                        botonPulsado = nullptr;
-                        comboDejado = nullptr;
-                    },
-                    Qt::QueuedConnection);
-            }
+        if (e->type() != QEvent::FocusOut || static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason)
+            return false;
+        auto* combo = qobject_cast<QComboBox*>(parent());
+        if (!combo || (o != combo && o != caja_)) return false;
+        if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
+            botonPulsado = b;
+            comboDejado = combo;
+            // Only for the focus change under way.
+            QMetaObject::invokeMethod(
+                combo,
+                [] {
+                    botonPulsado = nullptr;
+                    comboDejado = nullptr;
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
-    QComboBox* combo_;
+    // The list's own text box when the filter was installed (compared, never read).
+    const QObject* caja_;
 };
 
 // Keeps the mouse away from a button until it is removed.
@@ -312,6 +326,10 @@ void AlValidar(QWidget* campo, std::function<bool()> manejador) {
 
 void AlPulsarTecla(QWidget* campo, std::function<void(int& KeyAscii)> manejador) {
     FiltroCampo::De(campo).teclas.push_back(std::move(manejador));
+}
+
+QKeyCombination TeclaEnCurso() {
+    return teclaEnCurso;
 }
 
 void EnterPasaA(QWidget* desde, QWidget* hacia) {

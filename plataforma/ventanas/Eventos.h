@@ -17,6 +17,7 @@
 //                         8 Backspace, 1..26 Ctrl+letter, else the character's Windows-1252 code);
 //                         set it to 0 to drop the key, or to another code to type that character.
 //                         When the handler moved the focus, the key is dropped.
+#include <QtCore/qnamespace.h>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -38,6 +39,9 @@ void AlPerderFoco(QWidget* campo, std::function<void()> manejador);
 // whose property "CausesValidation" is false does not make the field it receives focus from validate.
 void AlValidar(QWidget* campo, std::function<bool()> manejador);
 void AlPulsarTecla(QWidget* campo, std::function<void(int& KeyAscii)> manejador);
+// The key (and its modifiers) whose KeyPress the handlers are running for; Qt::Key_unknown outside one. Keys
+// the original gave one code are told apart by it: Tab and Ctrl+I both give 9, Backspace and Ctrl+H 8.
+QKeyCombination TeclaEnCurso();
 
 // Enter in `desde` moves the focus to `hacia`. Tab is left to the window's focus chain, so it visits
 // the boxes as they stand on the window, including those the Enter chain leaves out.

@@ -219,6 +219,8 @@ Rejilla::Rejilla(QWidget* padre) : QTableView(padre), modelo_(new Modelo(this)) 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows are chosen whole: Tab leaves the grid for the next control rather than walking its cells.
+    setTabKeyNavigation(false);
     setSortingEnabled(false);
     setWordWrap(false);
     verticalHeader()->setVisible(false);

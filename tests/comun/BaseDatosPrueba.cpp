@@ -48,6 +48,28 @@ ProtegerContraEscritura::~ProtegerContraEscritura() {
     close(fd);
 }
 
+namespace {
+std::filesystem::path Apartada(const std::filesystem::path& carpeta) {
+    return carpeta.string() + "-apartada";
+}
+}  // namespace
+
+CarpetaInutilizada::CarpetaInutilizada(const std::filesystem::path& carpeta, ado::EstadoCarpeta estado)
+    : carpeta_(carpeta), apartada_(estado == ado::EstadoCarpeta::NoEncontrada) {
+    if (apartada_)
+        std::filesystem::rename(carpeta_, Apartada(carpeta_));
+    else
+        proteccion_.emplace(carpeta_);
+}
+
+CarpetaInutilizada::~CarpetaInutilizada() {
+    proteccion_.reset();
+    if (apartada_) {
+        std::error_code ec;
+        std::filesystem::rename(Apartada(carpeta_), carpeta_, ec);
+    }
+}
+
 CarpetaTemporal::CarpetaTemporal(std::string_view prefijo) {
     std::string plantilla =
         (std::filesystem::temp_directory_path() / (std::string(prefijo) + "-XXXXXX")).string();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ado/Carpetas.h"
 #include "ado/ado.h"
 #include "bd/CrearBD.h"
 #include "vb/Reloj.h"
@@ -55,6 +56,23 @@ private:
     std::filesystem::path fichero_;
     bool activa_ = false;
     bool inmutable_ = false;
+};
+
+// A gin's folder made unusable while the object lives, as a session meets it: moved away (a share
+// disconnected: ado::EstadoCarpeta::NoEncontrada) or made read-only (SinPermiso); put back as it was when
+// the object goes. Activa() is false where the folder cannot be made read-only.
+class CarpetaInutilizada {
+public:
+    CarpetaInutilizada(const std::filesystem::path& carpeta, ado::EstadoCarpeta estado);
+    ~CarpetaInutilizada();
+    CarpetaInutilizada(const CarpetaInutilizada&) = delete;
+    CarpetaInutilizada& operator=(const CarpetaInutilizada&) = delete;
+    bool Activa() const { return apartada_ || (proteccion_ && proteccion_->Activa()); }
+
+private:
+    std::filesystem::path carpeta_;
+    bool apartada_ = false;
+    std::optional<ProtegerContraEscritura> proteccion_;
 };
 
 class BaseDatosPrueba {

@@ -2,9 +2,11 @@
 // transactions, and the faults its earlier behaviour had.
 #include <QApplication>
 #include <QKeyEvent>
+#include <filesystem>
 #include <functional>
 
 #include "PruebaRecepcion.h"
+#include "comun/BaseDatosPrueba.h"
 #include "shell/basTraductores.h"
 #include "terceros/frmAutorizados.h"
 #include "vb/Formato.h"
@@ -360,6 +362,39 @@ TEST_F(GestionRecepcion, UnRechazoDeLosCultivadoresNoCierraNiPierdeNada) {
     Guardar({ventanas::vbNo});
     EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
     EXPECT_EQ(Valor("SELECT Cultivador_Sin_Solicitud FROM Cultivadores_Entrega"), "Verdadero");
+}
+
+// The gin's folder moved away or made read-only while a delivery is typed: the save is told in a plain
+// box with what to do (never the error window), nothing is stored, the editor keeps what was typed, and
+// once the folder is back the same screen saves.
+TEST_F(GestionRecepcion, UnaCarpetaQueSeVaOSeQuedaSinPermisoNoPierdeLoTecleado) {
+    const std::filesystem::path carpeta = std::filesystem::path(ConexionBD->Fichero()).parent_path();
+    for (const ado::EstadoCarpeta estado :
+         {ado::EstadoCarpeta::NoEncontrada, ado::EstadoCarpeta::SinPermiso}) {
+        SCOPED_TRACE(static_cast<int>(estado));
+        auto& w = Abrir(ModoRecepcionAnadir);
+        Teclear();
+        const std::string numero = T(w.txtNumeroEntrega);
+        Mensajes();
+        {
+            comun::CarpetaInutilizada inutilizada(carpeta, estado);
+            if (!inutilizada.Activa()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+            Guardar();
+        }
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{ado::ExplicacionCarpeta(estado)});
+        EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
+        EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 0);
+        EXPECT_EQ(Contar("SELECT Id FROM Cultivadores_Entrega"), 0);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(T(w.txtPesoBruto), "12.000");
+        EXPECT_EQ(T(w.txtCifNifTerceroCultivador), "11111111H");
+        EXPECT_EQ(T(w.txtNumeroEntrega), numero);
+        Guardar({ventanas::vbNo});
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+    }
 }
 
 // The grower checked before the save is read again under its write lock: removed at another

@@ -10,6 +10,7 @@
 #include "recepcion/frmPeticionTransporte.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "shell/SelectorAbierto.h"
+#include "shell/TabEnRejilla.h"
 #include "shell/basDerechos.h"
 #include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
@@ -294,6 +295,16 @@ TEST_F(ListaEntregas, ImprimeElDocumentoDeCadaFilaSegunSeaMultiple) {
     ASSERT_EQ(impresora->volcados.size(), 3u);
     EXPECT_NE(impresora->volcados[1].find("Sin Desmotar (ANEXO 3)"), std::string::npos);
     EXPECT_NE(impresora->volcados[2].find("Múltiple (ANEXO 3)"), std::string::npos);
+}
+
+// Tab on the list's grid moves the focus and prints nothing; only Ctrl+I asks to print.
+TEST_F(ListaEntregas, TabPasaElFocoYSoloCtrlIPideImprimir) {
+    Cultivador(Entrega("000001", 5000), Tercero("33333333P", "PÉREZ", "GIL", "EVA"), 5000);
+    auto f = Abrir();
+    f->show();
+    TabPasaYCtrlIImprime(*f, *f->grdRecepcionAlgodon, *ui);
+    EXPECT_TRUE(impresora->volcados.empty());
+    f->Unload();
 }
 
 TEST_F(ListaEntregas, ElegirInformeCerrarOCancelarNoHaceNada) {

@@ -3,10 +3,14 @@
 // question.
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolBar>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "PruebaRecepcion.h"
 #include "shell/VentanaLista.h"
@@ -76,6 +80,58 @@ TEST_F(SalidaEditorEntrega, CadaSalidaHaceLaPreguntaDeSuModoSiHayCambios) {
             EXPECT_FALSE(CultivadoresEntregaModificados);
         }
     EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1) << "nothing stored";
+}
+
+// Each editable list of the editor holds the focus while the clerk leaves every way, and the editor is
+// destroyed at once, as its caller does: nothing reads a list half destroyed (the sanitizers' build stops
+// at such a read), the editor unloads and nothing is stored.
+TEST_F(SalidaEditorEntrega, ConElFocoEnUnaListaCadaSalidaCierraSinLeerLaListaAMedioDestruir) {
+    struct Salida {
+        const char* nombre;
+        std::function<void(frmGestionRecepcionAlgodon&, QComboBox&)> salir;
+    };
+    const Salida salidas[] = {
+        {"Esc", [](frmGestionRecepcionAlgodon&, QComboBox& l) { Esc(&l); }},
+        {"caja de cierre", [](frmGestionRecepcionAlgodon& w, QComboBox&) { w.close(); }},
+        {"Alt+F4",
+         [](frmGestionRecepcionAlgodon& w, QComboBox&) {
+             QCloseEvent cierre;
+             QApplication::sendEvent(&w, &cierre);
+         }},
+        {"Atrás", [](frmGestionRecepcionAlgodon& w,
+                     QComboBox&) { BotonBarraDe(w.tlbGestionEntregas, "Atras")->trigger(); }},
+    };
+    std::vector<std::string> listas;
+    {
+        auto& w = Abrir(ModoRecepcionAnadir);
+        for (QComboBox* c : w.findChildren<QComboBox*>())
+            if (c->isEditable() && c->isVisibleTo(&w)) listas.push_back(c->objectName().toStdString());
+    }
+    ASSERT_FALSE(listas.empty());
+    for (const std::string& nombre : listas)
+        for (const Salida& s : salidas)
+            for (bool tecleado : {false, true}) {
+                SCOPED_TRACE(nombre + " " + s.nombre + (tecleado ? " typed" : ""));
+                auto& w = Abrir(ModoRecepcionAnadir);
+                auto* lista = w.findChild<QComboBox*>(QString::fromStdString(nombre));
+                ASSERT_NE(lista, nullptr);
+                QApplication::setActiveWindow(&w);
+                lista->setFocus();
+                pruebas::Procesar();
+                ASSERT_TRUE(lista->hasFocus());
+                if (tecleado) {
+                    lista->setEditText(QStringLiteral("01000001"));
+                    ui->ResponderMsgBox(ventanas::vbYes);
+                }
+                Mensajes();
+                s.salir(w, *lista);
+                EXPECT_FALSE(w.Cargada());
+                EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+                f.reset();  // as the list that opened it does once its modal showing ends
+                pruebas::Procesar();
+                EXPECT_TRUE(ventanas::Formulario::Cargados().empty());
+            }
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 0) << "nothing stored";
 }
 
 // Leaving a box whose value the program writes again in its own form (the proposed "0778" as "000778",

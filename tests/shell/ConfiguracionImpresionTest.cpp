@@ -149,7 +149,7 @@ TEST_F(ConfiguracionImpresion, SinElDerechoDeConfiguracionLaVentanaNoAbre) {
     T(g->txtNumeroCopias, "7");
     UsuarioSinAdministrar(false);
     g->cmdAceptar->click();
-    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoSinDerecho});
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoDerechoRetirado});
     EXPECT_EQ(Fila("05"), "1/-1/-1");
     // The four entries of the main menu open their windows.
     for (const char* menu : {"mnuDesmotadora", "mnuAlmacenes", "mnuConfiguracionImpresion", "mnuUsuarios"})

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <fstream>
 #include <functional>
-#include <optional>
 
 #include "PruebaAdministracion.h"
 #include "administracion/frmMantenimientoConfiguracion.h"
@@ -381,39 +380,26 @@ TEST_F(Configuracion, DosGuardadosEnUnSegundoNoSeLosPisaOtroPuesto) {
 
 // The gin's folder gone while the window is open (moved away, a share no longer connected) and the folder
 // no longer writable for this user are told apart when the save fails, each with its own instruction
-// (never the other's "pida permiso" or "compruebe que existe"); nothing is written, what was typed stays,
-// and once the folder is back as it was the same save goes in.
+// (never the other's "pida permiso" or "compruebe que existe") in a plain box, never the error window;
+// nothing is written, what was typed stays, and once the folder is back as it was the same save goes in.
 TEST_F(Configuracion, UnaCarpetaQueFaltaYUnaSinPermisoSeDicenCadaUnaConLoQueHay) {
     const std::filesystem::path carpetaBD = std::filesystem::path(ConexionBD->Fichero()).parent_path();
-    const std::filesystem::path apartada = carpetaBD.string() + "-apartada";
     for (const ado::EstadoCarpeta estado :
          {ado::EstadoCarpeta::NoEncontrada, ado::EstadoCarpeta::SinPermiso}) {
         SCOPED_TRACE(static_cast<int>(estado));
         Preparar();
         auto f = Abrir();
         T(f->txtNombreEmpresa, "mio");
-        std::string mostrado;
-        ui->AlMostrar("frmError", [&](QDialog& d) {
-            auto& e = static_cast<frmError&>(d);
-            mostrado = ventanas::Texto(e.lblTexto->text());
-            e.cmdContinuar->click();
-        });
+        Mensajes();
         {
-            std::optional<comun::ProtegerContraEscritura> proteccion;
-            if (estado == ado::EstadoCarpeta::NoEncontrada) {
-                std::filesystem::rename(carpetaBD, apartada);
-            } else {
-                proteccion.emplace(carpetaBD);
-                if (!proteccion->Activa()) GTEST_SKIP() << "this machine cannot make a folder read-only";
-            }
+            comun::CarpetaInutilizada inutilizada(carpetaBD, estado);
+            if (!inutilizada.Activa()) GTEST_SKIP() << "this machine cannot make a folder read-only";
             f->cmdModificar->click();
-            if (estado == ado::EstadoCarpeta::NoEncontrada) std::filesystem::rename(apartada, carpetaBD);
         }
-        EXPECT_EQ(mostrado, ado::ExplicacionCarpeta(estado));
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{ado::ExplicacionCarpeta(estado)});
         EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
         EXPECT_EQ(Columna("Nombre_Empresa"), "ALGODONES SA");
         EXPECT_EQ(T(f->txtNombreEmpresa), "mio");
-        Mensajes();
         f->cmdModificar->click();
         EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoConfiguracionGuardada});
         EXPECT_EQ(Columna("Nombre_Empresa"), "MIO");

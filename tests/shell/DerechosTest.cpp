@@ -175,7 +175,8 @@ TEST_F(Derechos_, LosEditoresTambienNieganAQuienLeFaltaSuDerecho) {
 }
 
 // The windows of ginning and products accounting, open while the administrator takes their right
-// away at another workstation: their next write is refused before it asks or touches anything.
+// away at another workstation: their next write is refused before it asks or touches anything, saying
+// that the right was taken away and nothing was saved.
 TEST_F(Derechos_, UnDerechoRetiradoConLaVentanaAbiertaDetieneLaSiguienteEscritura) {
     struct Caso {
         const char* nombre;
@@ -206,7 +207,7 @@ TEST_F(Derechos_, UnDerechoRetiradoConLaVentanaAbiertaDetieneLaSiguienteEscritur
                                 " = 0 WHERE Codigo = 'TODOS1'");
         Mensajes();
         c.escribir();
-        EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoSinDerecho});
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoDerechoRetirado});
         base.Conexion().Execute(std::string("UPDATE Usuarios SET ") + c.columna +
                                 " = -1 WHERE Codigo = 'TODOS1'");
     }
@@ -214,8 +215,8 @@ TEST_F(Derechos_, UnDerechoRetiradoConLaVentanaAbiertaDetieneLaSiguienteEscritur
 
 // The bale lines of a products entry and the contracts with their addenda, open while the
 // administrator switches the user off or takes the right away at another workstation: the next write
-// from them is refused with the usual message before it asks anything, and nothing is written; a
-// contract being given to another grower keeps what was typed in its frame.
+// from them is refused before it asks anything (a right taken away says so, and that nothing was done),
+// and nothing is written; a contract being given to another grower keeps what was typed in its frame.
 TEST_F(Derechos_, LineasDeBalasYContratosLeenElUsuarioAlEscribir) {
     Entrar("TODOS2", Derechos{});
     // A fibre sale entry, and a lot of one bale in stock for its lines.
@@ -271,12 +272,12 @@ TEST_F(Derechos_, LineasDeBalasYContratosLeenElUsuarioAlEscribir) {
         {"líneas de balas por lotes",
          {},
          "Contabilidad_Productos = 0",
-         TextoSinDerecho,
+         TextoDerechoRetirado,
          [&] { balas.Lista().Pulsar("Lotes"); }},
         {"líneas de balas por lotes, con el selector abierto",
          {},
          "",
-         TextoSinDerecho,
+         TextoDerechoRetirado,
          [&] {
              ui->AlMostrar("frmLotes", loteElegido);
              balas.Lista().Pulsar("Lotes");
@@ -388,7 +389,7 @@ TEST_F(Derechos_, LasAccionesDeCadaSelectorPidenElDerechoDeSuVentana) {
               ElegirLotes();
           }}},
         {"balas",
-         {Derechos{}, "UPDATE Usuarios SET Productos_Desmotacion = 0", TextoSinDerecho,
+         {Derechos{}, "UPDATE Usuarios SET Productos_Desmotacion = 0", TextoDerechoRetirado,
           [&](std::function<void(MarcoLista&)> dentro) {
               ModoSeleccionBalas = true;
               FiltroTipoBala = "0";
@@ -483,9 +484,9 @@ TEST_F(Derechos_, AntesDeGuardarSeLeeLaFilaDelUsuarioNoLaCopiaDelInicio) {
     };
     const Caso casos[] = {
         {"derecho retirado", "UPDATE Usuarios SET Configuracion = 0 WHERE Codigo = 'OFICIN'",
-         TextoSinDerecho},
+         TextoDerechoRetirado},
         {"derecho a nulo", "UPDATE Usuarios SET Configuracion = NULL WHERE Codigo = 'OFICIN'",
-         TextoSinDerecho},
+         TextoDerechoRetirado},
         {"usuario desactivado", "UPDATE Usuarios SET Activo = 0 WHERE Codigo = 'OFICIN'",
          TextoUsuarioInactivo("OFICIN")},
         {"usuario borrado", "DELETE FROM Usuarios WHERE Codigo = 'OFICIN'", TextoUsuarioBorrado},

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "PruebaSesion.h"
+#include "ado/Carpetas.h"
 #include "datos/ClaseTabla.h"
 #include "shell/basVEXA.h"
 #include "shell/frmVisorDocumentos.h"
@@ -157,6 +158,39 @@ TEST_F(ErrorVentana, BaseDeDatosBloqueadaPorOtroPuesto) {
               "La Base de Datos está bloqueada por otro usuario. Inténtelo de nuevo en unos momentos.");
     // The log keeps the engine's own text, for whoever looks into the failure later.
     EXPECT_NE(Log().find("cmdAceptar_Click:database is locked"), std::string::npos) << Log();
+}
+
+// The gin's folder moved away, or made read-only, while the program works: the failed write is told in
+// a plain box with what to do (no error window, no internal number) and the log keeps the engine's text.
+TEST_F(ErrorVentana, UnaCarpetaQueSeVaOSeQuedaSinPermisoSeDiceSinVentanaDeError) {
+    ui->AceptarAvisosSinRespuesta(true);
+    for (const ado::EstadoCarpeta estado :
+         {ado::EstadoCarpeta::NoEncontrada, ado::EstadoCarpeta::SinPermiso}) {
+        SCOPED_TRACE(static_cast<int>(estado));
+        ui->OlvidarInteracciones();
+        std::string motor;
+        {
+            comun::CarpetaInutilizada carpeta(base.Fichero().parent_path(), estado);
+            if (!carpeta.Activa()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+            try {
+                ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET VersionBD = 'X'");
+                ADD_FAILURE() << "the write must fail";
+            } catch (const vb::ErrorVB&) {
+                ASSERT_FALSE(ConexionBD->Errors().empty());
+                motor = ConexionBD->Errors().front().descripcion;
+                InformarError("frmMantenimientoConfiguracion", "cmdAceptar_Click");
+            }
+        }
+        const auto vistas = ui->Interacciones();
+        ASSERT_EQ(vistas.size(), 1u) << vistas.back().texto;
+        EXPECT_EQ(vistas[0].tipo, ventanas::TipoInteraccion::MsgBox);
+        EXPECT_EQ(vistas[0].texto, ado::ExplicacionCarpeta(estado));
+        EXPECT_EQ(vistas[0].estilo, ventanas::vbExclamation);
+        EXPECT_NE(Log().find("\"frmMantenimientoConfiguracion:cmdAceptar_Click:" + motor + "\",2,"),
+                  std::string::npos)
+            << Log();
+        EXPECT_EQ(ModuloError, "");
+    }
 }
 
 TEST_F(ErrorVentana, ErrorDeUnaClaseSinErroresDelProveedor) {

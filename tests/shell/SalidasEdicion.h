@@ -109,6 +109,11 @@ inline void ComprobarSalidas(ventanas::ServicioUIGuion& ui, const EditorAProbar&
             ASSERT_TRUE(e.ventana && e.ventana->Cargada() && e.ventana->isVisible());
             ASSERT_TRUE(e.editando());
             if ((s == Salida::Cancelar && !e.cancelar) || (s == Salida::Atras && !e.atras)) continue;
+            // The clerk is in the box or the list when leaving: its watchers see the focus go as the
+            // window goes, which is destroyed at once at the end of the case.
+            QApplication::setActiveWindow(e.ventana.get());
+            (e.lista ? static_cast<QWidget*>(e.lista) : e.caja)->setFocus();
+            QApplication::processEvents();
             const long antes = editor.guardados();
             const QString tecleado = e.lista ? e.caja->text() : Tecleado(*e.caja);
             const int elegido = e.lista ? (ventanas::ListIndex(e.lista) + 1) % e.lista->count() : -1;

@@ -2,11 +2,14 @@
 // modally through the scripted service and through Qt's exec(), Esc and activation between windows,
 // the one question on every way out, and handlers that never run on a window being destroyed.
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "Comun.h"
 #include "ventanas/Eventos.h"
@@ -455,4 +458,48 @@ TEST_F(VentanaBase, DestruidaConElFocoDentroNingunManejadorCorre) {
         EXPECT_TRUE(corridos.empty()) << corridos.front();
         EXPECT_TRUE(Formulario::Cargados().empty());
     }
+}
+
+// An editor left every way (Esc, the close box, Alt+F4, its back button) with the focus in its editable
+// list, changed or not, then destroyed at once as a modal editor's caller does: the list's own watchers
+// see its box lose the focus as the list goes, and must not read the list then (the sanitizers' build
+// stops at such a read). No handler runs, and the window is unloaded.
+TEST_F(VentanaBase, SalirConElFocoEnUnaListaYDestruirlaNoLeeLaListaAMedioDestruir) {
+    struct Salida {
+        const char* nombre;
+        std::function<void(frmEditorPrueba&)> salir;
+    };
+    const Salida salidas[] = {
+        {"Esc", [](frmEditorPrueba& f) { Teclear(f.cboLista->lineEdit(), Qt::Key_Escape); }},
+        {"caja de cierre", [](frmEditorPrueba& f) { f.close(); }},
+        {"Alt+F4",
+         [](frmEditorPrueba& f) {
+             QCloseEvent cierre;
+             QApplication::sendEvent(&f, &cierre);
+         }},
+        {"Atrás", [](frmEditorPrueba& f) { f.cmdAtras->click(); }},
+    };
+    for (const Salida& s : salidas)
+        for (bool cambiada : {false, true}) {
+            SCOPED_TRACE(std::string(s.nombre) + (cambiada ? " changed" : " unchanged"));
+            std::vector<std::string> corridos;
+            auto f = std::make_unique<frmEditorPrueba>(&corridos);
+            f->Show();
+            QApplication::setActiveWindow(f.get());
+            f->cboLista->setFocus();
+            Procesar();
+            ASSERT_TRUE(f->cboLista->hasFocus());
+            if (cambiada) {
+                Escribir(f->cboLista->lineEdit());
+                ui->ResponderMsgBox(vbYes);
+            }
+            corridos.clear();
+            s.salir(*f);
+            EXPECT_FALSE(f->Cargada());
+            EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+            f.reset();  // no event runs between the unload and the end of the window
+            Procesar();
+            EXPECT_TRUE(corridos.empty()) << corridos.front();
+            EXPECT_TRUE(Formulario::Cargados().empty());
+        }
 }
