@@ -1094,8 +1094,7 @@ bool frmGestionRecepcionAlgodon::ValidarCultivadoresMultiples() {
         if (const std::string n = vexadat::NegativaKilosContratos(
                 c.CifNif, c.PesoNeto, vb::Variant(c.Contrato1), vb::Variant(c.KilosContrato1),
                 vb::Variant(c.Contrato2), vb::Variant(c.KilosContrato2));
-            !n.empty() && !(vexadat::SinContrato(vb::Variant(c.Contrato1)) &&
-                            vexadat::SinContrato(vb::Variant(c.Contrato2)))) {
+            !n.empty()) {
             Informar(n);
             Enfocar(cmdAñadirCultivadores);
             return false;
