@@ -66,6 +66,7 @@ void frmEstadoProceso::Form_Deactivate() {
 void frmEstadoProceso::Form_Unload(bool&) {
     EstadoProcesoMostrado = false;
     // The next process starts with an empty window.
+    for (QStringList& lineas : pendientes_) lineas.clear();
     caja1->clear();
     caja2->clear();
     BarraProgreso->setValue(0);
@@ -102,9 +103,28 @@ void frmEstadoProceso::Linea(const std::string& texto, bool correcta) {
         cmdCopiar->setEnabled(false);
         cmdAceptar->setEnabled(false);
     }
-    (correcta ? caja1 : caja2)->addItem(ventanas::QTexto(texto));
-    porMostrar_ = true;
+    // Lines join their list in batches: one insertion of many lines costs a list little more than one
+    // of a single line. Whatever shows the window next (its painting, a box asking the clerk) first
+    // takes the batch in.
+    (correcta ? pendientes_[0] : pendientes_[1]).append(ventanas::QTexto(texto));
+    if (!volcadoPedido_) {
+        volcadoPedido_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { Volcar(); }, Qt::QueuedConnection);
+    }
     Refrescar(false);
+}
+
+void frmEstadoProceso::Volcar() {
+    volcadoPedido_ = false;
+    QListWidget* cajas[] = {caja1, caja2};
+    for (int i = 0; i < 2; ++i) {
+        if (pendientes_[i].isEmpty()) continue;
+        cajas[i]->addItems(pendientes_[i]);
+        pendientes_[i].clear();
+        cajas[i]->setCurrentRow(cajas[i]->count() - 1);
+        cajas[i]->scrollToBottom();
+    }
 }
 
 void frmEstadoProceso::Finalizar() {
@@ -132,13 +152,7 @@ void frmEstadoProceso::Barra(long valor, long maximo) {
 void frmEstadoProceso::Refrescar(bool ahora) {
     const auto inicio = std::chrono::steady_clock::now();
     if (!ahora && inicio < siguiente_) return;
-    if (porMostrar_) {
-        for (QListWidget* lista : {caja1, caja2}) {
-            lista->setCurrentRow(lista->count() - 1);
-            lista->scrollToBottom();
-        }
-        porMostrar_ = false;
-    }
+    Volcar();
     // The export and import run on this thread: the lines and the bar are painted between their
     // records, while clicks wait for the end. The pause grows with the cost of painting, so that
     // painting never takes more than a fifth of the time.

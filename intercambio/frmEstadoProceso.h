@@ -2,6 +2,7 @@
 // The progress of an export or import as it runs: the lines that went well above, the failed ones
 // below, and a bar. It shows itself at a process's first line and is not modal; its buttons wait for
 // the process to end. The lines can be copied to two text files in the package folder.
+#include <QStringList>
 #include <chrono>
 #include <string>
 
@@ -23,7 +24,7 @@ public:
     void cmdAceptar_Click();
     void cmdCopiar_Click();
 
-    // One line at the end of its list, kept in view.
+    // One line at the end of its list, kept in view; it is in the list by the next event processed.
     void Linea(const std::string& texto, bool correcta);
     void Finalizar();
     void Barra(long valor, long maximo);
@@ -33,7 +34,11 @@ private:
     // all its lines out again each time, so doing it per line made a long import quadratic.
     void Refrescar(bool ahora);
 
-    bool porMostrar_ = false;  // lines added since the lists were last scrolled
+    // Puts the lines written since into their lists, each scrolled to its last line.
+    void Volcar();
+
+    QStringList pendientes_[2];   // lines not yet in caja1 and caja2
+    bool volcadoPedido_ = false;  // a Volcar waits in the event queue
     std::chrono::steady_clock::time_point siguiente_{};
 };
 

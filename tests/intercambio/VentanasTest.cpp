@@ -532,6 +532,7 @@ TEST_F(Ventanas, EstadoProcesoCopiaSusLineasALaCarpetaDePaquetes) {
     // The next process starts with an empty window.
     vexa::EscribirEstadoProceso("otra", true);
     ASSERT_NE(vexa::VentanaEstadoProceso(), nullptr);
+    QCoreApplication::processEvents();
     EXPECT_EQ(vexa::VentanaEstadoProceso()->caja1->count(), 1);
     EXPECT_EQ(vexa::VentanaEstadoProceso()->caja2->count(), 0);
 }
@@ -646,7 +647,10 @@ TEST_F(Ventanas, EstadoProcesoSinCarpetaDePaquetesNoCopiaYLoDice) {
     EXPECT_EQ(vexa::VentanaEstadoProceso()->caja1->count(), 1) << "the lines stay to be copied again";
 }
 
-TEST_F(Ventanas, EstadoProcesoTieneCadaLineaAlMomentoYTerminaEnLaUltima) {
+// Lines join the lists in batches, but the window never shows without them: whatever paints it or
+// asks over it (a box's own event loop) processes events first, and the end of the process takes in
+// what is left.
+TEST_F(Ventanas, EstadoProcesoTieneCadaLineaAlSiguienteEventoYTerminaEnLaUltima) {
     vexa::InstalarVentanaEstadoProceso();
     vexa::frmEstadoProceso* estado = nullptr;
     for (int i = 1; i <= 1000; ++i) {
@@ -654,14 +658,35 @@ TEST_F(Ventanas, EstadoProcesoTieneCadaLineaAlMomentoYTerminaEnLaUltima) {
         if (i % 100 == 0) vexa::EscribirEstadoProceso("fallo " + std::to_string(i), false);
         estado = vexa::VentanaEstadoProceso();
         ASSERT_NE(estado, nullptr);
+        if (i % 3) continue;
+        QCoreApplication::processEvents();
         ASSERT_EQ(estado->caja1->count(), i);
+        ASSERT_EQ(estado->caja2->count(), i / 100);
     }
-    EXPECT_EQ(estado->caja2->count(), 10);
+    // The last line was written with no event processed since.
     vexa::FinalizarEstadoProceso();
+    EXPECT_EQ(estado->caja1->count(), 1000);
+    EXPECT_EQ(estado->caja2->count(), 10);
     // Painting waits between lines; the end of the process leaves the last line of each list in view.
     EXPECT_EQ(estado->caja1->currentRow(), 999);
     EXPECT_EQ(estado->caja2->currentRow(), 9);
     EXPECT_EQ(ventanas::Texto(estado->caja2->currentItem()->text()), "fallo 1000");
+
+    // A window closed with lines still waiting opens again empty for the next process.
+    estado->cmdAceptar->click();
+    vexa::EscribirEstadoProceso("otro proceso", true);
+    vexa::EscribirEstadoProceso("a medias", true);
+    estado = vexa::VentanaEstadoProceso();
+    ASSERT_NE(estado, nullptr);
+    estado->cmdAceptar->setEnabled(true);
+    estado->cmdAceptar->click();
+    QCoreApplication::processEvents();
+    vexa::EscribirEstadoProceso("siguiente", true);
+    vexa::FinalizarEstadoProceso();
+    estado = vexa::VentanaEstadoProceso();
+    ASSERT_NE(estado, nullptr);
+    ASSERT_EQ(estado->caja1->count(), 1);
+    EXPECT_EQ(ventanas::Texto(estado->caja1->item(0)->text()), "siguiente");
 }
 
 TEST_F(Ventanas, SinElDerechoSeNiegaDondeCadaVentanaActua) {
