@@ -126,8 +126,9 @@ void frmMantenimientoAlmacenes::Form_Load() {
         Unload();
         return;
     }
+    // A failure is told once: the window then goes (Formulario::Load), so the list is not read.
+    if (!Atender(NombreVentana, "Form_Load", [this] { CargarComboProvincias(cboProvincias); })) return;
     ventanas::UI().IndicarOcupado(true);
-    Atender(NombreVentana, "Form_Load", [this] { CargarComboProvincias(cboProvincias); });
     CargarRejillaAlmacenes();
     ventanas::UI().IndicarOcupado(false);
 }

@@ -195,6 +195,7 @@ void InformarError(const std::string& modulo, const std::string& procedimiento, 
         ventanas::RechazarMensaje(e.descripcion, cajas);
         return;
     }
+    ventanas::NotarFalloInformado();
     if (const auto fichero = FalloDelFichero(e.numero)) {
         // The gin's file failed (its folder gone or not writable, a full disk, a damaged file): the
         // user's to mend, told plainly with what to do; the log keeps the engine's text.
@@ -223,6 +224,7 @@ bool Atender(const std::string& modulo, const std::string& procedimiento, const 
 }
 
 void MostrarError(const std::string& modulo, const std::string& procedimiento, const std::string& texto) {
+    ventanas::NotarFalloInformado();
     TextoError = texto;
     ModuloError = modulo;
     ProcedimientoError = procedimiento;

@@ -155,19 +155,21 @@ void frmAutorizados::Form_Load() {
         Unload();
         return;
     }
-    Atender(NombreVentana, "Form_Load", [this] {
-        ComprobarNivelTransaccion();
-        if (!oTerceros->LeerFila("Id = " + IdSql(IdTerceroAutorizadorActual))) {
-            MostrarMensaje(605);
-            return;
-        }
-        ventanas::PonerTexto(txtCifNif, oTerceros->CifNif());
-        ventanas::PonerTexto(txtNombreRazonSocial,
-                             NombreCompuesto(oTerceros->PrimerApellidoRazonSocial(),
-                                             oTerceros->SegundoApellido(), oTerceros->Nombre(), false));
-        chkEsPersonalDesmotadora->setChecked(oTerceros->EsPersonalDesmotadora());
-        chkEsControlador->setChecked(oTerceros->EsControlador());
-    });
+    // A failure is told once: the window then goes (Formulario::Load), so the list is not read.
+    if (!Atender(NombreVentana, "Form_Load", [this] {
+            ComprobarNivelTransaccion();
+            if (!oTerceros->LeerFila("Id = " + IdSql(IdTerceroAutorizadorActual))) {
+                MostrarMensaje(605);
+                return;
+            }
+            ventanas::PonerTexto(txtCifNif, oTerceros->CifNif());
+            ventanas::PonerTexto(txtNombreRazonSocial,
+                                 NombreCompuesto(oTerceros->PrimerApellidoRazonSocial(),
+                                                 oTerceros->SegundoApellido(), oTerceros->Nombre(), false));
+            chkEsPersonalDesmotadora->setChecked(oTerceros->EsPersonalDesmotadora());
+            chkEsControlador->setChecked(oTerceros->EsControlador());
+        }))
+        return;
     ventanas::UI().IndicarOcupado(true);
     CargarRejillaAutorizados();
     ventanas::UI().IndicarOcupado(false);

@@ -200,20 +200,22 @@ void frmTerceros::Form_Load() {
     fraDatosTerceros->hide();
     fraEsCultivador->hide();
     UltimoTerceroSeleccionado = 0;
-    Atender(NombreVentana, "Form_Load", [this] {
-        CargarComboProvincias(cboProvincias);
-        LimitarCajas("Terceros", {{txtCifNif, "Cif_Nif"},
-                                  {txtPrimerApellidoRazonSocial, "Primer_Apellido_Razon_Social"},
-                                  {txtSegundoApellido, "Segundo_Apellido"},
-                                  {txtNombre, "Nombre"},
-                                  {txtDireccion, "Direccion"},
-                                  {txtCodigoPostal, "Codigo_Postal"},
-                                  {txtTelefono, "Telefono"},
-                                  {txtFax, "Fax"},
-                                  {txtEmail, "Correo_Electronico"},
-                                  {txtCodigoInternoCultivador, "Codigo_Interno"},
-                                  {txtCodigoInterno, "Codigo_Interno"}});
-    });
+    // A failure is told once: the window then goes (Formulario::Load), so the list is not read.
+    if (!Atender(NombreVentana, "Form_Load", [this] {
+            CargarComboProvincias(cboProvincias);
+            LimitarCajas("Terceros", {{txtCifNif, "Cif_Nif"},
+                                      {txtPrimerApellidoRazonSocial, "Primer_Apellido_Razon_Social"},
+                                      {txtSegundoApellido, "Segundo_Apellido"},
+                                      {txtNombre, "Nombre"},
+                                      {txtDireccion, "Direccion"},
+                                      {txtCodigoPostal, "Codigo_Postal"},
+                                      {txtTelefono, "Telefono"},
+                                      {txtFax, "Fax"},
+                                      {txtEmail, "Correo_Electronico"},
+                                      {txtCodigoInternoCultivador, "Codigo_Interno"},
+                                      {txtCodigoInterno, "Codigo_Interno"}});
+        }))
+        return;
     CargarRejillaTerceros();
 }
 

@@ -24,6 +24,7 @@ namespace {
 
 Formulario* activo = nullptr;
 std::vector<Formulario*> cargados;
+unsigned long fallosInformados = 0;
 
 void Quitar(Formulario* f) {
     std::erase(cargados, f);
@@ -64,7 +65,13 @@ void Formulario::Load() {
     if (cargada_) return;
     cargada_ = true;
     cargados.push_back(this);
+    const unsigned long fallos = fallosInformados;
     Form_Load();
+    if (fallosInformados != fallos && cargada_ && !SeQuedaSiFallaLaCarga()) Descargar(vbFormCode);
+}
+
+void NotarFalloInformado() {
+    ++fallosInformados;
 }
 
 bool Formulario::Unload() {

@@ -52,7 +52,9 @@ public:
     virtual void Form_QueryUnload(bool& Cancel, int UnloadMode) {}
     virtual void Form_Unload(bool& Cancel) {}
 
-    // Raises Form_Load unless the window is loaded already.
+    // Raises Form_Load unless the window is loaded already. A window that told the user of a failure
+    // while it loaded (NotarFalloInformado) is unloaded again: what it could not read would show as
+    // empty boxes and lists, and saving from it would write those blanks back.
     void Load();
     // Raises Form_QueryUnload (vbFormCode) and Form_Unload, then closes the window. False when a
     // handler cancelled (the window stays as it was). A window not loaded is only hidden.
@@ -79,12 +81,17 @@ protected:
     bool Descargando() const { return descargando_; }
     // The window stopped being the active one (hidden, or another window of ours took over).
     void Desactivar();
+    // True for a window that stays open when a failure was told while it loaded (see Load).
+    virtual bool SeQuedaSiFallaLaCarga() const { return false; }
 
 private:
     bool cargada_ = false;
     bool activa_ = false;
     bool descargando_ = false;
 };
+
+// Told by the program's error reporting each time a failure reaches the user.
+void NotarFalloInformado();
 
 class Ventana : public QDialog, public Formulario {
     Q_OBJECT
@@ -175,6 +182,8 @@ public:
     QWidget& Widget() override { return *this; }
 
 protected:
+    // The program's only way on: it stays with what it could read.
+    bool SeQuedaSiFallaLaCarga() const override { return true; }
     void CerrarWidget() override;
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -11,6 +11,8 @@
 #include <QToolBar>
 
 #include "PruebaTerceros.h"
+#include "ado/ado.h"
+#include "shell/frmError.h"
 #include "terceros/frmTerceros.h"
 
 namespace {
@@ -188,3 +190,41 @@ TEST_F(TercerosTeclado, LosBotonesDeFilaSoloConFilaActualYTrasCargarHayUna) {
 }
 
 }  // namespace
+
+// Another workstation writing the gin file as the window opens: the failure is told and the window
+// does not open with empty lists, whose blanks its next save would write over the party; opened once
+// the file is free, a party modified keeps its province and municipality.
+TEST_F(TercerosTeclado, SiNoPudoLeerAlAbrirseLaVentanaNoSeAbreYNoBorraLaProvincia) {
+    Sql("UPDATE Terceros SET Codigo_Provincia = '41', Codigo_Ine_Municipio = '091' WHERE Cif_Nif = "
+        "'33333333P'");
+    f.reset();
+    int errores = 0;
+    {
+        ado::Connection otroPuesto;
+        otroPuesto.Open(vexa::ConexionBD->Fichero());
+        otroPuesto.EjecutarNativo("BEGIN EXCLUSIVE");
+        ConexionBD->TiempoEsperaBloqueo(0);
+        ui->AlMostrar("frmError", [&errores](QDialog& d) {
+            ++errores;
+            static_cast<frmError&>(d).cmdContinuar->click();
+        });
+        frmTerceros bloqueada;
+        bloqueada.Show();
+        EXPECT_EQ(errores, 1) << "one failure, told once";
+        EXPECT_FALSE(bloqueada.Cargada());
+        EXPECT_FALSE(bloqueada.isVisible());
+        otroPuesto.EjecutarNativo("ROLLBACK");
+    }
+
+    f = std::make_unique<frmTerceros>();
+    f->Show();
+    pruebas::Procesar();
+    ASSERT_TRUE(f->Cargada());
+    Elegir(*f->grdTerceros, "33333333P");
+    BotonBarraDe(f->tlbTerceros, "Modificar")->trigger();
+    T(f->txtNombre, "ANA MARIA");
+    f->cmdAñadir->click();
+    EXPECT_EQ(Valor("SELECT Nombre & '|' & Codigo_Provincia & '|' & Codigo_Ine_Municipio FROM Terceros WHERE "
+                    "Cif_Nif = '33333333P'"),
+              "ANA MARIA|41|091");
+}

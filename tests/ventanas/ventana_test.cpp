@@ -37,6 +37,7 @@ public:
         setWindowTitle("Prueba");
         eventos.push_back("Load");
         if (descargarEnLoad) Unload();
+        if (fallarEnLoad) NotarFalloInformado();
     }
     void Form_Activate() override {
         eventos.push_back("Activate");
@@ -55,12 +56,16 @@ public:
     QLineEdit* txtValor;
     QPushButton* cmdCerrar;
     Eventos eventos;
-    bool descargarEnLoad = false, descargarAlActivar = false, cancelarQuery = false, cancelarUnload = false;
+    bool descargarEnLoad = false, descargarAlActivar = false, cancelarQuery = false, cancelarUnload = false,
+         fallarEnLoad = false;
 };
 
 class frmPrincipalPrueba : public VentanaPrincipal {
 public:
-    void Form_Load() override { eventos.push_back("Load"); }
+    void Form_Load() override {
+        eventos.push_back("Load");
+        if (fallarEnLoad) NotarFalloInformado();
+    }
     void Form_Activate() override { eventos.push_back("Activate"); }
     void Form_Deactivate() override { eventos.push_back("Deactivate"); }
     void Form_QueryUnload(bool&, int UnloadMode) override {
@@ -68,6 +73,7 @@ public:
     }
     void Form_Unload(bool&) override { eventos.push_back("Unload"); }
     Eventos eventos;
+    bool fallarEnLoad = false;
 };
 
 frmPrueba& Como(QDialog& d) {
@@ -162,6 +168,39 @@ TEST_F(VentanaBase, DescargadaEnLoadNoSeMuestra) {
     EXPECT_FALSE(guionEjecutado);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.eventos, (Eventos{"Load", "QueryUnload 1", "Unload"}));
+}
+
+// A window that told of a failure while loading would show empty what it could not read, and a save
+// from it would write those blanks back: it is unloaded and not shown, modal or not. The main window,
+// the program's only way on, stays. A failure told before the load does not count against it.
+TEST_F(VentanaBase, QueInformoDeUnFalloAlCargarNoSeMuestra) {
+    NotarFalloInformado();
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal);
+        frmPrueba f;
+        f.fallarEnLoad = true;
+        bool guionEjecutado = false;
+        if (modal) {
+            ui->AlMostrar("frmPrueba", [&](QDialog&) { guionEjecutado = true; });
+            f.ShowModal();
+        } else {
+            f.Show();
+        }
+        EXPECT_FALSE(guionEjecutado);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_FALSE(f.Cargada());
+        EXPECT_EQ(f.eventos, (Eventos{"Load", "QueryUnload 1", "Unload"}));
+    }
+    frmPrueba sana;
+    sana.Show();
+    EXPECT_TRUE(sana.Cargada());
+    EXPECT_TRUE(sana.isVisible());
+
+    frmPrincipalPrueba principal;
+    principal.fallarEnLoad = true;
+    principal.Show();
+    EXPECT_TRUE(principal.Cargada());
+    EXPECT_TRUE(principal.isVisible());
 }
 
 TEST_F(VentanaBase, HideTerminaLaModalSinDescargar) {
