@@ -40,6 +40,11 @@ void IniciarBarraProgreso(long maximo) {
     if (observador.Barra) observador.Barra(estado.Valor, estado.Maximo);
 }
 
+void CompletarBarraProgreso() {
+    estado.Valor = estado.Maximo;
+    if (observador.Barra) observador.Barra(estado.Valor, estado.Maximo);
+}
+
 void AvanzarBarraProgreso(int paso) {
     long valor = estado.Valor + paso;
     if (valor > estado.Maximo) valor -= estado.Maximo;

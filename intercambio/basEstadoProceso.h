@@ -37,6 +37,8 @@ void EscribirEstadoProceso(const std::string& texto, bool correcta);
 void FinalizarEstadoProceso();
 // The bar from 0 to `maximo`.
 void IniciarBarraProgreso(long maximo);
+// The bar at its maximum: the whole file was gone through, whatever steps its records gave.
+void CompletarBarraProgreso();
 // The bar forward by `paso`, starting again from the beginning when it passes its maximum; it always
 // stays between 0 and the maximum.
 void AvanzarBarraProgreso(int paso);

@@ -439,7 +439,8 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImport
                                   true);
         break;
     }
-    AvanzarBarraProgreso(1);
+    // The steps of the lines do not add up to the file's size: the bar ends full all the same.
+    CompletarBarraProgreso();
     Resumen();
     return true;
 }

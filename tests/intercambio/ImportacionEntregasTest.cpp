@@ -740,6 +740,8 @@ TEST_F(ImportacionCultivadores, TresLineasSustituyenALosCultivadores) {
     EXPECT_TRUE(vb::CBool(Valor("SELECT Entrega_Multiple FROM Entregas")));
     EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Solicitud_Pago_Unico FROM Cultivadores_Entrega LIMIT 1")), "0");
     EXPECT_EQ(Contador("25"), 51234);
+    EXPECT_GT(vexa::EstadoProcesoActual().Maximo, 0);
+    EXPECT_EQ(vexa::EstadoProcesoActual().Valor, vexa::EstadoProcesoActual().Maximo) << "the bar ends full";
 }
 
 TEST_F(ImportacionCultivadores, UnaLineaQueFallaDejaLaEntregaComoEstaba) {
