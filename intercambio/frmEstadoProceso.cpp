@@ -98,7 +98,9 @@ void frmEstadoProceso::cmdCopiar_Click() {
 
 void frmEstadoProceso::Linea(const std::string& texto, bool correcta) {
     if (!EstadoProcesoMostrado || !isVisible()) {
+        // Over the window that started the process, also when it was left open behind it.
         Show();
+        raise();
         EstadoProcesoMostrado = true;
         cmdCopiar->setEnabled(false);
         cmdAceptar->setEnabled(false);
@@ -128,6 +130,12 @@ void frmEstadoProceso::Volcar() {
 }
 
 void frmEstadoProceso::Finalizar() {
+    // A question asked during the process raised the window that asked it over this one: the end
+    // of the process shows its lines on top again.
+    raise();
+    // A busy bar would say that something still runs: one that ended busy (a check that refused the
+    // package) stays empty.
+    if (BarraProgreso->maximum() == 0) BarraProgreso->setMaximum(1);
     Refrescar(true);
     cmdCopiar->setEnabled(true);
     cmdAceptar->setEnabled(true);

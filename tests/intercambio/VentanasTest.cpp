@@ -522,6 +522,8 @@ TEST_F(Ventanas, EstadoProcesoCopiaSusLineasALaCarpetaDePaquetes) {
     vexa::IniciarBarraProgreso(0);
     EXPECT_EQ(estado->BarraProgreso->maximum(), 0);
     vexa::FinalizarEstadoProceso();
+    EXPECT_GT(estado->BarraProgreso->maximum(), 0) << "an ended process shows no busy bar";
+    EXPECT_EQ(estado->BarraProgreso->value(), 0);
     ASSERT_TRUE(estado->cmdCopiar->isEnabled());
     estado->cmdCopiar->click();
     EXPECT_EQ(UltimoMensaje(), "Han sido creados los ficheros: " +
