@@ -66,7 +66,6 @@ AsientoEntrega Entregas::LeerAsiento(double id) {
     if (rs.Eof()) return a;
     const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
     const auto hay = [](const vb::Variant& v) { return !v.esNull() && !v.esEmpty(); };
-    a.Existe = true;
     const std::string centro = hay(valor(0)) ? vb::Texto(valor(0)) : std::string();
     a.Entrega = centro + (hay(valor(1)) ? vb::Right(vb::Texto(valor(1)), 4) : std::string());
     if (hay(valor(2))) a.Fecha = fecha(valor(2));

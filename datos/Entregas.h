@@ -12,7 +12,6 @@ namespace vexadat {
 // its day is closed. A delivery held by any of them keeps its net weight and its growers' kilos as the
 // books, the annexes and the files sent have them.
 struct AsientoEntrega {
-    bool Existe = false;
     std::string Entrega;  // centre and number, as the delivery is named with the gin code before them
     vb::Fecha Fecha{};    // reception day
     double PesoNeto = 0;

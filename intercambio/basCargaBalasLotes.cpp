@@ -39,16 +39,6 @@ bool LeerBala(const std::string& bala, const std::string& tren) {
 // What the load of a bale package knows of the stored bales (none outside a load of one).
 BalasYaGuardadas* conocidas = nullptr;
 
-// A bale number's value as vb::Val reads it; five digits, as packages bring them, read directly.
-double ValorNumero(const std::string& numero) {
-    if (numero.size() != 5 ||
-        !std::all_of(numero.begin(), numero.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return vb::Val(numero);
-    double v = 0;
-    for (char c : numero) v = v * 10 + (c - '0');
-    return v;
-}
-
 // The mark of a bale number's value; none for a value that is no bale number.
 std::optional<std::size_t> Marca(double valor, std::size_t marcas) {
     if (!(valor >= 0 && valor < static_cast<double>(marcas)) || valor != std::floor(valor))
@@ -346,12 +336,10 @@ BalasDelPaquete::BalasDelPaquete(const std::filesystem::path& ruta) {
 
 void BalasDelPaquete::Rechazada(const std::string& linea) {
     // Its stand and number, when they can be read, so that the gap it leaves is named as its.
-    const std::string numero = linea.substr(8, 5);
     const char tren = linea[7], tipo = linea[13];
-    if (tren < '0' || tren > '9' ||
-        !std::all_of(numero.begin(), numero.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return;
-    rechazadas_.insert({tipo == '0' ? std::string(1, tren) : std::string("9"), std::stol(numero)});
+    const auto numero = CincoCifras(std::string_view(linea).substr(8, 5));
+    if (tren < '0' || tren > '9' || !numero) return;
+    rechazadas_.insert({tipo == '0' ? std::string(1, tren) : std::string("9"), *numero});
 }
 
 std::map<std::string, std::pair<std::string, std::string>> BalasDelPaquete::Rangos() const {
@@ -379,7 +367,7 @@ BalasYaGuardadas::BalasYaGuardadas(const BalasDelPaquete& paquete) {
         ado::Recordset rs;
         rs.Open(kGuardadas, *ConexionBD, ado::adOpenStatic, ado::adLockReadOnly,
                 {vb::Variant(rango.first), vb::Variant(rango.second), vb::Variant(tren), vb::Variant(tren)});
-        for (; !rs.Eof(); rs.MoveNext()) t.Poner(ValorNumero(vb::Texto(rs.Fields(0).Value())));
+        for (; !rs.Eof(); rs.MoveNext()) t.Poner(ValorNumeroBala(vb::Texto(rs.Fields(0).Value())));
     }
     conocidas = this;
 }
@@ -392,11 +380,11 @@ bool BalasYaGuardadas::PuedeEstar(const std::string& tren, const std::string& nu
     const auto t = trenes_.find(tren);
     if (t == trenes_.end() || AntesQue(numero, t->second.Primera) || AntesQue(t->second.Ultima, numero))
         return true;
-    return t->second.Tiene(ValorNumero(numero));
+    return t->second.Tiene(ValorNumeroBala(numero));
 }
 
 void BalasYaGuardadas::Anotar(const std::string& tren, const std::string& numero) {
-    if (const auto t = trenes_.find(tren); t != trenes_.end()) t->second.Poner(ValorNumero(numero));
+    if (const auto t = trenes_.find(tren); t != trenes_.end()) t->second.Poner(ValorNumeroBala(numero));
 }
 
 bool BalasYaGuardadas::Tren::Tiene(double valor) const {
@@ -416,13 +404,10 @@ std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
     // Every bale on no sheet of the package's stands once it is in: the stored ones it leaves as they
     // are (on no sheet and not brought again, or in a lot, which the load refuses to touch) and its own.
     std::vector<BalaPendiente> todas;
-    std::map<Clave, std::size_t> guardadas;  // stored bales on no sheet: place in `todas`
-    std::set<Clave> rechazadas;              // the load keeps them as they are: on a sheet or in a lot
+    std::set<Clave> rechazadas;  // the load keeps them as they are: on a sheet or in a lot
     for (const auto& [tren, rango] : Rangos()) {
         for (auto& b : BalasPendientesTren(tren)) {
-            Clave clave{tren, b.Numero};
-            if (b.EnLote) rechazadas.insert(clave);
-            guardadas.emplace(std::move(clave), todas.size());
+            if (b.EnLote) rechazadas.insert({tren, b.Numero});
             todas.push_back(std::move(b));
         }
         if (const auto enHoja =
@@ -435,23 +420,16 @@ std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
     const auto rechazada = [&](const BalaPendiente& b) {
         return !rechazadas.empty() && rechazadas.count({b.Tren, b.Numero}) > 0;
     };
-    std::vector<bool> sustituida(todas.size());
-    todas.reserve(todas.size() + balas_.size());
-    for (const auto& b : balas_) {
-        if (rechazada(b)) continue;
-        if (!guardadas.empty())
-            if (const auto g = guardadas.find({b.Tren, b.Numero}); g != guardadas.end())
-                sustituida[g->second] = true;
-        todas.push_back(b);
-    }
     // The stored bales the package brings again are its own now.
-    std::size_t libre = 0;
-    for (std::size_t i = 0; i < todas.size(); ++i)
-        if (i >= sustituida.size() || !sustituida[i]) {
-            if (libre != i) todas[libre] = std::move(todas[i]);
-            ++libre;
-        }
-    todas.resize(libre);
+    if (!todas.empty()) {
+        std::set<Clave> traidas;
+        for (const auto& b : balas_)
+            if (!rechazada(b)) traidas.insert({b.Tren, b.Numero});
+        std::erase_if(todas, [&](const BalaPendiente& b) { return traidas.count({b.Tren, b.Numero}) > 0; });
+    }
+    todas.reserve(todas.size() + balas_.size());
+    for (const auto& b : balas_)
+        if (!rechazada(b)) todas.push_back(b);
     const ReglasLibroBalas reglas(todas, rechazadas_);
     std::vector<BalaSinHoja> balas;
     for (const auto& b : balas_) {

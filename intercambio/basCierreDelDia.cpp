@@ -116,23 +116,13 @@ std::string TextoRechazoCierre(long codigo, vb::Fecha dia) {
 std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>* hojas) {
     // Every bale on no sheet of the stands concerned, whatever its day: a later one may lie among the
     // numbers of an earlier day's run.
-    const auto lista = oBalas->LeerLista(
-        "SELECT Balas.Tren_Desmotado, Balas.Numero_Bala, Balas.Fecha_Creacion, Balas.Id_Lote, "
-        "Lotes.Tren_Desmotado, Lotes.Numero_Lote FROM Balas LEFT JOIN Lotes ON Lotes.Id = Balas.Id_Lote "
-        "WHERE "
-        "(Balas.Id_Hoja_Libro_Balas=0 OR Balas.Id_Hoja_Libro_Balas IS NULL) AND Balas.Fecha_Creacion IS NOT "
-        "NULL "
+    std::vector<BalaPendiente> pendientes = BalasPendientes(
+        "AND Balas.Fecha_Creacion IS NOT NULL "
         "ORDER BY Balas.Fecha_Creacion, Balas.Tren_Desmotado, Balas.Numero_Bala");
-    std::vector<BalaPendiente> pendientes;
     std::set<std::string> trenes;
     const vb::Fecha limite = MasDias(hasta, 1);
-    for (std::size_t f = 0; lista && f < lista->Filas(); ++f) {
-        BalaPendiente b{vb::Texto((*lista)(0, f)), vb::Texto((*lista)(1, f)),
-                        vb::DateValue(vb::CDate((*lista)(2, f))), EnLote((*lista)(3, f)),
-                        CodigoLote((*lista)(4, f), (*lista)(5, f))};
+    for (const auto& b : pendientes)
         if (b.Fecha < limite) trenes.insert(b.Tren);
-        pendientes.push_back(std::move(b));
-    }
     std::erase_if(pendientes, [&](const BalaPendiente& b) { return !trenes.count(b.Tren); });
     const ReglasLibroBalas reglas(pendientes);
     // The bales up to the day, and any later one whose way out gives it a day up to it.

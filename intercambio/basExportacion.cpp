@@ -367,10 +367,7 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
         const bool deFichero = EsErrorDeFichero(n) || n == ado::errores::Bloqueo;
         const bool explicado = deFichero || MotivoYaEscrito(e);
         if (deFichero) {
-            if (n == ado::errores::Bloqueo)
-                EscribirEstadoProceso("   " + std::string(e.what()), false);
-            else
-                EscribirMotivo(e.what());
+            EscribirMotivo(e.what(), n);
         } else if (std::find(conocidos.begin(), conocidos.end(), n) == conocidos.end()) {
             MostrarError("basInterfaces", "GuardarPaquete",
                          std::string("Error no controlado. Si persiste, informe a la Orvania.") + e.what());

@@ -845,10 +845,7 @@ void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) 
         const bool explicado =
             EsErrorDeFichero(n) || n == ado::errores::Bloqueo || n == ErrorCaracterNoValido;
         if (enCarga || (explicado && !yaEscrito)) {
-            if (n == ado::errores::Bloqueo)
-                EscribirEstadoProceso("   " + std::string(e.what()), false);
-            else
-                EscribirMotivo(e.what());
+            EscribirMotivo(e.what(), n);
         }
         // While loading, only a line of the wrong length (1) is a package error: a conversion (13)
         // or any other failure there is unexpected.

@@ -1,6 +1,7 @@
 #include "intercambio/basPaquetes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <iterator>
 #include <optional>
@@ -277,9 +278,9 @@ void ErrorEnLinea(const std::string& linea, long numero, const char* fuente) {
     throw vb::ErrorVB(numero, fuente, linea);
 }
 
-void EscribirMotivo(const std::string& motivo) {
+void EscribirMotivo(const std::string& motivo, long numero) {
     constexpr std::size_t CabeEnLaVentana = 96;
-    if (vb::Len(motivo) <= static_cast<long>(CabeEnLaVentana)) {
+    if (numero == ado::errores::Bloqueo || vb::Len(motivo) <= static_cast<long>(CabeEnLaVentana)) {
         EscribirEstadoProceso("   " + motivo, false);
         return;
     }
@@ -531,15 +532,25 @@ void OlvidarFicheroPaquete(const std::string& tipo, long numero) {
                         {vb::Variant(tipo), vb::Variant(static_cast<std::int32_t>(numero))});
 }
 
+// How a package recorded as made gets its file again, starting lower case.
+std::string Rehacer(bool diario) {
+    return diario ? "rehágalo en la ventana \"Cierre Del Día\": elija su día y pulse \"Ver\" (Rehacer envío)."
+                  : "deshaga el paquete con \"Borrar\" en la ventana de paquetes y expórtelo de nuevo.";
+}
+
+// The same, starting a sentence (its first letter is ASCII).
+std::string RehacerFrase(bool diario) {
+    std::string s = Rehacer(diario);
+    s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+    return s;
+}
+
 std::string TextoFicheroNoEncontrado(const std::filesystem::path& final, int inaccesible) {
     const std::string nombre = final.filename().string();
     const bool diario = vb::Mid(nombre, 2, 2) == "10";
     const std::string carpeta = final.parent_path().string();
     const std::string inicio = diario ? "El fichero diario " + nombre + " consta como enviado, pero"
                                       : "El paquete " + nombre + " consta como hecho, pero su fichero";
-    const std::string rehacer =
-        diario ? "ehágalo en la ventana \"Cierre Del Día\": elija su día y pulse \"Ver\" (Rehacer envío)."
-               : "eshaga el paquete con \"Borrar\" en la ventana de paquetes y expórtelo de nuevo.";
     if (inaccesible != 0)
         return inicio +
                " no se encuentra con su nombre en ninguna de las carpetas de paquetes conocidas: la "
@@ -548,10 +559,9 @@ std::string TextoFicheroNoEncontrado(const std::filesystem::path& final, int ina
                vb::MotivoSistema(inaccesible) +
                "). Si quedó allí, tomará su nombre al abrir la ventana de paquetes en un puesto que llegue a "
                "esa carpeta; si lo necesita antes o no aparece, " +
-               (diario ? "r" : "d") + rehacer;
+               Rehacer(diario);
     return inicio + " no está con su nombre ni en la carpeta " + carpeta +
-           ", donde se escribió, ni en ninguna otra carpeta de paquetes conocida. " + (diario ? "R" : "D") +
-           rehacer;
+           ", donde se escribió, ni en ninguna otra carpeta de paquetes conocida. " + RehacerFrase(diario);
 }
 
 std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std::string& motivo) {
@@ -565,14 +575,9 @@ std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std:
         return inicio + donde + "." + PidaPermiso + ": el fichero, que está terminado, tomará su nombre " +
                (diario ? "al abrir después la ventana de paquetes o en el próximo envío."
                        : "al abrir después la ventana de paquetes o en la próxima exportación.");
-    if (diario)
-        return inicio + donde +
-               ". Se le dará su nombre al abrir la ventana de paquetes o en el próximo envío; si sigue "
-               "faltando, rehágalo en la ventana \"Cierre Del Día\": elija su día y pulse \"Ver\" "
-               "(Rehacer envío).";
-    return inicio + donde +
-           ". Se le dará su nombre al abrir la ventana de paquetes o en la próxima exportación; si sigue "
-           "faltando, deshaga el paquete con \"Borrar\" en la ventana de paquetes y expórtelo de nuevo.";
+    return inicio + donde + ". Se le dará su nombre al abrir la ventana de paquetes o en " +
+           (diario ? "el próximo envío" : "la próxima exportación") + "; si sigue faltando, " +
+           Rehacer(diario);
 }
 
 std::string TextoFicheroSinTerminar(const std::filesystem::path& final, int noQuitado,
@@ -591,10 +596,7 @@ std::string TextoFicheroSinTerminar(const std::filesystem::path& final, int noQu
     // One instruction: where the folder refuses writing, nothing can be made again until it allows it.
     const bool permiso = SinPermisoDeEscritura(noQuitado);
     const std::string hacer =
-        diario ? (permiso ? std::string(PidaPermiso) + "; después, rehágalo" : std::string(" Rehágalo")) +
-                     " en la ventana \"Cierre Del Día\": elija su día y pulse \"Ver\" (Rehacer envío)."
-               : (permiso ? std::string(PidaPermiso) + "; después, deshaga" : std::string(" Deshaga")) +
-                     " el paquete con \"Borrar\" en la ventana de paquetes y expórtelo de nuevo.";
+        permiso ? std::string(PidaPermiso) + "; después, " + Rehacer(diario) : " " + RehacerFrase(diario);
     if (diario) return "El fichero diario " + nombre + " consta como enviado, pero" + falta + hacer;
     return "El paquete " + nombre + " consta como hecho, pero su fichero" + falta + hacer;
 }
@@ -689,11 +691,7 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
         }
         if (tabla) {
             for (const auto& c : CarpetasAnotadas()) AnadirCarpeta(carpetas, c);
-            ado::Recordset rs;
-            rs.Open("SELECT Count(*) FROM Ficheros_Paquetes WHERE Nombrado = 0 AND Avisado = 0", *ConexionBD,
-                    ado::adOpenForwardOnly, ado::adLockReadOnly);
-            sinVer = !rs.Eof() && vb::CLng(rs.Fields(0).Value()) > 0;
-            rs.Close();
+            sinVer = !FicherosSinVer().empty();
         }
     } catch (const std::exception& e) {
         if (!EsBaseDeDatosOcupada(e)) throw;

@@ -84,8 +84,9 @@ std::string FormarNombrePaquete(const std::string& tipo, long numero);
 // by ErrorEnLinea): the clerk has read why, and needs no error number after it.
 bool MotivoYaEscrito(const std::exception& e);
 // Writes the reason of a failure among the incorrect lines: one line while it reads whole at the status
-// window's size, else one line per sentence, so what to do starts a line of its own.
-void EscribirMotivo(const std::string& motivo);
+// window's size, else one line per sentence, so what to do starts a line of its own. The database
+// engine's own text of a locked or failing file (`numero` ado::errores::Bloqueo) is written whole.
+void EscribirMotivo(const std::string& motivo, long numero = 0);
 // Checks and parses a package file name; raises 2 or 4 after its error line.
 NombrePaquete ComprobarNombreFichero(const std::string& nombre, bool importacion, bool diario);
 // Stores the package's number and date as the counter of its type ("00000" changes nothing).

@@ -249,9 +249,6 @@ void MostrarRechazo(const RechazoHoja& r) {
         ventanas::Avisar(r.texto);
 }
 
-namespace {
-
-// A bale number's value, when it is written as five digits (the form every sheet reads it in).
 std::optional<long> CincoCifras(std::string_view numero) {
     if (numero.size() != 5) return std::nullopt;
     long v = 0;
@@ -262,10 +259,16 @@ std::optional<long> CincoCifras(std::string_view numero) {
     return v;
 }
 
-// A bale number's value as the books read it (five digits directly, any other form as Val reads it).
+double ValorNumeroBala(std::string_view numero) {
+    if (const auto n = CincoCifras(numero)) return static_cast<double>(*n);
+    return vb::Val(numero);
+}
+
+namespace {
+
+// A bale number's value as the books read it, whole.
 long ValorNumero(std::string_view numero) {
-    if (const auto n = CincoCifras(numero)) return *n;
-    return static_cast<long>(vb::Val(numero));
+    return static_cast<long>(ValorNumeroBala(numero));
 }
 
 std::string Cinco(long n) {
@@ -361,21 +364,24 @@ std::string VeredictoBala::Motivo() const {
     return razon + ". " + remedio + ".";
 }
 
-std::vector<BalaPendiente> BalasPendientesTren(const std::string& tren) {
+std::vector<BalaPendiente> BalasPendientes(const std::string& condiciones) {
     std::vector<BalaPendiente> balas;
     const vexadat::Lista l = oBalas->LeerLista(
-        "SELECT Balas.Numero_Bala, Balas.Fecha_Creacion, Balas.Id_Lote, Lotes.Tren_Desmotado, "
-        "Lotes.Numero_Lote FROM Balas LEFT JOIN Lotes ON Lotes.Id = Balas.Id_Lote WHERE Balas.Tren_Desmotado "
-        "= " +
-        ado::SqlTexto(std::string_view(tren)) +
-        " AND (Balas.Id_Hoja_Libro_Balas = 0 OR Balas.Id_Hoja_Libro_Balas IS NULL)");
+        "SELECT Balas.Tren_Desmotado, Balas.Numero_Bala, Balas.Fecha_Creacion, Balas.Id_Lote, "
+        "Lotes.Tren_Desmotado, Lotes.Numero_Lote FROM Balas LEFT JOIN Lotes ON Lotes.Id = Balas.Id_Lote "
+        "WHERE (Balas.Id_Hoja_Libro_Balas = 0 OR Balas.Id_Hoja_Libro_Balas IS NULL) " +
+        condiciones);
     for (std::size_t f = 0; l && f < l->Filas(); ++f) {
-        const vb::Variant& fecha = (*l)(1, f);
+        const vb::Variant& fecha = (*l)(2, f);
         if (vb::IsNull(fecha) || vb::Texto(fecha).empty()) continue;
-        balas.push_back({tren, vb::Texto((*l)(0, f)), vb::DateValue(vb::CDate(fecha)), EnLote((*l)(2, f)),
-                         CodigoLote((*l)(3, f), (*l)(4, f))});
+        balas.push_back({vb::Texto((*l)(0, f)), vb::Texto((*l)(1, f)), vb::DateValue(vb::CDate(fecha)),
+                         EnLote((*l)(3, f)), CodigoLote((*l)(4, f), (*l)(5, f))});
     }
     return balas;
+}
+
+std::vector<BalaPendiente> BalasPendientesTren(const std::string& tren) {
+    return BalasPendientes("AND Balas.Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren)));
 }
 
 std::string RazonBalaSinLibro(const std::string& tren, const std::string& numero, vb::Fecha dia) {
@@ -557,9 +563,9 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                       Borrar(*b));
             continue;
         }
-        if (bloqueo(b->Fecha) || otrosLibros(b->Fecha)) {
+        if (const bool bloqueado = bloqueo(b->Fecha).has_value(); bloqueado || otrosLibros(b->Fecha)) {
             fuera[numero(*b)] = b;
-            otrosEnMedio = otrosEnMedio || !bloqueo(b->Fecha);
+            otrosEnMedio = otrosEnMedio || !bloqueado;
             continue;
         }
         // Numbers before where the next sheet starts can never be in one.

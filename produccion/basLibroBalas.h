@@ -143,6 +143,13 @@ private:
     Veredictos veredictos_;
     std::vector<HojaPosible> hojas_;
 };
+// A bale number's value, when it is written as five digits (the form every sheet reads it in).
+std::optional<long> CincoCifras(std::string_view numero);
+// A bale number's value as Val reads it; five digits, as packages bring them, read directly.
+double ValorNumeroBala(std::string_view numero);
+// The bales on no sheet that `condiciones` pick ("AND ..." over Balas, and an order), with their day
+// (one statement; a bale without a day is left out).
+std::vector<BalaPendiente> BalasPendientes(const std::string& condiciones);
 // The stand's bales on no sheet, as BalaPendiente (one statement, by the stand's index).
 std::vector<BalaPendiente> BalasPendientesTren(const std::string& tren);
 // Why no bale-book sheet could ever take the bale of that stand, number and day once stored (over
