@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "PruebaTerceros.h"
+#include "ado/ado.h"
 #include "comun/Rejillas.h"
+#include "shell/frmError.h"
 #include "terceros/frmTerceros.h"
 
 namespace {
@@ -281,3 +283,33 @@ TEST_F(Selector, UnCifQueNoEstaDejaLaPrimeraFilaYEnterSinFilasNoHaceNada) {
 }
 
 }  // namespace
+
+// The picker that cannot read its lists as it opens (another workstation writing the gin file) tells
+// the failure once and is not shown (a modal showing without its script would fail the test): the
+// caller gets nothing chosen and its filters are left clean. Once the file is free it opens and hands
+// back the row chosen.
+TEST_F(Selector, UnSelectorQueNoPudoLeerAlAbrirseNoSeMuestraYNoDevuelveNada) {
+    int errores = 0;
+    {
+        ado::Connection otroPuesto;
+        otroPuesto.Open(vexa::ConexionBD->Fichero());
+        otroPuesto.EjecutarNativo("BEGIN EXCLUSIVE");
+        ConexionBD->TiempoEsperaBloqueo(0);
+        ui->AlMostrar("frmError", [&errores](QDialog& d) {
+            ++errores;
+            static_cast<frmError&>(d).cmdContinuar->click();
+        });
+        EXPECT_FALSE(ElegirTerceros(RolTercero::Cultivador).has_value());
+        EXPECT_EQ(errores, 1);
+        EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
+        EXPECT_TRUE(Mensajes().empty()) << "no \"nothing chosen\" box for a picker never shown";
+        EXPECT_FALSE(TercerosSeleccionados.has_value());
+        EXPECT_TRUE(FiltrosLimpios());
+        otroPuesto.EjecutarNativo("ROLLBACK");
+    }
+    AlAbrir(Eligiendo({"44444444A"}));
+    const auto elegidos = ElegirTerceros(RolTercero::Cultivador);
+    ASSERT_TRUE(elegidos.has_value());
+    ASSERT_EQ(elegidos->size(), 1u);
+    EXPECT_EQ(listados, (std::vector<std::string>{"33333333P", "44444444A"}));
+}
