@@ -230,8 +230,10 @@ bool ExportarDocumentos(NombrePaquete& paquete, std::filesystem::path& ruta, lon
             ++ErroresPaquete;
         }
     }
-    EscribirEstadoProceso(" Se terminó con ... ", true);
     bool bien = ErroresPaquete == 0;
+    // The run that ends the file says "éxito" only once the file is whole on the disk and recorded
+    // (GuardarPaquete): a disk that refuses it then is the one thing said.
+    if (!bien || !p.Ultimo) EscribirEstadoProceso(" Se terminó con ... ", true);
     if (!bien) {
         EscribirEstadoProceso("          ... " + std::to_string(ErroresPaquete) +
                                   (ErroresPaquete == 1 ? " error." : " errores."),
@@ -240,7 +242,7 @@ bool ExportarDocumentos(NombrePaquete& paquete, std::filesystem::path& ruta, lon
         // back whole by its driver instead.
         if (!p.Diario) DeshacerPaquete(paquete.TipoPaquete, marca, true);
     } else {
-        EscribirEstadoProceso("          ... éxito.", true);
+        if (!p.Ultimo) EscribirEstadoProceso("          ... éxito.", true);
         if (p.Ultimo) {
             const std::string tipoClave = p.Diario ? "10" : paquete.TipoPaquete;
             EscribirRegistroSeguridad(
@@ -330,6 +332,8 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
             }
             // A package with failed documents leaves no file, since it could not be sent.
             if (escrito) {
+                EscribirEstadoProceso(" Se terminó con ... ", true);
+                EscribirEstadoProceso("          ... éxito.", true);
                 std::filesystem::path final;
                 const std::string motivo = NombrarFicheroPaquete(final);
                 if (motivo.empty()) {
@@ -338,7 +342,8 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
                                               " en la carpeta " + final.parent_path().string() + ".",
                                           true);
                 } else {
-                    sinNombre = TextoFicheroSinNombre(final, motivo);
+                    sinNombre =
+                        TextoFicheroSinNombre(final, motivo, vb::CLng(vb::Variant(paquete.NumeroPaquete)));
                     EscribirEstadoProceso("   " + sinNombre, false);
                 }
             } else if (documentos) {
@@ -355,6 +360,8 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
         // and the file it was writing is removed.
         if (ConexionBD->NivelTransaccion() > 0) ConexionBD->RollbackTrans();
         CerrarFicheroSeguro();
+        // Nothing was recorded: the bar does not stand full beside that.
+        IniciarBarraProgreso(EstadoProcesoActual().Maximo);
         const std::string nadaRegistrado = TextoNadaRegistrado(nombreM, p.Diario);
         if (confirmando) {
             // The database's own failure at its end, told as what it means for the package.

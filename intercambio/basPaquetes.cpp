@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -62,6 +67,19 @@ OperacionesDisco DiscoDelSistema() {
                 std::error_code ec;
                 std::filesystem::remove(r, ec);
                 return ec.value();
+            },
+            [](const std::filesystem::path& carpeta) {
+                ListadoCarpeta r;
+                std::error_code ec;
+                for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin;
+                     it.increment(ec)) {
+                    // Only plain files: a link or a folder under such a name is nothing a run wrote.
+                    std::error_code tipo;
+                    if (std::filesystem::is_regular_file(it->symlink_status(tipo)))
+                        r.ficheros.push_back(it->path().filename().string());
+                }
+                if (ec) r.error = ec.value() != 0 ? ec.value() : EIO;
+                return r;
             }};
 }
 OperacionesDisco Disco = DiscoDelSistema();
@@ -105,24 +123,130 @@ std::optional<Oculto> LeerOculto(const std::filesystem::path& oculto) {
     return std::nullopt;
 }
 
-// The hidden files of this gin's packages in a folder: "." + the 12-character name + "." + their state.
-std::vector<Oculto> OcultosEn(const std::filesystem::path& carpeta, const std::string& factoria) {
+// The hidden files of this gin's packages among a folder's files: "." + the 12-character name + "."
+// + their state.
+std::vector<Oculto> OcultosEn(const std::filesystem::path& carpeta, const std::set<std::string>& ficheros,
+                              const std::string& factoria) {
     std::vector<Oculto> r;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        // Only plain files: a link or a folder under such a name is nothing a run wrote.
-        std::error_code tipo;
-        if (!std::filesystem::is_regular_file(it->symlink_status(tipo))) continue;
-        if (auto oculto = LeerOculto(it->path());
+    for (const auto& f : ficheros)
+        if (auto oculto = LeerOculto(carpeta / f);
             oculto && vb::Mid(oculto->final.filename().string(), 11, 2) == factoria)
             r.push_back(*oculto);
+    return r;
+}
+
+// A folder as text, as the table and the settings keep it: two names of one folder reached by
+// different paths are two folders here, which costs one more look and never a wrong one.
+std::string TextoCarpeta(const std::filesystem::path& c) {
+    std::string s = c.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+bool MismaCarpeta(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return TextoCarpeta(a) == TextoCarpeta(b);
+}
+
+// One look at a folder, made in a worker thread so that a folder that does not answer holds neither
+// the window nor the export: the caller waits a moment and goes on; a late answer is dropped.
+struct Consulta {
+    std::mutex m;
+    std::condition_variable cv;
+    bool hecha = false;
+    ListadoCarpeta resultado;
+};
+// A look still running from an earlier call, by folder: waited for again rather than started twice,
+// so a folder that never answers holds one thread, not one per call.
+std::mutex ConsultasMutex;
+std::map<std::string, std::shared_ptr<Consulta>> ConsultasEnCurso;
+std::chrono::milliseconds Espera{300};
+
+enum class Respuesta { Vista, Inaccesible, SinRespuesta };
+struct VistaCarpeta {
+    Respuesta respuesta = Respuesta::SinRespuesta;
+    int error = 0;
+    std::set<std::string> ficheros;
+};
+
+std::map<std::string, VistaCarpeta> MirarCarpetas(const std::vector<std::filesystem::path>& carpetas) {
+    const auto limite = std::chrono::steady_clock::now() + Espera;
+    std::vector<std::pair<std::string, std::shared_ptr<Consulta>>> consultas;
+    {
+        std::lock_guard<std::mutex> g(ConsultasMutex);
+        for (const auto& c : carpetas) {
+            const std::string clave = TextoCarpeta(c);
+            auto& enCurso = ConsultasEnCurso[clave];
+            if (enCurso) {
+                bool hecha = false;
+                {
+                    std::lock_guard<std::mutex> l(enCurso->m);
+                    hecha = enCurso->hecha;
+                }
+                if (hecha) enCurso.reset();  // an answer of an earlier call: looked at afresh
+            }
+            if (!enCurso) {
+                auto consulta = std::make_shared<Consulta>();
+                auto listar = Disco.Listar;
+                const auto mirar = [consulta, listar, c] {
+                    ListadoCarpeta r;
+                    try {
+                        r = listar(c);
+                    } catch (...) {
+                        r.error = EIO;
+                    }
+                    {
+                        std::lock_guard<std::mutex> l(consulta->m);
+                        consulta->resultado = std::move(r);
+                        consulta->hecha = true;
+                    }
+                    consulta->cv.notify_all();
+                };
+                try {
+                    std::thread(mirar).detach();
+                } catch (const std::system_error&) {
+                    mirar();  // no thread to be had: looked at here
+                }
+                enCurso = consulta;
+            }
+            consultas.emplace_back(clave, enCurso);
+        }
+    }
+    std::map<std::string, VistaCarpeta> r;
+    for (const auto& [clave, consulta] : consultas) {
+        VistaCarpeta v;
+        {
+            std::unique_lock<std::mutex> l(consulta->m);
+            if (consulta->cv.wait_until(l, limite, [&c = *consulta] { return c.hecha; })) {
+                v.error = consulta->resultado.error;
+                v.respuesta = v.error != 0 ? Respuesta::Inaccesible : Respuesta::Vista;
+                v.ficheros.insert(consulta->resultado.ficheros.begin(), consulta->resultado.ficheros.end());
+            }
+        }
+        if (v.respuesta != Respuesta::SinRespuesta) {
+            std::lock_guard<std::mutex> g(ConsultasMutex);
+            if (const auto it = ConsultasEnCurso.find(clave);
+                it != ConsultasEnCurso.end() && it->second == consulta)
+                ConsultasEnCurso.erase(it);
+        }
+        r[clave] = std::move(v);
     }
     return r;
 }
 
-bool MismaCarpeta(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
-    return a.lexically_normal() == b.lexically_normal() || std::filesystem::equivalent(a, b, ec);
+// Whose a package file is, by its header: the IP line carries the campaign and the gin it was made for.
+enum class Dueno { Este, Otro, Desconocido };
+Dueno DuenoDelFichero(const std::filesystem::path& fichero, const std::string& nombre) {
+    std::ifstream in(fichero, std::ios::binary);
+    char b[13] = {};
+    in.read(b, sizeof b);
+    if (in.gcount() < static_cast<std::streamsize>(sizeof b) || nombre.size() < 12) return Dueno::Desconocido;
+    const std::string h(b, sizeof b);
+    if (h.substr(0, 2) != "IP" || h.substr(2, 2) != nombre.substr(1, 2) ||
+        h.substr(4, 5) != nombre.substr(3, 5))
+        return Dueno::Desconocido;
+    return h.substr(9, 2) == CampanaPaquetes() && h.substr(11, 2) == ValorConfiguracion("Codigo_Factoria")
+               ? Dueno::Este
+               : Dueno::Otro;
 }
 
 // The folders this workstation wrote the gin's package files in, kept in its local settings: a file
@@ -231,14 +355,27 @@ void MarcarFichero(const std::string& nombre, const char* columna) {
                         {tipo, numero});
 }
 
-// Every folder a package file of the gin was written in, by any workstation. Told apart here, not by
-// the text collation, which would take two folders whose names differ only in case for one.
-std::vector<std::filesystem::path> CarpetasAnotadas() {
+// The folders of the package files still to be seen under their name: the only recorded folders a
+// check looks in (the table's own index; one row per folder is kept here, told apart as text, not by
+// the text collation, which would take two folders whose names differ only in case for one).
+std::vector<std::filesystem::path> CarpetasPendientes() {
     std::vector<std::filesystem::path> r;
     ado::Recordset rs;
-    rs.Open("SELECT Carpeta FROM Ficheros_Paquetes ORDER BY Carpeta", *ConexionBD, ado::adOpenForwardOnly,
+    rs.Open("SELECT Carpeta FROM Ficheros_Paquetes WHERE Nombrado = 0", *ConexionBD, ado::adOpenForwardOnly,
             ado::adLockReadOnly);
     for (; !rs.Eof(); rs.MoveNext()) AnadirCarpeta(r, vb::Texto(rs.Fields(0).Value()));
+    rs.Close();
+    return r;
+}
+
+// The folder this gin file's table records a package's file in; nothing when it records none.
+std::optional<std::string> CarpetaAnotada(const std::string& nombre) {
+    const auto [tipo, numero] = ClaveFichero(nombre);
+    ado::Recordset rs;
+    rs.Open("SELECT Carpeta FROM Ficheros_Paquetes WHERE Tipo_Paquete = ? AND Numero_Paquete = ?",
+            *ConexionBD, ado::adOpenForwardOnly, ado::adLockReadOnly, {tipo, numero});
+    std::optional<std::string> r;
+    if (!rs.Eof()) r = vb::Texto(rs.Fields(0).Value());
     rs.Close();
     return r;
 }
@@ -262,13 +399,6 @@ std::vector<FicheroAnotado> FicherosSinVer() {
                      vb::Texto(rs.Fields(2).Value())});
     rs.Close();
     return r;
-}
-
-// 0 when the folder can be listed; otherwise why not.
-int CarpetaInaccesible(const std::filesystem::path& carpeta) {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(carpeta, ec);
-    return ec ? (ec.value() != 0 ? ec.value() : EIO) : 0;
 }
 
 }  // namespace
@@ -405,6 +535,21 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
                              " antes de tomar su nombre: quítela de allí o "
                              "cámbiele el nombre.",
                          ErrorFicheroExiste, "CrearFicheroPaquete");
+    // Another campaign's file of this gin, left finished and waiting for this same name (the package
+    // folder is shared and the numbers start again each campaign): written over, it would be lost.
+    for (const auto& oculto : {RutaEnEscritura(ruta), RutaTerminada(ruta)})
+        if (std::filesystem::is_regular_file(oculto, ec) &&
+            DuenoDelFichero(oculto, ruta.filename().string()) == Dueno::Otro)
+            ErrorEnLinea("   En la carpeta " + ruta.parent_path().string() + " está el fichero oculto " +
+                             oculto.filename().string() +
+                             ", que otro fichero de esta desmotadora (de otra campaña) dejó a la espera de "
+                             "tomar el nombre " +
+                             ruta.filename().string() +
+                             ": no se escribe encima. Abra la ventana de paquetes con el fichero de esa "
+                             "campaña, para que lo tome, y saque ese paquete de la carpeta; o indique otra "
+                             "carpeta en la configuración de la desmotadora, \"Directorio Ficheros Imp. / "
+                             "Exp.\". Después, vuelva a exportar.",
+                         ErrorFicheroExiste, "CrearFicheroPaquete");
     if (std::filesystem::exists(ruta, ec) && !sustituir)
         ErrorEnLinea("   El fichero ya existe.", ErrorFicheroExiste, "CrearFicheroPaquete");
     CerrarFichero();
@@ -532,20 +677,43 @@ void OlvidarFicheroPaquete(const std::string& tipo, long numero) {
                         {vb::Variant(tipo), vb::Variant(static_cast<std::int32_t>(numero))});
 }
 
-// How a package recorded as made gets its file again, starting lower case.
-std::string Rehacer(bool diario) {
-    return diario ? "rehágalo en la ventana \"Cierre Del Día\": elija su día y pulse \"Ver\" (Rehacer envío)."
-                  : "deshaga el paquete con \"Borrar\" en la ventana de paquetes y expórtelo de nuevo.";
+// How a package recorded as made gets its file again, starting lower case. "Borrar" undoes only the
+// last package of a type: every later one is named, in the order they must be undone.
+std::string Rehacer(const std::filesystem::path& final, long ultimo) {
+    const std::string nombre = final.filename().string();
+    const std::string tipo = vb::Mid(nombre, 2, 2);
+    if (tipo == "10")
+        return "rehágalo en la ventana \"Cierre Del Día\": elija su día y pulse \"Ver\" (Rehacer envío).";
+    const long numero = vb::CLng(vb::Variant(vb::Mid(nombre, 4, 5)));
+    if (ultimo <= numero)
+        return "deshaga el paquete con \"Borrar\" en la ventana de paquetes y expórtelo de nuevo.";
+    const std::string factoria = vb::Mid(nombre, 11, 2);
+    const auto nombreDe = [&](long n) {
+        return "X" + tipo + vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000") + ".E" + factoria;
+    };
+    std::string paquetes;
+    const long cuantos = ultimo - numero + 1;
+    if (cuantos <= 6) {
+        for (long n = ultimo; n >= numero; --n)
+            paquetes += (n == ultimo ? "" : n == numero ? " y " : ", ") + nombreDe(n);
+    } else {
+        paquetes = "del " + nombreDe(ultimo) + " al " + nombreDe(numero) + ", uno a uno y de mayor a menor";
+    }
+    return "deshaga con \"Borrar\" en la ventana de paquetes, uno tras otro y en este orden, los " +
+           std::to_string(cuantos) + " paquetes " + paquetes +
+           " (\"Borrar\" deshace sólo el último paquete " +
+           "de su tipo; los documentos de todos ellos vuelven a quedar pendientes), y exporte de nuevo: un " +
+           "paquete " + nombreDe(numero) + " los llevará todos.";
 }
 
 // The same, starting a sentence (its first letter is ASCII).
-std::string RehacerFrase(bool diario) {
-    std::string s = Rehacer(diario);
+std::string RehacerFrase(const std::filesystem::path& final, long ultimo) {
+    std::string s = Rehacer(final, ultimo);
     s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
     return s;
 }
 
-std::string TextoFicheroNoEncontrado(const std::filesystem::path& final, int inaccesible) {
+std::string TextoFicheroNoEncontrado(const std::filesystem::path& final, int inaccesible, long ultimo) {
     const std::string nombre = final.filename().string();
     const bool diario = vb::Mid(nombre, 2, 2) == "10";
     const std::string carpeta = final.parent_path().string();
@@ -559,12 +727,14 @@ std::string TextoFicheroNoEncontrado(const std::filesystem::path& final, int ina
                vb::MotivoSistema(inaccesible) +
                "). Si quedó allí, tomará su nombre al abrir la ventana de paquetes en un puesto que llegue a "
                "esa carpeta; si lo necesita antes o no aparece, " +
-               Rehacer(diario);
+               Rehacer(final, ultimo);
     return inicio + " no está con su nombre ni en la carpeta " + carpeta +
-           ", donde se escribió, ni en ninguna otra carpeta de paquetes conocida. " + RehacerFrase(diario);
+           ", donde se escribió, ni en ninguna otra carpeta de paquetes conocida. " +
+           RehacerFrase(final, ultimo);
 }
 
-std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std::string& motivo) {
+std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std::string& motivo,
+                                  long ultimo) {
     const std::string nombre = final.filename().string();
     const bool diario = vb::Mid(nombre, 2, 2) == "10";
     const std::string donde = " en la carpeta " + final.parent_path().string() + " (" + motivo + ")";
@@ -577,11 +747,11 @@ std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std:
                        : "al abrir después la ventana de paquetes o en la próxima exportación.");
     return inicio + donde + ". Se le dará su nombre al abrir la ventana de paquetes o en " +
            (diario ? "el próximo envío" : "la próxima exportación") + "; si sigue faltando, " +
-           Rehacer(diario);
+           Rehacer(final, ultimo);
 }
 
 std::string TextoFicheroSinTerminar(const std::filesystem::path& final, int noQuitado,
-                                    const std::filesystem::path& actual) {
+                                    const std::filesystem::path& actual, long ultimo) {
     const std::string nombre = final.filename().string();
     const bool diario = vb::Mid(nombre, 2, 2) == "10";
     const std::string carpeta = final.parent_path().string();
@@ -595,8 +765,8 @@ std::string TextoFicheroSinTerminar(const std::filesystem::path& final, int noQu
                                   vb::MotivoSistema(noQuitado) + ").";
     // One instruction: where the folder refuses writing, nothing can be made again until it allows it.
     const bool permiso = SinPermisoDeEscritura(noQuitado);
-    const std::string hacer =
-        permiso ? std::string(PidaPermiso) + "; después, " + Rehacer(diario) : " " + RehacerFrase(diario);
+    const std::string hacer = permiso ? std::string(PidaPermiso) + "; después, " + Rehacer(final, ultimo)
+                                      : " " + RehacerFrase(final, ultimo);
     if (diario) return "El fichero diario " + nombre + " consta como enviado, pero" + falta + hacer;
     return "El paquete " + nombre + " consta como hecho, pero su fichero" + falta + hacer;
 }
@@ -671,11 +841,20 @@ bool EsBaseDeDatosOcupada(const std::exception& e) {
            error->descripcion == ado::ExplicacionFallo(SQLITE_BUSY);
 }
 
+std::chrono::milliseconds& EsperaCarpetasPaquetes() {
+    return Espera;
+}
+
+std::string CampanaPaquetes() {
+    return vb::Right(ValorConfiguracion("Campaña"), 2);
+}
+
 RecuperacionPaquetes RecuperarFicherosPaquete() {
     RecuperacionPaquetes r;
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
-    // The folders files go to now, then those any workstation recorded a package file in, then those
-    // this workstation wrote in before (a run that never committed leaves its leftovers there too).
+    // The folders files go to now, then those of the files recorded as made and not yet seen under
+    // their name, then those this workstation wrote in before (a run that never committed leaves its
+    // leftovers there too).
     std::vector<std::filesystem::path> actuales;
     if (const std::string c = ValorConfiguracion("Directorio_FicherosIMPEXP"); !vb::Trim(c).empty())
         AnadirCarpeta(actuales, c);
@@ -690,7 +869,7 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             tabla = HayTablaFicheros();
         }
         if (tabla) {
-            for (const auto& c : CarpetasAnotadas()) AnadirCarpeta(carpetas, c);
+            for (const auto& c : CarpetasPendientes()) AnadirCarpeta(carpetas, c);
             sinVer = !FicherosSinVer().empty();
         }
     } catch (const std::exception& e) {
@@ -700,17 +879,39 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
     }
     const std::vector<std::filesystem::path> locales = CarpetasEscritas(factoria);
     for (const auto& c : locales) AnadirCarpeta(carpetas, c);
+    // Each folder once, all at once, before the database is locked: a slow one holds nobody.
+    const std::map<std::string, VistaCarpeta> vistas = MirarCarpetas(carpetas);
+    const auto vista = [&vistas](const std::filesystem::path& c) -> const VistaCarpeta* {
+        const auto it = vistas.find(TextoCarpeta(c));
+        return it == vistas.end() ? nullptr : &it->second;
+    };
+    const auto ocultosEn = [&](const std::filesystem::path& c) {
+        const VistaCarpeta* v = vista(c);
+        return v && v->respuesta == Respuesta::Vista ? OcultosEn(c, v->ficheros, factoria)
+                                                     : std::vector<Oculto>{};
+    };
     // An earlier folder of this workstation is kept in mind while it still holds a leftover of the gin,
     // and while it cannot be reached: what it holds is not known.
     const auto recordar = [&] {
         std::vector<std::filesystem::path> quedan = actuales;
-        for (const auto& c : locales)
-            if (CarpetaInaccesible(c) != 0 || !OcultosEn(c, factoria).empty()) AnadirCarpeta(quedan, c);
+        for (const auto& c : locales) {
+            const VistaCarpeta* v = vista(c);
+            if (!v || v->respuesta != Respuesta::Vista || !ocultosEn(c).empty()) AnadirCarpeta(quedan, c);
+        }
         GuardarCarpetasEscritas(factoria, quedan);
+    };
+    // Whether this gin file's package `nombre` is under its own name in folder `c`; nothing when the
+    // folder did not answer in time (or was not looked at in this pass): it is looked at next time.
+    const auto conSuNombre = [&](const std::filesystem::path& c,
+                                 const std::string& nombre) -> std::optional<bool> {
+        const VistaCarpeta* v = vista(c);
+        if (!v || v->respuesta == Respuesta::SinRespuesta) return std::nullopt;
+        return v->respuesta == Respuesta::Vista && v->ficheros.count(nombre) != 0 &&
+               DuenoDelFichero(c / nombre, nombre) == Dueno::Este;
     };
     std::vector<Oculto> pendientes;
     for (const auto& carpeta : carpetas) {
-        auto ocultos = OcultosEn(carpeta, factoria);
+        auto ocultos = ocultosEn(carpeta);
         pendientes.insert(pendientes.end(), ocultos.begin(), ocultos.end());
     }
     if (pendientes.empty() && !sinVer) {
@@ -736,6 +937,10 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
         paquetes.push_back(Paquete{nombre});
         return paquetes.back();
     };
+    // The last package made of the type of `nombre`: what "Borrar" undoes first.
+    const auto ultimo = [](const std::string& nombre) {
+        return ProximoNumeroPaquete(vb::Mid(nombre, 2, 2)) - 1;
+    };
     std::vector<std::pair<std::string, bool>> lineas;
     long nivel = 0;
     try {
@@ -745,8 +950,19 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             // Another workstation may have dealt with it before this one had the lock.
             if (!std::filesystem::exists(o.ruta, ec)) continue;
             const std::string nombre = o.final.filename().string();
+            // Another campaign's file of this gin (or another gin's) is that file's to deal with.
+            const Dueno dueno = DuenoDelFichero(o.ruta, nombre);
+            if (dueno == Dueno::Otro) continue;
             const long numero = vb::CLng(vb::Variant(vb::Mid(nombre, 4, 5)));
-            const bool hecho = numero < ProximoNumeroPaquete(vb::Mid(nombre, 2, 2));
+            const std::optional<std::string> anotada = tabla ? CarpetaAnotada(nombre) : std::nullopt;
+            // Made, and made there: a leftover of the same package where this file never recorded it
+            // is one of a run that did not commit. A package made before the table existed is known by
+            // its counter alone.
+            const bool hecho = numero < ProximoNumeroPaquete(vb::Mid(nombre, 2, 2)) &&
+                               (!anotada || MismaCarpeta(*anotada, o.final.parent_path()));
+            // Without a header to read, only this file's own record makes it this file's: otherwise it
+            // may be another campaign's run writing it at this very moment.
+            if (dueno == Dueno::Desconocido && !(hecho && anotada)) continue;
             const bool entero =
                 o.estado == EstadoOculto::Terminado ||
                 (o.estado == EstadoOculto::Antiguo && hecho && FicheroPaqueteEntero(o.ruta, o.final));
@@ -757,6 +973,13 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
                     auto& p = paquete(nombre);
                     if (!p.sinTerminar || e != 0) p.sinTerminar = std::pair{o.final, e};
                 }
+                continue;
+            }
+            // Another campaign's file under that name stays: this one waits for the clerk.
+            if (std::filesystem::is_regular_file(o.final, ec) &&
+                DuenoDelFichero(o.final, nombre) == Dueno::Otro) {
+                paquete(nombre).sinNombre = std::pair{
+                    o.final, std::string("en ella hay otro fichero con ese nombre, de otra campaña")};
                 continue;
             }
             // The earlier version's file reaches the disk before it takes the name.
@@ -784,24 +1007,27 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             }
             std::string aviso;
             if (p.sinNombre) {
-                aviso = TextoFicheroSinNombre(p.sinNombre->first, p.sinNombre->second);
+                aviso = TextoFicheroSinNombre(p.sinNombre->first, p.sinNombre->second, ultimo(p.nombre));
             } else if (p.sinTerminar) {
                 const auto& [final, e] = *p.sinTerminar;
                 const std::filesystem::path actual = CarpetaActual(final);
-                std::error_code ec;
-                if (std::filesystem::is_regular_file(final, ec) ||
-                    (!actual.empty() && std::filesystem::is_regular_file(actual / p.nombre, ec))) {
+                const auto aqui = conSuNombre(final.parent_path(), p.nombre);
+                const auto alli = actual.empty() ? std::optional<bool>(false) : conSuNombre(actual, p.nombre);
+                if (aqui.value_or(false) || alli.value_or(false)) {
                     if (tabla) MarcarFichero(p.nombre, "Nombrado");
                     continue;
                 }
-                aviso = TextoFicheroSinTerminar(final, e, actual);
+                // Where it may be has not answered: it is looked at next time.
+                if (!aqui || !alli) continue;
+                aviso = TextoFicheroSinTerminar(final, e, actual, ultimo(p.nombre));
             }
             r.Avisos.push_back(aviso);
             lineas.emplace_back("   " + aviso, false);
             if (tabla) MarcarFichero(p.nombre, "Avisado");
         }
         // A package recorded as made whose file was seen nowhere under its name, and of which this
-        // pass found no leftover: the clerk is told once, whichever workstation finds it.
+        // pass found no leftover: the clerk is told once, whichever workstation finds it. It is looked
+        // for where this file's table says it was written and where such files go now, nowhere else.
         for (const auto& f : tabla ? FicherosSinVer() : std::vector<FicheroAnotado>{}) {
             const std::string nombre = FormarNombrePaquete(f.tipo, f.numero);
             if (f.numero >= ProximoNumeroPaquete(f.tipo)) {
@@ -812,17 +1038,23 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             if (std::any_of(paquetes.begin(), paquetes.end(),
                             [&nombre](const Paquete& p) { return p.nombre == nombre; }))
                 continue;
-            std::vector<std::filesystem::path> donde = carpetas;
-            AnadirCarpeta(donde, f.carpeta);
-            if (std::any_of(donde.begin(), donde.end(), [&nombre](const std::filesystem::path& c) {
-                    std::error_code ec;
-                    return std::filesystem::is_regular_file(c / nombre, ec);
-                })) {
+            std::vector<std::filesystem::path> donde{f.carpeta};
+            AnadirCarpeta(donde, CarpetaActual(f.carpeta / nombre));
+            bool visto = false, sinRespuesta = false;
+            for (const auto& c : donde) {
+                const auto v = conSuNombre(c, nombre);
+                visto = visto || v.value_or(false);
+                sinRespuesta = sinRespuesta || !v;
+            }
+            if (visto) {
                 MarcarFichero(nombre, "Nombrado");
                 continue;
             }
+            // A folder that was slow to answer is no missing file.
+            if (sinRespuesta) continue;
+            const VistaCarpeta* v = vista(f.carpeta);
             const std::string aviso =
-                TextoFicheroNoEncontrado(f.carpeta / nombre, CarpetaInaccesible(f.carpeta));
+                TextoFicheroNoEncontrado(f.carpeta / nombre, v ? v->error : 0, ultimo(nombre));
             r.Avisos.push_back(aviso);
             lineas.emplace_back("   " + aviso, false);
             MarcarFichero(nombre, "Avisado");

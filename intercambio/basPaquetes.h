@@ -2,6 +2,7 @@
 // What every package file has in common: its name, the counters of table Paquetes, the file written
 // line by line in Windows-1252 with CR LF, the headers IP and IB, and the closing security record SP
 // with the list of lines it covers.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -126,25 +127,35 @@ void AnotarFicheroPaquete();
 void AnotarFicheroNombrado(const std::filesystem::path& final);
 // A package undone: nothing of it is looked for any more. Inside the caller's transaction.
 void OlvidarFicheroPaquete(const std::string& tipo, long numero);
+// In the three texts below, `ultimo` is the last package of the type made so far (0: the package
+// itself): "Borrar" undoes only the last one, so the clerk is told every package to undo before it,
+// in the order they must go.
 // What the clerk is told, once, of a package recorded as made whose file is under its name in none of
 // the known folders and of which no leftover was found: where it was written (`inaccesible`: the errno
 // that keeps this workstation from that folder, 0 when it could look) and how to make it again.
-std::string TextoFicheroNoEncontrado(const std::filesystem::path& final, int inaccesible);
+std::string TextoFicheroNoEncontrado(const std::filesystem::path& final, int inaccesible, long ultimo = 0);
 // What the clerk is told of a package recorded as made whose file could not take its own name
 // (`motivo`), and the one thing to do about it.
-std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std::string& motivo);
+std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std::string& motivo,
+                                  long ultimo = 0);
 // What the clerk is told of a package recorded as made whose file is missing, only an unfinished
 // leftover of it having been found, and how to make it again. `noQuitado`: the errno that kept the
 // leftover from being removed (0: it was removed). `actual`: the folder such files go to now, when
 // it is not the one the leftover was found in (the file is in neither).
 std::string TextoFicheroSinTerminar(const std::filesystem::path& final, int noQuitado = 0,
-                                    const std::filesystem::path& actual = {});
+                                    const std::filesystem::path& actual = {}, long ultimo = 0);
 // Whether a file under the earlier version's hidden name is the whole package `final` stands for: CR LF
 // lines of the widths their records have, the header of that type, number and gin first, the daily
 // file's five blocks in order, and last its security record SP, whose code matches the lines before.
 bool FicheroPaqueteEntero(const std::filesystem::path& fichero, const std::filesystem::path& final);
 // Both steps at once, for a file no transaction records; raises the file error.
 std::filesystem::path ConfirmarFicheroPaquete();
+
+// What one look at a folder found: the names of its plain files, or why it could not be listed.
+struct ListadoCarpeta {
+    int error = 0;  // 0, or the errno that kept the folder from being listed
+    std::vector<std::string> ficheros;
+};
 
 // The disk operations that write a package file and make it final; tests put failures (and a program
 // stopped at a chosen point) in their place.
@@ -153,6 +164,8 @@ struct OperacionesDisco {
     std::function<int(const std::filesystem::path&)> Sincronizar;          // 0 or the errno
     std::function<int(const std::filesystem::path& de, const std::filesystem::path& a)> Renombrar;
     std::function<int(const std::filesystem::path&)> Quitar;  // 0 (also when it was not there) or the errno
+    // Lists a folder. Called from a worker thread: it must touch nothing but the disk.
+    std::function<ListadoCarpeta(const std::filesystem::path&)> Listar;
 };
 OperacionesDisco& DiscoPaquetes();
 void RestablecerDiscoPaquetes();
@@ -179,7 +192,21 @@ struct RecuperacionPaquetes {
 // whose file is under its name in none of these folders, with no leftover of it found, is told to the
 // clerk once (TextoFicheroNoEncontrado), whichever workstation looks. Runs under the write lock, so no
 // other workstation is writing one meanwhile; its outcome goes to the status lines.
+//
+// A leftover belongs to the gin file whose header it carries (campaign and gin code): one another
+// campaign's file of the same gin wrote is never named, told of or removed here; one whose header
+// cannot be read yet (a run writing it right now) is left alone unless this file's table records its
+// package in that folder. A file under its own name counts as this file's only in the folder the
+// table records or the one such files go to now, and only when its header says so.
+//
+// Each distinct folder is listed once per call, all of them at once in worker threads: a folder that
+// has not answered within EsperaCarpetasPaquetes is left for the next call (nothing in it is named,
+// removed or told of meanwhile), and its late answer is dropped.
 RecuperacionPaquetes RecuperarFicherosPaquete();
+// How long RecuperarFicherosPaquete waits for its folders, all together.
+std::chrono::milliseconds& EsperaCarpetasPaquetes();
+// The two characters of the campaign that a package header of this gin file carries.
+std::string CampanaPaquetes();
 // What the clerk reads when another workstation keeps the database locked beyond the wait.
 inline constexpr const char* TextoOtroPuestoEscribiendo =
     "Otro puesto está escribiendo en la base de datos (por ejemplo, exportando un paquete grande) y no "

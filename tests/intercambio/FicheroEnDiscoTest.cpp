@@ -10,8 +10,10 @@
 #include <atomic>
 #include <cerrno>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "PruebaIntercambio.h"
 #include "intercambio/basExportacion.h"
@@ -772,6 +774,253 @@ TEST_F(FicheroEnDisco, UnDiscoQueFallaAntesOAlConfirmarNoRegistraNadaYLoDiceEnCa
             EXPECT_TRUE(envio.hacer()) << caso;
             EXPECT_TRUE(std::filesystem::is_regular_file(envio.fichero)) << caso;
             EXPECT_GT(envio.constancia(), 0) << caso;
+        }
+    }
+}
+
+// Two campaign files of one gin code (the fixture's 2023 and a 2024 one made from it), on one
+// workstation and on two, sharing the package folder. A run of the 2023 file stopped between its commit
+// and its rename leaves its package and its daily file hidden: the 2024 file's check (its window, its
+// export) touches neither, its export does not write over the hidden package, and the 2023 file names
+// both the next time it looks. The 2024 file's missing daily file is told even though the 2023 file's
+// daily file of the same name stands in a folder this workstation wrote in.
+TEST_F(FicheroEnDisco, UnaCampanaNoTocaLoQueOtraCampanaDeLaDesmotadoraEscribio) {
+    const std::string configuracion = base.CarpetaConfiguracion().string();
+    const auto puesto = [this](const std::string& nombre) {
+        setenv("XDG_CONFIG_HOME", (base.Carpeta() / nombre).c_str(), 1);
+    };
+    const auto otra = base.Carpeta() / "campana2024";
+    const auto abrir = [this](const std::filesystem::path& fichero) {
+        vexa::ConexionBD->Close();
+        vexa::ConexionBD->Open(fichero.string());
+        Configurar();
+        vexa::ReiniciarEstadoProceso();
+        ui->OlvidarInteracciones();
+    };
+    struct Caso {
+        const char* nombre;
+        const char* puesto2024;  // the workstation that opens the 2024 file
+    };
+    for (const Caso c : {Caso{"un puesto", "puestoA"}, Caso{"dos puestos", "puestoB"}}) {
+        const std::string caso = c.nombre;
+        puesto("puestoA");
+        Empezar();
+        // The 2024 file: the same gin, its counters at 0, nothing sent, the same package folder.
+        std::filesystem::remove_all(otra);
+        std::filesystem::create_directories(otra);
+        vexa::ConexionBD->Close();
+        std::filesystem::copy_file(base.Fichero(), otra / base.Fichero().filename());
+        vexa::ConexionBD->Open((otra / base.Fichero().filename()).string());
+        vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Campaña='2024'");
+        abrir(base.Fichero());
+
+        // 2023: both stopped between the commit and the rename.
+        const auto paquete = carpetaPaquetes / "X0200001.E01";
+        const auto diario = Exportacion() / "X1000001.E01";
+        AlDarNombreFinal([](const auto&, const auto&) -> int { throw ProgramaDetenido{}; });
+        for (const auto& hacer : std::vector<std::function<void()>>{
+                 [] { vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()); },
+                 [] { vexa::ExportarFicheroDiario(); }}) {
+            try {
+                hacer();
+            } catch (const ProgramaDetenido&) {
+            }
+        }
+        vexa::RestablecerDiscoPaquetes();
+        ASSERT_TRUE(std::filesystem::exists(vexa::RutaTerminada(paquete))) << caso;
+        ASSERT_TRUE(std::filesystem::exists(vexa::RutaTerminada(diario))) << caso;
+        const std::string bytesPaquete = Bytes(vexa::RutaTerminada(paquete));
+        const std::string bytesDiario = Bytes(vexa::RutaTerminada(diario));
+
+        // 2024, its package window and its export: nothing of 2023 is touched or told.
+        puesto(c.puesto2024);
+        abrir(otra / base.Fichero().filename());
+        EXPECT_FALSE(vexa::RecuperarFicherosPaquete()) << caso << "\n" << Avisos();
+        EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())) << caso;
+        const std::string avisos = Avisos();
+        EXPECT_NE(avisos.find("otro fichero de esta desmotadora (de otra campaña)"), std::string::npos)
+            << caso << "\n"
+            << avisos;
+        EXPECT_EQ(Contador("02"), 0) << caso;
+        EXPECT_EQ(Bytes(vexa::RutaTerminada(paquete)), bytesPaquete) << caso;
+        EXPECT_EQ(Bytes(vexa::RutaTerminada(diario)), bytesDiario) << caso;
+        EXPECT_FALSE(std::filesystem::exists(paquete)) << caso;
+
+        // 2023 again, on the workstation that wrote them: both take their name.
+        puesto("puestoA");
+        abrir(base.Fichero());
+        auto r = vexa::RecuperarFicherosPaquete();
+        EXPECT_EQ(r.Nombrados.size(), 2u) << caso << "\n" << Avisos();
+        EXPECT_TRUE(r.Avisos.empty()) << caso << "\n" << Avisos();
+        EXPECT_EQ(Bytes(paquete), bytesPaquete) << caso;
+        EXPECT_EQ(Bytes(diario), bytesDiario) << caso;
+
+        // 2024 sends its day; its file goes missing before anyone saw it under its name. The 2023 file
+        // of that name, in the folder this workstation wrote 2023's daily file in, is not its file.
+        puesto(c.puesto2024);
+        abrir(otra / base.Fichero().filename());
+        ASSERT_TRUE(vexa::ExportarFicheroDiario()) << caso << "\n" << Avisos();
+        const auto diario2024 = otra / "Exportacion" / "X1000001.E01";
+        ASSERT_TRUE(std::filesystem::is_regular_file(diario2024)) << caso;
+        std::filesystem::remove(diario2024);
+        vexa::ConexionBD->Execute("UPDATE Ficheros_Paquetes SET Nombrado = 0");
+        vexa::ReiniciarEstadoProceso();
+        r = vexa::RecuperarFicherosPaquete();
+        ASSERT_EQ(r.Avisos.size(), 1u) << caso << "\n" << Avisos();
+        EXPECT_EQ(r.Avisos[0], vexa::TextoFicheroNoEncontrado(diario2024, 0)) << caso;
+        EXPECT_EQ(Bytes(diario), bytesDiario) << caso;
+
+        vexa::ConexionBD->Close();
+        vexa::ConexionBD->Open(base.Fichero().string());
+        Configurar();
+    }
+    setenv("XDG_CONFIG_HOME", configuracion.c_str(), 1);
+}
+
+// The check asks the disk once per distinct folder, and only for the folders of packages still to be
+// seen under their name; a folder that does not answer holds it a moment only, and nothing in it is
+// told missing meanwhile: it is looked at again next time.
+TEST_F(FicheroEnDisco, UnaCarpetaQueNoRespondeNoDetieneNiAvisa) {
+    Empezar();
+    const auto lenta = base.Carpeta() / "red";
+    std::filesystem::create_directories(lenta);
+    // 300 bale packages recorded in the network folder, not yet seen; 299 of them are there.
+    constexpr int paquetes = 300;
+    vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=? WHERE Tipo_Paquete='02'",
+                              {vb::Variant(static_cast<std::int32_t>(paquetes))});
+    for (int n = 1; n <= paquetes; ++n) {
+        vexa::ConexionBD->Execute(
+            "INSERT INTO Ficheros_Paquetes (Tipo_Paquete, Numero_Paquete, Carpeta, Nombrado, Avisado) "
+            "VALUES ('02', ?, ?, 0, 0)",
+            {vb::Variant(static_cast<std::int32_t>(n)), vb::Variant(lenta.string())});
+        if (n == 7) continue;
+        char ip[32];
+        std::snprintf(ip, sizeof ip, "IP02%05d230115102023", n);
+        std::ofstream(lenta / vexa::FormarNombrePaquete("02", n), std::ios::binary) << ip << "00000\r\n";
+    }
+    // Every look is counted; the network folder's waits until the test lets it go.
+    auto miradas = std::make_shared<std::map<std::string, int>>();
+    auto mutex = std::make_shared<std::mutex>();
+    auto suelta = std::make_shared<std::promise<void>>();
+    std::shared_future<void> soltada = suelta->get_future().share();
+    auto& disco = vexa::DiscoPaquetes();
+    disco.Listar = [real = disco.Listar, miradas, mutex, soltada, lenta](const std::filesystem::path& c) {
+        {
+            std::lock_guard<std::mutex> g(*mutex);
+            ++(*miradas)[c.string()];
+        }
+        if (c == lenta) soltada.wait();
+        return real(c);
+    };
+    const auto vecesMirada = [&](const std::filesystem::path& c) {
+        std::lock_guard<std::mutex> g(*mutex);
+        return (*miradas)[c.string()];
+    };
+    const auto antes = vexa::EsperaCarpetasPaquetes();
+    vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(20);
+
+    for (int vez = 1; vez <= 2; ++vez) {
+        vexa::ReiniciarEstadoProceso();
+        const auto r = vexa::RecuperarFicherosPaquete();
+        EXPECT_TRUE(r.Avisos.empty()) << vez << "\n" << Avisos();
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Ficheros_Paquetes WHERE Nombrado = 0 AND Avisado = 0"),
+                  paquetes);
+        // One look at it, still waited for the second time rather than started again.
+        EXPECT_EQ(vecesMirada(lenta), 1) << vez;
+        EXPECT_EQ(vecesMirada(carpetaPaquetes), vez) << vez;
+    }
+    // The export goes on meanwhile.
+    EXPECT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())) << Avisos();
+    EXPECT_TRUE(std::filesystem::is_regular_file(carpetaPaquetes / "X0200301.E01"));
+
+    // The folder answers: the next look names what is there and tells the one that is not.
+    suelta->set_value();
+    vexa::EsperaCarpetasPaquetes() = std::chrono::seconds(10);
+    vexa::ReiniciarEstadoProceso();
+    const auto r = vexa::RecuperarFicherosPaquete();
+    vexa::EsperaCarpetasPaquetes() = antes;
+    ASSERT_EQ(r.Avisos.size(), 1u) << Avisos();
+    EXPECT_NE(r.Avisos[0].find("X0200007.E01"), std::string::npos) << r.Avisos[0];
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Ficheros_Paquetes WHERE Nombrado = 0"), 1);
+    EXPECT_LE(vecesMirada(lenta), 2);
+}
+
+// The notice of a missing package names every later package of its type that "Borrar" must undo
+// before it, in order; followed to the end, the package is made again whole.
+TEST_F(FicheroEnDisco, ElAvisoDeUnPaqueteQueFaltaDiceQuePaquetesDeshacerYEnQueOrden) {
+    Empezar();
+    ASSERT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    for (const char* bala : {"00002", "00003"}) {
+        Insertar("Balas", {{"Tren_Desmotado", "1"},
+                           {"Numero_Bala", bala},
+                           {"Tipo_Bala", "0"},
+                           {"Peso_Neto", vb::Variant(221L)},
+                           {"Turno_Desmotacion", "A"},
+                           {"Fecha_Creacion", vb::Variant(F(13, 10))}});
+        ASSERT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    }
+    const auto primero = carpetaPaquetes / "X0200001.E01";
+    std::filesystem::remove(primero);
+    vexa::ConexionBD->Execute("UPDATE Ficheros_Paquetes SET Nombrado = 0 WHERE Numero_Paquete = 1");
+    vexa::ReiniciarEstadoProceso();
+    const auto r = vexa::RecuperarFicherosPaquete();
+    ASSERT_EQ(r.Avisos.size(), 1u) << Avisos();
+    EXPECT_NE(r.Avisos[0].find("uno tras otro y en este orden, los 3 paquetes X0200003.E01, X0200002.E01 y "
+                               "X0200001.E01"),
+              std::string::npos)
+        << r.Avisos[0];
+    EXPECT_EQ(vexa::TextoFicheroNoEncontrado(primero, 0, 1).find("en este orden"), std::string::npos);
+
+    // Followed as told.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(vexa::DeshacerPaquete("02", 0, false));
+    EXPECT_EQ(Contador("02"), 0);
+    ASSERT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())) << Avisos();
+    const auto lineas = Lineas(primero);
+    EXPECT_EQ(std::count_if(lineas.begin(), lineas.end(),
+                            [](const std::string& l) { return l.rfind("BC", 0) == 0; }),
+              3);
+    vexa::ReiniciarEstadoProceso();
+    EXPECT_FALSE(vexa::RecuperarFicherosPaquete()) << Avisos();
+}
+
+// An export the package folder refuses at its end (read-only, full) says one thing: the failure, with
+// no "éxito" above it and the bar not full.
+TEST_F(FicheroEnDisco, UnaExportacionRechazadaAlFinalSoloDiceElFallo) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> fallo;
+        const char* motivo;
+    };
+    auto& disco = vexa::DiscoPaquetes();
+    const std::vector<Caso> casos{
+        {"disco lleno", [&disco] { disco.Sincronizar = [](const auto&) { return ENOSPC; }; },
+         "Libere espacio en ese disco"},
+        {"carpeta de sólo lectura",
+         [&disco] { disco.Renombrar = [](const auto&, const auto&) { return EROFS; }; }, "sólo lectura"},
+    };
+    for (const auto& c : casos) {
+        for (const bool diario : {false, true}) {
+            const std::string caso = std::string(c.nombre) + (diario ? ", fichero diario" : ", paquete");
+            Empezar();
+            c.fallo();
+            EXPECT_FALSE(diario ? vexa::ExportarFicheroDiario()
+                                : vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()))
+                << caso;
+            vexa::RestablecerDiscoPaquetes();
+            const auto& estado = vexa::EstadoProcesoActual();
+            const auto& correctas = estado.Correctas;
+            if (!diario) {
+                EXPECT_EQ(std::find(correctas.begin(), correctas.end(), "          ... éxito."),
+                          correctas.end())
+                    << caso;
+            }
+            ASSERT_FALSE(correctas.empty()) << caso;
+            EXPECT_NE(correctas.back(), "          ... éxito.") << caso;
+            EXPECT_EQ(estado.Valor, 0) << caso << ": the bar is not full";
+            const std::string avisos = Avisos();
+            EXPECT_NE(avisos.find(c.motivo), std::string::npos) << caso << "\n" << avisos;
+            EXPECT_NE(avisos.find("no queda registrado"), std::string::npos) << caso << "\n" << avisos;
+            EXPECT_EQ(Contador(diario ? "10" : "02"), 0) << caso;
         }
     }
 }

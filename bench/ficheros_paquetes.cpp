@@ -1,0 +1,239 @@
+// The check of the recorded package files: what the package window runs as it opens, and every
+// export and daily file before it starts. A gin with 2 000 (then 4 000) recorded packages, a fifth of
+// them in a network folder, still to be seen under their name; the folder's look-up goes through the
+// disk seam of the package files, which makes it fail after 100 ms ("lenta") or never answer
+// ("muerta"). Each figure is the median of the rounds, beside the same act with every folder local.
+// Goals: the check ≤ 0.5 s whatever the folder does (83.5 s before), the export and the daily file
+// within 0.5 s of their time with local folders, the check flat from 2 000 to 4 000 packages, and one
+// look at the disk per distinct folder per check.
+// Run from a Release build: bench_ficheros_paquetes [paquetes[,paquetes...] [vueltas]]
+// (default: 2000,4000 5)
+#include <QCoreApplication>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BaseMedida.h"
+#include "Medidas.h"
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basExportacion.h"
+#include "intercambio/basFicheroDiario.h"
+#include "intercambio/basPaquetes.h"
+#include "shell/Globales.h"
+#include "shell/basVEXA.h"
+#include "ventanas/ServicioUIGuion.h"
+
+using bench::Mediana;
+using bench::Segundos;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Red { Local, Lenta, Muerta };
+
+// Looks at the disk, counted per folder; the network folder as `red` says.
+struct Disco {
+    std::mutex m;
+    std::map<std::string, int> miradas;
+    std::atomic<Red> red{Red::Local};
+    fs::path carpetaRed;
+};
+
+std::shared_ptr<Disco> Instalar(const fs::path& carpetaRed) {
+    auto d = std::make_shared<Disco>();
+    d->carpetaRed = carpetaRed;
+    auto& disco = vexa::DiscoPaquetes();
+    disco.Listar = [real = disco.Listar, d](const fs::path& c) {
+        {
+            std::lock_guard<std::mutex> g(d->m);
+            ++d->miradas[c.string()];
+        }
+        if (c == d->carpetaRed) {
+            const Red red = d->red;
+            if (red == Red::Lenta) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return vexa::ListadoCarpeta{EHOSTDOWN, {}};
+            }
+            // Never answers within the run: a share whose server is gone.
+            if (red == Red::Muerta) std::this_thread::sleep_for(std::chrono::seconds(600));
+        }
+        return real(c);
+    };
+    return d;
+}
+
+int Miradas(Disco& d) {
+    std::lock_guard<std::mutex> g(d.m);
+    int n = 0;
+    for (const auto& [c, veces] : d.miradas) n += veces;
+    d.miradas.clear();
+    return n;
+}
+
+struct Gin {
+    fs::path base, paquetes, red;
+    int bala = 0;
+    int dia = 0;
+};
+
+// A gin whose `recorded` packages are 80 % bale packages in the package folder (seen) and 20 %
+// delivery packages in the network folder, not yet seen there (the clerk already told).
+Gin Preparar(int registrados) {
+    Gin g;
+    g.base = bench::NuevaBaseMedida("ficheros");
+    g.paquetes = g.base.parent_path() / "paquetes";
+    // Its own per size: a look of an earlier size that never answered is still asleep on the other.
+    g.red = g.base.parent_path().parent_path() / ("red-" + std::to_string(registrados)) / "paquetes";
+    fs::create_directories(g.paquetes);
+    vexa::ConexionBD = std::make_unique<ado::Connection>();
+    vexa::ConexionBD->Open(g.base.string());
+    vexa::CrearObjetosCompartidos(*vexa::ConexionBD, 1);
+    vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=?",
+                              {vb::Variant(g.paquetes.string())});
+    vexa::LeerConfiguracionVEXADesmotadora();
+    const int enRed = registrados / 5, locales = registrados - enRed;
+    vexa::ConexionBD->BeginTrans();
+    for (int n = 1; n <= registrados; ++n) {
+        const bool red = n > locales;
+        vexa::ConexionBD->Execute(
+            "INSERT INTO Ficheros_Paquetes (Tipo_Paquete, Numero_Paquete, Carpeta, Nombrado, Avisado) VALUES "
+            "(?, ?, ?, ?, ?)",
+            {vb::Variant(red ? "01" : "02"), vb::Variant(static_cast<std::int32_t>(red ? n - locales : n)),
+             vb::Variant((red ? g.red : g.paquetes).string()),
+             vb::Variant(static_cast<std::int32_t>(red ? 0 : -1)),
+             vb::Variant(static_cast<std::int32_t>(-1))});
+    }
+    vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=? WHERE Tipo_Paquete='02'",
+                              {vb::Variant(static_cast<std::int32_t>(locales))});
+    vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=? WHERE Tipo_Paquete='01'",
+                              {vb::Variant(static_cast<std::int32_t>(enRed))});
+    vexa::ConexionBD->CommitTrans();
+    return g;
+}
+
+// One bale to send, and one closed day to send.
+void Pendiente(Gin& g) {
+    ++g.bala;
+    char numero[8];
+    std::snprintf(numero, sizeof numero, "%05d", g.bala);
+    vexa::ConexionBD->Execute(
+        "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto, Turno_Desmotacion, "
+        "Fecha_Creacion, Numero_Paquete, Numero_Paquete_SSCC) VALUES (?, '1', ?, '0', 220, 'A', ?, 0, 0)",
+        {vb::Variant(30000000000.0 + g.bala), vb::Variant(std::string(numero)),
+         vb::Variant(vb::DateSerial(2023, 10, 1))});
+    ++g.dia;
+    vexa::ConexionBD->Execute(
+        "INSERT INTO Cierre_del_Dia (Id, Fecha_Cierre, Numero_Paquete_SSCC) VALUES (?, ?, 0)",
+        {vb::Variant(31000000000.0 + g.dia), vb::Variant(vb::DateSerial(2023, 10, 1 + g.dia))});
+}
+
+struct Cifras {
+    double comprobacion, exportacion, diario;
+    int miradas;  // looks at the disk in one check
+};
+
+Cifras Medir(Gin& g, Disco& d, Red red, int vueltas) {
+    d.red = red;
+    std::vector<double> c, e, f;
+    int miradas = 0;
+    for (int v = 0; v < vueltas; ++v) {
+        vexa::ReiniciarEstadoProceso();
+        Miradas(d);
+        auto t = std::chrono::steady_clock::now();
+        vexa::RecuperarFicherosPaquete();
+        c.push_back(Segundos(t));
+        miradas = Miradas(d);
+        Pendiente(g);
+        t = std::chrono::steady_clock::now();
+        if (!vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())) {
+            std::fprintf(stderr, "la exportación no se hizo\n");
+            std::exit(1);
+        }
+        e.push_back(Segundos(t));
+        t = std::chrono::steady_clock::now();
+        vexa::DesactivarRehacer();
+        if (!vexa::ExportarFicheroDiario()) {
+            std::fprintf(stderr, "el fichero diario no se hizo\n");
+            std::exit(1);
+        }
+        f.push_back(Segundos(t));
+    }
+    return {Mediana(c), Mediana(e), Mediana(f), miradas};
+}
+
+const char* Nombre(Red r) {
+    return r == Red::Local   ? "carpetas locales"
+           : r == Red::Lenta ? "red que falla a 100 ms"
+                             : "red que no responde";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ventanas::InstalarUI(std::make_shared<ventanas::ServicioUIGuion>());
+    std::vector<int> tamanos;
+    {
+        std::istringstream lista(argc > 1 ? argv[1] : "2000,4000");
+        for (std::string t; std::getline(lista, t, ',');)
+            tamanos.push_back(std::max(10, std::atoi(t.c_str())));
+    }
+    const int vueltas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    std::optional<double> primera;
+    int tamanoPrimera = 0;
+    for (int registrados : tamanos) {
+        Gin g = Preparar(registrados);
+        auto d = Instalar(g.red);
+        std::printf("%d paquetes registrados, %d en la carpeta de red; %d vueltas\n", registrados,
+                    registrados / 5, vueltas);
+        std::map<Red, Cifras> cifras;
+        for (Red red : {Red::Local, Red::Lenta, Red::Muerta}) {
+            cifras[red] = Medir(g, *d, red, vueltas);
+            const Cifras& x = cifras[red];
+            std::printf(
+                "  %-24s comprobación %.3f s   exportación %.3f s   fichero diario %.3f s   "
+                "miradas al disco por comprobación %d\n",
+                Nombre(red), x.comprobacion, x.exportacion, x.diario, x.miradas);
+            std::fflush(stdout);
+        }
+        const Cifras& local = cifras[Red::Local];
+        for (Red red : {Red::Lenta, Red::Muerta}) {
+            const Cifras& x = cifras[red];
+            const std::string cual =
+                std::string(" (") + Nombre(red) + ", " + std::to_string(registrados) + ")";
+            bench::Meta("comprobación al abrir la ventana" + cual, x.comprobacion, 0.5, " s");
+            bench::Meta("exportación: más que con carpetas locales" + cual, x.exportacion - local.exportacion,
+                        0.5, " s", 3, "con carpetas locales " + std::to_string(local.exportacion) + " s");
+            bench::Meta("fichero diario: más que con carpetas locales" + cual, x.diario - local.diario, 0.5,
+                        " s", 3, "con carpetas locales " + std::to_string(local.diario) + " s");
+        }
+        // Folders: the package folder, the daily file's, the network one (and the settings' ones).
+        bench::Meta("miradas al disco por comprobación (" + std::to_string(registrados) + ")",
+                    static_cast<double>(cifras[Red::Lenta].miradas), 4, "", 0,
+                    "una por carpeta distinta, sea cual sea el número de paquetes");
+        if (!primera) {
+            primera = local.comprobacion;
+            tamanoPrimera = registrados;
+        } else {
+            bench::Meta("comprobación con " + std::to_string(registrados) + " / con " +
+                            std::to_string(tamanoPrimera) + " paquetes (carpetas locales)",
+                        local.comprobacion / std::max(*primera, 1e-4), 1.5, "x", 2, "plana");
+        }
+        vexa::RestablecerDiscoPaquetes();
+        vexa::LiberarObjetosCompartidos();
+        vexa::ConexionBD.reset();
+        fs::remove_all(g.base.parent_path());
+    }
+    // The network folder's look that never answers is still asleep in its thread: the process ends it.
+    std::fflush(stdout);
+    std::_Exit(bench::CodigoSalida());
+}
