@@ -1,6 +1,7 @@
 #include "Informes/DocumentoEntrega.h"
 
 #include "ado/Literales.h"
+#include "datos/CultivadoresEntregas.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
@@ -24,8 +25,9 @@ std::string NombreTerceroSql(const std::string& alias, const std::string& separa
 }
 
 std::string NumeroSolicitudImpreso(const vb::Variant& numero) {
-    if (numero.esNull() || numero.esEmpty()) return {};
-    const std::string n = vb::Texto(numero);
+    // A grower without application prints nothing, whatever form his row stored it in.
+    const std::string n = vexadat::TextoSolicitud(numero);
+    if (n.empty()) return {};
     return vb::Left(n, 2) + " - " + vb::Mid(n, 3, 2) + " - " + vb::Right(n, 7);
 }
 

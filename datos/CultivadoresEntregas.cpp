@@ -60,6 +60,15 @@ bool SinContrato(const vb::Variant& contrato) {
     return t.empty() || t == "00000000";
 }
 
+bool SinSolicitud(const vb::Variant& numero) {
+    if (numero.esNull() || numero.esEmpty()) return true;
+    return vb::Texto(numero).find_first_not_of(" 0") == std::string::npos;
+}
+
+std::string TextoSolicitud(const vb::Variant& numero) {
+    return SinSolicitud(numero) ? std::string() : vb::Texto(numero);
+}
+
 std::string NegativaKilosContratos(const std::string& cultivador, double pesoNeto,
                                    const vb::Variant& contrato1, const vb::Variant& kilos1,
                                    const vb::Variant& contrato2, const vb::Variant& kilos2) {

@@ -14,6 +14,13 @@ std::string SqlConContrato(std::string_view columna);
 // The column's contract number, or Null when it names none: one form for the listings that group by it.
 std::string SqlContratoONulo(std::string_view columna);
 
+// True when a stored single-payment application number names none: Null, empty or blank text, or zeros
+// ("0", as earlier versions of the growers replacement stored it). Rows stored before hold any of them.
+bool SinSolicitud(const vb::Variant& numero);
+// The application number as files, documents and windows give it: the empty text for none, whatever
+// form the row holds.
+std::string TextoSolicitud(const vb::Variant& numero);
+
 class CultivadoresEntregas : public ClaseTabla {
 public:
     CultivadoresEntregas() : ClaseTabla("Cultivadores_Entrega", Variantes{.generacionA = true}) {}
@@ -32,24 +39,23 @@ public:
     VEXA_PROPIEDAD(double, KilosContrato1, "KilosContrato1")
     VEXA_PROPIEDAD(double, KilosContrato2, "KilosContrato2")
     VEXA_PROPIEDADES_AUDITORIA(vb::Variant)
-    // A grower without application has no number: the empty text is kept as Null, so the column
-    // is written without a value.
+    // A grower without application has no number: the empty text (or any other form of none) is kept
+    // as Null, so the column is written without a value.
     std::string NumeroSolicitudPagoUnico() const { return Leer<std::string>("Numero_Solicitud_Pago_Unico"); }
     void NumeroSolicitudPagoUnico(const std::string& valor) {
         AsignarValorCampo("Numero_Solicitud_Pago_Unico",
-                          valor.empty() ? vb::Variant(vb::Null) : vb::Variant(valor));
+                          SinSolicitud(vb::Variant(valor)) ? vb::Variant(vb::Null) : vb::Variant(valor));
     }
     VEXA_REGISTRAR(std::string, NumeroSolicitudPagoUnico, "Numero_Solicitud_Pago_Unico")
 
     bool EsValido() override;
 
-    // A row read and written back keeps what the change did not touch; "no application" stays no
-    // value in any case: the control document would print an empty text as a number " - -".
+    // A row read and written back keeps what the change did not touch; "no application" is stored as
+    // no value whatever form brought it (empty, blanks, "0"): one form for every reader.
     // A share without a contract stores no number: an empty text or "00000000" (the packages' form)
     // is written as Null, whichever window or package brought it.
     vb::Variant ValorParaEscribir(std::string_view columna, const vb::Variant& valor) override {
-        if (columna == "Numero_Solicitud_Pago_Unico" && valor.esTexto() && valor.texto().empty())
-            return vb::Variant(vb::Null);
+        if (columna == "Numero_Solicitud_Pago_Unico" && SinSolicitud(valor)) return vb::Variant(vb::Null);
         if ((columna == "NumeroContrato1" || columna == "NumeroContrato2") && SinContrato(valor))
             return vb::Variant(vb::Null);
         return SinValorSiNoCambio(columna, valor);

@@ -82,8 +82,38 @@ AsientoEntrega Entregas::LeerAsiento(double id) {
     }
     ado::Recordset cierre;
     cierre.Open("SELECT max(Fecha_Cierre) FROM Cierre_del_Dia", *c, ado::adOpenStatic, ado::adLockReadOnly);
-    if (!cierre.Eof() && hay(cierre.Fields(0).Value()) && hay(valor(2)))
-        a.DiaCerrado = a.Fecha <= fecha(cierre.Fields(0).Value());
+    if (!cierre.Eof() && hay(cierre.Fields(0).Value()) && hay(valor(2))) {
+        a.UltimoCierre = fecha(cierre.Fields(0).Value());
+        a.DiaCerrado = a.Fecha <= a.UltimoCierre;
+    }
+    if (!a.Asentada()) return a;
+    // What the way out names, read by index: the centre's last sheet, the book sheets from its day on,
+    // the closes from its day on that were sent.
+    a.Centro = centro;
+    const auto primero = [&](const std::string& sql, const std::vector<vb::Variant>& parametros) {
+        ado::Recordset rs;
+        rs.Open(sql, *c, ado::adOpenStatic, ado::adLockReadOnly, parametros);
+        return rs.Eof() || !hay(rs.Fields(0).Value()) ? std::string() : vb::Texto(rs.Fields(0).Value());
+    };
+    if (a.EnHojaRegistro) {
+        a.UltimaHojaRegistro = primero(
+            "SELECT TOP 1 Numero_Relacion FROM Relacion_De_Entradas WHERE Codigo_Centro_Recepcion = ? ORDER "
+            "BY "
+            "Numero_Relacion DESC",
+            {vb::Variant(centro)});
+        a.PrimeraHojaLibro = primero(
+            "SELECT TOP 1 Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha >= ? ORDER BY Fecha",
+            {vb::Variant(a.Fecha)});
+        if (!a.PrimeraHojaLibro.empty())
+            a.UltimaHojaLibro =
+                primero("SELECT TOP 1 Numero_Hoja FROM Libro_Contabilidad_Algodon ORDER BY Fecha DESC", {});
+    }
+    if (a.DiaCerrado)
+        a.CierreEnviado = !primero(
+                               "SELECT TOP 1 Id FROM Cierre_del_Dia WHERE Fecha_Cierre >= ? AND "
+                               "Numero_Paquete_SSCC <> 0",
+                               {vb::Variant(a.Fecha)})
+                               .empty();
     return a;
 }
 
@@ -100,6 +130,41 @@ std::string AsientoEntrega::Donde() const {
         donde += std::string(donde.empty() ? "es" : " y es") + " del día " +
                  vb::Format(vb::Variant(Fecha), "dd/mm/yyyy") + ", que está cerrado";
     return donde;
+}
+
+std::vector<std::string> AsientoEntrega::Pasos(const std::string& cambio) const {
+    const auto dia = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
+    // One sheet, or the run from the last down to the one named.
+    const auto hojas = [](const std::string& ultima, const std::string& hasta) {
+        return ultima.empty() || ultima == hasta
+                   ? "la hoja " + hasta
+                   : "las hojas de la " + ultima + " a la " + hasta + ", de la última a la primera";
+    };
+    std::vector<std::string> pasos;
+    if (DiaCerrado)
+        pasos.push_back(
+            "Deshaga en Cierre del Día " +
+            (UltimoCierre == Fecha
+                 ? "el cierre del día " + dia(Fecha)
+                 : "los cierres del " + dia(UltimoCierre) + " al " + dia(Fecha) + ", del último al primero") +
+            (CierreEnviado ? " (un cierre ya enviado en el fichero diario pide el código de apertura que da "
+                             "la Orvania)."
+                           : "."));
+    if (EnHojaRegistro && !PrimeraHojaLibro.empty())
+        pasos.push_back("Borre del Libro de Contabilidad de Existencias de Algodón Sin Desmotar " +
+                        hojas(UltimaHojaLibro, PrimeraHojaLibro) + ".");
+    if (EnHojaRegistro && !HojaRegistro.empty())
+        pasos.push_back("Borre del Libro de Registro de Entradas del centro " + Centro + " " +
+                        hojas(UltimaHojaRegistro, HojaRegistro) + ".");
+    pasos.push_back(cambio);
+    if (EnHojaRegistro && DiaCerrado)
+        pasos.push_back("Vuelva a hacer las hojas borradas y a cerrar los días reabiertos.");
+    else if (EnHojaRegistro)
+        pasos.push_back("Vuelva a hacer las hojas borradas.");
+    else if (DiaCerrado)
+        pasos.push_back("Vuelva a cerrar los días reabiertos.");
+    for (std::size_t i = 0; i < pasos.size(); ++i) pasos[i] = std::to_string(i + 1) + ". " + pasos[i];
+    return pasos;
 }
 
 void Entregas::BorrarCultivadores(bool transaccion) {

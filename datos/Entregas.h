@@ -2,6 +2,7 @@
 // One delivery of raw cotton: the control document with its number, weights, quality, transport,
 // signers, package marks and the entry register sheet that holds it.
 #include <string>
+#include <vector>
 
 #include "datos/ClaseTabla.h"
 
@@ -19,10 +20,24 @@ struct AsientoEntrega {
     std::string HojaRegistro;  // the register sheet's number (empty if the sheet row is gone)
     std::string HojaLibro;     // the raw-cotton book sheet's number, empty when none holds it
     bool DiaCerrado = false;
+    // What must go before its kilos can change, read only for a delivery the books hold: the last
+    // register sheet of its centre, the raw-cotton book sheets dated on or after its day (first and
+    // last; empty when none), the latest closed day and whether a close from its day on was sent to
+    // the authority in a daily file.
+    std::string Centro;
+    std::string UltimaHojaRegistro;
+    std::string PrimeraHojaLibro, UltimaHojaLibro;
+    vb::Fecha UltimoCierre{};
+    bool CierreEnviado = false;
     bool Asentada() const { return EnHojaRegistro || DiaCerrado; }
     // Where it is held, in words that follow "La entrega X ..." ("está en la hoja 0005 del Libro de
     // Registro de Entradas ..."); empty when nowhere.
     std::string Donde() const;
+    // The steps, numbered and in the order they must be taken, that free it from the books, then
+    // `cambio` (what the clerk does with it once free) and the books made again. Each sheet can only go
+    // as the last of its book and while its days are open, so later sheets and closes go first; a close
+    // already sent needs the re-opening code the authority gives.
+    std::vector<std::string> Pasos(const std::string& cambio) const;
 };
 
 class Entregas : public ClaseTabla {

@@ -107,7 +107,7 @@ void EscribirCultivador(std::int32_t indice, double id, std::int32_t numero, boo
     c.LeerFila("id=" + ado::IdSql(id), true);
     // "No contract" has one form in the files whatever an older row stores for it (Null, empty, blanks
     // or zeros): zeros for the first contract; for the second, zeros in the package record and blanks
-    // in the daily one.
+    // in the daily one. "No application" is blanks in both, also for a row that stored it as "0".
     const vb::Variant contrato1 = V(c.Contrato1());
     const vb::Variant contrato2 = V(c.Contrato2());
     const bool sinContrato1 = vexadat::SinContrato(contrato1);
@@ -116,7 +116,7 @@ void EscribirCultivador(std::int32_t indice, double id, std::int32_t numero, boo
                                     {"numero", Numero(numero)},
                                     {"indice", Numero(indice)},
                                     {"cultivador", V(c.IdTerceroCultivador())},
-                                    {"solicitud", V(c.NumeroSolicitudPagoUnico())},
+                                    {"solicitud", vexadat::TextoSolicitud(V(c.NumeroSolicitudPagoUnico()))},
                                     {"comunidad", V(c.Comunidad())},
                                     {"autorizado", V(c.IdTerceroAutorizado())},
                                     {"pesoNeto", V(c.PesoNeto())},
@@ -181,7 +181,7 @@ bool EscribirRegistroSC(std::int32_t& numero) {
                       {"cultivador", V(t.EsCultivador())},
                       {"transportista", V(t.EsTransportista())},
                       {"extranjero", V(t.Extranjero())},
-                      {"solicitud", V(t.NumeroSolicitudPagoUnico())}};
+                      {"solicitud", vexadat::TextoSolicitud(V(t.NumeroSolicitudPagoUnico()))}};
     const std::string municipio = vb::Texto(V(t.CodigoIneMunicipio()));
     const std::string postal = vb::Texto(V(t.CodigoPostal()));
     const std::string provincia = vb::Texto(V(t.CodigoProvincia()));

@@ -239,7 +239,9 @@ FicheroImportacion FicheroImportacion::Leer(const std::filesystem::path& ruta) {
     if (in.bad()) throw ErrorDeFichero(57, "AbrirFicheroImportacion", "leer", ruta, errno);
     std::vector<std::string> lineas;
     lineas.reserve(static_cast<std::size_t>(std::count(b.begin(), b.end(), '\n')) + 1);
-    const std::string_view texto = b;
+    std::string_view texto = b;
+    // Ctrl-Z bytes that end the file are its old end-of-file mark, also when no line end comes before.
+    while (!texto.empty() && texto.back() == '\x1A') texto.remove_suffix(1);
     std::size_t inicio = 0;
     while (inicio < texto.size()) {
         std::size_t fin = texto.find('\n', inicio);
@@ -249,8 +251,12 @@ FicheroImportacion FicheroImportacion::Leer(const std::filesystem::path& ruta) {
         lineas.emplace_back(l);
         inicio = fin + 1;
     }
-    // Empty lines after the last record (an editor or a mail program adds them) are no records.
-    while (!lineas.empty() && lineas.back().empty()) lineas.pop_back();
+    // Lines after the last record that only look empty (an editor or a mail program adds them: blanks,
+    // a tab, the old end-of-file byte Ctrl-Z) are no records: the file ends with its last record.
+    const auto pareceVacia = [](std::string_view l) {
+        return l.find_first_not_of(" \t\r\x1A") == std::string_view::npos;
+    };
+    while (!lineas.empty() && pareceVacia(lineas.back())) lineas.pop_back();
     return FicheroImportacion(std::move(lineas));
 }
 

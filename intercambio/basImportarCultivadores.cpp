@@ -104,7 +104,8 @@ bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega,
     }
     g.IdEntrega(idEntrega);
     g.IdTerceroCultivador(*idCultivador);
-    g.NumeroSolicitudPagoUnico(solicitud.empty() ? std::string("0") : solicitud);
+    // A grower without application is stored without a number, as the delivery editor stores him.
+    g.NumeroSolicitudPagoUnico(solicitud);
     g.PesoNeto(EnteroCampo(r, "pesoNeto"));
     g.Comunidad("01");
     g.Añadir(false);
@@ -263,22 +264,27 @@ PesosEntrega LeerPesos(double idEntrega) {
 }
 
 // A delivery the books hold keeps the net they hold: a file whose growers add up to other kilos is
-// refused, with no question, saying where it is held and what the clerk can do. Empty when it may load.
+// refused, with no question, saying where it is held and what the clerk can do, one step a line. While
+// nothing of it has gone to the authority the books can be undone and made again; once a daily file
+// carried it, the authority is asked first for a file that keeps them. Empty when it may load.
 std::vector<std::string> NegativaAsentada(double suma, const PesosEntrega& p, const std::string& entrega) {
     const vexadat::AsientoEntrega& a = p.Asiento;
     if (!a.Asentada() || suma == a.PesoNeto) return {};
-    const std::string pida = "pida a la Orvania un fichero cuyos cultivadores sumen " + Kilos(a.PesoNeto) +
-                             " kilos, los de la entrega en los libros.";
-    return {
+    std::vector<std::string> lineas{
         "   La entrega " + entrega + " " + a.Donde() + ": sus " + Kilos(a.PesoNeto) +
-            " kilos netos ya constan en los libros y sus cultivadores del fichero suman " + Kilos(suma) +
-            " kilos. No se almacenará.",
-        a.HojaLibro.empty() && !a.DiaCerrado
-            ? "   Para dejarla en " + Kilos(suma) + " kilos, borre antes la hoja " + a.HojaRegistro +
-                  " del Libro de Registro de Entradas (y las que la sigan), importe de nuevo el fichero y "
-                  "vuelva a hacer esas hojas; si no, " +
-                  pida
-            : "   Sus kilos ya no pueden cambiarse: " + pida};
+        " kilos netos ya constan en los libros y sus cultivadores del fichero suman " + Kilos(suma) +
+        " kilos. No se almacenará."};
+    if (a.CierreEnviado) {
+        lineas.push_back(
+            "   Su día ya se envió a la Orvania en el fichero diario: pida a la Orvania un fichero "
+            "cuyos cultivadores sumen " +
+            Kilos(a.PesoNeto) + " kilos, los de la entrega en los libros.");
+        lineas.push_back("   Si no, para dejarla en " + Kilos(suma) + " kilos:");
+    } else {
+        lineas.push_back("   Para dejarla en " + Kilos(suma) + " kilos:");
+    }
+    for (const std::string& paso : a.Pasos("Importe de nuevo el fichero.")) lineas.push_back("      " + paso);
+    return lineas;
 }
 
 // What the file's growers say of the delivery as a whole: a grower named twice, or more kilos than

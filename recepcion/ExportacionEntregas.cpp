@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "ado/Literales.h"
+#include "datos/CultivadoresEntregas.h"
 #include "datos/Entregas.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "shell/Globales.h"
@@ -49,12 +50,13 @@ std::vector<FilaExportacionEntregas> LeerEntregasFecha(vb::Fecha dia, const std:
     };
     for (std::size_t f = 0; f < lista->Filas(); ++f) {
         const auto c = [&](std::size_t i) -> const vb::Variant& { return (*lista)(i, f); };
-        filas.push_back(
-            {vb::Variant(gin), vb::Variant(gin + texto(c(0))),
-             vb::Variant(std::string(vb::CBool(c(1)) ? "Múltiple" : "Individual")), vb::Variant(texto(c(2))),
-             vb::Variant(texto(c(3))), vb::Variant(NombreCultivadorLista(c(4), c(5), c(6))),
-             c(7).esNull() ? vb::Variant(std::string()) : vb::Variant(vb::CDbl(c(7))),
-             vb::Variant(vb::Format(c(8), "dd/mm/yyyy")), vb::Variant(vb::Format(c(9), "hh:nn"))});
+        filas.push_back({vb::Variant(gin), vb::Variant(gin + texto(c(0))),
+                         vb::Variant(std::string(vb::CBool(c(1)) ? "Múltiple" : "Individual")),
+                         vb::Variant(vexadat::TextoSolicitud(c(2))), vb::Variant(texto(c(3))),
+                         vb::Variant(NombreCultivadorLista(c(4), c(5), c(6))),
+                         c(7).esNull() ? vb::Variant(std::string()) : vb::Variant(vb::CDbl(c(7))),
+                         vb::Variant(vb::Format(c(8), "dd/mm/yyyy")),
+                         vb::Variant(vb::Format(c(9), "hh:nn"))});
     }
     return filas;
 }

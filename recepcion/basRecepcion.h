@@ -20,15 +20,15 @@ extern double IdEntregaActual;
 
 // One grower of a multiple delivery.
 struct CultivadorEntrega {
-    double IdTercero = 0;               // the grower's Terceros.Id
-    std::string CifNif;                 // the grower's CIF/NIF
-    std::string Nombre;                 // the grower's name as the lists show it
-    double PesoNeto = 0;                // net kilos of this grower
-    std::string NumeroSolicitud = "0";  // single-payment application number ("0" none)
-    std::string NombreAutorizado;       // authorised person's name, empty when none
-    double IdAutorizado = 0;            // authorised person's Terceros.Id, 0 when none
-    std::string Contrato1;              // empty when none
-    std::string Contrato2;              // empty when none
+    double IdTercero = 0;          // the grower's Terceros.Id
+    std::string CifNif;            // the grower's CIF/NIF
+    std::string Nombre;            // the grower's name as the lists show it
+    double PesoNeto = 0;           // net kilos of this grower
+    std::string NumeroSolicitud;   // single-payment application number, empty when none
+    std::string NombreAutorizado;  // authorised person's name, empty when none
+    double IdAutorizado = 0;       // authorised person's Terceros.Id, 0 when none
+    std::string Contrato1;         // empty when none
+    std::string Contrato2;         // empty when none
     double KilosContrato1 = 0;
     double KilosContrato2 = 0;
 };

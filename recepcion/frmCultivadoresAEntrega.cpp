@@ -62,22 +62,24 @@ double KilosEnteros(double v) {
     return std::round(v);
 }
 
-// The grower's single-payment application number: his party's, else his applicant row's, else "0".
-// Nothing (after the message) when he has neither and his party lacks the autonomous community.
+// The grower's single-payment application number: his party's, else his applicant row's, else the empty
+// text (none). Nothing (after the message) when he has neither and his party lacks the autonomous
+// community.
 std::optional<std::string> NumeroSolicitudCultivador(double idTercero, const std::string& cifNif) {
     std::string numero, comunidad;
     if (oTerceros->LeerFila("Id = " + IdSql(idTercero))) {
         numero = SiNulo([] { return oTerceros->NumeroSolicitudPagoUnico(); }, std::string());
         comunidad = SiNulo([] { return oTerceros->CodigoComunidadAutonoma(); }, std::string());
     }
-    if (!numero.empty()) return numero;
+    if (!vexadat::SinSolicitud(vb::Variant(numero))) return numero;
     if (oSolTerceros->LeerFila("Cif_Nif = " + Literal(cifNif)))
-        return SiNulo([] { return oSolTerceros->NumeroSolicitudPagoUnico(); }, std::string());
+        return vexadat::TextoSolicitud(
+            vb::Variant(SiNulo([] { return oSolTerceros->NumeroSolicitudPagoUnico(); }, std::string())));
     if (comunidad.empty()) {
         Informar(TextoFaltaComunidad);
         return std::nullopt;
     }
-    return std::string("0");
+    return std::string();
 }
 
 }  // namespace
@@ -161,8 +163,10 @@ void frmCultivadoresAEntrega::CargarRejillaCultivadoresAEntrega() {
             for (const CultivadorEntrega& c : *CultivadoresEntrega)
                 grdCultivadoresAEntrega->AnadirFila(std::vector<vb::Variant>{
                     vb::Variant(c.CifNif), vb::Variant(c.Nombre), vb::Variant(c.NombreAutorizado),
-                    vb::Variant(c.PesoNeto), vb::Variant(c.NumeroSolicitud), vb::Variant(c.IdTercero),
-                    vb::Variant(c.IdAutorizado), vb::Variant(FormatoContrato(vb::Variant(c.Contrato1))),
+                    vb::Variant(c.PesoNeto),
+                    vb::Variant(vexadat::TextoSolicitud(vb::Variant(c.NumeroSolicitud))),
+                    vb::Variant(c.IdTercero), vb::Variant(c.IdAutorizado),
+                    vb::Variant(FormatoContrato(vb::Variant(c.Contrato1))),
                     KilosDeContrato(c.Contrato1, c.KilosContrato1),
                     vb::Variant(FormatoContrato(vb::Variant(c.Contrato2))),
                     KilosDeContrato(c.Contrato2, c.KilosContrato2)});
@@ -196,7 +200,7 @@ void frmCultivadoresAEntrega::Form_Unload(bool&) {
         c.CifNif = vb::Texto(g.Valor(f, ColCifNif));
         c.Nombre = vb::Texto(g.Valor(f, ColNombre));
         c.PesoNeto = Numero(g.Valor(f, ColPesoNeto));
-        c.NumeroSolicitud = vb::Texto(g.Valor(f, ColSolicitud));
+        c.NumeroSolicitud = vexadat::TextoSolicitud(g.Valor(f, ColSolicitud));
         c.NombreAutorizado = vb::Texto(g.Valor(f, ColNombreAutorizado));
         c.IdAutorizado = Numero(g.Valor(f, ColIdAutorizado));
         c.Contrato1 = FormatoContrato(g.Valor(f, ColContrato1));

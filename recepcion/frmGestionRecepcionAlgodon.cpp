@@ -417,7 +417,7 @@ void frmGestionRecepcionAlgodon::CargarCultivadoresMultiples() {
         c.CifNif = vb::Texto(m(1, f));
         c.Nombre = NombreDeFila(m, f, 2);
         c.PesoNeto = vb::CDbl(ValorNumerico(m(5, f)));
-        c.NumeroSolicitud = vb::Texto(m(6, f));
+        c.NumeroSolicitud = vexadat::TextoSolicitud(m(6, f));
         const double idAut = vb::CDbl(ValorNumerico(m(10, f)));
         c.IdAutorizado = idAut;
         c.NombreAutorizado = idAut != 0 ? NombreDeFila(m, f, 7) : std::string();
@@ -436,7 +436,8 @@ void frmGestionRecepcionAlgodon::CargarCultivadorUnico() {
     if (!oCultivadoresEntregas->LeerFila("Id_Entrega =" + IdSql(oEntregas->Id()))) return;
     vexadat::CultivadoresEntregas& c = *oCultivadoresEntregas;
     const double idCultivador = c.IdTerceroCultivador();
-    const std::string solicitud = SiNulo([&] { return c.NumeroSolicitudPagoUnico(); }, std::string());
+    const std::string solicitud = vexadat::TextoSolicitud(
+        vb::Variant(SiNulo([&] { return c.NumeroSolicitudPagoUnico(); }, std::string())));
     // A share stored by an earlier version may name no contract in any of its forms: it shows empty.
     const std::string contrato1 =
         NumeroContrato(vb::Variant(SiNulo([&] { return c.Contrato1(); }, std::string())));

@@ -452,8 +452,12 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
         // delivery a register sheet took since the editor opened keeps what the sheet holds.
         const vexadat::AsientoEntrega asiento = e.LeerAsiento(e.Id());
         if (asiento.DiaCerrado) {
-            Critico("No se pueden modificar entregas del dia " +
-                    vb::Format(vb::Variant(e.FechaRecepcion()), "dd/mm/yyyy") + ". El día ya está cerrado.");
+            std::string texto = "No se pueden modificar entregas del dia " +
+                                vb::Format(vb::Variant(e.FechaRecepcion()), "dd/mm/yyyy") +
+                                ". El día ya está cerrado.\rPara modificarla:";
+            for (const std::string& paso : asiento.Pasos("Modifíquela de nuevo desde la lista de entregas."))
+                texto += "\r" + paso;
+            Critico(texto);
             return;
         }
         if (asiento.Asentada()) {

@@ -92,7 +92,8 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
          {"T1.Entrega_Multiple", "Cultivadores_Entrega.Numero_Solicitud_Pago_Unico"},
          {},
          [multiple](const CamposFila& c) {
-             return vb::Variant(multiple(c) ? std::string("Doc. Control Múlt.") : Parte(c[1]));
+             return vb::Variant(multiple(c) ? std::string("Doc. Control Múlt.")
+                                            : vexadat::TextoSolicitud(c[1]));
          }},
         {"CifNifCultivador",
          "C.I.F. / N.I.F.",
@@ -241,10 +242,14 @@ std::string TextoAltaEnDiaCerrado(vb::Fecha dia) {
 }
 
 std::string TextoEntregaAsentada(const vexadat::AsientoEntrega& asiento) {
-    return "La entrega " + vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")) + asiento.Entrega + " " +
-           asiento.Donde() +
-           ": sus kilos y sus cultivadores ya constan en los libros y no pueden modificarse ni anularse. No "
-           "se ha guardado ningún cambio.";
+    std::string texto =
+        "La entrega " + vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")) + asiento.Entrega + " " +
+        asiento.Donde() +
+        ": sus kilos y sus cultivadores ya constan en los libros y no pueden modificarse ni anularse. No "
+        "se ha guardado ningún cambio.\rPara modificarla:";
+    for (const std::string& paso : asiento.Pasos("Modifíquela de nuevo desde la lista de entregas."))
+        texto += "\r" + paso;
+    return texto;
 }
 
 void frmRecepcionAlgodon::AccionAñadir() {

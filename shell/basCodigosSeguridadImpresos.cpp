@@ -307,7 +307,8 @@ TextosCodigo TextosDocumentoRecepcion(double Id) {
     auto grupo = [&t](const vb::Variant& cif, const vb::Variant& comunidad, const vb::Variant& solicitud,
                       const vb::Variant& autorizado, const vb::Variant& kilos) {
         t.Texto(cif, 10, "CifNifCultivador").Ceros(comunidad, 2, "Comunidad_Autonoma");
-        if (solicitud.esNull() || solicitud.esEmpty() || vb::Texto(solicitud).empty())
+        // No application is blanks, as the delivery records write it, whatever form the row holds.
+        if (vexadat::SinSolicitud(solicitud))
             t.Blanco(11);
         else
             t.Ceros(solicitud, 11, "Numero_Solicitud_Pago_Unico");

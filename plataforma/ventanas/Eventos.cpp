@@ -279,10 +279,13 @@ void AlHacerClic(QComboBox* combo, std::function<void()> manejador) {
                         Proteger(manejador);
                     if (!boton) return;
                     delete retenido;
-                    // Asked of the button's window: right after a box closes the application's focus
-                    // is still where the box left it, until the window manager hands it back.
-                    if (boton->window()->focusWidget() == boton && boton->isVisible() && boton->isEnabled())
-                        boton->click();
+                    // Stopped only when the handler put the focus on another control of the button's
+                    // window (a refusal does). A box it showed is a child of that window: its own button
+                    // became the window's focus and, the box gone, the window holds none until the
+                    // window manager hands it back; neither is a refusal.
+                    const QWidget* foco = boton->window()->focusWidget();
+                    const bool rechazo = foco && foco != boton && foco->window() == boton->window();
+                    if (!rechazo && boton->isVisible() && boton->isEnabled()) boton->click();
                 },
                 Qt::QueuedConnection);
         });

@@ -476,10 +476,37 @@ TEST_F(MiembrosRecepcion, SolicitudVaciaSeGuardaSinValor) {
     ASSERT_TRUE(c.LeerFila(IdSql(c.Id())));
     EXPECT_EQ(c.NumeroSolicitudPagoUnico(), "");
 
-    // Blanks are a value.
-    c.NumeroSolicitudPagoUnico("   ");
-    c.Actualizar(true);
-    EXPECT_EQ(vb::Texto(Columna("Cultivadores_Entrega", "Numero_Solicitud_Pago_Unico", c.Id())), "   ");
+    // Every form of "none" is stored as no value, also when a row read back is written again; a number
+    // is stored as it comes.
+    struct Caso {
+        vb::Variant guardado;  // what the row holds before
+        std::string dado;      // what the setter is given, or nothing
+        bool nulo;
+    };
+    const Caso casos[] = {{vb::Variant("   "), "   ", true},
+                          {vb::Variant(""), "0", true},
+                          {vb::Variant(""), "00000000000", true},
+                          {vb::Variant("0"), "", true},
+                          {vb::Variant("0"), "01410000123", false},
+                          {vb::Variant("0"), "-", true},
+                          {vb::Variant(""), "-", true}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.dado + "/" + vb::Texto(k.guardado));
+        Cn().Execute("UPDATE Cultivadores_Entrega SET Numero_Solicitud_Pago_Unico = ? WHERE Id = ?",
+                     {k.guardado, vb::Variant(c.Id())});
+        ASSERT_TRUE(c.LeerFila(IdSql(c.Id())));
+        if (k.dado != "-") c.NumeroSolicitudPagoUnico(k.dado);
+        c.Comunidad("01");
+        c.Actualizar(true);
+        const vb::Variant v = Columna("Cultivadores_Entrega", "Numero_Solicitud_Pago_Unico", c.Id());
+        EXPECT_EQ(v.esNull(), k.nulo) << vb::Texto(v);
+        EXPECT_EQ(SinSolicitud(v), k.nulo);
+    }
+    for (const char* ninguna : {"", " ", "0", "00000000000"})
+        EXPECT_EQ(TextoSolicitud(vb::Variant(ninguna)), "");
+    EXPECT_EQ(TextoSolicitud(vb::Variant()), "");
+    EXPECT_EQ(TextoSolicitud(vb::Variant(vb::Null)), "");
+    EXPECT_EQ(TextoSolicitud(vb::Variant("01410000123")), "01410000123");
 }
 
 TEST_F(MiembrosRecepcion, NumeroPaqueteComoCincoCifras) {

@@ -86,6 +86,30 @@ TEST_F(DocumentoControl, SinAutorizadoNiSegundoContratoFirmaElCultivador) {
     EXPECT_EQ(Unidos(doc, "txtCifNifAutorizado"), "33333333P");
 }
 
+// A grower without application prints nothing in either form of the document, whatever form his row holds
+// (the growers replacement stored "0", printed as "0 -  - 0").
+TEST_F(DocumentoControl, SinSolicitudNoSeImprimeSeaCualSeaSuFormaGuardada) {
+    const double otro = Tercero("66666666Q", "COOPERATIVA SAN ISIDRO");
+    const std::pair<const char*, vb::Variant> formas[] = {{"Null", Nulo},
+                                                          {"texto vacío", vb::Variant(std::string())},
+                                                          {"blancos", vb::Variant(std::string("   "))},
+                                                          {"cero", vb::Variant(std::string("0"))}};
+    int numero = 200;
+    for (const auto& [nombre, forma] : formas) {
+        SCOPED_TRACE(nombre);
+        const double una = Entrega("000" + std::to_string(++numero), transportista);
+        Cultivador(una, cultivador, 10500, forma);
+        auto documento = informes.DocumentoRecepcion(una, "11111");
+        EXPECT_EQ(Unidos(documento->Ejecutar(), "txtNumeroSolicitudAyuda"), "");
+        const double varias = Entrega("000" + std::to_string(++numero), transportista,
+                                      {{"Entrega_Multiple", vb::Variant(true)}});
+        Cultivador(varias, cultivador, 10000, forma);
+        Cultivador(varias, otro, 500, vb::Variant(std::string("01411234567")));
+        auto multiple = informes.DocumentoRecepcionMultiple(varias, "11111");
+        EXPECT_EQ(Unidos(multiple->Ejecutar(), "txtNumeroSolicitudAyuda"), "01 - 41 - 1234567");
+    }
+}
+
 TEST_F(DocumentoControl, VariosCultivadoresUnaVezCadaUnoConSuTotal) {
     const double controlador = Tercero("55555555K", "SANZ", "VEGA");
     const double id = Entrega("000123", transportista,

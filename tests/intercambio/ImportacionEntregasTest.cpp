@@ -6,6 +6,7 @@
 
 #include "PruebaIntercambio.h"
 #include "datos/CultivadoresSinSol.h"
+#include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEscrituraRegistros.h"
 #include "intercambio/basImportacion.h"
 #include "intercambio/basImportarCultivadores.h"
@@ -13,10 +14,12 @@
 #include "intercambio/basImportarTerceros.h"
 #include "intercambio/basRegistrosPaquete.h"
 #include "registro/basRegistro.h"
+#include "registro/frmLibroContabilidadAlgodon.h"
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
+#include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 
 namespace pruebas {
@@ -48,8 +51,9 @@ protected:
     }
     // A package file as the authority sends it (IP header, Windows-1252, CR LF) imported whole; the
     // header counts the lines that begin with `cabecera`. Each package comes after the one before.
+    // `final` is written as it is after the last line's end.
     void Paquete(const std::string& tipo, const std::string& cabecera, const std::vector<std::string>& lineas,
-                 const std::string& campana = "23") {
+                 const std::string& campana = "23", const std::string& final = "") {
         const auto documentos = std::count_if(
             lineas.begin(), lineas.end(), [&](const std::string& l) { return l.rfind(cabecera, 0) == 0; });
         const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(++paquetes)), "00000");
@@ -68,6 +72,7 @@ protected:
                          vb::Variant(static_cast<std::int32_t>(std::max<long>(documentos, 1)))}})
                 << "\r\n";
             for (const auto& l : lineas) out << vb::ACp1252(l) << "\r\n";
+            out << final;
         }
         ImportarFichero(nombre);
     }
@@ -603,17 +608,30 @@ TEST_F(ImportacionTerceros, UnaLineaVaciaTrasElUltimoRegistroNoEsUnRegistro) {
          "23",
          "SELECT Count(*) FROM AdendasContratos"},
     };
-    for (const auto& c : casos) {
-        // The file ends in one empty line (CR LF) after its last record.
-        std::vector<std::string> lineas = c.lineas;
-        lineas.emplace_back();
-        vexa::ErroresPaquete = 0;
-        Paquete(c.tipo, c.cabecera, lineas, c.campana);
-        EXPECT_EQ(vexa::ErroresPaquete, 0) << c.tipo;
-        EXPECT_TRUE(Incorrectas().empty()) << c.tipo << ": " << Incorrectas().front();
-        EXPECT_EQ(Correctas().back(), "          ... éxito.") << c.tipo;
-        EXPECT_EQ(Numero(c.comprobacion), 1) << c.tipo;
-    }
+    // After the last record's line end: an empty line, or one that only looks empty (blanks, a tab, the
+    // end-of-file byte Ctrl-Z), with or without its own line end.
+    const std::vector<std::pair<const char*, std::string>> finales{{"una línea vacía", "\r\n"},
+                                                                   {"una línea de blancos", "    \r\n"},
+                                                                   {"un tabulador", "\t"},
+                                                                   {"Ctrl-Z", "\x1A"},
+                                                                   {"blancos y Ctrl-Z", "  \r\n\x1A"}};
+    for (const auto& c : casos)
+        for (const auto& [final, bytes] : finales) {
+            const std::string caso = std::string(c.tipo) + ", " + final;
+            vexa::ErroresPaquete = 0;
+            Paquete(c.tipo, c.cabecera, c.lineas, c.campana, bytes);
+            EXPECT_EQ(vexa::ErroresPaquete, 0) << caso;
+            EXPECT_TRUE(Incorrectas().empty()) << caso << ": " << Incorrectas().front();
+            EXPECT_EQ(Correctas().back(), "          ... éxito.") << caso;
+            EXPECT_EQ(Numero(c.comprobacion), 1) << caso;
+            for (const char* borrar :
+                 {"DELETE FROM AdendasContratos",
+                  "DELETE FROM ContratosTerceros WHERE "
+                  "Contrato = '01000002'",
+                  "DELETE FROM Cultivadores_Sin_Solicitud", "DELETE FROM Cultivadores_Entrega",
+                  "DELETE FROM Entregas", "DELETE FROM Terceros WHERE Cif_Nif = '66666666Q'"})
+                vexa::ConexionBD->Execute(borrar);
+        }
 }
 
 TEST_F(ImportacionTerceros, ContratosRechazados) {
@@ -702,10 +720,13 @@ protected:
                                                       {"kilos2", vb::Variant(kilos2)}});
     }
     // The file imported as the package window does; true when it ended without errors.
-    bool Cargar(const std::vector<std::string>& lineas, const std::string& nombre = "X25051234.E01") {
+    // `final` is written as it is after the last line's end.
+    bool Cargar(const std::vector<std::string>& lineas, const std::string& nombre = "X25051234.E01",
+                const std::string& final = "") {
         {
             std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
             for (const auto& l : lineas) out << vb::ACp1252(l) << "\r\n";
+            out << final;
         }
         ImportarFichero(nombre);
         return vexa::ErroresPaquete == 0 && Incorrectas().empty();
@@ -738,10 +759,40 @@ TEST_F(ImportacionCultivadores, TresLineasSustituyenALosCultivadores) {
               2000);
     EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 6000);
     EXPECT_TRUE(vb::CBool(Valor("SELECT Entrega_Multiple FROM Entregas")));
-    EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Solicitud_Pago_Unico FROM Cultivadores_Entrega LIMIT 1")), "0");
+    // None of the three has an application: stored without a number, as the delivery editor stores it.
+    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega WHERE Numero_Solicitud_Pago_Unico IS NULL"),
+              3);
     EXPECT_EQ(Contador("25"), 51234);
     EXPECT_GT(vexa::EstadoProcesoActual().Maximo, 0);
     EXPECT_EQ(vexa::EstadoProcesoActual().Valor, vexa::EstadoProcesoActual().Maximo) << "the bar ends full";
+}
+
+// A line after the last grower that only looks empty ends the file; one between growers is a line of
+// the file, refused for its length, and the delivery keeps its growers.
+TEST_F(ImportacionCultivadores, LineasQueParecenVaciasTrasElUltimoCultivadorNoSonLineas) {
+    const std::vector<std::string> lineas{Linea(" 44444444A", 3000),
+                                          Linea(" 55555555K", 2000, " 00000000 ", "01000002")};
+    const std::string cargadas = vb::CStr(vb::Variant(cultivador1)) + "/3000/01000001/-;" +
+                                 vb::CStr(vb::Variant(cultivador2)) + "/2000/01000002/-";
+    const std::pair<const char*, std::string> finales[] = {
+        {"blancos", "   \r\n"},
+        {"un tabulador", "\t\r\n"},
+        {"Ctrl-Z", "\x1A"},
+        {"línea vacía, blancos y Ctrl-Z", "\r\n  \r\n\x1A"}};
+    for (const auto& [final, bytes] : finales) {
+        SCOPED_TRACE(final);
+        EXPECT_TRUE(Cargar(lineas, "X25051234.E01", bytes))
+            << (Incorrectas().empty() ? "" : Incorrectas()[0]);
+        EXPECT_EQ(Correctas().back(), "          ... éxito.");
+        EXPECT_EQ(Filas(), cargadas);
+    }
+    for (const auto& [entre, lineaEntre] :
+         {std::pair<const char*, std::string>{"blancos", "   "}, {"Ctrl-Z", "\x1A"}}) {
+        SCOPED_TRACE(entre);
+        ui->AceptarAvisosSinRespuesta(true);
+        EXPECT_FALSE(Cargar({lineas[0], lineaEntre, lineas[1]}));
+        EXPECT_EQ(Filas(), cargadas);
+    }
 }
 
 TEST_F(ImportacionCultivadores, UnaLineaQueFallaDejaLaEntregaComoEstaba) {
@@ -1098,16 +1149,21 @@ protected:
 };
 
 // Growers that add up to other kilos than the books hold are refused without a question, saying where
-// the delivery is held and what the clerk can do; nothing changes and the books keep agreeing.
+// the delivery is held and the steps that free it, one a line, in the order they must be taken; the
+// authority only once a daily file carried its day. Nothing changes and the books keep agreeing.
 TEST_F(CultivadoresAsentados, ReemplazoQueCambiaElNetoSeRechazaSinPreguntar) {
     const std::string suman =
         ": sus 5.000 kilos netos ya constan en los libros y sus cultivadores del fichero suman 4.000 kilos. "
         "No se almacenará.";
-    const std::string pida =
-        "pida a la Orvania un fichero cuyos cultivadores sumen 5.000 kilos, los de la entrega en los libros.";
     const std::string hoja = "   La entrega 01000001 está en la hoja 0001 del Libro de Registro de Entradas";
     const std::string libro =
         ", que recoge la hoja 0001 del Libro de Contabilidad de Existencias de Algodón Sin Desmotar";
+    const std::string dejarla = "   Para dejarla en 4.000 kilos:";
+    const std::string deshacer = "Deshaga en Cierre del Día el cierre del día 14/10/2023";
+    const std::string borrarLibro =
+        "Borre del Libro de Contabilidad de Existencias de Algodón Sin Desmotar la hoja 0001.";
+    const std::string borrarHoja = "Borre del Libro de Registro de Entradas del centro 00 la hoja 0001.";
+    const std::string importe = "Importe de nuevo el fichero.";
     struct Caso {
         std::string nombre;
         std::function<void()> asentar;
@@ -1116,24 +1172,36 @@ TEST_F(CultivadoresAsentados, ReemplazoQueCambiaElNetoSeRechazaSinPreguntar) {
     const std::vector<Caso> casos{
         {"closed day",
          [&] { CerrarDia(); },
-         {"   La entrega 01000001 es del día 14/10/2023, que está cerrado" + suman,
-          "   Sus kilos ya no pueden cambiarse: " + pida}},
+         {"   La entrega 01000001 es del día 14/10/2023, que está cerrado" + suman, dejarla,
+          "      1. " + deshacer + ".", "      2. " + importe,
+          "      3. Vuelva a cerrar los días reabiertos."}},
         {"register sheet",
          [&] {
              vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
              HacerHoja();
          },
-         {hoja + suman,
-          "   Para dejarla en 4.000 kilos, borre antes la hoja 0001 del Libro de Registro de Entradas (y las "
-          "que la sigan), importe de nuevo el fichero y vuelva a hacer esas hojas; si no, " +
-              pida}},
+         {hoja + suman, dejarla, "      1. " + borrarHoja, "      2. " + importe,
+          "      3. Vuelva a hacer las hojas borradas."}},
         {"raw-cotton book sheet",
          [&] { HacerHojaLibro(); },
-         {hoja + libro + suman, "   Sus kilos ya no pueden cambiarse: " + pida}},
+         {hoja + libro + suman, dejarla, "      1. " + borrarLibro, "      2. " + borrarHoja,
+          "      3. " + importe, "      4. Vuelva a hacer las hojas borradas."}},
         {"all three",
          [&] { CerrarDia(); },
+         {hoja + libro + " y es del día 14/10/2023, que está cerrado" + suman, dejarla,
+          "      1. " + deshacer + ".", "      2. " + borrarLibro, "      3. " + borrarHoja,
+          "      4. " + importe,
+          "      5. Vuelva a hacer las hojas borradas y a cerrar los días reabiertos."}},
+        {"all three, the day sent",
+         [&] { vexa::ConexionBD->Execute("UPDATE Cierre_del_Dia SET Numero_Paquete_SSCC = 1"); },
          {hoja + libro + " y es del día 14/10/2023, que está cerrado" + suman,
-          "   Sus kilos ya no pueden cambiarse: " + pida}},
+          "   Su día ya se envió a la Orvania en el fichero diario: pida a la Orvania un fichero cuyos "
+          "cultivadores sumen 5.000 kilos, los de la entrega en los libros.",
+          "   Si no, para dejarla en 4.000 kilos:",
+          "      1. " + deshacer +
+              " (un cierre ya enviado en el fichero diario pide el código de apertura que da la Orvania).",
+          "      2. " + borrarLibro, "      3. " + borrarHoja, "      4. " + importe,
+          "      5. Vuelva a hacer las hojas borradas y a cerrar los días reabiertos."}},
     };
     const std::string antes = Reparto();
     for (const auto& c : casos) {
@@ -1149,6 +1217,45 @@ TEST_F(CultivadoresAsentados, ReemplazoQueCambiaElNetoSeRechazaSinPreguntar) {
         EXPECT_EQ(Contador("25"), 0);
         if (c.nombre != "closed day") Cuadran(5000);
     }
+}
+
+// The steps the refusal gives for a delivery on a register sheet and a raw-cotton book sheet of a closed
+// day not yet sent, followed to the end with the program's own acts: the close undone, the book sheet
+// and the register sheet deleted (each only possible in that order), the file loaded, the sheets made
+// again and the day closed again. The books agree at the new kilos.
+TEST_F(CultivadoresAsentados, LosPasosDeLaNegativaLlevanAlFicheroCargadoYLosLibrosRehechos) {
+    HacerHoja();
+    HacerHojaLibro();
+    CerrarDia();
+    ASSERT_FALSE(Importar25(CuatroMil()));
+    ASSERT_EQ(Incorrectas().size(), 7u);
+    const double hoja = vb::CDbl(Valor("SELECT Id FROM Relacion_De_Entradas"));
+    // Out of order each step is refused: the sheet under a book sheet, the book sheet of a closed week.
+    ui->AceptarAvisosSinRespuesta(true);
+    EXPECT_EQ(vexa::BorrarRelacionEntradas(hoja, F(14, 10)), vexa::ResultadoBorrado::Rechazada);
+    // 1. The close undone.
+    ASSERT_EQ(vexa::BorrarUltimoCierre("14/10/2023", 0).Resultado, vexa::BorradoCierre::Borrado);
+    // 2. The book sheet deleted, as its window deletes the last one.
+    {
+        vexa::frmLibroContabilidadAlgodon libro;
+        libro.Load();
+        libro.grdLibroContabilidadAlgodon->FilaActual(0);
+        ui->ResponderMsgBox(ventanas::vbYes);
+        libro.AccionBorrar();
+    }
+    EXPECT_EQ(Numero("SELECT count(*) FROM Libro_Contabilidad_Algodon"), 0);
+    // 3. The register sheet deleted.
+    ASSERT_EQ(vexa::BorrarRelacionEntradas(hoja, F(14, 10)), vexa::ResultadoBorrado::Borrada);
+    // 4. The file loaded, the clerk accepting the net it brings.
+    ui->ResponderMsgBox(ventanas::vbYes);
+    EXPECT_TRUE(Importar25(CuatroMil())) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(Reparto(), "2000/01000001;2000/01000002");
+    // 5. The sheets made again and the day closed again.
+    HacerHoja();
+    HacerHojaLibro();
+    CerrarDia();
+    Cuadran(4000);
+    EXPECT_EQ(Contador("25"), 1);
 }
 
 // Growers that keep the net the books hold replace the old ones, with no question even when the net is

@@ -1326,10 +1326,19 @@ TEST_F(Importacion, LineasVaciasTrasElUltimoRegistroNoSonRegistros) {
          "Count(*) FROM Contabilidad_Balas WHERE Contabilidad_Balas.Id_Productos = Productos_Desmotacion.Id)",
          2},
     };
-    // The ends a file may have: one empty line (CR LF, or LF), several, or a last line without its end.
-    const std::vector<std::pair<const char*, std::string>> finales{{"una línea vacía", "\r\n"},
-                                                                   {"una línea vacía con LF", "\n"},
-                                                                   {"tres líneas vacías", "\r\n\r\n\r\n"}};
+    // The ends a file may have after its last record's line end: one empty line (CR LF, or LF), several,
+    // or lines that only look empty: blanks, a tab, the end-of-file byte Ctrl-Z, with or without their
+    // own line end.
+    const std::vector<std::pair<const char*, std::string>> finales{
+        {"una línea vacía", "\r\n"},
+        {"una línea vacía con LF", "\n"},
+        {"tres líneas vacías", "\r\n\r\n\r\n"},
+        {"una línea de blancos", "     \r\n"},
+        {"blancos sin fin de línea", "   "},
+        {"un tabulador", "\t\r\n"},
+        {"Ctrl-Z", "\x1A"},
+        {"una línea vacía y Ctrl-Z", "\r\n\x1A"},
+        {"blancos, tabulador y Ctrl-Z en líneas", " \t \r\n\x1A\r\n"}};
     int numero = 1;
     for (const auto& c : casos) {
         for (const auto& [final, bytes] : finales) {
@@ -1350,9 +1359,13 @@ TEST_F(Importacion, LineasVaciasTrasElUltimoRegistroNoSonRegistros) {
             vexa::ConexionBD->Execute("DELETE FROM Balas WHERE Numero_Bala IN ('00003', '00004')");
         }
     }
-    // An empty line between records is still a record, and refused as one.
-    Importar(Paquete("21", {CA(1, F(14, 10), "+", 10), "", CA(2, F(14, 10), "-", 20)}, 2, "00099"));
-    EXPECT_FALSE(Incorrectas().empty());
+    // A line that is or looks empty between records is still a record, and refused as one.
+    for (const std::string& entre : {std::string(), std::string("   "), std::string("\x1A")}) {
+        Importar(Paquete("21", {CA(1, F(14, 10), "+", 10), entre, CA(2, F(14, 10), "-", 20)}, 2,
+                         vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000")));
+        EXPECT_FALSE(Incorrectas().empty()) << entre.size();
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Contabilidad_Algodon"), 0) << entre.size();
+    }
 }
 
 // ---- broken lines never crash and never store part of a record

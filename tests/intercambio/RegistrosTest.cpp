@@ -260,6 +260,31 @@ TEST_F(RegistrosEntregas, SinContratoSeEscribeIgualSeaCualSeaLaFormaGuardada) {
     }
 }
 
+TEST_F(RegistrosEntregas, SinSolicitudSeEscribeEnBlancoSeaCualSeaLaFormaGuardada) {
+    // Every form a row may hold for "no application" (the growers replacement stored "0"): eleven blanks
+    // at 121 in both records; a number is written as it is.
+    const std::vector<std::pair<const char*, vb::Variant>> formas{{"Null", vb::Variant(vb::Null)},
+                                                                  {"texto vacío", vb::Variant("")},
+                                                                  {"blancos", vb::Variant("   ")},
+                                                                  {"cero", vb::Variant("0")},
+                                                                  {"número", vb::Variant("01410000123")}};
+    const double id =
+        vb::CDbl(Valor("SELECT Id FROM Cultivadores_Entrega WHERE Numero_Solicitud_Pago_Unico IS NULL"));
+    for (const auto& [nombre, forma] : formas) {
+        vexa::ConexionBD->Execute(
+            "UPDATE Cultivadores_Entrega SET Numero_Solicitud_Pago_Unico = ? WHERE Id = ?",
+            {forma, vb::Variant(id)});
+        const std::string esperado = std::string(nombre) == "número" ? "01410000123" : B(11);
+        for (const bool diario : {false, true}) {
+            std::int32_t numero = 1;
+            const auto l = Escribir8C(diario, numero);
+            ASSERT_EQ(l.size(), 3u) << nombre;
+            EXPECT_EQ(En(l[2], 121, 13), esperado + "01") << nombre << (diario ? " (8Q)" : " (EP)");
+            std::filesystem::remove(carpetaPaquetes / "X0100001.E01");
+        }
+    }
+}
+
 TEST_F(RegistrosEntregas, SinTransportistaNiControladorDeCalidadLosBloquesQuedanEnBlanco) {
     vexa::ConexionBD->Execute(
         "UPDATE Entregas SET Id_Tercero_Transportista=0, Id_Tercero_Cont_Calidad=NULL, "

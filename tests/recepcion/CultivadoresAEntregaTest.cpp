@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QtTest/QtTest>
+#include <algorithm>
 
 #include "PruebaRecepcion.h"
 #include "recepcion/CultivadoresSinSolicitud.h"
@@ -185,7 +186,8 @@ TEST_F(CultivadoresAEntrega, AñadirCultivadoresDelSelector) {
         std::string nombre;
         std::vector<std::string> listados;  // in the grid before
         std::vector<std::string> elegidos;
-        std::vector<std::string> filas;  // CIF/NIF and application number of the grid's rows after
+        std::vector<std::string> filas;  // CIF/NIF and application number of the grid's rows after (none
+                                         // shows nothing)
         std::vector<std::string> mensajes;
         bool modificados;
         bool botonesDeFila;
@@ -194,7 +196,7 @@ TEST_F(CultivadoresAEntrega, AñadirCultivadoresDelSelector) {
         {"the second one is listed already",
          {"11111111H"},
          {"33333333P", "11111111H", "44444444A"},
-         {"11111111H 01410000123", "33333333P 0", "44444444A 01410000999"},
+         {"11111111H 01410000123", "33333333P ", "44444444A 01410000999"},
          {Duplicado("11111111H")},
          true,
          true},
@@ -208,7 +210,7 @@ TEST_F(CultivadoresAEntrega, AñadirCultivadoresDelSelector) {
         {"a listed grower without community gets the community message",
          {"00000000T"},
          {"00000000T", "33333333P"},
-         {"00000000T 0"},
+         {"00000000T "},
          {TextoFaltaComunidad},
          false,
          true},
@@ -216,6 +218,7 @@ TEST_F(CultivadoresAEntrega, AñadirCultivadoresDelSelector) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         std::vector<CultivadorEntrega> filas;
+        // A grower listed without application, in the form older lists gave him ("0"), shows nothing.
         for (const auto& cif : c.listados) {
             filas.push_back(Fila(1, cif));
             filas.back().NumeroSolicitud = "0";
@@ -572,31 +575,34 @@ TEST_F(CultivadoresAEntrega, LaPreguntaAlDejarUnaListaNoPierdeNiRepiteElClic) {
 }
 
 // A real box takes the focus while it is up and, once closed, leaves the program's focus with its own
-// button until the window manager hands the window back: the "Sí" still lets the pressed "Aceptar" go
-// on, and a "No" still stops it.
+// button until the window manager hands the window back. The program's boxes are children of the window
+// that asks (the growers window here): the box's button becomes that window's focus, and none once the
+// box is gone. The "Sí" still lets the pressed "Aceptar" go on, and a "No" still stops it.
 TEST_F(CultivadoresAEntrega, TrasUnaCajaDeVerdadElSiDejaSeguirAlAceptar) {
-    for (const int respuesta : {ventanas::vbYes, ventanas::vbNo}) {
-        SCOPED_TRACE(respuesta == ventanas::vbYes ? "Sí" : "No");
-        auto& v = EditarDesdeLaListaDeContratos();
-        T(v.txtPesoNeto, "6.000");
-        v.txtPesoNeto_LostFocus();
-        v.cboContrato1->setEditText("01000003");
-        Mensajes();
-        ui->ResponderMsgBox(respuesta, [] {
-            auto caja = std::make_unique<QDialog>();
-            auto* si = new QPushButton("Sí", caja.get());
-            caja->show();
-            QApplication::setActiveWindow(caja.get());
-            si->setFocus();
-            caja->hide();
-        });
-        QTest::mousePress(v.cmdAceptar, Qt::LeftButton);
-        pruebas::Procesar();
-        EXPECT_EQ(Mensajes().size(), 1u);
-        EXPECT_EQ(v.fraModificarPeso->isHidden(), respuesta == ventanas::vbYes);
-        EXPECT_EQ(Reparto(0), respuesta == ventanas::vbYes ? "6.000|01000003|6.000||" : "500||||");
-        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
-    }
+    for (const bool hija : {false, true})
+        for (const int respuesta : {ventanas::vbYes, ventanas::vbNo}) {
+            SCOPED_TRACE(std::string(respuesta == ventanas::vbYes ? "Sí" : "No") +
+                         (hija ? ", box child of the window" : ", box on its own"));
+            auto& v = EditarDesdeLaListaDeContratos();
+            T(v.txtPesoNeto, "6.000");
+            v.txtPesoNeto_LostFocus();
+            v.cboContrato1->setEditText("01000003");
+            Mensajes();
+            ui->ResponderMsgBox(respuesta, [&v, hija] {
+                auto caja = std::make_unique<QDialog>(hija ? &v : nullptr);
+                auto* si = new QPushButton("Sí", caja.get());
+                caja->show();
+                QApplication::setActiveWindow(caja.get());
+                si->setFocus();
+                caja->hide();
+            });
+            QTest::mousePress(v.cmdAceptar, Qt::LeftButton);
+            pruebas::Procesar();
+            EXPECT_EQ(Mensajes().size(), 1u);
+            EXPECT_EQ(v.fraModificarPeso->isHidden(), respuesta == ventanas::vbYes);
+            EXPECT_EQ(Reparto(0), respuesta == ventanas::vbYes ? "6.000|01000003|6.000||" : "500||||");
+            EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        }
 }
 
 // Nothing shows under a contract a row does not have: not the kilos of a second contract, nor of a first
@@ -731,7 +737,8 @@ TEST_F(CultivadoresAEntrega, LaListaDevueltaLlevaAutorizadoYContratosDeOchoCifra
     EXPECT_EQ(r[1].KilosContrato2, 300);
     EXPECT_EQ(r[1].IdAutorizado, mora);
     EXPECT_EQ(r[1].NombreAutorizado, "MORA GIL, LUIS");
-    EXPECT_EQ(r[1].NumeroSolicitud, "0");
+    // "No application" goes back in its one form, whatever form came in.
+    EXPECT_EQ(r[1].NumeroSolicitud, "");
 }
 
 // ---- from the delivery editor
@@ -855,6 +862,35 @@ TEST_F(EntregaMultiple, UnSegundoContratoQuitadoNoLlegaALaBase) {
     EXPECT_EQ(Mensajes(), std::vector<std::string>{"¿Desea imprimir el Documento ahora?"});
     EXPECT_EQ(Filas(), (std::vector<std::string>{"11111111H|01410000123|01|0|6000|01000001|6000|-|0",
                                                  "44444444A|01410000999|01|-1|4000|01000005|4000|-|0"}));
+}
+
+// A grower stored without application shows nothing in the window, whatever form his row holds; a
+// modification stores him with no value.
+TEST_F(EntregaMultiple, SinSolicitudNoSeVeSeaCualSeaSuFormaGuardada) {
+    const double id = GuardarMultiple();
+    for (const char* forma : {"'0'", "''", "'   '", "NULL"}) {
+        SCOPED_TRACE(forma);
+        Sql(std::string("UPDATE Cultivadores_Entrega SET Numero_Solicitud_Pago_Unico = ") + forma +
+                " WHERE Id_Tercero_Cultivador = ?",
+            {vb::Variant(pedro)});
+        Abrir(ModoRecepcionVer, id);
+        std::vector<std::string> vistas;
+        AbrirCultivadores([&](frmCultivadoresAEntrega& v) {
+            for (int f = 0; f < v.grdCultivadoresAEntrega->Filas(); ++f)
+                vistas.push_back(v.grdCultivadoresAEntrega->TextoCelda(f, C::ColCifNif) + " " +
+                                 v.grdCultivadoresAEntrega->TextoCelda(f, C::ColSolicitud));
+        });
+        std::sort(vistas.begin(), vistas.end());
+        EXPECT_EQ(vistas, (std::vector<std::string>{"11111111H 01410000123", "44444444A "}));
+    }
+    Sql("UPDATE Cultivadores_Entrega SET Numero_Solicitud_Pago_Unico = '0' WHERE Id_Tercero_Cultivador = ?",
+        {vb::Variant(pedro)});
+    Abrir(ModoRecepcionModificar, id);
+    AbrirCultivadores([](frmCultivadoresAEntrega& v) { Repartir(v, 0, "6000", "01000001"); });
+    Mensajes();
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Filas(), (std::vector<std::string>{"11111111H|01410000123|01|0|6000|01000001|6000|-|0",
+                                                 "44444444A|-|01|-1|4000|01000005|2500|01000008|1500"}));
 }
 
 TEST_F(EntregaMultiple, ModificarConservaLaSolicitudDeCadaCultivador) {

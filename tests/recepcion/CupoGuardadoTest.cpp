@@ -258,17 +258,27 @@ TEST_F(CupoGuardado, EntregaQueLosLibrosRecogenNoSeModificaNiSeAnula) {
     const std::string sinCambio =
         ": sus kilos y sus cultivadores ya constan en los libros y no pueden modificarse ni anularse. No se "
         "ha guardado ningún cambio.";
+    // The refusal says what to undo first, in its order, and what then.
+    const std::string hoja =
+        "\rPara modificarla:\r1. Borre del Libro de Registro de Entradas del centro 00 la hoja "
+        "0007.\r2. Modifíquela de nuevo desde la lista de entregas.\r3. Vuelva a hacer las "
+        "hojas borradas.";
+    const std::string cierre =
+        "\rPara modificarla:\r1. Deshaga en Cierre del Día el cierre del día 15/10/2026.\r"
+        "2. Modifíquela de nuevo desde la lista de entregas.\r3. Vuelva a cerrar los días "
+        "reabiertos.";
     struct Caso {
         std::string nombre, donde;
         bool pregunta;  // the books take it while the quota question is up, or before the save
         bool anular;
+        std::string pasos;
     };
     const std::vector<Caso> casos{
-        {"register sheet while asked", " está en la hoja 0007 del Libro de Registro de Entradas", true,
-         false},
-        {"closed day while asked", " es del día 15/10/2026, que está cerrado", true, false},
+        {"register sheet while asked", " está en la hoja 0007 del Libro de Registro de Entradas", true, false,
+         hoja},
+        {"closed day while asked", " es del día 15/10/2026, que está cerrado", true, false, cierre},
         {"register sheet before an annulment", " está en la hoja 0007 del Libro de Registro de Entradas",
-         false, true},
+         false, true, hoja},
     };
     int ronda = 0;
     for (const Caso& c : casos) {
@@ -314,7 +324,7 @@ TEST_F(CupoGuardado, EntregaQueLosLibrosRecogenNoSeModificaNiSeAnula) {
             asentar();
             o.chkBoletaNoValida->setChecked(true);
         }
-        esperados.push_back("La entrega " + entrega + c.donde + sinCambio);
+        esperados.push_back("La entrega " + entrega + c.donde + sinCambio + c.pasos);
         Guardar();
         EXPECT_EQ(Mensajes(), esperados);
         EXPECT_TRUE(o.isVisible());

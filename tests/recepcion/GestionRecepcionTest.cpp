@@ -515,9 +515,11 @@ TEST_F(GestionRecepcion, ModificarEnDiaCerradoSeRechaza) {
     T(w.txtObservacionesTransporte, "CAMBIO");
     Mensajes();
     Guardar();
-    EXPECT_EQ(Mensajes(),
-              std::vector<std::string>{"No se pueden modificar entregas del dia 15/10/2026. El día ya "
-                                       "está cerrado."});
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{
+                              "No se pueden modificar entregas del dia 15/10/2026. El día ya "
+                              "está cerrado.\rPara modificarla:\r1. Deshaga en Cierre del Día el "
+                              "cierre del día 15/10/2026.\r2. Modifíquela de nuevo desde la lista de "
+                              "entregas.\r3. Vuelva a cerrar los días reabiertos."});
     EXPECT_EQ(Valor("SELECT Observaciones_Transporte FROM Entregas"), "");
     // Adding on that day is refused as well.
     Abrir(ModoRecepcionAnadir);

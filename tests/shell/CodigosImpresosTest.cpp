@@ -214,6 +214,12 @@ TEST_F(CodigosImpresos, DocumentoDeRecepcion) {
                     "44444444A ", "01", Blancos(11), Blancos(10), "005000",     //
                     "55555555K ", "01", Blancos(11), Blancos(10), "005000"}));
     EXPECT_EQ(tres.datos.substr(261), "BUENO     " + Blancos(40));
+    // No application is blanks whatever form the row holds, as the delivery records write it.
+    for (const char* forma : {"'0'", "'   '", "NULL"}) {
+        Sql(std::string("UPDATE Cultivadores_Entrega SET Numero_Solicitud_Pago_Unico = ") + forma +
+            " WHERE Id = 203");
+        EXPECT_EQ(TextosDocumentoRecepcion(101).datos, tres.datos) << forma;
+    }
 }
 
 TEST_F(CodigosImpresos, RelacionDeEntradas) {
