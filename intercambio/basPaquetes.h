@@ -126,6 +126,9 @@ void AnotarFicheroPaquete();
 void AnotarFicheroNombrado(const std::filesystem::path& final);
 // A package undone: nothing of it is looked for any more. Inside the caller's transaction.
 void OlvidarFicheroPaquete(const std::string& tipo, long numero);
+// The day the package of that type and number was recorded as made (the daily file under "10"); Null
+// when none is recorded.
+vb::Variant FechaFicheroPaquete(const std::string& tipo, long numero);
 // What the clerk is told, once, of a package recorded as made whose file is under its name in none of
 // the known folders and of which no leftover was found: where it was written (`inaccesible`: the errno
 // that keeps this workstation from that folder, 0 when it could look) and how to make it again.
