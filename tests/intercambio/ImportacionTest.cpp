@@ -16,6 +16,7 @@
 #include "produccion/basLibroBalas.h"
 #include "produccion/frmBalas.h"
 #include "produccion/frmGestionBalas.h"
+#include "produccion/frmGestionLotes.h"
 #include "shell/Globales.h"
 #include "vb/Formato.h"
 #include "ventanas/ServicioUI.h"
@@ -1547,25 +1548,23 @@ public:
     }
 };
 
-// Bales 1 to 3 of stand 2 are on the sheet of 03/10; the package brings bale 4 of that day. No sheet
-// can take it: the list deletes it (it is on no sheet) and the week closes.
+// Bales 1 to 3 of stand 2 are on the sheet of 03/10; the package brings bale 4 of that day. Its own
+// day's sheet cannot take it; making that sheet again would, and so would deleting it: the second way,
+// deleting it from the list (it is on no sheet), lets the week close with the sheet as it is.
 TEST_F(SalidasLibroBalas, BalaTardiaDeUnDiaConHojaSeBorraDeLaLista) {
     Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 3; }), -1, "00001"));
     CrearHojas();
     const std::string pregunta = ImportarConPregunta(Balas({4}, [](int) { return 3; }), "00002");
-    EXPECT_NE(
-        pregunta.find("Ningún Libro de Balas puede recoger 01200004: la hoja 0001 del Libro de Balas ya "
-                      "recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia. Borre esa bala."),
-        std::string::npos)
+    EXPECT_NE(pregunta.find(
+                  "Ningún Libro de Balas puede recoger 01200004: la hoja 0001 del Libro de Balas ya "
+                  "recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue a la "
+                  "última bala de la hoja 0001, la última del tren 2. Borre en el Libro de Balas la hoja "
+                  "0001 del tren 2 y vuelva a crearla, o borre esa bala."),
+              std::string::npos)
         << pregunta;
-    // The close names it with the same way out, and no sheet to make.
-    try {
-        vexa::ComprobarDiaACerrar(F(10, 10), false);
-        ADD_FAILURE() << "not refused";
-    } catch (const vb::ErrorVB& e) {
-        EXPECT_NE(e.descripcion.find("Borre esa bala."), std::string::npos) << e.descripcion;
-        EXPECT_EQ(e.descripcion.find("Cree"), std::string::npos) << e.descripcion;
-    }
+    // The close names it with the same ways out.
+    const std::string cierre = RechazoDelCierre();
+    EXPECT_NE(cierre.find("vuelva a crearla, o borre esa bala."), std::string::npos) << cierre;
     vexa::frmBalas lista;
     lista.Load();
     Elegir(lista, "00004");
@@ -1591,7 +1590,7 @@ TEST_F(SalidasLibroBalas, HuecoEnElTramoSeCompletaConLaBalaQueFalta) {
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00021'"), 1);
     EXPECT_EQ(Anadir("00026", "03/10/2023"), "00027");
     CrearHojas();
-    EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), 25);
+    EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), 26);
     Cerrar(F(3, 10));
 }
 
@@ -1659,6 +1658,41 @@ TEST_F(SalidasLibroBalas, NumeroSueltoLejosDelTramoSeBorra) {
     Cerrar(F(3, 10));
 }
 
+// The mistyped bale 400 is in lot 001 (brought by a lots package): the way out takes it out of the lot
+// first. Followed in the lot editor and the bale list, the sheet is made and the week closes.
+TEST_F(SalidasLibroBalas, NumeroSueltoEnUnLoteSeSacaDelLoteYSeBorra) {
+    ImportarConPregunta(Balas({1, 400}, [](int) { return 3; }), "00001");
+    ui->OlvidarInteracciones();
+    Importar(Paquete("14", {LC(1, "001", 1, "2"), LB(1, 1, "00400", "2")}, -1, "00001"));
+    const double lote = vb::CDbl(Valor("SELECT Id FROM Lotes"));
+    ASSERT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 1);
+    const std::string cierre = RechazoDelCierre();
+    EXPECT_NE(cierre.find("Ningún Libro de Balas puede recoger 01200400: su número está lejos del de la bala "
+                          "anterior del tren 2, 01200001: entre ellas faltan las balas 01200002 a 01200399. "
+                          "Saque esa bala del lote 012001 y bórrela y, si su número estaba mal tecleado, "
+                          "vuelva a añadirla con el bueno."),
+              std::string::npos)
+        << cierre;
+    vexa::ModoGestionLotes = vexa::ModoModificar;
+    vexa::IdLoteActual = lote;
+    {
+        vexa::frmGestionLotes w;
+        w.Load();
+        ASSERT_EQ(w.grdBalasLotes->Filas(), 1);
+        // The lot as the package left it is confirmed first, as the editor asks.
+        if (w.GuardarPendiente()) ASSERT_TRUE(w.AccionGuardar());
+        w.grdBalasLotes->LimpiarSeleccionFilas();
+        w.grdBalasLotes->SeleccionarFila(0);
+        ui->ResponderMsgBox(ventanas::vbYes);
+        w.AccionBorrar();
+        w.Unload();
+    }
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 0);
+    BorrarBala("00400");
+    CrearHojas();
+    Cerrar(F(3, 10));
+}
+
 // Record 8 of bales 1 to 8 has a byte that is no character: the run 1 to 7 has no gap and its sheet is
 // made. The corrected bale 8 of that day comes in a later package: the way that keeps it is to delete
 // that sheet (the stand's last, still deletable) and make it again, which then takes all eight.
@@ -1704,10 +1738,10 @@ TEST_F(SalidasLibroBalas, HuecoConHojaDeAlgodonPosteriorNombraAmbasRazones) {
                       "en Balas lo que falta con fecha 03/10/2023, o borre esas balas.\n"),
         std::string::npos)
         << pregunta;
-    EXPECT_NE(
-        pregunta.find("Hecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023."),
-        std::string::npos)
-        << pregunta;
+    const std::string cierre = RechazoDelCierre();
+    EXPECT_NE(cierre.find("Hecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023."),
+              std::string::npos)
+        << cierre;
     vexa::ConexionBD->Execute("DELETE FROM Libro_Contabilidad_Algodon");
     Anadir("00006", "03/10/2023");
     CrearHojas();
