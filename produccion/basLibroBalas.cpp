@@ -663,6 +663,7 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
 
     // The sheets one day after another, as the clerk would make them once the ways out are followed.
     std::optional<long> siguiente = primera;
+    std::set<long> sueltas;  // numbers taken for mistyped ones: they exist, though no run counts them
     std::optional<vb::Fecha> ultimoDiaHecho;
     const auto conArreglos = [&] {
         return std::any_of(veredictos.begin(), veredictos.end(), [&](const auto& v) {
@@ -702,7 +703,7 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                     if (const auto m = modelo.balas.find(n); m != modelo.balas.end()) {
                         ++deOtrosDias;
                         anterior = {n, m->second.dia};
-                    } else if (!fuera.count(n)) {
+                    } else if (!fuera.count(n) && !sueltas.count(n)) {
                         huecos.push_back(n);
                     }
                 }
@@ -731,6 +732,7 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                                       " y, si su número estaba mal tecleado, vuelva a añadirlas con "
                                       "el bueno");
                         modelo.balas.erase(propias[j]);
+                        sueltas.insert(propias[j]);
                     }
                     break;
                 }
