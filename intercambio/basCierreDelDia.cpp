@@ -173,11 +173,14 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::
             cuales = nombradasDelGrupo ? cuales + " y " + std::to_string(resto) + " más"
                                        : (resto == 1 ? std::string("otra bala")
                                                      : "otras " + std::to_string(resto) + " balas");
-        // One bale is "esa bala".
+        // One bale is "esa bala", wherever the way out names it.
         if (g.balas == 1)
             for (const auto& [plural, singular] :
-                 {std::pair<std::string, std::string>{"esas balas", "esa bala"}, {"bórrelas", "bórrela"}})
-                if (const auto p = g.motivo.find(plural); p != std::string::npos)
+                 {std::pair<std::string, std::string>{"esas balas", "esa bala"},
+                  {"bórrelas", "bórrela"},
+                  {"añadirlas", "añadirla"}})
+                for (auto p = g.motivo.find(plural); p != std::string::npos;
+                     p = g.motivo.find(plural, p + singular.size()))
                     g.motivo.replace(p, plural.size(), singular);
         texto += "\nNingún Libro de Balas puede recoger " + cuales + ": " + g.motivo;
     }
@@ -347,6 +350,8 @@ std::vector<std::pair<std::string, std::string>> ListaCierres(OrdenCierres orden
 void DisminuirNumeroPaquete(const std::string& tipo, long numero) {
     oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo)), true);
     oPaquetes->NumeroPaquete(std::to_string(numero));
+    // The daily file that remains the last one gives its date (it is recorded under "10").
+    oPaquetes->FechaEmisionPaquete(FechaFicheroPaquete("10", numero));
     oPaquetes->Actualizar(false);
 }
 

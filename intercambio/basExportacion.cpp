@@ -497,6 +497,8 @@ bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico) {
             OlvidarFicheroPaquete(tipo, n);
             oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo)), true);
             oPaquetes->NumeroPaquete(std::to_string(contador - 1));
+            // The date shown beside the counter is the last remaining package's, not the undone one's.
+            oPaquetes->FechaEmisionPaquete(FechaFicheroPaquete(tipo, contador - 1));
             oPaquetes->Actualizar(false);
         }
         ConexionBD->CommitTrans();

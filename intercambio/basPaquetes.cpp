@@ -677,6 +677,17 @@ void OlvidarFicheroPaquete(const std::string& tipo, long numero) {
                         {vb::Variant(tipo), vb::Variant(static_cast<std::int32_t>(numero))});
 }
 
+vb::Variant FechaFicheroPaquete(const std::string& tipo, long numero) {
+    if (numero <= 0 || !HayTablaFicheros()) return vb::Variant(vb::Null);
+    ado::Recordset rs;
+    rs.Open("SELECT Fecha_Alta FROM Ficheros_Paquetes WHERE Tipo_Paquete = ? AND Numero_Paquete = ?",
+            *ConexionBD, ado::adOpenForwardOnly, ado::adLockReadOnly,
+            {vb::Variant(tipo), vb::Variant(static_cast<std::int32_t>(numero))});
+    if (rs.Eof() || rs.Fields(0).Value().esNull() || vb::Texto(rs.Fields(0).Value()).empty())
+        return vb::Variant(vb::Null);
+    return vb::Variant(vb::DateValue(vb::CDate(rs.Fields(0).Value())));
+}
+
 // How a package recorded as made gets its file again, starting lower case. "Borrar" undoes only the
 // last package of a type: every later one is named, in the order they must be undone.
 std::string Rehacer(const std::filesystem::path& final, long ultimo) {

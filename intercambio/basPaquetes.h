@@ -127,6 +127,9 @@ void AnotarFicheroPaquete();
 void AnotarFicheroNombrado(const std::filesystem::path& final);
 // A package undone: nothing of it is looked for any more. Inside the caller's transaction.
 void OlvidarFicheroPaquete(const std::string& tipo, long numero);
+// The day the package of that type and number was recorded as made (the daily file under "10"); Null
+// when none is recorded.
+vb::Variant FechaFicheroPaquete(const std::string& tipo, long numero);
 // In the three texts below, `ultimo` is the last package of the type made so far (0: the package
 // itself): "Borrar" undoes only the last one, so the clerk is told every package to undo before it,
 // in the order they must go.

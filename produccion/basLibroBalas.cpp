@@ -104,16 +104,17 @@ struct SubProductoHoja {
     std::int32_t (*calcular)(std::int32_t);
 };
 
+constexpr SubProductoHoja kSubProductos[] = {
+    {"S", nullptr, CalcularSemillas},
+    {"A", "Aceites_Automatico", CalcularAceites},
+    {"B", "Borras_Automatico", CalcularBorras},
+    {"L", "Linters_Automatico", CalcularLinters},
+    {"G", "Fibrilla_Automatico", CalcularFibrilla},
+};
+
 // The by-product entries a sheet of the gin's own stands posts, in their order, with their kilos: seeds
 // always, the others when switched on; a by-product of 0 kg (a rate of 0 %) posts nothing.
 std::vector<std::pair<std::string, std::int32_t>> SubProductosHoja(std::int32_t consumido) {
-    static constexpr SubProductoHoja kSubProductos[] = {
-        {"S", nullptr, CalcularSemillas},
-        {"A", "Aceites_Automatico", CalcularAceites},
-        {"B", "Borras_Automatico", CalcularBorras},
-        {"L", "Linters_Automatico", CalcularLinters},
-        {"G", "Fibrilla_Automatico", CalcularFibrilla},
-    };
     std::vector<std::pair<std::string, std::int32_t>> r;
     for (const auto& s : kSubProductos) {
         if (s.interruptor && !Interruptor(s.interruptor)) continue;
@@ -200,6 +201,9 @@ HojaSiguienteTren HojaSiguiente(std::string_view tren, bool obligatoria) {
         return h;
     h.balasAcumuladas = oHojasLibroBalas->NumeroBalasAcumuladas();
     h.pesoAcumulado = oHojasLibroBalas->PesoAcumulado();
+    h.idAnterior = oHojasLibroBalas->Id();
+    h.numeroAnterior = anterior;
+    h.diaAnterior = vb::DateValue(oHojasLibroBalas->FechaCreacion());
     if (const std::optional<double> ultima =
             Maximo(*oBalas, "SELECT MAX(Val(Numero_Bala)) FROM Balas WHERE Id_Hoja_Libro_Balas = " +
                                 IdSql(oHojasLibroBalas->Id())))
@@ -436,6 +440,17 @@ std::string CambiarFecha(const BalaPendiente& b, vb::Fecha dia) {
            " al " + TextoFecha(dia) + " (Modificar Bala)";
 }
 
+// A way out in the middle of a sentence.
+std::string Minuscula(std::string texto) {
+    if (!texto.empty()) texto[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(texto[0])));
+    return texto;
+}
+
+// The way that keeps the bales first, then deleting them.
+std::string ConservarOBorrar(const std::string& conservar, const BalaPendiente& b) {
+    return conservar + ", o " + Minuscula(Borrar(b));
+}
+
 // Missing numbers as the clerk reads them: "01200021", "01200021 a 01200023".
 std::string Faltan(const std::string& tren, const std::vector<long>& numeros) {
     std::string texto;
@@ -454,33 +469,83 @@ std::string Faltan(const std::string& tren, const std::vector<long>& numeros) {
     return (numeros.size() == 1 ? "falta la bala " : "faltan las balas ") + texto;
 }
 
+// "a, b y c".
+std::string Enumerar(const std::vector<std::string>& partes) {
+    std::string texto;
+    for (std::size_t i = 0; i < partes.size(); ++i)
+        texto += (i == 0 ? "" : i + 1 == partes.size() ? " y " : ", ") + partes[i];
+    return texto;
+}
+
+// A number this far beyond the rest of its day (more missing numbers between than twice the bales
+// before it, and more than this) is taken for a mistyped one rather than for bales still to come.
+constexpr long kHuecoSuelto = 50;
+// At most this many bales past such a gap are taken for mistyped numbers.
+constexpr std::size_t kSueltasMaximo = 3;
+
+std::optional<RechazoHoja> BalaMovidaDeHoja(double id);
+
 }  // namespace
 
 ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
                                    const std::set<std::pair<std::string, long>>& rechazadas) {
+    if (pendientes.empty()) return;
     vb::Fecha ultimo;
     if (LeerFechaUltimoCierre(ultimo)) cierre_ = vb::DateValue(ultimo);
     algodon_ = UltimaHoja(*oLibroContabilidadAlgodon, "Libro_Contabilidad_Algodon");
-    fibra_ = UltimaHoja(*oLibroProductosDesmotacion, "Libro_Productos_Desmotacion", ProductoLibroBalas(true));
-    impurezas_ =
-        UltimaHoja(*oLibroProductosDesmotacion, "Libro_Productos_Desmotacion", ProductoLibroBalas(false));
+    const auto productos = [&](const std::string& letra) {
+        if (productos_.count(letra)) return;
+        if (const auto f = UltimaHoja(*oLibroProductosDesmotacion, "Libro_Productos_Desmotacion", letra))
+            productos_[letra] = *f;
+    };
+    productos(ProductoLibroBalas(true));
+    productos(ProductoLibroBalas(false));
+    // The by-products an own-fibre sheet of any real size posts (their books check their sheets too).
+    if (Porcentaje("Rendimiento_Teorico_Desmotacion") != 0)
+        for (const auto& s : kSubProductos)
+            if ((!s.interruptor || Interruptor(s.interruptor)) && s.calcular(1000000) != 0) {
+                subProductos_.push_back(s.letra);
+                productos(s.letra);
+            }
     std::map<std::string, std::vector<const BalaPendiente*>> porTren;
     for (const auto& b : pendientes) porTren[b.Tren].push_back(&b);
-    for (const auto& [tren, balas] : porTren)
-        if (Tren(tren, balas, rechazadas, false, veredictos_, hojas_)) {
-            // Deleting the other books' sheets is offered only for the bales a sheet could then take.
-            Veredictos sinLibros;
-            std::vector<HojaPosible> hojas;
-            Tren(tren, balas, rechazadas, true, sinLibros, hojas);
-            for (const auto* b : balas) {
-                const std::pair<std::string, long> clave{tren, ValorNumero(b->Numero)};
-                auto& v = veredictos_[clave];
-                if (v.remedio == Borrar(*b) || v.salida != SalidaBala::Borrar) continue;
-                const auto otro = sinLibros.find(clave);
-                if (otro != sinLibros.end() && otro->second.salida != SalidaBala::Ninguna)
-                    v.remedio = Borrar(*b);
+    for (const auto& [tren, balas] : porTren) {
+        std::set<std::pair<std::string, long>> porLibros;
+        if (!Tren(tren, balas, rechazadas, false, veredictos_, hojas_, &porLibros)) continue;
+        // Without the other books' later sheets: what else keeps each such bale from a sheet.
+        Veredictos sinLibros;
+        std::vector<HojaPosible> hojas;
+        Tren(tren, balas, rechazadas, true, sinLibros, hojas, nullptr);
+        for (const auto* b : balas) {
+            const std::pair<std::string, long> clave{tren, ValorNumero(b->Numero)};
+            if (!porLibros.count(clave)) continue;
+            auto& v = veredictos_[clave];
+            const auto otro = sinLibros.find(clave);
+            if (otro == sinLibros.end() || otro->second.salida == SalidaBala::Ninguna) continue;
+            // Every reason is named; deleting those sheets helps only together with the other way out
+            // that keeps the bale, when there is one.
+            const VeredictoBala& o = otro->second;
+            v.razon += ", y " + o.razon;
+            if (o.conservar.empty()) {
+                v.conservar.clear();
+                v.remedio = o.remedio;
+            } else {
+                v.conservar += " y " + Minuscula(o.conservar);
+                v.remedio = ConservarOBorrar(v.conservar, *b);
             }
         }
+        // The sheets of those bales' days that follow once their ways out are followed.
+        std::set<vb::Fecha> dias;
+        for (const auto* b : balas)
+            if (porLibros.count({tren, ValorNumero(b->Numero)}) &&
+                !veredictos_[{tren, ValorNumero(b->Numero)}].conservar.empty())
+                dias.insert(b->Fecha);
+        for (const auto& h : hojas)
+            if (dias.count(h.dia) && std::none_of(hojas_.begin(), hojas_.end(), [&](const HojaPosible& x) {
+                    return x.tren == h.tren && x.dia == h.dia;
+                }))
+                hojas_.push_back({h.tren, h.dia, true});
+    }
     std::stable_sort(hojas_.begin(), hojas_.end(),
                      [](const HojaPosible& a, const HojaPosible& b) { return a.dia < b.dia; });
 }
@@ -493,13 +558,15 @@ VeredictoBala ReglasLibroBalas::Veredicto(const std::string& tren, const std::st
 
 bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const BalaPendiente*>& balas,
                             const std::set<std::pair<std::string, long>>& rechazadas, bool sinOtrosLibros,
-                            Veredictos& veredictos, std::vector<HojaPosible>& hojas) const {
+                            Veredictos& veredictos, std::vector<HojaPosible>& hojas,
+                            std::set<std::pair<std::string, long>>* porLibros) const {
     bool otrosEnMedio = false;
     const auto numero = [](const BalaPendiente& b) { return ValorNumero(b.Numero); };
     const auto veredicto = [&](const BalaPendiente& b, SalidaBala salida, std::string razon,
-                               std::string remedio, vb::Fecha dia = {}) {
+                               std::string remedio, vb::Fecha dia = {}, std::string conservar = {}) {
         auto& v = veredictos[{tren, numero(b)}];
-        if (v.salida == SalidaBala::Ninguna) v = {salida, std::move(razon), std::move(remedio), dia};
+        if (v.salida == SalidaBala::Ninguna)
+            v = {salida, std::move(razon), std::move(remedio), std::move(conservar), dia};
     };
     const bool fibra = TrenDelLibroBalas(true, tren);
     std::optional<vb::Fecha> primerDia;
@@ -510,7 +577,7 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
     // reached the day, the day already has its sheet (a sheet never changes), or a later book
     // sheet. Read once for the stand.
     std::map<vb::Fecha, std::string> hojasDelDia;  // day -> its sheet's number
-    std::optional<long> primera;
+    HojaSiguienteTren siguienteHoja;
     if (fibra || TrenDelLibroBalas(false, tren)) {
         if (const vexadat::Lista l = oHojasLibroBalas->LeerLista(
                 "SELECT Fecha_Creacion, Numero_Hoja FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
@@ -518,12 +585,14 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                 " AND Fecha_Creacion >= " + ado::SqlFecha(vb::Variant(*primerDia))))
             for (std::size_t f = 0; f < l->Filas(); ++f)
                 hojasDelDia.emplace(vb::DateValue(vb::CDate((*l)(0, f))), vb::Texto((*l)(1, f)));
-        primera = HojaSiguiente(tren, false).primeraBala;
+        siguienteHoja = HojaSiguiente(tren, false);
     }
+    const std::optional<long> primera = siguienteHoja.primeraBala;
+    const auto cerrado = [&](vb::Fecha dia) { return cierre_ && vb::DateAdd("d", 7, dia) <= *cierre_; };
     const auto bloqueo = [&](vb::Fecha dia) -> std::optional<std::string> {
         if (!fibra && !TrenDelLibroBalas(false, tren))
             return "su tren " + tren + " no es de ningún Libro de Balas";
-        if (cierre_ && vb::DateAdd("d", 7, dia) <= *cierre_)
+        if (cerrado(dia))
             return "el Cierre del Día del " + TextoFecha(*cierre_) +
                    " ya alcanza a su fecha en los libros (siete días después)";
         if (const auto h = hojasDelDia.find(dia); h != hojasDelDia.end())
@@ -531,25 +600,36 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                    " del " + TextoFecha(dia) + ", y una hoja no cambia";
         return std::nullopt;
     };
-    // A later sheet of another book: deleting those sheets is a way out too.
-    const auto otrosLibros = [&](vb::Fecha dia) -> std::optional<std::string> {
-        if (sinOtrosLibros) return std::nullopt;
-        std::vector<std::string> libros;
+    // The later sheets of other books, in the order the sheet checks them: deleting them is a way out.
+    const auto otrosLibros = [&](vb::Fecha dia) {
+        std::vector<std::pair<std::string, vb::Fecha>> libros;
+        if (sinOtrosLibros) return libros;
         if (algodon_ && *algodon_ >= dia)
-            libros.push_back("el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del " +
-                             TextoFecha(*algodon_));
-        const std::optional<vb::Fecha>& productos = fibra ? fibra_ : impurezas_;
-        if (productos && *productos >= dia)
-            libros.push_back("el Libro de Productos de Desmotación de " +
-                             DescripcionTipoProducto(ProductoLibroBalas(fibra)) + " tiene ya una hoja del " +
-                             TextoFecha(*productos));
-        if (libros.empty()) return std::nullopt;
-        return (libros.size() == 1 ? libros[0] : libros[0] + " y " + libros[1]) + ", de su fecha (" +
-               TextoFecha(dia) + ") o posterior";
+            libros.emplace_back("Libro de Contabilidad de Algodón Bruto", *algodon_);
+        std::vector<std::string> letras{ProductoLibroBalas(fibra)};
+        if (fibra && OrigenTren(tren) == "P")
+            letras.insert(letras.end(), subProductos_.begin(), subProductos_.end());
+        for (const auto& letra : letras)
+            if (const auto p = productos_.find(letra); p != productos_.end() && p->second >= dia)
+                libros.emplace_back("Libro de Productos de Desmotación de " + DescripcionTipoProducto(letra),
+                                    p->second);
+        return libros;
     };
-    const auto librosRemedio = [&](const BalaPendiente& b, vb::Fecha dia, bool dos) {
-        return Borrar(b) + ", o " + (b.EnLote ? "borre " : "") + "las hojas de " +
-               (dos ? "esos libros" : "ese libro") + " con fecha " + TextoFecha(dia) + " o posterior";
+    const auto razonLibros = [&](const std::vector<std::pair<std::string, vb::Fecha>>& libros,
+                                 vb::Fecha dia) {
+        std::vector<std::string> partes;
+        for (const auto& [libro, hoja] : libros)
+            partes.push_back("el " + libro + " tiene ya una hoja del " + TextoFecha(hoja));
+        return Enumerar(partes) + ", de su fecha (" + TextoFecha(dia) + ") o posterior";
+    };
+    const auto remedioLibros = [&](const std::vector<std::pair<std::string, vb::Fecha>>& libros,
+                                   vb::Fecha dia) {
+        if (libros.size() == 1)
+            return "Borre las hojas de ese libro con fecha " + TextoFecha(dia) + " o posterior";
+        std::vector<std::string> nombres;
+        for (const auto& l : libros) nombres.push_back("del " + l.first);
+        return "Borre, por este orden, las hojas con fecha " + TextoFecha(dia) + " o posterior " +
+               Enumerar(nombres);
     };
 
     // The bales a sheet may still take, by number, and those of the days no sheet can take (kept
@@ -563,7 +643,8 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                       Borrar(*b));
             continue;
         }
-        if (const bool bloqueado = bloqueo(b->Fecha).has_value(); bloqueado || otrosLibros(b->Fecha)) {
+        if (const bool bloqueado = bloqueo(b->Fecha).has_value();
+            bloqueado || !otrosLibros(b->Fecha).empty()) {
             fuera[numero(*b)] = b;
             otrosEnMedio = otrosEnMedio || !bloqueado;
             continue;
@@ -582,6 +663,8 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
 
     // The sheets one day after another, as the clerk would make them once the ways out are followed.
     std::optional<long> siguiente = primera;
+    std::set<long> sueltas;  // numbers taken for mistyped ones: they exist, though no run counts them
+    std::optional<vb::Fecha> ultimoDiaHecho;
     const auto conArreglos = [&] {
         return std::any_of(veredictos.begin(), veredictos.end(), [&](const auto& v) {
             return v.first.first == tren && v.second.salida != SalidaBala::Ninguna;
@@ -593,6 +676,71 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
         for (const auto& [n, b] : modelo.balas)
             if (!dia || b.dia < *dia) dia = b.dia;
         if (!dia) break;
+        // The last bales of the day, past a gap: a later day's bales in the gap say they are that day's
+        // late bales; a gap of numbers nobody holds says they were mistyped. Bales of days no sheet can
+        // take that the run would gather count before the day's own.
+        {
+            std::vector<long> propias;
+            for (const auto& [n, b] : modelo.balas)
+                if (b.dia == *dia) propias.push_back(n);
+            std::size_t prefijo = 0;
+            if (siguiente)
+                for (auto f = fuera.lower_bound(*siguiente); f != fuera.end() && f->first < propias.front();
+                     ++f, ++prefijo)
+                    propias.insert(propias.begin() + static_cast<std::ptrdiff_t>(prefijo), f->first);
+            // Else the stand's last bale on a sheet, when the run follows one.
+            if (prefijo == 0 && siguiente && *siguiente > 1 && *siguiente <= propias.front()) {
+                propias.insert(propias.begin(), *siguiente - 1);
+                prefijo = 1;
+            }
+            for (std::size_t i = std::max<std::size_t>(1, prefijo); i < propias.size(); ++i) {
+                const std::size_t cola = propias.size() - i;
+                if (cola > i) continue;
+                std::vector<long> huecos;
+                std::size_t deOtrosDias = 0;
+                std::optional<std::pair<long, vb::Fecha>> anterior;  // the bale just before the tail
+                for (long n = propias[i - 1] + 1; n < propias[i]; ++n) {
+                    if (const auto m = modelo.balas.find(n); m != modelo.balas.end()) {
+                        ++deOtrosDias;
+                        anterior = {n, m->second.dia};
+                    } else if (!fuera.count(n) && !sueltas.count(n)) {
+                        huecos.push_back(n);
+                    }
+                }
+                if (deOtrosDias > cola && anterior && anterior->second > *dia) {
+                    const vb::Fecha otroDia = anterior->second;
+                    const std::string tras = "su número va tras las balas del tren " + tren + " del " +
+                                             TextoFecha(otroDia) + " (la " +
+                                             CodigoBala(tren, std::to_string(anterior->first)) + ")";
+                    for (std::size_t j = i; j < propias.size(); ++j) {
+                        const BalaPendiente& b = *enModelo[propias[j]];
+                        veredicto(b, SalidaBala::CambiarFecha, tras, CambiarFecha(b, otroDia), otroDia,
+                                  CambiarFecha(b, otroDia));
+                        modelo.balas[propias[j]].dia = otroDia;
+                    }
+                    break;
+                }
+                if (cola <= kSueltasMaximo &&
+                    static_cast<long>(huecos.size()) > std::max(kHuecoSuelto, 2 * static_cast<long>(i))) {
+                    const std::string lejos = "su número está lejos del de la bala anterior del tren " +
+                                              tren + ", " + CodigoBala(tren, std::to_string(propias[i - 1])) +
+                                              ": entre ellas " + Faltan(tren, huecos);
+                    for (std::size_t j = i; j < propias.size(); ++j) {
+                        const BalaPendiente& b = *enModelo[propias[j]];
+                        veredicto(b, SalidaBala::Borrar, lejos,
+                                  Borrar(b) +
+                                      " y, si su número estaba mal tecleado, vuelva a añadirlas con "
+                                      "el bueno");
+                        modelo.balas.erase(propias[j]);
+                        sueltas.insert(propias[j]);
+                    }
+                    break;
+                }
+            }
+            if (std::none_of(modelo.balas.begin(), modelo.balas.end(),
+                             [&](const auto& m) { return m.second.dia == *dia; }))
+                continue;
+        }
         long desde = LONG_MAX, hasta = 0;
         for (const auto& [n, b] : modelo.balas)
             if (b.dia == *dia) desde = std::min(desde, n), hasta = std::max(hasta, n);
@@ -607,12 +755,12 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
             if (const auto m = modelo.balas.find(n); m != modelo.balas.end()) {
                 if (m->second.dia != *dia) {
                     veredicto(*enModelo[n], SalidaBala::CambiarFecha, "su número cae en " + laHoja,
-                              CambiarFecha(*enModelo[n], *dia), *dia);
+                              CambiarFecha(*enModelo[n], *dia), *dia, CambiarFecha(*enModelo[n], *dia));
                     m->second.dia = *dia;
                 }
             } else if (const auto f = fuera.find(n); f != fuera.end()) {
                 veredicto(*f->second, SalidaBala::CambiarFecha, "su número cae en " + laHoja,
-                          CambiarFecha(*f->second, *dia), *dia);
+                          CambiarFecha(*f->second, *dia), *dia, CambiarFecha(*f->second, *dia));
                 modelo.Poner({f->second->Numero, *dia, false, 0});
                 enModelo[n] = f->second;
                 fuera.erase(f);
@@ -633,6 +781,7 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
             const auto enPaquete = std::count_if(faltan.begin(), faltan.end(), [&](long n) {
                 return rechazadas.count({tren, n}) > 0;
             });
+            const std::string anadir = "Añada en Balas lo que falta con fecha " + TextoFecha(*dia);
             for (long n : delDia)
                 if (const auto b = enModelo.find(n); b != enModelo.end())
                     veredicto(
@@ -641,12 +790,8 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                             (enPaquete == 0   ? ""
                              : enPaquete == 1 ? " (el paquete la trae en un registro que no se cargará)"
                                               : " (el paquete las trae en registros que no se cargarán)"),
-                        "Añada en Balas lo que falta con fecha " + TextoFecha(*dia) +
-                            (ultimoDia && soloAlPrincipio
-                                 ? ", o " + vb::LCase(Borrar(*b->second).substr(0, 1)) +
-                                       Borrar(*b->second).substr(1)
-                                 : std::string()),
-                        *dia);
+                        ultimoDia && soloAlPrincipio ? ConservarOBorrar(anadir, *b->second) : anadir, *dia,
+                        anadir);
         }
         TramoHoja tramo;
         if (const auto r = ComprobarBalasHoja(modelo, tren, *dia, siguiente, tramo)) {
@@ -664,17 +809,69 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
             for (const auto& [n, b] : fuera) antes = antes || b->Fecha < *dia;
             hojas.push_back({tren, *dia, antes});
             siguiente = tramo.ultima + 1;
+            ultimoDiaHecho = *dia;
         }
         arreglos = arreglos || conArreglos();
         for (long n : delDia) modelo.balas.erase(n);
     }
+
+    // Bales of a day no sheet can take any more, numbered right after the stand's last run: the last
+    // sheet made here takes them with its date; failing that, the stand's last stored sheet, deleted
+    // and made again while it still may be (with their date when it is of an earlier day).
+    if (ultimoDiaHecho) {
+        for (auto f = fuera.find(*siguiente); f != fuera.end() && f->first == *siguiente;
+             f = fuera.find(*siguiente)) {
+            const BalaPendiente& b = *f->second;
+            if (!(b.Fecha < *ultimoDiaHecho) || cerrado(b.Fecha)) break;
+            const auto porque = bloqueo(b.Fecha);
+            const auto libros = otrosLibros(b.Fecha);
+            veredicto(b, SalidaBala::CambiarFecha,
+                      (porque ? *porque : razonLibros(libros, b.Fecha)) +
+                          "; su número sigue a la última bala de la hoja del tren " + tren + " del " +
+                          TextoFecha(*ultimoDiaHecho),
+                      CambiarFecha(b, *ultimoDiaHecho), *ultimoDiaHecho, CambiarFecha(b, *ultimoDiaHecho));
+            for (auto& h : hojas)
+                if (h.tren == tren && h.dia == *ultimoDiaHecho) h.despues = true;
+            fuera.erase(f);
+            ++*siguiente;
+        }
+    } else if (primera && siguienteHoja.idAnterior != 0 && fuera.count(*primera)) {
+        const vb::Fecha diaHoja = siguienteHoja.diaAnterior;
+        std::vector<const BalaPendiente*> siguen;
+        for (long n = *primera; fuera.count(n); ++n) {
+            const BalaPendiente& b = *fuera.at(n);
+            if (diaHoja < b.Fecha || cerrado(b.Fecha) || !hojasDelDia.count(b.Fecha)) break;
+            siguen.push_back(&b);
+        }
+        // Only a sheet that may be deleted now, and made again: no later sheet of another book.
+        if (!siguen.empty() && !cerrado(diaHoja) && otrosLibros(diaHoja).empty() &&
+            !ComprobarBorradoHojaLibroBalas(siguienteHoja.idAnterior, fibra) &&
+            !BalaMovidaDeHoja(siguienteHoja.idAnterior)) {
+            const std::string rehacer = "borre en el Libro de Balas la hoja " + siguienteHoja.numeroAnterior +
+                                        " del tren " + tren + " y vuelva a crearla";
+            for (const auto* b : siguen) {
+                const std::string conservar = b->Fecha == diaHoja
+                                                  ? "B" + rehacer.substr(1)
+                                                  : CambiarFecha(*b, diaHoja) + ", " + rehacer;
+                veredicto(*b, SalidaBala::RehacerHoja,
+                          (*bloqueo(b->Fecha)) + "; su número sigue a la última bala de la hoja " +
+                              siguienteHoja.numeroAnterior + ", la última del tren " + tren,
+                          ConservarOBorrar(conservar, *b), diaHoja, conservar);
+                fuera.erase(numero(*b));
+            }
+            hojas.push_back({tren, diaHoja, true});
+        }
+    }
     // What is left of the days no sheet can take goes with its day's reason.
     for (const auto& [n, b] : fuera) {
-        if (const auto r = bloqueo(b->Fecha))
+        if (const auto r = bloqueo(b->Fecha)) {
             veredicto(*b, SalidaBala::Borrar, *r, Borrar(*b));
-        else if (const auto l = otrosLibros(b->Fecha))
-            veredicto(*b, SalidaBala::Borrar, *l,
-                      librosRemedio(*b, b->Fecha, l->find(" y el Libro") != std::string::npos));
+        } else if (const auto l = otrosLibros(b->Fecha); !l.empty()) {
+            const std::string conservar = remedioLibros(l, b->Fecha);
+            veredicto(*b, SalidaBala::Borrar, razonLibros(l, b->Fecha), ConservarOBorrar(conservar, *b), {},
+                      conservar);
+            if (porLibros) porLibros->insert({tren, n});
+        }
     }
     return otrosEnMedio;
 }

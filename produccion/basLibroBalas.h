@@ -36,6 +36,10 @@ struct HojaSiguienteTren {
     std::string numeroHoja;
     std::optional<long> primeraBala;
     std::int32_t balasAcumuladas = 0, pesoAcumulado = 0;
+    // The stand's last sheet, when it has one and it was found: its Id, number and day.
+    double idAnterior = 0;
+    std::string numeroAnterior;
+    vb::Fecha diaAnterior;
 };
 HojaSiguienteTren HojaSiguiente(std::string_view tren, bool obligatoria = true);
 // True when a raw-cotton book sheet is dated on or after that day.
@@ -103,12 +107,15 @@ enum class SalidaBala {
     Borrar,        // no sheet can ever take it: only deleting it clears the books
     CambiarFecha,  // its number lies among another day's bales: its date is that day's
     Anadir,        // its day's run lacks bales: entering them lets the sheet be made
+    RehacerHoja,   // it follows the stand's last sheet, which can still be deleted and made again
 };
 struct VeredictoBala {
     SalidaBala salida = SalidaBala::Ninguna;
-    std::string razon;    // why, without the way out
-    std::string remedio;  // the way out, for one bale or several ("esas balas")
-    vb::Fecha dia;        // CambiarFecha: the day to give it; Anadir: the day of the missing bales
+    std::string razon;      // why, without the way out
+    std::string remedio;    // the way out, for one bale or several ("esas balas")
+    std::string conservar;  // the part of `remedio` that keeps the bale, when there is one
+    vb::Fecha dia;          // CambiarFecha: the day to give it; Anadir: the day of the missing bales;
+                            // RehacerHoja: the day of the sheet made again
     // The reason and its way out as one text; empty when a sheet can take it.
     std::string Motivo() const;
 };
@@ -135,11 +142,15 @@ public:
 private:
     using Veredictos = std::map<std::pair<std::string, long>, VeredictoBala>;
     // The sheets of one stand made in memory. With `sinOtrosLibros` the other books' later sheets are
-    // left out (to know whether deleting them would be a way out); returns whether one was in the way.
+    // left out (to know what else keeps a bale); returns whether one was in the way, and gives in
+    // `porLibros` the bales they alone were said to keep out.
     bool Tren(const std::string& tren, const std::vector<const BalaPendiente*>& balas,
               const std::set<std::pair<std::string, long>>& rechazadas, bool sinOtrosLibros,
-              Veredictos& veredictos, std::vector<HojaPosible>& hojas) const;
-    std::optional<vb::Fecha> cierre_, algodon_, fibra_, impurezas_;
+              Veredictos& veredictos, std::vector<HojaPosible>& hojas,
+              std::set<std::pair<std::string, long>>* porLibros) const;
+    std::optional<vb::Fecha> cierre_, algodon_;
+    std::map<std::string, vb::Fecha> productos_;  // product letter -> its products book's last sheet
+    std::vector<std::string> subProductos_;       // the by-products an own-fibre sheet posts, in order
     Veredictos veredictos_;
     std::vector<HojaPosible> hojas_;
 };

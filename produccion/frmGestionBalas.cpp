@@ -389,7 +389,15 @@ void frmGestionBalas::cmdGuardar_Click() {
         Unload();
         return;
     }
-    ventanas::PonerTexto(txtNumeroBala, vb::Format(vb::Variant(leida_.numero + 1), "00000"));
+    // The next number, unless a gap was just filled and it is taken: then the stand's next free one.
+    std::string siguiente = vb::Format(vb::Variant(leida_.numero + 1), "00000");
+    Atender(NombreVentana, "cmdGuardar_Click", [&] {
+        if (oBalas->LeerLista(
+                "SELECT Id FROM Balas WHERE Numero_Bala = " + ado::SqlTexto(std::string_view(siguiente)) +
+                " AND Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren))))
+            siguiente = ProximaBala(tren);
+    });
+    ventanas::PonerTexto(txtNumeroBala, siguiente);
     txtPesoNeto->clear();
     // The next bale starts from what the last one stored: only what is typed from here on is at risk.
     SinCambios();

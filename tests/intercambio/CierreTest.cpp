@@ -221,13 +221,17 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
              bala("2", 7, F(3, 10));
              Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(3, 10))}});
          },
-         // 01200007 cannot start stand 2's first sheet: deleting the raw-cotton book's sheet would not
-         // help it, so only deleting it is offered.
+         // 01200007 cannot start stand 2's first sheet either: both reasons are named, and what keeps the
+         // bales comes first.
          "Las balas: 01100001 del 02/10/2023, 01200007 del 03/10/2023.\nNingún Libro de Balas puede recoger "
          "01100001: el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 03/10/2023, de su fecha "
-         "(02/10/2023) o posterior. Borre esa bala, o las hojas de ese libro con fecha 02/10/2023 o "
-         "posterior.\nNingún Libro de Balas puede recoger 01200007: el Libro de Contabilidad de Algodón "
-         "Bruto tiene ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre esa bala."},
+         "(02/10/2023) o posterior. Borre las hojas de ese libro con fecha 02/10/2023 o posterior, o borre "
+         "esa bala.\nNingún Libro de Balas puede recoger 01200007: el Libro de Contabilidad de Algodón "
+         "Bruto tiene ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior, y en el tren 2 del "
+         "03/10/2023 faltan las balas 01200001 a 01200006. Borre las hojas de ese libro con fecha 03/10/2023 "
+         "o posterior y añada en Balas lo que falta con fecha 03/10/2023, o borre esa bala.\nHecho lo "
+         "anterior, cree en el Libro de Balas, por este orden, la hoja del tren 1 del 02/10/2023 y la del "
+         "tren 2 del 03/10/2023."},
         {"en un lote: sacarla del lote antes de borrarla o de cambiar su fecha",
          [&] {
              const double l = lote();
@@ -235,13 +239,15 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
              bala("1", 400, F(3, 10), l);
              Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(2, 10))}});
          },
-         // Bale 1 can only go into the sheet of 03/10, which then lacks bales 2 to 399.
+         // Bale 400 is a mistyped number, not the end of 398 missing bales: bale 1 keeps its day.
          "Las balas: 01100001 del 02/10/2023, 01100400 del 03/10/2023.\nNingún Libro de Balas puede recoger "
-         "01100001: su número cae en la hoja del tren 1 del 03/10/2023, de la bala 01100001 a la 01100400. "
-         "Saque esa bala del lote 011001 y cambie su fecha al 03/10/2023 (Modificar Bala).\nNingún Libro de "
-         "Balas puede recoger 01100400: en el tren 1 del 03/10/2023 faltan las balas 01100002 a 01100399. "
-         "Añada en Balas lo que falta con fecha 03/10/2023, o saque esa bala del lote 011001 y bórrela."
-         "\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del 03/10/2023."},
+         "01100001: el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 02/10/2023, de su fecha "
+         "(02/10/2023) o posterior. Borre las hojas de ese libro con fecha 02/10/2023 o posterior, o saque "
+         "esa bala del lote 011001 y bórrela.\nNingún Libro de Balas puede recoger 01100400: su número está "
+         "lejos del de la bala anterior del tren 1, 01100001: entre ellas faltan las balas 01100002 a "
+         "01100399. Saque esa bala del lote 011001 y bórrela y, si su número estaba mal tecleado, vuelva a "
+         "añadirla con el bueno.\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del "
+         "02/10/2023."},
         {"sigue a la última hoja del tren, o no",
          [&] {
              const double hoja = Insertar("Hojas_Libro_Balas", {{"Numero_Hoja", "0001"},
@@ -283,9 +289,9 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "Las balas: 01100001 del 03/10/2023, 01100002 del 03/10/2023, 01900001 del 03/10/2023.\nNingún "
          "Libro de Balas puede recoger 01100001, 01100002: el Libro de Productos de Desmotación de FIBRA "
          "tiene "
-         "ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre esas balas, o las hojas de "
-         "ese libro con fecha 03/10/2023 o posterior.\nCree en el Libro de Balas la hoja del tren 9 del "
-         "03/10/2023."},
+         "ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre las hojas de ese libro con "
+         "fecha 03/10/2023 o posterior, o borre esas balas.\nCree en el Libro de Balas la hoja del tren 9 "
+         "del 03/10/2023.\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del 03/10/2023."},
         {"una bala tardía de un día que ya tiene su hoja: solo borrarla",
          [&] {
              const double hoja = Insertar("Hojas_Libro_Balas", {{"Numero_Hoja", "0001"},

@@ -241,6 +241,29 @@ TEST_F(Exportacion, DeshacerContratosYEntregasBorraTambienSusMarcas) {
     EXPECT_EQ(Contador("01"), 0);
 }
 
+// Two bale packages made on two days; the second undone: the counter and the date beside it (the
+// window's "Fecha Último", the import's question) are the first package's again, and with none left
+// there is no date.
+TEST_F(Exportacion, DeshacerUnPaqueteDejaLaFechaDelQueQueda) {
+    const auto fecha = [this] {
+        const vb::Variant v = Valor("SELECT Fecha_Emision_Paquete FROM Paquetes WHERE Tipo_Paquete='02'");
+        return v.esNull() ? std::string("Null") : vb::Format(v, "dd/mm/yyyy");
+    };
+    Bala("00001");
+    EXPECT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    base.Reloj().Fijar(vb::Fecha(F(17, 10).serial + 10.0 / 24));
+    Bala("00002");
+    EXPECT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    EXPECT_EQ(Contador("02"), 2);
+    EXPECT_EQ(fecha(), "17/10/2023");
+    EXPECT_TRUE(vexa::DeshacerPaquete("02", 0, false));
+    EXPECT_EQ(Contador("02"), 1);
+    EXPECT_EQ(fecha(), "15/10/2023");
+    EXPECT_TRUE(vexa::DeshacerPaquete("02", 0, false));
+    EXPECT_EQ(Contador("02"), 0);
+    EXPECT_EQ(fecha(), "Null");
+}
+
 TEST_F(Exportacion, ElFicheroDiarioNoSeDeshaceDesdeLosPaquetes) {
     ui->ResponderMsgBox(ventanas::vbOK);
     EXPECT_FALSE(vexa::DeshacerPaquete("10", 0, false));

@@ -16,6 +16,7 @@
 #include "produccion/basLibroBalas.h"
 #include "produccion/frmBalas.h"
 #include "produccion/frmGestionBalas.h"
+#include "produccion/frmGestionLotes.h"
 #include "shell/Globales.h"
 #include "vb/Formato.h"
 #include "ventanas/ServicioUI.h"
@@ -992,17 +993,18 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
     const std::string dos = "Las balas: 01100001 del 12/10/2023, 01800003 del 12/10/2023.";
     const std::string tres =
         "Las balas: 01100001 del 12/10/2023, 01100002 del 14/10/2023, 01800003 del 12/10/2023.";
-    // With both books in its way, deleting the sheets of only one of them would not let a sheet take it.
+    // With both books in its way, deleting the sheets of only one of them would not let a sheet take it:
+    // both are named, in the order the sheet checks them, before deleting the bale.
     const std::string ambos =
         "Ningún Libro de Balas puede recoger 01100001: el Libro de Contabilidad de Algodón Bruto tiene ya "
         "una hoja del 13/10/2023 y el Libro de Productos de Desmotación de FIBRA tiene ya una hoja del "
-        "14/10/2023, de su fecha (12/10/2023) o posterior. Borre esa bala, o las hojas de esos libros con "
-        "fecha 12/10/2023 o posterior.";
+        "14/10/2023, de su fecha (12/10/2023) o posterior. Borre, por este orden, las hojas con fecha "
+        "12/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto y del Libro de Productos de "
+        "Desmotación de FIBRA, o borre esa bala.";
     const std::string productos =
         "Ningún Libro de Balas puede recoger 01100002: el Libro de Productos de Desmotación de FIBRA tiene "
-        "ya "
-        "una hoja del 14/10/2023, de su fecha (14/10/2023) o posterior. Borre esa bala, o las hojas de ese "
-        "libro con fecha 14/10/2023 o posterior.";
+        "ya una hoja del 14/10/2023, de su fecha (14/10/2023) o posterior. Borre las hojas de ese libro con "
+        "fecha 14/10/2023 o posterior, o borre esa bala.";
     struct Caso {
         const char* caso;
         std::vector<int> respuestas;
@@ -1149,14 +1151,16 @@ TEST_F(Importacion, BalasQueNingunaHojaPuedeEmpezarSePreguntanConSuUnicaSalida) 
         {"400 y 401 en un tren sin balas anteriores", [] {}, balas(400, 401),
          "Las balas: " + codigos(400, 401, true) + ".\nNingún Libro de Balas puede recoger " +
              codigos(400, 401, false) + ": " + numeracion(1, 400, true)},
-        {"con una hoja posterior del libro de algodón bruto, que no sirve borrar",
+        {"con una hoja posterior del libro de algodón bruto, que no basta borrar",
          [this] {
              Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(13, 10))}});
          },
          balas(400, 400),
          "La bala: 01100400 del 12/10/2023.\nNingún Libro de Balas puede recoger 01100400: el Libro de "
          "Contabilidad de Algodón Bruto tiene ya una hoja del 13/10/2023, de su fecha (12/10/2023) o "
-         "posterior. Borre esa bala."},
+         "posterior, y en el tren 1 del 12/10/2023 faltan las balas 01100001 a 01100399. Borre las hojas de "
+         "ese libro con fecha 12/10/2023 o posterior y añada en Balas lo que falta con fecha 12/10/2023, o "
+         "borre esa bala."},
         {"más de diez", [] {}, balas(400, 411),
          "Las balas: " + codigos(400, 409, true) + " y 2 más.\nNingún Libro de Balas puede recoger " +
              codigos(400, 409, false) + " y 2 más: " + numeracion(1, 400, true)},
@@ -1507,8 +1511,9 @@ public:
         w.grdBalas->FilaActual(elegida);
         w.grdBalas->SeleccionarFila(elegida);
     }
-    // A bale entered in the bale editor: stand 2, that number, day and weight.
-    void Anadir(const std::string& numero, const std::string& dia, bool preguntaNo = false) {
+    // A bale entered in the bale editor: stand 2, that number, day and weight. Returns the number the
+    // editor proposes next.
+    std::string Anadir(const std::string& numero, const std::string& dia, bool preguntaNo = false) {
         vexa::ModoGestionBalas = vexa::ModoAnadir;
         vexa::frmGestionBalas w;
         w.Load();
@@ -1519,29 +1524,60 @@ public:
         w.txtPesoNeto->setText("210");
         if (preguntaNo) ui->ResponderMsgBox(ventanas::vbNo);
         w.cmdGuardar_Click();
+        const std::string siguiente = w.txtNumeroBala->text().toStdString();
         w.Unload();
+        return siguiente;
+    }
+    // The close's refusal of the week after 03/10 (what the clerk reads of the bales on no sheet).
+    static std::string RechazoDelCierre() {
+        try {
+            vexa::ComprobarDiaACerrar(F(10, 10), false);
+        } catch (const vb::ErrorVB& e) {
+            return e.descripcion;
+        }
+        ADD_FAILURE() << "not refused";
+        return {};
+    }
+    // The bale of stand 2 and that number given a new day in "Modificar Bala" from the bale list.
+    void CambiarFecha(const std::string& numero, const std::string& dia) {
+        vexa::frmBalas lista;
+        lista.Load();
+        Elegir(lista, numero);
+        ui->AlMostrar("frmGestionBalas", [dia](QDialog& d) {
+            auto& w = dynamic_cast<vexa::frmGestionBalas&>(d);
+            w.txtFechaCreacion->setText(QString::fromStdString(dia));
+            w.cmdGuardar_Click();
+        });
+        lista.AccionModificar();
+    }
+    // The bale of stand 2 and that number deleted from the bale list.
+    void BorrarBala(const std::string& numero) {
+        vexa::frmBalas lista;
+        lista.Load();
+        Elegir(lista, numero);
+        ui->ResponderMsgBox(ventanas::vbYes);
+        lista.AccionBorrar();
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='" + numero + "'"), 0);
     }
 };
 
-// Bales 1 to 3 of stand 2 are on the sheet of 03/10; the package brings bale 4 of that day. No sheet
-// can take it: the list deletes it (it is on no sheet) and the week closes.
+// Bales 1 to 3 of stand 2 are on the sheet of 03/10; the package brings bale 4 of that day. Its own
+// day's sheet cannot take it; making that sheet again would, and so would deleting it: the second way,
+// deleting it from the list (it is on no sheet), lets the week close with the sheet as it is.
 TEST_F(SalidasLibroBalas, BalaTardiaDeUnDiaConHojaSeBorraDeLaLista) {
     Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 3; }), -1, "00001"));
     CrearHojas();
     const std::string pregunta = ImportarConPregunta(Balas({4}, [](int) { return 3; }), "00002");
-    EXPECT_NE(
-        pregunta.find("Ningún Libro de Balas puede recoger 01200004: la hoja 0001 del Libro de Balas ya "
-                      "recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia. Borre esa bala."),
-        std::string::npos)
+    EXPECT_NE(pregunta.find(
+                  "Ningún Libro de Balas puede recoger 01200004: la hoja 0001 del Libro de Balas ya "
+                  "recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue a la "
+                  "última bala de la hoja 0001, la última del tren 2. Borre en el Libro de Balas la hoja "
+                  "0001 del tren 2 y vuelva a crearla, o borre esa bala."),
+              std::string::npos)
         << pregunta;
-    // The close names it with the same way out, and no sheet to make.
-    try {
-        vexa::ComprobarDiaACerrar(F(10, 10), false);
-        ADD_FAILURE() << "not refused";
-    } catch (const vb::ErrorVB& e) {
-        EXPECT_NE(e.descripcion.find("Borre esa bala."), std::string::npos) << e.descripcion;
-        EXPECT_EQ(e.descripcion.find("Cree"), std::string::npos) << e.descripcion;
-    }
+    // The close names it with the same ways out.
+    const std::string cierre = RechazoDelCierre();
+    EXPECT_NE(cierre.find("vuelva a crearla, o borre esa bala."), std::string::npos) << cierre;
     vexa::frmBalas lista;
     lista.Load();
     Elegir(lista, "00004");
@@ -1562,10 +1598,12 @@ TEST_F(SalidasLibroBalas, HuecoEnElTramoSeCompletaConLaBalaQueFalta) {
                       "con fecha 03/10/2023.\n"),
         std::string::npos)
         << pregunta;
-    Anadir("00021", "03/10/2023");
+    // 00022 is taken: the editor proposes the stand's next free number.
+    EXPECT_EQ(Anadir("00021", "03/10/2023"), "00026");
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00021'"), 1);
+    EXPECT_EQ(Anadir("00026", "03/10/2023"), "00027");
     CrearHojas();
-    EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), 25);
+    EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), 26);
     Cerrar(F(3, 10));
 }
 
@@ -1609,6 +1647,178 @@ TEST_F(SalidasLibroBalas, RegistroRechazadoDejaSuHuecoNombrado) {
     EXPECT_EQ(Filas("Balas"), 7);
     Anadir("00005", "03/10/2023");
     CrearHojas();
+    Cerrar(F(3, 10));
+}
+
+// Bales 1 and 400 of 03/10: 400 is a mistyped number, not the end of 398 missing bales. Its deletion is
+// what is offered; deleted from the bale list, the sheet takes bale 1 and the week closes.
+TEST_F(SalidasLibroBalas, NumeroSueltoLejosDelTramoSeBorra) {
+    const std::string pregunta = ImportarConPregunta(Balas({1, 400}, [](int) { return 3; }), "00001");
+    const std::string salida =
+        "Ningún Libro de Balas puede recoger 01200400: su número está lejos del de la bala anterior del "
+        "tren 2, 01200001: entre ellas faltan las balas 01200002 a 01200399. Borre esa bala y, si su número "
+        "estaba mal tecleado, vuelva a añadirla con el bueno.";
+    EXPECT_NE(pregunta.find(salida), std::string::npos) << pregunta;
+    EXPECT_EQ(pregunta.find("Añada"), std::string::npos) << pregunta;
+    const std::string cierre = RechazoDelCierre();
+    EXPECT_NE(cierre.find(salida + "\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del "
+                                   "03/10/2023."),
+              std::string::npos)
+        << cierre;
+    BorrarBala("00400");
+    CrearHojas();
+    EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), 1);
+    Cerrar(F(3, 10));
+}
+
+// The mistyped bale 400 is in lot 001 (brought by a lots package): the way out takes it out of the lot
+// first. Followed in the lot editor and the bale list, the sheet is made and the week closes.
+TEST_F(SalidasLibroBalas, NumeroSueltoEnUnLoteSeSacaDelLoteYSeBorra) {
+    ImportarConPregunta(Balas({1, 400}, [](int) { return 3; }), "00001");
+    ui->OlvidarInteracciones();
+    Importar(Paquete("14", {LC(1, "001", 1, "2"), LB(1, 1, "00400", "2")}, -1, "00001"));
+    const double lote = vb::CDbl(Valor("SELECT Id FROM Lotes"));
+    ASSERT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 1);
+    const std::string cierre = RechazoDelCierre();
+    EXPECT_NE(cierre.find("Ningún Libro de Balas puede recoger 01200400: su número está lejos del de la bala "
+                          "anterior del tren 2, 01200001: entre ellas faltan las balas 01200002 a 01200399. "
+                          "Saque esa bala del lote 012001 y bórrela y, si su número estaba mal tecleado, "
+                          "vuelva a añadirla con el bueno."),
+              std::string::npos)
+        << cierre;
+    vexa::ModoGestionLotes = vexa::ModoModificar;
+    vexa::IdLoteActual = lote;
+    {
+        vexa::frmGestionLotes w;
+        w.Load();
+        ASSERT_EQ(w.grdBalasLotes->Filas(), 1);
+        // The lot as the package left it is confirmed first, as the editor asks.
+        if (w.GuardarPendiente()) ASSERT_TRUE(w.AccionGuardar());
+        w.grdBalasLotes->LimpiarSeleccionFilas();
+        w.grdBalasLotes->SeleccionarFila(0);
+        ui->ResponderMsgBox(ventanas::vbYes);
+        w.AccionBorrar();
+        w.Unload();
+    }
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 0);
+    BorrarBala("00400");
+    CrearHojas();
+    Cerrar(F(3, 10));
+}
+
+// Record 8 of bales 1 to 8 has a byte that is no character: the run 1 to 7 has no gap and its sheet is
+// made. The corrected bale 8 of that day comes in a later package: the way that keeps it is to delete
+// that sheet (the stand's last, still deletable) and make it again, which then takes all eight.
+TEST_F(SalidasLibroBalas, BalaCorregidaTrasLaHojaSeRecogeRehaciendoLaHoja) {
+    auto registros = Balas(Del(1, 8), [](int) { return 3; });
+    registros[7][registros[7].size() - 9] = '\x81';
+    ui->OlvidarInteracciones();
+    Importar(Paquete("03", registros, -1, "00001"));
+    EXPECT_TRUE(ui->Mensajes().empty());
+    CrearHojas();
+    EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), 7);
+    const std::string pregunta = ImportarConPregunta(Balas({8}, [](int) { return 3; }), "00002");
+    const std::string salida =
+        "Ningún Libro de Balas puede recoger 01200008: la hoja 0001 del Libro de Balas ya recoge las balas "
+        "del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue a la última bala de la hoja 0001, "
+        "la última del tren 2. Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o "
+        "borre esa bala.";
+    EXPECT_NE(pregunta.find(salida), std::string::npos) << pregunta;
+    const std::string cierre = RechazoDelCierre();
+    EXPECT_NE(cierre.find(salida + "\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del "
+                                   "03/10/2023."),
+              std::string::npos)
+        << cierre;
+    const double hoja = vb::CDbl(Valor("SELECT Id FROM Hojas_Libro_Balas"));
+    EXPECT_FALSE(vexa::BorrarHojaLibroBalas(hoja, true));
+    CrearHojas();
+    EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), 8);
+    Cerrar(F(3, 10));
+}
+
+// Bales 1 to 5 and 7 to 10 of 03/10 while the raw-cotton book has a sheet of 04/10: both reasons are
+// named, and the way that keeps the bales first. Followed (that sheet deleted, bale 6 entered), the
+// sheet is made and the week closes.
+TEST_F(SalidasLibroBalas, HuecoConHojaDeAlgodonPosteriorNombraAmbasRazones) {
+    Insertar("Libro_Contabilidad_Algodon", {{"Numero_Hoja", "0001"}, {"Fecha", vb::Variant(F(4, 10))}});
+    std::vector<int> numeros = Del(1, 5);
+    for (int n = 7; n <= 10; ++n) numeros.push_back(n);
+    const std::string pregunta = ImportarConPregunta(Balas(numeros, [](int) { return 3; }), "00001");
+    EXPECT_NE(
+        pregunta.find(": el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 04/10/2023, de "
+                      "su fecha (03/10/2023) o posterior, y en el tren 2 del 03/10/2023 falta la bala "
+                      "01200006. Borre las hojas de ese libro con fecha 03/10/2023 o posterior y añada "
+                      "en Balas lo que falta con fecha 03/10/2023, o borre esas balas.\n"),
+        std::string::npos)
+        << pregunta;
+    const std::string cierre = RechazoDelCierre();
+    EXPECT_NE(cierre.find("Hecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023."),
+              std::string::npos)
+        << cierre;
+    vexa::ConexionBD->Execute("DELETE FROM Libro_Contabilidad_Algodon");
+    Anadir("00006", "03/10/2023");
+    CrearHojas();
+    EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), 10);
+    Cerrar(F(3, 10));
+}
+
+// The sheet of 03/10 holds bales 1 to 3 and bales 4 to 6 are of 04/10; bale 7 comes dated 03/10. Its
+// own day can take it no more, but 04/10's sheet can: "Cambie su fecha", not deletion. Followed, both
+// days' sheets are made and the week closes.
+TEST_F(SalidasLibroBalas, BalaTardiaTrasElTramoDeOtroDiaCambiaSuFecha) {
+    Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 3; }), -1, "00001"));
+    CrearHojas();
+    Importar(Paquete("03", Balas(Del(4, 6), [](int) { return 4; }), -1, "00002"));
+    const std::string pregunta = ImportarConPregunta(Balas({7}, [](int) { return 3; }), "00003");
+    EXPECT_NE(
+        pregunta.find("Ningún Libro de Balas puede recoger 01200007: la hoja 0001 del Libro de Balas ya "
+                      "recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue "
+                      "a la última bala de la hoja del tren 2 del 04/10/2023. Cambie su fecha al "
+                      "04/10/2023 (Modificar Bala)."),
+        std::string::npos)
+        << pregunta;
+    EXPECT_EQ(pregunta.find("Borre"), std::string::npos) << pregunta;
+    CambiarFecha("00007", "04/10/2023");
+    CrearHojas();
+    EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas WHERE Numero_Hoja='0002'"), 4);
+    Cerrar(F(3, 10));
+}
+
+// Own fibre posts to the raw-cotton book and to the products books of fibre, seeds and (switched on)
+// oils: each of them with a later sheet is named, in the order the bale-book sheet checks them.
+// Deleting them in that order, the sheet is refused until the last one goes; then it is made.
+TEST_F(SalidasLibroBalas, CadaLibroQueEstorbaSeNombraEnSuOrden) {
+    vexa::ConexionBD->Execute(
+        "UPDATE Configuracion_VEXA_Desmotadora SET Aceites_Automatico=-1, Porcentaje_Aceites=10");
+    Configurar();
+    Insertar("Libro_Contabilidad_Algodon", {{"Numero_Hoja", "0001"}, {"Fecha", vb::Variant(F(5, 10))}});
+    for (const char* producto : {"A", "S", "F"})
+        Insertar("Libro_Productos_Desmotacion",
+                 {{"Numero_Hoja", "0001"}, {"Tipo_Producto", producto}, {"Fecha", vb::Variant(F(5, 10))}});
+    const std::string pregunta = ImportarConPregunta(Balas(Del(1, 3), [](int) { return 3; }), "00001");
+    EXPECT_NE(
+        pregunta.find(
+            "Ningún Libro de Balas puede recoger 01200001, 01200002, 01200003: el Libro de Contabilidad de "
+            "Algodón Bruto tiene ya una hoja del 05/10/2023, el Libro de Productos de Desmotación de FIBRA "
+            "tiene ya una hoja del 05/10/2023, el Libro de Productos de Desmotación de SEMILLAS tiene ya una "
+            "hoja del 05/10/2023 y el Libro de Productos de Desmotación de ACEITES tiene ya una hoja del "
+            "05/10/2023, de su fecha (03/10/2023) o posterior. Borre, por este orden, las hojas con fecha "
+            "03/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto, del Libro de Productos de "
+            "Desmotación de FIBRA, del Libro de Productos de Desmotación de SEMILLAS y del Libro de "
+            "Productos de Desmotación de ACEITES, o borre esas balas."),
+        std::string::npos)
+        << pregunta;
+    const vexa::HojaNueva nueva{true, "03/10/2023", "2", "12345678Z"};
+    for (const char* borrar : {"DELETE FROM Libro_Contabilidad_Algodon",
+                               "DELETE FROM Libro_Productos_Desmotacion WHERE Tipo_Producto='F'",
+                               "DELETE FROM Libro_Productos_Desmotacion WHERE Tipo_Producto='S'",
+                               "DELETE FROM Libro_Productos_Desmotacion WHERE Tipo_Producto='A'"}) {
+        vexa::PlanHoja plan;
+        EXPECT_TRUE(vexa::ComprobarHojaLibroBalas(nueva, plan).has_value()) << borrar;
+        vexa::ConexionBD->Execute(borrar);
+    }
+    CrearHojas();
+    EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), 3);
     Cerrar(F(3, 10));
 }
 

@@ -56,6 +56,8 @@ TEST_F(VentanaBalasTest, UnaTandaDeBalasNumeradasPorTren) {
     EXPECT_FALSE(w.txtTren->isEnabled());
 
     T(w.txtPesoNeto, "230");
+    // 1000 lies far from 41, the stand's bale before it on the day's run: asked, and kept.
+    ui->ResponderMsgBox(ventanas::vbYes);
     w.cmdGuardar_Click();
     EXPECT_TRUE(vexa::BalasModificadas);
     EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto, Humedad, Id_Higrometro, "
