@@ -27,7 +27,9 @@ bool Balas::TrenConLibro(std::string_view tren) {
 }
 
 std::string Balas::SqlTrenConLibro(std::string_view columna) {
-    return std::string(columna) + " <> '" + TrenRestosMuestras + "'";
+    // A bale without a stand is owed a sheet like any other.
+    return "(" + std::string(columna) + " IS NULL OR " + std::string(columna) + " <> '" + TrenRestosMuestras +
+           "')";
 }
 
 std::string Balas::TrenNoValido(std::string_view tipo, std::string_view tren) {

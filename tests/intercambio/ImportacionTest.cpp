@@ -1031,11 +1031,11 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
         "de "
         "la bala 01100001 a la 01100002. Cambie su fecha al 14/10/2023 (Modificar Bala).";
     const std::string tren =
-        "Ningún Libro de Balas puede recoger 01800003: su tren 8 no es de ningún Libro de Balas. Borre esa "
+        "Ningún Libro de Balas puede recoger 01000003: su tren 0 no es de ningún Libro de Balas. Borre esa "
         "bala.";
-    const std::string dos = "Las balas: 01100001 del 12/10/2023, 01800003 del 12/10/2023.";
+    const std::string dos = "Las balas: 01100001 del 12/10/2023, 01000003 del 12/10/2023.";
     const std::string tres =
-        "Las balas: 01100001 del 12/10/2023, 01100002 del 14/10/2023, 01800003 del 12/10/2023.";
+        "Las balas: 01100001 del 12/10/2023, 01100002 del 14/10/2023, 01000003 del 12/10/2023.";
     // With both books in its way, deleting the sheets of only one of them would not let a sheet take it.
     const std::string ambos =
         "Ningún Libro de Balas puede recoger 01100001: el Libro de Contabilidad de Algodón Bruto tiene ya "
@@ -1107,7 +1107,7 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
 
         Importar(
             Paquete("03", {BC(1, "1", "00001"), std::string(BC(2, "1", "00002")).replace(21, 8, "14102023"),
-                           BC(3, "8", "00003")}));
+                           BC(3, "0", "00003")}));
 
         ASSERT_EQ(ui->RespuestasPendientes(), 0u);
         std::vector<std::string> preguntas;
