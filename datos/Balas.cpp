@@ -22,6 +22,27 @@ bool Balas::EsValido() {
     return ValorRequerido("Fecha_Creacion", "Fecha de Creación");
 }
 
+bool Balas::TrenConLibro(std::string_view tren) {
+    return tren != TrenRestosMuestras;
+}
+
+std::string Balas::SqlTrenConLibro(std::string_view columna) {
+    // A bale without a stand is owed a sheet like any other.
+    return "(" + std::string(columna) + " IS NULL OR " + std::string(columna) + " <> '" + TrenRestosMuestras +
+           "')";
+}
+
+std::string Balas::TrenNoValido(std::string_view tipo, std::string_view tren) {
+    const bool restos = tipo == TipoRestosMuestras;
+    if (restos && tren != TrenRestosMuestras)
+        return std::string("una bala de tipo ") + TipoRestosMuestras + " (RESTOS MUESTRAS) va en el tren " +
+               TrenRestosMuestras;
+    if (!restos && tren == TrenRestosMuestras)
+        return std::string("el tren ") + TrenRestosMuestras + " es solo de balas de tipo " +
+               TipoRestosMuestras + " (RESTOS MUESTRAS)";
+    return {};
+}
+
 void Balas::NoGuardada(const std::string& tren, const std::string& numero) {
     noGuardada_ = {};
     // Only a number of five digits has one text per value: another form may match a stored one
@@ -36,6 +57,10 @@ void Balas::ComprobarDuplicado(ado::Connection& c) {
     const vb::Variant numero = ObtenerValorCampo("Numero_Bala");
     const NoGuardadaSabida sabida = std::exchange(noGuardada_, {});
     if (tren.esNull() || numero.esNull()) return;
+    const vb::Variant tipo = ObtenerValorCampo("Tipo_Bala");
+    if (const std::string motivo = TrenNoValido(tipo.esNull() ? "" : vb::Texto(tipo), vb::Texto(tren));
+        !motivo.empty())
+        throw vb::ErrorVB(ErrorValidacion, "Añadir", "Tren de desmotado no válido: " + motivo + ".");
     if (sabida.marca.first != 0 && sabida.marca == c.MarcaEscritura() && vb::Texto(tren) == sabida.tren &&
         vb::Texto(numero) == sabida.numero)
         return;

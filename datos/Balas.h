@@ -1,6 +1,9 @@
 #pragma once
 // One bale: the gin stand and number that identify it, type, creation date and shift, weights and
 // humidity, its lot, bale-book sheet and hygrometer, and the packages that carried it.
+#include <string>
+#include <string_view>
+
 #include "datos/ClaseTabla.h"
 
 namespace vexadat {
@@ -33,6 +36,19 @@ public:
 
     bool EsValido() override;
 
+    // Sample remains (type "2") are kept under a stand of their own, "8", that no bale book takes: no
+    // sheet ever holds them and no day close waits for them. The editor, the package load, the sheets
+    // and the close all ask here.
+    static constexpr const char* TipoRestosMuestras = "2";
+    static constexpr const char* TrenRestosMuestras = "8";
+    // False for the stand of sample remains: a bale-book sheet owes a place to every other bale.
+    static bool TrenConLibro(std::string_view tren);
+    // The same as an SQL condition over the stand column given.
+    static std::string SqlTrenConLibro(std::string_view columna);
+    // Why a new bale of that type cannot be kept under that stand ("una bala de tipo 2 (RESTOS
+    // MUESTRAS) va en el tren 8"); empty when it can.
+    static std::string TrenNoValido(std::string_view tipo, std::string_view tren);
+
     // A load that read by value, inside its write transaction, every stored number of a stand says
     // that the bale of that stand and five-digit number is not stored: the next Añadir of that very
     // bale, with nothing written in between, takes its word instead of reading again. Any other
@@ -41,7 +57,8 @@ public:
 
 protected:
     // Bale numbers run per stand: a second bale with the stand and number of a stored one is refused,
-    // also when another workstation stored it after this one proposed the number.
+    // also when another workstation stored it after this one proposed the number. A new bale must also
+    // stand where its type goes (TrenNoValido); a stored one keeps the place it was given.
     void ComprobarDuplicado(ado::Connection& c) override;
 
 private:

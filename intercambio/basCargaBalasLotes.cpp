@@ -10,16 +10,19 @@
 
 #include "ado/Literales.h"
 #include "ado/ado.h"
+#include "datos/Balas.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
 #include "produccion/basLibroBalas.h"
+#include "produccion/basLotes.h"
 #include "produccion/basStockBalas.h"
 #include "shell/Globales.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Formato.h"
 #include "vb/Texto.h"
 
 namespace vexa {
@@ -77,6 +80,10 @@ std::optional<std::pair<const char*, std::string>> CampoBCNoValido(const CamposL
     if (tipo == 1 && tren != 9)
         return std::pair{"tren",
                          "\"" + c.at("tren") + "\" no vale para una bala de tipo 1, que va en el tren 9"};
+    // Sample remains have a stand of their own, as the bale editor keeps them.
+    if (const std::string motivo = vexadat::Balas::TrenNoValido(c.at("tipoBala"), c.at("tren"));
+        !motivo.empty())
+        return std::pair{"tren", "\"" + c.at("tren") + "\" no vale: " + motivo};
     return std::nullopt;
 }
 
@@ -89,9 +96,18 @@ bool ValidarRegistroBC(const CamposLeidos& c) {
     return true;
 }
 
-// Bales of types 1 and 2 are kept under gin stand 9, whatever stand they were sent with.
+// A bale is kept under the stand it was sent with: the field checks let through only the stand its
+// type goes in (high-impurity fibre 9, sample remains 8), so a record never lands on another stand's
+// bale.
 std::string TrenGuardado(const CamposLeidos& c) {
-    return c.at("tipoBala") == "0" ? c.at("tren") : "9";
+    return c.at("tren");
+}
+
+// A bale as the log names it: its code, type, weight and day.
+std::string DescripcionBala(const std::string& tren, const std::string& numero, const std::string& tipo,
+                            std::int32_t peso, vb::Fecha fecha) {
+    return tren + numero + " (" + TextoCortoTipoBala(tipo) + ", " + std::to_string(peso) + " kg, del " +
+           vb::Format(vb::Variant(fecha), "dd/mm/yyyy") + ")";
 }
 
 // Every refusal comes before the one write (the loader is marked so in basCargadores.cpp).
@@ -100,7 +116,20 @@ bool GuardarRegistroBC(const CamposLeidos& c) {
     const bool puedeEstar = !conocidas || conocidas->PuedeEstar(tren, c.at("bala"));
     const bool existe = puedeEstar && LeerBala(c.at("bala"), tren);
     if (existe) {
-        const std::string bala = "La bala " + c.at("tren") + c.at("bala");
+        // A record brings that bale again, corrected; one of another type is another bale, which it
+        // never replaces.
+        if (oBalas->TipoBala() != c.at("tipoBala")) {
+            MotivoErrorRegistro =
+                "El registro trae la bala " +
+                DescripcionBala(tren, c.at("bala"), c.at("tipoBala"), EnteroCampo(c, "pesoNeto"),
+                                FechaCampo(c.at("fecha"))) +
+                " y la bala guardada con ese número es otra: " +
+                DescripcionBala(oBalas->TrenDesmotado(), oBalas->NumeroBala(), oBalas->TipoBala(),
+                                oBalas->PesoNeto(), oBalas->FechaCreacion()) +
+                ". No se sustituye.";
+            return false;
+        }
+        const std::string bala = "La bala " + oBalas->TrenDesmotado() + oBalas->NumeroBala();
         if (oBalas->IdLote() != 0) {
             MotivoErrorRegistro = bala + " ya está en un Lote.";
             ++RegistrosYaEnSistema;
@@ -336,10 +365,10 @@ BalasDelPaquete::BalasDelPaquete(const std::filesystem::path& ruta) {
 
 void BalasDelPaquete::Rechazada(const std::string& linea) {
     // Its stand and number, when they can be read, so that the gap it leaves is named as its.
-    const char tren = linea[7], tipo = linea[13];
+    const char tren = linea[7];
     const auto numero = CincoCifras(std::string_view(linea).substr(8, 5));
     if (tren < '0' || tren > '9' || !numero) return;
-    rechazadas_.insert({tipo == '0' ? std::string(1, tren) : std::string("9"), *numero});
+    rechazadas_.insert({std::string(1, tren), *numero});
 }
 
 std::map<std::string, std::pair<std::string, std::string>> BalasDelPaquete::Rangos() const {
@@ -406,6 +435,7 @@ std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
     std::vector<BalaPendiente> todas;
     std::set<Clave> rechazadas;  // the load keeps them as they are: on a sheet or in a lot
     for (const auto& [tren, rango] : Rangos()) {
+        if (!vexadat::Balas::TrenConLibro(tren)) continue;  // sample remains wait for no sheet
         for (auto& b : BalasPendientesTren(tren)) {
             if (b.EnLote) rechazadas.insert({tren, b.Numero});
             todas.push_back(std::move(b));

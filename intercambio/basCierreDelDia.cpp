@@ -5,6 +5,7 @@
 
 #include "ado/Literales.h"
 #include "configuracion/ConfiguracionLocal.h"
+#include "datos/Balas.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basPaquetes.h"
 #include "produccion/basLibroBalas.h"
@@ -51,12 +52,14 @@ std::optional<vb::Fecha> Posterior(vexadat::ClaseTabla& objeto, const char* tabl
                                ">=" + Literal(MasDias(despuesDe, 1)) + " ORDER BY " + columna);
 }
 
-// A row on or before a day (any time of that day) that no book or sheet holds yet.
+// A row on or before a day (any time of that day) that no book or sheet holds yet (among those
+// `ademas`, a further condition, picks).
 bool SinAsignar(vexadat::ClaseTabla& objeto, const char* tabla, const char* columnaFecha, const char* enlace,
-                vb::Fecha hasta) {
+                vb::Fecha hasta, const std::string& ademas = {}) {
     return objeto
         .LeerLista(std::string("SELECT Id, ") + columnaFecha + " FROM " + tabla + " WHERE " + columnaFecha +
-                   "<" + Literal(MasDias(hasta, 1)) + " AND (" + enlace + "=0 OR " + enlace + " IS NULL)")
+                   "<" + Literal(MasDias(hasta, 1)) + " AND (" + enlace + "=0 OR " + enlace + " IS NULL)" +
+                   (ademas.empty() ? "" : " AND " + ademas))
         .has_value();
 }
 
@@ -123,7 +126,10 @@ std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>*
     const vb::Fecha limite = MasDias(hasta, 1);
     for (const auto& b : pendientes)
         if (b.Fecha < limite) trenes.insert(b.Tren);
-    std::erase_if(pendientes, [&](const BalaPendiente& b) { return !trenes.count(b.Tren); });
+    // Sample remains are owed no sheet.
+    std::erase_if(pendientes, [&](const BalaPendiente& b) {
+        return !trenes.count(b.Tren) || !vexadat::Balas::TrenConLibro(b.Tren);
+    });
     const ReglasLibroBalas reglas(pendientes);
     // The bales up to the day, and any later one whose way out gives it a day up to it.
     std::vector<BalaSinHoja> balas;
@@ -272,7 +278,8 @@ bool ComprobarDiaACerrar(vb::Fecha dia, bool preguntar) {
     if (SinAsignar(*oEntregas, "Entregas", "Fecha_Recepcion", "Id_Relacion_Entrada", dia))
         Rechazar(RechazoEntregasSinRelacion, dia);
     const vb::Fecha semana = MasDias(dia, -7);
-    if (SinAsignar(*oBalas, "Balas", "Fecha_Creacion", "Id_Hoja_Libro_Balas", semana)) {
+    if (SinAsignar(*oBalas, "Balas", "Fecha_Creacion", "Id_Hoja_Libro_Balas", semana,
+                   vexadat::Balas::SqlTrenConLibro("Tren_Desmotado"))) {
         std::vector<HojaPosible> hojas;
         const std::vector<BalaSinHoja> balas = BalasSinHoja(semana, &hojas);
         Rechazar(RechazoBalasSinHoja, dia, TextoBalasSinHoja(balas, hojas));

@@ -8,6 +8,7 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "datos/Balas.h"
 #include "produccion/basStockBalas.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
@@ -389,6 +390,7 @@ std::vector<BalaPendiente> BalasPendientesTren(const std::string& tren) {
 }
 
 std::string RazonBalaSinLibro(const std::string& tren, const std::string& numero, vb::Fecha dia) {
+    if (!vexadat::Balas::TrenConLibro(tren)) return {};  // sample remains wait for no sheet
     std::vector<BalaPendiente> balas = BalasPendientesTren(tren);
     const double valor = vb::Val(numero);
     std::erase_if(balas, [&](const BalaPendiente& b) { return vb::Val(b.Numero) == valor; });
@@ -508,7 +510,9 @@ ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
                 productos(s.letra);
             }
     std::map<std::string, std::vector<const BalaPendiente*>> porTren;
-    for (const auto& b : pendientes) porTren[b.Tren].push_back(&b);
+    // Sample remains go in no book: no sheet owes them a place.
+    for (const auto& b : pendientes)
+        if (vexadat::Balas::TrenConLibro(b.Tren)) porTren[b.Tren].push_back(&b);
     for (const auto& [tren, balas] : porTren) {
         std::set<std::pair<std::string, long>> porLibros;
         if (!Tren(tren, balas, rechazadas, false, veredictos_, hojas_, &porLibros)) continue;
@@ -922,9 +926,19 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
     return ComprobarLibrosProductos(h, plan.fecha, peso);
 }
 
-double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& plan) {
+double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& /*comprobado*/) {
     ado::Transaccion t(*ConexionBD);
     if (t.Nivel() != 1) throw vb::ErrorVB(600, kModulo, *TablaMensajes(600));
+    // The sheet's bales are decided here, under the write lock: a bale another workstation saved,
+    // deleted or booked since the checks changes the run or refuses the sheet, never slips past it.
+    PlanHoja plan;
+    if (const auto r = ComprobarHojaLibroBalas(h, plan))
+        throw vb::ErrorVB(
+            vexadat::ErrorValidacion, kModulo,
+            "Otro puesto ha cambiado las balas o los libros mientras se creaba la hoja, y ya "
+            "no puede crearse:\n" +
+                (r->mensaje ? TextoMensaje(r->mensaje) + (r->texto.empty() ? "" : " " + r->texto)
+                            : r->texto));
     const std::string producto = ProductoLibroBalas(h.libroFibra);
     const std::string origen = OrigenTren(h.tren);
     const std::string factoria = Factoria();
@@ -959,12 +973,6 @@ double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& plan) {
         asentadas.emplace_back(oBalas->NumeroBala(), oBalas->PesoNeto());
         oBalas->Actualizar(false);
     }
-
-    // The products books are checked again under the write lock: another workstation may have made
-    // a sheet of one of them since.
-    if (const auto r = ComprobarLibrosProductos(h, plan.fecha, peso))
-        throw vb::ErrorVB(vexadat::ErrorValidacion, kModulo,
-                          r->mensaje ? TextoMensaje(r->mensaje) : r->texto);
 
     hoja.ActualizarPorId(idHoja, false, [&] {
         hoja.NumeroBalasHoja(balas);

@@ -194,8 +194,10 @@ struct PlanHoja {
 // The checks before a sheet is created, in order; nothing is written. The refusal, or nothing with
 // `plan` filled.
 std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& hoja, PlanHoja& plan);
-// Creates the sheet and every row it posts in one transaction; returns the sheet's Id. Any failure
-// rolls the whole transaction back and reaches the caller.
+// Creates the sheet and every row it posts in one transaction; returns the sheet's Id. The checks run
+// again inside it and decide the sheet's number and bales: what another workstation changed since they
+// ran outside (a bale saved, deleted or booked, a book's sheet made) is taken in, or refuses the sheet
+// with ErrorValidacion saying why. Any failure rolls the whole transaction back and reaches the caller.
 double GrabarHojaLibroBalas(const HojaNueva& hoja, const PlanHoja& plan);
 
 // The checks before the sheet with that Id is deleted; nothing when it may go.

@@ -83,6 +83,24 @@ std::string TextoHumedad(double h) {
     return vb::Format(vb::Variant(HumedadMostrada(h)), FormatoHumedad);
 }
 
+// What another workstation did to a stored bale that keeps it from being changed now: deleted it,
+// booked it on a sheet or put it in a lot; empty when nothing did.
+std::string CambioDeBala(double id, const std::string& laBala) {
+    const vexadat::Lista l =
+        oBalas->LeerLista("SELECT Id_Hoja_Libro_Balas, Id_Lote FROM Balas WHERE Id = " + IdSql(id));
+    if (!l) return laBala + " ya no existe: otro puesto la ha borrado.";
+    const auto puesto = [](const vb::Variant& v) {
+        return !vb::IsNull(v) && !vb::Texto(v).empty() && vb::CDbl(v) != 0;
+    };
+    if (puesto((*l)(0, 0)))
+        return laBala + " ha entrado entretanto, en otro puesto, en una hoja del Libro de Balas. " +
+               TextoMensaje(215);
+    if (puesto((*l)(1, 0)))
+        return laBala +
+               " ha entrado entretanto, en otro puesto, en un lote, y una bala loteada no se modifica.";
+    return {};
+}
+
 }  // namespace
 
 frmGestionBalas::frmGestionBalas(QWidget* padre) : ventanas::Ventana(padre) {
@@ -340,10 +358,19 @@ void frmGestionBalas::cmdGuardar_Click() {
         txtFechaCreacion->setFocus();
         return;
     }
+    const std::string laBala = "La bala " + CodigoBala(tren, numero);
     try {
         // The record is written inside this transaction; a refusal or a failure undoes it whole.
         ado::Transaccion t(*ConexionBD);
         if (t.Nivel() != 1) throw vb::ErrorVB(600, NombreVentana, *TablaMensajes(600));
+        // Another workstation may have deleted the bale, or booked it or put it in a lot, since the list
+        // opened it: told plainly, nothing written.
+        if (const std::string cambio = anadir ? std::string() : CambioDeBala(oBalas->Id(), laBala);
+            !cambio.empty()) {
+            t.Deshacer();
+            ventanas::Avisar(cambio + " No se ha guardado.", ventanas::vbExclamation);
+            return;
+        }
         if (const std::string ahora = RazonBalaSinLibro(tren, numero, leida_.fecha);
             !ahora.empty() && ahora != aceptada) {
             t.Deshacer();
@@ -376,6 +403,16 @@ void frmGestionBalas::cmdGuardar_Click() {
         if (e.numero == vexadat::ErrorFilaDuplicada || e.numero == vexadat::ErrorValidacion) {
             ventanas::Avisar(e.descripcion, ventanas::vbExclamation);
             (anadir ? txtNumeroBala : txtPesoNeto)->setFocus();
+            return;
+        }
+        if (e.numero == vexadat::ErrorFilaCambiada || e.numero == vexadat::ErrorFilaBorrada) {
+            ventanas::Avisar(laBala +
+                                 (e.numero == vexadat::ErrorFilaBorrada
+                                      ? " ya no existe: otro puesto la ha borrado."
+                                      : " ha sido cambiada en otro puesto mientras la modificaba: ciérrela y "
+                                        "vuelva a abrirla desde la lista.") +
+                                 " No se ha guardado.",
+                             ventanas::vbExclamation);
             return;
         }
         InformarError(NombreVentana, "cmdGuardar_Click");

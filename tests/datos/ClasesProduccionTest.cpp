@@ -636,5 +636,55 @@ TEST_F(MiembrosProduccion, BalaNoGuardadaSoloSeCreeParaEsaBalaYSinEscriturasEntr
     }
 }
 
+// Sample remains have a stand of their own: a new bale of type 2 goes only under stand 8, and stand 8
+// holds only type 2. A stored bale keeps the place it was given: one of type 2 under stand 9, as
+// packages used to store them, can still be written (put in a lot, taken off a sheet).
+TEST_F(MiembrosProduccion, BalaNuevaVaEnElTrenDeSuTipo) {
+    struct Caso {
+        const char* tipo;  // nullptr: no type
+        const char* tren;
+        std::optional<std::string> rechazo;
+    };
+    const std::string restos =
+        "Tren de desmotado no válido: una bala de tipo 2 (RESTOS MUESTRAS) va en el tren 8.";
+    const std::string tren8 =
+        "Tren de desmotado no válido: el tren 8 es solo de balas de tipo 2 (RESTOS MUESTRAS).";
+    const std::vector<Caso> casos = {
+        {"2", "8", std::nullopt}, {"2", "9", restos},       {"2", "1", restos},
+        {"0", "8", tren8},        {"1", "8", tren8},        {nullptr, "8", tren8},
+        {"1", "9", std::nullopt}, {"0", "1", std::nullopt}, {nullptr, "1", std::nullopt},
+    };
+    Balas o;
+    o.Conexion(Cn());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo ? c.tipo : "sin tipo") + " en el tren " + c.tren);
+        Cn().Execute("DELETE FROM Balas");
+        o.LimpiarCampos();
+        o.TrenDesmotado(c.tren);
+        o.NumeroBala("00001");
+        if (c.tipo) o.TipoBala(c.tipo);
+        o.FechaCreacion(kDia);
+        if (c.rechazo)
+            EXPECT_TRUE(Lanza([&] { o.Añadir(true); }, ErrorValidacion, "Añadir", *c.rechazo));
+        else
+            EXPECT_FALSE(ErrorDe([&] { o.Añadir(true); }).has_value());
+        ado::Recordset rs;
+        rs.Open("SELECT Count(*) FROM Balas", Cn());
+        EXPECT_EQ(vb::CLng(rs.Fields(0).Value()), c.rechazo ? 0 : 1);
+        EXPECT_EQ(Cn().NivelTransaccion(), 0);
+    }
+    EXPECT_FALSE(Balas::TrenConLibro("8"));
+    EXPECT_TRUE(Balas::TrenConLibro("9"));
+
+    Cn().Execute("DELETE FROM Balas");
+    Cn().Execute(
+        "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion, Id_Lote, "
+        "Id_Hoja_Libro_Balas) VALUES (1, '9', '00001', '2', ?, 0, 7)",
+        {vb::Variant(kDia)});
+    ASSERT_TRUE(o.LeerPorId(1));
+    o.IdHojaLibroBalas(0);
+    EXPECT_FALSE(ErrorDe([&] { o.Actualizar(true); }).has_value());
+}
+
 }  // namespace
 }  // namespace pruebas_datos

@@ -138,6 +138,14 @@ TEST_F(Cierre, ComprobacionesDelDia) {
              c.Insertar("Balas", {{"Fecha_Creacion", vb::Variant(F(3, 10))}});
          },
          F(10, 10), vexa::RechazoBalasSinHoja},
+        {"bala de restos de muestras de siete días sin hoja",
+         [](Cierre& c) {
+             c.Insertar("Balas", {{"Tren_Desmotado", "8"},
+                                  {"Tipo_Bala", "2"},
+                                  {"Fecha_Creacion", vb::Variant(F(3, 10))},
+                                  {"Id_Hoja_Libro_Balas", vb::Variant(0.0)}});
+         },
+         F(10, 10), 0},
         {"bala de seis días sin hoja",
          [](Cierre& c) {
              c.Insertar("Balas", {{"Fecha_Creacion", vb::Variant(F(4, 10))}});
@@ -193,7 +201,7 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
         std::string t;
         for (int i = 1; i <= n; ++i)
             t += (i > 1 ? ", " : "") +
-                 ("018" + vb::Format(vb::Variant(static_cast<std::int32_t>(i)), "00000")) +
+                 ("010" + vb::Format(vb::Variant(static_cast<std::int32_t>(i)), "00000")) +
                  (conDia ? " del 03/10/2023" : "");
         return t;
     };
@@ -274,10 +282,10 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "03/10/2023."},
         {"doce balas que ningún libro puede recoger: ninguna hoja que crear",
          [&] {
-             for (int n = 1; n <= 12; ++n) bala("8", n, F(3, 10));
+             for (int n = 1; n <= 12; ++n) bala("0", n, F(3, 10));
          },
          "Las balas: " + codigos(10, true) + " y 2 más.\nNingún Libro de Balas puede recoger " +
-             codigos(10, false) + " y 2 más: su tren 8 no es de ningún Libro de Balas. Borre esas balas."},
+             codigos(10, false) + " y 2 más: su tren 0 no es de ningún Libro de Balas. Borre esas balas."},
         {"libro de productos de la fibra: solo el libro de su producto",
          [&] {
              bala("1", 1, F(3, 10));
@@ -336,11 +344,11 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
         {"día ya cerrado para los libros y tren de ningún libro",
          [&] {
              bala("1", 1, F(20, 9));
-             bala("8", 2, F(3, 10));
+             bala("0", 2, F(3, 10));
          },
-         "Las balas: 01100001 del 20/09/2023, 01800002 del 03/10/2023.\nNingún Libro de Balas puede recoger "
+         "Las balas: 01100001 del 20/09/2023, 01000002 del 03/10/2023.\nNingún Libro de Balas puede recoger "
          "01100001: el Cierre del Día del 01/10/2023 ya alcanza a su fecha en los libros (siete días "
-         "después). Borre esa bala.\nNingún Libro de Balas puede recoger 01800002: su tren 8 no es de "
+         "después). Borre esa bala.\nNingún Libro de Balas puede recoger 01000002: su tren 0 no es de "
          "ningún Libro de Balas. Borre esa bala."},
     };
     for (const auto& c : casos) {

@@ -536,9 +536,8 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
     const double lote =
         Insertar("Lotes", {{"Tren_Desmotado", "1"}, {"Numero_Lote", "001"}, {"Tipo_Bala", "0"}});
     Bala("00001", "1", lote);
-    // Type 2 is kept under stand 9 and found there when it comes again (bale 1, as the stand's first
-    // sheet starts).
-    Insertar("Balas", {{"Tren_Desmotado", "9"},
+    // Sample remains (type 2) are kept under stand 8 and found there when they come again.
+    Insertar("Balas", {{"Tren_Desmotado", "8"},
                        {"Numero_Bala", "00001"},
                        {"Tipo_Bala", "2"},
                        {"Numero_Paquete", vb::Variant(3L)}});
@@ -547,7 +546,7 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
     ui->ResponderMsgBox(ventanas::vbYes);
     Importar(
         Paquete("03", {BC(1, "1", "00001"), BC(2, "9", "00002"), BC(3, "1", "00003", "0", 200, vb::Variant()),
-                       BC(4, "1", "00004", "0", 230, vb::Variant(125L)), BC(5, "3", "00001", "2")}));
+                       BC(4, "1", "00004", "0", 230, vb::Variant(125L)), BC(5, "8", "00001", "2")}));
     EXPECT_EQ(
         Incorrectas(),
         (std::vector<std::string>{
@@ -568,7 +567,52 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
     EXPECT_DOUBLE_EQ(vb::CDbl(Valor("SELECT Humedad FROM Balas WHERE Numero_Bala='00003'")), 0.0);
     EXPECT_NEAR(vb::CDbl(Valor("SELECT Humedad FROM Balas WHERE Numero_Bala='00004'")), 12.5, 1e-4);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00001' AND Tren_Desmotado<>'1'"), 1);
-    EXPECT_EQ(Numero("SELECT Numero_Paquete FROM Balas WHERE Numero_Bala='00001' AND Tren_Desmotado='9'"), 0);
+    EXPECT_EQ(Numero("SELECT Numero_Paquete FROM Balas WHERE Numero_Bala='00001' AND Tren_Desmotado='8'"), 0);
+}
+
+// A record names its bale by stand and number, and its type goes with the stand: high-impurity fibre
+// in 9, sample remains in 8, fibre in neither. A record of a bale whose stored namesake is of another
+// type is another bale: refused, naming both as they are, and the stored one left as it was.
+TEST_F(Importacion, UnRegistroNuncaOcupaElSitioDeOtraBala) {
+    struct Caso {
+        const char* nombre;
+        std::string registro;
+        std::string motivo;
+    };
+    const std::string campo = "   Línea 2 del fichero, registro BC 00001, campo tren de desmotado: ";
+    const std::string guardar = "   No se pudo guardar en BD el registro BC 00001. ";
+    const Caso casos[] = {
+        {"restos fuera del tren 8", BC(1, "9", "00001", "2", 275),
+         campo + "\"9\" no vale: una bala de tipo 2 (RESTOS MUESTRAS) va en el tren 8."},
+        {"restos en un tren de fibra", BC(1, "3", "00001", "2", 275),
+         campo + "\"3\" no vale: una bala de tipo 2 (RESTOS MUESTRAS) va en el tren 8."},
+        {"fibra en el tren 8", BC(1, "8", "00001", "0", 275),
+         campo + "\"8\" no vale: el tren 8 es solo de balas de tipo 2 (RESTOS MUESTRAS)."},
+        {"alto contenido sobre otra bala guardada", BC(1, "9", "00001", "1", 261),
+         guardar +
+             "El registro trae la bala 900001 (FIBRA CON ALTO CONTENIDO EN IMPUREZAS, 261 kg, del "
+             "12/10/2023) y la bala guardada con ese número es otra: 900001 (RESTOS MUESTRAS, 275 kg, del "
+             "10/10/2023). No se sustituye."},
+    };
+    long paquete = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexa::ConexionBD->Execute("DELETE FROM Balas");
+        // A sample-remains bale stored under stand 9, as packages used to keep them.
+        Insertar("Balas", {{"Tren_Desmotado", "9"},
+                           {"Numero_Bala", "00001"},
+                           {"Tipo_Bala", "2"},
+                           {"Peso_Neto", vb::Variant(275L)},
+                           {"Fecha_Creacion", vb::Variant(F(10, 10))},
+                           {"Id_Lote", vb::Variant(0.0)},
+                           {"Id_Hoja_Libro_Balas", vb::Variant(0.0)}});
+        const auto antes = Filas("Balas", "*", "Id");
+        Importar(Paquete("03", {c.registro}, -1, vb::Format(vb::Variant(++paquete), "00000")));
+        ASSERT_FALSE(Incorrectas().empty());
+        EXPECT_EQ(Incorrectas().front(), c.motivo);
+        EXPECT_TRUE(Termino("          ... 1 error."));
+        EXPECT_EQ(Filas("Balas", "*", "Id"), antes);
+    }
 }
 
 // The load reads a record's stored bale only where the package's stands hold one with its number:
@@ -988,11 +1032,11 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
         "de "
         "la bala 01100001 a la 01100002. Cambie su fecha al 14/10/2023 (Modificar Bala).";
     const std::string tren =
-        "Ningún Libro de Balas puede recoger 01800003: su tren 8 no es de ningún Libro de Balas. Borre esa "
+        "Ningún Libro de Balas puede recoger 01000003: su tren 0 no es de ningún Libro de Balas. Borre esa "
         "bala.";
-    const std::string dos = "Las balas: 01100001 del 12/10/2023, 01800003 del 12/10/2023.";
+    const std::string dos = "Las balas: 01100001 del 12/10/2023, 01000003 del 12/10/2023.";
     const std::string tres =
-        "Las balas: 01100001 del 12/10/2023, 01100002 del 14/10/2023, 01800003 del 12/10/2023.";
+        "Las balas: 01100001 del 12/10/2023, 01100002 del 14/10/2023, 01000003 del 12/10/2023.";
     // With both books in its way, deleting the sheets of only one of them would not let a sheet take it:
     // both are named, in the order the sheet checks them, before deleting the bale.
     const std::string ambos =
@@ -1065,7 +1109,7 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
 
         Importar(
             Paquete("03", {BC(1, "1", "00001"), std::string(BC(2, "1", "00002")).replace(21, 8, "14102023"),
-                           BC(3, "8", "00003")}));
+                           BC(3, "0", "00003")}));
 
         ASSERT_EQ(ui->RespuestasPendientes(), 0u);
         std::vector<std::string> preguntas;
@@ -1480,8 +1524,8 @@ public:
         std::vector<vexa::HojaPosible> hojas;
         vexa::BalasSinHoja(F(15, 10), &hojas);
         for (const auto& h : hojas) {
-            const vexa::HojaNueva nueva{true, vb::Format(vb::Variant(h.dia), "dd/mm/yyyy"), h.tren,
-                                        "12345678Z"};
+            const vexa::HojaNueva nueva{vexa::TrenDelLibroBalas(true, h.tren),
+                                        vb::Format(vb::Variant(h.dia), "dd/mm/yyyy"), h.tren, "12345678Z"};
             vexa::PlanHoja plan;
             const auto rechazo = vexa::ComprobarHojaLibroBalas(nueva, plan);
             ASSERT_FALSE(rechazo) << rechazo->mensaje << " " << rechazo->texto;
@@ -1496,9 +1540,10 @@ public:
         vb::Fecha cerrado;
         EXPECT_NO_THROW(cerrado = vexa::CerrarSiguienteDia());
         EXPECT_EQ(cerrado, vb::DateAdd("d", 7, dia));
-        EXPECT_EQ(
-            Numero("SELECT Count(*) FROM Balas WHERE Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS NULL"),
-            0);
+        // Every bale a book takes is on a sheet; sample remains (stand 8) go in none.
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE (Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS "
+                         "NULL) AND Tren_Desmotado<>'8'"),
+                  0);
     }
     // The bale list with its row of stand 2 and that number, alone, chosen.
     static void Elegir(vexa::frmBalas& w, const std::string& numero) {
@@ -1820,33 +1865,61 @@ TEST_F(SalidasLibroBalas, CadaLibroQueEstorbaSeNombraEnSuOrden) {
     CrearHojas();
     EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), 3);
     Cerrar(F(3, 10));
-}
 
-// The bale editor asks, default No, before storing a bale no sheet could take: of a day whose sheet is
-// made, or of a day the raw-cotton book has passed. A later day is stored with no question.
-TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRecoge) {
-    Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 3; }), -1, "00001"));
-    CrearHojas();
-    Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(5, 10))}});
-    ui->OlvidarInteracciones();
-    Anadir("00004", "03/10/2023", true);
-    Anadir("00004", "05/10/2023", true);
-    const auto m = ui->Mensajes();
-    ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(
-        m[0].texto,
-        "Ningún Libro de Balas podrá recoger la bala 01200004 del 03/10/2023: la hoja 0001 del Libro de "
-        "Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia.\nMientras no esté en "
-        "una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni ninguno "
-        "posterior.\n¿Desea guardarla?");
-    EXPECT_NE(m[1].texto.find("el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 05/10/2023"),
-              std::string::npos);
-    EXPECT_EQ(Filas("Balas"), 3);
-    ui->OlvidarInteracciones();
-    Anadir("00004", "06/10/2023");
-    EXPECT_TRUE(ui->Mensajes().empty());
-    EXPECT_EQ(Filas("Balas"), 4);
-}
+    // A package brings the gin's high-impurity bale 9/00001 and the sample-remains bale 8/00001: two
+    // bales, each under its own stand with its own type and weight, with no question. The high-impurity
+    // book takes only its own bale; the sample remains go in no book, and the week closes without them.
+    TEST_F(SalidasLibroBalas, LosRestosDeMuestrasNoOcupanElSitioDeOtraBalaNiEsperanHoja) {
+        const auto delDia3 = [](std::string linea) { return linea.replace(21, 2, "03"); };
+        ui->OlvidarInteracciones();
+        Importar(Paquete("03",
+                         {delDia3(BC(1, "9", "00001", "1", 261)), delDia3(BC(2, "8", "00001", "2", 275))}, -1,
+                         "00001"));
+        EXPECT_TRUE(Termino("          ... éxito."));
+        EXPECT_TRUE(ui->Mensajes().empty());
+        EXPECT_EQ(Filas("Balas", "Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto", "Tren_Desmotado"),
+                  (std::vector<std::string>{"8|00001|2|275|", "9|00001|1|261|"}));
+        CrearHojas();
+        EXPECT_EQ(Filas("Contabilidad_Balas", "Numero_Bala, Tipo, Peso", "Numero_Bala"),
+                  std::vector<std::string>{"01900001|G|261|"});
+        Cerrar(F(3, 10));
+        // A later sample-remains bale does not hold a close either.
+        Insertar("Balas", {{"Tren_Desmotado", "8"},
+                           {"Numero_Bala", "00002"},
+                           {"Tipo_Bala", "2"},
+                           {"Peso_Neto", vb::Variant(250L)},
+                           {"Fecha_Creacion", vb::Variant(F(4, 10))},
+                           {"Id_Lote", vb::Variant(0.0)},
+                           {"Id_Hoja_Libro_Balas", vb::Variant(0.0)}});
+        EXPECT_NO_THROW(vexa::ComprobarDiaACerrar(F(12, 10), false));
+    }
+
+    // The bale editor asks, default No, before storing a bale no sheet could take: of a day whose sheet is
+    // made, or of a day the raw-cotton book has passed. A later day is stored with no question.
+    TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRecoge) {
+        Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 3; }), -1, "00001"));
+        CrearHojas();
+        Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(5, 10))}});
+        ui->OlvidarInteracciones();
+        Anadir("00004", "03/10/2023", true);
+        Anadir("00004", "05/10/2023", true);
+        const auto m = ui->Mensajes();
+        ASSERT_EQ(m.size(), 2u);
+        EXPECT_EQ(
+            m[0].texto,
+            "Ningún Libro de Balas podrá recoger la bala 01200004 del 03/10/2023: la hoja 0001 del Libro de "
+            "Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia.\nMientras no esté en "
+            "una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni ninguno "
+            "posterior.\n¿Desea guardarla?");
+        EXPECT_NE(
+            m[1].texto.find("el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 05/10/2023"),
+            std::string::npos);
+        EXPECT_EQ(Filas("Balas"), 3);
+        ui->OlvidarInteracciones();
+        Anadir("00004", "06/10/2023");
+        EXPECT_TRUE(ui->Mensajes().empty());
+        EXPECT_EQ(Filas("Balas"), 4);
+    }
 
 }  // namespace
 }  // namespace pruebas

@@ -227,11 +227,79 @@ TEST_F(LibroBalasTest, ElLibroDeProductosSeVuelveAComprobarDentroDeLaTransaccion
             ADD_FAILURE() << "la hoja no debía grabarse";
         } catch (const vb::ErrorVB& e) {
             EXPECT_EQ(e.numero, vexadat::ErrorValidacion);
-            EXPECT_EQ(e.descripcion, texto);
+            EXPECT_EQ(e.descripcion,
+                      "Otro puesto ha cambiado las balas o los libros mientras se creaba la hoja, y ya no "
+                      "puede crearse:\n" +
+                          texto);
         }
         EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
         EXPECT_EQ(Foto(), antes);
     }
+}
+
+// Another workstation (a second connection on the same file) changes the stand's bales between the
+// sheet's checks and its write: the sheet decides its bales under its own write lock, so a bale of the
+// day saved in between is on it, and a bale deleted or booked in between refuses it with a plain
+// message, nothing of it written.
+TEST_F(LibroBalasTest, LasBalasDeLaHojaSeDecidenDentroDeSuTransaccion) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(ado::Connection&)> entreMedias;
+        std::string rechazo;  // empty: the sheet is made
+        std::string hoja;     // its bales and weight
+    };
+    const std::string cambiado =
+        "Otro puesto ha cambiado las balas o los libros mientras se creaba la hoja, y ya no puede crearse:\n";
+    const Caso casos[] = {
+        {"bala del día guardada entre medias",
+         [](ado::Connection& otro) {
+             otro.Execute(
+                 "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion, Peso_Neto, "
+                 "Id_Lote, Id_Hoja_Libro_Balas) VALUES (99000000001, '1', '00004', '0', '2023-10-14', 104, "
+                 "0, 0)");
+         },
+         "", "4|410"},
+        {"bala borrada entre medias",
+         [](ado::Connection& otro) { otro.Execute("DELETE FROM Balas WHERE Numero_Bala = '00002'"); },
+         cambiado + "La bala siguiente no existe: 01100002", ""},
+        {"bala puesta en otra hoja entre medias",
+         [](ado::Connection& otro) {
+             otro.Execute("UPDATE Balas SET Id_Hoja_Libro_Balas = 7 WHERE Numero_Bala = '00003'");
+         },
+         cambiado + "La bala siguiente ya se encuentra en una hoja del Libro de Balas: 01100003", ""},
+    };
+    ado::Connection otroPuesto;
+    otroPuesto.Open(base.Fichero().string());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (auto t : {"Balas", "Hojas_Libro_Balas", "Productos_Desmotacion", "Contabilidad_Balas",
+                       "Stock_Balas", "Contabilidad_Algodon"})
+            Sql(std::string("DELETE FROM ") + t);
+        for (int n = 1; n <= 3; ++n) Bala("1", n, "14/10/2023", 100 + n);
+        vexa::HojaNueva h{true, "14/10/2023", "1", "12345678Z"};
+        vexa::PlanHoja plan;
+        ASSERT_FALSE(vexa::ComprobarHojaLibroBalas(h, plan));
+        c.entreMedias(otroPuesto);
+        const auto antes = Foto();
+        std::string rechazo;
+        try {
+            vexa::GrabarHojaLibroBalas(h, plan);
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_EQ(e.numero, vexadat::ErrorValidacion) << e.descripcion;
+            rechazo = e.descripcion;
+        }
+        EXPECT_EQ(rechazo, c.rechazo);
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+        if (!c.rechazo.empty()) {
+            EXPECT_EQ(Foto(), antes);
+            continue;
+        }
+        EXPECT_EQ(Filas("SELECT Numero_Balas_Hoja, Peso_Hoja FROM Hojas_Libro_Balas"),
+                  std::vector<std::string>{c.hoja});
+        EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Id_Hoja_Libro_Balas = 0"), 0);
+        EXPECT_EQ(Contar("SELECT Id FROM Stock_Balas"), 4);
+    }
+    otroPuesto.Close();
 }
 
 // A fresh gin's seeds rate is 0 %: the fibre sheet posts no seeds entry of 0 kg.

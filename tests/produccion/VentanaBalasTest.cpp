@@ -262,6 +262,76 @@ TEST_F(VentanaBalasTest, ModificarCambiaSoloLosDatosDeLaBalaYCierra) {
               std::vector<std::string>{"4|00007|210|B|7,5"});
 }
 
+// Another workstation (a second connection on the same file) deletes the bale, books it on a sheet,
+// puts it in a lot or changes it while the editor has it open: the save says so plainly, writes
+// nothing and leaves the window open with what was typed.
+TEST_F(VentanaBalasTest, ModificarVeLoQueOtroPuestoHizoConLaBala) {
+    struct Caso {
+        const char* nombre;
+        const char* entreMedias;
+        std::string mensaje;
+    };
+    const std::string bala = "La bala 01100001";
+    const Caso casos[] = {
+        {"borrada", "DELETE FROM Balas",
+         bala + " ya no existe: otro puesto la ha borrado. No se ha guardado."},
+        {"en una hoja", "UPDATE Balas SET Id_Hoja_Libro_Balas = 8",
+         bala +
+             " ha entrado entretanto, en otro puesto, en una hoja del Libro de Balas. No puede editarse ni "
+             "borrarse una bala si ya está en un listado de balas. No se ha guardado."},
+        {"en un lote", "UPDATE Balas SET Id_Lote = 5",
+         bala +
+             " ha entrado entretanto, en otro puesto, en un lote, y una bala loteada no se modifica. No se "
+             "ha guardado."},
+        {"cambiada", "UPDATE Balas SET Peso_Neto = 250",
+         bala +
+             " ha sido cambiada en otro puesto mientras la modificaba: ciérrela y vuelva a abrirla desde la "
+             "lista. No se ha guardado."},
+    };
+    ado::Connection otroPuesto;
+    otroPuesto.Open(base.Fichero().string());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("DELETE FROM Balas");
+        const double id = Bala("1", 1, "14/10/2023", 200);
+        ASSERT_TRUE(vexa::oBalas->LeerPorId(id));
+        vexa::ModoGestionBalas = vexa::ModoModificar;
+        vexa::frmGestionBalas w;
+        w.Load();
+        T(w.txtPesoNeto, "210");
+        otroPuesto.Execute(c.entreMedias);
+        const auto antes = Filas("SELECT * FROM Balas");
+        Mensajes();
+        w.cmdGuardar_Click();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        EXPECT_EQ(Filas("SELECT * FROM Balas"), antes);
+        EXPECT_TRUE(w.Cargada());
+        EXPECT_EQ(T(w.txtPesoNeto), "210");
+        EXPECT_FALSE(vexa::BalasModificadas);
+        w.Unload();
+    }
+    otroPuesto.Close();
+}
+
+// Sample remains go under their own stand, which no bale book takes and no day close waits for: the
+// editor stores them with no question.
+TEST_F(VentanaBalasTest, LosRestosDeMuestrasSeGuardanSinPregunta) {
+    vexa::ModoGestionBalas = vexa::ModoAnadir;
+    vexa::frmGestionBalas w;
+    w.Load();
+    w.cboTipoBala->setCurrentIndex(2);
+    w.cboTipoBala_Click();
+    EXPECT_EQ(T(w.txtTrenDesmotado), "8");
+    T(w.txtFechaCreacion, "14/10/2023");
+    T(w.txtPesoNeto, "275");
+    Mensajes();
+    w.cmdGuardar_Click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto FROM Balas"),
+              std::vector<std::string>{"8|00001|2|275"});
+    w.Unload();
+}
+
 // A bale in a lot and a bale on a sheet stay; a bale on no sheet goes, also when its day has a sheet
 // (a late bale that no sheet can take: deleting it is its way out).
 TEST_F(VentanaBalasTest, BorrarRespetaLasBalasLoteadasYLasDeUnaHoja) {
