@@ -2,10 +2,12 @@
 // by the record classes and brought by packages), bales (by the editor's class, by packages and by a
 // second workstation), deletions, register, raw-cotton, bale-book and products sheets, day closes,
 // exports and daily files on a small campaign, with the whole check of the books after every act.
-// A failing run prints its seed; VEXA_SEMILLA=n plays that seed alone.
+// A failing run prints its seed; VEXA_SEMILLA=n plays that seed alone, VEXA_HISTORIA=1 prints every
+// run's acts.
 #include <QDialog>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <random>
@@ -13,6 +15,7 @@
 #include <sstream>
 
 #include "PruebaIntercambio.h"
+#include "ado/Literales.h"
 #include "ado/Transaccion.h"
 #include "comun/Libros.h"
 #include "datos/Balas.h"
@@ -354,15 +357,26 @@ public:
         return std::make_pair(vb::Texto(rs.Fields(0).Value()),
                               vb::DateValue(vb::CDate(rs.Fields(1).Value())));
     }
-    std::string HojaRegistro() {
+    // What the program last told the clerk, on one line.
+    std::string UltimoTexto() {
+        std::string t = usuario->textos.empty() ? std::string() : usuario->textos.back();
+        std::replace(t.begin(), t.end(), '\n', ' ');
+        std::replace(t.begin(), t.end(), '\r', ' ');
+        return vb::Left(t, 160);
+    }
+    // The register sheet of the earliest day with deliveries on none, made the morning after (now and
+    // then the same day, with more deliveries to come).
+    std::string HojaRegistro(std::mt19937& azar) {
+        const std::string hasta = ado::SqlFecha(vb::Variant(azar() % 5 ? Hoy() : vb::DateAdd("d", 1, Hoy())));
         const auto p = Pendiente(
-            "SELECT Codigo_Centro_Recepcion, Fecha_Recepcion FROM Entregas WHERE Id_Relacion_Entrada = 0 OR "
-            "Id_Relacion_Entrada IS NULL ORDER BY Fecha_Recepcion");
+            "SELECT Codigo_Centro_Recepcion, Fecha_Recepcion FROM Entregas WHERE (Id_Relacion_Entrada = 0 OR "
+            "Id_Relacion_Entrada IS NULL) AND Fecha_Recepcion < " +
+            hasta + " ORDER BY Fecha_Recepcion");
         if (!p) return "nada que registrar";
         vexa::TotalesRelacion t;
         const auto r = vexa::ValidarEntregas({vexa::SiguienteNumeroRelacion(), p->second, firmante}, t);
         return "del " + TextoDia(p->second) +
-               (r == vexa::ResultadoRelacion::Guardada ? " hecha" : " no hecha");
+               (r == vexa::ResultadoRelacion::Guardada ? " hecha" : " no hecha: " + UltimoTexto());
     }
     // The parties window deletes the second signer, as a clerk selecting his row and answering yes.
     std::string BorrarSegundoFirmante() {
@@ -384,7 +398,12 @@ public:
         const auto p = Pendiente(
             "SELECT Entrada_Salida, Fecha_Asiento FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = 0 "
             "OR Id_Libro_Contabilidad IS NULL ORDER BY Fecha_Asiento");
-        if (!p) return "nada que asentar";
+        if (!p || p->second >= Hoy()) return "nada que asentar de días pasados";
+        // The clerk books the raw cotton once the day's deliveries are in the register.
+        if (Numero("SELECT Count(*) FROM Entregas WHERE (Id_Relacion_Entrada = 0 OR Id_Relacion_Entrada IS "
+                   "NULL) AND Fecha_Recepcion < " +
+                   ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, p->second)))) > 0)
+            return "del " + TextoDia(p->second) + " espera al Libro de Registro";
         vexa::frmLibroContabilidadAlgodon f;
         f.Load();
         ventanas::PonerTexto(f.txtNumeroHoja, vexa::SiguienteNumeroHoja());
@@ -396,11 +415,14 @@ public:
         return "del " + TextoDia(p->second) +
                (Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon") > antes ? " hecha" : " no hecha");
     }
-    std::string HojaLibroBalas() {
+    // The sheet of the earliest stand and day with bales on none, mostly of a day already over.
+    std::string HojaLibroBalas(std::mt19937& azar) {
+        const std::string hasta = ado::SqlFecha(vb::Variant(azar() % 5 ? Hoy() : vb::DateAdd("d", 1, Hoy())));
         const auto p = Pendiente(
             "SELECT Tren_Desmotado, Fecha_Creacion FROM Balas WHERE (Id_Hoja_Libro_Balas = 0 OR "
-            "Id_Hoja_Libro_Balas IS NULL) AND NOT (" +
-            CondicionBalaFueraDeLosLibros() + ") ORDER BY Fecha_Creacion, Tren_Desmotado");
+            "Id_Hoja_Libro_Balas IS NULL) AND Fecha_Creacion < " +
+            hasta + " AND NOT (" + CondicionBalaFueraDeLosLibros() +
+            ") ORDER BY Fecha_Creacion, Tren_Desmotado");
         if (!p) return "nada que asentar";
         const vexa::HojaNueva h{vexa::TrenDelLibroBalas(true, p->first), TextoDia(p->second), p->first,
                                 "12345678Z"};
@@ -526,9 +548,9 @@ public:
                  return p.Paquete("21", "CA",
                                   {CA(1, p.Hoy(), a() % 2 ? "E" : "S", static_cast<long>(100 + a() % 900))});
              }},
-            {"hoja del Libro de Registro", 5, [](L& p, R&) { return p.HojaRegistro(); }},
+            {"hoja del Libro de Registro", 5, [](L& p, R& a) { return p.HojaRegistro(a); }},
             {"hoja del libro de algodón", 3, [](L& p, R&) { return p.HojaLibroAlgodon(); }},
-            {"hoja del Libro de Balas", 4, [](L& p, R&) { return p.HojaLibroBalas(); }},
+            {"hoja del Libro de Balas", 4, [](L& p, R& a) { return p.HojaLibroBalas(a); }},
             {"hoja del libro de productos", 3, [](L& p, R&) { return p.HojaLibroProductos(); }},
             {"borrar la última entrega", 2, [](L& p, R&) { return p.BorrarUltimaEntrega(); }},
             {"borrar la última bala", 2, [](L& p, R& a) { return p.BorrarUltimaBala(a() % 2 ? "1" : "2"); }},
@@ -543,7 +565,7 @@ public:
                  vexa::AccionAñadirCierre();
                  const auto despues = p.UltimoCierre();
                  return despues && despues != antes ? "cerrado el " + p.TextoDia(*despues)
-                                                    : std::string("rechazado");
+                                                    : "rechazado: " + p.UltimoTexto();
              }},
             {"exportar un paquete", 2,
              [](L&, R& a) {
@@ -553,7 +575,12 @@ public:
                                                                                             : " no hecho");
              }},
             {"fichero diario", 2,
-             [](L&, R&) { return std::string(vexa::ExportarFicheroDiario() ? "hecho" : "no hecho"); }},
+             [](L& p, R&) {
+                 vexa::ReiniciarEstadoProceso();
+                 if (vexa::ExportarFicheroDiario()) return std::string("hecho");
+                 const auto& e = vexa::EstadoProcesoActual();
+                 return "no hecho: " + (e.Incorrectas.empty() ? p.UltimoTexto() : e.Incorrectas.front());
+             }},
             {"día siguiente", 5,
              [](L& p, R&) {
                  p.base.Reloj().Fijar(vb::DateAdd("h", 32, p.Hoy()));
@@ -597,6 +624,8 @@ public:
                 return r;
             }
         }
+        if (const char* v = std::getenv("VEXA_HISTORIA"); v && std::string(v) == "1")
+            std::cout << "Semilla " << semilla << ":\n" << historia.str();
         return {};
     }
 
