@@ -32,6 +32,7 @@
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
+#include "terceros/basTerceros.h"
 #include "terceros/frmTerceros.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -42,7 +43,7 @@ namespace pruebas {
 namespace {
 
 // Acts whose faults are being mended elsewhere: each still breaks the books on this branch. Once the
-// mend is in, take it out of this list and the runs play it. VEXA_TODOS_LOS_ACTOS=1 plays them now.
+// mend is in, take it out of this list and the runs play it. VEXA_ACTOS_PENDIENTES=todos plays them now.
 const std::set<std::string> kActosPendientesDeArreglo{
     // A deliveries package stores a delivery dated on a closed day, on no register sheet.
     "paquete de entregas de un día cerrado",
@@ -97,6 +98,12 @@ protected:
         usuario = std::make_shared<UsuarioAlAzar>();
         ui = usuario;
         ventanas::InstalarUI(ui);
+        // The office's administrator, with the parties list unfiltered.
+        vexa::UsuarioSesion = {};
+        vexa::UsuarioSesion.Codigo = "ADMIN";
+        vexa::UsuarioSesion.Administrador = true;
+        vexa::FiltroEsCultivador = vexa::FiltroEsPersonalDesmotadora = false;
+        vexa::FiltroEsControlador = vexa::FiltroEsTransportista = false;
     }
 
 public:
@@ -590,11 +597,12 @@ public:
     }
 
     // Plays one seed; the history and the broken statements when the books stop agreeing.
-    std::string Jugar(unsigned semilla, bool todos) {
+    std::string Jugar(unsigned semilla, const std::set<std::string>& pendientesJugados) {
         std::mt19937 azar(semilla);
         std::vector<Acto> actos;
         for (auto& a : Actos())
-            if (todos || !kActosPendientesDeArreglo.count(a.nombre)) actos.push_back(std::move(a));
+            if (!kActosPendientesDeArreglo.count(a.nombre) || pendientesJugados.count(a.nombre))
+                actos.push_back(std::move(a));
         std::vector<int> pesos;
         for (const auto& a : actos) pesos.push_back(a.peso);
         std::discrete_distribution<int> eleccion(pesos.begin(), pesos.end());
@@ -644,9 +652,15 @@ std::vector<unsigned> Semillas() {
         return {static_cast<unsigned>(std::strtoul(s, nullptr, 10))};
     return std::vector<unsigned>(std::begin(kSemillas), std::end(kSemillas));
 }
-bool TodosLosActos() {
-    const char* s = std::getenv("VEXA_TODOS_LOS_ACTOS");
-    return s && std::string(s) == "1";
+// The pending acts VEXA_ACTOS_PENDIENTES names ("todos", or names separated by ";") are played too.
+std::set<std::string> PendientesJugados() {
+    const char* s = std::getenv("VEXA_ACTOS_PENDIENTES");
+    if (!s) return {};
+    if (std::string(s) == "todos") return kActosPendientesDeArreglo;
+    std::set<std::string> r;
+    std::stringstream lista(s);
+    for (std::string nombre; std::getline(lista, nombre, ';');) r.insert(nombre);
+    return r;
 }
 
 // The check itself: a new gin agrees, and each kind of disagreement is named.
@@ -748,7 +762,7 @@ class LibrosCuadranSemilla : public LibrosCuadran, public ::testing::WithParamIn
 
 TEST_P(LibrosCuadranSemilla, TrasCadaActo) {
     Campana();
-    const std::string fallo = Jugar(GetParam(), TodosLosActos());
+    const std::string fallo = Jugar(GetParam(), PendientesJugados());
     EXPECT_TRUE(fallo.empty()) << fallo;
 }
 
