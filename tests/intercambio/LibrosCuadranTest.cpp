@@ -263,6 +263,56 @@ public:
                                                       {"cantidad", vb::Variant(cantidad)}});
     }
 
+    // An exit of seeds, with no bales.
+    static std::string CP(long n, vb::Fecha dia, long cantidad) {
+        return vexa::FormarLinea(vexa::Diseno("CP"), {{"codigo", "CP"},
+                                                      {"numero", vb::Variant(n)},
+                                                      {"fecha", vb::Variant(dia)},
+                                                      {"albaran", "ALB-" + std::to_string(n)},
+                                                      {"movimiento", "S"},
+                                                      {"producto", "S"},
+                                                      {"concepto", "VENTA DE SEMILLAS"},
+                                                      {"produccion", "P"},
+                                                      {"signoCantidad", "+"},
+                                                      {"cantidad", vb::Variant(cantidad)},
+                                                      {"signoCantidadOrigen", "+"},
+                                                      {"cantidadOrigen", vb::Variant(cantidad)},
+                                                      {"signoBalas", "+"},
+                                                      {"balas", vb::Variant(0L)},
+                                                      {"lineasBalas", vb::Variant(0L)}});
+    }
+    // A lot of stand 1 of the stand's first bales in no lot.
+    std::string PaqueteLote() {
+        ado::Recordset rs;
+        rs.Open(
+            "SELECT Numero_Bala FROM Balas WHERE Tren_Desmotado = '1' AND (Id_Lote = 0 OR Id_Lote IS NULL) "
+            "ORDER BY Numero_Bala",
+            *vexa::ConexionBD);
+        std::vector<std::string> balas;
+        for (; !rs.Eof() && balas.size() < 2; rs.MoveNext()) balas.push_back(vb::Texto(rs.Fields(0).Value()));
+        if (balas.empty()) return "ninguna bala sin lote";
+        const long lote = Siguiente("SELECT Max(Val(Numero_Lote)) FROM Lotes WHERE Tren_Desmotado = '1'");
+        std::vector<std::string> l{vexa::FormarLinea(
+            vexa::Diseno("LC14"), {{"codigo", "LC"},
+                                   {"numero", vb::Variant(1L)},
+                                   {"tren", "1"},
+                                   {"lote", Cifras(lote, "000")},
+                                   {"tipoBala", "0"},
+                                   {"fecha", vb::Variant(Hoy())},
+                                   {"grado", "SM"},
+                                   {"sistema", "S"},
+                                   {"firmante", "12345678Z"},
+                                   {"balas", vb::Variant(static_cast<long>(balas.size()))}})};
+        for (std::size_t i = 0; i < balas.size(); ++i)
+            l.push_back(
+                vexa::FormarLinea(vexa::Diseno("LB"), {{"codigo", "LB"},
+                                                       {"numero", vb::Variant(1L)},
+                                                       {"indice", vb::Variant(static_cast<long>(i + 1))},
+                                                       {"tren", "1"},
+                                                       {"bala", balas[i]}}));
+        return Paquete("14", "LC", l);
+    }
+
     // ---- the acts
 
     // A delivery of the gin's own centre as reception stores it, on a workstation's connection.
@@ -555,6 +605,11 @@ public:
                  return p.Paquete("21", "CA",
                                   {CA(1, p.Hoy(), a() % 2 ? "E" : "S", static_cast<long>(100 + a() % 900))});
              }},
+            {"paquete de productos", 1,
+             [](L& p, R& a) {
+                 return p.Paquete("22", "CP", {CP(1, p.Hoy(), static_cast<long>(100 + a() % 900))});
+             }},
+            {"paquete de lotes", 1, [](L& p, R&) { return p.PaqueteLote(); }},
             {"hoja del Libro de Registro", 5, [](L& p, R& a) { return p.HojaRegistro(a); }},
             {"hoja del libro de algodón", 3, [](L& p, R&) { return p.HojaLibroAlgodon(); }},
             {"hoja del Libro de Balas", 4, [](L& p, R& a) { return p.HojaLibroBalas(a); }},
