@@ -54,8 +54,8 @@ const std::set<std::string> kActosPendientesDeArreglo{
 };
 
 // The seeds a plain run plays.
-constexpr unsigned kSemillas[] = {1, 2, 3, 4, 5, 6, 7, 8};
-constexpr int kActosPorSemilla = 70;
+constexpr unsigned kSemillas[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+constexpr int kActosPorSemilla = 80;
 
 // A workstation's user who answers every question with its first button and closes every window the
 // program opens by itself (an error window among them, which is written down).
