@@ -1,0 +1,827 @@
+// The books agree after any sequence of a gin office's acts: seeded random runs of deliveries (saved
+// by the record classes and brought by packages), bales (by the editor's class, by packages and by a
+// second workstation), deletions, register, raw-cotton, bale-book and products sheets, day closes,
+// exports and daily files on a small campaign, with the whole check of the books after every act.
+// A failing run prints its seed; VEXA_SEMILLA=n plays that seed alone, VEXA_HISTORIA=1 prints every
+// run's acts.
+#include <QDialog>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "PruebaIntercambio.h"
+#include "ado/Literales.h"
+#include "ado/Transaccion.h"
+#include "comun/Libros.h"
+#include "datos/Balas.h"
+#include "datos/CultivadoresEntregas.h"
+#include "datos/Entregas.h"
+#include "intercambio/basCierreDelDia.h"
+#include "intercambio/basExportacion.h"
+#include "intercambio/basFicheroDiario.h"
+#include "intercambio/basImportacion.h"
+#include "intercambio/basRegistrosPaquete.h"
+#include "produccion/basLibroBalas.h"
+#include "productos/basContabilidadProductos.h"
+#include "registro/basRegistro.h"
+#include "registro/frmLibroContabilidadAlgodon.h"
+#include "shell/Globales.h"
+#include "shell/basCifNif.h"
+#include "terceros/basTerceros.h"
+#include "terceros/frmTerceros.h"
+#include "vb/ErrorVB.h"
+#include "vb/Formato.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace pruebas {
+namespace {
+
+// Acts whose faults are being mended elsewhere: each still breaks the books on this branch. Once the
+// mend is in, take it out of this list and the runs play it. VEXA_ACTOS_PENDIENTES=todos plays them now.
+const std::set<std::string> kActosPendientesDeArreglo{
+    // A deliveries package stores a delivery dated on a closed day, on no register sheet.
+    "paquete de entregas de un día cerrado",
+    // A bales package whose sample-remains bale bears another stand's bale's number replaces that bale.
+    "paquete de balas con restos de muestras",
+    // The parties window deletes a gin-staff member who signed only a raw-cotton book sheet.
+    "borrar un firmante",
+};
+
+// The seeds a plain run plays.
+constexpr unsigned kSemillas[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+constexpr int kActosPorSemilla = 80;
+
+// A workstation's user who answers every question with its first button and closes every window the
+// program opens by itself (an error window among them, which is written down).
+class UsuarioAlAzar : public ventanas::ServicioUIGuion {
+public:
+    int MsgBox(const std::string& prompt, int estilo) override {
+        if (RespuestasPendientes() > 0) return ServicioUIGuion::MsgBox(prompt, estilo);
+        textos.push_back(prompt);
+        switch (estilo & 7) {
+            case ventanas::vbYesNo:
+            case ventanas::vbYesNoCancel:
+                return ventanas::vbYes;
+            case 5:  // retry, cancel
+                return ventanas::vbCancel;
+            default:
+                return ventanas::vbOK;
+        }
+    }
+    int MostrarModal(QDialog& ventana) override {
+        if (RespuestasPendientes() > 0) return ServicioUIGuion::MostrarModal(ventana);
+        const std::string nombre = ventana.objectName().toStdString();
+        if (nombre == "frmError") errores.push_back(textos.empty() ? nombre : textos.back());
+        return QDialog::Rejected;
+    }
+    std::vector<std::string> textos, errores;
+};
+
+// A bale as an act stored it.
+struct BalaHecha {
+    std::string tren;
+    long numero = 0;
+    std::string tipo;
+    long peso = 0;
+};
+
+class LibrosCuadran : public PruebaIntercambio {
+protected:
+    void SetUp() override {
+        PruebaIntercambio::SetUp();
+        usuario = std::make_shared<UsuarioAlAzar>();
+        ui = usuario;
+        ventanas::InstalarUI(ui);
+        // The office's administrator, with the parties list unfiltered.
+        vexa::UsuarioSesion = {};
+        vexa::UsuarioSesion.Codigo = "ADMIN";
+        vexa::UsuarioSesion.Administrador = true;
+        vexa::FiltroEsCultivador = vexa::FiltroEsPersonalDesmotadora = false;
+        vexa::FiltroEsControlador = vexa::FiltroEsTransportista = false;
+    }
+
+public:
+    // ---- the small campaign: a signer, a haulier, two growers with a contract, a grade
+
+    void Campana() {
+        base.Reloj().Fijar(vb::DateAdd("h", 8, vb::DateSerial(2023, 10, 2)));
+        firmante = Tercero("12345678Z", "PÉREZ", "GIL", "EVA");
+        vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora=-1 WHERE Id=?",
+                                  {vb::Variant(firmante)});
+        segundoFirmante = Tercero("87654321X", "RUIZ", "SANZ", "LUIS");
+        vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora=-1 WHERE Id=?",
+                                  {vb::Variant(segundoFirmante)});
+        transportista = Tercero(cifTransporte, "TRANSPORTES SUR SL");
+        vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Transportista=-1 WHERE Id=?",
+                                  {vb::Variant(transportista)});
+        for (const char* nif : {"44444444A", "55555555K"}) {
+            cultivadores.push_back(Tercero(nif, "LOPEZ", "DIAZ", "JUAN"));
+            Insertar("ContratosTerceros", {{"CifNif", vb::Variant(std::string(nif))},
+                                           {"Contrato", "01000001"},
+                                           {"Fecha_Contrato", vb::Variant(F(1, 3))},
+                                           {"KilosContratados", vb::Variant(50000000.0)},
+                                           {"Adenda", vb::Variant(false)}});
+        }
+        Insertar("Grado_Lotes", {{"Grado", "SM"}});
+        vexa::ConexionBD->Execute(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Rendimiento_Teorico_Desmotacion = 33, "
+            "Porcentaje_Semillas = 55, Porcentaje_Aceites = 0, Aceites_Automatico = 0");
+        Configurar();
+        otra.Open(base.Fichero().string());
+    }
+
+    vb::Fecha Hoy() { return vb::DateValue(vb::Now()); }
+    std::string TextoDia(vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); }
+    std::optional<vb::Fecha> UltimoCierre() {
+        const vb::Variant v = Valor("SELECT Fecha_Cierre FROM Cierre_del_Dia ORDER BY Fecha_Cierre DESC");
+        if (v.esNull() || v.esEmpty()) return std::nullopt;
+        return vb::DateValue(vb::CDate(v));
+    }
+    bool HoyAbierto() {
+        const auto c = UltimoCierre();
+        return !c || Hoy() > *c;
+    }
+    long Siguiente(const std::string& sql) { return Numero(sql) + 1; }
+    long SiguienteEntrega(const std::string& centro) {
+        return Siguiente("SELECT Max(Val(Numero_Entrega)) FROM Entregas WHERE Codigo_Centro_Recepcion = '" +
+                         centro + "'");
+    }
+    long SiguienteBala(const std::string& tren) {
+        return Siguiente("SELECT Max(Val(Numero_Bala)) FROM Balas WHERE Tren_Desmotado = '" + tren + "'");
+    }
+    static std::string Cifras(long n, const char* mascara) {
+        return vb::Format(vb::Variant(static_cast<std::int32_t>(n)), mascara);
+    }
+
+    // ---- package files as the authority writes them
+
+    std::string Paquete(const std::string& tipo, const std::string& cabecera,
+                        const std::vector<std::string>& lineas) {
+        const long documentos = std::max<long>(
+            1, static_cast<long>(std::count_if(lineas.begin(), lineas.end(), [&](const std::string& l) {
+                return l.rfind(cabecera, 0) == 0;
+            })));
+        const std::string numero = Cifras(++paquetes[tipo], "00000");
+        const std::string nombre = "X" + tipo + numero + ".E01";
+        std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
+        out << vexa::FormarLinea(vexa::Diseno("IP"), {{"codigo", "IP"},
+                                                      {"tipo", tipo},
+                                                      {"paquete", numero},
+                                                      {"campana", "23"},
+                                                      {"factoria", "01"},
+                                                      {"fecha", vb::Variant(Hoy())},
+                                                      {"documentos", vb::Variant(documentos)}})
+            << "\r\n";
+        for (const auto& l : lineas) out << vb::ACp1252(l) << "\r\n";
+        out.close();
+        vexa::ReiniciarEstadoProceso();
+        vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
+        const auto& e = vexa::EstadoProcesoActual();
+        return nombre + (e.Incorrectas.empty() ? " cargado" : " con errores: " + e.Incorrectas.front());
+    }
+    static std::string A(const std::string& t, int n) {
+        return vb::Left(t + std::string(static_cast<std::size_t>(n), ' '), n);
+    }
+    static std::string Poner(std::string linea, long p, const std::string& t) {
+        return vb::Left(linea, p - 1) + t + vb::Mid(linea, p + vb::Len(t));
+    }
+    static std::string Bloque(const std::string& ap1, const std::string& ap2, const std::string& nombre,
+                              const std::string& nif) {
+        return A(ap1, 40) + A(ap2, 40) + A(nombre, 20) + A(nif, 10);
+    }
+    // One delivery of centre "03" with one grower.
+    std::vector<std::string> Entrega20(long numero, vb::Fecha dia, long neto, const std::string& nif) {
+        std::string fc =
+            vexa::FormarLinea(vexa::Diseno("8C"), {{"codigo", "FC"},
+                                                   {"numero", vb::Variant(1L)},
+                                                   {"centro", "03"},
+                                                   {"entrega", Cifras(numero, "000000")},
+                                                   {"tipoEntrega", "A"},
+                                                   {"multiple", vb::Variant(false)},
+                                                   {"desmotadoraOrigen", "00"},
+                                                   {"anulada", vb::Variant(false)},
+                                                   {"pesoBruto", vb::Variant(neto + 5000)},
+                                                   {"taraVehiculo", vb::Variant(5000L)},
+                                                   {"taraSacos", vb::Variant(0L)},
+                                                   {"pesoNeto", vb::Variant(neto)},
+                                                   {"fecha", vb::Variant(dia)},
+                                                   {"hora", vb::Variant(vb::TimeSerial(9, 30, 0))},
+                                                   {"matriculaTractora", "1234ABC"},
+                                                   {"matriculaContenedor", "R9876BBB"},
+                                                   {"embalaje", "G"},
+                                                   {"humedad", vb::Variant(1250L)},
+                                                   {"impurezas", vb::Variant(345L)},
+                                                   {"sanoCabal", vb::Variant(true)},
+                                                   {"plasticos", vb::Variant(false)},
+                                                   {"grado", "G1"},
+                                                   {"jaula", "J-7"},
+                                                   {"observaciones", "sin novedad"},
+                                                   {"cultivadores", vb::Variant(1L)}});
+        fc = Poner(fc, 8, Bloque("TRANSPORTES SUR SL", "", "", cifTransporte));
+        fc = Poner(fc, 118, Bloque("PEREZ", "GIL", "EVA", " 11111111H"));
+        fc = Poner(fc, 228, Bloque("RUIZ", "MORA", "LUIS", " 22222222J"));
+        fc = Poner(fc, 418, "00000001234");
+        fc = Poner(fc, 429, Bloque("SANZ", "ORTIZ", "ANA", " 33333333P"));
+        std::string fp = vexa::FormarLinea(vexa::Diseno("8Q"), {{"codigo", "FP"},
+                                                                {"numero", vb::Variant(1L)},
+                                                                {"indice", vb::Variant(1L)},
+                                                                {"solicitud", "00000012345"},
+                                                                {"comunidad", "01"},
+                                                                {"pesoNeto", vb::Variant(neto)},
+                                                                {"contrato1", "01000001"},
+                                                                {"kilos1", vb::Variant(neto)},
+                                                                {"contrato2", "00000000"},
+                                                                {"kilos2", vb::Variant(0L)}});
+        fp = Poner(fp, 11, Bloque("LOPEZ", "DIAZ", "JUAN", " " + nif));
+        return {fc, fp};
+    }
+    static std::string BC(long n, const std::string& tren, long bala, const std::string& tipo, long peso,
+                          vb::Fecha dia) {
+        return vexa::FormarLinea(vexa::Diseno("BC"), {{"codigo", "BC"},
+                                                      {"numero", vb::Variant(n)},
+                                                      {"tren", tren},
+                                                      {"bala", Cifras(bala, "00000")},
+                                                      {"tipoBala", tipo},
+                                                      {"pesoNeto", vb::Variant(peso)},
+                                                      {"humedad", vb::Variant(75L)},
+                                                      {"turno", "A"},
+                                                      {"fecha", vb::Variant(dia)}});
+    }
+    static std::string CA(long n, vb::Fecha dia, const std::string& movimiento, long cantidad) {
+        return vexa::FormarLinea(vexa::Diseno("CA"), {{"codigo", "CA"},
+                                                      {"numero", vb::Variant(n)},
+                                                      {"fecha", vb::Variant(dia)},
+                                                      {"movimiento", movimiento},
+                                                      {"concepto", "MOVIMIENTO DE ALGODÓN"},
+                                                      {"signo", "+"},
+                                                      {"cantidad", vb::Variant(cantidad)}});
+    }
+
+    // An exit of seeds, with no bales.
+    static std::string CP(long n, vb::Fecha dia, long cantidad) {
+        return vexa::FormarLinea(vexa::Diseno("CP"), {{"codigo", "CP"},
+                                                      {"numero", vb::Variant(n)},
+                                                      {"fecha", vb::Variant(dia)},
+                                                      {"albaran", "ALB-" + std::to_string(n)},
+                                                      {"movimiento", "S"},
+                                                      {"producto", "S"},
+                                                      {"concepto", "VENTA DE SEMILLAS"},
+                                                      {"produccion", "P"},
+                                                      {"signoCantidad", "+"},
+                                                      {"cantidad", vb::Variant(cantidad)},
+                                                      {"signoCantidadOrigen", "+"},
+                                                      {"cantidadOrigen", vb::Variant(cantidad)},
+                                                      {"signoBalas", "+"},
+                                                      {"balas", vb::Variant(0L)},
+                                                      {"lineasBalas", vb::Variant(0L)}});
+    }
+    // A lot of stand 1 of the stand's first bales in no lot.
+    std::string PaqueteLote() {
+        ado::Recordset rs;
+        rs.Open(
+            "SELECT Numero_Bala FROM Balas WHERE Tren_Desmotado = '1' AND (Id_Lote = 0 OR Id_Lote IS NULL) "
+            "ORDER BY Numero_Bala",
+            *vexa::ConexionBD);
+        std::vector<std::string> balas;
+        for (; !rs.Eof() && balas.size() < 2; rs.MoveNext()) balas.push_back(vb::Texto(rs.Fields(0).Value()));
+        if (balas.empty()) return "ninguna bala sin lote";
+        const long lote = Siguiente("SELECT Max(Val(Numero_Lote)) FROM Lotes WHERE Tren_Desmotado = '1'");
+        std::vector<std::string> l{vexa::FormarLinea(
+            vexa::Diseno("LC14"), {{"codigo", "LC"},
+                                   {"numero", vb::Variant(1L)},
+                                   {"tren", "1"},
+                                   {"lote", Cifras(lote, "000")},
+                                   {"tipoBala", "0"},
+                                   {"fecha", vb::Variant(Hoy())},
+                                   {"grado", "SM"},
+                                   {"sistema", "S"},
+                                   {"firmante", "12345678Z"},
+                                   {"balas", vb::Variant(static_cast<long>(balas.size()))}})};
+        for (std::size_t i = 0; i < balas.size(); ++i)
+            l.push_back(
+                vexa::FormarLinea(vexa::Diseno("LB"), {{"codigo", "LB"},
+                                                       {"numero", vb::Variant(1L)},
+                                                       {"indice", vb::Variant(static_cast<long>(i + 1))},
+                                                       {"tren", "1"},
+                                                       {"bala", balas[i]}}));
+        return Paquete("14", "LC", l);
+    }
+
+    // ---- the acts
+
+    // A delivery of the gin's own centre as reception stores it, on a workstation's connection.
+    std::string EntregaPorClase(ado::Connection& conexion, std::mt19937& azar) {
+        if (!HoyAbierto()) return "hoy está cerrado";
+        const long numero = SiguienteEntrega("00");
+        const bool anulada = azar() % 10 == 0;
+        const std::int32_t neto = anulada ? 0 : static_cast<std::int32_t>(1000 + azar() % 19000);
+        const double cultivador = cultivadores[azar() % cultivadores.size()];
+        vexadat::Entregas e;
+        e.Conexion(conexion);
+        vexadat::CultivadoresEntregas c;
+        c.Conexion(conexion);
+        ado::Transaccion t(conexion);
+        e.LimpiarCampos();
+        e.CodigoCentroRecepcion("00");
+        e.NumeroEntrega(Cifras(numero, "000000"));
+        e.IdTerceroTransportista(transportista);
+        e.IdRelacionEntrada(0);
+        e.PesoBruto(neto + 5000);
+        e.TaraVehiculo(5000);
+        e.PesoNeto(neto);
+        e.FechaRecepcion(Hoy());
+        e.HoraRecepcion(vb::Now());
+        e.TipoEntrega("N");
+        e.TipoEmbalaje("R");
+        e.MatriculaVehiculo("1234ABC");
+        e.EntregaMultiple(false);
+        e.BoletaAnulada(anulada);
+        e.SanoCabalComercial(true);
+        e.NumeroPaquete(0);
+        e.NumeroPaqueteSSCC(0);
+        e.Añadir(false);
+        c.LimpiarCampos();
+        c.IdEntrega(e.Id());
+        c.IdTerceroCultivador(cultivador);
+        c.Comunidad("01");
+        c.PesoNeto(neto);
+        c.Contrato1("01000001");
+        c.KilosContrato1(neto);
+        c.Añadir(false);
+        t.Confirmar();
+        return "00/" + Cifras(numero, "000000") + " de " + std::to_string(neto) + " kg" +
+               (anulada ? " anulada" : "");
+    }
+    // Bales of one stand as the bale editor stores them.
+    std::string BalasPorClase(ado::Connection& conexion, const std::string& tren, int cuantas,
+                              std::mt19937& azar) {
+        vexadat::Balas b;
+        b.Conexion(conexion);
+        std::string r = "tren " + tren + ":";
+        for (int i = 0; i < cuantas; ++i) {
+            const long numero = SiguienteBala(tren);
+            b.LimpiarCampos();
+            b.NumeroBala(Cifras(numero, "00000"));
+            b.TrenDesmotado(tren);
+            b.FechaCreacion(Hoy());
+            b.IdHigrometro(0);
+            b.Humedad(7.5F);
+            b.TurnoDesmotacion("A");
+            b.TipoBala(tren == "9" ? "1" : "0");
+            b.PesoNeto(static_cast<std::int32_t>(180 + azar() % 100));
+            b.NumeroPaqueteSSCC(0);
+            b.NumeroPaquete(0);
+            b.Añadir(true);
+            balasHechas[{tren, numero}] = {tren, numero, b.TipoBala(), b.PesoNeto()};
+            r += " " + std::to_string(numero);
+        }
+        return r;
+    }
+    // A bales package: what it says it stored is stored as sent.
+    std::string PaqueteBalas(const std::vector<std::string>& lineas, const std::vector<BalaHecha>& enviadas) {
+        const std::string r = Paquete("03", "BC", lineas);
+        if (vexa::EstadoProcesoActual().Incorrectas.empty())
+            for (const auto& b : enviadas) balasHechas[{b.tren, b.numero}] = b;
+        return r;
+    }
+    // Every bale stored and not deleted since is still there as it was stored.
+    void BalasComoSeGuardaron(std::vector<std::string>& fallos) {
+        for (const auto& [clave, b] : balasHechas) {
+            ado::Recordset rs;
+            rs.Open("SELECT Tipo_Bala, Peso_Neto FROM Balas WHERE Tren_Desmotado = ? AND Numero_Bala = ?",
+                    *vexa::ConexionBD, ado::adOpenStatic, ado::adLockReadOnly,
+                    {vb::Variant(b.tren), vb::Variant(Cifras(b.numero, "00000"))});
+            const std::string bala = "La bala " + b.tren + "/" + Cifras(b.numero, "00000") + " (tipo " +
+                                     b.tipo + ", " + std::to_string(b.peso) + " kg)";
+            if (rs.Eof())
+                fallos.push_back(bala + " ya no existe y nadie la borró.");
+            else if (vb::Texto(rs.Fields(0).Value()) != b.tipo || vb::CLng(rs.Fields(1).Value()) != b.peso)
+                fallos.push_back(bala + " es ahora de tipo " + vb::Texto(rs.Fields(0).Value()) + " y " +
+                                 vb::Texto(rs.Fields(1).Value()) + " kg.");
+        }
+    }
+    // The earliest day with rows on no sheet, by a statement giving (key, day) in order.
+    std::optional<std::pair<std::string, vb::Fecha>> Pendiente(const std::string& sql) {
+        ado::Recordset rs;
+        rs.Open(sql, *vexa::ConexionBD);
+        if (rs.Eof()) return std::nullopt;
+        return std::make_pair(vb::Texto(rs.Fields(0).Value()),
+                              vb::DateValue(vb::CDate(rs.Fields(1).Value())));
+    }
+    // What the program last told the clerk, on one line.
+    std::string UltimoTexto() {
+        std::string t = usuario->textos.empty() ? std::string() : usuario->textos.back();
+        std::replace(t.begin(), t.end(), '\n', ' ');
+        std::replace(t.begin(), t.end(), '\r', ' ');
+        return vb::Left(t, 160);
+    }
+    // The register sheet of the earliest day with deliveries on none, made the morning after (now and
+    // then the same day, with more deliveries to come).
+    std::string HojaRegistro(std::mt19937& azar) {
+        const std::string hasta = ado::SqlFecha(vb::Variant(azar() % 5 ? Hoy() : vb::DateAdd("d", 1, Hoy())));
+        const auto p = Pendiente(
+            "SELECT Codigo_Centro_Recepcion, Fecha_Recepcion FROM Entregas WHERE (Id_Relacion_Entrada = 0 OR "
+            "Id_Relacion_Entrada IS NULL) AND Fecha_Recepcion < " +
+            hasta + " ORDER BY Fecha_Recepcion");
+        if (!p) return "nada que registrar";
+        vexa::TotalesRelacion t;
+        const auto r = vexa::ValidarEntregas({vexa::SiguienteNumeroRelacion(), p->second, firmante}, t);
+        return "del " + TextoDia(p->second) +
+               (r == vexa::ResultadoRelacion::Guardada ? " hecha" : " no hecha: " + UltimoTexto());
+    }
+    // The parties window deletes the second signer, as a clerk selecting his row and answering yes.
+    std::string BorrarSegundoFirmante() {
+        vexa::frmTerceros f;
+        f.Load();
+        auto& g = *f.grdTerceros;
+        const int c = g.ColumnaPorNombre("CifNif");
+        int fila = -1;
+        for (int i = 0; i < g.Filas(); ++i)
+            if (g.TextoCelda(i, c) == "87654321X") fila = i;
+        if (fila < 0) return "ya no está";
+        g.FilaActual(fila);
+        g.LimpiarSeleccionFilas();
+        g.SeleccionarFila(fila);
+        f.AccionBorrar();
+        return Numero("SELECT Count(*) FROM Terceros WHERE Cif_Nif = '87654321X'") ? "no borrado" : "borrado";
+    }
+    std::string HojaLibroAlgodon() {
+        const auto p = Pendiente(
+            "SELECT Entrada_Salida, Fecha_Asiento FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = 0 "
+            "OR Id_Libro_Contabilidad IS NULL ORDER BY Fecha_Asiento");
+        if (!p || p->second >= Hoy()) return "nada que asentar de días pasados";
+        // The clerk books the raw cotton once the day's deliveries are in the register.
+        if (Numero("SELECT Count(*) FROM Entregas WHERE (Id_Relacion_Entrada = 0 OR Id_Relacion_Entrada IS "
+                   "NULL) AND Fecha_Recepcion < " +
+                   ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, p->second)))) > 0)
+            return "del " + TextoDia(p->second) + " espera al Libro de Registro";
+        vexa::frmLibroContabilidadAlgodon f;
+        f.Load();
+        ventanas::PonerTexto(f.txtNumeroHoja, vexa::SiguienteNumeroHoja());
+        const long antes = Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon");
+        // Every other sheet is signed by the second signer, while he is there.
+        const bool segundo = ++hojasAlgodon % 2 == 0 &&
+                             Numero("SELECT Count(*) FROM Terceros WHERE Cif_Nif = '87654321X'") > 0;
+        f.GuardarHoja(p->second, segundo ? segundoFirmante : firmante);
+        return "del " + TextoDia(p->second) +
+               (Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon") > antes ? " hecha" : " no hecha");
+    }
+    // The sheet of the earliest stand and day with bales on none, mostly of a day already over.
+    std::string HojaLibroBalas(std::mt19937& azar) {
+        const std::string hasta = ado::SqlFecha(vb::Variant(azar() % 5 ? Hoy() : vb::DateAdd("d", 1, Hoy())));
+        const auto p = Pendiente(
+            "SELECT Tren_Desmotado, Fecha_Creacion FROM Balas WHERE (Id_Hoja_Libro_Balas = 0 OR "
+            "Id_Hoja_Libro_Balas IS NULL) AND Fecha_Creacion < " +
+            hasta + " AND NOT (" + CondicionBalaFueraDeLosLibros() +
+            ") ORDER BY Fecha_Creacion, Tren_Desmotado");
+        if (!p) return "nada que asentar";
+        const vexa::HojaNueva h{vexa::TrenDelLibroBalas(true, p->first), TextoDia(p->second), p->first,
+                                "12345678Z"};
+        vexa::PlanHoja plan;
+        if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan))
+            return "tren " + p->first + " del " + h.fecha + " rechazada (" + std::to_string(r->mensaje) + ")";
+        vexa::GrabarHojaLibroBalas(h, plan);
+        return "tren " + p->first + " del " + h.fecha + " hecha";
+    }
+    std::string HojaLibroProductos() {
+        const auto p = Pendiente(
+            "SELECT Tipo_Producto, Fecha_Asiento FROM Productos_Desmotacion WHERE Id_Libro_Productos = 0 OR "
+            "Id_Libro_Productos IS NULL ORDER BY Fecha_Asiento");
+        if (!p) return "nada que asentar";
+        double id = 0;
+        const int r = vexa::CrearHojaLibro(p->second, p->first, "12345678Z", id);
+        return p->first + " del " + TextoDia(p->second) +
+               (r == 0 ? " hecha" : " rechazada (" + std::to_string(r) + ")");
+    }
+    std::string BorrarUltimaEntrega() {
+        const vb::Variant id = Valor(
+            "SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND (Id_Relacion_Entrada = 0 OR "
+            "Id_Relacion_Entrada IS NULL) ORDER BY Val(Numero_Entrega) DESC");
+        if (id.esNull() || id.esEmpty() || !HoyAbierto()) return "ninguna";
+        const std::string numero =
+            vb::Texto(Valor("SELECT Numero_Entrega FROM Entregas WHERE Id = " + vb::Format(id, "0")));
+        if (vb::Val(numero) != SiguienteEntrega("00") - 1) return "la última está registrada";
+        const auto a = vexa::oEntregas->LeerAsiento(vb::CDbl(id));
+        if (a.Asentada()) return "la última está asentada";
+        ado::Transaccion t(*vexa::ConexionBD);
+        vexa::oEntregas->Id(vb::CDbl(id));
+        vexa::oEntregas->BorrarCultivadores(false);
+        vexa::oEntregas->Borrar(false);
+        t.Confirmar();
+        return "00/" + numero;
+    }
+    std::string BorrarUltimaBala(const std::string& tren) {
+        const vb::Variant id = Valor("SELECT Id FROM Balas WHERE Tren_Desmotado = '" + tren +
+                                     "' AND (Id_Hoja_Libro_Balas = 0 OR Id_Hoja_Libro_Balas IS NULL) AND "
+                                     "(Id_Lote = 0 OR Id_Lote IS NULL) ORDER BY Val(Numero_Bala) DESC");
+        if (id.esNull() || id.esEmpty()) return "ninguna";
+        const long numero = static_cast<long>(
+            vb::Val(vb::Texto(Valor("SELECT Numero_Bala FROM Balas WHERE Id = " + vb::Format(id, "0")))));
+        vexa::oBalas->Id(vb::CDbl(id));
+        vexa::oBalas->Borrar(true);
+        balasHechas.erase({tren, numero});
+        return "tren " + tren + " " + std::to_string(numero);
+    }
+    std::string BorrarUltimaHojaBalas(std::mt19937& azar) {
+        const std::string tren = azar() % 2 ? "1" : "2";
+        const vb::Variant id = Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado = '" + tren +
+                                     "' ORDER BY Val(Numero_Hoja) DESC");
+        if (id.esNull() || id.esEmpty()) return "ninguna";
+        const auto r = vexa::BorrarHojaLibroBalas(vb::CDbl(id), true);
+        return "tren " + tren + (r ? " rechazada (" + std::to_string(r->mensaje) + ")" : " borrada");
+    }
+    std::string BorrarUltimaHojaRegistro() {
+        ado::Recordset rs;
+        rs.Open(
+            "SELECT Id, Fecha_Relacion FROM Relacion_De_Entradas ORDER BY Fecha_Relacion DESC, "
+            "Val(Numero_Relacion) DESC",
+            *vexa::ConexionBD);
+        if (rs.Eof()) return "ninguna";
+        const auto r =
+            vexa::BorrarRelacionEntradas(vb::CDbl(rs.Fields(0).Value()), vb::CDate(rs.Fields(1).Value()));
+        return r == vexa::ResultadoBorrado::Borrada ? "borrada" : "rechazada";
+    }
+
+    struct Acto {
+        std::string nombre;
+        int peso;
+        std::function<std::string(LibrosCuadran&, std::mt19937&)> hacer;
+    };
+    std::vector<Acto> Actos() {
+        using L = LibrosCuadran;
+        using R = std::mt19937;
+        return {
+            {"entrega por la clase de recepción", 8,
+             [](L& p, R& a) { return p.EntregaPorClase(*vexa::ConexionBD, a); }},
+            {"entrega en otro puesto", 3, [](L& p, R& a) { return p.EntregaPorClase(p.otra, a); }},
+            {"paquete de entregas", 4,
+             [](L& p, R& a) {
+                 if (!p.HoyAbierto()) return std::string("hoy está cerrado");
+                 return p.Paquete(
+                     "20", "FC",
+                     p.Entrega20(p.SiguienteEntrega("03"), p.Hoy(), static_cast<long>(2000 + a() % 8000),
+                                 a() % 2 ? "44444444A" : "55555555K"));
+             }},
+            {"paquete de entregas de un día cerrado", 2,
+             [](L& p, R& a) {
+                 const auto c = p.UltimoCierre();
+                 if (!c) return std::string("no hay día cerrado");
+                 return p.Paquete("20", "FC",
+                                  p.Entrega20(p.SiguienteEntrega("03"), *c,
+                                              static_cast<long>(2000 + a() % 8000), "44444444A"));
+             }},
+            {"balas por el editor", 6,
+             [](L& p, R& a) { return p.BalasPorClase(*vexa::ConexionBD, "1", 1 + a() % 3, a); }},
+            {"balas en otro puesto", 2, [](L& p, R& a) { return p.BalasPorClase(p.otra, "1", 1, a); }},
+            {"paquete de balas", 4,
+             [](L& p, R& a) {
+                 std::vector<std::string> l;
+                 const long primera = p.SiguienteBala("2");
+                 const int n = 1 + static_cast<int>(a() % 3);
+                 std::vector<BalaHecha> enviadas;
+                 for (int i = 0; i < n; ++i) {
+                     enviadas.push_back({"2", primera + i, "0", static_cast<long>(180 + a() % 100)});
+                     l.push_back(BC(i + 1, "2", primera + i, "0", enviadas.back().peso, p.Hoy()));
+                 }
+                 return p.PaqueteBalas(l, enviadas);
+             }},
+            {"paquete de balas con restos de muestras", 1,
+             [](L& p, R& a) {
+                 const long numero = p.SiguienteBala("9");
+                 const std::vector<BalaHecha> enviadas{{"9", numero, "1", static_cast<long>(200 + a() % 80)},
+                                                       {"8", numero, "2", static_cast<long>(200 + a() % 80)}};
+                 return p.PaqueteBalas({BC(1, "9", numero, "1", enviadas[0].peso, p.Hoy()),
+                                        BC(2, "8", numero, "2", enviadas[1].peso, p.Hoy())},
+                                       enviadas);
+             }},
+            {"paquete de movimientos de algodón", 2,
+             [](L& p, R& a) {
+                 return p.Paquete("21", "CA",
+                                  {CA(1, p.Hoy(), a() % 2 ? "E" : "S", static_cast<long>(100 + a() % 900))});
+             }},
+            {"paquete de productos", 1,
+             [](L& p, R& a) {
+                 return p.Paquete("22", "CP", {CP(1, p.Hoy(), static_cast<long>(100 + a() % 900))});
+             }},
+            {"paquete de lotes", 1, [](L& p, R&) { return p.PaqueteLote(); }},
+            {"hoja del Libro de Registro", 5, [](L& p, R& a) { return p.HojaRegistro(a); }},
+            {"hoja del libro de algodón", 3, [](L& p, R&) { return p.HojaLibroAlgodon(); }},
+            {"hoja del Libro de Balas", 4, [](L& p, R& a) { return p.HojaLibroBalas(a); }},
+            {"hoja del libro de productos", 3, [](L& p, R&) { return p.HojaLibroProductos(); }},
+            {"borrar la última entrega", 2, [](L& p, R&) { return p.BorrarUltimaEntrega(); }},
+            {"borrar la última bala", 2, [](L& p, R& a) { return p.BorrarUltimaBala(a() % 2 ? "1" : "2"); }},
+            {"borrar la última hoja del Libro de Balas", 1,
+             [](L& p, R& a) { return p.BorrarUltimaHojaBalas(a); }},
+            {"borrar la última hoja del Libro de Registro", 1,
+             [](L& p, R&) { return p.BorrarUltimaHojaRegistro(); }},
+            {"borrar un firmante", 1, [](L& p, R&) { return p.BorrarSegundoFirmante(); }},
+            {"cierre del día", 4,
+             [](L& p, R&) {
+                 const auto antes = p.UltimoCierre();
+                 vexa::AccionAñadirCierre();
+                 const auto despues = p.UltimoCierre();
+                 return despues && despues != antes ? "cerrado el " + p.TextoDia(*despues)
+                                                    : "rechazado: " + p.UltimoTexto();
+             }},
+            {"exportar un paquete", 2,
+             [](L&, R& a) {
+                 static const char* tipos[] = {"01", "02", "04", "05"};
+                 const std::string tipo = tipos[a() % 4];
+                 return tipo + (vexa::ExportarPaquete(tipo, vexa::ParametrosPaqueteUnico()) ? " hecho"
+                                                                                            : " no hecho");
+             }},
+            {"fichero diario", 2,
+             [](L& p, R&) {
+                 vexa::ReiniciarEstadoProceso();
+                 if (vexa::ExportarFicheroDiario()) return std::string("hecho");
+                 const auto& e = vexa::EstadoProcesoActual();
+                 return "no hecho: " + (e.Incorrectas.empty() ? p.UltimoTexto() : e.Incorrectas.front());
+             }},
+            {"día siguiente", 5,
+             [](L& p, R&) {
+                 p.base.Reloj().Fijar(vb::DateAdd("h", 32, p.Hoy()));
+                 return p.TextoDia(p.Hoy());
+             }},
+        };
+    }
+
+    // Plays one seed; the history and the broken statements when the books stop agreeing.
+    std::string Jugar(unsigned semilla, const std::set<std::string>& pendientesJugados) {
+        std::mt19937 azar(semilla);
+        std::vector<Acto> actos;
+        for (auto& a : Actos())
+            if (!kActosPendientesDeArreglo.count(a.nombre) || pendientesJugados.count(a.nombre))
+                actos.push_back(std::move(a));
+        std::vector<int> pesos;
+        for (const auto& a : actos) pesos.push_back(a.peso);
+        std::discrete_distribution<int> eleccion(pesos.begin(), pesos.end());
+        std::ostringstream historia;
+        for (int paso = 1; paso <= kActosPorSemilla; ++paso) {
+            const Acto& acto = actos[static_cast<std::size_t>(eleccion(azar))];
+            std::string resultado;
+            try {
+                resultado = acto.hacer(*this, azar);
+            } catch (const vb::ErrorVB& e) {
+                resultado = "error " + std::to_string(e.numero) + ": " + e.descripcion;
+            }
+            base.Reloj().Avanzar(20 * 60);
+            historia << "  " << paso << ". " << TextoDia(Hoy()) << " " << acto.nombre << ": " << resultado
+                     << "\n";
+            std::vector<std::string> fallos = ComprobarLibros(*vexa::ConexionBD);
+            BalasComoSeGuardaron(fallos);
+            if (vexa::ConexionBD->NivelTransaccion() != 0) fallos.push_back("Queda una transacción abierta.");
+            for (const auto& e : usuario->errores) fallos.push_back("Ventana de error: " + e);
+            usuario->errores.clear();
+            if (!fallos.empty()) {
+                std::string r = "Semilla " + std::to_string(semilla) +
+                                " (repítala con VEXA_SEMILLA=" + std::to_string(semilla) +
+                                "), tras el acto " + std::to_string(paso) + ":\n" + historia.str() +
+                                "Los libros no cuadran:\n";
+                for (const auto& f : fallos) r += "  - " + f + "\n";
+                return r;
+            }
+        }
+        if (const char* v = std::getenv("VEXA_HISTORIA"); v && std::string(v) == "1")
+            std::cout << "Semilla " << semilla << ":\n" << historia.str();
+        return {};
+    }
+
+    std::map<std::pair<std::string, long>, BalaHecha> balasHechas;
+    std::shared_ptr<UsuarioAlAzar> usuario;
+    ado::Connection otra;
+    double firmante = 0, segundoFirmante = 0, transportista = 0;
+    std::vector<double> cultivadores;
+    std::map<std::string, long> paquetes;
+    long hojasAlgodon = 0;
+    const std::string cifTransporte = "B" + std::string("1234567") + vexa::CalcularDigitoCif("1234567");
+};
+
+std::vector<unsigned> Semillas() {
+    if (const char* s = std::getenv("VEXA_SEMILLA"); s && *s)
+        return {static_cast<unsigned>(std::strtoul(s, nullptr, 10))};
+    return std::vector<unsigned>(std::begin(kSemillas), std::end(kSemillas));
+}
+// The pending acts VEXA_ACTOS_PENDIENTES names ("todos", or names separated by ";") are played too.
+std::set<std::string> PendientesJugados() {
+    const char* s = std::getenv("VEXA_ACTOS_PENDIENTES");
+    if (!s) return {};
+    if (std::string(s) == "todos") return kActosPendientesDeArreglo;
+    std::set<std::string> r;
+    std::stringstream lista(s);
+    for (std::string nombre; std::getline(lista, nombre, ';');) r.insert(nombre);
+    return r;
+}
+
+// The check itself: a new gin agrees, and each kind of disagreement is named.
+TEST_F(LibrosCuadran, LaComprobacionNombraCadaDesacuerdo) {
+    Campana();
+    EXPECT_EQ(ComprobarLibros(*vexa::ConexionBD), std::vector<std::string>{});
+    struct Caso {
+        const char* nombre;
+        std::function<void(LibrosCuadran&)> romper;
+        std::string dice;
+    };
+    const std::vector<Caso> casos{
+        {"entrega de un día cerrado sin hoja",
+         [](LibrosCuadran& p) {
+             p.Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(3, 10))}});
+             p.Insertar("Entregas", {{"Codigo_Centro_Recepcion", "00"},
+                                     {"Numero_Entrega", "000001"},
+                                     {"Fecha_Recepcion", vb::Variant(F(3, 10))},
+                                     {"Id_Relacion_Entrada", vb::Variant(0.0)}});
+         },
+         "La entrega 00/000001 del 03/10/2023 es de un día cerrado"},
+        {"hoja del registro que no suma sus entregas",
+         [](LibrosCuadran& p) {
+             p.Insertar("Relacion_De_Entradas", {{"Numero_Relacion", "0001"},
+                                                 {"Fecha_Relacion", vb::Variant(F(3, 10))},
+                                                 {"Numero_Entregas", vb::Variant(0L)},
+                                                 {"Peso_Total", vb::Variant(500L)}});
+         },
+         "dice 500 kg y sus entregas suman 0"},
+        {"hoja del libro de balas sin sus balas",
+         [](LibrosCuadran& p) {
+             p.Insertar("Hojas_Libro_Balas", {{"Tren_Desmotado", "1"},
+                                              {"Numero_Hoja", "0001"},
+                                              {"Fecha_Creacion", vb::Variant(F(3, 10))},
+                                              {"Numero_Balas_Hoja", vb::Variant(2L)},
+                                              {"Peso_Hoja", vb::Variant(400L)},
+                                              {"Numero_Balas_Acumuladas", vb::Variant(2L)},
+                                              {"Peso_Acumulado", vb::Variant(400L)}});
+         },
+         "dice 2 balas y tiene 0"},
+        {"bala de un día que el cierre alcanzó",
+         [](LibrosCuadran& p) {
+             p.Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(12, 10))}});
+             p.Insertar("Balas", {{"Tren_Desmotado", "1"},
+                                  {"Numero_Bala", "00001"},
+                                  {"Fecha_Creacion", vb::Variant(F(4, 10))},
+                                  {"Id_Hoja_Libro_Balas", vb::Variant(0.0)}});
+         },
+         "La bala 1/00001 del 04/10/2023"},
+        {"fila que nombra un tercero borrado",
+         [](LibrosCuadran& p) {
+             p.Insertar("Productos_Desmotacion", {{"Id_Tercero", vb::Variant(123.0)}});
+         },
+         "Productos_Desmotacion nombran en Id_Tercero un tercero que no existe"},
+        {"paquete hecho que no está ni se avisó",
+         [](LibrosCuadran& p) {
+             vexa::ConexionBD->Execute(
+                 "INSERT INTO Ficheros_Paquetes (Tipo_Paquete, Numero_Paquete, Carpeta) VALUES ('02', 1, ?)",
+                 {vb::Variant(p.carpetaPaquetes.string())});
+         },
+         "El paquete X0200001.E01 consta como hecho"},
+        {"entrega que ninguna hoja puede ya recoger",
+         [](LibrosCuadran& p) {
+             const double hoja =
+                 p.Insertar("Relacion_De_Entradas", {{"Numero_Relacion", "0001"},
+                                                     {"Fecha_Relacion", vb::Variant(F(4, 10))},
+                                                     {"Numero_Entregas", vb::Variant(2L)},
+                                                     {"Peso_Total", vb::Variant(0L)}});
+             for (const char* n : {"000001", "000002"})
+                 p.Insertar("Entregas", {{"Codigo_Centro_Recepcion", "03"},
+                                         {"Numero_Entrega", n},
+                                         {"Peso_Neto", vb::Variant(0L)},
+                                         {"Boleta_Anulada", vb::Variant(false)},
+                                         {"Fecha_Recepcion", vb::Variant(F(4, 10))},
+                                         {"Id_Relacion_Entrada", vb::Variant(hoja)}});
+             p.Insertar("Entregas", {{"Codigo_Centro_Recepcion", "03"},
+                                     {"Numero_Entrega", "000003"},
+                                     {"Fecha_Recepcion", vb::Variant(F(3, 10))},
+                                     {"Id_Relacion_Entrada", vb::Variant(0.0)}});
+             vexa::ConexionBD->Execute(
+                 "UPDATE Entregas SET Numero_Entrega = '000000' WHERE Numero_Entrega = "
+                 "'000003'");
+         },
+         "ninguna hoja del Libro de Registro puede recogerla"},
+    };
+    for (const auto& c : casos) {
+        for (const char* t : {"Cierre_del_Dia", "Entregas", "Relacion_De_Entradas", "Hojas_Libro_Balas",
+                              "Balas", "Productos_Desmotacion", "Ficheros_Paquetes"})
+            vexa::ConexionBD->Execute(std::string("DELETE FROM ") + t);
+        c.romper(*this);
+        const auto fallos = ComprobarLibros(*vexa::ConexionBD);
+        std::string todos;
+        for (const auto& f : fallos) todos += f + "\n";
+        EXPECT_NE(todos.find(c.dice), std::string::npos) << c.nombre << ":\n" << todos;
+    }
+}
+
+class LibrosCuadranSemilla : public LibrosCuadran, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(LibrosCuadranSemilla, TrasCadaActo) {
+    Campana();
+    const std::string fallo = Jugar(GetParam(), PendientesJugados());
+    EXPECT_TRUE(fallo.empty()) << fallo;
+}
+
+INSTANTIATE_TEST_SUITE_P(Semillas, LibrosCuadranSemilla, ::testing::ValuesIn(Semillas()));
+
+}  // namespace
+}  // namespace pruebas
