@@ -241,9 +241,7 @@ Dueno DuenoDelFichero(const std::filesystem::path& fichero, const std::string& n
     in.read(b, sizeof b);
     if (in.gcount() < static_cast<std::streamsize>(sizeof b) || nombre.size() < 12) return Dueno::Desconocido;
     const std::string h(b, sizeof b);
-    if (h.substr(0, 2) != "IP" || h.substr(2, 2) != nombre.substr(1, 2) ||
-        h.substr(4, 5) != nombre.substr(3, 5))
-        return Dueno::Desconocido;
+    if (h.substr(0, 2) != "IP") return Dueno::Desconocido;
     return h.substr(9, 2) == CampanaPaquetes() && h.substr(11, 2) == ValorConfiguracion("Codigo_Factoria")
                ? Dueno::Este
                : Dueno::Otro;
@@ -918,7 +916,7 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
         const VistaCarpeta* v = vista(c);
         if (!v || v->respuesta == Respuesta::SinRespuesta) return std::nullopt;
         return v->respuesta == Respuesta::Vista && v->ficheros.count(nombre) != 0 &&
-               DuenoDelFichero(c / nombre, nombre) == Dueno::Este;
+               DuenoDelFichero(c / nombre, nombre) != Dueno::Otro;
     };
     std::vector<Oculto> pendientes;
     for (const auto& carpeta : carpetas) {

@@ -200,7 +200,7 @@ struct RecuperacionPaquetes {
 // campaign's file of the same gin wrote is never named, told of or removed here; one whose header
 // cannot be read yet (a run writing it right now) is left alone unless this file's table records its
 // package in that folder. A file under its own name counts as this file's only in the folder the
-// table records or the one such files go to now, and only when its header says so.
+// table records or the one such files go to now, and never when its header says it is another's.
 //
 // Each distinct folder is listed once per call, all of them at once in worker threads: a folder that
 // has not answered within EsperaCarpetasPaquetes is left for the next call (nothing in it is named,

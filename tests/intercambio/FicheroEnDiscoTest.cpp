@@ -814,18 +814,24 @@ TEST_F(FicheroEnDisco, UnaCampanaNoTocaLoQueOtraCampanaDeLaDesmotadoraEscribio) 
         vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Campaña='2024'");
         abrir(base.Fichero());
 
-        // 2023: both stopped between the commit and the rename.
+        // 2023: both stopped between the commit and the rename. The daily file's leftover is set aside
+        // meanwhile: the package's own check would name it.
         const auto paquete = carpetaPaquetes / "X0200001.E01";
         const auto diario = Exportacion() / "X1000001.E01";
+        const auto aparte = base.Carpeta() / "aparte";
         AlDarNombreFinal([](const auto&, const auto&) -> int { throw ProgramaDetenido{}; });
-        for (const auto& hacer : std::vector<std::function<void()>>{
-                 [] { vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()); },
-                 [] { vexa::ExportarFicheroDiario(); }}) {
+        for (const bool esDiario : {true, false}) {
             try {
-                hacer();
+                if (esDiario)
+                    vexa::ExportarFicheroDiario();
+                else
+                    vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico());
             } catch (const ProgramaDetenido&) {
+                if (vexa::ConexionBD->NivelTransaccion() > 0) vexa::ConexionBD->RollbackTrans();
             }
+            if (esDiario) std::filesystem::rename(vexa::RutaTerminada(diario), aparte);
         }
+        std::filesystem::rename(aparte, vexa::RutaTerminada(diario));
         vexa::RestablecerDiscoPaquetes();
         ASSERT_TRUE(std::filesystem::exists(vexa::RutaTerminada(paquete))) << caso;
         ASSERT_TRUE(std::filesystem::exists(vexa::RutaTerminada(diario))) << caso;

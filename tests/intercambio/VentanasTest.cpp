@@ -544,14 +544,18 @@ TEST_F(Ventanas, PaquetesAlAbrirseDaSuNombreAlFicheroQueSeQuedoSinEl) {
     // not commit); 40 was recorded, but all the earlier version left of it is a cut file.
     vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=41 WHERE Tipo_Paquete='02'");
     const auto fichero = [this](const char* nombre) { return carpetaPaquetes / nombre; };
-    std::ofstream(vexa::RutaTerminada(fichero("X0200041.E01")), std::ios::binary) << "IP02\r\n";
-    std::ofstream(vexa::RutaTerminada(fichero("X0200042.E01")), std::ios::binary) << "IP02\r\n";
+    // Each begins with its header: this gin's campaign 2023 and code 01.
+    std::ofstream(vexa::RutaTerminada(fichero("X0200041.E01")), std::ios::binary)
+        << "IP0200041230115102023\r\n";
+    std::ofstream(vexa::RutaTerminada(fichero("X0200042.E01")), std::ios::binary)
+        << "IP0200042230115102023\r\n";
     std::ofstream(vexa::RutaTerminada(fichero("X0200043.E99")), std::ios::binary) << "de otra factoría";
-    std::ofstream(vexa::RutaAntigua(fichero("X0200040.E01")), std::ios::binary) << "IP02\r\n";
+    std::ofstream(vexa::RutaAntigua(fichero("X0200040.E01")), std::ios::binary)
+        << "IP0200040230115102023\r\n";
 
     auto f = AbrirPaquetes(1);
 
-    EXPECT_EQ(Bytes(fichero("X0200041.E01")), "IP02\r\n");
+    EXPECT_EQ(Bytes(fichero("X0200041.E01")), "IP0200041230115102023\r\n");
     EXPECT_FALSE(std::filesystem::exists(vexa::RutaTerminada(fichero("X0200041.E01"))));
     EXPECT_FALSE(std::filesystem::exists(vexa::RutaTerminada(fichero("X0200042.E01"))));
     EXPECT_FALSE(std::filesystem::exists(fichero("X0200042.E01")));
@@ -564,8 +568,9 @@ TEST_F(Ventanas, PaquetesAlAbrirseDaSuNombreAlFicheroQueSeQuedoSinEl) {
         std::vector<std::string>{" Se ha dado su nombre al fichero X0200041.E01, que había quedado sin él "
                                  "en la carpeta " +
                                  carpetaPaquetes.string() + "."});
-    EXPECT_EQ(vexa::EstadoProcesoActual().Incorrectas,
-              std::vector<std::string>{"   " + vexa::TextoFicheroSinTerminar(fichero("X0200040.E01"))});
+    EXPECT_EQ(
+        vexa::EstadoProcesoActual().Incorrectas,
+        std::vector<std::string>{"   " + vexa::TextoFicheroSinTerminar(fichero("X0200040.E01"), 0, {}, 41)});
     EXPECT_TRUE(vexa::EstadoProcesoActual().Finalizado);
 }
 
