@@ -621,11 +621,12 @@ TEST_F(EntregasEnUso, UnaEntregaFueraDeLaNumeracionDeSuCentroNoSeGuarda) {
     T(w.txtFecha, "12/10/2026");
     Mensajes();
     Guardar();
-    EXPECT_EQ(Mensajes(),
-              std::vector<std::string>{
-                  "La entrega 01000001, de número anterior al 000002, es del 14/10/2026: los números de cada "
-                  "centro siguen el orden de los días y ninguna hoja del Libro de Registro de Entradas podría "
-                  "recoger esta entrega. La entrega no se ha guardado; revise su número o su fecha."});
+    EXPECT_EQ(
+        Mensajes(),
+        std::vector<std::string>{
+            "La entrega 01000001, de número anterior al 000002, es del 14/10/2026: los números de cada "
+            "centro siguen el orden de los días y ninguna hoja del Libro de Registro de Entradas podría "
+            "recoger esta entrega. La entrega no se ha guardado; revise su número o su fecha."});
     EXPECT_EQ(Foco(), "txtNumeroEntrega");
     EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
     EXPECT_TRUE(w.isVisible());
