@@ -1,5 +1,7 @@
 #include "datos/Entregas.h"
 
+#include <vector>
+
 #include "ado/ado.h"
 #include "datos/CultivadoresEntregas.h"
 #include "vb/Conversion.h"
@@ -115,6 +117,68 @@ AsientoEntrega Entregas::LeerAsiento(double id) {
                                {vb::Variant(a.Fecha)})
                                .empty();
     return a;
+}
+
+CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string& numero, vb::Fecha fecha) {
+    const char* fuente = "LeerCabida";
+    ado::Connection* c = Conexion();
+    if (!c) throw vb::ErrorVB(91, fuente, "Variable de objeto o bloque With no establecido");
+    const auto hay = [](const vb::Variant& v) { return !v.esNull() && !v.esEmpty(); };
+    const auto dia = [](const vb::Variant& v) { return vb::DateValue(vb::CDate(v)); };
+    const auto leer = [&](const std::string& sql, std::vector<vb::Variant> parametros, auto&& fila) {
+        ado::Recordset rs;
+        rs.Open(sql, *c, ado::adOpenStatic, ado::adLockReadOnly, std::move(parametros));
+        if (!rs.Eof()) fila(rs);
+    };
+    CabidaEntrega r;
+    r.Fecha = vb::DateValue(fecha);
+    const vb::Variant desde(r.Fecha);
+    leer("SELECT max(Fecha_Cierre) FROM Cierre_del_Dia", {}, [&](ado::Recordset& rs) {
+        if (hay(rs.Fields(0).Value()) && dia(rs.Fields(0).Value()) >= r.Fecha)
+            r.Cierre = dia(rs.Fields(0).Value());
+    });
+    if (r.Cierre)
+        leer("SELECT Id FROM Cierre_del_Dia WHERE Fecha_Cierre >= ? AND Numero_Paquete_SSCC <> 0", {desde},
+             [&](ado::Recordset&) { r.Enviado = true; });
+    leer("SELECT max(Fecha) FROM Libro_Contabilidad_Algodon", {}, [&](ado::Recordset& rs) {
+        if (!hay(rs.Fields(0).Value()) || dia(rs.Fields(0).Value()) < r.Fecha) return;
+        r.FechaHojaLibro = dia(rs.Fields(0).Value());
+        r.HojaLibro = "?";
+        leer("SELECT Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha = ?", {rs.Fields(0).Value()},
+             [&](ado::Recordset& hoja) {
+                 if (hay(hoja.Fields(0).Value())) r.HojaLibro = vb::Texto(hoja.Fields(0).Value());
+             });
+    });
+    leer("SELECT max(Fecha_Relacion) FROM Relacion_De_Entradas", {}, [&](ado::Recordset& rs) {
+        r.HojasRegistroDesde = hay(rs.Fields(0).Value()) && dia(rs.Fields(0).Value()) >= r.Fecha;
+    });
+    // The centre's neighbours by number, through the centre and number index: the one just before
+    // may not be of a later day, nor the one just after of an earlier day.
+    const auto vecina = [&](const char* agregado, const char* comparacion, bool antes) {
+        if (!r.Vecina.empty()) return;
+        leer(std::string("SELECT ") + agregado +
+                 "(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? "
+                 "AND Numero_Entrega " +
+                 comparacion + " ?",
+             {vb::Variant(centro), vb::Variant(numero)}, [&](ado::Recordset& rs) {
+                 const vb::Variant otro = rs.Fields(0).Value();
+                 if (!hay(otro)) return;
+                 leer(
+                     "SELECT Fecha_Recepcion FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND "
+                     "Numero_Entrega = ?",
+                     {vb::Variant(centro), otro}, [&](ado::Recordset& fila) {
+                         if (!hay(fila.Fields(0).Value())) return;
+                         const vb::Fecha otra = dia(fila.Fields(0).Value());
+                         if (antes ? otra <= r.Fecha : otra >= r.Fecha) return;
+                         r.Vecina = centro + vb::Right(vb::Texto(otro), 4);
+                         r.FechaVecina = otra;
+                         r.VecinaAntes = antes;
+                     });
+             });
+    };
+    vecina("max", "<", true);
+    vecina("min", ">", false);
+    return r;
 }
 
 std::string AsientoEntrega::Donde() const {

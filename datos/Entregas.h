@@ -1,6 +1,7 @@
 #pragma once
 // One delivery of raw cotton: the control document with its number, weights, quality, transport,
 // signers, package marks and the entry register sheet that holds it.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,24 @@ struct AsientoEntrega {
     // as the last of its book and while its days are open, so later sheets and closes go first; a close
     // already sent needs the re-opening code the authority gives.
     std::vector<std::string> Pasos(const std::string& cambio) const;
+};
+
+// What keeps a new delivery of a centre, a number and a day out of every entry register sheet, as the
+// books stand now. Sheets are made day after day and each goes on with its centre's numbers from the
+// previous one, so a centre's numbers follow its days: a delivery numbered after one of a later day,
+// or before one of an earlier day, no sheet can ever take.
+struct CabidaEntrega {
+    vb::Fecha Fecha{};                // the delivery's day
+    std::optional<vb::Fecha> Cierre;  // the latest close, when it reaches the day
+    bool Enviado = false;             // a close that reaches the day went in a daily file
+    std::string HojaLibro;            // the raw-cotton book's last sheet, when of the day or later
+    vb::Fecha FechaHojaLibro{};
+    std::string Vecina;  // centre and number of the stored delivery whose day breaks the run
+    vb::Fecha FechaVecina{};
+    bool VecinaAntes = false;         // it is numbered before the delivery (and is of a later day)
+    bool HojasRegistroDesde = false;  // a register sheet of the day or later exists (no refusal)
+    bool FueraDeNumeracion() const { return !Vecina.empty(); }
+    bool Cabe() const { return !Cierre && HojaLibro.empty() && Vecina.empty(); }
 };
 
 class Entregas : public ClaseTabla {
@@ -101,6 +120,10 @@ public:
     // Where the books hold delivery `id`, read now: inside a write transaction, as the books stand under
     // its lock. The one rule of "this delivery is booked" for every path that would change its kilos.
     AsientoEntrega LeerAsiento(double id);
+    // Whether a new delivery (not stored yet) of that centre, number ("000000") and day could be taken
+    // by a register sheet, read now: the one rule of every path that adds a delivery, asked again
+    // inside the write transaction that stores it. Reads by index only.
+    CabidaEntrega LeerCabida(const std::string& centro, const std::string& numero, vb::Fecha fecha);
 
     // Deletes the grower rows (Cultivadores_Entrega) of the delivery in the bag, and only those.
     void BorrarCultivadores(bool transaccion);

@@ -276,6 +276,16 @@ bool GuardarRegistroLC(const CamposLeidos& c, std::int32_t peso) {
         return false;
     }
     const bool existe = LeerLoteDelRegistro(c);
+    // A new lot obeys the close as the lot editor does: none of a day the books have made final.
+    const vb::Fecha creacion = FechaCampo(c.at("fecha"));
+    vb::Fecha cierre;
+    if (!existe && LeerFechaUltimoCierre(cierre) && vb::DateAdd("d", 7, vb::DateValue(creacion)) <= cierre) {
+        MotivoErrorRegistro = " El lote " + c.at("lote") + " es del " + TextoFechaCampo(c.at("fecha")) +
+                              ": el Cierre del Día del " + vb::Format(vb::Variant(cierre), "dd/mm/yyyy") +
+                              " ya alcanza su fecha en los libros (siete días después) y no puede crearse un "
+                              "lote de ese día.";
+        return false;
+    }
     if (existe) {
         const double idLote = oLotes->Id();
         const auto lista = oBalas->LeerLista("SELECT Id FROM Balas WHERE Id_Lote=" + ado::IdSql(idLote));

@@ -116,6 +116,60 @@ std::string TextoRechazoCierre(long codigo, vb::Fecha dia) {
     return {};
 }
 
+std::string TextoEntregasSinHoja(vb::Fecha hasta) {
+    const auto lista = oEntregas->LeerLista(
+        "SELECT Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion FROM Entregas WHERE "
+        "(Id_Relacion_Entrada = 0 OR Id_Relacion_Entrada IS NULL) AND Fecha_Recepcion < " +
+        Literal(MasDias(hasta, 1)) + " ORDER BY Fecha_Recepcion, Codigo_Centro_Recepcion, Numero_Entrega");
+    if (!lista || lista->Filas() == 0) return {};
+    constexpr std::size_t kNombradas = 10;
+    const std::string factoria = ValorConfiguracion("Codigo_Factoria");
+    const auto texto = [&](std::size_t f, int c) {
+        const vb::Variant v = (*lista)(c, f);
+        return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+    };
+    const auto nombre = [&](std::size_t f) { return factoria + texto(f, 0) + vb::Right(texto(f, 1), 4); };
+    const std::size_t total = lista->Filas(), nombradas = std::min(total, kNombradas);
+    std::string r = total == 1 ? "La entrega sin hoja del Libro de Registro de Entradas: "
+                               : "Las entregas sin hoja del Libro de Registro de Entradas: ";
+    for (std::size_t f = 0; f < nombradas; ++f)
+        r += (f ? ", " : "") + nombre(f) + " del " + Dia(vb::CDate((*lista)(2, f)));
+    if (total > nombradas) r += " y " + std::to_string(total - nombradas) + " más";
+    r += ".\n";
+    // What the first of them needs, as the register and the close's own rule read it.
+    const vb::Fecha primera = vb::DateValue(vb::CDate((*lista)(2, 0)));
+    const std::string dia = Dia(primera);
+    const vexadat::CabidaEntrega c = oEntregas->LeerCabida(texto(0, 0), texto(0, 1), primera);
+    if (c.FueraDeNumeracion())
+        return r + "Ninguna hoja puede recoger la entrega " + nombre(0) + ": su número va " +
+               (c.VecinaAntes
+                    ? "tras el de la entrega " + factoria + c.Vecina + ", que es de un día posterior"
+                    : "antes del de la entrega " + factoria + c.Vecina + ", que es de un día anterior") +
+               " (" + Dia(c.FechaVecina) +
+               "), y los números de cada centro siguen el orden de los días. Consulte a la Orvania.";
+    std::vector<std::string> pasos;
+    if (c.Cierre)
+        pasos.push_back("borre desde el último los Cierres del Día del " + dia + " o posterior" +
+                        (c.Enviado ? " (el de un día ya enviado se borra con el código de apertura que da la "
+                                     "Orvania)"
+                                   : ""));
+    if (!c.HojaLibro.empty() || c.HojasRegistroDesde)
+        pasos.push_back(std::string("borre desde la última las hojas ") +
+                        (!c.HojaLibro.empty() && c.HojasRegistroDesde
+                             ? "del Libro de Contabilidad de Existencias de Algodón Sin Desmotar y del Libro "
+                               "de Registro de Entradas"
+                         : c.HojasRegistroDesde ? "del Libro de Registro de Entradas"
+                                                : "del Libro de Contabilidad de Existencias de Algodón Sin "
+                                                  "Desmotar") +
+                        " de fecha " + dia + " o posterior");
+    pasos.push_back(pasos.empty() ? "haga la hoja del Libro de Registro de Entradas del " + dia
+                                  : "vuelva a hacer las hojas desde la del " + dia);
+    std::string hacer;
+    for (std::size_t i = 0; i < pasos.size(); ++i)
+        hacer += (i == 0 ? "" : i + 1 == pasos.size() ? " y " : ", ") + pasos[i];
+    return r + (total == 1 ? "Para recogerla, " : "Para recogerlas, ") + hacer + ".";
+}
+
 std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>* hojas) {
     // Every bale on no sheet of the stands concerned, whatever its day: a later one may lie among the
     // numbers of an earlier day's run.
@@ -276,7 +330,7 @@ bool ComprobarDiaACerrar(vb::Fecha dia, bool preguntar) {
     if (dia > Hoy()) Rechazar(RechazoDiaFuturo, dia);
     if (preguntar && dia == Hoy() && MostrarMensaje(109) == RespuestaNo) Rechazar(RechazoSuspendido, dia);
     if (SinAsignar(*oEntregas, "Entregas", "Fecha_Recepcion", "Id_Relacion_Entrada", dia))
-        Rechazar(RechazoEntregasSinRelacion, dia);
+        Rechazar(RechazoEntregasSinRelacion, dia, TextoEntregasSinHoja(dia));
     const vb::Fecha semana = MasDias(dia, -7);
     if (SinAsignar(*oBalas, "Balas", "Fecha_Creacion", "Id_Hoja_Libro_Balas", semana,
                    vexadat::Balas::SqlTrenConLibro("Tren_Desmotado"))) {
@@ -329,13 +383,18 @@ bool AccionAñadirCierre() {
         if (e.numero >= RechazoNoHayDiaParaCerrar && e.numero <= RechazoCerradoEntretanto) {
             MostrarMensaje(108, e.descripcion);
         } else {
-            MostrarError("frmCierreDelDia", "AccionAñadir",
-                         "No se pudo hacer un Cierre del Dia.Error no controlado." + e.descripcion);
+            // A gin file the clerk can mend (its folder gone or read-only, a full disk) is told in the
+            // plain box every other act shows; any other failure in the error window, one sentence at a
+            // time.
+            InformarError("frmCierreDelDia", "AccionAñadir",
+                          std::make_exception_ptr(vb::ErrorVB(
+                              e.numero, e.fuente,
+                              "No se pudo hacer un Cierre del Día. Error no controlado. " + e.descripcion)));
         }
         return false;
     } catch (const std::exception& e) {
         MostrarError("frmCierreDelDia", "AccionAñadir",
-                     std::string("No se pudo hacer un Cierre del Dia.Error no controlado.") + e.what());
+                     std::string("No se pudo hacer un Cierre del Día. Error no controlado. ") + e.what());
         return false;
     }
     ventanas::UI().MsgBox(TextoDiaCerrado(dia), ventanas::vbInformation | ventanas::vbOKOnly);

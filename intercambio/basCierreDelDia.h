@@ -43,6 +43,10 @@ std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>*
 // reason with its way out, and then the sheets to make, in their order (`hojas`, none for a package).
 std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas,
                               const std::vector<HojaPosible>& hojas = {});
+// The deliveries received on or before a day that no entry register sheet holds, as the clerk reads
+// them: at most 10 with their days ("y N más" for the rest) and what the first of them needs to go
+// into a sheet. Empty when there is none.
+std::string TextoEntregasSinHoja(vb::Fecha hasta);
 // The text shown after closing day D.
 std::string TextoDiaCerrado(vb::Fecha dia);
 

@@ -145,6 +145,69 @@ vb::Fecha HoraCampo(const std::string& campo) {
     return vb::TimeSerial(static_cast<int>(vb::Val(hh)), static_cast<int>(vb::Val(mm)), 0);
 }
 
+std::string Dia(vb::Fecha f) {
+    return vb::Format(vb::Variant(f), "dd/mm/yyyy");
+}
+
+// Why no register sheet could take the delivery, and what the clerk can do: the way that keeps the
+// gin's books going first (undo what reaches its day, load the package again and redo it), asking the
+// authority only when nothing the gin holds can make room for it.
+std::vector<std::string> NegativaCabida(const vexadat::CabidaEntrega& c, const std::string& entrega) {
+    const std::string factoria = ValorConfiguracion("Codigo_Factoria");
+    const std::string dia = Dia(c.Fecha);
+    std::vector<std::string> motivos;
+    if (c.Cierre)
+        motivos.push_back("su día está cerrado (el último Cierre del Día es del " + Dia(*c.Cierre) + ")");
+    if (!c.HojaLibro.empty())
+        motivos.push_back("la hoja " + c.HojaLibro +
+                          " del Libro de Contabilidad de Existencias de Algodón Sin Desmotar es del " +
+                          Dia(c.FechaHojaLibro));
+    if (c.FueraDeNumeracion())
+        motivos.push_back(c.VecinaAntes ? "su número va tras el de la entrega " + factoria + c.Vecina +
+                                              ", que es de un día posterior (" + Dia(c.FechaVecina) + ")"
+                                        : "su número va antes del de la entrega " + factoria + c.Vecina +
+                                              ", que es de un día anterior (" + Dia(c.FechaVecina) + ")");
+    std::string porque;
+    for (std::size_t i = 0; i < motivos.size(); ++i)
+        porque += (i == 0 ? "" : i + 1 == motivos.size() ? " y " : ", ") + motivos[i];
+    std::vector<std::string> lineas{
+        "   La entrega " + entrega + " del " + dia +
+        " no puede recogerse en ninguna hoja del Libro de Registro de Entradas: " + porque +
+        ". No se almacenará."};
+    if (c.FueraDeNumeracion()) {
+        lineas.push_back(
+            "   Los números de cada centro siguen el orden de los días: ninguna hoja podrá recogerla con ese "
+            "número y esa fecha. Pida a la Orvania que corrija su número o su fecha y le envíe un paquete "
+            "con "
+            "ella.");
+        return lineas;
+    }
+    std::vector<std::string> pasos;
+    if (c.Cierre)
+        pasos.push_back("borre desde el último los Cierres del Día del " + dia + " o posterior" +
+                        (c.Enviado ? " (el de un día ya enviado se borra con el código de apertura que da la "
+                                     "Orvania)"
+                                   : ""));
+    const bool registro = c.HojasRegistroDesde;
+    if (!c.HojaLibro.empty() || registro)
+        pasos.push_back(std::string("borre desde la última las hojas ") +
+                        (!c.HojaLibro.empty() && registro
+                             ? "del Libro de Contabilidad de Existencias de Algodón Sin Desmotar y del Libro "
+                               "de Registro de Entradas"
+                         : registro ? "del Libro de Registro de Entradas"
+                                    : "del Libro de Contabilidad de Existencias de Algodón Sin Desmotar") +
+                        " de fecha " + dia + " o posterior");
+    pasos.push_back("importe de nuevo el paquete");
+    std::string rehacer = pasos.size() > 1 ? "vuelva a hacer esas hojas" : "";
+    if (c.Cierre) rehacer += rehacer.empty() ? "vuelva a hacer los cierres" : " y los cierres";
+    if (!rehacer.empty()) pasos.push_back(rehacer);
+    std::string texto = "   Para recogerla, ";
+    for (std::size_t i = 0; i < pasos.size(); ++i)
+        texto += (i == 0 ? "" : i + 1 == pasos.size() ? " y " : ", ") + pasos[i];
+    lineas.push_back(texto + "; si no, pida a la Orvania que corrija su fecha.");
+    return lineas;
+}
+
 bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
     const CamposLeidos& r = e.r;
     // Centre and number are compared in the form they are stored in.
@@ -154,6 +217,14 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
         EscribirEstadoProceso(
             "          ... LA ENTREGA : " + e.Mostrado + " YA SE ENCUENTRA ALMACENADA EN EL SISTEMA", false);
         ++RegistrosYaEnSistema;
+        return false;
+    }
+    // The day close is the gate of the whole system: a delivery no register sheet could take is not
+    // stored. Read under the load's write lock.
+    if (const vexadat::CabidaEntrega cabida =
+            oEntregas->LeerCabida(centro, numero, FechaCampo(r.at("fecha")));
+        !cabida.Cabe()) {
+        for (const std::string& l : NegativaCabida(cabida, e.Mostrado)) EscribirEstadoProceso(l, false);
         return false;
     }
     // Party look-ups share the parties record, never the deliveries one: the Ids are kept until the row

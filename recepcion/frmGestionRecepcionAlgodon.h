@@ -207,9 +207,11 @@ private:
     // stored one is still it, it follows the document number the save moves to.
     void ProponerDocumentoCalidad();
     std::optional<std::int32_t> calidadPropuesta_;
-    // Under the save's write lock: a delivery dated on or before the raw-cotton book's last sheet could
-    // never go into an entry register sheet. The refusal, or empty.
-    static std::string NegativaLibroAlgodon(vb::Fecha fecha);
+    // Whether the books could take the delivery in the record (its centre, number and day): a closed
+    // day, a raw-cotton book sheet of its day or later, or a number out of its centre's run of days
+    // keep it from every entry register sheet. Asked before the save and again under its write lock.
+    // The refusal, or empty; `foco` gets the box to mend (none for a closed day).
+    std::string NegativaCabida(QWidget*& foco);
     // After the commit: a delivery dated after the campaign's reception deadline is said once.
     void AvisarFueraDePlazo();
     std::string ultimoNumero_;  // last accepted document number text

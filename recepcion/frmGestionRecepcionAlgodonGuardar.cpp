@@ -311,13 +311,11 @@ void frmGestionRecepcionAlgodon::GuardarAñadir() {
             Critico(vexadat::Entregas::TextoEntregaRepetida);
             return;
         }
-        if (DiaCerrado(e.FechaRecepcion())) {
-            Critico(TextoAltaEnDiaCerrado(e.FechaRecepcion()));
+        QWidget* foco = nullptr;
+        if (const std::string negativa = NegativaCabida(foco); !negativa.empty()) {
+            Critico(negativa);
+            if (foco) Enfocar(foco);
             return;
-        }
-        if (const std::string libro = NegativaLibroAlgodon(e.FechaRecepcion()); !libro.empty()) {
-            Critico(libro);
-            return Enfocar(txtFecha);
         }
         if (!chkEntregaMultiple->isChecked()) {
             if (chkContratos->isChecked()) {
@@ -555,13 +553,30 @@ bool frmGestionRecepcionAlgodon::ComprobarTitularesUnico() {
 
 // ---- transactions
 
-std::string frmGestionRecepcionAlgodon::NegativaLibroAlgodon(vb::Fecha fecha) {
-    const auto hoja = oLibroContabilidadAlgodon->UltimaHoja();
-    if (!hoja || vb::DateValue(fecha) > hoja->fecha) return {};
-    return "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar, la " +
-           hoja->numero + ", es de fecha " + vb::Format(vb::Variant(hoja->fecha), "dd/mm/yyyy") +
-           ": una entrega de esa fecha o anterior ya no puede recogerse en ninguna hoja del Libro de "
-           "Registro de Entradas. La entrega no se ha guardado; revise su fecha.";
+std::string frmGestionRecepcionAlgodon::NegativaCabida(QWidget*& foco) {
+    const vexadat::Entregas& e = *oEntregas;
+    const vexadat::CabidaEntrega c =
+        oEntregas->LeerCabida(e.CodigoCentroRecepcion(), e.NumeroEntrega(), e.FechaRecepcion());
+    const auto dia = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
+    foco = nullptr;
+    if (c.Cierre) return TextoAltaEnDiaCerrado(c.Fecha);
+    if (!c.HojaLibro.empty()) {
+        foco = txtFecha;
+        return "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar, la " +
+               c.HojaLibro + ", es de fecha " + dia(c.FechaHojaLibro) +
+               ": una entrega de esa fecha o anterior ya no puede recogerse en ninguna hoja del Libro de "
+               "Registro de Entradas. La entrega no se ha guardado; revise su fecha.";
+    }
+    if (c.FueraDeNumeracion()) {
+        foco = txtNumeroEntrega;
+        return "La entrega " + Config("Codigo_Factoria") + c.Vecina + ", de número " +
+               (c.VecinaAntes ? "anterior" : "posterior") + " al " + e.NumeroEntrega() + ", es del " +
+               dia(c.FechaVecina) +
+               ": los números de cada centro siguen el orden de los días y ninguna hoja "
+               "del Libro de Registro de Entradas podría recoger esta entrega. La entrega no se ha guardado; "
+               "revise su número o su fecha.";
+    }
+    return {};
 }
 
 void frmGestionRecepcionAlgodon::AvisarFueraDePlazo() {
@@ -603,9 +618,11 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
             calidadMovida = calidadPropuesta_ && calidadTecleada == *calidadPropuesta_;
             if (calidadMovida) e.NumeroDocumentoCalidad(DocumentoCalidadPropuesto(centro, e.NumeroEntrega()));
         }
-        // Another workstation may have added a raw-cotton book sheet since the check before.
-        if (const std::string libro = NegativaLibroAlgodon(e.FechaRecepcion()); !libro.empty()) {
-            guardado = Rechazar(libro, ventanas::vbCritical, txtFecha);
+        // Another workstation may have closed the day, added a raw-cotton book sheet or a delivery
+        // since the check before.
+        QWidget* foco = nullptr;
+        if (const std::string negativa = NegativaCabida(foco); !negativa.empty()) {
+            guardado = Rechazar(negativa, ventanas::vbCritical, foco);
         } else {
             e.Añadir(false, 0);
             IdEntregaActual = e.Id();

@@ -4,8 +4,11 @@
 #include <optional>
 
 #include "PruebaIntercambio.h"
+#include "ado/Carpetas.h"
+#include "comun/BaseDatosPrueba.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basFicheroDiario.h"
+#include "registro/basRegistro.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -396,6 +399,86 @@ TEST_F(Cierre, CerrarElDiaYSusRechazos) {
               (std::vector<std::pair<std::string, std::string>>{{"01/10/2023", "0"}, {"12/10/2023", "0"}}));
     EXPECT_EQ(vexa::ListaCierres(vexa::OrdenCierres::DiaDescendente).front().first, "12/10/2023");
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+}
+
+// Deliveries on no register sheet are named with their days, with what the first of them needs; the way
+// out, followed, ends in the close. Deliveries 000001 and 000002 of the gin's centre on 12/10, the day's
+// sheet holding only the first (the second stored after it).
+TEST_F(Cierre, LasEntregasSinHojaSeNombranConSuDiaYLaSalidaLlegaAlCierre) {
+    Cerrado(F(1, 10));
+    const double firmante = Tercero("12345678Z", "PÉREZ", "GIL", "EVA");
+    vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora = -1");
+    const double transportista = Tercero("87654321X", "TRANSPORTES");
+    const auto entrega = [&](const char* numero) {
+        Insertar("Entregas", {{"Codigo_Centro_Recepcion", "00"},
+                              {"Numero_Entrega", numero},
+                              {"Fecha_Recepcion", vb::Variant(F(12, 10))},
+                              {"Id_Tercero_Transportista", vb::Variant(transportista)},
+                              {"Tipo_Entrega", "A"},
+                              {"Tipo_Embalaje", "G"},
+                              {"Matricula_Vehiculo_Traccion", "1234ABC"},
+                              {"Peso_Bruto", vb::Variant(7000L)},
+                              {"Peso_Neto", vb::Variant(5000L)},
+                              {"Boleta_Anulada", vb::Variant(false)},
+                              {"Id_Relacion_Entrada", vb::Variant(0.0)}});
+    };
+    entrega("000001");
+    vexa::TotalesRelacion t;
+    ASSERT_EQ(vexa::ValidarEntregas({"0001", F(12, 10), firmante}, t), vexa::ResultadoRelacion::Guardada);
+    entrega("000002");
+    const std::string rechazo = vexa::TextoRechazoCierre(vexa::RechazoEntregasSinRelacion, F(12, 10));
+    try {
+        vexa::ComprobarDiaACerrar(F(12, 10));
+        ADD_FAILURE() << "not refused";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_EQ(e.numero, vexa::RechazoEntregasSinRelacion);
+        EXPECT_EQ(e.descripcion,
+                  rechazo +
+                      "\nLa entrega sin hoja del Libro de Registro de Entradas: 01000002 del "
+                      "12/10/2023.\nPara recogerla, borre desde la última las hojas del Libro "
+                      "de Registro de Entradas de fecha 12/10/2023 o posterior y vuelva a hacer "
+                      "las hojas desde la del 12/10/2023.");
+    }
+    // The way out.
+    ASSERT_EQ(vexa::BorrarRelacionEntradas(vb::CDbl(Valor("SELECT Id FROM Relacion_De_Entradas")), F(12, 10)),
+              vexa::ResultadoBorrado::Borrada);
+    EXPECT_EQ(
+        vexa::TextoEntregasSinHoja(F(12, 10)),
+        "Las entregas sin hoja del Libro de Registro de Entradas: 01000001 del 12/10/2023, 01000002 del "
+        "12/10/2023.\nPara recogerlas, haga la hoja del Libro de Registro de Entradas del 12/10/2023.");
+    ASSERT_EQ(vexa::ValidarEntregas({"0001", F(12, 10), firmante}, t), vexa::ResultadoRelacion::Guardada);
+    ui->AceptarAvisosSinRespuesta(true);
+    EXPECT_TRUE(vexa::AccionAñadirCierre());
+    EXPECT_EQ(ui->Mensajes().back().texto, vexa::TextoDiaCerrado(F(12, 10)));
+    EXPECT_EQ(Numero("SELECT Peso_Total FROM Relacion_De_Entradas"), 10000);
+}
+
+// The gin's folder gone or read-only when the day is closed: a plain box says what to do (no error
+// window), nothing is closed, and once the folder is back the same close is made.
+TEST_F(Cierre, UnaCarpetaQueSeVaOSeQuedaSinPermisoSeDiceEnUnAvisoSimple) {
+    Cerrado(F(1, 10));
+    Entrega(F(12, 10), Relacion(F(12, 10)));
+    ui->AceptarAvisosSinRespuesta(true);
+    const std::filesystem::path carpeta = std::filesystem::path(vexa::ConexionBD->Fichero()).parent_path();
+    for (const ado::EstadoCarpeta estado :
+         {ado::EstadoCarpeta::NoEncontrada, ado::EstadoCarpeta::SinPermiso}) {
+        SCOPED_TRACE(static_cast<int>(estado));
+        ui->OlvidarInteracciones();
+        {
+            comun::CarpetaInutilizada inutilizada(carpeta, estado);
+            if (!inutilizada.Activa()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+            EXPECT_FALSE(vexa::AccionAñadirCierre());
+        }
+        const auto vistas = ui->Interacciones();
+        ASSERT_EQ(vistas.size(), 1u) << vistas.back().texto;
+        EXPECT_EQ(vistas[0].tipo, ventanas::TipoInteraccion::MsgBox);
+        EXPECT_EQ(vistas[0].texto, ado::ExplicacionCarpeta(estado));
+        EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Cierre_del_Dia"), 1);
+    }
+    EXPECT_TRUE(vexa::AccionAñadirCierre());
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Cierre_del_Dia"), 2);
 }
 
 TEST_F(Cierre, DeshacerUnCierreSinEnvio) {

@@ -1344,6 +1344,167 @@ TEST_F(ImportacionCultivadores, NombreDelFichero) {
     }
 }
 
+// ---------------------------------------------------------------- deliveries the books can no longer take
+
+// Deliveries 000001 and 000002 of centre 03 received on 13/10, and 000004 on 14/10, loaded from the
+// authority's packages; a gin-staff signer for the register sheets.
+class EntregasFueraDeLibros : public ImportacionEntregas {
+protected:
+    void SetUp() override {
+        ImportacionEntregas::SetUp();
+        PrepararCultivadores();
+        firmante = Tercero("12345678Z", "GARCIA", "LOPEZ", "ANA");
+        vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora = -1 WHERE Id = ?",
+                                  {vb::Variant(firmante)});
+        Importar({Del(LineaFC("00001", "000001", 1, 10000), 13), LineaFP("00001", 1, " 44444444A", 10000),
+                  Del(LineaFC("00002", "000002", 1, 20000), 13), LineaFP("00002", 1, " 44444444A", 20000),
+                  Del(LineaFC("00003", "000004", 1, 5000), 14), LineaFP("00003", 1, " 44444444A", 5000)});
+        ASSERT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    }
+    // The FC line received on that day of October 2023.
+    static std::string Del(const std::string& fc, int dia) {
+        return Poner(fc, 375, vb::Format(vb::Variant(F(dia, 10)), "ddmmyyyy"));
+    }
+    std::string Ultimo() {
+        return "X20" + vb::Format(vb::Variant(static_cast<std::int32_t>(paquetes)), "00000") + ".E01";
+    }
+    void HacerHoja(const std::string& numero, vb::Fecha dia) {
+        vexa::TotalesRelacion t;
+        ASSERT_EQ(vexa::ValidarEntregas({numero, dia, firmante}, t), vexa::ResultadoRelacion::Guardada);
+    }
+    double Hoja(const std::string& numero) {
+        return vb::CDbl(
+            Valor("SELECT Id FROM Relacion_De_Entradas WHERE Numero_Relacion = '" + numero + "'"));
+    }
+    // Every delivery up to the latest close is on a register sheet, and each sheet's total is its
+    // deliveries' net weight.
+    void LibrosCuadran() {
+        EXPECT_EQ(
+            Numero("SELECT count(*) FROM Entregas WHERE (Id_Relacion_Entrada = 0 OR Id_Relacion_Entrada "
+                   "IS NULL) AND Fecha_Recepcion <= (SELECT max(Fecha_Cierre) FROM Cierre_del_Dia)"),
+            0);
+        EXPECT_EQ(Numero("SELECT count(*) FROM Relacion_De_Entradas R WHERE Peso_Total <> (SELECT "
+                         "sum(Peso_Neto) FROM Entregas WHERE Id_Relacion_Entrada = R.Id)"),
+                  0);
+    }
+    double firmante = 0;
+};
+
+// A delivery of a day already closed (not sent) is refused, naming its day and what to do, and nothing of
+// it is stored. The way out, followed: the close and the day's sheet undone, the same package loaded
+// again, the sheet and the close made again.
+TEST_F(EntregasFueraDeLibros, LaDeUnDiaCerradoSeRechazaYSuSalidaLlegaAlCierre) {
+    HacerHoja("0001", F(13, 10));
+    ASSERT_EQ(vexa::CerrarSiguienteDia(), F(13, 10));
+    const long terceros = Numero("SELECT count(*) FROM Terceros");
+    Importar({Poner(Del(LineaFC("00001", "000003", 1, 7000), 13), 8,
+                    Bloque("TRANSPORTES NORTE SL", "", "",
+                           "B" + std::string("7654321") + vexa::CalcularDigitoCif("7654321"))),
+              LineaFP("00001", 1, " 55555555K", 7000)});
+    const std::string paquete = Ultimo();
+    EXPECT_EQ(
+        Incorrectas(),
+        (std::vector<std::string>{
+            "   La entrega 01030003 del 13/10/2023 no puede recogerse en ninguna hoja del Libro de "
+            "Registro de Entradas: su día está cerrado (el último Cierre del Día es del 13/10/2023). No se "
+            "almacenará.",
+            "   Para recogerla, borre desde el último los Cierres del Día del 13/10/2023 o posterior, borre "
+            "desde la última las hojas del Libro de Registro de Entradas de fecha 13/10/2023 o posterior, "
+            "importe de nuevo el paquete y vuelva a hacer esas hojas y los cierres; si no, pida a la "
+            "Orvania que corrija su fecha."}));
+    EXPECT_EQ(Correctas().back(), "          ... 1 error.");
+    EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 3);
+    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 3);
+    EXPECT_EQ(Numero("SELECT count(*) FROM Terceros"), terceros) << "the new carrier is not kept";
+    LibrosCuadran();
+
+    // The way out.
+    ASSERT_EQ(vexa::BorrarUltimoCierre("13/10/2023", 0).Resultado, vexa::BorradoCierre::Borrado);
+    ASSERT_EQ(vexa::BorrarRelacionEntradas(Hoja("0001"), F(13, 10)), vexa::ResultadoBorrado::Borrada);
+    ui->ResponderMsgBox(ventanas::vbYes);  // the package was already imported: loaded again
+    ImportarFichero(paquete);
+    EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 4);
+    HacerHoja("0001", F(13, 10));
+    EXPECT_EQ(Numero("SELECT Peso_Total FROM Relacion_De_Entradas"), 37000);
+    EXPECT_EQ(vexa::CerrarSiguienteDia(), F(13, 10));
+    HacerHoja("0002", F(14, 10));
+    EXPECT_EQ(vexa::CerrarSiguienteDia(), F(14, 10));
+    LibrosCuadran();
+}
+
+// Every other delivery no register sheet could take: each refusal names the delivery, its day and why,
+// says what to do, and stores nothing.
+TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQueHacer) {
+    const std::string noPuede = " no puede recogerse en ninguna hoja del Libro de Registro de Entradas: ";
+    const std::string numeracion =
+        "   Los números de cada centro siguen el orden de los días: ninguna hoja podrá recogerla con ese "
+        "número y esa fecha. Pida a la Orvania que corrija su número o su fecha y le envíe un paquete con "
+        "ella.";
+    struct Caso {
+        std::string nombre;
+        std::function<void()> preparar;
+        std::string fc;
+        std::vector<std::string> incorrectas;
+    };
+    const std::vector<Caso> casos{
+        {"numbered after a delivery of a later day",
+         [] {},
+         Del(LineaFC("00001", "000005", 1, 7000), 13),
+         {"   La entrega 01030005 del 13/10/2023" + noPuede +
+              "su número va tras el de la entrega 01030004, que es de un día posterior (14/10/2023). No se "
+              "almacenará.",
+          numeracion}},
+        {"numbered before a delivery of an earlier day",
+         [] {},
+         Del(LineaFC("00001", "000003", 1, 7000), 15),
+         {"   La entrega 01030003 del 15/10/2023" + noPuede +
+              "su número va antes del de la entrega 01030004, que es de un día anterior (14/10/2023). No se "
+              "almacenará.",
+          numeracion}},
+        {"a day closed and sent",
+         [&] {
+             HacerHoja("0001", F(13, 10));
+             Insertar("Cierre_del_Dia",
+                      {{"Fecha_Cierre", vb::Variant(F(13, 10))}, {"Numero_Paquete_SSCC", vb::Variant(1L)}});
+         },
+         Del(LineaFC("00001", "000003", 1, 7000), 13),
+         {"   La entrega 01030003 del 13/10/2023" + noPuede +
+              "su día está cerrado (el último Cierre del Día es del 13/10/2023). No se almacenará.",
+          "   Para recogerla, borre desde el último los Cierres del Día del 13/10/2023 o posterior (el de un "
+          "día ya enviado se borra con el código de apertura que da la Orvania), borre desde la última las "
+          "hojas del Libro de Registro de Entradas de fecha 13/10/2023 o posterior, importe de nuevo el "
+          "paquete y vuelva a hacer esas hojas y los cierres; si no, pida a la Orvania que corrija su "
+          "fecha."}},
+        {"a raw-cotton book sheet of a later day, with the day closed too",
+         [&] {
+             Insertar("Libro_Contabilidad_Algodon",
+                      {{"Numero_Hoja", "0001"}, {"Fecha", vb::Variant(F(14, 10))}});
+         },
+         Del(LineaFC("00001", "000003", 1, 7000), 13),
+         {"   La entrega 01030003 del 13/10/2023" + noPuede +
+              "su día está cerrado (el último Cierre del Día es del 13/10/2023) y la hoja 0001 del Libro de "
+              "Contabilidad de Existencias de Algodón Sin Desmotar es del 14/10/2023. No se almacenará.",
+          "   Para recogerla, borre desde el último los Cierres del Día del 13/10/2023 o posterior (el de un "
+          "día ya enviado se borra con el código de apertura que da la Orvania), borre desde la última las "
+          "hojas del Libro de Contabilidad de Existencias de Algodón Sin Desmotar y del Libro de Registro "
+          "de Entradas de fecha 13/10/2023 o posterior, importe de nuevo el paquete y vuelva a hacer esas "
+          "hojas y los cierres; si no, pida a la Orvania que corrija su fecha."}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.preparar();
+        const long entregas = Numero("SELECT count(*) FROM Entregas");
+        const long terceros = Numero("SELECT count(*) FROM Terceros");
+        Importar({c.fc, LineaFP("00001", 1, " 55555555K", 7000)});
+        EXPECT_EQ(Incorrectas(), c.incorrectas);
+        EXPECT_EQ(Correctas().back(), "          ... 1 error.");
+        EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), entregas);
+        EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), entregas);
+        EXPECT_EQ(Numero("SELECT count(*) FROM Terceros"), terceros);
+    }
+}
+
 // ---------------------------------------------------------------- broken lines
 
 // Valid packages with characters changed at random: whatever is refused or stops the import, no

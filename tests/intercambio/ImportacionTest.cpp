@@ -719,6 +719,28 @@ TEST_F(Importacion, LoteRechazadoNoDejaNadaAMedias) {
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 1);
 }
 
+// A new lot of a day the close has made final in the books (seven days after it) is refused, as the lot
+// editor refuses it; a stored lot is still rewritten, and a day the close has not reached takes a new one.
+TEST_F(Importacion, LoteNuevoDeUnDiaCerradoSeRechaza) {
+    GradoYFirmante();
+    Bala("00001");
+    Bala("00002");
+    Insertar("Lotes", {{"Tren_Desmotado", "1"}, {"Numero_Lote", "001"}, {"Tipo_Bala", "0"}});
+    Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(20, 10))}});
+    Importar(Paquete("14", {LC(1, "001", 1), LB(1, 1, "00001"), LC(2, "002", 1), LB(2, 1, "00002")}));
+    EXPECT_EQ(Incorrectas(),
+              (std::vector<std::string>{
+                  "   No se pudo guardar registro LC 00002 . El lote 002 es del 13/10/2023: el "
+                  "Cierre del Día del 20/10/2023 ya alcanza su fecha en los libros (siete días "
+                  "después) y no puede crearse un lote de ese día."}));
+    EXPECT_EQ(Filas("Lotes"), 1);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 1);
+    vexa::ConexionBD->Execute("UPDATE Cierre_del_Dia SET Fecha_Cierre = ?", {vb::Variant(F(19, 10))});
+    Importar(Paquete("14", {LC(1, "002", 1), LB(1, 1, "00002")}, -1, "00008"));
+    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+    EXPECT_EQ(Filas("Lotes"), 2);
+}
+
 TEST_F(Importacion, MovimientosDeAlgodonConSignoYPeriodosCerrados) {
     Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(1, 10))}, {"Numero_Hoja", "0001"}});
     Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(5, 10))}});

@@ -607,6 +607,36 @@ TEST_F(EntregasEnUso, UnaEntregaQueElLibroDeAlgodonYaPasoNoSeGuarda) {
     }
 }
 
+// A centre's numbers follow its days: a delivery dated before one of a lower number is refused, as no
+// register sheet could take it, and the same screen saves once its date is mended.
+TEST_F(EntregasEnUso, UnaEntregaFueraDeLaNumeracionDeSuCentroNoSeGuarda) {
+    auto& primera = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    T(primera.txtFecha, "14/10/2026");
+    ui->ResponderMsgBox(ventanas::vbNo);
+    Guardar();
+    ASSERT_EQ(Contar("SELECT Id FROM Entregas"), 1);
+    auto& w = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    T(w.txtFecha, "12/10/2026");
+    Mensajes();
+    Guardar();
+    EXPECT_EQ(
+        Mensajes(),
+        std::vector<std::string>{
+            "La entrega 01000001, de número anterior al 000002, es del 14/10/2026: los números de cada "
+            "centro siguen el orden de los días y ninguna hoja del Libro de Registro de Entradas podría "
+            "recoger esta entrega. La entrega no se ha guardado; revise su número o su fecha."});
+    EXPECT_EQ(Foco(), "txtNumeroEntrega");
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
+    EXPECT_TRUE(w.isVisible());
+    T(w.txtFecha, "15/10/2026");
+    ui->ResponderMsgBox(ventanas::vbNo);
+    Guardar();
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 2);
+    EXPECT_FALSE(w.isVisible());
+}
+
 // The book sheet another workstation makes while the clerk answers the last question is found under
 // the save's write lock, and told once that is undone.
 TEST_F(EntregasEnUso, LaHojaDelLibroQueOtroPuestoHaceMientrasSePreguntaRechazaLaEntrega) {
