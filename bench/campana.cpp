@@ -1073,6 +1073,7 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
     // The bale editor's saves: a run of bales of stand 2 on the first of those days; and a bale
     // package's book check, bales of stand 3 on the next.
     std::vector<double> editor, paquete;
+    std::vector<std::string> sentenciasEditor, sentenciasPaquete;
     try {
         reloj->Fijar(vb::Fecha(FechaDia(t.diasLibro).serial + 10.5 / 24));
         vexa::ModoGestionBalas = vexa::ModoAnadir;
@@ -1080,11 +1081,18 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
         w.Load();
         ventanas::PonerTexto(w.txtTren, "2");
         w.txtTren_LostFocus();
-        for (int k = 0; k < kGuardados; ++k) editor.push_back(GuardarBalaEditor(w));
+        for (int k = 0; k < kGuardados; ++k) {
+            ado::RegistroSentencias r(c);
+            editor.push_back(GuardarBalaEditor(w));
+            if (k == 0) sentenciasEditor = r.Sentencias();
+        }
         const std::filesystem::path carpeta = std::filesystem::path(fichero).parent_path() / "paquete";
         std::filesystem::create_directories(carpeta);
-        for (int k = 0; k < kGuardados; ++k)
+        for (int k = 0; k < kGuardados; ++k) {
+            ado::RegistroSentencias r(c);
             paquete.push_back(ComprobarLibroPaquete(carpeta, t.balas / 4 + 1, 100, t.diasLibro + 1));
+            if (k == 0) sentenciasPaquete = r.Sentencias();
+        }
     } catch (const std::exception& e) {
         std::printf("  guardar falló: %s\n", e.what());
         return 1;
@@ -1155,6 +1163,10 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
     ImprimirSentencias(c, sentenciasEntrega);
     std::printf("    sentencias de guardar una hoja del libro de balas (comprobar y asentar):\n");
     ImprimirSentencias(c, sentenciasHoja);
+    std::printf("    sentencias de guardar una bala en el editor:\n");
+    ImprimirSentencias(c, sentenciasEditor);
+    std::printf("    sentencias de comprobar el libro de un paquete de balas:\n");
+    ImprimirSentencias(c, sentenciasPaquete);
     Anotar(resultados,
            fraccion + "|guardado|guardar una entrega|" + std::to_string(me) + "|" + std::to_string(ce));
     Anotar(resultados, fraccion + "|guardado|guardar una hoja de 100 balas|" + std::to_string(mh) + "|" +
