@@ -15,12 +15,15 @@
 // measure ends the run non-zero, naming it.
 //
 //   bench_campana                 half, then full size, then the goals
-//   bench_campana guardados       the same for the saves alone
+//   bench_campana guardados       the saves alone, at full and double size
 //   bench_campana 0.25            one size (a fraction of the full campaign) and its goals
 //   bench_campana 0.25 guardados  the saves alone, at one size
 // Goals: each list window of a campaign's size (10 000 rows or more) within 2x its bare view; a save's
-// time flat from half to full size; a document in under 2 s for each 500 pages it lays out (on an idle
-// machine: the bare PDF writer beside it shows the load), with its memory flat from half to full size.
+// time flat from half to full size (the saves alone: from full to double size); a document in under
+// 2 s for each 500 pages it lays out (on an idle machine: the bare PDF writer beside it shows the
+// load), with its memory flat from half to full size.
+// The saves: a delivery, a 100-bale book sheet, a bale in the bale editor, and a 100-bale package's
+// check that the bale books can take it.
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,10 +54,12 @@
 #include "ado/ado.h"
 #include "informes/Documento.h"
 #include "informes/Salida.h"
+#include "intercambio/basCargadores.h"
 #include "intercambio/frmCierreDelDia.h"
 #include "intercambio/frmPaquetes.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/frmBalas.h"
+#include "produccion/frmGestionBalas.h"
 #include "produccion/frmLibroBalas.h"
 #include "produccion/frmLotes.h"
 #include "productos/basContabilidadProductos.h"
@@ -76,6 +81,7 @@
 #include "terceros/frmTerceros.h"
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
+#include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "ventanas/Eventos.h"
 #include "ventanas/Rejilla.h"
@@ -955,6 +961,42 @@ double GuardarHoja(int d) {
     return Segundos(t0);
 }
 
+// One bale typed in the bale editor and saved: the window's whole save (its checks, the question
+// whether the bale-book can take it, asked again inside the transaction, and the insert).
+double GuardarBalaEditor(vexa::frmGestionBalas& w) {
+    const std::string antes = ventanas::Texto(w.txtNumeroBala);
+    ventanas::PonerTexto(w.txtPesoNeto, "230");
+    const auto t0 = Reloj::now();
+    w.cmdGuardar_Click();
+    const double s = Segundos(t0);
+    if (ventanas::Texto(w.txtNumeroBala) == antes)
+        throw std::runtime_error("la bala " + antes + " del editor no se guardó");
+    return s;
+}
+
+// A bale package's check that the bale books can take its bales, as the import makes it before it
+// loads: the package read and the books asked. The package brings `balas` bales of stand 3 numbered
+// on from `primera`, of the day `d`.
+double ComprobarLibroPaquete(const std::filesystem::path& carpeta, int primera, int balas, int d) {
+    const std::filesystem::path fichero = carpeta / "X0300001.E07";
+    {
+        std::ofstream f(fichero, std::ios::binary);
+        f << "IP03000012307" << vb::Format(vb::Variant(FechaDia(d)), "ddmmyyyy") << Cifras(balas, 5)
+          << "\r\n";
+        const std::string fecha = vb::Format(vb::Variant(FechaDia(d)), "ddmmyyyy");
+        for (int i = 0; i < balas; ++i)
+            f << "BC" << Cifras(i + 1, 5) << "3" << Cifras(primera + i, 5) << "0" << Cifras(200 + i % 40, 3)
+              << "075A" << fecha << "\r\n";
+    }
+    const auto t0 = Reloj::now();
+    const std::vector<vexa::BalaSinHoja> sinLibro = vexa::BalasDelPaquete(fichero).SinLibro();
+    const double s = Segundos(t0);
+    if (!sinLibro.empty())
+        throw std::runtime_error("el libro de balas no recogería la bala " + sinLibro[0].Codigo + ": " +
+                                 sinLibro[0].Motivo);
+    return s;
+}
+
 // The rows a save writes, written by prepared statements in one transaction of their own.
 template <class Escribir>
 double Crudo(sqlite3* db, Escribir escribir) {
@@ -1028,6 +1070,33 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
         std::printf("  guardar falló: %s\n", e.what());
         return 1;
     }
+    // The bale editor's saves: a run of bales of stand 2 on the first of those days; and a bale
+    // package's book check, bales of stand 3 on the next.
+    std::vector<double> editor, paquete;
+    std::vector<std::string> sentenciasEditor, sentenciasPaquete;
+    try {
+        reloj->Fijar(vb::Fecha(FechaDia(t.diasLibro).serial + 10.5 / 24));
+        vexa::ModoGestionBalas = vexa::ModoAnadir;
+        vexa::frmGestionBalas w;
+        w.Load();
+        ventanas::PonerTexto(w.txtTren, "2");
+        w.txtTren_LostFocus();
+        for (int k = 0; k < kGuardados; ++k) {
+            ado::RegistroSentencias r(c);
+            editor.push_back(GuardarBalaEditor(w));
+            if (k == 0) sentenciasEditor = r.Sentencias();
+        }
+        const std::filesystem::path carpeta = std::filesystem::path(fichero).parent_path() / "paquete";
+        std::filesystem::create_directories(carpeta);
+        for (int k = 0; k < kGuardados; ++k) {
+            ado::RegistroSentencias r(c);
+            paquete.push_back(ComprobarLibroPaquete(carpeta, t.balas / 4 + 1, 100, t.diasLibro + 1));
+            if (k == 0) sentenciasPaquete = r.Sentencias();
+        }
+    } catch (const std::exception& e) {
+        std::printf("  guardar falló: %s\n", e.what());
+        return 1;
+    }
     vb::InstalarReloj(nullptr);
     // The raw side: the same rows, after the saves so the checks never meet them.
     sqlite3* db = c.Nativo();
@@ -1087,14 +1156,23 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
                 ce * 1e3, me / std::max(ce, 1e-9));
     std::printf("  %-28s %8.2f ms   escritura cruda %6.2f ms   %5.1fx\n", "guardar una hoja de 100 balas",
                 mh * 1e3, ch * 1e3, mh / std::max(ch, 1e-9));
+    const double mb = Mediana(editor), mp = Mediana(paquete);
+    std::printf("  %-28s %8.2f ms\n", "guardar una bala (editor)", mb * 1e3);
+    std::printf("  %-28s %8.2f ms\n", "libro de un paquete de 100", mp * 1e3);
     std::printf("    sentencias de guardar una entrega (desde Guardar hasta confirmar):\n");
     ImprimirSentencias(c, sentenciasEntrega);
     std::printf("    sentencias de guardar una hoja del libro de balas (comprobar y asentar):\n");
     ImprimirSentencias(c, sentenciasHoja);
+    std::printf("    sentencias de guardar una bala en el editor:\n");
+    ImprimirSentencias(c, sentenciasEditor);
+    std::printf("    sentencias de comprobar el libro de un paquete de balas:\n");
+    ImprimirSentencias(c, sentenciasPaquete);
     Anotar(resultados,
            fraccion + "|guardado|guardar una entrega|" + std::to_string(me) + "|" + std::to_string(ce));
     Anotar(resultados, fraccion + "|guardado|guardar una hoja de 100 balas|" + std::to_string(mh) + "|" +
                            std::to_string(ch));
+    Anotar(resultados, fraccion + "|guardado|guardar una bala (editor)|" + std::to_string(mb) + "|0");
+    Anotar(resultados, fraccion + "|guardado|libro de un paquete de 100|" + std::to_string(mp) + "|0");
     return 0;
 }
 
@@ -1215,8 +1293,7 @@ int Tamanio(const std::string& fraccion, std::string resultados, bool soloGuarda
                 (*v)[0] / std::max((*v)[3], 1e-9), (*v)[1], (*v)[5]);
         }
     }
-    std::printf("  guardar (mediana de %d; meta: el mismo tiempo a mitad y a campaña completa)\n",
-                kGuardados);
+    std::printf("  guardar (mediana de %d; meta: el mismo tiempo en los dos tamaños)\n", kGuardados);
     seccion("guardar", {"--guardados", fraccion, f, "0", resultados});
     std::filesystem::remove_all(fichero.parent_path());
     if (conMetas) Metas(resultados, {fraccion}, soloGuardados);
@@ -1248,21 +1325,27 @@ void Metas(const std::string& resultados, const std::vector<std::string>& fracci
             }
             bench::Meta(meta, (*v)[0], 2, "x", 1, b);
         }
-    for (const char* nombre : {"guardar una entrega", "guardar una hoja de 100 balas"}) {
-        const std::string meta = std::string(nombre) + ", plano de mitad a campaña completa";
-        const auto m = Medianas(filas, "0.5", "guardado", nombre),
-                   c = Medianas(filas, "1", "guardado", nombre);
-        if (!m || !c) {
+    // The saves are compared between the smallest and the largest size measured.
+    const std::string menor = fracciones.front(), mayor = fracciones.back();
+    for (const char* nombre : {"guardar una entrega", "guardar una hoja de 100 balas",
+                               "guardar una bala (editor)", "libro de un paquete de 100"}) {
+        const std::string meta = std::string(nombre) + ", plano del " + Tanto(menor) + " al " + Tanto(mayor);
+        const auto m = Medianas(filas, menor, "guardado", nombre),
+                   c = Medianas(filas, mayor, "guardado", nombre);
+        if (!m || !c || menor == mayor) {
             bench::Meta(meta, std::nullopt, 0, " ms", 2,
-                        std::find(fracciones.begin(), fracciones.end(), "0.5") == fracciones.end()
-                            ? "hace falta medir a mitad y a campaña completa (bench_campana sin tamaño)"
-                            : std::string("falta la medida ") + (m ? "a campaña completa" : "a mitad"));
+                        menor == mayor ? "hace falta medir dos tamaños (bench_campana [guardados] sin tamaño)"
+                                       : std::string("falta la medida al ") + Tanto(m ? mayor : menor));
             continue;
         }
-        // Flat: the full campaign's save within a quarter (and a millisecond of noise) of the half's.
-        std::snprintf(b, sizeof b, "a mitad %.2f ms; escritura cruda %.2f → %.2f ms", (*m)[0] * 1e3,
-                      (*m)[1] * 1e3, (*c)[1] * 1e3);
-        bench::Meta(meta, (*c)[0] * 1e3, ((*m)[0] * 1.25 + 1e-3) * 1e3, " ms", 2, b);
+        // Flat: the larger campaign's save within a quarter (and a millisecond of noise) of the smaller's.
+        std::snprintf(b, sizeof b, "al %s %.2f ms", Tanto(menor).c_str(), (*m)[0] * 1e3);
+        std::string aparte = b;
+        if ((*m)[1] > 0) {
+            std::snprintf(b, sizeof b, "; escritura cruda %.2f → %.2f ms", (*m)[1] * 1e3, (*c)[1] * 1e3);
+            aparte += b;
+        }
+        bench::Meta(meta, (*c)[0] * 1e3, ((*m)[0] * 1.25 + 1e-3) * 1e3, " ms", 2, aparte);
     }
     if (soloGuardados) return;
     for (const DocumentoMedido& d : Documentos()) {
@@ -1339,11 +1422,14 @@ int main(int argc, char** argv) {
         (std::filesystem::temp_directory_path() / ("bench-campana-" + std::to_string(::getpid()) + ".txt"))
             .string();
     std::filesystem::remove(resultados);
-    for (const char* fraccion : {"0.5", "1"})
+    // The saves alone, from a whole campaign to a double one; everything, from half to whole.
+    const std::vector<std::string> fracciones =
+        soloGuardados ? std::vector<std::string>{"1", "2"} : std::vector<std::string>{"0.5", "1"};
+    for (const std::string& fraccion : fracciones)
         if (!Lanzar({fraccion, resultados, soloGuardados ? "guardados" : "todo"}))
             bench::SeccionSinMedida(std::string("campaña al ") + Tanto(fraccion),
                                     "alguna de sus secciones no midió (véase arriba)");
-    Metas(resultados, {"0.5", "1"}, soloGuardados);
+    Metas(resultados, fracciones, soloGuardados);
     std::filesystem::remove(resultados);
     return bench::CodigoSalida();
 }

@@ -81,6 +81,8 @@ std::string Bala(int i) {
                      estado.Incorrectas.empty() ? "" : estado.Incorrectas.back().c_str());
         std::exit(1);
     }
+    // The clerk accepts the status window: the next import starts with it empty, as in the program.
+    if (vexa::frmEstadoProceso* w = vexa::VentanaEstadoProceso()) w->cmdAceptar_Click();
     vexa::LiberarObjetosCompartidos();
     vexa::ConexionBD.reset();
     return s;

@@ -450,10 +450,11 @@ std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
             if (b.EnLote) rechazadas.insert({tren, b.Numero});
             todas.push_back(std::move(b));
         }
+        // By the numbers' index, as BalasYaGuardadas reads them.
         if (const auto enHoja =
                 oBalas->LeerLista("SELECT Numero_Bala FROM Balas WHERE Numero_Bala BETWEEN " +
                                   Literal(rango.first) + " AND " + Literal(rango.second) +
-                                  " AND Tren_Desmotado=" + Literal(tren) + " AND Id_Hoja_Libro_Balas<>0"))
+                                  " AND +Tren_Desmotado=" + Literal(tren) + " AND Id_Hoja_Libro_Balas<>0"))
             for (std::size_t f = 0; f < enHoja->Filas(); ++f)
                 rechazadas.insert({tren, vb::Texto((*enHoja)(0, f))});
     }

@@ -173,9 +173,7 @@ std::string TextoEntregasSinHoja(vb::Fecha hasta) {
 std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>* hojas) {
     // Every bale on no sheet of the stands concerned, whatever its day: a later one may lie among the
     // numbers of an earlier day's run.
-    std::vector<BalaPendiente> pendientes = BalasPendientes(
-        "AND Balas.Fecha_Creacion IS NOT NULL "
-        "ORDER BY Balas.Fecha_Creacion, Balas.Tren_Desmotado, Balas.Numero_Bala");
+    std::vector<BalaPendiente> pendientes = BalasPendientes("Balas.Fecha_Creacion IS NOT NULL", "3, 1, 2");
     std::set<std::string> trenes;
     const vb::Fecha limite = MasDias(hasta, 1);
     for (const auto& b : pendientes)

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -44,12 +47,71 @@ void EscribirLista(const QListWidget* lista, const std::filesystem::path& ficher
                                  " en la carpeta " + fichero.parent_path().string() + ".");
 }
 
+// A line wider than its list wraps at the list's width, however wide the window. The list lays out
+// every line again each time lines join it: a line that surely fits is given one line's height
+// from the widths of its characters, and only a longer one is laid out as text.
+class LineaPartida : public QStyledItemDelegate {
+public:
+    explicit LineaPartida(QListWidget* lista) : QStyledItemDelegate(lista), lista_(lista) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override {
+        // The option is copied only for a line that may not fit: copying its font and palette for
+        // every line would cost more than the rest of the measure.
+        const int anchoLista = std::max(1, lista_->viewport()->width());
+        if (opcion.fontMetrics.height() != medidas_.alto) Medir(opcion);
+        const QString texto = indice.data(Qt::DisplayRole).toString();
+        // Generous room for kerning and the item's margins.
+        int ancho = 4 * medidas_.anchoMaximo + 2 * medidas_.margen;
+        for (const QChar c : texto) {
+            if (c.unicode() >= medidas_.avance.size() || ancho > anchoLista) {
+                ancho = INT_MAX;
+                break;
+            }
+            ancho += medidas_.avance[c.unicode()];
+        }
+        if (ancho <= anchoLista) return {anchoLista, medidas_.unaLinea};
+        QStyleOptionViewItem o(opcion);
+        o.rect.setWidth(anchoLista);
+        o.features |= QStyleOptionViewItem::WrapText;
+        return QStyledItemDelegate::sizeHint(o, indice);
+    }
+
+private:
+    // The advance of each Latin-1 character and a line's height in the list's font.
+    void Medir(const QStyleOptionViewItem& o) const {
+        medidas_.alto = o.fontMetrics.height();
+        medidas_.anchoMaximo = 0;
+        for (std::size_t c = 0; c < medidas_.avance.size(); ++c) {
+            medidas_.avance[c] = o.fontMetrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+            medidas_.anchoMaximo = std::max(medidas_.anchoMaximo, medidas_.avance[c]);
+        }
+        QStyleOptionViewItem corta(o);
+        corta.text = QStringLiteral("X");
+        corta.features |= QStyleOptionViewItem::HasDisplay;
+        const QSize una = lista_->style()->sizeFromContents(QStyle::CT_ItemViewItem, &corta, QSize(), lista_);
+        medidas_.unaLinea = una.height();
+        medidas_.margen = std::max(0, una.width() - o.fontMetrics.horizontalAdvance(QChar(u'X')));
+    }
+
+    QListWidget* lista_;
+    mutable struct {
+        int alto = -1, anchoMaximo = 0, unaLinea = 0, margen = 0;
+        std::array<int, 256> avance{};
+    } medidas_;
+};
+
 }  // namespace
 
 frmEstadoProceso::frmEstadoProceso(QWidget* padre) : ventanas::Ventana(padre) {
     setupUi(this);
-    // Every line is one line of text: the lists place tens of thousands without measuring each.
-    for (QListWidget* lista : {caja1, caja2}) lista->setUniformItemSizes(true);
+    // A line wider than the window wraps in its list; a list of tens of thousands of lines measures
+    // only the long ones.
+    for (QListWidget* lista : {caja1, caja2}) {
+        lista->setWordWrap(true);
+        lista->setResizeMode(QListView::Adjust);
+        lista->setTextElideMode(Qt::ElideNone);
+        lista->setItemDelegate(new LineaPartida(lista));
+    }
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     ventanas::AlHacerClic(cmdAceptar, [this] { cmdAceptar_Click(); });
     ventanas::AlHacerClic(cmdCopiar, [this] { cmdCopiar_Click(); });

@@ -43,6 +43,15 @@ std::string MismoDia(std::string_view columna, vb::Fecha f) {
            std::string(columna) + " < " + ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, dia))) + ")";
 }
 
+// The rows of `seleccion` (a SELECT ... FROM without WHERE) on no sheet that `condicion` picks: those
+// with 0 and those with no sheet at all, each by an index range (an OR of the two would read every
+// bale the rest of the condition picks).
+std::string SinHoja(std::string_view seleccion, std::string_view columnaHoja, const std::string& condicion) {
+    const std::string s(seleccion), c(columnaHoja);
+    return s + " WHERE " + c + " = 0 AND " + condicion + " UNION ALL " + s + " WHERE " + c + " IS NULL AND " +
+           condicion;
+}
+
 // The maximum a one-value query gives, or nothing when it finds no row.
 std::optional<double> Maximo(vexadat::ClaseTabla& clase, const std::string& sql) {
     const vexadat::Lista l = clase.LeerLista(sql);
@@ -280,11 +289,13 @@ std::string Cinco(long n) {
     return vb::Format(vb::Variant(static_cast<double>(n)), "00000");
 }
 
+constexpr const char* kColumnasEnTren =
+    "SELECT Numero_Bala, Fecha_Creacion, Id_Hoja_Libro_Balas, Peso_Neto FROM Balas";
+
 // The rows of a statement over Balas (Numero_Bala, Fecha_Creacion, Id_Hoja_Libro_Balas, Peso_Neto)
 // into the stand's bales.
-void LeerEnTren(BalasDelTren& t, const std::string& condicion) {
-    const vexadat::Lista l = oBalas->LeerLista(
-        "SELECT Numero_Bala, Fecha_Creacion, Id_Hoja_Libro_Balas, Peso_Neto FROM Balas WHERE " + condicion);
+void LeerEnTren(BalasDelTren& t, const std::string& sql) {
+    const vexadat::Lista l = oBalas->LeerLista(sql);
     for (std::size_t f = 0; l && f < l->Filas(); ++f) {
         const vb::Variant& fecha = (*l)(1, f);
         const vb::Variant& hoja = (*l)(2, f);
@@ -297,24 +308,25 @@ void LeerEnTren(BalasDelTren& t, const std::string& condicion) {
     }
 }
 
-// What the sheet of a stand and day looks at, in three statements by the stand's indexes: the bales
-// of the day, the stand's older bales on no sheet, and every bale numbered within the day's run.
+// What the sheet of a stand and day looks at, in three statements by index ranges: the bales of the
+// day, the stand's older bales on no sheet, and every bale numbered within the day's run.
 BalasDelTren LeerBalasHoja(const std::string& tren, vb::Fecha dia) {
     BalasDelTren t;
     const std::string delTren = "Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren));
-    LeerEnTren(t, delTren + " AND " + MismoDia("Fecha_Creacion", dia));
-    LeerEnTren(t, delTren +
-                      " AND (Id_Hoja_Libro_Balas = 0 OR Id_Hoja_Libro_Balas IS NULL) AND Fecha_Creacion < " +
-                      ado::SqlFecha(vb::Variant(dia)));
+    const std::string donde = std::string(kColumnasEnTren) + " WHERE ";
+    LeerEnTren(t, donde + delTren + " AND " + MismoDia("Fecha_Creacion", dia));
+    LeerEnTren(t, SinHoja(kColumnasEnTren, "Id_Hoja_Libro_Balas",
+                          delTren + " AND Fecha_Creacion < " + ado::SqlFecha(vb::Variant(dia))));
     std::optional<long> primera, ultima;
     for (const auto& [n, b] : t.balas)
         if (b.dia == dia) {
             if (!primera) primera = n;
             ultima = n;
         }
+    // By the numbers' index: the stand's own would read every bale of the stand.
     if (primera && *ultima > *primera + 1)
-        LeerEnTren(t, "Numero_Bala BETWEEN " + ado::SqlTexto(std::string_view(Cinco(*primera))) + " AND " +
-                          ado::SqlTexto(std::string_view(Cinco(*ultima))) + " AND " + delTren);
+        LeerEnTren(t, donde + "Numero_Bala BETWEEN " + ado::SqlTexto(std::string_view(Cinco(*primera))) +
+                          " AND " + ado::SqlTexto(std::string_view(Cinco(*ultima))) + " AND +" + delTren);
     return t;
 }
 
@@ -369,13 +381,14 @@ std::string VeredictoBala::Motivo() const {
     return razon + ". " + remedio + ".";
 }
 
-std::vector<BalaPendiente> BalasPendientes(const std::string& condiciones) {
+std::vector<BalaPendiente> BalasPendientes(const std::string& condicion, const std::string& orden) {
     std::vector<BalaPendiente> balas;
     const vexadat::Lista l = oBalas->LeerLista(
-        "SELECT Balas.Tren_Desmotado, Balas.Numero_Bala, Balas.Fecha_Creacion, Balas.Id_Lote, "
-        "Lotes.Tren_Desmotado, Lotes.Numero_Lote FROM Balas LEFT JOIN Lotes ON Lotes.Id = Balas.Id_Lote "
-        "WHERE (Balas.Id_Hoja_Libro_Balas = 0 OR Balas.Id_Hoja_Libro_Balas IS NULL) " +
-        condiciones);
+        SinHoja(
+            "SELECT Balas.Tren_Desmotado, Balas.Numero_Bala, Balas.Fecha_Creacion, Balas.Id_Lote, "
+            "Lotes.Tren_Desmotado, Lotes.Numero_Lote FROM Balas LEFT JOIN Lotes ON Lotes.Id = Balas.Id_Lote",
+            "Balas.Id_Hoja_Libro_Balas", condicion) +
+        (orden.empty() ? std::string() : " ORDER BY " + orden));
     for (std::size_t f = 0; l && f < l->Filas(); ++f) {
         const vb::Variant& fecha = (*l)(2, f);
         if (vb::IsNull(fecha) || vb::Texto(fecha).empty()) continue;
@@ -386,7 +399,7 @@ std::vector<BalaPendiente> BalasPendientes(const std::string& condiciones) {
 }
 
 std::vector<BalaPendiente> BalasPendientesTren(const std::string& tren) {
-    return BalasPendientes("AND Balas.Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren)));
+    return BalasPendientes("Balas.Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren)));
 }
 
 std::string RazonBalaSinLibro(const std::string& tren, const std::string& numero, vb::Fecha dia) {

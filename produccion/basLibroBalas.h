@@ -158,9 +158,9 @@ private:
 std::optional<long> CincoCifras(std::string_view numero);
 // A bale number's value as Val reads it; five digits, as packages bring them, read directly.
 double ValorNumeroBala(std::string_view numero);
-// The bales on no sheet that `condiciones` pick ("AND ..." over Balas, and an order), with their day
-// (one statement; a bale without a day is left out).
-std::vector<BalaPendiente> BalasPendientes(const std::string& condiciones);
+// The bales on no sheet that `condicion` picks (over Balas), in the order `orden` gives (result
+// columns, by their place), with their day (one statement; a bale without a day is left out).
+std::vector<BalaPendiente> BalasPendientes(const std::string& condicion, const std::string& orden = {});
 // The stand's bales on no sheet, as BalaPendiente (one statement, by the stand's index).
 std::vector<BalaPendiente> BalasPendientesTren(const std::string& tren);
 // Why no bale-book sheet could ever take the bale of that stand, number and day once stored (over

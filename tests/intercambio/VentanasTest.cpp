@@ -2,9 +2,12 @@
 // order), the re-opening of a sent day with a right, a wrong and an inapplicable code, the package
 // window exporting one type and undoing it, the process status window copying its lines, and the
 // import/export right checked where each window acts.
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 
 #include <QCoreApplication>
 
@@ -694,6 +697,44 @@ TEST_F(Ventanas, EstadoProcesoTieneCadaLineaAlSiguienteEventoYTerminaEnLaUltima)
     ASSERT_NE(estado, nullptr);
     ASSERT_EQ(estado->caja1->count(), 1);
     EXPECT_EQ(ventanas::Texto(estado->caja1->item(0)->text()), "siguiente");
+}
+
+// A line wider than the window wraps in its list, also in the window maximised; a short line stays
+// one line high, and the lines are whole, as the process wrote them.
+TEST_F(Ventanas, EstadoProcesoParteLasLineasMasAnchasQueLaVentana) {
+    vexa::InstalarVentanaEstadoProceso();
+    std::string larga = "   No se pudo guardar en BD el registro ED 000001.";
+    while (larga.size() < 600)
+        larga += " Borre las hojas del Libro de Contabilidad de Algodón Bruto posteriores,";
+    vexa::EscribirEstadoProceso("   Se procesa registro ED 000001 ... ", true);
+    vexa::EscribirEstadoProceso("corta", false);
+    vexa::EscribirEstadoProceso(larga, false);
+    vexa::EscribirEstadoProceso("otra corta", false);
+    vexa::FinalizarEstadoProceso();
+    vexa::frmEstadoProceso* estado = vexa::VentanaEstadoProceso();
+    ASSERT_NE(estado, nullptr);
+    QListWidget* lista = estado->caja2;
+    ASSERT_EQ(lista->count(), 3);
+    EXPECT_EQ(ventanas::Texto(lista->item(1)->text()), larga);
+    for (const bool maximizada : {false, true}) {
+        if (maximizada) estado->showMaximized();
+        QCoreApplication::processEvents();
+        lista->doItemsLayout();
+        const int ancho = lista->viewport()->width();
+        const QRect corta = lista->visualItemRect(lista->item(0)),
+                    parte = lista->visualItemRect(lista->item(1));
+        const int renglones = parte.height() / std::max(1, corta.height());
+        SCOPED_TRACE(maximizada ? "maximizada" : "a su tamaño");
+        EXPECT_LE(parte.width(), ancho) << "nothing beyond the list's right edge";
+        EXPECT_EQ(lista->horizontalScrollBar()->maximum(), 0);
+        // Its height is the lines its text takes at the list's width.
+        const int necesarias =
+            (lista->fontMetrics().horizontalAdvance(ventanas::QTexto(larga)) + ancho - 1) / ancho;
+        EXPECT_GE(renglones, necesarias);
+        EXPECT_LE(renglones, necesarias + 3);
+        EXPECT_EQ(lista->visualItemRect(lista->item(2)).height(), corta.height());
+        EXPECT_EQ(estado->caja1->visualItemRect(estado->caja1->item(0)).height(), corta.height());
+    }
 }
 
 TEST_F(Ventanas, SinElDerechoSeNiegaDondeCadaVentanaActua) {
