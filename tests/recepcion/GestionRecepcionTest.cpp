@@ -468,9 +468,10 @@ TEST_F(GestionRecepcion, SePreguntaSiImprimirAntesQueNadaSeImprima) {
                                               vexa::TextoSinImpresoraVistaPrevia};
         if (respuesta == ventanas::vbYes) esperados.push_back(vexa::TextoSinImpresoraVistaPrevia);
         EXPECT_EQ(Mensajes(), esperados);
-        EXPECT_EQ(impresos, respuesta == ventanas::vbYes
-                                ? std::vector<std::string>{"declaracion", "documento"}
-                                : std::vector<std::string>{"declaracion"});
+        const std::vector<std::string> impresosEsperados =
+            respuesta == ventanas::vbYes ? std::vector<std::string>{"declaracion", "documento"}
+                                         : std::vector<std::string>{"declaracion"};
+        EXPECT_EQ(impresos, impresosEsperados);
         EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
         EXPECT_EQ(ui->RespuestasPendientes(), 0u);
     }
