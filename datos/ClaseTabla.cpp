@@ -402,6 +402,7 @@ void ClaseTabla::Borrar(bool transaccion) {
         ado::Transaccion t(c, transaccion);
         ado::Recordset rs;
         AbrirFilaDelBag(rs, c, "Borrar", "La fila ha sido borrada por otro proceso.");
+        ComprobarBorrado(c, rs);
         rs.Delete();
         rs.Close();
         t.Confirmar();

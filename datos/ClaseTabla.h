@@ -35,6 +35,8 @@ constexpr long ErrorFilaCambiada = -9001;
 constexpr long ErrorValidacion = -9900;
 // Añadir of a row whose natural key (a party's CIF/NIF) another row already holds.
 constexpr long ErrorFilaDuplicada = -9002;
+// Borrar of a row that rows of other tables still name.
+constexpr long ErrorFilaEnUso = -9003;
 
 // The type a property reads and writes, as the class registers it beside its column.
 enum class TipoPropiedad { Doble, Simple, Entero16, Entero32, Octeto, Booleano, Texto, Fecha, Variante };
@@ -153,6 +155,9 @@ protected:
     // Called inside Añadir's write level before the row is written: a class whose rows carry a
     // natural key refuses a duplicate here (ErrorFilaDuplicada), under the same lock as the insert.
     virtual void ComprobarDuplicado(ado::Connection&) {}
+    // Called inside Borrar's write level with the row about to go (`fila`): a class whose rows other
+    // tables name refuses here (ErrorFilaEnUso), under the same lock as the deletion.
+    virtual void ComprobarBorrado(ado::Connection&, ado::Recordset& /*fila*/) {}
 
     // The value a column receives from the bag on insert and update; a class may transform one.
     virtual vb::Variant ValorParaEscribir(std::string_view columna, const vb::Variant& valor) {

@@ -60,6 +60,61 @@ bool Terceros::EsValido() {
            TextoRequerido("Segundo_Apellido", "Segundo Apellido") && TextoRequerido("Nombre", "Nombre");
 }
 
+const std::vector<ColumnaDeTercero>& ColumnasQueNombranTerceros() {
+    static const std::vector<ColumnaDeTercero> columnas = {
+        {"Cultivadores_Entrega", "Id_Tercero_Cultivador", ""},
+        {"Entregas", "Id_Tercero_Personal_Desmotadora", ":Personal Desmotadora implicado en Entrega."},
+        {"Relacion_De_Entradas", "Id_Tercero_Desmotadora", ": Personal Desmotadora implicado en P.B.C."},
+        {"Lotes", "Id_Tercero_Personal_Desmotadora", ": Personal Desmotadora implicado en Lote."},
+        {"Hojas_Libro_Balas", "Id_Tercero_Personal_Desmotadora",
+         ": Personal Desmotadora implicado en Envío Muestras."},
+        {"Entregas", "Id_Tercero_Transportista", ":Transportista implicado en Entrega."},
+        {"Entregas", "Id_Tercero_Controlador", ": Controlador implicado en Entrega."},
+        {"Relacion_De_Entradas", "Id_Tercero_Controlador", ": Controlador implicado en P.B.C."},
+        {"Cultivadores_Entrega", "Id_Tercero_Autorizado", ": Autorizado implicado en Entrega."},
+        {"Entregas", "Id_Tercero_Cont_Calidad", ": Firmante Control de Calidad implicado en Entrega."},
+        {"Cultivadores_Sin_Solicitud", "Id_Tercero", ": Cultivador sin solicitud implicado en Entrega."},
+        {"Cultivadores_Sin_Solicitud", "Id_Firmante",
+         ": Firmante de la declaración de Cultivador sin solicitud de una Entrega."},
+        {"Libro_Contabilidad_Algodon", "Id_Personal_Desmotadora",
+         ": Personal Desmotadora implicado en Hoja del Libro de Contabilidad de Existencias de Algodón Sin "
+         "Desmotar."},
+        {"Libro_Productos_Desmotacion", "Id_Personal_Desmotadora",
+         ": Personal Desmotadora implicado en Hoja del Libro de Productos de la Desmotación."},
+        {"Productos_Desmotacion", "Id_Tercero",
+         ": Comprador o vendedor implicado en Apunte de Productos de la Desmotación."},
+        {"Personal_Desmotadora", "Id_Tercero", ": Registrado con cargo en el Personal de la Desmotadora."},
+        {"Autorizados", "Id_Tercero_Autorizado", ": Autorizado por otro Tercero.", true},
+        {"Autorizados", "Id_Tercero_Autorizador", ": Tiene Terceros autorizados.", true},
+    };
+    return columnas;
+}
+
+std::optional<UsoDeTercero> Terceros::Uso(ado::Connection& c, double id, const std::string& cifNif,
+                                          bool conVinculos) {
+    for (const ColumnaDeTercero& col : ColumnasQueNombranTerceros()) {
+        if (col.vinculoPropio && !conVinculos) continue;
+        ado::Recordset rs;
+        // Every column has an index: each look-up reads one entry, however large the campaign.
+        rs.Open("SELECT TOP 1 Id FROM " + std::string(col.tabla) + " WHERE " + col.columna + " = ?", c,
+                ado::adOpenForwardOnly, ado::adLockReadOnly, {vb::Variant(id)});
+        if (rs.Eof()) continue;
+        if (*col.uso == '\0')
+            return UsoDeTercero{"Existen Documentos de Control asociados al Tercero " + cifNif + ".\r" +
+                                    "No se procesará la baja solicitada.",
+                                true};
+        return UsoDeTercero{cifNif + col.uso, false};
+    }
+    return std::nullopt;
+}
+
+void Terceros::ComprobarBorrado(ado::Connection& c, ado::Recordset& fila) {
+    const vb::Variant cifNif = fila["Cif_Nif"];
+    if (const auto uso =
+            Uso(c, vb::CDbl(fila["Id"]), cifNif.esNull() ? std::string() : vb::Texto(cifNif), true))
+        throw vb::ErrorVB(ErrorFilaEnUso, "Borrar", uso->texto);
+}
+
 void Terceros::ComprobarDuplicado(ado::Connection& c) {
     const vb::Variant cifNif = ObtenerValorCampo("Cif_Nif");
     if (cifNif.esNull()) return;

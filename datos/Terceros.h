@@ -1,9 +1,33 @@
 #pragma once
 // Every party the gin deals with: growers, its own staff, quality controllers and transport
 // companies; a person (NIF) or a company (CIF), or a foreign party with any identifier.
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "datos/ClaseTabla.h"
 
 namespace vexadat {
+
+// A column of another table that holds a party's Id, and what a row there makes of the party.
+struct ColumnaDeTercero {
+    const char* tabla;
+    const char* columna;
+    // Told after the party's CIF/NIF when a row names him; empty for the grower's deliveries, told in
+    // a sentence of their own.
+    const char* uso;
+    // The party's authorisation links: they go with him (deleted first, in the same transaction).
+    bool vinculoPropio = false;
+};
+
+// Every column of the schema that names a party by Id, in the order a deletion looks at them.
+const std::vector<ColumnaDeTercero>& ColumnasQueNombranTerceros();
+
+// Why a party cannot be deleted: the refusal's text, and whether it is for his deliveries as grower.
+struct UsoDeTercero {
+    std::string texto;
+    bool comoCultivador = false;
+};
 
 class Terceros : public ClaseTabla {
 public:
@@ -37,10 +61,18 @@ public:
 
     bool EsValido() override;
 
+    // The first stored row that names the party (his own authorisation links only when `conVinculos`),
+    // or nothing; every read by index. A deletion asks it inside its write transaction.
+    static std::optional<UsoDeTercero> Uso(ado::Connection& c, double id, const std::string& cifNif,
+                                           bool conVinculos);
+
 protected:
     void NombresVaciosComoTexto();
     // One party per CIF/NIF: the look-up runs under the insert's own write lock.
     void ComprobarDuplicado(ado::Connection& c) override;
+    // A party any stored row names stays, whatever path deletes him: the links that go with him must
+    // be gone before.
+    void ComprobarBorrado(ado::Connection& c, ado::Recordset& fila) override;
 };
 
 }  // namespace vexadat

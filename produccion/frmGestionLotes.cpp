@@ -570,6 +570,9 @@ void frmGestionLotes::AccionAñadir() {
     Atender(NombreVentana, "AccionAñadir", [this] { oLotes->LeerPorId(IdLoteActual, true); });
     MostrarTotales();
     CargarRejillaBalasLotes();
+    // A code typed in the bale box only placed the picker on its bale: what was picked is stored, so
+    // leaving now loses nothing.
+    SinCambios({txtNumeroBala});
 }
 
 void frmGestionLotes::AccionBorrar() {

@@ -180,7 +180,9 @@ private:
     bool CupoNegado(QComboBox* contrato, QLineEdit* kilos) const;
     // True when a delivery of that centre already holds that number.
     static bool NumeroTomado(const std::string& centro, const std::string& numero);
-    void PreguntarImprimirDocumento();
+    // After a save: asks first whether to print the control document, then prints what the save left
+    // to print (a grower's declaration, through its own print settings), then the document if asked.
+    void TerminarGuardado();
     void EjecutarTrasGuardar();
 
     // The grower slot's application boxes, from the party read in oTerceros and its applicant row.

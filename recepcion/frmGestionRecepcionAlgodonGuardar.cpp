@@ -679,8 +679,7 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
     AvisarFueraDePlazo();
     DatosModificados = true;
     GuardarTerceroRecordado(1, Texto(txtCifNifPersonalDesmotadora));
-    EjecutarTrasGuardar();
-    PreguntarImprimirDocumento();
+    TerminarGuardado();
     IdSeleccionado = 0;
     IdAutorizadoSeleccionado = 0;
     CultivadoresEntregaModificados = false;
@@ -740,8 +739,7 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
         return ContarRechazo();
     }
     DatosModificados = true;
-    EjecutarTrasGuardar();
-    PreguntarImprimirDocumento();
+    TerminarGuardado();
     Unload();
 }
 
@@ -973,8 +971,12 @@ void frmGestionRecepcionAlgodon::ActualizarCultivadoresEntrega() {
     c.LimpiarCampos();
 }
 
-void frmGestionRecepcionAlgodon::PreguntarImprimirDocumento() {
-    if (!Si("¿Desea imprimir el Documento ahora?", ventanas::vbQuestion)) return;
+void frmGestionRecepcionAlgodon::TerminarGuardado() {
+    // Whether to print is asked before anything is printed: with no printer, a declaration's question
+    // about the preview would otherwise come before it.
+    const bool imprimir = Si("¿Desea imprimir el Documento ahora?", ventanas::vbQuestion);
+    EjecutarTrasGuardar();
+    if (!imprimir) return;
     // The delivery is stored whatever happens here; a failure to print is reported on its own.
     Atender(Titulo(), "PreguntarImprimirDocumento", [] {
         if (ImprimirDocumentoControl) ImprimirDocumentoControl(IdEntregaActual);

@@ -452,6 +452,19 @@ bool EsPropia(std::string_view clave) {
     return false;
 }
 
+// The kind of what a text column shows, judged on a stored value and the text shown for it: a number,
+// a date or a yes/no flag shown as such gives that kind to the search; a name, a code or several
+// fields put together give nothing (the column stays text).
+std::optional<vb::Tipo> TipoDeLoMostrado(const vb::Variant& campo, const std::string& mostrado) {
+    if (campo.esBooleano())
+        return mostrado == "0" || mostrado == "1" ? std::optional(vb::Tipo::Boolean) : std::nullopt;
+    if (campo.esFecha())
+        return vb::IsDate(vb::Variant(mostrado)) ? std::optional(vb::Tipo::Date) : std::nullopt;
+    double n = 0;
+    if (campo.esNumero() && vb::LeerNumero(mostrado, n)) return vb::Tipo::Double;
+    return std::nullopt;
+}
+
 }  // namespace
 
 MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLista definicion)
@@ -594,7 +607,11 @@ bool MarcoLista::Cargar(double idActual) {
     if (d_.ocupadoEnCarga) ocupado.emplace();
     try {
         if (d_.orden && d_.orden->empty()) *d_.orden = d_.ordenPorDefecto;
-        const auto anadir = [this](vb::Matriz& filas) {
+        // The text columns whose kind the search has yet to learn from their first value.
+        std::vector<char> porConocer(d_.columnas.size());
+        for (std::size_t c = 0; c < d_.columnas.size(); ++c)
+            porConocer[c] = d_.columnas[c].tipo == vb::Tipo::String && !d_.columnas[c].campos.empty();
+        const auto anadir = [this, &porConocer](vb::Matriz& filas) {
             for (std::size_t f = 0; f < filas.Filas(); ++f) {
                 if (d_.incluir && !d_.incluir(CamposFila{filas, f, 0})) continue;
                 std::vector<vb::Variant> valores(d_.columnas.size());
@@ -602,6 +619,15 @@ bool MarcoLista::Cargar(double idActual) {
                 for (std::size_t c = 0; c < d_.columnas.size(); ++c) {
                     const ColumnaLista& col = d_.columnas[c];
                     const CamposFila campos{filas, f, primero};
+                    if (porConocer[c] && !campos[0].esNull() && !campos[0].esEmpty()) {
+                        porConocer[c] = false;
+                        const vb::Variant mostrado =
+                            col.formato ? col.formato(campos)
+                                        : vb::Variant(col.imagen.empty() ? vb::Texto(campos[0])
+                                                                         : vb::Format(campos[0], col.imagen));
+                        if (const auto tipo = TipoDeLoMostrado(campos[0], vb::Texto(mostrado)))
+                            rejilla_->TipoDatosColumna(static_cast<int>(c), *tipo);
+                    }
                     if (col.formato)
                         valores[c] = col.formato(campos);
                     else if (col.campos.empty())

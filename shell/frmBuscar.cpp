@@ -55,6 +55,17 @@ std::string ValorParaCampoEntero(const std::string& valor, int tipo) {
     }
 }
 
+// A number, or a date's serial, as a text reads for a column of that kind; nothing when it does not.
+std::optional<double> Leido(const std::string& texto, int tipo) {
+    if (tipo == 7) {
+        if (!vb::IsDate(vb::Variant(texto))) return std::nullopt;
+        return vb::CDate(vb::Variant(texto)).serial;
+    }
+    double n = 0;
+    if (EsTipoNumerico(tipo) && vb::LeerNumero(texto, n)) return n;
+    return std::nullopt;
+}
+
 }  // namespace
 
 frmBuscar::frmBuscar(QWidget* padre) : ventanas::Ventana(padre), ui_(std::make_unique<Ui::frmBuscar>()) {
@@ -157,9 +168,14 @@ bool frmBuscar::ComprobarParametros() {
     if (tipo == 8) txtValor->setText(ventanas::QTexto(vb::UCase(valor)));
 
     // A number that passes the check but does not fit the column (40000 in a 16-bit column) is
-    // reported like any other value of the wrong kind.
+    // reported like any other value of the wrong kind. A text column whose values are numbers or
+    // dates (a weight or a date shown with its picture) is checked by the kind of its values and
+    // compared by the text it shows, or by the number or date that text reads as.
+    const int tipoMostrado = static_cast<int>(RejillaBuscar->Columna(columna_).tipo);
+    valorLeido_.reset();
     try {
-        valorCampoEntero_ = ValorParaCampoEntero(ventanas::Texto(txtValor->text()), tipo);
+        valorCampoEntero_ = ValorParaCampoEntero(ventanas::Texto(txtValor->text()), tipoMostrado);
+        if (tipoMostrado == 8 && tipo != 8) valorLeido_ = Leido(valor, tipo);
     } catch (const vb::ErrorVB&) {
         Avisar(noConcuerdan);
         txtValor->setFocus();
@@ -179,6 +195,10 @@ bool frmBuscar::CoincideFila(int fila) const {
     // Text is found whatever its case, as every comparison of the database does.
     switch (ventanas::ListIndex(cboCoincidir)) {
         case TodoElCampo:
+            if (valorLeido_) {
+                const auto leido = Leido(celda, RejillaBuscar->TipoDatosColumna(columna_));
+                if (leido && *leido == *valorLeido_) return true;
+            }
             return ventanas::Rejilla::Coincide(celda, valorCampoEntero_, ventanas::Coincidencia::TodoElCampo,
                                                true);
         case CualquierParte:

@@ -5,6 +5,7 @@
 // window keeps as its own remembered search.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ventanas/Ventana.h"
@@ -65,6 +66,9 @@ private:
     std::unique_ptr<Ui::frmBuscar> ui_;
     int columna_ = -1;
     std::string valorCampoEntero_;  // the value as the whole-field mode compares it
+    // A text column that shows numbers or dates: the value read as one, compared with what each cell
+    // shows read the same way (a weight typed 1500 finds the cell "1.500").
+    std::optional<double> valorLeido_;
 };
 
 // A list window's remembered search: value, field, direction and match mode.

@@ -42,38 +42,6 @@ std::optional<std::string> Referido(const std::vector<Referencia>& referencias) 
     return std::nullopt;
 }
 
-std::vector<Referencia> ComoPersonalDesmotadora(double id, const std::string& cifNif) {
-    return {
-        {oEntregas.get(), "SELECT Id FROM Entregas WHERE Id_Tercero_Personal_Desmotadora = " + IdSql(id),
-         cifNif + ":Personal Desmotadora implicado en Entrega."},
-        {oRelacionDeEntradas.get(),
-         "SELECT Id FROM Relacion_De_Entradas WHERE Id_Tercero_Desmotadora = " + IdSql(id),
-         cifNif + ": Personal Desmotadora implicado en P.B.C."},
-        {oLotes.get(), "SELECT Id FROM Lotes WHERE Id_Tercero_Personal_Desmotadora = " + IdSql(id),
-         cifNif + ": Personal Desmotadora implicado en Lote."},
-        {oHojasLibroBalas.get(),
-         "SELECT Id FROM Hojas_Libro_Balas WHERE Id_Tercero_Personal_Desmotadora = " + IdSql(id),
-         cifNif + ": Personal Desmotadora implicado en Envío Muestras."},
-    };
-}
-
-std::vector<Referencia> ComoTransportista(double id, const std::string& cifNif) {
-    return {
-        {oEntregas.get(), "SELECT Id FROM Entregas WHERE Id_Tercero_Transportista = " + IdSql(id),
-         cifNif + ":Transportista implicado en Entrega."},
-    };
-}
-
-std::vector<Referencia> ComoControlador(double id, const std::string& cifNif) {
-    return {
-        {oEntregas.get(), "SELECT Id FROM Entregas WHERE Id_Tercero_Controlador = " + IdSql(id),
-         cifNif + ": Controlador implicado en Entrega."},
-        {oRelacionDeEntradas.get(),
-         "SELECT Id FROM Relacion_De_Entradas WHERE Id_Tercero_Controlador = " + IdSql(id),
-         cifNif + ": Controlador implicado en P.B.C."},
-    };
-}
-
 std::vector<Referencia> ComoAutorizado(double id, const std::string& cifNif) {
     return {
         {oEntregas.get(), "SELECT Id FROM Cultivadores_Entrega WHERE Id_Tercero_Autorizado = " + IdSql(id),
@@ -101,17 +69,13 @@ bool AutorizadoImplicado(double id, const std::string& cifNif) {
 }
 
 std::optional<AvisoTerceroImplicado> TerceroImplicado(double id, const std::string& cifNif) {
-    // Every role is tested whatever the party's flags say now: a flag switched off does not remove
-    // the deliveries, sheets and lots that still name the party.
-    if (oCultivadoresEntregas->LeerFila("Id_Tercero_Cultivador = " + IdSql(id)))
-        return AvisoTerceroImplicado{"Existen Documentos de Control asociados al Tercero " + cifNif + "." +
-                                         "\r" + "No se procesará la baja solicitada.",
-                                     ventanas::vbOKOnly};
-    for (const auto& referencias : {ComoPersonalDesmotadora(id, cifNif), ComoTransportista(id, cifNif),
-                                    ComoControlador(id, cifNif), ComoAutorizado(id, cifNif)})
-        if (auto mensaje = Referido(referencias))
-            return AvisoTerceroImplicado{*mensaje, ventanas::vbExclamation};
-    return std::nullopt;
+    // Every stored row is looked at whatever the party's flags say now: a flag switched off does not
+    // remove the deliveries, sheets, lots and books that still name the party. His own authorisation
+    // links go with him.
+    const auto uso = vexadat::Terceros::Uso(*ConexionBD, id, cifNif, false);
+    if (!uso) return std::nullopt;
+    return AvisoTerceroImplicado{uso->texto,
+                                 uso->comoCultivador ? ventanas::vbOKOnly : ventanas::vbExclamation};
 }
 
 std::string TituloSelector(RolTercero rol) {

@@ -49,9 +49,9 @@ std::string NombreCompuesto(const vb::Variant& primerApellido, const vb::Variant
 // True, after showing the delivery found, when a grower's share names the party as authorised person.
 bool AutorizadoImplicado(double id, const std::string& cifNif);
 
-// What stops the deletion of a party: a delivery of his as grower, or a delivery, entry register
-// sheet, lot or bale-book sheet that names him as gin staff, carrier, controller or authorised person;
-// the text and the box's style of the refusal, shown by the caller (never inside its transaction).
+// What stops the deletion of a party: any stored row that names him but his own authorisation links
+// (the record class's list, read in the deletion's transaction); the text and the box's style of the
+// refusal, shown by the caller once that transaction is rolled back.
 struct AvisoTerceroImplicado {
     std::string texto;
     int estilo;

@@ -399,12 +399,13 @@ void frmTerceros::AccionVer() {
     const double id = lista_->IdActual();
     if (id == 0) return;
     cmdContratosCultivador->show();
-    AbrirEdicion(TituloVer, ModoVer, cmdCerrar);
     idEdicion_ = id;
     fraVer->show();
     fraAñadir->hide();
-    Atender(NombreVentana, "AccionVer", [&] {
+    bool leido = false;
+    const bool sinFallo = Atender(NombreVentana, "AccionVer", [&] {
         if (!oTerceros->LeerPorId(id)) return;
+        leido = true;
         MostrarDatosTercero();
         SeleccionarProvinciaYMunicipio();
         if (oTerceros->EsCultivador()) {
@@ -426,6 +427,12 @@ void frmTerceros::AccionVer() {
         }
         DeshabilitarEdicion();
     });
+    // The frame opens only over a party it could read: after a failure it would show empty boxes.
+    if (!sinFallo || !leido) {
+        CerrarEdicion();
+        return;
+    }
+    AbrirEdicion(TituloVer, ModoVer, cmdCerrar);
     // Nothing to edit here: the close button takes the focus.
     cmdCerrar->setFocus();
 }
@@ -434,7 +441,6 @@ void frmTerceros::AccionModificar() {
     if (!PuedeActuar()) return;
     const double id = lista_->IdActual();
     if (id == 0) return;
-    AbrirEdicion(TituloModificar, ModoModificar, cmdCancelar);
     // The frame saves onto this row, whatever happens to the list meanwhile.
     idEdicion_ = id;
     cmdContratosCultivador->show();
@@ -445,8 +451,10 @@ void frmTerceros::AccionModificar() {
     // A stored party keeps its identity: neither its CIF/NIF nor its foreign flag change here.
     txtCifNif->setEnabled(false);
     chkExtranjero->setEnabled(false);
-    Atender(NombreVentana, "AccionModificar", [&] {
+    bool leido = false;
+    const bool sinFallo = Atender(NombreVentana, "AccionModificar", [&] {
         if (!oTerceros->LeerPorId(id)) return;
+        leido = true;
         MostrarDatosTercero();
         SeleccionarProvinciaYMunicipio();
         if (oTerceros->EsCultivador()) {
@@ -472,6 +480,13 @@ void frmTerceros::AccionModificar() {
             cmdContratosCultivador->hide();
         }
     });
+    // A frame that could not read the party is never shown: its empty boxes would save a party
+    // (and its contracts key type a contract) for nobody.
+    if (!sinFallo || !leido) {
+        CerrarEdicion();
+        return;
+    }
+    AbrirEdicion(TituloModificar, ModoModificar, cmdCancelar);
     cmdAñadir->setText(QStringLiteral("Modificar"));
     SinCambios();
     // The first box the user may change takes the focus.
@@ -1060,7 +1075,7 @@ void frmTerceros::AccionEsTransportista() {
 std::optional<AvisoTerceroImplicado> frmTerceros::BorrarTercero(double id, const std::string& cifNif) {
     ado::Transaccion t(*ConexionBD);
     // Checked under the write lock: a delivery another workstation stores naming the party now
-    // keeps him.
+    // keeps him. The record class checks again as the party goes, once his links are gone.
     if (auto aviso = TerceroImplicado(id, cifNif)) return aviso;
     auto borrarCada = [](const vexadat::Lista& filas, auto alBorrar) {
         if (!filas) return;
@@ -1120,9 +1135,13 @@ void frmTerceros::AccionBorrar() {
                 continue;
             }
             ++borrados;
-        } catch (const vb::ErrorVB&) {
+        } catch (const vb::ErrorVB& e) {
             // The party's transaction is already rolled back: its links, contracts and addenda stay.
-            InformarError(NombreVentana, "AccionBorrar");
+            // A row naming him that the record class found at the last step is a refusal, not a fault.
+            if (e.numero == vexadat::ErrorFilaEnUso)
+                ventanas::Avisar(e.descripcion, ventanas::vbExclamation);
+            else
+                InformarError(NombreVentana, "AccionBorrar");
         }
     }
     if (borrados == 0) return;

@@ -10,14 +10,20 @@ bd="$casa/VEXADesmotadora/Desmotadora01/VEXA BD DES.mdb"
 grep -q 'Provincia 41, municipio 091 (SEVILLA)' <<<"$salida" || { echo "no default place: $salida"; exit 1; }
 ini="$casa/.config/VEXADesmotadora2017.ini"
 [ -f "$bd" ] || { echo "no database at $bd"; exit 1; }
+# Without VEXA_CIF no company code is made up: the configuration window asks for the real one.
+grep -q 'Aviso: sin --cif' <<<"$salida" || { echo "no notice of the missing company code: $salida"; exit 1; }
+if grep -aq 'B12345674' "$bd"; then echo "a made-up company code was stored"; exit 1; fi
 grep -q '^TotalFactorias=01' "$ini" || { echo "gin not registered in $ini"; cat "$ini"; exit 1; }
 grep -q 'DirectorioBD=' "$ini" || { echo "no database folder in $ini"; exit 1; }
 antes=$(stat -c %Y "$bd")
 HOME=$casa bash "$script" "$herramienta" >/dev/null
 [ "$(stat -c %Y "$bd")" = "$antes" ] || { echo "second start rewrote the database"; exit 1; }
 otra=$(mktemp -d); trap 'rm -rf "$casa" "$otra"' EXIT
-salida=$(HOME=$otra VEXA_PROVINCIA=14 VEXA_MUNICIPIO=049 bash "$script" "$herramienta")
+salida=$(HOME=$otra VEXA_PROVINCIA=14 VEXA_MUNICIPIO=049 VEXA_CIF=B12345674 bash "$script" "$herramienta")
 grep -q 'Provincia 14, municipio 049 (PALMA DEL RÍO)' <<<"$salida" || { echo "place not passed: $salida"; exit 1; }
+# A company code given is stored, and asked no more.
+if grep -q 'Aviso: sin --cif' <<<"$salida"; then echo "the company code was not passed: $salida"; exit 1; fi
+grep -aq 'B12345674' "$otra/VEXADesmotadora/Desmotadora01/VEXA BD DES.mdb" || { echo "company code not stored"; exit 1; }
 # A company code the program's check refuses stops the first start, saying why, and makes no gin.
 mala=$(mktemp -d); trap 'rm -rf "$casa" "$otra" "$mala"' EXIT
 if salida=$(HOME=$mala VEXA_CIF=B41999990 bash "$script" "$herramienta" 2>&1); then

@@ -7,3 +7,6 @@ CREATE TABLE Autorizados (
     Fecha_Alta             DATETIME,
     Fecha_Modificacion     DATETIME
 );
+-- The look-ups of whether a party is named here, before he is deleted.
+CREATE INDEX Autorizados_Autorizador ON Autorizados (Id_Tercero_Autorizador);
+CREATE INDEX Autorizados_Autorizado ON Autorizados (Id_Tercero_Autorizado);

@@ -20,3 +20,5 @@ CREATE INDEX Cultivadores_Entrega_Cultivador ON Cultivadores_Entrega (Id_Tercero
 -- The kilos a contract already has, as first or as second contract of a delivery.
 CREATE INDEX Cultivadores_Entrega_Contrato1 ON Cultivadores_Entrega (NumeroContrato1, KilosContrato1);
 CREATE INDEX Cultivadores_Entrega_Contrato2 ON Cultivadores_Entrega (NumeroContrato2, KilosContrato2);
+-- The look-up of whether a party is named here, before he is deleted.
+CREATE INDEX Cultivadores_Entrega_Autorizado ON Cultivadores_Entrega (Id_Tercero_Autorizado);

@@ -9,3 +9,6 @@ CREATE TABLE Cultivadores_Sin_Solicitud (
 );
 CREATE INDEX Cultivadores_Sin_Solicitud_Orden ON Cultivadores_Sin_Solicitud (Orden);
 CREATE INDEX Cultivadores_Sin_Solicitud_Id_Entrega ON Cultivadores_Sin_Solicitud (Id_Entrega);
+-- The look-ups of whether a party is named here, before he is deleted.
+CREATE INDEX Cultivadores_Sin_Solicitud_Id_Tercero ON Cultivadores_Sin_Solicitud (Id_Tercero);
+CREATE INDEX Cultivadores_Sin_Solicitud_Id_Firmante ON Cultivadores_Sin_Solicitud (Id_Firmante);

@@ -45,3 +45,8 @@ CREATE UNIQUE INDEX Entregas_Centro_Numero ON Entregas (Codigo_Centro_Recepcion,
 CREATE INDEX Entregas_Id_Relacion_Entrada ON Entregas (Id_Relacion_Entrada);
 -- The tare check of a delivery: the earlier deliveries of the same vehicle.
 CREATE INDEX Entregas_Vehiculo ON Entregas (Matricula_Vehiculo_Traccion, Matricula_Contenedor, Identificador_Jaula);
+-- The look-ups of whether a party is named here, before he is deleted.
+CREATE INDEX Entregas_Controlador ON Entregas (Id_Tercero_Controlador);
+CREATE INDEX Entregas_Transportista ON Entregas (Id_Tercero_Transportista);
+CREATE INDEX Entregas_Personal_Desmotadora ON Entregas (Id_Tercero_Personal_Desmotadora);
+CREATE INDEX Entregas_Cont_Calidad ON Entregas (Id_Tercero_Cont_Calidad);

@@ -16,3 +16,5 @@ CREATE TABLE Hojas_Libro_Balas (
     Fecha_Modificacion              DATETIME
 );
 CREATE INDEX Hojas_Libro_Balas_Tren_Numero ON Hojas_Libro_Balas (Tren_Desmotado, Numero_Hoja);
+-- The look-up of whether a party is named here, before he is deleted.
+CREATE INDEX Hojas_Libro_Balas_Personal_Desmotadora ON Hojas_Libro_Balas (Id_Tercero_Personal_Desmotadora);

@@ -14,3 +14,5 @@ CREATE TABLE Libro_Contabilidad_Algodon (
     Fecha_Modificacion          DATETIME
 );
 CREATE INDEX Libro_Contabilidad_Algodon_Fecha ON Libro_Contabilidad_Algodon (Fecha);
+-- The look-up of whether a party is named here, before he is deleted.
+CREATE INDEX Libro_Contabilidad_Algodon_Personal_Desmotadora ON Libro_Contabilidad_Algodon (Id_Personal_Desmotadora);

@@ -20,3 +20,5 @@ CREATE TABLE Libro_Productos_Desmotacion (
     Fecha_Modificacion          DATETIME
 );
 CREATE INDEX Libro_Productos_Desmotacion_Producto_Fecha ON Libro_Productos_Desmotacion (Tipo_Producto, Fecha);
+-- The look-up of whether a party is named here, before he is deleted.
+CREATE INDEX Libro_Productos_Desmotacion_Personal_Desmotadora ON Libro_Productos_Desmotacion (Id_Personal_Desmotadora);

@@ -16,3 +16,5 @@ CREATE TABLE Lotes (
     Fecha_Modificacion              DATETIME,
     Fecha_Mod_Lote                  DATETIME
 );
+-- The look-up of whether a party is named here, before he is deleted.
+CREATE INDEX Lotes_Personal_Desmotadora ON Lotes (Id_Tercero_Personal_Desmotadora);

@@ -7,3 +7,5 @@ CREATE TABLE Personal_Desmotadora (
     Fecha_Alta         DATETIME,
     Fecha_Modificacion DATETIME
 );
+-- The look-up of whether a party is named here, before he is deleted.
+CREATE INDEX Personal_Desmotadora_Id_Tercero ON Personal_Desmotadora (Id_Tercero);

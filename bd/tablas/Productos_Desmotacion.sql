@@ -18,3 +18,5 @@ CREATE TABLE Productos_Desmotacion (
     Fecha_Modificacion DATETIME
 );
 CREATE INDEX Productos_Desmotacion_Id_Libro_Productos ON Productos_Desmotacion (Id_Libro_Productos);
+-- The look-up of whether a party is named here, before he is deleted.
+CREATE INDEX Productos_Desmotacion_Id_Tercero ON Productos_Desmotacion (Id_Tercero);

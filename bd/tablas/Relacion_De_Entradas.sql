@@ -16,3 +16,6 @@ CREATE TABLE Relacion_De_Entradas (
 -- The register sheet's number and its place in date order, checked when a sheet is made.
 CREATE INDEX Relacion_De_Entradas_Centro_Numero ON Relacion_De_Entradas (Codigo_Centro_Recepcion, Numero_Relacion);
 CREATE INDEX Relacion_De_Entradas_Fecha ON Relacion_De_Entradas (Fecha_Relacion);
+-- The look-ups of whether a party is named here, before he is deleted.
+CREATE INDEX Relacion_De_Entradas_Desmotadora ON Relacion_De_Entradas (Id_Tercero_Desmotadora);
+CREATE INDEX Relacion_De_Entradas_Controlador ON Relacion_De_Entradas (Id_Tercero_Controlador);

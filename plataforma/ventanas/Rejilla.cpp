@@ -301,7 +301,13 @@ void Rejilla::ColumnaVisible(int indice, bool visible) {
 }
 
 int Rejilla::TipoDatosColumna(int indice) const {
-    return static_cast<int>(Columna(indice).tipo);
+    const ColumnaRejilla& c = Columna(indice);
+    return static_cast<int>(c.tipoDatos.value_or(c.tipo));
+}
+
+void Rejilla::TipoDatosColumna(int indice, vb::Tipo tipo) {
+    Columna(indice);
+    columnas_[indice].tipoDatos = tipo;
 }
 
 int Rejilla::PrimeraColumnaVisible() const {

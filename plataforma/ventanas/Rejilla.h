@@ -43,6 +43,9 @@ struct ColumnaRejilla {
     Alineacion alineacion;
     std::string formato;   // picture for vb::Format of the values shown; empty: plain text
     bool estirar = false;  // the column takes the grid's width left over by the others
+    // The kind of the values a text column shows (numbers, dates, yes/no), when its filler knows it:
+    // reported as its data type instead of text.
+    std::optional<vb::Tipo> tipoDatos;
 };
 
 // How BuscarFila compares the cell's text with the value.
@@ -66,8 +69,10 @@ public:
     int ColumnaPorNombre(std::string_view nombre) const;
     int ColumnaPorTitulo(std::string_view titulo) const;
     void ColumnaVisible(int indice, bool visible);
-    // The column's data type as the original grid reported it (VarType codes: 2, 3, 5, 7, 8, 11...).
+    // The column's data type as the original grid reported it (VarType codes: 2, 3, 5, 7, 8, 11...):
+    // the kind of the values it shows when that is known, else its sort type.
     int TipoDatosColumna(int indice) const;
+    void TipoDatosColumna(int indice, vb::Tipo tipo);
 
     // ---- rows
     void Vaciar();

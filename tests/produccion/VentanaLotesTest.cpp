@@ -149,6 +149,8 @@ TEST_F(VentanaLotesTest, LasBalasYaGuardadasNoSonDatosSinGuardarAlSalir) {
             ASSERT_TRUE(w.AccionGuardar());
             T(w.txtNumeroBala, "01200001");
             w.cmdAñadirBala_Click();
+            // A code typed only to place the picker on its bale.
+            T(w.txtNumeroBala, "01200002");
             ui->AlMostrar("frmBalas", [](QDialog& d) {
                 auto& p = dynamic_cast<vexa::frmBalas&>(d);
                 p.grdBalas->LimpiarSeleccionFilas();
@@ -187,6 +189,40 @@ TEST_F(VentanaLotesTest, LasBalasYaGuardadasNoSonDatosSinGuardarAlSalir) {
             }
             EXPECT_EQ(ui->RespuestasPendientes(), 0u);
         }
+}
+
+// A new lot: once its header is saved, bales added by code and through the picker (placed by a typed
+// code) and one taken out are all stored; leaving asks nothing and the lot holds what was shown.
+TEST_F(VentanaLotesTest, UnLoteNuevoConSusBalasGuardadasSeDejaSinPregunta) {
+    for (int n = 1; n <= 3; ++n) Bala("2", n, "14/10/2023", 200);
+    auto f = std::make_unique<vexa::frmGestionLotes>();
+    vexa::frmGestionLotes& w = *f;
+    const double id = LoteGuardado(w);
+    ASSERT_NE(id, 0);
+    w.Show();
+    pruebas::Procesar();
+    T(w.txtNumeroBala, "01200001");
+    w.cmdAñadirBala_Click();
+    T(w.txtNumeroBala, "01200003");
+    ui->AlMostrar("frmBalas", [](QDialog& d) {
+        auto& p = dynamic_cast<vexa::frmBalas&>(d);
+        p.grdBalas->LimpiarSeleccionFilas();
+        p.grdBalas->SeleccionarFila(0);
+        p.grdBalas->SeleccionarFila(1);
+        p.Lista().Pulsar("Atras");
+    });
+    w.AccionAñadir();
+    w.grdBalasLotes->LimpiarSeleccionFilas();
+    w.grdBalasLotes->SeleccionarFila(0);
+    ui->ResponderMsgBox(ventanas::vbYes);
+    w.AccionBorrar();
+    ASSERT_EQ(Totales(id), std::make_pair(std::string("2/2/400"), std::string("2/400")));
+    Mensajes();
+    EXPECT_FALSE(w.HayCambios());
+    vexa::BotonBarraDe(w.tlbGestionLotes, "Atras")->trigger();
+    pruebas::Procesar();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_FALSE(w.Cargada());
 }
 
 // A bale picked while another workstation puts it in its own lot: nothing is added, both lots keep

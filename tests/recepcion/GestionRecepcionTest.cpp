@@ -7,6 +7,7 @@
 
 #include "PruebaRecepcion.h"
 #include "comun/BaseDatosPrueba.h"
+#include "shell/basImpresion.h"
 #include "shell/basTraductores.h"
 #include "terceros/frmAutorizados.h"
 #include "vb/Formato.h"
@@ -435,6 +436,45 @@ TEST_F(GestionRecepcion, LaDeclaracionSeImprimeTrasConfirmar) {
     Guardar({ventanas::vbNo});
     EXPECT_EQ(nivel, 0);
     EXPECT_EQ(filas, 1);
+}
+
+// With no printer each document asks about its preview: the save asks first whether to print the
+// control document at all, then the grower's declaration is printed, then the document when asked.
+TEST_F(GestionRecepcion, SePreguntaSiImprimirAntesQueNadaSeImprima) {
+    Sql("DELETE FROM Solicitudes_Terceros");
+    for (int respuesta : {ventanas::vbYes, ventanas::vbNo}) {
+        SCOPED_TRACE(respuesta);
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+        std::vector<std::string> impresos;
+        RegistrarCultivadorSinSolicitud = [&]() -> AccionTrasGuardar {
+            return [&] {
+                ventanas::UI().MsgBox(vexa::TextoSinImpresoraVistaPrevia, ventanas::vbYesNo);
+                impresos.push_back("declaracion");
+            };
+        };
+        ImprimirDocumentoControl = [&](double) {
+            ventanas::UI().MsgBox(vexa::TextoSinImpresoraVistaPrevia, ventanas::vbYesNo);
+            impresos.push_back("documento");
+        };
+        Abrir(ModoRecepcionAnadir);
+        Teclear();
+        Mensajes();
+        if (respuesta == ventanas::vbYes)
+            Guardar({ventanas::vbYes, ventanas::vbNo, ventanas::vbNo});
+        else
+            Guardar({ventanas::vbNo, ventanas::vbNo});
+        std::vector<std::string> esperados = {"¿Desea imprimir el Documento ahora?",
+                                              vexa::TextoSinImpresoraVistaPrevia};
+        if (respuesta == ventanas::vbYes) esperados.push_back(vexa::TextoSinImpresoraVistaPrevia);
+        EXPECT_EQ(Mensajes(), esperados);
+        const std::vector<std::string> impresosEsperados =
+            respuesta == ventanas::vbYes ? std::vector<std::string>{"declaracion", "documento"}
+                                         : std::vector<std::string>{"declaracion"};
+        EXPECT_EQ(impresos, impresosEsperados);
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    }
 }
 
 TEST_F(GestionRecepcion, ModificarTrasUnRechazoNoDaCambioDeOtroUsuario) {

@@ -1,4 +1,4 @@
-// Deleting parties: each reference that keeps a party refuses with its own message whatever the
+// Deleting parties: each stored row that names a party refuses with its own message whatever the
 // party's role flags say, a party that passes goes with its links, contracts and addenda in one
 // transaction, a failure in the middle leaves everything as it was, and the count at the end.
 #include <QToolBar>
@@ -62,6 +62,19 @@ TEST_F(Borrar, CadaReferenciaImpideElBorradoConSuMensajeSeanCualesSeanLasMarcas)
          "11111111H: Controlador implicado en P.B.C."},
         {"INSERT INTO Cultivadores_Entrega (Id, Id_Tercero_Autorizado) VALUES (909, {ID})",
          "11111111H: Autorizado implicado en Entrega."},
+        // Every other stored row that names a party keeps him too: a product entry's buyer or seller,
+        // the staff member who signed only a raw-cotton or a products book sheet, ...
+        {"INSERT INTO Productos_Desmotacion (Id, Id_Tercero) VALUES (910, {ID})",
+         "11111111H: Comprador o vendedor implicado en Apunte de Productos de la Desmotación."},
+        {"INSERT INTO Libro_Contabilidad_Algodon (Id, Id_Personal_Desmotadora) VALUES (911, {ID})",
+         "11111111H: Personal Desmotadora implicado en Hoja del Libro de Contabilidad de Existencias de "
+         "Algodón Sin Desmotar."},
+        {"INSERT INTO Libro_Productos_Desmotacion (Id, Id_Personal_Desmotadora) VALUES (912, {ID})",
+         "11111111H: Personal Desmotadora implicado en Hoja del Libro de Productos de la Desmotación."},
+        {"INSERT INTO Entregas (Id, Id_Tercero_Cont_Calidad) VALUES (913, {ID})",
+         "11111111H: Firmante Control de Calidad implicado en Entrega."},
+        {"INSERT INTO Cultivadores_Sin_Solicitud (Id, Id_Firmante) VALUES (914, {ID})",
+         "11111111H: Firmante de la declaración de Cultivador sin solicitud de una Entrega."},
     };
     for (bool conMarcas : {false, true}) {
         for (const Caso& c : casos) {
@@ -80,8 +93,10 @@ TEST_F(Borrar, CadaReferenciaImpideElBorradoConSuMensajeSeanCualesSeanLasMarcas)
             auto f = Abrir();
             EXPECT_EQ(BorrarSeleccion(*f, {"11111111H"}), (std::vector<std::string>{Pregunta1, c.mensaje}));
             EXPECT_EQ(Terceros("11111111H"), 1);
-            for (const char* t : {"Terceros", "Cultivadores_Entrega", "Entregas", "Relacion_De_Entradas",
-                                  "Lotes", "Hojas_Libro_Balas"})
+            for (const char* t :
+                 {"Terceros", "Cultivadores_Entrega", "Entregas", "Relacion_De_Entradas", "Lotes",
+                  "Hojas_Libro_Balas", "Productos_Desmotacion", "Libro_Contabilidad_Algodon",
+                  "Libro_Productos_Desmotacion", "Cultivadores_Sin_Solicitud"})
                 Sql(std::string("DELETE FROM ") + t);
         }
     }

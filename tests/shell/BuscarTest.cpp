@@ -6,10 +6,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <functional>
 
 #include "PruebaPrograma.h"
 #include "ado/ado.h"
+#include "shell/VentanaLista.h"
 #include "shell/frmBuscar.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
@@ -369,4 +371,88 @@ TEST_F(Buscar, RejillaSinFilas) {
     });
     EXPECT_EQ(Avisos(), (std::vector<std::string>{NoEncontrado, FinBusqueda}));
     EXPECT_EQ(g.FilaActual(), -1);
+}
+
+// A list window's text columns that show stored numbers, dates and yes/no flags (with their picture)
+// are searched by the kind of what they show: a value of another kind gets its warning, and a
+// number or a date is found however it is typed. A column that shows names made from such a field
+// stays text.
+TEST_F(Buscar, LasColumnasDeTextoDeUnaListaSeBuscanPorLoQueMuestran) {
+    enum { lId, lKilos, lFecha, lActivo, lEstado, lNombre };
+    ventanas::Rejilla rejilla;
+    QToolBar barra;
+    DefinicionLista d;
+    d.ventana = "frmMuestras";
+    d.procedimientoCarga = "CargarRejillaMuestras";
+    d.columnas = {
+        {"Id", "Id", 0, vb::Tipo::Double, {"Id"}},
+        {"Kilos", "Kilos", 1200, vb::Tipo::String, {"Kilos"}, {"Kilos"}, FormatoCampo("###,##0")},
+        {"Fecha", "Fecha", 1500, vb::Tipo::String, {"Fecha"}, {"Fecha"}, {}, false, "dd/mm/yyyy"},
+        {"Activo",
+         "Activo",
+         600,
+         vb::Tipo::String,
+         {"Activo"},
+         {"Activo"},
+         [](const CamposFila& c) { return vb::Variant(std::string(vb::CBool(c[0]) ? "1" : "0")); }},
+        {"Estado",
+         "Estado",
+         900,
+         vb::Tipo::String,
+         {"Activo"},
+         {"Activo"},
+         [](const CamposFila& c) { return vb::Variant(std::string(vb::CBool(c[0]) ? "ALTA" : "BAJA")); }},
+        {"Nombre", "Nombre", 2000, vb::Tipo::String, {"Nombre"}, {"Nombre"}},
+    };
+    d.desde = [] { return std::string("FROM Muestras"); };
+    d.leer = [](const std::string& sql) { return oTerceros->LeerLista(sql); };
+    d.ordenPorDefecto = " ORDER BY Id";
+    MarcoLista lista(&rejilla, &barra, std::move(d));
+    ASSERT_TRUE(lista.Cargar(0));
+    ASSERT_EQ(rejilla.TextoCelda(1, lKilos), "1.500");
+    EXPECT_EQ(rejilla.TipoDatosColumna(lKilos), static_cast<int>(vb::Tipo::Double));
+    EXPECT_EQ(rejilla.TipoDatosColumna(lFecha), static_cast<int>(vb::Tipo::Date));
+    EXPECT_EQ(rejilla.TipoDatosColumna(lActivo), static_cast<int>(vb::Tipo::Boolean));
+    EXPECT_EQ(rejilla.TipoDatosColumna(lEstado), static_cast<int>(vb::Tipo::String));
+    EXPECT_EQ(rejilla.TipoDatosColumna(lNombre), static_cast<int>(vb::Tipo::String));
+
+    struct Caso {
+        const char* valor;
+        int campo;
+        int coincidir;
+        int fila;           // -1: not found
+        const char* aviso;  // or the warning
+    };
+    const Caso casos[] = {
+        {"abc", lKilos, TodoElCampo, -1, NoConcuerdan},
+        {"32/13/2017", lFecha, TodoElCampo, -1, NoConcuerdan},
+        {"2", lActivo, TodoElCampo, -1, SoloCeroUno},
+        {"SI", lActivo, CualquierParte, -1, SoloCeroUno},
+        {"1500", lKilos, TodoElCampo, 1, nullptr},
+        {"1.500", lKilos, TodoElCampo, 1, nullptr},
+        {"0042", lKilos, TodoElCampo, 2, nullptr},
+        {"1.5", lKilos, Comienzo, 1, nullptr},  // the other modes compare the text shown
+        {"1/2/2017", lFecha, TodoElCampo, 0, nullptr},
+        {"01/03/2017", lFecha, TodoElCampo, 3, nullptr},
+        {"0", lActivo, TodoElCampo, 1, nullptr},
+        {"baja", lEstado, TodoElCampo, 1, nullptr},
+        {"999", lKilos, TodoElCampo, -1, NoEncontrado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.valor) + " en columna " + std::to_string(c.campo));
+        ui->OlvidarInteracciones();
+        rejilla.FilaActual(4);
+        Abrir(
+            [&](frmBuscar& f) {
+                Elegir(f, c.valor, c.campo, c.coincidir);
+                f.cmdBuscarPrimero->click();
+            },
+            &rejilla);
+        if (c.aviso) {
+            EXPECT_EQ(Avisos(), std::vector<std::string>{c.aviso});
+        } else {
+            EXPECT_TRUE(Avisos().empty());
+            EXPECT_EQ(rejilla.FilaActual(), c.fila);
+        }
+    }
 }

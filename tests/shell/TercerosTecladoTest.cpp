@@ -228,3 +228,39 @@ TEST_F(TercerosTeclado, SiNoPudoLeerAlAbrirseLaVentanaNoSeAbreYNoBorraLaProvinci
                     "Cif_Nif = '33333333P'"),
               "ANA MARIA|41|091");
 }
+
+// "Modificar" and "Ver" while another workstation writes the gin file: the failure is told once and
+// no frame opens (its empty boxes and contracts key would save for nobody); once the file is free the
+// same key opens the party.
+TEST_F(TercerosTeclado, UnMarcoQueNoPudoLeerAlTerceroNoSeMuestra) {
+    for (const char* boton : {"Modificar", "Ver"}) {
+        SCOPED_TRACE(boton);
+        Elegir(*f->grdTerceros, "33333333P");
+        int errores = 0;
+        {
+            ado::Connection otroPuesto;
+            otroPuesto.Open(vexa::ConexionBD->Fichero());
+            otroPuesto.EjecutarNativo("BEGIN EXCLUSIVE");
+            ConexionBD->TiempoEsperaBloqueo(0);
+            ui->AlMostrar("frmError", [&errores](QDialog& d) {
+                ++errores;
+                static_cast<frmError&>(d).cmdContinuar->click();
+            });
+            BotonBarraDe(f->tlbTerceros, boton)->trigger();
+            pruebas::Procesar();
+            EXPECT_EQ(errores, 1);
+            EXPECT_TRUE(f->fraDatosTerceros->isHidden());
+            EXPECT_FALSE(f->cmdContratosCultivador->isVisible());
+            EXPECT_FALSE(f->grdTerceros->isHidden());
+            EXPECT_EQ(f->IdEdicion(), 0);
+            otroPuesto.EjecutarNativo("ROLLBACK");
+        }
+        BotonBarraDe(f->tlbTerceros, boton)->trigger();
+        pruebas::Procesar();
+        EXPECT_FALSE(f->fraDatosTerceros->isHidden());
+        EXPECT_EQ(f->txtPrimerApellidoRazonSocial->text().toStdString(), "BLANCO");
+        (std::string(boton) == "Ver" ? f->cmdCerrar : f->cmdCancelar)->click();
+        pruebas::Procesar();
+        EXPECT_TRUE(f->fraDatosTerceros->isHidden());
+    }
+}
