@@ -42,16 +42,9 @@
 namespace pruebas {
 namespace {
 
-// Acts whose faults are being mended elsewhere: each still breaks the books on this branch. Once the
-// mend is in, take it out of this list and the runs play it. VEXA_ACTOS_PENDIENTES=todos plays them now.
-const std::set<std::string> kActosPendientesDeArreglo{
-    // A deliveries package stores a delivery dated on a closed day, on no register sheet.
-    "paquete de entregas de un día cerrado",
-    // A bales package whose sample-remains bale bears another stand's bale's number replaces that bale.
-    "paquete de balas con restos de muestras",
-    // The parties window deletes a gin-staff member who signed only a raw-cotton book sheet.
-    "borrar un firmante",
-};
+// Acts held back from the runs while a fault they show is still open (none now);
+// VEXA_ACTOS_PENDIENTES=todos plays them anyway.
+const std::set<std::string> kActosPendientesDeArreglo{};
 
 // The seeds a plain run plays.
 constexpr unsigned kSemillas[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
