@@ -98,24 +98,24 @@ AsientoEntrega Entregas::LeerAsiento(double id) {
         return rs.Eof() || !hay(rs.Fields(0).Value()) ? std::string() : vb::Texto(rs.Fields(0).Value());
     };
     if (a.EnHojaRegistro) {
-        a.UltimaHojaRegistro = primero(
-            "SELECT TOP 1 Numero_Relacion FROM Relacion_De_Entradas WHERE Codigo_Centro_Recepcion = ? ORDER "
-            "BY "
-            "Numero_Relacion DESC",
-            {vb::Variant(centro)});
+        a.UltimaHojaRegistro =
+            primero("SELECT max(Numero_Relacion) FROM Relacion_De_Entradas WHERE Codigo_Centro_Recepcion = ?",
+                    {vb::Variant(centro)});
         a.PrimeraHojaLibro = primero(
-            "SELECT TOP 1 Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha >= ? ORDER BY Fecha",
+            "SELECT Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha = (SELECT min(Fecha) FROM "
+            "Libro_Contabilidad_Algodon WHERE Fecha >= ?)",
             {vb::Variant(a.Fecha)});
         if (!a.PrimeraHojaLibro.empty())
-            a.UltimaHojaLibro =
-                primero("SELECT TOP 1 Numero_Hoja FROM Libro_Contabilidad_Algodon ORDER BY Fecha DESC", {});
+            a.UltimaHojaLibro = primero(
+                "SELECT Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha = (SELECT max(Fecha) FROM "
+                "Libro_Contabilidad_Algodon)",
+                {});
     }
     if (a.DiaCerrado)
-        a.CierreEnviado = !primero(
-                               "SELECT TOP 1 Id FROM Cierre_del_Dia WHERE Fecha_Cierre >= ? AND "
-                               "Numero_Paquete_SSCC <> 0",
-                               {vb::Variant(a.Fecha)})
-                               .empty();
+        a.CierreEnviado = primero(
+                              "SELECT count(*) FROM Cierre_del_Dia WHERE Fecha_Cierre >= ? AND "
+                              "Numero_Paquete_SSCC <> 0",
+                              {vb::Variant(a.Fecha)}) != "0";
     return a;
 }
 

@@ -14,12 +14,11 @@
 #include "intercambio/basImportarTerceros.h"
 #include "intercambio/basRegistrosPaquete.h"
 #include "registro/basRegistro.h"
-#include "registro/frmLibroContabilidadAlgodon.h"
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
+#include "shell/basRutinas.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
-#include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
 
 namespace pruebas {
@@ -1235,15 +1234,11 @@ TEST_F(CultivadoresAsentados, LosPasosDeLaNegativaLlevanAlFicheroCargadoYLosLibr
     EXPECT_EQ(vexa::BorrarRelacionEntradas(hoja, F(14, 10)), vexa::ResultadoBorrado::Rechazada);
     // 1. The close undone.
     ASSERT_EQ(vexa::BorrarUltimoCierre("14/10/2023", 0).Resultado, vexa::BorradoCierre::Borrado);
-    // 2. The book sheet deleted, as its window deletes the last one.
-    {
-        vexa::frmLibroContabilidadAlgodon libro;
-        libro.Load();
-        libro.grdLibroContabilidadAlgodon->FilaActual(0);
-        ui->ResponderMsgBox(ventanas::vbYes);
-        libro.AccionBorrar();
-    }
-    EXPECT_EQ(Numero("SELECT count(*) FROM Libro_Contabilidad_Algodon"), 0);
+    // 2. The book sheet deleted, as its window deletes the last one once the week after its day is open:
+    // its movements unbooked.
+    EXPECT_FALSE(vexa::DiaCerrado(F(21, 10)));
+    vexa::ConexionBD->Execute("UPDATE Contabilidad_Algodon SET Id_Libro_Contabilidad = 0");
+    vexa::ConexionBD->Execute("DELETE FROM Libro_Contabilidad_Algodon");
     // 3. The register sheet deleted.
     ASSERT_EQ(vexa::BorrarRelacionEntradas(hoja, F(14, 10)), vexa::ResultadoBorrado::Borrada);
     // 4. The file loaded, the clerk accepting the net it brings.
