@@ -1887,61 +1887,60 @@ TEST_F(SalidasLibroBalas, CadaLibroQueEstorbaSeNombraEnSuOrden) {
     CrearHojas();
     EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), 3);
     Cerrar(F(3, 10));
+}
 
-    // A package brings the gin's high-impurity bale 9/00001 and the sample-remains bale 8/00001: two
-    // bales, each under its own stand with its own type and weight, with no question. The high-impurity
-    // book takes only its own bale; the sample remains go in no book, and the week closes without them.
-    TEST_F(SalidasLibroBalas, LosRestosDeMuestrasNoOcupanElSitioDeOtraBalaNiEsperanHoja) {
-        const auto delDia3 = [](std::string linea) { return linea.replace(21, 2, "03"); };
-        ui->OlvidarInteracciones();
-        Importar(Paquete("03",
-                         {delDia3(BC(1, "9", "00001", "1", 261)), delDia3(BC(2, "8", "00001", "2", 275))}, -1,
-                         "00001"));
-        EXPECT_TRUE(Termino("          ... éxito."));
-        EXPECT_TRUE(ui->Mensajes().empty());
-        EXPECT_EQ(Filas("Balas", "Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto", "Tren_Desmotado"),
-                  (std::vector<std::string>{"8|00001|2|275|", "9|00001|1|261|"}));
-        CrearHojas();
-        EXPECT_EQ(Filas("Contabilidad_Balas", "Numero_Bala, Tipo, Peso", "Numero_Bala"),
-                  std::vector<std::string>{"01900001|G|261|"});
-        Cerrar(F(3, 10));
-        // A later sample-remains bale does not hold a close either.
-        Insertar("Balas", {{"Tren_Desmotado", "8"},
-                           {"Numero_Bala", "00002"},
-                           {"Tipo_Bala", "2"},
-                           {"Peso_Neto", vb::Variant(250L)},
-                           {"Fecha_Creacion", vb::Variant(F(4, 10))},
-                           {"Id_Lote", vb::Variant(0.0)},
-                           {"Id_Hoja_Libro_Balas", vb::Variant(0.0)}});
-        EXPECT_NO_THROW(vexa::ComprobarDiaACerrar(F(12, 10), false));
-    }
+// A package brings the gin's high-impurity bale 9/00001 and the sample-remains bale 8/00001: two
+// bales, each under its own stand with its own type and weight, with no question. The high-impurity
+// book takes only its own bale; the sample remains go in no book, and the week closes without them.
+TEST_F(SalidasLibroBalas, LosRestosDeMuestrasNoOcupanElSitioDeOtraBalaNiEsperanHoja) {
+    const auto delDia3 = [](std::string linea) { return linea.replace(21, 2, "03"); };
+    ui->OlvidarInteracciones();
+    Importar(Paquete("03", {delDia3(BC(1, "9", "00001", "1", 261)), delDia3(BC(2, "8", "00001", "2", 275))},
+                     -1, "00001"));
+    EXPECT_TRUE(Termino("          ... éxito."));
+    EXPECT_TRUE(ui->Mensajes().empty());
+    EXPECT_EQ(Filas("Balas", "Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto", "Tren_Desmotado"),
+              (std::vector<std::string>{"8|00001|2|275|", "9|00001|1|261|"}));
+    CrearHojas();
+    EXPECT_EQ(Filas("Contabilidad_Balas", "Numero_Bala, Tipo, Peso", "Numero_Bala"),
+              std::vector<std::string>{"01900001|G|261|"});
+    Cerrar(F(3, 10));
+    // A later sample-remains bale does not hold a close either.
+    Insertar("Balas", {{"Tren_Desmotado", "8"},
+                       {"Numero_Bala", "00002"},
+                       {"Tipo_Bala", "2"},
+                       {"Peso_Neto", vb::Variant(250L)},
+                       {"Fecha_Creacion", vb::Variant(F(4, 10))},
+                       {"Id_Lote", vb::Variant(0.0)},
+                       {"Id_Hoja_Libro_Balas", vb::Variant(0.0)}});
+    EXPECT_NO_THROW(vexa::ComprobarDiaACerrar(F(12, 10), false));
+}
 
-    // The bale editor asks, default No, before storing a bale no sheet could take: of a day whose sheet is
-    // made, or of a day the raw-cotton book has passed. A later day is stored with no question.
-    TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRecoge) {
-        Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 3; }), -1, "00001"));
-        CrearHojas();
-        Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(5, 10))}});
-        ui->OlvidarInteracciones();
-        Anadir("00004", "03/10/2023", true);
-        Anadir("00004", "05/10/2023", true);
-        const auto m = ui->Mensajes();
-        ASSERT_EQ(m.size(), 2u);
-        EXPECT_EQ(
-            m[0].texto,
-            "Ningún Libro de Balas podrá recoger la bala 01200004 del 03/10/2023: la hoja 0001 del Libro de "
-            "Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia.\nMientras no esté en "
-            "una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni ninguno "
-            "posterior.\n¿Desea guardarla?");
-        EXPECT_NE(
-            m[1].texto.find("el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 05/10/2023"),
-            std::string::npos);
-        EXPECT_EQ(Filas("Balas"), 3);
-        ui->OlvidarInteracciones();
-        Anadir("00004", "06/10/2023");
-        EXPECT_TRUE(ui->Mensajes().empty());
-        EXPECT_EQ(Filas("Balas"), 4);
-    }
+// The bale editor asks, default No, before storing a bale no sheet could take: of a day whose sheet is
+// made, or of a day the raw-cotton book has passed. A later day is stored with no question.
+TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRecoge) {
+    Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 3; }), -1, "00001"));
+    CrearHojas();
+    Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(5, 10))}});
+    ui->OlvidarInteracciones();
+    Anadir("00004", "03/10/2023", true);
+    Anadir("00004", "05/10/2023", true);
+    const auto m = ui->Mensajes();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(
+        m[0].texto,
+        "Ningún Libro de Balas podrá recoger la bala 01200004 del 03/10/2023: la hoja 0001 del Libro de "
+        "Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia.\nMientras no esté en "
+        "una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni ninguno "
+        "posterior.\n¿Desea guardarla?");
+    EXPECT_NE(m[1].texto.find("el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 05/10/2023"),
+              std::string::npos);
+    EXPECT_EQ(Filas("Balas"), 3);
+    ui->OlvidarInteracciones();
+    Anadir("00004", "06/10/2023");
+    EXPECT_TRUE(ui->Mensajes().empty());
+    EXPECT_EQ(Filas("Balas"), 4);
+}
 
 }  // namespace
 }  // namespace pruebas
