@@ -116,6 +116,27 @@ std::string TextoRechazoCierre(long codigo, vb::Fecha dia) {
     return {};
 }
 
+std::vector<std::string> PasosHastaSuDia(const vexadat::CabidaEntrega& c) {
+    const std::string dia = Dia(c.Fecha);
+    std::vector<std::string> pasos;
+    const bool registro = c.HojasRegistroDesde;
+    if (c.Cierre)
+        pasos.push_back("borre desde el último los Cierres del Día del " + dia + " o posterior" +
+                        (c.Enviado ? " (el de un día ya enviado se borra con el código de apertura que da la "
+                                     "Orvania)"
+                                   : ""));
+    if (!c.HojaLibro.empty() || registro)
+        pasos.push_back(std::string("borre desde la última las hojas ") +
+                        (!c.HojaLibro.empty() && registro
+                             ? "del Libro de Contabilidad de Existencias de Algodón Sin Desmotar y del Libro "
+                               "de Registro de Entradas"
+                         : registro ? "del Libro de Registro de Entradas"
+                                    : "del Libro de Contabilidad de Existencias de Algodón Sin "
+                                      "Desmotar") +
+                        " de fecha " + dia + " o posterior");
+    return pasos;
+}
+
 std::string TextoEntregasSinHoja(vb::Fecha hasta) {
     const auto lista = oEntregas->LeerLista(
         "SELECT Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion FROM Entregas WHERE "
@@ -147,21 +168,7 @@ std::string TextoEntregasSinHoja(vb::Fecha hasta) {
                     : "antes del de la entrega " + factoria + c.Vecina + ", que es de un día anterior") +
                " (" + Dia(c.FechaVecina) +
                "), y los números de cada centro siguen el orden de los días. Consulte a la Orvania.";
-    std::vector<std::string> pasos;
-    if (c.Cierre)
-        pasos.push_back("borre desde el último los Cierres del Día del " + dia + " o posterior" +
-                        (c.Enviado ? " (el de un día ya enviado se borra con el código de apertura que da la "
-                                     "Orvania)"
-                                   : ""));
-    if (!c.HojaLibro.empty() || c.HojasRegistroDesde)
-        pasos.push_back(std::string("borre desde la última las hojas ") +
-                        (!c.HojaLibro.empty() && c.HojasRegistroDesde
-                             ? "del Libro de Contabilidad de Existencias de Algodón Sin Desmotar y del Libro "
-                               "de Registro de Entradas"
-                         : c.HojasRegistroDesde ? "del Libro de Registro de Entradas"
-                                                : "del Libro de Contabilidad de Existencias de Algodón Sin "
-                                                  "Desmotar") +
-                        " de fecha " + dia + " o posterior");
+    std::vector<std::string> pasos = PasosHastaSuDia(c);
     pasos.push_back(pasos.empty() ? "haga la hoja del Libro de Registro de Entradas del " + dia
                                   : "vuelva a hacer las hojas desde la del " + dia);
     std::string hacer;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "datos/Entregas.h"
 #include "produccion/basLibroBalas.h"
 #include "vb/Fecha.h"
 #include "vb/Variant.h"
@@ -47,6 +48,9 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas,
 // them: at most 10 with their days ("y N más" for the rest) and what the first of them needs to go
 // into a sheet. Empty when there is none.
 std::string TextoEntregasSinHoja(vb::Fecha hasta);
+// The first steps that make room for a delivery of day `c.Fecha` in the register: the closes, then the
+// sheets that reach its day, each undone from the last. Empty when nothing stands in its way.
+std::vector<std::string> PasosHastaSuDia(const vexadat::CabidaEntrega& c);
 // The text shown after closing day D.
 std::string TextoDiaCerrado(vb::Fecha dia);
 

@@ -6,6 +6,7 @@
 
 #include "ado/Literales.h"
 #include "datos/CultivadoresEntregas.h"
+#include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basPaquetes.h"
 #include "shell/Globales.h"
@@ -182,21 +183,7 @@ std::vector<std::string> NegativaCabida(const vexadat::CabidaEntrega& c, const s
             "ella.");
         return lineas;
     }
-    std::vector<std::string> pasos;
-    if (c.Cierre)
-        pasos.push_back("borre desde el último los Cierres del Día del " + dia + " o posterior" +
-                        (c.Enviado ? " (el de un día ya enviado se borra con el código de apertura que da la "
-                                     "Orvania)"
-                                   : ""));
-    const bool registro = c.HojasRegistroDesde;
-    if (!c.HojaLibro.empty() || registro)
-        pasos.push_back(std::string("borre desde la última las hojas ") +
-                        (!c.HojaLibro.empty() && registro
-                             ? "del Libro de Contabilidad de Existencias de Algodón Sin Desmotar y del Libro "
-                               "de Registro de Entradas"
-                         : registro ? "del Libro de Registro de Entradas"
-                                    : "del Libro de Contabilidad de Existencias de Algodón Sin Desmotar") +
-                        " de fecha " + dia + " o posterior");
+    std::vector<std::string> pasos = PasosHastaSuDia(c);
     pasos.push_back("importe de nuevo el paquete");
     std::string rehacer = pasos.size() > 1 ? "vuelva a hacer esas hojas" : "";
     if (c.Cierre) rehacer += rehacer.empty() ? "vuelva a hacer los cierres" : " y los cierres";
