@@ -83,12 +83,15 @@ std::string TextoHumedad(double h) {
     return vb::Format(vb::Variant(HumedadMostrada(h)), FormatoHumedad);
 }
 
+// Said after "La bala X" of a bale another workstation deleted meanwhile.
+constexpr const char* BorradaEnOtroPuesto = " ya no existe: otro puesto la ha borrado.";
+
 // What another workstation did to a stored bale that keeps it from being changed now: deleted it,
 // booked it on a sheet or put it in a lot; empty when nothing did.
 std::string CambioDeBala(double id, const std::string& laBala) {
     const vexadat::Lista l =
         oBalas->LeerLista("SELECT Id_Hoja_Libro_Balas, Id_Lote FROM Balas WHERE Id = " + IdSql(id));
-    if (!l) return laBala + " ya no existe: otro puesto la ha borrado.";
+    if (!l) return laBala + BorradaEnOtroPuesto;
     const auto puesto = [](const vb::Variant& v) {
         return !vb::IsNull(v) && !vb::Texto(v).empty() && vb::CDbl(v) != 0;
     };
@@ -408,7 +411,7 @@ void frmGestionBalas::cmdGuardar_Click() {
         if (e.numero == vexadat::ErrorFilaCambiada || e.numero == vexadat::ErrorFilaBorrada) {
             ventanas::Avisar(laBala +
                                  (e.numero == vexadat::ErrorFilaBorrada
-                                      ? " ya no existe: otro puesto la ha borrado."
+                                      ? BorradaEnOtroPuesto
                                       : " ha sido cambiada en otro puesto mientras la modificaba: ciérrela y "
                                         "vuelva a abrirla desde la lista.") +
                                  " No se ha guardado.",

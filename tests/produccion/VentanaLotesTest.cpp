@@ -52,6 +52,26 @@ protected:
         w.txtNumeroTrenDesmotado_LostFocus();
         return w.AccionGuardar() ? vexa::IdLoteActual : 0;
     }
+    // One bale added by its code, two through the picker placed by another typed code, then the first
+    // of the lot's list taken out: each stored at once.
+    void BalasPorCodigoYSelector(vexa::frmGestionLotes& w, const std::string& codigo,
+                                 const std::string& paraSelector) {
+        T(w.txtNumeroBala, codigo);
+        w.cmdAñadirBala_Click();
+        T(w.txtNumeroBala, paraSelector);
+        ui->AlMostrar("frmBalas", [](QDialog& d) {
+            auto& p = dynamic_cast<vexa::frmBalas&>(d);
+            p.grdBalas->LimpiarSeleccionFilas();
+            p.grdBalas->SeleccionarFila(0);
+            p.grdBalas->SeleccionarFila(1);
+            p.Lista().Pulsar("Atras");
+        });
+        w.AccionAñadir();
+        w.grdBalasLotes->LimpiarSeleccionFilas();
+        w.grdBalasLotes->SeleccionarFila(0);
+        ui->ResponderMsgBox(ventanas::vbYes);
+        w.AccionBorrar();
+    }
 };
 
 TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
@@ -147,22 +167,8 @@ TEST_F(VentanaLotesTest, LasBalasYaGuardadasNoSonDatosSinGuardarAlSalir) {
             // The header is confirmed first, as the bales ask; then one bale by its code, two through
             // the picker, and one taken out.
             ASSERT_TRUE(w.AccionGuardar());
-            T(w.txtNumeroBala, "01200001");
-            w.cmdAñadirBala_Click();
-            // A code typed only to place the picker on its bale.
-            T(w.txtNumeroBala, "01200002");
-            ui->AlMostrar("frmBalas", [](QDialog& d) {
-                auto& p = dynamic_cast<vexa::frmBalas&>(d);
-                p.grdBalas->LimpiarSeleccionFilas();
-                p.grdBalas->SeleccionarFila(0);
-                p.grdBalas->SeleccionarFila(1);
-                p.Lista().Pulsar("Atras");
-            });
-            w.AccionAñadir();
-            w.grdBalasLotes->LimpiarSeleccionFilas();
-            w.grdBalasLotes->SeleccionarFila(0);
-            ui->ResponderMsgBox(ventanas::vbYes);
-            w.AccionBorrar();
+            // The second code is typed only to place the picker on its bale.
+            BalasPorCodigoYSelector(w, "01200001", "01200002");
             ASSERT_EQ(Totales(40000000001), std::make_pair(std::string("2/2/400"), std::string("2/400")));
             Mensajes();
             if (tecleado) {
@@ -201,21 +207,7 @@ TEST_F(VentanaLotesTest, UnLoteNuevoConSusBalasGuardadasSeDejaSinPregunta) {
     ASSERT_NE(id, 0);
     w.Show();
     pruebas::Procesar();
-    T(w.txtNumeroBala, "01200001");
-    w.cmdAñadirBala_Click();
-    T(w.txtNumeroBala, "01200003");
-    ui->AlMostrar("frmBalas", [](QDialog& d) {
-        auto& p = dynamic_cast<vexa::frmBalas&>(d);
-        p.grdBalas->LimpiarSeleccionFilas();
-        p.grdBalas->SeleccionarFila(0);
-        p.grdBalas->SeleccionarFila(1);
-        p.Lista().Pulsar("Atras");
-    });
-    w.AccionAñadir();
-    w.grdBalasLotes->LimpiarSeleccionFilas();
-    w.grdBalasLotes->SeleccionarFila(0);
-    ui->ResponderMsgBox(ventanas::vbYes);
-    w.AccionBorrar();
+    BalasPorCodigoYSelector(w, "01200001", "01200003");
     ASSERT_EQ(Totales(id), std::make_pair(std::string("2/2/400"), std::string("2/400")));
     Mensajes();
     EXPECT_FALSE(w.HayCambios());
