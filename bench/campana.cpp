@@ -8,9 +8,10 @@
 // - the big documents, several samples each in a process of its own: seconds, pages (and book sheets),
 //   peak memory over what the process held before it, beside a bare PDF writer of as many pages drawn in
 //   the same process (the machine's load); medians;
-// - a delivery's save and a 100-bale book sheet's save (medians) beside the raw writes of their rows, and
-//   the statements each runs with the plan SQLite makes for them, on days after the books' last sheet
-//   with the clock fixed on them;
+// - each save (medians), every one beside the raw write and commit of its rows (for the package's check,
+//   the raw read of its file and bales) taken right after it on the same file, on days after the books'
+//   last sheet with the clock fixed on them: on a memory file system (/dev/shm) in several processes
+//   per size, the sizes in turns, and once on disk; with the statements each runs and SQLite's plan;
 // and at the end each goal beside its figures, or "sin medida" with the reason. A section that could not
 // measure ends the run non-zero, naming it.
 //
@@ -19,9 +20,10 @@
 //   bench_campana 0.25            one size (a fraction of the full campaign) and its goals
 //   bench_campana 0.25 guardados  the saves alone, at one size
 // Goals: each list window of a campaign's size (10 000 rows or more) within 2x its bare view; a save's
-// time flat from half to full size (the saves alone: from full to double size); a document in under
-// 2 s for each 500 pages it lays out (on an idle machine: the bare PDF writer beside it shows the
-// load), with its memory flat from half to full size.
+// own time (the save less its raw write) flat from half to full size (the saves alone: from full to
+// double size), decided on the memory file system where the disk's syncs cannot move it, the disk's
+// figures beside; a document in under 2 s for each 500 pages it lays out (on an idle machine: the bare
+// PDF writer beside it shows the load), with its memory flat from half to full size.
 // The saves: a delivery, a 100-bale book sheet, a bale in the bale editor, and a 100-bale package's
 // check that the bale books can take it.
 #include <sqlite3.h>
@@ -997,7 +999,8 @@ double ComprobarLibroPaquete(const std::filesystem::path& carpeta, int primera, 
     return s;
 }
 
-// The rows a save writes, written by prepared statements in one transaction of their own.
+// The rows a save writes, written by prepared statements in one transaction of their own and
+// committed: the bare cost of those rows on the same file, in the same moment.
 template <class Escribir>
 double Crudo(sqlite3* db, Escribir escribir) {
     const auto t0 = Reloj::now();
@@ -1007,18 +1010,64 @@ double Crudo(sqlite3* db, Escribir escribir) {
     return Segundos(t0);
 }
 
+// Runs `sql` once for each Id of `ids` (bound as its one parameter), in one transaction: the raw rows
+// taken away again, untimed, so no later save's checks meet them.
+void QuitarCrudo(sqlite3* db, const char* sql, const std::vector<double>& ids) {
+    sqlite3_stmt* st = nullptr;
+    Comprobar(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
+    Comprobar(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db, sql);
+    for (double id : ids) {
+        sqlite3_bind_double(st, 1, id);
+        Comprobar(sqlite3_step(st), db, sql);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
+}
+
+// One save's samples, each beside the raw write (or read) of the same rows taken right after it.
+struct Muestras {
+    std::vector<double> guardado, crudo;
+    void Anadir(double g, double c) {
+        guardado.push_back(g);
+        crudo.push_back(c);
+    }
+    // The median save, the median raw write, the median of each pair's difference (the save's own
+    // work over its rows), and the median of each pair's ratio.
+    std::vector<double> Cifras() const {
+        std::vector<double> d, r;
+        for (std::size_t i = 0; i < guardado.size(); ++i) {
+            d.push_back(guardado[i] - crudo[i]);
+            r.push_back(guardado[i] / std::max(crudo[i], 1e-9));
+        }
+        return {Mediana(guardado), Mediana(crudo), Mediana(d), Mediana(r)};
+    }
+};
+
+// The four saves measured, in the order they are printed and compared.
+const std::vector<const char*>& NombresGuardados() {
+    static const std::vector<const char*> n = {"guardar una entrega", "guardar una hoja de 100 balas",
+                                               "guardar una bala (editor)", "libro de un paquete de 100"};
+    return n;
+}
+
+// The saves on the campaign in `fichero`, which sits on the file system `medio` names ("disco" or
+// "memoria"); each save's figures go to `resultados` under that medium. The disk run also prints the
+// statements of each save with SQLite's plan for them.
 int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::string& fraccion,
-                     const std::string& resultados) {
+                     const std::string& medio, const std::string& resultados) {
     {
         // What a save needs that the campaign's shapes leave out: a carrier, the grower's application,
         // room on his contract, the gin's yields. The filled books run the campaign's whole year and a
         // delivery must come after their last sheet, so the saves are dated on the days after it: the
         // gin's reception deadline ("Fecha Límite Recepción") is set past them, so each save is one of
-        // the reception season, before the deadline, as the clock fixed on those days says.
+        // the reception season, before the deadline, as the clock fixed on those days says. The
+        // campaign may be a copy: its files go to its own folder.
         ado::Connection c;
         c.Open(fichero);
-        c.Execute("UPDATE Configuracion_VEXA_Desmotadora SET Fecha_Limite = ?",
-                  {vb::Variant(FechaDia(t.diasLibro + kGuardados))});
+        c.Execute("UPDATE Configuracion_VEXA_Desmotadora SET Fecha_Limite = ?, Directorio_FicherosIMPEXP = ?",
+                  {vb::Variant(FechaDia(t.diasLibro + kGuardados)),
+                   vb::Variant(std::filesystem::path(fichero).parent_path().string())});
         c.EjecutarNativo(
             "INSERT INTO Terceros (Id, Cif_Nif, Nombre, Primer_Apellido_Razon_Social, Es_Transportista, "
             "Numero_Comunidad_Autonoma, Usuario) VALUES (19000000002, 'B12345674', '', 'TRANSPORTES', -1, "
@@ -1049,31 +1098,113 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
     }
     Puesto puesto(fichero);
     ado::Connection& c = puesto.Conexion();
+    sqlite3* db = c.Nativo();
     // The only question a save asks; any other box means the save did not go as a clerk's does.
     ui->Responder("¿Desea imprimir el Documento ahora?", ventanas::vbNo);
     const auto reloj = std::make_shared<vb::RelojFijo>(FechaDia(t.diasLibro));
     vb::InstalarReloj(reloj);
-    std::vector<double> entrega, hoja, entregaCruda, hojaCruda;
-    std::vector<std::string> sentenciasEntrega, sentenciasHoja;
+    Muestras entrega, hoja, editor, paquete;
+    std::vector<std::string> sentenciasEntrega, sentenciasHoja, sentenciasEditor, sentenciasPaquete;
+    // The raw side of each save: its rows, in the tables it writes, taken right after it.
+    Insercion entregaCruda(db, "Entregas", kEntregas),
+        cultivadorCrudo(db, "Cultivadores_Entrega", kCultivadoresEntrega),
+        hojaCruda(db, "Hojas_Libro_Balas", kHojas), productoCrudo(db, "Productos_Desmotacion", kProductos),
+        lineaCruda(db, "Contabilidad_Balas", kLineasBala), stockCrudo(db, "Stock_Balas", kStockBalas),
+        algodonCrudo(db, "Contabilidad_Algodon", kContabilidadAlgodon), balaCruda(db, "Balas", kBalas);
+    sqlite3_stmt* balaEnHoja = nullptr;
+    Comprobar(sqlite3_prepare_v2(db, "UPDATE Balas SET Id_Hoja_Libro_Balas = ? WHERE Id = ?", -1, &balaEnHoja,
+                                 nullptr),
+              db, "UPDATE Balas");
+    // The raw sheet's bales: the spare day's, after the saves' days.
+    const int primeraCruda = t.balas / 4 + kGuardados * 100;
+    const int diaCrudo = t.diasLibro + kGuardados;
+    const auto entregaEnCrudo = [&](int k) {
+        const double id = 35000000000.0 + k;
+        const int d = t.diasLibro + k;
+        const double s = Crudo(db, [&] {
+            entregaCruda({id,    0.0,        IdFirmante, 0.0,   IdFirmante, "99",        Cifras(k + 1, 6),
+                          19000, 9000,       0,          10000, Dia(d),     Dia(d, 150), "G",
+                          "M",   "SE0001BC", "A",        0,     0,          0,           10.5,
+                          -1,    0,          0,          4.0,   1,          Dia(d)});
+            cultivadorCrudo({id + 0.5, 0.0, 20000000000.0, id, "01", 10000, 0, "C0000001", "", 10000.0, 0.0,
+                             1, Dia(d), "01410000000"});
+        });
+        QuitarCrudo(db, "DELETE FROM Cultivadores_Entrega WHERE Id = ?", {id + 0.5});
+        QuitarCrudo(db, "DELETE FROM Entregas WHERE Id = ?", {id});
+        return s;
+    };
+    const auto hojaEnCrudo = [&](int k) {
+        const double id = 36000000000.0 + k * 1000;
+        const double s = Crudo(db, [&] {
+            hojaCruda({id, Cifras(9000 + k, 4), "8", IdFirmante, Dia(diaCrudo), 100, 23000.0, 100, 23000.0, 0,
+                       0, 1, Dia(diaCrudo)});
+            for (int j = 0; j < 100; ++j) {
+                sqlite3_bind_double(balaEnHoja, 1, id);
+                sqlite3_bind_double(balaEnHoja, 2, 34000000000.0 + primeraCruda + j + 1);
+                Comprobar(sqlite3_step(balaEnHoja), db, "UPDATE Balas");
+                sqlite3_reset(balaEnHoja);
+            }
+            productoCrudo({id + 1, "", Dia(diaCrudo), "E", "F", "PRODUCCIÓN", "P", 23000.0, 23000.0, Factoria,
+                           100, id, 0.0, 0.0, 1, Dia(diaCrudo)});
+            for (int j = 0; j < 100; ++j) {
+                const std::string codigo = std::string(Factoria) + "8" + Cifras(primeraCruda + j + 1, 5);
+                lineaCruda({id + 2 + j, codigo, "F", "P", Factoria, 230.0, id + 1, 1, Dia(diaCrudo)});
+                stockCrudo({id + 200 + j, codigo, 0, "F", "P", 230.0, 0.0, 1, Dia(diaCrudo)});
+            }
+            algodonCrudo({id + 400, Dia(diaCrudo), "S", "Libro Fibra", 69697.0, 0.0, id, 1, Dia(diaCrudo)});
+            productoCrudo({id + 401, " ", Dia(diaCrudo), "E", "S", "Produccion Propia", "P", 38333.0, 38333.0,
+                           Factoria, 0, id, 0.0, 0.0, 1, Dia(diaCrudo)});
+        });
+        std::vector<double> bales, lineas, stock;
+        for (int j = 0; j < 100; ++j) {
+            bales.push_back(34000000000.0 + primeraCruda + j + 1);
+            lineas.push_back(id + 2 + j);
+            stock.push_back(id + 200 + j);
+        }
+        QuitarCrudo(db, "UPDATE Balas SET Id_Hoja_Libro_Balas = 0 WHERE Id = ?", bales);
+        QuitarCrudo(db, "DELETE FROM Contabilidad_Balas WHERE Id = ?", lineas);
+        QuitarCrudo(db, "DELETE FROM Stock_Balas WHERE Id = ?", stock);
+        QuitarCrudo(db, "DELETE FROM Productos_Desmotacion WHERE Id = ?", {id + 1, id + 401});
+        QuitarCrudo(db, "DELETE FROM Contabilidad_Algodon WHERE Id = ?", {id + 400});
+        QuitarCrudo(db, "DELETE FROM Hojas_Libro_Balas WHERE Id = ?", {id});
+        return s;
+    };
+    // The bale editor's row: one bale, of a stand no save uses.
+    const auto balaEnCrudo = [&](int k) {
+        const double id = 37000000000.0 + k;
+        const double s = Crudo(db, [&] {
+            balaCruda({id, "9", Cifras(k + 1, 5), "0", Dia(t.diasLibro), "A", 230, 235, 5, 0.0, 0.0, 0.0, 8.5,
+                       0, 0, 1, Dia(t.diasLibro)});
+        });
+        QuitarCrudo(db, "DELETE FROM Balas WHERE Id = ?", {id});
+        return s;
+    };
     try {
         for (int k = 0; k < kGuardados; ++k) {
             // Each pair of saves on a day of its own, the clock at half past ten of it.
             reloj->Fijar(vb::Fecha(FechaDia(t.diasLibro + k).serial + 10.5 / 24));
             ado::RegistroSentencias r(c);
-            entrega.push_back(GuardarEntrega("B12345674", k));
+            const double e = GuardarEntrega("B12345674", k);
             if (k == 0) sentenciasEntrega = r.Sentencias();
+            entrega.Anadir(e, entregaEnCrudo(k));
             r.Vaciar();
-            hoja.push_back(GuardarHoja(t.diasLibro + k));
+            const double h = GuardarHoja(t.diasLibro + k);
             if (k == 0) sentenciasHoja = r.Sentencias();
+            hoja.Anadir(h, hojaEnCrudo(k));
         }
     } catch (const std::exception& e) {
         std::printf("  guardar falló: %s\n", e.what());
         return 1;
     }
     // The bale editor's saves: a run of bales of stand 2 on the first of those days; and a bale
-    // package's book check, bales of stand 3 on the next.
-    std::vector<double> editor, paquete;
-    std::vector<std::string> sentenciasEditor, sentenciasPaquete;
+    // package's book check, bales of stand 3 on the next, beside the bare reads of the same: the
+    // package file and each of its bales looked up by its stand and number.
+    sqlite3_stmt* balaLeida = nullptr;
+    Comprobar(sqlite3_prepare_v2(db,
+                                 "SELECT Id, Id_Hoja_Libro_Balas, Fecha_Creacion FROM Balas WHERE "
+                                 "Tren_Desmotado = ? AND Numero_Bala = ?",
+                                 -1, &balaLeida, nullptr),
+              db, "SELECT Balas");
     try {
         reloj->Fijar(vb::Fecha(FechaDia(t.diasLibro).serial + 10.5 / 24));
         vexa::ModoGestionBalas = vexa::ModoAnadir;
@@ -1083,96 +1214,63 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
         w.txtTren_LostFocus();
         for (int k = 0; k < kGuardados; ++k) {
             ado::RegistroSentencias r(c);
-            editor.push_back(GuardarBalaEditor(w));
+            const double b = GuardarBalaEditor(w);
             if (k == 0) sentenciasEditor = r.Sentencias();
+            editor.Anadir(b, balaEnCrudo(k));
         }
         const std::filesystem::path carpeta = std::filesystem::path(fichero).parent_path() / "paquete";
         std::filesystem::create_directories(carpeta);
+        const int primera = t.balas / 4 + 1;
         for (int k = 0; k < kGuardados; ++k) {
             ado::RegistroSentencias r(c);
-            paquete.push_back(ComprobarLibroPaquete(carpeta, t.balas / 4 + 1, 100, t.diasLibro + 1));
+            const double p = ComprobarLibroPaquete(carpeta, primera, 100, t.diasLibro + 1);
             if (k == 0) sentenciasPaquete = r.Sentencias();
+            const auto t0 = Reloj::now();
+            {
+                std::ifstream f(carpeta / "X0300001.E07", std::ios::binary);
+                const std::string todo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+                if (todo.empty()) throw std::runtime_error("el paquete de balas no se pudo leer");
+            }
+            Comprobar(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
+            for (int i = 0; i < 100; ++i) {
+                const std::string numero = Cifras(primera + i, 5);
+                sqlite3_bind_text(balaLeida, 1, "3", 1, SQLITE_STATIC);
+                sqlite3_bind_text(balaLeida, 2, numero.c_str(), static_cast<int>(numero.size()),
+                                  SQLITE_TRANSIENT);
+                while (sqlite3_step(balaLeida) == SQLITE_ROW) {
+                }
+                sqlite3_reset(balaLeida);
+            }
+            Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
+            paquete.Anadir(p, Segundos(t0));
         }
     } catch (const std::exception& e) {
         std::printf("  guardar falló: %s\n", e.what());
         return 1;
     }
+    sqlite3_finalize(balaLeida);
+    sqlite3_finalize(balaEnHoja);
     vb::InstalarReloj(nullptr);
-    // The raw side: the same rows, after the saves so the checks never meet them.
-    sqlite3* db = c.Nativo();
-    {
-        Insercion e(db, "Entregas", kEntregas), l(db, "Cultivadores_Entrega", kCultivadoresEntrega);
-        for (int k = 0; k < kGuardados; ++k) {
-            const double id = 35000000000.0 + k;
-            const int d = t.diasLibro + k;
-            entregaCruda.push_back(Crudo(db, [&] {
-                e({id,    0.0,        IdFirmante, 0.0,   IdFirmante, "99",        Cifras(k + 1, 6),
-                   19000, 9000,       0,          10000, Dia(d),     Dia(d, 150), "G",
-                   "M",   "SE0001BC", "A",        0,     0,          0,           10.5,
-                   -1,    0,          0,          4.0,   1,          Dia(d)});
-                l({id + 0.5, 0.0, 20000000000.0, id, "01", 10000, 0, "C0000001", "", 10000.0, 0.0, 1, Dia(d),
-                   "01410000000"});
-            }));
-        }
+    const std::vector<const Muestras*> muestras = {&entrega, &hoja, &editor, &paquete};
+    for (std::size_t i = 0; i < muestras.size(); ++i) {
+        const std::vector<double> v = muestras[i]->Cifras();
+        std::printf("  %-8s %-28s %8.2f ms   %s %6.2f ms   propio %7.2f ms   %6.1fx\n", medio.c_str(),
+                    NombresGuardados()[i], v[0] * 1e3, i == 3 ? "lectura cruda  " : "escritura cruda",
+                    v[1] * 1e3, v[2] * 1e3, v[3]);
+        std::string linea = fraccion + "|guardado-" + medio + "|" + NombresGuardados()[i];
+        for (double x : v) linea += "|" + std::to_string(x);
+        Anotar(resultados, linea);
     }
-    {
-        Insercion hojaLibro(db, "Hojas_Libro_Balas", kHojas),
-            producto(db, "Productos_Desmotacion", kProductos), linea(db, "Contabilidad_Balas", kLineasBala),
-            stock(db, "Stock_Balas", kStockBalas), algodon(db, "Contabilidad_Algodon", kContabilidadAlgodon);
-        sqlite3_stmt* balaEnHoja = nullptr;
-        Comprobar(sqlite3_prepare_v2(db, "UPDATE Balas SET Id_Hoja_Libro_Balas = ? WHERE Id = ?", -1,
-                                     &balaEnHoja, nullptr),
-                  db, "UPDATE Balas");
-        const int primera = t.balas / 4 + kGuardados * 100;  // the spare day's bales
-        const int d = t.diasLibro + kGuardados;
-        for (int k = 0; k < kGuardados; ++k) {
-            const double id = 36000000000.0 + k * 1000;
-            hojaCruda.push_back(Crudo(db, [&] {
-                hojaLibro({id, Cifras(9000 + k, 4), "8", IdFirmante, Dia(d), 100, 23000.0, 100, 23000.0, 0, 0,
-                           1, Dia(d)});
-                for (int j = 0; j < 100; ++j) {
-                    sqlite3_bind_double(balaEnHoja, 1, id);
-                    sqlite3_bind_double(balaEnHoja, 2, 34000000000.0 + primera + j + 1);
-                    Comprobar(sqlite3_step(balaEnHoja), db, "UPDATE Balas");
-                    sqlite3_reset(balaEnHoja);
-                }
-                producto({id + 1, "", Dia(d), "E", "F", "PRODUCCIÓN", "P", 23000.0, 23000.0, Factoria, 100,
-                          id, 0.0, 0.0, 1, Dia(d)});
-                for (int j = 0; j < 100; ++j) {
-                    const std::string codigo = std::string(Factoria) + "8" + Cifras(primera + j + 1, 5);
-                    linea({id + 2 + j, codigo, "F", "P", Factoria, 230.0, id + 1, 1, Dia(d)});
-                    stock({id + 200 + j, codigo, 0, "F", "P", 230.0, 0.0, 1, Dia(d)});
-                }
-                algodon({id + 400, Dia(d), "S", "Libro Fibra", 69697.0, 0.0, id, 1, Dia(d)});
-                producto({id + 401, " ", Dia(d), "E", "S", "Produccion Propia", "P", 38333.0, 38333.0,
-                          Factoria, 0, id, 0.0, 0.0, 1, Dia(d)});
-            }));
-        }
-        sqlite3_finalize(balaEnHoja);
+    if (medio == "disco") {
+        std::printf("    sentencias de guardar una entrega (desde Guardar hasta confirmar):\n");
+        ImprimirSentencias(c, sentenciasEntrega);
+        std::printf("    sentencias de guardar una hoja del libro de balas (comprobar y asentar):\n");
+        ImprimirSentencias(c, sentenciasHoja);
+        std::printf("    sentencias de guardar una bala en el editor:\n");
+        ImprimirSentencias(c, sentenciasEditor);
+        std::printf("    sentencias de comprobar el libro de un paquete de balas:\n");
+        ImprimirSentencias(c, sentenciasPaquete);
     }
-    const double me = Mediana(entrega), mh = Mediana(hoja), ce = Mediana(entregaCruda),
-                 ch = Mediana(hojaCruda);
-    std::printf("  %-28s %8.2f ms   escritura cruda %6.2f ms   %5.1fx\n", "guardar una entrega", me * 1e3,
-                ce * 1e3, me / std::max(ce, 1e-9));
-    std::printf("  %-28s %8.2f ms   escritura cruda %6.2f ms   %5.1fx\n", "guardar una hoja de 100 balas",
-                mh * 1e3, ch * 1e3, mh / std::max(ch, 1e-9));
-    const double mb = Mediana(editor), mp = Mediana(paquete);
-    std::printf("  %-28s %8.2f ms\n", "guardar una bala (editor)", mb * 1e3);
-    std::printf("  %-28s %8.2f ms\n", "libro de un paquete de 100", mp * 1e3);
-    std::printf("    sentencias de guardar una entrega (desde Guardar hasta confirmar):\n");
-    ImprimirSentencias(c, sentenciasEntrega);
-    std::printf("    sentencias de guardar una hoja del libro de balas (comprobar y asentar):\n");
-    ImprimirSentencias(c, sentenciasHoja);
-    std::printf("    sentencias de guardar una bala en el editor:\n");
-    ImprimirSentencias(c, sentenciasEditor);
-    std::printf("    sentencias de comprobar el libro de un paquete de balas:\n");
-    ImprimirSentencias(c, sentenciasPaquete);
-    Anotar(resultados,
-           fraccion + "|guardado|guardar una entrega|" + std::to_string(me) + "|" + std::to_string(ce));
-    Anotar(resultados, fraccion + "|guardado|guardar una hoja de 100 balas|" + std::to_string(mh) + "|" +
-                           std::to_string(ch));
-    Anotar(resultados, fraccion + "|guardado|guardar una bala (editor)|" + std::to_string(mb) + "|0");
-    Anotar(resultados, fraccion + "|guardado|libro de un paquete de 100|" + std::to_string(mp) + "|0");
     return 0;
 }
 
@@ -1230,9 +1328,69 @@ std::string Tanto(const std::string& fraccion) {
 
 void Metas(const std::string& resultados, const std::vector<std::string>& fracciones, bool soloGuardados);
 
+// Rounds of the saves on the memory file system, per size: each a process of its own on a fresh copy.
+constexpr int kRondasMemoria = 3;
+
+// Where a copy of the campaign can sit in memory: /dev/shm, when it is there with room for `bytes`
+// twice over; nothing otherwise, and the saves' flatness is then not decided.
+std::optional<std::filesystem::path> CarpetaEnMemoria(std::uintmax_t bytes) {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    if (!std::filesystem::is_directory(shm, ec)) return std::nullopt;
+    const auto espacio = std::filesystem::space(shm, ec);
+    if (ec || espacio.available < 2 * bytes + (64u << 20)) return std::nullopt;
+    return shm;
+}
+
+std::uintmax_t BytesCarpeta(const std::filesystem::path& carpeta) {
+    std::uintmax_t n = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(carpeta))
+        if (e.is_regular_file()) n += e.file_size();
+    return n;
+}
+
+// The saves on each size's campaign (fraction, database file). On the memory file system, where the
+// disk's syncs cannot move a figure, kRondasMemoria processes per size, the sizes taken in turns (the
+// order swapped each round) so a busy moment of the machine falls on both; each on a fresh copy of
+// the campaign. Then one process per size on the disk, on the campaign itself, for the figures beside.
+void Guardados(const std::vector<std::pair<std::string, std::filesystem::path>>& campanas,
+               const std::string& resultados) {
+    std::printf(
+        "\n== guardar (mediana de %d por proceso; en memoria %d procesos por tamaño por turnos, en disco "
+        "uno; cada guardado junto a la escritura cruda de sus filas, tomada justo después)\n",
+        kGuardados, kRondasMemoria);
+    const auto lanzar = [&](const std::string& fraccion, const std::filesystem::path& fichero,
+                            const std::string& medio) {
+        if (!Lanzar({"--guardados", fraccion, fichero.string(), medio, resultados}))
+            bench::SeccionSinMedida("guardar en " + medio + " al " + Tanto(fraccion),
+                                    "su proceso terminó con error");
+    };
+    std::uintmax_t mayor = 0;
+    for (const auto& [fraccion, fichero] : campanas)
+        mayor = std::max(mayor, BytesCarpeta(fichero.parent_path()));
+    if (const auto memoria = CarpetaEnMemoria(mayor)) {
+        for (int r = 0; r < kRondasMemoria; ++r)
+            for (std::size_t i = 0; i < campanas.size(); ++i) {
+                const auto& [fraccion, fichero] = campanas[r % 2 ? campanas.size() - 1 - i : i];
+                const std::filesystem::path copia =
+                    *memoria / ("bench-campana-" + std::to_string(::getpid()) + "-" + fraccion);
+                std::filesystem::remove_all(copia);
+                std::filesystem::copy(fichero.parent_path(), copia, std::filesystem::copy_options::recursive);
+                lanzar(fraccion, copia / fichero.filename(), "memoria");
+                std::filesystem::remove_all(copia);
+            }
+    } else {
+        std::printf("  no hay sistema de ficheros en memoria (/dev/shm) con sitio para la campaña\n");
+    }
+    for (const auto& [fraccion, fichero] : campanas) lanzar(fraccion, fichero, "disco");
+}
+
 // One size: fills the campaign, runs each section in processes of its own, prints the figures (and,
-// when `conMetas`, the goals of this size). Non-zero when a section could not measure.
-int Tamanio(const std::string& fraccion, std::string resultados, bool soloGuardados, bool conMetas) {
+// when `conMetas`, the goals of this size). The saves run here on this size alone, unless `conservar`
+// names a folder: the filled campaign is moved there, for the run of both sizes to take their saves in
+// turns. Non-zero when a section could not measure.
+int Tamanio(const std::string& fraccion, std::string resultados, bool soloGuardados, bool conMetas,
+            const std::string& conservar = {}) {
     const bool resultadosPropios = resultados.empty();
     if (resultadosPropios)
         resultados = (std::filesystem::temp_directory_path() /
@@ -1293,9 +1451,13 @@ int Tamanio(const std::string& fraccion, std::string resultados, bool soloGuarda
                 (*v)[0] / std::max((*v)[3], 1e-9), (*v)[1], (*v)[5]);
         }
     }
-    std::printf("  guardar (mediana de %d; meta: el mismo tiempo en los dos tamaños)\n", kGuardados);
-    seccion("guardar", {"--guardados", fraccion, f, "0", resultados});
-    std::filesystem::remove_all(fichero.parent_path());
+    if (conservar.empty()) {
+        Guardados({{fraccion, fichero}}, resultados);
+        std::filesystem::remove_all(fichero.parent_path());
+    } else {
+        std::filesystem::remove_all(conservar);
+        std::filesystem::rename(fichero.parent_path(), conservar);
+    }
     if (conMetas) Metas(resultados, {fraccion}, soloGuardados);
     if (resultadosPropios) std::filesystem::remove(resultados);
     return bench::CodigoSalida();
@@ -1325,27 +1487,42 @@ void Metas(const std::string& resultados, const std::vector<std::string>& fracci
             }
             bench::Meta(meta, (*v)[0], 2, "x", 1, b);
         }
-    // The saves are compared between the smallest and the largest size measured.
+    // The saves are compared between the smallest and the largest size measured, on the memory file
+    // system: the save's own work, each save less the raw write of its rows taken right after it (the
+    // median of those pairs over every round), so what the rows' bare write costs at each size is no
+    // part of it. The disk's figures of the same saves stand beside, deciding nothing.
     const std::string menor = fracciones.front(), mayor = fracciones.back();
-    for (const char* nombre : {"guardar una entrega", "guardar una hoja de 100 balas",
-                               "guardar una bala (editor)", "libro de un paquete de 100"}) {
+    for (const char* nombre : NombresGuardados()) {
         const std::string meta = std::string(nombre) + ", plano del " + Tanto(menor) + " al " + Tanto(mayor);
-        const auto m = Medianas(filas, menor, "guardado", nombre),
-                   c = Medianas(filas, mayor, "guardado", nombre);
+        const auto m = Medianas(filas, menor, "guardado-memoria", nombre),
+                   c = Medianas(filas, mayor, "guardado-memoria", nombre);
+        const auto dm = Medianas(filas, menor, "guardado-disco", nombre),
+                   dc = Medianas(filas, mayor, "guardado-disco", nombre);
+        std::string disco = "en disco ";
+        if (dm && dc) {
+            std::snprintf(b, sizeof b, "%.2f → %.2f ms, cruda %.2f → %.2f ms", (*dm)[0] * 1e3, (*dc)[0] * 1e3,
+                          (*dm)[1] * 1e3, (*dc)[1] * 1e3);
+            disco += b;
+        } else {
+            disco += "sin medida";
+        }
         if (!m || !c || menor == mayor) {
             bench::Meta(meta, std::nullopt, 0, " ms", 2,
                         menor == mayor ? "hace falta medir dos tamaños (bench_campana [guardados] sin tamaño)"
-                                       : std::string("falta la medida al ") + Tanto(m ? mayor : menor));
+                        : !m && !c
+                            ? "falta la medida en memoria (/dev/shm); " + disco
+                            : std::string("falta la medida en memoria al ") + Tanto(m ? mayor : menor));
             continue;
         }
-        // Flat: the larger campaign's save within a quarter (and a millisecond of noise) of the smaller's.
-        std::snprintf(b, sizeof b, "al %s %.2f ms", Tanto(menor).c_str(), (*m)[0] * 1e3);
-        std::string aparte = b;
-        if ((*m)[1] > 0) {
-            std::snprintf(b, sizeof b, "; escritura cruda %.2f → %.2f ms", (*m)[1] * 1e3, (*c)[1] * 1e3);
-            aparte += b;
-        }
-        bench::Meta(meta, (*c)[0] * 1e3, ((*m)[0] * 1.25 + 1e-3) * 1e3, " ms", 2, aparte);
+        // Flat: the larger campaign's own work within a quarter (and a millisecond of noise) of the
+        // smaller's.
+        std::snprintf(b, sizeof b,
+                      "propio al %s %.2f ms; en memoria guardar %.2f → %.2f ms, %s %.2f → %.2f ms (%ld "
+                      "procesos); ",
+                      Tanto(menor).c_str(), (*m)[2] * 1e3, (*m)[0] * 1e3, (*c)[0] * 1e3,
+                      std::string(nombre) == NombresGuardados().back() ? "lectura cruda" : "cruda",
+                      (*m)[1] * 1e3, (*c)[1] * 1e3, std::lround(m->back()));
+        bench::Meta(meta, (*c)[2] * 1e3, ((*m)[2] * 1.25 + 1e-3) * 1e3, " ms", 2, b + disco);
     }
     if (soloGuardados) return;
     for (const DocumentoMedido& d : Documentos()) {
@@ -1404,19 +1581,25 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::vector<std::string> a(argv + 1, argv + argc);
     if (a.size() == 5 && a[0].rfind("--", 0) == 0) {
-        // One measurement on a filled campaign: --ventana|--documento|--guardados fraction file index results
+        // One measurement on a filled campaign: --ventana|--documento fraction file index results, or
+        // --guardados fraction file medium results
         QApplication app(argc, argv);
         const std::size_t i = std::stoul(a[3]);
         if (a[0] == "--ventana") return ProcesoVentana(a[2], i, a[1], a[4]);
         if (a[0] == "--documento") return ProcesoDocumento(a[2], i, a[1], a[4]);
-        if (a[0] == "--guardados") return ProcesoGuardados(a[2], Escala(std::atof(a[1].c_str())), a[1], a[4]);
+        if (a[0] == "--guardados")
+            return ProcesoGuardados(a[2], Escala(std::atof(a[1].c_str())), a[1], a[3], a[4]);
         return 2;
     }
-    const bool soloGuardados = !a.empty() && a.back() == "guardados";
-    if (a.size() == 3 && a[2] != "guardados" && a[2] != "todo") return 2;
-    // One size, by hand (its goals with it) or for the run of both sizes (the results file named).
+    // For the run of both sizes: fraction, results file, what to measure, the folder to leave the
+    // filled campaign in.
+    const bool deLaCorrida = a.size() == 4;
+    const bool soloGuardados = deLaCorrida ? a[2] == "guardados" : !a.empty() && a.back() == "guardados";
+    if (deLaCorrida && a[2] != "guardados" && a[2] != "todo") return 2;
+    // One size, by hand (its goals with it) or for the run of both sizes.
     if (!a.empty() && !(a.size() == 1 && soloGuardados))
-        return Tamanio(a[0], a.size() == 3 ? a[1] : std::string(), soloGuardados, a.size() != 3);
+        return deLaCorrida ? Tamanio(a[0], a[1], soloGuardados, false, a[3])
+                           : Tamanio(a[0], std::string(), soloGuardados, true);
     // Each size in a process of its own, then every goal beside both sizes' figures.
     const std::string resultados =
         (std::filesystem::temp_directory_path() / ("bench-campana-" + std::to_string(::getpid()) + ".txt"))
@@ -1425,10 +1608,20 @@ int main(int argc, char** argv) {
     // The saves alone, from a whole campaign to a double one; everything, from half to whole.
     const std::vector<std::string> fracciones =
         soloGuardados ? std::vector<std::string>{"1", "2"} : std::vector<std::string>{"0.5", "1"};
-    for (const std::string& fraccion : fracciones)
-        if (!Lanzar({fraccion, resultados, soloGuardados ? "guardados" : "todo"}))
+    std::vector<std::pair<std::string, std::filesystem::path>> campanas;
+    for (const std::string& fraccion : fracciones) {
+        const std::filesystem::path carpeta =
+            std::filesystem::temp_directory_path() /
+            ("bench-campana-" + std::to_string(::getpid()) + "-llena-" + fraccion);
+        if (!Lanzar({fraccion, resultados, soloGuardados ? "guardados" : "todo", carpeta.string()}))
             bench::SeccionSinMedida(std::string("campaña al ") + Tanto(fraccion),
                                     "alguna de sus secciones no midió (véase arriba)");
+        if (std::filesystem::exists(carpeta / configuracion::NombreFicheroBD))
+            campanas.emplace_back(fraccion, carpeta / configuracion::NombreFicheroBD);
+    }
+    // The saves of both sizes, taken in turns once both campaigns are filled.
+    Guardados(campanas, resultados);
+    for (const auto& [fraccion, fichero] : campanas) std::filesystem::remove_all(fichero.parent_path());
     Metas(resultados, fracciones, soloGuardados);
     std::filesystem::remove(resultados);
     return bench::CodigoSalida();

@@ -6,9 +6,15 @@
 // Goals: the check ≤ 0.5 s whatever the folder does (83.5 s before), the export and the daily file
 // within 0.5 s of their time with local folders, the check flat from 2 000 to 4 000 packages, and one
 // look at the disk per distinct folder per check.
-// Run from a Release build: bench_ficheros_paquetes [paquetes[,paquetes...] [vueltas]]
-// (default: 2000,4000 5)
+// The run never reads nor writes the settings of whoever runs it: every gin has a home of its own
+// (HOME and XDG_*_HOME in a temporary folder), so its settings hold only what its own checks wrote.
+// The flatness is decided on the smallest and the largest gin prepared side by side, both warmed up,
+// their checks taken in turns (the order swapped each round): the median of the rounds' ratios, so a
+// busy moment of the machine weighs on both sides of a ratio alike.
+// Run from a Release build: bench_ficheros_paquetes [paquetes[,paquetes...] [vueltas [turnos]]]
+// (default: 2000,4000 5 21)
 #include <QCoreApplication>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,6 +44,23 @@ using bench::Segundos;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The folder this run keeps everything in, removed at its end.
+fs::path Raiz() {
+    static const fs::path r =
+        fs::temp_directory_path() / ("bench-ficheros-paquetes-" + std::to_string(::getpid()));
+    return r;
+}
+
+// Makes `casa` the home of the process: the local settings, the user's log and caches live there.
+// Set before anything reads the settings, and again whenever the run turns to another gin.
+void UsarCasa(const fs::path& casa) {
+    for (const char* d : {"config", "datos", "cache"}) fs::create_directories(casa / d);
+    setenv("HOME", casa.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (casa / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (casa / "datos").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (casa / "cache").c_str(), 1);
+}
 
 enum class Red { Local, Lenta, Muerta };
 
@@ -80,23 +104,45 @@ int Miradas(Disco& d) {
 }
 
 struct Gin {
-    fs::path base, paquetes, red;
+    fs::path base, paquetes, red, casa;
     int bala = 0;
     int dia = 0;
 };
+
+// Makes `g` the gin of the process: its database open, its configuration read, its home set.
+void Usar(const Gin& g) {
+    if (vexa::ConexionBD) {
+        vexa::LiberarObjetosCompartidos();
+        vexa::ConexionBD.reset();
+    }
+    UsarCasa(g.casa);
+    vexa::ConexionBD = std::make_unique<ado::Connection>();
+    vexa::ConexionBD->Open(g.base.string());
+    vexa::CrearObjetosCompartidos(*vexa::ConexionBD, 1);
+    vexa::LeerConfiguracionVEXADesmotadora();
+}
+
+// Closes whatever gin is open and removes `g`'s folders.
+void Soltar(const Gin& g) {
+    if (vexa::ConexionBD) {
+        vexa::LiberarObjetosCompartidos();
+        vexa::ConexionBD.reset();
+    }
+    fs::remove_all(g.base.parent_path());
+    fs::remove_all(g.casa);
+}
 
 // A gin whose `recorded` packages are 80 % bale packages in the package folder (seen) and 20 %
 // delivery packages in the network folder, not yet seen there (the clerk already told).
 Gin Preparar(int registrados) {
     Gin g;
-    g.base = bench::NuevaBaseMedida("ficheros");
+    g.base = bench::NuevaBaseMedida("ficheros-" + std::to_string(registrados));
     g.paquetes = g.base.parent_path() / "paquetes";
     // Its own per size: a look of an earlier size that never answered is still asleep on the other.
-    g.red = g.base.parent_path().parent_path() / ("red-" + std::to_string(registrados)) / "paquetes";
+    g.red = Raiz() / ("red-" + std::to_string(registrados)) / "paquetes";
+    g.casa = Raiz() / ("casa-" + std::to_string(registrados));
     fs::create_directories(g.paquetes);
-    vexa::ConexionBD = std::make_unique<ado::Connection>();
-    vexa::ConexionBD->Open(g.base.string());
-    vexa::CrearObjetosCompartidos(*vexa::ConexionBD, 1);
+    Usar(g);
     vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=?",
                               {vb::Variant(g.paquetes.string())});
     vexa::LeerConfiguracionVEXADesmotadora();
@@ -134,6 +180,43 @@ void Pendiente(Gin& g) {
     vexa::ConexionBD->Execute(
         "INSERT INTO Cierre_del_Dia (Id, Fecha_Cierre, Numero_Paquete_SSCC) VALUES (?, ?, 0)",
         {vb::Variant(31000000000.0 + g.dia), vb::Variant(vb::DateSerial(2023, 10, 1 + g.dia))});
+}
+
+// The check of the smallest gin beside the largest's, every folder local, both prepared and warmed up
+// first, then taken in turns: the median of the rounds' ratios, and each side's median and fastest.
+struct Planitud {
+    double razon, menor, mayor, minimoMenor, minimoMayor;
+};
+
+double UnaComprobacion(const Gin& g) {
+    Usar(g);
+    vexa::ReiniciarEstadoProceso();
+    const auto t = std::chrono::steady_clock::now();
+    vexa::RecuperarFicherosPaquete();
+    return Segundos(t);
+}
+
+Planitud MedirPlanitud(int menor, int mayor, int turnos) {
+    const Gin a = Preparar(menor), b = Preparar(mayor);
+    for (int v = 0; v < 3; ++v) UnaComprobacion(a), UnaComprobacion(b);
+    std::vector<double> ta, tb, razones;
+    for (int v = 0; v < turnos; ++v) {
+        double x, y;
+        if (v % 2) {
+            y = UnaComprobacion(b);
+            x = UnaComprobacion(a);
+        } else {
+            x = UnaComprobacion(a);
+            y = UnaComprobacion(b);
+        }
+        ta.push_back(x);
+        tb.push_back(y);
+        razones.push_back(y / std::max(x, 1e-6));
+    }
+    Soltar(a);
+    Soltar(b);
+    return {Mediana(razones), Mediana(ta), Mediana(tb), *std::min_element(ta.begin(), ta.end()),
+            *std::min_element(tb.begin(), tb.end())};
 }
 
 struct Cifras {
@@ -179,6 +262,9 @@ const char* Nombre(Red r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before Qt or anything else looks at the home: this run's settings are its own.
+    fs::remove_all(Raiz());
+    UsarCasa(Raiz() / "casa");
     QCoreApplication app(argc, argv);
     ventanas::InstalarUI(std::make_shared<ventanas::ServicioUIGuion>());
     std::vector<int> tamanos;
@@ -188,8 +274,18 @@ int main(int argc, char** argv) {
             tamanos.push_back(std::max(10, std::atoi(t.c_str())));
     }
     const int vueltas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    std::optional<double> primera;
-    int tamanoPrimera = 0;
+    const int turnos = argc > 3 ? std::max(1, std::atoi(argv[3])) : 21;
+    std::optional<Planitud> planitud;
+    if (tamanos.size() > 1) {
+        planitud = MedirPlanitud(tamanos.front(), tamanos.back(), turnos);
+        std::printf(
+            "comprobación con carpetas locales, %d y %d paquetes por turnos (%d turnos tras 3 de "
+            "calentamiento):\n  mediana %.2f ms y %.2f ms, la más rápida %.2f ms y %.2f ms, mediana de las "
+            "razones %.2fx\n",
+            tamanos.front(), tamanos.back(), turnos, planitud->menor * 1e3, planitud->mayor * 1e3,
+            planitud->minimoMenor * 1e3, planitud->minimoMayor * 1e3, planitud->razon);
+        std::fflush(stdout);
+    }
     for (int registrados : tamanos) {
         Gin g = Preparar(registrados);
         auto d = Instalar(g.red);
@@ -216,24 +312,30 @@ int main(int argc, char** argv) {
             bench::Meta("fichero diario: más que con carpetas locales" + cual, x.diario - local.diario, 0.5,
                         " s", 3, "con carpetas locales " + std::to_string(local.diario) + " s");
         }
-        // Folders: the package folder, the daily file's, the network one (and the settings' ones).
+        // Folders: the package folder, the daily file's and the network one; the home is this run's own,
+        // so no folder of another run is in its settings.
         bench::Meta("miradas al disco por comprobación (" + std::to_string(registrados) + ")",
-                    static_cast<double>(cifras[Red::Lenta].miradas), 4, "", 0,
-                    "una por carpeta distinta, sea cual sea el número de paquetes");
-        if (!primera) {
-            primera = local.comprobacion;
-            tamanoPrimera = registrados;
-        } else {
-            bench::Meta("comprobación con " + std::to_string(registrados) + " / con " +
-                            std::to_string(tamanoPrimera) + " paquetes (carpetas locales)",
-                        local.comprobacion / std::max(*primera, 1e-4), 1.5, "x", 2, "plana");
-        }
+                    static_cast<double>(cifras[Red::Lenta].miradas), 3, "", 0,
+                    "una por carpeta distinta (paquetes, fichero diario, red), sea cual sea el número de "
+                    "paquetes");
         vexa::RestablecerDiscoPaquetes();
-        vexa::LiberarObjetosCompartidos();
-        vexa::ConexionBD.reset();
-        fs::remove_all(g.base.parent_path());
+        Soltar(g);
+    }
+    if (planitud) {
+        char b[160];
+        std::snprintf(b, sizeof b, "mediana de %d turnos; %.2f ms con %d, %.2f ms con %d", turnos,
+                      planitud->menor * 1e3, tamanos.front(), planitud->mayor * 1e3, tamanos.back());
+        bench::Meta("comprobación con " + std::to_string(tamanos.back()) + " / con " +
+                        std::to_string(tamanos.front()) + " paquetes (carpetas locales)",
+                    planitud->razon, 1.5, "x", 2, b);
+    } else {
+        bench::Meta("comprobación plana al doble de paquetes", std::nullopt, 1.5, "x", 2,
+                    "hace falta medir dos tamaños (bench_ficheros_paquetes 2000,4000)");
     }
     // The network folder's look that never answers is still asleep in its thread: the process ends it.
     std::fflush(stdout);
-    std::_Exit(bench::CodigoSalida());
+    const int codigo = bench::CodigoSalida();
+    std::error_code ec;
+    fs::remove_all(Raiz(), ec);
+    std::_Exit(codigo);
 }
