@@ -1584,9 +1584,8 @@ int main(int argc, char** argv) {
         // One measurement on a filled campaign: --ventana|--documento fraction file index results, or
         // --guardados fraction file medium results
         QApplication app(argc, argv);
-        const std::size_t i = std::stoul(a[3]);
-        if (a[0] == "--ventana") return ProcesoVentana(a[2], i, a[1], a[4]);
-        if (a[0] == "--documento") return ProcesoDocumento(a[2], i, a[1], a[4]);
+        if (a[0] == "--ventana") return ProcesoVentana(a[2], std::stoul(a[3]), a[1], a[4]);
+        if (a[0] == "--documento") return ProcesoDocumento(a[2], std::stoul(a[3]), a[1], a[4]);
         if (a[0] == "--guardados")
             return ProcesoGuardados(a[2], Escala(std::atof(a[1].c_str())), a[1], a[3], a[4]);
         return 2;

@@ -9,8 +9,9 @@
 // The run never reads nor writes the settings of whoever runs it: every gin has a home of its own
 // (HOME and XDG_*_HOME in a temporary folder), so its settings hold only what its own checks wrote.
 // The flatness is decided on the smallest and the largest gin prepared side by side, both warmed up,
-// their checks taken in turns (the order swapped each round): the median of the rounds' ratios, so a
-// busy moment of the machine weighs on both sides of a ratio alike.
+// their checks taken in turns (the order swapped each round, each turn the fastest of 5 checks in a
+// row): the median of the rounds' ratios, so a busy moment of the machine weighs on both sides of a
+// ratio alike.
 // Run from a Release build: bench_ficheros_paquetes [paquetes[,paquetes...] [vueltas [turnos]]]
 // (default: 2000,4000 5 21)
 #include <QCoreApplication>
@@ -183,17 +184,24 @@ void Pendiente(Gin& g) {
 }
 
 // The check of the smallest gin beside the largest's, every folder local, both prepared and warmed up
-// first, then taken in turns: the median of the rounds' ratios, and each side's median and fastest.
+// first, then taken in turns, each turn the fastest of a few checks in a row: the median of the
+// rounds' ratios, and each side's median and fastest.
 struct Planitud {
     double razon, menor, mayor, minimoMenor, minimoMayor;
 };
 
-double UnaComprobacion(const Gin& g) {
+// The fastest of a few checks of `g` in a row: a check of a few milliseconds that the machine's
+// scheduler interrupted tells nothing of the check.
+double UnaComprobacion(const Gin& g, int seguidas = 5) {
     Usar(g);
-    vexa::ReiniciarEstadoProceso();
-    const auto t = std::chrono::steady_clock::now();
-    vexa::RecuperarFicherosPaquete();
-    return Segundos(t);
+    double minimo = 1e9;
+    for (int v = 0; v < seguidas; ++v) {
+        vexa::ReiniciarEstadoProceso();
+        const auto t = std::chrono::steady_clock::now();
+        vexa::RecuperarFicherosPaquete();
+        minimo = std::min(minimo, Segundos(t));
+    }
+    return minimo;
 }
 
 Planitud MedirPlanitud(int menor, int mayor, int turnos) {
@@ -280,7 +288,8 @@ int main(int argc, char** argv) {
         planitud = MedirPlanitud(tamanos.front(), tamanos.back(), turnos);
         std::printf(
             "comprobación con carpetas locales, %d y %d paquetes por turnos (%d turnos tras 3 de "
-            "calentamiento):\n  mediana %.2f ms y %.2f ms, la más rápida %.2f ms y %.2f ms, mediana de las "
+            "calentamiento, en cada uno la más rápida de 5 seguidas):\n  mediana %.2f ms y %.2f ms, la más "
+            "rápida %.2f ms y %.2f ms, mediana de las "
             "razones %.2fx\n",
             tamanos.front(), tamanos.back(), turnos, planitud->menor * 1e3, planitud->mayor * 1e3,
             planitud->minimoMenor * 1e3, planitud->minimoMayor * 1e3, planitud->razon);
