@@ -10,16 +10,16 @@
 // (HOME and XDG_*_HOME in a temporary folder), so its settings hold only what its own checks wrote.
 // The flatness is decided on the smallest and the largest gin prepared side by side, both warmed up,
 // their checks taken in turns (the order swapped each round, each turn the fastest of 5 checks in a
-// row): the median of the rounds' ratios, so a busy moment of the machine weighs on both sides of a
-// ratio alike.
-// Run from a Release build: bench_ficheros_paquetes [paquetes[,paquetes...] [vueltas [turnos]]]
-// (default: 2000,4000 5 21)
+// row, in processor time, which a busy machine does not lengthen): the median of the rounds' ratios, so a
+// busy moment of the machine weighs on both sides of a ratio alike. Run from a Release build:
+// bench_ficheros_paquetes [paquetes[,paquetes...] [vueltas [turnos]]] (default: 2000,4000 5 21)
 #include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -184,32 +184,43 @@ void Pendiente(Gin& g) {
 }
 
 // The check of the smallest gin beside the largest's, every folder local, both prepared and warmed up
-// first, then taken in turns, each turn the fastest of a few checks in a row: the median of the
-// rounds' ratios, and each side's median and fastest.
+// first, then taken in turns, each turn the least of a few checks in a row: the median of the rounds'
+// ratios of processor time, and each side's medians of processor and clock time.
 struct Planitud {
-    double razon, menor, mayor, minimoMenor, minimoMayor;
+    double razon, menor, mayor;  // processor time
+    double relojMenor, relojMayor;
 };
 
-// The fastest of a few checks of `g` in a row: a check of a few milliseconds that the machine's
-// scheduler interrupted tells nothing of the check.
-double UnaComprobacion(const Gin& g, int seguidas = 5) {
+// Processor seconds of the whole process (every thread): the work a check does, whatever time it
+// spent waiting for a processor on a busy machine.
+double SegundosProceso() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// The least of a few checks of `g` in a row, in processor time (and in clock time, for the reader):
+// a check of a few milliseconds that the machine's scheduler held tells nothing of the check.
+std::pair<double, double> UnaComprobacion(const Gin& g, int seguidas = 5) {
     Usar(g);
-    double minimo = 1e9;
+    double cpu = 1e9, reloj = 1e9;
     for (int v = 0; v < seguidas; ++v) {
         vexa::ReiniciarEstadoProceso();
+        const double p = SegundosProceso();
         const auto t = std::chrono::steady_clock::now();
         vexa::RecuperarFicherosPaquete();
-        minimo = std::min(minimo, Segundos(t));
+        reloj = std::min(reloj, Segundos(t));
+        cpu = std::min(cpu, SegundosProceso() - p);
     }
-    return minimo;
+    return {cpu, reloj};
 }
 
 Planitud MedirPlanitud(int menor, int mayor, int turnos) {
     const Gin a = Preparar(menor), b = Preparar(mayor);
     for (int v = 0; v < 3; ++v) UnaComprobacion(a), UnaComprobacion(b);
-    std::vector<double> ta, tb, razones;
+    std::vector<double> ta, tb, ra, rb, razones;
     for (int v = 0; v < turnos; ++v) {
-        double x, y;
+        std::pair<double, double> x, y;
         if (v % 2) {
             y = UnaComprobacion(b);
             x = UnaComprobacion(a);
@@ -217,14 +228,15 @@ Planitud MedirPlanitud(int menor, int mayor, int turnos) {
             x = UnaComprobacion(a);
             y = UnaComprobacion(b);
         }
-        ta.push_back(x);
-        tb.push_back(y);
-        razones.push_back(y / std::max(x, 1e-6));
+        ta.push_back(x.first);
+        tb.push_back(y.first);
+        ra.push_back(x.second);
+        rb.push_back(y.second);
+        razones.push_back(y.first / std::max(x.first, 1e-6));
     }
     Soltar(a);
     Soltar(b);
-    return {Mediana(razones), Mediana(ta), Mediana(tb), *std::min_element(ta.begin(), ta.end()),
-            *std::min_element(tb.begin(), tb.end())};
+    return {Mediana(razones), Mediana(ta), Mediana(tb), Mediana(ra), Mediana(rb)};
 }
 
 struct Cifras {
@@ -288,11 +300,10 @@ int main(int argc, char** argv) {
         planitud = MedirPlanitud(tamanos.front(), tamanos.back(), turnos);
         std::printf(
             "comprobación con carpetas locales, %d y %d paquetes por turnos (%d turnos tras 3 de "
-            "calentamiento, en cada uno la más rápida de 5 seguidas):\n  mediana %.2f ms y %.2f ms, la más "
-            "rápida %.2f ms y %.2f ms, mediana de las "
-            "razones %.2fx\n",
+            "calentamiento, en cada uno la menor de 5 seguidas):\n  tiempo de procesador %.2f ms y %.2f ms, "
+            "de reloj %.2f ms y %.2f ms (medianas); mediana de las razones de procesador %.2fx\n",
             tamanos.front(), tamanos.back(), turnos, planitud->menor * 1e3, planitud->mayor * 1e3,
-            planitud->minimoMenor * 1e3, planitud->minimoMayor * 1e3, planitud->razon);
+            planitud->relojMenor * 1e3, planitud->relojMayor * 1e3, planitud->razon);
         std::fflush(stdout);
     }
     for (int registrados : tamanos) {
@@ -331,9 +342,12 @@ int main(int argc, char** argv) {
         Soltar(g);
     }
     if (planitud) {
-        char b[160];
-        std::snprintf(b, sizeof b, "mediana de %d turnos; %.2f ms con %d, %.2f ms con %d", turnos,
-                      planitud->menor * 1e3, tamanos.front(), planitud->mayor * 1e3, tamanos.back());
+        char b[256];
+        std::snprintf(b, sizeof b,
+                      "tiempo de procesador, mediana de %d turnos; %.2f ms con %d, %.2f ms con %d (de reloj "
+                      "%.2f y %.2f ms)",
+                      turnos, planitud->menor * 1e3, tamanos.front(), planitud->mayor * 1e3, tamanos.back(),
+                      planitud->relojMenor * 1e3, planitud->relojMayor * 1e3);
         bench::Meta("comprobación con " + std::to_string(tamanos.back()) + " / con " +
                         std::to_string(tamanos.front()) + " paquetes (carpetas locales)",
                     planitud->razon, 1.5, "x", 2, b);
