@@ -21,11 +21,11 @@
 //   bench_campana 0.25 guardados  the saves alone, at one size
 // Goals: each list window of a campaign's size (10 000 rows or more) within 2x its bare view; a save's
 // own time (the save less its raw write) flat from half to full size (the saves alone: from full to
-// double size), decided on the memory file system where the disk's syncs cannot move it, the disk's
-// figures beside; a document in under 2 s for each 500 pages it lays out (on an idle machine: the bare
-// PDF writer beside it shows the load), with its memory flat from half to full size.
-// The saves: a delivery, a 100-bale book sheet, a bale in the bale editor, and a 100-bale package's
-// check that the bale books can take it.
+// double size), decided on the memory file system in processor time, where neither the disk's syncs nor
+// a busy machine can move it, the disk's clock figures beside; a document in under 2 s for each 500 pages it
+// lays out (on an idle machine: the bare PDF writer beside it shows the load), with its memory flat from half
+// to full size. The saves: a delivery, a 100-bale book sheet, a bale in the bale editor, and a 100-bale
+// package's check that the bale books can take it.
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +41,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -910,6 +911,30 @@ std::string FechaTecleada(int d) {
     return t.substr(8, 2) + "/" + t.substr(5, 2) + "/" + t.substr(0, 4);
 }
 
+// How the saves are timed: by the clock on disk, where the syncs are part of a save; by the processor
+// time of the process on the memory file system, where there is nothing to wait for but a processor,
+// so a busy machine does not lengthen a figure.
+bool TiempoDeProcesador = false;
+
+struct Marca {
+    Reloj::time_point reloj;
+    double procesador;
+};
+
+double SegundosProceso() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+Marca Ahora() {
+    return {Reloj::now(), SegundosProceso()};
+}
+
+double Transcurrido(const Marca& desde) {
+    return TiempoDeProcesador ? SegundosProceso() - desde.procesador : Segundos(desde.reloj);
+}
+
 // A single-grower delivery typed in the editor as a clerk does, then saved: the seconds of the save.
 double GuardarEntrega(const std::string& cifTransportista, int n) {
     vexa::ModoGestionRecepcion = vexa::ModoRecepcionAnadir;
@@ -937,10 +962,10 @@ double GuardarEntrega(const std::string& cifTransportista, int n) {
     T(w.txtCifNifContCalidad, "12345678Z");
     T(w.txtCifNifTerceroTransportista, cifTransportista);
     ui->OlvidarInteracciones();
-    const auto t0 = Reloj::now();
+    const Marca t0 = Ahora();
     w.AccionGuardar();
     QApplication::processEvents();
-    const double s = Segundos(t0);
+    const double s = Transcurrido(t0);
     const std::string inesperado = ui->Inesperado();
     if (w.isVisible() || !inesperado.empty()) {
         std::string vistos;
@@ -955,12 +980,12 @@ double GuardarEntrega(const std::string& cifTransportista, int n) {
 double GuardarHoja(int d) {
     const vexa::HojaNueva h{true, FechaTecleada(d), "1", "12345678Z"};
     vexa::PlanHoja plan;
-    const auto t0 = Reloj::now();
+    const Marca t0 = Ahora();
     if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan))
         throw std::runtime_error("la hoja del " + h.fecha + " no se guardó: " + std::to_string(r->mensaje) +
                                  " " + r->texto);
     vexa::GrabarHojaLibroBalas(h, plan);
-    return Segundos(t0);
+    return Transcurrido(t0);
 }
 
 // One bale typed in the bale editor and saved: the window's whole save (its checks, the question
@@ -968,9 +993,9 @@ double GuardarHoja(int d) {
 double GuardarBalaEditor(vexa::frmGestionBalas& w) {
     const std::string antes = ventanas::Texto(w.txtNumeroBala);
     ventanas::PonerTexto(w.txtPesoNeto, "230");
-    const auto t0 = Reloj::now();
+    const Marca t0 = Ahora();
     w.cmdGuardar_Click();
-    const double s = Segundos(t0);
+    const double s = Transcurrido(t0);
     if (ventanas::Texto(w.txtNumeroBala) == antes)
         throw std::runtime_error("la bala " + antes + " del editor no se guardó");
     return s;
@@ -990,9 +1015,9 @@ double ComprobarLibroPaquete(const std::filesystem::path& carpeta, int primera, 
             f << "BC" << Cifras(i + 1, 5) << "3" << Cifras(primera + i, 5) << "0" << Cifras(200 + i % 40, 3)
               << "075A" << fecha << "\r\n";
     }
-    const auto t0 = Reloj::now();
+    const Marca t0 = Ahora();
     const std::vector<vexa::BalaSinHoja> sinLibro = vexa::BalasDelPaquete(fichero).SinLibro();
-    const double s = Segundos(t0);
+    const double s = Transcurrido(t0);
     if (!sinLibro.empty())
         throw std::runtime_error("el libro de balas no recogería la bala " + sinLibro[0].Codigo + ": " +
                                  sinLibro[0].Motivo);
@@ -1003,11 +1028,11 @@ double ComprobarLibroPaquete(const std::filesystem::path& carpeta, int primera, 
 // committed: the bare cost of those rows on the same file, in the same moment.
 template <class Escribir>
 double Crudo(sqlite3* db, Escribir escribir) {
-    const auto t0 = Reloj::now();
+    const Marca t0 = Ahora();
     Comprobar(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
     escribir();
     Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
-    return Segundos(t0);
+    return Transcurrido(t0);
 }
 
 // Runs `sql` once for each Id of `ids` (bound as its one parameter), in one transaction: the raw rows
@@ -1099,6 +1124,7 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
     Puesto puesto(fichero);
     ado::Connection& c = puesto.Conexion();
     sqlite3* db = c.Nativo();
+    TiempoDeProcesador = medio == "memoria";
     // The only question a save asks; any other box means the save did not go as a clerk's does.
     ui->Responder("¿Desea imprimir el Documento ahora?", ventanas::vbNo);
     const auto reloj = std::make_shared<vb::RelojFijo>(FechaDia(t.diasLibro));
@@ -1225,7 +1251,7 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
             ado::RegistroSentencias r(c);
             const double p = ComprobarLibroPaquete(carpeta, primera, 100, t.diasLibro + 1);
             if (k == 0) sentenciasPaquete = r.Sentencias();
-            const auto t0 = Reloj::now();
+            const Marca t0 = Ahora();
             {
                 std::ifstream f(carpeta / "X0300001.E07", std::ios::binary);
                 const std::string todo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -1242,7 +1268,7 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
                 sqlite3_reset(balaLeida);
             }
             Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
-            paquete.Anadir(p, Segundos(t0));
+            paquete.Anadir(p, Transcurrido(t0));
         }
     } catch (const std::exception& e) {
         std::printf("  guardar falló: %s\n", e.what());
@@ -1356,8 +1382,9 @@ std::uintmax_t BytesCarpeta(const std::filesystem::path& carpeta) {
 void Guardados(const std::vector<std::pair<std::string, std::filesystem::path>>& campanas,
                const std::string& resultados) {
     std::printf(
-        "\n== guardar (mediana de %d por proceso; en memoria %d procesos por tamaño por turnos, en disco "
-        "uno; cada guardado junto a la escritura cruda de sus filas, tomada justo después)\n",
+        "\n== guardar (mediana de %d por proceso; en memoria %d procesos por tamaño por turnos, en tiempo "
+        "de procesador; en disco uno, en tiempo de reloj; cada guardado junto a la escritura cruda de sus "
+        "filas, tomada justo después)\n",
         kGuardados, kRondasMemoria);
     const auto lanzar = [&](const std::string& fraccion, const std::filesystem::path& fichero,
                             const std::string& medio) {
@@ -1488,9 +1515,9 @@ void Metas(const std::string& resultados, const std::vector<std::string>& fracci
             bench::Meta(meta, (*v)[0], 2, "x", 1, b);
         }
     // The saves are compared between the smallest and the largest size measured, on the memory file
-    // system: the save's own work, each save less the raw write of its rows taken right after it (the
-    // median of those pairs over every round), so what the rows' bare write costs at each size is no
-    // part of it. The disk's figures of the same saves stand beside, deciding nothing.
+    // system and in processor time: the save's own work, each save less the raw write of its rows taken right
+    // after it (the median of those pairs over every round), so what the rows' bare write costs at each size
+    // is no part of it. The disk's figures of the same saves stand beside, deciding nothing.
     const std::string menor = fracciones.front(), mayor = fracciones.back();
     for (const char* nombre : NombresGuardados()) {
         const std::string meta = std::string(nombre) + ", plano del " + Tanto(menor) + " al " + Tanto(mayor);
@@ -1516,12 +1543,13 @@ void Metas(const std::string& resultados, const std::vector<std::string>& fracci
         }
         // Flat: the larger campaign's own work within a quarter (and a millisecond of noise) of the
         // smaller's.
-        std::snprintf(b, sizeof b,
-                      "propio al %s %.2f ms; en memoria guardar %.2f → %.2f ms, %s %.2f → %.2f ms (%ld "
-                      "procesos); ",
-                      Tanto(menor).c_str(), (*m)[2] * 1e3, (*m)[0] * 1e3, (*c)[0] * 1e3,
-                      std::string(nombre) == NombresGuardados().back() ? "lectura cruda" : "cruda",
-                      (*m)[1] * 1e3, (*c)[1] * 1e3, std::lround(m->back()));
+        std::snprintf(
+            b, sizeof b,
+            "procesador; propio al %s %.2f ms; en memoria guardar %.2f → %.2f ms, %s %.2f → %.2f ms (%ld "
+            "procesos); ",
+            Tanto(menor).c_str(), (*m)[2] * 1e3, (*m)[0] * 1e3, (*c)[0] * 1e3,
+            std::string(nombre) == NombresGuardados().back() ? "lectura cruda" : "cruda", (*m)[1] * 1e3,
+            (*c)[1] * 1e3, std::lround(m->back()));
         bench::Meta(meta, (*c)[2] * 1e3, ((*m)[2] * 1.25 + 1e-3) * 1e3, " ms", 2, b + disco);
     }
     if (soloGuardados) return;
