@@ -42,6 +42,8 @@ protected:
         vexa::UsuarioSesion.Administrador = true;
         ui->AceptarAvisosSinRespuesta(true);
         esperaAntes = vexa::EsperaCarpetasPaquetes();
+        // Every folder here answers at once, or never (where a test says so): a busy machine is waited for.
+        vexa::EsperaCarpetasPaquetes() = std::chrono::seconds(2);
         vexa::ConexionBD->Execute("DELETE FROM Balas");
         vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
         vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=0");
@@ -228,7 +230,8 @@ TEST_F(ComprobacionPaquetes, UnaCarpetaInaccesibleSeDiceEnUnSoloTextoConSusPaque
 // folder that does not exist is still said to be missing; once it answers, the package is made.
 TEST_F(ComprobacionPaquetes, LaCarpetaDelPaqueteQueNoRespondeSeDiceSinDetenerElPrograma) {
     Bala("00001");
-    vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(20);
+    // Time enough for a folder that answers at once, on a busy machine.
+    vexa::EsperaCarpetasPaquetes() = std::chrono::seconds(2);
     auto& disco = vexa::DiscoPaquetes();
     const auto real = disco.Listar;
     const auto rechazado = [&](const std::string& caso) {
@@ -280,6 +283,7 @@ TEST_F(ComprobacionPaquetes, LaCarpetaDelPaqueteQueNoRespondeSeDiceSinDetenerElP
         if (p == c) soltada.wait();
         return real(p);
     };
+    vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(20);
     const auto inicio = std::chrono::steady_clock::now();
     EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
