@@ -142,6 +142,15 @@ std::string TextoNadaRegistrado(const std::string& nombre, bool diario) {
 
 }  // namespace
 
+void RecargarTrasRechazo() {
+    if (!RecargarListaPaquetes) return;
+    try {
+        RecargarListaPaquetes();
+    } catch (const std::exception&) {
+        // A list that cannot be read now keeps what it showed; Refrescar reads it again.
+    }
+}
+
 ParametrosExportacion ParametrosPaqueteUnico() {
     return {};
 }
@@ -231,10 +240,11 @@ bool ExportarDocumentos(NombrePaquete& paquete, std::filesystem::path& ruta, lon
         }
     }
     bool bien = ErroresPaquete == 0;
-    // The run that ends the file says "éxito" only once the file is whole on the disk and recorded
-    // (GuardarPaquete): a disk that refuses it then is the one thing said.
-    if (!bien || !p.Ultimo) EscribirEstadoProceso(" Se terminó con ... ", true);
+    // "éxito" is said only once the file is whole on the disk and recorded (GuardarPaquete), once for
+    // the whole daily file: a block is no success of its own, since a refusal at the end takes every
+    // block back.
     if (!bien) {
+        EscribirEstadoProceso(" Se terminó con ... ", true);
         EscribirEstadoProceso("          ... " + std::to_string(ErroresPaquete) +
                                   (ErroresPaquete == 1 ? " error." : " errores."),
                               true);
@@ -242,7 +252,6 @@ bool ExportarDocumentos(NombrePaquete& paquete, std::filesystem::path& ruta, lon
         // back whole by its driver instead.
         if (!p.Diario) DeshacerPaquete(paquete.TipoPaquete, marca, true);
     } else {
-        if (!p.Ultimo) EscribirEstadoProceso("          ... éxito.", true);
         if (p.Ultimo) {
             const std::string tipoClave = p.Diario ? "10" : paquete.TipoPaquete;
             EscribirRegistroSeguridad(
@@ -362,6 +371,7 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
         CerrarFicheroSeguro();
         // Nothing was recorded: the bar does not stand full beside that.
         IniciarBarraProgreso(EstadoProcesoActual().Maximo);
+        RecargarTrasRechazo();
         const std::string nadaRegistrado = TextoNadaRegistrado(nombreM, p.Diario);
         if (confirmando) {
             // The database's own failure at its end, told as what it means for the package.
@@ -435,6 +445,16 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
             const std::string nombre = FormarNombrePaquete(tipo, ProximoNumeroPaquete(tipo));
             EscribirInicioExportacion(nombre, "");
             EscribirEstadoProceso("   " + e.descripcion, false);
+            EscribirEstadoProceso("   " + TextoNadaRegistrado(nombre, false), false);
+            FinalizarEstadoProceso();
+            return false;
+        }
+        // Looked at from a worker thread, with the check's wait: a folder that does not answer holds the
+        // window no longer, and is said to be silent rather than missing.
+        if (const CarpetaMirada mirada = MirarCarpetaPaquetes(carpeta); CarpetaQueNoResponde(mirada)) {
+            const std::string nombre = FormarNombrePaquete(tipo, ProximoNumeroPaquete(tipo));
+            EscribirInicioExportacion(nombre, "");
+            EscribirMotivo(TextoCarpetaNoResponde(carpeta, mirada));
             EscribirEstadoProceso("   " + TextoNadaRegistrado(nombre, false), false);
             FinalizarEstadoProceso();
             return false;

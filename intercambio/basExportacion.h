@@ -57,6 +57,10 @@ std::vector<double> SeleccionarPendientes(const NombrePaquete& paquete, const Pa
 std::optional<long> ContarPendientes(const NombrePaquete& paquete, const ParametrosExportacion& p);
 void EscribirInicioExportacion(const std::string& nombre, const std::string& tipoBloque);
 
+// After a run rolled back: the package window's list (open or not) shows again the counters the database
+// holds, since the run stored its number, and reloaded the list, before it was refused.
+void RecargarTrasRechazo();
+
 // The line the driver writes for error number n.
 std::string LineaErrorExportacion(long n);
 

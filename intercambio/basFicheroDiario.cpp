@@ -200,6 +200,7 @@ bool ExportarFicheroDiario() {
         // A failure between blocks ends the daily transaction too.
         if (ConexionBD->NivelTransaccion() > 0) ConexionBD->RollbackTrans();
         CerrarFicheroSeguro();
+        RecargarTrasRechazo();
         FinalizarEstadoProceso();
         MostrarMensaje(105);
         return false;

@@ -804,7 +804,10 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
         std::optional<BalasYaGuardadas> guardadas;
         if (balas) guardadas.emplace(*balas);
         CargarPaquete(paquete, ruta);
-        if (posterior) ActualizarPaquete(paquete);
+        if (posterior) {
+            ActualizarPaquete(paquete);
+            AnotarPaqueteImportado(paquete);
+        }
         t.Confirmar();
         if (!sinLibroAhora.empty()) EscribirIncorrectas(TextoSinLibro(paquete, sinLibroAhora));
         EscribirResultadoImportacion(posterior ? std::string() : TextoNoPosterior(paquete, ahora));

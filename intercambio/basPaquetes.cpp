@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -255,16 +256,35 @@ std::string SeccionCarpetasEscritas(const std::string& factoria) {
 }
 
 std::vector<std::filesystem::path> CarpetasEscritas(const std::string& factoria) {
+    auto claves =
+        ventanas::GetAllSettings(configuracion::AplicacionConfiguracion, SeccionCarpetasEscritas(factoria));
+    // Kept under "1", "2", ...; the store gives its keys in text order ("1", "10", "2"): read back by number.
+    const auto numero = [](const std::string& clave) {
+        return !clave.empty() && clave.size() < 10 &&
+                       std::all_of(clave.begin(), clave.end(),
+                                   [](unsigned char c) { return std::isdigit(c); })
+                   ? std::stol(clave)
+                   : std::numeric_limits<long>::max();
+    };
+    std::stable_sort(claves.begin(), claves.end(),
+                     [&numero](const auto& a, const auto& b) { return numero(a.first) < numero(b.first); });
     std::vector<std::filesystem::path> r;
-    for (const auto& [clave, carpeta] :
-         ventanas::GetAllSettings(configuracion::AplicacionConfiguracion, SeccionCarpetasEscritas(factoria)))
+    for (const auto& [clave, carpeta] : claves)
         if (!carpeta.empty()) r.emplace_back(carpeta);
+    return r;
+}
+
+// The folders as the settings keep them, whatever their order: the settings file is written only when
+// a folder comes or goes, never by every check.
+std::set<std::string> ConjuntoCarpetas(const std::vector<std::filesystem::path>& carpetas) {
+    std::set<std::string> r;
+    for (const auto& c : carpetas) r.insert(c.string());
     return r;
 }
 
 void GuardarCarpetasEscritas(const std::string& factoria,
                              const std::vector<std::filesystem::path>& carpetas) {
-    if (carpetas == CarpetasEscritas(factoria)) return;
+    if (ConjuntoCarpetas(carpetas) == ConjuntoCarpetas(CarpetasEscritas(factoria))) return;
     const std::string seccion = SeccionCarpetasEscritas(factoria);
     try {
         ventanas::DeleteSetting(configuracion::AplicacionConfiguracion, seccion);
@@ -323,6 +343,21 @@ bool HayTablaFicheros() {
     }
 }
 
+// The dates of the packages imported: a gin file an earlier program made gets the table at its next
+// opening, and meanwhile keeps none.
+bool HayTablaImportados() {
+    try {
+        ado::Recordset rs;
+        rs.Open("SELECT Count(*) FROM Paquetes_Importados WHERE 1 = 0", *ConexionBD, ado::adOpenForwardOnly,
+                ado::adLockReadOnly);
+        rs.Close();
+        return true;
+    } catch (const vb::ErrorVB& e) {
+        if (e.numero != ado::errores::Sintaxis) throw;
+        return false;
+    }
+}
+
 // The type and number a package file's name stands for, as the table keeps them.
 std::pair<vb::Variant, vb::Variant> ClaveFichero(const std::filesystem::path& final) {
     const std::string nombre = final.filename().string();
@@ -376,6 +411,49 @@ std::optional<std::string> CarpetaAnotada(const std::string& nombre) {
     if (!rs.Eof()) r = vb::Texto(rs.Fields(0).Value());
     rs.Close();
     return r;
+}
+
+// Whether this gin file's table records a package file in folder `c`, seen under its name or not.
+bool CarpetaConPaquetesAnotados(const std::filesystem::path& c) {
+    ado::Recordset rs;
+    rs.Open("SELECT TOP 1 Carpeta FROM Ficheros_Paquetes WHERE Carpeta IN (?, ?)", *ConexionBD,
+            ado::adOpenForwardOnly, ado::adLockReadOnly,
+            {vb::Variant(c.string()), vb::Variant(TextoCarpeta(c))});
+    const bool anotada = !rs.Eof();
+    rs.Close();
+    return anotada;
+}
+
+// Whether an earlier folder of this workstation stays in its settings after a check: one that answered
+// while it still holds a leftover of the gin; one that could not be looked at while a package recorded
+// in the gin file names it (`tabla`: the table exists). A folder out of reach that none names held
+// only what runs that never committed left there: it is forgotten, or the settings (and every check,
+// which looks at each of them) would grow for ever.
+bool SeguirRecordando(const std::filesystem::path& c, bool vista, bool conOcultos, bool tabla) {
+    if (vista) return conOcultos;
+    if (!tabla) return true;
+    try {
+        return CarpetaConPaquetesAnotados(c);
+    } catch (const std::exception&) {
+        return true;  // not known now: kept for the next check
+    }
+}
+
+// The packages recorded in one folder this workstation cannot reach, missing from the other folders.
+struct FueraDeAlcance {
+    std::filesystem::path carpeta;
+    int error = 0;
+    std::vector<PaqueteHecho> paquetes;
+};
+
+void AnadirFueraDeAlcance(std::vector<FueraDeAlcance>& grupos, const std::filesystem::path& carpeta,
+                          int error, PaqueteHecho paquete) {
+    for (auto& g : grupos)
+        if (MismaCarpeta(g.carpeta, carpeta)) {
+            g.paquetes.push_back(std::move(paquete));
+            return;
+        }
+    grupos.push_back({carpeta, error, {std::move(paquete)}});
 }
 
 struct FicheroAnotado {
@@ -676,14 +754,50 @@ void OlvidarFicheroPaquete(const std::string& tipo, long numero) {
 }
 
 vb::Variant FechaFicheroPaquete(const std::string& tipo, long numero) {
-    if (numero <= 0 || !HayTablaFicheros()) return vb::Variant(vb::Null);
-    ado::Recordset rs;
-    rs.Open("SELECT Fecha_Alta FROM Ficheros_Paquetes WHERE Tipo_Paquete = ? AND Numero_Paquete = ?",
-            *ConexionBD, ado::adOpenForwardOnly, ado::adLockReadOnly,
-            {vb::Variant(tipo), vb::Variant(static_cast<std::int32_t>(numero))});
-    if (rs.Eof() || rs.Fields(0).Value().esNull() || vb::Texto(rs.Fields(0).Value()).empty())
-        return vb::Variant(vb::Null);
-    return vb::Variant(vb::DateValue(vb::CDate(rs.Fields(0).Value())));
+    if (numero <= 0) return vb::Variant(vb::Null);
+    const std::vector<vb::Variant> clave{vb::Variant(tipo), vb::Variant(static_cast<std::int32_t>(numero))};
+    // The day shown beside the counter and the moment it was recorded; nothing when none is recorded.
+    const auto leer = [&clave](const std::string& sql) -> std::optional<std::pair<vb::Fecha, vb::Fecha>> {
+        ado::Recordset rs;
+        rs.Open(sql, *ConexionBD, ado::adOpenForwardOnly, ado::adLockReadOnly, clave);
+        const auto vacia = [](const vb::Variant& v) { return v.esNull() || vb::Texto(v).empty(); };
+        if (rs.Eof() || vacia(rs.Fields(0).Value())) return std::nullopt;
+        const vb::Variant alta = rs.Fields(1).Value();
+        return std::pair{vb::DateValue(vb::CDate(rs.Fields(0).Value())),
+                         vacia(alta) ? vb::Fecha{} : vb::CDate(alta)};
+    };
+    std::optional<std::pair<vb::Fecha, vb::Fecha>> hecho, importado;
+    if (HayTablaFicheros())
+        hecho = leer(
+            "SELECT Fecha_Alta, Fecha_Alta FROM Ficheros_Paquetes WHERE Tipo_Paquete = ? AND "
+            "Numero_Paquete = ?");
+    if (HayTablaImportados())
+        importado = leer(
+            "SELECT Fecha_Emision_Paquete, Fecha_Alta FROM Paquetes_Importados WHERE Tipo_Paquete = ? AND "
+            "Numero_Paquete = ?");
+    // A number both made here and imported (the parties' counter serves both ways): the later one.
+    if (hecho && importado)
+        return vb::Variant(importado->second.serial > hecho->second.serial ? importado->first : hecho->first);
+    if (hecho) return vb::Variant(hecho->first);
+    if (importado) return vb::Variant(importado->first);
+    return vb::Variant(vb::Null);
+}
+
+void AnotarPaqueteImportado(const NombrePaquete& paquete) {
+    const long numero = vb::CLng(vb::Variant(paquete.NumeroPaquete));
+    if (numero <= 0 || !HayTablaImportados()) return;
+    const std::vector<vb::Variant> valores{
+        paquete.FechaEmision.esEmpty() ? vb::Variant(vb::Null) : paquete.FechaEmision, vb::Variant(vb::Now()),
+        vb::Variant(paquete.TipoPaquete), vb::Variant(static_cast<std::int32_t>(numero))};
+    // One statement writes it (the same package imported again takes the row over).
+    if (ConexionBD->Execute("UPDATE Paquetes_Importados SET Fecha_Emision_Paquete = ?, Fecha_Alta = ? WHERE "
+                            "Tipo_Paquete = ? AND Numero_Paquete = ?",
+                            valores) == 0)
+        ConexionBD->Execute(
+            "INSERT INTO Paquetes_Importados (Fecha_Emision_Paquete, Fecha_Alta, Tipo_Paquete, "
+            "Numero_Paquete) "
+            "VALUES (?, ?, ?, ?)",
+            valores);
 }
 
 // How a package recorded as made gets its file again, starting lower case. "Borrar" undoes only the
@@ -740,6 +854,84 @@ std::string TextoFicheroNoEncontrado(const std::filesystem::path& final, int ina
     return inicio + " no está con su nombre ni en la carpeta " + carpeta +
            ", donde se escribió, ni en ninguna otra carpeta de paquetes conocida. " +
            RehacerFrase(final, ultimo);
+}
+
+std::string TextoFicherosNoEncontrados(const std::filesystem::path& carpeta, int inaccesible,
+                                       std::vector<PaqueteHecho> paquetes,
+                                       const std::map<std::string, long>& ultimos) {
+    const auto ultimoDe = [&ultimos](const std::string& tipo) {
+        const auto it = ultimos.find(tipo);
+        return it == ultimos.end() ? 0L : it->second;
+    };
+    std::sort(paquetes.begin(), paquetes.end(), [](const PaqueteHecho& a, const PaqueteHecho& b) {
+        return a.tipo != b.tipo ? a.tipo < b.tipo : a.numero < b.numero;
+    });
+    paquetes.erase(std::unique(paquetes.begin(), paquetes.end(),
+                               [](const PaqueteHecho& a, const PaqueteHecho& b) {
+                                   return a.tipo == b.tipo && a.numero == b.numero;
+                               }),
+                   paquetes.end());
+    if (paquetes.empty()) return {};
+    if (paquetes.size() == 1)
+        return TextoFicheroNoEncontrado(carpeta / FormarNombrePaquete(paquetes[0].tipo, paquetes[0].numero),
+                                        inaccesible, ultimoDe(paquetes[0].tipo));
+    // The names by runs of consecutive numbers of one type ("X0200001.E01 a X0200040.E01"); the daily
+    // files last, said as such.
+    std::vector<std::string> tramos, diarios;
+    std::vector<std::string> tipos;
+    for (std::size_t i = 0; i < paquetes.size();) {
+        std::size_t j = i;
+        while (j + 1 < paquetes.size() && paquetes[j + 1].tipo == paquetes[i].tipo &&
+               paquetes[j + 1].numero == paquetes[j].numero + 1)
+            ++j;
+        const std::string& tipo = paquetes[i].tipo;
+        std::string tramo = FormarNombrePaquete(tipo, paquetes[i].numero);
+        if (j > i) tramo += " a " + FormarNombrePaquete(tipo, paquetes[j].numero);
+        (tipo == "10" ? diarios : tramos).push_back(tramo);
+        if (tipos.empty() || tipos.back() != tipo) tipos.push_back(tipo);
+        i = j + 1;
+    }
+    const auto enumerar = [](const std::vector<std::string>& partes) {
+        std::string r;
+        for (std::size_t i = 0; i < partes.size(); ++i)
+            r += (i == 0 ? "" : i + 1 == partes.size() ? " y " : ", ") + partes[i];
+        return r;
+    };
+    std::string nombres = enumerar(tramos);
+    if (!diarios.empty())
+        nombres += (nombres.empty() ? "" : "; ") + std::string("ficheros diarios ") + enumerar(diarios);
+    // How each type's packages are made again: "Borrar" from the last one down to the lowest missing,
+    // whose new package carries them all; each daily file re-made from its close.
+    std::vector<std::string> rehacer;
+    for (const auto& tipo : tipos) {
+        std::string como;
+        if (tipo == "10") {
+            como =
+                "rehaga cada fichero diario en la ventana \"Cierre Del Día\": elija su día y pulse \"Ver\" "
+                "(Rehacer envío).";
+        } else {
+            const auto primero = std::find_if(paquetes.begin(), paquetes.end(),
+                                              [&tipo](const PaqueteHecho& p) { return p.tipo == tipo; });
+            como = Rehacer(carpeta / FormarNombrePaquete(tipo, primero->numero), ultimoDe(tipo));
+        }
+        rehacer.push_back(tipos.size() == 1 ? como
+                          : tipo == "10"    ? "para los ficheros diarios, " + como
+                                            : "para los paquetes de tipo " + tipo + ", " + como);
+    }
+    std::string como;
+    for (std::size_t i = 0; i < rehacer.size(); ++i) {
+        std::string parte = rehacer[i];
+        if (i > 0) parte[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(parte[0])));
+        como += (i == 0 ? "" : " ") + parte;
+    }
+    return "Los ficheros de " + std::to_string(paquetes.size()) + " paquetes que constan como hechos (" +
+           nombres +
+           ") no están con su nombre en ninguna de las carpetas de paquetes conocidas: la carpeta " +
+           carpeta.string() + ", donde se escribieron, no está accesible desde este puesto (" +
+           vb::MotivoSistema(inaccesible) +
+           "). Si quedaron allí, tomarán su nombre al abrir la ventana de paquetes en un puesto que llegue a "
+           "esa carpeta; si los necesita antes o no aparecen, " +
+           como;
 }
 
 std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std::string& motivo,
@@ -854,6 +1046,41 @@ std::chrono::milliseconds& EsperaCarpetasPaquetes() {
     return Espera;
 }
 
+CarpetaMirada MirarCarpetaPaquetes(const std::filesystem::path& carpeta) {
+    const auto vistas = MirarCarpetas({carpeta});
+    CarpetaMirada r;
+    const auto it = vistas.find(TextoCarpeta(carpeta));
+    if (it == vistas.end() || it->second.respuesta == Respuesta::SinRespuesta) return r;
+    r.Respondio = true;
+    r.Error = it->second.error;
+    r.Ficheros = it->second.ficheros;
+    return r;
+}
+
+bool CarpetaQueNoResponde(const CarpetaMirada& mirada) {
+    if (!mirada.Respondio) return true;
+    // Missing, or refused to this user: the file's own creation says which, and what to do.
+    switch (mirada.Error) {
+        case 0:
+        case ENOENT:
+        case ENOTDIR:
+        case EACCES:
+        case EPERM:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return false;
+        default:
+            return true;
+    }
+}
+
+std::string TextoCarpetaNoResponde(const std::filesystem::path& carpeta, const CarpetaMirada& mirada) {
+    return "La carpeta " + carpeta.string() + " no responde" +
+           (mirada.Respondio && mirada.Error != 0 ? " (" + vb::MotivoSistema(mirada.Error) + ")" : "") +
+           ": puede estar en otro equipo o en un disco de red que ahora no contesta. Compruebe que este "
+           "puesto llega a ella y vuelva a exportar el paquete.";
+}
+
 std::string CampanaPaquetes() {
     return vb::Right(ValorConfiguracion("Campaña"), 2);
 }
@@ -900,12 +1127,14 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
                                                      : std::vector<Oculto>{};
     };
     // An earlier folder of this workstation is kept in mind while it still holds a leftover of the gin,
-    // and while it cannot be reached: what it holds is not known.
+    // and, while it cannot be reached, as long as a recorded package names it (SeguirRecordando).
     const auto recordar = [&] {
         std::vector<std::filesystem::path> quedan = actuales;
         for (const auto& c : locales) {
             const VistaCarpeta* v = vista(c);
-            if (!v || v->respuesta != Respuesta::Vista || !ocultosEn(c).empty()) AnadirCarpeta(quedan, c);
+            const bool vistaAhora = v && v->respuesta == Respuesta::Vista;
+            if (SeguirRecordando(c, vistaAhora, vistaAhora && !ocultosEn(c).empty(), tabla))
+                AnadirCarpeta(quedan, c);
         }
         GuardarCarpetasEscritas(factoria, quedan);
     };
@@ -1037,6 +1266,7 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
         // A package recorded as made whose file was seen nowhere under its name, and of which this
         // pass found no leftover: the clerk is told once, whichever workstation finds it. It is looked
         // for where this file's table says it was written and where such files go now, nowhere else.
+        std::vector<FueraDeAlcance> fueraDeAlcance;
         for (const auto& f : tabla ? FicherosSinVer() : std::vector<FicheroAnotado>{}) {
             const std::string nombre = FormarNombrePaquete(f.tipo, f.numero);
             if (f.numero >= ProximoNumeroPaquete(f.tipo)) {
@@ -1062,11 +1292,24 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             // A folder that was slow to answer is no missing file.
             if (sinRespuesta) continue;
             const VistaCarpeta* v = vista(f.carpeta);
-            const std::string aviso =
-                TextoFicheroNoEncontrado(f.carpeta / nombre, v ? v->error : 0, ultimo(nombre));
+            if (v && v->error != 0) {
+                AnadirFueraDeAlcance(fueraDeAlcance, f.carpeta, v->error, {f.tipo, f.numero});
+                continue;
+            }
+            const std::string aviso = TextoFicheroNoEncontrado(f.carpeta / nombre, 0, ultimo(nombre));
             r.Avisos.push_back(aviso);
             lineas.emplace_back("   " + aviso, false);
             MarcarFichero(nombre, "Avisado");
+        }
+        // A folder out of reach is told in one text, whatever number of its packages are missing.
+        for (const auto& g : fueraDeAlcance) {
+            std::map<std::string, long> ultimos;
+            for (const auto& p : g.paquetes)
+                if (!ultimos.count(p.tipo)) ultimos[p.tipo] = ProximoNumeroPaquete(p.tipo) - 1;
+            const std::string aviso = TextoFicherosNoEncontrados(g.carpeta, g.error, g.paquetes, ultimos);
+            r.Avisos.push_back(aviso);
+            lineas.emplace_back("   " + aviso, false);
+            for (const auto& p : g.paquetes) MarcarFichero(FormarNombrePaquete(p.tipo, p.numero), "Avisado");
         }
         ConexionBD->CommitTrans();
     } catch (const std::exception& e) {

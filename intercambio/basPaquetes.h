@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,9 +129,13 @@ void AnotarFicheroPaquete();
 void AnotarFicheroNombrado(const std::filesystem::path& final);
 // A package undone: nothing of it is looked for any more. Inside the caller's transaction.
 void OlvidarFicheroPaquete(const std::string& tipo, long numero);
-// The day the package of that type and number was recorded as made (the daily file under "10"); Null
-// when none is recorded.
+// The day the package of that type and number was recorded as made (the daily file under "10"), or the
+// date an imported one carried (the later of the two when that number was both); Null when none is
+// recorded.
 vb::Variant FechaFicheroPaquete(const std::string& tipo, long numero);
+// An imported package stored as its type's last one: its date is kept, so that undoing a later package
+// of the type shows it beside the counter again. Inside the import's transaction.
+void AnotarPaqueteImportado(const NombrePaquete& paquete);
 // In the three texts below, `ultimo` is the last package of the type made so far (0: the package
 // itself): "Borrar" undoes only the last one, so the clerk is told every package to undo before it,
 // in the order they must go.
@@ -137,6 +143,17 @@ vb::Variant FechaFicheroPaquete(const std::string& tipo, long numero);
 // the known folders and of which no leftover was found: where it was written (`inaccesible`: the errno
 // that keeps this workstation from that folder, 0 when it could look) and how to make it again.
 std::string TextoFicheroNoEncontrado(const std::filesystem::path& final, int inaccesible, long ultimo = 0);
+// The same told of several packages recorded in one folder this workstation cannot reach (`inaccesible`:
+// the errno): one text for the folder, naming the packages by runs of consecutive numbers and saying
+// how each type's are made again (`ultimos`: the last package made of each type). One package gets
+// TextoFicheroNoEncontrado's text.
+struct PaqueteHecho {
+    std::string tipo;
+    long numero = 0;
+};
+std::string TextoFicherosNoEncontrados(const std::filesystem::path& carpeta, int inaccesible,
+                                       std::vector<PaqueteHecho> paquetes,
+                                       const std::map<std::string, long>& ultimos = {});
 // What the clerk is told of a package recorded as made whose file could not take its own name
 // (`motivo`), and the one thing to do about it.
 std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std::string& motivo,
@@ -188,13 +205,13 @@ struct RecuperacionPaquetes {
 // the folders files go to now, in every folder the gin's database records a package file in (written
 // by any workstation), and in every folder this workstation wrote one in before (the package folder of
 // the configuration or the database's folder may have changed since; one it cannot reach is kept in
-// mind). A finished one whose package the counters record as made takes its own name where it was
-// written; so does one under the earlier version's name, but only when FicheroPaqueteEntero finds it
-// whole. Every other is removed, and when its package is recorded as made and its file is in neither
-// place, the clerk is told which and how to make it again. A package the database records as made
-// whose file is under its name in none of these folders, with no leftover of it found, is told to the
-// clerk once (TextoFicheroNoEncontrado), whichever workstation looks. Runs under the write lock, so no
-// other workstation is writing one meanwhile; its outcome goes to the status lines.
+// mind while a package the gin's database records names it). A finished one whose package the counters record
+// as made takes its own name where it was written; so does one under the earlier version's name, but only
+// when FicheroPaqueteEntero finds it whole. Every other is removed, and when its package is recorded as made
+// and its file is in neither place, the clerk is told which and how to make it again. A package the database
+// records as made whose file is under its name in none of these folders, with no leftover of it found, is
+// told to the clerk once (TextoFicheroNoEncontrado), whichever workstation looks. Runs under the write lock,
+// so no other workstation is writing one meanwhile; its outcome goes to the status lines.
 //
 // A leftover belongs to the gin file whose header it carries (campaign and gin code): one another
 // campaign's file of the same gin wrote is never named, told of or removed here; one whose header
@@ -208,6 +225,20 @@ struct RecuperacionPaquetes {
 RecuperacionPaquetes RecuperarFicherosPaquete();
 // How long RecuperarFicherosPaquete waits for its folders, all together.
 std::chrono::milliseconds& EsperaCarpetasPaquetes();
+// One look at a package folder from a worker thread, with the check's wait (EsperaCarpetasPaquetes): a
+// folder that does not answer holds neither the window nor the export. `Respondio` false: it did not
+// answer in time; otherwise `Error` is 0 and `Ficheros` its plain files, or the errno of the failed look.
+struct CarpetaMirada {
+    bool Respondio = false;
+    int Error = 0;
+    std::set<std::string> Ficheros;
+};
+CarpetaMirada MirarCarpetaPaquetes(const std::filesystem::path& carpeta);
+// Whether that look says the folder does not answer: no answer in time, or a failure that is neither
+// a missing folder nor one refused to the user (a network disk that times out, an I/O error).
+bool CarpetaQueNoResponde(const CarpetaMirada& mirada);
+// What the clerk reads of a package folder that does not answer.
+std::string TextoCarpetaNoResponde(const std::filesystem::path& carpeta, const CarpetaMirada& mirada);
 // The two characters of the campaign that a package header of this gin file carries.
 std::string CampanaPaquetes();
 // What the clerk reads when another workstation keeps the database locked beyond the wait.

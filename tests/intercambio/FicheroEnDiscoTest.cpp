@@ -935,7 +935,9 @@ TEST_F(FicheroEnDisco, UnaCarpetaQueNoRespondeNoDetieneNiAvisa) {
         EXPECT_EQ(vecesMirada(lenta), 1) << vez;
         EXPECT_EQ(vecesMirada(carpetaPaquetes), vez) << vez;
     }
-    // The export goes on meanwhile.
+    // The export goes on meanwhile (its own folder, looked at with the same wait, is given time enough to
+    // answer on a busy machine).
+    vexa::EsperaCarpetasPaquetes() = std::chrono::seconds(1);
     EXPECT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())) << Avisos();
     EXPECT_TRUE(std::filesystem::is_regular_file(carpetaPaquetes / "X0200301.E01"));
 

@@ -1,0 +1,421 @@
+// The look at the package folders that the package window and every export make: the workstation's
+// settings keep its earlier folders without being rewritten by each look, and forget one out of reach
+// that no recorded package names; a folder out of reach is told in one text naming its packages by
+// runs; the export's own folder is looked at from a worker thread and one that does not answer is said
+// to be silent, not missing; a run refused at its end shows no success of any of its parts, and the
+// package window's list shows the counters the database holds after it.
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "PruebaIntercambio.h"
+#include "configuracion/ConfiguracionLocal.h"
+#include "intercambio/basExportacion.h"
+#include "intercambio/basFicheroDiario.h"
+#include "intercambio/basImportacion.h"
+#include "intercambio/basRegistrosPaquete.h"
+#include "intercambio/frmEstadoProceso.h"
+#include "intercambio/frmPaquetes.h"
+#include "shell/VentanaLista.h"
+#include "shell/basDerechos.h"
+#include "vb/Ficheros.h"
+#include "vb/Formato.h"
+#include "ventanas/Configuracion.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
+
+namespace pruebas {
+namespace {
+
+class ComprobacionPaquetes : public PruebaIntercambio {
+protected:
+    void SetUp() override {
+        PruebaIntercambio::SetUp();
+        vexa::OlvidarListasRecordadas();
+        vexa::UsuarioSesion = {};
+        vexa::UsuarioSesion.Codigo = "ADMIN";
+        vexa::UsuarioSesion.Administrador = true;
+        ui->AceptarAvisosSinRespuesta(true);
+        esperaAntes = vexa::EsperaCarpetasPaquetes();
+        // Every folder here answers at once, or never (where a test says so): a busy machine is waited for.
+        vexa::EsperaCarpetasPaquetes() = std::chrono::seconds(2);
+        vexa::ConexionBD->Execute("DELETE FROM Balas");
+        vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
+        vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=0");
+        std::filesystem::create_directories(Exportacion());
+    }
+    void TearDown() override {
+        vexa::EsperaCarpetasPaquetes() = esperaAntes;
+        vexa::RestablecerDiscoPaquetes();
+        vexa::InstalarObservadorEstadoProceso({});
+        delete vexa::VentanaEstadoProceso();
+        PruebaIntercambio::TearDown();
+    }
+
+    std::filesystem::path Exportacion() { return base.Carpeta() / "Exportacion"; }
+    void Bala(const std::string& numero) {
+        Insertar("Balas", {{"Tren_Desmotado", "1"},
+                           {"Numero_Bala", numero},
+                           {"Tipo_Bala", "0"},
+                           {"Peso_Neto", vb::Variant(220L)},
+                           {"Turno_Desmotacion", "A"},
+                           {"Fecha_Creacion", vb::Variant(F(12, 10))}});
+    }
+    // A package file recorded as made in `carpeta`.
+    void Anotado(const std::string& tipo, int numero, const std::filesystem::path& carpeta, bool nombrado) {
+        vexa::ConexionBD->Execute(
+            "INSERT INTO Ficheros_Paquetes (Tipo_Paquete, Numero_Paquete, Carpeta, Nombrado, Avisado) "
+            "VALUES (?, ?, ?, ?, 0)",
+            {vb::Variant(tipo), vb::Variant(static_cast<std::int32_t>(numero)), vb::Variant(carpeta.string()),
+             vb::Variant(static_cast<std::int32_t>(nombrado ? -1 : 0))});
+    }
+    void Contar(const std::string& tipo, int numero) {
+        vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=? WHERE Tipo_Paquete=?",
+                                  {vb::Variant(static_cast<std::int32_t>(numero)), vb::Variant(tipo)});
+    }
+    static std::string Incorrectas() {
+        std::string r;
+        for (const auto& l : vexa::EstadoProcesoActual().Incorrectas) r += l + "\n";
+        return r;
+    }
+    static long Exitos() {
+        const auto& c = vexa::EstadoProcesoActual().Correctas;
+        return std::count(c.begin(), c.end(), "          ... éxito.");
+    }
+
+    // The folders this workstation keeps in mind for the gin, as its settings hold them.
+    static std::set<std::string> Recordadas() {
+        std::set<std::string> r;
+        for (const auto& [clave, valor] :
+             ventanas::GetAllSettings(configuracion::AplicacionConfiguracion, "CarpetasPaquetes01"))
+            r.insert(valor);
+        return r;
+    }
+    std::filesystem::path FicheroConfiguracion() {
+        return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "VEXADesmotadora2017.ini";
+    }
+
+    // Every listing counted by folder.
+    struct Miradas {
+        std::mutex m;
+        std::map<std::string, int> veces;
+        int De(const std::filesystem::path& c) {
+            std::lock_guard<std::mutex> g(m);
+            return veces[c.string()];
+        }
+    };
+    std::shared_ptr<Miradas> ContarMiradas() {
+        auto miradas = std::make_shared<Miradas>();
+        auto& disco = vexa::DiscoPaquetes();
+        disco.Listar = [real = disco.Listar, miradas](const std::filesystem::path& c) {
+            {
+                std::lock_guard<std::mutex> g(miradas->m);
+                ++miradas->veces[c.string()];
+            }
+            return real(c);
+        };
+        return miradas;
+    }
+
+    std::chrono::milliseconds esperaAntes{};
+};
+
+// Twelve folders kept in mind (keys "1" to "12", which the settings give back as "1", "10", "11", "2",
+// ...): a look that changes nothing leaves the settings file as it was. A folder out of reach is kept
+// while a package recorded in the gin file names it, and forgotten when none does, so it is looked at
+// no more.
+TEST_F(ComprobacionPaquetes, LasCarpetasRecordadasNoReescribenLaConfiguracionYSeOlvidanLasQueNadieNombra) {
+    const auto red = base.Carpeta() / "red";  // never made: every folder under it is out of reach
+    std::vector<std::filesystem::path> anotadas, sueltas;
+    for (int i = 1; i <= 10; ++i) {
+        anotadas.push_back(red / ("anotada" + std::to_string(i)));
+        Anotado("02", i, anotadas.back(), true);
+    }
+    for (int i = 1; i <= 3; ++i) sueltas.push_back(red / ("suelta" + std::to_string(i)));
+    // Kept in a mixed order, as many runs over a campaign leave them.
+    std::vector<std::filesystem::path> guardadas;
+    for (std::size_t i = 0; i < anotadas.size(); ++i) {
+        guardadas.push_back(anotadas[i]);
+        if (i < sueltas.size()) guardadas.push_back(sueltas[i]);
+    }
+    for (std::size_t i = 0; i < guardadas.size(); ++i)
+        ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "CarpetasPaquetes01",
+                              std::to_string(i + 1), guardadas[i].string());
+    const auto miradas = ContarMiradas();
+
+    EXPECT_FALSE(vexa::RecuperarFicherosPaquete()) << Incorrectas();
+    std::set<std::string> esperadas{carpetaPaquetes.string(), Exportacion().string()};
+    for (const auto& c : anotadas) esperadas.insert(c.string());
+    EXPECT_EQ(Recordadas(), esperadas);
+    for (const auto& c : sueltas) EXPECT_EQ(miradas->De(c), 1) << c;
+
+    // Nothing changes at the next looks: the file is not written again, and what was forgotten is not
+    // looked at.
+    const auto ini = FicheroConfiguracion();
+    ASSERT_TRUE(std::filesystem::exists(ini));
+    const auto antes = std::filesystem::last_write_time(ini) - std::chrono::hours(1);
+    std::filesystem::last_write_time(ini, antes);
+    for (int vez = 0; vez < 2; ++vez) EXPECT_FALSE(vexa::RecuperarFicherosPaquete()) << Incorrectas();
+    EXPECT_EQ(std::filesystem::last_write_time(ini), antes) << "the settings file was written again";
+    EXPECT_EQ(Recordadas(), esperadas);
+    for (const auto& c : sueltas) EXPECT_EQ(miradas->De(c), 1) << c;
+    EXPECT_EQ(miradas->De(anotadas[9]), 3);
+
+    // The packages of a folder undone or moved elsewhere: nothing names it any more, and it goes too.
+    vexa::ConexionBD->Execute("DELETE FROM Ficheros_Paquetes WHERE Numero_Paquete = 10");
+    EXPECT_FALSE(vexa::RecuperarFicherosPaquete()) << Incorrectas();
+    esperadas.erase(anotadas[9].string());
+    EXPECT_EQ(Recordadas(), esperadas);
+}
+
+// Packages recorded in folders that fail at once: one text per folder, whatever number of packages it
+// names, by runs of consecutive numbers, with how each type's are made again; told once. A folder that
+// can be looked at still gets one text per package missing from it.
+TEST_F(ComprobacionPaquetes, UnaCarpetaInaccesibleSeDiceEnUnSoloTextoConSusPaquetesPorTramos) {
+    const auto a = base.Carpeta() / "red" / "a";
+    const auto b = base.Carpeta() / "red" / "b";
+    for (int n = 1; n <= 40; ++n) Anotado("02", n, a, false);
+    Anotado("04", 3, a, false);
+    Anotado("10", 5, a, false);
+    Anotado("10", 6, a, false);
+    Anotado("02", 41, b, false);
+    Anotado("02", 42, carpetaPaquetes, false);  // reachable, and its file is not there
+    Contar("02", 45);
+    Contar("04", 3);
+    Contar("10", 6);
+
+    const auto r = vexa::RecuperarFicherosPaquete();
+    ASSERT_EQ(r.Avisos.size(), 3u) << Incorrectas();
+    EXPECT_EQ(vexa::EstadoProcesoActual().Incorrectas.size(), 3u) << Incorrectas();
+    const auto texto = [&r](const std::string& que) {
+        for (const auto& aviso : r.Avisos)
+            if (aviso.find(que) != std::string::npos) return aviso;
+        return std::string();
+    };
+    const std::string deA = texto(a.string() + ",");
+    ASSERT_FALSE(deA.empty()) << Incorrectas();
+    EXPECT_EQ(
+        deA,
+        "Los ficheros de 43 paquetes que constan como hechos (X0200001.E01 a X0200040.E01 y X0400003.E01; "
+        "ficheros diarios X1000005.E01 a X1000006.E01) no están con su nombre en ninguna de las "
+        "carpetas de paquetes conocidas: la carpeta " +
+            a.string() + ", donde se escribieron, no está accesible desde este puesto (" +
+            vb::MotivoSistema(ENOENT) +
+            "). Si quedaron allí, tomarán su nombre al abrir la ventana de paquetes en un puesto que "
+            "llegue a esa carpeta; si los necesita antes o no aparecen, para los paquetes de tipo 02, "
+            "deshaga con \"Borrar\" en la ventana de paquetes, uno tras otro y en este orden, los 45 "
+            "paquetes del X0200045.E01 al X0200001.E01, uno a uno y de mayor a menor (\"Borrar\" "
+            "deshace sólo el último paquete de su tipo; los documentos de todos ellos vuelven a quedar "
+            "pendientes), y exporte de nuevo: un paquete X0200001.E01 los llevará todos. Para los "
+            "paquetes de tipo 04, deshaga el paquete con \"Borrar\" en la ventana de paquetes y "
+            "expórtelo de nuevo. Para los ficheros diarios, rehaga cada fichero diario en la ventana "
+            "\"Cierre Del Día\": elija su día y pulse \"Ver\" (Rehacer envío).");
+    // A folder with one package says it as that package's own text.
+    EXPECT_EQ(texto(b.string() + ","), vexa::TextoFicheroNoEncontrado(b / "X0200041.E01", ENOENT, 45));
+    EXPECT_EQ(texto(carpetaPaquetes.string() + ","),
+              vexa::TextoFicheroNoEncontrado(carpetaPaquetes / "X0200042.E01", 0, 45));
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Ficheros_Paquetes WHERE Avisado = 0"), 0);
+
+    vexa::ReiniciarEstadoProceso();
+    EXPECT_FALSE(vexa::RecuperarFicherosPaquete()) << "told once\n" << Incorrectas();
+}
+
+// The export's own folder is looked at as the check looks at its folders: one that does not answer, or
+// fails as a network disk does, is said to be silent and holds the export no longer than the wait; a
+// folder that does not exist is still said to be missing; once it answers, the package is made.
+TEST_F(ComprobacionPaquetes, LaCarpetaDelPaqueteQueNoRespondeSeDiceSinDetenerElPrograma) {
+    Bala("00001");
+    // Time enough for a folder that answers at once, on a busy machine.
+    vexa::EsperaCarpetasPaquetes() = std::chrono::seconds(2);
+    auto& disco = vexa::DiscoPaquetes();
+    const auto real = disco.Listar;
+    const auto rechazado = [&](const std::string& caso) {
+        EXPECT_EQ(Contador("02"), 0) << caso;
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete <> 0"), 0) << caso;
+        EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / "X0200001.E01")) << caso;
+        EXPECT_NE(Incorrectas().find("El paquete X0200001.E01 no queda registrado y no se ha enviado nada."),
+                  std::string::npos)
+            << caso << "\n"
+            << Incorrectas();
+    };
+
+    // A network disk that gives up at once.
+    disco.Listar = [real, c = carpetaPaquetes](const std::filesystem::path& p) {
+        if (p == c) return vexa::ListadoCarpeta{ETIMEDOUT, {}};
+        return real(p);
+    };
+    EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    EXPECT_NE(Incorrectas().find("   La carpeta " + carpetaPaquetes.string() + " no responde (" +
+                                 vb::MotivoSistema(ETIMEDOUT) + "): puede estar en otro equipo"),
+              std::string::npos)
+        << Incorrectas();
+    EXPECT_NE(Incorrectas().find("   Compruebe que este puesto llega a ella y vuelva a exportar el paquete."),
+              std::string::npos)
+        << Incorrectas();
+    EXPECT_EQ(Incorrectas().find("No existe la carpeta"), std::string::npos) << Incorrectas();
+    rechazado("no contesta");
+
+    // A folder that is not there is missing, as before.
+    vexa::ReiniciarEstadoProceso();
+    disco.Listar = real;
+    const auto noHay = base.Carpeta() / "nohay";
+    vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=?",
+                              {vb::Variant(noHay.string())});
+    Configurar();
+    EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    EXPECT_NE(Incorrectas().find("No existe la carpeta " + noHay.string()), std::string::npos)
+        << Incorrectas();
+    EXPECT_EQ(Incorrectas().find("no responde"), std::string::npos) << Incorrectas();
+    vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=?",
+                              {vb::Variant(carpetaPaquetes.string())});
+    Configurar();
+
+    // A folder that never answers while it is looked at.
+    vexa::ReiniciarEstadoProceso();
+    auto suelta = std::make_shared<std::promise<void>>();
+    std::shared_future<void> soltada = suelta->get_future().share();
+    disco.Listar = [real, soltada, c = carpetaPaquetes](const std::filesystem::path& p) {
+        if (p == c) soltada.wait();
+        return real(p);
+    };
+    vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(20);
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+    EXPECT_NE(Incorrectas().find("   La carpeta " + carpetaPaquetes.string() +
+                                 " no responde: puede estar en otro equipo o en un disco de red que ahora no "
+                                 "contesta."),
+              std::string::npos)
+        << Incorrectas();
+    EXPECT_EQ(Incorrectas().find("No existe la carpeta"), std::string::npos) << Incorrectas();
+    rechazado("sin respuesta");
+
+    // It answers: the same export makes the package.
+    suelta->set_value();
+    vexa::EsperaCarpetasPaquetes() = std::chrono::seconds(10);
+    vexa::ReiniciarEstadoProceso();
+    EXPECT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())) << Incorrectas();
+    EXPECT_TRUE(std::filesystem::is_regular_file(carpetaPaquetes / "X0200001.E01"));
+    EXPECT_EQ(Contador("02"), 1);
+}
+
+// A single package and the daily file refused at their end by a full disk, exported from the package
+// window: no part of them is shown as a success, and the list shows the counter the database keeps;
+// the same export once the disk has room says "éxito" once.
+TEST_F(ComprobacionPaquetes, UnEnvioRechazadoAlFinalNoMuestraExitosYLaListaQuedaComoLaBase) {
+    Bala("00001");
+    Insertar("Cierre_del_Dia",
+             {{"Fecha_Cierre", vb::Variant(F(14, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
+    auto f = std::make_unique<vexa::frmPaquetes>();
+    f->tipopaquete = 1;
+    f->Load();
+    auto& g = *f->grdPaquetes;
+    const auto elegir = [&g](const std::string& tipo) {
+        const int c = g.ColumnaPorNombre("NumeroPaquete");
+        for (int fila = 0; fila < g.Filas(); ++fila)
+            if (g.TextoCelda(fila, c) == tipo) {
+                g.FilaActual(fila);
+                g.LimpiarSeleccionFilas();
+                return true;
+            }
+        return false;
+    };
+    const auto ultimo = [&g] { return g.TextoCelda(g.FilaActual(), g.ColumnaPorNombre("Ultimo")); };
+    for (const std::string tipo : {"02", "10"}) {
+        SCOPED_TRACE(tipo);
+        ASSERT_TRUE(elegir(tipo));
+        vexa::ReiniciarEstadoProceso();
+        vexa::DiscoPaquetes().Sincronizar = [](const auto&) { return ENOSPC; };
+        f->Lista().Pulsar("Añadir");
+        vexa::RestablecerDiscoPaquetes();
+        EXPECT_NE(Incorrectas().find("Libere espacio en ese disco"), std::string::npos) << Incorrectas();
+        EXPECT_EQ(Exitos(), 0);
+        EXPECT_EQ(Contador(tipo), 0);
+        EXPECT_EQ(ultimo(), "00000");
+
+        vexa::ReiniciarEstadoProceso();
+        f->Lista().Pulsar("Añadir");
+        EXPECT_EQ(Contador(tipo), 1) << Incorrectas();
+        EXPECT_EQ(Exitos(), 1);
+        EXPECT_EQ(ultimo(), "00001");
+    }
+}
+
+// Parties packages are made here and imported too, on one counter. The last one undone from the
+// package window: "Fecha Último" shows the date of the package that remains, an imported one's too, and
+// none once none remains.
+TEST_F(ComprobacionPaquetes, DeshacerUnPaqueteDejaLaFechaDelQueQuedaAunqueSeImportara) {
+    // A parties package as the authority sends it: its header carries the campaign before the gin's.
+    const auto importar = [this](int numero, vb::Fecha fecha, const std::string& nif,
+                                 const std::string& apellido) {
+        const std::string n = vb::Format(vb::Variant(static_cast<std::int32_t>(numero)), "00000");
+        const auto a = [](const std::string& t, int ancho) {
+            return vb::Left(t + std::string(static_cast<std::size_t>(ancho), ' '), ancho);
+        };
+        std::string sc = vexa::FormarLinea(vexa::Diseno("SC"), {{"codigo", "SC"},
+                                                                {"numero", vb::Variant(1L)},
+                                                                {"direccion", "CALLE MAYOR 1"},
+                                                                {"codigoPostal", "41001"},
+                                                                {"provincia", vb::Variant(41L)},
+                                                                {"municipio", vb::Variant(91L)},
+                                                                {"personal", vb::Variant(false)},
+                                                                {"controlador", vb::Variant(false)},
+                                                                {"cultivador", vb::Variant(true)},
+                                                                {"transportista", vb::Variant(false)},
+                                                                {"extranjero", vb::Variant(false)}});
+        const std::string bloque = a(apellido, 40) + a("SOL", 40) + a("LUIS", 20) + a(" " + nif, 10);
+        sc = vb::Left(sc, 7) + bloque + vb::Mid(sc, 8 + vb::Len(bloque));
+        const std::string nombre = "X06" + n + ".E01";
+        {
+            std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
+            out << vexa::FormarLinea(vexa::Diseno("IP"), {{"codigo", "IP"},
+                                                          {"tipo", "06"},
+                                                          {"paquete", n},
+                                                          {"campana", "22"},
+                                                          {"factoria", "01"},
+                                                          {"fecha", vb::Variant(fecha)},
+                                                          {"documentos", vb::Variant(1L)}})
+                << "\r\n"
+                << vb::ACp1252(sc) << "\r\n";
+        }
+        vexa::ReiniciarEstadoProceso();
+        vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
+        ASSERT_EQ(Contador("06"), numero) << Incorrectas();
+    };
+    importar(1, F(10, 10), "12345678Z", "PEÑA");
+    importar(2, F(12, 10), "66666666Q", "MORA");
+
+    auto f = std::make_unique<vexa::frmPaquetes>();
+    f->tipopaquete = 1;
+    f->Load();
+    auto& g = *f->grdPaquetes;
+    const int tipos = g.ColumnaPorNombre("NumeroPaquete");
+    int fila = 0;
+    while (fila < g.Filas() && g.TextoCelda(fila, tipos) != "06") ++fila;
+    ASSERT_LT(fila, g.Filas());
+    g.FilaActual(fila);
+    g.LimpiarSeleccionFilas();
+    const auto celdas = [&g] {
+        return g.TextoCelda(g.FilaActual(), g.ColumnaPorNombre("Ultimo")) + " " +
+               g.TextoCelda(g.FilaActual(), g.ColumnaPorNombre("FechaUltimo"));
+    };
+    EXPECT_EQ(celdas(), "00002 12/10/2023");
+
+    // Exported here, then undone: the imported package before it shows its date again.
+    ASSERT_TRUE(vexa::ExportarPaquete("06", vexa::ParametrosPaqueteUnico())) << Incorrectas();
+    EXPECT_EQ(celdas(), "00003 15/10/2023");
+    for (const char* queda : {"00002 12/10/2023", "00001 10/10/2023", "00000 "}) {
+        ui->ResponderMsgBox(ventanas::vbYes);
+        f->Lista().Pulsar("Borrar");
+        EXPECT_EQ(celdas(), queda);
+    }
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+}
+
+}  // namespace
+}  // namespace pruebas
