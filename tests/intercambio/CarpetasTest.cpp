@@ -293,9 +293,10 @@ TEST_F(Carpetas, UnFicheroTerminadoEnOtraCarpetaSeApartaYSeDiceUnaVez) {
     vexa::ReiniciarEstadoProceso();
     const auto r = vexa::RecuperarFicherosPaquete();
     ASSERT_EQ(r.Avisos.size(), 1u) << Avisos();
-    for (const std::string& dicho : {"En la carpeta " + otra.string(), "del paquete X0600001.E01",
-                                     "en otra carpeta, " + carpetaPaquetes.string(),
-                                     std::string("Sobrante.X0600001.E01.txt, que no se envía")})
+    for (const std::string& dicho :
+         {"En la carpeta " + otra.string(), std::string("del paquete X0600001.E01"),
+          "en otra carpeta, " + carpetaPaquetes.string(),
+          std::string("Sobrante.X0600001.E01.txt, que no se envía")})
         EXPECT_NE(r.Avisos[0].find(dicho), std::string::npos) << dicho << "\n" << r.Avisos[0];
     EXPECT_TRUE(r.Nombrados.empty());
     EXPECT_EQ(Bytes(otra / "Sobrante.X0600001.E01.txt"), bytes);
@@ -498,7 +499,9 @@ TEST_F(Carpetas, BorrarApartaElFicheroDelPaqueteDeshecho) {
         const auto apartado = carpetaPaquetes / "Deshecho.X0200002.E01.txt";
         EXPECT_EQ(std::filesystem::exists(apartado), c.apartado) << c.nombre;
         EXPECT_EQ(std::filesystem::exists(paquete), !c.apartado) << c.nombre;
-        if (c.apartado) EXPECT_EQ(Bytes(apartado), bytes) << c.nombre;
+        if (c.apartado) {
+            EXPECT_EQ(Bytes(apartado), bytes) << c.nombre;
+        }
         EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0) << c.nombre;
         f.reset();
     }
