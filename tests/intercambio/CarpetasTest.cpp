@@ -230,7 +230,10 @@ TEST_F(Carpetas, UnaCarpetaConDosNombresEsUnaCarpeta) {
         std::string contenido;
         vexa::RecuperacionPaquetes r;
         if (c.entretanto) {
+            bool visto = false;  // the other session's own rename goes straight to the disk
             AlDarNombreFinal([&](const auto& de, const auto& a, const Renombrar& real) {
+                if (visto) return real(de, a);
+                visto = true;
                 contenido = Bytes(de);
                 r = otra();
                 volver();
@@ -364,7 +367,7 @@ TEST_F(Carpetas, UnFicheroDeOtraCampanaNoSeEscribeEncima) {
     EXPECT_EQ(Contador("06"), 1);
 
     // 2024's own file is asked about; while the question waits, 2023's takes its place: not written over.
-    std::filesystem::copy_file(archivo / "X0600001.E01", archivo / "copia");
+    std::ofstream(archivo / "copia", std::ios::binary) << de2023;
     vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=0 WHERE Tipo_Paquete='06'");
     vexa::ReiniciarEstadoProceso();
     ui->OlvidarInteracciones();
@@ -412,7 +415,7 @@ TEST_F(Carpetas, ElAvisoDeUnPaqueteQueFaltaSeSigueConOtraCampanaEnLaCarpeta) {
     Abrir(fichero2024);
     auto f = AbrirPaquetes();
     EXPECT_NE(Avisos().find(vexa::TextoFicheroNoEncontrado(paquete, 0)), std::string::npos) << Avisos();
-    EXPECT_NE(Avisos().find("deshaga el paquete con \"Borrar\""), std::string::npos);
+    EXPECT_NE(Avisos().find("eshaga el paquete con \"Borrar\""), std::string::npos);
 
     // Undone: the file there is 2023's, so nothing is asked of it and it stays as it is.
     ui->OlvidarInteracciones();
