@@ -421,6 +421,15 @@ bool FicheroExistente(const std::string& nombre) {
     return false;
 }
 
+bool FicheroAjeno(const std::string& nombre, const std::string& motivo) {
+    EscribirInicioExportacion(vb::UCase(nombre), "");
+    EscribirMotivo(motivo);
+    EscribirEstadoProceso("   " + TextoNadaRegistrado(vb::UCase(nombre), vb::Mid(nombre, 2, 2) == "10"),
+                          false);
+    FinalizarEstadoProceso();
+    return false;
+}
+
 bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
     if (!p.Diario && tipo == TipoEntregasDiario) {
         // Its deliveries go in the daily file, whose blocks and counters share one number: a package
@@ -474,6 +483,9 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
         // Asked now, while nothing holds the database: the question may wait as long as the user likes.
         std::error_code ec;
         if (std::filesystem::is_regular_file(RutaPaquete(carpeta / nombre), ec)) {
+            // Another campaign's file is refused in plain words; only one of this gin file's own is asked.
+            if (const std::string ajeno = TextoFicheroAjeno(RutaPaquete(carpeta / nombre)); !ajeno.empty())
+                return FicheroAjeno(nombre, ajeno);
             if (!PreguntarSustituirFichero(carpeta / nombre)) return FicheroExistente(nombre);
             q.Sustituir = true;
         }
@@ -528,6 +540,50 @@ bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico) {
     }
     if (RecargarListaPaquetes) RecargarListaPaquetes();
     return true;
+}
+
+FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& tipos) {
+    std::vector<std::pair<std::string, long>> paquetes;
+    for (const std::string& tipo : tipos) {
+        // The undo stops at these, as "Borrar" does.
+        if (tipo == "10" || tipo == TipoEntregasDiario) break;
+        paquetes.emplace_back(tipo, ProximoNumeroPaquete(tipo) - 1);
+    }
+    const FicherosDePaquetes encontrados = BuscarFicherosPaquetes(paquetes);
+    FicherosAlBorrar r;
+    r.Ficheros = encontrados.Ficheros;
+    if (encontrados.Ficheros.empty() && encontrados.SinMirar.empty()) return r;
+    r.Pregunta =
+        "Los documentos de los paquetes que se deshacen vuelven a quedar pendientes e irán en el próximo "
+        "paquete de su tipo. Para que no se envíen dos veces:";
+    for (const auto& [tipo, fichero] : encontrados.Ficheros)
+        r.Pregunta += "\r- el fichero " + fichero.filename().string() + ", en la carpeta " +
+                      fichero.parent_path().string() + ", pasará a llamarse " +
+                      RutaApartada(fichero, "Deshecho").filename().string() + ", que no se envía;";
+    for (const auto& [fichero, motivo] : encontrados.SinMirar)
+        r.Pregunta += "\r- la carpeta " + fichero.parent_path().string() + " no se ha podido mirar (" +
+                      motivo + "): si el fichero " + fichero.filename().string() +
+                      " está en ella, sáquelo de allí antes de enviar nada de esa carpeta;";
+    r.Pregunta.back() = '.';
+    r.Pregunta += "\r¿Desea continuar?";
+    return r;
+}
+
+void ApartarFicherosDeshechos(const FicherosAlBorrar& ficheros, const std::string& tipo) {
+    for (const auto& [t, fichero] : ficheros.Ficheros) {
+        if (t != tipo) continue;
+        // Looked at again: only what is still this gin file's own is set aside.
+        if (!TextoFicheroAjeno(fichero).empty()) continue;
+        std::filesystem::path apartado;
+        const std::string motivo = ApartarFichero(fichero, fichero, "Deshecho", apartado);
+        if (motivo.empty()) continue;
+        ventanas::UI().MsgBox("El paquete " + fichero.filename().string() +
+                                  " se ha deshecho, pero su fichero no se pudo apartar en la carpeta " +
+                                  fichero.parent_path().string() + " (" + motivo +
+                                  "). Sáquelo de esa carpeta antes de enviar nada de ella: sus documentos "
+                                  "irán en el próximo paquete.",
+                              ventanas::vbExclamation | ventanas::vbOKOnly);
+    }
 }
 
 }  // namespace vexa

@@ -72,6 +72,22 @@ bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico);
 
 // The refusal of an existing file the user keeps: its lines, and false.
 bool FicheroExistente(const std::string& nombre);
+// The refusal of an existing file another campaign or gin made (`motivo`, TextoFicheroAjeno): its
+// lines, and false.
+bool FicheroAjeno(const std::string& nombre, const std::string& motivo);
+
+// What "Borrar" asks, before any transaction, when the files of the last packages of these types stand
+// under their names (the undo sets them aside, so that the next package does not send their documents
+// twice) or may stand in a folder it could not look in. `Pregunta` is empty when there is nothing to
+// ask. The types the undo stops at (the daily file, type 05) end the list, as they end the undo.
+struct FicherosAlBorrar {
+    std::string Pregunta;
+    std::vector<std::pair<std::string, std::filesystem::path>> Ficheros;  // type, file
+};
+FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& tipos);
+// Once the last package of `tipo` is undone: its file set aside under RutaApartada ("Deshecho"); a
+// file that could not be is told, with what to do.
+void ApartarFicherosDeshechos(const FicherosAlBorrar& ficheros, const std::string& tipo);
 
 // The program's end after a broken transaction level (message 600).
 [[noreturn]] void TerminarPorNivelTransaccion();

@@ -144,6 +144,12 @@ bool ExportarFicheroDiario() {
     bool sustituir = false;
     std::error_code ec;
     if (std::filesystem::is_regular_file(RutaPaquete(ruta), ec)) {
+        // Another campaign's file is refused in plain words; only one of this gin file's own is asked.
+        if (const std::string ajeno = TextoFicheroAjeno(RutaPaquete(ruta)); !ajeno.empty()) {
+            FicheroAjeno(nombre, ajeno);
+            MostrarMensaje(105, ajeno);
+            return false;
+        }
         if (!PreguntarSustituirFichero(ruta)) {
             FicheroExistente(nombre);
             MostrarMensaje(105);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "ado/Literales.h"
 #include "ado/ado.h"
@@ -80,6 +81,12 @@ OperacionesDisco DiscoDelSistema() {
                         r.ficheros.push_back(it->path().filename().string());
                 }
                 if (ec) r.error = ec.value() != 0 ? ec.value() : EIO;
+                // What the disk calls it, in the same look: a link or a mount point to a folder
+                // answers as that folder.
+                struct stat st {};
+                if (::stat(carpeta.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                    r.identidad = IdentidadCarpeta{static_cast<std::uint64_t>(st.st_dev),
+                                                   static_cast<std::uint64_t>(st.st_ino)};
                 return r;
             }};
 }
@@ -137,7 +144,8 @@ std::vector<Oculto> OcultosEn(const std::filesystem::path& carpeta, const std::s
 }
 
 // A folder as text, as the table and the settings keep it: two names of one folder reached by
-// different paths are two folders here, which costs one more look and never a wrong one.
+// different paths are two folders here, which costs one more look; whether they are one is asked of
+// the disk in that look (MismaCarpetaVista).
 std::string TextoCarpeta(const std::filesystem::path& c) {
     std::string s = c.lexically_normal().string();
     while (s.size() > 1 && s.back() == '/') s.pop_back();
@@ -167,6 +175,7 @@ struct VistaCarpeta {
     Respuesta respuesta = Respuesta::SinRespuesta;
     int error = 0;
     std::set<std::string> ficheros;
+    std::optional<IdentidadCarpeta> identidad;
 };
 
 std::map<std::string, VistaCarpeta> MirarCarpetas(const std::vector<std::filesystem::path>& carpetas) {
@@ -219,6 +228,7 @@ std::map<std::string, VistaCarpeta> MirarCarpetas(const std::vector<std::filesys
             std::unique_lock<std::mutex> l(consulta->m);
             if (consulta->cv.wait_until(l, limite, [&c = *consulta] { return c.hecha; })) {
                 v.error = consulta->resultado.error;
+                v.identidad = consulta->resultado.identidad;
                 v.respuesta = v.error != 0 ? Respuesta::Inaccesible : Respuesta::Vista;
                 v.ficheros.insert(consulta->resultado.ficheros.begin(), consulta->resultado.ficheros.end());
             }
@@ -234,16 +244,37 @@ std::map<std::string, VistaCarpeta> MirarCarpetas(const std::vector<std::filesys
     return r;
 }
 
-// Whose a package file is, by its header: the IP line carries the campaign and the gin it was made for.
-enum class Dueno { Este, Otro, Desconocido };
-Dueno DuenoDelFichero(const std::filesystem::path& fichero, const std::string& nombre) {
+// Whether two folders of one pass are one: by what the disk said of both in its look (device and file
+// number); when it said nothing of one of them, only the same text answers, and different texts leave
+// it unknown.
+std::optional<bool> MismaCarpetaVista(const std::map<std::string, VistaCarpeta>& vistas,
+                                      const std::filesystem::path& a, const std::filesystem::path& b) {
+    if (MismaCarpeta(a, b)) return true;
+    const auto ia = vistas.find(TextoCarpeta(a));
+    const auto ib = vistas.find(TextoCarpeta(b));
+    if (ia == vistas.end() || ib == vistas.end() || !ia->second.identidad || !ib->second.identidad)
+        return std::nullopt;
+    return *ia->second.identidad == *ib->second.identidad;
+}
+
+// The first 13 characters of a package file's IP line ("IP", type, number, campaign, gin code);
+// nothing when it has none.
+std::optional<std::string> CabeceraDelFichero(const std::filesystem::path& fichero) {
     std::ifstream in(fichero, std::ios::binary);
     char b[13] = {};
     in.read(b, sizeof b);
-    if (in.gcount() < static_cast<std::streamsize>(sizeof b) || nombre.size() < 12) return Dueno::Desconocido;
-    const std::string h(b, sizeof b);
-    if (h.substr(0, 2) != "IP") return Dueno::Desconocido;
-    return h.substr(9, 2) == CampanaPaquetes() && h.substr(11, 2) == ValorConfiguracion("Codigo_Factoria")
+    if (in.gcount() < static_cast<std::streamsize>(sizeof b)) return std::nullopt;
+    std::string h(b, sizeof b);
+    if (h.substr(0, 2) != "IP") return std::nullopt;
+    return h;
+}
+
+// Whose a package file is, by its header: the IP line carries the campaign and the gin it was made for.
+enum class Dueno { Este, Otro, Desconocido };
+Dueno DuenoDelFichero(const std::filesystem::path& fichero, const std::string& nombre) {
+    const auto h = nombre.size() < 12 ? std::nullopt : CabeceraDelFichero(fichero);
+    if (!h) return Dueno::Desconocido;
+    return h->substr(9, 2) == CampanaPaquetes() && h->substr(11, 2) == ValorConfiguracion("Codigo_Factoria")
                ? Dueno::Este
                : Dueno::Otro;
 }
@@ -477,6 +508,60 @@ std::vector<FicheroAnotado> FicherosSinVer() {
     return r;
 }
 
+// The hidden leftovers of the gin in the folders that answered, each folder once: of two names of one
+// folder (the same identity in the look), the first one's, so that one file is dealt with once.
+std::vector<Oculto> OcultosUnaVez(const std::vector<std::filesystem::path>& carpetas,
+                                  const std::map<std::string, VistaCarpeta>& vistas,
+                                  const std::string& factoria) {
+    std::vector<Oculto> r;
+    std::vector<IdentidadCarpeta> vistasYa;
+    for (const auto& c : carpetas) {
+        const auto it = vistas.find(TextoCarpeta(c));
+        if (it == vistas.end() || it->second.respuesta != Respuesta::Vista) continue;
+        if (const auto& id = it->second.identidad) {
+            if (std::find(vistasYa.begin(), vistasYa.end(), *id) != vistasYa.end()) continue;
+            vistasYa.push_back(*id);
+        }
+        auto ocultos = OcultosEn(c, it->second.ficheros, factoria);
+        r.insert(r.end(), ocultos.begin(), ocultos.end());
+    }
+    return r;
+}
+
+// The folders this file records the leftovers' packages in, looked at too when they were not yet (one
+// look each, guarded as the others): whether a leftover stands where its package was written is asked
+// of the disk, not of the folders' texts.
+void MirarCarpetasAnotadas(const std::vector<Oculto>& ocultos, std::map<std::string, VistaCarpeta>& vistas) {
+    std::vector<std::filesystem::path> anotadas;
+    for (const auto& o : ocultos)
+        if (const auto c = CarpetaAnotada(o.final.filename().string());
+            c && vistas.find(TextoCarpeta(*c)) == vistas.end())
+            AnadirCarpeta(anotadas, *c);
+    if (anotadas.empty()) return;
+    for (auto& [clave, v] : MirarCarpetas(anotadas)) vistas.emplace(clave, std::move(v));
+}
+
+// What the clerk is told of a finished file of a package that this file records as made in another
+// folder (`anotada`): set aside as `apartado`, or, when that failed (`motivo`), left hidden as it was.
+std::string TextoFicheroSobrante(const std::filesystem::path& final, const std::filesystem::path& anotada,
+                                 const std::filesystem::path& apartado, const std::string& motivo) {
+    const std::string nombre = final.filename().string();
+    const bool diario = vb::Mid(nombre, 2, 2) == "10";
+    std::string texto = "En la carpeta " + final.parent_path().string() +
+                        " había quedado sin su nombre un fichero terminado " +
+                        (diario ? "del fichero diario " + nombre + ", que consta como enviado"
+                                : "del paquete " + nombre + ", que consta como hecho") +
+                        " en otra carpeta, " + anotada.string() +
+                        ": no toma su nombre aquí, porque el que consta es el de aquella carpeta.";
+    if (motivo.empty())
+        return texto + " No se ha quitado: queda en esta carpeta con el nombre " +
+               apartado.filename().string() + ", que no se envía.";
+    return texto +
+           " Sigue oculto con su nombre de fichero sin terminar, que no se envía; no se pudo "
+           "apartar con otro nombre (" +
+           motivo + ").";
+}
+
 }  // namespace
 
 void ErrorEnLinea(const std::string& linea, long numero, const char* fuente) {
@@ -626,6 +711,9 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
                              "carpeta en la configuración de la desmotadora, \"Directorio Ficheros Imp. / "
                              "Exp.\". Después, vuelva a exportar.",
                          ErrorFicheroExiste, "CrearFicheroPaquete");
+    // Another campaign's or gin's file under this name is never written over, agreed or not.
+    if (const std::string ajeno = TextoFicheroAjeno(ruta); !ajeno.empty())
+        ErrorEnLinea("   " + ajeno, ErrorFicheroExiste, "CrearFicheroPaquete");
     if (std::filesystem::exists(ruta, ec) && !sustituir)
         ErrorEnLinea("   El fichero ya existe.", ErrorFicheroExiste, "CrearFicheroPaquete");
     CerrarFichero();
@@ -1030,6 +1118,113 @@ bool FicheroPaqueteEntero(const std::filesystem::path& fichero, const std::files
     }
 }
 
+std::filesystem::path RutaApartada(const std::filesystem::path& final, const std::string& motivo) {
+    std::filesystem::path r;
+    for (int n = 1; n <= 999; ++n) {
+        r = final.parent_path() /
+            (motivo + (n > 1 ? "-" + std::to_string(n) : "") + "." + final.filename().string() + ".txt");
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(r, ec))) break;
+    }
+    return r;
+}
+
+std::string ApartarFichero(const std::filesystem::path& fichero, const std::filesystem::path& final,
+                           const std::string& motivo, std::filesystem::path& apartado) {
+    apartado.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(fichero, ec)) return {};
+    const std::filesystem::path destino = RutaApartada(final, motivo);
+    if (std::filesystem::exists(std::filesystem::symlink_status(destino, ec)))
+        return "ya hay un fichero con el nombre " + destino.filename().string();
+    if (const int e = Disco.Renombrar(fichero, destino)) {
+        if (e == ENOENT && !std::filesystem::exists(fichero, ec)) return {};
+        return vb::MotivoSistema(e);
+    }
+    vb::SincronizarEnDisco(destino.parent_path().empty() ? "." : destino.parent_path(), true);
+    apartado = destino;
+    return {};
+}
+
+std::string TextoFicheroAjeno(const std::filesystem::path& fichero) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fichero, ec)) return {};
+    const auto cabecera = CabeceraDelFichero(fichero);
+    if (!cabecera) return {};
+    const std::string campana = cabecera->substr(9, 2);
+    const std::string factoria = cabecera->substr(11, 2);
+    const bool otraFactoria = factoria != ValorConfiguracion("Codigo_Factoria");
+    if (!otraFactoria && campana == CampanaPaquetes()) return {};
+    // The campaign as the clerk knows it: its year and the next.
+    std::string campanaLarga = "\"" + campana + "\"";
+    if (campana.find_first_not_of("0123456789") == std::string::npos) {
+        const int ano = 2000 + std::stoi(campana);
+        campanaLarga = std::to_string(ano) + "/" + std::to_string(ano + 1);
+    }
+    const std::string nombre = fichero.filename().string();
+    std::string texto = "En la carpeta " + fichero.parent_path().string() + " ya hay un fichero " + nombre +
+                        ", pero " +
+                        (otraFactoria ? "no es de esta desmotadora: lo hizo la desmotadora " + factoria +
+                                            ", en la campaña " + campanaLarga
+                                      : "no es de esta campaña: lo hizo el fichero de la campaña " +
+                                            campanaLarga + " de esta desmotadora") +
+                        ". No se escribe encima. Sáquelo de esa carpeta y guárdelo con los paquetes de " +
+                        (otraFactoria ? "aquella desmotadora" : "aquella campaña");
+    if (vb::Mid(nombre, 2, 2) == "10")
+        return texto + ". Después, " +
+               (ModoRehacer ? "vuelva a rehacer el envío." : "vuelva a enviar el fichero diario.");
+    return texto +
+           ", o indique otra carpeta en la configuración de la desmotadora, \"Directorio Ficheros Imp. / "
+           "Exp.\". Después, vuelva a exportar.";
+}
+
+FicherosDePaquetes BuscarFicherosPaquetes(const std::vector<std::pair<std::string, long>>& paquetes) {
+    struct Buscado {
+        std::string tipo, nombre;
+        std::vector<std::filesystem::path> donde;
+    };
+    std::vector<Buscado> buscados;
+    std::vector<std::filesystem::path> carpetas;
+    const bool tabla = HayTablaFicheros();
+    for (const auto& [tipo, numero] : paquetes) {
+        if (numero <= 0) continue;
+        Buscado b{tipo, FormarNombrePaquete(tipo, numero), {}};
+        if (tabla)
+            if (const auto c = CarpetaAnotada(b.nombre)) AnadirCarpeta(b.donde, *c);
+        AnadirCarpeta(b.donde, CarpetaActual(b.nombre));
+        for (const auto& c : b.donde) AnadirCarpeta(carpetas, c);
+        buscados.push_back(std::move(b));
+    }
+    FicherosDePaquetes r;
+    if (carpetas.empty()) return r;
+    const std::map<std::string, VistaCarpeta> vistas = MirarCarpetas(carpetas);
+    for (const auto& b : buscados) {
+        std::vector<std::filesystem::path> mirada;
+        for (const auto& c : b.donde) {
+            // Two names of one folder hold one file.
+            if (std::any_of(mirada.begin(), mirada.end(), [&](const std::filesystem::path& m) {
+                    return MismaCarpetaVista(vistas, m, c).value_or(false);
+                }))
+                continue;
+            mirada.push_back(c);
+            const auto it = vistas.find(TextoCarpeta(c));
+            if (it == vistas.end()) continue;
+            const VistaCarpeta& v = it->second;
+            if (v.respuesta == Respuesta::SinRespuesta) {
+                r.SinMirar.emplace_back(c / b.nombre, "no responde");
+            } else if (v.respuesta == Respuesta::Inaccesible) {
+                // A folder that is not there holds nothing that could be sent.
+                if (v.error != ENOENT && v.error != ENOTDIR)
+                    r.SinMirar.emplace_back(c / b.nombre, vb::MotivoSistema(v.error));
+            } else if (v.ficheros.count(b.nombre) != 0 &&
+                       DuenoDelFichero(c / b.nombre, b.nombre) != Dueno::Otro) {
+                r.Ficheros.emplace_back(b.tipo, c / b.nombre);
+            }
+        }
+    }
+    return r;
+}
+
 std::filesystem::path CarpetaPaquetes() {
     const std::string carpeta = ValorConfiguracion("Directorio_FicherosIMPEXP");
     if (vb::Trim(carpeta).empty()) throw vb::ErrorVB(76, "CarpetaPaquetes", TextoSinCarpetaPaquetes);
@@ -1116,7 +1311,7 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
     const std::vector<std::filesystem::path> locales = CarpetasEscritas(factoria);
     for (const auto& c : locales) AnadirCarpeta(carpetas, c);
     // Each folder once, all at once, before the database is locked: a slow one holds nobody.
-    const std::map<std::string, VistaCarpeta> vistas = MirarCarpetas(carpetas);
+    std::map<std::string, VistaCarpeta> vistas = MirarCarpetas(carpetas);
     const auto vista = [&vistas](const std::filesystem::path& c) -> const VistaCarpeta* {
         const auto it = vistas.find(TextoCarpeta(c));
         return it == vistas.end() ? nullptr : &it->second;
@@ -1147,14 +1342,19 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
         return v->respuesta == Respuesta::Vista && v->ficheros.count(nombre) != 0 &&
                DuenoDelFichero(c / nombre, nombre) != Dueno::Otro;
     };
-    std::vector<Oculto> pendientes;
-    for (const auto& carpeta : carpetas) {
-        auto ocultos = ocultosEn(carpeta);
-        pendientes.insert(pendientes.end(), ocultos.begin(), ocultos.end());
-    }
+    std::vector<Oculto> pendientes = OcultosUnaVez(carpetas, vistas, factoria);
     if (pendientes.empty() && !sinVer) {
         recordar();
         return r;
+    }
+    if (tabla) {
+        try {
+            MirarCarpetasAnotadas(pendientes, vistas);
+        } catch (const std::exception& e) {
+            if (!EsBaseDeDatosOcupada(e)) throw;
+            r.Ocupada = true;
+            return r;
+        }
     }
     // The earlier version's leftovers first: a file this version finished is the newer of the two.
     std::stable_sort(pendientes.begin(), pendientes.end(),
@@ -1193,17 +1393,34 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             if (dueno == Dueno::Otro) continue;
             const long numero = vb::CLng(vb::Variant(vb::Mid(nombre, 4, 5)));
             const std::optional<std::string> anotada = tabla ? CarpetaAnotada(nombre) : std::nullopt;
-            // Made, and made there: a leftover of the same package where this file never recorded it
-            // is one of a run that did not commit. A package made before the table existed is known by
-            // its counter alone.
-            const bool hecho = numero < ProximoNumeroPaquete(vb::Mid(nombre, 2, 2)) &&
-                               (!anotada || MismaCarpeta(*anotada, o.final.parent_path()));
+            const bool registrado = numero < ProximoNumeroPaquete(vb::Mid(nombre, 2, 2));
+            // Whether it stands in the folder this file records its package in, as the disk tells (a
+            // link or a mount point is that folder); unknown while the disk said nothing of one of them.
+            // A package made before the table existed is known by its counter alone.
+            const std::optional<bool> suCarpeta =
+                anotada ? MismaCarpetaVista(vistas, *anotada, o.final.parent_path()) : std::optional(true);
+            // Made, and made there.
+            const bool hecho = registrado && suCarpeta.value_or(false);
             // Without a header to read, only this file's own record makes it this file's: otherwise it
             // may be another campaign's run writing it at this very moment.
             if (dueno == Dueno::Desconocido && !(hecho && anotada)) continue;
             const bool entero =
                 o.estado == EstadoOculto::Terminado ||
-                (o.estado == EstadoOculto::Antiguo && hecho && FicheroPaqueteEntero(o.ruta, o.final));
+                (o.estado == EstadoOculto::Antiguo && registrado && FicheroPaqueteEntero(o.ruta, o.final));
+            if (registrado && entero && !hecho) {
+                // A finished file of a package this file records as made somewhere else, or where the
+                // disk said nothing this time: never removed. Unknown: looked at again next time.
+                if (!suCarpeta) continue;
+                // Another folder: the package recorded is the one there, so this one is set aside
+                // under a name nobody sends, and the clerk is told where.
+                std::filesystem::path apartado;
+                const std::string motivo = ApartarFichero(o.ruta, o.final, "Sobrante", apartado);
+                if (motivo.empty() && apartado.empty()) continue;  // dealt with meanwhile
+                const std::string aviso = TextoFicheroSobrante(o.final, *anotada, apartado, motivo);
+                r.Avisos.push_back(aviso);
+                lineas.emplace_back("   " + aviso, false);
+                continue;
+            }
             if (!hecho || !entero) {
                 // Left by a run that did not commit, or cut short while it was written: never sent as it is.
                 const int e = Disco.Quitar(o.ruta);
@@ -1248,7 +1465,7 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
                 aviso = TextoFicheroSinNombre(p.sinNombre->first, p.sinNombre->second, ultimo(p.nombre));
             } else if (p.sinTerminar) {
                 const auto& [final, e] = *p.sinTerminar;
-                const std::filesystem::path actual = CarpetaActual(final);
+                std::filesystem::path actual = CarpetaActual(final);
                 const auto aqui = conSuNombre(final.parent_path(), p.nombre);
                 const auto alli = actual.empty() ? std::optional<bool>(false) : conSuNombre(actual, p.nombre);
                 if (aqui.value_or(false) || alli.value_or(false)) {
@@ -1257,6 +1474,9 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
                 }
                 // Where it may be has not answered: it is looked at next time.
                 if (!aqui || !alli) continue;
+                // Two names of one folder are named once.
+                if (!actual.empty() && MismaCarpetaVista(vistas, actual, final.parent_path()).value_or(false))
+                    actual.clear();
                 aviso = TextoFicheroSinTerminar(final, e, actual, ultimo(p.nombre));
             }
             r.Avisos.push_back(aviso);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -111,7 +112,8 @@ std::filesystem::path RutaAntigua(const std::filesystem::path& final);
 
 // Starts the package file (the file name in upper case) when `crear`; otherwise the open file stays
 // current. It is written under RutaEnEscritura. An existing file of that name raises error 1 unless
-// the user agreed beforehand (`sustituir`); a folder standing at that name or at one of its hidden
+// the user agreed beforehand (`sustituir`), and always when another campaign or gin made it
+// (TextoFicheroAjeno); a folder standing at that name or at one of its hidden
 // names is refused, naming the one in the way, since nothing could replace it.
 void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir = false);
 // The open package file written out, closed, synced to the disk and renamed to RutaTerminada: done
@@ -168,13 +170,47 @@ std::string TextoFicheroSinTerminar(const std::filesystem::path& final, int noQu
 // lines of the widths their records have, the header of that type, number and gin first, the daily
 // file's five blocks in order, and last its security record SP, whose code matches the lines before.
 bool FicheroPaqueteEntero(const std::filesystem::path& fichero, const std::filesystem::path& final);
+// The name the file of package `final` is set aside under so that nobody sends it: `motivo` + "." +
+// its name + ".txt", in its folder ("Deshecho.X0200007.E01.txt"), with a number after `motivo` when
+// that is taken. No package name matches it, and the check of hidden leftovers does not look at it.
+std::filesystem::path RutaApartada(const std::filesystem::path& final, const std::string& motivo);
+// Sets `fichero` (the file of package `final`, under that name or a hidden one) aside under
+// RutaApartada, never over another file: "" when done, with `apartado` the name it took, or when it
+// was not there any more (`apartado` empty); else the reason.
+std::string ApartarFichero(const std::filesystem::path& fichero, const std::filesystem::path& final,
+                           const std::string& motivo, std::filesystem::path& apartado);
+// What refuses to write over the file at `fichero` when its header says that another campaign or
+// another gin made it, saying whose it is and what to do; empty for a file of this gin file's own (or
+// one whose header cannot be read), and when there is none.
+std::string TextoFicheroAjeno(const std::filesystem::path& fichero);
+// Where the files of some packages of this gin file stand under their name: each looked for where the
+// database records it written and where such files go now, each folder looked at once (two names of
+// one folder count once), in the guarded look of RecuperarFicherosPaquete. A file whose header is
+// another campaign's or another gin's is not this one's.
+struct FicherosDePaquetes {
+    std::vector<std::pair<std::string, std::filesystem::path>> Ficheros;  // type, file
+    // A folder that could not be looked at (it did not answer, or refused): the file it may hold, and why.
+    std::vector<std::pair<std::filesystem::path, std::string>> SinMirar;
+};
+FicherosDePaquetes BuscarFicherosPaquetes(const std::vector<std::pair<std::string, long>>& paquetes);
+
 // Both steps at once, for a file no transaction records; raises the file error.
 std::filesystem::path ConfirmarFicheroPaquete();
+
+// What the disk calls a folder: its device and file number. Two names of one folder (a link, a mount
+// point, the server's own path of a share) answer the same.
+struct IdentidadCarpeta {
+    std::uint64_t dispositivo = 0;
+    std::uint64_t nodo = 0;
+    bool operator==(const IdentidadCarpeta&) const = default;
+};
 
 // What one look at a folder found: the names of its plain files, or why it could not be listed.
 struct ListadoCarpeta {
     int error = 0;  // 0, or the errno that kept the folder from being listed
     std::vector<std::string> ficheros;
+    // Asked in the same look; none when the disk did not say.
+    std::optional<IdentidadCarpeta> identidad;
 };
 
 // The disk operations that write a package file and make it final; tests put failures (and a program
@@ -205,13 +241,17 @@ struct RecuperacionPaquetes {
 // the folders files go to now, in every folder the gin's database records a package file in (written
 // by any workstation), and in every folder this workstation wrote one in before (the package folder of
 // the configuration or the database's folder may have changed since; one it cannot reach is kept in
-// mind while a package the gin's database records names it). A finished one whose package the counters record
-// as made takes its own name where it was written; so does one under the earlier version's name, but only
-// when FicheroPaqueteEntero finds it whole. Every other is removed, and when its package is recorded as made
-// and its file is in neither place, the clerk is told which and how to make it again. A package the database
-// records as made whose file is under its name in none of these folders, with no leftover of it found, is
-// told to the clerk once (TextoFicheroNoEncontrado), whichever workstation looks. Runs under the write lock,
-// so no other workstation is writing one meanwhile; its outcome goes to the status lines.
+// mind while a package the gin's database records names it). A finished one whose package the counters
+// record as made takes its own name where it was written; so does one under the earlier version's name,
+// but only when FicheroPaqueteEntero finds it whole. Where it was written is the folder the table records,
+// asked of the disk (device and file number, in the same look): a link or a mount point to it is that
+// folder. A finished one found in another folder is never removed: it is set aside under RutaApartada
+// ("Sobrante") and the clerk is told; while the disk says nothing of one of the two folders it is left as
+// it is. Every other is removed, and when its package is recorded as made and its file is in neither
+// place, the clerk is told which and how to make it again. A package the database records as made whose
+// file is under its name in none of these folders, with no leftover of it found, is told to the clerk
+// once (TextoFicheroNoEncontrado), whichever workstation looks. Runs under the write lock, so no other
+// workstation is writing one meanwhile; its outcome goes to the status lines.
 //
 // A leftover belongs to the gin file whose header it carries (campaign and gin code): one another
 // campaign's file of the same gin wrote is never named, told of or removed here; one whose header

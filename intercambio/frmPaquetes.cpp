@@ -167,14 +167,31 @@ void frmPaquetes::AccionBorrar() {
     std::vector<std::string> tipos;
     for (int f : filas)
         tipos.push_back(vb::Format(vb::Variant(vb::Val(grdPaquetes->TextoCelda(f, c))), "00"));
+    // The files of the packages undone would send their documents twice beside the next package:
+    // asked about before anything changes, set aside as each package is undone.
+    ventanas::UI().IndicarOcupado(true);
+    FicherosAlBorrar ficheros;
+    try {
+        ficheros = FicherosDeLosPaquetesABorrar(tipos);
+    } catch (...) {
+        ventanas::UI().IndicarOcupado(false);
+        throw;
+    }
+    ventanas::UI().IndicarOcupado(false);
+    if (!ficheros.Pregunta.empty() &&
+        ventanas::UI().MsgBox(ficheros.Pregunta, ventanas::vbYesNo | ventanas::vbQuestion |
+                                                     ventanas::vbDefaultButton2) != ventanas::vbYes)
+        return;
     ventanas::UI().IndicarOcupado(true);
     try {
         // The daily file stops the undo where it stands: it is undone from the day close window.
-        for (const std::string& tipo : tipos)
+        for (const std::string& tipo : tipos) {
             if (!DeshacerPaquete(tipo, 0, false)) {
                 ventanas::UI().IndicarOcupado(false);
                 return;
             }
+            ApartarFicherosDeshechos(ficheros, tipo);
+        }
     } catch (...) {
         ventanas::UI().IndicarOcupado(false);
         throw;

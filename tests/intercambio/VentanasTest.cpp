@@ -427,10 +427,18 @@ TEST_F(Ventanas, PaquetesExportaUnTipoYLoDeshace) {
     EXPECT_TRUE(estado->cmdCopiar->isEnabled());
     EXPECT_EQ(estado->BarraProgreso->value(), estado->BarraProgreso->maximum());
 
+    // Asked, and asked again of the package's file, which is set aside so that it is not sent twice.
+    ui->ResponderMsgBox(ventanas::vbYes);
     ui->ResponderMsgBox(ventanas::vbYes);
     f->Lista().Pulsar("Borrar");
-    EXPECT_EQ(ui->Mensajes().back().texto,
+    const auto mensajes = ui->Mensajes();
+    ASSERT_GE(mensajes.size(), 2u);
+    EXPECT_EQ(mensajes[mensajes.size() - 2].texto,
               "Se borrará(n) 1 paquete(es).\r¿Está seguro de que desea continuar?");
+    EXPECT_NE(mensajes.back().texto.find("Deshecho.X0200042.E01.txt"), std::string::npos)
+        << mensajes.back().texto;
+    EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / "X0200042.E01"));
+    EXPECT_TRUE(std::filesystem::exists(carpetaPaquetes / "Deshecho.X0200042.E01.txt"));
     EXPECT_EQ(Contador("02"), 41);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete=42"), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete=4"), 1);
