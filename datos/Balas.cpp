@@ -40,7 +40,18 @@ std::string Balas::TrenNoValido(std::string_view tipo, std::string_view tren) {
     if (!restos && tren == TrenRestosMuestras)
         return std::string("el tren ") + TrenRestosMuestras + " es solo de balas de tipo " +
                TipoRestosMuestras + " (RESTOS MUESTRAS)";
+    const bool uno = tren.size() == 1;
+    if (tipo == "0" && !(uno && tren[0] >= '1' && tren[0] <= '5'))
+        return "una bala de tipo 0 (FIBRA) va en los trenes 1 a 5, los del Libro de Balas de Fibra";
+    if (tipo == "1" && !(uno && (tren[0] == '6' || tren[0] == '7' || tren[0] == '9')))
+        return "una bala de tipo 1 (FIBRA CON ALTO CONTENIDO EN IMPUREZAS) va en los trenes 6, 7 y 9, los "
+               "del Libro de Balas de Fibra con Alto Contenido en Impurezas";
     return {};
+}
+
+std::string Balas::TextoTrenNoValido(std::string_view tipo, std::string_view tren) {
+    const std::string motivo = TrenNoValido(tipo, tren);
+    return motivo.empty() ? motivo : "Tren de desmotado no válido: " + motivo + ".";
 }
 
 void Balas::NoGuardada(const std::string& tren, const std::string& numero) {
@@ -58,9 +69,9 @@ void Balas::ComprobarDuplicado(ado::Connection& c) {
     const NoGuardadaSabida sabida = std::exchange(noGuardada_, {});
     if (tren.esNull() || numero.esNull()) return;
     const vb::Variant tipo = ObtenerValorCampo("Tipo_Bala");
-    if (const std::string motivo = TrenNoValido(tipo.esNull() ? "" : vb::Texto(tipo), vb::Texto(tren));
-        !motivo.empty())
-        throw vb::ErrorVB(ErrorValidacion, "Añadir", "Tren de desmotado no válido: " + motivo + ".");
+    if (const std::string texto = TextoTrenNoValido(tipo.esNull() ? "" : vb::Texto(tipo), vb::Texto(tren));
+        !texto.empty())
+        throw vb::ErrorVB(ErrorValidacion, "Añadir", texto);
     if (sabida.marca.first != 0 && sabida.marca == c.MarcaEscritura() && vb::Texto(tren) == sabida.tren &&
         vb::Texto(numero) == sabida.numero)
         return;

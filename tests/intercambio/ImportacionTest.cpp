@@ -552,8 +552,8 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
         (std::vector<std::string>{
             "   No se pudo guardar en BD el registro BC 00001. La bala 100001 ya está "
             "en un Lote.",
-            "   Línea 3 del fichero, registro BC 00002, campo tren de desmotado: \"9\" no vale "
-            "para una bala de tipo 0, que no va en el tren 9.",
+            "   Línea 3 del fichero, registro BC 00002, campo tren de desmotado: \"9\" no vale: una bala "
+            "de tipo 0 (FIBRA) va en los trenes 1 a 5, los del Libro de Balas de Fibra.",
             "   No se pudo procesar registro BC 00002",
             "   El paquete 00007 de tipo 03 trae balas que ningún Libro de Balas podrá recoger: mientras "
             "no estén en una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni "
@@ -571,7 +571,7 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
 }
 
 // A record names its bale by stand and number, and its type goes with the stand: high-impurity fibre
-// in 9, sample remains in 8, fibre in neither. A record of a bale whose stored namesake is of another
+// in 6, 7 or 9, sample remains in 8, fibre in neither. A record of a bale whose stored namesake is of another
 // type is another bale: refused, naming both as they are, and the stored one left as it was.
 TEST_F(Importacion, UnRegistroNuncaOcupaElSitioDeOtraBala) {
     struct Caso {
@@ -979,9 +979,11 @@ TEST_F(Importacion, CampoDeBalaRechazadoSeNombraConSuLineaYRegistro) {
     const std::string lugar = "   Línea 3 del fichero, registro BC 00002, campo ";
     const std::vector<std::pair<std::string, std::string>> casos{
         {BC(2, "9", "00012"),
-         "tren de desmotado: \"9\" no vale para una bala de tipo 0, que no va en el tren 9."},
+         "tren de desmotado: \"9\" no vale: una bala de tipo 0 (FIBRA) va en los trenes 1 a 5, los del "
+         "Libro de Balas de Fibra."},
         {BC(2, "1", "00012", "1"),
-         "tren de desmotado: \"1\" no vale para una bala de tipo 1, que va en el tren 9."},
+         "tren de desmotado: \"1\" no vale: una bala de tipo 1 (FIBRA CON ALTO CONTENIDO EN IMPUREZAS) va "
+         "en los trenes 6, 7 y 9, los del Libro de Balas de Fibra con Alto Contenido en Impurezas."},
         {cambiar(8, "0001X"), "número de bala: \"0001X\" no es un número."},
         {cambiar(14, "2X0"), "peso neto: \"2X0\" no es un número."},
         {cambiar(17, "7A5"), "humedad: \"7A5\" no es un número."},
