@@ -723,7 +723,8 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                         : CambiarFecha(*b, diaHoja) + ", " + rehacer;
                 veredicto(*b, SalidaBala::RehacerHoja,
                           (*bloqueo(b->Fecha)) + "; su número sigue a la última bala de la hoja " +
-                              siguienteHoja.numeroAnterior + ", la última del tren " + tren,
+                              siguienteHoja.numeroAnterior + ", la última del tren " + tren +
+                              (libros.empty() ? std::string() : ", y " + razonLibros(libros, diaHoja)),
                           ConservarOBorrar(conservar, *b), diaHoja, conservar);
                 fuera.erase(numero(*b));
             }

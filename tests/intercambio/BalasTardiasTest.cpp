@@ -210,9 +210,18 @@ protected:
     int paquetes = 0;
 };
 
-constexpr const char* kHojaHecha =
+constexpr const char* kHojaHechaSin =
     "la hoja 0001 del Libro de Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia; su "
-    "número sigue a la última bala de la hoja 0001, la última del tren 2. ";
+    "número sigue a la última bala de la hoja 0001, la última del tren 2";
+const std::string kHojaHecha = std::string(kHojaHechaSin) + ". ";
+// The raw-cotton and products books with their sheets of 03/10 (and, with `hasta`, later).
+std::string OtrosLibrosHechos(const std::string& hasta) {
+    return std::string(kHojaHechaSin) +
+           ", y el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del " + hasta +
+           ", el Libro de Productos de Desmotación de FIBRA tiene ya una hoja del " + hasta +
+           " y el Libro de Productos de Desmotación de SEMILLAS tiene ya una hoja del " + hasta +
+           ", de su fecha (03/10/2023) o posterior. ";
+}
 
 // Bales 1 to 3 of stand 2 are on the sheet of 03/10. Bale 4 is then stored by each path that stores a
 // bale: the editor adding it, the editor moving it there from a later day, a bales package. Each path
@@ -228,10 +237,10 @@ TEST_F(BalasTardias, CadaCaminoPreguntaLoMismoPorUnaBalaQueLosLibrosNoRecogen) {
     };
     const Caso casos[] = {
         {"tardía tras la hoja de su día", "03/10/2023", 4, false,
-         std::string(kHojaHecha) + "Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o "
-                                   "borre esa bala."},
+         kHojaHecha + "Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o "
+                      "borre esa bala."},
         {"tardía con los libros del día hechos", "03/10/2023", 4, true,
-         std::string(kHojaHecha) +
+         OtrosLibrosHechos("03/10/2023") +
              "Borre, por este orden, las hojas con fecha 03/10/2023 o posterior del Libro de Contabilidad de "
              "Algodón Bruto, del Libro de Productos de Desmotación de FIBRA y del Libro de Productos de "
              "Desmotación de SEMILLAS, borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla "
@@ -297,7 +306,7 @@ TEST_F(BalasTardias, LaHojaDelDiaSiguienteNombraLaBalaSueltaYSuSalidaLlevaAlCier
     const auto textos = Textos();
     ASSERT_EQ(textos.size(), 1u);
     const std::string salida =
-        std::string(kHojaHecha) +
+        kHojaHecha +
         "Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o borre esa bala.";
     EXPECT_NE(textos[0].find(salida), std::string::npos) << textos[0];
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas"), 6);
@@ -332,9 +341,9 @@ TEST_F(BalasTardias, ConLosOtrosLibrosHechosLaSalidaQueConservaLaBalaLlevaAlCier
         "Desmotación de SEMILLAS, borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla y "
         "vuelva a crear las de esos libros, o borre esa bala.";
     const std::string cierre = RechazoDelCierre();
-    EXPECT_NE(
-        cierre.find("Ningún Libro de Balas puede recoger 01200004: " + std::string(kHojaHecha) + salida),
-        std::string::npos)
+    EXPECT_NE(cierre.find("Ningún Libro de Balas puede recoger 01200004: " + OtrosLibrosHechos("04/10/2023") +
+                          salida),
+              std::string::npos)
         << cierre;
     const double hoja = vb::CDbl(Valor("SELECT Id FROM Hojas_Libro_Balas"));
     // Each book in the order named (a products sheet deleted lets its entries go): the bale-book sheet

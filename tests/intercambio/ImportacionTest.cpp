@@ -1919,7 +1919,8 @@ TEST_F(SalidasLibroBalas, LosRestosDeMuestrasNoOcupanElSitioDeOtraBalaNiEsperanH
 }
 
 // The bale editor asks, default No, before storing a bale no sheet could take: of a day whose sheet is
-// made, or of a day the raw-cotton book has passed. A later day is stored with no question.
+// made (the way that keeps it first: the later book sheets and that sheet made again), or of a day the
+// raw-cotton book has passed. A later day is stored with no question.
 TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRecoge) {
     Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 3; }), -1, "00001"));
     CrearHojas();
@@ -1931,9 +1932,13 @@ TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRec
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(
         m[0].texto,
-        "Ningún Libro de Balas podrá recoger la bala 01200004 del 03/10/2023: la hoja 0001 del Libro de "
-        "Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia.\nMientras no esté en "
-        "una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni ninguno "
+        "Ningún Libro de Balas puede recoger la bala 01200004 del 03/10/2023: la hoja 0001 del Libro de "
+        "Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue a la "
+        "última bala de la hoja 0001, la última del tren 2, y el Libro de Contabilidad de Algodón Bruto "
+        "tiene ya una hoja del 05/10/2023, de su fecha (03/10/2023) o posterior. Borre las hojas de ese "
+        "libro con fecha 03/10/2023 o posterior, borre en el Libro de Balas la hoja 0001 del tren 2 y "
+        "vuelva a crearla y vuelva a crear las de ese libro, o borre esa bala.\nMientras no esté en una "
+        "hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni ninguno "
         "posterior.\n¿Desea guardarla?");
     EXPECT_NE(m[1].texto.find("el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 05/10/2023"),
               std::string::npos);
