@@ -32,6 +32,10 @@ std::string Balas::SqlTrenConLibro(std::string_view columna) {
            "')";
 }
 
+// A bale goes where a book takes its type: fibre ("0") in the fibre book's stands 1 to 5,
+// high-impurity fibre ("1") in that book's 6, 7 and 9, sample remains ("2") in 8, which no book takes.
+// A type none of the three is the type's own refusal (EsValido), not the stand's. The bale editor and
+// the package load ask here, and say it as Añadir does: "Tren de desmotado no válido: " + why + ".".
 std::string Balas::TrenNoValido(std::string_view tipo, std::string_view tren) {
     const bool restos = tipo == TipoRestosMuestras;
     if (restos && tren != TrenRestosMuestras)
@@ -49,11 +53,6 @@ std::string Balas::TrenNoValido(std::string_view tipo, std::string_view tren) {
     return {};
 }
 
-std::string Balas::TextoTrenNoValido(std::string_view tipo, std::string_view tren) {
-    const std::string motivo = TrenNoValido(tipo, tren);
-    return motivo.empty() ? motivo : "Tren de desmotado no válido: " + motivo + ".";
-}
-
 void Balas::NoGuardada(const std::string& tren, const std::string& numero) {
     noGuardada_ = {};
     // Only a number of five digits has one text per value: another form may match a stored one
@@ -69,9 +68,9 @@ void Balas::ComprobarDuplicado(ado::Connection& c) {
     const NoGuardadaSabida sabida = std::exchange(noGuardada_, {});
     if (tren.esNull() || numero.esNull()) return;
     const vb::Variant tipo = ObtenerValorCampo("Tipo_Bala");
-    if (const std::string texto = TextoTrenNoValido(tipo.esNull() ? "" : vb::Texto(tipo), vb::Texto(tren));
-        !texto.empty())
-        throw vb::ErrorVB(ErrorValidacion, "Añadir", texto);
+    if (const std::string motivo = TrenNoValido(tipo.esNull() ? "" : vb::Texto(tipo), vb::Texto(tren));
+        !motivo.empty())
+        throw vb::ErrorVB(ErrorValidacion, "Añadir", "Tren de desmotado no válido: " + motivo + ".");
     if (sabida.marca.first != 0 && sabida.marca == c.MarcaEscritura() && vb::Texto(tren) == sabida.tren &&
         vb::Texto(numero) == sabida.numero)
         return;

@@ -13,7 +13,6 @@ public:
     Balas() : ClaseTabla("Balas", Variantes{.generacionA = true, .memoVacioComoCero = true}) {}
 
     using ClaseTabla::LeerListaEnRecordset;
-    using ClaseTabla::ObtenerValorCampo;
     using ClaseTabla::sMensajeValidacion;
 
     VEXA_PROPIEDAD(double, Id, "Id")
@@ -47,14 +46,8 @@ public:
     // The same as an SQL condition over the stand column given.
     static std::string SqlTrenConLibro(std::string_view columna);
     // Why a new bale of that type cannot be kept under that stand ("una bala de tipo 2 (RESTOS
-    // MUESTRAS) va en el tren 8"); empty when it can. A bale goes where a book takes its type: fibre
-    // ("0") in the fibre book's stands 1 to 5, high-impurity fibre ("1") in that book's 6, 7 and 9,
-    // sample remains ("2") in 8, which no book takes. A type none of the three is the type's own
-    // refusal (EsValido), not the stand's.
+    // MUESTRAS) va en el tren 8"); empty when it can.
     static std::string TrenNoValido(std::string_view tipo, std::string_view tren);
-    // The refusal as every path that stores a bale says it: "Tren de desmotado no válido: " + why + ".";
-    // empty when the stand is right for the type.
-    static std::string TextoTrenNoValido(std::string_view tipo, std::string_view tren);
 
     // A load that read by value, inside its write transaction, every stored number of a stand says
     // that the bale of that stand and five-digit number is not stored: the next Añadir of that very

@@ -137,10 +137,16 @@ bool GuardarRegistroBC(const CamposLeidos& c) {
         oBalas->LimpiarCampos();
     }
     // What the stored bale held, to say how the record changes it (a column never written reads Null).
-    const vb::Variant pesoAntes = oBalas->ObtenerValorCampo("Peso_Neto");
-    const vb::Variant fechaAntes = oBalas->ObtenerValorCampo("Fecha_Creacion");
-    const vb::Variant turnoAntes = oBalas->ObtenerValorCampo("Turno_Desmotacion");
-    const vb::Variant enviadaEn = oBalas->ObtenerValorCampo("Numero_Paquete");
+    vb::Variant pesoAntes, fechaAntes, turnoAntes, enviadaEn;
+    if (existe)
+        if (const auto l = oBalas->LeerLista(
+                "SELECT Peso_Neto, Fecha_Creacion, Turno_Desmotacion, Numero_Paquete FROM Balas WHERE Id = " +
+                ado::IdSql(oBalas->Id()))) {
+            pesoAntes = (*l)(0, 0);
+            fechaAntes = (*l)(1, 0);
+            turnoAntes = (*l)(2, 0);
+            enviadaEn = (*l)(3, 0);
+        }
     oBalas->NumeroPaquete(0);
     oBalas->NumeroPaqueteSSCC(0);
     oBalas->FechaCreacion(FechaCampo(c.at("fecha")));
@@ -168,10 +174,9 @@ bool GuardarRegistroBC(const CamposLeidos& c) {
             "      La bala " + codigo +
                 " ya estaba guardada, en ninguna hoja, y se cambia por la del registro: peso "
                 "neto " +
-                peso(pesoAntes) + " (ahora " + peso(oBalas->ObtenerValorCampo("Peso_Neto")) + "), fecha " +
-                dia(fechaAntes) + " (ahora " + dia(oBalas->ObtenerValorCampo("Fecha_Creacion")) +
-                "), turno " + turno(turnoAntes) + " (ahora " +
-                turno(oBalas->ObtenerValorCampo("Turno_Desmotacion")) + ").",
+                peso(pesoAntes) + " (ahora " + peso(vb::Variant(oBalas->PesoNeto())) + "), fecha " +
+                dia(fechaAntes) + " (ahora " + dia(vb::Variant(oBalas->FechaCreacion())) + "), turno " +
+                turno(turnoAntes) + " (ahora " + turno(vb::Variant(oBalas->TurnoDesmotacion())) + ").",
             true);
         // The authority has it as it was: the change goes in the next bales package.
         if (!sin(enviadaEn) && vb::CDbl(enviadaEn) != 0)

@@ -402,6 +402,12 @@ std::vector<BalaPendiente> BalasPendientesTren(const std::string& tren) {
     return BalasPendientes("Balas.Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren)));
 }
 
+std::string MotivoDeUnaBala(std::string motivo);
+
+namespace {
+
+// The verdict on the bale of that stand, number and day once stored (over the stored bale of that
+// number when there is one), with every other bale of its stand on no sheet as it stands.
 VeredictoBala VeredictoBalaGuardada(const std::string& tren, const std::string& numero, vb::Fecha dia) {
     if (!vexadat::Balas::TrenConLibro(tren)) return {};  // sample remains wait for no sheet
     std::vector<BalaPendiente> balas = BalasPendientesTren(tren);
@@ -411,10 +417,16 @@ VeredictoBala VeredictoBalaGuardada(const std::string& tren, const std::string& 
     return ReglasLibroBalas(balas).Veredicto(tren, numero);
 }
 
+}  // namespace
+
+// The one question the bale editor asks before it stores a bale, as a bales package asks it: why the
+// books could not take it and what the clerk can do, the way that keeps it first (the verdict's
+// Motivo, said of one bale); empty when its day's sheet can take it.
 std::string RazonBalaSinLibro(const std::string& tren, const std::string& numero, vb::Fecha dia) {
     return MotivoDeUnaBala(VeredictoBalaGuardada(tren, numero, dia).Motivo());
 }
 
+// A reason and its way out written for several bales ("esas balas", "bórrelas") said of one.
 std::string MotivoDeUnaBala(std::string motivo) {
     for (const auto& [plural, singular] : {std::pair<std::string, std::string>{"esas balas", "esa bala"},
                                            {"bórrelas", "bórrela"},

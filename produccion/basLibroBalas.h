@@ -163,15 +163,10 @@ double ValorNumeroBala(std::string_view numero);
 std::vector<BalaPendiente> BalasPendientes(const std::string& condicion, const std::string& orden = {});
 // The stand's bales on no sheet, as BalaPendiente (one statement, by the stand's index).
 std::vector<BalaPendiente> BalasPendientesTren(const std::string& tren);
-// The verdict on the bale of that stand, number and day once stored (over the stored bale of that
-// number when there is one), with every other bale of its stand on no sheet as it stands: the one
-// question the bale editor and a bales package ask before they store a bale.
-VeredictoBala VeredictoBalaGuardada(const std::string& tren, const std::string& numero, vb::Fecha dia);
-// Why the books could not take that bale once stored and what the clerk can do, the way that keeps it
-// first (VeredictoBala::Motivo said of one bale); empty when its day's sheet can take it.
+// Why no bale-book sheet could ever take the bale of that stand, number and day once stored (over
+// the stored bale of that number when there is one), when only deleting it or changing its date would
+// let one; empty otherwise (a day still being entered may lack bales yet).
 std::string RazonBalaSinLibro(const std::string& tren, const std::string& numero, vb::Fecha dia);
-// A reason and its way out written for several bales ("esas balas", "bórrelas") said of one.
-std::string MotivoDeUnaBala(std::string motivo);
 // True for an Id_Lote that names a lot.
 bool EnLote(const vb::Variant& idLote);
 // A lot as its list shows it: gin code, stand and number ("292001"); empty without a number.

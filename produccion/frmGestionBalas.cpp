@@ -360,8 +360,9 @@ void frmGestionBalas::cmdGuardar_Click() {
     // anything is asked.
     const TipoTexto* tipo = TipoDeTexto(TextoCombo(cboTipoBala));
     if (anadir && tipo) {
-        if (const std::string texto = vexadat::Balas::TextoTrenNoValido(tipo->tipo, tren); !texto.empty()) {
-            ventanas::Avisar(texto, ventanas::vbExclamation);
+        if (const std::string motivo = vexadat::Balas::TrenNoValido(tipo->tipo, tren); !motivo.empty()) {
+            // As the record class's Añadir refuses it.
+            ventanas::Avisar("Tren de desmotado no válido: " + motivo + ".", ventanas::vbExclamation);
             cboTipoBala->setFocus();
             return;
         }

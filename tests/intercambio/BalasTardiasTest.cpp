@@ -64,7 +64,7 @@ protected:
     }
     // Imports a bales package of these records (the gin's own code in its header), answering the
     // book question, when one is asked, with `respuesta`.
-    void Importar(const std::vector<std::string>& registros, int respuesta = ventanas::vbNo) {
+    void Importar(const std::vector<std::string>& registros, int respuesta = 0) {
         const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(++paquetes)), "00000");
         std::vector<std::string> lineas{vexa::FormarLinea(
             vexa::Diseno("IP"), {{"codigo", "IP"},
@@ -80,7 +80,7 @@ protected:
             std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
             for (const auto& l : lineas) out << vb::ACp1252(l) << "\r\n";
         }
-        ui->ResponderMsgBox(respuesta);
+        if (respuesta) ui->ResponderMsgBox(respuesta);
         vexa::ReiniciarEstadoProceso();
         vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
         EXPECT_TRUE(vexa::EstadoProcesoActual().Finalizado);
@@ -158,7 +158,9 @@ protected:
         }
     }
     // The bale editor in "Añadir": stand, number, day and weight typed, then saved.
-    void Anadir(const std::string& tren, const std::string& numero, const std::string& dia, int respuesta) {
+    // `respuesta`: the answer to the books question, when one is expected.
+    void Anadir(const std::string& tren, const std::string& numero, const std::string& dia,
+                int respuesta = 0) {
         vexa::ModoGestionBalas = vexa::ModoAnadir;
         vexa::frmGestionBalas w;
         w.Load();
@@ -167,7 +169,7 @@ protected:
         w.txtNumeroBala->setText(QString::fromStdString(numero));
         w.txtFechaCreacion->setText(QString::fromStdString(dia));
         w.txtPesoNeto->setText("210");
-        ui->ResponderMsgBox(respuesta);
+        if (respuesta) ui->ResponderMsgBox(respuesta);
         w.cmdGuardar_Click();
         w.Unload();
     }
@@ -178,7 +180,7 @@ protected:
         vexa::frmGestionBalas w;
         w.Load();
         w.txtFechaCreacion->setText(QString::fromStdString(dia));
-        ui->ResponderMsgBox(respuesta);
+        if (respuesta) ui->ResponderMsgBox(respuesta);
         w.cmdGuardar_Click();
         if (w.Cargada()) w.Unload();
     }
@@ -267,9 +269,11 @@ TEST_F(BalasTardias, CadaCaminoPreguntaLoMismoPorUnaBalaQueLosLibrosNoRecogen) {
             const double id = camino == Camino::Modificar ? Bala(c.numero, F(7, 10)) : 0;
             const auto antes = Numero("SELECT Count(*) FROM Balas");
             ui->OlvidarInteracciones();
-            if (camino == Camino::Anadir) Anadir("2", numero, c.dia, ventanas::vbNo);
-            if (camino == Camino::Modificar) Modificar(id, c.dia, ventanas::vbNo);
-            if (camino == Camino::Paquete) Importar({BC(1, "2", numero, dia)}, ventanas::vbNo);
+            const int no = c.motivo.empty() ? 0 : ventanas::vbNo;
+            if (camino == Camino::Anadir) Anadir("2", numero, c.dia, no);
+            if (camino == Camino::Modificar) Modificar(id, c.dia, no);
+            if (camino == Camino::Paquete) Importar({BC(1, "2", numero, dia)}, no);
+            EXPECT_EQ(ui->RespuestasPendientes(), 0u);
             const auto textos = Textos();
             const std::string guardada = "SELECT Count(*) FROM Balas WHERE Numero_Bala='" + numero +
                                          "' AND Fecha_Creacion=" + ado::SqlFecha(vb::Variant(dia));
@@ -301,8 +305,8 @@ TEST_F(BalasTardias, LaHojaDelDiaSiguienteNombraLaBalaSueltaYSuSalidaLlevaAlCier
     Hoja("2", F(3, 10));
     ui->OlvidarInteracciones();
     Anadir("2", "00004", "03/10/2023", ventanas::vbYes);
-    Anadir("2", "00005", "04/10/2023", ventanas::vbYes);
-    Anadir("2", "00006", "04/10/2023", ventanas::vbYes);
+    Anadir("2", "00005", "04/10/2023");
+    Anadir("2", "00006", "04/10/2023");
     const auto textos = Textos();
     ASSERT_EQ(textos.size(), 1u);
     const std::string salida =
@@ -332,7 +336,8 @@ TEST_F(BalasTardias, ConLosOtrosLibrosHechosLaSalidaQueConservaLaBalaLlevaAlCier
     Hoja("2", F(3, 10));
     ui->OlvidarInteracciones();
     Anadir("2", "00004", "03/10/2023", ventanas::vbYes);
-    Anadir("2", "00005", "04/10/2023", ventanas::vbYes);
+    Anadir("2", "00005", "04/10/2023");
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
     OtrosLibros(F(3, 10), "0001");
     OtrosLibros(F(4, 10), "0002");
     const std::string salida =
@@ -416,7 +421,8 @@ TEST_F(BalasTardias, ElTipoDeLaBalaVaEnSuTrenPorCadaCamino) {
         {"2", "RESTOS MUESTRAS"}};
     enum class Camino { Tecleado, Elegido, Paquete };
     for (const Caso& c : casos) {
-        const std::string rechazo = vexadat::Balas::TextoTrenNoValido(c.tipo, c.tren);
+        const std::string motivo = vexadat::Balas::TrenNoValido(c.tipo, c.tren);
+        const std::string rechazo = motivo.empty() ? motivo : "Tren de desmotado no válido: " + motivo + ".";
         EXPECT_EQ(rechazo.empty(), c.guarda);
         for (const Camino camino : {Camino::Tecleado, Camino::Elegido, Camino::Paquete}) {
             SCOPED_TRACE(std::string("tipo ") + c.tipo + " en el tren " + c.tren +
@@ -468,7 +474,6 @@ TEST_F(BalasTardias, ElTipoDeLaBalaVaEnSuTrenPorCadaCamino) {
             ASSERT_EQ(dicho.size(), 1u);
             // The same words: the editor's box says the record class's text; the package's line names
             // the field with it.
-            const std::string motivo = vexadat::Balas::TrenNoValido(c.tipo, c.tren);
             if (camino == Camino::Paquete)
                 EXPECT_NE(dicho[0].find("\"" + std::string(c.tren) + "\" no vale: " + motivo + "."),
                           std::string::npos)

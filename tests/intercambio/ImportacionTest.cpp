@@ -555,6 +555,8 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
             "   Línea 3 del fichero, registro BC 00002, campo tren de desmotado: \"9\" no vale: una bala "
             "de tipo 0 (FIBRA) va en los trenes 1 a 5, los del Libro de Balas de Fibra.",
             "   No se pudo procesar registro BC 00002",
+            "      La bala 01800001 ya se había enviado en el paquete de balas 00003: con el cambio vuelve a "
+            "quedar por enviar.",
             "   El paquete 00007 de tipo 03 trae balas que ningún Libro de Balas podrá recoger: mientras "
             "no estén en una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni "
             "ninguno posterior.",
