@@ -75,7 +75,8 @@ protected:
                                  {"fecha", vb::Variant(F(14, 10))},
                                  {"documentos", vb::Variant(static_cast<long>(registros.size()))}})};
         lineas.insert(lineas.end(), registros.begin(), registros.end());
-        const std::string nombre = "X03" + numero + ".E01";
+        const std::string nombre =
+            "X03" + numero + ".E" + vb::Texto(vexa::ColConfiguracion.Obtener("Codigo_Factoria"));
         {
             std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
             for (const auto& l : lineas) out << vb::ACp1252(l) << "\r\n";
@@ -435,7 +436,7 @@ TEST_F(BalasTardias, ElTipoDeLaBalaVaEnSuTrenPorCadaCamino) {
             if (camino == Camino::Paquete) {
                 Importar({BC(1, c.tren, "00001", F(12, 10), c.tipo)});
                 for (const auto& l : Incorrectas())
-                    if (l.find("campo tren de desmotado") != std::string::npos) dicho.push_back(l);
+                    if (l.find("no vale") != std::string::npos) dicho.push_back(l);
             } else {
                 vexa::ModoGestionBalas = vexa::ModoAnadir;
                 vexa::frmGestionBalas w;
