@@ -423,7 +423,9 @@ VeredictoBala VeredictoBalaGuardada(const std::string& tren, const std::string& 
 // books could not take it and what the clerk can do, the way that keeps it first (the verdict's
 // Motivo, said of one bale); empty when its day's sheet can take it.
 std::string RazonBalaSinLibro(const std::string& tren, const std::string& numero, vb::Fecha dia) {
-    return MotivoDeUnaBala(VeredictoBalaGuardada(tren, numero, dia).Motivo());
+    // A day still being entered may lack bales yet: entering them is the way, and this window serves it.
+    const VeredictoBala v = VeredictoBalaGuardada(tren, numero, dia);
+    return v.salida == SalidaBala::Anadir ? std::string() : MotivoDeUnaBala(v.Motivo());
 }
 
 // A reason and its way out written for several bales ("esas balas", "bórrelas") said of one.
