@@ -32,6 +32,10 @@ std::string Balas::SqlTrenConLibro(std::string_view columna) {
            "')";
 }
 
+// A bale goes where a book takes its type: fibre ("0") in the fibre book's stands 1 to 5,
+// high-impurity fibre ("1") in that book's 6, 7 and 9, sample remains ("2") in 8, which no book takes.
+// A type none of the three is the type's own refusal (EsValido), not the stand's. The bale editor and
+// the package load ask here, and say it as Añadir does: "Tren de desmotado no válido: " + why + ".".
 std::string Balas::TrenNoValido(std::string_view tipo, std::string_view tren) {
     const bool restos = tipo == TipoRestosMuestras;
     if (restos && tren != TrenRestosMuestras)
@@ -40,6 +44,12 @@ std::string Balas::TrenNoValido(std::string_view tipo, std::string_view tren) {
     if (!restos && tren == TrenRestosMuestras)
         return std::string("el tren ") + TrenRestosMuestras + " es solo de balas de tipo " +
                TipoRestosMuestras + " (RESTOS MUESTRAS)";
+    const bool uno = tren.size() == 1;
+    if (tipo == "0" && !(uno && tren[0] >= '1' && tren[0] <= '5'))
+        return "una bala de tipo 0 (FIBRA) va en los trenes 1 a 5, los del Libro de Balas de Fibra";
+    if (tipo == "1" && !(uno && (tren[0] == '6' || tren[0] == '7' || tren[0] == '9')))
+        return "una bala de tipo 1 (FIBRA CON ALTO CONTENIDO EN IMPUREZAS) va en los trenes 6, 7 y 9, los "
+               "del Libro de Balas de Fibra con Alto Contenido en Impurezas";
     return {};
 }
 

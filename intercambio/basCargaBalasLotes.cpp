@@ -73,14 +73,7 @@ std::optional<std::pair<const char*, std::string>> CampoBCNoValido(const CamposL
     if (!vb::Trim(c.at("humedad")).empty() && !EsNumeroValido(c.at("humedad"), false))
         return std::pair{"humedad", NoEsNumero(c.at("humedad"))};
     if (!EsFechaCampo(c.at("fecha"))) return std::pair{"fecha", NoEsFecha(c.at("fecha"))};
-    const double tipo = vb::Val(c.at("tipoBala")), tren = vb::Val(c.at("tren"));
-    if (tipo == 0 && tren == 9)
-        return std::pair{"tren",
-                         std::string("\"9\" no vale para una bala de tipo 0, que no va en el tren 9")};
-    if (tipo == 1 && tren != 9)
-        return std::pair{"tren",
-                         "\"" + c.at("tren") + "\" no vale para una bala de tipo 1, que va en el tren 9"};
-    // Sample remains have a stand of their own, as the bale editor keeps them.
+    // The stand its type goes in, by the rule the bale editor and the record class keep.
     if (const std::string motivo = vexadat::Balas::TrenNoValido(c.at("tipoBala"), c.at("tren"));
         !motivo.empty())
         return std::pair{"tren", "\"" + c.at("tren") + "\" no vale: " + motivo};
@@ -143,6 +136,17 @@ bool GuardarRegistroBC(const CamposLeidos& c) {
     } else {
         oBalas->LimpiarCampos();
     }
+    // What the stored bale held, to say how the record changes it (a column never written reads Null).
+    vb::Variant pesoAntes, fechaAntes, turnoAntes, enviadaEn;
+    if (existe)
+        if (const auto l = oBalas->LeerLista(
+                "SELECT Peso_Neto, Fecha_Creacion, Turno_Desmotacion, Numero_Paquete FROM Balas WHERE Id = " +
+                ado::IdSql(oBalas->Id()))) {
+            pesoAntes = (*l)(0, 0);
+            fechaAntes = (*l)(1, 0);
+            turnoAntes = (*l)(2, 0);
+            enviadaEn = (*l)(3, 0);
+        }
     oBalas->NumeroPaquete(0);
     oBalas->NumeroPaqueteSSCC(0);
     oBalas->FechaCreacion(FechaCampo(c.at("fecha")));
@@ -155,6 +159,31 @@ bool GuardarRegistroBC(const CamposLeidos& c) {
     oBalas->TipoBala(c.at("tipoBala"));
     if (existe) {
         oBalas->Actualizar(false);
+        const auto sin = [](const vb::Variant& v) { return vb::IsNull(v) || vb::Texto(v).empty(); };
+        const auto peso = [&](const vb::Variant& v) {
+            return sin(v) ? std::string("ninguno") : vb::Texto(v) + " kg";
+        };
+        const auto dia = [&](const vb::Variant& v) {
+            return sin(v) ? std::string("ninguna") : vb::Format(v, "dd/mm/yyyy");
+        };
+        const auto turno = [&](const vb::Variant& v) {
+            return sin(v) ? std::string("ninguno") : vb::Texto(v);
+        };
+        const std::string codigo = CodigoBala(tren, oBalas->NumeroBala());
+        EscribirEstadoProceso(
+            "      La bala " + codigo +
+                " ya estaba guardada, en ninguna hoja, y se cambia por la del registro: peso "
+                "neto " +
+                peso(pesoAntes) + " (ahora " + peso(vb::Variant(oBalas->PesoNeto())) + "), fecha " +
+                dia(fechaAntes) + " (ahora " + dia(vb::Variant(oBalas->FechaCreacion())) + "), turno " +
+                turno(turnoAntes) + " (ahora " + turno(vb::Variant(oBalas->TurnoDesmotacion())) + ").",
+            true);
+        // The authority has it as it was: the change goes in the next bales package.
+        if (!sin(enviadaEn) && vb::CDbl(enviadaEn) != 0)
+            EscribirEstadoProceso("      La bala " + codigo + " ya se había enviado en el paquete de balas " +
+                                      vb::Format(enviadaEn, "00000") +
+                                      ": con el cambio vuelve a quedar por enviar.",
+                                  false);
     } else {
         // The stand's stored numbers were read under this write lock: the record class need not
         // look for this one again.

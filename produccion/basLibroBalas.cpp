@@ -402,14 +402,41 @@ std::vector<BalaPendiente> BalasPendientesTren(const std::string& tren) {
     return BalasPendientes("Balas.Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren)));
 }
 
-std::string RazonBalaSinLibro(const std::string& tren, const std::string& numero, vb::Fecha dia) {
+std::string MotivoDeUnaBala(std::string motivo);
+
+namespace {
+
+// The verdict on the bale of that stand, number and day once stored (over the stored bale of that
+// number when there is one), with every other bale of its stand on no sheet as it stands.
+VeredictoBala VeredictoBalaGuardada(const std::string& tren, const std::string& numero, vb::Fecha dia) {
     if (!vexadat::Balas::TrenConLibro(tren)) return {};  // sample remains wait for no sheet
     std::vector<BalaPendiente> balas = BalasPendientesTren(tren);
     const double valor = vb::Val(numero);
     std::erase_if(balas, [&](const BalaPendiente& b) { return vb::Val(b.Numero) == valor; });
     balas.push_back({tren, numero, vb::DateValue(dia), false, {}});
-    const VeredictoBala v = ReglasLibroBalas(balas).Veredicto(tren, numero);
-    return v.salida == SalidaBala::Borrar || v.salida == SalidaBala::CambiarFecha ? v.razon : std::string();
+    return ReglasLibroBalas(balas).Veredicto(tren, numero);
+}
+
+}  // namespace
+
+// The one question the bale editor asks before it stores a bale, as a bales package asks it: why the
+// books could not take it and what the clerk can do, the way that keeps it first (the verdict's
+// Motivo, said of one bale); empty when its day's sheet can take it.
+std::string RazonBalaSinLibro(const std::string& tren, const std::string& numero, vb::Fecha dia) {
+    // A day still being entered may lack bales yet: entering them is the way, and this window serves it.
+    const VeredictoBala v = VeredictoBalaGuardada(tren, numero, dia);
+    return v.salida == SalidaBala::Anadir ? std::string() : MotivoDeUnaBala(v.Motivo());
+}
+
+// A reason and its way out written for several bales ("esas balas", "bórrelas") said of one.
+std::string MotivoDeUnaBala(std::string motivo) {
+    for (const auto& [plural, singular] : {std::pair<std::string, std::string>{"esas balas", "esa bala"},
+                                           {"bórrelas", "bórrela"},
+                                           {"añadirlas", "añadirla"}})
+        for (auto p = motivo.find(plural); p != std::string::npos;
+             p = motivo.find(plural, p + singular.size()))
+            motivo.replace(p, plural.size(), singular);
+    return motivo;
 }
 
 bool EnLote(const vb::Variant& idLote) {
@@ -678,8 +705,51 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
         enModelo[numero(*b)] = b;
     }
 
+    // Bales right after the stand's last sheet, of its day (or an earlier one), that no new sheet can take:
+    // that sheet, deleted while it still may be and made again, takes them, and the later days follow.
+    long rehechas = 0;
+    if (primera && siguienteHoja.idAnterior != 0 && fuera.count(*primera)) {
+        const vb::Fecha diaHoja = siguienteHoja.diaAnterior;
+        std::vector<const BalaPendiente*> siguen;
+        for (long n = *primera; fuera.count(n); ++n) {
+            const BalaPendiente& b = *fuera.at(n);
+            if (diaHoja < b.Fecha || cerrado(b.Fecha) || !hojasDelDia.count(b.Fecha)) break;
+            siguen.push_back(&b);
+        }
+        // Only a sheet that may be deleted, and made again: the other books' sheets of its day or later
+        // go first (in the order the sheet checks them) and are made again after it.
+        const auto libros = otrosLibros(diaHoja);
+        if (!siguen.empty() && !cerrado(diaHoja) &&
+            (sinOtrosLibros || !libros.empty() ||
+             !ComprobarBorradoHojaLibroBalas(siguienteHoja.idAnterior, fibra)) &&
+            !BalaMovidaDeHoja(siguienteHoja.idAnterior)) {
+            std::string rehacer = "borre en el Libro de Balas la hoja " + siguienteHoja.numeroAnterior +
+                                  " del tren " + tren + " y vuelva a crearla";
+            if (!libros.empty())
+                rehacer = Minuscula(remedioLibros(libros, diaHoja)) + ", " + rehacer +
+                          " y vuelva a crear las de " + (libros.size() == 1 ? "ese libro" : "esos libros");
+            for (const auto* b : siguen) {
+                const std::string conservar =
+                    b->Fecha == diaHoja
+                        ? std::string(
+                              1, static_cast<char>(std::toupper(static_cast<unsigned char>(rehacer[0])))) +
+                              rehacer.substr(1)
+                        : CambiarFecha(*b, diaHoja) + ", " + rehacer;
+                veredicto(*b, SalidaBala::RehacerHoja,
+                          (*bloqueo(b->Fecha)) + "; su número sigue a la última bala de la hoja " +
+                              siguienteHoja.numeroAnterior + ", la última del tren " + tren +
+                              (libros.empty() ? std::string() : ", y " + razonLibros(libros, diaHoja)),
+                          ConservarOBorrar(conservar, *b), diaHoja, conservar);
+                fuera.erase(numero(*b));
+            }
+            hojas.push_back({tren, diaHoja, true});
+            rehechas = static_cast<long>(siguen.size());
+        }
+    }
+
     // The sheets one day after another, as the clerk would make them once the ways out are followed.
     std::optional<long> siguiente = primera;
+    if (siguiente) *siguiente += rehechas;
     std::set<long> sueltas;  // numbers taken for mistyped ones: they exist, though no run counts them
     std::optional<vb::Fecha> ultimoDiaHecho;
     const auto conArreglos = [&] {
@@ -833,8 +903,7 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
     }
 
     // Bales of a day no sheet can take any more, numbered right after the stand's last run: the last
-    // sheet made here takes them with its date; failing that, the stand's last stored sheet, deleted
-    // and made again while it still may be (with their date when it is of an earlier day).
+    // sheet made here takes them with its date.
     if (ultimoDiaHecho) {
         for (auto f = fuera.find(*siguiente); f != fuera.end() && f->first == *siguiente;
              f = fuera.find(*siguiente)) {
@@ -852,32 +921,6 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
             fuera.erase(f);
             ++*siguiente;
         }
-    } else if (primera && siguienteHoja.idAnterior != 0 && fuera.count(*primera)) {
-        const vb::Fecha diaHoja = siguienteHoja.diaAnterior;
-        std::vector<const BalaPendiente*> siguen;
-        for (long n = *primera; fuera.count(n); ++n) {
-            const BalaPendiente& b = *fuera.at(n);
-            if (diaHoja < b.Fecha || cerrado(b.Fecha) || !hojasDelDia.count(b.Fecha)) break;
-            siguen.push_back(&b);
-        }
-        // Only a sheet that may be deleted now, and made again: no later sheet of another book.
-        if (!siguen.empty() && !cerrado(diaHoja) && otrosLibros(diaHoja).empty() &&
-            !ComprobarBorradoHojaLibroBalas(siguienteHoja.idAnterior, fibra) &&
-            !BalaMovidaDeHoja(siguienteHoja.idAnterior)) {
-            const std::string rehacer = "borre en el Libro de Balas la hoja " + siguienteHoja.numeroAnterior +
-                                        " del tren " + tren + " y vuelva a crearla";
-            for (const auto* b : siguen) {
-                const std::string conservar = b->Fecha == diaHoja
-                                                  ? "B" + rehacer.substr(1)
-                                                  : CambiarFecha(*b, diaHoja) + ", " + rehacer;
-                veredicto(*b, SalidaBala::RehacerHoja,
-                          (*bloqueo(b->Fecha)) + "; su número sigue a la última bala de la hoja " +
-                              siguienteHoja.numeroAnterior + ", la última del tren " + tren,
-                          ConservarOBorrar(conservar, *b), diaHoja, conservar);
-                fuera.erase(numero(*b));
-            }
-            hojas.push_back({tren, diaHoja, true});
-        }
     }
     // What is left of the days no sheet can take goes with its day's reason.
     for (const auto& [n, b] : fuera) {
@@ -892,6 +935,47 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
     }
     return otrosEnMedio;
 }
+
+namespace {
+
+// The stand's bales on no sheet that keep its sheet of `dia` from being made, each with what the clerk
+// can do (the books' verdict, the way that keeps it first): with `primeraBala`, those between where the
+// sheet must start and the day's first bale (`primeraDelDia`), or of the day and numbered before that
+// start; without it, those of an earlier day. Empty when none is found.
+std::string BalasFueraDeHoja(const std::string& tren, vb::Fecha dia, std::optional<long> primeraBala,
+                             long primeraDelDia) {
+    const std::vector<BalaPendiente> pendientes = BalasPendientesTren(tren);
+    std::vector<const BalaPendiente*> fuera;
+    for (const auto& b : pendientes) {
+        const auto n = CincoCifras(b.Numero);
+        const bool suelta = primeraBala
+                                ? n && ((b.Fecha != dia && *n >= *primeraBala && *n < primeraDelDia) ||
+                                        (b.Fecha == dia && *n < *primeraBala))
+                                : b.Fecha < dia;
+        if (suelta) fuera.push_back(&b);
+    }
+    if (fuera.empty()) return {};
+    std::sort(fuera.begin(), fuera.end(), [](const BalaPendiente* a, const BalaPendiente* b) {
+        return ValorNumeroBala(a->Numero) < ValorNumeroBala(b->Numero);
+    });
+    const ReglasLibroBalas reglas(pendientes);
+    constexpr std::size_t kNombradas = 10;
+    std::string texto;
+    for (std::size_t i = 0; i < fuera.size() && i < kNombradas; ++i) {
+        const BalaPendiente& b = *fuera[i];
+        const VeredictoBala v = reglas.Veredicto(b.Tren, b.Numero);
+        texto += std::string(i ? "\n" : "") + "La bala " + CodigoBala(tren, b.Numero) + " del " +
+                 TextoFecha(b.Fecha) + " no está en ninguna hoja: " +
+                 (v.salida == SalidaBala::Ninguna ? "cree antes en el Libro de Balas la hoja del tren " +
+                                                        tren + " del " + TextoFecha(b.Fecha) + "."
+                                                  : MotivoDeUnaBala(v.Motivo()));
+    }
+    if (fuera.size() > kNombradas)
+        texto += "\nY otras " + std::to_string(fuera.size() - kNombradas) + " balas.";
+    return texto;
+}
+
+}  // namespace
 
 std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja& plan) {
     using R = RechazoHoja;
@@ -931,8 +1015,13 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
     plan.pesoAnterior = siguiente.pesoAcumulado;
     TramoHoja tramo;
     if (auto r = ComprobarBalasHoja(LeerBalasHoja(h.tren, plan.fecha), h.tren, plan.fecha,
-                                    siguiente.primeraBala, tramo))
+                                    siguiente.primeraBala, tramo)) {
+        if (r->mensaje == 217 || r->mensaje == 218)
+            r->texto = BalasFueraDeHoja(h.tren, plan.fecha,
+                                        r->mensaje == 217 ? siguiente.primeraBala : std::optional<long>(),
+                                        tramo.primera);
         return r;
+    }
     plan.primera = tramo.primera;
     plan.ultima = tramo.ultima;
     const std::int32_t peso = tramo.peso;

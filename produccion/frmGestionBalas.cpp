@@ -341,11 +341,34 @@ void frmGestionBalas::cmdGuardar_Click() {
     bool validada = false;
     if (!Atender(NombreVentana, "ValidarBala", [&] { validada = ValidarBala(); }) || !validada) return;
     const bool anadir = modo_ == ModoAnadir;
-    // A bale no bale-book sheet could ever take blocks every day close from a week after it: asked
-    // before the transaction, checked again inside it.
     const std::string tren = ventanas::Texto(txtTrenDesmotado);
     const std::string numero =
         anadir ? vb::Format(vb::Variant(leida_.numero), "00000") : oBalas->NumeroBala();
+    const std::string laBala = "La bala " + CodigoBala(tren, numero);
+    // What another workstation did to the bale comes first: once it is booked or gone, what the books
+    // could take no longer matters.
+    if (!anadir) {
+        std::string cambio;
+        if (!Atender(NombreVentana, "cmdGuardar_Click", [&] { cambio = CambioDeBala(oBalas->Id(), laBala); }))
+            return;
+        if (!cambio.empty()) {
+            ventanas::Avisar(cambio + " No se ha guardado.", ventanas::vbExclamation);
+            return;
+        }
+    }
+    // The type as the list holds it, picked or typed: the record class's rule of stands, said before
+    // anything is asked.
+    const TipoTexto* tipo = TipoDeTexto(TextoCombo(cboTipoBala));
+    if (anadir && tipo) {
+        if (const std::string motivo = vexadat::Balas::TrenNoValido(tipo->tipo, tren); !motivo.empty()) {
+            // As the record class's Añadir refuses it.
+            ventanas::Avisar("Tren de desmotado no válido: " + motivo + ".", ventanas::vbExclamation);
+            cboTipoBala->setFocus();
+            return;
+        }
+    }
+    // A bale its day's sheet will not take as the books stand: the reason and the ways out (the one
+    // that keeps the bale first), asked before the transaction, checked again inside it.
     std::string aceptada;
     if (!Atender(NombreVentana, "cmdGuardar_Click",
                  [&] { aceptada = RazonBalaSinLibro(tren, numero, leida_.fecha); }))
@@ -354,14 +377,13 @@ void frmGestionBalas::cmdGuardar_Click() {
         CodigoBala(tren, numero) + " del " + vb::Format(vb::Variant(leida_.fecha), "dd/mm/yyyy");
     if (!aceptada.empty() &&
         ventanas::UI().MsgBox(
-            "Ningún Libro de Balas podrá recoger la bala " + codigo + ": " + aceptada +
-                ".\nMientras no esté en una hoja, no podrá hacerse el Cierre del Día de siete "
-                "días después de su fecha ni ninguno posterior.\n¿Desea guardarla?",
+            "Ningún Libro de Balas puede recoger la bala " + codigo + ": " + aceptada +
+                "\nMientras no esté en una hoja, no podrá hacerse el Cierre del Día de siete días después "
+                "de su fecha ni ninguno posterior.\n¿Desea guardarla?",
             ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2) != ventanas::vbYes) {
         txtFechaCreacion->setFocus();
         return;
     }
-    const std::string laBala = "La bala " + CodigoBala(tren, numero);
     try {
         // The record is written inside this transaction; a refusal or a failure undoes it whole.
         ado::Transaccion t(*ConexionBD);
@@ -378,9 +400,9 @@ void frmGestionBalas::cmdGuardar_Click() {
             !ahora.empty() && ahora != aceptada) {
             t.Deshacer();
             ventanas::Avisar(
-                "Otro puesto ha cambiado entretanto los libros: ningún Libro de Balas podrá recoger "
+                "Otro puesto ha cambiado entretanto los libros: ningún Libro de Balas puede recoger "
                 "la bala " +
-                    codigo + ": " + ahora + ". No se ha guardado.",
+                    codigo + ": " + ahora + " No se ha guardado.",
                 ventanas::vbExclamation);
             txtFechaCreacion->setFocus();
             return;
@@ -391,7 +413,6 @@ void frmGestionBalas::cmdGuardar_Click() {
             b.NumeroBala(vb::Format(vb::Variant(leida_.numero), "00000"));
             b.TrenDesmotado(ventanas::Texto(txtTrenDesmotado));
             b.IdHigrometro(0);
-            const TipoTexto* tipo = TipoDeTexto(TextoCombo(cboTipoBala));
             b.TipoBala(tipo ? tipo->tipo : "");
             b.NumeroPaqueteSSCC(0);
             b.NumeroPaquete(0);

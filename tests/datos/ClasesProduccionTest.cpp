@@ -636,9 +636,10 @@ TEST_F(MiembrosProduccion, BalaNoGuardadaSoloSeCreeParaEsaBalaYSinEscriturasEntr
     }
 }
 
-// Sample remains have a stand of their own: a new bale of type 2 goes only under stand 8, and stand 8
-// holds only type 2. A stored bale keeps the place it was given: one of type 2 under stand 9, as
-// packages used to store them, can still be written (put in a lot, taken off a sheet).
+// A new bale goes under a stand whose book takes its type: fibre 1 to 5, high-impurity fibre 6, 7 and
+// 9, sample remains only 8 (which holds nothing else). A stored bale keeps the place it was given: one of
+// type 2 under stand 9, as packages used to store them, can still be written (put in a lot, taken off a
+// sheet).
 TEST_F(MiembrosProduccion, BalaNuevaVaEnElTrenDeSuTipo) {
     struct Caso {
         const char* tipo;  // nullptr: no type
@@ -649,10 +650,19 @@ TEST_F(MiembrosProduccion, BalaNuevaVaEnElTrenDeSuTipo) {
         "Tren de desmotado no válido: una bala de tipo 2 (RESTOS MUESTRAS) va en el tren 8.";
     const std::string tren8 =
         "Tren de desmotado no válido: el tren 8 es solo de balas de tipo 2 (RESTOS MUESTRAS).";
+    const std::string fibra =
+        "Tren de desmotado no válido: una bala de tipo 0 (FIBRA) va en los trenes 1 a 5, los del Libro de "
+        "Balas de Fibra.";
+    const std::string alto =
+        "Tren de desmotado no válido: una bala de tipo 1 (FIBRA CON ALTO CONTENIDO EN IMPUREZAS) va en los "
+        "trenes 6, 7 y 9, los del Libro de Balas de Fibra con Alto Contenido en Impurezas.";
     const std::vector<Caso> casos = {
         {"2", "8", std::nullopt}, {"2", "9", restos},       {"2", "1", restos},
         {"0", "8", tren8},        {"1", "8", tren8},        {nullptr, "8", tren8},
         {"1", "9", std::nullopt}, {"0", "1", std::nullopt}, {nullptr, "1", std::nullopt},
+        {"1", "6", std::nullopt}, {"1", "7", std::nullopt}, {"0", "5", std::nullopt},
+        {"1", "2", alto},         {"1", "5", alto},         {"0", "9", fibra},
+        {"0", "6", fibra},        {"0", "0", fibra},
     };
     Balas o;
     o.Conexion(Cn());

@@ -318,8 +318,16 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
              Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(2, 10))}});
          },
          "La bala: 01200004 del 02/10/2023.\nNingún Libro de Balas puede recoger 01200004: la hoja 0001 del "
-         "Libro de Balas ya recoge las balas del tren 2 del 02/10/2023, y una hoja no cambia. Borre esa "
-         "bala."},
+         "Libro de Balas ya recoge las balas del tren 2 del 02/10/2023, y una hoja no cambia; su número "
+         "sigue "
+         "a la última bala de la hoja 0001, la última del tren 2, y el Libro de Contabilidad de Algodón "
+         "Bruto "
+         "tiene ya una hoja del 02/10/2023, de su fecha (02/10/2023) o posterior. Borre las hojas de ese "
+         "libro con fecha 02/10/2023 o posterior, borre en el Libro de Balas la hoja 0001 del tren 2 y "
+         "vuelva "
+         "a crearla y vuelva a crear las de ese libro, o borre esa bala.\nHecho lo anterior, cree en el "
+         "Libro "
+         "de Balas la hoja del tren 2 del 02/10/2023."},
         {"un hueco y una fecha distinta dentro de los tramos: ninguna hoja antes de arreglarlos",
          [&] {
              for (int n = 1; n <= 25; ++n)

@@ -552,9 +552,11 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
         (std::vector<std::string>{
             "   No se pudo guardar en BD el registro BC 00001. La bala 100001 ya está "
             "en un Lote.",
-            "   Línea 3 del fichero, registro BC 00002, campo tren de desmotado: \"9\" no vale "
-            "para una bala de tipo 0, que no va en el tren 9.",
+            "   Línea 3 del fichero, registro BC 00002, campo tren de desmotado: \"9\" no vale: una bala "
+            "de tipo 0 (FIBRA) va en los trenes 1 a 5, los del Libro de Balas de Fibra.",
             "   No se pudo procesar registro BC 00002",
+            "      La bala 01800001 ya se había enviado en el paquete de balas 00003: con el cambio vuelve a "
+            "quedar por enviar.",
             "   El paquete 00007 de tipo 03 trae balas que ningún Libro de Balas podrá recoger: mientras "
             "no estén en una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni "
             "ninguno posterior.",
@@ -571,7 +573,7 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
 }
 
 // A record names its bale by stand and number, and its type goes with the stand: high-impurity fibre
-// in 9, sample remains in 8, fibre in neither. A record of a bale whose stored namesake is of another
+// in 6, 7 or 9, sample remains in 8, fibre in neither. A record of a bale whose stored namesake is of another
 // type is another bale: refused, naming both as they are, and the stored one left as it was.
 TEST_F(Importacion, UnRegistroNuncaOcupaElSitioDeOtraBala) {
     struct Caso {
@@ -979,9 +981,11 @@ TEST_F(Importacion, CampoDeBalaRechazadoSeNombraConSuLineaYRegistro) {
     const std::string lugar = "   Línea 3 del fichero, registro BC 00002, campo ";
     const std::vector<std::pair<std::string, std::string>> casos{
         {BC(2, "9", "00012"),
-         "tren de desmotado: \"9\" no vale para una bala de tipo 0, que no va en el tren 9."},
+         "tren de desmotado: \"9\" no vale: una bala de tipo 0 (FIBRA) va en los trenes 1 a 5, los del "
+         "Libro de Balas de Fibra."},
         {BC(2, "1", "00012", "1"),
-         "tren de desmotado: \"1\" no vale para una bala de tipo 1, que va en el tren 9."},
+         "tren de desmotado: \"1\" no vale: una bala de tipo 1 (FIBRA CON ALTO CONTENIDO EN IMPUREZAS) va "
+         "en los trenes 6, 7 y 9, los del Libro de Balas de Fibra con Alto Contenido en Impurezas."},
         {cambiar(8, "0001X"), "número de bala: \"0001X\" no es un número."},
         {cambiar(14, "2X0"), "peso neto: \"2X0\" no es un número."},
         {cambiar(17, "7A5"), "humedad: \"7A5\" no es un número."},
@@ -1917,7 +1921,8 @@ TEST_F(SalidasLibroBalas, LosRestosDeMuestrasNoOcupanElSitioDeOtraBalaNiEsperanH
 }
 
 // The bale editor asks, default No, before storing a bale no sheet could take: of a day whose sheet is
-// made, or of a day the raw-cotton book has passed. A later day is stored with no question.
+// made (the way that keeps it first: the later book sheets and that sheet made again), or of a day the
+// raw-cotton book has passed. A later day is stored with no question.
 TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRecoge) {
     Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 3; }), -1, "00001"));
     CrearHojas();
@@ -1929,9 +1934,13 @@ TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRec
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(
         m[0].texto,
-        "Ningún Libro de Balas podrá recoger la bala 01200004 del 03/10/2023: la hoja 0001 del Libro de "
-        "Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia.\nMientras no esté en "
-        "una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni ninguno "
+        "Ningún Libro de Balas puede recoger la bala 01200004 del 03/10/2023: la hoja 0001 del Libro de "
+        "Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue a la "
+        "última bala de la hoja 0001, la última del tren 2, y el Libro de Contabilidad de Algodón Bruto "
+        "tiene ya una hoja del 05/10/2023, de su fecha (03/10/2023) o posterior. Borre las hojas de ese "
+        "libro con fecha 03/10/2023 o posterior, borre en el Libro de Balas la hoja 0001 del tren 2 y "
+        "vuelva a crearla y vuelva a crear las de ese libro, o borre esa bala.\nMientras no esté en una "
+        "hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni ninguno "
         "posterior.\n¿Desea guardarla?");
     EXPECT_NE(m[1].texto.find("el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 05/10/2023"),
               std::string::npos);

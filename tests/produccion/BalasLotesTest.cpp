@@ -134,7 +134,12 @@ TEST_F(BalasLotesTest, ComprobacionesDeUnaBalaTecleada) {
     const double lote = Lote("001", "1", "9", "14/10/2023");
     const double otro = Lote("007", "1", "1", "14/10/2023");
     Bala("9", 1, "14/10/2023", 10, "1");
-    const double enOtro = Bala("1", 7, "14/10/2023", 10, "1");
+    // A high-impurity bale under stand 1, as older data may hold (no new bale goes there).
+    Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion, Peso_Neto, "
+        "Turno_Desmotacion, "
+        "Id_Lote, Id_Hoja_Libro_Balas, Id_Higrometro, Humedad, Numero_Paquete, Numero_Paquete_SSCC) VALUES "
+        "(90000000001, '1', '00007', '1', '2023-10-14 00:00:00', 10, 'A', 0, 0, 0, 0, 0, 0)");
+    const double enOtro = 90000000001.0;
     Bala("1", 8, "14/10/2023", 10, "0");
     Bala("9", 2, "15/10/2023", 10, "1");
     vexa::AnadirBalasALote(otro, {enOtro}, true);

@@ -1,0 +1,519 @@
+// A bale the books can take, and the stand a bale's type goes in, asked the same by every path that
+// stores a bale (the bale editor adding one or moving one to another day, a bales package): the same
+// outcome (store, ask, refuse) in the same words. Each way out the question names is followed to a
+// made sheet and a day close.
+#include <QComboBox>
+#include <QLineEdit>
+#include <algorithm>
+#include <map>
+
+#include "PruebaIntercambio.h"
+#include "ado/Literales.h"
+#include "datos/Balas.h"
+#include "intercambio/basCierreDelDia.h"
+#include "intercambio/basImportacion.h"
+#include "intercambio/basRegistrosPaquete.h"
+#include "produccion/basLibroBalas.h"
+#include "produccion/frmGestionBalas.h"
+#include "shell/Globales.h"
+#include "shell/VentanaLista.h"
+#include "shell/basMensajes.h"
+#include "vb/Formato.h"
+#include "ventanas/ServicioUI.h"
+
+namespace pruebas {
+namespace {
+
+class BalasTardias : public PruebaIntercambio {
+protected:
+    void SetUp() override {
+        PruebaIntercambio::SetUp();
+        ui->AceptarAvisosSinRespuesta(true);
+        Insertar("Grado_Lotes", {{"Grado", "SM"}});
+        const double firmante = Tercero("12345678Z", "PÉREZ", "GIL", "EVA");
+        vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora=1 WHERE Id=?",
+                                  {vb::Variant(firmante)});
+        vexa::UsuarioSesion = {};
+        vexa::UsuarioSesion.Codigo = "ADMIN";
+        vexa::UsuarioSesion.Administrador = true;
+        vexa::ConexionBD->Execute(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Rendimiento_Teorico_Desmotacion=33, "
+            "Porcentaje_Semillas=55");
+        Configurar();
+    }
+    void TearDown() override {
+        vexa::BalasModificadas = false;
+        vexa::UsuarioSesion = {};
+        PruebaIntercambio::TearDown();
+    }
+
+    const std::vector<std::string>& Correctas() { return vexa::EstadoProcesoActual().Correctas; }
+    const std::vector<std::string>& Incorrectas() { return vexa::EstadoProcesoActual().Incorrectas; }
+
+    static std::string BC(int n, const std::string& tren, const std::string& bala, vb::Fecha dia,
+                          const std::string& tipo = "0", long peso = 210, const std::string& turno = "A") {
+        return vexa::FormarLinea(vexa::Diseno("BC"), {{"codigo", "BC"},
+                                                      {"numero", vb::Variant(static_cast<long>(n))},
+                                                      {"tren", tren},
+                                                      {"bala", bala},
+                                                      {"tipoBala", tipo},
+                                                      {"pesoNeto", vb::Variant(peso)},
+                                                      {"humedad", vb::Variant(75L)},
+                                                      {"turno", turno},
+                                                      {"fecha", vb::Variant(dia)}});
+    }
+    // Imports a bales package of these records (the gin's own code in its header), answering the
+    // book question, when one is asked, with `respuesta`.
+    void Importar(const std::vector<std::string>& registros, int respuesta = 0) {
+        const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(++paquetes)), "00000");
+        std::vector<std::string> lineas{vexa::FormarLinea(
+            vexa::Diseno("IP"), {{"codigo", "IP"},
+                                 {"tipo", "03"},
+                                 {"paquete", numero},
+                                 {"campana", "23"},
+                                 {"factoria", vb::Texto(vexa::ColConfiguracion.Obtener("Codigo_Factoria"))},
+                                 {"fecha", vb::Variant(F(14, 10))},
+                                 {"documentos", vb::Variant(static_cast<long>(registros.size()))}})};
+        lineas.insert(lineas.end(), registros.begin(), registros.end());
+        const std::string nombre =
+            "X03" + numero + ".E" + vb::Texto(vexa::ColConfiguracion.Obtener("Codigo_Factoria"));
+        {
+            std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
+            for (const auto& l : lineas) out << vb::ACp1252(l) << "\r\n";
+        }
+        if (respuesta) ui->ResponderMsgBox(respuesta);
+        vexa::ReiniciarEstadoProceso();
+        vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
+        EXPECT_TRUE(vexa::EstadoProcesoActual().Finalizado);
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    }
+    // A bale of stand 2 stored as the editor stores it; returns its Id.
+    double Bala(int numero, vb::Fecha dia, const std::string& tren = "2") {
+        return Insertar("Balas",
+                        {{"Tren_Desmotado", tren},
+                         {"Numero_Bala", vb::Format(vb::Variant(static_cast<std::int32_t>(numero)), "00000")},
+                         {"Tipo_Bala", "0"},
+                         {"Peso_Neto", vb::Variant(200L)},
+                         {"Turno_Desmotacion", "A"},
+                         {"Fecha_Creacion", vb::Variant(dia)},
+                         {"Id_Lote", vb::Variant(0.0)},
+                         {"Id_Hoja_Libro_Balas", vb::Variant(0.0)},
+                         {"Numero_Paquete", vb::Variant(0L)}});
+    }
+    // The bale-book sheet of the stand and day, made as the bale book makes it.
+    void Hoja(const std::string& tren, vb::Fecha dia) {
+        const vexa::HojaNueva nueva{vexa::TrenDelLibroBalas(true, tren),
+                                    vb::Format(vb::Variant(dia), "dd/mm/yyyy"), tren, "12345678Z"};
+        vexa::PlanHoja plan;
+        const auto rechazo = vexa::ComprobarHojaLibroBalas(nueva, plan);
+        ASSERT_FALSE(rechazo) << rechazo->mensaje << " " << rechazo->texto;
+        vexa::GrabarHojaLibroBalas(nueva, plan);
+    }
+    // The refusal of the sheet of stand 2 and that day, as its window shows it.
+    static std::string RechazoHoja(vb::Fecha dia) {
+        const vexa::HojaNueva nueva{true, vb::Format(vb::Variant(dia), "dd/mm/yyyy"), "2", "12345678Z"};
+        vexa::PlanHoja plan;
+        const auto r = vexa::ComprobarHojaLibroBalas(nueva, plan);
+        if (!r) return {};
+        return (r->mensaje ? vexa::TextoMensaje(r->mensaje) + "\n\r" : std::string()) + r->texto;
+    }
+    // Every sheet the close names, made in its order.
+    void CrearHojas() {
+        std::vector<vexa::HojaPosible> hojas;
+        vexa::BalasSinHoja(F(15, 10), &hojas);
+        ASSERT_FALSE(hojas.empty());
+        for (const auto& h : hojas) Hoja(h.tren, h.dia);
+    }
+    // The close's refusal of the week after 03/10.
+    static std::string RechazoDelCierre() {
+        try {
+            vexa::ComprobarDiaACerrar(F(10, 10), false);
+        } catch (const vb::ErrorVB& e) {
+            return e.descripcion;
+        }
+        return {};
+    }
+    // The close of the week after 03/10, once the other books have taken the sheets' entries.
+    void Cerrar() {
+        vexa::ConexionBD->Execute("UPDATE Productos_Desmotacion SET Id_Libro_Productos=1");
+        vexa::ConexionBD->Execute("UPDATE Contabilidad_Algodon SET Id_Libro_Contabilidad=1");
+        vb::Fecha cerrado;
+        EXPECT_NO_THROW(cerrado = vexa::CerrarSiguienteDia());
+        EXPECT_EQ(cerrado, F(10, 10));
+        EXPECT_EQ(
+            Numero("SELECT Count(*) FROM Balas WHERE Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS NULL"),
+            0);
+    }
+    // The raw-cotton book's sheet and the products books' sheets of fibre and seeds of that day, as the
+    // clerk makes them every day, each products sheet holding its product's entries of the day.
+    void OtrosLibros(vb::Fecha dia, const std::string& numero) {
+        Insertar("Libro_Contabilidad_Algodon", {{"Numero_Hoja", numero}, {"Fecha", vb::Variant(dia)}});
+        for (const char* producto : {"F", "S"}) {
+            const double hoja =
+                Insertar("Libro_Productos_Desmotacion",
+                         {{"Numero_Hoja", numero}, {"Tipo_Producto", producto}, {"Fecha", vb::Variant(dia)}});
+            vexa::ConexionBD->Execute(
+                "UPDATE Productos_Desmotacion SET Id_Libro_Productos=? WHERE Tipo_Producto=? AND "
+                "Fecha_Asiento=?",
+                {vb::Variant(hoja), vb::Variant(std::string(producto)), vb::Variant(dia)});
+        }
+    }
+    // The bale editor in "Añadir": stand, number, day and weight typed, then saved.
+    // `respuesta`: the answer to the books question, when one is expected.
+    void Anadir(const std::string& tren, const std::string& numero, const std::string& dia,
+                int respuesta = 0) {
+        vexa::ModoGestionBalas = vexa::ModoAnadir;
+        vexa::frmGestionBalas w;
+        w.Load();
+        w.txtTren->setText(QString::fromStdString(tren));
+        w.txtTren_LostFocus();
+        w.txtNumeroBala->setText(QString::fromStdString(numero));
+        w.txtFechaCreacion->setText(QString::fromStdString(dia));
+        w.txtPesoNeto->setText("210");
+        if (respuesta) ui->ResponderMsgBox(respuesta);
+        w.cmdGuardar_Click();
+        w.Unload();
+    }
+    // The bale editor in "Modificar" over the stored bale of that Id: its day changed, then saved.
+    void Modificar(double id, const std::string& dia, int respuesta) {
+        ASSERT_TRUE(vexa::oBalas->LeerPorId(id));
+        vexa::ModoGestionBalas = vexa::ModoModificar;
+        vexa::frmGestionBalas w;
+        w.Load();
+        w.txtFechaCreacion->setText(QString::fromStdString(dia));
+        if (respuesta) ui->ResponderMsgBox(respuesta);
+        w.cmdGuardar_Click();
+        if (w.Cargada()) w.Unload();
+    }
+    // Every row of a query, each as its columns' texts joined by "|".
+    std::vector<std::string> Filas(const std::string& sentencia) {
+        ado::Recordset rs;
+        rs.Open(sentencia, *vexa::ConexionBD);
+        std::vector<std::string> r;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string fila;
+            for (long i = 0; i < rs.FieldCount(); ++i)
+                fila += (i ? "|" : "") + vb::Texto(rs.Fields(i).Value());
+            r.push_back(fila);
+        }
+        return r;
+    }
+    std::vector<std::string> Textos() {
+        std::vector<std::string> r;
+        for (const auto& m : ui->Mensajes()) r.push_back(m.texto);
+        return r;
+    }
+    void Vaciar() {
+        for (const char* tabla :
+             {"Balas", "Hojas_Libro_Balas", "Productos_Desmotacion", "Contabilidad_Balas", "Stock_Balas",
+              "Contabilidad_Algodon", "Libro_Contabilidad_Algodon", "Libro_Productos_Desmotacion"})
+            vexa::ConexionBD->Execute(std::string("DELETE FROM ") + tabla);
+    }
+
+    int paquetes = 0;
+};
+
+constexpr const char* kHojaHechaSin =
+    "la hoja 0001 del Libro de Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia; su "
+    "número sigue a la última bala de la hoja 0001, la última del tren 2";
+const std::string kHojaHecha = std::string(kHojaHechaSin) + ". ";
+// The raw-cotton and products books with their sheets of 03/10 (and, with `hasta`, later).
+std::string OtrosLibrosHechos(const std::string& hasta) {
+    return std::string(kHojaHechaSin) +
+           ", y el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del " + hasta +
+           ", el Libro de Productos de Desmotación de FIBRA tiene ya una hoja del " + hasta +
+           " y el Libro de Productos de Desmotación de SEMILLAS tiene ya una hoja del " + hasta +
+           ", de su fecha (03/10/2023) o posterior. ";
+}
+
+// Bales 1 to 3 of stand 2 are on the sheet of 03/10. Bale 4 is then stored by each path that stores a
+// bale: the editor adding it, the editor moving it there from a later day, a bales package. Each path
+// asks the same question, default No, naming the bale, its reason and the way that keeps it before
+// deleting it; answered No, nothing is stored. A bale the books can take is stored with no question.
+TEST_F(BalasTardias, CadaCaminoPreguntaLoMismoPorUnaBalaQueLosLibrosNoRecogen) {
+    struct Caso {
+        const char* nombre;
+        const char* dia;
+        int numero;
+        bool otrosLibros;
+        std::string motivo;  // empty: stored with no question
+    };
+    const Caso casos[] = {
+        {"tardía tras la hoja de su día", "03/10/2023", 4, false,
+         kHojaHecha + "Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o "
+                      "borre esa bala."},
+        {"tardía con los libros del día hechos", "03/10/2023", 4, true,
+         OtrosLibrosHechos("03/10/2023") +
+             "Borre, por este orden, las hojas con fecha 03/10/2023 o posterior del Libro de Contabilidad de "
+             "Algodón Bruto, del Libro de Productos de Desmotación de FIBRA y del Libro de Productos de "
+             "Desmotación de SEMILLAS, borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla "
+             "y vuelva a crear las de esos libros, o borre esa bala."},
+        {"número lejos del anterior", "04/10/2023", 400, false,
+         "su número está lejos del de la bala anterior del tren 2, 01200003: entre ellas faltan las balas "
+         "01200004 a 01200399. Borre esa bala y, si su número estaba mal tecleado, vuelva a añadirla con el "
+         "bueno."},
+        {"del día siguiente", "04/10/2023", 4, false, ""},
+    };
+    enum class Camino { Anadir, Modificar, Paquete };
+    for (const Caso& c : casos) {
+        for (const Camino camino : {Camino::Anadir, Camino::Modificar, Camino::Paquete}) {
+            SCOPED_TRACE(std::string(c.nombre) + (camino == Camino::Anadir      ? " / Añadir"
+                                                  : camino == Camino::Modificar ? " / Modificar"
+                                                                                : " / paquete"));
+            Vaciar();
+            for (int n = 1; n <= 3; ++n) Bala(n, F(3, 10));
+            Hoja("2", F(3, 10));
+            if (c.otrosLibros) OtrosLibros(F(3, 10), "0001");
+            const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(c.numero)), "00000");
+            const vb::Fecha dia = *vb::LeerFecha(c.dia);
+            // Modificar moves the bale from a later day, where the books could take it.
+            const double id = camino == Camino::Modificar ? Bala(c.numero, F(7, 10)) : 0;
+            const auto antes = Numero("SELECT Count(*) FROM Balas");
+            ui->OlvidarInteracciones();
+            const int no = c.motivo.empty() ? 0 : ventanas::vbNo;
+            if (camino == Camino::Anadir) Anadir("2", numero, c.dia, no);
+            if (camino == Camino::Modificar) Modificar(id, c.dia, no);
+            if (camino == Camino::Paquete) Importar({BC(1, "2", numero, dia)}, no);
+            EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+            const auto textos = Textos();
+            const std::string guardada = "SELECT Count(*) FROM Balas WHERE Numero_Bala='" + numero +
+                                         "' AND Fecha_Creacion=" + ado::SqlFecha(vb::Variant(dia));
+            if (c.motivo.empty()) {
+                EXPECT_TRUE(textos.empty()) << textos.front();
+                EXPECT_EQ(Numero(guardada), 1);
+                continue;
+            }
+            ASSERT_EQ(textos.size(), 1u);
+            const std::string bala =
+                camino == Camino::Paquete
+                    ? "Ningún Libro de Balas puede recoger 012" + numero
+                    : "Ningún Libro de Balas puede recoger la bala 012" + numero + " del " + c.dia;
+            EXPECT_NE(textos[0].find(bala + ": " + c.motivo + "\n"), std::string::npos) << textos[0];
+            EXPECT_NE(textos[0].find("no podrá hacerse el Cierre del Día de siete días después de su fecha"),
+                      std::string::npos);
+            EXPECT_EQ(ui->Mensajes().back().estilo & ventanas::vbDefaultButton2, ventanas::vbDefaultButton2);
+            EXPECT_EQ(Numero(guardada), 0);
+            EXPECT_EQ(Numero("SELECT Count(*) FROM Balas"), antes);
+        }
+    }
+}
+
+// Bale 4 of 03/10 is entered in the editor after that day's sheet (answered Yes), and bales 5 and 6 of
+// 04/10 after it. The sheet of 04/10 is refused with message 217 naming bale 4 and the way the editor
+// named; followed (sheet 0001 deleted and made again), both days' sheets are made and the week closes.
+TEST_F(BalasTardias, LaHojaDelDiaSiguienteNombraLaBalaSueltaYSuSalidaLlevaAlCierre) {
+    for (int n = 1; n <= 3; ++n) Bala(n, F(3, 10));
+    Hoja("2", F(3, 10));
+    ui->OlvidarInteracciones();
+    Anadir("2", "00004", "03/10/2023", ventanas::vbYes);
+    Anadir("2", "00005", "04/10/2023");
+    Anadir("2", "00006", "04/10/2023");
+    const auto textos = Textos();
+    ASSERT_EQ(textos.size(), 1u);
+    const std::string salida =
+        kHojaHecha +
+        "Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o borre esa bala.";
+    EXPECT_NE(textos[0].find(salida), std::string::npos) << textos[0];
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas"), 6);
+    EXPECT_EQ(
+        RechazoHoja(F(4, 10)),
+        vexa::TextoMensaje(217) + "\n\rLa bala 01200004 del 03/10/2023 no está en ninguna hoja: " + salida);
+    const std::string cierre = RechazoDelCierre();
+    EXPECT_NE(cierre.find(salida), std::string::npos) << cierre;
+    const double hoja = vb::CDbl(Valor("SELECT Id FROM Hojas_Libro_Balas"));
+    EXPECT_FALSE(vexa::BorrarHojaLibroBalas(hoja, true));
+    CrearHojas();
+    EXPECT_EQ(Filas("SELECT Numero_Hoja, Format(Fecha_Creacion, 'dd/mm/yyyy'), Numero_Balas_Hoja FROM "
+                    "Hojas_Libro_Balas ORDER BY Numero_Hoja"),
+              (std::vector<std::string>{"0001|03/10/2023|4", "0002|04/10/2023|2"}));
+    Cerrar();
+}
+
+// As above, but the raw-cotton and products books have their sheets of 03/10 and 04/10, as they are
+// made every day. The close keeps the bale: the other books' sheets go first, in their order, then the
+// bale-book sheet is made again; deleting the bale comes last. Followed, the week closes with it.
+TEST_F(BalasTardias, ConLosOtrosLibrosHechosLaSalidaQueConservaLaBalaLlevaAlCierre) {
+    for (int n = 1; n <= 3; ++n) Bala(n, F(3, 10));
+    Hoja("2", F(3, 10));
+    ui->OlvidarInteracciones();
+    Anadir("2", "00004", "03/10/2023", ventanas::vbYes);
+    Anadir("2", "00005", "04/10/2023");
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    OtrosLibros(F(3, 10), "0001");
+    OtrosLibros(F(4, 10), "0002");
+    const std::string salida =
+        "Borre, por este orden, las hojas con fecha 03/10/2023 o posterior del Libro de Contabilidad de "
+        "Algodón Bruto, del Libro de Productos de Desmotación de FIBRA y del Libro de Productos de "
+        "Desmotación de SEMILLAS, borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla y "
+        "vuelva a crear las de esos libros, o borre esa bala.";
+    const std::string cierre = RechazoDelCierre();
+    EXPECT_NE(cierre.find("Ningún Libro de Balas puede recoger 01200004: " + OtrosLibrosHechos("04/10/2023") +
+                          salida),
+              std::string::npos)
+        << cierre;
+    const double hoja = vb::CDbl(Valor("SELECT Id FROM Hojas_Libro_Balas"));
+    // Each book in the order named (a products sheet deleted lets its entries go): the bale-book sheet
+    // goes only once they all have.
+    for (const std::string producto : {"", "F", "S"}) {
+        EXPECT_TRUE(vexa::ComprobarBorradoHojaLibroBalas(hoja, true).has_value()) << producto;
+        if (producto.empty()) {
+            vexa::ConexionBD->Execute("DELETE FROM Libro_Contabilidad_Algodon");
+            continue;
+        }
+        vexa::ConexionBD->Execute("DELETE FROM Libro_Productos_Desmotacion WHERE Tipo_Producto=?",
+                                  {vb::Variant(producto)});
+        vexa::ConexionBD->Execute(
+            "UPDATE Productos_Desmotacion SET Id_Libro_Productos=0 WHERE Tipo_Producto=?",
+            {vb::Variant(producto)});
+    }
+    EXPECT_FALSE(vexa::BorrarHojaLibroBalas(hoja, true));
+    CrearHojas();
+    EXPECT_EQ(Filas("SELECT Numero_Hoja, Numero_Balas_Hoja FROM Hojas_Libro_Balas ORDER BY Numero_Hoja"),
+              (std::vector<std::string>{"0001|4", "0002|1"}));
+    Cerrar();
+}
+
+// Modificar of a bale another workstation has just booked: the plain refusal, with no question about
+// the books before it.
+TEST_F(BalasTardias, ModificarUnaBalaQueOtroPuestoAcabaDeAsentarSeRechazaSinPregunta) {
+    for (int n = 1; n <= 3; ++n) Bala(n, F(3, 10));
+    Hoja("2", F(3, 10));
+    const double id = Bala(4, F(3, 10));
+    ASSERT_TRUE(vexa::oBalas->LeerPorId(id));
+    vexa::ModoGestionBalas = vexa::ModoModificar;
+    vexa::frmGestionBalas w;
+    w.Load();
+    w.txtPesoNeto->setText("230");
+    ado::Connection otroPuesto;
+    otroPuesto.Open(base.Fichero().string());
+    otroPuesto.Execute("UPDATE Balas SET Id_Hoja_Libro_Balas=77 WHERE Numero_Bala='00004'");
+    otroPuesto.Close();
+    ui->OlvidarInteracciones();
+    w.cmdGuardar_Click();
+    EXPECT_EQ(Textos(),
+              std::vector<std::string>{
+                  "La bala 01200004 ha entrado entretanto, en otro puesto, en una hoja del Libro de "
+                  "Balas. No puede editarse ni borrarse una bala si ya está en un listado de balas. No "
+                  "se ha guardado."});
+    EXPECT_EQ(Numero("SELECT Peso_Neto FROM Balas WHERE Id=" + ado::IdSql(id)), 200);
+    w.Unload();
+}
+
+// A bale's type goes with its stand by one rule of the record class, asked the same by the editor
+// (whether the type was picked from the list or typed into its box) and by a bales package: fibre in
+// stands 1 to 5, high-impurity fibre in 6, 7 and 9, sample remains in 8.
+TEST_F(BalasTardias, ElTipoDeLaBalaVaEnSuTrenPorCadaCamino) {
+    // The gin whose list holds all seven types.
+    vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Factoria='29'");
+    Configurar();
+    struct Caso {
+        const char* tipo;
+        const char* tren;
+        bool guarda;
+    };
+    const Caso casos[] = {
+        {"1", "2", false}, {"1", "5", false}, {"0", "9", false}, {"0", "6", false},
+        {"2", "1", false}, {"0", "8", false}, {"1", "9", true},  {"1", "6", true},
+        {"1", "7", true},  {"0", "4", true},  {"0", "2", true},  {"2", "8", true},
+    };
+    const std::map<std::string, std::string> textos{
+        {"0", "FIBRA - PRODUCCION PROPIA"},
+        {"1", "FIBRA CON ALTO CONTENIDO EN IMPUREZAS - PRODUCCION PROPIA"},
+        {"2", "RESTOS MUESTRAS"}};
+    enum class Camino { Tecleado, Elegido, Paquete };
+    for (const Caso& c : casos) {
+        const std::string motivo = vexadat::Balas::TrenNoValido(c.tipo, c.tren);
+        const std::string rechazo = motivo.empty() ? motivo : "Tren de desmotado no válido: " + motivo + ".";
+        EXPECT_EQ(rechazo.empty(), c.guarda);
+        for (const Camino camino : {Camino::Tecleado, Camino::Elegido, Camino::Paquete}) {
+            SCOPED_TRACE(std::string("tipo ") + c.tipo + " en el tren " + c.tren +
+                         (camino == Camino::Tecleado  ? " / tecleado"
+                          : camino == Camino::Elegido ? " / elegido"
+                                                      : " / paquete"));
+            vexa::ConexionBD->Execute("DELETE FROM Balas");
+            ui->OlvidarInteracciones();
+            std::vector<std::string> dicho;
+            if (camino == Camino::Paquete) {
+                Importar({BC(1, c.tren, "00001", F(12, 10), c.tipo)});
+                for (const auto& l : Incorrectas())
+                    if (l.find("no vale") != std::string::npos) dicho.push_back(l);
+            } else {
+                vexa::ModoGestionBalas = vexa::ModoAnadir;
+                vexa::frmGestionBalas w;
+                w.Load();
+                if (camino == Camino::Elegido) {
+                    // Picked from the list, then the stand typed: the stand rule sets the list's text.
+                    const int i = w.cboTipoBala->findText(QString::fromStdString(textos.at(c.tipo)));
+                    ASSERT_GE(i, 0);
+                    w.cboTipoBala->setCurrentIndex(i);
+                    w.cboTipoBala_Click();
+                }
+                w.txtTren->setText(c.tren);
+                w.txtTren_LostFocus();
+                if (camino == Camino::Tecleado)
+                    w.cboTipoBala->setEditText(QString::fromStdString(textos.at(c.tipo)));
+                w.txtNumeroBala->setText("00001");
+                w.txtFechaCreacion->setText("12/10/2023");
+                w.txtPesoNeto->setText("210");
+                w.cmdGuardar_Click();
+                dicho = Textos();
+                w.Unload();
+            }
+            const auto guardadas = Filas("SELECT Tipo_Bala, Tren_Desmotado FROM Balas");
+            if (camino == Camino::Elegido) {
+                // Picking keeps type and stand together: whatever is stored obeys the rule.
+                for (const auto& f : guardadas)
+                    EXPECT_TRUE(vexadat::Balas::TrenNoValido(f.substr(0, 1), f.substr(2)).empty()) << f;
+                continue;
+            }
+            if (c.guarda) {
+                EXPECT_TRUE(dicho.empty()) << dicho.front();
+                EXPECT_EQ(guardadas, std::vector<std::string>{std::string(c.tipo) + "|" + c.tren});
+                continue;
+            }
+            EXPECT_TRUE(guardadas.empty());
+            ASSERT_EQ(dicho.size(), 1u);
+            // The same words: the editor's box says the record class's text; the package's line names
+            // the field with it.
+            if (camino == Camino::Paquete)
+                EXPECT_NE(dicho[0].find("\"" + std::string(c.tren) + "\" no vale: " + motivo + "."),
+                          std::string::npos)
+                    << dicho[0];
+            else
+                EXPECT_EQ(dicho[0], rechazo);
+        }
+    }
+}
+
+// A record over a stored bale of its type and stand, on no sheet, keeps replacing it; the status window
+// says which bale it changed and how, and that the authority already had it from a bales package.
+TEST_F(BalasTardias, RegistroSobreUnaBalaGuardadaDiceQueCambiaYQueYaSeEnvio) {
+    const double id = Bala(1, F(12, 10));
+    vexa::ConexionBD->Execute("UPDATE Balas SET Turno_Desmotacion='B', Numero_Paquete=4 WHERE Id=?",
+                              {vb::Variant(id)});
+    Bala(2, F(12, 10));
+    ui->OlvidarInteracciones();
+    Importar({BC(1, "2", "00001", F(12, 10), "0", 215), BC(2, "2", "00003", F(12, 10))});
+    EXPECT_TRUE(ui->Mensajes().empty());
+    EXPECT_NE(
+        std::find(Correctas().begin(), Correctas().end(),
+                  "      La bala 01200001 ya estaba guardada, en ninguna hoja, y se cambia por la del "
+                  "registro: peso neto 200 kg (ahora 215 kg), fecha 12/10/2023 (ahora 12/10/2023), turno "
+                  "B (ahora A)."),
+        Correctas().end());
+    EXPECT_EQ(Incorrectas(),
+              std::vector<std::string>{"      La bala 01200001 ya se había enviado en el paquete "
+                                       "de balas 00004: con el cambio vuelve a quedar por "
+                                       "enviar."});
+    EXPECT_EQ(
+        Filas("SELECT Peso_Neto, Turno_Desmotacion, Numero_Paquete FROM Balas WHERE Id=" + ado::IdSql(id)),
+        std::vector<std::string>{"215|A|0"});
+    // A new bale says nothing of the kind.
+    EXPECT_EQ(
+        std::count_if(Correctas().begin(), Correctas().end(),
+                      [](const std::string& l) { return l.find("ya estaba guardada") != std::string::npos; }),
+        1);
+}
+
+}  // namespace
+}  // namespace pruebas
