@@ -340,10 +340,12 @@ TEST_F(ListaEntregas, ImprimirVariosSinImpresoraOSinCifPreguntaOAvisaUnaVez) {
     Cultivador(Entrega("000003", 3000), eva, 3000);
     auto f = Abrir();
     auto& g = *f->grdRecepcionAlgodon;
-    const auto imprimirTodas = [&] {
+    // The boxes after the question of the print itself (answered "Sí"), which `respuesta` answers.
+    const auto imprimirTodas = [&](std::optional<int> respuesta = std::nullopt) {
         Seleccionar(g, {"0100000001", "0100000002", "0100000003"});
         ui->OlvidarInteracciones();
         ui->ResponderMsgBox(ventanas::vbYes);
+        if (respuesta) ui->ResponderMsgBox(*respuesta);
         f->Lista().Pulsar("Imprimir");
         auto m = Mensajes();
         EXPECT_NE(m.front().find("3 registro(s) de Entregas."), std::string::npos);
@@ -351,8 +353,7 @@ TEST_F(ListaEntregas, ImprimirVariosSinImpresoraOSinCifPreguntaOAvisaUnaVez) {
         return m;
     };
     impresora->sinImpresoras = true;
-    ui->ResponderMsgBox(ventanas::vbNo);
-    EXPECT_EQ(imprimirTodas(), std::vector<std::string>{vexa::TextoSinImpresoraVistaPrevia});
+    EXPECT_EQ(imprimirTodas(ventanas::vbNo), std::vector<std::string>{vexa::TextoSinImpresoraVistaPrevia});
     EXPECT_EQ(ui->RespuestasPendientes(), 0u);
     impresora->sinImpresoras = false;
 
