@@ -463,6 +463,7 @@ TEST_F(Cierre, LosAsientosDeProductosSinHojaSeNombranConSuDiaYLaSalidaLlegaAlCie
     vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora = -1");
     const auto asiento = [&](const char* tipo, vb::Fecha dia) {
         Insertar("Productos_Desmotacion", {{"Tipo_Producto", tipo},
+                                           {"Numero_Albaran", "A1"},
                                            {"Entrada_Salida", "E"},
                                            {"Fecha_Asiento", vb::Variant(dia)},
                                            {"Cantidad", vb::Variant(1000L)},
