@@ -177,6 +177,52 @@ std::string TextoEntregasSinHoja(vb::Fecha hasta) {
     return r + (total == 1 ? "Para recogerla, " : "Para recogerlas, ") + hacer + ".";
 }
 
+std::string TextoProductosSinHoja(vb::Fecha hasta) {
+    const auto lista = oProductosDesmotacion->LeerLista(
+        "SELECT Tipo_Producto, Fecha_Asiento FROM Productos_Desmotacion WHERE Fecha_Asiento < " +
+        Literal(MasDias(hasta, 1)) +
+        " AND (Id_Libro_Productos = 0 OR Id_Libro_Productos IS NULL) ORDER BY Fecha_Asiento, Tipo_Producto");
+    if (!lista || lista->Filas() == 0) return {};
+    // A sheet takes one product's entries of one day: they are named by product and day.
+    std::vector<std::pair<std::string, vb::Fecha>> hojas;
+    std::set<std::pair<std::string, double>> vistas;
+    for (std::size_t f = 0; f < lista->Filas(); ++f) {
+        const vb::Variant& v = (*lista)(0, f);
+        const std::string tipo = v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+        const vb::Fecha dia = vb::DateValue(vb::CDate((*lista)(1, f)));
+        if (vistas.insert({tipo, dia.serial}).second) hojas.emplace_back(tipo, dia);
+    }
+    const auto producto = [](const std::string& tipo) {
+        const std::string d = DescripcionTipoProducto(tipo);
+        return d.empty() ? "producto \"" + tipo + "\"" : d;
+    };
+    constexpr std::size_t kNombradas = 10;
+    const std::size_t nombradas = std::min(hojas.size(), kNombradas);
+    const bool uno = lista->Filas() == 1;
+    std::string r = uno ? "El asiento sin hoja del Libro de Productos de Desmotación: "
+                        : "Los asientos sin hoja del Libro de Productos de Desmotación: ";
+    for (std::size_t i = 0; i < nombradas; ++i)
+        r += (i ? ", " : "") + producto(hojas[i].first) + " del " + Dia(hojas[i].second);
+    if (hojas.size() > nombradas) r += " y " + std::to_string(hojas.size() - nombradas) + " más";
+    r += ".\n";
+    // What the first of them needs: its product's sheet of its day, made once the sheets of that
+    // product from its day on (one made before it was stored) are undone from the last.
+    const auto& [tipo, dia] = hojas.front();
+    const std::string nombre = producto(tipo), fecha = Dia(dia);
+    const bool posteriores =
+        oLibroProductosDesmotacion
+            ->LeerLista("SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " +
+                        ado::SqlTexto(std::string_view(tipo)) + " AND Fecha >= " + Literal(dia))
+            .has_value();
+    return r + (uno ? "Para recogerlo, " : "Para recogerlos, ") +
+           (posteriores
+                ? "borre desde la última las hojas de " + nombre +
+                      " del Libro de Productos de Desmotación de fecha " + fecha +
+                      " o posterior y vuelva a hacerlas desde la del " + fecha
+                : "haga la hoja de " + nombre + " del Libro de Productos de Desmotación del " + fecha) +
+           ".";
+}
+
 std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>* hojas) {
     // Every bale on no sheet of the stands concerned, whatever its day: a later one may lie among the
     // numbers of an earlier day's run.
@@ -348,7 +394,7 @@ bool ComprobarDiaACerrar(vb::Fecha dia, bool preguntar) {
         Rechazar(RechazoAsientosAlgodonSinLibro, dia);
     if (SinAsignar(*oProductosDesmotacion, "Productos_Desmotacion", "Fecha_Asiento", "Id_Libro_Productos",
                    semana))
-        Rechazar(RechazoAsientosProductosSinLibro, dia);
+        Rechazar(RechazoAsientosProductosSinLibro, dia, TextoProductosSinHoja(semana));
     return true;
 }
 

@@ -48,6 +48,10 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas,
 // them: at most 10 with their days ("y N más" for the rest) and what the first of them needs to go
 // into a sheet. Empty when there is none.
 std::string TextoEntregasSinHoja(vb::Fecha hasta);
+// The products entries dated on or before a day that no products book sheet holds, as the clerk reads
+// them: at most 10 products with their days ("y N más" for the rest) and what the first of them needs
+// to go into a sheet. Empty when there is none.
+std::string TextoProductosSinHoja(vb::Fecha hasta);
 // The first steps that make room for a delivery of day `c.Fecha` in the register: the closes, then the
 // sheets that reach its day, each undone from the last. Empty when nothing stands in its way.
 std::vector<std::string> PasosHastaSuDia(const vexadat::CabidaEntrega& c);

@@ -522,7 +522,10 @@ void frmGestionLotes::cmdAñadirBala_Click() {
                  vb::Variant(vb::Format(vb::Variant(oBalas->FechaCreacion()), "dd/mm/yyyy")),
                  vb::Variant(oBalas->PesoNeto()), vb::Variant()});
         });
+        // The code typed (perhaps before the header was saved) is now a stored bale of the lot: leaving
+        // loses nothing of it.
         txtNumeroBala->clear();
+        SinCambios({txtNumeroBala});
     }
     txtNumeroBala->setFocus();
 }

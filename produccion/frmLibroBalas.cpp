@@ -291,6 +291,7 @@ void frmLibroBalas::AccionImprimir() {
         RespuestaSi)
         return;
     Atender(NombreVentana, "AccionImprimir", [&] {
+        TandaImpresion tanda;
         for (int f : filas) {
             const double id = vb::CDbl(grdLibroBalas->Valor(f, "Id"));
             const std::string tren = vb::Texto(grdLibroBalas->Valor(f, "TrenDesmotado"));

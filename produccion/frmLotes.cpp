@@ -157,6 +157,7 @@ void frmLotes::AccionImprimir() {
     if (filas.empty()) return;
     if (MostrarMensaje(302, std::to_string(filas.size()) + " registro(s) de Lotes.") != RespuestaSi) return;
     Atender(NombreVentana, "AccionImprimir", [&] {
+        TandaImpresion tanda;
         for (int f : filas)
             ImprimirDocumento(std::shared_ptr<informes::Informe>(
                                   oInformesGlobal->HojaLote(vb::CDbl(grdLotes->Valor(f, "Id")))),

@@ -303,6 +303,7 @@ void frmLibroProductosDesmotacion::AccionImprimir() {
     if (MostrarMensaje(302, std::to_string(filas.size()) +
                                 " registro(s) de Hojas Libro Productos Desmotación.") != RespuestaSi)
         return;
+    TandaImpresion tanda;
     for (int fila : filas) {
         const double id = vb::CDbl(vb::Variant(Celda("Id", fila)));
         const std::string producto = Celda("Producto", fila);

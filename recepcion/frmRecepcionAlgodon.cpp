@@ -145,13 +145,8 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
          {},
          false,
          "hh:mm"},
-        {"Boleta Anulada",
-         "Boleta Anulada",
-         0,
-         vb::Tipo::String,
-         {},
-         {},
-         [](const CamposFila&) { return vb::Variant(std::string()); }},
+        // A yes/no column left empty in every row: the search takes only 0 or 1 for it.
+        {"Boleta Anulada", "Boleta Anulada", 0, vb::Tipo::Boolean},
     };
     const auto atender = [this](const char* procedimiento, void (frmRecepcionAlgodon::*accion)()) {
         return [this, procedimiento, accion] {
@@ -396,10 +391,19 @@ void frmRecepcionAlgodon::AccionImprimir() {
     std::vector<std::pair<double, bool>> documentos;
     for (int f : filas)
         documentos.emplace_back(vb::Val(Celda(f, "Id")), Celda(f, "CifNifCultivador") == "Múltiple");
-    for (const auto& [id, multiple] : documentos) ImprimirControlEntrega(id, multiple);
+    TandaImpresion tanda;
+    for (const auto& [id, multiple] : documentos)
+        if (!ImprimirControlEntrega(id, multiple)) return;
 }
 
-void ImprimirControlEntrega(double id, bool multiple) {
+bool ImprimirControlEntrega(double id, bool multiple) {
+    // The company's CIF/NIF is printed on the document and goes into its security code.
+    const vexadat::Lista cif =
+        oEntregas->LeerLista("SELECT Cif_Nif_Empresa FROM Configuracion_VEXA_Desmotadora");
+    if (!cif || vb::Trim(vb::Texto((*cif)(0, 0))).empty()) {
+        ventanas::Avisar(TextoSinCifEmpresa, ventanas::vbExclamation);
+        return false;
+    }
     const std::string codigo = CodigoSeguridadDocumentoRecepcion(id);
     std::shared_ptr<informes::Informe> informe;
     if (multiple)
@@ -407,6 +411,7 @@ void ImprimirControlEntrega(double id, bool multiple) {
     else
         informe = oInformesGlobal->DocumentoRecepcion(id, codigo);
     ImprimirDocumento(std::move(informe), impresos::DocumentoControl);
+    return true;
 }
 
 void frmRecepcionAlgodon::AccionGenerarInforme() {

@@ -37,8 +37,13 @@ std::string NombreCultivadorLista(const vb::Variant& primerApellido, const vb::V
                                   const vb::Variant& nombre);
 
 // Prints the control document of delivery `id` (its several-growers form when `multiple`) with its
-// security code, through the settings of print number "05".
-void ImprimirControlEntrega(double id, bool multiple);
+// security code, through the settings of print number "05". False, after TextoSinCifEmpresa, when the
+// gin has no company CIF/NIF stored: nothing is printed.
+bool ImprimirControlEntrega(double id, bool multiple);
+inline constexpr const char* TextoSinCifEmpresa =
+    "No se puede imprimir el documento de control: falta el C.I.F./N.I.F. de la empresa. Escríbalo en la "
+    "ventana de configuración de la desmotadora (Mantenimiento > Configuración > Mantenimiento "
+    "Desmotadora) y vuelva a imprimir.";
 
 // The refusal of a new delivery on `dia`, a day already closed.
 std::string TextoAltaEnDiaCerrado(vb::Fecha dia);

@@ -7,6 +7,7 @@
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "registro/frmRelacionDeEntradas.h"
 #include "shell/Globales.h"
+#include "shell/basImpresion.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/frmError.h"
@@ -354,6 +355,7 @@ void ImprimirFilasSeleccionadas(ventanas::Rejilla& g, const std::string& ventana
     Atender(ventana, "AccionImprimir", [&] {
         if (MostrarMensaje(302, std::to_string(marcadores.size()) + " " + registros) != RespuestaSi) return;
         // Each sheet is printed before the next one is asked for.
+        TandaImpresion tanda;
         for (ventanas::Rejilla::Marcador m : marcadores)
             if (const int f = g.FilaDeMarcador(m); f >= 0) imprimir(vb::CDbl(g.Valor(f, "Id")), f);
     });

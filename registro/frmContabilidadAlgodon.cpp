@@ -238,7 +238,11 @@ void frmContabilidadAlgodon::txtCantidad_LostFocus() {
     // "Cancelar", is never held up.
     const std::string texto = ventanas::Texto(txtCantidad);
     if (texto.empty()) return;
-    if (const auto valor = ventanas::NumeroTecleado(texto, ReglaCantidad()))
+    // Kilos typed with decimals ("150,6") are made whole here, as the box shows them; the save then
+    // reads a whole number.
+    ventanas::ReglaNumero conDecimales = ReglaCantidad();
+    conDecimales.entero = false;
+    if (const auto valor = ventanas::NumeroTecleado(texto, conDecimales))
         ventanas::PonerTexto(txtCantidad, vb::Format(vb::Variant(*valor), "#0"));
 }
 

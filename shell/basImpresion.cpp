@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <QPrinterInfo>
@@ -30,6 +31,21 @@ namespace {
 
 constexpr long ErrorObjetoNoEstablecido = 91;
 constexpr int MaximoCopias = 32767;
+
+// Print actions under way (TandaImpresion), and the answer the first of their documents printed
+// straight away got to the no-printer question.
+int tandasImpresion = 0;
+std::optional<int> respuestaSinImpresora;
+
+// The no-printer question of a document printed straight away: asked once per print action, whose
+// later documents take its answer. (The print dialog and the preview ask their own, each time.)
+int PreguntarSinImpresora() {
+    if (tandasImpresion > 0 && respuestaSinImpresora) return *respuestaSinImpresora;
+    const int respuesta =
+        ventanas::Avisar(TextoSinImpresoraVistaPrevia, ventanas::vbYesNo | ventanas::vbExclamation);
+    if (tandasImpresion > 0) respuestaSinImpresora = respuesta;
+    return respuesta;
+}
 
 // The workstation's printers as Qt's print support reports them.
 class SistemaImpresionQt : public SistemaImpresion {
@@ -100,6 +116,14 @@ int CopiasValidas(long copias) {
     return copias < 1 ? 1 : copias > MaximoCopias ? MaximoCopias : static_cast<int>(copias);
 }
 
+TandaImpresion::TandaImpresion() {
+    ++tandasImpresion;
+}
+
+TandaImpresion::~TandaImpresion() {
+    if (--tandasImpresion == 0) respuestaSinImpresora.reset();
+}
+
 bool HayImpresoras() {
     return !Impresion().Impresoras().empty();
 }
@@ -160,9 +184,7 @@ void ImprimirDocumento(const std::string& numeroImpresion) {
         if (!oConfiguracionImpresos->DialogoImpresion()) {
             if (!HayImpresoras()) {
                 // The preview shows it, and saves it as a PDF file, with no printer.
-                if (ventanas::Avisar(TextoSinImpresoraVistaPrevia,
-                                     ventanas::vbYesNo | ventanas::vbExclamation) == ventanas::vbYes)
-                    MostrarVistaPrevia(numeroImpresion);
+                if (PreguntarSinImpresora() == ventanas::vbYes) MostrarVistaPrevia(numeroImpresion);
                 return;
             }
             informe.Printer.Copies = CopiasValidas(oConfiguracionImpresos->NumeroCopias());

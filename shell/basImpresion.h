@@ -86,6 +86,17 @@ inline constexpr const char* TextoSinImpresoraVistaPrevia =
     "instale una impresora en el sistema.)";
 // Whether the workstation has a printer installed.
 bool HayImpresoras();
+// One print action that prints several documents (the selected rows of a list): while it lives, a
+// workstation without a printer is asked once what to do instead of printing a document straight away,
+// and every later document of the action takes that answer. Actions nest; the answer goes with the
+// outermost.
+class TandaImpresion {
+public:
+    TandaImpresion();
+    ~TandaImpresion();
+    TandaImpresion(const TandaImpresion&) = delete;
+    TandaImpresion& operator=(const TandaImpresion&) = delete;
+};
 
 // The report's current printer: the one chosen on it, or the default printer.
 std::string ImpresoraActual(const informes::Informe& informe);

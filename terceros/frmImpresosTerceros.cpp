@@ -218,6 +218,7 @@ void ImprimirInformeContratos(int tipo, const std::string& cifNif) {
 }
 
 void ImprimirInformesTerceros(int tipo, const std::vector<FilaInformeTercero>& filas) {
+    TandaImpresion tanda;
     for (const FilaInformeTercero& f : filas) {
         if (!f.EsCultivador) {
             ventanas::Avisar(TextoSoloCultivadores, ventanas::vbInformation);

@@ -8,6 +8,7 @@
 #include "comun/BaseDatosPrueba.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basFicheroDiario.h"
+#include "productos/basContabilidadProductos.h"
 #include "registro/basRegistro.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "vb/ErrorVB.h"
@@ -459,6 +460,71 @@ TEST_F(Cierre, LasEntregasSinHojaSeNombranConSuDiaYLaSalidaLlegaAlCierre) {
     EXPECT_TRUE(vexa::AccionAñadirCierre());
     EXPECT_EQ(ui->Mensajes().back().texto, vexa::TextoDiaCerrado(F(12, 10)));
     EXPECT_EQ(Numero("SELECT Peso_Total FROM Relacion_De_Entradas"), 10000);
+}
+
+// Products entries on no products book sheet are named by product and day, with what the first of them
+// needs; the way out, followed, lets the day close. FIBRA of 02/10 has two entries, the second stored
+// after the day's sheet was made; SEMILLAS of 03/10 has one and no sheet.
+TEST_F(Cierre, LosAsientosDeProductosSinHojaSeNombranConSuDiaYLaSalidaLlegaAlCierre) {
+    Cerrado(F(1, 10));
+    Tercero("12345678Z", "PÉREZ", "GIL", "EVA");
+    vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora = -1");
+    const auto asiento = [&](const char* tipo, vb::Fecha dia) {
+        Insertar("Productos_Desmotacion", {{"Tipo_Producto", tipo},
+                                           {"Numero_Albaran", "A1"},
+                                           {"Entrada_Salida", "E"},
+                                           {"Fecha_Asiento", vb::Variant(dia)},
+                                           {"Cantidad", vb::Variant(1000L)},
+                                           {"Numero_Balas", vb::Variant(0L)},
+                                           {"Id_Libro_Productos", vb::Variant(0.0)}});
+    };
+    double hoja = 0;
+    asiento("F", F(2, 10));
+    ASSERT_EQ(vexa::CrearHojaLibro(F(2, 10), "F", "12345678Z", hoja), 0);
+    asiento("F", F(2, 10));
+    asiento("S", F(3, 10));
+    const std::string rechazo = vexa::TextoRechazoCierre(vexa::RechazoAsientosProductosSinLibro, F(10, 10));
+    try {
+        vexa::ComprobarDiaACerrar(F(10, 10));
+        ADD_FAILURE() << "not refused";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_EQ(e.numero, vexa::RechazoAsientosProductosSinLibro);
+        EXPECT_EQ(e.descripcion,
+                  rechazo +
+                      "\nLos asientos sin hoja del Libro de Productos de Desmotación: FIBRA del 02/10/2023, "
+                      "SEMILLAS del 03/10/2023.\nPara recogerlos, borre desde la última las hojas de FIBRA "
+                      "del Libro de Productos de Desmotación de fecha 02/10/2023 o posterior y vuelva a "
+                      "hacerlas desde la del 02/10/2023.");
+    }
+    // The way out, step by step.
+    ASSERT_EQ(vexa::BorrarHojaLibro(hoja), 0);
+    ASSERT_EQ(vexa::CrearHojaLibro(F(2, 10), "F", "12345678Z", hoja), 0);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Productos_Desmotacion WHERE Id_Libro_Productos = " +
+                     vb::Texto(vb::Variant(hoja))),
+              2);
+    EXPECT_EQ(vexa::TextoProductosSinHoja(F(3, 10)),
+              "El asiento sin hoja del Libro de Productos de Desmotación: SEMILLAS del 03/10/2023.\nPara "
+              "recogerlo, haga la hoja de SEMILLAS del Libro de Productos de Desmotación del 03/10/2023.");
+    ASSERT_EQ(vexa::CrearHojaLibro(F(3, 10), "S", "12345678Z", hoja), 0);
+    EXPECT_EQ(vexa::TextoProductosSinHoja(F(3, 10)), "");
+    EXPECT_EQ(Rechazo([&] { vexa::ComprobarDiaACerrar(F(10, 10)); }), 0);
+}
+
+// More than ten products and days: the first ten are named, the rest counted.
+TEST_F(Cierre, LosAsientosDeProductosSinHojaSeNombranHastaDiez) {
+    for (int d = 1; d <= 6; ++d)
+        for (const char* tipo : {"F", "S"})
+            Insertar("Productos_Desmotacion", {{"Tipo_Producto", tipo},
+                                               {"Entrada_Salida", "E"},
+                                               {"Fecha_Asiento", vb::Variant(F(d, 9))},
+                                               {"Cantidad", vb::Variant(10L)},
+                                               {"Id_Libro_Productos", vb::Variant(0.0)}});
+    EXPECT_EQ(vexa::TextoProductosSinHoja(F(30, 9)),
+              "Los asientos sin hoja del Libro de Productos de Desmotación: FIBRA del 01/09/2023, SEMILLAS "
+              "del 01/09/2023, FIBRA del 02/09/2023, SEMILLAS del 02/09/2023, FIBRA del 03/09/2023, SEMILLAS "
+              "del 03/09/2023, FIBRA del 04/09/2023, SEMILLAS del 04/09/2023, FIBRA del 05/09/2023, SEMILLAS "
+              "del 05/09/2023 y 2 más.\nPara recogerlos, haga la hoja de FIBRA del Libro de Productos de "
+              "Desmotación del 01/09/2023.");
 }
 
 // The gin's folder gone or read-only when the day is closed: a plain box says what to do (no error

@@ -217,6 +217,31 @@ TEST_F(VentanaLotesTest, UnLoteNuevoConSusBalasGuardadasSeDejaSinPregunta) {
     EXPECT_FALSE(w.Cargada());
 }
 
+// A bale code typed while the header was still unsaved, added once the header is saved: everything
+// shown is stored, so leaving asks nothing.
+TEST_F(VentanaLotesTest, UnCodigoTecleadoAntesDeGuardarLaCabeceraYAñadidoDespuesNoPreguntaAlSalir) {
+    Bala("2", 1, "14/10/2023", 200);
+    vexa::ModoGestionLotes = vexa::ModoAnadir;
+    auto f = std::make_unique<vexa::frmGestionLotes>();
+    vexa::frmGestionLotes& w = *f;
+    w.Show();
+    pruebas::Procesar();
+    Cabecera(w, "12345678Z");
+    T(w.txtNumeroTrenDesmotado, "2");
+    w.txtNumeroTrenDesmotado_LostFocus();
+    T(w.txtNumeroBala, "01200001");
+    ASSERT_TRUE(w.AccionGuardar());
+    w.cmdAñadirBala_Click();
+    ASSERT_EQ(Totales(vexa::IdLoteActual), std::make_pair(std::string("2/1/200"), std::string("1/200")));
+    EXPECT_EQ(T(w.txtNumeroBala), "");
+    Mensajes();
+    EXPECT_FALSE(w.HayCambios());
+    vexa::BotonBarraDe(w.tlbGestionLotes, "Atras")->trigger();
+    pruebas::Procesar();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_FALSE(w.Cargada());
+}
+
 // A bale picked while another workstation puts it in its own lot: nothing is added, both lots keep
 // their totals, and the message comes with no transaction open (not the error window).
 TEST_F(VentanaLotesTest, UnaBalaLoteadaPorOtroPuestoNoSeAnade) {

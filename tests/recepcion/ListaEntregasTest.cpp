@@ -1,6 +1,7 @@
 // The delivery list driven as the user drives it: its rows and buttons, the sort clause, the delete
 // of selected documents (one transaction each, stopping at a refusal), the printing of control
 // documents, the report chooser, the transport window and the signer frame.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +13,8 @@
 #include "shell/SelectorAbierto.h"
 #include "shell/TabEnRejilla.h"
 #include "shell/basDerechos.h"
+#include "shell/frmBuscar.h"
+#include "ventanas/Eventos.h"
 #include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
@@ -295,6 +298,79 @@ TEST_F(ListaEntregas, ImprimeElDocumentoDeCadaFilaSegunSeaMultiple) {
     ASSERT_EQ(impresora->volcados.size(), 3u);
     EXPECT_NE(impresora->volcados[1].find("Sin Desmotar (ANEXO 3)"), std::string::npos);
     EXPECT_NE(impresora->volcados[2].find("Múltiple (ANEXO 3)"), std::string::npos);
+}
+
+// The search offers the annulled mark, a hidden yes/no column empty in every row: a value other than
+// 0 or 1 gets the warning that says so, and 0 or 1 are looked for in it.
+TEST_F(ListaEntregas, LaBusquedaEnBoletaAnuladaAdmiteSoloCeroOUno) {
+    Cultivador(Entrega("000001", 5000), Tercero("33333333P", "PÉREZ", "GIL", "EVA"), 5000);
+    auto f = Abrir();
+    const std::string soloCeroUno =
+        "Por favor, introduzca valores 0 (Falso) y 1 (Verdadero) para este tipo de campo.";
+    const std::string noEncontrado = "No se encontró el elemento buscado.";
+    const std::pair<const char*, std::string> casos[] = {{"S", soloCeroUno},
+                                                         {"si", soloCeroUno},
+                                                         {"2", soloCeroUno},
+                                                         {"1", noEncontrado},
+                                                         {"0", noEncontrado}};
+    for (const auto& [valor, aviso] : casos) {
+        SCOPED_TRACE(valor);
+        ui->OlvidarInteracciones();
+        ui->AlMostrar("frmBuscar", [valor](QDialog& d) {
+            auto& b = static_cast<vexa::frmBuscar&>(d);
+            const int campo = b.cboCampo->findText("Boleta Anulada");
+            ASSERT_GE(campo, 0);
+            b.txtValor->setText(QString::fromUtf8(valor));
+            ventanas::ListIndex(b.cboCampo, campo);
+            ventanas::ListIndex(b.cboCoincidir, 0);
+            b.cmdBuscarPrimero->click();
+        });
+        f->Lista().Pulsar("Buscar");
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{aviso});
+    }
+}
+
+// Printing several control documents at once: a workstation with no printer asks once what to do
+// instead, and a gin with no company CIF/NIF gets one plain box naming the window where it is typed,
+// nothing printed and no error window; once the CIF is stored, the documents print.
+TEST_F(ListaEntregas, ImprimirVariosSinImpresoraOSinCifPreguntaOAvisaUnaVez) {
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    Cultivador(Entrega("000001", 5000), eva, 5000);
+    Cultivador(Entrega("000002", 4000), eva, 4000);
+    Cultivador(Entrega("000003", 3000), eva, 3000);
+    auto f = Abrir();
+    auto& g = *f->grdRecepcionAlgodon;
+    // The boxes after the question of the print itself (answered "Sí"), which `respuesta` answers.
+    const auto imprimirTodas = [&](std::optional<int> respuesta = std::nullopt) {
+        Seleccionar(g, {"0100000001", "0100000002", "0100000003"});
+        ui->OlvidarInteracciones();
+        ui->ResponderMsgBox(ventanas::vbYes);
+        if (respuesta) ui->ResponderMsgBox(*respuesta);
+        f->Lista().Pulsar("Imprimir");
+        auto m = Mensajes();
+        EXPECT_NE(m.front().find("3 registro(s) de Entregas."), std::string::npos);
+        m.erase(m.begin());
+        return m;
+    };
+    impresora->sinImpresoras = true;
+    EXPECT_EQ(imprimirTodas(ventanas::vbNo), std::vector<std::string>{vexa::TextoSinImpresoraVistaPrevia});
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    impresora->sinImpresoras = false;
+
+    const vb::Variant cif = Valor("SELECT Cif_Nif_Empresa FROM Configuracion_VEXA_Desmotadora");
+    ASSERT_FALSE(vb::Texto(cif).empty());
+    for (const char* sinCif : {"NULL", "''", "'   '"}) {
+        SCOPED_TRACE(sinCif);
+        vexa::ConexionBD->Execute(
+            std::string("UPDATE Configuracion_VEXA_Desmotadora SET Cif_Nif_Empresa = ") + sinCif);
+        EXPECT_EQ(imprimirTodas(), std::vector<std::string>{vexa::TextoSinCifEmpresa});
+        EXPECT_TRUE(impresora->volcados.empty());
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    }
+    EXPECT_NE(std::string(vexa::TextoSinCifEmpresa).find("Mantenimiento Desmotadora"), std::string::npos);
+    vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Cif_Nif_Empresa = ?", {cif});
+    EXPECT_TRUE(imprimirTodas().empty());
+    EXPECT_EQ(impresora->volcados.size(), 3u);
 }
 
 // Tab on the list's grid moves the focus and prints nothing; only Ctrl+I asks to print.

@@ -18,7 +18,9 @@ namespace pruebas {
 // Prints nothing: keeps each document's name and its laid-out texts.
 class ImpresoraMemoria : public vexa::SistemaImpresion {
 public:
-    std::vector<std::string> Impresoras() override { return {"Oficina"}; }
+    std::vector<std::string> Impresoras() override {
+        return sinImpresoras ? std::vector<std::string>{} : std::vector<std::string>{"Oficina"};
+    }
     std::string Predeterminada() override { return "Oficina"; }
     std::optional<vexa::InformacionImpresora> Abrir(const std::string&) override {
         return vexa::InformacionImpresora{};
@@ -28,6 +30,7 @@ public:
         volcados.push_back(informes::Volcar(doc));
     }
     std::vector<std::string> nombres, volcados;
+    bool sinImpresoras = false;  // a workstation with no printer installed
 };
 
 class PruebaEntregas : public PruebaIntercambio {

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QtTest/QtTest>
 #include <algorithm>
 
 #include <sys/wait.h>
@@ -374,6 +375,38 @@ TEST_F(Movimientos, LoTecleadoSeLeeCampoACampo) {
     f->cmdAceptar_Click();
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_EQ(Valor("SELECT Entrada_Salida & '/' & Cantidad FROM Contabilidad_Algodon"), "S/1250");
+}
+
+// Kilos typed with decimals are made whole as the quantity box is left, here by the mouse click on
+// "Aceptar" that takes the focus from it: the click saves the movement with those whole kilos.
+TEST_F(Movimientos, LaCantidadConDecimalesSeRedondeaAlSalirDeSuCajaYSeGuarda) {
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    pruebas::Procesar();
+    const struct {
+        const char* tecleado;
+        const char* entera;
+    } casos[] = {{"150,6", "151"}, {"150,4", "150"}, {"1.250,7", "1251"}, {"0,3", "0"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        Sql("DELETE FROM Contabilidad_Algodon");
+        f->CargarRejillaContabilidadAlgodon();
+        f->Lista().Pulsar("Añadir");
+        ASSERT_FALSE(f->fraContabilidadAlgodon->isHidden());
+        T(f->txtFechaAsiento, "15/10/2023");
+        f->cboEntradaSalida->setCurrentIndex(0);
+        T(f->txtConcepto, "ajuste");
+        T(f->txtCantidad, c.tecleado);
+        f->txtCantidad->setFocus();
+        pruebas::Procesar();
+        Mensajes();
+        QTest::mouseClick(f->cmdAceptar, Qt::LeftButton);
+        pruebas::Procesar();
+        EXPECT_TRUE(Mensajes().empty());
+        EXPECT_TRUE(f->fraContabilidadAlgodon->isHidden());
+        EXPECT_EQ(Valor("SELECT Entrada_Salida & '/' & Cantidad FROM Contabilidad_Algodon"),
+                  std::string("E/") + c.entera);
+    }
 }
 
 // An empty quantity holds nobody up: leaving its box (to the next one, or for "Cancelar") says

@@ -657,6 +657,29 @@ TEST_F(Impresion, SinImpresoraInstaladaSeOfreceLaVistaPreviaOElPdf) {
     EXPECT_EQ(ui->RespuestasPendientes(), 1u);  // the error window never came
 }
 
+// One print action of several documents printed straight away, on a workstation with no printer: the
+// question comes with the first document and its answer stands for the others (each shown in the
+// preview after "Sí", none after "No"); the next action asks again.
+TEST_F(Impresion, SinImpresoraUnaAccionDeVariosDocumentosPreguntaUnaVez) {
+    impresoras->impresoras.clear();
+    Ajustes("81", 1, false, false);
+    for (const int respuesta : {ventanas::vbNo, ventanas::vbYes}) {
+        SCOPED_TRACE(respuesta == ventanas::vbYes ? "Sí" : "No");
+        ui->ResponderMsgBox(respuesta);
+        int visores = 0;
+        if (respuesta == ventanas::vbYes)
+            for (int i = 0; i < 3; ++i) ui->AlMostrar("frmVisorDocumentos", [&](QDialog&) { ++visores; });
+        {
+            TandaImpresion tanda;
+            for (int i = 0; i < 3; ++i) ImprimirDocumento(oInformesGlobal->StockBalas(), "81");
+        }
+        EXPECT_EQ(Mostrados(), std::vector<std::string>{TextoSinImpresoraVistaPrevia});
+        EXPECT_EQ(visores, respuesta == ventanas::vbYes ? 3 : 0);
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    }
+    EXPECT_TRUE(impresoras->trabajos.empty());
+}
+
 TEST_F(Impresion, CerrarElDialogoConSuCajaDeCierreNoImprime) {
     Ajustes("81", 1, false, true);
     ImpresionAceptada = true;  // left by an earlier dialog
