@@ -16,6 +16,7 @@
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
 #include "vb/Formato.h"
+#include "vb/Reloj.h"
 #include "vb/Texto.h"
 
 namespace pruebas {
@@ -419,6 +420,218 @@ void Referencias(ado::Connection& c, std::vector<std::string>& fallos) {
                              e.que + " que no existe (Id " + vb::Format(f[0], "0") + ").");
 }
 
+// ---- rows on no sheet that the book's next sheet can still take
+
+std::optional<vb::Fecha> FechaMaxima(ado::Connection& c, const std::string& sql) {
+    const auto f = Leer(c, sql);
+    if (f.empty() || Vacio(f[0][0])) return std::nullopt;
+    return vb::DateValue(vb::CDate(f[0][0]));
+}
+std::map<std::string, long long> PorClave(ado::Connection& c, const std::string& sql) {
+    std::map<std::string, long long> r;
+    for (const auto& f : Leer(c, sql)) r[Txt(f[0])] = Num(f[1]);
+    return r;
+}
+std::map<std::string, vb::Fecha> FechaPorClave(ado::Connection& c, const std::string& sql) {
+    std::map<std::string, vb::Fecha> r;
+    for (const auto& f : Leer(c, sql))
+        if (!Vacio(f[1])) r[Txt(f[0])] = vb::DateValue(vb::CDate(f[1]));
+    return r;
+}
+// The last day the closes have reached for that book: rows older are DiasCerrados' to name.
+bool AlcanzadoPorCierre(const std::optional<vb::Fecha>& cierre, vb::Fecha dia, int dias) {
+    return cierre && dia < vb::DateAdd("d", -dias, *cierre);
+}
+
+// Every delivery is of a day of its campaign's reception season (1 September to the end of February)
+// and none is of a day still to come.
+void FechasEntregas(ado::Connection& c, std::vector<std::string>& fallos) {
+    const vb::Fecha manana = vb::DateAdd("d", 1, vb::DateValue(vb::Now()));
+    std::string fuera = "Fecha_Recepcion >= " + Lit(manana);
+    const auto campana = Leer(c, "SELECT Campaña FROM Configuracion_VEXA_Desmotadora");
+    std::optional<int> ano;
+    if (!campana.empty() && !Vacio(campana[0][0]) && vb::Val(Txt(campana[0][0])) > 0)
+        ano = static_cast<int>(vb::Val(Txt(campana[0][0])));
+    if (ano)
+        fuera += " OR Fecha_Recepcion < " + Lit(vb::DateSerial(*ano, 9, 1)) +
+                 " OR Fecha_Recepcion >= " + Lit(vb::DateSerial(*ano + 1, 3, 1));
+    for (const auto& f : Leer(c,
+                              "SELECT Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion FROM Entregas "
+                              "WHERE " +
+                                  fuera + " ORDER BY Codigo_Centro_Recepcion, Numero_Entrega")) {
+        const vb::Fecha dia = vb::DateValue(vb::CDate(f[2]));
+        fallos.push_back("La entrega " + Txt(f[0]) + "/" + Txt(f[1]) + " es del " + Dia(f[2]) +
+                         (dia >= manana ? ", un día que aún no ha llegado."
+                                        : ", fuera de la recepción de la campaña " + N(*ano) + "."));
+    }
+}
+
+// A delivery on no register sheet can be taken by the register's next sheets: its centre's numbers
+// run on from the last one booked with none missing, follow the days (no delivery of a later day
+// numbered before it, none of an earlier day after it), and the raw-cotton book has not passed its
+// day. A register sheet of its day or later is no bar: those sheets can be undone and made again.
+void EntregasSueltas(ado::Connection& c, const SueltasAceptadas& aceptadas,
+                     std::vector<std::string>& fallos) {
+    const vb::Fecha manana = vb::DateAdd("d", 1, vb::DateValue(vb::Now()));
+    const auto cierre = UltimoCierre(c);
+    const auto algodon = FechaMaxima(c, "SELECT Max(Fecha) FROM Libro_Contabilidad_Algodon");
+    const auto ultimas = PorClave(c,
+                                  "SELECT Codigo_Centro_Recepcion, Max(Val(Numero_Entrega)) FROM Entregas "
+                                  "WHERE Id_Relacion_Entrada <> 0 GROUP BY Codigo_Centro_Recepcion");
+    const std::string otra =
+        "FROM Entregas O WHERE O.Codigo_Centro_Recepcion = E.Codigo_Centro_Recepcion AND ";
+    std::map<std::string, long> siguiente;  // per centre: the number the run waits for
+    for (const auto& f :
+         Leer(c,
+              "SELECT E.Codigo_Centro_Recepcion, E.Numero_Entrega, E.Fecha_Recepcion, (SELECT "
+              "Max(O.Numero_Entrega) " +
+                  otra +
+                  "Val(O.Numero_Entrega) < Val(E.Numero_Entrega) AND DateValue(O.Fecha_Recepcion) > "
+                  "DateValue(E.Fecha_Recepcion)), (SELECT Min(O.Numero_Entrega) " +
+                  otra +
+                  "Val(O.Numero_Entrega) > Val(E.Numero_Entrega) AND DateValue(O.Fecha_Recepcion) < "
+                  "DateValue(E.Fecha_Recepcion)) FROM Entregas E WHERE (E.Id_Relacion_Entrada IS NULL OR "
+                  "E.Id_Relacion_Entrada = 0) AND E.Fecha_Recepcion IS NOT NULL ORDER BY "
+                  "E.Codigo_Centro_Recepcion, Val(E.Numero_Entrega)")) {
+        const std::string centro = Txt(f[0]), numero = Txt(f[1]);
+        const long valor = static_cast<long>(vb::Val(numero));
+        const vb::Fecha dia = vb::DateValue(vb::CDate(f[2]));
+        const auto u = ultimas.find(centro);
+        const long ultima = u == ultimas.end() ? 0 : static_cast<long>(u->second);
+        // Below the centre's booked numbers: Registro names it.
+        if (valor <= ultima) continue;
+        const auto espera = siguiente.emplace(centro, ultima + 1).first;
+        const long esperada = espera->second;
+        espera->second = valor + 1;
+        // Named elsewhere (of a closed day, of a day to come), or stored knowingly.
+        if ((cierre && dia <= *cierre) || dia >= manana || aceptadas.entregas.count({centro, valor}))
+            continue;
+        const std::string entrega = "La entrega " + centro + "/" + numero + " del " + Dia(f[2]) +
+                                    " no está en ninguna hoja del Libro de Registro";
+        if (!Vacio(f[3]))
+            fallos.push_back(entrega + " y la " + centro + "/" + Txt(f[3]) +
+                             ", de número anterior, es de un día posterior: los números de un centro "
+                             "siguen a sus días y ninguna hoja puede recogerla.");
+        else if (!Vacio(f[4]))
+            fallos.push_back(entrega + " y la " + centro + "/" + Txt(f[4]) +
+                             ", de número posterior, es de un día anterior: los números de un centro "
+                             "siguen a sus días y ninguna hoja puede recogerla.");
+        else if (algodon && *algodon >= dia)
+            fallos.push_back(entrega + " y el libro de algodón tiene ya una hoja del " +
+                             Dia(vb::Variant(*algodon)) +
+                             ": ninguna hoja del Libro de Registro puede "
+                             "recogerla.");
+        else if (valor != esperada)
+            fallos.push_back(entrega + " y a su centro le falta la " + centro + "/" +
+                             vb::Format(vb::Variant(static_cast<std::int32_t>(esperada)), "000000") +
+                             ": la numeración de un centro sigue sin huecos y la próxima hoja no "
+                             "puede recogerla.");
+    }
+}
+
+// A bale of a book's stand on no sheet can be taken by its stand's next sheet as things stand: it is
+// numbered after the stand's last booked bale, of a day after the stand's last sheet, the stand's
+// loose bales follow their days, and neither the raw-cotton book nor the products book of its bale
+// book has a sheet of its day or later. A day's run still being entered may lack numbers yet.
+void BalasSueltas(ado::Connection& c, const SueltasAceptadas& aceptadas, std::vector<std::string>& fallos) {
+    const auto cierre = UltimoCierre(c);
+    const auto algodon = FechaMaxima(c, "SELECT Max(Fecha) FROM Libro_Contabilidad_Algodon");
+    const auto productos = FechaPorClave(
+        c, "SELECT Tipo_Producto, Max(Fecha) FROM Libro_Productos_Desmotacion GROUP BY Tipo_Producto");
+    const auto ultimas = PorClave(c,
+                                  "SELECT Tren_Desmotado, Max(Val(Numero_Bala)) FROM Balas WHERE "
+                                  "Id_Hoja_Libro_Balas <> 0 GROUP BY Tren_Desmotado");
+    const auto hojas =
+        FechaPorClave(c,
+                      "SELECT Tren_Desmotado, Max(Fecha_Creacion) FROM Hojas_Libro_Balas GROUP BY "
+                      "Tren_Desmotado");
+    std::map<std::string, std::pair<vb::Fecha, std::string>>
+        masTardia;  // per stand: loose bale of the latest day
+    for (const auto& f :
+         Leer(c,
+              "SELECT Tren_Desmotado, Numero_Bala, Fecha_Creacion FROM Balas WHERE "
+              "(Id_Hoja_Libro_Balas IS NULL OR Id_Hoja_Libro_Balas = 0) AND Fecha_Creacion "
+              "IS NOT NULL AND NOT (" +
+                  CondicionBalaFueraDeLosLibros() + ") ORDER BY Tren_Desmotado, Val(Numero_Bala)")) {
+        const std::string tren = Txt(f[0]), numero = Txt(f[1]);
+        const long valor = static_cast<long>(vb::Val(numero));
+        const vb::Fecha dia = vb::DateValue(vb::CDate(f[2]));
+        if (AlcanzadoPorCierre(cierre, dia, 6) || aceptadas.balas.count({tren, valor})) continue;
+        const std::string bala = "La bala " + tren + "/" + numero + " del " + Dia(f[2]) +
+                                 " no está en ninguna hoja del Libro de Balas";
+        const auto u = ultimas.find(tren);
+        const auto h = hojas.find(tren);
+        const std::string producto = vexa::ProductoLibroBalas(vexa::TrenDelLibroBalas(true, tren));
+        const auto p = productos.find(producto);
+        if (u != ultimas.end() && valor <= u->second) {
+            fallos.push_back(bala + " y su tren tiene ya en hojas la bala " + N(u->second) +
+                             ": ninguna hoja puede recogerla.");
+            continue;
+        }
+        const auto t = masTardia.find(tren);
+        if (h != hojas.end() && dia <= h->second)
+            fallos.push_back(bala + " y la última hoja de su tren es del " + Dia(vb::Variant(h->second)) +
+                             ": la próxima hoja no puede recogerla.");
+        else if (t != masTardia.end() && t->second.first > dia)
+            fallos.push_back(bala + " y la " + tren + "/" + t->second.second +
+                             ", de número anterior, es de un día posterior: los números de un tren siguen "
+                             "a sus días y ninguna hoja puede recogerla.");
+        else if (algodon && *algodon >= dia)
+            fallos.push_back(bala + " y el libro de algodón tiene ya una hoja del " +
+                             Dia(vb::Variant(*algodon)) + ": ninguna hoja puede recogerla.");
+        else if (p != productos.end() && p->second >= dia)
+            fallos.push_back(bala + " y el libro del producto " + producto + " tiene ya una hoja del " +
+                             Dia(vb::Variant(p->second)) + ": ninguna hoja puede recogerla.");
+        if (t == masTardia.end() || dia > t->second.first) masTardia[tren] = {dia, numero};
+    }
+}
+
+// ---- each bale a sheet booked has its stock row, of its type and weight
+
+void Existencias(ado::Connection& c, std::vector<std::string>& fallos) {
+    const auto factoria = Leer(c, "SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora");
+    if (factoria.empty()) return;
+    const std::string gin = ado::SqlTexto(std::string_view(Txt(factoria[0][0])));
+    const std::string deLaBala = "FROM Stock_Balas S WHERE substr(S.Numero_Bala, 1, 2) = " + gin +
+                                 " AND substr(S.Numero_Bala, 3, 1) = B.Tren_Desmotado AND "
+                                 "Val(substr(S.Numero_Bala, 4, 7)) = Val(B.Numero_Bala)";
+    // The bale's type gives its stock row's product: "0" fibre, "1" high-impurity fibre.
+    for (const auto& f :
+         Leer(c,
+              "SELECT B.Tren_Desmotado, B.Numero_Bala, B.Tipo_Bala, B.Peso_Neto, (SELECT "
+              "Count(*) " +
+                  deLaBala + "), (SELECT Count(*) " + deLaBala +
+                  " AND (S.Tipo IS NULL OR S.Tipo <> IIf(B.Tipo_Bala = '1', 'G', IIf(B.Tipo_Bala "
+                  "= '0', 'F', '?')) OR S.Peso_Entrada IS NULL OR S.Peso_Entrada <> "
+                  "B.Peso_Neto)), (SELECT Min(S.Tipo) " +
+                  deLaBala + "), (SELECT Min(S.Peso_Entrada) " + deLaBala +
+                  ") FROM Balas B WHERE B.Id_Hoja_Libro_Balas <> 0 ORDER BY "
+                  "B.Tren_Desmotado, B.Numero_Bala")) {
+        const std::string bala = "La bala " + Txt(f[0]) + "/" + Txt(f[1]) + " (tipo " + Txt(f[2]) + ", " +
+                                 N(Num(f[3])) + " kg) está en una hoja del Libro de Balas";
+        if (Num(f[4]) == 0)
+            fallos.push_back(bala + " y no tiene fila de existencias.");
+        else if (Num(f[5]) != 0)
+            fallos.push_back(bala + " y su fila de existencias dice " + Txt(f[6]) + " " + N(Num(f[7])) +
+                             " kg.");
+    }
+}
+
+// ---- a grower without application is stored without a number
+
+void Solicitudes(ado::Connection& c, std::vector<std::string>& fallos) {
+    for (const auto& f : Leer(c,
+                              "SELECT E.Codigo_Centro_Recepcion, E.Numero_Entrega, T.Cif_Nif, "
+                              "C.Numero_Solicitud_Pago_Unico FROM (Cultivadores_Entrega C LEFT JOIN Entregas "
+                              "E ON E.Id = C.Id_Entrega) LEFT JOIN Terceros T ON T.Id = "
+                              "C.Id_Tercero_Cultivador WHERE C.Numero_Solicitud_Pago_Unico IS NOT NULL AND "
+                              "Trim(Replace(C.Numero_Solicitud_Pago_Unico, '0', '')) = '' ORDER BY "
+                              "E.Codigo_Centro_Recepcion, E.Numero_Entrega"))
+        fallos.push_back("El cultivador " + Txt(f[2]) + " de la entrega " + Txt(f[0]) + "/" + Txt(f[1]) +
+                         " consta con la solicitud '" + Txt(f[3]) +
+                         "': un cultivador sin solicitud se guarda sin número.");
+}
+
 // ---- the package files recorded as made
 
 void Ficheros(ado::Connection& c, std::vector<std::string>& fallos) {
@@ -458,14 +671,19 @@ std::string CondicionBalaFueraDeLosLibros() {
     return "Balas.Tren_Desmotado IS NULL OR Balas.Tren_Desmotado NOT IN (" + trenes + ")";
 }
 
-std::vector<std::string> ComprobarLibros(ado::Connection& conexion) {
+std::vector<std::string> ComprobarLibros(ado::Connection& conexion, const SueltasAceptadas& aceptadas) {
     std::vector<std::string> fallos;
     DiasCerrados(conexion, fallos);
     Registro(conexion, fallos);
+    FechasEntregas(conexion, fallos);
+    EntregasSueltas(conexion, aceptadas, fallos);
     LibroAlgodon(conexion, fallos);
     LibroBalas(conexion, fallos);
+    BalasSueltas(conexion, aceptadas, fallos);
+    Existencias(conexion, fallos);
     LibroProductos(conexion, fallos);
     Anexo11(conexion, fallos);
+    Solicitudes(conexion, fallos);
     Referencias(conexion, fallos);
     Ficheros(conexion, fallos);
     return fallos;

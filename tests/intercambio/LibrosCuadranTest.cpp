@@ -27,10 +27,12 @@
 #include "intercambio/basImportacion.h"
 #include "intercambio/basRegistrosPaquete.h"
 #include "produccion/basLibroBalas.h"
+#include "produccion/frmGestionBalas.h"
 #include "productos/basContabilidadProductos.h"
 #include "registro/basRegistro.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "shell/Globales.h"
+#include "shell/VentanaLista.h"
 #include "shell/basCifNif.h"
 #include "terceros/basTerceros.h"
 #include "terceros/frmTerceros.h"
@@ -51,18 +53,29 @@ constexpr unsigned kSemillas[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr int kActosPorSemilla = 80;
 
 // A workstation's user who answers every question with its first button and closes every window the
-// program opens by itself (an error window among them, which is written down).
+// program opens by itself (an error window among them, which is written down). Each question and its
+// answer are kept.
 class UsuarioAlAzar : public ventanas::ServicioUIGuion {
 public:
     int MsgBox(const std::string& prompt, int estilo) override {
         if (RespuestasPendientes() > 0) return ServicioUIGuion::MsgBox(prompt, estilo);
         textos.push_back(prompt);
+        // Leaving a window with what was typed is no question about the books.
+        const auto pregunta = [&](int respuesta, const char* dicha) {
+            if (prompt.find("cerrar la ventana") == std::string::npos)
+                preguntas.push_back(prompt + " [" + dicha + "]");
+            return respuesta;
+        };
         switch (estilo & 7) {
             case ventanas::vbYesNo:
             case ventanas::vbYesNoCancel:
-                return ventanas::vbYes;
+                return pregunta(ventanas::vbYes, "Sí");
+            case 1:  // OK, cancel
+                return pregunta(ventanas::vbOK, "Aceptar");
+            case 2:  // abort, retry, ignore
+                return pregunta(3, "Anular");
             case 5:  // retry, cancel
-                return ventanas::vbCancel;
+                return pregunta(ventanas::vbCancel, "Cancelar");
             default:
                 return ventanas::vbOK;
         }
@@ -73,7 +86,7 @@ public:
         if (nombre == "frmError") errores.push_back(textos.empty() ? nombre : textos.back());
         return QDialog::Rejected;
     }
-    std::vector<std::string> textos, errores;
+    std::vector<std::string> textos, errores, preguntas;
 };
 
 // A bale as an act stored it.
@@ -130,6 +143,30 @@ public:
     }
 
     vb::Fecha Hoy() { return vb::DateValue(vb::Now()); }
+
+    // Rows as the check's cases want them, written straight into the tables.
+    double EntregaSuelta(const std::string& centro, const std::string& numero, vb::Fecha dia) {
+        return Insertar("Entregas", {{"Codigo_Centro_Recepcion", vb::Variant(centro)},
+                                     {"Numero_Entrega", vb::Variant(numero)},
+                                     {"Fecha_Recepcion", vb::Variant(dia)},
+                                     {"Peso_Neto", vb::Variant(0L)},
+                                     {"Boleta_Anulada", vb::Variant(false)},
+                                     {"Id_Relacion_Entrada", vb::Variant(0.0)}});
+    }
+    double HojaBalas(vb::Fecha dia) {
+        const long n = Numero("SELECT Count(*) FROM Hojas_Libro_Balas WHERE Tren_Desmotado = '1'") + 1;
+        return Insertar("Hojas_Libro_Balas", {{"Tren_Desmotado", "1"},
+                                              {"Numero_Hoja", vb::Variant(Cifras(n, "0000"))},
+                                              {"Fecha_Creacion", vb::Variant(dia)}});
+    }
+    void BalaEnHoja(const std::string& numero, vb::Fecha dia, double hoja) {
+        Insertar("Balas", {{"Tren_Desmotado", "1"},
+                           {"Numero_Bala", vb::Variant(numero)},
+                           {"Tipo_Bala", "0"},
+                           {"Peso_Neto", vb::Variant(200L)},
+                           {"Fecha_Creacion", vb::Variant(dia)},
+                           {"Id_Hoja_Libro_Balas", vb::Variant(hoja)}});
+    }
     std::string TextoDia(vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); }
     std::optional<vb::Fecha> UltimoCierre() {
         const vb::Variant v = Valor("SELECT Fecha_Cierre FROM Cierre_del_Dia ORDER BY Fecha_Cierre DESC");
@@ -188,12 +225,13 @@ public:
                               const std::string& nif) {
         return A(ap1, 40) + A(ap2, 40) + A(nombre, 20) + A(nif, 10);
     }
-    // One delivery of centre "03" with one grower.
-    std::vector<std::string> Entrega20(long numero, vb::Fecha dia, long neto, const std::string& nif) {
+    // One delivery of a centre ("03" unless said) with one grower.
+    std::vector<std::string> Entrega20(long numero, vb::Fecha dia, long neto, const std::string& nif,
+                                       const std::string& centro = "03") {
         std::string fc =
             vexa::FormarLinea(vexa::Diseno("8C"), {{"codigo", "FC"},
                                                    {"numero", vb::Variant(1L)},
-                                                   {"centro", "03"},
+                                                   {"centro", centro},
                                                    {"entrega", Cifras(numero, "000000")},
                                                    {"tipoEntrega", "A"},
                                                    {"multiple", vb::Variant(false)},
@@ -353,7 +391,7 @@ public:
     }
     // Bales of one stand as the bale editor stores them.
     std::string BalasPorClase(ado::Connection& conexion, const std::string& tren, int cuantas,
-                              std::mt19937& azar) {
+                              std::mt19937& azar, std::optional<vb::Fecha> dia = std::nullopt) {
         vexadat::Balas b;
         b.Conexion(conexion);
         std::string r = "tren " + tren + ":";
@@ -362,7 +400,7 @@ public:
             b.LimpiarCampos();
             b.NumeroBala(Cifras(numero, "00000"));
             b.TrenDesmotado(tren);
-            b.FechaCreacion(Hoy());
+            b.FechaCreacion(dia.value_or(Hoy()));
             b.IdHigrometro(0);
             b.Humedad(7.5F);
             b.TurnoDesmotacion("A");
@@ -377,11 +415,36 @@ public:
         return r;
     }
     // A bales package: what it says it stored is stored as sent.
+    // A bale it asked about and still stored loose is one the clerk took on knowingly.
     std::string PaqueteBalas(const std::vector<std::string>& lineas, const std::vector<BalaHecha>& enviadas) {
+        const std::size_t antes = usuario->preguntas.size();
         const std::string r = Paquete("03", "BC", lineas);
-        if (vexa::EstadoProcesoActual().Incorrectas.empty())
-            for (const auto& b : enviadas) balasHechas[{b.tren, b.numero}] = b;
+        const std::string respondido = Respondido(antes);
+        for (const auto& b : enviadas)
+            if (Numero("SELECT Count(*) FROM Balas WHERE Tren_Desmotado = '" + b.tren +
+                       "' AND Numero_Bala = '" + Cifras(b.numero, "00000") + "'") > 0) {
+                balasHechas[{b.tren, b.numero}] = b;
+                if (!respondido.empty()) AceptarBala(b.tren, b.numero);
+            }
+        return r + respondido;
+    }
+    // What the user was asked since `antes`, with his answers; empty when nothing.
+    std::string Respondido(std::size_t antes) {
+        std::string r;
+        for (std::size_t i = antes; i < usuario->preguntas.size(); ++i) {
+            std::string t = usuario->preguntas[i];
+            std::replace(t.begin(), t.end(), '\n', ' ');
+            std::replace(t.begin(), t.end(), '\r', ' ');
+            r += " (preguntó: " + t + ")";
+        }
         return r;
+    }
+    // A bale still on no sheet, stored after a question answered: the check leaves it to the clerk.
+    void AceptarBala(const std::string& tren, long numero) {
+        if (Numero("SELECT Count(*) FROM Balas WHERE Tren_Desmotado = '" + tren +
+                   "' AND Val(Numero_Bala) = " + std::to_string(numero) +
+                   " AND (Id_Hoja_Libro_Balas = 0 OR Id_Hoja_Libro_Balas IS NULL)") > 0)
+            aceptadas.balas.insert({tren, numero});
     }
     // Every bale stored and not deleted since is still there as it was stored.
     void BalasComoSeGuardaron(std::vector<std::string>& fallos) {
@@ -519,6 +582,7 @@ public:
         vexa::oBalas->Id(vb::CDbl(id));
         vexa::oBalas->Borrar(true);
         balasHechas.erase({tren, numero});
+        aceptadas.balas.erase({tren, numero});
         return "tren " + tren + " " + std::to_string(numero);
     }
     std::string BorrarUltimaHojaBalas(std::mt19937& azar) {
@@ -539,6 +603,192 @@ public:
         const auto r =
             vexa::BorrarRelacionEntradas(vb::CDbl(rs.Fields(0).Value()), vb::CDate(rs.Fields(1).Value()));
         return r == vexa::ResultadoBorrado::Borrada ? "borrada" : "rechazada";
+    }
+
+    // ---- the acts that meet the books' rules on their way in
+
+    // The day of the stand's last bale-book sheet, when it has one.
+    std::optional<vb::Fecha> DiaUltimaHoja(const std::string& tren) {
+        const vb::Variant v =
+            Valor("SELECT Max(Fecha_Creacion) FROM Hojas_Libro_Balas WHERE Tren_Desmotado = '" + tren + "'");
+        if (v.esNull() || v.esEmpty()) return std::nullopt;
+        return vb::DateValue(vb::CDate(v));
+    }
+    // What became of a bale the editor was asked to save: stored (after a question answered, when one
+    // was asked, which makes it a bale the clerk took on knowingly) or refused with what it said.
+    std::string ResultadoEditor(const std::string& tren, const std::string& numero, std::size_t preguntas,
+                                std::size_t textos, bool guardada) {
+        const std::string respondido = Respondido(preguntas);
+        if (!guardada)
+            return tren + "/" + numero + " no guardada" +
+                   (usuario->textos.size() > textos ? ": " + UltimoTexto() : std::string()) + respondido;
+        if (!respondido.empty()) AceptarBala(tren, static_cast<long>(vb::Val(numero)));
+        return tren + "/" + numero + " guardada" + respondido;
+    }
+    void ApuntarBala(const std::string& tren, const std::string& numero) {
+        ado::Recordset rs;
+        rs.Open("SELECT Tipo_Bala, Peso_Neto FROM Balas WHERE Tren_Desmotado = ? AND Numero_Bala = ?",
+                *vexa::ConexionBD, ado::adOpenStatic, ado::adLockReadOnly,
+                {vb::Variant(tren), vb::Variant(numero)});
+        if (rs.Eof()) return;
+        const long n = static_cast<long>(vb::Val(numero));
+        balasHechas[{tren, n}] = {tren, n, vb::Texto(rs.Fields(0).Value()), vb::CLng(rs.Fields(1).Value())};
+    }
+    // Bales of stand 1 typed in the bale editor ("Añadir Balas") with the number it proposes, of that day.
+    std::string BalasPorEditor(vb::Fecha dia, int cuantas, std::mt19937& azar) {
+        vexa::ModoGestionBalas = vexa::ModoAnadir;
+        vexa::frmGestionBalas w;
+        w.Load();
+        std::string r = "del " + TextoDia(dia) + ":";
+        for (int i = 0; i < cuantas; ++i) {
+            const std::string numero = ventanas::Texto(w.txtNumeroBala);
+            ventanas::PonerTexto(w.txtFechaCreacion, TextoDia(dia));
+            ventanas::PonerTexto(w.txtPesoNeto, std::to_string(180 + azar() % 100));
+            const std::size_t preguntas = usuario->preguntas.size(), textos = usuario->textos.size();
+            w.cmdGuardar_Click();
+            const bool guardada =
+                Numero("SELECT Count(*) FROM Balas WHERE Tren_Desmotado = '1' AND Numero_Bala = '" + numero +
+                       "'") > 0;
+            if (guardada) ApuntarBala("1", numero);
+            r += " " + ResultadoEditor("1", numero, preguntas, textos, guardada);
+            if (!guardada) break;
+        }
+        w.Unload();
+        return r;
+    }
+    // The stand's first bale on no sheet and in no lot given, in "Modificar Bala", the day of the
+    // stand's last sheet.
+    std::string BalaAlDiaDeLaHoja() {
+        const auto dia = DiaUltimaHoja("1");
+        if (!dia) return "el tren 1 no tiene hojas";
+        const vb::Variant id = Valor(
+            "SELECT Id FROM Balas WHERE Tren_Desmotado = '1' AND (Id_Hoja_Libro_Balas = 0 OR "
+            "Id_Hoja_Libro_Balas "
+            "IS NULL) AND (Id_Lote = 0 OR Id_Lote IS NULL) ORDER BY Val(Numero_Bala)");
+        if (id.esNull() || id.esEmpty()) return "ninguna bala suelta del tren 1";
+        vexa::oBalas->LeerPorId(vb::CDbl(id), true);
+        const std::string numero = vexa::oBalas->NumeroBala();
+        const std::string antes = vb::Format(vb::Variant(vexa::oBalas->FechaCreacion()), "dd/mm/yyyy");
+        vexa::ModoGestionBalas = vexa::ModoModificar;
+        const std::size_t preguntas = usuario->preguntas.size(), textos = usuario->textos.size();
+        {
+            vexa::frmGestionBalas w;
+            w.Load();
+            ventanas::PonerTexto(w.txtFechaCreacion, TextoDia(*dia));
+            w.cmdGuardar_Click();
+        }
+        const bool cambiada =
+            DiaDe("SELECT Fecha_Creacion FROM Balas WHERE Id = " + vb::Format(id, "0")) == *dia &&
+            antes != TextoDia(*dia);
+        return "del " + antes + " al " + TextoDia(*dia) + ": " +
+               ResultadoEditor("1", numero, preguntas, textos, cambiada || antes == TextoDia(*dia));
+    }
+    std::optional<vb::Fecha> DiaDe(const std::string& sql) {
+        const vb::Variant v = Valor(sql);
+        if (v.esNull() || v.esEmpty()) return std::nullopt;
+        return vb::DateValue(vb::CDate(v));
+    }
+    // Bales saved on the second workstation through the record class, while a sheet would still take
+    // them: storing one no sheet takes is the editor's, which asks.
+    std::string BalasEnOtroPuesto(std::mt19937& azar) {
+        const std::string hoy = ado::SqlFecha(vb::Variant(Hoy()));
+        if (Numero(
+                "SELECT Count(*) FROM Hojas_Libro_Balas WHERE Tren_Desmotado = '1' AND Fecha_Creacion >= " +
+                hoy) +
+                Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon WHERE Fecha >= " + hoy) +
+                Numero("SELECT Count(*) FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = 'F' AND Fecha "
+                       ">= " +
+                       hoy) >
+            0)
+            return "hoy ya no lo recoge ninguna hoja del tren 1";
+        return BalasPorClase(otra, "1", 1, azar);
+    }
+    // A bale-book sheet of stand 1 for the one day it has bales on no sheet, with the stand's next bale
+    // of that day saved on the second workstation between the sheet's checks and its write: the
+    // sheet decides its bales under its write lock, so it takes that one too or refuses.
+    std::string HojaConBalaEntretanto(std::mt19937& azar) {
+        const auto dia = DiaDe(
+            "SELECT Min(Fecha_Creacion) FROM Balas WHERE Tren_Desmotado = '1' AND (Id_Hoja_Libro_Balas = 0 "
+            "OR "
+            "Id_Hoja_Libro_Balas IS NULL)");
+        if (!dia) return "nada que asentar";
+        if (Numero("SELECT Count(*) FROM Balas WHERE Tren_Desmotado = '1' AND Fecha_Creacion >= " +
+                   ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, *dia)))) > 0)
+            return "el tren 1 tiene balas de días posteriores al " + TextoDia(*dia);
+        const vexa::HojaNueva h{true, TextoDia(*dia), "1", "12345678Z"};
+        vexa::PlanHoja plan;
+        if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan))
+            return "del " + h.fecha + " rechazada (" + std::to_string(r->mensaje) + ")";
+        const std::string entretanto = BalasPorClase(otra, "1", 1, azar, *dia);
+        const long nueva = SiguienteBala("1") - 1;
+        try {
+            vexa::GrabarHojaLibroBalas(h, plan);
+        } catch (const vb::ErrorVB& e) {
+            if (e.numero != vexadat::ErrorValidacion) throw;
+            std::string t = e.descripcion;
+            std::replace(t.begin(), t.end(), '\n', ' ');
+            return "del " + h.fecha + ", otro puesto guarda la bala " + entretanto +
+                   ": rechazada al grabar (" + t + ")";
+        }
+        const bool tomada =
+            Numero("SELECT Count(*) FROM Balas WHERE Tren_Desmotado = '1' AND Val(Numero_Bala) = " +
+                   std::to_string(nueva) + " AND Id_Hoja_Libro_Balas <> 0") > 0;
+        return "del " + h.fecha + ", otro puesto guarda la bala " + entretanto + ": hecha" +
+               (tomada ? " con ella" : " sin ella");
+    }
+    // A deliveries package of one delivery; what became of it, with the questions answered. A delivery
+    // stored after a question is one the clerk took on knowingly.
+    std::string PaqueteEntrega(const std::string& centro, long numero, vb::Fecha dia, std::mt19937& azar) {
+        const std::size_t antes = usuario->preguntas.size();
+        const std::string r = Paquete("20", "FC",
+                                      Entrega20(numero, dia, static_cast<long>(2000 + azar() % 8000),
+                                                azar() % 2 ? "44444444A" : "55555555K", centro));
+        const std::string respondido = Respondido(antes);
+        const bool guardada =
+            Numero("SELECT Count(*) FROM Entregas WHERE Codigo_Centro_Recepcion = '" + centro +
+                   "' AND Numero_Entrega = '" + Cifras(numero, "000000") + "'") > 0;
+        if (guardada && !respondido.empty()) aceptadas.entregas.insert({centro, numero});
+        return centro + "/" + Cifras(numero, "000000") + " del " + TextoDia(dia) + ": " +
+               (guardada ? "guardada" : "no guardada") + " (" + r + ")" + respondido;
+    }
+    // A growers file ("25") that gives the last delivery of the gin's centre to its growers, every one
+    // without application, adding up to its net weight.
+    std::string PaqueteCultivadores(std::mt19937& azar) {
+        ado::Recordset rs;
+        rs.Open(
+            "SELECT Numero_Entrega, Peso_Neto FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND NOT "
+            "Boleta_Anulada AND Peso_Neto > 1 ORDER BY Val(Numero_Entrega) DESC",
+            *vexa::ConexionBD);
+        if (rs.Eof()) return "ninguna entrega";
+        const std::string numero = vb::Texto(rs.Fields(0).Value());
+        const long neto = vb::CLng(rs.Fields(1).Value());
+        const long primero =
+            azar() % 2 ? neto : 1 + static_cast<long>(azar() % static_cast<unsigned>(neto - 1));
+        const auto linea = [&](const std::string& nif, long kilos) {
+            return vexa::FormarLinea(vexa::Diseno("25"),
+                                     {{"campana", vb::Variant(2023L)},
+                                      {"entrega", vb::Variant(static_cast<long>(vb::Val(numero)))},
+                                      {"cultivador", nif},
+                                      {"autorizado", " 00000000 "},
+                                      {"pesoNeto", vb::Variant(kilos)},
+                                      {"contrato1", "00000000"},
+                                      {"kilos1", vb::Variant(0L)},
+                                      {"contrato2", "00000000"},
+                                      {"kilos2", vb::Variant(0L)}});
+        };
+        const std::string nombre = "X2500" + vb::Right(numero, 4) + ".E01";
+        {
+            std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
+            out << vb::ACp1252(linea(" 44444444A", primero)) << "\r\n";
+            if (primero < neto) out << vb::ACp1252(linea(" 55555555K", neto - primero)) << "\r\n";
+        }
+        const std::size_t antes = usuario->preguntas.size();
+        vexa::ReiniciarEstadoProceso();
+        vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
+        const auto& e = vexa::EstadoProcesoActual();
+        return "00/" + numero + " con " + (primero < neto ? "dos cultivadores" : "un cultivador") +
+               (e.Incorrectas.empty() ? " cargado" : " con errores: " + e.Incorrectas.front()) +
+               Respondido(antes);
     }
 
     struct Acto {
@@ -569,9 +819,38 @@ public:
                                   p.Entrega20(p.SiguienteEntrega("03"), *c,
                                               static_cast<long>(2000 + a() % 8000), "44444444A"));
              }},
-            {"balas por el editor", 6,
-             [](L& p, R& a) { return p.BalasPorClase(*vexa::ConexionBD, "1", 1 + a() % 3, a); }},
-            {"balas en otro puesto", 2, [](L& p, R& a) { return p.BalasPorClase(p.otra, "1", 1, a); }},
+            {"paquete de entregas con un hueco", 1,
+             [](L& p, R& a) {
+                 if (!p.HoyAbierto()) return std::string("hoy está cerrado");
+                 return p.PaqueteEntrega("03", p.SiguienteEntrega("03") + 1, p.Hoy(), a);
+             }},
+            {"paquete de entregas de mañana", 1,
+             [](L& p, R& a) {
+                 return p.PaqueteEntrega("03", p.SiguienteEntrega("03"), vb::DateAdd("d", 1, p.Hoy()), a);
+             }},
+            {"paquete de entregas de un día cerrado en un centro sin entregas posteriores", 1,
+             [](L& p, R& a) {
+                 const auto c = p.UltimoCierre();
+                 if (!c) return std::string("no hay día cerrado");
+                 if (p.Numero("SELECT Count(*) FROM Entregas WHERE Codigo_Centro_Recepcion = '04' AND "
+                              "Fecha_Recepcion > " +
+                              ado::SqlFecha(vb::Variant(*c))) > 0)
+                     return std::string("el centro 04 tiene entregas posteriores");
+                 return p.PaqueteEntrega("04", p.SiguienteEntrega("04"), *c, a);
+             }},
+            {"paquete de cultivadores sin solicitud", 1, [](L& p, R& a) { return p.PaqueteCultivadores(a); }},
+            {"balas por el editor", 6, [](L& p, R& a) { return p.BalasPorEditor(p.Hoy(), 1 + a() % 3, a); }},
+            {"bala por el editor del día de la última hoja", 2,
+             [](L& p, R& a) {
+                 const auto dia = p.DiaUltimaHoja("1");
+                 if (!dia) return std::string("el tren 1 no tiene hojas");
+                 return p.BalasPorEditor(*dia, 1, a);
+             }},
+            {"bala modificada por el editor al día de la última hoja", 1,
+             [](L& p, R&) { return p.BalaAlDiaDeLaHoja(); }},
+            {"balas en otro puesto", 2, [](L& p, R& a) { return p.BalasEnOtroPuesto(a); }},
+            {"bala en otro puesto mientras se hace una hoja del Libro de Balas", 2,
+             [](L& p, R& a) { return p.HojaConBalaEntretanto(a); }},
             {"paquete de balas", 4,
              [](L& p, R& a) {
                  std::vector<std::string> l;
@@ -666,7 +945,7 @@ public:
             base.Reloj().Avanzar(20 * 60);
             historia << "  " << paso << ". " << TextoDia(Hoy()) << " " << acto.nombre << ": " << resultado
                      << "\n";
-            std::vector<std::string> fallos = ComprobarLibros(*vexa::ConexionBD);
+            std::vector<std::string> fallos = ComprobarLibros(*vexa::ConexionBD, aceptadas);
             BalasComoSeGuardaron(fallos);
             if (vexa::ConexionBD->NivelTransaccion() != 0) fallos.push_back("Queda una transacción abierta.");
             for (const auto& e : usuario->errores) fallos.push_back("Ventana de error: " + e);
@@ -686,6 +965,7 @@ public:
     }
 
     std::map<std::pair<std::string, long>, BalaHecha> balasHechas;
+    SueltasAceptadas aceptadas;
     std::shared_ptr<UsuarioAlAzar> usuario;
     ado::Connection otra;
     double firmante = 0, segundoFirmante = 0, transportista = 0;
@@ -793,10 +1073,91 @@ TEST_F(LibrosCuadran, LaComprobacionNombraCadaDesacuerdo) {
                  "'000003'");
          },
          "ninguna hoja del Libro de Registro puede recogerla"},
+        {"entrega tras un hueco de su centro",
+         [](LibrosCuadran& p) {
+             for (const char* n : {"000001", "000003"}) p.EntregaSuelta("03", n, F(1, 10));
+         },
+         "La entrega 03/000003 del 01/10/2023 no está en ninguna hoja del Libro de Registro y a su centro le "
+         "falta la 03/000002"},
+        {"entrega de número anterior y día posterior a otra de su centro",
+         [](LibrosCuadran& p) {
+             p.EntregaSuelta("03", "000001", F(2, 10));
+             p.EntregaSuelta("03", "000002", F(1, 10));
+         },
+         "La entrega 03/000001 del 02/10/2023 no está en ninguna hoja del Libro de Registro y la 03/000002, "
+         "de "
+         "número posterior, es de un día anterior"},
+        {"entrega de un día por llegar", [](LibrosCuadran& p) { p.EntregaSuelta("03", "000001", F(3, 10)); },
+         "La entrega 03/000001 es del 03/10/2023, un día que aún no ha llegado."},
+        {"entrega de fuera de la campaña",
+         [](LibrosCuadran& p) { p.EntregaSuelta("03", "000001", F(31, 8)); },
+         "La entrega 03/000001 es del 31/08/2023, fuera de la recepción de la campaña 2023."},
+        {"entrega de un día que el libro de algodón ya pasó",
+         [](LibrosCuadran& p) {
+             p.Insertar("Libro_Contabilidad_Algodon",
+                        {{"Numero_Hoja", "0001"}, {"Fecha", vb::Variant(F(1, 10))}});
+             p.EntregaSuelta("00", "000001", F(1, 10));
+         },
+         "La entrega 00/000001 del 01/10/2023 no está en ninguna hoja del Libro de Registro y el libro de "
+         "algodón tiene ya una hoja del 01/10/2023"},
+        {"bala de un día que su tren ya tiene en hoja",
+         [](LibrosCuadran& p) {
+             p.BalaEnHoja("00001", F(1, 10), p.HojaBalas(F(1, 10)));
+             p.BalaEnHoja("00002", F(1, 10), 0);
+         },
+         "La bala 1/00002 del 01/10/2023 no está en ninguna hoja del Libro de Balas y la última hoja de su "
+         "tren "
+         "es del 01/10/2023: la próxima hoja no puede recogerla."},
+        {"bala de número anterior al de su tren en hojas",
+         [](LibrosCuadran& p) {
+             p.BalaEnHoja("00001", F(30, 9), 0);
+             p.BalaEnHoja("00002", F(1, 10), p.HojaBalas(F(1, 10)));
+         },
+         "La bala 1/00001 del 30/09/2023 no está en ninguna hoja del Libro de Balas y su tren tiene ya en "
+         "hojas "
+         "la bala 2"},
+        {"balas sueltas cuyos números no siguen a sus días",
+         [](LibrosCuadran& p) {
+             p.BalaEnHoja("00001", F(2, 10), 0);
+             p.BalaEnHoja("00002", F(1, 10), 0);
+         },
+         "La bala 1/00002 del 01/10/2023 no está en ninguna hoja del Libro de Balas y la 1/00001, de número "
+         "anterior, es de un día posterior"},
+        {"bala de un día que el libro de algodón ya pasó",
+         [](LibrosCuadran& p) {
+             p.Insertar("Libro_Contabilidad_Algodon",
+                        {{"Numero_Hoja", "0001"}, {"Fecha", vb::Variant(F(1, 10))}});
+             p.BalaEnHoja("00001", F(1, 10), 0);
+         },
+         "La bala 1/00001 del 01/10/2023 no está en ninguna hoja del Libro de Balas y el libro de algodón "
+         "tiene "
+         "ya una hoja del 01/10/2023"},
+        {"bala en hoja sin fila de existencias",
+         [](LibrosCuadran& p) { p.BalaEnHoja("00001", F(1, 10), p.HojaBalas(F(1, 10))); },
+         "La bala 1/00001 (tipo 0, 200 kg) está en una hoja del Libro de Balas y no tiene fila de "
+         "existencias."},
+        {"fila de existencias de otro tipo y peso",
+         [](LibrosCuadran& p) {
+             p.BalaEnHoja("00001", F(1, 10), p.HojaBalas(F(1, 10)));
+             p.Insertar("Stock_Balas",
+                        {{"Numero_Bala", "01100001"}, {"Tipo", "G"}, {"Peso_Entrada", vb::Variant(210L)}});
+         },
+         "La bala 1/00001 (tipo 0, 200 kg) está en una hoja del Libro de Balas y su fila de existencias dice "
+         "G "
+         "210 kg."},
+        {"cultivador sin solicitud guardado con un cero",
+         [](LibrosCuadran& p) {
+             const double e = p.EntregaSuelta("03", "000001", F(1, 10));
+             p.Insertar("Cultivadores_Entrega", {{"Id_Entrega", vb::Variant(e)},
+                                                 {"Id_Tercero_Cultivador", vb::Variant(p.cultivadores[0])},
+                                                 {"Numero_Solicitud_Pago_Unico", "0"}});
+         },
+         "El cultivador 44444444A de la entrega 03/000001 consta con la solicitud '0'"},
     };
     for (const auto& c : casos) {
         for (const char* t : {"Cierre_del_Dia", "Entregas", "Relacion_De_Entradas", "Hojas_Libro_Balas",
-                              "Balas", "Productos_Desmotacion", "Ficheros_Paquetes"})
+                              "Balas", "Productos_Desmotacion", "Ficheros_Paquetes", "Stock_Balas",
+                              "Cultivadores_Entrega", "Libro_Contabilidad_Algodon"})
             vexa::ConexionBD->Execute(std::string("DELETE FROM ") + t);
         c.romper(*this);
         const auto fallos = ComprobarLibros(*vexa::ConexionBD);
@@ -804,6 +1165,24 @@ TEST_F(LibrosCuadran, LaComprobacionNombraCadaDesacuerdo) {
         for (const auto& f : fallos) todos += f + "\n";
         EXPECT_NE(todos.find(c.dice), std::string::npos) << c.nombre << ":\n" << todos;
     }
+    // A bale stored after a question answered is the clerk's to follow up: neither it nor the later
+    // bales of its stand it holds back are named; another bale is.
+    for (const char* t : {"Balas", "Hojas_Libro_Balas", "Stock_Balas", "Libro_Contabilidad_Algodon"})
+        vexa::ConexionBD->Execute(std::string("DELETE FROM ") + t);
+    vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
+    BalaEnHoja("00001", F(1, 10), HojaBalas(F(1, 10)));
+    Insertar("Stock_Balas",
+             {{"Numero_Bala", "01100001"}, {"Tipo", "F"}, {"Peso_Entrada", vb::Variant(200L)}});
+    BalaEnHoja("00002", F(1, 10), 0);
+    const auto sueltas = [&](const SueltasAceptadas& a) {
+        std::string r;
+        for (const auto& f : ComprobarLibros(*vexa::ConexionBD, a))
+            if (f.find("no está en ninguna hoja") != std::string::npos) r += f + "\n";
+        return r;
+    };
+    EXPECT_NE(sueltas({}).find("La bala 1/00002"), std::string::npos);
+    EXPECT_EQ(sueltas({.balas = {{"1", 2}}}), "");
+    EXPECT_NE(sueltas({.balas = {{"1", 3}}}).find("La bala 1/00002"), std::string::npos);
 }
 
 class LibrosCuadranSemilla : public LibrosCuadran, public ::testing::WithParamInterface<unsigned> {};
