@@ -472,6 +472,7 @@ TEST_F(Cierre, LosAsientosDeProductosSinHojaSeNombranConSuDiaYLaSalidaLlegaAlCie
     const auto asiento = [&](const char* tipo, vb::Fecha dia) {
         Insertar("Productos_Desmotacion", {{"Tipo_Producto", tipo},
                                            {"Numero_Albaran", "A1"},
+                                           {"Produccion", "P"},
                                            {"Entrada_Salida", "E"},
                                            {"Fecha_Asiento", vb::Variant(dia)},
                                            {"Cantidad", vb::Variant(1000L)},

@@ -411,6 +411,8 @@ TEST_F(ComprobacionPaquetes, DeshacerUnPaqueteDejaLaFechaDelQueQuedaAunqueSeImpo
     EXPECT_EQ(celdas(), "00003 15/10/2023");
     for (const char* queda : {"00002 12/10/2023", "00001 10/10/2023", "00000 "}) {
         ui->ResponderMsgBox(ventanas::vbYes);
+        // The exported package's file is set aside first, after its own question.
+        if (std::string(queda) == "00002 12/10/2023") ui->ResponderMsgBox(ventanas::vbYes);
         f->Lista().Pulsar("Borrar");
         EXPECT_EQ(celdas(), queda);
     }

@@ -1042,7 +1042,7 @@ TEST_F(Importacion, DosPuestosImportanElMismoPaqueteALaVez) {
 // Bales that no bale book could take would stop every later day close: the user is told which, why
 // and what to do, and asked before anything is written; under the write lock the books are read
 // again, and bales that a change made meanwhile adds are asked about again. Bale 00001 comes before
-// the raw-cotton book's last sheet, bale 00003 has a stand of no book; bale 00002 (14/10) can go in
+// the raw-cotton book's last sheet; bale 00002 (14/10) can go in
 // (then with bale 00001, once its date is changed).
 TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
     const auto pregunta = [](const std::string& balas) {
@@ -1057,12 +1057,8 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
         "Ningún Libro de Balas puede recoger 01100001: su número cae en la hoja del tren 1 del 14/10/2023, "
         "de "
         "la bala 01100001 a la 01100002. Cambie su fecha al 14/10/2023 (Modificar Bala).";
-    const std::string tren =
-        "Ningún Libro de Balas puede recoger 01000003: su tren 0 no es de ningún Libro de Balas. Borre esa "
-        "bala.";
-    const std::string dos = "Las balas: 01100001 del 12/10/2023, 01000003 del 12/10/2023.";
-    const std::string tres =
-        "Las balas: 01100001 del 12/10/2023, 01100002 del 14/10/2023, 01000003 del 12/10/2023.";
+    const std::string dos = "La bala: 01100001 del 12/10/2023.";
+    const std::string tres = "Las balas: 01100001 del 12/10/2023, 01100002 del 14/10/2023.";
     // With both books in its way, deleting the sheets of only one of them would not let a sheet take it:
     // both are named, in the order the sheet checks them, before deleting the bale.
     const std::string ambos =
@@ -1089,28 +1085,26 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
         {"no",
          {ventanas::vbNo},
          false,
-         {pregunta(dos + "\n" + algodon + "\n" + tren)},
+         {pregunta(dos + "\n" + algodon)},
          {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + dos, "   " + algodon,
-          "   " + tren, noGuardado},
+          noGuardado},
          "          ... paquete no cargado.",
          0,
          0},
         {"sí",
          {ventanas::vbYes},
          false,
-         {pregunta(dos + "\n" + algodon + "\n" + tren)},
-         {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + dos, "   " + algodon,
-          "   " + tren},
+         {pregunta(dos + "\n" + algodon)},
+         {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + dos, "   " + algodon},
          "          ... éxito.",
-         3,
+         2,
          7},
         {"sí, pero otro puesto hace entretanto una hoja del libro de productos",
          {ventanas::vbYes, ventanas::vbNo},
          true,
-         {pregunta(dos + "\n" + algodon + "\n" + tren),
-          pregunta(tres + "\n" + ambos + "\n" + productos + "\n" + tren)},
+         {pregunta(dos + "\n" + algodon), pregunta(tres + "\n" + ambos + "\n" + productos)},
          {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + tres, "   " + ambos,
-          "   " + productos, "   " + tren, noGuardado},
+          "   " + productos, noGuardado},
          "          ... paquete no cargado.",
          0,
          0},
@@ -1133,9 +1127,8 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
                 otro.Close();
             });
 
-        Importar(
-            Paquete("03", {BC(1, "1", "00001"), std::string(BC(2, "1", "00002")).replace(21, 8, "14102023"),
-                           BC(3, "0", "00003")}));
+        Importar(Paquete("03",
+                         {BC(1, "1", "00001"), std::string(BC(2, "1", "00002")).replace(21, 8, "14102023")}));
 
         ASSERT_EQ(ui->RespuestasPendientes(), 0u);
         std::vector<std::string> preguntas;
