@@ -425,7 +425,7 @@ TEST_F(ImportacionEntregas, EntregaExportadaVuelveIgual) {
     std::filesystem::path ruta = carpetaPaquetes / "X0100001.E01";
     vexa::CrearFicheroPaquete(ruta, true);
     vexa::LineasPaquete.assign(1, std::string());
-    ASSERT_TRUE(vexa::oEntregas->LeerFila("Numero_Entrega='000015'"));
+    ASSERT_TRUE(vexa::oEntregas->LeerFila("Numero_Entrega='000001'"));
     std::int32_t numero = 1;
     vexa::EscribirRegistroEC(numero);
     vexa::ConfirmarFicheroPaquete();
@@ -1404,12 +1404,19 @@ protected:
         Importar({Del(LineaFC("00001", "000001", 1, 10000), 13), LineaFP("00001", 1, " 44444444A", 10000),
                   Del(LineaFC("00002", "000002", 1, 20000), 13), LineaFP("00002", 1, " 44444444A", 20000)});
         ASSERT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
-        const double cuarta = Insertar("Entregas", {{"Codigo_Centro_Recepcion", "03"},
-                                                    {"Numero_Entrega", "000004"},
-                                                    {"Fecha_Recepcion", vb::Variant(F(14, 10))},
-                                                    {"Tipo_Entrega", "A"},
-                                                    {"Boleta_Anulada", vb::Variant(false)},
-                                                    {"Peso_Neto", vb::Variant(5000L)}});
+        const double cuarta = Insertar(
+            "Entregas",
+            {{"Codigo_Centro_Recepcion", "03"},
+             {"Numero_Entrega", "000004"},
+             {"Fecha_Recepcion", vb::Variant(F(14, 10))},
+             {"Tipo_Entrega", "A"},
+             {"Boleta_Anulada", vb::Variant(false)},
+             {"Peso_Neto", vb::Variant(5000L)},
+             {"Id_Relacion_Entrada", vb::Variant(0.0)},
+             {"Id_Tercero_Transportista", vb::Variant(vb::CDbl(Valor("SELECT min(Id) FROM Terceros")))},
+             {"Tipo_Embalaje", "G"},
+             {"Matricula_Vehiculo_Traccion", "1234ABC"},
+             {"Peso_Bruto", vb::Variant(7000L)}});
         Insertar("Cultivadores_Entrega",
                  {{"Id_Entrega", vb::Variant(cuarta)},
                   {"Id_Tercero_Cultivador",
