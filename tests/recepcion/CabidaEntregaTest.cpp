@@ -73,7 +73,7 @@ protected:
         Mensajes();
         if (guardada) ui->ResponderMsgBox(ventanas::vbNo);  // not printed now
         w.AccionGuardar();
-        Procesar();
+        pruebas::Procesar();
         EXPECT_EQ(w.isVisible(), !guardada);
         std::vector<std::string> m = Mensajes();
         if (guardada) m.pop_back();  // the question whether to print it
