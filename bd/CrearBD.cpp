@@ -479,11 +479,6 @@ vb::Fecha FechaLimite(const DatosFactoria& datos) {
                                      : vb::DateValue(*vb::LeerFecha(datos.fechaLimite));
 }
 
-TemporadaRecepcion TemporadaDeRecepcion(int campana) {
-    // Day 0 of March is the last of February, 28 or 29.
-    return {vb::DateSerial(campana, 9, 1), vb::DateSerial(campana + 1, 3, 0)};
-}
-
 std::string FechaLimiteFueraDeTemporada(int campana, vb::Fecha fecha) {
     const TemporadaRecepcion t = TemporadaDeRecepcion(campana);
     const vb::Fecha dia = vb::DateValue(fecha);

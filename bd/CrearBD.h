@@ -7,6 +7,7 @@
 #include <string>
 
 #include "configuracion/ConfiguracionLocal.h"
+#include "datos/TemporadaRecepcion.h"
 #include "vb/Fecha.h"
 
 namespace ado {
@@ -72,13 +73,12 @@ std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const
 // The reception deadline a new gin stores: the one given, else 30/11 of the campaign's year.
 vb::Fecha FechaLimite(const DatosFactoria& datos);
 
-// The reception season of a cotton campaign: the harvest of the campaign's year, from 1 September to
-// the last day of February of the next year. A reception deadline outside it belongs to no delivery of
-// the campaign (another year typed by mistake).
-struct TemporadaRecepcion {
-    vb::Fecha desde, hasta;
-};
-TemporadaRecepcion TemporadaDeRecepcion(int campana);
+// The reception season of a cotton campaign (datos/TemporadaRecepcion.h): a reception deadline outside
+// it belongs to no delivery of the campaign (another year typed by mistake).
+using TemporadaRecepcion = vexadat::TemporadaRecepcion;
+inline TemporadaRecepcion TemporadaDeRecepcion(int campana) {
+    return vexadat::TemporadaDeRecepcion(campana);
+}
 // The message refusing `fecha` as the reception deadline of `campana`, naming the season; empty when
 // the date falls within it.
 std::string FechaLimiteFueraDeTemporada(int campana, vb::Fecha fecha);

@@ -4,9 +4,11 @@
 
 #include "ado/ado.h"
 #include "datos/CultivadoresEntregas.h"
+#include "datos/TemporadaRecepcion.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
+#include "vb/Reloj.h"
 #include "vb/Texto.h"
 
 namespace vexadat {
@@ -132,6 +134,22 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
     };
     CabidaEntrega r;
     r.Fecha = vb::DateValue(fecha);
+    r.Hoy = vb::DateValue(vb::Now());
+    r.Futura = r.Fecha > r.Hoy;
+    std::string factoria;
+    leer("SELECT Codigo_Factoria, Campaña FROM Configuracion_VEXA_Desmotadora", {}, [&](ado::Recordset& rs) {
+        if (hay(rs.Fields(0).Value())) factoria = vb::Texto(rs.Fields(0).Value());
+        if (vb::IsNumeric(rs.Fields(1).Value())) r.Campana = vb::CLng(rs.Fields(1).Value());
+    });
+    // A gin without a campaign (a database being set up) has no season to hold a delivery to.
+    if (r.Campana > 0) {
+        const TemporadaRecepcion t = TemporadaDeRecepcion(r.Campana);
+        r.InicioCampana = t.desde;
+        r.FinCampana = t.hasta;
+        r.FueraDeCampana = r.Fecha < t.desde || r.Fecha > t.hasta;
+    }
+    const auto nombre = [&](const std::string& n) { return factoria + centro + vb::Right(n, 4); };
+    r.Entrega = nombre(numero);
     const vb::Variant desde(r.Fecha);
     leer("SELECT max(Fecha_Cierre) FROM Cierre_del_Dia", {}, [&](ado::Recordset& rs) {
         if (hay(rs.Fields(0).Value()) && dia(rs.Fields(0).Value()) >= r.Fecha)
@@ -153,9 +171,14 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
         r.HojasRegistroDesde = hay(rs.Fields(0).Value()) && dia(rs.Fields(0).Value()) >= r.Fecha;
     });
     // The centre's neighbours by number, through the centre and number index: the one just before
-    // may not be of a later day, nor the one just after of an earlier day.
-    const auto vecina = [&](const char* agregado, const char* comparacion, bool antes) {
-        if (!r.Vecina.empty()) return;
+    // must be the number before it and may not be of a later day, nor the one just after of an
+    // earlier day.
+    struct Vecina {
+        std::string numero;
+        std::optional<vb::Fecha> fecha;
+    };
+    const auto vecina = [&](const char* agregado, const char* comparacion) {
+        Vecina v;
         leer(std::string("SELECT ") + agregado +
                  "(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? "
                  "AND Numero_Entrega " +
@@ -163,22 +186,69 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
              {vb::Variant(centro), vb::Variant(numero)}, [&](ado::Recordset& rs) {
                  const vb::Variant otro = rs.Fields(0).Value();
                  if (!hay(otro)) return;
+                 v.numero = vb::Texto(otro);
                  leer(
                      "SELECT Fecha_Recepcion FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND "
                      "Numero_Entrega = ?",
                      {vb::Variant(centro), otro}, [&](ado::Recordset& fila) {
-                         if (!hay(fila.Fields(0).Value())) return;
-                         const vb::Fecha otra = dia(fila.Fields(0).Value());
-                         if (antes ? otra <= r.Fecha : otra >= r.Fecha) return;
-                         r.Vecina = centro + vb::Right(vb::Texto(otro), 4);
-                         r.FechaVecina = otra;
-                         r.VecinaAntes = antes;
+                         if (hay(fila.Fields(0).Value())) v.fecha = dia(fila.Fields(0).Value());
                      });
              });
+        return v;
     };
-    vecina("max", "<", true);
-    vecina("min", ">", false);
+    const Vecina anterior = vecina("max", "<");
+    const auto seis = [](double n) { return vb::Format(vb::Variant(n), "000000"); };
+    const double propio = vb::Val(numero), previo = anterior.numero.empty() ? 0 : vb::Val(anterior.numero);
+    if (propio > previo + 1) {
+        r.FaltaDesde = nombre(seis(previo + 1));
+        r.FaltaHasta = nombre(seis(propio - 1));
+    }
+    if (anterior.fecha && *anterior.fecha > r.Fecha) {
+        r.Vecina = nombre(anterior.numero);
+        r.FechaVecina = *anterior.fecha;
+        r.VecinaAntes = true;
+        return r;
+    }
+    const Vecina siguiente = vecina("min", ">");
+    if (siguiente.fecha && *siguiente.fecha < r.Fecha) {
+        r.Vecina = nombre(siguiente.numero);
+        r.FechaVecina = *siguiente.fecha;
+    }
     return r;
+}
+
+std::string TextoAltaEnDiaCerrado(vb::Fecha dia) {
+    return "No se pueden dar de alta más entregas para el dia " + vb::Format(vb::Variant(dia), "dd/mm/yyyy") +
+           ". El día ya está cerrado.";
+}
+
+std::string CabidaEntrega::Motivo() const {
+    const auto dia = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
+    const std::string esta = "La entrega " + Entrega + " del " + dia(Fecha);
+    if (FueraDeCampana)
+        return esta + " no es de la campaña " + std::to_string(Campana) + ", cuya recepción va del " +
+               dia(InicioCampana) + " al " + dia(FinCampana) + ".";
+    if (Futura)
+        return esta + " es de un día posterior a hoy, " + dia(Hoy) +
+               ": no puede darse de alta antes de recibirse.";
+    if (Cierre) return TextoAltaEnDiaCerrado(Fecha);
+    if (!HojaLibro.empty())
+        return "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar, la " +
+               HojaLibro + ", es de fecha " + dia(FechaHojaLibro) +
+               ": una entrega de esa fecha o anterior ya no puede recogerse en ninguna hoja del Libro de "
+               "Registro de Entradas.";
+    if (ConHueco())
+        return esta + " no puede recogerse en ninguna hoja del Libro de Registro de Entradas: " +
+               (FaltaDesde == FaltaHasta
+                    ? "falta antes la entrega " + FaltaDesde
+                    : "faltan antes las entregas de la " + FaltaDesde + " a la " + FaltaHasta) +
+               ", y las hojas recogen los números de cada centro seguidos desde el 1.";
+    if (FueraDeNumeracion())
+        return esta + " no puede recogerse en ninguna hoja del Libro de Registro de Entradas: su número va " +
+               (VecinaAntes ? "tras el de la entrega " + Vecina + ", que es de un día posterior ("
+                            : "antes del de la entrega " + Vecina + ", que es de un día anterior (") +
+               dia(FechaVecina) + "), y los números de cada centro siguen el orden de los días.";
+    return {};
 }
 
 std::string AsientoEntrega::Donde() const {

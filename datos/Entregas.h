@@ -43,21 +43,42 @@ struct AsientoEntrega {
 
 // What keeps a new delivery of a centre, a number and a day out of every entry register sheet, as the
 // books stand now. Sheets are made day after day and each goes on with its centre's numbers from the
-// previous one, so a centre's numbers follow its days: a delivery numbered after one of a later day,
-// or before one of an earlier day, no sheet can ever take.
+// previous one, from number 1 and without gaps, so a centre's numbers follow its days: a delivery
+// numbered after one of a later day, or before one of an earlier day, no sheet can ever take, nor one
+// whose centre still lacks numbers before it. A day after today or outside the campaign's reception
+// season is no day a delivery of the campaign can bear.
 struct CabidaEntrega {
+    std::string Entrega;              // gin code, centre and four digits, as messages name a delivery
     vb::Fecha Fecha{};                // the delivery's day
     std::optional<vb::Fecha> Cierre;  // the latest close, when it reaches the day
     bool Enviado = false;             // a close that reaches the day went in a daily file
     std::string HojaLibro;            // the raw-cotton book's last sheet, when of the day or later
     vb::Fecha FechaHojaLibro{};
-    std::string Vecina;  // centre and number of the stored delivery whose day breaks the run
+    std::string Vecina;  // gin code, centre and number of the stored delivery whose day breaks the run
     vb::Fecha FechaVecina{};
     bool VecinaAntes = false;         // it is numbered before the delivery (and is of a later day)
     bool HojasRegistroDesde = false;  // a register sheet of the day or later exists (no refusal)
+    // The centre's numbers missing before it, first and last (named as the delivery is); empty when
+    // none is missing. Its centre's first delivery is number 1.
+    std::string FaltaDesde, FaltaHasta;
+    vb::Fecha Hoy{};
+    bool Futura = false;  // dated after today
+    int Campana = 0;      // the configured campaign and its reception season
+    vb::Fecha InicioCampana{}, FinCampana{};
+    bool FueraDeCampana = false;
     bool FueraDeNumeracion() const { return !Vecina.empty(); }
-    bool Cabe() const { return !Cierre && HojaLibro.empty() && Vecina.empty(); }
+    bool ConHueco() const { return !FaltaDesde.empty(); }
+    bool Cabe() const {
+        return !FueraDeCampana && !Futura && !Cierre && HojaLibro.empty() && !ConHueco() && Vecina.empty();
+    }
+    // Why it cannot be stored, in the one text every path that adds a delivery says (the reception
+    // editor, the deliveries package), before the way out that path offers; the first reason in the
+    // order of Cabe. Empty when it can.
+    std::string Motivo() const;
 };
+
+// The text of a delivery refused because its day is closed.
+std::string TextoAltaEnDiaCerrado(vb::Fecha dia);
 
 class Entregas : public ClaseTabla {
 public:
@@ -122,7 +143,8 @@ public:
     AsientoEntrega LeerAsiento(double id);
     // Whether a new delivery (not stored yet) of that centre, number ("000000") and day could be taken
     // by a register sheet, read now: the one rule of every path that adds a delivery, asked again
-    // inside the write transaction that stores it. Reads by index only.
+    // inside the write transaction that stores it. Reads by index only. Asked of a stored delivery, it
+    // says what keeps that one out of the sheets (the day close's advice).
     CabidaEntrega LeerCabida(const std::string& centro, const std::string& numero, vb::Fecha fecha);
 
     // Deletes the grower rows (Cultivadores_Entrega) of the delivery in the bag, and only those.

@@ -143,8 +143,9 @@ bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<Ca
         const bool tamano = linea.size() != AnchoCB;
         explicada = explicada || tamano;
         if (tamano) {
-            EscribirEstadoProceso("      El tamaño del registro CB no es correcto", false);
+            // Where and why first, then the package's own line.
             EscribirEstadoProceso(TamanoCB(linea, fichero.NumeroLinea(), codigo + del), false);
+            EscribirEstadoProceso("      El tamaño del registro CB no es correcto", false);
             resultado = false;
         }
         if (!HijoEnSuSitio(cb, cp, guardadas.size(), codigo + del)) resultado = false;

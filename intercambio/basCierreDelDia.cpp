@@ -160,14 +160,22 @@ std::string TextoEntregasSinHoja(vb::Fecha hasta) {
     // What the first of them needs, as the register and the close's own rule read it.
     const vb::Fecha primera = vb::DateValue(vb::CDate((*lista)(2, 0)));
     const std::string dia = Dia(primera);
-    const vexadat::CabidaEntrega c = oEntregas->LeerCabida(texto(0, 0), texto(0, 1), primera);
-    if (c.FueraDeNumeracion())
-        return r + "Ninguna hoja puede recoger la entrega " + nombre(0) + ": su número va " +
-               (c.VecinaAntes
-                    ? "tras el de la entrega " + factoria + c.Vecina + ", que es de un día posterior"
-                    : "antes del de la entrega " + factoria + c.Vecina + ", que es de un día anterior") +
-               " (" + Dia(c.FechaVecina) +
-               "), y los números de cada centro siguen el orden de los días. Consulte a la Orvania.";
+    // The sheet of that day takes each centre's numbers one after the other: a delivery of the day
+    // after a gap, or out of its centre's order, is told first (read by index, one day's deliveries).
+    vexadat::CabidaEntrega c = oEntregas->LeerCabida(texto(0, 0), texto(0, 1), primera);
+    for (std::size_t f = 1; f < total && !c.ConHueco() && !c.FueraDeNumeracion() &&
+                            vb::DateValue(vb::CDate((*lista)(2, f))) == primera;
+         ++f)
+        if (vexadat::CabidaEntrega otra = oEntregas->LeerCabida(texto(f, 0), texto(f, 1), primera);
+            otra.ConHueco() || otra.FueraDeNumeracion())
+            c = otra;
+    if (c.ConHueco())
+        return r + c.Motivo() +
+               " Dé de alta en Recepción o importe las entregas que faltan, con esos números, y haga después "
+               "la "
+               "hoja del Libro de Registro de Entradas del " +
+               dia + "; si no existen, consulte a la Orvania.";
+    if (c.FueraDeNumeracion()) return r + c.Motivo() + " Consulte a la Orvania.";
     std::vector<std::string> pasos = PasosHastaSuDia(c);
     pasos.push_back(pasos.empty() ? "haga la hoja del Libro de Registro de Entradas del " + dia
                                   : "vuelva a hacer las hojas desde la del " + dia);

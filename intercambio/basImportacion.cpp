@@ -70,6 +70,11 @@ std::string NombreCampo(std::string_view diseno, std::string_view campo) {
         {"tipoBala", "tipo de bala"},
         {"pesoNeto", "peso neto"},
         {"balas", "número de balas"},
+        {"comunidad", "comunidad autónoma"},
+        {"contrato1", "contrato 1"},
+        {"contrato2", "contrato 2"},
+        {"kilos1", "kilos del contrato 1"},
+        {"kilos2", "kilos del contrato 2"},
         {"BC.fecha", "fecha de creación"},
         {"IP.tipo", "tipo de paquete"},
         {"IP.paquete", "número de paquete"},
@@ -127,6 +132,14 @@ std::string LongitudIncorrecta(std::string_view diseno, std::size_t mide, std::s
     return texto + ": sobra texto tras el campo " + NombreCampo(diseno, campos.back().Nombre) + ".";
 }
 
+}  // namespace
+
+std::string LongitudRegistroIncorrecta(std::string_view diseno, std::size_t mide, std::size_t ancho) {
+    return LongitudIncorrecta(diseno, mide, ancho);
+}
+
+namespace {
+
 // The record a header line of a package holds: its code and, when the line has it, its number.
 std::string RegistroDeLinea(std::string_view codigo, const std::string& linea) {
     return std::string(codigo) + (linea.size() >= 7 ? " " + vb::DesdeCp1252(linea.substr(2, 5)) : "");
@@ -145,7 +158,8 @@ struct EstructuraTipo {
     std::string_view LineaAncho;
     bool Hijos;
     bool ContarIP;
-    std::string_view Diseno;  // the layout that names the header's fields; empty: none
+    std::string_view Diseno;      // the layout that names the header's fields; empty: none
+    std::string_view CodigoHijo;  // the code its child lines begin with; empty: none, or any
 };
 
 const std::vector<EstructuraTipo>& Estructuras() {
@@ -153,10 +167,10 @@ const std::vector<EstructuraTipo>& Estructuras() {
         {"03", "BC", 29, "", false, true, "BC"},
         {"21", "CA", 103, "", false, true, "CA"},
         {"06", "SC", 328, " El tamaño del registro SC no es correcto.", false, false, "SC"},
-        {"14", "LC", 41, "   El tamaño del registro LC no es correcto.", true, true, "LC14"},
-        {"22", "CP", 153, "   El tamaño del registro CP no es correcto.", true, true, "CP"},
-        {"20", "FC", 871, " El tamaño del registro FC no es correcto.", true, true, "8C"},
-        {"26", "CT", 45, " El tamaño del registro CT no es correcto.", true, false, "CT"},
+        {"14", "LC", 41, "   El tamaño del registro LC no es correcto.", true, true, "LC14", "LB"},
+        {"22", "CP", 153, "   El tamaño del registro CP no es correcto.", true, true, "CP", "CB"},
+        {"20", "FC", 871, " El tamaño del registro FC no es correcto.", true, true, "8C", "FP"},
+        {"26", "CT", 45, " El tamaño del registro CT no es correcto.", true, false, "CT", "AC"},
         {"15", "TC", 318, " El tamaño del registro TC no es correcto.", true, true, ""},
     };
     return e;
@@ -272,6 +286,20 @@ const std::string& FicheroImportacion::LineaLeida() const {
 
 void FicheroImportacion::Devolver() {
     if (siguiente_ > 0) --siguiente_;
+}
+
+std::size_t FicheroImportacion::ApartarRestoFinal(std::initializer_list<std::string_view> codigos) {
+    const auto registro = [&](const std::string& l) {
+        return std::any_of(codigos.begin(), codigos.end(),
+                           [&](std::string_view c) { return l.compare(0, c.size(), c) == 0; });
+    };
+    std::size_t fin = lineas_.size();
+    while (fin > siguiente_ && !registro(lineas_[fin - 1])) --fin;
+    if (fin == siguiente_) return 0;  // no record at all: nothing is taken for a leftover
+    const std::size_t apartadas = lineas_.size() - fin;
+    for (std::size_t i = fin; i < lineas_.size(); ++i) bytesApartados_ += lineas_[i].size() + 2;
+    lineas_.resize(fin);
+    return apartadas;
 }
 
 bool FicheroImportacion::LeerHijo(std::string_view codigo, std::string& linea) {
@@ -593,13 +621,21 @@ void RechazarCaracterNoValido(const CaracterNoValido& e, FicheroImportacion& fic
 
 }  // namespace
 
-void CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ruta) {
+long CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ruta) {
     EscribirEstadoProceso("", true);
     EscribirEstadoProceso(" Se comienza a introducir la información en la BD.", true);
     FicheroImportacion fichero = AbrirFicheroImportacion(ruta);
     fichero.LeerLinea();
     AvanzarBarraProgreso(28);
     const CargadorRegistro* cargador = CargadorDeTipo(paquete.TipoPaquete);
+    // Text after the last record that is none (NUL bytes, a binary tail a copy or a mail program left)
+    // is no child line of the last header: it is set aside and told, and the last record loads.
+    const EstructuraTipo& estructura = Estructura(paquete.TipoPaquete);
+    const long lineasAntes = static_cast<long>(fichero.TotalLineas());
+    const std::size_t apartadas = estructura.CodigoHijo.empty()
+                                      ? 0
+                                      : fichero.ApartarRestoFinal({estructura.Codigo, estructura.CodigoHijo});
+    long guardados = 0;
     while (fichero.QuedanLineas()) {
         const std::string linea = fichero.LeerLinea();
         lineaEnCarga = fichero.NumeroLinea();
@@ -616,6 +652,7 @@ void CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ru
             }
             if (guardado) {
                 registro.Confirmar();
+                ++guardados;
             } else {
                 registro.Deshacer();
                 ++ErroresPaquete;
@@ -629,6 +666,19 @@ void CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ru
                                       fichero.NumeroLinea());
         }
     }
+    if (apartadas > 0) {
+        const long primera = lineasAntes - static_cast<long>(apartadas) + 1;
+        EscribirEstadoProceso(
+            "   " +
+                (apartadas == 1 ? "Línea " + std::to_string(primera)
+                                : "Líneas " + std::to_string(primera) + " a " + std::to_string(lineasAntes)) +
+                " del fichero: tras el último registro hay texto que no es ningún registro " +
+                "del paquete; no se ha cargado.",
+            false);
+        AvanzarBarraProgreso(static_cast<int>(std::min<std::size_t>(fichero.BytesApartados(), 1u << 30)));
+        ++ErroresPaquete;
+    }
+    return guardados;
 }
 
 namespace {
@@ -803,12 +853,20 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
         }
         std::optional<BalasYaGuardadas> guardadas;
         if (balas) guardadas.emplace(*balas);
-        CargarPaquete(paquete, ruta);
-        if (posterior) {
+        const long guardados = CargarPaquete(paquete, ruta);
+        // A deliveries package none of whose deliveries was stored is not counted as imported: once
+        // mended (or once the deliveries it waits for are in), it loads as a new one.
+        const bool ninguna = paquete.TipoPaquete == "20" && guardados == 0;
+        if (posterior && !ninguna) {
             ActualizarPaquete(paquete);
             AnotarPaqueteImportado(paquete);
         }
         t.Confirmar();
+        if (posterior && ninguna)
+            EscribirEstadoProceso(
+                "   No se ha guardado ninguna entrega del paquete " + paquete.NumeroPaquete +
+                    ": no cuenta como importado y podrá cargarse de nuevo una vez corregido.",
+                false);
         if (!sinLibroAhora.empty()) EscribirIncorrectas(TextoSinLibro(paquete, sinLibroAhora));
         EscribirResultadoImportacion(posterior ? std::string() : TextoNoPosterior(paquete, ahora));
         return;

@@ -72,10 +72,17 @@ public:
     long NumeroLinea() const { return static_cast<long>(siguiente_); }
     // The line last read; empty before any.
     const std::string& LineaLeida() const;
+    // Sets aside the lines after the last one that begins with one of the record codes (a tail of NUL
+    // bytes, a huge or binary line left after the last record), so that none is taken for a child line
+    // of the last header. Gives how many; the file then ends with its last record.
+    std::size_t ApartarRestoFinal(std::initializer_list<std::string_view> codigos);
+    // The bytes of the lines set aside, with their line ends.
+    std::size_t BytesApartados() const { return bytesApartados_; }
 
 private:
     std::vector<std::string> lineas_;
     std::size_t siguiente_ = 0;
+    std::size_t bytesApartados_ = 0;
 };
 
 // A record's fields by name, as program text, each exactly as wide as its layout says (a short line
@@ -158,6 +165,9 @@ const ImportadorNombreLargo& ImportadorCultivadoresEntrega();
 // 00002" and, given a field of the layout `diseno`, ", campo peso neto".
 std::string LugarEnFichero(long linea, const std::string& registro, std::string_view diseno = {},
                            std::string_view campo = {});
+// Why a line of the layout `diseno` is refused for its length: "mide 278 caracteres en lugar de 277:
+// sobra texto tras el campo kilos del contrato 2.", naming the field where it ends.
+std::string LongitudRegistroIncorrecta(std::string_view diseno, std::size_t mide, std::size_t ancho);
 // A field of the header record being loaded is refused: writes its line in the file, its record and
 // the field's name (the layout `codigoDiseno` of LeerCampos) with why, and gives false.
 bool CampoRechazado(const CamposLeidos& c, std::string_view codigoDiseno, std::string_view campo,
@@ -202,7 +212,8 @@ void AbrirPaquete(const std::string& carpeta, const std::string& nombre);
 FicheroImportacion AbrirFicheroImportacion(const std::filesystem::path& ruta);
 long ComprobarCabeceraImportacion(const std::string& linea, NombrePaquete& paquete);
 void ComprobarEstructuraPaquete(NombrePaquete& paquete, const std::filesystem::path& ruta);
-void CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ruta);
+// The loading pass; gives the number of records stored.
+long CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ruta);
 void EscribirInicioImportacion(const std::string& nombre);
 // The line of an error that stops the import.
 std::string LineaErrorImportacion(long numero);

@@ -108,9 +108,12 @@ bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega,
     g.NumeroSolicitudPagoUnico(solicitud);
     g.PesoNeto(EnteroCampo(r, "pesoNeto"));
     g.Comunidad("01");
-    g.Añadir(false);
     const std::string region = comunidad.empty() ? std::string("01") : comunidad;
-    guardados.push_back({*idCultivador, cifNif, CultivadorSinSolicitud(cifNif, region), region == "01"});
+    const bool sinSolicitud = CultivadorSinSolicitud(cifNif, region);
+    // Marked as the reception editor marks a grower without application.
+    if (sinSolicitud) g.CultivadorSinSolicitud(true);
+    g.Añadir(false);
+    guardados.push_back({*idCultivador, cifNif, sinSolicitud, region == "01"});
     return true;
 }
 
@@ -164,9 +167,11 @@ std::string Sin(const std::string& campo) {
 // that fails is refused with its place in the file.
 bool ComprobarLinea(const std::string& linea, long numero, LineaCultivador& leida) {
     if (linea.size() != 72) {
-        EscribirEstadoProceso("   Error en el fichero: la línea " + std::to_string(numero) + " tiene " +
-                                  std::to_string(linea.size()) + " caracteres y no 72.",
-                              false);
+        EscribirEstadoProceso(
+            "   Error en el fichero: la línea " + std::to_string(numero) +
+                (linea.empty() ? " está vacía; cada línea de cultivador tiene 72 caracteres."
+                               : " tiene " + std::to_string(linea.size()) + " caracteres y no 72."),
+            false);
         AvisarTrasImportacion("Error en el fichero.");
         return false;
     }
@@ -371,7 +376,8 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImport
     while (lector.QuedanLineas()) {
         const std::string linea = lector.LeerLinea();
         AvanzarBarraProgreso(1);
-        if (linea.empty()) continue;
+        // An empty line among the growers is a fault of the file, as in every other package: the
+        // empty lines after the last grower are no lines of it.
         LineaCultivador leida;
         if (!ComprobarLinea(linea, lector.NumeroLinea(), leida)) return fallo();
         lineas.push_back(std::move(leida));

@@ -83,7 +83,8 @@ double ResolverTercero(const BloqueTercero& b, Rol rol) {
 struct Entrega {
     CamposLeidos r;
     std::string Mostrado;  // gin, centre and four digits of the number, as the log shows a delivery
-    explicit Entrega(const std::string& linea) : r(LeerCampos("8C", linea)) {
+    long Linea;            // its line in the file
+    Entrega(const std::string& linea, long enFichero) : r(LeerCampos("8C", linea)), Linea(enFichero) {
         Mostrado = ValorConfiguracion("Codigo_Factoria") + r.at("centro") + vb::Mid(r.at("entrega"), 3, 4);
     }
     BloqueTercero Tercero(std::string_view campo) const { return BloqueTercero(r.at(std::string(campo))); }
@@ -146,52 +147,39 @@ vb::Fecha HoraCampo(const std::string& campo) {
     return vb::TimeSerial(static_cast<int>(vb::Val(hh)), static_cast<int>(vb::Val(mm)), 0);
 }
 
-std::string Dia(vb::Fecha f) {
-    return vb::Format(vb::Variant(f), "dd/mm/yyyy");
-}
-
-// Why no register sheet could take the delivery, and what the clerk can do: the way that keeps the
-// gin's books going first (undo what reaches its day, load the package again and redo it), asking the
+// Why no register sheet could take the delivery, in the record class's words after its place in the
+// file, and what the clerk can do: the way that keeps the gin's books going first (store the missing
+// deliveries first; undo what reaches its day, load the package again and redo it), asking the
 // authority only when nothing the gin holds can make room for it.
-std::vector<std::string> NegativaCabida(const vexadat::CabidaEntrega& c, const std::string& entrega) {
-    const std::string factoria = ValorConfiguracion("Codigo_Factoria");
-    const std::string dia = Dia(c.Fecha);
-    std::vector<std::string> motivos;
-    if (c.Cierre)
-        motivos.push_back("su día está cerrado (el último Cierre del Día es del " + Dia(*c.Cierre) + ")");
-    if (!c.HojaLibro.empty())
-        motivos.push_back("la hoja " + c.HojaLibro +
-                          " del Libro de Contabilidad de Existencias de Algodón Sin Desmotar es del " +
-                          Dia(c.FechaHojaLibro));
-    if (c.FueraDeNumeracion())
-        motivos.push_back(c.VecinaAntes ? "su número va tras el de la entrega " + factoria + c.Vecina +
-                                              ", que es de un día posterior (" + Dia(c.FechaVecina) + ")"
-                                        : "su número va antes del de la entrega " + factoria + c.Vecina +
-                                              ", que es de un día anterior (" + Dia(c.FechaVecina) + ")");
-    std::string porque;
-    for (std::size_t i = 0; i < motivos.size(); ++i)
-        porque += (i == 0 ? "" : i + 1 == motivos.size() ? " y " : ", ") + motivos[i];
-    std::vector<std::string> lineas{
-        "   La entrega " + entrega + " del " + dia +
-        " no puede recogerse en ninguna hoja del Libro de Registro de Entradas: " + porque +
-        ". No se almacenará."};
-    if (c.FueraDeNumeracion()) {
+std::vector<std::string> NegativaCabida(const vexadat::CabidaEntrega& c, const std::string& lugar) {
+    std::vector<std::string> lineas{"   " + lugar + ": " + c.Motivo() + " No se almacenará."};
+    if (c.FueraDeCampana) {
+        lineas.push_back("   Pida a la Orvania que corrija su fecha y le envíe un paquete con ella.");
+    } else if (c.Futura) {
+        lineas.push_back(
+            "   Si la fecha de hoy del equipo no es la correcta, corríjala e importe de nuevo el paquete; si "
+            "no, pida a la Orvania que corrija la fecha de la entrega.");
+    } else if (c.Cierre || !c.HojaLibro.empty()) {
+        std::vector<std::string> pasos = PasosHastaSuDia(c);
+        pasos.push_back("importe de nuevo el paquete");
+        std::string rehacer = pasos.size() > 1 ? "vuelva a hacer esas hojas" : "";
+        if (c.Cierre) rehacer += rehacer.empty() ? "vuelva a hacer los cierres" : " y los cierres";
+        if (!rehacer.empty()) pasos.push_back(rehacer);
+        std::string texto = "   Para recogerla, ";
+        for (std::size_t i = 0; i < pasos.size(); ++i)
+            texto += (i == 0 ? "" : i + 1 == pasos.size() ? " y " : ", ") + pasos[i];
+        lineas.push_back(texto + "; si no, pida a la Orvania que corrija su fecha.");
+    } else if (c.ConHueco()) {
+        lineas.push_back(
+            "   Las entregas que faltan deben guardarse antes que ella: importe primero el paquete que las "
+            "trae (o déles de alta en Recepción con esos números) y después importe de nuevo este paquete; "
+            "si no existen, pida a la Orvania que corrija su número.");
+    } else {
         lineas.push_back(
             "   Los números de cada centro siguen el orden de los días: ninguna hoja podrá recogerla con ese "
             "número y esa fecha. Pida a la Orvania que corrija su número o su fecha y le envíe un paquete "
-            "con "
-            "ella.");
-        return lineas;
+            "con ella.");
     }
-    std::vector<std::string> pasos = PasosHastaSuDia(c);
-    pasos.push_back("importe de nuevo el paquete");
-    std::string rehacer = pasos.size() > 1 ? "vuelva a hacer esas hojas" : "";
-    if (c.Cierre) rehacer += rehacer.empty() ? "vuelva a hacer los cierres" : " y los cierres";
-    if (!rehacer.empty()) pasos.push_back(rehacer);
-    std::string texto = "   Para recogerla, ";
-    for (std::size_t i = 0; i < pasos.size(); ++i)
-        texto += (i == 0 ? "" : i + 1 == pasos.size() ? " y " : ", ") + pasos[i];
-    lineas.push_back(texto + "; si no, pida a la Orvania que corrija su fecha.");
     return lineas;
 }
 
@@ -211,7 +199,8 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
     if (const vexadat::CabidaEntrega cabida =
             oEntregas->LeerCabida(centro, numero, FechaCampo(r.at("fecha")));
         !cabida.Cabe()) {
-        for (const std::string& l : NegativaCabida(cabida, e.Mostrado)) EscribirEstadoProceso(l, false);
+        for (const std::string& l : NegativaCabida(cabida, LugarEnFichero(e.Linea, "FC " + r.at("numero"))))
+            EscribirEstadoProceso(l, false);
         return false;
     }
     // Party look-ups share the parties record, never the deliveries one: the Ids are kept until the row
@@ -334,22 +323,26 @@ bool ComprobarContrato(int cual, const std::string& contrato, const BloqueTercer
     return true;
 }
 
-bool ValidarRegistroFP(const CamposLeidos& r) {
+// Each fault of a grower line is told with its line and field.
+bool ValidarRegistroFP(const CamposLeidos& r, long enFichero, const std::string& registro) {
     bool valido = true;
+    const auto rechazar = [&](const char* campo, const std::string& motivo) {
+        EscribirEstadoProceso(
+            "      " + LugarEnFichero(enFichero, registro, "8Q", campo) + ": " + motivo + ".", false);
+        valido = false;
+    };
     if (r.at("codigo") != "FP") {
         EscribirEstadoProceso("Se esperaba un registro tipo FP y se encontró " + r.at("codigo"), false);
         valido = false;
     }
-    const std::string comunidad = r.at("comunidad");
-    if (!EsNumeroCampo(r.at("numero")) || !EsNumeroCampo(r.at("indice")) ||
-        !EsNumeroCampo(r.at("pesoNeto")) || !EsNumeroCampo(comunidad) ||
-        BloqueTercero(r.at("cultivador")).SinDigitos())
-        valido = false;
-    else if (vb::Val(comunidad) < 1 || vb::Val(comunidad) >= 20)
-        valido = false;
     // Kilos that are no numbers refuse the line (and so the delivery) instead of stopping the import.
-    if (!EsNumeroCampo(r.at("kilos1")) || !EsNumeroCampo(r.at("kilos2"))) valido = false;
+    for (const char* campo : {"numero", "indice", "pesoNeto", "comunidad", "kilos1", "kilos2"})
+        if (!EsNumeroCampo(r.at(campo))) rechazar(campo, NoEsNumero(r.at(campo)));
+    const std::string comunidad = r.at("comunidad");
+    if (EsNumeroCampo(comunidad) && (vb::Val(comunidad) < 1 || vb::Val(comunidad) >= 20))
+        rechazar("comunidad", "\"" + comunidad + "\" no es ninguna comunidad autónoma (de 01 a 19)");
     const BloqueTercero t(r.at("cultivador"));
+    if (t.SinDigitos()) rechazar("cultivador", "no trae su C.I.F./N.I.F.");
     // Blanks, nothing and "00000000" all mean no contract, the form this program's own files write
     // included. The first contract is required; the second is checked only when there is one.
     if (vexadat::SinContrato(vb::Variant(r.at("contrato1")))) {
@@ -366,40 +359,51 @@ bool ValidarRegistroFP(const CamposLeidos& r) {
 }
 
 // Reads and checks every FP line after the delivery; nothing is written. True when every line is good
-// and as many were accepted as the delivery announces.
+// and as many were accepted as the delivery announces. A refused line says why with its place in the
+// file; what it leaves wrong (the count of growers) is not told again.
 bool LeerRegistrosFP(const Entrega& e, FicheroImportacion& lector, std::vector<Cultivador>& lista) {
     const auto n = static_cast<std::size_t>(std::max(0.0, vb::Val(e.r.at("cultivadores"))));
     bool bien = true;
     LeerDetalle(lector, "FP", [&](const std::string& linea) {
-        if (linea.size() != 277) {
-            EscribirEstadoProceso("  El tamaño del registro FP no es correcto", false);
-            bien = false;
-        }
+        AvanzarBarraProgreso(279);
+        const long enFichero = lector.NumeroLinea();
         const CamposLeidos r = LeerCampos("8Q", linea);
-        const bool valido = ValidarRegistroFP(r);
-        if (valido && lista.size() < n) {
-            Cultivador c(r);
-            // The rule every share meets wherever it is stored, told with the line it came in.
-            const std::string negativa = vexadat::NegativaKilosContratos(
-                c.Tercero.CifNif(), c.Neto, vb::Variant(r.at("contrato1")), vb::Variant(c.Kilos1),
-                vb::Variant(r.at("contrato2")), vb::Variant(c.Kilos2));
-            if (!negativa.empty()) {
-                EscribirEstadoProceso(
-                    "   Línea " + std::to_string(lector.NumeroLinea()) + " del fichero: " + negativa, false);
-                bien = false;
-            } else {
-                lista.push_back(std::move(c));
-            }
-        } else {
+        const std::string registro = "FP " + r.at("indice") + " del FC " + e.r.at("numero");
+        const auto noProcesado = [&] {
             EscribirEstadoProceso("      No se pudo procesar registro " + r.at("codigo") + " " +
                                       r.at("indice") + " del FC " + e.r.at("numero"),
                                   false);
             bien = false;
+        };
+        if (linea.size() != 277) {
+            EscribirEstadoProceso("      " + LugarEnFichero(enFichero, registro) + ": " +
+                                      LongitudRegistroIncorrecta("8Q", linea.size(), 277),
+                                  false);
+            EscribirEstadoProceso("  El tamaño del registro FP no es correcto", false);
+            return noProcesado();
         }
-        AvanzarBarraProgreso(279);
+        if (!ValidarRegistroFP(r, enFichero, registro)) return noProcesado();
+        if (lista.size() >= n) {
+            EscribirEstadoProceso("      " + LugarEnFichero(enFichero, registro) + ": la entrega anuncia " +
+                                      std::to_string(n) + (n == 1 ? " cultivador." : " cultivadores."),
+                                  false);
+            return noProcesado();
+        }
+        Cultivador c(r);
+        // The rule every share meets wherever it is stored, told with the line it came in.
+        const std::string negativa = vexadat::NegativaKilosContratos(
+            c.Tercero.CifNif(), c.Neto, vb::Variant(r.at("contrato1")), vb::Variant(c.Kilos1),
+            vb::Variant(r.at("contrato2")), vb::Variant(c.Kilos2));
+        if (!negativa.empty()) {
+            EscribirEstadoProceso("   Línea " + std::to_string(enFichero) + " del fichero: " + negativa,
+                                  false);
+            bien = false;
+            return;
+        }
+        lista.push_back(std::move(c));
     });
     // A delivery that announces growers needs them all, also when no FP line follows it.
-    if (lista.size() != n) {
+    if (bien && lista.size() != n) {
         EscribirEstadoProceso(
             "        El número de cultivadores no coincide con el aparecido en registro de cabecera.", false);
         bien = false;
@@ -495,6 +499,8 @@ bool CargarRegistrosFP(const std::vector<Cultivador>& lista, double idEntrega, s
         g.IdEntrega(idEntrega);
         g.IdTerceroCultivador(idCultivador);
         g.NumeroSolicitudPagoUnico(fila.Solicitud.value_or(""));
+        // Marked as the reception editor marks a grower without application.
+        if (fila.SinSolicitud) g.CultivadorSinSolicitud(true);
         g.Comunidad(fila.Comunidad);
         if (idAutorizado) g.IdTerceroAutorizado(*idAutorizado);
         g.PesoNeto(c.Neto);
@@ -558,7 +564,7 @@ bool CultivadorSinSolicitud(const std::string& cifNif, const std::string& comuni
 bool ImportarEntrega(const std::string& linea, FicheroImportacion& fichero) {
     if (linea.size() != 871)
         throw vb::ErrorVB(ErrorFicheroExiste, "ImportarEntrega", "Longitud de registro incorrecta.");
-    const Entrega e(linea);
+    const Entrega e(linea, fichero.NumeroLinea());
     EscribirEstadoProceso("   Se procesa registro " + e.r.at("codigo") + " " + e.r.at("numero") + " ... ",
                           true);
     if (!ValidarRegistroFC(e)) {

@@ -557,26 +557,16 @@ std::string frmGestionRecepcionAlgodon::NegativaCabida(QWidget*& foco) {
     const vexadat::Entregas& e = *oEntregas;
     const vexadat::CabidaEntrega c =
         oEntregas->LeerCabida(e.CodigoCentroRecepcion(), e.NumeroEntrega(), e.FechaRecepcion());
-    const auto dia = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
     foco = nullptr;
-    if (c.Cierre) return TextoAltaEnDiaCerrado(c.Fecha);
-    if (!c.HojaLibro.empty()) {
-        foco = txtFecha;
-        return "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar, la " +
-               c.HojaLibro + ", es de fecha " + dia(c.FechaHojaLibro) +
-               ": una entrega de esa fecha o anterior ya no puede recogerse en ninguna hoja del Libro de "
-               "Registro de Entradas. La entrega no se ha guardado; revise su fecha.";
-    }
-    if (c.FueraDeNumeracion()) {
-        foco = txtNumeroEntrega;
-        return "La entrega " + Config("Codigo_Factoria") + c.Vecina + ", de número " +
-               (c.VecinaAntes ? "anterior" : "posterior") + " al " + e.NumeroEntrega() + ", es del " +
-               dia(c.FechaVecina) +
-               ": los números de cada centro siguen el orden de los días y ninguna hoja "
-               "del Libro de Registro de Entradas podría recoger esta entrega. La entrega no se ha guardado; "
-               "revise su número o su fecha.";
-    }
-    return {};
+    if (c.Cabe()) return {};
+    // The record class's words, then what the clerk can mend here: the date, or the number.
+    if (c.Cierre && !c.FueraDeCampana && !c.Futura) return c.Motivo();
+    const bool numero = c.HojaLibro.empty() && !c.FueraDeCampana && !c.Futura;
+    foco = numero ? txtNumeroEntrega : txtFecha;
+    return c.Motivo() + " La entrega no se ha guardado; " +
+           (!numero        ? "revise su fecha."
+            : c.ConHueco() ? "revise su número o dé de alta antes las que faltan."
+                           : "revise su número o su fecha.");
 }
 
 void frmGestionRecepcionAlgodon::AvisarFueraDePlazo() {

@@ -232,8 +232,7 @@ bool frmRecepcionAlgodon::LeerEntrega(double id, const std::string& mensaje) {
 }
 
 std::string TextoAltaEnDiaCerrado(vb::Fecha dia) {
-    return "No se pueden dar de alta más entregas para el dia " + vb::Format(vb::Variant(dia), "dd/mm/yyyy") +
-           ". El día ya está cerrado.";
+    return vexadat::TextoAltaEnDiaCerrado(dia);
 }
 
 std::string TextoEntregaAsentada(const vexadat::AsientoEntrega& asiento) {

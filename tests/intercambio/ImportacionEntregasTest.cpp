@@ -166,12 +166,12 @@ protected:
 
 TEST_F(ImportacionEntregas, EntregaAnuladaSinCultivadoresSeRechazaDiciendoPorQue) {
     PrepararCultivadores();
-    std::string anulada = LineaFC("00001", "000016", 0, 30000);
+    std::string anulada = LineaFC("00002", "000002", 0, 30000);
     anulada = Poner(anulada, 350, "S");
-    Importar({anulada, LineaFC("00002", "000017", 1, 10000), LineaFP("00002", 1, " 44444444A", 10000)});
+    Importar({LineaFC("00001", "000001", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000), anulada});
     EXPECT_EQ(vexa::ErroresPaquete, 1);
     EXPECT_TRUE(
-        Contiene(Incorrectas(), "La entrega 01030016 no trae cultivadores y su peso neto es 30000 kilos"))
+        Contiene(Incorrectas(), "La entrega 01030002 no trae cultivadores y su peso neto es 30000 kilos"))
         << (Incorrectas().empty() ? "" : Incorrectas().front());
     EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 1) << "the other delivery is stored";
 }
@@ -180,13 +180,13 @@ TEST_F(ImportacionEntregas, EntregaConDosCultivadoresSeGuardaEnteraConSusTercero
     PrepararCultivadores();
     Insertar("Solicitudes_Terceros",
              {{"Cif_Nif", "44444444A"}, {"Numero_Solicitud_Pago_Unico", "77777777777"}});
-    Importar({LineaFC("00001", "000015", 2, 30000), LineaFP("00001", 1, " 44444444A", 10000),
+    Importar({LineaFC("00001", "000001", 2, 30000), LineaFP("00001", 1, " 44444444A", 10000),
               LineaFP("00001", 2, " 55555555K", 20000)});
     EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
     EXPECT_TRUE(Contiene(Correctas(), "          ... CORRECTO"));
     EXPECT_EQ(Correctas().back(), "          ... éxito.");
     ASSERT_EQ(Numero("SELECT count(*) FROM Entregas"), 1);
-    EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Entrega FROM Entregas")), "000015");
+    EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Entrega FROM Entregas")), "000001");
     EXPECT_EQ(vb::Texto(Valor("SELECT Codigo_Centro_Recepcion FROM Entregas")), "03");
     EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 30000);
     EXPECT_EQ(Numero("SELECT Numero_Documento_Calidad FROM Entregas"), 1234);
@@ -197,8 +197,15 @@ TEST_F(ImportacionEntregas, EntregaConDosCultivadoresSeGuardaEnteraConSusTercero
     EXPECT_EQ(Numero("SELECT count(*) FROM Terceros WHERE Es_Controlador<>0"), 2);
     EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 2);
     EXPECT_EQ(Numero("SELECT sum(Peso_Neto) FROM Cultivadores_Entrega"), 30000);
-    // The applicant has no incidence; the other home grower has one.
+    // The applicant has no incidence; the other home grower has one, and his share is marked as the
+    // reception editor marks a grower without application.
     EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Sin_Solicitud"), 1);
+    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega WHERE Cultivador_Sin_Solicitud <> 0 AND "
+                     "Numero_Solicitud_Pago_Unico IS NULL"),
+              1);
+    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega WHERE Cultivador_Sin_Solicitud = 0 AND "
+                     "Numero_Solicitud_Pago_Unico = '77777777777'"),
+              1);
     EXPECT_EQ(
         vb::Texto(Valor("SELECT Numero_Solicitud_Pago_Unico FROM Cultivadores_Entrega ORDER BY Peso_Neto")),
         "77777777777");
@@ -206,18 +213,18 @@ TEST_F(ImportacionEntregas, EntregaConDosCultivadoresSeGuardaEnteraConSusTercero
 
 TEST_F(ImportacionEntregas, EntregaRechazadaSaltaSusCultivadoresYSeCuenta) {
     PrepararCultivadores();
-    std::string mala = Poner(LineaFC("00001", "000015", 2, 30000), 405, "X");  // packing neither G nor E
+    std::string mala = Poner(LineaFC("00001", "000002", 2, 30000), 405, "X");  // packing neither G nor E
     Importar({mala, LineaFP("00001", 1, " 44444444A", 10000), LineaFP("00001", 2, " 55555555K", 20000),
-              LineaFC("00002", "000016", 1, 10000), LineaFP("00002", 1, " 44444444A", 10000)});
+              LineaFC("00002", "000001", 1, 10000), LineaFP("00002", 1, " 44444444A", 10000)});
     EXPECT_EQ(vexa::ErroresPaquete, 1);
-    EXPECT_TRUE(Contiene(Incorrectas(), "La entrega 01030015 no se almacenará en Base de Datos."));
+    EXPECT_TRUE(Contiene(Incorrectas(), "La entrega 01030002 no se almacenará en Base de Datos."));
     EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 1);
-    EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Entrega FROM Entregas")), "000016");
+    EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Entrega FROM Entregas")), "000001");
 }
 
 TEST_F(ImportacionEntregas, CadaEntregaRechazadaCuentaUnError) {
     PrepararCultivadores();
-    Importar({LineaFC("00001", "000015", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000)});
+    Importar({LineaFC("00001", "000001", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000)});
     ASSERT_EQ(vexa::ErroresPaquete, 0);
     struct Caso {
         std::string nombre;
@@ -225,26 +232,26 @@ TEST_F(ImportacionEntregas, CadaEntregaRechazadaCuentaUnError) {
     };
     const std::vector<Caso> casos{
         {"already stored, number written with blanks",
-         {Poner(LineaFC("00001", "000015", 1, 10000), 340, "    15"),
+         {Poner(LineaFC("00001", "000001", 1, 10000), 340, "     1"),
           LineaFP("00001", 1, " 44444444A", 10000)}},
         {"wrong net weight",
-         {Poner(LineaFC("00001", "000020", 1, 10000), 351, "999999"),
+         {Poner(LineaFC("00001", "000002", 1, 10000), 351, "999999"),
           LineaFP("00001", 1, " 44444444A", 10000)}},
         {"growers do not add up",
-         {LineaFC("00001", "000021", 1, 10000), LineaFP("00001", 1, " 44444444A", 9000)}},
+         {LineaFC("00001", "000002", 1, 10000), LineaFP("00001", 1, " 44444444A", 9000)}},
         {"minute 60",
-         {Poner(LineaFC("00001", "000022", 1, 10000), 383, "0960"),
+         {Poner(LineaFC("00001", "000002", 1, 10000), 383, "0960"),
           LineaFP("00001", 1, " 44444444A", 10000)}},
         {"hour 25 fails when stored",
-         {Poner(LineaFC("00001", "000023", 1, 10000), 383, "2530"),
+         {Poner(LineaFC("00001", "000002", 1, 10000), 383, "2530"),
           LineaFP("00001", 1, " 44444444A", 10000)}},
         {"grower without contract",
-         {LineaFC("00001", "000024", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000, "01", "01999999")}},
+         {LineaFC("00001", "000002", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000, "01", "01999999")}},
         {"no staff nor controller",
-         {Poner(Poner(LineaFC("00001", "000025", 1, 10000), 118, Bloque("", "", "", "")), 228,
+         {Poner(Poner(LineaFC("00001", "000002", 1, 10000), 118, Bloque("", "", "", "")), 228,
                 Bloque("", "", "", "")),
           LineaFP("00001", 1, " 44444444A", 10000)}},
-        {"announced growers missing", {LineaFC("00001", "000026", 2, 10000)}},
+        {"announced growers missing", {LineaFC("00001", "000002", 2, 10000)}},
     };
     for (const auto& c : casos) {
         vexa::ErroresPaquete = 0;
@@ -285,18 +292,57 @@ TEST_F(ImportacionEntregas, KilosDeContratoQueNoSonElPesoNetoSeDicenConSuLinea) 
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         vexa::ErroresPaquete = 0;
-        Importar({LineaFC("00001", "000015", 1, 10000), c.fp});
+        Importar({LineaFC("00001", "000001", 1, 10000), c.fp});
         EXPECT_EQ(vexa::ErroresPaquete, 1);
         EXPECT_EQ(Incorrectas().front(), c.incorrecta);
-        EXPECT_EQ(Incorrectas().back(), "La entrega 01030015 no se almacenará en Base de Datos.");
+        EXPECT_TRUE(Contiene(Incorrectas(), "La entrega 01030001 no se almacenará en Base de Datos."));
         EXPECT_FALSE(Contiene(Incorrectas(), "Error inesperado"));
         EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 0);
         EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 0);
     }
-    Importar({LineaFC("00001", "000015", 1, 10000),
+    Importar({LineaFC("00001", "000001", 1, 10000),
               LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 6000, "01000002", 4000)});
     EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
     EXPECT_EQ(Numero("SELECT KilosContrato2 FROM Cultivadores_Entrega"), 4000);
+}
+
+// A grower line refused for a field or for its length says its line and field; what it leaves wrong (the
+// number of growers) is not told again, and nothing of the delivery is stored.
+TEST_F(ImportacionEntregas, LineaDeCultivadorRechazadaDiceSuLineaYSuCampo) {
+    PrepararCultivadores();
+    const std::string fp = LineaFP("00001", 1, " 44444444A", 10000);
+    const std::string lugar = "      Línea 3 del fichero, registro FP 001 del FC 00001";
+    struct Caso {
+        std::string nombre, fp;
+        std::vector<std::string> motivo;
+    };
+    const std::vector<Caso> casos{
+        {"contract 2 and its kilos blank",
+         Poner(Poner(fp, 264, std::string(8, ' ')), 272, std::string(6, ' ')),
+         {lugar + ", campo kilos del contrato 2: \"      \" no es un número."}},
+        {"one byte too long",
+         fp + "0",
+         {lugar + ": mide 278 caracteres en lugar de 277: sobra texto tras el campo kilos del contrato 2.",
+          "  El tamaño del registro FP no es correcto"}},
+        {"net kilos that are no number",
+         Poner(fp, 244, "1O000O"),
+         {lugar + ", campo peso neto: \"1O000O\" no es un número."}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Importar({LineaFC("00001", "000001", 1, 10000), c.fp});
+        std::vector<std::string> esperadas = c.motivo;
+        for (const std::string l : {"      No se pudo procesar registro FP 001 del FC 00001",
+                                    "   No se pudo procesar registro FC 00001",
+                                    "La entrega 01030001 no se almacenará en Base de Datos."})
+            esperadas.push_back(l);
+        esperadas.push_back("   No se ha guardado ninguna entrega del paquete " +
+                            vb::Format(vb::Variant(static_cast<std::int32_t>(paquetes)), "00000") +
+                            ": no cuenta como importado y podrá cargarse de nuevo una vez corregido.");
+        EXPECT_EQ(Incorrectas(), esperadas);
+        EXPECT_EQ(vexa::ErroresPaquete, 1);
+        EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 0);
+    }
 }
 
 // "No contract" comes in a package as blanks or as "00000000", this program's own daily file writing
@@ -317,11 +363,11 @@ TEST_F(ImportacionEntregas, ContratoNingunoEnBlancoOEnCerosSeLeeIgual) {
         {"first contract blank", "", "", 0, false},
         {"first contract zeros", "00000000", "00000000", 0, false},
     };
-    int numero = 30;
+    int numero = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         vexa::ErroresPaquete = 0;
-        const std::string entrega = "0000" + std::to_string(++numero);
+        const std::string entrega = vb::Format(vb::Variant(static_cast<std::int32_t>(++numero)), "000000");
         Importar({LineaFC("00001", entrega, 1, 10000),
                   LineaFP("00001", 1, " 44444444A", 10000, "01", c.contrato1, 10000, c.contrato2, c.kilos2)});
         const std::string fila =
@@ -345,7 +391,7 @@ TEST_F(ImportacionEntregas, ContratoNingunoEnBlancoOEnCerosSeLeeIgual) {
 
 TEST_F(ImportacionEntregas, DocumentoDeCalidadEnBlancoTipoOrigenYAnulacionSeConservan) {
     PrepararCultivadores();
-    std::string l = Poner(LineaFC("00001", "000015", 1, 10000), 418, std::string(11, ' '));
+    std::string l = Poner(LineaFC("00001", "000001", 1, 10000), 418, std::string(11, ' '));
     l = Poner(Poner(Poner(l, 346, "B"), 348, "07"), 350, "S");
     Importar({l, LineaFP("00001", 1, " 44444444A", 10000)});
     ASSERT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
@@ -365,7 +411,7 @@ TEST_F(ImportacionEntregas, OrdenDeCultivadoresSinSolicitudEsNumerico) {
                                                 {"Orden", orden}});
     EXPECT_EQ(vexa::oCultivadoresSinSol->SiguienteOrden(), 11);
     // Two growers of another region in one delivery take consecutive numbers.
-    Importar({LineaFC("00001", "000015", 2, 30000), LineaFP("00001", 1, " 44444444A", 10000, "05"),
+    Importar({LineaFC("00001", "000001", 2, 30000), LineaFP("00001", 1, " 44444444A", 10000, "05"),
               LineaFP("00001", 2, " 55555555K", 20000, "05")});
     ASSERT_EQ(vexa::ErroresPaquete, 0);
     EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Sin_Solicitud WHERE Orden IN ('11','12')"), 2);
@@ -373,13 +419,13 @@ TEST_F(ImportacionEntregas, OrdenDeCultivadoresSinSolicitudEsNumerico) {
 
 TEST_F(ImportacionEntregas, EntregaExportadaVuelveIgual) {
     PrepararCultivadores();
-    Importar({LineaFC("00001", "000015", 2, 30000), LineaFP("00001", 1, " 44444444A", 10000, "05"),
+    Importar({LineaFC("00001", "000001", 2, 30000), LineaFP("00001", 1, " 44444444A", 10000, "05"),
               LineaFP("00001", 2, " 55555555K", 20000)});
     ASSERT_EQ(vexa::ErroresPaquete, 0);
     std::filesystem::path ruta = carpetaPaquetes / "X0100001.E01";
     vexa::CrearFicheroPaquete(ruta, true);
     vexa::LineasPaquete.assign(1, std::string());
-    ASSERT_TRUE(vexa::oEntregas->LeerFila("Numero_Entrega='000015'"));
+    ASSERT_TRUE(vexa::oEntregas->LeerFila("Numero_Entrega='000001'"));
     std::int32_t numero = 1;
     vexa::EscribirRegistroEC(numero);
     vexa::ConfirmarFicheroPaquete();
@@ -598,7 +644,7 @@ TEST_F(ImportacionTerceros, UnaLineaVaciaTrasElUltimoRegistroNoEsUnRegistro) {
          "SELECT Count(*) FROM Terceros WHERE Cif_Nif = '66666666Q'"},
         {"20",
          "FC",
-         {LineaFC("00001", "000015", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000)},
+         {LineaFC("00001", "000001", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000)},
          "23",
          "SELECT Count(*) FROM Cultivadores_Entrega"},
         {"26",
@@ -746,9 +792,9 @@ TEST_F(ImportacionCultivadores, TresLineasSustituyenALosCultivadores) {
     // 6 000 kg where the scale gave 5 000: loaded because the user says so.
     const double tercero = Tercero("66666666Q", "SANZ", "GIL", "LUIS");
     ui->ResponderMsgBox(ventanas::vbYes);
-    EXPECT_TRUE(Cargar({Linea(" 44444444A", 1000, " 11111111H"), "",
-                        Linea(" 55555555K", 2000, " 00000000 ", "01000002"),
-                        Linea(" 66666666Q", 3000, " 00000000 ", "00000000")}));
+    EXPECT_TRUE(
+        Cargar({Linea(" 44444444A", 1000, " 11111111H"), Linea(" 55555555K", 2000, " 00000000 ", "01000002"),
+                Linea(" 66666666Q", 3000, " 00000000 ", "00000000")}));
     EXPECT_EQ(Correctas().back(), "          ... éxito.");
     EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 3);
     EXPECT_EQ(Filas(), vb::CStr(vb::Variant(cultivador1)) + "/1000/01000001/" +
@@ -759,15 +805,16 @@ TEST_F(ImportacionCultivadores, TresLineasSustituyenALosCultivadores) {
     EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 6000);
     EXPECT_TRUE(vb::CBool(Valor("SELECT Entrega_Multiple FROM Entregas")));
     // None of the three has an application: stored without a number, as the delivery editor stores it.
-    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega WHERE Numero_Solicitud_Pago_Unico IS NULL"),
+    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega WHERE Numero_Solicitud_Pago_Unico IS NULL "
+                     "AND Cultivador_Sin_Solicitud <> 0"),
               3);
     EXPECT_EQ(Contador("25"), 51234);
     EXPECT_GT(vexa::EstadoProcesoActual().Maximo, 0);
     EXPECT_EQ(vexa::EstadoProcesoActual().Valor, vexa::EstadoProcesoActual().Maximo) << "the bar ends full";
 }
 
-// A line after the last grower that only looks empty ends the file; one between growers is a line of
-// the file, refused for its length, and the delivery keeps its growers.
+// A line after the last grower that only looks empty ends the file; one between growers, an empty one
+// too, is a line of the file, refused for its length, and the delivery keeps its growers.
 TEST_F(ImportacionCultivadores, LineasQueParecenVaciasTrasElUltimoCultivadorNoSonLineas) {
     const std::vector<std::string> lineas{Linea(" 44444444A", 3000),
                                           Linea(" 55555555K", 2000, " 00000000 ", "01000002")};
@@ -786,12 +833,14 @@ TEST_F(ImportacionCultivadores, LineasQueParecenVaciasTrasElUltimoCultivadorNoSo
         EXPECT_EQ(Filas(), cargadas);
     }
     for (const auto& [entre, lineaEntre] :
-         {std::pair<const char*, std::string>{"blancos", "   "}, {"Ctrl-Z", "\x1A"}}) {
+         {std::pair<const char*, std::string>{"blancos", "   "}, {"Ctrl-Z", "\x1A"}, {"vacía", ""}}) {
         SCOPED_TRACE(entre);
         ui->AceptarAvisosSinRespuesta(true);
         EXPECT_FALSE(Cargar({lineas[0], lineaEntre, lineas[1]}));
         EXPECT_EQ(Filas(), cargadas);
     }
+    EXPECT_EQ(Incorrectas().front(),
+              "   Error en el fichero: la línea 2 está vacía; cada línea de cultivador tiene 72 caracteres.");
 }
 
 TEST_F(ImportacionCultivadores, UnaLineaQueFallaDejaLaEntregaComoEstaba) {
@@ -1341,8 +1390,9 @@ TEST_F(ImportacionCultivadores, NombreDelFichero) {
 
 // ---------------------------------------------------------------- deliveries the books can no longer take
 
-// Deliveries 000001 and 000002 of centre 03 received on 13/10, and 000004 on 14/10, loaded from the
-// authority's packages; a gin-staff signer for the register sheets.
+// Deliveries 000001 and 000002 of centre 03 received on 13/10, loaded from the authority's packages,
+// and 000004 of 14/10 with 000003 missing, as a file stored before the import refused such a gap; a
+// gin-staff signer for the register sheets.
 class EntregasFueraDeLibros : public ImportacionEntregas {
 protected:
     void SetUp() override {
@@ -1352,9 +1402,28 @@ protected:
         vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora = -1 WHERE Id = ?",
                                   {vb::Variant(firmante)});
         Importar({Del(LineaFC("00001", "000001", 1, 10000), 13), LineaFP("00001", 1, " 44444444A", 10000),
-                  Del(LineaFC("00002", "000002", 1, 20000), 13), LineaFP("00002", 1, " 44444444A", 20000),
-                  Del(LineaFC("00003", "000004", 1, 5000), 14), LineaFP("00003", 1, " 44444444A", 5000)});
+                  Del(LineaFC("00002", "000002", 1, 20000), 13), LineaFP("00002", 1, " 44444444A", 20000)});
         ASSERT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+        const double cuarta = Insertar(
+            "Entregas",
+            {{"Codigo_Centro_Recepcion", "03"},
+             {"Numero_Entrega", "000004"},
+             {"Fecha_Recepcion", vb::Variant(F(14, 10))},
+             {"Tipo_Entrega", "A"},
+             {"Boleta_Anulada", vb::Variant(false)},
+             {"Peso_Neto", vb::Variant(5000L)},
+             {"Id_Relacion_Entrada", vb::Variant(0.0)},
+             {"Id_Tercero_Transportista", vb::Variant(vb::CDbl(Valor("SELECT min(Id) FROM Terceros")))},
+             {"Tipo_Embalaje", "G"},
+             {"Matricula_Vehiculo_Traccion", "1234ABC"},
+             {"Peso_Bruto", vb::Variant(7000L)}});
+        Insertar("Cultivadores_Entrega",
+                 {{"Id_Entrega", vb::Variant(cuarta)},
+                  {"Id_Tercero_Cultivador",
+                   vb::Variant(vb::CDbl(Valor("SELECT Id FROM Terceros WHERE Cif_Nif = '44444444A'")))},
+                  {"Peso_Neto", vb::Variant(5000L)},
+                  {"NumeroContrato1", "01000001"},
+                  {"KilosContrato1", vb::Variant(5000.0)}});
     }
     // The FC line received on that day of October 2023.
     static std::string Del(const std::string& fc, int dia) {
@@ -1400,13 +1469,14 @@ TEST_F(EntregasFueraDeLibros, LaDeUnDiaCerradoSeRechazaYSuSalidaLlegaAlCierre) {
     EXPECT_EQ(
         Incorrectas(),
         (std::vector<std::string>{
-            "   La entrega 01030003 del 13/10/2023 no puede recogerse en ninguna hoja del Libro de "
-            "Registro de Entradas: su día está cerrado (el último Cierre del Día es del 13/10/2023). No se "
-            "almacenará.",
+            "   Línea 2 del fichero, registro FC 00001: No se pueden dar de alta más entregas para el dia "
+            "13/10/2023. El día ya está cerrado. No se almacenará.",
             "   Para recogerla, borre desde el último los Cierres del Día del 13/10/2023 o posterior, borre "
             "desde la última las hojas del Libro de Registro de Entradas de fecha 13/10/2023 o posterior, "
             "importe de nuevo el paquete y vuelva a hacer esas hojas y los cierres; si no, pida a la "
-            "Orvania que corrija su fecha."}));
+            "Orvania que corrija su fecha.",
+            "   No se ha guardado ninguna entrega del paquete 00002: no cuenta como importado y podrá "
+            "cargarse de nuevo una vez corregido."}));
     EXPECT_EQ(Correctas().back(), "          ... 1 error.");
     EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 3);
     EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 3);
@@ -1416,9 +1486,10 @@ TEST_F(EntregasFueraDeLibros, LaDeUnDiaCerradoSeRechazaYSuSalidaLlegaAlCierre) {
     // The way out.
     ASSERT_EQ(vexa::BorrarUltimoCierre("13/10/2023", 0).Resultado, vexa::BorradoCierre::Borrado);
     ASSERT_EQ(vexa::BorrarRelacionEntradas(Hoja("0001"), F(13, 10)), vexa::ResultadoBorrado::Borrada);
-    ui->ResponderMsgBox(ventanas::vbYes);  // the package was already imported: loaded again
+    // Nothing of it was stored: it loads as a new package, with no question.
     ImportarFichero(paquete);
-    EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(Incorrectas(), std::vector<std::string>{});
+    EXPECT_EQ(vexa::ErroresPaquete, 0);
     EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 4);
     HacerHoja("0001", F(13, 10));
     EXPECT_EQ(Numero("SELECT Peso_Total FROM Relacion_De_Entradas"), 37000);
@@ -1428,10 +1499,110 @@ TEST_F(EntregasFueraDeLibros, LaDeUnDiaCerradoSeRechazaYSuSalidaLlegaAlCierre) {
     LibrosCuadran();
 }
 
+// A delivery whose centre still lacks numbers before it (counting what the package stores before it) is
+// refused naming its line and the missing numbers, and a package none of whose deliveries was stored is
+// not counted as imported. The way out, followed: the missing deliveries first, then the package again,
+// then the sheet and the close of their day; the close said the same until then.
+TEST_F(EntregasFueraDeLibros, LaQueNoSigueASuCentroEsperaALasQueFaltanHastaElCierre) {
+    HacerHoja("0001", F(13, 10));
+    ASSERT_EQ(vexa::CerrarSiguienteDia(), F(13, 10));
+    const auto fc = [&](const std::string& registro, const std::string& numero) {
+        return Del(LineaFC(registro, numero, 1, 7000), 14);
+    };
+    const std::string hueco =
+        "   Las entregas que faltan deben guardarse antes que ella: importe primero el paquete "
+        "que las trae (o déles de alta en Recepción con esos números) y después importe de "
+        "nuevo este paquete; si no existen, pida a la Orvania que corrija su número.";
+    // 000005 refused for its contract; 000006 after it waits for it.
+    Importar({fc("00001", "000005"), LineaFP("00001", 1, " 55555555K", 7000, "01", "01999999"),
+              fc("00002", "000006"), LineaFP("00002", 1, " 55555555K", 7000)});
+    const std::string paquete = Ultimo();
+    EXPECT_TRUE(Contiene(Incorrectas(),
+                         "   Línea 4 del fichero, registro FC 00002: La entrega 01030006 del "
+                         "14/10/2023 no puede recogerse en ninguna hoja del Libro de Registro "
+                         "de Entradas: falta antes la entrega 01030005, y las hojas recogen "
+                         "los números de cada centro seguidos desde el 1. No se almacenará."));
+    EXPECT_TRUE(Contiene(Incorrectas(), hueco));
+    EXPECT_EQ(Incorrectas().back(),
+              "   No se ha guardado ninguna entrega del paquete 00002: no cuenta como "
+              "importado y podrá cargarse de nuevo una vez corregido.");
+    EXPECT_EQ(Correctas().back(), "          ... 2 errores.");
+    EXPECT_EQ(Contador("20"), 1);
+    EXPECT_EQ(Numero("SELECT count(*) FROM Entregas WHERE Numero_Entrega >= '000005'"), 0);
+
+    // The day's close names the delivery that waits and what it waits for.
+    const std::string sinHoja = vexa::TextoEntregasSinHoja(F(14, 10));
+    EXPECT_NE(
+        sinHoja.find("La entrega 01030004 del 14/10/2023 no puede recogerse en ninguna hoja del Libro de "
+                     "Registro de Entradas: falta antes la entrega 01030003"),
+        std::string::npos)
+        << sinHoja;
+    EXPECT_NE(sinHoja.find("Dé de alta en Recepción o importe las entregas que faltan"), std::string::npos);
+
+    // The way out: the contract given, the same package loads whole, with no question.
+    Contrato("55555555K", "01999999");
+    ImportarFichero(paquete);
+    EXPECT_EQ(Incorrectas(), std::vector<std::string>{});
+    EXPECT_EQ(vexa::ErroresPaquete, 0);
+    EXPECT_EQ(Contador("20"), 2);
+    // The close still waits for 000003, as it said; once it is in, the day's sheet and close follow.
+    EXPECT_NE(vexa::TextoEntregasSinHoja(F(14, 10)).find("falta antes la entrega 01030003"),
+              std::string::npos);
+    Importar({fc("00001", "000003"), LineaFP("00001", 1, " 55555555K", 7000)});
+    EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 6);
+    EXPECT_EQ(vexa::TextoEntregasSinHoja(F(14, 10)).find("falta"), std::string::npos);
+    HacerHoja("0002", F(14, 10));
+    EXPECT_EQ(vexa::CerrarSiguienteDia(), F(14, 10));
+    LibrosCuadran();
+}
+
+// A delivery dated after today, or outside the campaign's reception season, is refused at import with its
+// line, and stored by no path; the reception of that centre goes on.
+TEST_F(EntregasFueraDeLibros, LaDeUnDiaQueNoLlegoOFueraDeCampanaSeRechaza) {
+    struct Caso {
+        std::string nombre;
+        vb::Fecha dia;
+        std::string motivo, salida;
+    };
+    const std::vector<Caso> casos{
+        {"after today", F(17, 10),
+         "La entrega 01030005 del 17/10/2023 es de un día posterior a hoy, 15/10/2023: no puede darse de "
+         "alta "
+         "antes de recibirse.",
+         "   Si la fecha de hoy del equipo no es la correcta, corríjala e importe de nuevo el paquete; si "
+         "no, "
+         "pida a la Orvania que corrija la fecha de la entrega."},
+        {"a year later", vb::DateSerial(2024, 10, 17),
+         "La entrega 01030005 del 17/10/2024 no es de la campaña 2023, cuya recepción va del 01/09/2023 al "
+         "29/02/2024.",
+         "   Pida a la Orvania que corrija su fecha y le envíe un paquete con ella."},
+        {"before the season", vb::DateSerial(2023, 8, 31),
+         "La entrega 01030005 del 31/08/2023 no es de la campaña 2023, cuya recepción va del 01/09/2023 al "
+         "29/02/2024.",
+         "   Pida a la Orvania que corrija su fecha y le envíe un paquete con ella."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Importar({Poner(LineaFC("00001", "000005", 1, 7000), 375, vb::Format(vb::Variant(c.dia), "ddmmyyyy")),
+                  LineaFP("00001", 1, " 55555555K", 7000)});
+        ASSERT_GE(Incorrectas().size(), 2u);
+        EXPECT_EQ(Incorrectas()[0],
+                  "   Línea 2 del fichero, registro FC 00001: " + c.motivo + " No se almacenará.");
+        EXPECT_EQ(Incorrectas()[1], c.salida);
+        EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 3);
+    }
+}
+
 // Every other delivery no register sheet could take: each refusal names the delivery, its day and why,
 // says what to do, and stores nothing.
 TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQueHacer) {
     const std::string noPuede = " no puede recogerse en ninguna hoja del Libro de Registro de Entradas: ";
+    const std::string linea = "   Línea 2 del fichero, registro FC 00001: ";
+    const std::string cerrado =
+        linea +
+        "No se pueden dar de alta más entregas para el dia 13/10/2023. El día ya está cerrado. No se "
+        "almacenará.";
     const std::string numeracion =
         "   Los números de cada centro siguen el orden de los días: ninguna hoja podrá recogerla con ese "
         "número y esa fecha. Pida a la Orvania que corrija su número o su fecha y le envíe un paquete con "
@@ -1446,16 +1617,16 @@ TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQu
         {"numbered after a delivery of a later day",
          [] {},
          Del(LineaFC("00001", "000005", 1, 7000), 13),
-         {"   La entrega 01030005 del 13/10/2023" + noPuede +
-              "su número va tras el de la entrega 01030004, que es de un día posterior (14/10/2023). No se "
-              "almacenará.",
+         {linea + "La entrega 01030005 del 13/10/2023" + noPuede +
+              "su número va tras el de la entrega 01030004, que es de un día posterior (14/10/2023), y los "
+              "números de cada centro siguen el orden de los días. No se almacenará.",
           numeracion}},
         {"numbered before a delivery of an earlier day",
          [] {},
          Del(LineaFC("00001", "000003", 1, 7000), 15),
-         {"   La entrega 01030003 del 15/10/2023" + noPuede +
-              "su número va antes del de la entrega 01030004, que es de un día anterior (14/10/2023). No se "
-              "almacenará.",
+         {linea + "La entrega 01030003 del 15/10/2023" + noPuede +
+              "su número va antes del de la entrega 01030004, que es de un día anterior (14/10/2023), y los "
+              "números de cada centro siguen el orden de los días. No se almacenará.",
           numeracion}},
         {"a day closed and sent",
          [&] {
@@ -1464,8 +1635,7 @@ TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQu
                       {{"Fecha_Cierre", vb::Variant(F(13, 10))}, {"Numero_Paquete_SSCC", vb::Variant(1L)}});
          },
          Del(LineaFC("00001", "000003", 1, 7000), 13),
-         {"   La entrega 01030003 del 13/10/2023" + noPuede +
-              "su día está cerrado (el último Cierre del Día es del 13/10/2023). No se almacenará.",
+         {cerrado,
           "   Para recogerla, borre desde el último los Cierres del Día del 13/10/2023 o posterior (el de un "
           "día ya enviado se borra con el código de apertura que da la Orvania), borre desde la última las "
           "hojas del Libro de Registro de Entradas de fecha 13/10/2023 o posterior, importe de nuevo el "
@@ -1477,9 +1647,7 @@ TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQu
                       {{"Numero_Hoja", "0001"}, {"Fecha", vb::Variant(F(14, 10))}});
          },
          Del(LineaFC("00001", "000003", 1, 7000), 13),
-         {"   La entrega 01030003 del 13/10/2023" + noPuede +
-              "su día está cerrado (el último Cierre del Día es del 13/10/2023) y la hoja 0001 del Libro de "
-              "Contabilidad de Existencias de Algodón Sin Desmotar es del 14/10/2023. No se almacenará.",
+         {cerrado,
           "   Para recogerla, borre desde el último los Cierres del Día del 13/10/2023 o posterior (el de un "
           "día ya enviado se borra con el código de apertura que da la Orvania), borre desde la última las "
           "hojas del Libro de Contabilidad de Existencias de Algodón Sin Desmotar y del Libro de Registro "
@@ -1492,7 +1660,11 @@ TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQu
         const long entregas = Numero("SELECT count(*) FROM Entregas");
         const long terceros = Numero("SELECT count(*) FROM Terceros");
         Importar({c.fc, LineaFP("00001", 1, " 55555555K", 7000)});
-        EXPECT_EQ(Incorrectas(), c.incorrectas);
+        std::vector<std::string> esperadas = c.incorrectas;
+        esperadas.push_back("   No se ha guardado ninguna entrega del paquete " +
+                            vb::Format(vb::Variant(static_cast<std::int32_t>(paquetes)), "00000") +
+                            ": no cuenta como importado y podrá cargarse de nuevo una vez corregido.");
+        EXPECT_EQ(Incorrectas(), esperadas);
         EXPECT_EQ(Correctas().back(), "          ... 1 error.");
         EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), entregas);
         EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), entregas);
@@ -1520,7 +1692,12 @@ TEST_F(ImportacionEntregas, LineasRotasNoDejanNadaAMedias) {
         return l;
     };
     for (int vuelta = 0; vuelta < 120; ++vuelta) {
-        const std::string n = vexa::FormarCampo(vexa::Forma::Z, 6, vb::Variant(std::to_string(100 + vuelta)));
+        // The next number of the centre: a refused delivery leaves no gap for the next one.
+        const std::string n = vexa::FormarCampo(
+            vexa::Forma::Z, 6,
+            vb::Variant(
+                std::to_string(1 + Numero("SELECT ifnull(max(Val(Numero_Entrega)), 0) FROM Entregas WHERE "
+                                          "Codigo_Centro_Recepcion = '03'"))));
         std::vector<std::string> lineas{LineaFC("00001", n, 2, 30000),
                                         LineaFP("00001", 1, " 44444444A", 10000),
                                         LineaFP("00001", 2, " 55555555K", 20000)};

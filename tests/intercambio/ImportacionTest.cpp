@@ -759,6 +759,48 @@ TEST_F(Importacion, MovimientosDeAlgodonConSignoYPeriodosCerrados) {
               (std::vector<std::string>{"-1500|E|", "1500|E|"}));
 }
 
+// What a copy or a mail program leaves after the last record (NUL bytes, a huge line, binary bytes) is
+// no bale line of the last lot or product entry: it is told with its lines, and the last record loads.
+TEST_F(Importacion, RestosTrasElUltimoRegistroNoSeLlevanElUltimo) {
+    GradoYFirmante();
+    Bala("00001");
+    const std::vector<std::pair<std::string, std::string>> restos{
+        {"NUL bytes", std::string(40, '\0') + "\r\n"},
+        {"a huge line", std::string(200000, 'Z')},
+        {"binary", std::string("\x01\x89\xFF\0abc\r\n\xFE\x90\x81")},
+    };
+    const std::string motivo =
+        " del fichero: tras el último registro hay texto que no es ningún registro del "
+        "paquete; no se ha cargado.";
+    int numero = 10;
+    for (const auto& [nombre, resto] : restos) {
+        SCOPED_TRACE(nombre);
+        for (const std::string tipo : {"14", "22"}) {
+            SCOPED_TRACE(tipo);
+            for (const char* sql :
+                 {"DELETE FROM Lotes", "UPDATE Balas SET Id_Lote = 0", "DELETE FROM Productos_Desmotacion",
+                  "DELETE FROM Contabilidad_Balas", "DELETE FROM Stock_Balas"})
+                vexa::ConexionBD->Execute(sql);
+            const std::string fichero =
+                tipo == "14"
+                    ? Paquete("14", {LC(1, "001", 1), LB(1, 1, "00001")}, -1,
+                              vb::Format(vb::Variant(static_cast<std::int32_t>(++numero)), "00000"))
+                    : Paquete("22", {CP(1, "E", "F", 150, 1), CB(1, 1, "01100001", "+00000000150")}, -1,
+                              vb::Format(vb::Variant(static_cast<std::int32_t>(++numero)), "00000"));
+            {
+                std::ofstream out(carpetaPaquetes / fichero, std::ios::binary | std::ios::app);
+                out << resto;
+            }
+            Importar(fichero);
+            ASSERT_EQ(Incorrectas().size(), 1u) << Incorrectas().front();
+            EXPECT_EQ(Incorrectas().front().rfind("   Línea", 0), 0u);
+            EXPECT_EQ(Incorrectas().front().substr(Incorrectas().front().size() - motivo.size()), motivo);
+            EXPECT_TRUE(Termino("          ... 1 error."));
+            EXPECT_EQ(Filas(tipo == "14" ? "Lotes" : "Productos_Desmotacion"), 1);
+        }
+    }
+}
+
 TEST_F(Importacion, EntradasDeProductosMuevenElStockDeBalas) {
     // Entry of two bales, exit of one, an entry of seeds without bales last, after the bale lines.
     Importar(Paquete("22", {CP(1, "E", "F", 310, 2), CB(1, 1, "01100001", "+00000000150"),
@@ -1315,7 +1357,7 @@ TEST_F(Importacion, LineaDeBalaConCodigoMasLargoQueSuCampoSeRechaza) {
                          vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000")));
         // The reason, and the entry refused with it: nothing the refused line leaves wrong is told again.
         EXPECT_EQ(Incorrectas(),
-                  (std::vector<std::string>{"      El tamaño del registro CB no es correcto", motivo,
+                  (std::vector<std::string>{motivo, "      El tamaño del registro CB no es correcto",
                                             "   No se pudo procesar registro CP 00001"}));
         EXPECT_TRUE(Termino("          ... 1 error."));
         EXPECT_EQ(Filas("Productos_Desmotacion"), 0);

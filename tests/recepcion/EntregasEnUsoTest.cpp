@@ -624,9 +624,11 @@ TEST_F(EntregasEnUso, UnaEntregaFueraDeLaNumeracionDeSuCentroNoSeGuarda) {
     EXPECT_EQ(
         Mensajes(),
         std::vector<std::string>{
-            "La entrega 01000001, de número anterior al 000002, es del 14/10/2026: los números de cada "
-            "centro siguen el orden de los días y ninguna hoja del Libro de Registro de Entradas podría "
-            "recoger esta entrega. La entrega no se ha guardado; revise su número o su fecha."});
+            "La entrega 01000002 del 12/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
+            "Entradas: su número va tras el de la entrega 01000001, que es de un día posterior (14/10/2026), "
+            "y "
+            "los números de cada centro siguen el orden de los días. La entrega no se ha guardado; revise su "
+            "número o su fecha."});
     EXPECT_EQ(Foco(), "txtNumeroEntrega");
     EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
     EXPECT_TRUE(w.isVisible());
@@ -682,6 +684,8 @@ TEST_F(EntregasEnUso, UnaEntregaFueraDePlazoSeDiceUnaVezYSeGuarda) {
         {"30/11/2026", "01/12/2026", true},
         {"", "01/12/2026", false},
     };
+    // The deliveries are saved on their own day.
+    reloj->Fijar(vb::Fecha(vb::DateSerial(2026, 12, 1).serial + 0.5));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.limite + " " + c.fecha);
         Sql("DELETE FROM Cultivadores_Entrega");

@@ -23,6 +23,8 @@ protected:
         vexa::ColConfiguracion.Vaciar();
         vexa::ColConfiguracion.Asignar("Codigo_Factoria", vb::Variant(std::string("01")));
         vexa::ColConfiguracion.Asignar("Campaña", vb::Variant(std::string("2026")));
+        // The database says the same campaign: the deliveries' rules read it there.
+        Sql("UPDATE Configuracion_VEXA_Desmotadora SET Campaña = '2026'");
         vexa::ColConfiguracion.Asignar("Kilos_Brutos_Max", vb::Variant(std::string("30000")));
         vexa::ColConfiguracion.Asignar("Margen_Tara_Vehiculos", vb::Variant(std::string("500")));
         vexa::IdSeleccionado = vexa::IdAutorizadoSeleccionado = 0;

@@ -1,0 +1,226 @@
+// A delivery the books can take: every path that stores a new delivery (the reception editor, the
+// deliveries package, another workstation on the same file) asks the deliveries record class the one
+// rule and gives the same outcome in the same words, for each case that keeps a delivery out of every
+// entry register sheet.
+#include <fstream>
+#include <functional>
+
+#include "PruebaRecepcion.h"
+#include "comun/BaseDatosPrueba.h"
+#include "datos/Entregas.h"
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basImportacion.h"
+#include "intercambio/basRegistrosPaquete.h"
+#include "vb/Formato.h"
+#include "vb/Texto.h"
+#include "ventanas/LeerCaja.h"
+
+namespace {
+
+using namespace vexa;
+using pruebas::PruebaRecepcion;
+
+std::string Blancos(const std::string& t, std::size_t n) {
+    return (t + std::string(n, ' ')).substr(0, n);
+}
+std::string Poner(std::string linea, std::size_t p, const std::string& t) {
+    return linea.replace(p - 1, t.size(), t);
+}
+std::string Bloque(const std::string& apellido, const std::string& nombre, const std::string& nif) {
+    return Blancos(apellido, 40) + Blancos("", 40) + Blancos(nombre, 20) + Blancos(nif, 10);
+}
+
+class CabidaEntrega : public PruebaRecepcion {
+protected:
+    std::unique_ptr<ado::Connection> OtroPuesto() {
+        auto c = std::make_unique<ado::Connection>();
+        c->Open(ConexionBD->Fichero());
+        return c;
+    }
+    static void Entrega(ado::Connection& c, const std::string& numero, const std::string& dia) {
+        static double id = 36000000001;
+        c.Execute(
+            "INSERT INTO Entregas (Id, Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion, Peso_Neto) "
+            "VALUES (?, '00', ?, ?, 10000)",
+            {vb::Variant(id++), vb::Variant(numero), vb::Variant(dia)});
+    }
+    static void Cierre(ado::Connection& c, const std::string& dia) {
+        c.Execute(
+            "INSERT INTO Cierre_del_Dia (Id, Fecha_Cierre, Numero_Paquete_SSCC) VALUES (22000000001, ?, 0)",
+            {vb::Variant(dia)});
+    }
+    static void HojaLibro(ado::Connection& c, const std::string& dia) {
+        c.Execute(
+            "INSERT INTO Libro_Contabilidad_Algodon (Id, Fecha, Numero_Hoja) VALUES (21000000001, ?, '0004')",
+            {vb::Variant(dia)});
+    }
+    void Limpiar() {
+        for (const char* t :
+             {"Cultivadores_Entrega", "Entregas", "Cierre_del_Dia", "Libro_Contabilidad_Algodon", "Paquetes"})
+            Sql(std::string("DELETE FROM ") + t);
+    }
+    long Guardadas(const std::string& numero) {
+        return vb::CLng(
+            vb::Variant(Valor("SELECT count(*) FROM Entregas WHERE Numero_Entrega = '" + numero + "'")));
+    }
+
+    // The editor: a complete delivery typed with that number and date, saved.
+    std::vector<std::string> PorElEditor(const std::string& numero, const std::string& dia, bool guardada) {
+        auto& w = Abrir(ModoRecepcionAnadir);
+        Teclear();
+        T(w.txtNumeroEntrega, numero);
+        T(w.txtFecha, dia);
+        Mensajes();
+        if (guardada) ui->ResponderMsgBox(ventanas::vbNo);  // not printed now
+        w.AccionGuardar();
+        pruebas::Procesar();
+        EXPECT_EQ(w.isVisible(), !guardada);
+        std::vector<std::string> m = Mensajes();
+        if (guardada) m.pop_back();  // the question whether to print it
+        return m;
+    }
+
+    // The deliveries package: one delivery of one grower, as the authority sends it.
+    std::vector<std::string> PorPaquete(const std::string& numero, const std::string& dia) {
+        const std::string fecha = dia.substr(0, 2) + dia.substr(3, 2) + dia.substr(6, 4);
+        const std::string paquete = vb::Format(vb::Variant(static_cast<std::int32_t>(++paquetes)), "00000");
+        const std::string nombre = "X20" + paquete + ".E01";
+        std::string fc = FormarLinea(Diseno("8C"), {{"codigo", "FC"},
+                                                    {"numero", vb::Variant(1L)},
+                                                    {"centro", "00"},
+                                                    {"entrega", numero},
+                                                    {"tipoEntrega", "A"},
+                                                    {"multiple", vb::Variant(false)},
+                                                    {"desmotadoraOrigen", "00"},
+                                                    {"anulada", vb::Variant(false)},
+                                                    {"pesoBruto", vb::Variant(12000L)},
+                                                    {"taraVehiculo", vb::Variant(2000L)},
+                                                    {"taraSacos", vb::Variant(0L)},
+                                                    {"pesoNeto", vb::Variant(10000L)},
+                                                    {"hora", vb::Variant(vb::TimeSerial(10, 30, 0))},
+                                                    {"matriculaTractora", "1234BCD"},
+                                                    {"embalaje", "G"},
+                                                    {"humedad", vb::Variant(1250L)},
+                                                    {"impurezas", vb::Variant(300L)},
+                                                    {"sanoCabal", vb::Variant(true)},
+                                                    {"plasticos", vb::Variant(false)},
+                                                    {"cultivadores", vb::Variant(std::int32_t(1))}});
+        fc = Poner(fc, 375, fecha);
+        const std::string cif = vb::Texto(
+            vb::Variant(Valor("SELECT Cif_Nif FROM Terceros WHERE Id = " + vexa::IdSql(transportista))));
+        fc = Poner(fc, 8, Bloque("TRANSPORTES SUR", "", cif));
+        fc = Poner(fc, 118, Bloque("RUIZ", "ANA", " 22222222J"));
+        fc = Poner(fc, 418, "00000000001");
+        fc = Poner(fc, 429, Bloque("RUIZ", "ANA", " 22222222J"));
+        std::string fp = FormarLinea(Diseno("8Q"), {{"codigo", "FP"},
+                                                    {"numero", vb::Variant(1L)},
+                                                    {"indice", vb::Variant(std::int32_t(1))},
+                                                    {"solicitud", "01410000123"},
+                                                    {"comunidad", "01"},
+                                                    {"pesoNeto", vb::Variant(10000L)},
+                                                    {"contrato1", "01000001"},
+                                                    {"kilos1", vb::Variant(10000L)},
+                                                    {"contrato2", "00000000"},
+                                                    {"kilos2", vb::Variant(0L)}});
+        fp = Poner(fp, 11, Bloque("GARCIA", "JUAN", " 11111111H"));
+        {
+            std::ofstream out(carpeta.Ruta() / nombre, std::ios::binary);
+            out << FormarLinea(Diseno("IP"), {{"codigo", "IP"},
+                                              {"tipo", "20"},
+                                              {"paquete", paquete},
+                                              {"campana", "26"},
+                                              {"factoria", "01"},
+                                              {"fecha", vb::Variant(vb::DateSerial(2026, 10, 15))},
+                                              {"documentos", vb::Variant(std::int32_t(1))}})
+                << "\r\n"
+                << vb::ACp1252(fc) << "\r\n"
+                << vb::ACp1252(fp) << "\r\n";
+        }
+        ReiniciarEstadoProceso();
+        AbrirPaquete(carpeta.Ruta().string(), nombre);
+        ui->OlvidarInteracciones();
+        EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+        return EstadoProcesoActual().Incorrectas;
+    }
+
+    comun::CarpetaTemporal carpeta{"paquetes"};
+    int paquetes = 0;
+};
+
+// Rows: the paths that store a delivery. Columns: the cases, each with what the books hold before
+// the delivery comes, its number and day, and the words every path gives (none: it is stored).
+TEST_F(CabidaEntrega, CadaCaminoGuardaOLaRechazaConLasMismasPalabras) {
+    using Libros = std::function<void(ado::Connection&)>;
+    struct Caso {
+        std::string nombre, numero, dia;
+        Libros libros;
+        std::string motivo;
+    };
+    const Libros nada = [](ado::Connection&) {};
+    const std::vector<Caso> casos{
+        {"cabe", "000002", "14/10/2026", [](ado::Connection& c) { Entrega(c, "000001", "2026-10-13"); }, ""},
+        {"hueco", "000003", "14/10/2026", [](ado::Connection& c) { Entrega(c, "000001", "2026-10-13"); },
+         "La entrega 01000003 del 14/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
+         "Entradas: falta antes la entrega 01000002, y las hojas recogen los números de cada centro seguidos "
+         "desde el 1."},
+        {"primera que no es la 1", "000005", "14/10/2026", nada,
+         "La entrega 01000005 del 14/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
+         "Entradas: faltan antes las entregas de la 01000001 a la 01000004, y las hojas recogen los números "
+         "de cada centro seguidos desde el 1."},
+        {"posterior a hoy", "000001", "16/10/2026", nada,
+         "La entrega 01000001 del 16/10/2026 es de un día posterior a hoy, 15/10/2026: no puede darse de "
+         "alta antes de recibirse."},
+        {"fuera de campaña", "000001", "31/08/2026", nada,
+         "La entrega 01000001 del 31/08/2026 no es de la campaña 2026, cuya recepción va del 01/09/2026 al "
+         "28/02/2027."},
+        {"día cerrado", "000001", "14/10/2026", [](ado::Connection& c) { Cierre(c, "2026-10-14"); },
+         "No se pueden dar de alta más entregas para el dia 14/10/2026. El día ya está cerrado."},
+        {"día en el libro de algodón", "000001", "14/10/2026",
+         [](ado::Connection& c) { HojaLibro(c, "2026-10-14"); },
+         "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar, la 0004, es de "
+         "fecha 14/10/2026: una entrega de esa fecha o anterior ya no puede recogerse en ninguna hoja del "
+         "Libro de Registro de Entradas."},
+    };
+    auto otro = OtroPuesto();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const bool cabe = c.motivo.empty();
+
+        // Another workstation asks the record class over its own connection.
+        Limpiar();
+        c.libros(*otro);
+        vexadat::Entregas suyas;
+        suyas.Conexion(*otro);
+        const vexadat::CabidaEntrega cabida =
+            suyas.LeerCabida("00", c.numero, *ventanas::FechaTecleada(c.dia));
+        EXPECT_EQ(cabida.Cabe(), cabe);
+        EXPECT_EQ(cabida.Motivo(), c.motivo);
+
+        // The reception editor.
+        Limpiar();
+        c.libros(*ConexionBD);
+        const std::vector<std::string> editor = PorElEditor(c.numero, c.dia, cabe);
+        EXPECT_EQ(Guardadas(c.numero), cabe ? 1 : 0);
+        if (cabe) {
+            EXPECT_TRUE(editor.empty());
+        } else {
+            ASSERT_EQ(editor.size(), 1u);
+            EXPECT_EQ(editor[0].substr(0, c.motivo.size()), c.motivo);
+        }
+
+        // The deliveries package.
+        Limpiar();
+        c.libros(*ConexionBD);
+        const std::vector<std::string> paquete = PorPaquete(c.numero, c.dia);
+        EXPECT_EQ(Guardadas(c.numero), cabe ? 1 : 0);
+        const std::string linea =
+            "   Línea 2 del fichero, registro FC 00001: " + c.motivo + " No se almacenará.";
+        if (cabe)
+            EXPECT_EQ(paquete, std::vector<std::string>{});
+        else
+            EXPECT_NE(std::find(paquete.begin(), paquete.end(), linea), paquete.end())
+                << (paquete.empty() ? "" : paquete.front());
+    }
+}
+
+}  // namespace
