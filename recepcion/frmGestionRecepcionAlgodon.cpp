@@ -280,7 +280,7 @@ void frmGestionRecepcionAlgodon::LimpiarDatos() {
     PonerTexto(txtCodigoFactoria, Config("Codigo_Factoria"));
     PonerTexto(txtCodigoCentroRecepcion, "00");
     PonerTexto(txtCodFactoriaCalidad, Config("Codigo_Factoria"));
-    ProponerNumero(&frmGestionRecepcionAlgodon::SiguienteNumeroEntrega);
+    ProponerNumero([this] { return SiguienteNumeroEntrega(); });
     ProponerDocumentoCalidad();
     PonerTexto(txtComunidad, "01");
     for (QLineEdit* e : {txtProvincia, txtNumeroSolicitudPagoUnico, txtCifNifTerceroCultivador,
@@ -538,9 +538,10 @@ void frmGestionRecepcionAlgodon::BloquearControles() {
 
 // ---- numbering
 
-std::string frmGestionRecepcionAlgodon::SiguienteNumeroEntrega() {
-    const auto m = PrimerValor(oEntregas->LeerLista("SELECT MAX(Val(Numero_Entrega)) FROM Entregas"));
-    return m ? vb::Format(vb::Variant(*m + 1), "0000") : "0001";
+// Each reception centre numbers its own deliveries without gaps (the register sheets demand it), so the
+// number proposed is always the next one of the centre in the box, never one over all centres.
+std::string frmGestionRecepcionAlgodon::SiguienteNumeroEntrega() const {
+    return SiguienteNumeroEntregaCentro(Texto(txtCodigoCentroRecepcion));
 }
 
 std::string frmGestionRecepcionAlgodon::SiguienteNumeroEntregaCentro(const std::string& centro) {
@@ -550,9 +551,10 @@ std::string frmGestionRecepcionAlgodon::SiguienteNumeroEntregaCentro(const std::
     return vb::Format(vb::Variant(vb::Val(vb::Texto((*l)(0, 0))) + 1), "0000");
 }
 
-std::string frmGestionRecepcionAlgodon::SecuencialNumeroEntrega() {
-    const auto m = PrimerValor(
-        oEntregas->LeerLista("SELECT TOP 1 Val(Numero_Entrega) FROM Entregas ORDER BY Numero_Entrega DESC"));
+std::string frmGestionRecepcionAlgodon::SecuencialNumeroEntrega() const {
+    const auto m = PrimerValor(oEntregas->LeerLista(
+        "SELECT TOP 1 Val(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = " +
+        Literal(Texto(txtCodigoCentroRecepcion)) + " ORDER BY Numero_Entrega DESC"));
     return m ? vb::Format(vb::Variant(*m + 1), "000000") : "000001";
 }
 
@@ -570,7 +572,7 @@ bool frmGestionRecepcionAlgodon::NumeroEsElPropuesto() const {
 
 void frmGestionRecepcionAlgodon::cmdCalcularSecuencialNumeroEntrega_Click() {
     ventanas::UI().IndicarOcupado(true);
-    ProponerNumero(&frmGestionRecepcionAlgodon::SecuencialNumeroEntrega);
+    ProponerNumero([this] { return SecuencialNumeroEntrega(); });
     const std::string n = Texto(txtNumeroEntrega);
     oEntregas->NumeroEntrega(n);
     Enfocar(txtNumeroEntrega);

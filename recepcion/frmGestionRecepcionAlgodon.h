@@ -66,9 +66,9 @@ public:
     // Defaults of a new document (after the load, in Añadir).
     void LimpiarDatos();
     // Proposed numbers: over all deliveries, for one reception centre, and the "+" button's.
-    static std::string SiguienteNumeroEntrega();
+    std::string SiguienteNumeroEntrega() const;
     static std::string SiguienteNumeroEntregaCentro(const std::string& centro);
-    static std::string SecuencialNumeroEntrega();
+    std::string SecuencialNumeroEntrega() const;
 
     void AccionGuardar();
 

@@ -65,12 +65,18 @@ TEST_F(GestionRecepcion, ElCentroElegidoDeNuevoSeQuedaYNoSeTeclea) {
 }
 
 TEST_F(GestionRecepcion, UnNumeroDeCincoCifrasSeMuestraEntero) {
+    // The centre's deliveries up to 12344, of an earlier day, so that 12345 follows them.
+    Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12344) "
+        "INSERT INTO Entregas (Id, Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion, Hora_Recepcion) "
+        "SELECT 31000000000 + i, '00', substr('000000' || i, -6), '2026-10-01', '1899-12-30 09:30:00' FROM n");
     Abrir(ModoRecepcionAnadir);
+    EXPECT_EQ(T(f->txtNumeroEntrega), "12345");
     Teclear();
     T(f->txtNumeroEntrega, "12345");
     Guardar({ventanas::vbNo});
-    EXPECT_EQ(Valor("SELECT Numero_Entrega FROM Entregas"), "012345");
-    auto& w = Abrir(ModoRecepcionVer, vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas"))));
+    const std::string id = Valor("SELECT Id FROM Entregas WHERE Numero_Entrega = '012345'");
+    ASSERT_FALSE(id.empty());
+    auto& w = Abrir(ModoRecepcionVer, vb::CDbl(vb::Variant(id)));
     EXPECT_EQ(T(w.txtNumeroEntrega), "12345");
     EXPECT_FALSE(BotonHabilitado(w.tlbGestionEntregas, "Guardar"));
     EXPECT_EQ(w.windowTitle().toStdString(), TituloVerRecepcion);
