@@ -11,6 +11,7 @@
 #include "productos/frmLibroProductosDesmotacion.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "shell/basTraductores.h"
+#include "vb/Formato.h"
 #include "ventanas/ServicioUI.h"
 
 namespace {
