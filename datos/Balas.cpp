@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <utility>
 
+#include "ado/Literales.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Fecha.h"
+#include "vb/Formato.h"
 
 namespace vexadat {
 
@@ -94,6 +97,47 @@ void Balas::ComprobarDuplicado(ado::Connection& c) {
         throw vb::ErrorVB(ErrorFilaDuplicada, "Añadir",
                           "Ya existe una bala con el número " + vb::Texto(numero) +
                               " en el tren de desmotado " + vb::Texto(tren) + ".");
+}
+
+std::vector<Balas::SinHojaLibro> Balas::SinHojaLibroBalas(vb::Fecha dia, std::string_view producto,
+                                                          std::size_t maximo) {
+    // Stands 1 to 5 post to fibre F, 6, 7 and 9 to G (the bale book's own split); a bale of any other
+    // stand no bale-book sheet can take, so no book waits for it.
+    std::string tren = "Tren_Desmotado IN ('1','2','3','4','5','6','7','9')";
+    if (producto == "F") tren = "Tren_Desmotado IN ('1','2','3','4','5')";
+    if (producto == "G") tren = "Tren_Desmotado IN ('6','7','9')";
+    const std::string hasta = " AND " + tren + " AND Fecha_Creacion < " +
+                              ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, vb::DateValue(dia))));
+    // A bale on no sheet holds 0 or nothing: each half by its own index range.
+    const std::string seleccion = "SELECT Tren_Desmotado, Numero_Bala, Fecha_Creacion FROM Balas WHERE ";
+    const Lista l = LeerLista(seleccion + "Id_Hoja_Libro_Balas = 0" + hasta + " UNION ALL " + seleccion +
+                              "Id_Hoja_Libro_Balas IS NULL" + hasta + " ORDER BY 3, 1, 2 LIMIT " +
+                              std::to_string(maximo));
+    std::vector<SinHojaLibro> balas;
+    for (std::size_t f = 0; l && f < l->Filas(); ++f)
+        balas.push_back({vb::Texto((*l)(0, f)), vb::Texto((*l)(1, f)), vb::DateValue(vb::CDate((*l)(2, f)))});
+    return balas;
+}
+
+std::string Balas::TextoSinHojaLibroBalas(const std::vector<SinHojaLibro>& balas, std::string_view queNo) {
+    if (balas.empty()) return {};
+    auto fecha = [](vb::Fecha d) { return vb::Format(vb::Variant(d), "dd/mm/yyyy"); };
+    std::string texto = "Hay balas de esa fecha o anteriores que no están en ninguna hoja del Libro de Balas:";
+    // Oldest day first, as the bales come: one bale-book sheet per stand and day.
+    std::vector<std::pair<std::string, std::string>> hojas;
+    for (std::size_t i = 0; i < balas.size(); ++i) {
+        if (i == 10) {
+            texto += "\n  y más.";
+            break;
+        }
+        texto += "\n  tren " + balas[i].tren + ", bala " + balas[i].numero + ", del " + fecha(balas[i].dia);
+        const std::pair<std::string, std::string> hoja{balas[i].tren, fecha(balas[i].dia)};
+        if (std::find(hojas.begin(), hojas.end(), hoja) == hojas.end()) hojas.push_back(hoja);
+    }
+    texto += "\n" + std::string(queNo);
+    for (const auto& [tren, dia] : hojas)
+        texto += "\nHaga antes la hoja del Libro de Balas del tren " + tren + " del " + dia + ".";
+    return texto;
 }
 
 }  // namespace vexadat

@@ -3,6 +3,7 @@
 // humidity, its lot, bale-book sheet and hygrometer, and the packages that carried it.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "datos/ClaseTabla.h"
 
@@ -66,6 +67,23 @@ private:
         std::pair<long long, long long> marca{0, 0};
         std::string tren, numero;
     } noGuardada_;
+
+public:
+    // A bale of a stand with a book that no bale-book sheet holds yet.
+    struct SinHojaLibro {
+        std::string tren, numero;
+        vb::Fecha dia;
+    };
+    // The bales of that day or earlier on no bale-book sheet, oldest day first, at most `maximo`.
+    // With a product ("F" or "G") only those of the stands whose sheets post to it. A raw-cotton book
+    // sheet, or a products-book sheet of F or G, must wait for them: the bale-book sheet that books
+    // them posts to both books on its day, and refuses a day they already have a sheet for.
+    std::vector<SinHojaLibro> SinHojaLibroBalas(vb::Fecha dia, std::string_view producto = {},
+                                                std::size_t maximo = 11);
+    // The refusal naming up to ten of them (stand, number, day), then `queNo`, then the bale-book sheets
+    // to make first ("Haga antes la hoja del Libro de Balas del tren N del dd/mm/yyyy."); empty when
+    // there are none.
+    static std::string TextoSinHojaLibroBalas(const std::vector<SinHojaLibro>& balas, std::string_view queNo);
 };
 
 }  // namespace vexadat

@@ -4,6 +4,7 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "datos/Balas.h"
 #include "produccion/basStockBalas.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
@@ -493,7 +494,7 @@ PrevisionHoja PreverHoja(const std::string& tipoProducto, const vb::Fecha& fecha
 }
 
 int CrearHojaLibro(const vb::Fecha& fechaHoja, const std::string& tipoProducto, const std::string& cifNif,
-                   double& id) {
+                   double& id, std::string* aviso) {
     const vb::Fecha fecha = vb::DateValue(fechaHoja);
     if (AsientoEnDiaCerrado(fecha)) return -1;
     ado::Transaccion t(*ConexionBD);
@@ -501,6 +502,16 @@ int CrearHojaLibro(const vb::Fecha& fechaHoja, const std::string& tipoProducto, 
             "SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " + SqlTexto(tipoProducto) +
             " AND " + CondicionDia("Fecha", fecha))) > 0)
         return 712;
+    // The bale-book sheet of a day posts its fibre entry: it refuses a day this book already has a
+    // sheet for.
+    if (tipoProducto == "F" || tipoProducto == "G")
+        if (std::string t = vexadat::Balas::TextoSinHojaLibroBalas(
+                oBalas->SinHojaLibroBalas(fecha, tipoProducto),
+                "No se creará la hoja del Libro de Productos de Desmotación.");
+            !t.empty()) {
+            if (aviso) *aviso = std::move(t);
+            return -2;
+        }
     if (cifNif.empty() || !oTerceros->LeerFila("Cif_Nif = " + SqlTexto(cifNif)) ||
         !oTerceros->EsPersonalDesmotadora())
         return 501;

@@ -100,9 +100,10 @@ PrevisionHoja PreverHoja(const std::string& tipoProducto, const vb::Fecha& fecha
 
 // Creates the product's sheet of `fecha` signed by the gin-staff party `cifNif`, and links the day's
 // entries to it. Returns 0 and the new sheet's Id in `id`, or the number of the message that refuses
-// it (501, 712, 713, 714, 715) or -1 when the day is closed; nothing is written then.
+// it (501, 712, 713, 714, 715), -1 when the day is closed, or -2 when bales the sheet must wait for are on
+// no bale-book sheet (the text naming them in `aviso`); nothing is written then.
 int CrearHojaLibro(const vb::Fecha& fecha, const std::string& tipoProducto, const std::string& cifNif,
-                   double& id);
+                   double& id, std::string* aviso = nullptr);
 
 // Deletes the sheet and unlinks its entries. Returns 0, 717 when it is not the product's last sheet,
 // -1 when its day is closed, or 306 when it no longer exists.

@@ -221,9 +221,15 @@ void frmLibroProductosDesmotacion::cmdAñadir_Click() {
     const std::string cif = vb::UCase(vb::Trim(Texto(txtCifNif)));
     int resultado = 0;
     double id = 0;
+    std::string aviso;
     if (!Atender(NombreVentana, "cmdAceptar_Click",
-                 [&] { resultado = CrearHojaLibro(*fecha, codigo, cif, id); }))
+                 [&] { resultado = CrearHojaLibro(*fecha, codigo, cif, id, &aviso); }))
         return;
+    if (resultado == -2) {
+        ventanas::Avisar(aviso, ventanas::vbExclamation);
+        txtFechaCreacion->setFocus();
+        return;
+    }
     if (resultado == -1) {
         ventanas::Avisar(TextoDiaCerrado("acción"), ventanas::vbExclamation);
         return;

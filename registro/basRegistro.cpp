@@ -98,7 +98,7 @@ void MostrarNegativa(const Negativa& n) {
     if (n.mensaje != 0)
         MostrarMensaje(n.mensaje, n.extra);
     else if (!n.texto.empty())
-        ventanas::Avisar(n.texto, ventanas::vbInformation);
+        ventanas::Avisar(n.texto, n.advertencia ? ventanas::vbExclamation : ventanas::vbInformation);
 }
 
 std::optional<vb::Fecha> FechaUltimaHojaLibro() {

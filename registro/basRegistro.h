@@ -26,6 +26,7 @@ struct Negativa {
     std::int16_t mensaje = 0;
     std::string extra;
     std::string texto;
+    bool advertencia = false;  // the text in a warning box rather than a notice
     explicit operator bool() const { return mensaje != 0 || !texto.empty(); }
 };
 void MostrarNegativa(const Negativa& n);

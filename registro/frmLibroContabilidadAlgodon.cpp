@@ -7,6 +7,7 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "datos/Balas.h"
 #include "intercambio/basExportacion.h"
 #include "registro/basRegistro.h"
 #include "registro/frmContabilidadAlgodon.h"
@@ -212,6 +213,13 @@ Negativa frmLibroContabilidadAlgodon::ComprobarHoja(vb::Fecha fecha, const std::
             "SELECT Id FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = 0 and Fecha_Asiento < " +
             SqlDia(fecha))))
         return {.mensaje = 713};
+    // The bale-book sheet of a day posts the raw cotton its bales consumed: it refuses a day this book
+    // already has a sheet for.
+    if (std::string t = vexadat::Balas::TextoSinHojaLibroBalas(
+            oBalas->SinHojaLibroBalas(fecha),
+            "No se creará la hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar.");
+        !t.empty())
+        return {.texto = std::move(t), .advertencia = true};
     // Sheets follow one another: a number already used or out of sequence is refused.
     const std::string siguiente = SiguienteNumeroHoja();
     foco = txtNumeroHoja;
