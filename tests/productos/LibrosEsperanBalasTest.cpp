@@ -28,12 +28,13 @@ protected:
             "Turno_Desmotacion, "
             "Peso_Neto, Peso_Bruto, Peso_Arpillera, Id_Lote, Id_Higrometro, Id_Hoja_Libro_Balas, Humedad) "
             "VALUES (?, ?, ?, ?, ?, '1', 200, 202, 2, 0, 0, ?, 8)",
-            {vb::Variant(31000000000.0 + ++balas_), vb::Variant(tren),
-             vb::Variant(vb::Format(vb::Variant(numero), "00000")),
-             vb::Variant(std::string(tren == "8"                                 ? "2"
-                                     : tren == "6" || tren == "7" || tren == "9" ? "1"
-                                                                                 : "0")),
-             vb::Variant(fecha), vb::Variant(hoja)});
+            std::vector<vb::Variant>{
+                vb::Variant(31000000000.0 + ++balas_), vb::Variant(tren),
+                vb::Variant(vb::Format(vb::Variant(numero), "00000")),
+                vb::Variant(std::string(tren == "8"                                 ? "2"
+                                        : tren == "6" || tren == "7" || tren == "9" ? "1"
+                                                                                    : "0")),
+                vb::Variant(fecha), vb::Variant(hoja)});
     }
     void MovimientoAlgodon(vb::Fecha fecha) {
         Sql("INSERT INTO Contabilidad_Algodon (Id, Fecha_Asiento, Entrada_Salida, Concepto, Cantidad, "

@@ -29,8 +29,10 @@ TEST_F(GestionRecepcion, NumerosPropuestosPorCentro) {
     };
     const std::vector<Caso> casos = {
         {{}, "0001", "0001", "030001", "000001"},
-        {{{"00", "000123"}, {"03", "000045"}}, "0124", "0046", "030046", "000124"},
-        {{{"00", "009999"}}, "10000", "0001", "030001", "010000"},
+        {{{"00", "000123"}, {"03", "000045"}}, "0124", "0046", "030046", "000046"},
+        {{{"00", "009999"}}, "10000", "0001", "030001", "000001"},
+        // Another centre's higher numbers are not this centre's: each proposes its own next one.
+        {{{"00", "000005"}, {"03", "000045"}}, "0006", "0046", "030046", "000046"},
     };
     Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen) VALUES (2, '03', "
         "'LORA')");
@@ -68,7 +70,8 @@ TEST_F(GestionRecepcion, UnNumeroDeCincoCifrasSeMuestraEntero) {
     // The centre's deliveries up to 12344, of an earlier day, so that 12345 follows them.
     Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12344) "
         "INSERT INTO Entregas (Id, Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion, Hora_Recepcion) "
-        "SELECT 31000000000 + i, '00', substr('000000' || i, -6), '2026-10-01', '1899-12-30 09:30:00' FROM n");
+        "SELECT 31000000000 + i, '00', substr('000000' || i, -6), '2026-10-01', '1899-12-30 09:30:00' FROM "
+        "n");
     Abrir(ModoRecepcionAnadir);
     EXPECT_EQ(T(f->txtNumeroEntrega), "12345");
     Teclear();
