@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "bd/TemporadaRecepcion.h"
 #include "configuracion/ConfiguracionLocal.h"
-#include "datos/TemporadaRecepcion.h"
 #include "vb/Fecha.h"
 
 namespace ado {

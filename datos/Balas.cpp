@@ -122,7 +122,8 @@ std::vector<Balas::SinHojaLibro> Balas::SinHojaLibroBalas(vb::Fecha dia, std::st
 std::string Balas::TextoSinHojaLibroBalas(const std::vector<SinHojaLibro>& balas, std::string_view queNo) {
     if (balas.empty()) return {};
     auto fecha = [](vb::Fecha d) { return vb::Format(vb::Variant(d), "dd/mm/yyyy"); };
-    std::string texto = "Hay balas de esa fecha o anteriores que no están en ninguna hoja del Libro de Balas:";
+    std::string texto =
+        "Hay balas de esa fecha o anteriores que no están en ninguna hoja del Libro de Balas:";
     // Oldest day first, as the bales come: one bale-book sheet per stand and day.
     std::vector<std::pair<std::string, std::string>> hojas;
     for (std::size_t i = 0; i < balas.size(); ++i) {

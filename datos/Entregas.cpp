@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "ado/ado.h"
+#include "bd/TemporadaRecepcion.h"
 #include "datos/CultivadoresEntregas.h"
-#include "datos/TemporadaRecepcion.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"

@@ -357,36 +357,30 @@ vb::ErrorVB ErrorAlEscribir(const char* fuente, const char* accion, const std::f
 constexpr const char* PidaPermiso =
     " Pida permiso de escritura sobre esa carpeta al administrador del equipo";
 
-// Where each package file recorded as made was written is kept in the gin's database, so that every
-// workstation looks for it there, whatever folder this one is configured with or can reach.
-bool HayTablaFicheros() {
+// Whether the gin file has the table: a file an earlier program made, opened while another workstation
+// kept it busy, gets it at its next opening, and meanwhile keeps none.
+bool HayTabla(const std::string& tabla) {
     try {
         ado::Recordset rs;
-        rs.Open("SELECT Count(*) FROM Ficheros_Paquetes WHERE 1 = 0", *ConexionBD, ado::adOpenForwardOnly,
+        rs.Open("SELECT Count(*) FROM " + tabla + " WHERE 1 = 0", *ConexionBD, ado::adOpenForwardOnly,
                 ado::adLockReadOnly);
         rs.Close();
         return true;
     } catch (const vb::ErrorVB& e) {
-        // A file an earlier program made, opened while another workstation kept it busy: the table
-        // is added at the next opening.
         if (e.numero != ado::errores::Sintaxis) throw;
         return false;
     }
 }
 
-// The dates of the packages imported: a gin file an earlier program made gets the table at its next
-// opening, and meanwhile keeps none.
+// Where each package file recorded as made was written is kept in the gin's database, so that every
+// workstation looks for it there, whatever folder this one is configured with or can reach.
+bool HayTablaFicheros() {
+    return HayTabla("Ficheros_Paquetes");
+}
+
+// The dates of the packages imported.
 bool HayTablaImportados() {
-    try {
-        ado::Recordset rs;
-        rs.Open("SELECT Count(*) FROM Paquetes_Importados WHERE 1 = 0", *ConexionBD, ado::adOpenForwardOnly,
-                ado::adLockReadOnly);
-        rs.Close();
-        return true;
-    } catch (const vb::ErrorVB& e) {
-        if (e.numero != ado::errores::Sintaxis) throw;
-        return false;
-    }
+    return HayTabla("Paquetes_Importados");
 }
 
 // The type and number a package file's name stands for, as the table keeps them.

@@ -1,8 +1,8 @@
 #pragma once
 // The reception season of a cotton campaign: the harvest of the campaign's year, from 1 September to
 // the last day of February of the next year. A delivery or a reception deadline outside it belongs to
-// no delivery of the campaign (another year typed or sent by mistake). Inline, so that the database
-// tool shares the rule without the record classes' library.
+// no delivery of the campaign (another year typed or sent by mistake). Kept with the database, so that
+// its tool and the record classes share the one rule.
 #include "vb/Fecha.h"
 
 namespace vexadat {
