@@ -421,7 +421,7 @@ bool FicheroExistente(const std::string& nombre) {
     return false;
 }
 
-bool FicheroAjeno(const std::string& nombre, const std::string& motivo) {
+bool PaqueteRechazado(const std::string& nombre, const std::string& motivo) {
     EscribirInicioExportacion(vb::UCase(nombre), "");
     EscribirMotivo(motivo);
     EscribirEstadoProceso("   " + TextoNadaRegistrado(vb::UCase(nombre), vb::Mid(nombre, 2, 2) == "10"),
@@ -443,10 +443,8 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
     }
     std::filesystem::path carpeta;
     if (p.Diario) {
-        carpeta = DirectorioBD() / "Exportacion";
-        // A new gin has no such folder yet; the daily file makes it rather than failing every day.
-        std::error_code ec;
-        std::filesystem::create_directories(carpeta, ec);
+        // Looked at, and made if missing, by the daily file before its transaction.
+        carpeta = CarpetaFicheroDiario();
     } else {
         try {
             carpeta = CarpetaPaquetes();
@@ -460,14 +458,9 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
         }
         // Looked at from a worker thread, with the check's wait: a folder that does not answer holds the
         // window no longer, and is said to be silent rather than missing.
-        if (const CarpetaMirada mirada = MirarCarpetaPaquetes(carpeta); CarpetaQueNoResponde(mirada)) {
-            const std::string nombre = FormarNombrePaquete(tipo, ProximoNumeroPaquete(tipo));
-            EscribirInicioExportacion(nombre, "");
-            EscribirMotivo(TextoCarpetaNoResponde(carpeta, mirada));
-            EscribirEstadoProceso("   " + TextoNadaRegistrado(nombre, false), false);
-            FinalizarEstadoProceso();
-            return false;
-        }
+        if (const CarpetaMirada mirada = MirarCarpetaPaquetes(carpeta); CarpetaQueNoResponde(mirada))
+            return PaqueteRechazado(FormarNombrePaquete(tipo, ProximoNumeroPaquete(tipo)),
+                                    TextoCarpetaNoResponde(carpeta, mirada, false));
         // What an earlier run left without its name, before this one takes the next number.
         if (RecuperarFicherosPaquete().Ocupada) {
             // Not even its number is read: the other workstation may keep reading out as well.
@@ -485,7 +478,7 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
         if (std::filesystem::is_regular_file(RutaPaquete(carpeta / nombre), ec)) {
             // Another campaign's file is refused in plain words; only one of this gin file's own is asked.
             if (const std::string ajeno = TextoFicheroAjeno(RutaPaquete(carpeta / nombre)); !ajeno.empty())
-                return FicheroAjeno(nombre, ajeno);
+                return PaqueteRechazado(nombre, ajeno);
             if (!PreguntarSustituirFichero(carpeta / nombre)) return FicheroExistente(nombre);
             q.Sustituir = true;
         }

@@ -72,9 +72,9 @@ bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico);
 
 // The refusal of an existing file the user keeps: its lines, and false.
 bool FicheroExistente(const std::string& nombre);
-// The refusal of an existing file another campaign or gin made (`motivo`, TextoFicheroAjeno): its
-// lines, and false.
-bool FicheroAjeno(const std::string& nombre, const std::string& motivo);
+// A package or daily file refused before anything began (`motivo`: another campaign's or gin's file,
+// TextoFicheroAjeno, or a folder that does not answer): its lines, and false.
+bool PaqueteRechazado(const std::string& nombre, const std::string& motivo);
 
 // What "Borrar" asks, before any transaction, when the files of the last packages of these types stand
 // under their names (the undo sets them aside, so that the next package does not send their documents

@@ -139,17 +139,30 @@ bool ExportarFicheroDiario() {
     // One number names the file, its header, its five blocks, the close and the six counters.
     const long numero = ModoRehacer ? NumeroPaqueteRehacer : NumeroFicheroDiario(false);
     const std::string nombre = FormarNombrePaquete("10", numero);
-    const std::filesystem::path ruta = DirectorioBD() / "Exportacion" / nombre;
+    const std::filesystem::path carpeta = CarpetaFicheroDiario();
+    const std::filesystem::path ruta = carpeta / nombre;
+    const auto rechazar = [&nombre](const std::string& motivo) {
+        PaqueteRechazado(nombre, motivo);
+        MostrarMensaje(105, motivo);
+        return false;
+    };
+    // Looked at from a worker thread, with the package check's wait: a folder that does not answer holds
+    // the window no longer, and is said to be silent rather than missing.
+    CarpetaMirada mirada = MirarCarpetaPaquetes(carpeta);
+    if (mirada.Respondio && mirada.Error == ENOENT) {
+        // A new gin has no such folder yet; the daily file makes it rather than failing every day (a
+        // folder that cannot be made is told by the file's own creation).
+        std::error_code ec;
+        std::filesystem::create_directories(carpeta, ec);
+        mirada.Error = 0;
+    }
+    if (CarpetaQueNoResponde(mirada)) return rechazar(TextoCarpetaNoResponde(carpeta, mirada, true));
     // Asked before the transaction begins: the question may wait as long as the user likes.
     bool sustituir = false;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(RutaPaquete(ruta), ec)) {
+    if (mirada.Ficheros.count(RutaPaquete(ruta).filename().string()) != 0) {
         // Another campaign's file is refused in plain words; only one of this gin file's own is asked.
-        if (const std::string ajeno = TextoFicheroAjeno(RutaPaquete(ruta)); !ajeno.empty()) {
-            FicheroAjeno(nombre, ajeno);
-            MostrarMensaje(105, ajeno);
-            return false;
-        }
+        if (const std::string ajeno = TextoFicheroAjeno(RutaPaquete(ruta)); !ajeno.empty())
+            return rechazar(ajeno);
         if (!PreguntarSustituirFichero(ruta)) {
             FicheroExistente(nombre);
             MostrarMensaje(105);

@@ -336,8 +336,7 @@ void AnadirCarpeta(std::vector<std::filesystem::path>& carpetas, const std::file
 
 // The folder files of that package go to now: the daily file's, or the configuration's.
 std::filesystem::path CarpetaActual(const std::filesystem::path& final) {
-    if (vb::Mid(final.filename().string(), 2, 2) == "10")
-        return DirectorioBD().empty() ? std::filesystem::path() : DirectorioBD() / "Exportacion";
+    if (vb::Mid(final.filename().string(), 2, 2) == "10") return CarpetaFicheroDiario();
     return ValorConfiguracion("Directorio_FicherosIMPEXP");
 }
 
@@ -589,6 +588,11 @@ bool MotivoYaEscrito(const std::exception& e) {
 std::filesystem::path DirectorioBD() {
     if (!ConexionBD) return {};
     return std::filesystem::path(ConexionBD->Fichero()).parent_path();
+}
+
+std::filesystem::path CarpetaFicheroDiario() {
+    const std::filesystem::path bd = DirectorioBD();
+    return bd.empty() ? bd : bd / "Exportacion";
 }
 
 std::string ValorConfiguracion(std::string_view clave) {
@@ -1263,11 +1267,13 @@ bool CarpetaQueNoResponde(const CarpetaMirada& mirada) {
     }
 }
 
-std::string TextoCarpetaNoResponde(const std::filesystem::path& carpeta, const CarpetaMirada& mirada) {
+std::string TextoCarpetaNoResponde(const std::filesystem::path& carpeta, const CarpetaMirada& mirada,
+                                   bool diario) {
     return "La carpeta " + carpeta.string() + " no responde" +
            (mirada.Respondio && mirada.Error != 0 ? " (" + vb::MotivoSistema(mirada.Error) + ")" : "") +
            ": puede estar en otro equipo o en un disco de red que ahora no contesta. Compruebe que este "
-           "puesto llega a ella y vuelva a exportar el paquete.";
+           "puesto llega a ella y vuelva a " +
+           (diario ? "enviar el fichero diario." : "exportar el paquete.");
 }
 
 std::string CampanaPaquetes() {
@@ -1283,7 +1289,7 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
     std::vector<std::filesystem::path> actuales;
     if (const std::string c = ValorConfiguracion("Directorio_FicherosIMPEXP"); !vb::Trim(c).empty())
         AnadirCarpeta(actuales, c);
-    if (!DirectorioBD().empty()) AnadirCarpeta(actuales, DirectorioBD() / "Exportacion");
+    AnadirCarpeta(actuales, CarpetaFicheroDiario());
     bool tabla = false;
     bool sinVer = false;  // a package file recorded as made has not been seen under its name yet
     std::vector<std::filesystem::path> carpetas = actuales;

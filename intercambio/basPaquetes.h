@@ -73,6 +73,8 @@ constexpr const char* FinClaveSeguridadPaquete = "V";
 
 // Folder of the gin's database file.
 std::filesystem::path DirectorioBD();
+// The daily file's folder, "Exportacion" beside the database file (empty with no database open).
+std::filesystem::path CarpetaFicheroDiario();
 // A configuration value as text (empty when absent).
 std::string ValorConfiguracion(std::string_view clave);
 
@@ -277,8 +279,10 @@ CarpetaMirada MirarCarpetaPaquetes(const std::filesystem::path& carpeta);
 // Whether that look says the folder does not answer: no answer in time, or a failure that is neither
 // a missing folder nor one refused to the user (a network disk that times out, an I/O error).
 bool CarpetaQueNoResponde(const CarpetaMirada& mirada);
-// What the clerk reads of a package folder that does not answer.
-std::string TextoCarpetaNoResponde(const std::filesystem::path& carpeta, const CarpetaMirada& mirada);
+// What the clerk reads of a package folder that does not answer; `diario`: the daily file's folder, whose
+// way out is sending the daily file again.
+std::string TextoCarpetaNoResponde(const std::filesystem::path& carpeta, const CarpetaMirada& mirada,
+                                   bool diario);
 // The two characters of the campaign that a package header of this gin file carries.
 std::string CampanaPaquetes();
 // What the clerk reads when another workstation keeps the database locked beyond the wait.

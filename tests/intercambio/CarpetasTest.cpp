@@ -65,15 +65,6 @@ protected:
         vexa::ReiniciarEstadoProceso();
         ui->OlvidarInteracciones();
     }
-    void Bala(const std::string& numero) {
-        Insertar("Balas", {{"Tren_Desmotado", "1"},
-                           {"Numero_Bala", numero},
-                           {"Tipo_Bala", "0"},
-                           {"Peso_Neto", vb::Variant(220L)},
-                           {"Turno_Desmotacion", "A"},
-                           {"Fecha_Creacion", vb::Variant(F(12, 10))}});
-    }
-    std::filesystem::path Exportacion() { return base.Carpeta() / "Exportacion"; }
     // The workstation whose settings are in use (each its own settings folder, one database).
     void Puesto(const std::string& nombre) {
         setenv("XDG_CONFIG_HOME", (base.Carpeta() / nombre).c_str(), 1);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -57,15 +58,6 @@ protected:
         PruebaIntercambio::TearDown();
     }
 
-    std::filesystem::path Exportacion() { return base.Carpeta() / "Exportacion"; }
-    void Bala(const std::string& numero) {
-        Insertar("Balas", {{"Tren_Desmotado", "1"},
-                           {"Numero_Bala", numero},
-                           {"Tipo_Bala", "0"},
-                           {"Peso_Neto", vb::Variant(220L)},
-                           {"Turno_Desmotacion", "A"},
-                           {"Fecha_Creacion", vb::Variant(F(12, 10))}});
-    }
     // A package file recorded as made in `carpeta`.
     void Anotado(const std::string& tipo, int numero, const std::filesystem::path& carpeta, bool nombrado) {
         vexa::ConexionBD->Execute(
@@ -302,6 +294,71 @@ TEST_F(ComprobacionPaquetes, LaCarpetaDelPaqueteQueNoRespondeSeDiceSinDetenerElP
     EXPECT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())) << Incorrectas();
     EXPECT_TRUE(std::filesystem::is_regular_file(carpetaPaquetes / "X0200001.E01"));
     EXPECT_EQ(Contador("02"), 1);
+}
+
+// The daily file's folder is looked at as the package folder is: one that fails as a network disk does,
+// or never answers, is told in the box and the status window as silent, holds the close no longer than
+// the wait and records nothing; once it answers, the same daily file is sent.
+TEST_F(ComprobacionPaquetes, LaCarpetaDelFicheroDiarioQueNoRespondeSeDiceSinDetenerElPrograma) {
+    Insertar("Cierre_del_Dia",
+             {{"Fecha_Cierre", vb::Variant(F(14, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
+    auto& disco = vexa::DiscoPaquetes();
+    const auto real = disco.Listar;
+    auto suelta = std::make_shared<std::promise<void>>();
+    std::shared_future<void> soltada = suelta->get_future().share();
+    struct Caso {
+        const char* nombre;
+        std::function<vexa::ListadoCarpeta(const std::filesystem::path&)> listar;
+        std::string motivo;
+    };
+    const std::string resto = ": puede estar en otro equipo o en un disco de red que ahora no contesta.";
+    const std::string salida = "Compruebe que este puesto llega a ella y vuelva a enviar el fichero diario.";
+    const Caso casos[] = {
+        {"fails at once",
+         [real, c = Exportacion()](const std::filesystem::path& p) {
+             return p == c ? vexa::ListadoCarpeta{ETIMEDOUT, {}} : real(p);
+         },
+         "La carpeta " + Exportacion().string() + " no responde (" + vb::MotivoSistema(ETIMEDOUT) + ")" +
+             resto},
+        {"never answers",
+         [real, soltada, c = Exportacion()](const std::filesystem::path& p) {
+             if (p == c) soltada.wait();
+             return real(p);
+         },
+         "La carpeta " + Exportacion().string() + " no responde" + resto},
+    };
+    vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(20);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexa::ReiniciarEstadoProceso();
+        ui->OlvidarInteracciones();
+        disco.Listar = c.listar;
+        const auto inicio = std::chrono::steady_clock::now();
+        EXPECT_FALSE(vexa::ExportarFicheroDiario());
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+        // The status window takes it a sentence a line; the box whole.
+        EXPECT_NE(Incorrectas().find("   " + c.motivo + "\n   " + salida + "\n"), std::string::npos)
+            << Incorrectas();
+        EXPECT_NE(Incorrectas().find("El fichero diario X1000001.E01 no queda registrado como enviado"),
+                  std::string::npos)
+            << Incorrectas();
+        EXPECT_EQ(Incorrectas().find("No existe la carpeta"), std::string::npos) << Incorrectas();
+        const auto vistas = ui->Interacciones();
+        ASSERT_FALSE(vistas.empty());
+        EXPECT_NE(vistas.back().texto.find(c.motivo + " " + salida), std::string::npos)
+            << vistas.back().texto;
+        EXPECT_EQ(Contador("10"), 0);
+        EXPECT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia"), 0);
+        EXPECT_FALSE(std::filesystem::exists(Exportacion() / "X1000001.E01"));
+    }
+    // It answers: the same close is sent.
+    suelta->set_value();
+    disco.Listar = real;
+    vexa::EsperaCarpetasPaquetes() = std::chrono::seconds(10);
+    vexa::ReiniciarEstadoProceso();
+    EXPECT_TRUE(vexa::ExportarFicheroDiario()) << Incorrectas();
+    EXPECT_TRUE(std::filesystem::is_regular_file(Exportacion() / "X1000001.E01"));
+    EXPECT_EQ(Contador("10"), 1);
 }
 
 // A single package and the daily file refused at their end by a full disk, exported from the package

@@ -108,7 +108,6 @@ protected:
         vexa::ReiniciarEstadoProceso();
         ui->OlvidarInteracciones();
     }
-    std::filesystem::path Exportacion() { return base.Carpeta() / "Exportacion"; }
     std::string Avisos() {
         std::string r;
         for (const auto& m : ui->Mensajes()) r += m.texto + "\n";

@@ -73,16 +73,6 @@ protected:
                               {"Hora_Recepcion", vb::Variant(vb::TimeSerial(8, 0, 0))},
                               {"Id_Relacion_Entrada", vb::Variant(relacion)}});
     }
-    void Bala(const std::string& numero, std::int32_t paquete = 0) {
-        Insertar("Balas", {{"Tren_Desmotado", "1"},
-                           {"Numero_Bala", numero},
-                           {"Tipo_Bala", "0"},
-                           {"Peso_Neto", vb::Variant(220L)},
-                           {"Humedad", vb::Variant(7.5)},
-                           {"Turno_Desmotacion", "A"},
-                           {"Fecha_Creacion", vb::Variant(F(12, 10))},
-                           {"Numero_Paquete", vb::Variant(paquete)}});
-    }
 
     static std::vector<std::string> Celdas(const ventanas::Rejilla& g, const std::string& columna) {
         std::vector<std::string> r;

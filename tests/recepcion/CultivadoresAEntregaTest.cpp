@@ -575,32 +575,52 @@ TEST_F(CultivadoresAEntrega, LaPreguntaAlDejarUnaListaNoPierdeNiRepiteElClic) {
 }
 
 // A real box takes the focus while it is up and, once closed, leaves the program's focus with its own
-// button until the window manager hands the window back. The program's boxes are children of the window
-// that asks (the growers window here): the box's button becomes that window's focus, and none once the
-// box is gone. The "Sí" still lets the pressed "Aceptar" go on, and a "No" still stops it.
+// button until the window manager hands the window back, before the check after the question or after
+// it. The program's boxes are children of the window that asks (the growers window here). The press on
+// "Aceptar" takes the focus out of the list holding the contract; its release comes at once (a quick
+// click) or after the box (a slow one). "Sí" still lets the pressed "Aceptar" go on, once; "No" stops it
+// with the focus on the net weight.
 TEST_F(CultivadoresAEntrega, TrasUnaCajaDeVerdadElSiDejaSeguirAlAceptar) {
-    for (const bool hija : {false, true})
+    struct Caso {
+        bool hija;      // the box is a child of the window
+        bool devuelta;  // the window manager hands the window back before the check
+        bool lento;     // the release comes after the box
+    };
+    const Caso casos[] = {
+        {false, false, false}, {true, false, false}, {true, true, false},
+        {true, true, true},    {true, false, true},
+    };
+    for (const Caso& c : casos)
         for (const int respuesta : {ventanas::vbYes, ventanas::vbNo}) {
             SCOPED_TRACE(std::string(respuesta == ventanas::vbYes ? "Sí" : "No") +
-                         (hija ? ", box child of the window" : ", box on its own"));
+                         (c.hija ? ", box child of the window" : ", box on its own") +
+                         (c.devuelta ? ", window handed back" : "") + (c.lento ? ", slow click" : ""));
             auto& v = EditarDesdeLaListaDeContratos();
             T(v.txtPesoNeto, "6.000");
             v.txtPesoNeto_LostFocus();
             v.cboContrato1->setEditText("01000003");
             Mensajes();
-            ui->ResponderMsgBox(respuesta, [&v, hija] {
-                auto caja = std::make_unique<QDialog>(hija ? &v : nullptr);
-                auto* si = new QPushButton("Sí", caja.get());
-                caja->show();
-                QApplication::setActiveWindow(caja.get());
-                si->setFocus();
-                caja->hide();
+            ui->ResponderMsgBox(respuesta, [&v, c] {
+                {
+                    auto caja = std::make_unique<QDialog>(c.hija ? &v : nullptr);
+                    auto* si = new QPushButton("Sí", caja.get());
+                    caja->show();
+                    QApplication::setActiveWindow(caja.get());
+                    si->setFocus();
+                    caja->hide();
+                }
+                if (c.devuelta) QApplication::setActiveWindow(&v);
             });
             QTest::mousePress(v.cmdAceptar, Qt::LeftButton);
             pruebas::Procesar();
+            if (c.lento) {
+                QTest::mouseRelease(v.cmdAceptar, Qt::LeftButton);
+                pruebas::Procesar();
+            }
             EXPECT_EQ(Mensajes().size(), 1u);
             EXPECT_EQ(v.fraModificarPeso->isHidden(), respuesta == ventanas::vbYes);
             EXPECT_EQ(Reparto(0), respuesta == ventanas::vbYes ? "6.000|01000003|6.000||" : "500||||");
+            if (respuesta == ventanas::vbNo) EXPECT_EQ(FocoVentana(), "txtPesoNeto");
             EXPECT_EQ(ui->RespuestasPendientes(), 0u);
         }
 }
