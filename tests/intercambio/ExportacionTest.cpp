@@ -12,16 +12,6 @@ namespace {
 
 class Exportacion : public PruebaIntercambio {
 protected:
-    double Bala(const std::string& numero, std::int32_t paquete = 0) {
-        return Insertar("Balas", {{"Tren_Desmotado", "1"},
-                                  {"Numero_Bala", numero},
-                                  {"Tipo_Bala", "0"},
-                                  {"Peso_Neto", vb::Variant(220L)},
-                                  {"Humedad", vb::Variant(7.5)},
-                                  {"Turno_Desmotacion", "A"},
-                                  {"Fecha_Creacion", vb::Variant(F(12, 10))},
-                                  {"Numero_Paquete", vb::Variant(paquete)}});
-    }
     // The security record the authority computes over the lines before it.
     static std::string CodigoEsperado(const std::string& clave, std::vector<std::string> lineas) {
         lineas.pop_back();

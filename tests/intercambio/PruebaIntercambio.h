@@ -112,16 +112,16 @@ public:
 
     // The daily file's folder, beside the gin file.
     std::filesystem::path Exportacion() { return base.Carpeta() / "Exportacion"; }
-    // A bale of stand 1 made on 12/10; `paquete`: the bale package that sent it (0: none yet).
-    void Bala(const std::string& numero, std::int32_t paquete = 0) {
-        Insertar("Balas", {{"Tren_Desmotado", "1"},
-                           {"Numero_Bala", numero},
-                           {"Tipo_Bala", "0"},
-                           {"Peso_Neto", vb::Variant(220L)},
-                           {"Humedad", vb::Variant(7.5)},
-                           {"Turno_Desmotacion", "A"},
-                           {"Fecha_Creacion", vb::Variant(F(12, 10))},
-                           {"Numero_Paquete", vb::Variant(paquete)}});
+    // A bale of stand 1 made on 12/10; `paquete`: the bale package that sent it (0: none yet). Its Id.
+    double Bala(const std::string& numero, std::int32_t paquete = 0) {
+        return Insertar("Balas", {{"Tren_Desmotado", "1"},
+                                  {"Numero_Bala", numero},
+                                  {"Tipo_Bala", "0"},
+                                  {"Peso_Neto", vb::Variant(220L)},
+                                  {"Humedad", vb::Variant(7.5)},
+                                  {"Turno_Desmotacion", "A"},
+                                  {"Fecha_Creacion", vb::Variant(F(12, 10))},
+                                  {"Numero_Paquete", vb::Variant(paquete)}});
     }
 
     std::filesystem::path carpetaPaquetes;
