@@ -204,10 +204,19 @@ namespace {
 QPointer<QAbstractButton> botonPulsado;
 QPointer<QComboBox> comboDejado;
 
+class SalidaDeLista;
+// The list holding a choice taken while its window lost the activation, until the clerk leaves it.
+QPointer<SalidaDeLista> eleccionPendiente;
+
 // Notes the press that takes the focus out of a list towards a button, for the Click it raises. The
 // filter lives as long as its list, which may be half destroyed when its box loses the focus as it
 // goes: the list is found through Qt's type information, never through a kept pointer, so a list being
 // destroyed (no longer a QComboBox) is never read.
+//
+// A list's own text box takes what was typed as the list's choice whenever it loses the focus, also when
+// the window only loses the activation (another program, or a box, comes over it). That is not the
+// clerk leaving the list: the Click waits until he does (to another control, or by a click of a button
+// of the window), so that no question comes up over a window the clerk has not finished with.
 class SalidaDeLista : public QObject {
 public:
     static constexpr const char* Nombre = "_vexa_salida_lista";
@@ -216,12 +225,55 @@ public:
         combo->installEventFilter(this);
         if (QLineEdit* caja = combo->lineEdit()) caja->installEventFilter(this);
     }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::FocusOut || static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason)
+    static SalidaDeLista* De(QComboBox* combo) {
+        return static_cast<SalidaDeLista*>(combo->findChild<QObject*>(Nombre, Qt::FindDirectChildrenOnly));
+    }
+
+    // A change of the list's choice: true when it is to wait for the clerk to leave the list, with
+    // `aplazado` run then; otherwise a choice that waited is dropped (this one replaces it).
+    bool Aplazar(std::function<void()> aplazado) {
+        if (!desactivando_) {
+            Descartar();
             return false;
+        }
+        pendientes_.push_back(std::move(aplazado));
+        eleccionPendiente = this;
+        return true;
+    }
+
+    // A click of `boton` that came without the list being left (the focus moved while the window was
+    // inactive, or a key of the button): the waiting Click runs first, unless the button causes no
+    // validation. False when it refused the choice (it put the focus on another control of the window).
+    bool AntesDelClic(const QAbstractButton* boton) {
+        auto* combo = qobject_cast<QComboBox*>(parent());
+        if (!combo || combo->window() != boton->window()) return true;
+        const QVariant causa = boton->property("CausesValidation");
+        if (causa.isValid() && !causa.toBool()) {
+            Descartar();
+            return true;
+        }
+        QWidget* ventana = boton->window();
+        const QPointer<QWidget> antes = ventana->focusWidget();
+        if (!Soltar()) return true;
+        const QWidget* foco = ventana->focusWidget();
+        return !foco || foco == antes || foco == boton || foco->window() != ventana;
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::FocusOut) return false;
         auto* combo = qobject_cast<QComboBox*>(parent());
         if (!combo || (o != combo && o != caja_)) return false;
-        if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(e)->reason();
+        if (razon == Qt::PopupFocusReason) return false;
+        if (razon == Qt::ActiveWindowFocusReason) {
+            // Only for the focus change under way.
+            desactivando_ = true;
+            QMetaObject::invokeMethod(
+                this, [this] { desactivando_ = false; }, Qt::QueuedConnection);
+            return false;
+        }
+        if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            b && razon == Qt::MouseFocusReason) {
             botonPulsado = b;
             comboDejado = combo;
             // Only for the focus change under way.
@@ -233,12 +285,33 @@ public:
                 },
                 Qt::QueuedConnection);
         }
+        // The clerk leaves the list: a choice that waited is his now, as if taken at this leave.
+        Soltar();
         return false;
     }
 
 private:
+    void Descartar() {
+        pendientes_.clear();
+        if (eleccionPendiente == this) eleccionPendiente = nullptr;
+    }
+    // Runs what waited; false when nothing did.
+    bool Soltar() {
+        if (pendientes_.empty()) return false;
+        const auto pendientes = std::move(pendientes_);
+        Descartar();
+        const QPointer<QObject> vivo(this);
+        for (const auto& p : pendientes) {
+            p();
+            if (!vivo) break;
+        }
+        return true;
+    }
+
     // The list's own text box when the filter was installed (compared, never read).
     const QObject* caja_;
+    bool desactivando_ = false;
+    std::vector<std::function<void()>> pendientes_;
 };
 
 // Keeps the mouse away from a button until it is removed.
@@ -251,44 +324,53 @@ public:
     }
 };
 
+// The Click of a list whose choice changed as the focus leaves it (or while it holds it).
+void ListaElegida(QComboBox* combo, const std::function<void()>& manejador) {
+    QPointer<QAbstractButton> boton = comboDejado == combo ? botonPulsado : nullptr;
+    if (!boton) {
+        Proteger(manejador);
+        return;
+    }
+    // The list was left by pressing a button. A box the handler shows would take the press's
+    // release and the click would be lost, to be made again (and the question asked again):
+    // the press is held back, the handler runs once it is over, and the button is clicked
+    // once if the handler left the focus on it; a refusal puts the focus elsewhere and stops
+    // it. A button that causes no validation (a "Cancelar") is clicked without the handler.
+    botonPulsado = nullptr;
+    auto* retenido = new SinRaton(boton);
+    QMetaObject::invokeMethod(
+        boton,
+        [combo = QPointer<QComboBox>(combo), boton, retenido, manejador] {
+            const QVariant causa = boton->property("CausesValidation");
+            if (combo && (!causa.isValid() || causa.toBool()) && !EventosSilenciados(combo))
+                Proteger(manejador);
+            if (!boton) return;
+            delete retenido;
+            // Stopped only when the handler put the focus on another control of the button's
+            // window (a refusal does). A box it showed is a child of that window: its own button
+            // became the window's focus and, the box gone, the window holds none until the
+            // window manager hands it back; neither is a refusal.
+            const QWidget* foco = boton->window()->focusWidget();
+            const bool rechazo = foco && foco != boton && foco->window() == boton->window();
+            if (!rechazo && boton->isVisible() && boton->isEnabled()) boton->click();
+        },
+        Qt::QueuedConnection);
+}
+
 }  // namespace
 
 void AlHacerClic(QComboBox* combo, std::function<void()> manejador) {
-    if (!combo->findChild<QObject*>(SalidaDeLista::Nombre, Qt::FindDirectChildrenOnly))
-        new SalidaDeLista(combo);
-    QObject::connect(
-        combo, &QComboBox::currentIndexChanged, combo, [combo, manejador = std::move(manejador)] {
-            if (EventosSilenciados(combo)) return;
-            QPointer<QAbstractButton> boton = comboDejado == combo ? botonPulsado : nullptr;
-            if (!boton) {
-                Proteger(manejador);
-                return;
-            }
-            // The list was left by pressing a button. A box the handler shows would take the press's
-            // release and the click would be lost, to be made again (and the question asked again):
-            // the press is held back, the handler runs once it is over, and the button is clicked
-            // once if the handler left the focus on it; a refusal puts the focus elsewhere and stops
-            // it. A button that causes no validation (a "Cancelar") is clicked without the handler.
-            botonPulsado = nullptr;
-            auto* retenido = new SinRaton(boton);
-            QMetaObject::invokeMethod(
-                boton,
-                [combo = QPointer<QComboBox>(combo), boton, retenido, manejador] {
-                    const QVariant causa = boton->property("CausesValidation");
-                    if (combo && (!causa.isValid() || causa.toBool()) && !EventosSilenciados(combo))
-                        Proteger(manejador);
-                    if (!boton) return;
-                    delete retenido;
-                    // Stopped only when the handler put the focus on another control of the button's
-                    // window (a refusal does). A box it showed is a child of that window: its own button
-                    // became the window's focus and, the box gone, the window holds none until the
-                    // window manager hands it back; neither is a refusal.
-                    const QWidget* foco = boton->window()->focusWidget();
-                    const bool rechazo = foco && foco != boton && foco->window() == boton->window();
-                    if (!rechazo && boton->isVisible() && boton->isEnabled()) boton->click();
-                },
-                Qt::QueuedConnection);
-        });
+    if (!SalidaDeLista::De(combo)) new SalidaDeLista(combo);
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
+                     [combo, manejador = std::move(manejador)] {
+                         if (EventosSilenciados(combo)) return;
+                         SalidaDeLista* salida = SalidaDeLista::De(combo);
+                         if (salida && salida->Aplazar([combo, manejador] {
+                                 if (!EventosSilenciados(combo)) ListaElegida(combo, manejador);
+                             }))
+                             return;
+                         ListaElegida(combo, manejador);
+                     });
 }
 
 void AlHacerClic(QAbstractButton* boton, std::function<void()> manejador) {
@@ -298,6 +380,8 @@ void AlHacerClic(QAbstractButton* boton, std::function<void()> manejador) {
         // first, and a value it refuses keeps the focus there and stops the click, so the refusal is
         // told once.
         if (validacionPendiente && !validacionPendiente->TrasPerderFoco()) return;
+        // Likewise a list's choice taken while the window was inactive, whose leave was never seen.
+        if (eleccionPendiente && !eleccionPendiente->AntesDelClic(boton)) return;
         Proteger(manejador);
     };
     if (auto* casilla = qobject_cast<QCheckBox*>(boton)) {

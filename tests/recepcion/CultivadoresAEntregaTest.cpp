@@ -625,6 +625,44 @@ TEST_F(CultivadoresAEntrega, TrasUnaCajaDeVerdadElSiDejaSeguirAlAceptar) {
         }
 }
 
+// Another program's window taking the activation while the list holds a typed contract takes nothing
+// from the list: a question then would be up before the clerk's click on "Aceptar", which the box would
+// swallow, and "Sí" would leave the frame open. The click on "Aceptar" takes the contract, whether its
+// press takes the focus out of the list once the window is back or came while it was inactive: one
+// question; "Sí" goes on with that click, "No" stops it with the focus on the net weight.
+TEST_F(CultivadoresAEntrega, PerderLaActivacionNoTomaLaListaAntesDelClic) {
+    for (const bool inactiva : {false, true})
+        for (const int respuesta : {ventanas::vbYes, ventanas::vbNo}) {
+            SCOPED_TRACE(std::string(respuesta == ventanas::vbYes ? "Sí" : "No") +
+                         (inactiva ? ", pressed while inactive" : ", pressed once back"));
+            auto& v = EditarDesdeLaListaDeContratos();
+            T(v.txtPesoNeto, "6.000");
+            v.txtPesoNeto_LostFocus();
+            v.cboContrato1->setEditText("01000003");
+            Mensajes();
+            ui->ResponderMsgBox(respuesta);
+            QWidget otra;
+            otra.show();
+            QApplication::setActiveWindow(&otra);
+            pruebas::Procesar();
+            EXPECT_TRUE(Mensajes().empty());
+            EXPECT_FALSE(v.fraModificarPeso->isHidden());
+            // A press on an inactive window reaches it before the window manager hands it back.
+            if (inactiva) v.cmdAceptar->setFocus(Qt::MouseFocusReason);
+            QApplication::setActiveWindow(&v);
+            pruebas::Procesar();
+            EXPECT_EQ(FocoVentana(), inactiva ? "cmdAceptar" : "cboContrato1");
+            QTest::mousePress(v.cmdAceptar, Qt::LeftButton);
+            QTest::mouseRelease(v.cmdAceptar, Qt::LeftButton);
+            pruebas::Procesar();
+            EXPECT_EQ(Mensajes().size(), 1u);
+            EXPECT_EQ(v.fraModificarPeso->isHidden(), respuesta == ventanas::vbYes);
+            EXPECT_EQ(Reparto(0), respuesta == ventanas::vbYes ? "6.000|01000003|6.000||" : "500||||");
+            if (respuesta == ventanas::vbNo) EXPECT_EQ(FocoVentana(), "txtPesoNeto");
+            EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        }
+}
+
 // Nothing shows under a contract a row does not have: not the kilos of a second contract, nor of a first
 // contract not yet given; the list handed back still reads them as 0.
 TEST_F(CultivadoresAEntrega, SinSegundoContratoNoSeVenSusKilos) {

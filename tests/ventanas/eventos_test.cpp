@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <string>
+#include <vector>
 
 #include "Comun.h"
 #include "vb/ErrorVB.h"
@@ -284,6 +286,100 @@ TEST_F(Campos, ClicDeComboNoSaltaAlLlenarloYSiAlElegir) {
     VaciarCombo(&combo);
     EXPECT_EQ(ListIndex(&combo), -1);
     EXPECT_EQ(clics, 1);
+}
+
+// A number typed in a list is taken as its choice whenever the list's box loses the focus, also when
+// the window only loses the activation (another program's window comes over it). The list's Click waits
+// for the clerk to leave the list: by Tab, by a press on a button (which goes on after it), or by a click
+// of a button reached while the window was inactive (the leave was never seen). A refusal stops that
+// click; a button that causes no validation drops the waiting Click; a newer choice replaces it.
+TEST_F(Campos, LaEleccionTecleadaEsperaAQueSeDejeLaListaSiLaVentanaPierdeLaActivacion) {
+    auto* lista = new QComboBox(&ventana);
+    lista->setEditable(true);
+    auto* cmdAceptar = new QPushButton("Aceptar", &ventana);
+    ventana.layout()->addWidget(lista);
+    ventana.layout()->addWidget(cmdAceptar);
+    AnadirElemento(lista, "01");
+    AnadirElemento(lista, "02");
+    cmdCancelar->setProperty("CausesValidation", false);
+    bool rechazar = false;
+    std::vector<std::string> hechos;
+    AlHacerClic(lista, [&] {
+        hechos.push_back("lista " + lista->currentText().toStdString());
+        if (rechazar) a->setFocus(Qt::OtherFocusReason);
+    });
+    AlHacerClic(cmdAceptar, [&] { hechos.push_back("aceptar"); });
+    AlHacerClic(cmdCancelar, [&] { hechos.push_back("cancelar"); });
+    QWidget otra;
+    otra.show();
+
+    enum class Salida { Tab, Pulsar, ClicSinSalida, OtraEleccion };
+    struct Caso {
+        const char* nombre;
+        Salida salida;
+        QPushButton* boton;
+        bool rechazar;
+        std::vector<std::string> hechos;
+        QWidget* foco;
+    };
+    const Caso casos[] = {
+        {"Tab", Salida::Tab, nullptr, false, {"lista 02"}, nullptr},
+        {"press on Aceptar", Salida::Pulsar, cmdAceptar, false, {"lista 02", "aceptar"}, cmdAceptar},
+        {"press on Aceptar, refused", Salida::Pulsar, cmdAceptar, true, {"lista 02"}, a},
+        {"click reached while inactive",
+         Salida::ClicSinSalida,
+         cmdAceptar,
+         false,
+         {"lista 02", "aceptar"},
+         cmdAceptar},
+        {"click reached while inactive, refused", Salida::ClicSinSalida, cmdAceptar, true, {"lista 02"}, a},
+        {"Cancelar reached while inactive",
+         Salida::ClicSinSalida,
+         cmdCancelar,
+         false,
+         {"cancelar"},
+         cmdCancelar},
+        {"a newer choice", Salida::OtraEleccion, nullptr, false, {"lista 01"}, nullptr},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        {
+            SilenciarEventos s(lista);
+            lista->setCurrentIndex(0);
+        }
+        rechazar = caso.rechazar;
+        QApplication::setActiveWindow(&ventana);
+        lista->setFocus(Qt::OtherFocusReason);
+        Procesar();
+        hechos.clear();
+        lista->setEditText("02");
+        // Another program's window takes the activation, and gives it back.
+        QApplication::setActiveWindow(&otra);
+        Procesar();
+        EXPECT_TRUE(hechos.empty());
+        if (caso.salida == Salida::ClicSinSalida) caso.boton->setFocus(Qt::MouseFocusReason);
+        QApplication::setActiveWindow(&ventana);
+        Procesar();
+        EXPECT_TRUE(hechos.empty());
+        switch (caso.salida) {
+            case Salida::Tab:
+                b->setFocus(Qt::TabFocusReason);
+                break;
+            case Salida::Pulsar:
+                caso.boton->setFocus(Qt::MouseFocusReason);  // the press; its click follows the question
+                break;
+            case Salida::ClicSinSalida:
+                caso.boton->click();
+                break;
+            case Salida::OtraEleccion:
+                ListIndex(lista, 0);
+                b->setFocus(Qt::TabFocusReason);
+                break;
+        }
+        Procesar();
+        EXPECT_EQ(hechos, caso.hechos);
+        if (caso.foco) EXPECT_EQ(QApplication::focusWidget(), caso.foco);
+    }
 }
 
 TEST_F(Campos, ClicDeCasillaYOpcionYChangeDeTexto) {
