@@ -5,7 +5,9 @@
 //
 //  Change (text box)      AlCambiar: every change of the text, also one made by code.
 //  Click (combo)          AlHacerClic: a selection by the user or by code setting the index;
-//                         fills through AnadirElemento/VaciarCombo never raise it.
+//                         fills through AnadirElemento/VaciarCombo never raise it. A number typed
+//                         in the list counts when the clerk leaves the list, not when the window
+//                         only loses the activation.
 //  Click (check, option)  AlHacerClic: the value changed, by the user or by code (an option button
 //                         only when it becomes selected); a push button when clicked.
 //  GotFocus               AlRecibirFoco.
