@@ -152,6 +152,26 @@ protected:
         return v;
     }
 
+    // The same, with 6.000 kilos on the net weight and contract 01000003 (of 5.000 kilos) typed in the
+    // list, nothing asked yet.
+    frmCultivadoresAEntrega& ConContratoTecleado() {
+        auto& v = EditarDesdeLaListaDeContratos();
+        T(v.txtPesoNeto, "6.000");
+        v.txtPesoNeto_LostFocus();
+        v.cboContrato1->setEditText("01000003");
+        Mensajes();
+        return v;
+    }
+    // After the click on "Aceptar" of that frame: one quota question; "Sí" stored the row and closed the
+    // frame, "No" left both with the focus on the net weight.
+    void UnaPreguntaYSuRespuesta(int respuesta) {
+        EXPECT_EQ(Mensajes().size(), 1u);
+        EXPECT_EQ(w->fraModificarPeso->isHidden(), respuesta == ventanas::vbYes);
+        EXPECT_EQ(Reparto(0), respuesta == ventanas::vbYes ? "6.000|01000003|6.000||" : "500||||");
+        if (respuesta == ventanas::vbNo) EXPECT_EQ(FocoVentana(), "txtPesoNeto");
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    }
+
     std::unique_ptr<frmCultivadoresAEntrega> w;
     double ana = 0, pedro = 0, eva = 0;
 };
@@ -595,11 +615,7 @@ TEST_F(CultivadoresAEntrega, TrasUnaCajaDeVerdadElSiDejaSeguirAlAceptar) {
             SCOPED_TRACE(std::string(respuesta == ventanas::vbYes ? "Sí" : "No") +
                          (c.hija ? ", box child of the window" : ", box on its own") +
                          (c.devuelta ? ", window handed back" : "") + (c.lento ? ", slow click" : ""));
-            auto& v = EditarDesdeLaListaDeContratos();
-            T(v.txtPesoNeto, "6.000");
-            v.txtPesoNeto_LostFocus();
-            v.cboContrato1->setEditText("01000003");
-            Mensajes();
+            auto& v = ConContratoTecleado();
             ui->ResponderMsgBox(respuesta, [&v, c] {
                 {
                     auto caja = std::make_unique<QDialog>(c.hija ? &v : nullptr);
@@ -617,11 +633,7 @@ TEST_F(CultivadoresAEntrega, TrasUnaCajaDeVerdadElSiDejaSeguirAlAceptar) {
                 QTest::mouseRelease(v.cmdAceptar, Qt::LeftButton);
                 pruebas::Procesar();
             }
-            EXPECT_EQ(Mensajes().size(), 1u);
-            EXPECT_EQ(v.fraModificarPeso->isHidden(), respuesta == ventanas::vbYes);
-            EXPECT_EQ(Reparto(0), respuesta == ventanas::vbYes ? "6.000|01000003|6.000||" : "500||||");
-            if (respuesta == ventanas::vbNo) EXPECT_EQ(FocoVentana(), "txtPesoNeto");
-            EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+            UnaPreguntaYSuRespuesta(respuesta);
         }
 }
 
@@ -635,11 +647,7 @@ TEST_F(CultivadoresAEntrega, PerderLaActivacionNoTomaLaListaAntesDelClic) {
         for (const int respuesta : {ventanas::vbYes, ventanas::vbNo}) {
             SCOPED_TRACE(std::string(respuesta == ventanas::vbYes ? "Sí" : "No") +
                          (inactiva ? ", pressed while inactive" : ", pressed once back"));
-            auto& v = EditarDesdeLaListaDeContratos();
-            T(v.txtPesoNeto, "6.000");
-            v.txtPesoNeto_LostFocus();
-            v.cboContrato1->setEditText("01000003");
-            Mensajes();
+            auto& v = ConContratoTecleado();
             ui->ResponderMsgBox(respuesta);
             QWidget otra;
             otra.show();
@@ -655,11 +663,7 @@ TEST_F(CultivadoresAEntrega, PerderLaActivacionNoTomaLaListaAntesDelClic) {
             QTest::mousePress(v.cmdAceptar, Qt::LeftButton);
             QTest::mouseRelease(v.cmdAceptar, Qt::LeftButton);
             pruebas::Procesar();
-            EXPECT_EQ(Mensajes().size(), 1u);
-            EXPECT_EQ(v.fraModificarPeso->isHidden(), respuesta == ventanas::vbYes);
-            EXPECT_EQ(Reparto(0), respuesta == ventanas::vbYes ? "6.000|01000003|6.000||" : "500||||");
-            if (respuesta == ventanas::vbNo) EXPECT_EQ(FocoVentana(), "txtPesoNeto");
-            EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+            UnaPreguntaYSuRespuesta(respuesta);
         }
 }
 
