@@ -33,13 +33,8 @@ protected:
         const double firmante = Tercero("12345678Z", "PÉREZ", "GIL", "EVA");
         vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora=1 WHERE Id=?",
                                   {vb::Variant(firmante)});
-        vexa::UsuarioSesion = {};
-        vexa::UsuarioSesion.Codigo = "ADMIN";
-        vexa::UsuarioSesion.Administrador = true;
-        vexa::ConexionBD->Execute(
-            "UPDATE Configuracion_VEXA_Desmotadora SET Rendimiento_Teorico_Desmotacion=33, "
-            "Porcentaje_Semillas=55");
-        Configurar();
+        ComoAdministrador();
+        ConRendimientos();
     }
     void TearDown() override {
         vexa::BalasModificadas = false;

@@ -32,9 +32,7 @@ protected:
         PruebaIntercambio::SetUp();
         configuracion_ = base.CarpetaConfiguracion().string();
         ui->AceptarAvisosSinRespuesta(true);
-        vexa::UsuarioSesion = {};
-        vexa::UsuarioSesion.Codigo = "ADMIN";
-        vexa::UsuarioSesion.Administrador = true;
+        ComoAdministrador();
     }
     void TearDown() override {
         vexa::RestablecerDiscoPaquetes();

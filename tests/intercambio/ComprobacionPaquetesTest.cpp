@@ -38,9 +38,7 @@ protected:
     void SetUp() override {
         PruebaIntercambio::SetUp();
         vexa::OlvidarListasRecordadas();
-        vexa::UsuarioSesion = {};
-        vexa::UsuarioSesion.Codigo = "ADMIN";
-        vexa::UsuarioSesion.Administrador = true;
+        ComoAdministrador();
         ui->AceptarAvisosSinRespuesta(true);
         esperaAntes = vexa::EsperaCarpetasPaquetes();
         // Every folder here answers at once, or never (where a test says so): a busy machine is waited for.
@@ -411,22 +409,7 @@ TEST_F(ComprobacionPaquetes, DeshacerUnPaqueteDejaLaFechaDelQueQuedaAunqueSeImpo
     const auto importar = [this](int numero, vb::Fecha fecha, const std::string& nif,
                                  const std::string& apellido) {
         const std::string n = vb::Format(vb::Variant(static_cast<std::int32_t>(numero)), "00000");
-        const auto a = [](const std::string& t, int ancho) {
-            return vb::Left(t + std::string(static_cast<std::size_t>(ancho), ' '), ancho);
-        };
-        std::string sc = vexa::FormarLinea(vexa::Diseno("SC"), {{"codigo", "SC"},
-                                                                {"numero", vb::Variant(1L)},
-                                                                {"direccion", "CALLE MAYOR 1"},
-                                                                {"codigoPostal", "41001"},
-                                                                {"provincia", vb::Variant(41L)},
-                                                                {"municipio", vb::Variant(91L)},
-                                                                {"personal", vb::Variant(false)},
-                                                                {"controlador", vb::Variant(false)},
-                                                                {"cultivador", vb::Variant(true)},
-                                                                {"transportista", vb::Variant(false)},
-                                                                {"extranjero", vb::Variant(false)}});
-        const std::string bloque = a(apellido, 40) + a("SOL", 40) + a("LUIS", 20) + a(" " + nif, 10);
-        sc = vb::Left(sc, 7) + bloque + vb::Mid(sc, 8 + vb::Len(bloque));
+        const std::string sc = LineaSC(1, Bloque(apellido, "SOL", "LUIS", " " + nif));
         const std::string nombre = "X06" + n + ".E01";
         {
             std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);

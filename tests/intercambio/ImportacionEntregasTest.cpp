@@ -24,18 +24,6 @@
 namespace pruebas {
 namespace {
 
-std::string A(const std::string& t, int n) {
-    return vb::Left(t + std::string(static_cast<std::size_t>(n), ' '), n);
-}
-// Characters from position p (counting from 1) replaced by `t`.
-std::string Poner(std::string linea, long p, const std::string& t) {
-    return vb::Left(linea, p - 1) + t + vb::Mid(linea, p + vb::Len(t));
-}
-// A party block as the authority writes it: names and the 10-character NIF field.
-std::string Bloque(const std::string& ap1, const std::string& ap2, const std::string& nombre,
-                   const std::string& nif) {
-    return A(ap1, 40) + A(ap2, 40) + A(nombre, 20) + A(nif, 10);
-}
 bool Contiene(const std::vector<std::string>& lineas, const std::string& texto) {
     for (const auto& l : lineas)
         if (l.find(texto) != std::string::npos) return true;
@@ -470,20 +458,6 @@ TEST_F(ImportacionEntregas, EntregaExportadaVuelveIgual) {
 
 class ImportacionTerceros : public ImportacionEntregas {
 protected:
-    std::string LineaSC(const std::string& numero, const std::string& bloque) {
-        std::string l = vexa::FormarLinea(vexa::Diseno("SC"), {{"codigo", "SC"},
-                                                               {"numero", vb::Variant(vb::Val(numero))},
-                                                               {"direccion", "CALLE MAYOR 1"},
-                                                               {"codigoPostal", "41001"},
-                                                               {"provincia", vb::Variant(41L)},
-                                                               {"municipio", vb::Variant(91L)},
-                                                               {"personal", vb::Variant(false)},
-                                                               {"controlador", vb::Variant(false)},
-                                                               {"cultivador", vb::Variant(true)},
-                                                               {"transportista", vb::Variant(false)},
-                                                               {"extranjero", vb::Variant(false)}});
-        return Poner(l, 8, bloque);
-    }
     std::string LineaCT(const std::string& cif, const std::string& contrato, int adendas, long numero = 1) {
         return vexa::FormarLinea(vexa::Diseno("CT"),
                                  {{"codigo", "CT"},
@@ -549,7 +523,7 @@ TEST_F(ImportacionTerceros, TerceroExportadoVuelveIgual) {
 TEST_F(ImportacionTerceros, SociedadSoloConRazonSocialYSolicitudDeLaTablaDeSolicitantes) {
     const std::string cif = "B1234567" + vexa::CalcularDigitoCif("1234567");
     Insertar("Solicitudes_Terceros", {{"Cif_Nif", vb::Variant(cif)}, {"Numero_Solicitud_Pago_Unico", "55"}});
-    Terceros({LineaSC("00001", Bloque("AGRO SUR SL", "DEBE", "IGNORARSE", cif))});
+    Terceros({LineaSC(1, Bloque("AGRO SUR SL", "DEBE", "IGNORARSE", cif))});
     ASSERT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
     EXPECT_TRUE(vb::Texto(Valor("SELECT Segundo_Apellido FROM Terceros")).empty());
     // Stored as the party window stores a company: empty names, not none.
@@ -585,7 +559,7 @@ TEST_F(ImportacionTerceros, ByteQueNoEsCaracterRechazaSuTercero) {
         const std::string mala = c.enNombre ? Bloque("GARCIA", "LEON", "RO" + raro + "SA", " 44444444A")
                                             : Bloque("AGRO" + raro + "SUR SL", "", "", cif);
         vexa::ErroresPaquete = 0;
-        Terceros({LineaSC("00001", mala), LineaSC("00002", Bloque("PEREZ", "GIL", "EVA", " 11111111H"))});
+        Terceros({LineaSC(1, mala), LineaSC(2, Bloque("PEREZ", "GIL", "EVA", " 11111111H"))});
         EXPECT_EQ(vexa::ErroresPaquete, 1);
         EXPECT_EQ(Incorrectas(),
                   (std::vector<std::string>{c.incorrecta, "   No se pudo procesar registro SC 00001"}));
@@ -639,7 +613,7 @@ TEST_F(ImportacionTerceros, UnaLineaVaciaTrasElUltimoRegistroNoEsUnRegistro) {
     const std::vector<Caso> casos{
         {"06",
          "SC",
-         {LineaSC("00001", Bloque("MORA", "SOL", "LUIS", " 66666666Q"))},
+         {LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666Q"))},
          "22",
          "SELECT Count(*) FROM Terceros WHERE Cif_Nif = '66666666Q'"},
         {"20",
@@ -1726,7 +1700,7 @@ TEST_F(ImportacionTerceros, LineasRotasDeTercerosYContratos) {
             "01" + vexa::FormarCampo(vexa::Forma::Z, 6, vb::Variant(std::to_string(vuelta)));
         std::vector<std::string> lineas{
             LineaCT("12345678Z", contrato, 2), LineaAC(1), LineaAC(2),
-            LineaSC("00001", Bloque("GARCIA", "LEON", "ROSA", " 4444444" + std::string("4A")))};
+            LineaSC(1, Bloque("GARCIA", "LEON", "ROSA", " 4444444" + std::string("4A")))};
         auto& l = lineas[azar() % lineas.size()];
         for (int i = 0, n = 1 + static_cast<int>(azar() % 3); i < n; ++i)
             l = Poner(l, static_cast<long>(azar() % static_cast<unsigned>(vb::Len(l))) + 1,

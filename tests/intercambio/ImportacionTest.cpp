@@ -1542,13 +1542,8 @@ public:
     void SetUp() override {
         Importacion::SetUp();
         GradoYFirmante();
-        vexa::UsuarioSesion = {};
-        vexa::UsuarioSesion.Codigo = "ADMIN";
-        vexa::UsuarioSesion.Administrador = true;
-        vexa::ConexionBD->Execute(
-            "UPDATE Configuracion_VEXA_Desmotadora SET Rendimiento_Teorico_Desmotacion=33, "
-            "Porcentaje_Semillas=55");
-        Configurar();
+        ComoAdministrador();
+        ConRendimientos();
     }
     void TearDown() override {
         vexa::BalasModificadas = false;

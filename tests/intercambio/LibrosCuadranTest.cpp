@@ -105,9 +105,7 @@ protected:
         ui = usuario;
         ventanas::InstalarUI(ui);
         // The office's administrator, with the parties list unfiltered.
-        vexa::UsuarioSesion = {};
-        vexa::UsuarioSesion.Codigo = "ADMIN";
-        vexa::UsuarioSesion.Administrador = true;
+        ComoAdministrador();
         vexa::FiltroEsCultivador = vexa::FiltroEsPersonalDesmotadora = false;
         vexa::FiltroEsControlador = vexa::FiltroEsTransportista = false;
     }
@@ -214,16 +212,6 @@ public:
         vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
         const auto& e = vexa::EstadoProcesoActual();
         return nombre + (e.Incorrectas.empty() ? " cargado" : " con errores: " + e.Incorrectas.front());
-    }
-    static std::string A(const std::string& t, int n) {
-        return vb::Left(t + std::string(static_cast<std::size_t>(n), ' '), n);
-    }
-    static std::string Poner(std::string linea, long p, const std::string& t) {
-        return vb::Left(linea, p - 1) + t + vb::Mid(linea, p + vb::Len(t));
-    }
-    static std::string Bloque(const std::string& ap1, const std::string& ap2, const std::string& nombre,
-                              const std::string& nif) {
-        return A(ap1, 40) + A(ap2, 40) + A(nombre, 20) + A(nif, 10);
     }
     // One delivery of a centre ("03" unless said) with one grower.
     std::vector<std::string> Entrega20(long numero, vb::Fecha dia, long neto, const std::string& nif,

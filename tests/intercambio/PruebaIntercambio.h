@@ -16,6 +16,8 @@
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basFicheroDiario.h"
 #include "intercambio/basPaquetes.h"
+#include "intercambio/basRegistrosPaquete.h"
+#include "shell/Globales.h"
 #include "shell/PruebaPrograma.h"
 #include "shell/basVEXA.h"
 #include "vb/Conversion.h"
@@ -108,6 +110,50 @@ public:
                                      {"Segundo_Apellido", vb::Variant(apellido2)},
                                      {"Nombre", vb::Variant(nombre)},
                                      {"Extranjero", vb::Variant(extranjero)}});
+    }
+
+    // The clerk holds every right, as the administrator does.
+    static void ComoAdministrador() {
+        vexa::UsuarioSesion = {};
+        vexa::UsuarioSesion.Codigo = "ADMIN";
+        vexa::UsuarioSesion.Administrador = true;
+    }
+
+    // The gin's yields that the books of raw cotton and products work with (33 % fibre, 55 % seed).
+    void ConRendimientos() {
+        vexa::ConexionBD->Execute(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Rendimiento_Teorico_Desmotacion=33, "
+            "Porcentaje_Semillas=55");
+        Configurar();
+    }
+
+    // Package lines as the authority writes them. `t` padded with blanks to `n` characters.
+    static std::string A(const std::string& t, int n) {
+        return vb::Left(t + std::string(static_cast<std::size_t>(n), ' '), n);
+    }
+    // Characters from position p (counting from 1) replaced by `t`.
+    static std::string Poner(std::string linea, long p, const std::string& t) {
+        return vb::Left(linea, p - 1) + t + vb::Mid(linea, p + vb::Len(t));
+    }
+    // A party block: names and the 10-character NIF field.
+    static std::string Bloque(const std::string& ap1, const std::string& ap2, const std::string& nombre,
+                              const std::string& nif) {
+        return A(ap1, 40) + A(ap2, 40) + A(nombre, 20) + A(nif, 10);
+    }
+    // A grower's party line (SC) numbered `numero`, with the party block `bloque`.
+    static std::string LineaSC(long numero, const std::string& bloque) {
+        const std::string l = vexa::FormarLinea(vexa::Diseno("SC"), {{"codigo", "SC"},
+                                                                     {"numero", vb::Variant(numero)},
+                                                                     {"direccion", "CALLE MAYOR 1"},
+                                                                     {"codigoPostal", "41001"},
+                                                                     {"provincia", vb::Variant(41L)},
+                                                                     {"municipio", vb::Variant(91L)},
+                                                                     {"personal", vb::Variant(false)},
+                                                                     {"controlador", vb::Variant(false)},
+                                                                     {"cultivador", vb::Variant(true)},
+                                                                     {"transportista", vb::Variant(false)},
+                                                                     {"extranjero", vb::Variant(false)}});
+        return Poner(l, 8, bloque);
     }
 
     // The daily file's folder, beside the gin file.

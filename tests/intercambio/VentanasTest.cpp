@@ -50,11 +50,7 @@ protected:
         delete vexa::VentanaEstadoProceso();
         PruebaIntercambio::TearDown();
     }
-    static void Administrador() {
-        vexa::UsuarioSesion = {};
-        vexa::UsuarioSesion.Codigo = "ADMIN";
-        vexa::UsuarioSesion.Administrador = true;
-    }
+    static void Administrador() { ComoAdministrador(); }
     static void SinDerecho() {
         vexa::UsuarioSesion = {};
         vexa::UsuarioSesion.Codigo = "OFICIN";
