@@ -280,6 +280,7 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
         rs.Open(tabla_, c, ado::adOpenKeyset, ado::adLockOptimistic);
         Comprobar(EsValido(), "Añadir");
         ComprobarDuplicado(c);
+        ComprobarOtrasFilas(c, true);
         if (variantes_.auditoria) {
             AsignarValorCampo("Usuario", vb::Variant(usuarioClase_));
             AsignarValorCampo("Fecha_Alta", vb::Variant(MarcaActual()));
@@ -372,6 +373,7 @@ void ClaseTabla::Actualizar(bool transaccion) {
         AbrirFilaDelBag(rs, c, "Actualizar", "La fila que se intenta actualizar ha sido borrada.");
         if (variantes_.auditoria) ComprobarSinCambios(rs);
         Comprobar(EsValido(), "Actualizar");
+        ComprobarOtrasFilas(c, false);
         if (variantes_.auditoria) {
             AsignarValorCampo("Usuario", vb::Variant(usuarioClase_));
             AsignarValorCampo("Fecha_Modificacion", vb::Variant(MarcaActual()));

@@ -155,6 +155,9 @@ protected:
     // Called inside Añadir's write level before the row is written: a class whose rows carry a
     // natural key refuses a duplicate here (ErrorFilaDuplicada), under the same lock as the insert.
     virtual void ComprobarDuplicado(ado::Connection&) {}
+    // Called inside Añadir's (`nueva`) and Actualizar's write level once the row's own rules passed: a
+    // value no two rows may share, over the other rows of the table, refuses here under the write's lock.
+    virtual void ComprobarOtrasFilas(ado::Connection&, bool /*nueva*/) {}
     // Called inside Borrar's write level with the row about to go (`fila`): a class whose rows other
     // tables name refuses here (ErrorFilaEnUso), under the same lock as the deletion.
     virtual void ComprobarBorrado(ado::Connection&, ado::Recordset& /*fila*/) {}

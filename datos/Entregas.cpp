@@ -55,6 +55,56 @@ void Entregas::ComprobarDuplicado(ado::Connection& c) {
     if (!rs.Eof()) throw vb::ErrorVB(ErrorFilaDuplicada, "Añadir", TextoEntregaRepetida);
 }
 
+namespace {
+
+// The other delivery ("centre/number") bearing quality document number `numero`, through its index.
+std::string EntregaConDocumentoCalidad(ado::Connection& c, std::int32_t numero, double id) {
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT Codigo_Centro_Recepcion, Numero_Entrega FROM Entregas WHERE Numero_Documento_Calidad = ? "
+        "AND Id <> ? ORDER BY Codigo_Centro_Recepcion, Numero_Entrega",
+        c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(numero), vb::Variant(id)});
+    if (rs.Eof()) return {};
+    const auto texto = [&rs](int i) {
+        const vb::Variant v = rs.Fields(i).Value();
+        return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+    };
+    return texto(0) + "/" + texto(1);
+}
+
+std::int32_t NumeroDocumentoCalidadDe(const vb::Variant& v) {
+    return v.esNull() || v.esEmpty() || !vb::IsNumeric(v) ? 0 : vb::CLng(v);
+}
+
+}  // namespace
+
+std::string Entregas::NegativaDocumentoCalidad(double id) {
+    ado::Connection* c = Conexion();
+    if (!c) throw vb::ErrorVB(91, "NegativaDocumentoCalidad", "Variable de objeto o bloque With no establecido");
+    const std::int32_t numero = NumeroDocumentoCalidadDe(ObtenerValorCampo("Numero_Documento_Calidad"));
+    if (numero == 0) return {};
+    const std::string otra = EntregaConDocumentoCalidad(*c, numero, id);
+    if (otra.empty()) return {};
+    return "El Nº Documento Calidad (Anexo 2) " + vb::Format(vb::Variant(numero), "000000") +
+           " ya es el de la entrega " + otra + ", y cada documento de calidad es de una sola entrega.";
+}
+
+void Entregas::ComprobarOtrasFilas(ado::Connection& c, bool nueva) {
+    double id = 0;
+    if (!nueva) {
+        id = vb::CDbl(ObtenerValorCampo("Id"));
+        // The number the row already bears is not asked about again.
+        ado::Recordset rs;
+        rs.Open("SELECT Numero_Documento_Calidad FROM Entregas WHERE Id = ?", c, ado::adOpenStatic,
+                ado::adLockReadOnly, {vb::Variant(id)});
+        if (!rs.Eof() && NumeroDocumentoCalidadDe(rs.Fields(0).Value()) ==
+                             NumeroDocumentoCalidadDe(ObtenerValorCampo("Numero_Documento_Calidad")))
+            return;
+    }
+    if (const std::string negativa = NegativaDocumentoCalidad(id); !negativa.empty())
+        throw vb::ErrorVB(ErrorDocumentoCalidadRepetido, nueva ? "Añadir" : "Actualizar", negativa);
+}
+
 AsientoEntrega Entregas::LeerAsiento(double id) {
     const char* fuente = "LeerAsiento";
     ado::Connection* c = Conexion();

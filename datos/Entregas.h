@@ -80,6 +80,9 @@ struct CabidaEntrega {
 // The text of a delivery refused because its day is closed.
 std::string TextoAltaEnDiaCerrado(vb::Fecha dia);
 
+// A delivery whose quality document (Anexo 2) number another delivery of the campaign bears.
+constexpr long ErrorDocumentoCalidadRepetido = -9010;
+
 class Entregas : public ClaseTabla {
 public:
     Entregas() : ClaseTabla("Entregas", Variantes{.generacionA = true}) {}
@@ -137,6 +140,15 @@ public:
     void ComprobarDuplicado(ado::Connection& c) override;
     static constexpr const char* TextoEntregaRepetida =
         "Error. Está intentando insertar un registro que ya existe.";
+
+    // A quality document (Anexo 2) number names one document: a row given one that another delivery
+    // bears is refused (ErrorDocumentoCalidadRepetido) under the write's lock, when added and when its
+    // number changes. A repeat an older program stored does not stop the other changes of its rows.
+    void ComprobarOtrasFilas(ado::Connection& c, bool nueva) override;
+    // Why the delivery in the bag (new, or `id`) cannot bear its quality document number, read now by
+    // index: the words every path that stores a delivery says, naming the delivery that bears it. Empty
+    // when none other does, or the delivery has no quality document (0).
+    std::string NegativaDocumentoCalidad(double id = 0);
 
     // Where the books hold delivery `id`, read now: inside a write transaction, as the books stand under
     // its lock. The one rule of "this delivery is booked" for every path that would change its kilos.

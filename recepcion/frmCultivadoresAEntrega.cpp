@@ -446,6 +446,11 @@ void frmCultivadoresAEntrega::cmdAceptar_Click() {
         // One contract: its kilos box holds what the net weight put there.
         vb::LeerNumero(Texto(txtKilosContrato1), kilos1);
         if (!cumpleReparto() || !ComprobarTitulares(contrato1, "")) return;
+        // As the delivery's save does: a contract whose quota this edit has not let pass (its list's
+        // question never came, or its answer was "No") is asked about now.
+        if (cupo1Admitido_ != std::pair{contrato1, Texto(txtKilosContrato1)} &&
+            vexa::ComprobarCupoContrato1(contrato1, Texto(txtKilosContrato1), false))
+            return Enfocar(txtPesoNeto);
     }
     g.Valor(fila, ColPesoNeto, vb::Variant(KilosEnteros(neto)));
     g.Valor(fila, ColContrato1, vb::Variant(FormatoContrato(vb::Variant(contrato1))));

@@ -162,6 +162,7 @@ void frmGestionRecepcionAlgodon::ConfigurarCampos() {
     AlPerderFoco(txtCifNifTerceroTransportista, [this] { txtCifNifTerceroTransportista_LostFocus(); });
     AlPerderFoco(txtCifNifContCalidad, [this] { txtCifNifContCalidad_LostFocus(); });
     AlCambiar(txtCifNifTerceroCultivador, [this] { LimpiarAutorizado(); });
+    AlCambiar(txtNumeroEntrega, [this] { NumeroEntregaCambiado(); });
 
     AlHacerClic(cboProcedenciaAlgodon, [this] { cboProcedenciaAlgodon_Click(); });
     AlHacerClic(cboTipoEntrega, [this] { cboTipoEntrega_Click(); });
@@ -599,6 +600,12 @@ void frmGestionRecepcionAlgodon::cboProcedenciaAlgodon_Click() {
 void frmGestionRecepcionAlgodon::ProponerDocumentoCalidad() {
     calidadPropuesta_ = DocumentoCalidadPropuesto(Texto(txtCodigoCentroRecepcion), Texto(txtNumeroEntrega));
     PonerTexto(txtDocumentoCalidad, vb::Format(vb::Variant(*calidadPropuesta_), "000000"));
+}
+
+void frmGestionRecepcionAlgodon::NumeroEntregaCambiado() {
+    if (!calidadPropuesta_ || vb::Val(Texto(txtNumeroEntrega)) <= 0) return;
+    const auto enCaja = ventanas::NumeroTecleado(Texto(txtDocumentoCalidad), ReglaDocumentoCalidad);
+    if (enCaja && *enCaja == *calidadPropuesta_) ProponerDocumentoCalidad();
 }
 
 void frmGestionRecepcionAlgodon::cboTipoEntrega_Click() {

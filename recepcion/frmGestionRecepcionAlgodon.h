@@ -208,6 +208,12 @@ private:
     // The quality document's number made from the centre and the proposed document number; while the
     // stored one is still it, it follows the document number the save moves to.
     void ProponerDocumentoCalidad();
+    // While the quality box holds the proposal (not a number the clerk typed), it follows the document
+    // number as that changes: typed, given by "+", or a centre's.
+    void NumeroEntregaCambiado();
+    // The record class's refusal of a quality number another delivery bears, told once the save's
+    // transaction is gone, with the focus on the quality box.
+    void RechazarDocumentoCalidad(const std::string& negativa);
     std::optional<std::int32_t> calidadPropuesta_;
     // Whether the books could take the delivery in the record (its centre, number and day): a closed
     // day, a raw-cotton book sheet of its day or later, or a number out of its centre's run of days

@@ -13,6 +13,7 @@
 #include "shell/basCifNif.h"
 #include "shell/basCombos.h"
 #include "shell/basDerechos.h"
+#include "shell/basImpresion.h"
 #include "shell/basRutinas.h"
 #include "shell/basTerceroRecordado.h"
 #include "shell/basTraductores.h"
@@ -628,6 +629,8 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
         deshacerNumeros();
         if (error.numero == vexadat::ErrorFilaDuplicada)
             Critico(error.descripcion);
+        else if (error.numero == vexadat::ErrorDocumentoCalidadRepetido)
+            RechazarDocumentoCalidad(error.descripcion);
         else if (error.numero == vexadat::ErrorValidacion)
             ventanas::RechazarCampo(CajaDelReparto(), error.descripcion);
         else
@@ -708,6 +711,8 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
         // told once nothing is held any more.
         if (error.numero == vexadat::ErrorValidacion)
             ventanas::RechazarCampo(CajaDelReparto(), error.descripcion);
+        else if (error.numero == vexadat::ErrorDocumentoCalidadRepetido)
+            RechazarDocumentoCalidad(error.descripcion);
         else if (error.numero == vexadat::ErrorFilaCambiada || error.numero == vexadat::ErrorFilaBorrada)
             ventanas::Avisar(error.numero == vexadat::ErrorFilaCambiada ? TextoEntregaCambiadaPorOtroPuesto
                                                                         : TextoEntregaBorradaPorOtroPuesto,
@@ -731,6 +736,12 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
     DatosModificados = true;
     TerminarGuardado();
     Unload();
+}
+
+void frmGestionRecepcionAlgodon::RechazarDocumentoCalidad(const std::string& negativa) {
+    ventanas::Avisar(negativa + " La entrega no se ha guardado; revise su Nº Documento Calidad (Anexo 2).",
+                     ventanas::vbExclamation);
+    EnfocarYSeleccionar(txtDocumentoCalidad);
 }
 
 QWidget* frmGestionRecepcionAlgodon::CajaDelReparto() const {
@@ -965,6 +976,9 @@ void frmGestionRecepcionAlgodon::TerminarGuardado() {
     // Whether to print is asked before anything is printed: with no printer, a declaration's question
     // about the preview would otherwise come before it.
     const bool imprimir = Si("¿Desea imprimir el Documento ahora?", ventanas::vbQuestion);
+    // The declarations and the control document are one print action: a workstation without a printer
+    // asks once what to do instead, for all of them.
+    TandaImpresion tanda;
     EjecutarTrasGuardar();
     if (!imprimir) return;
     // The delivery is stored whatever happens here; a failure to print is reported on its own.

@@ -50,3 +50,5 @@ CREATE INDEX Entregas_Controlador ON Entregas (Id_Tercero_Controlador);
 CREATE INDEX Entregas_Transportista ON Entregas (Id_Tercero_Transportista);
 CREATE INDEX Entregas_Personal_Desmotadora ON Entregas (Id_Tercero_Personal_Desmotadora);
 CREATE INDEX Entregas_Cont_Calidad ON Entregas (Id_Tercero_Cont_Calidad);
+-- The quality document number names one delivery: the look-up of the one that bears a number.
+CREATE INDEX Entregas_Documento_Calidad ON Entregas (Numero_Documento_Calidad);

@@ -183,6 +183,7 @@ TEST_F(Logon, UnaBaseAnteriorRecibeLosIndicesQueLeFaltan) {
                                    "Productos_Desmotacion_Id_Libro_Productos",
                                    "Stock_Balas_Tren_Numero",
                                    "Entregas_Vehiculo",
+                                   "Entregas_Documento_Calidad",
                                    "Cultivadores_Entrega_Contrato1",
                                    "Cultivadores_Entrega_Contrato2",
                                    "Balas_Tren_Fecha",

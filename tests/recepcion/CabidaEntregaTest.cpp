@@ -1,7 +1,7 @@
 // A delivery the books can take: every path that stores a new delivery (the reception editor, the
 // deliveries package, another workstation on the same file) asks the deliveries record class the one
 // rule and gives the same outcome in the same words, for each case that keeps a delivery out of every
-// entry register sheet.
+// entry register sheet, and for a quality document number another delivery bears.
 #include <fstream>
 #include <functional>
 
@@ -81,7 +81,8 @@ protected:
     }
 
     // The deliveries package: one delivery of one grower, as the authority sends it.
-    std::vector<std::string> PorPaquete(const std::string& numero, const std::string& dia) {
+    std::vector<std::string> PorPaquete(const std::string& numero, const std::string& dia,
+                                        const std::string& calidad = "00000000001") {
         const std::string fecha = dia.substr(0, 2) + dia.substr(3, 2) + dia.substr(6, 4);
         const std::string paquete = vb::Format(vb::Variant(static_cast<std::int32_t>(++paquetes)), "00000");
         const std::string nombre = "X20" + paquete + ".E01";
@@ -110,7 +111,7 @@ protected:
             vb::Variant(Valor("SELECT Cif_Nif FROM Terceros WHERE Id = " + vexa::IdSql(transportista))));
         fc = Poner(fc, 8, Bloque("TRANSPORTES SUR", "", cif));
         fc = Poner(fc, 118, Bloque("RUIZ", "ANA", " 22222222J"));
-        fc = Poner(fc, 418, "00000000001");
+        fc = Poner(fc, 418, calidad);
         fc = Poner(fc, 429, Bloque("RUIZ", "ANA", " 22222222J"));
         std::string fp = FormarLinea(Diseno("8Q"), {{"codigo", "FP"},
                                                     {"numero", vb::Variant(1L)},
@@ -221,6 +222,84 @@ TEST_F(CabidaEntrega, CadaCaminoGuardaOLaRechazaConLasMismasPalabras) {
             EXPECT_NE(std::find(paquete.begin(), paquete.end(), linea), paquete.end())
                 << (paquete.empty() ? "" : paquete.front());
     }
+}
+
+// A quality document (Anexo 2) number names one delivery. Rows: the paths that store one, each giving
+// delivery 00/000003 the number 00/000001 bears, refused in the record class's words naming it; then the
+// act the way out names (another number) stores it. A repeat an older program left between 00/000001
+// and 00/000002 stops no save that does not give that number again.
+TEST_F(CabidaEntrega, UnDocumentoDeCalidadEsDeUnaSolaEntrega) {
+    const std::string negativa =
+        "El Nº Documento Calidad (Anexo 2) 000007 ya es el de la entrega 00/000001, y cada documento de "
+        "calidad es de una sola entrega.";
+    const auto id = [&](const std::string& numero) {
+        return vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas WHERE Numero_Entrega = '" + numero + "'")));
+    };
+    // The editor adds 00/000003 (or modifies it) typing `calidad` in the quality box: "" when stored,
+    // else what it said, the window left open with what was typed.
+    const auto conElEditor = [&](const std::string& modo, const std::string& calidad, bool guardada) {
+        auto& w = Abrir(modo, modo == ModoRecepcionAnadir ? 0.0 : id("000003"));
+        if (modo == ModoRecepcionAnadir) Teclear();
+        T(w.txtDocumentoCalidad, calidad);
+        Mensajes();
+        Guardar(guardada ? std::initializer_list<int>{ventanas::vbNo} : std::initializer_list<int>{});
+        std::vector<std::string> m = Mensajes();
+        EXPECT_EQ(w.isVisible(), !guardada);
+        if (guardada) {
+            EXPECT_EQ(m, std::vector<std::string>{"¿Desea imprimir el Documento ahora?"});
+            return std::string();
+        }
+        EXPECT_EQ(Foco(), "txtDocumentoCalidad");
+        EXPECT_EQ(T(w.txtDocumentoCalidad), calidad);
+        return m.size() == 1 ? m[0] : testing::PrintToString(m);
+    };
+    const std::string revise = " La entrega no se ha guardado; revise su Nº Documento Calidad (Anexo 2).";
+    struct Camino {
+        std::string nombre;
+        std::function<std::string(const std::string&, bool)> guardar;
+        std::string repetido, libre;  // the numbers as the path takes them
+        std::string esperada;         // the refusal as the path says it
+    };
+    const std::vector<Camino> caminos = {
+        {"editor, alta",
+         [&](const std::string& n, bool guardada) { return conElEditor(ModoRecepcionAnadir, n, guardada); }, "7",
+         "3", negativa + revise},
+        {"editor, modificación",
+         [&](const std::string& n, bool guardada) { return conElEditor(ModoRecepcionModificar, n, guardada); },
+         "7", "3", negativa + revise},
+        {"paquete",
+         [&](const std::string& n, bool) {
+             std::string linea;
+             for (const std::string& l : PorPaquete("000003", "15/10/2026", n))
+                 if (l.rfind("   Línea", 0) == 0 && linea.empty()) linea = l;
+             return linea;
+         },
+         "01000000007", "01000000003", "   Línea 2 del fichero, registro FC 00001: " + negativa + " No se almacenará."},
+    };
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        Limpiar();
+        for (const char* n : {"000001", "000002"})
+            ASSERT_EQ(PorElEditor(n, "15/10/2026", true), std::vector<std::string>{});
+        Sql("UPDATE Entregas SET Numero_Documento_Calidad = 7");  // as an older program stored them
+        if (c.nombre == "editor, modificación") ASSERT_EQ(conElEditor(ModoRecepcionAnadir, "9", true), "");
+        const long antes = Contar("SELECT Id FROM Entregas");
+
+        EXPECT_EQ(c.guardar(c.repetido, false), c.esperada);
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas"), antes);
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Numero_Documento_Calidad = 7"), 2);
+        EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+
+        EXPECT_EQ(c.guardar(c.libre, true), "");
+        EXPECT_EQ(Valor("SELECT Numero_Documento_Calidad FROM Entregas WHERE Numero_Entrega = '000003'"), "3");
+    }
+    // A change of 00/000002 that keeps the number it shares with 00/000001 is stored.
+    auto& w = Abrir(ModoRecepcionModificar, id("000002"));
+    EXPECT_EQ(T(w.txtDocumentoCalidad), "000007");
+    T(w.txtObservacionesTransporte, "CAMBIO");
+    Guardar({ventanas::vbNo});
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Valor("SELECT Observaciones_Transporte FROM Entregas WHERE Numero_Entrega = '000002'"), "CAMBIO");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QToolBar>
 #include <QtTest/QtTest>
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include "PruebaRecepcion.h"
 #include "recepcion/CultivadoresSinSolicitud.h"
@@ -405,10 +407,15 @@ TEST_F(CultivadoresAEntrega, UnContratoSinContratoSeRechazaYSinComprobarCupo) {
     EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoFaltaContrato});
     EXPECT_FALSE(v.fraModificarPeso->isHidden());
     EXPECT_EQ(Reparto(0), "500||||");
-    // 7.500 kilos exceed contract 01000003: with one contract no quota is asked here.
+    // 7.500 kilos exceed contract 01000003, whose list never asked: "Aceptar" asks, as the delivery's
+    // save does; "No" keeps the frame, "Sí" lets it pass.
     v.cboContrato1->setEditText("01000003");
-    v.cmdAceptar_Click();
-    EXPECT_TRUE(Mensajes().empty());
+    for (const int respuesta : {ventanas::vbNo, ventanas::vbYes}) {
+        ui->ResponderMsgBox(respuesta);
+        v.cmdAceptar_Click();
+        EXPECT_EQ(Mensajes().size(), 1u);
+        EXPECT_EQ(v.fraModificarPeso->isHidden(), respuesta == ventanas::vbYes);
+    }
     EXPECT_EQ(Reparto(0), "7.500|01000003|7.500||");
     // Cancel changes nothing and checks nothing of the contracts: it only asks before dropping the typing.
     Editar(0);
@@ -662,6 +669,42 @@ TEST_F(CultivadoresAEntrega, PerderLaActivacionNoTomaLaListaAntesDelClic) {
             EXPECT_EQ(FocoVentana(), inactiva ? "cmdAceptar" : "cboContrato1");
             QTest::mousePress(v.cmdAceptar, Qt::LeftButton);
             QTest::mouseRelease(v.cmdAceptar, Qt::LeftButton);
+            pruebas::Procesar();
+            UnaPreguntaYSuRespuesta(respuesta);
+        }
+}
+
+// A contract of one grower's share whose quota question got no "Sí" in the list is asked about by
+// "Aceptar": one typed in the list and then "Cancelar" answered "No" (the contract stays as the clerk
+// chose it), or one the list asked about and got "No". "Sí" stores the row, "No" keeps the frame.
+TEST_F(CultivadoresAEntrega, AceptarPreguntaElCupoQueLaListaNoDejoPasar) {
+    const std::map<std::string, std::function<void(frmCultivadoresAEntrega&)>> antes = {
+        {"Cancelar y No",
+         [this](frmCultivadoresAEntrega& v) {
+             ui->ResponderMsgBox(ventanas::vbNo);
+             QTest::mouseClick(v.cmdCancelar, Qt::LeftButton);
+             pruebas::Procesar();
+             EXPECT_EQ(Mensajes(), std::vector<std::string>{
+                                       "¿Desea cancelar la operación de modificación del Cultivador?"});
+         }},
+        {"No en la lista",
+         [this](frmCultivadoresAEntrega& v) {
+             ui->ResponderMsgBox(ventanas::vbNo);
+             ventanas::ListIndex(v.cboContrato1, v.cboContrato1->findText("01000003"));
+             pruebas::Procesar();
+             EXPECT_EQ(Mensajes().size(), 1u);
+         }},
+    };
+    for (const auto& [nombre, hacer] : antes)
+        for (const int respuesta : {ventanas::vbYes, ventanas::vbNo}) {
+            SCOPED_TRACE(nombre + (respuesta == ventanas::vbYes ? ", Sí" : ", No"));
+            auto& v = ConContratoTecleado();
+            hacer(v);
+            EXPECT_FALSE(v.fraModificarPeso->isHidden());
+            EXPECT_EQ(v.cboContrato1->currentText().toStdString(), "01000003");
+            EXPECT_EQ(Reparto(0), "500||||");
+            ui->ResponderMsgBox(respuesta);
+            QTest::mouseClick(v.cmdAceptar, Qt::LeftButton);
             pruebas::Procesar();
             UnaPreguntaYSuRespuesta(respuesta);
         }

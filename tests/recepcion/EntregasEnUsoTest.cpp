@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <functional>
 
 #include "PruebaRecepcion.h"
 #include "bd/IndicesAlAbrir.h"
@@ -224,6 +225,58 @@ TEST_F(EntregasEnUso, DosPuestosQueGuardanALaVezNoRepitenElDocumentoDeCalidad) {
     EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 10);
     EXPECT_EQ(Valor("SELECT COUNT(DISTINCT Numero_Documento_Calidad) FROM Entregas"), "10");
     EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Numero_Documento_Calidad <> Val(Numero_Entrega)"), 0);
+}
+
+// The quality number proposed follows the document number as it changes (typed, "+", the centre), while
+// the box still holds the proposal; one the clerk typed stays his. What is stored is what the box shows.
+TEST_F(EntregasEnUso, ElDocumentoDeCalidadPropuestoSigueAlNumero) {
+    Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen) VALUES (2, '03', "
+        "'LORA')");
+    // 00/000001 to 00/000005 stored, and 00/000003 deleted: typing it again is the way back.
+    for (const char* n : {"000001", "000002", "000004", "000005"}) EntregaEn(*ConexionBD, "00", n);
+    Sql("UPDATE Entregas SET Numero_Documento_Calidad = Val(Numero_Entrega)");
+    struct Caso {
+        std::string nombre;
+        std::function<void(frmGestionRecepcionAlgodon&)> hacer;
+        std::string calidad;  // the quality box afterwards
+    };
+    const auto teclearNumero = [](const std::string& n) {
+        return [n](frmGestionRecepcionAlgodon& w) {
+            T(w.txtNumeroEntrega, n);
+            w.txtNumeroEntrega_LostFocus();
+        };
+    };
+    const auto teclearCalidad = [](frmGestionRecepcionAlgodon& w) { T(w.txtDocumentoCalidad, "777"); };
+    const auto mas = [](frmGestionRecepcionAlgodon& w) { w.cmdCalcularSecuencialNumeroEntrega_Click(); };
+    const auto lora = [this](frmGestionRecepcionAlgodon& w) {
+        Mensajes();
+        ventanas::ListIndex(w.cboProcedenciaAlgodon, w.cboProcedenciaAlgodon->findText("03 - (LORA)"));
+    };
+    const std::vector<std::vector<Caso>> guiones = {
+        {{"propuesto", [](auto&) {}, "000006"}, {"tecleado 3", teclearNumero("3"), "000003"}},
+        {{"tecleado 9", teclearNumero("9"), "000009"}, {"+", mas, "000006"}},
+        {{"centro 03", lora, "030001"}, {"tecleado 2", teclearNumero("2"), "030002"}},
+        {{"calidad tecleada", teclearCalidad, "777"}, {"tecleado 3", teclearNumero("3"), "777"}, {"+", mas, "777"}},
+    };
+    for (const auto& guion : guiones) {
+        auto& w = Abrir(ModoRecepcionAnadir);
+        std::string pasos;
+        for (const Caso& c : guion) {
+            pasos += c.nombre + "; ";
+            SCOPED_TRACE(pasos);
+            c.hacer(w);
+            EXPECT_EQ(T(w.txtDocumentoCalidad), c.calidad);
+        }
+    }
+    // The deleted delivery typed again is stored with its own quality number, not the next one's.
+    auto& w = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    T(w.txtNumeroEntrega, "3");
+    w.txtNumeroEntrega_LostFocus();
+    Mensajes();
+    Guardar({ventanas::vbNo});
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{"¿Desea imprimir el Documento ahora?"});
+    EXPECT_EQ(Valor("SELECT Numero_Documento_Calidad FROM Entregas WHERE Fecha_Alta IS NOT NULL"), "3");
 }
 
 TEST_F(EntregasEnUso, LaBaseYLaClaseNieganUnCentroYNumeroRepetidos) {

@@ -20,6 +20,17 @@ using pruebas::PruebaRecepcion;
 
 class GestionRecepcion : public PruebaRecepcion {};
 
+// A workstation with no printer installed.
+class SinImpresora : public SistemaImpresion {
+public:
+    std::vector<std::string> Impresoras() override { return {}; }
+    std::string Predeterminada() override { return {}; }
+    std::optional<InformacionImpresora> Abrir(const std::string&) override { return std::nullopt; }
+    void Imprimir(const informes::Documento&, const informes::OpcionesImpresion&) override {
+        ADD_FAILURE() << "printed with no printer";
+    }
+};
+
 // ---- numbering
 
 TEST_F(GestionRecepcion, NumerosPropuestosPorCentro) {
@@ -447,43 +458,53 @@ TEST_F(GestionRecepcion, LaDeclaracionSeImprimeTrasConfirmar) {
     EXPECT_EQ(filas, 1);
 }
 
-// With no printer each document asks about its preview: the save asks first whether to print the
-// control document at all, then the grower's declaration is printed, then the document when asked.
+// With no printer a save asks once what to do instead, whatever it prints: it asks first whether to
+// print the control document at all, then the grower's declaration and (after "Sí") the document are
+// printed as one action, whose no-printer answer stands for both.
 TEST_F(GestionRecepcion, SePreguntaSiImprimirAntesQueNadaSeImprima) {
     Sql("DELETE FROM Solicitudes_Terceros");
-    for (int respuesta : {ventanas::vbYes, ventanas::vbNo}) {
-        SCOPED_TRACE(respuesta);
+    Sql("UPDATE Configuracion_Impresos SET Previsualizar = False, Dialogo_Impresion = False");
+    InstalarSistemaImpresion(std::make_shared<SinImpresora>());
+    struct Caso {
+        int imprimir, vistaPrevia;  // the answers to both questions
+        std::vector<std::string> hechos;
+        int vistas;  // documents shown in the preview
+    };
+    const Caso casos[] = {
+        {ventanas::vbYes, ventanas::vbNo, {"declaracion", "documento"}, 0},
+        {ventanas::vbYes, ventanas::vbYes, {"declaracion", "documento"}, 2},
+        {ventanas::vbNo, ventanas::vbNo, {"declaracion"}, 0},
+        {ventanas::vbNo, ventanas::vbYes, {"declaracion"}, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.imprimir) + " " + std::to_string(c.vistaPrevia));
         Sql("DELETE FROM Cultivadores_Entrega");
         Sql("DELETE FROM Entregas");
-        std::vector<std::string> impresos;
+        std::vector<std::string> hechos;
         RegistrarCultivadorSinSolicitud = [&]() -> AccionTrasGuardar {
             return [&] {
-                ventanas::UI().MsgBox(vexa::TextoSinImpresoraVistaPrevia, ventanas::vbYesNo);
-                impresos.push_back("declaracion");
+                hechos.push_back("declaracion");
+                ImprimirDocumento(std::make_shared<informes::Informe>(), impresos::DeclaracionSinSolicitud);
             };
         };
         ImprimirDocumentoControl = [&](double) {
-            ventanas::UI().MsgBox(vexa::TextoSinImpresoraVistaPrevia, ventanas::vbYesNo);
-            impresos.push_back("documento");
+            hechos.push_back("documento");
+            ImprimirDocumento(std::make_shared<informes::Informe>(), impresos::DocumentoControl);
         };
+        int vistas = 0;
+        for (int i = 0; i < c.vistas; ++i) ui->AlMostrar("frmVisorDocumentos", [&](QDialog&) { ++vistas; });
         Abrir(ModoRecepcionAnadir);
         Teclear();
         Mensajes();
-        if (respuesta == ventanas::vbYes)
-            Guardar({ventanas::vbYes, ventanas::vbNo, ventanas::vbNo});
-        else
-            Guardar({ventanas::vbNo, ventanas::vbNo});
-        std::vector<std::string> esperados = {"¿Desea imprimir el Documento ahora?",
-                                              vexa::TextoSinImpresoraVistaPrevia};
-        if (respuesta == ventanas::vbYes) esperados.push_back(vexa::TextoSinImpresoraVistaPrevia);
-        EXPECT_EQ(Mensajes(), esperados);
-        const std::vector<std::string> impresosEsperados =
-            respuesta == ventanas::vbYes ? std::vector<std::string>{"declaracion", "documento"}
-                                         : std::vector<std::string>{"declaracion"};
-        EXPECT_EQ(impresos, impresosEsperados);
+        Guardar({c.imprimir, c.vistaPrevia});
+        EXPECT_EQ(Mensajes(), (std::vector<std::string>{"¿Desea imprimir el Documento ahora?",
+                                                        vexa::TextoSinImpresoraVistaPrevia}));
+        EXPECT_EQ(hechos, c.hechos);
+        EXPECT_EQ(vistas, c.vistas);
         EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
         EXPECT_EQ(ui->RespuestasPendientes(), 0u);
     }
+    InstalarSistemaImpresion(nullptr);
 }
 
 TEST_F(GestionRecepcion, ModificarTrasUnRechazoNoDaCambioDeOtroUsuario) {
