@@ -80,7 +80,8 @@ std::int32_t NumeroDocumentoCalidadDe(const vb::Variant& v) {
 
 std::string Entregas::NegativaDocumentoCalidad(double id) {
     ado::Connection* c = Conexion();
-    if (!c) throw vb::ErrorVB(91, "NegativaDocumentoCalidad", "Variable de objeto o bloque With no establecido");
+    if (!c)
+        throw vb::ErrorVB(91, "NegativaDocumentoCalidad", "Variable de objeto o bloque With no establecido");
     const std::int32_t numero = NumeroDocumentoCalidadDe(ObtenerValorCampo("Numero_Documento_Calidad"));
     if (numero == 0) return {};
     const std::string otra = EntregaConDocumentoCalidad(*c, numero, id);

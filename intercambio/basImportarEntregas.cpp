@@ -277,12 +277,14 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
     d.ObservacionesTransporte(r.at("observaciones"));
     // The record class's rule, asked under the load's write lock to tell it with the way out.
     if (const std::string negativa = d.NegativaDocumentoCalidad(); !negativa.empty()) {
-        EscribirEstadoProceso("   " + LugarEnFichero(e.Linea, "FC " + r.at("numero")) + ": " + negativa +
-                                  " No se almacenará.",
-                              false);
         EscribirEstadoProceso(
-            "   Si el número es el de esta entrega, corrija en Recepción el de la que ya lo lleva e importe de "
-            "nuevo el paquete; si no, pida a la Orvania que corrija el de esta y le envíe un paquete con ella.",
+            "   " + LugarEnFichero(e.Linea, "FC " + r.at("numero")) + ": " + negativa + " No se almacenará.",
+            false);
+        EscribirEstadoProceso(
+            "   Si el número es el de esta entrega, corrija en Recepción el de la que ya lo lleva e importe "
+            "de "
+            "nuevo el paquete; si no, pida a la Orvania que corrija el de esta y le envíe un paquete con "
+            "ella.",
             false);
         return false;
     }

@@ -118,7 +118,10 @@ protected:
         l = Poner(l, 8, Bloque("TRANSPORTES SUR SL", "", "", "B" + cifTransporte.substr(1)));
         l = Poner(l, 118, Bloque("PEREZ", "GIL", "EVA", " 11111111H"));
         l = Poner(l, 228, Bloque("RUIZ", "MORA", "LUIS", " 22222222J"));
-        l = Poner(l, 418, "00000001234");
+        // Each delivery its own quality document: 1234 for the first.
+        l = Poner(
+            l, 418,
+            "0000" + vb::Format(vb::Variant(static_cast<std::int32_t>(1233 + vb::Val(entrega))), "0000000"));
         l = Poner(l, 429, Bloque("SANZ", "ORTIZ", "ANA", " 33333333P"));
         return l;
     }

@@ -245,7 +245,7 @@ public:
         fc = Poner(fc, 8, Bloque("TRANSPORTES SUR SL", "", "", cifTransporte));
         fc = Poner(fc, 118, Bloque("PEREZ", "GIL", "EVA", " 11111111H"));
         fc = Poner(fc, 228, Bloque("RUIZ", "MORA", "LUIS", " 22222222J"));
-        fc = Poner(fc, 418, "00000001234");
+        fc = Poner(fc, 418, "0000" + centro + Cifras(numero, "00000"));  // each its own quality document
         fc = Poner(fc, 429, Bloque("SANZ", "ORTIZ", "ANA", " 33333333P"));
         std::string fp = vexa::FormarLinea(vexa::Diseno("8Q"), {{"codigo", "FP"},
                                                                 {"numero", vb::Variant(1L)},

@@ -233,7 +233,8 @@ TEST_F(CabidaEntrega, UnDocumentoDeCalidadEsDeUnaSolaEntrega) {
         "El Nº Documento Calidad (Anexo 2) 000007 ya es el de la entrega 00/000001, y cada documento de "
         "calidad es de una sola entrega.";
     const auto id = [&](const std::string& numero) {
-        return vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas WHERE Numero_Entrega = '" + numero + "'")));
+        return vb::CDbl(
+            vb::Variant(Valor("SELECT Id FROM Entregas WHERE Numero_Entrega = '" + numero + "'")));
     };
     // The editor adds 00/000003 (or modifies it) typing `calidad` in the quality box: "" when stored,
     // else what it said, the window left open with what was typed.
@@ -262,10 +263,12 @@ TEST_F(CabidaEntrega, UnDocumentoDeCalidadEsDeUnaSolaEntrega) {
     };
     const std::vector<Camino> caminos = {
         {"editor, alta",
-         [&](const std::string& n, bool guardada) { return conElEditor(ModoRecepcionAnadir, n, guardada); }, "7",
-         "3", negativa + revise},
+         [&](const std::string& n, bool guardada) { return conElEditor(ModoRecepcionAnadir, n, guardada); },
+         "7", "3", negativa + revise},
         {"editor, modificación",
-         [&](const std::string& n, bool guardada) { return conElEditor(ModoRecepcionModificar, n, guardada); },
+         [&](const std::string& n, bool guardada) {
+             return conElEditor(ModoRecepcionModificar, n, guardada);
+         },
          "7", "3", negativa + revise},
         {"paquete",
          [&](const std::string& n, bool) {
@@ -274,7 +277,8 @@ TEST_F(CabidaEntrega, UnDocumentoDeCalidadEsDeUnaSolaEntrega) {
                  if (l.rfind("   Línea", 0) == 0 && linea.empty()) linea = l;
              return linea;
          },
-         "01000000007", "01000000003", "   Línea 2 del fichero, registro FC 00001: " + negativa + " No se almacenará."},
+         "01000000007", "01000000003",
+         "   Línea 2 del fichero, registro FC 00001: " + negativa + " No se almacenará."},
     };
     for (const Camino& c : caminos) {
         SCOPED_TRACE(c.nombre);
@@ -291,7 +295,8 @@ TEST_F(CabidaEntrega, UnDocumentoDeCalidadEsDeUnaSolaEntrega) {
         EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
 
         EXPECT_EQ(c.guardar(c.libre, true), "");
-        EXPECT_EQ(Valor("SELECT Numero_Documento_Calidad FROM Entregas WHERE Numero_Entrega = '000003'"), "3");
+        EXPECT_EQ(Valor("SELECT Numero_Documento_Calidad FROM Entregas WHERE Numero_Entrega = '000003'"),
+                  "3");
     }
     // A change of 00/000002 that keeps the number it shares with 00/000001 is stored.
     auto& w = Abrir(ModoRecepcionModificar, id("000002"));
@@ -299,7 +304,8 @@ TEST_F(CabidaEntrega, UnDocumentoDeCalidadEsDeUnaSolaEntrega) {
     T(w.txtObservacionesTransporte, "CAMBIO");
     Guardar({ventanas::vbNo});
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(Valor("SELECT Observaciones_Transporte FROM Entregas WHERE Numero_Entrega = '000002'"), "CAMBIO");
+    EXPECT_EQ(Valor("SELECT Observaciones_Transporte FROM Entregas WHERE Numero_Entrega = '000002'"),
+              "CAMBIO");
 }
 
 }  // namespace

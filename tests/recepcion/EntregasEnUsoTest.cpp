@@ -234,7 +234,7 @@ TEST_F(EntregasEnUso, ElDocumentoDeCalidadPropuestoSigueAlNumero) {
         "'LORA')");
     // 00/000001 to 00/000005 stored, and 00/000003 deleted: typing it again is the way back.
     for (const char* n : {"000001", "000002", "000004", "000005"}) EntregaEn(*ConexionBD, "00", n);
-    Sql("UPDATE Entregas SET Numero_Documento_Calidad = Val(Numero_Entrega)");
+    Sql("UPDATE Entregas SET Numero_Documento_Calidad = CAST(Numero_Entrega AS INTEGER)");
     struct Caso {
         std::string nombre;
         std::function<void(frmGestionRecepcionAlgodon&)> hacer;
@@ -256,7 +256,9 @@ TEST_F(EntregasEnUso, ElDocumentoDeCalidadPropuestoSigueAlNumero) {
         {{"propuesto", [](auto&) {}, "000006"}, {"tecleado 3", teclearNumero("3"), "000003"}},
         {{"tecleado 9", teclearNumero("9"), "000009"}, {"+", mas, "000006"}},
         {{"centro 03", lora, "030001"}, {"tecleado 2", teclearNumero("2"), "030002"}},
-        {{"calidad tecleada", teclearCalidad, "777"}, {"tecleado 3", teclearNumero("3"), "777"}, {"+", mas, "777"}},
+        {{"calidad tecleada", teclearCalidad, "777"},
+         {"tecleado 3", teclearNumero("3"), "777"},
+         {"+", mas, "777"}},
     };
     for (const auto& guion : guiones) {
         auto& w = Abrir(ModoRecepcionAnadir);
