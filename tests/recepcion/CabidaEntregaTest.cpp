@@ -286,7 +286,9 @@ TEST_F(CabidaEntrega, UnDocumentoDeCalidadEsDeUnaSolaEntrega) {
         for (const char* n : {"000001", "000002"})
             ASSERT_EQ(PorElEditor(n, "15/10/2026", true), std::vector<std::string>{});
         Sql("UPDATE Entregas SET Numero_Documento_Calidad = 7");  // as an older program stored them
-        if (c.nombre == "editor, modificación") ASSERT_EQ(conElEditor(ModoRecepcionAnadir, "9", true), "");
+        if (c.nombre == "editor, modificación") {
+            ASSERT_EQ(conElEditor(ModoRecepcionAnadir, "9", true), "");
+        }
         const long antes = Contar("SELECT Id FROM Entregas");
 
         EXPECT_EQ(c.guardar(c.repetido, false), c.esperada);
