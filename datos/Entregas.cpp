@@ -57,19 +57,17 @@ void Entregas::ComprobarDuplicado(ado::Connection& c) {
 
 namespace {
 
-// The other delivery ("centre/number") bearing quality document number `numero`, through its index.
+// The other delivery ("centre/number", the first when several) bearing quality document number
+// `numero`, through its index.
 std::string EntregaConDocumentoCalidad(ado::Connection& c, std::int32_t numero, double id) {
     ado::Recordset rs;
     rs.Open(
-        "SELECT Codigo_Centro_Recepcion, Numero_Entrega FROM Entregas WHERE Numero_Documento_Calidad = ? "
-        "AND Id <> ? ORDER BY Codigo_Centro_Recepcion, Numero_Entrega",
+        "SELECT min(Codigo_Centro_Recepcion || '/' || Numero_Entrega) FROM Entregas WHERE "
+        "Numero_Documento_Calidad = ? AND Id <> ?",
         c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(numero), vb::Variant(id)});
     if (rs.Eof()) return {};
-    const auto texto = [&rs](int i) {
-        const vb::Variant v = rs.Fields(i).Value();
-        return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
-    };
-    return texto(0) + "/" + texto(1);
+    const vb::Variant v = rs.Fields(0).Value();
+    return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
 }
 
 std::int32_t NumeroDocumentoCalidadDe(const vb::Variant& v) {
