@@ -12,7 +12,10 @@ struct ActoSalida {
     std::string Objeto;   // what it acts on, named as the program names it
     std::string Detalle;  // what follows the object (where, with what), or empty
     std::string Texto() const {
-        return Accion + " " + Objeto + (Detalle.empty() ? std::string() : " " + Detalle);
+        std::string t = Accion;
+        for (const std::string* parte : {&Objeto, &Detalle})
+            if (!parte->empty()) t += " " + *parte;
+        return t;
     }
 };
 

@@ -183,6 +183,33 @@ std::vector<std::string> NegativaCabida(const vexadat::CabidaEntrega& c, const s
     return lineas;
 }
 
+// The stored delivery just read into oEntregas, as the clerk finds it: its day, its growers and its
+// control document, which holds the number a package brings again.
+std::string EntregaQueTieneElNumero() {
+    const auto& d = *oEntregas;
+    std::string cultivadores;
+    if (const vexadat::Lista filas = oEntregas->LeerLista(
+            "SELECT T.Cif_Nif, T.Primer_Apellido_Razon_Social, T.Nombre FROM Cultivadores_Entrega AS C "
+            "INNER JOIN Terceros AS T ON T.Id = C.Id_Tercero_Cultivador WHERE C.Id_Entrega = " +
+            IdSql(d.Id())))
+        for (std::size_t i = 0; i < filas->Filas(); ++i) {
+            std::string nombre = vb::Trim(vb::Texto((*filas)(1, i)));
+            if (const std::string n = vb::Trim(vb::Texto((*filas)(2, i))); !n.empty()) nombre += ", " + n;
+            cultivadores +=
+                (cultivadores.empty() ? "" : "; ") + nombre + " (" + vb::Texto((*filas)(0, i)) + ")";
+        }
+    const std::string nombre =
+        ValorConfiguracion("Codigo_Factoria") + d.CodigoCentroRecepcion() + vb::Right(d.NumeroEntrega(), 4);
+    // A row an older build stored may lack its day or weights.
+    const vb::Variant dia = ValorSeguro([] { return oEntregas->FechaRecepcion(); });
+    const vb::Variant neto = ValorSeguro([] { return oEntregas->PesoNeto(); });
+    return "ese número ya lo tiene el documento de control " + nombre +
+           (vb::IsDate(dia) ? " del " + vb::Format(vb::Variant(vb::DateValue(vb::CDate(dia))), "dd/mm/yyyy")
+                            : std::string()) +
+           (vb::IsNumeric(neto) ? ", de " + vb::Format(neto, "###,##0") + " kilos netos" : std::string()) +
+           (cultivadores.empty() ? std::string() : ", del cultivador " + cultivadores) + ".";
+}
+
 bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
     const CamposLeidos& r = e.r;
     // Centre and number are compared in the form they are stored in.
@@ -191,6 +218,9 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
                             " AND Numero_Entrega = " + ado::SqlTexto(std::string_view(numero)))) {
         EscribirEstadoProceso(
             "          ... LA ENTREGA : " + e.Mostrado + " YA SE ENCUENTRA ALMACENADA EN EL SISTEMA", false);
+        EscribirEstadoProceso("   " + LugarEnFichero(e.Linea, "FC " + r.at("numero")) + ": " +
+                                  EntregaQueTieneElNumero() + " No se almacenará.",
+                              false);
         ++RegistrosYaEnSistema;
         return false;
     }

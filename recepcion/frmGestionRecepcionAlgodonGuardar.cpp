@@ -563,8 +563,13 @@ std::string frmGestionRecepcionAlgodon::NegativaCabida(QWidget*& foco) {
     if (c.Cierre && !c.FueraDeCampana && !c.Futura) return c.Motivo();
     const bool numero = c.HojaLibro.empty() && !c.FueraDeCampana && !c.Futura;
     foco = numero ? txtNumeroEntrega : txtFecha;
+    // Out of its centre's run, the way is the record class's: what must go first, and in what order.
+    if (const vexadat::CaminoSalida camino = c.Camino(); !camino.Vacio())
+        return c.Motivo() + " La entrega no se ha guardado." +
+               (camino.Actos.empty() ? "\r" : "\rPara guardarla con esa fecha:\r") + camino.Texto();
     return c.Motivo() + " La entrega no se ha guardado; " +
            (!numero        ? "revise su fecha."
+            : c.NumeroNulo ? "revise su número."
             : c.ConHueco() ? "revise su número o dé de alta antes las que faltan."
                            : "revise su número o su fecha.");
 }
