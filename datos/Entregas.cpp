@@ -217,26 +217,29 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
     // Out of its run: the number it can take follows the last of its day or an earlier one; every
     // delivery numbered from there on is of a later day.
     std::string ultima = seis(0);
-    leer("SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Fecha_Recepcion < ?",
-         {vb::Variant(centro), vb::Variant(vb::Fecha(r.Fecha.serial + 1))}, [&](ado::Recordset& rs) {
-             if (hay(rs.Fields(0).Value())) ultima = vb::Texto(rs.Fields(0).Value());
-         });
+    leer(
+        "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Fecha_Recepcion <= ?",
+        {vb::Variant(centro), desde}, [&](ado::Recordset& rs) {
+            if (hay(rs.Fields(0).Value())) ultima = vb::Texto(rs.Fields(0).Value());
+        });
     r.NumeroQueToca = nombre(seis(vb::Val(ultima) + 1));
     const std::vector<vb::Variant> posteriores{vb::Variant(centro), vb::Variant(ultima)};
+    std::string primeraPosterior = ultima;
     leer(
         "SELECT min(Numero_Entrega), max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND "
         "Numero_Entrega > ?",
         posteriores, [&](ado::Recordset& rs) {
             if (!hay(rs.Fields(0).Value())) return;
-            r.PosteriorDesde = nombre(vb::Texto(rs.Fields(0).Value()));
+            primeraPosterior = vb::Texto(rs.Fields(0).Value());
+            r.PosteriorDesde = nombre(primeraPosterior);
             r.PosteriorHasta = nombre(vb::Texto(rs.Fields(1).Value()));
         });
     // What the books hold from its day on: the last delivery of its day (or before) if they hold it,
     // otherwise the first of the later ones; the sheets and closes the way names begin there.
-    for (const std::string& desde : {ultima, r.PosteriorDesde.empty() ? ultima : seis(vb::Val(ultima) + 1)}) {
+    for (const std::string& n : {ultima, primeraPosterior}) {
         if (r.AsientoDesdeSuDia.Asentada()) break;
         leer("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega = ?",
-             {vb::Variant(centro), vb::Variant(desde)}, [&](ado::Recordset& fila) {
+             {vb::Variant(centro), vb::Variant(n)}, [&](ado::Recordset& fila) {
                  r.AsientoDesdeSuDia = LeerAsiento(vb::CDbl(fila.Fields(0).Value()));
              });
     }
@@ -380,10 +383,9 @@ std::string BajaEntrega::Negativa() const {
 std::string BajaEntrega::Pregunta() const {
     if (DeHoy && Siguiente.empty()) return {};
     const auto dia = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
-    std::string p = "La entrega " + Entrega + " del " + dia(Fecha) + (DeHoy ? "" : " no se dio de alta hoy") +
-                    ". Si la borra, retire su documento de control, "
-                    "el Nº " +
-                    Entrega + ", que deja de valer.";
+    std::string p = "Si borra la entrega " + Entrega + " del " + dia(Fecha) +
+                    (DeHoy ? "" : ", que no se dio de alta hoy") +
+                    ", retire su documento de control, el Nº " + Entrega + ", que deja de valer.";
     if (!Siguiente.empty())
         p += "\rAl borrarla faltará la entrega " + Entrega + " en la numeración de su centro, antes de la " +
              Siguiente + ": la hoja del Libro de Registro de Entradas del día " + dia(FechaSiguiente) +

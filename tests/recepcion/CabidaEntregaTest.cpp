@@ -167,6 +167,14 @@ TEST_F(CabidaEntrega, CadaCaminoGuardaOLaRechazaConLasMismasPalabras) {
          "La entrega 01000005 del 14/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
          "Entradas: faltan antes las entregas de la 01000001 a la 01000004, y las hojas recogen los números "
          "de cada centro seguidos desde el 1."},
+        {"número 0", "000000", "14/10/2026", nada,
+         "La entrega 01000000 del 14/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
+         "Entradas: su número es el 0, y los números de cada centro empiezan en el 1."},
+        {"tras una de un día posterior", "000002", "12/10/2026",
+         [](ado::Connection& c) { Entrega(c, "000001", "2026-10-13"); },
+         "La entrega 01000002 del 12/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
+         "Entradas: su número va tras el de la entrega 01000001, que es de un día posterior (13/10/2026), y "
+         "los números de cada centro siguen el orden de los días."},
         {"posterior a hoy", "000001", "16/10/2026", nada,
          "La entrega 01000001 del 16/10/2026 es de un día posterior a hoy, 15/10/2026: no puede darse de "
          "alta antes de recibirse."},
