@@ -51,11 +51,6 @@ std::string Parte(const vb::Variant& v) {
     return v.esNull() || v.esEmpty() ? std::string() : vb::Trim(vb::Texto(v));
 }
 
-bool EsHoy(const std::string& fecha) {
-    const auto f = vb::LeerFecha(fecha);
-    return f && vb::DateValue(*f) == vb::DateValue(vb::Now());
-}
-
 }  // namespace
 
 std::string NombreCultivadorLista(const vb::Variant& primerApellido, const vb::Variant& segundoApellido,
@@ -269,7 +264,8 @@ void frmRecepcionAlgodon::AccionModificar() {
     const double id = lista_->IdActual();
     if (fila < 0 || id == 0 || !LeerEntrega(id, "No se pudo acceder a los datos del Documento.")) return;
     const std::string numero = Celda(fila, "NumeroPartida");
-    if (!EsHoy(Celda(fila, "Fecha"))) {
+    // Today's document is the one typed today, whatever day it bears.
+    if (!oEntregas->LeerBaja(id).DeHoy) {
         ventanas::Avisar("El documento Nº. " + numero +
                              ".\rNo se puede modificar ni editar porque la fecha de "
                              "creación del documento es distinta a la fecha actual del sistema.",
