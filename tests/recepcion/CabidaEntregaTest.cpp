@@ -64,22 +64,6 @@ protected:
             vb::Variant(Valor("SELECT count(*) FROM Entregas WHERE Numero_Entrega = '" + numero + "'")));
     }
 
-    // The editor: a complete delivery typed with that number and date, saved.
-    std::vector<std::string> PorElEditor(const std::string& numero, const std::string& dia, bool guardada) {
-        auto& w = Abrir(ModoRecepcionAnadir);
-        Teclear();
-        T(w.txtNumeroEntrega, numero);
-        T(w.txtFecha, dia);
-        Mensajes();
-        if (guardada) ui->ResponderMsgBox(ventanas::vbNo);  // not printed now
-        w.AccionGuardar();
-        pruebas::Procesar();
-        EXPECT_EQ(w.isVisible(), !guardada);
-        std::vector<std::string> m = Mensajes();
-        if (guardada) m.pop_back();  // the question whether to print it
-        return m;
-    }
-
     // The deliveries package: one delivery of one grower, as the authority sends it.
     std::vector<std::string> PorPaquete(const std::string& numero, const std::string& dia) {
         const std::string fecha = dia.substr(0, 2) + dia.substr(3, 2) + dia.substr(6, 4);
@@ -207,7 +191,7 @@ TEST_F(CabidaEntrega, CadaCaminoGuardaOLaRechazaConLasMismasPalabras) {
         // The reception editor.
         Limpiar();
         c.libros(*ConexionBD);
-        const std::vector<std::string> editor = PorElEditor(c.numero, c.dia, cabe);
+        const std::vector<std::string> editor = GuardarNueva(c.numero, c.dia, cabe);
         EXPECT_EQ(Guardadas(c.numero), cabe ? 1 : 0);
         if (cabe) {
             EXPECT_TRUE(editor.empty());

@@ -25,18 +25,9 @@ vb::Fecha Dia(int d) {
 class EntregaTardia : public PruebaRecepcion {
 protected:
     void Hoy(int d) { reloj->Fijar(vb::Fecha(Dia(d).serial + 0.5)); }
-    // Typed in the editor with that number and date: true when stored (`guardada` answers the question
-    // whether to print it that a stored one asks).
-    bool Teclear(const std::string& numero, const std::string& dia, bool guardada = true) {
-        auto& w = Abrir(ModoRecepcionAnadir);
-        PruebaRecepcion::Teclear();
-        T(w.txtNumeroEntrega, numero);
-        T(w.txtFecha, dia);
-        Mensajes();
-        if (guardada) ui->ResponderMsgBox(ventanas::vbNo);  // not printed now
-        w.AccionGuardar();
-        pruebas::Procesar();
-        return !w.isVisible();
+    // Typed in the editor with that number and date and stored.
+    void Teclear(const std::string& numero, const std::string& dia) {
+        EXPECT_EQ(GuardarNueva(numero, dia, true), std::vector<std::string>{}) << numero;
     }
     void Hoja(const std::string& numero, int d) {
         TotalesRelacion t;
@@ -61,10 +52,10 @@ TEST_F(EntregaTardia, ElTicketOlvidadoSeGuardaConSuFechaSiguiendoLosActosDeSuNeg
         {vb::Variant(Dia(9))});
     // Saturday: one delivery, its sheet. Monday: two more, their sheet; Tuesday both days are closed.
     Hoy(10);
-    ASSERT_TRUE(Teclear("000001", "10/10/2026"));
+    Teclear("000001", "10/10/2026");
     Hoy(12);
-    ASSERT_TRUE(Teclear("000002", "12/10/2026"));
-    ASSERT_TRUE(Teclear("000003", "12/10/2026"));
+    Teclear("000002", "12/10/2026");
+    Teclear("000003", "12/10/2026");
     Hoja("0001", 10);
     Hoja("0002", 12);
     Hoy(13);
@@ -76,9 +67,7 @@ TEST_F(EntregaTardia, ElTicketOlvidadoSeGuardaConSuFechaSiguiendoLosActosDeSuNeg
     ASSERT_EQ(BorrarUltimoCierre("12/10/2026", 0).Resultado, BorradoCierre::Borrado);
     ASSERT_EQ(BorrarUltimoCierre("10/10/2026", 0).Resultado, BorradoCierre::Borrado);
     ASSERT_EQ(BorrarRelacionEntradas(IdHoja("0002"), Dia(12)), ResultadoBorrado::Borrada);
-    Mensajes();
-    EXPECT_FALSE(Teclear("000004", "10/10/2026", false));
-    const std::vector<std::string> rechazo = Mensajes();
+    const std::vector<std::string> rechazo = GuardarNueva("000004", "10/10/2026", false);
     ASSERT_EQ(rechazo.size(), 1u);
     EXPECT_EQ(
         rechazo[0],
@@ -131,9 +120,9 @@ TEST_F(EntregaTardia, ElTicketOlvidadoSeGuardaConSuFechaSiguiendoLosActosDeSuNeg
     EXPECT_EQ(Numeros(12), std::vector<std::string>{});
 
     EXPECT_EQ(camino.Actos[2].Detalle, "con el número 01000002");
-    EXPECT_TRUE(Teclear("000002", "10/10/2026"));
-    EXPECT_TRUE(Teclear("000003", "12/10/2026"));
-    EXPECT_TRUE(Teclear("000004", "12/10/2026"));
+    Teclear("000002", "10/10/2026");
+    Teclear("000003", "12/10/2026");
+    Teclear("000004", "12/10/2026");
     EXPECT_EQ(Numeros(10), (std::vector<std::string>{"000001", "000002"}));
     EXPECT_EQ(Numeros(12), (std::vector<std::string>{"000003", "000004"}));
 
