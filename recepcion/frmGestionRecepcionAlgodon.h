@@ -215,6 +215,8 @@ private:
     // keep it from every entry register sheet. Asked before the save and again under its write lock.
     // The refusal, or empty; `foco` gets the box to mend (none for a closed day).
     std::string NegativaCabida(QWidget*& foco);
+    // Why the stored delivery being modified bears a number or day no sheet can take; empty otherwise.
+    std::string NegativaCabidaGuardada();
     // After the commit: a delivery dated after the campaign's reception deadline is said once.
     void AvisarFueraDePlazo();
     std::string ultimoNumero_;  // last accepted document number text

@@ -574,6 +574,19 @@ std::string frmGestionRecepcionAlgodon::NegativaCabida(QWidget*& foco) {
                            : "revise su número o su fecha.");
 }
 
+std::string frmGestionRecepcionAlgodon::NegativaCabidaGuardada() {
+    const vexadat::Entregas& e = *oEntregas;
+    const vexadat::CabidaEntrega c =
+        oEntregas->LeerCabida(e.CodigoCentroRecepcion(), e.NumeroEntrega(), e.FechaRecepcion());
+    // A stored number or day no sheet can take (an older build let them in) is not stored again: the
+    // way is its deletion, asked, in the list, and the delivery typed again.
+    if (!c.FueraDeCampana && !c.Futura && !c.NumeroNulo) return {};
+    return c.Motivo() +
+           " La entrega no se ha guardado; bórrela en la lista de entregas (se le preguntará antes) y vuelva "
+           "a "
+           "darla de alta con su número y su fecha.";
+}
+
 void frmGestionRecepcionAlgodon::AvisarFueraDePlazo() {
     const vb::Variant limite = ColConfiguracion.Obtener("Fecha_Limite");
     if (limite.esNull() || vb::Texto(limite).empty()) return;
@@ -694,6 +707,8 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
         if (const vexadat::AsientoEntrega asiento = oEntregas->LeerAsiento(oEntregas->Id());
             asiento.Asentada()) {
             Rechazar(TextoEntregaAsentada(asiento), ventanas::vbExclamation, nullptr);
+        } else if (const std::string negativa = NegativaCabidaGuardada(); !negativa.empty()) {
+            Rechazar(negativa, ventanas::vbCritical, nullptr);
         } else {
             // The delivery's own stored shares do not count against its contracts: it replaces them.
             const auto kilosAntes = KilosEntregaPorContrato(oEntregas->Id());

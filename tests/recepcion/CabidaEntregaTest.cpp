@@ -1,5 +1,6 @@
 // A delivery the books can take: every path that stores a new delivery (the reception editor, the
-// deliveries package, another workstation on the same file) asks the deliveries record class the one
+// deliveries package, another workstation on the same file, and the editor modifying a stored one an
+// older build let in) asks the deliveries record class the one
 // rule and gives the same outcome in the same words, for each case that keeps a delivery out of every
 // entry register sheet.
 #include <fstream>
@@ -139,6 +140,7 @@ TEST_F(CabidaEntrega, CadaCaminoGuardaOLaRechazaConLasMismasPalabras) {
         std::string nombre, numero, dia;
         Libros libros;
         std::string motivo;
+        bool tambienGuardada = false;  // an older build may have stored one: modifying it is refused too
     };
     const Libros nada = [](ado::Connection&) {};
     const std::vector<Caso> casos{
@@ -153,7 +155,8 @@ TEST_F(CabidaEntrega, CadaCaminoGuardaOLaRechazaConLasMismasPalabras) {
          "de cada centro seguidos desde el 1."},
         {"número 0", "000000", "14/10/2026", nada,
          "La entrega 01000000 del 14/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
-         "Entradas: su número es el 0, y los números de cada centro empiezan en el 1."},
+         "Entradas: su número es el 0, y los números de cada centro empiezan en el 1.",
+         true},
         {"tras una de un día posterior", "000002", "12/10/2026",
          [](ado::Connection& c) { Entrega(c, "000001", "2026-10-13"); },
          "La entrega 01000002 del 12/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
@@ -161,10 +164,12 @@ TEST_F(CabidaEntrega, CadaCaminoGuardaOLaRechazaConLasMismasPalabras) {
          "los números de cada centro siguen el orden de los días."},
         {"posterior a hoy", "000001", "16/10/2026", nada,
          "La entrega 01000001 del 16/10/2026 es de un día posterior a hoy, 15/10/2026: no puede darse de "
-         "alta antes de recibirse."},
+         "alta antes de recibirse.",
+         true},
         {"fuera de campaña", "000001", "31/08/2026", nada,
          "La entrega 01000001 del 31/08/2026 no es de la campaña 2026, cuya recepción va del 01/09/2026 al "
-         "28/02/2027."},
+         "28/02/2027.",
+         true},
         {"día cerrado", "000001", "14/10/2026", [](ado::Connection& c) { Cierre(c, "2026-10-14"); },
          "No se pueden dar de alta más entregas para el dia 14/10/2026. El día ya está cerrado."},
         {"día en el libro de algodón", "000001", "14/10/2026",
@@ -198,6 +203,22 @@ TEST_F(CabidaEntrega, CadaCaminoGuardaOLaRechazaConLasMismasPalabras) {
         } else {
             ASSERT_EQ(editor.size(), 1u);
             EXPECT_EQ(editor[0].substr(0, c.motivo.size()), c.motivo);
+        }
+
+        // The reception editor, modifying a stored delivery that bears them.
+        if (c.tambienGuardada) {
+            Limpiar();
+            ASSERT_EQ(GuardarNueva("000001", "14/10/2026", true), std::vector<std::string>{});
+            Sql("UPDATE Entregas SET Numero_Entrega = ?, Fecha_Recepcion = ?",
+                {vb::Variant(c.numero), vb::Variant(*ventanas::FechaTecleada(c.dia))});
+            auto& w = Abrir(ModoRecepcionModificar, vb::Val(Valor("SELECT Id FROM Entregas")));
+            Mensajes();
+            w.AccionGuardar();
+            pruebas::Procesar();
+            const std::vector<std::string> modificada = Mensajes();
+            ASSERT_EQ(modificada.size(), 1u);
+            EXPECT_EQ(modificada[0].substr(0, c.motivo.size()), c.motivo);
+            EXPECT_TRUE(w.isVisible());
         }
 
         // The deliveries package.
