@@ -1,8 +1,7 @@
-// A delivery the books can take: every path that stores a new delivery (the reception editor, the
-// deliveries package, another workstation on the same file, and the editor modifying a stored one an
-// older build let in) asks the deliveries record class the one
-// rule and gives the same outcome in the same words, for each case that keeps a delivery out of every
-// entry register sheet.
+// A delivery the books can take: every path that stores a delivery (the reception editor adding one,
+// the editor modifying a stored one an older build let in, the deliveries package, another workstation
+// on the same file) asks the deliveries record class the one rule and gives the same outcome in the
+// same words, for each case that keeps a delivery out of every entry register sheet.
 #include <fstream>
 #include <functional>
 
