@@ -564,7 +564,8 @@ std::string frmGestionRecepcionAlgodon::NegativaCabida(QWidget*& foco) {
     const bool numero = c.HojaLibro.empty() && !c.FueraDeCampana && !c.Futura;
     foco = numero ? txtNumeroEntrega : txtFecha;
     // Out of its centre's run, the way is the record class's: what must go first, and in what order.
-    if (const vexadat::CaminoSalida camino = c.Camino(); !camino.Vacio())
+    if (const vexadat::CaminoSalida camino = c.Camino();
+        numero && !c.NumeroNulo && !c.ConHueco() && !camino.Vacio())
         return c.Motivo() + " La entrega no se ha guardado." +
                (camino.Actos.empty() ? "\r" : "\rPara guardarla con esa fecha:\r") + camino.Texto();
     return c.Motivo() + " La entrega no se ha guardado; " +
