@@ -245,6 +245,8 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
              });
         return v;
     };
+    r.NumeroNulo = vb::Val(numero) < 1;
+    if (r.NumeroNulo) return r;
     const Vecina anterior = vecina("max", "<");
     const auto seis = [](double n) { return vb::Format(vb::Variant(n), "000000"); };
     const double propio = vb::Val(numero), previo = anterior.numero.empty() ? 0 : vb::Val(anterior.numero);
@@ -256,14 +258,84 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
         r.Vecina = nombre(anterior.numero);
         r.FechaVecina = *anterior.fecha;
         r.VecinaAntes = true;
-        return r;
-    }
-    const Vecina siguiente = vecina("min", ">");
-    if (siguiente.fecha && *siguiente.fecha < r.Fecha) {
+    } else if (const Vecina siguiente = vecina("min", ">"); siguiente.fecha && *siguiente.fecha < r.Fecha) {
         r.Vecina = nombre(siguiente.numero);
         r.FechaVecina = *siguiente.fecha;
     }
+    if (r.Vecina.empty()) return r;
+    // Out of its run: the number it can take follows the last of its day or an earlier one; every
+    // delivery numbered from there on is of a later day.
+    std::string ultima = seis(0);
+    leer(
+        "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Fecha_Recepcion <= ?",
+        {vb::Variant(centro), desde}, [&](ado::Recordset& rs) {
+            if (hay(rs.Fields(0).Value())) ultima = vb::Texto(rs.Fields(0).Value());
+        });
+    r.NumeroQueToca = nombre(seis(vb::Val(ultima) + 1));
+    const std::vector<vb::Variant> posteriores{vb::Variant(centro), vb::Variant(ultima)};
+    std::string primeraPosterior = ultima;
+    leer(
+        "SELECT min(Numero_Entrega), max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND "
+        "Numero_Entrega > ?",
+        posteriores, [&](ado::Recordset& rs) {
+            if (!hay(rs.Fields(0).Value())) return;
+            primeraPosterior = vb::Texto(rs.Fields(0).Value());
+            r.PosteriorDesde = nombre(primeraPosterior);
+            r.PosteriorHasta = nombre(vb::Texto(rs.Fields(1).Value()));
+        });
+    // What the books hold from its day on: the last delivery of its day (or before) if they hold it,
+    // otherwise the first of the later ones; the sheets and closes the way names begin there.
+    for (const std::string& n : {ultima, primeraPosterior}) {
+        if (r.AsientoDesdeSuDia.Asentada()) break;
+        leer("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega = ?",
+             {vb::Variant(centro), vb::Variant(n)}, [&](ado::Recordset& fila) {
+                 r.AsientoDesdeSuDia = LeerAsiento(vb::CDbl(fila.Fields(0).Value()));
+             });
+    }
+    leer(
+        "SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega > ? AND "
+        "(Numero_Paquete <> 0 OR Numero_Paquete_SSCC <> 0)",
+        posteriores, [&](ado::Recordset&) { r.PosterioresEnviadas = true; });
     return r;
+}
+
+BajaEntrega Entregas::LeerBaja(double id) {
+    const char* fuente = "LeerBaja";
+    ado::Connection* c = Conexion();
+    if (!c) throw vb::ErrorVB(91, fuente, "Variable de objeto o bloque With no establecido");
+    const auto hay = [](const vb::Variant& v) { return !v.esNull() && !v.esEmpty(); };
+    const auto dia = [](const vb::Variant& v) { return vb::DateValue(vb::CDate(v)); };
+    BajaEntrega b;
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT E.Codigo_Centro_Recepcion, E.Numero_Entrega, E.Fecha_Recepcion, E.Numero_Paquete, "
+        "E.Numero_Paquete_SSCC, E.Fecha_Alta, (SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora) "
+        "FROM Entregas AS E WHERE E.Id = ?",
+        *c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(id)});
+    if (rs.Eof()) return b;
+    const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
+    const std::string centro = hay(valor(0)) ? vb::Texto(valor(0)) : std::string();
+    const std::string numero = hay(valor(1)) ? vb::Texto(valor(1)) : std::string();
+    const std::string factoria = hay(valor(6)) ? vb::Texto(valor(6)) : std::string();
+    const auto nombre = [&](const std::string& n) { return factoria + centro + vb::Right(n, 4); };
+    b.Entrega = nombre(numero);
+    if (hay(valor(2))) b.Fecha = dia(valor(2));
+    for (int i : {4, 3})
+        if (vb::IsNumeric(valor(i)) && vb::CDbl(valor(i)) != 0) b.Paquete = vb::CLng(valor(i));
+    b.DeHoy = hay(valor(5)) && dia(valor(5)) == vb::DateValue(vb::Now());
+    b.Asiento = LeerAsiento(id);
+    ado::Recordset siguiente;
+    siguiente.Open(
+        "SELECT Numero_Entrega, Fecha_Recepcion FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND "
+        "Numero_Entrega = (SELECT min(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND "
+        "Numero_Entrega > ?)",
+        *c, ado::adOpenStatic, ado::adLockReadOnly,
+        {vb::Variant(centro), vb::Variant(centro), vb::Variant(numero)});
+    if (!siguiente.Eof()) {
+        b.Siguiente = nombre(vb::Texto(siguiente.Fields(0).Value()));
+        if (hay(siguiente.Fields(1).Value())) b.FechaSiguiente = dia(siguiente.Fields(1).Value());
+    }
+    return b;
 }
 
 std::string TextoAltaEnDiaCerrado(vb::Fecha dia) {
@@ -280,6 +352,11 @@ std::string CabidaEntrega::Motivo() const {
     if (Futura)
         return esta + " es de un día posterior a hoy, " + dia(Hoy) +
                ": no puede darse de alta antes de recibirse.";
+    if (NumeroNulo)
+        return esta +
+               " no puede recogerse en ninguna hoja del Libro de Registro de Entradas: su número es el 0, y "
+               "los "
+               "números de cada centro empiezan en el 1.";
     if (Cierre) return TextoAltaEnDiaCerrado(Fecha);
     if (!HojaLibro.empty())
         return "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar, la " +
@@ -315,7 +392,57 @@ std::string AsientoEntrega::Donde() const {
     return donde;
 }
 
-std::vector<std::string> AsientoEntrega::Pasos(const std::string& cambio) const {
+CaminoSalida CabidaEntrega::Camino() const {
+    CaminoSalida camino;
+    if (!FueraDeNumeracion()) return camino;
+    const auto dia = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
+    const bool hay = !PosteriorDesde.empty(), varias = hay && PosteriorDesde != PosteriorHasta;
+    const std::string rango = varias ? "las entregas de la " + PosteriorHasta + " a la " + PosteriorDesde
+                                     : "la entrega " + PosteriorDesde;
+    if (PosterioresEnviadas) {
+        camino.SoloQuien = "Ninguna acción del programa puede hacerle sitio: de " + rango +
+                           ", de días posteriores, alguna ya se envió a la Orvania en un paquete. Solo la "
+                           "Orvania puede corregir la numeración del centro: pídale que anule las enviadas o "
+                           "que le diga con qué número debe darse de alta esta entrega.";
+        return camino;
+    }
+    std::vector<ActoSalida> cambio;
+    if (hay)
+        cambio.push_back({"Borre en Recepción de Algodón", rango,
+                          varias
+                              ? "(de días posteriores), de la última a la primera, y retire sus documentos "
+                                "de control"
+                              : "(de un día posterior) y retire su documento de control"});
+    cambio.push_back({"Dé de alta", "la entrega del " + dia(Fecha), "con el número " + NumeroQueToca});
+    if (hay)
+        cambio.push_back(
+            {"Vuelva a dar de alta", varias ? "las entregas borradas" : "la entrega borrada",
+             std::string("con los números que siguen y entregue ") +
+                 (varias ? "sus nuevos documentos de control" : "su nuevo documento de control")});
+    return AsientoDesdeSuDia.Camino(cambio);
+}
+
+std::string BajaEntrega::Negativa() const {
+    if (Paquete == 0) return {};
+    return "La entrega " + Entrega + " ya se envió a la Orvania en el paquete " + std::to_string(Paquete) +
+           ": ninguna acción del programa puede darla de baja. Solo la Orvania puede anularla; pídale que "
+           "lo haga y que le envíe el paquete con la anulación.";
+}
+
+std::string BajaEntrega::Pregunta() const {
+    if (DeHoy && Siguiente.empty()) return {};
+    const auto dia = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
+    std::string p = "Si borra la entrega " + Entrega + " del " + dia(Fecha) +
+                    (DeHoy ? "" : ", que no se dio de alta hoy") +
+                    ", retire su documento de control, el Nº " + Entrega + ", que deja de valer.";
+    if (!Siguiente.empty())
+        p += "\rAl borrarla faltará la entrega " + Entrega + " en la numeración de su centro, antes de la " +
+             Siguiente + ": la hoja del Libro de Registro de Entradas del día " + dia(FechaSiguiente) +
+             " no podrá hacerse hasta que se dé de alta otra entrega con ese número.";
+    return p + "\r¿Desea borrarla?";
+}
+
+CaminoSalida AsientoEntrega::Camino(const std::vector<ActoSalida>& cambio) const {
     const auto dia = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
     // One sheet, or the run from the last down to the one named.
     const auto hojas = [](const std::string& ultima, const std::string& hasta) {
@@ -323,31 +450,39 @@ std::vector<std::string> AsientoEntrega::Pasos(const std::string& cambio) const 
                    ? "la hoja " + hasta
                    : "las hojas de la " + ultima + " a la " + hasta + ", de la última a la primera";
     };
-    std::vector<std::string> pasos;
+    CaminoSalida camino;
+    auto& actos = camino.Actos;
     if (DiaCerrado)
-        pasos.push_back(
-            "Deshaga en Cierre del Día " +
-            (UltimoCierre == Fecha
+        actos.push_back(
+            {"Deshaga en Cierre del Día",
+             UltimoCierre == Fecha
                  ? "el cierre del día " + dia(Fecha)
-                 : "los cierres del " + dia(UltimoCierre) + " al " + dia(Fecha) + ", del último al primero") +
-            (CierreEnviado ? " (un cierre ya enviado en el fichero diario pide el código de apertura que da "
-                             "la Orvania)."
-                           : "."));
+                 : "los cierres del " + dia(UltimoCierre) + " al " + dia(Fecha) + ", del último al primero",
+             CierreEnviado
+                 ? "(un cierre ya enviado en el fichero diario pide el código de apertura que da la "
+                   "Orvania)"
+                 : ""});
     if (EnHojaRegistro && !PrimeraHojaLibro.empty())
-        pasos.push_back("Borre del Libro de Contabilidad de Existencias de Algodón Sin Desmotar " +
-                        hojas(UltimaHojaLibro, PrimeraHojaLibro) + ".");
+        actos.push_back({"Borre del Libro de Contabilidad de Existencias de Algodón Sin Desmotar",
+                         hojas(UltimaHojaLibro, PrimeraHojaLibro), ""});
     if (EnHojaRegistro && !HojaRegistro.empty())
-        pasos.push_back("Borre del Libro de Registro de Entradas del centro " + Centro + " " +
-                        hojas(UltimaHojaRegistro, HojaRegistro) + ".");
-    pasos.push_back(cambio);
+        actos.push_back({"Borre del Libro de Registro de Entradas del centro " + Centro,
+                         hojas(UltimaHojaRegistro, HojaRegistro), ""});
+    actos.insert(actos.end(), cambio.begin(), cambio.end());
     if (EnHojaRegistro && DiaCerrado)
-        pasos.push_back("Vuelva a hacer las hojas borradas y a cerrar los días reabiertos.");
+        actos.push_back({"Vuelva a hacer", "las hojas borradas", "y a cerrar los días reabiertos"});
     else if (EnHojaRegistro)
-        pasos.push_back("Vuelva a hacer las hojas borradas.");
+        actos.push_back({"Vuelva a hacer", "las hojas borradas", ""});
     else if (DiaCerrado)
-        pasos.push_back("Vuelva a cerrar los días reabiertos.");
-    for (std::size_t i = 0; i < pasos.size(); ++i) pasos[i] = std::to_string(i + 1) + ". " + pasos[i];
-    return pasos;
+        actos.push_back({"Vuelva a cerrar", "los días reabiertos", ""});
+    return camino;
+}
+
+std::vector<std::string> AsientoEntrega::Pasos(const std::string& cambio) const {
+    // The clerk's change comes as a sentence of its own.
+    std::string acto = cambio;
+    if (!acto.empty() && acto.back() == '.') acto.pop_back();
+    return Camino({{acto, "", ""}}).Lineas();
 }
 
 void Entregas::BorrarCultivadores(bool transaccion) {

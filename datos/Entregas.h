@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "datos/CaminoSalida.h"
 #include "datos/ClaseTabla.h"
 
 namespace vexadat {
@@ -39,6 +40,8 @@ struct AsientoEntrega {
     // as the last of its book and while its days are open, so later sheets and closes go first; a close
     // already sent needs the re-opening code the authority gives.
     std::vector<std::string> Pasos(const std::string& cambio) const;
+    // The same steps as data, `cambio` being the acts that take the place of the clerk's change.
+    CaminoSalida Camino(const std::vector<ActoSalida>& cambio) const;
 };
 
 // What keeps a new delivery of a centre, a number and a day out of every entry register sheet, as the
@@ -61,6 +64,14 @@ struct CabidaEntrega {
     // The centre's numbers missing before it, first and last (named as the delivery is); empty when
     // none is missing. Its centre's first delivery is number 1.
     std::string FaltaDesde, FaltaHasta;
+    bool NumeroNulo = false;  // numbered 0 (or less): no sheet takes it, each centre starts at 1
+    // Read for a delivery out of its centre's run only: the number it can take (the one after the
+    // last of its day or an earlier one), the stored deliveries of later days numbered from there on
+    // (first and last), what the books hold from its day on (of that last delivery when they hold it,
+    // otherwise of the first later one), and whether any later one went to the authority in a package.
+    std::string NumeroQueToca, PosteriorDesde, PosteriorHasta;
+    AsientoEntrega AsientoDesdeSuDia;
+    bool PosterioresEnviadas = false;
     vb::Fecha Hoy{};
     bool Futura = false;  // dated after today
     int Campana = 0;      // the configured campaign and its reception season
@@ -69,12 +80,36 @@ struct CabidaEntrega {
     bool FueraDeNumeracion() const { return !Vecina.empty(); }
     bool ConHueco() const { return !FaltaDesde.empty(); }
     bool Cabe() const {
-        return !FueraDeCampana && !Futura && !Cierre && HojaLibro.empty() && !ConHueco() && Vecina.empty();
+        return !FueraDeCampana && !Futura && !NumeroNulo && !Cierre && HojaLibro.empty() && !ConHueco() &&
+               Vecina.empty();
     }
     // Why it cannot be stored, in the one text every path that adds a delivery says (the reception
     // editor, the deliveries package), before the way out that path offers; the first reason in the
     // order of Cabe. Empty when it can.
     std::string Motivo() const;
+    // The way out of a delivery out of its centre's run, for the clerk who types it: what must go
+    // (the later deliveries and what holds them), the delivery stored with the number it can take,
+    // the later ones typed again; who alone can mend it when one of them was sent. Empty otherwise.
+    CaminoSalida Camino() const;
+};
+
+// What deleting a stored delivery does to the books, read now (again inside the deleting transaction).
+// One held by the books or sent to the authority is not deleted; one typed on another day or whose
+// number has later ones after it is deleted only once the clerk is asked, naming what it leaves.
+struct BajaEntrega {
+    std::string Entrega;  // gin code, centre and four digits
+    vb::Fecha Fecha{};    // its reception day
+    AsientoEntrega Asiento;
+    long Paquete = 0;       // the package that took it to the authority, 0 when none
+    bool DeHoy = false;     // typed today
+    std::string Siguiente;  // the centre's next stored delivery, named; empty when it is the last
+    vb::Fecha FechaSiguiente{};
+    bool Borrable() const { return !Asiento.Asentada() && Paquete == 0; }
+    // Why it cannot be deleted and who can mend it, for one sent in a package; empty otherwise.
+    std::string Negativa() const;
+    // The question asked before deleting it; empty when the list's own question is enough (typed today,
+    // last of its centre's run).
+    std::string Pregunta() const;
 };
 
 // The text of a delivery refused because its day is closed.
@@ -158,6 +193,8 @@ public:
     // inside the write transaction that stores it. Reads by index only. Asked of a stored delivery, it
     // says what keeps that one out of the sheets (the day close's advice).
     CabidaEntrega LeerCabida(const std::string& centro, const std::string& numero, vb::Fecha fecha);
+    // What deleting delivery `id` does to the books, read now; by index only.
+    BajaEntrega LeerBaja(double id);
 
     // Deletes the grower rows (Cultivadores_Entrega) of the delivery in the bag, and only those.
     void BorrarCultivadores(bool transaccion);

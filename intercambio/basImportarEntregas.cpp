@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ado/Literales.h"
+#include "ado/Transaccion.h"
 #include "datos/CultivadoresEntregas.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
@@ -183,7 +184,73 @@ std::vector<std::string> NegativaCabida(const vexadat::CabidaEntrega& c, const s
     return lineas;
 }
 
-bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
+// The stored delivery just read into oEntregas, as the clerk finds it: its day, its growers and its
+// control document, which holds the number a package brings again.
+std::string EntregaQueTieneElNumero() {
+    const auto& d = *oEntregas;
+    std::string cultivadores;
+    if (const vexadat::Lista filas = oEntregas->LeerLista(
+            "SELECT T.Cif_Nif, T.Primer_Apellido_Razon_Social, T.Nombre FROM Cultivadores_Entrega AS C "
+            "INNER JOIN Terceros AS T ON T.Id = C.Id_Tercero_Cultivador WHERE C.Id_Entrega = " +
+            IdSql(d.Id())))
+        for (std::size_t i = 0; i < filas->Filas(); ++i) {
+            std::string nombre = vb::Trim(vb::Texto((*filas)(1, i)));
+            if (const std::string n = vb::Trim(vb::Texto((*filas)(2, i))); !n.empty()) nombre += ", " + n;
+            cultivadores +=
+                (cultivadores.empty() ? "" : "; ") + nombre + " (" + vb::Texto((*filas)(0, i)) + ")";
+        }
+    const std::string nombre =
+        ValorConfiguracion("Codigo_Factoria") + d.CodigoCentroRecepcion() + vb::Right(d.NumeroEntrega(), 4);
+    // A row an older build stored may lack its day or weights.
+    const vb::Variant dia = ValorSeguro([] { return oEntregas->FechaRecepcion(); });
+    const vb::Variant neto = ValorSeguro([] { return oEntregas->PesoNeto(); });
+    return "ese número ya lo tiene el documento de control " + nombre +
+           (vb::IsDate(dia) ? " del " + vb::Format(vb::Variant(vb::DateValue(vb::CDate(dia))), "dd/mm/yyyy")
+                            : std::string()) +
+           (vb::IsNumeric(neto) ? ", de " + vb::Format(neto, "###,##0") + " kilos netos" : std::string()) +
+           (cultivadores.empty() ? std::string() : ", del cultivador " + cultivadores) + ".";
+}
+
+// Whether the rest of the package brings every number of the centre from `desde` to `hasta`.
+bool PaqueteTraeLuego(const FicheroImportacion& fichero, const std::string& centro, double desde,
+                      double hasta) {
+    FicheroImportacion resto = fichero;
+    std::vector<double> traidos;
+    while (resto.QuedanLineas()) {
+        const std::string& l = resto.LeerLinea();
+        if (l.size() != 871 || l.compare(0, 2, "FC") != 0) continue;
+        try {
+            const CamposLeidos r = LeerCampos("8C", l);
+            if (Ceros(r.at("centro"), 2) == centro) traidos.push_back(vb::Val(r.at("entrega")));
+        } catch (const std::exception&) {
+            // A line its own turn refuses brings nothing.
+        }
+    }
+    for (double n = desde; n <= hasta; ++n)
+        if (std::find(traidos.begin(), traidos.end(), n) == traidos.end()) return false;
+    return true;
+}
+
+// Whether only numbers missing before it keep the delivery out, and the package brings them further on.
+bool EsperaAlResto(const vexadat::CabidaEntrega& c, const FicheroImportacion* resto,
+                   const std::string& centro, const std::string& numero) {
+    if (!resto || !c.ConHueco() || c.FueraDeCampana || c.Futura || c.NumeroNulo || c.Cierre ||
+        !c.HojaLibro.empty() || c.FueraDeNumeracion())
+        return false;
+    double previo = 0;
+    if (const vexadat::Lista l =
+            oEntregas->LeerLista("SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = " +
+                                 ado::SqlTexto(std::string_view(centro)) + " AND Numero_Entrega < " +
+                                 ado::SqlTexto(std::string_view(numero)));
+        l && !(*l)(0, 0).esNull())
+        previo = vb::Val(vb::Texto((*l)(0, 0)));
+    return PaqueteTraeLuego(*resto, centro, previo + 1, vb::Val(numero) - 1);
+}
+
+// `resto` is the package after this delivery's lines, when a delivery missing numbers before it may
+// wait for them; `aplazada` then says it waits (nothing stored, nothing told).
+bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportacion* resto = nullptr,
+                      bool* aplazada = nullptr) {
     const CamposLeidos& r = e.r;
     // Centre and number are compared in the form they are stored in.
     const std::string centro = Ceros(r.at("centro"), 2), numero = Ceros(r.at("entrega"), 6);
@@ -191,6 +258,9 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
                             " AND Numero_Entrega = " + ado::SqlTexto(std::string_view(numero)))) {
         EscribirEstadoProceso(
             "          ... LA ENTREGA : " + e.Mostrado + " YA SE ENCUENTRA ALMACENADA EN EL SISTEMA", false);
+        EscribirEstadoProceso("   " + LugarEnFichero(e.Linea, "FC " + r.at("numero")) + ": " +
+                                  EntregaQueTieneElNumero() + " No se almacenará.",
+                              false);
         ++RegistrosYaEnSistema;
         return false;
     }
@@ -199,6 +269,10 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega) {
     if (const vexadat::CabidaEntrega cabida =
             oEntregas->LeerCabida(centro, numero, FechaCampo(r.at("fecha")));
         !cabida.Cabe()) {
+        if (aplazada && EsperaAlResto(cabida, resto, centro, numero)) {
+            *aplazada = true;
+            return false;
+        }
         for (const std::string& l : NegativaCabida(cabida, LugarEnFichero(e.Linea, "FC " + r.at("numero"))))
             EscribirEstadoProceso(l, false);
         return false;
@@ -447,6 +521,13 @@ double ResolverCultivador(const Cultivador& c, DatosFila& fila) {
             PrepararTercero(c.Tercero, Rol::Cultivador);
         }
         auto& t = *oTerceros;
+        // A party that already says all this is not written again: a package brings the same growers
+        // delivery after delivery.
+        const auto texto = [](const vb::Variant& v) { return v.esNull() || v.esEmpty() ? "" : vb::Texto(v); };
+        const std::string comunidadAntes =
+            texto(ValorSeguro([] { return oTerceros->CodigoComunidadAutonoma(); }));
+        const std::string solicitudAntes =
+            texto(ValorSeguro([] { return oTerceros->NumeroSolicitudPagoUnico(); }));
         t.EsCultivador(true);
         t.CodigoComunidadAutonoma("01");
         if (solicitud)
@@ -456,7 +537,12 @@ double ResolverCultivador(const Cultivador& c, DatosFila& fila) {
         fila.Comunidad = "01";
         fila.Solicitud = solicitud;
         fila.SinSolicitud = !solicitud;
-        existe ? t.Actualizar(false) : t.Añadir(false);
+        const bool igual = existe && yaCultivador && comunidadAntes == "01" &&
+                           solicitudAntes == (solicitud ? *solicitud : std::string());
+        if (!existe)
+            t.Añadir(false);
+        else if (!igual)
+            t.Actualizar(false);
         return t.Id();
     }
     auto& t = *oTerceros;
@@ -572,29 +658,38 @@ bool CultivadorSinSolicitud(const std::string& cifNif, const std::string& comuni
     return comunidad != "01" || !SolicitudDelCultivador(cifNif);
 }
 
-// Everything the delivery writes (its row, the parties it creates or updates, its growers) is kept
-// or undone together by the import, which keeps each record apart.
-bool ImportarEntrega(const std::string& linea, FicheroImportacion& fichero) {
-    if (linea.size() != 871)
-        throw vb::ErrorVB(ErrorFicheroExiste, "ImportarEntrega", "Longitud de registro incorrecta.");
-    const Entrega e(linea, fichero.NumeroLinea());
-    EscribirEstadoProceso("   Se procesa registro " + e.r.at("codigo") + " " + e.r.at("numero") + " ... ",
-                          true);
-    if (!ValidarRegistroFC(e)) {
-        // The growers of a refused delivery go with it.
-        SaltarDetalle(fichero, "FP");
-        Rechazar(e);
-        return false;
-    }
+namespace {
+
+// The deliveries of the package being loaded that wait for numbers before them which the package
+// brings further on: a package need not come in number order to load in one go.
+struct Pendiente {
+    Entrega e;
     std::vector<Cultivador> lista;
-    if (!LeerRegistrosFP(e, fichero, lista)) {
-        Rechazar(e);
-        return false;
-    }
+};
+struct PendientesPaquete {
+    const FicheroImportacion* fichero = nullptr;
+    long linea = 0;
+    std::vector<Pendiente> lista;
+};
+PendientesPaquete& Pendientes() {
+    static PendientesPaquete p;
+    return p;
+}
+
+// Stores the delivery and its growers; `resto` and `aplazada` as for CargarRegistroFC.
+bool Guardar(const Entrega& e, const std::vector<Cultivador>& lista,
+             const FicheroImportacion* resto = nullptr, bool* aplazada = nullptr) {
     try {
         double idEntrega = 0;
-        const bool guardada = CargarRegistroFC(e, idEntrega) &&
+        const bool guardada = CargarRegistroFC(e, idEntrega, resto, aplazada) &&
                               CargarRegistrosFP(lista, idEntrega, EnteroCampo(e.r, "pesoNeto"), e.Mostrado);
+        if (aplazada && *aplazada) {
+            EscribirEstadoProceso(
+                "          ... SE GUARDARÁ TRAS LAS ENTREGAS ANTERIORES DE SU CENTRO, QUE EL "
+                "PAQUETE TRAE MÁS ADELANTE",
+                true);
+            return true;
+        }
         EscribirEstadoProceso(guardada ? "          ... CORRECTO" : "          ... INCORRECTO", true);
         AvanzarBarraProgreso(873);
         return guardada;
@@ -605,6 +700,79 @@ bool ImportarEntrega(const std::string& linea, FicheroImportacion& fichero) {
         EscribirEstadoProceso("  Error inesperado al guardar la Entrega.", false);
         return false;
     }
+}
+
+// The waiting deliveries that can go now are stored, each kept or undone whole; at the package's end
+// the ones still waiting are refused with their words. A waiting delivery counted no error when it was
+// put aside: its refusal counts one now.
+void AtenderPendientes(bool alFinal) {
+    auto& pendientes = Pendientes().lista;
+    for (bool otra = true; otra;) {
+        otra = false;
+        for (auto i = pendientes.begin(); i != pendientes.end(); ++i) {
+            const CamposLeidos& r = i->e.r;
+            if (!oEntregas
+                     ->LeerCabida(Ceros(r.at("centro"), 2), Ceros(r.at("entrega"), 6),
+                                  FechaCampo(r.at("fecha")))
+                     .Cabe() &&
+                !alFinal)
+                continue;
+            const Pendiente p = std::move(*i);
+            pendientes.erase(i);
+            EscribirEstadoProceso(
+                "   Se procesa registro " + p.e.r.at("codigo") + " " + p.e.r.at("numero") + " ... ", true);
+            ado::Transaccion suya(*ConexionBD);
+            if (Guardar(p.e, p.lista)) {
+                suya.Confirmar();
+            } else {
+                suya.Deshacer();
+                Rechazar(p.e);
+                ++ErroresPaquete;
+            }
+            otra = true;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+// Everything the delivery writes (its row, the parties it creates or updates, its growers) is kept
+// or undone together by the import, which keeps each record apart.
+bool ImportarEntrega(const std::string& linea, FicheroImportacion& fichero) {
+    if (linea.size() != 871)
+        throw vb::ErrorVB(ErrorFicheroExiste, "ImportarEntrega", "Longitud de registro incorrecta.");
+    // A new package (or one stopped half way before) starts with nothing waiting.
+    PendientesPaquete& pendientes = Pendientes();
+    if (pendientes.fichero != &fichero || fichero.NumeroLinea() <= pendientes.linea)
+        pendientes = {&fichero, 0, {}};
+    pendientes.linea = fichero.NumeroLinea();
+    const Entrega e(linea, fichero.NumeroLinea());
+    EscribirEstadoProceso("   Se procesa registro " + e.r.at("codigo") + " " + e.r.at("numero") + " ... ",
+                          true);
+    const auto terminar = [&](bool guardada) {
+        if (guardada || !fichero.QuedanLineas()) AtenderPendientes(!fichero.QuedanLineas());
+        return guardada;
+    };
+    if (!ValidarRegistroFC(e)) {
+        // The growers of a refused delivery go with it.
+        SaltarDetalle(fichero, "FP");
+        Rechazar(e);
+        return terminar(false);
+    }
+    std::vector<Cultivador> lista;
+    if (!LeerRegistrosFP(e, fichero, lista)) {
+        Rechazar(e);
+        return terminar(false);
+    }
+    bool aplazada = false;
+    const bool guardada = Guardar(e, lista, &fichero, &aplazada);
+    if (aplazada) {
+        // Counted as loaded: its turn comes when the numbers before it are stored.
+        pendientes.lista.push_back({e, std::move(lista)});
+        return true;
+    }
+    return terminar(guardada);
 }
 
 }  // namespace vexa

@@ -39,9 +39,10 @@ inline constexpr const char* TextoEntregaBorradaPorOtroPuesto =
     "Otro puesto ha borrado esta entrega, o ha cambiado sus cultivadores, mientras usted la modificaba, y no "
     "se ha guardado nada de lo suyo. Salga sin guardar y búsquela de nuevo en la lista de entregas.";
 
-// Weights are whole kilos; the document number is a whole number from 1.
+// Weights are whole kilos; the document number is a whole number (one below 1 is the deliveries record
+// class's to refuse, in the words every path that stores a delivery gives).
 inline constexpr ventanas::ReglaNumero ReglaKilos{.entero = true};
-inline constexpr ventanas::ReglaNumero ReglaNumeroEntrega{.entero = true, .minimo = 1};
+inline constexpr ventanas::ReglaNumero ReglaNumeroEntrega{.entero = true};
 inline constexpr ventanas::ReglaNumero ReglaDocumentoCalidad{.entero = true};
 // The quality document's number the editor proposes for a document number of a reception centre:
 // the centre's two digits followed by the number in four (centre "00": the number itself).
@@ -220,6 +221,8 @@ private:
     // keep it from every entry register sheet. Asked before the save and again under its write lock.
     // The refusal, or empty; `foco` gets the box to mend (none for a closed day).
     std::string NegativaCabida(QWidget*& foco);
+    // Why the stored delivery being modified bears a number or day no sheet can take; empty otherwise.
+    std::string NegativaCabidaGuardada();
     // After the commit: a delivery dated after the campaign's reception deadline is said once.
     void AvisarFueraDePlazo();
     std::string ultimoNumero_;  // last accepted document number text

@@ -564,10 +564,29 @@ std::string frmGestionRecepcionAlgodon::NegativaCabida(QWidget*& foco) {
     if (c.Cierre && !c.FueraDeCampana && !c.Futura) return c.Motivo();
     const bool numero = c.HojaLibro.empty() && !c.FueraDeCampana && !c.Futura;
     foco = numero ? txtNumeroEntrega : txtFecha;
+    // Out of its centre's run, the way is the record class's: what must go first, and in what order.
+    if (const vexadat::CaminoSalida camino = c.Camino();
+        numero && !c.NumeroNulo && !c.ConHueco() && !camino.Vacio())
+        return c.Motivo() + " La entrega no se ha guardado." +
+               (camino.Actos.empty() ? "\r" : "\rPara guardarla con esa fecha:\r") + camino.Texto();
     return c.Motivo() + " La entrega no se ha guardado; " +
            (!numero        ? "revise su fecha."
+            : c.NumeroNulo ? "revise su número."
             : c.ConHueco() ? "revise su número o dé de alta antes las que faltan."
                            : "revise su número o su fecha.");
+}
+
+std::string frmGestionRecepcionAlgodon::NegativaCabidaGuardada() {
+    const vexadat::Entregas& e = *oEntregas;
+    const vexadat::CabidaEntrega c =
+        oEntregas->LeerCabida(e.CodigoCentroRecepcion(), e.NumeroEntrega(), e.FechaRecepcion());
+    // A stored number or day no sheet can take (an older build let them in) is not stored again: the
+    // way is its deletion, asked, in the list, and the delivery typed again.
+    if (!c.FueraDeCampana && !c.Futura && !c.NumeroNulo) return {};
+    return c.Motivo() +
+           " La entrega no se ha guardado; bórrela en la lista de entregas (se le preguntará antes) y vuelva "
+           "a "
+           "darla de alta con su número y su fecha.";
 }
 
 void frmGestionRecepcionAlgodon::AvisarFueraDePlazo() {
@@ -692,6 +711,8 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
         if (const vexadat::AsientoEntrega asiento = oEntregas->LeerAsiento(oEntregas->Id());
             asiento.Asentada()) {
             Rechazar(TextoEntregaAsentada(asiento), ventanas::vbExclamation, nullptr);
+        } else if (const std::string negativa = NegativaCabidaGuardada(); !negativa.empty()) {
+            Rechazar(negativa, ventanas::vbCritical, nullptr);
         } else {
             // The delivery's own stored shares do not count against its contracts: it replaces them.
             const auto kilosAntes = KilosEntregaPorContrato(oEntregas->Id());

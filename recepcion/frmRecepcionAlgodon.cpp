@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QToolBar>
+#include <algorithm>
 #include <filesystem>
 
 #include "Informes/Informes.h"
@@ -48,11 +49,6 @@ constexpr const char* Refresque =
 
 std::string Parte(const vb::Variant& v) {
     return v.esNull() || v.esEmpty() ? std::string() : vb::Trim(vb::Texto(v));
-}
-
-bool EsHoy(const std::string& fecha) {
-    const auto f = vb::LeerFecha(fecha);
-    return f && vb::DateValue(*f) == vb::DateValue(vb::Now());
 }
 
 }  // namespace
@@ -268,7 +264,8 @@ void frmRecepcionAlgodon::AccionModificar() {
     const double id = lista_->IdActual();
     if (fila < 0 || id == 0 || !LeerEntrega(id, "No se pudo acceder a los datos del Documento.")) return;
     const std::string numero = Celda(fila, "NumeroPartida");
-    if (!EsHoy(Celda(fila, "Fecha"))) {
+    // Today's document is the one typed today, whatever day it bears.
+    if (!oEntregas->LeerBaja(id).DeHoy) {
         ventanas::Avisar("El documento Nº. " + numero +
                              ".\rNo se puede modificar ni editar porque la fecha de "
                              "creación del documento es distinta a la fecha actual del sistema.",
@@ -284,42 +281,46 @@ void frmRecepcionAlgodon::AccionModificar() {
     if (AbrirEditorEntrega && AbrirEditorEntrega(ModoModificar, id)) CargarRejillaRecepcionAlgodon();
 }
 
-int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero, const std::string& fecha) {
-    if (!EsHoy(fecha)) {
-        ventanas::Avisar("El documento Nº. " + numero +
-                             ".\rNo se puede eliminar porque la fecha de creación del "
-                             "documento es distinta a la fecha actual del sistema.",
-                         ventanas::vbExclamation);
-        return -1;
-    }
+int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero) {
     if (!oEntregas->LeerPorId(id, false)) {
         ventanas::Avisar("No se pudo acceder a los datos del Documento Nº. " + numero + "." + Refresque,
                          ventanas::vbExclamation);
         return 0;
     }
-    if (DiaCerrado(oEntregas->FechaRecepcion())) {
-        ventanas::Avisar("El día está cerrado. No se procesará la baja solicitada.", ventanas::vbCritical);
-        return -1;
-    }
     const std::string anexos = "Existen Anexos superiores asociados al Documento Nº. " + numero +
                                ".\rNo se procesará la baja solicitada.";
-    if (oEntregas->IdRelacionEntrada() != 0) {
-        ventanas::Avisar(anexos, ventanas::vbExclamation);
+    const std::string cerrado = "El día está cerrado. No se procesará la baja solicitada.";
+    // What the books hold decides, not the day it was typed: a delivery on no register sheet, in no
+    // closed day and in no package sent can go, once the clerk is told what it leaves.
+    const auto negativa = [&](const vexadat::BajaEntrega& b) {
+        if (b.Asiento.EnHojaRegistro) return anexos;
+        if (b.Asiento.DiaCerrado) return cerrado;
+        return b.Negativa();
+    };
+    const vexadat::BajaEntrega antes = oEntregas->LeerBaja(id);
+    if (const std::string n = negativa(antes); !n.empty()) {
+        ventanas::Avisar(n, n == cerrado ? ventanas::vbCritical : ventanas::vbExclamation);
         return -1;
     }
+    const std::string pregunta = antes.Pregunta();
+    if (!pregunta.empty() &&
+        ventanas::UI().MsgBox(pregunta, ventanas::vbYesNo | ventanas::vbQuestion |
+                                            ventanas::vbDefaultButton2) != ventanas::vbYes)
+        return 0;
     // Checked again under the write lock (another workstation may have put the delivery on a register
-    // sheet or closed the day meanwhile); any refusal is told once the transaction has rolled back.
+    // sheet, closed the day or stored a later number meanwhile); any refusal is told once the
+    // transaction has rolled back.
     std::string rechazo;
     {
         ado::Transaccion t(*ConexionBD);
         if (t.Nivel() != 1) TerminarPorNivelTransaccion();
-        const vexadat::AsientoEntrega asiento = oEntregas->LeerAsiento(id);
+        const vexadat::BajaEntrega baja = oEntregas->LeerBaja(id);
         if (!oEntregas->LeerPorId(id, false))
             rechazo = "No se pudo acceder a los datos del Documento Nº. " + numero + "." + Refresque;
-        else if (asiento.EnHojaRegistro)
-            rechazo = anexos;
-        else if (asiento.DiaCerrado)
-            rechazo = "El día está cerrado. No se procesará la baja solicitada.";
+        else if (rechazo = negativa(baja); rechazo.empty() && baja.Pregunta() != pregunta)
+            rechazo =
+                "Otro puesto ha cambiado la numeración del centro mientras se preguntaba. No se "
+                "procesará la baja solicitada; vuelva a intentarlo.";
         if (rechazo.empty()) {
             oCultivadoresEntregas->LimpiarCampos();
             oCultivadoresEntregas->IdEntrega(id);
@@ -351,17 +352,19 @@ void frmRecepcionAlgodon::AccionBorrar() {
         return;
     struct Documento {
         double id;
-        std::string numero, fecha;
+        std::string numero;
     };
     std::vector<Documento> documentos;
-    for (int f : filas)
-        documentos.push_back({vb::Val(Celda(f, "Id")), Celda(f, "NumeroPartida"), Celda(f, "Fecha")});
+    for (int f : filas) documentos.push_back({vb::Val(Celda(f, "Id")), Celda(f, "NumeroPartida")});
+    // The last of a run goes first: deleting the run from its end leaves no hole to ask about.
+    std::stable_sort(documentos.begin(), documentos.end(),
+                     [](const Documento& a, const Documento& b) { return a.numero > b.numero; });
     std::vector<std::string> borrados;
     bool parado = false;
     for (const Documento& doc : documentos) {
         int resultado = 0;
-        const bool bien = Atender(NombreVentana, "AccionBorrar",
-                                  [&] { resultado = BorrarDocumento(doc.id, doc.numero, doc.fecha); });
+        const bool bien =
+            Atender(NombreVentana, "AccionBorrar", [&] { resultado = BorrarDocumento(doc.id, doc.numero); });
         if (bien && resultado == 1) borrados.push_back(doc.numero);
         if (bien && resultado < 0) {
             parado = true;

@@ -86,8 +86,9 @@ private:
     std::string Celda(int fila, const char* columna) const;
     // Reads the delivery of that Id into oEntregas; false (after the message) when it is gone.
     bool LeerEntrega(double id, const std::string& mensaje);
-    // One document deleted in its own transaction: 1 deleted, 0 gone (skipped), -1 refused (stop).
-    int BorrarDocumento(double id, const std::string& numero, const std::string& fecha);
+    // One document deleted in its own transaction: 1 deleted, 0 gone or kept on the clerk's answer
+    // (skipped), -1 refused (stop).
+    int BorrarDocumento(double id, const std::string& numero);
 
     std::unique_ptr<MarcoLista> lista_;
     int tipoAnexo_ = 0;

@@ -236,15 +236,26 @@ ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& total
             // The delivery as the messages name it: gin code, its own centre and its whole number.
             auto nombre = [&](const std::string& numero) { return factoria + centro + numero; };
 
+            // A delivery numbered 0 (an older build stored them from packages) keeps the centre's run
+            // from starting at 1 until it is deleted in the deliveries list.
+            const auto sinNumero = [&] {
+                const vexadat::Lista cero = oEntregas->LeerLista(
+                    "SELECT Fecha_Recepcion FROM Entregas WHERE Numero_Entrega = '000000'" + sqlCentro);
+                if (!HayFilas(cero)) return std::string();
+                return "La entrega " + nombre("000000") + " del " + TextoFecha(vb::CDate((*cero)(0, 0))) +
+                       " tiene el número 000000, que no es de ninguna entrega: bórrela en Recepción de "
+                       "Algodón (se le preguntará antes) y, si la recibió, vuelva a darla de alta con su "
+                       "número.";
+            };
             if (siguiente == "0001") {
                 if (HayFilas(oEntregas->LeerLista("SELECT Id FROM Entregas WHERE Val(Numero_Entrega) < " +
                                                   std::to_string(desde) + sqlCentro)))
-                    return rechazar(607);
+                    return rechazar(607, sinNumero());
                 const vexadat::Lista ultima = oEntregas->LeerLista(
                     "SELECT Numero_Entrega FROM Entregas WHERE Id_Relacion_Entrada <> 0" + sqlCentro +
                     " ORDER BY Numero_Entrega DESC");
                 if (!HayFilas(ultima)) {
-                    if (desde != 1) return rechazar(607);
+                    if (desde != 1) return rechazar(607, sinNumero());
                 } else if (vb::Val(vb::Texto((*ultima)(0, 0))) + 1 != desde) {
                     return rechazar(606);
                 }

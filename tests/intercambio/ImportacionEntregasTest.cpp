@@ -213,6 +213,54 @@ TEST_F(ImportacionEntregas, EntregaRechazadaSaltaSusCultivadoresYSeCuenta) {
     EXPECT_EQ(vb::Texto(Valor("SELECT Numero_Entrega FROM Entregas")), "000001");
 }
 
+// A package need not bring a centre's deliveries in number order: one that misses numbers the package
+// brings further on waits for them and loads in the same go; if they never come, it is refused with
+// the record class's words at the package's end.
+TEST_F(ImportacionEntregas, PaqueteFueraDeOrdenSeCargaDeUnaVez) {
+    PrepararCultivadores();
+    const auto paquete = [&](const std::string& embalajeDeLaPrimera) {
+        return std::vector<std::string>{LineaFC("00001", "000002", 1, 10000),
+                                        LineaFP("00001", 1, " 44444444A", 10000),
+                                        Poner(LineaFC("00002", "000001", 1, 10000), 405, embalajeDeLaPrimera),
+                                        LineaFP("00002", 1, " 44444444A", 10000)};
+    };
+    Importar(paquete("X"));
+    EXPECT_EQ(vexa::ErroresPaquete, 2);
+    EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 0);
+    EXPECT_TRUE(
+        Contiene(Incorrectas(),
+                 "   Línea 2 del fichero, registro FC 00001: La entrega 01030002 del 14/10/2023 no puede "
+                 "recogerse en ninguna hoja del Libro de Registro de Entradas: falta antes la entrega "
+                 "01030001, y las hojas recogen los números de cada centro seguidos desde el 1. No se "
+                 "almacenará."))
+        << (Incorrectas().empty() ? "" : Incorrectas().front());
+
+    Importar(paquete("G"));
+    EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(Correctas().back(), "          ... éxito.");
+    EXPECT_EQ(vb::Texto(Valor("SELECT group_concat(Numero_Entrega) FROM (SELECT Numero_Entrega FROM Entregas "
+                              "ORDER BY Numero_Entrega)")),
+              "000001,000002");
+    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 2);
+}
+
+// A delivery whose centre and number are stored already is told with the one that holds them.
+TEST_F(ImportacionEntregas, NumeroYaGuardadoNombraLaEntregaQueLoTiene) {
+    PrepararCultivadores();
+    const std::vector<std::string> paquete{LineaFC("00001", "000001", 1, 10000),
+                                           LineaFP("00001", 1, " 44444444A", 10000)};
+    Importar(paquete);
+    ASSERT_EQ(vexa::ErroresPaquete, 0);
+    Importar(paquete);
+    EXPECT_EQ(vexa::ErroresPaquete, 1);
+    EXPECT_TRUE(Contiene(Incorrectas(),
+                         "   Línea 2 del fichero, registro FC 00001: ese número ya lo tiene el documento de "
+                         "control 01030001 del 14/10/2023, de 10.000 kilos netos, del cultivador LOPEZ, JUAN "
+                         "(44444444A). No se almacenará."))
+        << (Incorrectas().size() > 1 ? Incorrectas()[1] : "");
+    EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 1);
+}
+
 TEST_F(ImportacionEntregas, CadaEntregaRechazadaCuentaUnError) {
     PrepararCultivadores();
     Importar({LineaFC("00001", "000001", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000)});

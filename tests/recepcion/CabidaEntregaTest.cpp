@@ -1,7 +1,8 @@
-// A delivery the books can take: every path that stores a new delivery (the reception editor, the
-// deliveries package, another workstation on the same file) asks the deliveries record class the one
-// rule and gives the same outcome in the same words, for each case that keeps a delivery out of every
-// entry register sheet, and for a quality document number another delivery bears.
+// A delivery the books can take: every path that stores a delivery (the reception editor adding one,
+// the editor modifying a stored one an older build let in, the deliveries package, another workstation
+// on the same file) asks the deliveries record class the one rule and gives the same outcome in the
+// same words, for each case that keeps a delivery out of every entry register sheet, and for a quality
+// document number another delivery bears.
 #include <fstream>
 #include <functional>
 
@@ -62,22 +63,6 @@ protected:
     long Guardadas(const std::string& numero) {
         return vb::CLng(
             vb::Variant(Valor("SELECT count(*) FROM Entregas WHERE Numero_Entrega = '" + numero + "'")));
-    }
-
-    // The editor: a complete delivery typed with that number and date, saved.
-    std::vector<std::string> PorElEditor(const std::string& numero, const std::string& dia, bool guardada) {
-        auto& w = Abrir(ModoRecepcionAnadir);
-        Teclear();
-        T(w.txtNumeroEntrega, numero);
-        T(w.txtFecha, dia);
-        Mensajes();
-        if (guardada) ui->ResponderMsgBox(ventanas::vbNo);  // not printed now
-        w.AccionGuardar();
-        pruebas::Procesar();
-        EXPECT_EQ(w.isVisible(), !guardada);
-        std::vector<std::string> m = Mensajes();
-        if (guardada) m.pop_back();  // the question whether to print it
-        return m;
     }
 
     // The deliveries package: one delivery of one grower, as the authority sends it.
@@ -156,6 +141,7 @@ TEST_F(CabidaEntrega, CadaCaminoGuardaOLaRechazaConLasMismasPalabras) {
         std::string nombre, numero, dia;
         Libros libros;
         std::string motivo;
+        bool tambienGuardada = false;  // an older build may have stored one: modifying it is refused too
     };
     const Libros nada = [](ado::Connection&) {};
     const std::vector<Caso> casos{
@@ -168,12 +154,23 @@ TEST_F(CabidaEntrega, CadaCaminoGuardaOLaRechazaConLasMismasPalabras) {
          "La entrega 01000005 del 14/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
          "Entradas: faltan antes las entregas de la 01000001 a la 01000004, y las hojas recogen los números "
          "de cada centro seguidos desde el 1."},
+        {"número 0", "000000", "14/10/2026", nada,
+         "La entrega 01000000 del 14/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
+         "Entradas: su número es el 0, y los números de cada centro empiezan en el 1.",
+         true},
+        {"tras una de un día posterior", "000002", "12/10/2026",
+         [](ado::Connection& c) { Entrega(c, "000001", "2026-10-13"); },
+         "La entrega 01000002 del 12/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
+         "Entradas: su número va tras el de la entrega 01000001, que es de un día posterior (13/10/2026), y "
+         "los números de cada centro siguen el orden de los días."},
         {"posterior a hoy", "000001", "16/10/2026", nada,
          "La entrega 01000001 del 16/10/2026 es de un día posterior a hoy, 15/10/2026: no puede darse de "
-         "alta antes de recibirse."},
+         "alta antes de recibirse.",
+         true},
         {"fuera de campaña", "000001", "31/08/2026", nada,
          "La entrega 01000001 del 31/08/2026 no es de la campaña 2026, cuya recepción va del 01/09/2026 al "
-         "28/02/2027."},
+         "28/02/2027.",
+         true},
         {"día cerrado", "000001", "14/10/2026", [](ado::Connection& c) { Cierre(c, "2026-10-14"); },
          "No se pueden dar de alta más entregas para el dia 14/10/2026. El día ya está cerrado."},
         {"día en el libro de algodón", "000001", "14/10/2026",
@@ -200,13 +197,29 @@ TEST_F(CabidaEntrega, CadaCaminoGuardaOLaRechazaConLasMismasPalabras) {
         // The reception editor.
         Limpiar();
         c.libros(*ConexionBD);
-        const std::vector<std::string> editor = PorElEditor(c.numero, c.dia, cabe);
+        const std::vector<std::string> editor = GuardarNueva(c.numero, c.dia, cabe);
         EXPECT_EQ(Guardadas(c.numero), cabe ? 1 : 0);
         if (cabe) {
             EXPECT_TRUE(editor.empty());
         } else {
             ASSERT_EQ(editor.size(), 1u);
             EXPECT_EQ(editor[0].substr(0, c.motivo.size()), c.motivo);
+        }
+
+        // The reception editor, modifying a stored delivery that bears them.
+        if (c.tambienGuardada) {
+            Limpiar();
+            ASSERT_EQ(GuardarNueva("000001", "14/10/2026", true), std::vector<std::string>{});
+            Sql("UPDATE Entregas SET Numero_Entrega = ?, Fecha_Recepcion = ?",
+                {vb::Variant(c.numero), vb::Variant(*ventanas::FechaTecleada(c.dia))});
+            auto& w = Abrir(ModoRecepcionModificar, vb::Val(Valor("SELECT Id FROM Entregas")));
+            Mensajes();
+            w.AccionGuardar();
+            pruebas::Procesar();
+            const std::vector<std::string> modificada = Mensajes();
+            ASSERT_EQ(modificada.size(), 1u);
+            EXPECT_EQ(modificada[0].substr(0, c.motivo.size()), c.motivo);
+            EXPECT_TRUE(w.isVisible());
         }
 
         // The deliveries package.

@@ -142,30 +142,47 @@ TEST_F(ListaEntregas, BorradoDocumentoADocumentoQueSeParaEnUnaNegativa) {
     f->Lista().Pulsar("Borrar");
     EXPECT_EQ(Entregas(), 4);
 
-    // The second is from yesterday: the first goes, the third stays, and the list says which went.
+    // The run is deleted from its end. One that leaves a hole in the centre's numbers, or was typed on
+    // another day, goes only once the clerk is asked, naming the control document to withdraw and the
+    // register sheet the hole will refuse.
     Seleccionar(g, {"0100000001", "0100000002", "0100000003"});
-    ui->ResponderMsgBox(ventanas::vbYes);
+    for (int r : {ventanas::vbYes, ventanas::vbYes, ventanas::vbYes, ventanas::vbNo}) ui->ResponderMsgBox(r);
     f->Lista().Pulsar("Borrar");
     const auto m = Mensajes();
-    ASSERT_GE(m.size(), 3u);
-    EXPECT_EQ(m[m.size() - 3], "Se borrará(n) 3 Entrega(s).\r¿Está seguro de que desea continuar?");
+    ASSERT_GE(m.size(), 5u);
+    const std::string hueco = " en la numeración de su centro, antes de la ";
+    const std::string hoja = ": la hoja del Libro de Registro de Entradas del día ";
+    const std::string otra =
+        " no podrá hacerse hasta que se dé de alta otra entrega con ese número.\r¿Desea "
+        "borrarla?";
+    EXPECT_EQ(m[m.size() - 5], "Se borrará(n) 3 Entrega(s).\r¿Está seguro de que desea continuar?");
+    EXPECT_EQ(m[m.size() - 4],
+              "Si borra la entrega 01000003 del 15/10/2023, retire su documento de control, el Nº 01000003, "
+              "que deja de valer.\rAl borrarla faltará la entrega 01000003" +
+                  hueco + "01000004" + hoja + "15/10/2023" + otra);
+    EXPECT_EQ(
+        m[m.size() - 3],
+        "Si borra la entrega 01000002 del 14/10/2023, que no se dio de alta hoy, retire su documento de "
+        "control, el Nº 01000002, que deja de valer.\rAl borrarla faltará la entrega 01000002" +
+            hueco + "01000004" + hoja + "15/10/2023" + otra);
     EXPECT_EQ(m[m.size() - 2],
-              "El documento Nº. 0100000002.\rNo se puede eliminar porque la fecha de creación del "
-              "documento es distinta a la fecha actual del sistema.");
-    EXPECT_EQ(m.back(), "1 Documento(s) borrado(s).\r0100000001");
-    EXPECT_EQ(Celdas(g, "NumeroPartida"),
-              (std::vector<std::string>{"0100000002", "0100000003", "0100000004"}));
+              "Si borra la entrega 01000001 del 15/10/2023, retire su documento de control, el Nº 01000001, "
+              "que deja de valer.\rAl borrarla faltará la entrega 01000001" +
+                  hueco + "01000004" + hoja + "15/10/2023" + otra);
+    EXPECT_EQ(m.back(), "2 Documento(s) borrado(s).");
+    EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"0100000001", "0100000004"}));
     EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Entrega WHERE Id_Entrega=" + vexa::IdSql(primera)),
-              0);
+              1);
 
-    // A multiple document goes with its growers and both growers-without-application rows.
-    Seleccionar(g, {"0100000004", "0100000003"});
+    // A multiple document goes with its growers and both growers-without-application rows; the last
+    // of the run typed today needs no further question.
+    Seleccionar(g, {"0100000001", "0100000004"});
     ui->ResponderMsgBox(ventanas::vbYes);
     f->Lista().Pulsar("Borrar");
     EXPECT_EQ(Mensajes().back(), "2 Documento(s) borrado(s).");
-    EXPECT_EQ(Entregas(), 1);
+    EXPECT_EQ(Entregas(), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Sin_Solicitud"), 0);
-    EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Entrega"), 1);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Entrega"), 0);
 }
 
 TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
@@ -203,8 +220,19 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     EXPECT_EQ(nivel, 0);
     EXPECT_EQ(Entregas(), 1);
 
+    // Sent to the authority in a package: only the authority can take it back, and the words say so.
+    vexa::ConexionBD->Execute("UPDATE Entregas SET Id_Relacion_Entrada = 0, Numero_Paquete = 3");
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->Lista().Pulsar("Borrar");
+    EXPECT_EQ(
+        Mensajes().back(),
+        "La entrega 01000001 ya se envió a la Orvania en el paquete 3: ninguna acción del programa puede "
+        "darla de baja. Solo la Orvania puede anularla; pídale que lo haga y que le envíe el paquete con "
+        "la anulación.");
+    EXPECT_EQ(Entregas(), 1);
+
     // A closed day deletes nothing.
-    vexa::ConexionBD->Execute("UPDATE Entregas SET Id_Relacion_Entrada = 0");
+    vexa::ConexionBD->Execute("UPDATE Entregas SET Numero_Paquete = 0");
     Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(15, 10))}});
     ui->ResponderMsgBox(ventanas::vbYes);
     f->Lista().Pulsar("Borrar");

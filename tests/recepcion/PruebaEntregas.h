@@ -61,12 +61,13 @@ protected:
         PruebaIntercambio::TearDown();
     }
 
-    // A delivery of `dia` (today by default) at `hora`, centre "00"; returns its Id.
+    // A delivery of `dia` (today by default), typed that day, at `hora`, centre "00"; returns its Id.
     double Entrega(const std::string& numero, std::int32_t neto, vb::Fecha dia = F(15, 10),
                    bool multiple = false, int hora = 9) {
         return Insertar("Entregas", {{"Numero_Entrega", vb::Variant(numero)},
                                      {"Codigo_Centro_Recepcion", vb::Variant(std::string("00"))},
                                      {"Fecha_Recepcion", vb::Variant(dia)},
+                                     {"Fecha_Alta", vb::Variant(dia)},
                                      {"Hora_Recepcion", vb::Variant(vb::TimeSerial(hora, 5, 0))},
                                      {"Id_Tercero_Transportista", vb::Variant(transportista)},
                                      {"Id_Tercero_Cont_Calidad", vb::Variant(calidad)},

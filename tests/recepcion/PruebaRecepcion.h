@@ -124,6 +124,22 @@ protected:
         f->AccionGuardar();
         Procesar();
     }
+    // A new delivery typed with that number and date and saved; `guardada` says it is to be stored (the
+    // question whether to print it is then answered No and left out). The messages shown.
+    std::vector<std::string> GuardarNueva(const std::string& numero, const std::string& dia, bool guardada) {
+        auto& w = Abrir(vexa::ModoRecepcionAnadir);
+        Teclear();
+        T(w.txtNumeroEntrega, numero);
+        T(w.txtFecha, dia);
+        Mensajes();
+        if (guardada) ui->ResponderMsgBox(ventanas::vbNo);
+        w.AccionGuardar();
+        Procesar();
+        EXPECT_EQ(w.isVisible(), !guardada);
+        std::vector<std::string> m = Mensajes();
+        if (guardada && !m.empty()) m.pop_back();
+        return m;
+    }
     std::string Foco() const {
         QWidget* w = f->focusWidget();
         return w ? w->objectName().toStdString() : std::string();

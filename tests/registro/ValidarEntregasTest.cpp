@@ -101,6 +101,25 @@ TEST_F(Validar, LasNegativasDejanLaBaseComoEstabaYNombranLaEntregaReal) {
     }
 }
 
+// A delivery numbered 0 (an older build stored them from packages) keeps its centre's first sheet
+// out: the refusal names it and the way, its deletion in the deliveries list.
+TEST_F(Validar, UnaEntregaConElNumeroCeroSeNombraConSuSalida) {
+    Entrega("00", 0, Dia(14), 100);
+    Entrega("00", 1, Dia(15), 100);
+    for (int d : {14, 15}) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(Construir("0001", Dia(d)), ResultadoRelacion::Rechazada);
+        const auto m = Mensajes();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0],
+                  "La primera entrega de la Relación de Entradas debe ser la número 1.\n\rLa entrega " +
+                      factoria +
+                      "00000000 del 14/10/2023 tiene el número 000000, que no es de ninguna entrega: "
+                      "bórrela en Recepción de Algodón (se le preguntará antes) y, si la recibió, vuelva a "
+                      "darla de alta con su número.");
+    }
+}
+
 TEST_F(Validar, UnaEntregaYaEnOtraHojaSeNombraConSuCentro) {
     Entrega("00", 1, Dia(15), 100);
     ASSERT_EQ(Construir("0001", Dia(15)), ResultadoRelacion::Guardada);
