@@ -372,6 +372,7 @@ void ClaseTabla::Actualizar(bool transaccion) {
         AbrirFilaDelBag(rs, c, "Actualizar", "La fila que se intenta actualizar ha sido borrada.");
         if (variantes_.auditoria) ComprobarSinCambios(rs);
         Comprobar(EsValido(), "Actualizar");
+        ComprobarCambio(c, rs);
         if (variantes_.auditoria) {
             AsignarValorCampo("Usuario", vb::Variant(usuarioClase_));
             AsignarValorCampo("Fecha_Modificacion", vb::Variant(MarcaActual()));
