@@ -310,6 +310,8 @@ TEST_F(VentanaLotesTest, SoloUnaBalaElegidaEntraEnElLote) {
 }
 
 TEST_F(VentanaLotesTest, LaCabeceraRechazadaNoGrabaNada) {
+    // The lots of the 20th have come.
+    base.Reloj().Fijar(vb::DateSerial(2023, 10, 20));
     const double otro = Tercero({.cifNif = "B11111111", .primer = "TRANSPORTES SL"});
     (void)otro;
     Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
