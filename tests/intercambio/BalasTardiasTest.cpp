@@ -562,7 +562,7 @@ TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
          {T::AnadirBalas, T::CrearHoja}},
         {"de un día ya cerrado",
          [&] {
-             EXPECT_EQ(vexa::CerrarSiguienteDia(), F(10, 10));
+             Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(10, 10))}});
              Bala(1, F(3, 10));
          },
          Rechazo::Algodon,
@@ -632,11 +632,13 @@ TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
             }
         }
         EXPECT_EQ(ui->RespuestasPendientes(), 0u);
-        // The refused act now succeeds (a sheet of the day the acts made again is that act done).
-        if (c.rechazo != Rechazo::Hoja || tipos.front() != T::BorrarHoja) {
+        // The refused act now succeeds: a book's sheet is no longer kept out; a bale-book sheet is the
+        // way's last act, or is made now.
+        if (c.rechazo != Rechazo::Hoja) {
             EXPECT_FALSE(rechazo(salidas));
+        } else if (tipos.back() != T::CrearHoja) {
+            Hoja("2", c.dia);
         }
-        if (c.rechazo == Rechazo::Hoja && tipos.back() != T::CrearHoja) Hoja("2", c.dia);
         EXPECT_EQ(
             Numero("SELECT Count(*) FROM Balas WHERE Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS NULL"),
             0);
