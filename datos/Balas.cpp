@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ado/Literales.h"
+#include "datos/FechaLibros.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Fecha.h"
@@ -65,6 +66,60 @@ void Balas::NoGuardada(const std::string& tren, const std::string& numero) {
     if (cinco && Conexion()) noGuardada_ = {Conexion()->MarcaEscritura(), tren, numero};
 }
 
+namespace {
+
+// The bale as messages name it: gin code, stand and five-digit number.
+std::string CodigoCompleto(ado::Connection& c, std::string_view tren, std::string_view numero) {
+    ado::Recordset rs;
+    rs.Open("SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora", c, ado::adOpenStatic,
+            ado::adLockReadOnly);
+    const std::string factoria =
+        rs.Eof() || rs.Fields(0).Value().esNull() ? "" : vb::Texto(rs.Fields(0).Value());
+    const double v = vb::Val(numero);
+    return factoria + std::string(tren) +
+           (v >= 0 && v <= 99999 && v == std::floor(v) ? vb::Format(vb::Variant(v), "00000")
+                                                       : std::string(numero));
+}
+
+}  // namespace
+
+std::string Balas::FechaNoAdmitida(ado::Connection& c, std::string_view tren, std::string_view numero,
+                                   vb::Fecha dia) {
+    // The bale's code is read only to say why.
+    if (FechaNoAdmitidaEnLibros(c, dia, {}).empty()) return {};
+    return FechaNoAdmitidaEnLibros(c, dia, "La bala " + CodigoCompleto(c, tren, numero));
+}
+
+std::string Balas::TipoNoAdmitidoEnLote(std::string_view codigo, std::string_view tipoBala,
+                                        std::string_view tipoLote) {
+    if (tipoBala == tipoLote) return {};
+    return "La bala " + std::string(codigo) + " es de tipo " + std::string(tipoBala) +
+           " y el lote, de tipo " + std::string(tipoLote) + ": un lote solo lleva balas de su mismo tipo.";
+}
+
+void Balas::ComprobarCambio(ado::Connection& c, ado::Recordset& fila) {
+    const auto texto = [](const vb::Variant& v) { return v.esNull() ? std::string() : vb::Texto(v); };
+    const std::string tren = texto(ObtenerValorCampo("Tren_Desmotado"));
+    const std::string numero = texto(ObtenerValorCampo("Numero_Bala"));
+    const vb::Variant antes = fila.Fields("Fecha_Creacion").Value();
+    ComprobarFechaNueva(
+        ObtenerValorCampo("Fecha_Creacion"), &antes,
+        [&](vb::Fecha dia) { return FechaNoAdmitida(c, tren, numero, dia); }, "Actualizar");
+    const vb::Variant lote = ObtenerValorCampo("Id_Lote");
+    const vb::Variant loteAntes = fila.Fields("Id_Lote").Value();
+    const auto id = [&](const vb::Variant& v) { return v.esNull() || texto(v).empty() ? 0.0 : vb::CDbl(v); };
+    if (id(lote) == 0 || id(lote) == id(loteAntes)) return;
+    ado::Recordset rs;
+    rs.Open("SELECT Tipo_Bala FROM Lotes WHERE Id = ?", c, ado::adOpenStatic, ado::adLockReadOnly,
+            {vb::Variant(id(lote))});
+    if (rs.Eof()) return;  // the lot's own paths say it is gone
+    if (std::string motivo =
+            TipoNoAdmitidoEnLote(CodigoCompleto(c, tren, numero), texto(ObtenerValorCampo("Tipo_Bala")),
+                                 texto(rs.Fields(0).Value()));
+        !motivo.empty())
+        throw vb::ErrorVB(ErrorValidacion, "Actualizar", motivo);
+}
+
 void Balas::ComprobarDuplicado(ado::Connection& c) {
     const vb::Variant tren = ObtenerValorCampo("Tren_Desmotado");
     const vb::Variant numero = ObtenerValorCampo("Numero_Bala");
@@ -74,6 +129,9 @@ void Balas::ComprobarDuplicado(ado::Connection& c) {
     if (const std::string motivo = TrenNoValido(tipo.esNull() ? "" : vb::Texto(tipo), vb::Texto(tren));
         !motivo.empty())
         throw vb::ErrorVB(ErrorValidacion, "Añadir", "Tren de desmotado no válido: " + motivo + ".");
+    ComprobarFechaNueva(
+        ObtenerValorCampo("Fecha_Creacion"), nullptr,
+        [&](vb::Fecha dia) { return FechaNoAdmitida(c, vb::Texto(tren), vb::Texto(numero), dia); }, "Añadir");
     if (sabida.marca.first != 0 && sabida.marca == c.MarcaEscritura() && vb::Texto(tren) == sabida.tren &&
         vb::Texto(numero) == sabida.numero)
         return;
@@ -117,28 +175,6 @@ std::vector<Balas::SinHojaLibro> Balas::SinHojaLibroBalas(vb::Fecha dia, std::st
     for (std::size_t f = 0; l && f < l->Filas(); ++f)
         balas.push_back({vb::Texto((*l)(0, f)), vb::Texto((*l)(1, f)), vb::DateValue(vb::CDate((*l)(2, f)))});
     return balas;
-}
-
-std::string Balas::TextoSinHojaLibroBalas(const std::vector<SinHojaLibro>& balas, std::string_view queNo) {
-    if (balas.empty()) return {};
-    auto fecha = [](vb::Fecha d) { return vb::Format(vb::Variant(d), "dd/mm/yyyy"); };
-    std::string texto =
-        "Hay balas de esa fecha o anteriores que no están en ninguna hoja del Libro de Balas:";
-    // Oldest day first, as the bales come: one bale-book sheet per stand and day.
-    std::vector<std::pair<std::string, std::string>> hojas;
-    for (std::size_t i = 0; i < balas.size(); ++i) {
-        if (i == 10) {
-            texto += "\n  y más.";
-            break;
-        }
-        texto += "\n  tren " + balas[i].tren + ", bala " + balas[i].numero + ", del " + fecha(balas[i].dia);
-        const std::pair<std::string, std::string> hoja{balas[i].tren, fecha(balas[i].dia)};
-        if (std::find(hojas.begin(), hojas.end(), hoja) == hojas.end()) hojas.push_back(hoja);
-    }
-    texto += "\n" + std::string(queNo);
-    for (const auto& [tren, dia] : hojas)
-        texto += "\nHaga antes la hoja del Libro de Balas del tren " + tren + " del " + dia + ".";
-    return texto;
 }
 
 }  // namespace vexadat

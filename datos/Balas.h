@@ -56,11 +56,22 @@ public:
     // Añadir reads.
     void NoGuardada(const std::string& tren, const std::string& numero);
 
+    // The day a bale may carry (FechaNoAdmitidaEnLibros), said of the bale of that stand and number as
+    // every path says it; empty when the books can take it. Añadir and a change of date ask it.
+    static std::string FechaNoAdmitida(ado::Connection& c, std::string_view tren, std::string_view numero,
+                                       vb::Fecha dia);
+    // Why the bale of that code and type cannot go in a lot of `tipoLote` (a lot takes bales of its own
+    // type); empty when it can. Putting a bale in a lot asks it, on every path.
+    static std::string TipoNoAdmitidoEnLote(std::string_view codigo, std::string_view tipoBala,
+                                            std::string_view tipoLote);
+
 protected:
     // Bale numbers run per stand: a second bale with the stand and number of a stored one is refused,
     // also when another workstation stored it after this one proposed the number. A new bale must also
     // stand where its type goes (TrenNoValido); a stored one keeps the place it was given.
     void ComprobarDuplicado(ado::Connection& c) override;
+    // A change of date asks the date rule; a bale put in a lot asks that the lot be of its type.
+    void ComprobarCambio(ado::Connection& c, ado::Recordset& fila) override;
 
 private:
     struct NoGuardadaSabida {
@@ -80,10 +91,6 @@ public:
     // them posts to both books on its day, and refuses a day they already have a sheet for.
     std::vector<SinHojaLibro> SinHojaLibroBalas(vb::Fecha dia, std::string_view producto = {},
                                                 std::size_t maximo = 11);
-    // The refusal naming up to ten of them (stand, number, day), then `queNo`, then the bale-book sheets
-    // to make first ("Haga antes la hoja del Libro de Balas del tren N del dd/mm/yyyy."); empty when
-    // there are none.
-    static std::string TextoSinHojaLibroBalas(const std::vector<SinHojaLibro>& balas, std::string_view queNo);
 };
 
 }  // namespace vexadat

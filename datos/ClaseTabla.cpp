@@ -374,6 +374,7 @@ void ClaseTabla::Actualizar(bool transaccion) {
         if (variantes_.auditoria) ComprobarSinCambios(rs);
         Comprobar(EsValido(), "Actualizar");
         ComprobarOtrasFilas(c, false);
+        ComprobarCambio(c, rs);
         if (variantes_.auditoria) {
             AsignarValorCampo("Usuario", vb::Variant(usuarioClase_));
             AsignarValorCampo("Fecha_Modificacion", vb::Variant(MarcaActual()));

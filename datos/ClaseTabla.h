@@ -161,6 +161,9 @@ protected:
     // Called inside Borrar's write level with the row about to go (`fila`): a class whose rows other
     // tables name refuses here (ErrorFilaEnUso), under the same lock as the deletion.
     virtual void ComprobarBorrado(ado::Connection&, ado::Recordset& /*fila*/) {}
+    // Called inside Actualizar's write level with the stored row (`fila`) before the bag is written: a
+    // class whose rule concerns a value being changed refuses here (ErrorValidacion).
+    virtual void ComprobarCambio(ado::Connection&, ado::Recordset& /*fila*/) {}
 
     // The value a column receives from the bag on insert and update; a class may transform one.
     virtual vb::Variant ValorParaEscribir(std::string_view columna, const vb::Variant& valor) {

@@ -1,6 +1,7 @@
 #include "datos/Lotes.h"
 
 #include "ado/Literales.h"
+#include "datos/FechaLibros.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 
@@ -13,9 +14,26 @@ bool Lotes::EsValido() {
            TextoRequerido("Numero_Balas", "Nº de Balas");
 }
 
+std::string Lotes::FechaNoAdmitida(ado::Connection& c, std::string_view numero, vb::Fecha dia) {
+    return FechaNoAdmitidaEnLibros(c, dia, "El lote " + std::string(numero));
+}
+
+void Lotes::ComprobarCambio(ado::Connection& c, ado::Recordset& fila) {
+    const vb::Variant antes = fila.Fields("Fecha_Creacion").Value();
+    const vb::Variant numero = ObtenerValorCampo("Numero_Lote");
+    ComprobarFechaNueva(
+        ObtenerValorCampo("Fecha_Creacion"), &antes,
+        [&](vb::Fecha dia) { return FechaNoAdmitida(c, numero.esNull() ? "" : vb::Texto(numero), dia); },
+        "Actualizar");
+}
+
 void Lotes::ComprobarDuplicado(ado::Connection& c) {
     const vb::Variant tipo = ObtenerValorCampo("Tipo_Bala");
     const vb::Variant numero = ObtenerValorCampo("Numero_Lote");
+    ComprobarFechaNueva(
+        ObtenerValorCampo("Fecha_Creacion"), nullptr,
+        [&](vb::Fecha dia) { return FechaNoAdmitida(c, numero.esNull() ? "" : vb::Texto(numero), dia); },
+        "Añadir");
     if (tipo.esNull() || numero.esNull()) return;
     ado::Recordset rs;
     rs.Open("SELECT Id FROM Lotes WHERE Tipo_Bala = ? AND Val(Numero_Lote) = ?", c, ado::adOpenStatic,

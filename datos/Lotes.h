@@ -1,6 +1,9 @@
 #pragma once
 // One lot: a numbered group of bales of one bale type, with its stand, dates, weight and bale
 // count, grade, ginning system, signer and the packages that carried it.
+#include <string>
+#include <string_view>
+
 #include "datos/ClaseTabla.h"
 
 namespace vexadat {
@@ -30,11 +33,16 @@ public:
 
     bool EsValido() override;
 
+    // The day a lot may carry (FechaNoAdmitidaEnLibros), said of the lot of that number as every path
+    // says it; empty when the books can take it. Añadir and a change of date ask it.
+    static std::string FechaNoAdmitida(ado::Connection& c, std::string_view numero, vb::Fecha dia);
+
     VEXA_PROPIEDAD(vb::Fecha, FechaModLote, "Fecha_Mod_Lote")
 
 protected:
     // Lot numbers run per bale type: a second lot with the type and number of a stored one is refused.
     void ComprobarDuplicado(ado::Connection& c) override;
+    void ComprobarCambio(ado::Connection& c, ado::Recordset& fila) override;
 };
 
 }  // namespace vexadat

@@ -1,5 +1,7 @@
 #include "datos/ProductosDesmotacion.h"
 
+#include "datos/FechaLibros.h"
+
 namespace vexadat {
 
 bool ProductosDesmotacion::EsValido() {
@@ -8,6 +10,23 @@ bool ProductosDesmotacion::EsValido() {
            TextoRequerido("Tipo_Producto", "Tipo de Producto") &&
            TextoRequerido("Produccion", "Producción") && ValorRequerido("Fecha_Asiento", "Fecha Asiento") &&
            ValorRequerido("Cantidad", "Cantidad");
+}
+
+std::string ProductosDesmotacion::FechaNoAdmitida(ado::Connection& c, vb::Fecha dia) {
+    return FechaNoAdmitidaEnLibros(c, dia, "El asiento de productos");
+}
+
+void ProductosDesmotacion::ComprobarDuplicado(ado::Connection& c) {
+    ComprobarFechaNueva(
+        ObtenerValorCampo("Fecha_Asiento"), nullptr, [&](vb::Fecha dia) { return FechaNoAdmitida(c, dia); },
+        "Añadir");
+}
+
+void ProductosDesmotacion::ComprobarCambio(ado::Connection& c, ado::Recordset& fila) {
+    const vb::Variant antes = fila.Fields("Fecha_Asiento").Value();
+    ComprobarFechaNueva(
+        ObtenerValorCampo("Fecha_Asiento"), &antes, [&](vb::Fecha dia) { return FechaNoAdmitida(c, dia); },
+        "Actualizar");
 }
 
 }  // namespace vexadat

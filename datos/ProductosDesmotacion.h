@@ -29,6 +29,14 @@ public:
     VEXA_PROPIEDADES_AUDITORIA(vb::Fecha)
 
     bool EsValido() override;
+
+    // The day an entry may carry (FechaNoAdmitidaEnLibros), as every path says it; empty when the books
+    // can take it. Añadir and a change of date ask it.
+    static std::string FechaNoAdmitida(ado::Connection& c, vb::Fecha dia);
+
+protected:
+    void ComprobarDuplicado(ado::Connection& c) override;
+    void ComprobarCambio(ado::Connection& c, ado::Recordset& fila) override;
 };
 
 }  // namespace vexadat

@@ -11,6 +11,7 @@
 #include "ado/Literales.h"
 #include "ado/ado.h"
 #include "datos/Balas.h"
+#include "datos/Lotes.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
@@ -146,6 +147,14 @@ bool GuardarRegistroBC(const CamposLeidos& c) {
             fechaAntes = (*l)(1, 0);
             turnoAntes = (*l)(2, 0);
             enviadaEn = (*l)(3, 0);
+        }
+    // The day the record class takes, in its words: a new bale, or a stored one whose date changes.
+    if (const vb::Fecha dia = FechaCampo(c.at("fecha"));
+        !existe || vb::IsNull(fechaAntes) || vb::DateValue(vb::CDate(fechaAntes)) != vb::DateValue(dia))
+        if (std::string motivo = vexadat::Balas::FechaNoAdmitida(*ConexionBD, tren, c.at("bala"), dia);
+            !motivo.empty()) {
+            MotivoErrorRegistro = std::move(motivo);
+            return false;
         }
     oBalas->NumeroPaquete(0);
     oBalas->NumeroPaqueteSSCC(0);
@@ -315,6 +324,13 @@ bool GuardarRegistroLC(const CamposLeidos& c, std::int32_t peso) {
                               "lote de ese día.";
         return false;
     }
+    // The day the record class takes, in its words: a new lot, or a stored one whose date changes.
+    if (!existe || vb::DateValue(oLotes->FechaCreacion()) != vb::DateValue(creacion))
+        if (std::string motivo = vexadat::Lotes::FechaNoAdmitida(*ConexionBD, c.at("lote"), creacion);
+            !motivo.empty()) {
+            MotivoErrorRegistro = " " + motivo;
+            return false;
+        }
     if (existe) {
         const double idLote = oLotes->Id();
         const auto lista = oBalas->LeerLista("SELECT Id FROM Balas WHERE Id_Lote=" + ado::IdSql(idLote));
@@ -356,6 +372,14 @@ bool AsignarBalasLote(const std::vector<BalaLote>& guardadas) {
             MotivoErrorRegistro = "La bala ya pertenece a otro lote.";
             return false;
         }
+        // A lot takes bales of its own type, in the record class's words.
+        if (std::string motivo = vexadat::Balas::TipoNoAdmitidoEnLote(
+                CodigoBala(oBalas->TrenDesmotado(), oBalas->NumeroBala()), oBalas->TipoBala(),
+                oLotes->TipoBala());
+            !motivo.empty()) {
+            MotivoErrorRegistro = std::move(motivo);
+            return false;
+        }
         oBalas->IdLote(idLote);
         oBalas->Actualizar(false);
     }
@@ -388,7 +412,11 @@ BalasDelPaquete::BalasDelPaquete(const std::filesystem::path& ruta) {
             Rechazada(linea);  // the load refuses that record, naming its line
             continue;
         }
-        if (c.at("codigo") != "BC" || CampoBCNoValido(c)) {
+        // A record the load refuses for its day leaves its number missing, as any refused record.
+        if (c.at("codigo") != "BC" || CampoBCNoValido(c) ||
+            !vexadat::Balas::FechaNoAdmitida(*ConexionBD, c.at("tren"), c.at("bala"),
+                                             FechaCampo(c.at("fecha")))
+                 .empty()) {
             Rechazada(linea);
             continue;
         }

@@ -186,6 +186,12 @@ bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<Ca
 bool GuardarRegistroCP(const CamposLeidos& c) {
     const vb::Fecha dia = FechaCampo(c.at("fecha"));
     const std::string producto = c.at("producto");
+    // The day the record class takes, in its words.
+    if (std::string motivo = vexadat::ProductosDesmotacion::FechaNoAdmitida(*ConexionBD, dia);
+        !motivo.empty()) {
+        MotivoErrorRegistro = std::move(motivo);
+        return false;
+    }
     if (!PeriodoLibre(dia, TextoFechaCampo(c.at("fecha")), [&producto](const std::string& w) {
             return oLibroProductosDesmotacion->LeerFila(w + " AND Tipo_Producto=" + Literal(producto));
         }))

@@ -9,6 +9,7 @@
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
 #include "datos/Balas.h"
+#include "datos/FechaLibros.h"
 #include "produccion/basStockBalas.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
@@ -448,6 +449,53 @@ std::string CodigoLote(const vb::Variant& tren, const vb::Variant& numero) {
     return Factoria() + (vb::IsNull(tren) ? std::string() : vb::Texto(tren)) + vb::Texto(numero);
 }
 
+std::string HuecosAlBorrarBalas(const std::vector<double>& ids) {
+    struct Borrada {
+        std::string tren, numero;
+        vb::Fecha dia;
+    };
+    std::vector<Borrada> borradas;
+    std::set<std::pair<std::string, std::string>> todas;
+    for (double id : ids) {
+        const vexadat::Lista l = oBalas->LeerLista(
+            "SELECT Tren_Desmotado, Numero_Bala, Fecha_Creacion, Id_Hoja_Libro_Balas, Id_Lote FROM Balas "
+            "WHERE "
+            "Id = " +
+            IdSql(id));
+        if (!l || !CincoCifras(vb::Texto((*l)(1, 0))) || EnLote((*l)(3, 0)) || EnLote((*l)(4, 0)) ||
+            vb::IsNull((*l)(2, 0)))
+            continue;
+        borradas.push_back(
+            {vb::Texto((*l)(0, 0)), vb::Texto((*l)(1, 0)), vb::DateValue(vb::CDate((*l)(2, 0)))});
+        todas.insert({borradas.back().tren, borradas.back().numero});
+    }
+    std::string texto;
+    for (const auto& b : borradas) {
+        if (!vexadat::Balas::TrenConLibro(b.tren)) continue;  // sample remains keep no run for a sheet
+        // By the numbers' index: the first bale after it that stays, and the one before it.
+        const std::string delTren = " AND +Tren_Desmotado = " + ado::SqlTexto(std::string_view(b.tren));
+        const std::string numero = ado::SqlTexto(std::string_view(b.numero));
+        const vexadat::Lista despues =
+            oBalas->LeerLista("SELECT Numero_Bala FROM Balas WHERE Numero_Bala > " + numero + delTren +
+                              " ORDER BY Numero_Bala LIMIT " + std::to_string(todas.size() + 1));
+        std::optional<std::string> sigue;
+        for (std::size_t f = 0; despues && f < despues->Filas() && !sigue; ++f)
+            if (!todas.count({b.tren, vb::Texto((*despues)(0, f))})) sigue = vb::Texto((*despues)(0, f));
+        if (!sigue) continue;
+        const vexadat::Lista antes =
+            oBalas->LeerLista("SELECT Numero_Bala FROM Balas WHERE Numero_Bala < " + numero + delTren +
+                              " ORDER BY Numero_Bala DESC LIMIT 1");
+        texto +=
+            std::string(texto.empty() ? "" : "\n") + "Borrar la bala " + CodigoBala(b.tren, b.numero) +
+            " del " + TextoFecha(b.dia) + " deja un hueco en el tren " + b.tren +
+            (antes ? ", entre la " + CodigoBala(b.tren, vb::Texto((*antes)(0, 0))) + " y" : ", antes de") +
+            " la " + CodigoBala(b.tren, *sigue) +
+            ": ninguna hoja del Libro de Balas podrá recoger las balas que le siguen mientras no se añada "
+            "otra con su número.";
+    }
+    return texto;
+}
+
 bool BalaEnHojaLibroBalas(double idBala) {
     const vexadat::Lista l =
         oBalas->LeerLista("SELECT Id_Hoja_Libro_Balas FROM Balas WHERE Id = " + IdSql(idBala));
@@ -528,6 +576,101 @@ constexpr std::size_t kSueltasMaximo = 3;
 std::optional<RechazoHoja> BalaMovidaDeHoja(double id);
 
 }  // namespace
+
+SalidaLibros VeredictoBala::Salida(const std::string& tren, const std::string& numero,
+                                   vb::Fecha fecha) const {
+    using T = ActoSalida::Tipo;
+    SalidaLibros s;
+    const auto acto = [&](T tipo, vb::Fecha d, std::string hojaActo = {}) {
+        ActoSalida a{tipo, tren, std::move(hojaActo), {}, d, {}, {}};
+        if (tipo == T::CambiarFecha || tipo == T::BorrarBala) a.bala = numero;
+        if (tipo == T::BorrarHojasLibros || tipo == T::CrearHojasLibros) a.libros = libros;
+        if (tipo == T::AnadirBalas) a.balas = faltan;
+        s.actos.push_back(std::move(a));
+    };
+    fecha = vb::DateValue(fecha);
+    switch (salida) {
+        case SalidaBala::Ninguna:
+            acto(T::CrearHoja, fecha);
+            break;
+        case SalidaBala::CambiarFecha:
+            acto(T::CambiarFecha, dia);
+            acto(T::CrearHoja, dia);
+            break;
+        case SalidaBala::Anadir:
+            acto(T::AnadirBalas, dia);
+            acto(T::CrearHoja, dia);
+            break;
+        case SalidaBala::RehacerHoja:
+            if (!libros.empty()) acto(T::BorrarHojasLibros, dia);
+            if (fecha != dia) acto(T::CambiarFecha, dia);
+            acto(T::BorrarHoja, dia, hoja);
+            acto(T::CrearHoja, dia);
+            if (!libros.empty()) acto(T::CrearHojasLibros, dia);
+            break;
+        case SalidaBala::Borrar:
+            // Only the other books' later sheets in the way: they go first and are made again after.
+            if (!libros.empty() && !conservar.empty()) {
+                acto(T::BorrarHojasLibros, dia);
+                acto(T::CrearHoja, dia);
+                acto(T::CrearHojasLibros, dia);
+                break;
+            }
+            acto(T::BorrarBala, fecha);
+            break;
+    }
+    return s;
+}
+
+std::string SalidaLibros::Texto() const {
+    using T = ActoSalida::Tipo;
+    if (actos.empty()) return {};
+    const auto bala = [](const ActoSalida& a) { return CodigoBala(a.tren, a.bala); };
+    if (actos.size() == 1 && actos[0].tipo == T::CrearHoja)
+        return "Haga antes la hoja del Libro de Balas del tren " + actos[0].tren + " del " +
+               TextoFecha(actos[0].dia) + "." + (quien.empty() ? "" : " " + quien);
+    std::vector<std::string> frases;
+    for (std::size_t i = 0; i < actos.size(); ++i) {
+        const ActoSalida& a = actos[i];
+        std::vector<std::string> libros;
+        for (const auto& l : a.libros) libros.push_back("del " + l);
+        switch (a.tipo) {
+            case T::BorrarHojasLibros:
+                frases.push_back("borre las hojas con fecha " + TextoFecha(a.dia) + " o posterior " +
+                                 Enumerar(libros) + (libros.size() > 1 ? ", por este orden" : ""));
+                break;
+            case T::BorrarHoja:
+                frases.push_back("borre en el Libro de Balas la hoja " + a.hoja + " del tren " + a.tren);
+                break;
+            case T::CambiarFecha:
+                frases.push_back("cambie la fecha de la bala " + bala(a) + " al " + TextoFecha(a.dia) +
+                                 " (Modificar Bala)");
+                break;
+            case T::AnadirBalas: {
+                frases.push_back("añada en Balas con fecha " + TextoFecha(a.dia) + " " +
+                                 (a.balas.empty()
+                                      ? std::string("las balas que faltan del tren ") + a.tren
+                                      : Faltan(a.tren, a.balas).substr(a.balas.size() == 1 ? 6 : 7)));
+                break;
+            }
+            case T::CrearHoja:
+                frases.push_back(i > 0 && actos[i - 1].tipo == T::BorrarHoja && actos[i - 1].tren == a.tren
+                                     ? std::string("vuelva a crearla")
+                                     : "haga la hoja del Libro de Balas del tren " + a.tren + " del " +
+                                           TextoFecha(a.dia));
+                break;
+            case T::CrearHojasLibros:
+                frases.push_back(std::string("vuelva a crear las ") +
+                                 (a.libros.size() == 1 ? "de ese libro" : "de esos libros"));
+                break;
+            case T::BorrarBala:
+                frases.push_back("borre la bala " + bala(a));
+                break;
+        }
+    }
+    return std::string("Antes, ") + (actos.size() > 1 ? "por este orden, " : "") + Enumerar(frases) + "." +
+           (quien.empty() ? "" : " " + quien);
+}
 
 ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
                                    const std::set<std::pair<std::string, long>>& rechazadas) {
@@ -611,6 +754,10 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
         auto& v = veredictos[{tren, numero(b)}];
         if (v.salida == SalidaBala::Ninguna)
             v = {salida, std::move(razon), std::move(remedio), std::move(conservar), dia};
+    };
+    // What the acts of a verdict just given name, when that verdict is the bale's.
+    const auto nombrar = [&](const BalaPendiente& b, SalidaBala salida, const auto& poner) {
+        if (auto& v = veredictos[{tren, numero(b)}]; v.salida == salida) poner(v);
     };
     const bool fibra = TrenDelLibroBalas(true, tren);
     std::optional<vb::Fecha> primerDia;
@@ -740,6 +887,10 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                               siguienteHoja.numeroAnterior + ", la última del tren " + tren +
                               (libros.empty() ? std::string() : ", y " + razonLibros(libros, diaHoja)),
                           ConservarOBorrar(conservar, *b), diaHoja, conservar);
+                nombrar(*b, SalidaBala::RehacerHoja, [&](VeredictoBala& v) {
+                    v.hoja = siguienteHoja.numeroAnterior;
+                    for (const auto& l : libros) v.libros.push_back(l.first);
+                });
                 fuera.erase(numero(*b));
             }
             hojas.push_back({tren, diaHoja, true});
@@ -879,6 +1030,9 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                                               : " (el paquete las trae en registros que no se cargarán)"),
                         ultimoDia && soloAlPrincipio ? ConservarOBorrar(anadir, *b->second) : anadir, *dia,
                         anadir);
+            for (long n : delDia)
+                if (const auto b = enModelo.find(n); b != enModelo.end())
+                    nombrar(*b->second, SalidaBala::Anadir, [&](VeredictoBala& v) { v.faltan = faltan; });
         }
         TramoHoja tramo;
         if (const auto r = ComprobarBalasHoja(modelo, tren, *dia, siguiente, tramo)) {
@@ -930,6 +1084,10 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
             const std::string conservar = remedioLibros(l, b->Fecha);
             veredicto(*b, SalidaBala::Borrar, razonLibros(l, b->Fecha), ConservarOBorrar(conservar, *b), {},
                       conservar);
+            nombrar(*b, SalidaBala::Borrar, [&](VeredictoBala& v) {
+                v.dia = b->Fecha;
+                for (const auto& x : l) v.libros.push_back(x.first);
+            });
             if (porLibros) porLibros->insert({tren, n});
         }
     }
@@ -977,6 +1135,46 @@ std::string BalasFueraDeHoja(const std::string& tren, vb::Fecha dia, std::option
 
 }  // namespace
 
+namespace {
+
+// The ways out of a run of the day that lacks a bale (221: enter it with the day's date) or holds a bale
+// of another day (220: the books' verdict on it, else giving it the day's date; or deleting it), each
+// ending in the sheet; the refusal's text names the bale and says them.
+std::vector<SalidaLibros> SalidasTramo(const BalasDelTren& balas, const std::string& tren, vb::Fecha dia,
+                                       const TramoHoja& tramo, RechazoHoja& r) {
+    using T = ActoSalida::Tipo;
+    std::vector<SalidaLibros> salidas;
+    for (long n = tramo.primera; n <= tramo.ultima; ++n) {
+        const auto b = balas.balas.find(n);
+        if (r.mensaje == 221 && b == balas.balas.end()) {
+            salidas.push_back(
+                {{{T::AnadirBalas, tren, {}, {}, dia, {}, {n}}, {T::CrearHoja, tren, {}, {}, dia, {}, {}}},
+                 {}});
+            break;
+        }
+        if (r.mensaje != 220 || b == balas.balas.end() || b->second.dia == dia) continue;
+        const std::string& numero = b->second.numero;
+        const VeredictoBala v = ReglasLibroBalas(BalasPendientesTren(tren)).Veredicto(tren, numero);
+        SalidaLibros cambiar = v.Salida(tren, numero, b->second.dia);
+        if (v.salida == SalidaBala::Ninguna || v.salida == SalidaBala::Borrar)
+            cambiar = {
+                {{T::CambiarFecha, tren, {}, numero, dia, {}, {}}, {T::CrearHoja, tren, {}, {}, dia, {}, {}}},
+                {}};
+        salidas.push_back(std::move(cambiar));
+        salidas.push_back({{{T::BorrarBala, tren, {}, numero, b->second.dia, {}, {}},
+                            {T::CrearHoja, tren, {}, {}, dia, {}, {}}},
+                           {}});
+        r.texto = CodigoBala(tren, numero) + " (del " + TextoFecha(b->second.dia) + ", entre las del " +
+                  TextoFecha(dia) + ")";
+        break;
+    }
+    for (std::size_t i = 0; i < salidas.size(); ++i)
+        r.texto += std::string(i ? "\nO bien: " : "\n") + salidas[i].Texto();
+    return salidas;
+}
+
+}  // namespace
+
 std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja& plan) {
     using R = RechazoHoja;
     if (!TrenDelLibroBalas(h.libroFibra, h.tren))
@@ -991,6 +1189,11 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
     const std::optional<vb::Fecha> fecha = ventanas::FechaTecleada(h.fecha);
     if (!fecha) return R{401, "Fecha de Creación.", FocoHoja::Fecha};
     plan.fecha = vb::DateValue(*fecha);
+    // The entries the sheet posts carry its day: the day the books can take.
+    if (std::string motivo =
+            vexadat::FechaNoAdmitidaEnLibros(*ConexionBD, plan.fecha, "La hoja del Libro de Balas");
+        !motivo.empty())
+        return R{0, std::move(motivo), FocoHoja::Fecha};
     if (ExisteHojaLibroProductos(ProductoLibroBalas(h.libroFibra), plan.fecha))
         return R{412, {}, FocoHoja::Ninguno};
     if (DiaCerrado(vb::DateAdd("d", 7, plan.fecha))) return R{206, {}, FocoHoja::Fecha};
@@ -1013,9 +1216,28 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
     plan.numeroHoja = siguiente.numeroHoja;
     plan.balasAnteriores = siguiente.balasAcumuladas;
     plan.pesoAnterior = siguiente.pesoAcumulado;
+    // A day the stand already has a sheet for: that sheet, deleted while it may be and made again,
+    // takes the day's bales that came after it.
+    if (const vexadat::Lista hecha = oHojasLibroBalas->LeerLista(
+            "SELECT Numero_Hoja FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
+            ado::SqlTexto(std::string_view(h.tren)) + " AND " + MismoDia("Fecha_Creacion", plan.fecha))) {
+        R r{411,
+            "La hoja " + vb::Texto((*hecha)(0, 0)) + " del Libro de Balas ya recoge las balas del tren " +
+                h.tren + " del " + TextoFecha(plan.fecha) + ", y una hoja no cambia.",
+            FocoHoja::Fecha};
+        std::vector<vexadat::Balas::SinHojaLibro> delDia;
+        for (const auto& b : BalasPendientesTren(h.tren))
+            if (b.Fecha == plan.fecha) delDia.push_back({b.Tren, b.Numero, b.Fecha});
+        if (!delDia.empty())
+            r.texto +=
+                "\n" + TextoBalasSinHojaLibro(delDia, "No se creará otra hoja de ese día.", &r.salidas);
+        return r;
+    }
     TramoHoja tramo;
-    if (auto r = ComprobarBalasHoja(LeerBalasHoja(h.tren, plan.fecha), h.tren, plan.fecha,
-                                    siguiente.primeraBala, tramo)) {
+    const BalasDelTren balas = LeerBalasHoja(h.tren, plan.fecha);
+    if (auto r = ComprobarBalasHoja(balas, h.tren, plan.fecha, siguiente.primeraBala, tramo)) {
+        if (r->mensaje == 220 || r->mensaje == 221)
+            r->salidas = SalidasTramo(balas, h.tren, plan.fecha, tramo, *r);
         if (r->mensaje == 217 || r->mensaje == 218)
             r->texto = BalasFueraDeHoja(h.tren, plan.fecha,
                                         r->mensaje == 217 ? siguiente.primeraBala : std::optional<long>(),
@@ -1253,6 +1475,48 @@ std::optional<RechazoHoja> BorrarHojaLibroBalas(double id, bool libroFibra) {
     oHojasLibroBalas->Borrar(false);
     t.Confirmar();
     return std::nullopt;
+}
+
+std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibro>& balas,
+                                   std::string_view queNo, std::vector<SalidaLibros>* salidas) {
+    if (balas.empty()) return {};
+    // The books' verdict over every bale on no sheet of the stands named, as the close asks it.
+    std::vector<BalaPendiente> pendientes;
+    std::set<std::string> trenes;
+    for (const auto& b : balas)
+        if (trenes.insert(b.tren).second)
+            for (auto& p : BalasPendientesTren(b.tren)) pendientes.push_back(std::move(p));
+    const ReglasLibroBalas reglas(pendientes);
+    std::optional<vb::Fecha> cierre;
+    if (vb::Fecha ultimo; LeerFechaUltimoCierre(ultimo)) cierre = vb::DateValue(ultimo);
+    std::string texto =
+        "Hay balas de esa fecha o anteriores que no están en ninguna hoja del Libro de Balas:";
+    std::vector<SalidaLibros> vistas;
+    std::vector<std::string> razones;
+    for (std::size_t i = 0; i < balas.size(); ++i) {
+        if (i == 10) {
+            texto += "\n  y más.";
+            break;
+        }
+        const auto& b = balas[i];
+        texto += "\n  tren " + b.tren + ", bala " + b.numero + ", del " + TextoFecha(b.dia);
+        const VeredictoBala v = reglas.Veredicto(b.tren, b.numero);
+        SalidaLibros salida = v.Salida(b.tren, b.numero, b.dia);
+        // A day the close has made final no act of the program opens again.
+        if (v.salida == SalidaBala::Borrar && cierre && vb::DateAdd("d", 7, vb::DateValue(b.dia)) <= *cierre)
+            salida.quien =
+                "Solo la Consejería, con el código que da para reabrir el día, podría dejar que una "
+                "hoja la recoja.";
+        if (std::find(vistas.begin(), vistas.end(), salida) != vistas.end()) continue;
+        vistas.push_back(std::move(salida));
+        razones.push_back(v.salida == SalidaBala::Ninguna
+                              ? std::string()
+                              : "La bala " + CodigoBala(b.tren, b.numero) + ": " + v.razon + ". ");
+    }
+    texto += "\n" + std::string(queNo);
+    for (std::size_t k = 0; k < vistas.size(); ++k) texto += "\n" + razones[k] + vistas[k].Texto();
+    if (salidas) *salidas = std::move(vistas);
+    return texto;
 }
 
 }  // namespace vexa

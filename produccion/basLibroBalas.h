@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "datos/Balas.h"
 #include "vb/Fecha.h"
 #include "vb/Variant.h"
 
@@ -56,6 +57,35 @@ std::int32_t CalcularBorras(std::int32_t consumido);
 std::int32_t CalcularLinters(std::int32_t consumido);
 std::int32_t CalcularFibrilla(std::int32_t consumido);
 
+// One act of a way out of a books' refusal, with what it names. The acts of a way go in order, each
+// through the window that does it; the refused act then succeeds.
+struct ActoSalida {
+    enum class Tipo {
+        BorrarHojasLibros,  // the sheets of `libros` dated `dia` or later, in that order
+        BorrarHoja,         // the bale-book sheet `hoja` of stand `tren`, of day `dia`
+        CambiarFecha,       // bale `bala` of stand `tren` given day `dia` (Modificar Bala)
+        AnadirBalas,        // bales `balas` of stand `tren` entered with day `dia`
+        CrearHoja,          // the bale-book sheet of stand `tren` and day `dia`
+        CrearHojasLibros,   // the sheets of `libros` made again, from day `dia`
+        BorrarBala,         // bale `bala` of stand `tren` deleted
+    };
+    Tipo tipo;
+    std::string tren, hoja, bala;  // `bala`: its number as stored
+    vb::Fecha dia;
+    std::vector<std::string> libros;  // the books' names ("Libro de Contabilidad de Algodón Bruto")
+    std::vector<long> balas;          // AnadirBalas: the numbers to enter
+    bool operator==(const ActoSalida&) const = default;
+};
+// A way out: its acts in order and, where no act of the program mends it, who can.
+struct SalidaLibros {
+    std::vector<ActoSalida> actos;
+    std::string quien;
+    // The way in words, written from its acts: "Haga antes la hoja del Libro de Balas del tren 2 del
+    // 03/10/2023." for that act alone, else "Antes, por este orden, ...". Empty without acts.
+    std::string Texto() const;
+    bool operator==(const SalidaLibros&) const = default;
+};
+
 // Where the window puts the focus after a refusal.
 enum class FocoHoja { Ninguno, Tren, Fecha, Firmante };
 
@@ -65,6 +95,8 @@ struct RechazoHoja {
     std::int16_t mensaje = 0;
     std::string texto;
     FocoHoja foco = FocoHoja::Ninguno;
+    // The ways out `texto` names, the one that keeps the clerk's data first.
+    std::vector<SalidaLibros> salidas;
 };
 // Shows the refusal as the window does.
 void MostrarRechazo(const RechazoHoja& r);
@@ -116,6 +148,11 @@ struct VeredictoBala {
     std::string conservar;  // the part of `remedio` that keeps the bale, when there is one
     vb::Fecha dia;          // CambiarFecha: the day to give it; Anadir: the day of the missing bales;
                             // RehacerHoja: the day of the sheet made again
+    std::string hoja;       // RehacerHoja: the number of the sheet made again
+    std::vector<std::string> libros;  // the other books whose later sheets go first (and are made again)
+    std::vector<long> faltan;         // Anadir: the numbers missing
+    // The way out as acts, the one that keeps the bale first, for the bale of that stand, number and day.
+    SalidaLibros Salida(const std::string& tren, const std::string& numero, vb::Fecha fecha) const;
     // The reason and its way out as one text; empty when a sheet can take it.
     std::string Motivo() const;
 };
@@ -154,6 +191,12 @@ private:
     Veredictos veredictos_;
     std::vector<HojaPosible> hojas_;
 };
+// The refusal of a book sheet (raw-cotton, or products of F or G) that bales on no bale-book sheet keep
+// out: up to ten bales named, `queNo`, then each bale's way out as the books' verdict finds it (the
+// bale-book sheet to make, or the one to delete and make again, or the bale to delete), each way once.
+// The ways in `salidas`, when given. Empty when there are no bales.
+std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibro>& balas,
+                                   std::string_view queNo, std::vector<SalidaLibros>* salidas = nullptr);
 // A bale number's value, when it is written as five digits (the form every sheet reads it in).
 std::optional<long> CincoCifras(std::string_view numero);
 // A bale number's value as Val reads it; five digits, as packages bring them, read directly.
@@ -171,6 +214,10 @@ std::string RazonBalaSinLibro(const std::string& tren, const std::string& numero
 bool EnLote(const vb::Variant& idLote);
 // A lot as its list shows it: gin code, stand and number ("292001"); empty without a number.
 std::string CodigoLote(const vb::Variant& tren, const vb::Variant& numero);
+// The gaps deleting the bales of those Ids would leave in the middle of their stands' runs (a bale of
+// the stand numbered after one of them stays), each named with its neighbours and what it keeps out,
+// one line each; empty when none would. Bales on a sheet or in a lot, which are not deleted, are left out.
+std::string HuecosAlBorrarBalas(const std::vector<double>& ids);
 // True when the bale of that Id is on a bale-book sheet: then nothing may change or delete it.
 bool BalaEnHojaLibroBalas(double idBala);
 

@@ -2,6 +2,7 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "produccion/basStockBalas.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
@@ -106,7 +107,10 @@ std::optional<RechazoLote> ComprobarBalaParaLote(double idLote, std::string_view
         return RechazoLote{210, extra};
     }
     oLotes->LeerPorId(idLote, true);
-    if (tipo != oLotes->TipoBala()) return RechazoLote{211, {}};
+    if (std::string motivo =
+            vexadat::Balas::TipoNoAdmitidoEnLote(CodigoBala(tren, numero), tipo, oLotes->TipoBala());
+        !motivo.empty())
+        return RechazoLote{0, std::move(motivo)};
     if (vb::DateValue(fecha) > vb::DateValue(oLotes->FechaCreacion())) return RechazoLote{212, {}};
     return std::nullopt;
 }

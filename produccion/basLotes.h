@@ -34,7 +34,8 @@ std::string ProximaBala(std::string_view tren);
 // digits ("001" for the first).
 std::string SiguienteNumeroLote(std::string_view tipoBala);
 
-// A bale typed by its 8-character code that cannot join the lot: the message number and its extra text.
+// A bale typed by its 8-character code that cannot join the lot: the message number and its extra text,
+// or, with number 0, the record class's own words.
 struct RechazoLote {
     std::int16_t mensaje = 0;
     std::string texto;
@@ -50,7 +51,9 @@ struct ResultadoLote {
 };
 
 // Adds the bales to the lot in one transaction. Through the picker (`porCodigo` false) the walk stops
-// at the first bale of a stand other than the lot's numeric stand; the bales before it stay added.
+// at the first bale of a stand other than the lot's numeric stand; the bales before it stay added. A
+// bale of another type than the lot's refuses the whole addition (ErrorValidacion, the record class's
+// words), and so does a bale another workstation put in another lot (210).
 ResultadoLote AnadirBalasALote(double idLote, const std::vector<double>& idsBalas, bool porCodigo);
 // Takes the bales out of the lot in one transaction; a bale that no longer exists fails it whole.
 void QuitarBalasDeLote(double idLote, const std::vector<double>& idsBalas);

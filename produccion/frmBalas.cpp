@@ -196,7 +196,20 @@ void frmBalas::AccionBorrar() {
     std::vector<int> filas = grdBalas->FilasEnOrdenDeSeleccion();
     if (filas.empty() && grdBalas->FilaActual() >= 0) filas.push_back(grdBalas->FilaActual());
     if (filas.empty()) return;
-    if (MostrarMensaje(303, std::to_string(filas.size()) + " registro(s) de Balas.") != RespuestaSi) return;
+    // A bale from the middle of its stand's run leaves a gap no sheet gets past: asked naming it.
+    std::vector<double> ids;
+    for (int f : filas) ids.push_back(vb::CDbl(grdBalas->Valor(f, "Id")));
+    std::string huecos;
+    if (!Atender(NombreVentana, "AccionBorrar", [&] { huecos = HuecosAlBorrarBalas(ids); })) return;
+    if (!huecos.empty()) {
+        if (ventanas::UI().MsgBox(huecos + "\n¿Desea borrar " +
+                                      (filas.size() == 1 ? std::string("la bala") : "las balas") + "?",
+                                  ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2) !=
+            ventanas::vbYes)
+            return;
+    } else if (MostrarMensaje(303, std::to_string(filas.size()) + " registro(s) de Balas.") != RespuestaSi) {
+        return;
+    }
     ventanas::UI().IndicarOcupado(true);
     const bool hecho = Atender(NombreVentana, "AccionBorrar", [&] {
         for (int f : filas) {

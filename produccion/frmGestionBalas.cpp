@@ -303,6 +303,16 @@ bool frmGestionBalas::ValidarBala() {
         txtFechaCreacion->setFocus();
         return false;
     }
+    // The day the record class takes, in its words: a new bale, or a stored one whose date changes.
+    if (modo_ == ModoAnadir || vb::DateValue(*fecha) != vb::DateValue(oBalas->FechaCreacion()))
+        if (const std::string motivo = vexadat::Balas::FechaNoAdmitida(
+                *ConexionBD, ventanas::Texto(txtTrenDesmotado),
+                modo_ == ModoAnadir ? vb::Format(vb::Variant(*numero), "00000") : oBalas->NumeroBala(),
+                *fecha);
+            !motivo.empty()) {
+            ventanas::RechazarCampo(txtFechaCreacion, motivo);
+            return false;
+        }
     const std::string sql = "SELECT Id FROM Balas WHERE Tren_Desmotado = " +
                             ado::SqlTexto(std::string_view(ventanas::Texto(txtTrenDesmotado))) +
                             " AND Val(Numero_Bala) < " + ado::SqlNumero(*numero) + " AND Fecha_Creacion >= " +

@@ -306,10 +306,11 @@ void frmGestionLotes::txtNumeroTrenDesmotado_LostFocus() {
     ventanas::PonerTexto(txtTrenDesmotado, tren);
     const std::vector<std::string> admitidos = TrenesAdmitidos(texto, tiposCompletos_);
     if (!admitidos.empty() && std::find(admitidos.begin(), admitidos.end(), tren) == admitidos.end()) {
+        // A refusal: no answer could make the stand right, so the box offers none.
         ventanas::Avisar(
             "El Tren de Desmotado no se corresponde con el tipo de bala seleccionada para la creacion "
             "del lote.\rSeleccione el Tren de Desmotado adecuado.",
-            ventanas::vbYesNo | ventanas::vbInformation | ventanas::vbDefaultButton2);
+            ventanas::vbExclamation);
         txtNumeroTrenDesmotado->setFocus();
         return;
     }
@@ -398,6 +399,14 @@ bool frmGestionLotes::AccionGuardar() {
                 txtFechaCreacion->setFocus();
                 return;
             }
+            // The day the record class takes, in its words: a new lot, or a stored one whose date changes.
+            if (anadir || vb::DateValue(*creacion) != vb::DateValue(oLotes->FechaCreacion()))
+                if (const std::string motivo = vexadat::Lotes::FechaNoAdmitida(
+                        *ConexionBD, ventanas::Texto(txtNumeroLote), *creacion);
+                    !motivo.empty()) {
+                    ventanas::RechazarCampo(txtFechaCreacion, motivo);
+                    return;
+                }
             const TipoBalaTexto* tipo = TipoBalaDeTexto(TextoCombo(cboTipoBala));
             const std::string codigoTipo = tipo ? tipo->tipo : "";
             const std::string grupo = codigoTipo.empty() ? "2" : codigoTipo;
@@ -507,11 +516,20 @@ void frmGestionLotes::cmdAñadirBala_Click() {
         try {
             AnadirBalasALote(IdLoteActual, {idBala}, true);
         } catch (const vb::ErrorVB& e) {
+            if (e.numero == vexadat::ErrorValidacion) {
+                rechazo = RechazoLote{0, e.descripcion};
+                return;
+            }
             if (e.numero != 210) throw;
             rechazo = RechazoLote{210, {}};
         }
     });
-    if (hecho && rechazo) MostrarMensaje(rechazo->mensaje, rechazo->texto);
+    if (hecho && rechazo) {
+        if (rechazo->mensaje)
+            MostrarMensaje(rechazo->mensaje, rechazo->texto);
+        else
+            ventanas::Avisar(rechazo->texto, ventanas::vbExclamation);
+    }
     if (hecho && !rechazo) {
         Atender(NombreVentana, "Añadir Bala - cmdAñadirBala_Click", [&] {
             oLotes->LeerPorId(IdLoteActual, true);
@@ -553,18 +571,28 @@ void frmGestionLotes::AccionAñadir() {
     ventanas::UI().IndicarOcupado(true);
     ResultadoLote r;
     bool enOtroLote = false;
+    std::string otroTipo;
     const bool hecho = Atender(NombreVentana, "AccionAñadir", [&] {
         try {
             r = AnadirBalasALote(IdLoteActual, ids, false);
         } catch (const vb::ErrorVB& e) {
+            // Nothing was added: told below, with no transaction open.
+            if (e.numero == vexadat::ErrorValidacion) {
+                otroTipo = e.descripcion;
+                return;
+            }
             if (e.numero != 210) throw;
-            enOtroLote = true;  // nothing was added: told below, with no transaction open
+            enOtroLote = true;
         }
     });
     ventanas::UI().IndicarOcupado(false);
     if (!hecho) return;
     if (enOtroLote) {
         MostrarMensaje(210);
+        return;
+    }
+    if (!otroTipo.empty()) {
+        ventanas::Avisar(otroTipo + " No se ha añadido ninguna bala.", ventanas::vbExclamation);
         return;
     }
     if (!r.perdidas.empty())

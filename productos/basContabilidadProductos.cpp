@@ -5,6 +5,7 @@
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
 #include "datos/Balas.h"
+#include "produccion/basLibroBalas.h"
 #include "produccion/basStockBalas.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
@@ -505,9 +506,9 @@ int CrearHojaLibro(const vb::Fecha& fechaHoja, const std::string& tipoProducto, 
     // The bale-book sheet of a day posts its fibre entry: it refuses a day this book already has a
     // sheet for.
     if (tipoProducto == "F" || tipoProducto == "G")
-        if (std::string t = vexadat::Balas::TextoSinHojaLibroBalas(
-                oBalas->SinHojaLibroBalas(fecha, tipoProducto),
-                "No se creará la hoja del Libro de Productos de Desmotación.");
+        if (std::string t =
+                TextoBalasSinHojaLibro(oBalas->SinHojaLibroBalas(fecha, tipoProducto),
+                                       "No se creará la hoja del Libro de Productos de Desmotación.");
             !t.empty()) {
             if (aviso) *aviso = std::move(t);
             return -2;

@@ -429,6 +429,13 @@ bool frmGestionContabilidadProductos::ComprobarDatos() {
         cboOrigenProduccion->currentText().isEmpty())
         return ventanas::Avisar("Por favor, indique el Origen de Producción del asiento."),
                falla(cboOrigenProduccion);
+    // The day the record class takes, in its words: a new entry, or a stored one whose date changes.
+    if (ModoGestionContabilidadProductos != "Modificar" ||
+        (oProductosDesmotacion->LeerPorId(IdAsientoProductosActual) &&
+         vb::DateValue(oProductosDesmotacion->FechaAsiento()) != vb::DateValue(*fecha)))
+        if (const std::string motivo = vexadat::ProductosDesmotacion::FechaNoAdmitida(*ConexionBD, *fecha);
+            !motivo.empty())
+            return ventanas::RechazarCampo(txtFecha, motivo), false;
     const std::string tipo = CodigoTipoProducto(Texto(cboTipoProducto->currentText()));
     if (HayHojaLibroProductos(*fecha, tipo)) return MostrarMensaje(707), falla(txtFecha);
     // An entry can be moved neither into a closed period nor out of one.

@@ -9,6 +9,7 @@
 #include "ado/Transaccion.h"
 #include "datos/Balas.h"
 #include "intercambio/basExportacion.h"
+#include "produccion/basLibroBalas.h"
 #include "registro/basRegistro.h"
 #include "registro/frmContabilidadAlgodon.h"
 #include "shell/Globales.h"
@@ -215,7 +216,7 @@ Negativa frmLibroContabilidadAlgodon::ComprobarHoja(vb::Fecha fecha, const std::
         return {.mensaje = 713};
     // The bale-book sheet of a day posts the raw cotton its bales consumed: it refuses a day this book
     // already has a sheet for.
-    if (std::string t = vexadat::Balas::TextoSinHojaLibroBalas(
+    if (std::string t = TextoBalasSinHojaLibro(
             oBalas->SinHojaLibroBalas(fecha),
             "No se creará la hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar.");
         !t.empty())

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AyudaDatos.h"
@@ -694,6 +695,135 @@ TEST_F(MiembrosProduccion, BalaNuevaVaEnElTrenDeSuTipo) {
     ASSERT_TRUE(o.LeerPorId(1));
     o.IdHojaLibroBalas(0);
     EXPECT_FALSE(ErrorDe([&] { o.Actualizar(true); }).has_value());
+}
+
+// A date the books can take, asked by the record class of every kind of record that carries one, when
+// it is added and when its date changes: a day after today, or before the campaign's season, is refused
+// in the class's own words; today passes; a change that leaves an old date as it was is not asked.
+TEST_F(MiembrosProduccion, UnaFechaQueLosLibrosPuedenTomarEnCadaRegistro) {
+    Balas bala;
+    Lotes lote;
+    ProductosDesmotacion asiento;
+    for (ClaseTabla* o : std::initializer_list<ClaseTabla*>{&bala, &lote, &asiento}) o->Conexion(Cn());
+    struct Registro {
+        const char* tabla;
+        const char* columnas;  // of the stored row of Id 1, as SQL writes it, with its date last
+        std::function<void(vb::Fecha)> poner;  // the date into the bag
+        ClaseTabla* objeto;
+        std::function<std::string(vb::Fecha)> motivo;
+    };
+    const Registro registros[] = {
+        {"Balas", "Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion) VALUES (1, '1', '00001', '0', ?)",
+         [&](vb::Fecha d) {
+             bala.TrenDesmotado("1");
+             bala.NumeroBala("00001");
+             bala.TipoBala("0");
+             bala.FechaCreacion(d);
+         },
+         &bala, [&](vb::Fecha d) { return Balas::FechaNoAdmitida(Cn(), "1", "00001", d); }},
+        {"Lotes",
+         "Tren_Desmotado, Numero_Lote, Tipo_Bala, Peso, Numero_Balas, Fecha_Creacion) VALUES (1, '1', '005', "
+         "'0', 0, 0, ?)",
+         [&](vb::Fecha d) {
+             lote.TrenDesmotado("1");
+             lote.NumeroLote("005");
+             lote.TipoBala("0");
+             lote.Peso(0);
+             lote.NumeroBalas(0);
+             lote.FechaCreacion(d);
+         },
+         &lote, [&](vb::Fecha d) { return Lotes::FechaNoAdmitida(Cn(), "005", d); }},
+        {"Productos_Desmotacion",
+         "Numero_Albaran, Entrada_Salida, Tipo_Producto, Produccion, Cantidad, Fecha_Asiento) VALUES (1, "
+         "'A', "
+         "'E', 'S', 'P', 500, ?)",
+         [&](vb::Fecha d) {
+             asiento.NumeroAlbaran("A");
+             asiento.EntradaSalida("E");
+             asiento.TipoProducto("S");
+             asiento.Produccion("P");
+             asiento.Cantidad(500);
+             asiento.FechaAsiento(d);
+         },
+         &asiento, [&](vb::Fecha d) { return ProductosDesmotacion::FechaNoAdmitida(Cn(), d); }},
+    };
+    const std::pair<vb::Fecha, const char*> dias[] = {
+        {vb::DateSerial(2023, 10, 16), "posterior a hoy"},
+        {vb::DateSerial(2023, 8, 31), "anterior a la campaña 2023"},
+        {kDia, nullptr}};
+    for (const Registro& r : registros)
+        for (const auto& [dia, razon] : dias)
+            for (const bool cambio : {false, true}) {
+                SCOPED_TRACE(std::string(r.tabla) + " " + vb::Format(vb::Variant(dia), "dd/mm/yyyy") +
+                             (cambio ? " / Actualizar" : " / Añadir"));
+                Cn().Execute(std::string("DELETE FROM ") + r.tabla);
+                const std::string motivo = r.motivo(dia);
+                EXPECT_EQ(motivo.empty(), razon == nullptr) << motivo;
+                if (razon) {
+                    EXPECT_NE(motivo.find(razon), std::string::npos) << motivo;
+                }
+                const auto guardar = [&] {
+                    if (cambio) {
+                        Cn().Execute(std::string("INSERT INTO ") + r.tabla + " (Id, " + r.columnas,
+                                     {vb::Variant(vb::DateSerial(2023, 10, 12))});
+                        ASSERT_TRUE(r.objeto->LeerPorId(1));
+                        r.poner(dia);
+                        r.objeto->Actualizar(true);
+                    } else {
+                        r.objeto->LimpiarCampos();
+                        r.poner(dia);
+                        r.objeto->Añadir(true);
+                    }
+                };
+                if (razon)
+                    EXPECT_TRUE(Lanza(guardar, ErrorValidacion, cambio ? "Actualizar" : "Añadir", motivo));
+                else
+                    EXPECT_FALSE(ErrorDe(guardar).has_value());
+                EXPECT_EQ(Filas(r.tabla), razon && !cambio ? 0 : 1);
+                EXPECT_EQ(Cn().NivelTransaccion(), 0);
+            }
+    // A stored bale of a day no book takes any more keeps it through a change of something else.
+    Cn().Execute("DELETE FROM Balas");
+    Cn().Execute(
+        "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion, Peso_Neto) VALUES "
+        "(1, '1', '00001', '0', ?, 200)",
+        {vb::Variant(vb::DateSerial(2023, 8, 31))});
+    ASSERT_TRUE(bala.LeerPorId(1));
+    bala.PesoNeto(210);
+    EXPECT_FALSE(ErrorDe([&] { bala.Actualizar(true); }).has_value());
+}
+
+// A lot takes bales of its own type: putting a bale in a lot of the other type is refused by the
+// record class, whatever path sets its lot.
+TEST_F(MiembrosProduccion, UnLoteSoloTomaBalasDeSuTipo) {
+    Balas bala;
+    bala.Conexion(Cn());
+    for (const auto& [tipoLote, tren, tipoBala, admitida] :
+         std::initializer_list<std::tuple<const char*, const char*, const char*, bool>>{
+             {"0", "9", "1", false}, {"1", "1", "0", false}, {"0", "1", "0", true}, {"1", "9", "1", true}}) {
+        SCOPED_TRACE(std::string("lote ") + tipoLote + ", bala " + tipoBala);
+        Cn().Execute("DELETE FROM Balas");
+        Cn().Execute("DELETE FROM Lotes");
+        Cn().Execute(
+            "INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, "
+            "Numero_Balas) VALUES (5, '1', '001', ?, ?, 0, 0)",
+            {vb::Variant(std::string(tipoLote)), vb::Variant(kDia)});
+        Cn().Execute(
+            "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion, Id_Lote) "
+            "VALUES (1, ?, '00001', ?, ?, 0)",
+            {vb::Variant(std::string(tren)), vb::Variant(std::string(tipoBala)), vb::Variant(kDia)});
+        ASSERT_TRUE(bala.LeerPorId(1));
+        bala.IdLote(5);
+        const auto poner = [&] { bala.Actualizar(true); };
+        if (admitida) {
+            EXPECT_FALSE(ErrorDe(poner).has_value());
+            continue;
+        }
+        const std::string motivo =
+            Balas::TipoNoAdmitidoEnLote(std::string("01") + tren + "00001", tipoBala, tipoLote);
+        EXPECT_TRUE(Lanza(poner, ErrorValidacion, "Actualizar", motivo));
+        EXPECT_EQ(Filas("Balas", "Id_Lote = 0"), 1);
+    }
 }
 
 }  // namespace

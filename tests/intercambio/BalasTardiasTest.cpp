@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "PruebaIntercambio.h"
@@ -508,6 +509,145 @@ TEST_F(BalasTardias, RegistroSobreUnaBalaGuardadaDiceQueCambiaYQueYaSeEnvio) {
         std::count_if(Correctas().begin(), Correctas().end(),
                       [](const std::string& l) { return l.find("ya estaba guardada") != std::string::npos; }),
         1);
+}
+
+// Each refusal of the books that names a way out gives it as acts, in order. Carried out through the
+// functions the windows call, the refused act then succeeds, and the week closes: a bale stored late
+// after its day's sheet (the raw-cotton book, the fibre products book, the stand's sheet of that day made
+// again), a bale of another day among a day's run (220), a bale deleted from the middle of a day (221),
+// a bale of a day the close already reached (only deleting it is an act of the program).
+TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
+    using T = vexa::ActoSalida::Tipo;
+    enum class Rechazo { Algodon, ProductosF, Hoja };
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        Rechazo rechazo;
+        vb::Fecha dia;  // of the refused sheet
+        std::vector<T> actos;
+        bool cerrado = false;
+    };
+    const auto tardia = [&] {
+        for (int n = 1; n <= 3; ++n) Bala(n, F(3, 10));
+        Hoja("2", F(3, 10));
+        Anadir("2", "00004", "03/10/2023", ventanas::vbYes);
+    };
+    const std::vector<Caso> casos = {
+        {"tardía: Libro de Algodón", tardia, Rechazo::Algodon, F(3, 10), {T::BorrarHoja, T::CrearHoja}},
+        {"tardía: Libro de Productos F",
+         tardia,
+         Rechazo::ProductosF,
+         F(4, 10),
+         {T::BorrarHoja, T::CrearHoja}},
+        {"tardía: otra hoja del día", tardia, Rechazo::Hoja, F(3, 10), {T::BorrarHoja, T::CrearHoja}},
+        {"sin hoja: Libro de Algodón",
+         [&] { Bala(1, F(3, 10)); },
+         Rechazo::Algodon,
+         F(3, 10),
+         {T::CrearHoja}},
+        {"de otra fecha entre las del día (220)",
+         [&] {
+             for (int n : {1, 2, 4}) Bala(n, F(3, 10));
+             Bala(3, F(4, 10));
+         },
+         Rechazo::Hoja,
+         F(3, 10),
+         {T::CambiarFecha, T::CrearHoja}},
+        {"borrada en medio del día (221)",
+         [&] {
+             for (int n : {1, 2, 4}) Bala(n, F(3, 10));
+         },
+         Rechazo::Hoja,
+         F(3, 10),
+         {T::AnadirBalas, T::CrearHoja}},
+        {"de un día ya cerrado",
+         [&] {
+             Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(10, 10))}});
+             Bala(1, F(3, 10));
+         },
+         Rechazo::Algodon,
+         F(12, 10),
+         {T::BorrarBala},
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Vaciar();
+        vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
+        ui->OlvidarInteracciones();
+        c.preparar();
+        // The refused act, as its window asks it: the ways it names.
+        const auto rechazo = [&](std::vector<vexa::SalidaLibros>& salidas) {
+            salidas.clear();
+            if (c.rechazo == Rechazo::Hoja) {
+                const vexa::HojaNueva nueva{true, vb::Format(vb::Variant(c.dia), "dd/mm/yyyy"), "2",
+                                            "12345678Z"};
+                vexa::PlanHoja plan;
+                const auto r = vexa::ComprobarHojaLibroBalas(nueva, plan);
+                if (r) salidas = r->salidas;
+                return r.has_value();
+            }
+            return !vexa::TextoBalasSinHojaLibro(
+                        vexa::oBalas->SinHojaLibroBalas(c.dia, c.rechazo == Rechazo::ProductosF ? "F" : ""),
+                        "No.", &salidas)
+                        .empty();
+        };
+        std::vector<vexa::SalidaLibros> salidas;
+        ASSERT_TRUE(rechazo(salidas));
+        ASSERT_FALSE(salidas.empty());
+        std::vector<T> tipos;
+        for (const auto& a : salidas.front().actos) tipos.push_back(a.tipo);
+        EXPECT_EQ(tipos, c.actos);
+        EXPECT_EQ(!salidas.front().quien.empty(), c.cerrado);
+        // Every act of the first way, the one that keeps the clerk's data, through its window's functions.
+        for (const auto& a : salidas.front().actos) {
+            const std::string dia = vb::Format(vb::Variant(a.dia), "dd/mm/yyyy");
+            const auto idBala = [&] {
+                return vb::CDbl(Valor("SELECT Id FROM Balas WHERE Tren_Desmotado='" + a.tren +
+                                      "' AND Numero_Bala='" + a.bala + "'"));
+            };
+            switch (a.tipo) {
+                case T::BorrarHoja:
+                    EXPECT_FALSE(vexa::BorrarHojaLibroBalas(
+                        vb::CDbl(Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado='" + a.tren +
+                                       "' AND Numero_Hoja='" + a.hoja + "'")),
+                        vexa::TrenDelLibroBalas(true, a.tren)));
+                    break;
+                case T::CrearHoja:
+                    Hoja(a.tren, a.dia);
+                    break;
+                case T::CambiarFecha:
+                    Modificar(idBala(), dia, 0);
+                    break;
+                case T::AnadirBalas:
+                    for (long n : a.balas)
+                        Anadir(a.tren, vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000"), dia);
+                    break;
+                case T::BorrarBala:
+                    ASSERT_TRUE(vexa::oBalas->LeerPorId(idBala()));
+                    vexa::oBalas->Borrar(true);
+                    break;
+                default:
+                    ADD_FAILURE() << "acto sin camino en esta prueba";
+            }
+        }
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        // The refused act now succeeds: a book's sheet is no longer kept out; a bale-book sheet is the
+        // way's last act, or is made now.
+        if (c.rechazo != Rechazo::Hoja) {
+            EXPECT_FALSE(rechazo(salidas));
+        } else if (tipos.back() != T::CrearHoja) {
+            Hoja("2", c.dia);
+        }
+        EXPECT_EQ(
+            Numero("SELECT Count(*) FROM Balas WHERE Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS NULL"),
+            0);
+        if (c.cerrado) {
+            EXPECT_EQ(vexa::CerrarSiguienteDia(), F(11, 10));
+            continue;
+        }
+        Cerrar();
+    }
 }
 
 }  // namespace

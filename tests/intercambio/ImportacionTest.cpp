@@ -1,6 +1,7 @@
 // Packages imported end to end: name and header checks, the structure pass, the loaders of bales,
 // lots, raw-cotton movements and product entries, and a loading pass that stores a package whole or
 // not at all.
+#include <QComboBox>
 #include <QLineEdit>
 #include <random>
 
@@ -8,12 +9,17 @@
 #include "ado/Literales.h"
 #include "ado/RegistroSentencias.h"
 #include "comun/Recorridos.h"
+#include "datos/Balas.h"
+#include "datos/Lotes.h"
+#include "datos/ProductosDesmotacion.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basImportacion.h"
 #include "intercambio/basRegistrosPaquete.h"
 #include "produccion/basLibroBalas.h"
+#include "produccion/basLotes.h"
+#include "produccion/basStockBalas.h"
 #include "produccion/frmBalas.h"
 #include "produccion/frmGestionBalas.h"
 #include "produccion/frmGestionLotes.h"
@@ -69,6 +75,7 @@ public:
         EXPECT_TRUE(vexa::EstadoProcesoActual().Finalizado);
         EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
     }
+    static void T(QLineEdit* e, const std::string& s) { e->setText(QString::fromStdString(s)); }
     bool Termino(const std::string& resumen) { return !Correctas().empty() && Correctas().back() == resumen; }
 
     static std::string Linea(const char* codigo, const ValoresRegistro& v) {
@@ -1979,6 +1986,236 @@ TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRec
     Anadir("00004", "06/10/2023");
     EXPECT_TRUE(ui->Mensajes().empty());
     EXPECT_EQ(Filas("Balas"), 4);
+}
+
+// A date the books can take (a day that has come, of the campaign) is one rule of the record classes,
+// asked by every path that stores a bale, a lot or a product entry, with the same outcome and words: a
+// day after today or before the campaign is refused and nothing is stored; today is stored.
+TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistro) {
+    GradoYFirmante();
+    enum class Camino {
+        BalaAnadir,
+        BalaModificar,
+        BalaPaquete,
+        LoteVentana,
+        LotePaquete,
+        AsientoPaquete,
+        AsientoModificar
+    };
+    const std::pair<Camino, const char*> caminos[] = {
+        {Camino::BalaAnadir, "bala / Añadir"},
+        {Camino::BalaModificar, "bala / Modificar"},
+        {Camino::BalaPaquete, "bala / paquete 03"},
+        {Camino::LoteVentana, "lote / ventana"},
+        {Camino::LotePaquete, "lote / paquete 14"},
+        {Camino::AsientoPaquete, "asiento / paquete 22"},
+        {Camino::AsientoModificar, "asiento / Modificar"},
+    };
+    const std::pair<vb::Fecha, bool> dias[] = {{F(16, 10), false}, {F(31, 8), false}, {F(15, 10), true}};
+    for (const auto& [camino, nombre] : caminos)
+        for (const auto& [dia, guarda] : dias) {
+            const std::string texto = vb::Format(vb::Variant(dia), "dd/mm/yyyy");
+            SCOPED_TRACE(std::string(nombre) + " " + texto);
+            for (const char* tabla : {"Balas", "Lotes", "Productos_Desmotacion"})
+                vexa::ConexionBD->Execute(std::string("DELETE FROM ") + tabla);
+            ui->OlvidarInteracciones();
+            vexa::ReiniciarEstadoProceso();
+            const bool bala = camino == Camino::BalaAnadir || camino == Camino::BalaModificar ||
+                              camino == Camino::BalaPaquete;
+            const bool lote = camino == Camino::LoteVentana || camino == Camino::LotePaquete;
+            const std::string motivo =
+                bala   ? vexadat::Balas::FechaNoAdmitida(*vexa::ConexionBD, "1", "00001", dia)
+                : lote ? vexadat::Lotes::FechaNoAdmitida(*vexa::ConexionBD, "005", dia)
+                       : vexadat::ProductosDesmotacion::FechaNoAdmitida(*vexa::ConexionBD, dia);
+            EXPECT_EQ(motivo.empty(), guarda) << motivo;
+            std::string lanzado;
+            switch (camino) {
+                case Camino::BalaAnadir: {
+                    vexa::ModoGestionBalas = vexa::ModoAnadir;
+                    vexa::frmGestionBalas w;
+                    w.Load();
+                    T(w.txtNumeroBala, "00001");
+                    T(w.txtFechaCreacion, texto);
+                    T(w.txtPesoNeto, "210");
+                    w.cmdGuardar_Click();
+                    w.Unload();
+                    break;
+                }
+                case Camino::BalaModificar: {
+                    ASSERT_TRUE(vexa::oBalas->LeerPorId(Bala("00001")));
+                    vexa::ModoGestionBalas = vexa::ModoModificar;
+                    vexa::frmGestionBalas w;
+                    w.Load();
+                    T(w.txtFechaCreacion, texto);
+                    w.cmdGuardar_Click();
+                    if (w.Cargada()) w.Unload();
+                    break;
+                }
+                case Camino::BalaPaquete:
+                    Importar(Paquete("03", {Linea("BC", {{"codigo", "BC"},
+                                                         {"numero", vb::Variant(1L)},
+                                                         {"tren", "1"},
+                                                         {"bala", "00001"},
+                                                         {"tipoBala", "0"},
+                                                         {"pesoNeto", vb::Variant(210L)},
+                                                         {"humedad", vb::Variant(75L)},
+                                                         {"turno", "A"},
+                                                         {"fecha", vb::Variant(dia)}})}));
+                    break;
+                case Camino::LoteVentana: {
+                    vexa::ModoGestionLotes = vexa::ModoAnadir;
+                    vexa::frmGestionLotes w;
+                    w.Load();
+                    w.cboTipoBala->setCurrentIndex(0);
+                    w.cboTipoBala_Click();
+                    T(w.txtNumeroLote, "005");
+                    w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
+                    w.cboGrado->setEditText("SM");
+                    T(w.txtCifNif, "12345678Z");
+                    T(w.txtNumeroTrenDesmotado, "1");
+                    w.txtNumeroTrenDesmotado_LostFocus();
+                    T(w.txtFechaCreacion, texto);
+                    w.AccionGuardar();
+                    w.Unload();
+                    break;
+                }
+                case Camino::LotePaquete: {
+                    Bala("00001");
+                    vexa::ConexionBD->Execute("UPDATE Balas SET Fecha_Creacion=?", {vb::Variant(F(31, 8))});
+                    Importar(Paquete("14", {Linea("LC14", {{"codigo", "LC"},
+                                                           {"numero", vb::Variant(1L)},
+                                                           {"tren", "1"},
+                                                           {"lote", "005"},
+                                                           {"tipoBala", "0"},
+                                                           {"fecha", vb::Variant(dia)},
+                                                           {"grado", "SM"},
+                                                           {"sistema", "S"},
+                                                           {"firmante", "12345678Z"},
+                                                           {"balas", vb::Variant(1L)}}),
+                                            LB(1, 1, "00001")}));
+                    break;
+                }
+                case Camino::AsientoPaquete:
+                    Importar(Paquete("22", {CP(1, "E", "S", 500, 0, "+", dia)}));
+                    break;
+                case Camino::AsientoModificar: {
+                    const double id =
+                        Insertar("Productos_Desmotacion", {{"Fecha_Asiento", vb::Variant(F(12, 10))},
+                                                           {"Numero_Albaran", "A"},
+                                                           {"Entrada_Salida", "E"},
+                                                           {"Tipo_Producto", "S"},
+                                                           {"Produccion", "P"},
+                                                           {"Cantidad", vb::Variant(500L)}});
+                    ASSERT_TRUE(vexa::oProductosDesmotacion->LeerPorId(id));
+                    vexa::oProductosDesmotacion->FechaAsiento(dia);
+                    try {
+                        vexa::oProductosDesmotacion->Actualizar(true);
+                    } catch (const vb::ErrorVB& e) {
+                        EXPECT_EQ(e.numero, vexadat::ErrorValidacion);
+                        lanzado = e.descripcion;
+                    }
+                    break;
+                }
+            }
+            const std::string tabla = bala ? "Balas" : lote ? "Lotes" : "Productos_Desmotacion";
+            const std::string columna = bala || lote ? "Fecha_Creacion" : "Fecha_Asiento";
+            EXPECT_EQ(Numero("SELECT Count(*) FROM " + tabla + " WHERE " + columna + "=" +
+                             ado::SqlFecha(vb::Variant(dia))),
+                      guarda ? 1 : 0);
+            EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+            if (guarda) continue;
+            // The same words on every path: the window's box, the package's log, the record class's error.
+            std::vector<std::string> dicho{lanzado};
+            for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
+            for (const auto& l : Incorrectas()) dicho.push_back(l);
+            EXPECT_TRUE(std::any_of(dicho.begin(), dicho.end(), [&](const std::string& d) {
+                return d.find(motivo) != std::string::npos;
+            })) << motivo;
+        }
+}
+
+// A lot takes bales of its own type: one rule of the record class, asked the same by the lot window (a
+// bale by its code), the lot module the picker calls, and a lots package; the bale stays out of the lot
+// and the lot's count and weight do not change. The window's stand warning offers no answer to give.
+TEST_F(Importacion, UnLoteLlevaBalasDeSuTipoPorCadaCamino) {
+    GradoYFirmante();
+    enum class Camino { Codigo, Modulo, Paquete };
+    const std::pair<Camino, const char*> caminos[] = {
+        {Camino::Codigo, "código"}, {Camino::Modulo, "selector"}, {Camino::Paquete, "paquete 14"}};
+    // The lot's type and the bale's stand and type.
+    const std::tuple<const char*, const char*, const char*> casos[] = {{"0", "9", "1"}, {"1", "1", "0"}};
+    for (const auto& [camino, nombre] : caminos)
+        for (const auto& [tipoLote, tren, tipoBala] : casos) {
+            SCOPED_TRACE(std::string(nombre) + " lote " + tipoLote);
+            for (const char* tabla : {"Balas", "Lotes"})
+                vexa::ConexionBD->Execute(std::string("DELETE FROM ") + tabla);
+            ui->OlvidarInteracciones();
+            vexa::ReiniciarEstadoProceso();
+            const double idBala = Bala("00001", tren);
+            vexa::ConexionBD->Execute("UPDATE Balas SET Tipo_Bala=?", {vb::Variant(std::string(tipoBala))});
+            const std::string codigo = vexa::CodigoBala(tren, "00001");
+            const std::string motivo = vexadat::Balas::TipoNoAdmitidoEnLote(codigo, tipoBala, tipoLote);
+            ASSERT_FALSE(motivo.empty());
+            const double idLote =
+                Insertar("Lotes", {{"Numero_Lote", "005"},
+                                   {"Tren_Desmotado", tipoLote == std::string("0") ? "1" : "9"},
+                                   {"Tipo_Bala", tipoLote},
+                                   {"Fecha_Creacion", vb::Variant(F(13, 10))},
+                                   {"Peso", vb::Variant(0L)},
+                                   {"Numero_Balas", vb::Variant(0L)}});
+            std::string lanzado;
+            if (camino == Camino::Codigo) {
+                ASSERT_TRUE(vexa::oLotes->LeerPorId(idLote));
+                vexa::IdLoteActual = idLote;
+                vexa::ModoGestionLotes = vexa::ModoModificar;
+                vexa::frmGestionLotes w;
+                w.Load();
+                T(w.txtNumeroBala, codigo);
+                w.cmdAñadirBala_Click();
+                w.Unload();
+            } else if (camino == Camino::Modulo) {
+                try {
+                    vexa::AnadirBalasALote(idLote, {idBala}, false);
+                } catch (const vb::ErrorVB& e) {
+                    EXPECT_EQ(e.numero, vexadat::ErrorValidacion);
+                    lanzado = e.descripcion;
+                }
+            } else {
+                Importar(Paquete("14", {Linea("LC14", {{"codigo", "LC"},
+                                                       {"numero", vb::Variant(1L)},
+                                                       {"tren", tren},
+                                                       {"lote", "005"},
+                                                       {"tipoBala", tipoLote},
+                                                       {"fecha", vb::Variant(F(13, 10))},
+                                                       {"grado", "SM"},
+                                                       {"sistema", "S"},
+                                                       {"firmante", "12345678Z"},
+                                                       {"balas", vb::Variant(1L)}}),
+                                        LB(1, 1, "00001", tren)}));
+            }
+            EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 0);
+            EXPECT_EQ(Numero("SELECT Count(*) FROM Lotes WHERE Numero_Balas<>0 OR Peso<>0"), 0);
+            EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+            std::vector<std::string> dicho{lanzado};
+            for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
+            for (const auto& l : Incorrectas()) dicho.push_back(l);
+            EXPECT_TRUE(std::any_of(dicho.begin(), dicho.end(), [&](const std::string& d) {
+                return d.find(motivo) != std::string::npos;
+            })) << motivo;
+        }
+    // A stand of another type: refused in a box with nothing to answer.
+    ui->OlvidarInteracciones();
+    vexa::ModoGestionLotes = vexa::ModoAnadir;
+    vexa::frmGestionLotes w;
+    w.Load();
+    w.cboTipoBala->setCurrentIndex(0);
+    w.cboTipoBala_Click();
+    T(w.txtNumeroTrenDesmotado, "9");
+    w.txtNumeroTrenDesmotado_LostFocus();
+    const auto m = ui->Mensajes();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].estilo & ventanas::vbYesNo, 0);
+    w.Unload();
 }
 
 }  // namespace

@@ -152,7 +152,10 @@ TEST_F(BalasLotesTest, ComprobacionesDeUnaBalaTecleada) {
     for (const Caso& c : std::vector<Caso>{{"0190000", 205, ""},
                                            {"01900009", 205, ""},
                                            {"01100007", 210, "1007"},
-                                           {"01100008", 211, ""},
+                                           // The record class's words, as every path says them.
+                                           {"01100008", 0,
+                                            "La bala 01100008 es de tipo 0 y el lote, de tipo 1: un lote "
+                                            "solo lleva balas de su mismo tipo."},
                                            {"01900002", 212, ""}}) {
         SCOPED_TRACE(c.codigo);
         const auto r = vexa::ComprobarBalaParaLote(lote, c.codigo, id);

@@ -261,7 +261,10 @@ TEST_F(LibroBalasTest, LasBalasDeLaHojaSeDecidenDentroDeSuTransaccion) {
          "", "4|410"},
         {"bala borrada entre medias",
          [](ado::Connection& otro) { otro.Execute("DELETE FROM Balas WHERE Numero_Bala = '00002'"); },
-         cambiado + "La bala siguiente no existe: 01100002", ""},
+         cambiado +
+             "La bala siguiente no existe: 01100002\nAntes, por este orden, añada en Balas con fecha "
+             "14/10/2023 la bala 01100002 y haga la hoja del Libro de Balas del tren 1 del 14/10/2023.",
+         ""},
         {"bala puesta en otra hoja entre medias",
          [](ado::Connection& otro) {
              otro.Execute("UPDATE Balas SET Id_Hoja_Libro_Balas = 7 WHERE Numero_Bala = '00003'");

@@ -80,6 +80,8 @@ TEST_F(VentanaBalasTest, UnaTandaDeBalasNumeradasPorTren) {
 }
 
 TEST_F(VentanaBalasTest, LasComprobacionesDejanLaBalaSinGuardar) {
+    // A day later, so that the bales of the 16th have come.
+    base.Reloj().Fijar(vb::DateSerial(2023, 10, 16));
     Bala("1", 9, "16/10/2023", 200);
     Bala("1", 12, "14/10/2023", 200);
     vexa::ModoGestionBalas = vexa::ModoAnadir;

@@ -109,7 +109,9 @@ TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
     w.cmdAñadirBala_Click();
     T(w.txtNumeroBala, "01900001");
     w.cmdAñadirBala_Click();
-    EXPECT_TRUE(Avisado("La bala solicitada no es del mismo tipo que el lote."));
+    EXPECT_TRUE(
+        Avisado("La bala 01900001 es de tipo 1 y el lote, de tipo 0: un lote solo lleva balas de su "
+                "mismo tipo."));
     EXPECT_EQ(Totales(id), std::make_pair(std::string("2/1/200"), std::string("1/200")));
     EXPECT_EQ(T(w.txtPesoNetoTotal), "200");
 
@@ -310,6 +312,8 @@ TEST_F(VentanaLotesTest, SoloUnaBalaElegidaEntraEnElLote) {
 }
 
 TEST_F(VentanaLotesTest, LaCabeceraRechazadaNoGrabaNada) {
+    // The lots of the 20th have come.
+    base.Reloj().Fijar(vb::DateSerial(2023, 10, 20));
     const double otro = Tercero({.cifNif = "B11111111", .primer = "TRANSPORTES SL"});
     (void)otro;
     Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Numero_Balas) "
