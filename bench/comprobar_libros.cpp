@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <variant>
@@ -266,15 +267,21 @@ bool Bucle(const std::string& d) {
     return d.rfind("SCAN ", 0) == 0 || d.rfind("SEARCH ", 0) == 0;
 }
 // A full scan of a table that runs once for each row of an outer loop: a later loop of the same join,
-// or a scan within a correlated subquery.
+// or a scan within a correlated subquery. A subquery's own rows (materialized, or a co-routine) are no
+// table.
 std::vector<std::string> RecorridosEnBucle(const std::vector<PasoPlan>& plan) {
     std::vector<std::string> r;
     std::map<int, const PasoPlan*> porId;
-    for (const auto& p : plan) porId[p.id] = &p;
+    std::set<std::string> subconsultas;
+    for (const auto& p : plan) {
+        porId[p.id] = &p;
+        for (const char* c : {"MATERIALIZE ", "CO-ROUTINE "})
+            if (p.detalle.rfind(c, 0) == 0) subconsultas.insert(p.detalle.substr(std::string(c).size()));
+    }
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const std::string& d = plan[i].detalle;
         if (d.rfind("SCAN ", 0) != 0 || d.find(" INDEX ") != std::string::npos ||
-            d.rfind("SCAN CONSTANT", 0) == 0)
+            d.rfind("SCAN CONSTANT", 0) == 0 || subconsultas.count(d.substr(5, d.find(' ', 5) - 5)))
             continue;
         bool dentro = false;
         for (std::size_t j = 0; j < i; ++j)
@@ -332,7 +339,7 @@ Medida Medir(double fraccion, bool planes) {
             std::printf("  sentencias de la comprobación (%zu), una de cada forma, con su plan:\n",
                         sentencias.size());
             for (const auto& s : sentencias) {
-                const std::string forma = s.substr(0, s.find_first_of("0123456789"));
+                const std::string forma = std::regex_replace(s, std::regex("[0-9]+"), "#");
                 if (!vistas.insert(forma).second) continue;
                 std::printf("    %s\n", s.substr(0, 160).c_str());
                 const auto plan = Plan(db, s);
