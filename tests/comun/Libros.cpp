@@ -92,6 +92,27 @@ std::optional<vb::Fecha> UltimoCierre(ado::Connection& c) {
     return vb::DateValue(vb::CDate(f[0][0]));
 }
 
+std::optional<vb::Fecha> FechaMaxima(ado::Connection& c, const std::string& sql) {
+    const auto f = Leer(c, sql);
+    if (f.empty() || Vacio(f[0][0])) return std::nullopt;
+    return vb::DateValue(vb::CDate(f[0][0]));
+}
+std::map<std::string, long long> PorClave(ado::Connection& c, const std::string& sql) {
+    std::map<std::string, long long> r;
+    for (const auto& f : Leer(c, sql)) r[Txt(f[0])] = Num(f[1]);
+    return r;
+}
+std::map<std::string, vb::Fecha> FechaPorClave(ado::Connection& c, const std::string& sql) {
+    std::map<std::string, vb::Fecha> r;
+    for (const auto& f : Leer(c, sql))
+        if (!Vacio(f[1])) r[Txt(f[0])] = vb::DateValue(vb::CDate(f[1]));
+    return r;
+}
+// The last day the closes have reached for that book: rows older are DiasCerrados' to name.
+bool AlcanzadoPorCierre(const std::optional<vb::Fecha>& cierre, vb::Fecha dia, int dias) {
+    return cierre && dia < vb::DateAdd("d", -dias, *cierre);
+}
+
 // ---- the closed days: what the close let through is booked
 
 void DiasCerrados(ado::Connection& c, std::vector<std::string>& fallos) {
@@ -142,15 +163,22 @@ void DiasCerrados(ado::Connection& c, std::vector<std::string>& fallos) {
 // ---- the entry register (ANEXO 4)
 
 void Registro(ado::Connection& c, std::vector<std::string>& fallos) {
+    // The raw-cotton entry each sheet made, read once.
+    std::map<double, long long> entradas;
+    for (const auto& f :
+         Leer(c,
+              "SELECT Id_Relacion_Entrada, Sum(Cantidad) FROM Contabilidad_Algodon WHERE "
+              "Entrada_Salida = 'E' AND Id_Relacion_Entrada <> 0 GROUP BY Id_Relacion_Entrada"))
+        entradas[vb::CDbl(f[0])] = Num(f[1]);
     // Each sheet as its own figures and its deliveries give it.
-    for (const auto& f : Leer(c,
-                              "SELECT R.Numero_Relacion, R.Fecha_Relacion, R.Numero_Entregas, R.Peso_Total, "
-                              "(SELECT Count(*) FROM Entregas E WHERE E.Id_Relacion_Entrada = R.Id), "
-                              "(SELECT Sum(E.Peso_Neto) FROM Entregas E WHERE E.Id_Relacion_Entrada = R.Id "
-                              "AND NOT E.Boleta_Anulada), "
-                              "(SELECT Count(*) FROM Entregas E WHERE E.Id_Relacion_Entrada = R.Id AND "
-                              "DateValue(E.Fecha_Recepcion) <> DateValue(R.Fecha_Relacion)), R.Id "
-                              "FROM Relacion_De_Entradas R ORDER BY R.Fecha_Relacion, R.Numero_Relacion")) {
+    for (const auto& f : Leer(
+             c,
+             "SELECT R.Numero_Relacion, R.Fecha_Relacion, R.Numero_Entregas, R.Peso_Total, Count(E.Id), "
+             "Sum(IIf(NOT E.Boleta_Anulada, E.Peso_Neto, 0)), Sum(IIf(DateValue(E.Fecha_Recepcion) <> "
+             "DateValue(R.Fecha_Relacion), 1, 0)), R.Id, Sum(IIf(NOT E.Boleta_Anulada AND "
+             "E.Codigo_Centro_Recepcion = '00', E.Peso_Neto, 0)) FROM Relacion_De_Entradas R LEFT JOIN "
+             "Entregas E ON E.Id_Relacion_Entrada = R.Id GROUP BY R.Id, R.Numero_Relacion, R.Fecha_Relacion, "
+             "R.Numero_Entregas, R.Peso_Total ORDER BY R.Fecha_Relacion, R.Numero_Relacion")) {
         const std::string hoja = "La hoja " + Txt(f[0]) + " del " + Dia(f[1]) + " del Libro de Registro";
         if (Num(f[2]) != Num(f[4]))
             fallos.push_back(hoja + " dice " + N(Num(f[2])) + " entregas y tiene " + N(Num(f[4])) + ".");
@@ -166,20 +194,14 @@ void Registro(ado::Connection& c, std::vector<std::string>& fallos) {
             if (!Verdadero(fila[anulada])) kilos += Num(fila[peso]);
         if (kilos != Num(f[3]))
             fallos.push_back(hoja + " dice " + N(Num(f[3])) + " kg y su ANEXO 4 suma " + N(kilos) + ".");
+        // The day's raw-cotton entry of a sheet is its gin's own centre's kilos.
+        const auto entrada = entradas.find(vb::CDbl(f[7]));
+        const long long algodon = entrada == entradas.end() ? 0 : entrada->second;
+        if (Num(f[8]) != algodon)
+            fallos.push_back(hoja + " lleva " + N(Num(f[8])) +
+                             " kg del centro de la desmotadora y su entrada de algodón es de " + N(algodon) +
+                             " kg.");
     }
-    // The day's raw-cotton entry of a sheet is its gin's own centre's kilos.
-    for (const auto& f : Leer(c,
-                              "SELECT R.Numero_Relacion, R.Fecha_Relacion, "
-                              "(SELECT Sum(E.Peso_Neto) FROM Entregas E WHERE E.Id_Relacion_Entrada = R.Id "
-                              "AND NOT E.Boleta_Anulada AND E.Codigo_Centro_Recepcion = '00'), "
-                              "(SELECT Sum(A.Cantidad) FROM Contabilidad_Algodon A WHERE "
-                              "A.Id_Relacion_Entrada = R.Id AND A.Entrada_Salida = 'E') "
-                              "FROM Relacion_De_Entradas R ORDER BY R.Fecha_Relacion, R.Numero_Relacion"))
-        if (Num(f[2]) != Num(f[3]))
-            fallos.push_back("La hoja " + Txt(f[0]) + " del " + Dia(f[1]) + " del Libro de Registro lleva " +
-                             N(Num(f[2])) +
-                             " kg del centro de la desmotadora y su entrada de algodón es de " +
-                             N(Num(f[3])) + " kg.");
     // Each centre's deliveries on sheets run from 1 with no gap; one on no sheet numbered below the last
     // booked one of its centre is one no sheet can ever take.
     for (const auto& f : Leer(c,
@@ -194,12 +216,11 @@ void Registro(ado::Connection& c, std::vector<std::string>& fallos) {
                              ").");
     for (const auto& f :
          Leer(c,
-              "SELECT E.Codigo_Centro_Recepcion, E.Numero_Entrega, E.Fecha_Recepcion FROM "
-              "Entregas E WHERE (E.Id_Relacion_Entrada IS NULL OR E.Id_Relacion_Entrada = 0) "
-              "AND Val(E.Numero_Entrega) < (SELECT Max(Val(B.Numero_Entrega)) FROM Entregas B "
-              "WHERE B.Codigo_Centro_Recepcion = E.Codigo_Centro_Recepcion AND "
-              "B.Id_Relacion_Entrada <> 0) ORDER BY E.Codigo_Centro_Recepcion, "
-              "E.Numero_Entrega"))
+              "SELECT E.Codigo_Centro_Recepcion, E.Numero_Entrega, E.Fecha_Recepcion FROM Entregas E INNER "
+              "JOIN (SELECT Codigo_Centro_Recepcion AS Centro, Max(Val(Numero_Entrega)) AS Ultima FROM "
+              "Entregas WHERE Id_Relacion_Entrada <> 0 GROUP BY Codigo_Centro_Recepcion) U ON U.Centro = "
+              "E.Codigo_Centro_Recepcion WHERE (E.Id_Relacion_Entrada IS NULL OR E.Id_Relacion_Entrada = 0) "
+              "AND Val(E.Numero_Entrega) < U.Ultima ORDER BY E.Codigo_Centro_Recepcion, E.Numero_Entrega"))
         fallos.push_back("La entrega " + Txt(f[0]) + "/" + Txt(f[1]) + " del " + Dia(f[2]) +
                          " no está en ninguna hoja y su centro ya tiene en hojas entregas de número mayor: "
                          "ninguna hoja del Libro de Registro puede recogerla.");
@@ -213,13 +234,12 @@ void LibroAlgodon(ado::Connection& c, std::vector<std::string>& fallos) {
          Leer(c,
               "SELECT L.Id, L.Numero_Hoja, L.Fecha, L.Total_Hoja_Entradas, L.Total_Hoja_Salidas, "
               "L.Acumulado_Anterior_Entradas, L.Acumulado_Anterior_Salidas, L.Existencias, "
-              "(SELECT Sum(A.Cantidad) FROM Contabilidad_Algodon A WHERE "
-              "A.Id_Libro_Contabilidad = L.Id AND A.Entrada_Salida = 'E'), "
-              "(SELECT Sum(A.Cantidad) FROM Contabilidad_Algodon A WHERE "
-              "A.Id_Libro_Contabilidad = L.Id AND A.Entrada_Salida <> 'E'), "
-              "(SELECT Count(*) FROM Contabilidad_Algodon A WHERE A.Id_Libro_Contabilidad = "
-              "L.Id AND DateValue(A.Fecha_Asiento) <> DateValue(L.Fecha)) "
-              "FROM Libro_Contabilidad_Algodon L ORDER BY Val(L.Numero_Hoja)")) {
+              "Sum(IIf(A.Entrada_Salida = 'E', A.Cantidad, 0)), Sum(IIf(A.Entrada_Salida <> 'E', "
+              "A.Cantidad, 0)), Sum(IIf(DateValue(A.Fecha_Asiento) <> DateValue(L.Fecha), 1, 0)) "
+              "FROM Libro_Contabilidad_Algodon L LEFT JOIN Contabilidad_Algodon A ON "
+              "A.Id_Libro_Contabilidad = L.Id GROUP BY L.Id, L.Numero_Hoja, L.Fecha, L.Total_Hoja_Entradas, "
+              "L.Total_Hoja_Salidas, L.Acumulado_Anterior_Entradas, L.Acumulado_Anterior_Salidas, "
+              "L.Existencias ORDER BY Val(L.Numero_Hoja)")) {
         const std::string hoja = "La hoja " + Txt(f[1]) + " del " + Dia(f[2]) + " del libro de algodón";
         if (Num(f[3]) != Num(f[8]))
             fallos.push_back(hoja + " dice " + N(Num(f[3])) + " kg de entradas y sus asientos suman " +
@@ -256,12 +276,11 @@ void LibroBalas(ado::Connection& c, std::vector<std::string>& fallos) {
          Leer(c,
               "SELECT H.Id, H.Tren_Desmotado, H.Numero_Hoja, H.Fecha_Creacion, "
               "H.Numero_Balas_Hoja, H.Peso_Hoja, H.Numero_Balas_Acumuladas, H.Peso_Acumulado, "
-              "(SELECT Count(*) FROM Balas B WHERE B.Id_Hoja_Libro_Balas = H.Id), "
-              "(SELECT Sum(B.Peso_Neto) FROM Balas B WHERE B.Id_Hoja_Libro_Balas = H.Id), "
-              "(SELECT Count(*) FROM Balas B WHERE B.Id_Hoja_Libro_Balas = H.Id AND "
-              "(B.Tren_Desmotado <> H.Tren_Desmotado OR DateValue(B.Fecha_Creacion) <> "
-              "DateValue(H.Fecha_Creacion))) "
-              "FROM Hojas_Libro_Balas H ORDER BY H.Tren_Desmotado, Val(H.Numero_Hoja)")) {
+              "Count(B.Id), Sum(B.Peso_Neto), Sum(IIf(B.Tren_Desmotado <> H.Tren_Desmotado OR "
+              "DateValue(B.Fecha_Creacion) <> DateValue(H.Fecha_Creacion), 1, 0)) "
+              "FROM Hojas_Libro_Balas H LEFT JOIN Balas B ON B.Id_Hoja_Libro_Balas = H.Id GROUP BY H.Id, "
+              "H.Tren_Desmotado, H.Numero_Hoja, H.Fecha_Creacion, H.Numero_Balas_Hoja, H.Peso_Hoja, "
+              "H.Numero_Balas_Acumuladas, H.Peso_Acumulado ORDER BY H.Tren_Desmotado, Val(H.Numero_Hoja)")) {
         const std::string tren = Txt(f[1]);
         const std::string hoja =
             "La hoja " + Txt(f[2]) + " del tren " + tren + " del " + Dia(f[3]) + " del Libro de Balas";
@@ -294,14 +313,13 @@ void LibroProductos(ado::Connection& c, std::vector<std::string>& fallos) {
               "SELECT L.Tipo_Producto, L.Numero_Hoja, L.Fecha, L.Total_Hoja_Entradas, "
               "L.Total_Hoja_Salidas, L.Acumulado_Anterior_Entradas, "
               "L.Acumulado_Anterior_Salidas, L.Existencias, "
-              "(SELECT Sum(P.Cantidad) FROM Productos_Desmotacion P WHERE "
-              "P.Id_Libro_Productos = L.Id AND P.Entrada_Salida = 'E'), "
-              "(SELECT Sum(P.Cantidad) FROM Productos_Desmotacion P WHERE "
-              "P.Id_Libro_Productos = L.Id AND P.Entrada_Salida <> 'E'), "
-              "(SELECT Count(*) FROM Productos_Desmotacion P WHERE P.Id_Libro_Productos = L.Id "
-              "AND (P.Tipo_Producto <> L.Tipo_Producto OR DateValue(P.Fecha_Asiento) <> "
-              "DateValue(L.Fecha))) "
-              "FROM Libro_Productos_Desmotacion L ORDER BY L.Tipo_Producto, Val(L.Numero_Hoja)")) {
+              "Sum(IIf(P.Entrada_Salida = 'E', P.Cantidad, 0)), Sum(IIf(P.Entrada_Salida <> 'E', "
+              "P.Cantidad, 0)), Sum(IIf(P.Tipo_Producto <> L.Tipo_Producto OR DateValue(P.Fecha_Asiento) "
+              "<> DateValue(L.Fecha), 1, 0)) "
+              "FROM Libro_Productos_Desmotacion L LEFT JOIN Productos_Desmotacion P ON "
+              "P.Id_Libro_Productos = L.Id GROUP BY L.Id, L.Tipo_Producto, L.Numero_Hoja, L.Fecha, "
+              "L.Total_Hoja_Entradas, L.Total_Hoja_Salidas, L.Acumulado_Anterior_Entradas, "
+              "L.Acumulado_Anterior_Salidas, L.Existencias ORDER BY L.Tipo_Producto, Val(L.Numero_Hoja)")) {
         const std::string hoja =
             "La hoja " + Txt(f[1]) + " del " + Dia(f[2]) + " del libro del producto " + Txt(f[0]);
         auto& [entradas, salidas] = acumulado[Txt(f[0])];
@@ -341,9 +359,10 @@ void Anexo11(ado::Connection& c, std::vector<std::string>& fallos) {
     // Each delivery not annulled is its growers' kilos.
     for (const auto& f :
          Leer(c,
-              "SELECT E.Codigo_Centro_Recepcion, E.Numero_Entrega, E.Peso_Neto, "
-              "(SELECT Sum(C.Peso_Neto) FROM Cultivadores_Entrega C WHERE C.Id_Entrega = E.Id) "
-              "FROM Entregas E WHERE NOT E.Boleta_Anulada AND E.Peso_Neto <> 0 ORDER BY "
+              "SELECT E.Codigo_Centro_Recepcion, E.Numero_Entrega, E.Peso_Neto, Sum(C.Peso_Neto) FROM "
+              "Entregas E LEFT JOIN Cultivadores_Entrega C ON C.Id_Entrega = E.Id WHERE NOT E.Boleta_Anulada "
+              "AND E.Peso_Neto <> 0 GROUP BY E.Id, E.Codigo_Centro_Recepcion, E.Numero_Entrega, E.Peso_Neto "
+              "HAVING Sum(C.Peso_Neto) IS NULL OR Round(Sum(C.Peso_Neto)) <> Round(E.Peso_Neto) ORDER BY "
               "E.Codigo_Centro_Recepcion, E.Numero_Entrega"))
         if (Num(f[2]) != Num(f[3]))
             fallos.push_back("La entrega " + Txt(f[0]) + "/" + Txt(f[1]) + " pesa " + N(Num(f[2])) +
@@ -420,50 +439,98 @@ void Referencias(ado::Connection& c, std::vector<std::string>& fallos) {
                              e.que + " que no existe (Id " + vb::Format(f[0], "0") + ").");
 }
 
-// ---- rows on no sheet that the book's next sheet can still take
+// ---- dates, and rows on no sheet that the book's next sheet can still take
 
-std::optional<vb::Fecha> FechaMaxima(ado::Connection& c, const std::string& sql) {
-    const auto f = Leer(c, sql);
-    if (f.empty() || Vacio(f[0][0])) return std::nullopt;
-    return vb::DateValue(vb::CDate(f[0][0]));
-}
-std::map<std::string, long long> PorClave(ado::Connection& c, const std::string& sql) {
-    std::map<std::string, long long> r;
-    for (const auto& f : Leer(c, sql)) r[Txt(f[0])] = Num(f[1]);
-    return r;
-}
-std::map<std::string, vb::Fecha> FechaPorClave(ado::Connection& c, const std::string& sql) {
-    std::map<std::string, vb::Fecha> r;
-    for (const auto& f : Leer(c, sql))
-        if (!Vacio(f[1])) r[Txt(f[0])] = vb::DateValue(vb::CDate(f[1]));
-    return r;
-}
-// The last day the closes have reached for that book: rows older are DiasCerrados' to name.
-bool AlcanzadoPorCierre(const std::optional<vb::Fecha>& cierre, vb::Fecha dia, int dias) {
-    return cierre && dia < vb::DateAdd("d", -dias, *cierre);
+// The days a record of the campaign may bear: from 1 September of the campaign's year to the last day
+// before month `mesFin` of the next year, and none still to come.
+struct Temporada {
+    std::optional<int> ano;
+    vb::Fecha manana;
+    int mesFin;
+    // The condition on a date column of the rows outside it.
+    std::string Fuera(const std::string& columna) const {
+        std::string r = columna + " >= " + Lit(manana);
+        if (ano)
+            r += " OR " + columna + " < " + Lit(vb::DateSerial(*ano, 9, 1)) + " OR " + columna +
+                 " >= " + Lit(vb::DateSerial(*ano + 1, mesFin, 1));
+        return "(" + r + ")";
+    }
+    // Why a date outside it is: `de` names the season.
+    std::string Porque(const vb::Variant& fecha, const std::string& de) const {
+        if (vb::DateValue(vb::CDate(fecha)) >= manana) return ", un día que aún no ha llegado.";
+        return ", fuera " + de + " " + N(ano.value_or(0)) + ".";
+    }
+};
+Temporada TemporadaDe(ado::Connection& c, int mesFin) {
+    Temporada t{std::nullopt, vb::DateAdd("d", 1, vb::DateValue(vb::Now())), mesFin};
+    const auto campana = Leer(c, "SELECT Campaña FROM Configuracion_VEXA_Desmotadora");
+    if (!campana.empty() && !Vacio(campana[0][0]) && vb::Val(Txt(campana[0][0])) > 0)
+        t.ano = static_cast<int>(vb::Val(Txt(campana[0][0])));
+    return t;
 }
 
 // Every delivery is of a day of its campaign's reception season (1 September to the end of February)
 // and none is of a day still to come.
 void FechasEntregas(ado::Connection& c, std::vector<std::string>& fallos) {
-    const vb::Fecha manana = vb::DateAdd("d", 1, vb::DateValue(vb::Now()));
-    std::string fuera = "Fecha_Recepcion >= " + Lit(manana);
-    const auto campana = Leer(c, "SELECT Campaña FROM Configuracion_VEXA_Desmotadora");
-    std::optional<int> ano;
-    if (!campana.empty() && !Vacio(campana[0][0]) && vb::Val(Txt(campana[0][0])) > 0)
-        ano = static_cast<int>(vb::Val(Txt(campana[0][0])));
-    if (ano)
-        fuera += " OR Fecha_Recepcion < " + Lit(vb::DateSerial(*ano, 9, 1)) +
-                 " OR Fecha_Recepcion >= " + Lit(vb::DateSerial(*ano + 1, 3, 1));
-    for (const auto& f : Leer(c,
-                              "SELECT Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion FROM Entregas "
-                              "WHERE " +
-                                  fuera + " ORDER BY Codigo_Centro_Recepcion, Numero_Entrega")) {
-        const vb::Fecha dia = vb::DateValue(vb::CDate(f[2]));
+    const Temporada recepcion = TemporadaDe(c, 3);
+    for (const auto& f :
+         Leer(c,
+              "SELECT Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion FROM Entregas "
+              "WHERE " +
+                  recepcion.Fuera("Fecha_Recepcion") + " ORDER BY Codigo_Centro_Recepcion, Numero_Entrega"))
         fallos.push_back("La entrega " + Txt(f[0]) + "/" + Txt(f[1]) + " es del " + Dia(f[2]) +
-                         (dia >= manana ? ", un día que aún no ha llegado."
-                                        : ", fuera de la recepción de la campaña " + N(*ano) + "."));
+                         recepcion.Porque(f[2], "de la recepción de la campaña"));
+}
+
+// Each delivery on no sheet, in its centre's number order, with the centre's delivery of a lower number
+// and a later day that has the highest number, and the one of a higher number and an earlier day that
+// has the lowest (empty when there is none): one read of the centres that have such deliveries, in
+// number order, and one pass each way keeping only the deliveries no later one outdoes.
+std::vector<Fila> VecinasDeLasSueltas(ado::Connection& c) {
+    struct Leida {
+        Fila fila;
+        vb::Fecha dia;
+        bool suelta;
+        std::string anterior, posterior;
+    };
+    std::vector<Leida> leidas;
+    for (auto& f :
+         Leer(c,
+              "SELECT Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion, IIf(Id_Relacion_Entrada "
+              "IS NULL OR Id_Relacion_Entrada = 0, 1, 0) FROM Entregas WHERE Fecha_Recepcion IS NOT "
+              "NULL AND Codigo_Centro_Recepcion IN (SELECT Codigo_Centro_Recepcion FROM Entregas "
+              "WHERE Id_Relacion_Entrada IS NULL OR Id_Relacion_Entrada = 0) ORDER BY "
+              "Codigo_Centro_Recepcion, Val(Numero_Entrega)")) {
+        const vb::Fecha dia = vb::DateValue(vb::CDate(f[2]));
+        const bool suelta = Verdadero(f[3]);
+        f.resize(3);
+        leidas.push_back({std::move(f), dia, suelta, {}, {}});
     }
+    const auto pasada = [](auto desde, auto hasta, std::string Leida::*destino, auto vence) {
+        std::vector<const Leida*> pila;  // from the bottom, days each one beaten by those above
+        std::string centro;
+        for (auto it = desde; it != hasta; ++it) {
+            Leida& l = *it;
+            if (Txt(l.fila[0]) != centro) pila.clear(), centro = Txt(l.fila[0]);
+            if (l.suelta) {
+                const auto k = std::partition_point(pila.begin(), pila.end(),
+                                                    [&](const Leida* o) { return vence(o->dia, l.dia); });
+                if (k != pila.begin()) l.*destino = Txt((*(k - 1))->fila[1]);
+            }
+            while (!pila.empty() && !vence(pila.back()->dia, l.dia)) pila.pop_back();
+            pila.push_back(&l);
+        }
+    };
+    pasada(leidas.begin(), leidas.end(), &Leida::anterior, [](vb::Fecha o, vb::Fecha d) { return o > d; });
+    pasada(leidas.rbegin(), leidas.rend(), &Leida::posterior, [](vb::Fecha o, vb::Fecha d) { return o < d; });
+    std::vector<Fila> r;
+    for (auto& l : leidas)
+        if (l.suelta) {
+            l.fila.push_back(l.anterior.empty() ? vb::Variant() : vb::Variant(l.anterior));
+            l.fila.push_back(l.posterior.empty() ? vb::Variant() : vb::Variant(l.posterior));
+            r.push_back(std::move(l.fila));
+        }
+    return r;
 }
 
 // A delivery on no register sheet can be taken by the register's next sheets: its centre's numbers
@@ -478,21 +545,8 @@ void EntregasSueltas(ado::Connection& c, const SueltasAceptadas& aceptadas,
     const auto ultimas = PorClave(c,
                                   "SELECT Codigo_Centro_Recepcion, Max(Val(Numero_Entrega)) FROM Entregas "
                                   "WHERE Id_Relacion_Entrada <> 0 GROUP BY Codigo_Centro_Recepcion");
-    const std::string otra =
-        "FROM Entregas O WHERE O.Codigo_Centro_Recepcion = E.Codigo_Centro_Recepcion AND ";
     std::map<std::string, long> siguiente;  // per centre: the number the run waits for
-    for (const auto& f :
-         Leer(c,
-              "SELECT E.Codigo_Centro_Recepcion, E.Numero_Entrega, E.Fecha_Recepcion, (SELECT "
-              "Max(O.Numero_Entrega) " +
-                  otra +
-                  "Val(O.Numero_Entrega) < Val(E.Numero_Entrega) AND DateValue(O.Fecha_Recepcion) > "
-                  "DateValue(E.Fecha_Recepcion)), (SELECT Min(O.Numero_Entrega) " +
-                  otra +
-                  "Val(O.Numero_Entrega) > Val(E.Numero_Entrega) AND DateValue(O.Fecha_Recepcion) < "
-                  "DateValue(E.Fecha_Recepcion)) FROM Entregas E WHERE (E.Id_Relacion_Entrada IS NULL OR "
-                  "E.Id_Relacion_Entrada = 0) AND E.Fecha_Recepcion IS NOT NULL ORDER BY "
-                  "E.Codigo_Centro_Recepcion, Val(E.Numero_Entrega)")) {
+    for (const auto& f : VecinasDeLasSueltas(c)) {
         const std::string centro = Txt(f[0]), numero = Txt(f[1]);
         const long valor = static_cast<long>(vb::Val(numero));
         const vb::Fecha dia = vb::DateValue(vb::CDate(f[2]));
@@ -586,27 +640,29 @@ void BalasSueltas(ado::Connection& c, const SueltasAceptadas& aceptadas, std::ve
     }
 }
 
-// ---- each bale a sheet booked has its stock row, of its type and weight
+// ---- each bale a sheet booked has its stock row, of its type and weight, and each stock row of the
+// gin's own bales its bale
 
 void Existencias(ado::Connection& c, std::vector<std::string>& fallos) {
     const auto factoria = Leer(c, "SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora");
     if (factoria.empty()) return;
     const std::string gin = ado::SqlTexto(std::string_view(Txt(factoria[0][0])));
-    const std::string deLaBala = "FROM Stock_Balas S WHERE substr(S.Numero_Bala, 1, 2) = " + gin +
-                                 " AND substr(S.Numero_Bala, 3, 1) = B.Tren_Desmotado AND "
-                                 "Val(substr(S.Numero_Bala, 4, 7)) = Val(B.Numero_Bala)";
-    // The bale's type gives its stock row's product: "0" fibre, "1" high-impurity fibre.
-    for (const auto& f :
-         Leer(c,
-              "SELECT B.Tren_Desmotado, B.Numero_Bala, B.Tipo_Bala, B.Peso_Neto, (SELECT "
-              "Count(*) " +
-                  deLaBala + "), (SELECT Count(*) " + deLaBala +
-                  " AND (S.Tipo IS NULL OR S.Tipo <> IIf(B.Tipo_Bala = '1', 'G', IIf(B.Tipo_Bala "
-                  "= '0', 'F', '?')) OR S.Peso_Entrada IS NULL OR S.Peso_Entrada <> "
-                  "B.Peso_Neto)), (SELECT Min(S.Tipo) " +
-                  deLaBala + "), (SELECT Min(S.Peso_Entrada) " + deLaBala +
-                  ") FROM Balas B WHERE B.Id_Hoja_Libro_Balas <> 0 ORDER BY "
-                  "B.Tren_Desmotado, B.Numero_Bala")) {
+    // Bale and stock row meet on the expressions of the index Stock_Balas_Tren_Numero, as the program's
+    // own statements join them (the bale's columns without their text affinity, "+"); the bale's type
+    // gives its stock row's product: "0" fibre, "1" high-impurity fibre.
+    for (const auto& f : Leer(
+             c,
+             "SELECT B.Tren_Desmotado, B.Numero_Bala, B.Tipo_Bala, B.Peso_Neto, Count(S.Id), "
+             "Sum(IIf(S.Tipo IS NULL OR S.Tipo <> IIf(B.Tipo_Bala = '1', 'G', IIf(B.Tipo_Bala = '0', 'F', "
+             "'?')) OR S.Peso_Entrada IS NULL OR S.Peso_Entrada <> B.Peso_Neto, 1, 0)), Min(S.Tipo), "
+             "Min(S.Peso_Entrada) FROM Balas B LEFT JOIN Stock_Balas S ON substr(S.Numero_Bala, 3, 1) = "
+             "+B.Tren_Desmotado AND substr(S.Numero_Bala, 4, 7) = +B.Numero_Bala AND "
+             "substr(S.Numero_Bala, 1, 2) = " +
+                 gin +
+                 " WHERE B.Id_Hoja_Libro_Balas <> 0 GROUP BY B.Id, B.Tren_Desmotado, B.Numero_Bala, "
+                 "B.Tipo_Bala, B.Peso_Neto HAVING Count(S.Id) = 0 OR Sum(IIf(S.Tipo IS NULL OR S.Tipo <> "
+                 "IIf(B.Tipo_Bala = '1', 'G', IIf(B.Tipo_Bala = '0', 'F', '?')) OR S.Peso_Entrada IS NULL OR "
+                 "S.Peso_Entrada <> B.Peso_Neto, 1, 0)) <> 0 ORDER BY B.Tren_Desmotado, B.Numero_Bala")) {
         const std::string bala = "La bala " + Txt(f[0]) + "/" + Txt(f[1]) + " (tipo " + Txt(f[2]) + ", " +
                                  N(Num(f[3])) + " kg) está en una hoja del Libro de Balas";
         if (Num(f[4]) == 0)
@@ -614,6 +670,79 @@ void Existencias(ado::Connection& c, std::vector<std::string>& fallos) {
         else if (Num(f[5]) != 0)
             fallos.push_back(bala + " y su fila de existencias dice " + Txt(f[6]) + " " + N(Num(f[7])) +
                              " kg.");
+    }
+    // A stock row of a bale of this gin names a bale that exists (found through Balas_Numero_Bala).
+    for (const auto& f :
+         Leer(c,
+              "SELECT S.Numero_Bala, S.Tipo, S.Peso_Entrada FROM Stock_Balas S WHERE "
+              "substr(S.Numero_Bala, 1, 2) = " +
+                  gin +
+                  " AND NOT EXISTS (SELECT 1 FROM Balas B WHERE B.Numero_Bala = "
+                  "substr(S.Numero_Bala, 4, 7) AND B.Tren_Desmotado = substr(S.Numero_Bala, 3, "
+                  "1)) ORDER BY S.Numero_Bala"))
+        fallos.push_back("La fila de existencias de la bala " + Txt(f[0]) + " (" + Txt(f[1]) + ", " +
+                         N(Num(f[2])) + " kg) no tiene bala: ninguna bala del tren " +
+                         Txt(f[0]).substr(std::min<std::size_t>(2, Txt(f[0]).size()), 1) +
+                         " lleva el número " + (Txt(f[0]).size() > 3 ? Txt(f[0]).substr(3) : std::string()) +
+                         ".");
+}
+
+// ---- the bales themselves: of a stand a book takes, numbered on from the stand's run, of a day
+// of the campaign already come
+
+void BalasEnSuSitio(ado::Connection& c, const SueltasAceptadas& aceptadas, std::vector<std::string>& fallos) {
+    // Sample remains are kept apart under stand 8; any other bale outside the books holds the close back.
+    for (const auto& f :
+         Leer(c, "SELECT Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion FROM Balas WHERE (" +
+                     CondicionBalaFueraDeLosLibros() +
+                     ") AND NOT (Balas.Tren_Desmotado = '8' AND Balas.Tipo_Bala = '2') ORDER BY "
+                     "Tren_Desmotado, Numero_Bala"))
+        fallos.push_back("La bala " + Txt(f[0]) + "/" + Txt(f[1]) + " (tipo " + Txt(f[2]) + ") del " +
+                         Dia(f[3]) +
+                         " es de un tren que ningún Libro de Balas recoge: el cierre del día no "
+                         "puede pasar de ella.");
+    // Each stand's bales run from 1 with no gap: a bale whose number's predecessor is missing left one
+    // (found through Balas_Numero_Bala).
+    for (const auto& f : Leer(
+             c,
+             "SELECT Balas.Tren_Desmotado, Balas.Numero_Bala, Balas.Fecha_Creacion FROM Balas WHERE NOT (" +
+                 CondicionBalaFueraDeLosLibros() +
+                 ") AND Val(Balas.Numero_Bala) > 1 AND NOT EXISTS (SELECT 1 FROM Balas P WHERE P.Numero_Bala "
+                 "= Format(Val(Balas.Numero_Bala) - 1, '00000') AND P.Tren_Desmotado = Balas.Tren_Desmotado) "
+                 "ORDER BY Balas.Tren_Desmotado, Balas.Numero_Bala")) {
+        const long valor = static_cast<long>(vb::Val(Txt(f[1])));
+        if (aceptadas.balas.count({Txt(f[0]), valor})) continue;
+        fallos.push_back("La bala " + Txt(f[0]) + "/" + Txt(f[1]) + " del " + Dia(f[2]) +
+                         " deja un hueco en la numeración de su tren: falta la " + Txt(f[0]) + "/" +
+                         vb::Format(vb::Variant(static_cast<std::int32_t>(valor - 1)), "00000") + ".");
+    }
+    // A bale is of its campaign's year, from 1 September on, and of a day already come.
+    const Temporada campana = TemporadaDe(c, 9);
+    for (const auto& f :
+         Leer(c, "SELECT Tren_Desmotado, Numero_Bala, Fecha_Creacion FROM Balas WHERE " +
+                     campana.Fuera("Fecha_Creacion") + " ORDER BY Tren_Desmotado, Numero_Bala"))
+        fallos.push_back("La bala " + Txt(f[0]) + "/" + Txt(f[1]) + " es del " + Dia(f[2]) +
+                         campana.Porque(f[2], "de la campaña"));
+}
+
+// ---- each quality document (ANEXO 2) is of one delivery
+
+void DocumentosCalidad(ado::Connection& c, std::vector<std::string>& fallos) {
+    // Found through Entregas_Documento_Calidad; 0 is a delivery without one.
+    std::map<long long, std::vector<std::string>> repetidos;
+    for (const auto& f : Leer(
+             c,
+             "SELECT E.Numero_Documento_Calidad, E.Codigo_Centro_Recepcion, E.Numero_Entrega FROM Entregas E "
+             "INNER JOIN (SELECT Numero_Documento_Calidad AS Documento FROM Entregas WHERE "
+             "Numero_Documento_Calidad <> 0 GROUP BY Numero_Documento_Calidad HAVING Count(*) > 1) R ON "
+             "R.Documento = E.Numero_Documento_Calidad ORDER BY E.Numero_Documento_Calidad, "
+             "E.Codigo_Centro_Recepcion, E.Numero_Entrega"))
+        repetidos[Num(f[0])].push_back(Txt(f[1]) + "/" + Txt(f[2]));
+    for (const auto& [documento, entregas] : repetidos) {
+        std::string lista;
+        for (const auto& e : entregas) lista += (lista.empty() ? "" : ", ") + e;
+        fallos.push_back("El documento de calidad (ANEXO 2) " + N(documento) + " consta en " +
+                         N(static_cast<long long>(entregas.size())) + " entregas: " + lista + ".");
     }
 }
 
@@ -681,6 +810,8 @@ std::vector<std::string> ComprobarLibros(ado::Connection& conexion, const Suelta
     LibroBalas(conexion, fallos);
     BalasSueltas(conexion, aceptadas, fallos);
     Existencias(conexion, fallos);
+    BalasEnSuSitio(conexion, aceptadas, fallos);
+    DocumentosCalidad(conexion, fallos);
     LibroProductos(conexion, fallos);
     Anexo11(conexion, fallos);
     Solicitudes(conexion, fallos);

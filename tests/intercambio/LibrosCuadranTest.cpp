@@ -13,6 +13,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "PruebaIntercambio.h"
 #include "ado/Literales.h"
@@ -1171,6 +1172,100 @@ TEST_F(LibrosCuadran, LaComprobacionNombraCadaDesacuerdo) {
     EXPECT_NE(sueltas({}).find("La bala 1/00002"), std::string::npos);
     EXPECT_EQ(sueltas({.balas = {{"1", 2}}}), "");
     EXPECT_NE(sueltas({.balas = {{"1", 3}}}).find("La bala 1/00002"), std::string::npos);
+}
+
+// Faults of the bales, the stock and the quality documents, each in a small file of its own as an
+// older build could have left it, rows written straight into the tables: a stand's booked bales with
+// their stock rows and deliveries with their quality documents, which agree, and one fault added to
+// them, which the check names alone.
+TEST_F(LibrosCuadran, LaComprobacionNombraCadaFaltaDeBalasExistenciasYDocumentos) {
+    Campana();
+    const auto base = [&] {
+        for (const char* t : {"Balas", "Hojas_Libro_Balas", "Stock_Balas", "Entregas"})
+            vexa::ConexionBD->Execute(std::string("DELETE FROM ") + t);
+        const double hoja =
+            Insertar("Hojas_Libro_Balas", {{"Tren_Desmotado", "1"},
+                                           {"Numero_Hoja", "0001"},
+                                           {"Fecha_Creacion", vb::Variant(F(1, 10))},
+                                           {"Id_Tercero_Personal_Desmotadora", vb::Variant(firmante)},
+                                           {"Numero_Balas_Hoja", vb::Variant(2L)},
+                                           {"Peso_Hoja", vb::Variant(400L)},
+                                           {"Numero_Balas_Acumuladas", vb::Variant(2L)},
+                                           {"Peso_Acumulado", vb::Variant(400L)}});
+        for (const char* n : {"00001", "00002"}) {
+            BalaEnHoja(n, F(1, 10), hoja);
+            Insertar("Stock_Balas", {{"Numero_Bala", vb::Variant("011" + std::string(n))},
+                                     {"Tipo", "F"},
+                                     {"Peso_Entrada", vb::Variant(200L)}});
+        }
+        // Quality documents: one each, and two deliveries without one (0).
+        const std::vector<std::tuple<const char*, const char*, long>> entregas{
+            {"00", "000001", 1}, {"03", "000001", 30001}, {"00", "000002", 0}, {"03", "000002", 0}};
+        for (const auto& [centro, numero, documento] : entregas)
+            vexa::ConexionBD->Execute(
+                "UPDATE Entregas SET Numero_Documento_Calidad = ? WHERE Id = ?",
+                {vb::Variant(documento), vb::Variant(EntregaSuelta(centro, numero, F(1, 10)))});
+    };
+    const auto bala = [](LibrosCuadran& p, const char* tren, const char* numero, vb::Fecha dia) {
+        p.Insertar("Balas", {{"Tren_Desmotado", vb::Variant(std::string(tren))},
+                             {"Numero_Bala", vb::Variant(std::string(numero))},
+                             {"Tipo_Bala", "0"},
+                             {"Peso_Neto", vb::Variant(200L)},
+                             {"Fecha_Creacion", vb::Variant(dia)},
+                             {"Id_Hoja_Libro_Balas", vb::Variant(0.0)}});
+    };
+    base();
+    EXPECT_EQ(ComprobarLibros(*vexa::ConexionBD), std::vector<std::string>{});
+    struct Caso {
+        const char* nombre;
+        std::function<void(LibrosCuadran&)> romper;
+        std::string dice;
+    };
+    const std::vector<Caso> casos{
+        {"bala numerada lejos de la serie de su tren",
+         [&](LibrosCuadran& p) { bala(p, "1", "00900", F(2, 10)); },
+         "La bala 1/00900 del 02/10/2023 deja un hueco en la numeración de su tren: falta la 1/00899."},
+        {"primera bala de un tren que no empieza en la 1",
+         [&](LibrosCuadran& p) { bala(p, "2", "00005", F(2, 10)); },
+         "La bala 2/00005 del 02/10/2023 deja un hueco en la numeración de su tren: falta la 2/00004."},
+        {"bala del tren 0", [&](LibrosCuadran& p) { bala(p, "0", "00001", F(2, 10)); },
+         "La bala 0/00001 (tipo 0) del 02/10/2023 es de un tren que ningún Libro de Balas recoge: el cierre "
+         "del "
+         "día no puede pasar de ella."},
+        {"bala fibra en el tren de los restos de muestras",
+         [&](LibrosCuadran& p) { bala(p, "8", "00001", F(2, 10)); },
+         "La bala 8/00001 (tipo 0) del 02/10/2023 es de un tren que ningún Libro de Balas recoge: el cierre "
+         "del "
+         "día no puede pasar de ella."},
+        {"bala de un año después", [&](LibrosCuadran& p) { bala(p, "1", "00003", F(2, 10, 2024)); },
+         "La bala 1/00003 es del 02/10/2024, un día que aún no ha llegado."},
+        {"bala de antes de la campaña", [&](LibrosCuadran& p) { bala(p, "2", "00001", F(31, 8)); },
+         "La bala 2/00001 es del 31/08/2023, fuera de la campaña 2023."},
+        {"fila de existencias sin bala",
+         [](LibrosCuadran& p) {
+             p.Insertar("Stock_Balas",
+                        {{"Numero_Bala", "01100007"}, {"Tipo", "F"}, {"Peso_Entrada", vb::Variant(210L)}});
+         },
+         "La fila de existencias de la bala 01100007 (F, 210 kg) no tiene bala: ninguna bala del tren 1 "
+         "lleva el "
+         "número 00007."},
+        {"documento de calidad repetido",
+         [](LibrosCuadran&) {
+             vexa::ConexionBD->Execute(
+                 "UPDATE Entregas SET Numero_Documento_Calidad = 1 WHERE Codigo_Centro_Recepcion = '03' AND "
+                 "Numero_Entrega = '000001'");
+         },
+         "El documento de calidad (ANEXO 2) 1 consta en 2 entregas: 00/000001, 03/000001."},
+    };
+    for (const auto& c : casos) {
+        base();
+        c.romper(*this);
+        EXPECT_EQ(ComprobarLibros(*vexa::ConexionBD), std::vector<std::string>{c.dice}) << c.nombre;
+    }
+    // A bale past a gap stored after a question answered is the clerk's to follow up.
+    base();
+    bala(*this, "1", "00900", F(2, 10));
+    EXPECT_EQ(ComprobarLibros(*vexa::ConexionBD, {.balas = {{"1", 900}}}), std::vector<std::string>{});
 }
 
 class LibrosCuadranSemilla : public LibrosCuadran, public ::testing::WithParamInterface<unsigned> {};
