@@ -1,8 +1,10 @@
 // A large gin's whole campaign in one database, filled in the shapes the program stores: 40 000
 // deliveries (a fifth shared by 2 to 4 growers), 3 000 growers, 500 contracts, a register sheet a day
 // (150), 80 000 bales over 4 stands with their bale-book sheets and stock rows, 400 lots, 2 000 product
-// entries with about 130 000 bale lines (each bale in, the sold ones out again), and a year of raw-cotton and
-// products book sheets. At half and full size (each filled by a process of its own) it prints:
+// entries with about 130 000 bale lines (each bale in, the sold ones out again), and a raw-cotton and
+// products book sheet a day. Every record is dated in the reception season (1 September to the end of
+// February), the saves on its last days: a larger campaign has more records a day, not more days. At
+// half and full size (each filled by a process of its own) it prints:
 // - every list window: its first open in a fresh process, the median of further opens, re-sort and search
 //   seconds, beside the median of a bare Qt model/view of the same rows;
 // - the big documents, several samples each in a process of its own: seconds, pages (and book sheets),
@@ -12,6 +14,9 @@
 //   the raw read of its file and bales) taken right after it on the same file, on days after the books'
 //   last sheet with the clock fixed on them: on a memory file system (/dev/shm) in several processes
 //   per size, the sizes in turns, and once on disk; with the statements each runs and SQLite's plan;
+//   and, from one more sample of each save taken with the statements' log on, where its time goes: its
+//   statements by kind and table (how many, how many prepared anew, their time) beside those of its
+//   raw write, and the time outside them;
 // and at the end each goal beside its figures, or "sin medida" with the reason. A section that could not
 // measure ends the run non-zero, naming it.
 //
@@ -24,8 +29,9 @@
 // double size), decided on the memory file system in processor time, where neither the disk's syncs nor
 // a busy machine can move it, the disk's clock figures beside; a document in under 2 s for each 500 pages it
 // lays out (on an idle machine: the bare PDF writer beside it shows the load), with its memory flat from half
-// to full size. The saves: a delivery, a 100-bale book sheet, a bale in the bale editor, and a 100-bale
-// package's check that the bale books can take it.
+// to full size; a delivery's save within 2x the raw write of its rows, at each size. A save refused
+// stops the benchmark at once, with the program's words. The saves: a delivery, a 100-bale book sheet, a bale
+// in the bale editor, and a 100-bale package's check that the bale books can take it.
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +59,7 @@
 #include "Medidas.h"
 #include "ModeloMatriz.h"
 #include "PdfDesnudo.h"
+#include "PerfilSentencias.h"
 #include "ado/RegistroSentencias.h"
 #include "ado/ado.h"
 #include "informes/Documento.h"
@@ -253,6 +260,13 @@ std::string Cifras(long n, int ancho) {
     return b;
 }
 
+// A fraction of the full campaign as a percentage ("50 %").
+std::string Tanto(const std::string& fraccion) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g %%", std::atof(fraccion.c_str()) * 100);
+    return b;
+}
+
 constexpr const char* Factoria = "07";
 constexpr double IdFirmante = 19000000001.0;
 
@@ -261,9 +275,31 @@ struct Tamano {
     int salidasFibra, entradasSemilla;
 };
 
+constexpr int kGuardados = 7;  // samples of each save, a day each after the books' last sheet
+
+// The days of the campaign's reception season (1 September to the end of February of the next year):
+// every record of the campaign and every save is dated in it.
+int DiasTemporada() {
+    const bd::TemporadaRecepcion t = bd::TemporadaDeRecepcion(2023);
+    return static_cast<int>(std::lround(t.hasta.serial - t.desde.serial)) + 1;
+}
+
+// A larger gin has more records a day, not more days: the books' days stop short of the season's end
+// by the saves' days (kGuardados, and the raw sheet's day after them), and the reception and ginning
+// days fall within the books'.
 Tamano Escala(double f) {
     const auto n = [f](int v) { return std::max(1, static_cast<int>(std::lround(v * f))); };
-    return {n(40000), n(3000), n(500), n(150), n(80000), n(400), n(250), n(365), n(600), n(400)};
+    const int diasLibro = std::min(n(365), DiasTemporada() - kGuardados - 1);
+    return {n(40000),
+            n(3000),
+            n(500),
+            std::min(n(150), diasLibro),
+            n(80000),
+            n(400),
+            std::min(n(250), diasLibro),
+            diasLibro,
+            n(600),
+            n(400)};
 }
 
 // Fills the campaign; returns the Id of the register sheet of the fullest day.
@@ -465,7 +501,7 @@ double Llenar(sqlite3* db, const Tamano& t) {
                       0, 0.0, idLibroProductos(d, 'S'), 0.0, 1, Dia(d)});
         }
     }
-    // A book sheet a day for a year: raw cotton, fibre and seeds (a day without movements still has one).
+    // A book sheet a day: raw cotton, fibre and seeds (a day without movements still has one).
     Insercion libroAlgodon(db, "Libro_Contabilidad_Algodon",
                            {"Id", "Fecha", "Numero_Hoja", "Total_Hoja_Salidas", "Total_Hoja_Entradas",
                             "Acumulado_Anterior_Salidas", "Acumulado_Anterior_Entradas", "Existencias",
@@ -489,33 +525,40 @@ double Llenar(sqlite3* db, const Tamano& t) {
 // ---- what every measuring process shares
 
 constexpr int kAbiertas = 5;  // warm opens, documents are run once each in their own process
-constexpr int kGuardados = 7;
 
 // The scripted UI of a measuring process, answering each box by what it says: a box whose text begins
-// with one of the known questions gets that question's answer; any other box is a failure of the
-// script (recorded in Fallos() and thrown), so the section that met it ends without a figure.
+// with one of the known questions gets that question's answer. Any other box (a refusal, a question
+// the script does not know) is answered as closing it would (OK, No or Cancel), so the program's own
+// way out runs and no error window follows, and is remembered: the section that met it ends without a
+// figure, naming it.
 class Contestador : public ventanas::ServicioUIGuion {
 public:
     void Responder(std::string inicioTexto, int respuesta) {
         respuestas_.emplace_back(std::move(inicioTexto), respuesta);
     }
     int MsgBox(const std::string& prompt, int estilo) override {
-        for (const auto& [inicio, respuesta] : respuestas_)
-            if (prompt.rfind(inicio, 0) == 0) {
-                ResponderMsgBox(respuesta);
-                break;
-            }
+        const auto conocida = std::find_if(respuestas_.begin(), respuestas_.end(),
+                                           [&](const auto& r) { return prompt.rfind(r.first, 0) == 0; });
+        if (conocida != respuestas_.end()) {
+            ResponderMsgBox(conocida->second);
+        } else {
+            imprevistas_.push_back("«" + prompt + "»");
+            ResponderMsgBox(ventanas::ResultadoAlCerrar(estilo));
+        }
         return ServicioUIGuion::MsgBox(prompt, estilo);
     }
     // What the script met and did not foresee (empty when nothing), for the section's message.
     std::string Inesperado() const {
         std::string r;
+        for (const std::string& f : imprevistas_) r += (r.empty() ? "" : "; ") + f;
         for (const std::string& f : Fallos()) r += (r.empty() ? "" : "; ") + f;
         return r;
     }
+    void OlvidarImprevistas() { imprevistas_.clear(); }
 
 private:
     std::vector<std::pair<std::string, int>> respuestas_;
+    std::vector<std::string> imprevistas_;
 };
 
 std::shared_ptr<Contestador> ui;
@@ -557,8 +600,8 @@ void Anotar(const std::string& resultados, const std::string& linea) {
     std::exit(3);
 }
 
-// Runs this program again with `args` and waits for it.
-bool Lanzar(const std::vector<std::string>& args) {
+// Runs this program again with `args` and waits for it: its exit code (-1 when it did not exit).
+int LanzarCodigo(const std::vector<std::string>& args) {
     std::fflush(stdout);
     const pid_t hijo = fork();
     if (hijo == 0) {
@@ -572,7 +615,11 @@ bool Lanzar(const std::vector<std::string>& args) {
     }
     int estado = 0;
     waitpid(hijo, &estado, 0);
-    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+bool Lanzar(const std::vector<std::string>& args) {
+    return LanzarCodigo(args) == 0;
 }
 
 std::vector<double> Ids(const std::string& sql) {
@@ -935,6 +982,12 @@ double Transcurrido(const Marca& desde) {
     return TiempoDeProcesador ? SegundosProceso() - desde.procesador : Segundos(desde.reloj);
 }
 
+// Now, in seconds by the clock the saves are timed by (for the statements' times).
+double SegundosDelReloj() {
+    return TiempoDeProcesador ? SegundosProceso()
+                              : std::chrono::duration<double>(Reloj::now().time_since_epoch()).count();
+}
+
 // A single-grower delivery typed in the editor as a clerk does, then saved: the seconds of the save.
 double GuardarEntrega(const std::string& cifTransportista, int n) {
     vexa::ModoGestionRecepcion = vexa::ModoRecepcionAnadir;
@@ -967,12 +1020,10 @@ double GuardarEntrega(const std::string& cifTransportista, int n) {
     QApplication::processEvents();
     const double s = Transcurrido(t0);
     const std::string inesperado = ui->Inesperado();
-    if (w.isVisible() || !inesperado.empty()) {
-        std::string vistos;
-        for (const auto& m : ui->Mensajes()) vistos += " «" + m.texto + "»";
-        throw std::runtime_error("la entrega no se guardó:" + vistos +
-                                 (inesperado.empty() ? "" : " (" + inesperado + ")"));
-    }
+    if (w.isVisible() || !inesperado.empty())
+        throw std::runtime_error(
+            "la entrega no se guardó: " +
+            (inesperado.empty() ? std::string("el editor siguió abierto sin aviso") : inesperado));
     return s;
 }
 
@@ -996,8 +1047,10 @@ double GuardarBalaEditor(vexa::frmGestionBalas& w) {
     const Marca t0 = Ahora();
     w.cmdGuardar_Click();
     const double s = Transcurrido(t0);
-    if (ventanas::Texto(w.txtNumeroBala) == antes)
-        throw std::runtime_error("la bala " + antes + " del editor no se guardó");
+    const std::string inesperado = ui->Inesperado();
+    if (ventanas::Texto(w.txtNumeroBala) == antes || !inesperado.empty())
+        throw std::runtime_error("la bala " + antes + " del editor no se guardó" +
+                                 (inesperado.empty() ? std::string() : ": " + inesperado));
     return s;
 }
 
@@ -1024,10 +1077,26 @@ double ComprobarLibroPaquete(const std::filesystem::path& carpeta, int primera, 
     return s;
 }
 
+// The log of a raw write's statements, when one is being taken: on only while the raw side runs, not
+// while its rows are taken away again.
+bench::PerfilSentencias* PerfilCrudo = nullptr;
+
+struct RegistroCrudo {
+    RegistroCrudo() {
+        if (PerfilCrudo) PerfilCrudo->Seguir();
+    }
+    ~RegistroCrudo() {
+        if (PerfilCrudo) PerfilCrudo->Parar();
+    }
+    RegistroCrudo(const RegistroCrudo&) = delete;
+    RegistroCrudo& operator=(const RegistroCrudo&) = delete;
+};
+
 // The rows a save writes, written by prepared statements in one transaction of their own and
 // committed: the bare cost of those rows on the same file, in the same moment.
 template <class Escribir>
 double Crudo(sqlite3* db, Escribir escribir) {
+    const RegistroCrudo registro;
     const Marca t0 = Ahora();
     Comprobar(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
     escribir();
@@ -1069,6 +1138,16 @@ struct Muestras {
     }
 };
 
+// One save with the statements' log on, and its raw write (or read) after it: their statements and
+// seconds.
+struct Perfilado {
+    std::optional<bench::PerfilSentencias> obra, base;
+    double segundosObra = 0, segundosBase = 0;
+};
+
+// A measuring process's end when a save was refused (or failed): the benchmark stops at once.
+constexpr int kGuardadoRechazado = 4;
+
 // The four saves measured, in the order they are printed and compared.
 const std::vector<const char*>& NombresGuardados() {
     static const std::vector<const char*> n = {"guardar una entrega", "guardar una hoja de 100 balas",
@@ -1077,10 +1156,11 @@ const std::vector<const char*>& NombresGuardados() {
 }
 
 // The saves on the campaign in `fichero`, which sits on the file system `medio` names ("disco" or
-// "memoria"); each save's figures go to `resultados` under that medium. The disk run also prints the
-// statements of each save with SQLite's plan for them.
+// "memoria"); each save's figures go to `resultados` under that medium. With `detalle`, it prints where
+// each save's time goes beside its raw write; the disk run also prints the statements of each save with
+// SQLite's plan for them. A save refused ends it with kGuardadoRechazado, after a line that says why.
 int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::string& fraccion,
-                     const std::string& medio, const std::string& resultados) {
+                     const std::string& medio, const std::string& resultados, bool detalle) {
     {
         // What a save needs that the campaign's shapes leave out: a carrier, the grower's application,
         // room on his contract, the gin's yields. The filled books run the campaign's whole year and a
@@ -1130,7 +1210,6 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
     const auto reloj = std::make_shared<vb::RelojFijo>(FechaDia(t.diasLibro));
     vb::InstalarReloj(reloj);
     Muestras entrega, hoja, editor, paquete;
-    std::vector<std::string> sentenciasEntrega, sentenciasHoja, sentenciasEditor, sentenciasPaquete;
     // The raw side of each save: its rows, in the tables it writes, taken right after it.
     Insercion entregaCruda(db, "Entregas", kEntregas),
         cultivadorCrudo(db, "Cultivadores_Entrega", kCultivadoresEntrega),
@@ -1205,74 +1284,94 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
         QuitarCrudo(db, "DELETE FROM Balas WHERE Id = ?", {id});
         return s;
     };
-    try {
-        for (int k = 0; k < kGuardados; ++k) {
-            // Each pair of saves on a day of its own, the clock at half past ten of it.
-            reloj->Fijar(vb::Fecha(FechaDia(t.diasLibro + k).serial + 10.5 / 24));
-            ado::RegistroSentencias r(c);
-            const double e = GuardarEntrega("B12345674", k);
-            if (k == 0) sentenciasEntrega = r.Sentencias();
-            entrega.Anadir(e, entregaEnCrudo(k));
-            r.Vaciar();
-            const double h = GuardarHoja(t.diasLibro + k);
-            if (k == 0) sentenciasHoja = r.Sentencias();
-            hoja.Anadir(h, hojaEnCrudo(k));
-        }
-    } catch (const std::exception& e) {
-        std::printf("  guardar falló: %s\n", e.what());
-        return 1;
-    }
-    // The bale editor's saves: a run of bales of stand 2 on the first of those days; and a bale
-    // package's book check, bales of stand 3 on the next, beside the bare reads of the same: the
-    // package file and each of its bales looked up by its stand and number.
+    // The bale package's check: the package file read, and each of its bales looked up by its stand and
+    // number.
     sqlite3_stmt* balaLeida = nullptr;
     Comprobar(sqlite3_prepare_v2(db,
                                  "SELECT Id, Id_Hoja_Libro_Balas, Fecha_Creacion FROM Balas WHERE "
                                  "Tren_Desmotado = ? AND Numero_Bala = ?",
                                  -1, &balaLeida, nullptr),
               db, "SELECT Balas");
+    const std::filesystem::path carpeta = std::filesystem::path(fichero).parent_path() / "paquete";
+    const int primeraPaquete = t.balas / 4 + 1;
+    const auto paqueteEnCrudo = [&] {
+        const RegistroCrudo registro;
+        const Marca t0 = Ahora();
+        {
+            std::ifstream f(carpeta / "X0300001.E07", std::ios::binary);
+            const std::string todo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+            if (todo.empty()) throw std::runtime_error("el paquete de balas no se pudo leer");
+        }
+        Comprobar(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
+        for (int i = 0; i < 100; ++i) {
+            const std::string numero = Cifras(primeraPaquete + i, 5);
+            sqlite3_bind_text(balaLeida, 1, "3", 1, SQLITE_STATIC);
+            sqlite3_bind_text(balaLeida, 2, numero.c_str(), static_cast<int>(numero.size()),
+                              SQLITE_TRANSIENT);
+            while (sqlite3_step(balaLeida) == SQLITE_ROW) {
+            }
+            sqlite3_reset(balaLeida);
+        }
+        Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
+        return Transcurrido(t0);
+    };
+    // The samples of the figures run without the statements' log, whose own cost would fall on the
+    // saves; the last sample of each save runs with it, for where its time goes, and is no figure.
+    Perfilado perfiles[4];
+    const auto muestra = [&](int k, Muestras& m, Perfilado& p, auto&& guardar, auto&& crudo) {
+        if (k < kGuardados - 1) {
+            const double g = guardar();
+            m.Anadir(g, crudo());
+            return;
+        }
+        p.obra.emplace(db, SegundosDelReloj, true);
+        p.segundosObra = guardar();
+        p.obra->Parar();
+        p.base.emplace(db, SegundosDelReloj, false);
+        p.base->Parar();
+        PerfilCrudo = &*p.base;
+        p.segundosBase = crudo();
+        PerfilCrudo = nullptr;
+    };
+    const char* que = NombresGuardados()[0];
     try {
+        for (int k = 0; k < kGuardados; ++k) {
+            // Each pair of saves on a day of its own, the clock at half past ten of it.
+            reloj->Fijar(vb::Fecha(FechaDia(t.diasLibro + k).serial + 10.5 / 24));
+            que = NombresGuardados()[0];
+            muestra(
+                k, entrega, perfiles[0], [&] { return GuardarEntrega("B12345674", k); },
+                [&] { return entregaEnCrudo(k); });
+            que = NombresGuardados()[1];
+            muestra(
+                k, hoja, perfiles[1], [&] { return GuardarHoja(t.diasLibro + k); },
+                [&] { return hojaEnCrudo(k); });
+        }
+        // The bale editor's saves: a run of bales of stand 2 on the first of those days; and a bale
+        // package's book check, bales of stand 3 on the next, beside the bare reads of the same.
+        que = NombresGuardados()[2];
         reloj->Fijar(vb::Fecha(FechaDia(t.diasLibro).serial + 10.5 / 24));
         vexa::ModoGestionBalas = vexa::ModoAnadir;
         vexa::frmGestionBalas w;
         w.Load();
         ventanas::PonerTexto(w.txtTren, "2");
         w.txtTren_LostFocus();
-        for (int k = 0; k < kGuardados; ++k) {
-            ado::RegistroSentencias r(c);
-            const double b = GuardarBalaEditor(w);
-            if (k == 0) sentenciasEditor = r.Sentencias();
-            editor.Anadir(b, balaEnCrudo(k));
-        }
-        const std::filesystem::path carpeta = std::filesystem::path(fichero).parent_path() / "paquete";
+        for (int k = 0; k < kGuardados; ++k)
+            muestra(
+                k, editor, perfiles[2], [&] { return GuardarBalaEditor(w); }, [&] { return balaEnCrudo(k); });
+        que = NombresGuardados()[3];
         std::filesystem::create_directories(carpeta);
-        const int primera = t.balas / 4 + 1;
-        for (int k = 0; k < kGuardados; ++k) {
-            ado::RegistroSentencias r(c);
-            const double p = ComprobarLibroPaquete(carpeta, primera, 100, t.diasLibro + 1);
-            if (k == 0) sentenciasPaquete = r.Sentencias();
-            const Marca t0 = Ahora();
-            {
-                std::ifstream f(carpeta / "X0300001.E07", std::ios::binary);
-                const std::string todo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-                if (todo.empty()) throw std::runtime_error("el paquete de balas no se pudo leer");
-            }
-            Comprobar(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
-            for (int i = 0; i < 100; ++i) {
-                const std::string numero = Cifras(primera + i, 5);
-                sqlite3_bind_text(balaLeida, 1, "3", 1, SQLITE_STATIC);
-                sqlite3_bind_text(balaLeida, 2, numero.c_str(), static_cast<int>(numero.size()),
-                                  SQLITE_TRANSIENT);
-                while (sqlite3_step(balaLeida) == SQLITE_ROW) {
-                }
-                sqlite3_reset(balaLeida);
-            }
-            Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
-            paquete.Anadir(p, Transcurrido(t0));
-        }
+        for (int k = 0; k < kGuardados; ++k)
+            muestra(
+                k, paquete, perfiles[3],
+                [&] { return ComprobarLibroPaquete(carpeta, primeraPaquete, 100, t.diasLibro + 1); },
+                paqueteEnCrudo);
     } catch (const std::exception& e) {
-        std::printf("  guardar falló: %s\n", e.what());
-        return 1;
+        // Every later sample, and every other process, would meet the same: the benchmark stops.
+        std::printf("  EL GUARDADO NO SE HIZO (en %s, al %s, «%s»): %s\n", medio.c_str(),
+                    Tanto(fraccion).c_str(), que, e.what());
+        std::fflush(stdout);
+        return kGuardadoRechazado;
     }
     sqlite3_finalize(balaLeida);
     sqlite3_finalize(balaEnHoja);
@@ -1287,15 +1386,27 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
         for (double x : v) linea += "|" + std::to_string(x);
         Anotar(resultados, linea);
     }
+    if (detalle) {
+        for (std::size_t i = 0; i < muestras.size(); ++i) {
+            const Perfilado& p = perfiles[i];
+            std::printf(
+                "    dónde va el tiempo de «%s» al %s en %s (la muestra con el registro de sentencias; ms "
+                "%s):\n",
+                NombresGuardados()[i], Tanto(fraccion).c_str(), medio.c_str(),
+                TiempoDeProcesador ? "de procesador" : "de reloj");
+            bench::ImprimirPerfiles("el programa", *p.obra, p.segundosObra,
+                                    i == 3 ? "lectura cruda" : "escritura cruda", *p.base, p.segundosBase);
+        }
+    }
     if (medio == "disco") {
-        std::printf("    sentencias de guardar una entrega (desde Guardar hasta confirmar):\n");
-        ImprimirSentencias(c, sentenciasEntrega);
-        std::printf("    sentencias de guardar una hoja del libro de balas (comprobar y asentar):\n");
-        ImprimirSentencias(c, sentenciasHoja);
-        std::printf("    sentencias de guardar una bala en el editor:\n");
-        ImprimirSentencias(c, sentenciasEditor);
-        std::printf("    sentencias de comprobar el libro de un paquete de balas:\n");
-        ImprimirSentencias(c, sentenciasPaquete);
+        const char* titulos[] = {"guardar una entrega (desde Guardar hasta confirmar)",
+                                 "guardar una hoja del libro de balas (comprobar y asentar)",
+                                 "guardar una bala en el editor",
+                                 "comprobar el libro de un paquete de balas"};
+        for (std::size_t i = 0; i < muestras.size(); ++i) {
+            std::printf("    sentencias de %s:\n", titulos[i]);
+            ImprimirSentencias(c, perfiles[i].obra->Textos());
+        }
     }
     return 0;
 }
@@ -1346,12 +1457,6 @@ std::optional<std::vector<double>> Medianas(const std::vector<Fila>& filas, cons
     return r;
 }
 
-std::string Tanto(const std::string& fraccion) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%g %%", std::atof(fraccion.c_str()) * 100);
-    return b;
-}
-
 void Metas(const std::string& resultados, const std::vector<std::string>& fracciones, bool soloGuardados);
 
 // Rounds of the saves on the memory file system, per size: each a process of its own on a fresh copy.
@@ -1384,11 +1489,17 @@ void Guardados(const std::vector<std::pair<std::string, std::filesystem::path>>&
     std::printf(
         "\n== guardar (mediana de %d por proceso; en memoria %d procesos por tamaño por turnos, en tiempo "
         "de procesador; en disco uno, en tiempo de reloj; cada guardado junto a la escritura cruda de sus "
-        "filas, tomada justo después)\n",
-        kGuardados, kRondasMemoria);
+        "filas, tomada justo después; dónde va el tiempo, del primer proceso en memoria y del de disco)\n",
+        kGuardados - 1, kRondasMemoria);
     const auto lanzar = [&](const std::string& fraccion, const std::filesystem::path& fichero,
-                            const std::string& medio) {
-        if (!Lanzar({"--guardados", fraccion, fichero.string(), medio, resultados}))
+                            const std::string& medio, bool detalle) {
+        const int codigo = LanzarCodigo(
+            {detalle ? "--guardados-detalle" : "--guardados", fraccion, fichero.string(), medio, resultados});
+        if (codigo == kGuardadoRechazado) {
+            std::printf("\nel banco se detiene: un guardado no se hizo (véase arriba)\n");
+            std::exit(1);
+        }
+        if (codigo != 0)
             bench::SeccionSinMedida("guardar en " + medio + " al " + Tanto(fraccion),
                                     "su proceso terminó con error");
     };
@@ -1403,13 +1514,13 @@ void Guardados(const std::vector<std::pair<std::string, std::filesystem::path>>&
                     *memoria / ("bench-campana-" + std::to_string(::getpid()) + "-" + fraccion);
                 std::filesystem::remove_all(copia);
                 std::filesystem::copy(fichero.parent_path(), copia, std::filesystem::copy_options::recursive);
-                lanzar(fraccion, copia / fichero.filename(), "memoria");
+                lanzar(fraccion, copia / fichero.filename(), "memoria", r == 0);
                 std::filesystem::remove_all(copia);
             }
     } else {
         std::printf("  no hay sistema de ficheros en memoria (/dev/shm) con sitio para la campaña\n");
     }
-    for (const auto& [fraccion, fichero] : campanas) lanzar(fraccion, fichero, "disco");
+    for (const auto& [fraccion, fichero] : campanas) lanzar(fraccion, fichero, "disco", true);
 }
 
 // One size: fills the campaign, runs each section in processes of its own, prints the figures (and,
@@ -1552,6 +1663,20 @@ void Metas(const std::string& resultados, const std::vector<std::string>& fracci
             (*c)[1] * 1e3, std::lround(m->back()));
         bench::Meta(meta, (*c)[2] * 1e3, ((*m)[2] * 1.25 + 1e-3) * 1e3, " ms", 2, b + disco);
     }
+    // A delivery's save against the raw write of its rows taken right after it in the same process: the
+    // median of those pairs' ratios, on the memory file system in processor time.
+    for (const std::string& tam : fracciones) {
+        const char* nombre = NombresGuardados().front();
+        const std::string meta = std::string(nombre) + " ≤ 2x su escritura cruda, al " + Tanto(tam);
+        const auto m = Medianas(filas, tam, "guardado-memoria", nombre);
+        if (!m) {
+            bench::Meta(meta, std::nullopt, 2, "x", 1, "falta la medida en memoria (/dev/shm)");
+            continue;
+        }
+        std::snprintf(b, sizeof b, "en memoria, procesador: guardar %.2f ms, cruda %.2f ms (%ld procesos)",
+                      (*m)[0] * 1e3, (*m)[1] * 1e3, std::lround(m->back()));
+        bench::Meta(meta, (*m)[3], 2, "x", 1, b);
+    }
     if (soloGuardados) return;
     for (const DocumentoMedido& d : Documentos()) {
         for (const std::string& tam : fracciones) {
@@ -1610,12 +1735,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
     if (a.size() == 5 && a[0].rfind("--", 0) == 0) {
         // One measurement on a filled campaign: --ventana|--documento fraction file index results, or
-        // --guardados fraction file medium results
+        // --guardados[-detalle] fraction file medium results
         QApplication app(argc, argv);
         if (a[0] == "--ventana") return ProcesoVentana(a[2], std::stoul(a[3]), a[1], a[4]);
         if (a[0] == "--documento") return ProcesoDocumento(a[2], std::stoul(a[3]), a[1], a[4]);
-        if (a[0] == "--guardados")
-            return ProcesoGuardados(a[2], Escala(std::atof(a[1].c_str())), a[1], a[3], a[4]);
+        if (a[0] == "--guardados" || a[0] == "--guardados-detalle")
+            return ProcesoGuardados(a[2], Escala(std::atof(a[1].c_str())), a[1], a[3], a[4],
+                                    a[0] == "--guardados-detalle");
         return 2;
     }
     // For the run of both sizes: fraction, results file, what to measure, the folder to leave the
