@@ -35,7 +35,7 @@
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basFicheroDiario.h"
-#include "intercambio/basPaquetes.h"
+#include "intercambio/basCarpetasPaquetes.h"
 #include "shell/Globales.h"
 #include "shell/basVEXA.h"
 #include "ventanas/ServicioUIGuion.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "intercambio/basPaquetes.h"
+#include "intercambio/basCarpetasPaquetes.h"
 #include "vb/Fecha.h"
 
 namespace vexa {

@@ -6,7 +6,7 @@
 #include "correo/Correo.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basExportacion.h"
-#include "intercambio/basPaquetes.h"
+#include "intercambio/basCarpetasPaquetes.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"

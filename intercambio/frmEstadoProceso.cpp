@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "intercambio/basEstadoProceso.h"
-#include "intercambio/basPaquetes.h"
+#include "intercambio/basCarpetasPaquetes.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"

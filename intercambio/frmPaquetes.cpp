@@ -7,7 +7,7 @@
 #include "intercambio/basExportacion.h"
 #include "intercambio/basFicheroDiario.h"
 #include "intercambio/basImportacion.h"
-#include "intercambio/basPaquetes.h"
+#include "intercambio/basCarpetasPaquetes.h"
 #include "intercambio/basVentanasIntercambio.h"
 #include "intercambio/frmEstadoProceso.h"
 #include "shell/Globales.h"

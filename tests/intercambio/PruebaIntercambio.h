@@ -15,7 +15,7 @@
 
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basFicheroDiario.h"
-#include "intercambio/basPaquetes.h"
+#include "intercambio/basCarpetasPaquetes.h"
 #include "intercambio/basRegistrosPaquete.h"
 #include "shell/Globales.h"
 #include "shell/PruebaPrograma.h"
