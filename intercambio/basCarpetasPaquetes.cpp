@@ -1,6 +1,7 @@
 #include "intercambio/basCarpetasPaquetes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <condition_variable>
@@ -10,6 +11,8 @@
 #include <optional>
 #include <set>
 #include <thread>
+
+#include <QCoreApplication>
 
 #include "ado/ado.h"
 #include "bd/IndicesAlAbrir.h"
@@ -34,6 +37,15 @@ struct Oculto {
     EstadoOculto estado;
 };
 
+// Whether `nombre` is a package file name of gin `factoria`: "X" + type + number + ".E" + gin.
+bool EsNombreDePaquete(const std::string& nombre, const std::string& factoria) {
+    if (nombre.size() != 10 + factoria.size() || nombre[0] != 'X' || nombre.compare(8, 2, ".E") != 0 ||
+        nombre.compare(10, std::string::npos, factoria) != 0)
+        return false;
+    return std::all_of(nombre.begin() + 1, nombre.begin() + 8,
+                       [](unsigned char c) { return std::isdigit(c); });
+}
+
 // The package a hidden file stands for, and its state; nothing when it is no hidden package file.
 std::optional<Oculto> LeerOculto(const std::filesystem::path& oculto) {
     const std::string n = oculto.filename().string();
@@ -47,6 +59,10 @@ std::optional<Oculto> LeerOculto(const std::filesystem::path& oculto) {
                                        std::pair{RutaTerminada(final), EstadoOculto::Terminado},
                                        std::pair{RutaEnEscritura(final), EstadoOculto::EnEscritura}})
         if (ruta.filename() == oculto.filename()) return Oculto{oculto, final, estado};
+    // What a run writes under a name of its own: ".X….E01.<run>.parcial".
+    if (const std::string fin = ".parcial";
+        n.size() > 14 + fin.size() && n.compare(n.size() - fin.size(), fin.size(), fin) == 0)
+        return Oculto{oculto, final, EstadoOculto::EnEscritura};
     return std::nullopt;
 }
 
@@ -84,7 +100,57 @@ struct VistaCarpeta {
     std::optional<IdentidadCarpeta> identidad;
 };
 
-std::map<std::string, VistaCarpeta> MirarCarpetas(const std::vector<std::filesystem::path>& carpetas) {
+// Set when the clerk stops waiting for a slow folder.
+std::atomic<bool> DejarDeEsperarPedido{false};
+
+// After the short wait, the looks of `consultas` not yet answered are waited for as long as a slow
+// network share needs (EsperaMaximaCarpetasPaquetes), the status window saying so, until they answer
+// or the clerk stops waiting; true when the clerk stopped.
+bool EsperarCarpetasLentas(const std::vector<std::pair<std::string, std::shared_ptr<Consulta>>>& consultas) {
+    const auto sinRespuesta = [&consultas] {
+        std::vector<std::string> r;
+        for (const auto& [clave, consulta] : consultas) {
+            std::lock_guard<std::mutex> l(consulta->m);
+            if (!consulta->hecha) r.push_back(clave);
+        }
+        return r;
+    };
+    auto lentas = sinRespuesta();
+    if (lentas.empty()) return false;
+    const auto maxima = EsperaMaximaCarpetasPaquetes();
+    if (maxima <= Espera) return false;
+    for (const auto& c : lentas)
+        EscribirEstadoProceso(" La carpeta " + c +
+                                  " tarda en responder: se le espera (pulse \"Cancelar\" para "
+                                  "dejar de esperar) ...",
+                              true);
+    DejarDeEsperarPedido = false;
+    EsperaEstadoProceso(true);
+    const auto limite = std::chrono::steady_clock::now() + (maxima - Espera);
+    constexpr std::chrono::milliseconds Tramo{100};
+    bool detenida = false;
+    while (!lentas.empty() && std::chrono::steady_clock::now() < limite) {
+        AlEsperarCarpetas()();
+        if (DejarDeEsperarPedido) {
+            detenida = true;
+            break;
+        }
+        for (const auto& [clave, consulta] : consultas) {
+            std::unique_lock<std::mutex> l(consulta->m);
+            if (consulta->hecha) continue;
+            consulta->cv.wait_until(l, std::min(limite, std::chrono::steady_clock::now() + Tramo),
+                                    [&c = *consulta] { return c.hecha; });
+            break;
+        }
+        lentas = sinRespuesta();
+    }
+    EsperaEstadoProceso(false);
+    if (lentas.empty()) EscribirEstadoProceso("          ... ha respondido.", true);
+    return detenida;
+}
+
+std::map<std::string, VistaCarpeta> MirarCarpetas(const std::vector<std::filesystem::path>& carpetas,
+                                                  bool esperarLentas = false, bool* detenida = nullptr) {
     const auto limite = std::chrono::steady_clock::now() + Espera;
     std::vector<std::pair<std::string, std::shared_ptr<Consulta>>> consultas;
     {
@@ -128,6 +194,15 @@ std::map<std::string, VistaCarpeta> MirarCarpetas(const std::vector<std::filesys
         }
     }
     std::map<std::string, VistaCarpeta> r;
+    if (esperarLentas) {
+        // The short wait first, for all of them together; a slow one is then waited for as it needs.
+        for (const auto& [clave, consulta] : consultas) {
+            std::unique_lock<std::mutex> l(consulta->m);
+            consulta->cv.wait_until(l, limite, [&c = *consulta] { return c.hecha; });
+        }
+        const bool parada = EsperarCarpetasLentas(consultas);
+        if (detenida) *detenida = parada;
+    }
     for (const auto& [clave, consulta] : consultas) {
         VistaCarpeta v;
         {
@@ -200,15 +275,26 @@ std::set<std::string> ConjuntoCarpetas(const std::vector<std::filesystem::path>&
 void GuardarCarpetasEscritas(const std::string& factoria,
                              const std::vector<std::filesystem::path>& carpetas) {
     if (ConjuntoCarpetas(carpetas) == ConjuntoCarpetas(CarpetasEscritas(factoria))) return;
-    const std::string seccion = SeccionCarpetasEscritas(factoria);
+    // One write of the settings file for the whole set, however many folders it holds.
+    std::vector<std::pair<std::string, std::string>> valores;
+    for (std::size_t i = 0; i < carpetas.size(); ++i)
+        valores.emplace_back(std::to_string(i + 1), carpetas[i].string());
     try {
-        ventanas::DeleteSetting(configuracion::AplicacionConfiguracion, seccion);
-        for (std::size_t i = 0; i < carpetas.size(); ++i)
-            ventanas::SaveSetting(configuracion::AplicacionConfiguracion, seccion, std::to_string(i + 1),
-                                  carpetas[i].string());
+        ventanas::SaveSection(configuracion::AplicacionConfiguracion, SeccionCarpetasEscritas(factoria),
+                              valores);
     } catch (const vb::ErrorVB&) {
         // A settings file that cannot be written stops no package: only the later search is narrower.
     }
+}
+
+// The package file recorded as seen under its name at `final`, the folder it is found in from now on;
+// the day it was made stays.
+void AnotarCarpetaNueva(const std::filesystem::path& final) {
+    const auto [tipo, numero] = ClaveFichero(final);
+    ConexionBD->Execute(
+        "UPDATE Ficheros_Paquetes SET Carpeta = ?, Nombrado = -1 WHERE Tipo_Paquete = ? AND Numero_Paquete = "
+        "?",
+        {vb::Variant(final.parent_path().string()), tipo, numero});
 }
 
 // Marks the row of a package file: "Nombrado" (seen under its own name) or "Avisado" (the clerk told).
@@ -341,6 +427,44 @@ void MirarCarpetasAnotadas(const std::vector<Oculto>& ocultos, std::map<std::str
     for (auto& [clave, v] : MirarCarpetas(anotadas)) vistas.emplace(clave, std::move(v));
 }
 
+// The files under a package's own name of gin `factoria`, in `carpetas`, whose type's counter no longer
+// records their number as made and whose header says they are this gin file's.
+std::vector<std::filesystem::path> FicherosSinPaquete(const std::vector<std::filesystem::path>& carpetas,
+                                                      const std::map<std::string, VistaCarpeta>& vistas,
+                                                      const std::string& factoria) {
+    std::vector<std::filesystem::path> r;
+    std::map<std::string, long> siguientes;
+    for (const auto& c : carpetas) {
+        const auto v = vistas.find(TextoCarpeta(c));
+        if (v == vistas.end() || v->second.respuesta != Respuesta::Vista) continue;
+        for (const auto& nombre : v->second.ficheros) {
+            if (!EsNombreDePaquete(nombre, factoria)) continue;
+            const std::string tipo = nombre.substr(1, 2);
+            // The daily file is undone with its close, in its own window.
+            if (tipo == "10") continue;
+            const long numero = std::stol(nombre.substr(3, 5));
+            auto siguiente = siguientes.find(tipo);
+            if (siguiente == siguientes.end())
+                siguiente = siguientes.emplace(tipo, ProximoNumeroPaquete(tipo)).first;
+            if (numero < siguiente->second || numero == 0) continue;
+            if (DuenoDelFichero(c / nombre, nombre) == Dueno::Este) r.push_back(c / nombre);
+        }
+    }
+    return r;
+}
+
+// Whether a fresh look at `donde` finds the file `nombre` under its name or finished under its hidden
+// one (a run that committed naming it), or does not answer; made under the write lock.
+bool SiendoNombrado(const std::vector<std::filesystem::path>& donde, const std::string& nombre) {
+    for (const auto& [clave, v] : MirarCarpetas(donde)) {
+        if (v.respuesta == Respuesta::SinRespuesta) return true;
+        const std::filesystem::path final = std::filesystem::path(clave) / nombre;
+        if (v.ficheros.count(nombre) != 0 || v.ficheros.count(RutaTerminada(final).filename().string()) != 0)
+            return true;
+    }
+    return false;
+}
+
 // What the clerk is told of a finished file of a package that this file records as made in another
 // folder (`anotada`): set aside as `apartado`, or, when that failed (`motivo`), left hidden as it was.
 std::string TextoFicheroSobrante(const std::filesystem::path& final, const std::filesystem::path& anotada,
@@ -460,6 +584,11 @@ FicherosDePaquetes BuscarFicherosPaquetes(const std::vector<std::pair<std::strin
             } else if (v.ficheros.count(b.nombre) != 0 &&
                        DuenoDelFichero(c / b.nombre, b.nombre) != Dueno::Otro) {
                 r.Ficheros.emplace_back(b.tipo, c / b.nombre);
+            } else if (const auto terminado = RutaTerminada(c / b.nombre);
+                       v.ficheros.count(terminado.filename().string()) != 0 &&
+                       DuenoDelFichero(terminado, b.nombre) == Dueno::Este) {
+                // Finished, about to take its name (its run committed a moment ago): it is the file.
+                r.Ficheros.emplace_back(b.tipo, terminado);
             }
         }
     }
@@ -471,8 +600,10 @@ std::chrono::milliseconds& EsperaCarpetasPaquetes() {
 }
 
 CarpetaMirada MirarCarpetaPaquetes(const std::filesystem::path& carpeta) {
-    const auto vistas = MirarCarpetas({carpeta});
+    bool detenida = false;
+    const auto vistas = MirarCarpetas({carpeta}, true, &detenida);
     CarpetaMirada r;
+    r.Detenida = detenida;
     const auto it = vistas.find(TextoCarpeta(carpeta));
     if (it == vistas.end() || it->second.respuesta == Respuesta::SinRespuesta) return r;
     r.Respondio = true;
@@ -500,11 +631,37 @@ bool CarpetaQueNoResponde(const CarpetaMirada& mirada) {
 
 std::string TextoCarpetaNoResponde(const std::filesystem::path& carpeta, const CarpetaMirada& mirada,
                                    bool diario) {
+    const std::string como =
+        diario ? "enviar el fichero diario."
+               : "exportar el paquete. O indique otra carpeta en la configuración de la desmotadora, "
+                 "\"Directorio Ficheros Imp. / Exp.\", y exporte allí.";
+    if (mirada.Detenida)
+        return "Se dejó de esperar a la carpeta " + carpeta.string() +
+               ", que aún no había respondido. Cuando este puesto llegue a ella, vuelva a " + como;
     return "La carpeta " + carpeta.string() + " no responde" +
            (mirada.Respondio && mirada.Error != 0 ? " (" + vb::MotivoSistema(mirada.Error) + ")" : "") +
            ": puede estar en otro equipo o en un disco de red que ahora no contesta. Compruebe que este "
            "puesto llega a ella y vuelva a " +
-           (diario ? "enviar el fichero diario." : "exportar el paquete.");
+           como;
+}
+
+std::chrono::milliseconds EsperaMaximaCarpetasPaquetes() {
+    const std::string segundos = ventanas::GetSetting(configuracion::AplicacionConfiguracion, "Paquetes",
+                                                      "SegundosEsperaCarpetas", "60");
+    try {
+        return std::chrono::seconds(std::max(0, std::stoi(segundos)));
+    } catch (const std::exception&) {
+        return std::chrono::seconds(60);
+    }
+}
+
+std::function<void()>& AlEsperarCarpetas() {
+    static std::function<void()> alEsperar = [] { QCoreApplication::processEvents(); };
+    return alEsperar;
+}
+
+void DejarDeEsperarCarpetas() {
+    DejarDeEsperarPedido = true;
 }
 
 RecuperacionPaquetes RecuperarFicherosPaquete() {
@@ -539,6 +696,18 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
     for (const auto& c : locales) AnadirCarpeta(carpetas, c);
     // Each folder once, all at once, before the database is locked: a slow one holds nobody.
     std::map<std::string, VistaCarpeta> vistas = MirarCarpetas(carpetas);
+    // The folders files go to now are waited for as slowly as they answer (an earlier folder that does
+    // not answer is only looked at again next time): what they hold is what is sent.
+    std::vector<std::filesystem::path> lentas;
+    for (const auto& c : actuales)
+        if (const auto it = vistas.find(TextoCarpeta(c));
+            it != vistas.end() && it->second.respuesta == Respuesta::SinRespuesta)
+            lentas.push_back(c);
+    if (!lentas.empty()) {
+        const std::size_t antes = EstadoProcesoActual().Correctas.size();
+        for (auto& [clave, v] : MirarCarpetas(lentas, true)) vistas[clave] = std::move(v);
+        r.Lineas = EstadoProcesoActual().Correctas.size() != antes;
+    }
     const auto vista = [&vistas](const std::filesystem::path& c) -> const VistaCarpeta* {
         const auto it = vistas.find(TextoCarpeta(c));
         return it == vistas.end() ? nullptr : &it->second;
@@ -569,8 +738,20 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
         return v->respuesta == Respuesta::Vista && v->ficheros.count(nombre) != 0 &&
                DuenoDelFichero(c / nombre, nombre) != Dueno::Otro;
     };
+    PasoPaquetes("mirado");
     std::vector<Oculto> pendientes = OcultosUnaVez(carpetas, vistas, factoria);
-    if (pendientes.empty() && !sinVer) {
+    // Files under a package's own name, in the folders files go to now, whose number the counters no
+    // longer record as made: a package undone whose file was not set aside (stopped before that). Sent,
+    // its documents would go twice; confirmed under the lock and left for the caller to ask about.
+    std::vector<std::filesystem::path> deshechos;
+    try {
+        deshechos = FicherosSinPaquete(actuales, vistas, factoria);
+    } catch (const std::exception& e) {
+        if (!EsBaseDeDatosOcupada(e)) throw;
+        r.Ocupada = true;
+        return r;
+    }
+    if (pendientes.empty() && !sinVer && deshechos.empty()) {
         recordar();
         return r;
     }
@@ -607,9 +788,33 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
         return ProximoNumeroPaquete(vb::Mid(nombre, 2, 2)) - 1;
     };
     std::vector<std::pair<std::string, bool>> lineas;
+    // A finished leftover of a package recorded as made takes its name where it lies. Another campaign's
+    // file under that name stays, and this one waits for the clerk; one of this file's own is the same
+    // package's, which the committed run that left this one was replacing.
+    const auto nombrarAqui = [&](const Oculto& o) {
+        const std::string nombre = o.final.filename().string();
+        // The earlier version's file reaches the disk before it takes the name.
+        const int e = o.estado == EstadoOculto::Antiguo ? DiscoPaquetes().Sincronizar(o.ruta) : 0;
+        const std::string motivo = e != 0 ? vb::MotivoSistema(e) : NombrarTerminado(o.ruta, o.final, true);
+        if (!motivo.empty()) {
+            paquete(nombre).sinNombre = std::pair{o.final, motivo};
+            return false;
+        }
+        paquete(nombre).nombrado = true;
+        lineas.emplace_back(" Se ha dado su nombre al fichero " + nombre +
+                                ", que había quedado sin él en la carpeta " + o.final.parent_path().string() +
+                                (o.estado == EstadoOculto::Antiguo
+                                     ? " (está entero: termina con su registro de seguridad, que "
+                                       "corresponde a sus líneas)."
+                                     : "."),
+                            true);
+        r.Nombrados.push_back(o.final);
+        return true;
+    };
     long nivel = 0;
     try {
         nivel = ConexionBD->BeginTrans();
+        PasoPaquetes("bloqueo");
         for (const auto& o : pendientes) {
             std::error_code ec;
             // Another workstation may have dealt with it before this one had the lock.
@@ -629,8 +834,10 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             // Made, and made there.
             const bool hecho = registrado && suCarpeta.value_or(false);
             // Without a header to read, only this file's own record makes it this file's: otherwise it
-            // may be another campaign's run writing it at this very moment.
-            if (dueno == Dueno::Desconocido && !(hecho && anotada)) continue;
+            // may be another campaign's run writing it at this very moment. What is being written is
+            // never this file's then: its runs write only while they hold the lock this check holds.
+            if (dueno == Dueno::Desconocido && (!(hecho && anotada) || o.estado == EstadoOculto::EnEscritura))
+                continue;
             const bool entero =
                 o.estado == EstadoOculto::Terminado ||
                 (o.estado == EstadoOculto::Antiguo && registrado && FicheroPaqueteEntero(o.ruta, o.final));
@@ -638,8 +845,17 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
                 // A finished file of a package this file records as made somewhere else, or where the
                 // disk said nothing this time: never removed. Unknown: looked at again next time.
                 if (!suCarpeta) continue;
-                // Another folder: the package recorded is the one there, so this one is set aside
-                // under a name nobody sends, and the clerk is told where.
+                // Another folder, by what the disk says; a mount may call one folder by two devices, so
+                // when the folder recorded has no file of that name, this one is the package's file and
+                // takes its name here. Unknown while that folder has not answered.
+                const std::optional<bool> alli = conSuNombre(*anotada, nombre);
+                if (!alli) continue;
+                if (!*alli) {
+                    if (nombrarAqui(o)) AnotarCarpetaNueva(o.final);
+                    continue;
+                }
+                // The package recorded is the one there, so this one is set aside under a name nobody
+                // sends, and the clerk is told where.
                 std::filesystem::path apartado;
                 const std::string motivo = ApartarFichero(o.ruta, o.final, "Sobrante", apartado);
                 if (motivo.empty() && apartado.empty()) continue;  // dealt with meanwhile
@@ -657,30 +873,7 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
                 }
                 continue;
             }
-            // Another campaign's file under that name stays: this one waits for the clerk.
-            if (std::filesystem::is_regular_file(o.final, ec) &&
-                DuenoDelFichero(o.final, nombre) == Dueno::Otro) {
-                paquete(nombre).sinNombre = std::pair{
-                    o.final, std::string("en ella hay otro fichero con ese nombre, de otra campaña")};
-                continue;
-            }
-            // The earlier version's file reaches the disk before it takes the name.
-            int e = o.estado == EstadoOculto::Antiguo ? DiscoPaquetes().Sincronizar(o.ruta) : 0;
-            if (e == 0) e = DarNombre(o.ruta, o.final);
-            if (e != 0) {
-                paquete(nombre).sinNombre = std::pair{o.final, vb::MotivoSistema(e)};
-                continue;
-            }
-            paquete(nombre).nombrado = true;
-            lineas.emplace_back(" Se ha dado su nombre al fichero " + nombre +
-                                    ", que había quedado sin él en la carpeta " +
-                                    o.final.parent_path().string() +
-                                    (o.estado == EstadoOculto::Antiguo
-                                         ? " (está entero: termina con su registro de seguridad, que "
-                                           "corresponde a sus líneas)."
-                                         : "."),
-                                true);
-            r.Nombrados.push_back(o.final);
+            nombrarAqui(o);
         }
         for (const auto& p : paquetes) {
             if (p.nombrado) {
@@ -738,6 +931,22 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             }
             // A folder that was slow to answer is no missing file.
             if (sinRespuesta) continue;
+            // Under its name, with this file's header, in a folder files go to now that this check looked
+            // at (the same folder, named otherwise by a mount or by the workstation that recorded it):
+            // that is where it is, and where it is recorded from now on.
+            if (const auto aqui = std::find_if(actuales.begin(), actuales.end(),
+                                               [&](const std::filesystem::path& c) {
+                                                   return conSuNombre(c, nombre).value_or(false) &&
+                                                          DuenoDelFichero(c / nombre, nombre) == Dueno::Este;
+                                               });
+                aqui != actuales.end()) {
+                AnotarCarpetaNueva(*aqui / nombre);
+                continue;
+            }
+            // Looked at again now that no run of this gin file can be writing: one that committed just
+            // before this check took the lock may be naming its file right now (under its name, or still
+            // finished under its hidden one).
+            if (SiendoNombrado(donde, nombre)) continue;
             const VistaCarpeta* v = vista(f.carpeta);
             if (v && v->error != 0) {
                 AnadirFueraDeAlcance(fueraDeAlcance, f.carpeta, v->error, {f.tipo, f.numero});
@@ -758,6 +967,7 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             lineas.emplace_back("   " + aviso, false);
             for (const auto& p : g.paquetes) MarcarFichero(FormarNombrePaquete(p.tipo, p.numero), "Avisado");
         }
+        r.Deshechos = FicherosSinPaquete(actuales, vistas, factoria);
         ConexionBD->CommitTrans();
     } catch (const std::exception& e) {
         if (nivel > 0 && ConexionBD->NivelTransaccion() >= nivel) ConexionBD->RollbackTrans();
@@ -772,7 +982,7 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
     }
     recordar();
     for (const auto& [texto, correcta] : lineas) EscribirEstadoProceso(texto, correcta);
-    r.Lineas = !lineas.empty();
+    r.Lineas = r.Lineas || !lineas.empty();
     return r;
 }
 

@@ -5,6 +5,7 @@
 // or set aside, and the files of the packages "Borrar" undoes.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -46,6 +47,9 @@ struct RecuperacionPaquetes {
     std::vector<std::string> Avisos;
     bool Lineas = false;
     bool Ocupada = false;
+    // Files under a package's own name, in the folders files go to now, of packages undone since (their
+    // number no longer recorded as made): to be set aside, once the clerk agrees, before anything is sent.
+    std::vector<std::filesystem::path> Deshechos;
     explicit operator bool() const { return Lineas; }
 };
 // Hidden package files that an earlier run left behind (stopped, or unable to rename), looked for in
@@ -77,15 +81,26 @@ RecuperacionPaquetes RecuperarFicherosPaquete();
 // How long RecuperarFicherosPaquete waits for its folders, all together.
 std::chrono::milliseconds& EsperaCarpetasPaquetes();
 
-// One look at a package folder from a worker thread, with the check's wait (EsperaCarpetasPaquetes): a
-// folder that does not answer holds neither the window nor the export. `Respondio` false: it did not
+// One look at a package folder from a worker thread. A folder that has not answered within the check's
+// wait (EsperaCarpetasPaquetes) is waited for as a slow network share needs, up to
+// EsperaMaximaCarpetasPaquetes, the status window saying so and offering to stop waiting; the window is
+// kept alive meanwhile (AlEsperarCarpetas). `Respondio` false: it did not
 // answer in time; otherwise `Error` is 0 and `Ficheros` its plain files, or the errno of the failed look.
 struct CarpetaMirada {
     bool Respondio = false;
+    bool Detenida = false;  // the clerk stopped waiting for it
     int Error = 0;
     std::set<std::string> Ficheros;
 };
 CarpetaMirada MirarCarpetaPaquetes(const std::filesystem::path& carpeta);
+// How long a folder that answers slowly is waited for: this workstation's setting "Paquetes" /
+// "SegundosEsperaCarpetas" (60 seconds unless set; 0: only the check's short wait).
+std::chrono::milliseconds EsperaMaximaCarpetasPaquetes();
+// Called over and over while a slow folder is waited for: it keeps the windows alive (their events
+// processed), so the clerk can stop waiting; tests put their own steps in its place.
+std::function<void()>& AlEsperarCarpetas();
+// Stops the wait for a slow folder going on now (the status window's "Cancelar").
+void DejarDeEsperarCarpetas();
 // Whether that look says the folder does not answer: no answer in time, or a failure that is neither
 // a missing folder nor one refused to the user (a network disk that times out, an I/O error).
 bool CarpetaQueNoResponde(const CarpetaMirada& mirada);
@@ -102,8 +117,12 @@ bool MismaCarpeta(const std::filesystem::path& a, const std::filesystem::path& b
 void AnadirCarpeta(std::vector<std::filesystem::path>& carpetas, const std::filesystem::path& carpeta);
 // Remembers, in this workstation's settings, a folder it writes a package file of gin `factoria` in.
 void RecordarCarpetaEscrita(const std::string& factoria, const std::filesystem::path& carpeta);
-// Gives a finished hidden file its own name: 0 or the errno.
+// Gives a finished hidden file its own name, never over another file: 0 or the errno.
 int DarNombre(const std::filesystem::path& temporal, const std::filesystem::path& final);
+// The same, when a file may stand under that name: one of another campaign's never gives way, one of
+// this gin file's own only when `sustituir`. Empty when done; otherwise the reason.
+std::string NombrarTerminado(const std::filesystem::path& terminado, const std::filesystem::path& final,
+                             bool sustituir);
 // Whose a package file is, by its header: the IP line carries the campaign and the gin it was made for.
 enum class Dueno { Este, Otro, Desconocido };
 Dueno DuenoDelFichero(const std::filesystem::path& fichero, const std::string& nombre);

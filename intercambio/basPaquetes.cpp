@@ -6,10 +6,15 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
+#include <utility>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "ado/Literales.h"
 #include "ado/ado.h"
@@ -37,6 +42,11 @@ bool ModoRehacer = false;
 long NumeroPaqueteRehacer = 0;
 CabeceraPaquete UltimaCabeceraPaquete;
 std::function<void()> RecargarListaPaquetes;
+std::function<void(std::string_view)> AlPasoPaquetes;
+
+void PasoPaquetes(std::string_view paso) {
+    if (AlPasoPaquetes) AlPasoPaquetes(paso);
+}
 
 namespace {
 
@@ -44,6 +54,28 @@ std::unique_ptr<std::ofstream> FicheroPaquete;
 // The name the open file takes once its run commits, and the name it is written under meanwhile.
 std::filesystem::path RutaFinalPaquete;
 std::filesystem::path RutaTemporalPaquete;
+// The clerk agreed to replace this gin file's own file under the final name (or the daily file is made
+// again): only then does the naming take the place of a file already there.
+bool SustituirPaquete = false;
+
+// A rename that never takes the place of a file already at `a` (EEXIST): two runs that reach one name
+// at once (two campaigns' files sharing the folder) never write over each other. Where the disk cannot
+// say so in one step, a hard link (which fails on an existing name) stands in; where it has none either,
+// the name is looked at just before.
+int RenombrarSinSustituir(const std::filesystem::path& de, const std::filesystem::path& a) {
+    if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, a.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    const int e = errno;
+    if (e != EINVAL && e != ENOSYS && e != ENOTSUP) return e;
+    if (::link(de.c_str(), a.c_str()) == 0) {
+        ::unlink(de.c_str());
+        return 0;
+    }
+    if (errno == EEXIST || errno == ENOENT) return errno;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(a, ec))) return EEXIST;
+    std::filesystem::rename(de, a, ec);
+    return ec.value();
+}
 
 constexpr const char* CorrectoLinea = "          ... CORRECTO";
 
@@ -54,11 +86,7 @@ OperacionesDisco DiscoDelSistema() {
                 return f ? 0 : (errno != 0 ? errno : EIO);
             },
             [](const std::filesystem::path& r) { return vb::SincronizarEnDisco(r, false); },
-            [](const std::filesystem::path& de, const std::filesystem::path& a) {
-                std::error_code ec;
-                std::filesystem::rename(de, a, ec);
-                return ec.value();
-            },
+            RenombrarSinSustituir,
             [](const std::filesystem::path& r) {
                 std::error_code ec;
                 std::filesystem::remove(r, ec);
@@ -343,7 +371,8 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
                          ErrorFicheroExiste, "CrearFicheroPaquete");
     // Another campaign's file of this gin, left finished and waiting for this same name (the package
     // folder is shared and the numbers start again each campaign): written over, it would be lost.
-    for (const auto& oculto : {RutaEnEscritura(ruta), RutaTerminada(ruta)})
+    // What another run is writing has a name of its own, never opened here.
+    for (const auto& oculto : {RutaTerminada(ruta)})
         if (std::filesystem::is_regular_file(oculto, ec) &&
             DuenoDelFichero(oculto, ruta.filename().string()) == Dueno::Otro)
             ErrorEnLinea("   En la carpeta " + ruta.parent_path().string() + " está el fichero oculto " +
@@ -368,11 +397,18 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
                               " donde se escribe el fichero " + ruta.filename().string() + ".");
     // Remembered before anything is written there: a finished file is looked for where it was written.
     RecordarCarpetaEscrita(vb::Mid(ruta.filename().string(), 11, 2), ruta.parent_path());
-    const std::filesystem::path temporal = RutaEnEscritura(ruta);
+    // A name of this run's own, made here and nowhere else (O_EXCL): another run writing the same package
+    // at this moment (another campaign's file sharing the folder) writes under its own.
+    const std::filesystem::path temporal = RutaEnEscritura(ruta, MarcaDeEstaEjecucion());
     errno = 0;
-    auto f = std::make_unique<std::ofstream>(temporal, std::ios::binary | std::ios::trunc);
-    if (!*f) {
-        const int codigo = errno;
+    const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::unique_ptr<std::ofstream> f;
+    if (fd >= 0) {
+        ::close(fd);
+        f = std::make_unique<std::ofstream>(temporal, std::ios::binary | std::ios::in | std::ios::out);
+    }
+    if (!f || !*f) {
+        const int codigo = errno != 0 ? errno : EIO;
         const vb::ErrorVB e = ErrorDeFichero(75, "CrearFicheroPaquete", "crear", ruta, codigo);
         if (!SinPermisoDeEscritura(codigo)) throw e;
         // A folder that refuses writing: what the clerk can do about it, for the folder it is.
@@ -387,11 +423,58 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
     FicheroPaquete = std::move(f);
     RutaFinalPaquete = ruta;
     RutaTemporalPaquete = temporal;
+    SustituirPaquete = sustituir || (ModoRehacer && vb::Mid(ruta.filename().string(), 2, 2) == "10");
     EscribirEstadoProceso(CorrectoLinea, true);
 }
 
-std::filesystem::path RutaEnEscritura(const std::filesystem::path& final) {
-    return vb::RutaOculta(final, "parcial");
+struct EscrituraEnCurso {
+    std::unique_ptr<std::ofstream> fichero;
+    std::filesystem::path final, temporal;
+    bool sustituir = false;
+    std::vector<std::string> lineas;
+    long errores = 0, nivel = 0;
+    CabeceraPaquete cabecera;
+};
+
+std::shared_ptr<EscrituraEnCurso> ApartarEscrituraEnCurso() {
+    auto r = std::make_shared<EscrituraEnCurso>();
+    r->fichero = std::move(FicheroPaquete);
+    r->final = std::exchange(RutaFinalPaquete, {});
+    r->temporal = std::exchange(RutaTemporalPaquete, {});
+    r->sustituir = std::exchange(SustituirPaquete, false);
+    r->lineas = std::exchange(LineasPaquete, {});
+    r->errores = std::exchange(ErroresPaquete, 0);
+    r->nivel = std::exchange(NivelTransaccionPaquete, 0);
+    r->cabecera = std::exchange(UltimaCabeceraPaquete, {});
+    return r;
+}
+
+void DevolverEscrituraEnCurso(const std::shared_ptr<EscrituraEnCurso>& e) {
+    FicheroPaquete = std::move(e->fichero);
+    RutaFinalPaquete = e->final;
+    RutaTemporalPaquete = e->temporal;
+    SustituirPaquete = e->sustituir;
+    LineasPaquete = e->lineas;
+    ErroresPaquete = e->errores;
+    NivelTransaccionPaquete = e->nivel;
+    UltimaCabeceraPaquete = e->cabecera;
+}
+
+std::filesystem::path RutaEnEscritura(const std::filesystem::path& final, const std::string& ejecucion) {
+    return vb::RutaOculta(final, ejecucion.empty() ? "parcial" : ejecucion + ".parcial");
+}
+
+std::string MarcaDeEstaEjecucion() {
+    static const std::string marca = [] {
+        std::random_device azar;
+        std::uniform_int_distribution<unsigned> hex(0, 15);
+        std::string r = std::to_string(::getpid()) + "-";
+        for (int i = 0; i < 12; ++i) r += "0123456789abcdef"[hex(azar)];
+        return r;
+    }();
+    // Each file of the run a name of its own too.
+    static unsigned long n = 0;
+    return marca + "-" + std::to_string(++n);
 }
 
 std::filesystem::path RutaTerminada(const std::filesystem::path& final) {
@@ -428,6 +511,18 @@ void TerminarFicheroPaquete() {
         if (motivo == 0) {
             RutaTemporalPaquete = terminado;
             vb::SincronizarEnDisco(terminado.parent_path().empty() ? "." : terminado.parent_path(), true);
+        } else if (motivo == EEXIST) {
+            // Another run finished a file of that name first (another gin file sharing the folder): its
+            // file stays as it is, and this run records nothing.
+            const std::filesystem::path final = RutaFinalPaquete;
+            CerrarFichero();
+            ErrorEnLinea("   Mientras se escribía el fichero " + final.filename().string() +
+                             ", otra exportación ha terminado en la carpeta " + final.parent_path().string() +
+                             " un fichero con ese mismo nombre (otro fichero de la desmotadora que usa esa "
+                             "carpeta): no se escribe encima. Indique una carpeta distinta para cada fichero "
+                             "de la desmotadora en su configuración, \"Directorio Ficheros Imp. / Exp.\", y "
+                             "vuelva a exportar.",
+                         ErrorFicheroExiste, "TerminarFicheroPaquete");
         } else {
             accion = "terminar";
         }
@@ -446,7 +541,26 @@ std::string NombrarFicheroPaquete(std::filesystem::path& final) {
     RutaFinalPaquete.clear();
     RutaTemporalPaquete.clear();
     if (temporal.empty() || FicheroPaquete) return "no se terminó de escribir";
-    return vb::MotivoSistema(DarNombre(temporal, final));
+    const bool sustituir = SustituirPaquete;
+    SustituirPaquete = false;
+    return NombrarTerminado(temporal, final, sustituir);
+}
+
+std::string NombrarTerminado(const std::filesystem::path& terminado, const std::filesystem::path& final,
+                             bool sustituir) {
+    std::error_code ec;
+    // Another workstation's check named it between the commit and now.
+    if (!std::filesystem::exists(terminado, ec) && std::filesystem::is_regular_file(final, ec)) return {};
+    if (std::filesystem::is_regular_file(final, ec)) {
+        if (DuenoDelFichero(final, final.filename().string()) == Dueno::Otro)
+            return "en ella hay otro fichero con ese nombre, de otra campaña";
+        // Only the file this gin file's clerk agreed to replace (or the daily file made again) gives way.
+        if (!sustituir) return "en ella hay ya otro fichero con ese nombre, que no se escribe encima";
+        if (const int e = Disco.Quitar(final)) return vb::MotivoSistema(e);
+    }
+    const int e = DarNombre(terminado, final);
+    if (e == EEXIST) return "en ella hay ya otro fichero con ese nombre, que no se escribe encima";
+    return vb::MotivoSistema(e);
 }
 
 std::filesystem::path ConfirmarFicheroPaquete() {

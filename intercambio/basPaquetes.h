@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vb/ErrorVB.h"
@@ -68,6 +69,19 @@ extern CabeceraPaquete UltimaCabeceraPaquete;
 // The package window reloads its list when a counter changes; it installs this while it is open.
 extern std::function<void()> RecargarListaPaquetes;
 
+// Called at each step of an export, an undo or a check of the package files where another
+// workstation's act may come between (the step's name: "pregunta", "transaccion", "escrito",
+// "confirmado", "contador", "deshecho", "mirado", "bloqueo"); tests put that act there.
+extern std::function<void(std::string_view paso)> AlPasoPaquetes;
+void PasoPaquetes(std::string_view paso);
+
+// What the package file writer holds between a run's steps (the open file, its names and lines), taken
+// aside while another session of the program runs in the same process, as the tests of two
+// workstations at once do, and given back after.
+struct EscrituraEnCurso;
+std::shared_ptr<EscrituraEnCurso> ApartarEscrituraEnCurso();
+void DevolverEscrituraEnCurso(const std::shared_ptr<EscrituraEnCurso>& escritura);
+
 // The fixed character that ends every package's security key, here and wherever a code is checked.
 constexpr const char* FinClaveSeguridadPaquete = "V";
 
@@ -107,7 +121,10 @@ bool PreguntarSustituirFichero(const std::filesystem::path& ruta);
 // the first; once whole and synced it takes the second, which says it is finished, before its run's
 // transaction ends; only after the commit (or the rollback of a re-made daily file) does it take its
 // own name. So a leftover under the first name is never known whole, one under the second always is.
-std::filesystem::path RutaEnEscritura(const std::filesystem::path& final);
+// The first is ".X….E01.<run>.parcial", `ejecucion` being a mark no other run has (MarcaDeEstaEjecucion):
+// a run writes only under a name it made itself; ".X….E01.parcial" is the one an earlier version used.
+std::filesystem::path RutaEnEscritura(const std::filesystem::path& final, const std::string& ejecucion = {});
+std::string MarcaDeEstaEjecucion();
 std::filesystem::path RutaTerminada(const std::filesystem::path& final);
 // The one hidden name the earlier version wrote under, whole or not: its leftovers are still on disks.
 std::filesystem::path RutaAntigua(const std::filesystem::path& final);
