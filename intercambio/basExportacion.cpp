@@ -494,7 +494,11 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
         }
         // An undone package's file still under its name is set aside, asked, before the number is taken
         // again: it is never written over after a question that does not say whose it is.
-        ApartarFicherosSinPaquete(recuperados.Deshechos);
+        // Those of this type: the next number is theirs again, and their documents go in this package.
+        std::vector<std::filesystem::path> deshechos;
+        for (const auto& f : recuperados.Deshechos)
+            if (vb::Mid(f.filename().string(), 2, 2) == tipo) deshechos.push_back(f);
+        ApartarFicherosSinPaquete(deshechos);
     }
     ParametrosExportacion q = p;
     if (!q.Numero) q.Numero = ModoRehacer && p.Diario ? NumeroPaqueteRehacer : ProximoNumeroPaquete(tipo);
