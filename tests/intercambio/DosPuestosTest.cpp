@@ -30,16 +30,17 @@ public:
     std::vector<std::string> textos;
 };
 
-#define VEXA_OBJETOS_COMPARTIDOS(X)                                                                       \
-    X(oBalas)                                                                                             \
-    X(oContabilidadAlgodon)                                                                               \
-    X(oContabilidadBalas)                                                                                 \
-    X(oConfiguracionAlmacenes)                                                                            \
-    X(oEntregas)                                                                                          \
-    X(oHojasLibroBalas) X(oLibroContabilidadAlgodon) X(oLibroProductosDesmotacion) X(oLotes) X(oPaquetes) \
-        X(oPersonalDesmotadora) X(oProductosDesmotacion) X(oStockBalas) X(oHigrometros) X(oCierreDelDia)  \
-            X(oTerceros) X(oCultivadoresEntregas) X(oSolTerceros) X(oAutorizados) X(oRelacionDeEntradas)  \
-                X(oGradoLotes) X(oConfiguracionImpresos) X(oInformesGlobal) X(oCultivadoresSinSol)        \
+#define VEXA_OBJETOS_COMPARTIDOS(X)                                                                      \
+    X(oBalas)                                                                                            \
+    X(oContabilidadAlgodon)                                                                              \
+    X(oContabilidadBalas)                                                                                \
+    X(oConfiguracionAlmacenes)                                                                           \
+    X(oEntregas)                                                                                         \
+    X(oHojasLibroBalas)                                                                                  \
+    X(oLibroContabilidadAlgodon) X(oLibroProductosDesmotacion) X(oLotes) X(oPaquetes)                    \
+        X(oPersonalDesmotadora) X(oProductosDesmotacion) X(oStockBalas) X(oHigrometros) X(oCierreDelDia) \
+            X(oTerceros) X(oCultivadoresEntregas) X(oSolTerceros) X(oAutorizados) X(oRelacionDeEntradas) \
+                X(oGradoLotes) X(oConfiguracionImpresos) X(oInformesGlobal) X(oCultivadoresSinSol)       \
                     X(oContratosTerceros) X(oAdendasContratos)
 
 // The other workstation: its own connection to `fichero` (which does not wait for a lock another holds:
@@ -190,10 +191,15 @@ bool Exportar06() {
 bool Borrar06() {
     return vexa::BorrarUltimosPaquetes({"06"});
 }
+// The check the package window makes as it opens, and what it tells when another workstation is writing.
 bool Comprobar() {
     const auto r = vexa::RecuperarFicherosPaquete();
+    if (r.Ocupada) {
+        ventanas::UI().MsgBox(vexa::TextoOtroPuestoEscribiendo, ventanas::vbExclamation | ventanas::vbOKOnly);
+        return false;
+    }
     vexa::ApartarFicherosSinPaquete(r.Deshechos);
-    return !r.Ocupada;
+    return true;
 }
 
 TEST_F(DosPuestos, ElSegundoActoEntreCadaDosPasosDelPrimero) {
@@ -228,10 +234,10 @@ TEST_F(DosPuestos, ElSegundoActoEntreCadaDosPasosDelPrimero) {
             const auto fichero2024 = c.otraCampana ? Campana2024() : base.Fichero();
             OtroPuesto otro(fichero2024);
             std::size_t paso = 0;
-            bool actuando = false, hecho = false;
+            bool actuando = false, actuo = false, hecho = false;
             vexa::AlPasoPaquetes = [&](std::string_view) {
                 if (actuando || paso++ != k) return;
-                actuando = true;
+                actuando = actuo = true;
                 otro.Actuar([&] { hecho = c.segundo(); });
                 actuando = false;
             };
@@ -240,7 +246,8 @@ TEST_F(DosPuestos, ElSegundoActoEntreCadaDosPasosDelPrimero) {
             const std::string textos = Textos(otro);
             EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
             // Whoever did not do what was asked says so in plain words, never as a missing file.
-            if (!primero || !hecho) {
+            EXPECT_TRUE(actuo);
+            if (!primero || (actuo && !hecho)) {
                 EXPECT_TRUE(textos.find("tro puesto") != std::string::npos ||
                             textos.find("o se escribe encima") != std::string::npos)
                     << textos;
