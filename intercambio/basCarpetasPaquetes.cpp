@@ -453,13 +453,13 @@ std::vector<std::filesystem::path> FicherosSinPaquete(const std::vector<std::fil
     return r;
 }
 
-// Whether a fresh look at `donde` finds the file `nombre` under its name or finished under its hidden
-// one (a run that committed naming it), or does not answer; made under the write lock.
+// Whether `nombre` stands in `donde` now, under its name or finished under its hidden one (a run that
+// committed naming it): asked of the disk file by file, under the write lock, so that the folders are
+// still listed once per check.
 bool SiendoNombrado(const std::vector<std::filesystem::path>& donde, const std::string& nombre) {
-    for (const auto& [clave, v] : MirarCarpetas(donde)) {
-        if (v.respuesta == Respuesta::SinRespuesta) return true;
-        const std::filesystem::path final = std::filesystem::path(clave) / nombre;
-        if (v.ficheros.count(nombre) != 0 || v.ficheros.count(RutaTerminada(final).filename().string()) != 0)
+    for (const auto& c : donde) {
+        std::error_code ec;
+        if (std::filesystem::exists(c / nombre, ec) || std::filesystem::exists(RutaTerminada(c / nombre), ec))
             return true;
     }
     return false;
@@ -946,7 +946,11 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             // Looked at again now that no run of this gin file can be writing: one that committed just
             // before this check took the lock may be naming its file right now (under its name, or still
             // finished under its hidden one).
-            if (SiendoNombrado(donde, nombre)) continue;
+            std::vector<std::filesystem::path> vistasAhora;
+            for (const auto& c : donde)
+                if (const VistaCarpeta* v = vista(c); v && v->respuesta == Respuesta::Vista)
+                    vistasAhora.push_back(c);
+            if (SiendoNombrado(vistasAhora, nombre)) continue;
             const VistaCarpeta* v = vista(f.carpeta);
             if (v && v->error != 0) {
                 AnadirFueraDeAlcance(fueraDeAlcance, f.carpeta, v->error, {f.tipo, f.numero});
