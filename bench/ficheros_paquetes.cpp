@@ -30,14 +30,19 @@
 #include <thread>
 #include <vector>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "BaseMedida.h"
 #include "Medidas.h"
+#include "configuracion/ConfiguracionLocal.h"
+#include "intercambio/basCarpetasPaquetes.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basFicheroDiario.h"
-#include "intercambio/basPaquetes.h"
 #include "shell/Globales.h"
 #include "shell/basVEXA.h"
+#include "ventanas/Configuracion.h"
 #include "ventanas/ServicioUIGuion.h"
 
 using bench::Mediana;
@@ -273,6 +278,56 @@ Cifras Medir(Gin& g, Disco& d, Red red, int vueltas) {
     return {Mediana(c), Mediana(e), Mediana(f), miradas};
 }
 
+// The check with `recordadas` earlier folders of this workstation in its settings, every one there and
+// holding nothing of the gin, so that the check forgets them all (the set changes once), beside the same
+// check with none remembered, taken in turns in the same run: medians of clock time, and the writes of
+// the settings file that one such check made (counted by the disk's own notices of the file).
+struct Recordadas {
+    double con, sin;
+    int escrituras;
+};
+
+Recordadas MedirRecordadas(const Gin& g, int recordadas, int vueltas) {
+    Usar(g);
+    const std::string seccion = "CarpetasPaquetes" + vexa::ValorConfiguracion("Codigo_Factoria");
+    std::vector<std::pair<std::string, std::string>> valores;
+    for (int i = 0; i < recordadas; ++i) {
+        const fs::path c = Raiz() / "recordadas" / std::to_string(i);
+        fs::create_directories(c);
+        valores.emplace_back(std::to_string(i + 1), c.string());
+    }
+    const fs::path ajustes = ventanas::FicheroConfiguracion(configuracion::AplicacionConfiguracion);
+    const auto comprobar = [&](bool con) {
+        ventanas::SaveSection(configuracion::AplicacionConfiguracion, seccion,
+                              con ? valores : std::vector<std::pair<std::string, std::string>>{});
+        vexa::ReiniciarEstadoProceso();
+        const int avisos = inotify_init1(IN_NONBLOCK);
+        inotify_add_watch(avisos, ajustes.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+        const auto t = std::chrono::steady_clock::now();
+        vexa::RecuperarFicherosPaquete();
+        const double segundos = Segundos(t);
+        int escrituras = 0;
+        alignas(inotify_event) char b[1 << 16];
+        for (ssize_t n; (n = read(avisos, b, sizeof b)) > 0;)
+            for (char* p = b; p < b + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0 && ajustes.filename() == e->name) ++escrituras;
+                p += sizeof(inotify_event) + e->len;
+            }
+        close(avisos);
+        return std::pair{segundos, escrituras};
+    };
+    std::vector<double> con, sin;
+    int escrituras = 0;
+    for (int v = 0; v < vueltas; ++v) {
+        const auto a = comprobar(true);
+        con.push_back(a.first);
+        escrituras = std::max(escrituras, a.second);
+        sin.push_back(comprobar(false).first);
+    }
+    return {Mediana(con), Mediana(sin), escrituras};
+}
+
 const char* Nombre(Red r) {
     return r == Red::Local   ? "carpetas locales"
            : r == Red::Lenta ? "red que falla a 100 ms"
@@ -304,6 +359,25 @@ int main(int argc, char** argv) {
             "de reloj %.2f ms y %.2f ms (medianas); mediana de las razones de procesador %.2fx\n",
             tamanos.front(), tamanos.back(), turnos, planitud->menor * 1e3, planitud->mayor * 1e3,
             planitud->relojMenor * 1e3, planitud->relojMayor * 1e3, planitud->razon);
+        std::fflush(stdout);
+    }
+    {
+        // The earlier folders of the workstation, as many as one export once met.
+        constexpr int Recordadas = 176;
+        Gin g = Preparar(tamanos.front());
+        const auto r = MedirRecordadas(g, Recordadas, vueltas);
+        std::printf(
+            "comprobación con %d carpetas anteriores recordadas, todas allí y sin nada de la desmotadora: "
+            "%.3f s; sin ninguna recordada: %.3f s (medianas de %d vueltas); escrituras del fichero de "
+            "ajustes en una comprobación que las olvida: %d\n",
+            Recordadas, r.con, r.sin, vueltas, r.escrituras);
+        bench::Meta("escrituras del fichero de ajustes al cambiar las carpetas recordadas",
+                    static_cast<double>(r.escrituras), 1, "", 0,
+                    "una por cambio, con " + std::to_string(Recordadas) + " carpetas que se olvidan");
+        bench::Meta(
+            "comprobación con carpetas recordadas / sin ellas", r.con / std::max(r.sin, 1e-6), 2.5, "x", 2,
+            "con " + std::to_string(r.con) + " s, sin " + std::to_string(r.sin) + " s en la misma ejecución");
+        Soltar(g);
         std::fflush(stdout);
     }
     for (int registrados : tamanos) {

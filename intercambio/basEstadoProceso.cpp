@@ -34,6 +34,11 @@ void FinalizarEstadoProceso() {
     if (observador.Finalizar) observador.Finalizar();
 }
 
+void EsperaEstadoProceso(bool esperando) {
+    estado.Esperando = esperando;
+    if (observador.Espera) observador.Espera(esperando);
+}
+
 void IniciarBarraProgreso(long maximo) {
     estado.Maximo = maximo < 0 ? 0 : maximo;
     estado.Valor = 0;

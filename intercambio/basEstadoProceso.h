@@ -16,6 +16,7 @@ struct EstadoProceso {
     long Maximo = 0;
     long Valor = 0;
     bool Finalizado = false;  // both buttons enabled
+    bool Esperando = false;   // a slow folder is waited for: the clerk may stop waiting
 };
 
 // What the lines of the current process have left so far.
@@ -28,6 +29,7 @@ struct ObservadorEstadoProceso {
     std::function<void(const std::string&, bool)> Linea;
     std::function<void()> Finalizar;
     std::function<void(long valor, long maximo)> Barra;
+    std::function<void(bool esperando)> Espera;
 };
 void InstalarObservadorEstadoProceso(ObservadorEstadoProceso observador);
 
@@ -35,6 +37,9 @@ void InstalarObservadorEstadoProceso(ObservadorEstadoProceso observador);
 void EscribirEstadoProceso(const std::string& texto, bool correcta);
 // The process has ended: the user may copy the lines or close.
 void FinalizarEstadoProceso();
+// The process waits for something slow (a folder that answers late), which the clerk may stop
+// waiting for, or no longer does.
+void EsperaEstadoProceso(bool esperando);
 // The bar from 0 to `maximo`.
 void IniciarBarraProgreso(long maximo);
 // The bar at its maximum: the whole file was gone through, whatever steps its records gave.

@@ -133,6 +133,12 @@ std::string Origen(const TipoExportacion& t, const ParametrosExportacion& p) {
     return sql;
 }
 
+// The package file a file found stands for: itself, or the name a finished hidden one takes.
+std::filesystem::path FinalDe(const std::filesystem::path& fichero) {
+    const std::string n = fichero.filename().string();
+    return n.size() > 13 && n[0] == '.' ? fichero.parent_path() / n.substr(1, 12) : fichero;
+}
+
 // What a stopped run leaves, told to the clerk instead of an error number.
 std::string TextoNadaRegistrado(const std::string& nombre, bool diario) {
     return diario
@@ -288,10 +294,18 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
         if (p.Diario) paquete.TipoPaquete = tipo;
         // The number named before the transaction began is still the type's next one: otherwise
         // another workstation exported this type meanwhile.
-        if (!p.Diario && p.Numero && SiguienteNumeroPaquete(tipo) != *p.Numero)
+        if (const long siguiente = p.Diario || !p.Numero ? 0 : SiguienteNumeroPaquete(tipo);
+            siguiente > *p.Numero)
             ErrorEnLinea("   Otro puesto ha exportado el paquete " + nombreM +
                              " mientras tanto. Vuelva a exportar para crear el siguiente.",
                          ErrorFicheroExiste, "GuardarPaquete");
+        else if (siguiente != 0 && siguiente < *p.Numero)
+            ErrorEnLinea("   Otro puesto ha deshecho un paquete de tipo " + tipo +
+                             " mientras tanto: el siguiente ya no es el " + nombreM +
+                             ". Vuelva a exportar para crear el " + FormarNombrePaquete(tipo, siguiente) +
+                             ".",
+                         ErrorFicheroExiste, "GuardarPaquete");
+        PasoPaquetes("transaccion");
         const auto documentos = ContarPendientes(paquete, p);
         bool escrito = false;
         if (!documentos && p.Diario) {
@@ -325,6 +339,7 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
                 // Where it is written goes with what records it as made; a re-make records nothing.
                 if (!(ModoRehacer && p.Diario)) AnotarFicheroPaquete();
                 TerminarFicheroPaquete();
+                PasoPaquetes("escrito");
             }
             if (ModoRehacer && p.Diario) {
                 ConexionBD->RollbackTrans();
@@ -338,6 +353,7 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
                 confirmando = true;
                 ConexionBD->CommitTrans();
                 confirmando = false;
+                PasoPaquetes("confirmado");
             }
             // A package with failed documents leaves no file, since it could not be sent.
             if (escrito) {
@@ -350,9 +366,16 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
                     EscribirEstadoProceso(" Se ha creado el fichero " + final.filename().string() +
                                               " en la carpeta " + final.parent_path().string() + ".",
                                           true);
+                } else if (const long numero = vb::CLng(vb::Variant(paquete.NumeroPaquete));
+                           !p.Diario && numero >= ProximoNumeroPaquete(paquete.TipoPaquete)) {
+                    // Undone from another workstation between the commit and the naming: its file was set
+                    // aside there, and its documents go in the next package.
+                    EscribirEstadoProceso("   Otro puesto ha deshecho el paquete " + nombreM +
+                                              " antes de que su fichero tomara su nombre: el fichero se ha "
+                                              "apartado y sus documentos irán en el próximo paquete.",
+                                          false);
                 } else {
-                    sinNombre =
-                        TextoFicheroSinNombre(final, motivo, vb::CLng(vb::Variant(paquete.NumeroPaquete)));
+                    sinNombre = TextoFicheroSinNombre(final, motivo, numero);
                     EscribirEstadoProceso("   " + sinNombre, false);
                 }
             } else if (documentos) {
@@ -462,12 +485,20 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
             return PaqueteRechazado(FormarNombrePaquete(tipo, ProximoNumeroPaquete(tipo)),
                                     TextoCarpetaNoResponde(carpeta, mirada, false));
         // What an earlier run left without its name, before this one takes the next number.
-        if (RecuperarFicherosPaquete().Ocupada) {
+        const RecuperacionPaquetes recuperados = RecuperarFicherosPaquete();
+        if (recuperados.Ocupada) {
             // Not even its number is read: the other workstation may keep reading out as well.
             EscribirEstadoProceso("   " + std::string(TextoOtroPuestoEscribiendo), false);
             FinalizarEstadoProceso();
             return false;
         }
+        // An undone package's file still under its name is set aside, asked, before the number is taken
+        // again: it is never written over after a question that does not say whose it is.
+        // Those of this type: the next number is theirs again, and their documents go in this package.
+        std::vector<std::filesystem::path> deshechos;
+        for (const auto& f : recuperados.Deshechos)
+            if (vb::Mid(f.filename().string(), 2, 2) == tipo) deshechos.push_back(f);
+        ApartarFicherosSinPaquete(deshechos);
     }
     ParametrosExportacion q = p;
     if (!q.Numero) q.Numero = ModoRehacer && p.Diario ? NumeroPaqueteRehacer : ProximoNumeroPaquete(tipo);
@@ -477,17 +508,26 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(RutaPaquete(carpeta / nombre), ec)) {
             // Another campaign's file is refused in plain words; only one of this gin file's own is asked.
-            if (const std::string ajeno = TextoFicheroAjeno(RutaPaquete(carpeta / nombre)); !ajeno.empty())
+            const std::filesystem::path fichero = RutaPaquete(carpeta / nombre);
+            if (const std::string ajeno = TextoFicheroAjeno(fichero); !ajeno.empty())
                 return PaqueteRechazado(nombre, ajeno);
+            // A package file of this gin file's own under the next number is an undone package's the
+            // clerk kept: it is never written over after the general question.
+            if (DuenoDelFichero(fichero, nombre) == Dueno::Este)
+                return PaqueteRechazado(
+                    nombre,
+                    "En la carpeta " + carpeta.string() + " está el fichero " + nombre +
+                        ", de un paquete que se deshizo: no se escribe encima. Apártelo (conteste "
+                        "\"Sí\" cuando se le pregunte) o sáquelo de esa carpeta, y vuelva a exportar.");
             if (!PreguntarSustituirFichero(carpeta / nombre)) return FicheroExistente(nombre);
             q.Sustituir = true;
         }
     }
+    PasoPaquetes("pregunta");
     return GuardarPaquete(carpeta / nombre, nombre, tipo, q);
 }
 
-bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico) {
-    if (!oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo)))) return true;
+bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico, std::optional<long> visto) {
     if (tipo == TipoEntregasDiario) {
         // Its number is the daily file's: it goes back only with the close that sent it.
         ventanas::UI().MsgBox(TextoBorrarTipo05, ventanas::vbCritical | ventanas::vbOKOnly);
@@ -498,41 +538,78 @@ bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico) {
                               ventanas::vbCritical | ventanas::vbOKOnly);
         return false;
     }
-    const long contador = vb::CLng(vb::Variant(oPaquetes->NumeroPaquete()));
-    const long n = numero != 0 ? numero : contador;
+    // The counter is read under the write lock: another workstation's export or undo of this type
+    // either comes before it, and is seen, or waits for this one.
     const long nivel = ConexionBD->BeginTrans();
+    std::string cambiado;
     try {
-        // Deliveries and contracts lose their package mark too, so the next package carries them again.
-        static const std::vector<std::pair<std::string, std::string>> marcas{{"01", "Numero_Paquete"},
-                                                                             {"02", "Numero_Paquete"},
-                                                                             {"04", "Numero_Paquete"},
-                                                                             {"05", "Numero_Paquete_SSCC"},
-                                                                             {"13", "Numero_Paquete"}};
-        for (const auto& [t, columna] : marcas) {
-            if (tipo != t) continue;
-            const auto& exportado = Tipo(tipo);
-            auto& objeto = exportado.Objeto();
-            const auto lista = objeto.LeerLista("Select id from " + std::string(exportado.Tabla) + " where " +
-                                                columna + "=" + std::to_string(n));
-            for (std::size_t f = 0; lista && f < lista->Filas(); ++f)
-                MarcarFila(std::string(exportado.Tabla), columna, 0, vb::CDbl((*lista)(0, f)),
-                           objeto.UsuarioClase());
+        if (!oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo)))) {
+            ConexionBD->CommitTrans();
+            return true;
         }
-        if (contador > 0 && !automatico) {
-            OlvidarFicheroPaquete(tipo, n);
-            oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo)), true);
-            oPaquetes->NumeroPaquete(std::to_string(contador - 1));
-            // The date shown beside the counter is the last remaining package's, not the undone one's.
-            oPaquetes->FechaEmisionPaquete(FechaFicheroPaquete(tipo, contador - 1));
-            oPaquetes->Actualizar(false);
+        const long contador = vb::CLng(vb::Variant(oPaquetes->NumeroPaquete()));
+        PasoPaquetes("contador");
+        if (visto && contador != *visto) {
+            cambiado = TextoOtroPuestoCambioElUltimo(tipo, *visto, contador);
+            ConexionBD->RollbackTrans();
+        } else {
+            const long n = numero != 0 ? numero : contador;
+            // Deliveries and contracts lose their package mark too, so the next package carries them again.
+            static const std::vector<std::pair<std::string, std::string>> marcas{
+                {"01", "Numero_Paquete"},
+                {"02", "Numero_Paquete"},
+                {"04", "Numero_Paquete"},
+                {"05", "Numero_Paquete_SSCC"},
+                {"13", "Numero_Paquete"}};
+            for (const auto& [t, columna] : marcas) {
+                if (tipo != t) continue;
+                const auto& exportado = Tipo(tipo);
+                auto& objeto = exportado.Objeto();
+                const auto lista = objeto.LeerLista("Select id from " + std::string(exportado.Tabla) +
+                                                    " where " + columna + "=" + std::to_string(n));
+                for (std::size_t f = 0; lista && f < lista->Filas(); ++f)
+                    MarcarFila(std::string(exportado.Tabla), columna, 0, vb::CDbl((*lista)(0, f)),
+                               objeto.UsuarioClase());
+            }
+            if (contador > 0 && !automatico) {
+                OlvidarFicheroPaquete(tipo, n);
+                oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo)), true);
+                const vb::Variant fecha = oPaquetes->FechaEmisionPaquete();
+                oPaquetes->NumeroPaquete(std::to_string(contador - 1));
+                // The date shown beside the counter is the last remaining package's, not the undone
+                // one's. A package an older build made left no record of its day: the date stays.
+                vb::Variant restante = FechaFicheroPaquete(tipo, contador - 1);
+                if (restante.esNull() && contador > 1) restante = fecha;
+                oPaquetes->FechaEmisionPaquete(restante);
+                oPaquetes->Actualizar(false);
+            }
+            ConexionBD->CommitTrans();
         }
-        ConexionBD->CommitTrans();
     } catch (...) {
         if (ConexionBD->NivelTransaccion() >= nivel) ConexionBD->RollbackTrans();
         throw;
     }
+    if (!cambiado.empty()) {
+        // Asked about one package, the clerk would undo another: nothing is undone, and the list shows
+        // what is there now.
+        RecargarTrasRechazo();
+        ventanas::UI().MsgBox(cambiado, ventanas::vbExclamation | ventanas::vbOKOnly);
+        return false;
+    }
+    PasoPaquetes("deshecho");
     if (RecargarListaPaquetes) RecargarListaPaquetes();
     return true;
+}
+
+std::string TextoOtroPuestoCambioElUltimo(const std::string& tipo, long visto, long ahora) {
+    const auto nombre = [&tipo](long n) { return n > 0 ? FormarNombrePaquete(tipo, n) : std::string(); };
+    std::string texto = "Mientras tanto, otro puesto ha " +
+                        std::string(ahora > visto ? "exportado" : "deshecho") + " un paquete de tipo " +
+                        tipo + ": el último ya no es el " + (visto > 0 ? nombre(visto) : "que se veía") +
+                        ", sino " + (ahora > 0 ? "el " + nombre(ahora) : "ninguno") +
+                        ". No se ha deshecho nada.";
+    if (ahora > 0) texto += " Si desea deshacer el " + nombre(ahora) + ", vuelva a pulsar \"Borrar\".";
+    return texto;
 }
 
 FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& tipos) {
@@ -544,15 +621,16 @@ FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& ti
     }
     const FicherosDePaquetes encontrados = BuscarFicherosPaquetes(paquetes);
     FicherosAlBorrar r;
+    for (const auto& [tipo, numero] : paquetes) r.Ultimos[tipo] = numero;
     r.Ficheros = encontrados.Ficheros;
     if (encontrados.Ficheros.empty() && encontrados.SinMirar.empty()) return r;
     r.Pregunta =
         "Los documentos de los paquetes que se deshacen vuelven a quedar pendientes e irán en el próximo "
         "paquete de su tipo. Para que no se envíen dos veces:";
     for (const auto& [tipo, fichero] : encontrados.Ficheros)
-        r.Pregunta += "\r- el fichero " + fichero.filename().string() + ", en la carpeta " +
+        r.Pregunta += "\r- el fichero " + FinalDe(fichero).filename().string() + ", en la carpeta " +
                       fichero.parent_path().string() + ", pasará a llamarse " +
-                      RutaApartada(fichero, "Deshecho").filename().string() + ", que no se envía;";
+                      RutaApartada(FinalDe(fichero), "Deshecho").filename().string() + ", que no se envía;";
     for (const auto& [fichero, motivo] : encontrados.SinMirar)
         r.Pregunta += "\r- la carpeta " + fichero.parent_path().string() + " no se ha podido mirar (" +
                       motivo + "): si el fichero " + fichero.filename().string() +
@@ -562,15 +640,87 @@ FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& ti
     return r;
 }
 
+bool BorrarUltimosPaquetes(const std::vector<std::string>& tipos) {
+    // The files of the packages undone would send their documents twice beside the next package:
+    // asked about before anything changes, set aside as each package is undone.
+    FicherosAlBorrar ficheros;
+    {
+        ventanas::Ocupado ocupado;
+        ficheros = FicherosDeLosPaquetesABorrar(tipos);
+    }
+    if (!ficheros.Pregunta.empty() &&
+        ventanas::UI().MsgBox(ficheros.Pregunta, ventanas::vbYesNo | ventanas::vbQuestion |
+                                                     ventanas::vbDefaultButton2) != ventanas::vbYes)
+        return false;
+    PasoPaquetes("pregunta");
+    ventanas::Ocupado ocupado;
+    try {
+        // The daily file stops the undo where it stands: it is undone from the day close window.
+        for (const std::string& tipo : tipos) {
+            const auto visto = ficheros.Ultimos.find(tipo);
+            if (!DeshacerPaquete(
+                    tipo, 0, false,
+                    visto == ficheros.Ultimos.end() ? std::nullopt : std::optional(visto->second)))
+                return false;
+            ApartarFicherosDeshechos(ficheros, tipo);
+        }
+    } catch (const std::exception& e) {
+        if (!EsBaseDeDatosOcupada(e)) throw;
+        // Another workstation is writing (its export of this very type, maybe): nothing more was undone.
+        ventanas::UI().MsgBox(std::string(TextoOtroPuestoEscribiendo) + " No se ha deshecho nada.",
+                              ventanas::vbExclamation | ventanas::vbOKOnly);
+        return false;
+    }
+    return true;
+}
+
+void ApartarFicherosSinPaquete(const std::vector<std::filesystem::path>& ficheros) {
+    if (ficheros.empty()) return;
+    std::string pregunta =
+        "Hay ficheros de paquetes que se deshicieron y que siguen con su nombre, el que se envía; sus "
+        "documentos vuelven a ir en el próximo paquete de su tipo. Para que no se envíen dos veces:";
+    for (const auto& f : ficheros)
+        pregunta += "\r- el fichero " + f.filename().string() + ", en la carpeta " +
+                    f.parent_path().string() + ", pasará a llamarse " +
+                    RutaApartada(f, "Deshecho").filename().string() + ", que no se envía;";
+    pregunta.back() = '.';
+    pregunta += "\r¿Desea apartarlos?";
+    if (ventanas::UI().MsgBox(pregunta, ventanas::vbYesNo | ventanas::vbQuestion |
+                                            ventanas::vbDefaultButton1) != ventanas::vbYes)
+        return;
+    for (const auto& f : ficheros) {
+        // Looked at again after the question: a package of that number made meanwhile keeps its file.
+        const std::string nombre = f.filename().string();
+        if (vb::CLng(vb::Variant(vb::Mid(nombre, 4, 5))) < ProximoNumeroPaquete(vb::Mid(nombre, 2, 2)) ||
+            !TextoFicheroAjeno(f).empty())
+            continue;
+        std::filesystem::path apartado;
+        if (const std::string motivo = ApartarFichero(f, f, "Deshecho", apartado); !motivo.empty())
+            ventanas::UI().MsgBox("El fichero " + nombre +
+                                      ", de un paquete que se deshizo, no se pudo apartar en "
+                                      "la carpeta " +
+                                      f.parent_path().string() + " (" + motivo +
+                                      "). Sáquelo de esa carpeta antes de enviar nada de ella.",
+                                  ventanas::vbExclamation | ventanas::vbOKOnly);
+    }
+}
+
 void ApartarFicherosDeshechos(const FicherosAlBorrar& ficheros, const std::string& tipo) {
     for (const auto& [t, fichero] : ficheros.Ficheros) {
         if (t != tipo) continue;
-        // Looked at again: only what is still this gin file's own is set aside.
-        if (!TextoFicheroAjeno(fichero).empty()) continue;
+        // A finished file found about to take its name may have taken it since.
+        const std::filesystem::path final = FinalDe(fichero);
+        std::error_code ec;
+        const std::filesystem::path donde = std::filesystem::exists(fichero, ec) ? fichero : final;
+        // Looked at again: only what is still this gin file's own is set aside, and only while its number
+        // is not made again (another workstation may have set it aside and exported since the undo).
+        if (!TextoFicheroAjeno(donde).empty() ||
+            vb::CLng(vb::Variant(vb::Mid(final.filename().string(), 4, 5))) < ProximoNumeroPaquete(tipo))
+            continue;
         std::filesystem::path apartado;
-        const std::string motivo = ApartarFichero(fichero, fichero, "Deshecho", apartado);
+        const std::string motivo = ApartarFichero(donde, final, "Deshecho", apartado);
         if (motivo.empty()) continue;
-        ventanas::UI().MsgBox("El paquete " + fichero.filename().string() +
+        ventanas::UI().MsgBox("El paquete " + final.filename().string() +
                                   " se ha deshecho, pero su fichero no se pudo apartar en la carpeta " +
                                   fichero.parent_path().string() + " (" + motivo +
                                   "). Sáquelo de esa carpeta antes de enviar nada de ella: sus documentos "

@@ -5,11 +5,12 @@
 // The daily file runs it once per block inside its own transaction.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "intercambio/basPaquetes.h"
+#include "intercambio/basCarpetasPaquetes.h"
 #include "vb/Fecha.h"
 
 namespace vexa {
@@ -68,7 +69,11 @@ std::string LineaErrorExportacion(long n);
 // unless automatic, the counter goes back by one. `numero` 0 takes the counter's own number. Runs in
 // one transaction (nested in the caller's when one is open). False when the type cannot be undone
 // here (the daily file, with its message).
-bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico);
+// `visto`: the type's last package the clerk was asked about; when another workstation exported or
+// undid one of the type since, nothing is undone and the clerk is told (false).
+bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico, std::optional<long> visto = {});
+// What the clerk reads when the last package of `tipo` is no longer the one asked about (`visto`).
+std::string TextoOtroPuestoCambioElUltimo(const std::string& tipo, long visto, long ahora);
 
 // The refusal of an existing file the user keeps: its lines, and false.
 bool FicheroExistente(const std::string& nombre);
@@ -83,11 +88,22 @@ bool PaqueteRechazado(const std::string& nombre, const std::string& motivo);
 struct FicherosAlBorrar {
     std::string Pregunta;
     std::vector<std::pair<std::string, std::filesystem::path>> Ficheros;  // type, file
+    // The last package of each type when asked: the one the undo must still find.
+    std::map<std::string, long> Ultimos;
 };
 FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& tipos);
 // Once the last package of `tipo` is undone: its file set aside under RutaApartada ("Deshecho"); a
 // file that could not be is told, with what to do.
 void ApartarFicherosDeshechos(const FicherosAlBorrar& ficheros, const std::string& tipo);
+
+// "Borrar" of the package window on the rows of `tipos`, once the clerk confirmed: the files of their
+// last packages asked about (FicherosDeLosPaquetesABorrar), each last package undone in turn
+// (DeshacerPaquete, refused when another workstation changed it since the question) and its file set
+// aside. False when it stopped (the clerk said no, a type that cannot be undone here, a refusal).
+bool BorrarUltimosPaquetes(const std::vector<std::string>& tipos);
+// Asks whether the files of packages undone that still stand under their name (RecuperacionPaquetes::
+// Deshechos) are set aside under RutaApartada ("Deshecho"), and does so; one that could not be is told.
+void ApartarFicherosSinPaquete(const std::vector<std::filesystem::path>& ficheros);
 
 // The program's end after a broken transaction level (message 600).
 [[noreturn]] void TerminarPorNivelTransaccion();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vb/ErrorVB.h"
@@ -68,6 +69,19 @@ extern CabeceraPaquete UltimaCabeceraPaquete;
 // The package window reloads its list when a counter changes; it installs this while it is open.
 extern std::function<void()> RecargarListaPaquetes;
 
+// Called at each step of an export, an undo or a check of the package files where another
+// workstation's act may come between (the step's name: "pregunta", "transaccion", "escrito",
+// "confirmado", "contador", "deshecho", "mirado", "bloqueo"); tests put that act there.
+extern std::function<void(std::string_view paso)> AlPasoPaquetes;
+void PasoPaquetes(std::string_view paso);
+
+// What the package file writer holds between a run's steps (the open file, its names and lines), taken
+// aside while another session of the program runs in the same process, as the tests of two
+// workstations at once do, and given back after.
+struct EscrituraEnCurso;
+std::shared_ptr<EscrituraEnCurso> ApartarEscrituraEnCurso();
+void DevolverEscrituraEnCurso(const std::shared_ptr<EscrituraEnCurso>& escritura);
+
 // The fixed character that ends every package's security key, here and wherever a code is checked.
 constexpr const char* FinClaveSeguridadPaquete = "V";
 
@@ -107,7 +121,10 @@ bool PreguntarSustituirFichero(const std::filesystem::path& ruta);
 // the first; once whole and synced it takes the second, which says it is finished, before its run's
 // transaction ends; only after the commit (or the rollback of a re-made daily file) does it take its
 // own name. So a leftover under the first name is never known whole, one under the second always is.
-std::filesystem::path RutaEnEscritura(const std::filesystem::path& final);
+// The first is ".X….E01.<run>.parcial", `ejecucion` being a mark no other run has (MarcaDeEstaEjecucion):
+// a run writes only under a name it made itself; ".X….E01.parcial" is the one an earlier version used.
+std::filesystem::path RutaEnEscritura(const std::filesystem::path& final, const std::string& ejecucion = {});
+std::string MarcaDeEstaEjecucion();
 std::filesystem::path RutaTerminada(const std::filesystem::path& final);
 // The one hidden name the earlier version wrote under, whole or not: its leftovers are still on disks.
 std::filesystem::path RutaAntigua(const std::filesystem::path& final);
@@ -172,29 +189,10 @@ std::string TextoFicheroSinTerminar(const std::filesystem::path& final, int noQu
 // lines of the widths their records have, the header of that type, number and gin first, the daily
 // file's five blocks in order, and last its security record SP, whose code matches the lines before.
 bool FicheroPaqueteEntero(const std::filesystem::path& fichero, const std::filesystem::path& final);
-// The name the file of package `final` is set aside under so that nobody sends it: `motivo` + "." +
-// its name + ".txt", in its folder ("Deshecho.X0200007.E01.txt"), with a number after `motivo` when
-// that is taken. No package name matches it, and the check of hidden leftovers does not look at it.
-std::filesystem::path RutaApartada(const std::filesystem::path& final, const std::string& motivo);
-// Sets `fichero` (the file of package `final`, under that name or a hidden one) aside under
-// RutaApartada, never over another file: "" when done, with `apartado` the name it took, or when it
-// was not there any more (`apartado` empty); else the reason.
-std::string ApartarFichero(const std::filesystem::path& fichero, const std::filesystem::path& final,
-                           const std::string& motivo, std::filesystem::path& apartado);
 // What refuses to write over the file at `fichero` when its header says that another campaign or
 // another gin made it, saying whose it is and what to do; empty for a file of this gin file's own (or
 // one whose header cannot be read), and when there is none.
 std::string TextoFicheroAjeno(const std::filesystem::path& fichero);
-// Where the files of some packages of this gin file stand under their name: each looked for where the
-// database records it written and where such files go now, each folder looked at once (two names of
-// one folder count once), in the guarded look of RecuperarFicherosPaquete. A file whose header is
-// another campaign's or another gin's is not this one's.
-struct FicherosDePaquetes {
-    std::vector<std::pair<std::string, std::filesystem::path>> Ficheros;  // type, file
-    // A folder that could not be looked at (it did not answer, or refused): the file it may hold, and why.
-    std::vector<std::pair<std::filesystem::path, std::string>> SinMirar;
-};
-FicherosDePaquetes BuscarFicherosPaquetes(const std::vector<std::pair<std::string, long>>& paquetes);
 
 // Both steps at once, for a file no transaction records; raises the file error.
 std::filesystem::path ConfirmarFicheroPaquete();
@@ -228,61 +226,6 @@ struct OperacionesDisco {
 OperacionesDisco& DiscoPaquetes();
 void RestablecerDiscoPaquetes();
 
-// What RecuperarFicherosPaquete did: the files it gave their own name, and what the clerk must act on
-// (a package recorded as made whose file is missing), one text per package. True when it wrote any
-// status line. `Ocupada`: another workstation held the database's write lock beyond the data layer's
-// wait (a large export, for instance), so nothing was looked at and nothing was written.
-struct RecuperacionPaquetes {
-    std::vector<std::filesystem::path> Nombrados;
-    std::vector<std::string> Avisos;
-    bool Lineas = false;
-    bool Ocupada = false;
-    explicit operator bool() const { return Lineas; }
-};
-// Hidden package files that an earlier run left behind (stopped, or unable to rename), looked for in
-// the folders files go to now, in every folder the gin's database records a package file in (written
-// by any workstation), and in every folder this workstation wrote one in before (the package folder of
-// the configuration or the database's folder may have changed since; one it cannot reach is kept in
-// mind while a package the gin's database records names it). A finished one whose package the counters
-// record as made takes its own name where it was written; so does one under the earlier version's name,
-// but only when FicheroPaqueteEntero finds it whole. Where it was written is the folder the table records,
-// asked of the disk (device and file number, in the same look): a link or a mount point to it is that
-// folder. A finished one found in another folder is never removed: it is set aside under RutaApartada
-// ("Sobrante") and the clerk is told; while the disk says nothing of one of the two folders it is left as
-// it is. Every other is removed, and when its package is recorded as made and its file is in neither
-// place, the clerk is told which and how to make it again. A package the database records as made whose
-// file is under its name in none of these folders, with no leftover of it found, is told to the clerk
-// once (TextoFicheroNoEncontrado), whichever workstation looks. Runs under the write lock, so no other
-// workstation is writing one meanwhile; its outcome goes to the status lines.
-//
-// A leftover belongs to the gin file whose header it carries (campaign and gin code): one another
-// campaign's file of the same gin wrote is never named, told of or removed here; one whose header
-// cannot be read yet (a run writing it right now) is left alone unless this file's table records its
-// package in that folder. A file under its own name counts as this file's only in the folder the
-// table records or the one such files go to now, and never when its header says it is another's.
-//
-// Each distinct folder is listed once per call, all of them at once in worker threads: a folder that
-// has not answered within EsperaCarpetasPaquetes is left for the next call (nothing in it is named,
-// removed or told of meanwhile), and its late answer is dropped.
-RecuperacionPaquetes RecuperarFicherosPaquete();
-// How long RecuperarFicherosPaquete waits for its folders, all together.
-std::chrono::milliseconds& EsperaCarpetasPaquetes();
-// One look at a package folder from a worker thread, with the check's wait (EsperaCarpetasPaquetes): a
-// folder that does not answer holds neither the window nor the export. `Respondio` false: it did not
-// answer in time; otherwise `Error` is 0 and `Ficheros` its plain files, or the errno of the failed look.
-struct CarpetaMirada {
-    bool Respondio = false;
-    int Error = 0;
-    std::set<std::string> Ficheros;
-};
-CarpetaMirada MirarCarpetaPaquetes(const std::filesystem::path& carpeta);
-// Whether that look says the folder does not answer: no answer in time, or a failure that is neither
-// a missing folder nor one refused to the user (a network disk that times out, an I/O error).
-bool CarpetaQueNoResponde(const CarpetaMirada& mirada);
-// What the clerk reads of a package folder that does not answer; `diario`: the daily file's folder, whose
-// way out is sending the daily file again.
-std::string TextoCarpetaNoResponde(const std::filesystem::path& carpeta, const CarpetaMirada& mirada,
-                                   bool diario);
 // The two characters of the campaign that a package header of this gin file carries.
 std::string CampanaPaquetes();
 // What the clerk reads when another workstation keeps the database locked beyond the wait.

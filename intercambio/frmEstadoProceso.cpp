@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "intercambio/basCarpetasPaquetes.h"
 #include "intercambio/basEstadoProceso.h"
-#include "intercambio/basPaquetes.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
@@ -136,7 +136,21 @@ void frmEstadoProceso::Form_Unload(bool&) {
 }
 
 void frmEstadoProceso::cmdAceptar_Click() {
+    if (esperando_) {
+        // While a slow folder is waited for, the button stops the wait; the process then ends as usual.
+        DejarDeEsperarCarpetas();
+        cmdAceptar->setEnabled(false);
+        return;
+    }
     Unload();
+}
+
+void frmEstadoProceso::Espera(bool esperando) {
+    esperando_ = esperando;
+    if (esperando) textoAceptar_ = cmdAceptar->text();
+    cmdAceptar->setText(esperando ? ventanas::QTexto("Cancelar") : textoAceptar_);
+    cmdAceptar->setEnabled(esperando);
+    Refrescar(true);
 }
 
 void frmEstadoProceso::cmdCopiar_Click() {
@@ -237,6 +251,7 @@ void InstalarVentanaEstadoProceso() {
         [](const std::string& texto, bool correcta) { Abierta().Linea(texto, correcta); },
         [] { Abierta().Finalizar(); },
         [](long valor, long maximo) { Abierta().Barra(valor, maximo); },
+        [](bool esperando) { Abierta().Espera(esperando); },
     });
 }
 

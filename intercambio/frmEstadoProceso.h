@@ -28,6 +28,8 @@ public:
     void Linea(const std::string& texto, bool correcta);
     void Finalizar();
     void Barra(long valor, long maximo);
+    // A slow folder is waited for: the "Aceptar" button reads "Cancelar" and stops the wait.
+    void Espera(bool esperando);
 
 private:
     // Scrolls to the last lines and paints, at most a few times a second unless `ahora`: a list lays
@@ -40,6 +42,8 @@ private:
     QStringList pendientes_[2];   // lines not yet in caja1 and caja2
     bool volcadoPedido_ = false;  // a Volcar waits in the event queue
     std::chrono::steady_clock::time_point siguiente_{};
+    bool esperando_ = false;
+    QString textoAceptar_;
 };
 
 // True once a line has shown the window and disabled its buttons; false again when it is deactivated

@@ -3,11 +3,11 @@
 #include <QToolBar>
 
 #include "datos/Paquetes.h"
+#include "intercambio/basCarpetasPaquetes.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basFicheroDiario.h"
 #include "intercambio/basImportacion.h"
-#include "intercambio/basPaquetes.h"
 #include "intercambio/basVentanasIntercambio.h"
 #include "intercambio/frmEstadoProceso.h"
 #include "shell/Globales.h"
@@ -111,6 +111,11 @@ void frmPaquetes::Form_Load() {
     ventanas::UI().IndicarOcupado(true);
     const RecuperacionPaquetes recuperados = RecuperarFicherosPaquete();
     if (recuperados) FinalizarEstadoProceso();
+    if (!recuperados.Ocupada && !recuperados.Deshechos.empty()) {
+        ventanas::UI().IndicarOcupado(false);
+        ApartarFicherosSinPaquete(recuperados.Deshechos);
+        ventanas::UI().IndicarOcupado(true);
+    }
     if (!recuperados.Ocupada) CargarRejillaPaquetes();
     if (recuperados.Ocupada || ocupada_) {
         ventanas::UI().IndicarOcupado(false);
@@ -167,37 +172,9 @@ void frmPaquetes::AccionBorrar() {
     std::vector<std::string> tipos;
     for (int f : filas)
         tipos.push_back(vb::Format(vb::Variant(vb::Val(grdPaquetes->TextoCelda(f, c))), "00"));
-    // The files of the packages undone would send their documents twice beside the next package:
-    // asked about before anything changes, set aside as each package is undone.
-    ventanas::UI().IndicarOcupado(true);
-    FicherosAlBorrar ficheros;
-    try {
-        ficheros = FicherosDeLosPaquetesABorrar(tipos);
-    } catch (...) {
-        ventanas::UI().IndicarOcupado(false);
-        throw;
-    }
-    ventanas::UI().IndicarOcupado(false);
-    if (!ficheros.Pregunta.empty() &&
-        ventanas::UI().MsgBox(ficheros.Pregunta, ventanas::vbYesNo | ventanas::vbQuestion |
-                                                     ventanas::vbDefaultButton2) != ventanas::vbYes)
-        return;
-    ventanas::UI().IndicarOcupado(true);
-    try {
-        // The daily file stops the undo where it stands: it is undone from the day close window.
-        for (const std::string& tipo : tipos) {
-            if (!DeshacerPaquete(tipo, 0, false)) {
-                ventanas::UI().IndicarOcupado(false);
-                return;
-            }
-            ApartarFicherosDeshechos(ficheros, tipo);
-        }
-    } catch (...) {
-        ventanas::UI().IndicarOcupado(false);
-        throw;
-    }
+    if (!BorrarUltimosPaquetes(tipos)) return;
+    ventanas::Ocupado ocupado;
     CargarRejillaPaquetes();
-    ventanas::UI().IndicarOcupado(false);
 }
 
 }  // namespace vexa

@@ -137,4 +137,28 @@ std::vector<std::pair<std::string, std::string>> GetAllSettings(std::string_view
     return todo;
 }
 
+void SaveSection(std::string_view aplicacion, std::string_view seccion,
+                 const std::vector<std::pair<std::string, std::string>>& valores) {
+    auto fichero = Fichero(aplicacion, "SaveSetting");
+    const QString sec = Nombre(seccion, "SaveSetting");
+    std::vector<QString> claves;
+    for (const auto& [clave, valor] : valores) claves.push_back(Nombre(clave, "SaveSetting"));
+    std::error_code ec;
+    std::filesystem::create_directories(fichero.parent_path(), ec);
+    QSettings s(RutaQt(fichero), QSettings::IniFormat);
+    const QString g = Resolver(s.childGroups(), sec);
+    s.beginGroup(g);
+    // What the section already holds leaves the file alone.
+    bool igual = static_cast<std::size_t>(s.childKeys().size()) == valores.size();
+    for (std::size_t i = 0; igual && i < valores.size(); ++i)
+        igual = s.contains(claves[i]) && Valor(s.value(claves[i])) == valores[i].second;
+    s.endGroup();
+    if (igual) return;
+    s.remove(g);
+    s.beginGroup(sec);
+    for (std::size_t i = 0; i < valores.size(); ++i) s.setValue(claves[i], QTexto(valores[i].second));
+    s.endGroup();
+    Escribir(s, fichero, "SaveSetting");
+}
+
 }  // namespace ventanas

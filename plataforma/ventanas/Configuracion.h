@@ -18,6 +18,10 @@ std::string GetSetting(std::string_view aplicacion, std::string_view seccion, st
 // stored one leaves the file untouched.
 void SaveSetting(std::string_view aplicacion, std::string_view seccion, std::string_view clave,
                  std::string_view valor);
+// Replaces every key of a section with `valores` (key, value), in one write of the file; a section that
+// already holds exactly these leaves the file untouched. Error 75 as SaveSetting.
+void SaveSection(std::string_view aplicacion, std::string_view seccion,
+                 const std::vector<std::pair<std::string, std::string>>& valores);
 // Removes one key, one section, or the application's whole entry. Removing what does not exist
 // does nothing.
 void DeleteSetting(std::string_view aplicacion);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "PruebaIntercambio.h"
 #include "intercambio/basExportacion.h"
@@ -355,7 +357,8 @@ TEST_F(Carpetas, UnFicheroDeOtraCampanaNoSeEscribeEncima) {
     EXPECT_EQ(Lineas(paquete).front().substr(9, 2), "24");
     EXPECT_EQ(Contador("06"), 1);
 
-    // 2024's own file is asked about; while the question waits, 2023's takes its place: not written over.
+    // 2024's own file, of a package undone, is asked about (to be set aside); while the question waits,
+    // 2023's takes its place: neither set aside nor written over.
     std::ofstream(archivo / "copia", std::ios::binary) << de2023;
     vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=0 WHERE Tipo_Paquete='06'");
     vexa::ReiniciarEstadoProceso();
@@ -363,8 +366,10 @@ TEST_F(Carpetas, UnFicheroDeOtraCampanaNoSeEscribeEncima) {
     ui->ResponderMsgBox(ventanas::vbYes, [&] { std::filesystem::rename(archivo / "copia", paquete); });
     EXPECT_FALSE(vexa::ExportarPaquete("06", vexa::ParametrosPaqueteUnico()));
     ASSERT_EQ(ui->Mensajes().size(), 1u);
-    EXPECT_NE(ui->Mensajes()[0].texto.find(TextoMensaje104), std::string::npos);
+    EXPECT_NE(ui->Mensajes()[0].texto.find("pasará a llamarse Deshecho.X0600001.E01.txt"), std::string::npos)
+        << ui->Mensajes()[0].texto;
     EXPECT_NE(Avisos().find(ajenos[0].quien), std::string::npos) << Avisos();
+    EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / "Deshecho.X0600001.E01.txt"));
     EXPECT_EQ(Bytes(paquete), de2023);
     EXPECT_EQ(Contador("06"), 0);
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
@@ -554,6 +559,158 @@ TEST_F(Carpetas, ElAvisoSeguidoNoDejaNadaQueSeEnvieDosVeces) {
         EXPECT_TRUE(std::filesystem::exists(carpetaPaquetes / apartado)) << apartado;
     vexa::ReiniciarEstadoProceso();
     EXPECT_FALSE(vexa::RecuperarFicherosPaquete()) << Avisos();
+}
+
+}  // namespace
+}  // namespace pruebas
+
+namespace pruebas {
+namespace {
+
+// A mount (FUSE, a network mount) that gives the package folder typed again through it another device
+// number: the disk cannot say it is one folder. A finished file of the package recorded there, found
+// through the other name while the recorded name holds no file of it, is the package's file and takes
+// its name; the clerk reads nothing, and the later checks of both sessions agree.
+TEST_F(Carpetas, UnMontajeQueDaOtroDispositivoNoHaceDeUnaCarpetaDos) {
+    const auto montaje = base.Carpeta() / "paquetes-montaje";
+    std::filesystem::create_directory_symlink(carpetaPaquetes, montaje);
+    Empezar();
+    const auto fichero = carpetaPaquetes / "X0600001.E01";
+    AlDarNombreFinal([](const auto&, const auto&, const Renombrar&) -> int { throw ProgramaDetenido{}; });
+    try {
+        vexa::ExportarPaquete("06", vexa::ParametrosPaqueteUnico());
+    } catch (const ProgramaDetenido&) {
+        if (vexa::ConexionBD->NivelTransaccion() > 0) vexa::ConexionBD->RollbackTrans();
+    }
+    vexa::RestablecerDiscoPaquetes();
+    ASSERT_TRUE(std::filesystem::exists(vexa::RutaTerminada(fichero)));
+    const std::string contenido = Bytes(vexa::RutaTerminada(fichero));
+    auto& disco = vexa::DiscoPaquetes();
+    disco.Listar = [real = disco.Listar, montaje](const std::filesystem::path& c) {
+        auto r = real(c);
+        if (c == montaje && r.identidad) ++r.identidad->dispositivo;
+        return r;
+    };
+    // The other session reaches the folder through the mount.
+    Puesto("puestoB");
+    CarpetaDePaquetes(montaje);
+    vexa::ReiniciarEstadoProceso();
+    const auto r = vexa::RecuperarFicherosPaquete();
+    ASSERT_EQ(r.Nombrados.size(), 1u) << Avisos();
+    EXPECT_TRUE(r.Avisos.empty()) << Avisos();
+    ASSERT_TRUE(std::filesystem::is_regular_file(fichero));
+    EXPECT_EQ(Bytes(fichero), contenido);
+    EXPECT_TRUE(Ocultos(carpetaPaquetes).empty());
+    EXPECT_EQ(Avisos().find("Sobrante"), std::string::npos) << Avisos();
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Ficheros_Paquetes WHERE Nombrado = 0"), 0);
+    vexa::ReiniciarEstadoProceso();
+    EXPECT_FALSE(vexa::RecuperarFicherosPaquete()) << Avisos();
+    Puesto("puestoA");
+    CarpetaDePaquetes(carpetaPaquetes);
+    EXPECT_FALSE(vexa::RecuperarFicherosPaquete()) << Avisos();
+    EXPECT_EQ(Contador("06"), 1);
+}
+
+// "Borrar" stopped between its commit and the set-aside leaves the undone package's file under the name
+// that is sent. The next check finds it and asks; agreed, it is set aside, and the package made again
+// takes the number with a file of its own. Said no, the export refuses to write over it, in plain words.
+TEST_F(Carpetas, ElFicheroDeUnPaqueteDeshechoQueQuedoConSuNombreSeApartaPreguntando) {
+    struct Caso {
+        const char* nombre;
+        bool ventana;  // the check of the package window as it opens; else that of the export
+        int respuesta;
+    };
+    for (const Caso& c :
+         {Caso{"la ventana, sí", true, ventanas::vbYes}, Caso{"la exportación, sí", false, ventanas::vbYes},
+          Caso{"la exportación, no", false, ventanas::vbNo}}) {
+        SCOPED_TRACE(c.nombre);
+        Empezar();
+        const auto fichero = carpetaPaquetes / "X0600001.E01";
+        ASSERT_TRUE(vexa::ExportarPaquete("06", vexa::ParametrosPaqueteUnico()));
+        const std::string enviado = Bytes(fichero);
+        vexa::AlPasoPaquetes = [](std::string_view paso) {
+            if (paso == "deshecho") throw ProgramaDetenido{};
+        };
+        ui->ResponderMsgBox(ventanas::vbYes);
+        try {
+            vexa::BorrarUltimosPaquetes({"06"});
+            ADD_FAILURE() << "the undo went on";
+        } catch (const ProgramaDetenido&) {
+        }
+        vexa::AlPasoPaquetes = {};
+        ASSERT_EQ(Contador("06"), 0);
+        ASSERT_EQ(Bytes(fichero), enviado) << "left under the name that is sent";
+        ui->OlvidarInteracciones();
+        vexa::ReiniciarEstadoProceso();
+        ui->ResponderMsgBox(c.respuesta);
+        if (c.ventana) {
+            auto f = AbrirPaquetes();
+            f->Unload();
+        } else {
+            EXPECT_EQ(vexa::ExportarPaquete("06", vexa::ParametrosPaqueteUnico()),
+                      c.respuesta == ventanas::vbYes)
+                << Avisos();
+        }
+        ASSERT_FALSE(ui->Mensajes().empty());
+        const std::string pregunta = ui->Mensajes().front().texto;
+        EXPECT_NE(pregunta.find("el fichero X0600001.E01, en la carpeta " + carpetaPaquetes.string() +
+                                ", pasará a llamarse Deshecho.X0600001.E01.txt"),
+                  std::string::npos)
+            << pregunta;
+        EXPECT_EQ(Avisos().find(TextoMensaje104), std::string::npos) << Avisos();
+        if (c.respuesta == ventanas::vbYes) {
+            EXPECT_EQ(Bytes(carpetaPaquetes / "Deshecho.X0600001.E01.txt"), enviado);
+            if (c.ventana) {
+                EXPECT_FALSE(std::filesystem::exists(fichero));
+                EXPECT_TRUE(vexa::ExportarPaquete("06", vexa::ParametrosPaqueteUnico())) << Avisos();
+            }
+            EXPECT_EQ(Contador("06"), 1);
+            EXPECT_TRUE(std::filesystem::is_regular_file(fichero));
+        } else {
+            EXPECT_NE(Avisos().find("de un paquete que se deshizo: no se escribe encima"), std::string::npos)
+                << Avisos();
+            EXPECT_EQ(Bytes(fichero), enviado);
+            EXPECT_EQ(Contador("06"), 0);
+        }
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    }
+}
+
+// The date beside a type's counter after "Borrar": the remaining package's, as recorded; in a gin file
+// an older build made, which recorded no day for it, the date stays rather than turning blank; with no
+// package left, blank.
+TEST_F(Carpetas, LaFechaDelUltimoTrasBorrarNoQuedaEnBlanco) {
+    struct Caso {
+        const char* nombre;
+        long contador;
+        bool anotado;  // this build recorded the remaining package, on 11/10
+        std::optional<vb::Fecha> fecha;
+    };
+    const Caso casos[] = {
+        {"paquete anotado", 3, true, F(11, 10)},
+        {"fichero de una versión anterior", 3, false, F(14, 10)},
+        {"el primero de una versión anterior", 1, false, std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Empezar();
+        vexa::ConexionBD->Execute(
+            "UPDATE Paquetes SET Numero_Paquete=?, Fecha_Emision_Paquete=? WHERE Tipo_Paquete='06'",
+            {vb::Variant(static_cast<std::int32_t>(c.contador)), vb::Variant(F(14, 10))});
+        if (c.anotado)
+            vexa::ConexionBD->Execute(
+                "INSERT INTO Ficheros_Paquetes (Tipo_Paquete, Numero_Paquete, Carpeta, Nombrado, Avisado, "
+                "Fecha_Alta) VALUES ('06', ?, ?, -1, 0, ?)",
+                {vb::Variant(static_cast<std::int32_t>(c.contador - 1)),
+                 vb::Variant(carpetaPaquetes.string()), vb::Variant(F(11, 10))});
+        ASSERT_TRUE(vexa::DeshacerPaquete("06", 0, false));
+        EXPECT_EQ(Contador("06"), c.contador - 1);
+        const vb::Variant fecha = Valor("SELECT Fecha_Emision_Paquete FROM Paquetes WHERE Tipo_Paquete='06'");
+        if (c.fecha)
+            EXPECT_EQ(vb::DateValue(vb::CDate(fecha)).serial, c.fecha->serial);
+        else
+            EXPECT_TRUE(fecha.esNull() || fecha.esEmpty());
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // runs; the export's own folder is looked at from a worker thread and one that does not answer is said
 // to be silent, not missing; a run refused at its end shows no success of any of its parts, and the
 // package window's list shows the counters the database holds after it.
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -457,6 +458,91 @@ TEST_F(ComprobacionPaquetes, DeshacerUnPaqueteDejaLaFechaDelQueQuedaAunqueSeImpo
         EXPECT_EQ(celdas(), queda);
     }
     EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+}
+
+}  // namespace
+}  // namespace pruebas
+
+namespace pruebas {
+namespace {
+
+// A folder whose look-ups answer late, as a slow network share does, is waited for as long as it needs
+// (the workstation's setting), the status window saying so and its button reading "Cancelar": the package
+// and the daily file are made once it answers. The clerk who stops waiting is told what to do, the
+// configuration's other folder among it for a package; nothing is recorded.
+TEST_F(ComprobacionPaquetes, UnaCarpetaLentaSeEsperaYSePuedeDejarDeEsperar) {
+    ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Paquetes", "SegundosEsperaCarpetas", "60");
+    vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(20);
+    vexa::InstalarVentanaEstadoProceso();
+    Insertar("Cierre_del_Dia",
+             {{"Fecha_Cierre", vb::Variant(F(14, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
+    struct Caso {
+        const char* nombre;
+        bool diario;
+        bool dejar;  // the clerk presses "Cancelar" at the second wait
+    };
+    const Caso casos[] = {{"paquete que responde tarde", false, false},
+                          {"paquete: el empleado deja de esperar", false, true},
+                          {"diario que responde tarde", true, false},
+                          {"diario: el empleado deja de esperar", true, true}};
+    auto& disco = vexa::DiscoPaquetes();
+    const auto real = disco.Listar;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=0");
+        vexa::ConexionBD->Execute("UPDATE Cierre_del_Dia SET Numero_Paquete_SSCC=0");
+        vexa::ConexionBD->Execute("DELETE FROM Balas");
+        for (const auto& carpeta : {carpetaPaquetes, Exportacion()}) {
+            std::filesystem::remove_all(carpeta);
+            std::filesystem::create_directories(carpeta);
+        }
+        Bala("00001");
+        vexa::ReiniciarEstadoProceso();
+        const auto carpeta = c.diario ? Exportacion() : carpetaPaquetes;
+        const auto fichero = carpeta / (c.diario ? "X1000001.E01" : "X0200001.E01");
+        // Each look at the folder answers once the program has waited three times more.
+        auto suelta = std::make_shared<std::promise<void>>();
+        std::shared_future<void> soltada = suelta->get_future().share();
+        disco.Listar = [real, soltada, carpeta](const std::filesystem::path& p) {
+            if (p == carpeta) soltada.wait();
+            return real(p);
+        };
+        int esperas = 0;
+        std::string boton;
+        vexa::AlEsperarCarpetas() = [&] {
+            ++esperas;
+            boton = vexa::VentanaEstadoProceso()->cmdAceptar->text().toStdString();
+            if (c.dejar && esperas == 2) vexa::VentanaEstadoProceso()->cmdAceptar->click();
+            if (!c.dejar && esperas == 3) suelta->set_value();
+        };
+        const bool hecho = c.diario ? vexa::ExportarFicheroDiario()
+                                    : vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico());
+        vexa::AlEsperarCarpetas() = [] {};
+        if (c.dejar) suelta->set_value();
+        disco.Listar = real;
+        EXPECT_GE(esperas, c.dejar ? 2 : 3);
+        EXPECT_EQ(boton, "Cancelar");
+        const auto& correctas = vexa::EstadoProcesoActual().Correctas;
+        EXPECT_TRUE(std::any_of(correctas.begin(), correctas.end(), [&](const std::string& l) {
+            return l ==
+                   " La carpeta " + carpeta.string() +
+                       " tarda en responder: se le espera (pulse \"Cancelar\" para dejar de esperar) ...";
+        }));
+        EXPECT_EQ(hecho, !c.dejar) << Incorrectas();
+        EXPECT_EQ(std::filesystem::is_regular_file(fichero), !c.dejar) << Incorrectas();
+        EXPECT_EQ(Contador(c.diario ? "10" : "02"), c.dejar ? 0 : 1);
+        if (c.dejar) {
+            EXPECT_NE(Incorrectas().find("Se dejó de esperar a la carpeta " + carpeta.string() +
+                                         ", que aún no había respondido."),
+                      std::string::npos)
+                << Incorrectas();
+            EXPECT_EQ(Incorrectas().find("Directorio Ficheros Imp. / Exp.") != std::string::npos, !c.diario)
+                << Incorrectas();
+        } else {
+            EXPECT_EQ(Incorrectas().find("no responde"), std::string::npos) << Incorrectas();
+        }
+    }
+    vexa::AlEsperarCarpetas() = [] { QCoreApplication::processEvents(); };
 }
 
 }  // namespace

@@ -156,6 +156,10 @@ protected:
     }
 };
 
+std::filesystem::path EnEscritura(const std::filesystem::path& final) {
+    return vexa::RutaEnEscritura(final);
+}
+
 TEST_F(FicheroEnDisco, ElFicheroExisteCuandoElPaqueteConstaComoHecho) {
     enum class Fallo {
         Ninguno,
@@ -171,15 +175,16 @@ TEST_F(FicheroEnDisco, ElFicheroExisteCuandoElPaqueteConstaComoHecho) {
         const char* nombre;
         Fallo fallo;
         bool consta;  // the counters, the close and the marks advance
-        // The hidden name a stopped program leaves the file under: only the finished one is whole.
+        // The hidden name a stopped program leaves the file under: only the finished one is whole. The
+        // one being written carries a mark of its run between the name and ".parcial".
         std::filesystem::path (*oculto)(const std::filesystem::path&);
     };
     const std::vector<Caso> casos{
         {"sin fallo", Fallo::Ninguno, true, nullptr},
-        {"detenido mientras escribe", Fallo::DetenidoMientrasEscribe, false, vexa::RutaEnEscritura},
+        {"detenido mientras escribe", Fallo::DetenidoMientrasEscribe, false, EnEscritura},
         {"el disco no confirma lo escrito", Fallo::Sincronizar, false, nullptr},
         {"no se le puede dar el nombre de terminado", Fallo::Terminar, false, nullptr},
-        {"detenido antes del commit", Fallo::DetenidoAntesDelCommit, false, vexa::RutaEnEscritura},
+        {"detenido antes del commit", Fallo::DetenidoAntesDelCommit, false, EnEscritura},
         {"detenido tras terminarlo, antes del commit", Fallo::DetenidoTrasTerminarlo, false,
          vexa::RutaTerminada},
         {"el nombre final no se puede dar", Fallo::Renombrar, true, nullptr},
@@ -251,9 +256,16 @@ TEST_F(FicheroEnDisco, ElFicheroExisteCuandoElPaqueteConstaComoHecho) {
                 // A stopped program leaves its file under the hidden name of the step it reached, and
                 // nothing under the final one.
                 ASSERT_NE(c.oculto, nullptr) << caso;
-                EXPECT_EQ(Ocultos(envio.fichero.parent_path()),
-                          std::vector<std::string>{c.oculto(envio.fichero).filename().string()})
-                    << caso;
+                const auto ocultos = Ocultos(envio.fichero.parent_path());
+                const std::string esperado = c.oculto(envio.fichero).filename().string();
+                ASSERT_EQ(ocultos.size(), 1u) << caso;
+                if (c.oculto == EnEscritura)
+                    EXPECT_TRUE(ocultos[0].rfind("." + envio.fichero.filename().string() + ".", 0) == 0 &&
+                                ocultos[0].size() > esperado.size() &&
+                                ocultos[0].substr(ocultos[0].size() - 8) == ".parcial")
+                        << caso << ": " << ocultos[0];
+                else
+                    EXPECT_EQ(ocultos[0], esperado) << caso;
                 EXPECT_FALSE(presente) << caso;
                 if (!c.consta) {
                     EXPECT_FALSE(vexa::RecuperarFicherosPaquete()) << caso;

@@ -1,6 +1,8 @@
 // One number per daily file over a campaign of closes (after a package of type 05 was asked for on its
 // own), files that appear only once their transaction commits, and questions asked while nothing
 // holds the database: another workstation's save meanwhile goes through at once.
+#include <cerrno>
+
 #include "PruebaIntercambio.h"
 #include "ado/ado.h"
 #include "intercambio/basCierreDelDia.h"
@@ -190,9 +192,10 @@ TEST_F(Numeracion, UnDiscoLlenoDiceQueFicheroYDondeYNoDejaNada) {
                        {"Peso_Neto", vb::Variant(220L)},
                        {"Fecha_Creacion", vb::Variant(F(7, 10))}});
     // The package is written under its hidden name first: there it meets a full device.
-    std::filesystem::create_symlink("/dev/full", vexa::RutaEnEscritura(carpetaPaquetes / "X0200001.E01"));
+    vexa::DiscoPaquetes().Escribir = [](std::ostream&, const std::string&) { return ENOSPC; };
 
     EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    vexa::RestablecerDiscoPaquetes();
 
     const auto& lineas = vexa::EstadoProcesoActual().Incorrectas;
     ASSERT_GE(lineas.size(), 3u);

@@ -13,9 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "configuracion/ConfiguracionLocal.h"
+#include "intercambio/basCarpetasPaquetes.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basFicheroDiario.h"
-#include "intercambio/basPaquetes.h"
 #include "intercambio/basRegistrosPaquete.h"
 #include "shell/Globales.h"
 #include "shell/PruebaPrograma.h"
@@ -23,6 +24,7 @@
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
 #include "vb/Texto.h"
+#include "ventanas/Configuracion.h"
 
 namespace pruebas {
 
@@ -41,6 +43,10 @@ protected:
         Configurar();
         vexa::ReiniciarEstadoProceso();
         vexa::DesactivarRehacer();
+        // A folder that does not answer within the short wait is refused at once, unless a test waits
+        // for a slow one.
+        ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Paquetes", "SegundosEsperaCarpetas",
+                              "0");
     }
     void TearDown() override {
         vexa::CerrarFicheroSeguro();

@@ -1,0 +1,283 @@
+// Two workstations of one gin (or two campaign files of one gin sharing the package folder) acting at
+// once: the second act comes between every two steps of the first. Whichever goes first wins; the other
+// waits or is refused in plain words; and afterwards the counters, the recorded files and the files in
+// the folder agree: every package recorded has its file under its name, no file under a package's name
+// stands for a package undone or never made, and nobody was told a file is missing or a folder absent.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "PruebaIntercambio.h"
+#include "ado/ado.h"
+#include "intercambio/basExportacion.h"
+#include "shell/Globales.h"
+#include "ventanas/ServicioUIGuion.h"
+
+namespace pruebas {
+namespace {
+
+// A clerk who says yes to every question, and whose boxes are all kept.
+class PuestoQueAcepta : public ventanas::ServicioUIGuion {
+public:
+    int MsgBox(const std::string& prompt, int estilo) override {
+        textos.push_back(prompt);
+        const auto botones = ventanas::BotonesDeEstilo(estilo);
+        return std::find(botones.begin(), botones.end(), ventanas::vbYes) != botones.end() ? ventanas::vbYes
+                                                                                           : botones.front();
+    }
+    std::vector<std::string> textos;
+};
+
+#define VEXA_OBJETOS_COMPARTIDOS(X)                                                                      \
+    X(oBalas)                                                                                            \
+    X(oContabilidadAlgodon)                                                                              \
+    X(oContabilidadBalas)                                                                                \
+    X(oConfiguracionAlmacenes)                                                                           \
+    X(oEntregas)                                                                                         \
+    X(oHojasLibroBalas)                                                                                  \
+    X(oLibroContabilidadAlgodon) X(oLibroProductosDesmotacion) X(oLotes) X(oPaquetes)                    \
+        X(oPersonalDesmotadora) X(oProductosDesmotacion) X(oStockBalas) X(oHigrometros) X(oCierreDelDia) \
+            X(oTerceros) X(oCultivadoresEntregas) X(oSolTerceros) X(oAutorizados) X(oRelacionDeEntradas) \
+                X(oGradoLotes) X(oConfiguracionImpresos) X(oInformesGlobal) X(oCultivadoresSinSol)       \
+                    X(oContratosTerceros) X(oAdendasContratos)
+
+// The other workstation: its own connection to `fichero` (which does not wait for a lock another holds:
+// in one thread, the first act cannot go on while the second waits), its own record objects,
+// configuration, package file in progress and status lines, swapped in while it acts.
+class OtroPuesto {
+public:
+    explicit OtroPuesto(const std::filesystem::path& fichero) {
+        conexion_ = std::make_unique<ado::Connection>();
+        conexion_->Open(fichero.string());
+        conexion_->TiempoEsperaBloqueo(0);
+        const std::uint8_t usuario = vexa::oPaquetes->UsuarioClase();
+        Cambiar();
+        vexa::CrearObjetosCompartidos(*vexa::ConexionBD, usuario);
+        vexa::LeerConfiguracionVEXADesmotadora();
+        Cambiar();
+    }
+    void Actuar(const std::function<void()>& acto) {
+        Cambiar();
+        try {
+            acto();
+        } catch (...) {
+            Cambiar();
+            throw;
+        }
+        Cambiar();
+    }
+    std::vector<std::string> Incorrectas() const { return estado_.Incorrectas; }
+
+private:
+    void Cambiar() {
+        std::swap(vexa::ConexionBD, conexion_);
+#define VEXA_CAMBIAR(o) std::swap(vexa::o, o##_);
+        VEXA_OBJETOS_COMPARTIDOS(VEXA_CAMBIAR)
+#undef VEXA_CAMBIAR
+        std::swap(vexa::ColConfiguracion, configuracion_);
+        std::swap(vexa::EstadoProcesoActual(), estado_);
+        auto escritura = vexa::ApartarEscrituraEnCurso();
+        if (escritura_) vexa::DevolverEscrituraEnCurso(escritura_);
+        escritura_ = escritura;
+    }
+    std::unique_ptr<ado::Connection> conexion_;
+#define VEXA_MIEMBRO(o) decltype(vexa::o) o##_;
+    VEXA_OBJETOS_COMPARTIDOS(VEXA_MIEMBRO)
+#undef VEXA_MIEMBRO
+    vb::Coleccion configuracion_;
+    vexa::EstadoProceso estado_;
+    std::shared_ptr<vexa::EscrituraEnCurso> escritura_;
+};
+
+class DosPuestos : public PruebaIntercambio {
+protected:
+    void SetUp() override {
+        PruebaIntercambio::SetUp();
+        ComoAdministrador();
+        clerk = std::make_shared<PuestoQueAcepta>();
+        ui = clerk;
+        ventanas::InstalarUI(ui);
+    }
+    void TearDown() override {
+        vexa::AlPasoPaquetes = {};
+        vexa::RestablecerDiscoPaquetes();
+        PruebaIntercambio::TearDown();
+    }
+
+    // One party to send (type 06 takes every party each time), no package made, an empty folder; then
+    // `hechos` packages of type 06 made one after the other.
+    void Empezar(int hechos) {
+        for (const char* sql : {"DELETE FROM Terceros", "DELETE FROM Ficheros_Paquetes",
+                                "UPDATE Paquetes SET Numero_Paquete=0, Fecha_Emision_Paquete=NULL"})
+            vexa::ConexionBD->Execute(sql);
+        std::filesystem::remove_all(carpetaPaquetes);
+        std::filesystem::create_directories(carpetaPaquetes);
+        Tercero("12345678Z", "PÉREZ", "GIL", "EVA");
+        for (int i = 0; i < hechos; ++i)
+            ASSERT_TRUE(vexa::ExportarPaquete("06", vexa::ParametrosPaqueteUnico()));
+        vexa::ReiniciarEstadoProceso();
+        clerk->textos.clear();
+    }
+
+    // A copy of the gin file as the next campaign's, sharing the package folder, with its party.
+    std::filesystem::path Campana2024() {
+        const auto carpeta = base.Carpeta() / "campana2024";
+        std::filesystem::remove_all(carpeta);
+        std::filesystem::create_directories(carpeta);
+        const auto fichero = carpeta / base.Fichero().filename();
+        vexa::ConexionBD->Close();
+        std::filesystem::copy_file(base.Fichero(), fichero);
+        vexa::ConexionBD->Open(base.Fichero().string());
+        ado::Connection c2024;
+        c2024.Open(fichero.string());
+        c2024.Execute("UPDATE Configuracion_VEXA_Desmotadora SET Campaña='2024'");
+        return fichero;
+    }
+
+    // What both clerks read: their boxes and both status windows.
+    std::string Textos(const OtroPuesto& otro) {
+        std::string r;
+        for (const auto& t : clerk->textos) r += t + "\n";
+        for (const auto& l : vexa::EstadoProcesoActual().Incorrectas) r += l + "\n";
+        for (const auto& l : otro.Incorrectas()) r += l + "\n";
+        return r;
+    }
+
+    // The package files of type 06 the folder holds under their name, by number, with the campaign their
+    // header carries; and its hidden files.
+    std::map<long, std::string> Ficheros06() {
+        std::map<long, std::string> r;
+        for (const auto& e : std::filesystem::directory_iterator(carpetaPaquetes)) {
+            const std::string n = e.path().filename().string();
+            if (n.rfind("X06", 0) == 0) r[std::stol(n.substr(3, 5))] = Lineas(e.path()).front().substr(9, 2);
+        }
+        return r;
+    }
+    std::vector<std::string> Ocultos() {
+        std::vector<std::string> r;
+        for (const auto& e : std::filesystem::directory_iterator(carpetaPaquetes))
+            if (e.path().filename().string().front() == '.') r.push_back(e.path().filename().string());
+        return r;
+    }
+
+    // Counters, records and files of one gin file agree: 1..n recorded, each with its file, of its
+    // campaign, under its name; nothing recorded beyond n.
+    void Concuerdan(const std::string& caso, const std::string& campana,
+                    const std::map<long, std::string>& ficheros) {
+        const long n = Contador("06");
+        EXPECT_EQ(
+            Numero("SELECT Count(*) FROM Ficheros_Paquetes WHERE Tipo_Paquete='06' AND Numero_Paquete>" +
+                   std::to_string(n)),
+            0)
+            << caso;
+        for (long k = 1; k <= n; ++k) {
+            const auto f = ficheros.find(k);
+            EXPECT_TRUE(f != ficheros.end() && f->second == campana)
+                << caso << ": package " << k << " of campaign " << campana << " has its file";
+        }
+    }
+
+    std::shared_ptr<PuestoQueAcepta> clerk;
+};
+
+// One act of a workstation; true when it did what it was asked.
+using Acto = std::function<bool()>;
+
+bool Exportar06() {
+    return vexa::ExportarPaquete("06", vexa::ParametrosPaqueteUnico());
+}
+bool Borrar06() {
+    return vexa::BorrarUltimosPaquetes({"06"});
+}
+// The check the package window makes as it opens, and what it tells when another workstation is writing.
+bool Comprobar() {
+    const auto r = vexa::RecuperarFicherosPaquete();
+    if (r.Ocupada) {
+        ventanas::UI().MsgBox(vexa::TextoOtroPuestoEscribiendo, ventanas::vbExclamation | ventanas::vbOKOnly);
+        return false;
+    }
+    vexa::ApartarFicherosSinPaquete(r.Deshechos);
+    return true;
+}
+
+TEST_F(DosPuestos, ElSegundoActoEntreCadaDosPasosDelPrimero) {
+    struct Caso {
+        const char* nombre;
+        int hechos;        // packages of type 06 made before
+        Acto primero;      // this workstation's act
+        Acto segundo;      // the other's, at one step of the first
+        bool otraCampana;  // the other is the next campaign's gin file, sharing the folder
+    };
+    const std::vector<Caso> casos{
+        {"exportar y exportar", 0, Exportar06, Exportar06, false},
+        {"exportar y Borrar", 1, Exportar06, Borrar06, false},
+        {"Borrar y exportar", 1, Borrar06, Exportar06, false},
+        {"Borrar y Borrar", 2, Borrar06, Borrar06, false},
+        {"exportar y comprobar", 0, Exportar06, Comprobar, false},
+        {"comprobar y exportar", 1, Comprobar, Exportar06, false},
+        {"dos campañas, un número", 0, Exportar06, Exportar06, true},
+    };
+    for (const auto& c : casos) {
+        // The steps of the first act, done alone.
+        Empezar(c.hechos);
+        std::vector<std::string> pasos;
+        vexa::AlPasoPaquetes = [&pasos](std::string_view paso) { pasos.emplace_back(paso); };
+        c.primero();
+        vexa::AlPasoPaquetes = {};
+        ASSERT_FALSE(pasos.empty()) << c.nombre;
+        for (std::size_t k = 0; k < pasos.size(); ++k) {
+            const std::string caso = std::string(c.nombre) + ", en el paso " + pasos[k];
+            SCOPED_TRACE(caso);
+            Empezar(c.hechos);
+            const auto fichero2024 = c.otraCampana ? Campana2024() : base.Fichero();
+            OtroPuesto otro(fichero2024);
+            std::size_t paso = 0;
+            bool actuando = false, actuo = false, hecho = false;
+            vexa::AlPasoPaquetes = [&](std::string_view) {
+                if (actuando || paso++ != k) return;
+                actuando = actuo = true;
+                otro.Actuar([&] { hecho = c.segundo(); });
+                actuando = false;
+            };
+            const bool primero = c.primero();
+            vexa::AlPasoPaquetes = {};
+            const std::string textos = Textos(otro);
+            EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+            // Whoever did not do what was asked says so in plain words, never as a missing file.
+            EXPECT_TRUE(actuo);
+            if (!primero || (actuo && !hecho)) {
+                EXPECT_TRUE(textos.find("tro puesto") != std::string::npos ||
+                            textos.find("o se escribe encima") != std::string::npos)
+                    << textos;
+            }
+            for (const char* nunca :
+                 {"no existe", "su fichero no está", "no está accesible", "Error no controlado"})
+                EXPECT_EQ(textos.find(nunca), std::string::npos) << nunca << "\n" << textos;
+            // A later check names what a committed run left finished, and asks about an undone
+            // package's file: then everything agrees.
+            Comprobar();
+            if (c.otraCampana) otro.Actuar([] { Comprobar(); });
+            const auto ficheros = Ficheros06();
+            EXPECT_TRUE(Ocultos().empty()) << ::testing::PrintToString(Ocultos());
+            Concuerdan(caso, "23", ficheros);
+            if (c.otraCampana) {
+                long n2024 = 0;
+                otro.Actuar([&] { n2024 = Contador("06"); });
+                // One number, one file: the campaign whose file stands under it is the one that recorded it.
+                EXPECT_LE(Contador("06") + n2024, 1) << textos;
+                EXPECT_EQ(ficheros.size(), static_cast<std::size_t>(Contador("06") + n2024)) << textos;
+                if (n2024 == 1) {
+                    EXPECT_EQ(ficheros.at(1), "24");
+                }
+            } else {
+                // Nothing under a package's name beyond the last one recorded.
+                EXPECT_EQ(ficheros.empty() ? 0 : ficheros.rbegin()->first, Contador("06")) << textos;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pruebas
