@@ -208,17 +208,21 @@ bool ValidarRegistroLC(const CamposLeidos& c) {
         EscribirEstadoProceso("Se esperaba un registro tipo LC y se encontró " + c.at("codigo"), false);
         return false;
     }
-    if (!CamposNumericos(c, {"numero", "tren", "lote", "tipoBala", "balas"})) return false;
-    if (c.at("sistema") != "R" && c.at("sistema") != "S") return false;
-    return EsFechaCampo(c.at("fecha"));
+    LectorCampos campos(c, "LC14", LineaEnCarga(), c.at("codigo") + " " + c.at("numero"));
+    for (const char* campo : {"numero", "tren", "lote", "tipoBala", "balas"}) campos.Numero(campo);
+    campos.Letra("sistema", "RS");
+    campos.Fecha("fecha");
+    return campos.Valido();
 }
 
-bool ValidarRegistroLB(const CamposLeidos& c) {
+bool ValidarRegistroLB(const CamposLeidos& c, long linea, const std::string& registro) {
     if (c.at("codigo") != "LB") {
         EscribirEstadoProceso("      Se esperaba un registro tipo LB y se encontró " + c.at("codigo"), false);
         return false;
     }
-    return CamposNumericos(c, {"numero", "indice", "tren", "bala"});
+    LectorCampos campos(c, "LB", linea, registro, "      ");
+    for (const char* campo : {"numero", "indice", "tren", "bala"}) campos.Numero(campo);
+    return campos.Valido();
 }
 
 // The lot of the bale held by oBalas into oLotes; false when the bale is in no lot or it is missing.
@@ -260,13 +264,19 @@ bool LeerRegistrosLB(const CamposLeidos& lc, bool cabeceraValida, std::vector<Ba
     const std::int32_t balas = cabeceraValida ? EnteroCampo(lc, "balas") : 0;
     const std::string del = " del LC " + lc.at("numero");
     for (std::string linea; fichero.LeerHijo("LC", linea);) {
-        if (linea.size() != 16) {
+        const CamposLeidos lb = LeerCampos("LB", linea);
+        const std::string codigo = lb.at("codigo") + " " + lb.at("indice");
+        const bool tamano = linea.size() != 16;
+        if (tamano) {
+            // Where and why first (bytes stuck to the last line included), then the package's own line.
+            EscribirEstadoProceso("      " + LugarEnFichero(fichero.NumeroLinea(), codigo + del) + ": " +
+                                      LongitudRegistroIncorrecta("LB", linea.size(), 16),
+                                  false);
             EscribirEstadoProceso("      El tamaño del registro LB no es correcto", false);
             resultado = false;
         }
-        const CamposLeidos lb = LeerCampos("LB", linea);
-        const bool valida = ValidarRegistroLB(lb);
-        const std::string codigo = lb.at("codigo") + " " + lb.at("indice");
+        // A line of another length shifts its fields: only its length is told.
+        const bool valida = !tamano && ValidarRegistroLB(lb, fichero.NumeroLinea(), codigo + del);
         if (!HijoEnSuSitio(lb, lc, guardadas.size(), codigo + del)) resultado = false;
         std::int32_t peso = 0;
         if (!BalaDisponibleParaLote(lb, lc, peso)) {

@@ -44,13 +44,21 @@ bool PeriodoLibre(const vb::Fecha dia, const std::string& textoDia,
     return true;
 }
 
+std::string Registro(const CamposLeidos& c) {
+    return c.at("codigo") + " " + c.at("numero");
+}
+
 bool ValidarRegistroCA(const CamposLeidos& c) {
     if (c.at("codigo") != "CA") {
         EscribirEstadoProceso("Se esperaba un registro tipo CA y se encontró " + c.at("codigo"), false);
         return false;
     }
-    return CamposNumericos(c, {"numero", "cantidad"}) && Uno(c.at("movimiento"), "ES") &&
-           EsFechaCampo(c.at("fecha"));
+    LectorCampos campos(c, "CA", LineaEnCarga(), Registro(c));
+    campos.Numero("numero");
+    campos.Numero("cantidad");
+    campos.Letra("movimiento", "ES");
+    campos.Fecha("fecha");
+    return campos.Valido();
 }
 
 bool GuardarRegistroCA(const CamposLeidos& c) {
@@ -72,19 +80,30 @@ bool ValidarRegistroCP(const CamposLeidos& c) {
         EscribirEstadoProceso("Se esperaba un registro tipo CP y se encontró " + c.at("codigo"), false);
         return false;
     }
-    return CamposNumericos(c, {"numero", "cantidad", "cantidadOrigen", "balas", "lineasBalas"}) &&
-           Uno(c.at("movimiento"), "NMES") && Uno(c.at("produccion"), "CEP") && EsFechaCampo(c.at("fecha")) &&
-           Uno(c.at("signoCantidad"), "-+") && Uno(c.at("signoCantidadOrigen"), "-+") &&
-           Uno(c.at("signoBalas"), "-+") && Uno(c.at("producto"), "GFS");
+    LectorCampos campos(c, "CP", LineaEnCarga(), Registro(c));
+    for (const char* campo : {"numero", "cantidad", "cantidadOrigen", "balas", "lineasBalas"})
+        campos.Numero(campo);
+    campos.Letra("movimiento", "NMES");
+    campos.Letra("produccion", "CEP");
+    campos.Fecha("fecha");
+    for (const char* campo : {"signoCantidad", "signoCantidadOrigen", "signoBalas"})
+        campos.Letra(campo, "-+");
+    campos.Letra("producto", "GFS");
+    return campos.Valido();
 }
 
-bool ValidarRegistroCB(const CamposLeidos& c) {
+bool ValidarRegistroCB(const CamposLeidos& c, long linea, const std::string& registro) {
     if (c.at("codigo") != "CB") {
         EscribirEstadoProceso("Se esperaba un registro tipo CB y se encontró " + c.at("codigo"), false);
         return false;
     }
-    return CamposNumericos(c, {"numero", "indice", "peso"}) && Uno(c.at("tipo"), "GF") &&
-           Uno(c.at("origen"), "ECP");
+    LectorCampos campos(c, "CB", linea, registro, "      ");
+    campos.Numero("numero");
+    campos.Numero("indice");
+    campos.Numero("peso", true);
+    campos.Letra("tipo", "GF");
+    campos.Letra("origen", "ECP");
+    return campos.Valido();
 }
 
 std::string CondicionStock(const CamposLeidos& cb) {
@@ -132,16 +151,17 @@ bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<Ca
     bool resultado = true;
     const std::int32_t balas = cabeceraValida ? EnteroCampo(cp, "balas") : 0;
     std::int64_t suma = 0;
-    // A line refused for its length says why: the count, the weight and its own line that it leaves
-    // wrong are not told again.
+    // A line refused for its length or a field says why: the count, the weight and its own line that it
+    // leaves wrong are not told again.
     bool explicada = false;
     const std::string del = " del CP " + cp.at("numero");
     for (std::string linea; fichero.LeerHijo("CP", linea);) {
         const CamposLeidos cb = LeerCampos("CB", linea);
-        const bool valida = ValidarRegistroCB(cb);
         const std::string codigo = cb.at("codigo") + " " + cb.at("indice");
         const bool tamano = linea.size() != AnchoCB;
-        explicada = explicada || tamano;
+        // A line of another length shifts its fields: only its length is told.
+        const bool valida = !tamano && ValidarRegistroCB(cb, fichero.NumeroLinea(), codigo + del);
+        explicada = explicada || !valida;
         if (tamano) {
             // Where and why first, then the package's own line.
             EscribirEstadoProceso(TamanoCB(linea, fichero.NumeroLinea(), codigo + del), false);
@@ -157,7 +177,7 @@ bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<Ca
         }
         // A line of another length (a bale code longer than its 8 characters shifts every field after
         // it) is refused above: its weight is no number to add.
-        if (linea.size() == AnchoCB) suma += EnteroCampo(cb, "peso");
+        if (valida) suma += EnteroCampo(cb, "peso");
         if (cabeceraValida && static_cast<std::int32_t>(guardadas.size()) < balas && valida) {
             guardadas.push_back(cb);
         } else {
@@ -166,6 +186,8 @@ bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<Ca
         }
         AvanzarBarraProgreso(35);
     }
+    // A refused entry told its fields: its count and weight are no numbers to compare.
+    if (!cabeceraValida) return false;
     const std::int32_t cuenta = EnteroCampo(cp, "balas");
     if (static_cast<std::int32_t>(guardadas.size()) != cuenta) {
         if (!explicada)

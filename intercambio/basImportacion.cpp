@@ -76,6 +76,24 @@ std::string NombreCampo(std::string_view diseno, std::string_view campo) {
         {"kilos1", "kilos del contrato 1"},
         {"kilos2", "kilos del contrato 2"},
         {"BC.fecha", "fecha de creación"},
+        {"LC14.fecha", "fecha de creación"},
+        {"8C.fecha", "fecha de recepción"},
+        {"8C.hora", "hora de recepción"},
+        {"8C.entrega", "número de entrega"},
+        {"8C.centro", "centro de recepción"},
+        {"8C.cultivadores", "número de cultivadores"},
+        {"CT.fecha", "fecha del contrato"},
+        {"CT.kilos", "kilos contratados"},
+        {"CT.adendas", "número de adendas"},
+        {"AC.fecha", "fecha de la adenda"},
+        {"AC.adenda", "número de adenda"},
+        {"AC.kilos", "kilos de la adenda"},
+        {"CA.fecha", "fecha del asiento"},
+        {"CP.fecha", "fecha del asiento"},
+        {"CB.peso", "peso"},
+        {"25.campana", "campaña"},
+        {"25.entrega", "entrega"},
+        {"25.autorizado", "autorizado"},
         {"IP.tipo", "tipo de paquete"},
         {"IP.paquete", "número de paquete"},
         {"IP.campana", "campaña"},
@@ -101,7 +119,9 @@ std::string NombreCampo(std::string_view diseno, std::string_view campo) {
 // Where a fault of the file stands: "Línea 3 del fichero, registro BC 00002, campo peso neto".
 std::string Lugar(long linea, const std::string& registro, std::string_view diseno = {},
                   std::string_view campo = {}) {
-    std::string lugar = "Línea " + std::to_string(linea) + " del fichero, registro " + registro;
+    // A line of a file without record codes (one delivery's growers) is named by its number alone.
+    std::string lugar = "Línea " + std::to_string(linea) + " del fichero" +
+                        (registro.empty() ? "" : ", registro " + registro);
     if (!campo.empty()) lugar += ", campo " + NombreCampo(diseno, campo);
     return lugar;
 }
@@ -194,10 +214,12 @@ void ComprobarEstructura(const EstructuraTipo& e, const std::string& linea, long
     const long enFichero = fichero.NumeroLinea();
     const std::string registro = RegistroDeLinea(e.Codigo, linea);
     if (linea.size() != e.Ancho) {
-        if (!e.LineaAncho.empty()) EscribirEstadoProceso(std::string(e.LineaAncho), false);
-        ErrorEnLinea(
-            "   " + Lugar(enFichero, registro) + ": " + LongitudIncorrecta(e.Diseno, linea.size(), e.Ancho),
-            false, ErrorEstructura, "ComprobarEstructura");
+        // Where and why first (bytes stuck to the last record included), then the package's own line.
+        const std::string motivo =
+            "   " + Lugar(enFichero, registro) + ": " + LongitudIncorrecta(e.Diseno, linea.size(), e.Ancho);
+        if (e.LineaAncho.empty()) ErrorEnLinea(motivo, false, ErrorEstructura, "ComprobarEstructura");
+        EscribirEstadoProceso(motivo, false);
+        ErrorEnLinea(std::string(e.LineaAncho), false, ErrorEstructura, "ComprobarEstructura");
     }
     const std::string numero = vb::DesdeCp1252(linea.substr(2, 5));
     const std::string esperado = vb::Format(vb::Variant(static_cast<std::int32_t>(leidos + 1)), "00000");
@@ -289,10 +311,25 @@ void FicheroImportacion::Devolver() {
 }
 
 std::size_t FicheroImportacion::ApartarRestoFinal(std::initializer_list<std::string_view> codigos) {
-    const auto registro = [&](const std::string& l) {
+    return ApartarRestoFinal([&](const std::string& l) {
         return std::any_of(codigos.begin(), codigos.end(),
                            [&](std::string_view c) { return l.compare(0, c.size(), c) == 0; });
-    };
+    });
+}
+
+void FicheroImportacion::EscribirApartadas(std::size_t apartadas, std::size_t total) const {
+    const long ultima = static_cast<long>(total), primera = ultima - static_cast<long>(apartadas) + 1;
+    EscribirEstadoProceso(
+        "   " +
+            (apartadas == 1 ? "Línea " + std::to_string(primera)
+                            : "Líneas " + std::to_string(primera) + " a " + std::to_string(ultima)) +
+            " del fichero: tras el último registro hay texto que no es ningún registro del paquete; no se "
+            "ha cargado.",
+        false);
+    AvanzarBarraProgreso(static_cast<int>(std::min<std::size_t>(bytesApartados_, 1u << 30)));
+}
+
+std::size_t FicheroImportacion::ApartarRestoFinal(const std::function<bool(const std::string&)>& registro) {
     std::size_t fin = lineas_.size();
     while (fin > siguiente_ && !registro(lineas_[fin - 1])) --fin;
     if (fin == siguiente_) return 0;  // no record at all: nothing is taken for a leftover
@@ -326,6 +363,89 @@ std::string NoEsNumero(std::string_view valor) {
 
 std::string NoEsFecha(std::string_view valor) {
     return Valor(valor) + " no es una fecha válida";
+}
+
+std::string NoEsHora(std::string_view valor) {
+    return Valor(valor) + " no es una hora válida (de 0000 a 2359)";
+}
+
+bool EsHoraCampo(const std::string& hhmm) {
+    if (hhmm.size() != 4 ||
+        !std::all_of(hhmm.begin(), hhmm.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        return false;
+    return (hhmm[0] - '0') * 10 + (hhmm[1] - '0') <= 23 && (hhmm[2] - '0') * 10 + (hhmm[3] - '0') <= 59;
+}
+
+vb::Fecha HoraCampo(const std::string& hhmm) {
+    if (!EsHoraCampo(hhmm))
+        throw vb::ErrorVB(vb::errores::TiposNoCoinciden, "HoraCampo", "No es una hora: \"" + hhmm + "\"");
+    return vb::TimeSerial((hhmm[0] - '0') * 10 + (hhmm[1] - '0'), (hhmm[2] - '0') * 10 + (hhmm[3] - '0'), 0);
+}
+
+long LineaEnCarga() {
+    return lineaEnCarga;
+}
+
+LectorCampos::LectorCampos(const CamposLeidos& campos, std::string_view diseno, long linea,
+                           std::string registro, std::string sangria)
+    : campos_(campos),
+      diseno_(diseno),
+      registro_(std::move(registro)),
+      sangria_(std::move(sangria)),
+      linea_(linea) {}
+
+const std::string& LectorCampos::ValorDe(std::string_view campo) const {
+    static const std::string ninguno;
+    const auto it = campos_.find(campo);
+    return it == campos_.end() ? ninguno : it->second;
+}
+
+std::string LectorCampos::Lugar(std::string_view campo) const {
+    return vexa::Lugar(linea_, registro_, diseno_, campo);
+}
+
+bool LectorCampos::Rechazar(std::string_view campo, const std::string& motivo) {
+    EscribirEstadoProceso(sangria_ + Lugar(campo) + ": " + motivo + ".", false);
+    valido_ = false;
+    return false;
+}
+
+bool LectorCampos::Numero(std::string_view campo, bool conSigno) {
+    const std::string& v = ValorDe(campo);
+    const std::string t = vb::Trim(v);
+    if (!conSigno && !t.empty() && (t[0] == '+' || t[0] == '-'))
+        return Rechazar(campo, NoEsNumero(v) + " sin signo");
+    try {
+        EnteroCampo(campos_, campo);
+        return true;
+    } catch (const vb::ErrorVB& e) {
+        return Rechazar(campo, e.numero == vb::errores::Desbordamiento
+                                   ? Valor(v) + " es un número demasiado grande"
+                                   : NoEsNumero(v));
+    }
+}
+
+bool LectorCampos::Fecha(std::string_view campo) {
+    const std::string& v = ValorDe(campo);
+    return EsFechaCampo(v) || Rechazar(campo, NoEsFecha(v));
+}
+
+bool LectorCampos::Hora(std::string_view campo) {
+    const std::string& v = ValorDe(campo);
+    return EsHoraCampo(v) || Rechazar(campo, NoEsHora(v));
+}
+
+bool LectorCampos::Letra(std::string_view campo, std::string_view admitidas) {
+    const std::string& v = ValorDe(campo);
+    if (v.size() == 1 && admitidas.find(v[0]) != std::string_view::npos) return true;
+    std::string lista;
+    for (std::size_t i = 0; i < admitidas.size(); ++i)
+        lista += (i == 0 ? "" : i + 1 == admitidas.size() ? " o " : ", ") + std::string(1, admitidas[i]);
+    return Rechazar(campo, Valor(v) + " no vale: debe ser " + lista);
+}
+
+bool LectorCampos::Texto(std::string_view campo) {
+    return !vb::Trim(ValorDe(campo)).empty() || Rechazar(campo, "está en blanco");
 }
 
 bool CampoRechazado(const CamposLeidos& c, std::string_view codigoDiseno, std::string_view campo,
@@ -631,7 +751,7 @@ long CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ru
     // Text after the last record that is none (NUL bytes, a binary tail a copy or a mail program left)
     // is no child line of the last header: it is set aside and told, and the last record loads.
     const EstructuraTipo& estructura = Estructura(paquete.TipoPaquete);
-    const long lineasAntes = static_cast<long>(fichero.TotalLineas());
+    const std::size_t lineasAntes = fichero.TotalLineas();
     const std::size_t apartadas = estructura.CodigoHijo.empty()
                                       ? 0
                                       : fichero.ApartarRestoFinal({estructura.Codigo, estructura.CodigoHijo});
@@ -667,15 +787,7 @@ long CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ru
         }
     }
     if (apartadas > 0) {
-        const long primera = lineasAntes - static_cast<long>(apartadas) + 1;
-        EscribirEstadoProceso(
-            "   " +
-                (apartadas == 1 ? "Línea " + std::to_string(primera)
-                                : "Líneas " + std::to_string(primera) + " a " + std::to_string(lineasAntes)) +
-                " del fichero: tras el último registro hay texto que no es ningún registro " +
-                "del paquete; no se ha cargado.",
-            false);
-        AvanzarBarraProgreso(static_cast<int>(std::min<std::size_t>(fichero.BytesApartados(), 1u << 30)));
+        fichero.EscribirApartadas(apartadas, lineasAntes);
         ++ErroresPaquete;
     }
     return guardados;

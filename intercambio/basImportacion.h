@@ -76,6 +76,11 @@ public:
     // bytes, a huge or binary line left after the last record), so that none is taken for a child line
     // of the last header. Gives how many; the file then ends with its last record.
     std::size_t ApartarRestoFinal(std::initializer_list<std::string_view> codigos);
+    // The same for a file whose records `esRegistro` tells.
+    std::size_t ApartarRestoFinal(const std::function<bool(const std::string&)>& esRegistro);
+    // Tells in the status window the lines ApartarRestoFinal set aside (`apartadas` of the `total` the
+    // file had) and moves the bar over them.
+    void EscribirApartadas(std::size_t apartadas, std::size_t total) const;
     // The bytes of the lines set aside, with their line ends.
     std::size_t BytesApartados() const { return bytesApartados_; }
 
@@ -175,6 +180,51 @@ bool CampoRechazado(const CamposLeidos& c, std::string_view codigoDiseno, std::s
 // Why a field is refused, with its value when that is short enough to read in the status window.
 std::string NoEsNumero(std::string_view valor);
 std::string NoEsFecha(std::string_view valor);
+std::string NoEsHora(std::string_view valor);
+
+// Whether an "hhmm" field is an hour of the day (0000 to 2359), and that hour.
+bool EsHoraCampo(const std::string& hhmm);
+vb::Fecha HoraCampo(const std::string& hhmm);
+
+// The typed fields of one line of a package being loaded, each read through the one routine of its
+// kind. A field that does not read is refused in the status window with the line in the file, its
+// record and the field's name, and why; the line is then refused as a whole by its loader, which goes
+// on with the next record. So no value a loader converts afterwards (EnteroCampo, FechaCampo,
+// HoraCampo) can stop the import with the error window.
+class LectorCampos {
+public:
+    // `diseno` names the fields (LeerCampos' layout); `registro` is the record as the window names it
+    // ("FC 00001", "FP 001 del FC 00001"); `sangria` the blanks the loader's lines begin with.
+    LectorCampos(const CamposLeidos& campos, std::string_view diseno, long linea, std::string registro,
+                 std::string sangria = "   ");
+    // A whole number as EnteroCampo reads it: digits, blanks around, and a sign only `conSigno`.
+    bool Numero(std::string_view campo, bool conSigno = false);
+    // A date "ddmmyyyy" that is a day of the calendar.
+    bool Fecha(std::string_view campo);
+    // An hour "hhmm" from 0000 to 2359.
+    bool Hora(std::string_view campo);
+    // One of the letters `admitidas`.
+    bool Letra(std::string_view campo, std::string_view admitidas);
+    // Not all blanks.
+    bool Texto(std::string_view campo);
+    // A refusal of the field with the loader's own words; gives false.
+    bool Rechazar(std::string_view campo, const std::string& motivo);
+    // Where a field (or, with none, the line) stands: "Línea 3 del fichero, registro FP 001 del FC
+    // 00001, campo kilos del contrato 2".
+    std::string Lugar(std::string_view campo = {}) const;
+    // No field was refused.
+    bool Valido() const { return valido_; }
+    const CamposLeidos& Campos() const { return campos_; }
+
+private:
+    const std::string& ValorDe(std::string_view campo) const;
+    const CamposLeidos& campos_;
+    std::string diseno_, registro_, sangria_;
+    long linea_;
+    bool valido_ = true;
+};
+// The line the loading pass last handed to a loader (its number in the file, from 1).
+long LineaEnCarga();
 
 // Why the current record was not saved: emptied by the loader before saving, set by its save step.
 extern std::string MotivoErrorRegistro;

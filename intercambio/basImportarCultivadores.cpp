@@ -38,12 +38,14 @@ bool ExisteContrato(const std::string& contrato, const std::string& cifNif) {
         " AND Contrato = " + ado::SqlTexto(std::string_view(contrato)));
 }
 
-bool ContratoDado(const std::string& contrato, const std::string& cifNif) {
+bool ContratoDado(LectorCampos& campos, const char* campo, const std::string& cifNif) {
+    const std::string& contrato = campos.Campos().at(campo);
     if (ExisteContrato(contrato, cifNif)) return true;
     EscribirEstadoProceso(
         "NO EXISTE CONTRATO " + contrato + " ASOCIADO AL TERCERO CON CIF/NIF : " + cifNif + ".", true);
     EscribirEstadoProceso("DEBE DARLO DE ALTA ANTES DE IMPORTAR EL FICHERO", true);
-    return false;
+    return campos.Rechazar(campo, "no existe el contrato " + contrato + " del tercero " + cifNif +
+                                      "; debe darlo de alta antes de importar el fichero");
 }
 
 // A grower a line stored: his party and whether he is recorded without application.
@@ -54,8 +56,16 @@ struct CultivadorGuardado {
     bool Local = true;
 };
 
-bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega,
+// The party a line names is not stored: told where the line stands, and refused.
+bool TerceroNoAlmacenado(LectorCampos& campos, const char* campo, const std::string& cifNif) {
+    return campos.Rechazar(campo, "el tercero " + cifNif +
+                                      " no se encuentra almacenado en el sistema; debe darlo de alta antes "
+                                      "de importar el fichero");
+}
+
+bool GuardarLineaCultivador(const CamposLeidos& r, long numero, double idEntrega,
                             std::vector<CultivadorGuardado>& guardados) {
+    LectorCampos campos(r, "25", numero, "");
     const std::string cultivador = vb::Trim(r.at("cultivador")), autorizado = vb::Trim(r.at("autorizado"));
     const auto idCultivador = IdTercero(cultivador);
     if (!idCultivador) {
@@ -63,7 +73,7 @@ bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega,
                                   " NO SE ENCUENTRA ALMACENADO EN EL SISTEMA. ",
                               true);
         EscribirEstadoProceso("          ... DEBE DARLO DE ALTA ANTES DE IMPORTAR EL FICHERO.", true);
-        return false;
+        return TerceroNoAlmacenado(campos, "cultivador", cultivador);
     }
     const std::string solicitud =
         vb::Texto(ValorSeguro([] { return oTerceros->NumeroSolicitudPagoUnico(); }));
@@ -81,7 +91,7 @@ bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega,
                     " NO SE ENCUENTRA ALMACENADO EN EL SISTEMA. DEBE DARLO DE ALTA ANTES DE "
                     "IMPORTAR EL FICHERO",
                 true);
-            return false;
+            return TerceroNoAlmacenado(campos, "autorizado", autorizado);
         }
         g.IdTerceroAutorizado(*idAutorizado);
     }
@@ -90,11 +100,11 @@ bool GuardarLineaCultivador(const CamposLeidos& r, double idEntrega,
     // is stored with none, his kilos on no contract.
     const std::string contrato1 = r.at("contrato1"), contrato2 = r.at("contrato2");
     if (!vexadat::SinContrato(vb::Variant(contrato1))) {
-        if (!ContratoDado(contrato1, cultivador)) return false;
+        if (!ContratoDado(campos, "contrato1", cultivador)) return false;
         g.Contrato1(contrato1);
         g.KilosContrato1(EnteroCampo(r, "kilos1"));
         if (!vexadat::SinContrato(vb::Variant(contrato2))) {
-            if (!ContratoDado(contrato2, cultivador)) return false;
+            if (!ContratoDado(campos, "contrato2", cultivador)) return false;
             g.Contrato2(contrato2);
             g.KilosContrato2(EnteroCampo(r, "kilos2"));
         } else {
@@ -164,8 +174,9 @@ std::string Sin(const std::string& campo) {
 }
 
 // One line's form, and the contract kilos rule of a share, checked before anything is stored: a line
-// that fails is refused with its place in the file.
+// that fails is refused with its place in the file and the field.
 bool ComprobarLinea(const std::string& linea, long numero, LineaCultivador& leida) {
+    const std::string enLinea = "   Línea " + std::to_string(numero) + " del fichero: ";
     if (linea.size() != 72) {
         EscribirEstadoProceso(
             "   Error en el fichero: la línea " + std::to_string(numero) +
@@ -175,36 +186,35 @@ bool ComprobarLinea(const std::string& linea, long numero, LineaCultivador& leid
         AvisarTrasImportacion("Error en el fichero.");
         return false;
     }
+    // Growers follow one another: a line of blanks among them holds none and is no separator.
+    if (EnBlanco(linea)) {
+        EscribirEstadoProceso(enLinea +
+                                  "está en blanco; cada línea trae un cultivador de la entrega (su campaña, "
+                                  "su entrega, su C.I.F./N.I.F. y sus kilos).",
+                              false);
+        return false;
+    }
     try {
         leida.Campos = LeerCampos("25", linea);
     } catch (const CaracterNoValido& e) {
-        EscribirEstadoProceso("   Línea " + std::to_string(numero) + " del fichero: " + e.descripcion, false);
+        EscribirEstadoProceso(enLinea + e.descripcion, false);
         return false;
     }
     leida.Numero = numero;
     const CamposLeidos& r = leida.Campos;
     const std::string entrega = r.at("entrega"), nif = r.at("cultivador");
-    if (!EsNumeroCampo(entrega) || !EsNumeroCampo(r.at("pesoNeto")) || EnBlanco(vb::Mid(nif, 2, 8)) ||
-        !EsNumeroCampo(r.at("kilos1")) || !EsNumeroCampo(r.at("kilos2"))) {
-        EscribirEstadoProceso(NoProcesado + entrega + " " + " El cif/nif : " + vb::Left(nif, 1) + " " +
-                                  vb::Mid(nif, 2, 8) + " " + vb::Right(nif, 1) + " no es correcto. ",
-                              false);
+    LectorCampos campos(r, "25", numero, "");
+    for (const char* campo : {"campana", "entrega", "pesoNeto", "kilos1", "kilos2"}) campos.Numero(campo);
+    if (EnBlanco(vb::Mid(nif, 2, 8))) campos.Rechazar("cultivador", "no trae su C.I.F./N.I.F.");
+    const std::string campana = r.at("campana"), enCurso = ValorConfiguracion("Campaña");
+    if (EsNumeroCampo(campana) && vb::Val(campana) != vb::Val(enCurso))
+        campos.Rechazar("campana", "\"" + campana + "\" no es la campaña en curso (" + enCurso + ")");
+    if (!campos.Valido()) {
+        EscribirEstadoProceso(NoProcesado + entrega + ".", false);
         return false;
     }
-    const std::string campana = r.at("campana");
-    if (!EsNumeroCampo(campana) || vb::Val(campana) != vb::Val(ValorConfiguracion("Campaña"))) {
-        EscribirEstadoProceso(NoProcesado + entrega + " " + " La campaña : " + campana +
-                                  " no coincide con la campaña en curso. ",
-                              false);
-        return false;
-    }
-    // The rule every share meets wherever it is stored, told here with the line it came in.
-    const std::string negativa =
-        vexadat::NegativaKilosContratos(Sin(nif), EnteroCampo(r, "pesoNeto"), vb::Variant(r.at("contrato1")),
-                                        vb::Variant(EnteroCampo(r, "kilos1")), vb::Variant(r.at("contrato2")),
-                                        vb::Variant(EnteroCampo(r, "kilos2")));
-    if (!negativa.empty()) {
-        EscribirEstadoProceso("   Línea " + std::to_string(numero) + " del fichero: " + negativa, false);
+    // The rule every share meets wherever it is stored, told here with the line and field it came in.
+    if (!KilosDeContratosValidos(campos, Sin(nif))) {
         EscribirEstadoProceso("   No se pudo guardar en BD el registro de la entrega " + entrega + ". ",
                               false);
         return false;
@@ -220,7 +230,7 @@ bool CargarLineaCultivador(const LineaCultivador& l, double idEntrega,
     EscribirEstadoProceso("   Se procesa el registro de la entrega " + entrega + " del cultivador " +
                               vb::Left(nif, 1) + " " + vb::Mid(nif, 2, 8) + " " + vb::Right(nif, 1) + " ... ",
                           true);
-    if (!GuardarLineaCultivador(r, idEntrega, guardados)) {
+    if (!GuardarLineaCultivador(r, l.Numero, idEntrega, guardados)) {
         EscribirEstadoProceso("   No se pudo guardar en BD el registro de la entrega " + entrega + ". ",
                               false);
         return false;
@@ -371,6 +381,13 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImport
         return false;
     };
 
+    // NUL bytes or binary text after the last grower (what a copy or a mail program leaves) are no
+    // grower line: set aside and told, as in every other package. A grower line begins with its campaign.
+    const std::size_t total = lector.TotalLineas();
+    const std::size_t apartadas = lector.ApartarRestoFinal([](const std::string& l) {
+        const auto primero = l.empty() ? '\0' : static_cast<unsigned char>(l[0]);
+        return primero >= 0x20 && primero != 0x7F;
+    });
     // Every line is read and its form checked before anything is stored or asked.
     std::vector<LineaCultivador> lineas;
     while (lector.QuedanLineas()) {
@@ -382,6 +399,7 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImport
         if (!ComprobarLinea(linea, lector.NumeroLinea(), leida)) return fallo();
         lineas.push_back(std::move(leida));
     }
+    if (apartadas > 0) lector.EscribirApartadas(apartadas, total);
     // A file without a grower line would leave the delivery without growers: it is refused.
     if (lineas.empty()) {
         EscribirEstadoProceso("   El fichero no contiene cultivadores de la entrega " + nombre.Entrega + ".",
@@ -451,6 +469,7 @@ bool CargarCultivadoresEntrega(const NombreFicheroEntrega& nombre, FicheroImport
                                   true);
         break;
     }
+    if (apartadas > 0) ErroresPaquete = 1;
     // The steps of the lines do not add up to the file's size: the bar ends full all the same.
     CompletarBarraProgreso();
     Resumen();

@@ -91,10 +91,6 @@ struct Entrega {
     BloqueTercero Tercero(std::string_view campo) const { return BloqueTercero(r.at(std::string(campo))); }
 };
 
-bool EsSN(const std::string& c) {
-    return c == "S" || c == "N";
-}
-
 bool ValidarRegistroFC(const Entrega& e) {
     const CamposLeidos& r = e.r;
     bool valido = true;
@@ -102,50 +98,39 @@ bool ValidarRegistroFC(const Entrega& e) {
         EscribirEstadoProceso("Se esperaba un registro tipo FC y se encontró " + r.at("codigo"), false);
         valido = false;
     }
-    if (!EsNumeroCampo(r.at("numero")) || !EsNumeroCampo(r.at("entrega"))) valido = false;
+    // Every typed field is read here, each refusal naming its line and field: what the delivery stores
+    // later converts without fail.
+    LectorCampos campos(r, "8C", e.Linea, "FC " + r.at("numero"));
+    for (const char* campo : {"numero", "entrega", "pesoBruto", "taraVehiculo", "taraSacos", "pesoNeto",
+                              "humedad", "impurezas", "cultivadores"})
+        campos.Numero(campo);
+    campos.Fecha("fecha");
+    campos.Hora("hora");
+    for (const char* campo : {"multiple", "sanoCabal", "plasticos"}) campos.Letra(campo, "SN");
+    campos.Texto("matriculaTractora");
+    campos.Letra("embalaje", "GE");
     const BloqueTercero transporte = e.Tercero("transportista");
-    if ((EnBlanco(transporte.Apellido1) && EnBlanco(transporte.Nombre)) || transporte.SinDigitos())
-        valido = false;
+    if (EnBlanco(transporte.Apellido1) && EnBlanco(transporte.Nombre))
+        campos.Rechazar("transportista", "no trae su nombre o razón social");
+    if (transporte.SinDigitos()) campos.Rechazar("transportista", "no trae su C.I.F./N.I.F.");
     const BloqueTercero calidad = e.Tercero("controladorCalidad");
-    const std::string falta = "Faltan los datos obligatorios del Controlador de Calidad ";
-    if (EnBlanco(calidad.Apellido1) && EnBlanco(calidad.Nombre)) {
-        EscribirEstadoProceso(falta + calidad.Apellido1, false);
-        valido = false;
-    }
-    if (calidad.SinDigitos()) {
-        EscribirEstadoProceso(falta + calidad.Digitos, false);
-        valido = false;
-    }
-    if (!EsSN(r.at("multiple")) || !EsSN(r.at("sanoCabal")) || !EsSN(r.at("plasticos"))) valido = false;
-    if (!EsNumeroCampo(r.at("pesoBruto")) || !EsNumeroCampo(r.at("pesoNeto"))) valido = false;
-    if (!EsFechaCampo(r.at("fecha"))) valido = false;
-    const std::string hora = r.at("hora");
-    if (vb::Mid(hora, 3, 2) > "59") {
-        EscribirEstadoProceso("La Hora de recepción de Entrada no es correcta." + hora, false);
-        valido = false;
-    }
-    if (EnBlanco(r.at("matriculaTractora"))) valido = false;
-    const std::string embalaje = r.at("embalaje");
-    if (embalaje != "G" && embalaje != "E") valido = false;
+    if (EnBlanco(calidad.Apellido1) && EnBlanco(calidad.Nombre))
+        campos.Rechazar("controladorCalidad",
+                        "faltan los datos obligatorios del controlador de calidad: su nombre");
+    if (calidad.SinDigitos())
+        campos.Rechazar("controladorCalidad",
+                        "faltan los datos obligatorios del controlador de calidad: su C.I.F./N.I.F.");
     const std::string calidadDoc = r.at("documentoCalidad");
-    if (!EnBlanco(calidadDoc) && (!EsNumeroCampo(calidadDoc) || vb::Len(vb::Trim(calidadDoc)) != 11)) {
-        EscribirEstadoProceso("Tamaño incorrecto del Número de Documento de Calidad. " + vb::Trim(calidadDoc),
-                              false);
-        return false;
-    }
+    if (!EnBlanco(calidadDoc) && (!EsNumeroCampo(calidadDoc) || vb::Len(vb::Trim(calidadDoc)) != 11))
+        campos.Rechazar(
+            "documentoCalidad",
+            "\"" + vb::Trim(calidadDoc) + "\" no es un número de documento de calidad: tiene 11 cifras");
+    if (!campos.Valido()) valido = false;
     return valido;
 }
 
 std::string Ceros(const std::string& campo, long ancho) {
     return Rellenar(vb::Trim(campo), ancho, "0", "D");
-}
-
-// Whole hours 0-23 and minutes 0-59 of an "hhmm" field; error 13 otherwise.
-vb::Fecha HoraCampo(const std::string& campo) {
-    const std::string hh = vb::Left(campo, 2), mm = vb::Mid(campo, 3, 2);
-    if (!EsNumeroValido(hh, true) || !EsNumeroValido(mm, true) || vb::Val(hh) > 23 || vb::Val(mm) > 59)
-        throw vb::ErrorVB(vb::errores::TiposNoCoinciden, "HoraCampo", vb::DescripcionError(13));
-    return vb::TimeSerial(static_cast<int>(vb::Val(hh)), static_cast<int>(vb::Val(mm)), 0);
 }
 
 // Why no register sheet could take the delivery, in the record class's words after its place in the
@@ -390,59 +375,44 @@ bool ExisteContratoCultivador(const std::string& contrato, const std::string& ci
         " AND CifNif = " + ado::SqlTexto(std::string_view(CifNifGuardado(cifNif, false))));
 }
 
-bool ComprobarContrato(int cual, const std::string& contrato, const BloqueTercero& t) {
+// A contract of the grower line: of this gin and stored for the grower.
+bool ComprobarContrato(LectorCampos& campos, const char* campo, const BloqueTercero& t) {
+    const std::string& contrato = campos.Campos().at(campo);
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
     const std::string prefijo = vb::Left(contrato, 2);
-    if (prefijo != factoria) {
-        EscribirEstadoProceso("El número de contrato " + std::to_string(cual) +
-                                  " es incorrecto. Empieza por " + prefijo +
-                                  " y no por el código de la desmotadora : " + factoria + ".",
-                              false);
-        return false;
-    }
-    if (!ExisteContratoCultivador(contrato, t.CifNif())) {
-        EscribirEstadoProceso(
-            "El contrato " + contrato + " del Cultivador " + t.Nif() + " no está dado de alta en el sistema.",
-            false);
-        EscribirEstadoProceso("No se procesará el alta de la Entrega.", false);
-        return false;
-    }
+    if (prefijo != factoria)
+        return campos.Rechazar(campo, "el contrato \"" + contrato + "\" empieza por " + prefijo +
+                                          " y no por el código de la desmotadora, " + factoria);
+    if (!ExisteContratoCultivador(contrato, t.CifNif()))
+        return campos.Rechazar(campo, "el contrato " + contrato + " del cultivador " + t.CifNif() +
+                                          " no está dado de alta en el sistema; no se procesará el alta "
+                                          "de la entrega");
     return true;
 }
 
 // Each fault of a grower line is told with its line and field.
 bool ValidarRegistroFP(const CamposLeidos& r, long enFichero, const std::string& registro) {
-    bool valido = true;
-    const auto rechazar = [&](const char* campo, const std::string& motivo) {
-        EscribirEstadoProceso(
-            "      " + LugarEnFichero(enFichero, registro, "8Q", campo) + ": " + motivo + ".", false);
-        valido = false;
-    };
-    if (r.at("codigo") != "FP") {
-        EscribirEstadoProceso("Se esperaba un registro tipo FP y se encontró " + r.at("codigo"), false);
-        valido = false;
-    }
+    LectorCampos campos(r, "8Q", enFichero, registro, "      ");
+    if (r.at("codigo") != "FP") campos.Rechazar("codigo", "se esperaba un registro tipo FP");
     // Kilos that are no numbers refuse the line (and so the delivery) instead of stopping the import.
     for (const char* campo : {"numero", "indice", "pesoNeto", "comunidad", "kilos1", "kilos2"})
-        if (!EsNumeroCampo(r.at(campo))) rechazar(campo, NoEsNumero(r.at(campo)));
+        campos.Numero(campo);
     const std::string comunidad = r.at("comunidad");
     if (EsNumeroCampo(comunidad) && (vb::Val(comunidad) < 1 || vb::Val(comunidad) >= 20))
-        rechazar("comunidad", "\"" + comunidad + "\" no es ninguna comunidad autónoma (de 01 a 19)");
+        campos.Rechazar("comunidad", "\"" + comunidad + "\" no es ninguna comunidad autónoma (de 01 a 19)");
     const BloqueTercero t(r.at("cultivador"));
-    if (t.SinDigitos()) rechazar("cultivador", "no trae su C.I.F./N.I.F.");
+    if (t.SinDigitos()) campos.Rechazar("cultivador", "no trae su C.I.F./N.I.F.");
     // Blanks, nothing and "00000000" all mean no contract, the form this program's own files write
     // included. The first contract is required; the second is checked only when there is one.
-    if (vexadat::SinContrato(vb::Variant(r.at("contrato1")))) {
-        EscribirEstadoProceso(
-            "El registro FP del cultivador " + t.CifNif() + " no indica el contrato 1, que es obligatorio.",
-            false);
-        valido = false;
-    } else if (!ComprobarContrato(1, r.at("contrato1"), t)) {
-        valido = false;
-    }
-    const std::string contrato2 = r.at("contrato2");
-    if (!vexadat::SinContrato(vb::Variant(contrato2)) && !ComprobarContrato(2, contrato2, t)) valido = false;
-    return valido;
+    if (vexadat::SinContrato(vb::Variant(r.at("contrato1"))))
+        campos.Rechazar("contrato1",
+                        "el cultivador " + t.CifNif() + " no indica el contrato 1, que es obligatorio");
+    else
+        ComprobarContrato(campos, "contrato1", t);
+    if (!vexadat::SinContrato(vb::Variant(r.at("contrato2")))) ComprobarContrato(campos, "contrato2", t);
+    // The rule every share meets wherever it is stored, told with the fields it concerns.
+    if (campos.Valido()) KilosDeContratosValidos(campos, t.CifNif());
+    return campos.Valido();
 }
 
 // Reads and checks every FP line after the delivery; nothing is written. True when every line is good
@@ -476,18 +446,7 @@ bool LeerRegistrosFP(const Entrega& e, FicheroImportacion& lector, std::vector<C
                                   false);
             return noProcesado();
         }
-        Cultivador c(r);
-        // The rule every share meets wherever it is stored, told with the line it came in.
-        const std::string negativa = vexadat::NegativaKilosContratos(
-            c.Tercero.CifNif(), c.Neto, vb::Variant(r.at("contrato1")), vb::Variant(c.Kilos1),
-            vb::Variant(r.at("contrato2")), vb::Variant(c.Kilos2));
-        if (!negativa.empty()) {
-            EscribirEstadoProceso("   Línea " + std::to_string(enFichero) + " del fichero: " + negativa,
-                                  false);
-            bien = false;
-            return;
-        }
-        lista.push_back(std::move(c));
+        lista.emplace_back(r);
     });
     // A delivery that announces growers needs them all, also when no FP line follows it.
     if (bien && lista.size() != n) {

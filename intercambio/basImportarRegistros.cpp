@@ -1,10 +1,12 @@
 #include "intercambio/basImportarRegistros.h"
 
+#include "datos/CultivadoresEntregas.h"
 #include "intercambio/basEstadoProceso.h"
 #include "shell/Globales.h"
 #include "shell/basRutinas.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Formato.h"
 #include "vb/Texto.h"
 
 namespace vexa {
@@ -59,6 +61,34 @@ void BloqueTercero::AsignarNombres(bool vaciarOtros) const {
         t.SegundoApellido("");
         t.Nombre("");
     }
+}
+
+namespace {
+
+// A sentence of the record class said after a field's place: from a small letter, without its stop.
+std::string TrasLugar(std::string texto) {
+    if (!texto.empty() && texto.back() == '.') texto.pop_back();
+    if (vb::Left(texto, 3) == "El ") texto[0] = 'e';
+    return texto;
+}
+
+}  // namespace
+
+bool KilosDeContratosValidos(LectorCampos& campos, const std::string& cultivador) {
+    const CamposLeidos& r = campos.Campos();
+    const vb::Variant contrato1(r.at("contrato1")), contrato2(r.at("contrato2"));
+    const std::int32_t kilos2 = EnteroCampo(r, "kilos2");
+    const std::string negativa = vexadat::NegativaKilosContratos(
+        cultivador, EnteroCampo(r, "pesoNeto"), contrato1, vb::Variant(EnteroCampo(r, "kilos1")), contrato2,
+        vb::Variant(kilos2));
+    if (negativa.empty()) return true;
+    const bool sin1 = vexadat::SinContrato(contrato1), sin2 = vexadat::SinContrato(contrato2);
+    if (!sin1 && sin2 && kilos2 != 0)
+        return campos.Rechazar("kilos2", vb::Format(vb::Variant(kilos2), "#,##0") +
+                                             " kilos sin contrato 2 (el campo contrato 2 está " +
+                                             (EnBlanco(r.at("contrato2")) ? "en blanco" : "en ceros") +
+                                             "); " + TrasLugar(negativa));
+    return campos.Rechazar(sin1 ? "contrato1" : "kilos1", TrasLugar(negativa));
 }
 
 bool EsNumeroCampo(std::string_view campo) {

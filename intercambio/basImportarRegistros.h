@@ -33,6 +33,11 @@ struct BloqueTercero {
     void AsignarNombres(bool vaciarOtros) const;
 };
 
+// The rule of a grower's contract kilos (the growers record's), told with the line and the field it
+// concerns: kilos on a second contract the line does not name are said of that field, not taken for the
+// first contract's. The net and kilos fields were read as numbers. True when the rule holds.
+bool KilosDeContratosValidos(LectorCampos& campos, const std::string& cultivador);
+
 // True when the field, blanks around it aside, is a whole number of digits (what EnteroCampo reads).
 bool EsNumeroCampo(std::string_view campo);
 // True when a line (the file's bytes) begins with a record code.

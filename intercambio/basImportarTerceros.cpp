@@ -32,19 +32,20 @@ bool LeerTerceroPorCifNif(const std::string& cifNif) {
 
 // ---- parties
 
-bool ValidarRegistroSC(const CamposLeidos& r, const BloqueTercero& t) {
+bool ValidarRegistroSC(const CamposLeidos& r, const BloqueTercero& t, long linea) {
     bool valido = true;
     if (r.at("codigo") != "SC") {
         EscribirEstadoProceso("Se esperaba un registro tipo SC y se encontró " + r.at("codigo"), false);
         valido = false;
     }
-    if (!EsNumeroCampo(r.at("numero"))) valido = false;
-    if (EnBlanco(t.Apellido1) || t.SinDigitos()) valido = false;
+    LectorCampos campos(r, "SC", linea, r.at("codigo") + " " + r.at("numero"));
+    campos.Numero("numero");
+    if (EnBlanco(t.Apellido1)) campos.Rechazar("tercero", "no trae su primer apellido o razón social");
     // A person's NIF is its digits and letter; a company's CIF its letter and digits.
-    if (t.EsPersona() ? !ValidarCifNif(t.Digitos + t.Control, true)
-                      : !ValidarCifNif(t.Letra + t.Digitos, false))
-        valido = false;
-    return valido;
+    if (t.SinDigitos() || (t.EsPersona() ? !ValidarCifNif(t.Digitos + t.Control, true)
+                                         : !ValidarCifNif(t.Letra + t.Digitos, false)))
+        campos.Rechazar("tercero", "\"" + t.Nif() + "\" no es un C.I.F./N.I.F. válido");
+    return valido && campos.Valido();
 }
 
 bool GuardarRegistroSC(const CamposLeidos& r, const BloqueTercero& t) {
@@ -89,45 +90,37 @@ std::string Codigo(const CamposLeidos& r) {
     return r.at("codigo") + " " + r.at("numero");
 }
 
-bool ValidarRegistroCT(const CamposLeidos& r) {
+bool ValidarRegistroCT(const CamposLeidos& r, long linea) {
     bool valido = true;
     if (r.at("codigo") != "CT") {
         EscribirEstadoProceso("Se esperaba un registro tipo CT y se encontró " + r.at("codigo"), false);
         valido = false;
     }
-    if (!EsNumeroCampo(r.at("numero"))) valido = false;
-    if (!ValidarCifNif(r.at("cifNif"), true)) valido = false;
+    LectorCampos campos(r, "CT", linea, Codigo(r));
+    campos.Numero("numero");
+    if (!ValidarCifNif(r.at("cifNif"), true))
+        campos.Rechazar("cifNif", "\"" + vb::Trim(r.at("cifNif")) + "\" no es un C.I.F./N.I.F. válido");
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
     const std::string prefijo = vb::Left(r.at("contrato"), 2);
-    if (prefijo != factoria) {
-        EscribirEstadoProceso("El número de contrato es incorrecto. Empieza por " + prefijo +
-                                  " y no por el código de la desmotadora : " + factoria + ".",
-                              false);
-        valido = false;
-    }
-    if (!EsFechaCampo(r.at("fecha"))) {
-        EscribirEstadoProceso("El formato de la fecha del contrato no es correcto.", false);
-        valido = false;
-    }
-    if (!EsNumeroCampo(r.at("kilos"))) valido = false;
-    return valido;
+    if (prefijo != factoria)
+        campos.Rechazar("contrato", "el contrato \"" + r.at("contrato") + "\" empieza por " + prefijo +
+                                        " y no por el código de la desmotadora, " + factoria);
+    campos.Fecha("fecha");
+    campos.Numero("kilos");
+    return valido && campos.Valido();
 }
 
-bool ValidarRegistroAC(const CamposLeidos& a) {
+bool ValidarRegistroAC(const CamposLeidos& a, long linea, const std::string& registro) {
     bool valido = true;
     if (a.at("codigo") != "AC") {
         EscribirEstadoProceso("Se esperaba un registro tipo AC y se encontró " + a.at("codigo"), false);
         valido = false;
     }
-    if (!EsNumeroCampo(a.at("numero"))) valido = false;
-    if (!EsFechaCampo(a.at("fecha"))) {
-        EscribirEstadoProceso("El formato de la fecha de la adenda no es correcto.", false);
-        valido = false;
-    }
     // The addendum number and index are stored and compared as numbers.
-    if (!EsNumeroCampo(a.at("kilos")) || !EsNumeroCampo(a.at("adenda")) || !EsNumeroCampo(a.at("indice")))
-        valido = false;
-    return valido;
+    LectorCampos campos(a, "AC", linea, registro, "      ");
+    for (const char* campo : {"numero", "indice", "adenda", "kilos"}) campos.Numero(campo);
+    campos.Fecha("fecha");
+    return valido && campos.Valido();
 }
 
 // The count field of a CT record holds one digit, the first of the number of addenda: a contract
@@ -138,16 +131,23 @@ bool CuentaDeAdendas(int cuenta, std::size_t leidas) {
 }
 
 // Reads every AC line after the contract, however many there are.
-bool LeerRegistrosAC(int cuenta, FicheroImportacion& lector, std::vector<CamposLeidos>& adendas) {
+bool LeerRegistrosAC(int cuenta, const std::string& numero, FicheroImportacion& lector,
+                     std::vector<CamposLeidos>& adendas) {
     bool bien = true;
     LeerDetalle(lector, "AC", [&](const std::string& linea) {
+        const CamposLeidos a = LeerCampos("AC", linea);
+        const std::string indice = a.at("indice");
+        const std::string registro = "AC " + indice + " del CT " + numero;
         if (linea.size() != 32) {
+            // Where and why first (bytes stuck to the last line included), then the package's own line.
+            EscribirEstadoProceso("      " + LugarEnFichero(lector.NumeroLinea(), registro) + ": " +
+                                      LongitudRegistroIncorrecta("AC", linea.size(), 32),
+                                  false);
             EscribirEstadoProceso("  El tamaño del registro AC no es correcto", false);
             bien = false;
         }
-        const CamposLeidos a = LeerCampos("AC", linea);
-        const std::string indice = a.at("indice");
-        if (ValidarRegistroAC(a) && vb::Val(indice) > static_cast<double>(adendas.size())) {
+        if (ValidarRegistroAC(a, lector.NumeroLinea(), registro) &&
+            vb::Val(indice) > static_cast<double>(adendas.size())) {
             adendas.push_back(a);
         } else {
             EscribirEstadoProceso(
@@ -218,13 +218,13 @@ void GuardarRegistrosAC(const std::vector<CamposLeidos>& adendas, double idContr
 
 }  // namespace
 
-bool CargarRegistroSC(const std::string& linea, FicheroImportacion&) {
+bool CargarRegistroSC(const std::string& linea, FicheroImportacion& fichero) {
     LongitudObligada(linea, 328, "CargarRegistroSC");
     const CamposLeidos r = LeerCampos("SC", linea);
     const BloqueTercero t(r.at("tercero"));
     EscribirEstadoProceso("   Se procesa registro " + Codigo(r) + " ... ", true);
     bool guardado = false;
-    if (ValidarRegistroSC(r, t)) {
+    if (ValidarRegistroSC(r, t, fichero.NumeroLinea())) {
         guardado = GuardarRegistroSC(r, t);
     } else {
         EscribirEstadoProceso("   No se pudo procesar registro " + Codigo(r) + " El cif/nif : " + t.Letra +
@@ -243,7 +243,7 @@ bool CargarRegistroCT(const std::string& linea, FicheroImportacion& fichero) {
     EscribirEstadoProceso("   Se procesa registro " + Codigo(r) + " ... ", true);
     std::vector<CamposLeidos> adendas;
     bool guardado = false;
-    if (!ValidarRegistroCT(r)) {
+    if (!ValidarRegistroCT(r, fichero.NumeroLinea())) {
         EscribirEstadoProceso("   No se pudo procesar registro " + Codigo(r) +
                                   " El cif/nif : " + r.at("cifNif") + "  no es correcto. ",
                               false);
@@ -252,7 +252,7 @@ bool CargarRegistroCT(const std::string& linea, FicheroImportacion& fichero) {
     } else {
         const std::string digito = r.at("adendas");
         const int cuenta = EsNumeroValido(digito, true) ? static_cast<int>(vb::Val(digito)) : 0;
-        if (!LeerRegistrosAC(cuenta, fichero, adendas)) {
+        if (!LeerRegistrosAC(cuenta, r.at("numero"), fichero, adendas)) {
             EscribirEstadoProceso("   No se pudo guardar en BD el registro " + Codigo(r) + ". ", false);
         } else {
             double idContrato = 0;

@@ -310,23 +310,27 @@ TEST_F(ImportacionEntregas, CadaEntregaRechazadaCuentaUnError) {
 TEST_F(ImportacionEntregas, KilosDeContratoQueNoSonElPesoNetoSeDicenConSuLinea) {
     PrepararCultivadores();
     Contrato("44444444A", "01000002");
+    const std::string lugar = "      Línea 3 del fichero, registro FP 001 del FC 00001, campo ";
     const std::string uno =
-        "   Línea 3 del fichero: El cultivador 44444444A tiene 9.000 kilos en el contrato "
-        "01000001 y un peso neto de 10.000 kilos: con un solo contrato sus kilos deben "
-        "ser el peso neto.";
+        "el cultivador 44444444A tiene 9.000 kilos en el contrato 01000001 y un peso neto de 10.000 kilos: "
+        "con un solo contrato sus kilos deben ser el peso neto.";
     struct Caso {
         std::string nombre, fp, incorrecta;
     };
     const std::vector<Caso> casos{
-        {"one contract short", LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 9000), uno},
+        {"one contract short", LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 9000),
+         lugar + "kilos del contrato 1: " + uno},
+        // Kilos on a second contract that is none are not taken for the first contract's.
         {"kilos on a second contract that is none",
-         LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 9000, "00000000", 1000), uno},
+         LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 9000, "00000000", 1000),
+         lugar + "kilos del contrato 2: 1.000 kilos sin contrato 2 (el campo contrato 2 está en ceros); " +
+             uno},
         {"two contracts short",
          LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 5000, "01000002", 4000),
-         "   Línea 3 del fichero: El cultivador 44444444A tiene 9.000 kilos en sus contratos 01000001 y "
-         "01000002 (5.000 + 4.000) y un peso neto de 10.000 kilos: los kilos de los dos contratos deben "
-         "sumar "
-         "el peso neto."},
+         lugar +
+             "kilos del contrato 1: el cultivador 44444444A tiene 9.000 kilos en sus contratos 01000001 y "
+             "01000002 (5.000 + 4.000) y un peso neto de 10.000 kilos: los kilos de los dos contratos "
+             "deben sumar el peso neto."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -422,7 +426,8 @@ TEST_F(ImportacionEntregas, ContratoNingunoEnBlancoOEnCerosSeLeeIgual) {
         }
         EXPECT_EQ(vexa::ErroresPaquete, 1);
         EXPECT_EQ(Incorrectas().front(),
-                  "El registro FP del cultivador 44444444A no indica el contrato 1, que es obligatorio.");
+                  "      Línea 3 del fichero, registro FP 001 del FC 00001, campo contrato 1: el cultivador "
+                  "44444444A no indica el contrato 1, que es obligatorio.");
         EXPECT_EQ(Numero("SELECT count(*) " + fila), 0);
     }
     EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 3);
@@ -904,22 +909,25 @@ TEST_F(ImportacionCultivadores, UnaLineaQueFallaDejaLaEntregaComoEstaba) {
 TEST_F(ImportacionCultivadores, KilosDeContratoQueNoSonElPesoNetoSeRechazanConSuLinea) {
     Contrato("55555555K", "01000003");
     const std::string antes = Filas();
-    const std::string linea = "   Línea 2 del fichero: El cultivador 55555555K ";
+    const std::string linea = "   Línea 2 del fichero, campo ";
     struct Caso {
         std::string nombre, segunda, motivo;  // no motivo: stored
     };
     const std::vector<Caso> casos{
         {"one contract short",
          LineaContratos(" 55555555K", 4000, " 11111111H", "01000002", 3900, "00000000", 0),
-         "tiene 3.900 kilos en el contrato 01000002 y un peso neto de 4.000 kilos: con un solo contrato sus "
+         "kilos del contrato 1: el cultivador 55555555K tiene 3.900 kilos en el contrato 01000002 y un peso "
+         "neto de 4.000 kilos: con un solo contrato sus "
          "kilos deben ser el peso neto."},
         {"two contracts short",
          LineaContratos(" 55555555K", 4000, " 11111111H", "01000002", 2000, "01000003", 1000),
-         "tiene 3.000 kilos en sus contratos 01000002 y 01000003 (2.000 + 1.000) y un peso neto de 4.000 "
+         "kilos del contrato 1: el cultivador 55555555K tiene 3.000 kilos en sus contratos 01000002 y "
+         "01000003 (2.000 + 1.000) y un peso neto de 4.000 "
          "kilos: los kilos de los dos contratos deben sumar el peso neto."},
         {"a second contract without a first",
          LineaContratos(" 55555555K", 4000, " 00000000 ", "00000000", 0, "01000002", 4000),
-         "tiene un segundo contrato (01000002) sin primer contrato: indique el primer contrato o quite el "
+         "contrato 1: el cultivador 55555555K tiene un segundo contrato (01000002) sin primer contrato: "
+         "indique el primer contrato o quite el "
          "segundo."},
         {"two contracts that add up",
          LineaContratos(" 55555555K", 4000, " 11111111H", "01000002", 3000, "01000003", 1000), ""},
@@ -1772,6 +1780,306 @@ TEST_F(ImportacionTerceros, LineasRotasDeTercerosYContratos) {
                "WHERE c.Id=a.Id_Contrato)"),
         0);
     EXPECT_GT(Numero("SELECT count(*) FROM ContratosTerceros"), 0) << "some contracts still load";
+}
+
+// ---------------------------------------------------------------- fields that do not read
+
+// Every typed field of every package type is read by the one routine of its kind: an impossible date,
+// a letter in a number, a bad hour or kilos on a contract the line does not name are refused naming
+// the line in the file, the record and the field, without the error window, and nothing of the
+// package is stored.
+class CamposQueNoSeLeen : public ImportacionTerceros {
+protected:
+    void SetUp() override {
+        ImportacionTerceros::SetUp();
+        PrepararCultivadores();
+        Tercero("12345678Z", "PEÑA", "GIL", "EVA");
+        Contrato("44444444A", "01000002");
+        // The delivery a file of one delivery's growers names, with its grower.
+        const double entrega = Insertar("Entregas", {{"Codigo_Centro_Recepcion", "05"},
+                                                     {"Numero_Entrega", "001234"},
+                                                     {"Peso_Bruto", vb::Variant(7000L)},
+                                                     {"Tara_Vehiculo", vb::Variant(1500L)},
+                                                     {"Tara_Sacos", vb::Variant(500L)},
+                                                     {"Peso_Neto", vb::Variant(5000L)}});
+        Insertar("Cultivadores_Entrega",
+                 {{"Id_Entrega", vb::Variant(entrega)},
+                  {"Id_Tercero_Cultivador", vb::Variant(Numero("SELECT Id FROM Terceros WHERE "
+                                                               "Cif_Nif = '44444444A'"))},
+                  {"Peso_Neto", vb::Variant(5000L)}});
+    }
+    static std::string Linea(const char* codigo, const vexa::ValoresRegistro& v) {
+        return vexa::FormarLinea(vexa::Diseno(codigo), v);
+    }
+    static std::string LineaBC() {
+        return Linea("BC", {{"codigo", "BC"},
+                            {"numero", vb::Variant(1L)},
+                            {"tren", "1"},
+                            {"bala", "00001"},
+                            {"tipoBala", "0"},
+                            {"pesoNeto", vb::Variant(220L)},
+                            {"humedad", vb::Variant(75L)},
+                            {"turno", "A"},
+                            {"fecha", vb::Variant(F(12, 10))}});
+    }
+    static std::string LineaLC() {
+        return Linea("LC14", {{"codigo", "LC"},
+                              {"numero", vb::Variant(1L)},
+                              {"tren", "1"},
+                              {"lote", "001"},
+                              {"tipoBala", "0"},
+                              {"fecha", vb::Variant(F(13, 10))},
+                              {"grado", "SM"},
+                              {"sistema", "S"},
+                              {"firmante", "12345678Z"},
+                              {"balas", vb::Variant(1L)}});
+    }
+    static std::string LineaLB() {
+        return Linea("LB", {{"codigo", "LB"},
+                            {"numero", vb::Variant(1L)},
+                            {"indice", vb::Variant(1L)},
+                            {"tren", "1"},
+                            {"bala", "00001"}});
+    }
+    static std::string LineaCA() {
+        return Linea("CA", {{"codigo", "CA"},
+                            {"numero", vb::Variant(1L)},
+                            {"fecha", vb::Variant(F(14, 10))},
+                            {"movimiento", "E"},
+                            {"concepto", "ENTRADA DE ALGODON"},
+                            {"signo", "+"},
+                            {"cantidad", vb::Variant(10L)}});
+    }
+    static std::string LineaCP() {
+        return Linea("CP", {{"codigo", "CP"},
+                            {"numero", vb::Variant(1L)},
+                            {"fecha", vb::Variant(F(14, 10))},
+                            {"albaran", "ALB-1"},
+                            {"movimiento", "E"},
+                            {"producto", "F"},
+                            {"concepto", "FIBRA"},
+                            {"produccion", "P"},
+                            {"signoCantidad", "+"},
+                            {"cantidad", vb::Variant(150L)},
+                            {"signoCantidadOrigen", "+"},
+                            {"cantidadOrigen", vb::Variant(150L)},
+                            {"signoBalas", "+"},
+                            {"balas", vb::Variant(1L)},
+                            {"lineasBalas", vb::Variant(1L)}});
+    }
+    static std::string LineaCB() {
+        return Linea("CB", {{"codigo", "CB"},
+                            {"numero", vb::Variant(1L)},
+                            {"indice", vb::Variant(1L)},
+                            {"bala", "01100001"},
+                            {"tipo", "F"},
+                            {"origen", "P"},
+                            {"peso", "+00000000150"}});
+    }
+    static std::string Linea25(long kilos1 = 5000, const std::string& contrato2 = "00000000",
+                               long kilos2 = 0) {
+        return Linea("25", {{"campana", vb::Variant(2023L)},
+                            {"entrega", vb::Variant(1234L)},
+                            {"cultivador", " 44444444A"},
+                            {"autorizado", " 00000000 "},
+                            {"pesoNeto", vb::Variant(5000L)},
+                            {"contrato1", "01000001"},
+                            {"kilos1", vb::Variant(kilos1)},
+                            {"contrato2", contrato2},
+                            {"kilos2", vb::Variant(kilos2)}});
+    }
+    // What every package type may store, as one text.
+    std::string Guardado() {
+        std::string t;
+        for (const char* tabla : {"Balas", "Lotes", "Entregas", "Cultivadores_Entrega", "Terceros",
+                                  "ContratosTerceros", "AdendasContratos", "Contabilidad_Algodon",
+                                  "Productos_Desmotacion", "Contabilidad_Balas", "Stock_Balas"})
+            t += std::string(tabla) + "=" +
+                 std::to_string(Numero(std::string("SELECT count(*) FROM ") + tabla)) + " ";
+        return t + "neto=" + std::to_string(Numero("SELECT sum(Peso_Neto) FROM Cultivadores_Entrega"));
+    }
+};
+
+TEST_F(CamposQueNoSeLeen, CadaTipoDePaqueteNombraLineaYCampo) {
+    const std::string fp = LineaFP("00001", 1, " 44444444A", 10000);
+    const std::string fc = LineaFC("00001", "000001", 1, 10000);
+    const std::string fpLugar = "      Línea 3 del fichero, registro FP 001 del FC 00001, campo ";
+    const std::string fcLugar = "   Línea 2 del fichero, registro FC 00001, campo ";
+    struct Caso {
+        const char* tipo;  // the package type; "25": one delivery's growers
+        const char* clase;
+        std::vector<std::string> lineas;
+        std::string refusal;
+    };
+    const std::vector<Caso> casos{
+        {"03",
+         "fecha imposible",
+         {Poner(LineaBC(), 22, "31022023")},
+         "   Línea 2 del fichero, registro BC 00001, campo fecha de creación: \"31022023\" no es una fecha "
+         "válida."},
+        {"14",
+         "fecha imposible",
+         {Poner(LineaLC(), 13, "31042023"), LineaLB()},
+         "   Línea 2 del fichero, registro LC 00001, campo fecha de creación: \"31042023\" no es una fecha "
+         "válida."},
+        {"14",
+         "letra en el número de una bala",
+         {LineaLC(), Poner(LineaLB(), 12, "0O001")},
+         "      Línea 3 del fichero, registro LB 001 del LC 00001, campo número de bala: \"0O001\" no es un "
+         "número."},
+        {"20",
+         "fecha imposible",
+         {Poner(fc, 375, "31022023"), fp},
+         fcLugar + "fecha de recepción: \"31022023\" no es una fecha válida."},
+        {"20",
+         "fecha en ceros",
+         {Poner(fc, 375, "00000000"), fp},
+         fcLugar + "fecha de recepción: \"00000000\" no es una fecha válida."},
+        {"20",
+         "hora imposible",
+         {Poner(fc, 383, "2561"), fp},
+         fcLugar + "hora de recepción: \"2561\" no es una hora válida (de 0000 a 2359)."},
+        {"20",
+         "letra en la hora",
+         {Poner(fc, 383, "1O30"), fp},
+         fcLugar + "hora de recepción: \"1O30\" no es una hora válida (de 0000 a 2359)."},
+        {"20",
+         "letra en un número",
+         {Poner(fc, 351, "01O000"), fp},
+         fcLugar + "peso bruto: \"01O000\" no es un número."},
+        {"20",
+         "letra en los kilos de un cultivador",
+         {fc, Poner(fp, 258, "00A000")},
+         fpLugar + "kilos del contrato 1: \"00A000\" no es un número."},
+        {"20",
+         "kilos sin contrato 2",
+         {fc, Poner(LineaFP("00001", 1, " 44444444A", 10000, "01", "01000001", 9000, "00000000", 1000), 264,
+                    std::string(8, ' '))},
+         fpLugar +
+             "kilos del contrato 2: 1.000 kilos sin contrato 2 (el campo contrato 2 está en blanco); el "
+             "cultivador 44444444A tiene 9.000 kilos en el contrato 01000001 y un peso neto de 10.000 "
+             "kilos: con un solo contrato sus kilos deben ser el peso neto."},
+        {"21",
+         "fecha imposible",
+         {Poner(LineaCA(), 8, "29022023")},
+         "   Línea 2 del fichero, registro CA 00001, campo fecha del asiento: \"29022023\" no es una fecha "
+         "válida."},
+        {"21",
+         "letra en un número",
+         {Poner(LineaCA(), 93, "00000000O10")},
+         "   Línea 2 del fichero, registro CA 00001, campo cantidad: \"00000000O10\" no es un número."},
+        {"22",
+         "fecha en ceros",
+         {Poner(LineaCP(), 8, "00000000"), LineaCB()},
+         "   Línea 2 del fichero, registro CP 00001, campo fecha del asiento: \"00000000\" no es una fecha "
+         "válida."},
+        {"22",
+         "letra en el peso de una bala",
+         {LineaCP(), Poner(LineaCB(), 22, "+0000000O150")},
+         "      Línea 3 del fichero, registro CB 0001 del CP 00001, campo peso: \"+0000000O150\" no es un "
+         "número."},
+        {"06",
+         "C.I.F./N.I.F. que no lo es",
+         {LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666X"))},
+         "   Línea 2 del fichero, registro SC 00001, campo tercero: \" 66666666X\" no es un C.I.F./N.I.F. "
+         "válido."},
+        {"26",
+         "fecha imposible",
+         {Poner(LineaCT("12345678Z", "01000009", 1), 25, "31022023"), LineaAC(1)},
+         "   Línea 2 del fichero, registro CT 00001, campo fecha del contrato: \"31022023\" no es una fecha "
+         "válida."},
+        {"26",
+         "letra en un número",
+         {Poner(LineaCT("12345678Z", "01000009", 0), 33, "0000001200O")},
+         "   Línea 2 del fichero, registro CT 00001, campo kilos contratados: \"0000001200O\" no es un "
+         "número."},
+        {"26",
+         "fecha de adenda en ceros",
+         {LineaCT("12345678Z", "01000009", 1), Poner(LineaAC(1), 14, "00000000")},
+         "      Línea 3 del fichero, registro AC 0001 del CT 00001, campo fecha de la adenda: \"00000000\" "
+         "no es "
+         "una fecha válida."},
+        {"25",
+         "letra en un número",
+         {Poner(Linea25(), 49, "0000A000")},
+         "   Línea 1 del fichero, campo kilos del contrato 1: \"0000A000\" no es un número."},
+        {"25",
+         "kilos sin contrato 2",
+         {Linea25(4000, "00000000", 1000)},
+         "   Línea 1 del fichero, campo kilos del contrato 2: 1.000 kilos sin contrato 2 (el campo contrato "
+         "2 "
+         "está en ceros); el cultivador 44444444A tiene 4.000 kilos en el contrato 01000001 y un peso neto "
+         "de "
+         "5.000 kilos: con un solo contrato sus kilos deben ser el peso neto."},
+        {"25",
+         "línea en blanco entre cultivadores",
+         {Linea25(), std::string(72, ' '), Linea25()},
+         "   Línea 2 del fichero: está en blanco; cada línea trae un cultivador de la entrega (su campaña, "
+         "su "
+         "entrega, su C.I.F./N.I.F. y sus kilos)."},
+    };
+    const std::string antes = Guardado();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + ", " + c.clase);
+        if (std::string(c.tipo) == "25") {
+            {
+                std::ofstream out(carpetaPaquetes / "X25051234.E01", std::ios::binary);
+                for (const auto& l : c.lineas) out << l << "\r\n";
+            }
+            ImportarFichero("X25051234.E01");
+        } else {
+            const std::string tipo = c.tipo;
+            Paquete(tipo, c.lineas.front().substr(0, 2), c.lineas, tipo == "06" ? "22" : "23");
+        }
+        EXPECT_EQ(ui->RespuestasPendientes(), 2u) << "no error window";
+        EXPECT_TRUE(Contiene(Incorrectas(), c.refusal))
+            << (Incorrectas().empty() ? std::string("no refusal") : Incorrectas().front());
+        EXPECT_FALSE(Contiene(Incorrectas(), "Error inesperado"));
+        EXPECT_GE(vexa::ErroresPaquete, 1);
+        EXPECT_EQ(Guardado(), antes) << "nothing stored";
+    }
+}
+
+// NUL bytes a copy leaves stuck to the last record, with no line end, make that line longer than its
+// record: in every package type the first line of the refusal names that line, its record and why.
+TEST_F(CamposQueNoSeLeen, BytesNulosPegadosAlUltimoRegistroSeNombranEnSuLinea) {
+    const std::string nulos(40, '\0');
+    struct Caso {
+        const char* tipo;
+        std::vector<std::string> lineas;  // the last one gets the NUL bytes
+        std::string lugar;                // where the first refusal line begins
+    };
+    const std::vector<Caso> casos{
+        {"03", {LineaBC()}, "   Línea 2 del fichero, registro BC 00001: mide 69 caracteres en lugar de 29"},
+        {"14", {LineaLC(), LineaLB()}, "      Línea 3 del fichero, registro LB 001 del LC 00001: mide 56 "},
+        {"20",
+         {LineaFC("00001", "000001", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000)},
+         "      Línea 3 del fichero, registro FP 001 del FC 00001: mide 317 caracteres en lugar de 277"},
+        {"21", {LineaCA()}, "   Línea 2 del fichero, registro CA 00001: mide 143 caracteres en lugar de 103"},
+        {"22", {LineaCP(), LineaCB()}, "      Línea 3 del fichero, registro CB 0001 del CP 00001: mide 73 "},
+        {"22", {LineaCP()}, "   Línea 2 del fichero, registro CP 00001: mide 193 caracteres en lugar de 153"},
+        {"06",
+         {LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666Q"))},
+         "   Línea 2 del fichero, registro SC 00001: mide 368 caracteres en lugar de 328"},
+        {"26",
+         {LineaCT("12345678Z", "01000009", 1), LineaAC(1)},
+         "      Línea 3 del fichero, registro AC 0001 del CT 00001: mide 72 caracteres en lugar de 32"},
+        {"26",
+         {LineaCT("12345678Z", "01000009", 0)},
+         "   Línea 2 del fichero, registro CT 00001: mide 85 caracteres en lugar de 45"},
+    };
+    const std::string antes = Guardado();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.lineas.back().substr(0, 2));
+        std::vector<std::string> lineas(c.lineas.begin(), c.lineas.end() - 1);
+        const std::string tipo = c.tipo;
+        Paquete(tipo, c.lineas.front().substr(0, 2), lineas, tipo == "06" ? "22" : "23",
+                vb::ACp1252(c.lineas.back()) + nulos);
+        ASSERT_FALSE(Incorrectas().empty());
+        EXPECT_EQ(Incorrectas().front().rfind(c.lugar, 0), 0u) << Incorrectas().front();
+        EXPECT_EQ(ui->RespuestasPendientes(), 2u) << "no error window";
+        EXPECT_EQ(Guardado(), antes) << "nothing stored";
+    }
 }
 
 }  // namespace

@@ -448,10 +448,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRechazo{
             "LC de 40",
             [](Importacion& p) { return p.Paquete("14", {Importacion::LC(1, "001", 0).substr(0, 40)}); },
-            {"   El tamaño del registro LC no es correcto.",
-             "   Línea 2 del fichero, registro LC 00001: mide 40 caracteres en lugar de 41: se corta en el "
+            {"   Línea 2 del fichero, registro LC 00001: mide 40 caracteres en lugar de 41: se corta en el "
              "campo "
-             "número de balas."},
+             "número de balas.",
+             "   El tamaño del registro LC no es correcto."},
             21},
         CasoRechazo{
             "CP con código ajeno",
