@@ -364,6 +364,7 @@ bool frmMantenimientoAlmacenes::CajasAdmisibles() {
     std::string postal;
     return ventanas::LeerElementoListaOpcional(cboProvincias, "Provincia", provincia) &&
            ventanas::LeerElementoListaOpcional(cboMunicipios, "Municipio", municipio) &&
+           MunicipioDeSuProvincia(cboProvincias, cboMunicipios, "Municipio") &&
            ventanas::LeerCodigoPostal(txtCodPostal, "Cod. Postal", postal);
 }
 

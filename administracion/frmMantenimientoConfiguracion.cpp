@@ -228,7 +228,8 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
         return vb::Variant(valor);
     };
     if (!deLista(cboProvinciaFactoria, "Provincia Factoría") ||
-        !deLista(cboMunicipioFactoria, "Municipio Factoría"))
+        !deLista(cboMunicipioFactoria, "Municipio Factoría") ||
+        !MunicipioDeSuProvincia(cboProvinciaFactoria, cboMunicipioFactoria, LugaresConfiguracion[0].etiqueta))
         return false;
     poner("Codigo_Provincia", vb::Variant(CodigoDeCombo(cboProvinciaFactoria, 2)));
     poner("Codigo_Ine_Municipio", vb::Variant(CodigoDeCombo(cboMunicipioFactoria, 3)));
@@ -252,7 +253,8 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
     poner("Nombre_Empresa", mayusculas(txtNombreEmpresa));
     poner("Direccion_Empresa", texto(txtDireccionEmpresa));
     if (!deLista(cboProvinciaEmpresa, "Provincia Empresa") ||
-        !deLista(cboMunicipioEmpresa, "Municipio Empresa"))
+        !deLista(cboMunicipioEmpresa, "Municipio Empresa") ||
+        !MunicipioDeSuProvincia(cboProvinciaEmpresa, cboMunicipioEmpresa, LugaresConfiguracion[1].etiqueta))
         return false;
     poner("Codigo_Provincia_Empresa", vb::Variant(CodigoDeCombo(cboProvinciaEmpresa, 2)));
     poner("Codigo_Ine_Municipio_Empresa", vb::Variant(CodigoDeCombo(cboMunicipioEmpresa, 3)));

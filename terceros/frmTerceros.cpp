@@ -11,7 +11,6 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
-#include "datos/basFunciones.h"
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
 #include "shell/basCombos.h"
@@ -779,11 +778,7 @@ bool frmTerceros::CodigoPostalValido() {
 }
 
 bool frmTerceros::LugarValido() {
-    const std::string fuera = vexadat::MunicipioFueraDeProvincia(
-        *ConexionBD, CodigoDeCombo(cboProvincias, 2), CodigoDeCombo(cboMunicipios, 3), "Municipio");
-    if (fuera.empty()) return true;
-    ventanas::RechazarCampo(cboMunicipios, fuera);
-    return false;
+    return MunicipioDeSuProvincia(cboProvincias, cboMunicipios, "Municipio");
 }
 
 std::vector<ventanas::CajaDelMensaje> frmTerceros::CajasDelRegistro() const {

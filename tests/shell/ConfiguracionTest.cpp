@@ -572,13 +572,18 @@ TEST_F(Configuracion, CadaMunicipioEsDeLaProvinciaDeSuLista) {
         return Valor("SELECT " + provincia + " || '|' || " + municipio + " FROM " + tabla + " WHERE " +
                      donde);
     };
-    // The centre "01" (Huelva) modified first in the same window, then "02" (Carmona).
-    const auto centro02 = [](frmMantenimientoAlmacenes& f) {
+    // The centre "01" modified first in the same window, HUELVA and ALÁJAR chosen from their lists and
+    // accepted; then "02" (Carmona).
+    const auto centro02 = [Huelva](frmMantenimientoAlmacenes& f) {
         for (const char* codigo : {"01", "02"}) {
             const auto c = Celdas(*f.grdAlmacenes, "Codigo");
             f.grdAlmacenes->FilaActual(static_cast<int>(std::find(c.begin(), c.end(), codigo) - c.begin()));
             f.Lista().Pulsar("Modificar");
-            if (std::string(codigo) == "01") f.cmdCancelar->click();
+            if (std::string(codigo) == "02") break;
+            ventanas::ListIndex(f.cboProvincias, f.cboProvincias->findText(QString::fromLatin1(Huelva)));
+            ventanas::ListIndex(f.cboMunicipios,
+                                f.cboMunicipios->findText(QString::fromUtf8("ALÁJAR - (001)")));
+            f.cmdAceptar->click();
         }
     };
     const auto teclearProvincia = [Huelva](QWidget& ventana, QComboBox* provincia, QWidget* siguiente,
@@ -597,6 +602,28 @@ TEST_F(Configuracion, CadaMunicipioEsDeLaProvinciaDeSuLista) {
         }
         pruebas::Procesar();
     };
+    const auto Foco = [](QWidget& ventana) {
+        const QWidget* w = ventana.focusWidget();
+        return w ? w->objectName().toStdString() : std::string();
+    };
+    // Centre "02": HUELVA typed over its province, then Tab or another window over it, and "Aceptar".
+    const auto centroTecleado = [&](bool pierdeActivacion) {
+        return [&, pierdeActivacion](std::string& foco) {
+            auto f = std::make_unique<frmMantenimientoAlmacenes>();
+            f->Load();
+            f->show();
+            centro02(*f);
+            teclearProvincia(*f, f->cboProvincias, f->txtCodPostal, pierdeActivacion);
+            Mensajes();
+            f->cmdAceptar->click();
+            pruebas::Procesar();
+            // Huelva's municipalities, whichever way the province was left.
+            EXPECT_GE(f->cboMunicipios->findText(QString::fromUtf8("ALÁJAR - (001)")), 0);
+            foco = Foco(*f);
+            return lugar("Configuracion_Almacenes", "Codigo_Provincia", "Codigo_Ine_Municipio",
+                         "Codigo_Almacen = '02'");
+        };
+    };
     struct Caso {
         const char* nombre;
         std::function<std::string(std::string& foco)> hacer;  // the acts; the stored place afterwards
@@ -605,41 +632,10 @@ TEST_F(Configuracion, CadaMunicipioEsDeLaProvinciaDeSuLista) {
         std::string guardado;
     };
     const std::string fueraMunicipio = vexadat::MensajeMunicipioFueraDeProvincia("Municipio");
-    const auto Foco = [](QWidget& ventana) {
-        const QWidget* w = ventana.focusWidget();
-        return w ? w->objectName().toStdString() : std::string();
-    };
     const Caso casos[] = {
-        {"centre: province typed, then Tab",
-         [&](std::string& foco) {
-             auto f = std::make_unique<frmMantenimientoAlmacenes>();
-             f->Load();
-             f->show();
-             centro02(*f);
-             teclearProvincia(*f, f->cboProvincias, f->txtCodPostal, false);
-             EXPECT_GE(f->cboMunicipios->findText(QString::fromUtf8("ALÁJAR - (001)")), 0);
-             Mensajes();
-             f->cmdAceptar->click();
-             pruebas::Procesar();
-             foco = Foco(*f);
-             return lugar("Configuracion_Almacenes", "Codigo_Provincia", "Codigo_Ine_Municipio",
-                          "Codigo_Almacen = '02'");
-         },
-         TextoFaltaMunicipioAlmacen, "cboMunicipios", "41|024"},
-        {"centre: province typed, the window loses the activation",
-         [&](std::string& foco) {
-             auto f = std::make_unique<frmMantenimientoAlmacenes>();
-             f->Load();
-             f->show();
-             centro02(*f);
-             teclearProvincia(*f, f->cboProvincias, f->txtCodPostal, true);
-             Mensajes();
-             f->cmdAceptar->click();
-             pruebas::Procesar();
-             foco = Foco(*f);
-             return lugar("Configuracion_Almacenes", "Codigo_Provincia", "Codigo_Ine_Municipio",
-                          "Codigo_Almacen = '02'");
-         },
+        {"centre: province typed, then Tab", centroTecleado(false), TextoFaltaMunicipioAlmacen,
+         "cboMunicipios", "41|024"},
+        {"centre: province typed, the window loses the activation", centroTecleado(true),
          TextoFaltaMunicipioAlmacen, "cboMunicipios", "41|024"},
         {"centre: lists out of step",
          [&](std::string& foco) {
