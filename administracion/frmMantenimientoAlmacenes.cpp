@@ -7,6 +7,7 @@
 #include "administracion/basAdministracion.h"
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "datos/basFunciones.h"
 #include "shell/Globales.h"
 #include "shell/basCombos.h"
 #include "shell/basDerechos.h"
@@ -236,6 +237,7 @@ void frmMantenimientoAlmacenes::AccionAñadir() {
     almacenAñadido_ = false;
     MostrarPanel(fraDetallesAlmacenes, TituloAñadirAlmacen);
     ventanas::PonerTexto(txtCodigo, codigo);
+    if (!Atender(NombreVentana, "AccionAñadir", [this] { MostrarLugar({}, {}); })) return;
     SinCambios();
     txtDenominacion->setFocus();
 }
@@ -250,16 +252,7 @@ void frmMantenimientoAlmacenes::AccionModificar() {
             ventanas::PonerTexto(txtCodigo, codigoLeido_);
             ventanas::PonerTexto(txtDenominacion, oConfiguracionAlmacenes->DenominacionAlmacen());
             ventanas::PonerTexto(txtDireccion, oConfiguracionAlmacenes->DireccionAlmacen());
-            const std::string provincia = oConfiguracionAlmacenes->CodigoProvincia();
-            const std::string textoProvincia = TextoProvincia(provincia);
-            {
-                ventanas::SilenciarEventos silencio(cboProvincias);
-                cboProvincias->setEditText(ventanas::QTexto(textoProvincia));
-            }
-            const std::string textoMunicipio =
-                TextoMunicipio(provincia, oConfiguracionAlmacenes->CodigoIne());
-            if (textoProvincia.empty()) ventanas::VaciarCombo(cboMunicipios);
-            cboMunicipios->setEditText(ventanas::QTexto(textoMunicipio));
+            MostrarLugar(oConfiguracionAlmacenes->CodigoProvincia(), oConfiguracionAlmacenes->CodigoIne());
             ventanas::PonerTexto(txtCodPostal, oConfiguracionAlmacenes->CodigoPostal());
         }))
         return;
@@ -269,6 +262,24 @@ void frmMantenimientoAlmacenes::AccionModificar() {
     }
     MostrarPanel(fraDetallesAlmacenes, TituloModificarAlmacen);
     SinCambios();
+}
+
+void frmMantenimientoAlmacenes::MostrarLugar(const std::string& provincia, const std::string& municipio) {
+    // The index stands where the text does: a province typed next is a change of the list, which
+    // loads its municipalities, whatever another centre left chosen there.
+    const std::string textoProvincia = TextoProvincia(provincia);
+    {
+        ventanas::SilenciarEventos silencio(cboProvincias);
+        ventanas::ListIndex(cboProvincias,
+                            textoProvincia.empty() ? -1 : IndiceComboCodigo(cboProvincias, provincia));
+        cboProvincias->setEditText(ventanas::QTexto(textoProvincia));
+    }
+    const std::string textoMunicipio = TextoMunicipio(provincia, municipio);
+    if (textoProvincia.empty()) ventanas::VaciarCombo(cboMunicipios);
+    ventanas::SilenciarEventos silencio(cboMunicipios);
+    ventanas::ListIndex(cboMunicipios,
+                        textoMunicipio.empty() ? -1 : IndiceComboCodigo3(cboMunicipios, municipio));
+    cboMunicipios->setEditText(ventanas::QTexto(textoMunicipio));
 }
 
 void frmMantenimientoAlmacenes::cboProvincias_Click() {
@@ -307,45 +318,53 @@ void frmMantenimientoAlmacenes::cmdAceptar_Click() {
 
 void frmMantenimientoAlmacenes::AceptarAñadir() {
     const std::string codigo = vb::Trim(Mayusculas(txtCodigo));
-    if (ventanas::Texto(cboProvincias->currentText()).empty()) {
-        Critico(TextoFaltaProvinciaAlmacen);
-        cboProvincias->setFocus();
-        return;
-    }
-    if (ventanas::Texto(cboMunicipios->currentText()).empty()) {
-        Critico(TextoFaltaMunicipioAlmacen);
-        cboMunicipios->setFocus();
-        return;
-    }
     if (!CajasAdmisibles()) return;
     bool admisible = false;
-    const bool bien = Atender(NombreVentana, "Añadir Almacén - cmdAceptar_Click", [&] {
-        admisible =
-            CodigoAdmisible(codigo, 0, {}) && ventanas::LeerCodigo(txtDenominacion, CampoDenominacion, {});
-        if (!admisible) return;
-        oConfiguracionAlmacenes->LimpiarCampos();
-        PonerCampos(codigo);
-        oConfiguracionAlmacenes->Añadir(true, 0);
-    });
+    const bool bien = Atender(
+        NombreVentana, "Añadir Almacén - cmdAceptar_Click",
+        [&] {
+            admisible = CodigoAdmisible(codigo, 0, {}) &&
+                        ventanas::LeerCodigo(txtDenominacion, CampoDenominacion, {});
+            if (!admisible) return;
+            oConfiguracionAlmacenes->LimpiarCampos();
+            PonerCampos(codigo);
+            oConfiguracionAlmacenes->Añadir(true, 0);
+        },
+        nullptr, CajasDelRegistro());
     if (!bien || !admisible) return;
     almacenAñadido_ = true;
     Atender(NombreVentana, "Añadir Almacén - cmdAceptar_Click", [this] {
         ventanas::PonerTexto(txtCodigo, SiguienteCodigoAlmacen());
         for (QLineEdit* c : {txtDenominacion, txtDireccion, txtCodPostal}) c->clear();
-        cboProvincias->setEditText({});
-        cboMunicipios->setEditText({});
+        MostrarLugar({}, {});
         fraAlmacen->hide();
         lista_->Cargar(oConfiguracionAlmacenes->Id());
     });
     VolverALista();
 }
 
+std::vector<ventanas::CajaDelMensaje> frmMantenimientoAlmacenes::CajasDelRegistro() const {
+    return {{vexadat::MensajeMunicipioFueraDeProvincia("Municipio"), cboMunicipios}};
+}
+
 bool frmMantenimientoAlmacenes::CajasAdmisibles() {
+    // A centre is always somewhere: a province typed anew empties the municipality its list had.
+    if (ventanas::Texto(cboProvincias->currentText()).empty()) {
+        Critico(TextoFaltaProvinciaAlmacen);
+        cboProvincias->setFocus();
+        return false;
+    }
+    if (ventanas::Texto(cboMunicipios->currentText()).empty()) {
+        Critico(TextoFaltaMunicipioAlmacen);
+        cboMunicipios->setFocus();
+        return false;
+    }
     // A province or municipality is one of its list's items: free text would store a code cut from it.
     std::optional<int> provincia, municipio;
     std::string postal;
     return ventanas::LeerElementoListaOpcional(cboProvincias, "Provincia", provincia) &&
            ventanas::LeerElementoListaOpcional(cboMunicipios, "Municipio", municipio) &&
+           MunicipioDeSuProvincia(cboProvincias, cboMunicipios, "Municipio") &&
            ventanas::LeerCodigoPostal(txtCodPostal, "Cod. Postal", postal);
 }
 
@@ -362,13 +381,16 @@ void frmMantenimientoAlmacenes::AceptarModificar() {
     const std::string codigo = vb::Trim(Mayusculas(txtCodigo));
     if (!CajasAdmisibles()) return;
     bool admisible = false;
-    const bool bien = Atender(NombreVentana, "Modificar Almacén - cmdAceptar_Click", [&] {
-        admisible = CodigoAdmisible(codigo, oConfiguracionAlmacenes->Id(), codigoLeido_) &&
-                    ventanas::LeerCodigo(txtDenominacion, CampoDenominacion, {});
-        if (!admisible) return;
-        PonerCampos(codigo);
-        oConfiguracionAlmacenes->Actualizar(true);
-    });
+    const bool bien = Atender(
+        NombreVentana, "Modificar Almacén - cmdAceptar_Click",
+        [&] {
+            admisible = CodigoAdmisible(codigo, oConfiguracionAlmacenes->Id(), codigoLeido_) &&
+                        ventanas::LeerCodigo(txtDenominacion, CampoDenominacion, {});
+            if (!admisible) return;
+            PonerCampos(codigo);
+            oConfiguracionAlmacenes->Actualizar(true);
+        },
+        nullptr, CajasDelRegistro());
     if (!bien || !admisible) return;
     CargarRejillaAlmacenes();
     VolverALista();

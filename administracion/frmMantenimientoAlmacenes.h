@@ -3,6 +3,7 @@
 // unique, and the code deliveries carry can be neither changed nor deleted, nor can the gin's "00".
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/VentanaLista.h"
 #include "ventanas/LeerCaja.h"
@@ -70,6 +71,8 @@ private:
     // False after telling the first box whose value its kind refuses: a province or municipality that
     // is not of its list, a postcode that is not five digits.
     bool CajasAdmisibles();
+    // The boxes of the centre's record rules, by their messages.
+    std::vector<ventanas::CajaDelMensaje> CajasDelRegistro() const;
     // The panel's values (the code already upper-cased) into the record object.
     void PonerCampos(const std::string& codigo);
     // False after telling why the code may not be stored (held by another centre, or, when the code
@@ -81,6 +84,8 @@ private:
     // The province item of a code, and the municipality item (cboMunicipios refilled for it).
     std::string TextoProvincia(const std::string& provincia);
     std::string TextoMunicipio(const std::string& provincia, const std::string& municipio);
+    // Shows a stored place (or none) in the two lists, each list's index where its text is.
+    void MostrarLugar(const std::string& provincia, const std::string& municipio);
 
     std::unique_ptr<MarcoLista> lista_;
     std::string codigoLeido_;  // the code of the centre opened for modification, as stored

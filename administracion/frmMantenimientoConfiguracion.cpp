@@ -11,6 +11,7 @@
 #include "ado/ado.h"
 #include "bd/CrearBD.h"
 #include "datos/ClaseTabla.h"
+#include "datos/basFunciones.h"
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
 #include "shell/basCombos.h"
@@ -36,6 +37,17 @@ namespace {
 constexpr const char* NombreVentana = "frmMantenimientoConfiguracion";
 constexpr const char* CampoCifEmpresa = "C.I.F./N.I.F. Empresa";
 constexpr const char* CampoFechaLimite = "Fecha Límite Recepción";
+
+// The configuration's two places: the gin's and the company's.
+struct LugarConfiguracion {
+    const char* provincia;
+    const char* municipio;
+    const char* etiqueta;
+};
+constexpr LugarConfiguracion LugaresConfiguracion[] = {
+    {"Codigo_Provincia", "Codigo_Ine_Municipio", "Municipio Factoría"},
+    {"Codigo_Provincia_Empresa", "Codigo_Ine_Municipio_Empresa", "Municipio Empresa"},
+};
 
 std::string Valor(const vb::Coleccion& c, std::string_view clave) {
     return vb::Texto(c.Obtener(clave));
@@ -216,7 +228,8 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
         return vb::Variant(valor);
     };
     if (!deLista(cboProvinciaFactoria, "Provincia Factoría") ||
-        !deLista(cboMunicipioFactoria, "Municipio Factoría"))
+        !deLista(cboMunicipioFactoria, "Municipio Factoría") ||
+        !MunicipioDeSuProvincia(cboProvinciaFactoria, cboMunicipioFactoria, LugaresConfiguracion[0].etiqueta))
         return false;
     poner("Codigo_Provincia", vb::Variant(CodigoDeCombo(cboProvinciaFactoria, 2)));
     poner("Codigo_Ine_Municipio", vb::Variant(CodigoDeCombo(cboMunicipioFactoria, 3)));
@@ -240,7 +253,8 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
     poner("Nombre_Empresa", mayusculas(txtNombreEmpresa));
     poner("Direccion_Empresa", texto(txtDireccionEmpresa));
     if (!deLista(cboProvinciaEmpresa, "Provincia Empresa") ||
-        !deLista(cboMunicipioEmpresa, "Municipio Empresa"))
+        !deLista(cboMunicipioEmpresa, "Municipio Empresa") ||
+        !MunicipioDeSuProvincia(cboProvinciaEmpresa, cboMunicipioEmpresa, LugaresConfiguracion[1].etiqueta))
         return false;
     poner("Codigo_Provincia_Empresa", vb::Variant(CodigoDeCombo(cboProvinciaEmpresa, 2)));
     poner("Codigo_Ine_Municipio_Empresa", vb::Variant(CodigoDeCombo(cboMunicipioEmpresa, 3)));
@@ -322,6 +336,8 @@ void frmMantenimientoConfiguracion::cmdModificar_Click() {
         {ventanas::MensajeFalta("Código Municipio"), cboMunicipioFactoria},
         {ventanas::MensajeFalta("Código Provincia Empresa"), cboProvinciaEmpresa},
         {ventanas::MensajeFalta("Código Municipio Empresa"), cboMunicipioEmpresa},
+        {vexadat::MensajeMunicipioFueraDeProvincia(LugaresConfiguracion[0].etiqueta), cboMunicipioFactoria},
+        {vexadat::MensajeMunicipioFueraDeProvincia(LugaresConfiguracion[1].etiqueta), cboMunicipioEmpresa},
     };
     bool cambiadaPorOtro = false;
     Atender(
@@ -401,6 +417,12 @@ bool frmMantenimientoConfiguracion::ValidarConfiguracion(const vb::Coleccion& c,
             mensaje = r.texto;
             return false;
         }
+    // Each place's municipality is one of its province's, read under the save's lock.
+    for (const auto& [provincia, municipio, etiqueta] : LugaresConfiguracion) {
+        mensaje = vexadat::MunicipioFueraDeProvincia(*ConexionBD, Valor(c, provincia), Valor(c, municipio),
+                                                     etiqueta);
+        if (!mensaje.empty()) return false;
+    }
     return true;
 }
 

@@ -85,10 +85,10 @@ frmMantenimientoUsuarios::frmMantenimientoUsuarios(QWidget* padre) : ventanas::V
     d.busqueda = &Recordado.busquedaUsuarios;
     lista_ = std::make_unique<MarcoLista>(grdUsuarios, tlbUsuarios, std::move(d));
 
-    // Enter and Tab follow the boxes as they stand: "Activo" beside the code, then the name and the
-    // password; Tab goes on through the rights, Enter from the password to "&Aceptar".
-    CampoEdicion(txtCodigo, [this] { return chkActivo; });
-    ventanas::EnterPasaA(chkActivo, txtNombre);
+    // Enter and Tab follow the boxes as they stand: the code, the name and the password, with "Activo"
+    // beside the password, so that the code's Tab reaches the name; Tab goes on through "Activo" and
+    // the rights, Enter from the password to "&Aceptar".
+    CampoEdicion(txtCodigo, [this] { return txtNombre; });
     CampoEdicion(txtNombre, [this] { return txtContraseña; });
     // The hash is made of the upper-cased text: the masked box keeps what was typed.
     CampoEdicion(txtContraseña, {}, true, false);

@@ -144,4 +144,24 @@ std::string BytesAString(const std::vector<std::uint8_t>& bytes) {
     return vb::DesdeCp1252(crudo);
 }
 
+std::string MunicipioFueraDeProvincia(ado::Connection& c, std::string_view provincia,
+                                      std::string_view municipio, std::string_view etiqueta) {
+    if (vb::Trim(std::string(municipio)).empty()) return {};
+    bool hallado = false;
+    if (!vb::Trim(std::string(provincia)).empty()) {
+        ado::Recordset rs;
+        rs.Open(
+            "SELECT Codigo_Ine_Municipio FROM Municipios_Ine WHERE Codigo_Provincia = ? AND "
+            "Codigo_Ine_Municipio = ?",
+            c, ado::adOpenStatic, ado::adLockReadOnly,
+            {vb::Variant(std::string(provincia)), vb::Variant(std::string(municipio))});
+        hallado = !rs.Eof();
+    }
+    return hallado ? std::string() : MensajeMunicipioFueraDeProvincia(etiqueta);
+}
+
+std::string MensajeMunicipioFueraDeProvincia(std::string_view etiqueta) {
+    return "El campo «" + std::string(etiqueta) + "» debe ser un municipio de la provincia elegida.";
+}
+
 }  // namespace vexadat

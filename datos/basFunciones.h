@@ -39,4 +39,11 @@ std::string ObtenerSeparadorHora();
 std::string ObtenerSeparadorFecha();
 std::string BytesAString(const std::vector<std::uint8_t>& bytes);
 
+// A municipality is one of its province's in the INE list: the message that refuses one that is not,
+// or one given without a province, naming its field `etiqueta`; empty when the pair holds or no
+// municipality is given (the required rules tell a missing one). Read through the table's key.
+std::string MunicipioFueraDeProvincia(ado::Connection& c, std::string_view provincia,
+                                      std::string_view municipio, std::string_view etiqueta);
+std::string MensajeMunicipioFueraDeProvincia(std::string_view etiqueta);
+
 }  // namespace vexadat

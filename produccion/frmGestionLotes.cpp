@@ -64,10 +64,14 @@ frmGestionLotes::frmGestionLotes(ventanas::Rejilla* filaLista, QWidget* padre)
     QAction* atras = tlbGestionLotes->addAction(ImagenListaGraficos(2), ventanas::QTexto("Atrás"));
     atras->setObjectName("Atras");
     // The back arrow, Esc, the close box and Alt+F4 leave alike, asking first about unsaved changes.
-    connect(atras, &QAction::triggered, this, [this] { Salir(); });
+    // Leaving takes no choice that waits in a list: it asks about the changes as they stand.
+    atras->setProperty("CausesValidation", false);
+    ventanas::AlHacerClic(
+        atras, [this] { Salir(); }, this);
     QAction* guardar = tlbGestionLotes->addAction(ImagenListaGraficos(7), ventanas::QTexto("Guardar"));
     guardar->setObjectName("Guardar");
-    connect(guardar, &QAction::triggered, this, [this] { AccionGuardar(); });
+    ventanas::AlHacerClic(
+        guardar, [this] { AccionGuardar(); }, this);
 
     DefinicionLista d;
     d.ventana = NombreVentana;

@@ -253,8 +253,8 @@ void frmGestionRecepcionAlgodon::ConfigurarBarraGestionEntregas() {
         a->setProperty("imagen", b.imagen);
         a->setProperty("imagenGris", b.gris);
         const std::string clave = b.clave;
-        connect(a, &QAction::triggered, this,
-                [this, clave] { ventanas::Proteger([&] { tlbGestionEntregas_ButtonClick(clave); }); });
+        ventanas::AlHacerClic(
+            a, [this, clave] { tlbGestionEntregas_ButtonClick(clave); }, this);
         HabilitarBoton(tlbGestionEntregas, b.clave, true);
     }
     // "Ver Datos Completos" has no action: it is not offered.

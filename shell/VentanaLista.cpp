@@ -373,8 +373,7 @@ static QAction* CrearBotonBarra(QToolBar* barra, const BotonLista& b) {
 
 QAction* AgregarBoton(QToolBar* barra, const BotonLista& b) {
     QAction* a = CrearBotonBarra(barra, b);
-    if (b.accion)
-        QObject::connect(a, &QAction::triggered, barra, [accion = b.accion] { ventanas::Proteger(accion); });
+    if (b.accion) ventanas::AlHacerClic(a, b.accion, barra);
     return a;
 }
 
@@ -493,8 +492,8 @@ MarcoLista::MarcoLista(ventanas::Rejilla* rejilla, QToolBar* barra, DefinicionLi
         QAction* a = CrearBotonBarra(barra_, b);
         if (!b.atajo.isEmpty()) rejilla_->addAction(a);
         const std::string clave = b.clave;
-        QObject::connect(a, &QAction::triggered, guardia_.get(),
-                         [this, clave] { ventanas::Proteger([&] { Pulsar(clave); }); });
+        ventanas::AlHacerClic(
+            a, [this, clave] { Pulsar(clave); }, guardia_.get());
     }
     barra_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     // Every button in sight: the window is never laid out narrower than its toolbar, whose buttons

@@ -6,6 +6,7 @@
 
 #include "ado/Literales.h"
 #include "ado/ado.h"
+#include "datos/basFunciones.h"
 #include "shell/Globales.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -13,6 +14,7 @@
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 #include "ventanas/Utilidades.h"
 
 namespace vexa {
@@ -146,6 +148,18 @@ vexadat::Lista LeerContratos(std::string_view cifNif) {
 void CargarComboProvincias(QComboBox* combo) {
     ventanas::VaciarCombo(combo);
     LlenarConCodigo(combo, LeerProvincias(), 1, 0);
+}
+
+bool MunicipioDeSuProvincia(const QComboBox* provincia, QComboBox* municipio, std::string_view campo) {
+    const std::string texto = ventanas::Texto(municipio->currentText());
+    if (vb::Trim(texto).empty()) return true;
+    const std::string codigo = CodigoDeCombo(provincia, 2);
+    if (!codigo.empty())
+        if (const vexadat::Lista l = LeerMunicipios(codigo))
+            for (std::size_t f = 0; f < l->Filas(); ++f)
+                if (vb::Texto((*l)(1, f)) + " - (" + vb::Texto((*l)(0, f)) + ")" == texto) return true;
+    ventanas::RechazarCampo(municipio, vexadat::MensajeMunicipioFueraDeProvincia(campo));
+    return false;
 }
 
 void CargarComboMunicipios(QComboBox* combo, std::string_view codigoProvincia) {

@@ -39,6 +39,11 @@ void CargarComboGrados(QComboBox* combo);
 // The code at the end of a combo's text "DESCRIPCIÓN - (CODE)": the `n` characters before the last
 // one, whatever the text holds (typed or chosen); empty for a shorter text.
 std::string CodigoDeCombo(const QComboBox* combo, long n);
+// The municipality list shows one of the province list's municipalities, as that province's list
+// shows it: false when its items were left from another province (a province changed without its
+// Click) or its text names another place. Refused in the municipality's box, naming `campo`. An
+// empty municipality passes (the required rules tell it).
+bool MunicipioDeSuProvincia(const QComboBox* provincia, QComboBox* municipio, std::string_view campo);
 
 // ---- readers on the shared connection: rows as (column, row), or nothing when there is no row or a
 // single row with every column Null or empty. A failure is raised again with the reader as its source.

@@ -719,7 +719,7 @@ void frmTerceros::AnadirTercero() {
                 }
             }
         }
-        if (!CodigoPostalValido()) return;
+        if (!CodigoPostalValido() || !LugarValido()) return;
         GuardarDatosPersonales();
         oTerceros->EsControlador(FiltroEsControlador);
         if (FiltroEsCultivador) {
@@ -754,9 +754,12 @@ void frmTerceros::AnadirTercero() {
 }
 
 void frmTerceros::GuardarDatosPersonales() {
-    // Text typed while the CIF/NIF was a person's stays in the boxes a company's layout hides.
-    const bool empresa = !chkExtranjero->isChecked() && EsCifSociedad(Texto(txtCifNif));
-    const auto nombre = [empresa](QLineEdit* caja) { return empresa ? std::string() : Mayusculas(caja); };
+    // Text typed while the CIF/NIF was a person's stays in the boxes a company's or a foreign party's
+    // layout hides: what the clerk no longer sees is stored empty.
+    const bool razonSocial = chkExtranjero->isChecked() || EsCifSociedad(Texto(txtCifNif));
+    const auto nombre = [razonSocial](QLineEdit* caja) {
+        return razonSocial ? std::string() : Mayusculas(caja);
+    };
     oTerceros->PrimerApellidoRazonSocial(Mayusculas(txtPrimerApellidoRazonSocial));
     oTerceros->SegundoApellido(nombre(txtSegundoApellido));
     oTerceros->Nombre(nombre(txtNombre));
@@ -774,6 +777,10 @@ bool frmTerceros::CodigoPostalValido() {
     return ventanas::LeerCodigoPostal(txtCodigoPostal, CampoCodigoPostal, postal, chkExtranjero->isChecked());
 }
 
+bool frmTerceros::LugarValido() {
+    return MunicipioDeSuProvincia(cboProvincias, cboMunicipios, "Municipio");
+}
+
 std::vector<ventanas::CajaDelMensaje> frmTerceros::CajasDelRegistro() const {
     return {
         {ventanas::MensajeFalta("C.I.F./N.I.F"), txtCifNif},
@@ -788,6 +795,12 @@ std::vector<ventanas::CajaDelMensaje> frmTerceros::CajasDelRegistro() const {
 void frmTerceros::ModificarTercero() {
     if (!PuedeActuar()) return;
     if (!CodigoPostalValido()) return;
+    try {
+        if (!LugarValido()) return;
+    } catch (const vb::ErrorVB&) {
+        InformarError(NombreVentana, "Modificar Tercero - cmdAceptar_Click");
+        return;
+    }
     const double id = idEdicion_;
     long numero = 0;
     bool existe = true;
@@ -824,9 +837,10 @@ void frmTerceros::ModificarTercero() {
     }
     const int fila = lista_->FilaDeId(id);
     if (fila >= 0) {
-        std::string nombre = Texto(txtPrimerApellidoRazonSocial);
-        if (!Texto(txtSegundoApellido).empty()) nombre += " " + Texto(txtSegundoApellido);
-        if (!Texto(txtNombre).empty()) nombre += ", " + Texto(txtNombre);
+        // The name as stored, never the text of a box the layout hides.
+        std::string nombre = oTerceros->PrimerApellidoRazonSocial();
+        if (!oTerceros->SegundoApellido().empty()) nombre += " " + oTerceros->SegundoApellido();
+        if (!oTerceros->Nombre().empty()) nombre += ", " + oTerceros->Nombre();
         grdTerceros->Valor(fila, grdTerceros->ColumnaPorNombre("CifNif"), vb::Variant(Texto(txtCifNif)));
         grdTerceros->Valor(fila, grdTerceros->ColumnaPorNombre("NombreRazonSocial"), vb::Variant(nombre));
         grdTerceros->FilaActual(fila);

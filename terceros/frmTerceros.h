@@ -92,6 +92,8 @@ private:
     void GuardarDatosPersonales();
     // The postcode typed, if any, of a national party: five digits. False once told.
     bool CodigoPostalValido();
+    // The municipality chosen is one of the province's; refused in its box otherwise.
+    bool LugarValido();
     // The party record's own refusals, each with the box it speaks of.
     std::vector<ventanas::CajaDelMensaje> CajasDelRegistro() const;
     // The edit frame in place of the list (Esc then acts as `cancelar`), or the list back.

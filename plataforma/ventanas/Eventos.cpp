@@ -1,6 +1,7 @@
 #include "Eventos.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -241,22 +242,22 @@ public:
         return true;
     }
 
-    // A click of `boton` that came without the list being left (the focus moved while the window was
-    // inactive, or a key of the button): the waiting Click runs first, unless the button causes no
-    // validation. False when it refused the choice (it put the focus on another control of the window).
-    bool AntesDelClic(const QAbstractButton* boton) {
+    // A click of `origen` (a button, or a toolbar's action) in `ventana` that came without the list
+    // being left (the focus moved while the window was inactive, a key of the button, a tool button,
+    // which takes no focus): the waiting Click runs first, unless `origen` causes no validation.
+    // False when it refused the choice (it put the focus on another control of the window).
+    bool AntesDelClic(const QObject* origen, QWidget* ventana) {
         auto* combo = qobject_cast<QComboBox*>(parent());
-        if (!combo || combo->window() != boton->window()) return true;
-        const QVariant causa = boton->property("CausesValidation");
+        if (!combo || !ventana || combo->window() != ventana) return true;
+        const QVariant causa = origen->property("CausesValidation");
         if (causa.isValid() && !causa.toBool()) {
             Descartar();
             return true;
         }
-        QWidget* ventana = boton->window();
         const QPointer<QWidget> antes = ventana->focusWidget();
         if (!Soltar()) return true;
         const QWidget* foco = ventana->focusWidget();
-        return !foco || foco == antes || foco == boton || foco->window() != ventana;
+        return !foco || foco == antes || foco == origen || foco->window() != ventana;
     }
 
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -373,15 +374,41 @@ void AlHacerClic(QComboBox* combo, std::function<void()> manejador) {
                      });
 }
 
+namespace {
+
+// What a click of `origen` in `ventana` waits for. A quick click comes before the leave of the field
+// it took the focus from: that leave runs first, and a value it refuses keeps the focus there and stops
+// the click, so the refusal is told once. Likewise a list's choice taken while the window was
+// inactive, whose leave was never seen. False when a refusal stops the click.
+bool TomarLoPendiente(const QObject* origen, QWidget* ventana) {
+    if (validacionPendiente && !validacionPendiente->TrasPerderFoco()) return false;
+    return !eleccionPendiente || eleccionPendiente->AntesDelClic(origen, ventana);
+}
+
+// The window an action works in: that of a widget showing it (its tool bar, its tool button).
+QWidget* VentanaDe(const QAction* accion) {
+    for (QObject* o : accion->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o)) return w->window();
+    auto* w = qobject_cast<QWidget*>(accion->parent());
+    return w ? w->window() : nullptr;
+}
+
+}  // namespace
+
+void AlHacerClic(QAction* accion, std::function<void()> manejador, QObject* contexto) {
+    QObject::connect(accion, &QAction::triggered, contexto ? contexto : accion,
+                     [accion, manejador = std::move(manejador)] {
+                         QWidget* ventana = VentanaDe(accion);
+                         if (ventana && EventosSilenciados(ventana)) return;
+                         if (!TomarLoPendiente(accion, ventana)) return;
+                         Proteger(manejador);
+                     });
+}
+
 void AlHacerClic(QAbstractButton* boton, std::function<void()> manejador) {
     auto llamar = [boton, manejador = std::move(manejador)] {
         if (EventosSilenciados(boton)) return;
-        // A quick click comes before the leave of the field it took the focus from: that leave runs
-        // first, and a value it refuses keeps the focus there and stops the click, so the refusal is
-        // told once.
-        if (validacionPendiente && !validacionPendiente->TrasPerderFoco()) return;
-        // Likewise a list's choice taken while the window was inactive, whose leave was never seen.
-        if (eleccionPendiente && !eleccionPendiente->AntesDelClic(boton)) return;
+        if (!TomarLoPendiente(boton, boton->window())) return;
         Proteger(manejador);
     };
     if (auto* casilla = qobject_cast<QCheckBox*>(boton)) {

@@ -10,6 +10,10 @@
 //                         only loses the activation.
 //  Click (check, option)  AlHacerClic: the value changed, by the user or by code (an option button
 //                         only when it becomes selected); a push button when clicked.
+//  ButtonClick (toolbar)  AlHacerClic: the action triggered (its tool button, its shortcut, code).
+//                         Like a push button's click, it first takes what waits: the leave of the
+//                         field the focus left, and a list's choice taken while the window was
+//                         inactive; an action whose property "CausesValidation" is false drops it.
 //  GotFocus               AlRecibirFoco.
 //  LostFocus / Validate   AlPerderFoco / AlValidar: run once the focus change has completed, so the
 //                         handler may show a message and put the focus back; never re-entered while
@@ -26,7 +30,9 @@
 #include <string_view>
 
 class QAbstractButton;
+class QAction;
 class QComboBox;
+class QObject;
 class QLineEdit;
 class QWidget;
 
@@ -35,6 +41,8 @@ namespace ventanas {
 void AlCambiar(QLineEdit* campo, std::function<void()> manejador);
 void AlHacerClic(QComboBox* combo, std::function<void()> manejador);
 void AlHacerClic(QAbstractButton* boton, std::function<void()> manejador);
+// `contexto`, when given, ends the connection as it goes (the object the handler works on).
+void AlHacerClic(QAction* accion, std::function<void()> manejador, QObject* contexto = nullptr);
 void AlRecibirFoco(QWidget* campo, std::function<void()> manejador);
 void AlPerderFoco(QWidget* campo, std::function<void()> manejador);
 // `manejador` returns false to keep the focus in the field (the original's Cancel = True). A field

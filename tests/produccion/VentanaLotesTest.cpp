@@ -1,8 +1,11 @@
 // The lot editor and the lot list driven through their widgets: a lot created, filled by code and
 // through the bale picker and emptied again with its totals always matching its bales; the header
 // refusals; and the lot picker handing back its choice and clearing the product filters.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QToolBar>
+#include <QtTest/QTest>
 
 #include "PruebaProduccion.h"
 #include "comun/Rejillas.h"
@@ -11,6 +14,7 @@
 #include "produccion/frmLotes.h"
 #include "shell/SalidasEdicion.h"
 #include "shell/SalidasSelector.h"
+#include "shell/VentanaLista.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -356,6 +360,40 @@ TEST_F(VentanaLotesTest, LaCabeceraRechazadaNoGrabaNada) {
     T(w.txtFechaCreacion, "20/10/2023");
     EXPECT_TRUE(w.AccionGuardar());
     EXPECT_EQ(Valor("SELECT Numero_Lote FROM Lotes WHERE Id <> 5"), "012");
+}
+
+// A bale type typed in its list while another window had the activation is taken by the tool bar's
+// "Guardar" as by leaving the list: the lot is stored with the number that type proposes.
+TEST_F(VentanaLotesTest, ElGuardarDeLaBarraTomaElTipoElegidoMientrasOtraVentanaTeniaLaActivacion) {
+    vexa::ModoGestionLotes = vexa::ModoAnadir;
+    vexa::frmGestionLotes w;
+    w.Load();
+    w.show();
+    Procesar();
+    QApplication::setActiveWindow(&w);
+    w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
+    w.cboGrado->setEditText("A");
+    T(w.txtCifNif, "12345678Z");
+    T(w.txtNumeroTrenDesmotado, "2");
+    T(w.txtTrenDesmotado, "2");
+    w.cboTipoBala->setFocus(Qt::OtherFocusReason);
+    Procesar();
+    Mensajes();
+    w.cboTipoBala->setEditText(w.cboTipoBala->itemText(0));
+    QWidget otra;
+    otra.show();
+    QApplication::setActiveWindow(&otra);
+    Procesar();
+    QApplication::setActiveWindow(&w);
+    Procesar();
+    ASSERT_TRUE(T(w.txtNumeroLote).empty());
+    QWidget* guardar = w.tlbGestionLotes->widgetForAction(vexa::BotonBarraDe(w.tlbGestionLotes, "Guardar"));
+    ASSERT_NE(guardar, nullptr);
+    QTest::mouseClick(guardar, Qt::LeftButton);
+    Procesar();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_FALSE(w.GuardarPendiente());
+    EXPECT_EQ(Valor("SELECT Numero_Lote || '/' || Tren_Desmotado || '/' || Tipo_Bala FROM Lotes"), "001/2/0");
 }
 
 TEST_F(VentanaLotesTest, ElSelectorDeLotesLimpiaLosFiltrosYLaListaBorraLiberandoBalas) {

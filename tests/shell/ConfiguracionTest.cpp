@@ -1,6 +1,7 @@
 // The gin configuration window: the boxes filled from the stored row, the save path as a table of
 // typed fields against the stored row or the message shown, ColConfiguracion taking the new values
 // only once the row is written, folders stored as typed, and a row changed by another workstation.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,17 +11,21 @@
 #include <functional>
 
 #include "PruebaAdministracion.h"
+#include "administracion/frmMantenimientoAlmacenes.h"
 #include "administracion/frmMantenimientoConfiguracion.h"
 #include "ado/Carpetas.h"
 #include "ado/ado.h"
 #include "bd/CrearBD.h"
+#include "datos/basFunciones.h"
 #include "shell/basVEXA.h"
 #include "shell/frmError.h"
+#include "terceros/frmTerceros.h"
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
+#include "ventanas/Eventos.h"
 #include "ventanas/LeerCaja.h"
 
 namespace {
@@ -541,6 +546,157 @@ TEST_F(Configuracion, SinCifLaVentanaLoPideUnaVezComprobadoYLoGuarda) {
     auto g = Abrir();
     EXPECT_EQ(T(g->txtCifNifEmpresa), valido);
     EXPECT_FALSE(g->txtCifNifEmpresa->isEnabled());
+}
+
+// A municipality depends on its province's list. A list shown with a stored value has its index there,
+// so a province typed over it (then Tab, or with the window losing the activation before the click)
+// loads its own municipalities; and every save asks that the municipality be one of the province's,
+// also when the lists were left out of step (the province's list changed without its Click), naming
+// the field with the focus in it. Nothing is stored.
+TEST_F(Configuracion, CadaMunicipioEsDeLaProvinciaDeSuLista) {
+    constexpr const char* Huelva = "HUELVA - (21)";
+    constexpr const char* Sevilla = "SEVILLA - (41)";
+    Sql("DELETE FROM Configuracion_Almacenes");
+    Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen, Codigo_Provincia, "
+        "Codigo_Ine_Municipio) VALUES (20000000001, '01', 'HUELVA', '21', '001'), "
+        "(20000000002, '02', 'CARMONA', '41', '024')");
+    Tercero({.cifNif = "12345678Z", .primer = "GIL", .segundo = "SOLA", .nombre = "EVA"});
+    Sql("UPDATE Terceros SET Codigo_Provincia = '41', Codigo_Ine_Municipio = '024'");
+    // The province's list moved to Huelva without its Click: the municipality list still Seville's.
+    const auto desfasar = [Huelva](QComboBox* provincia) {
+        ventanas::SilenciarEventos s(provincia);
+        ventanas::ListIndex(provincia, provincia->findText(QString::fromLatin1(Huelva)));
+    };
+    const auto lugar = [this](const std::string& tabla, const std::string& provincia,
+                              const std::string& municipio, const std::string& donde) {
+        return Valor("SELECT " + provincia + " || '|' || " + municipio + " FROM " + tabla + " WHERE " +
+                     donde);
+    };
+    // The centre "01" modified first in the same window, HUELVA and ALÁJAR chosen from their lists and
+    // accepted; then "02" (Carmona).
+    const auto centro02 = [Huelva](frmMantenimientoAlmacenes& f) {
+        for (const char* codigo : {"01", "02"}) {
+            const auto c = Celdas(*f.grdAlmacenes, "Codigo");
+            f.grdAlmacenes->FilaActual(static_cast<int>(std::find(c.begin(), c.end(), codigo) - c.begin()));
+            f.Lista().Pulsar("Modificar");
+            if (std::string(codigo) == "02") break;
+            ventanas::ListIndex(f.cboProvincias, f.cboProvincias->findText(QString::fromLatin1(Huelva)));
+            ventanas::ListIndex(f.cboMunicipios,
+                                f.cboMunicipios->findText(QString::fromUtf8("ALÁJAR - (001)")));
+            f.cmdAceptar->click();
+        }
+    };
+    const auto teclearProvincia = [Huelva](QWidget& ventana, QComboBox* provincia, QWidget* siguiente,
+                                           bool pierdeActivacion) {
+        provincia->setFocus(Qt::OtherFocusReason);
+        pruebas::Procesar();
+        provincia->setEditText(QString::fromLatin1(Huelva));
+        if (pierdeActivacion) {
+            QWidget otra;
+            otra.show();
+            QApplication::setActiveWindow(&otra);
+            pruebas::Procesar();
+            QApplication::setActiveWindow(&ventana);
+        } else {
+            siguiente->setFocus(Qt::TabFocusReason);
+        }
+        pruebas::Procesar();
+    };
+    const auto Foco = [](QWidget& ventana) {
+        const QWidget* w = ventana.focusWidget();
+        return w ? w->objectName().toStdString() : std::string();
+    };
+    // Centre "02": HUELVA typed over its province, then Tab or another window over it, and "Aceptar".
+    const auto centroTecleado = [&](bool pierdeActivacion) {
+        return [&, pierdeActivacion](std::string& foco) {
+            auto f = std::make_unique<frmMantenimientoAlmacenes>();
+            f->Load();
+            f->show();
+            centro02(*f);
+            teclearProvincia(*f, f->cboProvincias, f->txtCodPostal, pierdeActivacion);
+            Mensajes();
+            f->cmdAceptar->click();
+            pruebas::Procesar();
+            // Huelva's municipalities, whichever way the province was left.
+            EXPECT_GE(f->cboMunicipios->findText(QString::fromUtf8("ALÁJAR - (001)")), 0);
+            foco = Foco(*f);
+            return lugar("Configuracion_Almacenes", "Codigo_Provincia", "Codigo_Ine_Municipio",
+                         "Codigo_Almacen = '02'");
+        };
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<std::string(std::string& foco)> hacer;  // the acts; the stored place afterwards
+        std::string mensaje;
+        const char* foco;
+        std::string guardado;
+    };
+    const std::string fueraMunicipio = vexadat::MensajeMunicipioFueraDeProvincia("Municipio");
+    const Caso casos[] = {
+        {"centre: province typed, then Tab", centroTecleado(false), TextoFaltaMunicipioAlmacen,
+         "cboMunicipios", "41|024"},
+        {"centre: province typed, the window loses the activation", centroTecleado(true),
+         TextoFaltaMunicipioAlmacen, "cboMunicipios", "41|024"},
+        {"centre: lists out of step",
+         [&](std::string& foco) {
+             auto f = std::make_unique<frmMantenimientoAlmacenes>();
+             f->Load();
+             centro02(*f);
+             desfasar(f->cboProvincias);
+             Mensajes();
+             f->cmdAceptar->click();
+             foco = Foco(*f);
+             return lugar("Configuracion_Almacenes", "Codigo_Provincia", "Codigo_Ine_Municipio",
+                          "Codigo_Almacen = '02'");
+         },
+         fueraMunicipio, "cboMunicipios", "41|024"},
+        {"gin's place: lists out of step",
+         [&](std::string& foco) {
+             auto f = Abrir();
+             desfasar(f->cboProvinciaFactoria);
+             Mensajes();
+             f->cmdModificar->click();
+             foco = Foco(*f);
+             return lugar("Configuracion_VEXA_Desmotadora", "Codigo_Provincia", "Codigo_Ine_Municipio",
+                          "1 = 1");
+         },
+         vexadat::MensajeMunicipioFueraDeProvincia("Municipio Factoría"), "cboMunicipioFactoria", "41|024"},
+        {"company's place: lists out of step",
+         [&](std::string& foco) {
+             auto f = Abrir();
+             desfasar(f->cboProvinciaEmpresa);
+             Mensajes();
+             f->cmdModificar->click();
+             foco = Foco(*f);
+             return lugar("Configuracion_VEXA_Desmotadora", "Codigo_Provincia_Empresa",
+                          "Codigo_Ine_Municipio_Empresa", "1 = 1");
+         },
+         vexadat::MensajeMunicipioFueraDeProvincia("Municipio Empresa"), "cboMunicipioEmpresa", "41|004"},
+        {"party modified: lists out of step",
+         [&](std::string& foco) {
+             auto f = std::make_unique<frmTerceros>();
+             f->Load();
+             const auto c = Celdas(*f->grdTerceros, "CifNif");
+             f->grdTerceros->FilaActual(
+                 static_cast<int>(std::find(c.begin(), c.end(), "12345678Z") - c.begin()));
+             f->AccionModificar();
+             EXPECT_EQ(f->cboProvincias->currentText().toStdString(), Sevilla);
+             desfasar(f->cboProvincias);
+             Mensajes();
+             f->cmdAñadir_Click();
+             foco = Foco(*f);
+             return lugar("Terceros", "Codigo_Provincia", "Codigo_Ine_Municipio", "Cif_Nif = '12345678Z'");
+         },
+         fueraMunicipio, "cboMunicipios", "41|024"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::string foco;
+        const std::string guardado = c.hacer(foco);
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        EXPECT_EQ(foco, c.foco);
+        EXPECT_EQ(guardado, c.guardado);
+    }
 }
 
 }  // namespace

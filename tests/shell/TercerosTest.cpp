@@ -266,6 +266,61 @@ TEST_F(Terceros, UnaEmpresaNoGuardaLoQueOcultaYUnExtranjeroGuardaSuCodigoPostal)
     EXPECT_EQ(Fila("PT-998877", "Codigo_Postal"), "L-123");
 }
 
+// "Extranjero" ticked once a person's names were typed shows the company's name alone: the second
+// surname and given name it hides are stored empty, and the list names the party as the clerk saw it.
+// A foreign party that an older file stored with those names loses them when modified.
+TEST_F(Terceros, LoQueOcultaLaCasillaDeExtranjeroSeGuardaVacio) {
+    Tercero({.cifNif = "DE-4455",
+             .primer = "BAUMWOLLE GMBH",
+             .segundo = "MULLER",
+             .nombre = "HANS",
+             .extranjero = true});
+    struct Caso {
+        const char* nombre;
+        bool modificar;
+        std::string cifNif, razonSocial, guardado;
+    };
+    const Caso casos[] = {
+        {"ticked after the names", false, "FR12345678", "EMPRESA FRANCESA", "EMPRESA FRANCESA|||-1"},
+        {"modified", true, "DE-4455", "BAUMWOLLE GMBH", "BAUMWOLLE GMBH|||-1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto f = Abrir();
+        if (c.modificar) {
+            Elegir(*f->grdTerceros, c.cifNif);
+            f->AccionModificar();
+            ASSERT_TRUE(f->txtNombre->isHidden());
+        } else {
+            f->AccionAñadir();
+            T(f->txtCifNif, "12345678Z");
+            f->txtCifNif_LostFocus();
+            T(f->txtPrimerApellidoRazonSocial, c.razonSocial);
+            T(f->txtSegundoApellido, "GOMEZ");
+            T(f->txtNombre, "ANA");
+            f->chkExtranjero->setChecked(true);
+            ASSERT_TRUE(f->txtSegundoApellido->isHidden());
+            ASSERT_TRUE(f->txtNombre->isHidden());
+            T(f->txtCifNif, c.cifNif);
+            f->txtCifNif_LostFocus();
+        }
+        Mensajes();
+        f->cmdAñadir_Click();
+        EXPECT_TRUE(Mensajes().empty());
+        EXPECT_EQ(Fila(c.cifNif,
+                       "Primer_Apellido_Razon_Social & '|' & Segundo_Apellido & '|' & Nombre & '|' & "
+                       "Extranjero"),
+                  c.guardado);
+        const int fila = FilaDe(*f->grdTerceros, c.cifNif);
+        ASSERT_GE(fila, 0);
+        EXPECT_EQ(f->grdTerceros->TextoCelda(fila, f->grdTerceros->ColumnaPorNombre("NombreRazonSocial")),
+                  c.razonSocial);
+        // As the list reads it afresh.
+        EXPECT_EQ(Celdas(*Abrir()->grdTerceros, "NombreRazonSocial")[static_cast<std::size_t>(fila)],
+                  c.razonSocial);
+    }
+}
+
 TEST_F(Terceros, ElSolicitanteRellenaLosNombresYUnCultivadorNuevoTomaSuSolicitud) {
     Sql("INSERT INTO Solicitudes_Terceros (Id, Apellido1, Apellido2, Nombre, Cif_Nif, "
         "Numero_Solicitud_Pago_Unico) VALUES (1, 'garcía', 'lópez', 'josé', '12345678Z', '01410000123')");

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "PruebaAdministracion.h"
 #include "administracion/frmMantenimientoUsuarios.h"
@@ -269,9 +270,10 @@ TEST_F(Usuarios, LaCajaDelCodigoNoTomaMasDeSeisCaracteres) {
     EXPECT_NE(f->txtCodigo->toolTip().toStdString().find("6 caracteres"), std::string::npos);
 }
 
-// "Activo" stands beside the code and above the name: Tab and Enter go from the code to it, then to the
-// name and the password, so a name typed after Tab lands in the name's box. Tab goes on through the
-// rights; Enter from the password reaches "&Aceptar".
+// "Activo" stands beside the password: Tab and Enter go from the code to the name and then to the
+// password, so a name typed after the code's Tab lands in the name's box. Tab goes on through "Activo"
+// and the rights; Enter from the password reaches "&Aceptar". The clerk's keys, typed as the system
+// delivers them, store the code and the name.
 TEST_F(Usuarios, TabYEnterSiguenLasCajasComoEstanEnElMarco) {
     auto f = Abrir();
     f->show();
@@ -292,8 +294,8 @@ TEST_F(Usuarios, TabYEnterSiguenLasCajasComoEstanEnElMarco) {
         std::vector<QWidget*> recorrido;  // where the focus goes from the code's box, key by key
     };
     const Caso casos[] = {
-        {Qt::Key_Tab, "\t", {f->chkActivo, f->txtNombre, f->txtContraseña, f->chkImportacionExportacion}},
-        {Qt::Key_Return, "\r", {f->chkActivo, f->txtNombre, f->txtContraseña, f->cmdAceptar}},
+        {Qt::Key_Tab, "\t", {f->txtNombre, f->txtContraseña, f->chkActivo, f->chkImportacionExportacion}},
+        {Qt::Key_Return, "\r", {f->txtNombre, f->txtContraseña, f->cmdAceptar}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -304,21 +306,24 @@ TEST_F(Usuarios, TabYEnterSiguenLasCajasComoEstanEnElMarco) {
             ASSERT_EQ(w, esperado) << (w ? w->objectName().toStdString() : "nadie");
         }
     }
-    // The clerk's keys: code, Tab past "Activo", the name, Tab, the password.
+    // The clerk's keys: code, Tab, the name, Tab, the password, Enter, Enter on "&Aceptar".
     f->txtCodigo->setFocus();
     pruebas::Procesar();
-    for (const char* paso : {"OFICIN", "\t", "\t", "PEREZ", "\t", "clave"}) {
-        if (std::string(paso) == "\t") {
-            pulsar(Qt::Key_Tab, "\t");
+    for (const char* paso : {"OFICIN", "\t", "PEREZ", "\t", "clave", "\r"}) {
+        if (std::string(paso) == "\t" || std::string(paso) == "\r") {
+            pulsar(paso[0] == '\t' ? Qt::Key_Tab : Qt::Key_Return, paso);
             continue;
         }
-        auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(caja, nullptr) << paso;
-        caja->insert(QString::fromLatin1(paso));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(paso));
+        pruebas::Procesar();
     }
-    EXPECT_EQ(T(f->txtCodigo), "OFICIN");
-    EXPECT_EQ(T(f->txtNombre), "PEREZ");
-    EXPECT_EQ(T(f->txtContraseña), "clave");
+    ASSERT_EQ(QApplication::focusWidget(), f->cmdAceptar);
+    QTest::keyClick(f->cmdAceptar, Qt::Key_Space);
+    pruebas::Procesar();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Valor("SELECT Codigo || '|' || Nombre || '|' || Activo FROM Usuarios WHERE Codigo = 'OFICIN'"),
+              "OFICIN|PEREZ|-1");
+    EXPECT_TRUE(ClaveValida("OFICIN", "CLAVE"));
 }
 
 TEST_F(Usuarios, SoloElAdministradorAbreLaVentana) {

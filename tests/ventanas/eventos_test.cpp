@@ -1,5 +1,6 @@
 // The event mapping: LostFocus/Validate deferred until the focus change completed and never
 // re-entered, KeyPress codes and focus chains, combo Click without firing on fills, guards.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,7 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolBar>
 #include <QVBoxLayout>
+#include <QtTest/QTest>
 #include <string>
 #include <vector>
 
@@ -379,6 +382,84 @@ TEST_F(Campos, LaEleccionTecleadaEsperaAQueSeDejeLaListaSiLaVentanaPierdeLaActiv
         Procesar();
         EXPECT_EQ(hechos, caso.hechos);
         if (caso.foco) EXPECT_EQ(QApplication::focusWidget(), caso.foco);
+    }
+}
+
+// A tool bar's button takes no focus: its click never leaves the list. Whichever way its action is
+// triggered (a click of its button, its shortcut or code), a choice that waits in a list of its window
+// is taken first, as a push button's click takes it; a refusal stops the action, and an action that
+// causes no validation (a back arrow) drops the choice.
+TEST_F(Campos, LaBarraDeHerramientasTomaLaEleccionQueEspera) {
+    auto* barra = new QToolBar(&ventana);
+    auto* lista = new QComboBox(&ventana);
+    lista->setEditable(true);
+    ventana.layout()->addWidget(barra);
+    ventana.layout()->addWidget(lista);
+    AnadirElemento(lista, "01");
+    AnadirElemento(lista, "02");
+    QAction* guardar = barra->addAction(QStringLiteral("Guardar"));
+    QAction* atras = barra->addAction(QStringLiteral("Atrás"));
+    atras->setProperty("CausesValidation", false);
+    bool rechazar = false;
+    std::vector<std::string> hechos;
+    AlHacerClic(lista, [&] {
+        hechos.push_back("lista " + lista->currentText().toStdString());
+        if (rechazar) a->setFocus(Qt::OtherFocusReason);
+    });
+    AlHacerClic(guardar, [&] { hechos.push_back("guardar"); });
+    AlHacerClic(atras, [&] { hechos.push_back("atras"); });
+    QWidget otra;
+    otra.show();
+    Procesar();
+
+    struct Caso {
+        const char* nombre;
+        QAction* accion;
+        bool conBoton;  // its tool button clicked, or the action triggered (its shortcut, code)
+        bool rechazar;
+        std::vector<std::string> hechos;
+        QWidget* foco;
+    };
+    const Caso casos[] = {
+        {"its button clicked", guardar, true, false, {"lista 02", "guardar"}, lista},
+        {"its button clicked, refused", guardar, true, true, {"lista 02"}, a},
+        {"triggered", guardar, false, false, {"lista 02", "guardar"}, lista},
+        {"back arrow", atras, true, false, {"atras"}, lista},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        {
+            SilenciarEventos s(lista);
+            lista->setCurrentIndex(0);
+        }
+        rechazar = caso.rechazar;
+        QApplication::setActiveWindow(&ventana);
+        lista->setFocus(Qt::OtherFocusReason);
+        Procesar();
+        hechos.clear();
+        lista->setEditText("02");
+        QApplication::setActiveWindow(&otra);
+        Procesar();
+        // The list's box took the typed item as it lost the focus; its Click waits.
+        ASSERT_EQ(lista->currentIndex(), 1);
+        QApplication::setActiveWindow(&ventana);
+        Procesar();
+        ASSERT_TRUE(hechos.empty());
+        if (caso.conBoton) {
+            QWidget* boton = barra->widgetForAction(caso.accion);
+            ASSERT_NE(boton, nullptr);
+            QTest::mouseClick(boton, Qt::LeftButton);
+        } else {
+            caso.accion->trigger();
+        }
+        Procesar();
+        EXPECT_EQ(hechos, caso.hechos);
+        EXPECT_EQ(QApplication::focusWidget(), caso.foco);
+        // Nothing waits any more: leaving the list now takes nothing.
+        hechos.clear();
+        b->setFocus(Qt::TabFocusReason);
+        Procesar();
+        EXPECT_TRUE(hechos.empty());
     }
 }
 
