@@ -579,10 +579,10 @@ std::optional<RechazoHoja> BalaMovidaDeHoja(double id);
 
 SalidaLibros VeredictoBala::Salida(const std::string& tren, const std::string& numero,
                                    vb::Fecha fecha) const {
-    using T = ActoSalida::Tipo;
+    using T = ActoLibros::Tipo;
     SalidaLibros s;
     const auto acto = [&](T tipo, vb::Fecha d, std::string hojaActo = {}) {
-        ActoSalida a{tipo, tren, std::move(hojaActo), {}, d, {}, {}};
+        ActoLibros a{tipo, tren, std::move(hojaActo), {}, d, {}, {}};
         if (tipo == T::CambiarFecha || tipo == T::BorrarBala) a.bala = numero;
         if (tipo == T::BorrarHojasLibros || tipo == T::CrearHojasLibros) a.libros = libros;
         if (tipo == T::AnadirBalas) a.balas = faltan;
@@ -623,15 +623,15 @@ SalidaLibros VeredictoBala::Salida(const std::string& tren, const std::string& n
 }
 
 std::string SalidaLibros::Texto() const {
-    using T = ActoSalida::Tipo;
+    using T = ActoLibros::Tipo;
     if (actos.empty()) return {};
-    const auto bala = [](const ActoSalida& a) { return CodigoBala(a.tren, a.bala); };
+    const auto bala = [](const ActoLibros& a) { return CodigoBala(a.tren, a.bala); };
     if (actos.size() == 1 && actos[0].tipo == T::CrearHoja)
         return "Haga antes la hoja del Libro de Balas del tren " + actos[0].tren + " del " +
                TextoFecha(actos[0].dia) + "." + (quien.empty() ? "" : " " + quien);
     std::vector<std::string> frases;
     for (std::size_t i = 0; i < actos.size(); ++i) {
-        const ActoSalida& a = actos[i];
+        const ActoLibros& a = actos[i];
         std::vector<std::string> libros;
         for (const auto& l : a.libros) libros.push_back("del " + l);
         switch (a.tipo) {
@@ -1142,7 +1142,7 @@ namespace {
 // ending in the sheet; the refusal's text names the bale and says them.
 std::vector<SalidaLibros> SalidasTramo(const BalasDelTren& balas, const std::string& tren, vb::Fecha dia,
                                        const TramoHoja& tramo, RechazoHoja& r) {
-    using T = ActoSalida::Tipo;
+    using T = ActoLibros::Tipo;
     std::vector<SalidaLibros> salidas;
     for (long n = tramo.primera; n <= tramo.ultima; ++n) {
         const auto b = balas.balas.find(n);

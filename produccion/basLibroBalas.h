@@ -59,7 +59,7 @@ std::int32_t CalcularFibrilla(std::int32_t consumido);
 
 // One act of a way out of a books' refusal, with what it names. The acts of a way go in order, each
 // through the window that does it; the refused act then succeeds.
-struct ActoSalida {
+struct ActoLibros {
     enum class Tipo {
         BorrarHojasLibros,  // the sheets of `libros` dated `dia` or later, in that order
         BorrarHoja,         // the bale-book sheet `hoja` of stand `tren`, of day `dia`
@@ -74,11 +74,11 @@ struct ActoSalida {
     vb::Fecha dia;
     std::vector<std::string> libros;  // the books' names ("Libro de Contabilidad de Algodón Bruto")
     std::vector<long> balas;          // AnadirBalas: the numbers to enter
-    bool operator==(const ActoSalida&) const = default;
+    bool operator==(const ActoLibros&) const = default;
 };
 // A way out: its acts in order and, where no act of the program mends it, who can.
 struct SalidaLibros {
-    std::vector<ActoSalida> actos;
+    std::vector<ActoLibros> actos;
     std::string quien;
     // The way in words, written from its acts: "Haga antes la hoja del Libro de Balas del tren 2 del
     // 03/10/2023." for that act alone, else "Antes, por este orden, ...". Empty without acts.

@@ -517,7 +517,7 @@ TEST_F(BalasTardias, RegistroSobreUnaBalaGuardadaDiceQueCambiaYQueYaSeEnvio) {
 // again), a bale of another day among a day's run (220), a bale deleted from the middle of a day (221),
 // a bale of a day the close already reached (only deleting it is an act of the program).
 TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
-    using T = vexa::ActoSalida::Tipo;
+    using T = vexa::ActoLibros::Tipo;
     enum class Rechazo { Algodon, ProductosF, Hoja };
     struct Caso {
         const char* nombre;
