@@ -97,7 +97,7 @@ std::string Dia(int d) {
     t.tm_mday = 1 + d;
     t.tm_hour = 12;
     std::mktime(&t);
-    char b[32];
+    char b[64];  // room for any int the compiler cannot rule out
     std::snprintf(b, sizeof b, "%04d-%02d-%02d 00:00:00", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
     return b;
 }

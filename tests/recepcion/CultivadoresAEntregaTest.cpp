@@ -727,6 +727,7 @@ TEST_F(CultivadoresAEntrega, SinSegundoContratoNoSeVenSusKilos) {
     Editar(0);
     Frame("5.000", false, "01000004", "", "", "");
     v.txtPesoNeto_LostFocus();
+    ui->ResponderMsgBox(ventanas::vbYes);  // 01000004 holds 1.000 kilos: its quota is asked about
     v.cmdAceptar_Click();
     EXPECT_TRUE(v.fraModificarPeso->isHidden());
     EXPECT_EQ(celdas(0), "5.000|");
