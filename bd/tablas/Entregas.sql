@@ -43,8 +43,6 @@ CREATE TABLE Entregas (
 CREATE INDEX Entregas_Fecha_Recepcion ON Entregas (Fecha_Recepcion);
 CREATE UNIQUE INDEX Entregas_Centro_Numero ON Entregas (Codigo_Centro_Recepcion, Numero_Entrega);
 CREATE INDEX Entregas_Id_Relacion_Entrada ON Entregas (Id_Relacion_Entrada);
--- The quality documents (ANEXO 2) given to more than one delivery.
-CREATE INDEX Entregas_Documento_Calidad ON Entregas (Numero_Documento_Calidad);
 -- The tare check of a delivery: the earlier deliveries of the same vehicle.
 CREATE INDEX Entregas_Vehiculo ON Entregas (Matricula_Vehiculo_Traccion, Matricula_Contenedor, Identificador_Jaula);
 -- The look-ups of whether a party is named here, before he is deleted.
@@ -52,5 +50,6 @@ CREATE INDEX Entregas_Controlador ON Entregas (Id_Tercero_Controlador);
 CREATE INDEX Entregas_Transportista ON Entregas (Id_Tercero_Transportista);
 CREATE INDEX Entregas_Personal_Desmotadora ON Entregas (Id_Tercero_Personal_Desmotadora);
 CREATE INDEX Entregas_Cont_Calidad ON Entregas (Id_Tercero_Cont_Calidad);
--- The quality document number names one delivery: the look-up of the one that bears a number.
+-- The quality document number names one delivery: the look-up of the one that bears a number, and
+-- the books' check of the numbers given to more than one.
 CREATE INDEX Entregas_Documento_Calidad ON Entregas (Numero_Documento_Calidad);
