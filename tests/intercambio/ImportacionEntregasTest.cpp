@@ -1804,8 +1804,7 @@ protected:
                                                      {"Peso_Neto", vb::Variant(5000L)}});
         Insertar("Cultivadores_Entrega",
                  {{"Id_Entrega", vb::Variant(entrega)},
-                  {"Id_Tercero_Cultivador", vb::Variant(Numero("SELECT Id FROM Terceros WHERE "
-                                                               "Cif_Nif = '44444444A'"))},
+                  {"Id_Tercero_Cultivador", Valor("SELECT Id FROM Terceros WHERE Cif_Nif = '44444444A'")},
                   {"Peso_Neto", vb::Variant(5000L)}});
     }
     static std::string Linea(const char* codigo, const vexa::ValoresRegistro& v) {

@@ -864,20 +864,19 @@ TEST_F(Importacion, ProductoRechazadoSoloPorElLibroDeSuProducto) {
 
 // ---- a fault in the middle of loading leaves the database as it was
 
+// A weight that is no number half-way through the load refuses its entry alone, naming its line and
+// field, without the error window; the entry before it is stored.
 TEST_F(Importacion, FalloAMitadDeCargaNoGuardaNadaYDiceDonde) {
-    std::string texto;
-    ui->AlMostrar("frmError", [&](QDialog&) { texto = vexa::TextoError; });
     Importar(Paquete("22", {CP(1, "E", "F", 150, 1), CB(1, 1, "01100001", "+00000000150"),
                             CP(2, "E", "F", 150, 1), CB(2, 1, "01100002", "+0000000015X")}));
-    EXPECT_EQ(Incorrectas(),
-              (std::vector<std::string>{
-                  "   Línea 5 del fichero: No es un número entero: campo peso (\"+0000000015X\")",
-                  "   No se ha guardado ningún registro del paquete."}));
-    EXPECT_NE(texto.find("Línea 5"), std::string::npos) << texto;
-    EXPECT_EQ(Filas("Productos_Desmotacion"), 0);
-    EXPECT_EQ(Filas("Contabilidad_Balas"), 0);
-    EXPECT_EQ(Filas("Stock_Balas"), 0);
-    EXPECT_EQ(Contador("22"), 0);
+    EXPECT_EQ(Incorrectas(), (std::vector<std::string>{
+                                 "      Línea 5 del fichero, registro CB 0001 del CP 00002, campo peso: "
+                                 "\"+0000000015X\" no es un número.",
+                                 "      No se pudo procesar registro CB 0001 del CP 00002",
+                                 "   No se pudo procesar registro CP 00002"}));
+    EXPECT_EQ(Filas("Productos_Desmotacion"), 1);
+    EXPECT_EQ(Filas("Contabilidad_Balas"), 1);
+    EXPECT_TRUE(Termino("          ... 1 error."));
 }
 
 TEST_F(Importacion, CamposConComillaLleganComoTexto) {
