@@ -297,7 +297,7 @@ TEST_F(CabidaEntrega, UnDocumentoDeCalidadEsDeUnaSolaEntrega) {
         SCOPED_TRACE(c.nombre);
         Limpiar();
         for (const char* n : {"000001", "000002"})
-            ASSERT_EQ(PorElEditor(n, "15/10/2026", true), std::vector<std::string>{});
+            ASSERT_EQ(GuardarNueva(n, "15/10/2026", true), std::vector<std::string>{});
         Sql("UPDATE Entregas SET Numero_Documento_Calidad = 7");  // as an older program stored them
         if (c.nombre == "editor, modificación") {
             ASSERT_EQ(conElEditor(ModoRecepcionAnadir, "9", true), "");

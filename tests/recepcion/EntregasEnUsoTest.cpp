@@ -682,8 +682,14 @@ TEST_F(EntregasEnUso, UnaEntregaFueraDeLaNumeracionDeSuCentroNoSeGuarda) {
             "La entrega 01000002 del 12/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
             "Entradas: su número va tras el de la entrega 01000001, que es de un día posterior (14/10/2026), "
             "y "
-            "los números de cada centro siguen el orden de los días. La entrega no se ha guardado; revise su "
-            "número o su fecha."});
+            "los números de cada centro siguen el orden de los días. La entrega no se ha guardado.\r"
+            "Para guardarla con esa fecha:\r"
+            "1. Borre en Recepción de Algodón la entrega 01000001 (de un día posterior) y retire su "
+            "documento "
+            "de control.\r"
+            "2. Dé de alta la entrega del 12/10/2026 con el número 01000001.\r"
+            "3. Vuelva a dar de alta la entrega borrada con los números que siguen y entregue su nuevo "
+            "documento de control."});
     EXPECT_EQ(Foco(), "txtNumeroEntrega");
     EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
     EXPECT_TRUE(w.isVisible());
