@@ -227,9 +227,14 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
         if (!ventanas::LeerCodigoPostal(caja, campo, valor)) return std::nullopt;
         return vb::Variant(valor);
     };
+    // A missing province is a missing field, told by the row's required check; only a chosen one is
+    // matched against its municipality.
+    const auto deSuProvincia = [](QComboBox* provincia, QComboBox* municipio, const char* etiqueta) {
+        return CodigoDeCombo(provincia, 2).empty() || MunicipioDeSuProvincia(provincia, municipio, etiqueta);
+    };
     if (!deLista(cboProvinciaFactoria, "Provincia Factoría") ||
         !deLista(cboMunicipioFactoria, "Municipio Factoría") ||
-        !MunicipioDeSuProvincia(cboProvinciaFactoria, cboMunicipioFactoria, LugaresConfiguracion[0].etiqueta))
+        !deSuProvincia(cboProvinciaFactoria, cboMunicipioFactoria, LugaresConfiguracion[0].etiqueta))
         return false;
     poner("Codigo_Provincia", vb::Variant(CodigoDeCombo(cboProvinciaFactoria, 2)));
     poner("Codigo_Ine_Municipio", vb::Variant(CodigoDeCombo(cboMunicipioFactoria, 3)));
@@ -254,7 +259,7 @@ bool frmMantenimientoConfiguracion::TomarValores(vb::Coleccion& col) {
     poner("Direccion_Empresa", texto(txtDireccionEmpresa));
     if (!deLista(cboProvinciaEmpresa, "Provincia Empresa") ||
         !deLista(cboMunicipioEmpresa, "Municipio Empresa") ||
-        !MunicipioDeSuProvincia(cboProvinciaEmpresa, cboMunicipioEmpresa, LugaresConfiguracion[1].etiqueta))
+        !deSuProvincia(cboProvinciaEmpresa, cboMunicipioEmpresa, LugaresConfiguracion[1].etiqueta))
         return false;
     poner("Codigo_Provincia_Empresa", vb::Variant(CodigoDeCombo(cboProvinciaEmpresa, 2)));
     poner("Codigo_Ine_Municipio_Empresa", vb::Variant(CodigoDeCombo(cboMunicipioEmpresa, 3)));

@@ -100,15 +100,17 @@ private:
     }
 
 public:
-    // Runs the leave now; false when a validation kept the focus in the field.
-    bool TrasPerderFoco() {
+    // Runs the leave now; false when a validation kept the focus in the field. `origen`, the control
+    // whose click brings the leave on (a tool button takes no focus), decides instead of the focus.
+    bool TrasPerderFoco(const QObject* origen = nullptr) {
         pendiente_ = false;
         if (validacionPendiente == this) validacionPendiente = nullptr;
         if (!Activo()) return true;
         ejecutando_ = true;
         QPointer<QWidget> vivo(w_);
         QWidget* nuevo = QApplication::focusWidget();
-        QVariant causa = nuevo ? nuevo->property("CausesValidation") : QVariant();
+        const QObject* destino = origen ? origen : nuevo;
+        QVariant causa = destino ? destino->property("CausesValidation") : QVariant();
         bool valida = !causa.isValid() || causa.toBool();
         bool seguir = true;
         if (valida) {
@@ -381,7 +383,7 @@ namespace {
 // the click, so the refusal is told once. Likewise a list's choice taken while the window was
 // inactive, whose leave was never seen. False when a refusal stops the click.
 bool TomarLoPendiente(const QObject* origen, QWidget* ventana) {
-    if (validacionPendiente && !validacionPendiente->TrasPerderFoco()) return false;
+    if (validacionPendiente && !validacionPendiente->TrasPerderFoco(origen)) return false;
     return !eleccionPendiente || eleccionPendiente->AntesDelClic(origen, ventana);
 }
 

@@ -618,7 +618,8 @@ TEST_F(Clases, AlmacenesConClavesPropias) {
     a.CodigoAlmacen("01");
     a.DenominacionAlmacen("CENTRO NORTE");
     a.CodigoPostal("41001");
-    a.CodigoIne("091");
+    a.CodigoProvincia("41");
+    a.CodigoIne("091");  // Sevilla, of the province above
     a.Añadir(true);
     EXPECT_EQ(Columna("Configuracion_Almacenes", "Codigo_Postal_Almacen", a.Id()), vb::Variant("41001"));
     EXPECT_EQ(Columna("Configuracion_Almacenes", "Codigo_Ine_Municipio", a.Id()), vb::Variant("091"));

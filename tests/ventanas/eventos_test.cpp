@@ -168,6 +168,47 @@ TEST_F(Campos, UnClicRapidoEsperaALaValidacionDelCampoQueDejo) {
     }
 }
 
+// A tool bar's action triggered before the leave of the field the clerk left: the action itself, not
+// the field the focus went to, says whether the field validates first; a back arrow runs only the
+// leave, so a value a validation would fill in never counts as typed.
+TEST_F(Campos, LaAccionDeLaBarraDecideSiElCampoQueSeDejoValida) {
+    auto* barra = new QToolBar(&ventana);
+    ventana.layout()->addWidget(barra);
+    QAction* guardar = barra->addAction(QStringLiteral("Guardar"));
+    QAction* atras = barra->addAction(QStringLiteral("Atrás"));
+    atras->setProperty("CausesValidation", false);
+    int validaciones = 0, perdidas = 0;
+    std::vector<std::string> hechos;
+    AlValidar(a, [&] {
+        ++validaciones;
+        return true;
+    });
+    AlPerderFoco(a, [&] { ++perdidas; });
+    AlHacerClic(guardar, [&] { hechos.push_back("guardar"); });
+    AlHacerClic(atras, [&] { hechos.push_back("atras"); });
+    struct Caso {
+        QAction* accion;
+        int validaciones, perdidas;
+        const char* hecho;
+    };
+    const Caso casos[] = {
+        {guardar, 1, 1, "guardar"}, {atras, 1, 2, "atras"},  // no validation, the leave alone
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.hecho);
+        a->setFocus();
+        Procesar();
+        b->setFocus();  // the leave of `a` waits in the queue
+        hechos.clear();
+        caso.accion->trigger();
+        EXPECT_EQ(validaciones, caso.validaciones);
+        EXPECT_EQ(perdidas, caso.perdidas);
+        EXPECT_EQ(hechos, std::vector<std::string>{caso.hecho});
+        Procesar();
+        EXPECT_EQ(validaciones, caso.validaciones);  // run once, not again from the queue
+    }
+}
+
 TEST_F(Campos, NoHayLostFocusSiLaVentanaPierdeElFocoOEstaSilenciado) {
     int veces = 0;
     AlPerderFoco(a, [&] { ++veces; });
