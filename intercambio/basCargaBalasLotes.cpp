@@ -334,8 +334,16 @@ bool GuardarRegistroLC(const CamposLeidos& c, std::int32_t peso) {
                               "lote de ese día.";
         return false;
     }
-    // The day the record class takes, in its words: a new lot, or a stored one whose date changes.
-    if (!existe || vb::DateValue(oLotes->FechaCreacion()) != vb::DateValue(creacion))
+    // The day the record class takes, in its words: a new lot, or a stored one whose date changes (a
+    // stored lot without a date, as an older build could leave one, takes one now).
+    bool fechaNueva = !existe;
+    if (existe) try {
+            fechaNueva = vb::DateValue(oLotes->FechaCreacion()) != vb::DateValue(creacion);
+        } catch (const vb::ErrorVB& e) {
+            if (e.numero != vb::errores::UsoNoValidoDeNull) throw;
+            fechaNueva = true;
+        }
+    if (fechaNueva)
         if (std::string motivo = vexadat::Lotes::FechaNoAdmitida(*ConexionBD, c.at("lote"), creacion);
             !motivo.empty()) {
             MotivoErrorRegistro = " " + motivo;

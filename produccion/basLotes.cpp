@@ -128,6 +128,12 @@ ResultadoLote AnadirBalasALote(double idLote, const std::vector<double>& idsBala
             r.perdidas.push_back(id);
             continue;
         }
+        // The type first: a bale of another type belongs to another stand too, and the lot's own rule
+        // says why in its words instead of the walk merely stopping there.
+        if (std::string motivo = vexadat::Balas::TipoNoAdmitidoEnLote(
+                CodigoBala(oBalas->TrenDesmotado(), oBalas->NumeroBala()), oBalas->TipoBala(), tipoLote);
+            !motivo.empty())
+            throw vb::ErrorVB(vexadat::ErrorValidacion, kModulo, motivo);
         if (!porCodigo && vb::Val(trenLote) != 0 && oBalas->TrenDesmotado() != trenLote) {
             r.trenIncorrecto = true;
             break;

@@ -184,6 +184,11 @@ public:
         return filas;
     }
     long Filas(const std::string& tabla) { return Numero("SELECT Count(*) FROM " + tabla); }
+    // The administrator's session for the windows a test drives, ended however the test ends.
+    struct ConAdministrador {
+        ConAdministrador() { ComoAdministrador(); }
+        ~ConAdministrador() { vexa::UsuarioSesion = {}; }
+    };
 };
 
 // ---- round trips through the export writers
@@ -1992,6 +1997,10 @@ TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRec
 // day after today or before the campaign is refused and nothing is stored; today is stored.
 TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistro) {
     GradoYFirmante();
+    const ConAdministrador administrador;
+    // Each load its own package, later than the one before, so none is asked about as loaded already.
+    int paquetes = 0;
+    const auto numero = [&] { return vb::Format(vb::Variant(static_cast<long>(++paquetes)), "00000"); };
     enum class Camino {
         BalaAnadir,
         BalaModificar,
@@ -2051,15 +2060,17 @@ TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistr
                     break;
                 }
                 case Camino::BalaPaquete:
-                    Importar(Paquete("03", {Linea("BC", {{"codigo", "BC"},
-                                                         {"numero", vb::Variant(1L)},
-                                                         {"tren", "1"},
-                                                         {"bala", "00001"},
-                                                         {"tipoBala", "0"},
-                                                         {"pesoNeto", vb::Variant(210L)},
-                                                         {"humedad", vb::Variant(75L)},
-                                                         {"turno", "A"},
-                                                         {"fecha", vb::Variant(dia)}})}));
+                    Importar(Paquete("03",
+                                     {Linea("BC", {{"codigo", "BC"},
+                                                   {"numero", vb::Variant(1L)},
+                                                   {"tren", "1"},
+                                                   {"bala", "00001"},
+                                                   {"tipoBala", "0"},
+                                                   {"pesoNeto", vb::Variant(210L)},
+                                                   {"humedad", vb::Variant(75L)},
+                                                   {"turno", "A"},
+                                                   {"fecha", vb::Variant(dia)}})},
+                                     -1, numero()));
                     break;
                 case Camino::LoteVentana: {
                     vexa::ModoGestionLotes = vexa::ModoAnadir;
@@ -2067,12 +2078,13 @@ TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistr
                     w.Load();
                     w.cboTipoBala->setCurrentIndex(0);
                     w.cboTipoBala_Click();
-                    T(w.txtNumeroLote, "005");
                     w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
                     w.cboGrado->setEditText("SM");
                     T(w.txtCifNif, "12345678Z");
                     T(w.txtNumeroTrenDesmotado, "1");
                     w.txtNumeroTrenDesmotado_LostFocus();
+                    // The stand proposes the type's next number; the clerk types another.
+                    T(w.txtNumeroLote, "005");
                     T(w.txtFechaCreacion, texto);
                     w.AccionGuardar();
                     w.Unload();
@@ -2081,21 +2093,23 @@ TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistr
                 case Camino::LotePaquete: {
                     Bala("00001");
                     vexa::ConexionBD->Execute("UPDATE Balas SET Fecha_Creacion=?", {vb::Variant(F(31, 8))});
-                    Importar(Paquete("14", {Linea("LC14", {{"codigo", "LC"},
-                                                           {"numero", vb::Variant(1L)},
-                                                           {"tren", "1"},
-                                                           {"lote", "005"},
-                                                           {"tipoBala", "0"},
-                                                           {"fecha", vb::Variant(dia)},
-                                                           {"grado", "SM"},
-                                                           {"sistema", "S"},
-                                                           {"firmante", "12345678Z"},
-                                                           {"balas", vb::Variant(1L)}}),
-                                            LB(1, 1, "00001")}));
+                    Importar(Paquete("14",
+                                     {Linea("LC14", {{"codigo", "LC"},
+                                                     {"numero", vb::Variant(1L)},
+                                                     {"tren", "1"},
+                                                     {"lote", "005"},
+                                                     {"tipoBala", "0"},
+                                                     {"fecha", vb::Variant(dia)},
+                                                     {"grado", "SM"},
+                                                     {"sistema", "S"},
+                                                     {"firmante", "12345678Z"},
+                                                     {"balas", vb::Variant(1L)}}),
+                                      LB(1, 1, "00001")},
+                                     -1, numero()));
                     break;
                 }
                 case Camino::AsientoPaquete:
-                    Importar(Paquete("22", {CP(1, "E", "S", 500, 0, "+", dia)}));
+                    Importar(Paquete("22", {CP(1, "E", "S", 500, 0, "+", dia)}, -1, numero()));
                     break;
                 case Camino::AsientoModificar: {
                     const double id =
@@ -2127,9 +2141,11 @@ TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistr
             std::vector<std::string> dicho{lanzado};
             for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
             for (const auto& l : Incorrectas()) dicho.push_back(l);
-            EXPECT_TRUE(std::any_of(dicho.begin(), dicho.end(), [&](const std::string& d) {
-                return d.find(motivo) != std::string::npos;
-            })) << motivo;
+            EXPECT_TRUE(
+                std::any_of(dicho.begin(), dicho.end(),
+                            [&](const std::string& d) { return d.find(motivo) != std::string::npos; }))
+                << motivo << "\n"
+                << ::testing::PrintToString(dicho);
         }
 }
 
@@ -2137,7 +2153,10 @@ TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistr
 // bale by its code), the lot module the picker calls, and a lots package; the bale stays out of the lot
 // and the lot's count and weight do not change. The window's stand warning offers no answer to give.
 TEST_F(Importacion, UnLoteLlevaBalasDeSuTipoPorCadaCamino) {
-    GradoYFirmante();
+    const double firmante = GradoYFirmante();
+    const ConAdministrador administrador;
+    int paquetes = 0;
+    const auto numero = [&] { return vb::Format(vb::Variant(static_cast<long>(++paquetes)), "00000"); };
     enum class Camino { Codigo, Modulo, Paquete };
     const std::pair<Camino, const char*> caminos[] = {
         {Camino::Codigo, "código"}, {Camino::Modulo, "selector"}, {Camino::Paquete, "paquete 14"}};
@@ -2155,11 +2174,15 @@ TEST_F(Importacion, UnLoteLlevaBalasDeSuTipoPorCadaCamino) {
             const std::string codigo = vexa::CodigoBala(tren, "00001");
             const std::string motivo = vexadat::Balas::TipoNoAdmitidoEnLote(codigo, tipoBala, tipoLote);
             ASSERT_FALSE(motivo.empty());
+            const std::string trenLote = tipoLote == std::string("0") ? "1" : "9";
             const double idLote =
                 Insertar("Lotes", {{"Numero_Lote", "005"},
-                                   {"Tren_Desmotado", tipoLote == std::string("0") ? "1" : "9"},
+                                   {"Tren_Desmotado", trenLote},
                                    {"Tipo_Bala", tipoLote},
                                    {"Fecha_Creacion", vb::Variant(F(13, 10))},
+                                   {"Grado", "SM"},
+                                   {"Sistema_Desmotado", "1"},
+                                   {"Id_Tercero_Personal_Desmotadora", vb::Variant(firmante)},
                                    {"Peso", vb::Variant(0L)},
                                    {"Numero_Balas", vb::Variant(0L)}});
             std::string lanzado;
@@ -2180,17 +2203,19 @@ TEST_F(Importacion, UnLoteLlevaBalasDeSuTipoPorCadaCamino) {
                     lanzado = e.descripcion;
                 }
             } else {
-                Importar(Paquete("14", {Linea("LC14", {{"codigo", "LC"},
-                                                       {"numero", vb::Variant(1L)},
-                                                       {"tren", tren},
-                                                       {"lote", "005"},
-                                                       {"tipoBala", tipoLote},
-                                                       {"fecha", vb::Variant(F(13, 10))},
-                                                       {"grado", "SM"},
-                                                       {"sistema", "S"},
-                                                       {"firmante", "12345678Z"},
-                                                       {"balas", vb::Variant(1L)}}),
-                                        LB(1, 1, "00001", tren)}));
+                Importar(Paquete("14",
+                                 {Linea("LC14", {{"codigo", "LC"},
+                                                 {"numero", vb::Variant(1L)},
+                                                 {"tren", trenLote},
+                                                 {"lote", "005"},
+                                                 {"tipoBala", tipoLote},
+                                                 {"fecha", vb::Variant(F(13, 10))},
+                                                 {"grado", "SM"},
+                                                 {"sistema", "S"},
+                                                 {"firmante", "12345678Z"},
+                                                 {"balas", vb::Variant(1L)}}),
+                                  LB(1, 1, "00001", tren)},
+                                 -1, numero()));
             }
             EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 0);
             EXPECT_EQ(Numero("SELECT Count(*) FROM Lotes WHERE Numero_Balas<>0 OR Peso<>0"), 0);
@@ -2198,9 +2223,11 @@ TEST_F(Importacion, UnLoteLlevaBalasDeSuTipoPorCadaCamino) {
             std::vector<std::string> dicho{lanzado};
             for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
             for (const auto& l : Incorrectas()) dicho.push_back(l);
-            EXPECT_TRUE(std::any_of(dicho.begin(), dicho.end(), [&](const std::string& d) {
-                return d.find(motivo) != std::string::npos;
-            })) << motivo;
+            EXPECT_TRUE(
+                std::any_of(dicho.begin(), dicho.end(),
+                            [&](const std::string& d) { return d.find(motivo) != std::string::npos; }))
+                << motivo << "\n"
+                << ::testing::PrintToString(dicho);
         }
     // A stand of another type: refused in a box with nothing to answer.
     ui->OlvidarInteracciones();
