@@ -56,6 +56,7 @@ std::optional<Oculto> LeerOculto(const std::filesystem::path& oculto) {
         if (nombre[i] < '0' || nombre[i] > '9') return std::nullopt;
     const std::filesystem::path final = oculto.parent_path() / nombre;
     for (const auto& [ruta, estado] : {std::pair{RutaAntigua(final), EstadoOculto::Antiguo},
+                                       std::pair{RutaSustituida(final), EstadoOculto::Antiguo},
                                        std::pair{RutaTerminada(final), EstadoOculto::Terminado},
                                        std::pair{RutaEnEscritura(final), EstadoOculto::EnEscritura}})
         if (ruta.filename() == oculto.filename()) return Oculto{oculto, final, estado};
@@ -459,7 +460,11 @@ std::vector<std::filesystem::path> FicherosSinPaquete(const std::vector<std::fil
 bool SiendoNombrado(const std::vector<std::filesystem::path>& donde, const std::string& nombre) {
     for (const auto& c : donde) {
         std::error_code ec;
-        if (std::filesystem::exists(c / nombre, ec) || std::filesystem::exists(RutaTerminada(c / nombre), ec))
+        // Another campaign's file under that name is not this package's.
+        if (std::filesystem::exists(c / nombre, ec) && DuenoDelFichero(c / nombre, nombre) != Dueno::Otro)
+            return true;
+        if (const auto terminado = RutaTerminada(c / nombre);
+            std::filesystem::exists(terminado, ec) && DuenoDelFichero(terminado, nombre) == Dueno::Este)
             return true;
     }
     return false;
@@ -705,8 +710,12 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             lentas.push_back(c);
     if (!lentas.empty()) {
         const std::size_t antes = EstadoProcesoActual().Correctas.size();
-        for (auto& [clave, v] : MirarCarpetas(lentas, true)) vistas[clave] = std::move(v);
+        bool detenida = false;
+        for (auto& [clave, v] : MirarCarpetas(lentas, true, &detenida)) vistas[clave] = std::move(v);
         r.Lineas = EstadoProcesoActual().Correctas.size() != antes;
+        if (detenida)
+            for (const auto& c : lentas)
+                if (vistas[TextoCarpeta(c)].respuesta == Respuesta::SinRespuesta) r.Detenidas.push_back(c);
     }
     const auto vista = [&vistas](const std::filesystem::path& c) -> const VistaCarpeta* {
         const auto it = vistas.find(TextoCarpeta(c));
@@ -819,6 +828,12 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             std::error_code ec;
             // Another workstation may have dealt with it before this one had the lock.
             if (!std::filesystem::exists(o.ruta, ec)) continue;
+            // The file one made again replaced, left aside by a stop once the new one had its name.
+            if (o.ruta.filename() == RutaSustituida(o.final).filename() &&
+                std::filesystem::is_regular_file(o.final, ec)) {
+                DiscoPaquetes().Quitar(o.ruta);
+                continue;
+            }
             const std::string nombre = o.final.filename().string();
             // Another campaign's file of this gin (or another gin's) is that file's to deal with.
             const Dueno dueno = DuenoDelFichero(o.ruta, nombre);

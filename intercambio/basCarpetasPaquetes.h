@@ -50,6 +50,8 @@ struct RecuperacionPaquetes {
     // Files under a package's own name, in the folders files go to now, of packages undone since (their
     // number no longer recorded as made): to be set aside, once the clerk agrees, before anything is sent.
     std::vector<std::filesystem::path> Deshechos;
+    // The folders files go to now that the clerk stopped waiting for before they answered.
+    std::vector<std::filesystem::path> Detenidas;
     explicit operator bool() const { return Lineas; }
 };
 // Hidden package files that an earlier run left behind (stopped, or unable to rename), looked for in

@@ -1,5 +1,7 @@
 #include "intercambio/basFicheroDiario.h"
 
+#include <algorithm>
+
 #include "ado/Literales.h"
 #include "ado/ado.h"
 #include "configuracion/ConfiguracionLocal.h"
@@ -146,6 +148,15 @@ bool ExportarFicheroDiario() {
         MostrarMensaje(105, motivo);
         return false;
     };
+    // The clerk stopped waiting for a folder while the leftovers were looked for: nothing is made.
+    if (!recuperados.Detenidas.empty()) {
+        CarpetaMirada parada;
+        parada.Detenida = true;
+        const auto diario = std::find_if(recuperados.Detenidas.begin(), recuperados.Detenidas.end(),
+                                         [&carpeta](const auto& c) { return MismaCarpeta(c, carpeta); });
+        return rechazar(TextoCarpetaNoResponde(
+            diario != recuperados.Detenidas.end() ? carpeta : recuperados.Detenidas.front(), parada, true));
+    }
     // Looked at from a worker thread, with the package check's wait: a folder that does not answer holds
     // the window no longer, and is said to be silent rather than missing.
     CarpetaMirada mirada = MirarCarpetaPaquetes(carpeta);

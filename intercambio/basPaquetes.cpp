@@ -485,6 +485,10 @@ std::filesystem::path RutaAntigua(const std::filesystem::path& final) {
     return vb::RutaTemporal(final);
 }
 
+std::filesystem::path RutaSustituida(const std::filesystem::path& final) {
+    return vb::RutaOculta(final, "sustituido");
+}
+
 OperacionesDisco& DiscoPaquetes() {
     return Disco;
 }
@@ -556,7 +560,31 @@ std::string NombrarTerminado(const std::filesystem::path& terminado, const std::
             return "en ella hay otro fichero con ese nombre, de otra campaña";
         // Only the file this gin file's clerk agreed to replace (or the daily file made again) gives way.
         if (!sustituir) return "en ella hay ya otro fichero con ese nombre, que no se escribe encima";
-        if (const int e = Disco.Quitar(final)) return vb::MotivoSistema(e);
+        // The file it replaces steps aside, whole, until the new one has the name: a naming that fails
+        // puts it back, and one cut short leaves it where the next look at the folder finds it.
+        const std::filesystem::path apartado = RutaSustituida(final);
+        if (const int e = Disco.Renombrar(final, apartado))
+            return e == EEXIST ? "en ella hay ya otro fichero con ese nombre, que no se escribe encima"
+                               : vb::MotivoSistema(e);
+        const auto devolver = [&apartado, &final] {
+            std::error_code ec;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(final, ec)))
+                RenombrarSinSustituir(apartado, final);
+        };
+        int e = 0;
+        try {
+            e = DarNombre(terminado, final);
+        } catch (...) {
+            devolver();
+            throw;
+        }
+        if (e != 0) {
+            devolver();
+            return e == EEXIST ? "en ella hay ya otro fichero con ese nombre, que no se escribe encima"
+                               : vb::MotivoSistema(e);
+        }
+        Disco.Quitar(apartado);
+        return {};
     }
     const int e = DarNombre(terminado, final);
     if (e == EEXIST) return "en ella hay ya otro fichero con ese nombre, que no se escribe encima";

@@ -128,6 +128,9 @@ std::string MarcaDeEstaEjecucion();
 std::filesystem::path RutaTerminada(const std::filesystem::path& final);
 // The one hidden name the earlier version wrote under, whole or not: its leftovers are still on disks.
 std::filesystem::path RutaAntigua(const std::filesystem::path& final);
+// Where a file under its name steps aside, whole, while a file made again takes the name; one left there
+// by a stop is looked at as the earlier version's leftover is.
+std::filesystem::path RutaSustituida(const std::filesystem::path& final);
 
 // Starts the package file (the file name in upper case) when `crear`; otherwise the open file stays
 // current. It is written under RutaEnEscritura. An existing file of that name raises error 1 unless

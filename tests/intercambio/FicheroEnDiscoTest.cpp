@@ -376,6 +376,41 @@ TEST_F(FicheroEnDisco, UnaRepeticionNuncaEstropeaElFicheroQueHabia) {
     }
 }
 
+// A re-make stopped while its file was taking the place of the one sent (the one sent already stepped
+// aside) leaves the next look at the folder with the file the database records: the re-made one when it
+// was finished, the one sent otherwise; nothing hidden stays.
+TEST_F(FicheroEnDisco, UnaRepeticionCortadaAlSustituirDejaUnFicheroEntero) {
+    Empezar();
+    ASSERT_TRUE(vexa::ExportarFicheroDiario());
+    const auto fichero = Exportacion() / "X1000001.E01";
+    const std::string antes = Bytes(fichero);
+    base.Reloj().Fijar(vb::Fecha(F(16, 10).serial + 10.0 / 24));
+    ui->ResponderMsgBox(ventanas::vbYes);
+    ASSERT_TRUE(vexa::RehacerFicheroDiario(1));
+    const std::string nuevo = Bytes(fichero);
+    ASSERT_NE(nuevo, antes);
+    struct Caso {
+        const char* nombre;
+        bool conNombre, terminado;  // what the stop left: the name given, the re-made file finished
+        std::string queda;
+    };
+    const std::vector<Caso> casos{{"cortada antes de darle el nombre", false, true, nuevo},
+                                  {"cortada tras darle el nombre", true, false, nuevo},
+                                  {"sólo queda el apartado", false, false, antes}};
+    for (const auto& c : casos) {
+        const std::string caso = c.nombre;
+        std::filesystem::remove(fichero);
+        if (c.conNombre) std::ofstream(fichero, std::ios::binary) << nuevo;
+        if (c.terminado) std::ofstream(vexa::RutaTerminada(fichero), std::ios::binary) << nuevo;
+        std::ofstream(vexa::RutaSustituida(fichero), std::ios::binary) << antes;
+        vexa::ReiniciarEstadoProceso();
+        ui->OlvidarInteracciones();
+        EXPECT_FALSE(vexa::ExportarFicheroDiario()) << caso;
+        EXPECT_EQ(Bytes(fichero), c.queda) << caso << "\n" << Avisos();
+        EXPECT_TRUE(Ocultos(Exportacion()).empty()) << caso;
+    }
+}
+
 TEST_F(FicheroEnDisco, UnFicheroOcultoDeLaVersionAnteriorSoloTomaSuNombreEntero) {
     // A bale package and a daily file as sent; their bytes are what a whole leftover holds.
     Empezar();
@@ -993,7 +1028,19 @@ TEST_F(FicheroEnDisco, ElAvisoDeUnPaqueteQueFaltaDiceQuePaquetesDeshacerYEnQueOr
     // Followed as told.
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(vexa::DeshacerPaquete("02", 0, false));
     EXPECT_EQ(Contador("02"), 0);
+    // Undone without the window's set-aside: the files of 2 and 3 still stand under their names, and the
+    // export asks to set them aside before their documents go again.
+    ui->OlvidarInteracciones();
+    ui->ResponderMsgBox(ventanas::vbYes);
     ASSERT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())) << Avisos();
+    ASSERT_FALSE(ui->Mensajes().empty());
+    EXPECT_NE(ui->Mensajes().front().texto.find("pasará a llamarse Deshecho.X0200003.E01.txt"),
+              std::string::npos);
+    for (const char* deshecho : {"X0200002.E01", "X0200003.E01"}) {
+        EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / deshecho)) << deshecho;
+        EXPECT_TRUE(std::filesystem::exists(carpetaPaquetes / ("Deshecho." + std::string(deshecho) + ".txt")))
+            << deshecho;
+    }
     const auto lineas = Lineas(primero);
     EXPECT_EQ(std::count_if(lineas.begin(), lineas.end(),
                             [](const std::string& l) { return l.rfind("BC", 0) == 0; }),
