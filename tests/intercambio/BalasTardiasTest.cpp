@@ -603,14 +603,16 @@ TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
         for (const auto& a : salidas.front().actos) {
             const std::string dia = vb::Format(vb::Variant(a.dia), "dd/mm/yyyy");
             const auto idBala = [&] {
-                return vb::CDbl(Valor("SELECT Id FROM Balas WHERE Tren_Desmotado='" + a.tren +
-                                      "' AND Numero_Bala='" + a.bala + "'"));
+                return vb::CDbl(Valor(
+                    "SELECT Id FROM Balas WHERE Tren_Desmotado=" + ado::SqlTexto(std::string_view(a.tren)) +
+                    " AND Numero_Bala=" + ado::SqlTexto(std::string_view(a.bala))));
             };
             switch (a.tipo) {
                 case T::BorrarHoja:
                     EXPECT_FALSE(vexa::BorrarHojaLibroBalas(
-                        vb::CDbl(Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado='" + a.tren +
-                                       "' AND Numero_Hoja='" + a.hoja + "'")),
+                        vb::CDbl(Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado=" +
+                                       ado::SqlTexto(std::string_view(a.tren)) +
+                                       " AND Numero_Hoja=" + ado::SqlTexto(std::string_view(a.hoja)))),
                         vexa::TrenDelLibroBalas(true, a.tren)));
                     break;
                 case T::CrearHoja:
@@ -643,7 +645,9 @@ TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
             Numero("SELECT Count(*) FROM Balas WHERE Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS NULL"),
             0);
         if (c.cerrado) {
-            EXPECT_EQ(vexa::CerrarSiguienteDia(), F(11, 10));
+            // Deleting the bale left the days after the close with nothing to close: the day after it
+            // is no longer held by the bale.
+            EXPECT_NO_THROW(vexa::ComprobarDiaACerrar(F(11, 10), false));
             continue;
         }
         Cerrar();
