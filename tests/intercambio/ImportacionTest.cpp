@@ -2229,14 +2229,16 @@ TEST_F(Importacion, UnLoteLlevaBalasDeSuTipoPorCadaCamino) {
                 << motivo << "\n"
                 << ::testing::PrintToString(dicho);
         }
-    // A stand of another type: refused in a box with nothing to answer.
+    // A stand of another type (an own-fibre stand for a high-impurity lot): refused in a box with
+    // nothing to answer.
     ui->OlvidarInteracciones();
     vexa::ModoGestionLotes = vexa::ModoAnadir;
     vexa::frmGestionLotes w;
     w.Load();
-    w.cboTipoBala->setCurrentIndex(0);
+    w.cboTipoBala->setCurrentIndex(w.cboTipoBala->findText(vexa::TextoTipoBalaDeTren("9")));
+    ASSERT_GE(w.cboTipoBala->currentIndex(), 0);
     w.cboTipoBala_Click();
-    T(w.txtNumeroTrenDesmotado, "9");
+    T(w.txtNumeroTrenDesmotado, "1");
     w.txtNumeroTrenDesmotado_LostFocus();
     const auto m = ui->Mensajes();
     ASSERT_EQ(m.size(), 1u);
