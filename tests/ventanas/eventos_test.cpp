@@ -26,6 +26,20 @@ namespace {
 
 class Campos : public pruebas::ConGuion {
 protected:
+    // "02" typed into `lista` (left at "01"), then another program's window takes the activation.
+    void TeclearYPerderLaActivacion(QComboBox* lista, QWidget& otra, std::vector<std::string>& hechos) {
+        {
+            SilenciarEventos s(lista);
+            lista->setCurrentIndex(0);
+        }
+        QApplication::setActiveWindow(&ventana);
+        lista->setFocus(Qt::OtherFocusReason);
+        Procesar();
+        hechos.clear();
+        lista->setEditText("02");
+        QApplication::setActiveWindow(&otra);
+        Procesar();
+    }
     void SetUp() override {
         ConGuion::SetUp();
         auto* l = new QVBoxLayout(&ventana);
@@ -387,19 +401,9 @@ TEST_F(Campos, LaEleccionTecleadaEsperaAQueSeDejeLaListaSiLaVentanaPierdeLaActiv
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        {
-            SilenciarEventos s(lista);
-            lista->setCurrentIndex(0);
-        }
         rechazar = caso.rechazar;
-        QApplication::setActiveWindow(&ventana);
-        lista->setFocus(Qt::OtherFocusReason);
-        Procesar();
-        hechos.clear();
-        lista->setEditText("02");
         // Another program's window takes the activation, and gives it back.
-        QApplication::setActiveWindow(&otra);
-        Procesar();
+        TeclearYPerderLaActivacion(lista, otra, hechos);
         EXPECT_TRUE(hechos.empty());
         if (caso.salida == Salida::ClicSinSalida) caso.boton->setFocus(Qt::MouseFocusReason);
         QApplication::setActiveWindow(&ventana);
@@ -469,18 +473,8 @@ TEST_F(Campos, LaBarraDeHerramientasTomaLaEleccionQueEspera) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        {
-            SilenciarEventos s(lista);
-            lista->setCurrentIndex(0);
-        }
         rechazar = caso.rechazar;
-        QApplication::setActiveWindow(&ventana);
-        lista->setFocus(Qt::OtherFocusReason);
-        Procesar();
-        hechos.clear();
-        lista->setEditText("02");
-        QApplication::setActiveWindow(&otra);
-        Procesar();
+        TeclearYPerderLaActivacion(lista, otra, hechos);
         // The list's box took the typed item as it lost the focus; its Click waits.
         ASSERT_EQ(lista->currentIndex(), 1);
         QApplication::setActiveWindow(&ventana);
