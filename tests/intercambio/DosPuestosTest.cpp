@@ -30,18 +30,35 @@ public:
     std::vector<std::string> textos;
 };
 
-#define VEXA_OBJETOS_COMPARTIDOS(X)                                                                         \
-    X(oBalas)                                                                                               \
-    X(oContabilidadAlgodon)                                                                                 \
-    X(oContabilidadBalas)                                                                                   \
-    X(oConfiguracionAlmacenes)                                                                              \
-    X(oEntregas)                                                                                            \
-    X(oHojasLibroBalas)                                                                                     \
-    X(oLibroContabilidadAlgodon)                                                                            \
-    X(oLibroProductosDesmotacion) X(oLotes) X(oPaquetes) X(oPersonalDesmotadora) X(oProductosDesmotacion)   \
-        X(oStockBalas) X(oHigrometros) X(oCierreDelDia) X(oTerceros) X(oCultivadoresEntregas)               \
-            X(oSolTerceros) X(oAutorizados) X(oRelacionDeEntradas) X(oGradoLotes) X(oConfiguracionImpresos) \
-                X(oInformesGlobal) X(oCultivadoresSinSol) X(oContratosTerceros) X(oAdendasContratos)
+// clang-format off
+#define VEXA_OBJETOS_COMPARTIDOS(X) \
+    X(oBalas) \
+    X(oContabilidadAlgodon) \
+    X(oContabilidadBalas) \
+    X(oConfiguracionAlmacenes) \
+    X(oEntregas) \
+    X(oHojasLibroBalas) \
+    X(oLibroContabilidadAlgodon) \
+    X(oLibroProductosDesmotacion) \
+    X(oLotes) \
+    X(oPaquetes) \
+    X(oPersonalDesmotadora) \
+    X(oProductosDesmotacion) \
+    X(oStockBalas) \
+    X(oHigrometros) \
+    X(oCierreDelDia) \
+    X(oTerceros) \
+    X(oCultivadoresEntregas) \
+    X(oSolTerceros) \
+    X(oAutorizados) \
+    X(oRelacionDeEntradas) \
+    X(oGradoLotes) \
+    X(oConfiguracionImpresos) \
+    X(oInformesGlobal) \
+    X(oCultivadoresSinSol) \
+    X(oContratosTerceros) \
+    X(oAdendasContratos)
+// clang-format on
 
 // The other workstation: its own connection to `fichero` (which does not wait for a lock another holds:
 // in one thread, the first act cannot go on while the second waits), its own record objects,
