@@ -1,42 +1,79 @@
 #pragma once
 // The way out of a refusal, kept as data: the acts that mend it, in the order they must be taken, each
 // naming what it acts on, and, when no act of the program can mend it, who can and how. The words the
-// clerk reads are written from it, and a test can carry the acts out one by one.
+// clerk reads are written from it, and a test can carry the acts out one by one through the functions
+// the windows call.
 #include <string>
 #include <vector>
 
+#include "vb/Fecha.h"
+
 namespace vexadat {
 
+// One act of a way out, with what it names.
 struct ActoSalida {
-    std::string Accion;   // what to do, as an order to the clerk ("Borre", "Deshaga")
-    std::string Objeto;   // what it acts on, named as the program names it
-    std::string Detalle;  // what follows the object (where, with what), or empty
-    std::string Texto() const {
-        std::string t = Accion;
-        for (const std::string* parte : {&Objeto, &Detalle})
-            if (!parte->empty()) t += " " + *parte;
-        return t;
-    }
+    enum class Tipo {
+        // The books of bales and products.
+        BorrarHojasLibros,  // the sheets of `libros` dated `dia` or later, in that order
+        BorrarHoja,         // the bale-book sheet `hoja` of stand `tren`, of day `dia`
+        CambiarFecha,       // bale `bala` of stand `tren` given day `dia` (Modificar Bala)
+        AnadirBalas,        // bales `balas` of stand `tren` entered with day `dia`
+        CrearHoja,          // the bale-book sheet of stand `tren` and day `dia`
+        CrearHojasLibros,   // the sheets of `libros` made again, from day `dia`
+        BorrarBala,         // bale `bala` of stand `tren` deleted
+        // The deliveries and the books that hold them.
+        DeshacerCierres,       // the closes from `hasta` down to `dia`, the last first; `enviado`: one
+                               // went in a daily file, and asks the re-opening code the authority gives
+        BorrarHojasAlgodon,    // raw-cotton book sheets from `hojaHasta` (the last) down to `hoja`
+        BorrarHojasRegistro,   // register sheets of centre `centro` from `hojaHasta` down to `hoja`
+        BorrarEntregas,        // deliveries from `entregaHasta` (the last) down to `entrega`, of later
+                               // days, deleted in the list and their control documents withdrawn
+        AltaEntrega,           // the delivery of day `dia` stored with number `entrega`
+        AltaEntregasBorradas,  // the deliveries `entrega` to `entregaHasta` deleted before, typed again
+                               // with the numbers that follow, and their new control documents given
+        ModificarEntrega,      // the clerk's change of the delivery made again from the list
+        ImportarDeNuevo,       // the file imported again
+        RehacerHojas,          // the deleted sheets made again (`libros`); with `cerrar`, the re-opened
+                               // days from `dia` to `hasta` closed again
+        CerrarDias,            // the re-opened days from `dia` to `hasta` closed again
+    };
+    Tipo tipo;
+    std::string tren, hoja, bala;  // `bala`: its number as stored
+    vb::Fecha dia;
+    std::vector<std::string> libros;  // the books' names ("Libro de Contabilidad de Algodón Bruto")
+    std::vector<long> balas;          // AnadirBalas: the numbers to enter
+    std::string factoria;             // the gin's code, that names its bales and deliveries
+    std::string centro, hojaHasta, entrega, entregaHasta;
+    vb::Fecha hasta;
+    bool enviado = false, cerrar = false;
+    bool operator==(const ActoSalida&) const = default;
+    // The act as an order to the clerk, starting in lower case ("borre la bala 01100004"); `anterior`
+    // is the act before it in its way, if any (an act after the deletion of the same sheet says "vuelva
+    // a crearla").
+    std::string Frase(const ActoSalida* anterior = nullptr) const;
 };
 
+// A way out: its acts in order and, where no act of the program mends it, who can.
 struct CaminoSalida {
-    std::vector<ActoSalida> Actos;
-    std::string SoloQuien;  // who alone can mend it, and how; empty when the acts do
-    bool Vacio() const { return Actos.empty() && SoloQuien.empty(); }
-    // "1. Borre ...  2. ..." one act a line, then who alone can mend it.
-    std::vector<std::string> Lineas() const {
-        std::vector<std::string> l;
-        for (std::size_t i = 0; i < Actos.size(); ++i)
-            l.push_back(std::to_string(i + 1) + ". " + Actos[i].Texto() + ".");
-        if (!SoloQuien.empty()) l.push_back(SoloQuien);
-        return l;
-    }
+    std::vector<ActoSalida> actos;
+    std::string quien;  // who alone can mend it, and how; empty when the acts do
+    bool Vacio() const { return actos.empty() && quien.empty(); }
+    // The way in one sentence: "Haga antes la hoja del Libro de Balas del tren 2 del 03/10/2023." for
+    // that act alone, else "Antes, por este orden, ...", then who alone can. Empty without acts.
+    std::string Texto() const;
+    // "1. Borre ...", one act a line, then who alone can mend it.
+    std::vector<std::string> Lineas() const;
     // The lines joined by `separador`.
-    std::string Texto(const std::string& separador = "\r") const {
-        std::string t;
-        for (const std::string& l : Lineas()) t += (t.empty() ? "" : separador) + l;
-        return t;
-    }
+    std::string Numerado(const std::string& separador = "\r") const;
+    bool operator==(const CaminoSalida&) const = default;
 };
+
+// "a, b y c".
+std::string Enumerar(const std::vector<std::string>& partes);
+// A bale as messages name it: the gin's code, the stand and its number in five digits.
+std::string NombreBala(const std::string& factoria, const std::string& tren, const std::string& numero);
+// "falta la bala X" or "faltan las balas X a Y, Z" (at most five runs named, then "y otras").
+std::string BalasQueFaltan(const std::string& factoria, const std::string& tren,
+                           const std::vector<long>& numeros);
 
 }  // namespace vexadat

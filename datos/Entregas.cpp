@@ -393,32 +393,30 @@ std::string AsientoEntrega::Donde() const {
 }
 
 CaminoSalida CabidaEntrega::Camino() const {
+    using T = ActoSalida::Tipo;
     CaminoSalida camino;
     if (!FueraDeNumeracion()) return camino;
-    const auto dia = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
     const bool hay = !PosteriorDesde.empty(), varias = hay && PosteriorDesde != PosteriorHasta;
-    const std::string rango = varias ? "las entregas de la " + PosteriorHasta + " a la " + PosteriorDesde
-                                     : "la entrega " + PosteriorDesde;
     if (PosterioresEnviadas) {
-        camino.SoloQuien = "Ninguna acción del programa puede hacerle sitio: de " + rango +
-                           ", de días posteriores, alguna ya se envió a la Orvania en un paquete. Solo la "
-                           "Orvania puede corregir la numeración del centro: pídale que anule las enviadas o "
-                           "que le diga con qué número debe darse de alta esta entrega.";
+        const std::string rango = varias ? "las entregas de la " + PosteriorHasta + " a la " + PosteriorDesde
+                                         : "la entrega " + PosteriorDesde;
+        camino.quien = "Ninguna acción del programa puede hacerle sitio: de " + rango +
+                       ", de días posteriores, alguna ya se envió a la Orvania en un paquete. Solo la "
+                       "Orvania puede corregir la numeración del centro: pídale que anule las enviadas o "
+                       "que le diga con qué número debe darse de alta esta entrega.";
         return camino;
     }
     std::vector<ActoSalida> cambio;
-    if (hay)
-        cambio.push_back({"Borre en Recepción de Algodón", rango,
-                          varias
-                              ? "(de días posteriores), de la última a la primera, y retire sus documentos "
-                                "de control"
-                              : "(de un día posterior) y retire su documento de control"});
-    cambio.push_back({"Dé de alta", "la entrega del " + dia(Fecha), "con el número " + NumeroQueToca});
-    if (hay)
-        cambio.push_back(
-            {"Vuelva a dar de alta", varias ? "las entregas borradas" : "la entrega borrada",
-             std::string("con los números que siguen y entregue ") +
-                 (varias ? "sus nuevos documentos de control" : "su nuevo documento de control")});
+    ActoSalida posteriores{T::BorrarEntregas};
+    posteriores.entrega = PosteriorDesde;
+    posteriores.entregaHasta = PosteriorHasta;
+    if (hay) cambio.push_back(posteriores);
+    ActoSalida alta{T::AltaEntrega};
+    alta.dia = Fecha;
+    alta.entrega = NumeroQueToca;
+    cambio.push_back(alta);
+    posteriores.tipo = T::AltaEntregasBorradas;
+    if (hay) cambio.push_back(posteriores);
     return AsientoDesdeSuDia.Camino(cambio);
 }
 
@@ -443,46 +441,38 @@ std::string BajaEntrega::Pregunta() const {
 }
 
 CaminoSalida AsientoEntrega::Camino(const std::vector<ActoSalida>& cambio) const {
-    const auto dia = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
-    // One sheet, or the run from the last down to the one named.
-    const auto hojas = [](const std::string& ultima, const std::string& hasta) {
-        return ultima.empty() || ultima == hasta
-                   ? "la hoja " + hasta
-                   : "las hojas de la " + ultima + " a la " + hasta + ", de la última a la primera";
-    };
+    using T = ActoSalida::Tipo;
     CaminoSalida camino;
-    auto& actos = camino.Actos;
-    if (DiaCerrado)
-        actos.push_back(
-            {"Deshaga en Cierre del Día",
-             UltimoCierre == Fecha
-                 ? "el cierre del día " + dia(Fecha)
-                 : "los cierres del " + dia(UltimoCierre) + " al " + dia(Fecha) + ", del último al primero",
-             CierreEnviado
-                 ? "(un cierre ya enviado en el fichero diario pide el código de apertura que da la "
-                   "Orvania)"
-                 : ""});
-    if (EnHojaRegistro && !PrimeraHojaLibro.empty())
-        actos.push_back({"Borre del Libro de Contabilidad de Existencias de Algodón Sin Desmotar",
-                         hojas(UltimaHojaLibro, PrimeraHojaLibro), ""});
-    if (EnHojaRegistro && !HojaRegistro.empty())
-        actos.push_back({"Borre del Libro de Registro de Entradas del centro " + Centro,
-                         hojas(UltimaHojaRegistro, HojaRegistro), ""});
+    auto& actos = camino.actos;
+    const auto acto = [&](T tipo) -> ActoSalida& {
+        actos.push_back({tipo});
+        actos.back().centro = Centro;
+        actos.back().dia = Fecha;
+        actos.back().hasta = UltimoCierre;
+        return actos.back();
+    };
+    if (DiaCerrado) acto(T::DeshacerCierres).enviado = CierreEnviado;
+    if (EnHojaRegistro && !PrimeraHojaLibro.empty()) {
+        ActoSalida& a = acto(T::BorrarHojasAlgodon);
+        a.hoja = PrimeraHojaLibro;
+        a.hojaHasta = UltimaHojaLibro;
+    }
+    if (EnHojaRegistro && !HojaRegistro.empty()) {
+        ActoSalida& a = acto(T::BorrarHojasRegistro);
+        a.hoja = HojaRegistro;
+        a.hojaHasta = UltimaHojaRegistro;
+    }
     actos.insert(actos.end(), cambio.begin(), cambio.end());
-    if (EnHojaRegistro && DiaCerrado)
-        actos.push_back({"Vuelva a hacer", "las hojas borradas", "y a cerrar los días reabiertos"});
-    else if (EnHojaRegistro)
-        actos.push_back({"Vuelva a hacer", "las hojas borradas", ""});
-    else if (DiaCerrado)
-        actos.push_back({"Vuelva a cerrar", "los días reabiertos", ""});
+    if (EnHojaRegistro) {
+        ActoSalida& a = acto(T::RehacerHojas);
+        a.cerrar = DiaCerrado;
+        if (!PrimeraHojaLibro.empty())
+            a.libros.push_back("Libro de Contabilidad de Existencias de Algodón Sin Desmotar");
+        if (!HojaRegistro.empty()) a.libros.push_back("Libro de Registro de Entradas");
+    } else if (DiaCerrado) {
+        acto(T::CerrarDias);
+    }
     return camino;
-}
-
-std::vector<std::string> AsientoEntrega::Pasos(const std::string& cambio) const {
-    // The clerk's change comes as a sentence of its own.
-    std::string acto = cambio;
-    if (!acto.empty() && acto.back() == '.') acto.pop_back();
-    return Camino({{acto, "", ""}}).Lineas();
 }
 
 void Entregas::BorrarCultivadores(bool transaccion) {

@@ -35,12 +35,10 @@ struct AsientoEntrega {
     // Where it is held, in words that follow "La entrega X ..." ("está en la hoja 0005 del Libro de
     // Registro de Entradas ..."); empty when nowhere.
     std::string Donde() const;
-    // The steps, numbered and in the order they must be taken, that free it from the books, then
-    // `cambio` (what the clerk does with it once free) and the books made again. Each sheet can only go
-    // as the last of its book and while its days are open, so later sheets and closes go first; a close
-    // already sent needs the re-opening code the authority gives.
-    std::vector<std::string> Pasos(const std::string& cambio) const;
-    // The same steps as data, `cambio` being the acts that take the place of the clerk's change.
+    // The acts, in the order they must be taken, that free it from the books, then `cambio` (what the
+    // clerk does with it once free) and the books made again. Each sheet can only go as the last of its
+    // book and while its days are open, so later sheets and closes go first; a close already sent needs
+    // the re-opening code the authority gives.
     CaminoSalida Camino(const std::vector<ActoSalida>& cambio) const;
 };
 

@@ -298,7 +298,8 @@ std::vector<std::string> NegativaAsentada(double suma, const PesosEntrega& p, co
     } else {
         lineas.push_back("   Para dejarla en " + Kilos(suma) + " kilos:");
     }
-    for (const std::string& paso : a.Pasos("Importe de nuevo el fichero.")) lineas.push_back("      " + paso);
+    for (const std::string& paso : a.Camino({{vexadat::ActoSalida::Tipo::ImportarDeNuevo}}).Lineas())
+        lineas.push_back("      " + paso);
     return lineas;
 }
 

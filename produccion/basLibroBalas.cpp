@@ -543,29 +543,10 @@ std::string ConservarOBorrar(const std::string& conservar, const BalaPendiente& 
 
 // Missing numbers as the clerk reads them: "01200021", "01200021 a 01200023".
 std::string Faltan(const std::string& tren, const std::vector<long>& numeros) {
-    std::string texto;
-    std::size_t tramos = 0;
-    for (std::size_t i = 0; i < numeros.size();) {
-        std::size_t j = i;
-        while (j + 1 < numeros.size() && numeros[j + 1] == numeros[j] + 1) ++j;
-        if (++tramos > 5) {
-            texto += " y otras";
-            break;
-        }
-        texto += (i ? ", " : "") + CodigoBala(tren, std::to_string(numeros[i])) +
-                 (j > i ? " a " + CodigoBala(tren, std::to_string(numeros[j])) : std::string());
-        i = j + 1;
-    }
-    return (numeros.size() == 1 ? "falta la bala " : "faltan las balas ") + texto;
+    return vexadat::BalasQueFaltan(Factoria(), tren, numeros);
 }
 
-// "a, b y c".
-std::string Enumerar(const std::vector<std::string>& partes) {
-    std::string texto;
-    for (std::size_t i = 0; i < partes.size(); ++i)
-        texto += (i == 0 ? "" : i + 1 == partes.size() ? " y " : ", ") + partes[i];
-    return texto;
-}
+using vexadat::Enumerar;
 
 // A number this far beyond the rest of its day (more missing numbers between than twice the bales
 // before it, and more than this) is taken for a mistyped one rather than for bales still to come.
@@ -577,12 +558,13 @@ std::optional<RechazoHoja> BalaMovidaDeHoja(double id);
 
 }  // namespace
 
-SalidaLibros VeredictoBala::Salida(const std::string& tren, const std::string& numero,
+CaminoSalida VeredictoBala::Salida(const std::string& tren, const std::string& numero,
                                    vb::Fecha fecha) const {
-    using T = ActoLibros::Tipo;
-    SalidaLibros s;
+    using T = ActoSalida::Tipo;
+    CaminoSalida s;
+    const std::string factoria = Factoria();
     const auto acto = [&](T tipo, vb::Fecha d, std::string hojaActo = {}) {
-        ActoLibros a{tipo, tren, std::move(hojaActo), {}, d, {}, {}};
+        ActoSalida a{tipo, tren, std::move(hojaActo), {}, d, {}, {}, factoria};
         if (tipo == T::CambiarFecha || tipo == T::BorrarBala) a.bala = numero;
         if (tipo == T::BorrarHojasLibros || tipo == T::CrearHojasLibros) a.libros = libros;
         if (tipo == T::AnadirBalas) a.balas = faltan;
@@ -620,56 +602,6 @@ SalidaLibros VeredictoBala::Salida(const std::string& tren, const std::string& n
             break;
     }
     return s;
-}
-
-std::string SalidaLibros::Texto() const {
-    using T = ActoLibros::Tipo;
-    if (actos.empty()) return {};
-    const auto bala = [](const ActoLibros& a) { return CodigoBala(a.tren, a.bala); };
-    if (actos.size() == 1 && actos[0].tipo == T::CrearHoja)
-        return "Haga antes la hoja del Libro de Balas del tren " + actos[0].tren + " del " +
-               TextoFecha(actos[0].dia) + "." + (quien.empty() ? "" : " " + quien);
-    std::vector<std::string> frases;
-    for (std::size_t i = 0; i < actos.size(); ++i) {
-        const ActoLibros& a = actos[i];
-        std::vector<std::string> libros;
-        for (const auto& l : a.libros) libros.push_back("del " + l);
-        switch (a.tipo) {
-            case T::BorrarHojasLibros:
-                frases.push_back("borre las hojas con fecha " + TextoFecha(a.dia) + " o posterior " +
-                                 Enumerar(libros) + (libros.size() > 1 ? ", por este orden" : ""));
-                break;
-            case T::BorrarHoja:
-                frases.push_back("borre en el Libro de Balas la hoja " + a.hoja + " del tren " + a.tren);
-                break;
-            case T::CambiarFecha:
-                frases.push_back("cambie la fecha de la bala " + bala(a) + " al " + TextoFecha(a.dia) +
-                                 " (Modificar Bala)");
-                break;
-            case T::AnadirBalas: {
-                frases.push_back("añada en Balas con fecha " + TextoFecha(a.dia) + " " +
-                                 (a.balas.empty()
-                                      ? std::string("las balas que faltan del tren ") + a.tren
-                                      : Faltan(a.tren, a.balas).substr(a.balas.size() == 1 ? 6 : 7)));
-                break;
-            }
-            case T::CrearHoja:
-                frases.push_back(i > 0 && actos[i - 1].tipo == T::BorrarHoja && actos[i - 1].tren == a.tren
-                                     ? std::string("vuelva a crearla")
-                                     : "haga la hoja del Libro de Balas del tren " + a.tren + " del " +
-                                           TextoFecha(a.dia));
-                break;
-            case T::CrearHojasLibros:
-                frases.push_back(std::string("vuelva a crear las ") +
-                                 (a.libros.size() == 1 ? "de ese libro" : "de esos libros"));
-                break;
-            case T::BorrarBala:
-                frases.push_back("borre la bala " + bala(a));
-                break;
-        }
-    }
-    return std::string("Antes, ") + (actos.size() > 1 ? "por este orden, " : "") + Enumerar(frases) + "." +
-           (quien.empty() ? "" : " " + quien);
 }
 
 ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
@@ -1140,29 +1072,30 @@ namespace {
 // The ways out of a run of the day that lacks a bale (221: enter it with the day's date) or holds a bale
 // of another day (220: the books' verdict on it, else giving it the day's date; or deleting it), each
 // ending in the sheet; the refusal's text names the bale and says them.
-std::vector<SalidaLibros> SalidasTramo(const BalasDelTren& balas, const std::string& tren, vb::Fecha dia,
+std::vector<CaminoSalida> SalidasTramo(const BalasDelTren& balas, const std::string& tren, vb::Fecha dia,
                                        const TramoHoja& tramo, RechazoHoja& r) {
-    using T = ActoLibros::Tipo;
-    std::vector<SalidaLibros> salidas;
+    using T = ActoSalida::Tipo;
+    const std::string f = Factoria();
+    std::vector<CaminoSalida> salidas;
     for (long n = tramo.primera; n <= tramo.ultima; ++n) {
         const auto b = balas.balas.find(n);
         if (r.mensaje == 221 && b == balas.balas.end()) {
-            salidas.push_back(
-                {{{T::AnadirBalas, tren, {}, {}, dia, {}, {n}}, {T::CrearHoja, tren, {}, {}, dia, {}, {}}},
-                 {}});
+            salidas.push_back({{{T::AnadirBalas, tren, {}, {}, dia, {}, {n}, f},
+                                {T::CrearHoja, tren, {}, {}, dia, {}, {}, f}},
+                               {}});
             break;
         }
         if (r.mensaje != 220 || b == balas.balas.end() || b->second.dia == dia) continue;
         const std::string& numero = b->second.numero;
         const VeredictoBala v = ReglasLibroBalas(BalasPendientesTren(tren)).Veredicto(tren, numero);
-        SalidaLibros cambiar = v.Salida(tren, numero, b->second.dia);
+        CaminoSalida cambiar = v.Salida(tren, numero, b->second.dia);
         if (v.salida == SalidaBala::Ninguna || v.salida == SalidaBala::Borrar)
-            cambiar = {
-                {{T::CambiarFecha, tren, {}, numero, dia, {}, {}}, {T::CrearHoja, tren, {}, {}, dia, {}, {}}},
-                {}};
+            cambiar = {{{T::CambiarFecha, tren, {}, numero, dia, {}, {}, f},
+                        {T::CrearHoja, tren, {}, {}, dia, {}, {}, f}},
+                       {}};
         salidas.push_back(std::move(cambiar));
-        salidas.push_back({{{T::BorrarBala, tren, {}, numero, b->second.dia, {}, {}},
-                            {T::CrearHoja, tren, {}, {}, dia, {}, {}}},
+        salidas.push_back({{{T::BorrarBala, tren, {}, numero, b->second.dia, {}, {}, f},
+                            {T::CrearHoja, tren, {}, {}, dia, {}, {}, f}},
                            {}});
         r.texto = CodigoBala(tren, numero) + " (del " + TextoFecha(b->second.dia) + ", entre las del " +
                   TextoFecha(dia) + ")";
@@ -1478,7 +1411,7 @@ std::optional<RechazoHoja> BorrarHojaLibroBalas(double id, bool libroFibra) {
 }
 
 std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibro>& balas,
-                                   std::string_view queNo, std::vector<SalidaLibros>* salidas) {
+                                   std::string_view queNo, std::vector<CaminoSalida>* salidas) {
     if (balas.empty()) return {};
     // The books' verdict over every bale on no sheet of the stands named, as the close asks it.
     std::vector<BalaPendiente> pendientes;
@@ -1491,7 +1424,7 @@ std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibr
     if (vb::Fecha ultimo; LeerFechaUltimoCierre(ultimo)) cierre = vb::DateValue(ultimo);
     std::string texto =
         "Hay balas de esa fecha o anteriores que no están en ninguna hoja del Libro de Balas:";
-    std::vector<SalidaLibros> vistas;
+    std::vector<CaminoSalida> vistas;
     std::vector<std::string> razones;
     for (std::size_t i = 0; i < balas.size(); ++i) {
         if (i == 10) {
@@ -1501,11 +1434,11 @@ std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibr
         const auto& b = balas[i];
         texto += "\n  tren " + b.tren + ", bala " + b.numero + ", del " + TextoFecha(b.dia);
         const VeredictoBala v = reglas.Veredicto(b.tren, b.numero);
-        SalidaLibros salida = v.Salida(b.tren, b.numero, b.dia);
+        CaminoSalida salida = v.Salida(b.tren, b.numero, b.dia);
         // A day the close has made final no act of the program opens again.
         if (v.salida == SalidaBala::Borrar && cierre && vb::DateAdd("d", 7, vb::DateValue(b.dia)) <= *cierre)
             salida.quien =
-                "Solo la Consejería, con el código que da para reabrir el día, podría dejar que una "
+                "Solo la Orvania, con el código que da para reabrir el día, podría dejar que una "
                 "hoja la recoja.";
         if (std::find(vistas.begin(), vistas.end(), salida) != vistas.end()) continue;
         vistas.push_back(std::move(salida));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "datos/Balas.h"
+#include "datos/CaminoSalida.h"
 #include "vb/Fecha.h"
 #include "vb/Variant.h"
 
@@ -57,34 +58,10 @@ std::int32_t CalcularBorras(std::int32_t consumido);
 std::int32_t CalcularLinters(std::int32_t consumido);
 std::int32_t CalcularFibrilla(std::int32_t consumido);
 
-// One act of a way out of a books' refusal, with what it names. The acts of a way go in order, each
-// through the window that does it; the refused act then succeeds.
-struct ActoLibros {
-    enum class Tipo {
-        BorrarHojasLibros,  // the sheets of `libros` dated `dia` or later, in that order
-        BorrarHoja,         // the bale-book sheet `hoja` of stand `tren`, of day `dia`
-        CambiarFecha,       // bale `bala` of stand `tren` given day `dia` (Modificar Bala)
-        AnadirBalas,        // bales `balas` of stand `tren` entered with day `dia`
-        CrearHoja,          // the bale-book sheet of stand `tren` and day `dia`
-        CrearHojasLibros,   // the sheets of `libros` made again, from day `dia`
-        BorrarBala,         // bale `bala` of stand `tren` deleted
-    };
-    Tipo tipo;
-    std::string tren, hoja, bala;  // `bala`: its number as stored
-    vb::Fecha dia;
-    std::vector<std::string> libros;  // the books' names ("Libro de Contabilidad de Algodón Bruto")
-    std::vector<long> balas;          // AnadirBalas: the numbers to enter
-    bool operator==(const ActoLibros&) const = default;
-};
-// A way out: its acts in order and, where no act of the program mends it, who can.
-struct SalidaLibros {
-    std::vector<ActoLibros> actos;
-    std::string quien;
-    // The way in words, written from its acts: "Haga antes la hoja del Libro de Balas del tren 2 del
-    // 03/10/2023." for that act alone, else "Antes, por este orden, ...". Empty without acts.
-    std::string Texto() const;
-    bool operator==(const SalidaLibros&) const = default;
-};
+// A way out of a books' refusal: its acts go in order, each through the window that does it; the
+// refused act then succeeds.
+using vexadat::ActoSalida;
+using vexadat::CaminoSalida;
 
 // Where the window puts the focus after a refusal.
 enum class FocoHoja { Ninguno, Tren, Fecha, Firmante };
@@ -96,7 +73,7 @@ struct RechazoHoja {
     std::string texto;
     FocoHoja foco = FocoHoja::Ninguno;
     // The ways out `texto` names, the one that keeps the clerk's data first.
-    std::vector<SalidaLibros> salidas;
+    std::vector<CaminoSalida> salidas;
 };
 // Shows the refusal as the window does.
 void MostrarRechazo(const RechazoHoja& r);
@@ -152,7 +129,7 @@ struct VeredictoBala {
     std::vector<std::string> libros;  // the other books whose later sheets go first (and are made again)
     std::vector<long> faltan;         // Anadir: the numbers missing
     // The way out as acts, the one that keeps the bale first, for the bale of that stand, number and day.
-    SalidaLibros Salida(const std::string& tren, const std::string& numero, vb::Fecha fecha) const;
+    CaminoSalida Salida(const std::string& tren, const std::string& numero, vb::Fecha fecha) const;
     // The reason and its way out as one text; empty when a sheet can take it.
     std::string Motivo() const;
 };
@@ -196,7 +173,7 @@ private:
 // bale-book sheet to make, or the one to delete and make again, or the bale to delete), each way once.
 // The ways in `salidas`, when given. Empty when there are no bales.
 std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibro>& balas,
-                                   std::string_view queNo, std::vector<SalidaLibros>* salidas = nullptr);
+                                   std::string_view queNo, std::vector<CaminoSalida>* salidas = nullptr);
 // A bale number's value, when it is written as five digits (the form every sheet reads it in).
 std::optional<long> CincoCifras(std::string_view numero);
 // A bale number's value as Val reads it; five digits, as packages bring them, read directly.

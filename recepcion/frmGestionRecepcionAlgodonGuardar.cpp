@@ -454,7 +454,8 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
             std::string texto = "No se pueden modificar entregas del dia " +
                                 vb::Format(vb::Variant(e.FechaRecepcion()), "dd/mm/yyyy") +
                                 ". El día ya está cerrado.\rPara modificarla:";
-            for (const std::string& paso : asiento.Pasos("Modifíquela de nuevo desde la lista de entregas."))
+            for (const std::string& paso :
+                 asiento.Camino({{vexadat::ActoSalida::Tipo::ModificarEntrega}}).Lineas())
                 texto += "\r" + paso;
             Critico(texto);
             return;
@@ -568,7 +569,7 @@ std::string frmGestionRecepcionAlgodon::NegativaCabida(QWidget*& foco) {
     if (const vexadat::CaminoSalida camino = c.Camino();
         numero && !c.NumeroNulo && !c.ConHueco() && !camino.Vacio())
         return c.Motivo() + " La entrega no se ha guardado." +
-               (camino.Actos.empty() ? "\r" : "\rPara guardarla con esa fecha:\r") + camino.Texto();
+               (camino.actos.empty() ? "\r" : "\rPara guardarla con esa fecha:\r") + camino.Numerado();
     return c.Motivo() + " La entrega no se ha guardado; " +
            (!numero        ? "revise su fecha."
             : c.NumeroNulo ? "revise su número."

@@ -237,7 +237,7 @@ std::string TextoEntregaAsentada(const vexadat::AsientoEntrega& asiento) {
         asiento.Donde() +
         ": sus kilos y sus cultivadores ya constan en los libros y no pueden modificarse ni anularse. No "
         "se ha guardado ningún cambio.\rPara modificarla:";
-    for (const std::string& paso : asiento.Pasos("Modifíquela de nuevo desde la lista de entregas."))
+    for (const std::string& paso : asiento.Camino({{vexadat::ActoSalida::Tipo::ModificarEntrega}}).Lineas())
         texto += "\r" + paso;
     return texto;
 }

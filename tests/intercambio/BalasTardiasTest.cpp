@@ -517,7 +517,7 @@ TEST_F(BalasTardias, RegistroSobreUnaBalaGuardadaDiceQueCambiaYQueYaSeEnvio) {
 // again), a bale of another day among a day's run (220), a bale deleted from the middle of a day (221),
 // a bale of a day the close already reached (only deleting it is an act of the program).
 TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
-    using T = vexa::ActoLibros::Tipo;
+    using T = vexa::ActoSalida::Tipo;
     enum class Rechazo { Algodon, ProductosF, Hoja };
     struct Caso {
         const char* nombre;
@@ -577,7 +577,7 @@ TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
         ui->OlvidarInteracciones();
         c.preparar();
         // The refused act, as its window asks it: the ways it names.
-        const auto rechazo = [&](std::vector<vexa::SalidaLibros>& salidas) {
+        const auto rechazo = [&](std::vector<vexa::CaminoSalida>& salidas) {
             salidas.clear();
             if (c.rechazo == Rechazo::Hoja) {
                 const vexa::HojaNueva nueva{true, vb::Format(vb::Variant(c.dia), "dd/mm/yyyy"), "2",
@@ -592,7 +592,7 @@ TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
                         "No.", &salidas)
                         .empty();
         };
-        std::vector<vexa::SalidaLibros> salidas;
+        std::vector<vexa::CaminoSalida> salidas;
         ASSERT_TRUE(rechazo(salidas));
         ASSERT_FALSE(salidas.empty());
         std::vector<T> tipos;

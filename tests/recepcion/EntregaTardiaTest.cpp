@@ -86,14 +86,14 @@ TEST_F(EntregaTardia, ElTicketOlvidadoSeGuardaConSuFechaSiguiendoLosActosDeSuNeg
 
     // The acts, carried out as the record class gives them.
     const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000004", Dia(10)).Camino();
-    ASSERT_EQ(camino.Actos.size(), 5u);
-    EXPECT_TRUE(camino.SoloQuien.empty());
+    ASSERT_EQ(camino.actos.size(), 5u);
+    EXPECT_TRUE(camino.quien.empty());
 
-    EXPECT_EQ(camino.Actos[0].Objeto, "la hoja 0001");
+    EXPECT_EQ(camino.actos[0].hoja, "0001");
     ASSERT_EQ(BorrarRelacionEntradas(IdHoja("0001"), Dia(10)), ResultadoBorrado::Borrada);
 
     // Both typed on Monday: each is deleted only once asked, naming its control document.
-    EXPECT_EQ(camino.Actos[1].Objeto, "las entregas de la 01000003 a la 01000002");
+    EXPECT_EQ(camino.actos[1].entregaHasta, "01000003");
     {
         frmRecepcionAlgodon lista;
         lista.Load();
@@ -119,7 +119,7 @@ TEST_F(EntregaTardia, ElTicketOlvidadoSeGuardaConSuFechaSiguiendoLosActosDeSuNeg
     }
     EXPECT_EQ(Numeros(12), std::vector<std::string>{});
 
-    EXPECT_EQ(camino.Actos[2].Detalle, "con el número 01000002");
+    EXPECT_EQ(camino.actos[2].entrega, "01000002");
     Teclear("000002", "10/10/2026");
     Teclear("000003", "12/10/2026");
     Teclear("000004", "12/10/2026");

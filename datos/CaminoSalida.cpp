@@ -1,0 +1,158 @@
+#include "datos/CaminoSalida.h"
+
+#include "vb/Conversion.h"
+#include "vb/Formato.h"
+#include "vb/Variant.h"
+
+namespace vexadat {
+
+namespace {
+
+std::string Dia(vb::Fecha f) {
+    return vb::Format(vb::Variant(f), "dd/mm/yyyy");
+}
+
+// One sheet, or the run from the last down to the one named.
+std::string Hojas(const std::string& ultima, const std::string& hasta) {
+    return ultima.empty() || ultima == hasta
+               ? "la hoja " + hasta
+               : "las hojas de la " + ultima + " a la " + hasta + ", de la última a la primera";
+}
+
+}  // namespace
+
+std::string Enumerar(const std::vector<std::string>& partes) {
+    std::string texto;
+    for (std::size_t i = 0; i < partes.size(); ++i)
+        texto += (i == 0 ? "" : i + 1 == partes.size() ? " y " : ", ") + partes[i];
+    return texto;
+}
+
+std::string NombreBala(const std::string& factoria, const std::string& tren, const std::string& numero) {
+    return factoria + tren + vb::Format(vb::Variant(vb::Val(numero)), "00000");
+}
+
+std::string BalasQueFaltan(const std::string& factoria, const std::string& tren,
+                           const std::vector<long>& numeros) {
+    std::string texto;
+    std::size_t tramos = 0;
+    for (std::size_t i = 0; i < numeros.size();) {
+        std::size_t j = i;
+        while (j + 1 < numeros.size() && numeros[j + 1] == numeros[j] + 1) ++j;
+        if (++tramos > 5) {
+            texto += " y otras";
+            break;
+        }
+        texto += (i ? ", " : "") + NombreBala(factoria, tren, std::to_string(numeros[i])) +
+                 (j > i ? " a " + NombreBala(factoria, tren, std::to_string(numeros[j])) : std::string());
+        i = j + 1;
+    }
+    return (numeros.size() == 1 ? "falta la bala " : "faltan las balas ") + texto;
+}
+
+std::string ActoSalida::Frase(const ActoSalida* anterior) const {
+    using T = Tipo;
+    const std::string estaBala = NombreBala(factoria, tren, bala);
+    const bool varias = !entregaHasta.empty() && entregaHasta != entrega;
+    switch (tipo) {
+        case T::BorrarHojasLibros: {
+            std::vector<std::string> deLibros;
+            for (const auto& l : libros) deLibros.push_back("del " + l);
+            return "borre las hojas con fecha " + Dia(dia) + " o posterior " + Enumerar(deLibros) +
+                   (deLibros.size() > 1 ? ", por este orden" : "");
+        }
+        case T::BorrarHoja:
+            return "borre en el Libro de Balas la hoja " + hoja + " del tren " + tren;
+        case T::CambiarFecha:
+            return "cambie la fecha de la bala " + estaBala + " al " + Dia(dia) + " (Modificar Bala)";
+        case T::AnadirBalas:
+            return "añada en Balas con fecha " + Dia(dia) + " " +
+                   (balas.empty() ? "las balas que faltan del tren " + tren
+                                  : BalasQueFaltan(factoria, tren, balas).substr(balas.size() == 1 ? 6 : 7));
+        case T::CrearHoja:
+            return anterior && anterior->tipo == T::BorrarHoja && anterior->tren == tren
+                       ? std::string("vuelva a crearla")
+                       : "haga la hoja del Libro de Balas del tren " + tren + " del " + Dia(dia);
+        case T::CrearHojasLibros:
+            return std::string("vuelva a crear las ") +
+                   (libros.size() == 1 ? "de ese libro" : "de esos libros");
+        case T::BorrarBala:
+            return "borre la bala " + estaBala;
+        case T::DeshacerCierres:
+            return "deshaga en Cierre del Día " +
+                   (hasta == dia
+                        ? "el cierre del día " + Dia(dia)
+                        : "los cierres del " + Dia(hasta) + " al " + Dia(dia) + ", del último al primero") +
+                   (enviado
+                        ? " (un cierre ya enviado en el fichero diario pide el código de apertura que da la "
+                          "Orvania)"
+                        : "");
+        case T::BorrarHojasAlgodon:
+            return "borre del Libro de Contabilidad de Existencias de Algodón Sin Desmotar " +
+                   Hojas(hojaHasta, hoja);
+        case T::BorrarHojasRegistro:
+            return "borre del Libro de Registro de Entradas del centro " + centro + " " +
+                   Hojas(hojaHasta, hoja);
+        case T::BorrarEntregas:
+            return "borre en Recepción de Algodón " +
+                   (varias
+                        ? "las entregas de la " + entregaHasta + " a la " + entrega +
+                              " (de días posteriores), de la última a la primera, y retire sus documentos de "
+                              "control"
+                        : "la entrega " + entrega +
+                              " (de un día posterior) y retire su documento de control");
+        case T::AltaEntrega:
+            return "dé de alta la entrega del " + Dia(dia) + " con el número " + entrega;
+        case T::AltaEntregasBorradas:
+            return std::string("vuelva a dar de alta ") +
+                   (varias
+                        ? "las entregas borradas con los números que siguen y entregue sus nuevos documentos "
+                          "de control"
+                        : "la entrega borrada con los números que siguen y entregue su nuevo documento de "
+                          "control");
+        case T::ModificarEntrega:
+            return "modifíquela de nuevo desde la lista de entregas";
+        case T::ImportarDeNuevo:
+            return "importe de nuevo el fichero";
+        case T::RehacerHojas:
+            return std::string("vuelva a hacer las hojas borradas") +
+                   (cerrar ? " y a cerrar los días reabiertos" : "");
+        case T::CerrarDias:
+            return "vuelva a cerrar los días reabiertos";
+    }
+    return {};
+}
+
+std::string CaminoSalida::Texto() const {
+    if (actos.empty()) return {};
+    const std::string otro = quien.empty() ? "" : " " + quien;
+    if (actos.size() == 1 && actos[0].tipo == ActoSalida::Tipo::CrearHoja)
+        return "Haga antes la hoja del Libro de Balas del tren " + actos[0].tren + " del " +
+               Dia(actos[0].dia) + "." + otro;
+    std::vector<std::string> frases;
+    for (std::size_t i = 0; i < actos.size(); ++i)
+        frases.push_back(actos[i].Frase(i ? &actos[i - 1] : nullptr));
+    return std::string("Antes, ") + (actos.size() > 1 ? "por este orden, " : "") + Enumerar(frases) + "." +
+           otro;
+}
+
+std::vector<std::string> CaminoSalida::Lineas() const {
+    std::vector<std::string> l;
+    for (std::size_t i = 0; i < actos.size(); ++i) {
+        std::string frase = actos[i].Frase(i ? &actos[i - 1] : nullptr);
+        // Every act's order starts with a plain letter.
+        if (!frase.empty() && frase[0] >= 'a' && frase[0] <= 'z')
+            frase[0] = static_cast<char>(frase[0] - 'a' + 'A');
+        l.push_back(std::to_string(i + 1) + ". " + frase + ".");
+    }
+    if (!quien.empty()) l.push_back(quien);
+    return l;
+}
+
+std::string CaminoSalida::Numerado(const std::string& separador) const {
+    std::string t;
+    for (const std::string& l : Lineas()) t += (t.empty() ? "" : separador) + l;
+    return t;
+}
+
+}  // namespace vexadat
