@@ -413,6 +413,7 @@ vb::Fecha CerrarSiguienteDia() {
     const bool habiaCierre = LeerFechaUltimoCierre(ultimo);
     const vb::Fecha dia = SiguienteDiaACerrar();
     ComprobarDiaACerrar(dia, true);
+    PasoPaquetes("pregunta");
     // Then the checks again and the insert under one write lock: another workstation's close waits,
     // and then finds this day closed.
     const long nivel = ConexionBD->BeginTrans();
@@ -426,6 +427,7 @@ vb::Fecha CerrarSiguienteDia() {
         oCierreDelDia->FechaCierre(vb::Variant(dia));
         oCierreDelDia->NumeroPaqueteSSCC(0);
         oCierreDelDia->Añadir(false);
+        PasoPaquetes("cerrado");
         ConexionBD->CommitTrans();
         return dia;
     } catch (...) {
@@ -441,6 +443,9 @@ bool AccionAñadirCierre() {
     } catch (const vb::ErrorVB& e) {
         if (e.numero >= RechazoNoHayDiaParaCerrar && e.numero <= RechazoCerradoEntretanto) {
             MostrarMensaje(108, e.descripcion);
+        } else if (EsBaseDeDatosOcupada(e)) {
+            // Another workstation is sending a daily file or exporting: nothing was closed.
+            MostrarMensaje(108, TextoOtroPuestoEscribiendo);
         } else {
             // A gin file the clerk can mend (its folder gone or read-only, a full disk) is told in the
             // plain box every other act shows; any other failure in the error window, one sentence at a

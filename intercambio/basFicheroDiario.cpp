@@ -181,6 +181,7 @@ bool ExportarFicheroDiario() {
         }
         sustituir = true;
     }
+    PasoPaquetes("pregunta");
     try {
         NivelTransaccionPaquete = ConexionBD->BeginTrans();
     } catch (const vb::ErrorVB& e) {

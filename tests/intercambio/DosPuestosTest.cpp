@@ -7,10 +7,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string_view>
 
 #include "PruebaIntercambio.h"
+#include "ado/Literales.h"
 #include "ado/ado.h"
+#include "intercambio/basCierreDelDia.h"
 #include "intercambio/basExportacion.h"
 #include "shell/Globales.h"
 #include "ventanas/ServicioUIGuion.h"
@@ -174,9 +177,72 @@ protected:
     }
     std::vector<std::string> Ocultos() {
         std::vector<std::string> r;
-        for (const auto& e : std::filesystem::directory_iterator(carpetaPaquetes))
-            if (e.path().filename().string().front() == '.') r.push_back(e.path().filename().string());
+        for (const auto& carpeta : {carpetaPaquetes, Exportacion()})
+            if (std::filesystem::is_directory(carpeta))
+                for (const auto& e : std::filesystem::directory_iterator(carpeta))
+                    if (e.path().filename().string().front() == '.')
+                        r.push_back(e.path().filename().string());
         return r;
+    }
+
+    // Day 13/10 closed and not sent; a delivery of 14/10 in its register sheet, so that 14/10 is the next
+    // day to close; no daily file sent, its folder empty.
+    void EmpezarDiario() {
+        Empezar(0);
+        for (const char* sql :
+             {"DELETE FROM Cierre_del_Dia", "DELETE FROM Entregas", "DELETE FROM Relacion_De_Entradas"})
+            vexa::ConexionBD->Execute(sql);
+        std::filesystem::remove_all(Exportacion());
+        std::filesystem::create_directories(Exportacion());
+        Insertar("Cierre_del_Dia",
+                 {{"Fecha_Cierre", vb::Variant(F(13, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
+        const double firmante = vb::CDbl(Valor("SELECT Id FROM Terceros"));
+        const double relacion =
+            Insertar("Relacion_De_Entradas", {{"Codigo_Centro_Recepcion", "00"},
+                                              {"Numero_Relacion", "0001"},
+                                              {"Fecha_Relacion", vb::Variant(F(14, 10))},
+                                              {"Id_Tercero_Desmotadora", vb::Variant(firmante)},
+                                              {"Numero_Entregas", vb::Variant(1L)}});
+        Insertar("Entregas", {{"Codigo_Centro_Recepcion", "00"},
+                              {"Numero_Entrega", "000001"},
+                              {"Fecha_Recepcion", vb::Variant(F(14, 10))},
+                              {"Hora_Recepcion", vb::Variant(vb::TimeSerial(8, 0, 0))},
+                              {"Id_Relacion_Entrada", vb::Variant(relacion)}});
+    }
+
+    // The daily files agree with the closes: the six daily counters at n, each file 1..n under its name
+    // beside the database and sent with exactly one close, nothing recorded or under a daily file's name
+    // beyond n; 14/10 closed at most once, its delivery sent with the file that sent its close.
+    void DiariosConcuerdan(const std::string& caso) {
+        const long n = Contador("10");
+        for (const char* tipo : {"05", "08", "09", "11", "12"})
+            EXPECT_EQ(Contador(tipo), n) << caso << " " << tipo;
+        EXPECT_EQ(
+            Numero("SELECT Count(*) FROM Ficheros_Paquetes WHERE Tipo_Paquete='10' AND Numero_Paquete>" +
+                   std::to_string(n)),
+            0)
+            << caso;
+        std::set<long> enCarpeta;
+        for (const auto& e : std::filesystem::directory_iterator(Exportacion()))
+            if (const std::string f = e.path().filename().string(); f.rfind("X10", 0) == 0)
+                enCarpeta.insert(std::stol(f.substr(3, 5)));
+        std::set<long> hechos;
+        for (long k = 1; k <= n; ++k) {
+            hechos.insert(k);
+            EXPECT_EQ(
+                Numero("SELECT Count(*) FROM Cierre_del_Dia WHERE Numero_Paquete_SSCC=" + std::to_string(k)),
+                1)
+                << caso << ": daily file " << k;
+        }
+        EXPECT_EQ(enCarpeta, hechos) << caso;
+        EXPECT_LE(Numero("SELECT Count(*) FROM Cierre_del_Dia WHERE Fecha_Cierre=" +
+                         ado::SqlFecha(vb::Variant(F(14, 10)))),
+                  1)
+            << caso;
+        EXPECT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Entregas"),
+                  Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia WHERE Fecha_Cierre=" +
+                         ado::SqlFecha(vb::Variant(F(14, 10)))))
+            << caso;
     }
 
     // Counters, records and files of one gin file agree: 1..n recorded, each with its file, of its
@@ -208,6 +274,12 @@ bool Exportar06() {
 bool Borrar06() {
     return vexa::BorrarUltimosPaquetes({"06"});
 }
+bool EnviarDiario() {
+    return vexa::ExportarFicheroDiario();
+}
+bool Cerrar() {
+    return vexa::AccionAñadirCierre();
+}
 // The check the package window makes as it opens, and what it tells when another workstation is writing.
 bool Comprobar() {
     const auto r = vexa::RecuperarFicherosPaquete();
@@ -222,10 +294,11 @@ bool Comprobar() {
 TEST_F(DosPuestos, ElSegundoActoEntreCadaDosPasosDelPrimero) {
     struct Caso {
         const char* nombre;
-        int hechos;        // packages of type 06 made before
-        Acto primero;      // this workstation's act
-        Acto segundo;      // the other's, at one step of the first
-        bool otraCampana;  // the other is the next campaign's gin file, sharing the folder
+        int hechos;           // packages of type 06 made before
+        Acto primero;         // this workstation's act
+        Acto segundo;         // the other's, at one step of the first
+        bool otraCampana;     // the other is the next campaign's gin file, sharing the folder
+        bool diario = false;  // the acts are the daily file and the day close (EmpezarDiario)
     };
     const std::vector<Caso> casos{
         {"exportar y exportar", 0, Exportar06, Exportar06, false},
@@ -235,10 +308,18 @@ TEST_F(DosPuestos, ElSegundoActoEntreCadaDosPasosDelPrimero) {
         {"exportar y comprobar", 0, Exportar06, Comprobar, false},
         {"comprobar y exportar", 1, Comprobar, Exportar06, false},
         {"dos campañas, un número", 0, Exportar06, Exportar06, true},
+        {"fichero diario y cierre", 0, EnviarDiario, Cerrar, false, true},
+        {"cierre y fichero diario", 0, Cerrar, EnviarDiario, false, true},
+    };
+    const auto empezar = [this](const Caso& c) {
+        if (c.diario)
+            EmpezarDiario();
+        else
+            Empezar(c.hechos);
     };
     for (const auto& c : casos) {
         // The steps of the first act, done alone.
-        Empezar(c.hechos);
+        empezar(c);
         std::vector<std::string> pasos;
         vexa::AlPasoPaquetes = [&pasos](std::string_view paso) { pasos.emplace_back(paso); };
         c.primero();
@@ -247,7 +328,7 @@ TEST_F(DosPuestos, ElSegundoActoEntreCadaDosPasosDelPrimero) {
         for (std::size_t k = 0; k < pasos.size(); ++k) {
             const std::string caso = std::string(c.nombre) + ", en el paso " + pasos[k];
             SCOPED_TRACE(caso);
-            Empezar(c.hechos);
+            empezar(c);
             const auto fichero2024 = c.otraCampana ? Campana2024() : base.Fichero();
             OtroPuesto otro(fichero2024);
             std::size_t paso = 0;
@@ -291,6 +372,20 @@ TEST_F(DosPuestos, ElSegundoActoEntreCadaDosPasosDelPrimero) {
             } else {
                 // Nothing under a package's name beyond the last one recorded.
                 EXPECT_EQ(ficheros.empty() ? 0 : ficheros.rbegin()->first, Contador("06")) << textos;
+            }
+            if (c.diario) {
+                DiariosConcuerdan(caso);
+                // The refused act done again succeeds: 14/10 closed, and then sent.
+                vexa::ReiniciarEstadoProceso();
+                clerk->textos.clear();
+                if (Numero("SELECT Count(*) FROM Cierre_del_Dia WHERE Fecha_Cierre=" +
+                           ado::SqlFecha(vb::Variant(F(14, 10)))) == 0)
+                    EXPECT_TRUE(Cerrar()) << Textos(otro);
+                if (Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia ORDER BY Fecha_Cierre DESC") == 0)
+                    EXPECT_TRUE(EnviarDiario()) << Textos(otro);
+                DiariosConcuerdan(caso + ", hecho de nuevo");
+                EXPECT_NE(Numero("SELECT Numero_Paquete_SSCC FROM Entregas"), 0) << caso;
+                EXPECT_TRUE(Ocultos().empty()) << ::testing::PrintToString(Ocultos());
             }
         }
     }
