@@ -1,6 +1,7 @@
 #pragma once
 // One lot: a numbered group of bales of one bale type, with its stand, dates, weight and bale
 // count, grade, ginning system, signer and the packages that carried it.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,8 +40,30 @@ public:
 
     VEXA_PROPIEDAD(vb::Fecha, FechaModLote, "Fecha_Mod_Lote")
 
+    // A stored lot as the rules name it.
+    struct Guardado {
+        double id = 0;
+        std::string tren, numero, dia;  // the day as "dd/mm/yyyy", empty when the row has none
+        long balas = 0;
+    };
+    // The lot in the bag, as the rules name it.
+    Guardado Actual() const;
+    // A lot's key is its bale type and the value of its number ("5" is lot 005), whatever its stand:
+    // the stored lot with that key other than the row `propio`, if any.
+    static std::optional<Guardado> ConSuNumero(ado::Connection& c, std::string_view tipo,
+                                               std::string_view numero, double propio = 0);
+    // Why a lot of that number cannot be stored beside `otro`, which holds its key, as every path says it.
+    static std::string NumeroOcupado(std::string_view numero, const Guardado& otro);
+    // Lot numbers of a bale type follow their days: a lot dated after a lower-numbered lot of its type,
+    // or before a higher-numbered one, is out of its run. Why the lot of that type and number dated
+    // `dia` (the row `propio` left out) is, as every path says it; empty when it is in its run. Añadir
+    // and a change of date, type or number ask it.
+    static std::string FueraDeOrden(ado::Connection& c, std::string_view tipo, std::string_view numero,
+                                    vb::Fecha dia, double propio = 0);
+
 protected:
-    // Lot numbers run per bale type: a second lot with the type and number of a stored one is refused.
+    // Lot numbers run per bale type: a second lot with the type and number of a stored one is refused,
+    // as is a lot out of its type's run or dated where the books take no day.
     void ComprobarDuplicado(ado::Connection& c) override;
     void ComprobarCambio(ado::Connection& c, ado::Recordset& fila) override;
 };

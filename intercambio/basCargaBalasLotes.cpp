@@ -65,6 +65,7 @@ void LineaProcesa(const CamposLeidos& c) {
 struct BalaLote {
     CamposLeidos Campos;
     std::int32_t Peso = 0;
+    bool EnElLote = false;  // already in the lot the record names
 };
 
 // The first field of a bale record that does not hold, with why; nothing when every one holds.
@@ -238,24 +239,26 @@ bool LoteDeBala() {
     return false;
 }
 
-// The lot a record names (its number, gin stand and bale type) into oLotes.
+// The stored lot with the key a record names (its bale type and the value of its number, whatever
+// its stand, as the record class keys lots) into oLotes.
 bool LeerLoteDelRegistro(const CamposLeidos& lc) {
-    return oLotes->LeerFila(
-        "Numero_Lote = ? AND Tren_Desmotado = ? AND Tipo_Bala = ?",
-        {vb::Variant(lc.at("lote")), vb::Variant(lc.at("tren")), vb::Variant(lc.at("tipoBala"))});
+    const auto lote = vexadat::Lotes::ConSuNumero(*ConexionBD, lc.at("tipoBala"), lc.at("lote"));
+    return lote && oLotes->LeerPorId(lote->id);
 }
 
 bool EsLoteDelRegistro(const CamposLeidos& lc) {
-    return oLotes->NumeroLote() == lc.at("lote") && oLotes->TrenDesmotado() == lc.at("tren") &&
-           oLotes->TipoBala() == lc.at("tipoBala");
+    return oLotes->TipoBala() == lc.at("tipoBala") && vb::Val(oLotes->NumeroLote()) == vb::Val(lc.at("lote"));
 }
 
-// The bale exists and is in no lot, or in the lot that the record names; its weight in `peso`.
-bool BalaDisponibleParaLote(const CamposLeidos& lb, const CamposLeidos& lc, std::int32_t& peso) {
+// The bale exists and is in no lot, or in the lot that the record names (`enElLote`); its weight in
+// `peso`.
+bool BalaDisponibleParaLote(const CamposLeidos& lb, const CamposLeidos& lc, std::int32_t& peso,
+                            bool& enElLote) {
+    enElLote = false;
     if (!LeerBala(lb.at("bala"), lb.at("tren"))) return false;
     peso = oBalas->PesoNeto();
     if (!LoteDeBala()) return true;
-    return EsLoteDelRegistro(lc);
+    return enElLote = EsLoteDelRegistro(lc);
 }
 
 bool LeerRegistrosLB(const CamposLeidos& lc, bool cabeceraValida, std::vector<BalaLote>& guardadas,
@@ -279,14 +282,15 @@ bool LeerRegistrosLB(const CamposLeidos& lc, bool cabeceraValida, std::vector<Ba
         const bool valida = !tamano && ValidarRegistroLB(lb, fichero.NumeroLinea(), codigo + del);
         if (!HijoEnSuSitio(lb, lc, guardadas.size(), codigo + del)) resultado = false;
         std::int32_t peso = 0;
-        if (!BalaDisponibleParaLote(lb, lc, peso)) {
+        bool enElLote = false;
+        if (!BalaDisponibleParaLote(lb, lc, peso, enElLote)) {
             EscribirEstadoProceso("      No se pudo procesar registro " + codigo + del +
                                       " la bala ya pertenece a un lote o no existe.",
                                   false);
             resultado = false;
         }
         if (cabeceraValida && static_cast<std::int32_t>(guardadas.size()) < balas && valida) {
-            guardadas.push_back({lb, peso});
+            guardadas.push_back({lb, peso, enElLote});
         } else {
             EscribirEstadoProceso("      No se pudo procesar registro " + codigo + del, false);
             resultado = false;
@@ -310,7 +314,24 @@ std::int32_t SumarPesosBalas(const std::vector<BalaLote>& guardadas) {
     return static_cast<std::int32_t>(suma);
 }
 
-bool GuardarRegistroLC(const CamposLeidos& c, std::int32_t peso) {
+// Why the record's lot may not take the stored lot `oLotes` holds by its key: a lot on another stand
+// that holds none of the record's bales is another lot, which a package never overwrites. Empty when
+// the record names that lot.
+std::string OtroLoteConSuNumero(const CamposLeidos& c, const std::vector<BalaLote>& guardadas, long linea) {
+    if (oLotes->TrenDesmotado() == c.at("tren") ||
+        std::any_of(guardadas.begin(), guardadas.end(), [](const BalaLote& b) { return b.EnElLote; }))
+        return {};
+    return " " + LugarEnFichero(linea, "LC " + c.at("numero")) + ": el lote " + c.at("lote") + " del tren " +
+           c.at("tren") + " no se ha guardado. " +
+           vexadat::Lotes::NumeroOcupado(c.at("lote"), oLotes->Actual()) +
+           " Un número de lote no se repite en un tipo de bala, y el paquete no lleva ninguna bala de ese "
+           "lote: si el lote guardado sobra, bórrelo en la lista de lotes y cargue de nuevo el paquete; si "
+           "no, "
+           "quien hizo el paquete debe rehacerlo con otro número de lote.";
+}
+
+bool GuardarRegistroLC(const CamposLeidos& c, const std::vector<BalaLote>& guardadas, std::int32_t peso,
+                       long linea) {
     const std::string grado = vb::UCase(vb::RTrim(c.at("grado")));
     if (!oGradoLotes->LeerFila("UCASE(Grado)=" + Literal(grado))) {
         EscribirEstadoProceso("El GRADO indicado en el lote no es válido.", false);
@@ -343,12 +364,19 @@ bool GuardarRegistroLC(const CamposLeidos& c, std::int32_t peso) {
             if (e.numero != vb::errores::UsoNoValidoDeNull) throw;
             fechaNueva = true;
         }
-    if (fechaNueva)
-        if (std::string motivo = vexadat::Lotes::FechaNoAdmitida(*ConexionBD, c.at("lote"), creacion);
-            !motivo.empty()) {
-            MotivoErrorRegistro = " " + motivo;
+    if (existe)
+        if (std::string motivo = OtroLoteConSuNumero(c, guardadas, linea); !motivo.empty()) {
+            MotivoErrorRegistro = std::move(motivo);
             return false;
         }
+    if (fechaNueva)
+        for (std::string motivo : {vexadat::Lotes::FechaNoAdmitida(*ConexionBD, c.at("lote"), creacion),
+                                   vexadat::Lotes::FueraDeOrden(*ConexionBD, c.at("tipoBala"), c.at("lote"),
+                                                                creacion, existe ? oLotes->Id() : 0)})
+            if (!motivo.empty()) {
+                MotivoErrorRegistro = " " + motivo;
+                return false;
+            }
     if (existe) {
         const double idLote = oLotes->Id();
         const auto lista = oBalas->LeerLista("SELECT Id FROM Balas WHERE Id_Lote=" + ado::IdSql(idLote));
@@ -571,12 +599,15 @@ bool CargarRegistroLC(const std::string& linea, FicheroImportacion& fichero) {
     if (linea.size() != 41)
         throw vb::ErrorVB(ErrorFicheroExiste, "CargarRegistroLC", "Longitud del registro LC");
     const CamposLeidos c = LeerCampos("LC14", linea);
+    const long lineaLC = LineaEnCarga();
     LineaProcesa(c);
     const bool valido = ValidarRegistroLC(c);
     std::vector<BalaLote> guardadas;
     const bool lineas = LeerRegistrosLB(c, valido, guardadas, fichero);
     const bool bien = GuardarRegistroConLineas(c, valido && lineas, [&] {
-        if (!GuardarRegistroLC(c, SumarPesosBalas(guardadas)) || !AsignarBalasLote(guardadas)) return false;
+        if (!GuardarRegistroLC(c, guardadas, SumarPesosBalas(guardadas), lineaLC) ||
+            !AsignarBalasLote(guardadas))
+            return false;
         ActualizarTrenLote(oLotes->Id());
         oLotes->Actualizar(false);
         return true;

@@ -413,21 +413,17 @@ bool frmGestionLotes::AccionGuardar() {
                 }
             const TipoBalaTexto* tipo = TipoBalaDeTexto(TextoCombo(cboTipoBala));
             const std::string codigoTipo = tipo ? tipo->tipo : "";
-            const std::string grupo = codigoTipo.empty() ? "2" : codigoTipo;
-            if (oLotes->LeerLista("SELECT Id FROM Lotes WHERE Val(Numero_Lote) < " +
-                                  ado::SqlNumero(vb::Val(ventanas::Texto(txtNumeroLote))) +
-                                  " AND Fecha_Creacion >= " +
-                                  ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, vb::DateValue(*creacion)))) +
-                                  " AND Tipo_Bala = " + ado::SqlTexto(std::string_view(grupo)))) {
-                if (anadir)
-                    MostrarMensaje(409);
-                else
-                    ventanas::Avisar(
-                        "La fecha de creación del lote no puede ser posterior a la de otro lote de número "
-                        "menor del mismo tipo de bala.");
-                txtFechaCreacion->setFocus();
-                return;
-            }
+            // The lot's place in its type's run, in the record class's words: a new lot, or a stored
+            // one whose date changes.
+            if (!codigoTipo.empty() &&
+                (anadir || vb::DateValue(*creacion) != vb::DateValue(oLotes->FechaCreacion())))
+                if (const std::string motivo =
+                        vexadat::Lotes::FueraDeOrden(*ConexionBD, codigoTipo, ventanas::Texto(txtNumeroLote),
+                                                     *creacion, anadir ? 0 : oLotes->Id());
+                    !motivo.empty()) {
+                    ventanas::RechazarCampo(txtFechaCreacion, motivo);
+                    return;
+                }
             const double firmante = Firmante();
             if (firmante == 0) return;
             const std::string sistemaTexto = TextoCombo(cboSistemaDesmotado);

@@ -2246,5 +2246,237 @@ TEST_F(Importacion, UnLoteLlevaBalasDeSuTipoPorCadaCamino) {
     w.Unload();
 }
 
+// A lot's key is its bale type and number, whatever its stand: the lot window and a lots package that
+// name the key of a stored lot of another stand are both refused in the record class's words, naming
+// that lot, and never reach the error window; the package's words name its line and the way out, and
+// once the stored lot is deleted from the lot list the same package stores its lot.
+TEST_F(Importacion, UnLoteConElNumeroDeOtroTrenSeRechazaPorCadaCaminoSinLaVentanaDeError) {
+    const double firmante = GradoYFirmante();
+    const ConAdministrador administrador;
+    int paquetes = 0;
+    const auto numero = [&] { return vb::Format(vb::Variant(static_cast<long>(++paquetes)), "00000"); };
+    for (const bool ventana : {true, false}) {
+        SCOPED_TRACE(ventana ? "ventana" : "paquete 14");
+        for (const char* tabla : {"Balas", "Lotes"})
+            vexa::ConexionBD->Execute(std::string("DELETE FROM ") + tabla);
+        ui->OlvidarInteracciones();
+        vexa::ReiniciarEstadoProceso();
+        const double otro = Insertar("Lotes", {{"Numero_Lote", "005"},
+                                               {"Tren_Desmotado", "2"},
+                                               {"Tipo_Bala", "0"},
+                                               {"Fecha_Creacion", vb::Variant(F(11, 10))},
+                                               {"Grado", "SM"},
+                                               {"Sistema_Desmotado", "1"},
+                                               {"Id_Tercero_Personal_Desmotadora", vb::Variant(firmante)},
+                                               {"Peso", vb::Variant(220L)},
+                                               {"Numero_Balas", vb::Variant(1L)}});
+        Bala("00007", "2", otro);
+        Bala("00001");
+        const std::string clave = "Ya existe un lote con el número " + std::string("005") +
+                                  " de ese tipo de bala: el lote 005 del tren 2, del 11/10/2023, con 1 bala.";
+        std::vector<std::string> dicho;
+        if (ventana) {
+            vexa::ModoGestionLotes = vexa::ModoAnadir;
+            vexa::frmGestionLotes w;
+            w.Load();
+            w.cboTipoBala->setCurrentIndex(0);
+            w.cboTipoBala_Click();
+            w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
+            w.cboGrado->setEditText("SM");
+            T(w.txtCifNif, "12345678Z");
+            T(w.txtNumeroTrenDesmotado, "1");
+            w.txtNumeroTrenDesmotado_LostFocus();
+            T(w.txtNumeroLote, "5");  // the window keeps it as "005"
+            T(w.txtFechaCreacion, "13/10/2023");
+            EXPECT_FALSE(w.AccionGuardar());
+            w.Unload();
+            for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
+            EXPECT_EQ(dicho, std::vector<std::string>{clave});
+        } else {
+            Importar(Paquete("14", {LC(1, "005", 1), LB(1, 1, "00001")}, -1, numero()));
+            dicho = Incorrectas();
+            ASSERT_EQ(dicho.size(), 1u);
+            EXPECT_EQ(dicho[0],
+                      "   No se pudo guardar registro LC 00001 . Línea 2 del fichero, registro LC "
+                      "00001: el lote 005 del tren 1 no se ha guardado. " +
+                          clave +
+                          " Un número de lote no se repite en un tipo de bala, y el paquete no "
+                          "lleva ninguna bala de ese lote: si el lote guardado sobra, bórrelo en "
+                          "la lista de lotes y cargue de nuevo el paquete; si no, quien hizo el "
+                          "paquete debe rehacerlo con otro número de lote.");
+        }
+        for (const auto& i : ui->Interacciones())
+            EXPECT_NE(i.tipo, ventanas::TipoInteraccion::Modal) << i.texto;
+        EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+        EXPECT_EQ(Filas("Lotes"), 1);
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote=" + ado::IdSql(otro)), 1);
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 1);
+        if (ventana) continue;
+        // The way out the words give: the stored lot deleted from the lot list, the package again.
+        vexa::BorrarLote(otro);
+        ui->ResponderMsgBox(ventanas::vbYes);  // the package came before
+        Importar(Paquete("14", {LC(1, "005", 1), LB(1, 1, "00001")}, -1, numero()));
+        EXPECT_EQ(Filas("Lotes", "Numero_Lote, Tren_Desmotado, Numero_Balas", "Id"),
+                  std::vector<std::string>{"005|1|1|"});
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 1);
+    }
+}
+
+// A lot package sent again is the stored lot of its key even when the stored lot's stand is no longer
+// the record's: a lot of bales of two stands is stored under stand "0", and the same package loads
+// again over it without a refusal.
+TEST_F(Importacion, LoteDeDosTrenesSeCargaDeNuevoSobreSuFila) {
+    GradoYFirmante();
+    Bala("00001");
+    Bala("00001", "2");
+    const std::string paquete = Paquete("14", {LC(1, "005", 2), LB(1, 1, "00001"), LB(1, 2, "00001", "2")});
+    Importar(paquete);
+    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+    EXPECT_EQ(Filas("Lotes", "Numero_Lote, Tren_Desmotado, Numero_Balas", "Id"),
+              std::vector<std::string>{"005|0|2|"});
+    ui->ResponderMsgBox(ventanas::vbYes);  // the package came before
+    Importar(paquete);
+    ASSERT_EQ(Incorrectas().size(), 1u);
+    EXPECT_NE(Incorrectas().front().find("ya se había importado"), std::string::npos)
+        << Incorrectas().front();
+    EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
+    EXPECT_EQ(Filas("Lotes", "Numero_Lote, Tren_Desmotado, Numero_Balas", "Id"),
+              std::vector<std::string>{"005|0|2|"});
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 2);
+}
+
+// Lot numbers of a bale type follow their days: one rule of the record class, asked the same by the lot
+// window (a new lot, a stored lot's date changed) and a lots package (a new lot, a stored lot sent with
+// another date), with the same outcome and words. Lot 004 between 003 (10/10) and 005 (13/10) may take
+// their days and those between; a lot of another type and a lot an older build left without a date
+// take no part.
+TEST_F(Importacion, UnLoteSigueElOrdenDeLosNumerosDeSuTipoPorCadaCamino) {
+    const double firmante = GradoYFirmante();
+    const ConAdministrador administrador;
+    int paquetes = 0;
+    const auto numero = [&] { return vb::Format(vb::Variant(static_cast<long>(++paquetes)), "00000"); };
+    enum class Camino { VentanaAnadir, VentanaModificar, PaqueteNuevo, PaqueteGuardado };
+    const std::pair<Camino, const char*> caminos[] = {
+        {Camino::VentanaAnadir, "lote / Añadir"},
+        {Camino::VentanaModificar, "lote / Modificar"},
+        {Camino::PaqueteNuevo, "lote nuevo / paquete 14"},
+        {Camino::PaqueteGuardado, "lote guardado / paquete 14"}};
+    const std::pair<vb::Fecha, bool> dias[] = {{F(9, 10), false}, {F(10, 10), true},  {F(12, 10), true},
+                                               {F(13, 10), true}, {F(14, 10), false}, {F(1, 9), false}};
+    const auto lote = [&](const std::string& n, const std::string& tipo, const vb::Variant& fecha) {
+        return Insertar("Lotes", {{"Numero_Lote", n},
+                                  {"Tren_Desmotado", tipo == "0" ? "1" : "9"},
+                                  {"Tipo_Bala", tipo},
+                                  {"Fecha_Creacion", fecha},
+                                  {"Grado", "SM"},
+                                  {"Sistema_Desmotado", "1"},
+                                  {"Id_Tercero_Personal_Desmotadora", vb::Variant(firmante)},
+                                  {"Peso", vb::Variant(0L)},
+                                  {"Numero_Balas", vb::Variant(0L)}});
+    };
+    for (const auto& [camino, nombre] : caminos)
+        for (const auto& [dia, guarda] : dias) {
+            const std::string texto = vb::Format(vb::Variant(dia), "dd/mm/yyyy");
+            SCOPED_TRACE(std::string(nombre) + " " + texto);
+            for (const char* tabla : {"Balas", "Lotes"})
+                vexa::ConexionBD->Execute(std::string("DELETE FROM ") + tabla);
+            ui->OlvidarInteracciones();
+            vexa::ReiniciarEstadoProceso();
+            lote("003", "0", vb::Variant(F(10, 10)));
+            lote("005", "0", vb::Variant(F(13, 10)));
+            lote("001", "0", vb::Variant());  // an older build's lot without a date
+            lote("002", "1", vb::Variant(F(15, 10)));
+            lote("006", "1", vb::Variant(F(1, 9)));
+            Bala("00001");
+            vexa::ConexionBD->Execute("UPDATE Balas SET Fecha_Creacion=?", {vb::Variant(F(31, 8))});
+            // The lot deleted from the middle of the run, stored again on the modifying paths.
+            const bool guardado = camino == Camino::VentanaModificar || camino == Camino::PaqueteGuardado;
+            if (guardado) {
+                const double id = lote("004", "0", vb::Variant(F(11, 10)));
+                vexa::ConexionBD->Execute("UPDATE Lotes SET Numero_Balas=1, Peso=220 WHERE Id=" +
+                                          ado::IdSql(id));
+                vexa::ConexionBD->Execute("UPDATE Balas SET Id_Lote=" + ado::IdSql(id));
+            }
+            const std::string motivo = vexadat::Lotes::FueraDeOrden(*vexa::ConexionBD, "0", "004", dia);
+            EXPECT_EQ(motivo.empty(), guarda) << motivo;
+            switch (camino) {
+                case Camino::VentanaAnadir: {
+                    vexa::ModoGestionLotes = vexa::ModoAnadir;
+                    vexa::frmGestionLotes w;
+                    w.Load();
+                    w.cboTipoBala->setCurrentIndex(0);
+                    w.cboTipoBala_Click();
+                    w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
+                    w.cboGrado->setEditText("SM");
+                    T(w.txtCifNif, "12345678Z");
+                    T(w.txtNumeroTrenDesmotado, "1");
+                    w.txtNumeroTrenDesmotado_LostFocus();
+                    T(w.txtNumeroLote, "004");
+                    T(w.txtFechaCreacion, texto);
+                    EXPECT_EQ(w.AccionGuardar(), guarda);
+                    w.Unload();
+                    break;
+                }
+                case Camino::VentanaModificar: {
+                    vexa::IdLoteActual = vb::CDbl(Valor("SELECT Id FROM Lotes WHERE Numero_Lote='004'"));
+                    ASSERT_TRUE(vexa::oLotes->LeerPorId(vexa::IdLoteActual));
+                    vexa::ModoGestionLotes = vexa::ModoModificar;
+                    vexa::frmGestionLotes w;
+                    w.Load();
+                    T(w.txtFechaCreacion, texto);
+                    EXPECT_EQ(w.AccionGuardar(), guarda);
+                    w.Unload();
+                    break;
+                }
+                case Camino::PaqueteNuevo:
+                case Camino::PaqueteGuardado:
+                    Importar(Paquete("14",
+                                     {Linea("LC14", {{"codigo", "LC"},
+                                                     {"numero", vb::Variant(1L)},
+                                                     {"tren", "1"},
+                                                     {"lote", "004"},
+                                                     {"tipoBala", "0"},
+                                                     {"fecha", vb::Variant(dia)},
+                                                     {"grado", "SM"},
+                                                     {"sistema", "S"},
+                                                     {"firmante", "12345678Z"},
+                                                     {"balas", vb::Variant(1L)}}),
+                                      LB(1, 1, "00001")},
+                                     -1, numero()));
+                    break;
+            }
+            EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+            EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
+            // Lot 004 takes the day, or stays as it was (on the modifying paths, with its bale).
+            const std::string cuatro = " FROM Lotes WHERE Numero_Lote='004'";
+            EXPECT_EQ(Numero("SELECT Count(*)" + cuatro), guarda || guardado ? 1 : 0);
+            EXPECT_EQ(
+                Numero("SELECT Count(*)" + cuatro + " AND Fecha_Creacion=" + ado::SqlFecha(vb::Variant(dia))),
+                guarda ? 1 : 0);
+            EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote IN (SELECT Id" + cuatro + ")"),
+                      guardado || (guarda && camino == Camino::PaqueteNuevo) ? 1 : 0);
+            if (guarda) continue;
+            std::vector<std::string> dicho;
+            for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
+            for (const auto& l : Incorrectas()) dicho.push_back(l);
+            EXPECT_TRUE(
+                std::any_of(dicho.begin(), dicho.end(),
+                            [&](const std::string& d) { return d.find(motivo) != std::string::npos; }))
+                << motivo << "\n"
+                << ::testing::PrintToString(dicho);
+        }
+    // The words name the lot across the run, in the order the rule finds it.
+    EXPECT_EQ(
+        vexadat::Lotes::FueraDeOrden(*vexa::ConexionBD, "0", "004", F(9, 10)),
+        "El lote 004 del 09/10/2023 es de un día anterior al lote 003 de su tipo de bala, del 10/10/2023, "
+        "que tiene un número menor: los números de lote de un tipo de bala siguen el orden de sus fechas. "
+        "Corrija su fecha o su número.");
+    EXPECT_EQ(vexadat::Lotes::FueraDeOrden(*vexa::ConexionBD, "0", "004", F(14, 10)),
+              "El lote 004 del 14/10/2023 es de un día posterior al lote 005 de su tipo de bala, del "
+              "13/10/2023, que tiene un número mayor: los números de lote de un tipo de bala siguen el orden "
+              "de sus fechas. Corrija su fecha o su número.");
+}
+
 }  // namespace
 }  // namespace pruebas

@@ -336,9 +336,10 @@ TEST_F(VentanaLotesTest, LaCabeceraRechazadaNoGrabaNada) {
         {"005", "1", "B11111111", "El tercero seleccionado no existe o no es Personal Desmotadora."},
         // The record refuses it: a clear message, not the error window.
         {"005", "", "12345678Z", "Falta dato requerido: Tren Desmotado."},
-        // Lot "010" is lower and was created later.
+        // Lot "010" is lower and was created later: the record class's words.
         {"011", "1", "12345678Z",
-         "No se puede dar de alta un lote cuya fecha de creación sea posterior a otro lote de número menor."},
+         "El lote 011 del 15/10/2023 es de un día anterior al lote 010 de su tipo de bala, del 20/10/2023, "
+         "que tiene un número menor"},
     };
     Cabecera(w, "12345678Z");
     for (const Caso& c : casos) {
