@@ -612,15 +612,23 @@ std::string TextoOtroPuestoCambioElUltimo(const std::string& tipo, long visto, l
     return texto;
 }
 
-FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& tipos) {
+FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& tipos,
+                                              const std::map<std::string, long>& vistos) {
+    FicherosAlBorrar r;
     std::vector<std::pair<std::string, long>> paquetes;
     for (const std::string& tipo : tipos) {
         // The undo stops at these, as "Borrar" does.
         if (tipo == "10" || tipo == TipoEntregasDiario) break;
-        paquetes.emplace_back(tipo, ProximoNumeroPaquete(tipo) - 1);
+        const long ultimo = ProximoNumeroPaquete(tipo) - 1;
+        // The clerk chose to undo the package her list showed; another one made or undone since is
+        // not what she chose.
+        if (const auto visto = vistos.find(tipo); visto != vistos.end() && visto->second != ultimo) {
+            r.Cambiado = TextoOtroPuestoCambioElUltimo(tipo, visto->second, ultimo);
+            return r;
+        }
+        paquetes.emplace_back(tipo, ultimo);
     }
     const FicherosDePaquetes encontrados = BuscarFicherosPaquetes(paquetes);
-    FicherosAlBorrar r;
     for (const auto& [tipo, numero] : paquetes) r.Ultimos[tipo] = numero;
     r.Ficheros = encontrados.Ficheros;
     if (encontrados.Ficheros.empty() && encontrados.SinMirar.empty()) return r;
@@ -640,13 +648,18 @@ FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& ti
     return r;
 }
 
-bool BorrarUltimosPaquetes(const std::vector<std::string>& tipos) {
+bool BorrarUltimosPaquetes(const std::vector<std::string>& tipos, const std::map<std::string, long>& vistos) {
     // The files of the packages undone would send their documents twice beside the next package:
     // asked about before anything changes, set aside as each package is undone.
     FicherosAlBorrar ficheros;
     {
         ventanas::Ocupado ocupado;
-        ficheros = FicherosDeLosPaquetesABorrar(tipos);
+        ficheros = FicherosDeLosPaquetesABorrar(tipos, vistos);
+    }
+    if (!ficheros.Cambiado.empty()) {
+        RecargarTrasRechazo();
+        ventanas::UI().MsgBox(ficheros.Cambiado, ventanas::vbExclamation | ventanas::vbOKOnly);
+        return false;
     }
     if (!ficheros.Pregunta.empty() &&
         ventanas::UI().MsgBox(ficheros.Pregunta, ventanas::vbYesNo | ventanas::vbQuestion |

@@ -90,8 +90,12 @@ struct FicherosAlBorrar {
     std::vector<std::pair<std::string, std::filesystem::path>> Ficheros;  // type, file
     // The last package of each type when asked: the one the undo must still find.
     std::map<std::string, long> Ultimos;
+    // Set when a type's last package is no longer the one the clerk saw: what happened, nothing undone.
+    std::string Cambiado;
 };
-FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& tipos);
+// `vistos`: the last package of each type as the clerk's list showed it, when known.
+FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& tipos,
+                                              const std::map<std::string, long>& vistos = {});
 // Once the last package of `tipo` is undone: its file set aside under RutaApartada ("Deshecho"); a
 // file that could not be is told, with what to do.
 void ApartarFicherosDeshechos(const FicherosAlBorrar& ficheros, const std::string& tipo);
@@ -99,8 +103,10 @@ void ApartarFicherosDeshechos(const FicherosAlBorrar& ficheros, const std::strin
 // "Borrar" of the package window on the rows of `tipos`, once the clerk confirmed: the files of their
 // last packages asked about (FicherosDeLosPaquetesABorrar), each last package undone in turn
 // (DeshacerPaquete, refused when another workstation changed it since the question) and its file set
-// aside. False when it stopped (the clerk said no, a type that cannot be undone here, a refusal).
-bool BorrarUltimosPaquetes(const std::vector<std::string>& tipos);
+// aside. False when it stopped (the clerk said no, a type that cannot be undone here, a refusal). With
+// `vistos`, a type whose last package is no longer the one the list showed is refused before any question.
+bool BorrarUltimosPaquetes(const std::vector<std::string>& tipos,
+                           const std::map<std::string, long>& vistos = {});
 // Asks whether the files of packages undone that still stand under their name (RecuperacionPaquetes::
 // Deshechos) are set aside under RutaApartada ("Deshecho"), and does so; one that could not be is told.
 void ApartarFicherosSinPaquete(const std::vector<std::filesystem::path>& ficheros);

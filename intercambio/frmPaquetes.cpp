@@ -1,6 +1,7 @@
 #include "intercambio/frmPaquetes.h"
 
 #include <QToolBar>
+#include <map>
 
 #include "datos/Paquetes.h"
 #include "intercambio/basCarpetasPaquetes.h"
@@ -169,10 +170,14 @@ void frmPaquetes::AccionBorrar() {
                                             ventanas::vbDefaultButton2) != ventanas::vbYes)
         return;
     const int c = grdPaquetes->ColumnaPorNombre("NumeroPaquete");
+    const int cu = grdPaquetes->ColumnaPorNombre("Ultimo");
     std::vector<std::string> tipos;
-    for (int f : filas)
+    std::map<std::string, long> vistos;
+    for (int f : filas) {
         tipos.push_back(vb::Format(vb::Variant(vb::Val(grdPaquetes->TextoCelda(f, c))), "00"));
-    if (!BorrarUltimosPaquetes(tipos)) return;
+        vistos[tipos.back()] = static_cast<long>(vb::Val(grdPaquetes->TextoCelda(f, cu)));
+    }
+    if (!BorrarUltimosPaquetes(tipos, vistos)) return;
     ventanas::Ocupado ocupado;
     CargarRejillaPaquetes();
 }
