@@ -988,6 +988,21 @@ double SegundosDelReloj() {
                               : std::chrono::duration<double>(Reloj::now().time_since_epoch()).count();
 }
 
+// The log of a save's statements, when one is being taken: on only from the save's start to its end
+// (Empezar, Acabar), not while its window is loaded and typed.
+bench::PerfilSentencias* PerfilObra = nullptr;
+
+Marca Empezar() {
+    if (PerfilObra) PerfilObra->Seguir();
+    return Ahora();
+}
+
+double Acabar(const Marca& t0) {
+    const double s = Transcurrido(t0);
+    if (PerfilObra) PerfilObra->Parar();
+    return s;
+}
+
 // A single-grower delivery typed in the editor as a clerk does, then saved: the seconds of the save.
 double GuardarEntrega(const std::string& cifTransportista, int n) {
     vexa::ModoGestionRecepcion = vexa::ModoRecepcionAnadir;
@@ -1015,10 +1030,10 @@ double GuardarEntrega(const std::string& cifTransportista, int n) {
     T(w.txtCifNifContCalidad, "12345678Z");
     T(w.txtCifNifTerceroTransportista, cifTransportista);
     ui->OlvidarInteracciones();
-    const Marca t0 = Ahora();
+    const Marca t0 = Empezar();
     w.AccionGuardar();
     QApplication::processEvents();
-    const double s = Transcurrido(t0);
+    const double s = Acabar(t0);
     const std::string inesperado = ui->Inesperado();
     if (w.isVisible() || !inesperado.empty())
         throw std::runtime_error(
@@ -1031,12 +1046,12 @@ double GuardarEntrega(const std::string& cifTransportista, int n) {
 double GuardarHoja(int d) {
     const vexa::HojaNueva h{true, FechaTecleada(d), "1", "12345678Z"};
     vexa::PlanHoja plan;
-    const Marca t0 = Ahora();
+    const Marca t0 = Empezar();
     if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan))
         throw std::runtime_error("la hoja del " + h.fecha + " no se guardó: " + std::to_string(r->mensaje) +
                                  " " + r->texto);
     vexa::GrabarHojaLibroBalas(h, plan);
-    return Transcurrido(t0);
+    return Acabar(t0);
 }
 
 // One bale typed in the bale editor and saved: the window's whole save (its checks, the question
@@ -1044,9 +1059,9 @@ double GuardarHoja(int d) {
 double GuardarBalaEditor(vexa::frmGestionBalas& w) {
     const std::string antes = ventanas::Texto(w.txtNumeroBala);
     ventanas::PonerTexto(w.txtPesoNeto, "230");
-    const Marca t0 = Ahora();
+    const Marca t0 = Empezar();
     w.cmdGuardar_Click();
-    const double s = Transcurrido(t0);
+    const double s = Acabar(t0);
     const std::string inesperado = ui->Inesperado();
     if (ventanas::Texto(w.txtNumeroBala) == antes || !inesperado.empty())
         throw std::runtime_error("la bala " + antes + " del editor no se guardó" +
@@ -1068,9 +1083,9 @@ double ComprobarLibroPaquete(const std::filesystem::path& carpeta, int primera, 
             f << "BC" << Cifras(i + 1, 5) << "3" << Cifras(primera + i, 5) << "0" << Cifras(200 + i % 40, 3)
               << "075A" << fecha << "\r\n";
     }
-    const Marca t0 = Ahora();
+    const Marca t0 = Empezar();
     const std::vector<vexa::BalaSinHoja> sinLibro = vexa::BalasDelPaquete(fichero).SinLibro();
-    const double s = Transcurrido(t0);
+    const double s = Acabar(t0);
     if (!sinLibro.empty())
         throw std::runtime_error("el libro de balas no recogería la bala " + sinLibro[0].Codigo + ": " +
                                  sinLibro[0].Motivo);
@@ -1325,8 +1340,10 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
             return;
         }
         p.obra.emplace(db, SegundosDelReloj, true);
-        p.segundosObra = guardar();
         p.obra->Parar();
+        PerfilObra = &*p.obra;
+        p.segundosObra = guardar();
+        PerfilObra = nullptr;
         p.base.emplace(db, SegundosDelReloj, false);
         p.base->Parar();
         PerfilCrudo = &*p.base;

@@ -164,6 +164,17 @@ Lista ClaseTabla::LeerLista(std::string_view sentenciaSQL) {
     }
 }
 
+Lista ClaseTabla::LeerLista(std::string_view sentenciaSQL, const std::vector<vb::Variant>& parametros) {
+    const char* fuente = variantes_.generacionA ? "Leer Lista." : "LeerLista";
+    try {
+        ado::Recordset rs;
+        rs.Open(sentenciaSQL, Cnx(fuente), ado::adOpenStatic, ado::adLockReadOnly, parametros);
+        return ConvertirAListaYCerrar(rs);
+    } catch (const vb::ErrorVB& e) {
+        Relanzar(e, fuente);
+    }
+}
+
 void ClaseTabla::LeerListaPorPartes(std::string_view sentenciaSQL, std::size_t filasPorParte,
                                     const std::function<void(vb::Matriz&)>& parte) {
     const char* fuente = variantes_.generacionA ? "Leer Lista." : "LeerLista";

@@ -97,6 +97,9 @@ public:
     // LeerFila of the row with this Id, through a statement prepared once per connection.
     bool LeerPorId(double id, bool obligatorio = false);
     Lista LeerLista(std::string_view sentenciaSQL);
+    // LeerLista of a fixed text whose values are bound to its ? marks in order: prepared once per
+    // connection and reused, so a check read save after save prepares nothing.
+    Lista LeerLista(std::string_view sentenciaSQL, const std::vector<vb::Variant>& parametros);
     // The rows LeerLista would return, handed over in parts of up to `filasPorParte` rows (each an
     // array (column, row) whose values may be moved out) and never held whole; no part when LeerLista
     // would give nothing.

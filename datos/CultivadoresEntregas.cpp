@@ -27,10 +27,13 @@ bool CultivadoresEntregas::EsValido() {
         return Falla("Error en valor dato requerido: Peso Neto negativo.");
     const vb::Variant contrato1 = ObtenerValorCampo("NumeroContrato1");
     const vb::Variant contrato2 = ObtenerValorCampo("NumeroContrato2");
-    const std::string negativa = NegativaKilosContratos(
-        CifCultivador(), vb::IsNumeric(peso) ? vb::CDbl(peso) : 0, contrato1,
-        ObtenerValorCampo("KilosContrato1"), contrato2, ObtenerValorCampo("KilosContrato2"));
-    return negativa.empty() || Falla(negativa);
+    const auto negativa = [&](const std::string& cultivador) {
+        return NegativaKilosContratos(cultivador, vb::IsNumeric(peso) ? vb::CDbl(peso) : 0, contrato1,
+                                      ObtenerValorCampo("KilosContrato1"), contrato2,
+                                      ObtenerValorCampo("KilosContrato2"));
+    };
+    // The grower's CIF/NIF is read only for the words of a refusal.
+    return negativa(std::string()).empty() || Falla(negativa(CifCultivador()));
 }
 
 std::string CultivadoresEntregas::CifCultivador() const {

@@ -49,8 +49,7 @@ void Entregas::ComprobarDuplicado(ado::Connection& c) {
     const vb::Variant numero = ObtenerValorCampo("Numero_Entrega");
     if (centro.esNull() || centro.esEmpty() || numero.esNull() || numero.esEmpty()) return;
     ado::Recordset rs;
-    rs.Open("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega = ?", c,
-            ado::adOpenStatic, ado::adLockReadOnly,
+    rs.Open(SqlEntregaDeCentroYNumero, c, ado::adOpenStatic, ado::adLockReadOnly,
             {vb::Variant(vb::Texto(centro)), vb::Variant(vb::Texto(numero))});
     if (!rs.Eof()) throw vb::ErrorVB(ErrorFilaDuplicada, "Añadir", TextoEntregaRepetida);
 }
@@ -185,11 +184,47 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
     r.Fecha = vb::DateValue(fecha);
     r.Hoy = vb::DateValue(vb::Now());
     r.Futura = r.Fecha > r.Hoy;
+    // What the gin, its books and the centre's neighbours by number say, in one statement kept
+    // prepared, each of its reads one index entry: the configuration, the latest close, the last
+    // raw-cotton book sheet and register sheet, and the centre's deliveries just before and just after
+    // the number with their days. The one just before must be the number before it and may not be of
+    // a later day, nor the one just after of an earlier day.
+    struct Vecina {
+        std::string numero;
+        std::optional<vb::Fecha> fecha;
+    };
     std::string factoria;
-    leer("SELECT Codigo_Factoria, Campaña FROM Configuracion_VEXA_Desmotadora", {}, [&](ado::Recordset& rs) {
-        if (hay(rs.Fields(0).Value())) factoria = vb::Texto(rs.Fields(0).Value());
-        if (vb::IsNumeric(rs.Fields(1).Value())) r.Campana = vb::CLng(rs.Fields(1).Value());
-    });
+    vb::Variant cierre, libro, relacion;
+    Vecina anterior, siguiente;
+    leer(
+        "SELECT (SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora), (SELECT Campaña FROM "
+        "Configuracion_VEXA_Desmotadora), (SELECT max(Fecha_Cierre) FROM Cierre_del_Dia), (SELECT max(Fecha) "
+        "FROM Libro_Contabilidad_Algodon), (SELECT max(Fecha_Relacion) FROM Relacion_De_Entradas), (SELECT "
+        "max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega < ?), "
+        "(SELECT "
+        "Fecha_Recepcion FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega = (SELECT "
+        "max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega < ?)), "
+        "(SELECT min(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega > "
+        "?), "
+        "(SELECT Fecha_Recepcion FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega = "
+        "(SELECT "
+        "min(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega > ?))",
+        {vb::Variant(centro), vb::Variant(numero), vb::Variant(centro), vb::Variant(centro),
+         vb::Variant(numero), vb::Variant(centro), vb::Variant(numero), vb::Variant(centro),
+         vb::Variant(centro), vb::Variant(numero)},
+        [&](ado::Recordset& rs) {
+            const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
+            if (hay(valor(0))) factoria = vb::Texto(valor(0));
+            if (vb::IsNumeric(valor(1))) r.Campana = vb::CLng(valor(1));
+            cierre = valor(2);
+            libro = valor(3);
+            relacion = valor(4);
+            for (auto [v, i] : {std::pair{&anterior, 5}, std::pair{&siguiente, 7}}) {
+                if (!hay(valor(i))) continue;
+                v->numero = vb::Texto(valor(i));
+                if (hay(valor(i + 1))) v->fecha = dia(valor(i + 1));
+            }
+        });
     // A gin without a campaign (a database being set up) has no season to hold a delivery to.
     if (r.Campana > 0) {
         const TemporadaRecepcion t = TemporadaDeRecepcion(r.Campana);
@@ -200,54 +235,21 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
     const auto nombre = [&](const std::string& n) { return factoria + centro + vb::Right(n, 4); };
     r.Entrega = nombre(numero);
     const vb::Variant desde(r.Fecha);
-    leer("SELECT max(Fecha_Cierre) FROM Cierre_del_Dia", {}, [&](ado::Recordset& rs) {
-        if (hay(rs.Fields(0).Value()) && dia(rs.Fields(0).Value()) >= r.Fecha)
-            r.Cierre = dia(rs.Fields(0).Value());
-    });
+    if (hay(cierre) && dia(cierre) >= r.Fecha) r.Cierre = dia(cierre);
     if (r.Cierre)
         leer("SELECT Id FROM Cierre_del_Dia WHERE Fecha_Cierre >= ? AND Numero_Paquete_SSCC <> 0", {desde},
              [&](ado::Recordset&) { r.Enviado = true; });
-    leer("SELECT max(Fecha) FROM Libro_Contabilidad_Algodon", {}, [&](ado::Recordset& rs) {
-        if (!hay(rs.Fields(0).Value()) || dia(rs.Fields(0).Value()) < r.Fecha) return;
-        r.FechaHojaLibro = dia(rs.Fields(0).Value());
+    if (hay(libro) && dia(libro) >= r.Fecha) {
+        r.FechaHojaLibro = dia(libro);
         r.HojaLibro = "?";
-        leer("SELECT Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha = ?", {rs.Fields(0).Value()},
+        leer("SELECT Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha = ?", {libro},
              [&](ado::Recordset& hoja) {
                  if (hay(hoja.Fields(0).Value())) r.HojaLibro = vb::Texto(hoja.Fields(0).Value());
              });
-    });
-    leer("SELECT max(Fecha_Relacion) FROM Relacion_De_Entradas", {}, [&](ado::Recordset& rs) {
-        r.HojasRegistroDesde = hay(rs.Fields(0).Value()) && dia(rs.Fields(0).Value()) >= r.Fecha;
-    });
-    // The centre's neighbours by number, through the centre and number index: the one just before
-    // must be the number before it and may not be of a later day, nor the one just after of an
-    // earlier day.
-    struct Vecina {
-        std::string numero;
-        std::optional<vb::Fecha> fecha;
-    };
-    const auto vecina = [&](const char* agregado, const char* comparacion) {
-        Vecina v;
-        leer(std::string("SELECT ") + agregado +
-                 "(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? "
-                 "AND Numero_Entrega " +
-                 comparacion + " ?",
-             {vb::Variant(centro), vb::Variant(numero)}, [&](ado::Recordset& rs) {
-                 const vb::Variant otro = rs.Fields(0).Value();
-                 if (!hay(otro)) return;
-                 v.numero = vb::Texto(otro);
-                 leer(
-                     "SELECT Fecha_Recepcion FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND "
-                     "Numero_Entrega = ?",
-                     {vb::Variant(centro), otro}, [&](ado::Recordset& fila) {
-                         if (hay(fila.Fields(0).Value())) v.fecha = dia(fila.Fields(0).Value());
-                     });
-             });
-        return v;
-    };
+    }
+    r.HojasRegistroDesde = hay(relacion) && dia(relacion) >= r.Fecha;
     r.NumeroNulo = vb::Val(numero) < 1;
     if (r.NumeroNulo) return r;
-    const Vecina anterior = vecina("max", "<");
     const auto seis = [](double n) { return vb::Format(vb::Variant(n), "000000"); };
     const double propio = vb::Val(numero), previo = anterior.numero.empty() ? 0 : vb::Val(anterior.numero);
     if (propio > previo + 1) {
@@ -258,17 +260,20 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
         r.Vecina = nombre(anterior.numero);
         r.FechaVecina = *anterior.fecha;
         r.VecinaAntes = true;
-    } else if (const Vecina siguiente = vecina("min", ">"); siguiente.fecha && *siguiente.fecha < r.Fecha) {
+    } else if (siguiente.fecha && *siguiente.fecha < r.Fecha) {
         r.Vecina = nombre(siguiente.numero);
         r.FechaVecina = *siguiente.fecha;
     }
     if (r.Vecina.empty()) return r;
-    // Out of its run: the number it can take follows the last of its day or an earlier one; every
-    // delivery numbered from there on is of a later day.
+    // Out of its run: the number it can take follows the last of its day or an earlier one (the last
+    // of the latest such day, one entry of the centre and day index); every delivery numbered from
+    // there on is of a later day.
     std::string ultima = seis(0);
     leer(
-        "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Fecha_Recepcion <= ?",
-        {vb::Variant(centro), desde}, [&](ado::Recordset& rs) {
+        "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Fecha_Recepcion = "
+        "(SELECT max(Fecha_Recepcion) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Fecha_Recepcion <= "
+        "?)",
+        {vb::Variant(centro), vb::Variant(centro), desde}, [&](ado::Recordset& rs) {
             if (hay(rs.Fields(0).Value())) ultima = vb::Texto(rs.Fields(0).Value());
         });
     r.NumeroQueToca = nombre(seis(vb::Val(ultima) + 1));

@@ -173,6 +173,9 @@ public:
     void ComprobarDuplicado(ado::Connection& c) override;
     static constexpr const char* TextoEntregaRepetida =
         "Error. Está intentando insertar un registro que ya existe.";
+    // The delivery of a centre and number (bound in that order), by the unique index.
+    static constexpr const char* SqlEntregaDeCentroYNumero =
+        "SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega = ?";
 
     // A quality document (Anexo 2) number names one document: a row given one that another delivery
     // bears is refused (ErrorDocumentoCalidadRepetido) under the write's lock, when added and when its

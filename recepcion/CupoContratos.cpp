@@ -111,8 +111,8 @@ std::map<std::string, double> KilosEntrega(double idEntrega, std::map<std::strin
     std::map<std::string, double> kilos;
     const vexadat::Lista l = oCultivadoresEntregas->LeerLista(
         "SELECT NumeroContrato1, KilosContrato1, NumeroContrato2, KilosContrato2 FROM Cultivadores_Entrega "
-        "WHERE Id_Entrega = " +
-        ado::IdSql(idEntrega));
+        "WHERE Id_Entrega = ?",
+        {vb::Variant(idEntrega)});
     if (!HayFilas(l)) return kilos;
     for (std::size_t f = 0; f < l->Filas(); ++f)
         for (int cual = 1; cual <= 2; ++cual) {
@@ -173,8 +173,8 @@ std::vector<CupoPorPreguntar> CuposPorPreguntar(double idEntrega,
                                                 const std::map<std::string, double>& antes) {
     std::vector<CupoPorPreguntar> cupos;
     // An annulled delivery counts on no contract.
-    if (HayFilas(oEntregas->LeerLista("SELECT Id FROM Entregas WHERE Id = " + ado::IdSql(idEntrega) +
-                                      " AND Boleta_Anulada <> False")))
+    if (HayFilas(oEntregas->LeerLista("SELECT Id FROM Entregas WHERE Id = ? AND Boleta_Anulada <> False",
+                                      {vb::Variant(idEntrega)})))
         return cupos;
     std::map<std::string, int> lugar;
     for (const auto& [contrato, kilos] : KilosEntrega(idEntrega, &lugar)) {
@@ -200,15 +200,15 @@ std::string NegativaTitularContrato(const std::string& contrato, double idCultiv
     // Contracts belong to a CIF/NIF: the holder is the party with that CIF/NIF, when there is one.
     const vexadat::Lista l = oContratosTerceros->LeerLista(
         "SELECT C.CifNif, T.Id, T.Primer_Apellido_Razon_Social, T.Segundo_Apellido, T.Nombre FROM "
-        "ContratosTerceros AS C LEFT JOIN Terceros AS T ON T.Cif_Nif = C.CifNif WHERE C.Contrato = " +
-        Literal(contrato));
+        "ContratosTerceros AS C LEFT JOIN Terceros AS T ON T.Cif_Nif = C.CifNif WHERE C.Contrato = ?",
+        {vb::Variant(contrato)});
     if (HayFilas(l))
         for (std::size_t f = 0; f < l->Filas(); ++f) {
             const vb::Variant& id = (*l)(1, f);
             if (!id.esNull() && !id.esEmpty() && vb::CDbl(id) == idCultivador) return {};
         }
     const vexadat::Lista cultivador =
-        oTerceros->LeerLista("SELECT Cif_Nif FROM Terceros WHERE Id = " + ado::IdSql(idCultivador));
+        oTerceros->LeerLista("SELECT Cif_Nif FROM Terceros WHERE Id = ?", {vb::Variant(idCultivador)});
     // A grower who no longer exists is told by the save's own check of the grower.
     if (!HayFilas(cultivador)) return {};
     const std::string cif = vb::Texto((*cultivador)(0, 0));

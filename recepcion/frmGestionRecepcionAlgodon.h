@@ -5,6 +5,7 @@
 // quota, and "Guardar" runs the ordered checks and writes the delivery with its growers in one
 // transaction.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -198,6 +199,8 @@ private:
     void BuscarCasilla(QLineEdit* cif, QLineEdit* nombre, const char* columnaRol, std::int16_t mensajeRol);
     // Terceros.Id of the party with that CIF/NIF and role (SQL column name), or 0.
     double IdTerceroConRol(const std::string& cifNif, const char* columnaRol);
+    // The parties read by CIF/NIF in the save under way, with their roles.
+    std::map<std::string, vexadat::Lista> rolesLeidos_;
     void LlenarContratos();
 
     // The number the editor proposed and how it proposed it: while the box still holds it, a number

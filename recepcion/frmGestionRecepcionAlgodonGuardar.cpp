@@ -93,22 +93,24 @@ bool frmGestionRecepcionAlgodon::ExistenTarasAnomalas(long tara, long margen, co
                                                       const std::string& jaula) {
     const vexadat::Lista l = oEntregas->LeerLista(
         "SELECT Numero_Entrega,Fecha_Recepcion,Peso_Bruto,Peso_Neto,Tara_Vehiculo FROM Entregas WHERE "
-        "Matricula_Vehiculo_Traccion = " +
-        Literal(tractor) + " AND ABS(" + ado::SqlNumero(double(tara)) + " - Tara_Vehiculo) > " +
-        ado::SqlNumero(double(margen)) + " AND Matricula_Contenedor = " + Literal(contenedor) +
-        " AND Identificador_Jaula = " + Literal(jaula));
+        "Matricula_Vehiculo_Traccion = ? AND ABS(? - Tara_Vehiculo) > ? AND Matricula_Contenedor = ? AND "
+        "Identificador_Jaula = ?",
+        {vb::Variant(tractor), vb::Variant(double(tara)), vb::Variant(double(margen)),
+         vb::Variant(contenedor), vb::Variant(jaula)});
     if (!HayFilas(l) || ModoGestionRecepcion == ModoRecepcionModificar) return false;
     entregaEjemploTara_ = Config("Codigo_Factoria") + vb::Texto((*l)(0, 0));
     return true;
 }
 
 bool frmGestionRecepcionAlgodon::NumeroTomado(const std::string& centro, const std::string& numero) {
-    return HayFilas(oEntregas->LeerLista("SELECT Id FROM Entregas WHERE Numero_Entrega = " + Literal(numero) +
-                                         " and Codigo_Centro_Recepcion = " + Literal(centro)));
+    // The record class's own look-up of a repeated number: one statement kept prepared for both.
+    return HayFilas(oEntregas->LeerLista(vexadat::Entregas::SqlEntregaDeCentroYNumero,
+                                         {vb::Variant(centro), vb::Variant(numero)}));
 }
 
 void frmGestionRecepcionAlgodon::AccionGuardar() {
     if (!ComprobarDerecho(Derecho::Recepcion)) return;
+    rolesLeidos_.clear();
     if (ModoGestionRecepcion == ModoRecepcionAnadir)
         GuardarAñadir();
     else if (ModoGestionRecepcion == ModoRecepcionModificar)
@@ -166,12 +168,24 @@ bool frmGestionRecepcionAlgodon::ComprobarFirmantes(bool transportistaAntesQueCa
 }
 
 double frmGestionRecepcionAlgodon::IdTerceroConRol(const std::string& cifNif, const char* columnaRol) {
-    const vexadat::Lista l = oTerceros->LeerLista(
-        "SELECT Terceros.Id, Cif_Nif, Primer_Apellido_Razon_Social, Segundo_Apellido, Nombre, "
-        "Es_Transportista "
-        "FROM Terceros where " +
-        std::string(columnaRol) + " and cif_nif= " + Literal(cifNif));
-    return HayFilas(l) ? vb::CDbl((*l)(0, 0)) : 0;
+    // The party's roles are read once per save: the gin-staff signer is often the quality signer too.
+    auto leido = rolesLeidos_.find(cifNif);
+    if (leido == rolesLeidos_.end())
+        leido = rolesLeidos_
+                    .emplace(cifNif, oTerceros->LeerLista("SELECT Id, Es_Cultivador, Es_Transportista, "
+                                                          "Es_Personal_Desmotadora FROM Terceros WHERE "
+                                                          "Cif_Nif = ?",
+                                                          {vb::Variant(cifNif)}))
+                    .first;
+    const vexadat::Lista& l = leido->second;
+    const std::string rol = columnaRol;
+    const std::size_t columna = rol == "Es_Cultivador" ? 1 : rol == "Es_Transportista" ? 2 : 3;
+    if (HayFilas(l))
+        for (std::size_t f = 0; f < l->Filas(); ++f) {
+            const vb::Variant& v = (*l)(columna, f);
+            if (!v.esNull() && !v.esEmpty() && vb::CBool(v)) return vb::CDbl((*l)(0, f));
+        }
+    return 0;
 }
 
 // Humidity, impurities, the five quality texts and the quality document of a kind "A" delivery.
@@ -830,14 +844,14 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
     }
     // The grower checked before the save is read again under the write lock: another workstation
     // may have removed him meanwhile.
-    if (IdSeleccionado == 0 || !oTerceros->LeerFila(" Id = " + IdSql(IdSeleccionado)))
+    if (IdSeleccionado == 0 || !oTerceros->LeerPorId(IdSeleccionado))
         return Rechazar("Debe indicar el cultivador que realiza la Entrega.", ventanas::vbExclamation,
                         cmdSeleccionarTerceroCultivador);
     c.IdEntrega(oEntregas->Id());
     c.IdTerceroCultivador(IdSeleccionado);
     c.IdTerceroAutorizado(IdAutorizadoSeleccionado);
     c.PesoNeto(oEntregas->PesoNeto());
-    if (oSolTerceros->LeerFila("Cif_Nif = " + Literal(oTerceros->CifNif()))) {
+    if (oSolTerceros->LeerFila("Cif_Nif = ?", {vb::Variant(oTerceros->CifNif())})) {
         const std::string n = oSolTerceros->NumeroSolicitudPagoUnico();
         c.NumeroSolicitudPagoUnico(n);
         c.Comunidad(n.empty() ? std::string("01") : vb::Left(n, 2));
@@ -877,8 +891,8 @@ bool frmGestionRecepcionAlgodon::PonerSolicitudMultiple(vexadat::CultivadoresEnt
     // The registration reads the grower and his signer from here.
     IdSeleccionado = f.IdTercero;
     IdAutorizadoSeleccionado = f.IdAutorizado;
-    oTerceros->LeerFila(" Id = " + IdSql(f.IdTercero));
-    if (oSolTerceros->LeerFila("Cif_Nif = " + Literal(oTerceros->CifNif()))) {
+    oTerceros->LeerPorId(f.IdTercero);
+    if (oSolTerceros->LeerFila("Cif_Nif = ?", {vb::Variant(oTerceros->CifNif())})) {
         const std::string n = oSolTerceros->NumeroSolicitudPagoUnico();
         c.NumeroSolicitudPagoUnico(n);
         c.Comunidad(vb::Left(n, 2));

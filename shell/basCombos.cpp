@@ -214,10 +214,12 @@ void CargarComboGrados(QComboBox* combo) {
 }
 
 bool ExistenAlmacenes() {
+    // Kept prepared: every delivery save asks it.
     return oConfiguracionAlmacenes
         ->LeerLista(
             "SELECT Val(Codigo_Almacen) FROM Configuracion_Almacenes WHERE Codigo_Almacen <> '00'"
-            " ORDER BY Codigo_Almacen DESC")
+            " ORDER BY Codigo_Almacen DESC",
+            {})
         .has_value();
 }
 

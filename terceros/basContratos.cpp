@@ -73,31 +73,37 @@ bool ContratoTieneAdendas(double idContrato) {
 }
 
 std::optional<CupoContrato> LeerCupoContrato(std::string_view numero) {
+    // The contract with the sum of its addenda, in one statement kept prepared: every delivery save
+    // asks it.
     const vexadat::Lista contrato = oContratosTerceros->LeerLista(
-        "Select Id, KilosContratados from ContratosTerceros where Contrato = " + ado::SqlTexto(numero));
+        "SELECT C.Id, C.KilosContratados, (SELECT sum(A.Kilos_Adenda) FROM AdendasContratos AS A WHERE "
+        "A.Id_Contrato = C.Id) FROM ContratosTerceros AS C WHERE C.Contrato = ?",
+        {vb::Variant(std::string(numero))});
     if (!contrato || contrato->Filas() == 0) return std::nullopt;
     CupoContrato c;
     c.Id = vb::CDbl((*contrato)(0, 0));
     c.KilosContratados = Numero((*contrato)(1, 0));
-    const vb::Variant adendas = Primero(oAdendasContratos->LeerLista(
-        "select sum(Kilos_Adenda) from AdendasContratos where Id_Contrato = " + ado::IdSql(c.Id)));
+    const vb::Variant adendas = (*contrato)(2, 0);
     c.ConAdendas = !adendas.esNull() && !adendas.esEmpty();
     c.KilosAdendas = Numero(adendas);
     return c;
 }
 
 double KilosAsignadosContrato(std::string_view numero, double sinEntrega) {
-    const std::string n = ado::SqlTexto(numero);
     // An annulled control document delivered nothing, as the contract summary and the annexes count.
-    const std::string fuera =
-        (sinEntrega != 0 ? " AND Id_Entrega <> " + ado::IdSql(sinEntrega) : std::string()) +
-        " AND NOT EXISTS (SELECT 1 FROM Entregas WHERE Entregas.Id = Cultivadores_Entrega.Id_Entrega AND "
-        "Entregas.Boleta_Anulada <> False)";
-    return Numero(Primero(oCultivadoresEntregas->LeerLista(
-               "Select SUM(KilosContrato1) from Cultivadores_Entrega Where NumeroContrato1 = " + n +
-               fuera))) +
-           Numero(Primero(oCultivadoresEntregas->LeerLista(
-               "Select SUM(KilosContrato2) from Cultivadores_Entrega Where NumeroContrato2 = " + n + fuera)));
+    // The first and the second shares in one statement kept prepared: the delivery save asks it each
+    // time. `sinEntrega` 0 leaves out no delivery.
+    const auto suma = [](const char* cual) {
+        return std::string("(SELECT SUM(KilosContrato") + cual +
+               ") FROM Cultivadores_Entrega WHERE NumeroContrato" + cual +
+               " = ? AND (? = 0 OR Id_Entrega <> ?) AND NOT EXISTS (SELECT 1 FROM Entregas WHERE Entregas.Id "
+               "= Cultivadores_Entrega.Id_Entrega AND Entregas.Boleta_Anulada <> False))";
+    };
+    static const std::string sql = "SELECT " + suma("1") + ", " + suma("2");
+    const vb::Variant n{std::string(numero)}, sin{sinEntrega};
+    const vexadat::Lista l = oCultivadoresEntregas->LeerLista(sql, {n, sin, sin, n, sin, sin});
+    if (!l || l->Filas() == 0) return 0;
+    return Numero((*l)(0, 0)) + Numero((*l)(1, 0));
 }
 
 std::optional<std::vector<ContratoElegido>> ElegirContratos(const std::string& cifNif,

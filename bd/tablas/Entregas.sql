@@ -42,6 +42,8 @@ CREATE TABLE Entregas (
 );
 CREATE INDEX Entregas_Fecha_Recepcion ON Entregas (Fecha_Recepcion);
 CREATE UNIQUE INDEX Entregas_Centro_Numero ON Entregas (Codigo_Centro_Recepcion, Numero_Entrega);
+-- The last delivery of a centre on a day or before it: the number a delivery out of its run can take.
+CREATE INDEX Entregas_Centro_Fecha ON Entregas (Codigo_Centro_Recepcion, Fecha_Recepcion, Numero_Entrega);
 CREATE INDEX Entregas_Id_Relacion_Entrada ON Entregas (Id_Relacion_Entrada);
 -- The tare check of a delivery: the earlier deliveries of the same vehicle.
 CREATE INDEX Entregas_Vehiculo ON Entregas (Matricula_Vehiculo_Traccion, Matricula_Contenedor, Identificador_Jaula);
