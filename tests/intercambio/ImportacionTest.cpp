@@ -23,6 +23,8 @@
 #include "produccion/frmBalas.h"
 #include "produccion/frmGestionBalas.h"
 #include "produccion/frmGestionLotes.h"
+#include "productos/basContabilidadProductos.h"
+#include "productos/frmContabilidadProductos.h"
 #include "shell/Globales.h"
 #include "vb/Formato.h"
 #include "ventanas/ServicioUI.h"
@@ -1996,7 +1998,7 @@ TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRec
 // asked by every path that stores a bale, a lot or a product entry, with the same outcome and words: a
 // day after today or before the campaign is refused and nothing is stored; today is stored.
 TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistro) {
-    GradoYFirmante();
+    const double firmante = GradoYFirmante();
     const ConAdministrador administrador;
     // Each load its own package, later than the one before, so none is asked about as loaded already.
     int paquetes = 0;
@@ -2006,7 +2008,10 @@ TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistr
         BalaModificar,
         BalaPaquete,
         LoteVentana,
+        LoteModificar,
         LotePaquete,
+        AsientoAnadir,
+        AsientoVentanaModificar,
         AsientoPaquete,
         AsientoModificar
     };
@@ -2015,9 +2020,12 @@ TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistr
         {Camino::BalaModificar, "bala / Modificar"},
         {Camino::BalaPaquete, "bala / paquete 03"},
         {Camino::LoteVentana, "lote / ventana"},
+        {Camino::LoteModificar, "lote / Modificar"},
         {Camino::LotePaquete, "lote / paquete 14"},
+        {Camino::AsientoAnadir, "asiento / Añadir"},
+        {Camino::AsientoVentanaModificar, "asiento / ventana Modificar"},
         {Camino::AsientoPaquete, "asiento / paquete 22"},
-        {Camino::AsientoModificar, "asiento / Modificar"},
+        {Camino::AsientoModificar, "asiento / Actualizar"},
     };
     const std::pair<vb::Fecha, bool> dias[] = {{F(16, 10), false}, {F(31, 8), false}, {F(15, 10), true}};
     for (const auto& [camino, nombre] : caminos)
@@ -2030,7 +2038,8 @@ TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistr
             vexa::ReiniciarEstadoProceso();
             const bool bala = camino == Camino::BalaAnadir || camino == Camino::BalaModificar ||
                               camino == Camino::BalaPaquete;
-            const bool lote = camino == Camino::LoteVentana || camino == Camino::LotePaquete;
+            const bool lote = camino == Camino::LoteVentana || camino == Camino::LoteModificar ||
+                              camino == Camino::LotePaquete;
             const std::string motivo =
                 bala   ? vexadat::Balas::FechaNoAdmitida(*vexa::ConexionBD, "1", "00001", dia)
                 : lote ? vexadat::Lotes::FechaNoAdmitida(*vexa::ConexionBD, "005", dia)
@@ -2106,6 +2115,63 @@ TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistr
                                                      {"balas", vb::Variant(1L)}}),
                                       LB(1, 1, "00001")},
                                      -1, numero()));
+                    break;
+                }
+                case Camino::LoteModificar: {
+                    vexa::IdLoteActual =
+                        Insertar("Lotes", {{"Numero_Lote", "005"},
+                                           {"Tren_Desmotado", "1"},
+                                           {"Tipo_Bala", "0"},
+                                           {"Fecha_Creacion", vb::Variant(F(12, 10))},
+                                           {"Grado", "SM"},
+                                           {"Sistema_Desmotado", "1"},
+                                           {"Id_Tercero_Personal_Desmotadora", vb::Variant(firmante)},
+                                           {"Peso", vb::Variant(0L)},
+                                           {"Numero_Balas", vb::Variant(0L)}});
+                    ASSERT_TRUE(vexa::oLotes->LeerPorId(vexa::IdLoteActual));
+                    vexa::ModoGestionLotes = vexa::ModoModificar;
+                    vexa::frmGestionLotes w;
+                    w.Load();
+                    T(w.txtFechaCreacion, texto);
+                    T(w.txtFechaModLote, texto);  // the window's own order of the two days holds
+                    w.AccionGuardar();
+                    w.Unload();
+                    break;
+                }
+                case Camino::AsientoAnadir:
+                case Camino::AsientoVentanaModificar: {
+                    const bool anadir = camino == Camino::AsientoAnadir;
+                    if (!anadir)
+                        vexa::IdAsientoProductosActual =
+                            Insertar("Productos_Desmotacion", {{"Fecha_Asiento", vb::Variant(F(12, 10))},
+                                                               {"Numero_Albaran", "A"},
+                                                               {"Entrada_Salida", "E"},
+                                                               {"Tipo_Producto", "S"},
+                                                               {"Concepto", "COMPRA"},
+                                                               {"Produccion", "C"},
+                                                               {"Origen_Produccion", "00"},
+                                                               {"Cantidad", vb::Variant(500L)},
+                                                               {"Cantidad_Origen", vb::Variant(500L)}});
+                    vexa::ModoGestionContabilidadProductos = anadir ? "Añadir" : "Modificar";
+                    vexa::frmGestionContabilidadProductos e;
+                    e.Load();
+                    if (anadir) {
+                        T(e.txtNumeroAlbaran, "A");
+                        for (const auto& [combo, elegido] :
+                             {std::pair{e.cboTipoProducto, "SEMILLAS"}, std::pair{e.cboOperacion, "ENTRADA"},
+                              std::pair{e.cboOrigen, "ORIGEN COMUNITARIO"}}) {
+                            const int i = combo->findText(QString::fromUtf8(elegido));
+                            ASSERT_GE(i, 0) << elegido;
+                            combo->setCurrentIndex(i);
+                            emit combo->activated(i);
+                        }
+                        e.cboConcepto->setCurrentText("COMPRA");
+                        T(e.txtCantidad, "500");
+                        T(e.txtCantidadOrigen, "500");
+                    }
+                    T(e.txtFecha, texto);
+                    e.cmdAceptar_Click();
+                    e.Unload();
                     break;
                 }
                 case Camino::AsientoPaquete:
