@@ -226,6 +226,27 @@ std::map<std::string, VistaCarpeta> MirarCarpetas(const std::vector<std::filesys
     return r;
 }
 
+// The folders of `carpetas` that did not answer within the short wait, waited for as long as a slow
+// network share needs, the status window telling the wait; those the clerk stopped waiting for.
+std::vector<std::filesystem::path> EsperarSinRespuesta(const std::vector<std::filesystem::path>& carpetas,
+                                                       std::map<std::string, VistaCarpeta>& vistas) {
+    const auto sinRespuesta = [&vistas](const std::filesystem::path& c) {
+        const auto it = vistas.find(TextoCarpeta(c));
+        return it != vistas.end() && it->second.respuesta == Respuesta::SinRespuesta;
+    };
+    std::vector<std::filesystem::path> lentas;
+    for (const auto& c : carpetas)
+        if (sinRespuesta(c)) lentas.push_back(c);
+    if (lentas.empty()) return {};
+    bool detenida = false;
+    for (auto& [clave, v] : MirarCarpetas(lentas, true, &detenida)) vistas[clave] = std::move(v);
+    std::vector<std::filesystem::path> detenidas;
+    if (detenida)
+        for (const auto& c : lentas)
+            if (sinRespuesta(c)) detenidas.push_back(c);
+    return detenidas;
+}
+
 // Whether two folders of one pass are one: by what the disk said of both in its look (device and file
 // number); when it said nothing of one of them, only the same text answers, and different texts leave
 // it unknown.
@@ -567,7 +588,9 @@ FicherosDePaquetes BuscarFicherosPaquetes(const std::vector<std::pair<std::strin
     }
     FicherosDePaquetes r;
     if (carpetas.empty()) return r;
-    const std::map<std::string, VistaCarpeta> vistas = MirarCarpetas(carpetas);
+    std::map<std::string, VistaCarpeta> vistas = MirarCarpetas(carpetas);
+    // What is undone is set aside wherever its file is: a slow folder is waited for as an export waits.
+    const std::vector<std::filesystem::path> detenidas = EsperarSinRespuesta(carpetas, vistas);
     for (const auto& b : buscados) {
         std::vector<std::filesystem::path> mirada;
         for (const auto& c : b.donde) {
@@ -581,7 +604,10 @@ FicherosDePaquetes BuscarFicherosPaquetes(const std::vector<std::pair<std::strin
             if (it == vistas.end()) continue;
             const VistaCarpeta& v = it->second;
             if (v.respuesta == Respuesta::SinRespuesta) {
-                r.SinMirar.emplace_back(c / b.nombre, "no responde");
+                const bool detenida =
+                    std::any_of(detenidas.begin(), detenidas.end(),
+                                [&c](const std::filesystem::path& d) { return MismaCarpeta(d, c); });
+                r.SinMirar.emplace_back(c / b.nombre, detenida ? "se dejó de esperar a ella" : "no responde");
             } else if (v.respuesta == Respuesta::Inaccesible) {
                 // A folder that is not there holds nothing that could be sent.
                 if (v.error != ENOENT && v.error != ENOTDIR)
@@ -703,19 +729,10 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
     std::map<std::string, VistaCarpeta> vistas = MirarCarpetas(carpetas);
     // The folders files go to now are waited for as slowly as they answer (an earlier folder that does
     // not answer is only looked at again next time): what they hold is what is sent.
-    std::vector<std::filesystem::path> lentas;
-    for (const auto& c : actuales)
-        if (const auto it = vistas.find(TextoCarpeta(c));
-            it != vistas.end() && it->second.respuesta == Respuesta::SinRespuesta)
-            lentas.push_back(c);
-    if (!lentas.empty()) {
+    {
         const std::size_t antes = EstadoProcesoActual().Correctas.size();
-        bool detenida = false;
-        for (auto& [clave, v] : MirarCarpetas(lentas, true, &detenida)) vistas[clave] = std::move(v);
+        r.Detenidas = EsperarSinRespuesta(actuales, vistas);
         r.Lineas = EstadoProcesoActual().Correctas.size() != antes;
-        if (detenida)
-            for (const auto& c : lentas)
-                if (vistas[TextoCarpeta(c)].respuesta == Respuesta::SinRespuesta) r.Detenidas.push_back(c);
     }
     const auto vista = [&vistas](const std::filesystem::path& c) -> const VistaCarpeta* {
         const auto it = vistas.find(TextoCarpeta(c));

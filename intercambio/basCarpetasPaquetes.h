@@ -29,8 +29,9 @@ std::string ApartarFichero(const std::filesystem::path& fichero, const std::file
 
 // Where the files of some packages of this gin file stand under their name: each looked for where the
 // database records it written and where such files go now, each folder looked at once (two names of
-// one folder count once), in the guarded look of RecuperarFicherosPaquete. A file whose header is
-// another campaign's or another gin's is not this one's.
+// one folder count once), in the guarded look of RecuperarFicherosPaquete; one slow to answer is waited
+// for as MirarCarpetaPaquetes waits. A file whose header is another campaign's or another gin's is not
+// this one's.
 struct FicherosDePaquetes {
     std::vector<std::pair<std::string, std::filesystem::path>> Ficheros;  // type, file
     // A folder that could not be looked at (it did not answer, or refused): the file it may hold, and why.

@@ -628,7 +628,10 @@ FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& ti
         }
         paquetes.emplace_back(tipo, ultimo);
     }
+    const std::size_t lineas = EstadoProcesoActual().Correctas.size();
     const FicherosDePaquetes encontrados = BuscarFicherosPaquetes(paquetes);
+    // The wait for a slow folder, told in the status window, is over before the question.
+    if (EstadoProcesoActual().Correctas.size() != lineas) FinalizarEstadoProceso();
     for (const auto& [tipo, numero] : paquetes) r.Ultimos[tipo] = numero;
     r.Ficheros = encontrados.Ficheros;
     if (encontrados.Ficheros.empty() && encontrados.SinMirar.empty()) return r;

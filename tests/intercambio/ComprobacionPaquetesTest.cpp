@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <map>
@@ -543,6 +544,153 @@ TEST_F(ComprobacionPaquetes, UnaCarpetaLentaSeEsperaYSePuedeDejarDeEsperar) {
         }
     }
     vexa::AlEsperarCarpetas() = [] { QCoreApplication::processEvents(); };
+}
+
+// A package folder every look at which answers late, as a slow network share does: each look answers
+// only once the program waits for it beyond the check's short wait (the turns of the wait stand in for
+// the time it takes, so nothing here sleeps). It is used, not refused: a package exported alone and
+// with the package window's "Añadir", and the daily file at its first try, each with the wait told in
+// the status window; a finished daily file left hidden there takes its name.
+TEST_F(ComprobacionPaquetes, UnaCarpetaQueRespondeTardeCadaVezSeUsa) {
+    ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Paquetes", "SegundosEsperaCarpetas", "60");
+    vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(20);
+    vexa::InstalarVentanaEstadoProceso();
+    // The wait's turns, and the looks waiting for them.
+    struct Lentitud {
+        std::mutex m;
+        std::condition_variable cv;
+        long turno = 0;
+    };
+    const auto lenta = std::make_shared<Lentitud>();
+    const auto soltar = [lenta](long turnos) {
+        {
+            std::lock_guard<std::mutex> g(lenta->m);
+            lenta->turno += turnos;
+        }
+        lenta->cv.notify_all();
+    };
+    auto& disco = vexa::DiscoPaquetes();
+    const auto real = disco.Listar;
+    const std::set<std::string> lentas{carpetaPaquetes.string(), Exportacion().string()};
+    const auto listarTarde = [real, lenta, lentas](const std::filesystem::path& p) {
+        if (lentas.count(p.string()) != 0) {
+            std::unique_lock<std::mutex> l(lenta->m);
+            const long hasta = lenta->turno + 1;
+            lenta->cv.wait(l, [&] { return lenta->turno >= hasta; });
+        }
+        return real(p);
+    };
+    vexa::AlEsperarCarpetas() = [soltar] { soltar(1); };
+    struct Caso {
+        const char* nombre;
+        std::function<void()> antes;  // done while the folders answer at once
+        std::function<bool()> hacer;
+        std::filesystem::path fichero;  // what the folder holds after it
+        std::string tipo;
+        long contador;
+    };
+    std::unique_ptr<vexa::frmPaquetes> ventana;
+    const auto anadir = [&ventana](const std::string& tipo) {
+        ventana = std::make_unique<vexa::frmPaquetes>();
+        ventana->tipopaquete = 1;
+        ventana->Load();
+        auto& g = *ventana->grdPaquetes;
+        const int c = g.ColumnaPorNombre("NumeroPaquete");
+        for (int fila = 0; fila < g.Filas(); ++fila)
+            if (g.TextoCelda(fila, c) == tipo) {
+                g.FilaActual(fila);
+                g.LimpiarSeleccionFilas();
+            }
+        vexa::ReiniciarEstadoProceso();
+        ventana->Lista().Pulsar("Añadir");
+        return vexa::EstadoProcesoActual().Incorrectas.empty();
+    };
+    const auto exportar02 = [] { return vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()); };
+    const std::vector<Caso> casos{
+        {"paquete", {}, exportar02, carpetaPaquetes / "X0200001.E01", "02", 1},
+        {"\"Añadir\" de la ventana de paquetes",
+         {},
+         [&anadir] { return anadir("02"); },
+         carpetaPaquetes / "X0200001.E01",
+         "02",
+         1},
+        {"fichero diario",
+         {},
+         [] { return vexa::ExportarFicheroDiario(); },
+         Exportacion() / "X1000001.E01",
+         "10",
+         1},
+        {"Borrar", [&exportar02] { ASSERT_TRUE(exportar02()); },
+         [this] {
+             ui->ResponderMsgBox(ventanas::vbYes);
+             return vexa::BorrarUltimosPaquetes({"02"});
+         },
+         carpetaPaquetes / "Deshecho.X0200001.E01.txt", "02", 0},
+    };
+    const auto empezar = [&] {
+        ventana.reset();
+        disco.Listar = real;
+        vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=0");
+        vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
+        vexa::ConexionBD->Execute("DELETE FROM Ficheros_Paquetes");
+        vexa::ConexionBD->Execute("DELETE FROM Balas");
+        for (const auto& carpeta : {carpetaPaquetes, Exportacion()}) {
+            std::filesystem::remove_all(carpeta);
+            std::filesystem::create_directories(carpeta);
+        }
+        Bala("00001");
+        Insertar("Cierre_del_Dia",
+                 {{"Fecha_Cierre", vb::Variant(F(14, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
+        vexa::ReiniciarEstadoProceso();
+        ui->OlvidarInteracciones();
+    };
+    const auto esperaDicha = [](const std::filesystem::path& carpeta) {
+        const auto& correctas = vexa::EstadoProcesoActual().Correctas;
+        return std::any_of(correctas.begin(), correctas.end(), [&](const std::string& l) {
+            return l ==
+                   " La carpeta " + carpeta.string() +
+                       " tarda en responder: se le espera (pulse \"Cancelar\" para dejar de esperar) ...";
+        });
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        empezar();
+        if (c.antes) c.antes();
+        vexa::ReiniciarEstadoProceso();
+        disco.Listar = listarTarde;
+        const bool hecho = c.hacer();
+        EXPECT_TRUE(hecho) << Incorrectas();
+        EXPECT_TRUE(esperaDicha(c.fichero.parent_path()))
+            << ::testing::PrintToString(vexa::EstadoProcesoActual().Correctas);
+        EXPECT_TRUE(std::filesystem::is_regular_file(c.fichero));
+        EXPECT_EQ(Contador(c.tipo), c.contador);
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        for (const auto& m : ui->Mensajes())
+            EXPECT_EQ(m.texto.find("no se ha podido mirar"), std::string::npos) << m.texto;
+        EXPECT_EQ(Incorrectas().find("no responde"), std::string::npos) << Incorrectas();
+    }
+
+    // A daily file finished and recorded, whose rename to its own name failed: the next look at the slow
+    // folder, as the package window opens, gives it its name.
+    empezar();
+    disco.Renombrar = [real = disco.Renombrar](const auto& de, const auto& a) {
+        return a.filename().string().front() == '.' ? real(de, a) : EACCES;
+    };
+    EXPECT_TRUE(vexa::ExportarFicheroDiario()) << Incorrectas();
+    vexa::RestablecerDiscoPaquetes();
+    disco.Listar = listarTarde;
+    ASSERT_TRUE(std::filesystem::is_regular_file(vexa::RutaTerminada(Exportacion() / "X1000001.E01")));
+    vexa::ReiniciarEstadoProceso();
+    const auto r = vexa::RecuperarFicherosPaquete();
+    EXPECT_EQ(r.Nombrados, std::vector<std::filesystem::path>{Exportacion() / "X1000001.E01"})
+        << Incorrectas();
+    EXPECT_TRUE(std::filesystem::is_regular_file(Exportacion() / "X1000001.E01"));
+    EXPECT_TRUE(esperaDicha(Exportacion()));
+
+    ventana.reset();
+    // Every look still waiting answers, so that no worker outlives the test's folders.
+    vexa::AlEsperarCarpetas() = [] { QCoreApplication::processEvents(); };
+    soltar(1000000);
 }
 
 }  // namespace
