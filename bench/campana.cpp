@@ -65,6 +65,9 @@
 #include "informes/Documento.h"
 #include "informes/Salida.h"
 #include "intercambio/basCargadores.h"
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basImportacion.h"
+#include "intercambio/basRegistrosPaquete.h"
 #include "intercambio/frmCierreDelDia.h"
 #include "intercambio/frmPaquetes.h"
 #include "produccion/basLibroBalas.h"
@@ -1092,6 +1095,123 @@ double ComprobarLibroPaquete(const std::filesystem::path& carpeta, int primera, 
     return s;
 }
 
+// The deliveries of a package (20): each of centre 00 with one grower, who holds contract `i` and an
+// aid application, its parties all on file, numbered on from `primero` and dated on day `d`.
+constexpr int kEntregasPaquete = 20;
+
+std::string Bloque(const std::string& apellido, const std::string& nombre, const std::string& nif) {
+    const auto a = [](std::string t, std::size_t n) {
+        t.resize(n, ' ');
+        return t;
+    };
+    return a(apellido, 40) + a("", 40) + a(nombre, 20) + a(nif, 10);
+}
+
+std::string Poner(std::string linea, std::size_t desde, const std::string& texto) {
+    return linea.replace(desde - 1, texto.size(), texto);
+}
+
+// The grower of a package's delivery `j` and his contract, numbered as the authority numbers them
+// (the gin's code first).
+int CultivadorPaquete(int j) {
+    return 6 * (j % kEntregasPaquete);
+}
+
+std::string ContratoPaquete(int j) {
+    return Factoria + Cifras(j % kEntregasPaquete + 1, 6);
+}
+
+// The package file `nombre` in `carpeta`, as the authority writes it (IP header, CR LF).
+void EscribirPaqueteEntregas(const std::filesystem::path& carpeta, const std::string& nombre, int paquete,
+                             int primero, int d) {
+    const vb::Variant dia(FechaDia(d));
+    std::ofstream f(carpeta / nombre, std::ios::binary);
+    f << vexa::FormarLinea(vexa::Diseno("IP"), {{"codigo", "IP"},
+                                                {"tipo", "20"},
+                                                {"paquete", Cifras(paquete, 5)},
+                                                {"campana", "23"},
+                                                {"factoria", Factoria},
+                                                {"fecha", dia},
+                                                {"documentos", vb::Variant(std::int32_t{kEntregasPaquete})}})
+      << "\r\n";
+    const std::string firmante = " 12345678Z";
+    for (int j = 0; j < kEntregasPaquete; ++j) {
+        const vb::Variant registro(static_cast<double>(j + 1));
+        std::string fc =
+            vexa::FormarLinea(vexa::Diseno("8C"), {{"codigo", "FC"},
+                                                   {"numero", registro},
+                                                   {"centro", "00"},
+                                                   {"entrega", Cifras(primero + j, 6)},
+                                                   {"tipoEntrega", "A"},
+                                                   {"multiple", vb::Variant(false)},
+                                                   {"desmotadoraOrigen", "00"},
+                                                   {"anulada", vb::Variant(false)},
+                                                   {"pesoBruto", vb::Variant(19000L)},
+                                                   {"taraVehiculo", vb::Variant(9000L)},
+                                                   {"taraSacos", vb::Variant(0L)},
+                                                   {"pesoNeto", vb::Variant(10000L)},
+                                                   {"fecha", dia},
+                                                   {"hora", vb::Variant(vb::TimeSerial(11, 0, 0))},
+                                                   {"matriculaTractora", "SE" + Cifras(j, 4) + "BC"},
+                                                   {"embalaje", "G"},
+                                                   {"humedad", vb::Variant(1050L)},
+                                                   {"impurezas", vb::Variant(400L)},
+                                                   {"sanoCabal", vb::Variant(true)},
+                                                   {"plasticos", vb::Variant(false)},
+                                                   {"cultivadores", vb::Variant(std::int32_t{1})}});
+        fc = Poner(fc, 8, Bloque("TRANSPORTES", "", "B12345674"));
+        fc = Poner(fc, 118, Bloque("GARCIA", "ANA", firmante));
+        fc = Poner(fc, 228, Bloque("GARCIA", "ANA", firmante));
+        // A quality document of its own, far from the numbers the editor proposes.
+        fc = Poner(fc, 418, "0000" + Cifras(8000000 + paquete * 100 + j, 7));
+        fc = Poner(fc, 429, Bloque("GARCIA", "ANA", firmante));
+        const int g = CultivadorPaquete(j);
+        std::string fp = vexa::FormarLinea(vexa::Diseno("8Q"), {{"codigo", "FP"},
+                                                                {"numero", registro},
+                                                                {"indice", vb::Variant(std::int32_t{1})},
+                                                                {"solicitud", "0141" + Cifras(g, 7)},
+                                                                {"comunidad", "01"},
+                                                                {"pesoNeto", vb::Variant(10000L)},
+                                                                {"contrato1", ContratoPaquete(j)},
+                                                                {"kilos1", vb::Variant(10000L)},
+                                                                {"contrato2", "00000000"},
+                                                                {"kilos2", vb::Variant(0L)}});
+        fp = Poner(fp, 11,
+                   Bloque("APELLIDO" + std::to_string(g % 997), "NOMBRE" + std::to_string(g % 31),
+                          " " + Cifras(30000000 + g, 8) + "T"));
+        f << fc << "\r\n" << fp << "\r\n";
+    }
+}
+
+// A deliveries package imported as the package window does (its name and structure checked, each
+// delivery checked and stored with its growers): the seconds of the import. Every delivery must be
+// stored.
+double ImportarPaqueteEntregas(ado::Connection& c, const std::filesystem::path& carpeta, int paquete, int d) {
+    const auto mayor = [&] {
+        ado::Recordset rs;
+        rs.Open("SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '00'", c);
+        return rs.Eof() || rs.Fields(0).Value().esNull() ? 0L
+                                                         : vb::CLng(vb::Val(vb::Texto(rs.Fields(0).Value())));
+    };
+    const long antes = mayor();
+    const std::string nombre = "X20" + Cifras(paquete, 5) + ".E" + Factoria;
+    EscribirPaqueteEntregas(carpeta, nombre, paquete, static_cast<int>(antes) + 1, d);
+    // The raw side reads the same bytes.
+    std::filesystem::copy_file(carpeta / nombre, carpeta / "crudo.txt",
+                               std::filesystem::copy_options::overwrite_existing);
+    vexa::ReiniciarEstadoProceso();
+    const Marca t0 = Empezar();
+    vexa::AbrirPaquete(carpeta.string(), nombre);
+    const double s = Acabar(t0);
+    if (mayor() != antes + kEntregasPaquete) {
+        std::string motivo;
+        for (const std::string& l : vexa::EstadoProcesoActual().Incorrectas) motivo += " " + l;
+        throw std::runtime_error("el paquete de entregas " + nombre + " no se cargó entero:" + motivo +
+                                 (ui->Inesperado().empty() ? std::string() : " " + ui->Inesperado()));
+    }
+    return s;
+}
+
 // The log of a raw write's statements, when one is being taken: on only while the raw side runs, not
 // while its rows are taken away again.
 bench::PerfilSentencias* PerfilCrudo = nullptr;
@@ -1166,7 +1286,8 @@ constexpr int kGuardadoRechazado = 4;
 // The four saves measured, in the order they are printed and compared.
 const std::vector<const char*>& NombresGuardados() {
     static const std::vector<const char*> n = {"guardar una entrega", "guardar una hoja de 100 balas",
-                                               "guardar una bala (editor)", "libro de un paquete de 100"};
+                                               "guardar una bala (editor)", "libro de un paquete de 100",
+                                               "importar un paquete de 20 entregas"};
     return n;
 }
 
@@ -1196,7 +1317,7 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
             "INSERT INTO Solicitudes_Terceros (Id, Cif_Nif, Numero_Solicitud_Pago_Unico) VALUES "
             "(19000000003, "
             "'30000000T', '01410000000');"
-            "UPDATE ContratosTerceros SET KilosContratados = 1000000000 WHERE Contrato = 'C0000001';"
+            "UPDATE ContratosTerceros SET KilosContratados = 1000000000;"
             "UPDATE Configuracion_VEXA_Desmotadora SET Kilos_Brutos_Max = NULL, "
             "Rendimiento_Teorico_Desmotacion = 33, "
             "Porcentaje_Semillas = 55, Aceites_Automatico = 0, Borras_Automatico = 0, Linters_Automatico = "
@@ -1214,6 +1335,18 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
                 bala({34000000000.0 + n, "1", Cifras(n, 5), "0", Dia(d), "A", 230, 235, 5, 0.0, 0.0, 0.0, 8.5,
                       0, 0, 1, Dia(d)});
             }
+        // The aid applications (the first one's is there) and contracts of the deliveries package's
+        // growers.
+        Insercion solicitud(db, "Solicitudes_Terceros", {"Id", "Cif_Nif", "Numero_Solicitud_Pago_Unico"});
+        Insercion contrato(db, "ContratosTerceros",
+                           {"Id", "CifNif", "Contrato", "Fecha_Contrato", "KilosContratados", "Adenda",
+                            "Numero_Paquete", "Usuario", "Fecha_Alta"});
+        for (int j = 0; j < kEntregasPaquete; ++j) {
+            const int g = CultivadorPaquete(j);
+            if (j > 0) solicitud({19000000100.0 + j, Cifras(30000000 + g, 8) + "T", "0141" + Cifras(g, 7)});
+            contrato({19000000200.0 + j, Cifras(30000000 + g, 8) + "T", ContratoPaquete(j), Dia(0), 1e9, 0, 0,
+                      1, Dia(0)});
+        }
         Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
     }
     Puesto puesto(fichero);
@@ -1224,7 +1357,7 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
     ui->Responder("¿Desea imprimir el Documento ahora?", ventanas::vbNo);
     const auto reloj = std::make_shared<vb::RelojFijo>(FechaDia(t.diasLibro));
     vb::InstalarReloj(reloj);
-    Muestras entrega, hoja, editor, paquete;
+    Muestras entrega, hoja, editor, paquete, importacion;
     // The raw side of each save: its rows, in the tables it writes, taken right after it.
     Insercion entregaCruda(db, "Entregas", kEntregas),
         cultivadorCrudo(db, "Cultivadores_Entrega", kCultivadoresEntrega),
@@ -1330,9 +1463,69 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
         Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
         return Transcurrido(t0);
     };
+    // The deliveries package: its file read, then its deliveries and their growers written, of a centre
+    // no save uses.
+    const std::filesystem::path carpetaEntregas = std::filesystem::path(fichero).parent_path() / "entregas";
+    std::filesystem::create_directories(carpetaEntregas);
+    const auto importacionEnCruda = [&](int k) {
+        const double base = 38000000000.0 + k * 1000;
+        const int d = t.diasLibro + k;
+        double s = 0;
+        {
+            const RegistroCrudo registro;
+            const Marca t0 = Ahora();
+            std::ifstream f(carpetaEntregas / "crudo.txt", std::ios::binary);
+            const std::string todo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+            if (todo.empty()) throw std::runtime_error("el paquete de entregas no se pudo leer");
+            Comprobar(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
+            for (int j = 0; j < kEntregasPaquete; ++j) {
+                const double id = base + 2 * j;
+                const int g = CultivadorPaquete(j);
+                entregaCruda({id,
+                              IdFirmante,
+                              19000000002.0,
+                              0.0,
+                              IdFirmante,
+                              "98",
+                              Cifras(j + 1, 6),
+                              19000,
+                              9000,
+                              0,
+                              10000,
+                              Dia(d),
+                              Dia(d, 180),
+                              "G",
+                              "M",
+                              "SE0001BC",
+                              "A",
+                              0,
+                              0,
+                              0,
+                              10.5,
+                              -1,
+                              0,
+                              0,
+                              4.0,
+                              1,
+                              Dia(d)});
+                cultivadorCrudo({id + 1, 0.0, 20000000000.0 + g, id, "01", 10000, 0, ContratoPaquete(j), "",
+                                 10000.0, 0.0, 1, Dia(d), "0141" + Cifras(g, 7)});
+            }
+            Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
+            s = Transcurrido(t0);
+        }
+        std::vector<double> entregas, cultivadores;
+        for (int j = 0; j < kEntregasPaquete; ++j) {
+            entregas.push_back(base + 2 * j);
+            cultivadores.push_back(base + 2 * j + 1);
+        }
+        QuitarCrudo(db, "DELETE FROM Cultivadores_Entrega WHERE Id = ?", cultivadores);
+        QuitarCrudo(db, "DELETE FROM Entregas WHERE Id = ?", entregas);
+        return s;
+    };
     // The samples of the figures run without the statements' log, whose own cost would fall on the
     // saves; the last sample of each save runs with it, for where its time goes, and is no figure.
-    Perfilado perfiles[4];
+    Perfilado perfiles[5];
     const auto muestra = [&](int k, Muestras& m, Perfilado& p, auto&& guardar, auto&& crudo) {
         if (k < kGuardados - 1) {
             const double g = guardar();
@@ -1359,6 +1552,13 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
             muestra(
                 k, entrega, perfiles[0], [&] { return GuardarEntrega("B12345674", k); },
                 [&] { return entregaEnCrudo(k); });
+            // The package of the day's deliveries, numbered after the editor's, before any sheet of
+            // the day.
+            que = NombresGuardados()[4];
+            muestra(
+                k, importacion, perfiles[4],
+                [&] { return ImportarPaqueteEntregas(c, carpetaEntregas, k + 1, t.diasLibro + k); },
+                [&] { return importacionEnCruda(k); });
             que = NombresGuardados()[1];
             muestra(
                 k, hoja, perfiles[1], [&] { return GuardarHoja(t.diasLibro + k); },
@@ -1393,7 +1593,7 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
     sqlite3_finalize(balaLeida);
     sqlite3_finalize(balaEnHoja);
     vb::InstalarReloj(nullptr);
-    const std::vector<const Muestras*> muestras = {&entrega, &hoja, &editor, &paquete};
+    const std::vector<const Muestras*> muestras = {&entrega, &hoja, &editor, &paquete, &importacion};
     for (std::size_t i = 0; i < muestras.size(); ++i) {
         const std::vector<double> v = muestras[i]->Cifras();
         std::printf("  %-8s %-28s %8.2f ms   %s %6.2f ms   propio %7.2f ms   %6.1fx\n", medio.c_str(),
@@ -1418,8 +1618,8 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
     if (medio == "disco") {
         const char* titulos[] = {"guardar una entrega (desde Guardar hasta confirmar)",
                                  "guardar una hoja del libro de balas (comprobar y asentar)",
-                                 "guardar una bala en el editor",
-                                 "comprobar el libro de un paquete de balas"};
+                                 "guardar una bala en el editor", "comprobar el libro de un paquete de balas",
+                                 "importar un paquete de entregas (comprobar y guardar)"};
         for (std::size_t i = 0; i < muestras.size(); ++i) {
             std::printf("    sentencias de %s:\n", titulos[i]);
             ImprimirSentencias(c, perfiles[i].obra->Textos());
@@ -1680,20 +1880,26 @@ void Metas(const std::string& resultados, const std::vector<std::string>& fracci
             (*c)[1] * 1e3, std::lround(m->back()));
         bench::Meta(meta, (*c)[2] * 1e3, ((*m)[2] * 1.25 + 1e-3) * 1e3, " ms", 2, b + disco);
     }
-    // A delivery's save against the raw write of its rows taken right after it in the same process: the
-    // median of those pairs' ratios, on the memory file system in processor time.
-    for (const std::string& tam : fracciones) {
-        const char* nombre = NombresGuardados().front();
-        const std::string meta = std::string(nombre) + " ≤ 2x su escritura cruda, al " + Tanto(tam);
-        const auto m = Medianas(filas, tam, "guardado-memoria", nombre);
-        if (!m) {
-            bench::Meta(meta, std::nullopt, 2, "x", 1, "falta la medida en memoria (/dev/shm)");
-            continue;
+    // A delivery's save and a deliveries package's import against the raw write (and, for the package,
+    // read) of their rows taken right after each in the same process: the median of those pairs'
+    // ratios, on the memory file system in processor time.
+    const std::pair<const char*, double> proporciones[] = {{NombresGuardados()[0], 2},
+                                                           {NombresGuardados()[4], 3}};
+    for (const auto& [nombre, limite] : proporciones)
+        for (const std::string& tam : fracciones) {
+            std::snprintf(b, sizeof b, "%s ≤ %gx su escritura cruda, al %s", nombre, limite,
+                          Tanto(tam).c_str());
+            const std::string meta = b;
+            const auto m = Medianas(filas, tam, "guardado-memoria", nombre);
+            if (!m) {
+                bench::Meta(meta, std::nullopt, limite, "x", 1, "falta la medida en memoria (/dev/shm)");
+                continue;
+            }
+            std::snprintf(b, sizeof b,
+                          "en memoria, procesador: guardar %.2f ms, cruda %.2f ms (%ld procesos)",
+                          (*m)[0] * 1e3, (*m)[1] * 1e3, std::lround(m->back()));
+            bench::Meta(meta, (*m)[3], limite, "x", 1, b);
         }
-        std::snprintf(b, sizeof b, "en memoria, procesador: guardar %.2f ms, cruda %.2f ms (%ld procesos)",
-                      (*m)[0] * 1e3, (*m)[1] * 1e3, std::lround(m->back()));
-        bench::Meta(meta, (*m)[3], 2, "x", 1, b);
-    }
     if (soloGuardados) return;
     for (const DocumentoMedido& d : Documentos()) {
         for (const std::string& tam : fracciones) {
