@@ -68,10 +68,7 @@ frmGestionLotes::frmGestionLotes(ventanas::Rejilla* filaLista, QWidget* padre)
     atras->setProperty("CausesValidation", false);
     ventanas::AlHacerClic(
         atras, [this] { Salir(); }, this);
-    QAction* guardar = tlbGestionLotes->addAction(ImagenListaGraficos(7), ventanas::QTexto("Guardar"));
-    guardar->setObjectName("Guardar");
-    ventanas::AlHacerClic(
-        guardar, [this] { AccionGuardar(); }, this);
+    AgregarBotonGuardar(tlbGestionLotes, [this] { AccionGuardar(); });
 
     DefinicionLista d;
     d.ventana = NombreVentana;

@@ -241,22 +241,13 @@ void frmGestionRecepcionAlgodon::Form_Load() {
 }
 
 void frmGestionRecepcionAlgodon::ConfigurarBarraGestionEntregas() {
-    struct Boton {
-        const char* clave;
-        const char* texto;
-        int imagen, gris;
+    const auto pulsar = [this](const char* clave) {
+        return [this, clave] { tlbGestionEntregas_ButtonClick(clave); };
     };
-    for (const Boton& b : {Boton{"Atras", "Atrás", 2, 0}, Boton{"Guardar", "Guardar", 7, 34},
-                           Boton{"DatosCompletos", "Ver Datos Completos", 0, 0}}) {
-        QAction* a = tlbGestionEntregas->addAction(ventanas::QTexto(b.texto));
-        a->setObjectName(b.clave);
-        a->setProperty("imagen", b.imagen);
-        a->setProperty("imagenGris", b.gris);
-        const std::string clave = b.clave;
-        ventanas::AlHacerClic(
-            a, [this, clave] { tlbGestionEntregas_ButtonClick(clave); }, this);
-        HabilitarBoton(tlbGestionEntregas, b.clave, true);
-    }
+    AgregarBoton(tlbGestionEntregas, {"Atras", "Atrás", 2, 0, false, {}, pulsar("Atras")});
+    AgregarBotonGuardar(tlbGestionEntregas, pulsar("Guardar"));
+    AgregarBoton(tlbGestionEntregas,
+                 {"DatosCompletos", "Ver Datos Completos", 0, 0, false, {}, pulsar("DatosCompletos")});
     // "Ver Datos Completos" has no action: it is not offered.
     BotonBarraDe(tlbGestionEntregas, "DatosCompletos")->setVisible(false);
     FijarAccionCancelar(BotonBarraDe(tlbGestionEntregas, "Atras"));

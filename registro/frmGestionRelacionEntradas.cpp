@@ -41,8 +41,7 @@ frmGestionRelacionEntradas::frmGestionRelacionEntradas(QWidget* padre) : ventana
     // The back arrow, Esc, the close box and Alt+F4 leave alike, asking first about an unsaved sheet.
     AgregarBoton(tlbGestionRelacionEntradas, {"Atras", "Atrás", 2, 0, false, {}, [this] { Salir(); }});
     AgregarBoton(tlbGestionRelacionEntradas, {"Deshacer", "Deshacer", 16, 27, false, {}, {}});
-    AgregarBoton(tlbGestionRelacionEntradas,
-                 {"Guardar", "Guardar", 7, 34, false, {}, [this] { AccionGuardar(); }});
+    AgregarBotonGuardar(tlbGestionRelacionEntradas, [this] { AccionGuardar(); });
     ventanas::AlHacerClic(cmdSeleccionarTerceroDesmotadora,
                           [this] { cmdSeleccionarTerceroDesmotadora_Click(); });
     ventanas::AlRecibirFoco(txtCifNifTerceroDesmotadora, [this] { txtCifNifTerceroDesmotadora_GotFocus(); });

@@ -377,6 +377,14 @@ QAction* AgregarBoton(QToolBar* barra, const BotonLista& b) {
     return a;
 }
 
+QAction* AgregarBotonGuardar(QToolBar* barra, std::function<void()> accion) {
+    QAction* a = AgregarBoton(
+        barra, {"Guardar", "Guardar", 7, 34, false, QKeySequence(Qt::CTRL | Qt::Key_G), std::move(accion)});
+    // An editor's window holds no list whose buttons could take it: the key saves from every field.
+    a->setShortcutContext(Qt::WindowShortcut);
+    return a;
+}
+
 QAction* BotonBarraDe(const QToolBar* barra, std::string_view clave) {
     const QString nombre = ventanas::QTexto(clave);
     for (QAction* a : barra->actions())

@@ -71,6 +71,9 @@ std::vector<BotonLista> BotonesMantenimiento(AccionesMantenimiento a);
 
 // A button of a toolbar that belongs to no list (an editor's): its picture, tooltip and action.
 QAction* AgregarBoton(QToolBar* barra, const BotonLista& b);
+// An editor's "Guardar" button (key "Guardar"): Ctrl+G saves from any field of its window, as a click
+// on the button does, so a window is saved from the keyboard alone.
+QAction* AgregarBotonGuardar(QToolBar* barra, std::function<void()> accion);
 // nullptr when the toolbar has no button with that key.
 QAction* BotonBarraDe(const QToolBar* barra, std::string_view clave);
 // Enables or disables a button and shows the matching picture.

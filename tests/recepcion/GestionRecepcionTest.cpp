@@ -2,6 +2,7 @@
 // transactions, and the faults its earlier behaviour had.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <filesystem>
 #include <functional>
 
@@ -306,6 +307,32 @@ TEST_F(GestionRecepcion, GuardaUnaEntregaDeUnCultivador) {
     auto& otra = Abrir(ModoRecepcionAnadir);
     EXPECT_EQ(T(otra.txtCifNifPersonalDesmotadora), "22222222J");
     EXPECT_EQ(T(otra.txtNumeroEntrega), "0002");
+}
+
+// The clerk saves from the keyboard: Ctrl+G in any field of the editor does what the toolbar's button
+// does, the field's own check first (a refused hour keeps the window and stores nothing).
+TEST_F(GestionRecepcion, CtrlGGuardaDesdeElCampoQueTieneElFoco) {
+    auto& w = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    if (!w.isActiveWindow()) QApplication::setActiveWindow(&w);
+    w.txtHora->setFocus();
+    T(w.txtHora, "25:00");
+    Mensajes();
+    QTest::keyClick(w.txtHora, Qt::Key_G, Qt::ControlModifier);
+    pruebas::Procesar();
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"Por favor, introduzca una hora válida en formato : hh:mm"});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM Entregas"), "0");
+
+    T(w.txtHora, "10:30");
+    w.txtImpurezas->setFocus();
+    ui->ResponderMsgBox(ventanas::vbNo);
+    QTest::keyClick(w.txtImpurezas, Qt::Key_G, Qt::ControlModifier);
+    pruebas::Procesar();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Valor("SELECT Numero_Entrega || '|' || Hora_Recepcion FROM Entregas"),
+              "000001|1899-12-30 10:30:00");
 }
 
 // ---- faults mended
