@@ -1028,12 +1028,46 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
 
 namespace {
 
+// Puts a bale's way among the ways already named and returns where it went. A way named already is
+// not named again; one that only readies other bales (their date changed, the missing ones entered) for
+// the same sheets as a way named goes into that way, before its sheets: the sheet takes every such bale
+// at once, so a way for each alone would stop at the sheet, refused for the others.
+std::size_t JuntarCamino(std::vector<CaminoSalida>& caminos, CaminoSalida nuevo) {
+    using T = ActoSalida::Tipo;
+    const auto prepara = [](const ActoSalida& a) {
+        return a.tipo == T::CambiarFecha || a.tipo == T::AnadirBalas;
+    };
+    const auto resto = [&](const CaminoSalida& c) {
+        std::vector<ActoSalida> r;
+        for (const auto& a : c.actos)
+            if (!prepara(a)) r.push_back(a);
+        return r;
+    };
+    for (std::size_t k = 0; k < caminos.size(); ++k) {
+        CaminoSalida& c = caminos[k];
+        if (c == nuevo) return k;
+        if (c.quien != nuevo.quien || resto(c) != resto(nuevo) || resto(c).size() == c.actos.size() ||
+            resto(nuevo).size() == nuevo.actos.size())
+            continue;
+        auto donde = std::find_if(c.actos.begin(), c.actos.end(), [](const ActoSalida& a) {
+            return a.tipo == T::BorrarHoja || a.tipo == T::CrearHoja;
+        });
+        for (const auto& a : nuevo.actos)
+            if (prepara(a) && std::find(c.actos.begin(), c.actos.end(), a) == c.actos.end())
+                donde = c.actos.insert(donde, a) + 1;
+        return k;
+    }
+    caminos.push_back(std::move(nuevo));
+    return caminos.size() - 1;
+}
+
 // The stand's bales on no sheet that keep its sheet of `dia` from being made, each with what the clerk
 // can do (the books' verdict, the way that keeps it first): with `primeraBala`, those between where the
 // sheet must start and the day's first bale (`primeraDelDia`), or of the day and numbered before that
-// start; without it, those of an earlier day. Empty when none is found.
+// start; without it, those of an earlier day. Empty when none is found. Each bale's way, once, in
+// `salidas`.
 std::string BalasFueraDeHoja(const std::string& tren, vb::Fecha dia, std::optional<long> primeraBala,
-                             long primeraDelDia) {
+                             long primeraDelDia, std::vector<CaminoSalida>& salidas) {
     const std::vector<BalaPendiente> pendientes = BalasPendientesTren(tren);
     std::vector<const BalaPendiente*> fuera;
     for (const auto& b : pendientes) {
@@ -1054,6 +1088,7 @@ std::string BalasFueraDeHoja(const std::string& tren, vb::Fecha dia, std::option
     for (std::size_t i = 0; i < fuera.size() && i < kNombradas; ++i) {
         const BalaPendiente& b = *fuera[i];
         const VeredictoBala v = reglas.Veredicto(b.Tren, b.Numero);
+        JuntarCamino(salidas, v.Salida(b.Tren, b.Numero, b.Fecha));
         texto += std::string(i ? "\n" : "") + "La bala " + CodigoBala(tren, b.Numero) + " del " +
                  TextoFecha(b.Fecha) + " no está en ninguna hoja: " +
                  (v.salida == SalidaBala::Ninguna ? "cree antes en el Libro de Balas la hoja del tren " +
@@ -1174,7 +1209,7 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
         if (r->mensaje == 217 || r->mensaje == 218)
             r->texto = BalasFueraDeHoja(h.tren, plan.fecha,
                                         r->mensaje == 217 ? siguiente.primeraBala : std::optional<long>(),
-                                        tramo.primera);
+                                        tramo.primera, r->salidas);
         return r;
     }
     plan.primera = tramo.primera;
@@ -1440,11 +1475,12 @@ std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibr
             salida.quien =
                 "Solo la Orvania, con el código que da para reabrir el día, podría dejar que una "
                 "hoja la recoja.";
-        if (std::find(vistas.begin(), vistas.end(), salida) != vistas.end()) continue;
-        vistas.push_back(std::move(salida));
-        razones.push_back(v.salida == SalidaBala::Ninguna
-                              ? std::string()
-                              : "La bala " + CodigoBala(b.tren, b.numero) + ": " + v.razon + ". ");
+        const std::size_t k = JuntarCamino(vistas, std::move(salida));
+        if (k == razones.size()) razones.emplace_back();
+        if (v.salida != SalidaBala::Ninguna) {
+            const std::string razon = "La bala " + CodigoBala(b.tren, b.numero) + ": " + v.razon + ". ";
+            if (razones[k].find(razon) == std::string::npos) razones[k] += razon;
+        }
     }
     texto += "\n" + std::string(queNo);
     for (std::size_t k = 0; k < vistas.size(); ++k) texto += "\n" + razones[k] + vistas[k].Texto();

@@ -35,6 +35,7 @@
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
 #include "shell/basCifNif.h"
+#include "shell/basTraductores.h"
 #include "terceros/basTerceros.h"
 #include "terceros/frmTerceros.h"
 #include "vb/ErrorVB.h"
@@ -506,16 +507,21 @@ public:
                    "NULL) AND Fecha_Recepcion < " +
                    ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, p->second)))) > 0)
             return "del " + TextoDia(p->second) + " espera al Libro de Registro";
-        vexa::frmLibroContabilidadAlgodon f;
-        f.Load();
-        ventanas::PonerTexto(f.txtNumeroHoja, vexa::SiguienteNumeroHoja());
         const long antes = Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon");
         // Every other sheet is signed by the second signer, while he is there.
         const bool segundo = ++hojasAlgodon % 2 == 0 &&
                              Numero("SELECT Count(*) FROM Terceros WHERE Cif_Nif = '87654321X'") > 0;
-        f.GuardarHoja(p->second, segundo ? segundoFirmante : firmante);
-        return "del " + TextoDia(p->second) +
-               (Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon") > antes ? " hecha" : " no hecha");
+        const auto hacer = [&] {
+            vexa::frmLibroContabilidadAlgodon f;
+            f.Load();
+            ventanas::PonerTexto(f.txtNumeroHoja, vexa::SiguienteNumeroHoja());
+            f.GuardarHoja(p->second, segundo ? segundoFirmante : firmante);
+            return IntentoLibro(Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon") > antes, p->second,
+                                "");
+        };
+        const Intento i = hacer();
+        return "del " + TextoDia(p->second) + (i.hecho ? " hecha" : " no hecha") +
+               Seguir("hoja del libro de algodón del " + TextoDia(p->second), i, hacer);
     }
     // The sheet of the earliest stand and day with bales on none, mostly of a day already over.
     std::string HojaLibroBalas(std::mt19937& azar) {
@@ -526,23 +532,27 @@ public:
             hasta + " AND NOT (" + CondicionBalaFueraDeLosLibros() +
             ") ORDER BY Fecha_Creacion, Tren_Desmotado");
         if (!p) return "nada que asentar";
-        const vexa::HojaNueva h{vexa::TrenDelLibroBalas(true, p->first), TextoDia(p->second), p->first,
-                                "12345678Z"};
-        vexa::PlanHoja plan;
-        if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan))
-            return "tren " + p->first + " del " + h.fecha + " rechazada (" + std::to_string(r->mensaje) + ")";
-        vexa::GrabarHojaLibroBalas(h, plan);
-        return "tren " + p->first + " del " + h.fecha + " hecha";
+        const std::string hoja = "tren " + p->first + " del " + TextoDia(p->second);
+        const auto hacer = [&, tren = p->first, dia = p->second] { return IntentoHojaBalas(tren, dia); };
+        const Intento i = hacer();
+        return hoja + (i.hecho ? " hecha" : " rechazada (" + vb::Left(i.rechazo, 3) + ")") +
+               Seguir("hoja del Libro de Balas del " + hoja, i, hacer);
     }
     std::string HojaLibroProductos() {
         const auto p = Pendiente(
             "SELECT Tipo_Producto, Fecha_Asiento FROM Productos_Desmotacion WHERE Id_Libro_Productos = 0 OR "
             "Id_Libro_Productos IS NULL ORDER BY Fecha_Asiento");
         if (!p) return "nada que asentar";
-        double id = 0;
-        const int r = vexa::CrearHojaLibro(p->second, p->first, "12345678Z", id);
+        int r = 0;
+        const auto hacer = [&, producto = p->first, dia = p->second] {
+            double id = 0;
+            r = vexa::CrearHojaLibro(dia, producto, "12345678Z", id);
+            return IntentoLibro(r == 0, dia, producto);
+        };
+        const Intento i = hacer();
         return p->first + " del " + TextoDia(p->second) +
-               (r == 0 ? " hecha" : " rechazada (" + std::to_string(r) + ")");
+               (i.hecho ? " hecha" : " rechazada (" + std::to_string(r) + ")") +
+               Seguir("hoja del libro de productos " + p->first + " del " + TextoDia(p->second), i, hacer);
     }
     std::string BorrarUltimaEntrega() {
         const vb::Variant id = Valor(
@@ -592,6 +602,238 @@ public:
         const auto r =
             vexa::BorrarRelacionEntradas(vb::CDbl(rs.Fields(0).Value()), vb::CDate(rs.Fields(1).Value()));
         return r == vexa::ResultadoBorrado::Borrada ? "borrada" : "rechazada";
+    }
+
+    // ---- a refusal's way out, followed
+
+    static std::string EnUnaLinea(std::string t) {
+        std::replace(t.begin(), t.end(), '\n', ' ');
+        std::replace(t.begin(), t.end(), '\r', ' ');
+        return t;
+    }
+    static constexpr const char* kLibroAlgodon = "Libro de Contabilidad de Algodón Bruto";
+    // The product letter of the products book a way names.
+    std::optional<std::string> LetraLibro(const std::string& libro) {
+        ado::Recordset rs;
+        rs.Open("SELECT DISTINCT Tipo_Producto FROM Productos_Desmotacion", *vexa::ConexionBD);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string letra = vb::Texto(rs.Fields(0).Value());
+            if ("Libro de Productos de Desmotación de " + vexa::DescripcionTipoProducto(letra) == libro)
+                return letra;
+        }
+        return std::nullopt;
+    }
+    // Deletes the book's sheets dated `dia` or later, the last first, as its window does; the days they
+    // had are kept to make them again. What went wrong, or empty.
+    std::string BorrarHojasDesde(const std::string& libro, vb::Fecha dia) {
+        const bool algodon = libro == kLibroAlgodon;
+        const auto letra = algodon ? std::optional<std::string>("") : LetraLibro(libro);
+        if (!letra) return "no se sabe qué libro es el " + libro;
+        const std::string tabla = algodon ? "Libro_Contabilidad_Algodon" : "Libro_Productos_Desmotacion";
+        const std::string desde =
+            "Fecha >= " + ado::SqlFecha(vb::Variant(dia)) +
+            (algodon ? "" : " AND Tipo_Producto = " + ado::SqlTexto(std::string_view(*letra)));
+        for (;;) {
+            const vb::Variant id =
+                Valor("SELECT Id FROM " + tabla + " WHERE " + desde + " ORDER BY Val(Numero_Hoja) DESC");
+            if (id.esNull() || id.esEmpty()) return {};
+            const std::string esta = " WHERE Id = " + vb::Format(id, "0");
+            const vb::Fecha fecha = *DiaDe("SELECT Fecha FROM " + tabla + esta);
+            if (algodon) {
+                vexa::frmLibroContabilidadAlgodon f;
+                f.Load();
+                auto& g = *f.grdLibroContabilidadAlgodon;
+                for (int i = 0; i < g.Filas(); ++i)
+                    if (vb::CDbl(g.Valor(i, "Id")) == vb::CDbl(id)) g.FilaActual(i);
+                f.AccionBorrar();
+            } else if (const int r = vexa::BorrarHojaLibro(vb::CDbl(id)); r != 0) {
+                return "la hoja del " + TextoDia(fecha) + " del " + libro + " no se borra (" +
+                       std::to_string(r) + ")";
+            }
+            if (Numero("SELECT Count(*) FROM " + tabla + esta) > 0)
+                return "la hoja del " + TextoDia(fecha) + " del " + libro + " no se borra: " + UltimoTexto();
+            hojasBorradas[libro].insert(hojasBorradas[libro].begin(), fecha);
+        }
+    }
+    // Makes again, in their order, the book's sheets a way deleted.
+    std::string RehacerHojas(const std::string& libro) {
+        const std::vector<vb::Fecha> dias = hojasBorradas[libro];
+        hojasBorradas.erase(libro);
+        for (const vb::Fecha dia : dias) {
+            if (libro == kLibroAlgodon) {
+                vexa::frmLibroContabilidadAlgodon f;
+                f.Load();
+                ventanas::PonerTexto(f.txtNumeroHoja, vexa::SiguienteNumeroHoja());
+                const long antes = Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon");
+                f.GuardarHoja(dia, firmante);
+                if (Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon") == antes)
+                    return "la hoja del " + TextoDia(dia) + " del " + libro +
+                           " no se rehace: " + UltimoTexto();
+                continue;
+            }
+            double id = 0;
+            if (const int r = vexa::CrearHojaLibro(dia, LetraLibro(libro).value_or("?"), "12345678Z", id);
+                r != 0)
+                return "la hoja del " + TextoDia(dia) + " del " + libro + " no se rehace (" +
+                       std::to_string(r) + ")";
+        }
+        return {};
+    }
+    // One act of a way, through the functions its window calls. What went wrong, or empty.
+    std::string HacerActo(const vexa::ActoSalida& a) {
+        using T = vexa::ActoSalida::Tipo;
+        const std::string dia = TextoDia(a.dia);
+        const std::string bala =
+            "FROM Balas WHERE Tren_Desmotado = " + ado::SqlTexto(std::string_view(a.tren)) +
+            " AND Numero_Bala = " + ado::SqlTexto(std::string_view(a.bala));
+        switch (a.tipo) {
+            case T::BorrarHojasLibros:
+                for (const auto& l : a.libros)
+                    if (std::string e = BorrarHojasDesde(l, a.dia); !e.empty()) return e;
+                return {};
+            case T::CrearHojasLibros:
+                for (const auto& l : a.libros)
+                    if (std::string e = RehacerHojas(l); !e.empty()) return e;
+                return {};
+            case T::BorrarHoja: {
+                const vb::Variant id = Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
+                                             ado::SqlTexto(std::string_view(a.tren)) +
+                                             " AND Numero_Hoja = " + ado::SqlTexto(std::string_view(a.hoja)));
+                if (id.esNull() || id.esEmpty()) return "no hay tal hoja";
+                const auto r =
+                    vexa::BorrarHojaLibroBalas(vb::CDbl(id), vexa::TrenDelLibroBalas(true, a.tren));
+                return r ? "rechazado (" + std::to_string(r->mensaje) + "): " + EnUnaLinea(r->texto)
+                         : std::string();
+            }
+            case T::CrearHoja: {
+                const vexa::HojaNueva h{vexa::TrenDelLibroBalas(true, a.tren), dia, a.tren, "12345678Z"};
+                vexa::PlanHoja plan;
+                if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan))
+                    return "rechazada (" + std::to_string(r->mensaje) + "): " + EnUnaLinea(r->texto);
+                vexa::GrabarHojaLibroBalas(h, plan);
+                return {};
+            }
+            case T::CambiarFecha: {
+                const vb::Variant id = Valor("SELECT Id " + bala);
+                if (id.esNull() || id.esEmpty() || !vexa::oBalas->LeerPorId(vb::CDbl(id), true))
+                    return "no hay tal bala";
+                vexa::ModoGestionBalas = vexa::ModoModificar;
+                {
+                    vexa::frmGestionBalas w;
+                    w.Load();
+                    ventanas::PonerTexto(w.txtFechaCreacion, dia);
+                    w.cmdGuardar_Click();
+                }
+                return DiaDe("SELECT Fecha_Creacion " + bala) == a.dia ? std::string()
+                                                                       : "no cambiada: " + UltimoTexto();
+            }
+            case T::AnadirBalas: {
+                vexa::ModoGestionBalas = vexa::ModoAnadir;
+                vexa::frmGestionBalas w;
+                w.Load();
+                for (long n : a.balas) {
+                    const std::string numero = Cifras(n, "00000");
+                    w.txtTren->setText(QString::fromStdString(a.tren));
+                    w.txtTren_LostFocus();
+                    ventanas::PonerTexto(w.txtNumeroBala, numero);
+                    ventanas::PonerTexto(w.txtFechaCreacion, dia);
+                    ventanas::PonerTexto(w.txtPesoNeto, "210");
+                    w.cmdGuardar_Click();
+                    if (Numero("SELECT Count(*) FROM Balas WHERE Tren_Desmotado = " +
+                               ado::SqlTexto(std::string_view(a.tren)) +
+                               " AND Numero_Bala = " + ado::SqlTexto(std::string_view(numero))) == 0)
+                        return "la bala " + numero + " no se guarda: " + UltimoTexto();
+                    ApuntarBala(a.tren, numero);
+                }
+                w.Unload();
+                return {};
+            }
+            case T::BorrarBala: {
+                const vb::Variant id = Valor("SELECT Id " + bala);
+                if (id.esNull() || id.esEmpty()) return "no hay tal bala";
+                vexa::oBalas->Id(vb::CDbl(id));
+                vexa::oBalas->Borrar(true);
+                if (Numero("SELECT Count(*) " + bala) > 0) return "no se borra: " + UltimoTexto();
+                const long n = static_cast<long>(vb::Val(a.bala));
+                balasHechas.erase({a.tren, n});
+                aceptadas.balas.erase({a.tren, n});
+                return {};
+            }
+            default:
+                return "acto que esta prueba no sabe hacer";
+        }
+    }
+    // A refused act as it stands: done, or refused with these words and ways (each needed, or, with
+    // `alternativas`, the first enough).
+    struct Intento {
+        bool hecho = false;
+        std::string rechazo;
+        std::vector<vexa::CaminoSalida> caminos;
+        bool alternativas = false;
+    };
+    // Follows the ways of a refused act, then asks it again, which must now be done; a refusal again
+    // that names ways not yet followed (other bales it held back) is followed in turn. A way that
+    // leads nowhere is written down in `caminosRotos`. What was done, for the history.
+    std::string Seguir(const std::string& acto, Intento intento, const std::function<Intento()>& repetir) {
+        std::vector<vexa::CaminoSalida> seguidos;
+        std::string hecho;
+        const auto roto = [&](const std::string& que) {
+            caminosRotos.push_back("El camino de «" + acto + "», rechazado con «" +
+                                   EnUnaLinea(intento.rechazo) + "», no lleva a nada: " + que);
+            return hecho;
+        };
+        constexpr int kRondas = 6;
+        for (int ronda = 0; !intento.hecho; ++ronda) {
+            if (ronda == kRondas) return roto("sigue rechazado tras seguir sus caminos");
+            std::vector<vexa::CaminoSalida> caminos = intento.caminos;
+            std::erase_if(caminos, [](const vexa::CaminoSalida& c) { return c.actos.empty(); });
+            if (caminos.empty()) return ronda == 0 ? hecho : roto("vuelve a rechazarse sin camino");
+            if (intento.alternativas) caminos.resize(1);
+            for (const auto& c : caminos) {
+                if (std::find(seguidos.begin(), seguidos.end(), c) != seguidos.end())
+                    return roto("vuelve a rechazarse con el camino ya seguido «" + c.Texto() + "»");
+                seguidos.push_back(c);
+                hecho += " [camino: " + c.Texto() + "]";
+                for (std::size_t i = 0; i < c.actos.size(); ++i) {
+                    std::string e;
+                    try {
+                        e = HacerActo(c.actos[i]);
+                    } catch (const vb::ErrorVB& x) {
+                        e = "error " + std::to_string(x.numero) + ": " + x.descripcion;
+                    }
+                    if (!e.empty())
+                        return roto("el acto «" + c.actos[i].Frase(i ? &c.actos[i - 1] : nullptr) +
+                                    "»: " + e);
+                }
+            }
+            intento = repetir();
+        }
+        return hecho + " y hecho";
+    }
+    // The bale-book sheet of that stand and day: done when no bale of the stand and day is left on no
+    // sheet (made now, or by the way), or refused with its ways.
+    Intento IntentoHojaBalas(const std::string& tren, vb::Fecha dia) {
+        if (Numero(
+                "SELECT Count(*) FROM Balas WHERE Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren)) +
+                " AND (Id_Hoja_Libro_Balas = 0 OR Id_Hoja_Libro_Balas IS NULL) AND Fecha_Creacion >= " +
+                ado::SqlFecha(vb::Variant(dia)) + " AND Fecha_Creacion < " +
+                ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, dia)))) == 0)
+            return {true};
+        const vexa::HojaNueva h{vexa::TrenDelLibroBalas(true, tren), TextoDia(dia), tren, "12345678Z"};
+        vexa::PlanHoja plan;
+        if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan))
+            return {false, std::to_string(r->mensaje) + " " + r->texto, r->salidas,
+                    r->mensaje == 220 || r->mensaje == 221};
+        vexa::GrabarHojaLibroBalas(h, plan);
+        return {true};
+    }
+    // A book sheet refused for bales on no bale-book sheet: the ways the books' verdict gives them.
+    static Intento IntentoLibro(bool hecho, vb::Fecha dia, const std::string& producto) {
+        Intento i{hecho};
+        if (!hecho)
+            i.rechazo =
+                vexa::TextoBalasSinHojaLibro(vexa::oBalas->SinHojaLibroBalas(dia, producto), "", &i.caminos);
+        return i;
     }
 
     // ---- the acts that meet the books' rules on their way in
@@ -706,8 +948,14 @@ public:
             return "el tren 1 tiene balas de días posteriores al " + TextoDia(*dia);
         const vexa::HojaNueva h{true, TextoDia(*dia), "1", "12345678Z"};
         vexa::PlanHoja plan;
-        if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan))
-            return "del " + h.fecha + " rechazada (" + std::to_string(r->mensaje) + ")";
+        if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan)) {
+            const auto hacer = [&] { return IntentoHojaBalas("1", *dia); };
+            return "del " + h.fecha + " rechazada (" + std::to_string(r->mensaje) + ")" +
+                   Seguir("hoja del Libro de Balas del tren 1 del " + h.fecha,
+                          {false, std::to_string(r->mensaje) + " " + r->texto, r->salidas,
+                           r->mensaje == 220 || r->mensaje == 221},
+                          hacer);
+        }
         const std::string entretanto = BalasPorClase(otra, "1", 1, azar, *dia);
         const long nueva = SiguienteBala("1") - 1;
         try {
@@ -939,6 +1187,8 @@ public:
             if (vexa::ConexionBD->NivelTransaccion() != 0) fallos.push_back("Queda una transacción abierta.");
             for (const auto& e : usuario->errores) fallos.push_back("Ventana de error: " + e);
             usuario->errores.clear();
+            fallos.insert(fallos.end(), caminosRotos.begin(), caminosRotos.end());
+            caminosRotos.clear();
             if (!fallos.empty()) {
                 std::string r = "Semilla " + std::to_string(semilla) +
                                 " (repítala con VEXA_SEMILLA=" + std::to_string(semilla) +
@@ -955,6 +1205,10 @@ public:
 
     std::map<std::pair<std::string, long>, BalaHecha> balasHechas;
     SueltasAceptadas aceptadas;
+    // The ways that led nowhere since the last check, and the days of the books' sheets a way deleted,
+    // by book, to make them again.
+    std::vector<std::string> caminosRotos;
+    std::map<std::string, std::vector<vb::Fecha>> hojasBorradas;
     std::shared_ptr<UsuarioAlAzar> usuario;
     ado::Connection otra;
     double firmante = 0, segundoFirmante = 0, transportista = 0;
