@@ -5,9 +5,13 @@
 // file that another campaign or gin made is refused in plain words, never written over. "Borrar" sets
 // the undone package's file aside, after asking, so that nothing is sent twice; the notices' ways
 // followed to the end.
+#include <sys/mount.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string_view>
 
@@ -172,47 +176,102 @@ protected:
 
 const std::string TextoMensaje104 = "¿ desea sobreescribir ?";
 
+// Where the disk lets this process make one, a second name of `carpeta` as a bind mount at `nombre`
+// (undone when it goes); otherwise nothing.
+class Montaje {
+public:
+    Montaje(const std::filesystem::path& carpeta, const std::filesystem::path& nombre) : nombre_(nombre) {
+        std::filesystem::create_directories(nombre);
+        hecho_ = ::mount(carpeta.c_str(), nombre.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~Montaje() {
+        if (hecho_) ::umount2(nombre_.c_str(), MNT_DETACH);
+        std::error_code ec;
+        std::filesystem::remove(nombre_, ec);
+    }
+    explicit operator bool() const { return hecho_; }
+
+private:
+    std::filesystem::path nombre_;
+    bool hecho_ = false;
+};
+
 // A finished file left hidden between the commit and the rename, in a folder the other session reaches
-// by another name: the gin's folder through a link (the daily file) or the package folder typed again as
-// a link (a parties package), on one workstation and on two; the other session looks after the program
-// stopped there, or in that very moment, while the first then ends its run. Named once, never removed.
+// by another name: the gin's folder through a link or a bind mount (the daily file) or the package folder
+// typed again as one (a parties package), on one workstation and on two; the other session looks, or
+// exports, after the program stopped there, or in that very moment, while the first then ends its run.
+// Named once where it lies, never removed nor set aside, and nobody is told anything of it.
 TEST_F(Carpetas, UnaCarpetaConDosNombresEsUnaCarpeta) {
     const auto enlaceBase = base.Carpeta() / "gin-enlace";
     const auto enlacePaquetes = base.Carpeta() / "paquetes-enlace";
     std::filesystem::create_directory_symlink(base.Carpeta(), enlaceBase);
     std::filesystem::create_directory_symlink(carpetaPaquetes, enlacePaquetes);
+    // The same two names as bind mounts, where this process may mount (as root).
+    const auto montadaBase = std::filesystem::path(base.Carpeta().string() + "-montaje");
+    const auto montadaPaquetes = base.Carpeta() / "paquetes-montaje";
+    const Montaje montajeBase(base.Carpeta(), montadaBase);
+    if (!montajeBase)
+        std::cout << "[ INFO     ] no bind mount here (" << std::strerror(errno)
+                  << "): only the links are tried\n";
     struct Caso {
         const char* nombre;
         bool diario;      // else the parties package
         bool dosPuestos;  // the other session on another workstation
         bool entretanto;  // it looks between the commit and the rename; else the program stopped there
+        bool exporta;     // it exports (which looks first); else it only looks
+        bool montaje;     // the second name is a bind mount; else a link
     };
     std::vector<Caso> casos;
-    for (const bool diario : {true, false})
-        for (const bool dos : {false, true})
-            for (const bool entretanto : {false, true}) casos.push_back({"", diario, dos, entretanto});
+    for (const bool montaje : {false, true}) {
+        if (montaje && !montajeBase) continue;
+        for (const bool diario : {true, false})
+            for (const bool dos : {false, true})
+                for (const bool entretanto : {false, true})
+                    for (const bool exporta : {false, true})
+                        casos.push_back({"", diario, dos, entretanto, exporta, montaje});
+    }
     for (const auto& c : casos) {
         const std::string caso = std::string(c.diario ? "diario" : "paquete 06") +
                                  (c.dosPuestos ? ", dos puestos" : ", un puesto") +
-                                 (c.entretanto ? ", entre el commit y el nombre" : ", detenido");
+                                 (c.entretanto ? ", entre el commit y el nombre" : ", detenido") +
+                                 (c.exporta ? ", exporta" : ", mira") +
+                                 (c.montaje ? ", montaje" : ", enlace");
+        const auto otraBase = c.montaje ? montadaBase : enlaceBase;
+        const auto otrasPaquetes = c.montaje ? montadaPaquetes : enlacePaquetes;
         Puesto("puestoA");
         Abrir(base.Fichero());
         CarpetaDePaquetes(carpetaPaquetes);
         Empezar();
+        // The package folder is made anew for each case: mounted again.
+        std::optional<Montaje> montajePaquetes;
+        if (c.montaje && !c.diario) montajePaquetes.emplace(carpetaPaquetes, montadaPaquetes);
         const auto fichero = c.diario ? Exportacion() / "X1000001.E01" : carpetaPaquetes / "X0600001.E01";
         const auto hacer = [&c] {
             return c.diario ? vexa::ExportarFicheroDiario()
                             : vexa::ExportarPaquete("06", vexa::ParametrosPaqueteUnico());
         };
-        // The other session: the gin file opened through the link, or the package folder typed as it.
-        const auto otra = [&] {
+        // The other session: the gin file opened through its other name, or the package folder typed as
+        // it. Its export looks first, and names what it finds.
+        std::string avisosOtra;
+        const auto otra = [&](bool exporta) {
             if (c.dosPuestos) Puesto("puestoB");
             if (c.diario)
-                Abrir(enlaceBase / base.Fichero().filename());
+                Abrir(otraBase / base.Fichero().filename());
             else
-                CarpetaDePaquetes(enlacePaquetes);
+                CarpetaDePaquetes(otrasPaquetes);
             vexa::ReiniciarEstadoProceso();
-            return vexa::RecuperarFicherosPaquete();
+            if (!exporta) return vexa::RecuperarFicherosPaquete();
+            if (c.diario) {
+                EXPECT_FALSE(vexa::ExportarFicheroDiario()) << caso << ": its day is sent";
+            } else {
+                EXPECT_TRUE(vexa::ExportarPaquete("06", vexa::ParametrosPaqueteUnico())) << caso << Avisos();
+            }
+            avisosOtra = Avisos();
+            vexa::RecuperacionPaquetes r;
+            for (const auto& l : vexa::EstadoProcesoActual().Correctas)
+                if (l.rfind(" Se ha dado su nombre al fichero " + fichero.filename().string(), 0) == 0)
+                    r.Nombrados.push_back(fichero);
+            return r;
         };
         const auto volver = [&] {
             Puesto("puestoA");
@@ -226,7 +285,7 @@ TEST_F(Carpetas, UnaCarpetaConDosNombresEsUnaCarpeta) {
                 if (visto) return real(de, a);
                 visto = true;
                 contenido = Bytes(de);
-                r = otra();
+                r = otra(c.exporta);
                 volver();
                 return real(de, a);
             });
@@ -243,7 +302,7 @@ TEST_F(Carpetas, UnaCarpetaConDosNombresEsUnaCarpeta) {
             vexa::RestablecerDiscoPaquetes();
             ASSERT_TRUE(std::filesystem::exists(vexa::RutaTerminada(fichero))) << caso;
             contenido = Bytes(vexa::RutaTerminada(fichero));
-            r = otra();
+            r = otra(c.exporta);
             volver();
         }
         vexa::RestablecerDiscoPaquetes();
@@ -251,14 +310,22 @@ TEST_F(Carpetas, UnaCarpetaConDosNombresEsUnaCarpeta) {
         ASSERT_EQ(r.Nombrados.size(), 1u) << caso;
         EXPECT_EQ(r.Nombrados[0].filename(), fichero.filename()) << caso;
         EXPECT_TRUE(r.Avisos.empty()) << caso;
+        for (const char* nunca : {"Sobrante", "no está", "sin terminar", "no se pudo", "Error no controlado"})
+            EXPECT_EQ(avisosOtra.find(nunca), std::string::npos) << caso << "\n" << avisosOtra;
         ASSERT_TRUE(std::filesystem::is_regular_file(fichero)) << caso;
         EXPECT_EQ(Bytes(fichero), contenido) << caso;
         EXPECT_TRUE(Ocultos(fichero.parent_path()).empty()) << caso;
+        // Nothing set aside, and the other session's own package beside it when it exported.
+        std::vector<std::string> esperados{fichero.filename().string()};
+        if (c.exporta && !c.diario) esperados.push_back("X0600002.E01");
+        EXPECT_EQ(Paquetes(fichero.parent_path()), esperados) << caso;
+        for (const auto& e : std::filesystem::directory_iterator(fichero.parent_path()))
+            EXPECT_NE(e.path().filename().string().rfind("Sobrante", 0), 0u) << caso;
         // Recorded as seen under its name: no session has anything more to say of it.
         EXPECT_EQ(Numero("SELECT Count(*) FROM Ficheros_Paquetes WHERE Nombrado = 0"), 0) << caso;
         vexa::ReiniciarEstadoProceso();
         EXPECT_FALSE(vexa::RecuperarFicherosPaquete()) << caso << "\n" << Avisos();
-        EXPECT_FALSE(otra()) << caso << "\n" << Avisos();
+        EXPECT_FALSE(otra(false)) << caso << "\n" << Avisos();
         volver();
     }
 }
