@@ -1,6 +1,7 @@
 #include "intercambio/basImportarEntregas.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -46,8 +47,9 @@ TextosRol Textos(Rol rol) {
     return {};
 }
 
+// Through a statement kept prepared: a package names a few parties delivery after delivery.
 bool LeerTerceroPorCifNif(const std::string& cifNif) {
-    return oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(CifNifGuardado(cifNif, false))));
+    return oTerceros->LeerFila("Cif_Nif = ?", {vb::Variant(CifNifGuardado(cifNif, false))});
 }
 
 // A new party on the shared record, not yet stored: its code checked (a code that fails the national
@@ -71,9 +73,19 @@ void PrepararTercero(const BloqueTercero& b, Rol rol) {
     t.EsCultivador(rol == Rol::Cultivador);
 }
 
+// The parties of the package being loaded that were found stored, by CIF/NIF: a package names the same
+// signers delivery after delivery. The load's transaction keeps them; a delivery refused (its savepoint
+// undone, perhaps with a party it created and another block found) forgets them all.
+std::map<std::string, double>& TercerosEncontrados() {
+    static std::map<std::string, double> t;
+    return t;
+}
+
 // The Id of the party the block names: the stored one unchanged, or one created in that role.
 double ResolverTercero(const BloqueTercero& b, Rol rol) {
-    if (LeerTerceroPorCifNif(b.CifNif())) return oTerceros->Id();
+    const std::string cifNif = b.CifNif();
+    if (const auto i = TercerosEncontrados().find(cifNif); i != TercerosEncontrados().end()) return i->second;
+    if (LeerTerceroPorCifNif(cifNif)) return TercerosEncontrados()[cifNif] = oTerceros->Id();
     PrepararTercero(b, rol);
     oTerceros->Añadir(false);
     return oTerceros->Id();
@@ -239,8 +251,8 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
     const CamposLeidos& r = e.r;
     // Centre and number are compared in the form they are stored in.
     const std::string centro = Ceros(r.at("centro"), 2), numero = Ceros(r.at("entrega"), 6);
-    if (oEntregas->LeerFila("Codigo_Centro_Recepcion = " + ado::SqlTexto(std::string_view(centro)) +
-                            " AND Numero_Entrega = " + ado::SqlTexto(std::string_view(numero)))) {
+    if (oEntregas->LeerFila("Codigo_Centro_Recepcion = ? AND Numero_Entrega = ?",
+                            {vb::Variant(centro), vb::Variant(numero)})) {
         EscribirEstadoProceso(
             "          ... LA ENTREGA : " + e.Mostrado + " YA SE ENCUENTRA ALMACENADA EN EL SISTEMA", false);
         EscribirEstadoProceso("   " + LugarEnFichero(e.Linea, "FC " + r.at("numero")) + ": " +
@@ -370,9 +382,8 @@ struct Cultivador {
 };
 
 bool ExisteContratoCultivador(const std::string& contrato, const std::string& cifNif) {
-    return oContratosTerceros->LeerFila(
-        "Contrato = " + ado::SqlTexto(std::string_view(contrato)) +
-        " AND CifNif = " + ado::SqlTexto(std::string_view(CifNifGuardado(cifNif, false))));
+    return oContratosTerceros->LeerFila("Contrato = ? AND CifNif = ?",
+                                        {vb::Variant(contrato), vb::Variant(CifNifGuardado(cifNif, false))});
 }
 
 // A contract of the grower line: of this gin and stored for the grower.
@@ -609,7 +620,7 @@ void AñadirSinSolicitud(double idEntrega, double idCultivador, const std::strin
 }
 
 std::optional<std::string> SolicitudDelCultivador(const std::string& cifNif) {
-    if (!oSolTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cifNif)))) return std::nullopt;
+    if (!oSolTerceros->LeerFila("Cif_Nif = ?", {vb::Variant(cifNif)})) return std::nullopt;
     return vb::Texto(ValorSeguro([] { return oSolTerceros->NumeroSolicitudPagoUnico(); }));
 }
 
@@ -685,6 +696,7 @@ void AtenderPendientes(bool alFinal) {
                 suya.Confirmar();
             } else {
                 suya.Deshacer();
+                TercerosEncontrados().clear();
                 Rechazar(p.e);
                 ++ErroresPaquete;
             }
@@ -703,14 +715,19 @@ bool ImportarEntrega(const std::string& linea, FicheroImportacion& fichero) {
         throw vb::ErrorVB(ErrorFicheroExiste, "ImportarEntrega", "Longitud de registro incorrecta.");
     // A new package (or one stopped half way before) starts with nothing waiting.
     PendientesPaquete& pendientes = Pendientes();
-    if (pendientes.fichero != &fichero || fichero.NumeroLinea() <= pendientes.linea)
+    if (pendientes.fichero != &fichero || fichero.NumeroLinea() <= pendientes.linea) {
         pendientes = {&fichero, 0, {}};
+        TercerosEncontrados().clear();
+    }
     pendientes.linea = fichero.NumeroLinea();
     const Entrega e(linea, fichero.NumeroLinea());
     EscribirEstadoProceso("   Se procesa registro " + e.r.at("codigo") + " " + e.r.at("numero") + " ... ",
                           true);
     const auto terminar = [&](bool guardada) {
+        // A refused delivery's savepoint is undone by the caller, with what was stored inside it.
+        if (!guardada) TercerosEncontrados().clear();
         if (guardada || !fichero.QuedanLineas()) AtenderPendientes(!fichero.QuedanLineas());
+        if (!guardada) TercerosEncontrados().clear();
         return guardada;
     };
     if (!ValidarRegistroFC(e)) {
