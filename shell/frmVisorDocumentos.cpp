@@ -33,6 +33,27 @@ constexpr const char* ProcedimientoBarra = "acrVisor_ToolbarClick";
 // Screen resolution of the pages at zoom 1.
 constexpr double PuntosPorPulgada = 96.0;
 
+// The keys of the viewer's tools, shown after their names: a document is paged, zoomed, printed and
+// exported from the keyboard alone.
+void PonerAtajo(QAction* a) {
+    static const std::pair<const char*, QKeySequence> atajos[] = {
+        {"Imprimir", QKeySequence(QKeySequence::Print)},
+        {"Primera", QKeySequence(Qt::CTRL | Qt::Key_Home)},
+        {"Anterior", QKeySequence(Qt::Key_PageUp)},
+        {"Siguiente", QKeySequence(Qt::Key_PageDown)},
+        {"Última", QKeySequence(Qt::CTRL | Qt::Key_End)},
+        {"Ampliar", QKeySequence(QKeySequence::ZoomIn)},
+        {"Reducir", QKeySequence(QKeySequence::ZoomOut)},
+        {"Exportar a PDF", QKeySequence(Qt::CTRL | Qt::Key_E)},
+    };
+    for (const auto& [nombre, atajo] : atajos) {
+        if (a->text() != QString::fromUtf8(nombre)) continue;
+        a->setShortcut(atajo);
+        a->setToolTip(a->text() + QStringLiteral(" (") + atajo.toString(QKeySequence::NativeText) +
+                      QStringLiteral(")"));
+    }
+}
+
 }  // namespace
 
 // ---- the viewer control
@@ -71,6 +92,7 @@ VisorDocumento::VisorDocumento(QWidget* padre) : QWidget(padre) {
 
 QAction* VisorDocumento::Propia(const char* caption, void (VisorDocumento::*accion)()) {
     auto* a = barra_->addAction(QString::fromUtf8(caption));
+    PonerAtajo(a);
     connect(a, &QAction::triggered, this, [this, a, accion] {
         emit ToolbarClick(a);
         // A tool of the viewer that fails tells the user and leaves the viewer open.
@@ -120,6 +142,7 @@ void VisorDocumento::ApagarHerramienta(int posicion) {
 QAction* VisorDocumento::InsertarHerramienta(int posicion, const std::string& caption) {
     auto* a = new QAction(ventanas::QTexto(caption), barra_);
     barra_->insertAction(Herramienta(posicion), a);  // at the end when the position is past the last
+    PonerAtajo(a);
     connect(a, &QAction::triggered, this, [this, a] { emit ToolbarClick(a); });
     return a;
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include "Informes/Informes.h"
 #include "PruebaPrograma.h"
@@ -351,6 +352,35 @@ TEST_F(Impresion, ElVisorPasaPaginasYExportaAPdfConSuPropiaHerramienta) {
     EXPECT_TRUE(impresoras->trabajos.empty());
     EXPECT_EQ(PaginasPdf(pdf), PaginasInforme());
     EXPECT_NE(TextoPdf(pdf).find("Stock de Balas"), std::string::npos);
+}
+
+// The preview is used from the keyboard alone: its keys page, export and print as its tools do.
+TEST_F(Impresion, ElVisorSeManejaConElTeclado) {
+    Ajustes("81", 1, true, false);
+    const fs::path pdf = base.Carpeta() / "desde el teclado.pdf";
+    ui->ResponderGuardarFichero(pdf);
+    std::vector<int> paginas;
+    ui->AlMostrar("frmVisorDocumentos", [&](QDialog& d) {
+        auto& v = Visor(d);
+        QApplication::setActiveWindow(&v);
+        pruebas::Procesar();
+        QWidget* foco = v.focusWidget() ? v.focusWidget() : v.acrVisor;
+        for (const QKeyCombination tecla :
+             {QKeyCombination(Qt::Key_PageDown), QKeyCombination(Qt::Key_PageUp), Qt::CTRL | Qt::Key_End,
+              Qt::CTRL | Qt::Key_Home}) {
+            QTest::keyClick(foco, tecla.key(), tecla.keyboardModifiers());
+            paginas.push_back(v.acrVisor->PaginaActual());
+        }
+        QTest::keyClick(foco, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_TRUE(d.isVisible());
+        QTest::keyClick(foco, Qt::Key_P, Qt::ControlModifier);
+    });
+    ImprimirDocumento("81");
+    const int ultima = PaginasInforme() - 1;
+    ASSERT_GE(ultima, 1);
+    EXPECT_EQ(paginas, (std::vector<int>{1, 0, ultima, 0}));
+    EXPECT_EQ(PaginasPdf(pdf), PaginasInforme());
+    ASSERT_EQ(impresoras->trabajos.size(), 1u) << "Ctrl+P prints as the tool does";
 }
 
 TEST_F(Impresion, EnLaVistaPreviaImprimirEnArchivoExportaYElVisorSigueAbierto) {
