@@ -202,6 +202,27 @@ TEST_F(ImportacionEntregas, EntregaConDosCultivadoresSeGuardaEnteraConSusTercero
         "77777777777");
 }
 
+// A party a refused delivery created goes with its undone savepoint, also when another of its blocks
+// found it stored: the next delivery naming him creates him again rather than naming a party gone.
+TEST_F(ImportacionEntregas, TerceroDeEntregaRechazadaNoSirveALaSiguiente) {
+    PrepararCultivadores();
+    // The staff member is the controller too: created for the one block, found for the other.
+    const std::string rechazada =
+        Poner(LineaFC("00001", "000001", 1, 10000), 228, Bloque("PEREZ", "GIL", "EVA", " 11111111H"));
+    Importar({rechazada, LineaFP("00001", 1, " 44444444A", 9000), LineaFC("00002", "000001", 1, 10000),
+              LineaFP("00002", 1, " 44444444A", 10000)});
+    EXPECT_EQ(vexa::ErroresPaquete, 1);
+    ASSERT_EQ(Numero("SELECT count(*) FROM Entregas"), 1);
+    for (const char* columna : {"Id_Tercero_Transportista", "Id_Tercero_Personal_Desmotadora",
+                                "Id_Tercero_Controlador", "Id_Tercero_Cont_Calidad"})
+        EXPECT_EQ(
+            Numero(std::string("SELECT count(*) FROM Entregas AS E INNER JOIN Terceros AS T ON T.Id = E.") +
+                   columna),
+            1)
+            << columna;
+    EXPECT_EQ(Numero("SELECT count(*) FROM Terceros WHERE Cif_Nif = '11111111H'"), 1);
+}
+
 TEST_F(ImportacionEntregas, EntregaRechazadaSaltaSusCultivadoresYSeCuenta) {
     PrepararCultivadores();
     std::string mala = Poner(LineaFC("00001", "000002", 2, 30000), 405, "X");  // packing neither G nor E
