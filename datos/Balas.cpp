@@ -57,6 +57,13 @@ std::string Balas::TrenNoValido(std::string_view tipo, std::string_view tren) {
     return {};
 }
 
+std::string Balas::NumeroNoValido(std::string_view numero) {
+    const double v = vb::Val(numero);
+    if (v >= NumeroMinimo && v <= NumeroMaximo && v == std::floor(v)) return {};
+    return "debe ser un número entero entre " + vb::Format(vb::Variant(NumeroMinimo), "#,##0") + " y " +
+           vb::Format(vb::Variant(NumeroMaximo), "#,##0");
+}
+
 void Balas::NoGuardada(const std::string& tren, const std::string& numero) {
     noGuardada_ = {};
     // Only a number of five digits has one text per value: another form may match a stored one
@@ -132,9 +139,14 @@ void Balas::ComprobarDuplicado(ado::Connection& c) {
     ComprobarFechaNueva(
         ObtenerValorCampo("Fecha_Creacion"), nullptr,
         [&](vb::Fecha dia) { return FechaNoAdmitida(c, vb::Texto(tren), vb::Texto(numero), dia); }, "Añadir");
+    // Asked after the look-up, so a number stored in another form is still named as the repeat it is.
+    const auto numeroValido = [&] {
+        if (const std::string motivo = NumeroNoValido(vb::Texto(numero)); !motivo.empty())
+            throw vb::ErrorVB(ErrorValidacion, "Añadir", "Número de bala no válido: " + motivo + ".");
+    };
     if (sabida.marca.first != 0 && sabida.marca == c.MarcaEscritura() && vb::Texto(tren) == sabida.tren &&
         vb::Texto(numero) == sabida.numero)
-        return;
+        return numeroValido();
     // Numbers compare by value ("12" is bale 00012). A stored number of five digits has one text per
     // value and is found through the number's index; any other stored form through the partial index
     // of such rows (Balas.sql). Both halves compare by value, so together they find exactly the rows
@@ -155,6 +167,7 @@ void Balas::ComprobarDuplicado(ado::Connection& c) {
         throw vb::ErrorVB(ErrorFilaDuplicada, "Añadir",
                           "Ya existe una bala con el número " + vb::Texto(numero) +
                               " en el tren de desmotado " + vb::Texto(tren) + ".");
+    numeroValido();
 }
 
 std::vector<Balas::SinHojaLibro> Balas::SinHojaLibroBalas(vb::Fecha dia, std::string_view producto,

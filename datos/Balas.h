@@ -49,6 +49,12 @@ public:
     // Why a new bale of that type cannot be kept under that stand ("una bala de tipo 2 (RESTOS
     // MUESTRAS) va en el tren 8"); empty when it can.
     static std::string TrenNoValido(std::string_view tipo, std::string_view tren);
+    // A bale's number is a whole number from 1 to 99 999: a stand's first sheet begins with bale 1, so
+    // no sheet could ever take a bale 0. Why `numero` is none ("debe ser un número entero entre 1 y
+    // 99.999", as the editor's box says it); empty when it is. Añadir and the package load ask it.
+    static constexpr long NumeroMinimo = 1;
+    static constexpr long NumeroMaximo = 99999;
+    static std::string NumeroNoValido(std::string_view numero);
 
     // A load that read by value, inside its write transaction, every stored number of a stand says
     // that the bale of that stand and five-digit number is not stored: the next Añadir of that very

@@ -75,6 +75,9 @@ std::optional<std::pair<const char*, std::string>> CampoBCNoValido(const CamposL
     if (!vb::Trim(c.at("humedad")).empty() && !EsNumeroValido(c.at("humedad"), false))
         return std::pair{"humedad", NoEsNumero(c.at("humedad"))};
     if (!EsFechaCampo(c.at("fecha"))) return std::pair{"fecha", NoEsFecha(c.at("fecha"))};
+    // A number no sheet could ever take, by the record class's rule the editor's box keeps too.
+    if (const std::string motivo = vexadat::Balas::NumeroNoValido(c.at("bala")); !motivo.empty())
+        return std::pair{"bala", "\"" + c.at("bala") + "\" no vale: " + motivo};
     // The stand its type goes in, by the rule the bale editor and the record class keep.
     if (const std::string motivo = vexadat::Balas::TrenNoValido(c.at("tipoBala"), c.at("tren"));
         !motivo.empty())

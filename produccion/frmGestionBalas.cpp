@@ -70,8 +70,9 @@ void PonerTextoCombo(QComboBox* c, const std::string& texto) {
 
 namespace {
 
-// The rules of the typed numbers of a bale.
-constexpr ventanas::ReglaNumero ReglaNumeroBala{.entero = true, .minimo = 1, .maximo = 99999};
+// The rules of the typed numbers of a bale; its number's range is the record class's.
+constexpr ventanas::ReglaNumero ReglaNumeroBala{
+    .entero = true, .minimo = vexadat::Balas::NumeroMinimo, .maximo = vexadat::Balas::NumeroMaximo};
 constexpr ventanas::ReglaNumero ReglaPeso{.entero = true};
 constexpr ventanas::ReglaNumero ReglaHumedad{.minimo = 0, .maximo = 100};
 

@@ -568,8 +568,12 @@ TEST_F(MiembrosProduccion, BalaRepetidaPorValorDelNumeroSinLeerElTren) {
                               "Ya existe una bala con el número " + c.nueva + " en el tren de desmotado 1."));
         else
             EXPECT_FALSE(ErrorDe([&] { anadir("1", c.nueva); }).has_value());
-        // Another stand holds its own series.
-        EXPECT_FALSE(ErrorDe([&] { anadir("2", c.nueva); }).has_value());
+        // Another stand holds its own series; a number no sheet could take is refused there.
+        if (const std::string motivo = Balas::NumeroNoValido(c.nueva); motivo.empty())
+            EXPECT_FALSE(ErrorDe([&] { anadir("2", c.nueva); }).has_value());
+        else
+            EXPECT_TRUE(Lanza([&] { anadir("2", c.nueva); }, ErrorValidacion, "Añadir",
+                              "Número de bala no válido: " + motivo + "."));
         EXPECT_EQ(Cn().NivelTransaccion(), 0);
     }
 

@@ -72,7 +72,8 @@ private:
 void LlenarBala(Balas& b, int n) {
     b.LimpiarCampos();
     b.TrenDesmotado("1");
-    b.NumeroBala(vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000"));
+    // Bale numbers start at 1.
+    b.NumeroBala(vb::Format(vb::Variant(static_cast<std::int32_t>(n + 1)), "00000"));
     b.TipoBala("0");
     b.FechaCreacion(comun::BaseDatosPrueba::AhoraPrueba());
     b.PesoNeto(220);

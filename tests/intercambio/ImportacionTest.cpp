@@ -2544,5 +2544,61 @@ TEST_F(Importacion, UnLoteSigueElOrdenDeLosNumerosDeSuTipoPorCadaCamino) {
               "de sus fechas. Corrija su fecha o su número.");
 }
 
+// A bale's number in its stand's run, asked by the editor and a bales package with the same outcome and
+// words: a bale numbered 0 no sheet could ever take, and both refuse it by the record class's rule; one
+// far past the stand's run, up to the highest number, is asked about, and "No" stores nothing; the
+// number that follows the run is stored without a word.
+TEST_F(SalidasLibroBalas, UnNumeroDeBalaFueraDeSuTramoSePideIgualPorCadaCamino) {
+    enum class Sale { Guarda, Pregunta, Rechaza };
+    struct Caso {
+        const char* caso;
+        int numero;
+        Sale sale;
+    };
+    const Caso casos[] = {{"la que sigue", 4, Sale::Guarda},
+                          {"el número 0", 0, Sale::Rechaza},
+                          {"muy lejos", 400, Sale::Pregunta},
+                          {"la más alta", 99999, Sale::Pregunta}};
+    int paquete = 1;
+    for (const bool editor : {true, false})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(editor ? "editor " : "paquete 03 ") + c.caso);
+            vexa::ConexionBD->Execute("DELETE FROM Balas");
+            Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 12; }), -1,
+                             vb::Format(vb::Variant(static_cast<long>(paquete++)), "00000")));
+            ASSERT_EQ(Filas("Balas"), 3);
+            const std::string numero = vb::Format(vb::Variant(static_cast<long>(c.numero)), "00000");
+            const std::string motivo = c.sale == Sale::Rechaza
+                                           ? vexadat::Balas::NumeroNoValido(numero)
+                                           : vexa::RazonBalaSinLibro("2", numero, F(12, 10));
+            EXPECT_EQ(motivo.empty(), c.sale == Sale::Guarda) << motivo;
+            ui->OlvidarInteracciones();
+            if (editor) {
+                Anadir(numero, "12/10/2023", c.sale == Sale::Pregunta);
+            } else {
+                if (c.sale == Sale::Pregunta) ui->ResponderMsgBox(ventanas::vbNo);
+                Importar(Paquete("03", Balas({c.numero}, [](int) { return 12; }), -1,
+                                 vb::Format(vb::Variant(static_cast<long>(paquete++)), "00000")));
+            }
+            EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+            EXPECT_EQ(Filas("Balas"), c.sale == Sale::Guarda ? 4 : 3);
+            std::vector<std::string> dicho;
+            for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
+            if (c.sale == Sale::Guarda) {
+                EXPECT_TRUE(dicho.empty()) << dicho.front();
+                continue;
+            }
+            // A question only where one is asked: a refusal has nothing to answer.
+            for (const auto& m : ui->Mensajes())
+                EXPECT_EQ((m.estilo & ventanas::vbYesNo) != 0, c.sale == Sale::Pregunta) << m.texto;
+            for (const auto& l : Incorrectas()) dicho.push_back(l);
+            EXPECT_TRUE(
+                std::any_of(dicho.begin(), dicho.end(),
+                            [&](const std::string& d) { return d.find(motivo) != std::string::npos; }))
+                << motivo << "\n"
+                << ::testing::PrintToString(dicho);
+        }
+}
+
 }  // namespace
 }  // namespace pruebas
