@@ -1254,6 +1254,13 @@ void QuitarCrudo(sqlite3* db, const char* sql, const std::vector<double>& ids) {
     Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
 }
 
+// A package file read whole, as the raw side of an import reads it; `de` names what it brings.
+void LeerPaqueteCrudo(const std::filesystem::path& fichero, const char* de) {
+    std::ifstream f(fichero, std::ios::binary);
+    const std::string todo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (todo.empty()) throw std::runtime_error(std::string("el paquete de ") + de + " no se pudo leer");
+}
+
 // One save's samples, each beside the raw write (or read) of the same rows taken right after it.
 struct Muestras {
     std::vector<double> guardado, crudo;
@@ -1445,11 +1452,7 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
     const auto paqueteEnCrudo = [&] {
         const RegistroCrudo registro;
         const Marca t0 = Ahora();
-        {
-            std::ifstream f(carpeta / "X0300001.E07", std::ios::binary);
-            const std::string todo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-            if (todo.empty()) throw std::runtime_error("el paquete de balas no se pudo leer");
-        }
+        LeerPaqueteCrudo(carpeta / "X0300001.E07", "balas");
         Comprobar(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
         for (int i = 0; i < 100; ++i) {
             const std::string numero = Cifras(primeraPaquete + i, 5);
@@ -1474,9 +1477,7 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
         {
             const RegistroCrudo registro;
             const Marca t0 = Ahora();
-            std::ifstream f(carpetaEntregas / "crudo.txt", std::ios::binary);
-            const std::string todo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-            if (todo.empty()) throw std::runtime_error("el paquete de entregas no se pudo leer");
+            LeerPaqueteCrudo(carpetaEntregas / "crudo.txt", "entregas");
             Comprobar(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
             for (int j = 0; j < kEntregasPaquete; ++j) {
                 const double id = base + 2 * j;
@@ -1876,7 +1877,7 @@ void Metas(const std::string& resultados, const std::vector<std::string>& fracci
             "procesador; propio al %s %.2f ms; en memoria guardar %.2f → %.2f ms, %s %.2f → %.2f ms (%ld "
             "procesos); ",
             Tanto(menor).c_str(), (*m)[2] * 1e3, (*m)[0] * 1e3, (*c)[0] * 1e3,
-            std::string(nombre) == NombresGuardados().back() ? "lectura cruda" : "cruda", (*m)[1] * 1e3,
+            std::string(nombre) == NombresGuardados()[3] ? "lectura cruda" : "cruda", (*m)[1] * 1e3,
             (*c)[1] * 1e3, std::lround(m->back()));
         bench::Meta(meta, (*c)[2] * 1e3, ((*m)[2] * 1.25 + 1e-3) * 1e3, " ms", 2, b + disco);
     }
