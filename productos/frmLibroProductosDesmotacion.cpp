@@ -94,7 +94,8 @@ frmLibroProductosDesmotacion::frmLibroProductosDesmotacion(QWidget* padre) : ven
                              {"Añadir", [this] { AccionAñadir(); }},
                              {"Modificar", [] {}},
                              {"Borrar", [this] { AccionBorrar(); }}});
-    d.botones.push_back({"Imprimir", "Imprimir", 8, 35, true, {}, [this] { AccionImprimir(); }});
+    d.botones.push_back({"Imprimir", "Imprimir", 8, 35, true, QKeySequence(Qt::CTRL | Qt::Key_I),
+                         [this] { AccionImprimir(); }});
     d.desde = [] { return std::string("FROM Libro_Productos_Desmotacion"); };
     d.leer = [](const std::string& sql) { return oLibroProductosDesmotacion->LeerLista(sql); };
     d.orden = &Recordado.ordenLibroProductos;

@@ -111,19 +111,26 @@ frmCultivadoresAEntrega::frmCultivadoresAEntrega(QWidget* padre) : ventanas::Ven
         ancho += m.left() + m.right() + 2 * g.frameWidth() + g.verticalScrollBar()->sizeHint().width() + 4;
         resize(std::max(width(), ancho), height());
     }
-    auto boton = [this](const char* clave, const char* texto, int imagen, int gris, std::function<void()> a) {
-        AgregarBoton(tlbCultivadoresAEntrega, {clave, texto, imagen, gris, false, {}, std::move(a)});
-    };
     auto rejilla = grdCultivadoresAEntrega;
-    boton("Atras", "Atrás", 2, 0, [this] { Unload(); });
-    boton("Añadir", "Añadir", 1, 23, [this] { cmdAñadirTerceroCultivador_Click(); });
-    boton("Modificar", "Modificar", 9, 36, [this] { AccionModificar(); });
-    boton("Borrar", "Borrar", 3, 25, [this] { AccionBorrar(); });
-    boton("PrimeraFila", "Primera Fila", 12, 39, [rejilla] { rejilla->MoverPrimera(); });
-    boton("FilaAnterior", "Fila Anterior", 5, 32, [rejilla] { rejilla->MoverAnterior(); });
-    boton("FilaSiguiente", "Fila Siguiente", 6, 33, [rejilla] { rejilla->MoverSiguiente(); });
-    boton("UltimaFila", "Última Fila", 14, 41, [rejilla] { rejilla->MoverUltima(); });
-    boton("Autorizado", "Autorizado", 43, 46, [this] { cmdSeleccionarTerceroAutorizado_Click(); });
+    // The list's keys (Ctrl+A, Ctrl+M, Ctrl+B, the row moves) answer from its grid and its toolbar,
+    // never while the clerk types in the frame below.
+    auto boton = [this, rejilla](BotonLista b, std::function<void()> a) {
+        b.accion = std::move(a);
+        rejilla->addAction(AgregarBoton(tlbCultivadoresAEntrega, b));
+    };
+    const auto estandar = [](std::string_view clave) { return BotonesEstandar({clave}).front(); };
+    boton(estandar("Atras"), [this] { Unload(); });
+    BotonLista anadir = estandar("Añadir");
+    anadir.imagenGris = 23;  // this window shows "Añadir" greyed when the delivery is only viewed
+    boton(anadir, [this] { cmdAñadirTerceroCultivador_Click(); });
+    boton(estandar("Modificar"), [this] { AccionModificar(); });
+    boton(estandar("Borrar"), [this] { AccionBorrar(); });
+    boton(estandar("PrimeraFila"), [rejilla] { rejilla->MoverPrimera(); });
+    boton(estandar("FilaAnterior"), [rejilla] { rejilla->MoverAnterior(); });
+    boton(estandar("FilaSiguiente"), [rejilla] { rejilla->MoverSiguiente(); });
+    boton(estandar("UltimaFila"), [rejilla] { rejilla->MoverUltima(); });
+    boton({"Autorizado", "Autorizado", 43, 46, false, QKeySequence(Qt::CTRL | Qt::Key_T)},
+          [this] { cmdSeleccionarTerceroAutorizado_Click(); });
 
     for (QLineEdit* e : {txtPesoNeto, txtKilosContrato1, txtKilosContrato2}) ventanas::SeleccionarAlEntrar(e);
     ventanas::AlPerderFoco(txtPesoNeto, [this] { txtPesoNeto_LostFocus(); });

@@ -38,6 +38,9 @@ constexpr double PuntosPorPulgada = 96.0;
 void PonerAtajo(QAction* a) {
     static const std::pair<const char*, QKeySequence> atajos[] = {
         {"Imprimir", QKeySequence(QKeySequence::Print)},
+        {"Imprimir informe", QKeySequence(QKeySequence::Print)},
+        {"Copiar", QKeySequence(QKeySequence::Copy)},
+        {"Buscar", QKeySequence(QKeySequence::Find)},
         {"Primera", QKeySequence(Qt::CTRL | Qt::Key_Home)},
         {"Anterior", QKeySequence(Qt::Key_PageUp)},
         {"Siguiente", QKeySequence(Qt::Key_PageDown)},

@@ -633,6 +633,36 @@ TEST_F(Disposicion, EnCadaVentanaElTabuladorSigueLasCajasComoEstanDispuestas) {
     }
 }
 
+// What a clerk cannot reach from the keyboard: each shown, enabled toolbar button without a key.
+std::vector<std::string> BotonesSinTecla(QWidget& w) {
+    std::vector<std::string> r;
+    for (const QToolBar* barra : w.findChildren<QToolBar*>()) {
+        if (!barra->isVisibleTo(&w)) continue;
+        for (const QAction* a : barra->actions())
+            // "Atrás" is left by Esc, the one way out every window shares.
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator() && a->shortcut().isEmpty() &&
+                a->objectName() != QLatin1String("Atras"))
+                r.push_back("el botón \"" + ventanas::Texto(a->text()) + "\" de la barra no tiene tecla");
+    }
+    return r;
+}
+
+// A clerk works with the keyboard alone: every button of every toolbar, in every view, has its key.
+TEST_F(Disposicion, CadaBotonDeLasBarrasTieneSuTecla) {
+    const auto revisar = [](const std::string& ventana, QWidget& w) {
+        for (const std::string& p : BotonesSinTecla(w)) ADD_FAILURE() << ventana << ": " << p;
+    };
+    InformeActual = oInformesGlobal->StockBalas();
+    for (const CasoVentana& c : Ventanas(*ui, revisar)) {
+        SCOPED_TRACE(c.nombre);
+        try {
+            Revisar(c, revisar);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.nombre << " no se abre: " << e.what();
+        }
+    }
+}
+
 void Disposicion::Revisar(const CasoVentana& c, const Revisor& revisar) {
     {
         std::unique_ptr<ventanas::Ventana> v = c.crear();

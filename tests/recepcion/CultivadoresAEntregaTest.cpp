@@ -270,6 +270,30 @@ TEST_F(CultivadoresAEntrega, AñadirCultivadoresDelSelector) {
     EXPECT_EQ(IdSeleccionado, eva);
 }
 
+// The growers are walked and edited from the keyboard: the list's keys answer from its grid, and not
+// while the clerk types in the frame below it.
+TEST_F(CultivadoresAEntrega, LasTeclasDeLaListaObranDesdeSuRejilla) {
+    CultivadoresEntrega = std::vector{Fila(cultivador, "11111111H", 500), Fila(pedro, "44444444A", 300)};
+    auto& v = Ventana();
+    if (!v.isActiveWindow()) QApplication::setActiveWindow(&v);
+    auto& g = *v.grdCultivadoresAEntrega;
+    g.setFocus();
+    g.FilaActual(0);
+    QTest::keyClick(&g, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(g.FilaActual(), 1);
+    QTest::keyClick(&g, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(g.FilaActual(), 0);
+    QTest::keyClick(&g, Qt::Key_M, Qt::ControlModifier);
+    pruebas::Procesar();
+    ASSERT_FALSE(v.fraModificarPeso->isHidden());
+    // Typing in the frame, Ctrl+B deletes no grower.
+    v.txtPesoNeto->setFocus();
+    QTest::keyClick(v.txtPesoNeto, Qt::Key_B, Qt::ControlModifier);
+    pruebas::Procesar();
+    EXPECT_EQ(g.Filas(), 2);
+    EXPECT_TRUE(ui->Mensajes().empty());
+}
+
 TEST_F(CultivadoresAEntrega, AceptarConDosContratosNoCambiaLaFilaHastaPasarSusComprobaciones) {
     CultivadoresEntrega = std::vector{Fila(cultivador, "11111111H", 500)};
     auto& v = Ventana();
