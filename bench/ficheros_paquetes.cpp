@@ -302,16 +302,25 @@ Recordadas MedirRecordadas(const Gin& g, int recordadas, int vueltas) {
                               con ? valores : std::vector<std::pair<std::string, std::string>>{});
         vexa::ReiniciarEstadoProceso();
         const int avisos = inotify_init1(IN_NONBLOCK);
-        inotify_add_watch(avisos, ajustes.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+        inotify_add_watch(avisos, ajustes.parent_path().c_str(), IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
         const auto t = std::chrono::steady_clock::now();
         vexa::RecuperarFicherosPaquete();
         const double segundos = Segundos(t);
+        // A rewrite is the file replaced by a new one (renamed over it), or written in place and closed.
+        // The settings library opens the file for writing to lock it even when it writes nothing else
+        // there: such a close, with no write before it, is no rewrite.
         int escrituras = 0;
+        bool escrito = false;
         alignas(inotify_event) char b[1 << 16];
         for (ssize_t n; (n = read(avisos, b, sizeof b)) > 0;)
             for (char* p = b; p < b + n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(p);
-                if (e->len > 0 && ajustes.filename() == e->name) ++escrituras;
+                if (e->len > 0 && ajustes.filename() == e->name) {
+                    if (e->mask & IN_MODIFY) escrito = true;
+                    if ((e->mask & IN_CLOSE_WRITE) && escrito) ++escrituras;
+                    if (e->mask & IN_CLOSE_WRITE) escrito = false;
+                    if (e->mask & IN_MOVED_TO) ++escrituras;
+                }
                 p += sizeof(inotify_event) + e->len;
             }
         close(avisos);

@@ -82,11 +82,50 @@ std::vector<Oculto> OcultosEn(const std::filesystem::path& carpeta, const std::s
 // One look at a folder, made in a worker thread so that a folder that does not answer holds neither
 // the window nor the export: the caller waits a moment and goes on; a late answer is dropped.
 struct Consulta {
+    std::filesystem::path carpeta;
+    std::function<ListadoCarpeta(const std::filesystem::path&)> listar;
+    std::atomic<bool> tomada{false};  // a worker is looking, or has looked
     std::mutex m;
     std::condition_variable cv;
     bool hecha = false;
     ListadoCarpeta resultado;
 };
+
+// The looks of one call, taken in order by a few worker threads: many folders cost a few threads, not one
+// each. A look not yet taken when the call gives up is taken by the next call's workers.
+void Responder(Consulta& consulta) {
+    ListadoCarpeta r;
+    try {
+        r = consulta.listar(consulta.carpeta);
+    } catch (...) {
+        r.error = EIO;
+    }
+    {
+        std::lock_guard<std::mutex> l(consulta.m);
+        consulta.resultado = std::move(r);
+        consulta.hecha = true;
+    }
+    consulta.cv.notify_all();
+}
+
+void MirarEnHilos(std::vector<std::shared_ptr<Consulta>> cola) {
+    if (cola.empty()) return;
+    constexpr std::size_t MaximoHilos = 8;
+    const auto compartida = std::make_shared<const std::vector<std::shared_ptr<Consulta>>>(std::move(cola));
+    const auto siguiente = std::make_shared<std::atomic<std::size_t>>(0);
+    const auto trabajar = [compartida, siguiente] {
+        for (std::size_t i; (i = siguiente->fetch_add(1)) < compartida->size();)
+            if (!(*compartida)[i]->tomada.exchange(true)) Responder(*(*compartida)[i]);
+    };
+    for (std::size_t h = 0; h < std::min(MaximoHilos, compartida->size()); ++h) {
+        try {
+            std::thread(trabajar).detach();
+        } catch (const std::system_error&) {
+            if (h == 0) trabajar();  // no thread to be had: looked at here
+            break;
+        }
+    }
+}
 // A look still running from an earlier call, by folder: waited for again rather than started twice,
 // so a folder that never answers holds one thread, not one per call.
 std::mutex ConsultasMutex;
@@ -154,6 +193,7 @@ std::map<std::string, VistaCarpeta> MirarCarpetas(const std::vector<std::filesys
                                                   bool esperarLentas = false, bool* detenida = nullptr) {
     const auto limite = std::chrono::steady_clock::now() + Espera;
     std::vector<std::pair<std::string, std::shared_ptr<Consulta>>> consultas;
+    std::vector<std::shared_ptr<Consulta>> cola;
     {
         std::lock_guard<std::mutex> g(ConsultasMutex);
         for (const auto& c : carpetas) {
@@ -168,32 +208,15 @@ std::map<std::string, VistaCarpeta> MirarCarpetas(const std::vector<std::filesys
                 if (hecha) enCurso.reset();  // an answer of an earlier call: looked at afresh
             }
             if (!enCurso) {
-                auto consulta = std::make_shared<Consulta>();
-                auto listar = DiscoPaquetes().Listar;
-                const auto mirar = [consulta, listar, c] {
-                    ListadoCarpeta r;
-                    try {
-                        r = listar(c);
-                    } catch (...) {
-                        r.error = EIO;
-                    }
-                    {
-                        std::lock_guard<std::mutex> l(consulta->m);
-                        consulta->resultado = std::move(r);
-                        consulta->hecha = true;
-                    }
-                    consulta->cv.notify_all();
-                };
-                try {
-                    std::thread(mirar).detach();
-                } catch (const std::system_error&) {
-                    mirar();  // no thread to be had: looked at here
-                }
-                enCurso = consulta;
+                enCurso = std::make_shared<Consulta>();
+                enCurso->carpeta = c;
+                enCurso->listar = DiscoPaquetes().Listar;
             }
+            if (!enCurso->tomada) cola.push_back(enCurso);
             consultas.emplace_back(clave, enCurso);
         }
     }
+    MirarEnHilos(std::move(cola));
     std::map<std::string, VistaCarpeta> r;
     if (esperarLentas) {
         // The short wait first, for all of them together; a slow one is then waited for as it needs.
@@ -294,9 +317,10 @@ std::set<std::string> ConjuntoCarpetas(const std::vector<std::filesystem::path>&
     return r;
 }
 
-void GuardarCarpetasEscritas(const std::string& factoria,
-                             const std::vector<std::filesystem::path>& carpetas) {
-    if (ConjuntoCarpetas(carpetas) == ConjuntoCarpetas(CarpetasEscritas(factoria))) return;
+// `leidas`: what the settings held when the caller read them, so that they are not read again.
+void GuardarCarpetasEscritas(const std::string& factoria, const std::vector<std::filesystem::path>& carpetas,
+                             const std::vector<std::filesystem::path>* leidas = nullptr) {
+    if (ConjuntoCarpetas(carpetas) == ConjuntoCarpetas(leidas ? *leidas : CarpetasEscritas(factoria))) return;
     // One write of the settings file for the whole set, however many folders it holds.
     std::vector<std::pair<std::string, std::string>> valores;
     for (std::size_t i = 0; i < carpetas.size(); ++i)
@@ -534,6 +558,15 @@ void AnadirCarpeta(std::vector<std::filesystem::path>& carpetas, const std::file
     carpetas.push_back(carpeta);
 }
 
+void AnadirCarpetas(std::vector<std::filesystem::path>& carpetas,
+                    const std::vector<std::filesystem::path>& nuevas) {
+    // Each text made once: a workstation may remember a couple of hundred folders.
+    std::set<std::string> textos;
+    for (const auto& c : carpetas) textos.insert(TextoCarpeta(c));
+    for (const auto& c : nuevas)
+        if (!c.empty() && textos.insert(TextoCarpeta(c)).second) carpetas.push_back(c);
+}
+
 void RecordarCarpetaEscrita(const std::string& factoria, const std::filesystem::path& carpeta) {
     if (factoria.empty()) return;
     auto carpetas = CarpetasEscritas(factoria);
@@ -715,7 +748,7 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             tabla = HayTablaFicheros();
         }
         if (tabla) {
-            for (const auto& c : CarpetasPendientes()) AnadirCarpeta(carpetas, c);
+            AnadirCarpetas(carpetas, CarpetasPendientes());
             sinVer = !FicherosSinVer().empty();
         }
     } catch (const std::exception& e) {
@@ -724,7 +757,7 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
         return r;
     }
     const std::vector<std::filesystem::path> locales = CarpetasEscritas(factoria);
-    for (const auto& c : locales) AnadirCarpeta(carpetas, c);
+    AnadirCarpetas(carpetas, locales);
     // Each folder once, all at once, before the database is locked: a slow one holds nobody.
     std::map<std::string, VistaCarpeta> vistas = MirarCarpetas(carpetas);
     // The folders files go to now are waited for as slowly as they answer (an earlier folder that does
@@ -753,7 +786,7 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             if (SeguirRecordando(c, vistaAhora, vistaAhora && !ocultosEn(c).empty(), tabla))
                 AnadirCarpeta(quedan, c);
         }
-        GuardarCarpetasEscritas(factoria, quedan);
+        GuardarCarpetasEscritas(factoria, quedan, &locales);
     };
     // Whether this gin file's package `nombre` is under its own name in folder `c`; nothing when the
     // folder did not answer in time (or was not looked at in this pass): it is looked at next time.

@@ -77,7 +77,7 @@ struct RecuperacionPaquetes {
 // package in that folder. A file under its own name counts as this file's only in the folder the
 // table records or the one such files go to now, and never when its header says it is another's.
 //
-// Each distinct folder is listed once per call, all of them at once in worker threads: a folder that
+// Each distinct folder is listed once per call, all of them at once by a few worker threads: a folder that
 // has not answered within EsperaCarpetasPaquetes is left for the next call (nothing in it is named,
 // removed or told of meanwhile), and its late answer is dropped.
 RecuperacionPaquetes RecuperarFicherosPaquete();
@@ -116,8 +116,10 @@ std::string TextoCarpetaNoResponde(const std::filesystem::path& carpeta, const C
 // A folder as text, as the table and the settings keep it.
 std::string TextoCarpeta(const std::filesystem::path& c);
 bool MismaCarpeta(const std::filesystem::path& a, const std::filesystem::path& b);
-// Adds `carpeta` to `carpetas` unless it is there under the same text.
+// Adds `carpeta` to `carpetas` unless it is there under the same text; AnadirCarpetas, each of `nuevas`.
 void AnadirCarpeta(std::vector<std::filesystem::path>& carpetas, const std::filesystem::path& carpeta);
+void AnadirCarpetas(std::vector<std::filesystem::path>& carpetas,
+                    const std::vector<std::filesystem::path>& nuevas);
 // Remembers, in this workstation's settings, a folder it writes a package file of gin `factoria` in.
 void RecordarCarpetaEscrita(const std::string& factoria, const std::filesystem::path& carpeta);
 // Gives a finished hidden file its own name, never over another file: 0 or the errno.
