@@ -582,6 +582,18 @@ protected:
         Conectar();
     }
     void Revisar(const CasoVentana& c, const Revisor& revisar);
+    // Every window in each of its views.
+    void RevisarTodas(const Revisor& revisar) {
+        InformeActual = oInformesGlobal->StockBalas();
+        for (const CasoVentana& c : Ventanas(*ui, revisar)) {
+            SCOPED_TRACE(c.nombre);
+            try {
+                Revisar(c, revisar);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << c.nombre << " no se abre: " << e.what();
+            }
+        }
+    }
 };
 
 TEST_F(Disposicion, CadaVentanaMuestraEnterosSusControlesYTextos) {
@@ -593,15 +605,7 @@ TEST_F(Disposicion, CadaVentanaMuestraEnterosSusControlesYTextos) {
                 ADD_FAILURE() << ventana << ": " << p;
         }
     };
-    InformeActual = oInformesGlobal->StockBalas();
-    for (const CasoVentana& c : Ventanas(*ui, revisar)) {
-        SCOPED_TRACE(c.nombre);
-        try {
-            Revisar(c, revisar);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << c.nombre << " no se abre: " << e.what();
-        }
-    }
+    RevisarTodas(revisar);
     // The main window, maximised.
     auto principal = std::make_unique<frmVEXAPrincipal>();
     principal->Show();
@@ -622,15 +626,7 @@ TEST_F(Disposicion, EnCadaVentanaElTabuladorSigueLasCajasComoEstanDispuestas) {
                 ADD_FAILURE() << ventana << ": " << p;
         }
     };
-    InformeActual = oInformesGlobal->StockBalas();
-    for (const CasoVentana& c : Ventanas(*ui, revisar)) {
-        SCOPED_TRACE(c.nombre);
-        try {
-            Revisar(c, revisar);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << c.nombre << " no se abre: " << e.what();
-        }
-    }
+    RevisarTodas(revisar);
 }
 
 // What a clerk cannot reach from the keyboard: each shown, enabled toolbar button without a key.
@@ -652,15 +648,7 @@ TEST_F(Disposicion, CadaBotonDeLasBarrasTieneSuTecla) {
     const auto revisar = [](const std::string& ventana, QWidget& w) {
         for (const std::string& p : BotonesSinTecla(w)) ADD_FAILURE() << ventana << ": " << p;
     };
-    InformeActual = oInformesGlobal->StockBalas();
-    for (const CasoVentana& c : Ventanas(*ui, revisar)) {
-        SCOPED_TRACE(c.nombre);
-        try {
-            Revisar(c, revisar);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << c.nombre << " no se abre: " << e.what();
-        }
-    }
+    RevisarTodas(revisar);
 }
 
 void Disposicion::Revisar(const CasoVentana& c, const Revisor& revisar) {
