@@ -37,7 +37,7 @@ namespace {
     for (int i = 0; i < balas; ++i) {
         b.LimpiarCampos();
         b.TrenDesmotado("1");
-        b.NumeroBala(vb::Format(vb::Variant(static_cast<std::int32_t>(i % 100000)), "00000"));
+        b.NumeroBala(vb::Format(vb::Variant(static_cast<std::int32_t>(i % 99999 + 1)), "00000"));
         b.TipoBala("0");
         b.FechaCreacion(dia);
         b.TurnoDesmotacion("A");
@@ -72,7 +72,7 @@ namespace {
         db, "prepare");
     char numero[16];
     for (int i = 0; i < balas; ++i) {
-        std::snprintf(numero, sizeof numero, "%05d", i % 100000);
+        std::snprintf(numero, sizeof numero, "%05d", i % 99999 + 1);
         sqlite3_bind_double(st, 1, 20195280000.0 + i);
         sqlite3_bind_text(st, 2, "1", 1, SQLITE_STATIC);
         sqlite3_bind_text(st, 3, numero, -1, SQLITE_STATIC);

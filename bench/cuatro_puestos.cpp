@@ -35,7 +35,8 @@ int Puesto(const fs::path& fichero, int puesto, int filas, int salida) {
     for (int i = 0; i < filas; ++i) {
         b.LimpiarCampos();
         b.TrenDesmotado(std::to_string(puesto + 1));
-        b.NumeroBala(vb::Format(vb::Variant(static_cast<std::int32_t>(i)), "00000"));
+        b.NumeroBala(
+            vb::Format(vb::Variant(static_cast<std::int32_t>(i + 1)), "00000"));  // numbers start at 1
         b.TipoBala("0");
         b.FechaCreacion(dia);
         b.PesoNeto(220);

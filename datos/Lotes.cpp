@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ado/Literales.h"
+#include "datos/Balas.h"
 #include "datos/FechaLibros.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -52,6 +53,10 @@ std::optional<Lotes::Guardado> Lotes::ConSuNumero(ado::Connection& c, std::strin
                                                   std::string_view numero, double propio) {
     return Primero(c, "Tipo_Bala = ? AND Val(Numero_Lote) = ? AND Id <> ?",
                    {vb::Variant(std::string(tipo)), vb::Variant(vb::Val(numero)), vb::Variant(propio)});
+}
+
+std::string Lotes::TrenNoValido(std::string_view tipo, std::string_view tren) {
+    return tren == "0" ? std::string() : Balas::TrenNoValido(tipo, tren);
 }
 
 Lotes::Guardado Lotes::Actual() const {
@@ -118,6 +123,10 @@ void Lotes::ComprobarDuplicado(ado::Connection& c) {
     ComprobarFechaNueva(
         fecha, nullptr, [&](vb::Fecha dia) { return FechaNoAdmitida(c, TextoDe(numero), dia); }, "Añadir");
     if (tipo.empty() || numero.esNull()) return;
+    // As the bale class says it.
+    if (const std::string motivo = TrenNoValido(tipo, TextoDe(ObtenerValorCampo("Tren_Desmotado")));
+        !motivo.empty())
+        throw vb::ErrorVB(ErrorValidacion, "Añadir", "Tren de desmotado no válido: " + motivo + ".");
     if (const auto otro = ConSuNumero(c, tipo, vb::Texto(numero)))
         throw vb::ErrorVB(ErrorFilaDuplicada, "Añadir", NumeroOcupado(vb::Texto(numero), *otro));
     if (fecha.esNull() || fecha.esEmpty()) return;

@@ -46,6 +46,11 @@ public:
         std::string tren, numero, dia;  // the day as "dd/mm/yyyy", empty when the row has none
         long balas = 0;
     };
+    // A new lot stands where a bale of its type goes (Balas::TrenNoValido), or on "0", the stand of a lot
+    // of bales of several stands. Why not; empty when it can. A stored lot keeps the stand its bales
+    // gave it.
+    static std::string TrenNoValido(std::string_view tipo, std::string_view tren);
+
     // The lot in the bag, as the rules name it.
     Guardado Actual() const;
     // A lot's key is its bale type and the value of its number ("5" is lot 005), whatever its stand:

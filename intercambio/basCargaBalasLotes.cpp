@@ -216,6 +216,11 @@ bool ValidarRegistroLC(const CamposLeidos& c) {
     for (const char* campo : {"numero", "tren", "lote", "tipoBala", "balas"}) campos.Numero(campo);
     campos.Letra("sistema", "RS");
     campos.Fecha("fecha");
+    // The stand its type goes in, by the lot record's rule.
+    if (campos.Valido())
+        if (const std::string motivo = vexadat::Lotes::TrenNoValido(c.at("tipoBala"), c.at("tren"));
+            !motivo.empty())
+            campos.Rechazar("tren", "\"" + c.at("tren") + "\" no vale: " + motivo);
     return campos.Valido();
 }
 

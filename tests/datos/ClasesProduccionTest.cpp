@@ -376,7 +376,7 @@ TEST_F(MiembrosProduccion, BorrarAuxiliarBorraSoloElLoteDeLaBolsa) {
         Lotes l;
         l.Conexion(Cn());
         l.NumeroLote("012");
-        l.TrenDesmotado("1");
+        l.TrenDesmotado(i == 0 ? "1" : "9");
         l.TipoBala(i == 0 ? "0" : "1");
         l.FechaCreacion(kDia);
         l.Añadir(true);

@@ -2312,6 +2312,83 @@ TEST_F(Importacion, UnLoteLlevaBalasDeSuTipoPorCadaCamino) {
     w.Unload();
 }
 
+// A new lot stands where a bale of its type goes, or on "0" (bales of several stands): one rule of the
+// lot record, asked the same by the lot window and a lots package, in the bale record's words; a refused
+// lot stores nothing.
+TEST_F(Importacion, UnLoteNuevoVaEnUnTrenDeSuTipoPorCadaCamino) {
+    GradoYFirmante();
+    const ConAdministrador administrador;
+    int paquetes = 0;
+    const auto numero = [&] { return vb::Format(vb::Variant(static_cast<long>(++paquetes)), "00000"); };
+    struct Caso {
+        const char *tipo, *tren;
+        bool guarda;
+    };
+    const Caso casos[] = {{"0", "7", false}, {"0", "9", false}, {"1", "2", false},
+                          {"0", "2", true},  {"1", "9", true},  {"0", "0", true}};
+    for (const bool ventana : {true, false})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(ventana ? "ventana" : "paquete 14") + " tipo " + c.tipo + " tren " +
+                         c.tren);
+            for (const char* tabla : {"Balas", "Lotes"})
+                vexa::ConexionBD->Execute(std::string("DELETE FROM ") + tabla);
+            ui->OlvidarInteracciones();
+            vexa::ReiniciarEstadoProceso();
+            const bool fibra = c.tipo == std::string("0");
+            Bala("00001", fibra ? "1" : "9");
+            vexa::ConexionBD->Execute("UPDATE Balas SET Tipo_Bala=?, Fecha_Creacion=?",
+                                      {vb::Variant(std::string(c.tipo)), vb::Variant(F(31, 8))});
+            const std::string motivo = vexadat::Lotes::TrenNoValido(c.tipo, c.tren);
+            EXPECT_EQ(motivo.empty(), c.guarda) << motivo;
+            if (ventana) {
+                vexa::ModoGestionLotes = vexa::ModoAnadir;
+                vexa::frmGestionLotes w;
+                w.Load();
+                const int i =
+                    w.cboTipoBala->findText(fibra ? vexa::TextoFibraPropia : vexa::TextoAltoImpurezasPropia);
+                ASSERT_GE(i, 0);
+                w.cboTipoBala->setCurrentIndex(i);
+                w.cboTipoBala_Click();
+                w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
+                w.cboGrado->setEditText("SM");
+                T(w.txtCifNif, "12345678Z");
+                T(w.txtNumeroTrenDesmotado, c.tren);
+                w.txtNumeroTrenDesmotado_LostFocus();
+                T(w.txtNumeroLote, "005");
+                T(w.txtFechaCreacion, "13/10/2023");
+                EXPECT_EQ(w.AccionGuardar(), c.guarda);
+                w.Unload();
+            } else {
+                Importar(Paquete("14",
+                                 {Linea("LC14", {{"codigo", "LC"},
+                                                 {"numero", vb::Variant(1L)},
+                                                 {"tren", c.tren},
+                                                 {"lote", "005"},
+                                                 {"tipoBala", c.tipo},
+                                                 {"fecha", vb::Variant(F(13, 10))},
+                                                 {"grado", "SM"},
+                                                 {"sistema", "S"},
+                                                 {"firmante", "12345678Z"},
+                                                 {"balas", vb::Variant(1L)}}),
+                                  LB(1, 1, "00001", fibra ? "1" : "9")},
+                                 -1, numero()));
+            }
+            EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+            EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
+            EXPECT_EQ(Filas("Lotes"), c.guarda ? 1 : 0);
+            EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), c.guarda && !ventana ? 1 : 0);
+            if (c.guarda) continue;
+            std::vector<std::string> dicho;
+            for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
+            for (const auto& l : Incorrectas()) dicho.push_back(l);
+            EXPECT_TRUE(
+                std::any_of(dicho.begin(), dicho.end(),
+                            [&](const std::string& d) { return d.find(motivo) != std::string::npos; }))
+                << motivo << "\n"
+                << ::testing::PrintToString(dicho);
+        }
+}
+
 // A lot's key is its bale type and number, whatever its stand: the lot window and a lots package that
 // name the key of a stored lot of another stand are both refused in the record class's words, naming
 // that lot, and never reach the error window; the package's words name its line and the way out, and

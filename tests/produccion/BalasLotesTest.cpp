@@ -132,7 +132,8 @@ TEST_F(BalasLotesTest, TotalesDelLoteTrasAnadirYQuitar) {
 
 TEST_F(BalasLotesTest, ComprobacionesDeUnaBalaTecleada) {
     const double lote = Lote("001", "1", "9", "14/10/2023");
-    const double otro = Lote("007", "1", "1", "14/10/2023");
+    // A high-impurity lot made on its type's stand takes stand 1 from the older bale below.
+    const double otro = Lote("007", "1", "9", "14/10/2023");
     Bala("9", 1, "14/10/2023", 10, "1");
     // A high-impurity bale under stand 1, as older data may hold (no new bale goes there).
     Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion, Peso_Neto, "
