@@ -20,12 +20,7 @@ protected:
     }
     // One document of each block, dated to go with a close of 14/10, and one of each that must wait.
     void Actividad() {
-        const double relacion =
-            Insertar("Relacion_De_Entradas", {{"Codigo_Centro_Recepcion", "00"},
-                                              {"Numero_Relacion", "0001"},
-                                              {"Fecha_Relacion", vb::Variant(F(14, 10))},
-                                              {"Id_Tercero_Desmotadora", vb::Variant(firmante)},
-                                              {"Numero_Entregas", vb::Variant(1L)}});
+        const double relacion = RelacionDeEntradas(F(14, 10), firmante);
         Entrega("000001", F(14, 10), relacion);
         Entrega("000002", F(15, 10), 0);  // after the close
         const double hoja =
@@ -62,11 +57,7 @@ protected:
     }
     // A delivery with no transport company nor quality controller: written with blank parties.
     double Entrega(const std::string& numero, vb::Fecha fecha, double relacion) {
-        return Insertar("Entregas", {{"Codigo_Centro_Recepcion", "00"},
-                                     {"Numero_Entrega", numero},
-                                     {"Fecha_Recepcion", vb::Variant(fecha)},
-                                     {"Hora_Recepcion", vb::Variant(vb::TimeSerial(8, 0, 0))},
-                                     {"Id_Relacion_Entrada", vb::Variant(relacion)}});
+        return EntregaDelCentro(numero, fecha, relacion);
     }
     std::filesystem::path Fichero(const std::string& nombre) {
         return base.Carpeta() / "Exportacion" / nombre;

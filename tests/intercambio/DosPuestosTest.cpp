@@ -197,17 +197,7 @@ protected:
         Insertar("Cierre_del_Dia",
                  {{"Fecha_Cierre", vb::Variant(F(13, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
         const double firmante = vb::CDbl(Valor("SELECT Id FROM Terceros"));
-        const double relacion =
-            Insertar("Relacion_De_Entradas", {{"Codigo_Centro_Recepcion", "00"},
-                                              {"Numero_Relacion", "0001"},
-                                              {"Fecha_Relacion", vb::Variant(F(14, 10))},
-                                              {"Id_Tercero_Desmotadora", vb::Variant(firmante)},
-                                              {"Numero_Entregas", vb::Variant(1L)}});
-        Insertar("Entregas", {{"Codigo_Centro_Recepcion", "00"},
-                              {"Numero_Entrega", "000001"},
-                              {"Fecha_Recepcion", vb::Variant(F(14, 10))},
-                              {"Hora_Recepcion", vb::Variant(vb::TimeSerial(8, 0, 0))},
-                              {"Id_Relacion_Entrada", vb::Variant(relacion)}});
+        EntregaDelCentro("000001", F(14, 10), RelacionDeEntradas(F(14, 10), firmante));
     }
 
     // The daily files agree with the closes: the six daily counters at n, each file 1..n under its name

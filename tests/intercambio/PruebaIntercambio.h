@@ -176,6 +176,24 @@ public:
                                   {"Numero_Paquete", vb::Variant(paquete)}});
     }
 
+    // The register sheet 0001 of centre 00 on `dia`, of one delivery, signed by party `firmante`; its Id.
+    double RelacionDeEntradas(vb::Fecha dia, double firmante) {
+        return Insertar("Relacion_De_Entradas", {{"Codigo_Centro_Recepcion", "00"},
+                                                 {"Numero_Relacion", "0001"},
+                                                 {"Fecha_Relacion", vb::Variant(dia)},
+                                                 {"Id_Tercero_Desmotadora", vb::Variant(firmante)},
+                                                 {"Numero_Entregas", vb::Variant(1L)}});
+    }
+    // A delivery of centre 00 at 8:00 in register sheet `relacion` (0: none), with no transport company
+    // nor quality controller; its Id.
+    double EntregaDelCentro(const std::string& numero, vb::Fecha fecha, double relacion) {
+        return Insertar("Entregas", {{"Codigo_Centro_Recepcion", "00"},
+                                     {"Numero_Entrega", numero},
+                                     {"Fecha_Recepcion", vb::Variant(fecha)},
+                                     {"Hora_Recepcion", vb::Variant(vb::TimeSerial(8, 0, 0))},
+                                     {"Id_Relacion_Entrada", vb::Variant(relacion)}});
+    }
+
     std::filesystem::path carpetaPaquetes;
     double ultimoId = 50000000000.0;
 };
