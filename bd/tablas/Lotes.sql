@@ -18,3 +18,5 @@ CREATE TABLE Lotes (
 );
 -- The look-up of whether a party is named here, before he is deleted.
 CREATE INDEX Lotes_Personal_Desmotadora ON Lotes (Id_Tercero_Personal_Desmotadora);
+-- A lot's key (its bale type and number) and its place in its type's run, looked up on every save.
+CREATE INDEX Lotes_Tipo_Fecha ON Lotes (Tipo_Bala, Fecha_Creacion);

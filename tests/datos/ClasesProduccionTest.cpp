@@ -588,6 +588,26 @@ TEST_F(MiembrosProduccion, BalaRepetidaPorValorDelNumeroSinLeerElTren) {
     EXPECT_LT(PasosDeRecorrido(Cn()), 20);
 }
 
+// A lot's key and its place in its type's run are looked up through an index: a new lot of one type
+// does not read the lots of the other type, whose number of rows the look-ups' scan steps do not follow.
+TEST_F(MiembrosProduccion, LoteNuevoMiraSuClaveYSuTramoPorUnIndice) {
+    Lotes l;
+    l.Conexion(Cn());
+    const auto anadir = [&](const std::string& tipo, int n) {
+        l.LimpiarCampos();
+        l.NumeroLote(vb::Format(vb::Variant(n), "000"));
+        l.TrenDesmotado(tipo == "0" ? "1" : "9");
+        l.TipoBala(tipo);
+        l.FechaCreacion(kDia);
+        l.Añadir(true);
+    };
+    for (int n = 1; n <= 300; ++n) anadir("1", n);
+    PasosDeRecorrido(Cn());
+    anadir("0", 1);
+    EXPECT_TRUE(Lanza([&] { anadir("0", 1); }, ErrorFilaDuplicada, "Añadir"));
+    EXPECT_LT(PasosDeRecorrido(Cn()), 20);
+}
+
 // A load may say a bale is not stored; the record class takes that word only for the very bale
 // named, of five digits, under the same write lock with nothing written since. Any other case reads
 // and refuses the stored number.
