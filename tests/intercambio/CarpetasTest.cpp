@@ -55,19 +55,9 @@ protected:
     // One bale and one party not yet sent, a close of 14/10 not yet sent, every counter at 0, the
     // package folder and the daily files' folder empty.
     void Empezar() {
-        for (const char* sql : {"DELETE FROM Balas", "DELETE FROM Terceros", "DELETE FROM Cierre_del_Dia",
-                                "DELETE FROM Ficheros_Paquetes", "UPDATE Paquetes SET Numero_Paquete=0"})
-            vexa::ConexionBD->Execute(sql);
-        for (const auto& carpeta : {carpetaPaquetes, Exportacion()}) {
-            std::filesystem::remove_all(carpeta);
-            std::filesystem::create_directories(carpeta);
-        }
-        Bala("00001");
+        SinEnvios();
+        vexa::ConexionBD->Execute("DELETE FROM Terceros");
         Tercero("12345678Z", "PÉREZ", "GIL", "EVA");
-        Insertar("Cierre_del_Dia",
-                 {{"Fecha_Cierre", vb::Variant(F(14, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
-        vexa::ReiniciarEstadoProceso();
-        ui->OlvidarInteracciones();
     }
     // The workstation whose settings are in use (each its own settings folder, one database).
     void Puesto(const std::string& nombre) {

@@ -92,23 +92,6 @@ protected:
         return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "VEXADesmotadora2017.ini";
     }
 
-    // One bale not yet sent, a close of 14/10 not yet sent, every counter at 0, no file recorded, the
-    // package folder and the daily files' folder empty.
-    void Empezar() {
-        for (const char* sql : {"UPDATE Paquetes SET Numero_Paquete=0", "DELETE FROM Cierre_del_Dia",
-                                "DELETE FROM Ficheros_Paquetes", "DELETE FROM Balas"})
-            vexa::ConexionBD->Execute(sql);
-        for (const auto& carpeta : {carpetaPaquetes, Exportacion()}) {
-            std::filesystem::remove_all(carpeta);
-            std::filesystem::create_directories(carpeta);
-        }
-        Bala("00001");
-        Insertar("Cierre_del_Dia",
-                 {{"Fecha_Cierre", vb::Variant(F(14, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
-        vexa::ReiniciarEstadoProceso();
-        ui->OlvidarInteracciones();
-    }
-
     // Every listing counted by folder.
     struct Miradas {
         std::mutex m;
@@ -505,7 +488,7 @@ TEST_F(ComprobacionPaquetes, UnaCarpetaLentaSeEsperaYSePuedeDejarDeEsperar) {
     const auto real = disco.Listar;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Empezar();
+        SinEnvios();
         const auto carpeta = c.diario ? Exportacion() : carpetaPaquetes;
         const auto fichero = carpeta / (c.diario ? "X1000001.E01" : "X0200001.E01");
         // Each look at the folder answers once the program has waited three times more.
@@ -637,7 +620,7 @@ TEST_F(ComprobacionPaquetes, UnaCarpetaQueRespondeTardeCadaVezSeUsa) {
     const auto empezar = [&] {
         ventana.reset();
         disco.Listar = real;
-        Empezar();
+        SinEnvios();
     };
     const auto esperaDicha = [](const std::filesystem::path& carpeta) {
         const auto& correctas = vexa::EstadoProcesoActual().Correctas;

@@ -176,6 +176,23 @@ public:
                                   {"Numero_Paquete", vb::Variant(paquete)}});
     }
 
+    // One bale not yet sent, a close of 14/10 not yet sent, every counter at 0, no file recorded, the
+    // package folder and the daily files' folder empty.
+    void SinEnvios() {
+        for (const char* sql : {"UPDATE Paquetes SET Numero_Paquete=0", "DELETE FROM Cierre_del_Dia",
+                                "DELETE FROM Ficheros_Paquetes", "DELETE FROM Balas"})
+            vexa::ConexionBD->Execute(sql);
+        for (const auto& carpeta : {carpetaPaquetes, Exportacion()}) {
+            std::filesystem::remove_all(carpeta);
+            std::filesystem::create_directories(carpeta);
+        }
+        Bala("00001");
+        Insertar("Cierre_del_Dia",
+                 {{"Fecha_Cierre", vb::Variant(F(14, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
+        vexa::ReiniciarEstadoProceso();
+        ui->OlvidarInteracciones();
+    }
+
     // The register sheet 0001 of centre 00 on `dia`, of one delivery, signed by party `firmante`; its Id.
     double RelacionDeEntradas(vb::Fecha dia, double firmante) {
         return Insertar("Relacion_De_Entradas", {{"Codigo_Centro_Recepcion", "00"},
