@@ -109,6 +109,20 @@ public:
                               {"firmante", firmante},
                               {"balas", vb::Variant(balas)}});
     }
+    // A lot of that type and stand, day and bale count.
+    static std::string LCDe(const std::string& lote, const std::string& tipo, const std::string& tren,
+                            const vb::Fecha& dia, long balas = 1) {
+        return Linea("LC14", {{"codigo", "LC"},
+                              {"numero", vb::Variant(1L)},
+                              {"tren", tren},
+                              {"lote", lote},
+                              {"tipoBala", tipo},
+                              {"fecha", vb::Variant(dia)},
+                              {"grado", "SM"},
+                              {"sistema", "S"},
+                              {"firmante", "12345678Z"},
+                              {"balas", vb::Variant(balas)}});
+    }
     static std::string LB(int n, int indice, const std::string& bala, const std::string& tren = "1") {
         return Linea("LB", {{"codigo", "LB"},
                             {"numero", vb::Variant(static_cast<long>(n))},
@@ -186,6 +200,45 @@ public:
         return filas;
     }
     long Filas(const std::string& tabla) { return Numero("SELECT Count(*) FROM " + tabla); }
+    // A stored lot signed by `firmante` (GradoYFirmante's), of grade SM.
+    double LoteGuardado(const std::string& numero, const std::string& tren, const std::string& tipo,
+                        const vb::Variant& dia, double firmante, long balas = 0, long peso = 0) {
+        return Insertar("Lotes", {{"Numero_Lote", numero},
+                                  {"Tren_Desmotado", tren},
+                                  {"Tipo_Bala", tipo},
+                                  {"Fecha_Creacion", dia},
+                                  {"Grado", "SM"},
+                                  {"Sistema_Desmotado", "1"},
+                                  {"Id_Tercero_Personal_Desmotadora", vb::Variant(firmante)},
+                                  {"Peso", vb::Variant(peso)},
+                                  {"Numero_Balas", vb::Variant(balas)}});
+    }
+    // A new lot's header in the lot window: the type of that list text, stand, number and day.
+    static void CabeceraLote(vexa::frmGestionLotes& w, const char* textoTipo, const std::string& tren,
+                             const std::string& numero, const std::string& dia) {
+        const int i = w.cboTipoBala->findText(textoTipo);
+        ASSERT_GE(i, 0) << textoTipo;
+        w.cboTipoBala->setCurrentIndex(i);
+        w.cboTipoBala_Click();
+        w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
+        w.cboGrado->setEditText("SM");
+        T(w.txtCifNif, "12345678Z");
+        T(w.txtNumeroTrenDesmotado, tren);
+        w.txtNumeroTrenDesmotado_LostFocus();
+        // The stand proposes the type's next number; the clerk types another.
+        T(w.txtNumeroLote, numero);
+        T(w.txtFechaCreacion, dia);
+    }
+    // Whether the boxes shown, the package's log or `lanzado` (a record class's error) say `motivo`.
+    ::testing::AssertionResult Dicho(const std::string& motivo, const std::string& lanzado = {}) {
+        std::vector<std::string> dicho{lanzado};
+        for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
+        for (const auto& l : Incorrectas()) dicho.push_back(l);
+        if (std::any_of(dicho.begin(), dicho.end(),
+                        [&](const std::string& d) { return d.find(motivo) != std::string::npos; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << motivo << "\n" << ::testing::PrintToString(dicho);
+    }
     // The administrator's session for the windows a test drives, ended however the test ends.
     struct ConAdministrador {
         ConAdministrador() { ComoAdministrador(); }
@@ -2085,16 +2138,7 @@ TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistr
                     vexa::ModoGestionLotes = vexa::ModoAnadir;
                     vexa::frmGestionLotes w;
                     w.Load();
-                    w.cboTipoBala->setCurrentIndex(0);
-                    w.cboTipoBala_Click();
-                    w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
-                    w.cboGrado->setEditText("SM");
-                    T(w.txtCifNif, "12345678Z");
-                    T(w.txtNumeroTrenDesmotado, "1");
-                    w.txtNumeroTrenDesmotado_LostFocus();
-                    // The stand proposes the type's next number; the clerk types another.
-                    T(w.txtNumeroLote, "005");
-                    T(w.txtFechaCreacion, texto);
+                    CabeceraLote(w, vexa::TextoFibraPropia, "1", "005", texto);
                     w.AccionGuardar();
                     w.Unload();
                     break;
@@ -2102,32 +2146,11 @@ TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistr
                 case Camino::LotePaquete: {
                     Bala("00001");
                     vexa::ConexionBD->Execute("UPDATE Balas SET Fecha_Creacion=?", {vb::Variant(F(31, 8))});
-                    Importar(Paquete("14",
-                                     {Linea("LC14", {{"codigo", "LC"},
-                                                     {"numero", vb::Variant(1L)},
-                                                     {"tren", "1"},
-                                                     {"lote", "005"},
-                                                     {"tipoBala", "0"},
-                                                     {"fecha", vb::Variant(dia)},
-                                                     {"grado", "SM"},
-                                                     {"sistema", "S"},
-                                                     {"firmante", "12345678Z"},
-                                                     {"balas", vb::Variant(1L)}}),
-                                      LB(1, 1, "00001")},
-                                     -1, numero()));
+                    Importar(Paquete("14", {LCDe("005", "0", "1", dia), LB(1, 1, "00001")}, -1, numero()));
                     break;
                 }
                 case Camino::LoteModificar: {
-                    vexa::IdLoteActual =
-                        Insertar("Lotes", {{"Numero_Lote", "005"},
-                                           {"Tren_Desmotado", "1"},
-                                           {"Tipo_Bala", "0"},
-                                           {"Fecha_Creacion", vb::Variant(F(12, 10))},
-                                           {"Grado", "SM"},
-                                           {"Sistema_Desmotado", "1"},
-                                           {"Id_Tercero_Personal_Desmotadora", vb::Variant(firmante)},
-                                           {"Peso", vb::Variant(0L)},
-                                           {"Numero_Balas", vb::Variant(0L)}});
+                    vexa::IdLoteActual = LoteGuardado("005", "1", "0", vb::Variant(F(12, 10)), firmante);
                     ASSERT_TRUE(vexa::oLotes->LeerPorId(vexa::IdLoteActual));
                     vexa::ModoGestionLotes = vexa::ModoModificar;
                     vexa::frmGestionLotes w;
@@ -2204,14 +2227,7 @@ TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistr
             EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
             if (guarda) continue;
             // The same words on every path: the window's box, the package's log, the record class's error.
-            std::vector<std::string> dicho{lanzado};
-            for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
-            for (const auto& l : Incorrectas()) dicho.push_back(l);
-            EXPECT_TRUE(
-                std::any_of(dicho.begin(), dicho.end(),
-                            [&](const std::string& d) { return d.find(motivo) != std::string::npos; }))
-                << motivo << "\n"
-                << ::testing::PrintToString(dicho);
+            EXPECT_TRUE(Dicho(motivo, lanzado));
         }
 }
 
@@ -2241,16 +2257,7 @@ TEST_F(Importacion, UnLoteLlevaBalasDeSuTipoPorCadaCamino) {
             const std::string motivo = vexadat::Balas::TipoNoAdmitidoEnLote(codigo, tipoBala, tipoLote);
             ASSERT_FALSE(motivo.empty());
             const std::string trenLote = tipoLote == std::string("0") ? "1" : "9";
-            const double idLote =
-                Insertar("Lotes", {{"Numero_Lote", "005"},
-                                   {"Tren_Desmotado", trenLote},
-                                   {"Tipo_Bala", tipoLote},
-                                   {"Fecha_Creacion", vb::Variant(F(13, 10))},
-                                   {"Grado", "SM"},
-                                   {"Sistema_Desmotado", "1"},
-                                   {"Id_Tercero_Personal_Desmotadora", vb::Variant(firmante)},
-                                   {"Peso", vb::Variant(0L)},
-                                   {"Numero_Balas", vb::Variant(0L)}});
+            const double idLote = LoteGuardado("005", trenLote, tipoLote, vb::Variant(F(13, 10)), firmante);
             std::string lanzado;
             if (camino == Camino::Codigo) {
                 ASSERT_TRUE(vexa::oLotes->LeerPorId(idLote));
@@ -2269,31 +2276,13 @@ TEST_F(Importacion, UnLoteLlevaBalasDeSuTipoPorCadaCamino) {
                     lanzado = e.descripcion;
                 }
             } else {
-                Importar(Paquete("14",
-                                 {Linea("LC14", {{"codigo", "LC"},
-                                                 {"numero", vb::Variant(1L)},
-                                                 {"tren", trenLote},
-                                                 {"lote", "005"},
-                                                 {"tipoBala", tipoLote},
-                                                 {"fecha", vb::Variant(F(13, 10))},
-                                                 {"grado", "SM"},
-                                                 {"sistema", "S"},
-                                                 {"firmante", "12345678Z"},
-                                                 {"balas", vb::Variant(1L)}}),
-                                  LB(1, 1, "00001", tren)},
+                Importar(Paquete("14", {LCDe("005", tipoLote, trenLote, F(13, 10)), LB(1, 1, "00001", tren)},
                                  -1, numero()));
             }
             EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 0);
             EXPECT_EQ(Numero("SELECT Count(*) FROM Lotes WHERE Numero_Balas<>0 OR Peso<>0"), 0);
             EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
-            std::vector<std::string> dicho{lanzado};
-            for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
-            for (const auto& l : Incorrectas()) dicho.push_back(l);
-            EXPECT_TRUE(
-                std::any_of(dicho.begin(), dicho.end(),
-                            [&](const std::string& d) { return d.find(motivo) != std::string::npos; }))
-                << motivo << "\n"
-                << ::testing::PrintToString(dicho);
+            EXPECT_TRUE(Dicho(motivo, lanzado));
         }
     // A stand of another type (an own-fibre stand for a high-impurity lot): refused in a box with
     // nothing to answer.
@@ -2344,48 +2333,21 @@ TEST_F(Importacion, UnLoteNuevoVaEnUnTrenDeSuTipoPorCadaCamino) {
                 vexa::ModoGestionLotes = vexa::ModoAnadir;
                 vexa::frmGestionLotes w;
                 w.Load();
-                const int i =
-                    w.cboTipoBala->findText(fibra ? vexa::TextoFibraPropia : vexa::TextoAltoImpurezasPropia);
-                ASSERT_GE(i, 0);
-                w.cboTipoBala->setCurrentIndex(i);
-                w.cboTipoBala_Click();
-                w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
-                w.cboGrado->setEditText("SM");
-                T(w.txtCifNif, "12345678Z");
-                T(w.txtNumeroTrenDesmotado, c.tren);
-                w.txtNumeroTrenDesmotado_LostFocus();
-                T(w.txtNumeroLote, "005");
-                T(w.txtFechaCreacion, "13/10/2023");
+                CabeceraLote(w, fibra ? vexa::TextoFibraPropia : vexa::TextoAltoImpurezasPropia, c.tren,
+                             "005", "13/10/2023");
                 EXPECT_EQ(w.AccionGuardar(), c.guarda);
                 w.Unload();
             } else {
-                Importar(Paquete("14",
-                                 {Linea("LC14", {{"codigo", "LC"},
-                                                 {"numero", vb::Variant(1L)},
-                                                 {"tren", c.tren},
-                                                 {"lote", "005"},
-                                                 {"tipoBala", c.tipo},
-                                                 {"fecha", vb::Variant(F(13, 10))},
-                                                 {"grado", "SM"},
-                                                 {"sistema", "S"},
-                                                 {"firmante", "12345678Z"},
-                                                 {"balas", vb::Variant(1L)}}),
-                                  LB(1, 1, "00001", fibra ? "1" : "9")},
-                                 -1, numero()));
+                Importar(Paquete(
+                    "14", {LCDe("005", c.tipo, c.tren, F(13, 10)), LB(1, 1, "00001", fibra ? "1" : "9")}, -1,
+                    numero()));
             }
             EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
             EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
             EXPECT_EQ(Filas("Lotes"), c.guarda ? 1 : 0);
             EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), c.guarda && !ventana ? 1 : 0);
             if (c.guarda) continue;
-            std::vector<std::string> dicho;
-            for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
-            for (const auto& l : Incorrectas()) dicho.push_back(l);
-            EXPECT_TRUE(
-                std::any_of(dicho.begin(), dicho.end(),
-                            [&](const std::string& d) { return d.find(motivo) != std::string::npos; }))
-                << motivo << "\n"
-                << ::testing::PrintToString(dicho);
+            EXPECT_TRUE(Dicho(motivo));
         }
 }
 
@@ -2404,15 +2366,7 @@ TEST_F(Importacion, UnLoteConElNumeroDeOtroTrenSeRechazaPorCadaCaminoSinLaVentan
             vexa::ConexionBD->Execute(std::string("DELETE FROM ") + tabla);
         ui->OlvidarInteracciones();
         vexa::ReiniciarEstadoProceso();
-        const double otro = Insertar("Lotes", {{"Numero_Lote", "005"},
-                                               {"Tren_Desmotado", "2"},
-                                               {"Tipo_Bala", "0"},
-                                               {"Fecha_Creacion", vb::Variant(F(11, 10))},
-                                               {"Grado", "SM"},
-                                               {"Sistema_Desmotado", "1"},
-                                               {"Id_Tercero_Personal_Desmotadora", vb::Variant(firmante)},
-                                               {"Peso", vb::Variant(220L)},
-                                               {"Numero_Balas", vb::Variant(1L)}});
+        const double otro = LoteGuardado("005", "2", "0", vb::Variant(F(11, 10)), firmante, 1, 220);
         Bala("00007", "2", otro);
         Bala("00001");
         const std::string clave = "Ya existe un lote con el número " + std::string("005") +
@@ -2422,15 +2376,7 @@ TEST_F(Importacion, UnLoteConElNumeroDeOtroTrenSeRechazaPorCadaCaminoSinLaVentan
             vexa::ModoGestionLotes = vexa::ModoAnadir;
             vexa::frmGestionLotes w;
             w.Load();
-            w.cboTipoBala->setCurrentIndex(0);
-            w.cboTipoBala_Click();
-            w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
-            w.cboGrado->setEditText("SM");
-            T(w.txtCifNif, "12345678Z");
-            T(w.txtNumeroTrenDesmotado, "1");
-            w.txtNumeroTrenDesmotado_LostFocus();
-            T(w.txtNumeroLote, "5");  // the window keeps it as "005"
-            T(w.txtFechaCreacion, "13/10/2023");
+            CabeceraLote(w, vexa::TextoFibraPropia, "1", "5", "13/10/2023");  // the window keeps it as "005"
             EXPECT_FALSE(w.AccionGuardar());
             w.Unload();
             for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
@@ -2508,15 +2454,7 @@ TEST_F(Importacion, UnLoteSigueElOrdenDeLosNumerosDeSuTipoPorCadaCamino) {
     const std::pair<vb::Fecha, bool> dias[] = {{F(9, 10), false}, {F(10, 10), true},  {F(12, 10), true},
                                                {F(13, 10), true}, {F(14, 10), false}, {F(1, 9), false}};
     const auto lote = [&](const std::string& n, const std::string& tipo, const vb::Variant& fecha) {
-        return Insertar("Lotes", {{"Numero_Lote", n},
-                                  {"Tren_Desmotado", tipo == "0" ? "1" : "9"},
-                                  {"Tipo_Bala", tipo},
-                                  {"Fecha_Creacion", fecha},
-                                  {"Grado", "SM"},
-                                  {"Sistema_Desmotado", "1"},
-                                  {"Id_Tercero_Personal_Desmotadora", vb::Variant(firmante)},
-                                  {"Peso", vb::Variant(0L)},
-                                  {"Numero_Balas", vb::Variant(0L)}});
+        return LoteGuardado(n, tipo == "0" ? "1" : "9", tipo, fecha, firmante);
     };
     for (const auto& [camino, nombre] : caminos)
         for (const auto& [dia, guarda] : dias) {
@@ -2548,15 +2486,7 @@ TEST_F(Importacion, UnLoteSigueElOrdenDeLosNumerosDeSuTipoPorCadaCamino) {
                     vexa::ModoGestionLotes = vexa::ModoAnadir;
                     vexa::frmGestionLotes w;
                     w.Load();
-                    w.cboTipoBala->setCurrentIndex(0);
-                    w.cboTipoBala_Click();
-                    w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
-                    w.cboGrado->setEditText("SM");
-                    T(w.txtCifNif, "12345678Z");
-                    T(w.txtNumeroTrenDesmotado, "1");
-                    w.txtNumeroTrenDesmotado_LostFocus();
-                    T(w.txtNumeroLote, "004");
-                    T(w.txtFechaCreacion, texto);
+                    CabeceraLote(w, vexa::TextoFibraPropia, "1", "004", texto);
                     EXPECT_EQ(w.AccionGuardar(), guarda);
                     w.Unload();
                     break;
@@ -2574,19 +2504,7 @@ TEST_F(Importacion, UnLoteSigueElOrdenDeLosNumerosDeSuTipoPorCadaCamino) {
                 }
                 case Camino::PaqueteNuevo:
                 case Camino::PaqueteGuardado:
-                    Importar(Paquete("14",
-                                     {Linea("LC14", {{"codigo", "LC"},
-                                                     {"numero", vb::Variant(1L)},
-                                                     {"tren", "1"},
-                                                     {"lote", "004"},
-                                                     {"tipoBala", "0"},
-                                                     {"fecha", vb::Variant(dia)},
-                                                     {"grado", "SM"},
-                                                     {"sistema", "S"},
-                                                     {"firmante", "12345678Z"},
-                                                     {"balas", vb::Variant(1L)}}),
-                                      LB(1, 1, "00001")},
-                                     -1, numero()));
+                    Importar(Paquete("14", {LCDe("004", "0", "1", dia), LB(1, 1, "00001")}, -1, numero()));
                     break;
             }
             EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
@@ -2600,14 +2518,7 @@ TEST_F(Importacion, UnLoteSigueElOrdenDeLosNumerosDeSuTipoPorCadaCamino) {
             EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote IN (SELECT Id" + cuatro + ")"),
                       guardado || (guarda && camino == Camino::PaqueteNuevo) ? 1 : 0);
             if (guarda) continue;
-            std::vector<std::string> dicho;
-            for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
-            for (const auto& l : Incorrectas()) dicho.push_back(l);
-            EXPECT_TRUE(
-                std::any_of(dicho.begin(), dicho.end(),
-                            [&](const std::string& d) { return d.find(motivo) != std::string::npos; }))
-                << motivo << "\n"
-                << ::testing::PrintToString(dicho);
+            EXPECT_TRUE(Dicho(motivo));
         }
     // The words name the lot across the run, in the order the rule finds it.
     EXPECT_EQ(
@@ -2659,21 +2570,15 @@ TEST_F(SalidasLibroBalas, UnNumeroDeBalaFueraDeSuTramoSePideIgualPorCadaCamino) 
             }
             EXPECT_EQ(ui->RespuestasPendientes(), 0u);
             EXPECT_EQ(Filas("Balas"), c.sale == Sale::Guarda ? 4 : 3);
-            std::vector<std::string> dicho;
-            for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
+            const auto m = ui->Mensajes();
             if (c.sale == Sale::Guarda) {
-                EXPECT_TRUE(dicho.empty()) << dicho.front();
+                EXPECT_TRUE(m.empty()) << m.front().texto;
                 continue;
             }
             // A question only where one is asked: a refusal has nothing to answer.
-            for (const auto& m : ui->Mensajes())
-                EXPECT_EQ((m.estilo & ventanas::vbYesNo) != 0, c.sale == Sale::Pregunta) << m.texto;
-            for (const auto& l : Incorrectas()) dicho.push_back(l);
-            EXPECT_TRUE(
-                std::any_of(dicho.begin(), dicho.end(),
-                            [&](const std::string& d) { return d.find(motivo) != std::string::npos; }))
-                << motivo << "\n"
-                << ::testing::PrintToString(dicho);
+            for (const auto& i : m)
+                EXPECT_EQ((i.estilo & ventanas::vbYesNo) != 0, c.sale == Sale::Pregunta) << i.texto;
+            EXPECT_TRUE(Dicho(motivo));
         }
 }
 
