@@ -250,6 +250,11 @@ bool LoteDeBala() {
 // The stored lot with the key a record names (its bale type and the value of its number, whatever
 // its stand, as the record class keys lots) into oLotes.
 bool LeerLoteDelRegistro(const CamposLeidos& lc) {
+    // A file an older build wrote may hold the key on two stands: the record's own stand first.
+    if (oLotes->LeerFila("Tipo_Bala = ? AND Val(Numero_Lote) = ? AND Tren_Desmotado = ?",
+                         {vb::Variant(lc.at("tipoBala")), vb::Variant(vb::Val(lc.at("lote"))),
+                          vb::Variant(lc.at("tren"))}))
+        return true;
     const auto lote = vexadat::Lotes::ConSuNumero(*ConexionBD, lc.at("tipoBala"), lc.at("lote"));
     return lote && oLotes->LeerPorId(lote->id);
 }

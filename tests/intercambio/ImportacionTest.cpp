@@ -2435,6 +2435,23 @@ TEST_F(Importacion, LoteDeDosTrenesSeCargaDeNuevoSobreSuFila) {
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 2);
 }
 
+// A file an older build wrote may hold one lot number of a type on two stands: a package's lot is the
+// one of its own stand, loaded again without a refusal; the other stand's lot keeps its bale.
+TEST_F(Importacion, FicheroAntiguoConUnNumeroEnDosTrenesCargaElLoteDeSuTren) {
+    const double firmante = GradoYFirmante();
+    const double otro = LoteGuardado("005", "2", "0", vb::Variant(F(13, 10)), firmante, 1, 220);
+    const double suyo = LoteGuardado("005", "1", "0", vb::Variant(F(13, 10)), firmante, 1, 220);
+    Bala("00007", "2", otro);
+    Bala("00001", "1", suyo);
+    Bala("00002");
+    Importar(Paquete("14", {LC(1, "005", 2), LB(1, 1, "00001"), LB(1, 2, "00002")}));
+    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+    EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
+    EXPECT_EQ(Filas("Lotes"), 2);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote=" + ado::IdSql(suyo)), 2);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote=" + ado::IdSql(otro)), 1);
+}
+
 // Lot numbers of a bale type follow their days: one rule of the record class, asked the same by the lot
 // window (a new lot, a stored lot's date changed) and a lots package (a new lot, a stored lot sent with
 // another date), with the same outcome and words. Lot 004 between 003 (10/10) and 005 (13/10) may take
