@@ -665,6 +665,22 @@ TEST_F(ComprobacionPaquetes, UnaCarpetaQueRespondeTardeCadaVezSeUsa) {
     EXPECT_TRUE(std::filesystem::is_regular_file(Exportacion() / "X1000001.E01"));
     EXPECT_TRUE(esperaDicha(Exportacion()));
 
+    // "Borrar" whose clerk stops waiting for the folder: the question says so, and "No" undoes nothing.
+    empezar();
+    ASSERT_TRUE(exportar02());
+    vexa::ReiniciarEstadoProceso();
+    disco.Listar = listarTarde;
+    vexa::AlEsperarCarpetas() = [] { vexa::VentanaEstadoProceso()->cmdAceptar->click(); };
+    ui->ResponderMsgBox(ventanas::vbNo);
+    EXPECT_FALSE(vexa::BorrarUltimosPaquetes({"02"}));
+    ASSERT_FALSE(ui->Mensajes().empty());
+    EXPECT_NE(ui->Mensajes().back().texto.find("- la carpeta " + carpetaPaquetes.string() +
+                                               " no se ha podido mirar (se dejó de esperar a ella)"),
+              std::string::npos)
+        << ui->Mensajes().back().texto;
+    EXPECT_EQ(Contador("02"), 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(carpetaPaquetes / "X0200001.E01"));
+
     ventana.reset();
     // Every look still waiting answers, so that no worker outlives the test's folders.
     vexa::AlEsperarCarpetas() = [] { QCoreApplication::processEvents(); };
