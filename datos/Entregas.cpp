@@ -297,9 +297,11 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
                  r.AsientoDesdeSuDia = LeerAsiento(vb::CDbl(fila.Fields(0).Value()));
              });
     }
+    // One sent only in a daily file is freed by undoing its close with the authority's re-opening code,
+    // an act of the program the way names; one sent in a deliveries package no act takes back.
     leer(
         "SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega > ? AND "
-        "(Numero_Paquete <> 0 OR Numero_Paquete_SSCC <> 0)",
+        "Numero_Paquete <> 0",
         posteriores, [&](ado::Recordset&) { r.PosterioresEnviadas = true; });
     return r;
 }

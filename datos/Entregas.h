@@ -66,7 +66,8 @@ struct CabidaEntrega {
     // Read for a delivery out of its centre's run only: the number it can take (the one after the
     // last of its day or an earlier one), the stored deliveries of later days numbered from there on
     // (first and last), what the books hold from its day on (of that last delivery when they hold it,
-    // otherwise of the first later one), and whether any later one went to the authority in a package.
+    // otherwise of the first later one), and whether any later one went to the authority in a
+    // deliveries package (one sent only in a daily file comes back when its close is undone).
     std::string NumeroQueToca, PosteriorDesde, PosteriorHasta;
     AsientoEntrega AsientoDesdeSuDia;
     bool PosterioresEnviadas = false;

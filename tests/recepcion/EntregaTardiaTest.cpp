@@ -1,17 +1,27 @@
 // A ticket of Saturday found on Tuesday, after Monday's deliveries of the same centre were typed, their
-// sheets made and Monday closed: its refusal names the way as acts, in order, and the acts carried out
-// through the program's own windows store it under its own date, and the days close again.
+// sheets made and both days closed and sent in daily files: its refusal names the way as acts, in order,
+// and the acts carried out through the program's own windows (the closes undone with the authority's
+// re-opening code) store it under its own date, and both days close again.
 #include <algorithm>
+#include <filesystem>
 
 #include "PruebaRecepcion.h"
 #include "datos/Entregas.h"
 #include "intercambio/basCierreDelDia.h"
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basFicheroDiario.h"
+#include "intercambio/frmAperturaDia.h"
+#include "intercambio/frmCierreDelDia.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "registro/basRegistro.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
+#include "shell/Globales.h"
+#include "shell/basVEXA.h"
 #include "vb/Formato.h"
 #include "ventanas/LeerCaja.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
 
 namespace {
 
@@ -41,6 +51,18 @@ protected:
         ASSERT_TRUE(AccionAñadirCierre());
         EXPECT_EQ(Mensajes().back(), TextoDiaCerrado(Dia(d)));
     }
+    // The daily file of the closes not yet sent, as the daily file window makes it.
+    void Enviar() {
+        ReiniciarEstadoProceso();
+        const bool hecho = ExportarFicheroDiario();
+        const std::vector<std::string> m = Mensajes();
+        const auto& incorrectas = EstadoProcesoActual().Incorrectas;
+        std::string dicho;
+        for (const auto& t : m) dicho += t + "\n";
+        for (const auto& t : incorrectas) dicho += t + "\n";
+        for (const auto& t : EstadoProcesoActual().Correctas) dicho += t + "\n";
+        ASSERT_TRUE(hecho) << dicho;
+    }
     std::vector<std::string> Numeros(int d) {
         return Columna("SELECT Numero_Entrega FROM Entregas WHERE Fecha_Recepcion = '" +
                        vb::FechaISO(Dia(d)) + "' ORDER BY Numero_Entrega");
@@ -48,89 +70,191 @@ protected:
 };
 
 TEST_F(EntregaTardia, ElTicketOlvidadoSeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
+    using T = vexadat::ActoSalida::Tipo;
     Sql("INSERT INTO Cierre_del_Dia (Id, Fecha_Cierre, Numero_Paquete_SSCC) VALUES (22000000001, ?, 0)",
         {vb::Variant(Dia(9))});
-    // Saturday: one delivery, its sheet. Monday: two more, their sheet; Tuesday both days are closed.
+    const std::filesystem::path carpeta = base.Carpeta() / "paquetes";
+    std::filesystem::create_directories(carpeta);
+    Sql("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP = ?",
+        {vb::Variant(carpeta.string())});
+    // The daily file reads the whole configuration; the gin's own values as the other tests set them.
+    Sql("UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Factoria = '01'");
+    ASSERT_TRUE(LeerConfiguracionVEXADesmotadora());
+    for (const auto& [clave, valor] : {std::pair<const char*, const char*>{"Campaña", "2026"},
+                                       {"Kilos_Brutos_Max", "30000"},
+                                       {"Margen_Tara_Vehiculos", "500"}})
+        ColConfiguracion.Asignar(clave, vb::Variant(std::string(valor)));
+    ColConfiguracion.Asignar("Fecha_Limite", vb::Variant());
+    // Saturday: one delivery. Monday: two more, and Saturday's sheet, its close and its daily file.
+    // Tuesday: Monday's sheet, its close and its daily file.
     Hoy(10);
     Teclear("000001", "10/10/2026");
     Hoy(12);
     Teclear("000002", "12/10/2026");
     Teclear("000003", "12/10/2026");
     Hoja("0001", 10);
-    Hoja("0002", 12);
-    Hoy(13);
     Cerrar(10);
+    Enviar();
+    Hoy(13);
+    Hoja("0002", 12);
     Cerrar(12);
+    Enviar();
+    ASSERT_EQ(
+        Columna("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia WHERE Fecha_Cierre >= '2026-10-10' ORDER BY "
+                "Fecha_Cierre"),
+        (std::vector<std::string>{"1", "2"}));
 
-    // The forgotten ticket: the closes undone and Monday's sheet deleted, it is still refused, with
-    // the way.
-    ASSERT_EQ(BorrarUltimoCierre("12/10/2026", 0).Resultado, BorradoCierre::Borrado);
-    ASSERT_EQ(BorrarUltimoCierre("10/10/2026", 0).Resultado, BorradoCierre::Borrado);
-    ASSERT_EQ(BorrarRelacionEntradas(IdHoja("0002"), Dia(12)), ResultadoBorrado::Borrada);
+    // The forgotten ticket of Saturday is refused, with the way.
     const std::vector<std::string> rechazo = GuardarNueva("000004", "10/10/2026", false);
     ASSERT_EQ(rechazo.size(), 1u);
     EXPECT_EQ(
         rechazo[0],
-        "La entrega 01000004 del 10/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
-        "Entradas: su número va tras el de la entrega 01000003, que es de un día posterior "
-        "(12/10/2026), y los números de cada centro siguen el orden de los días. La entrega no se ha "
-        "guardado.\rPara guardarla con esa fecha:\r"
-        "1. Borre del Libro de Registro de Entradas del centro 00 la hoja 0001.\r"
-        "2. Borre en Recepción de Algodón las entregas de la 01000003 a la 01000002 (de días "
+        "No se pueden dar de alta más entregas para el dia 10/10/2026. El día ya está cerrado. La entrega "
+        "01000004 del 10/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de Entradas: su "
+        "número va tras el de la entrega 01000003, que es de un día posterior (12/10/2026), y los números "
+        "de cada centro siguen el orden de los días. La entrega no se ha guardado.\rPara guardarla con esa "
+        "fecha:\r"
+        "1. Deshaga en Cierre del Día los cierres del 12/10/2026 al 10/10/2026, del último al primero (un "
+        "cierre ya enviado en el fichero diario pide el código de apertura que da la Orvania).\r"
+        "2. Borre del Libro de Registro de Entradas del centro 00 las hojas de la 0002 a la 0001, de la "
+        "última a la primera.\r"
+        "3. Borre en Recepción de Algodón las entregas de la 01000003 a la 01000002 (de días "
         "posteriores), de la última a la primera, y retire sus documentos de control.\r"
-        "3. Dé de alta la entrega del 10/10/2026 con el número 01000002.\r"
-        "4. Vuelva a dar de alta las entregas borradas con los números que siguen y entregue sus "
+        "4. Dé de alta la entrega del 10/10/2026 con el número 01000002.\r"
+        "5. Vuelva a dar de alta las entregas borradas con los números que siguen y entregue sus "
         "nuevos documentos de control.\r"
-        "5. Vuelva a hacer las hojas borradas.");
+        "6. Vuelva a hacer las hojas borradas y a cerrar los días reabiertos.");
     f.reset();
 
-    // The acts, carried out as the record class gives them.
+    // The acts, carried out in order as the record class gives them, each through its window.
     const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000004", Dia(10)).Camino();
-    ASSERT_EQ(camino.actos.size(), 5u);
     EXPECT_TRUE(camino.quien.empty());
-
-    EXPECT_EQ(camino.actos[0].hoja, "0001");
-    ASSERT_EQ(BorrarRelacionEntradas(IdHoja("0001"), Dia(10)), ResultadoBorrado::Borrada);
-
-    // Both typed on Monday: each is deleted only once asked, naming its control document.
-    EXPECT_EQ(camino.actos[1].entregaHasta, "01000003");
-    {
-        frmRecepcionAlgodon lista;
-        lista.Load();
-        auto& g = *lista.grdRecepcionAlgodon;
-        g.LimpiarSeleccionFilas();
-        const int c = g.ColumnaPorNombre("NumeroPartida");
-        for (int fila = 0; fila < g.Filas(); ++fila)
-            if (g.TextoCelda(fila, c) != "0100000001") g.SeleccionarFila(fila);
-        for (int i = 0; i < 3; ++i) ui->ResponderMsgBox(ventanas::vbYes);
-        lista.Lista().Pulsar("Borrar");
-        const std::vector<std::string> m = Mensajes();
-        ASSERT_EQ(m.size(), 4u);
-        for (const char* n : {"3", "2"})
-            EXPECT_NE(
-                std::find(m.begin(), m.end(),
-                          std::string("Si borra la entrega 0100000") + n +
-                              " del 12/10/2026, que no se dio de alta hoy, retire su documento de control, "
-                              "el Nº 0100000" +
-                              n + ", que deja de valer.\r¿Desea borrarla?"),
-                m.end())
-                << n;
-        EXPECT_EQ(m.back(), "2 Documento(s) borrado(s).");
+    std::vector<T> tipos;
+    for (const auto& a : camino.actos) tipos.push_back(a.tipo);
+    ASSERT_EQ(tipos, (std::vector<T>{T::DeshacerCierres, T::BorrarHojasRegistro, T::BorrarEntregas,
+                                     T::AltaEntrega, T::AltaEntregasBorradas, T::RehacerHojas}));
+    std::vector<std::pair<int, std::string>> borradas;  // day and number
+    std::vector<int> reabiertos;
+    for (const auto& a : camino.actos) {
+        SCOPED_TRACE(a.Frase());
+        switch (a.tipo) {
+            case T::DeshacerCierres: {
+                // Last first, each sent close with the code the authority gives for the request.
+                EXPECT_TRUE(a.enviado);
+                for (int d = Dia(13).serial - 1; d >= static_cast<int>(a.dia.serial); --d) {
+                    const vb::Fecha dia(d);
+                    if (!(dia <= a.hasta)) continue;
+                    const std::string texto = vb::Format(vb::Variant(dia), "dd/mm/yyyy");
+                    frmCierreDelDia cierres;
+                    cierres.Load();
+                    auto& g = *cierres.grdCierreDelDia;
+                    const int c = g.ColumnaPorNombre("DiaCerrado");
+                    int fila = -1;
+                    for (int i = 0; i < g.Filas(); ++i)
+                        if (g.TextoCelda(i, c) == texto) fila = i;
+                    if (fila < 0) continue;
+                    g.FilaActual(fila);
+                    g.LimpiarSeleccionFilas();
+                    g.SeleccionarFila(fila);
+                    ui->ResponderMsgBox(ventanas::vbYes);  // delete it?
+                    ui->ResponderMsgBox(ventanas::vbOK);   // it was sent
+                    ui->ResponderMsgBox(ventanas::vbYes);  // ask for the re-opening
+                    ui->AlMostrar("frmAperturaDia", [](QDialog& d) {
+                        auto& apertura = dynamic_cast<frmAperturaDia&>(d);
+                        ventanas::PonerTexto(
+                            apertura.txtCodigoApertura,
+                            CalcularCodigoApertura(ventanas::Texto(apertura.txtCodigoFactoria),
+                                                   ventanas::Texto(apertura.txtDiaaAbrir),
+                                                   ventanas::Texto(apertura.txtFicheroEnvio),
+                                                   ventanas::Texto(apertura.txtCodigoPeticion)));
+                        apertura.cmdAceptar->click();
+                    });
+                    cierres.Lista().Pulsar("Borrar");
+                    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+                    EXPECT_EQ(Columna("SELECT Id FROM Cierre_del_Dia WHERE Fecha_Cierre = '" +
+                                      vb::FechaISO(dia) + "'"),
+                              std::vector<std::string>{})
+                        << texto;
+                    reabiertos.insert(reabiertos.begin(), static_cast<int>(d - Dia(0).serial));
+                }
+                // Undoing the daily files gave the deliveries back to the gin.
+                EXPECT_EQ(Columna("SELECT Id FROM Entregas WHERE Numero_Paquete_SSCC <> 0"),
+                          std::vector<std::string>{});
+                break;
+            }
+            case T::BorrarHojasRegistro:
+                EXPECT_EQ(a.centro, "00");
+                for (const std::string numero : {a.hojaHasta, a.hoja})
+                    ASSERT_EQ(
+                        BorrarRelacionEntradas(
+                            IdHoja(numero), vb::CDate(Valor("SELECT Fecha_Relacion FROM Relacion_De_Entradas "
+                                                            "WHERE Numero_Relacion = '" +
+                                                            numero + "'"))),
+                        ResultadoBorrado::Borrada)
+                        << numero;
+                break;
+            case T::BorrarEntregas: {
+                // Both typed on Monday: each is deleted only once asked, naming its control document.
+                EXPECT_EQ(a.entrega, "01000002");
+                EXPECT_EQ(a.entregaHasta, "01000003");
+                frmRecepcionAlgodon lista;
+                lista.Load();
+                auto& g = *lista.grdRecepcionAlgodon;
+                g.LimpiarSeleccionFilas();
+                const int c = g.ColumnaPorNombre("NumeroPartida");
+                for (int fila = 0; fila < g.Filas(); ++fila)
+                    // Gin, centre and six digits: the centre's deliveries the act names, by number.
+                    if (const std::string n = g.TextoCelda(fila, c);
+                        n.substr(0, 4) == a.entrega.substr(0, 4) && n.substr(6) >= a.entrega.substr(4) &&
+                        n.substr(6) <= a.entregaHasta.substr(4)) {
+                        g.SeleccionarFila(fila);
+                        borradas.emplace_back(12, n.substr(4));
+                    }
+                Mensajes();
+                for (int i = 0; i < 3; ++i) ui->ResponderMsgBox(ventanas::vbYes);
+                lista.Lista().Pulsar("Borrar");
+                const std::vector<std::string> m = Mensajes();
+                ASSERT_EQ(m.size(), 4u);
+                for (const char* n : {"3", "2"})
+                    EXPECT_NE(
+                        std::find(m.begin(), m.end(),
+                                  std::string("Si borra la entrega 0100000") + n +
+                                      " del 12/10/2026, que no se dio de alta hoy, retire su documento de "
+                                      "control, el Nº 0100000" +
+                                      n + ", que deja de valer.\r¿Desea borrarla?"),
+                        m.end())
+                        << n;
+                EXPECT_EQ(m.back(), "2 Documento(s) borrado(s).");
+                EXPECT_EQ(Numeros(12), std::vector<std::string>{});
+                break;
+            }
+            case T::AltaEntrega:
+                EXPECT_EQ(a.entrega, "01000002");
+                Teclear("00" + a.entrega.substr(4), vb::Format(vb::Variant(a.dia), "dd/mm/yyyy"));
+                break;
+            case T::AltaEntregasBorradas: {
+                // With the numbers that follow, each on its own day.
+                long siguiente = std::stol(a.entrega.substr(4)) + 1;
+                for (const auto& [dia, numero] : borradas)
+                    Teclear(vb::Format(vb::Variant(static_cast<std::int32_t>(siguiente++)), "000000"),
+                            vb::Format(vb::Variant(Dia(dia)), "dd/mm/yyyy"));
+                break;
+            }
+            case T::RehacerHojas:
+                EXPECT_TRUE(a.cerrar);
+                Hoja("0001", 10);
+                Hoja("0002", 12);
+                for (int d : reabiertos) Cerrar(d);
+                break;
+            default:
+                ADD_FAILURE() << "acto sin camino en esta prueba";
+        }
     }
-    EXPECT_EQ(Numeros(12), std::vector<std::string>{});
-
-    EXPECT_EQ(camino.actos[2].entrega, "01000002");
-    Teclear("000002", "10/10/2026");
-    Teclear("000003", "12/10/2026");
-    Teclear("000004", "12/10/2026");
     EXPECT_EQ(Numeros(10), (std::vector<std::string>{"000001", "000002"}));
     EXPECT_EQ(Numeros(12), (std::vector<std::string>{"000003", "000004"}));
-
-    Hoja("0001", 10);
-    Hoja("0002", 12);
-    // The books take both days again, and the day after Saturday's closes.
-    Cerrar(10);
-    Cerrar(12);
+    EXPECT_EQ(reabiertos, (std::vector<int>{10, 12}));
+    EXPECT_EQ(Columna("SELECT Fecha_Cierre FROM Cierre_del_Dia WHERE Fecha_Cierre >= '2026-10-10'").size(),
+              2u);
     EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
 }
 
