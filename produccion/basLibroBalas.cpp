@@ -1032,7 +1032,8 @@ namespace {
 // not named again; one that only readies other bales (their date changed, the missing ones entered) for
 // the same sheets as a way named goes into that way, before its sheets: the sheet takes every such bale
 // at once, so a way for each alone would stop at the sheet, refused for the others.
-std::size_t JuntarCamino(std::vector<CaminoSalida>& caminos, CaminoSalida nuevo) {
+// With `soloJuntar` a way that goes into none is left out (and the size returned).
+std::size_t JuntarCamino(std::vector<CaminoSalida>& caminos, CaminoSalida nuevo, bool soloJuntar = false) {
     using T = ActoSalida::Tipo;
     const auto prepara = [](const ActoSalida& a) {
         return a.tipo == T::CambiarFecha || a.tipo == T::AnadirBalas;
@@ -1057,6 +1058,7 @@ std::size_t JuntarCamino(std::vector<CaminoSalida>& caminos, CaminoSalida nuevo)
                 donde = c.actos.insert(donde, a) + 1;
         return k;
     }
+    if (soloJuntar) return caminos.size();
     caminos.push_back(std::move(nuevo));
     return caminos.size() - 1;
 }
@@ -1461,13 +1463,14 @@ std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibr
         "Hay balas de esa fecha o anteriores que no están en ninguna hoja del Libro de Balas:";
     std::vector<CaminoSalida> vistas;
     std::vector<std::string> razones;
+    // Ten bales are listed; the ways are those of every bale, since a way that left one out would stop
+    // at the sheet that must take it too.
     for (std::size_t i = 0; i < balas.size(); ++i) {
-        if (i == 10) {
-            texto += "\n  y más.";
-            break;
-        }
         const auto& b = balas[i];
-        texto += "\n  tren " + b.tren + ", bala " + b.numero + ", del " + TextoFecha(b.dia);
+        if (i < 10)
+            texto += "\n  tren " + b.tren + ", bala " + b.numero + ", del " + TextoFecha(b.dia);
+        else if (i == 10)
+            texto += "\n  y más.";
         const VeredictoBala v = reglas.Veredicto(b.tren, b.numero);
         CaminoSalida salida = v.Salida(b.tren, b.numero, b.dia);
         // A day the close has made final no act of the program opens again.
@@ -1482,6 +1485,12 @@ std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibr
             if (razones[k].find(razon) == std::string::npos) razones[k] += razon;
         }
     }
+    // The stands' other bales on no sheet that the same sheets must take (past those listed) are readied
+    // in the same ways: a way that left them out would stop at the sheet.
+    for (const auto& p : pendientes)
+        if (std::none_of(balas.begin(), balas.end(),
+                         [&](const auto& b) { return b.tren == p.Tren && b.numero == p.Numero; }))
+            JuntarCamino(vistas, reglas.Veredicto(p.Tren, p.Numero).Salida(p.Tren, p.Numero, p.Fecha), true);
     texto += "\n" + std::string(queNo);
     for (std::size_t k = 0; k < vistas.size(); ++k) texto += "\n" + razones[k] + vistas[k].Texto();
     if (salidas) *salidas = std::move(vistas);
