@@ -51,7 +51,7 @@ namespace {
 const std::set<std::string> kActosPendientesDeArreglo{};
 
 // The seeds a plain run plays.
-constexpr unsigned kSemillas[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+constexpr unsigned kSemillas[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 67};
 constexpr int kActosPorSemilla = 80;
 
 // A workstation's user who answers every question with its first button and closes every window the
@@ -828,14 +828,14 @@ public:
         return {true};
     }
     // A book sheet refused for bales on no bale-book sheet: the ways the books' verdict gives them.
-    static Intento IntentoLibro(bool hecho, vb::Fecha dia, const std::string& producto) {
+    Intento IntentoLibro(bool hecho, vb::Fecha dia, const std::string& producto) {
         Intento i{hecho};
         if (!hecho)
             i.rechazo =
                 vexa::TextoBalasSinHojaLibro(vexa::oBalas->SinHojaLibroBalas(dia, producto), "", &i.caminos);
+        if (!hecho && i.rechazo.empty()) i.rechazo = UltimoTexto();
         return i;
     }
-
     // ---- the acts that meet the books' rules on their way in
 
     // The day of the stand's last bale-book sheet, when it has one.
