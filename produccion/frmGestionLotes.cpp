@@ -142,6 +142,12 @@ frmGestionLotes::frmGestionLotes(ventanas::Rejilla* filaLista, QWidget* padre)
     ventanas::AlHacerClic(cmdSeleccionarTerceroDesmotadora,
                           [this] { cmdSeleccionarTerceroDesmotadora_Click(); });
     ventanas::AlHacerClic(cmdAñadirBala, [this] { cmdAñadirBala_Click(); });
+    // A bale code ends with Enter, as a barcode reader types it: the bale is added at once.
+    ventanas::AlPulsarTecla(txtNumeroBala, [this](int& tecla) {
+        if (tecla != 13) return;
+        tecla = 0;
+        if (cmdAñadirBala->isEnabled()) cmdAñadirBala->click();
+    });
 }
 
 frmGestionLotes::~frmGestionLotes() = default;

@@ -108,9 +108,10 @@ TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
         std::vector<std::string>{"001|2|0|0|A|0|0"});
     EXPECT_FALSE(w.GuardarPendiente());
 
-    // By code: the gin code is not compared; the high-impurity bale is of another type.
+    // By code, ended with Enter as a barcode reader types it: the gin code is not compared; the
+    // high-impurity bale is of another type.
     T(w.txtNumeroBala, "99200001");
-    w.cmdAñadirBala_Click();
+    QTest::keyClick(w.txtNumeroBala, Qt::Key_Return);
     T(w.txtNumeroBala, "01900001");
     w.cmdAñadirBala_Click();
     EXPECT_TRUE(
