@@ -76,8 +76,15 @@ std::string ActoSalida::Frase(const ActoSalida* anterior) const {
         case T::CrearHojasLibros:
             return std::string("vuelva a crear las ") +
                    (libros.size() == 1 ? "de ese libro" : "de esos libros");
+        case T::CrearHojaLibro:
+            return "haga la hoja del " + (libros.empty() ? std::string("libro") : libros.front()) + " del " +
+                   Dia(dia);
         case T::BorrarBala:
             return "borre la bala " + estaBala;
+        case T::SacarDeLote:
+            return "saque la bala " + estaBala + " del lote " + lote;
+        case T::VolverALote:
+            return "vuelva a meter la bala " + estaBala + " en el lote " + lote;
         case T::DeshacerCierres:
             return "deshaga en Cierre del Día " +
                    (hasta == dia

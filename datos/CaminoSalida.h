@@ -20,7 +20,10 @@ struct ActoSalida {
         AnadirBalas,        // bales `balas` of stand `tren` entered with day `dia`
         CrearHoja,          // the bale-book sheet of stand `tren` and day `dia`
         CrearHojasLibros,   // the sheets of `libros` made again, from day `dia`
+        CrearHojaLibro,     // the sheet of the book `libros[0]` of day `dia` (its entries on no sheet)
         BorrarBala,         // bale `bala` of stand `tren` deleted
+        SacarDeLote,        // bale `bala` of stand `tren` taken out of lot `lote` (to change its date)
+        VolverALote,        // bale `bala` of stand `tren` put back in lot `lote`
         // The deliveries and the books that hold them.
         DeshacerCierres,       // the closes from `hasta` down to `dia`, the last first; `enviado`: one
                                // went in a daily file, and asks the re-opening code the authority gives
@@ -46,6 +49,7 @@ struct ActoSalida {
     std::string centro, hojaHasta, entrega, entregaHasta;
     vb::Fecha hasta;
     bool enviado = false, cerrar = false;
+    std::string lote;  // the lot as its list shows it (gin, stand, number)
     bool operator==(const ActoSalida&) const = default;
     // The act as an order to the clerk, starting in lower case ("borre la bala 01100004"); `anterior`
     // is the act before it in its way, if any (an act after the deletion of the same sheet says "vuelva

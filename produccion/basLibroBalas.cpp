@@ -1447,6 +1447,38 @@ std::optional<RechazoHoja> BorrarHojaLibroBalas(double id, bool libroFibra) {
     return std::nullopt;
 }
 
+namespace {
+
+// A bale in a lot keeps its date while there: a way that changes it takes the bale out of its lot just
+// before, and puts it back once the way's sheets are made.
+void SacarDeLotes(CaminoSalida& camino) {
+    using T = ActoSalida::Tipo;
+    std::vector<ActoSalida> actos, despues;
+    for (const ActoSalida& a : camino.actos) {
+        if (a.tipo == T::CambiarFecha) {
+            const auto l = oBalas->LeerLista(
+                "SELECT Lotes.Tren_Desmotado, Lotes.Numero_Lote FROM Balas INNER JOIN Lotes ON Lotes.Id = "
+                "Balas.Id_Lote WHERE Balas.Tren_Desmotado = " +
+                ado::SqlTexto(std::string_view(a.tren)) +
+                " AND Balas.Numero_Bala = " + ado::SqlTexto(std::string_view(a.bala)));
+            if (l && l->Filas() > 0) {
+                ActoSalida sacar = a;
+                sacar.tipo = T::SacarDeLote;
+                sacar.dia = {};
+                sacar.lote = CodigoLote((*l)(0, 0), (*l)(1, 0));
+                actos.push_back(sacar);
+                sacar.tipo = T::VolverALote;
+                despues.push_back(std::move(sacar));
+            }
+        }
+        actos.push_back(a);
+    }
+    actos.insert(actos.end(), despues.begin(), despues.end());
+    camino.actos = std::move(actos);
+}
+
+}  // namespace
+
 std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibro>& balas,
                                    std::string_view queNo, std::vector<CaminoSalida>* salidas) {
     if (balas.empty()) return {};
@@ -1492,6 +1524,7 @@ std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibr
                          [&](const auto& b) { return b.tren == p.Tren && b.numero == p.Numero; }))
             JuntarCamino(vistas, reglas.Veredicto(p.Tren, p.Numero).Salida(p.Tren, p.Numero, p.Fecha), true);
     texto += "\n" + std::string(queNo);
+    for (auto& v : vistas) SacarDeLotes(v);
     for (std::size_t k = 0; k < vistas.size(); ++k) texto += "\n" + razones[k] + vistas[k].Texto();
     if (salidas) *salidas = std::move(vistas);
     return texto;

@@ -202,6 +202,26 @@ CifrasHoja Cifras(vb::Fecha fecha, const std::string& siguiente) {
 
 }  // namespace
 
+vexadat::CaminoSalida SalidaApuntesAnteriores(vb::Fecha fecha) {
+    vexadat::CaminoSalida camino;
+    const vexadat::Lista dias = oContabilidadAlgodon->LeerLista(
+        "SELECT DISTINCT Fecha_Asiento FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = 0 AND "
+        "Fecha_Asiento < " +
+        SqlDia(fecha) + " ORDER BY Fecha_Asiento");
+    if (!dias) return camino;
+    // A day on or before the book's last sheet has no sheet of its own to make: no act of this book
+    // alone books it.
+    const auto ultima = FechaUltimaHojaLibro();
+    for (std::size_t f = 0; f < dias->Filas(); ++f) {
+        const vb::Fecha dia = vb::DateValue(vb::CDate((*dias)(0, f)));
+        if (ultima && *ultima >= dia) return {};
+        camino.actos.push_back({.tipo = vexadat::ActoSalida::Tipo::CrearHojaLibro,
+                                .dia = dia,
+                                .libros = {"Libro de Contabilidad de Algodón Bruto"}});
+    }
+    return camino;
+}
+
 Negativa frmLibroContabilidadAlgodon::ComprobarHoja(vb::Fecha fecha, const std::string& numero,
                                                     QWidget*& foco) {
     foco = txtFechaCreacion;
@@ -213,7 +233,7 @@ Negativa frmLibroContabilidadAlgodon::ComprobarHoja(vb::Fecha fecha, const std::
     if (HayFilas(oContabilidadAlgodon->LeerLista(
             "SELECT Id FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = 0 and Fecha_Asiento < " +
             SqlDia(fecha))))
-        return {.mensaje = 713};
+        return {.mensaje = 713, .extra = SalidaApuntesAnteriores(fecha).Texto()};
     // The bale-book sheet of a day posts the raw cotton its bales consumed: it refuses a day this book
     // already has a sheet for.
     if (std::string t = TextoBalasSinHojaLibro(

@@ -4,6 +4,7 @@
 // sheets printed with their security code; the last sheet deleted.
 #include <memory>
 
+#include "datos/CaminoSalida.h"
 #include "registro/basRegistro.h"
 #include "shell/VentanaLista.h"
 #include "vb/Fecha.h"
@@ -12,6 +13,10 @@
 #include "ui_frmLibroContabilidadAlgodon.h"
 
 namespace vexa {
+
+// The way out of a sheet refused for entries of earlier days on no sheet: the sheet of each of those
+// days, the earliest first. Empty when one of them is not after the book's last sheet.
+vexadat::CaminoSalida SalidaApuntesAnteriores(vb::Fecha fecha);
 
 class frmLibroContabilidadAlgodon : public ventanas::Ventana, public Ui::frmLibroContabilidadAlgodon {
     Q_OBJECT

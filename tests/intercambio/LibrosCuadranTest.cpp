@@ -5,6 +5,7 @@
 // A failing run prints its seed; VEXA_SEMILLA=n plays that seed alone, VEXA_HISTORIA=1 prints every
 // run's acts.
 #include <QDialog>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -28,6 +29,7 @@
 #include "intercambio/basImportacion.h"
 #include "intercambio/basRegistrosPaquete.h"
 #include "produccion/basLibroBalas.h"
+#include "produccion/basLotes.h"
 #include "produccion/frmGestionBalas.h"
 #include "productos/basContabilidadProductos.h"
 #include "registro/basRegistro.h"
@@ -51,7 +53,7 @@ namespace {
 const std::set<std::string> kActosPendientesDeArreglo{};
 
 // The seeds a plain run plays.
-constexpr unsigned kSemillas[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 67};
+constexpr unsigned kSemillas[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24, 39, 42, 53, 67, 78, 105, 120, 129};
 constexpr int kActosPorSemilla = 80;
 
 // A workstation's user who answers every question with its first button and closes every window the
@@ -655,20 +657,39 @@ public:
             hojasBorradas[libro].insert(hojasBorradas[libro].begin(), fecha);
         }
     }
-    // Makes again, in their order, the book's sheets a way deleted.
-    std::string RehacerHojas(const std::string& libro) {
-        const std::vector<vb::Fecha> dias = hojasBorradas[libro];
+    // The raw-cotton sheet of that day, through its window. What went wrong, or empty.
+    std::string HojaAlgodon(vb::Fecha dia, const std::string& que) {
+        vexa::frmLibroContabilidadAlgodon f;
+        f.Load();
+        ventanas::PonerTexto(f.txtNumeroHoja, vexa::SiguienteNumeroHoja());
+        const long antes = Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon");
+        f.GuardarHoja(dia, firmante);
+        if (Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon") == antes)
+            return "la hoja del " + TextoDia(dia) + " del " + kLibroAlgodon + " no se " + que + ": " +
+                   UltimoTexto();
+        return {};
+    }
+    // Makes again, in their order, the book's sheets a way deleted, from day `desde`: in the raw-cotton
+    // book also the days among them whose entries are on no sheet now (the raw cotton a bale-book
+    // sheet made in between consumed).
+    std::string RehacerHojas(const std::string& libro, vb::Fecha desde) {
+        std::vector<vb::Fecha> dias = hojasBorradas[libro];
         hojasBorradas.erase(libro);
+        if (libro == kLibroAlgodon && !dias.empty()) {
+            ado::Recordset rs;
+            rs.Open(
+                "SELECT DISTINCT Fecha_Asiento FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = 0 "
+                "AND Fecha_Asiento >= " +
+                    ado::SqlFecha(vb::Variant(desde)) +
+                    " AND Fecha_Asiento <= " + ado::SqlFecha(vb::Variant(dias.back())),
+                *vexa::ConexionBD);
+            for (; !rs.Eof(); rs.MoveNext()) dias.push_back(vb::DateValue(vb::CDate(rs.Fields(0).Value())));
+            std::sort(dias.begin(), dias.end());
+            dias.erase(std::unique(dias.begin(), dias.end()), dias.end());
+        }
         for (const vb::Fecha dia : dias) {
             if (libro == kLibroAlgodon) {
-                vexa::frmLibroContabilidadAlgodon f;
-                f.Load();
-                ventanas::PonerTexto(f.txtNumeroHoja, vexa::SiguienteNumeroHoja());
-                const long antes = Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon");
-                f.GuardarHoja(dia, firmante);
-                if (Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon") == antes)
-                    return "la hoja del " + TextoDia(dia) + " del " + libro +
-                           " no se rehace: " + UltimoTexto();
+                if (std::string e = HojaAlgodon(dia, "rehace"); !e.empty()) return e;
                 continue;
             }
             double id = 0;
@@ -693,8 +714,12 @@ public:
                 return {};
             case T::CrearHojasLibros:
                 for (const auto& l : a.libros)
-                    if (std::string e = RehacerHojas(l); !e.empty()) return e;
+                    if (std::string e = RehacerHojas(l, a.dia); !e.empty()) return e;
                 return {};
+            case T::CrearHojaLibro:
+                if (a.libros.empty() || a.libros.front() != kLibroAlgodon)
+                    return "libro que esta prueba no hace";
+                return HojaAlgodon(a.dia, "hace");
             case T::BorrarHoja: {
                 const vb::Variant id = Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
                                              ado::SqlTexto(std::string_view(a.tren)) +
@@ -758,6 +783,26 @@ public:
                 balasHechas.erase({a.tren, n});
                 aceptadas.balas.erase({a.tren, n});
                 return {};
+            }
+            case T::SacarDeLote:
+            case T::VolverALote: {
+                const vb::Variant id = Valor("SELECT Id " + bala);
+                if (id.esNull() || id.esEmpty()) return "no hay tal bala";
+                // The lot the clerk finds in its list by the code the way names.
+                double idLote = 0;
+                ado::Recordset rs;
+                rs.Open("SELECT Id, Tren_Desmotado, Numero_Lote FROM Lotes", *vexa::ConexionBD);
+                for (; !rs.Eof(); rs.MoveNext())
+                    if (vexa::CodigoLote(rs.Fields(1).Value(), rs.Fields(2).Value()) == a.lote)
+                        idLote = vb::CDbl(rs.Fields(0).Value());
+                if (idLote == 0) return "no hay tal lote";
+                if (a.tipo == T::SacarDeLote)
+                    vexa::QuitarBalasDeLote(idLote, {vb::CDbl(id)});
+                else
+                    vexa::AnadirBalasALote(idLote, {vb::CDbl(id)}, true);
+                const bool dentro = Numero("SELECT Count(*) " + bala +
+                                           " AND Id_Lote = " + vb::Format(vb::Variant(idLote), "0")) > 0;
+                return dentro == (a.tipo == T::VolverALote) ? std::string() : "el lote no cambia";
             }
             default:
                 return "acto que esta prueba no sabe hacer";
@@ -830,6 +875,13 @@ public:
     // A book sheet refused for bales on no bale-book sheet: the ways the books' verdict gives them.
     Intento IntentoLibro(bool hecho, vb::Fecha dia, const std::string& producto) {
         Intento i{hecho};
+        // Entries of earlier days on no sheet refuse a raw-cotton sheet before its bales are looked at.
+        if (!hecho && producto.empty() &&
+            UltimoTexto().starts_with("Existen apuntes en el libro con fecha")) {
+            i.rechazo = UltimoTexto();
+            i.caminos = {vexa::SalidaApuntesAnteriores(dia)};
+            return i;
+        }
         if (!hecho)
             i.rechazo =
                 vexa::TextoBalasSinHojaLibro(vexa::oBalas->SinHojaLibroBalas(dia, producto), "", &i.caminos);
