@@ -1286,6 +1286,31 @@ std::set<std::string> PendientesJugados() {
     return r;
 }
 
+// A raw-cotton sheet refused for entries of earlier days on no sheet names the sheets of those days,
+// the earliest first; made through the window, they let the refused sheet be made.
+TEST_F(LibrosCuadran, LaHojaDeAlgodonConApuntesAnterioresSinHojaDiceLasHojasQueHacer) {
+    Campana();
+    for (int d : {2, 3, 4}) {
+        base.Reloj().Fijar(vb::DateAdd("h", 8, F(d, 10)));
+        Paquete("21", "CA", {CA(1, Hoy(), "E", 100L * d)});
+    }
+    base.Reloj().Fijar(vb::DateAdd("h", 8, F(5, 10)));
+    EXPECT_NE(HojaAlgodon(F(4, 10), "hace"), "");
+    const std::string dicho = EnUnaLinea(usuario->textos.back());
+    EXPECT_NE(dicho.find("Existen apuntes en el libro con fecha anterior y que no pertenecen a ninguna "
+                         "hoja.  Antes, por este orden, haga la hoja del Libro de Contabilidad de "
+                         "Algodón Bruto del 02/10/2023 y haga la hoja del Libro de Contabilidad de "
+                         "Algodón Bruto del 03/10/2023."),
+              std::string::npos)
+        << dicho;
+    const vexa::CaminoSalida camino = vexa::SalidaApuntesAnteriores(F(4, 10));
+    ASSERT_EQ(camino.actos.size(), 2u);
+    for (const auto& a : camino.actos) EXPECT_EQ(HacerActo(a), "");
+    EXPECT_EQ(HojaAlgodon(F(4, 10), "hace"), "");
+    EXPECT_TRUE(vexa::SalidaApuntesAnteriores(F(5, 10)).Vacio());
+    EXPECT_EQ(ComprobarLibros(*vexa::ConexionBD), std::vector<std::string>{});
+}
+
 // The check itself: a new gin agrees, and each kind of disagreement is named.
 TEST_F(LibrosCuadran, LaComprobacionNombraCadaDesacuerdo) {
     Campana();
