@@ -88,6 +88,19 @@ protected:
         vexa::RestablecerDiscoPaquetes();
         PruebaIntercambio::TearDown();
     }
+    // The daily file X1000001.E01 as sent on 15/10 (`antes`) and as a re-make on 16/10 writes it
+    // (`nuevo`: its headers carry the day).
+    void EnviadoYRehecho(std::string& antes, std::string& nuevo) {
+        Empezar();
+        ASSERT_TRUE(vexa::ExportarFicheroDiario());
+        const auto fichero = Exportacion() / "X1000001.E01";
+        antes = Bytes(fichero);
+        base.Reloj().Fijar(vb::Fecha(F(16, 10).serial + 10.0 / 24));
+        ui->ResponderMsgBox(ventanas::vbYes);
+        ASSERT_TRUE(vexa::RehacerFicheroDiario(1));
+        nuevo = Bytes(fichero);
+        ASSERT_NE(nuevo, antes);
+    }
     // One bale not yet sent and a close of 14/10 not yet sent; every counter at 0; no file anywhere.
     void Empezar() {
         for (const char* sql :
@@ -298,16 +311,9 @@ TEST_F(FicheroEnDisco, ElFicheroExisteCuandoElPaqueteConstaComoHecho) {
 }
 
 TEST_F(FicheroEnDisco, UnaRepeticionNuncaEstropeaElFicheroQueHabia) {
-    // The daily file as sent on 15/10, and as a re-make on 16/10 writes it (its headers carry the day).
-    Empezar();
-    ASSERT_TRUE(vexa::ExportarFicheroDiario());
     const auto fichero = Exportacion() / "X1000001.E01";
-    const std::string antes = Bytes(fichero);
-    base.Reloj().Fijar(vb::Fecha(F(16, 10).serial + 10.0 / 24));
-    ui->ResponderMsgBox(ventanas::vbYes);
-    ASSERT_TRUE(vexa::RehacerFicheroDiario(1));
-    const std::string nuevo = Bytes(fichero);
-    ASSERT_NE(nuevo, antes);
+    std::string antes, nuevo;
+    ASSERT_NO_FATAL_FAILURE(EnviadoYRehecho(antes, nuevo));
 
     struct Caso {
         const char* nombre;
@@ -380,15 +386,9 @@ TEST_F(FicheroEnDisco, UnaRepeticionNuncaEstropeaElFicheroQueHabia) {
 // aside) leaves the next look at the folder with the file the database records: the re-made one when it
 // was finished, the one sent otherwise; nothing hidden stays.
 TEST_F(FicheroEnDisco, UnaRepeticionCortadaAlSustituirDejaUnFicheroEntero) {
-    Empezar();
-    ASSERT_TRUE(vexa::ExportarFicheroDiario());
     const auto fichero = Exportacion() / "X1000001.E01";
-    const std::string antes = Bytes(fichero);
-    base.Reloj().Fijar(vb::Fecha(F(16, 10).serial + 10.0 / 24));
-    ui->ResponderMsgBox(ventanas::vbYes);
-    ASSERT_TRUE(vexa::RehacerFicheroDiario(1));
-    const std::string nuevo = Bytes(fichero);
-    ASSERT_NE(nuevo, antes);
+    std::string antes, nuevo;
+    ASSERT_NO_FATAL_FAILURE(EnviadoYRehecho(antes, nuevo));
     struct Caso {
         const char* nombre;
         bool conNombre, terminado;  // what the stop left: the name given, the re-made file finished
