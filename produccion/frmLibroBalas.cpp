@@ -65,16 +65,14 @@ frmLibroBalas::frmLibroBalas(QWidget* padre) : ventanas::Ventana(padre) {
          miles},
         {"PesoHoja", "Peso Hoja", 1400, vb::Tipo::Long, {"Peso_Hoja"}, {"Peso_Hoja"}, miles, true},
     };
-    d.botones = ConAcciones(
-        BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Borrar", "OrdenAscendente",
-                         "OrdenDescendente", "PrimeraFila", "FilaAnterior", "FilaSiguiente", "UltimaFila"}),
-        {{"Atras", [this] { Unload(); }},
-         {"Ver", [this] { AccionVer(); }},
-         {"Añadir", [this] { AccionAñadir(); }},
-         {"Borrar", [this] { AccionBorrar(); }}});
-    d.botones.insert(d.botones.begin() + 6,
-                     BotonLista{"Imprimir", "Imprimir", 8, 0, true, QKeySequence(Qt::CTRL | Qt::Key_I),
-                                [this] { AccionImprimir(); }});
+    d.botones = ConAcciones(BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Borrar",
+                                             "Imprimir", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
+                                             "FilaAnterior", "FilaSiguiente", "UltimaFila"}),
+                            {{"Atras", [this] { Unload(); }},
+                             {"Ver", [this] { AccionVer(); }},
+                             {"Añadir", [this] { AccionAñadir(); }},
+                             {"Borrar", [this] { AccionBorrar(); }},
+                             {"Imprimir", [this] { AccionImprimir(); }}});
     d.desde = [this] {
         return std::string("FROM Hojas_Libro_Balas WHERE (") +
                (libroFibra_ ? "Tren_Desmotado IN ('1', '2', '3', '4', '5')"

@@ -79,10 +79,8 @@ frmLotes::frmLotes(QWidget* padre) : ventanas::Ventana(padre) {
                                       .ver = [this] { AccionVer(); },
                                       .anadir = [this] { AccionAñadir(); },
                                       .modificar = [this] { AccionModificar(); },
-                                      .borrar = [this] { AccionBorrar(); }});
-    d.botones.insert(d.botones.begin() + 7,
-                     BotonLista{"Imprimir", "Imprimir", 8, 35, true, QKeySequence(Qt::CTRL | Qt::Key_I),
-                                [this] { AccionImprimir(); }});
+                                      .borrar = [this] { AccionBorrar(); },
+                                      .imprimir = [this] { AccionImprimir(); }});
     d.desde = [] {
         if (FiltroLotesFibra) return std::string("FROM Lotes WHERE Tipo_Bala = '0'");
         if (FiltroLotesFibrilla) return std::string("FROM Lotes WHERE Tipo_Bala = '1'");

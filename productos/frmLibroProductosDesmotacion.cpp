@@ -86,16 +86,12 @@ frmLibroProductosDesmotacion::frmLibroProductosDesmotacion(QWidget* padre) : ven
              return Kilos(vb::Variant(vb::CLng(c[0]) + vb::CLng(c[1]) - vb::CLng(c[2])));
          }},
     };
-    d.botones = ConAcciones(BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar",
-                                             "Borrar", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
-                                             "FilaAnterior", "FilaSiguiente", "UltimaFila"}),
-                            {{"Atras", [this] { Unload(); }},
-                             {"Ver", [this] { AccionVer(); }},
-                             {"Añadir", [this] { AccionAñadir(); }},
-                             {"Modificar", [] {}},
-                             {"Borrar", [this] { AccionBorrar(); }}});
-    d.botones.push_back({"Imprimir", "Imprimir", 8, 35, true, QKeySequence(Qt::CTRL | Qt::Key_I),
-                         [this] { AccionImprimir(); }});
+    d.botones = BotonesMantenimiento({.atras = [this] { Unload(); },
+                                      .ver = [this] { AccionVer(); },
+                                      .anadir = [this] { AccionAñadir(); },
+                                      .modificar = [] {},
+                                      .borrar = [this] { AccionBorrar(); },
+                                      .imprimir = [this] { AccionImprimir(); }});
     d.desde = [] { return std::string("FROM Libro_Productos_Desmotacion"); };
     d.leer = [](const std::string& sql) { return oLibroProductosDesmotacion->LeerLista(sql); };
     d.orden = &Recordado.ordenLibroProductos;

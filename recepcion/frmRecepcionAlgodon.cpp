@@ -149,19 +149,14 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
             Atender(NombreVentana, procedimiento, [&] { (this->*accion)(); });
         };
     };
-    auto estandar = BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar", "Borrar"});
-    estandar[1].necesitaFila = true;  // the list's buttons all wait for rows, "Refrescar" too
-    d.botones = ConAcciones(std::move(estandar),
-                            {{"Atras", [this] { Unload(); }},
-                             {"Ver", atender("AccionVer", &frmRecepcionAlgodon::AccionVer)},
-                             {"Añadir", atender("AccionAñadir", &frmRecepcionAlgodon::AccionAñadir)},
-                             {"Modificar", atender("AccionModificar", &frmRecepcionAlgodon::AccionModificar)},
-                             {"Borrar", [this] { AccionBorrar(); }}});
-    d.botones.push_back({"Imprimir", "Imprimir", 8, 35, true, QKeySequence(Qt::CTRL | Qt::Key_I),
-                         atender("AccionImprimir", &frmRecepcionAlgodon::AccionImprimir)});
-    for (auto& b : BotonesEstandar({"OrdenAscendente", "OrdenDescendente", "PrimeraFila", "FilaAnterior",
-                                    "FilaSiguiente", "UltimaFila"}))
-        d.botones.push_back(std::move(b));
+    d.botones =
+        BotonesMantenimiento({.atras = [this] { Unload(); },
+                              .ver = atender("AccionVer", &frmRecepcionAlgodon::AccionVer),
+                              .anadir = atender("AccionAñadir", &frmRecepcionAlgodon::AccionAñadir),
+                              .modificar = atender("AccionModificar", &frmRecepcionAlgodon::AccionModificar),
+                              .borrar = [this] { AccionBorrar(); },
+                              .imprimir = atender("AccionImprimir", &frmRecepcionAlgodon::AccionImprimir)});
+    d.botones[1].necesitaFila = true;  // the list's buttons all wait for rows, "Refrescar" too
     d.botones.push_back({"Informes", "Informes", 48, 0, false, QKeySequence(Qt::ALT | Qt::Key_I),
                          atender("AccionGenerarInforme", &frmRecepcionAlgodon::AccionGenerarInforme)});
     // One row per document: a multiple document is shown by its first grower row.

@@ -348,14 +348,10 @@ ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& total
 }
 
 std::vector<BotonLista> BotonesLibro(std::function<void()> imprimir) {
-    std::vector<BotonLista> botones =
-        BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Borrar"});
-    botones.push_back(BotonLista{"Imprimir", "Imprimir", 8, 35, true, QKeySequence(Qt::CTRL | Qt::Key_I),
-                                 std::move(imprimir)});
-    for (BotonLista& b : BotonesEstandar({"OrdenAscendente", "OrdenDescendente", "PrimeraFila",
-                                          "FilaAnterior", "FilaSiguiente", "UltimaFila"}))
-        botones.push_back(std::move(b));
-    return botones;
+    return ConAcciones(BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Borrar", "Imprimir",
+                                        "OrdenAscendente", "OrdenDescendente", "PrimeraFila", "FilaAnterior",
+                                        "FilaSiguiente", "UltimaFila"}),
+                       {{"Imprimir", std::move(imprimir)}});
 }
 
 void ImprimirFilasSeleccionadas(ventanas::Rejilla& g, const std::string& ventana,

@@ -287,6 +287,7 @@ const std::vector<BotonLista>& Estandar() {
         {"Añadir", "Añadir", 1, 0, false, QKeySequence(Qt::CTRL | Qt::Key_A)},
         {"Modificar", "Modificar", 9, 36, true, QKeySequence(Qt::CTRL | Qt::Key_M)},
         {"Borrar", "Borrar", 3, 25, true, QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {"Imprimir", "Imprimir", 8, 35, true, QKeySequence(Qt::CTRL | Qt::Key_I)},
         {"OrdenAscendente", "Orden Ascendente", 10, 37, true, QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"OrdenDescendente", "Orden Descendente", 11, 38, true,
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
@@ -339,14 +340,18 @@ std::vector<BotonLista> ConAcciones(
 }
 
 std::vector<BotonLista> BotonesMantenimiento(AccionesMantenimiento a) {
-    return ConAcciones(BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar",
-                                        "Borrar", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
-                                        "FilaAnterior", "FilaSiguiente", "UltimaFila"}),
-                       {{"Atras", std::move(a.atras)},
-                        {"Ver", std::move(a.ver)},
-                        {"Añadir", std::move(a.anadir)},
-                        {"Modificar", std::move(a.modificar)},
-                        {"Borrar", std::move(a.borrar)}});
+    auto botones =
+        ConAcciones(BotonesEstandar({"Atras", "Refrescar", "Buscar", "Ver", "Añadir", "Modificar", "Borrar",
+                                     "Imprimir", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
+                                     "FilaAnterior", "FilaSiguiente", "UltimaFila"}),
+                    {{"Atras", std::move(a.atras)},
+                     {"Ver", std::move(a.ver)},
+                     {"Añadir", std::move(a.anadir)},
+                     {"Modificar", std::move(a.modificar)},
+                     {"Borrar", std::move(a.borrar)},
+                     {"Imprimir", a.imprimir}});
+    if (!a.imprimir) std::erase_if(botones, [](const BotonLista& b) { return b.clave == "Imprimir"; });
+    return botones;
 }
 
 // The button's shortcut and its tooltip, which shows it after the description.

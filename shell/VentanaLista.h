@@ -54,7 +54,7 @@ struct BotonLista {
 };
 
 // The standard buttons with those keys, in the order given: "Atras", "Refrescar", "Buscar", "Ver",
-// "Añadir", "Modificar", "Borrar", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
+// "Añadir", "Modificar", "Borrar", "Imprimir", "OrdenAscendente", "OrdenDescendente", "PrimeraFila",
 // "FilaAnterior", "FilaSiguiente", "UltimaFila". An unknown key raises error 5.
 std::vector<BotonLista> BotonesEstandar(std::initializer_list<std::string_view> claves);
 // The same list with `accion` set on the buttons of those keys (error 5 for a key it does not hold).
@@ -62,11 +62,12 @@ std::vector<BotonLista> ConAcciones(
     std::vector<BotonLista> botones,
     std::initializer_list<std::pair<std::string_view, std::function<void()>>> acciones);
 
-// The five actions of a list the user keeps (adds to, modifies, deletes from).
+// The five actions of a list the user keeps (adds to, modifies, deletes from), and its print action
+// when it prints its rows.
 struct AccionesMantenimiento {
-    std::function<void()> atras, ver, anadir, modificar, borrar;
+    std::function<void()> atras, ver, anadir, modificar, borrar, imprimir;
 };
-// The toolbar of such a list: every standard button, with those actions.
+// The toolbar of such a list: every standard button, with those actions; "Imprimir" only with its action.
 std::vector<BotonLista> BotonesMantenimiento(AccionesMantenimiento a);
 
 // A button of a toolbar that belongs to no list (an editor's): its picture, tooltip and action.
