@@ -31,6 +31,8 @@ double Numero(const vb::Variant& v) {
 std::vector<CifrasCupo> aceptadas;
 // The contracts whose quota question is on screen.
 std::vector<std::string> enPantalla;
+// The last quota question put, with its ending, and its contract.
+std::pair<std::string, std::string> ultimaPregunta;
 
 bool EnPantalla(const std::string& contrato) {
     return std::find(enPantalla.begin(), enPantalla.end(), contrato) != enPantalla.end();
@@ -50,6 +52,7 @@ enum class Respuesta { Si, No, EnPantalla };
 // is remembered with its figures.
 Respuesta Preguntar(const std::string& pregunta, const CifrasCupo& cifras) {
     if (EnPantalla(cifras.contrato)) return Respuesta::EnPantalla;
+    ultimaPregunta = {pregunta + FinCupo, cifras.contrato};
     enPantalla.push_back(cifras.contrato);
     bool si = false;
     try {
@@ -187,6 +190,22 @@ std::vector<CupoPorPreguntar> CuposPorPreguntar(double idEntrega,
         if (!pregunta.empty() && !Aceptada(cifras)) cupos.push_back({cifras, pregunta});
     }
     return cupos;
+}
+
+int PreguntarTrasDeshacer(const std::string& texto, int estilo) {
+    const std::string contrato =
+        texto == ultimaPregunta.first && !EnPantalla(ultimaPregunta.second) ? ultimaPregunta.second : "";
+    if (contrato.empty()) return ventanas::Avisar(texto, estilo);
+    enPantalla.push_back(contrato);
+    int respuesta = 0;
+    try {
+        respuesta = ventanas::Avisar(texto, estilo);
+    } catch (...) {
+        std::erase(enPantalla, contrato);
+        throw;
+    }
+    std::erase(enPantalla, contrato);
+    return respuesta;
 }
 
 bool PreguntarCupos(const std::vector<CupoPorPreguntar>& cupos) {

@@ -51,6 +51,9 @@ std::vector<CupoPorPreguntar> CuposPorPreguntar(double idEntrega, const std::map
 // Asks them (no transaction open): true when every answer is "Sí". A question whose contract has one
 // on screen is not stacked: the save stops and the answer on screen decides.
 bool PreguntarCupos(const std::vector<CupoPorPreguntar>& cupos);
+// A question a save met while its transaction was open, asked once it has rolled back: the answer. A
+// quota question is not stacked on by one about the same contract, as when it is asked at once.
+int PreguntarTrasDeshacer(const std::string& texto, int estilo);
 
 // Why the grower with Terceros.Id `idCultivador` may not count kilos on `contrato` as his contract
 // number `cual` (1 or 2): no contract holds that number, or another party holds it. Empty when he holds

@@ -27,6 +27,8 @@ class CultivadoresEntregas;
 
 namespace vexa {
 
+class AvisosDiferidos;
+
 inline constexpr const char* NombreVentanaRecepcion = "frmGestionRecepcionAlgodon";
 inline constexpr const char* TituloAñadirRecepcion = "Añadir Recepción de Algodón";
 inline constexpr const char* TituloModificarRecepcion = "Modificar Recepción de Algodón";
@@ -130,9 +132,25 @@ private:
     void ConfigurarCampos();
     std::string Titulo() const;
 
-    // The two paths of the save; each ends by running its transaction.
+    // The two paths of the save. A new delivery's checks run once, inside the transaction that writes
+    // it; a question they meet ends the attempt, is asked once it has rolled back, and the save runs
+    // again with the answer, checking again. A change still checks first and again inside its own.
     void GuardarAñadir();
     void GuardarModificar();
+    // A question met inside the save's transaction: its text and style.
+    using PreguntaGuardado = std::pair<std::string, int>;
+    // One attempt of a new delivery's save under the answers given so far: the question to ask before
+    // the next one, or nothing when the attempt ended (stored, or refused after its message).
+    std::optional<PreguntaGuardado> IntentarAñadir(const std::map<PreguntaGuardado, int>& respuestas);
+    // The checks of a new delivery, in the order their messages come: `comprobadaAñadir_` when all pass.
+    void ComprobarAñadir();
+    bool comprobadaAñadir_ = false;
+    // While a new delivery's transaction is open: where its boxes are kept (none otherwise).
+    AvisosDiferidos* avisosDiferidos_ = nullptr;
+    // The number and quality document the clerk's boxes hold, as the attempt under way read them.
+    std::string numeroTecleado_;
+    std::int32_t calidadTecleada_ = 0;
+    bool calidadMovida_ = false;
     // Gross weight, its maximum, `antesDeLaTara`, the tare, then the net into oEntregas.
     bool ComprobarPesos(const char* faltaBruto, const std::function<bool()>& antesDeLaTara);
     bool ComprobarDosContratos();
@@ -146,7 +164,8 @@ private:
     bool ExistenTarasAnomalas(long tara, long margen, const std::string& tractor,
                               const std::string& contenedor, const std::string& jaula);
     long SumaPesosCultivadores() const;
-    void TransaccionAñadir();
+    // The write of a new delivery checked in the same transaction: false after keeping its refusal.
+    bool EscribirAñadir();
     void TransaccionModificar();
     bool GuardarCultivadoresEntrega();
     // The application columns of the row composed in `c` for grower `f` of a multiple delivery, as a
@@ -175,6 +194,9 @@ private:
     // again from the delivery as it was before the attempt (`antes`), checking again.
     void PreguntarCuposYGuardar(const vexadat::Entregas& antes,
                                 void (frmGestionRecepcionAlgodon::*guardar)());
+    // A quota question answered "No": the boxes it was about are remembered and the focus goes to the
+    // share to mend.
+    void NegarCupos();
     std::vector<CupoPorPreguntar> cuposPorPreguntar_;
     // Each contract box's contract and kilos, as they stood when the save's quota question got "No":
     // the box left unchanged afterwards does not ask the same question again.

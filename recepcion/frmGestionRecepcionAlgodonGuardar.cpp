@@ -3,7 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <map>
+#include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "recepcion/AyudasRecepcion.h"
 #include "recepcion/CupoContratos.h"
@@ -80,6 +83,67 @@ void PonerCultivador(vexadat::CultivadoresEntregas& c, const CultivadorEntrega& 
 }
 
 }  // namespace
+
+// The boxes of a new delivery's save while its transaction is open, where none may be shown: a message
+// is kept, in order, to be shown once the transaction has ended; a question takes the answer the clerk
+// gave it earlier in this save or, unanswered, ends the attempt (with the answer that goes no further)
+// to be asked once the transaction is gone. Anything else goes to the service it stands before.
+class AvisosDiferidos : public ventanas::ServicioUI {
+public:
+    using Pregunta = std::pair<std::string, int>;
+    explicit AvisosDiferidos(const std::map<Pregunta, int>& respuestas)
+        : previo_(ventanas::UIEnUso()), respuestas_(respuestas) {}
+    const std::shared_ptr<ventanas::ServicioUI>& Previo() const { return previo_; }
+    const std::optional<Pregunta>& Pendiente() const { return pendiente_; }
+    // The messages kept, through the service this one stood before.
+    void Mostrar() {
+        for (const auto& [texto, estilo] : std::exchange(avisos_, {})) previo_->MsgBox(texto, estilo);
+    }
+
+    int MsgBox(const std::string& prompt, int estilo) override {
+        if (pendiente_) return ventanas::ResultadoAlCerrar(estilo);
+        if (ventanas::BotonesDeEstilo(estilo).size() == 1) {
+            avisos_.emplace_back(prompt, estilo);
+            return ventanas::vbOK;
+        }
+        if (const auto r = respuestas_.find({prompt, estilo}); r != respuestas_.end()) return r->second;
+        pendiente_ = Pregunta{prompt, estilo};
+        avisos_.clear();
+        return ventanas::ResultadoAlCerrar(estilo);
+    }
+    std::optional<std::string> InputBox(const std::string& prompt, const std::string& titulo,
+                                        const std::string& porDefecto) override {
+        return previo_->InputBox(prompt, titulo, porDefecto);
+    }
+    std::optional<std::filesystem::path> AbrirFichero(const std::string& titulo, const std::string& filtro,
+                                                      const std::string& carpeta,
+                                                      const std::string& nombre) override {
+        return previo_->AbrirFichero(titulo, filtro, carpeta, nombre);
+    }
+    std::optional<std::filesystem::path> GuardarFichero(const std::string& titulo, const std::string& filtro,
+                                                        const std::string& carpeta,
+                                                        const std::string& nombre) override {
+        return previo_->GuardarFichero(titulo, filtro, carpeta, nombre);
+    }
+    std::optional<std::filesystem::path> ElegirCarpeta(const std::string& titulo,
+                                                       const std::string& carpeta) override {
+        return previo_->ElegirCarpeta(titulo, carpeta);
+    }
+    bool PropiedadesImpresora(QPrinter& impresora) override {
+        return previo_->PropiedadesImpresora(impresora);
+    }
+    int MostrarModal(QDialog& ventana) override { return previo_->MostrarModal(ventana); }
+    void CursorOcupado(bool ocupado) override { previo_->CursorOcupado(ocupado); }
+    bool CursorEstaOcupado() const override { return previo_->CursorEstaOcupado(); }
+    [[noreturn]] void TerminarPrograma(int codigo) override { previo_->TerminarPrograma(codigo); }
+    void ErrorNoAtendido(std::exception_ptr error) override { previo_->ErrorNoAtendido(std::move(error)); }
+
+private:
+    std::shared_ptr<ventanas::ServicioUI> previo_;
+    const std::map<Pregunta, int>& respuestas_;
+    std::optional<Pregunta> pendiente_;
+    std::vector<Pregunta> avisos_;
+};
 
 long frmGestionRecepcionAlgodon::SumaPesosCultivadores() const {
     if (!CultivadoresEntregaModificados || !CultivadoresEntrega) return oEntregas->PesoNeto();
@@ -214,8 +278,14 @@ bool frmGestionRecepcionAlgodon::ComprobarCalidadA() {
 }
 
 void frmGestionRecepcionAlgodon::GuardarAñadir() {
+    std::map<PreguntaGuardado, int> respuestas;
+    while (const std::optional<PreguntaGuardado> pregunta = IntentarAñadir(respuestas))
+        respuestas[*pregunta] = PreguntarTrasDeshacer(pregunta->first, pregunta->second);
+}
+
+void frmGestionRecepcionAlgodon::ComprobarAñadir() {
     vexadat::Entregas& e = *oEntregas;
-    try {
+    {
         e.LimpiarCampos();
         if (!ComprobarPesos("Debe indicar el Peso Bruto del Documento de Control.", [this] {
                 if (ExistenAlmacenes() && ComboTexto(cboProcedenciaAlgodon).empty()) {
@@ -321,10 +391,21 @@ void frmGestionRecepcionAlgodon::GuardarAñadir() {
         }
         if (!e.EsValido())
             throw vb::ErrorVB(vexadat::ErrorValidacion, "Error en datos Entrega", e.sMensajeValidacion);
-        // A number the clerk typed is his: taken, it is refused. The proposed one is renumbered at save.
-        if (!NumeroEsElPropuesto() && NumeroTomado(e.CodigoCentroRecepcion(), e.NumeroEntrega())) {
-            Critico(vexadat::Entregas::TextoEntregaRepetida);
-            return;
+        // A number the clerk typed is his: taken, it is refused. The proposed one another workstation
+        // stored meanwhile gives way to the next free one, and the quality number made from it moves
+        // with it.
+        const std::string centro = e.CodigoCentroRecepcion();
+        numeroTecleado_ = e.NumeroEntrega();
+        calidadTecleada_ = SiNulo([&] { return e.NumeroDocumentoCalidad(); }, std::int32_t(0));
+        if (NumeroTomado(centro, numeroTecleado_)) {
+            if (!NumeroEsElPropuesto()) {
+                Critico(vexadat::Entregas::TextoEntregaRepetida);
+                return;
+            }
+            e.NumeroEntrega(vb::Format(vb::Variant(vb::Val(proponerNumero_())), "000000"));
+            calidadMovida_ = calidadPropuesta_ && calidadTecleada_ == *calidadPropuesta_;
+            if (calidadMovida_)
+                e.NumeroDocumentoCalidad(DocumentoCalidadPropuesto(centro, e.NumeroEntrega()));
         }
         QWidget* foco = nullptr;
         if (const std::string negativa = NegativaCabida(foco); !negativa.empty()) {
@@ -363,11 +444,8 @@ void frmGestionRecepcionAlgodon::GuardarAñadir() {
                 if (ComprobarCupoContrato1(ComboTexto(cboContratos1))) return;
             }
         }
-    } catch (...) {
-        InformarError(Titulo(), "AccionGuardar - Añadir");
-        return;
     }
-    TransaccionAñadir();
+    comprobadaAñadir_ = true;
 }
 
 void frmGestionRecepcionAlgodon::GuardarModificar() {
@@ -621,52 +699,65 @@ void frmGestionRecepcionAlgodon::AvisarFueraDePlazo() {
              ": los listados de fin de campaña la cuentan fuera de plazo. La entrega se ha guardado.");
 }
 
-void frmGestionRecepcionAlgodon::TransaccionAñadir() {
-    trasGuardar_.clear();
-    bool guardado = false;
-    rechazo_ = {};
+std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionAlgodon::IntentarAñadir(
+    const std::map<PreguntaGuardado, int>& respuestas) {
     vexadat::Entregas& e = *oEntregas;
-    const std::string numeroTecleado = e.NumeroEntrega();
-    const std::int32_t calidadTecleada = SiNulo([&] { return e.NumeroDocumentoCalidad(); }, std::int32_t(0));
-    bool calidadMovida = false;
+    trasGuardar_.clear();
+    rechazo_ = {};
     cuposPorPreguntar_.clear();
-    const vexadat::Entregas antesDelIntento = e;
+    rolesLeidos_.clear();
+    comprobadaAñadir_ = false;
+    numeroTecleado_.clear();
+    calidadTecleada_ = 0;
+    calidadMovida_ = false;
+    QWidget* const focoAntes = focusWidget();
     // What an attempt that does not commit gives back: the editor keeps what the clerk saw.
     auto deshacerNumeros = [&] {
-        e.NumeroEntrega(numeroTecleado);
-        if (calidadMovida) e.NumeroDocumentoCalidad(calidadTecleada);
-        calidadMovida = false;
+        if (!numeroTecleado_.empty()) e.NumeroEntrega(numeroTecleado_);
+        if (calidadMovida_) e.NumeroDocumentoCalidad(calidadTecleada_);
+        calidadMovida_ = false;
     };
-    ConexionBD->BeginTrans();
+    // The boxes of the checks are kept while the transaction is open, and shown once it has ended.
+    const auto diferidos = std::make_shared<AvisosDiferidos>(respuestas);
+    struct Delante {
+        frmGestionRecepcionAlgodon& ventana;
+        std::shared_ptr<ventanas::ServicioUI> previo;
+        void Quitar() {
+            if (!ventana.avisosDiferidos_) return;
+            ventana.avisosDiferidos_ = nullptr;
+            ventanas::InstalarUI(previo);
+        }
+        ~Delante() { Quitar(); }
+    } delante{*this, diferidos->Previo()};
+    ventanas::InstalarUI(diferidos);
+    avisosDiferidos_ = diferidos.get();
+    bool guardado = false, escribiendo = false;
     try {
-        // Under the write lock: the proposed number another workstation stored meanwhile gives way
-        // to the next free one, and the quality number made from it moves with it; a typed one is
-        // refused by the record class.
-        const std::string centro = e.CodigoCentroRecepcion();
-        if (NumeroEsElPropuesto() && NumeroTomado(centro, numeroTecleado)) {
-            e.NumeroEntrega(vb::Format(vb::Variant(vb::Val(proponerNumero_())), "000000"));
-            calidadMovida = calidadPropuesta_ && calidadTecleada == *calidadPropuesta_;
-            if (calidadMovida) e.NumeroDocumentoCalidad(DocumentoCalidadPropuesto(centro, e.NumeroEntrega()));
-        }
-        // Another workstation may have closed the day, added a raw-cotton book sheet or a delivery
-        // since the check before.
-        QWidget* foco = nullptr;
-        if (const std::string negativa = NegativaCabida(foco); !negativa.empty()) {
-            guardado = Rechazar(negativa, ventanas::vbCritical, foco);
-        } else {
-            e.Añadir(false, 0);
-            IdEntregaActual = e.Id();
-            guardado = GuardarCultivadoresEntrega() && CuposAceptados({});
-        }
-        if (guardado)
-            ConexionBD->CommitTrans();
-        else
+        ConexionBD->BeginTrans();
+        try {
+            // Every read that decides the write, the checks' among them, under its lock.
+            ComprobarAñadir();
+            if (comprobadaAñadir_ && !diferidos->Pendiente()) {
+                escribiendo = true;
+                guardado = EscribirAñadir() && !diferidos->Pendiente();
+            }
+            delante.Quitar();
+            if (guardado)
+                ConexionBD->CommitTrans();
+            else
+                ConexionBD->RollbackTrans();
+        } catch (...) {
+            delante.Quitar();
             ConexionBD->RollbackTrans();
+            throw;
+        }
     } catch (const vb::ErrorVB& error) {
-        ConexionBD->RollbackTrans();
         trasGuardar_.clear();
         deshacerNumeros();
-        if (error.numero == vexadat::ErrorFilaDuplicada)
+        diferidos->Mostrar();
+        if (!escribiendo)
+            InformarError(Titulo(), "AccionGuardar - Añadir");
+        else if (error.numero == vexadat::ErrorFilaDuplicada)
             Critico(error.descripcion);
         else if (error.numero == vexadat::ErrorDocumentoCalidadRepetido)
             RechazarDocumentoCalidad(error.descripcion);
@@ -674,36 +765,42 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
             ventanas::RechazarCampo(CajaDelReparto(), error.descripcion);
         else
             InformarError(Titulo(), "AccionGuardar ");
-        return;
+        return std::nullopt;
     } catch (...) {
-        ConexionBD->RollbackTrans();
         trasGuardar_.clear();
         deshacerNumeros();
-        InformarError(Titulo(), "AccionGuardar ");
-        return;
+        diferidos->Mostrar();
+        InformarError(Titulo(), escribiendo ? "AccionGuardar " : "AccionGuardar - Añadir");
+        return std::nullopt;
     }
+    if (const std::optional<PreguntaGuardado> pregunta = diferidos->Pendiente()) {
+        // Nothing is stored: the question is asked now, and the save runs again with its answer.
+        deshacerNumeros();
+        trasGuardar_.clear();
+        if (focoAntes) focoAntes->setFocus(Qt::OtherFocusReason);
+        return pregunta;
+    }
+    diferidos->Mostrar();
     if (!guardado) {
         // Nothing is stored and the editor stays as the user left it; the refusal is told now.
         deshacerNumeros();
         DatosModificados = false;
         trasGuardar_.clear();
-        if (!cuposPorPreguntar_.empty())
-            return PreguntarCuposYGuardar(antesDelIntento, &frmGestionRecepcionAlgodon::TransaccionAñadir);
         ContarRechazo();
-        return;
+        return std::nullopt;
     }
-    if (e.NumeroEntrega() != numeroTecleado) {
+    if (e.NumeroEntrega() != numeroTecleado_) {
         const auto seis = [](std::int32_t n) { return vb::Format(vb::Variant(n), "000000"); };
         ventanas::PonerTexto(txtNumeroEntrega, e.NumeroEntrega());
         std::string calidad = ".";
-        if (calidadMovida) {
+        if (calidadMovida_) {
             ventanas::PonerTexto(txtDocumentoCalidad, seis(e.NumeroDocumentoCalidad()));
             calidad = " y con el Nº Documento Calidad (Anexo 2) " + seis(e.NumeroDocumentoCalidad()) +
-                      " en lugar del " + seis(calidadTecleada) + ".";
-        } else if (calidadTecleada != 0) {
-            calidad = "; su Nº Documento Calidad (Anexo 2) es el tecleado, " + seis(calidadTecleada) + ".";
+                      " en lugar del " + seis(calidadTecleada_) + ".";
+        } else if (calidadTecleada_ != 0) {
+            calidad = "; su Nº Documento Calidad (Anexo 2) es el tecleado, " + seis(calidadTecleada_) + ".";
         }
-        Informar("El número de documento " + numeroTecleado +
+        Informar("El número de documento " + numeroTecleado_ +
                  " lo ha guardado otro puesto mientras se rellenaba esta entrega. La entrega se ha guardado "
                  "con el número " +
                  e.NumeroEntrega() + calidad);
@@ -716,6 +813,17 @@ void frmGestionRecepcionAlgodon::TransaccionAñadir() {
     IdAutorizadoSeleccionado = 0;
     CultivadoresEntregaModificados = false;
     Unload();
+    return {};
+}
+
+bool frmGestionRecepcionAlgodon::EscribirAñadir() {
+    vexadat::Entregas& e = *oEntregas;
+    e.Añadir(false, 0);
+    IdEntregaActual = e.Id();
+    // A single grower's contracts and their quotas were checked in this same transaction.
+    const bool unico =
+        !chkEntregaMultiple->isChecked() && !(CultivadoresEntregaModificados && CultivadoresEntrega);
+    return GuardarCultivadoresEntrega() && (unico || CuposAceptados({}));
 }
 
 void frmGestionRecepcionAlgodon::TransaccionModificar() {
@@ -790,21 +898,32 @@ QWidget* frmGestionRecepcionAlgodon::CajaDelReparto() const {
 }
 
 bool frmGestionRecepcionAlgodon::CuposAceptados(const std::map<std::string, double>& kilosAntes) {
-    cuposPorPreguntar_ = CuposPorPreguntar(oEntregas->Id(), kilosAntes);
-    return cuposPorPreguntar_.empty();
+    std::vector<CupoPorPreguntar> cupos = CuposPorPreguntar(oEntregas->Id(), kilosAntes);
+    if (cupos.empty()) return true;
+    // A new delivery's questions go to the boxes kept while its transaction is open: answered in this
+    // save, the answers decide now; unanswered, the attempt ends to ask them.
+    if (avisosDiferidos_) {
+        if (PreguntarCupos(cupos)) return true;
+        if (!avisosDiferidos_->Pendiente()) NegarCupos();
+        return false;
+    }
+    cuposPorPreguntar_ = std::move(cupos);
+    return false;
+}
+
+void frmGestionRecepcionAlgodon::NegarCupos() {
+    cuposNegados_.insert({ComboTexto(cboContratos1), Texto(txtKilosContrato1)});
+    cuposNegados_.insert({ComboTexto(cboContratos2), Texto(txtKilosContrato2)});
+    QWidget* foco = chkEntregaMultiple->isChecked()  ? static_cast<QWidget*>(cmdAñadirCultivadores)
+                    : txtKilosContrato1->isEnabled() ? static_cast<QWidget*>(txtKilosContrato1)
+                                                     : cboContratos1;
+    Enfocar(foco);
 }
 
 void frmGestionRecepcionAlgodon::PreguntarCuposYGuardar(const vexadat::Entregas& antes,
                                                         void (frmGestionRecepcionAlgodon::*guardar)()) {
     const std::vector<CupoPorPreguntar> cupos = std::exchange(cuposPorPreguntar_, {});
-    if (!PreguntarCupos(cupos)) {
-        cuposNegados_.insert({ComboTexto(cboContratos1), Texto(txtKilosContrato1)});
-        cuposNegados_.insert({ComboTexto(cboContratos2), Texto(txtKilosContrato2)});
-        QWidget* foco = chkEntregaMultiple->isChecked()  ? static_cast<QWidget*>(cmdAñadirCultivadores)
-                        : txtKilosContrato1->isEnabled() ? static_cast<QWidget*>(txtKilosContrato1)
-                                                         : cboContratos1;
-        return Enfocar(foco);
-    }
+    if (!PreguntarCupos(cupos)) return NegarCupos();
     *oEntregas = antes;
     (this->*guardar)();
 }
@@ -847,8 +966,7 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
         c.LimpiarCampos();
         return true;
     }
-    // The grower checked before the save is read again under the write lock: another workstation
-    // may have removed him meanwhile.
+    // The grower the checks found is read for his application data; gone, the save is refused.
     if (IdSeleccionado == 0 || !oTerceros->LeerPorId(IdSeleccionado))
         return Rechazar("Debe indicar el cultivador que realiza la Entrega.", ventanas::vbExclamation,
                         cmdSeleccionarTerceroCultivador);
@@ -878,11 +996,11 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
         c.KilosContrato2(0);
     else if (!Vacio(txtKilosContrato2))
         c.KilosContrato2(Numero(Texto(txtKilosContrato2)));
-    // Read again under the write lock: another workstation may have re-assigned or deleted a contract
-    // since the check before.
+    // The single grower's contracts were checked in this same transaction; a grower left from before
+    // the delivery was made multiple is checked here.
     const std::pair<std::string, QComboBox*> contratos[] = {{ComboTexto(cboContratos1), cboContratos1},
                                                             {contrato2, cboContratos2}};
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; chkEntregaMultiple->isChecked() && i < 2; ++i)
         if (const std::string n = NegativaTitularContrato(contratos[i].first, IdSeleccionado, i + 1);
             !n.empty())
             return Rechazar(n, ventanas::vbInformation, contratos[i].second);

@@ -61,6 +61,11 @@ void InstalarUI(std::shared_ptr<ServicioUI> servicio) {
     Instalado() = std::move(servicio);
 }
 
+std::shared_ptr<ServicioUI> UIEnUso() {
+    UI();
+    return Instalado();
+}
+
 void RegistrarIndicadorOcupado(std::function<void(bool)> indicador) {
     Indicador() = std::move(indicador);
 }

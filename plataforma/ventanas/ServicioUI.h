@@ -105,6 +105,8 @@ public:
 ServicioUI& UI();
 // nullptr restores the Qt service.
 void InstalarUI(std::shared_ptr<ServicioUI> servicio);
+// The service in use, to install again after one put in front of it for a while.
+std::shared_ptr<ServicioUI> UIEnUso();
 // How the busy state shows beside the pointer, whichever service is in use: the main window registers
 // its status-bar text. An empty function (the default) leaves the pointer alone.
 void RegistrarIndicadorOcupado(std::function<void(bool)> indicador);

@@ -460,7 +460,8 @@ TEST_F(GestionRecepcion, ElCultivadorBorradoMientrasSePreguntaSeDiceTrasDeshacer
     pruebas::Procesar();
     const std::vector<std::string> m = Mensajes();
     ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m.back(), "Debe indicar el cultivador que realiza la Entrega.");
+    // The checks run again under the lock, in their order: the grower's comes first.
+    EXPECT_EQ(m.back(), "El tercero indicado no es cultivador");
     EXPECT_EQ(nivel, 0);
     EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 0);
     EXPECT_EQ(Contar("SELECT Id FROM Cultivadores_Entrega"), 0);
