@@ -469,6 +469,71 @@ TEST_F(GestionRecepcion, ElCultivadorBorradoMientrasSePreguntaSeDiceTrasDeshacer
     EXPECT_EQ(T(w.txtCifNifTerceroCultivador), "11111111H");
 }
 
+// A question answered "Sí" lets the save run again with its checks inside the write's lock: what
+// another workstation changed while the question was up decides there, told once the transaction has
+// rolled back, the question not asked again and the editor left as typed.
+TEST_F(GestionRecepcion, TrasUnaPreguntaDecideLoQueHayBajoElBloqueo) {
+    const std::string matricula =
+        "El formato de la matrícula del tractor no es correcto. ¿Desea guardar los datos?";
+    struct Caso {
+        const char* nombre;
+        std::function<void()> otroPuesto;  // while the question is up
+        std::vector<std::string> despues;  // the boxes after it: the refusal, or questions and then printing
+        bool guardada;
+    };
+    const std::vector<Caso> casos = {
+        {"el contrato pasa a otro titular",
+         [&] { Sql("UPDATE ContratosTerceros SET CifNif = '22222222J' WHERE Contrato = '01000001'"); },
+         {"Contrato 1 del cultivador 11111111H: el contrato 01000001 es de 22222222J (RUIZ, ANA), no de este "
+          "cultivador. Indique uno de los contratos del cultivador."},
+         false},
+        {"el día se cierra",
+         [&] { Sql("INSERT INTO Cierre_del_Dia (Id, Fecha_Cierre) VALUES (1, '2026-10-15')"); },
+         {vexadat::TextoAltaEnDiaCerrado(vb::DateSerial(2026, 10, 15))},
+         false},
+        {"otra entrega llena el contrato",
+         [&] { EntregaGuardada("99", "000501", "01000001", 45000); },
+         {"Está asignando una entrega de 10.000 kilos al contrato : 01000001 de 50.000 kilos , de los cuales "
+          "tiene ya asignados, en otras entregas, 45.000 kilos, superando, de este modo, los 5.000 kilos "
+          "pendientes a asignar al contrato seleccionado. Deberia seleccionar o un contrato múltiple o "
+          "realizar una adenda al contrato seleccionado o elegir un contrato distinto. Desea continuar ? ",
+          "¿Desea imprimir el Documento ahora?"},
+         true},
+        {"nada cambia", [] {}, {"¿Desea imprimir el Documento ahora?"}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+        Sql("DELETE FROM Cierre_del_Dia");
+        Sql("UPDATE ContratosTerceros SET CifNif = '11111111H'");
+        auto& w = Abrir(ModoRecepcionAnadir);
+        Teclear();
+        T(w.txtMatriculaTractor, "XX1");
+        Mensajes();
+        std::vector<long> niveles;
+        ui->ResponderMsgBox(ventanas::vbYes, [&] {
+            niveles.push_back(ConexionBD->NivelTransaccion());
+            c.otroPuesto();
+        });
+        for (std::size_t i = 0; i < c.despues.size(); ++i)
+            ui->ResponderMsgBox(!c.guardada                 ? ventanas::vbOK
+                                : i + 1 == c.despues.size() ? ventanas::vbNo
+                                                            : ventanas::vbYes,
+                                [&] { niveles.push_back(ConexionBD->NivelTransaccion()); });
+        w.AccionGuardar();
+        pruebas::Procesar();
+        std::vector<std::string> esperados = {matricula};
+        esperados.insert(esperados.end(), c.despues.begin(), c.despues.end());
+        EXPECT_EQ(Mensajes(), esperados);
+        EXPECT_EQ(niveles, std::vector<long>(esperados.size(), 0));
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion <> '99'"),
+                  c.guardada ? 1 : 0);
+        EXPECT_EQ(w.isVisible(), !c.guardada);
+        if (!c.guardada) EXPECT_EQ(T(w.txtMatriculaTractor), "XX1");
+    }
+}
+
 TEST_F(GestionRecepcion, LaDeclaracionSeImprimeTrasConfirmar) {
     Sql("DELETE FROM Solicitudes_Terceros");
     long nivel = -1;
