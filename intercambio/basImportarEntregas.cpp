@@ -7,7 +7,9 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "ado/ado.h"
 #include "datos/CultivadoresEntregas.h"
+#include "datos/Entregas.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basPaquetes.h"
@@ -97,10 +99,17 @@ struct Entrega {
     CamposLeidos r;
     std::string Mostrado;  // gin, centre and four digits of the number, as the log shows a delivery
     long Linea;            // its line in the file
-    Entrega(const std::string& linea, long enFichero) : r(LeerCampos("8C", linea)), Linea(enFichero) {
+    // Its signers' blocks, cut once: the check and the load both read them.
+    BloqueTercero Transportista, Representante, Controlador, Calidad;
+    Entrega(const std::string& linea, long enFichero)
+        : r(LeerCampos("8C", linea)),
+          Linea(enFichero),
+          Transportista(r.at("transportista")),
+          Representante(r.at("representante")),
+          Controlador(r.at("controlador")),
+          Calidad(r.at("controladorCalidad")) {
         Mostrado = ValorConfiguracion("Codigo_Factoria") + r.at("centro") + vb::Mid(r.at("entrega"), 3, 4);
     }
-    BloqueTercero Tercero(std::string_view campo) const { return BloqueTercero(r.at(std::string(campo))); }
 };
 
 bool ValidarRegistroFC(const Entrega& e) {
@@ -121,11 +130,11 @@ bool ValidarRegistroFC(const Entrega& e) {
     for (const char* campo : {"multiple", "sanoCabal", "plasticos"}) campos.Letra(campo, "SN");
     campos.Texto("matriculaTractora");
     campos.Letra("embalaje", "GE");
-    const BloqueTercero transporte = e.Tercero("transportista");
+    const BloqueTercero& transporte = e.Transportista;
     if (EnBlanco(transporte.Apellido1) && EnBlanco(transporte.Nombre))
         campos.Rechazar("transportista", "no trae su nombre o razón social");
     if (transporte.SinDigitos()) campos.Rechazar("transportista", "no trae su C.I.F./N.I.F.");
-    const BloqueTercero calidad = e.Tercero("controladorCalidad");
+    const BloqueTercero& calidad = e.Calidad;
     if (EnBlanco(calidad.Apellido1) && EnBlanco(calidad.Nombre))
         campos.Rechazar("controladorCalidad",
                         "faltan los datos obligatorios del controlador de calidad: su nombre");
@@ -145,11 +154,44 @@ std::string Ceros(const std::string& campo, long ancho) {
     return Rellenar(vb::Trim(campo), ancho, "0", "D");
 }
 
+// The way out of a delivery whose centre lacks numbers before it, and of one no sheet can ever take
+// with its number and day.
+constexpr const char* TextoHueco =
+    "   Las entregas que faltan deben guardarse antes que ella: importe primero el paquete que las trae (o "
+    "déles de alta en Recepción con esos números) y después importe de nuevo este paquete; si no existen, "
+    "pida a la Orvania que corrija su número.";
+constexpr const char* TextoNumeracion =
+    "Los números de cada centro siguen el orden de los días: ninguna hoja podrá recogerla con ese número y "
+    "esa fecha. Pida a la Orvania que corrija su número o su fecha y le envíe un paquete con ella.";
+
+// The first and the last of a run of sheets, by number, read by index.
+std::pair<std::string, std::string> PrimeraYUltima(const std::string& sql,
+                                                   const std::vector<vb::Variant>& parametros) {
+    ado::Recordset rs;
+    rs.Open(sql, *ConexionBD, ado::adOpenStatic, ado::adLockReadOnly, parametros);
+    const auto texto = [&rs](int i) {
+        const vb::Variant v = rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(i).Value();
+        return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+    };
+    return {texto(0), texto(1)};
+}
+
+// The words of the way, after the refusal's line: its acts in order, or who alone can mend it.
+std::string TextoCaminoImportada(const vexadat::CaminoSalida& camino) {
+    if (camino.actos.empty()) return "   " + camino.quien;
+    std::vector<std::string> frases;
+    for (std::size_t i = 0; i < camino.actos.size(); ++i)
+        frases.push_back(camino.actos[i].Frase(i ? &camino.actos[i - 1] : nullptr));
+    return std::string("   Para recogerla, ") + (frases.size() > 1 ? "por este orden, " : "") +
+           vexadat::Enumerar(frases) + "; si no, pida a la Orvania que corrija su fecha.";
+}
+
 // Why no register sheet could take the delivery, in the record class's words after its place in the
 // file, and what the clerk can do: the way that keeps the gin's books going first (store the missing
 // deliveries first; undo what reaches its day, load the package again and redo it), asking the
 // authority only when nothing the gin holds can make room for it.
-std::vector<std::string> NegativaCabida(const vexadat::CabidaEntrega& c, const std::string& lugar) {
+std::vector<std::string> NegativaCabida(const vexadat::CabidaEntrega& c, const std::string& centro,
+                                        const std::string& lugar) {
     std::vector<std::string> lineas{"   " + lugar + ": " + c.Motivo() + " No se almacenará."};
     if (c.FueraDeCampana) {
         lineas.push_back("   Pida a la Orvania que corrija su fecha y le envíe un paquete con ella.");
@@ -158,25 +200,12 @@ std::vector<std::string> NegativaCabida(const vexadat::CabidaEntrega& c, const s
             "   Si la fecha de hoy del equipo no es la correcta, corríjala e importe de nuevo el paquete; si "
             "no, pida a la Orvania que corrija la fecha de la entrega.");
     } else if (c.Cierre || !c.HojaLibro.empty()) {
-        std::vector<std::string> pasos = PasosHastaSuDia(c);
-        pasos.push_back("importe de nuevo el paquete");
-        std::string rehacer = pasos.size() > 1 ? "vuelva a hacer esas hojas" : "";
-        if (c.Cierre) rehacer += rehacer.empty() ? "vuelva a hacer los cierres" : " y los cierres";
-        if (!rehacer.empty()) pasos.push_back(rehacer);
-        std::string texto = "   Para recogerla, ";
-        for (std::size_t i = 0; i < pasos.size(); ++i)
-            texto += (i == 0 ? "" : i + 1 == pasos.size() ? " y " : ", ") + pasos[i];
-        lineas.push_back(texto + "; si no, pida a la Orvania que corrija su fecha.");
+        lineas.push_back(TextoCaminoImportada(CaminoEntregaImportada(c, centro)));
+        if (c.ConHueco() && !c.FueraDeNumeracion()) lineas.push_back(TextoHueco);
     } else if (c.ConHueco()) {
-        lineas.push_back(
-            "   Las entregas que faltan deben guardarse antes que ella: importe primero el paquete que las "
-            "trae (o déles de alta en Recepción con esos números) y después importe de nuevo este paquete; "
-            "si no existen, pida a la Orvania que corrija su número.");
+        lineas.push_back(TextoHueco);
     } else {
-        lineas.push_back(
-            "   Los números de cada centro siguen el orden de los días: ninguna hoja podrá recogerla con ese "
-            "número y esa fecha. Pida a la Orvania que corrija su número o su fecha y le envíe un paquete "
-            "con ella.");
+        lineas.push_back("   " + std::string(TextoNumeracion));
     }
     return lineas;
 }
@@ -270,14 +299,15 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
             *aplazada = true;
             return false;
         }
-        for (const std::string& l : NegativaCabida(cabida, LugarEnFichero(e.Linea, "FC " + r.at("numero"))))
+        for (const std::string& l :
+             NegativaCabida(cabida, centro, LugarEnFichero(e.Linea, "FC " + r.at("numero"))))
             EscribirEstadoProceso(l, false);
         return false;
     }
     // Party look-ups share the parties record, never the deliveries one: the Ids are kept until the row
     // is filled.
-    const double transportista = ResolverTercero(e.Tercero("transportista"), Rol::Transportista);
-    const BloqueTercero personal = e.Tercero("representante"), controlador = e.Tercero("controlador");
+    const double transportista = ResolverTercero(e.Transportista, Rol::Transportista);
+    const BloqueTercero &personal = e.Representante, &controlador = e.Controlador;
     bool rechazada = false;
     std::optional<double> idPersonal, idControlador, idCalidad;
     if (personal.SinDigitos() && controlador.SinDigitos()) {
@@ -300,7 +330,7 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
         EscribirEstadoProceso("Peso Neto : " + r.at("pesoNeto") + " Kilos.", false);
         rechazada = true;
     }
-    const BloqueTercero calidad = e.Tercero("controladorCalidad");
+    const BloqueTercero& calidad = e.Calidad;
     if (!calidad.SinDigitos()) idCalidad = ResolverTercero(calidad, Rol::Controlador);
     const vb::Fecha hora = HoraCampo(r.at("hora"));
     const double humedad = EnteroCampo(r, "humedad") / 100.0, impurezas = EnteroCampo(r, "impurezas") / 100.0;
@@ -346,11 +376,15 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
     d.Otros(r.at("otros"));
     d.IdentificadorJaula(r.at("jaula"));
     d.ObservacionesTransporte(r.at("observaciones"));
-    // The record class's rule, asked under the load's write lock to tell it with the way out.
-    if (const std::string negativa = d.NegativaDocumentoCalidad(); !negativa.empty()) {
-        EscribirEstadoProceso(
-            "   " + LugarEnFichero(e.Linea, "FC " + r.at("numero")) + ": " + negativa + " No se almacenará.",
-            false);
+    // The record class's quality document rule is asked once, by the insert under the load's write
+    // lock; its refusal is told here with the way out.
+    try {
+        d.Añadir(false);
+    } catch (const vb::ErrorVB& error) {
+        if (error.numero != vexadat::ErrorDocumentoCalidadRepetido) throw;
+        EscribirEstadoProceso("   " + LugarEnFichero(e.Linea, "FC " + r.at("numero")) + ": " +
+                                  error.descripcion + " No se almacenará.",
+                              false);
         EscribirEstadoProceso(
             "   Si el número es el de esta entrega, corrija en Recepción el de la que ya lo lleva e importe "
             "de "
@@ -359,7 +393,6 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
             false);
         return false;
     }
-    d.Añadir(false);
     idEntrega = d.Id();
     return true;
 }
@@ -381,9 +414,13 @@ struct Cultivador {
     std::string Comunidad() const { return r.at("comunidad"); }
 };
 
+// Read by index, without loading the contract's row: only whether it is there counts.
 bool ExisteContratoCultivador(const std::string& contrato, const std::string& cifNif) {
-    return oContratosTerceros->LeerFila("Contrato = ? AND CifNif = ?",
-                                        {vb::Variant(contrato), vb::Variant(CifNifGuardado(cifNif, false))});
+    ado::Recordset rs;
+    rs.Open("SELECT Id FROM ContratosTerceros WHERE Contrato = ? AND CifNif = ?", *ConexionBD,
+            ado::adOpenStatic, ado::adLockReadOnly,
+            {vb::Variant(contrato), vb::Variant(CifNifGuardado(cifNif, false))});
+    return !rs.Eof();
 }
 
 // A contract of the grower line: of this gin and stored for the grower.
@@ -476,13 +513,44 @@ struct DatosFila {
     bool SinSolicitud = false;
 };
 
+// The Id of the stored party of that CIF/NIF when it is already a grower of the home region with that
+// application number (none: ""), read by index without loading its row; nothing when it is not, or a
+// column holds what only its record reads.
+std::optional<double> CultivadorAlDia(const std::string& cifNif, const std::string& solicitud) {
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT Id, Es_Cultivador, Numero_Comunidad_Autonoma, Numero_Solicitud_Pago_Unico FROM Terceros "
+        "WHERE Cif_Nif = ?",
+        *ConexionBD, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(CifNifGuardado(cifNif, false))});
+    if (rs.Eof()) return std::nullopt;
+    const vb::Variant id = rs.Fields(0).Value(), es = rs.Fields(1).Value(), comunidad = rs.Fields(2).Value(),
+                      numero = rs.Fields(3).Value();
+    const bool cultivador = es.esBooleano() ? es.booleano() : es.esNumero() && es.numero() != 0;
+    const bool mismaSolicitud = numero.esNull() || numero.esEmpty()
+                                    ? solicitud.empty()
+                                    : numero.esTexto() && numero.texto() == solicitud;
+    if (!id.esNumero() || !cultivador || !comunidad.esTexto() || comunidad.texto() != "01" || !mismaSolicitud)
+        return std::nullopt;
+    return id.numero();
+}
+
 double ResolverCultivador(const Cultivador& c, DatosFila& fila) {
     const std::string cifNif = c.Tercero.CifNif();
+    const std::string comunidad = c.Comunidad();
+    std::optional<std::string> solicitud;
+    if (comunidad == "01") {
+        solicitud = SolicitudDelCultivador(cifNif);
+        // A package brings the same growers delivery after delivery, most already as it says.
+        if (const std::optional<double> id = CultivadorAlDia(cifNif, solicitud.value_or(""))) {
+            fila.Comunidad = "01";
+            fila.Solicitud = solicitud;
+            fila.SinSolicitud = !solicitud;
+            return *id;
+        }
+    }
     const bool existe = LeerTerceroPorCifNif(cifNif);
     const bool yaCultivador = existe && vb::CBool(ValorSeguro([] { return oTerceros->EsCultivador(); }));
-    const std::string comunidad = c.Comunidad();
     if (comunidad == "01") {
-        const std::optional<std::string> solicitud = SolicitudDelCultivador(cifNif);
         if (!existe) {
             EscribirEstadoProceso("          ... EL CULTIVADOR CON NIF : " + cifNif +
                                       " NO SE ENCUENTRA ALMACENADO EN EL SISTEMA.",
@@ -556,13 +624,8 @@ bool CargarRegistrosFP(const std::vector<Cultivador>& lista, double idEntrega, s
             AñadirSinSolicitud(idEntrega, idCultivador, c.Tercero.CifNif(), fila.Comunidad == "01");
         std::optional<double> idAutorizado;
         if (!c.Autorizado.SinDigitos()) idAutorizado = ResolverAutorizado(c.Autorizado);
+        // Its contracts were found stored when its line was checked, under the same write lock.
         const std::string contrato1 = c.r.at("contrato1"), contrato2 = c.r.at("contrato2");
-        if (!ExisteContratoCultivador(contrato1, c.Tercero.CifNif())) {
-            EscribirEstadoProceso("EL CULTIVADOR CON NIF : " + c.Tercero.CifNif() +
-                                      " NO TIENE DADO DE ALTA EL CONTRATO : " + contrato1 + " EN EL SISTEMA",
-                                  false);
-            EscribirEstadoProceso("DEBE DAR DE ALTA EL CONTRATO PARA EL CULTIVADOR CORRESPONDIENTE.", true);
-        }
         auto& g = *oCultivadoresEntregas;
         g.LimpiarCampos();
         g.IdEntrega(idEntrega);
@@ -602,6 +665,68 @@ void Rechazar(const Entrega& e) {
 
 }  // namespace
 
+vexadat::CaminoSalida CaminoEntregaImportada(const vexadat::CabidaEntrega& c, const std::string& centro) {
+    using T = vexadat::ActoSalida::Tipo;
+    vexadat::CaminoSalida camino;
+    // Its number must follow its centre's run as the authority gave it: no act of the gin changes it.
+    if (c.FueraDeNumeracion()) {
+        camino.quien = TextoNumeracion;
+        return camino;
+    }
+    const auto acto = [&](T tipo) -> vexadat::ActoSalida& {
+        camino.actos.push_back({tipo});
+        auto& a = camino.actos.back();
+        a.centro = centro;
+        a.dia = c.Fecha;
+        if (c.Cierre) a.hasta = *c.Cierre;
+        return a;
+    };
+    if (c.Cierre) acto(T::DeshacerCierres).enviado = c.Enviado;
+    // Each book's sheets go from its last one down to the first of the day or later.
+    const vb::Variant desde(c.Fecha);
+    std::vector<std::string> libros;
+    if (!c.HojaLibro.empty()) {
+        const auto [primera, ultima] = PrimeraYUltima(
+            "SELECT (SELECT Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha = (SELECT min(Fecha) "
+            "FROM "
+            "Libro_Contabilidad_Algodon WHERE Fecha >= ?)), ?",
+            {desde, vb::Variant(c.HojaLibro)});
+        auto& a = acto(T::BorrarHojasAlgodon);
+        a.hoja = primera.empty() ? ultima : primera;
+        a.hojaHasta = ultima;
+        libros.push_back("Libro de Contabilidad de Existencias de Algodón Sin Desmotar");
+    }
+    // The register sheet of its day is made again with it. The gin keeps one register book for every
+    // centre, its sheets stored under centre 00.
+    const std::string libroRegistro = "00";
+    if (const auto [primera, ultima] = PrimeraYUltima(
+            "SELECT (SELECT min(Numero_Relacion) FROM Relacion_De_Entradas WHERE Codigo_Centro_Recepcion = ? "
+            "AND Fecha_Relacion >= ?), (SELECT max(Numero_Relacion) FROM Relacion_De_Entradas WHERE "
+            "Codigo_Centro_Recepcion = ?)",
+            {vb::Variant(libroRegistro), desde, vb::Variant(libroRegistro)});
+        !primera.empty()) {
+        auto& a = acto(T::BorrarHojasRegistro);
+        a.centro = libroRegistro;
+        a.hoja = primera;
+        a.hojaHasta = ultima;
+        libros.push_back("Libro de Registro de Entradas");
+    }
+    acto(T::ImportarDeNuevo);
+    if (!libros.empty()) {
+        auto& a = acto(T::RehacerHojas);
+        a.cerrar = c.Cierre.has_value();
+        a.libros = libros;
+    } else if (c.Cierre) {
+        acto(T::CerrarDias);
+    }
+    return camino;
+}
+
+vexadat::CaminoSalida CaminoEntregaImportada(const std::string& centro, const std::string& numero,
+                                             vb::Fecha dia) {
+    return CaminoEntregaImportada(oEntregas->LeerCabida(centro, numero, dia), centro);
+}
+
 void AñadirSinSolicitud(double idEntrega, double idCultivador, const std::string& cifNif, bool local) {
     EscribirEstadoProceso(
         Sangria + "EL CULTIVADOR CON NIF : " + cifNif + "GENERARÁ UNA COMUNICACIÓN DE INCIDENCIA", true);
@@ -619,9 +744,14 @@ void AñadirSinSolicitud(double idEntrega, double idCultivador, const std::strin
     s.Añadir(false);
 }
 
+// Read by index, without loading the applicant's row: only its number counts.
 std::optional<std::string> SolicitudDelCultivador(const std::string& cifNif) {
-    if (!oSolTerceros->LeerFila("Cif_Nif = ?", {vb::Variant(cifNif)})) return std::nullopt;
-    return vb::Texto(ValorSeguro([] { return oSolTerceros->NumeroSolicitudPagoUnico(); }));
+    ado::Recordset rs;
+    rs.Open("SELECT Numero_Solicitud_Pago_Unico FROM Solicitudes_Terceros WHERE Cif_Nif = ?", *ConexionBD,
+            ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(cifNif)});
+    if (rs.Eof()) return std::nullopt;
+    const vb::Variant numero = rs.Fields(0).Value();
+    return numero.esNull() || numero.esEmpty() ? std::string() : vb::Texto(numero);
 }
 
 bool CultivadorSinSolicitud(const std::string& cifNif, const std::string& comunidad) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "datos/CaminoSalida.h"
+#include "datos/Entregas.h"
 #include "intercambio/basImportarRegistros.h"
 
 namespace vexa {
@@ -12,6 +14,15 @@ namespace vexa {
 // One FC line of a deliveries package (20) with the FP lines that follow it; a line of another length
 // raises error 1.
 bool ImportarEntrega(const std::string& linea, FicheroImportacion& fichero);
+
+// The way out of a delivery of a package that no register sheet can take because its day is closed or
+// the raw-cotton book already has a sheet of its day or later, as the books stand now: the closes
+// undone, the books' sheets from its day on deleted, the package imported again, the sheets and closes
+// made again; the authority alone when its number cannot follow its centre's run with its day.
+vexadat::CaminoSalida CaminoEntregaImportada(const vexadat::CabidaEntrega& c, const std::string& centro);
+// The same for the delivery of that centre, number ("000000") and day, read now.
+vexadat::CaminoSalida CaminoEntregaImportada(const std::string& centro, const std::string& numero,
+                                             vb::Fecha dia);
 
 // The grower's single-payment application number when he is among the applicants.
 std::optional<std::string> SolicitudDelCultivador(const std::string& cifNif);

@@ -275,7 +275,7 @@ std::string ValorConfiguracion(std::string_view clave) {
 }
 
 long SiguienteNumeroPaquete(const std::string& tipo) {
-    if (oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo))))
+    if (oPaquetes->LeerFila("Tipo_Paquete = ?", {vb::Variant(tipo)}))
         return vb::CLng(vb::Variant(oPaquetes->NumeroPaquete())) + 1;
     oPaquetes->LimpiarCampos();
     oPaquetes->TipoPaquete(tipo);
@@ -331,7 +331,7 @@ NombrePaquete ComprobarNombreFichero(const std::string& nombre, bool importacion
 
 void ActualizarPaquete(const NombrePaquete& paquete) {
     if (paquete.NumeroPaquete == "00000") return;
-    oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(paquete.TipoPaquete)), true);
+    oPaquetes->LeerFila("Tipo_Paquete = ?", {vb::Variant(paquete.TipoPaquete)}, true);
     oPaquetes->NumeroPaquete(paquete.NumeroPaquete);
     oPaquetes->FechaEmisionPaquete(paquete.FechaEmision);
     oPaquetes->Actualizar(false);

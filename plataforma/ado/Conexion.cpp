@@ -372,6 +372,11 @@ void Connection::Open(const std::string& fichero, bool crear) {
         std::filesystem::file_size(fichero, ec) == 0 && !ec)
         im.Fallo(SQLITE_NOTADB, "file is empty: " + fichero, kFuenteConexion);
     const int banderas = SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0);
+    // A savepoint's journal (each imported record's) stays in memory up to 1 MiB before it goes to a
+    // temporary file written page by page; sorts and temporary tables stay on disk. Set once, before
+    // SQLite starts; later it is refused and changes nothing.
+    static const int diarioEnMemoria = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 1 << 20);
+    (void)diarioEnMemoria;
     int rc = sqlite3_open_v2(fichero.c_str(), &db, banderas, nullptr);
     im.db = db;
     if (rc != SQLITE_OK) {

@@ -1525,10 +1525,11 @@ TEST_F(EntregasFueraDeLibros, LaDeUnDiaCerradoSeRechazaYSuSalidaLlegaAlCierre) {
         (std::vector<std::string>{
             "   Línea 2 del fichero, registro FC 00001: No se pueden dar de alta más entregas para el dia "
             "13/10/2023. El día ya está cerrado. No se almacenará.",
-            "   Para recogerla, borre desde el último los Cierres del Día del 13/10/2023 o posterior, borre "
-            "desde la última las hojas del Libro de Registro de Entradas de fecha 13/10/2023 o posterior, "
-            "importe de nuevo el paquete y vuelva a hacer esas hojas y los cierres; si no, pida a la "
-            "Orvania que corrija su fecha.",
+            "   Para recogerla, por este orden, deshaga en Cierre del Día el cierre del día 13/10/2023, "
+            "borre "
+            "del Libro de Registro de Entradas del centro 00 la hoja 0001, importe de nuevo el fichero y "
+            "vuelva a hacer las hojas borradas y a cerrar los días reabiertos; si no, pida a la Orvania que "
+            "corrija su fecha.",
             "   No se ha guardado ninguna entrega del paquete 00002: no cuenta como importado y podrá "
             "cargarse de nuevo una vez corregido."}));
     EXPECT_EQ(Correctas().back(), "          ... 1 error.");
@@ -1690,10 +1691,10 @@ TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQu
          },
          Del(LineaFC("00001", "000003", 1, 7000), 13),
          {cerrado,
-          "   Para recogerla, borre desde el último los Cierres del Día del 13/10/2023 o posterior (el de un "
-          "día ya enviado se borra con el código de apertura que da la Orvania), borre desde la última las "
-          "hojas del Libro de Registro de Entradas de fecha 13/10/2023 o posterior, importe de nuevo el "
-          "paquete y vuelva a hacer esas hojas y los cierres; si no, pida a la Orvania que corrija su "
+          "   Para recogerla, por este orden, deshaga en Cierre del Día el cierre del día 13/10/2023 (un "
+          "cierre ya enviado en el fichero diario pide el código de apertura que da la Orvania), borre del "
+          "Libro de Registro de Entradas del centro 00 la hoja 0001, importe de nuevo el fichero y vuelva a "
+          "hacer las hojas borradas y a cerrar los días reabiertos; si no, pida a la Orvania que corrija su "
           "fecha."}},
         {"a raw-cotton book sheet of a later day, with the day closed too",
          [&] {
@@ -1702,11 +1703,12 @@ TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQu
          },
          Del(LineaFC("00001", "000003", 1, 7000), 13),
          {cerrado,
-          "   Para recogerla, borre desde el último los Cierres del Día del 13/10/2023 o posterior (el de un "
-          "día ya enviado se borra con el código de apertura que da la Orvania), borre desde la última las "
-          "hojas del Libro de Contabilidad de Existencias de Algodón Sin Desmotar y del Libro de Registro "
-          "de Entradas de fecha 13/10/2023 o posterior, importe de nuevo el paquete y vuelva a hacer esas "
-          "hojas y los cierres; si no, pida a la Orvania que corrija su fecha."}},
+          "   Para recogerla, por este orden, deshaga en Cierre del Día el cierre del día 13/10/2023 (un "
+          "cierre ya enviado en el fichero diario pide el código de apertura que da la Orvania), borre del "
+          "Libro de Contabilidad de Existencias de Algodón Sin Desmotar la hoja 0001, borre del Libro de "
+          "Registro de Entradas del centro 00 la hoja 0001, importe de nuevo el fichero y vuelva a hacer "
+          "las hojas borradas y a cerrar los días reabiertos; si no, pida a la Orvania que corrija su "
+          "fecha."}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);

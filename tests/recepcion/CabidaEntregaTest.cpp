@@ -21,16 +21,6 @@ namespace {
 using namespace vexa;
 using pruebas::PruebaRecepcion;
 
-std::string Blancos(const std::string& t, std::size_t n) {
-    return (t + std::string(n, ' ')).substr(0, n);
-}
-std::string Poner(std::string linea, std::size_t p, const std::string& t) {
-    return linea.replace(p - 1, t.size(), t);
-}
-std::string Bloque(const std::string& apellido, const std::string& nombre, const std::string& nif) {
-    return Blancos(apellido, 40) + Blancos("", 40) + Blancos(nombre, 20) + Blancos(nif, 10);
-}
-
 class CabidaEntrega : public PruebaRecepcion {
 protected:
     std::unique_ptr<ado::Connection> OtroPuesto() {
@@ -68,69 +58,10 @@ protected:
     // The deliveries package: one delivery of one grower, as the authority sends it.
     std::vector<std::string> PorPaquete(const std::string& numero, const std::string& dia,
                                         const std::string& calidad = "00000000001") {
-        const std::string fecha = dia.substr(0, 2) + dia.substr(3, 2) + dia.substr(6, 4);
-        const std::string paquete = vb::Format(vb::Variant(static_cast<std::int32_t>(++paquetes)), "00000");
-        const std::string nombre = "X20" + paquete + ".E01";
-        std::string fc = FormarLinea(Diseno("8C"), {{"codigo", "FC"},
-                                                    {"numero", vb::Variant(1L)},
-                                                    {"centro", "00"},
-                                                    {"entrega", numero},
-                                                    {"tipoEntrega", "A"},
-                                                    {"multiple", vb::Variant(false)},
-                                                    {"desmotadoraOrigen", "00"},
-                                                    {"anulada", vb::Variant(false)},
-                                                    {"pesoBruto", vb::Variant(12000L)},
-                                                    {"taraVehiculo", vb::Variant(2000L)},
-                                                    {"taraSacos", vb::Variant(0L)},
-                                                    {"pesoNeto", vb::Variant(10000L)},
-                                                    {"hora", vb::Variant(vb::TimeSerial(10, 30, 0))},
-                                                    {"matriculaTractora", "1234BCD"},
-                                                    {"embalaje", "G"},
-                                                    {"humedad", vb::Variant(1250L)},
-                                                    {"impurezas", vb::Variant(300L)},
-                                                    {"sanoCabal", vb::Variant(true)},
-                                                    {"plasticos", vb::Variant(false)},
-                                                    {"cultivadores", vb::Variant(std::int32_t(1))}});
-        fc = Poner(fc, 375, fecha);
-        const std::string cif = vb::Texto(
-            vb::Variant(Valor("SELECT Cif_Nif FROM Terceros WHERE Id = " + vexa::IdSql(transportista))));
-        fc = Poner(fc, 8, Bloque("TRANSPORTES SUR", "", cif));
-        fc = Poner(fc, 118, Bloque("RUIZ", "ANA", " 22222222J"));
-        fc = Poner(fc, 418, calidad);
-        fc = Poner(fc, 429, Bloque("RUIZ", "ANA", " 22222222J"));
-        std::string fp = FormarLinea(Diseno("8Q"), {{"codigo", "FP"},
-                                                    {"numero", vb::Variant(1L)},
-                                                    {"indice", vb::Variant(std::int32_t(1))},
-                                                    {"solicitud", "01410000123"},
-                                                    {"comunidad", "01"},
-                                                    {"pesoNeto", vb::Variant(10000L)},
-                                                    {"contrato1", "01000001"},
-                                                    {"kilos1", vb::Variant(10000L)},
-                                                    {"contrato2", "00000000"},
-                                                    {"kilos2", vb::Variant(0L)}});
-        fp = Poner(fp, 11, Bloque("GARCIA", "JUAN", " 11111111H"));
-        {
-            std::ofstream out(carpeta.Ruta() / nombre, std::ios::binary);
-            out << FormarLinea(Diseno("IP"), {{"codigo", "IP"},
-                                              {"tipo", "20"},
-                                              {"paquete", paquete},
-                                              {"campana", "26"},
-                                              {"factoria", "01"},
-                                              {"fecha", vb::Variant(vb::DateSerial(2026, 10, 15))},
-                                              {"documentos", vb::Variant(std::int32_t(1))}})
-                << "\r\n"
-                << vb::ACp1252(fc) << "\r\n"
-                << vb::ACp1252(fp) << "\r\n";
-        }
-        ReiniciarEstadoProceso();
-        AbrirPaquete(carpeta.Ruta().string(), nombre);
-        ui->OlvidarInteracciones();
-        EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
-        return EstadoProcesoActual().Incorrectas;
+        return ImportarPaquete(carpeta.Ruta(), PaqueteEntrega(carpeta.Ruta(), numero, dia, calidad));
     }
 
     comun::CarpetaTemporal carpeta{"paquetes"};
-    int paquetes = 0;
 };
 
 // Rows: the paths that store a delivery. Columns: the cases, each with what the books hold before

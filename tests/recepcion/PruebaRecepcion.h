@@ -4,13 +4,20 @@
 // reads, a fixed clock, and an editor opened in a mode with a complete single-grower delivery typed.
 #include <QComboBox>
 #include <QLineEdit>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basImportacion.h"
+#include "intercambio/basRegistrosPaquete.h"
 #include "recepcion/basRecepcion.h"
 #include "recepcion/frmGestionRecepcionAlgodon.h"
 #include "shell/PruebaTerceros.h"
 #include "shell/basRutinas.h"
+#include "vb/Formato.h"
 #include "vb/Reloj.h"
+#include "vb/Texto.h"
 #include "ventanas/Eventos.h"
 
 namespace pruebas {
@@ -140,6 +147,86 @@ protected:
         if (guardada && !m.empty()) m.pop_back();
         return m;
     }
+    // The authority's deliveries package (20), written in `carpeta` and dated today: one delivery of
+    // centre 00 with that number ("000000") and day ("dd/mm/yyyy"), of 10.000 net kilos of the grower
+    // on contract 01000001, signed by the gin-staff signer. Its file name.
+    std::string PaqueteEntrega(const std::filesystem::path& carpeta, const std::string& numero,
+                               const std::string& dia, const std::string& calidad = "00000000001") {
+        const auto blancos = [](const std::string& t, std::size_t n) {
+            return (t + std::string(n, ' ')).substr(0, n);
+        };
+        const auto poner = [](std::string linea, std::size_t p, const std::string& t) {
+            return linea.replace(p - 1, t.size(), t);
+        };
+        const auto bloque = [&](const std::string& apellido, const std::string& nombre,
+                                const std::string& nif) {
+            return blancos(apellido, 40) + blancos("", 40) + blancos(nombre, 20) + blancos(nif, 10);
+        };
+        const std::string paquete = vb::Format(vb::Variant(static_cast<std::int32_t>(++paquetes)), "00000");
+        const std::string nombre = "X20" + paquete + ".E01";
+        using vexa::Diseno;
+        using vexa::FormarLinea;
+        std::string fc = FormarLinea(Diseno("8C"), {{"codigo", "FC"},
+                                                    {"numero", vb::Variant(1L)},
+                                                    {"centro", "00"},
+                                                    {"entrega", numero},
+                                                    {"tipoEntrega", "A"},
+                                                    {"multiple", vb::Variant(false)},
+                                                    {"desmotadoraOrigen", "00"},
+                                                    {"anulada", vb::Variant(false)},
+                                                    {"pesoBruto", vb::Variant(12000L)},
+                                                    {"taraVehiculo", vb::Variant(2000L)},
+                                                    {"taraSacos", vb::Variant(0L)},
+                                                    {"pesoNeto", vb::Variant(10000L)},
+                                                    {"hora", vb::Variant(vb::TimeSerial(10, 30, 0))},
+                                                    {"matriculaTractora", "1234BCD"},
+                                                    {"embalaje", "G"},
+                                                    {"humedad", vb::Variant(1250L)},
+                                                    {"impurezas", vb::Variant(300L)},
+                                                    {"sanoCabal", vb::Variant(true)},
+                                                    {"plasticos", vb::Variant(false)},
+                                                    {"cultivadores", vb::Variant(std::int32_t(1))}});
+        fc = poner(fc, 375, dia.substr(0, 2) + dia.substr(3, 2) + dia.substr(6, 4));
+        const std::string cif = vb::Texto(
+            vb::Variant(Valor("SELECT Cif_Nif FROM Terceros WHERE Id = " + vexa::IdSql(transportista))));
+        fc = poner(fc, 8, bloque("TRANSPORTES SUR", "", cif));
+        fc = poner(fc, 118, bloque("RUIZ", "ANA", " 22222222J"));
+        fc = poner(fc, 418, calidad);
+        fc = poner(fc, 429, bloque("RUIZ", "ANA", " 22222222J"));
+        std::string fp = FormarLinea(Diseno("8Q"), {{"codigo", "FP"},
+                                                    {"numero", vb::Variant(1L)},
+                                                    {"indice", vb::Variant(std::int32_t(1))},
+                                                    {"solicitud", "01410000123"},
+                                                    {"comunidad", "01"},
+                                                    {"pesoNeto", vb::Variant(10000L)},
+                                                    {"contrato1", "01000001"},
+                                                    {"kilos1", vb::Variant(10000L)},
+                                                    {"contrato2", "00000000"},
+                                                    {"kilos2", vb::Variant(0L)}});
+        fp = poner(fp, 11, bloque("GARCIA", "JUAN", " 11111111H"));
+        std::ofstream out(carpeta / nombre, std::ios::binary);
+        out << FormarLinea(Diseno("IP"), {{"codigo", "IP"},
+                                          {"tipo", "20"},
+                                          {"paquete", paquete},
+                                          {"campana", "26"},
+                                          {"factoria", "01"},
+                                          {"fecha", vb::Variant(vb::DateValue(vb::Now()))},
+                                          {"documentos", vb::Variant(std::int32_t(1))}})
+            << "\r\n"
+            << vb::ACp1252(fc) << "\r\n"
+            << vb::ACp1252(fp) << "\r\n";
+        return nombre;
+    }
+    // The package file `nombre` of `carpeta` imported as the package window imports it: the lines it
+    // refused.
+    std::vector<std::string> ImportarPaquete(const std::filesystem::path& carpeta,
+                                             const std::string& nombre) {
+        vexa::ReiniciarEstadoProceso();
+        vexa::AbrirPaquete(carpeta.string(), nombre);
+        ui->OlvidarInteracciones();
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+        return vexa::EstadoProcesoActual().Incorrectas;
+    }
     std::string Foco() const {
         QWidget* w = f->focusWidget();
         return w ? w->objectName().toStdString() : std::string();
@@ -149,6 +236,7 @@ protected:
         std::make_shared<vb::RelojFijo>(vb::Fecha(vb::DateSerial(2026, 10, 15).serial + 0.5));
     std::unique_ptr<vexa::frmGestionRecepcionAlgodon> f;
     double cultivador = 0, personal = 0, transportista = 0;
+    int paquetes = 0;
 };
 
 }  // namespace pruebas
