@@ -734,6 +734,7 @@ std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionA
     bool guardado = false, escribiendo = false;
     try {
         ConexionBD->BeginTrans();
+        // A transaction that did not begin has nothing to roll back.
         try {
             // Every read that decides the write, the checks' among them, under its lock.
             ComprobarAñadir();
