@@ -280,8 +280,12 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
     const CamposLeidos& r = e.r;
     // Centre and number are compared in the form they are stored in.
     const std::string centro = Ceros(r.at("centro"), 2), numero = Ceros(r.at("entrega"), 6);
-    if (oEntregas->LeerFila("Codigo_Centro_Recepcion = ? AND Numero_Entrega = ?",
-                            {vb::Variant(centro), vb::Variant(numero)})) {
+    // Looked for by the record class's own statement, the one its insert asks again; the stored row is
+    // loaded only to be told.
+    ado::Recordset guardada;
+    guardada.Open(vexadat::Entregas::SqlEntregaDeCentroYNumero, *ConexionBD, ado::adOpenStatic,
+                  ado::adLockReadOnly, {vb::Variant(centro), vb::Variant(numero)});
+    if (!guardada.Eof() && oEntregas->LeerPorId(vb::CDbl(guardada.Fields(0).Value()))) {
         EscribirEstadoProceso(
             "          ... LA ENTREGA : " + e.Mostrado + " YA SE ENCUENTRA ALMACENADA EN EL SISTEMA", false);
         EscribirEstadoProceso("   " + LugarEnFichero(e.Linea, "FC " + r.at("numero")) + ": " +
