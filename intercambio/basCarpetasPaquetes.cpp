@@ -462,15 +462,19 @@ std::vector<Oculto> OcultosUnaVez(const std::vector<std::filesystem::path>& carp
 
 // The folders this file records the leftovers' packages in, looked at too when they were not yet (one
 // look each, guarded as the others): whether a leftover stands where its package was written is asked
-// of the disk, not of the folders' texts.
+// of the disk, not of the folders' texts. They decide what becomes of the leftovers, so a slow one is
+// waited for as the folders files go to now are, the wait told; else a leftover would stay unnamed for
+// as long as that folder stays slow. The clerk may stop waiting: the leftovers are then looked at next time.
 void MirarCarpetasAnotadas(const std::vector<Oculto>& ocultos, std::map<std::string, VistaCarpeta>& vistas) {
-    std::vector<std::filesystem::path> anotadas;
+    std::vector<std::filesystem::path> anotadas, nuevas;
     for (const auto& o : ocultos)
-        if (const auto c = CarpetaAnotada(o.final.filename().string());
-            c && vistas.find(TextoCarpeta(*c)) == vistas.end())
+        if (const auto c = CarpetaAnotada(o.final.filename().string())) {
             AnadirCarpeta(anotadas, *c);
-    if (anotadas.empty()) return;
-    for (auto& [clave, v] : MirarCarpetas(anotadas)) vistas.emplace(clave, std::move(v));
+            if (vistas.find(TextoCarpeta(*c)) == vistas.end()) AnadirCarpeta(nuevas, *c);
+        }
+    if (!nuevas.empty())
+        for (auto& [clave, v] : MirarCarpetas(nuevas)) vistas.emplace(clave, std::move(v));
+    EsperarSinRespuesta(anotadas, vistas);
 }
 
 // The files under a package's own name of gin `factoria`, in `carpetas`, whose type's counter no longer
@@ -816,7 +820,9 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
     }
     if (tabla) {
         try {
+            const std::size_t antes = EstadoProcesoActual().Correctas.size();
             MirarCarpetasAnotadas(pendientes, vistas);
+            r.Lineas = r.Lineas || EstadoProcesoActual().Correctas.size() != antes;
         } catch (const std::exception& e) {
             if (!EsBaseDeDatosOcupada(e)) throw;
             r.Ocupada = true;

@@ -665,6 +665,34 @@ TEST_F(ComprobacionPaquetes, UnaCarpetaQueRespondeTardeCadaVezSeUsa) {
     EXPECT_TRUE(std::filesystem::is_regular_file(Exportacion() / "X1000001.E01"));
     EXPECT_TRUE(esperaDicha(Exportacion()));
 
+    // A package finished but unnamed in a folder that is now reached by another name, one the disk
+    // calls another folder (a network mount): what becomes of the leftover found under the new name is
+    // decided by the slow folder its package was recorded in, which is waited for; then it takes its name.
+    empezar();
+    disco.Renombrar = [real = disco.Renombrar](const auto& de, const auto& a) {
+        return a.filename().string().front() == '.' ? real(de, a) : EACCES;
+    };
+    EXPECT_TRUE(exportar02()) << Incorrectas();
+    vexa::RestablecerDiscoPaquetes();
+    const auto otroNombre = base.Carpeta() / "otro-nombre";
+    std::filesystem::create_directories(otroNombre);
+    const auto oculto = vexa::RutaTerminada(carpetaPaquetes / "X0200001.E01");
+    std::filesystem::rename(oculto, otroNombre / oculto.filename());
+    vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=?",
+                              {vb::Variant(otroNombre.string())});
+    Configurar();
+    disco.Listar = listarTarde;
+    vexa::ReiniciarEstadoProceso();
+    const auto nombrado = vexa::RecuperarFicherosPaquete();
+    EXPECT_EQ(nombrado.Nombrados, std::vector<std::filesystem::path>{otroNombre / "X0200001.E01"})
+        << Incorrectas();
+    EXPECT_TRUE(std::filesystem::is_regular_file(otroNombre / "X0200001.E01"));
+    EXPECT_TRUE(esperaDicha(carpetaPaquetes));
+    EXPECT_TRUE(nombrado.Avisos.empty()) << ::testing::PrintToString(nombrado.Avisos);
+    vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=?",
+                              {vb::Variant(carpetaPaquetes.string())});
+    Configurar();
+
     // "Borrar" whose clerk stops waiting for the folder: the question says so, and "No" undoes nothing.
     empezar();
     ASSERT_TRUE(exportar02());
