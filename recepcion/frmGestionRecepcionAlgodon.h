@@ -188,7 +188,8 @@ private:
     void ContarRechazo();
     Rechazo rechazo_;
     // Under the write lock, once the delivery's shares are written: the quotas with the figures as
-    // stored. False when a question is now due; it is kept to be asked once the save has rolled back.
+    // stored. False when a question is now due and not answered "Sí" in this save; it is asked once
+    // the save has rolled back.
     bool CuposAceptados(const std::map<std::string, double>& kilosAntes);
     // After the rollback: the questions kept are asked and, when every answer is "Sí", the save runs
     // again from the delivery as it was before the attempt (`antes`), checking again.
@@ -243,7 +244,7 @@ private:
     std::optional<std::int32_t> calidadPropuesta_;
     // Whether the books could take the delivery in the record (its centre, number and day): a closed
     // day, a raw-cotton book sheet of its day or later, or a number out of its centre's run of days
-    // keep it from every entry register sheet. Asked before the save and again under its write lock.
+    // keep it from every entry register sheet. Asked by the save's checks, under its write lock.
     // The refusal, or empty; `foco` gets the box to mend (none for a closed day).
     std::string NegativaCabida(QWidget*& foco);
     // Why the stored delivery being modified bears a number or day no sheet can take; empty otherwise.

@@ -1,5 +1,5 @@
-// The save of the delivery editor: the ordered checks of each path, then one transaction that writes
-// the delivery with its growers rows.
+// The save of the delivery editor: the ordered checks of each path and one transaction that writes the
+// delivery with its growers rows; a new delivery's checks run inside that transaction.
 #include <QComboBox>
 #include <QLineEdit>
 #include <map>
@@ -734,7 +734,6 @@ std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionA
     bool guardado = false, escribiendo = false;
     try {
         ConexionBD->BeginTrans();
-        // A transaction that did not begin has nothing to roll back.
         try {
             // Every read that decides the write, the checks' among them, under its lock.
             ComprobarAñadir();
