@@ -1709,6 +1709,11 @@ TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQu
           "Registro de Entradas del centro 00 la hoja 0001, importe de nuevo el fichero y vuelva a hacer "
           "las hojas borradas y a cerrar los días reabiertos; si no, pida a la Orvania que corrija su "
           "fecha."}},
+        // Undoing the closes and the sheets would not make room for its number: only the authority can.
+        {"numbered after a delivery of a later day, its day closed",
+         [] {},
+         Del(LineaFC("00001", "000005", 1, 7000), 13),
+         {cerrado, numeracion}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
