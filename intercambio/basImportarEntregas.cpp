@@ -282,10 +282,14 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
     const std::string centro = Ceros(r.at("centro"), 2), numero = Ceros(r.at("entrega"), 6);
     // Looked for by the record class's own statement, the one its insert asks again; the stored row is
     // loaded only to be told.
-    ado::Recordset guardada;
-    guardada.Open(vexadat::Entregas::SqlEntregaDeCentroYNumero, *ConexionBD, ado::adOpenStatic,
-                  ado::adLockReadOnly, {vb::Variant(centro), vb::Variant(numero)});
-    if (!guardada.Eof() && oEntregas->LeerPorId(vb::CDbl(guardada.Fields(0).Value()))) {
+    double guardada = 0;
+    {
+        ado::Recordset rs;
+        rs.Open(vexadat::Entregas::SqlEntregaDeCentroYNumero, *ConexionBD, ado::adOpenStatic,
+                ado::adLockReadOnly, {vb::Variant(centro), vb::Variant(numero)});
+        if (!rs.Eof()) guardada = vb::CDbl(rs.Fields(0).Value());
+    }
+    if (guardada != 0 && oEntregas->LeerPorId(guardada)) {
         EscribirEstadoProceso(
             "          ... LA ENTREGA : " + e.Mostrado + " YA SE ENCUENTRA ALMACENADA EN EL SISTEMA", false);
         EscribirEstadoProceso("   " + LugarEnFichero(e.Linea, "FC " + r.at("numero")) + ": " +
@@ -691,12 +695,13 @@ vexadat::CaminoSalida CaminoEntregaImportada(const vexadat::CabidaEntrega& c, co
     std::vector<std::string> libros;
     if (!c.HojaLibro.empty()) {
         const auto [primera, ultima] = PrimeraYUltima(
-            "SELECT (SELECT Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha = (SELECT min(Fecha) "
-            "FROM "
-            "Libro_Contabilidad_Algodon WHERE Fecha >= ?)), ?",
-            {desde, vb::Variant(c.HojaLibro)});
+            "SELECT (SELECT Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha = "
+            "(SELECT min(Fecha) FROM Libro_Contabilidad_Algodon WHERE Fecha >= ?)), "
+            "(SELECT Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha = "
+            "(SELECT max(Fecha) FROM Libro_Contabilidad_Algodon))",
+            {desde});
         auto& a = acto(T::BorrarHojasAlgodon);
-        a.hoja = primera.empty() ? ultima : primera;
+        a.hoja = primera;
         a.hojaHasta = ultima;
         libros.push_back("Libro de Contabilidad de Existencias de Algodón Sin Desmotar");
     }
