@@ -230,7 +230,8 @@ void frmGestionRecepcionAlgodon::Form_Load() {
         // The two quality marks start ticked: a document is fit unless the clerk says otherwise.
         chkSanoCabalComercial->setChecked(true);
         chkPlasticos->setChecked(true);
-        const vexadat::Lista r = LeerTerceroRecordado(1);
+        cifRecordado_ = CifTerceroRecordado(1);
+        const vexadat::Lista r = LeerTerceroRecordado(1, cifRecordado_);
         if (HayFilas(r)) {
             PonerTexto(txtCifNifPersonalDesmotadora, vb::Texto((*r)(1, 0)));
             PonerTexto(txtNombreRazonSocialPersonalDesmotadora, vb::Texto((*r)(2, 0)));

@@ -251,6 +251,7 @@ private:
     std::string NegativaCabidaGuardada();
     // After the commit: a delivery dated after the campaign's reception deadline is said once.
     void AvisarFueraDePlazo();
+    std::string cifRecordado_;  // the remembered gin-staff signer, as read when the editor opened
     std::string ultimoNumero_;  // last accepted document number text
     std::string ultimaTara_;    // last accepted vehicle tare text
     bool cultivadorEsSociedad_ = false;

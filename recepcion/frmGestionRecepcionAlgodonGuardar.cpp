@@ -807,7 +807,12 @@ std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionA
     }
     AvisarFueraDePlazo();
     DatosModificados = true;
-    GuardarTerceroRecordado(1, Texto(txtCifNifPersonalDesmotadora));
+    // The signer is remembered for the next delivery. Nothing else of the program runs while the modal
+    // editor is open, so the one it read on opening still stands: unchanged, it is not written again.
+    if (const std::string cif = Texto(txtCifNifPersonalDesmotadora); cif != cifRecordado_) {
+        GuardarTerceroRecordado(1, cif);
+        cifRecordado_ = cif;
+    }
     TerminarGuardado();
     IdSeleccionado = 0;
     IdAutorizadoSeleccionado = 0;

@@ -8,9 +8,16 @@
 namespace vexa {
 
 vexadat::Lista LeerTerceroRecordado(std::int16_t Tipo) {
+    return LeerTerceroRecordado(Tipo, CifTerceroRecordado(Tipo));
+}
+
+std::string CifTerceroRecordado(std::int16_t Tipo) {
+    if (Tipo != 1) return {};
+    return ventanas::GetSetting(configuracion::AplicacionConfiguracion, "Comun", "NifPersonalEmpresa");
+}
+
+vexadat::Lista LeerTerceroRecordado(std::int16_t Tipo, const std::string& cifNif) {
     if (Tipo != 1) return std::nullopt;
-    const std::string cifNif =
-        ventanas::GetSetting(configuracion::AplicacionConfiguracion, "Comun", "NifPersonalEmpresa");
     return oTerceros->LeerLista(
         "SELECT Id, Cif_Nif, Primer_Apellido_Razon_Social & ' ' & Segundo_Apellido & ', ' & Nombre FROM "
         "Terceros WHERE Cif_Nif = " +

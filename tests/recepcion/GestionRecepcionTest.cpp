@@ -9,6 +9,7 @@
 #include "PruebaRecepcion.h"
 #include "comun/BaseDatosPrueba.h"
 #include "shell/basImpresion.h"
+#include "shell/basTerceroRecordado.h"
 #include "shell/basTraductores.h"
 #include "terceros/frmAutorizados.h"
 #include "vb/Formato.h"
@@ -531,6 +532,22 @@ TEST_F(GestionRecepcion, TrasUnaPreguntaDecideLoQueHayBajoElBloqueo) {
                   c.guardada ? 1 : 0);
         EXPECT_EQ(w.isVisible(), !c.guardada);
         if (!c.guardada) EXPECT_EQ(T(w.txtMatriculaTractor), "XX1");
+    }
+}
+
+// The gin-staff signer of a saved delivery is remembered and offered by the next one; another signer
+// typed there is remembered in its place.
+TEST_F(GestionRecepcion, ElFirmanteDeLaDesmotadoraSeRecuerda) {
+    Tercero({.cifNif = "33333333P", .primer = "SANZ", .nombre = "EVA", .personal = true});
+    for (const char* cif : {"22222222J", "22222222J", "33333333P"}) {
+        SCOPED_TRACE(cif);
+        auto& w = Abrir(ModoRecepcionAnadir);
+        Teclear();
+        T(w.txtCifNifPersonalDesmotadora, cif);
+        Guardar({ventanas::vbNo});
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(CifTerceroRecordado(1), cif);
+        EXPECT_EQ(T(Abrir(ModoRecepcionAnadir).txtCifNifPersonalDesmotadora), cif);
     }
 }
 
