@@ -1,5 +1,7 @@
 #include "intercambio/basImportarRegistros.h"
 
+#include <algorithm>
+
 #include "datos/CultivadoresEntregas.h"
 #include "intercambio/basEstadoProceso.h"
 #include "shell/Globales.h"
@@ -32,13 +34,30 @@ int SaltarDetalle(FicheroImportacion& fichero, std::string_view codigo) {
     return saltadas;
 }
 
-BloqueTercero::BloqueTercero(std::string_view b)
-    : Apellido1(vb::Mid(b, 1, 40)),
-      Apellido2(vb::Mid(b, 41, 40)),
-      Nombre(vb::Mid(b, 81, 20)),
-      Letra(vb::Mid(b, 101, 1)),
-      Digitos(vb::Mid(b, 102, 8)),
-      Control(vb::Mid(b, 110, 1)) {}
+namespace {
+
+// Characters `desde` (from 1) to `desde + n - 1` of a block: by bytes when the block is plain ASCII, as
+// most are; by characters when a name brings accents.
+std::string Trozo(std::string_view b, bool ascii, std::size_t desde, std::size_t n) {
+    if (!ascii) return vb::Mid(b, static_cast<long>(desde), static_cast<long>(n));
+    return std::string(b.substr(std::min(desde - 1, b.size()), n));
+}
+
+bool EsAscii(std::string_view b) {
+    return std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+BloqueTercero::BloqueTercero(std::string_view b) {
+    const bool ascii = EsAscii(b);
+    Apellido1 = Trozo(b, ascii, 1, 40);
+    Apellido2 = Trozo(b, ascii, 41, 40);
+    Nombre = Trozo(b, ascii, 81, 20);
+    Letra = Trozo(b, ascii, 101, 1);
+    Digitos = Trozo(b, ascii, 102, 8);
+    Control = Trozo(b, ascii, 110, 1);
+}
 
 std::string BloqueTercero::CifNif() const {
     return vb::Trim(Nif());
