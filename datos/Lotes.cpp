@@ -1,5 +1,7 @@
 #include "datos/Lotes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -34,17 +36,30 @@ std::string TextoDe(const vb::Variant& v) {
     return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
 }
 
-// The first stored lot the statement finds (Id, stand, number, date, bale count).
-std::optional<Lotes::Guardado> Primero(ado::Connection& c, const std::string& sql,
-                                       std::vector<vb::Variant> parametros) {
-    ado::Recordset rs;
-    rs.Open("SELECT Id, Tren_Desmotado, Numero_Lote, Fecha_Creacion, Numero_Balas FROM Lotes WHERE " + sql, c,
-            ado::adOpenStatic, ado::adLockReadOnly, std::move(parametros));
-    if (rs.Eof()) return std::nullopt;
+constexpr const char* ColumnasGuardado =
+    "SELECT Id, Tren_Desmotado, Numero_Lote, Fecha_Creacion, Numero_Balas, Val(Numero_Lote) FROM Lotes "
+    "WHERE ";
+
+void Abrir(ado::Recordset& rs, ado::Connection& c, const std::string& sql,
+           std::vector<vb::Variant> parametros) {
+    rs.Open(ColumnasGuardado + sql, c, ado::adOpenStatic, ado::adLockReadOnly, std::move(parametros));
+}
+
+// The stored lot at the recordset's row (Id, stand, number, date, bale count).
+Lotes::Guardado Leido(ado::Recordset& rs) {
     const vb::Variant balas = rs.Fields(4).Value();
     return Lotes::Guardado{vb::CDbl(rs.Fields(0).Value()), TextoDe(rs.Fields(1).Value()),
                            TextoDe(rs.Fields(2).Value()), Dia(rs.Fields(3).Value()),
                            balas.esNull() || balas.esEmpty() ? 0L : static_cast<long>(vb::CDbl(balas))};
+}
+
+// The first stored lot the statement finds.
+std::optional<Lotes::Guardado> Primero(ado::Connection& c, const std::string& sql,
+                                       std::vector<vb::Variant> parametros) {
+    ado::Recordset rs;
+    Abrir(rs, c, sql, std::move(parametros));
+    if (rs.Eof()) return std::nullopt;
+    return Leido(rs);
 }
 
 }  // namespace
@@ -53,6 +68,58 @@ std::optional<Lotes::Guardado> Lotes::ConSuNumero(ado::Connection& c, std::strin
                                                   std::string_view numero, double propio) {
     return Primero(c, "Tipo_Bala = ? AND Val(Numero_Lote) = ? AND Id <> ?",
                    {vb::Variant(std::string(tipo)), vb::Variant(vb::Val(numero)), vb::Variant(propio)});
+}
+
+std::string Lotes::NumeroNoValido(std::string_view numero) {
+    const double v = vb::Val(numero);
+    if (v >= 1 && v <= NumeroMaximo && v == std::floor(v)) return {};
+    return "debe ser un número entero entre 1 y " + std::to_string(NumeroMaximo) +
+           ", los que caben en las 3 cifras del número de lote del paquete de lotes";
+}
+
+std::string Lotes::Siguiente(ado::Connection& c, std::string_view tipo, std::string* agotados) {
+    const vb::Variant t{std::string(tipo)};
+    ado::Recordset rs;
+    // The highest number through the key's index, from its end.
+    rs.Open("SELECT MAX(Val(Numero_Lote)) FROM Lotes WHERE Tipo_Bala = ?", c, ado::adOpenStatic,
+            ado::adLockReadOnly, {t});
+    const vb::Variant m = rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
+    const double mayor = m.esNull() || m.esEmpty() ? 0 : std::max(0.0, std::floor(vb::CDbl(m)));
+    if (mayor < NumeroMaximo) return vb::Format(vb::Variant(mayor + 1), "000");
+    if (!agotados) return {};
+    // The numbers a deleted lot left free, which the clerk may still give a lot of their days.
+    ado::Recordset usados;
+    usados.Open(
+        "SELECT DISTINCT Val(Numero_Lote) FROM Lotes WHERE Tipo_Bala = ? AND Val(Numero_Lote) >= 1 AND "
+        "Val(Numero_Lote) <= ?",
+        c, ado::adOpenStatic, ado::adLockReadOnly, {t, vb::Variant(static_cast<double>(NumeroMaximo))});
+    std::vector<bool> usado(NumeroMaximo + 1, false);
+    long libres = NumeroMaximo;
+    for (; !usados.Eof(); usados.MoveNext()) {
+        const double v = vb::CDbl(usados.Fields(0).Value());
+        if (v != std::floor(v) || usado[static_cast<std::size_t>(v)]) continue;
+        usado[static_cast<std::size_t>(v)] = true;
+        --libres;
+    }
+    *agotados = "Los lotes de ese tipo de bala llegan al número " + std::to_string(NumeroMaximo) +
+                ", el mayor que cabe en las 3 cifras del número de lote del paquete de lotes: no queda un "
+                "número siguiente que proponer. ";
+    if (libres == 0) {
+        *agotados +=
+            "Los " + std::to_string(NumeroMaximo) +
+            " números de ese tipo están usados y ningún lote nuevo de ese tipo cabe en el paquete de "
+            "lotes: consulte a la administración que recibe los paquetes cómo seguir.";
+        return {};
+    }
+    long alto = NumeroMaximo;
+    while (usado[static_cast<std::size_t>(alto)]) --alto;
+    *agotados +=
+        (libres == 1 ? "Queda un número sin usar, el "
+                     : "Quedan " + std::to_string(libres) + " números sin usar; el más alto es el ") +
+        vb::Format(vb::Variant(static_cast<double>(alto)), "000") +
+        ": escríbalo en Nº Lote, y el lote se guardará si su fecha sigue el orden de los números de "
+        "su tipo de bala.";
+    return {};
 }
 
 std::string Lotes::TrenNoValido(std::string_view tipo, std::string_view tren) {
@@ -76,18 +143,39 @@ std::string Lotes::NumeroOcupado(std::string_view numero, const Guardado& otro) 
 std::string Lotes::FueraDeOrden(ado::Connection& c, std::string_view tipo, std::string_view numero,
                                 vb::Fecha dia, double propio) {
     dia = vb::DateValue(dia);
-    const vb::Variant t{std::string(tipo)}, v{vb::Val(numero)}, p{propio};
-    // A lower number of a later day, the nearest first; then a higher number of an earlier day.
-    std::optional<Guardado> otro = Primero(c,
-                                           "Tipo_Bala = ? AND Id <> ? AND Val(Numero_Lote) < ? AND "
-                                           "Fecha_Creacion >= ? ORDER BY Val(Numero_Lote) DESC",
-                                           {t, p, v, vb::Variant(vb::DateAdd("d", 1, dia))});
+    const double valor = vb::Val(numero);
+    const vb::Variant t{std::string(tipo)}, v{valor}, p{propio};
+    // A lower number of a later day, the nearest first. The lots dated after the day are read through
+    // the type and date index (none on the save of the day's lot), and their numbers compared here: a
+    // look by number would read every lower number of the type.
+    std::optional<Guardado> otro;
+    double cercano = 0;
+    ado::Recordset rs;
+    Abrir(rs, c, "Tipo_Bala = ? AND Fecha_Creacion >= ? AND Id <> ?",
+          {t, vb::Variant(vb::DateAdd("d", 1, dia)), p});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const vb::Variant n = rs.Fields(5).Value();
+        if (n.esNull() || n.esEmpty()) continue;
+        if (const double valorOtro = vb::CDbl(n); valorOtro < valor && (!otro || valorOtro > cercano)) {
+            otro = Leido(rs);
+            cercano = valorOtro;
+        }
+    }
     const bool menor = otro.has_value();
-    if (!otro)
-        otro = Primero(c,
-                       "Tipo_Bala = ? AND Id <> ? AND Val(Numero_Lote) > ? AND Fecha_Creacion < ? ORDER BY "
-                       "Val(Numero_Lote)",
-                       {t, p, v, vb::Variant(dia)});
+    // Then a higher number of an earlier day, the nearest: its number found from the key's index by
+    // MIN, which stops at the first that fits (none above the day's lot), then its lot by the key. The
+    // "+" keeps the date index, which would read every earlier lot, out of both.
+    if (!otro) {
+        ado::Recordset mayor;
+        mayor.Open(
+            "SELECT MIN(Val(Numero_Lote)) FROM Lotes WHERE Tipo_Bala = ? AND Val(Numero_Lote) > ? AND "
+            "Id <> ? AND +Fecha_Creacion < ?",
+            c, ado::adOpenStatic, ado::adLockReadOnly, {t, v, p, vb::Variant(dia)});
+        const vb::Variant n = mayor.Eof() ? vb::Variant() : mayor.Fields(0).Value();
+        if (!n.esNull() && !n.esEmpty())
+            otro = Primero(c, "Tipo_Bala = ? AND Val(Numero_Lote) = ? AND Id <> ? AND +Fecha_Creacion < ?",
+                           {t, n, p, vb::Variant(dia)});
+    }
     if (!otro) return {};
     return "El lote " + std::string(numero) + " del " + Dia(vb::Variant(dia)) + " es de un día " +
            (menor ? "anterior" : "posterior") + " al lote " + otro->numero + " de su tipo de bala, del " +
@@ -107,6 +195,9 @@ void Lotes::ComprobarCambio(ado::Connection& c, ado::Recordset& fila) {
     const bool clave = tipo != TextoDe(fila.Fields("Tipo_Bala").Value()) ||
                        vb::Val(numero) != vb::Val(TextoDe(fila.Fields("Numero_Lote").Value()));
     const double id = vb::CDbl(fila.Fields("Id").Value());
+    if (numero != TextoDe(fila.Fields("Numero_Lote").Value()))
+        if (const std::string motivo = NumeroNoValido(numero); !motivo.empty())
+            throw vb::ErrorVB(ErrorValidacion, "Actualizar", "Número de lote no válido: " + motivo + ".");
     if (clave && !tipo.empty())
         if (const auto otro = ConSuNumero(c, tipo, numero, id))
             throw vb::ErrorVB(ErrorFilaDuplicada, "Actualizar", NumeroOcupado(numero, *otro));
@@ -127,6 +218,8 @@ void Lotes::ComprobarDuplicado(ado::Connection& c) {
     if (const std::string motivo = TrenNoValido(tipo, TextoDe(ObtenerValorCampo("Tren_Desmotado")));
         !motivo.empty())
         throw vb::ErrorVB(ErrorValidacion, "Añadir", "Tren de desmotado no válido: " + motivo + ".");
+    if (const std::string motivo = NumeroNoValido(vb::Texto(numero)); !motivo.empty())
+        throw vb::ErrorVB(ErrorValidacion, "Añadir", "Número de lote no válido: " + motivo + ".");
     if (const auto otro = ConSuNumero(c, tipo, vb::Texto(numero)))
         throw vb::ErrorVB(ErrorFilaDuplicada, "Añadir", NumeroOcupado(vb::Texto(numero), *otro));
     if (fecha.esNull() || fecha.esEmpty()) return;

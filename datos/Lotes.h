@@ -57,6 +57,14 @@ public:
     // the stored lot with that key other than the row `propio`, if any.
     static std::optional<Guardado> ConSuNumero(ado::Connection& c, std::string_view tipo,
                                                std::string_view numero, double propio = 0);
+    // A lot's number goes from 1 to NumeroMaximo: the lots package gives it three digits. Why `numero`
+    // cannot be a lot's, as every path says it after "Número de lote no válido: "; empty when it can.
+    static constexpr long NumeroMaximo = 999;
+    static std::string NumeroNoValido(std::string_view numero);
+    // The number that follows a bale type's highest ("001" for the first), read through the key's
+    // index; empty when the type's numbers reach NumeroMaximo, and `agotados` then says what the clerk
+    // can do.
+    static std::string Siguiente(ado::Connection& c, std::string_view tipo, std::string* agotados = nullptr);
     // Why a lot of that number cannot be stored beside `otro`, which holds its key, as every path says it.
     static std::string NumeroOcupado(std::string_view numero, const Guardado& otro);
     // Lot numbers of a bale type follow their days: a lot dated after a lower-numbered lot of its type,

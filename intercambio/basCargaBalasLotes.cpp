@@ -216,7 +216,10 @@ bool ValidarRegistroLC(const CamposLeidos& c) {
     for (const char* campo : {"numero", "tren", "lote", "tipoBala", "balas"}) campos.Numero(campo);
     campos.Letra("sistema", "RS");
     campos.Fecha("fecha");
-    // The stand its type goes in, by the lot record's rule.
+    // The number and the stand its type goes in, by the lot record's rules.
+    if (campos.Valido())
+        if (const std::string motivo = vexadat::Lotes::NumeroNoValido(c.at("lote")); !motivo.empty())
+            campos.Rechazar("lote", "\"" + c.at("lote") + "\" no vale: " + motivo);
     if (campos.Valido())
         if (const std::string motivo = vexadat::Lotes::TrenNoValido(c.at("tipoBala"), c.at("tren"));
             !motivo.empty())

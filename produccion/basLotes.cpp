@@ -82,11 +82,8 @@ std::string ProximaBala(std::string_view tren) {
     return vb::Format(vb::Variant(m ? *m + 1 : 1.0), "00000");
 }
 
-std::string SiguienteNumeroLote(std::string_view tipoBala) {
-    const std::optional<double> m =
-        MaximoNumerico(*oLotes, "SELECT MAX(Val(Numero_Lote)) FROM Lotes WHERE Tipo_Bala = " +
-                                    ado::SqlTexto(std::string_view(tipoBala)));
-    return vb::Format(vb::Variant(m ? *m + 1 : 1.0), "000");
+std::string SiguienteNumeroLote(std::string_view tipoBala, std::string* agotados) {
+    return vexadat::Lotes::Siguiente(*ConexionBD, tipoBala, agotados);
 }
 
 std::optional<RechazoLote> ComprobarBalaParaLote(double idLote, std::string_view codigo, double& idBala) {

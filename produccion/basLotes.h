@@ -31,8 +31,8 @@ std::string TextoCortoTipoBala(std::string_view tipo);
 // first bale of a stand). An empty stand counts as stand "1".
 std::string ProximaBala(std::string_view tren);
 // The next lot number of a bale type ("0", "1", "2"): the numeric maximum plus one, at least three
-// digits ("001" for the first).
-std::string SiguienteNumeroLote(std::string_view tipoBala);
+// digits ("001" for the first); empty past the highest a lot may carry, and `agotados` says why.
+std::string SiguienteNumeroLote(std::string_view tipoBala, std::string* agotados = nullptr);
 
 // A bale typed by its 8-character code that cannot join the lot: the message number and its extra text,
 // or, with number 0, the record class's own words.

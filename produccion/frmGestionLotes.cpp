@@ -265,7 +265,11 @@ std::string frmGestionLotes::ObtenerNumeroLote(const std::string& textoTipo) {
     else if (!tiposCompletos_)
         ventanas::PonerTexto(txtTrenDesmotado, ventanas::Texto(txtNumeroTrenDesmotado));
     if (!t && !tiposCompletos_) PonerTextoCombo(cboTipoBala, TextoFibraPropia);
-    return SiguienteNumeroLote(tipo);
+    // Past the highest number a lot may carry nothing is proposed, and the clerk is told what he can do.
+    std::string agotados;
+    std::string numero = SiguienteNumeroLote(tipo, &agotados);
+    if (numero.empty()) ventanas::Avisar(agotados, ventanas::vbExclamation);
+    return numero;
 }
 
 void frmGestionLotes::cboTipoBala_Click() {
@@ -386,6 +390,11 @@ bool frmGestionLotes::AccionGuardar() {
                     ventanas::LeerNumero(txtNumeroLote, "Nº Lote", {.entero = true, .negativo = true});
                 if (!numero) return;
                 ventanas::PonerTexto(txtNumeroLote, vb::Format(vb::Variant(std::abs(*numero)), "000"));
+                if (const std::string motivo = vexadat::Lotes::NumeroNoValido(ventanas::Texto(txtNumeroLote));
+                    !motivo.empty()) {
+                    ventanas::RechazarCampo(txtNumeroLote, "Número de lote no válido: " + motivo + ".");
+                    return;
+                }
             }
             const auto creacion = ventanas::LeerFecha(txtFechaCreacion, "Fecha Creación");
             if (!creacion) return;

@@ -18,5 +18,8 @@ CREATE TABLE Lotes (
 );
 -- The look-up of whether a party is named here, before he is deleted.
 CREATE INDEX Lotes_Personal_Desmotadora ON Lotes (Id_Tercero_Personal_Desmotadora);
--- A lot's key (its bale type and number) and its place in its type's run, looked up on every save.
+-- The lots of a type dated after a lot's day, which its place in its type's run asks on every save.
 CREATE INDEX Lotes_Tipo_Fecha ON Lotes (Tipo_Bala, Fecha_Creacion);
+-- A lot's key (its bale type and the value of its number), the type's highest number and the numbers
+-- above a lot's, looked up on every save: the number is text ("005"), compared by its value.
+CREATE INDEX Lotes_Tipo_Numero ON Lotes (Tipo_Bala, jet_val(Numero_Lote));

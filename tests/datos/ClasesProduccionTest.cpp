@@ -608,6 +608,69 @@ TEST_F(MiembrosProduccion, LoteNuevoMiraSuClaveYSuTramoPorUnIndice) {
     EXPECT_LT(PasosDeRecorrido(Cn()), 20);
 }
 
+// Steps the engine spent on the connection's statements, summed (and reset).
+long PasosDeMaquina(ado::Connection& cn) {
+    long pasos = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(cn.Nativo(), nullptr); st;
+         st = sqlite3_next_stmt(cn.Nativo(), st))
+        pasos += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+    return pasos;
+}
+
+// The plans of the connection's kept statements that read Lotes, one line each.
+std::vector<std::string> PlanesDeLotes(ado::Connection& cn) {
+    std::vector<std::string> planes;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(cn.Nativo(), nullptr); st;
+         st = sqlite3_next_stmt(cn.Nativo(), st)) {
+        const std::string sql = sqlite3_sql(st);
+        if (sql.find("FROM Lotes") == std::string::npos) continue;
+        sqlite3_stmt* plan = nullptr;
+        sqlite3_prepare_v2(cn.Nativo(), ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr);
+        std::string linea;
+        while (plan && sqlite3_step(plan) == SQLITE_ROW)
+            linea += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + "; ";
+        sqlite3_finalize(plan);
+        planes.push_back(linea + "<- " + sql);
+    }
+    return planes;
+}
+
+// The look-ups of a new lot's save (its key, its place in its type's run, the type's next number) read
+// through indexes as many rows for a campaign's lots of its type as for twice as many: the day's lot
+// with the next number, and a number deleted from the middle of the run given to a lot of the day.
+TEST_F(MiembrosProduccion, LasBusquedasDeUnLoteNuevoNoCrecenConLosLotesDeSuTipo) {
+    Lotes l;
+    l.Conexion(Cn());
+    const auto pasos = [&](int lotes) {
+        Cn().Execute("DELETE FROM Lotes");
+        // A campaign's lots of fibre over its ginning days, a larger gin's more a day.
+        for (int n = 1; n <= lotes; ++n)
+            Cn().Execute(
+                "INSERT INTO Lotes (Id, Numero_Lote, Tipo_Bala, Tren_Desmotado, Fecha_Creacion) VALUES (?, "
+                "?, "
+                "'0', '1', ?)",
+                {vb::Variant(static_cast<double>(n)), vb::Variant(vb::Format(vb::Variant(n), "000")),
+                 vb::Variant(vb::DateAdd("d", (n - 1) * 250 / lotes - 250, kDia))});
+        Cn().Execute("DELETE FROM Lotes WHERE Id = ?", {vb::Variant(static_cast<double>(lotes / 2))});
+        const std::string medio = vb::Format(vb::Variant(lotes / 2), "000");
+        PasosDeMaquina(Cn());
+        const std::string siguiente = Lotes::Siguiente(Cn(), "0");
+        EXPECT_EQ(siguiente, vb::Format(vb::Variant(lotes + 1), "000"));
+        EXPECT_FALSE(Lotes::ConSuNumero(Cn(), "0", siguiente).has_value());
+        EXPECT_EQ(Lotes::FueraDeOrden(Cn(), "0", siguiente, kDia), "");
+        EXPECT_FALSE(Lotes::ConSuNumero(Cn(), "0", medio).has_value());
+        EXPECT_NE(Lotes::FueraDeOrden(Cn(), "0", medio, kDia), "");
+        const long r = PasosDeMaquina(Cn());
+        for (const std::string& plan : PlanesDeLotes(Cn())) {
+            EXPECT_EQ(plan.find("SCAN"), std::string::npos) << plan;
+            EXPECT_NE(plan.find("USING INDEX"), std::string::npos) << plan;
+        }
+        return r;
+    };
+    const long campana = pasos(400);
+    EXPECT_EQ(pasos(800), campana);
+}
+
 // A load may say a bale is not stored; the record class takes that word only for the very bale
 // named, of five digits, under the same write lock with nothing written since. Any other case reads
 // and refuses the stored number.

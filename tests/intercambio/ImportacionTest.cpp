@@ -2549,6 +2549,142 @@ TEST_F(Importacion, UnLoteSigueElOrdenDeLosNumerosDeSuTipoPorCadaCamino) {
               "de sus fechas. Corrija su fecha o su número.");
 }
 
+// A lot's number goes from 1 to 999, the three digits of its field in the lots package: one rule of
+// the lot record, asked the same by the lot window's save, a lots package and a change of a stored
+// lot's number, in the same words naming the field. A stored lot an older build numbered past it keeps
+// its number and may still change its day. The window never proposes a number past 999: it says which
+// numbers are left, and the number it names is stored.
+TEST_F(Importacion, UnNumeroDeLoteCabeEnSuCampoDelPaquetePorCadaCamino) {
+    const double firmante = GradoYFirmante();
+    const ConAdministrador administrador;
+    int paquetes = 0;
+    const auto paquete = [&] { return vb::Format(vb::Variant(static_cast<long>(++paquetes)), "00000"); };
+    enum class Camino { Ventana, Paquete, CambioDeNumero };
+    struct Caso {
+        Camino camino;
+        const char* nombre;
+        const char* numero;
+        bool guarda;
+    };
+    // The package's field and the window's box hold three digits: 1000 cannot be written in either.
+    const Caso casos[] = {{Camino::Ventana, "lote / Añadir", "000", false},
+                          {Camino::Ventana, "lote / Añadir", "999", true},
+                          {Camino::Paquete, "paquete 14", "000", false},
+                          {Camino::Paquete, "paquete 14", "999", true},
+                          {Camino::CambioDeNumero, "cambio de número", "000", false},
+                          {Camino::CambioDeNumero, "cambio de número", "999", true},
+                          {Camino::CambioDeNumero, "cambio de número", "1000", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.nombre) + " " + c.numero);
+        for (const char* tabla : {"Balas", "Lotes"})
+            vexa::ConexionBD->Execute(std::string("DELETE FROM ") + tabla);
+        ui->OlvidarInteracciones();
+        vexa::ReiniciarEstadoProceso();
+        Bala("00001");
+        vexa::ConexionBD->Execute("UPDATE Balas SET Fecha_Creacion=?", {vb::Variant(F(31, 8))});
+        const std::string motivo = vexadat::Lotes::NumeroNoValido(c.numero);
+        EXPECT_EQ(motivo.empty(), c.guarda) << motivo;
+        std::string lanzado;
+        switch (c.camino) {
+            case Camino::Ventana: {
+                vexa::ModoGestionLotes = vexa::ModoAnadir;
+                vexa::frmGestionLotes w;
+                w.Load();
+                CabeceraLote(w, vexa::TextoFibraPropia, "1", c.numero, "13/10/2023");
+                EXPECT_EQ(w.AccionGuardar(), c.guarda);
+                // What was typed stays for the clerk to correct.
+                if (!c.guarda) EXPECT_EQ(w.txtNumeroLote->text().toStdString(), c.numero);
+                w.Unload();
+                break;
+            }
+            case Camino::Paquete:
+                Importar(
+                    Paquete("14", {LCDe(c.numero, "0", "1", F(13, 10)), LB(1, 1, "00001")}, -1, paquete()));
+                break;
+            case Camino::CambioDeNumero: {
+                const double id = LoteGuardado("005", "1", "0", vb::Variant(F(13, 10)), firmante);
+                auto& l = *vexa::oLotes;
+                ASSERT_TRUE(l.LeerPorId(id));
+                l.NumeroLote(c.numero);
+                try {
+                    l.Actualizar(true);
+                } catch (const vb::ErrorVB& e) {
+                    EXPECT_EQ(e.numero, vexadat::ErrorValidacion);
+                    lanzado = e.descripcion;
+                }
+                break;
+            }
+        }
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+        EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
+        const std::string guardado = c.camino == Camino::CambioDeNumero ? "005" : c.numero;
+        EXPECT_EQ(Filas("Lotes", "Numero_Lote", "Id"),
+                  c.guarda || c.camino == Camino::CambioDeNumero
+                      ? std::vector<std::string>{(c.guarda ? std::string(c.numero) : guardado) + "|"}
+                      : std::vector<std::string>{});
+        if (c.guarda) continue;
+        EXPECT_TRUE(Dicho("Número de lote no válido: " + motivo + ".", lanzado) ||
+                    Dicho("\"" + std::string(c.numero) + "\" no vale: " + motivo));
+        EXPECT_TRUE(Dicho(motivo, lanzado));
+    }
+    EXPECT_NE(vexadat::Lotes::NumeroNoValido("1000").find("entre 1 y 999"), std::string::npos);
+
+    // A lot an older build numbered 1000 keeps its number when its day changes.
+    for (const char* tabla : {"Balas", "Lotes"})
+        vexa::ConexionBD->Execute(std::string("DELETE FROM ") + tabla);
+    ui->OlvidarInteracciones();
+    const double viejo = LoteGuardado("1000", "1", "0", vb::Variant(F(13, 10)), firmante);
+    vexa::IdLoteActual = viejo;
+    ASSERT_TRUE(vexa::oLotes->LeerPorId(viejo));
+    {
+        vexa::ModoGestionLotes = vexa::ModoModificar;
+        vexa::frmGestionLotes w;
+        w.Load();
+        T(w.txtFechaCreacion, "14/10/2023");
+        EXPECT_TRUE(w.AccionGuardar());
+        w.Unload();
+    }
+    EXPECT_EQ(Filas("Lotes", "Numero_Lote", "Id"), std::vector<std::string>{"1000|"});
+
+    // The type's numbers up to 999 used: nothing is proposed, the words name the highest free number,
+    // and that number, typed with a day in its run, is stored.
+    vexa::ConexionBD->Execute("DELETE FROM Lotes");
+    LoteGuardado("001", "1", "0", vb::Variant(F(10, 10)), firmante);
+    LoteGuardado("997", "1", "0", vb::Variant(F(12, 10)), firmante);
+    LoteGuardado("999", "1", "0", vb::Variant(F(13, 10)), firmante);
+    ui->OlvidarInteracciones();
+    vexa::ModoGestionLotes = vexa::ModoAnadir;
+    vexa::frmGestionLotes w;
+    w.Load();
+    w.cboTipoBala->setCurrentIndex(w.cboTipoBala->findText(vexa::TextoFibraPropia));
+    w.cboTipoBala_Click();
+    EXPECT_EQ(w.txtNumeroLote->text().toStdString(), "");
+    ASSERT_FALSE(ui->Mensajes().empty());
+    EXPECT_EQ(
+        ui->Mensajes().back().texto,
+        "Los lotes de ese tipo de bala llegan al número 999, el mayor que cabe en las 3 cifras del número "
+        "de lote del paquete de lotes: no queda un número siguiente que proponer. Quedan 996 números sin "
+        "usar; el más alto es el 998: escríbalo en Nº Lote, y el lote se guardará si su fecha sigue el "
+        "orden de los números de su tipo de bala.");
+    w.Unload();
+    vexa::frmGestionLotes otra;
+    otra.Load();
+    CabeceraLote(otra, vexa::TextoFibraPropia, "1", "998", "13/10/2023");
+    EXPECT_TRUE(otra.AccionGuardar());
+    otra.Unload();
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Lotes WHERE Numero_Lote='998'"), 1);
+    // Every number used: who can say how to go on.
+    std::string agotados;
+    vexa::ConexionBD->Execute("DELETE FROM Lotes");
+    for (int n = 1; n <= 999; ++n)
+        LoteGuardado(vb::Format(vb::Variant(static_cast<long>(n)), "000"), "1", "0", vb::Variant(F(13, 10)),
+                     firmante);
+    EXPECT_EQ(vexadat::Lotes::Siguiente(*vexa::ConexionBD, "0", &agotados), "");
+    EXPECT_NE(agotados.find("Los 999 números de ese tipo están usados"), std::string::npos) << agotados;
+    EXPECT_NE(agotados.find("consulte a la administración que recibe los paquetes"), std::string::npos);
+    EXPECT_EQ(vexadat::Lotes::Siguiente(*vexa::ConexionBD, "1"), "001");
+}
+
 // A bale's number in its stand's run, asked by the editor and a bales package with the same outcome and
 // words: a bale numbered 0 no sheet could ever take, and both refuse it by the record class's rule; one
 // far past the stand's run, up to the highest number, is asked about, and "No" stores nothing; the

@@ -95,12 +95,15 @@ TEST_F(BalasLotesTest, BalaRepetidaEnSuTrenSeRechaza) {
 TEST_F(BalasLotesTest, NumeroDeLoteUnicoPorTipoDeBala) {
     EXPECT_EQ(vexa::SiguienteNumeroLote("0"), "001");
     Lote("001", "0", "1");
+    Lote("998", "0", "4");
+    EXPECT_EQ(vexa::SiguienteNumeroLote("0"), "999");
+    // No number past 999, the last the lots package holds, is proposed.
     Lote("999", "0", "4");
-    EXPECT_EQ(vexa::SiguienteNumeroLote("0"), "1000");
+    EXPECT_EQ(vexa::SiguienteNumeroLote("0"), "");
     EXPECT_EQ(vexa::SiguienteNumeroLote("1"), "001");
     EXPECT_THROW(Lote("001", "0", "2"), vb::ErrorVB);
     EXPECT_NO_THROW(Lote("001", "1", "9"));
-    EXPECT_EQ(Contar("SELECT Id FROM Lotes"), 3);
+    EXPECT_EQ(Contar("SELECT Id FROM Lotes"), 4);
 }
 
 TEST_F(BalasLotesTest, TotalesDelLoteTrasAnadirYQuitar) {

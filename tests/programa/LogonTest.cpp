@@ -195,7 +195,8 @@ TEST_F(Logon, UnaBaseAnteriorRecibeLosIndicesQueLeFaltan) {
                                    "AdendasContratos_Id_Contrato",
                                    "Cultivadores_Sin_Solicitud_Id_Entrega",
                                    "Relacion_De_Entradas_Centro_Numero",
-                                   "Relacion_De_Entradas_Fecha"};
+                                   "Relacion_De_Entradas_Fecha",
+                                   "Lotes_Tipo_Numero"};
     const auto esquema = [&] {
         std::vector<std::string> r;
         sqlite3_stmt* st = nullptr;
