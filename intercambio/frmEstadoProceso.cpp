@@ -145,6 +145,14 @@ void frmEstadoProceso::cmdAceptar_Click() {
     Unload();
 }
 
+bool frmEstadoProceso::ConsentirSalida() {
+    if (esperando_) {
+        if (cmdAceptar->isEnabled()) cmdAceptar_Click();
+        return false;
+    }
+    return ventanas::Ventana::ConsentirSalida();
+}
+
 void frmEstadoProceso::Espera(bool esperando) {
     esperando_ = esperando;
     if (esperando) textoAceptar_ = cmdAceptar->text();

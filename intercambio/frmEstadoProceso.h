@@ -31,6 +31,11 @@ public:
     // A slow folder is waited for: the "Aceptar" button reads "Cancelar" and stops the wait.
     void Espera(bool esperando);
 
+protected:
+    // While a slow folder is waited for, Esc and the close box stop the wait as "Cancelar" does; the
+    // window stays, with the lines of the process still running.
+    bool ConsentirSalida() override;
+
 private:
     // Scrolls to the last lines and paints, at most a few times a second unless `ahora`: a list lays
     // all its lines out again each time, so doing it per line made a long import quadratic.

@@ -4,7 +4,10 @@
 // runs; the export's own folder is looked at from a worker thread and one that does not answer is said
 // to be silent, not missing; a run refused at its end shows no success of any of its parts, and the
 // package window's list shows the counters the database holds after it.
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -475,15 +478,30 @@ TEST_F(ComprobacionPaquetes, UnaCarpetaLentaSeEsperaYSePuedeDejarDeEsperar) {
     ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Paquetes", "SegundosEsperaCarpetas", "60");
     vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(20);
     vexa::InstalarVentanaEstadoProceso();
+    // How the clerk stops waiting, at the second wait: every way out of the status window stops the wait
+    // and leaves the window with its lines.
+    using Dejar = std::function<void(vexa::frmEstadoProceso&)>;
+    const Dejar conElBoton = [](vexa::frmEstadoProceso& v) { v.cmdAceptar->click(); };
+    const Dejar conEsc = [](vexa::frmEstadoProceso& v) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        QApplication::sendEvent(&v, &esc);
+    };
+    const Dejar conElCierre = [](vexa::frmEstadoProceso& v) {
+        QCloseEvent cierre;
+        QApplication::sendEvent(&v, &cierre);
+    };
     struct Caso {
         const char* nombre;
         bool diario;
-        bool dejar;  // the clerk presses "Cancelar" at the second wait
+        Dejar dejar;  // empty: the folder answers at the third wait
     };
-    const Caso casos[] = {{"paquete que responde tarde", false, false},
-                          {"paquete: el empleado deja de esperar", false, true},
-                          {"diario que responde tarde", true, false},
-                          {"diario: el empleado deja de esperar", true, true}};
+    const Caso casos[] = {{"paquete que responde tarde", false, {}},
+                          {"paquete: el empleado deja de esperar", false, conElBoton},
+                          {"paquete: Esc deja de esperar", false, conEsc},
+                          {"paquete: el cierre de la ventana deja de esperar", false, conElCierre},
+                          {"diario que responde tarde", true, {}},
+                          {"diario: el empleado deja de esperar", true, conElBoton},
+                          {"diario: Esc deja de esperar", true, conEsc}};
     auto& disco = vexa::DiscoPaquetes();
     const auto real = disco.Listar;
     for (const Caso& c : casos) {
@@ -503,13 +521,16 @@ TEST_F(ComprobacionPaquetes, UnaCarpetaLentaSeEsperaYSePuedeDejarDeEsperar) {
         vexa::AlEsperarCarpetas() = [&] {
             ++esperas;
             boton = vexa::VentanaEstadoProceso()->cmdAceptar->text().toStdString();
-            if (c.dejar && esperas == 2) vexa::VentanaEstadoProceso()->cmdAceptar->click();
+            if (c.dejar && esperas == 2) c.dejar(*vexa::VentanaEstadoProceso());
             if (!c.dejar && esperas == 3) suelta->set_value();
         };
         const bool hecho = c.diario ? vexa::ExportarFicheroDiario()
                                     : vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico());
         vexa::AlEsperarCarpetas() = [] {};
         if (c.dejar) suelta->set_value();
+        // The window stayed, with the wait it told.
+        ASSERT_NE(vexa::VentanaEstadoProceso(), nullptr);
+        EXPECT_TRUE(vexa::VentanaEstadoProceso()->isVisible());
         disco.Listar = real;
         EXPECT_GE(esperas, c.dejar ? 2 : 3);
         EXPECT_EQ(boton, "Cancelar");
