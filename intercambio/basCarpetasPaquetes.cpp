@@ -185,7 +185,11 @@ bool EsperarCarpetasLentas(const std::vector<std::pair<std::string, std::shared_
         lentas = sinRespuesta();
     }
     EsperaEstadoProceso(false);
-    if (lentas.empty()) EscribirEstadoProceso("          ... ha respondido.", true);
+    // The wait's line is always ended, so the clerk reads how it went.
+    EscribirEstadoProceso(lentas.empty() ? "          ... ha respondido."
+                          : detenida     ? "          ... se dejó de esperar a ella."
+                                         : "          ... no ha respondido.",
+                          true);
     return detenida;
 }
 

@@ -540,6 +540,12 @@ TEST_F(ComprobacionPaquetes, UnaCarpetaLentaSeEsperaYSePuedeDejarDeEsperar) {
                    " La carpeta " + carpeta.string() +
                        " tarda en responder: se le espera (pulse \"Cancelar\" para dejar de esperar) ...";
         }));
+        // The wait's line is ended by how it went.
+        EXPECT_NE(
+            std::find(correctas.begin(), correctas.end(),
+                      c.dejar ? "          ... se dejó de esperar a ella." : "          ... ha respondido."),
+            correctas.end())
+            << ::testing::PrintToString(correctas);
         EXPECT_EQ(hecho, !c.dejar) << Incorrectas();
         EXPECT_EQ(std::filesystem::is_regular_file(fichero), !c.dejar) << Incorrectas();
         EXPECT_EQ(Contador(c.diario ? "10" : "02"), c.dejar ? 0 : 1);
