@@ -1,5 +1,7 @@
 #include "datos/CaminoSalida.h"
 
+#include <algorithm>
+
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Variant.h"
@@ -126,6 +128,14 @@ std::string ActoSalida::Frase(const ActoSalida* anterior) const {
                    (cerrar ? " y a cerrar los días reabiertos" : "");
         case T::CerrarDias:
             return "vuelva a cerrar los días reabiertos";
+        case T::CrearHojaRegistro:
+            return "haga la hoja del Libro de Registro de Entradas del " + Dia(dia);
+        case T::AltaEntregasQueFaltan:
+            return "dé de alta en Recepción o importe las entregas que faltan (" +
+                   (varias ? "de la " + entrega + " a la " + entregaHasta : "la " + entrega) +
+                   ") con fecha " + Dia(dia);
+        case T::CerrarElDia:
+            return "cierre el día " + Dia(dia) + " en Cierre del Día";
     }
     return {};
 }
@@ -160,6 +170,46 @@ std::string CaminoSalida::Numerado(const std::string& separador) const {
     std::string t;
     for (const std::string& l : Lineas()) t += (t.empty() ? "" : separador) + l;
     return t;
+}
+
+CaminoSalida SalidaApuntesSinHoja(const std::string& libro, const std::vector<vb::Fecha>& dias,
+                                  const std::vector<HojaDeLibro>& posteriores) {
+    using T = ActoSalida::Tipo;
+    CaminoSalida camino;
+    if (dias.empty()) return camino;
+    std::vector<vb::Fecha> hacer = dias;
+    if (!posteriores.empty()) {
+        // The last that stays names the way's end: deleting stops at it.
+        for (auto h = posteriores.rbegin(); h != posteriores.rend(); ++h)
+            if (h->cerrada || h->enviada) {
+                camino.quien = "La hoja " + h->numero + " del " + libro + ", del " + Dia(h->dia) +
+                               (h->enviada ? ", ya se envió a la Orvania" : ", es de un día cerrado") +
+                               " y no puede borrarse para hacer antes la del " + Dia(dias.front()) +
+                               (h->enviada ? ": solo la Orvania puede anularla y dejar que una hoja recoja "
+                                             "esos apuntes."
+                                           : ": solo la Orvania, con el código que da para reabrir el día, "
+                                             "podría dejar que una hoja recoja esos apuntes.");
+                return camino;
+            }
+        ActoSalida borrar{T::BorrarHojasLibros};
+        borrar.dia = dias.front();
+        borrar.libros = {libro};
+        camino.actos.push_back(std::move(borrar));
+        for (const HojaDeLibro& h : posteriores) hacer.push_back(h.dia);
+        std::sort(hacer.begin(), hacer.end());
+        hacer.erase(std::unique(hacer.begin(), hacer.end()), hacer.end());
+    }
+    for (const vb::Fecha dia : hacer) {
+        ActoSalida a{T::CrearHojaLibro};
+        a.dia = dia;
+        a.libros = {libro};
+        camino.actos.push_back(std::move(a));
+    }
+    return camino;
+}
+
+std::string TextoSalida(const CaminoSalida& camino) {
+    return camino.actos.empty() ? camino.quien : camino.Texto();
 }
 
 }  // namespace vexadat

@@ -39,6 +39,11 @@ struct ActoSalida {
         RehacerHojas,          // the deleted sheets made again (`libros`); with `cerrar`, the re-opened
                                // days from `dia` to `hasta` closed again
         CerrarDias,            // the re-opened days from `dia` to `hasta` closed again
+        // The day close.
+        CrearHojaRegistro,      // the entry register sheet of day `dia`
+        AltaEntregasQueFaltan,  // the deliveries `entrega` to `entregaHasta` a centre lacks, entered in
+                                // reception or imported, with day `dia`
+        CerrarElDia,            // the day `dia` closed
     };
     Tipo tipo;
     std::string tren, hoja, bala;  // `bala`: its number as stored
@@ -71,6 +76,22 @@ struct CaminoSalida {
     std::string Numerado(const std::string& separador = "\r") const;
     bool operator==(const CaminoSalida&) const = default;
 };
+
+// A book sheet as a way out looks at it: its number and day, and whether the program lets the clerk
+// delete it (a sheet of a closed day or one sent to the authority stays).
+struct HojaDeLibro {
+    std::string numero;
+    vb::Fecha dia;
+    bool cerrada = false, enviada = false;
+};
+// The way out of a book sheet refused for entries of earlier days on no sheet (`dias`, the earliest
+// first): the sheet of each of those days. When the book already has sheets from the first of them
+// on (`posteriores`, by date), those are deleted first, the last first, and made again among the
+// new ones in date order; when one of them cannot be deleted, only who alone can mend it.
+CaminoSalida SalidaApuntesSinHoja(const std::string& libro, const std::vector<vb::Fecha>& dias,
+                                  const std::vector<HojaDeLibro>& posteriores);
+// The way as the clerk reads it after the refusal: its sentence, or who alone can mend it.
+std::string TextoSalida(const CaminoSalida& camino);
 
 // "a, b y c".
 std::string Enumerar(const std::vector<std::string>& partes);

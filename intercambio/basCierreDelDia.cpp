@@ -1,6 +1,7 @@
 #include "intercambio/basCierreDelDia.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "ado/Literales.h"
@@ -36,6 +37,14 @@ std::string Literal(vb::Fecha f) {
 }
 vb::Fecha MasDias(vb::Fecha f, int dias) {
     return vb::DateAdd("d", dias, vb::DateValue(f));
+}
+
+// A close's way out as the clerk reads it: its acts one a line, the close the last, then who alone can
+// mend it.
+std::string TextoCamino(const vexadat::CaminoSalida& camino) {
+    if (camino.actos.empty()) return camino.quien;
+    return std::string(camino.actos.size() > 1 ? "Para cerrarlo, por este orden:\n" : "Para cerrarlo:\n") +
+           camino.Numerado("\n");
 }
 
 // The earliest date a statement gives in column 1 of its first row; nothing when it gives no row.
@@ -137,19 +146,178 @@ std::vector<std::string> PasosHastaSuDia(const vexadat::CabidaEntrega& c) {
     return pasos;
 }
 
-std::string TextoEntregasSinHoja(vb::Fecha hasta) {
-    const auto lista = oEntregas->LeerLista(
+namespace {
+
+// The bale-book sheets to make, those that can be made now first.
+void HojasDeBalas(vexadat::CaminoSalida& camino, const std::vector<HojaPosible>& hojas) {
+    for (const bool despues : {false, true})
+        for (const auto& h : hojas)
+            if (h.despues == despues)
+                camino.actos.push_back({vexadat::ActoSalida::Tipo::CrearHoja, h.tren, {}, {}, h.dia});
+}
+
+// The other books' sheets the close of `cierre` waits for, then the close: those the bale-book sheets
+// post to, those of `algodon` (days the way's register sheets post to), and any of a book with entries
+// of the close's week on no sheet; each book's days in order ("": the raw-cotton book; else a product).
+void HojasDeLibrosYCierre(vexadat::CaminoSalida& camino, const std::vector<HojaPosible>& hojas,
+                          vb::Fecha cierre, const std::set<vb::Fecha>& algodon = {}) {
+    using T = vexadat::ActoSalida::Tipo;
+    const vb::Fecha limite = MasDias(cierre, -6);
+    const std::string hasta = Literal(limite);
+    std::map<std::string, std::set<vb::Fecha>> dias;
+    for (const auto& h : hojas) {
+        const LibrosDeHoja l = LibrosQueAsientaHoja(h.tren, h.dia);
+        if (l.algodon) dias[""].insert(vb::DateValue(h.dia));
+        for (const auto& p : l.productos) dias[p].insert(vb::DateValue(h.dia));
+    }
+    for (const vb::Fecha d : algodon)
+        if (d < limite) dias[""].insert(d);
+    if (const auto l = oContabilidadAlgodon->LeerLista(
+            "SELECT DISTINCT Fecha_Asiento FROM Contabilidad_Algodon WHERE (Id_Libro_Contabilidad = 0 OR "
+            "Id_Libro_Contabilidad IS NULL) AND Fecha_Asiento < " +
+            hasta))
+        for (std::size_t f = 0; f < l->Filas(); ++f) dias[""].insert(vb::DateValue(vb::CDate((*l)(0, f))));
+    if (const auto l =
+            oProductosDesmotacion->LeerLista("SELECT DISTINCT Tipo_Producto, Fecha_Asiento FROM "
+                                             "Productos_Desmotacion WHERE (Id_Libro_Productos "
+                                             "= 0 OR Id_Libro_Productos IS NULL) AND Fecha_Asiento < " +
+                                             hasta))
+        for (std::size_t f = 0; f < l->Filas(); ++f)
+            if (const vb::Variant& letra = (*l)(0, f); !letra.esNull() && !vb::Texto(letra).empty())
+                dias[vb::Texto(letra)].insert(vb::DateValue(vb::CDate((*l)(1, f))));
+    for (const auto& [libro, fechas] : dias)
+        for (const vb::Fecha d : fechas) {
+            camino.actos.push_back({T::CrearHojaLibro});
+            camino.actos.back().dia = d;
+            camino.actos.back().libros = {
+                libro.empty() ? std::string("Libro de Contabilidad de Algodón Bruto")
+                              : "Libro de Productos de Desmotación de " + DescripcionTipoProducto(libro)};
+        }
+    camino.actos.push_back({T::CerrarElDia});
+    camino.actos.back().dia = vb::DateValue(cierre);
+}
+
+}  // namespace
+
+namespace {
+
+// The deliveries on no register sheet up to a day, earliest first (centre, number, day).
+vexadat::Lista EntregasSinHoja(vb::Fecha hasta) {
+    return oEntregas->LeerLista(
         "SELECT Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion FROM Entregas WHERE "
         "(Id_Relacion_Entrada = 0 OR Id_Relacion_Entrada IS NULL) AND Fecha_Recepcion < " +
         Literal(MasDias(hasta, 1)) + " ORDER BY Fecha_Recepcion, Codigo_Centro_Recepcion, Numero_Entrega");
+}
+
+std::string Campo(const vexadat::Lista& l, std::size_t f, int c) {
+    const vb::Variant v = (*l)(c, f);
+    return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+}
+
+// What the first day's deliveries need, as the register and the close's own rule read it: the sheet
+// of that day takes each centre's numbers one after the other, so a delivery of the day after a gap,
+// or out of its centre's order, is told first (read by index, one day's deliveries).
+vexadat::CabidaEntrega CabidaPrimerDia(const vexadat::Lista& l) {
+    const vb::Fecha primera = vb::DateValue(vb::CDate((*l)(2, 0)));
+    vexadat::CabidaEntrega c = oEntregas->LeerCabida(Campo(l, 0, 0), Campo(l, 0, 1), primera);
+    for (std::size_t f = 1; f < l->Filas() && !c.ConHueco() && !c.FueraDeNumeracion() &&
+                            vb::DateValue(vb::CDate((*l)(2, f))) == primera;
+         ++f)
+        if (vexadat::CabidaEntrega otra = oEntregas->LeerCabida(Campo(l, f, 0), Campo(l, f, 1), primera);
+            otra.ConHueco() || otra.FueraDeNumeracion())
+            c = otra;
+    return c;
+}
+
+}  // namespace
+
+vexadat::CaminoSalida SalidaEntregasSinHoja(vb::Fecha hasta) {
+    using T = vexadat::ActoSalida::Tipo;
+    vexadat::CaminoSalida camino;
+    const vexadat::Lista l = EntregasSinHoja(hasta);
+    if (!l || l->Filas() == 0) return camino;
+    const vexadat::CabidaEntrega c = CabidaPrimerDia(l);
+    const vb::Fecha primera = c.Fecha;
+    auto& actos = camino.actos;
+    const auto acto = [&](T tipo, vb::Fecha dia) -> vexadat::ActoSalida& {
+        actos.push_back({tipo});
+        actos.back().dia = dia;
+        return actos.back();
+    };
+    if (c.FueraDeNumeracion()) {
+        camino.quien = "Consulte a la Orvania.";
+        return camino;
+    }
+    if (c.ConHueco()) {
+        vexadat::ActoSalida& a = acto(T::AltaEntregasQueFaltan, primera);
+        a.entrega = c.FaltaDesde;
+        a.entregaHasta = c.FaltaHasta;
+        acto(T::CrearHojaRegistro, primera);
+        std::set<vb::Fecha> registro{primera};
+        HojasDeLibrosYCierre(camino, {}, hasta, registro);
+        camino.quien = "Si no existen, consulte a la Orvania.";
+        return camino;
+    }
+    // What stands in its way goes first, the last first, and is made again after its day's sheet.
+    if (c.Cierre) {
+        vexadat::ActoSalida& a = acto(T::DeshacerCierres, primera);
+        a.hasta = *c.Cierre;
+        a.enviado = c.Enviado;
+    }
+    std::vector<std::string> libros;
+    if (!c.HojaLibro.empty()) {
+        libros.push_back("Libro de Contabilidad de Algodón Bruto");
+        acto(T::BorrarHojasLibros, primera).libros = libros;
+    }
+    if (c.HojasRegistroDesde)
+        if (const vexadat::Lista hojas = oRelacionDeEntradas->LeerLista(
+                "SELECT Codigo_Centro_Recepcion, Numero_Relacion, Fecha_Relacion FROM Relacion_De_Entradas "
+                "WHERE Fecha_Relacion >= " +
+                Literal(primera) + " ORDER BY Val(Numero_Relacion)");
+            hojas && hojas->Filas() > 0) {
+            const std::size_t ultima = hojas->Filas() - 1;
+            vexadat::ActoSalida& a = acto(T::BorrarHojasRegistro, primera);
+            a.centro = Campo(hojas, 0, 0);
+            a.hoja = Campo(hojas, 0, 1);
+            a.hojaHasta = Campo(hojas, ultima, 1);
+            // The sheet of its own day is made in the way; only later ones are made again.
+            if (vb::DateValue(vb::CDate((*hojas)(2, ultima))) > primera)
+                libros.insert(libros.begin(), "Libro de Registro de Entradas");
+        }
+    acto(T::CrearHojaRegistro, primera);
+    if (!libros.empty() || c.Cierre) {
+        vexadat::ActoSalida& a = acto(T::RehacerHojas, primera);
+        a.libros = libros;
+        a.cerrar = c.Cierre.has_value();
+        if (c.Cierre) a.hasta = *c.Cierre;
+    } else {
+        // Nothing in the way: every later day's sheet follows, in their order.
+        for (std::size_t f = 1; f < l->Filas(); ++f)
+            if (const vb::Fecha dia = vb::DateValue(vb::CDate((*l)(2, f))); dia != actos.back().dia)
+                acto(T::CrearHojaRegistro, dia);
+    }
+    // Then what the close waits for next: the bales' sheets (when every bale of its week has one to
+    // go into) and the other books' sheets.
+    std::vector<HojaPosible> hojas;
+    const std::vector<BalaSinHoja> balas = BalasSinHoja(MasDias(hasta, -7), &hojas);
+    if (std::any_of(balas.begin(), balas.end(), [](const BalaSinHoja& b) { return !b.Motivo.empty(); }))
+        hojas.clear();
+    HojasDeBalas(camino, hojas);
+    std::set<vb::Fecha> registro;
+    for (const auto& a : actos)
+        if (a.tipo == T::CrearHojaRegistro) registro.insert(a.dia);
+    HojasDeLibrosYCierre(camino, hojas, hasta, registro);
+    return camino;
+}
+
+std::string TextoEntregasSinHoja(vb::Fecha hasta) {
+    const vexadat::Lista lista = EntregasSinHoja(hasta);
     if (!lista || lista->Filas() == 0) return {};
     constexpr std::size_t kNombradas = 10;
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
-    const auto texto = [&](std::size_t f, int c) {
-        const vb::Variant v = (*lista)(c, f);
-        return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+    const auto nombre = [&](std::size_t f) {
+        return factoria + Campo(lista, f, 0) + vb::Right(Campo(lista, f, 1), 4);
     };
-    const auto nombre = [&](std::size_t f) { return factoria + texto(f, 0) + vb::Right(texto(f, 1), 4); };
     const std::size_t total = lista->Filas(), nombradas = std::min(total, kNombradas);
     std::string r = total == 1 ? "La entrega sin hoja del Libro de Registro de Entradas: "
                                : "Las entregas sin hoja del Libro de Registro de Entradas: ";
@@ -157,32 +325,9 @@ std::string TextoEntregasSinHoja(vb::Fecha hasta) {
         r += (f ? ", " : "") + nombre(f) + " del " + Dia(vb::CDate((*lista)(2, f)));
     if (total > nombradas) r += " y " + std::to_string(total - nombradas) + " más";
     r += ".\n";
-    // What the first of them needs, as the register and the close's own rule read it.
-    const vb::Fecha primera = vb::DateValue(vb::CDate((*lista)(2, 0)));
-    const std::string dia = Dia(primera);
-    // The sheet of that day takes each centre's numbers one after the other: a delivery of the day
-    // after a gap, or out of its centre's order, is told first (read by index, one day's deliveries).
-    vexadat::CabidaEntrega c = oEntregas->LeerCabida(texto(0, 0), texto(0, 1), primera);
-    for (std::size_t f = 1; f < total && !c.ConHueco() && !c.FueraDeNumeracion() &&
-                            vb::DateValue(vb::CDate((*lista)(2, f))) == primera;
-         ++f)
-        if (vexadat::CabidaEntrega otra = oEntregas->LeerCabida(texto(f, 0), texto(f, 1), primera);
-            otra.ConHueco() || otra.FueraDeNumeracion())
-            c = otra;
-    if (c.ConHueco())
-        return r + c.Motivo() +
-               " Dé de alta en Recepción o importe las entregas que faltan, con esos números, y haga después "
-               "la "
-               "hoja del Libro de Registro de Entradas del " +
-               dia + "; si no existen, consulte a la Orvania.";
-    if (c.FueraDeNumeracion()) return r + c.Motivo() + " Consulte a la Orvania.";
-    std::vector<std::string> pasos = PasosHastaSuDia(c);
-    pasos.push_back(pasos.empty() ? "haga la hoja del Libro de Registro de Entradas del " + dia
-                                  : "vuelva a hacer las hojas desde la del " + dia);
-    std::string hacer;
-    for (std::size_t i = 0; i < pasos.size(); ++i)
-        hacer += (i == 0 ? "" : i + 1 == pasos.size() ? " y " : ", ") + pasos[i];
-    return r + (total == 1 ? "Para recogerla, " : "Para recogerlas, ") + hacer + ".";
+    const vexadat::CabidaEntrega c = CabidaPrimerDia(lista);
+    if (c.ConHueco() || c.FueraDeNumeracion()) r += c.Motivo() + "\n";
+    return r + TextoCamino(SalidaEntregasSinHoja(hasta));
 }
 
 std::string TextoProductosSinHoja(vb::Fecha hasta) {
@@ -257,7 +402,8 @@ std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>*
     return balas;
 }
 
-std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::vector<HojaPosible>& hojas) {
+std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::vector<HojaPosible>& hojas,
+                              std::optional<vb::Fecha> cierre) {
     constexpr std::size_t kNombradas = 10;
     const std::size_t total = balas.size(), nombradas = std::min(total, kNombradas);
     std::string texto = total == 1 ? "La bala: " : "Las balas: ";
@@ -304,7 +450,10 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::
         texto += "\nNingún Libro de Balas puede recoger " + cuales + ": " + g.motivo;
     }
     // Only the sheets the book's own checks let be made, in the order they must be made: first those
-    // that can be made now, then those that wait for the ways out above.
+    // that can be made now, then those that wait for the ways out above; then the other books' sheets
+    // and the close, when it is the close that asks.
+    const vexadat::CaminoSalida camino = SalidaBalasSinHoja(hojas, cierre);
+    std::size_t a = 0;
     for (const bool despues : {false, true}) {
         std::vector<const HojaPosible*> lista;
         for (const auto& h : hojas)
@@ -312,14 +461,27 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::
         if (lista.empty()) continue;
         texto += despues ? "\nHecho lo anterior, cree en el Libro de Balas" : "\nCree en el Libro de Balas";
         texto += lista.size() == 1 ? " la hoja" : ", por este orden, la hoja";
-        for (std::size_t i = 0; i < lista.size(); ++i)
+        for (std::size_t i = 0; i < lista.size(); ++i, ++a)
             texto += std::string(i == 0                  ? ""
                                  : i + 1 == lista.size() ? " y la"
                                                          : ", la") +
-                     " del tren " + lista[i]->tren + " del " + Dia(lista[i]->dia);
+                     " del tren " + camino.actos[a].tren + " del " + Dia(camino.actos[a].dia);
         texto += ".";
     }
+    std::vector<std::string> resto;
+    for (; a < camino.actos.size(); ++a) resto.push_back(camino.actos[a].Frase(&camino.actos[a - 1]));
+    if (!resto.empty())
+        texto += "\nDespués, " + std::string(resto.size() > 1 ? "por este orden, " : "") +
+                 vexadat::Enumerar(resto) + ".";
     return texto;
+}
+
+vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<HojaPosible>& hojas,
+                                         std::optional<vb::Fecha> cierre) {
+    vexadat::CaminoSalida camino;
+    HojasDeBalas(camino, hojas);
+    if (cierre && !camino.actos.empty()) HojasDeLibrosYCierre(camino, hojas, *cierre);
+    return camino;
 }
 
 std::string TextoDiaCerrado(vb::Fecha dia) {
@@ -395,7 +557,7 @@ bool ComprobarDiaACerrar(vb::Fecha dia, bool preguntar) {
                    vexadat::Balas::SqlTrenConLibro("Tren_Desmotado"))) {
         std::vector<HojaPosible> hojas;
         const std::vector<BalaSinHoja> balas = BalasSinHoja(semana, &hojas);
-        Rechazar(RechazoBalasSinHoja, dia, TextoBalasSinHoja(balas, hojas));
+        Rechazar(RechazoBalasSinHoja, dia, TextoBalasSinHoja(balas, hojas, dia));
     }
     if (SinAsignar(*oContabilidadAlgodon, "Contabilidad_Algodon", "Fecha_Asiento", "Id_Libro_Contabilidad",
                    semana))

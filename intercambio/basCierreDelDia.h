@@ -41,13 +41,26 @@ struct BalaSinHoja {
 // `hojas`, when given, receives the sheets to make for them, in their order.
 std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>* hojas = nullptr);
 // The bales as the clerk reads them: at most 10 codes with their days ("y N más" for the rest), each
-// reason with its way out, and then the sheets to make, in their order (`hojas`, none for a package).
+// reason with its way out, and then the way of the sheets to make, in their order (`hojas`, none for a
+// package), and the close of `cierre`, when given.
 std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas,
-                              const std::vector<HojaPosible>& hojas = {});
+                              const std::vector<HojaPosible>& hojas = {},
+                              std::optional<vb::Fecha> cierre = std::nullopt);
+// The bale-book sheets to make, those that can be made now first, then those that wait for their bales'
+// ways; with `cierre`, then the sheets of the other books that the close would wait for (those the
+// bale-book sheets post to, and any with entries of its week on no sheet), each book's days in order,
+// and the close. Empty without sheets.
+vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<HojaPosible>& hojas,
+                                         std::optional<vb::Fecha> cierre = std::nullopt);
 // The deliveries received on or before a day that no entry register sheet holds, as the clerk reads
 // them: at most 10 with their days ("y N más" for the rest) and what the first of them needs to go
 // into a sheet. Empty when there is none.
 std::string TextoEntregasSinHoja(vb::Fecha hasta);
+// The way out of those deliveries, ending in the close of that day: the sheet of the first day, made
+// once what stands in its way (the closes, the books' sheets from that day on) is undone from the last
+// and made again after it, or every day's sheet in order when nothing does; the missing numbers first
+// when its centre lacks some. Who alone can mend it when a delivery is out of its centre's run.
+vexadat::CaminoSalida SalidaEntregasSinHoja(vb::Fecha hasta);
 // The products entries dated on or before a day that no products book sheet holds, as the clerk reads
 // them: at most 10 products with their days ("y N más" for the rest) and what the first of them needs
 // to go into a sheet. Empty when there is none.

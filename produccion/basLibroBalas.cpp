@@ -170,6 +170,22 @@ std::optional<RechazoHoja> ComprobarLibrosProductos(const HojaNueva& h, vb::Fech
 
 }  // namespace
 
+LibrosDeHoja LibrosQueAsientaHoja(const std::string& tren, vb::Fecha dia) {
+    LibrosDeHoja r;
+    const bool fibra = TrenDelLibroBalas(true, tren);
+    r.productos.push_back(ProductoLibroBalas(fibra));
+    if (!fibra || OrigenTren(tren) != "P") return r;
+    const vexadat::Lista l = oBalas->LeerLista(
+        "SELECT Sum(Peso_Neto) FROM Balas WHERE Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren)) +
+        " AND (Id_Hoja_Libro_Balas = 0 OR Id_Hoja_Libro_Balas IS NULL) AND " +
+        MismoDia("Fecha_Creacion", vb::DateValue(dia)));
+    const std::int32_t peso = l && !vb::IsNull((*l)(0, 0)) ? vb::CLng((*l)(0, 0)) : 0;
+    r.algodon = true;
+    for (const auto& [letra, kilos] : SubProductosHoja(CalcularAlgodonConsumido(peso)))
+        r.productos.push_back(letra);
+    return r;
+}
+
 std::string ProductoLibroBalas(bool libroFibra) {
     return libroFibra ? "F" : "G";
 }
@@ -1047,9 +1063,9 @@ std::size_t JuntarCamino(std::vector<CaminoSalida>& caminos, CaminoSalida nuevo,
     for (std::size_t k = 0; k < caminos.size(); ++k) {
         CaminoSalida& c = caminos[k];
         if (c == nuevo) return k;
-        if (c.quien != nuevo.quien || resto(c) != resto(nuevo) || resto(c).size() == c.actos.size() ||
-            resto(nuevo).size() == nuevo.actos.size())
-            continue;
+        // The same sheets: one way makes them, with every bale the other readies (a way with none
+        // to ready goes whole into the other).
+        if (c.quien != nuevo.quien || resto(c) != resto(nuevo)) continue;
         auto donde = std::find_if(c.actos.begin(), c.actos.end(), [](const ActoSalida& a) {
             return a.tipo == T::BorrarHoja || a.tipo == T::CrearHoja;
         });
@@ -1106,6 +1122,38 @@ std::string BalasFueraDeHoja(const std::string& tren, vb::Fecha dia, std::option
 
 namespace {
 
+// A bale in a lot keeps its date and cannot be deleted while there: a way that changes its date takes
+// it out of its lot just before, and puts it back once the way's sheets are made; one that deletes it
+// takes it out first.
+void SacarDeLotes(CaminoSalida& camino) {
+    using T = ActoSalida::Tipo;
+    std::vector<ActoSalida> actos, despues;
+    for (const ActoSalida& a : camino.actos) {
+        if (a.tipo == T::CambiarFecha || a.tipo == T::BorrarBala) {
+            const auto l = oBalas->LeerLista(
+                "SELECT Lotes.Tren_Desmotado, Lotes.Numero_Lote FROM Balas INNER JOIN Lotes ON Lotes.Id = "
+                "Balas.Id_Lote WHERE Balas.Tren_Desmotado = " +
+                ado::SqlTexto(std::string_view(a.tren)) +
+                " AND Balas.Numero_Bala = " + ado::SqlTexto(std::string_view(a.bala)));
+            const auto ya = [&](const ActoSalida& x) {
+                return x.tipo == T::SacarDeLote && x.tren == a.tren && x.bala == a.bala;
+            };
+            if (l && l->Filas() > 0 && std::none_of(actos.begin(), actos.end(), ya)) {
+                ActoSalida sacar = a;
+                sacar.tipo = T::SacarDeLote;
+                sacar.dia = {};
+                sacar.lote = CodigoLote((*l)(0, 0), (*l)(1, 0));
+                actos.push_back(sacar);
+                sacar.tipo = T::VolverALote;
+                if (a.tipo == T::CambiarFecha) despues.push_back(std::move(sacar));
+            }
+        }
+        actos.push_back(a);
+    }
+    actos.insert(actos.end(), despues.begin(), despues.end());
+    camino.actos = std::move(actos);
+}
+
 // The ways out of a run of the day that lacks a bale (221: enter it with the day's date) or holds a bale
 // of another day (220: the books' verdict on it, else giving it the day's date; or deleting it), each
 // ending in the sheet; the refusal's text names the bale and says them.
@@ -1138,6 +1186,7 @@ std::vector<CaminoSalida> SalidasTramo(const BalasDelTren& balas, const std::str
                   TextoFecha(dia) + ")";
         break;
     }
+    for (auto& s : salidas) SacarDeLotes(s);
     for (std::size_t i = 0; i < salidas.size(); ++i)
         r.texto += std::string(i ? "\nO bien: " : "\n") + salidas[i].Texto();
     return salidas;
@@ -1208,10 +1257,12 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
     if (auto r = ComprobarBalasHoja(balas, h.tren, plan.fecha, siguiente.primeraBala, tramo)) {
         if (r->mensaje == 220 || r->mensaje == 221)
             r->salidas = SalidasTramo(balas, h.tren, plan.fecha, tramo, *r);
-        if (r->mensaje == 217 || r->mensaje == 218)
+        if (r->mensaje == 217 || r->mensaje == 218) {
             r->texto = BalasFueraDeHoja(h.tren, plan.fecha,
                                         r->mensaje == 217 ? siguiente.primeraBala : std::optional<long>(),
                                         tramo.primera, r->salidas);
+            for (auto& s : r->salidas) SacarDeLotes(s);
+        }
         return r;
     }
     plan.primera = tramo.primera;
@@ -1446,38 +1497,6 @@ std::optional<RechazoHoja> BorrarHojaLibroBalas(double id, bool libroFibra) {
     t.Confirmar();
     return std::nullopt;
 }
-
-namespace {
-
-// A bale in a lot keeps its date while there: a way that changes it takes the bale out of its lot just
-// before, and puts it back once the way's sheets are made.
-void SacarDeLotes(CaminoSalida& camino) {
-    using T = ActoSalida::Tipo;
-    std::vector<ActoSalida> actos, despues;
-    for (const ActoSalida& a : camino.actos) {
-        if (a.tipo == T::CambiarFecha) {
-            const auto l = oBalas->LeerLista(
-                "SELECT Lotes.Tren_Desmotado, Lotes.Numero_Lote FROM Balas INNER JOIN Lotes ON Lotes.Id = "
-                "Balas.Id_Lote WHERE Balas.Tren_Desmotado = " +
-                ado::SqlTexto(std::string_view(a.tren)) +
-                " AND Balas.Numero_Bala = " + ado::SqlTexto(std::string_view(a.bala)));
-            if (l && l->Filas() > 0) {
-                ActoSalida sacar = a;
-                sacar.tipo = T::SacarDeLote;
-                sacar.dia = {};
-                sacar.lote = CodigoLote((*l)(0, 0), (*l)(1, 0));
-                actos.push_back(sacar);
-                sacar.tipo = T::VolverALote;
-                despues.push_back(std::move(sacar));
-            }
-        }
-        actos.push_back(a);
-    }
-    actos.insert(actos.end(), despues.begin(), despues.end());
-    camino.actos = std::move(actos);
-}
-
-}  // namespace
 
 std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibro>& balas,
                                    std::string_view queNo, std::vector<CaminoSalida>* salidas) {

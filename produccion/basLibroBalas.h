@@ -49,6 +49,15 @@ bool ExisteHojaLibroAlgodon(vb::Fecha fecha);
 // True when a products-book sheet of that product carries that day.
 bool ExisteHojaLibroProductos(std::string_view producto, vb::Fecha fecha);
 
+// The other books a sheet of that stand and day posts entries to, as its bales on no sheet stand now:
+// the raw-cotton book (the gin's own fibre stands) and the products, by letter, in the order it posts
+// them.
+struct LibrosDeHoja {
+    bool algodon = false;
+    std::vector<std::string> productos;
+};
+LibrosDeHoja LibrosQueAsientaHoja(const std::string& tren, vb::Fecha dia);
+
 // Quantities of a sheet, in whole kilograms (halves away from zero). The consumption comes from the
 // theoretical yield; every by-product from the already rounded consumption.
 std::int32_t CalcularAlgodonConsumido(std::int32_t pesoHoja);

@@ -10,6 +10,7 @@
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
+#include "shell/basTraductores.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -476,10 +477,14 @@ Arrastre LeerArrastre(const std::string& tipoProducto, const std::string& numero
     return a;
 }
 
+std::string NombreLibro(const std::string& tipoProducto) {
+    return "Libro de Productos de Desmotación de " + DescripcionTipoProducto(tipoProducto);
+}
+
 bool HayAsientosSinHoja(const std::string& tipoProducto, const std::string& condicionFecha) {
     return Filas(oProductosDesmotacion->LeerLista(
                "SELECT Id FROM Productos_Desmotacion WHERE Tipo_Producto = " + SqlTexto(tipoProducto) +
-               " AND Id_Libro_Productos = 0 AND " + condicionFecha)) > 0;
+               " AND (Id_Libro_Productos = 0 OR Id_Libro_Productos IS NULL) AND " + condicionFecha)) > 0;
 }
 
 }  // namespace
@@ -494,6 +499,35 @@ PrevisionHoja PreverHoja(const std::string& tipoProducto, const vb::Fecha& fecha
     return p;
 }
 
+vexadat::CaminoSalida SalidaAsientosAnteriores(const vb::Fecha& fecha, const std::string& tipoProducto,
+                                               bool conSuDia) {
+    const vb::Fecha hasta = vb::DateAdd("d", conSuDia ? 1 : 0, vb::DateValue(fecha));
+    const vexadat::Lista l = oProductosDesmotacion->LeerLista(
+        "SELECT Fecha_Asiento FROM Productos_Desmotacion WHERE Tipo_Producto = " + SqlTexto(tipoProducto) +
+        " AND (Id_Libro_Productos = 0 OR Id_Libro_Productos IS NULL) AND Fecha_Asiento < " +
+        SqlFecha(vb::Variant(hasta)) + " ORDER BY Fecha_Asiento");
+    std::vector<vb::Fecha> dias;
+    for (std::size_t i = 0; i < Filas(l); ++i) {
+        const vb::Fecha dia = vb::DateValue(vb::CDate((*l)(0, i)));
+        if (dias.empty() || dias.back() != dia) dias.push_back(dia);
+    }
+    if (dias.empty()) return {};
+    // A day on or before the product's last sheet is booked only once the sheets from it on are deleted.
+    std::vector<vexadat::HojaDeLibro> posteriores;
+    const vexadat::Lista hojas = oLibroProductosDesmotacion->LeerLista(
+        "SELECT Numero_Hoja, Fecha, Numero_Paquete_SSCC FROM Libro_Productos_Desmotacion WHERE "
+        "Tipo_Producto = " +
+        SqlTexto(tipoProducto) + " AND Fecha >= " + SqlFecha(vb::Variant(dias.front())) +
+        " ORDER BY Fecha, Numero_Hoja");
+    for (std::size_t i = 0; i < Filas(hojas); ++i) {
+        const vb::Fecha dia = vb::DateValue(vb::CDate((*hojas)(1, i)));
+        const vb::Variant& paquete = (*hojas)(2, i);
+        posteriores.push_back({vb::Texto((*hojas)(0, i)), dia, AsientoEnDiaCerrado(dia),
+                               !paquete.esNull() && !paquete.esEmpty() && vb::CDbl(paquete) != 0});
+    }
+    return vexadat::SalidaApuntesSinHoja(NombreLibro(tipoProducto), dias, posteriores);
+}
+
 int CrearHojaLibro(const vb::Fecha& fechaHoja, const std::string& tipoProducto, const std::string& cifNif,
                    double& id, std::string* aviso) {
     const vb::Fecha fecha = vb::DateValue(fechaHoja);
@@ -501,8 +535,11 @@ int CrearHojaLibro(const vb::Fecha& fechaHoja, const std::string& tipoProducto, 
     ado::Transaccion t(*ConexionBD);
     if (Filas(oLibroProductosDesmotacion->LeerLista(
             "SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " + SqlTexto(tipoProducto) +
-            " AND " + CondicionDia("Fecha", fecha))) > 0)
+            " AND " + CondicionDia("Fecha", fecha))) > 0) {
+        // The day's entries that came after its sheet are booked the way a later sheet's refusal says.
+        if (aviso) *aviso = vexadat::TextoSalida(SalidaAsientosAnteriores(fecha, tipoProducto, true));
         return 712;
+    }
     // The bale-book sheet of a day posts its fibre entry: it refuses a day this book already has a
     // sheet for.
     if (tipoProducto == "F" || tipoProducto == "G")
@@ -517,7 +554,10 @@ int CrearHojaLibro(const vb::Fecha& fechaHoja, const std::string& tipoProducto, 
         !oTerceros->EsPersonalDesmotadora())
         return 501;
     const double idFirmante = oTerceros->Id();
-    if (HayAsientosSinHoja(tipoProducto, "Fecha_Asiento < " + SqlFecha(vb::Variant(fecha)))) return 713;
+    if (HayAsientosSinHoja(tipoProducto, "Fecha_Asiento < " + SqlFecha(vb::Variant(fecha)))) {
+        if (aviso) *aviso = vexadat::TextoSalida(SalidaAsientosAnteriores(fecha, tipoProducto));
+        return 713;
+    }
     if (!HayAsientosSinHoja(tipoProducto, CondicionDia("Fecha_Asiento", fecha))) return 714;
     const std::string numero = SiguienteNumeroHoja(tipoProducto);
     const Arrastre a = LeerArrastre(tipoProducto, numero);

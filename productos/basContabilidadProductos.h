@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "datos/CaminoSalida.h"
 #include "vb/Fecha.h"
 
 namespace vexa {
@@ -98,10 +99,19 @@ struct PrevisionHoja {
 };
 PrevisionHoja PreverHoja(const std::string& tipoProducto, const vb::Fecha& fecha);
 
+// The way out of the product's sheet of `fecha` refused for entries of earlier days on no sheet: the
+// sheet of each of those days, the earliest first; the product's sheets from the first of them on
+// deleted before, the last first, and made again among them. Who alone can mend it when one of those
+// sheets cannot be deleted (of a closed day, or sent). With `conSuDia` the entries of that day count
+// too (a day that already has its sheet).
+vexadat::CaminoSalida SalidaAsientosAnteriores(const vb::Fecha& fecha, const std::string& tipoProducto,
+                                               bool conSuDia = false);
+
 // Creates the product's sheet of `fecha` signed by the gin-staff party `cifNif`, and links the day's
 // entries to it. Returns 0 and the new sheet's Id in `id`, or the number of the message that refuses
-// it (501, 712, 713, 714, 715), -1 when the day is closed, or -2 when bales the sheet must wait for are on
-// no bale-book sheet (the text naming them in `aviso`); nothing is written then.
+// it (501, 712 and 713 with a way out in `aviso`, 714, 715), -1 when the day is closed, or -2 when bales
+// the sheet must wait for are on no bale-book sheet (the text naming them in `aviso`); nothing is
+// written then.
 int CrearHojaLibro(const vb::Fecha& fecha, const std::string& tipoProducto, const std::string& cifNif,
                    double& id, std::string* aviso = nullptr);
 

@@ -232,7 +232,9 @@ void frmLibroProductosDesmotacion::cmdAñadir_Click() {
         return;
     }
     if (resultado != 0) {
-        MostrarMensaje(static_cast<std::int16_t>(resultado));
+        // A refusal for entries on no sheet says its way out after the message.
+        MostrarMensaje(static_cast<std::int16_t>(resultado),
+                       resultado == 712 || resultado == 713 ? aviso : "");
         (resultado == 501 ? static_cast<QWidget*>(txtCifNif) : txtFechaCreacion)->setFocus();
         return;
     }

@@ -37,6 +37,8 @@ namespace vexa {
 namespace {
 
 constexpr const char* NombreVentana = "frmLibroContabilidadAlgodon";
+// The book as the ways out name it.
+constexpr const char* kLibroAlgodonBruto = "Libro de Contabilidad de Algodón Bruto";
 
 vb::Variant Miles(const CamposFila& c) {
     return vb::Variant(vb::Format(c[0], "###,##0"));
@@ -202,24 +204,29 @@ CifrasHoja Cifras(vb::Fecha fecha, const std::string& siguiente) {
 
 }  // namespace
 
-vexadat::CaminoSalida SalidaApuntesAnteriores(vb::Fecha fecha) {
-    vexadat::CaminoSalida camino;
-    const vexadat::Lista dias = oContabilidadAlgodon->LeerLista(
-        "SELECT DISTINCT Fecha_Asiento FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = 0 AND "
-        "Fecha_Asiento < " +
-        SqlDia(fecha) + " ORDER BY Fecha_Asiento");
-    if (!dias) return camino;
-    // A day on or before the book's last sheet has no sheet of its own to make: no act of this book
-    // alone books it.
-    const auto ultima = FechaUltimaHojaLibro();
-    for (std::size_t f = 0; f < dias->Filas(); ++f) {
-        const vb::Fecha dia = vb::DateValue(vb::CDate((*dias)(0, f)));
-        if (ultima && *ultima >= dia) return {};
-        camino.actos.push_back({.tipo = vexadat::ActoSalida::Tipo::CrearHojaLibro,
-                                .dia = dia,
-                                .libros = {"Libro de Contabilidad de Algodón Bruto"}});
+vexadat::CaminoSalida SalidaApuntesAnteriores(vb::Fecha fecha, bool conSuDia) {
+    const vexadat::Lista l = oContabilidadAlgodon->LeerLista(
+        "SELECT DISTINCT Fecha_Asiento FROM Contabilidad_Algodon WHERE (Id_Libro_Contabilidad = 0 OR "
+        "Id_Libro_Contabilidad IS NULL) AND Fecha_Asiento < " +
+        SqlDia(conSuDia ? vb::DateAdd("d", 1, vb::DateValue(fecha)) : fecha) + " ORDER BY Fecha_Asiento");
+    std::vector<vb::Fecha> dias;
+    for (std::size_t f = 0; l && f < l->Filas(); ++f) {
+        const vb::Fecha dia = vb::DateValue(vb::CDate((*l)(0, f)));
+        if (dias.empty() || dias.back() != dia) dias.push_back(dia);
     }
-    return camino;
+    if (dias.empty()) return {};
+    // A day on or before the book's last sheet is booked only once the sheets from it on are deleted.
+    std::vector<vexadat::HojaDeLibro> posteriores;
+    const vexadat::Lista hojas = oLibroContabilidadAlgodon->LeerLista(
+        "SELECT Numero_Hoja, Fecha, Numero_Paquete_SSCC FROM Libro_Contabilidad_Algodon WHERE Fecha >= " +
+        SqlDia(dias.front()) + " ORDER BY Fecha, Numero_Hoja");
+    for (std::size_t f = 0; hojas && f < hojas->Filas(); ++f) {
+        const vb::Fecha dia = vb::DateValue(vb::CDate((*hojas)(1, f)));
+        const vb::Variant& paquete = (*hojas)(2, f);
+        posteriores.push_back({vb::Texto((*hojas)(0, f)), dia, DiaCerrado(vb::DateAdd("d", 7, dia)),
+                               !paquete.esNull() && !paquete.esEmpty() && vb::CDbl(paquete) != 0});
+    }
+    return vexadat::SalidaApuntesSinHoja(kLibroAlgodonBruto, dias, posteriores);
 }
 
 Negativa frmLibroContabilidadAlgodon::ComprobarHoja(vb::Fecha fecha, const std::string& numero,
@@ -227,13 +234,18 @@ Negativa frmLibroContabilidadAlgodon::ComprobarHoja(vb::Fecha fecha, const std::
     foco = txtFechaCreacion;
     if (const auto ultima = FechaUltimaHojaLibro(); ultima && *ultima >= fecha) {
         // The book goes in date order: a sheet before the last one would book its day out of order.
-        if (*ultima == fecha) return {.mensaje = 716};
-        return LibroPosterior(*ultima, "No puede añadirse una hoja de fecha anterior.");
+        // Entries of the day on no sheet are booked the way a later sheet's refusal for them says.
+        const std::string salida = vexadat::TextoSalida(SalidaApuntesAnteriores(fecha, true));
+        if (*ultima == fecha) return {.mensaje = 716, .extra = salida};
+        Negativa n = LibroPosterior(*ultima, "No puede añadirse una hoja de fecha anterior.");
+        if (!salida.empty()) n.texto += " " + salida;
+        return n;
     }
-    if (HayFilas(oContabilidadAlgodon->LeerLista(
-            "SELECT Id FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = 0 and Fecha_Asiento < " +
-            SqlDia(fecha))))
-        return {.mensaje = 713, .extra = SalidaApuntesAnteriores(fecha).Texto()};
+    if (HayFilas(oContabilidadAlgodon->LeerLista("SELECT Id FROM Contabilidad_Algodon WHERE "
+                                                 "(Id_Libro_Contabilidad = 0 OR Id_Libro_Contabilidad IS "
+                                                 "NULL) AND Fecha_Asiento < " +
+                                                 SqlDia(fecha))))
+        return {.mensaje = 713, .extra = vexadat::TextoSalida(SalidaApuntesAnteriores(fecha))};
     // The bale-book sheet of a day posts the raw cotton its bales consumed: it refuses a day this book
     // already has a sheet for.
     if (std::string t = TextoBalasSinHojaLibro(

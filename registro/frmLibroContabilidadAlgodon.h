@@ -15,8 +15,10 @@
 namespace vexa {
 
 // The way out of a sheet refused for entries of earlier days on no sheet: the sheet of each of those
-// days, the earliest first. Empty when one of them is not after the book's last sheet.
-vexadat::CaminoSalida SalidaApuntesAnteriores(vb::Fecha fecha);
+// days, the earliest first; the book's sheets from the first of them on deleted before, the last first,
+// and made again among them. Who alone can mend it when one of those sheets cannot be deleted. With
+// `conSuDia` the entries of that day count too (a sheet of a day the book has passed).
+vexadat::CaminoSalida SalidaApuntesAnteriores(vb::Fecha fecha, bool conSuDia = false);
 
 class frmLibroContabilidadAlgodon : public ventanas::Ventana, public Ui::frmLibroContabilidadAlgodon {
     Q_OBJECT

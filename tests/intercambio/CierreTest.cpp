@@ -213,6 +213,19 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
         "Existen balas creadas siete dias antes del día que intentamos cerrar 10/10/2023 y que no están en "
         "ningún listado de balas.\n";
     const std::string crear = "\nCree en el Libro de Balas la hoja del tren 1 del 03/10/2023.";
+    // What the close waits for once the bale-book sheets are made: the sheets of the books they post
+    // to, by book and day of October, then the close itself.
+    const std::string kAlgodon = "Libro de Contabilidad de Algodón Bruto",
+                      kFibra = "Libro de Productos de Desmotación de FIBRA",
+                      kImpurezas =
+                          "Libro de Productos de Desmotación de FIBRA CON ALTO CONTENIDO EN IMPUREZAS";
+    const auto despues = [](const std::vector<std::pair<std::string, int>>& hojas) {
+        std::string t = "\nDespués, por este orden, ";
+        for (const auto& [libro, dia] : hojas)
+            t += "haga la hoja del " + libro + " del " + vb::Format(vb::Variant(F(dia, 10)), "dd/mm/yyyy") +
+                 ", ";
+        return t.substr(0, t.size() - 2) + " y cierre el día 10/10/2023 en Cierre del Día.";
+    };
     struct Caso {
         const char* nombre;
         std::function<void()> preparar;
@@ -226,7 +239,7 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "Las balas: 01100001 del 03/10/2023, 01100002 del 03/10/2023, 01100003 del 03/10/2023, 01100004 "
          "del 03/10/2023, 01100005 del 03/10/2023, 01100006 del 03/10/2023, 01100007 del 03/10/2023, "
          "01100008 del 03/10/2023, 01100009 del 03/10/2023, 01100010 del 03/10/2023 y 2 más." +
-             crear},
+             crear + despues({{kAlgodon, 3}, {kFibra, 3}})},
         {"libro de algodón bruto con hoja posterior",
          [&] {
              bala("1", 1, F(2, 10));
@@ -243,7 +256,8 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "03/10/2023 faltan las balas 01200001 a 01200006. Borre las hojas de ese libro con fecha 03/10/2023 "
          "o posterior y añada en Balas lo que falta con fecha 03/10/2023, o borre esa bala.\nHecho lo "
          "anterior, cree en el Libro de Balas, por este orden, la hoja del tren 1 del 02/10/2023 y la del "
-         "tren 2 del 03/10/2023."},
+         "tren 2 del 03/10/2023." +
+             despues({{kAlgodon, 2}, {kAlgodon, 3}, {kFibra, 2}, {kFibra, 3}})},
         {"en un lote: sacarla del lote antes de borrarla o de cambiar su fecha",
          [&] {
              const double l = lote();
@@ -259,7 +273,8 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "lejos del de la bala anterior del tren 1, 01100001: entre ellas faltan las balas 01100002 a "
          "01100399. Saque esa bala del lote 011001 y bórrela y, si su número estaba mal tecleado, vuelva a "
          "añadirla con el bueno.\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del "
-         "02/10/2023."},
+         "02/10/2023." +
+             despues({{kAlgodon, 2}, {kFibra, 2}})},
         {"sigue a la última hoja del tren, o no",
          [&] {
              const double hoja = Insertar("Hojas_Libro_Balas", {{"Numero_Hoja", "0001"},
@@ -283,7 +298,8 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "por "
          "este orden, la hoja del tren 1 del 02/10/2023 y la del tren 3 del 02/10/2023.\nHecho lo anterior, "
          "cree en el Libro de Balas, por este orden, la hoja del tren 1 del 03/10/2023 y la del tren 3 del "
-         "03/10/2023."},
+         "03/10/2023." +
+             despues({{kAlgodon, 2}, {kAlgodon, 3}, {kFibra, 2}, {kFibra, 3}})},
         {"doce balas que ningún libro puede recoger: ninguna hoja que crear",
          [&] {
              for (int n = 1; n <= 12; ++n) bala("0", n, F(3, 10));
@@ -303,7 +319,8 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "tiene "
          "ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre las hojas de ese libro con "
          "fecha 03/10/2023 o posterior, o borre esas balas.\nCree en el Libro de Balas la hoja del tren 9 "
-         "del 03/10/2023.\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del 03/10/2023."},
+         "del 03/10/2023.\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del 03/10/2023." +
+             despues({{kAlgodon, 3}, {kFibra, 3}, {kImpurezas, 3}})},
         {"una bala tardía de un día que ya tiene su hoja: solo borrarla",
          [&] {
              const double hoja = Insertar("Hojas_Libro_Balas", {{"Numero_Hoja", "0001"},
@@ -328,7 +345,8 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "vuelva "
          "a crearla y vuelva a crear las de ese libro, o borre esa bala.\nHecho lo anterior, cree en el "
          "Libro "
-         "de Balas la hoja del tren 2 del 02/10/2023."},
+         "de Balas la hoja del tren 2 del 02/10/2023." +
+             despues({{kAlgodon, 2}, {kFibra, 2}})},
         {"un hueco y una fecha distinta dentro de los tramos: ninguna hoja antes de arreglarlos",
          [&] {
              for (int n = 1; n <= 25; ++n)
@@ -352,7 +370,8 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
              "bala 01300001 a la 01300012. Cambie su fecha al 02/10/2023 (Modificar Bala).\nHecho lo "
              "anterior, cree en el Libro de Balas, por este orden, la hoja del tren 2 del 02/10/2023 y la "
              "del "
-             "tren 3 del 02/10/2023."},
+             "tren 3 del 02/10/2023." +
+             despues({{kAlgodon, 2}, {kFibra, 2}})},
         {"día ya cerrado para los libros y tren de ningún libro",
          [&] {
              bala("1", 1, F(20, 9));
@@ -444,9 +463,9 @@ TEST_F(Cierre, LasEntregasSinHojaSeNombranConSuDiaYLaSalidaLlegaAlCierre) {
         EXPECT_EQ(e.descripcion,
                   rechazo +
                       "\nLa entrega sin hoja del Libro de Registro de Entradas: 01000002 del "
-                      "12/10/2023.\nPara recogerla, borre desde la última las hojas del Libro "
-                      "de Registro de Entradas de fecha 12/10/2023 o posterior y vuelva a hacer "
-                      "las hojas desde la del 12/10/2023.");
+                      "12/10/2023.\nPara cerrarlo, por este orden:\n1. Borre del Libro de Registro de "
+                      "Entradas del centro 00 la hoja 0001.\n2. Haga la hoja del Libro de Registro de "
+                      "Entradas del 12/10/2023.\n3. Cierre el día 12/10/2023 en Cierre del Día.");
     }
     // The way out.
     ASSERT_EQ(vexa::BorrarRelacionEntradas(vb::CDbl(Valor("SELECT Id FROM Relacion_De_Entradas")), F(12, 10)),
@@ -454,7 +473,8 @@ TEST_F(Cierre, LasEntregasSinHojaSeNombranConSuDiaYLaSalidaLlegaAlCierre) {
     EXPECT_EQ(
         vexa::TextoEntregasSinHoja(F(12, 10)),
         "Las entregas sin hoja del Libro de Registro de Entradas: 01000001 del 12/10/2023, 01000002 del "
-        "12/10/2023.\nPara recogerlas, haga la hoja del Libro de Registro de Entradas del 12/10/2023.");
+        "12/10/2023.\nPara cerrarlo, por este orden:\n1. Haga la hoja del Libro de Registro de Entradas "
+        "del 12/10/2023.\n2. Cierre el día 12/10/2023 en Cierre del Día.");
     ASSERT_EQ(vexa::ValidarEntregas({"0001", F(12, 10), firmante}, t), vexa::ResultadoRelacion::Guardada);
     ui->AceptarAvisosSinRespuesta(true);
     EXPECT_TRUE(vexa::AccionAñadirCierre());

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <tuple>
+#include <utility>
 
 #include "PruebaIntercambio.h"
 #include "ado/Literales.h"
@@ -37,6 +38,7 @@
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
 #include "shell/basCifNif.h"
+#include "shell/basMensajes.h"
 #include "shell/basTraductores.h"
 #include "terceros/basTerceros.h"
 #include "terceros/frmTerceros.h"
@@ -499,10 +501,12 @@ public:
         f.AccionBorrar();
         return Numero("SELECT Count(*) FROM Terceros WHERE Cif_Nif = '87654321X'") ? "no borrado" : "borrado";
     }
-    std::string HojaLibroAlgodon() {
+    // The raw-cotton sheet of the earliest past day with entries on none (with `ultimo`, of the latest).
+    std::string HojaLibroAlgodon(bool ultimo = false) {
         const auto p = Pendiente(
-            "SELECT Entrada_Salida, Fecha_Asiento FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = 0 "
-            "OR Id_Libro_Contabilidad IS NULL ORDER BY Fecha_Asiento");
+            "SELECT Entrada_Salida, Fecha_Asiento FROM Contabilidad_Algodon WHERE (Id_Libro_Contabilidad = 0 "
+            "OR Id_Libro_Contabilidad IS NULL) AND Fecha_Asiento < " +
+            ado::SqlFecha(vb::Variant(Hoy())) + " ORDER BY Fecha_Asiento" + (ultimo ? " DESC" : ""));
         if (!p || p->second >= Hoy()) return "nada que asentar de días pasados";
         // The clerk books the raw cotton once the day's deliveries are in the register.
         if (Numero("SELECT Count(*) FROM Entregas WHERE (Id_Relacion_Entrada = 0 OR Id_Relacion_Entrada IS "
@@ -514,6 +518,8 @@ public:
         const bool segundo = ++hojasAlgodon % 2 == 0 &&
                              Numero("SELECT Count(*) FROM Terceros WHERE Cif_Nif = '87654321X'") > 0;
         const auto hacer = [&] {
+            // Done once the day's entries are on a sheet (made now, or by the way).
+            if (SueltosDelDia(p->second, "") == 0) return Intento{true};
             vexa::frmLibroContabilidadAlgodon f;
             f.Load();
             ventanas::PonerTexto(f.txtNumeroHoja, vexa::SiguienteNumeroHoja());
@@ -540,21 +546,91 @@ public:
         return hoja + (i.hecho ? " hecha" : " rechazada (" + vb::Left(i.rechazo, 3) + ")") +
                Seguir("hoja del Libro de Balas del " + hoja, i, hacer);
     }
-    std::string HojaLibroProductos() {
+    // The products sheet of the earliest product and day with entries on none (with `ultimo`, of the
+    // latest).
+    std::string HojaLibroProductos(bool ultimo = false) {
         const auto p = Pendiente(
             "SELECT Tipo_Producto, Fecha_Asiento FROM Productos_Desmotacion WHERE Id_Libro_Productos = 0 OR "
-            "Id_Libro_Productos IS NULL ORDER BY Fecha_Asiento");
+            "Id_Libro_Productos IS NULL ORDER BY Fecha_Asiento" +
+            std::string(ultimo ? " DESC" : ""));
         if (!p) return "nada que asentar";
         int r = 0;
         const auto hacer = [&, producto = p->first, dia = p->second] {
+            if (SueltosDelDia(dia, producto) == 0) return Intento{true};
             double id = 0;
             r = vexa::CrearHojaLibro(dia, producto, "12345678Z", id);
-            return IntentoLibro(r == 0, dia, producto);
+            return IntentoLibro(r == 0, dia, producto, r);
         };
         const Intento i = hacer();
         return p->first + " del " + TextoDia(p->second) +
                (i.hecho ? " hecha" : " rechazada (" + std::to_string(r) + ")") +
                Seguir("hoja del libro de productos " + p->first + " del " + TextoDia(p->second), i, hacer);
+    }
+    // The day close, as its window does it; refused for bales or deliveries on no sheet, its way is
+    // followed to the close.
+    std::string CierreDelDia() {
+        const auto antes = UltimoCierre();
+        vexa::AccionAñadirCierre();
+        const auto despues = UltimoCierre();
+        if (despues && despues != antes) return "cerrado el " + TextoDia(*despues);
+        const std::string dicho = "rechazado: " + UltimoTexto();
+        vb::Fecha dia;
+        try {
+            dia = vexa::SiguienteDiaACerrar();
+        } catch (const vb::ErrorVB&) {
+            return dicho;
+        }
+        const auto hacer = [this, dia] {
+            if (const auto c = UltimoCierre(); c && *c >= dia) return Intento{true};
+            Intento i;
+            try {
+                vexa::ComprobarDiaACerrar(dia, false);
+            } catch (const vb::ErrorVB& e) {
+                i.rechazo = e.descripcion;
+                if (e.numero == vexa::RechazoEntregasSinRelacion)
+                    i.caminos = {vexa::SalidaEntregasSinHoja(dia)};
+                if (e.numero != vexa::RechazoBalasSinHoja) return i;
+                // The sheets alone, once no bale waits for a way of its own (the bale-book acts follow
+                // those).
+                std::vector<vexa::HojaPosible> hojas;
+                const auto balas = vexa::BalasSinHoja(vb::DateAdd("d", -7, dia), &hojas);
+                if (std::all_of(balas.begin(), balas.end(), [](const auto& b) { return b.Motivo.empty(); }))
+                    i.caminos = {vexa::SalidaBalasSinHoja(hojas, dia)};
+                return i;
+            }
+            vexa::AccionAñadirCierre();
+            const auto c = UltimoCierre();
+            return Intento{c && *c >= dia, UltimoTexto()};
+        };
+        const Intento i = hacer();
+        return dicho + Seguir("cierre del día " + TextoDia(dia), i, hacer);
+    }
+    // A row an older build stored on the day of the book's last sheet that sheet did not take: the
+    // raw-cotton book (with `productos`, the seeds book), while that sheet can still be deleted.
+    std::string ApunteDeVersionAnterior(bool productos, std::mt19937& azar) {
+        const std::string tabla = productos ? "Libro_Productos_Desmotacion" : "Libro_Contabilidad_Algodon";
+        const auto dia =
+            DiaDe("SELECT Max(Fecha) FROM " + tabla + (productos ? " WHERE Tipo_Producto = 'S'" : ""));
+        if (!dia) return "el libro no tiene hojas";
+        if (const auto c = UltimoCierre(); c && vb::DateAdd("d", 7, *dia) <= *c)
+            return "su última hoja es de un día cerrado";
+        const long kilos = static_cast<long>(100 + azar() % 900);
+        if (productos)
+            Insertar("Productos_Desmotacion", {{"Tipo_Producto", "S"},
+                                               {"Numero_Albaran", "ANT"},
+                                               {"Produccion", "P"},
+                                               {"Entrada_Salida", "S"},
+                                               {"Fecha_Asiento", vb::Variant(*dia)},
+                                               {"Cantidad", vb::Variant(kilos)},
+                                               {"Numero_Balas", vb::Variant(0L)},
+                                               {"Id_Libro_Productos", vb::Variant(0.0)}});
+        else
+            Insertar("Contabilidad_Algodon", {{"Fecha_Asiento", vb::Variant(*dia)},
+                                              {"Entrada_Salida", "E"},
+                                              {"Cantidad", vb::Variant(kilos)},
+                                              {"Id_Relacion_Entrada", vb::Variant(0.0)},
+                                              {"Id_Libro_Contabilidad", vb::Variant(0.0)}});
+        return std::to_string(kilos) + " kg del " + TextoDia(*dia);
     }
     std::string BorrarUltimaEntrega() {
         const vb::Variant id = Valor(
@@ -700,6 +776,73 @@ public:
         }
         return {};
     }
+    // The entries of that day on no sheet of the raw-cotton book (with `producto`, of that product's).
+    long SueltosDelDia(vb::Fecha dia, const std::string& producto) {
+        const std::string delDia = " AND Fecha_Asiento >= " + ado::SqlFecha(vb::Variant(dia)) +
+                                   " AND Fecha_Asiento < " +
+                                   ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, dia)));
+        if (producto.empty())
+            return Numero(
+                "SELECT Count(*) FROM Contabilidad_Algodon WHERE (Id_Libro_Contabilidad = 0 OR "
+                "Id_Libro_Contabilidad IS NULL)" +
+                delDia);
+        return Numero(
+            "SELECT Count(*) FROM Productos_Desmotacion WHERE (Id_Libro_Productos = 0 OR Id_Libro_Productos "
+            "IS "
+            "NULL) AND Tipo_Producto = " +
+            ado::SqlTexto(std::string_view(producto)) + delDia);
+    }
+    // A book's sheet an act of a way makes (raw cotton, or the product's), done once no entry of its
+    // day is on a sheet; refused for what its own refusal gives a way out of (bales on no bale-book
+    // sheet, entries of earlier days), that way is followed and the sheet asked again. What went
+    // wrong, or empty.
+    std::string HojaDeUnCamino(vb::Fecha dia, const std::string& producto) {
+        const auto hacer = [&] {
+            if (SueltosDelDia(dia, producto) == 0) return Intento{true};
+            if (producto.empty()) return IntentoLibro(HojaAlgodon(dia, "hace").empty(), dia, "");
+            double id = 0;
+            const int r = vexa::CrearHojaLibro(dia, producto, "12345678Z", id);
+            return IntentoLibro(r == 0, dia, producto, r);
+        };
+        const Intento i = hacer();
+        if (i.hecho) return {};
+        const std::size_t rotos = caminosRotos.size();
+        Seguir("hoja del libro " + producto + " del " + TextoDia(dia) + " de un camino", i, hacer);
+        if (caminosRotos.size() > rotos) {
+            std::string e = caminosRotos.back();
+            caminosRotos.resize(rotos);
+            return e;
+        }
+        return hacer().hecho ? std::string()
+                             : "la hoja del " + TextoDia(dia) + " no se hace: " + EnUnaLinea(i.rechazo);
+    }
+    // Deletes the register sheets from number `desde` on, the last first, as its list does; their days
+    // are kept to make them again. What went wrong, or empty.
+    std::string BorrarHojasRegistroDesde(const std::string& desde) {
+        for (;;) {
+            ado::Recordset rs;
+            rs.Open(
+                "SELECT Id, Fecha_Relacion, Numero_Relacion FROM Relacion_De_Entradas WHERE "
+                "Val(Numero_Relacion) >= " +
+                    std::to_string(static_cast<long>(vb::Val(desde))) + " ORDER BY Val(Numero_Relacion) DESC",
+                *vexa::ConexionBD);
+            if (rs.Eof()) return {};
+            const vb::Fecha fecha = vb::DateValue(vb::CDate(rs.Fields(1).Value()));
+            if (vexa::BorrarRelacionEntradas(vb::CDbl(rs.Fields(0).Value()), fecha) !=
+                vexa::ResultadoBorrado::Borrada)
+                return "la hoja " + vb::Texto(rs.Fields(2).Value()) +
+                       " del Libro de Registro no se borra: " + UltimoTexto();
+            registrosBorrados.insert(registrosBorrados.begin(), fecha);
+        }
+    }
+    // Closes the days up to `hasta` one after another. What went wrong, or empty.
+    std::string CerrarHasta(vb::Fecha hasta) {
+        for (auto c = UltimoCierre(); !c || *c < hasta; c = UltimoCierre()) {
+            vexa::AccionAñadirCierre();
+            if (UltimoCierre() == c) return "no se vuelve a cerrar: " + UltimoTexto();
+        }
+        return {};
+    }
     // One act of a way, through the functions its window calls. What went wrong, or empty.
     std::string HacerActo(const vexa::ActoSalida& a) {
         using T = vexa::ActoSalida::Tipo;
@@ -716,10 +859,66 @@ public:
                 for (const auto& l : a.libros)
                     if (std::string e = RehacerHojas(l, a.dia); !e.empty()) return e;
                 return {};
-            case T::CrearHojaLibro:
-                if (a.libros.empty() || a.libros.front() != kLibroAlgodon)
-                    return "libro que esta prueba no hace";
-                return HojaAlgodon(a.dia, "hace");
+            case T::CrearHojaLibro: {
+                if (a.libros.empty()) return "acto sin libro";
+                const std::string& libro = a.libros.front();
+                // A sheet a way deleted and makes again is no longer to be made again.
+                if (auto b = hojasBorradas.find(libro); b != hojasBorradas.end()) {
+                    std::erase(b->second, a.dia);
+                    if (b->second.empty()) hojasBorradas.erase(b);
+                }
+                if (libro == kLibroAlgodon) return HojaDeUnCamino(a.dia, "");
+                const auto letra = LetraLibro(libro);
+                if (!letra) return "no se sabe qué libro es el " + libro;
+                return HojaDeUnCamino(a.dia, *letra);
+            }
+            case T::CrearHojaRegistro: {
+                std::erase(registrosBorrados, a.dia);
+                vexa::TotalesRelacion t;
+                if (vexa::ValidarEntregas({vexa::SiguienteNumeroRelacion(), a.dia, firmante}, t) !=
+                    vexa::ResultadoRelacion::Guardada)
+                    return "la hoja del Libro de Registro del " + dia + " no se hace: " + UltimoTexto();
+                return {};
+            }
+            case T::BorrarHojasRegistro:
+                return BorrarHojasRegistroDesde(a.hoja);
+            case T::RehacerHojas: {
+                // The register first: the raw-cotton book's sheets take its days' entries.
+                for (const vb::Fecha d : std::exchange(registrosBorrados, {}))
+                    if (std::string e = HacerActo({T::CrearHojaRegistro, {}, {}, {}, d}); !e.empty())
+                        return e;
+                for (const auto& l : a.libros)
+                    if (l != "Libro de Registro de Entradas")
+                        if (std::string e = RehacerHojas(kLibroAlgodon, a.dia); !e.empty()) return e;
+                if (a.cerrar) return CerrarHasta(a.hasta);
+                return {};
+            }
+            case T::CerrarDias:
+                return CerrarHasta(a.hasta);
+            case T::DeshacerCierres: {
+                if (a.enviado) return "cierre enviado: esta prueba no pide el código de apertura";
+                for (auto c = UltimoCierre(); c && *c >= a.dia; c = UltimoCierre())
+                    if (vexa::BorrarUltimoCierre(TextoDia(*c), 0).Resultado != vexa::BorradoCierre::Borrado)
+                        return "el cierre del " + TextoDia(*c) + " no se deshace";
+                return {};
+            }
+            case T::AltaEntregasQueFaltan: {
+                // Imported with the numbers its centre lacks, as the authority sends them.
+                const std::string centro = a.entrega.substr(2, 2);
+                const long desde = static_cast<long>(vb::Val(a.entrega.substr(4)));
+                const long hasta = static_cast<long>(vb::Val(a.entregaHasta.substr(4)));
+                for (long n = desde; n <= hasta; ++n) {
+                    std::mt19937 azar(static_cast<unsigned>(n));
+                    const std::string r = PaqueteEntrega(centro, n, a.dia, azar);
+                    if (r.find(": guardada") == std::string::npos) return r;
+                }
+                return {};
+            }
+            case T::CerrarElDia: {
+                vexa::AccionAñadirCierre();
+                const auto c = UltimoCierre();
+                return c && *c >= a.dia ? std::string() : "el día " + dia + " no se cierra: " + UltimoTexto();
+            }
             case T::BorrarHoja: {
                 const vb::Variant id = Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
                                              ado::SqlTexto(std::string_view(a.tren)) +
@@ -873,13 +1072,25 @@ public:
         return {true};
     }
     // A book sheet refused for bales on no bale-book sheet: the ways the books' verdict gives them.
-    Intento IntentoLibro(bool hecho, vb::Fecha dia, const std::string& producto) {
+    // `codigo`: what the products book answered.
+    Intento IntentoLibro(bool hecho, vb::Fecha dia, const std::string& producto, int codigo = 0) {
         Intento i{hecho};
-        // Entries of earlier days on no sheet refuse a raw-cotton sheet before its bales are looked at.
-        if (!hecho && producto.empty() &&
-            UltimoTexto().starts_with("Existen apuntes en el libro con fecha")) {
-            i.rechazo = UltimoTexto();
-            i.caminos = {vexa::SalidaApuntesAnteriores(dia)};
+        // Entries of earlier days on no sheet refuse a sheet before its bales are looked at; a day
+        // the book already has a sheet of or has passed, with entries on none, says their way too.
+        if (!hecho && producto.empty()) {
+            const std::string t = UltimoTexto();
+            const bool anteriores = t.starts_with("Existen apuntes en el libro con fecha");
+            if (anteriores || t.starts_with("Ya existe una Hoja del Libro de Contabilidad de Existencias") ||
+                t.starts_with("La última hoja del Libro de Contabilidad de Existencias")) {
+                i.rechazo = EnUnaLinea(usuario->textos.back());
+                i.caminos = {vexa::SalidaApuntesAnteriores(dia, !anteriores)};
+                return i;
+            }
+        }
+        if (!hecho && (codigo == 713 || codigo == 712)) {
+            i.caminos = {vexa::SalidaAsientosAnteriores(dia, producto, codigo == 712)};
+            i.rechazo = vexa::TextoMensaje(static_cast<std::int16_t>(codigo)) + " " +
+                        vexadat::TextoSalida(i.caminos.front());
             return i;
         }
         if (!hecho)
@@ -1182,14 +1393,7 @@ public:
             {"borrar la última hoja del Libro de Registro", 1,
              [](L& p, R&) { return p.BorrarUltimaHojaRegistro(); }},
             {"borrar un firmante", 1, [](L& p, R&) { return p.BorrarSegundoFirmante(); }},
-            {"cierre del día", 4,
-             [](L& p, R&) {
-                 const auto antes = p.UltimoCierre();
-                 vexa::AccionAñadirCierre();
-                 const auto despues = p.UltimoCierre();
-                 return despues && despues != antes ? "cerrado el " + p.TextoDia(*despues)
-                                                    : "rechazado: " + p.UltimoTexto();
-             }},
+            {"cierre del día", 4, [](L& p, R&) { return p.CierreDelDia(); }},
             {"exportar un paquete", 2,
              [](L&, R& a) {
                  static const char* tipos[] = {"01", "02", "04", "05"};
@@ -1209,6 +1413,14 @@ public:
                  p.base.Reloj().Fijar(vb::DateAdd("h", 32, p.Hoy()));
                  return p.TextoDia(p.Hoy());
              }},
+            {"hoja del libro de algodón del último día con apuntes sin hoja", 1,
+             [](L& p, R&) { return p.HojaLibroAlgodon(true); }},
+            {"hoja del libro de productos del último día con asientos sin hoja", 1,
+             [](L& p, R&) { return p.HojaLibroProductos(true); }},
+            {"apunte de algodón que una versión anterior dejó en el día de la última hoja", 1,
+             [](L& p, R& a) { return p.ApunteDeVersionAnterior(false, a); }},
+            {"asiento de semillas que una versión anterior dejó en el día de la última hoja", 1,
+             [](L& p, R& a) { return p.ApunteDeVersionAnterior(true, a); }},
         };
     }
 
@@ -1261,6 +1473,7 @@ public:
     // by book, to make them again.
     std::vector<std::string> caminosRotos;
     std::map<std::string, std::vector<vb::Fecha>> hojasBorradas;
+    std::vector<vb::Fecha> registrosBorrados;
     std::shared_ptr<UsuarioAlAzar> usuario;
     ado::Connection otra;
     double firmante = 0, segundoFirmante = 0, transportista = 0;
@@ -1310,6 +1523,340 @@ TEST_F(LibrosCuadran, LaHojaDeAlgodonConApuntesAnterioresSinHojaDiceLasHojasQueH
     EXPECT_TRUE(vexa::SalidaApuntesAnteriores(F(5, 10)).Vacio());
     EXPECT_EQ(ComprobarLibros(*vexa::ConexionBD), std::vector<std::string>{});
 }
+
+// ---- the ways of the books' refusals that delete later sheets, take bales out of a lot, or close
+
+// One irregular state of a gin: how it is built, the refused act (tried again after the way), the
+// words its refusal must say and, when no act of the program mends it, no acts.
+struct CasoCamino {
+    const char* nombre;
+    std::function<void(LibrosCuadran&)> preparar;
+    std::function<std::string(LibrosCuadran&)> intentar;  // what was done, for the test's message
+    std::string dice;
+    bool bloqueado = false;
+};
+
+class CaminosDeLosLibros : public LibrosCuadran, public ::testing::WithParamInterface<CasoCamino> {
+public:
+    // Raw cotton brought on each day (a package a day, at 8 o'clock), then the clock on `hoy`.
+    void AlgodonDe(const std::vector<int>& dias, int hoy) {
+        for (int d : dias) {
+            base.Reloj().Fijar(vb::DateAdd("h", 8, F(d, 10)));
+            Paquete("21", "CA", {CA(1, Hoy(), "E", 100L * d)});
+        }
+        base.Reloj().Fijar(vb::DateAdd("h", 8, F(hoy, 10)));
+    }
+    // An entry an older build left on no sheet.
+    void ApunteSuelto(int dia) {
+        Insertar("Contabilidad_Algodon", {{"Fecha_Asiento", vb::Variant(F(dia, 10))},
+                                          {"Entrada_Salida", "E"},
+                                          {"Cantidad", vb::Variant(50L)},
+                                          {"Id_Relacion_Entrada", vb::Variant(0.0)},
+                                          {"Id_Libro_Contabilidad", vb::Variant(0.0)}});
+    }
+    void Semillas(int dia) {
+        Insertar("Productos_Desmotacion", {{"Tipo_Producto", "S"},
+                                           {"Numero_Albaran", "A1"},
+                                           {"Produccion", "P"},
+                                           {"Entrada_Salida", "S"},
+                                           {"Fecha_Asiento", vb::Variant(F(dia, 10))},
+                                           {"Cantidad", vb::Variant(300L)},
+                                           {"Numero_Balas", vb::Variant(0L)},
+                                           {"Id_Libro_Productos", vb::Variant(0.0)}});
+    }
+    void HojaSemillas(int dia) {
+        double id = 0;
+        ASSERT_EQ(vexa::CrearHojaLibro(F(dia, 10), "S", "12345678Z", id), 0) << dia;
+    }
+    // The clock at 8 o'clock of that day of October.
+    void DiaDeTrabajo(int dia) { base.Reloj().Fijar(vb::DateAdd("h", 8, F(dia, 10))); }
+    void Cerrado(int dia) { Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(dia, 10))}}); }
+    // The raw-cotton sheet of that day through its window, as the clerk asks it until no entry up to
+    // that day is on no sheet.
+    Intento LibroAlgodon(int dia) {
+        if (Numero("SELECT Count(*) FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = 0 AND "
+                   "Fecha_Asiento < " +
+                   ado::SqlFecha(vb::Variant(F(dia + 1, 10)))) == 0)
+            return {true};
+        const long antes = Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon");
+        vexa::frmLibroContabilidadAlgodon f;
+        f.Load();
+        ventanas::PonerTexto(f.txtNumeroHoja, vexa::SiguienteNumeroHoja());
+        f.GuardarHoja(F(dia, 10), firmante);
+        return IntentoLibro(Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon") > antes, F(dia, 10),
+                            "");
+    }
+    Intento LibroSemillas(int dia) {
+        if (Numero("SELECT Count(*) FROM Productos_Desmotacion WHERE Id_Libro_Productos = 0 AND "
+                   "Fecha_Asiento < " +
+                   ado::SqlFecha(vb::Variant(F(dia + 1, 10)))) == 0)
+            return {true};
+        double id = 0;
+        const int r = vexa::CrearHojaLibro(F(dia, 10), "S", "12345678Z", id);
+        return IntentoLibro(r == 0, F(dia, 10), "S", r);
+    }
+    // The close of the next day, done or refused with its way (bales or deliveries on no sheet).
+    Intento Cierre(vb::Fecha dia) {
+        if (const auto c = UltimoCierre(); c && *c >= dia) return {true};
+        Intento i;
+        try {
+            vexa::ComprobarDiaACerrar(dia, false);
+        } catch (const vb::ErrorVB& e) {
+            i.rechazo = e.descripcion;
+            std::vector<vexa::HojaPosible> hojas;
+            if (e.numero == vexa::RechazoEntregasSinRelacion) i.caminos = {vexa::SalidaEntregasSinHoja(dia)};
+            if (e.numero == vexa::RechazoBalasSinHoja) {
+                vexa::BalasSinHoja(vb::DateAdd("d", -7, dia), &hojas);
+                i.caminos = {vexa::SalidaBalasSinHoja(hojas, dia)};
+            }
+            return i;
+        }
+        i.hecho = vexa::AccionAñadirCierre();
+        return i;
+    }
+    // The next close, which nothing on no sheet holds back: done, or no day with activity is left.
+    void SiguienteCierre() {
+        if (vexa::AccionAñadirCierre()) return;
+        EXPECT_NE(UltimoTexto().find("No hay ningún día con actividad"), std::string::npos) << UltimoTexto();
+    }
+    // The refused act, its way followed through the windows' functions, and the act again.
+    void Probar(const CasoCamino& c, const std::function<Intento()>& acto) {
+        const Intento i = acto();
+        ASSERT_FALSE(i.hecho) << c.nombre;
+        const std::string dicho = EnUnaLinea(i.rechazo);
+        EXPECT_NE(dicho.find(c.dice), std::string::npos) << c.nombre << ":\n" << dicho;
+        ASSERT_EQ(i.caminos.size(), 1u) << dicho;
+        if (c.bloqueado) {
+            EXPECT_TRUE(i.caminos[0].actos.empty()) << i.caminos[0].Texto();
+            EXPECT_FALSE(i.caminos[0].quien.empty());
+            return;
+        }
+        for (std::size_t k = 0; k < i.caminos[0].actos.size(); ++k)
+            EXPECT_EQ(HacerActo(i.caminos[0].actos[k]), "")
+                << c.nombre << ", acto " << k + 1 << ": " << i.caminos[0].actos[k].Frase();
+        EXPECT_TRUE(acto().hecho) << c.nombre << ": " << UltimoTexto();
+        EXPECT_EQ(ComprobarLibros(*vexa::ConexionBD), std::vector<std::string>{}) << c.nombre;
+    }
+};
+
+TEST_P(CaminosDeLosLibros, LlevanDelRechazoAlActoYAlCierre) {
+    Campana();
+    const CasoCamino& c = GetParam();
+    c.preparar(*this);
+    c.intentar(*this);
+}
+
+const std::string kAlgodonBruto = "del Libro de Contabilidad de Algodón Bruto";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CaminosDeLosLibros,
+    ::testing::Values(
+        // Raw cotton of 2 to 5 booked up to 4; an older build left an entry of 3 on no sheet.
+        CasoCamino{"apunte suelto de un día entre hojas del libro de algodón",
+                   [](LibrosCuadran& l) {
+                       auto& p = static_cast<CaminosDeLosLibros&>(l);
+                       p.AlgodonDe({2, 3, 4, 5}, 6);
+                       for (int d : {2, 3, 4}) ASSERT_EQ(p.HojaAlgodon(F(d, 10), "hace"), "");
+                       p.ApunteSuelto(3);
+                   },
+                   [](LibrosCuadran& l) {
+                       auto& p = static_cast<CaminosDeLosLibros&>(l);
+                       p.Probar(p.GetParam(), [&] { return p.LibroAlgodon(5); });
+                       return std::string();
+                   },
+                   "Antes, por este orden, borre las hojas con fecha 03/10/2023 o posterior " +
+                       kAlgodonBruto + ", haga la hoja " + kAlgodonBruto + " del 03/10/2023 y haga la hoja " +
+                       kAlgodonBruto + " del 04/10/2023."},
+        // A day with nothing between the sheets, and the entry left on the book's first day.
+        CasoCamino{"apunte suelto del primer día, con un día sin nada entre hojas",
+                   [](LibrosCuadran& l) {
+                       auto& p = static_cast<CaminosDeLosLibros&>(l);
+                       p.AlgodonDe({2, 4, 5}, 6);
+                       for (int d : {2, 4}) ASSERT_EQ(p.HojaAlgodon(F(d, 10), "hace"), "");
+                       p.ApunteSuelto(2);
+                   },
+                   [](LibrosCuadran& l) {
+                       auto& p = static_cast<CaminosDeLosLibros&>(l);
+                       p.Probar(p.GetParam(), [&] { return p.LibroAlgodon(5); });
+                       return std::string();
+                   },
+                   "borre las hojas con fecha 02/10/2023 o posterior " + kAlgodonBruto + ", haga la hoja " +
+                       kAlgodonBruto + " del 02/10/2023 y haga la hoja " + kAlgodonBruto +
+                       " del 04/10/2023."},
+        // The entry left on the day of the last sheet: that day's sheet, asked again, says the way.
+        CasoCamino{
+            "apunte suelto del día de la última hoja",
+            [](LibrosCuadran& l) {
+                auto& p = static_cast<CaminosDeLosLibros&>(l);
+                p.AlgodonDe({2, 3}, 6);
+                for (int d : {2, 3}) ASSERT_EQ(p.HojaAlgodon(F(d, 10), "hace"), "");
+                p.ApunteSuelto(3);
+            },
+            [](LibrosCuadran& l) {
+                auto& p = static_cast<CaminosDeLosLibros&>(l);
+                p.Probar(p.GetParam(), [&] { return p.LibroAlgodon(3); });
+                return std::string();
+            },
+            "para esa fecha.  Antes, por este orden, borre las hojas con fecha 03/10/2023 o posterior " +
+                kAlgodonBruto + " y haga la hoja " + kAlgodonBruto + " del 03/10/2023."},
+        // The sheet to delete is of a day the close has made final.
+        CasoCamino{"apunte suelto antes de una hoja de un día cerrado",
+                   [](LibrosCuadran& l) {
+                       auto& p = static_cast<CaminosDeLosLibros&>(l);
+                       p.AlgodonDe({2, 3, 20}, 21);
+                       for (int d : {2, 3}) ASSERT_EQ(p.HojaAlgodon(F(d, 10), "hace"), "");
+                       p.ApunteSuelto(2);
+                       p.Cerrado(10);
+                   },
+                   [](LibrosCuadran& l) {
+                       auto& p = static_cast<CaminosDeLosLibros&>(l);
+                       p.Probar(p.GetParam(), [&] { return p.LibroAlgodon(20); });
+                       return std::string();
+                   },
+                   "La hoja 0002 " + kAlgodonBruto +
+                       ", del 03/10/2023, es de un día cerrado y no puede borrarse para hacer antes la del "
+                       "02/10/2023: solo la Orvania",
+                   true},
+        // Seeds of 2 and 3 booked; an older build left an exit of 2 on no sheet; a day with nothing
+        // (4) before the refused one.
+        CasoCamino{
+            "asiento suelto de semillas entre hojas",
+            [](LibrosCuadran& l) {
+                auto& p = static_cast<CaminosDeLosLibros&>(l);
+                p.DiaDeTrabajo(6);
+                for (int d : {2, 3}) {
+                    p.Semillas(d);
+                    p.HojaSemillas(d);
+                }
+                p.Semillas(2);
+                p.Semillas(5);
+            },
+            [](LibrosCuadran& l) {
+                auto& p = static_cast<CaminosDeLosLibros&>(l);
+                p.Probar(p.GetParam(), [&] { return p.LibroSemillas(5); });
+                return std::string();
+            },
+            "borre las hojas con fecha 02/10/2023 o posterior del Libro de Productos de Desmotación de "
+            "SEMILLAS, haga la hoja del Libro de Productos de Desmotación de SEMILLAS del 02/10/2023 y "
+            "haga la hoja del Libro de Productos de Desmotación de SEMILLAS del 03/10/2023."},
+        // A late exit of the day of the last sheet.
+        CasoCamino{
+            "asiento de semillas tardío del día de la última hoja",
+            [](LibrosCuadran& l) {
+                auto& p = static_cast<CaminosDeLosLibros&>(l);
+                p.DiaDeTrabajo(6);
+                p.Semillas(3);
+                p.HojaSemillas(3);
+                p.Semillas(3);
+            },
+            [](LibrosCuadran& l) {
+                auto& p = static_cast<CaminosDeLosLibros&>(l);
+                p.Probar(p.GetParam(), [&] { return p.LibroSemillas(3); });
+                return std::string();
+            },
+            "borre las hojas con fecha 03/10/2023 o posterior del Libro de Productos de Desmotación de "
+            "SEMILLAS y haga la hoja del Libro de Productos de Desmotación de SEMILLAS del 03/10/2023."},
+        // A bale of a later day among the day's run, in a lot: taken out, its date changed, put back.
+        CasoCamino{
+            "bala de otro día en un lote, entre las del día",
+            [](LibrosCuadran& l) {
+                auto& p = static_cast<CaminosDeLosLibros&>(l);
+                std::mt19937 azar(1);
+                p.BalasPorClase(*vexa::ConexionBD, "1", 3, azar, F(2, 10));
+                p.DiaDeTrabajo(3);
+                vexa::ConexionBD->Execute("UPDATE Balas SET Fecha_Creacion = ? WHERE Numero_Bala = '00002'",
+                                          {vb::Variant(F(3, 10))});
+                ASSERT_EQ(p.PaqueteLote(), "X1400001.E01 cargado");
+            },
+            [](LibrosCuadran& l) {
+                auto& p = static_cast<CaminosDeLosLibros&>(l);
+                p.Probar(p.GetParam(), [&] {
+                    LibrosCuadran::Intento i = p.IntentoHojaBalas("1", F(2, 10));
+                    // The way that keeps the bale.
+                    if (!i.caminos.empty()) i.caminos.resize(1);
+                    return i;
+                });
+                EXPECT_EQ(p.Numero("SELECT Count(*) FROM Balas WHERE Id_Lote <> 0"), 2);
+                return std::string();
+            },
+            "Antes, por este orden, saque la bala 01100002 del lote 011001, cambie la fecha de la bala "
+            "01100002 al 02/10/2023 (Modificar Bala), haga la hoja del Libro de Balas del tren 1 del "
+            "02/10/2023 y vuelva a meter la bala 01100002 en el lote 011001."},
+        // Bales of the week's first day on no sheet: their sheet and those of the books it posts to,
+        // then the close.
+        CasoCamino{
+            "balas sin hoja al cerrar su semana",
+            [](LibrosCuadran& l) {
+                auto& p = static_cast<CaminosDeLosLibros&>(l);
+                std::mt19937 azar(1);
+                p.BalasPorClase(*vexa::ConexionBD, "1", 2, azar, F(2, 10));
+                p.Cerrado(8);
+                p.DiaDeTrabajo(12);
+            },
+            [](LibrosCuadran& l) {
+                auto& p = static_cast<CaminosDeLosLibros&>(l);
+                p.Probar(p.GetParam(), [&] { return p.Cierre(F(9, 10)); });
+                // And the next day closes.
+                p.SiguienteCierre();
+                return std::string();
+            },
+            "Cree en el Libro de Balas la hoja del tren 1 del 02/10/2023. Después, por este orden, haga la "
+            "hoja " +
+                kAlgodonBruto +
+                " del 02/10/2023, haga la hoja del Libro de Productos de Desmotación de FIBRA del "
+                "02/10/2023, haga "
+                "la hoja del Libro de Productos de Desmotación de SEMILLAS del 02/10/2023 y cierre el día "
+                "09/10/2023 en Cierre del Día."},
+        // Two deliveries of the day to close on no register sheet.
+        CasoCamino{"entregas sin hoja al cerrar su día",
+                   [](LibrosCuadran& l) {
+                       auto& p = static_cast<CaminosDeLosLibros&>(l);
+                       std::mt19937 azar(1);
+                       p.Cerrado(2);
+                       for (int d : {3, 3}) {
+                           p.DiaDeTrabajo(d);
+                           p.EntregaPorClase(*vexa::ConexionBD, azar);
+                       }
+                       p.DiaDeTrabajo(6);
+                   },
+                   [](LibrosCuadran& l) {
+                       auto& p = static_cast<CaminosDeLosLibros&>(l);
+                       p.Probar(p.GetParam(), [&] { return p.Cierre(F(3, 10)); });
+                       p.SiguienteCierre();
+                       return std::string();
+                   },
+                   "Para cerrarlo, por este orden: 1. Haga la hoja del Libro de Registro de Entradas del "
+                   "03/10/2023. 2. Cierre el día 03/10/2023 en Cierre del Día."},
+        // A late ticket of a centre, stored after the register's sheets of its day and the next.
+        CasoCamino{"entrega tardía tras las hojas de su día y del siguiente",
+                   [](LibrosCuadran& l) {
+                       auto& p = static_cast<CaminosDeLosLibros&>(l);
+                       std::mt19937 azar(1);
+                       p.Cerrado(2);
+                       for (int d : {3, 4}) {
+                           p.DiaDeTrabajo(d);
+                           p.EntregaPorClase(*vexa::ConexionBD, azar);
+                       }
+                       p.DiaDeTrabajo(5);
+                       vexa::TotalesRelacion t;
+                       for (int d : {3, 4})
+                           ASSERT_EQ(vexa::ValidarEntregas(
+                                         {vexa::SiguienteNumeroRelacion(), F(d, 10), p.firmante}, t),
+                                     vexa::ResultadoRelacion::Guardada);
+                       ASSERT_NE(p.PaqueteEntrega("03", 1, F(3, 10), azar).find(": guardada"),
+                                 std::string::npos);
+                   },
+                   [](LibrosCuadran& l) {
+                       auto& p = static_cast<CaminosDeLosLibros&>(l);
+                       p.Probar(p.GetParam(), [&] { return p.Cierre(F(3, 10)); });
+                       p.SiguienteCierre();
+                       return std::string();
+                   },
+                   "Para cerrarlo, por este orden: 1. Borre del Libro de Registro de Entradas del centro 00 "
+                   "las hojas de la 0002 a la 0001, de la última a la primera. 2. Haga la hoja del Libro de "
+                   "Registro de Entradas del 03/10/2023. 3. Vuelva a hacer las hojas borradas. 4. Cierre el "
+                   "día 03/10/2023 en Cierre del Día."}),
+    [](const ::testing::TestParamInfo<CasoCamino>& i) { return "caso" + std::to_string(i.index); });
 
 // The check itself: a new gin agrees, and each kind of disagreement is named.
 TEST_F(LibrosCuadran, LaComprobacionNombraCadaDesacuerdo) {

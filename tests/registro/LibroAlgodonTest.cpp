@@ -125,10 +125,16 @@ TEST_F(Libro, UnaHojaAnteriorALaUltimaDelLibroSeRechazaNombrandoSuFecha) {
     Movimiento(Dia(11), "E", 500);
     const auto antes = Hojas();
     Añadir(Dia(11));
-    EXPECT_EQ(Mensajes(),
-              std::vector<std::string>{"La última hoja del Libro de Contabilidad de Existencias de "
-                                       "Algodón Sin Desmotar es de fecha 12/10/2023. No puede "
-                                       "añadirse una hoja de fecha anterior."});
+    // Its way: the later sheet deleted, the day's made, the later one made again.
+    EXPECT_EQ(
+        Mensajes(),
+        std::vector<std::string>{
+            "La última hoja del Libro de Contabilidad de Existencias de "
+            "Algodón Sin Desmotar es de fecha 12/10/2023. No puede "
+            "añadirse una hoja de fecha anterior."
+            " Antes, por este orden, borre las hojas con fecha 11/10/2023 o posterior del Libro de "
+            "Contabilidad de Algodón Bruto, haga la hoja del Libro de Contabilidad de Algodón Bruto del "
+            "11/10/2023 y haga la hoja del Libro de Contabilidad de Algodón Bruto del 12/10/2023."});
     EXPECT_EQ(Hojas(), antes);
     EXPECT_FALSE(f->fraDatosHojaLibro->isHidden());
 }
@@ -147,7 +153,10 @@ TEST_F(Libro, OtroPuestoGuardaUnaHojaEntreLasComprobacionesYLaEscritura) {
          "fecha.\n\r"},
         {"el otro guarda una hoja de un día posterior", 12,
          "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar es de fecha "
-         "12/10/2023. No puede añadirse una hoja de fecha anterior."},
+         "12/10/2023. No puede añadirse una hoja de fecha anterior."
+         " Antes, por este orden, borre las hojas con fecha 11/10/2023 o posterior del Libro de "
+         "Contabilidad de Algodón Bruto, haga la hoja del Libro de Contabilidad de Algodón Bruto del "
+         "11/10/2023 y haga la hoja del Libro de Contabilidad de Algodón Bruto del 12/10/2023."},
         {"nadie escribe entre medias", 0, ""},
     };
     Movimiento(Dia(10), "E", 1000);
