@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <condition_variable>
+#include <deque>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -79,6 +80,13 @@ std::vector<Oculto> OcultosEn(const std::filesystem::path& carpeta, const std::s
     return r;
 }
 
+// The looks one call waits for: woken once, when the last of them answers, rather than once per folder.
+struct EsperaDeLlamada {
+    std::mutex m;
+    std::condition_variable cv;
+    std::size_t restantes = 0;
+};
+
 // One look at a folder, made in a worker thread so that a folder that does not answer holds neither
 // the window nor the export: the caller waits a moment and goes on; a late answer is dropped.
 struct Consulta {
@@ -89,6 +97,7 @@ struct Consulta {
     std::condition_variable cv;
     bool hecha = false;
     ListadoCarpeta resultado;
+    std::vector<std::shared_ptr<EsperaDeLlamada>> esperas;  // the calls waiting for it
 };
 
 // The looks of one call, taken in order by a few worker threads: many folders cost a few threads, not one
@@ -100,28 +109,82 @@ void Responder(Consulta& consulta) {
     } catch (...) {
         r.error = EIO;
     }
+    std::vector<std::shared_ptr<EsperaDeLlamada>> esperas;
     {
         std::lock_guard<std::mutex> l(consulta.m);
         consulta.resultado = std::move(r);
         consulta.hecha = true;
+        esperas.swap(consulta.esperas);
     }
     consulta.cv.notify_all();
+    for (const auto& e : esperas) {
+        bool ultima = false;
+        {
+            std::lock_guard<std::mutex> l(e->m);
+            ultima = --e->restantes == 0;
+        }
+        if (ultima) e->cv.notify_all();
+    }
+}
+
+// Workers kept between calls, waiting for looks: a check of a couple of hundred folders costs the looks,
+// not the making of as many threads. One held by a folder that never answers is no longer free, and
+// others are made for the looks that follow; one left idle a while ends.
+struct Trabajadores {
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<std::shared_ptr<Consulta>> cola;
+    std::size_t libres = 0;  // waiting for a look
+};
+
+Trabajadores& Plantilla() {
+    // Never destroyed: a worker held by a folder that never answers outlives every caller.
+    static auto* t = new Trabajadores;
+    return *t;
+}
+
+void Trabajar() {
+    auto& t = Plantilla();
+    std::unique_lock<std::mutex> l(t.m);
+    for (;;) {
+        ++t.libres;
+        const bool hay = t.cv.wait_for(l, std::chrono::seconds(30), [&t] { return !t.cola.empty(); });
+        --t.libres;
+        if (!hay) return;
+        const std::shared_ptr<Consulta> c = std::move(t.cola.front());
+        t.cola.pop_front();
+        l.unlock();
+        if (!c->tomada.exchange(true)) Responder(*c);
+        l.lock();
+    }
 }
 
 void MirarEnHilos(std::vector<std::shared_ptr<Consulta>> cola) {
     if (cola.empty()) return;
     constexpr std::size_t MaximoHilos = 8;
-    const auto compartida = std::make_shared<const std::vector<std::shared_ptr<Consulta>>>(std::move(cola));
-    const auto siguiente = std::make_shared<std::atomic<std::size_t>>(0);
-    const auto trabajar = [compartida, siguiente] {
-        for (std::size_t i; (i = siguiente->fetch_add(1)) < compartida->size();)
-            if (!(*compartida)[i]->tomada.exchange(true)) Responder(*(*compartida)[i]);
-    };
-    for (std::size_t h = 0; h < std::min(MaximoHilos, compartida->size()); ++h) {
+    auto& t = Plantilla();
+    std::size_t nuevos = 0;
+    {
+        std::lock_guard<std::mutex> l(t.m);
+        for (auto& c : cola) t.cola.push_back(std::move(c));
+        const std::size_t quiere = std::min(MaximoHilos, t.cola.size());
+        if (t.libres < quiere) nuevos = quiere - t.libres;
+    }
+    t.cv.notify_all();
+    for (std::size_t h = 0; h < nuevos; ++h) {
         try {
-            std::thread(trabajar).detach();
+            std::thread(Trabajar).detach();
         } catch (const std::system_error&) {
-            if (h == 0) trabajar();  // no thread to be had: looked at here
+            // No thread to be had: with no worker free, the looks are made here.
+            std::unique_lock<std::mutex> l(t.m);
+            if (h == 0 && t.libres == 0)
+                while (!t.cola.empty()) {
+                    const std::shared_ptr<Consulta> c = std::move(t.cola.front());
+                    t.cola.pop_front();
+                    l.unlock();
+                    if (!c->tomada.exchange(true)) Responder(*c);
+                    l.lock();
+                }
             break;
         }
     }
@@ -220,7 +283,22 @@ std::map<std::string, VistaCarpeta> MirarCarpetas(const std::vector<std::filesys
             consultas.emplace_back(clave, enCurso);
         }
     }
+    // One wait for the whole call, woken by the last look to answer.
+    const auto espera = std::make_shared<EsperaDeLlamada>();
+    {
+        std::lock_guard<std::mutex> e(espera->m);
+        for (const auto& [clave, consulta] : consultas) {
+            std::lock_guard<std::mutex> l(consulta->m);
+            if (consulta->hecha) continue;
+            consulta->esperas.push_back(espera);
+            ++espera->restantes;
+        }
+    }
     MirarEnHilos(std::move(cola));
+    {
+        std::unique_lock<std::mutex> e(espera->m);
+        espera->cv.wait_until(e, limite, [&espera] { return espera->restantes == 0; });
+    }
     std::map<std::string, VistaCarpeta> r;
     if (esperarLentas) {
         // The short wait first, for all of them together; a slow one is then waited for as it needs.
@@ -550,7 +628,17 @@ std::string TextoFicheroSobrante(const std::filesystem::path& final, const std::
 // different paths are two folders here, which costs one more look; whether they are one is asked of
 // the disk in that look (MismaCarpetaVista).
 std::string TextoCarpeta(const std::filesystem::path& c) {
-    std::string s = c.lexically_normal().string();
+    // A text already in its normal form (no empty, "." or ".." part) is taken as it is: a check asks this
+    // of every remembered folder several times.
+    const std::string& t = c.native();
+    bool normal = !t.empty();
+    for (std::size_t i = 0; normal && i < t.size();) {
+        const std::size_t fin = std::min(t.find('/', i), t.size());
+        const std::string_view parte(t.data() + i, fin - i);
+        normal = parte != "." && parte != ".." && (!parte.empty() || i == 0 || fin == t.size());
+        i = fin + 1;
+    }
+    std::string s = normal ? t : c.lexically_normal().string();
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
 }

@@ -528,13 +528,19 @@ TEST_F(MiembrosProduccion, GradoPorMayusculas) {
     EXPECT_EQ(g.Grado(), "Extra");
 }
 
-// Steps the engine spent reading whole tables, summed over the connection's statements (and reset).
-long PasosDeRecorrido(ado::Connection& cn) {
+// Steps of one kind (SQLITE_STMTSTATUS_...) the engine spent, summed over the connection's statements
+// (and reset).
+long Pasos(ado::Connection& cn, int clase) {
     long pasos = 0;
     for (sqlite3_stmt* st = sqlite3_next_stmt(cn.Nativo(), nullptr); st;
          st = sqlite3_next_stmt(cn.Nativo(), st))
-        pasos += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        pasos += sqlite3_stmt_status(st, clase, 1);
     return pasos;
+}
+
+// Steps the engine spent reading whole tables.
+long PasosDeRecorrido(ado::Connection& cn) {
+    return Pasos(cn, SQLITE_STMTSTATUS_FULLSCAN_STEP);
 }
 
 TEST_F(MiembrosProduccion, BalaRepetidaPorValorDelNumeroSinLeerElTren) {
@@ -608,13 +614,9 @@ TEST_F(MiembrosProduccion, LoteNuevoMiraSuClaveYSuTramoPorUnIndice) {
     EXPECT_LT(PasosDeRecorrido(Cn()), 20);
 }
 
-// Steps the engine spent on the connection's statements, summed (and reset).
+// Every step the engine spent.
 long PasosDeMaquina(ado::Connection& cn) {
-    long pasos = 0;
-    for (sqlite3_stmt* st = sqlite3_next_stmt(cn.Nativo(), nullptr); st;
-         st = sqlite3_next_stmt(cn.Nativo(), st))
-        pasos += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
-    return pasos;
+    return Pasos(cn, SQLITE_STMTSTATUS_VM_STEP);
 }
 
 // The plans of the connection's kept statements that read Lotes, one line each.
