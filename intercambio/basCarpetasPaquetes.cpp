@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -166,7 +167,10 @@ void MirarEnHilos(std::vector<std::shared_ptr<Consulta>> cola) {
     std::size_t nuevos = 0;
     {
         std::lock_guard<std::mutex> l(t.m);
-        for (auto& c : cola) t.cola.push_back(std::move(c));
+        // This call's looks first, in its order: one left by an earlier call that gave up waiting (its
+        // workers held by folders that never answer) is taken after them.
+        t.cola.insert(t.cola.begin(), std::make_move_iterator(cola.begin()),
+                      std::make_move_iterator(cola.end()));
         const std::size_t quiere = std::min(MaximoHilos, t.cola.size());
         if (t.libres < quiere) nuevos = quiere - t.libres;
     }

@@ -168,6 +168,42 @@ TEST_F(ComprobacionPaquetes, LasCarpetasRecordadasNoReescribenLaConfiguracionYSe
     EXPECT_EQ(Recordadas(), esperadas);
 }
 
+// Remembered folders that never answer, more of them than the workers that look: the next check still
+// looks at the folders files go to now, once each, before those left waiting by the check before.
+TEST_F(ComprobacionPaquetes, CarpetasQueNoRespondenNoRetienenLaMiradaDeLasActualesEnLaSiguiente) {
+    std::vector<std::filesystem::path> muertas;
+    for (int i = 1; i <= 40; ++i) {
+        muertas.push_back(base.Carpeta() / "red" / ("muerta" + std::to_string(i)));
+        Anotado("01", i, muertas.back(), true);
+        ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "CarpetasPaquetes01", std::to_string(i),
+                              muertas.back().string());
+    }
+    ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Paquetes", "SegundosEsperaCarpetas", "0");
+    auto& disco = vexa::DiscoPaquetes();
+    const auto real = disco.Listar;
+    auto suelta = std::make_shared<std::promise<void>>();
+    std::shared_future<void> soltada = suelta->get_future().share();
+    const std::set<std::string> nombres = [&] {
+        std::set<std::string> r;
+        for (const auto& c : muertas) r.insert(c.string());
+        return r;
+    }();
+    disco.Listar = [real, soltada, nombres](const std::filesystem::path& p) {
+        if (nombres.count(p.string())) soltada.wait();
+        return real(p);
+    };
+    const auto miradas = ContarMiradas();
+    // Time enough for a folder that answers at once, on a busy machine.
+    vexa::EsperaCarpetasPaquetes() = std::chrono::seconds(2);
+    for (int vez = 1; vez <= 2; ++vez) {
+        vexa::ReiniciarEstadoProceso();
+        vexa::RecuperarFicherosPaquete();
+        EXPECT_EQ(miradas->De(carpetaPaquetes), vez) << "check " << vez;
+    }
+    suelta->set_value();
+    disco.Listar = real;
+}
+
 // Packages recorded in folders that fail at once: one text per folder, whatever number of packages it
 // names, by runs of consecutive numbers, with how each type's are made again; told once. A folder that
 // can be looked at still gets one text per package missing from it.
