@@ -1544,8 +1544,20 @@ std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibr
             JuntarCamino(vistas, reglas.Veredicto(p.Tren, p.Numero).Salida(p.Tren, p.Numero, p.Fecha), true);
     texto += "\n" + std::string(queNo);
     for (auto& v : vistas) SacarDeLotes(v);
-    for (std::size_t k = 0; k < vistas.size(); ++k) texto += "\n" + razones[k] + vistas[k].Texto();
-    if (salidas) *salidas = std::move(vistas);
+    // A way that makes other books' sheets again goes after those that ready bales: those sheets take
+    // the entries of every bale-book sheet made before them.
+    std::vector<std::size_t> orden(vistas.size());
+    for (std::size_t k = 0; k < orden.size(); ++k) orden[k] = k;
+    std::stable_partition(orden.begin(), orden.end(), [&](std::size_t k) {
+        return std::none_of(vistas[k].actos.begin(), vistas[k].actos.end(),
+                            [](const ActoSalida& a) { return a.tipo == ActoSalida::Tipo::CrearHojasLibros; });
+    });
+    std::vector<CaminoSalida> ordenadas;
+    for (const std::size_t k : orden) {
+        texto += "\n" + razones[k] + vistas[k].Texto();
+        ordenadas.push_back(std::move(vistas[k]));
+    }
+    if (salidas) *salidas = std::move(ordenadas);
     return texto;
 }
 

@@ -55,7 +55,8 @@ namespace {
 const std::set<std::string> kActosPendientesDeArreglo{};
 
 // The seeds a plain run plays.
-constexpr unsigned kSemillas[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24, 39, 42, 53, 67, 78, 105, 120, 129};
+constexpr unsigned kSemillas[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,   10,  16,
+                                  19, 24, 39, 42, 53, 67, 78, 98, 105, 120, 129};
 constexpr int kActosPorSemilla = 80;
 
 // A workstation's user who answers every question with its first button and closes every window the
@@ -745,35 +746,32 @@ public:
                    UltimoTexto();
         return {};
     }
-    // Makes again, in their order, the book's sheets a way deleted, from day `desde`: in the raw-cotton
-    // book also the days among them whose entries are on no sheet now (the raw cotton a bale-book
-    // sheet made in between consumed).
+    // Makes again, in their order, the book's sheets a way deleted, from day `desde`, and the days among
+    // them whose entries are on no sheet now (what a bale-book sheet made in between posted).
     std::string RehacerHojas(const std::string& libro, vb::Fecha desde) {
         std::vector<vb::Fecha> dias = hojasBorradas[libro];
         hojasBorradas.erase(libro);
-        if (libro == kLibroAlgodon && !dias.empty()) {
-            ado::Recordset rs;
-            rs.Open(
-                "SELECT DISTINCT Fecha_Asiento FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = 0 "
-                "AND Fecha_Asiento >= " +
-                    ado::SqlFecha(vb::Variant(desde)) +
-                    " AND Fecha_Asiento <= " + ado::SqlFecha(vb::Variant(dias.back())),
-                *vexa::ConexionBD);
-            for (; !rs.Eof(); rs.MoveNext()) dias.push_back(vb::DateValue(vb::CDate(rs.Fields(0).Value())));
-            std::sort(dias.begin(), dias.end());
-            dias.erase(std::unique(dias.begin(), dias.end()), dias.end());
-        }
-        for (const vb::Fecha dia : dias) {
-            if (libro == kLibroAlgodon) {
-                if (std::string e = HojaAlgodon(dia, "rehace"); !e.empty()) return e;
-                continue;
-            }
-            double id = 0;
-            if (const int r = vexa::CrearHojaLibro(dia, LetraLibro(libro).value_or("?"), "12345678Z", id);
-                r != 0)
-                return "la hoja del " + TextoDia(dia) + " del " + libro + " no se rehace (" +
-                       std::to_string(r) + ")";
-        }
+        if (dias.empty()) return {};
+        const bool algodon = libro == kLibroAlgodon;
+        const auto letra = algodon ? std::optional<std::string>("") : LetraLibro(libro);
+        if (!letra) return "no se sabe qué libro es el " + libro;
+        ado::Recordset rs;
+        rs.Open(
+            algodon
+                ? "SELECT DISTINCT Fecha_Asiento FROM Contabilidad_Algodon WHERE (Id_Libro_Contabilidad = "
+                  "0 OR Id_Libro_Contabilidad IS NULL) AND Fecha_Asiento >= ? AND Fecha_Asiento <= ?"
+                : "SELECT DISTINCT Fecha_Asiento FROM Productos_Desmotacion WHERE (Id_Libro_Productos = 0 "
+                  "OR Id_Libro_Productos IS NULL) AND Fecha_Asiento >= ? AND Fecha_Asiento <= ? AND "
+                  "Tipo_Producto = ?",
+            *vexa::ConexionBD, ado::adOpenStatic, ado::adLockReadOnly,
+            algodon ? std::vector<vb::Variant>{vb::Variant(desde), vb::Variant(dias.back())}
+                    : std::vector<vb::Variant>{vb::Variant(desde), vb::Variant(dias.back()),
+                                               vb::Variant(*letra)});
+        for (; !rs.Eof(); rs.MoveNext()) dias.push_back(vb::DateValue(vb::CDate(rs.Fields(0).Value())));
+        std::sort(dias.begin(), dias.end());
+        dias.erase(std::unique(dias.begin(), dias.end()), dias.end());
+        for (const vb::Fecha dia : dias)
+            if (std::string e = HojaDeUnCamino(dia, *letra); !e.empty()) return e;
         return {};
     }
     // The entries of that day on no sheet of the raw-cotton book (with `producto`, of that product's).
@@ -1467,77 +1465,8 @@ public:
         return {};
     }
 
-    std::map<std::pair<std::string, long>, BalaHecha> balasHechas;
-    SueltasAceptadas aceptadas;
-    // The ways that led nowhere since the last check, and the days of the books' sheets a way deleted,
-    // by book, to make them again.
-    std::vector<std::string> caminosRotos;
-    std::map<std::string, std::vector<vb::Fecha>> hojasBorradas;
-    std::vector<vb::Fecha> registrosBorrados;
-    std::shared_ptr<UsuarioAlAzar> usuario;
-    ado::Connection otra;
-    double firmante = 0, segundoFirmante = 0, transportista = 0;
-    std::vector<double> cultivadores;
-    std::map<std::string, long> paquetes;
-    long hojasAlgodon = 0;
-    const std::string cifTransporte = "B" + std::string("1234567") + vexa::CalcularDigitoCif("1234567");
-};
+    // ---- the states the ways' table builds, and its checks
 
-std::vector<unsigned> Semillas() {
-    if (const char* s = std::getenv("VEXA_SEMILLA"); s && *s)
-        return {static_cast<unsigned>(std::strtoul(s, nullptr, 10))};
-    return std::vector<unsigned>(std::begin(kSemillas), std::end(kSemillas));
-}
-// The pending acts VEXA_ACTOS_PENDIENTES names ("todos", or names separated by ";") are played too.
-std::set<std::string> PendientesJugados() {
-    const char* s = std::getenv("VEXA_ACTOS_PENDIENTES");
-    if (!s) return {};
-    if (std::string(s) == "todos") return kActosPendientesDeArreglo;
-    std::set<std::string> r;
-    std::stringstream lista(s);
-    for (std::string nombre; std::getline(lista, nombre, ';');) r.insert(nombre);
-    return r;
-}
-
-// A raw-cotton sheet refused for entries of earlier days on no sheet names the sheets of those days,
-// the earliest first; made through the window, they let the refused sheet be made.
-TEST_F(LibrosCuadran, LaHojaDeAlgodonConApuntesAnterioresSinHojaDiceLasHojasQueHacer) {
-    Campana();
-    for (int d : {2, 3, 4}) {
-        base.Reloj().Fijar(vb::DateAdd("h", 8, F(d, 10)));
-        Paquete("21", "CA", {CA(1, Hoy(), "E", 100L * d)});
-    }
-    base.Reloj().Fijar(vb::DateAdd("h", 8, F(5, 10)));
-    EXPECT_NE(HojaAlgodon(F(4, 10), "hace"), "");
-    const std::string dicho = EnUnaLinea(usuario->textos.back());
-    EXPECT_NE(dicho.find("Existen apuntes en el libro con fecha anterior y que no pertenecen a ninguna "
-                         "hoja.  Antes, por este orden, haga la hoja del Libro de Contabilidad de "
-                         "Algodón Bruto del 02/10/2023 y haga la hoja del Libro de Contabilidad de "
-                         "Algodón Bruto del 03/10/2023."),
-              std::string::npos)
-        << dicho;
-    const vexa::CaminoSalida camino = vexa::SalidaApuntesAnteriores(F(4, 10));
-    ASSERT_EQ(camino.actos.size(), 2u);
-    for (const auto& a : camino.actos) EXPECT_EQ(HacerActo(a), "");
-    EXPECT_EQ(HojaAlgodon(F(4, 10), "hace"), "");
-    EXPECT_TRUE(vexa::SalidaApuntesAnteriores(F(5, 10)).Vacio());
-    EXPECT_EQ(ComprobarLibros(*vexa::ConexionBD), std::vector<std::string>{});
-}
-
-// ---- the ways of the books' refusals that delete later sheets, take bales out of a lot, or close
-
-// One irregular state of a gin: how it is built, the refused act (tried again after the way), the
-// words its refusal must say and, when no act of the program mends it, no acts.
-struct CasoCamino {
-    const char* nombre;
-    std::function<void(LibrosCuadran&)> preparar;
-    std::function<std::string(LibrosCuadran&)> intentar;  // what was done, for the test's message
-    std::string dice;
-    bool bloqueado = false;
-};
-
-class CaminosDeLosLibros : public LibrosCuadran, public ::testing::WithParamInterface<CasoCamino> {
-public:
     // Raw cotton brought on each day (a package a day, at 8 o'clock), then the clock on `hoy`.
     void AlgodonDe(const std::vector<int>& dias, int hoy) {
         for (int d : dias) {
@@ -1620,242 +1549,290 @@ public:
         EXPECT_NE(UltimoTexto().find("No hay ningún día con actividad"), std::string::npos) << UltimoTexto();
     }
     // The refused act, its way followed through the windows' functions, and the act again.
-    void Probar(const CasoCamino& c, const std::function<Intento()>& acto) {
+    void Probar(const std::string& nombre, const std::string& dice, bool bloqueado,
+                const std::function<Intento()>& acto) {
         const Intento i = acto();
-        ASSERT_FALSE(i.hecho) << c.nombre;
+        ASSERT_FALSE(i.hecho) << nombre;
         const std::string dicho = EnUnaLinea(i.rechazo);
-        EXPECT_NE(dicho.find(c.dice), std::string::npos) << c.nombre << ":\n" << dicho;
+        EXPECT_NE(dicho.find(dice), std::string::npos) << nombre << ":\n" << dicho;
         ASSERT_EQ(i.caminos.size(), 1u) << dicho;
-        if (c.bloqueado) {
+        if (bloqueado) {
             EXPECT_TRUE(i.caminos[0].actos.empty()) << i.caminos[0].Texto();
             EXPECT_FALSE(i.caminos[0].quien.empty());
             return;
         }
         for (std::size_t k = 0; k < i.caminos[0].actos.size(); ++k)
             EXPECT_EQ(HacerActo(i.caminos[0].actos[k]), "")
-                << c.nombre << ", acto " << k + 1 << ": " << i.caminos[0].actos[k].Frase();
-        EXPECT_TRUE(acto().hecho) << c.nombre << ": " << UltimoTexto();
-        EXPECT_EQ(ComprobarLibros(*vexa::ConexionBD), std::vector<std::string>{}) << c.nombre;
+                << nombre << ", acto " << k + 1 << ": " << i.caminos[0].actos[k].Frase();
+        EXPECT_TRUE(acto().hecho) << nombre << ": " << UltimoTexto();
+        EXPECT_EQ(ComprobarLibros(*vexa::ConexionBD), std::vector<std::string>{}) << nombre;
     }
+
+    std::map<std::pair<std::string, long>, BalaHecha> balasHechas;
+    SueltasAceptadas aceptadas;
+    // The ways that led nowhere since the last check, and the days of the books' sheets a way deleted,
+    // by book, to make them again.
+    std::vector<std::string> caminosRotos;
+    std::map<std::string, std::vector<vb::Fecha>> hojasBorradas;
+    std::vector<vb::Fecha> registrosBorrados;
+    std::shared_ptr<UsuarioAlAzar> usuario;
+    ado::Connection otra;
+    double firmante = 0, segundoFirmante = 0, transportista = 0;
+    std::vector<double> cultivadores;
+    std::map<std::string, long> paquetes;
+    long hojasAlgodon = 0;
+    const std::string cifTransporte = "B" + std::string("1234567") + vexa::CalcularDigitoCif("1234567");
 };
+
+std::vector<unsigned> Semillas() {
+    if (const char* s = std::getenv("VEXA_SEMILLA"); s && *s)
+        return {static_cast<unsigned>(std::strtoul(s, nullptr, 10))};
+    return std::vector<unsigned>(std::begin(kSemillas), std::end(kSemillas));
+}
+// The pending acts VEXA_ACTOS_PENDIENTES names ("todos", or names separated by ";") are played too.
+std::set<std::string> PendientesJugados() {
+    const char* s = std::getenv("VEXA_ACTOS_PENDIENTES");
+    if (!s) return {};
+    if (std::string(s) == "todos") return kActosPendientesDeArreglo;
+    std::set<std::string> r;
+    std::stringstream lista(s);
+    for (std::string nombre; std::getline(lista, nombre, ';');) r.insert(nombre);
+    return r;
+}
+
+// A raw-cotton sheet refused for entries of earlier days on no sheet names the sheets of those days,
+// the earliest first; made through the window, they let the refused sheet be made.
+TEST_F(LibrosCuadran, LaHojaDeAlgodonConApuntesAnterioresSinHojaDiceLasHojasQueHacer) {
+    Campana();
+    for (int d : {2, 3, 4}) {
+        base.Reloj().Fijar(vb::DateAdd("h", 8, F(d, 10)));
+        Paquete("21", "CA", {CA(1, Hoy(), "E", 100L * d)});
+    }
+    base.Reloj().Fijar(vb::DateAdd("h", 8, F(5, 10)));
+    EXPECT_NE(HojaAlgodon(F(4, 10), "hace"), "");
+    const std::string dicho = EnUnaLinea(usuario->textos.back());
+    EXPECT_NE(dicho.find("Existen apuntes en el libro con fecha anterior y que no pertenecen a ninguna "
+                         "hoja.  Antes, por este orden, haga la hoja del Libro de Contabilidad de "
+                         "Algodón Bruto del 02/10/2023 y haga la hoja del Libro de Contabilidad de "
+                         "Algodón Bruto del 03/10/2023."),
+              std::string::npos)
+        << dicho;
+    const vexa::CaminoSalida camino = vexa::SalidaApuntesAnteriores(F(4, 10));
+    ASSERT_EQ(camino.actos.size(), 2u);
+    for (const auto& a : camino.actos) EXPECT_EQ(HacerActo(a), "");
+    EXPECT_EQ(HojaAlgodon(F(4, 10), "hace"), "");
+    EXPECT_TRUE(vexa::SalidaApuntesAnteriores(F(5, 10)).Vacio());
+    EXPECT_EQ(ComprobarLibros(*vexa::ConexionBD), std::vector<std::string>{});
+}
+
+// ---- the ways of the books' refusals that delete later sheets, take bales out of a lot, or close
+
+// One irregular state of a gin: how it is built, the refused act (tried again after the way), the
+// words its refusal must say and, when no act of the program mends it, no acts.
+struct CasoCamino {
+    const char* nombre;
+    std::function<void(LibrosCuadran&)> preparar;
+    std::function<LibrosCuadran::Intento(LibrosCuadran&)> acto;
+    std::string dice;
+    bool bloqueado = false;
+    bool primerCamino = false;  // of the alternatives, the first (the one that keeps the clerk's data)
+    bool cerrar = false;        // then the next close, which nothing on no sheet holds back
+    std::function<void(LibrosCuadran&)> comprobar = {};  // what else the way must have left
+};
+
+class CaminosDeLosLibros : public LibrosCuadran, public ::testing::WithParamInterface<CasoCamino> {};
 
 TEST_P(CaminosDeLosLibros, LlevanDelRechazoAlActoYAlCierre) {
     Campana();
     const CasoCamino& c = GetParam();
     c.preparar(*this);
-    c.intentar(*this);
+    Probar(c.nombre, c.dice, c.bloqueado, [&] {
+        Intento i = c.acto(*this);
+        if (c.primerCamino && i.caminos.size() > 1) i.caminos.resize(1);
+        return i;
+    });
+    if (c.cerrar) SiguienteCierre();
+    if (c.comprobar) c.comprobar(*this);
 }
 
 const std::string kAlgodonBruto = "del Libro de Contabilidad de Algodón Bruto";
+const std::string kLibroSemillas = "del Libro de Productos de Desmotación de SEMILLAS";
+
+// The refused acts the rows ask.
+LibrosCuadran::Intento LibroAlgodonDel(LibrosCuadran& p, int dia) {
+    return p.LibroAlgodon(dia);
+}
+LibrosCuadran::Intento HojaBalasDel2(LibrosCuadran& p) {
+    return p.IntentoHojaBalas("1", F(2, 10));
+}
+// Raw cotton of those days booked day by day, then an entry an older build left on a day among them.
+void AlgodonConApunteSuelto(LibrosCuadran& p, const std::vector<int>& dias, const std::vector<int>& hojas,
+                            int suelto, int hoy) {
+    p.AlgodonDe(dias, hoy);
+    for (int d : hojas) ASSERT_EQ(p.HojaAlgodon(F(d, 10), "hace"), "");
+    p.ApunteSuelto(suelto);
+}
+// Seeds of those days, each with its sheet, then a later exit of `suelto` on no sheet.
+void SemillasConAsientoSuelto(LibrosCuadran& p, const std::vector<int>& hojas, int suelto) {
+    p.DiaDeTrabajo(6);
+    for (int d : hojas) {
+        p.Semillas(d);
+        p.HojaSemillas(d);
+    }
+    p.Semillas(suelto);
+}
+// Three bales of stand 1 of the 2nd, read the next day.
+void TresBalas(LibrosCuadran& p) {
+    std::mt19937 azar(1);
+    p.BalasPorClase(*vexa::ConexionBD, "1", 3, azar, F(2, 10));
+    p.DiaDeTrabajo(3);
+}
+// The 2nd closed and the deliveries of the 3rd (and 4th) made by reception.
+void EntregasTras(LibrosCuadran& p, const std::vector<int>& dias, int hoy) {
+    std::mt19937 azar(1);
+    p.Cerrado(2);
+    for (int d : dias) {
+        p.DiaDeTrabajo(d);
+        p.EntregaPorClase(*vexa::ConexionBD, azar);
+    }
+    p.DiaDeTrabajo(hoy);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CaminosDeLosLibros,
     ::testing::Values(
         // Raw cotton of 2 to 5 booked up to 4; an older build left an entry of 3 on no sheet.
         CasoCamino{"apunte suelto de un día entre hojas del libro de algodón",
-                   [](LibrosCuadran& l) {
-                       auto& p = static_cast<CaminosDeLosLibros&>(l);
-                       p.AlgodonDe({2, 3, 4, 5}, 6);
-                       for (int d : {2, 3, 4}) ASSERT_EQ(p.HojaAlgodon(F(d, 10), "hace"), "");
-                       p.ApunteSuelto(3);
+                   [](LibrosCuadran& p) {
+                       AlgodonConApunteSuelto(p, {2, 3, 4, 5}, {2, 3, 4}, 3, 6);
                    },
-                   [](LibrosCuadran& l) {
-                       auto& p = static_cast<CaminosDeLosLibros&>(l);
-                       p.Probar(p.GetParam(), [&] { return p.LibroAlgodon(5); });
-                       return std::string();
-                   },
+                   [](LibrosCuadran& p) { return LibroAlgodonDel(p, 5); },
                    "Antes, por este orden, borre las hojas con fecha 03/10/2023 o posterior " +
                        kAlgodonBruto + ", haga la hoja " + kAlgodonBruto + " del 03/10/2023 y haga la hoja " +
                        kAlgodonBruto + " del 04/10/2023."},
         // A day with nothing between the sheets, and the entry left on the book's first day.
         CasoCamino{"apunte suelto del primer día, con un día sin nada entre hojas",
-                   [](LibrosCuadran& l) {
-                       auto& p = static_cast<CaminosDeLosLibros&>(l);
-                       p.AlgodonDe({2, 4, 5}, 6);
-                       for (int d : {2, 4}) ASSERT_EQ(p.HojaAlgodon(F(d, 10), "hace"), "");
-                       p.ApunteSuelto(2);
+                   [](LibrosCuadran& p) {
+                       AlgodonConApunteSuelto(p, {2, 4, 5}, {2, 4}, 2, 6);
                    },
-                   [](LibrosCuadran& l) {
-                       auto& p = static_cast<CaminosDeLosLibros&>(l);
-                       p.Probar(p.GetParam(), [&] { return p.LibroAlgodon(5); });
-                       return std::string();
-                   },
+                   [](LibrosCuadran& p) { return LibroAlgodonDel(p, 5); },
                    "borre las hojas con fecha 02/10/2023 o posterior " + kAlgodonBruto + ", haga la hoja " +
                        kAlgodonBruto + " del 02/10/2023 y haga la hoja " + kAlgodonBruto +
                        " del 04/10/2023."},
         // The entry left on the day of the last sheet: that day's sheet, asked again, says the way.
         CasoCamino{
             "apunte suelto del día de la última hoja",
-            [](LibrosCuadran& l) {
-                auto& p = static_cast<CaminosDeLosLibros&>(l);
-                p.AlgodonDe({2, 3}, 6);
-                for (int d : {2, 3}) ASSERT_EQ(p.HojaAlgodon(F(d, 10), "hace"), "");
-                p.ApunteSuelto(3);
+            [](LibrosCuadran& p) {
+                AlgodonConApunteSuelto(p, {2, 3}, {2, 3}, 3, 6);
             },
-            [](LibrosCuadran& l) {
-                auto& p = static_cast<CaminosDeLosLibros&>(l);
-                p.Probar(p.GetParam(), [&] { return p.LibroAlgodon(3); });
-                return std::string();
-            },
+            [](LibrosCuadran& p) { return LibroAlgodonDel(p, 3); },
             "para esa fecha.  Antes, por este orden, borre las hojas con fecha 03/10/2023 o posterior " +
                 kAlgodonBruto + " y haga la hoja " + kAlgodonBruto + " del 03/10/2023."},
         // The sheet to delete is of a day the close has made final.
         CasoCamino{"apunte suelto antes de una hoja de un día cerrado",
-                   [](LibrosCuadran& l) {
-                       auto& p = static_cast<CaminosDeLosLibros&>(l);
-                       p.AlgodonDe({2, 3, 20}, 21);
-                       for (int d : {2, 3}) ASSERT_EQ(p.HojaAlgodon(F(d, 10), "hace"), "");
-                       p.ApunteSuelto(2);
+                   [](LibrosCuadran& p) {
+                       AlgodonConApunteSuelto(p, {2, 3, 20}, {2, 3}, 2, 21);
                        p.Cerrado(10);
                    },
-                   [](LibrosCuadran& l) {
-                       auto& p = static_cast<CaminosDeLosLibros&>(l);
-                       p.Probar(p.GetParam(), [&] { return p.LibroAlgodon(20); });
-                       return std::string();
-                   },
+                   [](LibrosCuadran& p) { return LibroAlgodonDel(p, 20); },
                    "La hoja 0002 " + kAlgodonBruto +
                        ", del 03/10/2023, es de un día cerrado y no puede borrarse para hacer antes la del "
                        "02/10/2023: solo la Orvania",
                    true},
         // Seeds of 2 and 3 booked; an older build left an exit of 2 on no sheet; a day with nothing
         // (4) before the refused one.
-        CasoCamino{
-            "asiento suelto de semillas entre hojas",
-            [](LibrosCuadran& l) {
-                auto& p = static_cast<CaminosDeLosLibros&>(l);
-                p.DiaDeTrabajo(6);
-                for (int d : {2, 3}) {
-                    p.Semillas(d);
-                    p.HojaSemillas(d);
-                }
-                p.Semillas(2);
-                p.Semillas(5);
-            },
-            [](LibrosCuadran& l) {
-                auto& p = static_cast<CaminosDeLosLibros&>(l);
-                p.Probar(p.GetParam(), [&] { return p.LibroSemillas(5); });
-                return std::string();
-            },
-            "borre las hojas con fecha 02/10/2023 o posterior del Libro de Productos de Desmotación de "
-            "SEMILLAS, haga la hoja del Libro de Productos de Desmotación de SEMILLAS del 02/10/2023 y "
-            "haga la hoja del Libro de Productos de Desmotación de SEMILLAS del 03/10/2023."},
+        CasoCamino{"asiento suelto de semillas entre hojas",
+                   [](LibrosCuadran& p) {
+                       SemillasConAsientoSuelto(p, {2, 3}, 2);
+                       p.Semillas(5);
+                   },
+                   [](LibrosCuadran& p) { return p.LibroSemillas(5); },
+                   "borre las hojas con fecha 02/10/2023 o posterior " + kLibroSemillas + ", haga la hoja " +
+                       kLibroSemillas + " del 02/10/2023 y haga la hoja " + kLibroSemillas +
+                       " del 03/10/2023."},
         // A late exit of the day of the last sheet.
-        CasoCamino{
-            "asiento de semillas tardío del día de la última hoja",
-            [](LibrosCuadran& l) {
-                auto& p = static_cast<CaminosDeLosLibros&>(l);
-                p.DiaDeTrabajo(6);
-                p.Semillas(3);
-                p.HojaSemillas(3);
-                p.Semillas(3);
-            },
-            [](LibrosCuadran& l) {
-                auto& p = static_cast<CaminosDeLosLibros&>(l);
-                p.Probar(p.GetParam(), [&] { return p.LibroSemillas(3); });
-                return std::string();
-            },
-            "borre las hojas con fecha 03/10/2023 o posterior del Libro de Productos de Desmotación de "
-            "SEMILLAS y haga la hoja del Libro de Productos de Desmotación de SEMILLAS del 03/10/2023."},
+        CasoCamino{"asiento de semillas tardío del día de la última hoja",
+                   [](LibrosCuadran& p) { SemillasConAsientoSuelto(p, {3}, 3); },
+                   [](LibrosCuadran& p) { return p.LibroSemillas(3); },
+                   "borre las hojas con fecha 03/10/2023 o posterior " + kLibroSemillas + " y haga la hoja " +
+                       kLibroSemillas + " del 03/10/2023."},
         // A bale of a later day among the day's run, in a lot: taken out, its date changed, put back.
         CasoCamino{
             "bala de otro día en un lote, entre las del día",
-            [](LibrosCuadran& l) {
-                auto& p = static_cast<CaminosDeLosLibros&>(l);
-                std::mt19937 azar(1);
-                p.BalasPorClase(*vexa::ConexionBD, "1", 3, azar, F(2, 10));
-                p.DiaDeTrabajo(3);
+            [](LibrosCuadran& p) {
+                TresBalas(p);
                 vexa::ConexionBD->Execute("UPDATE Balas SET Fecha_Creacion = ? WHERE Numero_Bala = '00002'",
                                           {vb::Variant(F(3, 10))});
                 ASSERT_EQ(p.PaqueteLote(), "X1400001.E01 cargado");
             },
-            [](LibrosCuadran& l) {
-                auto& p = static_cast<CaminosDeLosLibros&>(l);
-                p.Probar(p.GetParam(), [&] {
-                    LibrosCuadran::Intento i = p.IntentoHojaBalas("1", F(2, 10));
-                    // The way that keeps the bale.
-                    if (!i.caminos.empty()) i.caminos.resize(1);
-                    return i;
-                });
-                EXPECT_EQ(p.Numero("SELECT Count(*) FROM Balas WHERE Id_Lote <> 0"), 2);
-                return std::string();
-            },
+            HojaBalasDel2,
             "Antes, por este orden, saque la bala 01100002 del lote 011001, cambie la fecha de la bala "
             "01100002 al 02/10/2023 (Modificar Bala), haga la hoja del Libro de Balas del tren 1 del "
-            "02/10/2023 y vuelva a meter la bala 01100002 en el lote 011001."},
+            "02/10/2023 y vuelva a meter la bala 01100002 en el lote 011001.",
+            false, true, false,
+            [](LibrosCuadran& p) {
+                EXPECT_EQ(
+                    p.Numero("SELECT Count(*) FROM Balas WHERE Id_Lote <> 0 AND Id_Hoja_Libro_Balas <> 0"),
+                    2);
+            }},
+        // A bale an older build deleted from the middle of its day's run: entered again with its day.
+        CasoCamino{
+            "bala borrada del medio de su día",
+            [](LibrosCuadran& p) {
+                TresBalas(p);
+                vexa::ConexionBD->Execute("DELETE FROM Balas WHERE Numero_Bala = '00002'");
+                p.balasHechas.erase({"1", 2});
+            },
+            HojaBalasDel2,
+            "Antes, por este orden, añada en Balas con fecha 02/10/2023 la bala 01100002 y haga la hoja "
+            "del Libro de Balas del tren 1 del 02/10/2023.",
+            false, true},
         // Bales of the week's first day on no sheet: their sheet and those of the books it posts to,
         // then the close.
         CasoCamino{
             "balas sin hoja al cerrar su semana",
-            [](LibrosCuadran& l) {
-                auto& p = static_cast<CaminosDeLosLibros&>(l);
+            [](LibrosCuadran& p) {
                 std::mt19937 azar(1);
                 p.BalasPorClase(*vexa::ConexionBD, "1", 2, azar, F(2, 10));
                 p.Cerrado(8);
                 p.DiaDeTrabajo(12);
             },
-            [](LibrosCuadran& l) {
-                auto& p = static_cast<CaminosDeLosLibros&>(l);
-                p.Probar(p.GetParam(), [&] { return p.Cierre(F(9, 10)); });
-                // And the next day closes.
-                p.SiguienteCierre();
-                return std::string();
-            },
+            [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
             "Cree en el Libro de Balas la hoja del tren 1 del 02/10/2023. Después, por este orden, haga la "
             "hoja " +
                 kAlgodonBruto +
                 " del 02/10/2023, haga la hoja del Libro de Productos de Desmotación de FIBRA del "
-                "02/10/2023, haga "
-                "la hoja del Libro de Productos de Desmotación de SEMILLAS del 02/10/2023 y cierre el día "
-                "09/10/2023 en Cierre del Día."},
+                "02/10/2023, haga la hoja " +
+                kLibroSemillas + " del 02/10/2023 y cierre el día 09/10/2023 en Cierre del Día.",
+            false, false, true},
         // Two deliveries of the day to close on no register sheet.
         CasoCamino{"entregas sin hoja al cerrar su día",
-                   [](LibrosCuadran& l) {
-                       auto& p = static_cast<CaminosDeLosLibros&>(l);
-                       std::mt19937 azar(1);
-                       p.Cerrado(2);
-                       for (int d : {3, 3}) {
-                           p.DiaDeTrabajo(d);
-                           p.EntregaPorClase(*vexa::ConexionBD, azar);
-                       }
-                       p.DiaDeTrabajo(6);
+                   [](LibrosCuadran& p) {
+                       EntregasTras(p, {3, 3}, 6);
                    },
-                   [](LibrosCuadran& l) {
-                       auto& p = static_cast<CaminosDeLosLibros&>(l);
-                       p.Probar(p.GetParam(), [&] { return p.Cierre(F(3, 10)); });
-                       p.SiguienteCierre();
-                       return std::string();
-                   },
+                   [](LibrosCuadran& p) { return p.Cierre(F(3, 10)); },
                    "Para cerrarlo, por este orden: 1. Haga la hoja del Libro de Registro de Entradas del "
-                   "03/10/2023. 2. Cierre el día 03/10/2023 en Cierre del Día."},
+                   "03/10/2023. 2. Cierre el día 03/10/2023 en Cierre del Día.",
+                   false, false, true},
         // A late ticket of a centre, stored after the register's sheets of its day and the next.
         CasoCamino{"entrega tardía tras las hojas de su día y del siguiente",
-                   [](LibrosCuadran& l) {
-                       auto& p = static_cast<CaminosDeLosLibros&>(l);
-                       std::mt19937 azar(1);
-                       p.Cerrado(2);
-                       for (int d : {3, 4}) {
-                           p.DiaDeTrabajo(d);
-                           p.EntregaPorClase(*vexa::ConexionBD, azar);
-                       }
-                       p.DiaDeTrabajo(5);
+                   [](LibrosCuadran& p) {
+                       EntregasTras(p, {3, 4}, 5);
                        vexa::TotalesRelacion t;
                        for (int d : {3, 4})
                            ASSERT_EQ(vexa::ValidarEntregas(
                                          {vexa::SiguienteNumeroRelacion(), F(d, 10), p.firmante}, t),
                                      vexa::ResultadoRelacion::Guardada);
+                       std::mt19937 azar(1);
                        ASSERT_NE(p.PaqueteEntrega("03", 1, F(3, 10), azar).find(": guardada"),
                                  std::string::npos);
                    },
-                   [](LibrosCuadran& l) {
-                       auto& p = static_cast<CaminosDeLosLibros&>(l);
-                       p.Probar(p.GetParam(), [&] { return p.Cierre(F(3, 10)); });
-                       p.SiguienteCierre();
-                       return std::string();
-                   },
+                   [](LibrosCuadran& p) { return p.Cierre(F(3, 10)); },
                    "Para cerrarlo, por este orden: 1. Borre del Libro de Registro de Entradas del centro 00 "
                    "las hojas de la 0002 a la 0001, de la última a la primera. 2. Haga la hoja del Libro de "
                    "Registro de Entradas del 03/10/2023. 3. Vuelva a hacer las hojas borradas. 4. Cierre el "
-                   "día 03/10/2023 en Cierre del Día."}),
+                   "día 03/10/2023 en Cierre del Día.",
+                   false, false, true}),
     [](const ::testing::TestParamInfo<CasoCamino>& i) { return "caso" + std::to_string(i.index); });
 
 // The check itself: a new gin agrees, and each kind of disagreement is named.
