@@ -266,10 +266,14 @@ std::string frmGestionLotes::ObtenerNumeroLote(const std::string& textoTipo) {
         ventanas::PonerTexto(txtTrenDesmotado, ventanas::Texto(txtNumeroTrenDesmotado));
     if (!t && !tiposCompletos_) PonerTextoCombo(cboTipoBala, TextoFibraPropia);
     // Past the highest number a lot may carry nothing is proposed, and the clerk is told what he can do.
+    // A number he typed as told stays: leaving the stand or choosing the type again must not wipe it
+    // and repeat the words, which come back only when the box is empty or "+" asks.
     std::string agotados;
     std::string numero = SiguienteNumeroLote(tipo, &agotados);
-    if (numero.empty()) ventanas::Avisar(agotados, ventanas::vbExclamation);
-    return numero;
+    if (!numero.empty()) return numero;
+    const std::string escrito = ventanas::Texto(txtNumeroLote);
+    if (numeroPedido_ || vb::Trim(escrito).empty()) ventanas::Avisar(agotados, ventanas::vbExclamation);
+    return escrito;
 }
 
 void frmGestionLotes::cboTipoBala_Click() {
@@ -298,7 +302,9 @@ void frmGestionLotes::cmdCalcularSiguienteLote_Click() {
         return;
     }
     ventanas::UI().IndicarOcupado(true);
+    numeroPedido_ = true;
     cboTipoBala_Click();
+    numeroPedido_ = false;
     txtNumeroLote->setFocus();
     ventanas::UI().IndicarOcupado(false);
 }

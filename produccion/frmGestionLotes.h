@@ -58,6 +58,8 @@ private:
     ventanas::Rejilla* filaLista_;
     std::string modo_;
     bool tiposCompletos_ = false;
+    // Set while "+" asks for the next number: told even when the box already holds one.
+    bool numeroPedido_ = false;
 };
 
 }  // namespace vexa

@@ -2666,6 +2666,18 @@ TEST_F(Importacion, UnNumeroDeLoteCabeEnSuCampoDelPaquetePorCadaCamino) {
         "de lote del paquete de lotes: no queda un número siguiente que proponer. Quedan 996 números sin "
         "usar; el más alto es el 998: escríbalo en Nº Lote, y el lote se guardará si su fecha sigue el "
         "orden de los números de su tipo de bala.");
+    // The number typed as told stays when the clerk goes on through the stand, with no words again; "+"
+    // asks, so it is told again, and the number still stays.
+    const std::size_t dichos = ui->Mensajes().size();
+    w.txtNumeroLote->setText(QStringLiteral("998"));
+    w.txtNumeroTrenDesmotado->setText(QStringLiteral("1"));
+    w.txtNumeroTrenDesmotado_LostFocus();
+    w.cboTipoBala_Click();
+    EXPECT_EQ(w.txtNumeroLote->text().toStdString(), "998");
+    EXPECT_EQ(ui->Mensajes().size(), dichos);
+    w.cmdCalcularSiguienteLote_Click();
+    EXPECT_EQ(w.txtNumeroLote->text().toStdString(), "998");
+    EXPECT_EQ(ui->Mensajes().size(), dichos + 1);
     w.Unload();
     vexa::frmGestionLotes otra;
     otra.Load();
