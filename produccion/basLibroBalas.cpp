@@ -1544,14 +1544,24 @@ std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibr
             JuntarCamino(vistas, reglas.Veredicto(p.Tren, p.Numero).Salida(p.Tren, p.Numero, p.Fecha), true);
     texto += "\n" + std::string(queNo);
     for (auto& v : vistas) SacarDeLotes(v);
-    // A way that makes other books' sheets again goes after those that ready bales: those sheets take
-    // the entries of every bale-book sheet made before them.
+    // A way that makes other books' sheets again goes after those that move bales of other stands to
+    // another day: those sheets take the entries of every bale-book sheet of their days.
+    using T = ActoSalida::Tipo;
+    std::set<std::string> rehechos;
+    for (const auto& v : vistas)
+        if (std::any_of(v.actos.begin(), v.actos.end(),
+                        [](const ActoSalida& a) { return a.tipo == T::CrearHojasLibros; }))
+            for (const auto& a : v.actos) rehechos.insert(a.tren);
     std::vector<std::size_t> orden(vistas.size());
     for (std::size_t k = 0; k < orden.size(); ++k) orden[k] = k;
-    std::stable_partition(orden.begin(), orden.end(), [&](std::size_t k) {
-        return std::none_of(vistas[k].actos.begin(), vistas[k].actos.end(),
-                            [](const ActoSalida& a) { return a.tipo == ActoSalida::Tipo::CrearHojasLibros; });
-    });
+    if (!rehechos.empty())
+        std::stable_partition(orden.begin(), orden.end(), [&](std::size_t k) {
+            const auto& actos = vistas[k].actos;
+            return std::any_of(actos.begin(), actos.end(),
+                               [](const ActoSalida& a) { return a.tipo == T::CambiarFecha; }) &&
+                   std::none_of(actos.begin(), actos.end(),
+                                [&](const ActoSalida& a) { return rehechos.count(a.tren) > 0; });
+        });
     std::vector<CaminoSalida> ordenadas;
     for (const std::size_t k : orden) {
         texto += "\n" + razones[k] + vistas[k].Texto();

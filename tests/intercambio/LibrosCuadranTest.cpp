@@ -1468,16 +1468,16 @@ public:
     // ---- the states the ways' table builds, and its checks
 
     // Raw cotton brought on each day (a package a day, at 8 o'clock), then the clock on `hoy`.
-    void AlgodonDe(const std::vector<int>& dias, int hoy) {
-        for (int d : dias) {
-            base.Reloj().Fijar(vb::DateAdd("h", 8, F(d, 10)));
-            Paquete("21", "CA", {CA(1, Hoy(), "E", 100L * d)});
+    void AlgodonDe(const std::vector<vb::Fecha>& dias, vb::Fecha hoy) {
+        for (const vb::Fecha d : dias) {
+            base.Reloj().Fijar(vb::DateAdd("h", 8, d));
+            Paquete("21", "CA", {CA(1, Hoy(), "E", 100L + vb::Day(d))});
         }
-        base.Reloj().Fijar(vb::DateAdd("h", 8, F(hoy, 10)));
+        base.Reloj().Fijar(vb::DateAdd("h", 8, hoy));
     }
     // An entry an older build left on no sheet.
-    void ApunteSuelto(int dia) {
-        Insertar("Contabilidad_Algodon", {{"Fecha_Asiento", vb::Variant(F(dia, 10))},
+    void ApunteSuelto(vb::Fecha dia) {
+        Insertar("Contabilidad_Algodon", {{"Fecha_Asiento", vb::Variant(dia)},
                                           {"Entrada_Salida", "E"},
                                           {"Cantidad", vb::Variant(50L)},
                                           {"Id_Relacion_Entrada", vb::Variant(0.0)},
@@ -1502,18 +1502,17 @@ public:
     void Cerrado(int dia) { Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(dia, 10))}}); }
     // The raw-cotton sheet of that day through its window, as the clerk asks it until no entry up to
     // that day is on no sheet.
-    Intento LibroAlgodon(int dia) {
+    Intento LibroAlgodon(vb::Fecha dia) {
         if (Numero("SELECT Count(*) FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = 0 AND "
                    "Fecha_Asiento < " +
-                   ado::SqlFecha(vb::Variant(F(dia + 1, 10)))) == 0)
+                   ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, dia)))) == 0)
             return {true};
         const long antes = Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon");
         vexa::frmLibroContabilidadAlgodon f;
         f.Load();
         ventanas::PonerTexto(f.txtNumeroHoja, vexa::SiguienteNumeroHoja());
-        f.GuardarHoja(F(dia, 10), firmante);
-        return IntentoLibro(Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon") > antes, F(dia, 10),
-                            "");
+        f.GuardarHoja(dia, firmante);
+        return IntentoLibro(Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon") > antes, dia, "");
     }
     Intento LibroSemillas(int dia) {
         if (Numero("SELECT Count(*) FROM Productos_Desmotacion WHERE Id_Libro_Productos = 0 AND "
@@ -1660,17 +1659,27 @@ const std::string kLibroSemillas = "del Libro de Productos de Desmotación de SE
 
 // The refused acts the rows ask.
 LibrosCuadran::Intento LibroAlgodonDel(LibrosCuadran& p, int dia) {
-    return p.LibroAlgodon(dia);
+    return p.LibroAlgodon(F(dia, 10));
 }
 LibrosCuadran::Intento HojaBalasDel2(LibrosCuadran& p) {
     return p.IntentoHojaBalas("1", F(2, 10));
 }
 // Raw cotton of those days booked day by day, then an entry an older build left on a day among them.
+void AlgodonConApunteSuelto(LibrosCuadran& p, const std::vector<vb::Fecha>& dias,
+                            const std::vector<vb::Fecha>& hojas, vb::Fecha suelto, vb::Fecha hoy) {
+    p.AlgodonDe(dias, hoy);
+    for (const vb::Fecha d : hojas) ASSERT_EQ(p.HojaAlgodon(d, "hace"), "");
+    p.ApunteSuelto(suelto);
+}
+// The same, on days of October.
 void AlgodonConApunteSuelto(LibrosCuadran& p, const std::vector<int>& dias, const std::vector<int>& hojas,
                             int suelto, int hoy) {
-    p.AlgodonDe(dias, hoy);
-    for (int d : hojas) ASSERT_EQ(p.HojaAlgodon(F(d, 10), "hace"), "");
-    p.ApunteSuelto(suelto);
+    const auto octubre = [](const std::vector<int>& d) {
+        std::vector<vb::Fecha> f;
+        for (int x : d) f.push_back(F(x, 10));
+        return f;
+    };
+    AlgodonConApunteSuelto(p, octubre(dias), octubre(hojas), F(suelto, 10), F(hoy, 10));
 }
 // Seeds of those days, each with its sheet, then a later exit of `suelto` on no sheet.
 void SemillasConAsientoSuelto(LibrosCuadran& p, const std::vector<int>& hojas, int suelto) {
@@ -1739,6 +1748,25 @@ INSTANTIATE_TEST_SUITE_P(
                        ", del 03/10/2023, es de un día cerrado y no puede borrarse para hacer antes la del "
                        "02/10/2023: solo la Orvania",
                    true},
+        // The season's first day, and its last (29 February of a leap year), each left with an entry.
+        CasoCamino{
+            "apunte suelto del primer día de la temporada",
+            [](LibrosCuadran& p) {
+                AlgodonConApunteSuelto(p, {F(1, 9), F(2, 9), F(4, 9)}, {F(1, 9), F(2, 9)}, F(1, 9), F(5, 9));
+            },
+            [](LibrosCuadran& p) { return p.LibroAlgodon(F(4, 9)); },
+            "borre las hojas con fecha 01/09/2023 o posterior " + kAlgodonBruto + ", haga la hoja " +
+                kAlgodonBruto + " del 01/09/2023 y haga la hoja " + kAlgodonBruto + " del 02/09/2023."},
+        CasoCamino{
+            "apunte suelto del último día de la temporada",
+            [](LibrosCuadran& p) {
+                const std::vector<vb::Fecha> dias{F(27, 2, 2024), F(28, 2, 2024), F(29, 2, 2024)};
+                AlgodonConApunteSuelto(p, dias, dias, F(28, 2, 2024), F(1, 3, 2024));
+            },
+            [](LibrosCuadran& p) { return p.LibroAlgodon(F(29, 2, 2024)); },
+            "para esa fecha.  Antes, por este orden, borre las hojas con fecha 28/02/2024 o posterior " +
+                kAlgodonBruto + ", haga la hoja " + kAlgodonBruto + " del 28/02/2024 y haga la hoja " +
+                kAlgodonBruto + " del 29/02/2024."},
         // Seeds of 2 and 3 booked; an older build left an exit of 2 on no sheet; a day with nothing
         // (4) before the refused one.
         CasoCamino{"asiento suelto de semillas entre hojas",
