@@ -225,6 +225,9 @@ void Ventana::CerrarWidget() {
 }
 
 bool Ventana::event(QEvent* e) {
+    // A window being closed is deactivated as it hides: Qt would pass that on to each of its controls
+    // to repaint them as inactive, which no one will see. Nothing of the program listens for it.
+    if (e->type() == QEvent::WindowDeactivate && cerrando_) return true;
     if (e->type() == EventoActivar() || e->type() == QEvent::WindowActivate) {
         if (isVisible()) Proteger([this] { Activar(); });
         if (e->type() == EventoActivar()) return true;
