@@ -602,6 +602,11 @@ int BorrarHojaLibro(double id) {
     const vb::Fecha fecha = oLibroProductosDesmotacion->Fecha();
     if (vb::Val(SiguienteNumeroHoja(tipo)) - 1 != vb::Val(numero)) return 717;
     if (AsientoEnDiaCerrado(fecha)) return -1;
+    // A sheet that went to the authority in a package: what it holds there cannot change.
+    if (const vexadat::Lista l = oLibroProductosDesmotacion->LeerLista(
+            "SELECT Numero_Paquete_SSCC FROM Libro_Productos_Desmotacion WHERE Id = " + IdSql(id));
+        Filas(l) > 0 && !(*l)(0, 0).esNull() && !(*l)(0, 0).esEmpty() && vb::CDbl((*l)(0, 0)) != 0)
+        return -3;
     const vexadat::Lista asientos = oProductosDesmotacion->LeerLista(
         "SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Productos = " + IdSql(id));
     for (std::size_t i = 0; i < Filas(asientos); ++i)

@@ -116,7 +116,8 @@ int CrearHojaLibro(const vb::Fecha& fecha, const std::string& tipoProducto, cons
                    double& id, std::string* aviso = nullptr);
 
 // Deletes the sheet and unlinks its entries. Returns 0, 717 when it is not the product's last sheet,
-// -1 when its day is closed, or 306 when it no longer exists.
+// -1 when its day is closed, -3 when it was sent to the authority in a package, or 306 when it no
+// longer exists.
 int BorrarHojaLibro(double id);
 
 }  // namespace vexa

@@ -293,6 +293,11 @@ void frmLibroProductosDesmotacion::AccionBorrar() {
         ventanas::Avisar(TextoDiaCerrado("baja"), ventanas::vbExclamation);
         return;
     }
+    if (resultado == -3) {
+        ventanas::Avisar("La hoja ya se envió a la Orvania en un paquete: no puede borrarse.",
+                         ventanas::vbExclamation);
+        return;
+    }
     if (resultado != 0) {
         MostrarMensaje(static_cast<std::int16_t>(resultado));
         return;

@@ -55,6 +55,19 @@ bool HayFilas(const vexadat::Lista& l) {
     return l.has_value() && l->Filas() > 0;
 }
 
+// A sheet that went to the authority in a package: what it holds there cannot change.
+bool HojaEnviada(double id) {
+    const vexadat::Lista l = oLibroContabilidadAlgodon->LeerLista(
+        "SELECT Numero_Paquete_SSCC FROM Libro_Contabilidad_Algodon WHERE Id = " + IdSql(id));
+    return HayFilas(l) && !(*l)(0, 0).esNull() && !(*l)(0, 0).esEmpty() && vb::CDbl((*l)(0, 0)) != 0;
+}
+
+std::string TextoHojaEnviada(const std::string& numero) {
+    return "La hoja " + numero +
+           " del Libro de Contabilidad de Existencias de Algodón Sin Desmotar ya se envió a la Orvania en un "
+           "paquete: no puede borrarse.";
+}
+
 }  // namespace
 
 frmLibroContabilidadAlgodon::frmLibroContabilidadAlgodon(QWidget* padre) : ventanas::Ventana(padre) {
@@ -434,6 +447,10 @@ void frmLibroContabilidadAlgodon::AccionBorrar() {
                          if (SieteDiasCerrados(vb::CDate(g.Valor(f, "Fecha")),
                                                "No se procesará la baja solicitada."))
                              return;
+                         if (HojaEnviada(id)) {
+                             ventanas::Avisar(TextoHojaEnviada(numero), ventanas::vbExclamation);
+                             return;
+                         }
                      }
                      seguir = true;
                  }) ||
@@ -442,7 +459,7 @@ void frmLibroContabilidadAlgodon::AccionBorrar() {
         return;
     }
     if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
-    bool ultima = true;
+    bool ultima = true, enviada = false;
     const bool bien =
         Atender(NombreVentana, "Borrar Hoja Libro Exidtencias de Algodón Sin Desmotar - AccionBorrar", [&] {
             ado::Transaccion t(*ConexionBD);
@@ -453,6 +470,8 @@ void frmLibroContabilidadAlgodon::AccionBorrar() {
                 ultima = false;
                 return t.Deshacer();
             }
+            // Sent meanwhile from another workstation: what the authority holds stays.
+            if ((enviada = HojaEnviada(id))) return t.Deshacer();
             ventanas::UI().IndicarOcupado(true);
             const vexadat::Lista movimientos = oContabilidadAlgodon->LeerLista(
                 "SELECT Id FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = " + IdSql(id));
@@ -469,7 +488,8 @@ void frmLibroContabilidadAlgodon::AccionBorrar() {
         });
     ventanas::UI().IndicarOcupado(false);
     if (bien && !ultima) MostrarMensaje(717);
-    if (bien && ultima) lista_->Cargar(0);
+    if (bien && enviada) ventanas::Avisar(TextoHojaEnviada(numero), ventanas::vbExclamation);
+    if (bien && ultima && !enviada) lista_->Cargar(0);
 }
 
 }  // namespace vexa

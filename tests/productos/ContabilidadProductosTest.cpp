@@ -449,7 +449,13 @@ TEST_F(LibroProductos, LaSegundaHojaArrastraLosAcumulados) {
         Valor("SELECT Id_Personal_Desmotadora FROM Libro_Productos_Desmotacion WHERE Id = " + ado::IdSql(h2)),
         vb::Texto(vb::Variant(firmante)));
 
-    // Only the last sheet goes; its entries are unbooked and the number is taken again.
+    // A sheet sent in a package stays; only the last sheet goes; its entries are unbooked and the
+    // number is taken again.
+    vexa::ConexionBD->Execute("UPDATE Libro_Productos_Desmotacion SET Numero_Paquete_SSCC = 4 WHERE Id = ?",
+                              {vb::Variant(h2)});
+    EXPECT_EQ(vexa::BorrarHojaLibro(h2), -3);
+    vexa::ConexionBD->Execute("UPDATE Libro_Productos_Desmotacion SET Numero_Paquete_SSCC = 0 WHERE Id = ?",
+                              {vb::Variant(h2)});
     EXPECT_EQ(vexa::BorrarHojaLibro(h1), 717);
     EXPECT_EQ(vexa::BorrarHojaLibro(h2), 0);
     EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Productos = 0"), 2);

@@ -106,6 +106,17 @@ TEST_F(Libro, SoloSeBorraLaUltimaHojaYSusMovimientosQuedanSinAsentar) {
     ui->ResponderMsgBox(ventanas::vbYes);
     f->AccionBorrar();
     EXPECT_EQ(Mensajes().back(), "Sólo se puede borrar la última hoja del libro.\n\r");
+    // The last one, sent to the authority in a package, stays.
+    Sql("UPDATE Libro_Contabilidad_Algodon SET Numero_Paquete_SSCC = 3 WHERE Numero_Hoja = '0002'");
+    f->grdLibroContabilidadAlgodon->FilaActual(1);
+    ui->ResponderMsgBox(ventanas::vbYes);
+    f->AccionBorrar();
+    EXPECT_EQ(
+        Mensajes().back(),
+        "La hoja 0002 del Libro de Contabilidad de Existencias de Algodón Sin Desmotar ya se envió a la "
+        "Orvania en un paquete: no puede borrarse.");
+    EXPECT_EQ(Hojas().size(), 2u);
+    Sql("UPDATE Libro_Contabilidad_Algodon SET Numero_Paquete_SSCC = 0");
     f->grdLibroContabilidadAlgodon->FilaActual(1);
     ui->ResponderMsgBox(ventanas::vbYes);
     f->AccionBorrar();
