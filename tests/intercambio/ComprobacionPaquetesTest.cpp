@@ -624,15 +624,18 @@ TEST_F(ComprobacionPaquetes, UnaCarpetaQueRespondeTardeCadaVezSeUsa) {
     };
     auto& disco = vexa::DiscoPaquetes();
     const auto real = disco.Listar;
-    const std::set<std::string> lentas{carpetaPaquetes.string(), Exportacion().string()};
-    const auto listarTarde = [real, lenta, lentas](const std::filesystem::path& p) {
-        if (lentas.count(p.string()) != 0) {
-            std::unique_lock<std::mutex> l(lenta->m);
-            const long hasta = lenta->turno + 1;
-            lenta->cv.wait(l, [&] { return lenta->turno >= hasta; });
-        }
-        return real(p);
+    // A listing where each look at `lentas` answers at the wait's next turn.
+    const auto tarde = [real, lenta](std::set<std::string> lentas) {
+        return [real, lenta, lentas](const std::filesystem::path& p) {
+            if (lentas.count(p.string()) != 0) {
+                std::unique_lock<std::mutex> l(lenta->m);
+                const long hasta = lenta->turno + 1;
+                lenta->cv.wait(l, [&] { return lenta->turno >= hasta; });
+            }
+            return real(p);
+        };
     };
+    const auto listarTarde = tarde({carpetaPaquetes.string(), Exportacion().string()});
     vexa::AlEsperarCarpetas() = [soltar] { soltar(1); };
     struct Caso {
         const char* nombre;
@@ -744,9 +747,13 @@ TEST_F(ComprobacionPaquetes, UnaCarpetaQueRespondeTardeCadaVezSeUsa) {
     vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=?",
                               {vb::Variant(otroNombre.string())});
     Configurar();
-    disco.Listar = listarTarde;
+    // Only the recorded folder is slow, and the others have time to answer at once on a busy machine, so
+    // no other folder's wait gives it the turn it answers at.
+    disco.Listar = tarde({carpetaPaquetes.string()});
+    vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(500);
     vexa::ReiniciarEstadoProceso();
     const auto nombrado = vexa::RecuperarFicherosPaquete();
+    vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(20);
     EXPECT_EQ(nombrado.Nombrados, std::vector<std::filesystem::path>{otroNombre / "X0200001.E01"})
         << Incorrectas();
     EXPECT_TRUE(std::filesystem::is_regular_file(otroNombre / "X0200001.E01"));
