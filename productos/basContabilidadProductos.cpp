@@ -540,6 +540,27 @@ int CrearHojaLibro(const vb::Fecha& fechaHoja, const std::string& tipoProducto, 
         if (aviso) *aviso = vexadat::TextoSalida(SalidaAsientosAnteriores(fecha, tipoProducto, true));
         return 712;
     }
+    // The book goes in date order: a sheet before the product's last one would book its day out of
+    // order and the later sheets' carried-forward totals would no longer follow. Entries of that day on
+    // no sheet are booked the way a later sheet's refusal for them says.
+    if (const vexadat::Lista l = oLibroProductosDesmotacion->LeerLista(
+            "SELECT Max(Fecha) FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " +
+            SqlTexto(tipoProducto));
+        Filas(l) > 0 && !(*l)(0, 0).esNull() && !(*l)(0, 0).esEmpty()) {
+        const vb::Fecha ultima = vb::DateValue(vb::CDate((*l)(0, 0)));
+        if (ultima > fecha) {
+            if (aviso) {
+                *aviso = "La última hoja del " + NombreLibro(tipoProducto) + " es de fecha " +
+                         vb::Format(vb::Variant(ultima), "dd/mm/yyyy") +
+                         ". No puede añadirse una hoja de fecha anterior.";
+                if (const std::string salida =
+                        vexadat::TextoSalida(SalidaAsientosAnteriores(fecha, tipoProducto, true));
+                    !salida.empty())
+                    *aviso += " " + salida;
+            }
+            return -4;
+        }
+    }
     // The bale-book sheet of a day posts its fibre entry: it refuses a day this book already has a
     // sheet for.
     if (tipoProducto == "F" || tipoProducto == "G")

@@ -109,8 +109,9 @@ vexadat::CaminoSalida SalidaAsientosAnteriores(const vb::Fecha& fecha, const std
 
 // Creates the product's sheet of `fecha` signed by the gin-staff party `cifNif`, and links the day's
 // entries to it. Returns 0 and the new sheet's Id in `id`, or the number of the message that refuses
-// it (501, 712 and 713 with a way out in `aviso`, 714, 715), -1 when the day is closed, or -2 when bales
-// the sheet must wait for are on no bale-book sheet (the text naming them in `aviso`); nothing is
+// it (501, 712 and 713 with a way out in `aviso`, 714, 715), -1 when the day is closed, -2 when bales
+// the sheet must wait for are on no bale-book sheet (the text naming them in `aviso`), or -4 when a
+// sheet of the product is of a later date (the refusal and its way out in `aviso`); nothing is
 // written then.
 int CrearHojaLibro(const vb::Fecha& fecha, const std::string& tipoProducto, const std::string& cifNif,
                    double& id, std::string* aviso = nullptr);

@@ -231,6 +231,11 @@ void frmLibroProductosDesmotacion::cmdAñadir_Click() {
         ventanas::Avisar(TextoDiaCerrado("acción"), ventanas::vbExclamation);
         return;
     }
+    if (resultado == -4) {
+        ventanas::Avisar(aviso, ventanas::vbInformation);
+        txtFechaCreacion->setFocus();
+        return;
+    }
     if (resultado != 0) {
         // A refusal for entries on no sheet says its way out after the message.
         MostrarMensaje(static_cast<std::int16_t>(resultado),

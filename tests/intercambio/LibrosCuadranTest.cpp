@@ -559,8 +559,9 @@ public:
         const auto hacer = [&, producto = p->first, dia = p->second] {
             if (SueltosDelDia(dia, producto) == 0) return Intento{true};
             double id = 0;
-            r = vexa::CrearHojaLibro(dia, producto, "12345678Z", id);
-            return IntentoLibro(r == 0, dia, producto, r);
+            std::string aviso;
+            r = vexa::CrearHojaLibro(dia, producto, "12345678Z", id, &aviso);
+            return IntentoLibro(r == 0, dia, producto, r, aviso);
         };
         const Intento i = hacer();
         return p->first + " del " + TextoDia(p->second) +
@@ -799,8 +800,9 @@ public:
             if (SueltosDelDia(dia, producto) == 0) return Intento{true};
             if (producto.empty()) return IntentoLibro(HojaAlgodon(dia, "hace").empty(), dia, "");
             double id = 0;
-            const int r = vexa::CrearHojaLibro(dia, producto, "12345678Z", id);
-            return IntentoLibro(r == 0, dia, producto, r);
+            std::string aviso;
+            const int r = vexa::CrearHojaLibro(dia, producto, "12345678Z", id, &aviso);
+            return IntentoLibro(r == 0, dia, producto, r, aviso);
         };
         const Intento i = hacer();
         if (i.hecho) return {};
@@ -1071,7 +1073,8 @@ public:
     }
     // A book sheet refused for bales on no bale-book sheet: the ways the books' verdict gives them.
     // `codigo`: what the products book answered.
-    Intento IntentoLibro(bool hecho, vb::Fecha dia, const std::string& producto, int codigo = 0) {
+    Intento IntentoLibro(bool hecho, vb::Fecha dia, const std::string& producto, int codigo = 0,
+                         const std::string& aviso = "") {
         Intento i{hecho};
         // Entries of earlier days on no sheet refuse a sheet before its bales are looked at; a day
         // the book already has a sheet of or has passed, with entries on none, says their way too.
@@ -1084,6 +1087,12 @@ public:
                 i.caminos = {vexa::SalidaApuntesAnteriores(dia, !anteriores)};
                 return i;
             }
+        }
+        // A day the product's book has passed: its words say the way the entries of that day take.
+        if (!hecho && codigo == -4) {
+            i.caminos = {vexa::SalidaAsientosAnteriores(dia, producto, true)};
+            i.rechazo = aviso;
+            return i;
         }
         if (!hecho && (codigo == 713 || codigo == 712)) {
             i.caminos = {vexa::SalidaAsientosAnteriores(dia, producto, codigo == 712)};
@@ -1520,8 +1529,9 @@ public:
                    ado::SqlFecha(vb::Variant(F(dia + 1, 10)))) == 0)
             return {true};
         double id = 0;
-        const int r = vexa::CrearHojaLibro(F(dia, 10), "S", "12345678Z", id);
-        return IntentoLibro(r == 0, F(dia, 10), "S", r);
+        std::string aviso;
+        const int r = vexa::CrearHojaLibro(F(dia, 10), "S", "12345678Z", id, &aviso);
+        return IntentoLibro(r == 0, F(dia, 10), "S", r, aviso);
     }
     // The close of the next day, done or refused with its way (bales or deliveries on no sheet).
     Intento Cierre(vb::Fecha dia) {
@@ -1784,6 +1794,17 @@ INSTANTIATE_TEST_SUITE_P(
                    [](LibrosCuadran& p) { return p.LibroSemillas(3); },
                    "borre las hojas con fecha 03/10/2023 o posterior " + kLibroSemillas + " y haga la hoja " +
                        kLibroSemillas + " del 03/10/2023."},
+        // A late exit of a day between two sheets, on none: that day's sheet would come out of order.
+        CasoCamino{"asiento de semillas de un día entre hojas, sin hoja",
+                   [](LibrosCuadran& p) {
+                       SemillasConAsientoSuelto(p, {2, 4}, 3);
+                   },
+                   [](LibrosCuadran& p) { return p.LibroSemillas(3); },
+                   "La última hoja " + kLibroSemillas +
+                       " es de fecha 04/10/2023. No puede añadirse una hoja de fecha anterior. Antes, por "
+                       "este orden, borre las hojas con fecha 03/10/2023 o posterior " +
+                       kLibroSemillas + ", haga la hoja " + kLibroSemillas +
+                       " del 03/10/2023 y haga la hoja " + kLibroSemillas + " del 04/10/2023."},
         // A bale of a later day among the day's run, in a lot: taken out, its date changed, put back.
         CasoCamino{
             "bala de otro día en un lote, entre las del día",
