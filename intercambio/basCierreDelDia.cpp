@@ -157,10 +157,12 @@ void HojasDeBalas(vexadat::CaminoSalida& camino, const std::vector<HojaPosible>&
 }
 
 // The other books' sheets the close of `cierre` waits for, then the close: those the bale-book sheets
-// post to, those of `algodon` (days the way's register sheets post to), and any of a book with entries
-// of the close's week on no sheet; each book's days in order ("": the raw-cotton book; else a product).
+// post to, those of `algodon` (days the way's register sheets post to), those the way deletes (each
+// book's sheets from its day on, by the book's name) and any of a book with entries of the close's week
+// on no sheet; each book's days in order ("": the raw-cotton book; else a product).
 void HojasDeLibrosYCierre(vexadat::CaminoSalida& camino, const std::vector<HojaPosible>& hojas,
-                          vb::Fecha cierre, const std::set<vb::Fecha>& algodon = {}) {
+                          vb::Fecha cierre, const std::set<vb::Fecha>& algodon = {},
+                          const std::vector<std::pair<std::string, vb::Fecha>>& borradas = {}) {
     using T = vexadat::ActoSalida::Tipo;
     const vb::Fecha limite = MasDias(cierre, -6);
     const std::string hasta = Literal(limite);
@@ -172,6 +174,22 @@ void HojasDeLibrosYCierre(vexadat::CaminoSalida& camino, const std::vector<HojaP
     }
     for (const vb::Fecha d : algodon)
         if (d < limite) dias[""].insert(d);
+    const auto nombre = [](const std::string& libro) {
+        return libro.empty() ? std::string("Libro de Contabilidad de Algodón Bruto")
+                             : "Libro de Productos de Desmotación de " + DescripcionTipoProducto(libro);
+    };
+    for (const auto& [libro, desde] : borradas) {
+        const bool algodonBruto = libro == nombre("");
+        // Either book's sheets, read through one record class (a plain read of their days).
+        if (const auto l = oLibroContabilidadAlgodon->LeerLista(
+                algodonBruto
+                    ? "SELECT '', Fecha FROM Libro_Contabilidad_Algodon WHERE Fecha >= " + Literal(desde)
+                    : "SELECT Tipo_Producto, Fecha FROM Libro_Productos_Desmotacion WHERE Fecha >= " +
+                          Literal(desde)))
+            for (std::size_t f = 0; f < l->Filas(); ++f)
+                if (const std::string letra = vb::Texto((*l)(0, f)); nombre(letra) == libro)
+                    dias[letra].insert(vb::DateValue(vb::CDate((*l)(1, f))));
+    }
     if (const auto l = oContabilidadAlgodon->LeerLista(
             "SELECT DISTINCT Fecha_Asiento FROM Contabilidad_Algodon WHERE (Id_Libro_Contabilidad = 0 OR "
             "Id_Libro_Contabilidad IS NULL) AND Fecha_Asiento < " +
@@ -189,9 +207,7 @@ void HojasDeLibrosYCierre(vexadat::CaminoSalida& camino, const std::vector<HojaP
         for (const vb::Fecha d : fechas) {
             camino.actos.push_back({T::CrearHojaLibro});
             camino.actos.back().dia = d;
-            camino.actos.back().libros = {
-                libro.empty() ? std::string("Libro de Contabilidad de Algodón Bruto")
-                              : "Libro de Productos de Desmotación de " + DescripcionTipoProducto(libro)};
+            camino.actos.back().libros = {nombre(libro)};
         }
     camino.actos.push_back({T::CerrarElDia});
     camino.actos.back().dia = vb::DateValue(cierre);
@@ -393,8 +409,14 @@ std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>*
     std::vector<BalaSinHoja> balas;
     for (const auto& b : pendientes) {
         const VeredictoBala v = reglas.Veredicto(b.Tren, b.Numero);
-        if (b.Fecha < limite || (v.salida == SalidaBala::CambiarFecha && v.dia < limite))
-            balas.push_back({CodigoBala(b.Tren, b.Numero), b.Fecha, v.Motivo()});
+        if (b.Fecha < limite || (v.salida == SalidaBala::CambiarFecha && v.dia < limite)) {
+            BalaSinHoja s{CodigoBala(b.Tren, b.Numero), b.Fecha, v.Motivo()};
+            if (!s.Motivo.empty()) {
+                s.Salida = v.Salida(b.Tren, b.Numero, b.Fecha);
+                SacarDeLotes(s.Salida);
+            }
+            balas.push_back(std::move(s));
+        }
     }
     if (hojas)
         for (const auto& h : reglas.Hojas())
@@ -452,8 +474,14 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::
     // Only the sheets the book's own checks let be made, in the order they must be made: first those
     // that can be made now, then those that wait for the ways out above; then the other books' sheets
     // and the close, when it is the close that asks.
-    const vexadat::CaminoSalida camino = SalidaBalasSinHoja(hojas, cierre);
-    std::size_t a = 0;
+    const vexadat::CaminoSalida camino = SalidaBalasSinHoja(balas, hojas, cierre);
+    // The bales' own acts come first: the reasons above say them.
+    std::size_t a =
+        static_cast<std::size_t>(std::find_if(camino.actos.begin(), camino.actos.end(),
+                                              [](const vexadat::ActoSalida& x) {
+                                                  return x.tipo == vexadat::ActoSalida::Tipo::CrearHoja;
+                                              }) -
+                                 camino.actos.begin());
     for (const bool despues : {false, true}) {
         std::vector<const HojaPosible*> lista;
         for (const auto& h : hojas)
@@ -469,18 +497,44 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::
         texto += ".";
     }
     std::vector<std::string> resto;
-    for (; a < camino.actos.size(); ++a) resto.push_back(camino.actos[a].Frase(&camino.actos[a - 1]));
+    for (; a < camino.actos.size(); ++a)
+        resto.push_back(camino.actos[a].Frase(a ? &camino.actos[a - 1] : nullptr));
     if (!resto.empty())
         texto += "\nDespués, " + std::string(resto.size() > 1 ? "por este orden, " : "") +
                  vexadat::Enumerar(resto) + ".";
     return texto;
 }
 
-vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<HojaPosible>& hojas,
+vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<BalaSinHoja>& balas,
+                                         const std::vector<HojaPosible>& hojas,
                                          std::optional<vb::Fecha> cierre) {
+    using T = vexadat::ActoSalida::Tipo;
+    // Each bale's way, split at its sheet: the sheets themselves are those of `hojas`, in their order.
     vexadat::CaminoSalida camino;
+    std::vector<vexadat::ActoSalida> despues;
+    for (const auto& b : balas) {
+        bool hoja = false;
+        for (const auto& a : b.Salida.actos) {
+            if (a.tipo == T::CrearHoja) {
+                hoja = true;
+                continue;
+            }
+            std::vector<vexadat::ActoSalida>& donde = hoja ? despues : camino.actos;
+            if (std::find(donde.begin(), donde.end(), a) == donde.end()) donde.push_back(a);
+        }
+    }
     HojasDeBalas(camino, hojas);
-    if (cierre && !camino.actos.empty()) HojasDeLibrosYCierre(camino, hojas, *cierre);
+    // With the close, the books' sheets the ways delete are made again among those it waits for, each
+    // named with its day.
+    std::vector<std::pair<std::string, vb::Fecha>> borradas;
+    if (cierre && !hojas.empty()) {
+        for (const auto& a : camino.actos)
+            if (a.tipo == T::BorrarHojasLibros)
+                for (const auto& l : a.libros) borradas.emplace_back(l, a.dia);
+        std::erase_if(despues, [](const vexadat::ActoSalida& a) { return a.tipo == T::CrearHojasLibros; });
+    }
+    camino.actos.insert(camino.actos.end(), despues.begin(), despues.end());
+    if (cierre && !hojas.empty()) HojasDeLibrosYCierre(camino, hojas, *cierre, {}, borradas);
     return camino;
 }
 

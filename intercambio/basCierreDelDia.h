@@ -36,6 +36,8 @@ struct BalaSinHoja {
     std::string Codigo;
     vb::Fecha Fecha;
     std::string Motivo;  // empty: a sheet of its stand and day can still take it
+    // With a Motivo, its way as acts (the sheet that takes it among them), the lot's acts included.
+    vexadat::CaminoSalida Salida;
 };
 // The bales created on or before a day that no sheet holds, earliest first, each with its reason.
 // `hojas`, when given, receives the sheets to make for them, in their order.
@@ -46,11 +48,13 @@ std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>*
 std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas,
                               const std::vector<HojaPosible>& hojas = {},
                               std::optional<vb::Fecha> cierre = std::nullopt);
-// The bale-book sheets to make, those that can be made now first, then those that wait for their bales'
-// ways; with `cierre`, then the sheets of the other books that the close would wait for (those the
-// bale-book sheets post to, and any with entries of its week on no sheet), each book's days in order,
-// and the close. Empty without sheets.
-vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<HojaPosible>& hojas,
+// The acts of the ways of `balas` that come before their sheets (each act once, bale after bale), then
+// the bale-book sheets to make, those that can be made now first, then those that wait for those ways;
+// then what those ways do once the sheets are made (a bale put back in its lot); with `cierre`, then the
+// sheets of the other books that the close would wait for (those the bale-book sheets post to, and any
+// with entries of its week on no sheet), each book's days in order, and the close. Empty without acts.
+vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<BalaSinHoja>& balas,
+                                         const std::vector<HojaPosible>& hojas,
                                          std::optional<vb::Fecha> cierre = std::nullopt);
 // The deliveries received on or before a day that no entry register sheet holds, as the clerk reads
 // them: at most 10 with their days ("y N más" for the rest) and what the first of them needs to go

@@ -1120,8 +1120,6 @@ std::string BalasFueraDeHoja(const std::string& tren, vb::Fecha dia, std::option
 
 }  // namespace
 
-namespace {
-
 // A bale in a lot keeps its date and cannot be deleted while there: a way that changes its date takes
 // it out of its lot just before, and puts it back once the way's sheets are made; one that deletes it
 // takes it out first.
@@ -1153,6 +1151,8 @@ void SacarDeLotes(CaminoSalida& camino) {
     actos.insert(actos.end(), despues.begin(), despues.end());
     camino.actos = std::move(actos);
 }
+
+namespace {
 
 // The ways out of a run of the day that lacks a bale (221: enter it with the day's date) or holds a bale
 // of another day (220: the books' verdict on it, else giving it the day's date; or deleting it), each

@@ -142,6 +142,9 @@ struct VeredictoBala {
     // The reason and its way out as one text; empty when a sheet can take it.
     std::string Motivo() const;
 };
+// Readies a bale-book way for the bales in a lot it names: a bale whose date changes is taken out of
+// its lot just before and put back once the way's sheets are made; one deleted is taken out first.
+void SacarDeLotes(CaminoSalida& camino);
 // A sheet that can be made once the ways out are followed, in the order they must be made.
 struct HojaPosible {
     std::string tren;

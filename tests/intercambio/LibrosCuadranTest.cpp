@@ -597,7 +597,7 @@ public:
                 std::vector<vexa::HojaPosible> hojas;
                 const auto balas = vexa::BalasSinHoja(vb::DateAdd("d", -7, dia), &hojas);
                 if (std::all_of(balas.begin(), balas.end(), [](const auto& b) { return b.Motivo.empty(); }))
-                    i.caminos = {vexa::SalidaBalasSinHoja(hojas, dia)};
+                    i.caminos = {vexa::SalidaBalasSinHoja(balas, hojas, dia)};
                 return i;
             }
             vexa::AccionAñadirCierre();
@@ -1544,8 +1544,8 @@ public:
             std::vector<vexa::HojaPosible> hojas;
             if (e.numero == vexa::RechazoEntregasSinRelacion) i.caminos = {vexa::SalidaEntregasSinHoja(dia)};
             if (e.numero == vexa::RechazoBalasSinHoja) {
-                vexa::BalasSinHoja(vb::DateAdd("d", -7, dia), &hojas);
-                i.caminos = {vexa::SalidaBalasSinHoja(hojas, dia)};
+                const auto balas = vexa::BalasSinHoja(vb::DateAdd("d", -7, dia), &hojas);
+                i.caminos = {vexa::SalidaBalasSinHoja(balas, hojas, dia)};
             }
             return i;
         }
@@ -1706,6 +1706,17 @@ void TresBalas(LibrosCuadran& p) {
     p.BalasPorClase(*vexa::ConexionBD, "1", 3, azar, F(2, 10));
     p.DiaDeTrabajo(3);
 }
+// Bale 01100002 of those given the 3rd, then the stand's bales put in a lot by a package.
+void BalaDeOtroDiaEnLote(LibrosCuadran& p) {
+    TresBalas(p);
+    vexa::ConexionBD->Execute("UPDATE Balas SET Fecha_Creacion = ? WHERE Numero_Bala = '00002'",
+                              {vb::Variant(F(3, 10))});
+    ASSERT_EQ(p.PaqueteLote(), "X1400001.E01 cargado");
+}
+// The lot's bales on a sheet, the moved one put back in the lot.
+void LoteEnHoja(LibrosCuadran& p) {
+    EXPECT_EQ(p.Numero("SELECT Count(*) FROM Balas WHERE Id_Lote <> 0 AND Id_Hoja_Libro_Balas <> 0"), 2);
+}
 // The 2nd closed and the deliveries of the 3rd (and 4th) made by reception.
 void EntregasTras(LibrosCuadran& p, const std::vector<int>& dias, int hoy) {
     std::mt19937 azar(1);
@@ -1807,23 +1818,11 @@ INSTANTIATE_TEST_SUITE_P(
                        " del 03/10/2023 y haga la hoja " + kLibroSemillas + " del 04/10/2023."},
         // A bale of a later day among the day's run, in a lot: taken out, its date changed, put back.
         CasoCamino{
-            "bala de otro día en un lote, entre las del día",
-            [](LibrosCuadran& p) {
-                TresBalas(p);
-                vexa::ConexionBD->Execute("UPDATE Balas SET Fecha_Creacion = ? WHERE Numero_Bala = '00002'",
-                                          {vb::Variant(F(3, 10))});
-                ASSERT_EQ(p.PaqueteLote(), "X1400001.E01 cargado");
-            },
-            HojaBalasDel2,
+            "bala de otro día en un lote, entre las del día", BalaDeOtroDiaEnLote, HojaBalasDel2,
             "Antes, por este orden, saque la bala 01100002 del lote 011001, cambie la fecha de la bala "
             "01100002 al 02/10/2023 (Modificar Bala), haga la hoja del Libro de Balas del tren 1 del "
             "02/10/2023 y vuelva a meter la bala 01100002 en el lote 011001.",
-            false, true, false,
-            [](LibrosCuadran& p) {
-                EXPECT_EQ(
-                    p.Numero("SELECT Count(*) FROM Balas WHERE Id_Lote <> 0 AND Id_Hoja_Libro_Balas <> 0"),
-                    2);
-            }},
+            false, true, false, LoteEnHoja},
         // A bale an older build deleted from the middle of its day's run: entered again with its day.
         CasoCamino{
             "bala borrada del medio de su día",
@@ -1853,6 +1852,43 @@ INSTANTIATE_TEST_SUITE_P(
                 " del 02/10/2023, haga la hoja del Libro de Productos de Desmotación de FIBRA del "
                 "02/10/2023, haga la hoja " +
                 kLibroSemillas + " del 02/10/2023 y cierre el día 09/10/2023 en Cierre del Día.",
+            false, false, true},
+        // The same bale in a lot when its week is closed: its own acts, then its sheet and the books',
+        // then the close.
+        CasoCamino{
+            "bala de otro día en un lote, entre las del día, al cerrar su semana",
+            [](LibrosCuadran& p) {
+                BalaDeOtroDiaEnLote(p);
+                p.Cerrado(8);
+                p.DiaDeTrabajo(12);
+            },
+            [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
+            "Saque esa bala del lote 011001 y cambie su fecha al 02/10/2023 (Modificar Bala). Hecho lo "
+            "anterior, cree en el Libro de Balas la hoja del tren 1 del 02/10/2023. Después, por este orden, "
+            "vuelva a meter la bala 01100002 en el lote 011001, haga la hoja " +
+                kAlgodonBruto +
+                " del 02/10/2023, haga la hoja del Libro de Productos de Desmotación de FIBRA del "
+                "02/10/2023, haga la hoja " +
+                kLibroSemillas + " del 02/10/2023 y cierre el día 09/10/2023 en Cierre del Día.",
+            false, false, true, LoteEnHoja},
+        // A late bale of a booked day: its day's sheet deleted and made again, then the close.
+        CasoCamino{
+            "bala tardía de un día con hoja, al cerrar su semana",
+            [](LibrosCuadran& p) {
+                TresBalas(p);
+                ASSERT_TRUE(p.IntentoHojaBalas("1", F(2, 10)).hecho);
+                std::mt19937 azar(2);
+                p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(3, 10));
+                vexa::ConexionBD->Execute("UPDATE Balas SET Fecha_Creacion = ? WHERE Numero_Bala = '00004'",
+                                          {vb::Variant(F(2, 10))});
+                p.Cerrado(8);
+                p.DiaDeTrabajo(12);
+            },
+            [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
+            "Borre en el Libro de Balas la hoja 0001 del tren 1 y vuelva a crearla, o borre esa bala. "
+            "Hecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del 02/10/2023. Después, por "
+            "este orden, haga la hoja " +
+                kAlgodonBruto + " del 02/10/2023",
             false, false, true},
         // Two deliveries of the day to close on no register sheet.
         CasoCamino{"entregas sin hoja al cerrar su día",
