@@ -144,6 +144,15 @@ Trabajadores& Plantilla() {
     return *t;
 }
 
+// Makes the look at the front of the queue, whose lock `l` holds, without holding it meanwhile.
+void ResponderPrimera(Trabajadores& t, std::unique_lock<std::mutex>& l) {
+    const std::shared_ptr<Consulta> c = std::move(t.cola.front());
+    t.cola.pop_front();
+    l.unlock();
+    if (!c->tomada.exchange(true)) Responder(*c);
+    l.lock();
+}
+
 void Trabajar() {
     auto& t = Plantilla();
     std::unique_lock<std::mutex> l(t.m);
@@ -152,11 +161,7 @@ void Trabajar() {
         const bool hay = t.cv.wait_for(l, std::chrono::seconds(30), [&t] { return !t.cola.empty(); });
         --t.libres;
         if (!hay) return;
-        const std::shared_ptr<Consulta> c = std::move(t.cola.front());
-        t.cola.pop_front();
-        l.unlock();
-        if (!c->tomada.exchange(true)) Responder(*c);
-        l.lock();
+        ResponderPrimera(t, l);
     }
 }
 
@@ -182,13 +187,7 @@ void MirarEnHilos(std::vector<std::shared_ptr<Consulta>> cola) {
             // No thread to be had: with no worker free, the looks are made here.
             std::unique_lock<std::mutex> l(t.m);
             if (h == 0 && t.libres == 0)
-                while (!t.cola.empty()) {
-                    const std::shared_ptr<Consulta> c = std::move(t.cola.front());
-                    t.cola.pop_front();
-                    l.unlock();
-                    if (!c->tomada.exchange(true)) Responder(*c);
-                    l.lock();
-                }
+                while (!t.cola.empty()) ResponderPrimera(t, l);
             break;
         }
     }
