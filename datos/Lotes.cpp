@@ -32,10 +32,6 @@ std::string Dia(const vb::Variant& v) {
     return v.esNull() || v.esEmpty() ? std::string() : vb::Format(vb::Variant(vb::CDate(v)), "dd/mm/yyyy");
 }
 
-std::string TextoDe(const vb::Variant& v) {
-    return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
-}
-
 constexpr const char* ColumnasGuardado =
     "SELECT Id, Tren_Desmotado, Numero_Lote, Fecha_Creacion, Numero_Balas, Val(Numero_Lote) FROM Lotes "
     "WHERE ";
@@ -48,8 +44,8 @@ void Abrir(ado::Recordset& rs, ado::Connection& c, const std::string& sql,
 // The stored lot at the recordset's row (Id, stand, number, date, bale count).
 Lotes::Guardado Leido(ado::Recordset& rs) {
     const vb::Variant balas = rs.Fields(4).Value();
-    return Lotes::Guardado{vb::CDbl(rs.Fields(0).Value()), TextoDe(rs.Fields(1).Value()),
-                           TextoDe(rs.Fields(2).Value()), Dia(rs.Fields(3).Value()),
+    return Lotes::Guardado{vb::CDbl(rs.Fields(0).Value()), vb::Texto(rs.Fields(1).Value()),
+                           vb::Texto(rs.Fields(2).Value()), Dia(rs.Fields(3).Value()),
                            balas.esNull() || balas.esEmpty() ? 0L : static_cast<long>(vb::CDbl(balas))};
 }
 
@@ -128,10 +124,10 @@ std::string Lotes::TrenNoValido(std::string_view tipo, std::string_view tren) {
 
 Lotes::Guardado Lotes::Actual() const {
     const vb::Variant balas = ObtenerValorCampo("Numero_Balas");
-    return {TextoDe(ObtenerValorCampo("Id")).empty() ? 0.0 : vb::CDbl(ObtenerValorCampo("Id")),
-            TextoDe(ObtenerValorCampo("Tren_Desmotado")), TextoDe(ObtenerValorCampo("Numero_Lote")),
+    return {vb::Texto(ObtenerValorCampo("Id")).empty() ? 0.0 : vb::CDbl(ObtenerValorCampo("Id")),
+            vb::Texto(ObtenerValorCampo("Tren_Desmotado")), vb::Texto(ObtenerValorCampo("Numero_Lote")),
             Dia(ObtenerValorCampo("Fecha_Creacion")),
-            TextoDe(balas).empty() ? 0L : static_cast<long>(vb::CDbl(balas))};
+            vb::Texto(balas).empty() ? 0L : static_cast<long>(vb::CDbl(balas))};
 }
 
 std::string Lotes::NumeroOcupado(std::string_view numero, const Guardado& otro) {
@@ -186,16 +182,16 @@ std::string Lotes::FueraDeOrden(ado::Connection& c, std::string_view tipo, std::
 
 void Lotes::ComprobarCambio(ado::Connection& c, ado::Recordset& fila) {
     const vb::Variant antes = fila.Fields("Fecha_Creacion").Value();
-    const std::string numero = TextoDe(ObtenerValorCampo("Numero_Lote"));
-    const std::string tipo = TextoDe(ObtenerValorCampo("Tipo_Bala"));
+    const std::string numero = vb::Texto(ObtenerValorCampo("Numero_Lote"));
+    const std::string tipo = vb::Texto(ObtenerValorCampo("Tipo_Bala"));
     const vb::Variant fecha = ObtenerValorCampo("Fecha_Creacion");
     ComprobarFechaNueva(
         fecha, &antes, [&](vb::Fecha dia) { return FechaNoAdmitida(c, numero, dia); }, "Actualizar");
     // The key and the run are asked again only of what changes.
-    const bool clave = tipo != TextoDe(fila.Fields("Tipo_Bala").Value()) ||
-                       vb::Val(numero) != vb::Val(TextoDe(fila.Fields("Numero_Lote").Value()));
+    const bool clave = tipo != vb::Texto(fila.Fields("Tipo_Bala").Value()) ||
+                       vb::Val(numero) != vb::Val(vb::Texto(fila.Fields("Numero_Lote").Value()));
     const double id = vb::CDbl(fila.Fields("Id").Value());
-    if (numero != TextoDe(fila.Fields("Numero_Lote").Value()))
+    if (numero != vb::Texto(fila.Fields("Numero_Lote").Value()))
         if (const std::string motivo = NumeroNoValido(numero); !motivo.empty())
             throw vb::ErrorVB(ErrorValidacion, "Actualizar", "Número de lote no válido: " + motivo + ".");
     if (clave && !tipo.empty())
@@ -208,14 +204,14 @@ void Lotes::ComprobarCambio(ado::Connection& c, ado::Recordset& fila) {
 }
 
 void Lotes::ComprobarDuplicado(ado::Connection& c) {
-    const std::string tipo = TextoDe(ObtenerValorCampo("Tipo_Bala"));
+    const std::string tipo = vb::Texto(ObtenerValorCampo("Tipo_Bala"));
     const vb::Variant numero = ObtenerValorCampo("Numero_Lote");
     const vb::Variant fecha = ObtenerValorCampo("Fecha_Creacion");
     ComprobarFechaNueva(
-        fecha, nullptr, [&](vb::Fecha dia) { return FechaNoAdmitida(c, TextoDe(numero), dia); }, "Añadir");
+        fecha, nullptr, [&](vb::Fecha dia) { return FechaNoAdmitida(c, vb::Texto(numero), dia); }, "Añadir");
     if (tipo.empty() || numero.esNull()) return;
     // As the bale class says it.
-    if (const std::string motivo = TrenNoValido(tipo, TextoDe(ObtenerValorCampo("Tren_Desmotado")));
+    if (const std::string motivo = TrenNoValido(tipo, vb::Texto(ObtenerValorCampo("Tren_Desmotado")));
         !motivo.empty())
         throw vb::ErrorVB(ErrorValidacion, "Añadir", "Tren de desmotado no válido: " + motivo + ".");
     if (const std::string motivo = NumeroNoValido(vb::Texto(numero)); !motivo.empty())

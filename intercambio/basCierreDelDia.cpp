@@ -226,8 +226,7 @@ vexadat::Lista EntregasSinHoja(vb::Fecha hasta) {
 }
 
 std::string Campo(const vexadat::Lista& l, std::size_t f, int c) {
-    const vb::Variant v = (*l)(c, f);
-    return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+    return vb::Texto((*l)(c, f));
 }
 
 // What the first day's deliveries need, as the register and the close's own rule read it: the sheet
@@ -356,8 +355,7 @@ std::string TextoProductosSinHoja(vb::Fecha hasta) {
     std::vector<std::pair<std::string, vb::Fecha>> hojas;
     std::set<std::pair<std::string, double>> vistas;
     for (std::size_t f = 0; f < lista->Filas(); ++f) {
-        const vb::Variant& v = (*lista)(0, f);
-        const std::string tipo = v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+        const std::string tipo = vb::Texto((*lista)(0, f));
         const vb::Fecha dia = vb::DateValue(vb::CDate((*lista)(1, f)));
         if (vistas.insert({tipo, dia.serial}).second) hojas.emplace_back(tipo, dia);
     }

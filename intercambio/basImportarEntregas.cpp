@@ -169,10 +169,7 @@ std::pair<std::string, std::string> PrimeraYUltima(const std::string& sql,
                                                    const std::vector<vb::Variant>& parametros) {
     ado::Recordset rs;
     rs.Open(sql, *ConexionBD, ado::adOpenStatic, ado::adLockReadOnly, parametros);
-    const auto texto = [&rs](int i) {
-        const vb::Variant v = rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(i).Value();
-        return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
-    };
+    const auto texto = [&rs](int i) { return rs.Eof() ? std::string() : vb::Texto(rs.Fields(i).Value()); };
     return {texto(0), texto(1)};
 }
 
