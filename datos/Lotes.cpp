@@ -33,7 +33,7 @@ std::string Dia(const vb::Variant& v) {
 }
 
 constexpr const char* ColumnasGuardado =
-    "SELECT Id, Tren_Desmotado, Numero_Lote, Fecha_Creacion, Numero_Balas, Val(Numero_Lote) FROM Lotes "
+    "SELECT Id, Tren_Desmotado, Numero_Lote, Fecha_Creacion, Numero_Balas FROM Lotes "
     "WHERE ";
 
 void Abrir(ado::Recordset& rs, ado::Connection& c, const std::string& sql,
@@ -139,38 +139,32 @@ std::string Lotes::NumeroOcupado(std::string_view numero, const Guardado& otro) 
 std::string Lotes::FueraDeOrden(ado::Connection& c, std::string_view tipo, std::string_view numero,
                                 vb::Fecha dia, double propio) {
     dia = vb::DateValue(dia);
-    const double valor = vb::Val(numero);
-    const vb::Variant t{std::string(tipo)}, v{valor}, p{propio};
-    // A lower number of a later day, the nearest first. The lots dated after the day are read through
-    // the type and date index (none on the save of the day's lot), and their numbers compared here: a
-    // look by number would read every lower number of the type.
+    const std::vector<vb::Variant> clave{vb::Variant(std::string(tipo)), vb::Variant(vb::Val(numero)),
+                                         vb::Variant(propio)};
+    // The run is asked of the lot's two neighbours, the nearest dated numbers below and above, each one
+    // look-up from the key's index, from where the number falls (an undated lot an older build left is
+    // passed over). Where the stored lots follow their days, a lower number of a later day, or a higher
+    // number of an earlier one, is a neighbour if there is any; where an older build left them out of
+    // order, the lot still follows both its neighbours. The "+" keeps the date index out.
+    const auto vecino = [&](const char* lado,
+                            const char* orden) -> std::optional<std::pair<Guardado, vb::Fecha>> {
+        ado::Recordset rs;
+        Abrir(rs, c,
+              std::string("Tipo_Bala = ? AND Val(Numero_Lote) ") + lado +
+                  " ? AND Id <> ? AND +Fecha_Creacion IS NOT NULL ORDER BY Val(Numero_Lote) " + orden +
+                  " LIMIT 1",
+              clave);
+        if (rs.Eof()) return std::nullopt;
+        // By day: a stored date may carry an hour.
+        return std::pair{Leido(rs), vb::DateValue(vb::CDate(rs.Fields(3).Value()))};
+    };
     std::optional<Guardado> otro;
-    double cercano = 0;
-    ado::Recordset rs;
-    Abrir(rs, c, "Tipo_Bala = ? AND Fecha_Creacion >= ? AND Id <> ?",
-          {t, vb::Variant(vb::DateAdd("d", 1, dia)), p});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const vb::Variant n = rs.Fields(5).Value();
-        if (n.esNull() || n.esEmpty()) continue;
-        if (const double valorOtro = vb::CDbl(n); valorOtro < valor && (!otro || valorOtro > cercano)) {
-            otro = Leido(rs);
-            cercano = valorOtro;
-        }
-    }
-    const bool menor = otro.has_value();
-    // Then a higher number of an earlier day, the nearest: its number found from the key's index by
-    // MIN, which stops at the first that fits (none above the day's lot), then its lot by the key. The
-    // "+" keeps the date index, which would read every earlier lot, out of both.
-    if (!otro) {
-        ado::Recordset mayor;
-        mayor.Open(
-            "SELECT MIN(Val(Numero_Lote)) FROM Lotes WHERE Tipo_Bala = ? AND Val(Numero_Lote) > ? AND "
-            "Id <> ? AND +Fecha_Creacion < ?",
-            c, ado::adOpenStatic, ado::adLockReadOnly, {t, v, p, vb::Variant(dia)});
-        const vb::Variant n = mayor.Eof() ? vb::Variant() : mayor.Fields(0).Value();
-        if (!n.esNull() && !n.esEmpty())
-            otro = Primero(c, "Tipo_Bala = ? AND Val(Numero_Lote) = ? AND Id <> ? AND +Fecha_Creacion < ?",
-                           {t, n, p, vb::Variant(dia)});
+    bool menor = false;
+    if (const auto debajo = vecino("<", "DESC"); debajo && debajo->second > dia) {
+        otro = debajo->first;
+        menor = true;
+    } else if (const auto encima = vecino(">", "ASC"); encima && encima->second < dia) {
+        otro = encima->first;
     }
     if (!otro) return {};
     return "El lote " + std::string(numero) + " del " + Dia(vb::Variant(dia)) + " es de un día " +

@@ -69,8 +69,9 @@ public:
     static std::string NumeroOcupado(std::string_view numero, const Guardado& otro);
     // Lot numbers of a bale type follow their days: a lot dated after a lower-numbered lot of its type,
     // or before a higher-numbered one, is out of its run. Why the lot of that type and number dated
-    // `dia` (the row `propio` left out) is, as every path says it; empty when it is in its run. Añadir
-    // and a change of date, type or number ask it.
+    // `dia` (the row `propio` left out) is, as every path says it; empty when it is in its run. The
+    // nearest dated numbers below and above decide, two look-ups whatever the type holds. Añadir and a
+    // change of date, type or number ask it.
     static std::string FueraDeOrden(ado::Connection& c, std::string_view tipo, std::string_view numero,
                                     vb::Fecha dia, double propio = 0);
 

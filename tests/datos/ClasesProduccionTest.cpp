@@ -662,6 +662,10 @@ TEST_F(MiembrosProduccion, LasBusquedasDeUnLoteNuevoNoCrecenConLosLotesDeSuTipo)
         EXPECT_EQ(Lotes::FueraDeOrden(Cn(), "0", siguiente, kDia), "");
         EXPECT_FALSE(Lotes::ConSuNumero(Cn(), "0", medio).has_value());
         EXPECT_NE(Lotes::FueraDeOrden(Cn(), "0", medio, kDia), "");
+        // The deleted number put back on its own day, between its neighbours'.
+        EXPECT_EQ(Lotes::FueraDeOrden(Cn(), "0", medio,
+                                      vb::DateAdd("d", (lotes / 2 - 1) * 250 / lotes - 250, kDia)),
+                  "");
         const long r = PasosDeMaquina(Cn());
         for (const std::string& plan : PlanesDeLotes(Cn())) {
             EXPECT_EQ(plan.find("SCAN"), std::string::npos) << plan;
@@ -671,6 +675,100 @@ TEST_F(MiembrosProduccion, LasBusquedasDeUnLoteNuevoNoCrecenConLosLotesDeSuTipo)
     };
     const long campana = pasos(400);
     EXPECT_EQ(pasos(800), campana);
+}
+
+// A lot's place in its type's run is decided by the nearest dated numbers below and above: a number put
+// back in the middle of the run, the first and the last numbers, equal days, a stored date with an
+// hour, an undated lot an older build left, the lot's own row renumbered, and a type whose stored lots
+// an older build left out of order, where the lot must still follow both its neighbours.
+TEST_F(MiembrosProduccion, UnLoteSigueElOrdenDeSusVecinosEnSuTipo) {
+    const auto F = [](int dia, int mes) { return vb::DateSerial(2023, mes, dia); };
+    double id = 0;
+    const auto guardar = [&](const char* tipo, const char* numero, const vb::Variant& fecha) {
+        Cn().Execute(
+            "INSERT INTO Lotes (Id, Numero_Lote, Tipo_Bala, Tren_Desmotado, Fecha_Creacion) VALUES (?, ?, ?, "
+            "'1', ?)",
+            {vb::Variant(++id), vb::Variant(std::string(numero)), vb::Variant(std::string(tipo)), fecha});
+        return id;
+    };
+    // Type 0 in order (004 and 007 deleted, 008 undated, 009 stored with an hour); type 1's lots were
+    // left out of order by an older build (003 before 002, 008 before 006); type 2's cross both.
+    guardar("0", "002", vb::Variant(F(1, 10)));
+    guardar("0", "003", vb::Variant(F(5, 10)));
+    const double cinco = guardar("0", "005", vb::Variant(F(10, 10)));
+    guardar("0", "006", vb::Variant(F(12, 10)));
+    guardar("0", "008", vb::Variant());
+    guardar("0", "009", vb::Variant(Momento(2023, 10, 15, 10, 30, 0)));
+    for (const auto& [numero, dia] : std::vector<std::pair<const char*, int>>{
+             {"001", 10}, {"002", 20}, {"003", 12}, {"005", 25}, {"006", 28}, {"008", 22}})
+        guardar("1", numero, vb::Variant(F(dia, 10)));
+    guardar("2", "001", vb::Variant(F(30, 10)));
+    guardar("2", "004", vb::Variant(F(1, 9)));
+    struct Caso {
+        const char* caso;
+        const char* tipo;
+        const char* numero;
+        vb::Fecha dia;
+        double propio;
+        const char* otro;  // the lot named, empty when the lot is in its run
+        bool menor;        // the lot named has the lower number (and a later day)
+        vb::Fecha diaOtro;
+    };
+    const std::vector<Caso> casos = {
+        {"puesto de nuevo en su día", "0", "004", F(7, 10), 0, "", false, {}},
+        {"el día de su vecino de abajo", "0", "004", F(5, 10), 0, "", false, {}},
+        {"el día de su vecino de arriba", "0", "004", F(10, 10), 0, "", false, {}},
+        {"antes que su vecino de abajo", "0", "004", F(4, 10), 0, "003", true, F(5, 10)},
+        {"después que su vecino de arriba", "0", "004", F(11, 10), 0, "005", false, F(10, 10)},
+        {"el primer número en su día", "0", "001", F(1, 10), 0, "", false, {}},
+        {"el primer número después del segundo", "0", "001", F(2, 10), 0, "002", false, F(1, 10)},
+        {"el siguiente, el día del último con hora", "0", "010", F(15, 10), 0, "", false, {}},
+        {"el siguiente, antes del último", "0", "010", F(14, 10), 0, "009", true, F(15, 10)},
+        {"el número más alto", "0", "999", F(20, 10), 0, "", false, {}},
+        {"pasado el lote sin fecha, en su día", "0", "007", F(13, 10), 0, "", false, {}},
+        {"pasado el lote sin fecha, después del siguiente", "0", "007", F(16, 10), 0, "009", false,
+         F(15, 10)},
+        {"su propia fila no es su vecina", "0", "004", F(11, 10), cinco, "", false, {}},
+        {"desordenados: antes que su vecino de abajo", "1", "004", F(11, 10), 0, "003", true, F(12, 10)},
+        {"desordenados: después que su vecino de arriba", "1", "004", F(26, 10), 0, "005", false, F(25, 10)},
+        {"desordenados: entre sus vecinos", "1", "004", F(15, 10), 0, "", false, {}},
+        {"vecinos desordenados: su día más temprano", "1", "007", F(22, 10), 0, "006", true, F(28, 10)},
+        {"vecinos desordenados: su día más tardío", "1", "007", F(28, 10), 0, "008", false, F(22, 10)},
+    };
+    const auto texto = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const std::string dicho = Lotes::FueraDeOrden(Cn(), c.tipo, c.numero, c.dia, c.propio);
+        if (!*c.otro) {
+            EXPECT_EQ(dicho, "");
+            continue;
+        }
+        EXPECT_EQ(dicho, "El lote " + std::string(c.numero) + " del " + texto(c.dia) + " es de un día " +
+                             (c.menor ? "anterior" : "posterior") + " al lote " + c.otro +
+                             " de su tipo de bala, del " + texto(c.diaOtro) + ", que tiene un número " +
+                             (c.menor ? "menor" : "mayor") +
+                             ": los números de lote de un tipo de bala siguen el orden de sus fechas. "
+                             "Corrija su fecha o su número.");
+    }
+    // The record class asks it on a save: the lot out of its run is refused in the same words and
+    // nothing is written; on its day it is stored.
+    Lotes l;
+    l.Conexion(Cn());
+    const auto anadir = [&](vb::Fecha dia) {
+        l.LimpiarCampos();
+        l.NumeroLote("004");
+        l.TrenDesmotado("1");
+        l.TipoBala("0");
+        l.FechaCreacion(dia);
+        l.Peso(0);
+        l.NumeroBalas(0);
+        l.Añadir(true);
+    };
+    EXPECT_TRUE(Lanza([&] { anadir(F(11, 10)); }, ErrorValidacion, "Añadir",
+                      Lotes::FueraDeOrden(Cn(), "0", "004", F(11, 10))));
+    EXPECT_EQ(Filas("Lotes", "Tipo_Bala = '0' AND Numero_Lote = '004'"), 0);
+    anadir(F(7, 10));
+    EXPECT_EQ(Filas("Lotes", "Tipo_Bala = '0' AND Numero_Lote = '004'"), 1);
 }
 
 // A load may say a bale is not stored; the record class takes that word only for the very bale
