@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ado/Literales.h"
+#include "datos/CaminoSalida.h"
 #include "datos/FechaLibros.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -102,6 +103,26 @@ std::string Balas::TipoNoAdmitidoEnLote(std::string_view codigo, std::string_vie
     if (tipoBala == tipoLote) return {};
     return "La bala " + std::string(codigo) + " es de tipo " + std::string(tipoBala) +
            " y el lote, de tipo " + std::string(tipoLote) + ": un lote solo lleva balas de su mismo tipo.";
+}
+
+void Balas::ComprobarBorrado(ado::Connection& c, ado::Recordset& fila) {
+    const vb::Variant dia = fila.Fields("Fecha_Creacion").Value();
+    if (dia.esNull() || dia.esEmpty()) return;
+    ado::Recordset rs;
+    rs.Open("SELECT Max(Fecha_Cierre) FROM Cierre_del_Dia", c, ado::adOpenStatic, ado::adLockReadOnly);
+    if (rs.Eof() || rs.Fields(0).Value().esNull()) return;
+    const vb::Fecha cierre = vb::DateValue(vb::CDate(rs.Fields(0).Value()));
+    const vb::Fecha fecha = vb::DateValue(vb::CDate(dia));
+    if (cierre < vb::DateAdd("d", 7, fecha)) return;
+    const auto texto = [](const vb::Variant& v) { return v.esNull() ? std::string() : vb::Texto(v); };
+    const std::string codigo = CodigoCompleto(c, texto(fila.Fields("Tren_Desmotado").Value()),
+                                              texto(fila.Fields("Numero_Bala").Value()));
+    throw vb::ErrorVB(ErrorValidacion, "Borrar",
+                      "La bala " + codigo + " es del " + vb::Format(vb::Variant(fecha), "dd/mm/yyyy") +
+                          ", un día que el Cierre del Día del " +
+                          vb::Format(vb::Variant(cierre), "dd/mm/yyyy") +
+                          " ya hizo definitivo en los libros: no puede borrarse. " +
+                          QuienReabreParaBorrar(codigo, fecha, cierre));
 }
 
 void Balas::ComprobarCambio(ado::Connection& c, ado::Recordset& fila) {

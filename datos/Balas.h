@@ -78,6 +78,8 @@ protected:
     void ComprobarDuplicado(ado::Connection& c) override;
     // A change of date asks the date rule; a bale put in a lot asks that the lot be of its type.
     void ComprobarCambio(ado::Connection& c, ado::Recordset& fila) override;
+    // A bale of a day the close has made final in the books (seven days after it) stays as it is.
+    void ComprobarBorrado(ado::Connection& c, ado::Recordset& fila) override;
 
 private:
     struct NoGuardadaSabida {

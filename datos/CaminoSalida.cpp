@@ -53,8 +53,25 @@ std::string BalasQueFaltan(const std::string& factoria, const std::string& tren,
 }
 
 std::string ActoSalida::Frase(const ActoSalida* anterior) const {
+    return Frase(anterior, {bala});
+}
+
+bool ActoSalida::DeUnaBala() const {
     using T = Tipo;
-    const std::string estaBala = NombreBala(factoria, tren, bala);
+    return tipo == T::CambiarFecha || tipo == T::BorrarBala || tipo == T::SacarDeLote ||
+           tipo == T::VolverALote;
+}
+
+std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std::string>& numeros) const {
+    using T = Tipo;
+    // "la bala X", or "las balas X, Y y Z" (ten named at most, then how many more).
+    constexpr std::size_t kNombradas = 10;
+    std::vector<std::string> nombres;
+    for (std::size_t i = 0; i < numeros.size() && i < kNombradas; ++i)
+        nombres.push_back(NombreBala(factoria, tren, numeros[i]));
+    if (numeros.size() > kNombradas)
+        nombres.push_back("otras " + std::to_string(numeros.size() - kNombradas));
+    const std::string estaBala = (numeros.size() > 1 ? "las balas " : "la bala ") + Enumerar(nombres);
     const bool varias = !entregaHasta.empty() && entregaHasta != entrega;
     switch (tipo) {
         case T::BorrarHojasLibros: {
@@ -66,7 +83,7 @@ std::string ActoSalida::Frase(const ActoSalida* anterior) const {
         case T::BorrarHoja:
             return "borre en el Libro de Balas la hoja " + hoja + " del tren " + tren;
         case T::CambiarFecha:
-            return "cambie la fecha de la bala " + estaBala + " al " + Dia(dia) + " (Modificar Bala)";
+            return "cambie la fecha de " + estaBala + " al " + Dia(dia) + " (Modificar Bala)";
         case T::AnadirBalas:
             return "añada en Balas con fecha " + Dia(dia) + " " +
                    (balas.empty() ? "las balas que faltan del tren " + tren
@@ -82,11 +99,11 @@ std::string ActoSalida::Frase(const ActoSalida* anterior) const {
             return "haga la hoja del " + (libros.empty() ? std::string("libro") : libros.front()) + " del " +
                    Dia(dia);
         case T::BorrarBala:
-            return "borre la bala " + estaBala;
+            return "borre " + estaBala;
         case T::SacarDeLote:
-            return "saque la bala " + estaBala + " del lote " + lote;
+            return "saque " + estaBala + " del lote " + lote;
         case T::VolverALote:
-            return "vuelva a meter la bala " + estaBala + " en el lote " + lote;
+            return "vuelva a meter " + estaBala + " en el lote " + lote;
         case T::DeshacerCierres:
             return "deshaga en Cierre del Día " +
                    (hasta == dia
@@ -146,11 +163,36 @@ std::string CaminoSalida::Texto() const {
     if (actos.size() == 1 && actos[0].tipo == ActoSalida::Tipo::CrearHoja)
         return "Haga antes la hoja del Libro de Balas del tren " + actos[0].tren + " del " +
                Dia(actos[0].dia) + "." + otro;
+    return std::string("Antes, ") + (actos.size() > 1 ? "por este orden, " : "") + Frases() + "." + otro;
+}
+
+std::string CaminoSalida::Frases() const {
     std::vector<std::string> frases;
-    for (std::size_t i = 0; i < actos.size(); ++i)
-        frases.push_back(actos[i].Frase(i ? &actos[i - 1] : nullptr));
-    return std::string("Antes, ") + (actos.size() > 1 ? "por este orden, " : "") + Enumerar(frases) + "." +
-           otro;
+    for (std::size_t i = 0; i < actos.size();) {
+        // The run of the same act on other bales of the stand: the act with another bale is the same.
+        std::vector<std::string> numeros{actos[i].bala};
+        std::size_t j = i + 1;
+        for (; actos[i].DeUnaBala() && j < actos.size(); ++j) {
+            ActoSalida otra = actos[j];
+            otra.bala = actos[i].bala;
+            if (!(otra == actos[i])) break;
+            numeros.push_back(actos[j].bala);
+        }
+        frases.push_back(actos[i].Frase(i ? &actos[i - 1] : nullptr, numeros));
+        i = j;
+    }
+    return Enumerar(frases);
+}
+
+std::string CaminoSalida::ConRazon(const std::string& razon, const CaminoSalida& alternativa) const {
+    std::string texto = razon + ".";
+    if (!actos.empty()) {
+        std::string orden = Frases();
+        if (!orden.empty() && orden[0] >= 'a' && orden[0] <= 'z')
+            orden[0] = static_cast<char>(orden[0] - 'a' + 'A');
+        texto += " " + orden + (alternativa.actos.empty() ? "" : ", o " + alternativa.Frases()) + ".";
+    }
+    return quien.empty() ? texto : texto + " " + quien;
 }
 
 std::vector<std::string> CaminoSalida::Lineas() const {
@@ -206,6 +248,17 @@ CaminoSalida SalidaApuntesSinHoja(const std::string& libro, const std::vector<vb
         camino.actos.push_back(std::move(a));
     }
     return camino;
+}
+
+std::string QuienReabreParaBorrar(const std::string& bala, vb::Fecha dia, vb::Fecha cierre) {
+    const vb::Fecha final = vb::DateAdd("d", 7, vb::DateValue(dia));
+    cierre = vb::DateValue(cierre);
+    const bool uno = final == cierre;
+    return "Solo la Orvania, con el código de apertura que da, puede reabrir " +
+           (uno ? "el día " + Dia(final) : "los días del " + Dia(final) + " al " + Dia(cierre)) +
+           "; reabierto" + (uno ? "" : "s") + ", borre la bala " + bala +
+           ", haga las hojas que pida el Cierre del Día y vuelva a cerrar " +
+           (uno ? "ese día." : "esos días.");
 }
 
 std::string TextoSalida(const CaminoSalida& camino) {

@@ -60,6 +60,10 @@ struct ActoSalida {
     // is the act before it in its way, if any (an act after the deletion of the same sheet says "vuelva
     // a crearla").
     std::string Frase(const ActoSalida* anterior = nullptr) const;
+    // The same order for several bales (`numeros`, as stored), which it names in place of `bala`
+    // ("borre las balas 01100004 y 01100005"); true for an act that names one bale.
+    std::string Frase(const ActoSalida* anterior, const std::vector<std::string>& numeros) const;
+    bool DeUnaBala() const;
 };
 
 // A way out: its acts in order and, where no act of the program mends it, who can.
@@ -70,6 +74,12 @@ struct CaminoSalida {
     // The way in one sentence: "Haga antes la hoja del Libro de Balas del tren 2 del 03/10/2023." for
     // that act alone, else "Antes, por este orden, ...", then who alone can. Empty without acts.
     std::string Texto() const;
+    // The acts as one order, in lower case and without the full stop: "borre ..., haga ... y ...";
+    // the same act for several bales one after another is said once, naming them all.
+    std::string Frases() const;
+    // A reason and this way as one text: "razón. Borre ..., o <alternativa>." and who alone can mend
+    // it; the reason alone, with its full stop, when there are no acts.
+    std::string ConRazon(const std::string& razon, const CaminoSalida& alternativa = {}) const;
     // "1. Borre ...", one act a line, then who alone can mend it.
     std::vector<std::string> Lineas() const;
     // The lines joined by `separador`.
@@ -92,6 +102,10 @@ CaminoSalida SalidaApuntesSinHoja(const std::string& libro, const std::vector<vb
                                   const std::vector<HojaDeLibro>& posteriores);
 // The way as the clerk reads it after the refusal: its sentence, or who alone can mend it.
 std::string TextoSalida(const CaminoSalida& camino);
+
+// Who alone can let the bale `bala` (its code) of day `dia` be deleted, once the close of `cierre` has
+// made that day final in the books (seven days after it), and what the clerk does then.
+std::string QuienReabreParaBorrar(const std::string& bala, vb::Fecha dia, vb::Fecha cierre);
 
 // "a, b y c".
 std::string Enumerar(const std::vector<std::string>& partes);

@@ -412,6 +412,9 @@ std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>*
             if (!s.Motivo.empty()) {
                 s.Salida = v.Salida(b.Tren, b.Numero, b.Fecha);
                 SacarDeLotes(s.Salida);
+                s.Razon = v.razon;
+                s.Borrado = v.Borrado(b.Tren, b.Numero, b.Fecha);
+                SacarDeLotes(s.Borrado);
             }
             balas.push_back(std::move(s));
         }
@@ -431,21 +434,39 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::
         texto += (i ? ", " : "") + balas[i].Codigo + " del " + Dia(balas[i].Fecha);
     if (total > nombradas) texto += " y " + std::to_string(total - nombradas) + " más";
     texto += ".";
-    // One reason at a time, with the bales it holds (those past its first ten only counted).
+    // One reason at a time, with the bales it holds (those past its first ten only counted) and the acts
+    // the clerk takes for them, as their ways say them (those before their sheets: the sheets follow).
+    // A package's bales, not stored yet, have their reason and its way out in words alone.
+    using T = vexadat::ActoSalida::Tipo;
     struct Grupo {
         std::string motivo, codigos;
         std::size_t balas = 0;
+        bool conActos = false;
+        vexadat::CaminoSalida propios, borrado;
+    };
+    const auto poner = [](std::vector<vexadat::ActoSalida>& actos, const vexadat::ActoSalida& a) {
+        if (std::find(actos.begin(), actos.end(), a) == actos.end()) actos.push_back(a);
     };
     std::vector<Grupo> grupos;
     for (std::size_t i = 0; i < total; ++i) {
         const auto& b = balas[i];
         if (b.Motivo.empty()) continue;
-        auto g =
-            std::find_if(grupos.begin(), grupos.end(), [&](const Grupo& x) { return x.motivo == b.Motivo; });
-        if (g == grupos.end()) g = grupos.insert(grupos.end(), Grupo{b.Motivo, {}, 0});
+        const bool conActos = !b.Salida.Vacio();
+        const std::string& motivo = conActos ? b.Razon : b.Motivo;
+        auto g = std::find_if(grupos.begin(), grupos.end(),
+                              [&](const Grupo& x) { return x.motivo == motivo && x.conActos == conActos; });
+        if (g == grupos.end()) g = grupos.insert(grupos.end(), Grupo{motivo, {}, 0, conActos, {}, {}});
         // Each reason names its own first bales: the clerk needs their codes to follow its way out.
         if (g->balas < kNombradas) g->codigos += (g->codigos.empty() ? "" : ", ") + b.Codigo;
         ++g->balas;
+        for (const auto& a : b.Salida.actos) {
+            if (a.tipo == T::CrearHoja) break;
+            poner(g->propios.actos, a);
+        }
+        for (const auto& a : b.Borrado.actos) poner(g->borrado.actos, a);
+        if (const std::string& q = b.Salida.quien;
+            !q.empty() && g->propios.quien.find(q) == std::string::npos)
+            g->propios.quien += (g->propios.quien.empty() ? "" : " ") + q;
     }
     for (auto& g : grupos) {
         std::string cuales = g.codigos;
@@ -458,8 +479,8 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::
             cuales = nombradasDelGrupo ? cuales + " y " + std::to_string(resto) + " más"
                                        : (resto == 1 ? std::string("otra bala")
                                                      : "otras " + std::to_string(resto) + " balas");
-        // One bale is "esa bala", wherever the way out names it.
-        if (g.balas == 1)
+        // One bale is "esa bala", wherever the words of a package's bale name it.
+        if (g.balas == 1 && !g.conActos)
             for (const auto& [plural, singular] :
                  {std::pair<std::string, std::string>{"esas balas", "esa bala"},
                   {"bórrelas", "bórrela"},
@@ -467,39 +488,41 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::
                 for (auto p = g.motivo.find(plural); p != std::string::npos;
                      p = g.motivo.find(plural, p + singular.size()))
                     g.motivo.replace(p, plural.size(), singular);
-        texto += "\nNingún Libro de Balas puede recoger " + cuales + ": " + g.motivo;
+        texto += "\nNingún Libro de Balas puede recoger " + cuales + ": " +
+                 (g.conActos ? g.propios.ConRazon(g.motivo, g.borrado) : g.motivo);
     }
     // Only the sheets the book's own checks let be made, in the order they must be made: first those
     // that can be made now, then those that wait for the ways out above; then the other books' sheets
     // and the close, when it is the close that asks.
     const vexadat::CaminoSalida camino = SalidaBalasSinHoja(balas, hojas, cierre);
+    const auto& actos = camino.actos;
     // The bales' own acts come first: the reasons above say them.
-    std::size_t a =
-        static_cast<std::size_t>(std::find_if(camino.actos.begin(), camino.actos.end(),
-                                              [](const vexadat::ActoSalida& x) {
-                                                  return x.tipo == vexadat::ActoSalida::Tipo::CrearHoja;
-                                              }) -
-                                 camino.actos.begin());
+    std::size_t a = static_cast<std::size_t>(
+        std::find_if(actos.begin(), actos.end(),
+                     [](const vexadat::ActoSalida& x) { return x.tipo == T::CrearHoja; }) -
+        actos.begin());
+    const auto ahora = static_cast<std::size_t>(
+        std::count_if(hojas.begin(), hojas.end(), [](const HojaPosible& h) { return !h.despues; }));
     for (const bool despues : {false, true}) {
-        std::vector<const HojaPosible*> lista;
-        for (const auto& h : hojas)
-            if (h.despues == despues) lista.push_back(&h);
+        std::vector<const vexadat::ActoSalida*> lista;
+        for (; a < actos.size() && actos[a].tipo == T::CrearHoja && (despues || lista.size() < ahora); ++a)
+            lista.push_back(&actos[a]);
         if (lista.empty()) continue;
         texto += despues ? "\nHecho lo anterior, cree en el Libro de Balas" : "\nCree en el Libro de Balas";
         texto += lista.size() == 1 ? " la hoja" : ", por este orden, la hoja";
-        for (std::size_t i = 0; i < lista.size(); ++i, ++a)
+        for (std::size_t i = 0; i < lista.size(); ++i)
             texto += std::string(i == 0                  ? ""
                                  : i + 1 == lista.size() ? " y la"
                                                          : ", la") +
-                     " del tren " + camino.actos[a].tren + " del " + Dia(camino.actos[a].dia);
+                     " del tren " + lista[i]->tren + " del " + Dia(lista[i]->dia);
         texto += ".";
     }
-    std::vector<std::string> resto;
-    for (; a < camino.actos.size(); ++a)
-        resto.push_back(camino.actos[a].Frase(a ? &camino.actos[a - 1] : nullptr));
-    if (!resto.empty())
-        texto += "\nDespués, " + std::string(resto.size() > 1 ? "por este orden, " : "") +
-                 vexadat::Enumerar(resto) + ".";
+    if (a < actos.size()) {
+        const vexadat::CaminoSalida despues{{actos.begin() + static_cast<std::ptrdiff_t>(a), actos.end()},
+                                            {}};
+        texto += "\nDespués, " + std::string(despues.actos.size() > 1 ? "por este orden, " : "") +
+                 despues.Frases() + ".";
+    }
     return texto;
 }
 
@@ -508,7 +531,12 @@ vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<BalaSinHoja>& balas,
                                          std::optional<vb::Fecha> cierre) {
     using T = vexadat::ActoSalida::Tipo;
     // Each bale's way, split at its sheet: the sheets themselves are those of `hojas`, in their order.
+    // A bale no act of the program mends holds every close back: then only who alone can.
     vexadat::CaminoSalida camino;
+    for (const auto& b : balas)
+        if (const std::string& q = b.Salida.quien; !q.empty() && camino.quien.find(q) == std::string::npos)
+            camino.quien += (camino.quien.empty() ? "" : " ") + q;
+    if (!camino.quien.empty()) return camino;
     std::vector<vexadat::ActoSalida> despues;
     for (const auto& b : balas) {
         bool hoja = false;

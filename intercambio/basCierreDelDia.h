@@ -36,8 +36,11 @@ struct BalaSinHoja {
     std::string Codigo;
     vb::Fecha Fecha;
     std::string Motivo;  // empty: a sheet of its stand and day can still take it
-    // With a Motivo, its way as acts (the sheet that takes it among them), the lot's acts included.
+    // With a Motivo, its way as acts (the sheet that takes it among them), the lot's acts included,
+    // the reason alone, and deleting it when that clears the books too after the way that keeps it.
     vexadat::CaminoSalida Salida;
+    std::string Razon;
+    vexadat::CaminoSalida Borrado;
 };
 // The bales created on or before a day that no sheet holds, earliest first, each with its reason.
 // `hojas`, when given, receives the sheets to make for them, in their order.

@@ -610,14 +610,30 @@ CaminoSalida VeredictoBala::Salida(const std::string& tren, const std::string& n
             // Only the other books' later sheets in the way: they go first and are made again after.
             if (!libros.empty() && !conservar.empty()) {
                 acto(T::BorrarHojasLibros, dia);
-                acto(T::CrearHoja, dia);
+                if (tambien.empty())
+                    acto(T::CrearHoja, dia);
+                else
+                    for (auto& a : tambien.front().Salida(tren, numero, fecha).actos)
+                        s.actos.push_back(std::move(a));
                 acto(T::CrearHojasLibros, dia);
+                break;
+            }
+            // The close has made its day final: only re-opening it lets the bale go.
+            if (cierre && vb::DateAdd("d", 7, fecha) <= *cierre) {
+                s.quien = vexadat::QuienReabreParaBorrar(CodigoBala(tren, numero), fecha, *cierre);
                 break;
             }
             acto(T::BorrarBala, fecha);
             break;
     }
     return s;
+}
+
+CaminoSalida VeredictoBala::Borrado(const std::string& tren, const std::string& numero,
+                                    vb::Fecha fecha) const {
+    if (salida == SalidaBala::Ninguna || conservar.empty() || remedio == conservar) return {};
+    ActoSalida a{ActoSalida::Tipo::BorrarBala, tren, {}, numero, vb::DateValue(fecha), {}, {}, Factoria()};
+    return {{std::move(a)}, {}};
 }
 
 ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
@@ -667,6 +683,7 @@ ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
             } else {
                 v.conservar += " y " + Minuscula(o.conservar);
                 v.remedio = ConservarOBorrar(v.conservar, *b);
+                v.tambien = {o};
             }
         }
         // The sheets of those bales' days that follow once their ways out are followed.
@@ -688,7 +705,10 @@ ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
 VeredictoBala ReglasLibroBalas::Veredicto(const std::string& tren, const std::string& numero) const {
     if (veredictos_.empty()) return {};
     const auto v = veredictos_.find({tren, ValorNumero(numero)});
-    return v == veredictos_.end() ? VeredictoBala{} : v->second;
+    if (v == veredictos_.end()) return {};
+    VeredictoBala r = v->second;
+    r.cierre = cierre_;
+    return r;
 }
 
 bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const BalaPendiente*>& balas,
@@ -1106,12 +1126,20 @@ std::string BalasFueraDeHoja(const std::string& tren, vb::Fecha dia, std::option
     for (std::size_t i = 0; i < fuera.size() && i < kNombradas; ++i) {
         const BalaPendiente& b = *fuera[i];
         const VeredictoBala v = reglas.Veredicto(b.Tren, b.Numero);
-        JuntarCamino(salidas, v.Salida(b.Tren, b.Numero, b.Fecha));
+        CaminoSalida salida = v.Salida(b.Tren, b.Numero, b.Fecha);
+        JuntarCamino(salidas, salida);
         texto += std::string(i ? "\n" : "") + "La bala " + CodigoBala(tren, b.Numero) + " del " +
-                 TextoFecha(b.Fecha) + " no está en ninguna hoja: " +
-                 (v.salida == SalidaBala::Ninguna ? "cree antes en el Libro de Balas la hoja del tren " +
-                                                        tren + " del " + TextoFecha(b.Fecha) + "."
-                                                  : MotivoDeUnaBala(v.Motivo()));
+                 TextoFecha(b.Fecha) + " no está en ninguna hoja: ";
+        if (v.salida == SalidaBala::Ninguna) {
+            texto += "cree antes en el Libro de Balas la hoja del tren " + tren + " del " +
+                     TextoFecha(b.Fecha) + ".";
+            continue;
+        }
+        // Its reason, then its own way as the acts say it, the lot's acts included.
+        CaminoSalida borrado = v.Borrado(b.Tren, b.Numero, b.Fecha);
+        SacarDeLotes(salida);
+        SacarDeLotes(borrado);
+        texto += salida.ConRazon(v.razon, borrado);
     }
     if (fuera.size() > kNombradas)
         texto += "\nY otras " + std::to_string(fuera.size() - kNombradas) + " balas.";
@@ -1508,8 +1536,6 @@ std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibr
         if (trenes.insert(b.tren).second)
             for (auto& p : BalasPendientesTren(b.tren)) pendientes.push_back(std::move(p));
     const ReglasLibroBalas reglas(pendientes);
-    std::optional<vb::Fecha> cierre;
-    if (vb::Fecha ultimo; LeerFechaUltimoCierre(ultimo)) cierre = vb::DateValue(ultimo);
     std::string texto =
         "Hay balas de esa fecha o anteriores que no están en ninguna hoja del Libro de Balas:";
     std::vector<CaminoSalida> vistas;
@@ -1523,13 +1549,7 @@ std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibr
         else if (i == 10)
             texto += "\n  y más.";
         const VeredictoBala v = reglas.Veredicto(b.tren, b.numero);
-        CaminoSalida salida = v.Salida(b.tren, b.numero, b.dia);
-        // A day the close has made final no act of the program opens again.
-        if (v.salida == SalidaBala::Borrar && cierre && vb::DateAdd("d", 7, vb::DateValue(b.dia)) <= *cierre)
-            salida.quien =
-                "Solo la Orvania, con el código que da para reabrir el día, podría dejar que una "
-                "hoja la recoja.";
-        const std::size_t k = JuntarCamino(vistas, std::move(salida));
+        const std::size_t k = JuntarCamino(vistas, v.Salida(b.tren, b.numero, b.dia));
         if (k == razones.size()) razones.emplace_back();
         if (v.salida != SalidaBala::Ninguna) {
             const std::string razon = "La bala " + CodigoBala(b.tren, b.numero) + ": " + v.razon + ". ";
@@ -1564,7 +1584,7 @@ std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibr
         });
     std::vector<CaminoSalida> ordenadas;
     for (const std::size_t k : orden) {
-        texto += "\n" + razones[k] + vistas[k].Texto();
+        texto += "\n" + razones[k] + vexadat::TextoSalida(vistas[k]);
         ordenadas.push_back(std::move(vistas[k]));
     }
     if (salidas) *salidas = std::move(ordenadas);

@@ -137,8 +137,16 @@ struct VeredictoBala {
     std::string hoja;       // RehacerHoja: the number of the sheet made again
     std::vector<std::string> libros;  // the other books whose later sheets go first (and are made again)
     std::vector<long> faltan;         // Anadir: the numbers missing
+    std::optional<vb::Fecha> cierre;  // the gin's last day close, as the rules read it
+    // Borrar for the other books' later sheets, when something else keeps the bale too: that verdict,
+    // whose way goes between deleting those sheets and making them again.
+    std::vector<VeredictoBala> tambien;
     // The way out as acts, the one that keeps the bale first, for the bale of that stand, number and day.
+    // A bale only deleting clears, of a day the close has made final, has no act: who alone can mend it.
     CaminoSalida Salida(const std::string& tren, const std::string& numero, vb::Fecha fecha) const;
+    // Deleting the bale, when that clears the books too but comes after the way that keeps it; else
+    // empty.
+    CaminoSalida Borrado(const std::string& tren, const std::string& numero, vb::Fecha fecha) const;
     // The reason and its way out as one text; empty when a sheet can take it.
     std::string Motivo() const;
 };

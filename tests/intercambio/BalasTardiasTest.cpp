@@ -311,11 +311,20 @@ TEST_F(BalasTardias, LaHojaDelDiaSiguienteNombraLaBalaSueltaYSuSalidaLlevaAlCier
         "Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o borre esa bala.";
     EXPECT_NE(textos[0].find(salida), std::string::npos) << textos[0];
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas"), 6);
-    EXPECT_EQ(
-        RechazoHoja(F(4, 10)),
-        vexa::TextoMensaje(217) + "\n\rLa bala 01200004 del 03/10/2023 no está en ninguna hoja: " + salida);
+    // The sheet's refusal and the close say the acts of the way, naming the bale; the close says the
+    // sheet itself among those to make.
+    EXPECT_EQ(RechazoHoja(F(4, 10)),
+              vexa::TextoMensaje(217) +
+                  "\n\rLa bala 01200004 del 03/10/2023 no está en ninguna hoja: " + kHojaHecha +
+                  "Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o borre la bala "
+                  "01200004.");
     const std::string cierre = RechazoDelCierre();
-    EXPECT_NE(cierre.find(salida), std::string::npos) << cierre;
+    EXPECT_NE(
+        cierre.find(kHojaHecha +
+                    "Borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala 01200004.\nHecho "
+                    "lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023."),
+        std::string::npos)
+        << cierre;
     const double hoja = vb::CDbl(Valor("SELECT Id FROM Hojas_Libro_Balas"));
     EXPECT_FALSE(vexa::BorrarHojaLibroBalas(hoja, true));
     CrearHojas();
@@ -338,10 +347,9 @@ TEST_F(BalasTardias, ConLosOtrosLibrosHechosLaSalidaQueConservaLaBalaLlevaAlCier
     OtrosLibros(F(3, 10), "0001");
     OtrosLibros(F(4, 10), "0002");
     const std::string salida =
-        "Borre, por este orden, las hojas con fecha 03/10/2023 o posterior del Libro de Contabilidad de "
-        "Algodón Bruto, del Libro de Productos de Desmotación de FIBRA y del Libro de Productos de "
-        "Desmotación de SEMILLAS, borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla y "
-        "vuelva a crear las de esos libros, o borre esa bala.";
+        "Borre las hojas con fecha 03/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto, del "
+        "Libro de Productos de Desmotación de FIBRA y del Libro de Productos de Desmotación de SEMILLAS, por "
+        "este orden y borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala 01200004.";
     const std::string cierre = RechazoDelCierre();
     EXPECT_NE(cierre.find("Ningún Libro de Balas puede recoger 01200004: " + OtrosLibrosHechos("04/10/2023") +
                           salida),
@@ -567,7 +575,7 @@ TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
          },
          Rechazo::Algodon,
          F(12, 10),
-         {T::BorrarBala},
+         {},
          true},
     };
     for (const Caso& c : casos) {
@@ -599,6 +607,21 @@ TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
         for (const auto& a : salidas.front().actos) tipos.push_back(a.tipo);
         EXPECT_EQ(tipos, c.actos);
         EXPECT_EQ(!salidas.front().quien.empty(), c.cerrado);
+        if (c.cerrado) {
+            // No act of the program deletes a bale of a day the close made final: the record says who
+            // alone can re-open it, in the way's words, and the bale stays.
+            ASSERT_TRUE(vexa::oBalas->LeerPorId(vb::CDbl(Valor("SELECT Id FROM Balas"))));
+            try {
+                vexa::oBalas->Borrar(true);
+                ADD_FAILURE() << "borrada";
+            } catch (const vb::ErrorVB& e) {
+                EXPECT_EQ(e.numero, vexadat::ErrorValidacion);
+                EXPECT_NE(e.descripcion.find(salidas.front().quien), std::string::npos) << e.descripcion;
+            }
+            EXPECT_EQ(Numero("SELECT Count(*) FROM Balas"), 1);
+            EXPECT_THROW(vexa::ComprobarDiaACerrar(F(11, 10), false), vb::ErrorVB);
+            continue;
+        }
         // Every act of the first way, the one that keeps the clerk's data, through its window's functions.
         for (const auto& a : salidas.front().actos) {
             const std::string dia = vb::Format(vb::Variant(a.dia), "dd/mm/yyyy");
@@ -644,12 +667,6 @@ TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
         EXPECT_EQ(
             Numero("SELECT Count(*) FROM Balas WHERE Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS NULL"),
             0);
-        if (c.cerrado) {
-            // Deleting the bale left the days after the close with nothing to close: the day after it
-            // is no longer held by the bale.
-            EXPECT_NO_THROW(vexa::ComprobarDiaACerrar(F(11, 10), false));
-            continue;
-        }
         Cerrar();
     }
 }

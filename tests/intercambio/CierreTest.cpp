@@ -250,11 +250,15 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          // bales comes first.
          "Las balas: 01100001 del 02/10/2023, 01200007 del 03/10/2023.\nNingún Libro de Balas puede recoger "
          "01100001: el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 03/10/2023, de su fecha "
-         "(02/10/2023) o posterior. Borre las hojas de ese libro con fecha 02/10/2023 o posterior, o borre "
-         "esa bala.\nNingún Libro de Balas puede recoger 01200007: el Libro de Contabilidad de Algodón "
+         "(02/10/2023) o posterior. Borre las hojas con fecha 02/10/2023 o posterior del Libro de "
+         "Contabilidad "
+         "de Algodón Bruto, o borre la bala 01100001.\nNingún Libro de Balas puede recoger 01200007: el "
+         "Libro de Contabilidad de Algodón "
          "Bruto tiene ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior, y en el tren 2 del "
-         "03/10/2023 faltan las balas 01200001 a 01200006. Borre las hojas de ese libro con fecha 03/10/2023 "
-         "o posterior y añada en Balas lo que falta con fecha 03/10/2023, o borre esa bala.\nHecho lo "
+         "03/10/2023 faltan las balas 01200001 a 01200006. Borre las hojas con fecha 03/10/2023 o posterior "
+         "del Libro de Contabilidad de Algodón Bruto y añada en Balas con fecha 03/10/2023 las balas "
+         "01200001 "
+         "a 01200006, o borre la bala 01200007.\nHecho lo "
          "anterior, cree en el Libro de Balas, por este orden, la hoja del tren 1 del 02/10/2023 y la del "
          "tren 2 del 03/10/2023." +
              despues({{kAlgodon, 2}, {kAlgodon, 3}, {kFibra, 2}, {kFibra, 3}})},
@@ -268,11 +272,13 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          // Bale 400 is a mistyped number, not the end of 398 missing bales: bale 1 keeps its day.
          "Las balas: 01100001 del 02/10/2023, 01100400 del 03/10/2023.\nNingún Libro de Balas puede recoger "
          "01100001: el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 02/10/2023, de su fecha "
-         "(02/10/2023) o posterior. Borre las hojas de ese libro con fecha 02/10/2023 o posterior, o saque "
-         "esa bala del lote 011001 y bórrela.\nNingún Libro de Balas puede recoger 01100400: su número está "
+         "(02/10/2023) o posterior. Borre las hojas con fecha 02/10/2023 o posterior del Libro de "
+         "Contabilidad "
+         "de Algodón Bruto, o saque la bala 01100001 del lote 011001 y borre la bala 01100001.\nNingún Libro "
+         "de Balas puede recoger 01100400: su número está "
          "lejos del de la bala anterior del tren 1, 01100001: entre ellas faltan las balas 01100002 a "
-         "01100399. Saque esa bala del lote 011001 y bórrela y, si su número estaba mal tecleado, vuelva a "
-         "añadirla con el bueno.\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del "
+         "01100399. Saque la bala 01100400 del lote 011001 y borre la bala 01100400.\nHecho lo anterior, "
+         "cree en el Libro de Balas la hoja del tren 1 del "
          "02/10/2023." +
              despues({{kAlgodon, 2}, {kFibra, 2}})},
         {"sigue a la última hoja del tren, o no",
@@ -292,9 +298,10 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "Las balas: 01100006 del 02/10/2023, 01300001 del 02/10/2023, 01100008 del 03/10/2023, 01300004 del "
          "03/10/2023.\nNingún Libro de Balas puede recoger 01100008: en el tren 1 del 03/10/2023 falta la "
          "bala "
-         "01100007. Añada en Balas lo que falta con fecha 03/10/2023, o borre esa bala.\nNingún Libro de "
-         "Balas puede recoger 01300004: en el tren 3 del 03/10/2023 faltan las balas 01300002 a 01300003. "
-         "Añada en Balas lo que falta con fecha 03/10/2023, o borre esa bala.\nCree en el Libro de Balas, "
+         "01100007. Añada en Balas con fecha 03/10/2023 la bala 01100007, o borre la bala 01100008.\nNingún "
+         "Libro de Balas puede recoger 01300004: en el tren 3 del 03/10/2023 faltan las balas 01300002 a "
+         "01300003. Añada en Balas con fecha 03/10/2023 las balas 01300002 a 01300003, o borre la bala "
+         "01300004.\nCree en el Libro de Balas, "
          "por "
          "este orden, la hoja del tren 1 del 02/10/2023 y la del tren 3 del 02/10/2023.\nHecho lo anterior, "
          "cree en el Libro de Balas, por este orden, la hoja del tren 1 del 03/10/2023 y la del tren 3 del "
@@ -305,7 +312,8 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
              for (int n = 1; n <= 12; ++n) bala("0", n, F(3, 10));
          },
          "Las balas: " + codigos(10, true) + " y 2 más.\nNingún Libro de Balas puede recoger " +
-             codigos(10, false) + " y 2 más: su tren 0 no es de ningún Libro de Balas. Borre esas balas."},
+             codigos(10, false) + " y 2 más: su tren 0 no es de ningún Libro de Balas. Borre las balas " +
+             codigos(10, false) + " y otras 2."},
         {"libro de productos de la fibra: solo el libro de su producto",
          [&] {
              bala("1", 1, F(3, 10));
@@ -317,8 +325,9 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "Las balas: 01100001 del 03/10/2023, 01100002 del 03/10/2023, 01900001 del 03/10/2023.\nNingún "
          "Libro de Balas puede recoger 01100001, 01100002: el Libro de Productos de Desmotación de FIBRA "
          "tiene "
-         "ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre las hojas de ese libro con "
-         "fecha 03/10/2023 o posterior, o borre esas balas.\nCree en el Libro de Balas la hoja del tren 9 "
+         "ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre las hojas con "
+         "fecha 03/10/2023 o posterior del Libro de Productos de Desmotación de FIBRA, o borre las balas "
+         "01100001 y 01100002.\nCree en el Libro de Balas la hoja del tren 9 "
          "del 03/10/2023.\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del 03/10/2023." +
              despues({{kAlgodon, 3}, {kFibra, 3}, {kImpurezas, 3}})},
         {"una bala tardía de un día que ya tiene su hoja: solo borrarla",
@@ -340,10 +349,9 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "sigue "
          "a la última bala de la hoja 0001, la última del tren 2, y el Libro de Contabilidad de Algodón "
          "Bruto "
-         "tiene ya una hoja del 02/10/2023, de su fecha (02/10/2023) o posterior. Borre las hojas de ese "
-         "libro con fecha 02/10/2023 o posterior, borre en el Libro de Balas la hoja 0001 del tren 2 y "
-         "vuelva "
-         "a crearla y vuelva a crear las de ese libro, o borre esa bala.\nHecho lo anterior, cree en el "
+         "tiene ya una hoja del 02/10/2023, de su fecha (02/10/2023) o posterior. Borre las hojas con "
+         "fecha 02/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto y borre en el Libro de "
+         "Balas la hoja 0001 del tren 2, o borre la bala 01200004.\nHecho lo anterior, cree en el "
          "Libro "
          "de Balas la hoja del tren 2 del 02/10/2023." +
              despues({{kAlgodon, 2}, {kFibra, 2}})},
@@ -364,10 +372,12 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
              }() +
              " y 26 más.\nNingún Libro de Balas puede recoger 01200001, 01200002, 01200003, 01200004, "
              "01200005, 01200006, 01200007, 01200008, 01200009, 01200010 y 14 más: en el tren 2 del "
-             "02/10/2023 falta la bala 01200021. Añada en Balas lo que falta con fecha 02/10/2023.\nNingún "
+             "02/10/2023 falta la bala 01200021. Añada en Balas con fecha 02/10/2023 la bala "
+             "01200021.\nNingún "
              "Libro de Balas puede recoger 01300011: su número cae en la hoja del tren 3 del 02/10/2023, de "
              "la "
-             "bala 01300001 a la 01300012. Cambie su fecha al 02/10/2023 (Modificar Bala).\nHecho lo "
+             "bala 01300001 a la 01300012. Cambie la fecha de la bala 01300011 al 02/10/2023 (Modificar "
+             "Bala).\nHecho lo "
              "anterior, cree en el Libro de Balas, por este orden, la hoja del tren 2 del 02/10/2023 y la "
              "del "
              "tren 3 del 02/10/2023." +
@@ -379,8 +389,11 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          },
          "Las balas: 01100001 del 20/09/2023, 01000002 del 03/10/2023.\nNingún Libro de Balas puede recoger "
          "01100001: el Cierre del Día del 01/10/2023 ya alcanza a su fecha en los libros (siete días "
-         "después). Borre esa bala.\nNingún Libro de Balas puede recoger 01000002: su tren 0 no es de "
-         "ningún Libro de Balas. Borre esa bala."},
+         "después). Solo la Orvania, con el código de apertura que da, puede reabrir los días del 27/09/2023 "
+         "al "
+         "01/10/2023; reabiertos, borre la bala 01100001, haga las hojas que pida el Cierre del Día y vuelva "
+         "a cerrar esos días.\nNingún Libro de Balas puede recoger 01000002: su tren 0 no es de "
+         "ningún Libro de Balas. Borre la bala 01000002."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);

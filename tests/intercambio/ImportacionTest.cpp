@@ -1742,9 +1742,11 @@ TEST_F(SalidasLibroBalas, BalaTardiaDeUnDiaConHojaSeBorraDeLaLista) {
                   "0001 del tren 2 y vuelva a crearla, o borre esa bala."),
               std::string::npos)
         << pregunta;
-    // The close names it with the same ways out.
+    // The close names it with the same ways out, as their acts say them.
     const std::string cierre = RechazoDelCierre();
-    EXPECT_NE(cierre.find("vuelva a crearla, o borre esa bala."), std::string::npos) << cierre;
+    EXPECT_NE(cierre.find("Borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala 01200004."),
+              std::string::npos)
+        << cierre;
     vexa::frmBalas lista;
     lista.Load();
     Elegir(lista, "00004");
@@ -1828,9 +1830,12 @@ TEST_F(SalidasLibroBalas, NumeroSueltoLejosDelTramoSeBorra) {
     EXPECT_NE(pregunta.find(salida), std::string::npos) << pregunta;
     EXPECT_EQ(pregunta.find("Añada"), std::string::npos) << pregunta;
     const std::string cierre = RechazoDelCierre();
-    EXPECT_NE(cierre.find(salida + "\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del "
-                                   "03/10/2023."),
-              std::string::npos)
+    EXPECT_NE(
+        cierre.find(
+            salida.substr(0, salida.find("Borre")) +
+            "Borre la bala 01200400.\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del "
+            "03/10/2023."),
+        std::string::npos)
         << cierre;
     BorrarBala("00400");
     CrearHojas();
@@ -1849,8 +1854,7 @@ TEST_F(SalidasLibroBalas, NumeroSueltoEnUnLoteSeSacaDelLoteYSeBorra) {
     const std::string cierre = RechazoDelCierre();
     EXPECT_NE(cierre.find("Ningún Libro de Balas puede recoger 01200400: su número está lejos del de la bala "
                           "anterior del tren 2, 01200001: entre ellas faltan las balas 01200002 a 01200399. "
-                          "Saque esa bala del lote 012001 y bórrela y, si su número estaba mal tecleado, "
-                          "vuelva a añadirla con el bueno."),
+                          "Saque la bala 01200400 del lote 012001 y borre la bala 01200400."),
               std::string::npos)
         << cierre;
     vexa::ModoGestionLotes = vexa::ModoModificar;
@@ -1892,9 +1896,11 @@ TEST_F(SalidasLibroBalas, BalaCorregidaTrasLaHojaSeRecogeRehaciendoLaHoja) {
         "borre esa bala.";
     EXPECT_NE(pregunta.find(salida), std::string::npos) << pregunta;
     const std::string cierre = RechazoDelCierre();
-    EXPECT_NE(cierre.find(salida + "\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del "
-                                   "03/10/2023."),
-              std::string::npos)
+    EXPECT_NE(
+        cierre.find(salida.substr(0, salida.find("Borre")) +
+                    "Borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala 01200008.\nHecho lo "
+                    "anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023."),
+        std::string::npos)
         << cierre;
     const double hoja = vb::CDbl(Valor("SELECT Id FROM Hojas_Libro_Balas"));
     EXPECT_FALSE(vexa::BorrarHojaLibroBalas(hoja, true));

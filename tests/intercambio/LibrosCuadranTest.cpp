@@ -1568,6 +1568,8 @@ public:
         if (bloqueado) {
             EXPECT_TRUE(i.caminos[0].actos.empty()) << i.caminos[0].Texto();
             EXPECT_FALSE(i.caminos[0].quien.empty());
+            // The words the clerk reads say who alone can, as the way holds it.
+            EXPECT_NE(dicho.find(EnUnaLinea(i.caminos[0].quien)), std::string::npos) << dicho;
             return;
         }
         for (std::size_t k = 0; k < i.caminos[0].actos.size(); ++k)
@@ -1863,8 +1865,9 @@ INSTANTIATE_TEST_SUITE_P(
                 p.DiaDeTrabajo(12);
             },
             [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
-            "Saque esa bala del lote 011001 y cambie su fecha al 02/10/2023 (Modificar Bala). Hecho lo "
-            "anterior, cree en el Libro de Balas la hoja del tren 1 del 02/10/2023. Después, por este orden, "
+            "Saque la bala 01100002 del lote 011001 y cambie la fecha de la bala 01100002 al 02/10/2023 "
+            "(Modificar Bala). Hecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del "
+            "02/10/2023. Después, por este orden, "
             "vuelva a meter la bala 01100002 en el lote 011001, haga la hoja " +
                 kAlgodonBruto +
                 " del 02/10/2023, haga la hoja del Libro de Productos de Desmotación de FIBRA del "
@@ -1872,24 +1875,41 @@ INSTANTIATE_TEST_SUITE_P(
                 kLibroSemillas + " del 02/10/2023 y cierre el día 09/10/2023 en Cierre del Día.",
             false, false, true, LoteEnHoja},
         // A late bale of a booked day: its day's sheet deleted and made again, then the close.
+        CasoCamino{"bala tardía de un día con hoja, al cerrar su semana",
+                   [](LibrosCuadran& p) {
+                       TresBalas(p);
+                       ASSERT_TRUE(p.IntentoHojaBalas("1", F(2, 10)).hecho);
+                       std::mt19937 azar(2);
+                       p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(3, 10));
+                       vexa::ConexionBD->Execute(
+                           "UPDATE Balas SET Fecha_Creacion = ? WHERE Numero_Bala = '00004'",
+                           {vb::Variant(F(2, 10))});
+                       p.Cerrado(8);
+                       p.DiaDeTrabajo(12);
+                   },
+                   [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
+                   "Borre en el Libro de Balas la hoja 0001 del tren 1, o borre la bala 01100004. Hecho lo "
+                   "anterior, cree en el Libro de Balas la hoja del tren 1 del 02/10/2023. Después, por "
+                   "este orden, haga la hoja " +
+                       kAlgodonBruto + " del 02/10/2023",
+                   false, false, true},
+        // A bale an older build left on no sheet, of a day the close has made final (the 2nd, closed on
+        // the 9th and the 10th): no act of the program deletes it; only re-opening those days does.
         CasoCamino{
-            "bala tardía de un día con hoja, al cerrar su semana",
+            "bala sin hoja de un día ya cerrado",
             [](LibrosCuadran& p) {
-                TresBalas(p);
-                ASSERT_TRUE(p.IntentoHojaBalas("1", F(2, 10)).hecho);
-                std::mt19937 azar(2);
-                p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(3, 10));
-                vexa::ConexionBD->Execute("UPDATE Balas SET Fecha_Creacion = ? WHERE Numero_Bala = '00004'",
-                                          {vb::Variant(F(2, 10))});
-                p.Cerrado(8);
+                std::mt19937 azar(1);
+                p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(2, 10));
+                p.Cerrado(9);
+                p.Cerrado(10);
                 p.DiaDeTrabajo(12);
             },
-            [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
-            "Borre en el Libro de Balas la hoja 0001 del tren 1 y vuelva a crearla, o borre esa bala. "
-            "Hecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del 02/10/2023. Después, por "
-            "este orden, haga la hoja " +
-                kAlgodonBruto + " del 02/10/2023",
-            false, false, true},
+            [](LibrosCuadran& p) { return p.Cierre(F(11, 10)); },
+            "Ningún Libro de Balas puede recoger 01100001: el Cierre del Día del 10/10/2023 ya alcanza a su "
+            "fecha en los libros (siete días después). Solo la Orvania, con el código de apertura que da, "
+            "puede reabrir los días del 09/10/2023 al 10/10/2023; reabiertos, borre la bala 01100001, haga "
+            "las hojas que pida el Cierre del Día y vuelva a cerrar esos días.",
+            true},
         // Two deliveries of the day to close on no register sheet.
         CasoCamino{"entregas sin hoja al cerrar su día",
                    [](LibrosCuadran& p) {
