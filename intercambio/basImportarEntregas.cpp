@@ -141,6 +141,25 @@ bool ValidarRegistroFC(const Entrega& e) {
     if (calidad.SinDigitos())
         campos.Rechazar("controladorCalidad",
                         "faltan los datos obligatorios del controlador de calidad: su C.I.F./N.I.F.");
+    // A delivery is signed for the gin by its staff member or its controller: one of the two at least.
+    if (e.Representante.SinDigitos() && e.Controlador.SinDigitos())
+        campos.Rechazar("representante",
+                        "no trae el C.I.F./N.I.F. del personal de la desmotadora ni el del controlador, y la "
+                        "entrega lleva la firma de uno de los dos");
+    // The net weight is the gross less both tares, asked once the line's fields read.
+    if (campos.Valido()) {
+        const std::int32_t bruto = EnteroCampo(r, "pesoBruto"), neto = EnteroCampo(r, "pesoNeto");
+        const std::int32_t taraVehiculo = EnteroCampo(r, "taraVehiculo"),
+                           taraSacos = EnteroCampo(r, "taraSacos");
+        const auto kilos = [](std::int32_t k) { return vb::Format(vb::Variant(k), "#,##0"); };
+        if (neto != bruto - taraVehiculo - taraSacos)
+            campos.Rechazar("pesoNeto", kilos(neto) +
+                                            " kilos, y el peso bruto menos la tara del vehículo y la de "
+                                            "los sacos (" +
+                                            kilos(bruto) + " - " + kilos(taraVehiculo) + " - " +
+                                            kilos(taraSacos) + ") son " +
+                                            kilos(bruto - taraVehiculo - taraSacos) + " kilos");
+    }
     const std::string calidadDoc = r.at("documentoCalidad");
     if (!EnBlanco(calidadDoc) && (!EsNumeroCampo(calidadDoc) || vb::Len(vb::Trim(calidadDoc)) != 11))
         campos.Rechazar(
@@ -196,6 +215,8 @@ std::vector<std::string> NegativaCabida(const vexadat::CabidaEntrega& c, const s
         lineas.push_back(
             "   Si la fecha de hoy del equipo no es la correcta, corríjala e importe de nuevo el paquete; si "
             "no, pida a la Orvania que corrija la fecha de la entrega.");
+    } else if (c.NumeroNulo) {
+        lineas.push_back("   Pida a la Orvania que corrija su número y le envíe un paquete con ella.");
     } else if (c.Cierre || !c.HojaLibro.empty()) {
         lineas.push_back(TextoCaminoImportada(CaminoEntregaImportada(c, centro)));
         if (c.ConHueco() && !c.FueraDeNumeracion()) lineas.push_back(TextoHueco);
@@ -227,7 +248,7 @@ std::string EntregaQueTieneElNumero() {
     // A row an older build stored may lack its day or weights.
     const vb::Variant dia = ValorSeguro([] { return oEntregas->FechaRecepcion(); });
     const vb::Variant neto = ValorSeguro([] { return oEntregas->PesoNeto(); });
-    return "ese número ya lo tiene el documento de control " + nombre +
+    return "Ese número ya lo tiene el documento de control " + nombre +
            (vb::IsDate(dia) ? " del " + vb::Format(vb::Variant(vb::DateValue(vb::CDate(dia))), "dd/mm/yyyy")
                             : std::string()) +
            (vb::IsNumeric(neto) ? ", de " + vb::Format(neto, "###,##0") + " kilos netos" : std::string()) +
@@ -270,15 +291,11 @@ bool EsperaAlResto(const vexadat::CabidaEntrega& c, const FicheroImportacion* re
     return PaqueteTraeLuego(*resto, centro, previo + 1, vb::Val(numero) - 1);
 }
 
-// `resto` is the package after this delivery's lines, when a delivery missing numbers before it may
-// wait for them; `aplazada` then says it waits (nothing stored, nothing told).
-bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportacion* resto = nullptr,
-                      bool* aplazada = nullptr) {
-    const CamposLeidos& r = e.r;
-    // Centre and number are compared in the form they are stored in.
-    const std::string centro = Ceros(r.at("centro"), 2), numero = Ceros(r.at("entrega"), 6);
-    // Looked for by the record class's own statement, the one its insert asks again; the stored row is
-    // loaded only to be told.
+// Whether another stored delivery holds the delivery's centre and number: then the refusal is told in
+// the record class's words (`motivo`), naming that delivery as the clerk finds it. Read only to word a
+// refusal: the insert asks the rule itself, under the load's write lock.
+bool NumeroGuardado(const Entrega& e, const std::string& centro, const std::string& numero,
+                    const std::string& motivo) {
     double guardada = 0;
     {
         ado::Recordset rs;
@@ -286,20 +303,30 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
                 ado::adLockReadOnly, {vb::Variant(centro), vb::Variant(numero)});
         if (!rs.Eof()) guardada = vb::CDbl(rs.Fields(0).Value());
     }
-    if (guardada != 0 && oEntregas->LeerPorId(guardada)) {
-        EscribirEstadoProceso(
-            "          ... LA ENTREGA : " + e.Mostrado + " YA SE ENCUENTRA ALMACENADA EN EL SISTEMA", false);
-        EscribirEstadoProceso("   " + LugarEnFichero(e.Linea, "FC " + r.at("numero")) + ": " +
-                                  EntregaQueTieneElNumero() + " No se almacenará.",
-                              false);
-        ++RegistrosYaEnSistema;
-        return false;
-    }
+    if (guardada == 0 || !oEntregas->LeerPorId(guardada)) return false;
+    EscribirEstadoProceso(
+        "          ... LA ENTREGA : " + e.Mostrado + " YA SE ENCUENTRA ALMACENADA EN EL SISTEMA", false);
+    EscribirEstadoProceso("   " + LugarEnFichero(e.Linea, "FC " + e.r.at("numero")) + ": " + motivo + " " +
+                              EntregaQueTieneElNumero() + " No se almacenará.",
+                          false);
+    ++RegistrosYaEnSistema;
+    return true;
+}
+
+// `resto` is the package after this delivery's lines, when a delivery missing numbers before it may
+// wait for them; `aplazada` then says it waits (nothing stored, nothing told).
+bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportacion* resto = nullptr,
+                      bool* aplazada = nullptr) {
+    const CamposLeidos& r = e.r;
+    // Centre and number are compared in the form they are stored in.
+    const std::string centro = Ceros(r.at("centro"), 2), numero = Ceros(r.at("entrega"), 6);
     // The day close is the gate of the whole system: a delivery no register sheet could take is not
-    // stored. Read under the load's write lock.
+    // stored. Read under the load's write lock. A number another delivery holds is told as such first,
+    // as the insert would.
     if (const vexadat::CabidaEntrega cabida =
             oEntregas->LeerCabida(centro, numero, FechaCampo(r.at("fecha")));
         !cabida.Cabe()) {
+        if (NumeroGuardado(e, centro, numero, vexadat::Entregas::TextoEntregaRepetida)) return false;
         if (aplazada && EsperaAlResto(cabida, resto, centro, numero)) {
             *aplazada = true;
             return false;
@@ -312,34 +339,15 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
     // Party look-ups share the parties record, never the deliveries one: the Ids are kept until the row
     // is filled.
     const double transportista = ResolverTercero(e.Transportista, Rol::Transportista);
-    const BloqueTercero &personal = e.Representante, &controlador = e.Controlador;
-    bool rechazada = false;
+    const BloqueTercero &personal = e.Representante, &controlador = e.Controlador, &calidad = e.Calidad;
     std::optional<double> idPersonal, idControlador, idCalidad;
-    if (personal.SinDigitos() && controlador.SinDigitos()) {
-        EscribirEstadoProceso(
-            Sangria + "LA ENTREGA : " + e.Mostrado +
-                "NO SE PUEDE ALMACENAR PORQUE FALTAN DATOS DEL CONTROLADOR O DEL PERSONAL DE LA "
-                "DESMOTADORA.",
-            true);
-        rechazada = true;
-    } else {
-        if (!personal.SinDigitos()) idPersonal = ResolverTercero(personal, Rol::Personal);
-        if (!controlador.SinDigitos()) idControlador = ResolverTercero(controlador, Rol::Controlador);
-    }
+    if (!personal.SinDigitos()) idPersonal = ResolverTercero(personal, Rol::Personal);
+    if (!controlador.SinDigitos()) idControlador = ResolverTercero(controlador, Rol::Controlador);
+    if (!calidad.SinDigitos()) idCalidad = ResolverTercero(calidad, Rol::Controlador);
     const std::int32_t bruto = EnteroCampo(r, "pesoBruto"), neto = EnteroCampo(r, "pesoNeto");
     const std::int32_t taraVehiculo = EnteroCampo(r, "taraVehiculo"), taraSacos = EnteroCampo(r, "taraSacos");
-    if (neto != bruto - taraVehiculo - taraSacos) {
-        EscribirEstadoProceso("La Entrega : " + e.Mostrado + " no tiene bien calculado el peso neto.", false);
-        EscribirEstadoProceso("Peso Bruto : " + r.at("pesoBruto") + " Kilos.", false);
-        EscribirEstadoProceso("Tara Vehiculo : " + r.at("taraVehiculo") + " Kilos.", false);
-        EscribirEstadoProceso("Peso Neto : " + r.at("pesoNeto") + " Kilos.", false);
-        rechazada = true;
-    }
-    const BloqueTercero& calidad = e.Calidad;
-    if (!calidad.SinDigitos()) idCalidad = ResolverTercero(calidad, Rol::Controlador);
     const vb::Fecha hora = HoraCampo(r.at("hora"));
     const double humedad = EnteroCampo(r, "humedad") / 100.0, impurezas = EnteroCampo(r, "impurezas") / 100.0;
-    if (rechazada) return false;
 
     auto& d = *oEntregas;
     d.LimpiarCampos();
@@ -381,11 +389,14 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
     d.Otros(r.at("otros"));
     d.IdentificadorJaula(r.at("jaula"));
     d.ObservacionesTransporte(r.at("observaciones"));
-    // The record class's quality document rule is asked once, by the insert under the load's write
-    // lock; its refusal is told here with the way out.
+    // The record class's rules of a stored number and of the quality document are asked once, by the
+    // insert under the load's write lock; their refusals are told here, the latter with the way out.
     try {
         d.Añadir(false);
     } catch (const vb::ErrorVB& error) {
+        if (error.numero == vexadat::ErrorFilaDuplicada &&
+            NumeroGuardado(e, centro, numero, error.descripcion))
+            return false;
         if (error.numero != vexadat::ErrorDocumentoCalidadRepetido) throw;
         EscribirEstadoProceso("   " + LugarEnFichero(e.Linea, "FC " + r.at("numero")) + ": " +
                                   error.descripcion + " No se almacenará.",
@@ -504,7 +515,13 @@ bool LeerRegistrosFP(const Entrega& e, FicheroImportacion& lector, std::vector<C
     // A delivery that announces growers needs them all, also when no FP line follows it.
     if (bien && lista.size() != n) {
         EscribirEstadoProceso(
-            "        El número de cultivadores no coincide con el aparecido en registro de cabecera.", false);
+            "   " + LugarEnFichero(e.Linea, "FC " + e.r.at("numero"), "8C", "cultivadores") +
+                ": la entrega anuncia " + std::to_string(n) + (n == 1 ? " cultivador" : " cultivadores") +
+                (lista.empty() ? " y no le sigue ninguna línea de cultivador (FP)."
+                 : lista.size() == 1
+                     ? " y le sigue una línea de cultivador (FP)."
+                     : " y le siguen " + std::to_string(lista.size()) + " líneas de cultivador (FP)."),
+            false);
         bien = false;
     }
     return bien;
@@ -620,7 +637,7 @@ double ResolverAutorizado(const BloqueTercero& b) {
 // Stores the growers inside the delivery's transaction; true when their net kilos add up to the
 // delivery's.
 bool CargarRegistrosFP(const std::vector<Cultivador>& lista, double idEntrega, std::int32_t netoEntrega,
-                       const std::string& entrega) {
+                       const Entrega& e) {
     long suma = 0;
     for (const auto& c : lista) {
         DatosFila fila;
@@ -651,14 +668,16 @@ bool CargarRegistrosFP(const std::vector<Cultivador>& lista, double idEntrega, s
         suma += c.Neto;
     }
     if (suma == netoEntrega) return true;
-    // The refusal says which delivery and why.
-    EscribirEstadoProceso(lista.empty()
-                              ? "   La entrega " + entrega + " no trae cultivadores y su peso neto es " +
-                                    std::to_string(netoEntrega) + " kilos: no se almacenará."
-                              : "   La entrega " + entrega + ": los kilos de sus cultivadores (" +
-                                    std::to_string(suma) + ") no suman su peso neto (" +
-                                    std::to_string(netoEntrega) + "): no se almacenará.",
-                          false);
+    // The refusal says which delivery, where it stands in the file, and why.
+    const std::string entrega = e.Mostrado;
+    EscribirEstadoProceso(
+        "   " + LugarEnFichero(e.Linea, "FC " + e.r.at("numero")) + ": " +
+            (lista.empty()
+                 ? "La entrega " + entrega + " no trae cultivadores y su peso neto es " +
+                       std::to_string(netoEntrega) + " kilos: no se almacenará."
+                 : "La entrega " + entrega + ": los kilos de sus cultivadores (" + std::to_string(suma) +
+                       ") no suman su peso neto (" + std::to_string(netoEntrega) + "): no se almacenará."),
+        false);
     return false;
 }
 
@@ -788,7 +807,7 @@ bool Guardar(const Entrega& e, const std::vector<Cultivador>& lista,
     try {
         double idEntrega = 0;
         const bool guardada = CargarRegistroFC(e, idEntrega, resto, aplazada) &&
-                              CargarRegistrosFP(lista, idEntrega, EnteroCampo(e.r, "pesoNeto"), e.Mostrado);
+                              CargarRegistrosFP(lista, idEntrega, EnteroCampo(e.r, "pesoNeto"), e);
         if (aplazada && *aplazada) {
             EscribirEstadoProceso(
                 "          ... SE GUARDARÁ TRAS LAS ENTREGAS ANTERIORES DE SU CENTRO, QUE EL "

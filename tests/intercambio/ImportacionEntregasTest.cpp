@@ -1,6 +1,8 @@
 // Import of deliveries with their growers, of parties and contracts, and of the file that replaces one
 // delivery's growers: lines built as the authority writes them (or written by this program's own
 // export and read back), loaded, and the rows and log lines they leave.
+#include <sqlite3.h>
+
 #include <functional>
 #include <random>
 
@@ -265,21 +267,122 @@ TEST_F(ImportacionEntregas, PaqueteFueraDeOrdenSeCargaDeUnaVez) {
     EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 2);
 }
 
-// A delivery whose centre and number are stored already is told with the one that holds them.
-TEST_F(ImportacionEntregas, NumeroYaGuardadoNombraLaEntregaQueLoTiene) {
+// How many times the connection ran its kept statements whose text is `sql`, since the last call.
+long Ejecuciones(const std::string& sql) {
+    long n = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(vexa::ConexionBD->Nativo(), nullptr); st;
+         st = sqlite3_next_stmt(vexa::ConexionBD->Nativo(), st))
+        if (sql == sqlite3_sql(st)) n += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 1);
+    return n;
+}
+
+// A delivery whose centre and number another stored delivery holds is refused by the deliveries
+// record's rule, in its words (the reception editor's), naming the one that holds them: loaded again,
+// brought twice by one package, or of a day closed since, where the number is told before the close.
+// The rule is asked once per delivery, by the insert.
+TEST_F(ImportacionEntregas, NumeroYaGuardadoSeDiceConLasPalabrasDelRegistroYLaEntregaQueLoTiene) {
     PrepararCultivadores();
-    const std::vector<std::string> paquete{LineaFC("00001", "000001", 1, 10000),
-                                           LineaFP("00001", 1, " 44444444A", 10000)};
-    Importar(paquete);
-    ASSERT_EQ(vexa::ErroresPaquete, 0);
-    Importar(paquete);
-    EXPECT_EQ(vexa::ErroresPaquete, 1);
-    EXPECT_TRUE(Contiene(Incorrectas(),
-                         "   Línea 2 del fichero, registro FC 00001: ese número ya lo tiene el documento de "
-                         "control 01030001 del 14/10/2023, de 10.000 kilos netos, del cultivador LOPEZ, JUAN "
-                         "(44444444A). No se almacenará."))
-        << (Incorrectas().size() > 1 ? Incorrectas()[1] : "");
-    EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 1);
+    const auto entrega = [&](const char* registro, const char* numero) {
+        return std::vector<std::string>{LineaFC(registro, numero, 1, 10000),
+                                        LineaFP(registro, 1, " 44444444A", 10000)};
+    };
+    Ejecuciones(vexadat::Entregas::SqlEntregaDeCentroYNumero);
+    std::vector<std::string> tres;
+    for (const char* numero : {"000001", "000002", "000003"})
+        for (const std::string& l : entrega(numero + 1, numero)) tres.push_back(l);
+    Importar(tres);
+    ASSERT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(Ejecuciones(vexadat::Entregas::SqlEntregaDeCentroYNumero), 3) << "once per delivery";
+    const auto dicha = [](int linea, const char* registro, const char* entrega) {
+        return "   Línea " + std::to_string(linea) + " del fichero, registro FC " + registro + ": " +
+               vexadat::Entregas::TextoEntregaRepetida + " Ese número ya lo tiene el documento de control " +
+               entrega +
+               " del 14/10/2023, de 10.000 kilos netos, del cultivador LOPEZ, JUAN (44444444A). No se " +
+               "almacenará.";
+    };
+    struct Caso {
+        const char* caso;
+        std::function<void()> antes;
+        std::vector<std::string> lineas;
+        std::string incorrecta;
+        long entregas;  // stored after the package
+    };
+    std::vector<std::string> dosVeces = entrega("00001", "000004");
+    for (const std::string& l : entrega("00002", "000004")) dosVeces.push_back(l);
+    const std::vector<Caso> casos{
+        {"cargada de nuevo", [] {}, entrega("00001", "000002"), dicha(2, "00001", "01030002"), 3},
+        {"dos veces en el paquete", [] {}, dosVeces, dicha(4, "00002", "01030004"), 4},
+        {"de un día cerrado después",
+         [&] {
+             Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(14, 10))}});
+         },
+         entrega("00001", "000003"), dicha(2, "00001", "01030003"), 4},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.antes();
+        vexa::ErroresPaquete = 0;
+        Importar(c.lineas);
+        EXPECT_EQ(vexa::ErroresPaquete, 1);
+        EXPECT_EQ(vexa::RegistrosYaEnSistema, 1);
+        EXPECT_TRUE(Contiene(Incorrectas(), c.incorrecta))
+            << (Incorrectas().size() > 1 ? Incorrectas()[1] : "");
+        EXPECT_FALSE(Contiene(Incorrectas(), "Error inesperado"));
+        EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), c.entregas);
+        EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), c.entregas);
+    }
+}
+
+// A refusal of a delivery for what its line says against itself or against the grower lines that
+// follow it names the delivery's line, and the field when one is at fault; nothing of it is stored.
+TEST_F(ImportacionEntregas, CadaRechazoDeLaEntregaNombraSuLinea) {
+    PrepararCultivadores();
+    const std::string fc = LineaFC("00001", "000001", 1, 10000),
+                      fp = LineaFP("00001", 1, " 44444444A", 10000);
+    const std::string lugar = "   Línea 2 del fichero, registro FC 00001";
+    struct Caso {
+        const char* caso;
+        std::vector<std::string> lineas;
+        std::string incorrecta;  // the first refusal line
+    };
+    const std::vector<Caso> casos{
+        {"anuncia dos cultivadores y le sigue uno",
+         {LineaFC("00001", "000001", 2, 10000), fp},
+         lugar + ", campo número de cultivadores: la entrega anuncia 2 cultivadores y le sigue una línea de "
+                 "cultivador (FP)."},
+        {"anuncia un cultivador y no le sigue ninguno",
+         {fc},
+         lugar +
+             ", campo número de cultivadores: la entrega anuncia 1 cultivador y no le sigue ninguna línea de "
+             "cultivador (FP)."},
+        {"el peso neto no es el bruto menos las taras",
+         {Poner(fc, 351, "999999"), fp},
+         lugar +
+             ", campo peso neto: 10.000 kilos, y el peso bruto menos la tara del vehículo y la de los sacos "
+             "(999.999 - 4.000 - 1.000) son 994.999 kilos."},
+        {"sin personal ni controlador",
+         {Poner(Poner(fc, 118, Bloque("", "", "", "")), 228, Bloque("", "", "", "")), fp},
+         lugar + ", campo representante: no trae el C.I.F./N.I.F. del personal de la desmotadora ni el del "
+                 "controlador, y la entrega lleva la firma de uno de los dos."},
+        {"los kilos de los cultivadores no suman su peso neto",
+         {fc, LineaFP("00001", 1, " 44444444A", 9000)},
+         lugar + ": La entrega 01030001: los kilos de sus cultivadores (9000) no suman su peso neto (10000): "
+                 "no se "
+                 "almacenará."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        vexa::ErroresPaquete = 0;
+        const long terceros = Numero("SELECT count(*) FROM Terceros");
+        Importar(c.lineas);
+        EXPECT_EQ(vexa::ErroresPaquete, 1);
+        ASSERT_FALSE(Incorrectas().empty());
+        EXPECT_EQ(Incorrectas().front(), c.incorrecta);
+        EXPECT_FALSE(Contiene(Incorrectas(), "Error inesperado"));
+        EXPECT_EQ(ui->RespuestasPendientes(), 2u) << "no error window";
+        EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 0);
+        EXPECT_EQ(Numero("SELECT count(*) FROM Terceros"), terceros);
+    }
 }
 
 TEST_F(ImportacionEntregas, CadaEntregaRechazadaCuentaUnError) {
@@ -1668,7 +1771,15 @@ TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQu
         std::string fc;
         std::vector<std::string> incorrectas;
     };
+    const std::string cero =
+        noPuede + "su número es el 0, y los números de cada centro empiezan en el 1. No se almacenará.";
+    const std::string corregirNumero =
+        "   Pida a la Orvania que corrija su número y le envíe un paquete con ella.";
     const std::vector<Caso> casos{
+        {"the first delivery of another centre, numbered 0",
+         [] {},
+         Poner(Del(LineaFC("00001", "000000", 1, 7000), 13), 338, "01"),
+         {linea + "La entrega 01010000 del 13/10/2023" + cero, corregirNumero}},
         {"numbered after a delivery of a later day",
          [] {},
          Del(LineaFC("00001", "000005", 1, 7000), 13),
@@ -1709,6 +1820,11 @@ TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQu
           "Registro de Entradas del centro 00 la hoja 0001, importe de nuevo el fichero y vuelva a hacer "
           "las hojas borradas y a cerrar los días reabiertos; si no, pida a la Orvania que corrija su "
           "fecha."}},
+        // The number is the fault, not the closed day: undoing the close would not take it.
+        {"numbered 0, its day closed",
+         [] {},
+         Del(LineaFC("00001", "000000", 1, 7000), 13),
+         {linea + "La entrega 01030000 del 13/10/2023" + cero, corregirNumero}},
         // Undoing the closes and the sheets would not make room for its number: only the authority can.
         {"numbered after a delivery of a later day, its day closed",
          [] {},
