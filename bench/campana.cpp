@@ -1546,6 +1546,12 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
     };
     const char* que = NombresGuardados()[0];
     try {
+        // For a profiler (perf, callgrind): BENCH_ENTREGAS_PERFIL=n saves n more deliveries on the first
+        // day before the samples, so the delivery's save is most of what the process runs.
+        if (const char* n = std::getenv("BENCH_ENTREGAS_PERFIL")) {
+            reloj->Fijar(vb::Fecha(FechaDia(t.diasLibro).serial + 10.5 / 24));
+            for (int k = 0, veces = std::atoi(n); k < veces; ++k) GuardarEntrega("B12345674", 1000 + k);
+        }
         for (int k = 0; k < kGuardados; ++k) {
             // Each pair of saves on a day of its own, the clock at half past ten of it.
             reloj->Fijar(vb::Fecha(FechaDia(t.diasLibro + k).serial + 10.5 / 24));

@@ -136,6 +136,8 @@ void ClaseTabla::RecordarColumnas(ado::Recordset& rs) {
 }
 
 vb::Variant ClaseTabla::SinValorSiNoCambio(std::string_view columna, const vb::Variant& valor) const {
+    // A row not read (a new one) has no column read without a value: no name is looked for.
+    if (leida_.empty()) return valor;
     const auto c = std::find_if(fotoColumnas_.begin(), fotoColumnas_.end(),
                                 [&](const std::string& n) { return vb::MismoNombre(n, columna); });
     const auto i = static_cast<std::size_t>(c - fotoColumnas_.begin());

@@ -4,6 +4,7 @@
 // the five party slots resolve CIF/NIFs, the contract frame splits the grower's kilos and warns over
 // quota, and "Guardar" runs the ordered checks and writes the delivery with its growers in one
 // transaction.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -137,6 +138,9 @@ private:
     // again with the answer, checking again. A change still checks first and again inside its own.
     void GuardarAñadir();
     void GuardarModificar();
+    // A new delivery's required boxes hold something: false after the message of the first empty one
+    // (the words and focus the checks inside the transaction give it), no lock taken.
+    bool CajasObligatoriasLlenas();
     // A question met inside the save's transaction: its text and style.
     using PreguntaGuardado = std::pair<std::string, int>;
     // One attempt of a new delivery's save under the answers given so far: the question to ask before
@@ -222,8 +226,12 @@ private:
     void BuscarCasilla(QLineEdit* cif, QLineEdit* nombre, const char* columnaRol, std::int16_t mensajeRol);
     // Terceros.Id of the party with that CIF/NIF and role (SQL column name), or 0.
     double IdTerceroConRol(const std::string& cifNif, const char* columnaRol);
-    // The parties read by CIF/NIF in the save under way, with their roles.
-    std::map<std::string, vexadat::Lista> rolesLeidos_;
+    // The parties read by CIF/NIF in the save under way, with their roles; by CIF/NIF and whether the
+    // read was a grower's (see TerceroLeido).
+    std::map<std::pair<std::string, bool>, vexadat::Lista> rolesLeidos_;
+    // The grower `id` as IdTerceroConRol reads one (eight columns), from those this save has read or
+    // read now; nothing when no such party is stored.
+    std::optional<std::array<vb::Variant, 8>> TerceroLeido(double id);
     void LlenarContratos();
 
     // The number the editor proposed and how it proposed it: while the box still holds it, a number

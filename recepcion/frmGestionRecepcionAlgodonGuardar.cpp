@@ -2,6 +2,7 @@
 // delivery with its growers rows; a new delivery's checks run inside that transaction.
 #include <QComboBox>
 #include <QLineEdit>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +40,29 @@ using ventanas::Texto;
 
 constexpr const char* TextoFaltaSegundoContrato =
     "Es obligatorio indicar un segundo contrato si tiene marcado el check de Contrato múltiple.";
+// The words of a new delivery's required boxes, checked before its transaction and again inside it.
+constexpr const char* TextoFaltaBruto = "Debe indicar el Peso Bruto del Documento de Control.";
+constexpr const char* TextoFaltaProcedencia = "Es obligatorio indicar el código de Procedencia del Algodón.";
+constexpr const char* TextoFaltaTara = "Debe indicar la Tara del Vehículo.";
+constexpr const char* TextoFaltaContratos =
+    "Es obligatorio indicar más de un contrato asociado al Productor.";
+constexpr const char* TextoFaltaCultivador = "Debe indicar Tercero Cultivador.";
+constexpr const char* TextoFaltaDocumentoCalidad =
+    "Debe indicar el número del Documento de Determinación de la Calidad (Anexo 2)";
+constexpr const char* TextoFaltaHora = "Debe indicar la hora de recepción del Documento de Control.";
+constexpr const char* TextoFaltaMatricula =
+    "Debe indicar la Matrícula del Vehículo que recepciona el algodón.";
+constexpr const char* TextoFaltaPersonal = "Debe indicar un Tercero firmante : Personal Desmotadora.";
+constexpr const char* TextoFaltaFirmanteCalidad =
+    "Debe indicar un Tercero firmante : Firmante Control de Calidad.";
+constexpr const char* TextoFaltaTransportista = "Debe indicar Tercero Transportista.";
+constexpr const char* NumeroEntregaCampo = "Nº Doc. Control";
+constexpr const char* FechaCampo = "Fecha";
+
+std::string TextoFaltaPorcentaje(const std::string& nombre) {
+    return "Debe indicar el porcentaje de " + nombre +
+           " correspondiente al Documento de Control de Algodón sin Desmotar.";
+}
 
 // Kilos the code itself wrote into a box (the net and the contract split), or 0 when it is empty.
 double Numero(const std::string& t) {
@@ -48,8 +72,7 @@ double Numero(const std::string& t) {
 // "12.5"), normalised "##0.0#" into the box; nothing, after the message, when missing or not a number.
 std::optional<double> Porcentaje(QLineEdit* w, const std::string& nombre) {
     if (Vacio(w)) {
-        Informar("Debe indicar el porcentaje de " + nombre +
-                 " correspondiente al Documento de Control de Algodón sin Desmotar.");
+        Informar(TextoFaltaPorcentaje(nombre));
         EnfocarYSeleccionar(w);
         return std::nullopt;
     }
@@ -67,6 +90,20 @@ std::string NegativaContratos(double idCultivador, const std::string& contrato1,
                               const std::string& contrato2) {
     const std::string negativa = NegativaTitularContrato(contrato1, idCultivador, 1);
     return negativa.empty() ? NegativaTitularContrato(contrato2, idCultivador, 2) : negativa;
+}
+
+// A party's Id and three roles by CIF/NIF.
+constexpr const char* SqlTerceroPorCif =
+    "SELECT Id, Es_Cultivador, Es_Transportista, Es_Personal_Desmotadora FROM Terceros WHERE Cif_Nif = ?";
+// A grower as the save reads him: those columns, the community and application number of his own row,
+// then the Id and number of his aid application (Null without one); by `condicion` on T.
+std::string SqlCultivador(const char* condicion) {
+    return std::string(
+               "SELECT T.Id, T.Es_Cultivador, T.Es_Transportista, T.Es_Personal_Desmotadora, "
+               "T.Numero_Comunidad_Autonoma, T.Numero_Solicitud_Pago_Unico, S.Id, "
+               "S.Numero_Solicitud_Pago_Unico FROM Terceros AS T LEFT JOIN Solicitudes_Terceros AS S "
+               "ON S.Cif_Nif = T.Cif_Nif WHERE ") +
+           condicion;
 }
 
 // A new growers row of delivery `idEntrega` from one grower of a multiple delivery.
@@ -202,18 +239,16 @@ bool frmGestionRecepcionAlgodon::ComprobarFirmantes(bool transportistaAntesQueCa
     double personal = 0, calidad = 0, transportista = 0;
     auto pasoPersonal = [&] {
         return firmante(txtCifNifPersonalDesmotadora, cmdSeleccionarTerceroPersonalDesmotadora,
-                        "Debe indicar un Tercero firmante : Personal Desmotadora.", "Es_Personal_Desmotadora",
+                        TextoFaltaPersonal, "Es_Personal_Desmotadora",
                         "El tercero indicado no es personal de la desmotadora", personal);
     };
     auto pasoCalidad = [&] {
-        return firmante(txtCifNifContCalidad, cmdSeleccionarTerceroContCalidad,
-                        "Debe indicar un Tercero firmante : Firmante Control de Calidad.",
+        return firmante(txtCifNifContCalidad, cmdSeleccionarTerceroContCalidad, TextoFaltaFirmanteCalidad,
                         "Es_Personal_Desmotadora", "El tercero indicado no es controlador", calidad);
     };
     auto pasoTransportista = [&] {
-        return firmante(txtCifNifTerceroTransportista, cmdSeleccionarTransportista,
-                        "Debe indicar Tercero Transportista.", "Es_Transportista",
-                        "El tercero indicado no es transportista", transportista);
+        return firmante(txtCifNifTerceroTransportista, cmdSeleccionarTransportista, TextoFaltaTransportista,
+                        "Es_Transportista", "El tercero indicado no es transportista", transportista);
     };
     if (!pasoPersonal()) return false;
     e.IdTerceroPersonalDesmotadora(personal);
@@ -233,14 +268,17 @@ bool frmGestionRecepcionAlgodon::ComprobarFirmantes(bool transportistaAntesQueCa
 
 double frmGestionRecepcionAlgodon::IdTerceroConRol(const std::string& cifNif, const char* columnaRol) {
     // The party's roles are read once per save: the gin-staff signer is often the quality signer too.
-    auto leido = rolesLeidos_.find(cifNif);
+    // A grower's read brings also what his row of the delivery takes from him and his aid application,
+    // so the write of a single grower's row reads nothing more.
+    static const std::string porCif = SqlCultivador("T.Cif_Nif = ?");
+    const bool cultivador = std::string_view(columnaRol) == "Es_Cultivador";
+    auto leido = rolesLeidos_.find({cifNif, cultivador});
     if (leido == rolesLeidos_.end())
-        leido = rolesLeidos_
-                    .emplace(cifNif, oTerceros->LeerLista("SELECT Id, Es_Cultivador, Es_Transportista, "
-                                                          "Es_Personal_Desmotadora FROM Terceros WHERE "
-                                                          "Cif_Nif = ?",
-                                                          {vb::Variant(cifNif)}))
-                    .first;
+        leido =
+            rolesLeidos_
+                .emplace(std::pair(cifNif, cultivador),
+                         oTerceros->LeerLista(cultivador ? porCif : SqlTerceroPorCif, {vb::Variant(cifNif)}))
+                .first;
     const vexadat::Lista& l = leido->second;
     const std::string rol = columnaRol;
     const std::size_t columna = rol == "Es_Cultivador" ? 1 : rol == "Es_Transportista" ? 2 : 3;
@@ -268,7 +306,7 @@ bool frmGestionRecepcionAlgodon::ComprobarCalidadA() {
     if (!Vacio(txtOtros)) e.Otros(Texto(txtOtros));
     const auto calidad = ventanas::NumeroTecleado(Texto(txtDocumentoCalidad), ReglaDocumentoCalidad);
     if (!calidad) {
-        Informar("Debe indicar el número del Documento de Determinación de la Calidad (Anexo 2)");
+        Informar(TextoFaltaDocumentoCalidad);
         EnfocarYSeleccionar(txtDocumentoCalidad);
         return false;
     }
@@ -277,7 +315,51 @@ bool frmGestionRecepcionAlgodon::ComprobarCalidadA() {
     return true;
 }
 
+bool frmGestionRecepcionAlgodon::CajasObligatoriasLlenas() {
+    // In the order the checks inside the transaction meet them, with their words and focus; the origin
+    // is asked for when the window shows its box (the stores, read inside, decide it there).
+    const auto falta = [](bool vacia, const std::string& texto, QWidget* foco, bool critico = false) {
+        if (!vacia) return false;
+        critico ? Critico(texto) : Informar(texto);
+        if (auto* caja = qobject_cast<QLineEdit*>(foco))
+            EnfocarYSeleccionar(caja);
+        else
+            Enfocar(foco);
+        return true;
+    };
+    // The boxes read by the platform's routine, which names the field.
+    const auto faltaCampo = [](QLineEdit* caja, const char* campo) {
+        if (!Vacio(caja)) return false;
+        ventanas::RechazarCampo(caja, ventanas::MensajeFalta(campo));
+        return true;
+    };
+    const bool tipoA = CodigoTipoEntrega(ComboTexto(cboTipoEntrega)) == "A";
+    const bool unico = !chkEntregaMultiple->isChecked();
+    return !(
+        falta(Vacio(txtPesoBruto), TextoFaltaBruto, txtPesoBruto) ||
+        falta(!fraProcedencia->isHidden() && ComboTexto(cboProcedenciaAlgodon).empty(), TextoFaltaProcedencia,
+              cboProcedenciaAlgodon, true) ||
+        falta(Vacio(txtTaraVehiculo), TextoFaltaTara, txtTaraVehiculo) ||
+        falta(cboContratos2->isVisible() && ComboTexto(cboContratos1).empty(), TextoFaltaContratos,
+              cboContratos1) ||
+        falta(unico && Vacio(txtCifNifTerceroCultivador), TextoFaltaCultivador,
+              cmdSeleccionarTerceroCultivador) ||
+        falta(tipoA && Vacio(txtHumedad), TextoFaltaPorcentaje("Humedad"), txtHumedad) ||
+        falta(tipoA && Vacio(txtImpurezas), TextoFaltaPorcentaje("Impurezas"), txtImpurezas) ||
+        falta(tipoA && Vacio(txtDocumentoCalidad), TextoFaltaDocumentoCalidad, txtDocumentoCalidad) ||
+        faltaCampo(txtNumeroEntrega, NumeroEntregaCampo) || faltaCampo(txtFecha, FechaCampo) ||
+        falta(Vacio(txtHora), TextoFaltaHora, txtHora) ||
+        falta(Vacio(txtMatriculaTractor), TextoFaltaMatricula, txtMatriculaTractor) ||
+        falta(Vacio(txtCifNifPersonalDesmotadora), TextoFaltaPersonal,
+              cmdSeleccionarTerceroPersonalDesmotadora) ||
+        falta(Vacio(txtCifNifContCalidad), TextoFaltaFirmanteCalidad, cmdSeleccionarTerceroContCalidad) ||
+        falta(Vacio(txtCifNifTerceroTransportista), TextoFaltaTransportista, cmdSeleccionarTransportista));
+}
+
 void frmGestionRecepcionAlgodon::GuardarAñadir() {
+    // An empty required box is refused before the write lock is asked for: no other workstation's
+    // save waits on it, and none holding the lock delays the message.
+    if (!CajasObligatoriasLlenas()) return;
     std::map<PreguntaGuardado, int> respuestas;
     while (const std::optional<PreguntaGuardado> pregunta = IntentarAñadir(respuestas))
         respuestas[*pregunta] = PreguntarTrasDeshacer(pregunta->first, pregunta->second);
@@ -287,9 +369,9 @@ void frmGestionRecepcionAlgodon::ComprobarAñadir() {
     vexadat::Entregas& e = *oEntregas;
     {
         e.LimpiarCampos();
-        if (!ComprobarPesos("Debe indicar el Peso Bruto del Documento de Control.", [this] {
+        if (!ComprobarPesos(TextoFaltaBruto, [this] {
                 if (ExistenAlmacenes() && ComboTexto(cboProcedenciaAlgodon).empty()) {
-                    Critico("Es obligatorio indicar el código de Procedencia del Algodón.");
+                    Critico(TextoFaltaProcedencia);
                     Enfocar(cboProcedenciaAlgodon);
                     return false;
                 }
@@ -297,12 +379,12 @@ void frmGestionRecepcionAlgodon::ComprobarAñadir() {
             }))
             return;
         if (cboContratos2->isVisible() && ComboTexto(cboContratos1).empty()) {
-            Informar("Es obligatorio indicar más de un contrato asociado al Productor.");
+            Informar(TextoFaltaContratos);
             return Enfocar(cboContratos1);
         }
         if (!chkEntregaMultiple->isChecked()) {
             if (Vacio(txtCifNifTerceroCultivador)) {
-                Informar("Debe indicar Tercero Cultivador.");
+                Informar(TextoFaltaCultivador);
                 return Enfocar(cmdSeleccionarTerceroCultivador);
             }
             const double id = IdTerceroConRol(Texto(txtCifNifTerceroCultivador), "Es_Cultivador");
@@ -325,21 +407,21 @@ void frmGestionRecepcionAlgodon::ComprobarAñadir() {
         e.TipoEntrega("A");
         e.EntregaMultiple(chkEntregaMultiple->isChecked());
         e.CodigoCentroRecepcion(Texto(txtCodigoCentroRecepcion));
-        const auto numero = ventanas::LeerNumero(txtNumeroEntrega, "Nº Doc. Control", ReglaNumeroEntrega);
+        const auto numero = ventanas::LeerNumero(txtNumeroEntrega, NumeroEntregaCampo, ReglaNumeroEntrega);
         if (!numero) return;
         e.NumeroEntrega(vb::Format(vb::Variant(*numero), "000000"));
-        const auto fecha = ventanas::LeerFecha(txtFecha, "Fecha");
+        const auto fecha = ventanas::LeerFecha(txtFecha, FechaCampo);
         if (!fecha) return;
         e.FechaRecepcion(vb::DateValue(*fecha));
         if (Vacio(txtHora)) {
-            Informar("Debe indicar la hora de recepción del Documento de Control.");
+            Informar(TextoFaltaHora);
             return EnfocarYSeleccionar(txtHora);
         }
         if (!LeerHora()) return;
         e.TipoEmbalaje(vb::Left(ComboTexto(cboEmbalaje), 1));
         e.MatriculaContenedor(vb::UCase(Texto(txtMatriculaContenedor)));
         if (Vacio(txtMatriculaTractor)) {
-            Informar("Debe indicar la Matrícula del Vehículo que recepciona el algodón.");
+            Informar(TextoFaltaMatricula);
             return EnfocarYSeleccionar(txtMatriculaTractor);
         }
         if (!CompruebaEsMatricula(Texto(txtMatriculaTractor)) &&
@@ -509,7 +591,7 @@ void frmGestionRecepcionAlgodon::GuardarModificar() {
                            ventanas::NumeroTecleado(Texto(txtDocumentoCalidad), ReglaDocumentoCalidad)) {
                 e.NumeroDocumentoCalidad(static_cast<std::int32_t>(*calidad));
             } else {
-                Informar("Debe indicar el número del Documento de Determinación de la Calidad (Anexo 2)");
+                Informar(TextoFaltaDocumentoCalidad);
                 return EnfocarYSeleccionar(txtDocumentoCalidad);
             }
         }
@@ -589,7 +671,7 @@ bool frmGestionRecepcionAlgodon::ComprobarPesos(const char* faltaBruto,
     }
     if (!antesDeLaTara()) return false;
     if (Vacio(txtTaraVehiculo)) {
-        Informar("Debe indicar la Tara del Vehículo.");
+        Informar(TextoFaltaTara);
         EnfocarYSeleccionar(txtTaraVehiculo);
         return false;
     }
@@ -971,24 +1053,28 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
         c.LimpiarCampos();
         return true;
     }
-    // The grower the checks found is read for his application data; gone, the save is refused.
-    if (IdSeleccionado == 0 || !oTerceros->LeerPorId(IdSeleccionado))
+    // The grower the checks found, with his application data, as read in this same transaction (read
+    // here when the checks did not); gone, the save is refused.
+    const std::optional<std::array<vb::Variant, 8>> cultivador = TerceroLeido(IdSeleccionado);
+    if (IdSeleccionado == 0 || !cultivador)
         return Rechazar("Debe indicar el cultivador que realiza la Entrega.", ventanas::vbExclamation,
                         cmdSeleccionarTerceroCultivador);
+    const auto& [id, rolCultivador, rolTransportista, rolPersonal, comunidad, numeroPropio, solicitud,
+                 numeroSolicitud] = *cultivador;
     c.IdEntrega(oEntregas->Id());
     c.IdTerceroCultivador(IdSeleccionado);
     c.IdTerceroAutorizado(IdAutorizadoSeleccionado);
     c.PesoNeto(oEntregas->PesoNeto());
-    if (oSolTerceros->LeerFila("Cif_Nif = ?", {vb::Variant(oTerceros->CifNif())})) {
-        const std::string n = oSolTerceros->NumeroSolicitudPagoUnico();
+    if (!solicitud.esNull()) {
+        const std::string n = vb::Texto(numeroSolicitud);
         c.NumeroSolicitudPagoUnico(n);
         c.Comunidad(n.empty() ? std::string("01") : vb::Left(n, 2));
     } else {
-        if (oTerceros->CodigoComunidadAutonoma().empty()) return Rechazar(TextoFaltaComunidad);
-        c.Comunidad(oTerceros->CodigoComunidadAutonoma());
+        if (vb::Texto(comunidad).empty()) return Rechazar(TextoFaltaComunidad);
+        c.Comunidad(vb::Texto(comunidad));
         registrarSinSolicitud();
         c.CultivadorSinSolicitud(true);
-        c.NumeroSolicitudPagoUnico(oTerceros->NumeroSolicitudPagoUnico());
+        c.NumeroSolicitudPagoUnico(vb::Texto(numeroPropio));
     }
     if (ComboTexto(cboContratos1).empty()) return Rechazar(TextoFaltaContratoProductor, ventanas::vbCritical);
     c.Contrato1(ComboTexto(cboContratos1));
@@ -1012,6 +1098,22 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
     c.Añadir(false);
     c.LimpiarCampos();
     return true;
+}
+
+std::optional<std::array<vb::Variant, 8>> frmGestionRecepcionAlgodon::TerceroLeido(double id) {
+    std::optional<std::array<vb::Variant, 8>> fila;
+    const auto buscar = [&](const vexadat::Lista& l) {
+        for (std::size_t f = 0; HayFilas(l) && f < l->Filas() && !fila; ++f)
+            if (vb::CDbl((*l)(0, f)) == id) {
+                fila.emplace();
+                for (std::size_t c = 0; c < fila->size(); ++c) (*fila)[c] = (*l)(c, f);
+            }
+    };
+    static const std::string porId = SqlCultivador("T.Id = ?");
+    for (const auto& [clave, l] : rolesLeidos_)
+        if (clave.second) buscar(l);
+    if (!fila && id != 0) buscar(oTerceros->LeerLista(porId, {vb::Variant(id)}));
+    return fila;
 }
 
 bool frmGestionRecepcionAlgodon::PonerSolicitudMultiple(vexadat::CultivadoresEntregas& c,

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "PruebaRecepcion.h"
+#include "ado/RegistroSentencias.h"
 #include "comun/BaseDatosPrueba.h"
 #include "shell/basImpresion.h"
 #include "shell/basTerceroRecordado.h"
@@ -278,6 +279,57 @@ TEST_F(GestionRecepcion, GuardarComprobacionesEnOrden) {
         EXPECT_TRUE(w.isVisible()) << "the editor stays open";
         EXPECT_FALSE(DatosModificados);
     }
+}
+
+// A required box left empty is told without asking the file for its write lock: another workstation
+// holding it delays nothing, and the statements run show no transaction. Filled, the save goes on.
+TEST_F(GestionRecepcion, UnaCajaObligatoriaVaciaSeDiceSinTomarElBloqueo) {
+    struct Caso {
+        const char* nombre;
+        QLineEdit* (*caja)(frmGestionRecepcionAlgodon&);
+        std::string mensaje;
+        std::string foco;
+    };
+    const std::vector<Caso> casos = {
+        {"bruto", [](frmGestionRecepcionAlgodon& w) { return w.txtPesoBruto; },
+         "Debe indicar el Peso Bruto del Documento de Control.", "txtPesoBruto"},
+        {"humedad", [](frmGestionRecepcionAlgodon& w) { return w.txtHumedad; },
+         "Debe indicar el porcentaje de Humedad correspondiente al Documento de Control de Algodón sin "
+         "Desmotar.",
+         "txtHumedad"},
+        {"número", [](frmGestionRecepcionAlgodon& w) { return w.txtNumeroEntrega; },
+         ventanas::MensajeFalta("Nº Doc. Control"), "txtNumeroEntrega"},
+        {"hora", [](frmGestionRecepcionAlgodon& w) { return w.txtHora; },
+         "Debe indicar la hora de recepción del Documento de Control.", "txtHora"},
+        {"transportista", [](frmGestionRecepcionAlgodon& w) { return w.txtCifNifTerceroTransportista; },
+         "Debe indicar Tercero Transportista.", "cmdSeleccionarTransportista"},
+    };
+    ado::Connection otro;
+    otro.Open(ConexionBD->Fichero());
+    otro.BeginTrans();  // BEGIN IMMEDIATE: the write lock, held
+    ConexionBD->TiempoEsperaBloqueo(50);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto& w = Abrir(ModoRecepcionAnadir);
+        Teclear();
+        w.txtObservacionesTransporte->setFocus();
+        c.caja(w)->clear();
+        Mensajes();
+        ado::RegistroSentencias registro(*ConexionBD);
+        Guardar();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
+        EXPECT_EQ(Foco(), c.foco);
+        for (const std::string& s : registro.Sentencias()) EXPECT_EQ(s.find("BEGIN"), s.npos) << s;
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+    }
+    otro.RollbackTrans();
+    ConexionBD->TiempoEsperaBloqueo(10000);
+    auto& w = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    Guardar({ventanas::vbNo});  // "¿Desea imprimir el Documento ahora?"
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
 }
 
 TEST_F(GestionRecepcion, GuardaUnaEntregaDeUnCultivador) {
