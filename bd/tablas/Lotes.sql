@@ -18,8 +18,9 @@ CREATE TABLE Lotes (
 );
 -- The look-up of whether a party is named here, before he is deleted.
 CREATE INDEX Lotes_Personal_Desmotadora ON Lotes (Id_Tercero_Personal_Desmotadora);
--- The lots of a type dated after a lot's day, which its place in its type's run asks on every save.
+-- The lots of a type by day.
 CREATE INDEX Lotes_Tipo_Fecha ON Lotes (Tipo_Bala, Fecha_Creacion);
--- A lot's key (its bale type and the value of its number), the type's highest number and the numbers
--- above a lot's, looked up on every save: the number is text ("005"), compared by its value.
+-- A lot's key (its bale type and the value of its number), the type's highest number and a lot's
+-- nearest numbers below and above, looked up on every save: the number is text ("005"), compared by
+-- its value.
 CREATE INDEX Lotes_Tipo_Numero ON Lotes (Tipo_Bala, jet_val(Numero_Lote));

@@ -997,6 +997,31 @@ TEST_F(ImportacionCultivadores, LineasQueParecenVaciasTrasElUltimoCultivadorNoSo
               "   Error en el fichero: la línea 2 está vacía; cada línea de cultivador tiene 72 caracteres.");
 }
 
+// What a copy or a mail program leaves after the last grower (a line of NUL bytes, NUL bytes with no
+// line end, binary bytes) is no grower line: set aside and told with its line, as in every other
+// package, and the growers load.
+TEST_F(ImportacionCultivadores, RestosTrasElUltimoCultivadorSeApartanYSeDicen) {
+    const std::vector<std::string> lineas{Linea(" 44444444A", 3000),
+                                          Linea(" 55555555K", 2000, " 00000000 ", "01000002")};
+    const std::string cargadas = vb::CStr(vb::Variant(cultivador1)) + "/3000/01000001/-;" +
+                                 vb::CStr(vb::Variant(cultivador2)) + "/2000/01000002/-";
+    const std::pair<const char*, std::string> restos[] = {
+        {"una línea de NUL", std::string(72, '\0') + "\r\n"},
+        {"NUL sin fin de línea", std::string(40, '\0')},
+        {"binario", std::string("\x01\x89\xFF\0abc\r\n", 9)}};
+    for (const auto& [resto, bytes] : restos) {
+        SCOPED_TRACE(resto);
+        ui->AceptarAvisosSinRespuesta(true);
+        Cargar(lineas, "X25051234.E01", bytes);
+        EXPECT_EQ(Incorrectas(),
+                  std::vector<std::string>{"   Línea 3 del fichero: tras el último registro hay "
+                                           "texto que no es ningún registro del paquete; no se "
+                                           "ha cargado."});
+        EXPECT_EQ(vexa::ErroresPaquete, 1);
+        EXPECT_EQ(Filas(), cargadas);
+    }
+}
+
 TEST_F(ImportacionCultivadores, UnaLineaQueFallaDejaLaEntregaComoEstaba) {
     const std::string antes = Filas();
     ui->AceptarAvisosSinRespuesta(true);
