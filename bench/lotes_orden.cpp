@@ -1,8 +1,9 @@
 // A lot's place in its type's run, asked when a number deleted from the middle of the run is given back
 // to a lot of its own day (the case that reads most), on a type holding N lots and on one holding 2N:
 // the check alone and the whole save through the record class (rolled back), each the median of
-// several rounds, with the engine's steps of one check. Both sizes are measured in the same run, the
-// smaller the baseline of the larger. Goal: the check stays flat (as many steps at 2N as at N).
+// several rounds, with the engine's steps of one of each. Both sizes are measured in the same run, the
+// smaller the baseline of the larger. Goal: the check and the save stay flat (as many steps at 2N as
+// at N).
 // Run from a Release build: bench_lotes_orden [N [rounds]]     (default: 450 200; 2N at most 999)
 #include <sqlite3.h>
 
@@ -26,9 +27,10 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Figuras {
-    long pasos = 0;        // the engine's steps of one check
-    double comprobar = 0;  // seconds of one check
-    double guardar = 0;    // seconds of one save, rolled back
+    long pasos = 0;         // the engine's steps of one check
+    long pasosGuardar = 0;  // and of one save
+    double comprobar = 0;   // seconds of one check
+    double guardar = 0;     // seconds of one save, rolled back
 };
 
 // Every step the connection's kept statements spent since the last call.
@@ -70,10 +72,7 @@ std::string Numero(int n) {
     std::vector<double> comprobar, guardar;
     vexadat::Lotes l;
     l.Conexion(c);
-    for (int r = 0; r < rondas; ++r) {
-        auto t = std::chrono::steady_clock::now();
-        vexadat::Lotes::FueraDeOrden(c, "0", Numero(medio), dia(medio));
-        comprobar.push_back(Segundos(t));
+    const auto guardarUno = [&] {
         l.LimpiarCampos();
         l.NumeroLote(Numero(medio));
         l.TrenDesmotado("1");
@@ -81,11 +80,21 @@ std::string Numero(int n) {
         l.FechaCreacion(dia(medio));
         l.Peso(0);
         l.NumeroBalas(0);
-        t = std::chrono::steady_clock::now();
+        const auto t = std::chrono::steady_clock::now();
         c.BeginTrans();
         l.Añadir(false);
         c.RollbackTrans();
-        guardar.push_back(Segundos(t));
+        return Segundos(t);
+    };
+    guardarUno();
+    Pasos(c);
+    guardarUno();
+    f.pasosGuardar = Pasos(c);
+    for (int r = 0; r < rondas; ++r) {
+        const auto t = std::chrono::steady_clock::now();
+        vexadat::Lotes::FueraDeOrden(c, "0", Numero(medio), dia(medio));
+        comprobar.push_back(Segundos(t));
+        guardar.push_back(guardarUno());
     }
     f.comprobar = Mediana(comprobar);
     f.guardar = Mediana(guardar);
@@ -105,16 +114,24 @@ int main(int argc, char** argv) {
         const Figuras menor = Medir(c, n, rondas), mayor = Medir(c, 2 * n, rondas);
         std::printf("lote puesto de nuevo en medio de su tipo, en su día (mediana de %d rondas)\n", rondas);
         for (const auto& [lotes, f] : {std::pair{n, menor}, std::pair{2 * n, mayor}})
-            std::printf("  %4d lotes: %4ld pasos, comprobación %8.1f µs, guardado %8.1f µs\n", lotes, f.pasos,
-                        f.comprobar * 1e6, f.guardar * 1e6);
-        if (menor.pasos > 0 && mayor.pasos > 0)
-            bench::Meta(
-                "comprobación plana de " + std::to_string(n) + " a " + std::to_string(2 * n) + " lotes",
-                static_cast<double>(mayor.pasos) / menor.pasos, 1.0, "x", 2,
-                "pasos " + std::to_string(mayor.pasos) + " / " + std::to_string(menor.pasos) + "; tiempo " +
-                    std::to_string(mayor.comprobar / menor.comprobar).substr(0, 4) + "x");
-        else
-            bench::Meta("comprobación plana", std::nullopt, 1.0, "x", 2, "sin pasos medidos");
+            std::printf("  %4d lotes: comprobación %4ld pasos %8.1f µs, guardado %4ld pasos %8.1f µs\n",
+                        lotes, f.pasos, f.comprobar * 1e6, f.pasosGuardar, f.guardar * 1e6);
+        // The steps decide: the same work reads as many rows at both sizes; the times go beside them.
+        const auto plana = [&](const std::string& que, long antes, long despues, double tAntes,
+                               double tDespues) {
+            const std::string meta =
+                que + " plana de " + std::to_string(n) + " a " + std::to_string(2 * n) + " lotes";
+            char tiempo[32];
+            std::snprintf(tiempo, sizeof tiempo, "%.2fx", tDespues / tAntes);
+            if (antes > 0 && despues > 0)
+                bench::Meta(meta, static_cast<double>(despues) / antes, 1.0, "x", 2,
+                            "pasos " + std::to_string(despues) + " / " + std::to_string(antes) + "; tiempo " +
+                                tiempo);
+            else
+                bench::Meta(meta, std::nullopt, 1.0, "x", 2, "sin pasos medidos");
+        };
+        plana("comprobación plana", menor.pasos, mayor.pasos, menor.comprobar, mayor.comprobar);
+        plana("guardado plano", menor.pasosGuardar, mayor.pasosGuardar, menor.guardar, mayor.guardar);
     }
     fs::remove_all(base.parent_path());
     return bench::CodigoSalida();
