@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         const auto plana = [&](const std::string& que, long antes, long despues, double tAntes,
                                double tDespues) {
             const std::string meta =
-                que + " plana de " + std::to_string(n) + " a " + std::to_string(2 * n) + " lotes";
+                que + " de " + std::to_string(n) + " a " + std::to_string(2 * n) + " lotes";
             char tiempo[32];
             std::snprintf(tiempo, sizeof tiempo, "%.2fx", tDespues / tAntes);
             if (antes > 0 && despues > 0)
