@@ -1,5 +1,6 @@
 #include "datos/Entregas.h"
 
+#include <utility>
 #include <vector>
 
 #include "ado/ado.h"
@@ -44,10 +45,26 @@ bool Entregas::EsValido() {
            ValorRequerido("Matricula_Vehiculo_Traccion", "Matrícula Cabeza Tractora");
 }
 
+bool Entregas::NumeroTomado(const std::string& centro, const std::string& numero) {
+    ado::Connection* c = Conexion();
+    if (!c) throw vb::ErrorVB(91, "NumeroTomado", "Variable de objeto o bloque With no establecido");
+    ado::Recordset rs;
+    rs.Open(SqlEntregaDeCentroYNumero, *c, ado::adOpenStatic, ado::adLockReadOnly,
+            {vb::Variant(centro), vb::Variant(numero)});
+    const bool tomado = !rs.Eof();
+    numeroLibre_ = tomado ? NumeroLibre{} : NumeroLibre{centro, numero, c, c->MarcaEscritura()};
+    return tomado;
+}
+
 void Entregas::ComprobarDuplicado(ado::Connection& c) {
     const vb::Variant centro = ObtenerValorCampo("Codigo_Centro_Recepcion");
     const vb::Variant numero = ObtenerValorCampo("Numero_Entrega");
     if (centro.esNull() || centro.esEmpty() || numero.esNull() || numero.esEmpty()) return;
+    // Found free under this same lock with nothing written since: it still is.
+    const NumeroLibre libre = std::exchange(numeroLibre_, {});
+    if (libre.conexion == &c && libre.marca.first != 0 && libre.marca == c.MarcaEscritura() &&
+        libre.centro == vb::Texto(centro) && libre.numero == vb::Texto(numero))
+        return;
     ado::Recordset rs;
     rs.Open(SqlEntregaDeCentroYNumero, c, ado::adOpenStatic, ado::adLockReadOnly,
             {vb::Variant(vb::Texto(centro)), vb::Variant(vb::Texto(numero))});

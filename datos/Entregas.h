@@ -177,6 +177,10 @@ public:
     // The delivery of a centre and number (bound in that order), by the unique index.
     static constexpr const char* SqlEntregaDeCentroYNumero =
         "SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega = ?";
+    // Whether a delivery of that centre and number ("000000") is stored, read now. Found free inside a
+    // write transaction, the insert of that number that follows with nothing written between asks no
+    // more: the write lock keeps it free.
+    bool NumeroTomado(const std::string& centro, const std::string& numero);
 
     // A quality document (Anexo 2) number names one document: a row given one that another delivery
     // bears is refused (ErrorDocumentoCalidadRepetido) under the write's lock, when added and when its
@@ -202,6 +206,14 @@ public:
     void BorrarCultivadores(bool transaccion);
 
     using ClaseTabla::LeerListaEnRecordset;
+
+private:
+    // The centre and number NumeroTomado last found free, and the connection's write mark then.
+    struct NumeroLibre {
+        std::string centro, numero;
+        const ado::Connection* conexion = nullptr;
+        std::pair<long long, long long> marca{0, 0};
+    } numeroLibre_;
 };
 
 }  // namespace vexadat

@@ -204,9 +204,9 @@ bool frmGestionRecepcionAlgodon::ExistenTarasAnomalas(long tara, long margen, co
 }
 
 bool frmGestionRecepcionAlgodon::NumeroTomado(const std::string& centro, const std::string& numero) {
-    // The record class's own look-up of a repeated number: one statement kept prepared for both.
-    return HayFilas(oEntregas->LeerLista(vexadat::Entregas::SqlEntregaDeCentroYNumero,
-                                         {vb::Variant(centro), vb::Variant(numero)}));
+    // The record class's own look-up: a number found free under the save's lock is not read again by
+    // the insert that follows.
+    return oEntregas->NumeroTomado(centro, numero);
 }
 
 void frmGestionRecepcionAlgodon::AccionGuardar() {

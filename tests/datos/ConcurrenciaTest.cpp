@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "AyudaDatos.h"
+#include "ado/RegistroSentencias.h"
 #include "ado/Transaccion.h"
 #include "datos/Balas.h"
 #include "datos/Entregas.h"
@@ -147,6 +148,65 @@ TEST_F(Concurrencia, DosPuestosNuncaGuardanDosEntregasConUnNumero) {
         std::sort(codigos.begin(), codigos.end());
         EXPECT_EQ(codigos, (std::vector<int>{0, 3})) << "ronda " << ronda;
         EXPECT_EQ(Filas("Entregas", "Numero_Entrega = '" + numero + "'"), 1) << "ronda " << ronda;
+    }
+}
+
+// A delivery number the record found free under the write lock is not read again by the insert that
+// follows with nothing written between; any other case reads, and a number stored meanwhile (by this
+// connection, or by another workstation before the lock) is refused.
+TEST_F(Concurrencia, UnNumeroDeEntregaLibreBajoElBloqueoSoloSeCreeSinEscriturasEntreMedias) {
+    struct Caso {
+        const char* caso;
+        std::string preguntado;  // the number asked of NumeroTomado (centre 03)
+        std::function<void()> entreMedias;
+        bool enTransaccion;
+        bool guardada;
+        int lecturasDelNumero;  // of the insert, after the question
+    };
+    const auto guardarOtra = [this](ado::Connection& c) {
+        c.Execute(
+            "INSERT INTO Entregas (Id, Codigo_Centro_Recepcion, Numero_Entrega) VALUES (2, '03', '000007')");
+    };
+    ado::Connection otra;
+    otra.Open(Fichero());
+    const std::vector<Caso> casos = {
+        {"el mismo número, nada entre medias", "000007", [] {}, true, true, 0},
+        {"otro número", "000008", [] {}, true, true, 1},
+        {"guardado entre medias en la transacción", "000007", [&] { guardarOtra(Cn()); }, true, false, 1},
+        {"guardado por otro puesto antes del bloqueo", "000007", [&] { guardarOtra(otra); }, false, false, 1},
+    };
+    vexadat::Entregas e;
+    e.Conexion(Cn());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Cn().Execute("DELETE FROM Entregas");
+        if (c.enTransaccion) Cn().BeginTrans();
+        EXPECT_FALSE(e.NumeroTomado("03", c.preguntado));
+        c.entreMedias();
+        if (!c.enTransaccion) Cn().BeginTrans();
+        e.LimpiarCampos();
+        e.CodigoCentroRecepcion("03");
+        e.NumeroEntrega("000007");
+        e.IdTerceroTransportista(1);
+        e.BoletaAnulada(false);
+        e.PesoBruto(12000);
+        e.TipoEntrega("A");
+        e.TipoEmbalaje("G");
+        e.MatriculaVehiculo("1234BCD");
+        ado::RegistroSentencias registro(Cn());
+        bool guardada = true;
+        try {
+            e.Añadir(false);
+        } catch (const vb::ErrorVB& error) {
+            EXPECT_EQ(error.numero, vexadat::ErrorFilaDuplicada);
+            guardada = false;
+        }
+        EXPECT_EQ(guardada, c.guardada);
+        EXPECT_EQ(std::count_if(registro.Sentencias().begin(), registro.Sentencias().end(),
+                                [](const std::string& s) { return s.find("Numero_Entrega =") != s.npos; }),
+                  c.lecturasDelNumero);
+        Cn().CommitTrans();
+        EXPECT_EQ(Filas("Entregas", "Numero_Entrega = '000007'"), 1);
     }
 }
 
