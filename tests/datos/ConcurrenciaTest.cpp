@@ -115,6 +115,19 @@ TEST_F(Concurrencia, CuatroProcesosInsertanALaVezSinPerderFilas) {
 
 // Two workstations save a delivery of one centre under one number at the same moment, round after
 // round: one of them stores it, the other is refused; never two documents with one number.
+// A new delivery of centre 03 with that number ("000000") in the record's bag, complete for its rules.
+void PonerEntrega(vexadat::Entregas& e, const std::string& numero) {
+    e.LimpiarCampos();
+    e.CodigoCentroRecepcion("03");
+    e.NumeroEntrega(numero);
+    e.IdTerceroTransportista(1);
+    e.BoletaAnulada(false);
+    e.PesoBruto(12000);
+    e.TipoEntrega("A");
+    e.TipoEmbalaje("G");
+    e.MatriculaVehiculo("1234BCD");
+}
+
 TEST_F(Concurrencia, DosPuestosNuncaGuardanDosEntregasConUnNumero) {
     constexpr int kRondas = 20;
     for (int ronda = 1; ronda <= kRondas; ++ronda) {
@@ -127,15 +140,7 @@ TEST_F(Concurrencia, DosPuestosNuncaGuardanDosEntregasConUnNumero) {
                 vexadat::Entregas e;
                 e.Conexion(cn);
                 e.UsuarioClase(static_cast<std::uint8_t>(k + 1));
-                e.LimpiarCampos();
-                e.CodigoCentroRecepcion("03");
-                e.NumeroEntrega(numero);
-                e.IdTerceroTransportista(1);
-                e.BoletaAnulada(false);
-                e.PesoBruto(12000);
-                e.TipoEntrega("A");
-                e.TipoEmbalaje("G");
-                e.MatriculaVehiculo("1234BCD");
+                PonerEntrega(e, numero);
                 try {
                     e.Añadir(true);
                 } catch (const vb::ErrorVB& error) {
@@ -184,15 +189,7 @@ TEST_F(Concurrencia, UnNumeroDeEntregaLibreBajoElBloqueoSoloSeCreeSinEscriturasE
         EXPECT_FALSE(e.NumeroTomado("03", c.preguntado));
         c.entreMedias();
         if (!c.enTransaccion) Cn().BeginTrans();
-        e.LimpiarCampos();
-        e.CodigoCentroRecepcion("03");
-        e.NumeroEntrega("000007");
-        e.IdTerceroTransportista(1);
-        e.BoletaAnulada(false);
-        e.PesoBruto(12000);
-        e.TipoEntrega("A");
-        e.TipoEmbalaje("G");
-        e.MatriculaVehiculo("1234BCD");
+        PonerEntrega(e, "000007");
         ado::RegistroSentencias registro(Cn());
         bool guardada = true;
         try {
