@@ -370,7 +370,7 @@ void frmGestionRecepcionAlgodon::ComprobarAñadir() {
     {
         e.LimpiarCampos();
         if (!ComprobarPesos(TextoFaltaBruto, [this] {
-                if (ExistenAlmacenes() && ComboTexto(cboProcedenciaAlgodon).empty()) {
+                if (ComboTexto(cboProcedenciaAlgodon).empty() && ExistenAlmacenes()) {
                     Critico(TextoFaltaProcedencia);
                     Enfocar(cboProcedenciaAlgodon);
                     return false;
@@ -1069,6 +1069,8 @@ bool frmGestionRecepcionAlgodon::GuardarCultivadoresEntrega() {
         const std::string n = vb::Texto(numeroSolicitud);
         c.NumeroSolicitudPagoUnico(n);
         c.Comunidad(n.empty() ? std::string("01") : vb::Left(n, 2));
+        // Written as stored: left without a value, the file's rule would rewrite the new row to say so.
+        c.CultivadorSinSolicitud(false);
     } else {
         if (vb::Texto(comunidad).empty()) return Rechazar(TextoFaltaComunidad);
         c.Comunidad(vb::Texto(comunidad));
@@ -1126,6 +1128,7 @@ bool frmGestionRecepcionAlgodon::PonerSolicitudMultiple(vexadat::CultivadoresEnt
         const std::string n = oSolTerceros->NumeroSolicitudPagoUnico();
         c.NumeroSolicitudPagoUnico(n);
         c.Comunidad(vb::Left(n, 2));
+        c.CultivadorSinSolicitud(false);
         return true;
     }
     // A grower the delivery already records without application is not registered twice.
