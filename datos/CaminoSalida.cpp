@@ -152,6 +152,9 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
                    (varias ? "de la " + entrega + " a la " + entregaHasta : "la " + entrega) +
                    ") con fecha " + Dia(dia);
         case T::CerrarElDia:
+            if (dia < hasta)
+                return "cierre en Cierre del Día, uno tras otro, los días del " + Dia(dia) + " al " +
+                       Dia(hasta);
             return "cierre el día " + Dia(dia) + " en Cierre del Día";
     }
     return {};

@@ -43,7 +43,8 @@ struct ActoSalida {
         CrearHojaRegistro,      // the entry register sheet of day `dia`
         AltaEntregasQueFaltan,  // the deliveries `entrega` to `entregaHasta` a centre lacks, entered in
                                 // reception or imported, with day `dia`
-        CerrarElDia,            // the day `dia` closed
+        CerrarElDia,            // the day `dia` closed; with `hasta` after it, the days from `dia` to
+                                // `hasta`, one after another (the way's sheets make the first due)
     };
     Tipo tipo;
     std::string tren, hoja, bala;  // `bala`: its number as stored

@@ -203,14 +203,28 @@ void HojasDeLibrosYCierre(vexadat::CaminoSalida& camino, const std::vector<HojaP
         for (std::size_t f = 0; f < l->Filas(); ++f)
             if (const vb::Variant& letra = (*l)(0, f); !letra.esNull() && !vb::Texto(letra).empty())
                 dias[vb::Texto(letra)].insert(vb::DateValue(vb::CDate((*l)(1, f))));
+    // A book sheet makes the day seven days after it due for a close: one after the last close and
+    // before this one is closed first.
+    vb::Fecha ultimo;
+    const bool hayCierre = LeerFechaUltimoCierre(ultimo);
+    std::optional<vb::Fecha> primero;
+    const auto debido = [&](vb::Fecha d) {
+        const vb::Fecha c = MasDias(d, 7);
+        if ((!hayCierre || c > vb::DateValue(ultimo)) && c < vb::DateValue(cierre) &&
+            (!primero || c < *primero))
+            primero = c;
+    };
+    for (const auto& h : hojas) debido(h.dia);
     for (const auto& [libro, fechas] : dias)
         for (const vb::Fecha d : fechas) {
+            debido(d);
             camino.actos.push_back({T::CrearHojaLibro});
             camino.actos.back().dia = d;
             camino.actos.back().libros = {nombre(libro)};
         }
     camino.actos.push_back({T::CerrarElDia});
-    camino.actos.back().dia = vb::DateValue(cierre);
+    camino.actos.back().dia = primero.value_or(vb::DateValue(cierre));
+    if (primero) camino.actos.back().hasta = vb::DateValue(cierre);
 }
 
 }  // namespace
@@ -311,17 +325,16 @@ vexadat::CaminoSalida SalidaEntregasSinHoja(vb::Fecha hasta) {
             if (const vb::Fecha dia = vb::DateValue(vb::CDate((*l)(2, f))); dia != actos.back().dia)
                 acto(T::CrearHojaRegistro, dia);
     }
-    // Then what the close waits for next: the bales' sheets (when every bale of its week has one to
-    // go into) and the other books' sheets.
-    std::vector<HojaPosible> hojas;
-    const std::vector<BalaSinHoja> balas = BalasSinHoja(MasDias(hasta, -7), &hojas);
-    if (std::any_of(balas.begin(), balas.end(), [](const BalaSinHoja& b) { return !b.Motivo.empty(); }))
-        hojas.clear();
-    HojasDeBalas(camino, hojas);
+    // Then what the close waits for next: the bales' way (the acts of those that need one of their
+    // own first, then their sheets) and the other books' sheets, then the close; or who alone can.
     std::set<vb::Fecha> registro;
     for (const auto& a : actos)
         if (a.tipo == T::CrearHojaRegistro) registro.insert(a.dia);
-    HojasDeLibrosYCierre(camino, hojas, hasta, registro);
+    std::vector<HojaPosible> hojas;
+    const std::vector<BalaSinHoja> balas = BalasSinHoja(MasDias(hasta, -7), &hojas);
+    vexadat::CaminoSalida resto = SalidaBalasSinHoja(balas, hojas, hasta, registro);
+    actos.insert(actos.end(), resto.actos.begin(), resto.actos.end());
+    if (!resto.quien.empty()) camino.quien = resto.quien;
     return camino;
 }
 
@@ -528,7 +541,8 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::
 
 vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<BalaSinHoja>& balas,
                                          const std::vector<HojaPosible>& hojas,
-                                         std::optional<vb::Fecha> cierre) {
+                                         std::optional<vb::Fecha> cierre,
+                                         const std::set<vb::Fecha>& algodon) {
     using T = vexadat::ActoSalida::Tipo;
     // Each bale's way, split at its sheet: the sheets themselves are those of `hojas`, in their order.
     // A bale no act of the program mends holds every close back: then only who alone can.
@@ -553,14 +567,15 @@ vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<BalaSinHoja>& balas,
     // With the close, the books' sheets the ways delete are made again among those it waits for, each
     // named with its day.
     std::vector<std::pair<std::string, vb::Fecha>> borradas;
-    if (cierre && !hojas.empty()) {
+    if (cierre) {
         for (const auto& a : camino.actos)
             if (a.tipo == T::BorrarHojasLibros)
                 for (const auto& l : a.libros) borradas.emplace_back(l, a.dia);
         std::erase_if(despues, [](const vexadat::ActoSalida& a) { return a.tipo == T::CrearHojasLibros; });
     }
     camino.actos.insert(camino.actos.end(), despues.begin(), despues.end());
-    if (cierre && !hojas.empty()) HojasDeLibrosYCierre(camino, hojas, *cierre, {}, borradas);
+    // The close follows even with no bale-book sheet to make (a bale only moved to a later day).
+    if (cierre) HojasDeLibrosYCierre(camino, hojas, *cierre, algodon, borradas);
     return camino;
 }
 

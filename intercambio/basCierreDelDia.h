@@ -3,6 +3,7 @@
 // daily file was already sent with the code the authority gives. The day close window calls these.
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,13 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas,
 // the bale-book sheets to make, those that can be made now first, then those that wait for those ways;
 // then what those ways do once the sheets are made (a bale put back in its lot); with `cierre`, then the
 // sheets of the other books that the close would wait for (those the bale-book sheets post to, and any
-// with entries of its week on no sheet), each book's days in order, and the close. Empty without acts.
+// with entries of its week on no sheet, and the raw-cotton sheets of the days of `algodon`), each book's
+// days in order, and the close. Empty without acts. A bale no act of the program mends gives only who
+// alone can.
 vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<BalaSinHoja>& balas,
                                          const std::vector<HojaPosible>& hojas,
-                                         std::optional<vb::Fecha> cierre = std::nullopt);
+                                         std::optional<vb::Fecha> cierre = std::nullopt,
+                                         const std::set<vb::Fecha>& algodon = {});
 // The deliveries received on or before a day that no entry register sheet holds, as the clerk reads
 // them: at most 10 with their days ("y N más" for the rest) and what the first of them needs to go
 // into a sheet. Empty when there is none.

@@ -686,6 +686,31 @@ ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
                 v.tambien = {o};
             }
         }
+        // A bale that only deleting would clear, that a later day's sheet would take with that day's
+        // date were it not for those sheets (it follows the stand's booked run): that day's later sheets
+        // go first, as for that day's own bales, and the bale keeps its place in the run.
+        for (const auto* b : balas) {
+            const std::pair<std::string, long> clave{tren, ValorNumero(b->Numero)};
+            auto& v = veredictos_[clave];
+            const auto otro = sinLibros.find(clave);
+            if (porLibros.count(clave) || v.salida != SalidaBala::Borrar || !v.conservar.empty() ||
+                otro == sinLibros.end() || otro->second.salida != SalidaBala::CambiarFecha)
+                continue;
+            const VeredictoBala* delDia = nullptr;
+            for (const auto& k : porLibros)
+                if (const auto& w = veredictos_[k]; w.salida == SalidaBala::Borrar && !w.libros.empty() &&
+                                                    !w.conservar.empty() && w.tambien.empty() &&
+                                                    w.dia == otro->second.dia)
+                    delDia = &w;
+            if (!delDia) continue;
+            const VeredictoBala& o = otro->second;
+            v.razon += "; " + o.razon + ", y " + delDia->razon;
+            v.libros = delDia->libros;
+            v.dia = delDia->dia;
+            v.conservar = delDia->conservar + " y " + Minuscula(o.conservar);
+            v.remedio = ConservarOBorrar(v.conservar, *b);
+            v.tambien = {o};
+        }
         // The sheets of those bales' days that follow once their ways out are followed.
         std::set<vb::Fecha> dias;
         for (const auto* b : balas)

@@ -224,7 +224,12 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
         for (const auto& [libro, dia] : hojas)
             t += "haga la hoja del " + libro + " del " + vb::Format(vb::Variant(F(dia, 10)), "dd/mm/yyyy") +
                  ", ";
-        return t.substr(0, t.size() - 2) + " y cierre el día 10/10/2023 en Cierre del Día.";
+        // A sheet of the 2nd makes the 9th due for a close first.
+        const bool del2 =
+            std::any_of(hojas.begin(), hojas.end(), [](const auto& h) { return h.second == 2; });
+        return t.substr(0, t.size() - 2) +
+               (del2 ? " y cierre en Cierre del Día, uno tras otro, los días del 09/10/2023 al 10/10/2023."
+                     : " y cierre el día 10/10/2023 en Cierre del Día.");
     };
     struct Caso {
         const char* nombre;

@@ -2,8 +2,8 @@
 // by the record classes and brought by packages), bales (by the editor's class, by packages and by a
 // second workstation), deletions, register, raw-cotton, bale-book and products sheets, day closes,
 // exports and daily files on a small campaign, with the whole check of the books after every act.
-// A failing run prints its seed; VEXA_SEMILLA=n plays that seed alone, VEXA_HISTORIA=1 prints every
-// run's acts.
+// A failing run prints its seed; VEXA_SEMILLA=n plays that seed alone (VEXA_SEMILLA=a-b, the seeds from
+// a to b), VEXA_HISTORIA=1 prints every run's acts.
 #include <QDialog>
 #include <algorithm>
 #include <cstdlib>
@@ -592,12 +592,14 @@ public:
                 if (e.numero == vexa::RechazoEntregasSinRelacion)
                     i.caminos = {vexa::SalidaEntregasSinHoja(dia)};
                 if (e.numero != vexa::RechazoBalasSinHoja) return i;
-                // The sheets alone, once no bale waits for a way of its own (the bale-book acts follow
-                // those).
+                // The close's way, the acts of the bales that need one of their own among them; one
+                // with neither acts nor who alone can mend it leads nowhere.
                 std::vector<vexa::HojaPosible> hojas;
                 const auto balas = vexa::BalasSinHoja(vb::DateAdd("d", -7, dia), &hojas);
-                if (std::all_of(balas.begin(), balas.end(), [](const auto& b) { return b.Motivo.empty(); }))
-                    i.caminos = {vexa::SalidaBalasSinHoja(balas, hojas, dia)};
+                i.caminos = {vexa::SalidaBalasSinHoja(balas, hojas, dia)};
+                if (i.caminos.front().Vacio())
+                    caminosRotos.push_back("El cierre del día " + TextoDia(dia) + ", rechazado con «" +
+                                           EnUnaLinea(i.rechazo) + "», no tiene camino.");
                 return i;
             }
             vexa::AccionAñadirCierre();
@@ -914,11 +916,8 @@ public:
                 }
                 return {};
             }
-            case T::CerrarElDia: {
-                vexa::AccionAñadirCierre();
-                const auto c = UltimoCierre();
-                return c && *c >= a.dia ? std::string() : "el día " + dia + " no se cierra: " + UltimoTexto();
-            }
+            case T::CerrarElDia:
+                return CerrarHasta(std::max(a.dia, a.hasta));
             case T::BorrarHoja: {
                 const vb::Variant id = Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
                                              ado::SqlTexto(std::string_view(a.tren)) +
@@ -930,11 +929,10 @@ public:
                          : std::string();
             }
             case T::CrearHoja: {
-                const vexa::HojaNueva h{vexa::TrenDelLibroBalas(true, a.tren), dia, a.tren, "12345678Z"};
-                vexa::PlanHoja plan;
-                if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan))
-                    return "rechazada (" + std::to_string(r->mensaje) + "): " + EnUnaLinea(r->texto);
-                vexa::GrabarHojaLibroBalas(h, plan);
+                // Done once no bale of its stand and day is on no sheet: a way followed before this one
+                // (another book's sheet refused for those bales) may have made it.
+                if (const Intento i = IntentoHojaBalas(a.tren, a.dia); !i.hecho)
+                    return "rechazada (" + EnUnaLinea(i.rechazo) + ")";
                 return {};
             }
             case T::CambiarFecha: {
@@ -1420,6 +1418,12 @@ public:
                  p.base.Reloj().Fijar(vb::DateAdd("h", 32, p.Hoy()));
                  return p.TextoDia(p.Hoy());
              }},
+            // A week on: the closes then reach days whose bales' week is over, and their ways.
+            {"semana siguiente", 1,
+             [](L& p, R&) {
+                 p.base.Reloj().Fijar(vb::DateAdd("h", 8, vb::DateAdd("d", 7, p.Hoy())));
+                 return p.TextoDia(p.Hoy());
+             }},
             {"hoja del libro de algodón del último día con apuntes sin hoja", 1,
              [](L& p, R&) { return p.HojaLibroAlgodon(true); }},
             {"hoja del libro de productos del último día con asientos sin hoja", 1,
@@ -1596,8 +1600,16 @@ public:
 };
 
 std::vector<unsigned> Semillas() {
-    if (const char* s = std::getenv("VEXA_SEMILLA"); s && *s)
-        return {static_cast<unsigned>(std::strtoul(s, nullptr, 10))};
+    // "n" plays that seed; "a-b" the seeds from a to b.
+    if (const char* s = std::getenv("VEXA_SEMILLA"); s && *s) {
+        char* resto = nullptr;
+        const auto desde = static_cast<unsigned>(std::strtoul(s, &resto, 10));
+        const auto hasta =
+            *resto == '-' ? static_cast<unsigned>(std::strtoul(resto + 1, nullptr, 10)) : desde;
+        std::vector<unsigned> r;
+        for (unsigned n = desde; n <= hasta; ++n) r.push_back(n);
+        return r;
+    }
     return std::vector<unsigned>(std::begin(kSemillas), std::end(kSemillas));
 }
 // The pending acts VEXA_ACTOS_PENDIENTES names ("todos", or names separated by ";") are played too.
