@@ -71,6 +71,8 @@ Respuesta Preguntar(const std::string& pregunta, const CifrasCupo& cifras) {
 // clerk sees them, `cual` the contract's place in the share (the second one's words differ).
 std::string Pregunta(const CupoContrato& cupo, const CifrasCupo& c, const std::string& kilosTexto, int cual) {
     const double total = cupo.Total();
+    // Within the quota no question is due: its words are not written.
+    if (!(total < c.kilos) && !(total < c.kilos + c.entregados)) return {};
     if (cual == 2) {
         const std::string s = " kilos al contrato : " + c.contrato + " de " + Kilos(total);
         if (total < c.kilos)
