@@ -162,7 +162,8 @@ void HojasDeBalas(vexadat::CaminoSalida& camino, const std::vector<HojaPosible>&
 // on no sheet; each book's days in order ("": the raw-cotton book; else a product).
 void HojasDeLibrosYCierre(vexadat::CaminoSalida& camino, const std::vector<HojaPosible>& hojas,
                           vb::Fecha cierre, const std::set<vb::Fecha>& algodon = {},
-                          const std::vector<std::pair<std::string, vb::Fecha>>& borradas = {}) {
+                          const std::vector<std::pair<std::string, vb::Fecha>>& borradas = {},
+                          const std::vector<HojaPosible>& posteriores = {}) {
     using T = vexadat::ActoSalida::Tipo;
     const vb::Fecha limite = MasDias(cierre, -6);
     const std::string hasta = Literal(limite);
@@ -203,6 +204,17 @@ void HojasDeLibrosYCierre(vexadat::CaminoSalida& camino, const std::vector<HojaP
         for (std::size_t f = 0; f < l->Filas(); ++f)
             if (const vb::Variant& letra = (*l)(0, f); !letra.esNull() && !vb::Texto(letra).empty())
                 dias[vb::Texto(letra)].insert(vb::DateValue(vb::CDate((*l)(1, f))));
+    // As the bales will stand once the way's acts are done, a later day among those whose sheets are
+    // made again may hold bales on no sheet (a bale given its date, or its sheet deleted): its bale-book
+    // sheet, and the stand's sheets before it, go before that day's other sheets.
+    std::map<std::string, vb::Fecha> hastaTren;
+    for (const auto& h : posteriores)
+        for (const auto& [libro, fechas] : dias)
+            if (fechas.count(vb::DateValue(h.dia)) && (!hastaTren.count(h.tren) || hastaTren[h.tren] < h.dia))
+                hastaTren[h.tren] = h.dia;
+    for (const auto& h : posteriores)
+        if (const auto t = hastaTren.find(h.tren); t != hastaTren.end() && !(t->second < h.dia))
+            camino.actos.push_back({T::CrearHoja, h.tren, {}, {}, vb::DateValue(h.dia)});
     // A book sheet makes the day seven days after it due for a close: one after the last close and
     // before this one is closed first.
     vb::Fecha ultimo;
@@ -432,9 +444,7 @@ std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>*
             balas.push_back(std::move(s));
         }
     }
-    if (hojas)
-        for (const auto& h : reglas.Hojas())
-            if (h.dia < limite) hojas->push_back(h);
+    if (hojas) *hojas = reglas.Hojas();
     return balas;
 }
 
@@ -514,8 +524,10 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::
         std::find_if(actos.begin(), actos.end(),
                      [](const vexadat::ActoSalida& x) { return x.tipo == T::CrearHoja; }) -
         actos.begin());
-    const auto ahora = static_cast<std::size_t>(
-        std::count_if(hojas.begin(), hojas.end(), [](const HojaPosible& h) { return !h.despues; }));
+    const auto ahora =
+        static_cast<std::size_t>(std::count_if(hojas.begin(), hojas.end(), [&](const HojaPosible& h) {
+            return !h.despues && (!cierre || h.dia < MasDias(*cierre, -6));
+        }));
     for (const bool despues : {false, true}) {
         std::vector<const vexadat::ActoSalida*> lista;
         for (; a < actos.size() && actos[a].tipo == T::CrearHoja && (despues || lista.size() < ahora); ++a)
@@ -563,7 +575,10 @@ vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<BalaSinHoja>& balas,
             if (std::find(donde.begin(), donde.end(), a) == donde.end()) donde.push_back(a);
         }
     }
-    HojasDeBalas(camino, hojas);
+    // The sheets of the close's week; with the close, those of later days wait for the other books'.
+    std::vector<HojaPosible> semana, posteriores;
+    for (const auto& h : hojas) (!cierre || h.dia < MasDias(*cierre, -6) ? semana : posteriores).push_back(h);
+    HojasDeBalas(camino, semana);
     // With the close, the books' sheets the ways delete are made again among those it waits for, each
     // named with its day.
     std::vector<std::pair<std::string, vb::Fecha>> borradas;
@@ -575,7 +590,7 @@ vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<BalaSinHoja>& balas,
     }
     camino.actos.insert(camino.actos.end(), despues.begin(), despues.end());
     // The close follows even with no bale-book sheet to make (a bale only moved to a later day).
-    if (cierre) HojasDeLibrosYCierre(camino, hojas, *cierre, algodon, borradas);
+    if (cierre) HojasDeLibrosYCierre(camino, semana, *cierre, algodon, borradas, posteriores);
     return camino;
 }
 

@@ -44,7 +44,8 @@ struct BalaSinHoja {
     vexadat::CaminoSalida Borrado;
 };
 // The bales created on or before a day that no sheet holds, earliest first, each with its reason.
-// `hojas`, when given, receives the sheets to make for them, in their order.
+// `hojas`, when given, receives the sheets to make for them, in their order, those of days after
+// `hasta` among them (the close's way makes one when it makes that day's other sheets again).
 std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>* hojas = nullptr);
 // The bales as the clerk reads them: at most 10 codes with their days ("y N más" for the rest), each
 // reason with its way out, and then the way of the sheets to make, in their order (`hojas`, none for a

@@ -1905,6 +1905,33 @@ INSTANTIATE_TEST_SUITE_P(
                    "este orden, haga la hoja " +
                        kAlgodonBruto + " del 02/10/2023",
                    false, false, true},
+        // A late bale of a booked day (the 2nd) whose way deletes the seeds sheets from that day on, the
+        // 10th's among them, and makes them again; a bale of the 10th waits on no sheet for that sheet.
+        // As the bales will stand, the 10th's bale-book sheet comes before its seeds sheet is made again.
+        CasoCamino{"bala tardía cuyo camino rehace la hoja de semillas de un día con balas sin hoja",
+                   [](LibrosCuadran& p) {
+                       std::mt19937 azar(1);
+                       p.DiaDeTrabajo(3);
+                       p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(2, 10));
+                       ASSERT_TRUE(p.IntentoHojaBalas("1", F(2, 10)).hecho);
+                       p.HojaSemillas(2);
+                       p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(2, 10));
+                       p.DiaDeTrabajo(11);
+                       p.Semillas(10);
+                       p.HojaSemillas(10);
+                       p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(10, 10));
+                       p.Cerrado(8);
+                       p.DiaDeTrabajo(12);
+                   },
+                   [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
+                   "Hecho lo anterior, cree en el Libro de Balas, por este orden, la hoja del tren 1 del "
+                   "02/10/2023 y la del tren 1 del 10/10/2023.",
+                   false, false, false,
+                   [](LibrosCuadran& p) {
+                       EXPECT_EQ(p.Numero("SELECT Count(*) FROM Balas WHERE Id_Hoja_Libro_Balas = 0 OR "
+                                          "Id_Hoja_Libro_Balas IS NULL"),
+                                 0);
+                   }},
         // A bale an older build left on no sheet, of a day the close has made final (the 2nd, closed on
         // the 9th and the 10th): no act of the program deletes it; only re-opening those days does.
         CasoCamino{
