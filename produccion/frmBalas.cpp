@@ -217,7 +217,7 @@ void frmBalas::AccionBorrar() {
             // The list may be old: under the write lock the bale is read again, and one that another
             // workstation has put in a lot or on a sheet since stays (told once the lock is released).
             std::int16_t rechazo = 0;
-            std::string extra;
+            std::string extra, aviso;
             {
                 ado::Transaccion t(*ConexionBD);
                 if (!oBalas->LeerPorId(vb::CDbl(grdBalas->Valor(f, "Id")))) continue;
@@ -227,11 +227,19 @@ void frmBalas::AccionBorrar() {
                 } else if (oBalas->IdHojaLibroBalas() != 0) {
                     rechazo = 215;
                 } else {
-                    oBalas->Borrar(false);
-                    t.Confirmar();
+                    // The bale record's own refusal (a day the close has made final) is told, and the
+                    // other bales chosen go on.
+                    try {
+                        oBalas->Borrar(false);
+                        t.Confirmar();
+                    } catch (const vb::ErrorVB& e) {
+                        if (e.numero != vexadat::ErrorValidacion) throw;
+                        aviso = e.descripcion;
+                    }
                 }
             }
             if (rechazo) MostrarMensaje(rechazo, extra);
+            if (!aviso.empty()) ventanas::Avisar(aviso, ventanas::vbExclamation);
         }
     });
     ventanas::UI().IndicarOcupado(false);

@@ -1756,6 +1756,31 @@ TEST_F(SalidasLibroBalas, BalaTardiaDeUnDiaConHojaSeBorraDeLaLista) {
     Cerrar(F(3, 10));
 }
 
+// Bales 1 of 03/10 and 2 of 04/10, on no sheet, and the close of 10/10, which has made 03/10 final in
+// the books: from the bale list, bale 2 (its day a day short of final) is deleted; bale 1 stays, and the
+// clerk is told who alone can re-open its day, as the close's way says it.
+TEST_F(SalidasLibroBalas, BalaDeUnDiaCerradoNoSeBorraDeLaLista) {
+    Importar(Paquete("03", Balas({1, 2}, [](int n) { return n == 1 ? 3 : 4; }), -1, "00001"));
+    Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(10, 10))}});
+    BorrarBala("00002");
+    ui->OlvidarInteracciones();
+    vexa::frmBalas lista;
+    lista.Load();
+    Elegir(lista, "00001");
+    ui->ResponderMsgBox(ventanas::vbYes);
+    lista.AccionBorrar();
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00001'"), 1);
+    std::string dicho;
+    for (const auto& m : ui->Mensajes()) dicho += m.texto + "\n";
+    EXPECT_NE(
+        dicho.find("La bala 01200001 es del 03/10/2023, un día que el Cierre del Día del 10/10/2023 ya "
+                   "hizo definitivo en los libros: no puede borrarse. Solo la Orvania, con el código de "
+                   "apertura que da, puede reabrir el día 10/10/2023; reabierto, borre la bala 01200001, "
+                   "haga las hojas que pida el Cierre del Día y vuelva a cerrar ese día."),
+        std::string::npos)
+        << dicho;
+}
+
 // Bales 1 to 20 and 22 to 25 of 03/10: the run lacks bale 21. Entered in the bale editor (with no
 // question: the day can still be completed), the sheet is made and the week closes.
 TEST_F(SalidasLibroBalas, HuecoEnElTramoSeCompletaConLaBalaQueFalta) {
