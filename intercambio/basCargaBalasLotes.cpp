@@ -15,6 +15,7 @@
 #include "intercambio/basCargadores.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
+#include "intercambio/basImportarRegistros.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basLotes.h"
 #include "produccion/basStockBalas.h"
@@ -166,7 +167,7 @@ bool GuardarRegistroBC(const CamposLeidos& c) {
     oBalas->NumeroBala(c.at("bala"));
     oBalas->PesoNeto(EnteroCampo(c, "pesoNeto"));
     oBalas->TrenDesmotado(tren);
-    oBalas->TurnoDesmotacion(c.at("turno"));
+    oBalas->TurnoDesmotacion(TextoCampo(c, "turno"));
     const bool sinHumedad = vb::Trim(c.at("humedad")).empty();
     oBalas->Humedad(sinHumedad ? 0.0f : static_cast<float>(EnteroCampo(c, "humedad")) / 10.0f);
     oBalas->TipoBala(c.at("tipoBala"));

@@ -5,6 +5,7 @@
 #include "ado/Literales.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basEstadoProceso.h"
+#include "intercambio/basImportarRegistros.h"
 #include "shell/Globales.h"
 #include "shell/basRutinas.h"
 #include "vb/Conversion.h"
@@ -68,7 +69,7 @@ bool GuardarRegistroCA(const CamposLeidos& c) {
         return false;
     oContabilidadAlgodon->LimpiarCampos();
     oContabilidadAlgodon->FechaAsiento(dia);
-    oContabilidadAlgodon->Concepto(c.at("concepto"));
+    oContabilidadAlgodon->Concepto(TextoCampo(c, "concepto"));
     oContabilidadAlgodon->EntradaSalida(c.at("movimiento"));
     oContabilidadAlgodon->Cantidad(ConSigno(c, "cantidad", c.at("signo")));
     oContabilidadAlgodon->Añadir(false);
@@ -220,8 +221,8 @@ bool GuardarRegistroCP(const CamposLeidos& c) {
         return false;
     oProductosDesmotacion->LimpiarCampos();
     oProductosDesmotacion->FechaAsiento(dia);
-    oProductosDesmotacion->Concepto(c.at("concepto"));
-    oProductosDesmotacion->NumeroAlbaran(c.at("albaran"));
+    oProductosDesmotacion->Concepto(TextoCampo(c, "concepto"));
+    oProductosDesmotacion->NumeroAlbaran(TextoCampo(c, "albaran"));
     oProductosDesmotacion->Cantidad(ConSigno(c, "cantidad", c.at("signoCantidad")));
     oProductosDesmotacion->CantidadOrigen(ConSigno(c, "cantidadOrigen", c.at("signoCantidadOrigen")));
     oProductosDesmotacion->EntradaSalida(c.at("movimiento"));

@@ -39,7 +39,7 @@ bool ExisteContrato(const std::string& contrato, const std::string& cifNif) {
 }
 
 bool ContratoDado(LectorCampos& campos, const char* campo, const std::string& cifNif) {
-    const std::string& contrato = campos.Campos().at(campo);
+    const std::string contrato = TextoCampo(campos.Campos(), campo);
     if (ExisteContrato(contrato, cifNif)) return true;
     EscribirEstadoProceso(
         "NO EXISTE CONTRATO " + contrato + " ASOCIADO AL TERCERO CON CIF/NIF : " + cifNif + ".", true);
@@ -98,7 +98,7 @@ bool GuardarLineaCultivador(const CamposLeidos& r, long numero, double idEntrega
     // The kilos go to the line's contracts whether or not it names an authorised person: without
     // them the delivery's kilos fall outside the aid. A grower without contract (all zeros or blank)
     // is stored with none, his kilos on no contract.
-    const std::string contrato1 = r.at("contrato1"), contrato2 = r.at("contrato2");
+    const std::string contrato1 = TextoCampo(r, "contrato1"), contrato2 = TextoCampo(r, "contrato2");
     if (!vexadat::SinContrato(vb::Variant(contrato1))) {
         if (!ContratoDado(campos, "contrato1", cultivador)) return false;
         g.Contrato1(contrato1);

@@ -360,8 +360,8 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
     d.CodigoCentroRecepcion(centro);
     d.NumeroEntrega(numero);
     // Kind, gin of origin and annulment come as the authority sent them.
-    const std::string tipo = r.at("tipoEntrega"), origen = r.at("desmotadoraOrigen");
-    d.TipoEntrega(EnBlanco(tipo) ? std::string("A") : tipo);
+    const std::string tipo = TextoCampo(r, "tipoEntrega"), origen = r.at("desmotadoraOrigen");
+    d.TipoEntrega(tipo.empty() ? std::string("A") : tipo);
     d.EntregaMultiple(r.at("multiple") == "S");
     d.CodigoDesmotadoraOrigen(EnBlanco(origen) ? std::string("00") : Ceros(origen, 2));
     d.BoletaAnulada(r.at("anulada") == "S");
@@ -371,9 +371,11 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
     d.PesoNeto(neto);
     d.FechaRecepcion(FechaCampo(r.at("fecha")));
     d.HoraRecepcion(hora);
-    d.MatriculaVehiculo(r.at("matriculaTractora"));
-    d.MatriculaContenedor(r.at("matriculaContenedor"));
-    d.TipoEmbalaje(r.at("embalaje"));
+    // Each text as the reception editor stores it, so that its tare check and a search by plate find
+    // the delivery: an empty transport box as an empty text, an empty quality box not at all.
+    d.MatriculaVehiculo(TextoCampo(r, "matriculaTractora"));
+    d.MatriculaContenedor(TextoCampo(r, "matriculaContenedor"));
+    d.TipoEmbalaje(TextoCampo(r, "embalaje"));
     d.Humedad(humedad);
     d.Impurezas(impurezas);
     // A blank quality document field means the delivery has no quality document.
@@ -382,13 +384,15 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
         d.NumeroDocumentoCalidad(static_cast<std::int32_t>(vb::Val(vb::Mid(documento, 5, 7))));
     d.SanoCabalComercial(r.at("sanoCabal") == "S");
     d.Plasticos(r.at("plasticos") == "S");
-    d.Grado(r.at("grado"));
-    d.Color(r.at("color"));
-    d.Hebra(r.at("hebra"));
-    d.Rendimiento(r.at("rendimiento"));
-    d.Otros(r.at("otros"));
-    d.IdentificadorJaula(r.at("jaula"));
-    d.ObservacionesTransporte(r.at("observaciones"));
+    using Calidad = void (vexadat::Entregas::*)(const std::string&);
+    for (const auto& [campo, poner] : {std::pair<const char*, Calidad>{"grado", &vexadat::Entregas::Grado},
+                                       {"color", &vexadat::Entregas::Color},
+                                       {"hebra", &vexadat::Entregas::Hebra},
+                                       {"rendimiento", &vexadat::Entregas::Rendimiento},
+                                       {"otros", &vexadat::Entregas::Otros}})
+        if (const std::string texto = TextoCampo(r, campo); !texto.empty()) (d.*poner)(texto);
+    d.IdentificadorJaula(TextoCampo(r, "jaula"));
+    d.ObservacionesTransporte(TextoCampo(r, "observaciones"));
     // The record class's rules of a stored number and of the quality document are asked once, by the
     // insert under the load's write lock; their refusals are told here, the latter with the way out.
     try {
@@ -441,7 +445,7 @@ bool ExisteContratoCultivador(const std::string& contrato, const std::string& ci
 
 // A contract of the grower line: of this gin and stored for the grower.
 bool ComprobarContrato(LectorCampos& campos, const char* campo, const BloqueTercero& t) {
-    const std::string& contrato = campos.Campos().at(campo);
+    const std::string contrato = TextoCampo(campos.Campos(), campo);
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
     const std::string prefijo = vb::Left(contrato, 2);
     if (prefijo != factoria)
@@ -610,11 +614,11 @@ double ResolverCultivador(const Cultivador& c, DatosFila& fila) {
     if (!yaCultivador) {
         t.EsCultivador(true);
         t.CodigoComunidadAutonoma(comunidad);
-        t.NumeroSolicitudPagoUnico(c.r.at("solicitud"));
+        t.NumeroSolicitudPagoUnico(TextoCampo(c.r, "solicitud"));
         existe ? t.Actualizar(false) : t.Añadir(false);
     }
     fila.Comunidad = comunidad;
-    fila.Solicitud = c.r.at("solicitud");
+    fila.Solicitud = TextoCampo(c.r, "solicitud");
     fila.SinSolicitud = true;
     return t.Id();
 }
@@ -647,7 +651,7 @@ bool CargarRegistrosFP(const std::vector<Cultivador>& lista, double idEntrega, s
         std::optional<double> idAutorizado;
         if (!c.Autorizado.SinDigitos()) idAutorizado = ResolverAutorizado(c.Autorizado);
         // Its contracts were found stored when its line was checked, under the same write lock.
-        const std::string contrato1 = c.r.at("contrato1"), contrato2 = c.r.at("contrato2");
+        const std::string contrato1 = TextoCampo(c.r, "contrato1"), contrato2 = TextoCampo(c.r, "contrato2");
         auto& g = *oCultivadoresEntregas;
         g.LimpiarCampos();
         g.IdEntrega(idEntrega);

@@ -122,4 +122,9 @@ bool EnBlanco(std::string_view campo) {
     return vb::Trim(campo).empty();
 }
 
+std::string TextoCampo(const CamposLeidos& campos, std::string_view nombre) {
+    const std::string& campo = campos.at(nombre);
+    return campo.substr(0, campo.find_last_not_of(' ') + 1);
+}
+
 }  // namespace vexa

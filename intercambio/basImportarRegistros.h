@@ -44,5 +44,9 @@ bool EsNumeroCampo(std::string_view campo);
 bool EmpiezaPor(std::string_view linea, std::string_view codigo);
 // The field is all blanks (or empty).
 bool EnBlanco(std::string_view campo);
+// A text field's value, as an editor stores what the clerk typed: the blanks on its right are the fixed
+// width's padding, not data (leading zeros and blanks stay); an all-blank field gives an empty text,
+// which the caller stores in its column's form of none.
+std::string TextoCampo(const CamposLeidos& campos, std::string_view nombre);
 
 }  // namespace vexa

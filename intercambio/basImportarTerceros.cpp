@@ -66,7 +66,7 @@ bool GuardarRegistroSC(const CamposLeidos& r, const BloqueTercero& t) {
         p.Nombre(vb::Trim(t.Nombre));
     }
     p.Direccion(vb::Trim(r.at("direccion")));
-    p.CodigoPostal(r.at("codigoPostal"));
+    p.CodigoPostal(TextoCampo(r, "codigoPostal"));
     p.CodigoProvincia(r.at("provincia"));
     p.CodigoIneMunicipio(r.at("municipio"));
     p.EsPersonalDesmotadora(EsS(r.at("personal")));
@@ -167,12 +167,11 @@ bool LeerRegistrosAC(int cuenta, const std::string& numero, FicheroImportacion& 
 
 bool GuardarRegistroCT(const CamposLeidos& r, double& idContrato) {
     const std::string cifNif = vb::Trim(r.at("cifNif"));
-    const std::string contrato = r.at("contrato");
+    const std::string contrato = TextoCampo(r, "contrato");
     const std::string guardado = CifNifGuardado(cifNif, false);
     bool rechazado = true;
-    if (oContratosTerceros->LeerFila(
-            "CifNif = " + ado::SqlTexto(std::string_view(guardado)) +
-            " AND Contrato = " + ado::SqlTexto(std::string_view(vb::Trim(contrato))))) {
+    if (oContratosTerceros->LeerFila("CifNif = " + ado::SqlTexto(std::string_view(guardado)) +
+                                     " AND Contrato = " + ado::SqlTexto(std::string_view(contrato)))) {
         EscribirEstadoProceso("EL TERCERO CON CIF/NIF : " + cifNif + " y Número de Contrato : " + contrato +
                                   "  YA SE ENCUENTRA EN EL SISTEMA",
                               false);

@@ -184,7 +184,7 @@ TEST_F(ImportacionEntregas, EntregaConDosCultivadoresSeGuardaEnteraConSusTercero
     EXPECT_EQ(Numero("SELECT Peso_Neto FROM Entregas"), 30000);
     EXPECT_EQ(Numero("SELECT Numero_Documento_Calidad FROM Entregas"), 1234);
     EXPECT_DOUBLE_EQ(vb::CDbl(Valor("SELECT Humedad FROM Entregas")), 12.5);
-    EXPECT_EQ(vb::Texto(Valor("SELECT Observaciones_Transporte FROM Entregas")), A("sin novedad", 250));
+    EXPECT_EQ(vb::Texto(Valor("SELECT Observaciones_Transporte FROM Entregas")), "sin novedad");
     // Transport company, staff, controller and quality controller created in their roles.
     EXPECT_EQ(Numero("SELECT count(*) FROM Terceros WHERE Es_Transportista<>0 AND Segundo_Apellido=''"), 1);
     EXPECT_EQ(Numero("SELECT count(*) FROM Terceros WHERE Es_Controlador<>0"), 2);
@@ -632,6 +632,30 @@ TEST_F(ImportacionEntregas, EntregaExportadaVuelveIgual) {
                   "SELECT group_concat(Id_Tercero_Cultivador||'/'||Peso_Neto||'/'||Comunidad_Autonoma||'/'||"
                   "NumeroContrato1, ';') FROM (SELECT * FROM Cultivadores_Entrega ORDER BY Id)")),
               cultivadoresAntes);
+}
+
+// The text fields of a delivery leave in its export with the bytes they came in: the padding the
+// import drops is the padding the export puts back, and a field that came blank leaves blank.
+TEST_F(ImportacionEntregas, TextosDeLaEntregaSalenConLosBytesConQueLlegaron) {
+    PrepararCultivadores();
+    std::string fc = LineaFC("00001", "000001", 1, 10000);
+    fc = Poner(fc, 387, A("SE0000BC", 9));
+    fc = Poner(fc, 549, std::string(10, ' '));  // colour
+    fc = Poner(fc, 589, std::string(30, ' '));  // cage
+    Importar({fc, LineaFP("00001", 1, " 44444444A", 10000)});
+    ASSERT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    std::filesystem::path ruta = carpetaPaquetes / "X0100001.E01";
+    vexa::CrearFicheroPaquete(ruta, true);
+    vexa::LineasPaquete.assign(1, std::string());
+    ASSERT_TRUE(vexa::oEntregas->LeerFila("Numero_Entrega='000001'"));
+    std::int32_t numero = 1;
+    vexa::EscribirRegistroEC(numero);
+    vexa::ConfirmarFicheroPaquete();
+    const auto lineas = Lineas(ruta);
+    ASSERT_GE(lineas.size(), 1u);
+    // Plates and packing (387 to 405), the quality texts, cage and remarks (539 to 868).
+    EXPECT_EQ(lineas[0].substr(386, 19), fc.substr(386, 19));
+    EXPECT_EQ(lineas[0].substr(538, 330), fc.substr(538, 330));
 }
 
 // ---------------------------------------------------------------- parties and contracts
@@ -2205,6 +2229,64 @@ TEST_F(CamposQueNoSeLeen, CadaTipoDePaqueteNombraLineaYCampo) {
         EXPECT_FALSE(Contiene(Incorrectas(), "Error inesperado"));
         EXPECT_GE(vexa::ErroresPaquete, 1);
         EXPECT_EQ(Guardado(), antes) << "nothing stored";
+    }
+}
+
+// Each package type stores a text field as the editors store what it means: the blanks the fixed width
+// pads it with are no data, and an all-blank field is stored as that column's editor stores an empty
+// box (an empty text; nothing at all for a delivery's quality texts, which the reception editor only
+// writes when typed).
+TEST_F(CamposQueNoSeLeen, CadaTextoSeGuardaSinSuRellenoYElVacioComoEnSuEditor) {
+    const std::string blancos(250, ' ');
+    std::string fc = LineaFC("00001", "000001", 1, 10000);
+    fc = Poner(fc, 387, A("SE0000BC", 9));
+    fc = Poner(fc, 396, blancos.substr(0, 9));   // container
+    fc = Poner(fc, 549, blancos.substr(0, 10));  // colour
+    fc = Poner(fc, 589, blancos.substr(0, 30));  // cage
+    std::string sc = LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666Q"));
+    sc = Poner(Poner(sc, 118, blancos.substr(0, 75)), 193, "0100 ");
+    std::string cp = Poner(LineaCP(), 33, blancos.substr(0, 80));
+    struct Caso {
+        const char* tipo;
+        std::vector<std::string> lineas;
+        std::string consulta;  // the stored texts, quoted, a NULL as NULL
+        std::string guardado;
+    };
+    const std::vector<Caso> casos{
+        {"20",
+         {fc, LineaFP("00001", 1, " 44444444A", 10000)},
+         "SELECT quote(Matricula_Vehiculo_Traccion)||'|'||quote(Matricula_Contenedor)||'|'||"
+         "quote(Identificador_Jaula)||'|'||quote(Observaciones_Transporte)||'|'||quote(Grado)||'|'||"
+         "quote(Color) FROM Entregas WHERE Numero_Entrega = '000001'",
+         "'SE0000BC'|''|''|'sin novedad'|'G1'|NULL"},
+        {"06",
+         {sc},
+         "SELECT quote(Codigo_Postal)||'|'||quote(Direccion) FROM Terceros WHERE Cif_Nif = '66666666Q'",
+         "'0100'|''"},
+        {"26",
+         {LineaCT("12345678Z", "0100009", 0)},
+         "SELECT quote(Contrato) FROM ContratosTerceros WHERE substr(Contrato, 1, 7) = '0100009'",
+         "'0100009'"},
+        {"03",
+         {Poner(LineaBC(), 21, " ")},
+         "SELECT quote(Turno_Desmotacion) FROM Balas WHERE Numero_Bala = '00001'",
+         "''"},
+        {"21",
+         {LineaCA(), Poner(Poner(LineaCA(), 3, "00002"), 17, blancos.substr(0, 75))},
+         "SELECT group_concat(quote(Concepto), '|') FROM (SELECT Concepto FROM Contabilidad_Algodon ORDER "
+         "BY Id)",
+         "'ENTRADA DE ALGODON'|''"},
+        {"22",
+         {cp, LineaCB()},
+         "SELECT quote(Numero_Albaran)||'|'||quote(Concepto) FROM Productos_Desmotacion",
+         "'ALB-1'|''"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const std::string tipo = c.tipo;
+        Paquete(tipo, c.lineas.front().substr(0, 2), c.lineas, tipo == "06" ? "22" : "23");
+        EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+        EXPECT_EQ(vb::Texto(Valor(c.consulta)), c.guardado);
     }
 }
 
