@@ -54,9 +54,10 @@ namespace {
 // VEXA_ACTOS_PENDIENTES=todos plays them anyway.
 const std::set<std::string> kActosPendientesDeArreglo{};
 
-// The seeds a plain run plays.
-constexpr unsigned kSemillas[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,   10,  16,
-                                  19, 24, 39, 42, 53, 67, 78, 98, 105, 120, 129};
+// The seeds a plain run plays (2, 24, 31, 38, 69, 72 and 133 reach the close refused for bales that need
+// ways of their own).
+constexpr unsigned kSemillas[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  16,  19,  24, 31,
+                                  38, 39, 42, 53, 67, 69, 72, 78, 98, 105, 120, 129, 133};
 constexpr int kActosPorSemilla = 80;
 
 // A workstation's user who answers every question with its first button and closes every window the
