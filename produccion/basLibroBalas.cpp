@@ -955,13 +955,12 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                     static_cast<long>(huecos.size()) > std::max(kHuecoSuelto, 2 * static_cast<long>(i))) {
                     const std::string lejos = "su número está lejos del de la bala anterior del tren " +
                                               tren + ", " + CodigoBala(tren, std::to_string(propias[i - 1])) +
-                                              ": entre ellas " + Faltan(tren, huecos);
+                                              ": entre ellas " + Faltan(tren, huecos) +
+                                              "; si su número estaba mal tecleado, una vez borrada vuelva a "
+                                              "añadir la bala con el bueno";
                     for (std::size_t j = i; j < propias.size(); ++j) {
                         const BalaPendiente& b = *enModelo[propias[j]];
-                        veredicto(b, SalidaBala::Borrar, lejos,
-                                  Borrar(b) +
-                                      " y, si su número estaba mal tecleado, vuelva a añadirlas con "
-                                      "el bueno");
+                        veredicto(b, SalidaBala::Borrar, lejos, Borrar(b));
                         modelo.balas.erase(propias[j]);
                         sueltas.insert(propias[j]);
                     }

@@ -246,8 +246,8 @@ TEST_F(BalasTardias, CadaCaminoPreguntaLoMismoPorUnaBalaQueLosLibrosNoRecogen) {
              "y vuelva a crear las de esos libros, o borre esa bala."},
         {"número lejos del anterior", "04/10/2023", 400, false,
          "su número está lejos del de la bala anterior del tren 2, 01200003: entre ellas faltan las balas "
-         "01200004 a 01200399. Borre esa bala y, si su número estaba mal tecleado, vuelva a añadirla con el "
-         "bueno."},
+         "01200004 a 01200399; si su número estaba mal tecleado, una vez borrada vuelva a añadir la bala con "
+         "el bueno. Borre esa bala."},
         {"del día siguiente", "04/10/2023", 4, false, ""},
     };
     enum class Camino { Anadir, Modificar, Paquete };

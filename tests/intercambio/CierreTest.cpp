@@ -282,7 +282,8 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "de Algodón Bruto, o saque la bala 01100001 del lote 011001 y borre la bala 01100001.\nNingún Libro "
          "de Balas puede recoger 01100400: su número está "
          "lejos del de la bala anterior del tren 1, 01100001: entre ellas faltan las balas 01100002 a "
-         "01100399. Saque la bala 01100400 del lote 011001 y borre la bala 01100400.\nHecho lo anterior, "
+         "01100399; si su número estaba mal tecleado, una vez borrada vuelva a añadir la bala con el bueno. "
+         "Saque la bala 01100400 del lote 011001 y borre la bala 01100400.\nHecho lo anterior, "
          "cree en el Libro de Balas la hoja del tren 1 del "
          "02/10/2023." +
              despues({{kAlgodon, 2}, {kFibra, 2}})},

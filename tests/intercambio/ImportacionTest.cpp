@@ -1850,8 +1850,8 @@ TEST_F(SalidasLibroBalas, NumeroSueltoLejosDelTramoSeBorra) {
     const std::string pregunta = ImportarConPregunta(Balas({1, 400}, [](int) { return 3; }), "00001");
     const std::string salida =
         "Ningún Libro de Balas puede recoger 01200400: su número está lejos del de la bala anterior del "
-        "tren 2, 01200001: entre ellas faltan las balas 01200002 a 01200399. Borre esa bala y, si su número "
-        "estaba mal tecleado, vuelva a añadirla con el bueno.";
+        "tren 2, 01200001: entre ellas faltan las balas 01200002 a 01200399; si su número estaba mal "
+        "tecleado, una vez borrada vuelva a añadir la bala con el bueno. Borre esa bala.";
     EXPECT_NE(pregunta.find(salida), std::string::npos) << pregunta;
     EXPECT_EQ(pregunta.find("Añada"), std::string::npos) << pregunta;
     const std::string cierre = RechazoDelCierre();
@@ -1878,8 +1878,9 @@ TEST_F(SalidasLibroBalas, NumeroSueltoEnUnLoteSeSacaDelLoteYSeBorra) {
     ASSERT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 1);
     const std::string cierre = RechazoDelCierre();
     EXPECT_NE(cierre.find("Ningún Libro de Balas puede recoger 01200400: su número está lejos del de la bala "
-                          "anterior del tren 2, 01200001: entre ellas faltan las balas 01200002 a 01200399. "
-                          "Saque la bala 01200400 del lote 012001 y borre la bala 01200400."),
+                          "anterior del tren 2, 01200001: entre ellas faltan las balas 01200002 a 01200399; "
+                          "si su número estaba mal tecleado, una vez borrada vuelva a añadir la bala con el "
+                          "bueno. Saque la bala 01200400 del lote 012001 y borre la bala 01200400."),
               std::string::npos)
         << cierre;
     vexa::ModoGestionLotes = vexa::ModoModificar;
