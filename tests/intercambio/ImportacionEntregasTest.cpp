@@ -587,8 +587,11 @@ TEST_F(ImportacionEntregas, OrdenDeCultivadoresSinSolicitudEsNumerico) {
 
 TEST_F(ImportacionEntregas, EntregaExportadaVuelveIgual) {
     PrepararCultivadores();
-    Importar({LineaFC("00001", "000001", 2, 30000), LineaFP("00001", 1, " 44444444A", 10000, "05"),
-              LineaFP("00001", 2, " 55555555K", 20000)});
+    std::string fc = LineaFC("00001", "000001", 2, 30000);
+    fc = Poner(fc, 387, A("SE0000BC", 9));
+    fc = Poner(fc, 549, std::string(10, ' '));  // colour
+    fc = Poner(fc, 589, std::string(30, ' '));  // cage
+    Importar({fc, LineaFP("00001", 1, " 44444444A", 10000, "05"), LineaFP("00001", 2, " 55555555K", 20000)});
     ASSERT_EQ(vexa::ErroresPaquete, 0);
     std::filesystem::path ruta = carpetaPaquetes / "X0100001.E01";
     vexa::CrearFicheroPaquete(ruta, true);
@@ -599,6 +602,10 @@ TEST_F(ImportacionEntregas, EntregaExportadaVuelveIgual) {
     vexa::ConfirmarFicheroPaquete();
     auto lineas = Lineas(ruta);
     ASSERT_EQ(lineas.size(), 3u);
+    // The texts leave with the bytes they came in: the padding the import drops, the export puts back.
+    // Plates and packing (387 to 405); the quality texts, cage and remarks (539 to 868).
+    EXPECT_EQ(lineas[0].substr(386, 19), fc.substr(386, 19));
+    EXPECT_EQ(lineas[0].substr(538, 330), fc.substr(538, 330));
     const std::string antes = vb::Texto(Valor(
         "SELECT "
         "Peso_Bruto||'/'||Peso_Neto||'/'||Humedad||'/'||Impurezas||'/'||Matricula_Vehiculo_Traccion||'/'||"
@@ -632,30 +639,6 @@ TEST_F(ImportacionEntregas, EntregaExportadaVuelveIgual) {
                   "SELECT group_concat(Id_Tercero_Cultivador||'/'||Peso_Neto||'/'||Comunidad_Autonoma||'/'||"
                   "NumeroContrato1, ';') FROM (SELECT * FROM Cultivadores_Entrega ORDER BY Id)")),
               cultivadoresAntes);
-}
-
-// The text fields of a delivery leave in its export with the bytes they came in: the padding the
-// import drops is the padding the export puts back, and a field that came blank leaves blank.
-TEST_F(ImportacionEntregas, TextosDeLaEntregaSalenConLosBytesConQueLlegaron) {
-    PrepararCultivadores();
-    std::string fc = LineaFC("00001", "000001", 1, 10000);
-    fc = Poner(fc, 387, A("SE0000BC", 9));
-    fc = Poner(fc, 549, std::string(10, ' '));  // colour
-    fc = Poner(fc, 589, std::string(30, ' '));  // cage
-    Importar({fc, LineaFP("00001", 1, " 44444444A", 10000)});
-    ASSERT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
-    std::filesystem::path ruta = carpetaPaquetes / "X0100001.E01";
-    vexa::CrearFicheroPaquete(ruta, true);
-    vexa::LineasPaquete.assign(1, std::string());
-    ASSERT_TRUE(vexa::oEntregas->LeerFila("Numero_Entrega='000001'"));
-    std::int32_t numero = 1;
-    vexa::EscribirRegistroEC(numero);
-    vexa::ConfirmarFicheroPaquete();
-    const auto lineas = Lineas(ruta);
-    ASSERT_GE(lineas.size(), 1u);
-    // Plates and packing (387 to 405), the quality texts, cage and remarks (539 to 868).
-    EXPECT_EQ(lineas[0].substr(386, 19), fc.substr(386, 19));
-    EXPECT_EQ(lineas[0].substr(538, 330), fc.substr(538, 330));
 }
 
 // ---------------------------------------------------------------- parties and contracts
@@ -2280,11 +2263,24 @@ TEST_F(CamposQueNoSeLeen, CadaTextoSeGuardaSinSuRellenoYElVacioComoEnSuEditor) {
          {cp, LineaCB()},
          "SELECT quote(Numero_Albaran)||'|'||quote(Concepto) FROM Productos_Desmotacion",
          "'ALB-1'|''"},
+        {"25",
+         {Linea25(4000, "0100003", 1000)},
+         "SELECT quote(NumeroContrato2) FROM Cultivadores_Entrega WHERE KilosContrato2 = 1000",
+         "'0100003'"},
     };
+    Contrato("44444444A", "0100003");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tipo);
         const std::string tipo = c.tipo;
-        Paquete(tipo, c.lineas.front().substr(0, 2), c.lineas, tipo == "06" ? "22" : "23");
+        if (tipo == "25") {
+            {
+                std::ofstream out(carpetaPaquetes / "X25051234.E01", std::ios::binary);
+                for (const auto& l : c.lineas) out << l << "\r\n";
+            }
+            ImportarFichero("X25051234.E01");
+        } else {
+            Paquete(tipo, c.lineas.front().substr(0, 2), c.lineas, tipo == "06" ? "22" : "23");
+        }
         EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
         EXPECT_EQ(vb::Texto(Valor(c.consulta)), c.guardado);
     }
