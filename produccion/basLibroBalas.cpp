@@ -1071,7 +1071,13 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
     // What is left of the days no sheet can take goes with its day's reason.
     for (const auto& [n, b] : fuera) {
         if (const auto r = bloqueo(b->Fecha)) {
-            veredicto(*b, SalidaBala::Borrar, *r, Borrar(*b));
+            // A bale of a day the close has made final is not deleted either: who alone can let it be.
+            std::string remedio = Borrar(*b);
+            if (cerrado(b->Fecha)) {
+                remedio = vexadat::QuienReabreParaBorrar(CodigoBala(tren, b->Numero), b->Fecha, *cierre_);
+                remedio.pop_back();
+            }
+            veredicto(*b, SalidaBala::Borrar, *r, remedio);
         } else if (const auto l = otrosLibros(b->Fecha); !l.empty()) {
             const std::string conservar = remedioLibros(l, b->Fecha);
             veredicto(*b, SalidaBala::Borrar, razonLibros(l, b->Fecha), ConservarOBorrar(conservar, *b), {},

@@ -232,7 +232,8 @@ TEST_F(BalasTardias, CadaCaminoPreguntaLoMismoPorUnaBalaQueLosLibrosNoRecogen) {
         const char* dia;
         int numero;
         bool otrosLibros;
-        std::string motivo;  // empty: stored with no question
+        std::string motivo;    // empty: stored with no question
+        bool cerrado = false;  // the close of 10/10 has made 03/10 final (the editor refuses such a day)
     };
     const Caso casos[] = {
         {"tardía tras la hoja de su día", "03/10/2023", 4, false,
@@ -249,17 +250,27 @@ TEST_F(BalasTardias, CadaCaminoPreguntaLoMismoPorUnaBalaQueLosLibrosNoRecogen) {
          "01200004 a 01200399; si su número estaba mal tecleado, una vez borrada vuelva a añadir la bala con "
          "el bueno. Borre esa bala."},
         {"del día siguiente", "04/10/2023", 4, false, ""},
+        // No act of the program deletes it once a package stores it: the question says who alone can.
+        {"de un día ya cerrado", "03/10/2023", 4, false,
+         "el Cierre del Día del 10/10/2023 ya alcanza a su fecha en los libros (siete días después). Solo la "
+         "Orvania, con el código de apertura que da, puede reabrir el día 10/10/2023; reabierto, borre la "
+         "bala "
+         "01200004, haga las hojas que pida el Cierre del Día y vuelva a cerrar ese día.",
+         true},
     };
     enum class Camino { Anadir, Modificar, Paquete };
     for (const Caso& c : casos) {
         for (const Camino camino : {Camino::Anadir, Camino::Modificar, Camino::Paquete}) {
+            if (c.cerrado && camino != Camino::Paquete) continue;
             SCOPED_TRACE(std::string(c.nombre) + (camino == Camino::Anadir      ? " / Añadir"
                                                   : camino == Camino::Modificar ? " / Modificar"
                                                                                 : " / paquete"));
             Vaciar();
+            vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
             for (int n = 1; n <= 3; ++n) Bala(n, F(3, 10));
             Hoja("2", F(3, 10));
             if (c.otrosLibros) OtrosLibros(F(3, 10), "0001");
+            if (c.cerrado) Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(10, 10))}});
             const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(c.numero)), "00000");
             const vb::Fecha dia = *vb::LeerFecha(c.dia);
             // Modificar moves the bale from a later day, where the books could take it.
