@@ -163,6 +163,8 @@ void frmLibroProductosDesmotacion::AccionAñadir() {
     fraDatosHojaLibro->show();
     FijarBotonCancelar(cmdCancelar);
     SinCambios();
+    // The list that had the focus is hidden: the clerk types on in the first box to fill.
+    txtFechaCreacion->setFocus();
 }
 
 std::string frmLibroProductosDesmotacion::PreguntaAlSalir() const {

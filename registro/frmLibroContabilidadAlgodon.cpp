@@ -165,6 +165,8 @@ void frmLibroContabilidadAlgodon::AccionAñadir() {
     ventanas::PonerTexto(txtNumeroHoja, numero);
     FijarBotonCancelar(cmdCancelar);
     SinCambios();
+    // The list that had the focus is hidden: the clerk types on in the first box to fill.
+    txtFechaCreacion->setFocus();
 }
 
 void frmLibroContabilidadAlgodon::cmdSeleccionarPersonalDesmotadora_Click() {

@@ -533,7 +533,10 @@ std::vector<CasoVentana> Ventanas(ventanas::ServicioUIGuion& ui, const Revisor& 
         {"frmGestionRelacionEntradas",
          Crear<frmGestionRelacionEntradas>([] { ModoGestionRelacionEntradas = ModoAnadir; })},
         {"frmContabilidadAlgodon", Crear<frmContabilidadAlgodon>()},
-        {"frmLibroContabilidadAlgodon", Crear<frmLibroContabilidadAlgodon>()},
+        {"frmLibroContabilidadAlgodon",
+         Crear<frmLibroContabilidadAlgodon>(),
+         {Vista<frmLibroContabilidadAlgodon>("Añadir",
+                                             [](frmLibroContabilidadAlgodon& f) { f.AccionAñadir(); })}},
         {"frmBalas", Crear<frmBalas>([] { ModoSeleccionBalas = false; })},
         {"frmGestionBalas", Crear<frmGestionBalas>([] { ModoGestionBalas = ModoAnadir; })},
         {"frmLotes", Crear<frmLotes>()},
@@ -547,7 +550,9 @@ std::vector<CasoVentana> Ventanas(ventanas::ServicioUIGuion& ui, const Revisor& 
                  "'GIL', 'MARIA ROSA', 0, -1, 0, 0, 0, '', 'CALLE VIEJA 1')");
              GuardarTerceroRecordado(1, "12345678Z");
          })},
-        {"frmLibroBalas", Crear<frmLibroBalas>()},
+        {"frmLibroBalas",
+         Crear<frmLibroBalas>(),
+         {Vista<frmLibroBalas>("Añadir", [](frmLibroBalas& f) { f.AccionAñadir(); })}},
         {"frmContabilidadProductos", Crear<frmContabilidadProductos>()},
         {"frmGestionContabilidadProductos",
          Crear<frmGestionContabilidadProductos>([] { ModoGestionContabilidadProductos = ModoAnadir; })},
@@ -559,7 +564,10 @@ std::vector<CasoVentana> Ventanas(ventanas::ServicioUIGuion& ui, const Revisor& 
                  "Numero_Balas, Id_Libro_Balas, Id_Libro_Productos, Id_Tercero) VALUES (20000000001, 'ALB1', "
                  "'2026-11-10', 'E', 'F', 'COMPRA', 'P', 1000, 1000, '01', 0, 0, 0, 0)");
          })},
-        {"frmLibroProductosDesmotacion", Crear<frmLibroProductosDesmotacion>()},
+        {"frmLibroProductosDesmotacion",
+         Crear<frmLibroProductosDesmotacion>(),
+         {Vista<frmLibroProductosDesmotacion>("Añadir",
+                                              [](frmLibroProductosDesmotacion& f) { f.AccionAñadir(); })}},
         {"frmPaquetes", Crear<frmPaquetes>()},
         {"frmCierreDelDia", Crear<frmCierreDelDia>()},
         {"frmAperturaDia", Crear<frmAperturaDia>()},
@@ -647,6 +655,20 @@ std::vector<std::string> BotonesSinTecla(QWidget& w) {
 TEST_F(Disposicion, CadaBotonDeLasBarrasTieneSuTecla) {
     const auto revisar = [](const std::string& ventana, QWidget& w) {
         for (const std::string& p : BotonesSinTecla(w)) ADD_FAILURE() << ventana << ": " << p;
+    };
+    RevisarTodas(revisar);
+}
+
+// A clerk at the keyboard types where the window shows its focus: in every view the focus rests on a
+// shown, enabled control of the window, never on a list or frame the view hid.
+TEST_F(Disposicion, EnCadaVistaElFocoQuedaEnUnControlVisible) {
+    const auto revisar = [](const std::string& ventana, QWidget& w) {
+        QWidget* foco = w.focusWidget();
+        if (!foco)
+            ADD_FAILURE() << ventana << ": ningún control tiene el foco";
+        else if (!foco->isVisibleTo(&w) || !foco->isEnabled())
+            ADD_FAILURE() << ventana << ": el foco queda en " << foco->objectName().toStdString()
+                          << (foco->isEnabled() ? ", oculto" : ", deshabilitado");
     };
     RevisarTodas(revisar);
 }
