@@ -1250,6 +1250,20 @@ std::vector<CaminoSalida> SalidasTramo(const BalasDelTren& balas, const std::str
     return salidas;
 }
 
+// A sheet refused while the stand's bales of that day are on no sheet: each one's way, as the books'
+// verdict finds it (the later sheets of the other books deleted, the sheet made and those made again),
+// added to the refusal and its text.
+RechazoHoja ConCaminosDelDia(RechazoHoja r, const std::string& tren, vb::Fecha dia,
+                             std::string_view queNo = {}) {
+    std::vector<vexadat::Balas::SinHojaLibro> delDia;
+    for (const auto& b : BalasPendientesTren(tren))
+        if (b.Fecha == dia) delDia.push_back({b.Tren, b.Numero, b.Fecha});
+    if (!delDia.empty())
+        r.texto += (r.texto.empty() && r.mensaje == 0 ? "" : "\n") +
+                   TextoBalasSinHojaLibro(delDia, queNo, &r.salidas);
+    return r;
+}
+
 }  // namespace
 
 std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja& plan) {
@@ -1272,14 +1286,15 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
         !motivo.empty())
         return R{0, std::move(motivo), FocoHoja::Fecha};
     if (ExisteHojaLibroProductos(ProductoLibroBalas(h.libroFibra), plan.fecha))
-        return R{412, {}, FocoHoja::Ninguno};
+        return ConCaminosDelDia(R{412, {}, FocoHoja::Ninguno}, h.tren, plan.fecha);
     if (DiaCerrado(vb::DateAdd("d", 7, plan.fecha))) return R{206, {}, FocoHoja::Fecha};
     if (ExisteHojaLibroAlgodon(plan.fecha))
-        return R{
-            0,
-            "Ya está generado el Libro de Contabilidad de Algodón Bruto para la fecha seleccionada. No se "
-            "creará el Libro de Balas correspondiente.",
-            FocoHoja::Fecha};
+        return ConCaminosDelDia(
+            R{0,
+              "Ya está generado el Libro de Contabilidad de Algodón Bruto para la fecha seleccionada. No se "
+              "creará el Libro de Balas correspondiente.",
+              FocoHoja::Fecha},
+            h.tren, plan.fecha);
     // Typed or picked, the signer is the party of that CIF/NIF, whatever blanks or letter case it came with.
     const std::string cifNif = vb::UCase(vb::Trim(h.cifNifFirmante));
     if (cifNif.empty() || !oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cifNif))) ||
@@ -1302,13 +1317,7 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
             "La hoja " + vb::Texto((*hecha)(0, 0)) + " del Libro de Balas ya recoge las balas del tren " +
                 h.tren + " del " + TextoFecha(plan.fecha) + ", y una hoja no cambia.",
             FocoHoja::Fecha};
-        std::vector<vexadat::Balas::SinHojaLibro> delDia;
-        for (const auto& b : BalasPendientesTren(h.tren))
-            if (b.Fecha == plan.fecha) delDia.push_back({b.Tren, b.Numero, b.Fecha});
-        if (!delDia.empty())
-            r.texto +=
-                "\n" + TextoBalasSinHojaLibro(delDia, "No se creará otra hoja de ese día.", &r.salidas);
-        return r;
+        return ConCaminosDelDia(std::move(r), h.tren, plan.fecha, "No se creará otra hoja de ese día.");
     }
     TramoHoja tramo;
     const BalasDelTren balas = LeerBalasHoja(h.tren, plan.fecha);
@@ -1326,7 +1335,9 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
     plan.primera = tramo.primera;
     plan.ultima = tramo.ultima;
     const std::int32_t peso = tramo.peso;
-    return ComprobarLibrosProductos(h, plan.fecha, peso);
+    if (auto r = ComprobarLibrosProductos(h, plan.fecha, peso))
+        return ConCaminosDelDia(std::move(*r), h.tren, plan.fecha);
+    return std::nullopt;
 }
 
 double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& /*comprobado*/) {
@@ -1592,7 +1603,7 @@ std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibr
         if (std::none_of(balas.begin(), balas.end(),
                          [&](const auto& b) { return b.tren == p.Tren && b.numero == p.Numero; }))
             JuntarCamino(vistas, reglas.Veredicto(p.Tren, p.Numero).Salida(p.Tren, p.Numero, p.Fecha), true);
-    texto += "\n" + std::string(queNo);
+    if (!queNo.empty()) texto += "\n" + std::string(queNo);
     for (auto& v : vistas) SacarDeLotes(v);
     // A way that makes other books' sheets again goes after those that move bales of other stands to
     // another day: those sheets take the entries of every bale-book sheet of their days.

@@ -531,7 +531,7 @@ public:
         };
         const Intento i = hacer();
         return "del " + TextoDia(p->second) + (i.hecho ? " hecha" : " no hecha") +
-               Seguir("hoja del libro de algodón del " + TextoDia(p->second), i, hacer);
+               Seguir("hoja del libro de algodón del " + TextoDia(p->second), i, hacer, true);
     }
     // The sheet of the earliest stand and day with bales on none, mostly of a day already over.
     std::string HojaLibroBalas(std::mt19937& azar) {
@@ -546,7 +546,7 @@ public:
         const auto hacer = [&, tren = p->first, dia = p->second] { return IntentoHojaBalas(tren, dia); };
         const Intento i = hacer();
         return hoja + (i.hecho ? " hecha" : " rechazada (" + vb::Left(i.rechazo, 3) + ")") +
-               Seguir("hoja del Libro de Balas del " + hoja, i, hacer);
+               Seguir("hoja del Libro de Balas del " + hoja, i, hacer, true);
     }
     // The products sheet of the earliest product and day with entries on none (with `ultimo`, of the
     // latest).
@@ -567,7 +567,8 @@ public:
         const Intento i = hacer();
         return p->first + " del " + TextoDia(p->second) +
                (i.hecho ? " hecha" : " rechazada (" + std::to_string(r) + ")") +
-               Seguir("hoja del libro de productos " + p->first + " del " + TextoDia(p->second), i, hacer);
+               Seguir("hoja del libro de productos " + p->first + " del " + TextoDia(p->second), i, hacer,
+                      true);
     }
     // The day close, as its window does it; refused for bales or deliveries on no sheet, its way is
     // followed to the close.
@@ -810,7 +811,7 @@ public:
         const Intento i = hacer();
         if (i.hecho) return {};
         const std::size_t rotos = caminosRotos.size();
-        Seguir("hoja del libro " + producto + " del " + TextoDia(dia) + " de un camino", i, hacer);
+        Seguir("hoja del libro " + producto + " del " + TextoDia(dia) + " de un camino", i, hacer, true);
         if (caminosRotos.size() > rotos) {
             std::string e = caminosRotos.back();
             caminosRotos.resize(rotos);
@@ -1016,8 +1017,10 @@ public:
     };
     // Follows the ways of a refused act, then asks it again, which must now be done; a refusal again
     // that names ways not yet followed (other bales it held back) is followed in turn. A way that
-    // leads nowhere is written down in `caminosRotos`. What was done, for the history.
-    std::string Seguir(const std::string& acto, Intento intento, const std::function<Intento()>& repetir) {
+    // leads nowhere is written down in `caminosRotos`. What was done, for the history. A book sheet
+    // (`hoja`) is refused only with a way: acts, or who alone can mend it.
+    std::string Seguir(const std::string& acto, Intento intento, const std::function<Intento()>& repetir,
+                       bool hoja = false) {
         std::vector<vexa::CaminoSalida> seguidos;
         std::string hecho;
         const auto roto = [&](const std::string& que) {
@@ -1030,6 +1033,10 @@ public:
             if (ronda == kRondas) return roto("sigue rechazado tras seguir sus caminos");
             std::vector<vexa::CaminoSalida> caminos = intento.caminos;
             std::erase_if(caminos, [](const vexa::CaminoSalida& c) { return c.actos.empty(); });
+            if (caminos.empty() && ronda == 0 && hoja &&
+                std::all_of(intento.caminos.begin(), intento.caminos.end(),
+                            [](const vexa::CaminoSalida& c) { return c.Vacio(); }))
+                return roto("se rechaza sin camino");
             if (caminos.empty()) return ronda == 0 ? hecho : roto("vuelve a rechazarse sin camino");
             if (intento.alternativas) caminos.resize(1);
             for (const auto& c : caminos) {
@@ -1223,7 +1230,7 @@ public:
                    Seguir("hoja del Libro de Balas del tren 1 del " + h.fecha,
                           {false, std::to_string(r->mensaje) + " " + r->texto, r->salidas,
                            r->mensaje == 220 || r->mensaje == 221},
-                          hacer);
+                          hacer, true);
         }
         const std::string entretanto = BalasPorClase(otra, "1", 1, azar, *dia);
         const long nueva = SiguienteBala("1") - 1;
@@ -1933,6 +1940,20 @@ INSTANTIATE_TEST_SUITE_P(
                                           "Id_Hoja_Libro_Balas IS NULL"),
                                  0);
                    }},
+        // Bales of the 2nd on no sheet once the seeds book has that day's sheet, which the bale-book
+        // sheet would post to: that sheet deleted, the bale-book sheet made, and the seeds sheet again.
+        CasoCamino{"balas de un día que el libro de semillas ya tiene",
+                   [](LibrosCuadran& p) {
+                       TresBalas(p);
+                       p.Semillas(2);
+                       p.HojaSemillas(2);
+                   },
+                   HojaBalasDel2,
+                   "Antes, por este orden, borre las hojas con fecha 02/10/2023 o posterior " +
+                       kLibroSemillas +
+                       ", haga la hoja del Libro de Balas del tren 1 del 02/10/2023 y vuelva a crear las de "
+                       "ese libro.",
+                   false, true},
         // A bale an older build left on no sheet, of a day the close has made final (the 2nd, closed on
         // the 9th and the 10th): no act of the program deletes it; only re-opening those days does.
         CasoCamino{

@@ -198,7 +198,15 @@ TEST_F(LibroBalasTest, CadaLibroDeProductosQueRecibeUnAsientoSeComprueba) {
         }
         ASSERT_TRUE(r);
         EXPECT_EQ(r->mensaje, c.mensaje);
-        EXPECT_EQ(r->texto, c.texto);
+        EXPECT_TRUE(r->texto.starts_with(c.texto)) << r->texto;
+        // Its way, in its words: that book's sheets from the bale's day deleted, the sheet made, and
+        // those made again.
+        using T = vexa::ActoSalida::Tipo;
+        ASSERT_EQ(r->salidas.size(), 1u) << r->texto;
+        std::vector<T> tipos;
+        for (const auto& a : r->salidas[0].actos) tipos.push_back(a.tipo);
+        EXPECT_EQ(tipos, (std::vector<T>{T::BorrarHojasLibros, T::CrearHoja, T::CrearHojasLibros}));
+        EXPECT_NE(r->texto.find(vexadat::TextoSalida(r->salidas[0])), std::string::npos) << r->texto;
         EXPECT_EQ(Contar("SELECT Id FROM Hojas_Libro_Balas"), 0);
     }
 }
@@ -227,10 +235,11 @@ TEST_F(LibroBalasTest, ElLibroDeProductosSeVuelveAComprobarDentroDeLaTransaccion
             ADD_FAILURE() << "la hoja no debía grabarse";
         } catch (const vb::ErrorVB& e) {
             EXPECT_EQ(e.numero, vexadat::ErrorValidacion);
-            EXPECT_EQ(e.descripcion,
-                      "Otro puesto ha cambiado las balas o los libros mientras se creaba la hoja, y ya no "
-                      "puede crearse:\n" +
-                          texto);
+            EXPECT_TRUE(e.descripcion.starts_with(
+                "Otro puesto ha cambiado las balas o los libros mientras se creaba la hoja, y ya no "
+                "puede crearse:\n" +
+                texto))
+                << e.descripcion;
         }
         EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
         EXPECT_EQ(Foto(), antes);
