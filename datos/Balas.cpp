@@ -114,9 +114,8 @@ void Balas::ComprobarBorrado(ado::Connection& c, ado::Recordset& fila) {
     const vb::Fecha cierre = vb::DateValue(vb::CDate(rs.Fields(0).Value()));
     const vb::Fecha fecha = vb::DateValue(vb::CDate(dia));
     if (cierre < vb::DateAdd("d", 7, fecha)) return;
-    const auto texto = [](const vb::Variant& v) { return v.esNull() ? std::string() : vb::Texto(v); };
-    const std::string codigo = CodigoCompleto(c, texto(fila.Fields("Tren_Desmotado").Value()),
-                                              texto(fila.Fields("Numero_Bala").Value()));
+    const std::string codigo = CodigoCompleto(c, vb::Texto(fila.Fields("Tren_Desmotado").Value()),
+                                              vb::Texto(fila.Fields("Numero_Bala").Value()));
     throw vb::ErrorVB(ErrorValidacion, "Borrar",
                       "La bala " + codigo + " es del " + vb::Format(vb::Variant(fecha), "dd/mm/yyyy") +
                           ", un día que el Cierre del Día del " +
@@ -126,24 +125,23 @@ void Balas::ComprobarBorrado(ado::Connection& c, ado::Recordset& fila) {
 }
 
 void Balas::ComprobarCambio(ado::Connection& c, ado::Recordset& fila) {
-    const auto texto = [](const vb::Variant& v) { return v.esNull() ? std::string() : vb::Texto(v); };
-    const std::string tren = texto(ObtenerValorCampo("Tren_Desmotado"));
-    const std::string numero = texto(ObtenerValorCampo("Numero_Bala"));
+    const std::string tren = vb::Texto(ObtenerValorCampo("Tren_Desmotado"));
+    const std::string numero = vb::Texto(ObtenerValorCampo("Numero_Bala"));
     const vb::Variant antes = fila.Fields("Fecha_Creacion").Value();
     ComprobarFechaNueva(
         ObtenerValorCampo("Fecha_Creacion"), &antes,
         [&](vb::Fecha dia) { return FechaNoAdmitida(c, tren, numero, dia); }, "Actualizar");
     const vb::Variant lote = ObtenerValorCampo("Id_Lote");
     const vb::Variant loteAntes = fila.Fields("Id_Lote").Value();
-    const auto id = [&](const vb::Variant& v) { return v.esNull() || texto(v).empty() ? 0.0 : vb::CDbl(v); };
+    const auto id = [&](const vb::Variant& v) { return vb::Texto(v).empty() ? 0.0 : vb::CDbl(v); };
     if (id(lote) == 0 || id(lote) == id(loteAntes)) return;
     ado::Recordset rs;
     rs.Open("SELECT Tipo_Bala FROM Lotes WHERE Id = ?", c, ado::adOpenStatic, ado::adLockReadOnly,
             {vb::Variant(id(lote))});
     if (rs.Eof()) return;  // the lot's own paths say it is gone
     if (std::string motivo =
-            TipoNoAdmitidoEnLote(CodigoCompleto(c, tren, numero), texto(ObtenerValorCampo("Tipo_Bala")),
-                                 texto(rs.Fields(0).Value()));
+            TipoNoAdmitidoEnLote(CodigoCompleto(c, tren, numero), vb::Texto(ObtenerValorCampo("Tipo_Bala")),
+                                 vb::Texto(rs.Fields(0).Value()));
         !motivo.empty())
         throw vb::ErrorVB(ErrorValidacion, "Actualizar", motivo);
 }

@@ -10,6 +10,13 @@ namespace vexadat {
 
 namespace {
 
+// An act's order as a sentence starts it: its first (plain) letter in capitals.
+std::string Mayuscula(std::string frase) {
+    if (!frase.empty() && frase[0] >= 'a' && frase[0] <= 'z')
+        frase[0] = static_cast<char>(frase[0] - 'a' + 'A');
+    return frase;
+}
+
 std::string Dia(vb::Fecha f) {
     return vb::Format(vb::Variant(f), "dd/mm/yyyy");
 }
@@ -190,10 +197,8 @@ std::string CaminoSalida::Frases() const {
 std::string CaminoSalida::ConRazon(const std::string& razon, const CaminoSalida& alternativa) const {
     std::string texto = razon + ".";
     if (!actos.empty()) {
-        std::string orden = Frases();
-        if (!orden.empty() && orden[0] >= 'a' && orden[0] <= 'z')
-            orden[0] = static_cast<char>(orden[0] - 'a' + 'A');
-        texto += " " + orden + (alternativa.actos.empty() ? "" : ", o " + alternativa.Frases()) + ".";
+        texto += " " + Mayuscula(Frases()) +
+                 (alternativa.actos.empty() ? "" : ", o " + alternativa.Frases()) + ".";
     }
     return quien.empty() ? texto : texto + " " + quien;
 }
@@ -201,11 +206,8 @@ std::string CaminoSalida::ConRazon(const std::string& razon, const CaminoSalida&
 std::vector<std::string> CaminoSalida::Lineas() const {
     std::vector<std::string> l;
     for (std::size_t i = 0; i < actos.size(); ++i) {
-        std::string frase = actos[i].Frase(i ? &actos[i - 1] : nullptr);
-        // Every act's order starts with a plain letter.
-        if (!frase.empty() && frase[0] >= 'a' && frase[0] <= 'z')
-            frase[0] = static_cast<char>(frase[0] - 'a' + 'A');
-        l.push_back(std::to_string(i + 1) + ". " + frase + ".");
+        l.push_back(std::to_string(i + 1) + ". " + Mayuscula(actos[i].Frase(i ? &actos[i - 1] : nullptr)) +
+                    ".");
     }
     if (!quien.empty()) l.push_back(quien);
     return l;

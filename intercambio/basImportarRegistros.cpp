@@ -123,8 +123,7 @@ bool EnBlanco(std::string_view campo) {
 }
 
 std::string TextoCampo(const CamposLeidos& campos, std::string_view nombre) {
-    const std::string& campo = campos.at(nombre);
-    return campo.substr(0, campo.find_last_not_of(' ') + 1);
+    return vb::RTrim(campos.at(nombre));
 }
 
 }  // namespace vexa
