@@ -24,7 +24,19 @@ void Terceros::NombresVaciosComoTexto() {
     }
 }
 
+// The other texts a path left without a value (an import's party, whose file brings no telephone, or
+// an applicant with no number) are stored as the party window stores an empty box.
+void Terceros::DatosVaciosComoTexto() {
+    for (const char* columna : {"Codigo_Interno", "Codigo_Provincia", "Numero_Solicitud_Pago_Unico",
+                                "Codigo_Ine_Municipio", "Numero_Comunidad_Autonoma", "Direccion",
+                                "Codigo_Postal", "Telefono", "Fax", "Correo_Electronico"}) {
+        const vb::Variant v = ObtenerValorCampo(columna);
+        if (v.esNull() || v.esEmpty()) AsignarValorCampo(columna, vb::Variant(std::string()));
+    }
+}
+
 bool Terceros::EsValido() {
+    DatosVaciosComoTexto();
     // A flag never set counts as foreign, as the rules always have: only the name field is asked for.
     const vb::Variant marca = ObtenerValorCampo("Extranjero");
     const bool extranjero = marca.esNull() || vb::CBool(marca);

@@ -68,6 +68,7 @@ public:
 
 protected:
     void NombresVaciosComoTexto();
+    void DatosVaciosComoTexto();
     // One party per CIF/NIF: the look-up runs under the insert's own write lock.
     void ComprobarDuplicado(ado::Connection& c) override;
     // A party any stored row names stays, whatever path deletes him: the links that go with him must

@@ -393,6 +393,8 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
         if (const std::string texto = TextoCampo(r, campo); !texto.empty()) (d.*poner)(texto);
     d.IdentificadorJaula(TextoCampo(r, "jaula"));
     d.ObservacionesTransporte(TextoCampo(r, "observaciones"));
+    // The file brings no origin: stored as the editor stores an origin box left empty.
+    d.Procedencia("");
     // The record class's rules of a stored number and of the quality document are asked once, by the
     // insert under the load's write lock; their refusals are told here, the latter with the way out.
     try {

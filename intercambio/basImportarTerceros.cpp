@@ -67,18 +67,20 @@ bool GuardarRegistroSC(const CamposLeidos& r, const BloqueTercero& t) {
     }
     p.Direccion(vb::Trim(r.at("direccion")));
     p.CodigoPostal(TextoCampo(r, "codigoPostal"));
-    p.CodigoProvincia(r.at("provincia"));
-    p.CodigoIneMunicipio(r.at("municipio"));
+    p.CodigoProvincia(TextoCampo(r, "provincia"));
+    p.CodigoIneMunicipio(TextoCampo(r, "municipio"));
     p.EsPersonalDesmotadora(EsS(r.at("personal")));
     p.EsControlador(EsS(r.at("controlador")));
-    p.EsCultivador(EsS(r.at("cultivador")));
+    const bool cultivador = EsS(r.at("cultivador"));
+    p.EsCultivador(cultivador);
     p.EsTransportista(EsS(r.at("transportista")));
     p.Extranjero(EsS(r.at("extranjero")));
     std::string solicitud;
     if (oSolTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cifNif))))
         solicitud = vb::Texto(ValorSeguro([] { return oSolTerceros->NumeroSolicitudPagoUnico(); }));
     p.NumeroSolicitudPagoUnico(solicitud);
-    p.CodigoComunidadAutonoma("01");
+    // Only a grower has a community, as the party window stores it.
+    p.CodigoComunidadAutonoma(cultivador ? "01" : "");
     p.Añadir(false);
     EscribirEstadoProceso("          ... CORRECTO.", true);
     return true;

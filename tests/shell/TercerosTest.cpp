@@ -373,7 +373,9 @@ TEST_F(Terceros, ElSolicitanteRellenaLosNombresYUnCultivadorNuevoTomaSuSolicitud
     g->txtCifNif_LostFocus();
     g->cmdAñadir_Click();
     EXPECT_EQ(Fila("B12345674", "Es_Cultivador & '|' & Numero_Comunidad_Autonoma"), "0|");
-    EXPECT_EQ(Fila("B12345674", "Numero_Solicitud_Pago_Unico"), "<Null>");
+    // No application is the empty text, as a modification and a parties package store it.
+    EXPECT_EQ(Valor("SELECT quote(Numero_Solicitud_Pago_Unico) FROM Terceros WHERE Cif_Nif = 'B12345674'"),
+              "''");
 }
 
 TEST_F(Terceros, AnadirGuardaElCorreoYLaDireccionCompleta) {

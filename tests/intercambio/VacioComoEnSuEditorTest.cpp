@@ -1,0 +1,192 @@
+// A package stores each column of what it brings, and of what it does not bring, in the form the
+// editor of that record stores it: a row imported and a row the real editor saved with the same data
+// are compared column by column, every column of the table, so that a column added later is compared
+// too. "None" has one stored form, whichever path wrote the row.
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "comun/BaseDatosPrueba.h"
+#include "recepcion/PruebaRecepcion.h"
+#include "terceros/frmTerceros.h"
+
+namespace {
+
+using pruebas::PruebaRecepcion;
+
+class VacioComoEnSuEditor : public PruebaRecepcion {
+protected:
+    using Fila = std::map<std::string, std::string>;
+
+    // Every column of the row of `tabla` that `donde` finds, quoted as SQL writes it (a NULL as NULL),
+    // but those in `fuera`, which name the row rather than hold its data.
+    Fila LeerFila(const std::string& tabla, const std::string& donde, const std::set<std::string>& fuera) {
+        Fila fila;
+        for (const auto& c : Columna("SELECT name FROM pragma_table_info('" + tabla + "')"))
+            if (!fuera.contains(c))
+                fila[c] = Valor("SELECT quote(" + c + ") FROM " + tabla + " WHERE " + donde);
+        return fila;
+    }
+    // The columns where the two rows differ, each with both forms; empty when none.
+    static std::string Diferencias(const Fila& editor, const Fila& paquete) {
+        std::string d;
+        for (const auto& [columna, valor] : editor)
+            if (const auto p = paquete.find(columna); p == paquete.end() || p->second != valor)
+                d += columna + ": editor " + valor + ", paquete " +
+                     (p == paquete.end() ? std::string("(sin columna)") : p->second) + "\n";
+        return d;
+    }
+
+    // The file `nombre` of the package folder with `texto` written from position `p` (from 1) of its
+    // first line beginning with `codigo`.
+    void CambiarLinea(const std::string& nombre, const std::string& codigo, long p,
+                      const std::string& texto) {
+        const auto ruta = carpeta.Ruta() / nombre;
+        std::stringstream leido;
+        leido << std::ifstream(ruta, std::ios::binary).rdbuf();
+        std::string bytes = leido.str();
+        const std::size_t linea = bytes.find("\r\n" + codigo) + 2;
+        bytes.replace(linea + static_cast<std::size_t>(p) - 1, texto.size(), texto);
+        std::ofstream(ruta, std::ios::binary) << bytes;
+    }
+    // A party block of a delivery or parties line: names and the 10-character NIF field.
+    static std::string Bloque(const std::string& ap1, const std::string& ap2, const std::string& nombre,
+                              const std::string& nif) {
+        const auto a = [](const std::string& t, std::size_t n) {
+            return (t + std::string(n, ' ')).substr(0, n);
+        };
+        return a(ap1, 40) + a(ap2, 40) + a(nombre, 20) + a(nif, 10);
+    }
+
+    comun::CarpetaTemporal carpeta{"paquetes"};
+};
+
+// The reception editor's delivery and the deliveries package's, of the same data: their rows, and
+// their growers' rows, hold the same in every column. The file brings no origin: stored as the
+// editor stores its empty box.
+TEST_F(VacioComoEnSuEditor, LaEntregaDelPaqueteGuardaCadaColumnaComoLaDelEditor) {
+    auto& w = Abrir(vexa::ModoRecepcionAnadir);
+    Teclear();
+    w.chkPlasticos->setChecked(false);
+    T(w.txtNumeroEntrega, "000001");
+    T(w.txtFecha, "15/10/2026");
+    Mensajes();
+    Guardar({ventanas::vbNo});
+    ASSERT_FALSE(w.isVisible()) << (Mensajes().empty() ? "" : Mensajes().front());
+    const std::string nombre = PaqueteEntrega(carpeta.Ruta(), "000002", "15/10/2026", "00000000002");
+    ASSERT_EQ(ImportarPaquete(carpeta.Ruta(), nombre), std::vector<std::string>{});
+
+    const std::set<std::string> entrega{"Id", "Numero_Entrega", "Numero_Documento_Calidad"};
+    EXPECT_EQ(Diferencias(LeerFila("Entregas", "Numero_Entrega = '000001'", entrega),
+                          LeerFila("Entregas", "Numero_Entrega = '000002'", entrega)),
+              "");
+    EXPECT_EQ(Valor("SELECT quote(Procedencia) FROM Entregas WHERE Numero_Entrega = '000002'"), "''");
+    const auto cultivador = [](const std::string& numero) {
+        return "Id_Entrega = (SELECT Id FROM Entregas WHERE Numero_Entrega = '" + numero + "')";
+    };
+    const std::set<std::string> fila{"Id", "Id_Entrega"};
+    EXPECT_EQ(Diferencias(LeerFila("Cultivadores_Entrega", cultivador("000001"), fila),
+                          LeerFila("Cultivadores_Entrega", cultivador("000002"), fila)),
+              "");
+}
+
+// A party a package creates, because it names one the gin does not hold, is stored as the parties
+// window stores the same party typed with the boxes the file does not fill left empty: its address,
+// telephone, fax, e-mail, province, municipality, internal code and application number as empty
+// texts, a community only for a grower. One row per path that creates a party.
+TEST_F(VacioComoEnSuEditor, ElTerceroQueCreaUnPaqueteGuardaCadaColumnaComoLaVentanaDeTerceros) {
+    const std::string empresa = Cif("A", "7654321");
+    struct Caso {
+        const char* camino;
+        std::string cifNif, primer, segundo, nombre, direccion, postal;
+        bool cultivador, personal, transportista;
+        // Writes the package that names the party, gives its file name.
+        std::function<std::string()> paquete;
+    };
+    const auto entrega = [&](const char* codigo, long p, const std::string& bloque) {
+        return [this, codigo, p, bloque] {
+            const std::string nombre = PaqueteEntrega(carpeta.Ruta(), "000001", "15/10/2026");
+            CambiarLinea(nombre, codigo, p, bloque);
+            return nombre;
+        };
+    };
+    const auto terceros = [&](const std::string& bloque, bool cultivador, bool transportista) {
+        return [this, bloque, cultivador, transportista] {
+            std::string sc =
+                vexa::FormarLinea(vexa::Diseno("SC"), {{"codigo", "SC"},
+                                                       {"numero", vb::Variant(1L)},
+                                                       {"direccion", "CALLE MAYOR 1"},
+                                                       {"codigoPostal", "41001"},
+                                                       {"personal", vb::Variant(false)},
+                                                       {"controlador", vb::Variant(false)},
+                                                       {"cultivador", vb::Variant(cultivador)},
+                                                       {"transportista", vb::Variant(transportista)},
+                                                       {"extranjero", vb::Variant(false)}});
+            sc.replace(7, bloque.size(), bloque);
+            const std::string nombre = "X06" + std::to_string(70000 + ++paquetes) + ".E01";
+            std::ofstream out(carpeta.Ruta() / nombre, std::ios::binary);
+            out << vexa::FormarLinea(vexa::Diseno("IP"), {{"codigo", "IP"},
+                                                          {"tipo", "06"},
+                                                          {"paquete", nombre.substr(3, 5)},
+                                                          // The parties of the campaign before.
+                                                          {"campana", "25"},
+                                                          {"factoria", "01"},
+                                                          {"fecha", vb::Variant(vb::DateValue(vb::Now()))},
+                                                          {"documentos", vb::Variant(std::int32_t(1))}})
+                << "\r\n"
+                << sc << "\r\n";
+            return nombre;
+        };
+    };
+    const std::vector<Caso> casos{
+        {"transportista de una entrega", empresa, "TRANSPORTES NORTE", "", "", "", "", false, false, true,
+         entrega("FC", 8, Bloque("TRANSPORTES NORTE", "", "", empresa))},
+        {"personal de una entrega", "33333333P", "SOLA", "PAZ", "LUZ", "", "", false, true, false,
+         entrega("FC", 118, Bloque("SOLA", "PAZ", "LUZ", " 33333333P"))},
+        {"autorizado de un cultivador", "44444444A", "MORA", "GIL", "RAFAEL", "", "", false, false, false,
+         entrega("FP", 134, Bloque("MORA", "GIL", "RAFAEL", " 44444444A"))},
+        {"cultivador de un paquete de terceros", "55555555K", "LUNA", "SANZ", "EVA", "CALLE MAYOR 1", "41001",
+         true, false, false, terceros(Bloque("LUNA", "SANZ", "EVA", " 55555555K"), true, false)},
+        {"sociedad de un paquete de terceros", empresa, "TRANSPORTES NORTE", "", "", "CALLE MAYOR 1", "41001",
+         false, false, true, terceros(Bloque("TRANSPORTES NORTE", "", "", empresa), false, true)},
+    };
+    const std::set<std::string> fuera{"Id"};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.camino);
+        // The parties window, with the role of the list it was opened from.
+        vexa::FiltroEsCultivador = c.cultivador;
+        vexa::FiltroEsPersonalDesmotadora = c.personal;
+        vexa::FiltroEsTransportista = c.transportista;
+        vexa::FiltroEsControlador = false;
+        {
+            vexa::frmTerceros t;
+            t.Load();
+            t.AccionAñadir();
+            T(t.txtCifNif, c.cifNif);
+            t.txtCifNif_LostFocus();
+            T(t.txtPrimerApellidoRazonSocial, c.primer);
+            if (!c.segundo.empty()) T(t.txtSegundoApellido, c.segundo);
+            if (!c.nombre.empty()) T(t.txtNombre, c.nombre);
+            T(t.txtDireccion, c.direccion);
+            T(t.txtCodigoPostal, c.postal);
+            Mensajes();
+            t.cmdAñadir_Click();
+            ASSERT_EQ(Mensajes(), std::vector<std::string>{});
+        }
+        vexa::FiltroEsCultivador = vexa::FiltroEsPersonalDesmotadora = vexa::FiltroEsTransportista = false;
+        const std::string donde = "Cif_Nif = '" + c.cifNif + "'";
+        const Fila editor = LeerFila("Terceros", donde, fuera);
+        ASSERT_EQ(editor.at("Primer_Apellido_Razon_Social"), "'" + c.primer + "'");
+        Sql("DELETE FROM Terceros WHERE " + donde);
+
+        ASSERT_EQ(ImportarPaquete(carpeta.Ruta(), c.paquete()), std::vector<std::string>{});
+        EXPECT_EQ(Diferencias(editor, LeerFila("Terceros", donde, fuera)), "");
+        for (const char* tabla : {"Cultivadores_Entrega", "Entregas"})
+            Sql(std::string("DELETE FROM ") + tabla);
+        Sql("DELETE FROM Terceros WHERE " + donde);
+    }
+}
+
+}  // namespace
