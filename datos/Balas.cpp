@@ -193,9 +193,19 @@ std::vector<Balas::SinHojaLibro> Balas::SinHojaLibroBalas(vb::Fecha dia, std::st
                                                           std::size_t maximo) {
     // Stands 1 to 5 post to fibre F, 6, 7 and 9 to G (the bale book's own split); a bale of any other
     // stand no bale-book sheet can take, so no book waits for it.
-    std::string tren = "Tren_Desmotado IN ('1','2','3','4','5','6','7','9')";
-    if (producto == "F") tren = "Tren_Desmotado IN ('1','2','3','4','5')";
-    if (producto == "G") tren = "Tren_Desmotado IN ('6','7','9')";
+    if (producto == "F") return SinHojaLibroBalas(dia, {"1", "2", "3", "4", "5"}, maximo);
+    if (producto == "G") return SinHojaLibroBalas(dia, {"6", "7", "9"}, maximo);
+    return SinHojaLibroBalas(dia, {"1", "2", "3", "4", "5", "6", "7", "9"}, maximo);
+}
+
+std::vector<Balas::SinHojaLibro> Balas::SinHojaLibroBalas(vb::Fecha dia,
+                                                          const std::vector<std::string>& trenes,
+                                                          std::size_t maximo) {
+    if (trenes.empty()) return {};
+    std::string tren = "Tren_Desmotado IN (";
+    for (std::size_t i = 0; i < trenes.size(); ++i)
+        tren += (i ? "," : "") + ado::SqlTexto(std::string_view(trenes[i]));
+    tren += ")";
     const std::string hasta = " AND " + tren + " AND Fecha_Creacion < " +
                               ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, vb::DateValue(dia))));
     // A bale on no sheet holds 0 or nothing: each half by its own index range.

@@ -123,6 +123,13 @@ constexpr SubProductoHoja kSubProductos[] = {
     {"G", "Fibrilla_Automatico", CalcularFibrilla},
 };
 
+// Whether a sheet of the gin's own stands of some real size posts the by-product: switched on (seeds
+// always), at a rate above 0 %, with a yield to reckon the raw cotton consumed.
+bool SubProductoAsentado(const SubProductoHoja& s) {
+    return Porcentaje("Rendimiento_Teorico_Desmotacion") != 0 &&
+           (!s.interruptor || Interruptor(s.interruptor)) && s.calcular(1000000) != 0;
+}
+
 // The by-product entries a sheet of the gin's own stands posts, in their order, with their kilos: seeds
 // always, the others when switched on; a by-product of 0 kg (a rate of 0 %) posts nothing.
 std::vector<std::pair<std::string, std::int32_t>> SubProductosHoja(std::int32_t consumido) {
@@ -184,6 +191,21 @@ LibrosDeHoja LibrosQueAsientaHoja(const std::string& tren, vb::Fecha dia) {
     for (const auto& [letra, kilos] : SubProductosHoja(CalcularAlgodonConsumido(peso)))
         r.productos.push_back(letra);
     return r;
+}
+
+std::vector<std::string> TrenesQueAsientanProducto(std::string_view producto) {
+    // The high-impurity fibre the own fibre stands give off (fibrilla) goes into the same book as
+    // the bales of stands 6, 7 and 9.
+    const bool subProducto =
+        std::any_of(std::begin(kSubProductos), std::end(kSubProductos),
+                    [&](const auto& s) { return s.letra == producto && SubProductoAsentado(s); });
+    std::vector<std::string> trenes;
+    for (const char* tren : {"1", "2", "3", "4", "5", "6", "7", "9"}) {
+        const bool fibra = TrenDelLibroBalas(true, tren);
+        if (ProductoLibroBalas(fibra) == producto || (subProducto && fibra && OrigenTren(tren) == "P"))
+            trenes.emplace_back(tren);
+    }
+    return trenes;
 }
 
 std::string ProductoLibroBalas(bool libroFibra) {
@@ -650,12 +672,11 @@ ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
     productos(ProductoLibroBalas(true));
     productos(ProductoLibroBalas(false));
     // The by-products an own-fibre sheet of any real size posts (their books check their sheets too).
-    if (Porcentaje("Rendimiento_Teorico_Desmotacion") != 0)
-        for (const auto& s : kSubProductos)
-            if ((!s.interruptor || Interruptor(s.interruptor)) && s.calcular(1000000) != 0) {
-                subProductos_.push_back(s.letra);
-                productos(s.letra);
-            }
+    for (const auto& s : kSubProductos)
+        if (SubProductoAsentado(s)) {
+            subProductos_.push_back(s.letra);
+            productos(s.letra);
+        }
     std::map<std::string, std::vector<const BalaPendiente*>> porTren;
     // Sample remains go in no book: no sheet owes them a place.
     for (const auto& b : pendientes)
@@ -1567,8 +1588,10 @@ std::optional<RechazoHoja> BorrarHojaLibroBalas(double id, bool libroFibra) {
     return std::nullopt;
 }
 
-std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibro>& balas,
-                                   std::string_view queNo, std::vector<CaminoSalida>* salidas) {
+std::string TextoBalasSinHojaLibro(
+    const std::vector<vexadat::Balas::SinHojaLibro>& balas, std::string_view queNo,
+    std::vector<CaminoSalida>* salidas,
+    const std::function<std::vector<ActoSalida>(const std::vector<CaminoSalida>&)>& despues) {
     if (balas.empty()) return {};
     // The books' verdict over every bale on no sheet of the stands named, as the close asks it.
     std::vector<BalaPendiente> pendientes;
@@ -1623,6 +1646,8 @@ std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibr
                    std::none_of(actos.begin(), actos.end(),
                                 [&](const ActoSalida& a) { return rehechos.count(a.tren) > 0; });
         });
+    if (despues && std::all_of(vistas.begin(), vistas.end(), [](const auto& v) { return v.quien.empty(); }))
+        for (auto& a : despues(vistas)) vistas[orden.back()].actos.push_back(std::move(a));
     std::vector<CaminoSalida> ordenadas;
     for (const std::size_t k : orden) {
         texto += "\n" + razones[k] + vexadat::TextoSalida(vistas[k]);

@@ -4,6 +4,7 @@
 // row per bale and, for the gin's own stands of the fibre book, the raw cotton consumed and the
 // by-products. Deleting the last sheet of a stand takes all of it back out, also in one transaction.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,6 +24,10 @@ namespace vexa {
 std::string ProductoLibroBalas(bool libroFibra);
 // True when the stand belongs to the book: fibre "1" to "5", high-impurity fibre "6", "7", "9".
 bool TrenDelLibroBalas(bool libroFibra, std::string_view tren);
+// The stands whose bale-book sheets post to the products book of that letter, as the configuration
+// stands: F the fibre stands, G the high-impurity ones, and the gin's own fibre stands every
+// by-product book their sheets post to (G too, with the fibrilla switched on).
+std::vector<std::string> TrenesQueAsientanProducto(std::string_view producto);
 // "Produccion Propia", "Produccion UE" or "Produccion fuera UE" by the stand's origin.
 std::string EtiquetaProduccionTren(std::string_view tren);
 
@@ -188,12 +193,15 @@ private:
     Veredictos veredictos_;
     std::vector<HojaPosible> hojas_;
 };
-// The refusal of a book sheet (raw-cotton, or products of F or G) that bales on no bale-book sheet keep
-// out: up to ten bales named, `queNo`, then each bale's way out as the books' verdict finds it (the
-// bale-book sheet to make, or the one to delete and make again, or the bale to delete), each way once.
-// The ways in `salidas`, when given. Empty when there are no bales.
-std::string TextoBalasSinHojaLibro(const std::vector<vexadat::Balas::SinHojaLibro>& balas,
-                                   std::string_view queNo, std::vector<CaminoSalida>* salidas = nullptr);
+// The refusal of a book sheet (raw-cotton, or products) that bales on no bale-book sheet keep out: up
+// to ten bales named, `queNo`, then each bale's way out as the books' verdict finds it (the bale-book
+// sheet to make, or the one to delete and make again, or the bale to delete), each way once. The acts
+// `despues` gives from those ways (the refused sheet itself) end the last way, when no way needs who
+// alone can mend it. The ways in `salidas`, when given. Empty when there are no bales.
+std::string TextoBalasSinHojaLibro(
+    const std::vector<vexadat::Balas::SinHojaLibro>& balas, std::string_view queNo,
+    std::vector<CaminoSalida>* salidas = nullptr,
+    const std::function<std::vector<ActoSalida>(const std::vector<CaminoSalida>&)>& despues = {});
 // A bale number's value, when it is written as five digits (the form every sheet reads it in).
 std::optional<long> CincoCifras(std::string_view numero);
 // A bale number's value as Val reads it; five digits, as packages bring them, read directly.

@@ -1,6 +1,9 @@
 #include "productos/basContabilidadProductos.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
@@ -528,6 +531,46 @@ vexadat::CaminoSalida SalidaAsientosAnteriores(const vb::Fecha& fecha, const std
     return vexadat::SalidaApuntesSinHoja(NombreLibro(tipoProducto), dias, posteriores);
 }
 
+std::string BalasQueEsperaHojaLibro(const vb::Fecha& fechaHoja, const std::string& tipoProducto,
+                                    std::vector<vexadat::CaminoSalida>* salidas) {
+    const vb::Fecha fecha = vb::DateValue(fechaHoja);
+    const std::vector<std::string> trenes = TrenesQueAsientanProducto(tipoProducto);
+    const auto balas = oBalas->SinHojaLibroBalas(fecha, trenes);
+    if (balas.empty()) return {};
+    // Once the bale-book sheets are made, this book takes their entries: the sheets of their days
+    // after its last one, and of any day between with entries on no sheet, go before this day's.
+    const auto hojas = [&](const std::vector<vexadat::CaminoSalida>& caminos) {
+        std::optional<vb::Fecha> ultima;
+        if (const vexadat::Lista l = oLibroProductosDesmotacion->LeerLista(
+                "SELECT Max(Fecha) FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " +
+                SqlTexto(tipoProducto));
+            Filas(l) > 0 && !(*l)(0, 0).esNull() && !(*l)(0, 0).esEmpty())
+            ultima = vb::DateValue(vb::CDate((*l)(0, 0)));
+        std::set<vb::Fecha> dias{fecha};
+        const auto despues = [&](vb::Fecha d) { return d < fecha && (!ultima || *ultima < d); };
+        for (const auto& c : caminos)
+            for (const auto& a : c.actos)
+                if (a.tipo == vexadat::ActoSalida::Tipo::CrearHoja && despues(a.dia) &&
+                    std::find(trenes.begin(), trenes.end(), a.tren) != trenes.end())
+                    dias.insert(vb::DateValue(a.dia));
+        const vexadat::Lista l = oProductosDesmotacion->LeerLista(
+            "SELECT DISTINCT Fecha_Asiento FROM Productos_Desmotacion WHERE Tipo_Producto = " +
+            SqlTexto(tipoProducto) + " AND (Id_Libro_Productos = 0 OR Id_Libro_Productos IS NULL) AND " +
+            "Fecha_Asiento < " + SqlFecha(vb::Variant(fecha)));
+        for (std::size_t i = 0; i < Filas(l); ++i)
+            if (const vb::Fecha d = vb::DateValue(vb::CDate((*l)(0, i))); despues(d)) dias.insert(d);
+        std::vector<vexadat::ActoSalida> actos;
+        for (const vb::Fecha d : dias) {
+            actos.push_back({vexadat::ActoSalida::Tipo::CrearHojaLibro});
+            actos.back().dia = d;
+            actos.back().libros = {NombreLibro(tipoProducto)};
+        }
+        return actos;
+    };
+    return TextoBalasSinHojaLibro(balas, "No se creará la hoja del Libro de Productos de Desmotación.",
+                                  salidas, hojas);
+}
+
 int CrearHojaLibro(const vb::Fecha& fechaHoja, const std::string& tipoProducto, const std::string& cifNif,
                    double& id, std::string* aviso) {
     const vb::Fecha fecha = vb::DateValue(fechaHoja);
@@ -561,16 +604,12 @@ int CrearHojaLibro(const vb::Fecha& fechaHoja, const std::string& tipoProducto, 
             return -4;
         }
     }
-    // The bale-book sheet of a day posts its fibre entry: it refuses a day this book already has a
-    // sheet for.
-    if (tipoProducto == "F" || tipoProducto == "G")
-        if (std::string t =
-                TextoBalasSinHojaLibro(oBalas->SinHojaLibroBalas(fecha, tipoProducto),
-                                       "No se creará la hoja del Libro de Productos de Desmotación.");
-            !t.empty()) {
-            if (aviso) *aviso = std::move(t);
-            return -2;
-        }
+    // The bale-book sheet of a day posts its fibre entry, and an own fibre stand's its by-products: it
+    // refuses a day this book already has a sheet for.
+    if (std::string t = BalasQueEsperaHojaLibro(fecha, tipoProducto); !t.empty()) {
+        if (aviso) *aviso = std::move(t);
+        return -2;
+    }
     if (cifNif.empty() || !oTerceros->LeerFila("Cif_Nif = " + SqlTexto(cifNif)) ||
         !oTerceros->EsPersonalDesmotadora())
         return 501;

@@ -107,6 +107,12 @@ PrevisionHoja PreverHoja(const std::string& tipoProducto, const vb::Fecha& fecha
 vexadat::CaminoSalida SalidaAsientosAnteriores(const vb::Fecha& fecha, const std::string& tipoProducto,
                                                bool conSuDia = false);
 
+// The refusal of the product's sheet of `fecha` while bales of that day or earlier whose bale-book
+// sheets post to its book are on no sheet, with their ways in `salidas`: the bale-book sheets first
+// (or what each bale needs), then this book's sheets up to that day. Empty when there are none.
+std::string BalasQueEsperaHojaLibro(const vb::Fecha& fecha, const std::string& tipoProducto,
+                                    std::vector<vexadat::CaminoSalida>* salidas = nullptr);
+
 // Creates the product's sheet of `fecha` signed by the gin-staff party `cifNif`, and links the day's
 // entries to it. Returns 0 and the new sheet's Id in `id`, or the number of the message that refuses
 // it (501, 712 and 713 with a way out in `aviso`, 714, 715), -1 when the day is closed, -2 when bales

@@ -400,7 +400,7 @@ public:
             b.IdHigrometro(0);
             b.Humedad(7.5F);
             b.TurnoDesmotacion("A");
-            b.TipoBala(tren == "9" ? "1" : "0");
+            b.TipoBala(vexa::TrenDelLibroBalas(false, tren) ? "1" : "0");
             b.PesoNeto(static_cast<std::int32_t>(180 + azar() % 100));
             b.NumeroPaqueteSSCC(0);
             b.NumeroPaquete(0);
@@ -1106,6 +1106,10 @@ public:
                         vexadat::TextoSalida(i.caminos.front());
             return i;
         }
+        if (!hecho && codigo == -2) {
+            i.rechazo = vexa::BalasQueEsperaHojaLibro(dia, producto, &i.caminos);
+            return i;
+        }
         if (!hecho)
             i.rechazo =
                 vexa::TextoBalasSinHojaLibro(vexa::oBalas->SinHojaLibroBalas(dia, producto), "", &i.caminos);
@@ -1518,8 +1522,74 @@ public:
         double id = 0;
         ASSERT_EQ(vexa::CrearHojaLibro(F(dia, 10), "S", "12345678Z", id), 0) << dia;
     }
+    // The product's sheet of that day as an older build stored it, which made a by-product's sheet
+    // while bales of the stands that post to it were on no bale-book sheet: its row written straight
+    // in, carrying on from the product's last sheet, and the day's entries linked to it.
+    void HojaProductosDeAntes(const std::string& letra, vb::Fecha dia) {
+        const vexa::PrevisionHoja p = vexa::PreverHoja(letra, dia);
+        std::vector<vb::Variant> a(4, vb::Variant(0L));
+        ado::Recordset rs;
+        rs.Open(
+            "SELECT Acumulado_Anterior_Entradas + Total_Hoja_Entradas, Acumulado_Anterior_Salidas + "
+            "Total_Hoja_Salidas, Acumulado_Balas_Entradas + Total_Balas_Entradas, Acumulado_Balas_Salidas + "
+            "Total_Balas_Salidas FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = ? ORDER BY "
+            "Val(Numero_Hoja) DESC",
+            *vexa::ConexionBD, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(letra)});
+        if (!rs.Eof())
+            for (long k = 0; k < 4; ++k) a[k] = rs.Fields(k).Value();
+        const double hoja = Insertar("Libro_Productos_Desmotacion",
+                                     {{"Numero_Hoja", vb::Variant(p.numeroHoja)},
+                                      {"Fecha", vb::Variant(dia)},
+                                      {"Tipo_Producto", vb::Variant(letra)},
+                                      {"Acumulado_Anterior_Entradas", a[0]},
+                                      {"Acumulado_Anterior_Salidas", a[1]},
+                                      {"Acumulado_Balas_Entradas", a[2]},
+                                      {"Acumulado_Balas_Salidas", a[3]},
+                                      {"Total_Hoja_Entradas", vb::Variant(p.dia.entradas)},
+                                      {"Total_Hoja_Salidas", vb::Variant(p.dia.salidas)},
+                                      {"Total_Balas_Entradas", vb::Variant(p.dia.balasEntradas)},
+                                      {"Total_Balas_Salidas", vb::Variant(p.dia.balasSalidas)},
+                                      {"Existencias", vb::Variant(vb::CLng(a[0]) - vb::CLng(a[1]))},
+                                      {"Existencias_Balas", vb::Variant(vb::CLng(a[2]) - vb::CLng(a[3]))},
+                                      {"Id_Personal_Desmotadora", vb::Variant(firmante)},
+                                      {"Numero_Paquete_SSCC", vb::Variant(0L)}});
+        vexa::ConexionBD->Execute(
+            "UPDATE Productos_Desmotacion SET Id_Libro_Productos = ? WHERE Tipo_Producto = ? AND "
+            "Fecha_Asiento >= ? AND Fecha_Asiento < ?",
+            {vb::Variant(hoja), vb::Variant(letra), vb::Variant(dia), vb::Variant(vb::DateAdd("d", 1, dia))});
+    }
+    // The product's sheet of that day, done when the book has it.
+    Intento LibroProductos(const std::string& letra, vb::Fecha dia) {
+        if (Numero("SELECT Count(*) FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = '" + letra +
+                   "' AND Fecha = " + ado::SqlFecha(vb::Variant(dia))) > 0)
+            return {true};
+        double id = 0;
+        std::string aviso;
+        const int r = vexa::CrearHojaLibro(dia, letra, "12345678Z", id, &aviso);
+        return IntentoLibro(r == 0, dia, letra, r, aviso);
+    }
+    // Every book sheet of the days up to `dia` made, through its way when refused, then the days
+    // closed up to the one seven days after it.
+    void CerrarSuSemana(vb::Fecha dia) {
+        ado::Recordset rs;
+        rs.Open(
+            "SELECT DISTINCT '', Fecha_Asiento FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = 0 "
+            "AND Fecha_Asiento < ? UNION SELECT DISTINCT Tipo_Producto, Fecha_Asiento FROM "
+            "Productos_Desmotacion WHERE (Id_Libro_Productos = 0 OR Id_Libro_Productos IS NULL) AND "
+            "Fecha_Asiento < ? ORDER BY 2, 1",
+            *vexa::ConexionBD, ado::adOpenStatic, ado::adLockReadOnly,
+            {vb::Variant(vb::DateAdd("d", 1, dia)), vb::Variant(vb::DateAdd("d", 1, dia))});
+        std::vector<std::pair<std::string, vb::Fecha>> hojas;
+        for (; !rs.Eof(); rs.MoveNext())
+            hojas.emplace_back(vb::Texto(rs.Fields(0).Value()),
+                               vb::DateValue(vb::CDate(rs.Fields(1).Value())));
+        for (const auto& [letra, d] : hojas) EXPECT_EQ(HojaDeUnCamino(d, letra), "") << letra;
+        EXPECT_EQ(CerrarHasta(vb::DateAdd("d", 7, dia)), "");
+        EXPECT_EQ(ComprobarLibros(*vexa::ConexionBD), std::vector<std::string>{});
+    }
     // The clock at 8 o'clock of that day of October.
-    void DiaDeTrabajo(int dia) { base.Reloj().Fijar(vb::DateAdd("h", 8, F(dia, 10))); }
+    void DiaDeTrabajo(int dia) { DiaDeTrabajo(F(dia, 10)); }
+    void DiaDeTrabajo(vb::Fecha dia) { base.Reloj().Fijar(vb::DateAdd("h", 8, dia)); }
     void Cerrado(int dia) { Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(dia, 10))}}); }
     // The raw-cotton sheet of that day through its window, as the clerk asks it until no entry up to
     // that day is on no sheet.
@@ -1926,7 +1996,8 @@ INSTANTIATE_TEST_SUITE_P(
                        p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(2, 10));
                        p.DiaDeTrabajo(11);
                        p.Semillas(10);
-                       p.HojaSemillas(10);
+                       // Made by an older build over the late bale of the 2nd, on no sheet.
+                       p.HojaProductosDeAntes("S", F(10, 10));
                        p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(10, 10));
                        p.Cerrado(8);
                        p.DiaDeTrabajo(12);
@@ -1940,13 +2011,14 @@ INSTANTIATE_TEST_SUITE_P(
                                           "Id_Hoja_Libro_Balas IS NULL"),
                                  0);
                    }},
-        // Bales of the 2nd on no sheet once the seeds book has that day's sheet, which the bale-book
-        // sheet would post to: that sheet deleted, the bale-book sheet made, and the seeds sheet again.
+        // Bales of the 2nd on no sheet once the seeds book has that day's sheet (made over them by an
+        // older build), which the bale-book sheet would post to: that sheet deleted, the bale-book sheet
+        // made, and the seeds sheet again.
         CasoCamino{"balas de un día que el libro de semillas ya tiene",
                    [](LibrosCuadran& p) {
                        TresBalas(p);
                        p.Semillas(2);
-                       p.HojaSemillas(2);
+                       p.HojaProductosDeAntes("S", F(2, 10));
                    },
                    HojaBalasDel2,
                    "Antes, por este orden, borre las hojas con fecha 02/10/2023 o posterior " +
@@ -1999,6 +2071,110 @@ INSTANTIATE_TEST_SUITE_P(
                    "Registro de Entradas del 03/10/2023. 3. Vuelva a hacer las hojas borradas. 4. Cierre el "
                    "día 03/10/2023 en Cierre del Día.",
                    false, false, true}),
+    [](const ::testing::TestParamInfo<CasoCamino>& i) { return "caso" + std::to_string(i.index); });
+
+// ---- every products book waits for the bales of the stands whose bale-book sheets post to it
+
+// Every by-product of the gin's own stands switched on, the fibrilla among them (into the book of
+// high-impurity fibre, with the bales of stands 6, 7 and 9).
+void ConSubproductos(LibrosCuadran& p) {
+    vexa::ConexionBD->Execute(
+        "UPDATE Configuracion_VEXA_Desmotadora SET Aceites_Automatico = -1, Porcentaje_Aceites = 10, "
+        "Borras_Automatico = -1, Porcentaje_Borras = 4, Linters_Automatico = -1, Porcentaje_Linters = 2, "
+        "Fibrilla_Automatico = -1, Porcentaje_Fibrilla = 1");
+    p.Configurar();
+}
+// Bales of a stand and day on no bale-book sheet, every by-product on; the clock on `hoy`.
+void BalasSueltas(LibrosCuadran& p, const std::string& tren, int cuantas, vb::Fecha dia, vb::Fecha hoy) {
+    ConSubproductos(p);
+    p.DiaDeTrabajo(hoy);
+    std::mt19937 azar(1);
+    p.BalasPorClase(*vexa::ConexionBD, tren, cuantas, azar, dia);
+}
+std::string HojaDeBalas(const std::string& tren, const std::string& dia) {
+    return "haga la hoja del Libro de Balas del tren " + tren + " del " + dia;
+}
+std::string HojaDeProductos(const std::string& producto, const std::string& dia) {
+    return "haga la hoja del Libro de Productos de Desmotación de " +
+           vexa::DescripcionTipoProducto(producto) + " del " + dia;
+}
+// A book's sheet of a day with a stand's bales of that day on no sheet: the bale-book sheet, then it,
+// then the week's close.
+CasoCamino LibroConBalasDelDia(const char* nombre, const std::string& producto, const std::string& tren) {
+    return CasoCamino{nombre,
+                      [tren](LibrosCuadran& p) { BalasSueltas(p, tren, 2, F(3, 10), F(12, 10)); },
+                      [producto](LibrosCuadran& p) { return p.LibroProductos(producto, F(3, 10)); },
+                      "Antes, por este orden, " + HojaDeBalas(tren, "03/10/2023") + " y " +
+                          HojaDeProductos(producto, "03/10/2023") + ".",
+                      false,
+                      false,
+                      false,
+                      [](LibrosCuadran& p) { p.CerrarSuSemana(F(3, 10)); }};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Productos, CaminosDeLosLibros,
+    ::testing::Values(
+        LibroConBalasDelDia("fibra, tren comunitario", "F", "4"),
+        LibroConBalasDelDia("fibra con alto contenido en impurezas, tren extracomunitario", "G", "7"),
+        LibroConBalasDelDia("fibrilla de un tren propio de fibra", "G", "1"),
+        LibroConBalasDelDia("semillas", "S", "2"), LibroConBalasDelDia("aceites", "A", "3"),
+        LibroConBalasDelDia("borras", "B", "1"), LibroConBalasDelDia("linters", "L", "2"),
+        // Bales of the 3rd on no sheet, nothing on the 4th, seeds out on the 5th: the bale-book sheet,
+        // the seeds sheet of the 3rd it posts to, then the 5th's.
+        CasoCamino{"semillas de un día sin balas tras balas sin hoja",
+                   [](LibrosCuadran& p) {
+                       BalasSueltas(p, "1", 2, F(3, 10), F(13, 10));
+                       p.Semillas(5);
+                   },
+                   [](LibrosCuadran& p) { return p.LibroProductos("S", F(5, 10)); },
+                   "Antes, por este orden, " + HojaDeBalas("1", "03/10/2023") + ", " +
+                       HojaDeProductos("S", "03/10/2023") + " y " + HojaDeProductos("S", "05/10/2023") + ".",
+                   false, false, false, [](LibrosCuadran& p) { p.CerrarSuSemana(F(5, 10)); }},
+        // A late bale of the 2nd, whose bale-book and seeds sheets are made: those sheets deleted and
+        // made again with it, then the 3rd's.
+        CasoCamino{
+            "semillas tras una bala tardía de un día con hoja",
+            [](LibrosCuadran& p) {
+                BalasSueltas(p, "1", 2, F(2, 10), F(3, 10));
+                ASSERT_TRUE(p.IntentoHojaBalas("1", F(2, 10)).hecho);
+                p.HojaSemillas(2);
+                std::mt19937 azar(2);
+                p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(2, 10));
+                p.Semillas(3);
+                p.DiaDeTrabajo(12);
+            },
+            [](LibrosCuadran& p) { return p.LibroProductos("S", F(3, 10)); },
+            "Antes, por este orden, borre las hojas con fecha 02/10/2023 o posterior del Libro de "
+            "Productos de Desmotación de SEMILLAS, borre en el Libro de Balas la hoja 0001 del tren 1, "
+            "vuelva a crearla, vuelva a crear las de ese libro y " +
+                HojaDeProductos("S", "03/10/2023") + ".",
+            false, false, false, [](LibrosCuadran& p) { p.CerrarSuSemana(F(3, 10)); }},
+        // A bale an older build deleted from the middle of its day: entered again, then the sheets.
+        CasoCamino{"linters con una bala borrada del medio de su día",
+                   [](LibrosCuadran& p) {
+                       BalasSueltas(p, "2", 3, F(3, 10), F(12, 10));
+                       vexa::ConexionBD->Execute(
+                           "DELETE FROM Balas WHERE Tren_Desmotado = '2' AND Numero_Bala = '00002'");
+                       p.balasHechas.erase({"2", 2});
+                   },
+                   [](LibrosCuadran& p) { return p.LibroProductos("L", F(3, 10)); },
+                   "Antes, por este orden, añada en Balas con fecha 03/10/2023 la bala 01200002, " +
+                       HojaDeBalas("2", "03/10/2023") + " y " + HojaDeProductos("L", "03/10/2023") + ".",
+                   false, false, false, [](LibrosCuadran& p) { p.CerrarSuSemana(F(3, 10)); }},
+        // The season's first day, and its last (29 February of a leap year).
+        CasoCamino{"borras del primer día de la temporada",
+                   [](LibrosCuadran& p) { BalasSueltas(p, "3", 1, F(1, 9), F(12, 10)); },
+                   [](LibrosCuadran& p) { return p.LibroProductos("B", F(1, 9)); },
+                   "Antes, por este orden, " + HojaDeBalas("3", "01/09/2023") + " y " +
+                       HojaDeProductos("B", "01/09/2023") + ".",
+                   false, false, false, [](LibrosCuadran& p) { p.CerrarSuSemana(F(1, 9)); }},
+        CasoCamino{"fibrilla del último día de la temporada",
+                   [](LibrosCuadran& p) { BalasSueltas(p, "1", 1, F(29, 2, 2024), F(7, 3, 2024)); },
+                   [](LibrosCuadran& p) { return p.LibroProductos("G", F(29, 2, 2024)); },
+                   "Antes, por este orden, " + HojaDeBalas("1", "29/02/2024") + " y " +
+                       HojaDeProductos("G", "29/02/2024") + ".",
+                   false, false, false, [](LibrosCuadran& p) { p.CerrarSuSemana(F(29, 2, 2024)); }}),
     [](const ::testing::TestParamInfo<CasoCamino>& i) { return "caso" + std::to_string(i.index); });
 
 // The check itself: a new gin agrees, and each kind of disagreement is named.

@@ -1,7 +1,7 @@
-// The raw-cotton book and the products book of fibre F and G wait for the bale book: a sheet of a day
-// is refused while bales of that day or earlier, on a stand with a book, are on no bale-book sheet,
-// naming them and the bale-book sheet to make first. Followed to the end: that sheet made, the
-// book's sheet is then stored.
+// The raw-cotton book and every products book wait for the bale book: a sheet of a day is refused
+// while bales of that day or earlier, of a stand whose bale-book sheets post to that book, are on no
+// bale-book sheet, naming them, the bale-book sheet to make first and then the book's sheets. Followed
+// to the end: that sheet made, the book's sheet is then stored.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +22,15 @@ protected:
         PruebaProductos::SetUp();
         Tercero({.cifNif = "12345678Z", .primer = "GARCÍA", .nombre = "ANA", .personal = true});
     }
+    // The by-products the gin's own stands post: seeds, and the others when switched on.
+    void Subproductos(bool encendidos) {
+        const std::string si = encendidos ? "-1" : "0";
+        Sql("UPDATE Configuracion_VEXA_Desmotadora SET Porcentaje_Semillas = 55, Aceites_Automatico = " + si +
+            ", Porcentaje_Aceites = 10, Borras_Automatico = " + si +
+            ", Porcentaje_Borras = 4, Linters_Automatico = " + si +
+            ", Porcentaje_Linters = 2, Fibrilla_Automatico = " + si + ", Porcentaje_Fibrilla = 1");
+        ASSERT_TRUE(vexa::LeerConfiguracionVEXADesmotadora());
+    }
     // A bale as the bale editor leaves it; `hoja` 0 is on no bale-book sheet.
     void Bala(const std::string& tren, int numero, vb::Fecha fecha, double hoja = 0) {
         Sql("INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion, "
@@ -41,11 +50,11 @@ protected:
             "Id_Libro_Contabilidad, Id_Relacion_Entrada) VALUES (?, ?, 'E', 'ASIENTO', 1000, 0, 0)",
             {vb::Variant(24000000000.0 + ++balas_), vb::Variant(fecha)});
     }
-    // The sheet of that book ("A" raw cotton, else the product) added through its window as the user
+    // The sheet of that book ("" raw cotton, else the product) added through its window as the user
     // does.
     void AñadirHoja(const std::string& libro, vb::Fecha fecha) {
         const std::string dia = vb::Format(vb::Variant(fecha), "dd/mm/yyyy");
-        if (libro == "A") {
+        if (libro.empty()) {
             vexa::frmLibroContabilidadAlgodon f;
             f.Load();
             f.AccionAñadir();
@@ -67,22 +76,29 @@ protected:
         v.cmdAnadir->click();
     }
     long Hojas(const std::string& libro) {
-        return libro == "A" ? Contar("SELECT Id FROM Libro_Contabilidad_Algodon")
-                            : Contar("SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = '" +
-                                     libro + "'");
+        return libro.empty() ? Contar("SELECT Id FROM Libro_Contabilidad_Algodon")
+                             : Contar("SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = '" +
+                                      libro + "'");
     }
     long balas_ = 0;
 };
 
 TEST_F(LibrosEsperanBalas, LaHojaDelLibroEsperaALasBalasSueltasDeSuDiaOAnteriores) {
+    Subproductos(true);
     struct Libro {
         std::string libro, tren;  // a stand whose bale-book sheets post to that book
         std::string queNo;
     };
+    const std::string productos = "No se creará la hoja del Libro de Productos de Desmotación.";
     const Libro libros[] = {
-        {"A", "2", "No se creará la hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar."},
-        {"F", "3", "No se creará la hoja del Libro de Productos de Desmotación."},
-        {"G", "6", "No se creará la hoja del Libro de Productos de Desmotación."},
+        {"", "2", "No se creará la hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar."},
+        {"F", "3", productos},
+        {"G", "6", productos},
+        {"G", "1", productos},  // the fibrilla of an own fibre stand
+        {"S", "2", productos},
+        {"A", "3", productos},
+        {"B", "1", productos},
+        {"L", "2", productos},
     };
     struct Caso {
         const char* nombre;
@@ -104,7 +120,7 @@ TEST_F(LibrosEsperanBalas, LaHojaDelLibroEsperaALasBalasSueltasDeSuDiaOAnteriore
             Sql("DELETE FROM Libro_Productos_Desmotacion");
             Sql("UPDATE Contabilidad_Algodon SET Id_Libro_Contabilidad = 0");
             Sql("UPDATE Productos_Desmotacion SET Id_Libro_Productos = 0");
-            if (l.libro == "A") {
+            if (l.libro.empty()) {
                 Sql("DELETE FROM Contabilidad_Algodon");
                 MovimientoAlgodon(Dia(10));
             } else {
@@ -123,28 +139,51 @@ TEST_F(LibrosEsperanBalas, LaHojaDelLibroEsperaALasBalasSueltasDeSuDiaOAnteriore
             EXPECT_EQ(Hojas(l.libro), 0);
             ASSERT_EQ(m.size(), 1u);
             const std::string dia = vb::Format(vb::Variant(Dia(c.dia)), "dd/mm/yyyy");
+            // A products book's sheets follow the bale-book sheet: that of the bale's day, then the 10th's.
+            const std::string hoja = "haga la hoja del Libro de Productos de Desmotación de " +
+                                     vexa::DescripcionTipoProducto(l.libro);
+            const std::string camino =
+                l.libro.empty()
+                    ? "Haga antes la hoja del Libro de Balas del tren " + l.tren + " del " + dia + "."
+                    : "Antes, por este orden, haga la hoja del Libro de Balas del tren " + l.tren + " del " +
+                          dia + (c.dia == 10 ? "" : ", " + hoja + " del " + dia) + " y " + hoja +
+                          " del 10/11/2023.";
             EXPECT_EQ(m.front().texto,
                       "Hay balas de esa fecha o anteriores que no están en ninguna hoja del Libro de Balas:\n"
                       "  tren " +
-                          l.tren + ", bala 00001, del " + dia + "\n" + l.queNo +
-                          "\nHaga antes la hoja del Libro de Balas del tren " + l.tren + " del " + dia + ".");
+                          l.tren + ", bala 00001, del " + dia + "\n" + l.queNo + "\n" + camino);
             EXPECT_EQ(m.front().estilo & 0x30, ventanas::vbExclamation);
         }
 }
 
-// Bales of a fibre stand do not hold the G book, nor those of a G stand the F book.
-TEST_F(LibrosEsperanBalas, CadaLibroDeFibraEsperaSoloASusTrenes) {
-    Asiento("F", "E", 500, Dia(10));
-    Asiento("G", "E", 500, Dia(10));
-    Bala("6", 1, Dia(9));
-    AñadirHoja("F", Dia(10));
-    EXPECT_TRUE(Mensajes().empty());
-    EXPECT_EQ(Hojas("F"), 1);
-    Bala("2", 1, Dia(9));
-    Sql("UPDATE Balas SET Id_Hoja_Libro_Balas = 5 WHERE Tren_Desmotado = '6'");
-    AñadirHoja("G", Dia(10));
-    EXPECT_TRUE(Mensajes().empty());
-    EXPECT_EQ(Hojas("G"), 1);
+// Each book waits only for the stands whose bale-book sheets post to it, as the configuration says
+// which by-products they post: a fibre stand's bales do not hold the G book, unless its sheets post
+// the fibrilla there, nor a G stand's the F book; a stand of another origin posts no by-product.
+TEST_F(LibrosEsperanBalas, CadaLibroEsperaALosTrenesQueLeAsientan) {
+    struct Caso {
+        std::string libro, tren;
+        bool subproductos;  // every by-product switched on
+        bool rechaza;
+    };
+    const Caso casos[] = {
+        {"F", "6", true, false},  {"F", "4", false, true}, {"G", "2", false, false}, {"G", "2", true, true},
+        {"G", "9", false, true},  {"S", "4", true, false}, {"S", "6", true, false},  {"S", "3", false, true},
+        {"A", "1", false, false}, {"A", "1", true, true},  {"B", "5", true, false},  {"L", "7", true, false},
+        {"L", "2", true, true},   {"S", "8", true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.libro + " y tren " + c.tren + (c.subproductos ? ", subproductos" : ""));
+        Sql("DELETE FROM Balas");
+        Sql("DELETE FROM Libro_Productos_Desmotacion");
+        Sql("DELETE FROM Productos_Desmotacion");
+        Subproductos(c.subproductos);
+        Asiento(c.libro, "E", 500, Dia(10));
+        Bala(c.tren, 1, Dia(9));
+        ui->OlvidarInteracciones();
+        AñadirHoja(c.libro, Dia(10));
+        EXPECT_EQ(Hojas(c.libro), c.rechaza ? 0 : 1);
+        EXPECT_EQ(ui->Mensajes().size(), c.rechaza ? 1u : 0u);
+    }
 }
 
 // The way the refusal gives, followed: the bale-book sheet of that stand and day, then the G sheet.
