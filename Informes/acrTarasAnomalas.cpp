@@ -14,19 +14,26 @@ constexpr const char* MascaraKg = "########,##0";
 
 }  // namespace
 
+// A vehicle is its plate, container and cage. An empty container or cage is one vehicle whichever form
+// the row stored it in (no value, as an older build left it, or the empty text the editor and the
+// packages store), so both are grouped and joined by the same key, as the clerk reads them.
 std::string acrTarasAnomalas::Consulta() {
+    const auto clave = [](const std::string& columna) { return "UCase(RTrim(Nz(" + columna + ", '')))"; };
+    const std::string contenedor = clave("Matricula_Contenedor"), jaula = clave("Identificador_Jaula");
+    const std::string vehiculos =
+        "SELECT Matricula_Vehiculo_Traccion AS Vehiculo, " + contenedor + " AS Contenedor, " + jaula +
+        " AS Jaula, Max(Tara_Vehiculo) AS MAXIMO, Min(Tara_Vehiculo) AS MINIMO FROM Entregas GROUP BY "
+        "Matricula_Vehiculo_Traccion, " +
+        contenedor + ", " + jaula + " HAVING Max(Tara_Vehiculo) <> Min(Tara_Vehiculo)";
     return "SELECT Entregas.Matricula_Vehiculo_Traccion, Entregas.Matricula_Contenedor, "
-           "Entregas.Identificador_Jaula, "
-           "Entregas.Numero_Entrega, Entregas.Codigo_Centro_Recepcion, Entregas.Fecha_Recepcion, "
-           "Entregas.Peso_Bruto, "
-           "Entregas.Peso_Neto, Entregas.Tara_Vehiculo, Vehiculos_diferencias.MAXIMO, "
-           "Vehiculos_diferencias.MINIMO "
-           "FROM Entregas INNER JOIN Vehiculos_diferencias ON (Entregas.Matricula_Vehiculo_Traccion = "
-           "Vehiculos_diferencias.Matricula_Vehiculo_Traccion AND Entregas.Matricula_Contenedor = "
-           "Vehiculos_diferencias.Matricula_Contenedor AND Entregas.Identificador_Jaula = "
-           "Vehiculos_diferencias.Identificador_Jaula) "
-           "ORDER BY Entregas.Matricula_Vehiculo_Traccion, Entregas.Matricula_Contenedor, "
-           "Entregas.Identificador_Jaula, Entregas.Numero_Entrega";
+           "Entregas.Identificador_Jaula, Entregas.Numero_Entrega, Entregas.Codigo_Centro_Recepcion, "
+           "Entregas.Fecha_Recepcion, Entregas.Peso_Bruto, Entregas.Peso_Neto, Entregas.Tara_Vehiculo, "
+           "V.MAXIMO, V.MINIMO FROM Entregas INNER JOIN (" +
+           vehiculos + ") AS V ON (Entregas.Matricula_Vehiculo_Traccion = V.Vehiculo AND " +
+           clave("Entregas.Matricula_Contenedor") + " = V.Contenedor AND " +
+           clave("Entregas.Identificador_Jaula") +
+           " = V.Jaula) ORDER BY Entregas.Matricula_Vehiculo_Traccion, V.Contenedor, V.Jaula, "
+           "Entregas.Numero_Entrega";
 }
 
 acrTarasAnomalas::acrTarasAnomalas(ado::Connection& conexion) : MarcoInforme(conexion) {

@@ -323,6 +323,23 @@ TEST_F(Transportes, TarasAnomalasPorVehiculoConSusExtremos) {
     pruebas::ComprobarVolcado(doc, "acrTarasAnomalas");
 }
 
+// A vehicle without container or cage is one vehicle whether its rows store no value (an older build)
+// or the empty text (the editor, the packages): its deliveries with different tares are listed
+// together, whatever the form each row holds.
+TEST_F(Transportes, TarasAnomalasDeUnVehiculoSinContenedorEnCualquierFormaDeVacio) {
+    Tara("000015", 14000, "", "");
+    Entrega("000016", transportista,
+            {{"Tara_Vehiculo", vb::Variant(std::int32_t{14600})},
+             {"Matricula_Contenedor", Nulo},
+             {"Identificador_Jaula", Nulo},
+             {"Matricula_Vehiculo_Traccion", vb::Variant(std::string("1234ABC"))}});
+    auto informe = informes.TarasAnomalas();
+    const Documento& doc = informe->Ejecutar();
+    EXPECT_EQ(Unidos(doc, "txtNumeroEntrega"), "01000015|01000016");
+    EXPECT_EQ(Unidos(doc, "txtMaxTara"), "14600|14600");
+    EXPECT_EQ(Unidos(doc, "txtMintara"), "14000|14000");
+}
+
 class Cartas : public pruebas::PruebaEntregas {};
 
 TEST_F(Cartas, CartaAlCultivadorSinSolicitudConLaCampanaDeLaDesmotadora) {

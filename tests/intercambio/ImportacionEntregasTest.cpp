@@ -2218,7 +2218,8 @@ TEST_F(CamposQueNoSeLeen, CadaTipoDePaqueteNombraLineaYCampo) {
 // Each package type stores a text field as the editors store what it means: the blanks the fixed width
 // pads it with are no data, and an all-blank field is stored as that column's editor stores an empty
 // box (an empty text; nothing at all for a delivery's quality texts, which the reception editor only
-// writes when typed).
+// writes when typed). A column the file does not carry (a delivery's origin, a party's telephone) is
+// stored as its editor stores the box left empty.
 TEST_F(CamposQueNoSeLeen, CadaTextoSeGuardaSinSuRellenoYElVacioComoEnSuEditor) {
     const std::string blancos(250, ' ');
     std::string fc = LineaFC("00001", "000001", 1, 10000);
@@ -2240,12 +2241,13 @@ TEST_F(CamposQueNoSeLeen, CadaTextoSeGuardaSinSuRellenoYElVacioComoEnSuEditor) {
          {fc, LineaFP("00001", 1, " 44444444A", 10000)},
          "SELECT quote(Matricula_Vehiculo_Traccion)||'|'||quote(Matricula_Contenedor)||'|'||"
          "quote(Identificador_Jaula)||'|'||quote(Observaciones_Transporte)||'|'||quote(Grado)||'|'||"
-         "quote(Color) FROM Entregas WHERE Numero_Entrega = '000001'",
-         "'SE0000BC'|''|''|'sin novedad'|'G1'|NULL"},
+         "quote(Color)||'|'||quote(Procedencia) FROM Entregas WHERE Numero_Entrega = '000001'",
+         "'SE0000BC'|''|''|'sin novedad'|'G1'|NULL|''"},
         {"06",
          {sc},
-         "SELECT quote(Codigo_Postal)||'|'||quote(Direccion) FROM Terceros WHERE Cif_Nif = '66666666Q'",
-         "'0100'|''"},
+         "SELECT quote(Codigo_Postal)||'|'||quote(Direccion)||'|'||quote(Telefono)||'|'||quote(Fax)||'|'||"
+         "quote(Correo_Electronico)||'|'||quote(Codigo_Interno) FROM Terceros WHERE Cif_Nif = '66666666Q'",
+         "'0100'|''|''|''|''|''"},
         {"26",
          {LineaCT("12345678Z", "0100009", 0)},
          "SELECT quote(Contrato) FROM ContratosTerceros WHERE substr(Contrato, 1, 7) = '0100009'",
