@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "ado/Literales.h"
@@ -89,13 +90,46 @@ std::string CodigoCompleto(ado::Connection& c, std::string_view tren, std::strin
                                                        : std::string(numero));
 }
 
+// The gin's last day close, if any.
+std::optional<vb::Fecha> UltimoCierre(ado::Connection& c) {
+    ado::Recordset rs;
+    rs.Open("SELECT Max(Fecha_Cierre) FROM Cierre_del_Dia", c, ado::adOpenStatic, ado::adLockReadOnly);
+    if (rs.Eof() || rs.Fields(0).Value().esNull() || rs.Fields(0).Value().esEmpty()) return std::nullopt;
+    return vb::DateValue(vb::CDate(rs.Fields(0).Value()));
+}
+
 }  // namespace
 
 std::string Balas::FechaNoAdmitida(ado::Connection& c, std::string_view tren, std::string_view numero,
                                    vb::Fecha dia) {
+    dia = vb::DateValue(dia);
     // The bale's code is read only to say why.
-    if (FechaNoAdmitidaEnLibros(c, dia, {}).empty()) return {};
-    return FechaNoAdmitidaEnLibros(c, dia, "La bala " + CodigoCompleto(c, tren, numero));
+    if (!FechaNoAdmitidaEnLibros(c, dia, {}).empty())
+        return FechaNoAdmitidaEnLibros(c, dia, "La bala " + CodigoCompleto(c, tren, numero));
+    const auto texto = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
+    if (const auto cierre = UltimoCierre(c); cierre && vb::DateAdd("d", 7, dia) <= *cierre) {
+        const std::string codigo = CodigoCompleto(c, tren, numero);
+        return "La bala " + codigo + " del " + texto(dia) + " es de un día que el Cierre del Día del " +
+               texto(*cierre) +
+               " ya hizo definitivo en los libros: ninguna hoja del Libro de Balas la recogería. " +
+               QuienReabre("guarde de nuevo la bala " + codigo, dia, *cierre);
+    }
+    // The latest of the stand's lower numbers of a later day, through the stand's index by day (a new
+    // bale is of the stand's last days: few rows follow it).
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT Numero_Bala, Fecha_Creacion FROM Balas WHERE Tren_Desmotado = ? AND Fecha_Creacion >= ? AND "
+        "Val(Numero_Bala) < ? ORDER BY Fecha_Creacion DESC LIMIT 1",
+        c, ado::adOpenStatic, ado::adLockReadOnly,
+        {vb::Variant(std::string(tren)), vb::Variant(vb::DateAdd("d", 1, dia)),
+         vb::Variant(vb::Val(numero))});
+    if (rs.Eof()) return {};
+    return "La bala " + CodigoCompleto(c, tren, numero) + " del " + texto(dia) +
+           " es de un día anterior al de la bala " +
+           CodigoCompleto(c, tren, vb::Texto(rs.Fields(0).Value())) + ", de número inferior, del " +
+           texto(vb::DateValue(vb::CDate(rs.Fields(1).Value()))) +
+           ". Una bala no puede tener fecha de creación anterior a otra de número inferior: corrija su "
+           "fecha.";
 }
 
 std::string Balas::TipoNoAdmitidoEnLote(std::string_view codigo, std::string_view tipoBala,
@@ -108,10 +142,9 @@ std::string Balas::TipoNoAdmitidoEnLote(std::string_view codigo, std::string_vie
 void Balas::ComprobarBorrado(ado::Connection& c, ado::Recordset& fila) {
     const vb::Variant dia = fila.Fields("Fecha_Creacion").Value();
     if (dia.esNull() || dia.esEmpty()) return;
-    ado::Recordset rs;
-    rs.Open("SELECT Max(Fecha_Cierre) FROM Cierre_del_Dia", c, ado::adOpenStatic, ado::adLockReadOnly);
-    if (rs.Eof() || rs.Fields(0).Value().esNull()) return;
-    const vb::Fecha cierre = vb::DateValue(vb::CDate(rs.Fields(0).Value()));
+    const auto ultimo = UltimoCierre(c);
+    if (!ultimo) return;
+    const vb::Fecha cierre = *ultimo;
     const vb::Fecha fecha = vb::DateValue(vb::CDate(dia));
     if (cierre < vb::DateAdd("d", 7, fecha)) return;
     const std::string codigo = CodigoCompleto(c, vb::Texto(fila.Fields("Tren_Desmotado").Value()),

@@ -62,8 +62,11 @@ public:
     // Añadir reads.
     void NoGuardada(const std::string& tren, const std::string& numero);
 
-    // The day a bale may carry (FechaNoAdmitidaEnLibros), said of the bale of that stand and number as
-    // every path says it; empty when the books can take it. Añadir and a change of date ask it.
+    // The day a bale may carry, said of the bale of that stand and number as every path says it: one
+    // the books take (FechaNoAdmitidaEnLibros), not one the close has already made final in them (seven
+    // days after it), and none earlier than a bale of a lower number of its stand (bales are numbered
+    // as they are made). Empty when it may. Añadir and a change of date ask it, and so do the editor
+    // and the package load before.
     static std::string FechaNoAdmitida(ado::Connection& c, std::string_view tren, std::string_view numero,
                                        vb::Fecha dia);
     // Why the bale of that code and type cannot go in a lot of `tipoLote` (a lot takes bales of its own

@@ -256,12 +256,16 @@ CaminoSalida SalidaApuntesSinHoja(const std::string& libro, const std::vector<vb
 }
 
 std::string QuienReabreParaBorrar(const std::string& bala, vb::Fecha dia, vb::Fecha cierre) {
+    return QuienReabre("borre la bala " + bala, dia, cierre);
+}
+
+std::string QuienReabre(const std::string& acto, vb::Fecha dia, vb::Fecha cierre) {
     const vb::Fecha final = vb::DateAdd("d", 7, vb::DateValue(dia));
     cierre = vb::DateValue(cierre);
     const bool uno = final == cierre;
     return "Solo la Orvania, con el código de apertura que da, puede reabrir " +
            (uno ? "el día " + Dia(final) : "los días del " + Dia(final) + " al " + Dia(cierre)) +
-           "; reabierto" + (uno ? "" : "s") + ", borre la bala " + bala +
+           "; reabierto" + (uno ? "" : "s") + ", " + acto +
            ", haga las hojas que pida el Cierre del Día y vuelva a cerrar " +
            (uno ? "ese día." : "esos días.");
 }

@@ -107,6 +107,9 @@ std::string TextoSalida(const CaminoSalida& camino);
 // Who alone can let the bale `bala` (its code) of day `dia` be deleted, once the close of `cierre` has
 // made that day final in the books (seven days after it), and what the clerk does then.
 std::string QuienReabreParaBorrar(const std::string& bala, vb::Fecha dia, vb::Fecha cierre);
+// The same for a record of day `dia` refused for it: what the clerk does once the days are re-opened
+// (`acto`, "guarde de nuevo la bala 01100004") before the sheets and the closes again.
+std::string QuienReabre(const std::string& acto, vb::Fecha dia, vb::Fecha cierre);
 
 // "a, b y c".
 std::string Enumerar(const std::vector<std::string>& partes);

@@ -595,8 +595,9 @@ std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
     std::vector<BalaSinHoja> balas;
     for (const auto& b : balas_) {
         if (rechazada(b)) continue;
-        if (std::string motivo = reglas.Veredicto(b.Tren, b.Numero).Motivo(); !motivo.empty())
-            balas.push_back({CodigoBala(b.Tren, b.Numero), b.Fecha, std::move(motivo)});
+        // A bale of the package is in no lot: one stored in a lot is not loaded.
+        if (BalaSinHoja s = BalaConSalida(reglas.Veredicto(b.Tren, b.Numero), b, false); !s.Motivo.empty())
+            balas.push_back(std::move(s));
     }
     return balas;
 }

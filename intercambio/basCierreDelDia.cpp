@@ -432,17 +432,8 @@ std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>*
     std::vector<BalaSinHoja> balas;
     for (const auto& b : pendientes) {
         const VeredictoBala v = reglas.Veredicto(b.Tren, b.Numero);
-        if (b.Fecha < limite || (v.salida == SalidaBala::CambiarFecha && v.dia < limite)) {
-            BalaSinHoja s{CodigoBala(b.Tren, b.Numero), b.Fecha, v.Motivo()};
-            if (!s.Motivo.empty()) {
-                s.Salida = v.Salida(b.Tren, b.Numero, b.Fecha);
-                SacarDeLotes(s.Salida);
-                s.Razon = v.razon;
-                s.Borrado = v.Borrado(b.Tren, b.Numero, b.Fecha);
-                SacarDeLotes(s.Borrado);
-            }
-            balas.push_back(std::move(s));
-        }
+        if (b.Fecha < limite || (v.salida == SalidaBala::CambiarFecha && v.dia < limite))
+            balas.push_back(BalaConSalida(v, b));
     }
     if (hojas) *hojas = reglas.Hojas();
     return balas;
@@ -450,105 +441,15 @@ std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>*
 
 std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::vector<HojaPosible>& hojas,
                               std::optional<vb::Fecha> cierre) {
-    constexpr std::size_t kNombradas = 10;
-    const std::size_t total = balas.size(), nombradas = std::min(total, kNombradas);
-    std::string texto = total == 1 ? "La bala: " : "Las balas: ";
-    for (std::size_t i = 0; i < nombradas; ++i)
-        texto += (i ? ", " : "") + balas[i].Codigo + " del " + Dia(balas[i].Fecha);
-    if (total > nombradas) texto += " y " + std::to_string(total - nombradas) + " más";
-    texto += ".";
-    // One reason at a time, with the bales it holds (those past its first ten only counted) and the acts
-    // the clerk takes for them, as their ways say them (those before their sheets: the sheets follow).
-    // A package's bales, not stored yet, have their reason and its way out in words alone.
-    using T = vexadat::ActoSalida::Tipo;
-    struct Grupo {
-        std::string motivo, codigos;
-        std::size_t balas = 0;
-        bool conActos = false;
-        vexadat::CaminoSalida propios, borrado;
-    };
-    const auto poner = [](std::vector<vexadat::ActoSalida>& actos, const vexadat::ActoSalida& a) {
-        if (std::find(actos.begin(), actos.end(), a) == actos.end()) actos.push_back(a);
-    };
-    std::vector<Grupo> grupos;
-    for (std::size_t i = 0; i < total; ++i) {
-        const auto& b = balas[i];
-        if (b.Motivo.empty()) continue;
-        const bool conActos = !b.Salida.Vacio();
-        const std::string& motivo = conActos ? b.Razon : b.Motivo;
-        auto g = std::find_if(grupos.begin(), grupos.end(),
-                              [&](const Grupo& x) { return x.motivo == motivo && x.conActos == conActos; });
-        if (g == grupos.end()) g = grupos.insert(grupos.end(), Grupo{motivo, {}, 0, conActos, {}, {}});
-        // Each reason names its own first bales: the clerk needs their codes to follow its way out.
-        if (g->balas < kNombradas) g->codigos += (g->codigos.empty() ? "" : ", ") + b.Codigo;
-        ++g->balas;
-        for (const auto& a : b.Salida.actos) {
-            if (a.tipo == T::CrearHoja) break;
-            poner(g->propios.actos, a);
-        }
-        for (const auto& a : b.Borrado.actos) poner(g->borrado.actos, a);
-        if (const std::string& q = b.Salida.quien;
-            !q.empty() && g->propios.quien.find(q) == std::string::npos)
-            g->propios.quien += (g->propios.quien.empty() ? "" : " ") + q;
-    }
-    for (auto& g : grupos) {
-        std::string cuales = g.codigos;
-        const std::size_t nombradasDelGrupo =
-            g.codigos.empty()
-                ? 0
-                : static_cast<std::size_t>(std::count(g.codigos.begin(), g.codigos.end(), ',')) + 1;
-        const std::size_t resto = g.balas - nombradasDelGrupo;
-        if (resto > 0)
-            cuales = nombradasDelGrupo ? cuales + " y " + std::to_string(resto) + " más"
-                                       : (resto == 1 ? std::string("otra bala")
-                                                     : "otras " + std::to_string(resto) + " balas");
-        // One bale is "esa bala", wherever the words of a package's bale name it.
-        if (g.balas == 1 && !g.conActos)
-            for (const auto& [plural, singular] :
-                 {std::pair<std::string, std::string>{"esas balas", "esa bala"},
-                  {"bórrelas", "bórrela"},
-                  {"añadirlas", "añadirla"}})
-                for (auto p = g.motivo.find(plural); p != std::string::npos;
-                     p = g.motivo.find(plural, p + singular.size()))
-                    g.motivo.replace(p, plural.size(), singular);
-        texto += "\nNingún Libro de Balas puede recoger " + cuales + ": " +
-                 (g.conActos ? g.propios.ConRazon(g.motivo, g.borrado) : g.motivo);
-    }
-    // Only the sheets the book's own checks let be made, in the order they must be made: first those
-    // that can be made now, then those that wait for the ways out above; then the other books' sheets
-    // and the close, when it is the close that asks.
-    const vexadat::CaminoSalida camino = SalidaBalasSinHoja(balas, hojas, cierre);
-    const auto& actos = camino.actos;
-    // The bales' own acts come first: the reasons above say them.
-    std::size_t a = static_cast<std::size_t>(
-        std::find_if(actos.begin(), actos.end(),
-                     [](const vexadat::ActoSalida& x) { return x.tipo == T::CrearHoja; }) -
-        actos.begin());
+    // The bales and their reasons as every path says them; then only the sheets the book's own checks
+    // let be made, in the order they must be made: first those that can be made now, then those that
+    // wait for the ways out above; then the other books' sheets and the close, when it is the close
+    // that asks.
     const auto ahora =
         static_cast<std::size_t>(std::count_if(hojas.begin(), hojas.end(), [&](const HojaPosible& h) {
             return !h.despues && (!cierre || h.dia < MasDias(*cierre, -6));
         }));
-    for (const bool despues : {false, true}) {
-        std::vector<const vexadat::ActoSalida*> lista;
-        for (; a < actos.size() && actos[a].tipo == T::CrearHoja && (despues || lista.size() < ahora); ++a)
-            lista.push_back(&actos[a]);
-        if (lista.empty()) continue;
-        texto += despues ? "\nHecho lo anterior, cree en el Libro de Balas" : "\nCree en el Libro de Balas";
-        texto += lista.size() == 1 ? " la hoja" : ", por este orden, la hoja";
-        for (std::size_t i = 0; i < lista.size(); ++i)
-            texto += std::string(i == 0                  ? ""
-                                 : i + 1 == lista.size() ? " y la"
-                                                         : ", la") +
-                     " del tren " + lista[i]->tren + " del " + Dia(lista[i]->dia);
-        texto += ".";
-    }
-    if (a < actos.size()) {
-        const vexadat::CaminoSalida despues{{actos.begin() + static_cast<std::ptrdiff_t>(a), actos.end()},
-                                            {}};
-        texto += "\nDespués, " + std::string(despues.actos.size() > 1 ? "por este orden, " : "") +
-                 despues.Frases() + ".";
-    }
-    return texto;
+    return TextoRazonesBalas(balas) + TextoHojasDeSalida(SalidaBalasSinHoja(balas, hojas, cierre), ahora);
 }
 
 vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<BalaSinHoja>& balas,

@@ -31,18 +31,6 @@ constexpr long RechazoCerradoEntretanto = 1013;
 // The extra text of message 108 for a refusal code about day D.
 std::string TextoRechazoCierre(long codigo, vb::Fecha dia);
 
-// A bale that no bale-book sheet holds: its code (gin, stand, number), its day and, when no sheet can
-// ever take it as the books stand now, why and what the clerk can do about it.
-struct BalaSinHoja {
-    std::string Codigo;
-    vb::Fecha Fecha;
-    std::string Motivo;  // empty: a sheet of its stand and day can still take it
-    // With a Motivo, its way as acts (the sheet that takes it among them), the lot's acts included,
-    // the reason alone, and deleting it when that clears the books too after the way that keeps it.
-    vexadat::CaminoSalida Salida;
-    std::string Razon;
-    vexadat::CaminoSalida Borrado;
-};
 // The bales created on or before a day that no sheet holds, earliest first, each with its reason.
 // `hojas`, when given, receives the sheets to make for them, in their order, those of days after
 // `hasta` among them (the close's way makes one when it makes that day's other sheets again).

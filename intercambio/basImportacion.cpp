@@ -891,7 +891,7 @@ std::string TextoSinLibro(const NombrePaquete& paquete, const std::vector<BalaSi
     return "El paquete " + paquete.NumeroPaquete + " de tipo " + paquete.TipoPaquete +
            " trae balas que ningún Libro de Balas podrá recoger: mientras no estén en una hoja, no podrá "
            "hacerse el Cierre del Día de siete días después de su fecha ni ninguno posterior.\n" +
-           TextoBalasSinHoja(balas);
+           TextoBalasSinLibro(balas);
 }
 
 // Each line of a text among the incorrect lines of the status window.

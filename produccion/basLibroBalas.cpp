@@ -458,13 +458,154 @@ VeredictoBala VeredictoBalaGuardada(const std::string& tren, const std::string& 
 
 }  // namespace
 
-// The one question the bale editor asks before it stores a bale, as a bales package asks it: why the
-// books could not take it and what the clerk can do, the way that keeps it first (the verdict's
-// Motivo, said of one bale); empty when its day's sheet can take it.
+// The one question the bale editor asks before it stores a bale, in the words a bales package and the
+// day close say of it: why the books could not take it and the acts of its way, the one that keeps it
+// first; empty when its day's sheet can take it.
 std::string RazonBalaSinLibro(const std::string& tren, const std::string& numero, vb::Fecha dia) {
     // A day still being entered may lack bales yet: entering them is the way, and this window serves it.
     const VeredictoBala v = VeredictoBalaGuardada(tren, numero, dia);
-    return v.salida == SalidaBala::Anadir ? std::string() : MotivoDeUnaBala(v.Motivo());
+    if (v.salida == SalidaBala::Anadir || v.salida == SalidaBala::Ninguna) return {};
+    return TextoBalasSinLibro({BalaConSalida(v, {tren, numero, vb::DateValue(dia), false, {}})});
+}
+
+BalaSinHoja BalaConSalida(const VeredictoBala& v, const BalaPendiente& b, bool enLotes) {
+    BalaSinHoja s{CodigoBala(b.Tren, b.Numero), b.Fecha, v.Motivo(), {}, {}, {}};
+    if (s.Motivo.empty()) return s;
+    s.Salida = v.Salida(b.Tren, b.Numero, b.Fecha);
+    s.Razon = v.razon;
+    s.Borrado = v.Borrado(b.Tren, b.Numero, b.Fecha);
+    if (enLotes) {
+        SacarDeLotes(s.Salida);
+        SacarDeLotes(s.Borrado);
+    }
+    return s;
+}
+
+std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas) {
+    constexpr std::size_t kNombradas = 10;
+    const std::size_t total = balas.size(), nombradas = std::min(total, kNombradas);
+    std::string texto = total == 1 ? "La bala: " : "Las balas: ";
+    for (std::size_t i = 0; i < nombradas; ++i)
+        texto += (i ? ", " : "") + balas[i].Codigo + " del " + TextoFecha(balas[i].Fecha);
+    if (total > nombradas) texto += " y " + std::to_string(total - nombradas) + " más";
+    texto += ".";
+    // One reason at a time, with the bales it holds (those past its first ten only counted) and the acts
+    // the clerk takes for them, as their ways say them (those before their sheets: the sheets follow).
+    using T = ActoSalida::Tipo;
+    struct Grupo {
+        std::string motivo, codigos;
+        std::size_t balas = 0;
+        bool conActos = false;
+        CaminoSalida propios, borrado;
+    };
+    const auto poner = [](std::vector<ActoSalida>& actos, const ActoSalida& a) {
+        if (std::find(actos.begin(), actos.end(), a) == actos.end()) actos.push_back(a);
+    };
+    std::vector<Grupo> grupos;
+    for (const auto& b : balas) {
+        if (b.Motivo.empty()) continue;
+        const bool conActos = !b.Salida.Vacio();
+        const std::string& motivo = conActos ? b.Razon : b.Motivo;
+        auto g = std::find_if(grupos.begin(), grupos.end(),
+                              [&](const Grupo& x) { return x.motivo == motivo && x.conActos == conActos; });
+        if (g == grupos.end()) g = grupos.insert(grupos.end(), Grupo{motivo, {}, 0, conActos, {}, {}});
+        // Each reason names its own first bales: the clerk needs their codes to follow its way out.
+        if (g->balas < kNombradas) g->codigos += (g->codigos.empty() ? "" : ", ") + b.Codigo;
+        ++g->balas;
+        for (const auto& a : b.Salida.actos) {
+            if (a.tipo == T::CrearHoja) break;
+            poner(g->propios.actos, a);
+        }
+        for (const auto& a : b.Borrado.actos) poner(g->borrado.actos, a);
+        if (const std::string& q = b.Salida.quien;
+            !q.empty() && g->propios.quien.find(q) == std::string::npos)
+            g->propios.quien += (g->propios.quien.empty() ? "" : " ") + q;
+    }
+    for (auto& g : grupos) {
+        std::string cuales = g.codigos;
+        const std::size_t nombradasDelGrupo =
+            g.codigos.empty()
+                ? 0
+                : static_cast<std::size_t>(std::count(g.codigos.begin(), g.codigos.end(), ',')) + 1;
+        const std::size_t resto = g.balas - nombradasDelGrupo;
+        if (resto > 0)
+            cuales = nombradasDelGrupo ? cuales + " y " + std::to_string(resto) + " más"
+                                       : (resto == 1 ? std::string("otra bala")
+                                                     : "otras " + std::to_string(resto) + " balas");
+        // One bale is "esa bala", wherever the words of a bale with no acts name it.
+        if (g.balas == 1 && !g.conActos) g.motivo = MotivoDeUnaBala(g.motivo);
+        texto += "\nNingún Libro de Balas puede recoger " + cuales + ": " +
+                 (g.conActos ? g.propios.ConRazon(g.motivo, g.borrado) : g.motivo);
+    }
+    return texto;
+}
+
+std::string TextoHojasDeSalida(const CaminoSalida& camino, std::size_t ahora) {
+    using T = ActoSalida::Tipo;
+    const auto& actos = camino.actos;
+    std::string texto;
+    // The bales' own acts come first: their reasons say them.
+    std::size_t a = static_cast<std::size_t>(
+        std::find_if(actos.begin(), actos.end(), [](const ActoSalida& x) { return x.tipo == T::CrearHoja; }) -
+        actos.begin());
+    for (const bool despues : {false, true}) {
+        std::vector<const ActoSalida*> lista;
+        for (; a < actos.size() && actos[a].tipo == T::CrearHoja && (despues || lista.size() < ahora); ++a)
+            lista.push_back(&actos[a]);
+        if (lista.empty()) continue;
+        texto += despues ? "\nHecho lo anterior, cree en el Libro de Balas" : "\nCree en el Libro de Balas";
+        texto += lista.size() == 1 ? " la hoja" : ", por este orden, la hoja";
+        for (std::size_t i = 0; i < lista.size(); ++i)
+            texto += std::string(i == 0                  ? ""
+                                 : i + 1 == lista.size() ? " y la"
+                                                         : ", la") +
+                     " del tren " + lista[i]->tren + " del " + TextoFecha(lista[i]->dia);
+        texto += ".";
+    }
+    if (a < actos.size()) {
+        const CaminoSalida despues{{actos.begin() + static_cast<std::ptrdiff_t>(a), actos.end()}, {}};
+        texto += "\nDespués, " + std::string(despues.actos.size() > 1 ? "por este orden, " : "") +
+                 despues.Frases() + ".";
+    }
+    return texto;
+}
+
+std::string TextoBalasSinLibro(const std::vector<BalaSinHoja>& balas) {
+    using T = ActoSalida::Tipo;
+    if (std::none_of(balas.begin(), balas.end(), [](const BalaSinHoja& b) { return !b.Motivo.empty(); }))
+        return {};
+    // The acts of their ways before their sheets, each once, then their sheets in that order, then what
+    // follows them; or, when no act of the program mends one, only who alone can.
+    CaminoSalida camino;
+    for (const auto& b : balas)
+        if (const std::string& q = b.Salida.quien; !q.empty() && camino.quien.find(q) == std::string::npos)
+            camino.quien += (camino.quien.empty() ? "" : " ") + q;
+    if (camino.quien.empty()) {
+        std::vector<ActoSalida> hojas, despues;
+        for (const auto& b : balas) {
+            bool hoja = false;
+            for (const auto& a : b.Salida.actos) {
+                hoja = hoja || a.tipo == T::CrearHoja;
+                auto& donde = a.tipo == T::CrearHoja ? hojas : hoja ? despues : camino.actos;
+                // The other books' sheets are made again once, all of them.
+                const auto otros = std::find_if(donde.begin(), donde.end(), [](const ActoSalida& x) {
+                    return x.tipo == T::CrearHojasLibros;
+                });
+                if (a.tipo == T::CrearHojasLibros && otros != donde.end()) {
+                    for (const auto& l : a.libros)
+                        if (std::find(otros->libros.begin(), otros->libros.end(), l) == otros->libros.end())
+                            otros->libros.push_back(l);
+                } else if (std::find(donde.begin(), donde.end(), a) == donde.end()) {
+                    donde.push_back(a);
+                }
+            }
+        }
+        std::stable_sort(hojas.begin(), hojas.end(),
+                         [](const ActoSalida& x, const ActoSalida& y) { return x.dia < y.dia; });
+        camino.actos.insert(camino.actos.end(), hojas.begin(), hojas.end());
+        camino.actos.insert(camino.actos.end(), despues.begin(), despues.end());
+    }
+    return TextoRazonesBalas(balas) + TextoHojasDeSalida(camino, 0);
 }
 
 // A reason and its way out written for several bales ("esas balas", "bórrelas") said of one.

@@ -158,6 +158,33 @@ struct VeredictoBala {
 // Readies a bale-book way for the bales in a lot it names: a bale whose date changes is taken out of
 // its lot just before and put back once the way's sheets are made; one deleted is taken out first.
 void SacarDeLotes(CaminoSalida& camino);
+// A bale that no bale-book sheet holds, as every path names it (the day close, the bale editor, a bales
+// package): its code (gin, stand, number), its day and, when no sheet can ever take it as the books
+// stand now, why and what the clerk can do about it.
+struct BalaSinHoja {
+    std::string Codigo;
+    vb::Fecha Fecha;
+    std::string Motivo;  // empty: a sheet of its stand and day can still take it
+    // With a Motivo, its way as acts (the sheet that takes it among them), the lot's acts included,
+    // the reason alone, and deleting it when that clears the books too after the way that keeps it.
+    CaminoSalida Salida;
+    std::string Razon;
+    CaminoSalida Borrado;
+};
+// The bale `b` with the books' verdict `v` on it; `enLotes` false for bales no lot can hold (a package's
+// own, not stored yet), which then are not looked for in one.
+BalaSinHoja BalaConSalida(const VeredictoBala& v, const BalaPendiente& b, bool enLotes = true);
+// The bales as every path says them: at most 10 codes with their days ("y N más" for the rest), then
+// each reason with its bales, written from the acts their ways take before their sheets (each act
+// once), then deleting them where that clears the books too, or who alone can mend it.
+std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas);
+// The bale-book sheets of a way, in its order (the first `ahora` of them can be made now, the rest once
+// the acts before them are taken), then the acts that follow them.
+std::string TextoHojasDeSalida(const CaminoSalida& camino, std::size_t ahora);
+// The bales a sheet cannot take as the bale editor and a bales package ask about them: their reasons
+// and acts, then the sheets of their ways and what follows those, the day close's words for the same
+// bales. Empty when every bale can be taken.
+std::string TextoBalasSinLibro(const std::vector<BalaSinHoja>& balas);
 // A sheet that can be made once the ways out are followed, in the order they must be made.
 struct HojaPosible {
     std::string tren;

@@ -299,12 +299,8 @@ bool frmGestionBalas::ValidarBala() {
     if (!numero) return false;
     const auto fecha = ventanas::LeerFecha(txtFechaCreacion, "Fecha Creación");
     if (!fecha) return false;
-    if (DiaCerrado(vb::DateAdd("d", 7, *fecha))) {
-        MostrarMensaje(206);
-        txtFechaCreacion->setFocus();
-        return false;
-    }
-    // The day the record class takes, in its words: a new bale, or a stored one whose date changes.
+    // The day the record class takes, in its words (a day the books take, not made final by the close,
+    // none before a lower number's): a new bale, or a stored one whose date changes.
     if (modo_ == ModoAnadir || vb::DateValue(*fecha) != vb::DateValue(oBalas->FechaCreacion()))
         if (const std::string motivo = vexadat::Balas::FechaNoAdmitida(
                 *ConexionBD, ventanas::Texto(txtTrenDesmotado),
@@ -314,12 +310,9 @@ bool frmGestionBalas::ValidarBala() {
             ventanas::RechazarCampo(txtFechaCreacion, motivo);
             return false;
         }
-    const std::string sql = "SELECT Id FROM Balas WHERE Tren_Desmotado = " +
-                            ado::SqlTexto(std::string_view(ventanas::Texto(txtTrenDesmotado))) +
-                            " AND Val(Numero_Bala) < " + ado::SqlNumero(*numero) + " AND Fecha_Creacion >= " +
-                            ado::SqlFecha(vb::DateAdd("d", 1, vb::DateValue(*fecha)));
-    if (oBalas->LeerLista(sql)) {
-        MostrarMensaje(207);
+    // A stored bale of a day the close has made final stays as it is.
+    if (DiaCerrado(vb::DateAdd("d", 7, *fecha))) {
+        MostrarMensaje(206);
         txtFechaCreacion->setFocus();
         return false;
     }
@@ -384,11 +377,9 @@ void frmGestionBalas::cmdGuardar_Click() {
     if (!Atender(NombreVentana, "cmdGuardar_Click",
                  [&] { aceptada = RazonBalaSinLibro(tren, numero, leida_.fecha); }))
         return;
-    const std::string codigo =
-        CodigoBala(tren, numero) + " del " + vb::Format(vb::Variant(leida_.fecha), "dd/mm/yyyy");
     if (!aceptada.empty() &&
         ventanas::UI().MsgBox(
-            "Ningún Libro de Balas puede recoger la bala " + codigo + ": " + aceptada +
+            aceptada +
                 "\nMientras no esté en una hoja, no podrá hacerse el Cierre del Día de siete días después "
                 "de su fecha ni ninguno posterior.\n¿Desea guardarla?",
             ventanas::vbYesNo | ventanas::vbQuestion | ventanas::vbDefaultButton2) != ventanas::vbYes) {
@@ -411,9 +402,7 @@ void frmGestionBalas::cmdGuardar_Click() {
             !ahora.empty() && ahora != aceptada) {
             t.Deshacer();
             ventanas::Avisar(
-                "Otro puesto ha cambiado entretanto los libros: ningún Libro de Balas puede recoger "
-                "la bala " +
-                    codigo + ": " + ahora + " No se ha guardado.",
+                "Otro puesto ha cambiado entretanto los libros.\n" + ahora + "\nNo se ha guardado.",
                 ventanas::vbExclamation);
             txtFechaCreacion->setFocus();
             return;

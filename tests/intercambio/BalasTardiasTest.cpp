@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "PruebaIntercambio.h"
 #include "ado/Literales.h"
@@ -121,21 +122,22 @@ protected:
         for (const auto& h : hojas) Hoja(h.tren, h.dia);
     }
     // The close's refusal of the week after 03/10.
-    static std::string RechazoDelCierre() {
+    static std::string RechazoDelCierre(vb::Fecha dia = F(10, 10)) {
         try {
-            vexa::ComprobarDiaACerrar(F(10, 10), false);
+            vexa::ComprobarDiaACerrar(dia, false);
         } catch (const vb::ErrorVB& e) {
             return e.descripcion;
         }
         return {};
     }
-    // The close of the week after 03/10, once the other books have taken the sheets' entries.
-    void Cerrar() {
+    // The close of the week after 03/10 (or of `dia`), once the other books have taken the sheets'
+    // entries.
+    void Cerrar(std::optional<vb::Fecha> dia = F(10, 10)) {
         vexa::ConexionBD->Execute("UPDATE Productos_Desmotacion SET Id_Libro_Productos=1");
         vexa::ConexionBD->Execute("UPDATE Contabilidad_Algodon SET Id_Libro_Contabilidad=1");
         vb::Fecha cerrado;
         EXPECT_NO_THROW(cerrado = vexa::CerrarSiguienteDia());
-        EXPECT_EQ(cerrado, F(10, 10));
+        if (dia) EXPECT_EQ(cerrado, *dia);
         EXPECT_EQ(
             Numero("SELECT Count(*) FROM Balas WHERE Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS NULL"),
             0);
@@ -181,6 +183,54 @@ protected:
         w.cmdGuardar_Click();
         if (w.Cargada()) w.Unload();
     }
+    // Every act of a way, through the functions its window calls.
+    void Seguir(const vexa::CaminoSalida& camino) {
+        using T = vexa::ActoSalida::Tipo;
+        for (const auto& a : camino.actos) {
+            const std::string dia = vb::Format(vb::Variant(a.dia), "dd/mm/yyyy");
+            const auto idBala = [&] {
+                return vb::CDbl(Valor(
+                    "SELECT Id FROM Balas WHERE Tren_Desmotado=" + ado::SqlTexto(std::string_view(a.tren)) +
+                    " AND Numero_Bala=" + ado::SqlTexto(std::string_view(a.bala))));
+            };
+            switch (a.tipo) {
+                case T::BorrarHoja:
+                    EXPECT_FALSE(vexa::BorrarHojaLibroBalas(
+                        vb::CDbl(Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado=" +
+                                       ado::SqlTexto(std::string_view(a.tren)) +
+                                       " AND Numero_Hoja=" + ado::SqlTexto(std::string_view(a.hoja)))),
+                        vexa::TrenDelLibroBalas(true, a.tren)));
+                    break;
+                case T::CrearHoja:
+                    Hoja(a.tren, a.dia);
+                    break;
+                case T::CambiarFecha:
+                    Modificar(idBala(), dia, 0);
+                    break;
+                case T::AnadirBalas:
+                    for (long n : a.balas)
+                        Anadir(a.tren, vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000"), dia);
+                    break;
+                case T::BorrarBala:
+                    ASSERT_TRUE(vexa::oBalas->LeerPorId(idBala()));
+                    vexa::oBalas->Borrar(true);
+                    break;
+                case T::BorrarHojasLibros:
+                    // As OtrosLibros made them: their entries go back on no sheet.
+                    for (const char* sql :
+                         {"DELETE FROM Libro_Contabilidad_Algodon WHERE Fecha >= ?",
+                          "DELETE FROM Libro_Productos_Desmotacion WHERE Fecha >= ?",
+                          "UPDATE Productos_Desmotacion SET Id_Libro_Productos=0 WHERE Fecha_Asiento >= ?",
+                          "UPDATE Contabilidad_Algodon SET Id_Libro_Contabilidad=0 WHERE Fecha_Asiento >= ?"})
+                        vexa::ConexionBD->Execute(sql, {vb::Variant(a.dia)});
+                    break;
+                case T::CrearHojasLibros:
+                    break;  // the close below books every entry
+                default:
+                    ADD_FAILURE() << "acto sin camino en esta prueba";
+            }
+        }
+    }
     // Every row of a query, each as its columns' texts joined by "|".
     std::vector<std::string> Filas(const std::string& sentencia) {
         ado::Recordset rs;
@@ -222,85 +272,199 @@ std::string OtrosLibrosHechos(const std::string& hasta) {
            ", de su fecha (03/10/2023) o posterior. ";
 }
 
-// Bales 1 to 3 of stand 2 are on the sheet of 03/10. Bale 4 is then stored by each path that stores a
-// bale: the editor adding it, the editor moving it there from a later day, a bales package. Each path
-// asks the same question, default No, naming the bale, its reason and the way that keeps it before
-// deleting it; answered No, nothing is stored. A bale the books can take is stored with no question.
-TEST_F(BalasTardias, CadaCaminoPreguntaLoMismoPorUnaBalaQueLosLibrosNoRecogen) {
+// A bale stored late, out of its place, or of a day the books no longer take, is met the same way by
+// every path that stores one (the bale editor adding it or moving it there from another day, a bales
+// package) and by the day close once it is stored: the same outcome (stored, asked, refused) and, for
+// the same bale, the same words, written from the acts of its way. Asked, default No, and answered No,
+// nothing is stored. Stored (by the editor's Yes, or as an older build left one that every path now
+// refuses), the close names it; its way, carried out through the functions the windows call, lets the
+// close through.
+TEST_F(BalasTardias, CadaCaminoDiceLoMismoPorUnaBalaQueLosLibrosNoRecogen) {
+    enum class Sale { Guarda, Pregunta, Rechaza };
     struct Caso {
         const char* nombre;
+        std::function<void()> preparar;  // the stand's bales and sheets before
         const char* dia;
         int numero;
-        bool otrosLibros;
-        std::string motivo;    // empty: stored with no question
-        bool cerrado = false;  // the close of 10/10 has made 03/10 final (the editor refuses such a day)
+        const char* desde;  // Modificar: the day the bale had before
+        Sale sale;
+        std::string dicho;   // Pregunta: the bale's words; Rechaza: the record class's words
+        vb::Fecha semana;    // the close that names the bale once stored
+        std::string cierre;  // what it says of it; empty: as `dicho` (Pregunta) or nothing
+        bool salida = true;  // its way has acts that let the close through
     };
-    const Caso casos[] = {
-        {"tardía tras la hoja de su día", "03/10/2023", 4, false,
-         kHojaHecha + "Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o "
-                      "borre esa bala."},
-        {"tardía con los libros del día hechos", "03/10/2023", 4, true,
-         OtrosLibrosHechos("03/10/2023") +
-             "Borre, por este orden, las hojas con fecha 03/10/2023 o posterior del Libro de Contabilidad de "
-             "Algodón Bruto, del Libro de Productos de Desmotación de FIBRA y del Libro de Productos de "
-             "Desmotación de SEMILLAS, borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla "
-             "y vuelva a crear las de esos libros, o borre esa bala."},
-        {"número lejos del anterior", "04/10/2023", 400, false,
-         "su número está lejos del de la bala anterior del tren 2, 01200003: entre ellas faltan las balas "
-         "01200004 a 01200399; si su número estaba mal tecleado, una vez borrada vuelva a añadir la bala con "
-         "el bueno. Borre esa bala."},
-        {"del día siguiente", "04/10/2023", 4, false, ""},
-        // No act of the program deletes it once a package stores it: the question says who alone can.
-        {"de un día ya cerrado", "03/10/2023", 4, false,
-         "el Cierre del Día del 10/10/2023 ya alcanza a su fecha en los libros (siete días después). Solo la "
-         "Orvania, con el código de apertura que da, puede reabrir el día 10/10/2023; reabierto, borre la "
-         "bala "
+    const auto tresConHoja = [&] {
+        for (int n = 1; n <= 3; ++n) Bala(n, F(3, 10));
+        Hoja("2", F(3, 10));
+    };
+    const std::string tardia =
+        "Ningún Libro de Balas puede recoger 01200004: " + kHojaHecha +
+        "Borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala 01200004.\n"
+        "Hecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023.";
+    const std::vector<Caso> casos = {
+        {"tardía tras la hoja de su día", tresConHoja, "03/10/2023", 4, "07/10/2023", Sale::Pregunta, tardia,
+         F(10, 10)},
+        {"tardía con los libros del día hechos",
+         [&] {
+             tresConHoja();
+             OtrosLibros(F(3, 10), "0001");
+         },
+         "03/10/2023", 4, "07/10/2023", Sale::Pregunta,
+         "Ningún Libro de Balas puede recoger 01200004: " + OtrosLibrosHechos("03/10/2023") +
+             "Borre las hojas con fecha 03/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto, "
+             "del "
+             "Libro de Productos de Desmotación de FIBRA y del Libro de Productos de Desmotación de "
+             "SEMILLAS, "
+             "por este orden y borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala "
+             "01200004.\n"
+             "Hecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023.",
+         F(10, 10)},
+        {"de otra fecha que la hoja de su número",
+         [&] {
+             for (int n : {1, 2, 4}) Bala(n, F(3, 10));
+         },
+         "04/10/2023", 3, "03/10/2023", Sale::Pregunta,
+         "Ningún Libro de Balas puede recoger 01200003: su número cae en la hoja del tren 2 del 03/10/2023, "
+         "de "
+         "la bala 01200001 a la 01200004. Cambie la fecha de la bala 01200003 al 03/10/2023 (Modificar "
+         "Bala).\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023.",
+         F(10, 10)},
+        {"número lejos del anterior", tresConHoja, "04/10/2023", 400, "07/10/2023", Sale::Pregunta,
+         "Ningún Libro de Balas puede recoger 01200400: su número está lejos del de la bala anterior del "
+         "tren "
+         "2, 01200003: entre ellas faltan las balas 01200004 a 01200399; si su número estaba mal tecleado, "
+         "una vez borrada vuelva a añadir la bala con el bueno. Borre la bala 01200400.",
+         F(11, 10)},
+        {"fuera del orden de los números",
+         [&] {
+             for (int n = 1; n <= 3; ++n) Bala(n, F(4, 10));
+         },
+         "03/10/2023", 4, "04/10/2023", Sale::Rechaza,
+         "La bala 01200004 del 03/10/2023 es de un día anterior al de la bala 01200003, de número inferior, "
+         "del 04/10/2023. Una bala no puede tener fecha de creación anterior a otra de número inferior: "
+         "corrija su fecha.",
+         F(10, 10),
+         // The way that keeps it, where it lies among the run the sheet of its day starts with.
+         "Ningún Libro de Balas puede recoger 01200001, 01200002, 01200003: su número cae en la hoja del "
+         "tren "
+         "2 del 03/10/2023, de la bala 01200001 a la 01200004. Cambie la fecha de las balas 01200001, "
+         "01200002 y 01200003 al 03/10/2023 (Modificar Bala).\nHecho lo anterior, cree en el Libro de Balas "
+         "la hoja del tren 2 del 03/10/2023."},
+        {"de un día que el cierre hizo definitivo",
+         [&] {
+             tresConHoja();
+             Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(10, 10))}});
+         },
+         "03/10/2023", 4, "07/10/2023", Sale::Rechaza,
+         "La bala 01200004 del 03/10/2023 es de un día que el Cierre del Día del 10/10/2023 ya hizo "
+         "definitivo en los libros: ninguna hoja del Libro de Balas la recogería. Solo la Orvania, con el "
+         "código de apertura que da, puede reabrir el día 10/10/2023; reabierto, guarde de nuevo la bala "
          "01200004, haga las hojas que pida el Cierre del Día y vuelva a cerrar ese día.",
-         true},
+         F(11, 10),
+         "Ningún Libro de Balas puede recoger 01200004: el Cierre del Día del 10/10/2023 ya alcanza a su "
+         "fecha "
+         "en los libros (siete días después). Solo la Orvania, con el código de apertura que da, puede "
+         "reabrir "
+         "el día 10/10/2023; reabierto, borre la bala 01200004, haga las hojas que pida el Cierre del Día y "
+         "vuelva a cerrar ese día.",
+         false},
+        {"de un día posterior a hoy", tresConHoja, "16/10/2023", 4, "07/10/2023", Sale::Rechaza,
+         "La bala 01200004 del 16/10/2023 es de un día posterior a hoy, 15/10/2023: los libros no recogen un "
+         "día que aún no ha llegado. Corrija su fecha.",
+         F(10, 10)},
+        {"del día siguiente", tresConHoja, "04/10/2023", 4, "07/10/2023", Sale::Guarda, "", F(11, 10)},
     };
-    enum class Camino { Anadir, Modificar, Paquete };
+    enum class Camino { Anadir, Modificar, Paquete, Cierre };
     for (const Caso& c : casos) {
-        for (const Camino camino : {Camino::Anadir, Camino::Modificar, Camino::Paquete}) {
-            if (c.cerrado && camino != Camino::Paquete) continue;
+        for (const Camino camino : {Camino::Anadir, Camino::Modificar, Camino::Paquete, Camino::Cierre}) {
             SCOPED_TRACE(std::string(c.nombre) + (camino == Camino::Anadir      ? " / Añadir"
                                                   : camino == Camino::Modificar ? " / Modificar"
-                                                                                : " / paquete"));
+                                                  : camino == Camino::Paquete   ? " / paquete"
+                                                                                : " / cierre"));
             Vaciar();
             vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
-            for (int n = 1; n <= 3; ++n) Bala(n, F(3, 10));
-            Hoja("2", F(3, 10));
-            if (c.otrosLibros) OtrosLibros(F(3, 10), "0001");
-            if (c.cerrado) Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(10, 10))}});
+            c.preparar();
             const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(c.numero)), "00000");
             const vb::Fecha dia = *vb::LeerFecha(c.dia);
-            // Modificar moves the bale from a later day, where the books could take it.
-            const double id = camino == Camino::Modificar ? Bala(c.numero, F(7, 10)) : 0;
+            const std::string guardada = "SELECT Count(*) FROM Balas WHERE Numero_Bala='" + numero +
+                                         "' AND Fecha_Creacion=" + ado::SqlFecha(vb::Variant(dia));
+            if (camino == Camino::Cierre) {
+                if (c.sale == Sale::Guarda) continue;
+                // Stored by the editor's Yes; where every path refuses it, as an older build left it.
+                ui->OlvidarInteracciones();
+                if (c.sale == Sale::Pregunta)
+                    Anadir("2", numero, c.dia, ventanas::vbYes);
+                else
+                    Bala(c.numero, dia);
+                ASSERT_EQ(Numero(guardada), 1);
+                const std::string cierre = RechazoDelCierre(c.semana);
+                const std::string esperado = c.cierre.empty() ? c.dicho : c.cierre;
+                if (c.sale == Sale::Pregunta) {
+                    const auto textos = Textos();
+                    ASSERT_EQ(textos.size(), 1u);
+                    EXPECT_NE(
+                        textos[0].find("La bala: 012" + numero + " del " + c.dia + ".\n" + c.dicho + "\n"),
+                        std::string::npos)
+                        << textos[0];
+                }
+                if (c.sale == Sale::Rechaza && c.cierre.empty()) {
+                    // A day after today waits for its day: no close that can be made now names it.
+                    EXPECT_EQ(cierre.find("012" + numero), std::string::npos) << cierre;
+                } else {
+                    EXPECT_NE(cierre.find(esperado), std::string::npos) << cierre;
+                }
+                if (!c.salida) {
+                    // No act of the program mends it: the close stays refused, the bale stays.
+                    EXPECT_FALSE(RechazoDelCierre(c.semana).empty());
+                    continue;
+                }
+                // Its way, then the sheets, as the close names them, and the close goes through.
+                std::vector<vexa::HojaPosible> hojas;
+                const auto balas = vexa::BalasSinHoja(vb::DateAdd("d", -7, c.semana), &hojas);
+                Seguir(vexa::SalidaBalasSinHoja(balas, hojas));
+                EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+                vexa::ConexionBD->Execute("UPDATE Productos_Desmotacion SET Id_Libro_Productos=1");
+                vexa::ConexionBD->Execute("UPDATE Contabilidad_Algodon SET Id_Libro_Contabilidad=1");
+                EXPECT_EQ(RechazoDelCierre(c.semana), "");
+                continue;
+            }
+            // Modificar moves the bale from another day, where the books could take it.
+            const double id = camino == Camino::Modificar ? Bala(c.numero, *vb::LeerFecha(c.desde)) : 0;
             const auto antes = Numero("SELECT Count(*) FROM Balas");
             ui->OlvidarInteracciones();
-            const int no = c.motivo.empty() ? 0 : ventanas::vbNo;
+            const int no = c.sale == Sale::Pregunta ? ventanas::vbNo : 0;
             if (camino == Camino::Anadir) Anadir("2", numero, c.dia, no);
             if (camino == Camino::Modificar) Modificar(id, c.dia, no);
             if (camino == Camino::Paquete) Importar({BC(1, "2", numero, dia)}, no);
             EXPECT_EQ(ui->RespuestasPendientes(), 0u);
             const auto textos = Textos();
-            const std::string guardada = "SELECT Count(*) FROM Balas WHERE Numero_Bala='" + numero +
-                                         "' AND Fecha_Creacion=" + ado::SqlFecha(vb::Variant(dia));
-            if (c.motivo.empty()) {
+            if (c.sale == Sale::Guarda) {
                 EXPECT_TRUE(textos.empty()) << textos.front();
                 EXPECT_EQ(Numero(guardada), 1);
                 continue;
             }
+            EXPECT_EQ(Numero(guardada), 0);
+            EXPECT_EQ(Numero("SELECT Count(*) FROM Balas"), antes);
+            if (c.sale == Sale::Rechaza) {
+                // The record class's words: the editor's box, a line of the package's status window.
+                if (camino == Camino::Paquete) {
+                    EXPECT_TRUE(textos.empty()) << textos.front();
+                    EXPECT_TRUE(std::any_of(Incorrectas().begin(), Incorrectas().end(), [&](const auto& l) {
+                        return l.find(c.dicho) != std::string::npos;
+                    }));
+                } else {
+                    ASSERT_EQ(textos.size(), 1u);
+                    EXPECT_NE(textos[0].find(c.dicho), std::string::npos) << textos[0];
+                }
+                continue;
+            }
             ASSERT_EQ(textos.size(), 1u);
-            const std::string bala =
-                camino == Camino::Paquete
-                    ? "Ningún Libro de Balas puede recoger 012" + numero
-                    : "Ningún Libro de Balas puede recoger la bala 012" + numero + " del " + c.dia;
-            EXPECT_NE(textos[0].find(bala + ": " + c.motivo + "\n"), std::string::npos) << textos[0];
+            EXPECT_NE(textos[0].find("La bala: 012" + numero + " del " + c.dia + ".\n" + c.dicho + "\n"),
+                      std::string::npos)
+                << textos[0];
             EXPECT_NE(textos[0].find("no podrá hacerse el Cierre del Día de siete días después de su fecha"),
                       std::string::npos);
             EXPECT_EQ(ui->Mensajes().back().estilo & ventanas::vbDefaultButton2, ventanas::vbDefaultButton2);
-            EXPECT_EQ(Numero(guardada), 0);
-            EXPECT_EQ(Numero("SELECT Count(*) FROM Balas"), antes);
         }
     }
 }
@@ -317,9 +481,11 @@ TEST_F(BalasTardias, LaHojaDelDiaSiguienteNombraLaBalaSueltaYSuSalidaLlevaAlCier
     Anadir("2", "00006", "04/10/2023");
     const auto textos = Textos();
     ASSERT_EQ(textos.size(), 1u);
+    // The editor's words for the bale are the close's.
     const std::string salida =
         kHojaHecha +
-        "Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o borre esa bala.";
+        "Borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala 01200004.\nHecho lo anterior, "
+        "cree en el Libro de Balas la hoja del tren 2 del 03/10/2023.";
     EXPECT_NE(textos[0].find(salida), std::string::npos) << textos[0];
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas"), 6);
     // The sheet's refusal and the close say the acts of the way, naming the bale; the close says the
@@ -330,12 +496,7 @@ TEST_F(BalasTardias, LaHojaDelDiaSiguienteNombraLaBalaSueltaYSuSalidaLlevaAlCier
                   "Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o borre la bala "
                   "01200004.");
     const std::string cierre = RechazoDelCierre();
-    EXPECT_NE(
-        cierre.find(kHojaHecha +
-                    "Borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala 01200004.\nHecho "
-                    "lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023."),
-        std::string::npos)
-        << cierre;
+    EXPECT_NE(cierre.find(salida), std::string::npos) << cierre;
     const double hoja = vb::CDbl(Valor("SELECT Id FROM Hojas_Libro_Balas"));
     EXPECT_FALSE(vexa::BorrarHojaLibroBalas(hoja, true));
     CrearHojas();
@@ -634,39 +795,7 @@ TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
             continue;
         }
         // Every act of the first way, the one that keeps the clerk's data, through its window's functions.
-        for (const auto& a : salidas.front().actos) {
-            const std::string dia = vb::Format(vb::Variant(a.dia), "dd/mm/yyyy");
-            const auto idBala = [&] {
-                return vb::CDbl(Valor(
-                    "SELECT Id FROM Balas WHERE Tren_Desmotado=" + ado::SqlTexto(std::string_view(a.tren)) +
-                    " AND Numero_Bala=" + ado::SqlTexto(std::string_view(a.bala))));
-            };
-            switch (a.tipo) {
-                case T::BorrarHoja:
-                    EXPECT_FALSE(vexa::BorrarHojaLibroBalas(
-                        vb::CDbl(Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado=" +
-                                       ado::SqlTexto(std::string_view(a.tren)) +
-                                       " AND Numero_Hoja=" + ado::SqlTexto(std::string_view(a.hoja)))),
-                        vexa::TrenDelLibroBalas(true, a.tren)));
-                    break;
-                case T::CrearHoja:
-                    Hoja(a.tren, a.dia);
-                    break;
-                case T::CambiarFecha:
-                    Modificar(idBala(), dia, 0);
-                    break;
-                case T::AnadirBalas:
-                    for (long n : a.balas)
-                        Anadir(a.tren, vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000"), dia);
-                    break;
-                case T::BorrarBala:
-                    ASSERT_TRUE(vexa::oBalas->LeerPorId(idBala()));
-                    vexa::oBalas->Borrar(true);
-                    break;
-                default:
-                    ADD_FAILURE() << "acto sin camino en esta prueba";
-            }
-        }
+        Seguir(salidas.front());
         EXPECT_EQ(ui->RespuestasPendientes(), 0u);
         // The refused act now succeeds: a book's sheet is no longer kept out; a bale-book sheet is the
         // way's last act, or is made now.

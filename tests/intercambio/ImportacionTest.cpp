@@ -629,7 +629,8 @@ TEST_F(Importacion, BalasRechazadasSeListanYElRestoSeGuarda) {
             "ninguno posterior.",
             "   Las balas: 01100003 del 12/10/2023, 01100004 del 12/10/2023.",
             "   Ningún Libro de Balas puede recoger 01100003, 01100004: en el tren 1 del 12/10/2023 falta la "
-            "bala 01100002. Añada en Balas lo que falta con fecha 12/10/2023.",
+            "bala 01100002. Añada en Balas con fecha 12/10/2023 la bala 01100002.",
+            "   Hecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del 12/10/2023.",
             "   1 registro rechazado por estar ya en el sistema."}));
     EXPECT_TRUE(Termino("          ... 2 errores."));
     EXPECT_EQ(Contador("03"), 7);
@@ -1163,8 +1164,10 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
     // its first bale: it goes into that sheet.
     const std::string algodon =
         "Ningún Libro de Balas puede recoger 01100001: su número cae en la hoja del tren 1 del 14/10/2023, "
-        "de "
-        "la bala 01100001 a la 01100002. Cambie su fecha al 14/10/2023 (Modificar Bala).";
+        "de la bala 01100001 a la 01100002. Cambie la fecha de la bala 01100001 al 14/10/2023 (Modificar "
+        "Bala).";
+    const std::string hoja =
+        "Hecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del 14/10/2023.";
     const std::string dos = "La bala: 01100001 del 12/10/2023.";
     const std::string tres = "Las balas: 01100001 del 12/10/2023, 01100002 del 14/10/2023.";
     // With both books in its way, deleting the sheets of only one of them would not let a sheet take it:
@@ -1172,13 +1175,17 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
     const std::string ambos =
         "Ningún Libro de Balas puede recoger 01100001: el Libro de Contabilidad de Algodón Bruto tiene ya "
         "una hoja del 13/10/2023 y el Libro de Productos de Desmotación de FIBRA tiene ya una hoja del "
-        "14/10/2023, de su fecha (12/10/2023) o posterior. Borre, por este orden, las hojas con fecha "
-        "12/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto y del Libro de Productos de "
-        "Desmotación de FIBRA, o borre esa bala.";
+        "14/10/2023, de su fecha (12/10/2023) o posterior. Borre las hojas con fecha 12/10/2023 o "
+        "posterior del Libro de Contabilidad de Algodón Bruto y del Libro de Productos de Desmotación de "
+        "FIBRA, por este orden, o borre la bala 01100001.";
     const std::string productos =
         "Ningún Libro de Balas puede recoger 01100002: el Libro de Productos de Desmotación de FIBRA tiene "
-        "ya una hoja del 14/10/2023, de su fecha (14/10/2023) o posterior. Borre las hojas de ese libro con "
-        "fecha 14/10/2023 o posterior, o borre esa bala.";
+        "ya una hoja del 14/10/2023, de su fecha (14/10/2023) o posterior. Borre las hojas con fecha "
+        "14/10/2023 o posterior del Libro de Productos de Desmotación de FIBRA, o borre la bala 01100002.";
+    const std::string hojas =
+        "Hecho lo anterior, cree en el Libro de Balas, por este orden, la hoja del tren 1 "
+        "del 12/10/2023 y la del tren 1 del 14/10/2023.";
+    const std::string libros = "Después, vuelva a crear las de esos libros.";
     struct Caso {
         const char* caso;
         std::vector<int> respuestas;
@@ -1193,26 +1200,28 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
         {"no",
          {ventanas::vbNo},
          false,
-         {pregunta(dos + "\n" + algodon)},
+         {pregunta(dos + "\n" + algodon + "\n" + hoja)},
          {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + dos, "   " + algodon,
-          noGuardado},
+          "   " + hoja, noGuardado},
          "          ... paquete no cargado.",
          0,
          0},
         {"sí",
          {ventanas::vbYes},
          false,
-         {pregunta(dos + "\n" + algodon)},
-         {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + dos, "   " + algodon},
+         {pregunta(dos + "\n" + algodon + "\n" + hoja)},
+         {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + dos, "   " + algodon,
+          "   " + hoja},
          "          ... éxito.",
          2,
          7},
         {"sí, pero otro puesto hace entretanto una hoja del libro de productos",
          {ventanas::vbYes, ventanas::vbNo},
          true,
-         {pregunta(dos + "\n" + algodon), pregunta(tres + "\n" + ambos + "\n" + productos)},
+         {pregunta(dos + "\n" + algodon + "\n" + hoja),
+          pregunta(tres + "\n" + ambos + "\n" + productos + "\n" + hojas + "\n" + libros)},
          {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + tres, "   " + ambos,
-          "   " + productos, noGuardado},
+          "   " + productos, "   " + hojas, "   " + libros, noGuardado},
          "          ... paquete no cargado.",
          0,
          0},
@@ -1289,9 +1298,14 @@ TEST_F(Importacion, BalasQueNingunaHojaPuedeEmpezarSePreguntanConSuUnicaSalida) 
         return "en el tren 1 del 12/10/2023 " +
                (empieza - debe == 1 ? "falta la bala " + codigo(debe)
                                     : "faltan las balas " + codigo(debe) + " a " + codigo(empieza - 1)) +
-               ". Añada en Balas lo que falta con fecha 12/10/2023, o borre " +
-               (varias ? "esas balas." : "esa bala.");
+               ". Añada en Balas con fecha 12/10/2023 " +
+               (empieza - debe == 1 ? "la bala " + codigo(debe)
+                                    : "las balas " + codigo(debe) + " a " + codigo(empieza - 1)) +
+               ", o borre ";
     };
+    // Then the sheet that takes them.
+    const std::string hojaDel12 =
+        ".\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del 12/10/2023.";
     // Bales 1 to 5 of 11/10 on stand 1's first sheet.
     const auto hoja = [this] {
         const double id = Insertar(
@@ -1321,7 +1335,8 @@ TEST_F(Importacion, BalasQueNingunaHojaPuedeEmpezarSePreguntanConSuUnicaSalida) 
     const std::vector<Caso> casos{
         {"400 y 401 en un tren sin balas anteriores", [] {}, balas(400, 401),
          "Las balas: " + codigos(400, 401, true) + ".\nNingún Libro de Balas puede recoger " +
-             codigos(400, 401, false) + ": " + numeracion(1, 400, true)},
+             codigos(400, 401, false) + ": " + numeracion(1, 400, true) + "las balas 01100400 y 01100401" +
+             hojaDel12},
         {"con una hoja posterior del libro de algodón bruto, que no basta borrar",
          [this] {
              Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(13, 10))}});
@@ -1329,21 +1344,23 @@ TEST_F(Importacion, BalasQueNingunaHojaPuedeEmpezarSePreguntanConSuUnicaSalida) 
          balas(400, 400),
          "La bala: 01100400 del 12/10/2023.\nNingún Libro de Balas puede recoger 01100400: el Libro de "
          "Contabilidad de Algodón Bruto tiene ya una hoja del 13/10/2023, de su fecha (12/10/2023) o "
-         "posterior, y en el tren 1 del 12/10/2023 faltan las balas 01100001 a 01100399. Borre las hojas de "
-         "ese libro con fecha 12/10/2023 o posterior y añada en Balas lo que falta con fecha 12/10/2023, o "
-         "borre esa bala."},
+         "posterior, y en el tren 1 del 12/10/2023 faltan las balas 01100001 a 01100399. Borre las hojas con "
+         "fecha 12/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto y añada en Balas con fecha "
+         "12/10/2023 las balas 01100001 a 01100399, o borre la bala 01100400" +
+             hojaDel12 + "\nDespués, vuelva a crear las de ese libro."},
         {"más de diez", [] {}, balas(400, 411),
          "Las balas: " + codigos(400, 409, true) + " y 2 más.\nNingún Libro de Balas puede recoger " +
-             codigos(400, 409, false) + " y 2 más: " + numeracion(1, 400, true)},
+             codigos(400, 409, false) + " y 2 más: " + numeracion(1, 400, true) + "las balas " +
+             codigos(400, 409, false) + " y otras 2" + hojaDel12},
         {"tras la última hoja del tren", hoja, balas(6, 7), ""},
         {"sin seguir a la última hoja del tren", hoja, balas(8, 8),
          "La bala: 01100008 del 12/10/2023.\nNingún Libro de Balas puede recoger 01100008: " +
-             numeracion(6, 8, false)},
+             numeracion(6, 8, false) + "la bala 01100008" + hojaDel12},
         {"tras las balas sin hoja de un día anterior", sinHoja, balas(4, 5), ""},
         {"sin seguir a las balas sin hoja de un día anterior", sinHoja, balas(5, 6),
          "Las balas: 01100005 del 12/10/2023, 01100006 del 12/10/2023.\nNingún Libro de Balas puede recoger "
          "01100005, 01100006: " +
-             numeracion(4, 5, true)},
+             numeracion(4, 5, true) + "las balas 01100005 y 01100006" + hojaDel12},
     };
     int numero = 1;
     for (const Caso& c : casos) {
@@ -1739,7 +1756,8 @@ TEST_F(SalidasLibroBalas, BalaTardiaDeUnDiaConHojaSeBorraDeLaLista) {
                   "Ningún Libro de Balas puede recoger 01200004: la hoja 0001 del Libro de Balas ya "
                   "recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue a la "
                   "última bala de la hoja 0001, la última del tren 2. Borre en el Libro de Balas la hoja "
-                  "0001 del tren 2 y vuelva a crearla, o borre esa bala."),
+                  "0001 del tren 2, o borre la bala 01200004.\nHecho lo anterior, cree en el Libro de Balas "
+                  "la hoja del tren 2 del 03/10/2023."),
               std::string::npos)
         << pregunta;
     // The close names it with the same ways out, as their acts say them.
@@ -1788,8 +1806,9 @@ TEST_F(SalidasLibroBalas, HuecoEnElTramoSeCompletaConLaBalaQueFalta) {
     for (int n = 22; n <= 25; ++n) numeros.push_back(n);
     const std::string pregunta = ImportarConPregunta(Balas(numeros, [](int) { return 3; }), "00001");
     EXPECT_NE(
-        pregunta.find(": en el tren 2 del 03/10/2023 falta la bala 01200021. Añada en Balas lo que falta "
-                      "con fecha 03/10/2023.\n"),
+        pregunta.find(": en el tren 2 del 03/10/2023 falta la bala 01200021. Añada en Balas con fecha "
+                      "03/10/2023 la bala 01200021.\nHecho lo anterior, cree en el Libro de Balas la hoja "
+                      "del tren 2 del 03/10/2023."),
         std::string::npos)
         << pregunta;
     // 00022 is taken: the editor proposes the stand's next free number.
@@ -1808,8 +1827,9 @@ TEST_F(SalidasLibroBalas, FechaDistintaDentroDelTramoSeCambia) {
         ImportarConPregunta(Balas(Del(1, 12), [](int n) { return n == 11 ? 4 : 3; }), "00001");
     EXPECT_NE(
         pregunta.find("Ningún Libro de Balas puede recoger 01200011: su número cae en la hoja del tren 2 "
-                      "del 03/10/2023, de la bala 01200001 a la 01200012. Cambie su fecha al 03/10/2023 "
-                      "(Modificar Bala)."),
+                      "del 03/10/2023, de la bala 01200001 a la 01200012. Cambie la fecha de la bala "
+                      "01200011 al 03/10/2023 (Modificar Bala).\nHecho lo anterior, cree en el Libro de "
+                      "Balas la hoja del tren 2 del 03/10/2023."),
         std::string::npos)
         << pregunta;
     EXPECT_EQ(pregunta.find("Borre"), std::string::npos) << pregunta;
@@ -1851,7 +1871,7 @@ TEST_F(SalidasLibroBalas, NumeroSueltoLejosDelTramoSeBorra) {
     const std::string salida =
         "Ningún Libro de Balas puede recoger 01200400: su número está lejos del de la bala anterior del "
         "tren 2, 01200001: entre ellas faltan las balas 01200002 a 01200399; si su número estaba mal "
-        "tecleado, una vez borrada vuelva a añadir la bala con el bueno. Borre esa bala.";
+        "tecleado, una vez borrada vuelva a añadir la bala con el bueno. Borre la bala 01200400.";
     EXPECT_NE(pregunta.find(salida), std::string::npos) << pregunta;
     EXPECT_EQ(pregunta.find("Añada"), std::string::npos) << pregunta;
     const std::string cierre = RechazoDelCierre();
@@ -1918,16 +1938,12 @@ TEST_F(SalidasLibroBalas, BalaCorregidaTrasLaHojaSeRecogeRehaciendoLaHoja) {
     const std::string salida =
         "Ningún Libro de Balas puede recoger 01200008: la hoja 0001 del Libro de Balas ya recoge las balas "
         "del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue a la última bala de la hoja 0001, "
-        "la última del tren 2. Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o "
-        "borre esa bala.";
+        "la última del tren 2. Borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala "
+        "01200008.\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023.";
+    // The package and the close say the bale's way in the same words.
     EXPECT_NE(pregunta.find(salida), std::string::npos) << pregunta;
     const std::string cierre = RechazoDelCierre();
-    EXPECT_NE(
-        cierre.find(salida.substr(0, salida.find("Borre")) +
-                    "Borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala 01200008.\nHecho lo "
-                    "anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023."),
-        std::string::npos)
-        << cierre;
+    EXPECT_NE(cierre.find(salida), std::string::npos) << cierre;
     const double hoja = vb::CDbl(Valor("SELECT Id FROM Hojas_Libro_Balas"));
     EXPECT_FALSE(vexa::BorrarHojaLibroBalas(hoja, true));
     CrearHojas();
@@ -1946,8 +1962,10 @@ TEST_F(SalidasLibroBalas, HuecoConHojaDeAlgodonPosteriorNombraAmbasRazones) {
     EXPECT_NE(
         pregunta.find(": el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 04/10/2023, de "
                       "su fecha (03/10/2023) o posterior, y en el tren 2 del 03/10/2023 falta la bala "
-                      "01200006. Borre las hojas de ese libro con fecha 03/10/2023 o posterior y añada "
-                      "en Balas lo que falta con fecha 03/10/2023, o borre esas balas.\n"),
+                      "01200006. Borre las hojas con fecha 03/10/2023 o posterior del Libro de "
+                      "Contabilidad de Algodón Bruto y añada en Balas con fecha 03/10/2023 la bala "
+                      "01200006, o borre las balas 01200001, 01200002, 01200003, 01200004, 01200005, "
+                      "01200007, 01200008, 01200009 y 01200010.\n"),
         std::string::npos)
         << pregunta;
     const std::string cierre = RechazoDelCierre();
@@ -1961,22 +1979,41 @@ TEST_F(SalidasLibroBalas, HuecoConHojaDeAlgodonPosteriorNombraAmbasRazones) {
     Cerrar(F(3, 10));
 }
 
-// The sheet of 03/10 holds bales 1 to 3 and bales 4 to 6 are of 04/10; bale 7 comes dated 03/10. Its
-// own day can take it no more, but 04/10's sheet can: "Cambie su fecha", not deletion. Followed, both
-// days' sheets are made and the week closes.
+// The sheet of 03/10 holds bales 1 to 3 and bales 4 to 6 are of 04/10; bale 7 comes dated 03/10, before
+// the day of lower numbers: the package refuses its record in the bale record's words, as the editor
+// refuses it. One an older build stored so is named by the close with the way that keeps it: 04/10's
+// sheet takes it with that day's date ("Cambie la fecha", not deletion). Followed, both days' sheets
+// are made and the week closes.
 TEST_F(SalidasLibroBalas, BalaTardiaTrasElTramoDeOtroDiaCambiaSuFecha) {
     Importar(Paquete("03", Balas(Del(1, 3), [](int) { return 3; }), -1, "00001"));
     CrearHojas();
     Importar(Paquete("03", Balas(Del(4, 6), [](int) { return 4; }), -1, "00002"));
-    const std::string pregunta = ImportarConPregunta(Balas({7}, [](int) { return 3; }), "00003");
-    EXPECT_NE(
-        pregunta.find("Ningún Libro de Balas puede recoger 01200007: la hoja 0001 del Libro de Balas ya "
-                      "recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue "
-                      "a la última bala de la hoja del tren 2 del 04/10/2023. Cambie su fecha al "
-                      "04/10/2023 (Modificar Bala)."),
-        std::string::npos)
-        << pregunta;
-    EXPECT_EQ(pregunta.find("Borre"), std::string::npos) << pregunta;
+    ui->OlvidarInteracciones();
+    Importar(Paquete("03", Balas({7}, [](int) { return 3; }), -1, "00003"));
+    EXPECT_TRUE(ui->Mensajes().empty());
+    const auto& incorrectas = vexa::EstadoProcesoActual().Incorrectas;
+    EXPECT_TRUE(std::any_of(incorrectas.begin(), incorrectas.end(), [](const std::string& l) {
+        return l.find(
+                   "La bala 01200007 del 03/10/2023 es de un día anterior al de la bala 01200006, de "
+                   "número inferior, del 04/10/2023. Una bala no puede tener fecha de creación anterior "
+                   "a otra de número inferior: corrija su fecha.") != std::string::npos;
+    }));
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00007'"), 0);
+    Insertar("Balas", {{"Tren_Desmotado", "2"},
+                       {"Numero_Bala", "00007"},
+                       {"Tipo_Bala", "0"},
+                       {"Peso_Neto", vb::Variant(200L)},
+                       {"Fecha_Creacion", vb::Variant(F(3, 10))},
+                       {"Id_Lote", vb::Variant(0.0)},
+                       {"Id_Hoja_Libro_Balas", vb::Variant(0.0)}});
+    const std::string cierre = RechazoDelCierre();
+    EXPECT_NE(cierre.find("Ningún Libro de Balas puede recoger 01200007: la hoja 0001 del Libro de Balas ya "
+                          "recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue "
+                          "a la última bala de la hoja del tren 2 del 04/10/2023. Cambie la fecha de la bala "
+                          "01200007 al 04/10/2023 (Modificar Bala)."),
+              std::string::npos)
+        << cierre;
+    EXPECT_EQ(cierre.find("borre la bala"), std::string::npos) << cierre;
     CambiarFecha("00007", "04/10/2023");
     CrearHojas();
     EXPECT_EQ(Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas WHERE Numero_Hoja='0002'"), 4);
@@ -2001,10 +2038,12 @@ TEST_F(SalidasLibroBalas, CadaLibroQueEstorbaSeNombraEnSuOrden) {
             "Algodón Bruto tiene ya una hoja del 05/10/2023, el Libro de Productos de Desmotación de FIBRA "
             "tiene ya una hoja del 05/10/2023, el Libro de Productos de Desmotación de SEMILLAS tiene ya una "
             "hoja del 05/10/2023 y el Libro de Productos de Desmotación de ACEITES tiene ya una hoja del "
-            "05/10/2023, de su fecha (03/10/2023) o posterior. Borre, por este orden, las hojas con fecha "
-            "03/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto, del Libro de Productos de "
-            "Desmotación de FIBRA, del Libro de Productos de Desmotación de SEMILLAS y del Libro de "
-            "Productos de Desmotación de ACEITES, o borre esas balas."),
+            "05/10/2023, de su fecha (03/10/2023) o posterior. Borre las hojas con fecha 03/10/2023 o "
+            "posterior del Libro de Contabilidad de Algodón Bruto, del Libro de Productos de Desmotación de "
+            "FIBRA, del Libro de Productos de Desmotación de SEMILLAS y del Libro de Productos de "
+            "Desmotación de ACEITES, por este orden, o borre las balas 01200001, 01200002 y 01200003.\n"
+            "Hecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023.\nDespués, "
+            "vuelva a crear las de esos libros."),
         std::string::npos)
         << pregunta;
     const vexa::HojaNueva nueva{true, "03/10/2023", "2", "12345678Z"};
@@ -2062,13 +2101,14 @@ TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRec
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(
         m[0].texto,
-        "Ningún Libro de Balas puede recoger la bala 01200004 del 03/10/2023: la hoja 0001 del Libro de "
-        "Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue a la "
-        "última bala de la hoja 0001, la última del tren 2, y el Libro de Contabilidad de Algodón Bruto "
-        "tiene ya una hoja del 05/10/2023, de su fecha (03/10/2023) o posterior. Borre las hojas de ese "
-        "libro con fecha 03/10/2023 o posterior, borre en el Libro de Balas la hoja 0001 del tren 2 y "
-        "vuelva a crearla y vuelva a crear las de ese libro, o borre esa bala.\nMientras no esté en una "
-        "hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni ninguno "
+        "La bala: 01200004 del 03/10/2023.\nNingún Libro de Balas puede recoger 01200004: la hoja 0001 del "
+        "Libro de Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue "
+        "a la última bala de la hoja 0001, la última del tren 2, y el Libro de Contabilidad de Algodón Bruto "
+        "tiene ya una hoja del 05/10/2023, de su fecha (03/10/2023) o posterior. Borre las hojas con fecha "
+        "03/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto y borre en el Libro de Balas la "
+        "hoja 0001 del tren 2, o borre la bala 01200004.\nHecho lo anterior, cree en el Libro de Balas la "
+        "hoja del tren 2 del 03/10/2023.\nDespués, vuelva a crear las de ese libro.\nMientras no esté en "
+        "una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni ninguno "
         "posterior.\n¿Desea guardarla?");
     EXPECT_NE(m[1].texto.find("el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 05/10/2023"),
               std::string::npos);

@@ -107,7 +107,9 @@ TEST_F(LibroBalasTest, ComprobacionesRechazanSinEscribirNada) {
          [this] {
              Bala("1", 1, "12/10/2023", 10);
              Bala("1", 2, "13/10/2023", 10);
-             Bala("1", 3, "12/10/2023", 10);
+             // Before bale 2's day, as an older build let it be stored.
+             Bala("1", 3, "13/10/2023", 10);
+             Sql("UPDATE Balas SET Fecha_Creacion='2023-10-12 00:00:00' WHERE Numero_Bala='00003'");
          },
          true, "1", "12/10/2023", 220},
         {"balas anteriores sin hoja",

@@ -83,7 +83,9 @@ TEST_F(VentanaBalasTest, LasComprobacionesDejanLaBalaSinGuardar) {
     // A day later, so that the bales of the 16th have come.
     base.Reloj().Fijar(vb::DateSerial(2023, 10, 16));
     Bala("1", 9, "16/10/2023", 200);
-    Bala("1", 12, "14/10/2023", 200);
+    // Bale 12 of the 14th, after 9 of the 16th, as an older build let it be stored.
+    Bala("1", 12, "16/10/2023", 200);
+    Sql("UPDATE Balas SET Fecha_Creacion='2023-10-14 00:00:00' WHERE Numero_Bala='00012'");
     vexa::ModoGestionBalas = vexa::ModoAnadir;
     vexa::frmGestionBalas w;
     w.Load();
@@ -92,7 +94,7 @@ TEST_F(VentanaBalasTest, LasComprobacionesDejanLaBalaSinGuardar) {
     };
     const std::vector<Caso> casos = {
         {"00010", "15/10/2023", "200",
-         "Una bala no puede tener fecha de creación anterior a otra de número inferior."},
+         "Una bala no puede tener fecha de creación anterior a otra de número inferior: corrija su fecha."},
         {"00008", "15/10/2023", "", "Falta dato requerido: Peso Neto."},
         {"00008", "15/10/2023", "12a", "El campo «Peso Neto» debe ser un número entero"},
         {"00008", "15/10/2023", "250,5", "El campo «Peso Neto» debe ser un número entero"},
@@ -100,7 +102,7 @@ TEST_F(VentanaBalasTest, LasComprobacionesDejanLaBalaSinGuardar) {
         {"00008", "31/02/2023", "200", "El campo «Fecha Creación» debe ser una fecha válida (dd/mm/aaaa)."},
         // The date box's own short form ("dd/mm/yy", as it rewrites a date on leaving) reads back.
         {"00010", "15/10/23", "200",
-         "Una bala no puede tener fecha de creación anterior a otra de número inferior."},
+         "Una bala no puede tener fecha de creación anterior a otra de número inferior: corrija su fecha."},
         {"00008", "15/10/2023", "1000",
          "El Peso Neto de la Bala no puede ser superior a 999 Kg., por favor, indique un peso menor."},
         // Stored first (as by another workstation): the same stand and number is refused.
