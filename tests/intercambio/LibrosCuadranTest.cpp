@@ -2475,5 +2475,18 @@ TEST_P(LibrosCuadranSemilla, TrasCadaActo) {
 
 INSTANTIATE_TEST_SUITE_P(Semillas, LibrosCuadranSemilla, ::testing::ValuesIn(Semillas()));
 
+// The same runs with every by-product of the gin's own stands posted, each into a book that waits for
+// their bales (the fibrilla into the high-impurity fibre book, with stands 6, 7 and 9).
+class LibrosCuadranConSubproductos : public LibrosCuadranSemilla {};
+
+TEST_P(LibrosCuadranConSubproductos, TrasCadaActo) {
+    Campana();
+    ConSubproductos(*this);
+    const std::string fallo = Jugar(GetParam(), PendientesJugados());
+    EXPECT_TRUE(fallo.empty()) << fallo;
+}
+
+INSTANTIATE_TEST_SUITE_P(Semillas, LibrosCuadranConSubproductos, ::testing::ValuesIn(Semillas()));
+
 }  // namespace
 }  // namespace pruebas
