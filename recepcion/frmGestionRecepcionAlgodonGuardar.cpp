@@ -192,10 +192,14 @@ long frmGestionRecepcionAlgodon::SumaPesosCultivadores() const {
 bool frmGestionRecepcionAlgodon::ExistenTarasAnomalas(long tara, long margen, const std::string& tractor,
                                                       const std::string& contenedor,
                                                       const std::string& jaula) {
+    // An empty container or cage box also meets a row an older build stored without a value there.
+    const auto igual = [](const std::string& columna, const std::string& valor) {
+        return " AND (" + columna + " = ?" + (vb::Trim(valor).empty() ? " OR " + columna + " IS NULL)" : ")");
+    };
     const vexadat::Lista l = oEntregas->LeerLista(
         "SELECT Numero_Entrega,Fecha_Recepcion,Peso_Bruto,Peso_Neto,Tara_Vehiculo FROM Entregas WHERE "
-        "Matricula_Vehiculo_Traccion = ? AND ABS(? - Tara_Vehiculo) > ? AND Matricula_Contenedor = ? AND "
-        "Identificador_Jaula = ?",
+        "Matricula_Vehiculo_Traccion = ? AND ABS(? - Tara_Vehiculo) > ?" +
+            igual("Matricula_Contenedor", contenedor) + igual("Identificador_Jaula", jaula),
         {vb::Variant(tractor), vb::Variant(double(tara)), vb::Variant(double(margen)),
          vb::Variant(contenedor), vb::Variant(jaula)});
     if (!HayFilas(l) || ModoGestionRecepcion == ModoRecepcionModificar) return false;

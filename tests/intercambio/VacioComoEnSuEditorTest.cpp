@@ -92,6 +92,29 @@ TEST_F(VacioComoEnSuEditor, LaEntregaDelPaqueteGuardaCadaColumnaComoLaDelEditor)
               "");
 }
 
+// A delivery an older build stored without a value in its container and cage is the same vehicle to the
+// reception editor's tare check as one stored with them empty: the next delivery of that plate typed
+// with those boxes empty and a tare 1.000 kilos away is warned of, naming it.
+TEST_F(VacioComoEnSuEditor, LaComprobacionDeTarasEncuentraUnContenedorSinValorComoElVacio) {
+    EntregaGuardada("00", "000001");
+    Sql("UPDATE Entregas SET Matricula_Vehiculo_Traccion = '1234BCD', Tara_Vehiculo = 3000, "
+        "Fecha_Recepcion = '2026-10-15'");
+    ASSERT_EQ(Valor("SELECT quote(Matricula_Contenedor)||quote(Identificador_Jaula) FROM Entregas"),
+              "NULLNULL");
+    auto& w = Abrir(vexa::ModoRecepcionAnadir);
+    Teclear();
+    T(w.txtNumeroEntrega, "000002");
+    T(w.txtFecha, "15/10/2026");
+    Mensajes();
+    Guardar();
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{
+                  "Existen entregas registradas con el mismo vehículo con diferencias de taras superior a la "
+                  "del margen permitido, como por ejemplo la Entrega : 01000001. Es obligatorio rellenar el "
+                  "campo de 'Observaciones de Transporte'"});
+    EXPECT_EQ(Valor("SELECT count(*) FROM Entregas"), "1");
+}
+
 // A party a package creates, because it names one the gin does not hold, is stored as the parties
 // window stores the same party typed with the boxes the file does not fill left empty: its address,
 // telephone, fax, e-mail, province, municipality, internal code and application number as empty

@@ -215,6 +215,8 @@ TEST_F(EntregasEnUso, DosPuestosQueGuardanALaVezNoRepitenElDocumentoDeCalidad) {
         suya.IdTerceroTransportista(transportista);
         suya.BoletaAnulada(false);
         suya.PesoBruto(1000);
+        // The same vehicle, weighed with the tare typed here: no tare question stops the save.
+        suya.TaraVehiculo(2000);
         suya.TipoEntrega("A");
         suya.TipoEmbalaje("G");
         suya.MatriculaVehiculo("1234BCD");
