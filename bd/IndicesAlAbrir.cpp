@@ -46,6 +46,32 @@ void EntregaUnicaPorCentroYNumero(ado::Connection& conexion) {
     t.Confirmar();
 }
 
+// Indexes of earlier files that a wider one of the schema now serves (each named beside the index that
+// replaces it): dropped once the replacement is there, so a write keeps no index nothing reads.
+void QuitarIndicesSustituidos(ado::Connection& conexion) {
+    static const std::pair<const char*, const char*> sustituidos[] = {
+        {"Cultivadores_Entrega_Contrato1", "Cultivadores_Entrega_Contrato1_Entrega"},
+        {"Cultivadores_Entrega_Contrato2", "Cultivadores_Entrega_Contrato2_Entrega"}};
+    sqlite3* db = conexion.Nativo();
+    const auto existe = [&](const char* nombre) {
+        sqlite3_stmt* st = nullptr;
+        bool hay = false;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", -1, &st,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(st, 1, nombre, -1, SQLITE_STATIC) == SQLITE_OK)
+            hay = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        return hay;
+    };
+    std::string quitar;
+    for (const auto& [viejo, nuevo] : sustituidos)
+        if (existe(viejo) && existe(nuevo)) quitar += std::string("DROP INDEX IF EXISTS ") + viejo + ";";
+    if (quitar.empty()) return;
+    ado::Transaccion t(conexion);
+    conexion.EjecutarNativo(quitar);
+    t.Confirmar();
+}
+
 // The numbers of a version text ("12.2" gives 12, 2; blanks around it ignored); nothing when it is no
 // version.
 std::optional<std::vector<long>> Numeros(std::string texto) {
@@ -116,6 +142,11 @@ void ActualizarIndicesAlAbrir(ado::Connection& conexion) {
         EntregaUnicaPorCentroYNumero(conexion);
     } catch (const vb::ErrorVB&) {
         // Busy or read-only: the record classes still check under their write lock; next time.
+    }
+    try {
+        QuitarIndicesSustituidos(conexion);
+    } catch (const vb::ErrorVB&) {
+        // Busy or read-only: an index kept one more opening only costs the writes a little.
     }
 }
 

@@ -97,14 +97,19 @@ std::string Pregunta(const CupoContrato& cupo, const CifrasCupo& c, const std::s
            " kilos pendientes a asignar al contrato seleccionado.";
 }
 
-// A window's quota check of one contract: true when the user answers No.
-bool ComprobarCupo(const CupoContrato& cupo, const std::string& contrato, const std::string& kilosTexto,
-                   double kilos, int cual, bool recordadas) {
-    // Deliveries count whether they used the contract as first or as second contract; the delivery
-    // being edited is not among the others (its stored shares are what this editing replaces).
+// The delivery a window's quota check leaves out of the kilos other deliveries count: the one being
+// edited (its stored shares are what this editing replaces), or none.
+double EntregaQueSeEdita() {
     const bool modificando = ModoGestionRecepcion == ModoRecepcionModificar && IdEntregaActual != 0;
-    const double otras = KilosAsignadosContrato(contrato, modificando ? IdEntregaActual : 0);
-    const CifrasCupo cifras{contrato, kilos, cupo.Total(), otras};
+    return modificando ? IdEntregaActual : 0;
+}
+
+// A window's quota check of one contract (`ficha` read with its assigned kilos): true when the user
+// answers No. Deliveries count whether they used the contract as first or as second contract.
+bool ComprobarCupo(const FichaContrato& ficha, const std::string& contrato, const std::string& kilosTexto,
+                   double kilos, int cual, bool recordadas) {
+    const CupoContrato& cupo = ficha.cupo;
+    const CifrasCupo cifras{contrato, kilos, cupo.Total(), ficha.asignados.value_or(0)};
     const std::string pregunta = Pregunta(cupo, cifras, kilosTexto, cual);
     if (pregunta.empty() || (recordadas && Aceptada(cifras))) return false;
     return Preguntar(pregunta, cifras) == Respuesta::No;
@@ -139,8 +144,9 @@ bool ComprobarCupoContrato1(const std::string& c, const std::string& k, bool exi
         Critico("Es obligatorio indicar el contrato asociado a la Entrega.");
         resultado = true;
     }
-    const auto cupo = LeerCupoContrato(c);
-    if (!cupo) return resultado;
+    // The contract, its quota and its assigned kilos in one read.
+    const FichaContrato ficha = LeerFichaContrato(c, EntregaQueSeEdita());
+    if (!ficha.Existe()) return resultado;
     if (k.empty()) {
         Informar("No están asignados los kilos al contrato. Seleccione de nuevo el contrato.");
         return true;
@@ -150,12 +156,12 @@ bool ComprobarCupoContrato1(const std::string& c, const std::string& k, bool exi
         Informar(ventanas::MensajeNumero("Kilos Contrato 1", ReglaKilos));
         return true;
     }
-    return ComprobarCupo(*cupo, c, k, *leidos, 1, recordadas) || resultado;
+    return ComprobarCupo(ficha, c, k, *leidos, 1, recordadas) || resultado;
 }
 
 bool ComprobarCupoContrato2(const std::string& c, const std::string& k, bool recordadas) {
-    const auto cupo = LeerCupoContrato(c);
-    if (!cupo) return false;
+    const FichaContrato ficha = LeerFichaContrato(c, EntregaQueSeEdita());
+    if (!ficha.Existe()) return false;
     if (k.empty()) return true;
     const auto leidos = ventanas::NumeroTecleado(k, ReglaKilos);
     if (!leidos) {
@@ -163,7 +169,7 @@ bool ComprobarCupoContrato2(const std::string& c, const std::string& k, bool rec
         return true;
     }
     // The quota is the contract's with its addenda, as for the first contract.
-    return ComprobarCupo(*cupo, c, k, *leidos, 2, recordadas);
+    return ComprobarCupo(ficha, c, k, *leidos, 2, recordadas);
 }
 
 void OlvidarRespuestasCupo() {
@@ -185,10 +191,10 @@ std::vector<CupoPorPreguntar> CuposPorPreguntar(double idEntrega,
     for (const auto& [contrato, kilos] : KilosEntrega(idEntrega, &lugar)) {
         const auto previos = antes.find(contrato);
         if (previos != antes.end() && kilos <= previos->second) continue;
-        const auto cupo = LeerCupoContrato(contrato);
-        if (!cupo) continue;
-        const CifrasCupo cifras{contrato, kilos, cupo->Total(), KilosAsignadosContrato(contrato, idEntrega)};
-        const std::string pregunta = Pregunta(*cupo, cifras, Kilos(kilos), lugar[contrato]);
+        const FichaContrato ficha = LeerFichaContrato(contrato, idEntrega);
+        if (!ficha.Existe()) continue;
+        const CifrasCupo cifras{contrato, kilos, ficha.cupo.Total(), ficha.asignados.value_or(0)};
+        const std::string pregunta = Pregunta(ficha.cupo, cifras, Kilos(kilos), lugar[contrato]);
         if (!pregunta.empty() && !Aceptada(cifras)) cupos.push_back({cifras, pregunta});
     }
     return cupos;
@@ -216,18 +222,14 @@ bool PreguntarCupos(const std::vector<CupoPorPreguntar>& cupos) {
     return true;
 }
 
-std::string NegativaTitularContrato(const std::string& contrato, double idCultivador, int cual) {
+std::string NegativaTitularContrato(const std::string& contrato, double idCultivador, int cual,
+                                    std::optional<double> asignadosSinEntrega) {
     if (contrato.empty()) return {};
     // Contracts belong to a CIF/NIF: the holder is the party with that CIF/NIF, when there is one.
-    const vexadat::Lista l = oContratosTerceros->LeerLista(
-        "SELECT C.CifNif, T.Id, T.Primer_Apellido_Razon_Social, T.Segundo_Apellido, T.Nombre FROM "
-        "ContratosTerceros AS C LEFT JOIN Terceros AS T ON T.Cif_Nif = C.CifNif WHERE C.Contrato = ?",
-        {vb::Variant(contrato)});
-    if (HayFilas(l))
-        for (std::size_t f = 0; f < l->Filas(); ++f) {
-            const vb::Variant& id = (*l)(1, f);
-            if (!id.esNull() && !id.esEmpty() && vb::CDbl(id) == idCultivador) return {};
-        }
+    const FichaContrato ficha = LeerFichaContrato(contrato, asignadosSinEntrega);
+    for (const FichaContrato::Titular& t : ficha.titulares)
+        if (!t.idTercero.esNull() && !t.idTercero.esEmpty() && vb::CDbl(t.idTercero) == idCultivador)
+            return {};
     const vexadat::Lista cultivador =
         oTerceros->LeerLista("SELECT Cif_Nif FROM Terceros WHERE Id = ?", {vb::Variant(idCultivador)});
     // A grower who no longer exists is told by the save's own check of the grower.
@@ -236,11 +238,11 @@ std::string NegativaTitularContrato(const std::string& contrato, double idCultiv
     const std::string donde =
         "Contrato " + std::to_string(cual) + " del cultivador " + cif + ": el contrato " + contrato;
     const std::string pide = " Indique uno de los contratos del cultivador.";
-    if (!HayFilas(l)) return donde + " no existe." + pide;
-    const vb::Matriz& m = *l;
-    std::string titular = vb::Texto(m(0, 0));
-    if (!m(1, 0).esNull() && !m(1, 0).esEmpty())
-        titular += " (" + NombreCompuesto(m(2, 0), m(3, 0), m(4, 0), true) + ")";
+    if (!ficha.Existe()) return donde + " no existe." + pide;
+    const FichaContrato::Titular& t = ficha.titulares.front();
+    std::string titular = t.cifNif;
+    if (!t.idTercero.esNull() && !t.idTercero.esEmpty())
+        titular += " (" + NombreCompuesto(t.primerApellido, t.segundoApellido, t.nombre, true) + ")";
     return donde + " es de " + titular + ", no de este cultivador." + pide;
 }
 

@@ -4,6 +4,7 @@
 // allow, less what stored deliveries already count against it. The user may go on past each warning.
 // Also the contract boxes both windows show for a grower's share.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,10 @@ int PreguntarTrasDeshacer(const std::string& texto, int estilo);
 // Why the grower with Terceros.Id `idCultivador` may not count kilos on `contrato` as his contract
 // number `cual` (1 or 2): no contract holds that number, or another party holds it. Empty when he holds
 // it, when no contract is given (a share without contract is refused, or not, elsewhere) and when the
-// grower no longer exists (told by the checks of the grower).
-std::string NegativaTitularContrato(const std::string& contrato, double idCultivador, int cual);
+// grower no longer exists (told by the checks of the grower). With `asignadosSinEntrega` the contract's
+// assigned kilos (as the quota check leaves that delivery out) are read with it, for that check to follow.
+std::string NegativaTitularContrato(const std::string& contrato, double idCultivador, int cual,
+                                    std::optional<double> asignadosSinEntrega = std::nullopt);
 
 // The contract boxes of a grower's share.
 struct CajasContratos {

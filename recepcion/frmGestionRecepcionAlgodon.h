@@ -229,6 +229,8 @@ private:
     // The parties read by CIF/NIF in the save under way, with their roles; by CIF/NIF and whether the
     // read was a grower's (see TerceroLeido).
     std::map<std::pair<std::string, bool>, vexadat::Lista> rolesLeidos_;
+    // The first read of a save: the parties of every CIF/NIF box at once, into rolesLeidos_.
+    void LeerTercerosDeLasCajas();
     // The grower `id` as IdTerceroConRol reads one (eight columns), from those this save has read or
     // read now; nothing when no such party is stored.
     std::optional<std::array<vb::Variant, 8>> TerceroLeido(double id);

@@ -276,6 +276,7 @@ double frmGestionRecepcionAlgodon::IdTerceroConRol(const std::string& cifNif, co
     // so the write of a single grower's row reads nothing more.
     static const std::string porCif = SqlCultivador("T.Cif_Nif = ?");
     const bool cultivador = std::string_view(columnaRol) == "Es_Cultivador";
+    if (rolesLeidos_.empty()) LeerTercerosDeLasCajas();
     auto leido = rolesLeidos_.find({cifNif, cultivador});
     if (leido == rolesLeidos_.end())
         leido =
@@ -292,6 +293,43 @@ double frmGestionRecepcionAlgodon::IdTerceroConRol(const std::string& cifNif, co
             if (!v.esNull() && !v.esEmpty() && vb::CBool(v)) return vb::CDbl((*l)(0, f));
         }
     return 0;
+}
+
+void frmGestionRecepcionAlgodon::LeerTercerosDeLasCajas() {
+    // The grower, the two signers and the carrier of the boxes in one statement, each row flagged with
+    // the boxes whose CIF/NIF it bears (compared as the column compares them); each box's rows are kept
+    // as the read by its own CIF/NIF would give them, for every role.
+    QLineEdit* const cajas[] = {txtCifNifTerceroCultivador, txtCifNifPersonalDesmotadora,
+                                txtCifNifContCalidad, txtCifNifTerceroTransportista};
+    constexpr std::size_t n = std::size(cajas), columnas = 8;
+    static const std::string sql = [] {
+        std::string banderas;
+        for (std::size_t i = 0; i < n; ++i) banderas += ", (T.Cif_Nif = ?)";
+        std::string s = SqlCultivador("T.Cif_Nif IN (?, ?, ?, ?)");
+        return s.insert(s.find(" FROM "), banderas);
+    }();
+    std::vector<std::string> cifs;
+    std::vector<vb::Variant> valores;
+    for (QLineEdit* c : cajas) {
+        cifs.push_back(Texto(c));
+        valores.push_back(cifs.back().empty() ? vb::Variant(vb::Null) : vb::Variant(cifs.back()));
+    }
+    std::vector<vb::Variant> parametros = valores;
+    parametros.insert(parametros.end(), valores.begin(), valores.end());
+    const vexadat::Lista l = oTerceros->LeerLista(sql, parametros);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (cifs[i].empty() || rolesLeidos_.contains({cifs[i], true})) continue;
+        std::vector<vb::Variant> filas;
+        for (std::size_t f = 0; HayFilas(l) && f < l->Filas(); ++f) {
+            const vb::Variant& suya = (*l)(columnas + i, f);
+            if (suya.esNull() || suya.esEmpty() || !vb::CBool(suya)) continue;
+            for (std::size_t c = 0; c < columnas; ++c) filas.push_back((*l)(c, f));
+        }
+        const vexadat::Lista suyas =
+            filas.empty() ? vexadat::Lista() : vexadat::Lista(vb::Matriz(columnas, std::move(filas)));
+        rolesLeidos_.emplace(std::pair(cifs[i], true), suyas);
+        rolesLeidos_.emplace(std::pair(cifs[i], false), suyas);
+    }
 }
 
 // Humidity, impurities, the five quality texts and the quality document of a kind "A" delivery.
@@ -720,9 +758,13 @@ bool frmGestionRecepcionAlgodon::ComprobarDosContratos() {
 
 bool frmGestionRecepcionAlgodon::ComprobarTitularesUnico() {
     const std::pair<QComboBox*, int> cajas[] = {{cboContratos1, 1}, {cboContratos2, 2}};
+    // A new delivery's quota check follows in the same transaction: the contract read here serves it.
+    const std::optional<double> asignados =
+        ModoGestionRecepcion == ModoRecepcionAnadir ? std::optional<double>(0) : std::nullopt;
     for (const auto& [caja, cual] : cajas) {
         if (cual == 2 && !chkContratos->isChecked()) break;
-        const std::string negativa = NegativaTitularContrato(ComboTexto(caja), IdSeleccionado, cual);
+        const std::string negativa =
+            NegativaTitularContrato(ComboTexto(caja), IdSeleccionado, cual, asignados);
         if (negativa.empty()) continue;
         Informar(negativa);
         Enfocar(caja);

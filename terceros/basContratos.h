@@ -63,6 +63,24 @@ std::optional<CupoContrato> LeerCupoContrato(std::string_view numero);
 // delivery `sinEntrega` are left out when one is given.
 double KilosAsignadosContrato(std::string_view numero, double sinEntrega = 0);
 
+// A contract as a delivery's save checks it, in one statement: the parties that hold its number (its
+// CIF/NIF, and that party's Id and name when one has it), its quota and, when asked, the kilos
+// KilosAsignadosContrato gives. A read inside a write transaction is kept until anything is written
+// in it: the holder check and the quota check of one save read the contract once.
+struct FichaContrato {
+    struct Titular {
+        std::string cifNif;
+        vb::Variant idTercero, primerApellido, segundoApellido, nombre;  // Null: no party has that CIF/NIF
+    };
+    std::vector<Titular> titulares;  // empty when no contract holds the number
+    CupoContrato cupo;               // of the first contract that holds it
+    std::optional<double> asignados;
+    bool Existe() const { return !titulares.empty(); }
+};
+// `asignadosSinEntrega`: the kilos assigned, leaving out the shares of that delivery (0: none), are
+// read too.
+FichaContrato LeerFichaContrato(std::string_view numero, std::optional<double> asignadosSinEntrega);
+
 // ---- choosing
 
 struct ContratoElegido {

@@ -27,6 +27,9 @@ TEST_F(SentenciasGuardado, CadaLecturaDeUnaEntregaUsaUnIndice) {
         const char* nombre;
         Paso teclear;
         const char* tabla;  // the table the save writes
+        // Reads of the save alone: the parties of its boxes in one statement, each contract (holder,
+        // quota and assigned kilos) in one; -1 where not counted.
+        int terceros = -1, contratos = -1;
     };
     const std::vector<Caso> casos = {
         {"un contrato",
@@ -34,7 +37,7 @@ TEST_F(SentenciasGuardado, CadaLecturaDeUnaEntregaUsaUnIndice) {
              Abrir(ModoRecepcionAnadir);
              Teclear();
          },
-         "INSERT INTO Cultivadores_Entrega"},
+         "INSERT INTO Cultivadores_Entrega", 1, 1},
         {"dos contratos",
          [&] {
              Abrir(ModoRecepcionAnadir);
@@ -44,7 +47,7 @@ TEST_F(SentenciasGuardado, CadaLecturaDeUnaEntregaUsaUnIndice) {
              T(f->txtKilosContrato1, "6.000");
              T(f->txtKilosContrato2, "4.000");
          },
-         "INSERT INTO Cultivadores_Entrega"},
+         "INSERT INTO Cultivadores_Entrega", 1, 2},
         {"modificar la anterior",
          [&] {
              Abrir(ModoRecepcionModificar, IdEntregaActual);
@@ -57,15 +60,24 @@ TEST_F(SentenciasGuardado, CadaLecturaDeUnaEntregaUsaUnIndice) {
         ado::RegistroSentencias registro(*ConexionBD);
         c.teclear();
         Mensajes();
+        std::vector<std::string> sentencias = registro.Sentencias();
+        registro.Vaciar();
         Guardar({ventanas::vbNo});  // "¿Desea imprimir el Documento ahora?"
         ASSERT_FALSE(f->isVisible()) << testing::PrintToString(Mensajes());
         bool escrita = false;
+        int terceros = 0, contratos = 0;
         for (std::string s : registro.Sentencias()) {
             std::erase(s, '"');  // names as the data layer quotes them
             escrita = escrita || s.find(c.tabla) != s.npos;
+            terceros += s.rfind("SELECT", 0) == 0 && s.find(" FROM Terceros ") != s.npos;
+            contratos += s.rfind("SELECT", 0) == 0 && s.find(" FROM ContratosTerceros ") != s.npos;
         }
         EXPECT_TRUE(escrita) << "the trace misses the save's own write";
-        EXPECT_EQ(comun::Recorridos(*ConexionBD, registro.Sentencias()), "");
+        if (c.terceros >= 0) EXPECT_EQ(terceros, c.terceros) << testing::PrintToString(registro.Sentencias());
+        if (c.contratos >= 0)
+            EXPECT_EQ(contratos, c.contratos) << testing::PrintToString(registro.Sentencias());
+        sentencias.insert(sentencias.end(), registro.Sentencias().begin(), registro.Sentencias().end());
+        EXPECT_EQ(comun::Recorridos(*ConexionBD, sentencias), "");
     }
 }
 

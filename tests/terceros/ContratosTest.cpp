@@ -9,6 +9,8 @@
 #include <QToolBar>
 
 #include "PruebaContratos.h"
+#include "ado/RegistroSentencias.h"
+#include "bd/IndicesAlAbrir.h"
 #include "comun/Rejillas.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
@@ -610,6 +612,94 @@ TEST_F(Contratos, CupoConAdendasYKilosAsignadosComoPrimerYSegundoContrato) {
     EXPECT_FALSE(TerceroTieneContratos("11111111H"));
     // A quote in a typed number is only text.
     EXPECT_FALSE(LeerCifNifContrato("01' OR '1'='1"));
+}
+
+// A delivery's save reads its contract once inside its write transaction (holder, quota and assigned
+// kilos in one statement), the kilos through the contract indexes alone, and reads it again once the
+// transaction has written anything, or outside one.
+TEST_F(Contratos, LaFichaDeUnContratoSeLeeUnaVezPorEscrituraYPorSusIndices) {
+    const double id = ContratoDe("33333333P", "01000001", 10000);
+    AdendaDe(id, 1, 2000);
+    Reparto(luis, vb::Variant(std::string("01000002")), 700, vb::Variant(std::string("01000001")), 300);
+    const double otra =
+        Reparto(ana, vb::Variant(std::string("01000001")), 2000, vb::Variant(vb::Null), 0, 0, "01", "000002");
+    Reparto(ana, vb::Variant(std::string("01000001")), 500, vb::Variant(vb::Null), 0, 0, "01", "000003");
+    Sql("UPDATE Entregas SET Boleta_Anulada = -1 WHERE Numero_Entrega = '000003'");
+    const auto lecturas = [](const ado::RegistroSentencias& r) {
+        return std::count_if(r.Sentencias().begin(), r.Sentencias().end(),
+                             [](const std::string& s) { return s.find("ContratosTerceros") != s.npos; });
+    };
+    ado::RegistroSentencias registro(*ConexionBD);
+    ConexionBD->BeginTrans();
+    const FichaContrato f = LeerFichaContrato("01000001", 0.0);
+    ASSERT_TRUE(f.Existe());
+    ASSERT_EQ(f.titulares.size(), 1u);
+    EXPECT_EQ(f.titulares[0].cifNif, "33333333P");
+    EXPECT_EQ(vb::CDbl(f.titulares[0].idTercero), ana);
+    EXPECT_EQ(vb::Texto(f.titulares[0].primerApellido), "BLANCO");
+    EXPECT_EQ(f.cupo.Id, id);
+    EXPECT_EQ(f.cupo.Total(), 12000);
+    EXPECT_EQ(f.asignados, 2300);  // the annulled document's 500 left out
+    // The holder check and the quota check of the same save ask no more of the database.
+    EXPECT_EQ(LeerCupoContrato("01000001")->Total(), 12000);
+    EXPECT_EQ(LeerFichaContrato("01000001", std::nullopt).titulares.size(), 1u);
+    EXPECT_EQ(LeerFichaContrato("01000001", 0.0).asignados, 2300);
+    EXPECT_EQ(lecturas(registro), 1);
+    // Another delivery left out is another read; a number no contract holds counts its shares all the same.
+    EXPECT_EQ(LeerFichaContrato("01000001", otra).asignados, 300);
+    EXPECT_EQ(lecturas(registro), 2);
+    EXPECT_FALSE(LeerFichaContrato("01000002", 0.0).Existe());
+    EXPECT_EQ(LeerFichaContrato("01000002", 0.0).asignados, 700);
+    // A write in the transaction makes the next read a new one.
+    Sql("UPDATE ContratosTerceros SET KilosContratados = 20000 WHERE Id = ?", {vb::Variant(id)});
+    EXPECT_EQ(LeerCupoContrato("01000001")->Total(), 22000);
+    EXPECT_EQ(lecturas(registro), 5);
+    ConexionBD->RollbackTrans();
+    // Outside a transaction every read is made.
+    EXPECT_EQ(LeerCupoContrato("01000001")->Total(), 12000);
+    EXPECT_EQ(LeerCupoContrato("01000001")->Total(), 12000);
+    EXPECT_EQ(lecturas(registro), 7);
+    // The sums read the indexes of the contract columns alone, whatever the number of deliveries.
+    int sumas = 0;
+    for (const std::string& s : registro.Sentencias()) {
+        if (s.find("SUM(KilosContrato1)") == s.npos) continue;
+        ++sumas;
+        std::string plan;
+        for (const std::string& p : ado::PlanSentencia(*ConexionBD, s)) plan += p + "\n";
+        EXPECT_NE(plan.find("USING COVERING INDEX Cultivadores_Entrega_Contrato1_Entrega"), plan.npos)
+            << plan;
+        EXPECT_NE(plan.find("USING COVERING INDEX Cultivadores_Entrega_Contrato2_Entrega"), plan.npos)
+            << plan;
+        EXPECT_TRUE(ado::TablasRecorridas(ado::PlanSentencia(*ConexionBD, s)).empty()) << plan;
+    }
+    EXPECT_EQ(sumas, 4);  // three contract reads with the sums, and the sums of a number no contract holds
+}
+
+// A file made before the contract indexes took the delivery gets them when it is opened, and loses the
+// narrower ones they replace.
+TEST_F(Contratos, UnFicheroAnteriorCambiaLosIndicesDeContratoAlAbrirse) {
+    const auto indices = [&] {
+        std::vector<std::string> r;
+        for (const std::string& n :
+             Columna("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                     "'Cultivadores_Entrega' ORDER BY name"))
+            if (n.rfind("Cultivadores_Entrega_Contrato", 0) == 0) r.push_back(n);
+        return r;
+    };
+    const std::vector<std::string> nuevos = {"Cultivadores_Entrega_Contrato1_Entrega",
+                                             "Cultivadores_Entrega_Contrato2_Entrega"};
+    ASSERT_EQ(indices(), nuevos);
+    ConexionBD->EjecutarNativo(
+        "DROP INDEX Cultivadores_Entrega_Contrato1_Entrega; DROP INDEX "
+        "Cultivadores_Entrega_Contrato2_Entrega;"
+        "CREATE INDEX Cultivadores_Entrega_Contrato1 ON Cultivadores_Entrega (NumeroContrato1, "
+        "KilosContrato1);"
+        "CREATE INDEX Cultivadores_Entrega_Contrato2 ON Cultivadores_Entrega (NumeroContrato2, "
+        "KilosContrato2);");
+    bd::ActualizarIndicesAlAbrir(*ConexionBD);
+    EXPECT_EQ(indices(), nuevos);
+    bd::ActualizarIndicesAlAbrir(*ConexionBD);
+    EXPECT_EQ(indices(), nuevos);
 }
 
 }  // namespace
