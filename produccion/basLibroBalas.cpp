@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -648,27 +649,51 @@ std::string HuecosAlBorrarBalas(const std::vector<double>& ids) {
             {vb::Texto((*l)(0, 0)), vb::Texto((*l)(1, 0)), vb::DateValue(vb::CDate((*l)(2, 0)))});
         todas.insert({borradas.back().tren, borradas.back().numero});
     }
-    std::string texto;
+    // One gap for the bales deleted between the same two that stay, named once with them all.
+    std::sort(borradas.begin(), borradas.end(), [](const Borrada& x, const Borrada& y) {
+        return std::tie(x.tren, x.numero) < std::tie(y.tren, y.numero);
+    });
+    struct Hueco {
+        std::string tren;
+        std::optional<std::string> antes;
+        std::string sigue;
+        std::vector<const Borrada*> balas;
+    };
+    std::vector<Hueco> huecos;
     for (const auto& b : borradas) {
         if (!vexadat::Balas::TrenConLibro(b.tren)) continue;  // sample remains keep no run for a sheet
-        // By the numbers' index: the first bale after it that stays, and the one before it.
+        // By the numbers' index: the first bale after it that stays, and the last before it.
         const std::string delTren = " AND +Tren_Desmotado = " + ado::SqlTexto(std::string_view(b.tren));
         const std::string numero = ado::SqlTexto(std::string_view(b.numero));
-        const vexadat::Lista despues =
-            oBalas->LeerLista("SELECT Numero_Bala FROM Balas WHERE Numero_Bala > " + numero + delTren +
-                              " ORDER BY Numero_Bala LIMIT " + std::to_string(todas.size() + 1));
-        std::optional<std::string> sigue;
-        for (std::size_t f = 0; despues && f < despues->Filas() && !sigue; ++f)
-            if (!todas.count({b.tren, vb::Texto((*despues)(0, f))})) sigue = vb::Texto((*despues)(0, f));
+        const std::string limite = " LIMIT " + std::to_string(todas.size() + 1);
+        const auto queda = [&](const vexadat::Lista& l) {
+            std::optional<std::string> r;
+            for (std::size_t f = 0; l && f < l->Filas() && !r; ++f)
+                if (!todas.count({b.tren, vb::Texto((*l)(0, f))})) r = vb::Texto((*l)(0, f));
+            return r;
+        };
+        const std::optional<std::string> sigue =
+            queda(oBalas->LeerLista("SELECT Numero_Bala FROM Balas WHERE Numero_Bala > " + numero + delTren +
+                                    " ORDER BY Numero_Bala" + limite));
         if (!sigue) continue;
-        const vexadat::Lista antes =
-            oBalas->LeerLista("SELECT Numero_Bala FROM Balas WHERE Numero_Bala < " + numero + delTren +
-                              " ORDER BY Numero_Bala DESC LIMIT 1");
+        const std::optional<std::string> antes =
+            queda(oBalas->LeerLista("SELECT Numero_Bala FROM Balas WHERE Numero_Bala < " + numero + delTren +
+                                    " ORDER BY Numero_Bala DESC" + limite));
+        if (huecos.empty() || huecos.back().tren != b.tren || huecos.back().sigue != *sigue)
+            huecos.push_back({b.tren, antes, *sigue, {}});
+        huecos.back().balas.push_back(&b);
+    }
+    std::string texto;
+    for (const auto& h : huecos) {
+        std::vector<std::string> nombres;
+        for (const Borrada* b : h.balas)
+            nombres.push_back(CodigoBala(b->tren, b->numero) + " del " + TextoFecha(b->dia));
         texto +=
-            std::string(texto.empty() ? "" : "\n") + "Borrar la bala " + CodigoBala(b.tren, b.numero) +
-            " del " + TextoFecha(b.dia) + " deja un hueco en el tren " + b.tren +
-            (antes ? ", entre la " + CodigoBala(b.tren, vb::Texto((*antes)(0, 0))) + " y" : ", antes de") +
-            " la " + CodigoBala(b.tren, *sigue) +
+            std::string(texto.empty() ? "" : "\n") + "Borrar " +
+            (nombres.size() == 1 ? "la bala " : "las balas ") + vexadat::Enumerar(nombres) +
+            " deja un hueco en el tren " + h.tren +
+            (h.antes ? ", entre la " + CodigoBala(h.tren, *h.antes) + " y" : ", antes de") + " la " +
+            CodigoBala(h.tren, h.sigue) +
             ": ninguna hoja del Libro de Balas podrá recoger las balas que le siguen mientras no se añada "
             "otra con su número.";
     }

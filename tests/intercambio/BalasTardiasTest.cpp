@@ -426,6 +426,7 @@ TEST_F(BalasTardias, CadaCaminoDiceLoMismoPorUnaBalaQueLosLibrosNoRecogen) {
                 vexa::ConexionBD->Execute("UPDATE Productos_Desmotacion SET Id_Libro_Productos=1");
                 vexa::ConexionBD->Execute("UPDATE Contabilidad_Algodon SET Id_Libro_Contabilidad=1");
                 EXPECT_EQ(RechazoDelCierre(c.semana), "");
+                EXPECT_NO_THROW(vexa::CerrarSiguienteDia());
                 continue;
             }
             // Modificar moves the bale from another day, where the books could take it.

@@ -1774,6 +1774,188 @@ TEST_F(SalidasLibroBalas, BalaTardiaDeUnDiaConHojaSeBorraDeLaLista) {
     Cerrar(F(3, 10));
 }
 
+// The rule that keeps a bale of a day the close has made final (seven days after it), and the day a
+// bale may carry, tried off their usual days: the campaign season's first day and the day before it,
+// the year's end, the last day of February of a leap year, a week the close passed with nothing in
+// it, and a bale and a close an older build stored with their hours. By each path: the bale list
+// deleting the bale stored on that day, the bale editor and a bales package storing it.
+TEST_F(SalidasLibroBalas, LasReglasDeFechaDeUnaBalaValenEnLosDiasIrregulares) {
+    struct Caso {
+        const char* nombre;
+        const char* bala;                  // its day as stored
+        std::vector<const char*> cierres;  // the closes as stored
+        vb::Fecha hoy;
+        bool definitivo;  // day + 7 <= the last close: neither stored nor deleted
+        bool antesDeCampana = false;
+    };
+    const std::vector<Caso> casos = {
+        {"primer día de la campaña, un día antes de ser definitivo",
+         "2023-09-01 00:00:00",
+         {"2023-09-07 00:00:00"},
+         F(8, 9),
+         false},
+        {"primer día de la campaña, definitivo",
+         "2023-09-01 00:00:00",
+         {"2023-09-08 00:00:00"},
+         F(9, 9),
+         true},
+        {"víspera de la campaña", "2023-08-31 00:00:00", {}, F(8, 9), false, true},
+        {"fin de año, un día antes de ser definitivo",
+         "2023-12-31 00:00:00",
+         {"2024-01-06 00:00:00"},
+         F(8, 1, 2024),
+         false},
+        {"fin de año, definitivo", "2023-12-31 00:00:00", {"2024-01-07 00:00:00"}, F(8, 1, 2024), true},
+        {"29 de febrero, un día antes de ser definitivo",
+         "2024-02-29 00:00:00",
+         {"2024-03-06 00:00:00"},
+         F(8, 3, 2024),
+         false},
+        {"29 de febrero, definitivo", "2024-02-29 00:00:00", {"2024-03-07 00:00:00"}, F(8, 3, 2024), true},
+        {"semana sin nada, su último día",
+         "2023-10-05 00:00:00",
+         {"2023-10-05 00:00:00", "2023-10-12 00:00:00"},
+         F(13, 10),
+         true},
+        {"semana sin nada, el día siguiente",
+         "2023-10-06 00:00:00",
+         {"2023-10-05 00:00:00", "2023-10-12 00:00:00"},
+         F(13, 10),
+         false},
+        {"con sus horas, definitivo", "2023-10-03 18:45:00", {"2023-10-10 09:30:00"}, F(14, 10), true},
+        {"con sus horas, un día antes de ser definitivo",
+         "2023-10-04 00:30:00",
+         {"2023-10-10 09:30:00"},
+         F(14, 10),
+         false},
+    };
+    enum class Camino { Borrar, Anadir, Paquete };
+    int paquete = 1;
+    for (const Caso& c : casos) {
+        for (const Camino camino : {Camino::Borrar, Camino::Anadir, Camino::Paquete}) {
+            SCOPED_TRACE(std::string(c.nombre) + (camino == Camino::Borrar   ? " / lista"
+                                                  : camino == Camino::Anadir ? " / editor"
+                                                                             : " / paquete"));
+            for (const char* t : {"Balas", "Cierre_del_Dia"})
+                vexa::ConexionBD->Execute(std::string("DELETE FROM ") + t);
+            base.Reloj().Fijar(vb::Fecha(c.hoy.serial + 10.0 / 24));
+            for (const char* cierre : c.cierres)
+                vexa::ConexionBD->Execute(
+                    "INSERT INTO Cierre_del_Dia (Id, Fecha_Cierre, Numero_Paquete_SSCC) VALUES (?, ?, 0)",
+                    {vb::Variant(++ultimoId), vb::Variant(std::string(cierre))});
+            const vb::Fecha dia = vb::DateValue(vb::CDate(vb::Variant(std::string(c.bala))));
+            const std::string texto = vb::Format(vb::Variant(dia), "dd/mm/yyyy");
+            ui->OlvidarInteracciones();
+            if (camino == Camino::Borrar) {
+                // Stored as it is, by an older build or before the close.
+                vexa::ConexionBD->Execute(
+                    "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto, "
+                    "Fecha_Creacion, "
+                    "Id_Lote, Id_Hoja_Libro_Balas) VALUES (?, '2', '00001', '0', 200, ?, 0, 0)",
+                    {vb::Variant(++ultimoId), vb::Variant(std::string(c.bala))});
+                vexa::frmBalas lista;
+                lista.Load();
+                Elegir(lista, "00001");
+                ui->ResponderMsgBox(ventanas::vbYes);
+                lista.AccionBorrar();
+                EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+                EXPECT_EQ(Filas("Balas"), c.definitivo ? 1 : 0);
+                std::string dicho;
+                for (const auto& m : ui->Mensajes()) dicho += m.texto + "\n";
+                EXPECT_EQ(
+                    dicho.find("ya hizo definitivo en los libros: no puede borrarse") != std::string::npos,
+                    c.definitivo)
+                    << dicho;
+                continue;
+            }
+            if (camino == Camino::Anadir) {
+                Anadir("00001", texto);
+            } else {
+                Importar(Paquete("03",
+                                 {std::string(BC(1, "2", "00001"))
+                                      .replace(21, 8, vb::Format(vb::Variant(dia), "ddmmyyyy"))},
+                                 -1, vb::Format(vb::Variant(static_cast<std::int32_t>(paquete++)), "00000")));
+            }
+            EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+            const bool rechazada = c.definitivo || c.antesDeCampana;
+            EXPECT_EQ(Filas("Balas"), rechazada ? 0 : 1);
+            std::string dicho;
+            for (const auto& m : ui->Mensajes()) dicho += m.texto + "\n";
+            if (camino == Camino::Paquete)
+                for (const auto& l : Incorrectas()) dicho += l + "\n";
+            const std::string motivo =
+                c.antesDeCampana ? "La bala 01200001 del " + texto + " es anterior a la campaña 2023"
+                : c.definitivo ? "La bala 01200001 del " + texto + " es de un día que el Cierre del Día del "
+                               : std::string();
+            if (rechazada)
+                EXPECT_NE(dicho.find(motivo), std::string::npos) << dicho;
+            else
+                EXPECT_TRUE(dicho.empty()) << dicho;
+        }
+    }
+}
+
+// Deleting from the bale list bales from the middle of their stand's run asks first, default No,
+// naming each gap once with the bales it takes out and the two that stay around it; the last bale of
+// the run, or a run deleted to its end, leaves none and asks the plain question.
+TEST_F(SalidasLibroBalas, BorrarBalasDelMedioDeSuTramoPreguntaNombrandoElHueco) {
+    Importar(Paquete("03", Balas(Del(1, 6), [](int n) { return n <= 3 ? 3 : 4; }), -1, "00001"));
+    struct Caso {
+        std::vector<std::string> balas;
+        std::string pregunta;  // empty: the plain question
+    };
+    const std::string resto =
+        ": ninguna hoja del Libro de Balas podrá recoger las balas que le siguen mientras no se añada otra "
+        "con "
+        "su número.";
+    const std::vector<Caso> casos = {
+        {{"00003"},
+         "Borrar la bala 01200003 del 03/10/2023 deja un hueco en el tren 2, entre la 01200002 y la "
+         "01200004" +
+             resto},
+        {{"00001"},
+         "Borrar la bala 01200001 del 03/10/2023 deja un hueco en el tren 2, antes de la 01200002" + resto},
+        {{"00003", "00004"},
+         "Borrar las balas 01200003 del 03/10/2023 y 01200004 del 04/10/2023 deja un hueco "
+         "en el tren 2, entre la 01200002 y la 01200005" +
+             resto},
+        {{"00002", "00005"},
+         "Borrar la bala 01200002 del 03/10/2023 deja un hueco en el tren 2, entre la 01200001 "
+         "y la 01200003" +
+             resto +
+             "\nBorrar la bala 01200005 del 04/10/2023 deja un hueco "
+             "en el tren 2, entre la 01200004 y la 01200006" +
+             resto},
+        {{"00006"}, ""},
+        {{"00005", "00006"}, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.balas.front());
+        vexa::frmBalas lista;
+        lista.Load();
+        lista.grdBalas->LimpiarSeleccionFilas();
+        for (int f = 0; f < lista.grdBalas->Filas(); ++f)
+            if (std::find(c.balas.begin(), c.balas.end(),
+                          vb::Texto(lista.grdBalas->Valor(f, "NumeroBala")).substr(3)) != c.balas.end())
+                lista.grdBalas->SeleccionarFila(f);
+        ui->OlvidarInteracciones();
+        ui->ResponderMsgBox(ventanas::vbNo);
+        lista.AccionBorrar();
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        const auto mensajes = ui->Mensajes();
+        ASSERT_EQ(mensajes.size(), 1u);
+        const auto& m = mensajes.front();
+        if (c.pregunta.empty()) {
+            EXPECT_EQ(m.texto.find("hueco"), std::string::npos) << m.texto;
+        } else {
+            EXPECT_EQ(m.texto,
+                      c.pregunta + "\n¿Desea borrar " + (c.balas.size() == 1 ? "la bala?" : "las balas?"));
+            EXPECT_EQ(m.estilo & ventanas::vbDefaultButton2, ventanas::vbDefaultButton2);
+        }
+        EXPECT_EQ(Filas("Balas"), 6);
+    }
+}
+
 // Bales 1 of 03/10 and 2 of 04/10, on no sheet, and the close of 10/10, which has made 03/10 final in
 // the books: from the bale list, bale 2 (its day a day short of final) is deleted; bale 1 stays, and the
 // clerk is told who alone can re-open its day, as the close's way says it.
