@@ -114,16 +114,18 @@ std::string Balas::FechaNoAdmitida(ado::Connection& c, std::string_view tren, st
                " ya hizo definitivo en los libros: ninguna hoja del Libro de Balas la recogería. " +
                QuienReabre("guarde de nuevo la bala " + codigo, dia, *cierre);
     }
-    // The latest of the stand's lower numbers of a later day, through the stand's index by day (a new
-    // bale is of the stand's last days: few rows follow it).
+    // The stand's bale numbered just below, through the numbers' index: where the stored bales follow
+    // their days, a lower number of a later day is that one if there is any; where an older build left
+    // them out of order, the bale still follows it. A number that is none is the number rule's to refuse.
+    const double valor = vb::Val(numero);
+    if (valor < NumeroMinimo || valor > NumeroMaximo || valor != std::floor(valor)) return {};
     ado::Recordset rs;
     rs.Open(
-        "SELECT Numero_Bala, Fecha_Creacion FROM Balas WHERE Tren_Desmotado = ? AND Fecha_Creacion >= ? AND "
-        "Val(Numero_Bala) < ? ORDER BY Fecha_Creacion DESC LIMIT 1",
+        "SELECT Numero_Bala, Fecha_Creacion FROM Balas WHERE Numero_Bala < ? AND +Tren_Desmotado = ? AND "
+        "+Fecha_Creacion IS NOT NULL ORDER BY Numero_Bala DESC LIMIT 1",
         c, ado::adOpenStatic, ado::adLockReadOnly,
-        {vb::Variant(std::string(tren)), vb::Variant(vb::DateAdd("d", 1, dia)),
-         vb::Variant(vb::Val(numero))});
-    if (rs.Eof()) return {};
+        {vb::Variant(vb::Format(vb::Variant(valor), "00000")), vb::Variant(std::string(tren))});
+    if (rs.Eof() || !(dia < vb::DateValue(vb::CDate(rs.Fields(1).Value())))) return {};
     return "La bala " + CodigoCompleto(c, tren, numero) + " del " + texto(dia) +
            " es de un día anterior al de la bala " +
            CodigoCompleto(c, tren, vb::Texto(rs.Fields(0).Value())) + ", de número inferior, del " +
