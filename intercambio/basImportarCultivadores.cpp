@@ -54,6 +54,7 @@ struct CultivadorGuardado {
     std::string CifNif;
     bool SinSolicitud = false;
     bool Local = true;
+    double Autorizado = 0;  // his authorised person, who signs his letter; 0 when none
 };
 
 // The party a line names is not stored: told where the line stands, and refused.
@@ -83,6 +84,7 @@ bool GuardarLineaCultivador(const CamposLeidos& r, long numero, double idEntrega
     // Every line starts from an empty row: nothing of the previous grower is carried over.
     g.LimpiarCampos();
     const bool conAutorizado = vb::Mid(r.at("autorizado"), 2, 8) != "00000000";
+    double firmante = 0;
     if (conAutorizado) {
         const auto idAutorizado = IdTercero(autorizado);
         if (!idAutorizado) {
@@ -94,6 +96,7 @@ bool GuardarLineaCultivador(const CamposLeidos& r, long numero, double idEntrega
             return TerceroNoAlmacenado(campos, "autorizado", autorizado);
         }
         g.IdTerceroAutorizado(*idAutorizado);
+        firmante = *idAutorizado;
     }
     // The kilos go to the line's contracts whether or not it names an authorised person: without
     // them the delivery's kilos fall outside the aid. A grower without contract (all zeros or blank)
@@ -123,7 +126,7 @@ bool GuardarLineaCultivador(const CamposLeidos& r, long numero, double idEntrega
     // Marked as the reception editor marks a grower without application.
     if (sinSolicitud) g.CultivadorSinSolicitud(true);
     g.Añadir(false);
-    guardados.push_back({*idCultivador, cifNif, sinSolicitud, region == "01"});
+    guardados.push_back({*idCultivador, cifNif, sinSolicitud, region == "01", firmante});
     return true;
 }
 
@@ -155,7 +158,7 @@ void CartasSinSolicitud(double idEntrega, const std::vector<CultivadorGuardado>&
     for (const auto& c : guardados) {
         if (!c.SinSolicitud || std::find(conCarta.begin(), conCarta.end(), c.Id) != conCarta.end()) continue;
         conCarta.push_back(c.Id);
-        AñadirSinSolicitud(idEntrega, c.Id, c.CifNif, c.Local);
+        AñadirSinSolicitud(idEntrega, c.Id, c.CifNif, c.Local, c.Autorizado);
     }
 }
 

@@ -648,10 +648,11 @@ bool CargarRegistrosFP(const std::vector<Cultivador>& lista, double idEntrega, s
     for (const auto& c : lista) {
         DatosFila fila;
         const double idCultivador = ResolverCultivador(c, fila);
-        if (fila.SinSolicitud)
-            AñadirSinSolicitud(idEntrega, idCultivador, c.Tercero.CifNif(), fila.Comunidad == "01");
         std::optional<double> idAutorizado;
         if (!c.Autorizado.SinDigitos()) idAutorizado = ResolverAutorizado(c.Autorizado);
+        if (fila.SinSolicitud)
+            AñadirSinSolicitud(idEntrega, idCultivador, c.Tercero.CifNif(), fila.Comunidad == "01",
+                               idAutorizado.value_or(0));
         // Its contracts were found stored when its line was checked, under the same write lock.
         const std::string contrato1 = TextoCampo(c.r, "contrato1"), contrato2 = TextoCampo(c.r, "contrato2");
         auto& g = *oCultivadoresEntregas;
@@ -758,7 +759,8 @@ vexadat::CaminoSalida CaminoEntregaImportada(const std::string& centro, const st
     return CaminoEntregaImportada(oEntregas->LeerCabida(centro, numero, dia), centro);
 }
 
-void AñadirSinSolicitud(double idEntrega, double idCultivador, const std::string& cifNif, bool local) {
+void AñadirSinSolicitud(double idEntrega, double idCultivador, const std::string& cifNif, bool local,
+                        double idFirmante) {
     EscribirEstadoProceso(
         Sangria + "EL CULTIVADOR CON NIF : " + cifNif + "GENERARÁ UNA COMUNICACIÓN DE INCIDENCIA", true);
     EscribirEstadoProceso(
@@ -769,7 +771,7 @@ void AñadirSinSolicitud(double idEntrega, double idCultivador, const std::strin
     s.LimpiarCampos();
     s.IdEntrega(idEntrega);
     s.IdTercero(idCultivador);
-    s.IdFirmante(idCultivador);
+    s.IdFirmante(idFirmante != 0 ? idFirmante : idCultivador);
     s.Fecha(vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy"));
     s.Orden(std::to_string(s.TomarOrden()));
     s.Añadir(false);

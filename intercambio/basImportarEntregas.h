@@ -30,8 +30,10 @@ std::optional<std::string> SolicitudDelCultivador(const std::string& cifNif);
 // when he is not among the applicants, one of any other region always.
 bool CultivadorSinSolicitud(const std::string& cifNif, const std::string& comunidad);
 // The grower's declaration (letter "82") for the delivery, with its two status lines: a row of
-// Cultivadores_Sin_Solicitud signed by the grower, dated today, whose reference is taken inside the
-// caller's write transaction and is never given again.
-void AñadirSinSolicitud(double idEntrega, double idCultivador, const std::string& cifNif, bool local);
+// Cultivadores_Sin_Solicitud signed, as the reception editor signs it, by the grower's authorised
+// person `idFirmante` (0: none, and the grower signs), dated today, whose reference is taken inside
+// the caller's write transaction and is never given again.
+void AñadirSinSolicitud(double idEntrega, double idCultivador, const std::string& cifNif, bool local,
+                        double idFirmante);
 
 }  // namespace vexa

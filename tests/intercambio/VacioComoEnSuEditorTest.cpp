@@ -115,6 +115,57 @@ TEST_F(VacioComoEnSuEditor, LaComprobacionDeTarasEncuentraUnContenedorSinValorCo
     EXPECT_EQ(Valor("SELECT count(*) FROM Entregas"), "1");
 }
 
+// The letter of a grower without application that a package records is signed by his authorised
+// person when the file names one, and by the grower otherwise, as the reception editor signs it: in the
+// deliveries package and in the file that replaces a delivery's growers alike.
+TEST_F(VacioComoEnSuEditor, LaCartaDeUnCultivadorSinSolicitudLaFirmaSuAutorizadoComoEnElEditor) {
+    const double autorizado =
+        Tercero({.cifNif = "44444444A", .primer = "MORA", .segundo = "GIL", .nombre = "RAFAEL"});
+    const std::string bloque = Bloque("MORA", "GIL", "RAFAEL", " 44444444A");
+    const auto firmante = [this] {
+        return vb::CDbl(vb::Variant(Valor("SELECT Id_Firmante FROM Cultivadores_Sin_Solicitud")));
+    };
+    struct Caso {
+        const char* camino;
+        bool conAutorizado;
+        double firma;
+    };
+    for (const Caso& c : {Caso{"paquete de entregas con autorizado", true, autorizado},
+                          Caso{"paquete de entregas sin autorizado", false, cultivador}}) {
+        SCOPED_TRACE(c.camino);
+        Sql("DELETE FROM Solicitudes_Terceros");
+        const std::string nombre = PaqueteEntrega(carpeta.Ruta(), "000001", "15/10/2026");
+        if (c.conAutorizado) CambiarLinea(nombre, "FP", 134, bloque);
+        ASSERT_EQ(ImportarPaquete(carpeta.Ruta(), nombre), std::vector<std::string>{});
+        EXPECT_DOUBLE_EQ(firmante(), c.firma);
+        for (const char* tabla : {"Cultivadores_Sin_Solicitud", "Cultivadores_Entrega", "Entregas"})
+            Sql(std::string("DELETE FROM ") + tabla);
+        Sql("INSERT INTO Solicitudes_Terceros (Id, Cif_Nif, Numero_Solicitud_Pago_Unico) VALUES (1, "
+            "'11111111H', '01410000123')");
+    }
+    // The growers file of a delivery whose grower has lost his application since, with his authorised
+    // person.
+    ASSERT_EQ(ImportarPaquete(carpeta.Ruta(), PaqueteEntrega(carpeta.Ruta(), "000001", "15/10/2026")),
+              std::vector<std::string>{});
+    ASSERT_EQ(Valor("SELECT count(*) FROM Cultivadores_Sin_Solicitud"), "0");
+    Sql("DELETE FROM Solicitudes_Terceros");
+    {
+        std::ofstream out(carpeta.Ruta() / "X25000001.E01", std::ios::binary);
+        out << vexa::FormarLinea(vexa::Diseno("25"), {{"campana", vb::Variant(2026L)},
+                                                      {"entrega", vb::Variant(1L)},
+                                                      {"cultivador", " 11111111H"},
+                                                      {"autorizado", " 44444444A"},
+                                                      {"pesoNeto", vb::Variant(10000L)},
+                                                      {"contrato1", "01000001"},
+                                                      {"kilos1", vb::Variant(10000L)},
+                                                      {"contrato2", "00000000"},
+                                                      {"kilos2", vb::Variant(0L)}})
+            << "\r\n";
+    }
+    ASSERT_EQ(ImportarPaquete(carpeta.Ruta(), "X25000001.E01"), std::vector<std::string>{});
+    EXPECT_DOUBLE_EQ(firmante(), autorizado);
+}
+
 // A party a package creates, because it names one the gin does not hold, is stored as the parties
 // window stores the same party typed with the boxes the file does not fill left empty: its address,
 // telephone, fax, e-mail, province, municipality, internal code and application number as empty
