@@ -2,6 +2,7 @@
 // delivery with its growers rows; a new delivery's checks run inside that transaction.
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -296,38 +297,42 @@ double frmGestionRecepcionAlgodon::IdTerceroConRol(const std::string& cifNif, co
 }
 
 void frmGestionRecepcionAlgodon::LeerTercerosDeLasCajas() {
-    // The grower, the two signers and the carrier of the boxes in one statement, each row flagged with
-    // the boxes whose CIF/NIF it bears (compared as the column compares them); each box's rows are kept
-    // as the read by its own CIF/NIF would give them, for every role.
+    // The grower, the two signers and the carrier of the boxes in one statement: each box's own read by
+    // its CIF/NIF (the grower's with his aid application), its rows marked with the box; a CIF/NIF an
+    // earlier box holds is read once.
     QLineEdit* const cajas[] = {txtCifNifTerceroCultivador, txtCifNifPersonalDesmotadora,
                                 txtCifNifContCalidad, txtCifNifTerceroTransportista};
     constexpr std::size_t n = std::size(cajas), columnas = 8;
     static const std::string sql = [] {
-        std::string banderas;
-        for (std::size_t i = 0; i < n; ++i) banderas += ", (T.Cif_Nif = ?)";
-        std::string s = SqlCultivador("T.Cif_Nif IN (?, ?, ?, ?)");
-        return s.insert(s.find(" FROM "), banderas);
+        std::string cultivador = SqlCultivador("T.Cif_Nif = ?");
+        std::string todas = cultivador.insert(cultivador.find(" FROM "), ", 0");
+        for (std::size_t i = 1; i < n; ++i)
+            todas +=
+                " UNION ALL SELECT T.Id, T.Es_Cultivador, T.Es_Transportista, T.Es_Personal_Desmotadora, "
+                "T.Numero_Comunidad_Autonoma, T.Numero_Solicitud_Pago_Unico, Null, Null, " +
+                std::to_string(i) + " FROM Terceros AS T WHERE T.Cif_Nif = ?";
+        return todas;
     }();
     std::vector<std::string> cifs;
-    std::vector<vb::Variant> valores;
+    std::vector<vb::Variant> parametros;
     for (QLineEdit* c : cajas) {
-        cifs.push_back(Texto(c));
-        valores.push_back(cifs.back().empty() ? vb::Variant(vb::Null) : vb::Variant(cifs.back()));
+        const std::string cif = Texto(c);
+        const bool leido = cif.empty() || std::find(cifs.begin(), cifs.end(), cif) != cifs.end();
+        parametros.push_back(leido ? vb::Variant(vb::Null) : vb::Variant(cif));
+        cifs.push_back(leido ? std::string() : cif);
     }
-    std::vector<vb::Variant> parametros = valores;
-    parametros.insert(parametros.end(), valores.begin(), valores.end());
     const vexadat::Lista l = oTerceros->LeerLista(sql, parametros);
     for (std::size_t i = 0; i < n; ++i) {
-        if (cifs[i].empty() || rolesLeidos_.contains({cifs[i], true})) continue;
+        if (cifs[i].empty()) continue;
         std::vector<vb::Variant> filas;
         for (std::size_t f = 0; HayFilas(l) && f < l->Filas(); ++f) {
-            const vb::Variant& suya = (*l)(columnas + i, f);
-            if (suya.esNull() || suya.esEmpty() || !vb::CBool(suya)) continue;
+            if (vb::CLng((*l)(columnas, f)) != static_cast<long>(i)) continue;
             for (std::size_t c = 0; c < columnas; ++c) filas.push_back((*l)(c, f));
         }
         const vexadat::Lista suyas =
             filas.empty() ? vexadat::Lista() : vexadat::Lista(vb::Matriz(columnas, std::move(filas)));
-        rolesLeidos_.emplace(std::pair(cifs[i], true), suyas);
+        // Only the grower's box brings what a grower's read does.
+        if (i == 0) rolesLeidos_.emplace(std::pair(cifs[i], true), suyas);
         rolesLeidos_.emplace(std::pair(cifs[i], false), suyas);
     }
 }
