@@ -1,6 +1,7 @@
 // A delivery the deliveries package brought is found by the reception editor's tare check through the
 // plate the clerk types: the plate is stored without the blanks its fixed-width field pads it with, and
-// the empty container and cage as the editor stores an empty box.
+// the empty container and cage as the editor stores an empty box; one an older build stored without a
+// value there is found alike.
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +25,25 @@ protected:
         bytes.replace(fc + 350, 12, "013000003000");
         std::ofstream(ruta, std::ios::binary) << bytes;
     }
+    // The next delivery of the vehicle of plate `matricula` typed with no container and no cage, and
+    // a tare of 2.000 kilos, and saved: the messages shown.
+    std::vector<std::string> GuardarOtraDelVehiculo(const std::string& matricula) {
+        auto& w = Abrir(vexa::ModoRecepcionAnadir);
+        Teclear();
+        T(w.txtMatriculaTractor, matricula);
+        T(w.txtNumeroEntrega, "000002");
+        T(w.txtFecha, "15/10/2026");
+        Mensajes();
+        Guardar();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(Valor("SELECT count(*) FROM Entregas"), "1");
+        return Mensajes();
+    }
+    // The warning of a tare 1.000 kilos away from that of delivery 01000001.
+    const std::vector<std::string> aviso{
+        "Existen entregas registradas con el mismo vehículo con diferencias de taras superior a la del "
+        "margen permitido, como por ejemplo la Entrega : 01000001. Es obligatorio rellenar el campo de "
+        "'Observaciones de Transporte'"};
     comun::CarpetaTemporal carpeta{"paquetes"};
 };
 
@@ -36,20 +56,18 @@ TEST_F(MatriculaImportada, LaComprobacionDeTarasDelEditorEncuentraLaEntregaImpor
               "'SE0000BC'|''|''|3000");
     // The next delivery of the same vehicle typed with its plate, no container and no cage, and a tare
     // 1.000 kilos below: the editor warns of the tare, naming the imported delivery.
-    auto& w = Abrir(vexa::ModoRecepcionAnadir);
-    Teclear();
-    T(w.txtMatriculaTractor, "SE0000BC");
-    T(w.txtNumeroEntrega, "000002");
-    T(w.txtFecha, "15/10/2026");
-    Mensajes();
-    Guardar();
-    EXPECT_EQ(Mensajes(),
-              std::vector<std::string>{
-                  "Existen entregas registradas con el mismo vehículo con diferencias de taras superior a la "
-                  "del margen permitido, como por ejemplo la Entrega : 01000001. Es obligatorio rellenar el "
-                  "campo de 'Observaciones de Transporte'"});
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(Valor("SELECT count(*) FROM Entregas"), "1");
+    EXPECT_EQ(GuardarOtraDelVehiculo("SE0000BC"), aviso);
+}
+
+// A delivery an older build stored without a value in its container and cage is the same vehicle to the
+// tare check as one stored with them empty.
+TEST_F(MatriculaImportada, LaComprobacionDeTarasEncuentraUnContenedorSinValorComoElVacio) {
+    EntregaGuardada("00", "000001");
+    Sql("UPDATE Entregas SET Matricula_Vehiculo_Traccion = '1234BCD', Tara_Vehiculo = 3000, "
+        "Fecha_Recepcion = '2026-10-15'");
+    ASSERT_EQ(Valor("SELECT quote(Matricula_Contenedor)||quote(Identificador_Jaula) FROM Entregas"),
+              "NULLNULL");
+    EXPECT_EQ(GuardarOtraDelVehiculo("1234bcd"), aviso);
 }
 
 }  // namespace

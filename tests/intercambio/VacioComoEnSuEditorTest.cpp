@@ -92,29 +92,6 @@ TEST_F(VacioComoEnSuEditor, LaEntregaDelPaqueteGuardaCadaColumnaComoLaDelEditor)
               "");
 }
 
-// A delivery an older build stored without a value in its container and cage is the same vehicle to the
-// reception editor's tare check as one stored with them empty: the next delivery of that plate typed
-// with those boxes empty and a tare 1.000 kilos away is warned of, naming it.
-TEST_F(VacioComoEnSuEditor, LaComprobacionDeTarasEncuentraUnContenedorSinValorComoElVacio) {
-    EntregaGuardada("00", "000001");
-    Sql("UPDATE Entregas SET Matricula_Vehiculo_Traccion = '1234BCD', Tara_Vehiculo = 3000, "
-        "Fecha_Recepcion = '2026-10-15'");
-    ASSERT_EQ(Valor("SELECT quote(Matricula_Contenedor)||quote(Identificador_Jaula) FROM Entregas"),
-              "NULLNULL");
-    auto& w = Abrir(vexa::ModoRecepcionAnadir);
-    Teclear();
-    T(w.txtNumeroEntrega, "000002");
-    T(w.txtFecha, "15/10/2026");
-    Mensajes();
-    Guardar();
-    EXPECT_EQ(Mensajes(),
-              std::vector<std::string>{
-                  "Existen entregas registradas con el mismo vehículo con diferencias de taras superior a la "
-                  "del margen permitido, como por ejemplo la Entrega : 01000001. Es obligatorio rellenar el "
-                  "campo de 'Observaciones de Transporte'"});
-    EXPECT_EQ(Valor("SELECT count(*) FROM Entregas"), "1");
-}
-
 // The letter of a grower without application that a package records is signed by his authorised
 // person when the file names one, and by the grower otherwise, as the reception editor signs it: in the
 // deliveries package and in the file that replaces a delivery's growers alike.
@@ -199,19 +176,8 @@ TEST_F(VacioComoEnSuEditor, ElTerceroQueCreaUnPaqueteGuardaCadaColumnaComoLaVent
                                                        {"transportista", vb::Variant(transportista)},
                                                        {"extranjero", vb::Variant(false)}});
             sc.replace(7, bloque.size(), bloque);
-            const std::string nombre = "X06" + std::to_string(70000 + ++paquetes) + ".E01";
-            std::ofstream out(carpeta.Ruta() / nombre, std::ios::binary);
-            out << vexa::FormarLinea(vexa::Diseno("IP"), {{"codigo", "IP"},
-                                                          {"tipo", "06"},
-                                                          {"paquete", nombre.substr(3, 5)},
-                                                          // The parties of the campaign before.
-                                                          {"campana", "25"},
-                                                          {"factoria", "01"},
-                                                          {"fecha", vb::Variant(vb::DateValue(vb::Now()))},
-                                                          {"documentos", vb::Variant(std::int32_t(1))}})
-                << "\r\n"
-                << sc << "\r\n";
-            return nombre;
+            // The parties of the campaign before.
+            return EscribirPaquete(carpeta.Ruta(), "06", "25", {sc});
         };
     };
     const std::vector<Caso> casos{

@@ -162,8 +162,6 @@ protected:
                                 const std::string& nif) {
             return blancos(apellido, 40) + blancos("", 40) + blancos(nombre, 20) + blancos(nif, 10);
         };
-        const std::string paquete = vb::Format(vb::Variant(static_cast<std::int32_t>(++paquetes)), "00000");
-        const std::string nombre = "X20" + paquete + ".E01";
         using vexa::Diseno;
         using vexa::FormarLinea;
         std::string fc = FormarLinea(Diseno("8C"), {{"codigo", "FC"},
@@ -204,17 +202,24 @@ protected:
                                                     {"contrato2", "00000000"},
                                                     {"kilos2", vb::Variant(0L)}});
         fp = poner(fp, 11, bloque("GARCIA", "JUAN", " 11111111H"));
+        return EscribirPaquete(carpeta, "20", "26", {fc, fp});
+    }
+    // A package of type `tipo` and campaign `campana` ("26") written in `carpeta`, dated today, with
+    // one document: its header and then `lineas`, in Windows-1252 with CR LF. Its file name.
+    std::string EscribirPaquete(const std::filesystem::path& carpeta, const std::string& tipo,
+                                const std::string& campana, const std::vector<std::string>& lineas) {
+        const std::string paquete = vb::Format(vb::Variant(static_cast<std::int32_t>(++paquetes)), "00000");
+        const std::string nombre = "X" + tipo + paquete + ".E01";
         std::ofstream out(carpeta / nombre, std::ios::binary);
-        out << FormarLinea(Diseno("IP"), {{"codigo", "IP"},
-                                          {"tipo", "20"},
-                                          {"paquete", paquete},
-                                          {"campana", "26"},
-                                          {"factoria", "01"},
-                                          {"fecha", vb::Variant(vb::DateValue(vb::Now()))},
-                                          {"documentos", vb::Variant(std::int32_t(1))}})
-            << "\r\n"
-            << vb::ACp1252(fc) << "\r\n"
-            << vb::ACp1252(fp) << "\r\n";
+        out << vexa::FormarLinea(vexa::Diseno("IP"), {{"codigo", "IP"},
+                                                      {"tipo", tipo},
+                                                      {"paquete", paquete},
+                                                      {"campana", campana},
+                                                      {"factoria", "01"},
+                                                      {"fecha", vb::Variant(vb::DateValue(vb::Now()))},
+                                                      {"documentos", vb::Variant(std::int32_t(1))}})
+            << "\r\n";
+        for (const std::string& l : lineas) out << vb::ACp1252(l) << "\r\n";
         return nombre;
     }
     // The package file `nombre` of `carpeta` imported as the package window imports it: the lines it
