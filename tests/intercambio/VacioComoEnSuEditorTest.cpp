@@ -156,10 +156,14 @@ TEST_F(VacioComoEnSuEditor, ElTerceroQueCreaUnPaqueteGuardaCadaColumnaComoLaVent
         // Writes the package that names the party, gives its file name.
         std::function<std::string()> paquete;
     };
-    const auto entrega = [&](const char* codigo, long p, const std::string& bloque) {
-        return [this, codigo, p, bloque] {
+    // The delivery package with `texto` written from position `p` of its line `codigo`, and with the
+    // grower's contract `contrato` when one is given.
+    const auto entrega = [&](const char* codigo, long p, const std::string& texto,
+                             const std::string& contrato = "") {
+        return [this, codigo, p, texto, contrato] {
             const std::string nombre = PaqueteEntrega(carpeta.Ruta(), "000001", "15/10/2026");
-            CambiarLinea(nombre, codigo, p, bloque);
+            CambiarLinea(nombre, codigo, p, texto);
+            if (!contrato.empty()) CambiarLinea(nombre, "FP", 250, contrato);
             return nombre;
         };
     };
@@ -187,11 +191,14 @@ TEST_F(VacioComoEnSuEditor, ElTerceroQueCreaUnPaqueteGuardaCadaColumnaComoLaVent
          entrega("FC", 118, Bloque("SOLA", "PAZ", "LUZ", " 33333333P"))},
         {"autorizado de un cultivador", "44444444A", "MORA", "GIL", "RAFAEL", "", "", false, false, false,
          entrega("FP", 134, Bloque("MORA", "GIL", "RAFAEL", " 44444444A"))},
+        {"cultivador de una entrega", "66666666Q", "VEGA", "ROS", "ANA", "", "", true, false, false,
+         entrega("FP", 11, Bloque("VEGA", "ROS", "ANA", " 66666666Q"), "01000009")},
         {"cultivador de un paquete de terceros", "55555555K", "LUNA", "SANZ", "EVA", "CALLE MAYOR 1", "41001",
          true, false, false, terceros(Bloque("LUNA", "SANZ", "EVA", " 55555555K"), true, false)},
         {"sociedad de un paquete de terceros", empresa, "TRANSPORTES NORTE", "", "", "CALLE MAYOR 1", "41001",
          false, false, true, terceros(Bloque("TRANSPORTES NORTE", "", "", empresa), false, true)},
     };
+    Contrato("66666666Q", "01000009", 50000);
     const std::set<std::string> fuera{"Id"};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.camino);
@@ -223,7 +230,7 @@ TEST_F(VacioComoEnSuEditor, ElTerceroQueCreaUnPaqueteGuardaCadaColumnaComoLaVent
 
         ASSERT_EQ(ImportarPaquete(carpeta.Ruta(), c.paquete()), std::vector<std::string>{});
         EXPECT_EQ(Diferencias(editor, LeerFila("Terceros", donde, fuera)), "");
-        for (const char* tabla : {"Cultivadores_Entrega", "Entregas"})
+        for (const char* tabla : {"Cultivadores_Sin_Solicitud", "Cultivadores_Entrega", "Entregas"})
             Sql(std::string("DELETE FROM ") + tabla);
         Sql("DELETE FROM Terceros WHERE " + donde);
     }
