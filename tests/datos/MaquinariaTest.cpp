@@ -237,6 +237,40 @@ TEST_F(Maquinaria, LasClavesNoDistinguenMayusculas) {
     EXPECT_EQ(o.Valor("fecha_modificacion").esNull(), true);
 }
 
+// Rows written one after another by one object find each column's value in the bag whatever order
+// its keys were put in and whatever their case, also when a bag lacks a key the previous one had.
+TEST_F(Maquinaria, CadaFilaEscribeLoDeSuBolsaAunqueCambienElOrdenYLasMayusculas) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::pair<const char*, vb::Variant>> bolsa;
+        double numero;
+        const char* texto;  // nullptr: no value
+    };
+    const Caso casos[] = {
+        {"como las columnas", {{"Numero", vb::Variant(1.0)}, {"Texto", vb::Variant("uno")}}, 1, "uno"},
+        {"otro orden", {{"Texto", vb::Variant("dos")}, {"Numero", vb::Variant(2.0)}}, 2, "dos"},
+        {"otras mayúsculas", {{"TEXTO", vb::Variant("tres")}, {"numero", vb::Variant(3.0)}}, 3, "tres"},
+        {"sin texto", {{"nUMERO", vb::Variant(4.0)}}, 4, nullptr},
+        {"con una clave de más", {{"Otra", vb::Variant("x")}, {"Texto", vb::Variant("cinco")}}, 0, "cinco"},
+        {"como la primera", {{"Numero", vb::Variant(6.0)}, {"Texto", vb::Variant("seis")}}, 6, "seis"},
+    };
+    ClasePrueba o = Nueva();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        o.LimpiarCampos();
+        for (const auto& [clave, valor] : c.bolsa) o.Poner(clave, valor);
+        o.Añadir(true);
+        EXPECT_EQ(vb::CDbl(Columna("Prueba", "Numero", o.Id())), c.numero);
+        const vb::Variant texto = Columna("Prueba", "Texto", o.Id());
+        if (c.texto)
+            EXPECT_EQ(texto, vb::Variant(c.texto));
+        else
+            EXPECT_TRUE(texto.esNull());
+        EXPECT_EQ(vb::CLng(Columna("Prueba", "Usuario", o.Id())), 7);
+        Reloj().Avanzar(1);
+    }
+}
+
 TEST_F(Maquinaria, AñadirEscribeLasReglasDeEscrituraYLosSellos) {
     ClasePrueba o = Nueva();
     o.LimpiarCampos();
