@@ -156,6 +156,42 @@ void HojasDeBalas(vexadat::CaminoSalida& camino, const std::vector<HojaPosible>&
                 camino.actos.push_back({vexadat::ActoSalida::Tipo::CrearHoja, h.tren, {}, {}, h.dia});
 }
 
+// The net weight the bale-book sheet of that stand and day will hold once the acts of `camino` before
+// it are done: the stand's bales on no sheet, or on a sheet the way deletes, on the day the way gives
+// them, less those it deletes.
+std::int32_t PesoTrasLaSalida(const vexadat::CaminoSalida& camino, const std::string& tren, vb::Fecha dia) {
+    using T = vexadat::ActoSalida::Tipo;
+    std::map<double, vb::Fecha> fechas;
+    std::set<double> borradas;
+    std::string hojas;
+    for (const auto& a : camino.actos) {
+        if (a.tren != tren) continue;
+        if (a.tipo == T::CambiarFecha) fechas[vb::Val(a.bala)] = vb::DateValue(a.dia);
+        if (a.tipo == T::BorrarBala) borradas.insert(vb::Val(a.bala));
+        if (a.tipo == T::BorrarHoja)
+            hojas += (hojas.empty() ? "" : ", ") + ado::SqlTexto(std::string_view(a.hoja));
+    }
+    const std::string bala = "SELECT Numero_Bala, Fecha_Creacion, Peso_Neto FROM Balas WHERE ";
+    const std::string delTren = "Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren));
+    std::string sql = bala + delTren + " AND Id_Hoja_Libro_Balas = 0 UNION ALL " + bala + delTren +
+                      " AND Id_Hoja_Libro_Balas IS NULL";
+    if (!hojas.empty())
+        sql += " UNION ALL " + bala + "Id_Hoja_Libro_Balas IN (SELECT Id FROM Hojas_Libro_Balas WHERE " +
+               delTren + " AND Numero_Hoja IN (" + hojas + "))";
+    std::int32_t peso = 0;
+    const vexadat::Lista l = oBalas->LeerLista(sql);
+    for (std::size_t f = 0; l && f < l->Filas(); ++f) {
+        const double numero = vb::Val(vb::Texto((*l)(0, f)));
+        const vb::Variant& fecha = (*l)(1, f);
+        if (borradas.count(numero) || vb::Texto(fecha).empty()) continue;
+        const auto cambiada = fechas.find(numero);
+        if ((cambiada != fechas.end() ? cambiada->second : vb::DateValue(vb::CDate(fecha))) ==
+            vb::DateValue(dia))
+            peso += vb::Texto((*l)(2, f)).empty() ? 0 : vb::CLng((*l)(2, f));
+    }
+    return peso;
+}
+
 // The other books' sheets the close of `cierre` waits for, then the close: those the bale-book sheets
 // post to, those of `algodon` (days the way's register sheets post to), those the way deletes (each
 // book's sheets from its day on, by the book's name) and any of a book with entries of the close's week
@@ -168,8 +204,9 @@ void HojasDeLibrosYCierre(vexadat::CaminoSalida& camino, const std::vector<HojaP
     const vb::Fecha limite = MasDias(cierre, -6);
     const std::string hasta = Literal(limite);
     std::map<std::string, std::set<vb::Fecha>> dias;
+    // Each sheet's by-products as its bales will stand then: a day may weigh nothing now.
     for (const auto& h : hojas) {
-        const LibrosDeHoja l = LibrosQueAsientaHoja(h.tren, h.dia);
+        const LibrosDeHoja l = LibrosQueAsientaHoja(h.tren, h.dia, PesoTrasLaSalida(camino, h.tren, h.dia));
         if (l.algodon) dias[""].insert(vb::DateValue(h.dia));
         for (const auto& p : l.productos) dias[p].insert(vb::DateValue(h.dia));
     }

@@ -178,18 +178,21 @@ std::optional<RechazoHoja> ComprobarLibrosProductos(const HojaNueva& h, vb::Fech
 
 }  // namespace
 
-LibrosDeHoja LibrosQueAsientaHoja(const std::string& tren, vb::Fecha dia) {
+LibrosDeHoja LibrosQueAsientaHoja(const std::string& tren, vb::Fecha dia, std::optional<std::int32_t> peso) {
     LibrosDeHoja r;
     const bool fibra = TrenDelLibroBalas(true, tren);
     r.productos.push_back(ProductoLibroBalas(fibra));
     if (!fibra || OrigenTren(tren) != "P") return r;
-    const vexadat::Lista l = oBalas->LeerLista(
-        "SELECT Sum(Peso_Neto) FROM Balas WHERE Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren)) +
-        " AND (Id_Hoja_Libro_Balas = 0 OR Id_Hoja_Libro_Balas IS NULL) AND " +
-        MismoDia("Fecha_Creacion", vb::DateValue(dia)));
-    const std::int32_t peso = l && !vb::IsNull((*l)(0, 0)) ? vb::CLng((*l)(0, 0)) : 0;
+    if (!peso) {
+        const vexadat::Lista l =
+            oBalas->LeerLista("SELECT Sum(Peso_Neto) FROM Balas WHERE Tren_Desmotado = " +
+                              ado::SqlTexto(std::string_view(tren)) +
+                              " AND (Id_Hoja_Libro_Balas = 0 OR Id_Hoja_Libro_Balas IS NULL) AND " +
+                              MismoDia("Fecha_Creacion", vb::DateValue(dia)));
+        peso = l && !vb::IsNull((*l)(0, 0)) ? vb::CLng((*l)(0, 0)) : 0;
+    }
     r.algodon = true;
-    for (const auto& [letra, kilos] : SubProductosHoja(CalcularAlgodonConsumido(peso)))
+    for (const auto& [letra, kilos] : SubProductosHoja(CalcularAlgodonConsumido(*peso)))
         r.productos.push_back(letra);
     return r;
 }

@@ -61,7 +61,9 @@ struct LibrosDeHoja {
     bool algodon = false;
     std::vector<std::string> productos;
 };
-LibrosDeHoja LibrosQueAsientaHoja(const std::string& tren, vb::Fecha dia);
+// With `peso`, for the sheet of that net weight (as its bales will stand once a way's acts are done).
+LibrosDeHoja LibrosQueAsientaHoja(const std::string& tren, vb::Fecha dia,
+                                  std::optional<std::int32_t> peso = std::nullopt);
 
 // Quantities of a sheet, in whole kilograms (halves away from zero). The consumption comes from the
 // theoretical yield; every by-product from the already rounded consumption.

@@ -20,6 +20,7 @@
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
 #include "shell/basMensajes.h"
+#include "shell/basTraductores.h"
 #include "vb/Formato.h"
 #include "ventanas/ServicioUI.h"
 
@@ -468,6 +469,52 @@ TEST_F(BalasTardias, CadaCaminoDiceLoMismoPorUnaBalaQueLosLibrosNoRecogen) {
             EXPECT_EQ(ui->Mensajes().back().estilo & ventanas::vbDefaultButton2, ventanas::vbDefaultButton2);
         }
     }
+}
+
+// Bales 1, 2 and 4 of 03/10, stored with no weight (as an older build let them be), and bale 3 of 04/10,
+// which weighs: the close's way gives bale 3 the day of its run, and the sheet of 03/10 then posts the
+// seeds of its weight. The way names the books' sheets that sheet will post to as the bales will stand
+// once its acts are done, seeds among them; followed, act by act, no entry is left on no sheet and the
+// week closes.
+TEST_F(BalasTardias, LaSalidaDelCierreCuentaLosSubproductosComoQuedaranLasBalas) {
+    using T = vexa::ActoSalida::Tipo;
+    for (int n : {1, 2, 4}) Bala(n, F(3, 10));
+    Bala(3, F(4, 10));
+    vexa::ConexionBD->Execute("UPDATE Balas SET Peso_Neto=0 WHERE Numero_Bala<>'00003'");
+    std::vector<vexa::HojaPosible> hojas;
+    const auto balas = vexa::BalasSinHoja(F(3, 10), &hojas);
+    const vexa::CaminoSalida camino = vexa::SalidaBalasSinHoja(balas, hojas, F(10, 10));
+    const auto libro = [](const std::string& letra) {
+        return letra.empty() ? std::string("Libro de Contabilidad de Algodón Bruto")
+                             : "Libro de Productos de Desmotación de " + vexa::DescripcionTipoProducto(letra);
+    };
+    std::vector<std::string> libros;
+    for (const auto& a : camino.actos)
+        if (a.tipo == T::CrearHojaLibro)
+            libros.push_back(a.libros.front() + " " + vb::Format(vb::Variant(a.dia), "dd/mm/yyyy"));
+    EXPECT_EQ(libros, (std::vector<std::string>{libro("") + " 03/10/2023", libro("F") + " 03/10/2023",
+                                                libro("S") + " 03/10/2023"}));
+    // Each act in turn: a book's sheet takes its entries of its day, the close closes.
+    for (const auto& a : camino.actos) {
+        if (a.tipo == T::CrearHojaLibro) {
+            for (const std::string letra : {"", "F", "G", "S", "A", "B", "L"})
+                if (libro(letra) == a.libros.front())
+                    vexa::ConexionBD->Execute(
+                        letra.empty()
+                            ? std::string("UPDATE Contabilidad_Algodon SET Id_Libro_Contabilidad=1 WHERE "
+                                          "Fecha_Asiento=?")
+                            : "UPDATE Productos_Desmotacion SET Id_Libro_Productos=1 WHERE Fecha_Asiento=? "
+                              "AND Tipo_Producto='" +
+                                  letra + "'",
+                        {vb::Variant(a.dia)});
+        } else if (a.tipo == T::CerrarElDia) {
+            EXPECT_EQ(RechazoDelCierre(a.dia), "");
+            EXPECT_NO_THROW(vexa::CerrarSiguienteDia());
+        } else {
+            Seguir({{a}, {}});
+        }
+    }
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Cierre_del_Dia"), 1);
 }
 
 // Bale 4 of 03/10 is entered in the editor after that day's sheet (answered Yes), and bales 5 and 6 of
