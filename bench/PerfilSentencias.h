@@ -19,15 +19,18 @@
 namespace bench {
 
 // "SELECT Entregas", "INSERT Cultivadores_Entrega", "BEGIN": the statement's first word and the first
-// table it names (after FROM, INTO, UPDATE or TABLE); brackets and quotes around a name are dropped.
+// table it names (after FROM, INTO, UPDATE or TABLE) outside parentheses, else inside them (a statement of
+// subqueries alone); brackets and quotes around a name are dropped.
 inline std::string ClaseSentencia(std::string_view sql) {
     std::vector<std::string> palabras;
+    std::vector<int> niveles;  // each word's depth in parentheses
     std::string p;
+    int nivel = 0;
     const auto cerrar = [&] {
-        if (!p.empty()) palabras.push_back(p);
+        if (!p.empty()) palabras.push_back(p), niveles.push_back(nivel);
         p.clear();
     };
-    for (std::size_t i = 0; i < sql.size() && palabras.size() < 64; ++i) {
+    for (std::size_t i = 0; i < sql.size() && palabras.size() < 256; ++i) {
         const unsigned char c = static_cast<unsigned char>(sql[i]);
         if (c == '\'') {  // a text's words are no keywords
             cerrar();
@@ -37,6 +40,7 @@ inline std::string ClaseSentencia(std::string_view sql) {
             p += static_cast<char>(c);
         } else {
             cerrar();
+            nivel += c == '(' ? 1 : c == ')' ? -1 : 0;
         }
     }
     cerrar();
@@ -51,8 +55,10 @@ inline std::string ClaseSentencia(std::string_view sql) {
                         : verbo == "UPDATE"                                       ? "UPDATE"
                                                                                   : nullptr;
     if (!antes) return verbo;
-    for (std::size_t i = verbo == "UPDATE" ? 0 : 1; i + 1 < palabras.size(); ++i)
-        if (mayusculas(palabras[i]) == antes) return verbo + " " + palabras[i + 1];
+    for (const bool fuera : {true, false})
+        for (std::size_t i = verbo == "UPDATE" ? 0 : 1; i + 1 < palabras.size(); ++i)
+            if ((!fuera || niveles[i] == 0) && mayusculas(palabras[i]) == antes)
+                return verbo + " " + palabras[i + 1];
     return verbo;
 }
 
