@@ -141,8 +141,6 @@ FichaContrato LeerFichaContrato(std::string_view numero, std::optional<double> a
         f.cupo.ConAdendas = !m(7, 0).esNull() && !m(7, 0).esEmpty();
         f.cupo.KilosAdendas = Numero(m(7, 0));
         if (asignadosSinEntrega) f.asignados = Numero(m(8, 0)) + Numero(m(9, 0));
-    } else if (asignadosSinEntrega) {
-        f.asignados = KilosAsignadosContrato(numero, *asignadosSinEntrega);
     }
     if (marca.first != 0) fichas.leidas.push_back({std::string(numero), asignadosSinEntrega, f});
     return f;

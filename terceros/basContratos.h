@@ -72,9 +72,9 @@ struct FichaContrato {
         std::string cifNif;
         vb::Variant idTercero, primerApellido, segundoApellido, nombre;  // Null: no party has that CIF/NIF
     };
-    std::vector<Titular> titulares;  // empty when no contract holds the number
-    CupoContrato cupo;               // of the first contract that holds it
-    std::optional<double> asignados;
+    std::vector<Titular> titulares;   // empty when no contract holds the number
+    CupoContrato cupo;                // of the first contract that holds it
+    std::optional<double> asignados;  // when asked for, of a contract that exists
     bool Existe() const { return !titulares.empty(); }
 };
 // `asignadosSinEntrega`: the kilos assigned, leaving out the shares of that delivery (0: none), are

@@ -645,11 +645,12 @@ TEST_F(Contratos, LaFichaDeUnContratoSeLeeUnaVezPorEscrituraYPorSusIndices) {
     EXPECT_EQ(LeerFichaContrato("01000001", std::nullopt).titulares.size(), 1u);
     EXPECT_EQ(LeerFichaContrato("01000001", 0.0).asignados, 2300);
     EXPECT_EQ(lecturas(registro), 1);
-    // Another delivery left out is another read; a number no contract holds counts its shares all the same.
+    // Another delivery left out is another read; a number no contract holds has no quota to count against.
     EXPECT_EQ(LeerFichaContrato("01000001", otra).asignados, 300);
     EXPECT_EQ(lecturas(registro), 2);
     EXPECT_FALSE(LeerFichaContrato("01000002", 0.0).Existe());
-    EXPECT_EQ(LeerFichaContrato("01000002", 0.0).asignados, 700);
+    EXPECT_FALSE(LeerFichaContrato("01000002", 0.0).asignados.has_value());
+    EXPECT_EQ(KilosAsignadosContrato("01000002"), 700);
     // A write in the transaction makes the next read a new one.
     Sql("UPDATE ContratosTerceros SET KilosContratados = 20000 WHERE Id = ?", {vb::Variant(id)});
     EXPECT_EQ(LeerCupoContrato("01000001")->Total(), 22000);
@@ -672,7 +673,7 @@ TEST_F(Contratos, LaFichaDeUnContratoSeLeeUnaVezPorEscrituraYPorSusIndices) {
             << plan;
         EXPECT_TRUE(ado::TablasRecorridas(ado::PlanSentencia(*ConexionBD, s)).empty()) << plan;
     }
-    EXPECT_EQ(sumas, 4);  // three contract reads with the sums, and the sums of a number no contract holds
+    EXPECT_EQ(sumas, 4);  // three contract reads with the sums, and the sums alone
 }
 
 // A file made before the contract indexes took the delivery gets them when it is opened, and loses the
