@@ -38,7 +38,14 @@ public:
     // says it; empty when the books can take it. Añadir and a change of date ask it.
     static std::string FechaNoAdmitida(ado::Connection& c, std::string_view numero, vb::Fecha dia);
 
-    VEXA_PROPIEDAD(vb::Fecha, FechaModLote, "Fecha_Mod_Lote")
+    // A lot stored without a modification date (as the lots package left a new lot) was not modified
+    // after it was made: its creation date, as the lot editor stores it for a new lot.
+    vb::Fecha FechaModLote() const {
+        return ObtenerValorCampo("Fecha_Mod_Lote").esNull() ? FechaCreacion()
+                                                            : Leer<vb::Fecha>("Fecha_Mod_Lote");
+    }
+    void FechaModLote(const vb::Fecha& valor) { AsignarValorCampo("Fecha_Mod_Lote", vb::Variant(valor)); }
+    VEXA_REGISTRAR(vb::Fecha, FechaModLote, "Fecha_Mod_Lote")
 
     // A stored lot as the rules name it.
     struct Guardado {

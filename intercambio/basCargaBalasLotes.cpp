@@ -404,6 +404,8 @@ bool GuardarRegistroLC(const CamposLeidos& c, const std::vector<BalaLote>& guard
         oLotes->LimpiarCampos();
     }
     oLotes->FechaCreacion(FechaCampo(c.at("fecha")));
+    // A new lot is stored as the lot editor stores one: not modified since the day it was made.
+    if (!existe) oLotes->FechaModLote(FechaCampo(c.at("fecha")));
     oLotes->Grado(oGradoLotes->Grado());
     oLotes->NumeroBalas(EnteroCampo(c, "balas"));
     oLotes->NumeroLote(c.at("lote"));

@@ -2256,6 +2256,8 @@ TEST_F(CamposQueNoSeLeen, CadaTextoSeGuardaSinSuRellenoYElVacioComoEnSuEditor) {
          {Poner(LineaBC(), 21, " ")},
          "SELECT quote(Turno_Desmotacion) FROM Balas WHERE Numero_Bala = '00001'",
          "''"},
+        // A new lot's modification date, which the file does not carry: its creation date.
+        {"14", {LineaLC(), LineaLB()}, "SELECT quote(Fecha_Mod_Lote = Fecha_Creacion) FROM Lotes", "1"},
         {"21",
          {LineaCA(), Poner(Poner(LineaCA(), 3, "00002"), 17, blancos.substr(0, 75))},
          "SELECT group_concat(quote(Concepto), '|') FROM (SELECT Concepto FROM Contabilidad_Algodon ORDER "
@@ -2271,6 +2273,9 @@ TEST_F(CamposQueNoSeLeen, CadaTextoSeGuardaSinSuRellenoYElVacioComoEnSuEditor) {
          "'0100003'"},
     };
     Contrato("44444444A", "0100003");
+    // The lot's grade and its signer, of the gin's staff.
+    Insertar("Grado_Lotes", {{"Grado", "SM"}});
+    vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora = -1 WHERE Cif_Nif = '12345678Z'");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tipo);
         const std::string tipo = c.tipo;

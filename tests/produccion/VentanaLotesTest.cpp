@@ -154,6 +154,23 @@ TEST_F(VentanaLotesTest, UnLoteSeLlenaYSeVaciaConSusTotalesAlDia) {
 
 // Each bale added or taken out is stored at once with the lot's totals: leaving the lot afterwards,
 // whichever way, asks nothing; a date typed in the header afterwards still asks, and "No" keeps it.
+// A lot a lots package stored without a modification date (as the package did before) is shown as one
+// the editor stored with its creation date there: opened to be seen, no error, no modification date.
+TEST_F(VentanaLotesTest, UnLoteSinFechaDeModificacionSeVeComoUnoQueNoSeModifico) {
+    Sql("INSERT INTO Lotes (Id, Tren_Desmotado, Numero_Lote, Tipo_Bala, Fecha_Creacion, Peso, Grado, "
+        "Sistema_Desmotado, Numero_Balas, Id_Tercero_Personal_Desmotadora) VALUES (1, '2', '001', '0', "
+        "'2023-10-14', 0, 'A', '0', 0, ?)",
+        {vb::Variant(idFirmante)});
+    vexa::IdLoteActual = 1;
+    vexa::ModoGestionLotes = vexa::ModoVer;
+    vexa::frmGestionLotes w;
+    w.Load();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(T(w.txtFechaCreacion), "14/10/2023");
+    EXPECT_TRUE(w.fraFechaModLote->isHidden());
+    EXPECT_EQ(T(w.txtFechaModLote), "14/10/2023");
+}
+
 TEST_F(VentanaLotesTest, LasBalasYaGuardadasNoSonDatosSinGuardarAlSalir) {
     Bala("2", 1, "14/10/2023", 200);
     Bala("2", 2, "14/10/2023", 210);
