@@ -11,6 +11,8 @@
 #include "intercambio/basPaquetes.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basStockBalas.h"
+#include "productos/basContabilidadProductos.h"
+#include "registro/frmLibroContabilidadAlgodon.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
@@ -407,6 +409,37 @@ std::string TextoEntregasSinHoja(vb::Fecha hasta) {
     return r + TextoCamino(SalidaEntregasSinHoja(hasta));
 }
 
+namespace {
+
+// Rows on no book sheet as the clerk reads them: `que` ("asiento", "apunte") of the book, at most 10
+// of `nombres` (each "[product ]del day", in order, "y N más" for the rest).
+std::string TextoSinHoja(const std::string& que, const std::string& libro, std::size_t filas,
+                         const std::vector<std::string>& nombres) {
+    constexpr std::size_t kNombradas = 10;
+    const std::size_t nombradas = std::min(nombres.size(), kNombradas);
+    std::string r = filas == 1 ? "El " + que + " sin hoja del " + libro + ": "
+                               : "Los " + que + "s sin hoja del " + libro + ": ";
+    for (std::size_t i = 0; i < nombradas; ++i) r += (i ? ", " : "") + nombres[i];
+    if (nombres.size() > nombradas) r += " y " + std::to_string(nombres.size() - nombradas) + " más";
+    return r + ".\n";
+}
+
+}  // namespace
+
+std::string TextoAlgodonSinHoja(vb::Fecha hasta) {
+    const auto lista = oContabilidadAlgodon->LeerLista(
+        "SELECT Fecha_Asiento FROM Contabilidad_Algodon WHERE (Id_Libro_Contabilidad = 0 OR "
+        "Id_Libro_Contabilidad IS NULL) AND Fecha_Asiento < " +
+        Literal(MasDias(hasta, 1)) + " ORDER BY Fecha_Asiento");
+    if (!lista || lista->Filas() == 0) return {};
+    // A sheet takes one day's entries: they are named by day.
+    std::vector<std::string> dias;
+    for (std::size_t f = 0; f < lista->Filas(); ++f)
+        if (std::string d = "del " + Dia(vb::CDate((*lista)(0, f))); dias.empty() || dias.back() != d)
+            dias.push_back(std::move(d));
+    return TextoSinHoja("apunte", "Libro de Contabilidad de Algodón Bruto", lista->Filas(), dias);
+}
+
 std::string TextoProductosSinHoja(vb::Fecha hasta) {
     const auto lista = oProductosDesmotacion->LeerLista(
         "SELECT Tipo_Producto, Fecha_Asiento FROM Productos_Desmotacion WHERE Fecha_Asiento < " +
@@ -414,42 +447,61 @@ std::string TextoProductosSinHoja(vb::Fecha hasta) {
         " AND (Id_Libro_Productos = 0 OR Id_Libro_Productos IS NULL) ORDER BY Fecha_Asiento, Tipo_Producto");
     if (!lista || lista->Filas() == 0) return {};
     // A sheet takes one product's entries of one day: they are named by product and day.
-    std::vector<std::pair<std::string, vb::Fecha>> hojas;
+    std::vector<std::string> hojas;
     std::set<std::pair<std::string, double>> vistas;
     for (std::size_t f = 0; f < lista->Filas(); ++f) {
         const std::string tipo = vb::Texto((*lista)(0, f));
         const vb::Fecha dia = vb::DateValue(vb::CDate((*lista)(1, f)));
-        if (vistas.insert({tipo, dia.serial}).second) hojas.emplace_back(tipo, dia);
-    }
-    const auto producto = [](const std::string& tipo) {
+        if (!vistas.insert({tipo, dia.serial}).second) continue;
         const std::string d = DescripcionTipoProducto(tipo);
-        return d.empty() ? "producto \"" + tipo + "\"" : d;
-    };
-    constexpr std::size_t kNombradas = 10;
-    const std::size_t nombradas = std::min(hojas.size(), kNombradas);
-    const bool uno = lista->Filas() == 1;
-    std::string r = uno ? "El asiento sin hoja del Libro de Productos de Desmotación: "
-                        : "Los asientos sin hoja del Libro de Productos de Desmotación: ";
-    for (std::size_t i = 0; i < nombradas; ++i)
-        r += (i ? ", " : "") + producto(hojas[i].first) + " del " + Dia(hojas[i].second);
-    if (hojas.size() > nombradas) r += " y " + std::to_string(hojas.size() - nombradas) + " más";
-    r += ".\n";
-    // What the first of them needs: its product's sheet of its day, made once the sheets of that
-    // product from its day on (one made before it was stored) are undone from the last.
-    const auto& [tipo, dia] = hojas.front();
-    const std::string nombre = producto(tipo), fecha = Dia(dia);
-    const bool posteriores =
-        oLibroProductosDesmotacion
-            ->LeerLista("SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " +
-                        ado::SqlTexto(std::string_view(tipo)) + " AND Fecha >= " + Literal(dia))
-            .has_value();
-    return r + (uno ? "Para recogerlo, " : "Para recogerlos, ") +
-           (posteriores
-                ? "borre desde la última las hojas de " + nombre +
-                      " del Libro de Productos de Desmotación de fecha " + fecha +
-                      " o posterior y vuelva a hacerlas desde la del " + fecha
-                : "haga la hoja de " + nombre + " del Libro de Productos de Desmotación del " + fecha) +
-           ".";
+        hojas.push_back((d.empty() ? "producto \"" + tipo + "\"" : d) + " del " + Dia(dia));
+    }
+    return TextoSinHoja("asiento", "Libro de Productos de Desmotación", lista->Filas(), hojas);
+}
+
+vexadat::CaminoSalida SalidaAsientosSinHoja(vb::Fecha cierre) {
+    using T = vexadat::ActoSalida::Tipo;
+    const vb::Fecha semana = MasDias(cierre, -7);
+    const std::string hasta = Literal(MasDias(semana, 1));
+    vexadat::CaminoSalida camino;
+    // Each book's days with entries on no sheet: a day the book has passed is booked once its sheets
+    // from that day on are deleted, the last first, and made again after it.
+    std::vector<vexadat::CaminoSalida> libros{SalidaApuntesAnteriores(semana, true)};
+    if (const auto l = oProductosDesmotacion->LeerLista(
+            "SELECT DISTINCT Tipo_Producto FROM Productos_Desmotacion WHERE (Id_Libro_Productos = 0 OR "
+            "Id_Libro_Productos IS NULL) AND Fecha_Asiento < " +
+            hasta + " ORDER BY Tipo_Producto"))
+        for (std::size_t f = 0; f < l->Filas(); ++f) {
+            const std::string letra = vb::Texto((*l)(0, f));
+            if (letra.empty())
+                camino.quien =
+                    "Ningún Libro de Productos de Desmotación recoge un asiento sin tipo de producto: "
+                    "corríjalo o bórrelo en Contabilidad Productos de la Desmotación.";
+            else
+                libros.push_back(SalidaAsientosAnteriores(semana, letra, true));
+        }
+    // A day the close has made final takes no sheet: only re-opening it lets one be made.
+    const vexadat::ActoSalida* primera = nullptr;
+    for (const auto& c : libros)
+        for (const auto& a : c.actos)
+            if (a.tipo == T::CrearHojaLibro && (!primera || a.dia < primera->dia)) primera = &a;
+    if (vb::Fecha ultimo; primera && LeerFechaUltimoCierre(ultimo) && DiaCerrado(MasDias(primera->dia, 7)))
+        camino.quien = vexadat::QuienReabre(primera->Frase(), primera->dia, ultimo);
+    for (const auto& c : libros)
+        if (!c.quien.empty() && camino.quien.find(c.quien) == std::string::npos)
+            camino.quien += (camino.quien.empty() ? "" : " ") + c.quien;
+    if (!camino.quien.empty()) return camino;
+    // Then the deleted sheets made again among the days on no sheet, each book's in date order, and
+    // the close.
+    std::vector<std::pair<std::string, vb::Fecha>> borradas;
+    for (const auto& c : libros)
+        for (const auto& a : c.actos)
+            if (a.tipo == T::BorrarHojasLibros) {
+                camino.actos.push_back(a);
+                for (const auto& libro : a.libros) borradas.emplace_back(libro, a.dia);
+            }
+    HojasDeLibrosYCierre(camino, {}, cierre, {}, borradas);
+    return camino;
 }
 
 std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>* hojas) {
@@ -609,10 +661,12 @@ bool ComprobarDiaACerrar(vb::Fecha dia, bool preguntar) {
     }
     if (SinAsignar(*oContabilidadAlgodon, "Contabilidad_Algodon", "Fecha_Asiento", "Id_Libro_Contabilidad",
                    semana))
-        Rechazar(RechazoAsientosAlgodonSinLibro, dia);
+        Rechazar(RechazoAsientosAlgodonSinLibro, dia,
+                 TextoAlgodonSinHoja(semana) + TextoCamino(SalidaAsientosSinHoja(dia)));
     if (SinAsignar(*oProductosDesmotacion, "Productos_Desmotacion", "Fecha_Asiento", "Id_Libro_Productos",
                    semana))
-        Rechazar(RechazoAsientosProductosSinLibro, dia, TextoProductosSinHoja(semana));
+        Rechazar(RechazoAsientosProductosSinLibro, dia,
+                 TextoProductosSinHoja(semana) + TextoCamino(SalidaAsientosSinHoja(dia)));
     return true;
 }
 

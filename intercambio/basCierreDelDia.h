@@ -61,10 +61,18 @@ std::string TextoEntregasSinHoja(vb::Fecha hasta);
 // and made again after it, or every day's sheet in order when nothing does; the missing numbers first
 // when its centre lacks some. Who alone can mend it when a delivery is out of its centre's run.
 vexadat::CaminoSalida SalidaEntregasSinHoja(vb::Fecha hasta);
+// The raw-cotton entries dated on or before a day that no raw-cotton book sheet holds, as the clerk
+// reads them: at most 10 of their days ("y N más" for the rest). Empty when there is none.
+std::string TextoAlgodonSinHoja(vb::Fecha hasta);
 // The products entries dated on or before a day that no products book sheet holds, as the clerk reads
-// them: at most 10 products with their days ("y N más" for the rest) and what the first of them needs
-// to go into a sheet. Empty when there is none.
+// them: at most 10 products with their days ("y N más" for the rest). Empty when there is none.
 std::string TextoProductosSinHoja(vb::Fecha hasta);
+// The way out of the close of `cierre` refused for entries of its week's first day or earlier on no
+// sheet of the raw-cotton book or a products book: the sheets each book has from the first such day on
+// deleted, the last first (the raw-cotton book's, then each product's), then each book's sheets of
+// those days and of the deleted ones in date order, the raw-cotton book first, then the close. Who
+// alone can mend it when a sheet to delete stays, or the day is one the close has made final.
+vexadat::CaminoSalida SalidaAsientosSinHoja(vb::Fecha cierre);
 // The first steps that make room for a delivery of day `c.Fecha` in the register: the closes, then the
 // sheets that reach its day, each undone from the last. Empty when nothing stands in its way.
 std::vector<std::string> PasosHastaSuDia(const vexadat::CabidaEntrega& c);

@@ -212,6 +212,17 @@ std::vector<std::string> TrenesQueAsientanProducto(std::string_view producto) {
     return trenes;
 }
 
+bool TrenAsientaAlgodon(std::string_view tren) {
+    return TrenDelLibroBalas(true, tren) && OrigenTren(tren) == "P";
+}
+
+std::vector<std::string> TrenesQueAsientanAlgodon() {
+    std::vector<std::string> trenes;
+    for (const char* tren : {"1", "2", "3", "4", "5", "6", "7", "9"})
+        if (TrenAsientaAlgodon(tren)) trenes.emplace_back(tren);
+    return trenes;
+}
+
 std::string ProductoLibroBalas(bool libroFibra) {
     return libroFibra ? "F" : "G";
 }
@@ -978,7 +989,7 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
     const auto otrosLibros = [&](vb::Fecha dia) {
         std::vector<std::pair<std::string, vb::Fecha>> libros;
         if (sinOtrosLibros) return libros;
-        if (algodon_ && *algodon_ >= dia)
+        if (algodon_ && *algodon_ >= dia && TrenAsientaAlgodon(tren))
             libros.emplace_back("Libro de Contabilidad de Algodón Bruto", *algodon_);
         std::vector<std::string> letras{ProductoLibroBalas(fibra)};
         if (fibra && OrigenTren(tren) == "P")
@@ -1478,7 +1489,8 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
     if (ExisteHojaLibroProductos(ProductoLibroBalas(h.libroFibra), plan.fecha))
         return ConCaminosDelDia(R{412, {}, FocoHoja::Ninguno}, h.tren, plan.fecha);
     if (DiaCerrado(vb::DateAdd("d", 7, plan.fecha))) return R{206, {}, FocoHoja::Fecha};
-    if (ExisteHojaLibroAlgodon(plan.fecha))
+    // Only the stands that post raw cotton are kept out by a raw-cotton sheet of that day or later.
+    if (TrenAsientaAlgodon(h.tren) && ExisteHojaLibroAlgodon(plan.fecha))
         return ConCaminosDelDia(
             R{0,
               "Ya está generado el Libro de Contabilidad de Algodón Bruto para la fecha seleccionada. No se "
@@ -1650,7 +1662,7 @@ std::optional<RechazoHoja> ComprobarBorradoHojaLibroBalas(double id, bool libroF
                                          IdSql(id) + " AND Id_Libro_Productos <> 0"))
         return R{412, {}, FocoHoja::Ninguno};
     if (DiaCerrado(vb::DateAdd("d", 7, fecha))) return R{206, {}, FocoHoja::Ninguno};
-    if (ExisteHojaLibroAlgodon(fecha))
+    if (TrenAsientaAlgodon(tren) && ExisteHojaLibroAlgodon(fecha))
         return R{
             0,
             "Ya está generado el Libro de Contabilidad de Algodón Bruto para la fecha del Libro de Balas que "
@@ -1824,6 +1836,30 @@ std::string TextoBalasSinHojaLibro(
     }
     if (salidas) *salidas = std::move(ordenadas);
     return texto;
+}
+
+std::vector<ActoSalida> HojasDelLibroTrasBalas(const std::vector<CaminoSalida>& caminos,
+                                               const std::vector<std::string>& trenes, vb::Fecha fecha,
+                                               const std::string& libro, std::optional<vb::Fecha> ultima,
+                                               const std::vector<vb::Fecha>& sinHoja) {
+    fecha = vb::DateValue(fecha);
+    if (ultima) ultima = vb::DateValue(*ultima);
+    std::set<vb::Fecha> dias{fecha};
+    const auto antes = [&](vb::Fecha d) { return d < fecha && (!ultima || *ultima < d); };
+    for (const auto& c : caminos)
+        for (const auto& a : c.actos)
+            if (a.tipo == ActoSalida::Tipo::CrearHoja && antes(vb::DateValue(a.dia)) &&
+                std::find(trenes.begin(), trenes.end(), a.tren) != trenes.end())
+                dias.insert(vb::DateValue(a.dia));
+    for (const vb::Fecha d : sinHoja)
+        if (antes(vb::DateValue(d))) dias.insert(vb::DateValue(d));
+    std::vector<ActoSalida> actos;
+    for (const vb::Fecha d : dias) {
+        actos.push_back({ActoSalida::Tipo::CrearHojaLibro});
+        actos.back().dia = d;
+        actos.back().libros = {libro};
+    }
+    return actos;
 }
 
 }  // namespace vexa

@@ -28,6 +28,11 @@ bool TrenDelLibroBalas(bool libroFibra, std::string_view tren);
 // stands: F the fibre stands, G the high-impurity ones, and the gin's own fibre stands every
 // by-product book their sheets post to (G too, with the fibrilla switched on).
 std::vector<std::string> TrenesQueAsientanProducto(std::string_view producto);
+// True when the stand's bale-book sheets post the raw cotton their bales consumed to the raw-cotton
+// book: the gin's own fibre stands.
+bool TrenAsientaAlgodon(std::string_view tren);
+// Those stands, in order.
+std::vector<std::string> TrenesQueAsientanAlgodon();
 // "Produccion Propia", "Produccion UE" or "Produccion fuera UE" by the stand's origin.
 std::string EtiquetaProduccionTren(std::string_view tren);
 
@@ -231,6 +236,14 @@ std::string TextoBalasSinHojaLibro(
     const std::vector<vexadat::Balas::SinHojaLibro>& balas, std::string_view queNo,
     std::vector<CaminoSalida>* salidas = nullptr,
     const std::function<std::vector<ActoSalida>(const std::vector<CaminoSalida>&)>& despues = {});
+// The acts that end the way of the sheet of `fecha` of the book `libro` refused for bales of `trenes`
+// on no bale-book sheet, once the ways `caminos` make their sheets: this book then takes their
+// entries, so its sheets of their days after its last sheet (`ultima`), of the days before `fecha`
+// with entries on no sheet (`sinHoja`), and of `fecha`, in date order.
+std::vector<ActoSalida> HojasDelLibroTrasBalas(const std::vector<CaminoSalida>& caminos,
+                                               const std::vector<std::string>& trenes, vb::Fecha fecha,
+                                               const std::string& libro, std::optional<vb::Fecha> ultima,
+                                               const std::vector<vb::Fecha>& sinHoja);
 // A bale number's value, when it is written as five digits (the form every sheet reads it in).
 std::optional<long> CincoCifras(std::string_view numero);
 // A bale number's value as Val reads it; five digits, as packages bring them, read directly.

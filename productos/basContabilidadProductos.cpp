@@ -546,26 +546,13 @@ std::string BalasQueEsperaHojaLibro(const vb::Fecha& fechaHoja, const std::strin
                 SqlTexto(tipoProducto));
             Filas(l) > 0 && !(*l)(0, 0).esNull() && !(*l)(0, 0).esEmpty())
             ultima = vb::DateValue(vb::CDate((*l)(0, 0)));
-        std::set<vb::Fecha> dias{fecha};
-        const auto despues = [&](vb::Fecha d) { return d < fecha && (!ultima || *ultima < d); };
-        for (const auto& c : caminos)
-            for (const auto& a : c.actos)
-                if (a.tipo == vexadat::ActoSalida::Tipo::CrearHoja && despues(a.dia) &&
-                    std::find(trenes.begin(), trenes.end(), a.tren) != trenes.end())
-                    dias.insert(vb::DateValue(a.dia));
         const vexadat::Lista l = oProductosDesmotacion->LeerLista(
             "SELECT DISTINCT Fecha_Asiento FROM Productos_Desmotacion WHERE Tipo_Producto = " +
             SqlTexto(tipoProducto) + " AND (Id_Libro_Productos = 0 OR Id_Libro_Productos IS NULL) AND " +
             "Fecha_Asiento < " + SqlFecha(vb::Variant(fecha)));
-        for (std::size_t i = 0; i < Filas(l); ++i)
-            if (const vb::Fecha d = vb::DateValue(vb::CDate((*l)(0, i))); despues(d)) dias.insert(d);
-        std::vector<vexadat::ActoSalida> actos;
-        for (const vb::Fecha d : dias) {
-            actos.push_back({vexadat::ActoSalida::Tipo::CrearHojaLibro});
-            actos.back().dia = d;
-            actos.back().libros = {NombreLibro(tipoProducto)};
-        }
-        return actos;
+        std::vector<vb::Fecha> sinHoja;
+        for (std::size_t i = 0; i < Filas(l); ++i) sinHoja.push_back(vb::CDate((*l)(0, i)));
+        return HojasDelLibroTrasBalas(caminos, trenes, fecha, NombreLibro(tipoProducto), ultima, sinHoja);
     };
     return TextoBalasSinHojaLibro(balas, "No se creará la hoja del Libro de Productos de Desmotación.",
                                   salidas, hojas);

@@ -244,6 +244,29 @@ vexadat::CaminoSalida SalidaApuntesAnteriores(vb::Fecha fecha, bool conSuDia) {
     return vexadat::SalidaApuntesSinHoja(kLibroAlgodonBruto, dias, posteriores);
 }
 
+std::string BalasQueEsperaHojaAlgodon(vb::Fecha fecha, std::vector<vexadat::CaminoSalida>* salidas) {
+    fecha = vb::DateValue(fecha);
+    const std::vector<std::string> trenes = TrenesQueAsientanAlgodon();
+    const auto balas = oBalas->SinHojaLibroBalas(fecha, trenes);
+    if (balas.empty()) return {};
+    // Once the bale-book sheets are made, this book takes the raw cotton they consumed: the sheets of
+    // their days after its last one, and of any day between with entries on no sheet, go before this
+    // day's.
+    const auto hojas = [&](const std::vector<vexadat::CaminoSalida>& caminos) {
+        const vexadat::Lista l = oContabilidadAlgodon->LeerLista(
+            "SELECT DISTINCT Fecha_Asiento FROM Contabilidad_Algodon WHERE (Id_Libro_Contabilidad = 0 OR "
+            "Id_Libro_Contabilidad IS NULL) AND Fecha_Asiento < " +
+            SqlDia(fecha));
+        std::vector<vb::Fecha> sinHoja;
+        for (std::size_t f = 0; l && f < l->Filas(); ++f) sinHoja.push_back(vb::CDate((*l)(0, f)));
+        return HojasDelLibroTrasBalas(caminos, trenes, fecha, kLibroAlgodonBruto, FechaUltimaHojaLibro(),
+                                      sinHoja);
+    };
+    return TextoBalasSinHojaLibro(
+        balas, "No se creará la hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar.",
+        salidas, hojas);
+}
+
 Negativa frmLibroContabilidadAlgodon::ComprobarHoja(vb::Fecha fecha, const std::string& numero,
                                                     QWidget*& foco) {
     foco = txtFechaCreacion;
@@ -261,12 +284,9 @@ Negativa frmLibroContabilidadAlgodon::ComprobarHoja(vb::Fecha fecha, const std::
                                                  "NULL) AND Fecha_Asiento < " +
                                                  SqlDia(fecha))))
         return {.mensaje = 713, .extra = vexadat::TextoSalida(SalidaApuntesAnteriores(fecha))};
-    // The bale-book sheet of a day posts the raw cotton its bales consumed: it refuses a day this book
-    // already has a sheet for.
-    if (std::string t = TextoBalasSinHojaLibro(
-            oBalas->SinHojaLibroBalas(fecha),
-            "No se creará la hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar.");
-        !t.empty())
+    // The bale-book sheet of an own fibre stand's day posts the raw cotton its bales consumed: it
+    // refuses a day this book already has a sheet for.
+    if (std::string t = BalasQueEsperaHojaAlgodon(fecha); !t.empty())
         return {.texto = std::move(t), .advertencia = true};
     // Sheets follow one another: a number already used or out of sequence is refused.
     const std::string siguiente = SiguienteNumeroHoja();

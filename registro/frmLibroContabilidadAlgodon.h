@@ -3,6 +3,8 @@
 // of that date and carrying forward the accumulated entries and exits; a sheet shown; the selected
 // sheets printed with their security code; the last sheet deleted.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "datos/CaminoSalida.h"
 #include "registro/basRegistro.h"
@@ -19,6 +21,11 @@ namespace vexa {
 // and made again among them. Who alone can mend it when one of those sheets cannot be deleted. With
 // `conSuDia` the entries of that day count too (a sheet of a day the book has passed).
 vexadat::CaminoSalida SalidaApuntesAnteriores(vb::Fecha fecha, bool conSuDia = false);
+// The refusal of the sheet of `fecha` while bales of that day or earlier of the stands whose bale-book
+// sheets post raw cotton (the gin's own fibre stands) are on no sheet, with their ways in `salidas`:
+// the bale-book sheets first (or what each bale needs), then this book's sheets up to that day, its own
+// the last. Empty when there are none.
+std::string BalasQueEsperaHojaAlgodon(vb::Fecha fecha, std::vector<vexadat::CaminoSalida>* salidas = nullptr);
 
 class frmLibroContabilidadAlgodon : public ventanas::Ventana, public Ui::frmLibroContabilidadAlgodon {
     Q_OBJECT

@@ -630,7 +630,7 @@ void BalasSueltas(ado::Connection& c, const SueltasAceptadas& aceptadas, std::ve
             fallos.push_back(bala + " y la " + tren + "/" + t->second.second +
                              ", de número anterior, es de un día posterior: los números de un tren siguen "
                              "a sus días y ninguna hoja puede recogerla.");
-        else if (algodon && *algodon >= dia)
+        else if (algodon && *algodon >= dia && vexa::TrenAsientaAlgodon(tren))
             fallos.push_back(bala + " y el libro de algodón tiene ya una hoja del " +
                              Dia(vb::Variant(*algodon)) + ": ninguna hoja puede recogerla.");
         else if (p != productos.end() && p->second >= dia)

@@ -501,9 +501,9 @@ TEST_F(Cierre, LasEntregasSinHojaSeNombranConSuDiaYLaSalidaLlegaAlCierre) {
     EXPECT_EQ(Numero("SELECT Peso_Total FROM Relacion_De_Entradas"), 10000);
 }
 
-// Products entries on no products book sheet are named by product and day, with what the first of them
-// needs; the way out, followed, lets the day close. FIBRA of 02/10 has two entries, the second stored
-// after the day's sheet was made; SEMILLAS of 03/10 has one and no sheet.
+// Products entries on no products book sheet are named by product and day, with the close's way as acts
+// (their sheets in order, then the close); the way out, followed, lets the day close. FIBRA of 02/10 has two
+// entries, the second stored after the day's sheet was made; SEMILLAS of 03/10 has one and no sheet.
 TEST_F(Cierre, LosAsientosDeProductosSinHojaSeNombranConSuDiaYLaSalidaLlegaAlCierre) {
     Cerrado(F(1, 10));
     Tercero("12345678Z", "PÉREZ", "GIL", "EVA");
@@ -529,12 +529,15 @@ TEST_F(Cierre, LosAsientosDeProductosSinHojaSeNombranConSuDiaYLaSalidaLlegaAlCie
         ADD_FAILURE() << "not refused";
     } catch (const vb::ErrorVB& e) {
         EXPECT_EQ(e.numero, vexa::RechazoAsientosProductosSinLibro);
-        EXPECT_EQ(e.descripcion,
-                  rechazo +
-                      "\nLos asientos sin hoja del Libro de Productos de Desmotación: FIBRA del 02/10/2023, "
-                      "SEMILLAS del 03/10/2023.\nPara recogerlos, borre desde la última las hojas de FIBRA "
-                      "del Libro de Productos de Desmotación de fecha 02/10/2023 o posterior y vuelva a "
-                      "hacerlas desde la del 02/10/2023.");
+        EXPECT_EQ(
+            e.descripcion,
+            rechazo +
+                "\nLos asientos sin hoja del Libro de Productos de Desmotación: FIBRA del 02/10/2023, "
+                "SEMILLAS del 03/10/2023.\nPara cerrarlo, por este orden:\n1. Borre las hojas con fecha "
+                "02/10/2023 o posterior del Libro de Productos de Desmotación de FIBRA.\n2. Haga la hoja "
+                "del Libro de Productos de Desmotación de FIBRA del 02/10/2023.\n3. Haga la hoja del "
+                "Libro de Productos de Desmotación de SEMILLAS del 03/10/2023.\n4. Cierre en Cierre del "
+                "Día, uno tras otro, los días del 09/10/2023 al 10/10/2023.");
     }
     // The way out, step by step.
     ASSERT_EQ(vexa::BorrarHojaLibro(hoja), 0);
@@ -543,8 +546,7 @@ TEST_F(Cierre, LosAsientosDeProductosSinHojaSeNombranConSuDiaYLaSalidaLlegaAlCie
                      vb::Texto(vb::Variant(hoja))),
               2);
     EXPECT_EQ(vexa::TextoProductosSinHoja(F(3, 10)),
-              "El asiento sin hoja del Libro de Productos de Desmotación: SEMILLAS del 03/10/2023.\nPara "
-              "recogerlo, haga la hoja de SEMILLAS del Libro de Productos de Desmotación del 03/10/2023.");
+              "El asiento sin hoja del Libro de Productos de Desmotación: SEMILLAS del 03/10/2023.\n");
     ASSERT_EQ(vexa::CrearHojaLibro(F(3, 10), "S", "12345678Z", hoja), 0);
     EXPECT_EQ(vexa::TextoProductosSinHoja(F(3, 10)), "");
     EXPECT_EQ(Rechazo([&] { vexa::ComprobarDiaACerrar(F(10, 10)); }), 0);
@@ -563,8 +565,7 @@ TEST_F(Cierre, LosAsientosDeProductosSinHojaSeNombranHastaDiez) {
               "Los asientos sin hoja del Libro de Productos de Desmotación: FIBRA del 01/09/2023, SEMILLAS "
               "del 01/09/2023, FIBRA del 02/09/2023, SEMILLAS del 02/09/2023, FIBRA del 03/09/2023, SEMILLAS "
               "del 03/09/2023, FIBRA del 04/09/2023, SEMILLAS del 04/09/2023, FIBRA del 05/09/2023, SEMILLAS "
-              "del 05/09/2023 y 2 más.\nPara recogerlos, haga la hoja de FIBRA del Libro de Productos de "
-              "Desmotación del 01/09/2023.");
+              "del 05/09/2023 y 2 más.\n");
 }
 
 // The gin's folder gone or read-only when the day is closed: a plain box says what to do (no error

@@ -593,6 +593,13 @@ public:
                 i.rechazo = e.descripcion;
                 if (e.numero == vexa::RechazoEntregasSinRelacion)
                     i.caminos = {vexa::SalidaEntregasSinHoja(dia)};
+                if (e.numero == vexa::RechazoAsientosAlgodonSinLibro ||
+                    e.numero == vexa::RechazoAsientosProductosSinLibro) {
+                    i.caminos = {vexa::SalidaAsientosSinHoja(dia)};
+                    if (i.caminos.front().Vacio())
+                        caminosRotos.push_back("El cierre del día " + TextoDia(dia) + ", rechazado con «" +
+                                               EnUnaLinea(i.rechazo) + "», no tiene camino.");
+                }
                 if (e.numero != vexa::RechazoBalasSinHoja) return i;
                 // The close's way, the acts of the bales that need one of their own among them; one
                 // with neither acts nor who alone can mend it leads nowhere.
@@ -1110,7 +1117,9 @@ public:
             i.rechazo = vexa::BalasQueEsperaHojaLibro(dia, producto, &i.caminos);
             return i;
         }
-        if (!hecho)
+        if (!hecho && producto.empty())
+            i.rechazo = vexa::BalasQueEsperaHojaAlgodon(dia, &i.caminos);
+        else if (!hecho)
             i.rechazo =
                 vexa::TextoBalasSinHojaLibro(vexa::oBalas->SinHojaLibroBalas(dia, producto), "", &i.caminos);
         if (!hecho && i.rechazo.empty()) i.rechazo = UltimoTexto();
@@ -1615,7 +1624,8 @@ public:
         const int r = vexa::CrearHojaLibro(F(dia, 10), "S", "12345678Z", id, &aviso);
         return IntentoLibro(r == 0, F(dia, 10), "S", r, aviso);
     }
-    // The close of the next day, done or refused with its way (bales or deliveries on no sheet).
+    // The close of the next day, done or refused with its way (bales, deliveries or book entries on no
+    // sheet).
     Intento Cierre(vb::Fecha dia) {
         if (const auto c = UltimoCierre(); c && *c >= dia) return {true};
         Intento i;
@@ -1625,6 +1635,9 @@ public:
             i.rechazo = e.descripcion;
             std::vector<vexa::HojaPosible> hojas;
             if (e.numero == vexa::RechazoEntregasSinRelacion) i.caminos = {vexa::SalidaEntregasSinHoja(dia)};
+            if (e.numero == vexa::RechazoAsientosAlgodonSinLibro ||
+                e.numero == vexa::RechazoAsientosProductosSinLibro)
+                i.caminos = {vexa::SalidaAsientosSinHoja(dia)};
             if (e.numero == vexa::RechazoBalasSinHoja) {
                 const auto balas = vexa::BalasSinHoja(vb::DateAdd("d", -7, dia), &hojas);
                 i.caminos = {vexa::SalidaBalasSinHoja(balas, hojas, dia)};
@@ -1809,6 +1822,11 @@ void BalaDeOtroDiaEnLote(LibrosCuadran& p) {
 void LoteEnHoja(LibrosCuadran& p) {
     EXPECT_EQ(p.Numero("SELECT Count(*) FROM Balas WHERE Id_Lote <> 0 AND Id_Hoja_Libro_Balas <> 0"), 2);
 }
+// A close of that day, as the close stored it.
+void CerradoEl(LibrosCuadran& p, vb::Fecha dia) {
+    p.Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(dia)}});
+}
+const std::string kCerrarlo = "Para cerrarlo, por este orden: 1. ";
 // The 2nd closed and the deliveries of the 3rd (and 4th) made by reception.
 void EntregasTras(LibrosCuadran& p, const std::vector<int>& dias, int hoy) {
     std::mt19937 azar(1);
@@ -2070,6 +2088,114 @@ INSTANTIATE_TEST_SUITE_P(
                    "las hojas de la 0002 a la 0001, de la última a la primera. 2. Haga la hoja del Libro de "
                    "Registro de Entradas del 03/10/2023. 3. Vuelva a hacer las hojas borradas. 4. Cierre el "
                    "día 03/10/2023 en Cierre del Día.",
+                   false, false, true},
+        // Raw cotton of the week's first day on no sheet: its sheet, then the close.
+        CasoCamino{"apunte de algodón sin hoja al cerrar su semana",
+                   [](LibrosCuadran& p) {
+                       p.AlgodonDe({F(2, 10)}, F(12, 10));
+                       p.Cerrado(8);
+                   },
+                   [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
+                   "El apunte sin hoja del Libro de Contabilidad de Algodón Bruto: del 02/10/2023. "
+                   "Para cerrarlo, por este orden: 1. Haga la hoja " +
+                       kAlgodonBruto + " del 02/10/2023. 2. Cierre el día 09/10/2023 en Cierre del Día.",
+                   false, false, true},
+        // An entry an older build left on the book's first day, before sheets of later days: those
+        // sheets deleted, the days' sheets made again in order, then the close.
+        CasoCamino{"apunte suelto de algodón antes de otras hojas, al cerrar su semana",
+                   [](LibrosCuadran& p) {
+                       AlgodonConApunteSuelto(p, {2, 3, 4}, {2, 3, 4}, 2, 12);
+                       p.Cerrado(8);
+                   },
+                   [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
+                   kCerrarlo + "Borre las hojas con fecha 02/10/2023 o posterior " + kAlgodonBruto +
+                       ". 2. Haga la hoja " + kAlgodonBruto + " del 02/10/2023. 3. Haga la hoja " +
+                       kAlgodonBruto + " del 03/10/2023. 4. Haga la hoja " + kAlgodonBruto +
+                       " del 04/10/2023. 5. Cierre el día 09/10/2023 en Cierre del Día.",
+                   false, false, true},
+        // Raw cotton of the 2nd and seeds of the 3rd on no sheet: the raw-cotton book's sheet, then the
+        // seeds book's, and the close of the 9th, which the 2nd's sheet makes due, before the 10th.
+        CasoCamino{"apuntes de algodón y de semillas sin hoja",
+                   [](LibrosCuadran& p) {
+                       p.AlgodonDe({F(2, 10)}, F(12, 10));
+                       p.Semillas(3);
+                       p.Cerrado(8);
+                   },
+                   [](LibrosCuadran& p) { return p.Cierre(F(10, 10)); },
+                   kCerrarlo + "Haga la hoja " + kAlgodonBruto + " del 02/10/2023. 2. Haga la hoja " +
+                       kLibroSemillas +
+                       " del 03/10/2023. 3. Cierre en Cierre del Día, uno tras otro, los días del 09/10/2023 "
+                       "al 10/10/2023.",
+                   false, false, true},
+        // Seeds alone: the products book's refusal has the same way.
+        CasoCamino{"asiento de semillas sin hoja al cerrar su semana",
+                   [](LibrosCuadran& p) {
+                       p.DiaDeTrabajo(12);
+                       p.Semillas(2);
+                       p.Cerrado(8);
+                   },
+                   [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
+                   "El asiento sin hoja del Libro de Productos de Desmotación: SEMILLAS del 02/10/2023. "
+                   "Para cerrarlo, por este orden: 1. Haga la hoja " +
+                       kLibroSemillas + " del 02/10/2023. 2. Cierre el día 09/10/2023 en Cierre del Día.",
+                   false, false, true},
+        // Raw cotton of the 2nd and the 4th, nothing on the 3rd.
+        CasoCamino{"apuntes de algodón sin hoja con un día sin nada en medio",
+                   [](LibrosCuadran& p) {
+                       p.AlgodonDe({F(2, 10), F(4, 10)}, F(12, 10));
+                       p.Cerrado(8);
+                   },
+                   [](LibrosCuadran& p) { return p.Cierre(F(11, 10)); },
+                   kCerrarlo + "Haga la hoja " + kAlgodonBruto + " del 02/10/2023. 2. Haga la hoja " +
+                       kAlgodonBruto +
+                       " del 04/10/2023. 3. Cierre en Cierre del Día, uno tras otro, los días del 09/10/2023 "
+                       "al 11/10/2023.",
+                   false, false, true},
+        // A late seeds exit of the day of the seeds book's last sheet, the day before it closed.
+        CasoCamino{"asiento de semillas tardío del día de la última hoja, al cerrar su semana",
+                   [](LibrosCuadran& p) {
+                       SemillasConAsientoSuelto(p, {2, 3}, 3);
+                       p.Cerrado(9);
+                       p.DiaDeTrabajo(12);
+                   },
+                   [](LibrosCuadran& p) { return p.Cierre(F(10, 10)); },
+                   kCerrarlo + "Borre las hojas con fecha 03/10/2023 o posterior " + kLibroSemillas +
+                       ". 2. Haga la hoja " + kLibroSemillas +
+                       " del 03/10/2023. 3. Cierre el día 10/10/2023 en Cierre del Día.",
+                   false, false, true},
+        // An entry an older build left on a day the close has made final: only re-opening it lets a
+        // sheet take it.
+        CasoCamino{
+            "apunte de algodón sin hoja de un día ya cerrado",
+            [](LibrosCuadran& p) {
+                p.DiaDeTrabajo(12);
+                p.ApunteSuelto(F(2, 10));
+                p.Cerrado(9);
+            },
+            [](LibrosCuadran& p) { return p.Cierre(F(10, 10)); },
+            "Solo la Orvania, con el código de apertura que da, puede reabrir el día 09/10/2023; "
+            "reabierto, haga la hoja " +
+                kAlgodonBruto +
+                " del 02/10/2023, haga las hojas que pida el Cierre del Día y vuelva a cerrar ese día.",
+            true},
+        // The season's first day, and its last (29 February of a leap year).
+        CasoCamino{"apunte de algodón sin hoja del primer día de la temporada",
+                   [](LibrosCuadran& p) {
+                       p.AlgodonDe({F(1, 9)}, F(12, 9));
+                       CerradoEl(p, F(7, 9));
+                   },
+                   [](LibrosCuadran& p) { return p.Cierre(F(8, 9)); },
+                   kCerrarlo + "Haga la hoja " + kAlgodonBruto +
+                       " del 01/09/2023. 2. Cierre el día 08/09/2023 en Cierre del Día.",
+                   false, false, true},
+        CasoCamino{"apunte de algodón sin hoja del último día de la temporada",
+                   [](LibrosCuadran& p) {
+                       p.AlgodonDe({F(29, 2, 2024)}, F(10, 3, 2024));
+                       CerradoEl(p, F(6, 3, 2024));
+                   },
+                   [](LibrosCuadran& p) { return p.Cierre(F(7, 3, 2024)); },
+                   kCerrarlo + "Haga la hoja " + kAlgodonBruto +
+                       " del 29/02/2024. 2. Cierre el día 07/03/2024 en Cierre del Día.",
                    false, false, true}),
     [](const ::testing::TestParamInfo<CasoCamino>& i) { return "caso" + std::to_string(i.index); });
 
@@ -2110,6 +2236,24 @@ CasoCamino LibroConBalasDelDia(const char* nombre, const std::string& producto, 
                       false,
                       false,
                       [](LibrosCuadran& p) { p.CerrarSuSemana(F(3, 10)); }};
+}
+
+// The raw-cotton sheet of a day with bales of an own fibre stand of that day on no sheet, raw cotton
+// brought that day: the bale-book sheet, then it, then the week's close.
+CasoCamino AlgodonConBalasDelDia(const char* nombre, const std::string& tren, vb::Fecha dia, vb::Fecha hoy) {
+    const std::string d = vb::Format(vb::Variant(dia), "dd/mm/yyyy");
+    return CasoCamino{nombre,
+                      [=](LibrosCuadran& p) {
+                          BalasSueltas(p, tren, 2, dia, hoy);
+                          p.AlgodonDe({dia}, hoy);
+                      },
+                      [=](LibrosCuadran& p) { return p.LibroAlgodon(dia); },
+                      "Antes, por este orden, " + HojaDeBalas(tren, d) + " y haga la hoja " + kAlgodonBruto +
+                          " del " + d + ".",
+                      false,
+                      false,
+                      false,
+                      [=](LibrosCuadran& p) { p.CerrarSuSemana(dia); }};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -2174,8 +2318,94 @@ INSTANTIATE_TEST_SUITE_P(
                    [](LibrosCuadran& p) { return p.LibroProductos("G", F(29, 2, 2024)); },
                    "Antes, por este orden, " + HojaDeBalas("1", "29/02/2024") + " y " +
                        HojaDeProductos("G", "29/02/2024") + ".",
-                   false, false, false, [](LibrosCuadran& p) { p.CerrarSuSemana(F(29, 2, 2024)); }}),
+                   false, false, false, [](LibrosCuadran& p) { p.CerrarSuSemana(F(29, 2, 2024)); }},
+        // The raw-cotton book waits for the bales of the gin's own fibre stands, the only ones whose
+        // sheets post to it; its way ends in its own sheet.
+        AlgodonConBalasDelDia("algodón, tren propio", "1", F(3, 10), F(12, 10)),
+        AlgodonConBalasDelDia("algodón del primer día de la temporada", "2", F(1, 9), F(12, 10)),
+        AlgodonConBalasDelDia("algodón del último día de la temporada", "3", F(29, 2, 2024), F(7, 3, 2024)),
+        // Bales of an own stand and of a high-impurity stand on no sheet: only the own stand's are
+        // named; the other's sheet is made after the raw-cotton sheet of its day.
+        CasoCamino{"algodón con balas sin hoja de un tren propio y de uno que no le asienta",
+                   [](LibrosCuadran& p) {
+                       BalasSueltas(p, "1", 2, F(3, 10), F(12, 10));
+                       std::mt19937 azar(3);
+                       p.BalasPorClase(*vexa::ConexionBD, "6", 2, azar, F(3, 10));
+                       p.AlgodonDe({F(3, 10)}, F(12, 10));
+                   },
+                   [](LibrosCuadran& p) { return p.LibroAlgodon(F(3, 10)); },
+                   "Antes, por este orden, " + HojaDeBalas("1", "03/10/2023") + " y haga la hoja " +
+                       kAlgodonBruto + " del 03/10/2023.",
+                   false, false, false,
+                   [](LibrosCuadran& p) {
+                       EXPECT_TRUE(p.IntentoHojaBalas("6", F(3, 10)).hecho) << p.UltimoTexto();
+                       p.CerrarSuSemana(F(3, 10));
+                   }},
+        // Bales of the 3rd on no sheet, nothing on the 4th, raw cotton brought on the 5th.
+        CasoCamino{"algodón de un día sin balas tras balas sin hoja",
+                   [](LibrosCuadran& p) {
+                       BalasSueltas(p, "2", 2, F(3, 10), F(13, 10));
+                       p.AlgodonDe({F(5, 10)}, F(13, 10));
+                   },
+                   [](LibrosCuadran& p) { return p.LibroAlgodon(F(5, 10)); },
+                   "Antes, por este orden, " + HojaDeBalas("2", "03/10/2023") + ", haga la hoja " +
+                       kAlgodonBruto + " del 03/10/2023 y haga la hoja " + kAlgodonBruto + " del 05/10/2023.",
+                   false, false, false, [](LibrosCuadran& p) { p.CerrarSuSemana(F(5, 10)); }},
+        // A late bale of the 2nd, whose bale-book and raw-cotton sheets are made: those sheets deleted
+        // and made again with it, then the 3rd's.
+        CasoCamino{
+            "algodón tras una bala tardía de un día con hoja",
+            [](LibrosCuadran& p) {
+                BalasSueltas(p, "1", 2, F(2, 10), F(3, 10));
+                ASSERT_TRUE(p.IntentoHojaBalas("1", F(2, 10)).hecho);
+                ASSERT_TRUE(p.LibroAlgodon(F(2, 10)).hecho);
+                std::mt19937 azar(2);
+                p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(2, 10));
+                p.AlgodonDe({F(3, 10)}, F(12, 10));
+            },
+            [](LibrosCuadran& p) { return p.LibroAlgodon(F(3, 10)); },
+            "Antes, por este orden, borre las hojas con fecha 02/10/2023 o posterior " + kAlgodonBruto +
+                ", borre en el Libro de Balas la hoja 0001 del tren 1, vuelva a crearla, vuelva a crear "
+                "las de ese libro y haga la hoja " +
+                kAlgodonBruto + " del 03/10/2023.",
+            false, false, false, [](LibrosCuadran& p) { p.CerrarSuSemana(F(3, 10)); }},
+        // A bale an older build deleted from the middle of its day: entered again, then the sheets.
+        CasoCamino{"algodón con una bala borrada del medio de su día",
+                   [](LibrosCuadran& p) {
+                       BalasSueltas(p, "3", 3, F(3, 10), F(12, 10));
+                       vexa::ConexionBD->Execute(
+                           "DELETE FROM Balas WHERE Tren_Desmotado = '3' AND Numero_Bala = '00002'");
+                       p.balasHechas.erase({"3", 2});
+                       p.AlgodonDe({F(3, 10)}, F(12, 10));
+                   },
+                   [](LibrosCuadran& p) { return p.LibroAlgodon(F(3, 10)); },
+                   "Antes, por este orden, añada en Balas con fecha 03/10/2023 la bala 01300002, " +
+                       HojaDeBalas("3", "03/10/2023") + " y haga la hoja " + kAlgodonBruto +
+                       " del 03/10/2023.",
+                   false, false, false, [](LibrosCuadran& p) { p.CerrarSuSemana(F(3, 10)); }}),
     [](const ::testing::TestParamInfo<CasoCamino>& i) { return "caso" + std::to_string(i.index); });
+
+// The raw-cotton book does not wait for the bales of the stands whose sheets post nothing to it (of
+// other origins, or of high impurity), and its sheet of their day keeps neither their bale-book sheet
+// out nor that sheet's deletion; then the books close their week.
+TEST_F(LibrosCuadran, ElLibroDeAlgodonNoEsperaLasBalasDeTrenesQueNoLeAsientan) {
+    Campana();
+    int dia = 2;
+    for (const char* tren : {"4", "5", "6", "7", "9"}) {
+        SCOPED_TRACE(tren);
+        BalasSueltas(*this, tren, 2, F(dia, 10), F(20, 10));
+        AlgodonDe({F(dia, 10)}, F(20, 10));
+        EXPECT_TRUE(LibroAlgodon(F(dia, 10)).hecho) << UltimoTexto();
+        ASSERT_TRUE(IntentoHojaBalas(tren, F(dia, 10)).hecho) << UltimoTexto();
+        const vb::Variant hoja = Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado = '" +
+                                       std::string(tren) + "' ORDER BY Id DESC");
+        const auto r = vexa::BorrarHojaLibroBalas(vb::CDbl(hoja), vexa::TrenDelLibroBalas(true, tren));
+        EXPECT_FALSE(r.has_value()) << (r ? r->texto : "");
+        EXPECT_TRUE(IntentoHojaBalas(tren, F(dia, 10)).hecho) << UltimoTexto();
+        ++dia;
+    }
+    CerrarSuSemana(F(dia - 1, 10));
+}
 
 // The check itself: a new gin agrees, and each kind of disagreement is named.
 TEST_F(LibrosCuadran, LaComprobacionNombraCadaDesacuerdo) {

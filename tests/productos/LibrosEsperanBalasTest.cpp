@@ -139,15 +139,14 @@ TEST_F(LibrosEsperanBalas, LaHojaDelLibroEsperaALasBalasSueltasDeSuDiaOAnteriore
             EXPECT_EQ(Hojas(l.libro), 0);
             ASSERT_EQ(m.size(), 1u);
             const std::string dia = vb::Format(vb::Variant(Dia(c.dia)), "dd/mm/yyyy");
-            // A products book's sheets follow the bale-book sheet: that of the bale's day, then the 10th's.
-            const std::string hoja = "haga la hoja del Libro de Productos de Desmotación de " +
-                                     vexa::DescripcionTipoProducto(l.libro);
+            // The book's sheets follow the bale-book sheet: that of the bale's day, then the 10th's.
+            const std::string hoja = l.libro.empty()
+                                         ? "haga la hoja del Libro de Contabilidad de Algodón Bruto"
+                                         : "haga la hoja del Libro de Productos de Desmotación de " +
+                                               vexa::DescripcionTipoProducto(l.libro);
             const std::string camino =
-                l.libro.empty()
-                    ? "Haga antes la hoja del Libro de Balas del tren " + l.tren + " del " + dia + "."
-                    : "Antes, por este orden, haga la hoja del Libro de Balas del tren " + l.tren + " del " +
-                          dia + (c.dia == 10 ? "" : ", " + hoja + " del " + dia) + " y " + hoja +
-                          " del 10/11/2023.";
+                "Antes, por este orden, haga la hoja del Libro de Balas del tren " + l.tren + " del " + dia +
+                (c.dia == 10 ? "" : ", " + hoja + " del " + dia) + " y " + hoja + " del 10/11/2023.";
             EXPECT_EQ(m.front().texto,
                       "Hay balas de esa fecha o anteriores que no están en ninguna hoja del Libro de Balas:\n"
                       "  tren " +
@@ -158,7 +157,8 @@ TEST_F(LibrosEsperanBalas, LaHojaDelLibroEsperaALasBalasSueltasDeSuDiaOAnteriore
 
 // Each book waits only for the stands whose bale-book sheets post to it, as the configuration says
 // which by-products they post: a fibre stand's bales do not hold the G book, unless its sheets post
-// the fibrilla there, nor a G stand's the F book; a stand of another origin posts no by-product.
+// the fibrilla there, nor a G stand's the F book; a stand of another origin posts no by-product; only
+// the gin's own fibre stands post raw cotton ("": the raw-cotton book).
 TEST_F(LibrosEsperanBalas, CadaLibroEsperaALosTrenesQueLeAsientan) {
     struct Caso {
         std::string libro, tren;
@@ -169,15 +169,22 @@ TEST_F(LibrosEsperanBalas, CadaLibroEsperaALosTrenesQueLeAsientan) {
         {"F", "6", true, false},  {"F", "4", false, true}, {"G", "2", false, false}, {"G", "2", true, true},
         {"G", "9", false, true},  {"S", "4", true, false}, {"S", "6", true, false},  {"S", "3", false, true},
         {"A", "1", false, false}, {"A", "1", true, true},  {"B", "5", true, false},  {"L", "7", true, false},
-        {"L", "2", true, true},   {"S", "8", true, false},
+        {"L", "2", true, true},   {"S", "8", true, false}, {"", "1", false, true},   {"", "3", true, true},
+        {"", "4", true, false},   {"", "5", false, false}, {"", "6", true, false},   {"", "7", false, false},
+        {"", "9", true, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.libro + " y tren " + c.tren + (c.subproductos ? ", subproductos" : ""));
         Sql("DELETE FROM Balas");
         Sql("DELETE FROM Libro_Productos_Desmotacion");
         Sql("DELETE FROM Productos_Desmotacion");
+        Sql("DELETE FROM Libro_Contabilidad_Algodon");
+        Sql("DELETE FROM Contabilidad_Algodon");
         Subproductos(c.subproductos);
-        Asiento(c.libro, "E", 500, Dia(10));
+        if (c.libro.empty())
+            MovimientoAlgodon(Dia(10));
+        else
+            Asiento(c.libro, "E", 500, Dia(10));
         Bala(c.tren, 1, Dia(9));
         ui->OlvidarInteracciones();
         AñadirHoja(c.libro, Dia(10));
