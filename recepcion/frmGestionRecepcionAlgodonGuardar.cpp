@@ -194,15 +194,27 @@ bool frmGestionRecepcionAlgodon::ExistenTarasAnomalas(long tara, long margen, co
                                                       const std::string& contenedor,
                                                       const std::string& jaula) {
     // An empty container or cage box also meets a row an older build stored without a value there.
-    const auto igual = [](const std::string& columna, const std::string& valor) {
-        return " AND (" + columna + " = ?" + (vb::Trim(valor).empty() ? " OR " + columna + " IS NULL)" : ")");
+    // Each stored form is a branch of its own, so that every branch seeks the vehicle index on all
+    // three columns instead of reading every delivery of the tractor.
+    const auto formas = [](const std::string& valor) {
+        std::vector<vb::Variant> f{vb::Variant(valor)};
+        if (vb::Trim(valor).empty()) f.emplace_back();
+        return f;
     };
-    const vexadat::Lista l = oEntregas->LeerLista(
-        "SELECT Numero_Entrega,Fecha_Recepcion,Peso_Bruto,Peso_Neto,Tara_Vehiculo FROM Entregas WHERE "
-        "Matricula_Vehiculo_Traccion = ? AND ABS(? - Tara_Vehiculo) > ?" +
-            igual("Matricula_Contenedor", contenedor) + igual("Identificador_Jaula", jaula),
-        {vb::Variant(tractor), vb::Variant(double(tara)), vb::Variant(double(margen)),
-         vb::Variant(contenedor), vb::Variant(jaula)});
+    std::string sql;
+    std::vector<vb::Variant> parametros;
+    for (const vb::Variant& c : formas(contenedor))
+        for (const vb::Variant& j : formas(jaula)) {
+            if (!sql.empty()) sql += " UNION ALL ";
+            sql +=
+                "SELECT Numero_Entrega,Fecha_Recepcion,Peso_Bruto,Peso_Neto,Tara_Vehiculo FROM Entregas "
+                "WHERE "
+                "Matricula_Vehiculo_Traccion = ? AND Matricula_Contenedor IS ? AND Identificador_Jaula IS ? "
+                "AND ABS(? - Tara_Vehiculo) > ?";
+            parametros.insert(parametros.end(), {vb::Variant(tractor), c, j, vb::Variant(double(tara)),
+                                                 vb::Variant(double(margen))});
+        }
+    const vexadat::Lista l = oEntregas->LeerLista(sql, parametros);
     if (!HayFilas(l) || ModoGestionRecepcion == ModoRecepcionModificar) return false;
     entregaEjemploTara_ = Config("Codigo_Factoria") + vb::Texto((*l)(0, 0));
     return true;

@@ -55,6 +55,7 @@ TEST_F(SentenciasGuardado, CadaLecturaDeUnaEntregaUsaUnIndice) {
          },
          "UPDATE Entregas"},
     };
+    bool tara = false;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         ado::RegistroSentencias registro(*ConexionBD);
@@ -78,7 +79,17 @@ TEST_F(SentenciasGuardado, CadaLecturaDeUnaEntregaUsaUnIndice) {
             EXPECT_EQ(contratos, c.contratos) << testing::PrintToString(registro.Sentencias());
         sentencias.insert(sentencias.end(), registro.Sentencias().begin(), registro.Sentencias().end());
         EXPECT_EQ(comun::Recorridos(*ConexionBD, sentencias), "");
+        // The tare check seeks the vehicle on all three columns, also for an empty container or cage
+        // that may be stored in either form; a seek on the tractor alone reads all its deliveries.
+        for (const std::string& s : sentencias) {
+            if (s.find("Matricula_Vehiculo_Traccion") == s.npos || s.rfind("SELECT", 0) != 0) continue;
+            tara = true;
+            for (const std::string& p : ado::PlanSentencia(*ConexionBD, s))
+                if (p.find("SEARCH") != p.npos)
+                    EXPECT_NE(p.find("Identificador_Jaula"), p.npos) << s << "\n" << p;
+        }
     }
+    EXPECT_TRUE(tara) << "no tare check was seen";
 }
 
 }  // namespace
