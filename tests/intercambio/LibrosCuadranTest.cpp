@@ -1827,6 +1827,24 @@ void CerradoEl(LibrosCuadran& p, vb::Fecha dia) {
     p.Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(dia)}});
 }
 const std::string kCerrarlo = "Para cerrarlo, por este orden: 1. ";
+// Raw cotton of `dia` on no sheet once `cerrado` is closed, the clock on `hoy`: the close of `cierre`
+// (the week after it) names the entries and that day's raw-cotton sheet, then itself.
+CasoCamino CierreConAlgodonDe(const char* nombre, vb::Fecha dia, vb::Fecha cerrado, vb::Fecha cierre,
+                              vb::Fecha hoy) {
+    const auto d = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
+    return CasoCamino{nombre,
+                      [=](LibrosCuadran& p) {
+                          p.AlgodonDe({dia}, hoy);
+                          CerradoEl(p, cerrado);
+                      },
+                      [=](LibrosCuadran& p) { return p.Cierre(cierre); },
+                      "El apunte sin hoja del Libro de Contabilidad de Algodón Bruto: del " + d(dia) + ". " +
+                          kCerrarlo + "Haga la hoja " + kAlgodonBruto + " del " + d(dia) +
+                          ". 2. Cierre el día " + d(cierre) + " en Cierre del Día.",
+                      false,
+                      false,
+                      true};
+}
 // The 2nd closed and the deliveries of the 3rd (and 4th) made by reception.
 void EntregasTras(LibrosCuadran& p, const std::vector<int>& dias, int hoy) {
     std::mt19937 azar(1);
@@ -2090,16 +2108,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "día 03/10/2023 en Cierre del Día.",
                    false, false, true},
         // Raw cotton of the week's first day on no sheet: its sheet, then the close.
-        CasoCamino{"apunte de algodón sin hoja al cerrar su semana",
-                   [](LibrosCuadran& p) {
-                       p.AlgodonDe({F(2, 10)}, F(12, 10));
-                       p.Cerrado(8);
-                   },
-                   [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
-                   "El apunte sin hoja del Libro de Contabilidad de Algodón Bruto: del 02/10/2023. "
-                   "Para cerrarlo, por este orden: 1. Haga la hoja " +
-                       kAlgodonBruto + " del 02/10/2023. 2. Cierre el día 09/10/2023 en Cierre del Día.",
-                   false, false, true},
+        CierreConAlgodonDe("apunte de algodón sin hoja al cerrar su semana", F(2, 10), F(8, 10), F(9, 10),
+                           F(12, 10)),
         // An entry an older build left on the book's first day, before sheets of later days: those
         // sheets deleted, the days' sheets made again in order, then the close.
         CasoCamino{"apunte suelto de algodón antes de otras hojas, al cerrar su semana",
@@ -2179,24 +2189,10 @@ INSTANTIATE_TEST_SUITE_P(
                 " del 02/10/2023, haga las hojas que pida el Cierre del Día y vuelva a cerrar ese día.",
             true},
         // The season's first day, and its last (29 February of a leap year).
-        CasoCamino{"apunte de algodón sin hoja del primer día de la temporada",
-                   [](LibrosCuadran& p) {
-                       p.AlgodonDe({F(1, 9)}, F(12, 9));
-                       CerradoEl(p, F(7, 9));
-                   },
-                   [](LibrosCuadran& p) { return p.Cierre(F(8, 9)); },
-                   kCerrarlo + "Haga la hoja " + kAlgodonBruto +
-                       " del 01/09/2023. 2. Cierre el día 08/09/2023 en Cierre del Día.",
-                   false, false, true},
-        CasoCamino{"apunte de algodón sin hoja del último día de la temporada",
-                   [](LibrosCuadran& p) {
-                       p.AlgodonDe({F(29, 2, 2024)}, F(10, 3, 2024));
-                       CerradoEl(p, F(6, 3, 2024));
-                   },
-                   [](LibrosCuadran& p) { return p.Cierre(F(7, 3, 2024)); },
-                   kCerrarlo + "Haga la hoja " + kAlgodonBruto +
-                       " del 29/02/2024. 2. Cierre el día 07/03/2024 en Cierre del Día.",
-                   false, false, true}),
+        CierreConAlgodonDe("apunte de algodón sin hoja del primer día de la temporada", F(1, 9), F(7, 9),
+                           F(8, 9), F(12, 9)),
+        CierreConAlgodonDe("apunte de algodón sin hoja del último día de la temporada", F(29, 2, 2024),
+                           F(6, 3, 2024), F(7, 3, 2024), F(10, 3, 2024))),
     [](const ::testing::TestParamInfo<CasoCamino>& i) { return "caso" + std::to_string(i.index); });
 
 // ---- every products book waits for the bales of the stands whose bale-book sheets post to it
