@@ -145,6 +145,11 @@ public:
     VEXA_PROPIEDAD(std::string, Hebra, "Hebra")
     VEXA_PROPIEDAD(std::string, Rendimiento, "Rendimiento")
     VEXA_PROPIEDAD(std::string, Otros, "Otros")
+    // A quality correction (Grado, Color, Hebra, Rendimiento, Otros) as its box holds it: an empty box is
+    // stored with no value, as a new delivery leaves it, so emptying one clears what was stored.
+    void CorreccionCalidad(std::string_view columna, const std::string& texto) {
+        AsignarValorCampo(columna, texto.empty() ? vb::Variant() : vb::Variant(texto));
+    }
     VEXA_PROPIEDAD(std::string, TipoEmbalaje, "Tipo_Embalaje")
     VEXA_PROPIEDAD(std::string, TipoRecoleccion, "Tipo_Recoleccion")
     VEXA_PROPIEDAD(std::string, MatriculaVehiculo, "Matricula_Vehiculo_Traccion")

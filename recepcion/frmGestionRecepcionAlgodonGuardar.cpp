@@ -358,11 +358,14 @@ bool frmGestionRecepcionAlgodon::ComprobarCalidadA() {
     const auto impurezas = Porcentaje(txtImpurezas, "Impurezas");
     if (!impurezas) return false;
     e.Impurezas(*impurezas);
-    if (!Vacio(txtGrado)) e.Grado(Texto(txtGrado));
-    if (!Vacio(txtColor)) e.Color(Texto(txtColor));
-    if (!Vacio(txtHebra)) e.Hebra(Texto(txtHebra));
-    if (!Vacio(txtRendimiento)) e.Rendimiento(Texto(txtRendimiento));
-    if (!Vacio(txtOtros)) e.Otros(Texto(txtOtros));
+    const auto correccion = [&](const QLineEdit* caja, std::string_view columna) {
+        e.CorreccionCalidad(columna, Texto(caja));
+    };
+    correccion(txtGrado, "Grado");
+    correccion(txtColor, "Color");
+    correccion(txtHebra, "Hebra");
+    correccion(txtRendimiento, "Rendimiento");
+    correccion(txtOtros, "Otros");
     const auto calidad = ventanas::NumeroTecleado(Texto(txtDocumentoCalidad), ReglaDocumentoCalidad);
     if (!calidad) {
         Informar(TextoFaltaDocumentoCalidad);

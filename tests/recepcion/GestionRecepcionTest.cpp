@@ -697,6 +697,31 @@ TEST_F(GestionRecepcion, ModificarTrasUnRechazoNoDaCambioDeOtroUsuario) {
     EXPECT_EQ(Valor("SELECT KilosContrato1 FROM Cultivadores_Entrega"), "11000");
 }
 
+// A quality correction emptied when modifying is stored empty, as a new delivery stores an empty box,
+// and the editor shows it empty again; one kept or typed is stored as shown.
+TEST_F(GestionRecepcion, UnaCorreccionPorCalidadVaciadaSeGuardaVacia) {
+    Abrir(ModoRecepcionAnadir);
+    Teclear();
+    T(f->txtGrado, "A");
+    T(f->txtColor, "B");
+    T(f->txtOtros, "C");
+    Guardar({ventanas::vbNo});
+    const double id = vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas")));
+    const std::string columnas =
+        "SELECT quote(Grado) || '|' || quote(Color) || '|' || quote(Hebra) || '|' || quote(Otros) FROM "
+        "Entregas";
+    ASSERT_EQ(Valor(columnas), "'A'|'B'|NULL|'C'");
+
+    auto& w = Abrir(ModoRecepcionModificar, id);
+    T(w.txtGrado, "");
+    T(w.txtHebra, "H");
+    Guardar({ventanas::vbNo});
+    EXPECT_FALSE(w.isVisible()) << testing::PrintToString(Mensajes());
+    EXPECT_EQ(Valor(columnas), "NULL|'B'|'H'|'C'");
+    auto& v = Abrir(ModoRecepcionModificar, id);
+    EXPECT_EQ(T(v.txtGrado) + "|" + T(v.txtColor) + "|" + T(v.txtHebra), "|B|H");
+}
+
 // The gross weight typed again and Save pressed at once (the toolbar takes no focus, so the net is not
 // worked out again): the net box and the contract's kilos still agree, but the share stored would hold
 // 10.000 kilos of an 11.000 kilos net. Its record class refuses it at the save: the clerk reads that as a
