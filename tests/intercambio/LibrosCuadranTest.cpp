@@ -2382,8 +2382,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CasoCamino>& i) { return "caso" + std::to_string(i.index); });
 
 // The raw-cotton book does not wait for the bales of the stands whose sheets post nothing to it (of
-// other origins, or of high impurity), and its sheet of their day keeps neither their bale-book sheet
-// out nor that sheet's deletion; then the books close their week.
+// other origins, or of high impurity), and its sheet of their day keeps out neither their bales (from
+// the editor or a package), nor their bale-book sheet, nor that sheet's deletion; then the books close
+// their week.
 TEST_F(LibrosCuadran, ElLibroDeAlgodonNoEsperaLasBalasDeTrenesQueNoLeAsientan) {
     Campana();
     int dia = 2;
@@ -2392,6 +2393,29 @@ TEST_F(LibrosCuadran, ElLibroDeAlgodonNoEsperaLasBalasDeTrenesQueNoLeAsientan) {
         BalasSueltas(*this, tren, 2, F(dia, 10), F(20, 10));
         AlgodonDe({F(dia, 10)}, F(20, 10));
         EXPECT_TRUE(LibroAlgodon(F(dia, 10)).hecho) << UltimoTexto();
+        // A bale of that day typed in the editor (a fibre bale, the type it proposes), and one a bales
+        // package brings, are stored without a question: the raw-cotton sheet keeps neither from a
+        // bale-book sheet.
+        const std::size_t preguntas = usuario->preguntas.size();
+        long siguiente = SiguienteBala(tren);
+        const bool fibra = vexa::TrenDelLibroBalas(true, tren);
+        if (fibra) {
+            vexa::ActoSalida anadir{vexa::ActoSalida::Tipo::AnadirBalas, tren};
+            anadir.dia = F(dia, 10);
+            anadir.balas = {siguiente++};
+            EXPECT_EQ(HacerActo(anadir), "");
+        }
+        const std::string tipo = fibra ? "0" : "1";
+        std::vector<std::string> lineas;
+        std::vector<BalaHecha> enviadas;
+        for (long n = siguiente; n < siguiente + (fibra ? 1 : 2); ++n) {
+            lineas.push_back(BC(static_cast<long>(lineas.size()) + 1, tren, n, tipo, 230, F(dia, 10)));
+            enviadas.push_back({tren, n, tipo, 230});
+        }
+        const std::string paquete = PaqueteBalas(lineas, enviadas);
+        EXPECT_NE(paquete.find(" cargado"), std::string::npos) << paquete;
+        EXPECT_EQ(usuario->preguntas.size(), preguntas) << UltimoTexto();
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Tren_Desmotado = '" + std::string(tren) + "'"), 4);
         ASSERT_TRUE(IntentoHojaBalas(tren, F(dia, 10)).hecho) << UltimoTexto();
         const vb::Variant hoja = Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado = '" +
                                        std::string(tren) + "' ORDER BY Id DESC");
