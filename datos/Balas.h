@@ -97,9 +97,9 @@ public:
         vb::Fecha dia;
     };
     // The bales of that day or earlier on no bale-book sheet, oldest day first, at most `maximo`.
-    // With a product ("F" or "G") only those of the stands whose sheets post to it. A raw-cotton book
-    // sheet, or a products-book sheet, must wait for them: the bale-book sheet that books them posts
-    // to those books on its day, and refuses a day they already have a sheet for.
+    // With a product ("F" or "G") only those of the stands whose sheets post to it. A book sheet of
+    // the books their stand posts to must wait for them: the bale-book sheet that books them posts to
+    // those books on its day, and refuses a day they already have a sheet for.
     std::vector<SinHojaLibro> SinHojaLibroBalas(vb::Fecha dia, std::string_view producto = {},
                                                 std::size_t maximo = 11);
     // The same, of the stands given (none: no bale).
