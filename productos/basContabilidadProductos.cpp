@@ -502,18 +502,28 @@ PrevisionHoja PreverHoja(const std::string& tipoProducto, const vb::Fecha& fecha
     return p;
 }
 
-vexadat::CaminoSalida SalidaAsientosAnteriores(const vb::Fecha& fecha, const std::string& tipoProducto,
-                                               bool conSuDia) {
-    const vb::Fecha hasta = vb::DateAdd("d", conSuDia ? 1 : 0, vb::DateValue(fecha));
+namespace {
+
+// The days, oldest first, before `antesDe` with entries of the product on no sheet.
+std::vector<vb::Fecha> DiasConAsientosSinHoja(const std::string& tipoProducto, const vb::Fecha& antesDe) {
     const vexadat::Lista l = oProductosDesmotacion->LeerLista(
         "SELECT Fecha_Asiento FROM Productos_Desmotacion WHERE Tipo_Producto = " + SqlTexto(tipoProducto) +
         " AND (Id_Libro_Productos = 0 OR Id_Libro_Productos IS NULL) AND Fecha_Asiento < " +
-        SqlFecha(vb::Variant(hasta)) + " ORDER BY Fecha_Asiento");
+        SqlFecha(vb::Variant(antesDe)) + " ORDER BY Fecha_Asiento");
     std::vector<vb::Fecha> dias;
     for (std::size_t i = 0; i < Filas(l); ++i) {
         const vb::Fecha dia = vb::DateValue(vb::CDate((*l)(0, i)));
         if (dias.empty() || dias.back() != dia) dias.push_back(dia);
     }
+    return dias;
+}
+
+}  // namespace
+
+vexadat::CaminoSalida SalidaAsientosAnteriores(const vb::Fecha& fecha, const std::string& tipoProducto,
+                                               bool conSuDia) {
+    const std::vector<vb::Fecha> dias =
+        DiasConAsientosSinHoja(tipoProducto, vb::DateAdd("d", conSuDia ? 1 : 0, vb::DateValue(fecha)));
     if (dias.empty()) return {};
     // A day on or before the product's last sheet is booked only once the sheets from it on are deleted.
     std::vector<vexadat::HojaDeLibro> posteriores;
@@ -546,13 +556,8 @@ std::string BalasQueEsperaHojaLibro(const vb::Fecha& fechaHoja, const std::strin
                 SqlTexto(tipoProducto));
             Filas(l) > 0 && !(*l)(0, 0).esNull() && !(*l)(0, 0).esEmpty())
             ultima = vb::DateValue(vb::CDate((*l)(0, 0)));
-        const vexadat::Lista l = oProductosDesmotacion->LeerLista(
-            "SELECT DISTINCT Fecha_Asiento FROM Productos_Desmotacion WHERE Tipo_Producto = " +
-            SqlTexto(tipoProducto) + " AND (Id_Libro_Productos = 0 OR Id_Libro_Productos IS NULL) AND " +
-            "Fecha_Asiento < " + SqlFecha(vb::Variant(fecha)));
-        std::vector<vb::Fecha> sinHoja;
-        for (std::size_t i = 0; i < Filas(l); ++i) sinHoja.push_back(vb::CDate((*l)(0, i)));
-        return HojasDelLibroTrasBalas(caminos, trenes, fecha, NombreLibro(tipoProducto), ultima, sinHoja);
+        return HojasDelLibroTrasBalas(caminos, trenes, fecha, NombreLibro(tipoProducto), ultima,
+                                      DiasConAsientosSinHoja(tipoProducto, fecha));
     };
     return TextoBalasSinHojaLibro(balas, "No se creará la hoja del Libro de Productos de Desmotación.",
                                   salidas, hojas);

@@ -217,18 +217,25 @@ CifrasHoja Cifras(vb::Fecha fecha, const std::string& siguiente) {
     return c;
 }
 
-}  // namespace
-
-vexadat::CaminoSalida SalidaApuntesAnteriores(vb::Fecha fecha, bool conSuDia) {
+// The days, oldest first, before `antesDe` with raw-cotton entries on no sheet.
+std::vector<vb::Fecha> DiasConApuntesSinHoja(vb::Fecha antesDe) {
     const vexadat::Lista l = oContabilidadAlgodon->LeerLista(
         "SELECT DISTINCT Fecha_Asiento FROM Contabilidad_Algodon WHERE (Id_Libro_Contabilidad = 0 OR "
         "Id_Libro_Contabilidad IS NULL) AND Fecha_Asiento < " +
-        SqlDia(conSuDia ? vb::DateAdd("d", 1, vb::DateValue(fecha)) : fecha) + " ORDER BY Fecha_Asiento");
+        SqlDia(antesDe) + " ORDER BY Fecha_Asiento");
     std::vector<vb::Fecha> dias;
     for (std::size_t f = 0; l && f < l->Filas(); ++f) {
         const vb::Fecha dia = vb::DateValue(vb::CDate((*l)(0, f)));
         if (dias.empty() || dias.back() != dia) dias.push_back(dia);
     }
+    return dias;
+}
+
+}  // namespace
+
+vexadat::CaminoSalida SalidaApuntesAnteriores(vb::Fecha fecha, bool conSuDia) {
+    const std::vector<vb::Fecha> dias =
+        DiasConApuntesSinHoja(conSuDia ? vb::DateAdd("d", 1, vb::DateValue(fecha)) : fecha);
     if (dias.empty()) return {};
     // A day on or before the book's last sheet is booked only once the sheets from it on are deleted.
     std::vector<vexadat::HojaDeLibro> posteriores;
@@ -253,14 +260,8 @@ std::string BalasQueEsperaHojaAlgodon(vb::Fecha fecha, std::vector<vexadat::Cami
     // their days after its last one, and of any day between with entries on no sheet, go before this
     // day's.
     const auto hojas = [&](const std::vector<vexadat::CaminoSalida>& caminos) {
-        const vexadat::Lista l = oContabilidadAlgodon->LeerLista(
-            "SELECT DISTINCT Fecha_Asiento FROM Contabilidad_Algodon WHERE (Id_Libro_Contabilidad = 0 OR "
-            "Id_Libro_Contabilidad IS NULL) AND Fecha_Asiento < " +
-            SqlDia(fecha));
-        std::vector<vb::Fecha> sinHoja;
-        for (std::size_t f = 0; l && f < l->Filas(); ++f) sinHoja.push_back(vb::CDate((*l)(0, f)));
         return HojasDelLibroTrasBalas(caminos, trenes, fecha, kLibroAlgodonBruto, FechaUltimaHojaLibro(),
-                                      sinHoja);
+                                      DiasConApuntesSinHoja(fecha));
     };
     return TextoBalasSinHojaLibro(
         balas, "No se creará la hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar.",
