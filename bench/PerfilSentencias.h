@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -79,15 +81,35 @@ public:
     PerfilSentencias(const PerfilSentencias&) = delete;
     PerfilSentencias& operator=(const PerfilSentencias&) = delete;
 
-    // The log on again, or off (what it holds is kept).
+    // The log on again, or off (what it holds is kept). The work's span runs from the last Seguir to
+    // the Parar after it.
     void Seguir() {
         sqlite3_trace_v2(db_, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &PerfilSentencias::Al, this);
         activo_ = true;
+        desde_ = reloj_();
     }
     void Parar() {
-        if (activo_) sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+        if (activo_) {
+            sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+            hasta_ = reloj_();
+        }
         activo_ = false;
         inicio_.clear();
+    }
+
+    // The work's time outside its statements in three stretches: before its first BEGIN, from there
+    // to the end of its last COMMIT, and after it (for a window's save: the window closing and the
+    // events that follow). All of it in the first when it opened no transaction.
+    struct Tramos {
+        double antes = 0, dentro = 0, despues = 0;
+    };
+    Tramos FueraPorTramos() const {
+        const double empieza = comienzo_ ? *comienzo_ : hasta_;
+        const double termina = confirmada_ ? *confirmada_ : hasta_;
+        Tramos t{empieza - desde_, termina - empieza, hasta_ - termina};
+        for (const auto& [inicio, segundos] : corridas_)
+            (inicio < empieza ? t.antes : inicio < termina ? t.dentro : t.despues) -= segundos;
+        return t;
     }
 
     const std::map<std::string, Grupo>& Grupos() const { return grupos_; }
@@ -120,10 +142,15 @@ private:
         } else if (tipo == SQLITE_TRACE_PROFILE) {
             const auto i = p.inicio_.find(st);
             if (i == p.inicio_.end()) return 0;
-            const double s = p.reloj_() - i->second;
-            p.inicio_.erase(i);
+            const double fin = p.reloj_();
+            const double s = fin - i->second;
+            p.corridas_.emplace_back(i->second, s);
             const char* sql = sqlite3_sql(st);
-            Grupo& g = p.grupos_[ClaseSentencia(sql ? sql : "")];
+            const std::string clase = ClaseSentencia(sql ? sql : "");
+            if (clase == "BEGIN" && !p.comienzo_) p.comienzo_ = i->second;
+            if (clase == "COMMIT") p.confirmada_ = fin;
+            p.inicio_.erase(i);
+            Grupo& g = p.grupos_[clase];
             ++g.veces;
             g.segundos += s;
             if (sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0) <= 1) ++g.preparadas;
@@ -136,6 +163,9 @@ private:
     bool textos_;
     bool activo_ = false;
     std::unordered_map<sqlite3_stmt*, double> inicio_;
+    double desde_ = 0, hasta_ = 0;
+    std::optional<double> comienzo_, confirmada_;      // the first BEGIN's start, the last COMMIT's end
+    std::vector<std::pair<double, double>> corridas_;  // each statement's start and seconds
     std::map<std::string, Grupo> grupos_;
     std::vector<std::string> sentencias_;
 };
@@ -160,6 +190,13 @@ inline void ImprimirPerfiles(const char* nombre, const PerfilSentencias& obra, d
     linea("en sentencias", a, b);
     std::printf("      %-40s %6s %6s %8.3f   %6s %6s %8.3f\n", "fuera de las sentencias", "", "",
                 (segundosObra - a.segundos) * 1e3, "", "", (segundosBase - b.segundos) * 1e3);
+    const PerfilSentencias::Tramos ta = obra.FueraPorTramos(), tb = base.FueraPorTramos();
+    const auto tramo = [](const char* que, double x, double y) {
+        std::printf("      %-40s %6s %6s %8.3f   %6s %6s %8.3f\n", que, "", "", x * 1e3, "", "", y * 1e3);
+    };
+    tramo("  antes de BEGIN", ta.antes, tb.antes);
+    tramo("  de BEGIN al fin de COMMIT", ta.dentro, tb.dentro);
+    tramo("  tras COMMIT (cerrar la ventana…)", ta.despues, tb.despues);
     std::printf("      %-40s %6s %6s %8.3f   %6s %6s %8.3f\n", "total (con el registro)", "", "",
                 segundosObra * 1e3, "", "", segundosBase * 1e3);
 }

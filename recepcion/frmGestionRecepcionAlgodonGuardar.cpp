@@ -65,6 +65,11 @@ std::string TextoFaltaPorcentaje(const std::string& nombre) {
            " correspondiente al Documento de Control de Algodón sin Desmotar.";
 }
 
+// A box given the normalised form of what it shows: left alone when it already shows it, so a save
+// lays out no text that did not change.
+void PonerNormalizado(QLineEdit* w, const std::string& texto) {
+    if (Texto(w) != texto) ventanas::PonerTexto(w, texto);
+}
 // Kilos the code itself wrote into a box (the net and the contract split), or 0 when it is empty.
 double Numero(const std::string& t) {
     return ventanas::NumeroTecleado(t).value_or(0);
@@ -78,7 +83,7 @@ std::optional<double> Porcentaje(QLineEdit* w, const std::string& nombre) {
         return std::nullopt;
     }
     const auto v = ventanas::LeerNumero(w, nombre + " (%)");
-    if (v) ventanas::PonerTexto(w, vb::Format(vb::Variant(*v), "##0.0#"));
+    if (v) PonerNormalizado(w, vb::Format(vb::Variant(*v), "##0.0#"));
     return v;
 }
 // The kilos typed for a contract: a whole number, told by name when it does not read.
@@ -757,7 +762,7 @@ bool frmGestionRecepcionAlgodon::LeerHora() {
         EnfocarYSeleccionar(txtHora);
         return false;
     }
-    ventanas::PonerTexto(txtHora, *hora);
+    PonerNormalizado(txtHora, *hora);
     oEntregas->HoraRecepcion(vb::TimeSerial(std::stoi(hora->substr(0, 2)), std::stoi(hora->substr(3, 2)), 0));
     return true;
 }
