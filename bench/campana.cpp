@@ -16,7 +16,8 @@
 //   per size, the sizes in turns, and once on disk; with the statements each runs and SQLite's plan;
 //   and, from one more sample of each save taken with the statements' log on, where its time goes: its
 //   statements by kind and table (how many, how many prepared anew, their time) beside those of its
-//   raw write, and the time outside them;
+//   raw write, and the time outside them: before the save's transaction, inside it, and after its
+//   commit (for the editors, the window closing);
 // and at the end each goal beside its figures, or "sin medida" with the reason. A section that could not
 // measure ends the run non-zero, naming it.
 //
