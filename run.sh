@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program and starts it on a gin database, creating one with its reference data the
-# first time. VEXA_CARPETA_BD chooses the gin's folder (default: ~/VEXADesmotadora/Desmotadora01);
+# Builds the program and starts it on a gin database, creating one with its reference data and its
+# own security key the first time (the ADMIN password is told then). VEXA_CARPETA_BD chooses the gin's folder (default: ~/VEXADesmotadora/Desmotadora01);
 # VEXA_PROVINCIA and VEXA_MUNICIPIO its place (default: 41 and 091, Sevilla), see scripts/preparar-bd.sh.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -9,6 +9,7 @@
 
 #include "ado/ado.h"
 #include "bd/CrearBD.h"
+#include "seguridad/FicheroClaves.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -28,6 +29,8 @@ const char* const Uso =
     "configuración local del usuario y muestra lo que ha hecho. Nunca sobrescribe una base existente:\n"
     "solo aprovecha, y lo dice, un fichero vacío que dejó una orden interrumpida, y no crea nada si\n"
     "junto al nombre hay un diario (\"VEXA BD DES.mdb-journal\") de una escritura que no terminó.\n"
+    "Si no hay ya una clave de los códigos de seguridad en vigor, crea junto a la base de datos una\n"
+    "clave nueva, al azar (VEXADesmotadora2017-claves.ini), y dice la contraseña de ADMIN.\n"
     "  --factoria      código de la factoría, dos cifras (01)\n"
     "  --campana       año en que empieza la campaña (2023)\n"
     "  --provincia     código INE de la provincia de la factoría, dos cifras (41)\n"
@@ -50,24 +53,45 @@ std::optional<std::string> ClaveAdministrador(const bd::DatosFactoria& datos) {
     }
 }
 
-// Where the security-code key is looked for: the codes of official documents and the ADMIN password
-// depend on it, so every workstation of the gin must read the same file.
-void ExplicarClaveSeguridad(const std::filesystem::path& carpeta) {
+// A new gin gets a random key of its own beside its database, unless a key file is in force for it
+// already (one put there beforehand, or the one the user's setup names): an existing key is kept.
+// The path of the file made, or empty.
+std::filesystem::path CrearClaveDeLaFactoria(const std::filesystem::path& baseDatos) {
+    std::error_code ec;
+    if (std::filesystem::exists(vexa::FicheroClavesSeguridad(), ec)) return {};
+    const std::filesystem::path f = vexa::FicheroClavesDeBase(baseDatos.parent_path());
+    return vexa::CrearFicheroClaves(f, vexa::ClaveAleatoria(), baseDatos) ? f : std::filesystem::path();
+}
+
+// Where the security-code key is: the codes of official documents, the package files and the ADMIN
+// password depend on it, so every workstation of the gin must read the same file.
+void ExplicarClaveSeguridad(const std::filesystem::path& carpeta, const std::filesystem::path& creada) {
     std::error_code ec;
     const std::filesystem::path f = vexa::FicheroClavesSeguridad();
+    const std::filesystem::path junto =
+        vexa::FicheroClavesDeBase(std::filesystem::absolute(carpeta).lexically_normal());
+    if (!creada.empty()) {
+        std::cout
+            << "Clave de los códigos de seguridad: " << creada.string() << " (nueva, al azar)\n"
+            << "  El programa no trae ninguna clave: esta es la de esta desmotadora. El mismo fichero\n"
+               "  va junto a la base de datos de cada puesto; guarde además una copia a salvo. Si la\n"
+               "  desmotadora tiene el fichero de clave de la O.R.V., póngalo en lugar de este antes de\n"
+               "  imprimir ningún documento: con ella, la contraseña de ADMIN es la que da esa clave,\n"
+               "  no la de arriba.\n";
+        return;
+    }
     std::cout
         << "Clave de los códigos de seguridad: " << f.string()
-        << (std::filesystem::exists(f, ec)  ? "\n"
-            : vexa::FicheroClavesNombrado() ? " (no existe)\n"
-                                            : " (no existe: rige la clave de serie)\n")
-        << "  Se busca primero junto a la base de datos, "
-        << vexa::FicheroClavesDeBase(std::filesystem::absolute(carpeta).lexically_normal()).string()
+        << (std::filesystem::exists(f, ec) ? " (ya existía: se conserva)\n" : " (no existe)\n")
+        << "  Se busca primero junto a la base de datos, " << junto.string()
         << ",\n"
            "  que vale para todos los puestos y usuarios de esta desmotadora; si no está, donde indique\n"
            "  VEXA_CLAVES_SEGURIDAD, y si no, en la carpeta de configuración de cada usuario del sistema.\n"
            "  Todos los puestos de esta desmotadora deben usar la misma clave: con otra, los documentos\n"
-           "  oficiales llevan otros códigos de seguridad y la contraseña de ADMIN es otra. Copie el\n"
-           "  fichero de la clave junto a la base de datos.\n";
+           "  oficiales llevan otros códigos de seguridad y la contraseña de ADMIN es otra.";
+    std::cout << (std::filesystem::equivalent(f, junto, ec)
+                      ? "\n"
+                      : " Copie el\n  fichero de la clave junto a la base de datos.\n");
 }
 
 // Two spellings of one folder ("/a/b/" and "/a/./b") are the same place.
@@ -187,6 +211,19 @@ int main(int argc, char** argv) {
         return SalidaError;
     }
 
+    std::filesystem::path claveCreada;
+    try {
+        claveCreada = CrearClaveDeLaFactoria(fichero);
+    } catch (const vb::ErrorVB& e) {
+        // A gin without its key prints no document: the database goes, so the command can be run again.
+        std::error_code ec;
+        std::filesystem::remove(fichero, ec);
+        std::filesystem::remove(fichero.string() + "-journal", ec);
+        std::cerr << "vexa-crearbd: " << e.descripcion << "\n"
+                  << "vexa-crearbd: no se ha creado la base de datos.\n";
+        return SalidaError;
+    }
+
     try {
         configuracion::RegistroLocal r = bd::RegistrarFactoriaLocal(carpeta, datos);
         std::cout << "Registrada en la configuración local "
@@ -219,11 +256,12 @@ int main(int argc, char** argv) {
             << "  Aviso: el programa solo ofrece en el inicio de sesión las bases de datos de tipo 1.\n";
 
     if (auto clave = ClaveAdministrador(datos))
-        std::cout << "Usuario ADMIN, contraseña: " << *clave << "\n";
+        std::cout << "Usuario ADMIN, contraseña: " << *clave << " (campaña " << datos.campana
+                  << "; no se guarda en ningún sitio: anótela)\n";
     else
         std::cout << "La contraseña del usuario ADMIN no se ha podido calcular: revise la clave de los "
                      "códigos de seguridad "
                   << vexa::FicheroClavesSeguridad().string() << "\n";
-    ExplicarClaveSeguridad(carpeta);
+    ExplicarClaveSeguridad(carpeta, claveCreada);
     return 0;
 }

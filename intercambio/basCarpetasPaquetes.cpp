@@ -20,6 +20,7 @@
 #include "bd/IndicesAlAbrir.h"
 #include "configuracion/ConfiguracionLocal.h"
 #include "intercambio/basEstadoProceso.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -971,6 +972,11 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
         r.Nombrados.push_back(o.final);
         return true;
     };
+    std::optional<bool> claveLeida;  // read once, and only for an earlier version's file
+    const auto hayClave = [&claveLeida] {
+        if (!claveLeida) claveLeida = ClaveNoDisponible().empty();
+        return *claveLeida;
+    };
     long nivel = 0;
     try {
         nivel = ConexionBD->BeginTrans();
@@ -1004,6 +1010,9 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             // never this file's then: its runs write only while they hold the lock this check holds.
             if (dueno == Dueno::Desconocido && (!(hecho && anotada) || o.estado == EstadoOculto::EnEscritura))
                 continue;
+            // An earlier version's file is known whole by its security code: without the gin's key it
+            // is left as it is for a later check, never removed as cut short.
+            if (o.estado == EstadoOculto::Antiguo && registrado && !hayClave()) continue;
             const bool entero =
                 o.estado == EstadoOculto::Terminado ||
                 (o.estado == EstadoOculto::Antiguo && registrado && FicheroPaqueteEntero(o.ruta, o.final));

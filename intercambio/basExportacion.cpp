@@ -464,6 +464,11 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
         FinalizarEstadoProceso();
         return false;
     }
+    // Without the gin's key no file can carry its security code: refused before anything begins (the
+    // daily file's driver asks before its transaction).
+    if (!p.Diario)
+        if (const std::string sinClave = ClaveNoDisponible(); !sinClave.empty())
+            return PaqueteRechazado(FormarNombrePaquete(tipo, ProximoNumeroPaquete(tipo)), sinClave);
     std::filesystem::path carpeta;
     if (p.Diario) {
         // Looked at, and made if missing, by the daily file before its transaction.

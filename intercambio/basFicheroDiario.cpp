@@ -9,6 +9,7 @@
 #include "intercambio/basCarpetasPaquetes.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basExportacion.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
@@ -148,6 +149,8 @@ bool ExportarFicheroDiario() {
         MostrarMensaje(105, motivo);
         return false;
     };
+    // Without the gin's key the file cannot carry its security code: nothing is made.
+    if (const std::string sinClave = ClaveNoDisponible(); !sinClave.empty()) return rechazar(sinClave);
     // The clerk stopped waiting for a folder while the leftovers were looked for: nothing is made.
     if (!recuperados.Detenidas.empty()) {
         CarpetaMirada parada;

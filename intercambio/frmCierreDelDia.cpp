@@ -9,6 +9,7 @@
 #include "intercambio/basVentanasIntercambio.h"
 #include "intercambio/frmAperturaDia.h"
 #include "intercambio/frmEstadoProceso.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
@@ -139,6 +140,8 @@ void frmCierreDelDia::AccionBorrar() {
         }
         long numeroEnvio = 0;
         if (envio != "0") {
+            // Without the gin's key no re-opening code can be checked: refused before a request is made.
+            InicializarTablaPesos();
             numeroEnvio = vb::CLng(vb::Variant(vb::Val(envio)));
             // Said before the question, so the user knows what it offers.
             MostrarMensaje(581, "A continuación puede solicitar a la O.R.V. la apertura del día " + dia +

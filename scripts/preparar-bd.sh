@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Creates the gin's database with its reference data the first time, and registers it in the local
-# configuration. Usage: preparar-bd.sh PATH-TO-vexa-crearbd
+# Creates the gin's database with its reference data the first time, with the gin's own security key
+# beside it (unless a key file is already in force), registers it in the local configuration, and
+# tells the ADMIN password once. Usage: preparar-bd.sh PATH-TO-vexa-crearbd
 # The gin's place, which the report headers print, is VEXA_PROVINCIA and VEXA_MUNICIPIO (INE codes;
 # by default 41 and 091, Sevilla). VEXA_CIF is the company's CIF/NIF: without it none is stored, and the
 # configuration window asks for it once.

@@ -45,9 +45,16 @@ bool VariableClavesNombrada() {
                           "\" no es válida: " + entrada + ".");
 }
 
-// Every entry a key file may give.
+// Every entry a key file may give; M4 and M5 only say how many digits a code has (10000: four).
 const char* const EntradasConocidas[] = {"Pesos/Valores", "Constantes/A", "Constantes/K", "Constantes/M4",
                                          "Constantes/M5"};
+const char* const EntradasObligatorias[] = {"Pesos/Valores", "Constantes/A", "Constantes/K"};
+
+// "[Constantes] A" for "Constantes/A".
+std::string NombreEntrada(const std::string& entrada) {
+    const auto barra = entrada.find('/');
+    return "[" + entrada.substr(0, barra) + "] " + entrada.substr(barra + 1);
+}
 
 std::string Recortado(const std::string& texto) {
     const auto inicio = texto.find_first_not_of(" \t\r\n");
@@ -97,17 +104,6 @@ void ComprobarTabla(const ClaveCodigosSeguridad& k, const char* fuente) {
 
 }  // namespace
 
-ClaveCodigosSeguridad ClaveCodigosPorDefecto() {
-    ClaveCodigosSeguridad k;
-    k.Pesos = {974, 326, 421, 763, 90, 146, 946, 519, 937, 509, 674, 564, 334, 448, 87,  531, 457, 76, 753,
-               912, 959, 466, 229, 36, 989, 929, 551, 778, 730, 45,  387, 669, 43,  229, 884, 371, 285};
-    k.A = 23;
-    k.K = 8191;
-    k.M4 = 10000;
-    k.M5 = 100000;
-    return k;
-}
-
 void FijarCarpetaBaseDatos(const std::filesystem::path& carpeta) {
     carpetaBaseDatos = carpeta;
 }
@@ -126,14 +122,9 @@ std::filesystem::path FicheroClavesSeguridad() {
     return ventanas::CarpetaConfiguracion() / NombreFicheroClaves;
 }
 
-ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero, bool obligatorio) {
-    ClaveCodigosSeguridad k = ClaveCodigosPorDefecto();
-    std::error_code ec;
-    if (!std::filesystem::exists(fichero, ec)) {
-        // A file named on purpose that is not there would quietly give other codes than the gin's.
-        if (obligatorio) ClaveNoValida(fichero, "el fichero no existe");
-        return k;
-    }
+ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero) {
+    ClaveCodigosSeguridad k;
+    if (!ExisteFichero(fichero)) ClaveNoValida(fichero, "el fichero no existe");
     std::ifstream f(fichero, std::ios::binary);
     if (!f) ClaveNoValida(fichero, "el fichero no se puede leer");
     std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -156,7 +147,7 @@ ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero, 
         const auto igual = t.find('=');
         if (igual == std::string::npos) ClaveNoValida(fichero, "línea no reconocida \"" + t + "\"");
         const std::string nombre = seccion + "/" + Recortado(t.substr(0, igual));
-        // Names are exact: a misspelt or lower-case one would otherwise leave the shipped value in force.
+        // Names are exact: a misspelt or lower-case one would otherwise be refused only as missing.
         if (std::find(std::begin(EntradasConocidas), std::end(EntradasConocidas), nombre) ==
             std::end(EntradasConocidas))
             ClaveNoValida(fichero, "entrada desconocida \"" + nombre +
@@ -166,8 +157,13 @@ ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero, 
     }
     if (entradas.empty())
         ClaveNoValida(fichero, "no tiene ninguna entrada ([Pesos] Valores, [Constantes] A, K, M4, M5)");
+    // The program has no key of its own to fill in what a file leaves out.
+    for (const char* obligatoria : EntradasObligatorias)
+        if (!entradas.count(obligatoria))
+            ClaveNoValida(fichero, std::string("falta la entrada ") + NombreEntrada(obligatoria));
 
-    if (auto v = entradas.find("Pesos/Valores"); v != entradas.end()) {
+    {
+        const auto v = entradas.find("Pesos/Valores");
         std::vector<std::int32_t> pesos;
         std::istringstream lista(v->second);
         for (std::string p; std::getline(lista, p, ',');) {
@@ -197,12 +193,51 @@ ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero, 
     return k;
 }
 
-bool FicheroClavesNombrado() {
-    return !ClavesJuntoABase().empty() || VariableClavesNombrada();
+std::vector<std::filesystem::path> LugaresFicheroClaves() {
+    std::vector<std::filesystem::path> lugares;
+    if (!carpetaBaseDatos.empty()) lugares.push_back(FicheroClavesDeBase(carpetaBaseDatos));
+    if (VariableClavesNombrada())
+        lugares.emplace_back(std::getenv("VEXA_CLAVES_SEGURIDAD"));
+    else
+        lugares.push_back(ventanas::CarpetaConfiguracion() / NombreFicheroClaves);
+    return lugares;
+}
+
+std::string TextoFaltaClave() {
+    std::string lugares;
+    const auto todos = LugaresFicheroClaves();
+    for (std::size_t i = 0; i < todos.size(); ++i) {
+        const std::filesystem::path& f = todos[i];
+        lugares += i == 0 ? "" : i + 1 == todos.size() ? " y " : ", ";
+        if (!carpetaBaseDatos.empty() && f == FicheroClavesDeBase(carpetaBaseDatos))
+            lugares += "junto a la base de datos de la desmotadora (" + f.string() + ")";
+        else if (VariableClavesNombrada())
+            lugares += "en el fichero que indica VEXA_CLAVES_SEGURIDAD (" + f.string() + ")";
+        else
+            lugares += "en la carpeta de configuración del usuario (" + f.string() + ")";
+    }
+    return std::string("Falta la clave de los códigos de seguridad: no se encuentra su fichero (") +
+           NombreFicheroClaves + "), que se busca " + lugares +
+           ". El programa no trae ninguna clave: cada desmotadora tiene la suya, y sin ella no se calcula "
+           "ningún código. Pida el fichero a quien instaló la desmotadora o a quien guarda su clave, y "
+           "póngalo junto a la base de datos.";
 }
 
 void InicializarTablaPesos() {
-    tabla = LeerClavesSeguridad(FicheroClavesSeguridad(), FicheroClavesNombrado());
+    tabla = {};  // a key no longer in force is used for nothing
+    const std::filesystem::path fichero = FicheroClavesSeguridad();
+    if (!ExisteFichero(fichero))
+        throw vb::ErrorVB(vb::errores::LlamadaNoValida, "InicializarTablaPesos", TextoFaltaClave());
+    tabla = LeerClavesSeguridad(fichero);
+}
+
+std::string ClaveNoDisponible() {
+    try {
+        InicializarTablaPesos();
+    } catch (const vb::ErrorVB& e) {
+        return e.descripcion;
+    }
+    return {};
 }
 
 const ClaveCodigosSeguridad& TablaPesos() {

@@ -3,21 +3,24 @@
 // package files, the 4-digit log-on password of the reserved administrator and the 4-digit code that
 // re-opens a day already sent. Pure functions of their texts and of the key below.
 //
-// The key (the table of weights and the constants A, K, M4 and M5) is what makes our codes ours: it
-// lives in a settings file, FicheroClavesSeguridad(), that every installation which must produce the
-// same codes shares. It is looked for first beside the gin's database (one file for every workstation
-// and every user of the gin), then where $VEXA_CLAVES_SEGURIDAD says, then in the user's configuration
-// folder. Without any of them the shipped key applies. The shipped values were chosen once
-// and must never change, or every code already printed, sent or handed out would stop matching:
-//   [Pesos]      Valores=974,326,421,763,90,146,946,519,937,509,674,564,334,448,87,531,457,76,753,
-//                        912,959,466,229,36,989,929,551,778,730,45,387,669,43,229,884,371,285  (N = 37)
-//   [Constantes] A=23  K=8191  M4=10000  M5=100000
-// A file may give any of these entries; the ones it leaves out keep the shipped value. Rules: at least
-// 12 weights (the key figure reads weights 0 to 11 directly), each from 1 to 32767; A from 0;
-// K from 1; M4 from 2 to 10000; M5 from 2 to 100000; weights not all multiples of M4 (nor of M5), which
-// would make every code zero. Section and entry names are exact (upper case as above): a file with an
-// unknown entry, with no entry at all, or not in UTF-8/ASCII text is refused, because a key silently
-// replaced by the shipped one gives other codes than the rest of the gin's workstations.
+// The key (the table of weights and the constants A, K, M4 and M5) is what makes a gin's codes its
+// own. The program has no key of its own: it lives only in a key file, FicheroClavesSeguridad(),
+// that every installation which must produce the same codes shares. It is looked for first beside the
+// gin's database (one file for every workstation and every user of the gin), then where
+// $VEXA_CLAVES_SEGURIDAD says, then in the user's configuration folder. Without one, every code is
+// refused (ErrorVB 5, in words that name the file, the places looked at and who provides it):
+// nothing is printed, written or let in with a code made up. vexa-crearbd gives a new gin a random
+// key of its own beside its database (seguridad/FicheroClaves.h); the authority's key file, when the
+// gin has one, takes its place.
+//   [Pesos]      Valores=w0,w1,...,wN-1   (N >= 12)
+//   [Constantes] A=...  K=...  M4=10000  M5=100000
+// Valores, A and K must be given; M4 and M5 only say how many digits a code has, and are 10000 and
+// 100000 when left out. Rules: at least 12 weights (the key figure reads weights 0 to 11 directly),
+// each from 1 to 32767; A from 0; K from 1; M4 from 2 to 10000; M5 from 2 to 100000; weights not all
+// multiples of M4 (nor of M5), which would make every code zero. Section and entry names are exact
+// (upper case as above): a file with an unknown or missing entry, with no entry at all, or not in
+// UTF-8/ASCII text is refused, because a key read wrong gives other codes than the rest of the gin's
+// workstations.
 //
 // Characters count by their Windows-1252 code ("Ñ" is 209), whatever the text's own encoding.
 #include <cstdint>
@@ -37,9 +40,6 @@ struct ClaveCodigosSeguridad {
     std::int64_t M5 = 100000;         // modulus of a 5-digit code
 };
 
-// The shipped key (above).
-ClaveCodigosSeguridad ClaveCodigosPorDefecto();
-
 // The name of the key file, beside a gin's database or in the user's configuration folder.
 inline constexpr const char* NombreFicheroClaves = "VEXADesmotadora2017-claves.ini";
 
@@ -54,20 +54,26 @@ std::filesystem::path FicheroClavesDeBase(const std::filesystem::path& carpeta);
 // $VEXA_CLAVES_SEGURIDAD when it names a file; else NombreFicheroClaves in the user's configuration
 // folder (beside the local configuration).
 std::filesystem::path FicheroClavesSeguridad();
-// True when the file in force must exist: the one found beside the database, or one that
-// $VEXA_CLAVES_SEGURIDAD names.
-bool FicheroClavesNombrado();
+// Every place the key file is looked for, in order (the database's folder only once it is known).
+std::vector<std::filesystem::path> LugaresFicheroClaves();
+// The refusal when no key file is found: the file, the places looked at, and who provides it.
+std::string TextoFaltaClave();
 
-// The key a file gives. A missing file gives the shipped key, unless `obligatorio`. A file that breaks
-// the rules above raises ErrorVB 5 naming the file and the fault, so no code is made with a wrong key.
-ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero, bool obligatorio = false);
+// The key a file gives. A missing file, or one that breaks the rules above, raises ErrorVB 5 naming
+// the file and the fault, so no code is made with a wrong key.
+ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero);
 
-// (Re)fills the module's table of weights and constants from FicheroClavesSeguridad().
+// (Re)fills the module's table of weights and constants from FicheroClavesSeguridad(); without a file
+// there, ErrorVB 5 with TextoFaltaClave().
 void InicializarTablaPesos();
-// The table the last filling left (empty before the first).
+// Empty when the key in force can be read; else the words of its refusal, so that a caller refuses
+// before it begins what would need a code (a package, a request to re-open a day).
+std::string ClaveNoDisponible();
+// The table the last filling left (empty before the first, and after a filling that failed).
 const ClaveCodigosSeguridad& TablaPesos();
 
-// Entry points: each fills the table first. Text arguments are left unchanged.
+// Entry points: each fills the table first, so each is refused without a key. Text arguments are left
+// unchanged.
 // The 4-digit password of "ADMIN" from the gin code (2 characters) and the campaign (4): "----" when
 // either has another length.
 std::string CalcularClaveAdministrador(const std::string& codigoFactoria, const std::string& campana);

@@ -10,6 +10,7 @@
 
 #include "bd/ConsultaNativa.h"
 #include "comun/BaseDatosPrueba.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
 
 extern char** environ;
 
@@ -41,9 +42,12 @@ protected:
         for (auto& a : argumentos) argv.push_back(a.data());
         argv.push_back(nullptr);
 
+        // A machine of its own: no key file named, as on a fresh installation.
         std::vector<std::string> entorno = {"XDG_CONFIG_HOME=" + (raiz.Ruta() / "config").string()};
         for (char** e = environ; *e; ++e)
-            if (std::string_view(*e).rfind("XDG_CONFIG_HOME=", 0) != 0) entorno.emplace_back(*e);
+            if (std::string_view(*e).rfind("XDG_CONFIG_HOME=", 0) != 0 &&
+                std::string_view(*e).rfind("VEXA_CLAVES_SEGURIDAD=", 0) != 0)
+                entorno.emplace_back(*e);
         std::vector<char*> envp;
         for (auto& e : entorno) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -83,19 +87,19 @@ TEST_F(HerramientaCrearBD, CreaRegistraYCuentaLoQueHizo) {
     EXPECT_NE(r.salida.find(fichero.string()), std::string::npos) << r.salida;
     EXPECT_NE(r.salida.find("Factoria0700"), std::string::npos) << r.salida;
     EXPECT_NE(r.salida.find("ADMIN"), std::string::npos) << r.salida;
-    // Where the security key is looked for, and that the gin's workstations share it.
-    const auto claves = raiz.Ruta() / "config" / "VEXADesmotadora2017-claves.ini";
-    EXPECT_NE(r.salida.find("Clave de los códigos de seguridad: " + claves.string() +
-                            " (no existe: rige la clave de serie)"),
+    // The gin's own key, made beside its database, and what the installer is to do with it.
+    const auto claves = Carpeta() / "VEXADesmotadora2017-claves.ini";
+    EXPECT_NE(r.salida.find("Clave de los códigos de seguridad: " + claves.string() + " (nueva, al azar)\n"),
               std::string::npos)
         << r.salida;
-    EXPECT_NE(r.salida.find("Se busca primero junto a la base de datos, " +
-                            (Carpeta() / "VEXADesmotadora2017-claves.ini").string()),
+    EXPECT_NE(r.salida.find("El mismo fichero\n  va junto a la base de datos de cada puesto"),
               std::string::npos)
         << r.salida;
-    EXPECT_NE(r.salida.find("Todos los puestos de esta desmotadora deben usar la misma clave"),
+    EXPECT_NE(r.salida.find("el fichero de clave de la O.R.V., póngalo en lugar de este antes de\n  imprimir "
+                            "ningún documento"),
               std::string::npos)
         << r.salida;
+    EXPECT_TRUE(std::filesystem::exists(claves));
     // Nothing was registered before: no warning.
     EXPECT_EQ(r.errores, "");
 
@@ -122,24 +126,58 @@ std::string ContraseñaAdmin(const std::string& salida) {
 
 }  // namespace
 
-// A key file put beside the new database is the gin's key: the ADMIN password comes from it, and the
-// tool says it is the one in force.
-TEST_F(HerramientaCrearBD, LaClaveJuntoALaBaseEsLaDeLaDesmotadora) {
-    const std::string deSerie = ContraseñaAdmin(Ejecutar(Basicos()).salida);
-    ASSERT_EQ(deSerie.size(), 4u);
-    const auto otra = raiz.Ruta() / "Desmotadora 02";
-    std::filesystem::create_directories(otra);
-    const auto claves = otra / "VEXADesmotadora2017-claves.ini";
-    std::ofstream(claves) << "[Constantes]\nA=5\n";
-    auto r =
-        Ejecutar({"--carpeta", otra.string(), "--factoria", "08", "--campana", "2024", "--nombre", "Sur"});
-    ASSERT_EQ(r.codigo, 0) << r.errores;
-    EXPECT_NE(r.salida.find("Clave de los códigos de seguridad: " + claves.string() + "\n"),
+// A new gin gets a random key of its own beside its database, the one the ADMIN password it tells
+// comes from; a key file already in force is kept (never written over, not even by another run), and
+// two gins get two keys.
+TEST_F(HerramientaCrearBD, CadaDesmotadoraNuevaTieneSuClaveYNoSeEscribeEncima) {
+    const auto r1 = Ejecutar(Basicos());
+    ASSERT_EQ(r1.codigo, 0) << r1.errores;
+    const auto claves1 = Carpeta() / vexa::NombreFicheroClaves;
+    const vexa::ClaveCodigosSeguridad k1 = vexa::LeerClavesSeguridad(claves1);
+    EXPECT_EQ(k1.Pesos.size(), 37u);
+    EXPECT_EQ(ContraseñaAdmin(r1.salida), vexa::ClaveFactoriaCampana(k1, "07", "2024"));
+    // Readable by whoever reads the database beside it.
+    EXPECT_EQ(std::filesystem::status(claves1).permissions(),
+              std::filesystem::status(Carpeta() / "VEXA BD DES.mdb").permissions());
+    const std::string texto1 = Leer(claves1);
+
+    // Run again, refused for the database already there, and again over a key left without its
+    // database: the key stays, and so does the password.
+    EXPECT_EQ(Ejecutar(Basicos()).codigo, 1);
+    EXPECT_EQ(Leer(claves1), texto1);
+    std::filesystem::remove(Carpeta() / "VEXA BD DES.mdb");
+    const auto r2 = Ejecutar(Basicos());
+    ASSERT_EQ(r2.codigo, 0) << r2.errores;
+    EXPECT_EQ(Leer(claves1), texto1);
+    EXPECT_NE(r2.salida.find("Clave de los códigos de seguridad: " + claves1.string() +
+                             " (ya existía: se conserva)\n"),
               std::string::npos)
-        << r.salida;
-    const auto serie = Ejecutar({"--carpeta", (raiz.Ruta() / "Desmotadora 03").string(), "--factoria", "08",
-                                 "--campana", "2024", "--nombre", "Sur"});
-    EXPECT_NE(ContraseñaAdmin(r.salida), ContraseñaAdmin(serie.salida));
+        << r2.salida;
+    EXPECT_EQ(ContraseñaAdmin(r2.salida), ContraseñaAdmin(r1.salida));
+
+    // Another gin, another key.
+    const auto otra = raiz.Ruta() / "Desmotadora 02";
+    const auto r3 =
+        Ejecutar({"--carpeta", otra.string(), "--factoria", "07", "--campana", "2024", "--nombre", "Sur"});
+    ASSERT_EQ(r3.codigo, 0) << r3.errores;
+    EXPECT_NE(vexa::LeerClavesSeguridad(otra / vexa::NombreFicheroClaves).Pesos, k1.Pesos);
+
+    // A key in force from the user's configuration folder (the authority's, say) is the gin's: none is
+    // made, and the tool says to copy it beside the database.
+    const auto tercera = raiz.Ruta() / "Desmotadora 03";
+    const auto deUsuario = raiz.Ruta() / "config" / vexa::NombreFicheroClaves;
+    std::filesystem::copy_file(claves1, deUsuario);
+    const auto r4 = Ejecutar(
+        {"--carpeta", tercera.string(), "--factoria", "09", "--campana", "2024", "--nombre", "Este"});
+    ASSERT_EQ(r4.codigo, 0) << r4.errores;
+    EXPECT_FALSE(std::filesystem::exists(tercera / vexa::NombreFicheroClaves));
+    EXPECT_EQ(ContraseñaAdmin(r4.salida), vexa::ClaveFactoriaCampana(k1, "09", "2024"));
+    EXPECT_NE(r4.salida.find("Clave de los códigos de seguridad: " + deUsuario.string() +
+                             " (ya existía: se conserva)"),
+              std::string::npos)
+        << r4.salida;
+    EXPECT_NE(r4.salida.find("Copie el\n  fichero de la clave junto a la base de datos."), std::string::npos)
+        << r4.salida;
 }
 
 // A new campaign's database made with the gin code of one already registered takes its entry over:

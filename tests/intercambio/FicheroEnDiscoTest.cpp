@@ -525,6 +525,29 @@ TEST_F(FicheroEnDisco, UnFicheroOcultoDeLaVersionAnteriorSoloTomaSuNombreEntero)
     }
 }
 
+// An earlier version's leftover is known whole by its security code: without the gin's key nobody can
+// tell, so the check leaves it as it is (never removed as cut short, never named), and it takes its
+// name once the key file is back.
+TEST_F(FicheroEnDisco, UnFicheroOcultoDeLaVersionAnteriorSinClaveSeDejaComoEsta) {
+    Empezar();
+    ASSERT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    const auto paquete = carpetaPaquetes / "X0200001.E01";
+    const std::string balas = Bytes(paquete);
+    std::filesystem::rename(paquete, vexa::RutaAntigua(paquete));
+    {
+        comun::VariableEntorno sinClave{"VEXA_CLAVES_SEGURIDAD", ""};
+        vexa::ReiniciarEstadoProceso();
+        const auto r = vexa::RecuperarFicherosPaquete();
+        EXPECT_TRUE(r.Nombrados.empty());
+        EXPECT_EQ(Bytes(vexa::RutaAntigua(paquete)), balas);
+        EXPECT_FALSE(std::filesystem::exists(paquete));
+    }
+    vexa::ReiniciarEstadoProceso();
+    const auto r = vexa::RecuperarFicherosPaquete();
+    EXPECT_EQ(r.Nombrados, std::vector<std::filesystem::path>{paquete});
+    EXPECT_EQ(Bytes(paquete), balas);
+}
+
 TEST_F(FicheroEnDisco, UnFicheroSeBuscaDondeSeEscribioAunqueLaCarpetaHayaCambiado) {
     // After the package was written, another package folder is configured, or the database is taken to
     // another folder (whose "Exportacion" its daily files go to from then on).

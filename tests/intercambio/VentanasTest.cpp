@@ -25,6 +25,7 @@
 #include "shell/Globales.h"
 #include "shell/SalidasEdicion.h"
 #include "shell/basDerechos.h"
+#include "shell/frmError.h"
 #include "vb/Reloj.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
@@ -790,6 +791,94 @@ TEST_F(Ventanas, LaImportacionListaSusTiposEImportaElFicheroElegido) {
     EXPECT_EQ(g.TextoCelda(g.FilaActual(), g.ColumnaPorNombre("FechaUltimo")), "14/10/2023");
     EXPECT_TRUE(vexa::VentanaEstadoProceso()->cmdCopiar->isEnabled());
     EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+}
+
+// The program has no key of its own: without the gin's key file no package is made (a single package
+// and the daily file are refused before they begin, leaving no file, no counter moved and no
+// document marked) and no re-opening is asked for (no request code handed out for a code nobody
+// could check), each in the words that name the file, where it is looked for and who provides it.
+// The key file put back, the same package is made.
+TEST_F(ReaperturaVentana, SinClaveNiPaquetesNiReaperturaYNadaCambia) {
+    Bala("00001");
+    const auto ficheros = [this] {
+        std::vector<std::string> r;
+        for (const auto& carpeta : {carpetaPaquetes, Exportacion()})
+            for (const auto& e : std::filesystem::directory_iterator(carpeta))
+                r.push_back(e.path().filename().string());
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const auto antes = ficheros();
+    {
+        comun::VariableEntorno sinClave{"VEXA_CLAVES_SEGURIDAD", ""};
+        const std::string motivo = vexa::TextoFaltaClave();
+        ASSERT_NE(motivo.find("VEXADesmotadora2017-claves.ini"), std::string::npos);
+        struct Caso {
+            const char* nombre;
+            std::function<void()> hacer;
+            std::function<std::vector<std::string>()> dicho;  // where the words were told
+        };
+        std::string error;
+        // The re-opening first, while the sent day is the last closed.
+        const Caso casos[] = {
+            {"reapertura del día enviado",
+             [&] {
+                 auto f = AbrirCierres();
+                 Elegir(*f->grdCierreDelDia, "DiaCerrado", "14/10/2023");
+                 ui->ResponderMsgBox(ventanas::vbYes);  // 303
+                 ui->AlMostrar("frmError", [&](QDialog& d) {
+                     auto& e = static_cast<vexa::frmError&>(d);
+                     error = ventanas::Texto(e.lblTexto->text());
+                     e.cmdContinuar->click();
+                 });
+                 f->Lista().Pulsar("Borrar");
+             },
+             [&] { return std::vector<std::string>{error}; }},
+            {"paquete de balas",
+             [] { EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())); },
+             [] {
+                 // The status window's lines, a sentence each, read as one text.
+                 std::string unidas;
+                 for (const auto& l : vexa::EstadoProcesoActual().Incorrectas)
+                     unidas += (unidas.empty() ? "" : " ") + l.substr(l.find_first_not_of(' '));
+                 return std::vector<std::string>{unidas};
+             }},
+            {"fichero diario",
+             [this] {
+                 Cerrado(F(15, 10));
+                 EXPECT_FALSE(vexa::ExportarFicheroDiario());
+             },
+             [this] {
+                 std::vector<std::string> r;
+                 for (const auto& m : ui->Mensajes()) r.push_back(m.texto);
+                 return r;
+             }},
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            vexa::ReiniciarEstadoProceso();
+            ui->OlvidarInteracciones();
+            c.hacer();
+            const auto dicho = c.dicho();
+            EXPECT_TRUE(std::any_of(dicho.begin(), dicho.end(), [&](const std::string& t) {
+                return t.find(motivo) != std::string::npos;
+            })) << (dicho.empty() ? "" : dicho.back());
+            EXPECT_EQ(ficheros(), antes);
+            EXPECT_EQ(Contador("02"), 0);
+            EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete<>0"), 0);
+            EXPECT_EQ(Numero("SELECT Count(*) FROM Cierre_del_Dia WHERE Numero_Paquete_SSCC=1"), 1);
+            EXPECT_EQ(Numero("SELECT Count(*) FROM Cierre_del_Dia WHERE Numero_Paquete_SSCC<>1"),
+                      Cierres() - 1);
+            EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete_SSCC=1"), 1);
+        }
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        // No request window opened (none is scripted), so no request code was handed out.
+        EXPECT_EQ(ventanas::GetSetting(configuracion::AplicacionConfiguracion, "PeticionApertura", "Codigo"),
+                  "");
+    }
+    vexa::ReiniciarEstadoProceso();
+    EXPECT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    EXPECT_EQ(Contador("02"), 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "bd/CrearBD.h"
 #include "bd/IndicesAlAbrir.h"
+#include "comun/ClavePrueba.h"
 #include "programa/Inicio.h"
 #include "programa/frmLogon.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
@@ -166,11 +167,13 @@ TEST_F(Logon, UnaFilaConElCodigoReservadoNoEntraNiEsAdministrador) {
 // The gin's key beside its database is the one the log-on uses: the same administrator's code for
 // every user of every workstation.
 TEST_F(Logon, LaClaveJuntoALaBaseDaElCodigoDelAdministrador) {
-    std::ofstream(base.Fichero().parent_path() / NombreFicheroClaves) << "[Constantes]\nA=5\n";
-    ClaveCodigosSeguridad k = ClaveCodigosPorDefecto();
+    std::ofstream(base.Fichero().parent_path() / NombreFicheroClaves)
+        << comun::TextoClavePrueba({{"A", "5"}});
+    const ClaveCodigosSeguridad prueba = LeerClavesSeguridad(comun::FicheroClavePrueba());
+    ClaveCodigosSeguridad k = prueba;
     k.A = 5;
     const std::string codigo = ClaveFactoriaCampana(k, "01", "2023");
-    ASSERT_NE(codigo, ClaveFactoriaCampana(ClaveCodigosPorDefecto(), "01", "2023"));
+    ASSERT_NE(codigo, ClaveFactoriaCampana(prueba, "01", "2023"));
     EXPECT_TRUE(Intentar("ADMIN", codigo).validado);
     EXPECT_EQ(CarpetaBaseDatos(), base.Fichero().parent_path());
     EXPECT_EQ(FicheroClavesSeguridad(), base.Fichero().parent_path() / NombreFicheroClaves);
@@ -246,7 +249,8 @@ TEST_F(Logon, UnCodigoDeFactoriaMalFormadoNoAbreElAdministrador) {
 
 TEST_F(Logon, OtroFalloAlAceptarVaALaVentanaDeError) {
     // A broken security key makes the administrator's code fail with error 5.
-    std::ofstream(FicheroClavesSeguridad()) << "[Constantes]\nM4=0\n";
+    std::ofstream(base.Fichero().parent_path() / NombreFicheroClaves)
+        << comun::TextoClavePrueba({{"M4", "0"}});
     std::string form, proc;
     ui->AlMostrar("frmError", [&](QDialog& d) {
         auto& f = static_cast<frmError&>(d);
@@ -276,6 +280,43 @@ TEST_F(Logon, UnFicheroDeClavesVacioSeExplicaEntero) {
               "La clave de los códigos de seguridad de \"" +
                   (base.Fichero().parent_path() / NombreFicheroClaves).string() +
                   "\" no es válida: no tiene ninguna entrada ([Pesos] Valores, [Constantes] A, K, M4, M5).");
+}
+
+// The program has no key of its own: without the gin's key file the reserved administrator is refused
+// in the words that say which file is missing, where it is looked for and who provides it (not as a
+// wrong password, nor with a password the program would make up), and nobody is logged on. Once the
+// file is beside the database, the same password opens.
+TEST_F(Logon, SinClaveElAdministradorSeRechazaDiciendoQueFalta) {
+    comun::VariableEntorno sinClave{"VEXA_CLAVES_SEGURIDAD", ""};
+    const std::string admin =
+        ClaveFactoriaCampana(LeerClavesSeguridad(comun::FicheroClavePrueba()), "01", "2023");
+    std::vector<std::string> textos;
+    for (const std::string tecleado : {admin, std::string("0000")}) {
+        ui->AlMostrar("frmError", [&](QDialog& d) {
+            auto& f = static_cast<frmError&>(d);
+            textos.push_back(ventanas::Texto(f.lblTexto->text()));
+            f.cmdContinuar->click();
+        });
+        const Intento r = Intentar("ADMIN", tecleado);
+        EXPECT_FALSE(r.validado);
+        EXPECT_TRUE(r.sigueAbierta);
+        for (const auto& m : r.mensajes) EXPECT_EQ(m.texto.find("contraseña"), std::string::npos) << m.texto;
+    }
+    ASSERT_EQ(textos.size(), 2u);
+    const auto junto = base.Fichero().parent_path() / NombreFicheroClaves;
+    for (const std::string& t : textos) {
+        EXPECT_EQ(t, TextoFaltaClave());
+        EXPECT_NE(t.find("se busca junto a la base de datos de la desmotadora (" + junto.string() + ")"),
+                  std::string::npos)
+            << t;
+        EXPECT_NE(t.find("Pida el fichero a quien instaló la desmotadora o a quien guarda su clave"),
+                  std::string::npos)
+            << t;
+    }
+    EXPECT_FALSE(UsuarioValidado);
+    // The way out: the gin's key file beside its database.
+    std::filesystem::copy_file(comun::FicheroClavePrueba(), junto);
+    EXPECT_TRUE(Intentar("ADMIN", admin).validado);
 }
 
 TEST_F(Logon, UnaBaseDeDatosQueNoSeAbrePideSuUbicacion) {

@@ -13,7 +13,10 @@
 #include "comun/Pdf.h"
 #include "informes/Medidas.h"
 #include "informes/Salida.h"
+#include "recepcion/frmRecepcionAlgodon.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/basCodigosSeguridadImpresos.h"
+#include "shell/basImpresion.h"
 #include "shell/basVEXA.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -110,8 +113,6 @@ protected:
         ADD_FAILURE() << "no failure";
         return vb::ErrorVB(0, "", "");
     }
-
-    comun::VariableEntorno claves_{"VEXA_CLAVES_SEGURIDAD", ""};
 };
 
 TEST_F(CodigosImpresos, NumeroDeDocumento) {
@@ -447,6 +448,33 @@ TEST_F(CodigosImpresos, UnDocumentoIncompletoSeRechazaConClaridad) {
             << e.descripcion;
         EXPECT_NE(e.descripcion.find(c.texto), std::string::npos) << e.descripcion;
     }
+}
+
+// The program has no key of its own: without the gin's key file no document gets a code, and none is
+// printed, each refused in the words that name the file, where it is looked for and who provides it.
+TEST_F(CodigosImpresos, SinClaveNingunDocumentoLlevaCodigoNiSeImprime) {
+    comun::VariableEntorno sinClave{"VEXA_CLAVES_SEGURIDAD", ""};
+    struct Caso {
+        const char* nombre;
+        std::function<void()> usar;
+    };
+    const Caso casos[] = {
+        {"documento de recepción", [] { CodigoSeguridadDocumentoRecepcion(100); }},
+        {"certificado de kilos", [] { CodigoSeguridadCertificadoKgs(); }},
+        {"imprimir el documento de control", [] { ImprimirControlEntrega(100, false); }},
+    };
+    InformeActual.reset();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const vb::ErrorVB e = Fallo(c.usar);
+        EXPECT_EQ(e.numero, vb::errores::LlamadaNoValida);
+        EXPECT_EQ(e.descripcion, TextoFaltaClave());
+        EXPECT_NE(e.descripcion.find("VEXADesmotadora2017-claves.ini"), std::string::npos);
+        EXPECT_NE(e.descripcion.find("quien instaló la desmotadora"), std::string::npos);
+    }
+    // Nothing went to the printer, the viewer or a file.
+    EXPECT_EQ(InformeActual, nullptr);
+    EXPECT_TRUE(ui->Interacciones().empty());
 }
 
 }  // namespace

@@ -70,8 +70,7 @@ protected:
 
     comun::CarpetaTemporal datos_{"vexa-datos"};
     comun::VariableEntorno xdgDatos_{"XDG_DATA_HOME", datos_.Ruta().string()};
-    // The security key of the isolated configuration folder: none, so the shipped key applies.
-    comun::VariableEntorno claves_{"VEXA_CLAVES_SEGURIDAD", ""};
+    // The security key is the tests' own (comun/ClavePrueba.h), named for the whole run.
 };
 
 }  // namespace pruebas
