@@ -15,6 +15,7 @@
 #include "bd/CrearBD.h"
 #include "bd/IndicesAlAbrir.h"
 #include "comun/ClavePrueba.h"
+#include "comun/Pdf.h"
 #include "programa/Inicio.h"
 #include "programa/frmLogon.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
@@ -317,6 +318,40 @@ TEST_F(Logon, SinClaveElAdministradorSeRechazaDiciendoQueFalta) {
     // The way out: the gin's key file beside its database.
     std::filesystem::copy_file(comun::FicheroClavePrueba(), junto);
     EXPECT_TRUE(Intentar("ADMIN", admin).validado);
+}
+
+// A gin made by vexa-crearbd on a machine with no key named: the ADMIN password it prints once opens
+// that gin in the log-on window, under the key it made beside the new database.
+TEST_F(Logon, LaContrasenaQueDiceVexaCrearbdAbreLaDesmotadoraNueva) {
+    const auto carpeta = datos_.Ruta() / "nueva";
+    const std::string salida =
+        comun::SalidaDe("env -u VEXA_CLAVES_SEGURIDAD XDG_CONFIG_HOME='" +
+                        base.CarpetaConfiguracion().string() + "' '" + VEXA_CREARBD + "' --carpeta '" +
+                        carpeta.string() + "' --factoria 02 --campana 2023 --nombre NUEVA 2>&1");
+    const std::string marca = "Usuario ADMIN, contraseña: ";
+    const auto p = salida.find(marca);
+    ASSERT_NE(p, std::string::npos) << salida;
+    const std::string clave = salida.substr(p + marca.size(), 4);
+    ASSERT_TRUE(std::filesystem::exists(carpeta / NombreFicheroClaves)) << salida;
+    // Not the tests' key, which stays named: the gin's own beside its database comes first.
+    EXPECT_NE(clave, ClaveFactoriaCampana(LeerClavesSeguridad(comun::FicheroClavePrueba()), "02", "2023"));
+    for (const std::string tecleado : {std::string("0000") == clave ? "0001" : "0000", clave.c_str()}) {
+        ui->AlMostrar("frmLogon", [&](QDialog& d) {
+            auto& f = static_cast<frmLogon&>(d);
+            for (int i = 0; i < f.cboFactoria->count(); ++i)
+                if (ventanas::Texto(f.cboFactoria->itemText(i)).rfind("0200", 0) == 0)
+                    ventanas::ListIndex(f.cboFactoria, i);
+            f.txtUsuario->setText("ADMIN");
+            f.txtContraseña->setText(ventanas::QTexto(tecleado));
+            f.cmdAceptar->click();
+        });
+        UsuarioValidado = false;
+        frmLogon logon;
+        logon.ShowModal();
+        EXPECT_EQ(UsuarioValidado, tecleado == clave) << tecleado;
+    }
+    EXPECT_EQ(ConexionBD->Fichero(), (carpeta / "VEXA BD DES.mdb").string());
+    EXPECT_EQ(FicheroClavesSeguridad(), carpeta / NombreFicheroClaves);
 }
 
 TEST_F(Logon, UnaBaseDeDatosQueNoSeAbrePideSuUbicacion) {
