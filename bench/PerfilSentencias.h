@@ -146,7 +146,7 @@ private:
             const double s = fin - i->second;
             p.corridas_.emplace_back(i->second, s);
             const char* sql = sqlite3_sql(st);
-            const std::string clase = ClaseSentencia(sql ? sql : "");
+            const std::string& clase = p.Clase(st, sql ? sql : "");
             if (clase == "BEGIN" && !p.comienzo_) p.comienzo_ = i->second;
             if (clase == "COMMIT") p.confirmada_ = fin;
             p.inicio_.erase(i);
@@ -158,11 +158,23 @@ private:
         return 0;
     }
 
+    // A statement kept prepared runs again and again: its class is found once, while its text is the
+    // same, so the log's own cost falls as little as it can on the work it measures.
+    const std::string& Clase(sqlite3_stmt* st, const char* sql) {
+        auto& [texto, clase] = clases_[st];
+        if (clase.empty() || texto != sql) {
+            texto = sql;
+            clase = ClaseSentencia(sql);
+        }
+        return clase;
+    }
+
     sqlite3* db_;
     std::function<double()> reloj_;
     bool textos_;
     bool activo_ = false;
     std::unordered_map<sqlite3_stmt*, double> inicio_;
+    std::unordered_map<sqlite3_stmt*, std::pair<std::string, std::string>> clases_;  // text, class
     double desde_ = 0, hasta_ = 0;
     std::optional<double> comienzo_, confirmada_;      // the first BEGIN's start, the last COMMIT's end
     std::vector<std::pair<double, double>> corridas_;  // each statement's start and seconds

@@ -1534,7 +1534,9 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
             m.Anadir(g, crudo());
             return;
         }
-        p.obra.emplace(db, SegundosDelReloj, true);
+        // The statements' texts are kept only where they are printed (the disk run): expanding them
+        // would fall on the time the memory run tells apart.
+        p.obra.emplace(db, SegundosDelReloj, medio == "disco");
         p.obra->Parar();
         PerfilObra = &*p.obra;
         p.segundosObra = guardar();
