@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -77,17 +78,24 @@ void Balas::NoGuardada(const std::string& tren, const std::string& numero) {
 
 namespace {
 
-// The bale as messages name it: gin code, stand and five-digit number.
-std::string CodigoCompleto(ado::Connection& c, std::string_view tren, std::string_view numero) {
+// The gin's code, which begins every bale's code.
+std::string Factoria(ado::Connection& c) {
     ado::Recordset rs;
     rs.Open("SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora", c, ado::adOpenStatic,
             ado::adLockReadOnly);
-    const std::string factoria =
-        rs.Eof() || rs.Fields(0).Value().esNull() ? "" : vb::Texto(rs.Fields(0).Value());
+    return rs.Eof() || rs.Fields(0).Value().esNull() ? "" : vb::Texto(rs.Fields(0).Value());
+}
+
+// The bale as messages name it: gin code, stand and five-digit number.
+std::string Codigo(std::string_view factoria, std::string_view tren, std::string_view numero) {
     const double v = vb::Val(numero);
-    return factoria + std::string(tren) +
+    return std::string(factoria) + std::string(tren) +
            (v >= 0 && v <= 99999 && v == std::floor(v) ? vb::Format(vb::Variant(v), "00000")
                                                        : std::string(numero));
+}
+
+std::string CodigoCompleto(ado::Connection& c, std::string_view tren, std::string_view numero) {
+    return Codigo(Factoria(c), tren, numero);
 }
 
 // The gin's last day close, if any.
@@ -98,6 +106,39 @@ std::optional<vb::Fecha> UltimoCierre(ado::Connection& c) {
     return vb::DateValue(vb::CDate(rs.Fields(0).Value()));
 }
 
+std::string TextoDia(vb::Fecha f) {
+    return vb::Format(vb::Variant(f), "dd/mm/yyyy");
+}
+
+// Why the close keeps the bale `codigo` off `dia`: that day is final in the books; empty when it is not.
+std::string MotivoCierre(const std::string& codigo, vb::Fecha dia, const std::optional<vb::Fecha>& cierre) {
+    if (!cierre || *cierre < vb::DateAdd("d", 7, dia)) return {};
+    return "La bala " + codigo + " del " + TextoDia(dia) + " es de un día que el Cierre del Día del " +
+           TextoDia(*cierre) +
+           " ya hizo definitivo en los libros: ninguna hoja del Libro de Balas la recogería. " +
+           QuienReabre("guarde de nuevo la bala " + codigo, dia, *cierre);
+}
+
+std::string MotivoOrden(const std::string& codigo, vb::Fecha dia, const std::string& inferior,
+                        vb::Fecha diaInferior) {
+    return "La bala " + codigo + " del " + TextoDia(dia) + " es de un día anterior al de la bala " +
+           inferior + ", de número inferior, del " + TextoDia(diaInferior) +
+           ". Una bala no puede tener fecha de creación anterior a otra de número inferior: corrija su "
+           "fecha.";
+}
+
+bool NumeroDeBala(std::string_view numero) {
+    return Balas::NumeroNoValido(numero).empty();
+}
+
+std::string CincoCifras(std::string_view numero) {
+    return vb::Format(vb::Variant(vb::Val(numero)), "00000");
+}
+
+bool Ocupada(const vb::Variant& id) {
+    return !id.esNull() && !id.esEmpty() && !vb::Texto(id).empty() && vb::CDbl(id) != 0;
+}
+
 }  // namespace
 
 std::string Balas::FechaNoAdmitida(ado::Connection& c, std::string_view tren, std::string_view numero,
@@ -106,32 +147,98 @@ std::string Balas::FechaNoAdmitida(ado::Connection& c, std::string_view tren, st
     // The bale's code is read only to say why.
     if (!FechaNoAdmitidaEnLibros(c, dia, {}).empty())
         return FechaNoAdmitidaEnLibros(c, dia, "La bala " + CodigoCompleto(c, tren, numero));
-    const auto texto = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
-    if (const auto cierre = UltimoCierre(c); cierre && vb::DateAdd("d", 7, dia) <= *cierre) {
-        const std::string codigo = CodigoCompleto(c, tren, numero);
-        return "La bala " + codigo + " del " + texto(dia) + " es de un día que el Cierre del Día del " +
-               texto(*cierre) +
-               " ya hizo definitivo en los libros: ninguna hoja del Libro de Balas la recogería. " +
-               QuienReabre("guarde de nuevo la bala " + codigo, dia, *cierre);
-    }
+    if (const auto cierre = UltimoCierre(c); cierre && vb::DateAdd("d", 7, dia) <= *cierre)
+        return MotivoCierre(CodigoCompleto(c, tren, numero), dia, cierre);
     // The stand's bale numbered just below, through the numbers' index: where the stored bales follow
     // their days, a lower number of a later day is that one if there is any; where an older build left
     // them out of order, the bale still follows it. A number that is none is the number rule's to refuse.
-    const double valor = vb::Val(numero);
-    if (valor < NumeroMinimo || valor > NumeroMaximo || valor != std::floor(valor)) return {};
+    if (!NumeroDeBala(numero)) return {};
     ado::Recordset rs;
     rs.Open(
         "SELECT Numero_Bala, Fecha_Creacion FROM Balas WHERE Numero_Bala < ? AND +Tren_Desmotado = ? AND "
         "+Fecha_Creacion IS NOT NULL ORDER BY Numero_Bala DESC LIMIT 1",
         c, ado::adOpenStatic, ado::adLockReadOnly,
-        {vb::Variant(vb::Format(vb::Variant(valor), "00000")), vb::Variant(std::string(tren))});
+        {vb::Variant(CincoCifras(numero)), vb::Variant(std::string(tren))});
     if (rs.Eof() || !(dia < vb::DateValue(vb::CDate(rs.Fields(1).Value())))) return {};
-    return "La bala " + CodigoCompleto(c, tren, numero) + " del " + texto(dia) +
-           " es de un día anterior al de la bala " +
-           CodigoCompleto(c, tren, vb::Texto(rs.Fields(0).Value())) + ", de número inferior, del " +
-           texto(vb::DateValue(vb::CDate(rs.Fields(1).Value()))) +
-           ". Una bala no puede tener fecha de creación anterior a otra de número inferior: corrija su "
-           "fecha.";
+    return MotivoOrden(CodigoCompleto(c, tren, numero), dia,
+                       CodigoCompleto(c, tren, vb::Texto(rs.Fields(0).Value())),
+                       vb::DateValue(vb::CDate(rs.Fields(1).Value())));
+}
+
+std::vector<std::string> Balas::FechasNoAdmitidas(ado::Connection& c, const std::vector<BalaTraida>& balas) {
+    std::vector<std::string> motivos(balas.size());
+    // The package's bales with a bale number, per stand in number order; a number that is none is the
+    // number rule's to refuse.
+    std::map<std::string, std::map<std::string, std::size_t>> trenes;
+    for (std::size_t i = 0; i < balas.size(); ++i)
+        if (NumeroDeBala(balas[i].numero)) trenes[balas[i].tren][CincoCifras(balas[i].numero)] = i;
+    if (trenes.empty()) return motivos;
+    const std::string factoria = Factoria(c);
+    const auto cierre = UltimoCierre(c);
+    std::map<vb::Fecha, bool> libros;  // the books' rule, once per day
+    for (const auto& [tren, propias] : trenes) {
+        // The stored bales among the package's numbers (the numbers' index), and the one just below them.
+        struct Guardada {
+            std::optional<vb::Fecha> dia;
+            bool libre = true;  // in no lot and on no sheet: the package stores over it
+            std::string tipo;
+        };
+        std::map<std::string, Guardada> guardadas;
+        ado::Recordset rs;
+        rs.Open(
+            "SELECT Numero_Bala, Fecha_Creacion, Tipo_Bala, Id_Lote, Id_Hoja_Libro_Balas FROM Balas WHERE "
+            "Numero_Bala BETWEEN ? AND ? AND +Tren_Desmotado = ?",
+            c, ado::adOpenStatic, ado::adLockReadOnly,
+            {vb::Variant(propias.begin()->first), vb::Variant(propias.rbegin()->first), vb::Variant(tren)});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Guardada& g = guardadas[vb::Texto(rs.Fields(0).Value())];
+            if (const vb::Variant f = rs.Fields(1).Value(); !f.esNull() && !f.esEmpty())
+                g.dia = vb::DateValue(vb::CDate(f));
+            g.tipo = rs.Fields(2).Value().esNull() ? "" : vb::Texto(rs.Fields(2).Value());
+            g.libre = !Ocupada(rs.Fields(3).Value()) && !Ocupada(rs.Fields(4).Value());
+        }
+        std::optional<std::pair<std::string, vb::Fecha>> inferior;
+        ado::Recordset abajo;
+        abajo.Open(
+            "SELECT Numero_Bala, Fecha_Creacion FROM Balas WHERE Numero_Bala < ? AND +Tren_Desmotado = ? AND "
+            "+Fecha_Creacion IS NOT NULL ORDER BY Numero_Bala DESC LIMIT 1",
+            c, ado::adOpenStatic, ado::adLockReadOnly,
+            {vb::Variant(propias.begin()->first), vb::Variant(tren)});
+        if (!abajo.Eof())
+            inferior = {vb::Texto(abajo.Fields(0).Value()),
+                        vb::DateValue(vb::CDate(abajo.Fields(1).Value()))};
+        // Every number of the stand in the range, stored or brought, in order.
+        std::map<std::string, std::optional<std::size_t>> numeros;
+        for (const auto& [numero, g] : guardadas) numeros[numero];
+        for (const auto& [numero, i] : propias) numeros[numero] = i;
+        for (const auto& [numero, propia] : numeros) {
+            const auto g = guardadas.find(numero);
+            const bool guardada = g != guardadas.end();
+            if (propia) {
+                const BalaTraida& b = balas[*propia];
+                const vb::Fecha dia = vb::DateValue(b.dia);
+                const bool sobre = !guardada || (g->second.libre && g->second.tipo == b.tipo);
+                if (sobre && (!guardada || g->second.dia != dia)) {
+                    const std::string codigo = Codigo(factoria, tren, numero);
+                    auto [l, nuevo] = libros.try_emplace(dia, false);
+                    if (nuevo) l->second = !FechaNoAdmitidaEnLibros(c, dia, {}).empty();
+                    std::string& motivo = motivos[*propia];
+                    if (l->second) motivo = FechaNoAdmitidaEnLibros(c, dia, "La bala " + codigo);
+                    if (motivo.empty()) motivo = MotivoCierre(codigo, dia, cierre);
+                    if (motivo.empty() && inferior && dia < inferior->second)
+                        motivo = MotivoOrden(codigo, dia, Codigo(factoria, tren, inferior->first),
+                                             inferior->second);
+                    if (motivo.empty()) {
+                        inferior = {numero, dia};
+                        continue;
+                    }
+                }
+            }
+            // Refused or not stored over, the stored bale stays where it was.
+            if (guardada && g->second.dia) inferior = {numero, *g->second.dia};
+        }
+    }
+    return motivos;
 }
 
 std::string Balas::TipoNoAdmitidoEnLote(std::string_view codigo, std::string_view tipoBala,
@@ -163,8 +270,11 @@ void Balas::ComprobarCambio(ado::Connection& c, ado::Recordset& fila) {
     const std::string tren = vb::Texto(ObtenerValorCampo("Tren_Desmotado"));
     const std::string numero = vb::Texto(ObtenerValorCampo("Numero_Bala"));
     const vb::Variant antes = fila.Fields("Fecha_Creacion").Value();
+    // The rule's other terms, the stand and the number, are asked again too where they change.
+    const bool mismaBala = vb::Texto(fila.Fields("Tren_Desmotado").Value()) == tren &&
+                           vb::Texto(fila.Fields("Numero_Bala").Value()) == numero;
     ComprobarFechaNueva(
-        ObtenerValorCampo("Fecha_Creacion"), &antes,
+        ObtenerValorCampo("Fecha_Creacion"), mismaBala ? &antes : nullptr,
         [&](vb::Fecha dia) { return FechaNoAdmitida(c, tren, numero, dia); }, "Actualizar");
     const vb::Variant lote = ObtenerValorCampo("Id_Lote");
     const vb::Variant loteAntes = fila.Fields("Id_Lote").Value();
@@ -222,15 +332,6 @@ void Balas::ComprobarDuplicado(ado::Connection& c) {
                           "Ya existe una bala con el número " + vb::Texto(numero) +
                               " en el tren de desmotado " + vb::Texto(tren) + ".");
     numeroValido();
-}
-
-std::vector<Balas::SinHojaLibro> Balas::SinHojaLibroBalas(vb::Fecha dia, std::string_view producto,
-                                                          std::size_t maximo) {
-    // Stands 1 to 5 post to fibre F, 6, 7 and 9 to G (the bale book's own split); a bale of any other
-    // stand no bale-book sheet can take, so no book waits for it.
-    if (producto == "F") return SinHojaLibroBalas(dia, {"1", "2", "3", "4", "5"}, maximo);
-    if (producto == "G") return SinHojaLibroBalas(dia, {"6", "7", "9"}, maximo);
-    return SinHojaLibroBalas(dia, {"1", "2", "3", "4", "5", "6", "7", "9"}, maximo);
 }
 
 std::vector<Balas::SinHojaLibro> Balas::SinHojaLibroBalas(vb::Fecha dia,

@@ -69,6 +69,19 @@ public:
     // and the package load before.
     static std::string FechaNoAdmitida(ado::Connection& c, std::string_view tren, std::string_view numero,
                                        vb::Fecha dia);
+    // A bale a package brings: its stand, number, type and day.
+    struct BalaTraida {
+        std::string tren, numero, tipo;
+        vb::Fecha dia;
+    };
+    // FechaNoAdmitida of every bale of a package at once (one record per bale), in the same words: the
+    // bale numbered just below one is the stored one or the package's own, as the package would leave
+    // the stand once loaded in number order. A bale the package stores again with its stored day, or
+    // one it cannot store over the stored one (in a lot, on a sheet, of another type), is not asked,
+    // as Actualizar does not ask it; the stored one stays below the next. A few statements per stand;
+    // the reasons in the order of `balas`, empty where the day may.
+    static std::vector<std::string> FechasNoAdmitidas(ado::Connection& c,
+                                                      const std::vector<BalaTraida>& balas);
     // Why the bale of that code and type cannot go in a lot of `tipoLote` (a lot takes bales of its own
     // type); empty when it can. Putting a bale in a lot asks it, on every path.
     static std::string TipoNoAdmitidoEnLote(std::string_view codigo, std::string_view tipoBala,
@@ -79,7 +92,8 @@ protected:
     // also when another workstation stored it after this one proposed the number. A new bale must also
     // stand where its type goes (TrenNoValido); a stored one keeps the place it was given.
     void ComprobarDuplicado(ado::Connection& c) override;
-    // A change of date asks the date rule; a bale put in a lot asks that the lot be of its type.
+    // A change of date asks the date rule, and so does a change of stand or number (no window or
+    // package makes one: a bale keeps both); a bale put in a lot asks that the lot be of its type.
     void ComprobarCambio(ado::Connection& c, ado::Recordset& fila) override;
     // A bale of a day the close has made final in the books (seven days after it) stays as it is.
     void ComprobarBorrado(ado::Connection& c, ado::Recordset& fila) override;
@@ -96,13 +110,10 @@ public:
         std::string tren, numero;
         vb::Fecha dia;
     };
-    // The bales of that day or earlier on no bale-book sheet, oldest day first, at most `maximo`.
-    // With a product ("F" or "G") only those of the stands whose sheets post to it. A book sheet of
-    // the books their stand posts to must wait for them: the bale-book sheet that books them posts to
-    // those books on its day, and refuses a day they already have a sheet for.
-    std::vector<SinHojaLibro> SinHojaLibroBalas(vb::Fecha dia, std::string_view producto = {},
-                                                std::size_t maximo = 11);
-    // The same, of the stands given (none: no bale).
+    // The bales of the stands given (none: no bale) of that day or earlier on no bale-book sheet,
+    // oldest day first, at most `maximo`. A book sheet of the books their stand posts to must wait for
+    // them: the bale-book sheet that books them posts to those books on its day, and refuses a day they
+    // already have a sheet for. Which stands post to a book is the bale book's to say.
     std::vector<SinHojaLibro> SinHojaLibroBalas(vb::Fecha dia, const std::vector<std::string>& trenes,
                                                 std::size_t maximo = 11);
 };

@@ -153,14 +153,19 @@ bool GuardarRegistroBC(const CamposLeidos& c) {
             turnoAntes = (*l)(2, 0);
             enviadaEn = (*l)(3, 0);
         }
-    // The day the record class takes, in its words: a new bale, or a stored one whose date changes.
-    if (const vb::Fecha dia = FechaCampo(c.at("fecha"));
-        !existe || vb::IsNull(fechaAntes) || vb::DateValue(vb::CDate(fechaAntes)) != vb::DateValue(dia))
-        if (std::string motivo = vexadat::Balas::FechaNoAdmitida(*ConexionBD, tren, c.at("bala"), dia);
-            !motivo.empty()) {
-            MotivoErrorRegistro = std::move(motivo);
-            return false;
-        }
+    // The day the record class takes, in its words: as the package's rule found it for all its bales
+    // at once (the bale just below may be one of the package's, stored after this one or refused); a
+    // record that rule did not see, as the record class asks it of a new bale or a changed date.
+    const vb::Fecha dia = FechaCampo(c.at("fecha"));
+    std::optional<std::string> motivo;
+    if (conocidas) motivo = conocidas->FechaNoAdmitida(tren, c.at("bala"), dia);
+    if (!motivo &&
+        (!existe || vb::IsNull(fechaAntes) || vb::DateValue(vb::CDate(fechaAntes)) != vb::DateValue(dia)))
+        motivo = vexadat::Balas::FechaNoAdmitida(*ConexionBD, tren, c.at("bala"), dia);
+    if (motivo && !motivo->empty()) {
+        MotivoErrorRegistro = std::move(*motivo);
+        return false;
+    }
     oBalas->NumeroPaquete(0);
     oBalas->NumeroPaqueteSSCC(0);
     oBalas->FechaCreacion(FechaCampo(c.at("fecha")));
@@ -466,6 +471,8 @@ BalasDelPaquete::BalasDelPaquete(const std::filesystem::path& ruta) {
     std::unordered_map<std::string, std::size_t> vistas;  // stand and number -> place
     vistas.reserve(fichero.TotalLineas());
     balas_.reserve(fichero.TotalLineas());
+    traidas_.reserve(fichero.TotalLineas());
+    std::vector<std::string> lineas;                  // the last record of each bale
     if (fichero.QuedanLineas()) fichero.LeerLinea();  // the IP
     while (fichero.QuedanLineas()) {
         const std::string& linea = fichero.LeerLinea();
@@ -477,22 +484,36 @@ BalasDelPaquete::BalasDelPaquete(const std::filesystem::path& ruta) {
             Rechazada(linea);  // the load refuses that record, naming its line
             continue;
         }
-        // A record the load refuses for its day leaves its number missing, as any refused record.
-        if (c.at("codigo") != "BC" || CampoBCNoValido(c) ||
-            !vexadat::Balas::FechaNoAdmitida(*ConexionBD, c.at("tren"), c.at("bala"),
-                                             FechaCampo(c.at("fecha")))
-                 .empty()) {
+        if (c.at("codigo") != "BC" || CampoBCNoValido(c)) {
             Rechazada(linea);
             continue;
         }
         BalaPendiente b{TrenGuardado(c), c.at("bala"), FechaCampo(c.at("fecha")), false, {}};
+        vexadat::Balas::BalaTraida t{b.Tren, b.Numero, c.at("tipoBala"), b.Fecha};
         // A bale sent twice is stored as its last record says.
         const auto [v, nueva] = vistas.try_emplace(b.Tren + '\n' + b.Numero, balas_.size());
-        if (nueva)
+        if (nueva) {
             balas_.push_back(std::move(b));
-        else
+            traidas_.push_back(std::move(t));
+            lineas.push_back(linea);
+        } else {
             balas_[v->second] = std::move(b);
+            traidas_[v->second] = std::move(t);
+            lineas[v->second] = linea;
+        }
     }
+    // A record the load refuses for its day leaves its number missing, as any refused record: the
+    // record class's rule over the whole package, its own bales below one included.
+    const std::vector<std::string> motivos = vexadat::Balas::FechasNoAdmitidas(*ConexionBD, traidas_);
+    std::vector<BalaPendiente> admitidas;
+    admitidas.reserve(balas_.size());
+    for (std::size_t i = 0; i < balas_.size(); ++i) {
+        if (motivos[i].empty())
+            admitidas.push_back(std::move(balas_[i]));
+        else
+            Rechazada(lineas[i]);
+    }
+    balas_ = std::move(admitidas);
 }
 
 void BalasDelPaquete::Rechazada(const std::string& linea) {
@@ -530,7 +551,19 @@ BalasYaGuardadas::BalasYaGuardadas(const BalasDelPaquete& paquete) {
                 {vb::Variant(rango.first), vb::Variant(rango.second), vb::Variant(tren), vb::Variant(tren)});
         for (; !rs.Eof(); rs.MoveNext()) t.Poner(ValorNumeroBala(vb::Texto(rs.Fields(0).Value())));
     }
+    // Asked again under the load's write lock: another workstation may have stored bales meanwhile.
+    const auto& traidas = paquete.Traidas();
+    const std::vector<std::string> motivos = vexadat::Balas::FechasNoAdmitidas(*ConexionBD, traidas);
+    for (std::size_t i = 0; i < traidas.size(); ++i)
+        fechas_[traidas[i].tren + '\n' + traidas[i].numero] = {vb::DateValue(traidas[i].dia), motivos[i]};
     conocidas = this;
+}
+
+std::optional<std::string> BalasYaGuardadas::FechaNoAdmitida(const std::string& tren,
+                                                             const std::string& numero, vb::Fecha dia) const {
+    const auto f = fechas_.find(tren + '\n' + numero);
+    if (f == fechas_.end() || f->second.first != vb::DateValue(dia)) return std::nullopt;
+    return f->second.second;
 }
 
 BalasYaGuardadas::~BalasYaGuardadas() {

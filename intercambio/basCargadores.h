@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "datos/Balas.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basImportacion.h"
 #include "produccion/basLibroBalas.h"
@@ -30,9 +32,13 @@ public:
     // compares them).
     std::map<std::string, std::pair<std::string, std::string>> Rangos() const;
 
+    // Every bale the package brings (its last record), as the record class's day rule takes them.
+    const std::vector<vexadat::Balas::BalaTraida>& Traidas() const { return traidas_; }
+
 private:
     void Rechazada(const std::string& linea);
     std::vector<BalaPendiente> balas_;  // the last record of each bale, in the order of the file
+    std::vector<vexadat::Balas::BalaTraida> traidas_;    // every bale's last record, refused or not
     std::set<std::pair<std::string, long>> rechazadas_;  // bales of records the load will refuse
 };
 // While one lives, the bale loader looks for a record's stored bale only where one may be: the stored
@@ -48,8 +54,14 @@ public:
     // False only when no stored bale of the stand can have that number.
     bool PuedeEstar(const std::string& tren, const std::string& numero) const;
     void Anotar(const std::string& tren, const std::string& numero);
+    // The package's day rule, asked of all its bales at once when it is made: why the record of that
+    // bale and day is refused (empty: it may be stored); nothing when the package's rule did not see
+    // that bale on that day (an earlier record of a bale sent twice).
+    std::optional<std::string> FechaNoAdmitida(const std::string& tren, const std::string& numero,
+                                               vb::Fecha dia) const;
 
 private:
+    std::map<std::string, std::pair<vb::Fecha, std::string>> fechas_;  // stand and number -> day, why
     // The values of a stand's stored numbers (a number in any form): bale numbers as a mark each,
     // any other value apart.
     struct Tren {

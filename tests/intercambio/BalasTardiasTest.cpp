@@ -816,7 +816,9 @@ TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
                 return r.has_value();
             }
             return !vexa::TextoBalasSinHojaLibro(
-                        vexa::oBalas->SinHojaLibroBalas(c.dia, c.rechazo == Rechazo::ProductosF ? "F" : ""),
+                        vexa::oBalas->SinHojaLibroBalas(c.dia, c.rechazo == Rechazo::ProductosF
+                                                                   ? vexa::TrenesQueAsientanProducto("F")
+                                                                   : vexa::TrenesQueAsientanAlgodon()),
                         "No.", &salidas)
                         .empty();
         };

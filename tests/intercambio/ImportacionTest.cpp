@@ -2002,11 +2002,13 @@ TEST_F(SalidasLibroBalas, HuecoEnElTramoSeCompletaConLaBalaQueFalta) {
     Cerrar(F(3, 10));
 }
 
-// Bale 11 dated 04/10 among bales 1 to 12 of 03/10: deleting it would leave a gap, so its date is what
-// the import names; changed in the bale editor ("Modificar Bala" from the list), one sheet takes all.
+// Bale 11 of bales 1 to 12 of 03/10 comes again dated 04/10: deleting it would leave a gap, so its date
+// is what the import names; changed in the bale editor ("Modificar Bala" from the list), one sheet takes
+// all. (One package cannot bring it so: bale 12 of 03/10 after it would be out of number order.)
 TEST_F(SalidasLibroBalas, FechaDistintaDentroDelTramoSeCambia) {
-    const std::string pregunta =
-        ImportarConPregunta(Balas(Del(1, 12), [](int n) { return n == 11 ? 4 : 3; }), "00001");
+    Importar(Paquete("03", Balas(Del(1, 12), [](int) { return 3; }), -1, "00001"));
+    ASSERT_EQ(Filas("Balas"), 12);
+    const std::string pregunta = ImportarConPregunta(Balas({11}, [](int) { return 4; }), "00002");
     EXPECT_NE(
         pregunta.find("Ningún Libro de Balas puede recoger 01200011: su número cae en la hoja del tren 2 "
                       "del 03/10/2023, de la bala 01200001 a la 01200012. Cambie la fecha de la bala "

@@ -1121,7 +1121,9 @@ public:
             i.rechazo = vexa::BalasQueEsperaHojaAlgodon(dia, &i.caminos);
         else if (!hecho)
             i.rechazo =
-                vexa::TextoBalasSinHojaLibro(vexa::oBalas->SinHojaLibroBalas(dia, producto), "", &i.caminos);
+                vexa::TextoBalasSinHojaLibro(
+                    vexa::oBalas->SinHojaLibroBalas(dia, vexa::TrenesQueAsientanProducto(producto)), "",
+                    &i.caminos);
         if (!hecho && i.rechazo.empty()) i.rechazo = UltimoTexto();
         return i;
     }

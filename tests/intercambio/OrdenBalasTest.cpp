@@ -1,0 +1,328 @@
+// The number order of a stand's bales (none dated before the bale numbered just below it) and the
+// day the close made final, asked the same by every path that stores a bale: the bale editor adding
+// one or changing its date, and a bales package, whose check sees its own bales as well as the stored
+// ones, so that a package out of order is refused before any question, naming the pair.
+#include <QLineEdit>
+#include <algorithm>
+#include <functional>
+
+#include "PruebaIntercambio.h"
+#include "ado/Literales.h"
+#include "datos/Balas.h"
+#include "intercambio/basImportacion.h"
+#include "intercambio/basRegistrosPaquete.h"
+#include "produccion/basLibroBalas.h"
+#include "produccion/frmGestionBalas.h"
+#include "shell/Globales.h"
+#include "shell/VentanaLista.h"
+#include "vb/Formato.h"
+#include "vb/Reloj.h"
+#include "ventanas/ServicioUI.h"
+
+namespace pruebas {
+namespace {
+
+class OrdenBalas : public PruebaIntercambio {
+protected:
+    void SetUp() override {
+        PruebaIntercambio::SetUp();
+        ui->AceptarAvisosSinRespuesta(true);
+        ComoAdministrador();
+        ConRendimientos();
+    }
+    void TearDown() override {
+        vexa::BalasModificadas = false;
+        vexa::UsuarioSesion = {};
+        PruebaIntercambio::TearDown();
+    }
+
+    static std::string Numero5(int n) {
+        return vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000");
+    }
+    // A bale of stand 2 stored as the editor stores it; returns its Id.
+    double Bala(int numero, vb::Fecha dia) {
+        return Insertar("Balas", {{"Tren_Desmotado", "2"},
+                                  {"Numero_Bala", Numero5(numero)},
+                                  {"Tipo_Bala", "0"},
+                                  {"Peso_Neto", vb::Variant(200L)},
+                                  {"Turno_Desmotacion", "A"},
+                                  {"Fecha_Creacion", vb::Variant(dia)},
+                                  {"Id_Lote", vb::Variant(0.0)},
+                                  {"Id_Hoja_Libro_Balas", vb::Variant(0.0)},
+                                  {"Numero_Paquete", vb::Variant(0L)}});
+    }
+    // A bales package of stand 2's bales (number, day) in this order, imported. No question is
+    // scripted: one asked fails the test.
+    void Importar(const std::vector<std::pair<int, vb::Fecha>>& balas) {
+        const std::string numero = Numero5(++paquetes);
+        const std::string factoria = vb::Texto(vexa::ColConfiguracion.Obtener("Codigo_Factoria"));
+        const std::string nombre = "X03" + numero + ".E" + factoria;
+        std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
+        out << vexa::FormarLinea(vexa::Diseno("IP"),
+                                 {{"codigo", "IP"},
+                                  {"tipo", "03"},
+                                  {"paquete", numero},
+                                  {"campana", "23"},
+                                  {"factoria", factoria},
+                                  {"fecha", vb::Variant(vb::DateValue(vb::Now()))},
+                                  {"documentos", vb::Variant(static_cast<long>(balas.size()))}})
+            << "\r\n";
+        long registro = 0;
+        for (const auto& [n, dia] : balas)
+            out << vexa::FormarLinea(vexa::Diseno("BC"), {{"codigo", "BC"},
+                                                          {"numero", vb::Variant(++registro)},
+                                                          {"tren", "2"},
+                                                          {"bala", Numero5(n)},
+                                                          {"tipoBala", "0"},
+                                                          {"pesoNeto", vb::Variant(210L)},
+                                                          {"humedad", vb::Variant(75L)},
+                                                          {"turno", "A"},
+                                                          {"fecha", vb::Variant(dia)}})
+                << "\r\n";
+        out.close();
+        vexa::ReiniciarEstadoProceso();
+        vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
+        EXPECT_TRUE(vexa::EstadoProcesoActual().Finalizado);
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    }
+    // The bale editor in "Añadir": stand 2, number and day typed, then saved.
+    void Anadir(int numero, vb::Fecha dia) {
+        vexa::ModoGestionBalas = vexa::ModoAnadir;
+        vexa::frmGestionBalas w;
+        w.Load();
+        w.txtTren->setText("2");
+        w.txtTren_LostFocus();
+        w.txtNumeroBala->setText(QString::fromStdString(Numero5(numero)));
+        w.txtFechaCreacion->setText(QString::fromStdString(vb::Format(vb::Variant(dia), "dd/mm/yyyy")));
+        w.txtPesoNeto->setText("210");
+        w.cmdGuardar_Click();
+        w.Unload();
+    }
+    // The bale editor in "Modificar" over the stored bale of that Id: `cambiar` types in it, then saved.
+    void Modificar(double id, const std::function<void(vexa::frmGestionBalas&)>& cambiar) {
+        ASSERT_TRUE(vexa::oBalas->LeerPorId(id));
+        vexa::ModoGestionBalas = vexa::ModoModificar;
+        vexa::frmGestionBalas w;
+        w.Load();
+        cambiar(w);
+        w.cmdGuardar_Click();
+        if (w.Cargada()) w.Unload();
+    }
+    void Modificar(double id, vb::Fecha dia) {
+        Modificar(id, [&](vexa::frmGestionBalas& w) {
+            w.txtFechaCreacion->setText(QString::fromStdString(vb::Format(vb::Variant(dia), "dd/mm/yyyy")));
+        });
+    }
+    // Whether the bale of that number is stored with that day.
+    bool Guardada(int numero, vb::Fecha dia) {
+        return Numero("SELECT Count(*) FROM Balas WHERE Tren_Desmotado='2' AND Numero_Bala='" +
+                      Numero5(numero) + "' AND Fecha_Creacion=" + ado::SqlFecha(vb::Variant(dia))) == 1;
+    }
+    // What the boxes and the package's log said.
+    std::vector<std::string> Dicho() {
+        std::vector<std::string> r;
+        for (const auto& m : ui->Mensajes()) r.push_back(m.texto);
+        for (const auto& l : vexa::EstadoProcesoActual().Incorrectas) r.push_back(l);
+        return r;
+    }
+    static bool Dice(const std::vector<std::string>& dicho, const std::string& texto) {
+        return std::any_of(dicho.begin(), dicho.end(),
+                           [&](const std::string& d) { return d.find(texto) != std::string::npos; });
+    }
+
+    int paquetes = 0;
+};
+
+std::string FueraDeOrden(int numero, const char* dia, int inferior, const char* diaInferior) {
+    return "La bala 012" + vb::Format(vb::Variant(static_cast<std::int32_t>(numero)), "00000") + " del " +
+           dia + " es de un día anterior al de la bala 012" +
+           vb::Format(vb::Variant(static_cast<std::int32_t>(inferior)), "00000") +
+           ", de número inferior, del " + diaInferior +
+           ". Una bala no puede tener fecha de creación anterior a otra de número inferior: corrija su "
+           "fecha.";
+}
+
+// Each case, by each path: the stand's bales 1 to 3 stored before, then bale `numero` of `dia` after
+// `antes` (none, or a bale of the same stand stored by that path first: the editor's earlier bale, or
+// the package's own). Stored without a word, or refused in the record class's words with nothing
+// asked, and nothing of it stored.
+TEST_F(OrdenBalas, CadaCaminoPideElOrdenDeLosNumerosYElDiaDefinitivo) {
+    struct Caso {
+        const char* nombre;
+        vb::Fecha dias;                                  // bales 1 to 3
+        std::optional<std::pair<int, vb::Fecha>> antes;  // bale 4, stored first by the same path
+        int numero;
+        vb::Fecha dia;
+        bool cierre;        // the close of 10/10 made 03/10 final
+        std::string dicho;  // empty: stored
+    };
+    const std::vector<Caso> casos = {
+        {"en orden", F(3, 10), std::nullopt, 4, F(4, 10), false, ""},
+        {"en orden tras otra del paquete", F(3, 10), std::pair{4, F(4, 10)}, 5, F(4, 10), false, ""},
+        {"fuera de orden ante una guardada", F(4, 10), std::nullopt, 4, F(3, 10), false,
+         FueraDeOrden(4, "03/10/2023", 3, "04/10/2023")},
+        {"fuera de orden dentro del paquete", F(3, 10), std::pair{4, F(4, 10)}, 5, F(3, 10), false,
+         FueraDeOrden(5, "03/10/2023", 4, "04/10/2023")},
+        {"de un día que el cierre hizo definitivo", F(3, 10), std::nullopt, 4, F(3, 10), true,
+         "La bala 01200004 del 03/10/2023 es de un día que el Cierre del Día del 10/10/2023 ya hizo "
+         "definitivo en los libros: ninguna hoja del Libro de Balas la recogería."},
+    };
+    enum class Camino { Anadir, Modificar, Paquete, PaqueteAlReves };
+    for (const Caso& c : casos) {
+        for (const Camino camino :
+             {Camino::Anadir, Camino::Modificar, Camino::Paquete, Camino::PaqueteAlReves}) {
+            SCOPED_TRACE(std::string(c.nombre) + (camino == Camino::Anadir      ? " / Añadir"
+                                                  : camino == Camino::Modificar ? " / Modificar"
+                                                  : camino == Camino::Paquete   ? " / paquete"
+                                                                                : " / paquete al revés"));
+            vexa::ConexionBD->Execute("DELETE FROM Balas");
+            vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
+            for (int n = 1; n <= 3; ++n) Bala(n, c.dias);
+            if (c.cierre) Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(10, 10))}});
+            ui->OlvidarInteracciones();
+            vexa::ReiniciarEstadoProceso();
+            switch (camino) {
+                case Camino::Anadir:
+                    if (c.antes) Anadir(c.antes->first, c.antes->second);
+                    Anadir(c.numero, c.dia);
+                    break;
+                case Camino::Modificar: {
+                    if (c.antes) Bala(c.antes->first, c.antes->second);
+                    // From a later day the rule takes, then to the case's day.
+                    Modificar(Bala(c.numero, F(5, 10)), c.dia);
+                    break;
+                }
+                case Camino::Paquete:
+                case Camino::PaqueteAlReves: {
+                    std::vector<std::pair<int, vb::Fecha>> balas;
+                    if (c.antes) balas.push_back(*c.antes);
+                    balas.emplace_back(c.numero, c.dia);
+                    if (camino == Camino::PaqueteAlReves) std::reverse(balas.begin(), balas.end());
+                    Importar(balas);
+                    break;
+                }
+            }
+            const auto dicho = Dicho();
+            if (c.antes) EXPECT_TRUE(Guardada(c.antes->first, c.antes->second));
+            if (c.dicho.empty()) {
+                EXPECT_TRUE(Guardada(c.numero, c.dia));
+                EXPECT_TRUE(dicho.empty()) << dicho.front();
+                continue;
+            }
+            EXPECT_FALSE(Guardada(c.numero, c.dia));
+            // Nothing asked: the package says it in its log, the editor in its one box.
+            ASSERT_EQ(ui->Mensajes().size(),
+                      camino == Camino::Anadir || camino == Camino::Modificar ? 1u : 0u)
+                << ::testing::PrintToString(dicho);
+            EXPECT_TRUE(Dice(dicho, c.dicho)) << ::testing::PrintToString(dicho);
+            // As the record class says it, the bale stored before by that path among those below.
+            EXPECT_EQ(vexadat::Balas::FechaNoAdmitida(*vexa::ConexionBD, "2", Numero5(c.numero), c.dia)
+                          .substr(0, c.dicho.size()),
+                      c.dicho);
+        }
+    }
+}
+
+// A package whose bales keep their order loads whole and asks nothing, on a gin's irregular days;
+// one that breaks it on such a day is refused at the bale that breaks it, the rest loaded.
+TEST_F(OrdenBalas, ElPaqueteEnOrdenSeCargaEnLosDiasIrregulares) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::pair<int, vb::Fecha>> guardadas;
+        std::vector<std::pair<int, vb::Fecha>> paquete;
+        std::string dicho;  // empty: every bale stored
+        vb::Fecha hoy = F(15, 10);
+    };
+    const std::vector<Caso> casos = {
+        {"las primeras del tren", {}, {{1, F(3, 10)}, {2, F(3, 10)}, {3, F(4, 10)}}, ""},
+        {"numeradas tras las guardadas, tras un día sin nada",
+         {{1, F(3, 10)}, {2, F(3, 10)}},
+         {{3, F(5, 10)}, {4, F(5, 10)}},
+         ""},
+        {"con guardadas por debajo y por encima (una bala tardía)",
+         {{1, F(3, 10)}, {2, F(3, 10)}, {4, F(4, 10)}},
+         {{3, F(3, 10)}},
+         ""},
+        {"tras una bala borrada en medio (la 3)",
+         {{1, F(3, 10)}, {2, F(3, 10)}, {4, F(3, 10)}},
+         {{5, F(4, 10)}},
+         ""},
+        {"tras una bala borrada en medio (la 3), fuera de orden",
+         {{1, F(4, 10)}, {2, F(4, 10)}, {4, F(4, 10)}},
+         {{5, F(3, 10)}},
+         FueraDeOrden(5, "03/10/2023", 4, "04/10/2023")},
+        {"tras guardadas que una versión anterior dejó fuera de orden",
+         {{1, F(4, 10)}, {2, F(3, 10)}},
+         {{3, F(3, 10)}},
+         ""},
+        {"la misma bala traída de nuevo con su día, sobre otra fuera de orden",
+         {{1, F(4, 10)}, {2, F(3, 10)}},
+         {{2, F(3, 10)}, {3, F(4, 10)}},
+         ""},
+        {"el primer día de la campaña", {}, {{1, F(1, 9)}, {2, F(1, 9)}}, ""},
+        {"el último día de la campaña",
+         {{1, F(28, 2, 2024)}},
+         {{2, F(29, 2, 2024)}, {3, F(29, 2, 2024)}},
+         "",
+         F(29, 2, 2024)},
+        {"el paquete entero fuera de orden",
+         {},
+         {{3, F(3, 10)}, {1, F(4, 10)}, {2, F(4, 10)}},
+         FueraDeOrden(3, "03/10/2023", 2, "04/10/2023")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexa::ConexionBD->Execute("DELETE FROM Balas");
+        base.Reloj().Fijar(vb::Fecha(c.hoy.serial + 10.0 / 24));
+        for (const auto& [n, dia] : c.guardadas) Bala(n, dia);
+        ui->OlvidarInteracciones();
+        Importar(c.paquete);
+        const auto dicho = Dicho();
+        for (const auto& [n, dia] : c.paquete)
+            EXPECT_EQ(Guardada(n, dia),
+                      c.dicho.empty() || c.dicho.find("012" + Numero5(n) + " del") == std::string::npos)
+                << n;
+        if (c.dicho.empty())
+            EXPECT_TRUE(dicho.empty()) << dicho.front();
+        else
+            EXPECT_TRUE(Dice(dicho, c.dicho)) << ::testing::PrintToString(dicho);
+    }
+}
+
+// A bale's order is asked where what it depends on changes: its date, and its stand and number, which
+// no window or package changes (the editor's boxes are closed, a package finds a bale by them). A
+// change that keeps all three (the weight of a bale an older build left out of order) is stored; the
+// record class refuses a change of number that breaks the order, in its words.
+TEST_F(OrdenBalas, UnaModificacionPideElOrdenSoloSiCambiaAlgoDeLoQueDepende) {
+    Bala(1, F(4, 10));
+    const double id = Bala(2, F(3, 10));  // out of order, as an older build left it
+    ui->OlvidarInteracciones();
+    Modificar(id, [](vexa::frmGestionBalas& w) {
+        EXPECT_FALSE(w.txtNumeroBala->isEnabled());
+        EXPECT_FALSE(w.txtTren->isEnabled());
+        w.txtPesoNeto->setText("230");
+    });
+    EXPECT_TRUE(ui->Mensajes().empty()) << ui->Mensajes().front().texto;
+    EXPECT_EQ(Numero("SELECT Peso_Neto FROM Balas WHERE Id = " + ado::IdSql(id)), 230);
+
+    const double tres = Bala(3, F(3, 10));
+    Bala(5, F(4, 10));
+    ASSERT_TRUE(vexa::oBalas->LeerPorId(tres));
+    vexa::oBalas->NumeroBala("00006");
+    try {
+        vexa::oBalas->Actualizar(true);
+        ADD_FAILURE() << "guardada";
+    } catch (const vb::ErrorVB& e) {
+        EXPECT_EQ(e.numero, vexadat::ErrorValidacion);
+        EXPECT_EQ(e.descripcion, FueraDeOrden(6, "03/10/2023", 5, "04/10/2023"));
+    }
+    EXPECT_TRUE(Guardada(3, F(3, 10)));
+    // Renumbered where the order holds, it is stored.
+    ASSERT_TRUE(vexa::oBalas->LeerPorId(tres));
+    vexa::oBalas->NumeroBala("00004");
+    EXPECT_NO_THROW(vexa::oBalas->Actualizar(true));
+    EXPECT_TRUE(Guardada(4, F(3, 10)));
+}
+
+}  // namespace
+}  // namespace pruebas
