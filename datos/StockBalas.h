@@ -22,6 +22,15 @@ public:
     VEXA_PROPIEDADES_AUDITORIA(vb::Fecha)
 
     bool EsValido() override;
+
+    // The row held as a bale in stock leaves it, whether it entered or came back by the return of its
+    // exit (MENOS SALIDA): in, the kilos it came in with as its entry weight, and no exit weight (0,
+    // the one form every path stores). The products editor and the products package both set it here.
+    void EnStock(double pesoEntrada) {
+        Salida(false);
+        PesoEntrada(pesoEntrada);
+        PesoSalida(0);
+    }
 };
 
 }  // namespace vexadat

@@ -1,5 +1,6 @@
 // Raw-cotton movements (CA) and ginning-product entries with their bale lines (CP, CB) sent by the
 // authority, with the bale stock they move.
+#include <cmath>
 #include <vector>
 
 #include "ado/Literales.h"
@@ -249,13 +250,15 @@ void GuardarRegistrosCB(const std::vector<CamposLeidos>& guardadas, const std::s
         oContabilidadBalas->Origen(cb.at("origen"));
         oContabilidadBalas->OrigenProduccion("00");
         oContabilidadBalas->Añadir(false);
+        // A bale in stock holds the kilos it came in with, as the products editor stores them: a
+        // return's lines carry the entry's sign.
+        const double kilos = std::abs(static_cast<double>(peso));
         if (movimiento == "E") {
             oStockBalas->LimpiarCampos();
             oStockBalas->NumeroBala(cb.at("bala"));
             oStockBalas->Origen(cb.at("origen"));
             oStockBalas->Tipo(cb.at("tipo"));
-            oStockBalas->PesoEntrada(peso);
-            oStockBalas->Salida(false);
+            oStockBalas->EnStock(kilos);
             oStockBalas->Añadir(false);
             continue;
         }
@@ -267,7 +270,8 @@ void GuardarRegistrosCB(const std::vector<CamposLeidos>& guardadas, const std::s
         } else if (movimiento == "M") {
             oStockBalas->Borrar(false);
         } else {
-            oStockBalas->Salida(false);
+            // Back in stock, with what it came back with and no exit, as the products editor leaves it.
+            oStockBalas->EnStock(kilos);
             oStockBalas->Actualizar(false);
         }
     }

@@ -291,10 +291,12 @@ void RepartirPesoAsiento(double idAsiento) {
         oStockBalas->ActualizarPorId(vb::CDbl((*lineas)(2, i)), false, [&] {
             if (operacion == "S") {
                 oStockBalas->PesoSalida(peso);
+            } else if (!oStockBalas->Salida()) {
+                // In stock, entered or back: as the products package stores it too.
+                oStockBalas->EnStock(peso);
             } else {
+                // Gone out again since: only the kilos it came in with.
                 oStockBalas->PesoEntrada(peso);
-                // Back in stock: it has not left.
-                if (operacion == "N") oStockBalas->PesoSalida(0);
             }
         });
     }

@@ -880,7 +880,8 @@ TEST_F(Importacion, EntradasDeProductosMuevenElStockDeBalas) {
     EXPECT_EQ(Filas("Stock_Balas", "Numero_Bala, Salida, Peso_Entrada, Peso_Salida", "Numero_Bala"),
               (std::vector<std::string>{"01100001|Verdadero|150|150|", "01100002|Falso|160|0|"}));
 
-    // A second entry of a bale in stock is refused; M deletes, N returns without clearing the exit.
+    // A second entry of a bale in stock is refused; M deletes, N brings the bale back in with the kilos
+    // of its line and no exit weight, as the products editor stores a return.
     Importar(Paquete(
         "22",
         {CP(1, "E", "F", 160, 1), CB(1, 1, "01100002", "+00000000160"), CP(2, "M", "F", 160, 1),
@@ -891,8 +892,58 @@ TEST_F(Importacion, EntradasDeProductosMuevenElStockDeBalas) {
         (std::vector<std::string>{
             "      No se pudo procesar registro CB 0001 del CP 00001 movimiento no válido para esta bala",
             "   No se pudo procesar registro CP 00001"}));
-    EXPECT_EQ(Filas("Stock_Balas", "Numero_Bala, Salida, Peso_Salida", "Numero_Bala"),
-              (std::vector<std::string>{"01100001|Falso|150|"}));
+    EXPECT_EQ(Filas("Stock_Balas", "Numero_Bala, Salida, Peso_Entrada, Peso_Salida", "Numero_Bala"),
+              (std::vector<std::string>{"01100001|Falso|150|0|"}));
+}
+
+// A bale's stock row is what the products editor stores, moved by its entries one by one, whichever
+// path brings them: in with its kilos and no exit weight, out with the kilos it left with, and back in
+// (MENOS SALIDA, whose lines carry the entry's minus sign) with the kilos it came back with and no exit
+// weight again.
+TEST_F(Importacion, ElStockDeUnaBalaQuedaComoLoDejaElEditorDeProductos) {
+    struct Paso {
+        const char* movimiento;
+        long cantidad;
+        std::string estado;
+    };
+    const std::vector<Paso> pasos = {{"E", 150, "01100001|Falso|150|0|"},
+                                     {"S", 150, "01100001|Verdadero|150|150|"},
+                                     {"N", -150, "01100001|Falso|150|0|"}};
+    int paquete = 7;
+    for (const bool editor : {true, false}) {
+        SCOPED_TRACE(editor ? "editor de productos" : "paquete 22");
+        for (const char* t : {"Productos_Desmotacion", "Contabilidad_Balas", "Stock_Balas"})
+            vexa::ConexionBD->Execute(std::string("DELETE FROM ") + t);
+        for (const Paso& p : pasos) {
+            SCOPED_TRACE(p.movimiento);
+            const std::string signo = p.cantidad < 0 ? "-" : "+";
+            if (editor) {
+                const double asiento =
+                    Insertar("Productos_Desmotacion", {{"Numero_Albaran", "ALB-1"},
+                                                       {"Fecha_Asiento", vb::Variant(F(14, 10))},
+                                                       {"Entrada_Salida", p.movimiento},
+                                                       {"Tipo_Producto", "F"},
+                                                       {"Concepto", "FIBRA"},
+                                                       {"Produccion", "P"},
+                                                       {"Cantidad", vb::Variant(p.cantidad)},
+                                                       {"Cantidad_Origen", vb::Variant(p.cantidad)},
+                                                       {"Origen_Produccion", "00"},
+                                                       {"Numero_Balas", vb::Variant(0L)},
+                                                       {"Id_Libro_Balas", vb::Variant(0.0)},
+                                                       {"Id_Libro_Productos", vb::Variant(0.0)},
+                                                       {"Id_Tercero", vb::Variant(0.0)}});
+                vexa::AnadirLineaBala(asiento, "01100001", "P");
+            } else {
+                Importar(Paquete("22",
+                                 {CP(1, p.movimiento, "F", std::labs(p.cantidad), 1, signo),
+                                  CB(1, 1, "01100001", signo + "00000000150")},
+                                 -1, vb::Format(vb::Variant(static_cast<std::int32_t>(++paquete)), "00000")));
+                EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+            }
+            EXPECT_EQ(Filas("Stock_Balas", "Numero_Bala, Salida, Peso_Entrada, Peso_Salida", "Numero_Bala"),
+                      std::vector<std::string>{p.estado});
+        }
+    }
 }
 
 TEST_F(Importacion, PesosDeBalasSeComparanConSuSigno) {
