@@ -8,6 +8,8 @@
 
 #include "PruebaIntercambio.h"
 #include "ado/Literales.h"
+#include "ado/RegistroSentencias.h"
+#include "comun/Recorridos.h"
 #include "datos/Balas.h"
 #include "intercambio/basImportacion.h"
 #include "intercambio/basRegistrosPaquete.h"
@@ -322,6 +324,27 @@ TEST_F(OrdenBalas, UnaModificacionPideElOrdenSoloSiCambiaAlgoDeLoQueDepende) {
     vexa::oBalas->NumeroBala("00004");
     EXPECT_NO_THROW(vexa::oBalas->Actualizar(true));
     EXPECT_TRUE(Guardada(4, F(3, 10)));
+}
+
+// The package's order check is a few statements per stand over the numbers' index, however many bales
+// the package brings: a package ten times larger reads with as many statements, none of them a whole
+// table.
+TEST_F(OrdenBalas, ElOrdenDelPaqueteSeLeeConPocasSentenciasPorTren) {
+    for (int n = 1; n <= 30; ++n) Bala(n, F(3, 10));
+    const auto sentencias = [&](int balas) {
+        std::vector<vexadat::Balas::BalaTraida> paquete;
+        for (int n = 31; n < 31 + balas; ++n)
+            for (const char* tren : {"1", "2"}) paquete.push_back({tren, Numero5(n), "0", F(4, 10)});
+        ado::RegistroSentencias registro(*vexa::ConexionBD);
+        const auto motivos = vexadat::Balas::FechasNoAdmitidas(*vexa::ConexionBD, paquete);
+        EXPECT_TRUE(
+            std::all_of(motivos.begin(), motivos.end(), [](const std::string& m) { return m.empty(); }));
+        EXPECT_EQ(comun::Recorridos(*vexa::ConexionBD, registro.Sentencias()), "");
+        return registro.Sentencias().size();
+    };
+    const std::size_t pocas = sentencias(5);
+    EXPECT_LE(pocas, 8u);
+    EXPECT_EQ(sentencias(50), pocas);
 }
 
 }  // namespace
