@@ -1120,10 +1120,9 @@ public:
         if (!hecho && producto.empty())
             i.rechazo = vexa::BalasQueEsperaHojaAlgodon(dia, &i.caminos);
         else if (!hecho)
-            i.rechazo =
-                vexa::TextoBalasSinHojaLibro(
-                    vexa::oBalas->SinHojaLibroBalas(dia, vexa::TrenesQueAsientanProducto(producto)), "",
-                    &i.caminos);
+            i.rechazo = vexa::TextoBalasSinHojaLibro(
+                vexa::oBalas->SinHojaLibroBalas(dia, vexa::TrenesQueAsientanProducto(producto)), "",
+                &i.caminos);
         if (!hecho && i.rechazo.empty()) i.rechazo = UltimoTexto();
         return i;
     }
