@@ -147,7 +147,7 @@ ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero) 
         const auto igual = t.find('=');
         if (igual == std::string::npos) ClaveNoValida(fichero, "línea no reconocida \"" + t + "\"");
         const std::string nombre = seccion + "/" + Recortado(t.substr(0, igual));
-        // Names are exact: a misspelt or lower-case one would otherwise be refused only as missing.
+        // Names are exact: a misspelt or lower-case one would otherwise be passed over unread.
         if (std::find(std::begin(EntradasConocidas), std::end(EntradasConocidas), nombre) ==
             std::end(EntradasConocidas))
             ClaveNoValida(fichero, "entrada desconocida \"" + nombre +
