@@ -76,6 +76,18 @@ void Balas::NoGuardada(const std::string& tren, const std::string& numero) {
     if (cinco && Conexion()) noGuardada_ = {Conexion()->MarcaEscritura(), tren, numero};
 }
 
+void Balas::FechaAdmitida(const std::string& tren, const std::string& numero, vb::Fecha dia) {
+    fechaAdmitida_ = {};
+    if (Conexion()) fechaAdmitida_ = {Conexion()->MarcaEscritura(), tren, numero, vb::DateValue(dia)};
+}
+
+bool Balas::FechaYaAdmitida(ado::Connection& c, const std::string& tren, const std::string& numero) {
+    const FechaSabida s = std::exchange(fechaAdmitida_, {});
+    const vb::Variant f = ObtenerValorCampo("Fecha_Creacion");
+    return s.marca.first != 0 && s.marca == c.MarcaEscritura() && s.tren == tren && s.numero == numero &&
+           !f.esNull() && !f.esEmpty() && vb::DateValue(vb::CDate(f)) == s.dia;
+}
+
 namespace {
 
 // The gin's code, which begins every bale's code.
@@ -273,9 +285,10 @@ void Balas::ComprobarCambio(ado::Connection& c, ado::Recordset& fila) {
     // The rule's other terms, the stand and the number, are asked again too where they change.
     const bool mismaBala = vb::Texto(fila.Fields("Tren_Desmotado").Value()) == tren &&
                            vb::Texto(fila.Fields("Numero_Bala").Value()) == numero;
-    ComprobarFechaNueva(
-        ObtenerValorCampo("Fecha_Creacion"), mismaBala ? &antes : nullptr,
-        [&](vb::Fecha dia) { return FechaNoAdmitida(c, tren, numero, dia); }, "Actualizar");
+    if (!FechaYaAdmitida(c, tren, numero))
+        ComprobarFechaNueva(
+            ObtenerValorCampo("Fecha_Creacion"), mismaBala ? &antes : nullptr,
+            [&](vb::Fecha dia) { return FechaNoAdmitida(c, tren, numero, dia); }, "Actualizar");
     const vb::Variant lote = ObtenerValorCampo("Id_Lote");
     const vb::Variant loteAntes = fila.Fields("Id_Lote").Value();
     const auto id = [&](const vb::Variant& v) { return vb::Texto(v).empty() ? 0.0 : vb::CDbl(v); };
@@ -295,14 +308,17 @@ void Balas::ComprobarDuplicado(ado::Connection& c) {
     const vb::Variant tren = ObtenerValorCampo("Tren_Desmotado");
     const vb::Variant numero = ObtenerValorCampo("Numero_Bala");
     const NoGuardadaSabida sabida = std::exchange(noGuardada_, {});
+    const bool fechaAdmitida = FechaYaAdmitida(c, vb::Texto(tren), vb::Texto(numero));
     if (tren.esNull() || numero.esNull()) return;
     const vb::Variant tipo = ObtenerValorCampo("Tipo_Bala");
     if (const std::string motivo = TrenNoValido(tipo.esNull() ? "" : vb::Texto(tipo), vb::Texto(tren));
         !motivo.empty())
         throw vb::ErrorVB(ErrorValidacion, "Añadir", "Tren de desmotado no válido: " + motivo + ".");
-    ComprobarFechaNueva(
-        ObtenerValorCampo("Fecha_Creacion"), nullptr,
-        [&](vb::Fecha dia) { return FechaNoAdmitida(c, vb::Texto(tren), vb::Texto(numero), dia); }, "Añadir");
+    if (!fechaAdmitida)
+        ComprobarFechaNueva(
+            ObtenerValorCampo("Fecha_Creacion"), nullptr,
+            [&](vb::Fecha dia) { return FechaNoAdmitida(c, vb::Texto(tren), vb::Texto(numero), dia); },
+            "Añadir");
     // Asked after the look-up, so a number stored in another form is still named as the repeat it is.
     const auto numeroValido = [&] {
         if (const std::string motivo = NumeroNoValido(vb::Texto(numero)); !motivo.empty())

@@ -61,6 +61,11 @@ public:
     // bale, with nothing written in between, takes its word instead of reading again. Any other
     // Añadir reads.
     void NoGuardada(const std::string& tren, const std::string& numero);
+    // A load that asked FechasNoAdmitidas of its whole package inside its write transaction found the
+    // day of the bale of that stand and number taken: the next Añadir or Actualizar of that very bale on
+    // that day, with nothing written in between, takes the package's word (which saw the package's own
+    // bales, those stored after this one included) instead of asking the stored bales alone.
+    void FechaAdmitida(const std::string& tren, const std::string& numero, vb::Fecha dia);
 
     // The day a bale may carry, said of the bale of that stand and number as every path says it: one
     // the books take (FechaNoAdmitidaEnLibros), not one the close has already made final in them (seven
@@ -103,6 +108,13 @@ private:
         std::pair<long long, long long> marca{0, 0};
         std::string tren, numero;
     } noGuardada_;
+    struct FechaSabida {
+        std::pair<long long, long long> marca{0, 0};
+        std::string tren, numero;
+        vb::Fecha dia;
+    } fechaAdmitida_;
+    // Whether the write under way is the one FechaAdmitida spoke for (said once).
+    bool FechaYaAdmitida(ado::Connection& c, const std::string& tren, const std::string& numero);
 
 public:
     // A bale of a stand with a book that no bale-book sheet holds yet.

@@ -159,6 +159,7 @@ bool GuardarRegistroBC(const CamposLeidos& c) {
     const vb::Fecha dia = FechaCampo(c.at("fecha"));
     std::optional<std::string> motivo;
     if (conocidas) motivo = conocidas->FechaNoAdmitida(tren, c.at("bala"), dia);
+    const bool delPaquete = motivo.has_value();
     if (!motivo &&
         (!existe || vb::IsNull(fechaAntes) || vb::DateValue(vb::CDate(fechaAntes)) != vb::DateValue(dia)))
         motivo = vexadat::Balas::FechaNoAdmitida(*ConexionBD, tren, c.at("bala"), dia);
@@ -176,6 +177,9 @@ bool GuardarRegistroBC(const CamposLeidos& c) {
     const bool sinHumedad = vb::Trim(c.at("humedad")).empty();
     oBalas->Humedad(sinHumedad ? 0.0f : static_cast<float>(EnteroCampo(c, "humedad")) / 10.0f);
     oBalas->TipoBala(c.at("tipoBala"));
+    // Taken by the package's rule, the record class takes its word: a bale of the package stored after
+    // this one may be the one just below it.
+    if (delPaquete) oBalas->FechaAdmitida(tren, c.at("bala"), dia);
     if (existe) {
         oBalas->Actualizar(false);
         const auto sin = [](const vb::Variant& v) { return vb::IsNull(v) || vb::Texto(v).empty(); };
