@@ -1,11 +1,14 @@
 #pragma once
-// A new gin database for a benchmark, in its own temporary folder (removed by the caller).
+// A new gin database for a benchmark, in its own temporary folder (removed by the caller), with a key
+// of its own beside it as a new gin gets one: the program has none built in.
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "bd/CrearBD.h"
+#include "seguridad/FicheroClaves.h"
 
 namespace bench {
 
@@ -18,7 +21,12 @@ inline std::filesystem::path NuevaBaseMedida(const std::string& etiqueta) {
     datos.campana = "2023";
     datos.nombre = "DESMOTADORA DE MEDIDA";
     datos.cifEmpresa = "B12345674";
-    return bd::CrearBaseDatos(carpeta, datos);
+    const std::filesystem::path base = bd::CrearBaseDatos(carpeta, datos);
+    const std::filesystem::path clave = carpeta / vexa::NombreFicheroClaves;
+    vexa::CrearFicheroClaves(clave, vexa::ClaveAleatoria(), base);
+    // Named as well, for the benchmarks whose sessions do not open the gin from its own folder.
+    setenv("VEXA_CLAVES_SEGURIDAD", clave.c_str(), 1);
+    return base;
 }
 
 }  // namespace bench
