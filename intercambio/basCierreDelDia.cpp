@@ -150,6 +150,59 @@ std::vector<std::string> PasosHastaSuDia(const vexadat::CabidaEntrega& c) {
 
 namespace {
 
+// A book as the ways name it: "" the raw-cotton book, else the products book of that letter.
+std::string NombreLibro(const std::string& libro) {
+    return libro.empty() ? std::string("Libro de Contabilidad de Algodón Bruto")
+                         : "Libro de Productos de Desmotación de " + DescripcionTipoProducto(libro);
+}
+
+// The letter of a book a way names: "" for the raw-cotton book; nothing for another name.
+std::optional<std::string> LetraLibro(const std::string& nombre) {
+    for (const char* letra : {"", "F", "G", "S", "A", "B", "L"})
+        if (NombreLibro(letra) == nombre) return std::string(letra);
+    return std::nullopt;
+}
+
+// The books as they stand now, for the words of a close's way: which of its books' sheets one branch
+// alone takes.
+const LibrosDelCamino& LibrosAhora() {
+    using T = vexadat::ActoSalida::Tipo;
+    static const LibrosDelCamino libros{
+        [](const vexadat::ActoSalida& a) {
+            const auto letra = a.tipo == T::CrearHojaLibro && !a.libros.empty() ? LetraLibro(a.libros.front())
+                                                                                : std::nullopt;
+            const vb::Fecha d = vb::DateValue(a.dia);
+            if (!letra) return false;
+            if (!letra->empty()) return ExisteHojaLibroProductos(*letra, d);
+            return oLibroContabilidadAlgodon
+                ->LeerLista("SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= " + Literal(d) +
+                            " AND Fecha < " + Literal(MasDias(d, 1)))
+                .has_value();
+        },
+        [](const vexadat::ActoSalida& a) {
+            const auto letra = a.tipo == T::CrearHojaLibro && !a.libros.empty() ? LetraLibro(a.libros.front())
+                                                                                : std::nullopt;
+            const vb::Fecha d = vb::DateValue(a.dia);
+            const std::string dia = " >= " + Literal(d) + " AND Fecha_Asiento < " + Literal(MasDias(d, 1));
+            if (!letra) return false;
+            if (letra->empty())
+                return SinAsignar(*oContabilidadAlgodon, "Contabilidad_Algodon", "Fecha_Asiento",
+                                  "Id_Libro_Contabilidad", d, "Fecha_Asiento" + dia);
+            return SinAsignar(
+                *oProductosDesmotacion, "Productos_Desmotacion", "Fecha_Asiento", "Id_Libro_Productos", d,
+                "Tipo_Producto = " + ado::SqlTexto(std::string_view(*letra)) + " AND Fecha_Asiento" + dia);
+        },
+        [](const vexadat::ActoSalida& hoja, const vexadat::ActoSalida& a) {
+            const auto letra = !a.libros.empty() ? LetraLibro(a.libros.front()) : std::nullopt;
+            if (!letra || vb::DateValue(hoja.dia) != vb::DateValue(a.dia)) return false;
+            const LibrosDeHoja l = LibrosQueAsientaHoja(hoja.tren, hoja.dia);
+            return letra->empty()
+                       ? l.algodon
+                       : std::find(l.productos.begin(), l.productos.end(), *letra) != l.productos.end();
+        }};
+    return libros;
+}
+
 // The bale-book sheets to make, those that can be made now first.
 void HojasDeBalas(vexadat::CaminoSalida& camino, const std::vector<HojaPosible>& hojas) {
     for (const bool despues : {false, true})
@@ -214,10 +267,7 @@ void HojasDeLibrosYCierre(vexadat::CaminoSalida& camino, const std::vector<HojaP
     }
     for (const vb::Fecha d : algodon)
         if (d < limite) dias[""].insert(d);
-    const auto nombre = [](const std::string& libro) {
-        return libro.empty() ? std::string("Libro de Contabilidad de Algodón Bruto")
-                             : "Libro de Productos de Desmotación de " + DescripcionTipoProducto(libro);
-    };
+    const auto nombre = NombreLibro;
     for (const auto& [libro, desde] : borradas) {
         const bool algodonBruto = libro == nombre("");
         // Either book's sheets, read through one record class (a plain read of their days).
@@ -459,6 +509,50 @@ std::string TextoProductosSinHoja(vb::Fecha hasta) {
     return TextoSinHoja("asiento", "Libro de Productos de Desmotación", lista->Filas(), hojas);
 }
 
+namespace {
+
+// The bales on no bale-book sheet of the stands whose sheets post to the books of `borradas` (each
+// deleted from its day on, to be made again), up to the last sheet those books have, each with its
+// way; `hojas`, the bale-book sheets of those days, in their order.
+std::vector<BalaSinHoja> BalasQueEsperanLibros(const std::vector<std::pair<std::string, vb::Fecha>>& borradas,
+                                               std::vector<HojaPosible>& hojas) {
+    std::set<std::string> trenes;
+    std::optional<vb::Fecha> ultima;
+    for (const auto& [libro, desde] : borradas) {
+        const auto letra = LetraLibro(libro);
+        if (!letra) continue;
+        for (const auto& t : letra->empty() ? TrenesQueAsientanAlgodon() : TrenesQueAsientanProducto(*letra))
+            trenes.insert(t);
+        if (const auto l = oLibroContabilidadAlgodon->LeerLista(
+                letra->empty() ? std::string("SELECT MAX(Fecha) FROM Libro_Contabilidad_Algodon")
+                               : "SELECT MAX(Fecha) FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " +
+                                     ado::SqlTexto(std::string_view(*letra)));
+            l && !vb::IsNull((*l)(0, 0)) && !vb::Texto((*l)(0, 0)).empty())
+            if (const vb::Fecha f = vb::DateValue(vb::CDate((*l)(0, 0))); !ultima || *ultima < f) ultima = f;
+    }
+    if (trenes.empty() || !ultima) return {};
+    std::string lista;
+    for (const auto& t : trenes) lista += (lista.empty() ? "" : ", ") + ado::SqlTexto(std::string_view(t));
+    const std::vector<BalaPendiente> pendientes =
+        BalasPendientes("Balas.Tren_Desmotado IN (" + lista + ")", "3, 1, 2");
+    if (pendientes.empty()) return {};
+    const ReglasLibroBalas reglas(pendientes);
+    std::vector<BalaSinHoja> balas;
+    std::set<std::string> conSalida;  // the stands whose bales a deleted sheet kept out
+    for (const auto& b : pendientes)
+        if (!(*ultima < b.Fecha)) {
+            const VeredictoBala v = reglas.Veredicto(b.Tren, b.Numero);
+            if (v.salida == SalidaBala::Ninguna) continue;
+            balas.push_back(BalaConSalida(v, b));
+            conSalida.insert(b.Tren);
+        }
+    for (const auto& h : reglas.Hojas())
+        if (!(*ultima < h.dia) && conSalida.count(h.tren)) hojas.push_back(h);
+    return balas;
+}
+
+}  // namespace
+
 vexadat::CaminoSalida SalidaAsientosSinHoja(vb::Fecha cierre) {
     using T = vexadat::ActoSalida::Tipo;
     const vb::Fecha semana = MasDias(cierre, -7);
@@ -500,7 +594,36 @@ vexadat::CaminoSalida SalidaAsientosSinHoja(vb::Fecha cierre) {
                 camino.actos.push_back(a);
                 for (const auto& libro : a.libros) borradas.emplace_back(libro, a.dia);
             }
-    HojasDeLibrosYCierre(camino, {}, cierre, {}, borradas);
+    // A remade sheet of a day whose bales of the stands that post to its book are on no bale-book sheet
+    // is refused for them: their own acts, then their sheets, go before the books' sheets of their days.
+    std::vector<HojaPosible> hojas;
+    const std::vector<BalaSinHoja> balas = BalasQueEsperanLibros(borradas, hojas);
+    std::vector<vexadat::ActoSalida> despues;
+    for (const auto& b : balas) {
+        if (!b.Salida.quien.empty()) {
+            camino.actos.clear();
+            camino.quien = b.Salida.quien;
+            return camino;
+        }
+        bool hoja = false;
+        for (vexadat::ActoSalida a : b.Salida.actos) {
+            hoja = hoja || a.tipo == T::CrearHoja;
+            if (a.tipo == T::CrearHoja || a.tipo == T::CrearHojasLibros) continue;
+            // The books this way already deletes from an earlier day are not deleted again.
+            if (a.tipo == T::BorrarHojasLibros) {
+                std::erase_if(a.libros, [&](const std::string& l) {
+                    return std::any_of(borradas.begin(), borradas.end(),
+                                       [&](const auto& x) { return x.first == l && !(a.dia < x.second); });
+                });
+                if (a.libros.empty()) continue;
+                for (const auto& libro : a.libros) borradas.emplace_back(libro, a.dia);
+            }
+            auto& donde = hoja ? despues : camino.actos;
+            if (std::find(donde.begin(), donde.end(), a) == donde.end()) donde.push_back(a);
+        }
+    }
+    HojasDeLibrosYCierre(camino, hojas, cierre, {}, borradas, hojas);
+    camino.actos.insert(camino.actos.end() - 1, despues.begin(), despues.end());
     return camino;
 }
 
@@ -538,7 +661,13 @@ std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas, const std::
         static_cast<std::size_t>(std::count_if(hojas.begin(), hojas.end(), [&](const HojaPosible& h) {
             return !h.despues && (!cierre || h.dia < MasDias(*cierre, -6));
         }));
-    return TextoRazonesBalas(balas) + TextoHojasDeSalida(SalidaBalasSinHoja(balas, hojas, cierre), ahora);
+    return TextoRazonesBalas(balas, SalidaBalasSinHoja(balas, hojas, cierre), ahora, &LibrosAhora());
+}
+
+std::vector<vexadat::CaminoSalida> SalidasBorrandoBalas(const std::vector<BalaSinHoja>& balas,
+                                                        const std::vector<HojaPosible>& hojas,
+                                                        std::optional<vb::Fecha> cierre) {
+    return SalidasBorrando(balas, SalidaBalasSinHoja(balas, hojas, cierre), &LibrosAhora());
 }
 
 vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<BalaSinHoja>& balas,

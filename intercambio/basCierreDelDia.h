@@ -41,6 +41,11 @@ std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>*
 std::string TextoBalasSinHoja(const std::vector<BalaSinHoja>& balas,
                               const std::vector<HojaPosible>& hojas = {},
                               std::optional<vb::Fecha> cierre = std::nullopt);
+// The other branches the words of TextoBalasSinHoja offer: for each reason whose line offers deleting
+// its bales after its whole way, the deletion, then the acts of the close's way the lines after it say.
+std::vector<vexadat::CaminoSalida> SalidasBorrandoBalas(const std::vector<BalaSinHoja>& balas,
+                                                        const std::vector<HojaPosible>& hojas,
+                                                        std::optional<vb::Fecha> cierre = std::nullopt);
 // The acts of the ways of `balas` that come before their sheets (each act once, bale after bale), then
 // the bale-book sheets to make, those that can be made now first, then those that wait for those ways;
 // then what those ways do once the sheets are made (a bale put back in its lot); with `cierre`, then the

@@ -496,23 +496,22 @@ BalaSinHoja BalaConSalida(const VeredictoBala& v, const BalaPendiente& b, bool e
     return s;
 }
 
-std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas) {
+namespace {
+
+using T = ActoSalida::Tipo;
+
+// One reason of bales on no sheet: the bales it holds (those past its first ten only counted), and the
+// acts their ways take before their sheets and their deletion, each once.
+struct Grupo {
+    std::string motivo, codigos;
+    std::size_t balas = 0;
+    bool conActos = false;
+    CaminoSalida propios, borrado;
+    std::vector<const BalaSinHoja*> miembros;
+};
+
+std::vector<Grupo> Agrupar(const std::vector<BalaSinHoja>& balas) {
     constexpr std::size_t kNombradas = 10;
-    const std::size_t total = balas.size(), nombradas = std::min(total, kNombradas);
-    std::string texto = total == 1 ? "La bala: " : "Las balas: ";
-    for (std::size_t i = 0; i < nombradas; ++i)
-        texto += (i ? ", " : "") + balas[i].Codigo + " del " + TextoFecha(balas[i].Fecha);
-    if (total > nombradas) texto += " y " + std::to_string(total - nombradas) + " más";
-    texto += ".";
-    // One reason at a time, with the bales it holds (those past its first ten only counted) and the acts
-    // the clerk takes for them, as their ways say them (those before their sheets: the sheets follow).
-    using T = ActoSalida::Tipo;
-    struct Grupo {
-        std::string motivo, codigos;
-        std::size_t balas = 0;
-        bool conActos = false;
-        CaminoSalida propios, borrado;
-    };
     const auto poner = [](std::vector<ActoSalida>& actos, const ActoSalida& a) {
         if (std::find(actos.begin(), actos.end(), a) == actos.end()) actos.push_back(a);
     };
@@ -523,10 +522,11 @@ std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas) {
         const std::string& motivo = conActos ? b.Razon : b.Motivo;
         auto g = std::find_if(grupos.begin(), grupos.end(),
                               [&](const Grupo& x) { return x.motivo == motivo && x.conActos == conActos; });
-        if (g == grupos.end()) g = grupos.insert(grupos.end(), Grupo{motivo, {}, 0, conActos, {}, {}});
+        if (g == grupos.end()) g = grupos.insert(grupos.end(), Grupo{motivo, {}, 0, conActos, {}, {}, {}});
         // Each reason names its own first bales: the clerk needs their codes to follow its way out.
         if (g->balas < kNombradas) g->codigos += (g->codigos.empty() ? "" : ", ") + b.Codigo;
         ++g->balas;
+        g->miembros.push_back(&b);
         for (const auto& a : b.Salida.actos) {
             if (a.tipo == T::CrearHoja) break;
             poner(g->propios.actos, a);
@@ -536,7 +536,102 @@ std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas) {
             !q.empty() && g->propios.quien.find(q) == std::string::npos)
             g->propios.quien += (g->propios.quien.empty() ? "" : " ") + q;
     }
-    for (auto& g : grupos) {
+    return grupos;
+}
+
+// Whether the act `a` of the bales' whole way is one the way of bale `b` takes: its sheet (by stand and
+// day), the other books' sheets made again (the whole way makes them once, for every bale), or the same
+// act. A book's sheet is asked apart.
+bool EnSuCamino(const ActoSalida& a, const BalaSinHoja& b) {
+    return std::any_of(b.Salida.actos.begin(), b.Salida.actos.end(), [&](const ActoSalida& x) {
+        if (a.tipo == T::CrearHoja && x.tipo == T::CrearHoja)
+            return x.tren == a.tren && vb::DateValue(x.dia) == vb::DateValue(a.dia);
+        if (a.tipo == T::CrearHojasLibros) return x.tipo == T::CrearHojasLibros;
+        return a == x;
+    });
+}
+
+// Whether the way of bale `b` deletes the book's sheet the act `a` makes again.
+bool LaBorra(const ActoSalida& a, const BalaSinHoja& b) {
+    return !a.libros.empty() &&
+           std::any_of(b.Salida.actos.begin(), b.Salida.actos.end(), [&](const ActoSalida& x) {
+               return x.tipo == T::BorrarHojasLibros && !(a.dia < x.dia) &&
+                      std::find(x.libros.begin(), x.libros.end(), a.libros.front()) != x.libros.end();
+           });
+}
+
+// The acts of the whole way `camino` that only the reason `g` takes, when it offers deleting its bales
+// and no other bale needs its sheets: its line says its way through them, and the deletion as the
+// other branch. A book's sheet is its own when it makes again one only its way deletes, or when only its
+// sheets post to it (`libros`: as the books stand now). All false otherwise: then its line says its acts
+// before its sheets, which follow for every branch.
+std::vector<bool> SoloDelGrupo(const Grupo& g, const std::vector<BalaSinHoja>& balas,
+                               const CaminoSalida& camino, const LibrosDelCamino* libros) {
+    const std::vector<bool> ninguno(camino.actos.size(), false);
+    if (!g.conActos || g.borrado.actos.empty() || !g.propios.quien.empty()) return ninguno;
+    const auto miembro = [&](const BalaSinHoja& b) {
+        return std::find(g.miembros.begin(), g.miembros.end(), &b) != g.miembros.end();
+    };
+    const auto deOtra = [&](const auto& toma) {
+        return std::any_of(balas.begin(), balas.end(),
+                           [&](const BalaSinHoja& b) { return !b.Motivo.empty() && !miembro(b) && toma(b); });
+    };
+    std::set<std::string> trenes;
+    for (const auto* m : g.miembros)
+        for (const auto& a : m->Salida.actos) trenes.insert(a.tren);
+    std::vector<bool> solo = ninguno;
+    bool conHoja = false;
+    for (std::size_t i = 0; i < camino.actos.size(); ++i) {
+        const ActoSalida& a = camino.actos[i];
+        if (a.tipo == T::CrearHojaLibro) continue;
+        const bool suyo = std::any_of(g.miembros.begin(), g.miembros.end(),
+                                      [&](const BalaSinHoja* m) { return EnSuCamino(a, *m); });
+        const bool otra = deOtra([&](const BalaSinHoja& b) { return EnSuCamino(a, b); });
+        // Another sheet of its stands, or its own that another bale needs, follows for every branch.
+        if (a.tipo == T::CrearHoja && (otra || (!suyo && trenes.count(a.tren)))) return ninguno;
+        solo[i] = suyo && !otra;
+        conHoja = conHoja || (solo[i] && a.tipo == T::CrearHoja);
+    }
+    if (!conHoja) return ninguno;
+    for (std::size_t i = 0; libros && i < camino.actos.size(); ++i) {
+        const ActoSalida& a = camino.actos[i];
+        if (a.tipo != T::CrearHojaLibro) continue;
+        if (libros->hecha(a)) {
+            solo[i] = std::any_of(g.miembros.begin(), g.miembros.end(),
+                                  [&](const BalaSinHoja* m) { return LaBorra(a, *m); }) &&
+                      !deOtra([&](const BalaSinHoja& b) { return LaBorra(a, b); });
+            continue;
+        }
+        // The sheets that post to it: only the reason's own.
+        bool propia = false, ajena = libros->pendiente(a);
+        for (std::size_t j = 0; j < camino.actos.size() && !ajena; ++j)
+            if (camino.actos[j].tipo == T::CrearHoja && libros->asienta(camino.actos[j], a))
+                (solo[j] ? propia : ajena) = true;
+        solo[i] = propia && !ajena;
+    }
+    return solo;
+}
+
+}  // namespace
+
+std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas, const CaminoSalida& camino,
+                              std::size_t ahora, const LibrosDelCamino* libros) {
+    constexpr std::size_t kNombradas = 10;
+    const std::size_t total = balas.size(), nombradas = std::min(total, kNombradas);
+    std::string texto = total == 1 ? "La bala: " : "Las balas: ";
+    for (std::size_t i = 0; i < nombradas; ++i)
+        texto += (i ? ", " : "") + balas[i].Codigo + " del " + TextoFecha(balas[i].Fecha);
+    if (total > nombradas) texto += " y " + std::to_string(total - nombradas) + " más";
+    texto += ".";
+    // One reason at a time, with the bales it holds and the acts the clerk takes for them, as their ways
+    // say them (those before their sheets: the sheets follow), then deleting them; a reason whose
+    // sheets are its own says its way through them, so that what follows holds for either branch.
+    const auto primeraHoja =
+        static_cast<std::size_t>(std::find_if(camino.actos.begin(), camino.actos.end(),
+                                              [](const ActoSalida& x) { return x.tipo == T::CrearHoja; }) -
+                                 camino.actos.begin());
+    std::vector<bool> dichos(camino.actos.size(), false);
+    for (auto& g : Agrupar(balas)) {
         std::string cuales = g.codigos;
         const std::size_t nombradasDelGrupo =
             g.codigos.empty()
@@ -549,20 +644,56 @@ std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas) {
                                                      : "otras " + std::to_string(resto) + " balas");
         // One bale is "esa bala", wherever the words of a bale with no acts name it.
         if (g.balas == 1 && !g.conActos) g.motivo = MotivoDeUnaBala(g.motivo);
+        if (const std::vector<bool> solo = SoloDelGrupo(g, balas, camino, libros);
+            std::find(solo.begin(), solo.end(), true) != solo.end()) {
+            // Its acts before the sheets (some shared with other reasons) and those only it takes.
+            CaminoSalida suyo;
+            for (std::size_t i = 0; i < camino.actos.size(); ++i)
+                if (solo[i] || (i < primeraHoja && std::find(g.propios.actos.begin(), g.propios.actos.end(),
+                                                             camino.actos[i]) != g.propios.actos.end())) {
+                    suyo.actos.push_back(camino.actos[i]);
+                    dichos[i] = dichos[i] || solo[i];
+                }
+            g.propios = std::move(suyo);
+        }
         texto += "\nNingún Libro de Balas puede recoger " + cuales + ": " +
                  (g.conActos ? g.propios.ConRazon(g.motivo, g.borrado) : g.motivo);
     }
-    return texto;
+    // Then what every branch takes: the sheets left and what follows them (the bales' acts before
+    // their sheets are their reasons').
+    CaminoSalida comun;
+    std::size_t hojas = 0, ahoraComun = 0;
+    for (std::size_t i = 0; i < camino.actos.size(); ++i) {
+        const ActoSalida& a = camino.actos[i];
+        if (a.tipo == T::CrearHoja && hojas++ < ahora && !dichos[i]) ++ahoraComun;
+        if (dichos[i] ||
+            (i < primeraHoja &&
+             std::any_of(balas.begin(), balas.end(), [&](const BalaSinHoja& b) { return EnSuCamino(a, b); })))
+            continue;
+        comun.actos.push_back(a);
+    }
+    return texto + TextoHojasDeSalida(comun, ahoraComun);
+}
+
+std::vector<CaminoSalida> SalidasBorrando(const std::vector<BalaSinHoja>& balas, const CaminoSalida& camino,
+                                          const LibrosDelCamino* libros) {
+    std::vector<CaminoSalida> salidas;
+    for (const auto& g : Agrupar(balas)) {
+        const std::vector<bool> solo = SoloDelGrupo(g, balas, camino, libros);
+        if (std::find(solo.begin(), solo.end(), true) == solo.end()) continue;
+        CaminoSalida c = g.borrado;
+        for (std::size_t i = 0; i < camino.actos.size(); ++i)
+            if (!solo[i]) c.actos.push_back(camino.actos[i]);
+        salidas.push_back(std::move(c));
+    }
+    return salidas;
 }
 
 std::string TextoHojasDeSalida(const CaminoSalida& camino, std::size_t ahora) {
     using T = ActoSalida::Tipo;
     const auto& actos = camino.actos;
     std::string texto;
-    // The bales' own acts come first: their reasons say them.
-    std::size_t a = static_cast<std::size_t>(
-        std::find_if(actos.begin(), actos.end(), [](const ActoSalida& x) { return x.tipo == T::CrearHoja; }) -
-        actos.begin());
+    std::size_t a = 0;
     for (const bool despues : {false, true}) {
         std::vector<const ActoSalida*> lista;
         for (; a < actos.size() && actos[a].tipo == T::CrearHoja && (despues || lista.size() < ahora); ++a)
@@ -620,7 +751,7 @@ std::string TextoBalasSinLibro(const std::vector<BalaSinHoja>& balas) {
         camino.actos.insert(camino.actos.end(), hojas.begin(), hojas.end());
         camino.actos.insert(camino.actos.end(), despues.begin(), despues.end());
     }
-    return TextoRazonesBalas(balas) + TextoHojasDeSalida(camino, 0);
+    return TextoRazonesBalas(balas, camino, 0);
 }
 
 // A reason and its way out written for several bales ("esas balas", "bórrelas") said of one.
@@ -751,6 +882,11 @@ std::string CambiarFecha(const BalaPendiente& b, vb::Fecha dia) {
 // A way out in the middle of a sentence.
 std::string Minuscula(std::string texto) {
     if (!texto.empty()) texto[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(texto[0])));
+    return texto;
+}
+// A way out that starts a sentence.
+std::string Mayuscula(std::string texto) {
+    if (!texto.empty()) texto[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(texto[0])));
     return texto;
 }
 
@@ -924,6 +1060,30 @@ ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
                 }))
                 hojas_.push_back({h.tren, h.dia, true});
     }
+    // Deleting bales clears the books only when no bale of their stand numbered after them stays on no
+    // sheet: the gap would keep that bale from every sheet. The same deletion may take the later ones
+    // (a reason's bales are deleted together); else the way that keeps them is the only one.
+    for (const auto& [tren, balas] : porTren) {
+        std::vector<long> numeros;
+        for (const auto* b : balas) numeros.push_back(ValorNumero(b->Numero));
+        std::sort(numeros.rbegin(), numeros.rend());
+        std::optional<std::string> sigue;  // the reason whose deletion takes the bales after, if any
+        bool queda = false;                // a bale after stays whatever is deleted
+        for (const long n : numeros) {
+            const auto v = veredictos_.find({tren, n});
+            if (v == veredictos_.end() || v->second.salida == SalidaBala::Ninguna) {
+                queda = true;
+                continue;
+            }
+            VeredictoBala& w = v->second;
+            if (w.conservar.empty()) continue;  // only deleting clears it: it goes in every branch
+            if (w.remedio != w.conservar && (queda || (sigue && *sigue != w.razon))) w.remedio = w.conservar;
+            if (w.remedio == w.conservar)
+                queda = true;
+            else if (!sigue)
+                sigue = w.razon;
+        }
+    }
     std::stable_sort(hojas_.begin(), hojas_.end(),
                      [](const HojaPosible& a, const HojaPosible& b) { return a.dia < b.dia; });
 }
@@ -1064,26 +1224,19 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
             (sinOtrosLibros || !libros.empty() ||
              !ComprobarBorradoHojaLibroBalas(siguienteHoja.idAnterior, fibra)) &&
             !BalaMovidaDeHoja(siguienteHoja.idAnterior)) {
-            std::string rehacer = "borre en el Libro de Balas la hoja " + siguienteHoja.numeroAnterior +
-                                  " del tren " + tren + " y vuelva a crearla";
-            if (!libros.empty())
-                rehacer = Minuscula(remedioLibros(libros, diaHoja)) + ", " + rehacer +
-                          " y vuelva a crear las de " + (libros.size() == 1 ? "ese libro" : "esos libros");
             for (const auto* b : siguen) {
-                const std::string conservar =
-                    b->Fecha == diaHoja
-                        ? std::string(
-                              1, static_cast<char>(std::toupper(static_cast<unsigned char>(rehacer[0])))) +
-                              rehacer.substr(1)
-                        : CambiarFecha(*b, diaHoja) + ", " + rehacer;
                 veredicto(*b, SalidaBala::RehacerHoja,
                           (*bloqueo(b->Fecha)) + "; su número sigue a la última bala de la hoja " +
                               siguienteHoja.numeroAnterior + ", la última del tren " + tren +
                               (libros.empty() ? std::string() : ", y " + razonLibros(libros, diaHoja)),
-                          ConservarOBorrar(conservar, *b), diaHoja, conservar);
+                          {}, diaHoja);
+                // Its words are those of its acts: the other books' sheets deleted, its date given, the
+                // sheet deleted and made again, and those books' sheets made again.
                 nombrar(*b, SalidaBala::RehacerHoja, [&](VeredictoBala& v) {
                     v.hoja = siguienteHoja.numeroAnterior;
                     for (const auto& l : libros) v.libros.push_back(l.first);
+                    v.conservar = Mayuscula(v.Salida(tren, b->Numero, b->Fecha).Frases());
+                    v.remedio = ConservarOBorrar(v.conservar, *b);
                 });
                 fuera.erase(numero(*b));
             }

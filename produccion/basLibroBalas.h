@@ -181,12 +181,28 @@ struct BalaSinHoja {
 // The bale `b` with the books' verdict `v` on it; `enLotes` false for bales no lot can hold (a package's
 // own, not stored yet), which then are not looked for in one.
 BalaSinHoja BalaConSalida(const VeredictoBala& v, const BalaPendiente& b, bool enLotes = true);
-// The bales as every path says them: at most 10 codes with their days ("y N más" for the rest), then
-// each reason with its bales, written from the acts their ways take before their sheets (each act
-// once), then deleting them where that clears the books too, or who alone can mend it.
-std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas);
-// The bale-book sheets of a way, in its order (the first `ahora` of them can be made now, the rest once
-// the acts before them are taken), then the acts that follow them.
+// The books as a way's words ask about them, to tell which of its books' sheets (CrearHojaLibro) only
+// one of its branches takes: `hecha`, the book has that sheet now (the way deleted it first); `pendiente`,
+// that day has entries of the book on no sheet now; `asienta`, the bale-book sheet `hoja` posts to it.
+struct LibrosDelCamino {
+    std::function<bool(const ActoSalida&)> hecha, pendiente;
+    std::function<bool(const ActoSalida& hoja, const ActoSalida& libro)> asienta;
+};
+// The bales and `camino`, the way that keeps them all (their acts, their sheets, then what follows), as
+// every path says them: at most 10 codes with their days ("y N más" for the rest), then each reason with
+// its bales and the acts of its way before its sheets (each act once), then deleting them where that
+// clears the books too (", o borre la bala X"), or who alone can mend it; a reason whose sheets no other
+// bale needs says there its way through them and what only it takes after, so that the lines that follow
+// (the sheets left, the first `ahora` of them can be made now, then what follows them) hold for either
+// branch.
+std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas, const CaminoSalida& camino,
+                              std::size_t ahora, const LibrosDelCamino* libros = nullptr);
+// The other branches those words offer: for each reason that says its whole way, deleting its bales,
+// then the acts of `camino` the other reasons and the lines after take.
+std::vector<CaminoSalida> SalidasBorrando(const std::vector<BalaSinHoja>& balas, const CaminoSalida& camino,
+                                          const LibrosDelCamino* libros = nullptr);
+// The bale-book sheets that start `camino`, in its order (the first `ahora` of them can be made now, the
+// rest once the acts before them are taken), then the acts that follow them.
 std::string TextoHojasDeSalida(const CaminoSalida& camino, std::size_t ahora);
 // The bales a sheet cannot take as the bale editor and a bales package ask about them: their reasons
 // and acts, then the sheets of their ways and what follows those, the day close's words for the same

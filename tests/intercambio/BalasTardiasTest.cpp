@@ -298,10 +298,11 @@ TEST_F(BalasTardias, CadaCaminoDiceLoMismoPorUnaBalaQueLosLibrosNoRecogen) {
         for (int n = 1; n <= 3; ++n) Bala(n, F(3, 10));
         Hoja("2", F(3, 10));
     };
+    // The way that keeps the bale, its sheet made again among its acts, or deleting it: each branch whole.
     const std::string tardia =
         "Ningún Libro de Balas puede recoger 01200004: " + kHojaHecha +
-        "Borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala 01200004.\n"
-        "Hecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023.";
+        "Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o borre la "
+        "bala 01200004.";
     const std::vector<Caso> casos = {
         {"tardía tras la hoja de su día", tresConHoja, "03/10/2023", 4, "07/10/2023", Sale::Pregunta, tardia,
          F(10, 10)},
@@ -313,13 +314,22 @@ TEST_F(BalasTardias, CadaCaminoDiceLoMismoPorUnaBalaQueLosLibrosNoRecogen) {
          "03/10/2023", 4, "07/10/2023", Sale::Pregunta,
          "Ningún Libro de Balas puede recoger 01200004: " + OtrosLibrosHechos("03/10/2023") +
              "Borre las hojas con fecha 03/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto, "
-             "del "
-             "Libro de Productos de Desmotación de FIBRA y del Libro de Productos de Desmotación de "
-             "SEMILLAS, "
-             "por este orden y borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala "
-             "01200004.\n"
-             "Hecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023.",
-         F(10, 10)},
+             "del Libro de Productos de Desmotación de FIBRA y del Libro de Productos de Desmotación de "
+             "SEMILLAS, por este orden, borre en el Libro de Balas la hoja 0001 del tren 2, vuelva a crearla "
+             "y "
+             "vuelva a crear las de esos libros, o borre la bala 01200004.",
+         F(10, 10),
+         // The close names the books' sheets its way makes again: the branch that deletes the bale leaves
+         // them as they are, and only the close follows.
+         "Ningún Libro de Balas puede recoger 01200004: " + OtrosLibrosHechos("03/10/2023") +
+             "Borre las hojas con fecha 03/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto, "
+             "del Libro de Productos de Desmotación de FIBRA y del Libro de Productos de Desmotación de "
+             "SEMILLAS, por este orden, borre en el Libro de Balas la hoja 0001 del tren 2, vuelva a "
+             "crearla, "
+             "haga la hoja del Libro de Contabilidad de Algodón Bruto del 03/10/2023, haga la hoja del Libro "
+             "de Productos de Desmotación de FIBRA del 03/10/2023 y haga la hoja del Libro de Productos de "
+             "Desmotación de SEMILLAS del 03/10/2023, o borre la bala 01200004.\nDespués, cierre el día "
+             "10/10/2023 en Cierre del Día."},
         {"de otra fecha que la hoja de su número",
          [&] {
              for (int n : {1, 2, 4}) Bala(n, F(3, 10));
@@ -519,7 +529,9 @@ TEST_F(BalasTardias, LaSalidaDelCierreCuentaLosSubproductosComoQuedaranLasBalas)
 
 // Bale 4 of 03/10 is entered in the editor after that day's sheet (answered Yes), and bales 5 and 6 of
 // 04/10 after it. The sheet of 04/10 is refused with message 217 naming bale 4 and the way the editor
-// named; followed (sheet 0001 deleted and made again), both days' sheets are made and the week closes.
+// named that keeps it; deleting it is no way any more (5 and 6 would wait for it), and neither the sheet's
+// refusal nor the close offers it. Followed (sheet 0001 deleted and made again), both days' sheets are
+// made and the week closes.
 TEST_F(BalasTardias, LaHojaDelDiaSiguienteNombraLaBalaSueltaYSuSalidaLlevaAlCierre) {
     for (int n = 1; n <= 3; ++n) Bala(n, F(3, 10));
     Hoja("2", F(3, 10));
@@ -529,20 +541,22 @@ TEST_F(BalasTardias, LaHojaDelDiaSiguienteNombraLaBalaSueltaYSuSalidaLlevaAlCier
     Anadir("2", "00006", "04/10/2023");
     const auto textos = Textos();
     ASSERT_EQ(textos.size(), 1u);
-    // The editor's words for the bale are the close's.
+    EXPECT_NE(
+        textos[0].find(kHojaHecha +
+                       "Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o borre la "
+                       "bala 01200004.\n"),
+        std::string::npos)
+        << textos[0];
     const std::string salida =
         kHojaHecha +
-        "Borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala 01200004.\nHecho lo anterior, "
-        "cree en el Libro de Balas la hoja del tren 2 del 03/10/2023.";
-    EXPECT_NE(textos[0].find(salida), std::string::npos) << textos[0];
+        "Borre en el Libro de Balas la hoja 0001 del tren 2.\nHecho lo anterior, cree en el "
+        "Libro de Balas la hoja del tren 2 del 03/10/2023.";
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas"), 6);
     // The sheet's refusal and the close say the acts of the way, naming the bale; the close says the
     // sheet itself among those to make.
     EXPECT_EQ(RechazoHoja(F(4, 10)),
-              vexa::TextoMensaje(217) +
-                  "\n\rLa bala 01200004 del 03/10/2023 no está en ninguna hoja: " + kHojaHecha +
-                  "Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o borre la bala "
-                  "01200004.");
+              vexa::TextoMensaje(217) + "\n\rLa bala 01200004 del 03/10/2023 no está en ninguna hoja: " +
+                  kHojaHecha + "Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla.");
     const std::string cierre = RechazoDelCierre();
     EXPECT_NE(cierre.find(salida), std::string::npos) << cierre;
     const double hoja = vb::CDbl(Valor("SELECT Id FROM Hojas_Libro_Balas"));
@@ -556,7 +570,8 @@ TEST_F(BalasTardias, LaHojaDelDiaSiguienteNombraLaBalaSueltaYSuSalidaLlevaAlCier
 
 // As above, but the raw-cotton and products books have their sheets of 03/10 and 04/10, as they are
 // made every day. The close keeps the bale: the other books' sheets go first, in their order, then the
-// bale-book sheet is made again; deleting the bale comes last. Followed, the week closes with it.
+// bale-book sheet is made again; deleting the bale is no way (bale 5 follows it). Followed, the week
+// closes with it.
 TEST_F(BalasTardias, ConLosOtrosLibrosHechosLaSalidaQueConservaLaBalaLlevaAlCierre) {
     for (int n = 1; n <= 3; ++n) Bala(n, F(3, 10));
     Hoja("2", F(3, 10));
@@ -569,7 +584,7 @@ TEST_F(BalasTardias, ConLosOtrosLibrosHechosLaSalidaQueConservaLaBalaLlevaAlCier
     const std::string salida =
         "Borre las hojas con fecha 03/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto, del "
         "Libro de Productos de Desmotación de FIBRA y del Libro de Productos de Desmotación de SEMILLAS, por "
-        "este orden y borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala 01200004.";
+        "este orden y borre en el Libro de Balas la hoja 0001 del tren 2.\n";
     const std::string cierre = RechazoDelCierre();
     EXPECT_NE(cierre.find("Ningún Libro de Balas puede recoger 01200004: " + OtrosLibrosHechos("04/10/2023") +
                           salida),

@@ -278,15 +278,14 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "Las balas: 01100001 del 02/10/2023, 01100400 del 03/10/2023.\nNingún Libro de Balas puede recoger "
          "01100001: el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 02/10/2023, de su fecha "
          "(02/10/2023) o posterior. Borre las hojas con fecha 02/10/2023 o posterior del Libro de "
-         "Contabilidad "
-         "de Algodón Bruto, o saque la bala 01100001 del lote 011001 y borre la bala 01100001.\nNingún Libro "
-         "de Balas puede recoger 01100400: su número está "
-         "lejos del de la bala anterior del tren 1, 01100001: entre ellas faltan las balas 01100002 a "
-         "01100399; si su número estaba mal tecleado, una vez borrada vuelva a añadir la bala con el bueno. "
-         "Saque la bala 01100400 del lote 011001 y borre la bala 01100400.\nHecho lo anterior, "
-         "cree en el Libro de Balas la hoja del tren 1 del "
-         "02/10/2023." +
-             despues({{kAlgodon, 2}, {kFibra, 2}})},
+         "Contabilidad de Algodón Bruto, haga la hoja del Libro de Balas del tren 1 del 02/10/2023, haga la "
+         "hoja del Libro de Contabilidad de Algodón Bruto del 02/10/2023 y haga la hoja del Libro de "
+         "Productos de Desmotación de FIBRA del 02/10/2023, o saque la bala 01100001 del lote 011001 y borre "
+         "la bala 01100001.\nNingún Libro de Balas puede recoger 01100400: su número está lejos del de la "
+         "bala anterior del tren 1, 01100001: entre ellas faltan las balas 01100002 a 01100399; si su número "
+         "estaba mal tecleado, una vez borrada vuelva a añadir la bala con el bueno. Saque la bala 01100400 "
+         "del lote 011001 y borre la bala 01100400.\nDespués, cierre en Cierre del Día, uno tras otro, los "
+         "días del 09/10/2023 al 10/10/2023."},
         {"sigue a la última hoja del tren, o no",
          [&] {
              const double hoja = Insertar("Hojas_Libro_Balas", {{"Numero_Hoja", "0001"},
@@ -319,7 +318,7 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          },
          "Las balas: " + codigos(10, true) + " y 2 más.\nNingún Libro de Balas puede recoger " +
              codigos(10, false) + " y 2 más: su tren 0 no es de ningún Libro de Balas. Borre las balas " +
-             codigos(10, false) + " y otras 2."},
+             codigos(10, false) + " y otras 2.\nDespués, cierre el día 10/10/2023 en Cierre del Día."},
         {"libro de productos de la fibra: solo el libro de su producto",
          [&] {
              bala("1", 1, F(3, 10));
@@ -332,10 +331,12 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "Libro de Balas puede recoger 01100001, 01100002: el Libro de Productos de Desmotación de FIBRA "
          "tiene "
          "ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior. Borre las hojas con "
-         "fecha 03/10/2023 o posterior del Libro de Productos de Desmotación de FIBRA, o borre las balas "
-         "01100001 y 01100002.\nCree en el Libro de Balas la hoja del tren 9 "
-         "del 03/10/2023.\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del 03/10/2023." +
-             despues({{kAlgodon, 3}, {kFibra, 3}, {kImpurezas, 3}})},
+         "fecha 03/10/2023 o posterior del Libro de Productos de Desmotación de FIBRA, haga la hoja del "
+         "Libro de Balas del tren 1 del 03/10/2023, haga la hoja del Libro de Contabilidad de Algodón Bruto "
+         "del 03/10/2023 y haga la hoja del Libro de Productos de Desmotación de FIBRA del 03/10/2023, o "
+         "borre las balas 01100001 y 01100002.\nCree en el Libro de Balas la hoja del tren 9 del "
+         "03/10/2023.\nDespués, por este orden, haga la hoja del " +
+             kImpurezas + " del 03/10/2023 y cierre el día 10/10/2023 en Cierre del Día."},
         {"una bala tardía de un día que ya tiene su hoja: solo borrarla",
          [&] {
              const double hoja = Insertar("Hojas_Libro_Balas", {{"Numero_Hoja", "0001"},
@@ -356,11 +357,11 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "a la última bala de la hoja 0001, la última del tren 2, y el Libro de Contabilidad de Algodón "
          "Bruto "
          "tiene ya una hoja del 02/10/2023, de su fecha (02/10/2023) o posterior. Borre las hojas con "
-         "fecha 02/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto y borre en el Libro de "
-         "Balas la hoja 0001 del tren 2, o borre la bala 01200004.\nHecho lo anterior, cree en el "
-         "Libro "
-         "de Balas la hoja del tren 2 del 02/10/2023." +
-             despues({{kAlgodon, 2}, {kFibra, 2}})},
+         "fecha 02/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto, borre en el Libro de "
+         "Balas la hoja 0001 del tren 2, vuelva a crearla, haga la hoja del Libro de Contabilidad de Algodón "
+         "Bruto del 02/10/2023 y haga la hoja del Libro de Productos de Desmotación de FIBRA del 02/10/2023, "
+         "o borre la bala 01200004.\nDespués, cierre en Cierre del Día, uno tras otro, los días del "
+         "09/10/2023 al 10/10/2023."},
         {"un hueco y una fecha distinta dentro de los tramos: ninguna hoja antes de arreglarlos",
          [&] {
              for (int n = 1; n <= 25; ++n)

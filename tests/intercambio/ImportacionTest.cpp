@@ -1222,13 +1222,14 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
     const std::string dos = "La bala: 01100001 del 12/10/2023.";
     const std::string tres = "Las balas: 01100001 del 12/10/2023, 01100002 del 14/10/2023.";
     // With both books in its way, deleting the sheets of only one of them would not let a sheet take it:
-    // both are named, in the order the sheet checks them, before deleting the bale.
+    // both are named, in the order the sheet checks them. Deleting the bale is no way while bale 00002
+    // follows it for another reason: the stand's next sheet would lack it.
     const std::string ambos =
         "Ningún Libro de Balas puede recoger 01100001: el Libro de Contabilidad de Algodón Bruto tiene ya "
         "una hoja del 13/10/2023 y el Libro de Productos de Desmotación de FIBRA tiene ya una hoja del "
         "14/10/2023, de su fecha (12/10/2023) o posterior. Borre las hojas con fecha 12/10/2023 o "
         "posterior del Libro de Contabilidad de Algodón Bruto y del Libro de Productos de Desmotación de "
-        "FIBRA, por este orden, o borre la bala 01100001.";
+        "FIBRA, por este orden.";
     const std::string productos =
         "Ningún Libro de Balas puede recoger 01100002: el Libro de Productos de Desmotación de FIBRA tiene "
         "ya una hoja del 14/10/2023, de su fecha (14/10/2023) o posterior. Borre las hojas con fecha "
@@ -1352,11 +1353,10 @@ TEST_F(Importacion, BalasQueNingunaHojaPuedeEmpezarSePreguntanConSuUnicaSalida) 
                ". Añada en Balas con fecha 12/10/2023 " +
                (empieza - debe == 1 ? "la bala " + codigo(debe)
                                     : "las balas " + codigo(debe) + " a " + codigo(empieza - 1)) +
-               ", o borre ";
+               " y haga la hoja del Libro de Balas del tren 1 del 12/10/2023, o borre ";
     };
-    // Then the sheet that takes them.
-    const std::string hojaDel12 =
-        ".\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 1 del 12/10/2023.";
+    // The sheet that takes them is the way's that keeps them: deleting them needs none.
+    const std::string hojaDel12 = ".";
     // Bales 1 to 5 of 11/10 on stand 1's first sheet.
     const auto hoja = [this] {
         const double id = Insertar(
@@ -1396,9 +1396,9 @@ TEST_F(Importacion, BalasQueNingunaHojaPuedeEmpezarSePreguntanConSuUnicaSalida) 
          "La bala: 01100400 del 12/10/2023.\nNingún Libro de Balas puede recoger 01100400: el Libro de "
          "Contabilidad de Algodón Bruto tiene ya una hoja del 13/10/2023, de su fecha (12/10/2023) o "
          "posterior, y en el tren 1 del 12/10/2023 faltan las balas 01100001 a 01100399. Borre las hojas con "
-         "fecha 12/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto y añada en Balas con fecha "
-         "12/10/2023 las balas 01100001 a 01100399, o borre la bala 01100400" +
-             hojaDel12 + "\nDespués, vuelva a crear las de ese libro."},
+         "fecha 12/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto, añada en Balas con fecha "
+         "12/10/2023 las balas 01100001 a 01100399, haga la hoja del Libro de Balas del tren 1 del "
+         "12/10/2023 y vuelva a crear las de ese libro, o borre la bala 01100400."},
         {"más de diez", [] {}, balas(400, 411),
          "Las balas: " + codigos(400, 409, true) + " y 2 más.\nNingún Libro de Balas puede recoger " +
              codigos(400, 409, false) + " y 2 más: " + numeracion(1, 400, true) + "las balas " +
@@ -1807,13 +1807,13 @@ TEST_F(SalidasLibroBalas, BalaTardiaDeUnDiaConHojaSeBorraDeLaLista) {
                   "Ningún Libro de Balas puede recoger 01200004: la hoja 0001 del Libro de Balas ya "
                   "recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue a la "
                   "última bala de la hoja 0001, la última del tren 2. Borre en el Libro de Balas la hoja "
-                  "0001 del tren 2, o borre la bala 01200004.\nHecho lo anterior, cree en el Libro de Balas "
-                  "la hoja del tren 2 del 03/10/2023."),
+                  "0001 del tren 2 y vuelva a crearla, o borre la bala 01200004.\n"),
               std::string::npos)
         << pregunta;
     // The close names it with the same ways out, as their acts say them.
     const std::string cierre = RechazoDelCierre();
-    EXPECT_NE(cierre.find("Borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala 01200004."),
+    EXPECT_NE(cierre.find("Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o borre la "
+                          "bala 01200004.\nDespués, "),
               std::string::npos)
         << cierre;
     vexa::frmBalas lista;
@@ -2173,8 +2173,9 @@ TEST_F(SalidasLibroBalas, BalaCorregidaTrasLaHojaSeRecogeRehaciendoLaHoja) {
     const std::string salida =
         "Ningún Libro de Balas puede recoger 01200008: la hoja 0001 del Libro de Balas ya recoge las balas "
         "del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue a la última bala de la hoja 0001, "
-        "la última del tren 2. Borre en el Libro de Balas la hoja 0001 del tren 2, o borre la bala "
-        "01200008.\nHecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023.";
+        "la última del tren 2. Borre en el Libro de Balas la hoja 0001 del tren 2 y vuelva a crearla, o "
+        "borre "
+        "la bala 01200008.\n";
     // The package and the close say the bale's way in the same words.
     EXPECT_NE(pregunta.find(salida), std::string::npos) << pregunta;
     const std::string cierre = RechazoDelCierre();
@@ -2198,14 +2199,20 @@ TEST_F(SalidasLibroBalas, HuecoConHojaDeAlgodonPosteriorNombraAmbasRazones) {
         pregunta.find(": el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 04/10/2023, de "
                       "su fecha (03/10/2023) o posterior, y en el tren 2 del 03/10/2023 falta la bala "
                       "01200006. Borre las hojas con fecha 03/10/2023 o posterior del Libro de "
-                      "Contabilidad de Algodón Bruto y añada en Balas con fecha 03/10/2023 la bala "
-                      "01200006, o borre las balas 01200001, 01200002, 01200003, 01200004, 01200005, "
+                      "Contabilidad de Algodón Bruto, añada en Balas con fecha 03/10/2023 la bala 01200006, "
+                      "haga la hoja del Libro de Balas del tren 2 del 03/10/2023 y vuelva a crear las de ese "
+                      "libro, o borre las balas 01200001, 01200002, 01200003, 01200004, 01200005, "
                       "01200007, 01200008, 01200009 y 01200010.\n"),
         std::string::npos)
         << pregunta;
+    // The close names the raw-cotton sheets its way makes again with the bale-book sheet, before deleting
+    // the bales, which leaves them as they are.
     const std::string cierre = RechazoDelCierre();
-    EXPECT_NE(cierre.find("Hecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023."),
-              std::string::npos)
+    EXPECT_NE(
+        cierre.find("haga la hoja del Libro de Balas del tren 2 del 03/10/2023, haga la hoja del Libro de "
+                    "Contabilidad de Algodón Bruto del 03/10/2023, haga la hoja del Libro de Contabilidad "
+                    "de Algodón Bruto del 04/10/2023"),
+        std::string::npos)
         << cierre;
     vexa::ConexionBD->Execute("DELETE FROM Libro_Contabilidad_Algodon");
     Anadir("00006", "03/10/2023");
@@ -2276,9 +2283,9 @@ TEST_F(SalidasLibroBalas, CadaLibroQueEstorbaSeNombraEnSuOrden) {
             "05/10/2023, de su fecha (03/10/2023) o posterior. Borre las hojas con fecha 03/10/2023 o "
             "posterior del Libro de Contabilidad de Algodón Bruto, del Libro de Productos de Desmotación de "
             "FIBRA, del Libro de Productos de Desmotación de SEMILLAS y del Libro de Productos de "
-            "Desmotación de ACEITES, por este orden, o borre las balas 01200001, 01200002 y 01200003.\n"
-            "Hecho lo anterior, cree en el Libro de Balas la hoja del tren 2 del 03/10/2023.\nDespués, "
-            "vuelva a crear las de esos libros."),
+            "Desmotación de ACEITES, por este orden, haga la hoja del Libro de Balas del tren 2 del "
+            "03/10/2023 y vuelva a crear las de esos libros, o borre las balas 01200001, 01200002 y "
+            "01200003.\n"),
         std::string::npos)
         << pregunta;
     const vexa::HojaNueva nueva{true, "03/10/2023", "2", "12345678Z"};
@@ -2340,9 +2347,9 @@ TEST_F(SalidasLibroBalas, ElEditorPreguntaAntesDeGuardarUnaBalaQueNingunaHojaRec
         "Libro de Balas ya recoge las balas del tren 2 del 03/10/2023, y una hoja no cambia; su número sigue "
         "a la última bala de la hoja 0001, la última del tren 2, y el Libro de Contabilidad de Algodón Bruto "
         "tiene ya una hoja del 05/10/2023, de su fecha (03/10/2023) o posterior. Borre las hojas con fecha "
-        "03/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto y borre en el Libro de Balas la "
-        "hoja 0001 del tren 2, o borre la bala 01200004.\nHecho lo anterior, cree en el Libro de Balas la "
-        "hoja del tren 2 del 03/10/2023.\nDespués, vuelva a crear las de ese libro.\nMientras no esté en "
+        "03/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto, borre en el Libro de Balas la "
+        "hoja 0001 del tren 2, vuelva a crearla y vuelva a crear las de ese libro, o borre la bala "
+        "01200004.\nMientras no esté en "
         "una hoja, no podrá hacerse el Cierre del Día de siete días después de su fecha ni ninguno "
         "posterior.\n¿Desea guardarla?");
     EXPECT_NE(m[1].texto.find("el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 05/10/2023"),

@@ -1823,6 +1823,40 @@ void BalaDeOtroDiaEnLote(LibrosCuadran& p) {
 void LoteEnHoja(LibrosCuadran& p) {
     EXPECT_EQ(p.Numero("SELECT Count(*) FROM Balas WHERE Id_Lote <> 0 AND Id_Hoja_Libro_Balas <> 0"), 2);
 }
+// Three bales of stand 1 of the 2nd on its sheet 0001 (and, with `antes`, what is done next), then bale
+// 4 of the 2nd stored after that sheet, as an older build stored it; the 8th closed, the clock on the 12th.
+void BalaTardiaConHoja(LibrosCuadran& p, const std::function<void()>& antes) {
+    TresBalas(p);
+    ASSERT_TRUE(p.IntentoHojaBalas("1", F(2, 10)).hecho);
+    if (antes) antes();
+    std::mt19937 azar(2);
+    p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(3, 10));
+    vexa::ConexionBD->Execute("UPDATE Balas SET Fecha_Creacion = ? WHERE Numero_Bala = '00004'",
+                              {vb::Variant(F(2, 10))});
+    p.Cerrado(8);
+    p.DiaDeTrabajo(12);
+}
+void BalaTardia(LibrosCuadran& p) {
+    BalaTardiaConHoja(p, {});
+}
+// The bale deleted, sheet 0001 holding the other three and the raw-cotton book its one sheet of the 2nd
+// (made by the words after the deletion, or left as it was).
+void TresBalasEnLaHoja(LibrosCuadran& p) {
+    EXPECT_EQ(p.Numero("SELECT Count(*) FROM Balas WHERE Tren_Desmotado = '1'"), 3);
+    EXPECT_EQ(p.Numero("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas WHERE Numero_Hoja = '0001'"), 3);
+    EXPECT_EQ(p.Numero("SELECT Count(*) FROM Libro_Contabilidad_Algodon"), 1);
+}
+// The close of `dia` refused for bales on no sheet, with the other branch its words offer: deleting the
+// bales whose reason offers it, then what the lines after it say.
+LibrosCuadran::Intento CierreBorrando(LibrosCuadran& p, vb::Fecha dia) {
+    LibrosCuadran::Intento i = p.Cierre(dia);
+    if (!i.hecho) {
+        std::vector<vexa::HojaPosible> hojas;
+        const auto balas = vexa::BalasSinHoja(vb::DateAdd("d", -7, dia), &hojas);
+        i.caminos = vexa::SalidasBorrandoBalas(balas, hojas, dia);
+    }
+    return i;
+}
 // A close of that day, as the close stored it.
 void CerradoEl(LibrosCuadran& p, vb::Fecha dia) {
     p.Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(dia)}});
@@ -2002,24 +2036,47 @@ INSTANTIATE_TEST_SUITE_P(
                 kLibroSemillas + " del 02/10/2023 y cierre el día 09/10/2023 en Cierre del Día.",
             false, false, true, LoteEnHoja},
         // A late bale of a booked day: its day's sheet deleted and made again, then the close.
-        CasoCamino{"bala tardía de un día con hoja, al cerrar su semana",
-                   [](LibrosCuadran& p) {
-                       TresBalas(p);
-                       ASSERT_TRUE(p.IntentoHojaBalas("1", F(2, 10)).hecho);
-                       std::mt19937 azar(2);
-                       p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(3, 10));
-                       vexa::ConexionBD->Execute(
-                           "UPDATE Balas SET Fecha_Creacion = ? WHERE Numero_Bala = '00004'",
-                           {vb::Variant(F(2, 10))});
-                       p.Cerrado(8);
-                       p.DiaDeTrabajo(12);
-                   },
+        CasoCamino{"bala tardía de un día con hoja, al cerrar su semana", BalaTardia,
                    [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
-                   "Borre en el Libro de Balas la hoja 0001 del tren 1, o borre la bala 01100004. Hecho lo "
-                   "anterior, cree en el Libro de Balas la hoja del tren 1 del 02/10/2023. Después, por "
-                   "este orden, haga la hoja " +
+                   "Borre en el Libro de Balas la hoja 0001 del tren 1 y vuelva a crearla, o borre la bala "
+                   "01100004. Después, por este orden, haga la hoja " +
                        kAlgodonBruto + " del 02/10/2023",
                    false, false, true},
+        // The sheet of the 3rd refused (217) for that bale: its way as acts, the 2nd's sheet deleted and
+        // made again, carried out, lets it be made. Deleting the bale is no way: the 3rd's bale follows it.
+        CasoCamino{"hoja del día siguiente a una bala tardía (217)",
+                   [](LibrosCuadran& p) {
+                       BalaTardia(p);
+                       std::mt19937 azar(3);
+                       p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(3, 10));
+                   },
+                   [](LibrosCuadran& p) { return p.IntentoHojaBalas("1", F(3, 10)); },
+                   "la última del tren 1. Borre en el Libro de Balas la hoja 0001 del tren 1 y vuelva a "
+                   "crearla.",
+                   false, true},
+        // The same, the other branch word for word: the bale deleted, then what the words say after it
+        // (the books' sheets sheet 0001 posts to, the close), and the close goes through.
+        CasoCamino{"bala tardía de un día con hoja, borrada, al cerrar su semana", BalaTardia,
+                   [](LibrosCuadran& p) { return CierreBorrando(p, F(9, 10)); },
+                   "o borre la bala 01100004. Después, por este orden, haga la hoja " + kAlgodonBruto +
+                       " del 02/10/2023, haga la hoja del Libro de Productos de Desmotación de FIBRA del "
+                       "02/10/2023, haga la hoja " +
+                       kLibroSemillas + " del 02/10/2023 y cierre el día 09/10/2023 en Cierre del Día.",
+                   false, false, true, TresBalasEnLaHoja},
+        // A late bale of a day whose raw-cotton sheet is made: the way that keeps it deletes that sheet
+        // and makes it again, which the branch that deletes the bale leaves; that branch followed word for
+        // word reaches the close.
+        CasoCamino{"bala tardía de un día con hoja y libro de algodón, borrada, al cerrar su semana",
+                   [](LibrosCuadran& p) {
+                       BalaTardiaConHoja(p, [&] { ASSERT_TRUE(p.LibroAlgodon(F(2, 10)).hecho); });
+                   },
+                   [](LibrosCuadran& p) { return CierreBorrando(p, F(9, 10)); },
+                   "borre en el Libro de Balas la hoja 0001 del tren 1, vuelva a crearla y haga la hoja " +
+                       kAlgodonBruto +
+                       " del 02/10/2023, o borre la bala 01100004. Después, por este orden, haga la hoja del "
+                       "Libro de Productos de Desmotación de FIBRA del 02/10/2023, haga la hoja " +
+                       kLibroSemillas + " del 02/10/2023 y cierre el día 09/10/2023 en Cierre del Día.",
+                   false, false, true, TresBalasEnLaHoja},
         // A late bale of a booked day (the 2nd) whose way deletes the seeds sheets from that day on, the
         // 10th's among them, and makes them again; a bale of the 10th waits on no sheet for that sheet.
         // As the bales will stand, the 10th's bale-book sheet comes before its seeds sheet is made again.
@@ -2124,6 +2181,24 @@ INSTANTIATE_TEST_SUITE_P(
                        kAlgodonBruto + " del 03/10/2023. 4. Haga la hoja " + kAlgodonBruto +
                        " del 04/10/2023. 5. Cierre el día 09/10/2023 en Cierre del Día.",
                    false, false, true},
+        // The same entry, and a bale of stand 1 of the 3rd an older build stored on no bale-book sheet
+        // after that day's raw-cotton sheet: the way makes the bale's sheet before it makes the raw-cotton
+        // sheet of the 3rd again, which would be refused for the bale.
+        CasoCamino{
+            "apunte suelto de algodón y bala sin hoja de un día cuya hoja se rehace, al cerrar su semana",
+            [](LibrosCuadran& p) {
+                AlgodonConApunteSuelto(p, {2, 3, 4}, {2, 3, 4}, 2, 12);
+                p.BalaEnHoja("00001", F(3, 10), 0);
+                p.Cerrado(8);
+            },
+            [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
+            kCerrarlo + "Borre las hojas con fecha 02/10/2023 o posterior " + kAlgodonBruto +
+                ". 2. Haga la hoja del Libro de Balas del tren 1 del 03/10/2023. 3. Haga la hoja " +
+                kAlgodonBruto + " del 02/10/2023. 4. Haga la hoja " + kAlgodonBruto + " del 03/10/2023.",
+            false, false, true,
+            [](LibrosCuadran& p) {
+                EXPECT_EQ(p.Numero("SELECT Count(*) FROM Balas WHERE Id_Hoja_Libro_Balas <> 0"), 1);
+            }},
         // Raw cotton of the 2nd and seeds of the 3rd on no sheet: the raw-cotton book's sheet, then the
         // seeds book's, and the close of the 9th, which the 2nd's sheet makes due, before the 10th.
         CasoCamino{"apuntes de algodón y de semillas sin hoja",
