@@ -1823,18 +1823,23 @@ void BalaDeOtroDiaEnLote(LibrosCuadran& p) {
 void LoteEnHoja(LibrosCuadran& p) {
     EXPECT_EQ(p.Numero("SELECT Count(*) FROM Balas WHERE Id_Lote <> 0 AND Id_Hoja_Libro_Balas <> 0"), 2);
 }
-// Three bales of stand 1 of the 2nd on its sheet 0001 (and, with `antes`, what is done next), then bale
-// 4 of the 2nd stored after that sheet, as an older build stored it; the 8th closed, the clock on the 12th.
-void BalaTardiaConHoja(LibrosCuadran& p, const std::function<void()>& antes) {
-    TresBalas(p);
-    ASSERT_TRUE(p.IntentoHojaBalas("1", F(2, 10)).hecho);
+// Three bales of stand 1 of `dia` (the 2nd) on its sheet 0001 (and, with `antes`, what is done next), then
+// bale 4 of that day stored after that sheet, as an older build stored it; the day six days after closed,
+// the clock ten days after.
+void BalaTardiaConHoja(LibrosCuadran& p, const std::function<void()>& antes, vb::Fecha dia = F(2, 10)) {
+    const auto mas = [&](int n) { return vb::DateAdd("d", n, dia); };
+    p.DiaDeTrabajo(dia);
+    std::mt19937 azar(1);
+    p.BalasPorClase(*vexa::ConexionBD, "1", 3, azar, dia);
+    p.DiaDeTrabajo(mas(1));
+    ASSERT_TRUE(p.IntentoHojaBalas("1", dia).hecho);
     if (antes) antes();
-    std::mt19937 azar(2);
-    p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(3, 10));
+    std::mt19937 otra(2);
+    p.BalasPorClase(*vexa::ConexionBD, "1", 1, otra, mas(1));
     vexa::ConexionBD->Execute("UPDATE Balas SET Fecha_Creacion = ? WHERE Numero_Bala = '00004'",
-                              {vb::Variant(F(2, 10))});
-    p.Cerrado(8);
-    p.DiaDeTrabajo(12);
+                              {vb::Variant(dia)});
+    p.Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(mas(6))}});
+    p.DiaDeTrabajo(mas(10));
 }
 void BalaTardia(LibrosCuadran& p) {
     BalaTardiaConHoja(p, {});
@@ -1856,6 +1861,19 @@ LibrosCuadran::Intento CierreBorrando(LibrosCuadran& p, vb::Fecha dia) {
         i.caminos = vexa::SalidasBorrandoBalas(balas, hojas, dia);
     }
     return i;
+}
+// The close of the 9th refused for the late bale `preparar` stores, the branch that deletes it followed
+// word for word to the close.
+CasoCamino TardiaBorrada(const char* nombre, std::function<void(LibrosCuadran&)> preparar, std::string dice,
+                         vb::Fecha cierre = F(9, 10)) {
+    return CasoCamino{nombre,
+                      std::move(preparar),
+                      [cierre](LibrosCuadran& p) { return CierreBorrando(p, cierre); },
+                      std::move(dice),
+                      false,
+                      false,
+                      true,
+                      TresBalasEnLaHoja};
 }
 // A close of that day, as the close stored it.
 void CerradoEl(LibrosCuadran& p, vb::Fecha dia) {
@@ -2056,27 +2074,37 @@ INSTANTIATE_TEST_SUITE_P(
                    false, true},
         // The same, the other branch word for word: the bale deleted, then what the words say after it
         // (the books' sheets sheet 0001 posts to, the close), and the close goes through.
-        CasoCamino{"bala tardía de un día con hoja, borrada, al cerrar su semana", BalaTardia,
-                   [](LibrosCuadran& p) { return CierreBorrando(p, F(9, 10)); },
-                   "o borre la bala 01100004. Después, por este orden, haga la hoja " + kAlgodonBruto +
-                       " del 02/10/2023, haga la hoja del Libro de Productos de Desmotación de FIBRA del "
-                       "02/10/2023, haga la hoja " +
-                       kLibroSemillas + " del 02/10/2023 y cierre el día 09/10/2023 en Cierre del Día.",
-                   false, false, true, TresBalasEnLaHoja},
+        TardiaBorrada("bala tardía de un día con hoja, borrada, al cerrar su semana", BalaTardia,
+                      "o borre la bala 01100004. Después, por este orden, haga la hoja " + kAlgodonBruto +
+                          " del 02/10/2023, haga la hoja del Libro de Productos de Desmotación de FIBRA del "
+                          "02/10/2023, haga la hoja " +
+                          kLibroSemillas + " del 02/10/2023 y cierre el día 09/10/2023 en Cierre del Día."),
+        // The same on the season's first day, and on its last (29 February of a leap year).
+        TardiaBorrada(
+            "bala tardía del primer día de la temporada, borrada",
+            [](LibrosCuadran& p) { BalaTardiaConHoja(p, {}, F(1, 9)); },
+            "o borre la bala 01100004. Después, por este orden, haga la hoja " + kAlgodonBruto +
+                " del 01/09/2023",
+            F(8, 9)),
+        TardiaBorrada(
+            "bala tardía del último día de la temporada, borrada",
+            [](LibrosCuadran& p) { BalaTardiaConHoja(p, {}, F(29, 2, 2024)); },
+            "o borre la bala 01100004. Después, por este orden, haga la hoja " + kAlgodonBruto +
+                " del 29/02/2024",
+            F(7, 3, 2024)),
         // A late bale of a day whose raw-cotton sheet is made: the way that keeps it deletes that sheet
         // and makes it again, which the branch that deletes the bale leaves; that branch followed word for
         // word reaches the close.
-        CasoCamino{"bala tardía de un día con hoja y libro de algodón, borrada, al cerrar su semana",
-                   [](LibrosCuadran& p) {
-                       BalaTardiaConHoja(p, [&] { ASSERT_TRUE(p.LibroAlgodon(F(2, 10)).hecho); });
-                   },
-                   [](LibrosCuadran& p) { return CierreBorrando(p, F(9, 10)); },
-                   "borre en el Libro de Balas la hoja 0001 del tren 1, vuelva a crearla y haga la hoja " +
-                       kAlgodonBruto +
-                       " del 02/10/2023, o borre la bala 01100004. Después, por este orden, haga la hoja del "
-                       "Libro de Productos de Desmotación de FIBRA del 02/10/2023, haga la hoja " +
-                       kLibroSemillas + " del 02/10/2023 y cierre el día 09/10/2023 en Cierre del Día.",
-                   false, false, true, TresBalasEnLaHoja},
+        TardiaBorrada(
+            "bala tardía de un día con hoja y libro de algodón, borrada, al cerrar su semana",
+            [](LibrosCuadran& p) {
+                BalaTardiaConHoja(p, [&] { ASSERT_TRUE(p.LibroAlgodon(F(2, 10)).hecho); });
+            },
+            "borre en el Libro de Balas la hoja 0001 del tren 1, vuelva a crearla y haga la hoja " +
+                kAlgodonBruto +
+                " del 02/10/2023, o borre la bala 01100004. Después, por este orden, haga la hoja "
+                "del Libro de Productos de Desmotación de FIBRA del 02/10/2023, haga la hoja " +
+                kLibroSemillas + " del 02/10/2023 y cierre el día 09/10/2023 en Cierre del Día."),
         // A late bale of a booked day (the 2nd) whose way deletes the seeds sheets from that day on, the
         // 10th's among them, and makes them again; a bale of the 10th waits on no sheet for that sheet.
         // As the bales will stand, the 10th's bale-book sheet comes before its seeds sheet is made again.
