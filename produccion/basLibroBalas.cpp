@@ -588,7 +588,7 @@ std::vector<bool> SoloDelGrupo(const Grupo& g, const std::vector<BalaSinHoja>& b
                                       [&](const BalaSinHoja* m) { return EnSuCamino(a, *m); });
         const bool otra = deOtra([&](const BalaSinHoja& b) { return EnSuCamino(a, b); });
         // Another sheet of its stands, or its own that another bale needs, follows for every branch.
-        if (a.tipo == T::CrearHoja && (otra || (!suyo && trenes.count(a.tren)))) return ninguno;
+        if (a.tipo == T::CrearHoja && (suyo ? otra : trenes.count(a.tren) > 0)) return ninguno;
         solo[i] = suyo && !otra;
         conHoja = conHoja || (solo[i] && a.tipo == T::CrearHoja);
     }

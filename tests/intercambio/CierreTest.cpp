@@ -256,17 +256,23 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          "Las balas: 01100001 del 02/10/2023, 01200007 del 03/10/2023.\nNingún Libro de Balas puede recoger "
          "01100001: el Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 03/10/2023, de su fecha "
          "(02/10/2023) o posterior. Borre las hojas con fecha 02/10/2023 o posterior del Libro de "
-         "Contabilidad "
-         "de Algodón Bruto, o borre la bala 01100001.\nNingún Libro de Balas puede recoger 01200007: el "
-         "Libro de Contabilidad de Algodón "
-         "Bruto tiene ya una hoja del 03/10/2023, de su fecha (03/10/2023) o posterior, y en el tren 2 del "
-         "03/10/2023 faltan las balas 01200001 a 01200006. Borre las hojas con fecha 03/10/2023 o posterior "
-         "del Libro de Contabilidad de Algodón Bruto y añada en Balas con fecha 03/10/2023 las balas "
-         "01200001 "
-         "a 01200006, o borre la bala 01200007.\nHecho lo "
-         "anterior, cree en el Libro de Balas, por este orden, la hoja del tren 1 del 02/10/2023 y la del "
-         "tren 2 del 03/10/2023." +
-             despues({{kAlgodon, 2}, {kAlgodon, 3}, {kFibra, 2}, {kFibra, 3}})},
+         "Contabilidad de Algodón Bruto, haga la hoja del Libro de Balas del tren 1 del 02/10/2023, haga la "
+         "hoja del " +
+             kAlgodon + " del 02/10/2023 y haga la hoja del " + kFibra +
+             " del 02/10/2023, o borre la bala 01100001.\nNingún Libro de Balas puede recoger 01200007: el "
+             "Libro de Contabilidad de Algodón Bruto tiene ya una hoja del 03/10/2023, de su fecha "
+             "(03/10/2023) "
+             "o posterior, y en el tren 2 del 03/10/2023 faltan las balas 01200001 a 01200006. Borre las "
+             "hojas "
+             "con fecha 03/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto, añada en Balas "
+             "con "
+             "fecha 03/10/2023 las balas 01200001 a 01200006, haga la hoja del Libro de Balas del tren 2 del "
+             "03/10/2023 y haga la hoja del " +
+             kFibra +
+             " del 03/10/2023, o borre la bala 01200007.\nDespués, por este orden, haga la hoja del " +
+             kAlgodon +
+             " del 03/10/2023 y cierre en Cierre del Día, uno tras otro, los días del "
+             "09/10/2023 al 10/10/2023."},
         {"en un lote: sacarla del lote antes de borrarla o de cambiar su fecha",
          [&] {
              const double l = lote();
