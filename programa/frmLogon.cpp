@@ -255,6 +255,11 @@ void frmLogon::Aceptar() {
     EsperarIntento(codigo);
 
     if (codigo == CodigoAdministrador) {
+        // A gin with no key file is an installation to finish, not a wrong password: said plainly.
+        if (!std::filesystem::exists(FicheroClavesSeguridad())) {
+            ventanas::UI().MsgBox(TextoFaltaClave(), ventanas::vbCritical);
+            return;
+        }
         const std::string clave = CalcularClaveAdministrador(Cadena(ColConfiguracion, "Codigo_Factoria"),
                                                              Cadena(ColConfiguracion, "Campaña"));
         // "----" marks a gin code or campaign of the wrong length: no password opens that.

@@ -292,16 +292,14 @@ TEST_F(Logon, SinClaveElAdministradorSeRechazaDiciendoQueFalta) {
     const std::string admin =
         ClaveFactoriaCampana(LeerClavesSeguridad(comun::FicheroClavePrueba()), "01", "2023");
     std::vector<std::string> textos;
-    for (const std::string tecleado : {admin, std::string("0000")}) {
-        ui->AlMostrar("frmError", [&](QDialog& d) {
-            auto& f = static_cast<frmError&>(d);
-            textos.push_back(ventanas::Texto(f.lblTexto->text()));
-            f.cmdContinuar->click();
-        });
+    for (const std::string& tecleado : {admin, std::string("0000")}) {
         const Intento r = Intentar("ADMIN", tecleado);
         EXPECT_FALSE(r.validado);
         EXPECT_TRUE(r.sigueAbierta);
-        for (const auto& m : r.mensajes) EXPECT_EQ(m.texto.find("contraseña"), std::string::npos) << m.texto;
+        // One plain box, not the error window: a gin with no key is an installation to finish.
+        ASSERT_EQ(r.mensajes.size(), 1u);
+        textos.push_back(r.mensajes[0].texto);
+        EXPECT_EQ(r.mensajes[0].estilo & ventanas::vbCritical, ventanas::vbCritical);
     }
     ASSERT_EQ(textos.size(), 2u);
     const auto junto = base.Fichero().parent_path() / NombreFicheroClaves;
