@@ -100,11 +100,13 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
                        ? std::string("vuelva a crearla")
                        : "haga la hoja del Libro de Balas del tren " + tren + " del " + Dia(dia);
         case T::CrearHojasLibros:
-            return std::string("vuelva a crear las ") +
+            return std::string(siBorrada ? "vuelva a crear las hojas que haya borrado "
+                                         : "vuelva a crear las ") +
                    (libros.size() == 1 ? "de ese libro" : "de esos libros");
         case T::CrearHojaLibro:
-            return "haga la hoja del " + (libros.empty() ? std::string("libro") : libros.front()) + " del " +
-                   Dia(dia);
+            return (siBorrada ? "vuelva a hacer la hoja del " : "haga la hoja del ") +
+                   (libros.empty() ? std::string("libro") : libros.front()) + " del " + Dia(dia) +
+                   (siBorrada ? " si la ha borrado" : "");
         case T::BorrarBala:
             return "borre " + estaBala;
         case T::SacarDeLote:

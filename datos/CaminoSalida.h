@@ -56,6 +56,9 @@ struct ActoSalida {
     vb::Fecha hasta;
     bool enviado = false, cerrar = false;
     std::string lote;  // the lot as its list shows it (gin, stand, number)
+    // CrearHojaLibro, CrearHojasLibros: only the sheets the branch the clerk took deleted (another branch
+    // leaves them as they are).
+    bool siBorrada = false;
     bool operator==(const ActoSalida&) const = default;
     // The act as an order to the clerk, starting in lower case ("borre la bala 01100004"); `anterior`
     // is the act before it in its way, if any (an act after the deletion of the same sheet says "vuelva

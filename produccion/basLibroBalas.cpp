@@ -612,6 +612,17 @@ std::vector<bool> SoloDelGrupo(const Grupo& g, const std::vector<BalaSinHoja>& b
     return solo;
 }
 
+// Whether the book's sheets the act `a` makes again are deleted only by ways of bales that offer deleting
+// them (`ofrecen`): then only the clerk who kept one of those bales makes them again.
+bool SoloSiBorrada(const ActoSalida& a, const std::vector<BalaSinHoja>& balas,
+                   const std::set<const BalaSinHoja*>& ofrecen) {
+    if (a.tipo != T::CrearHojaLibro && a.tipo != T::CrearHojasLibros) return false;
+    bool borrada = false, siempre = false;
+    for (const auto& b : balas)
+        if (!b.Motivo.empty() && LaBorra(a, b)) (ofrecen.count(&b) ? borrada : siempre) = true;
+    return borrada && !siempre;
+}
+
 }  // namespace
 
 std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas, const CaminoSalida& camino,
@@ -631,6 +642,7 @@ std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas, const Camin
                                               [](const ActoSalida& x) { return x.tipo == T::CrearHoja; }) -
                                  camino.actos.begin());
     std::vector<bool> dichos(camino.actos.size(), false);
+    std::set<const BalaSinHoja*> ofrecenBorrarlas;
     for (auto& g : Agrupar(balas)) {
         std::string cuales = g.codigos;
         const std::size_t nombradasDelGrupo =
@@ -655,6 +667,7 @@ std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas, const Camin
                     dichos[i] = dichos[i] || solo[i];
                 }
             g.propios = std::move(suyo);
+            ofrecenBorrarlas.insert(g.miembros.begin(), g.miembros.end());
         }
         texto += "\nNingún Libro de Balas puede recoger " + cuales + ": " +
                  (g.conActos ? g.propios.ConRazon(g.motivo, g.borrado) : g.motivo);
@@ -671,6 +684,7 @@ std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas, const Camin
              std::any_of(balas.begin(), balas.end(), [&](const BalaSinHoja& b) { return EnSuCamino(a, b); })))
             continue;
         comun.actos.push_back(a);
+        comun.actos.back().siBorrada = SoloSiBorrada(a, balas, ofrecenBorrarlas);
     }
     return texto + TextoHojasDeSalida(comun, ahoraComun);
 }
@@ -678,14 +692,22 @@ std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas, const Camin
 std::vector<CaminoSalida> SalidasBorrando(const std::vector<BalaSinHoja>& balas, const CaminoSalida& camino,
                                           const LibrosDelCamino* libros) {
     std::vector<CaminoSalida> salidas;
+    std::vector<std::vector<bool>> solos;
+    std::set<const BalaSinHoja*> ofrecen;
     for (const auto& g : Agrupar(balas)) {
-        const std::vector<bool> solo = SoloDelGrupo(g, balas, camino, libros);
+        std::vector<bool> solo = SoloDelGrupo(g, balas, camino, libros);
         if (std::find(solo.begin(), solo.end(), true) == solo.end()) continue;
-        CaminoSalida c = g.borrado;
-        for (std::size_t i = 0; i < camino.actos.size(); ++i)
-            if (!solo[i]) c.actos.push_back(camino.actos[i]);
-        salidas.push_back(std::move(c));
+        ofrecen.insert(g.miembros.begin(), g.miembros.end());
+        salidas.push_back(g.borrado);
+        solos.push_back(std::move(solo));
     }
+    // As the words say them: what the other branches make again only if deleted says so here too.
+    for (std::size_t k = 0; k < salidas.size(); ++k)
+        for (std::size_t i = 0; i < camino.actos.size(); ++i)
+            if (!solos[k][i]) {
+                salidas[k].actos.push_back(camino.actos[i]);
+                salidas[k].actos.back().siBorrada = SoloSiBorrada(camino.actos[i], balas, ofrecen);
+            }
     return salidas;
 }
 

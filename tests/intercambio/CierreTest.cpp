@@ -269,9 +269,10 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
              "fecha 03/10/2023 las balas 01200001 a 01200006, haga la hoja del Libro de Balas del tren 2 del "
              "03/10/2023 y haga la hoja del " +
              kFibra +
-             " del 03/10/2023, o borre la bala 01200007.\nDespués, por este orden, haga la hoja del " +
+             " del 03/10/2023, o borre la bala 01200007.\nDespués, por este orden, vuelva a hacer la hoja "
+             "del " +
              kAlgodon +
-             " del 03/10/2023 y cierre en Cierre del Día, uno tras otro, los días del "
+             " del 03/10/2023 si la ha borrado y cierre en Cierre del Día, uno tras otro, los días del "
              "09/10/2023 al 10/10/2023."},
         {"en un lote: sacarla del lote antes de borrarla o de cambiar su fecha",
          [&] {

@@ -874,13 +874,18 @@ public:
                 if (a.libros.empty()) return "acto sin libro";
                 const std::string& libro = a.libros.front();
                 // A sheet a way deleted and makes again is no longer to be made again.
+                bool borrada = false;
                 if (auto b = hojasBorradas.find(libro); b != hojasBorradas.end()) {
-                    std::erase(b->second, a.dia);
+                    borrada = std::erase(b->second, a.dia) > 0;
                     if (b->second.empty()) hojasBorradas.erase(b);
                 }
-                if (libro == kLibroAlgodon) return HojaDeUnCamino(a.dia, "");
-                const auto letra = LetraLibro(libro);
+                if (a.siBorrada && !borrada) return {};
+                const auto letra =
+                    libro == kLibroAlgodon ? std::optional<std::string>("") : LetraLibro(libro);
                 if (!letra) return "no se sabe qué libro es el " + libro;
+                // The book refuses a second sheet of a day whose entries are all on one.
+                if (hojasExactas && !borrada && SueltosDelDia(a.dia, *letra) == 0)
+                    return "la hoja del " + dia + " del " + libro + " ya está hecha";
                 return HojaDeUnCamino(a.dia, *letra);
             }
             case T::CrearHojaRegistro: {
@@ -1681,6 +1686,8 @@ public:
     // by book, to make them again.
     std::vector<std::string> caminosRotos;
     std::map<std::string, std::vector<vb::Fecha>> hojasBorradas;
+    // A way that asks a book's sheet of a day that has one fails (by default such a sheet counts as made).
+    bool hojasExactas = false;
     std::vector<vb::Fecha> registrosBorrados;
     std::shared_ptr<UsuarioAlAzar> usuario;
     ado::Connection otra;
@@ -1874,6 +1881,48 @@ CasoCamino TardiaBorrada(const char* nombre, std::function<void(LibrosCuadran&)>
                       false,
                       true,
                       TresBalasEnLaHoja};
+}
+// The close of `dia` refused for bales on no sheet, with the branches its words offer taken for the reasons
+// `borradas` (by their order in the words; the others kept): their bales deleted, then the acts every
+// other branch also takes, in the words' order.
+LibrosCuadran::Intento CierreBorrandoRazones(LibrosCuadran& p, vb::Fecha dia,
+                                             std::vector<std::size_t> borradas) {
+    using T = vexadat::ActoSalida::Tipo;
+    LibrosCuadran::Intento i = CierreBorrando(p, dia);
+    if (i.hecho || i.caminos.empty()) return i;
+    vexadat::CaminoSalida uno;
+    for (const std::size_t k : borradas)
+        for (const auto& a : i.caminos.at(k).actos)
+            if (a.tipo == T::BorrarBala) uno.actos.push_back(a);
+    for (const auto& a : i.caminos.at(borradas.front()).actos) {
+        const auto en = [&](const vexadat::CaminoSalida& c) {
+            return std::find(c.actos.begin(), c.actos.end(), a) != c.actos.end();
+        };
+        bool todas = a.tipo != T::BorrarBala;
+        for (std::size_t k = 0; todas && k < i.caminos.size(); ++k)
+            todas =
+                std::find(borradas.begin(), borradas.end(), k) != borradas.end() ? en(i.caminos[k]) : true;
+        if (todas) uno.actos.push_back(a);
+    }
+    i.caminos = {uno};
+    return i;
+}
+// A late bale of stand 1 and one of stand 2 of the 2nd, each after its stand's sheet 0001, the raw-cotton
+// book's sheet of the 2nd made; the 8th closed, the clock on the 12th.
+void DosBalasTardiasConLibro(LibrosCuadran& p) {
+    p.hojasExactas = true;
+    p.DiaDeTrabajo(F(2, 10));
+    std::mt19937 azar(1);
+    for (const char* tren : {"1", "2"}) p.BalasPorClase(*vexa::ConexionBD, tren, 3, azar, F(2, 10));
+    p.DiaDeTrabajo(F(3, 10));
+    for (const char* tren : {"1", "2"}) ASSERT_TRUE(p.IntentoHojaBalas(tren, F(2, 10)).hecho);
+    ASSERT_TRUE(p.LibroAlgodon(F(2, 10)).hecho);
+    std::mt19937 otra(2);
+    for (const char* tren : {"1", "2"}) p.BalasPorClase(*vexa::ConexionBD, tren, 1, otra, F(3, 10));
+    vexa::ConexionBD->Execute("UPDATE Balas SET Fecha_Creacion = ? WHERE Numero_Bala = '00004'",
+                              {vb::Variant(F(2, 10))});
+    p.Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(8, 10))}});
+    p.DiaDeTrabajo(F(12, 10));
 }
 // A close of that day, as the close stored it.
 void CerradoEl(LibrosCuadran& p, vb::Fecha dia) {
@@ -2105,6 +2154,22 @@ INSTANTIATE_TEST_SUITE_P(
                 " del 02/10/2023, o borre la bala 01100004. Después, por este orden, haga la hoja "
                 "del Libro de Productos de Desmotación de FIBRA del 02/10/2023, haga la hoja " +
                 kLibroSemillas + " del 02/10/2023 y cierre el día 09/10/2023 en Cierre del Día."),
+        // Two late bales of two stands whose ways each delete the raw-cotton sheet of their day and make
+        // it again: the branches that delete both bales, and one bale deleted with the other kept, followed
+        // word for word reach the close.
+        CasoCamino{
+            "dos balas tardías de dos trenes con libro de algodón, borradas las dos", DosBalasTardiasConLibro,
+            [](LibrosCuadran& p) {
+                return CierreBorrandoRazones(p, F(9, 10), {0, 1});
+            },
+            "o borre la bala 01200004. Después, por este orden, vuelva a hacer la hoja " + kAlgodonBruto +
+                " del 02/10/2023 si la ha borrado, haga la hoja del Libro de Productos de Desmotación de "
+                "FIBRA del 02/10/2023",
+            false, false, true},
+        CasoCamino{"dos balas tardías de dos trenes con libro de algodón, borrada la segunda",
+                   DosBalasTardiasConLibro,
+                   [](LibrosCuadran& p) { return CierreBorrandoRazones(p, F(9, 10), {1}); },
+                   "o borre la bala 01100004", false, false, true},
         // A late bale of a booked day (the 2nd) whose way deletes the seeds sheets from that day on, the
         // 10th's among them, and makes them again; a bale of the 10th waits on no sheet for that sheet.
         // As the bales will stand, the 10th's bale-book sheet comes before its seeds sheet is made again.
