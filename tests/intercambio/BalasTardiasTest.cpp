@@ -27,22 +27,14 @@
 namespace pruebas {
 namespace {
 
-class BalasTardias : public PruebaIntercambio {
+class BalasTardias : public PruebaBalas {
 protected:
     void SetUp() override {
-        PruebaIntercambio::SetUp();
-        ui->AceptarAvisosSinRespuesta(true);
+        PruebaBalas::SetUp();
         Insertar("Grado_Lotes", {{"Grado", "SM"}});
         const double firmante = Tercero("12345678Z", "PÉREZ", "GIL", "EVA");
         vexa::ConexionBD->Execute("UPDATE Terceros SET Es_Personal_Desmotadora=1 WHERE Id=?",
                                   {vb::Variant(firmante)});
-        ComoAdministrador();
-        ConRendimientos();
-    }
-    void TearDown() override {
-        vexa::BalasModificadas = false;
-        vexa::UsuarioSesion = {};
-        PruebaIntercambio::TearDown();
     }
 
     const std::vector<std::string>& Correctas() { return vexa::EstadoProcesoActual().Correctas; }
@@ -609,6 +601,52 @@ TEST_F(BalasTardias, ConLosOtrosLibrosHechosLaSalidaQueConservaLaBalaLlevaAlCier
     CrearHojas();
     EXPECT_EQ(Filas("SELECT Numero_Hoja, Numero_Balas_Hoja FROM Hojas_Libro_Balas ORDER BY Numero_Hoja"),
               (std::vector<std::string>{"0001|4", "0002|1"}));
+    Cerrar();
+}
+
+// A package bringing a late bale of stand 1 and one of stand 2, both after their stands' sheets of a day
+// whose other books' sheets are made: each reason offers deleting its bale, and both kept ways delete and
+// make again the same books' sheets, so the words after them make those sheets again only if the clerk
+// deleted them, as the close says. Both bales deleted as the words say, nothing made again, the close
+// goes through.
+TEST_F(BalasTardias, DosBalasTardiasDeUnPaqueteBorradasLlevanAlCierreSinRehacerLosLibros) {
+    for (const char* tren : {"1", "2"}) {
+        for (int n = 1; n <= 3; ++n) Bala(n, F(3, 10), tren);
+        Hoja(tren, F(3, 10));
+    }
+    OtrosLibros(F(3, 10), "0001");
+    ui->OlvidarInteracciones();
+    Importar({BC(1, "1", "00004", F(3, 10)), BC(2, "2", "00004", F(3, 10))}, ventanas::vbYes);
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    const std::vector<std::string> textos = Textos();
+    ASSERT_EQ(textos.size(), 1u);
+    // The reasons, word for word the close's, then the books' sheets made again only where deleted.
+    const std::string& pregunta = textos.front();
+    const std::string cierre = RechazoDelCierre();
+    const auto razones = [](const std::string& t) {
+        const auto desde = t.find("\nLas balas:"), hasta = t.find("\nDespués, ");
+        return desde == std::string::npos || hasta == std::string::npos ? std::string()
+                                                                        : t.substr(desde, hasta - desde);
+    };
+    EXPECT_NE(razones(pregunta).find(", o borre la bala 01100004.\nNingún Libro de Balas puede recoger "
+                                     "01200004: "),
+              std::string::npos)
+        << pregunta;
+    EXPECT_EQ(razones(pregunta), razones(cierre)) << cierre;
+    EXPECT_NE(pregunta.find("o borre la bala 01200004.\nDespués, vuelva a crear las hojas que haya borrado "
+                            "de esos libros.\n\r"),
+              std::string::npos)
+        << pregunta;
+    EXPECT_NE(cierre.find("o borre la bala 01200004.\nDespués, por este orden, vuelva a hacer la hoja "
+                          "del Libro de Contabilidad de Algodón Bruto del 03/10/2023 si la ha borrado, "),
+              std::string::npos)
+        << cierre;
+    for (const char* tren : {"1", "2"}) {
+        ASSERT_TRUE(vexa::oBalas->LeerPorId(vb::CDbl(
+            Valor(std::string("SELECT Id FROM Balas WHERE Numero_Bala='00004' AND Tren_Desmotado='") + tren +
+                  "'"))));
+        vexa::oBalas->Borrar(true);
+    }
     Cerrar();
 }
 

@@ -24,20 +24,8 @@
 namespace pruebas {
 namespace {
 
-class OrdenBalas : public PruebaIntercambio {
+class OrdenBalas : public PruebaBalas {
 protected:
-    void SetUp() override {
-        PruebaIntercambio::SetUp();
-        ui->AceptarAvisosSinRespuesta(true);
-        ComoAdministrador();
-        ConRendimientos();
-    }
-    void TearDown() override {
-        vexa::BalasModificadas = false;
-        vexa::UsuarioSesion = {};
-        PruebaIntercambio::TearDown();
-    }
-
     static std::string Numero5(int n) {
         return vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000");
     }

@@ -18,6 +18,7 @@
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basFicheroDiario.h"
 #include "intercambio/basRegistrosPaquete.h"
+#include "produccion/frmGestionBalas.h"
 #include "shell/Globales.h"
 #include "shell/PruebaPrograma.h"
 #include "shell/basVEXA.h"
@@ -213,6 +214,23 @@ public:
 
     std::filesystem::path carpetaPaquetes;
     double ultimoId = 50000000000.0;
+};
+
+// The bale tests' gin: the clerk holds every right, the books work with their yields, and a notice no
+// test answers is taken as read.
+class PruebaBalas : public PruebaIntercambio {
+protected:
+    void SetUp() override {
+        PruebaIntercambio::SetUp();
+        ui->AceptarAvisosSinRespuesta(true);
+        ComoAdministrador();
+        ConRendimientos();
+    }
+    void TearDown() override {
+        vexa::BalasModificadas = false;
+        vexa::UsuarioSesion = {};
+        PruebaIntercambio::TearDown();
+    }
 };
 
 }  // namespace pruebas
