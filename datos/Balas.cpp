@@ -151,6 +151,19 @@ bool Ocupada(const vb::Variant& id) {
     return !id.esNull() && !id.esEmpty() && !vb::Texto(id).empty() && vb::CDbl(id) != 0;
 }
 
+// The stand's stored bale numbered just below `cinco` (five digits) that has a day, with that day,
+// through the numbers' index.
+std::optional<std::pair<std::string, vb::Fecha>> BalaDeDebajo(ado::Connection& c, std::string_view tren,
+                                                              const std::string& cinco) {
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT Numero_Bala, Fecha_Creacion FROM Balas WHERE Numero_Bala < ? AND +Tren_Desmotado = ? AND "
+        "+Fecha_Creacion IS NOT NULL ORDER BY Numero_Bala DESC LIMIT 1",
+        c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(cinco), vb::Variant(std::string(tren))});
+    if (rs.Eof()) return std::nullopt;
+    return std::pair{vb::Texto(rs.Fields(0).Value()), vb::DateValue(vb::CDate(rs.Fields(1).Value()))};
+}
+
 }  // namespace
 
 std::string Balas::FechaNoAdmitida(ado::Connection& c, std::string_view tren, std::string_view numero,
@@ -165,16 +178,10 @@ std::string Balas::FechaNoAdmitida(ado::Connection& c, std::string_view tren, st
     // their days, a lower number of a later day is that one if there is any; where an older build left
     // them out of order, the bale still follows it. A number that is none is the number rule's to refuse.
     if (!NumeroDeBala(numero)) return {};
-    ado::Recordset rs;
-    rs.Open(
-        "SELECT Numero_Bala, Fecha_Creacion FROM Balas WHERE Numero_Bala < ? AND +Tren_Desmotado = ? AND "
-        "+Fecha_Creacion IS NOT NULL ORDER BY Numero_Bala DESC LIMIT 1",
-        c, ado::adOpenStatic, ado::adLockReadOnly,
-        {vb::Variant(CincoCifras(numero)), vb::Variant(std::string(tren))});
-    if (rs.Eof() || !(dia < vb::DateValue(vb::CDate(rs.Fields(1).Value())))) return {};
-    return MotivoOrden(CodigoCompleto(c, tren, numero), dia,
-                       CodigoCompleto(c, tren, vb::Texto(rs.Fields(0).Value())),
-                       vb::DateValue(vb::CDate(rs.Fields(1).Value())));
+    const auto debajo = BalaDeDebajo(c, tren, CincoCifras(numero));
+    if (!debajo || !(dia < debajo->second)) return {};
+    return MotivoOrden(CodigoCompleto(c, tren, numero), dia, CodigoCompleto(c, tren, debajo->first),
+                       debajo->second);
 }
 
 std::vector<std::string> Balas::FechasNoAdmitidas(ado::Connection& c, const std::vector<BalaTraida>& balas) {
@@ -209,16 +216,8 @@ std::vector<std::string> Balas::FechasNoAdmitidas(ado::Connection& c, const std:
             g.tipo = rs.Fields(2).Value().esNull() ? "" : vb::Texto(rs.Fields(2).Value());
             g.libre = !Ocupada(rs.Fields(3).Value()) && !Ocupada(rs.Fields(4).Value());
         }
-        std::optional<std::pair<std::string, vb::Fecha>> inferior;
-        ado::Recordset abajo;
-        abajo.Open(
-            "SELECT Numero_Bala, Fecha_Creacion FROM Balas WHERE Numero_Bala < ? AND +Tren_Desmotado = ? AND "
-            "+Fecha_Creacion IS NOT NULL ORDER BY Numero_Bala DESC LIMIT 1",
-            c, ado::adOpenStatic, ado::adLockReadOnly,
-            {vb::Variant(propias.begin()->first), vb::Variant(tren)});
-        if (!abajo.Eof())
-            inferior = {vb::Texto(abajo.Fields(0).Value()),
-                        vb::DateValue(vb::CDate(abajo.Fields(1).Value()))};
+        std::optional<std::pair<std::string, vb::Fecha>> inferior =
+            BalaDeDebajo(c, tren, propias.begin()->first);
         // Every number of the stand in the range, stored or brought, in order.
         std::map<std::string, std::optional<std::size_t>> numeros;
         for (const auto& [numero, g] : guardadas) numeros[numero];

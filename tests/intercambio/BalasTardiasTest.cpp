@@ -77,19 +77,6 @@ protected:
         EXPECT_TRUE(vexa::EstadoProcesoActual().Finalizado);
         EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
     }
-    // A bale of stand 2 stored as the editor stores it; returns its Id.
-    double Bala(int numero, vb::Fecha dia, const std::string& tren = "2") {
-        return Insertar("Balas",
-                        {{"Tren_Desmotado", tren},
-                         {"Numero_Bala", vb::Format(vb::Variant(static_cast<std::int32_t>(numero)), "00000")},
-                         {"Tipo_Bala", "0"},
-                         {"Peso_Neto", vb::Variant(200L)},
-                         {"Turno_Desmotacion", "A"},
-                         {"Fecha_Creacion", vb::Variant(dia)},
-                         {"Id_Lote", vb::Variant(0.0)},
-                         {"Id_Hoja_Libro_Balas", vb::Variant(0.0)},
-                         {"Numero_Paquete", vb::Variant(0L)}});
-    }
     // The bale-book sheet of the stand and day, made as the bale book makes it.
     void Hoja(const std::string& tren, vb::Fecha dia) {
         const vexa::HojaNueva nueva{vexa::TrenDelLibroBalas(true, tren),

@@ -29,18 +29,6 @@ protected:
     static std::string Numero5(int n) {
         return vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000");
     }
-    // A bale of stand 2 stored as the editor stores it; returns its Id.
-    double Bala(int numero, vb::Fecha dia) {
-        return Insertar("Balas", {{"Tren_Desmotado", "2"},
-                                  {"Numero_Bala", Numero5(numero)},
-                                  {"Tipo_Bala", "0"},
-                                  {"Peso_Neto", vb::Variant(200L)},
-                                  {"Turno_Desmotacion", "A"},
-                                  {"Fecha_Creacion", vb::Variant(dia)},
-                                  {"Id_Lote", vb::Variant(0.0)},
-                                  {"Id_Hoja_Libro_Balas", vb::Variant(0.0)},
-                                  {"Numero_Paquete", vb::Variant(0L)}});
-    }
     // A bales package of stand 2's bales (number, day) in this order, imported. No question is
     // scripted: one asked fails the test.
     void Importar(const std::vector<std::pair<int, vb::Fecha>>& balas) {

@@ -24,6 +24,7 @@
 #include "shell/basVEXA.h"
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
+#include "vb/Formato.h"
 #include "vb/Texto.h"
 #include "ventanas/Configuracion.h"
 
@@ -230,6 +231,21 @@ protected:
         vexa::BalasModificadas = false;
         vexa::UsuarioSesion = {};
         PruebaIntercambio::TearDown();
+    }
+
+public:
+    // A bale of the stand (2 unless told) stored as the editor stores it, on no sheet; returns its Id.
+    double Bala(int numero, vb::Fecha dia, const std::string& tren = "2") {
+        return Insertar("Balas",
+                        {{"Tren_Desmotado", tren},
+                         {"Numero_Bala", vb::Format(vb::Variant(static_cast<std::int32_t>(numero)), "00000")},
+                         {"Tipo_Bala", "0"},
+                         {"Peso_Neto", vb::Variant(200L)},
+                         {"Turno_Desmotacion", "A"},
+                         {"Fecha_Creacion", vb::Variant(dia)},
+                         {"Id_Lote", vb::Variant(0.0)},
+                         {"Id_Hoja_Libro_Balas", vb::Variant(0.0)},
+                         {"Numero_Paquete", vb::Variant(0L)}});
     }
 };
 
