@@ -327,5 +327,45 @@ TEST_F(OrdenBalas, ElOrdenDelPaqueteSeLeeConPocasSentenciasPorTren) {
     EXPECT_EQ(sentencias(50), pocas);
 }
 
+// The package's order is asked again under the load's write lock. A package bringing bale 00004 of the
+// 4th over a gap is asked about (00003 missing) with no transaction open; another workstation that
+// stores 00003 on the 5th meanwhile gets 00004 refused in the record class's words, nothing of it
+// stored; with nothing stored meanwhile, the answer stores it.
+TEST_F(OrdenBalas, ElOrdenDelPaqueteSeVuelveAPedirBajoElBloqueoDeLaCarga) {
+    struct Caso {
+        const char* nombre;
+        bool otroPuestoGuardaLa3;  // dated 05/10, while the question is open
+        bool cuatroGuardada;
+    };
+    const Caso casos[] = {{"nadie guarda entretanto", false, true},
+                          {"otro puesto guarda la 00003", true, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexa::ConexionBD->Execute("DELETE FROM Balas");
+        for (int n = 1; n <= 2; ++n) Bala(n, F(3, 10));
+        ui->OlvidarInteracciones();
+        ui->ResponderMsgBox(ventanas::vbYes, [&] {
+            if (!c.otroPuestoGuardaLa3) return;
+            ado::Connection otro;
+            otro.Open(vexa::ConexionBD->Fichero());
+            otro.Execute(
+                "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto, "
+                "Turno_Desmotacion, "
+                "Fecha_Creacion, Id_Lote, Id_Hoja_Libro_Balas, Numero_Paquete) "
+                "VALUES (?, '2', '00003', '0', 200, 'A', ?, 0, 0, 0)",
+                {vb::Variant(++ultimoId), vb::Variant(F(5, 10))});
+            otro.Close();
+        });
+        Importar({{4, F(4, 10)}});
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        ASSERT_FALSE(ui->Mensajes().empty());
+        EXPECT_NE(ui->Mensajes().front().texto.find("falta la bala 01200003"), std::string::npos);
+        EXPECT_EQ(Guardada(4, F(4, 10)), c.cuatroGuardada);
+        EXPECT_EQ(Dice(Dicho(), FueraDeOrden(4, "04/10/2023", 3, "05/10/2023")), !c.cuatroGuardada);
+        // The other workstation's bale or the package's, never both out of order.
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Balas"), 3);
+    }
+}
+
 }  // namespace
 }  // namespace pruebas
