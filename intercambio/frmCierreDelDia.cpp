@@ -140,8 +140,12 @@ void frmCierreDelDia::AccionBorrar() {
         }
         long numeroEnvio = 0;
         if (envio != "0") {
-            // Without the gin's key no re-opening code can be checked: refused before a request is made.
-            InicializarTablaPesos();
+            // Without the gin's key no re-opening code can be checked: refused before a request is made,
+            // in a plain box, as the log-on tells it.
+            if (const std::string sinClave = ClaveNoDisponible(); !sinClave.empty()) {
+                ventanas::UI().MsgBox(sinClave, ventanas::vbCritical);
+                return;
+            }
             numeroEnvio = vb::CLng(vb::Variant(vb::Val(envio)));
             // Said before the question, so the user knows what it offers.
             MostrarMensaje(581, "A continuación puede solicitar a la O.R.V. la apertura del día " + dia +

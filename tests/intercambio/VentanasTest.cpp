@@ -25,7 +25,6 @@
 #include "shell/Globales.h"
 #include "shell/SalidasEdicion.h"
 #include "shell/basDerechos.h"
-#include "shell/frmError.h"
 #include "vb/Reloj.h"
 #include "ventanas/Rejilla.h"
 #include "ventanas/ServicioUI.h"
@@ -818,7 +817,6 @@ TEST_F(ReaperturaVentana, SinClaveNiPaquetesNiReaperturaYNadaCambia) {
             std::function<void()> hacer;
             std::function<std::vector<std::string>()> dicho;  // where the words were told
         };
-        std::string error;
         // The re-opening first, while the sent day is the last closed.
         const Caso casos[] = {
             {"reapertura del día enviado",
@@ -826,14 +824,16 @@ TEST_F(ReaperturaVentana, SinClaveNiPaquetesNiReaperturaYNadaCambia) {
                  auto f = AbrirCierres();
                  Elegir(*f->grdCierreDelDia, "DiaCerrado", "14/10/2023");
                  ui->ResponderMsgBox(ventanas::vbYes);  // 303
-                 ui->AlMostrar("frmError", [&](QDialog& d) {
-                     auto& e = static_cast<vexa::frmError&>(d);
-                     error = ventanas::Texto(e.lblTexto->text());
-                     e.cmdContinuar->click();
-                 });
                  f->Lista().Pulsar("Borrar");
              },
-             [&] { return std::vector<std::string>{error}; }},
+             [&] {
+                 // A plain box, not the error window, and no request asked for after it.
+                 std::vector<std::string> r;
+                 for (const auto& m : ui->Mensajes()) r.push_back(m.texto);
+                 EXPECT_EQ(ui->Mensajes().size(), 2u);
+                 EXPECT_EQ(ui->Mensajes().back().estilo & ventanas::vbCritical, ventanas::vbCritical);
+                 return r;
+             }},
             {"paquete de balas",
              [] { EXPECT_FALSE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())); },
              [] {
