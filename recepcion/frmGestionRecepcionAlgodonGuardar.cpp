@@ -198,6 +198,8 @@ long frmGestionRecepcionAlgodon::SumaPesosCultivadores() const {
 bool frmGestionRecepcionAlgodon::ExistenTarasAnomalas(long tara, long margen, const std::string& tractor,
                                                       const std::string& contenedor,
                                                       const std::string& jaula) {
+    // Only a new delivery is asked about its vehicle's earlier tares.
+    if (ModoGestionRecepcion == ModoRecepcionModificar) return false;
     // An empty container or cage box also meets a row an older build stored without a value there.
     // Each stored form is a branch of its own, so that every branch seeks the vehicle index on all
     // three columns instead of reading every delivery of the tractor.
@@ -219,8 +221,11 @@ bool frmGestionRecepcionAlgodon::ExistenTarasAnomalas(long tara, long margen, co
             parametros.insert(parametros.end(), {vb::Variant(tractor), c, j, vb::Variant(double(tara)),
                                                  vb::Variant(double(margen))});
         }
+    // The first delivery found is the question's example: one row is enough, however many the
+    // vehicle has.
+    sql += " LIMIT 1";
     const vexadat::Lista l = oEntregas->LeerLista(sql, parametros);
-    if (!HayFilas(l) || ModoGestionRecepcion == ModoRecepcionModificar) return false;
+    if (!HayFilas(l)) return false;
     entregaEjemploTara_ = Config("Codigo_Factoria") + vb::Texto((*l)(0, 0));
     return true;
 }
