@@ -196,11 +196,14 @@ std::string CaminoSalida::Frases() const {
     return Enumerar(frases);
 }
 
+std::string CaminoSalida::Oracion() const {
+    return Mayuscula(Frases());
+}
+
 std::string CaminoSalida::ConRazon(const std::string& razon, const CaminoSalida& alternativa) const {
     std::string texto = razon + ".";
     if (!actos.empty()) {
-        texto += " " + Mayuscula(Frases()) +
-                 (alternativa.actos.empty() ? "" : ", o " + alternativa.Frases()) + ".";
+        texto += " " + Oracion() + (alternativa.actos.empty() ? "" : ", o " + alternativa.Frases()) + ".";
     }
     return quien.empty() ? texto : texto + " " + quien;
 }

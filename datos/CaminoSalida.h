@@ -81,6 +81,8 @@ struct CaminoSalida {
     // The acts as one order, in lower case and without the full stop: "borre ..., haga ... y ...";
     // the same act for several bales one after another is said once, naming them all.
     std::string Frases() const;
+    // The same order starting a sentence: "Borre ..., haga ... y ...".
+    std::string Oracion() const;
     // A reason and this way as one text: "razón. Borre ..., o <alternativa>." and who alone can mend
     // it; the reason alone, with its full stop, when there are no acts.
     std::string ConRazon(const std::string& razon, const CaminoSalida& alternativa = {}) const;

@@ -163,14 +163,18 @@ std::optional<std::string> LetraLibro(const std::string& nombre) {
     return std::nullopt;
 }
 
+// The letter of the book whose sheet the act makes; nothing for any other act.
+std::optional<std::string> LetraHojaLibro(const vexadat::ActoSalida& a) {
+    if (a.tipo != vexadat::ActoSalida::Tipo::CrearHojaLibro || a.libros.empty()) return std::nullopt;
+    return LetraLibro(a.libros.front());
+}
+
 // The books as they stand now, for the words of a close's way: which of its books' sheets one branch
 // alone takes.
 const LibrosDelCamino& LibrosAhora() {
-    using T = vexadat::ActoSalida::Tipo;
     static const LibrosDelCamino libros{
         [](const vexadat::ActoSalida& a) {
-            const auto letra = a.tipo == T::CrearHojaLibro && !a.libros.empty() ? LetraLibro(a.libros.front())
-                                                                                : std::nullopt;
+            const auto letra = LetraHojaLibro(a);
             const vb::Fecha d = vb::DateValue(a.dia);
             if (!letra) return false;
             if (!letra->empty()) return ExisteHojaLibroProductos(*letra, d);
@@ -180,8 +184,7 @@ const LibrosDelCamino& LibrosAhora() {
                 .has_value();
         },
         [](const vexadat::ActoSalida& a) {
-            const auto letra = a.tipo == T::CrearHojaLibro && !a.libros.empty() ? LetraLibro(a.libros.front())
-                                                                                : std::nullopt;
+            const auto letra = LetraHojaLibro(a);
             const vb::Fecha d = vb::DateValue(a.dia);
             const std::string dia = " >= " + Literal(d) + " AND Fecha_Asiento < " + Literal(MasDias(d, 1));
             if (!letra) return false;
@@ -193,7 +196,7 @@ const LibrosDelCamino& LibrosAhora() {
                 "Tipo_Producto = " + ado::SqlTexto(std::string_view(*letra)) + " AND Fecha_Asiento" + dia);
         },
         [](const vexadat::ActoSalida& hoja, const vexadat::ActoSalida& a) {
-            const auto letra = !a.libros.empty() ? LetraLibro(a.libros.front()) : std::nullopt;
+            const auto letra = LetraHojaLibro(a);
             if (!letra || vb::DateValue(hoja.dia) != vb::DateValue(a.dia)) return false;
             const LibrosDeHoja l = LibrosQueAsientaHoja(hoja.tren, hoja.dia);
             return letra->empty()

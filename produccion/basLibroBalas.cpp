@@ -500,6 +500,9 @@ namespace {
 
 using T = ActoSalida::Tipo;
 
+// A list of bales names its first ten; the rest are counted.
+constexpr std::size_t kNombradas = 10;
+
 // One reason of bales on no sheet: the bales it holds (those past its first ten only counted), and the
 // acts their ways take before their sheets and their deletion, each once.
 struct Grupo {
@@ -511,7 +514,6 @@ struct Grupo {
 };
 
 std::vector<Grupo> Agrupar(const std::vector<BalaSinHoja>& balas) {
-    constexpr std::size_t kNombradas = 10;
     const auto poner = [](std::vector<ActoSalida>& actos, const ActoSalida& a) {
         if (std::find(actos.begin(), actos.end(), a) == actos.end()) actos.push_back(a);
     };
@@ -627,7 +629,6 @@ bool SoloSiBorrada(const ActoSalida& a, const std::vector<BalaSinHoja>& balas,
 
 std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas, const CaminoSalida& camino,
                               std::size_t ahora, const LibrosDelCamino* libros) {
-    constexpr std::size_t kNombradas = 10;
     const std::size_t total = balas.size(), nombradas = std::min(total, kNombradas);
     std::string texto = total == 1 ? "La bala: " : "Las balas: ";
     for (std::size_t i = 0; i < nombradas; ++i)
@@ -904,11 +905,6 @@ std::string CambiarFecha(const BalaPendiente& b, vb::Fecha dia) {
 // A way out in the middle of a sentence.
 std::string Minuscula(std::string texto) {
     if (!texto.empty()) texto[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(texto[0])));
-    return texto;
-}
-// A way out that starts a sentence.
-std::string Mayuscula(std::string texto) {
-    if (!texto.empty()) texto[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(texto[0])));
     return texto;
 }
 
@@ -1257,7 +1253,7 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                 nombrar(*b, SalidaBala::RehacerHoja, [&](VeredictoBala& v) {
                     v.hoja = siguienteHoja.numeroAnterior;
                     for (const auto& l : libros) v.libros.push_back(l.first);
-                    v.conservar = Mayuscula(v.Salida(tren, b->Numero, b->Fecha).Frases());
+                    v.conservar = v.Salida(tren, b->Numero, b->Fecha).Oracion();
                     v.remedio = ConservarOBorrar(v.conservar, *b);
                 });
                 fuera.erase(numero(*b));
@@ -1527,7 +1523,6 @@ std::string BalasFueraDeHoja(const std::string& tren, vb::Fecha dia, std::option
         return ValorNumeroBala(a->Numero) < ValorNumeroBala(b->Numero);
     });
     const ReglasLibroBalas reglas(pendientes);
-    constexpr std::size_t kNombradas = 10;
     std::string texto;
     for (std::size_t i = 0; i < fuera.size() && i < kNombradas; ++i) {
         const BalaPendiente& b = *fuera[i];
