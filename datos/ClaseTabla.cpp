@@ -266,6 +266,40 @@ void ClaseTabla::EscribirCampos(ado::Recordset& rs, bool conId) {
     }
 }
 
+std::string MotivoTextosNoGuardables(ado::Recordset& rs,
+                                     const std::function<vb::Variant(const std::string& columna)>& valor) {
+    for (long i = 0; i < rs.FieldCount(); ++i) {
+        ado::Field f = rs.Fields(i);
+        if (f.Type() != ado::adVarWChar && f.Type() != ado::adLongVarChar) continue;
+        const vb::Variant v = valor(f.Name());
+        if (!v.esTexto()) continue;
+        // The field as the clerk reads it: the column's words without the underscores.
+        std::string motivo =
+            vb::MotivoTextoNoGuardable(v.texto(), f.DefinedSize(), vb::Replace(f.Name(), "_", " "));
+        if (!motivo.empty()) return motivo;
+    }
+    return {};
+}
+
+std::vector<std::pair<std::string, long>> LargosDeTextos(ado::Connection& c, const std::string& tabla) {
+    ado::Recordset rs;
+    rs.Open("SELECT * FROM " + tabla + " WHERE 0 = 1", c, ado::adOpenStatic, ado::adLockReadOnly);
+    std::vector<std::pair<std::string, long>> largos;
+    for (long i = 0; i < rs.FieldCount(); ++i) {
+        ado::Field f = rs.Fields(i);
+        if (f.Type() == ado::adVarWChar || f.Type() == ado::adLongVarChar)
+            largos.emplace_back(f.Name(), f.DefinedSize());
+    }
+    return largos;
+}
+
+bool ClaseTabla::TextosGuardables(ado::Recordset& rs) {
+    std::string motivo = MotivoTextosNoGuardables(rs, [this](const std::string& columna) {
+        return ValorParaEscribir(columna, ObtenerValorCampo(columna));
+    });
+    return motivo.empty() || Falla(std::move(motivo));
+}
+
 void ClaseTabla::Comprobar(bool valido, const char* fuente) {
     if (!valido) throw vb::ErrorVB(ErrorValidacion, fuente, sMensajeValidacion);
 }
@@ -291,7 +325,7 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
         ado::Transaccion t(c, transaccion || c.NivelTransaccion() == 0);
         ado::Recordset rs;
         rs.Open(tabla_, c, ado::adOpenKeyset, ado::adLockOptimistic);
-        Comprobar(EsValido(), "Añadir");
+        Comprobar(EsValido() && TextosGuardables(rs), "Añadir");
         ComprobarDuplicado(c);
         ComprobarOtrasFilas(c, true);
         if (variantes_.auditoria) {
@@ -385,7 +419,7 @@ void ClaseTabla::Actualizar(bool transaccion) {
         ado::Recordset rs;
         AbrirFilaDelBag(rs, c, "Actualizar", "La fila que se intenta actualizar ha sido borrada.");
         if (variantes_.auditoria) ComprobarSinCambios(rs);
-        Comprobar(EsValido(), "Actualizar");
+        Comprobar(EsValido() && TextosGuardables(rs), "Actualizar");
         ComprobarOtrasFilas(c, false);
         ComprobarCambio(c, rs);
         if (variantes_.auditoria) {

@@ -80,6 +80,15 @@ struct Variantes {
     bool auditoria = true;           // stamps Usuario/Fecha_Alta/Fecha_Modificacion and the check
 };
 
+// The rule of every stored text over the text columns of an open recordset, each given the value
+// `valor` says it receives (window, package, modification alike): no control character, nothing
+// Windows-1252 cannot write, no more characters than the column holds. The message naming the first
+// field that breaks it; empty when every one may be stored.
+std::string MotivoTextosNoGuardables(ado::Recordset& rs,
+                                     const std::function<vb::Variant(const std::string& columna)>& valor);
+// The text columns of `tabla` with the characters each holds (0: no limit), in table order.
+std::vector<std::pair<std::string, long>> LargosDeTextos(ado::Connection& c, const std::string& tabla);
+
 class ClaseTabla {
 public:
     virtual ~ClaseTabla() = default;
@@ -190,6 +199,8 @@ private:
     void EscribirCampos(ado::Recordset& rs, bool conId);
     vb::Variant ValorDelBag(std::size_t columna, const std::string& nombre, bool mismoBag);
     void Comprobar(bool valido, const char* fuente);
+    // MotivoTextosNoGuardables over the values this row writes; false with its message.
+    bool TextosGuardables(ado::Recordset& rs);
     // The row under the bag's Id, writable; -9000 with `siBorrada` when it is gone.
     void AbrirFilaDelBag(ado::Recordset& rs, ado::Connection& c, const char* fuente, const char* siBorrada);
     double IdNuevo(ado::Connection& c);

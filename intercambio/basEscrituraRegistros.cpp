@@ -28,8 +28,28 @@ std::vector<double> Ids(vexadat::ClaseTabla& objeto, const std::string& sql) {
     return ids;
 }
 
+// A record is laid out only when every text it carries is one the file writes as stored (no control
+// byte to cut the line, nothing Windows-1252 writes as "?") and the line has the record's width; else
+// the document is refused naming the field and its window, and the package is not made.
 void Escribir(std::string_view codigo, const ValoresRegistro& valores) {
-    EscribirLineaPaquete(FormarLinea(Diseno(codigo), valores));
+    const DisenoRegistro& diseno = Diseno(codigo);
+    const auto rechazar = [&](const std::string& motivo) {
+        throw vb::ErrorVB(vb::errores::LlamadaNoValida, "EscribirRegistro",
+                          "el registro " + std::string(codigo) + " " + motivo +
+                              ". Corríjalo en su ventana y vuelva a hacer el paquete.");
+    };
+    for (const auto& campo : diseno.Campos) {
+        const auto it = valores.find(campo.Nombre);
+        if (it == valores.end() || !it->second.esTexto()) continue;
+        if (const auto c = vb::BuscarCaracterNoGuardable(it->second.texto()); c.hay)
+            rechazar("lleva en su campo " + std::string(campo.Nombre) + " " +
+                     vb::NombrarCaracter(c.caracter) + ", que el fichero no puede escribir");
+    }
+    const std::string linea = FormarLinea(diseno, valores);
+    if (vb::Len(linea) != diseno.Ancho)
+        rechazar("ocupa " + std::to_string(vb::Len(linea)) + " caracteres en lugar de " +
+                 std::to_string(diseno.Ancho));
+    EscribirLineaPaquete(linea);
 }
 
 vb::Variant Signo(double valor) {

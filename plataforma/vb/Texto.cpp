@@ -279,6 +279,50 @@ std::string DesdeCp1252(std::string_view bytes) {
     return r;
 }
 
+CaracterNoGuardable BuscarCaracterNoGuardable(std::string_view s) {
+    long posicion = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const char32_t c = Siguiente(s, i);
+        ++posicion;
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        if (control || AByte(c) < 0) return {true, c, posicion};
+    }
+    return {};
+}
+
+std::string NombrarCaracter(char32_t c) {
+    if (c == U'\r' || c == U'\n') return "un salto de línea";
+    if (c == U'\t') return "un tabulador";
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+        static const char hex[] = "0123456789ABCDEF";
+        std::string h;
+        for (char32_t v = c; h.size() < 2 || v != 0; v >>= 4) h.insert(h.begin(), hex[v & 0xF]);
+        return "el carácter de control 0x" + h;
+    }
+    return "el carácter «" + Utf8(c) + "», que el código de página Windows-1252 no tiene";
+}
+
+std::string MotivoTextoNoGuardable(std::string_view s, long largo, std::string_view campo) {
+    if (const auto c = BuscarCaracterNoGuardable(s); c.hay)
+        return "El dato " + std::string(campo) + " lleva " + NombrarCaracter(c.caracter) +
+               " en la posición " + std::to_string(c.posicion) +
+               ", que no se puede guardar: escríbalo sin él.";
+    if (const long n = Len(s); largo > 0 && n > largo)
+        return "El dato " + std::string(campo) + " tiene " + std::to_string(n) + " caracteres y admite " +
+               std::to_string(largo) + " como mucho: acórtelo.";
+    return {};
+}
+
+std::string TextoDeUnaLinea(std::string_view s) {
+    std::string r;
+    r.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        r += (s[i] == '\r' || s[i] == '\n' || s[i] == '\t') ? ' ' : s[i];
+    }
+    return RTrim(r);
+}
+
 namespace {
 
 // Sort keys of one character: the letter it is (accent and case left out) and its accent.

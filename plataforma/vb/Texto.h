@@ -35,6 +35,25 @@ int Asc(std::string_view s);  // Windows-1252 code of the first character; error
 std::string ACp1252(std::string_view utf8);
 std::string DesdeCp1252(std::string_view bytes);
 
+// The first character of a text that no stored text may hold: a control character (a line break, a
+// tab, a NUL, 0x1A…) or one Windows-1252 cannot write, which the authority's files would carry as "?"
+// or cut a record with. U+0000 stands for "none", so a NUL found is told apart by `hay`.
+struct CaracterNoGuardable {
+    bool hay = false;
+    char32_t caracter = 0;
+    long posicion = 0;  // 1-based, in characters
+};
+CaracterNoGuardable BuscarCaracterNoGuardable(std::string_view s);
+// How a message names that character: "un salto de línea", "un tabulador", "el carácter de control
+// 0x1A", "el carácter «中», que el código de página Windows-1252 no tiene".
+std::string NombrarCaracter(char32_t c);
+// What a text stored in a field of `largo` characters (0: no limit) may not be, in the program's words
+// about the field `campo`; empty when it may be stored.
+std::string MotivoTextoNoGuardable(std::string_view s, long largo, std::string_view campo);
+// A text pasted into a one-line box: each line break (CR LF, CR or LF) and each tab becomes one blank,
+// and the blanks at its end go.
+std::string TextoDeUnaLinea(std::string_view s);
+
 // Text comparison of the original database: case-insensitive, accents weigh less than letters,
 // Spanish order ("ñ" after "n"). Returns <0, 0, >0. Used by the data layer's collation.
 int CompararTextoEs(std::string_view a, std::string_view b);

@@ -17,6 +17,8 @@
 
 #include "Eventos.h"
 #include "ServicioUI.h"
+#include "Utilidades.h"
+#include "vb/Texto.h"
 
 namespace ventanas {
 
@@ -243,7 +245,30 @@ void Ventana::FijarBotonDefecto(QPushButton* boton) {
     }
 }
 
+namespace {
+
+// A text pasted into a one-line box keeps no line break or tab (a cell copied from a spreadsheet
+// brings them): each becomes a blank and the blanks at the end go, before anything can read the box.
+void PrepararCajas(QWidget& ventana) {
+    for (QLineEdit* caja : ventana.findChildren<QLineEdit*>()) {
+        if (caja->property("vexaUnaLinea").toBool()) continue;
+        caja->setProperty("vexaUnaLinea", true);
+        QObject::connect(caja, &QLineEdit::textEdited, caja, [caja](const QString& texto) {
+            if (!texto.contains(QLatin1Char('\r')) && !texto.contains(QLatin1Char('\n')) &&
+                !texto.contains(QLatin1Char('\t')))
+                return;
+            const QString limpio = QTexto(vb::TextoDeUnaLinea(Texto(texto)));
+            const int cursor = std::min<int>(caja->cursorPosition(), static_cast<int>(limpio.size()));
+            caja->setText(limpio);
+            caja->setCursorPosition(cursor);
+        });
+    }
+}
+
+}  // namespace
+
 void Ventana::PrepararBotones() {
+    PrepararCajas(*this);
     // Qt would make the first button the default one and press it on Enter in any field; the
     // original had no default button unless one was named.
     for (QPushButton* b : findChildren<QPushButton*>()) {

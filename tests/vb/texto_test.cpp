@@ -200,3 +200,59 @@ TEST(Coleccion, ClavesSinDistinguirMayusculas) {
     EXPECT_TRUE(MismoNombre("Peso_Neto", "PESO_NETO"));
     EXPECT_FALSE(MismoNombre("Pesó", "Peso"));
 }
+
+// What no stored text may hold, and how a message names it: the bytes a pasted cell or a damaged
+// package brings, and characters the authority's code page lacks; the code page's own letters pass.
+TEST(Texto, CaracterNoGuardableYSuNombre) {
+    struct Caso {
+        std::string texto;
+        bool hay;
+        long posicion;
+        std::string nombre;
+    };
+    const std::vector<Caso> casos = {
+        {"J-7\r\n", true, 4, "un salto de línea"},
+        {"J-7\n", true, 4, "un salto de línea"},
+        {"a\tb", true, 2, "un tabulador"},
+        {std::string("ab\0c", 4), true, 3, "el carácter de control 0x00"},
+        {"x\x1A", true, 2, "el carácter de control 0x1A"},
+        {"\x1B[0m", true, 1, "el carácter de control 0x1B"},
+        {"Ñandú \u0085", true, 7, "el carácter de control 0x85"},
+        {"ok 😀", true, 4, "el carácter «😀», que el código de página Windows-1252 no tiene"},
+        {"中", true, 1, "el carácter «中», que el código de página Windows-1252 no tiene"},
+        {"Peñaflor “Sur” 25€ … ÀÿŒ", false, 0, ""},
+        {"", false, 0, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const auto r = BuscarCaracterNoGuardable(c.texto);
+        EXPECT_EQ(r.hay, c.hay);
+        if (!c.hay) continue;
+        EXPECT_EQ(r.posicion, c.posicion);
+        EXPECT_EQ(NombrarCaracter(r.caracter), c.nombre);
+    }
+}
+
+TEST(Texto, MotivoDeUnTextoQueNoSeGuarda) {
+    EXPECT_EQ(
+        MotivoTextoNoGuardable("J-7\r\n", 15, "Identificador Jaula"),
+        "El dato Identificador Jaula lleva un salto de línea en la posición 4, que no se puede guardar: "
+        "escríbalo sin él.");
+    EXPECT_EQ(MotivoTextoNoGuardable("ñññ", 2, "Turno"),
+              "El dato Turno tiene 3 caracteres y admite 2 como mucho: acórtelo.");
+    // Characters count, not bytes; a field without a declared length takes any.
+    EXPECT_EQ(MotivoTextoNoGuardable("ññ", 2, "Turno"), "");
+    EXPECT_EQ(MotivoTextoNoGuardable(std::string(300, 'a'), 0, "Notas"), "");
+}
+
+TEST(Texto, TextoPegadoEnUnaLinea) {
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"J-7\r\n", "J-7"},
+        {"Calle\r\nMayor 3\r\n", "Calle Mayor 3"},
+        {"a\tb\tc\t", "a b c"},
+        {"uno\rdos\ntres", "uno dos tres"},
+        {"  con blancos delante  ", "  con blancos delante"},
+        {"sin nada", "sin nada"},
+    };
+    for (const auto& [pegado, queda] : casos) EXPECT_EQ(TextoDeUnaLinea(pegado), queda) << pegado;
+}

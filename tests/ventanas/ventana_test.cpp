@@ -2,6 +2,7 @@
 // modally through the scripted service and through Qt's exec(), Esc and activation between windows,
 // the one question on every way out, and handlers that never run on a window being destroyed.
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -541,4 +542,40 @@ TEST_F(VentanaBase, SalirConElFocoEnUnaListaYDestruirlaNoLeeLaListaAMedioDestrui
             EXPECT_TRUE(corridos.empty()) << corridos.front();
             EXPECT_TRUE(Formulario::Cargados().empty());
         }
+}
+
+// A cell copied from a spreadsheet and pasted into a one-line box brings its line break or tab: the
+// box keeps one line, blanks in their place and none at its end, whether pasted by the menu's paste
+// or by Ctrl+V, into an empty box or in the middle of what was typed.
+TEST_F(VentanaBase, LoPegadoEnUnaCajaQuedaEnUnaLinea) {
+    struct Caso {
+        const char* antes;
+        int cursor;
+        const char* pegado;
+        const char* queda;
+    };
+    const Caso casos[] = {
+        {"", 0, "J-7\r\n", "J-7"},
+        {"", 0, "Calle Mayor\r\n3\t", "Calle Mayor 3"},
+        {"AB", 1, "x\ty", "Ax yB"},
+        {"", 0, "sin nada raro", "sin nada raro"},
+    };
+    frmPrueba f;
+    f.Show();
+    Procesar();
+    for (const bool conTecla : {false, true})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.pegado) + (conTecla ? " (Ctrl+V)" : " (pegar)"));
+            f.txtValor->setText(QString::fromUtf8(c.antes));
+            f.txtValor->setCursorPosition(c.cursor);
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+            if (conTecla) {
+                QKeyEvent e(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                QApplication::sendEvent(f.txtValor, &e);
+            } else {
+                f.txtValor->paste();
+            }
+            EXPECT_EQ(f.txtValor->text().toStdString(), c.queda);
+        }
+    f.Unload();
 }
