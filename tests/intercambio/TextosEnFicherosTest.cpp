@@ -16,6 +16,20 @@ namespace pruebas {
 namespace {
 
 class TextosEnFicheros : public PruebaIntercambio {
+public:
+    // A delivery of centre 00 on 14/10 as its editor stores it, carried by `transportista`, in register
+    // sheet `relacion`.
+    double EntregaTransportada(double transportista, double relacion) {
+        const double id = EntregaDelCentro("000001", F(14, 10), relacion);
+        vexa::ConexionBD->Execute(
+            "UPDATE Entregas SET Id_Tercero_Transportista = ?, Peso_Bruto = 15000, Tara_Vehiculo = 2500, "
+            "Peso_Neto = 12500, Tipo_Entrega = 'I', Tipo_Embalaje = 'R', Matricula_Vehiculo_Traccion = "
+            "'1234BCD' WHERE Id = ?",
+            {vb::Variant(transportista), vb::Variant(id)});
+        return id;
+    }
+    std::filesystem::path FicheroDiario() { return base.Carpeta() / "Exportacion" / "X1000001.E01"; }
+
 protected:
     const std::vector<std::string>& Incorrectas() { return vexa::EstadoProcesoActual().Incorrectas; }
     // Every line the clerk was shown: the status window's and the boxes'.
@@ -51,7 +65,9 @@ void CorregirEntrega(double id, const std::string& texto,
 TEST_F(TextosEnFicheros, UnTextoQueElFicheroNoEscribeRefusaElFicheroNombrandoSuRegistro) {
     const std::vector<Fichero> ficheros = {
         {"paquete de entregas", "01", "EC", "procedencia", "Procedencia",
-         [](TextosEnFicheros& p) { return p.EntregaDelCentro("000001", F(14, 10), 0); },
+         [](TextosEnFicheros& p) {
+             return p.EntregaTransportada(p.Tercero("12345678Z", "PÉREZ", "GIL", "EVA"), 0);
+         },
          [] { return vexa::ExportarPaquete("01", vexa::ParametrosPaqueteUnico()); },
          [](TextosEnFicheros& p) { return p.carpetaPaquetes / "X0100001.E01"; },
          [](double id, const std::string& t) {
@@ -73,10 +89,9 @@ TEST_F(TextosEnFicheros, UnTextoQueElFicheroNoEscribeRefusaElFicheroNombrandoSuR
              const double firmante = p.Tercero("12345678Z", "PÉREZ", "GIL", "EVA");
              p.Insertar("Cierre_del_Dia",
                         {{"Fecha_Cierre", vb::Variant(F(14, 10))}, {"Numero_Paquete_SSCC", vb::Variant(0L)}});
-             return p.EntregaDelCentro("000001", F(14, 10), p.RelacionDeEntradas(F(14, 10), firmante));
+             return p.EntregaTransportada(firmante, p.RelacionDeEntradas(F(14, 10), firmante));
          },
-         [] { return vexa::ExportarFicheroDiario(); },
-         [](TextosEnFicheros& p) { return p.base.Carpeta() / "Exportacion" / "X1000001.E01"; },
+         [] { return vexa::ExportarFicheroDiario(); }, [](TextosEnFicheros& p) { return p.FicheroDiario(); },
          [](double id, const std::string& t) {
              CorregirEntrega(id, t,
                              static_cast<void (vexadat::Entregas::*)(const std::string&)>(
