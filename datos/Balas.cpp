@@ -277,16 +277,24 @@ void Balas::ComprobarBorrado(ado::Connection& c, ado::Recordset& fila) {
                           QuienReabreParaBorrar(codigo, fecha, cierre));
 }
 
+std::string Balas::DiaNoAdmitido(ado::Connection& c, vb::Fecha dia) {
+    const vb::Variant tren = ObtenerValorCampo("Tren_Desmotado");
+    const vb::Variant numero = ObtenerValorCampo("Numero_Bala");
+    if (tren.esNull() || numero.esNull()) return {};
+    if (FechaYaAdmitida(c, vb::Texto(tren), vb::Texto(numero))) return {};
+    return FechaNoAdmitida(c, vb::Texto(tren), vb::Texto(numero), dia);
+}
+
 void Balas::ComprobarCambio(ado::Connection& c, ado::Recordset& fila) {
+    fechaAdmitida_ = {};  // said once: the declared day asked it already
     const std::string tren = vb::Texto(ObtenerValorCampo("Tren_Desmotado"));
     const std::string numero = vb::Texto(ObtenerValorCampo("Numero_Bala"));
-    const vb::Variant antes = fila.Fields("Fecha_Creacion").Value();
-    // The rule's other terms, the stand and the number, are asked again too where they change.
+    // The rule's other terms, the stand and the number, ask the same day again where they change.
     const bool mismaBala = vb::Texto(fila.Fields("Tren_Desmotado").Value()) == tren &&
                            vb::Texto(fila.Fields("Numero_Bala").Value()) == numero;
-    if (!FechaYaAdmitida(c, tren, numero))
+    if (!mismaBala)
         ComprobarFechaNueva(
-            ObtenerValorCampo("Fecha_Creacion"), mismaBala ? &antes : nullptr,
+            ObtenerValorCampo("Fecha_Creacion"), nullptr,
             [&](vb::Fecha dia) { return FechaNoAdmitida(c, tren, numero, dia); }, "Actualizar");
     const vb::Variant lote = ObtenerValorCampo("Id_Lote");
     const vb::Variant loteAntes = fila.Fields("Id_Lote").Value();
@@ -307,17 +315,12 @@ void Balas::ComprobarDuplicado(ado::Connection& c) {
     const vb::Variant tren = ObtenerValorCampo("Tren_Desmotado");
     const vb::Variant numero = ObtenerValorCampo("Numero_Bala");
     const NoGuardadaSabida sabida = std::exchange(noGuardada_, {});
-    const bool fechaAdmitida = FechaYaAdmitida(c, vb::Texto(tren), vb::Texto(numero));
+    fechaAdmitida_ = {};  // said once: the declared day asked it already
     if (tren.esNull() || numero.esNull()) return;
     const vb::Variant tipo = ObtenerValorCampo("Tipo_Bala");
     if (const std::string motivo = TrenNoValido(tipo.esNull() ? "" : vb::Texto(tipo), vb::Texto(tren));
         !motivo.empty())
         throw vb::ErrorVB(ErrorValidacion, "Añadir", "Tren de desmotado no válido: " + motivo + ".");
-    if (!fechaAdmitida)
-        ComprobarFechaNueva(
-            ObtenerValorCampo("Fecha_Creacion"), nullptr,
-            [&](vb::Fecha dia) { return FechaNoAdmitida(c, vb::Texto(tren), vb::Texto(numero), dia); },
-            "Añadir");
     // Asked after the look-up, so a number stored in another form is still named as the repeat it is.
     const auto numeroValido = [&] {
         if (const std::string motivo = NumeroNoValido(vb::Texto(numero)); !motivo.empty())

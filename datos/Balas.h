@@ -21,6 +21,7 @@ public:
     VEXA_PROPIEDAD(std::string, NumeroBala, "Numero_Bala")
     VEXA_PROPIEDAD(std::string, TipoBala, "Tipo_Bala")
     VEXA_PROPIEDAD(vb::Fecha, FechaCreacion, "Fecha_Creacion")
+    VEXA_DIA_LIBROS("Fecha_Creacion", "La bala")
     VEXA_PROPIEDAD(std::string, TurnoDesmotacion, "Turno_Desmotacion")
     VEXA_PROPIEDAD(std::int32_t, PesoNeto, "Peso_Neto")
     VEXA_PROPIEDAD(std::int32_t, PesoBruto, "Peso_Bruto")
@@ -74,6 +75,8 @@ public:
     // and the package load before.
     static std::string FechaNoAdmitida(ado::Connection& c, std::string_view tren, std::string_view numero,
                                        vb::Fecha dia);
+    // FechaNoAdmitida of the bale in the bag; a bale without its stand or number is the required values'.
+    std::string DiaNoAdmitido(ado::Connection& c, vb::Fecha dia) override;
     // A bale a package brings: its stand, number, type and day.
     struct BalaTraida {
         std::string tren, numero, tipo;

@@ -14,6 +14,7 @@ public:
     VEXA_PROPIEDAD(double, IdSegundoAnticipo, "Id_Segundo_Anticipo")
     VEXA_PROPIEDAD(double, IdAyuda, "Id_Ayuda")
     VEXA_PROPIEDAD(vb::Variant, FechaCierre, "Fecha_Cierre")
+    VEXA_DIA_LIBROS("Fecha_Cierre", "El Cierre del Día")
     VEXA_PROPIEDAD(std::uint8_t, Usuario, "Usuario")
     VEXA_PROPIEDAD(std::int32_t, NumeroPaqueteSSCC, "Numero_Paquete_SSCC")
     VEXA_PROPIEDAD(vb::Variant, FechaAlta, "Fecha_Alta")

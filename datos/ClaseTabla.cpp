@@ -5,6 +5,7 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "datos/FechaLibros.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
@@ -304,6 +305,18 @@ void ClaseTabla::Comprobar(bool valido, const char* fuente) {
     if (!valido) throw vb::ErrorVB(ErrorValidacion, fuente, sMensajeValidacion);
 }
 
+std::string ClaseTabla::DiaNoAdmitido(ado::Connection& c, vb::Fecha dia) {
+    return FechaNoAdmitidaEnLibros(c, dia, diaLibros_.second ? diaLibros_.second : "");
+}
+
+void ClaseTabla::ComprobarDia(ado::Connection& c, ado::Recordset* fila, const char* fuente) {
+    if (!diaLibros_.first) return;
+    const vb::Variant antes = fila ? fila->Fields(diaLibros_.first).Value() : vb::Variant();
+    ComprobarFechaNueva(
+        ObtenerValorCampo(diaLibros_.first), fila ? &antes : nullptr,
+        [&](vb::Fecha dia) { return DiaNoAdmitido(c, dia); }, fuente);
+}
+
 double ClaseTabla::IdNuevo(ado::Connection& c) {
     const double reloj = CalculaRowId();
     // Under the write lock, with nothing written since this object's last insert, the highest Id is
@@ -326,6 +339,7 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
         ado::Recordset rs;
         rs.Open(tabla_, c, ado::adOpenKeyset, ado::adLockOptimistic);
         Comprobar(EsValido() && TextosGuardables(rs), "Añadir");
+        ComprobarDia(c, nullptr, "Añadir");
         ComprobarDuplicado(c);
         ComprobarOtrasFilas(c, true);
         if (variantes_.auditoria) {
@@ -420,6 +434,7 @@ void ClaseTabla::Actualizar(bool transaccion) {
         AbrirFilaDelBag(rs, c, "Actualizar", "La fila que se intenta actualizar ha sido borrada.");
         if (variantes_.auditoria) ComprobarSinCambios(rs);
         Comprobar(EsValido() && TextosGuardables(rs), "Actualizar");
+        ComprobarDia(c, &rs, "Actualizar");
         ComprobarOtrasFilas(c, false);
         ComprobarCambio(c, rs);
         if (variantes_.auditoria) {

@@ -119,6 +119,12 @@ public:
     void Borrar(bool transaccion);
     // Every rule passes unless the class declares its own.
     virtual bool EsValido() { return true; }
+    // The column of the day the books take the class's rows by (VEXA_DIA_LIBROS), null when none.
+    const char* ColumnaDia() const { return diaLibros_.first; }
+    // Why no book takes a row of this class dated `dia`, empty when one can: by default a day after today
+    // or before the campaign's season, said of the row as the class names it. Añadir asks it, and
+    // Actualizar when the day changes, inside their write level.
+    virtual std::string DiaNoAdmitido(ado::Connection& c, vb::Fecha dia);
     void LimpiarCampos();
 
     // The shared-object rule in one call: re-reads the row by Id (-9000 when it is gone), applies
@@ -138,6 +144,15 @@ public:
         // A copied object already holds the list: copying registers nothing again.
         Registro(const Registro&) {}
         Registro& operator=(const Registro&) { return *this; }
+    };
+    // Made by VEXA_DIA_LIBROS: the day's column and what a message calls a row ("La hoja del Libro ...").
+    class DiaLibros {
+    public:
+        DiaLibros(ClaseTabla& clase, const char* columna, const char* que) {
+            clase.diaLibros_ = {columna, que};
+        }
+        DiaLibros(const DiaLibros&) {}
+        DiaLibros& operator=(const DiaLibros&) { return *this; }
     };
 
 protected:
@@ -201,6 +216,8 @@ private:
     void Comprobar(bool valido, const char* fuente);
     // MotivoTextosNoGuardables over the values this row writes; false with its message.
     bool TextosGuardables(ado::Recordset& rs);
+    // DiaNoAdmitido of the bag's day, of a new row (`fila` null) or of a stored one whose day changes.
+    void ComprobarDia(ado::Connection& c, ado::Recordset* fila, const char* fuente);
     // The row under the bag's Id, writable; -9000 with `siBorrada` when it is gone.
     void AbrirFilaDelBag(ado::Recordset& rs, ado::Connection& c, const char* fuente, const char* siBorrada);
     double IdNuevo(ado::Connection& c);
@@ -213,6 +230,7 @@ private:
     ado::Connection* conexion_ = nullptr;
     std::uint8_t usuarioClase_ = 0;
     std::vector<PropiedadRegistrada> propiedades_;
+    std::pair<const char*, const char*> diaLibros_{nullptr, nullptr};
     // The row as read by LeerFila and as last written by this object (column names in `fotoColumnas_`).
     std::vector<std::string> fotoColumnas_;
     Foto leida_, escrita_;
@@ -268,6 +286,9 @@ T ClaseTabla::Leer(std::string_view clave) const {
         AsignarValorCampo(Clave, vb::Variant(valor)); \
     }                                                 \
     VEXA_REGISTRAR(Tipo, Nombre, Clave)
+
+// The day the books take the class's rows by, its column named once where the class is declared.
+#define VEXA_DIA_LIBROS(Clave, Que) ::vexadat::ClaseTabla::DiaLibros declaracionDia_{*this, Clave, Que};
 
 // The audit columns every class but two carries.
 #define VEXA_PROPIEDADES_AUDITORIA(TipoFecha)          \

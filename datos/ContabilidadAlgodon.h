@@ -13,6 +13,7 @@ public:
 
     VEXA_PROPIEDAD(double, Id, "Id")
     VEXA_PROPIEDAD(vb::Fecha, FechaAsiento, "Fecha_Asiento")
+    VEXA_DIA_LIBROS("Fecha_Asiento", "El asiento de algodón sin desmotar")
     VEXA_PROPIEDAD(std::string, EntradaSalida, "Entrada_Salida")
     VEXA_PROPIEDAD(std::string, Concepto, "Concepto")
     VEXA_PROPIEDAD(std::int32_t, Cantidad, "Cantidad")

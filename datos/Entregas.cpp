@@ -362,6 +362,12 @@ BajaEntrega Entregas::LeerBaja(double id) {
     return b;
 }
 
+std::string Entregas::DiaNoAdmitido(ado::Connection&, vb::Fecha dia) {
+    const CabidaEntrega r = LeerCabida(vb::Texto(ObtenerValorCampo("Codigo_Centro_Recepcion")),
+                                       vb::Texto(ObtenerValorCampo("Numero_Entrega")), dia);
+    return r.FueraDeCampana || r.Futura ? r.Motivo() : std::string();
+}
+
 std::string TextoAltaEnDiaCerrado(vb::Fecha dia) {
     return "No se pueden dar de alta más entregas para el dia " + vb::Format(vb::Variant(dia), "dd/mm/yyyy") +
            ". El día ya está cerrado.";

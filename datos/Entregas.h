@@ -138,6 +138,7 @@ public:
     VEXA_PROPIEDAD(std::int32_t, TaraSacos, "Tara_Sacos")
     VEXA_PROPIEDAD(std::int32_t, PesoNeto, "Peso_Neto")
     VEXA_PROPIEDAD(vb::Fecha, FechaRecepcion, "Fecha_Recepcion")
+    VEXA_DIA_LIBROS("Fecha_Recepcion", "La entrega")
     VEXA_PROPIEDAD(vb::Fecha, HoraRecepcion, "Hora_Recepcion")
     VEXA_PROPIEDAD(std::string, Procedencia, "Procedencia")
     VEXA_PROPIEDAD(std::string, Color, "Color")
@@ -204,6 +205,9 @@ public:
     // inside the write transaction that stores it. Reads by index only. Asked of a stored delivery, it
     // says what keeps that one out of the sheets (the day close's advice).
     CabidaEntrega LeerCabida(const std::string& centro, const std::string& numero, vb::Fecha fecha);
+    // A delivery's day holds it to its campaign's whole reception season and to days that have come, in
+    // the words LeerCabida gives every path; its other terms are the adding paths' to ask.
+    std::string DiaNoAdmitido(ado::Connection& c, vb::Fecha dia) override;
     // What deleting delivery `id` does to the books, read now; by index only.
     BajaEntrega LeerBaja(double id);
 

@@ -17,6 +17,7 @@ public:
     VEXA_PROPIEDAD(std::string, TrenDesmotado, "Tren_Desmotado")
     VEXA_PROPIEDAD(double, IdTerceroPersonal, "Id_Tercero_Personal_Desmotadora")
     VEXA_PROPIEDAD(vb::Fecha, FechaCreacion, "Fecha_Creacion")
+    VEXA_DIA_LIBROS("Fecha_Creacion", "La hoja del Libro de Balas")
     VEXA_PROPIEDAD(std::int32_t, NumeroBalasHoja, "Numero_Balas_Hoja")
     VEXA_PROPIEDAD(std::int32_t, PesoHoja, "Peso_Hoja")
     VEXA_PROPIEDAD(std::int32_t, NumeroBalasAcumuladas, "Numero_Balas_Acumuladas")

@@ -18,6 +18,7 @@ public:
 
     VEXA_PROPIEDAD(double, Id, "Id")
     VEXA_PROPIEDAD(vb::Fecha, Fecha, "Fecha")
+    VEXA_DIA_LIBROS("Fecha", "La hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar")
     VEXA_PROPIEDAD(std::string, NumeroHoja, "Numero_Hoja")
     VEXA_PROPIEDAD(std::int32_t, TotalHojaSalidas, "Total_Hoja_Salidas")
     VEXA_PROPIEDAD(std::int32_t, TotalHojaEntradas, "Total_Hoja_Entradas")

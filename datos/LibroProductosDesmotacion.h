@@ -15,6 +15,7 @@ public:
 
     VEXA_PROPIEDAD(double, Id, "Id")
     VEXA_PROPIEDAD(vb::Fecha, Fecha, "Fecha")
+    VEXA_DIA_LIBROS("Fecha", "La hoja del Libro de Productos de Desmotación")
     VEXA_PROPIEDAD(std::string, NumeroHoja, "Numero_Hoja")
     VEXA_PROPIEDAD(std::string, TipoProducto, "Tipo_Producto")
     VEXA_PROPIEDAD(std::int32_t, TotalHojaSalidas, "Total_Hoja_Salidas")

@@ -179,8 +179,6 @@ void Lotes::ComprobarCambio(ado::Connection& c, ado::Recordset& fila) {
     const std::string numero = vb::Texto(ObtenerValorCampo("Numero_Lote"));
     const std::string tipo = vb::Texto(ObtenerValorCampo("Tipo_Bala"));
     const vb::Variant fecha = ObtenerValorCampo("Fecha_Creacion");
-    ComprobarFechaNueva(
-        fecha, &antes, [&](vb::Fecha dia) { return FechaNoAdmitida(c, numero, dia); }, "Actualizar");
     // The key and the run are asked again only of what changes.
     const bool clave = tipo != vb::Texto(fila.Fields("Tipo_Bala").Value()) ||
                        vb::Val(numero) != vb::Val(vb::Texto(fila.Fields("Numero_Lote").Value()));
@@ -201,8 +199,6 @@ void Lotes::ComprobarDuplicado(ado::Connection& c) {
     const std::string tipo = vb::Texto(ObtenerValorCampo("Tipo_Bala"));
     const vb::Variant numero = ObtenerValorCampo("Numero_Lote");
     const vb::Variant fecha = ObtenerValorCampo("Fecha_Creacion");
-    ComprobarFechaNueva(
-        fecha, nullptr, [&](vb::Fecha dia) { return FechaNoAdmitida(c, vb::Texto(numero), dia); }, "Añadir");
     if (tipo.empty() || numero.esNull()) return;
     // As the bale class says it.
     if (const std::string motivo = TrenNoValido(tipo, vb::Texto(ObtenerValorCampo("Tren_Desmotado")));

@@ -20,6 +20,7 @@ public:
     VEXA_PROPIEDAD(std::string, NumeroLote, "Numero_Lote")
     VEXA_PROPIEDAD(std::string, TipoBala, "Tipo_Bala")
     VEXA_PROPIEDAD(vb::Fecha, FechaCreacion, "Fecha_Creacion")
+    VEXA_DIA_LIBROS("Fecha_Creacion", "El lote")
     VEXA_PROPIEDAD(std::int32_t, Peso, "Peso")
     VEXA_PROPIEDAD(std::string, Grado, "Grado")
     VEXA_PROPIEDAD(std::string, SistemaDesmotado, "Sistema_Desmotado")
@@ -35,8 +36,11 @@ public:
     bool EsValido() override;
 
     // The day a lot may carry (FechaNoAdmitidaEnLibros), said of the lot of that number as every path
-    // says it; empty when the books can take it. Añadir and a change of date ask it.
+    // says it; empty when the books can take it. Añadir and a change of date ask it (DiaNoAdmitido).
     static std::string FechaNoAdmitida(ado::Connection& c, std::string_view numero, vb::Fecha dia);
+    std::string DiaNoAdmitido(ado::Connection& c, vb::Fecha dia) override {
+        return FechaNoAdmitida(c, vb::Texto(ObtenerValorCampo("Numero_Lote")), dia);
+    }
 
     // A lot stored without a modification date (as the lots package left a new lot) was not modified
     // after it was made: its creation date, as the lot editor stores it for a new lot.

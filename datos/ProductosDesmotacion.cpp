@@ -16,17 +16,4 @@ std::string ProductosDesmotacion::FechaNoAdmitida(ado::Connection& c, vb::Fecha 
     return FechaNoAdmitidaEnLibros(c, dia, "El asiento de productos");
 }
 
-void ProductosDesmotacion::ComprobarDuplicado(ado::Connection& c) {
-    ComprobarFechaNueva(
-        ObtenerValorCampo("Fecha_Asiento"), nullptr, [&](vb::Fecha dia) { return FechaNoAdmitida(c, dia); },
-        "Añadir");
-}
-
-void ProductosDesmotacion::ComprobarCambio(ado::Connection& c, ado::Recordset& fila) {
-    const vb::Variant antes = fila.Fields("Fecha_Asiento").Value();
-    ComprobarFechaNueva(
-        ObtenerValorCampo("Fecha_Asiento"), &antes, [&](vb::Fecha dia) { return FechaNoAdmitida(c, dia); },
-        "Actualizar");
-}
-
 }  // namespace vexadat

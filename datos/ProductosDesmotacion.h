@@ -15,6 +15,7 @@ public:
     VEXA_PROPIEDAD(double, Id, "Id")
     VEXA_PROPIEDAD(std::string, NumeroAlbaran, "Numero_Albaran")
     VEXA_PROPIEDAD(vb::Fecha, FechaAsiento, "Fecha_Asiento")
+    VEXA_DIA_LIBROS("Fecha_Asiento", "El asiento de productos")
     VEXA_PROPIEDAD(std::string, EntradaSalida, "Entrada_Salida")
     VEXA_PROPIEDAD(std::string, TipoProducto, "Tipo_Producto")
     VEXA_PROPIEDAD(std::string, Concepto, "Concepto")
@@ -31,12 +32,8 @@ public:
     bool EsValido() override;
 
     // The day an entry may carry (FechaNoAdmitidaEnLibros), as every path says it; empty when the books
-    // can take it. Añadir and a change of date ask it.
+    // can take it. Añadir and a change of date ask it (its declared day).
     static std::string FechaNoAdmitida(ado::Connection& c, vb::Fecha dia);
-
-protected:
-    void ComprobarDuplicado(ado::Connection& c) override;
-    void ComprobarCambio(ado::Connection& c, ado::Recordset& fila) override;
 };
 
 }  // namespace vexadat

@@ -15,6 +15,7 @@ public:
     VEXA_PROPIEDAD(std::string, NumeroRelacion, "Numero_Relacion")
     VEXA_PROPIEDAD(std::string, CodigoCentroRecepcion, "Codigo_Centro_Recepcion")
     VEXA_PROPIEDAD(vb::Fecha, FechaRelacion, "Fecha_Relacion")
+    VEXA_DIA_LIBROS("Fecha_Relacion", "La hoja del Libro de Registro de Entradas")
     VEXA_PROPIEDAD(std::int32_t, NumeroEntregas, "Numero_Entregas")
     VEXA_PROPIEDAD(std::int32_t, PesoTotal, "Peso_Total")
     VEXA_PROPIEDAD(double, IdTerceroDesmotadora, "Id_Tercero_Desmotadora")

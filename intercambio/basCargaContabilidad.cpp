@@ -65,6 +65,11 @@ bool ValidarRegistroCA(const CamposLeidos& c) {
 
 bool GuardarRegistroCA(const CamposLeidos& c) {
     const vb::Fecha dia = FechaCampo(c.at("fecha"));
+    // The day the record class takes, in its words.
+    if (std::string motivo = oContabilidadAlgodon->DiaNoAdmitido(*ConexionBD, dia); !motivo.empty()) {
+        MotivoErrorRegistro = std::move(motivo);
+        return false;
+    }
     if (!PeriodoLibre(dia, TextoFechaCampo(c.at("fecha")),
                       [](const std::string& w) { return oLibroContabilidadAlgodon->LeerFila(w); }))
         return false;

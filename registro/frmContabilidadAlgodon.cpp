@@ -218,6 +218,7 @@ void frmContabilidadAlgodon::AccionModificar() {
         cboEntradaSalida->setCurrentIndex(BuscarEnCombo(
             cboEntradaSalida, oContabilidadAlgodon->EntradaSalida() == "E" ? "ENTRADA" : "SALIDA"));
         idModificado_ = id;
+        fechaModificada_ = vb::DateValue(oContabilidadAlgodon->FechaAsiento());
         abrir = true;
     });
     if (abrir) MostrarFrame(TituloModificarAsiento, true);
@@ -255,6 +256,18 @@ std::optional<bool> frmContabilidadAlgodon::ExisteHojaLibroPosterior(vb::Fecha f
 std::optional<frmContabilidadAlgodon::Asiento> frmContabilidadAlgodon::ValidarAsiento() {
     const auto fecha = ventanas::LeerFecha(txtFechaAsiento, CampoFecha);
     if (!fecha) return std::nullopt;
+    // The day the record class takes, in its words: a new movement, or a stored one whose day changes.
+    const bool modificar = ventanas::Texto(fraContabilidadAlgodon->title()) == TituloModificarAsiento;
+    if (!modificar || vb::DateValue(*fecha) != fechaModificada_) {
+        std::optional<std::string> motivo;
+        if (!Atender(NombreVentana, "cmdAceptar_Click",
+                     [&] { motivo = oContabilidadAlgodon->DiaNoAdmitido(*ConexionBD, *fecha); }))
+            return std::nullopt;
+        if (!motivo->empty()) {
+            ventanas::RechazarCampo(txtFechaAsiento, *motivo);
+            return std::nullopt;
+        }
+    }
     if (SieteDiasCerrados(*fecha, "No se procesará la acción solicitada.")) {
         txtFechaAsiento->setFocus();
         return std::nullopt;

@@ -57,6 +57,7 @@ private:
 
     std::unique_ptr<MarcoLista> lista_;
     double idModificado_ = 0;
+    vb::Fecha fechaModificada_{};  // the stored day of the movement being modified
 };
 
 // The seven-day gate of a movement: refused (after the warning ending in `accion`) when the day a week

@@ -305,6 +305,12 @@ void frmLibroContabilidadAlgodon::cmdAñadir_Click() {
     const std::string numero = ventanas::Texto(txtNumeroHoja);
     bool seguir = false;
     if (!Atender(NombreVentana, "cmdAñadir_Click", [&] {
+            // The day the record class takes, in its words.
+            if (const std::string motivo = oLibroContabilidadAlgodon->DiaNoAdmitido(*ConexionBD, fecha);
+                !motivo.empty()) {
+                ventanas::RechazarCampo(txtFechaCreacion, motivo);
+                return;
+            }
             if (SieteDiasCerrados(fecha, "No se procesará la acción solicitada.")) return;
             if (!oTerceros->LeerFila("Cif_Nif = " +
                                      ado::SqlTexto(std::string_view(ventanas::Texto(txtCifNif)))) ||

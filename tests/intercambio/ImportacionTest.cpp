@@ -827,6 +827,23 @@ TEST_F(Importacion, MovimientosDeAlgodonConSignoYPeriodosCerrados) {
               (std::vector<std::string>{"-1500|E|", "1500|E|"}));
 }
 
+// A raw-cotton movement of a day the books take no day of (before the campaign's season, after today) is
+// refused in the record class's words, as the movements window says them; the season's first day loads.
+TEST_F(Importacion, UnMovimientoDeAlgodonDeUnDiaQueLosLibrosNoTomanSeRechazaEnSusPalabras) {
+    Importar(Paquete("21", {CA(1, F(15, 8), "+", 5000), CA(2, F(16, 10), "+", 20), CA(3, F(1, 9), "+", 30)}));
+    EXPECT_EQ(
+        Incorrectas(),
+        (std::vector<std::string>{
+            "   No se pudo guardar en BD el registro CA 00001. El asiento de algodón sin desmotar del "
+            "15/08/2023 es anterior a la campaña 2023, que empieza el 01/09/2023: los libros de la campaña "
+            "no recogen ese día. Corrija su fecha.",
+            "   No se pudo guardar en BD el registro CA 00002. El asiento de algodón sin desmotar del "
+            "16/10/2023 es de un día posterior a hoy, 15/10/2023: los libros no recogen un día que aún no "
+            "ha llegado. Corrija su fecha."}));
+    EXPECT_EQ(Filas("Contabilidad_Algodon", "Cantidad, Entrada_Salida", "Fecha_Asiento"),
+              (std::vector<std::string>{"30|E|"}));
+}
+
 // What a copy or a mail program leaves after the last record (NUL bytes, a huge line, binary bytes) is
 // no bale line of the last lot or product entry: it is told with its lines, and the last record loads.
 TEST_F(Importacion, RestosTrasElUltimoRegistroNoSeLlevanElUltimo) {

@@ -515,4 +515,87 @@ TEST_F(Movimientos, ElAltaSeRechazaEnFechaDeHojaOConLaSemanaCerrada) {
     EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 0);
 }
 
+// A movement's day the books take no day of (before the campaign's season, after today) is told in the
+// record class's words, naming the date's box, and nothing is stored; the same day inside the season
+// is then stored. Opened for modification, a movement an older build stored on such a day keeps it
+// through a change of its kilos, and is refused a move to another such day.
+TEST_F(Movimientos, UnDiaQueLosLibrosNoTomanSeDiceEnLasPalabrasDelAsiento) {
+    const auto palabras = [](const char* dia, bool antes) {
+        return std::string("El asiento de algodón sin desmotar del ") + dia +
+               (antes
+                    ? " es anterior a la campaña 2023, que empieza el 01/09/2023: los libros de la campaña "
+                      "no "
+                      "recogen ese día. Corrija su fecha."
+                    : " es de un día posterior a hoy, 20/10/2023: los libros no recogen un día que aún no ha "
+                      "llegado. Corrija su fecha.");
+    };
+    const std::string fila = "SELECT Fecha_Asiento & '/' & Cantidad FROM Contabilidad_Algodon ORDER BY Id";
+    f->AccionAñadir();
+    f->cboEntradaSalida->setCurrentIndex(0);
+    T(f->txtConcepto, "existencias iniciales");
+    T(f->txtCantidad, "5000");
+    for (const auto& [dia, antes] : {std::pair{"15/08/2023", true}, std::pair{"21/10/2023", false}}) {
+        SCOPED_TRACE(dia);
+        T(f->txtFechaAsiento, dia);
+        f->cmdAceptar_Click();
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{palabras(dia, antes)});
+        EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 0);
+        EXPECT_FALSE(f->fraContabilidadAlgodon->isHidden());
+        EXPECT_EQ(T(f->txtConcepto), "EXISTENCIAS INICIALES");
+    }
+    T(f->txtFechaAsiento, "01/09/2023");
+    f->cmdAceptar_Click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Columna(fila), std::vector<std::string>{"01/09/2023/5000"});
+
+    Sql("DELETE FROM Contabilidad_Algodon");
+    Movimiento(vb::DateSerial(2023, 8, 15), "E", 5000);
+    f->CargarRejillaContabilidadAlgodon();
+    f->grdContabilidadAlgodon->FilaActual(0);
+    f->AccionModificar();
+    ASSERT_FALSE(f->fraContabilidadAlgodon->isHidden());
+    T(f->txtCantidad, "5100");
+    f->cmdAceptar_Click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Columna(fila), std::vector<std::string>{"15/08/2023/5100"});
+    f->grdContabilidadAlgodon->FilaActual(0);
+    f->AccionModificar();
+    T(f->txtFechaAsiento, "31/08/2023");
+    f->cmdAceptar_Click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{palabras("31/08/2023", true)});
+    EXPECT_EQ(Columna(fila), std::vector<std::string>{"15/08/2023/5100"});
+    T(f->txtFechaAsiento, "01/09/2023");
+    f->cmdAceptar_Click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Columna(fila), std::vector<std::string>{"01/09/2023/5100"});
+}
+
+// A raw-cotton book sheet of a day the books take no day of is refused before anything else is asked,
+// in the sheet's words; a movement an older build stored on such a day, once moved into the season,
+// gets its sheet.
+TEST_F(Libro, UnaHojaDeUnDiaQueLosLibrosNoTomanSeRechazaEnSusPalabras) {
+    Movimiento(vb::DateSerial(2023, 8, 15), "E", 5000);
+    Movimiento(Dia(21), "E", 100);
+    Añadir(vb::DateSerial(2023, 8, 15));
+    EXPECT_EQ(
+        Mensajes(),
+        std::vector<std::string>{
+            "La hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar del 15/08/2023 es "
+            "anterior a la campaña 2023, que empieza el 01/09/2023: los libros de la campaña no recogen "
+            "ese día. Corrija su fecha."});
+    Añadir(Dia(21));
+    EXPECT_EQ(
+        Mensajes(),
+        std::vector<std::string>{
+            "La hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar del 21/10/2023 es "
+            "de un día posterior a hoy, 20/10/2023: los libros no recogen un día que aún no ha llegado. "
+            "Corrija su fecha."});
+    EXPECT_TRUE(Hojas().empty());
+    Sql("UPDATE Contabilidad_Algodon SET Fecha_Asiento = ? WHERE Cantidad = 5000",
+        {vb::Variant(vb::DateSerial(2023, 9, 1))});
+    Añadir(vb::DateSerial(2023, 9, 1));
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Hojas(), std::vector<std::string>{"0001 0/0 5000 5000/0"});
+}
+
 }  // namespace
