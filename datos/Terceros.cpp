@@ -1,7 +1,9 @@
 #include "datos/Terceros.h"
 
 #include "datos/CifNif.h"
+#include "datos/basFunciones.h"
 #include "vb/ErrorVB.h"
+#include "vb/Texto.h"
 
 namespace vexadat {
 
@@ -10,6 +12,16 @@ namespace {
 // "Must be empty": a present entry with some text fires; an absent one never does.
 bool TieneTexto(const vb::Variant& v) {
     return !v.esNull() && !vb::Texto(v).empty();
+}
+
+// A text column's value, none read as the empty text.
+std::string TextoDe(const vb::Variant& v) {
+    return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+}
+
+// A flag never set counts as foreign, as the rules always have.
+bool ExtranjeroDe(const vb::Variant& v) {
+    return v.esNull() || (!v.esEmpty() && vb::CBool(v));
 }
 
 }  // namespace
@@ -134,6 +146,46 @@ void Terceros::ComprobarDuplicado(ado::Connection& c) {
     rs.Open("SELECT Id FROM Terceros WHERE Cif_Nif = ?", c, ado::adOpenStatic, ado::adLockReadOnly,
             {vb::Variant(vb::Texto(cifNif))});
     if (!rs.Eof()) throw vb::ErrorVB(ErrorFilaDuplicada, "Añadir", "El tercero ya existe.");
+}
+
+std::optional<Terceros::LugarRechazado> Terceros::LugarNoValido(ado::Connection& c, const std::string& postal,
+                                                                const std::string& provincia,
+                                                                const std::string& municipio,
+                                                                bool extranjero) {
+    const std::string cp = vb::Trim(postal), pr = vb::Trim(provincia), mu = vb::Trim(municipio);
+    if (!cp.empty() && !extranjero &&
+        (cp.size() != 5 || cp.find_first_not_of("0123456789") != std::string::npos))
+        return LugarRechazado{"Codigo_Postal", "El campo «Código Postal» debe tener 5 dígitos."};
+    if (!pr.empty()) {
+        ado::Recordset rs;
+        rs.Open("SELECT Codigo_Provincia FROM Provincias WHERE Codigo_Provincia = ?", c, ado::adOpenStatic,
+                ado::adLockReadOnly, {vb::Variant(pr)});
+        if (rs.Eof())
+            return LugarRechazado{"Codigo_Provincia",
+                                  "El campo «Provincia» debe ser uno de los elementos de su lista."};
+    }
+    if (std::string fuera = MunicipioFueraDeProvincia(c, pr, mu, "Municipio"); !fuera.empty())
+        return LugarRechazado{"Codigo_Ine_Municipio", std::move(fuera)};
+    return std::nullopt;
+}
+
+void Terceros::ComprobarLugar(ado::Connection& c, const char* fuente) {
+    const auto texto = [this](const char* columna) { return TextoDe(ObtenerValorCampo(columna)); };
+    if (const auto fallo =
+            LugarNoValido(c, texto("Codigo_Postal"), texto("Codigo_Provincia"), texto("Codigo_Ine_Municipio"),
+                          ExtranjeroDe(ObtenerValorCampo("Extranjero"))))
+        throw vb::ErrorVB(ErrorValidacion, fuente, fallo->mensaje);
+}
+
+void Terceros::ComprobarOtrasFilas(ado::Connection& c, bool nueva) {
+    if (nueva) ComprobarLugar(c, "Añadir");
+}
+
+void Terceros::ComprobarCambio(ado::Connection& c, ado::Recordset& fila) {
+    bool cambia = ExtranjeroDe(fila["Extranjero"]) != ExtranjeroDe(ObtenerValorCampo("Extranjero"));
+    for (const char* columna : {"Codigo_Postal", "Codigo_Provincia", "Codigo_Ine_Municipio"})
+        cambia = cambia || vb::Trim(TextoDe(fila[columna])) != vb::Trim(TextoDe(ObtenerValorCampo(columna)));
+    if (cambia) ComprobarLugar(c, "Actualizar");
 }
 
 }  // namespace vexadat

@@ -66,6 +66,18 @@ public:
     static std::optional<UsoDeTercero> Uso(ado::Connection& c, double id, const std::string& cifNif,
                                            bool conVinculos);
 
+    // Where a party lives, as the party window lets it be chosen: a postal code of five digits (a
+    // foreign party's as his country writes it), a province of the list and a municipality of that
+    // province; each may be left empty. The column and the message of the first that fails, or
+    // nothing; read through the tables' keys. Every path that stores a party asks it.
+    struct LugarRechazado {
+        const char* columna;
+        std::string mensaje;
+    };
+    static std::optional<LugarRechazado> LugarNoValido(ado::Connection& c, const std::string& postal,
+                                                       const std::string& provincia,
+                                                       const std::string& municipio, bool extranjero);
+
 protected:
     void NombresVaciosComoTexto();
     void DatosVaciosComoTexto();
@@ -74,6 +86,13 @@ protected:
     // A party any stored row names stays, whatever path deletes him: the links that go with him must
     // be gone before.
     void ComprobarBorrado(ado::Connection& c, ado::Recordset& fila) override;
+    // A new party's place, and a stored one's when a change touches it: a party an older build stored
+    // with another place keeps it through changes that leave it alone.
+    void ComprobarOtrasFilas(ado::Connection& c, bool nueva) override;
+    void ComprobarCambio(ado::Connection& c, ado::Recordset& fila) override;
+
+private:
+    void ComprobarLugar(ado::Connection& c, const char* fuente);
 };
 
 }  // namespace vexadat

@@ -359,17 +359,15 @@ std::string OtroLoteConSuNumero(const CamposLeidos& c, const std::vector<BalaLot
 bool GuardarRegistroLC(const CamposLeidos& c, const std::vector<BalaLote>& guardadas, std::int32_t peso,
                        long linea) {
     const std::string grado = vb::UCase(vb::RTrim(c.at("grado")));
-    if (!oGradoLotes->LeerFila("UCASE(Grado)=" + Literal(grado))) {
-        EscribirEstadoProceso("El GRADO indicado en el lote no es válido.", false);
-        return false;
-    }
+    if (!oGradoLotes->LeerFila("UCASE(Grado)=" + Literal(grado)))
+        return CampoRechazado(c, "LC14", "grado",
+                              "el GRADO \"" + grado + "\" indicado en el lote no es válido");
     // The signer comes in the package's NIF field: blank-filled around the stored CIF/NIF.
     if (!oTerceros->LeerFila("Cif_Nif=" + Literal(vb::Trim(c.at("firmante")))) ||
-        !oTerceros->EsPersonalDesmotadora()) {
-        EscribirEstadoProceso(
-            "El NIF del personal desmotadora no es válido (no existe o no es personal desmotadora).", false);
-        return false;
-    }
+        !oTerceros->EsPersonalDesmotadora())
+        return CampoRechazado(
+            c, "LC14", "firmante",
+            "el NIF del personal desmotadora no es válido (no existe o no es personal desmotadora)");
     const bool existe = LeerLoteDelRegistro(c);
     // A new lot obeys the close as the lot editor does: none of a day the books have made final.
     const vb::Fecha creacion = FechaCampo(c.at("fecha"));

@@ -82,6 +82,8 @@ std::string NombreCampo(std::string_view diseno, std::string_view campo) {
         {"8C.entrega", "número de entrega"},
         {"8C.centro", "centro de recepción"},
         {"8C.cultivadores", "número de cultivadores"},
+        {"SC.codigoPostal", "código postal"},
+        {"SC.personal", "personal de la desmotadora"},
         {"CT.fecha", "fecha del contrato"},
         {"CT.kilos", "kilos contratados"},
         {"CT.adendas", "número de adendas"},
@@ -405,7 +407,9 @@ std::string LectorCampos::Lugar(std::string_view campo) const {
 }
 
 bool LectorCampos::Rechazar(std::string_view campo, const std::string& motivo) {
-    EscribirEstadoProceso(sangria_ + Lugar(campo) + ": " + motivo + ".", false);
+    // A record class's message is a sentence of its own, with its full stop.
+    const bool conPunto = !motivo.empty() && motivo.back() == '.';
+    EscribirEstadoProceso(sangria_ + Lugar(campo) + ": " + motivo + (conPunto ? "" : "."), false);
     valido_ = false;
     return false;
 }
@@ -966,9 +970,13 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
         std::optional<BalasYaGuardadas> guardadas;
         if (balas) guardadas.emplace(*balas);
         const long guardados = CargarPaquete(paquete, ruta);
-        // A deliveries package none of whose deliveries was stored is not counted as imported: once
-        // mended (or once the deliveries it waits for are in), it loads as a new one.
-        const bool ninguna = paquete.TipoPaquete == "20" && guardados == 0;
+        // A package of deliveries, bales, lots or contracts none of whose records was stored is not
+        // counted as imported: once mended (or once the deliveries it waits for are in), it loads as a
+        // new one. A package with no record at all refused nothing and counts.
+        const std::string& tipo = paquete.TipoPaquete;
+        const bool ninguna =
+            guardados == 0 &&
+            (tipo == "20" || ((tipo == "03" || tipo == "14" || tipo == "26") && ErroresPaquete > 0));
         if (posterior && !ninguna) {
             ActualizarPaquete(paquete);
             AnotarPaqueteImportado(paquete);
@@ -976,7 +984,9 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
         t.Confirmar();
         if (posterior && ninguna)
             EscribirEstadoProceso(
-                "   No se ha guardado ninguna entrega del paquete " + paquete.NumeroPaquete +
+                "   No se ha guardado " +
+                    std::string(paquete.TipoPaquete == "20" ? "ninguna entrega" : "ningún registro") +
+                    " del paquete " + paquete.NumeroPaquete +
                     ": no cuenta como importado y podrá cargarse de nuevo una vez corregido.",
                 false);
         if (!sinLibroAhora.empty()) EscribirIncorrectas(TextoSinLibro(paquete, sinLibroAhora));

@@ -122,8 +122,9 @@ bool ValidarRegistroFC(const Entrega& e) {
     // Every typed field is read here, each refusal naming its line and field: what the delivery stores
     // later converts without fail.
     LectorCampos campos(r, "8C", e.Linea, "FC " + r.at("numero"));
-    for (const char* campo : {"numero", "entrega", "pesoBruto", "taraVehiculo", "taraSacos", "pesoNeto",
-                              "humedad", "impurezas", "cultivadores"})
+    // The centre is read as a number too: its deliveries are numbered in order within it.
+    for (const char* campo : {"numero", "centro", "entrega", "pesoBruto", "taraVehiculo", "taraSacos",
+                              "pesoNeto", "humedad", "impurezas", "cultivadores"})
         campos.Numero(campo);
     campos.Fecha("fecha");
     campos.Hora("hora");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ado/Literales.h"
+#include "datos/Terceros.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basPaquetes.h"
 #include "shell/Globales.h"
@@ -32,7 +33,15 @@ bool LeerTerceroPorCifNif(const std::string& cifNif) {
 
 // ---- parties
 
-bool ValidarRegistroSC(const CamposLeidos& r, const BloqueTercero& t, long linea) {
+// The SC field a column of the party is read from.
+const char* CampoDeColumna(std::string_view columna) {
+    return columna == "Codigo_Postal"      ? "codigoPostal"
+           : columna == "Codigo_Provincia" ? "provincia"
+                                           : "municipio";
+}
+
+// `cifNifMalo` tells whether the CIF/NIF was among the fields refused.
+bool ValidarRegistroSC(const CamposLeidos& r, const BloqueTercero& t, long linea, bool& cifNifMalo) {
     bool valido = true;
     if (r.at("codigo") != "SC") {
         EscribirEstadoProceso("Se esperaba un registro tipo SC y se encontró " + r.at("codigo"), false);
@@ -42,9 +51,15 @@ bool ValidarRegistroSC(const CamposLeidos& r, const BloqueTercero& t, long linea
     campos.Numero("numero");
     if (EnBlanco(t.Apellido1)) campos.Rechazar("tercero", "no trae su primer apellido o razón social");
     // A person's NIF is its digits and letter; a company's CIF its letter and digits.
-    if (t.SinDigitos() || (t.EsPersona() ? !ValidarCifNif(t.Digitos + t.Control, true)
-                                         : !ValidarCifNif(t.Letra + t.Digitos, false)))
-        campos.Rechazar("tercero", "\"" + t.Nif() + "\" no es un C.I.F./N.I.F. válido");
+    cifNifMalo = t.SinDigitos() || (t.EsPersona() ? !ValidarCifNif(t.Digitos + t.Control, true)
+                                                  : !ValidarCifNif(t.Letra + t.Digitos, false));
+    if (cifNifMalo) campos.Rechazar("tercero", "\"" + t.Nif() + "\" no es un C.I.F./N.I.F. válido");
+    // Each flag is a box the party window ticks or not; a place is asked the party's own rule.
+    for (const char* marca : {"personal", "controlador", "cultivador", "transportista", "extranjero"})
+        campos.Letra(marca, "SN");
+    if (const auto fallo = vexadat::Terceros::LugarNoValido(
+            *ConexionBD, r.at("codigoPostal"), r.at("provincia"), r.at("municipio"), EsS(r.at("extranjero"))))
+        campos.Rechazar(CampoDeColumna(fallo->columna), fallo->mensaje);
     return valido && campos.Valido();
 }
 
@@ -92,7 +107,7 @@ std::string Codigo(const CamposLeidos& r) {
     return r.at("codigo") + " " + r.at("numero");
 }
 
-bool ValidarRegistroCT(const CamposLeidos& r, long linea) {
+bool ValidarRegistroCT(const CamposLeidos& r, long linea, bool& cifNifMalo) {
     bool valido = true;
     if (r.at("codigo") != "CT") {
         EscribirEstadoProceso("Se esperaba un registro tipo CT y se encontró " + r.at("codigo"), false);
@@ -100,7 +115,8 @@ bool ValidarRegistroCT(const CamposLeidos& r, long linea) {
     }
     LectorCampos campos(r, "CT", linea, Codigo(r));
     campos.Numero("numero");
-    if (!ValidarCifNif(r.at("cifNif"), true))
+    cifNifMalo = !ValidarCifNif(r.at("cifNif"), true);
+    if (cifNifMalo)
         campos.Rechazar("cifNif", "\"" + vb::Trim(r.at("cifNif")) + "\" no es un C.I.F./N.I.F. válido");
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
     const std::string prefijo = vb::Left(r.at("contrato"), 2);
@@ -225,11 +241,15 @@ bool CargarRegistroSC(const std::string& linea, FicheroImportacion& fichero) {
     const BloqueTercero t(r.at("tercero"));
     EscribirEstadoProceso("   Se procesa registro " + Codigo(r) + " ... ", true);
     bool guardado = false;
-    if (ValidarRegistroSC(r, t, fichero.NumeroLinea())) {
+    bool cifNifMalo = false;
+    if (ValidarRegistroSC(r, t, fichero.NumeroLinea(), cifNifMalo)) {
         guardado = GuardarRegistroSC(r, t);
     } else {
-        EscribirEstadoProceso("   No se pudo procesar registro " + Codigo(r) + " El cif/nif : " + t.Letra +
-                                  " " + t.Digitos + " " + t.Control + " no es correcto. ",
+        // The CIF/NIF is blamed only when it is what failed: the other fields said their own reason.
+        EscribirEstadoProceso("   No se pudo procesar registro " + Codigo(r) +
+                                  (cifNifMalo ? " El cif/nif : " + t.Letra + " " + t.Digitos + " " +
+                                                    t.Control + " no es correcto. "
+                                              : std::string()),
                               false);
     }
     AvanzarBarraProgreso(328);
@@ -244,10 +264,12 @@ bool CargarRegistroCT(const std::string& linea, FicheroImportacion& fichero) {
     EscribirEstadoProceso("   Se procesa registro " + Codigo(r) + " ... ", true);
     std::vector<CamposLeidos> adendas;
     bool guardado = false;
-    if (!ValidarRegistroCT(r, fichero.NumeroLinea())) {
-        EscribirEstadoProceso("   No se pudo procesar registro " + Codigo(r) +
-                                  " El cif/nif : " + r.at("cifNif") + "  no es correcto. ",
-                              false);
+    bool cifNifMalo = false;
+    if (!ValidarRegistroCT(r, fichero.NumeroLinea(), cifNifMalo)) {
+        EscribirEstadoProceso(
+            "   No se pudo procesar registro " + Codigo(r) +
+                (cifNifMalo ? " El cif/nif : " + r.at("cifNif") + "  no es correcto. " : std::string()),
+            false);
         // The addenda of a refused contract go with it, so the next contract is read as such.
         SaltarDetalle(fichero, "AC");
     } else {

@@ -8,6 +8,8 @@
 
 #include "PruebaIntercambio.h"
 #include "datos/CultivadoresSinSol.h"
+#include "datos/Terceros.h"
+#include "datos/basFunciones.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEscrituraRegistros.h"
 #include "intercambio/basImportacion.h"
@@ -19,6 +21,8 @@
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
 #include "shell/basRutinas.h"
+#include "terceros/basTerceros.h"
+#include "terceros/frmTerceros.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
 #include "ventanas/ServicioUI.h"
@@ -871,6 +875,185 @@ TEST_F(ImportacionTerceros, ContratosRechazados) {
     EXPECT_EQ(Numero("SELECT count(*) FROM ContratosTerceros"), 1);
     EXPECT_EQ(vb::Texto(Valor("SELECT Contrato FROM ContratosTerceros")), "01000006");
     EXPECT_EQ(Numero("SELECT count(*) FROM AdendasContratos"), 0);
+}
+
+// A party's place is asked the party's own rule by every path that stores one, with the same words: a
+// parties package (naming its line and field, storing nothing), a new party of the record class, a
+// change of a stored party's place, and the parties window, where the postal code is all the clerk
+// types (province and municipality come from its lists). A place left empty is no place to check.
+TEST_F(ImportacionTerceros, ElLugarDeUnTerceroSePideIgualPorCadaCamino) {
+    struct Caso {
+        const char* nombre;
+        std::string postal, provincia, municipio;
+        const char* campo;  // the SC field refused; nullptr: stored
+        std::string mensaje;
+    };
+    const std::string municipio = vexadat::MensajeMunicipioFueraDeProvincia("Municipio");
+    const std::vector<Caso> casos{
+        {"lugar de su lista", "41001", "41", "091", nullptr, ""},
+        {"sin lugar", "", "", "", nullptr, ""},
+        {"código postal con letra", "41A01", "41", "091", "código postal",
+         "El campo «Código Postal» debe tener 5 dígitos."},
+        {"código postal corto", "4101", "41", "091", "código postal",
+         "El campo «Código Postal» debe tener 5 dígitos."},
+        {"provincia que no existe", "41001", "4X", "", "provincia",
+         "El campo «Provincia» debe ser uno de los elementos de su lista."},
+        {"municipio que no existe", "41001", "41", "0X1", "municipio", municipio},
+        {"municipio de otra provincia", "41001", "01", "091", "municipio", municipio},
+        {"municipio sin provincia", "41001", "", "091", "municipio", municipio},
+    };
+    const auto lugar = [](vexadat::Terceros& t, const Caso& c) {
+        t.CodigoPostal(c.postal);
+        t.CodigoProvincia(c.provincia);
+        t.CodigoIneMunicipio(c.municipio);
+    };
+    // What the record class says of a write: empty when it stores the row.
+    const auto dice = [](const std::function<void()>& escribir) {
+        try {
+            escribir();
+        } catch (const vb::ErrorVB& e) {
+            return e.descripcion;
+        }
+        return std::string();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string esperado = c.campo ? c.mensaje : std::string();
+
+        // A parties package.
+        std::string sc = LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666Q"));
+        sc = Poner(Poner(Poner(sc, 193, A(c.postal, 5)), 198, A(c.provincia, 2)), 250, A(c.municipio, 3));
+        vexa::ErroresPaquete = 0;
+        Terceros({sc});
+        if (c.campo) {
+            EXPECT_EQ(Incorrectas(),
+                      (std::vector<std::string>{"   Línea 2 del fichero, registro SC 00001, campo " +
+                                                    std::string(c.campo) + ": " + c.mensaje,
+                                                "   No se pudo procesar registro SC 00001"}));
+            EXPECT_EQ(Numero("SELECT count(*) FROM Terceros WHERE Cif_Nif = '66666666Q'"), 0);
+        } else {
+            EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+            EXPECT_EQ(
+                vb::Texto(Valor("SELECT Codigo_Postal||'/'||Codigo_Provincia||'/'||Codigo_Ine_Municipio "
+                                "FROM Terceros WHERE Cif_Nif = '66666666Q'")),
+                c.postal + "/" + c.provincia + "/" + c.municipio);
+        }
+        vexa::ConexionBD->Execute("DELETE FROM Terceros WHERE Cif_Nif = '66666666Q'");
+
+        // A new party of the record class, as any path adds one.
+        auto& t = *vexa::oTerceros;
+        EXPECT_EQ(dice([&] {
+                      t.LimpiarCampos();
+                      t.CifNif("66666666Q");
+                      t.PrimerApellidoRazonSocial("MORA");
+                      t.SegundoApellido("SOL");
+                      t.Nombre("LUIS");
+                      t.Extranjero(false);
+                      lugar(t, c);
+                      t.Añadir(true);
+                  }),
+                  esperado);
+        EXPECT_EQ(Numero("SELECT count(*) FROM Terceros WHERE Cif_Nif = '66666666Q'"), c.campo ? 0 : 1);
+        vexa::ConexionBD->Execute("DELETE FROM Terceros WHERE Cif_Nif = '66666666Q'");
+
+        // A stored party given that place.
+        const double id = Tercero("66666666Q", "MORA", "SOL", "LUIS");
+        EXPECT_EQ(dice([&] { t.ActualizarPorId(id, true, [&] { lugar(t, c); }); }), esperado);
+        EXPECT_EQ(vb::Texto(Valor("SELECT ifnull(Codigo_Provincia,'') FROM Terceros WHERE Id = " +
+                                  vb::CStr(vb::Variant(id)))),
+                  c.campo ? std::string() : c.provincia);
+        vexa::ConexionBD->Execute("DELETE FROM Terceros WHERE Cif_Nif = '66666666Q'");
+
+        // The parties window, where a place is typed: the postal code.
+        if (c.campo ? std::string(c.campo) != "código postal" : !c.provincia.empty()) continue;
+        ComoAdministrador();
+        vexa::FiltroEsCultivador = true;
+        {
+            vexa::frmTerceros w;
+            w.Load();
+            w.AccionAñadir();
+            w.txtCifNif->setText("66666666Q");
+            w.txtCifNif_LostFocus();
+            w.txtPrimerApellidoRazonSocial->setText("MORA");
+            w.txtSegundoApellido->setText("SOL");
+            w.txtNombre->setText("LUIS");
+            w.txtCodigoPostal->setText(QString::fromStdString(c.postal));
+            ui->OlvidarInteracciones();
+            w.cmdAñadir_Click();
+            std::vector<std::string> dicho;
+            for (const auto& m : ui->Mensajes()) dicho.push_back(m.texto);
+            EXPECT_EQ(dicho, c.campo ? std::vector<std::string>{esperado} : std::vector<std::string>{});
+        }
+        vexa::FiltroEsCultivador = false;
+        vexa::UsuarioSesion = {};
+        EXPECT_EQ(Numero("SELECT count(*) FROM Terceros WHERE Cif_Nif = '66666666Q'"), c.campo ? 0 : 1);
+        vexa::ConexionBD->Execute("DELETE FROM Terceros WHERE Cif_Nif = '66666666Q'");
+    }
+}
+
+// A party an older build stored with a place no list holds keeps it through a change that leaves the
+// place alone, and is refused only when the change touches it; a foreign party's postal code is his
+// country's.
+TEST_F(ImportacionTerceros, ElLugarSoloSePideCuandoSeCambia) {
+    const double id = Insertar("Terceros", {{"Cif_Nif", "12345678Z"},
+                                            {"Primer_Apellido_Razon_Social", "PEÑA"},
+                                            {"Segundo_Apellido", "GIL"},
+                                            {"Nombre", "EVA"},
+                                            {"Codigo_Provincia", "4X"},
+                                            {"Extranjero", vb::Variant(false)}});
+    auto& t = *vexa::oTerceros;
+    EXPECT_NO_THROW(t.ActualizarPorId(id, true, [&] { t.Telefono("954000000"); }));
+    EXPECT_EQ(vb::Texto(Valor("SELECT Telefono||'/'||Codigo_Provincia FROM Terceros")), "954000000/4X");
+    EXPECT_THROW(t.ActualizarPorId(id, true, [&] { t.CodigoPostal("41001"); }), vb::ErrorVB);
+    EXPECT_NO_THROW(t.ActualizarPorId(id, true, [&] { t.CodigoProvincia("41"); }));
+
+    // Foreign: any postal code, in a package as in the record class.
+    const std::string cif = "B1234567" + vexa::CalcularDigitoCif("1234567");
+    std::string sc = Poner(LineaSC(1, Bloque("DUPONT SARL", "", "", cif)), 193, "75A01");
+    sc = Poner(Poner(sc, 198, "  "), 250, "   ");
+    Terceros({Poner(sc, 307, "S")});
+    EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(vb::Texto(Valor("SELECT Codigo_Postal FROM Terceros WHERE Extranjero <> 0")), "75A01");
+}
+
+// A record refused for another field says so in that field's words alone: its CIF/NIF is called
+// incorrect only when it is what failed.
+TEST_F(ImportacionTerceros, ElCifNifSoloSeCulpaCuandoEsElQueFalla) {
+    Tercero("12345678Z", "PEÑA", "GIL", "EVA");
+    const std::string sc = LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666Q"));
+    struct Caso {
+        const char* nombre;
+        const char* tipo;
+        std::string linea;
+        std::string rechazo;
+    };
+    const std::vector<Caso> casos{
+        {"tercero con provincia que no existe", "06", Poner(sc, 198, "4X"),
+         "   No se pudo procesar registro SC 00001"},
+        {"tercero sin primer apellido", "06", LineaSC(1, Bloque("", "SOL", "LUIS", " 66666666Q")),
+         "   No se pudo procesar registro SC 00001"},
+        {"tercero con marca que no es S ni N", "06", Poner(sc, 305, "s"),
+         "   No se pudo procesar registro SC 00001"},
+        {"tercero con N.I.F. que no lo es", "06", LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666X")),
+         "   No se pudo procesar registro SC 00001 El cif/nif :   66666666 X no es correcto. "},
+        {"contrato con fecha imposible", "26", Poner(LineaCT("12345678Z", "01000009", 0), 25, "31022023"),
+         "   No se pudo procesar registro CT 00001"},
+        {"contrato con letra en los kilos", "26",
+         Poner(LineaCT("12345678Z", "01000009", 0), 33, "0000001200O"),
+         "   No se pudo procesar registro CT 00001"},
+        {"contrato de un N.I.F. que no lo es", "26", LineaCT("12345678X", "01000009", 0),
+         "   No se pudo procesar registro CT 00001 El cif/nif : 12345678X  no es correcto. "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexa::ErroresPaquete = 0;
+        Paquete(c.tipo, c.linea.substr(0, 2), {c.linea}, std::string(c.tipo) == "06" ? "22" : "23");
+        EXPECT_EQ(vexa::ErroresPaquete, 1);
+        ASSERT_GE(Incorrectas().size(), 2u);
+        EXPECT_EQ(Incorrectas()[1], c.rechazo);
+        EXPECT_EQ(Numero("SELECT count(*) FROM Terceros") + Numero("SELECT count(*) FROM ContratosTerceros"),
+                  1);
+    }
 }
 
 TEST_F(ImportacionTerceros, ErrorDentroDeLaTransaccionDelContratoLaDeshace) {
@@ -2080,6 +2263,9 @@ TEST_F(CamposQueNoSeLeen, CadaTipoDePaqueteNombraLineaYCampo) {
     const std::string fc = LineaFC("00001", "000001", 1, 10000);
     const std::string fpLugar = "      Línea 3 del fichero, registro FP 001 del FC 00001, campo ";
     const std::string fcLugar = "   Línea 2 del fichero, registro FC 00001, campo ";
+    const std::string sc = LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666Q"));
+    const std::string scLugar = "   Línea 2 del fichero, registro SC 00001, campo ";
+    const auto noSN = [](const std::string& v) { return "\"" + v + "\" no vale: debe ser S o N."; };
     struct Caso {
         const char* tipo;  // the package type; "25": one delivery's growers
         const char* clase;
@@ -2158,6 +2344,30 @@ TEST_F(CamposQueNoSeLeen, CadaTipoDePaqueteNombraLineaYCampo) {
          {LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666X"))},
          "   Línea 2 del fichero, registro SC 00001, campo tercero: \" 66666666X\" no es un C.I.F./N.I.F. "
          "válido."},
+        {"20",
+         "letra en el centro",
+         {Poner(fc, 338, "0A"), fp},
+         fcLugar + "centro de recepción: \"0A\" no es un número."},
+        {"06",
+         "código postal con letra",
+         {Poner(sc, 193, "41A01")},
+         scLugar + "código postal: El campo «Código Postal» debe tener 5 dígitos."},
+        {"06",
+         "provincia que no existe",
+         {Poner(sc, 198, "4X")},
+         scLugar + "provincia: El campo «Provincia» debe ser uno de los elementos de su lista."},
+        {"06",
+         "municipio que no existe",
+         {Poner(sc, 250, "0X1")},
+         scLugar + "municipio: El campo «Municipio» debe ser un municipio de la provincia elegida."},
+        {"06",
+         "marca de personal",
+         {Poner(sc, 303, "X")},
+         scLugar + "personal de la desmotadora: " + noSN("X")},
+        {"06", "marca de controlador", {Poner(sc, 304, " ")}, scLugar + "controlador: " + noSN(" ")},
+        {"06", "marca de cultivador", {Poner(sc, 305, "s")}, scLugar + "cultivador: " + noSN("s")},
+        {"06", "marca de transportista", {Poner(sc, 306, "1")}, scLugar + "transportista: " + noSN("1")},
+        {"06", "marca de extranjero", {Poner(sc, 307, "n")}, scLugar + "extranjero: " + noSN("n")},
         {"26",
          "fecha imposible",
          {Poner(LineaCT("12345678Z", "01000009", 1), 25, "31022023"), LineaAC(1)},
@@ -2228,7 +2438,8 @@ TEST_F(CamposQueNoSeLeen, CadaTextoSeGuardaSinSuRellenoYElVacioComoEnSuEditor) {
     fc = Poner(fc, 549, blancos.substr(0, 10));  // colour
     fc = Poner(fc, 589, blancos.substr(0, 30));  // cage
     std::string sc = LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666Q"));
-    sc = Poner(Poner(sc, 118, blancos.substr(0, 75)), 193, "0100 ");
+    // A foreign party's postal code is his country's: four characters and the padding.
+    sc = Poner(Poner(Poner(sc, 118, blancos.substr(0, 75)), 193, "0100 "), 307, "S");
     std::string cp = Poner(LineaCP(), 33, blancos.substr(0, 80));
     struct Caso {
         const char* tipo;

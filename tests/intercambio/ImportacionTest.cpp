@@ -777,13 +777,16 @@ TEST_F(Importacion, LoteRechazadoNoDejaNadaAMedias) {
     Importar(Paquete("14", {LC(1, "001", 1, "1", "XX"), LB(1, 1, "00001"), LC(2, "002", 2), LB(2, 1, "00001"),
                             LB(2, 2, "00002"), LC(3, "003", 1), LB(3, 1, "00001"), LB(3, 2, "00001")}));
     EXPECT_EQ(Incorrectas(),
-              (std::vector<std::string>{"El GRADO indicado en el lote no es válido.",
+              (std::vector<std::string>{"   Línea 2 del fichero, registro LC 00001, campo grado: el GRADO "
+                                        "\"XX\" indicado en el lote no es válido.",
                                         "   No se pudo guardar registro LC 00001 .",
                                         "      No se pudo procesar registro LB 002 del LC 00002 la bala ya "
                                         "pertenece a un lote o no existe.",
                                         "   No se pudo procesar registro LC 00002",
                                         "      No se pudo procesar registro LB 002 del LC 00003",
-                                        "   No se pudo procesar registro LC 00003"}));
+                                        "   No se pudo procesar registro LC 00003",
+                                        "   No se ha guardado ningún registro del paquete 00007: no cuenta "
+                                        "como importado y podrá cargarse de nuevo una vez corregido."}));
     EXPECT_TRUE(Termino("          ... 3 errores."));
     EXPECT_EQ(Filas("Lotes"), 1);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 1);
@@ -1062,6 +1065,43 @@ TEST_F(Importacion, EnMinusculasSeEncuentraYDosVecesSeDiceQueYaSeImporto) {
     Importar(Paquete("03", {BC(1, "1", "00002")}, -1, "00005"));
     EXPECT_TRUE(Termino("          ... éxito; el paquete ya se había importado."));
     EXPECT_EQ(Contador("03"), 7);
+}
+
+// A package of bales, lots or contracts none of whose records was stored is not counted as imported:
+// once mended, the same number loads as a new package, without the question of one already imported.
+TEST_F(Importacion, PaqueteQueNoGuardaNingunRegistroNoCuentaComoImportado) {
+    GradoYFirmante();
+    Bala("00001");
+    const std::string ct = Linea("CT", {{"codigo", "CT"},
+                                        {"numero", vb::Variant(1L)},
+                                        {"cifNif", "12345678Z"},
+                                        {"contrato", "01000001"},
+                                        {"fecha", vb::Variant(F(1, 3))},
+                                        {"kilos", vb::Variant(12000L)},
+                                        {"conAdendas", "0"},
+                                        {"adendas", vb::Variant(0L)}});
+    struct Caso {
+        const char* tipo;
+        std::vector<std::string> rechazado, corregido;
+    };
+    const std::vector<Caso> casos{
+        {"03", {Poner(BC(1, "1", "00001"), 22, "31022023")}, {BC(1, "1", "00001")}},
+        {"14", {LC(1, "001", 1, "1", "XX"), LB(1, 1, "00001")}, {LC(1, "001", 1), LB(1, 1, "00001")}},
+        {"26", {Poner(ct, 25, "31022023")}, {ct}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        Importar(Paquete(c.tipo, c.rechazado));
+        EXPECT_EQ(Contador(c.tipo), 0);
+        EXPECT_TRUE(
+            Dicho("   No se ha guardado ningún registro del paquete 00007: no cuenta como importado y "
+                  "podrá cargarse de nuevo una vez corregido."));
+        ui->OlvidarInteracciones();
+        Importar(Paquete(c.tipo, c.corregido));
+        EXPECT_TRUE(Termino("          ... éxito.")) << (Incorrectas().empty() ? "" : Incorrectas().front());
+        EXPECT_EQ(Contador(c.tipo), 7);
+        EXPECT_TRUE(ui->Mensajes().empty()) << ui->Mensajes().front().texto;
+    }
 }
 
 // An older package is loaded only when the user says so, asked before anything is written. Bale
@@ -2715,7 +2755,11 @@ TEST_F(Importacion, UnLoteConElNumeroDeOtroTrenSeRechazaPorCadaCaminoSinLaVentan
         } else {
             Importar(Paquete("14", {LC(1, "005", 1), LB(1, 1, "00001")}, -1, numero()));
             dicho = Incorrectas();
-            ASSERT_EQ(dicho.size(), 1u);
+            ASSERT_EQ(dicho.size(), 2u);
+            EXPECT_EQ(dicho[1],
+                      "   No se ha guardado ningún registro del paquete " +
+                          vb::Format(vb::Variant(static_cast<long>(paquetes)), "00000") +
+                          ": no cuenta como importado y podrá cargarse de nuevo una vez corregido.");
             EXPECT_EQ(dicho[0],
                       "   No se pudo guardar registro LC 00001 . Línea 2 del fichero, registro LC "
                       "00001: el lote 005 del tren 1 no se ha guardado. " +
