@@ -1,11 +1,11 @@
 // The check that a gin's books agree (pruebas::ComprobarLibros) on a whole campaign whose books do
 // agree: 40 000 deliveries of the gin's centre on a register sheet a day (150 days), their growers, 80 000
 // bales over 4 stands on a bale-book sheet per stand and ginning day (250 days) with their stock rows and
-// fibre entries, and a raw-cotton and a fibre book sheet a day (300 days). At the full campaign and at
-// double its rows (the same days), in one run: the check's seconds beside a baseline taken right after
-// it on the same file (a plain count and sum over every row of the tables the check reads), their ratio,
-// and the faults the check found (none expected). Then each statement the check ran, once per shape, with
-// SQLite's plan, and every full scan inside a loop.
+// fibre entries (a line for each bale) and a lot per sheet, and a raw-cotton and a fibre book sheet a day
+// (300 days). At the full campaign and at double its rows (the same days), in one run: the check's
+// seconds beside a baseline taken right after it on the same file (a plain count and sum over every row of
+// the tables the check reads), their ratio, and the faults the check found (none expected). Then each
+// statement the check ran, once per shape, with SQLite's plan, and every full scan inside a loop.
 //
 //   bench_comprobar_libros            full campaign and double
 //   bench_comprobar_libros 0.1 0.2    any sizes (fractions of the full campaign), in order
@@ -170,8 +170,14 @@ void Llenar(sqlite3* db, int entregas, int balas) {
     Insercion producto(db, "Productos_Desmotacion",
                        {"Id", "Fecha_Asiento", "Entrada_Salida", "Tipo_Producto", "Cantidad", "Numero_Balas",
                         "Id_Libro_Balas", "Id_Libro_Productos"});
+    Insercion linea(db, "Contabilidad_Balas",
+                    {"Id", "Numero_Bala", "Tipo", "Origen", "Peso", "Id_Productos"});
+    Insercion lote(
+        db, "Lotes",
+        {"Id", "Tren_Desmotado", "Numero_Lote", "Tipo_Bala", "Fecha_Creacion", "Peso", "Numero_Balas"});
     const int porTren = balas / kTrenes;
     double idBala = 7e9, idProducto = 8e9;
+    int numeroLote = 0;
     for (int tren = 1; tren <= kTrenes; ++tren) {
         long acumuladas = 0, pesoAcumulado = 0;
         int numeroHoja = 0;
@@ -179,14 +185,20 @@ void Llenar(sqlite3* db, int entregas, int balas) {
             const int desde = static_cast<int>(static_cast<long long>(porTren) * d / kDiasDesmotado),
                       hasta = static_cast<int>(static_cast<long long>(porTren) * (d + 1) / kDiasDesmotado);
             if (hasta <= desde) continue;
-            const double idHoja = 9e9 + tren * 1e5 + d;
+            const double idHoja = 9e9 + tren * 1e5 + d, idEntrada = idProducto + 1,
+                         idLote = 1.2e10 + tren * 1e5 + d;
             long pesoHoja = 0;
+            // Each sheet's bales are one lot, and lines of the sheet's fibre entry.
             for (int n = desde + 1; n <= hasta; ++n) {
                 const int peso = 215 + (n * 31) % 30;
                 pesoHoja += peso;
-                bala({++idBala, std::to_string(tren), Cifras(n, 5), "0", Dia(d), "A", peso, 0.0, idHoja});
-                stock({idBala + 1e9, "07" + std::to_string(tren) + Cifras(n, 5), 0, "F", "P", peso});
+                const std::string codigo = "07" + std::to_string(tren) + Cifras(n, 5);
+                bala({++idBala, std::to_string(tren), Cifras(n, 5), "0", Dia(d), "A", peso, idLote, idHoja});
+                stock({idBala + 1e9, codigo, 0, "F", "P", peso});
+                linea({idBala + 2e9, codigo, "F", "P", peso, idEntrada});
             }
+            lote({idLote, std::to_string(tren), Cifras(++numeroLote, 3), "0", Dia(d), pesoHoja,
+                  hasta - desde});
             acumuladas += hasta - desde;
             pesoAcumulado += pesoHoja;
             hoja({idHoja, Cifras(++numeroHoja, 4), std::to_string(tren), kFirmante, Dia(d), hasta - desde,
@@ -229,7 +241,9 @@ double Base(sqlite3* db) {
                                    "Stock_Balas, Peso_Entrada",
                                    "Hojas_Libro_Balas, Peso_Hoja",
                                    "Contabilidad_Algodon, Cantidad",
-                                   "Productos_Desmotacion, Cantidad"};
+                                   "Productos_Desmotacion, Cantidad",
+                                   "Contabilidad_Balas, Peso",
+                                   "Lotes, Peso"};
     const auto t0 = Reloj::now();
     for (const char* s : kSumas) {
         const std::string texto(s);

@@ -482,6 +482,199 @@ void FechasEntregas(ado::Connection& c, std::vector<std::string>& fallos) {
                          recepcion.Porque(f[2], "de la recepción de la campaña"));
 }
 
+// No raw-cotton movement is of a day still to come.
+void AlgodonPorLlegar(ado::Connection& c, std::vector<std::string>& fallos) {
+    const Temporada futuro{std::nullopt, vb::DateAdd("d", 1, vb::DateValue(vb::Now())), 3};
+    for (const auto& f :
+         Leer(c, "SELECT Entrada_Salida, Cantidad, Fecha_Asiento FROM Contabilidad_Algodon WHERE " +
+                     futuro.Fuera("Fecha_Asiento") + " ORDER BY Fecha_Asiento"))
+        fallos.push_back("El asiento de algodón " + Txt(f[0]) + " de " + N(Num(f[1])) + " kg es del " +
+                         Dia(f[2]) + futuro.Porque(f[2], ""));
+}
+
+// ---- each book's sheets numbered from 1 with no gap and no number twice
+
+void NumerosDeHojas(ado::Connection& c, std::vector<std::string>& fallos) {
+    struct Libro {
+        const char *tabla, *clave, *numero;
+        std::string (*nombre)(const std::string& clave);
+    };
+    static const Libro libros[] = {
+        {"Relacion_De_Entradas", "Codigo_Centro_Recepcion", "Numero_Relacion",
+         [](const std::string&) { return std::string("Libro de Registro"); }},
+        {"Libro_Contabilidad_Algodon", "''", "Numero_Hoja",
+         [](const std::string&) { return std::string("libro de algodón"); }},
+        {"Hojas_Libro_Balas", "Tren_Desmotado", "Numero_Hoja",
+         [](const std::string& t) { return "Libro de Balas del tren " + t; }},
+        {"Libro_Productos_Desmotacion", "Tipo_Producto", "Numero_Hoja",
+         [](const std::string& p) { return "libro del producto " + p; }},
+    };
+    for (const Libro& l : libros) {
+        const std::string clave(l.clave), numero(l.numero);
+        std::string actual;
+        long long siguiente = 1;
+        bool primera = true;
+        for (const auto& f :
+             Leer(c, "SELECT " + clave + ", Val(" + numero + "), Count(*) FROM " + l.tabla + " GROUP BY " +
+                         clave + ", Val(" + numero + ") ORDER BY " + clave + ", Val(" + numero + ")")) {
+            if (primera || Txt(f[0]) != actual) actual = Txt(f[0]), siguiente = 1, primera = false;
+            const std::string libro = l.nombre(actual);
+            const auto hoja = [](long long n) {
+                return vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "0000");
+            };
+            if (Num(f[1]) != siguiente)
+                fallos.push_back("Al " + libro + " le falta" +
+                                 (Num(f[1]) - siguiente > 1
+                                      ? "n las hojas " + hoja(siguiente) + " a " + hoja(Num(f[1]) - 1)
+                                      : " la hoja " + hoja(siguiente)) +
+                                 ": las hojas de un libro se numeran desde la 0001 sin huecos.");
+            if (Num(f[2]) > 1)
+                fallos.push_back("La hoja " + hoja(Num(f[1])) + " del " + libro + " consta " + N(Num(f[2])) +
+                                 " veces.");
+            siguiente = Num(f[1]) + 1;
+        }
+    }
+}
+
+// ---- a bale once, each sheet's generated entries once, and a bale sheet's fibre entry its bales
+
+void BalasRepetidas(ado::Connection& c, std::vector<std::string>& fallos) {
+    std::map<std::pair<std::string, long long>, std::vector<std::string>> veces;
+    std::vector<std::pair<std::string, long long>> orden;
+    for (const auto& f :
+         Leer(c,
+              "SELECT B.Tren_Desmotado, Val(B.Numero_Bala), H.Numero_Hoja FROM (Balas B INNER JOIN (SELECT "
+              "Tren_Desmotado AS Tren, Val(Numero_Bala) AS Valor FROM Balas GROUP BY Tren_Desmotado, "
+              "Val(Numero_Bala) HAVING Count(*) > 1) R ON R.Tren = B.Tren_Desmotado AND R.Valor = "
+              "Val(B.Numero_Bala)) LEFT JOIN Hojas_Libro_Balas H ON H.Id = B.Id_Hoja_Libro_Balas ORDER BY "
+              "B.Tren_Desmotado, Val(B.Numero_Bala), H.Numero_Hoja")) {
+        const auto clave = std::make_pair(Txt(f[0]), Num(f[1]));
+        auto [it, nueva] = veces.try_emplace(clave);
+        if (nueva) orden.push_back(clave);
+        it->second.push_back(Vacio(f[2]) ? "en ninguna hoja" : "en la hoja " + Txt(f[2]));
+    }
+    for (const auto& clave : orden) {
+        const auto& donde = veces[clave];
+        std::string lista;
+        for (std::size_t i = 0; i < donde.size(); ++i)
+            lista += (i == 0 ? "" : i + 1 == donde.size() ? " y " : ", ") + donde[i];
+        fallos.push_back("La bala " + clave.first + "/" +
+                         vb::Format(vb::Variant(static_cast<std::int32_t>(clave.second)), "00000") +
+                         " consta " + N(static_cast<long long>(donde.size())) + " veces: " + lista +
+                         " del Libro de Balas de su tren.");
+    }
+}
+
+// The letter of the product a stand's bale-book sheets enter, as a condition on `tren`.
+std::string ProductoDelTren(const std::string& tren) {
+    std::string fibra;
+    for (char t = '0'; t <= '9'; ++t)
+        if (vexa::TrenDelLibroBalas(true, std::string(1, t)))
+            fibra += (fibra.empty() ? "'" : ", '") + std::string(1, t) + "'";
+    return "IIf(" + tren + " IN (" + fibra + "), '" + vexa::ProductoLibroBalas(true) + "', '" +
+           vexa::ProductoLibroBalas(false) + "')";
+}
+
+void AsientosDeHojas(ado::Connection& c, std::vector<std::string>& fallos) {
+    const auto hoja = [](const Fila& f) {
+        return "La hoja " + Txt(f[1]) + " del tren " + Txt(f[0]) + " del " + Dia(f[2]) +
+               " del Libro de Balas";
+    };
+    // Each entry a bale sheet made is there once, of each product.
+    for (const auto& f :
+         Leer(c,
+              "SELECT H.Tren_Desmotado, H.Numero_Hoja, H.Fecha_Creacion, P.Tipo_Producto, "
+              "Count(*), Sum(P.Cantidad) FROM Productos_Desmotacion P INNER JOIN "
+              "Hojas_Libro_Balas H ON H.Id = P.Id_Libro_Balas GROUP BY H.Id, H.Tren_Desmotado, "
+              "H.Numero_Hoja, H.Fecha_Creacion, P.Tipo_Producto HAVING Count(*) > 1 ORDER BY "
+              "H.Tren_Desmotado, Val(H.Numero_Hoja), P.Tipo_Producto"))
+        fallos.push_back(hoja(f) + " tiene " + N(Num(f[4])) + " asientos de entrada del producto " +
+                         Txt(f[3]) + ", que suman " + N(Num(f[5])) + " kg: uno se cuenta de más.");
+    // The sheet's entry of its stand's product is its bales: as many, as heavy, one line each.
+    for (const auto& f : Leer(
+             c,
+             "SELECT H.Tren_Desmotado, H.Numero_Hoja, H.Fecha_Creacion, H.Numero_Balas_Hoja, H.Peso_Hoja, "
+             "P.Asientos, P.Balas, P.Kilos, P.Lineas, P.PesoLineas, " +
+                 ProductoDelTren("H.Tren_Desmotado") +
+                 " FROM Hojas_Libro_Balas H LEFT JOIN (SELECT A.Id_Libro_Balas AS Hoja, A.Tipo_Producto AS "
+                 "Producto, Count(*) AS Asientos, Sum(A.Numero_Balas) AS Balas, Sum(A.Cantidad) AS Kilos, "
+                 "Sum(L.Lineas) AS Lineas, Sum(L.PesoLineas) AS PesoLineas FROM Productos_Desmotacion A LEFT "
+                 "JOIN (SELECT Id_Productos AS Asiento, Count(*) AS Lineas, Sum(Peso) AS PesoLineas FROM "
+                 "Contabilidad_Balas GROUP BY Id_Productos) L ON L.Asiento = A.Id WHERE "
+                 "A.Id_Libro_Balas <> 0 GROUP BY A.Id_Libro_Balas, A.Tipo_Producto) P ON P.Hoja = H.Id AND "
+                 "P.Producto = " +
+                 ProductoDelTren("H.Tren_Desmotado") +
+                 " WHERE P.Asientos IS NULL OR (P.Asientos = 1 AND (P.Balas <> H.Numero_Balas_Hoja OR "
+                 "P.Kilos <> H.Peso_Hoja OR Nz(P.Lineas, 0) <> H.Numero_Balas_Hoja OR Nz(P.PesoLineas, 0) <> "
+                 "H.Peso_Hoja)) ORDER BY H.Tren_Desmotado, Val(H.Numero_Hoja)")) {
+        if (Vacio(f[5]))
+            fallos.push_back(hoja(f) + " no tiene su asiento de entrada del producto " + Txt(f[10]) + ".");
+        else
+            fallos.push_back(hoja(f) + " tiene " + N(Num(f[3])) + " balas de " + N(Num(f[4])) +
+                             " kg y su asiento de entrada del producto " + Txt(f[10]) + " dice " +
+                             N(Num(f[6])) + " balas de " + N(Num(f[7])) + " kg, con " + N(Num(f[8])) +
+                             " líneas de " + N(Num(f[9])) + " kg.");
+    }
+    // Each bale of a sheet is one line of the sheet's entry, of its kilos (found through
+    // Contabilidad_Balas_Numero_Bala).
+    const auto factoria = Leer(c, "SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora");
+    if (!factoria.empty()) {
+        const std::string deLaHoja = "P.Id_Libro_Balas = B.Id_Hoja_Libro_Balas";
+        for (const auto& f :
+             Leer(c, "SELECT B.Tren_Desmotado, B.Numero_Bala, B.Peso_Neto, Sum(IIf(" + deLaHoja +
+                         ", 1, 0)), Sum(IIf(" + deLaHoja +
+                         ", L.Peso, 0)) FROM (Balas B LEFT JOIN Contabilidad_Balas L ON L.Numero_Bala = " +
+                         ado::SqlTexto(std::string_view(Txt(factoria[0][0]))) +
+                         " & B.Tren_Desmotado & B.Numero_Bala) LEFT JOIN Productos_Desmotacion P ON P.Id = "
+                         "L.Id_Productos WHERE B.Id_Hoja_Libro_Balas <> 0 GROUP BY B.Id, B.Tren_Desmotado, "
+                         "B.Numero_Bala, B.Peso_Neto HAVING Sum(IIf(" +
+                         deLaHoja + ", 1, 0)) <> 1 OR Sum(IIf(" + deLaHoja +
+                         ", L.Peso, 0)) <> B.Peso_Neto ORDER BY B.Tren_Desmotado, B.Numero_Bala"))
+            fallos.push_back(
+                "La bala " + Txt(f[0]) + "/" + Txt(f[1]) + " (" + N(Num(f[2])) +
+                " kg) está en una hoja del Libro de Balas y el asiento de entrada de la hoja tiene " +
+                N(Num(f[3])) + " línea(s) suya(s), de " + N(Num(f[4])) + " kg.");
+    }
+    // Each raw-cotton movement a register or bale sheet made is there once.
+    for (const auto& f :
+         Leer(c,
+              "SELECT A.Entrada_Salida, Count(*), Sum(A.Cantidad), Min(A.Fecha_Asiento), R.Numero_Relacion, "
+              "H.Tren_Desmotado, H.Numero_Hoja FROM (Contabilidad_Algodon A LEFT JOIN Relacion_De_Entradas R "
+              "ON R.Id = A.Id_Relacion_Entrada AND A.Entrada_Salida = 'E') LEFT JOIN Hojas_Libro_Balas H ON "
+              "H.Id = A.Id_Relacion_Entrada AND A.Entrada_Salida <> 'E' WHERE A.Id_Relacion_Entrada <> 0 "
+              "GROUP BY A.Id_Relacion_Entrada, A.Entrada_Salida, R.Numero_Relacion, H.Tren_Desmotado, "
+              "H.Numero_Hoja HAVING Count(*) > 1 ORDER BY Min(A.Fecha_Asiento), A.Entrada_Salida"))
+        fallos.push_back("El asiento de algodón " + Txt(f[0]) + " del " + Dia(f[3]) + " de la hoja " +
+                         (Vacio(f[4]) ? Txt(f[6]) + " del tren " + Txt(f[5]) + " del Libro de Balas"
+                                      : Txt(f[4]) + " del Libro de Registro") +
+                         " consta " + N(Num(f[1])) + " veces, que suman " + N(Num(f[2])) + " kg.");
+}
+
+// ---- each lot is its bales: as many, as heavy, of its type, and of its stand unless it is "0" (bales
+// of several stands; of high impurity, the stand of one of them)
+
+void Lotes(ado::Connection& c, std::vector<std::string>& fallos) {
+    for (const auto& f :
+         Leer(c,
+              "SELECT L.Tren_Desmotado, L.Numero_Lote, L.Tipo_Bala, L.Numero_Balas, L.Peso, Count(B.Id), "
+              "Sum(B.Peso_Neto), Sum(IIf(B.Tipo_Bala <> L.Tipo_Bala, 1, 0)), Sum(IIf(B.Tren_Desmotado = "
+              "L.Tren_Desmotado, 1, 0)), Min(B.Tren_Desmotado), Max(B.Tren_Desmotado) FROM Lotes L LEFT JOIN "
+              "Balas B ON B.Id_Lote = L.Id GROUP BY L.Id, L.Tren_Desmotado, L.Numero_Lote, L.Tipo_Bala, "
+              "L.Numero_Balas, L.Peso ORDER BY L.Tipo_Bala, Val(L.Numero_Lote)")) {
+        const std::string lote = "El lote " + Txt(f[1]) + " (tipo " + Txt(f[2]) + ", tren " + Txt(f[0]) + ")";
+        if (Num(f[3]) != Num(f[5]))
+            fallos.push_back(lote + " dice " + N(Num(f[3])) + " balas y tiene " + N(Num(f[5])) + ".");
+        if (Num(f[4]) != Num(f[6]))
+            fallos.push_back(lote + " dice " + N(Num(f[4])) + " kg y sus balas pesan " + N(Num(f[6])) + ".");
+        if (Num(f[7]) != 0) fallos.push_back(lote + " tiene " + N(Num(f[7])) + " balas de otro tipo.");
+        const bool varios = Txt(f[9]) != Txt(f[10]);
+        if (Num(f[5]) > 0 && Txt(f[0]) != "0" && (Num(f[8]) == 0 || (varios && Txt(f[2]) != "1")))
+            fallos.push_back(
+                lote + " tiene balas " +
+                (varios ? "de los trenes " + Txt(f[9]) + " a " + Txt(f[10]) : "del tren " + Txt(f[9])) + ".");
+    }
+}
+
 // Each delivery on no sheet, in its centre's number order, with the centre's delivery of a lower number
 // and a later day that has the highest number, and the one of a higher number and an earlier day that
 // has the lowest (empty when there is none): one read of the centres that have such deliveries, in
@@ -649,27 +842,35 @@ void Existencias(ado::Connection& c, std::vector<std::string>& fallos) {
     const std::string gin = ado::SqlTexto(std::string_view(Txt(factoria[0][0])));
     // Bale and stock row meet on the expressions of the index Stock_Balas_Tren_Numero, as the program's
     // own statements join them (the bale's columns without their text affinity, "+"); the bale's type
-    // gives its stock row's product: "0" fibre, "1" high-impurity fibre.
+    // gives its stock row's product: "0" fibre, "1" high-impurity fibre. A row's entry weight is that of
+    // its latest line that took it in (ENTRADA, or a MENOS SALIDA that brought it back with other kilos),
+    // found through Contabilidad_Balas_Numero_Bala; the bale's own kilos when no line took it in.
+    const std::string entrada =
+        "Nz((SELECT Abs(M.Peso) FROM Contabilidad_Balas M WHERE M.Id = (SELECT Max(L.Id) FROM "
+        "Contabilidad_Balas L INNER JOIN Productos_Desmotacion P ON P.Id = L.Id_Productos WHERE "
+        "L.Numero_Bala = S.Numero_Bala AND L.Tipo = S.Tipo AND L.Origen = S.Origen AND P.Entrada_Salida IN "
+        "('E', 'N'))), B.Peso_Neto)";
     for (const auto& f : Leer(
              c,
-             "SELECT B.Tren_Desmotado, B.Numero_Bala, B.Tipo_Bala, B.Peso_Neto, Count(S.Id), "
-             "Sum(IIf(S.Tipo IS NULL OR S.Tipo <> IIf(B.Tipo_Bala = '1', 'G', IIf(B.Tipo_Bala = '0', 'F', "
-             "'?')) OR S.Peso_Entrada IS NULL OR S.Peso_Entrada <> B.Peso_Neto, 1, 0)), Min(S.Tipo), "
-             "Min(S.Peso_Entrada) FROM Balas B LEFT JOIN Stock_Balas S ON substr(S.Numero_Bala, 3, 1) = "
-             "+B.Tren_Desmotado AND substr(S.Numero_Bala, 4, 7) = +B.Numero_Bala AND "
-             "substr(S.Numero_Bala, 1, 2) = " +
+             "SELECT B.Tren_Desmotado, B.Numero_Bala, B.Tipo_Bala, B.Peso_Neto, S.Id, S.Tipo, "
+             "S.Peso_Entrada, " +
+                 entrada +
+                 " FROM Balas B LEFT JOIN Stock_Balas S ON substr(S.Numero_Bala, 3, 1) = +B.Tren_Desmotado "
+                 "AND substr(S.Numero_Bala, 4, 7) = +B.Numero_Bala AND substr(S.Numero_Bala, 1, 2) = " +
                  gin +
-                 " WHERE B.Id_Hoja_Libro_Balas <> 0 GROUP BY B.Id, B.Tren_Desmotado, B.Numero_Bala, "
-                 "B.Tipo_Bala, B.Peso_Neto HAVING Count(S.Id) = 0 OR Sum(IIf(S.Tipo IS NULL OR S.Tipo <> "
+                 " WHERE B.Id_Hoja_Libro_Balas <> 0 AND (S.Id IS NULL OR S.Tipo IS NULL OR S.Tipo <> "
                  "IIf(B.Tipo_Bala = '1', 'G', IIf(B.Tipo_Bala = '0', 'F', '?')) OR S.Peso_Entrada IS NULL OR "
-                 "S.Peso_Entrada <> B.Peso_Neto, 1, 0)) <> 0 ORDER BY B.Tren_Desmotado, B.Numero_Bala")) {
+                 "S.Peso_Entrada <> " +
+                 entrada + ") ORDER BY B.Tren_Desmotado, B.Numero_Bala")) {
         const std::string bala = "La bala " + Txt(f[0]) + "/" + Txt(f[1]) + " (tipo " + Txt(f[2]) + ", " +
                                  N(Num(f[3])) + " kg) está en una hoja del Libro de Balas";
-        if (Num(f[4]) == 0)
+        if (Vacio(f[4]))
             fallos.push_back(bala + " y no tiene fila de existencias.");
-        else if (Num(f[5]) != 0)
-            fallos.push_back(bala + " y su fila de existencias dice " + Txt(f[6]) + " " + N(Num(f[7])) +
-                             " kg.");
+        else
+            fallos.push_back(
+                bala + " y su fila de existencias dice " + Txt(f[5]) + " " + N(Num(f[6])) + " kg." +
+                (Num(f[7]) != Num(f[3]) ? " Su última entrada en existencias es de " + N(Num(f[7])) + " kg."
+                                        : ""));
     }
     // A stock row of a bale of this gin names a bale that exists (found through Balas_Numero_Bala).
     for (const auto& f :
@@ -811,6 +1012,11 @@ std::vector<std::string> ComprobarLibros(ado::Connection& conexion, const Suelta
     BalasSueltas(conexion, aceptadas, fallos);
     Existencias(conexion, fallos);
     BalasEnSuSitio(conexion, aceptadas, fallos);
+    BalasRepetidas(conexion, fallos);
+    AsientosDeHojas(conexion, fallos);
+    Lotes(conexion, fallos);
+    NumerosDeHojas(conexion, fallos);
+    AlgodonPorLlegar(conexion, fallos);
     DocumentosCalidad(conexion, fallos);
     LibroProductos(conexion, fallos);
     Anexo11(conexion, fallos);

@@ -2797,7 +2797,8 @@ TEST_F(LibrosCuadran, LaComprobacionNombraCadaDesacuerdo) {
 TEST_F(LibrosCuadran, LaComprobacionNombraCadaFaltaDeBalasExistenciasYDocumentos) {
     Campana();
     const auto base = [&] {
-        for (const char* t : {"Balas", "Hojas_Libro_Balas", "Stock_Balas", "Entregas"})
+        for (const char* t : {"Balas", "Hojas_Libro_Balas", "Stock_Balas", "Entregas",
+                              "Productos_Desmotacion", "Contabilidad_Balas"})
             vexa::ConexionBD->Execute(std::string("DELETE FROM ") + t);
         const double hoja =
             Insertar("Hojas_Libro_Balas", {{"Tren_Desmotado", "1"},
@@ -2808,11 +2809,23 @@ TEST_F(LibrosCuadran, LaComprobacionNombraCadaFaltaDeBalasExistenciasYDocumentos
                                            {"Peso_Hoja", vb::Variant(400L)},
                                            {"Numero_Balas_Acumuladas", vb::Variant(2L)},
                                            {"Peso_Acumulado", vb::Variant(400L)}});
+        // The sheet's fibre entry, a line for each of its bales.
+        const double entrada = Insertar("Productos_Desmotacion", {{"Fecha_Asiento", vb::Variant(F(1, 10))},
+                                                                  {"Entrada_Salida", "E"},
+                                                                  {"Tipo_Producto", "F"},
+                                                                  {"Cantidad", vb::Variant(400L)},
+                                                                  {"Numero_Balas", vb::Variant(2L)},
+                                                                  {"Id_Libro_Balas", vb::Variant(hoja)},
+                                                                  {"Id_Libro_Productos", vb::Variant(0.0)}});
         for (const char* n : {"00001", "00002"}) {
             BalaEnHoja(n, F(1, 10), hoja);
             Insertar("Stock_Balas", {{"Numero_Bala", vb::Variant("011" + std::string(n))},
                                      {"Tipo", "F"},
                                      {"Peso_Entrada", vb::Variant(200L)}});
+            Insertar("Contabilidad_Balas", {{"Numero_Bala", vb::Variant("011" + std::string(n))},
+                                            {"Tipo", "F"},
+                                            {"Peso", vb::Variant(200L)},
+                                            {"Id_Productos", vb::Variant(entrada)}});
         }
         // Quality documents: one each, and two deliveries without one (0).
         const std::vector<std::tuple<const char*, const char*, long>> entregas{
@@ -2882,6 +2895,231 @@ TEST_F(LibrosCuadran, LaComprobacionNombraCadaFaltaDeBalasExistenciasYDocumentos
     base();
     bala(*this, "1", "00900", F(2, 10));
     EXPECT_EQ(ComprobarLibros(*vexa::ConexionBD, {.balas = {{"1", 900}}}), std::vector<std::string>{});
+}
+
+// A small gin's first days as its office makes them: deliveries of its centre and of another (with
+// their quality documents), bales of a fibre stand over two days and of a high-impurity stand, a lot
+// brought by a package, every book's sheets of those days, and a bale that left and came back with
+// other kilos (MENOS SALIDA) through the products editor's routines. The books agree.
+class LibrosDeUnaDesmotadora : public LibrosCuadran {
+protected:
+    void SetUp() override {
+        LibrosCuadran::SetUp();
+        Campana();
+        std::mt19937 azar(11);
+        const auto hecho = [&](const std::string& r) { historia += r + "\n"; };
+        for (int d = 0; d < 2; ++d) {
+            hecho(EntregaPorClase(*vexa::ConexionBD, azar));
+            hecho(EntregaPorClase(*vexa::ConexionBD, azar));
+            hecho(PaqueteEntrega("03", d + 1, Hoy(), azar));
+            hecho(BalasPorClase(*vexa::ConexionBD, "1", 3 - d, azar));
+            if (d == 0) hecho(BalasPorClase(*vexa::ConexionBD, "9", 2, azar));
+            if (d == 1) hecho(PaqueteLote());
+            base.Reloj().Fijar(vb::DateAdd("d", 1, vb::Now()));
+        }
+        for (int i = 0; i < 2; ++i) hecho(HojaRegistro(azar));
+        for (int i = 0; i < 3; ++i) hecho(HojaLibroBalas(azar));
+        for (int i = 0; i < 2; ++i) hecho(HojaLibroAlgodon());
+        for (std::string r; r != "nada que asentar";) hecho(r = HojaLibroProductos());
+        // Bale 1/00003 goes out with 250 kg and comes back with 240.
+        for (const auto& [movimiento, kilos] : {std::pair{"S", 250L}, std::pair{"N", -240L}}) {
+            const double asiento =
+                Insertar("Productos_Desmotacion", {{"Numero_Albaran", "ALB-1"},
+                                                   {"Fecha_Asiento", vb::Variant(Hoy())},
+                                                   {"Entrada_Salida", movimiento},
+                                                   {"Tipo_Producto", "F"},
+                                                   {"Concepto", "FIBRA"},
+                                                   {"Produccion", "P"},
+                                                   {"Cantidad", vb::Variant(kilos)},
+                                                   {"Cantidad_Origen", vb::Variant(kilos)},
+                                                   {"Origen_Produccion", "01"},
+                                                   {"Numero_Balas", vb::Variant(0L)},
+                                                   {"Id_Libro_Balas", vb::Variant(0.0)},
+                                                   {"Id_Libro_Productos", vb::Variant(0.0)},
+                                                   {"Id_Tercero", vb::Variant(0.0)}});
+            vexa::AnadirLineaBala(asiento, "01100003", "P");
+        }
+    }
+
+public:
+    std::vector<std::string> Fallos() { return ComprobarLibros(*vexa::ConexionBD, aceptadas); }
+    double Id(const std::string& sql) { return vb::CDbl(Valor(sql)); }
+    void Ejecutar(const std::string& sql) { vexa::ConexionBD->Execute(sql); }
+    std::string historia;
+};
+
+TEST_F(LibrosDeUnaDesmotadora, CuadranConUnaBalaDevueltaConOtrosKilos) {
+    ASSERT_EQ(Fallos(), std::vector<std::string>{}) << historia;
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Libro_Productos_Desmotacion"), 5) << historia;
+    EXPECT_EQ(Numero("SELECT Peso_Entrada FROM Stock_Balas WHERE Numero_Bala = '01100003'"), 240);
+    EXPECT_NE(Numero("SELECT Peso_Neto FROM Balas WHERE Tren_Desmotado = '1' AND Numero_Bala = '00003'"),
+              240);
+}
+
+// One wrong write each, as an older build or a faulty path could leave it, with the sheets' totals made to
+// agree: the check names it.
+TEST_F(LibrosDeUnaDesmotadora, LaComprobacionNombraLoQueUnaEscrituraMalaDeja) {
+    ASSERT_EQ(Fallos(), std::vector<std::string>{}) << historia;
+    using P = LibrosDeUnaDesmotadora;
+    struct Caso {
+        const char* nombre;
+        std::function<void(P&)> romper;
+        std::string dice;
+    };
+    // The fibre entry and the stock row of bale 1/0000n, and a sheet by book and number.
+    const std::string entradaHoja2 =
+        "SELECT Id FROM Productos_Desmotacion WHERE Tipo_Producto = 'F' AND Id_Libro_Balas = (SELECT Id FROM "
+        "Hojas_Libro_Balas WHERE Tren_Desmotado = '1' AND Numero_Hoja = '0002')";
+    const std::vector<Caso> casos{
+        {"bala en dos hojas",
+         [](P& p) {
+             p.Ejecutar(
+                 "UPDATE Balas SET Numero_Bala = '00001' WHERE Tren_Desmotado = '1' AND Numero_Bala = "
+                 "'00005'");
+         },
+         "La bala 1/00001 consta 2 veces: en la hoja 0001 y en la hoja 0002 del Libro de Balas de su tren."},
+        {"bala dos veces en una hoja",
+         [](P& p) {
+             p.Ejecutar(
+                 "UPDATE Balas SET Numero_Bala = '00004' WHERE Tren_Desmotado = '1' AND Numero_Bala = "
+                 "'00005'");
+         },
+         "La bala 1/00004 consta 2 veces: en la hoja 0002 y en la hoja 0002 del Libro de Balas de su tren."},
+        {"asiento de fibra de una hoja contado dos veces",
+         [&](P& p) {
+             const double id = p.Id(entradaHoja2);
+             const long kilos = p.Numero("SELECT Cantidad FROM Productos_Desmotacion WHERE Id = " +
+                                         vb::Format(vb::Variant(id), "0"));
+             p.Ejecutar(
+                 "INSERT INTO Productos_Desmotacion (Id, Numero_Albaran, Fecha_Asiento, Entrada_Salida, "
+                 "Tipo_Producto, Cantidad, Numero_Balas, Id_Libro_Balas, Id_Libro_Productos) SELECT Id + "
+                 "0.5, "
+                 "Numero_Albaran, Fecha_Asiento, Entrada_Salida, Tipo_Producto, Cantidad, Numero_Balas, "
+                 "Id_Libro_Balas, Id_Libro_Productos FROM Productos_Desmotacion WHERE Id = " +
+                 vb::Format(vb::Variant(id), "0"));
+             p.Ejecutar(
+                 "UPDATE Libro_Productos_Desmotacion SET Total_Hoja_Entradas = Total_Hoja_Entradas + " +
+                 std::to_string(kilos) + " WHERE Tipo_Producto = 'F' AND Numero_Hoja = '0002'");
+         },
+         "La hoja 0002 del tren 1 del 03/10/2023 del Libro de Balas tiene 2 asientos de entrada del producto "
+         "F"},
+        {"asiento de fibra de una hoja que no es sus balas",
+         [&](P& p) {
+             p.Ejecutar("UPDATE Productos_Desmotacion SET Cantidad = Cantidad + 10 WHERE Id = " +
+                        vb::Format(vb::Variant(p.Id(entradaHoja2)), "0"));
+             p.Ejecutar(
+                 "UPDATE Libro_Productos_Desmotacion SET Total_Hoja_Entradas = Total_Hoja_Entradas + 10 "
+                 "WHERE Tipo_Producto = 'F' AND Numero_Hoja = '0002'");
+         },
+         "La hoja 0002 del tren 1 del 03/10/2023 del Libro de Balas tiene 2 balas de "},
+        {"líneas de un asiento de fibra que reparten mal los kilos de sus balas",
+         [](P& p) {
+             p.Ejecutar("UPDATE Contabilidad_Balas SET Peso = Peso + 10 WHERE Numero_Bala = '01100004'");
+             p.Ejecutar("UPDATE Contabilidad_Balas SET Peso = Peso - 10 WHERE Numero_Bala = '01100005'");
+         },
+         "La bala 1/00004 ("},
+        {"entrada de algodón de una hoja del registro partida en dos",
+         [](P& p) {
+             const double id = p.Id("SELECT Min(Id) FROM Contabilidad_Algodon WHERE Entrada_Salida = 'E'");
+             const std::string esta = vb::Format(vb::Variant(id), "0");
+             p.Ejecutar(
+                 "INSERT INTO Contabilidad_Algodon (Id, Fecha_Asiento, Entrada_Salida, Cantidad, "
+                 "Id_Libro_Contabilidad, Id_Relacion_Entrada) SELECT Id + 0.5, Fecha_Asiento, "
+                 "Entrada_Salida, "
+                 "100, Id_Libro_Contabilidad, Id_Relacion_Entrada FROM Contabilidad_Algodon WHERE Id = " +
+                 esta);
+             p.Ejecutar("UPDATE Contabilidad_Algodon SET Cantidad = Cantidad - 100 WHERE Id = " + esta);
+         },
+         "El asiento de algodón E del 02/10/2023 de la hoja 0001 del Libro de Registro consta 2 veces"},
+        {"salida de algodón de una hoja de balas contada dos veces",
+         [](P& p) {
+             const double hoja =
+                 p.Id("SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado = '1' AND Numero_Hoja = '0002'");
+             const long kilos =
+                 p.Numero("SELECT Cantidad FROM Contabilidad_Algodon WHERE Id_Relacion_Entrada = " +
+                          vb::Format(vb::Variant(hoja), "0") + " AND Entrada_Salida = 'S'");
+             p.Ejecutar(
+                 "INSERT INTO Contabilidad_Algodon (Id, Fecha_Asiento, Entrada_Salida, Cantidad, "
+                 "Id_Libro_Contabilidad, Id_Relacion_Entrada) SELECT Id + 0.5, Fecha_Asiento, "
+                 "Entrada_Salida, "
+                 "Cantidad, Id_Libro_Contabilidad, Id_Relacion_Entrada FROM Contabilidad_Algodon WHERE "
+                 "Entrada_Salida = 'S' AND Id_Relacion_Entrada = " +
+                 vb::Format(vb::Variant(hoja), "0"));
+             p.Ejecutar("UPDATE Libro_Contabilidad_Algodon SET Total_Hoja_Salidas = Total_Hoja_Salidas + " +
+                        std::to_string(kilos) + " WHERE Numero_Hoja = '0002'");
+         },
+         "El asiento de algodón S del 03/10/2023 de la hoja 0002 del tren 1 del Libro de Balas consta 2 "
+         "veces"},
+        {"hueco en las hojas del Libro de Registro",
+         [](P& p) {
+             p.Ejecutar(
+                 "UPDATE Relacion_De_Entradas SET Numero_Relacion = '0003' WHERE Numero_Relacion = '0002'");
+         },
+         "Al Libro de Registro le falta la hoja 0002: las hojas de un libro se numeran desde la 0001 sin "
+         "huecos."},
+        {"hoja repetida del libro de algodón",
+         [](P& p) {
+             p.Ejecutar(
+                 "UPDATE Libro_Contabilidad_Algodon SET Numero_Hoja = '0001' WHERE Numero_Hoja = '0002'");
+         },
+         "La hoja 0001 del libro de algodón consta 2 veces."},
+        {"hueco en las hojas del Libro de Balas de un tren",
+         [](P& p) {
+             p.Ejecutar(
+                 "UPDATE Hojas_Libro_Balas SET Numero_Hoja = '0003' WHERE Tren_Desmotado = '1' AND "
+                 "Numero_Hoja = '0002'");
+         },
+         "Al Libro de Balas del tren 1 le falta la hoja 0002"},
+        {"libro de productos que no empieza en la 0001",
+         [](P& p) {
+             p.Ejecutar(
+                 "UPDATE Libro_Productos_Desmotacion SET Numero_Hoja = Format(Val(Numero_Hoja) + 2, '0000') "
+                 "WHERE Tipo_Producto = 'G'");
+         },
+         "Al libro del producto G le faltan las hojas 0001 a 0002"},
+        {"lote que no cuenta sus balas",
+         [](P& p) { p.Ejecutar("UPDATE Lotes SET Numero_Balas = Numero_Balas + 1"); },
+         "dice 3 balas y tiene 2."},
+        {"lote que no pesa sus balas", [](P& p) { p.Ejecutar("UPDATE Lotes SET Peso = Peso + 5"); },
+         "kg y sus balas pesan "},
+        {"lote de otro tipo que sus balas", [](P& p) { p.Ejecutar("UPDATE Lotes SET Tipo_Bala = '1'"); },
+         "tiene 2 balas de otro tipo."},
+        {"lote de otro tren que sus balas", [](P& p) { p.Ejecutar("UPDATE Lotes SET Tren_Desmotado = '2'"); },
+         ", tren 2) tiene balas del tren 1."},
+        {"apunte de algodón de un día por llegar",
+         [](P& p) {
+             p.Insertar("Contabilidad_Algodon", {{"Fecha_Asiento", vb::Variant(vb::DateAdd("d", 1, p.Hoy()))},
+                                                 {"Entrada_Salida", "E"},
+                                                 {"Cantidad", vb::Variant(700L)},
+                                                 {"Id_Relacion_Entrada", vb::Variant(0.0)},
+                                                 {"Id_Libro_Contabilidad", vb::Variant(0.0)}});
+         },
+         "El asiento de algodón E de 700 kg es del 05/10/2023, un día que aún no ha llegado."},
+        {"fila de existencias de una bala devuelta con los kilos de antes",
+         [](P& p) {
+             p.Ejecutar(
+                 "UPDATE Stock_Balas SET Peso_Entrada = (SELECT Peso_Neto FROM Balas WHERE Tren_Desmotado = "
+                 "'1' "
+                 "AND Numero_Bala = '00003') WHERE Numero_Bala = '01100003'");
+         },
+         "La bala 1/00003 (tipo 0, "},
+        {"documento de calidad repetido",
+         [](P& p) {
+             p.Ejecutar(
+                 "UPDATE Entregas SET Numero_Documento_Calidad = (SELECT Max(Numero_Documento_Calidad) FROM "
+                 "Entregas) WHERE Numero_Documento_Calidad = (SELECT Min(Numero_Documento_Calidad) FROM "
+                 "Entregas WHERE Numero_Documento_Calidad <> 0)");
+         },
+         "El documento de calidad (ANEXO 2) "},
+    };
+    for (const auto& c : casos) {
+        ado::Transaccion t(*vexa::ConexionBD);
+        c.romper(*this);
+        std::string todos;
+        for (const auto& f : Fallos()) todos += f + "\n";
+        EXPECT_NE(todos.find(c.dice), std::string::npos) << c.nombre << ":\n" << todos;
+    }
+    EXPECT_EQ(Fallos(), std::vector<std::string>{});
 }
 
 class LibrosCuadranSemilla : public LibrosCuadran, public ::testing::WithParamInterface<unsigned> {};
