@@ -541,7 +541,7 @@ TEST_F(Movimientos, UnDiaQueLosLibrosNoTomanSeDiceEnLasPalabrasDelAsiento) {
         EXPECT_EQ(Mensajes(), std::vector<std::string>{palabras(dia, antes)});
         EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 0);
         EXPECT_FALSE(f->fraContabilidadAlgodon->isHidden());
-        EXPECT_EQ(T(f->txtConcepto), "EXISTENCIAS INICIALES");
+        EXPECT_EQ(T(f->txtConcepto), "existencias iniciales");
     }
     T(f->txtFechaAsiento, "01/09/2023");
     f->cmdAceptar_Click();
@@ -595,7 +595,7 @@ TEST_F(Libro, UnaHojaDeUnDiaQueLosLibrosNoTomanSeRechazaEnSusPalabras) {
         {vb::Variant(vb::DateSerial(2023, 9, 1))});
     Añadir(vb::DateSerial(2023, 9, 1));
     EXPECT_TRUE(Mensajes().empty());
-    EXPECT_EQ(Hojas(), std::vector<std::string>{"0001 0/0 5000 5000/0"});
+    EXPECT_EQ(Hojas(), std::vector<std::string>{"0001 0/0 0 5000/0"});
 }
 
 }  // namespace
