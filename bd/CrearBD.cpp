@@ -231,6 +231,12 @@ void InsertarConfiguracion(sqlite3* db, const std::filesystem::path& carpeta, co
          {"Fecha_Alta", AhoraISO()}});
     InsertarFila(db, "Factoria_Almacen",
                  {{"Codigo_Factoria_Almacen", d.codigo}, {"Denominacion", nombre}, {"F_A", "F"}}, true);
+    if (!d.huellaClave.empty())
+        InsertarFila(db, "Clave_Seguridad_Factoria",
+                     {{"Registro", "1"},
+                      {"Huella", d.huellaClave},
+                      {"Usuario", UsuarioCreacion},
+                      {"Fecha_Modificacion", AhoraISO()}});
 }
 
 // The claim on the new database's name, held until the database is made: an open descriptor with an

@@ -51,6 +51,9 @@ struct DatosFactoria {
     // company's address starts at the same place.
     std::string codigoProvincia;
     std::string codigoMunicipio;
+    // The fingerprint of the gin's own security-code key (vexa::HuellaClave), recorded with the gin;
+    // empty: none recorded, the first key accepted at log-on becomes it.
+    std::string huellaClave;
 };
 
 // Checks the data of a new gin, the province and municipality against the reference rows; raises

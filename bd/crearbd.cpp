@@ -30,7 +30,8 @@ const char* const Uso =
     "solo aprovecha, y lo dice, un fichero vacío que dejó una orden interrumpida, y no crea nada si\n"
     "junto al nombre hay un diario (\"VEXA BD DES.mdb-journal\") de una escritura que no terminó.\n"
     "Si no hay ya una clave de los códigos de seguridad en vigor, crea junto a la base de datos una\n"
-    "clave nueva, al azar (VEXADesmotadora2017-claves.ini), y dice la contraseña de ADMIN.\n"
+    "clave nueva, al azar (VEXADesmotadora2017-claves.ini), y dice la contraseña de ADMIN. La base de\n"
+    "datos registra cuál es su clave: con otra, el programa no calcula ningún código.\n"
     "  --factoria      código de la factoría, dos cifras (01)\n"
     "  --campana       año en que empieza la campaña (2023)\n"
     "  --provincia     código INE de la provincia de la factoría, dos cifras (41)\n"
@@ -41,26 +42,51 @@ const char* const Uso =
     "  --municipios    lista completa de municipios del INE (CSV con cabecera)\n"
     "  --solicitantes  solicitantes de pago único (CSV con cabecera)\n";
 
-// The reserved administrator's password, computed from the gin code and the campaign under the
-// security-code key in force for the new database (see seguridad/basAlgoritmosSeguridad.h), for the
-// first log-on.
-std::optional<std::string> ClaveAdministrador(const bd::DatosFactoria& datos) {
+// The gin's key, settled before anything else is made: the key file in force for the new database
+// when there is one (one put beside it beforehand, or the one the user's setup names), which must read as
+// a key; else a new random key of its own beside it. A file that is no key refuses the whole command.
+struct ClaveDeLaFactoria {
+    vexa::ClaveCodigosSeguridad clave;
+    std::filesystem::path creada;  // the file this run made, empty when the key was there already
+};
+
+std::optional<ClaveDeLaFactoria> ClaveParaLaBase(const std::filesystem::path& carpeta) {
+    ClaveDeLaFactoria r;
+    std::error_code ec;
     try {
-        return vexa::CalcularClaveAdministrador(datos.codigo, datos.campana);
+        const std::filesystem::path enVigor = vexa::FicheroClavesSeguridad();
+        if (std::filesystem::exists(std::filesystem::symlink_status(enVigor, ec))) {
+            r.clave = vexa::LeerClavesSeguridad(enVigor);
+            return r;
+        }
+        std::filesystem::create_directories(carpeta, ec);
+        const std::filesystem::path f = vexa::FicheroClavesDeBase(carpeta);
+        r.clave = vexa::ClaveAleatoria();
+        // The folder stands for the database not yet made: its group and, but for other accounts, its mode.
+        if (!vexa::CrearFicheroClaves(f, r.clave, carpeta)) {
+            r.clave = vexa::LeerClavesSeguridad(f);  // another run's, made just now: the gin's all the same
+            return r;
+        }
+        r.creada = f;
+        return r;
     } catch (const vb::ErrorVB& e) {
-        std::cerr << "vexa-crearbd: " << e.descripcion << "\n";
+        std::cerr
+            << "vexa-crearbd: " << e.descripcion << "\n"
+            << "vexa-crearbd: no se ha creado la base de datos ni se ha registrado la factoría. Ponga "
+               "en ese lugar el fichero de la clave de esta desmotadora, o retire lo que hay en él para "
+               "que se cree una clave nueva, y repita la orden.\n";
         return std::nullopt;
     }
 }
 
-// A new gin gets a random key of its own beside its database, unless a key file is in force for it
-// already (one put there beforehand, or the one the user's setup names): an existing key is kept.
-// The path of the file made, or empty.
-std::filesystem::path CrearClaveDeLaFactoria(const std::filesystem::path& baseDatos) {
+// Takes back what a failed run made: the database and the key it created.
+void Deshacer(const std::filesystem::path& fichero, const std::filesystem::path& claveCreada) {
     std::error_code ec;
-    if (std::filesystem::exists(vexa::FicheroClavesSeguridad(), ec)) return {};
-    const std::filesystem::path f = vexa::FicheroClavesDeBase(baseDatos.parent_path());
-    return vexa::CrearFicheroClaves(f, vexa::ClaveAleatoria(), baseDatos) ? f : std::filesystem::path();
+    if (!fichero.empty()) {
+        std::filesystem::remove(fichero, ec);
+        std::filesystem::remove(fichero.string() + "-journal", ec);
+    }
+    if (!claveCreada.empty()) std::filesystem::remove(claveCreada, ec);
 }
 
 // Where the security-code key is: the codes of official documents, the package files and the ADMIN
@@ -164,14 +190,29 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The key beside the new database, if one was put there beforehand, is the gin's.
+    vexa::FijarCarpetaBaseDatos(std::filesystem::absolute(carpeta).lexically_normal());
+    const std::optional<ClaveDeLaFactoria> clave = ClaveParaLaBase(carpeta);
+    if (!clave) return SalidaError;
+    datos.huellaClave = vexa::HuellaClave(clave->clave);
+
     std::filesystem::path fichero;
     bool vacioReutilizado = false;
     try {
         fichero = bd::CrearBaseDatos(carpeta, datos, &vacioReutilizado);
-        // The key beside the new database, if one was put there beforehand, is the gin's.
-        vexa::FijarCarpetaBaseDatos(fichero.parent_path());
     } catch (const vb::ErrorVB& e) {
+        Deshacer({}, clave->creada);
         std::cerr << "vexa-crearbd: " << e.descripcion << "\n";
+        std::error_code ec;
+        const std::filesystem::path existente = carpeta / configuracion::NombreFicheroBD;
+        // A database with no key beside it: a run stopped before its key, or a key taken away.
+        if (!clave->creada.empty() && std::filesystem::exists(existente, ec))
+            std::cerr
+                << "vexa-crearbd: esa base de datos no tiene junto a ella el fichero de su clave de los "
+                   "códigos de seguridad ("
+                << clave->creada.string()
+                << "). Si la desmotadora ya trabaja con ella, ponga allí el fichero de su clave; si la "
+                   "dejó una orden anterior interrumpida, retírela y repita la orden.\n";
         return SalidaError;
     }
     std::cout << "Base de datos creada: " << fichero.string() << "\n";
@@ -201,26 +242,11 @@ int main(int argc, char** argv) {
             conexion.Close();
         }
     } catch (const std::exception& e) {
-        std::error_code ec;
-        std::filesystem::remove(fichero, ec);
-        std::filesystem::remove(fichero.string() + "-journal", ec);
+        Deshacer(fichero, clave->creada);
         const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
         std::cerr
             << "vexa-crearbd: " << (error ? error->descripcion : std::string(e.what())) << "\n"
             << "vexa-crearbd: no se ha creado la base de datos; corrija el fichero y repita la orden.\n";
-        return SalidaError;
-    }
-
-    std::filesystem::path claveCreada;
-    try {
-        claveCreada = CrearClaveDeLaFactoria(fichero);
-    } catch (const vb::ErrorVB& e) {
-        // A gin without its key prints no document: the database goes, so the command can be run again.
-        std::error_code ec;
-        std::filesystem::remove(fichero, ec);
-        std::filesystem::remove(fichero.string() + "-journal", ec);
-        std::cerr << "vexa-crearbd: " << e.descripcion << "\n"
-                  << "vexa-crearbd: no se ha creado la base de datos.\n";
         return SalidaError;
     }
 
@@ -255,13 +281,9 @@ int main(int argc, char** argv) {
         std::cout
             << "  Aviso: el programa solo ofrece en el inicio de sesión las bases de datos de tipo 1.\n";
 
-    if (auto clave = ClaveAdministrador(datos))
-        std::cout << "Usuario ADMIN, contraseña: " << *clave << " (campaña " << datos.campana
-                  << "; no se guarda en ningún sitio: anótela)\n";
-    else
-        std::cout << "La contraseña del usuario ADMIN no se ha podido calcular: revise la clave de los "
-                     "códigos de seguridad "
-                  << vexa::FicheroClavesSeguridad().string() << "\n";
-    ExplicarClaveSeguridad(carpeta, claveCreada);
+    std::cout << "Usuario ADMIN, contraseña: "
+              << vexa::ClaveFactoriaCampana(clave->clave, datos.codigo, datos.campana) << " (campaña "
+              << datos.campana << "; no se guarda en ningún sitio: anótela)\n";
+    ExplicarClaveSeguridad(carpeta, clave->creada);
     return 0;
 }

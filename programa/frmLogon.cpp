@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include "ado/Literales.h"
+#include "bd/ClaveRegistrada.h"
 #include "bd/IndicesAlAbrir.h"
 #include "configuracion/ConfiguracionLocal.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
@@ -239,6 +240,8 @@ void frmLogon::Aceptar() {
     }
     // A file made before an index was added to the schema gets it now.
     bd::ActualizarIndicesAlAbrir(*ConexionBD);
+    // Every use of the security key from here on asks whether it is this gin's own.
+    bd::VigilarClaveFactoria([] { return ConexionBD.get(); });
     oUsuarios = std::make_unique<vexadat::Usuarios>();
     oUsuarios->Conexion(*ConexionBD);
 
@@ -254,27 +257,34 @@ void frmLogon::Aceptar() {
     const std::string contrasena = vb::UCase(ventanas::Texto(txtContraseña->text()));
     EsperarIntento(codigo);
 
+    const ClaveEnVigor clave = ExaminarClave();
     if (codigo == CodigoAdministrador) {
-        // A gin with no key file is an installation to finish, not a wrong password: said plainly.
-        if (!std::filesystem::exists(FicheroClavesSeguridad())) {
-            ventanas::UI().MsgBox(TextoFaltaClave(), ventanas::vbCritical);
+        // A gin with no sound key file is an installation to finish, not a wrong password: said plainly.
+        if (clave.estado == EstadoClave::Falta || clave.estado == EstadoClave::NoValida) {
+            ventanas::UI().MsgBox(clave.motivo, ventanas::vbCritical);
             return;
         }
-        const std::string clave = CalcularClaveAdministrador(Cadena(ColConfiguracion, "Codigo_Factoria"),
-                                                             Cadena(ColConfiguracion, "Campaña"));
+        // The password the key file gives, also another gin's: its ADMIN alone may take it as the gin's own.
+        const std::string contrasenaClave = ClaveFactoriaCampana(
+            clave.clave, Cadena(ColConfiguracion, "Codigo_Factoria"), Cadena(ColConfiguracion, "Campaña"));
         // "----" marks a gin code or campaign of the wrong length: no password opens that.
-        if (clave != "----" && clave == contrasena) {
+        if (contrasenaClave != "----" && contrasenaClave == contrasena) {
+            intentos_.Acierto(codigo);
+            if (!ClaveAceptada(clave, true, 1)) return;
             oUsuarios->PIN(1);
             oUsuarios->Codigo("ADMIN");
-            oUsuarios->Contraseña(clave);
+            oUsuarios->Contraseña(contrasenaClave);
             oUsuarios->Activo(true);
             oUsuarios->Nombre("ADMINISTRADOR");
-            intentos_.Acierto(codigo);
             Aceptado();
             return;
         }
         CodigoErroneo(codigo, "ADMIN");
-        MostrarMensaje(102);
+        // Under another gin's key no password of this gin's can match: what is wrong is the file.
+        if (clave.estado == EstadoClave::Ajena)
+            ventanas::UI().MsgBox(clave.motivo, ventanas::vbCritical);
+        else
+            MostrarMensaje(102);
         txtContraseña->setFocus();
         txtContraseña->selectAll();  // the retry replaces the refused text
         return;
@@ -310,7 +320,69 @@ void frmLogon::Aceptar() {
         txtUsuario->selectAll();  // the retry replaces the refused text
         return;
     }
+    if (!ClaveAceptada(clave, false, static_cast<std::int32_t>(*pin))) return;
     Aceptado();
+}
+
+bool frmLogon::ClaveAceptada(const ClaveEnVigor& clave, bool administrador, std::int32_t pin) {
+    switch (clave.estado) {
+        case EstadoClave::Propia:
+        // Without a sound key the user may still work: whatever needs a code refuses it in these words.
+        case EstadoClave::Falta:
+        case EstadoClave::NoValida:
+            return true;
+        case EstadoClave::Ajena:
+            if (!administrador) {
+                ventanas::UI().MsgBox(clave.motivo, ventanas::vbCritical);
+                return false;
+            }
+            if (ventanas::UI().MsgBox(TextoAceptarClaveNueva(clave.fichero.string()),
+                                      ventanas::vbYesNo | ventanas::vbQuestion |
+                                          ventanas::vbDefaultButton2) != ventanas::vbYes) {
+                ventanas::UI().MsgBox(clave.motivo, ventanas::vbCritical);
+                return false;
+            }
+            break;
+        case EstadoClave::SinRegistrar:
+            break;
+    }
+    // Asked before the write; the record is read again under its lock.
+    if (!bd::RegistrarHuella(*ConexionBD, clave.huella, clave.registrada, pin)) {
+        ventanas::UI().MsgBox(TextoClaveCambiadaEnOtroPuesto(), ventanas::vbExclamation);
+        return false;
+    }
+    const bool nueva = clave.estado == EstadoClave::Ajena;
+    EscribirLineaLogDe(administrador ? std::string("ADMIN") : oUsuarios->Codigo(),
+                       "frmLogon:cmdAceptar_Click:" +
+                           std::string(nueva ? "Clave nueva de los códigos de seguridad aceptada: "
+                                             : "Clave de los códigos de seguridad registrada: ") +
+                           clave.fichero.string(),
+                       2);
+    ventanas::UI().MsgBox(TextoClaveRegistrada(clave.fichero.string(), nueva), ventanas::vbInformation);
+    return true;
+}
+
+std::string TextoAceptarClaveNueva(const std::string& fichero) {
+    return "La clave de los códigos de seguridad del fichero \"" + fichero +
+           "\" no es la que esta desmotadora tiene registrada como suya. ¿Es la clave nueva que le ha dado "
+           "la O.R.V. y pasa a ser la de esta desmotadora? Desde ese momento, la clave anterior no calculará "
+           "ningún código.";
+}
+
+std::string TextoClaveRegistrada(const std::string& fichero, bool nueva) {
+    if (nueva)
+        return "La clave de los códigos de seguridad del fichero \"" + fichero +
+               "\" es desde ahora la de esta desmotadora. Guarde una copia a salvo y ponga el mismo fichero "
+               "junto a la base de datos de cada puesto.";
+    return "Esta desmotadora no tenía registrada cuál es su clave de los códigos de seguridad: desde ahora "
+           "es "
+           "la del fichero \"" +
+           fichero + "\", y con otra no se calculará ningún código.";
+}
+
+std::string TextoClaveCambiadaEnOtroPuesto() {
+    return "Otro puesto acaba de cambiar la clave de los códigos de seguridad registrada para esta "
+           "desmotadora. Vuelva a entrar para usar la que ha quedado registrada.";
 }
 
 std::string TextoEsperaLogon(int segundos) {

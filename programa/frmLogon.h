@@ -9,6 +9,7 @@
 
 #include "ado/ado.h"
 #include "programa/IntentosLogon.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
 #include "ventanas/Ventana.h"
 
 class QComboBox;
@@ -41,6 +42,14 @@ inline std::string TextoBaseSoloLectura(const std::string& fichero) {
            "de escritura sobre el fichero y su carpeta.";
 }
 
+// The question to the administrator whose password a key file other than the gin's recorded one gives.
+std::string TextoAceptarClaveNueva(const std::string& fichero);
+// What is told once the key of `fichero` is recorded as the gin's: a new one the administrator accepted,
+// or the first one of a gin that had none recorded.
+std::string TextoClaveRegistrada(const std::string& fichero, bool nueva);
+// Refusal when another workstation changed the record between the question and the write.
+std::string TextoClaveCambiadaEnOtroPuesto();
+
 class frmLogon : public ventanas::Ventana {
     Q_OBJECT
 public:
@@ -71,6 +80,10 @@ private:
     bool CargarFactorias();
     void Aceptar();
     void Aceptado();
+    // Whether the key in force lets the user in: the gin's own does; another gin's is refused, but for
+    // the administrator who takes it as the new one when asked; a gin without a record records the key
+    // (stamped with `pin`) and says so. Refusals are told here.
+    bool ClaveAceptada(const ClaveEnVigor& clave, bool administrador, std::int32_t pin);
     // Waits, through the clock and showing the seconds left, before an attempt of `usuario` is checked.
     void EsperarIntento(const std::string& usuario);
     // Waits up to `segundos`, second by second through the clock, showing `texto` of the seconds left

@@ -128,11 +128,12 @@ bool CrearFicheroClaves(const std::filesystem::path& fichero, const ClaveCodigos
         escrito += static_cast<std::size_t>(n);
     }
     if (hayModelo) {
-        // Readable by whoever reads the database: its group (a setgid folder gives it already) and mode.
+        // Readable by whoever reads the database: its group (a setgid folder gives it already) and mode,
+        // never by every account of the system.
         if (fchown(fd, static_cast<uid_t>(-1), modelo.st_gid) != 0) {
             // A group its creator is not in: the mode alone, as the database's own file has.
         }
-        if (fchmod(fd, modelo.st_mode & 0666) != 0) fallo(Sistema(errno));
+        if (fchmod(fd, modelo.st_mode & 0660) != 0) fallo(Sistema(errno));
     }
     if (fsync(fd) != 0) fallo(Sistema(errno));
     if (close(fd) != 0) {

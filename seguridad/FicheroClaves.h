@@ -18,8 +18,8 @@ std::string TextoFicheroClaves(const ClaveCodigosSeguridad& k);
 // Writes `k` as the key file `fichero`, whole or not at all, and never over a file already there:
 // false (and nothing written) when one is. Written under a hidden name of its own, synced, read back
 // through the key reader and only then given its name; it gets the permissions (and the group) of
-// `como`, the database beside it, so the gin's users read it as they read the database. ErrorVB 5,
-// naming the file and the reason, when it cannot be written.
+// `como`, the database beside it (or the folder it goes in), but never for other accounts, so the gin's users
+// read it as they read the database. ErrorVB 5, naming the file and the reason, when it cannot be written.
 bool CrearFicheroClaves(const std::filesystem::path& fichero, const ClaveCodigosSeguridad& k,
                         const std::filesystem::path& como);
 

@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include <sodium.h>
+
 #include "vb/ErrorVB.h"
 #include "vb/Texto.h"
 #include "ventanas/RutaConfiguracion.h"
@@ -21,6 +23,11 @@ constexpr std::int64_t PesoMaximo = 32767;
 
 ClaveCodigosSeguridad tabla;
 std::filesystem::path carpetaBaseDatos;
+std::function<std::string()> huellaFactoria;
+
+// The context of the fingerprint's hash (16 bytes): another use of the same hash never gives the same value.
+constexpr unsigned char ContextoHuella[crypto_generichash_blake2b_PERSONALBYTES] = {
+    'V', 'E', 'X', 'A', '-', 'H', 'u', 'e', 'l', 'l', 'a', 'C', 'l', 'a', 'v', 'e'};
 
 bool ExisteFichero(const std::filesystem::path& f) {
     std::error_code ec;
@@ -125,6 +132,8 @@ std::filesystem::path FicheroClavesSeguridad() {
 ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero) {
     ClaveCodigosSeguridad k;
     if (!ExisteFichero(fichero)) ClaveNoValida(fichero, "el fichero no existe");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fichero, ec)) ClaveNoValida(fichero, "no es un fichero");
     std::ifstream f(fichero, std::ios::binary);
     if (!f) ClaveNoValida(fichero, "el fichero no se puede leer");
     std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -225,10 +234,70 @@ std::string TextoFaltaClave() {
 
 void InicializarTablaPesos() {
     tabla = {};  // a key no longer in force is used for nothing
-    const std::filesystem::path fichero = FicheroClavesSeguridad();
-    if (!ExisteFichero(fichero))
-        throw vb::ErrorVB(vb::errores::LlamadaNoValida, "InicializarTablaPesos", TextoFaltaClave());
-    tabla = LeerClavesSeguridad(fichero);
+    ClaveEnVigor k = ExaminarClave();
+    if (!k.motivo.empty()) throw vb::ErrorVB(vb::errores::LlamadaNoValida, "InicializarTablaPesos", k.motivo);
+    tabla = std::move(k.clave);
+}
+
+std::string HuellaClave(const ClaveCodigosSeguridad& k) {
+    // The values as the key file writes them: comments and spacing in a file change nothing.
+    std::ostringstream s;
+    for (std::int32_t p : k.Pesos) s << p << ',';
+    s << ";A=" << k.A << ";K=" << k.K << ";M4=" << k.M4 << ";M5=" << k.M5;
+    const std::string texto = s.str();
+    unsigned char salida[32];
+    const unsigned char sal[crypto_generichash_blake2b_SALTBYTES] = {};
+    crypto_generichash_blake2b_salt_personal(salida, sizeof salida,
+                                             reinterpret_cast<const unsigned char*>(texto.data()),
+                                             texto.size(), nullptr, 0, sal, ContextoHuella);
+    char hex[2 * sizeof salida + 1];
+    sodium_bin2hex(hex, sizeof hex, salida, sizeof salida);
+    return hex;
+}
+
+void FijarHuellaFactoria(std::function<std::string()> huellaRegistrada) {
+    huellaFactoria = std::move(huellaRegistrada);
+}
+
+std::string TextoClaveAjena(const std::filesystem::path& fichero) {
+    return "La clave de los códigos de seguridad del fichero \"" + fichero.string() +
+           "\" no es la de esta desmotadora: su base de datos tiene registrada otra clave como la suya. Con "
+           "ella, los documentos de control, los paquetes y los códigos de apertura llevarían códigos de "
+           "otra desmotadora, y no se calcula ninguno. Ponga en su lugar el fichero de la clave de esta "
+           "desmotadora (la copia que se guardó al crearla). Si es la clave nueva que le ha dado la O.R.V., "
+           "entre como ADMIN con la contraseña que da esa clave y acéptela como la de esta desmotadora.";
+}
+
+ClaveEnVigor ExaminarClave() {
+    ClaveEnVigor r;
+    r.fichero = FicheroClavesSeguridad();
+    if (!ExisteFichero(r.fichero)) {
+        r.motivo = TextoFaltaClave();
+        return r;
+    }
+    try {
+        r.clave = LeerClavesSeguridad(r.fichero);
+    } catch (const vb::ErrorVB& e) {
+        r.estado = EstadoClave::NoValida;
+        r.motivo =
+            e.descripcion +
+            " Sin una clave válida no se calcula ningún código. Ponga en su lugar el fichero de la clave "
+            "de esta desmotadora (la copia que se guardó al crearla, o el que le dé la O.R.V.).";
+        return r;
+    }
+    r.huella = HuellaClave(r.clave);
+    const std::string registrada = huellaFactoria ? huellaFactoria() : r.huella;
+    r.registrada = registrada;
+    if (registrada.empty()) {
+        r.estado = EstadoClave::SinRegistrar;
+    } else if (registrada.size() == r.huella.size() &&
+               sodium_memcmp(registrada.data(), r.huella.data(), r.huella.size()) == 0) {
+        r.estado = EstadoClave::Propia;
+    } else {
+        r.estado = EstadoClave::Ajena;
+        r.motivo = TextoClaveAjena(r.fichero);
+    }
+    return r;
 }
 
 std::string ClaveNoDisponible() {

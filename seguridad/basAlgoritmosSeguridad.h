@@ -25,6 +25,7 @@
 // Characters count by their Windows-1252 code ("Ñ" is 209), whatever the text's own encoding.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,41 @@ std::string TextoFaltaClave();
 // the file and the fault, so no code is made with a wrong key.
 ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero);
 
+// What identifies a key without telling it: a BLAKE2b hash under a context of its own of the key's values, 64
+// hexadecimal digits. The gin's database records its own key's fingerprint; the key itself is nowhere but
+// in its file.
+std::string HuellaClave(const ClaveCodigosSeguridad& k);
+
+// Where the fingerprint of the gin's own key is read at every use of the key: the program sets it when it
+// opens the gin's database; it returns empty for a gin that has none recorded yet. An empty function (the
+// default) asks nothing: the database tool before its gin exists, the tests of the computations alone.
+void FijarHuellaFactoria(std::function<std::string()> huellaRegistrada);
+
+// The key in force as a use of it finds it.
+enum class EstadoClave {
+    Falta,         // no key file in any of its places
+    NoValida,      // a file that is no key (unreadable, a folder, against the rules)
+    Ajena,         // a sound key, but not the one the gin recorded as its own
+    SinRegistrar,  // a sound key, and the gin has none recorded yet
+    Propia,        // the key the gin recorded as its own (or no gin asks)
+};
+struct ClaveEnVigor {
+    EstadoClave estado = EstadoClave::Falta;
+    std::filesystem::path fichero;  // the file in force
+    ClaveCodigosSeguridad clave;    // read from it (Ajena, SinRegistrar, Propia)
+    std::string huella;             // HuellaClave(clave) (Ajena, SinRegistrar, Propia)
+    std::string registrada;         // the gin's record (Ajena, Propia; empty for SinRegistrar)
+    std::string motivo;             // the refusal's words (Falta, NoValida, Ajena)
+};
+// Reads the key in force and compares its fingerprint with the gin's record. Raises only what reading
+// that record raises.
+ClaveEnVigor ExaminarClave();
+// The refusal of another gin's key: the file, and the ways out.
+std::string TextoClaveAjena(const std::filesystem::path& fichero);
+
 // (Re)fills the module's table of weights and constants from FicheroClavesSeguridad(); without a file
-// there, ErrorVB 5 with TextoFaltaClave().
+// there, ErrorVB 5 with TextoFaltaClave(); with another gin's key, ErrorVB 5 with TextoClaveAjena().
+// Every use of the key goes through here.
 void InicializarTablaPesos();
 // Empty when the key in force can be read; else the words of its refusal, so that a caller refuses
 // before it begins what would need a code (a package, a request to re-open a day).

@@ -15,10 +15,12 @@ grep -q 'Aviso: sin --cif' <<<"$salida" || { echo "no notice of the missing comp
 if grep -aq 'B12345674' "$bd"; then echo "a made-up company code was stored"; exit 1; fi
 grep -q '^TotalFactorias=01' "$ini" || { echo "gin not registered in $ini"; cat "$ini"; exit 1; }
 grep -q 'DirectorioBD=' "$ini" || { echo "no database folder in $ini"; exit 1; }
-# The gin's own key beside its database, readable as the database is, and the ADMIN password told.
+# The gin's own key beside its database, readable as the database is by its owner and group, by no other
+# account, and the ADMIN password told.
 clave="$casa/VEXADesmotadora/Desmotadora01/VEXADesmotadora2017-claves.ini"
 [ -f "$clave" ] || { echo "no key file at $clave: $salida"; exit 1; }
-[ "$(stat -c %a "$clave")" = "$(stat -c %a "$bd")" ] || { echo "key file not readable as the database"; exit 1; }
+[ "$(printf '%o' $((0$(stat -c %a "$bd") & 0660)))" = "$(stat -c %a "$clave")" ] ||
+  { echo "key file not readable as the database, or readable by every account"; exit 1; }
 grep -q 'Usuario ADMIN, contraseña: [0-9]\{4\} ' <<<"$salida" || { echo "no ADMIN password: $salida"; exit 1; }
 grep -q "Clave de los códigos de seguridad: $clave (nueva, al azar)" <<<"$salida" || { echo "key not told: $salida"; exit 1; }
 antes=$(stat -c %Y "$bd")

@@ -446,6 +446,8 @@ const std::vector<TablaEsperada>& TablasEsperadas() {
         {"Comunidades_Autonomas", {{"Codigo_Comunidad", "TEXT"}, {"Descripcion", "TEXT"}}},
         {"Factoria_Almacen",
          {{"Codigo_Factoria_Almacen", "TEXT"}, {"Denominacion", "TEXT"}, {"F_A", "TEXT"}}},
+        {"Clave_Seguridad_Factoria",
+         {{"Registro", "LONG"}, {"Huella", "TEXT"}, {"Usuario", "BYTE"}, {"Fecha_Modificacion", "DATETIME"}}},
         {"Vehiculos_diferencias",
          {{"Matricula_Vehiculo_Traccion", "TEXT"},
           {"Matricula_Contenedor", "TEXT"},

@@ -6,8 +6,10 @@
 
 #include <QSettings>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "bd/ClaveRegistrada.h"
 #include "bd/ConsultaNativa.h"
 #include "comun/BaseDatosPrueba.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
@@ -114,6 +116,9 @@ TEST_F(HerramientaCrearBD, CreaRegistraYCuentaLoQueHizo) {
     EXPECT_EQ(*prueba_bd::Valor(
                   c.Nativo(), "SELECT Codigo_Factoria || '/' || Campaña FROM Configuracion_VEXA_Desmotadora"),
               "07/2024");
+    // The gin records which key is its own: the fingerprint of the one made beside it, not the key.
+    EXPECT_EQ(bd::HuellaRegistrada(c), vexa::HuellaClave(vexa::LeerClavesSeguridad(claves)));
+    EXPECT_EQ(*prueba_bd::Valor(c.Nativo(), "SELECT COUNT(*) FROM Clave_Seguridad_Factoria"), "1");
 }
 
 namespace {
@@ -136,9 +141,10 @@ TEST_F(HerramientaCrearBD, CadaDesmotadoraNuevaTieneSuClaveYNoSeEscribeEncima) {
     const vexa::ClaveCodigosSeguridad k1 = vexa::LeerClavesSeguridad(claves1);
     EXPECT_EQ(k1.Pesos.size(), 37u);
     EXPECT_EQ(ContraseñaAdmin(r1.salida), vexa::ClaveFactoriaCampana(k1, "07", "2024"));
-    // Readable by whoever reads the database beside it.
-    EXPECT_EQ(std::filesystem::status(claves1).permissions(),
-              std::filesystem::status(Carpeta() / "VEXA BD DES.mdb").permissions());
+    // Readable by whoever reads the database beside it, but no other account of the system.
+    EXPECT_EQ(
+        std::filesystem::status(claves1).permissions(),
+        std::filesystem::status(Carpeta() / "VEXA BD DES.mdb").permissions() & std::filesystem::perms(0660));
     const std::string texto1 = Leer(claves1);
 
     // Run again, refused for the database already there, and again over a key left without its
@@ -194,6 +200,69 @@ TEST_F(HerramientaCrearBD, AvisaAlCambiarLaCarpetaDeUnaFactoriaRegistrada) {
         << r.errores;
     QSettings ajustes(QString::fromStdString(Ini().string()), QSettings::IniFormat);
     EXPECT_EQ(ajustes.value("Factoria0700/DirectorioBD").toString().toStdString(), nueva.string() + "/");
+}
+
+// A key that cannot be the gin's, found where the new gin's key goes, or a database already there with
+// no key beside it: refused before anything is made or registered, in words that say what to do; done
+// that, the same command succeeds.
+TEST_F(HerramientaCrearBD, SinUnaClaveQueSirvaNoSeHaceNiRegistraNada) {
+    const auto fichero = Carpeta() / "VEXA BD DES.mdb";
+    const auto claves = Carpeta() / vexa::NombreFicheroClaves;
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        std::vector<std::string> dice;
+        std::function<void()> salida;
+    };
+    const Caso casos[] = {
+        {"un fichero de clave mal formado",
+         [&] {
+             std::filesystem::create_directories(Carpeta());
+             std::ofstream(claves) << "[Pesos]\nValores=1,2,3\n";
+         },
+         {"no es válida: falta la entrada [Constantes] A",
+          "no se ha creado la base de datos ni se ha registrado la factoría. Ponga en ese lugar el fichero "
+          "de "
+          "la clave de esta desmotadora, o retire lo que hay en él"},
+         [&] { std::filesystem::remove(claves); }},
+        {"una carpeta donde va la clave",
+         [&] { std::filesystem::create_directories(claves); },
+         {"no es válida: no es un fichero", "no se ha creado la base de datos ni se ha registrado"},
+         [&] { std::filesystem::remove(claves); }},
+        // A run stopped between its database and its key, or a key taken away.
+        {"una base de datos sin su clave",
+         [&] {
+             ASSERT_EQ(Ejecutar(Basicos()).codigo, 0);
+             std::filesystem::remove(claves);
+             std::filesystem::remove(Ini());
+         },
+         {"Ya existe la base de datos", "esa base de datos no tiene junto a ella el fichero de su clave",
+          "si la dejó una orden anterior interrumpida, retírela y repita la orden"},
+         [&] { std::filesystem::remove(fichero); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::filesystem::remove_all(Carpeta());
+        std::filesystem::remove(Ini());
+        c.preparar();
+        const bool habiaBase = std::filesystem::exists(fichero);
+        const std::string base = habiaBase ? Leer(fichero) : std::string();
+        const auto r = Ejecutar(Basicos());
+        EXPECT_EQ(r.codigo, 1);
+        for (const std::string& d : c.dice) EXPECT_NE(r.errores.find(d), std::string::npos) << r.errores;
+        EXPECT_EQ(r.salida.find("Usuario ADMIN"), std::string::npos) << r.salida;
+        // Nothing made, nothing left half made, nothing registered.
+        EXPECT_FALSE(std::filesystem::exists(Ini()));
+        EXPECT_EQ(std::filesystem::exists(fichero), habiaBase);
+        if (habiaBase) {
+            EXPECT_EQ(Leer(fichero), base);
+            EXPECT_FALSE(std::filesystem::exists(claves));
+        }
+        EXPECT_FALSE(std::filesystem::exists(fichero.string() + "-journal"));
+        c.salida();
+        const auto bien = Ejecutar(Basicos());
+        EXPECT_EQ(bien.codigo, 0) << bien.errores;
+    }
 }
 
 TEST_F(HerramientaCrearBD, NoTocaUnaBaseExistente) {

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "comun/ClavePrueba.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
 #include "vb/Fecha.h"
 
 namespace comun {
@@ -105,6 +107,8 @@ bd::DatosFactoria BaseDatosPrueba::DatosPrueba() {
     d.nombre = "DESMOTADORA DE PRUEBA";
     d.tipoBD = 1;
     d.cifEmpresa = "B12345674";
+    // The gin's own key is the tests' key, as vexa-crearbd records the one it makes.
+    d.huellaClave = vexa::HuellaClave(vexa::LeerClavesSeguridad(FicheroClavePrueba()));
     return d;
 }
 

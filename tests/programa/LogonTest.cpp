@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include <sqlite3.h>
 
+#include "bd/ClaveRegistrada.h"
 #include "bd/CrearBD.h"
 #include "bd/IndicesAlAbrir.h"
 #include "comun/ClavePrueba.h"
@@ -166,18 +168,101 @@ TEST_F(Logon, UnaFilaConElCodigoReservadoNoEntraNiEsAdministrador) {
 }
 
 // The gin's key beside its database is the one the log-on uses: the same administrator's code for
-// every user of every workstation.
-TEST_F(Logon, LaClaveJuntoALaBaseDaElCodigoDelAdministrador) {
-    std::ofstream(base.Fichero().parent_path() / NombreFicheroClaves)
-        << comun::TextoClavePrueba({{"A", "5"}});
+// every user of every workstation. Another gin's key there (not the one the gin recorded) lets nobody
+// in, in words that name the file, but for the administrator who, typing the password that key gives and
+// asked, takes it as the gin's new key; from then on the old one is the stranger.
+TEST_F(Logon, LaClaveDeOtraDesmotadoraSeRechazaYSoloElAdministradorLaAceptaComoNueva) {
+    const auto junto = base.Fichero().parent_path() / NombreFicheroClaves;
+    std::ofstream(junto) << comun::TextoClavePrueba({{"A", "5"}});
     const ClaveCodigosSeguridad prueba = LeerClavesSeguridad(comun::FicheroClavePrueba());
     ClaveCodigosSeguridad k = prueba;
     k.A = 5;
-    const std::string codigo = ClaveFactoriaCampana(k, "01", "2023");
-    ASSERT_NE(codigo, ClaveFactoriaCampana(prueba, "01", "2023"));
-    EXPECT_TRUE(Intentar("ADMIN", codigo).validado);
+    const std::string nuevo = ClaveFactoriaCampana(k, "01", "2023");
+    const std::string impreso = ClaveFactoriaCampana(prueba, "01", "2023");
+    ASSERT_NE(nuevo, impreso);
+    const auto registrada = [&] { return bd::HuellaRegistrada(base.Conexion()); };
+
+    struct Paso {
+        const char* nombre;
+        std::function<void()> antes;
+        std::string usuario, contrasena;
+        std::optional<int> respuesta;  // to the question, when it is asked
+        bool validado;
+        std::vector<std::string> mensajes;
+        std::string huella;  // recorded after the attempt
+    };
+    const std::string ajena = TextoClaveAjena(junto);
+    const Paso pasos[] = {
+        {"un usuario", [] {}, "PEPE01", "secreto", std::nullopt, false, {ajena}, HuellaClave(prueba)},
+        // The printed password of the gin's own key is no wrong password: the file is wrong.
+        {"el administrador con la contraseña de su clave",
+         [] {},
+         "ADMIN",
+         impreso,
+         std::nullopt,
+         false,
+         {ajena},
+         HuellaClave(prueba)},
+        {"el administrador con la de la clave nueva, que no la acepta",
+         [] {},
+         "ADMIN",
+         nuevo,
+         ventanas::vbNo,
+         false,
+         {TextoAceptarClaveNueva(junto.string()), ajena},
+         HuellaClave(prueba)},
+        {"el administrador con la de la clave nueva, que la acepta",
+         [] {},
+         "ADMIN",
+         nuevo,
+         ventanas::vbYes,
+         true,
+         {TextoAceptarClaveNueva(junto.string()), TextoClaveRegistrada(junto.string(), true)},
+         HuellaClave(k)},
+        {"un usuario con la clave nueva", [] {}, "PEPE01", "secreto", std::nullopt, true, {}, HuellaClave(k)},
+        {"un usuario con la clave anterior",
+         [&] { std::filesystem::remove(junto); },
+         "PEPE01",
+         "secreto",
+         std::nullopt,
+         false,
+         {TextoClaveAjena(comun::FicheroClavePrueba())},
+         HuellaClave(k)},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        p.antes();
+        UsuarioValidado = false;
+        if (p.respuesta) ui->ResponderMsgBox(*p.respuesta);
+        const Intento r = Intentar(p.usuario, p.contrasena);
+        EXPECT_EQ(r.validado, p.validado);
+        std::vector<std::string> textos;
+        for (const auto& m : r.mensajes) textos.push_back(m.texto);
+        EXPECT_EQ(textos, p.mensajes);
+        EXPECT_EQ(registrada(), p.huella);
+    }
     EXPECT_EQ(CarpetaBaseDatos(), base.Fichero().parent_path());
-    EXPECT_EQ(FicheroClavesSeguridad(), base.Fichero().parent_path() / NombreFicheroClaves);
+}
+
+// A gin made before it recorded its key (or before the table existed): the first key a user logs on
+// with becomes its own, and the user is told once.
+TEST_F(Logon, UnaDesmotadoraSinClaveRegistradaTomaLaPrimeraYLoDice) {
+    const std::string propia = HuellaClave(LeerClavesSeguridad(comun::FicheroClavePrueba()));
+    const char* const anteriores[] = {"DELETE FROM Clave_Seguridad_Factoria",
+                                      "DROP TABLE Clave_Seguridad_Factoria"};
+    for (const char* anterior : anteriores) {
+        SCOPED_TRACE(anterior);
+        Sql(anterior);
+        Intento r = Intentar("PEPE01", "secreto");
+        EXPECT_TRUE(r.validado);
+        ASSERT_EQ(r.mensajes.size(), 1u);
+        EXPECT_EQ(r.mensajes[0].texto, TextoClaveRegistrada(comun::FicheroClavePrueba().string(), false));
+        EXPECT_EQ(r.mensajes[0].estilo & ventanas::vbInformation, ventanas::vbInformation);
+        EXPECT_EQ(bd::HuellaRegistrada(base.Conexion()), propia);
+        r = Intentar("PEPE01", "secreto");
+        EXPECT_TRUE(r.validado);
+        EXPECT_TRUE(r.mensajes.empty());
+    }
 }
 
 // A gin file made before some indexes of the schema gets them when a workstation logs on to it.
@@ -249,9 +334,8 @@ TEST_F(Logon, UnCodigoDeFactoriaMalFormadoNoAbreElAdministrador) {
 }
 
 TEST_F(Logon, OtroFalloAlAceptarVaALaVentanaDeError) {
-    // A broken security key makes the administrator's code fail with error 5.
-    std::ofstream(base.Fichero().parent_path() / NombreFicheroClaves)
-        << comun::TextoClavePrueba({{"M4", "0"}});
+    // A user's number that is no number (a row another tool wrote).
+    base.Conexion().EjecutarNativo("UPDATE Usuarios SET PIN = 'abc' WHERE Codigo = 'PEPE01'");
     std::string form, proc;
     ui->AlMostrar("frmError", [&](QDialog& d) {
         auto& f = static_cast<frmError&>(d);
@@ -259,28 +343,61 @@ TEST_F(Logon, OtroFalloAlAceptarVaALaVentanaDeError) {
         proc = ventanas::Texto(f.lblProc->text());
         f.cmdContinuar->click();
     });
-    const Intento r = Intentar("ADMIN", "1234");
+    const Intento r = Intentar("PEPE01", "secreto");
     EXPECT_FALSE(r.validado);
     EXPECT_TRUE(r.sigueAbierta);
     EXPECT_EQ(form, "frmLogon");
     EXPECT_EQ(proc, "cmdAceptar_Click");
 }
 
-// An empty key file beside the gin's database: the error window shows the whole reason, its
-// bracketed entry names included.
-TEST_F(Logon, UnFicheroDeClavesVacioSeExplicaEntero) {
-    std::ofstream(base.Fichero().parent_path() / NombreFicheroClaves).close();
-    std::string texto;
-    ui->AlMostrar("frmError", [&](QDialog& d) {
-        auto& f = static_cast<frmError&>(d);
-        texto = ventanas::Texto(f.lblTexto->text());
-        f.cmdContinuar->click();
-    });
-    EXPECT_FALSE(Intentar("ADMIN", "1234").validado);
-    EXPECT_EQ(texto,
-              "La clave de los códigos de seguridad de \"" +
-                  (base.Fichero().parent_path() / NombreFicheroClaves).string() +
-                  "\" no es válida: no tiene ninguna entrada ([Pesos] Valores, [Constantes] A, K, M4, M5).");
+// A key file beside the gin's database that is no key (empty, against the rules, a folder): the
+// administrator is told in one plain box, the whole reason and what to do, not in the error window; with
+// the gin's key file in its place the same password opens.
+TEST_F(Logon, UnFicheroDeClavesMalFormadoSeExplicaEntero) {
+    const auto junto = base.Fichero().parent_path() / NombreFicheroClaves;
+    const std::string admin = CalcularClaveAdministrador("01", "2023");
+    struct Caso {
+        const char* nombre;
+        std::function<void()> poner;
+        std::string motivo;
+    };
+    const Caso casos[] = {
+        {"vacío", [&] { std::ofstream(junto).close(); },
+         "no tiene ninguna entrada ([Pesos] Valores, [Constantes] A, K, M4, M5)"},
+        {"M4 fuera de su rango",
+         [&] {
+             std::ofstream(junto) << comun::TextoClavePrueba({{"M4", "0"}});
+         },
+         "M4 debe ser un entero de 2 a 10000"},
+        {"una carpeta", [&] { std::filesystem::create_directory(junto); }, "no es un fichero"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.poner();
+        bool ventanaError = false;
+        ui->AlMostrar("frmError", [&](QDialog& d) {
+            ventanaError = true;
+            static_cast<frmError&>(d).cmdContinuar->click();
+        });
+        const Intento r = Intentar("ADMIN", admin);
+        EXPECT_FALSE(r.validado);
+        EXPECT_FALSE(ventanaError);
+        ASSERT_EQ(r.mensajes.size(), 1u);
+        EXPECT_EQ(r.mensajes[0].estilo & ventanas::vbCritical, ventanas::vbCritical);
+        EXPECT_EQ(r.mensajes[0].texto.rfind("La clave de los códigos de seguridad de \"" + junto.string() +
+                                                "\" no es válida: " + c.motivo + ". ",
+                                            0),
+                  0u)
+            << r.mensajes[0].texto;
+        EXPECT_NE(r.mensajes[0].texto.find("Ponga en su lugar el fichero de la clave de esta desmotadora"),
+                  std::string::npos)
+            << r.mensajes[0].texto;
+        // The way out.
+        std::filesystem::remove(junto);
+        std::filesystem::copy_file(comun::FicheroClavePrueba(), junto);
+        EXPECT_TRUE(Intentar("ADMIN", admin).validado);
+        std::filesystem::remove(junto);
+    }
 }
 
 // The program has no key of its own: without the gin's key file the reserved administrator is refused

@@ -10,6 +10,7 @@
 #include "PruebaPrograma.h"
 #include "programa/Inicio.h"
 #include "programa/frmVEXAPrincipal.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basDerechos.h"
 #include "shell/frmError.h"
@@ -32,6 +33,7 @@ protected:
         vexa::LiberarObjetosCompartidos();
     }
     void TearDown() override {
+        vexa::FijarHuellaFactoria({});  // the log-on's watch over the key ends with its gin
         vexa::CerrarFicheroLog();
         delete vexa::frmVEXAPrincipal::Instancia();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

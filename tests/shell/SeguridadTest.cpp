@@ -325,4 +325,31 @@ TEST(ClaveNueva, SeCreaUnaVezAlAzarYSeLeeIgual) {
               vexa::ClaveFactoriaCampana(k, "01", "2023") + vexa::CodigoCuatroCifras(k, "0115/10/2023"));
 }
 
+// The key file is read by whoever reads the database beside it (or, made before it, its folder): the same
+// owner and group rights, never those of every other account.
+TEST(ClaveNueva, SoloLaLeeQuienLeeLaBase) {
+    struct Caso {
+        bool carpeta;  // the model is the folder, the database not made yet
+        unsigned modelo, clave;
+    };
+    const Caso casos[] = {
+        {false, 0644, 0640}, {false, 0666, 0660}, {false, 0600, 0600}, {false, 0604, 0600},
+        {true, 0755, 0640},  {true, 0777, 0660},  {true, 0700, 0600},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.carpeta) + " " + std::to_string(c.modelo));
+        comun::CarpetaTemporal gin{"vexa-gin"};
+        const auto modelo = c.carpeta ? gin.Ruta() / "nueva" : gin.Ruta() / "VEXA BD DES.mdb";
+        if (c.carpeta)
+            std::filesystem::create_directory(modelo);
+        else
+            std::ofstream(modelo) << "";
+        std::filesystem::permissions(modelo, std::filesystem::perms(c.modelo));
+        const auto fichero = (c.carpeta ? modelo : gin.Ruta()) / vexa::NombreFicheroClaves;
+        ASSERT_TRUE(vexa::CrearFicheroClaves(fichero, vexa::ClaveAleatoria(), modelo));
+        EXPECT_EQ(std::filesystem::status(fichero).permissions(), std::filesystem::perms(c.clave));
+        std::filesystem::permissions(modelo, std::filesystem::perms(0700));
+    }
+}
+
 }  // namespace
