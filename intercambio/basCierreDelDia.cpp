@@ -12,7 +12,7 @@
 #include "produccion/basLibroBalas.h"
 #include "produccion/basStockBalas.h"
 #include "productos/basContabilidadProductos.h"
-#include "registro/frmLibroContabilidadAlgodon.h"
+#include "registro/basLibroContabilidadAlgodon.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"

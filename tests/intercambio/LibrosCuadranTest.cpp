@@ -33,6 +33,7 @@
 #include "produccion/basLotes.h"
 #include "produccion/frmGestionBalas.h"
 #include "productos/basContabilidadProductos.h"
+#include "registro/basLibroContabilidadAlgodon.h"
 #include "registro/basRegistro.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "shell/Globales.h"
