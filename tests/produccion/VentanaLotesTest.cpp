@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QtTest/QTest>
 
@@ -409,6 +410,33 @@ TEST_F(VentanaLotesTest, ElGuardarDeLaBarraTomaElTipoElegidoMientrasOtraVentanaT
     QWidget* guardar = w.tlbGestionLotes->widgetForAction(vexa::BotonBarraDe(w.tlbGestionLotes, "Guardar"));
     ASSERT_NE(guardar, nullptr);
     QTest::mouseClick(guardar, Qt::LeftButton);
+    Procesar();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_FALSE(w.GuardarPendiente());
+    EXPECT_EQ(Valor("SELECT Numero_Lote || '/' || Tren_Desmotado || '/' || Tipo_Bala FROM Lotes"), "001/2/0");
+}
+
+// Ctrl+G pressed while the bale type just typed is still in its list's box takes that type, as leaving
+// the list would: the lot is stored at once with the number the type proposes, with no box.
+TEST_F(VentanaLotesTest, CtrlGEnLaListaDeTiposTomaElTipoTecleadoYGuarda) {
+    vexa::ModoGestionLotes = vexa::ModoAnadir;
+    vexa::frmGestionLotes w;
+    w.Load();
+    w.show();
+    Procesar();
+    QApplication::setActiveWindow(&w);
+    w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
+    w.cboGrado->setEditText("A");
+    T(w.txtCifNif, "12345678Z");
+    T(w.txtNumeroTrenDesmotado, "2");
+    T(w.txtTrenDesmotado, "2");
+    w.cboTipoBala->setFocus(Qt::OtherFocusReason);
+    Procesar();
+    Mensajes();
+    w.cboTipoBala->lineEdit()->selectAll();
+    QTest::keyClicks(w.cboTipoBala->lineEdit(), w.cboTipoBala->itemText(0));
+    ASSERT_TRUE(T(w.txtNumeroLote).empty());
+    QTest::keyClick(w.cboTipoBala->lineEdit(), Qt::Key_G, Qt::ControlModifier);
     Procesar();
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_FALSE(w.GuardarPendiente());
