@@ -1907,6 +1907,62 @@ double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& /*comprobado*/) 
     return idHoja;
 }
 
+namespace {
+
+// A sheet that is not its stand's last: the refusal names the last, and its way deletes the stand's
+// later sheets, the last first.
+RechazoHoja NoEsLaUltima(const std::string& tren, double numero) {
+    using T = ActoSalida::Tipo;
+    RechazoHoja r{612, {}, FocoHoja::Ninguno};
+    const vexadat::Lista l = oHojasLibroBalas->LeerLista(
+        "SELECT Numero_Hoja, Fecha_Creacion FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
+        ado::SqlTexto(std::string_view(tren)) + " AND Val(Numero_Hoja) > " +
+        ado::SqlNumero(vb::Variant(numero)) + " ORDER BY Val(Numero_Hoja) DESC");
+    if (!l || l->Filas() == 0) return r;
+    CaminoSalida camino;
+    for (std::size_t f = 0; f < l->Filas(); ++f)
+        camino.actos.push_back({T::BorrarHoja,
+                                tren,
+                                vb::Texto((*l)(0, f)),
+                                {},
+                                vb::DateValue(vb::CDate((*l)(1, f))),
+                                {},
+                                {},
+                                Factoria()});
+    r.texto = "La última hoja del tren " + tren + " es la " + camino.actos.front().hoja + " del " +
+              TextoFecha(camino.actos.front().dia) + ". " + camino.Texto();
+    r.salidas.push_back(std::move(camino));
+    return r;
+}
+
+// A sheet whose entries a products book holds: its own product's book has a sheet of that day, or an
+// entry of the sheet is on a products sheet. The refusal's way deletes the sheets of that day or later
+// of each of those books, its own product's first.
+RechazoHoja EnLibrosDeProductos(double id, const std::string& producto, vb::Fecha fecha) {
+    using T = ActoSalida::Tipo;
+    std::vector<std::string> letras;
+    if (ExisteHojaLibroProductos(producto, fecha)) letras.push_back(producto);
+    if (const vexadat::Lista l = oProductosDesmotacion->LeerLista(
+            "SELECT DISTINCT Tipo_Producto FROM Productos_Desmotacion WHERE Id_Libro_Balas = " + IdSql(id) +
+            " AND Id_Libro_Productos <> 0 ORDER BY Tipo_Producto"))
+        for (std::size_t f = 0; f < l->Filas(); ++f)
+            if (const std::string letra = vb::Texto((*l)(0, f)); letra != producto || letras.empty())
+                letras.insert(letra == producto ? letras.begin() : letras.end(), letra);
+    ActoSalida borrar{T::BorrarHojasLibros};
+    borrar.dia = fecha;
+    for (const auto& letra : letras)
+        if (HojaProductosDesde(letra, fecha))
+            borrar.libros.push_back("Libro de Productos de Desmotación de " + DescripcionTipoProducto(letra));
+    RechazoHoja r{412, {}, FocoHoja::Ninguno};
+    if (borrar.libros.empty()) return r;
+    CaminoSalida camino{{std::move(borrar)}, {}};
+    r.texto = camino.Texto();
+    r.salidas.push_back(std::move(camino));
+    return r;
+}
+
+}  // namespace
+
 std::optional<RechazoHoja> ComprobarBorradoHojaLibroBalas(double id, bool libroFibra) {
     using R = RechazoHoja;
     oHojasLibroBalas->LeerPorId(id, true);
@@ -1916,13 +1972,13 @@ std::optional<RechazoHoja> ComprobarBorradoHojaLibroBalas(double id, bool libroF
     const std::optional<double> ultima = Maximo(
         *oHojasLibroBalas, "SELECT MAX(Val(Numero_Hoja)) FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
                                ado::SqlTexto(std::string_view(tren)));
-    if (!ultima || *ultima != numero) return R{612, {}, FocoHoja::Ninguno};
-    if (ExisteHojaLibroProductos(ProductoLibroBalas(libroFibra), fecha)) return R{412, {}, FocoHoja::Ninguno};
+    if (!ultima || *ultima != numero) return NoEsLaUltima(tren, numero);
     // A by-product entry of the sheet may already be booked in its own products book: deleting it
     // would leave that book's sheet without the entry it printed.
-    if (oProductosDesmotacion->LeerLista("SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Balas = " +
+    if (ExisteHojaLibroProductos(ProductoLibroBalas(libroFibra), fecha) ||
+        oProductosDesmotacion->LeerLista("SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Balas = " +
                                          IdSql(id) + " AND Id_Libro_Productos <> 0"))
-        return R{412, {}, FocoHoja::Ninguno};
+        return EnLibrosDeProductos(id, ProductoLibroBalas(libroFibra), fecha);
     if (DiaCerrado(vb::DateAdd("d", 7, fecha))) return R{206, {}, FocoHoja::Ninguno};
     if (TrenAsientaAlgodon(tren) && ExisteHojaLibroAlgodon(fecha))
         return R{
