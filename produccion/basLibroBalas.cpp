@@ -1837,10 +1837,21 @@ double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& /*comprobado*/) 
     const double idHoja = hoja.Id();
 
     std::int32_t balas = 0, peso = 0;
-    // Each bale is read once under the write lock; its lines and stock rows are written from that read.
+    // Each bale is read once under the write lock, through its Id (the run's Ids found in one statement by
+    // the numbers' index); its lines and stock rows are written from that read.
+    std::map<std::string, double> ids;
+    if (const vexadat::Lista l =
+            oBalas->LeerLista("SELECT Numero_Bala, Id FROM Balas WHERE Numero_Bala BETWEEN " +
+                              ado::SqlTexto(std::string_view(Cinco(plan.primera))) + " AND " +
+                              ado::SqlTexto(std::string_view(Cinco(plan.ultima))) +
+                              " AND +Tren_Desmotado = " + ado::SqlTexto(std::string_view(h.tren))))
+        for (std::size_t f = 0; f < l->Filas(); ++f) ids.emplace(vb::Texto((*l)(0, f)), vb::CDbl((*l)(1, f)));
     std::vector<std::pair<std::string, std::int32_t>> asentadas;  // number as stored, net weight
     for (long n = plan.primera; n <= plan.ultima; ++n) {
-        oBalas->LeerFila(ClaveBala(n, h.tren), true);
+        if (const auto id = ids.find(Cinco(n)); id != ids.end())
+            oBalas->LeerPorId(id->second, true);
+        else
+            oBalas->LeerFila(ClaveBala(n, h.tren), true);
         // Another workstation may have booked the bale since the checks.
         if (oBalas->IdHojaLibroBalas() != 0)
             throw vb::ErrorVB(219, kModulo,
