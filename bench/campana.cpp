@@ -30,7 +30,8 @@
 // double size), decided on the memory file system in processor time, where neither the disk's syncs nor
 // a busy machine can move it, the disk's clock figures beside; a document in under 2 s for each 500 pages it
 // lays out (on an idle machine: the bare PDF writer beside it shows the load), with its memory flat from half
-// to full size; a delivery's save within 2x the raw write of its rows, at each size. A save refused
+// to full size; a delivery's save and a 100-bale book sheet's save each within 2x the raw write of its
+// rows, at each size. A save refused
 // stops the benchmark at once, with the program's words. The saves: a delivery, a 100-bale book sheet, a bale
 // in the bale editor, and a 100-bale package's check that the bale books can take it.
 #include <sqlite3.h>
@@ -1890,11 +1891,11 @@ void Metas(const std::string& resultados, const std::vector<std::string>& fracci
             (*c)[1] * 1e3, std::lround(m->back()));
         bench::Meta(meta, (*c)[2] * 1e3, ((*m)[2] * 1.25 + 1e-3) * 1e3, " ms", 2, b + disco);
     }
-    // A delivery's save and a deliveries package's import against the raw write (and, for the package,
-    // read) of their rows taken right after each in the same process: the median of those pairs'
-    // ratios, on the memory file system in processor time.
-    const std::pair<const char*, double> proporciones[] = {{NombresGuardados()[0], 2},
-                                                           {NombresGuardados()[4], 3}};
+    // A delivery's save, a bale-book sheet's save and a deliveries package's import against the raw write
+    // (and, for the package, read) of their rows taken right after each in the same process: the median of
+    // those pairs' ratios, on the memory file system in processor time.
+    const std::pair<const char*, double> proporciones[] = {
+        {NombresGuardados()[0], 2}, {NombresGuardados()[1], 2}, {NombresGuardados()[4], 3}};
     for (const auto& [nombre, limite] : proporciones)
         for (const std::string& tam : fracciones) {
             std::snprintf(b, sizeof b, "%s ≤ %gx su escritura cruda, al %s", nombre, limite,

@@ -12,7 +12,7 @@
 #include "produccion/basLibroBalas.h"
 #include "produccion/basStockBalas.h"
 #include "productos/basContabilidadProductos.h"
-#include "registro/frmLibroContabilidadAlgodon.h"
+#include "registro/basLibroContabilidadAlgodon.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
@@ -577,13 +577,25 @@ vexadat::CaminoSalida SalidaAsientosSinHoja(vb::Fecha cierre) {
             else
                 libros.push_back(SalidaAsientosAnteriores(semana, letra, true));
         }
-    // A day the close has made final takes no sheet: only re-opening it lets one be made.
+    // A day the close has made final takes no sheet until its closes are undone. Closes none of which
+    // went in a daily file the clerk deletes himself in Cierre del Día; a sent one only the authority's
+    // code re-opens.
     const vexadat::ActoSalida* primera = nullptr;
     for (const auto& c : libros)
         for (const auto& a : c.actos)
             if (a.tipo == T::CrearHojaLibro && (!primera || a.dia < primera->dia)) primera = &a;
-    if (vb::Fecha ultimo; primera && LeerFechaUltimoCierre(ultimo) && DiaCerrado(MasDias(primera->dia, 7)))
-        camino.quien = vexadat::QuienReabre(primera->Frase(), primera->dia, ultimo);
+    std::optional<vexadat::ActoSalida> deshacer;
+    if (vb::Fecha ultimo; primera && LeerFechaUltimoCierre(ultimo) && DiaCerrado(MasDias(primera->dia, 7))) {
+        const vb::Fecha final = MasDias(primera->dia, 7);
+        if (oCierreDelDia->LeerLista("SELECT Id FROM Cierre_del_Dia WHERE Fecha_Cierre >= " + Literal(final) +
+                                     " AND Numero_Paquete_SSCC <> 0")) {
+            camino.quien = vexadat::QuienReabre(primera->Frase(), primera->dia, ultimo);
+        } else {
+            deshacer.emplace(vexadat::ActoSalida{T::DeshacerCierres});
+            deshacer->dia = final;
+            deshacer->hasta = vb::DateValue(ultimo);
+        }
+    }
     for (const auto& c : libros)
         if (!c.quien.empty() && camino.quien.find(c.quien) == std::string::npos)
             camino.quien += (camino.quien.empty() ? "" : " ") + c.quien;
@@ -627,6 +639,15 @@ vexadat::CaminoSalida SalidaAsientosSinHoja(vb::Fecha cierre) {
     }
     HojasDeLibrosYCierre(camino, hojas, cierre, {}, borradas, hojas);
     camino.actos.insert(camino.actos.end() - 1, despues.begin(), despues.end());
+    // The undone closes go first, and the days are closed again from the first of them on.
+    if (deshacer) {
+        camino.actos.insert(camino.actos.begin(), *deshacer);
+        vexadat::ActoSalida& cerrar = camino.actos.back();
+        if (deshacer->dia < cerrar.dia) {
+            cerrar.hasta = std::max(cerrar.hasta, cerrar.dia);
+            cerrar.dia = deshacer->dia;
+        }
+    }
     return camino;
 }
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <set>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -503,6 +507,41 @@ using T = ActoSalida::Tipo;
 // A list of bales names its first ten; the rest are counted.
 constexpr std::size_t kNombradas = 10;
 
+// Acts found by a hash of their main fields rather than one by one: a package may bring thousands of
+// bales, each with acts of its own.
+class IndiceActos {
+public:
+    // Every act of `actos` as it stands.
+    void Indexar(const std::vector<ActoSalida>& actos) {
+        for (std::size_t i = 0; i < actos.size(); ++i) indice_.emplace(Clave(actos[i]), i);
+    }
+    // `a` appended to `actos` (the list this indexes) unless an equal act is there already.
+    void Poner(std::vector<ActoSalida>& actos, const ActoSalida& a) {
+        const std::size_t clave = Clave(a);
+        const auto [desde, hasta] = indice_.equal_range(clave);
+        if (std::any_of(desde, hasta, [&](const auto& e) { return actos[e.second] == a; })) return;
+        indice_.emplace(clave, actos.size());
+        actos.push_back(a);
+    }
+    // `hacer` of the place of each act of `actos` equal to `a`.
+    template <typename F>
+    void Iguales(const std::vector<ActoSalida>& actos, const ActoSalida& a, F&& hacer) const {
+        const auto [desde, hasta] = indice_.equal_range(Clave(a));
+        for (auto e = desde; e != hasta; ++e)
+            if (actos[e->second] == a) hacer(e->second);
+    }
+
+private:
+    // The books an act names are left out: a list may add to them in place.
+    static std::size_t Clave(const ActoSalida& a) {
+        std::size_t h = std::hash<int>{}(static_cast<int>(a.tipo));
+        for (const std::string* t : {&a.tren, &a.hoja, &a.bala, &a.lote})
+            h = h * 31 + std::hash<std::string>{}(*t);
+        return h * 31 + std::hash<double>{}(a.dia.serial);
+    }
+    std::unordered_multimap<std::size_t, std::size_t> indice_;
+};
+
 // One reason of bales on no sheet: the bales it holds (those past its first ten only counted), and the
 // acts their ways take before their sheets and their deletion, each once.
 struct Grupo {
@@ -511,46 +550,32 @@ struct Grupo {
     bool conActos = false;
     CaminoSalida propios, borrado;
     std::vector<const BalaSinHoja*> miembros;
+    IndiceActos indicePropios, indiceBorrado;
 };
 
 std::vector<Grupo> Agrupar(const std::vector<BalaSinHoja>& balas) {
-    const auto poner = [](std::vector<ActoSalida>& actos, const ActoSalida& a) {
-        if (std::find(actos.begin(), actos.end(), a) == actos.end()) actos.push_back(a);
-    };
     std::vector<Grupo> grupos;
+    std::map<std::pair<std::string, bool>, std::size_t> porMotivo;
     for (const auto& b : balas) {
         if (b.Motivo.empty()) continue;
         const bool conActos = !b.Salida.Vacio();
         const std::string& motivo = conActos ? b.Razon : b.Motivo;
-        auto g = std::find_if(grupos.begin(), grupos.end(),
-                              [&](const Grupo& x) { return x.motivo == motivo && x.conActos == conActos; });
-        if (g == grupos.end()) g = grupos.insert(grupos.end(), Grupo{motivo, {}, 0, conActos, {}, {}, {}});
+        const auto [donde, nuevo] = porMotivo.try_emplace({motivo, conActos}, grupos.size());
+        if (nuevo) grupos.push_back(Grupo{motivo, {}, 0, conActos, {}, {}, {}, {}, {}});
+        Grupo& g = grupos[donde->second];
         // Each reason names its own first bales: the clerk needs their codes to follow its way out.
-        if (g->balas < kNombradas) g->codigos += (g->codigos.empty() ? "" : ", ") + b.Codigo;
-        ++g->balas;
-        g->miembros.push_back(&b);
+        if (g.balas < kNombradas) g.codigos += (g.codigos.empty() ? "" : ", ") + b.Codigo;
+        ++g.balas;
+        g.miembros.push_back(&b);
         for (const auto& a : b.Salida.actos) {
             if (a.tipo == T::CrearHoja) break;
-            poner(g->propios.actos, a);
+            g.indicePropios.Poner(g.propios.actos, a);
         }
-        for (const auto& a : b.Borrado.actos) poner(g->borrado.actos, a);
-        if (const std::string& q = b.Salida.quien;
-            !q.empty() && g->propios.quien.find(q) == std::string::npos)
-            g->propios.quien += (g->propios.quien.empty() ? "" : " ") + q;
+        for (const auto& a : b.Borrado.actos) g.indiceBorrado.Poner(g.borrado.actos, a);
+        if (const std::string& q = b.Salida.quien; !q.empty() && g.propios.quien.find(q) == std::string::npos)
+            g.propios.quien += (g.propios.quien.empty() ? "" : " ") + q;
     }
     return grupos;
-}
-
-// Whether the act `a` of the bales' whole way is one the way of bale `b` takes: its sheet (by stand and
-// day), the other books' sheets made again (the whole way makes them once, for every bale), or the same
-// act. A book's sheet is asked apart.
-bool EnSuCamino(const ActoSalida& a, const BalaSinHoja& b) {
-    return std::any_of(b.Salida.actos.begin(), b.Salida.actos.end(), [&](const ActoSalida& x) {
-        if (a.tipo == T::CrearHoja && x.tipo == T::CrearHoja)
-            return x.tren == a.tren && vb::DateValue(x.dia) == vb::DateValue(a.dia);
-        if (a.tipo == T::CrearHojasLibros) return x.tipo == T::CrearHojasLibros;
-        return a == x;
-    });
 }
 
 // Whether the way of bale `b` deletes the book's sheet the act `a` makes again.
@@ -562,33 +587,94 @@ bool LaBorra(const ActoSalida& a, const BalaSinHoja& b) {
            });
 }
 
+// Which bales' ways take each act of the bales' whole way, read once for every reason: an act is in a
+// bale's way when it is its sheet (by stand and day), the other books' sheets made again (the whole way
+// makes them once, for every bale), or the same act; a book's sheet made again is asked apart, by whether
+// the bale's way deletes it.
+struct TomasDelCamino {
+    std::vector<std::vector<std::size_t>> toma, borra;  // by bale: the acts its way takes, or deletes
+    std::vector<std::size_t> conMotivo, todas, borran;  // by act: the bales (with a reason) that do
+
+    TomasDelCamino(const std::vector<BalaSinHoja>& balas, const CaminoSalida& camino)
+        : toma(balas.size()),
+          borra(balas.size()),
+          conMotivo(camino.actos.size()),
+          todas(camino.actos.size()),
+          borran(camino.actos.size()) {
+        std::vector<ActoSalida> otros;
+        std::vector<std::size_t> lugar;  // the place in the whole way of each of `otros`
+        std::map<std::pair<std::string, double>, std::vector<std::size_t>> hojas;
+        std::vector<std::size_t> libros, deLibros;
+        for (std::size_t i = 0; i < camino.actos.size(); ++i) {
+            const ActoSalida& a = camino.actos[i];
+            if (a.tipo == T::CrearHoja)
+                hojas[{a.tren, vb::DateValue(a.dia).serial}].push_back(i);
+            else if (a.tipo == T::CrearHojasLibros)
+                libros.push_back(i);
+            else {
+                otros.push_back(a);
+                lugar.push_back(i);
+            }
+            if ((a.tipo == T::CrearHojaLibro || a.tipo == T::CrearHojasLibros) && !a.libros.empty())
+                deLibros.push_back(i);
+        }
+        IndiceActos indice;
+        indice.Indexar(otros);
+        for (std::size_t b = 0; b < balas.size(); ++b) {
+            std::vector<std::size_t>& t = toma[b];
+            for (const auto& x : balas[b].Salida.actos) {
+                if (x.tipo == T::CrearHoja) {
+                    if (const auto h = hojas.find({x.tren, vb::DateValue(x.dia).serial}); h != hojas.end())
+                        t.insert(t.end(), h->second.begin(), h->second.end());
+                } else if (x.tipo == T::CrearHojasLibros) {
+                    t.insert(t.end(), libros.begin(), libros.end());
+                } else {
+                    indice.Iguales(otros, x, [&](std::size_t k) { t.push_back(lugar[k]); });
+                }
+            }
+            std::sort(t.begin(), t.end());
+            t.erase(std::unique(t.begin(), t.end()), t.end());
+            const bool conRazon = !balas[b].Motivo.empty();
+            for (const std::size_t i : t) {
+                ++todas[i];
+                if (conRazon) ++conMotivo[i];
+            }
+            if (!conRazon) continue;
+            for (const std::size_t i : deLibros)
+                if (LaBorra(camino.actos[i], balas[b])) {
+                    borra[b].push_back(i);
+                    ++borran[i];
+                }
+        }
+    }
+};
+
 // The acts of the whole way `camino` that only the reason `g` takes, when it offers deleting its bales
 // and no other bale needs its sheets: its line says its way through them, and the deletion as the
 // other branch. A book's sheet is its own when it makes again one only its way deletes, or when only its
 // sheets post to it (`libros`: as the books stand now). All false otherwise: then its line says its acts
 // before its sheets, which follow for every branch.
 std::vector<bool> SoloDelGrupo(const Grupo& g, const std::vector<BalaSinHoja>& balas,
-                               const CaminoSalida& camino, const LibrosDelCamino* libros) {
+                               const TomasDelCamino& tomas, const CaminoSalida& camino,
+                               const LibrosDelCamino* libros) {
     const std::vector<bool> ninguno(camino.actos.size(), false);
     if (!g.conActos || g.borrado.actos.empty() || !g.propios.quien.empty()) return ninguno;
-    const auto miembro = [&](const BalaSinHoja& b) {
-        return std::find(g.miembros.begin(), g.miembros.end(), &b) != g.miembros.end();
-    };
-    const auto deOtra = [&](const auto& toma) {
-        return std::any_of(balas.begin(), balas.end(),
-                           [&](const BalaSinHoja& b) { return !b.Motivo.empty() && !miembro(b) && toma(b); });
-    };
+    // How many of its bales take each act, and delete each book's sheet.
+    std::vector<std::size_t> toman(camino.actos.size(), 0), borran(camino.actos.size(), 0);
     std::set<std::string> trenes;
-    for (const auto* m : g.miembros)
+    for (const auto* m : g.miembros) {
+        const auto b = static_cast<std::size_t>(m - balas.data());
+        for (const std::size_t i : tomas.toma[b]) ++toman[i];
+        for (const std::size_t i : tomas.borra[b]) ++borran[i];
         for (const auto& a : m->Salida.actos) trenes.insert(a.tren);
+    }
     std::vector<bool> solo = ninguno;
     bool conHoja = false;
     for (std::size_t i = 0; i < camino.actos.size(); ++i) {
         const ActoSalida& a = camino.actos[i];
         if (a.tipo == T::CrearHojaLibro) continue;
-        const bool suyo = std::any_of(g.miembros.begin(), g.miembros.end(),
-                                      [&](const BalaSinHoja* m) { return EnSuCamino(a, *m); });
-        const bool otra = deOtra([&](const BalaSinHoja& b) { return EnSuCamino(a, b); });
+        const bool suyo = toman[i] > 0;
+        const bool otra = tomas.conMotivo[i] > toman[i];
         // Another sheet of its stands, or its own that another bale needs, follows for every branch.
         if (a.tipo == T::CrearHoja && (suyo ? otra : trenes.count(a.tren) > 0)) return ninguno;
         solo[i] = suyo && !otra;
@@ -599,9 +685,7 @@ std::vector<bool> SoloDelGrupo(const Grupo& g, const std::vector<BalaSinHoja>& b
         const ActoSalida& a = camino.actos[i];
         if (a.tipo != T::CrearHojaLibro) continue;
         if (libros->hecha(a)) {
-            solo[i] = std::any_of(g.miembros.begin(), g.miembros.end(),
-                                  [&](const BalaSinHoja* m) { return LaBorra(a, *m); }) &&
-                      !deOtra([&](const BalaSinHoja& b) { return LaBorra(a, b); });
+            solo[i] = borran[i] > 0 && tomas.borran[i] == borran[i];
             continue;
         }
         // The sheets that post to it: only the reason's own.
@@ -614,15 +698,18 @@ std::vector<bool> SoloDelGrupo(const Grupo& g, const std::vector<BalaSinHoja>& b
     return solo;
 }
 
-// Whether the book's sheets the act `a` makes again are deleted only by ways of bales that offer deleting
-// them (`ofrecen`): then only the clerk who kept one of those bales makes them again.
-bool SoloSiBorrada(const ActoSalida& a, const std::vector<BalaSinHoja>& balas,
-                   const std::set<const BalaSinHoja*>& ofrecen) {
+// Whether the book's sheets the act `i` of the whole way makes again are deleted only by ways of bales
+// that offer deleting them (`ofrecen`): then only the clerk who kept one of those bales makes them again.
+bool SoloSiBorrada(std::size_t i, const std::vector<BalaSinHoja>& balas, const TomasDelCamino& tomas,
+                   const CaminoSalida& camino, const std::set<const BalaSinHoja*>& ofrecen) {
+    const ActoSalida& a = camino.actos[i];
     if (a.tipo != T::CrearHojaLibro && a.tipo != T::CrearHojasLibros) return false;
-    bool borrada = false, siempre = false;
-    for (const auto& b : balas)
-        if (!b.Motivo.empty() && LaBorra(a, b)) (ofrecen.count(&b) ? borrada : siempre) = true;
-    return borrada && !siempre;
+    std::size_t borrada = 0;
+    for (const auto* b : ofrecen)
+        if (const auto& borra = tomas.borra[static_cast<std::size_t>(b - balas.data())];
+            std::find(borra.begin(), borra.end(), i) != borra.end())
+            ++borrada;
+    return borrada > 0 && borrada == tomas.borran[i];
 }
 
 }  // namespace
@@ -644,6 +731,7 @@ std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas, const Camin
                                  camino.actos.begin());
     std::vector<bool> dichos(camino.actos.size(), false);
     std::set<const BalaSinHoja*> ofrecenBorrarlas;
+    const TomasDelCamino tomas(balas, camino);
     for (auto& g : Agrupar(balas)) {
         std::string cuales = g.codigos;
         const std::size_t nombradasDelGrupo =
@@ -657,7 +745,7 @@ std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas, const Camin
                                                      : "otras " + std::to_string(resto) + " balas");
         // One bale is "esa bala", wherever the words of a bale with no acts name it.
         if (g.balas == 1 && !g.conActos) g.motivo = MotivoDeUnaBala(g.motivo);
-        if (const std::vector<bool> solo = SoloDelGrupo(g, balas, camino, libros);
+        if (const std::vector<bool> solo = SoloDelGrupo(g, balas, tomas, camino, libros);
             std::find(solo.begin(), solo.end(), true) != solo.end()) {
             // Its acts before the sheets (some shared with other reasons) and those only it takes.
             CaminoSalida suyo;
@@ -680,12 +768,9 @@ std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas, const Camin
     for (std::size_t i = 0; i < camino.actos.size(); ++i) {
         const ActoSalida& a = camino.actos[i];
         if (a.tipo == T::CrearHoja && hojas++ < ahora && !dichos[i]) ++ahoraComun;
-        if (dichos[i] ||
-            (i < primeraHoja &&
-             std::any_of(balas.begin(), balas.end(), [&](const BalaSinHoja& b) { return EnSuCamino(a, b); })))
-            continue;
+        if (dichos[i] || (i < primeraHoja && tomas.todas[i] > 0)) continue;
         comun.actos.push_back(a);
-        comun.actos.back().siBorrada = SoloSiBorrada(a, balas, ofrecenBorrarlas);
+        comun.actos.back().siBorrada = SoloSiBorrada(i, balas, tomas, camino, ofrecenBorrarlas);
     }
     return texto + TextoHojasDeSalida(comun, ahoraComun);
 }
@@ -695,8 +780,9 @@ std::vector<CaminoSalida> SalidasBorrando(const std::vector<BalaSinHoja>& balas,
     std::vector<CaminoSalida> salidas;
     std::vector<std::vector<bool>> solos;
     std::set<const BalaSinHoja*> ofrecen;
+    const TomasDelCamino tomas(balas, camino);
     for (const auto& g : Agrupar(balas)) {
-        std::vector<bool> solo = SoloDelGrupo(g, balas, camino, libros);
+        std::vector<bool> solo = SoloDelGrupo(g, balas, tomas, camino, libros);
         if (std::find(solo.begin(), solo.end(), true) == solo.end()) continue;
         ofrecen.insert(g.miembros.begin(), g.miembros.end());
         salidas.push_back(g.borrado);
@@ -707,7 +793,7 @@ std::vector<CaminoSalida> SalidasBorrando(const std::vector<BalaSinHoja>& balas,
         for (std::size_t i = 0; i < camino.actos.size(); ++i)
             if (!solos[k][i]) {
                 salidas[k].actos.push_back(camino.actos[i]);
-                salidas[k].actos.back().siBorrada = SoloSiBorrada(camino.actos[i], balas, ofrecen);
+                salidas[k].actos.back().siBorrada = SoloSiBorrada(i, balas, tomas, camino, ofrecen);
             }
     return salidas;
 }
@@ -751,22 +837,28 @@ std::string TextoBalasSinLibro(const std::vector<BalaSinHoja>& balas) {
             camino.quien += (camino.quien.empty() ? "" : " ") + q;
     if (camino.quien.empty()) {
         std::vector<ActoSalida> hojas, despues;
+        // Before the sheets, the sheets, after them: each list with its acts by key and the place of
+        // its other books' sheets made again.
+        std::vector<ActoSalida>* const listas[] = {&camino.actos, &hojas, &despues};
+        IndiceActos indices[3];
+        std::optional<std::size_t> otros[3];
         for (const auto& b : balas) {
             bool hoja = false;
             for (const auto& a : b.Salida.actos) {
                 hoja = hoja || a.tipo == T::CrearHoja;
-                auto& donde = a.tipo == T::CrearHoja ? hojas : hoja ? despues : camino.actos;
+                const int l = a.tipo == T::CrearHoja ? 1 : hoja ? 2 : 0;
+                std::vector<ActoSalida>& donde = *listas[l];
                 // The other books' sheets are made again once, all of them.
-                const auto otros = std::find_if(donde.begin(), donde.end(), [](const ActoSalida& x) {
-                    return x.tipo == T::CrearHojasLibros;
-                });
-                if (a.tipo == T::CrearHojasLibros && otros != donde.end()) {
-                    for (const auto& l : a.libros)
-                        if (std::find(otros->libros.begin(), otros->libros.end(), l) == otros->libros.end())
-                            otros->libros.push_back(l);
-                } else if (std::find(donde.begin(), donde.end(), a) == donde.end()) {
-                    donde.push_back(a);
+                if (a.tipo == T::CrearHojasLibros && otros[l]) {
+                    std::vector<std::string>& suyos = donde[*otros[l]].libros;
+                    for (const auto& libro : a.libros)
+                        if (std::find(suyos.begin(), suyos.end(), libro) == suyos.end())
+                            suyos.push_back(libro);
+                    continue;
                 }
+                const std::size_t antes = donde.size();
+                indices[l].Poner(donde, a);
+                if (a.tipo == T::CrearHojasLibros && donde.size() > antes) otros[l] = antes;
             }
         }
         std::stable_sort(hojas.begin(), hojas.end(),
@@ -1745,10 +1837,21 @@ double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& /*comprobado*/) 
     const double idHoja = hoja.Id();
 
     std::int32_t balas = 0, peso = 0;
-    // Each bale is read once under the write lock; its lines and stock rows are written from that read.
+    // Each bale is read once under the write lock, through its Id (the run's Ids found in one statement by
+    // the numbers' index); its lines and stock rows are written from that read.
+    std::map<std::string, double> ids;
+    if (const vexadat::Lista l =
+            oBalas->LeerLista("SELECT Numero_Bala, Id FROM Balas WHERE Numero_Bala BETWEEN " +
+                              ado::SqlTexto(std::string_view(Cinco(plan.primera))) + " AND " +
+                              ado::SqlTexto(std::string_view(Cinco(plan.ultima))) +
+                              " AND +Tren_Desmotado = " + ado::SqlTexto(std::string_view(h.tren))))
+        for (std::size_t f = 0; f < l->Filas(); ++f) ids.emplace(vb::Texto((*l)(0, f)), vb::CDbl((*l)(1, f)));
     std::vector<std::pair<std::string, std::int32_t>> asentadas;  // number as stored, net weight
     for (long n = plan.primera; n <= plan.ultima; ++n) {
-        oBalas->LeerFila(ClaveBala(n, h.tren), true);
+        if (const auto id = ids.find(Cinco(n)); id != ids.end())
+            oBalas->LeerPorId(id->second, true);
+        else
+            oBalas->LeerFila(ClaveBala(n, h.tren), true);
         // Another workstation may have booked the bale since the checks.
         if (oBalas->IdHojaLibroBalas() != 0)
             throw vb::ErrorVB(219, kModulo,
@@ -1815,6 +1918,62 @@ double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& /*comprobado*/) 
     return idHoja;
 }
 
+namespace {
+
+// A sheet that is not its stand's last: the refusal names the last, and its way deletes the stand's
+// later sheets, the last first.
+RechazoHoja NoEsLaUltima(const std::string& tren, double numero) {
+    using T = ActoSalida::Tipo;
+    RechazoHoja r{612, {}, FocoHoja::Ninguno};
+    const vexadat::Lista l = oHojasLibroBalas->LeerLista(
+        "SELECT Numero_Hoja, Fecha_Creacion FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
+        ado::SqlTexto(std::string_view(tren)) + " AND Val(Numero_Hoja) > " +
+        ado::SqlNumero(vb::Variant(numero)) + " ORDER BY Val(Numero_Hoja) DESC");
+    if (!l || l->Filas() == 0) return r;
+    CaminoSalida camino;
+    for (std::size_t f = 0; f < l->Filas(); ++f)
+        camino.actos.push_back({T::BorrarHoja,
+                                tren,
+                                vb::Texto((*l)(0, f)),
+                                {},
+                                vb::DateValue(vb::CDate((*l)(1, f))),
+                                {},
+                                {},
+                                Factoria()});
+    r.texto = "La última hoja del tren " + tren + " es la " + camino.actos.front().hoja + " del " +
+              TextoFecha(camino.actos.front().dia) + ". " + camino.Texto();
+    r.salidas.push_back(std::move(camino));
+    return r;
+}
+
+// A sheet whose entries a products book holds: its own product's book has a sheet of that day, or an
+// entry of the sheet is on a products sheet. The refusal's way deletes the sheets of that day or later
+// of each of those books, its own product's first.
+RechazoHoja EnLibrosDeProductos(double id, const std::string& producto, vb::Fecha fecha) {
+    using T = ActoSalida::Tipo;
+    std::vector<std::string> letras;
+    if (ExisteHojaLibroProductos(producto, fecha)) letras.push_back(producto);
+    if (const vexadat::Lista l = oProductosDesmotacion->LeerLista(
+            "SELECT DISTINCT Tipo_Producto FROM Productos_Desmotacion WHERE Id_Libro_Balas = " + IdSql(id) +
+            " AND Id_Libro_Productos <> 0 ORDER BY Tipo_Producto"))
+        for (std::size_t f = 0; f < l->Filas(); ++f)
+            if (const std::string letra = vb::Texto((*l)(0, f)); letra != producto || letras.empty())
+                letras.insert(letra == producto ? letras.begin() : letras.end(), letra);
+    ActoSalida borrar{T::BorrarHojasLibros};
+    borrar.dia = fecha;
+    for (const auto& letra : letras)
+        if (HojaProductosDesde(letra, fecha))
+            borrar.libros.push_back("Libro de Productos de Desmotación de " + DescripcionTipoProducto(letra));
+    RechazoHoja r{412, {}, FocoHoja::Ninguno};
+    if (borrar.libros.empty()) return r;
+    CaminoSalida camino{{std::move(borrar)}, {}};
+    r.texto = camino.Texto();
+    r.salidas.push_back(std::move(camino));
+    return r;
+}
+
+}  // namespace
+
 std::optional<RechazoHoja> ComprobarBorradoHojaLibroBalas(double id, bool libroFibra) {
     using R = RechazoHoja;
     oHojasLibroBalas->LeerPorId(id, true);
@@ -1824,13 +1983,13 @@ std::optional<RechazoHoja> ComprobarBorradoHojaLibroBalas(double id, bool libroF
     const std::optional<double> ultima = Maximo(
         *oHojasLibroBalas, "SELECT MAX(Val(Numero_Hoja)) FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
                                ado::SqlTexto(std::string_view(tren)));
-    if (!ultima || *ultima != numero) return R{612, {}, FocoHoja::Ninguno};
-    if (ExisteHojaLibroProductos(ProductoLibroBalas(libroFibra), fecha)) return R{412, {}, FocoHoja::Ninguno};
+    if (!ultima || *ultima != numero) return NoEsLaUltima(tren, numero);
     // A by-product entry of the sheet may already be booked in its own products book: deleting it
     // would leave that book's sheet without the entry it printed.
-    if (oProductosDesmotacion->LeerLista("SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Balas = " +
+    if (ExisteHojaLibroProductos(ProductoLibroBalas(libroFibra), fecha) ||
+        oProductosDesmotacion->LeerLista("SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Balas = " +
                                          IdSql(id) + " AND Id_Libro_Productos <> 0"))
-        return R{412, {}, FocoHoja::Ninguno};
+        return EnLibrosDeProductos(id, ProductoLibroBalas(libroFibra), fecha);
     if (DiaCerrado(vb::DateAdd("d", 7, fecha))) return R{206, {}, FocoHoja::Ninguno};
     if (TrenAsientaAlgodon(tren) && ExisteHojaLibroAlgodon(fecha))
         return R{

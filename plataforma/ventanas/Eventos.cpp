@@ -382,8 +382,26 @@ namespace {
 // it took the focus from: that leave runs first, and a value it refuses keeps the focus there and stops
 // the click, so the refusal is told once. Likewise a list's choice taken while the window was
 // inactive, whose leave was never seen. False when a refusal stops the click.
+// An item typed in a list that still holds the focus: a shortcut never leaves the list, so the item is
+// taken first, as leaving the list takes it; an action that causes no validation leaves it as typed.
+// False when the list's Click refused it (it put the focus on another control of the window).
+bool TomarLoTecleado(const QObject* origen, QWidget* ventana) {
+    QWidget* foco = ventana ? ventana->focusWidget() : nullptr;
+    auto* combo = qobject_cast<QComboBox*>(foco);
+    if (!combo && foco) combo = qobject_cast<QComboBox*>(foco->parentWidget());
+    QLineEdit* caja = combo ? combo->lineEdit() : nullptr;
+    if (!caja || caja->text().isEmpty() || combo->itemText(combo->currentIndex()) == caja->text())
+        return true;
+    const QVariant causa = origen->property("CausesValidation");
+    if (causa.isValid() && !causa.toBool()) return true;
+    emit caja->editingFinished();
+    const QWidget* ahora = ventana->focusWidget();
+    return !ahora || ahora == foco || ahora == origen || ahora->window() != ventana;
+}
+
 bool TomarLoPendiente(const QObject* origen, QWidget* ventana) {
     if (validacionPendiente && !validacionPendiente->TrasPerderFoco(origen)) return false;
+    if (!TomarLoTecleado(origen, ventana)) return false;
     return !eleccionPendiente || eleccionPendiente->AntesDelClic(origen, ventana);
 }
 

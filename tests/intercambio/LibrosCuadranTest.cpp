@@ -33,6 +33,7 @@
 #include "produccion/basLotes.h"
 #include "produccion/frmGestionBalas.h"
 #include "productos/basContabilidadProductos.h"
+#include "registro/basLibroContabilidadAlgodon.h"
 #include "registro/basRegistro.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "shell/Globales.h"
@@ -2342,14 +2343,31 @@ INSTANTIATE_TEST_SUITE_P(
                        ". 2. Haga la hoja " + kLibroSemillas +
                        " del 03/10/2023. 3. Cierre el día 10/10/2023 en Cierre del Día.",
                    false, false, true},
-        // An entry an older build left on a day the close has made final: only re-opening it lets a
-        // sheet take it.
+        // An entry an older build left on a day the close has made final, the next day's on no sheet
+        // either: the close that reaches it, never sent, is undone by the clerk, the sheets made and the
+        // days closed again.
+        CasoCamino{"apunte de algodón sin hoja de un día ya cerrado",
+                   [](LibrosCuadran& p) {
+                       p.DiaDeTrabajo(12);
+                       p.ApunteSuelto(F(2, 10));
+                       p.ApunteSuelto(F(3, 10));
+                       p.Cerrado(8);
+                       p.Cerrado(9);
+                   },
+                   [](LibrosCuadran& p) { return p.Cierre(F(10, 10)); },
+                   kCerrarlo + "Deshaga en Cierre del Día el cierre del día 09/10/2023. 2. Haga la hoja " +
+                       kAlgodonBruto + " del 02/10/2023. 3. Haga la hoja " + kAlgodonBruto +
+                       " del 03/10/2023. 4. Cierre en Cierre del Día, uno tras otro, los días del 09/10/2023 "
+                       "al 10/10/2023.",
+                   false, false, true},
+        // The same once that close went in a daily file: only re-opening it lets a sheet take it.
         CasoCamino{
-            "apunte de algodón sin hoja de un día ya cerrado",
+            "apunte de algodón sin hoja de un día ya cerrado y enviado",
             [](LibrosCuadran& p) {
                 p.DiaDeTrabajo(12);
                 p.ApunteSuelto(F(2, 10));
                 p.Cerrado(9);
+                vexa::ConexionBD->Execute("UPDATE Cierre_del_Dia SET Numero_Paquete_SSCC = 1");
             },
             [](LibrosCuadran& p) { return p.Cierre(F(10, 10)); },
             "Solo la Orvania, con el código de apertura que da, puede reabrir el día 09/10/2023; "

@@ -5,6 +5,7 @@
 #include "produccion/basLibroBalas.h"
 #include "produccion/basStockBalas.h"
 #include "productos/basContabilidadProductos.h"
+#include "registro/basRegistro.h"
 
 namespace pruebas {
 namespace {
@@ -365,6 +366,86 @@ TEST_F(LibroBalasTest, BorrarLaUltimaHojaDevuelveLaBaseExactamente) {
     ASSERT_FALSE(vexa::BorrarHojaLibroBalas(id, true));
     EXPECT_EQ(Foto(), antes);
     EXPECT_EQ(vexa::SiguienteNumeroHoja(std::string_view("1")), "0002");
+}
+
+// A sheet's deletion refused because later sheets of its stand, or the products books that took its
+// entries, stand in the way: the refusal names them, and carrying out its way's acts (each sheet
+// deleted as its own list deletes it, in the order said) lets the sheet go.
+TEST_F(LibroBalasTest, ElBorradoRechazadoDeUnaHojaNombraLasHojasQueDebenIrAntes) {
+    using T = vexadat::ActoSalida::Tipo;
+    struct Caso {
+        const char* nombre;
+        std::vector<const char*> productos;  // products sheets made on the stand's first day
+        int mensaje;
+        std::string texto;
+        std::size_t actos;
+    };
+    const std::vector<Caso> casos = {
+        {"later sheets of its stand",
+         {},
+         612,
+         "La última hoja del tren 2 es la 0003 del 15/10/2023. Antes, por este orden, borre en el Libro de "
+         "Balas la hoja 0003 del tren 2 y borre en el Libro de Balas la hoja 0002 del tren 2.",
+         2},
+        {"its fibre, seeds and oils on products sheets",
+         {"F", "S", "A"},
+         412,
+         "Antes, borre las hojas con fecha 13/10/2023 o posterior del Libro de Productos de Desmotación de "
+         "FIBRA, del Libro de Productos de Desmotación de ACEITES y del Libro de Productos de Desmotación de "
+         "SEMILLAS, por este orden.",
+         1},
+        {"its seeds and oils only, after the fibre's sheet went",
+         {"S", "A"},
+         412,
+         "Antes, borre las hojas con fecha 13/10/2023 o posterior del Libro de Productos de Desmotación de "
+         "ACEITES y del Libro de Productos de Desmotación de SEMILLAS, por este orden.",
+         1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t :
+             {"Balas", "Hojas_Libro_Balas", "Productos_Desmotacion", "Libro_Productos_Desmotacion",
+              "Contabilidad_Balas", "Stock_Balas", "Contabilidad_Algodon"})
+            Sql(std::string("DELETE FROM ") + t);
+        const bool soloEsa = c.mensaje == 412;
+        for (int n = 1; n <= (soloEsa ? 1 : 3); ++n)
+            Bala("2", n, vb::Format(vb::Variant(12 + n), "00") + "/10/2023", 100);
+        double primera = 0;
+        ASSERT_EQ(Crear(true, "2", "13/10/2023", &primera), -1);
+        for (int n = 2; !soloEsa && n <= 3; ++n)
+            ASSERT_EQ(Crear(true, "2", vb::Format(vb::Variant(12 + n), "00") + "/10/2023"), -1);
+        for (const char* letra : c.productos) {
+            double hoja = 0;
+            ASSERT_EQ(vexa::CrearHojaLibro(*vb::LeerFecha("13/10/2023"), letra, "12345678Z", hoja), 0)
+                << letra;
+        }
+        const auto r = vexa::ComprobarBorradoHojaLibroBalas(primera, true);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->mensaje, c.mensaje);
+        EXPECT_EQ(r->texto, c.texto);
+        ASSERT_EQ(r->salidas.size(), 1u);
+        ASSERT_EQ(r->salidas[0].actos.size(), c.actos);
+        for (const auto& a : r->salidas[0].actos) {
+            if (a.tipo == T::BorrarHoja) {
+                const double id =
+                    vb::CDbl(vb::Variant(Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Numero_Hoja = '" +
+                                               a.hoja + "' AND Tren_Desmotado = '" + a.tren + "'")));
+                EXPECT_FALSE(vexa::BorrarHojaLibroBalas(id, true)) << a.hoja;
+                continue;
+            }
+            ASSERT_EQ(a.tipo, T::BorrarHojasLibros);
+            // Each book named, its sheets of that day or later, the last first.
+            for (const auto& libro : a.libros)
+                for (const std::string& id : Columna(
+                         "SELECT Id FROM Libro_Productos_Desmotacion WHERE Fecha >= " + vexa::SqlDia(a.dia) +
+                         " AND Tipo_Producto = '" + libro.substr(libro.rfind(' ') + 1, 1) +
+                         "' ORDER BY Fecha DESC"))
+                    EXPECT_EQ(vexa::BorrarHojaLibro(vb::CDbl(vb::Variant(id))), 0) << libro;
+        }
+        EXPECT_FALSE(vexa::ComprobarBorradoHojaLibroBalas(primera, true));
+        EXPECT_FALSE(vexa::BorrarHojaLibroBalas(primera, true));
+        EXPECT_EQ(Contar("SELECT Id FROM Hojas_Libro_Balas"), 0);
+    }
 }
 
 // A sheet whose bales moved since it was made (sold, taken back, put in a lot) is kept whole, and the

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QtTest/QTest>
 
@@ -46,6 +47,23 @@ protected:
         w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
         w.cboGrado->setEditText("A");
         T(w.txtCifNif, cif);
+    }
+    // A new lot of stand 2 shown in `w`, its header filled but for the bale type, whose list holds the
+    // focus; no box shown.
+    void CabeceraSinTipo(vexa::frmGestionLotes& w) {
+        vexa::ModoGestionLotes = vexa::ModoAnadir;
+        w.Load();
+        w.show();
+        Procesar();
+        QApplication::setActiveWindow(&w);
+        w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
+        w.cboGrado->setEditText("A");
+        T(w.txtCifNif, "12345678Z");
+        T(w.txtNumeroTrenDesmotado, "2");
+        T(w.txtTrenDesmotado, "2");
+        w.cboTipoBala->setFocus(Qt::OtherFocusReason);
+        Procesar();
+        Mensajes();
     }
     // A new lot of stand 2 in `w`, its header saved as the bales ask: its Id, 0 when the save failed.
     static double LoteGuardado(vexa::frmGestionLotes& w) {
@@ -384,20 +402,8 @@ TEST_F(VentanaLotesTest, LaCabeceraRechazadaNoGrabaNada) {
 // A bale type typed in its list while another window had the activation is taken by the tool bar's
 // "Guardar" as by leaving the list: the lot is stored with the number that type proposes.
 TEST_F(VentanaLotesTest, ElGuardarDeLaBarraTomaElTipoElegidoMientrasOtraVentanaTeniaLaActivacion) {
-    vexa::ModoGestionLotes = vexa::ModoAnadir;
     vexa::frmGestionLotes w;
-    w.Load();
-    w.show();
-    Procesar();
-    QApplication::setActiveWindow(&w);
-    w.cboSistemaDesmotado->setCurrentIndex(w.cboSistemaDesmotado->findText("RODILLO"));
-    w.cboGrado->setEditText("A");
-    T(w.txtCifNif, "12345678Z");
-    T(w.txtNumeroTrenDesmotado, "2");
-    T(w.txtTrenDesmotado, "2");
-    w.cboTipoBala->setFocus(Qt::OtherFocusReason);
-    Procesar();
-    Mensajes();
+    CabeceraSinTipo(w);
     w.cboTipoBala->setEditText(w.cboTipoBala->itemText(0));
     QWidget otra;
     otra.show();
@@ -409,6 +415,21 @@ TEST_F(VentanaLotesTest, ElGuardarDeLaBarraTomaElTipoElegidoMientrasOtraVentanaT
     QWidget* guardar = w.tlbGestionLotes->widgetForAction(vexa::BotonBarraDe(w.tlbGestionLotes, "Guardar"));
     ASSERT_NE(guardar, nullptr);
     QTest::mouseClick(guardar, Qt::LeftButton);
+    Procesar();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_FALSE(w.GuardarPendiente());
+    EXPECT_EQ(Valor("SELECT Numero_Lote || '/' || Tren_Desmotado || '/' || Tipo_Bala FROM Lotes"), "001/2/0");
+}
+
+// Ctrl+G pressed while the bale type just typed is still in its list's box takes that type, as leaving
+// the list would: the lot is stored at once with the number the type proposes, with no box.
+TEST_F(VentanaLotesTest, CtrlGEnLaListaDeTiposTomaElTipoTecleadoYGuarda) {
+    vexa::frmGestionLotes w;
+    CabeceraSinTipo(w);
+    w.cboTipoBala->lineEdit()->selectAll();
+    QTest::keyClicks(w.cboTipoBala->lineEdit(), w.cboTipoBala->itemText(0));
+    ASSERT_TRUE(T(w.txtNumeroLote).empty());
+    QTest::keyClick(w.cboTipoBala->lineEdit(), Qt::Key_G, Qt::ControlModifier);
     Procesar();
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_FALSE(w.GuardarPendiente());
