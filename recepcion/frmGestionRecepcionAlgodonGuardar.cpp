@@ -811,20 +811,20 @@ std::string frmGestionRecepcionAlgodon::NegativaCabida(QWidget*& foco) {
         oEntregas->LeerCabida(e.CodigoCentroRecepcion(), e.NumeroEntrega(), e.FechaRecepcion());
     foco = nullptr;
     if (c.Cabe()) return {};
-    // The record class's words, then what the clerk can mend here: the date, or the number.
-    if (c.Cierre && !c.FueraDeCampana && !c.Futura && !c.FueraDeNumeracion()) return c.Motivo();
-    const bool numero = c.HojaLibro.empty() && !c.FueraDeCampana && !c.Futura;
-    foco = numero ? txtNumeroEntrega : txtFecha;
-    // Out of its centre's run, the way is the record class's: what must go first, and in what order
-    // (the closes that reach its day among them, said first).
-    if (const vexadat::CaminoSalida camino = c.Camino();
-        numero && !c.NumeroNulo && !c.ConHueco() && !camino.Vacio()) {
+    // Kept out only because the books moved on past its day: the record class's way, what must go
+    // first and in what order (the closes that reach its day among them, said first).
+    if (const vexadat::CaminoSalida camino = c.Camino(); !camino.Vacio()) {
         vexadat::CabidaEntrega abierta = c;
         abierta.Cierre.reset();
-        return (c.Cierre ? c.Motivo() + " " : std::string()) + abierta.Motivo() +
-               " La entrega no se ha guardado." +
+        abierta.HojaLibro.clear();
+        const std::string porNumero =
+            (c.Cierre || !c.HojaLibro.empty()) && c.FueraDeNumeracion() ? " " + abierta.Motivo() : "";
+        foco = c.FueraDeNumeracion() ? txtNumeroEntrega : txtFecha;
+        return c.Motivo() + porNumero + " La entrega no se ha guardado." +
                (camino.actos.empty() ? "\r" : "\rPara guardarla con esa fecha:\r") + camino.Numerado();
     }
+    const bool numero = c.HojaLibro.empty() && !c.FueraDeCampana && !c.Futura;
+    foco = numero ? txtNumeroEntrega : txtFecha;
     return c.Motivo() + " La entrega no se ha guardado; " +
            (!numero        ? "revise su fecha."
             : c.NumeroNulo ? "revise su número."

@@ -542,7 +542,14 @@ TEST_F(GestionRecepcion, TrasUnaPreguntaDecideLoQueHayBajoElBloqueo) {
          false},
         {"el día se cierra",
          [&] { Sql("INSERT INTO Cierre_del_Dia (Id, Fecha_Cierre) VALUES (1, '2026-10-15')"); },
-         {vexadat::TextoAltaEnDiaCerrado(vb::DateSerial(2026, 10, 15))},
+         {vexadat::TextoAltaEnDiaCerrado(vb::DateSerial(2026, 10, 15)) + " La entrega no se ha guardado." +
+          "\rPara guardarla con esa fecha:\r1. Deshaga en Cierre del Día el cierre del día 15/10/2026.\r2. "
+          "Dé de alta la "
+          "entrega del 15/10/2026 con el número 01000001 y el Nº de Documento Calidad (Anexo 2) de su propio "
+          "documento.\r3. Haga, por orden de fecha, las hojas de cada día desde el 15/10/2026: la del Libro "
+          "de "
+          "Registro de Entradas y después, si el día tiene apuntes, la del Libro de Contabilidad de "
+          "Existencias de Algodón Sin Desmotar.\r4. Cierre el día 15/10/2026 en Cierre del Día."},
          false},
         {"otra entrega llena el contrato",
          [&] { EntregaGuardada("99", "000501", "01000001", 45000); },
@@ -782,9 +789,20 @@ TEST_F(GestionRecepcion, ModificarEnDiaCerradoSeRechaza) {
     Abrir(ModoRecepcionAnadir);
     Teclear();
     Guardar();
-    EXPECT_EQ(Mensajes(),
-              std::vector<std::string>{"No se pueden dar de alta más entregas para el dia 15/10/2026. El "
-                                       "día ya está cerrado."});
+    EXPECT_EQ(
+        Mensajes(),
+        std::vector<std::string>{
+            "No se pueden dar de alta más entregas para el dia 15/10/2026. El "
+            "día ya está cerrado. La entrega no se ha guardado." +
+            std::string(
+                "\rPara guardarla con esa fecha:\r1. Deshaga en Cierre del Día el cierre del día "
+                "15/10/2026.\r2. Dé de alta la "
+                "entrega del 15/10/2026 con el número 01000002 y el Nº de Documento Calidad (Anexo 2) de su "
+                "propio "
+                "documento.\r3. Haga, por orden de fecha, las hojas de cada día desde el 15/10/2026: la del "
+                "Libro de "
+                "Registro de Entradas y después, si el día tiene apuntes, la del Libro de Contabilidad de "
+                "Existencias de Algodón Sin Desmotar.\r4. Cierre el día 15/10/2026 en Cierre del Día.")});
 }
 
 TEST_F(GestionRecepcion, CupoCuentaSegundoContratoYAdendas) {
