@@ -1,5 +1,7 @@
 #include "datos/Entregas.h"
 
+#include <algorithm>
+
 #include <utility>
 #include <vector>
 
@@ -102,6 +104,14 @@ std::string Entregas::NegativaDocumentoCalidad(double id) {
     if (otra.empty()) return {};
     return "El Nº Documento Calidad (Anexo 2) " + vb::Format(vb::Variant(numero), "000000") +
            " ya es el de la entrega " + otra + ", y cada documento de calidad es de una sola entrega.";
+}
+
+std::int32_t Entregas::DocumentoCalidadLibre(std::int32_t desde) {
+    ado::Connection* c = Conexion();
+    if (!c) throw vb::ErrorVB(91, "DocumentoCalidadLibre", "Variable de objeto o bloque With no establecido");
+    std::int32_t numero = std::max<std::int32_t>(desde, 1);
+    while (!EntregaConDocumentoCalidad(*c, numero, 0).empty()) ++numero;
+    return numero;
 }
 
 void Entregas::ComprobarOtrasFilas(ado::Connection& c, bool nueva) {

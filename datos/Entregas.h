@@ -208,6 +208,9 @@ public:
     // index: the words every path that stores a delivery says, naming the delivery that bears it. Empty
     // when none other does, or the delivery has no quality document (0).
     std::string NegativaDocumentoCalidad(double id = 0);
+    // The first quality document number from `desde` up that no delivery bears, read now by index: what
+    // the editor proposes, and proposes again under the save's write lock.
+    std::int32_t DocumentoCalidadLibre(std::int32_t desde);
 
     // Where the books hold delivery `id`, read now: inside a write transaction, as the books stand under
     // its lock. The one rule of "this delivery is booked" for every path that would change its kilos.

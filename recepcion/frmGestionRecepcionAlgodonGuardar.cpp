@@ -559,7 +559,13 @@ void frmGestionRecepcionAlgodon::ComprobarAñadir() {
             e.NumeroEntrega(vb::Format(vb::Variant(vb::Val(proponerNumero_())), "000000"));
             calidadMovida_ = calidadPropuesta_ && calidadTecleada_ == *calidadPropuesta_;
             if (calidadMovida_)
-                e.NumeroDocumentoCalidad(DocumentoCalidadPropuesto(centro, e.NumeroEntrega()));
+                e.NumeroDocumentoCalidad(
+                    e.DocumentoCalidadLibre(DocumentoCalidadPropuesto(centro, e.NumeroEntrega())));
+        } else if (calidadPropuesta_ && calidadTecleada_ == *calidadPropuesta_ &&
+                   !e.NegativaDocumentoCalidad().empty()) {
+            // The proposed quality number another workstation stored meanwhile gives way to the next free.
+            calidadMovida_ = true;
+            e.NumeroDocumentoCalidad(e.DocumentoCalidadLibre(calidadTecleada_));
         }
         QWidget* foco = nullptr;
         if (const std::string negativa = NegativaCabida(foco); !negativa.empty()) {
@@ -947,7 +953,15 @@ std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionA
         ContarRechazo();
         return std::nullopt;
     }
-    if (e.NumeroEntrega() != numeroTecleado_) {
+    if (e.NumeroEntrega() == numeroTecleado_ && calidadMovida_) {
+        const auto seis = [](std::int32_t n) { return vb::Format(vb::Variant(n), "000000"); };
+        ventanas::PonerTexto(txtDocumentoCalidad, seis(e.NumeroDocumentoCalidad()));
+        Informar(
+            "El Nº Documento Calidad (Anexo 2) " + seis(calidadTecleada_) +
+            " lo ha tomado otro puesto mientras se rellenaba esta entrega. La entrega se ha guardado con "
+            "el Nº Documento Calidad (Anexo 2) " +
+            seis(e.NumeroDocumentoCalidad()) + ".");
+    } else if (e.NumeroEntrega() != numeroTecleado_) {
         const auto seis = [](std::int32_t n) { return vb::Format(vb::Variant(n), "000000"); };
         ventanas::PonerTexto(txtNumeroEntrega, e.NumeroEntrega());
         std::string calidad = ".";
