@@ -435,6 +435,30 @@ INSTANTIATE_TEST_SUITE_P(Caminos, EntregaTardiaCamino, ::testing::Values(0, 1), 
 
 }  // namespace
 
+// The register is one run of sheets for every centre: the way out of a booked delivery of centre 01
+// names the gin's sheets from the last down to the one that holds it, and they can be deleted so.
+TEST_F(EntregaTardia, UnaEntregaDelCentro01SeLiberaBorrandoLasHojasDelRegistroDeLaDesmotadora) {
+    using T = vexadat::ActoSalida::Tipo;
+    Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen) VALUES (77, '01', "
+        "'SUR')");
+    Hoy(12);
+    for (const auto& [numero, dia] : {std::pair{"000001", 10}, {"000002", 12}}) {
+        EXPECT_EQ(
+            GuardarNueva(numero, vb::Format(vb::Variant(Dia(dia)), "dd/mm/yyyy"), true, "", "01 - (SUR)"),
+            std::vector<std::string>{});
+        Hoja(dia == 10 ? "0001" : "0002", dia);
+    }
+    const double id = vb::Val(Valor("SELECT Id FROM Entregas WHERE Numero_Entrega = '000001'"));
+    const vexadat::CaminoSalida camino = oEntregas->LeerAsiento(id).Camino({{T::ModificarEntrega}});
+    ASSERT_FALSE(camino.actos.empty());
+    EXPECT_EQ(
+        camino.Lineas().front(),
+        "1. Borre del Libro de Registro de Entradas del centro 00 las hojas de la 0002 a la 0001, de la "
+        "última a la primera.");
+    BorrarHojasRegistro(camino.actos.front());
+    EXPECT_FALSE(oEntregas->LeerAsiento(id).Asentada());
+}
+
 // ---- a gin whose books are kept every day
 
 // The gin kept every day: Thursday 08/10 and Friday 09/10 worked at both centres, the weekend and
