@@ -137,14 +137,24 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
                         : "la entrega " + entrega +
                               " (de un día posterior) y retire su documento de control");
         case T::AltaEntrega:
-            return "dé de alta la entrega del " + Dia(dia) + " con el número " + entrega;
-        case T::AltaEntregasBorradas:
+            return "dé de alta la entrega del " + Dia(dia) + " con el número " + entrega +
+                   " y el Nº de Documento Calidad (Anexo 2) de su propio documento";
+        case T::AltaEntregasBorradas: {
+            // Each by the number it had and its paper's: "la 01000002 con el 000002".
+            std::vector<std::string> suyos;
+            for (const auto& [nombre, anexo] : anexos)
+                if (anexo > 0)
+                    suyos.push_back("la " + nombre + " con el " +
+                                    vb::Format(vb::Variant(static_cast<std::int32_t>(anexo)), "000000"));
+            const std::string cuales = suyos.empty() ? "" : " (" + Enumerar(suyos) + ")";
             return std::string("vuelva a dar de alta ") +
-                   (varias
-                        ? "las entregas borradas con los números que siguen y entregue sus nuevos documentos "
-                          "de control"
-                        : "la entrega borrada con los números que siguen y entregue su nuevo documento de "
-                          "control");
+                   (varias ? "las entregas borradas con los números que siguen, cada una con el Nº de "
+                             "Documento Calidad (Anexo 2) que ya tenía" +
+                                 cuales + ", y entregue sus nuevos documentos de control"
+                           : "la entrega borrada con el número que sigue, con el Nº de Documento Calidad "
+                             "(Anexo 2) que ya tenía" +
+                                 cuales + ", y entregue su nuevo documento de control");
+        }
         case T::ModificarEntrega:
             return "modifíquela de nuevo desde la lista de entregas";
         case T::ImportarDeNuevo:
@@ -152,6 +162,14 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
         case T::RehacerHojas:
             return std::string("vuelva a hacer las hojas borradas") +
                    (cerrar ? " y a cerrar los días reabiertos" : "");
+        case T::HacerHojasDesde: {
+            // The first book's sheet every day; a later book's only on a day it has entries for.
+            std::string cuales;
+            for (std::size_t i = 0; i < libros.size(); ++i)
+                cuales += (i ? " y después, si el día tiene apuntes, la del " : "la del ") + libros[i];
+            return "haga, por orden de fecha, las hojas de cada día desde el " + Dia(dia) +
+                   (siBorrada ? " (las borradas y las de ese día): " : ": ") + cuales;
+        }
         case T::CerrarDias:
             return "vuelva a cerrar los días reabiertos";
         case T::CrearHojaRegistro:
@@ -161,10 +179,12 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
                    (varias ? "de la " + entrega + " a la " + entregaHasta : "la " + entrega) +
                    ") con fecha " + Dia(dia);
         case T::CerrarElDia:
+            // A file sends only the last close: each re-closed day that went to the authority goes again.
             if (dia < hasta)
                 return "cierre en Cierre del Día, uno tras otro, los días del " + Dia(dia) + " al " +
-                       Dia(hasta);
-            return "cierre el día " + Dia(dia) + " en Cierre del Día";
+                       Dia(hasta) + (enviado ? ", haciendo tras cada cierre su fichero diario" : "");
+            return "cierre el día " + Dia(dia) + " en Cierre del Día" +
+                   (enviado ? " y haga su fichero diario" : "");
     }
     return {};
 }

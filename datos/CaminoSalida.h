@@ -4,6 +4,7 @@
 // clerk reads are written from it, and a test can carry the acts out one by one through the functions
 // the windows call.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vb/Fecha.h"
@@ -38,13 +39,16 @@ struct ActoSalida {
         ImportarDeNuevo,       // the file imported again
         RehacerHojas,          // the deleted sheets made again (`libros`); with `cerrar`, the re-opened
                                // days from `dia` to `hasta` closed again
+        HacerHojasDesde,       // the sheets of `libros` of every day from `dia` on, in date order, each
+                               // day's in the order of `libros`; `siBorrada`: the deleted ones among them
         CerrarDias,            // the re-opened days from `dia` to `hasta` closed again
         // The day close.
         CrearHojaRegistro,      // the entry register sheet of day `dia`
         AltaEntregasQueFaltan,  // the deliveries `entrega` to `entregaHasta` a centre lacks, entered in
                                 // reception or imported, with day `dia`
         CerrarElDia,            // the day `dia` closed; with `hasta` after it, the days from `dia` to
-                                // `hasta`, one after another (the way's sheets make the first due)
+                                // `hasta`, one after another (the way's sheets make the first due);
+                                // `enviado`: each close's daily file made after it
     };
     Tipo tipo;
     std::string tren, hoja, bala;  // `bala`: its number as stored
@@ -56,6 +60,9 @@ struct ActoSalida {
     vb::Fecha hasta;
     bool enviado = false, cerrar = false;
     std::string lote;  // the lot as its list shows it (gin, stand, number)
+    // AltaEntregasBorradas: each deleted delivery, named, and the quality document (Anexo 2) number it
+    // bore, in number order; the paper came with the load, so it keeps it under its new number.
+    std::vector<std::pair<std::string, long>> anexos;
     // CrearHojaLibro, CrearHojasLibros: only the sheets the branch the clerk took deleted (another branch
     // leaves them as they are).
     bool siBorrada = false;

@@ -1,5 +1,7 @@
 #include "datos/Entregas.h"
 
+#include <algorithm>
+
 #include <utility>
 #include <vector>
 
@@ -104,6 +106,14 @@ std::string Entregas::NegativaDocumentoCalidad(double id) {
            " ya es el de la entrega " + otra + ", y cada documento de calidad es de una sola entrega.";
 }
 
+std::int32_t Entregas::DocumentoCalidadLibre(std::int32_t desde) {
+    ado::Connection* c = Conexion();
+    if (!c) throw vb::ErrorVB(91, "DocumentoCalidadLibre", "Variable de objeto o bloque With no establecido");
+    std::int32_t numero = std::max<std::int32_t>(desde, 1);
+    while (!EntregaConDocumentoCalidad(*c, numero, 0).empty()) ++numero;
+    return numero;
+}
+
 void Entregas::ComprobarOtrasFilas(ado::Connection& c, bool nueva) {
     double id = 0;
     if (!nueva) {
@@ -165,9 +175,9 @@ AsientoEntrega Entregas::LeerAsiento(double id) {
         return rs.Eof() || !hay(rs.Fields(0).Value()) ? std::string() : vb::Texto(rs.Fields(0).Value());
     };
     if (a.EnHojaRegistro) {
-        a.UltimaHojaRegistro =
-            primero("SELECT max(Numero_Relacion) FROM Relacion_De_Entradas WHERE Codigo_Centro_Recepcion = ?",
-                    {vb::Variant(centro)});
+        // The register is one run of sheets for every centre, stored under the gin's own.
+        a.UltimaHojaRegistro = primero(
+            "SELECT max(Numero_Relacion) FROM Relacion_De_Entradas WHERE Codigo_Centro_Recepcion = '00'", {});
         a.PrimeraHojaLibro = primero(
             "SELECT Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha = (SELECT min(Fecha) FROM "
             "Libro_Contabilidad_Algodon WHERE Fecha >= ?)",
@@ -281,45 +291,67 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
         r.Vecina = nombre(siguiente.numero);
         r.FechaVecina = *siguiente.fecha;
     }
-    if (r.Vecina.empty()) return r;
-    // Out of its run: the number it can take follows the last of its day or an earlier one (the last
-    // of the latest such day, one entry of the centre and day index); every delivery numbered from
-    // there on is of a later day.
-    std::string ultima = seis(0);
-    leer(
-        "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Fecha_Recepcion = "
-        "(SELECT max(Fecha_Recepcion) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Fecha_Recepcion <= "
-        "?)",
-        {vb::Variant(centro), vb::Variant(centro), desde}, [&](ado::Recordset& rs) {
-            if (hay(rs.Fields(0).Value())) ultima = vb::Texto(rs.Fields(0).Value());
-        });
-    r.NumeroQueToca = nombre(seis(vb::Val(ultima) + 1));
-    const std::vector<vb::Variant> posteriores{vb::Variant(centro), vb::Variant(ultima)};
-    std::string primeraPosterior = ultima;
-    leer(
-        "SELECT min(Numero_Entrega), max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND "
-        "Numero_Entrega > ?",
-        posteriores, [&](ado::Recordset& rs) {
-            if (!hay(rs.Fields(0).Value())) return;
-            primeraPosterior = vb::Texto(rs.Fields(0).Value());
-            r.PosteriorDesde = nombre(primeraPosterior);
-            r.PosteriorHasta = nombre(vb::Texto(rs.Fields(1).Value()));
-        });
-    // What the books hold from its day on: the last delivery of its day (or before) if they hold it,
-    // otherwise the first of the later ones; the sheets and closes the way names begin there.
-    for (const std::string& n : {ultima, primeraPosterior}) {
-        if (r.AsientoDesdeSuDia.Asentada()) break;
-        leer("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega = ?",
-             {vb::Variant(centro), vb::Variant(n)}, [&](ado::Recordset& fila) {
-                 r.AsientoDesdeSuDia = LeerAsiento(vb::CDbl(fila.Fields(0).Value()));
-             });
+    if (!r.Vecina.empty()) {
+        // Out of its run: the number it can take follows the last of its day or an earlier one (the last
+        // of the latest such day, one entry of the centre and day index); every delivery numbered from
+        // there on is of a later day.
+        std::string ultima = seis(0);
+        leer(
+            "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Fecha_Recepcion "
+            "= (SELECT max(Fecha_Recepcion) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND "
+            "Fecha_Recepcion <= ?)",
+            {vb::Variant(centro), vb::Variant(centro), desde}, [&](ado::Recordset& rs) {
+                if (hay(rs.Fields(0).Value())) ultima = vb::Texto(rs.Fields(0).Value());
+            });
+        r.NumeroQueToca = nombre(seis(vb::Val(ultima) + 1));
+        const std::vector<vb::Variant> posteriores{vb::Variant(centro), vb::Variant(ultima)};
+        leer(
+            "SELECT min(Numero_Entrega), max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? "
+            "AND Numero_Entrega > ?",
+            posteriores, [&](ado::Recordset& rs) {
+                if (!hay(rs.Fields(0).Value())) return;
+                r.PosteriorDesde = nombre(vb::Texto(rs.Fields(0).Value()));
+                r.PosteriorHasta = nombre(vb::Texto(rs.Fields(1).Value()));
+            });
+        // One sent only in a daily file is freed by undoing its close with the authority's re-opening
+        // code, an act of the program the way names; one sent in a deliveries package no act takes back.
+        ado::Recordset rs;
+        rs.Open(
+            "SELECT Numero_Entrega, Numero_Documento_Calidad, Numero_Paquete FROM Entregas WHERE "
+            "Codigo_Centro_Recepcion = ? AND Numero_Entrega > ? ORDER BY Numero_Entrega",
+            *c, ado::adOpenStatic, ado::adLockReadOnly, posteriores);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
+            r.AnexosPosteriores.emplace_back(nombre(vb::Texto(valor(0))),
+                                             vb::IsNumeric(valor(1)) ? vb::CLng(valor(1)) : 0);
+            if (vb::IsNumeric(valor(2)) && vb::CDbl(valor(2)) != 0) r.PosterioresEnviadas = true;
+        }
     }
-    // One sent only in a daily file is freed by undoing its close with the authority's re-opening code,
-    // an act of the program the way names; one sent in a deliveries package no act takes back.
-    leer(
-        "SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega > ? AND "
-        "Numero_Paquete <> 0",
-        posteriores, [&](ado::Recordset&) { r.PosterioresEnviadas = true; });
+    if (!r.FueraPorLosLibros()) return r;
+    // What the books hold from its day on, and nothing before it: the register is one run of sheets
+    // for every centre, so the sheets that go are those dated on or after the day, whatever the centre.
+    const auto texto = [&](ado::Recordset& rs, int i) {
+        return hay(rs.Fields(i).Value()) ? vb::Texto(rs.Fields(i).Value()) : std::string();
+    };
+    if (r.Cierre)
+        leer("SELECT min(Fecha_Cierre) FROM Cierre_del_Dia WHERE Fecha_Cierre >= ?", {desde},
+             [&](ado::Recordset& rs) {
+                 r.PrimerCierre = hay(rs.Fields(0).Value()) ? dia(rs.Fields(0).Value()) : *r.Cierre;
+             });
+    if (!r.HojaLibro.empty())
+        leer(
+            "SELECT Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha = (SELECT min(Fecha) FROM "
+            "Libro_Contabilidad_Algodon WHERE Fecha >= ?)",
+            {desde}, [&](ado::Recordset& rs) { r.PrimeraHojaLibro = texto(rs, 0); });
+    if (r.HojasRegistroDesde) {
+        leer(
+            "SELECT min(Numero_Relacion) FROM Relacion_De_Entradas WHERE Codigo_Centro_Recepcion = '00' AND "
+            "Fecha_Relacion = (SELECT min(Fecha_Relacion) FROM Relacion_De_Entradas WHERE Fecha_Relacion >= "
+            "?)",
+            {desde}, [&](ado::Recordset& rs) { r.PrimeraHojaRegistro = texto(rs, 0); });
+        leer("SELECT max(Numero_Relacion) FROM Relacion_De_Entradas WHERE Codigo_Centro_Recepcion = '00'", {},
+             [&](ado::Recordset& rs) { r.UltimaHojaRegistro = texto(rs, 0); });
+    }
     return r;
 }
 
@@ -425,7 +457,7 @@ std::string AsientoEntrega::Donde() const {
 CaminoSalida CabidaEntrega::Camino() const {
     using T = ActoSalida::Tipo;
     CaminoSalida camino;
-    if (!FueraDeNumeracion()) return camino;
+    if (!FueraPorLosLibros()) return camino;
     const bool hay = !PosteriorDesde.empty(), varias = hay && PosteriorDesde != PosteriorHasta;
     if (PosterioresEnviadas) {
         const std::string rango = varias ? "las entregas de la " + PosteriorHasta + " a la " + PosteriorDesde
@@ -436,18 +468,55 @@ CaminoSalida CabidaEntrega::Camino() const {
                        "que le diga con qué número debe darse de alta esta entrega.";
         return camino;
     }
-    std::vector<ActoSalida> cambio;
-    ActoSalida posteriores{T::BorrarEntregas};
-    posteriores.entrega = PosteriorDesde;
-    posteriores.entregaHasta = PosteriorHasta;
-    if (hay) cambio.push_back(posteriores);
-    ActoSalida alta{T::AltaEntrega};
-    alta.dia = Fecha;
-    alta.entrega = NumeroQueToca;
-    cambio.push_back(alta);
-    posteriores.tipo = T::AltaEntregasBorradas;
-    if (hay) cambio.push_back(posteriores);
-    return AsientoDesdeSuDia.Camino(cambio);
+    auto& actos = camino.actos;
+    const auto acto = [&](T tipo) -> ActoSalida& {
+        actos.push_back({tipo});
+        actos.back().dia = Fecha;
+        return actos.back();
+    };
+    // Undone from the last down to its day's, and only those: a sheet can only go as the last of its
+    // book and while its day is open.
+    if (Cierre) {
+        ActoSalida& a = acto(T::DeshacerCierres);
+        a.dia = PrimerCierre;
+        a.hasta = *Cierre;
+        a.enviado = Enviado;
+    }
+    if (!HojaLibro.empty()) {
+        ActoSalida& a = acto(T::BorrarHojasAlgodon);
+        a.hoja = PrimeraHojaLibro.empty() ? HojaLibro : PrimeraHojaLibro;
+        a.hojaHasta = HojaLibro;
+    }
+    if (!PrimeraHojaRegistro.empty()) {
+        ActoSalida& a = acto(T::BorrarHojasRegistro);
+        a.centro = "00";
+        a.hoja = PrimeraHojaRegistro;
+        a.hojaHasta = UltimaHojaRegistro;
+    }
+    if (hay) {
+        ActoSalida& a = acto(T::BorrarEntregas);
+        a.entrega = PosteriorDesde;
+        a.entregaHasta = PosteriorHasta;
+    }
+    acto(T::AltaEntrega).entrega = NumeroQueToca.empty() ? Entrega : NumeroQueToca;
+    if (hay) {
+        ActoSalida& a = acto(T::AltaEntregasBorradas);
+        a.entrega = PosteriorDesde;
+        a.entregaHasta = PosteriorHasta;
+        a.anexos = AnexosPosteriores;
+    }
+    // Its own day has a sheet now, so every sheet is made from it on, a day's before the next day's.
+    const bool borradas = !HojaLibro.empty() || !PrimeraHojaRegistro.empty();
+    ActoSalida& hojas = acto(T::HacerHojasDesde);
+    hojas.libros = {"Libro de Registro de Entradas",
+                    "Libro de Contabilidad de Existencias de Algodón Sin Desmotar"};
+    hojas.siBorrada = borradas;
+    if (Cierre) {
+        ActoSalida& a = acto(T::CerrarElDia);
+        a.hasta = *Cierre;
+        a.enviado = Enviado;
+    }
+    return camino;
 }
 
 std::string BajaEntrega::Negativa() const {
@@ -489,6 +558,7 @@ CaminoSalida AsientoEntrega::Camino(const std::vector<ActoSalida>& cambio) const
     }
     if (EnHojaRegistro && !HojaRegistro.empty()) {
         ActoSalida& a = acto(T::BorrarHojasRegistro);
+        a.centro = "00";
         a.hoja = HojaRegistro;
         a.hojaHasta = UltimaHojaRegistro;
     }

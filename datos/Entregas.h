@@ -65,12 +65,17 @@ struct CabidaEntrega {
     bool NumeroNulo = false;  // numbered 0 (or less): no sheet takes it, each centre starts at 1
     // Read for a delivery out of its centre's run only: the number it can take (the one after the
     // last of its day or an earlier one), the stored deliveries of later days numbered from there on
-    // (first and last), what the books hold from its day on (of that last delivery when they hold it,
-    // otherwise of the first later one), and whether any later one went to the authority in a
-    // deliveries package (one sent only in a daily file comes back when its close is undone).
+    // (first and last), and whether any later one went to the authority in a deliveries package (one
+    // sent only in a daily file comes back when its close is undone).
     std::string NumeroQueToca, PosteriorDesde, PosteriorHasta;
-    AsientoEntrega AsientoDesdeSuDia;
     bool PosterioresEnviadas = false;
+    // Each of those later deliveries, named, with its quality document (Anexo 2) number, in number order.
+    std::vector<std::pair<std::string, long>> AnexosPosteriores;
+    // Read when the books or the numbers keep it out: what the books hold from its day on, and only
+    // that (an earlier day stays as it is). The first close from its day on, the first raw-cotton
+    // book sheet dated on or after it, and the register sheets dated on or after it, first and last.
+    vb::Fecha PrimerCierre{};
+    std::string PrimeraHojaLibro, PrimeraHojaRegistro, UltimaHojaRegistro;
     vb::Fecha Hoy{};
     bool Futura = false;  // dated after today
     int Campana = 0;      // the configured campaign and its reception season
@@ -86,9 +91,17 @@ struct CabidaEntrega {
     // editor, the deliveries package), before the way out that path offers; the first reason in the
     // order of Cabe. Empty when it can.
     std::string Motivo() const;
-    // The way out of a delivery out of its centre's run, for the clerk who types it: what must go
-    // (the later deliveries and what holds them), the delivery stored with the number it can take,
-    // the later ones typed again; who alone can mend it when one of them was sent. Empty otherwise.
+    // Whether it is kept out only because the books moved on past its day (closes, sheets) or later
+    // deliveries took the numbers after its day's: what an act of the program can undo.
+    bool FueraPorLosLibros() const {
+        return !FueraDeCampana && !Futura && !NumeroNulo && !ConHueco() &&
+               (Cierre || !HojaLibro.empty() || FueraDeNumeracion());
+    }
+    // The way out of a delivery kept out by the books, for the clerk who types it: what must go from
+    // its day on (closes, raw-cotton and register sheets, the later deliveries of its centre), the
+    // delivery stored with the number it can take, the later ones typed again, the sheets of every
+    // day from its own on in date order and the closes; who alone can mend it when a later one was
+    // sent in a package. Empty otherwise.
     CaminoSalida Camino() const;
 };
 
@@ -196,6 +209,9 @@ public:
     // index: the words every path that stores a delivery says, naming the delivery that bears it. Empty
     // when none other does, or the delivery has no quality document (0).
     std::string NegativaDocumentoCalidad(double id = 0);
+    // The first quality document number from `desde` up that no delivery bears, read now by index: what
+    // the editor proposes, and proposes again under the save's write lock.
+    std::int32_t DocumentoCalidadLibre(std::int32_t desde);
 
     // Where the books hold delivery `id`, read now: inside a write transaction, as the books stand under
     // its lock. The one rule of "this delivery is booked" for every path that would change its kilos.

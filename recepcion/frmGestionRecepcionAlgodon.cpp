@@ -593,7 +593,10 @@ void frmGestionRecepcionAlgodon::cboProcedenciaAlgodon_Click() {
 }
 
 void frmGestionRecepcionAlgodon::ProponerDocumentoCalidad() {
-    calidadPropuesta_ = DocumentoCalidadPropuesto(Texto(txtCodigoCentroRecepcion), Texto(txtNumeroEntrega));
+    // Made from the centre and the number, or the first free one after it when another delivery bears
+    // it (a number typed by hand, or centre 00's from 10000 on meeting centre 01's).
+    calidadPropuesta_ = oEntregas->DocumentoCalidadLibre(
+        DocumentoCalidadPropuesto(Texto(txtCodigoCentroRecepcion), Texto(txtNumeroEntrega)));
     PonerTexto(txtDocumentoCalidad, vb::Format(vb::Variant(*calidadPropuesta_), "000000"));
 }
 

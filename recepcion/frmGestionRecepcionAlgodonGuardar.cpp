@@ -559,7 +559,13 @@ void frmGestionRecepcionAlgodon::ComprobarAñadir() {
             e.NumeroEntrega(vb::Format(vb::Variant(vb::Val(proponerNumero_())), "000000"));
             calidadMovida_ = calidadPropuesta_ && calidadTecleada_ == *calidadPropuesta_;
             if (calidadMovida_)
-                e.NumeroDocumentoCalidad(DocumentoCalidadPropuesto(centro, e.NumeroEntrega()));
+                e.NumeroDocumentoCalidad(
+                    e.DocumentoCalidadLibre(DocumentoCalidadPropuesto(centro, e.NumeroEntrega())));
+        } else if (calidadPropuesta_ && calidadTecleada_ == *calidadPropuesta_ &&
+                   !e.NegativaDocumentoCalidad().empty()) {
+            // The proposed quality number another workstation stored meanwhile gives way to the next free.
+            calidadMovida_ = true;
+            e.NumeroDocumentoCalidad(e.DocumentoCalidadLibre(calidadTecleada_));
         }
         QWidget* foco = nullptr;
         if (const std::string negativa = NegativaCabida(foco); !negativa.empty()) {
@@ -811,20 +817,20 @@ std::string frmGestionRecepcionAlgodon::NegativaCabida(QWidget*& foco) {
         oEntregas->LeerCabida(e.CodigoCentroRecepcion(), e.NumeroEntrega(), e.FechaRecepcion());
     foco = nullptr;
     if (c.Cabe()) return {};
-    // The record class's words, then what the clerk can mend here: the date, or the number.
-    if (c.Cierre && !c.FueraDeCampana && !c.Futura && !c.FueraDeNumeracion()) return c.Motivo();
-    const bool numero = c.HojaLibro.empty() && !c.FueraDeCampana && !c.Futura;
-    foco = numero ? txtNumeroEntrega : txtFecha;
-    // Out of its centre's run, the way is the record class's: what must go first, and in what order
-    // (the closes that reach its day among them, said first).
-    if (const vexadat::CaminoSalida camino = c.Camino();
-        numero && !c.NumeroNulo && !c.ConHueco() && !camino.Vacio()) {
+    // Kept out only because the books moved on past its day: the record class's way, what must go
+    // first and in what order (the closes that reach its day among them, said first).
+    if (const vexadat::CaminoSalida camino = c.Camino(); !camino.Vacio()) {
         vexadat::CabidaEntrega abierta = c;
         abierta.Cierre.reset();
-        return (c.Cierre ? c.Motivo() + " " : std::string()) + abierta.Motivo() +
-               " La entrega no se ha guardado." +
+        abierta.HojaLibro.clear();
+        const std::string porNumero =
+            (c.Cierre || !c.HojaLibro.empty()) && c.FueraDeNumeracion() ? " " + abierta.Motivo() : "";
+        foco = c.FueraDeNumeracion() ? txtNumeroEntrega : txtFecha;
+        return c.Motivo() + porNumero + " La entrega no se ha guardado." +
                (camino.actos.empty() ? "\r" : "\rPara guardarla con esa fecha:\r") + camino.Numerado();
     }
+    const bool numero = c.HojaLibro.empty() && !c.FueraDeCampana && !c.Futura;
+    foco = numero ? txtNumeroEntrega : txtFecha;
     return c.Motivo() + " La entrega no se ha guardado; " +
            (!numero        ? "revise su fecha."
             : c.NumeroNulo ? "revise su número."
@@ -947,7 +953,15 @@ std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionA
         ContarRechazo();
         return std::nullopt;
     }
-    if (e.NumeroEntrega() != numeroTecleado_) {
+    if (e.NumeroEntrega() == numeroTecleado_ && calidadMovida_) {
+        const auto seis = [](std::int32_t n) { return vb::Format(vb::Variant(n), "000000"); };
+        ventanas::PonerTexto(txtDocumentoCalidad, seis(e.NumeroDocumentoCalidad()));
+        Informar(
+            "El Nº Documento Calidad (Anexo 2) " + seis(calidadTecleada_) +
+            " lo ha tomado otro puesto mientras se rellenaba esta entrega. La entrega se ha guardado con "
+            "el Nº Documento Calidad (Anexo 2) " +
+            seis(e.NumeroDocumentoCalidad()) + ".");
+    } else if (e.NumeroEntrega() != numeroTecleado_) {
         const auto seis = [](std::int32_t n) { return vb::Format(vb::Variant(n), "000000"); };
         ventanas::PonerTexto(txtNumeroEntrega, e.NumeroEntrega());
         std::string calidad = ".";

@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "PruebaRecepcion.h"
+#include "comun/DesmotadoraAlDia.h"
+#include "comun/Libros.h"
 #include "datos/Entregas.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
@@ -17,6 +21,7 @@
 #include "intercambio/frmCierreDelDia.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "registro/basRegistro.h"
+#include "registro/frmLibroContabilidadAlgodon.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basVEXA.h"
@@ -39,8 +44,8 @@ class EntregaTardia : public PruebaRecepcion {
 protected:
     void Hoy(int d) { reloj->Fijar(vb::Fecha(Dia(d).serial + 0.5)); }
     // Typed in the editor with that number and date and stored.
-    void Teclear(const std::string& numero, const std::string& dia) {
-        EXPECT_EQ(GuardarNueva(numero, dia, true), std::vector<std::string>{}) << numero;
+    void Teclear(const std::string& numero, const std::string& dia, const std::string& calidad = "") {
+        EXPECT_EQ(GuardarNueva(numero, dia, true, calidad), std::vector<std::string>{}) << numero;
     }
     void Hoja(const std::string& numero, int d) {
         TotalesRelacion t;
@@ -69,6 +74,147 @@ protected:
     std::vector<std::string> Numeros(int d) {
         return Columna("SELECT Numero_Entrega FROM Entregas WHERE Fecha_Recepcion = '" +
                        vb::FechaISO(Dia(d)) + "' ORDER BY Numero_Entrega");
+    }
+
+    // ---- the acts of a way, each through its window or routine
+
+    // The close of `dia` deleted in its window, a sent one with the re-opening code the authority gives
+    // for the request; false when the list shows none of that day.
+    bool DeshacerCierre(vb::Fecha dia) {
+        const std::string texto = vb::Format(vb::Variant(dia), "dd/mm/yyyy");
+        const bool enviado =
+            Contar("SELECT Id FROM Cierre_del_Dia WHERE Numero_Paquete_SSCC <> 0 AND Fecha_Cierre = '" +
+                   vb::FechaISO(dia) + "'") > 0;
+        frmCierreDelDia cierres;
+        cierres.Load();
+        auto& g = *cierres.grdCierreDelDia;
+        const int col = g.ColumnaPorNombre("DiaCerrado");
+        int fila = -1;
+        for (int i = 0; i < g.Filas(); ++i)
+            if (g.TextoCelda(i, col) == texto) fila = i;
+        if (fila < 0) return false;
+        g.FilaActual(fila);
+        g.LimpiarSeleccionFilas();
+        g.SeleccionarFila(fila);
+        ui->ResponderMsgBox(ventanas::vbYes);  // delete it?
+        if (enviado) {
+            ui->ResponderMsgBox(ventanas::vbOK);   // it was sent
+            ui->ResponderMsgBox(ventanas::vbYes);  // ask for the re-opening
+            ui->AlMostrar("frmAperturaDia", [](QDialog& d) {
+                auto& apertura = dynamic_cast<frmAperturaDia&>(d);
+                ventanas::PonerTexto(apertura.txtCodigoApertura,
+                                     CalcularCodigoApertura(ventanas::Texto(apertura.txtCodigoFactoria),
+                                                            ventanas::Texto(apertura.txtDiaaAbrir),
+                                                            ventanas::Texto(apertura.txtFicheroEnvio),
+                                                            ventanas::Texto(apertura.txtCodigoPeticion)));
+                apertura.cmdAceptar->click();
+            });
+        }
+        cierres.Lista().Pulsar("Borrar");
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        EXPECT_EQ(Contar("SELECT Id FROM Cierre_del_Dia WHERE Fecha_Cierre = '" + vb::FechaISO(dia) + "'"), 0)
+            << texto;
+        return true;
+    }
+    // The closes the act names, the last first: the days re-opened, the first first.
+    std::vector<vb::Fecha> DeshacerCierres(const vexadat::ActoSalida& a) {
+        std::vector<vb::Fecha> reabiertos;
+        for (int d = static_cast<int>(a.hasta.serial); d >= static_cast<int>(a.dia.serial); --d)
+            if (DeshacerCierre(vb::Fecha(d))) reabiertos.insert(reabiertos.begin(), vb::Fecha(d));
+        return reabiertos;
+    }
+    // The register sheets the act names deleted, from the last down: each number and day.
+    std::vector<std::pair<std::string, vb::Fecha>> BorrarHojasRegistro(const vexadat::ActoSalida& a) {
+        std::vector<std::pair<std::string, vb::Fecha>> hojas;
+        for (long n = std::stol(a.hojaHasta.empty() ? a.hoja : a.hojaHasta); n >= std::stol(a.hoja); --n) {
+            const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "0000");
+            const vb::Fecha dia = vb::CDate(Valor(
+                "SELECT Fecha_Relacion FROM Relacion_De_Entradas WHERE Numero_Relacion = '" + numero + "'"));
+            EXPECT_EQ(BorrarRelacionEntradas(IdHoja(numero), dia), ResultadoBorrado::Borrada) << numero;
+            hojas.emplace_back(numero, dia);
+        }
+        return hojas;
+    }
+    // The raw-cotton book sheets the act names deleted in the book's window, from the last down.
+    void BorrarHojasAlgodon(const vexadat::ActoSalida& a) {
+        for (long n = std::stol(a.hojaHasta.empty() ? a.hoja : a.hojaHasta); n >= std::stol(a.hoja); --n) {
+            const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "0000");
+            frmLibroContabilidadAlgodon libro;
+            libro.Load();
+            auto& g = *libro.grdLibroContabilidadAlgodon;
+            const int col = g.ColumnaPorNombre("NumeroHoja");
+            for (int i = 0; i < g.Filas(); ++i)
+                if (g.TextoCelda(i, col) == numero) g.FilaActual(i);
+            ui->ResponderMsgBox(ventanas::vbYes);
+            libro.AccionBorrar();
+            EXPECT_EQ(
+                Contar("SELECT Id FROM Libro_Contabilidad_Algodon WHERE Numero_Hoja = '" + numero + "'"), 0)
+                << numero;
+        }
+    }
+    // The deliveries the act names selected in the deliveries list and deleted, every question answered
+    // yes: what the list said. `borradas` gets each one's day and number, in number order.
+    std::vector<std::string> BorrarEntregas(const vexadat::ActoSalida& a,
+                                            std::vector<std::pair<vb::Fecha, std::string>>& borradas) {
+        frmRecepcionAlgodon lista;
+        lista.Load();
+        auto& g = *lista.grdRecepcionAlgodon;
+        g.LimpiarSeleccionFilas();
+        const int col = g.ColumnaPorNombre("NumeroPartida");
+        std::vector<std::pair<vb::Fecha, std::string>> estas;
+        for (int fila = 0; fila < g.Filas(); ++fila)
+            // Gin, centre and six digits: the centre's deliveries the act names, by number.
+            if (const std::string n = g.TextoCelda(fila, col); n.substr(0, 4) == a.entrega.substr(0, 4) &&
+                                                               n.substr(6) >= a.entrega.substr(4) &&
+                                                               n.substr(6) <= a.entregaHasta.substr(4)) {
+                g.SeleccionarFila(fila);
+                estas.emplace_back(
+                    vb::DateValue(vb::CDate(
+                        Valor("SELECT Fecha_Recepcion FROM Entregas WHERE Codigo_Centro_Recepcion = '" +
+                              n.substr(2, 2) + "' AND Numero_Entrega = '" + n.substr(4) + "'"))),
+                    n.substr(4));
+            }
+        std::sort(estas.begin(), estas.end(),
+                  [](const auto& x, const auto& y) { return x.second < y.second; });
+        borradas.insert(borradas.end(), estas.begin(), estas.end());
+        Mensajes();
+        for (std::size_t i = 0; i <= estas.size(); ++i) ui->ResponderMsgBox(ventanas::vbYes);
+        lista.Lista().Pulsar("Borrar");
+        return Mensajes();
+    }
+    // The register sheet, then the raw-cotton sheet when the day has raw-cotton entries, of every day
+    // from `desde` on with deliveries on none, in date order.
+    void HacerHojasDesde(vb::Fecha desde) {
+        for (const std::string& d :
+             Columna("SELECT DISTINCT Fecha_Recepcion FROM Entregas WHERE (Id_Relacion_Entrada = 0 OR "
+                     "Id_Relacion_Entrada IS NULL) AND Fecha_Recepcion >= '" +
+                     vb::FechaISO(desde) + "' ORDER BY Fecha_Recepcion")) {
+            const vb::Fecha dia = vb::DateValue(vb::CDate(vb::Variant(d)));
+            TotalesRelacion t;
+            ASSERT_EQ(ValidarEntregas({SiguienteNumeroRelacion(), dia, personal}, t),
+                      ResultadoRelacion::Guardada)
+                << d;
+            if (Contar("SELECT Id FROM Contabilidad_Algodon WHERE (Id_Libro_Contabilidad = 0 OR "
+                       "Id_Libro_Contabilidad IS NULL) AND Fecha_Asiento = '" +
+                       vb::FechaISO(dia) + "'") == 0)
+                continue;
+            frmLibroContabilidadAlgodon libro;
+            libro.Load();
+            ventanas::PonerTexto(libro.txtNumeroHoja, SiguienteNumeroHoja());
+            ASSERT_TRUE(libro.GuardarHoja(dia, personal)) << d;
+        }
+    }
+    // The days closed one after another up to `hasta`; with `gin`, each close's daily file made after it.
+    void CerrarHasta(vb::Fecha hasta, pruebas::DesmotadoraAlDia* gin = nullptr) {
+        for (int i = 0; i < 30; ++i) {
+            if (Contar("SELECT Id FROM Cierre_del_Dia WHERE Fecha_Cierre >= '" + vb::FechaISO(hasta) + "'") >
+                0)
+                return;
+            Mensajes();
+            ASSERT_TRUE(AccionAñadirCierre()) << testing::PrintToString(Mensajes());
+            std::string dicho;
+            if (gin) ASSERT_TRUE(gin->Enviar(&dicho)) << dicho;
+        }
     }
 };
 
@@ -136,13 +282,19 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
           "última a la primera.\r"
           "3. Borre en Recepción de Algodón las entregas de la 01000003 a la 01000002 (de días "
           "posteriores), de la última a la primera, y retire sus documentos de control.\r"
-          "4. Dé de alta la entrega del 10/10/2026 con el número 01000002.\r"
-          "5. Vuelva a dar de alta las entregas borradas con los números que siguen y entregue sus "
-          "nuevos documentos de control.\r"
-          "6. Vuelva a hacer las hojas borradas y a cerrar los días reabiertos."},
+          "4. Dé de alta la entrega del 10/10/2026 con el número 01000002 y el Nº de Documento Calidad "
+          "(Anexo 2) de su propio documento.\r"
+          "5. Vuelva a dar de alta las entregas borradas con los números que siguen, cada una con el Nº de "
+          "Documento Calidad (Anexo 2) que ya tenía (la 01000002 con el 000002 y la 01000003 con el "
+          "000003), y entregue sus nuevos documentos de control.\r"
+          "6. Haga, por orden de fecha, las hojas de cada día desde el 10/10/2026 (las borradas y las de "
+          "ese día): la del Libro de Registro de Entradas y después, si el día tiene apuntes, la del Libro "
+          "de Contabilidad de Existencias de Algodón Sin Desmotar.\r"
+          "7. Cierre en Cierre del Día, uno tras otro, los días del 10/10/2026 al 12/10/2026, haciendo tras "
+          "cada cierre su fichero diario."},
          [] { return oEntregas->LeerCabida("00", "000004", Dia(10)).Camino(); },
          {T::DeshacerCierres, T::BorrarHojasRegistro, T::BorrarEntregas, T::AltaEntrega,
-          T::AltaEntregasBorradas, T::RehacerHojas},
+          T::AltaEntregasBorradas, T::HacerHojasDesde, T::CerrarElDia},
          nullptr,
          {"000001", "000002"},
          {"000003", "000004"},
@@ -191,42 +343,8 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
             case T::DeshacerCierres: {
                 // Last first, each sent close with the code the authority gives for the request.
                 EXPECT_TRUE(a.enviado);
-                for (int d = Dia(13).serial - 1; d >= static_cast<int>(a.dia.serial); --d) {
-                    const vb::Fecha dia(d);
-                    if (!(dia <= a.hasta)) continue;
-                    const std::string texto = vb::Format(vb::Variant(dia), "dd/mm/yyyy");
-                    frmCierreDelDia cierres;
-                    cierres.Load();
-                    auto& g = *cierres.grdCierreDelDia;
-                    const int col = g.ColumnaPorNombre("DiaCerrado");
-                    int fila = -1;
-                    for (int i = 0; i < g.Filas(); ++i)
-                        if (g.TextoCelda(i, col) == texto) fila = i;
-                    if (fila < 0) continue;
-                    g.FilaActual(fila);
-                    g.LimpiarSeleccionFilas();
-                    g.SeleccionarFila(fila);
-                    ui->ResponderMsgBox(ventanas::vbYes);  // delete it?
-                    ui->ResponderMsgBox(ventanas::vbOK);   // it was sent
-                    ui->ResponderMsgBox(ventanas::vbYes);  // ask for the re-opening
-                    ui->AlMostrar("frmAperturaDia", [](QDialog& d) {
-                        auto& apertura = dynamic_cast<frmAperturaDia&>(d);
-                        ventanas::PonerTexto(
-                            apertura.txtCodigoApertura,
-                            CalcularCodigoApertura(ventanas::Texto(apertura.txtCodigoFactoria),
-                                                   ventanas::Texto(apertura.txtDiaaAbrir),
-                                                   ventanas::Texto(apertura.txtFicheroEnvio),
-                                                   ventanas::Texto(apertura.txtCodigoPeticion)));
-                        apertura.cmdAceptar->click();
-                    });
-                    cierres.Lista().Pulsar("Borrar");
-                    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
-                    EXPECT_EQ(Columna("SELECT Id FROM Cierre_del_Dia WHERE Fecha_Cierre = '" +
-                                      vb::FechaISO(dia) + "'"),
-                              std::vector<std::string>{})
-                        << texto;
-                    reabiertos.insert(reabiertos.begin(), static_cast<int>(d - Dia(0).serial));
-                }
+                for (const vb::Fecha d : DeshacerCierres(a))
+                    reabiertos.push_back(static_cast<int>(d.serial - Dia(0).serial));
                 // Undoing the daily files gave the reopened days' deliveries back to the gin.
                 EXPECT_EQ(Columna("SELECT Id FROM Entregas WHERE Numero_Paquete_SSCC <> 0 AND "
                                   "Fecha_Recepcion >= '" +
@@ -236,38 +354,16 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
             }
             case T::BorrarHojasRegistro:
                 EXPECT_EQ(a.centro, "00");
-                // From the last down to the first it names.
-                for (long n = std::stol(a.hojaHasta); n >= std::stol(a.hoja); --n) {
-                    const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "0000");
-                    const vb::Fecha dia = vb::CDate(
-                        Valor("SELECT Fecha_Relacion FROM Relacion_De_Entradas WHERE Numero_Relacion = '" +
-                              numero + "'"));
-                    ASSERT_EQ(BorrarRelacionEntradas(IdHoja(numero), dia), ResultadoBorrado::Borrada)
-                        << numero;
-                    hojas.emplace_back(numero, dia);
-                }
+                for (const auto& h : BorrarHojasRegistro(a)) hojas.push_back(h);
                 break;
             case T::BorrarEntregas: {
                 // Both typed on Monday: each is deleted only once asked, naming its control document.
                 EXPECT_EQ(a.entrega, "01000002");
                 EXPECT_EQ(a.entregaHasta, "01000003");
-                frmRecepcionAlgodon lista;
-                lista.Load();
-                auto& g = *lista.grdRecepcionAlgodon;
-                g.LimpiarSeleccionFilas();
-                const int col = g.ColumnaPorNombre("NumeroPartida");
-                for (int fila = 0; fila < g.Filas(); ++fila)
-                    // Gin, centre and six digits: the centre's deliveries the act names, by number.
-                    if (const std::string n = g.TextoCelda(fila, col);
-                        n.substr(0, 4) == a.entrega.substr(0, 4) && n.substr(6) >= a.entrega.substr(4) &&
-                        n.substr(6) <= a.entregaHasta.substr(4)) {
-                        g.SeleccionarFila(fila);
-                        borradas.emplace_back(12, n.substr(4));
-                    }
-                Mensajes();
-                for (int i = 0; i < 3; ++i) ui->ResponderMsgBox(ventanas::vbYes);
-                lista.Lista().Pulsar("Borrar");
-                const std::vector<std::string> m = Mensajes();
+                std::vector<std::pair<vb::Fecha, std::string>> estas;
+                const std::vector<std::string> m = BorrarEntregas(a, estas);
+                for (const auto& [dia, numero] : estas)
+                    borradas.emplace_back(static_cast<int>(dia.serial - Dia(0).serial), numero);
                 ASSERT_EQ(m.size(), 4u);
                 for (const char* n : {"3", "2"})
                     EXPECT_NE(
@@ -284,16 +380,26 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
             }
             case T::AltaEntrega:
                 EXPECT_EQ(a.entrega, "01000002");
-                Teclear("00" + a.entrega.substr(4), vb::Format(vb::Variant(a.dia), "dd/mm/yyyy"));
+                // With the quality document it came with, as the act says: the number the editor
+                // proposes from its delivery number was a deleted load's.
+                Teclear("00" + a.entrega.substr(4), vb::Format(vb::Variant(a.dia), "dd/mm/yyyy"), "000099");
                 break;
             case T::AltaEntregasBorradas: {
-                // With the numbers that follow, each on its own day.
+                // With the numbers that follow, each on its own day and with its own quality document.
                 long siguiente = std::stol(a.entrega.substr(4)) + 1;
-                for (const auto& [dia, numero] : borradas)
+                ASSERT_EQ(a.anexos.size(), borradas.size());
+                for (std::size_t i = 0; i < borradas.size(); ++i)
                     Teclear(vb::Format(vb::Variant(static_cast<std::int32_t>(siguiente++)), "000000"),
-                            vb::Format(vb::Variant(Dia(dia)), "dd/mm/yyyy"));
+                            vb::Format(vb::Variant(Dia(borradas[i].first)), "dd/mm/yyyy"),
+                            vb::Format(vb::Variant(static_cast<std::int32_t>(a.anexos[i].second)), "000000"));
                 break;
             }
+            case T::HacerHojasDesde:
+                HacerHojasDesde(a.dia);
+                break;
+            case T::CerrarElDia:
+                CerrarHasta(a.hasta);
+                break;
             case T::ImportarDeNuevo:
                 ASSERT_TRUE(c.importar);
                 c.importar();
@@ -328,3 +434,221 @@ INSTANTIATE_TEST_SUITE_P(Caminos, EntregaTardiaCamino, ::testing::Values(0, 1), 
 });
 
 }  // namespace
+
+// The register is one run of sheets for every centre: the way out of a booked delivery of centre 01
+// names the gin's sheets from the last down to the one that holds it, and they can be deleted so.
+TEST_F(EntregaTardia, UnaEntregaDelCentro01SeLiberaBorrandoLasHojasDelRegistroDeLaDesmotadora) {
+    using T = vexadat::ActoSalida::Tipo;
+    Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen) VALUES (77, '01', "
+        "'SUR')");
+    Hoy(12);
+    for (const auto& [numero, dia] : {std::pair{"000001", 10}, {"000002", 12}}) {
+        EXPECT_EQ(
+            GuardarNueva(numero, vb::Format(vb::Variant(Dia(dia)), "dd/mm/yyyy"), true, "", "01 - (SUR)"),
+            std::vector<std::string>{});
+        Hoja(dia == 10 ? "0001" : "0002", dia);
+    }
+    const double id = vb::Val(Valor("SELECT Id FROM Entregas WHERE Numero_Entrega = '000001'"));
+    const vexadat::CaminoSalida camino = oEntregas->LeerAsiento(id).Camino({{T::ModificarEntrega}});
+    ASSERT_FALSE(camino.actos.empty());
+    EXPECT_EQ(
+        camino.Lineas().front(),
+        "1. Borre del Libro de Registro de Entradas del centro 00 las hojas de la 0002 a la 0001, de la "
+        "última a la primera.");
+    BorrarHojasRegistro(camino.actos.front());
+    EXPECT_FALSE(oEntregas->LeerAsiento(id).Asentada());
+}
+
+// ---- a gin whose books are kept every day
+
+// The gin kept every day: Thursday 08/10 and Friday 09/10 worked at both centres, the weekend and
+// Monday 12/10 (a holiday) empty, Tuesday 13/10 worked; each day's sheets, close and daily file made in
+// its evening. On Wednesday 14/10 a load of an earlier day turns up.
+class EntregaOlvidada : public EntregaTardia, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        EntregaTardia::SetUp();
+        Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen) VALUES (77, "
+            "'01', "
+            "'SUR')");
+        // The gin's own loads go to a contract of their own, from a vehicle of their own: the editor's
+        // questions about a contract's kilos or a vehicle's tare are not what these rows try.
+        Contrato("11111111H", "01000002", 10000000);
+        const std::filesystem::path carpeta = base.Carpeta() / "paquetes";
+        std::filesystem::create_directories(carpeta);
+        gin = std::make_unique<pruebas::DesmotadoraAlDia>(
+            *reloj, pruebas::PartesDeEntrega{personal, transportista, cultivador, "01000002"},
+            [this](int respuesta) { ui->ResponderMsgBox(respuesta); });
+        gin->Preparar(carpeta.string());
+        gin->Llevar(Dia(8), Dia(13), {Dia(12)});
+    }
+    // The loads the way's acts carry out, each through its window or routine; the ticket typed with its
+    // own quality document at its centre (the list's item).
+    void Seguir(const vexadat::CaminoSalida& camino, const std::string& centro, const std::string& calidad) {
+        using T = vexadat::ActoSalida::Tipo;
+        std::vector<std::pair<vb::Fecha, std::string>> borradas;
+        for (const auto& a : camino.actos) {
+            SCOPED_TRACE(a.Frase());
+            const auto dia = [](vb::Fecha d) { return vb::Format(vb::Variant(d), "dd/mm/yyyy"); };
+            switch (a.tipo) {
+                case T::DeshacerCierres:
+                    DeshacerCierres(a);
+                    break;
+                case T::BorrarHojasAlgodon:
+                    BorrarHojasAlgodon(a);
+                    break;
+                case T::BorrarHojasRegistro:
+                    BorrarHojasRegistro(a);
+                    break;
+                case T::BorrarEntregas:
+                    BorrarEntregas(a, borradas);
+                    break;
+                case T::AltaEntrega:
+                    EXPECT_EQ(GuardarNueva("00" + a.entrega.substr(4), dia(a.dia), true, calidad, centro),
+                              std::vector<std::string>{});
+                    break;
+                case T::AltaEntregasBorradas: {
+                    ASSERT_EQ(a.anexos.size(), borradas.size());
+                    long siguiente = std::stol(a.entrega.substr(4)) + 1;
+                    for (std::size_t i = 0; i < borradas.size(); ++i)
+                        EXPECT_EQ(
+                            GuardarNueva(
+                                vb::Format(vb::Variant(static_cast<std::int32_t>(siguiente++)), "000000"),
+                                dia(borradas[i].first), true,
+                                vb::Format(vb::Variant(static_cast<std::int32_t>(a.anexos[i].second)),
+                                           "000000"),
+                                centro),
+                            std::vector<std::string>{});
+                    break;
+                }
+                case T::HacerHojasDesde:
+                    HacerHojasDesde(a.dia);
+                    break;
+                case T::CerrarElDia:
+                    CerrarHasta(a.hasta, a.enviado ? gin.get() : nullptr);
+                    break;
+                default:
+                    ADD_FAILURE() << "acto sin camino en esta prueba";
+            }
+        }
+    }
+    std::unique_ptr<pruebas::DesmotadoraAlDia> gin;
+};
+
+// Each row: a load of an earlier day typed on Wednesday with the number the editor proposes, refused
+// with the numbered way of the fewest acts; the acts carried out, then Wednesday's own loads and its
+// close and daily file. The books agree, the ticket is stored under its own day, the loads the way
+// deletes come back with the numbers that follow and their own quality documents, and every other
+// load, quality document and earlier close keeps what it had.
+TEST_P(EntregaOlvidada, SeGuardaConSuFechaSiguiendoElCaminoNumerado) {
+    using T = vexadat::ActoSalida::Tipo;
+    struct Caso {
+        std::string nombre, centro;
+        int dia;
+        std::vector<T> actos;
+        std::string palabras;  // the refusal's words, whole, where the row checks them
+    };
+    const std::vector<T> todos{T::DeshacerCierres, T::BorrarHojasAlgodon, T::BorrarHojasRegistro,
+                               T::BorrarEntregas,  T::AltaEntrega,        T::AltaEntregasBorradas,
+                               T::HacerHojasDesde, T::CerrarElDia};
+    const std::vector<Caso> casos = {
+        {"el ticket del sábado, sin nada ese día, en el centro 00", "00", 10, todos,
+         "No se pueden dar de alta más entregas para el dia 10/10/2026. El día ya está cerrado. La entrega "
+         "01000007 del 10/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de Entradas: su "
+         "número va tras el de la entrega 01000006, que es de un día posterior (13/10/2026), y los números "
+         "de cada centro siguen el orden de los días. La entrega no se ha guardado.\rPara guardarla con esa "
+         "fecha:\r"
+         "1. Deshaga en Cierre del Día el cierre del día 13/10/2026 (un cierre ya enviado en el fichero "
+         "diario pide el código de apertura que da la Orvania).\r"
+         "2. Borre del Libro de Contabilidad de Existencias de Algodón Sin Desmotar la hoja 0003.\r"
+         "3. Borre del Libro de Registro de Entradas del centro 00 la hoja 0003.\r"
+         "4. Borre en Recepción de Algodón las entregas de la 01000006 a la 01000005 (de días "
+         "posteriores), de la última a la primera, y retire sus documentos de control.\r"
+         "5. Dé de alta la entrega del 10/10/2026 con el número 01000005 y el Nº de Documento Calidad "
+         "(Anexo 2) de su propio documento.\r"
+         "6. Vuelva a dar de alta las entregas borradas con los números que siguen, cada una con el Nº de "
+         "Documento Calidad (Anexo 2) que ya tenía (la 01000005 con el 000005 y la 01000006 con el "
+         "000006), y entregue sus nuevos documentos de control.\r"
+         "7. Haga, por orden de fecha, las hojas de cada día desde el 10/10/2026 (las borradas y las de "
+         "ese día): la del Libro de Registro de Entradas y después, si el día tiene apuntes, la del Libro "
+         "de Contabilidad de Existencias de Algodón Sin Desmotar.\r"
+         "8. Cierre en Cierre del Día, uno tras otro, los días del 10/10/2026 al 13/10/2026, haciendo tras "
+         "cada cierre su fichero diario."},
+        {"el ticket del sábado en el centro 01", "01", 10, todos, ""},
+        {"una carga del viernes, un día con las suyas, en el centro 01", "01", 9, todos, ""},
+        {"una carga del primer día que se trabajó, en el centro 00", "00", 8, todos, ""},
+        {"una carga del último día cerrado, que sigue a las suyas",
+         "00",
+         13,
+         {T::DeshacerCierres, T::BorrarHojasAlgodon, T::BorrarHojasRegistro, T::AltaEntrega,
+          T::HacerHojasDesde, T::CerrarElDia},
+         ""},
+    };
+    const Caso& c = casos.at(static_cast<std::size_t>(GetParam()));
+    SCOPED_TRACE(c.nombre);
+    const std::string centro = c.centro == "01" ? "01 - (SUR)" : "";
+    const std::string dia = vb::Format(vb::Variant(Dia(c.dia)), "dd/mm/yyyy");
+    const auto antes = pruebas::DesmotadoraAlDia::Entregas();
+    const auto cierresAntes = pruebas::DesmotadoraAlDia::Cierres();
+    const long propuesto =
+        static_cast<long>(vb::Val(Valor(
+            "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '" + c.centro + "'"))) +
+        1;
+    const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(propuesto)), "000000");
+    const std::string calidad = "990001";
+
+    // Wednesday morning: refused, with the way.
+    Hoy(14);
+    const std::vector<std::string> dicho = GuardarNueva(numero, dia, false, calidad, centro);
+    ASSERT_EQ(dicho.size(), 1u);
+    EXPECT_EQ(dicho[0].find("revise su fecha"), std::string::npos) << dicho[0];
+    if (!c.palabras.empty()) EXPECT_EQ(dicho[0], c.palabras);
+    f.reset();
+    const vexadat::CaminoSalida camino = oEntregas->LeerCabida(c.centro, numero, Dia(c.dia)).Camino();
+    EXPECT_NE(dicho[0].find(camino.Numerado()), std::string::npos);
+    std::vector<T> tipos;
+    for (const auto& a : camino.actos) tipos.push_back(a.tipo);
+    ASSERT_EQ(tipos, c.actos);
+
+    // Carried out, then Wednesday's own loads, its sheets, its close and its daily file.
+    Seguir(camino, centro, calidad);
+    for (const std::string cen : {"00", "01"}) {
+        const long n =
+            static_cast<long>(vb::Val(Valor(
+                "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '" + cen + "'"))) +
+            1;
+        gin->Entrega(
+            cen, n, Dia(14),
+            static_cast<long>(vb::Val(cen + vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "0000"))));
+    }
+    std::string cierre;
+    ASSERT_TRUE(gin->Cerrar(Dia(14), &cierre)) << cierre;
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+
+    // What each load keeps: its day and quality document; the ones the way deleted, one number on; the
+    // ticket, its own. Every close before the ticket's day keeps its daily file.
+    const auto borrar = std::find_if(camino.actos.begin(), camino.actos.end(),
+                                     [](const auto& a) { return a.tipo == T::BorrarEntregas; });
+    const std::string primera =
+        borrar != camino.actos.end() ? c.centro + "/00" + borrar->entrega.substr(4) : c.centro + "/" + numero;
+    std::map<std::string, std::pair<vb::Fecha, long>> esperadas, guardadas;
+    for (const auto& [clave, e] : antes) {
+        const bool movida = clave.substr(0, 2) == c.centro && clave >= primera;
+        const long n = static_cast<long>(vb::Val(clave.substr(3))) + (movida ? 1 : 0);
+        esperadas[clave.substr(0, 3) + vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "000000")] = {
+            e.dia, e.anexo};
+    }
+    esperadas[primera] = {Dia(c.dia), 990001};
+    for (const auto& [clave, e] : pruebas::DesmotadoraAlDia::Entregas())
+        if (e.dia < Dia(14)) guardadas[clave] = {e.dia, e.anexo};
+    EXPECT_EQ(guardadas, esperadas);
+    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
+    for (const auto& [d, paquete] : cierresAntes)
+        if (d < Dia(c.dia))
+            EXPECT_NE(std::find(cierres.begin(), cierres.end(), std::pair{d, paquete}), cierres.end());
+    EXPECT_EQ(cierres.back().first, Dia(14));
+    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, EntregaOlvidada, ::testing::Range(0, 5));

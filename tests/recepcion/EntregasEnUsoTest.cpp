@@ -634,7 +634,14 @@ TEST_F(EntregasEnUso, UnRechazoDentroDeLaTransaccionSeDiceTrasDeshacerla) {
 const std::string TextoLibroPasado =
     "La última hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar, la 0007, es de fecha "
     "14/10/2026: una entrega de esa fecha o anterior ya no puede recogerse en ninguna hoja del Libro de "
-    "Registro de Entradas. La entrega no se ha guardado; revise su fecha.";
+    "Registro de Entradas. La entrega no se ha guardado.";
+// The way of a delivery of 14/10/2026 past that sheet: its day's sheet goes, and comes back after it.
+const std::string TextoCaminoDel14 =
+    "\rPara guardarla con esa fecha:\r1. Borre del Libro de Contabilidad de Existencias de Algodón Sin "
+    "Desmotar la hoja 0007.\r2. Dé de alta la entrega del 14/10/2026 con el número 01000001 y el Nº de "
+    "Documento Calidad (Anexo 2) de su propio documento.\r3. Haga, por orden de fecha, las hojas de cada día "
+    "desde el 14/10/2026 (las borradas y las de ese día): la del Libro de Registro de Entradas y después, si "
+    "el día tiene apuntes, la del Libro de Contabilidad de Existencias de Algodón Sin Desmotar.";
 
 TEST_F(EntregasEnUso, UnaEntregaQueElLibroDeAlgodonYaPasoNoSeGuarda) {
     Sql("INSERT INTO Libro_Contabilidad_Algodon (Id, Fecha, Numero_Hoja) VALUES (21000000001, ?, '0006')",
@@ -644,8 +651,22 @@ TEST_F(EntregasEnUso, UnaEntregaQueElLibroDeAlgodonYaPasoNoSeGuarda) {
     struct Caso {
         std::string fecha;
         bool guardada;
+        std::string palabras;  // the refusal and its way, the sheets from its day on deleted first
     };
-    const Caso casos[] = {{"12/10/2026", false}, {"14/10/2026", false}, {"15/10/2026", true}};
+    const Caso casos[] = {
+        {"12/10/2026", false,
+         TextoLibroPasado +
+             "\rPara guardarla con esa fecha:\r1. Borre del Libro de Contabilidad de Existencias de Algodón "
+             "Sin "
+             "Desmotar las hojas de la 0007 a la 0006, de la última a la primera.\r2. Dé de alta la entrega "
+             "del "
+             "12/10/2026 con el número 01000001 y el Nº de Documento Calidad (Anexo 2) de su propio "
+             "documento.\r3. Haga, por orden de fecha, las hojas de cada día desde el 12/10/2026 (las "
+             "borradas "
+             "y las de ese día): la del Libro de Registro de Entradas y después, si el día tiene apuntes, la "
+             "del Libro de Contabilidad de Existencias de Algodón Sin Desmotar."},
+        {"14/10/2026", false, TextoLibroPasado + TextoCaminoDel14},
+        {"15/10/2026", true, ""}};
     for (const Caso& c : casos) {
         Sql("DELETE FROM Cultivadores_Entrega");
         Sql("DELETE FROM Entregas");
@@ -657,7 +678,7 @@ TEST_F(EntregasEnUso, UnaEntregaQueElLibroDeAlgodonYaPasoNoSeGuarda) {
         Guardar();
         EXPECT_EQ(Contar("SELECT Id FROM Entregas"), c.guardada ? 1 : 0) << c.fecha;
         if (c.guardada) continue;
-        EXPECT_EQ(Mensajes(), std::vector<std::string>{TextoLibroPasado}) << c.fecha;
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.palabras}) << c.fecha;
         EXPECT_EQ(Foco(), "txtFecha") << c.fecha;
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(T(w.txtPesoBruto), "12.000");
@@ -689,9 +710,15 @@ TEST_F(EntregasEnUso, UnaEntregaFueraDeLaNumeracionDeSuCentroNoSeGuarda) {
             "1. Borre en Recepción de Algodón la entrega 01000001 (de un día posterior) y retire su "
             "documento "
             "de control.\r"
-            "2. Dé de alta la entrega del 12/10/2026 con el número 01000001.\r"
-            "3. Vuelva a dar de alta la entrega borrada con los números que siguen y entregue su nuevo "
-            "documento de control."});
+            "2. Dé de alta la entrega del 12/10/2026 con el número 01000001 y el Nº de Documento Calidad "
+            "(Anexo 2) de su propio documento.\r"
+            "3. Vuelva a dar de alta la entrega borrada con el número que sigue, con el Nº de Documento "
+            "Calidad (Anexo 2) que ya tenía (la 01000001 con el 000001), y entregue su nuevo documento de "
+            "control.\r"
+            "4. Haga, por orden de fecha, las hojas de cada día desde el 12/10/2026: la del Libro de "
+            "Registro "
+            "de Entradas y después, si el día tiene apuntes, la del Libro de Contabilidad de Existencias de "
+            "Algodón Sin Desmotar."});
     EXPECT_EQ(Foco(), "txtNumeroEntrega");
     EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
     EXPECT_TRUE(w.isVisible());
@@ -723,7 +750,7 @@ TEST_F(EntregasEnUso, LaHojaDelLibroQueOtroPuestoHaceMientrasSePreguntaRechazaLa
     Guardar();
     const auto m = Mensajes();
     ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[1], TextoLibroPasado);
+    EXPECT_EQ(m[1], TextoLibroPasado + TextoCaminoDel14);
     EXPECT_EQ(nivel, 0);
     EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 0);
     EXPECT_TRUE(w.isVisible());

@@ -67,6 +67,84 @@ TEST_F(GestionRecepcion, NumerosPropuestosPorCentro) {
     }
 }
 
+// The quality document (Anexo 2) number the editor proposes is one no delivery bears: made from the
+// centre and the number, or the first free one after it. Rows: what is stored (centre, number, quality
+// number), the centre chosen, and the number and quality number proposed, which the save then stores.
+TEST_F(GestionRecepcion, ElDocumentoDeCalidadPropuestoEstaLibre) {
+    struct Guardada {
+        std::string centro, numero;
+        std::int32_t calidad;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Guardada> guardadas;
+        std::string centro, numero, calidad;
+    };
+    const std::vector<Caso> casos = {
+        {"nada lo lleva", {{"00", "000001", 1}}, "", "0002", "000002"},
+        {"tras un número tecleado a mano", {{"00", "000001", 2}}, "", "0002", "000003"},
+        {"el centro 00 desde la entrega 10000 da con los del 01",
+         {{"00", "010000", 10000}, {"01", "000001", 10001}, {"01", "000002", 10002}},
+         "",
+         "10001",
+         "010003"},
+        {"el centro 01 tras uno del 00 que lleva el suyo",
+         {{"00", "000001", 10001}},
+         "01 - (SUR)",
+         "0001",
+         "010002"},
+    };
+    Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen) VALUES (77, '01', "
+        "'SUR')");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+        for (const Guardada& g : c.guardadas) {
+            const double id = EntregaGuardada(g.centro, g.numero);
+            Sql("UPDATE Entregas SET Numero_Documento_Calidad = ? WHERE Id = ?",
+                {vb::Variant(g.calidad), vb::Variant(id)});
+        }
+        auto& w = Abrir(ModoRecepcionAnadir);
+        if (!c.centro.empty())
+            ventanas::ListIndex(w.cboProcedenciaAlgodon, w.cboProcedenciaAlgodon->findText(c.centro.c_str()));
+        EXPECT_EQ(T(w.txtNumeroEntrega), c.numero);
+        EXPECT_EQ(T(w.txtDocumentoCalidad), c.calidad);
+        Teclear();
+        Guardar({ventanas::vbNo});
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Numero_Documento_Calidad = " +
+                         std::to_string(static_cast<long>(vb::Val(c.calidad)))),
+                  1);
+    }
+}
+
+// The proposed quality number another workstation gives its delivery while a question is open is
+// found under the save's lock: the delivery is stored with the next free one, and the clerk is told.
+TEST_F(GestionRecepcion, ElDocumentoDeCalidadQueOtroPuestoTomaPasaAlSiguienteLibre) {
+    auto& w = Abrir(ModoRecepcionAnadir);
+    Teclear();
+    EXPECT_EQ(T(w.txtDocumentoCalidad), "000001");
+    T(w.txtMatriculaTractor, "XX1");
+    Mensajes();
+    ui->ResponderMsgBox(ventanas::vbYes, [&] {
+        const double id = EntregaGuardada("99", "000001");
+        Sql("UPDATE Entregas SET Numero_Documento_Calidad = 1 WHERE Id = ?", {vb::Variant(id)});
+    });
+    ui->ResponderMsgBox(ventanas::vbOK);
+    ui->ResponderMsgBox(ventanas::vbNo);
+    w.AccionGuardar();
+    pruebas::Procesar();
+    const std::vector<std::string> m = Mensajes();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[1],
+              "El Nº Documento Calidad (Anexo 2) 000001 lo ha tomado otro puesto mientras se rellenaba esta "
+              "entrega. La entrega se ha guardado con el Nº Documento Calidad (Anexo 2) 000002.");
+    EXPECT_EQ(Valor("SELECT Numero_Documento_Calidad FROM Entregas WHERE Codigo_Centro_Recepcion = '00'"),
+              "2");
+    EXPECT_EQ(T(w.txtDocumentoCalidad), "000002");
+}
+
 TEST_F(GestionRecepcion, ElCentroElegidoDeNuevoSeQuedaYNoSeTeclea) {
     Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen) VALUES (2, '03', "
         "'LORA')");
@@ -542,7 +620,14 @@ TEST_F(GestionRecepcion, TrasUnaPreguntaDecideLoQueHayBajoElBloqueo) {
          false},
         {"el día se cierra",
          [&] { Sql("INSERT INTO Cierre_del_Dia (Id, Fecha_Cierre) VALUES (1, '2026-10-15')"); },
-         {vexadat::TextoAltaEnDiaCerrado(vb::DateSerial(2026, 10, 15))},
+         {vexadat::TextoAltaEnDiaCerrado(vb::DateSerial(2026, 10, 15)) + " La entrega no se ha guardado." +
+          "\rPara guardarla con esa fecha:\r1. Deshaga en Cierre del Día el cierre del día 15/10/2026.\r2. "
+          "Dé de alta la "
+          "entrega del 15/10/2026 con el número 01000001 y el Nº de Documento Calidad (Anexo 2) de su propio "
+          "documento.\r3. Haga, por orden de fecha, las hojas de cada día desde el 15/10/2026: la del Libro "
+          "de "
+          "Registro de Entradas y después, si el día tiene apuntes, la del Libro de Contabilidad de "
+          "Existencias de Algodón Sin Desmotar.\r4. Cierre el día 15/10/2026 en Cierre del Día."},
          false},
         {"otra entrega llena el contrato",
          [&] { EntregaGuardada("99", "000501", "01000001", 45000); },
@@ -782,9 +867,20 @@ TEST_F(GestionRecepcion, ModificarEnDiaCerradoSeRechaza) {
     Abrir(ModoRecepcionAnadir);
     Teclear();
     Guardar();
-    EXPECT_EQ(Mensajes(),
-              std::vector<std::string>{"No se pueden dar de alta más entregas para el dia 15/10/2026. El "
-                                       "día ya está cerrado."});
+    EXPECT_EQ(
+        Mensajes(),
+        std::vector<std::string>{
+            "No se pueden dar de alta más entregas para el dia 15/10/2026. El "
+            "día ya está cerrado. La entrega no se ha guardado." +
+            std::string(
+                "\rPara guardarla con esa fecha:\r1. Deshaga en Cierre del Día el cierre del día "
+                "15/10/2026.\r2. Dé de alta la "
+                "entrega del 15/10/2026 con el número 01000002 y el Nº de Documento Calidad (Anexo 2) de su "
+                "propio "
+                "documento.\r3. Haga, por orden de fecha, las hojas de cada día desde el 15/10/2026: la del "
+                "Libro de "
+                "Registro de Entradas y después, si el día tiene apuntes, la del Libro de Contabilidad de "
+                "Existencias de Algodón Sin Desmotar.\r4. Cierre el día 15/10/2026 en Cierre del Día.")});
 }
 
 TEST_F(GestionRecepcion, CupoCuentaSegundoContratoYAdendas) {

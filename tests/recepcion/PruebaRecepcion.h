@@ -132,12 +132,18 @@ protected:
         Procesar();
     }
     // A new delivery typed with that number and date and saved; `guardada` says it is to be stored (the
-    // question whether to print it is then answered No and left out). The messages shown.
-    std::vector<std::string> GuardarNueva(const std::string& numero, const std::string& dia, bool guardada) {
+    // question whether to print it is then answered No and left out). The messages shown. `centro`, when
+    // given, is chosen in its list by its item's text ("01 - (NAME)"); `calidad`, when given, is typed
+    // over the quality document number the editor proposes.
+    std::vector<std::string> GuardarNueva(const std::string& numero, const std::string& dia, bool guardada,
+                                          const std::string& calidad = "", const std::string& centro = "") {
         auto& w = Abrir(vexa::ModoRecepcionAnadir);
         Teclear();
+        if (!centro.empty())
+            ventanas::ListIndex(w.cboProcedenciaAlgodon, w.cboProcedenciaAlgodon->findText(centro.c_str()));
         T(w.txtNumeroEntrega, numero);
         T(w.txtFecha, dia);
+        if (!calidad.empty()) T(w.txtDocumentoCalidad, calidad);
         Mensajes();
         if (guardada) ui->ResponderMsgBox(ventanas::vbNo);
         w.AccionGuardar();

@@ -1,0 +1,71 @@
+#pragma once
+// A gin kept as gins keep it: on every working day both reception centres type their loads, and at
+// the day's end the office makes the entry register sheet, the raw-cotton book's sheet and the close,
+// then the daily file for the authority; weekends and holidays nobody comes. Built through the record
+// classes and the routines the windows call, on the connection the program uses (vexa::ConexionBD),
+// so a test starts from the books as a season leaves them and carries its acts out on top.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vb/Fecha.h"
+#include "vb/Reloj.h"
+
+namespace pruebas {
+
+// The parties a load names, already stored: the gin-staff signer (who also signs the sheets), the
+// haulier and the grower, with the contract the grower's kilos go to.
+struct PartesDeEntrega {
+    double firmante = 0, transportista = 0, cultivador = 0;
+    std::string contrato;
+};
+
+// A stored load as the books and the authority see it: its day, its quality document (Anexo 2) number
+// and the daily file that took it (0 before its close is sent).
+struct EntregaLlevada {
+    vb::Fecha dia{};
+    long anexo = 0;
+    long paquete = 0;
+    bool operator==(const EntregaLlevada&) const = default;
+};
+
+class DesmotadoraAlDia {
+public:
+    // The clock is moved to each day's hours as the office works them; `responder` scripts the
+    // clerk's answer to the next question (closing today asks first).
+    DesmotadoraAlDia(vb::RelojFijo& reloj, PartesDeEntrega partes, std::function<void(int)> responder);
+
+    // The gin's configuration a daily file needs (code "01", the campaign, the files' folder).
+    void Preparar(const std::string& carpetaFicheros);
+
+    // Every day from `desde` to `hasta` but weekends and `festivos`: loads typed in the morning (per
+    // centre, `porCentro` of centre "00" and one fewer of centre "01"), numbered on from each centre's
+    // last, each bearing the quality document number the reception editor proposes; then the register
+    // sheet, the raw-cotton sheet, the close and the daily file in the evening.
+    void Llevar(vb::Fecha desde, vb::Fecha hasta, const std::set<vb::Fecha>& festivos = {},
+                int porCentro = 2);
+
+    // One load stored as reception stores it, typed at 09:00 of `dia` (the clock left there).
+    void Entrega(const std::string& centro, long numero, vb::Fecha dia, long anexo);
+    // The day's evening: its register sheet, raw-cotton sheet, close and daily file. False, with what the
+    // program said, if one of them was refused.
+    bool Cerrar(vb::Fecha dia, std::string* dicho = nullptr);
+    // The daily file of the last close. One that takes the number of a file whose close was undone
+    // replaces it, the clerk answering yes when asked. False, with what the program said, if refused.
+    bool Enviar(std::string* dicho = nullptr);
+
+    // Every stored load by centre and number ("00/000003"), read now.
+    static std::map<std::string, EntregaLlevada> Entregas();
+    // Every close by day and the daily file that sent it, read now.
+    static std::vector<std::pair<vb::Fecha, long>> Cierres();
+
+private:
+    vb::RelojFijo& reloj_;
+    PartesDeEntrega partes_;
+    std::function<void(int)> responder_;
+};
+
+}  // namespace pruebas
