@@ -514,6 +514,13 @@ void TerminarFicheroPaquete() {
         motivo = Disco.Renombrar(RutaTemporalPaquete, terminado);
         if (motivo == 0) {
             RutaTemporalPaquete = terminado;
+            // Holding that hidden name, this run is the only one of any gin file that can still name a
+            // file so; another campaign's run that named its own first keeps the name for good, so
+            // this run is refused now, before its package is recorded as made.
+            if (const std::string ajeno = TextoFicheroAjeno(RutaFinalPaquete); !ajeno.empty()) {
+                CerrarFichero();
+                ErrorEnLinea("   " + ajeno, ErrorFicheroExiste, "TerminarFicheroPaquete");
+            }
             vb::SincronizarEnDisco(terminado.parent_path().empty() ? "." : terminado.parent_path(), true);
         } else if (motivo == EEXIST) {
             // Another run finished a file of that name first (another gin file sharing the folder): its
@@ -843,6 +850,24 @@ std::string TextoFicheroSinTerminar(const std::filesystem::path& final, int noQu
     return "El paquete " + nombre + " consta como hecho, pero su fichero" + falta + hacer;
 }
 
+std::string TextoFicheroRechazado(const std::filesystem::path& final, const std::filesystem::path& apartado,
+                                  const std::string& motivo, long ultimo) {
+    const std::string nombre = final.filename().string();
+    const bool diario = vb::Mid(nombre, 2, 2) == "10";
+    const std::string queda =
+        motivo.empty() ? "queda apartado en esa carpeta con el nombre " + apartado.filename().string() +
+                             ", que no se envía."
+                       : "sigue oculto con su nombre de fichero sin terminar, que no se envía; no se pudo "
+                         "apartar con otro nombre (" +
+                             motivo + ").";
+    return std::string(diario ? "El fichero diario " + nombre + " consta como enviado, pero"
+                              : "El paquete " + nombre + " consta como hecho, pero su fichero") +
+           " sólo estaba, terminado y sin su nombre, en la carpeta " + final.parent_path().string() +
+           ", y su código de seguridad no corresponde a sus líneas con la clave de esta desmotadora (se "
+           "cambió después de escrito, o se escribió con otra clave): no toma su nombre y " +
+           queda + " " + RehacerFrase(final, ultimo);
+}
+
 bool FicheroPaqueteEntero(const std::filesystem::path& fichero, const std::filesystem::path& final) {
     std::ifstream in(fichero, std::ios::binary);
     if (!in) return false;
@@ -937,12 +962,6 @@ std::filesystem::path CarpetaPaquetes() {
     const std::string carpeta = ValorConfiguracion("Directorio_FicherosIMPEXP");
     if (vb::Trim(carpeta).empty()) throw vb::ErrorVB(76, "CarpetaPaquetes", TextoSinCarpetaPaquetes);
     return carpeta;
-}
-
-bool EsBaseDeDatosOcupada(const std::exception& e) {
-    const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
-    return error && error->numero == ado::errores::Bloqueo &&
-           error->descripcion == ado::ExplicacionFallo(SQLITE_BUSY);
 }
 
 std::string CampanaPaquetes() {

@@ -11,6 +11,8 @@
 #include "recepcion/basRecepcion.h"
 #include "recepcion/frmGestionRecepcionAlgodon.h"
 #include "shell/Globales.h"
+#include "shell/basImpresion.h"
+#include "ventanas/ServicioUI.h"
 
 namespace pruebas {
 namespace {
@@ -84,6 +86,35 @@ TEST_F(SinAplicacion, ElBotonSoloImprimeAQuienSigueSinSolicitud) {
     EXPECT_EQ(ui->Mensajes().back().texto,
               "No existen cultivadores sin número de solicitud única para esta entrega");
     EXPECT_EQ(Declaraciones(), "DDD");
+}
+
+// On a workstation with no printer the button's letters are one print: the clerk is asked once what to
+// do instead, and that answer stands for every letter ("No": nothing shown, nothing more said).
+TEST_F(SinAplicacion, SinImpresoraElBotonPreguntaUnaVezPorTodasLasCartas) {
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    const double juan = Tercero("77777777B", "LARA", "", "JUAN");
+    const double multiple = Entrega("000001", 9000, F(15, 10), true);
+    Guardar(multiple, eva, 0);
+    Guardar(multiple, juan, 0);
+    impresora->sinImpresoras = true;
+    struct Caso {
+        int respuesta;
+        int vistas;  // letters shown in the preview
+    };
+    for (const Caso& c : {Caso{ventanas::vbNo, 0}, Caso{ventanas::vbYes, 2}}) {
+        SCOPED_TRACE(c.respuesta);
+        ui->OlvidarInteracciones();
+        int vistas = 0;
+        for (int i = 0; i < c.vistas; ++i) ui->AlMostrar("frmVisorDocumentos", [&](QDialog&) { ++vistas; });
+        ui->ResponderMsgBox(c.respuesta);
+        vexa::ImprimirDeclaracionesEntrega(multiple);
+        std::vector<std::string> textos;
+        for (const auto& m : ui->Mensajes()) textos.push_back(m.texto);
+        EXPECT_EQ(textos, std::vector<std::string>{vexa::TextoSinImpresoraVistaPrevia});
+        EXPECT_EQ(vistas, c.vistas);
+        EXPECT_TRUE(impresora->volcados.empty());
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    }
 }
 
 // The button of a delivery shown in "Ver" prints the letters of that delivery, each with its own
