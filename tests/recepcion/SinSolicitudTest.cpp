@@ -32,6 +32,17 @@ protected:
         t.Confirmar();
         return despues;
     }
+    // Eva and Juan, neither an applicant, share one multiple delivery, as the save records them.
+    struct DosSinSolicitud {
+        double eva, juan, entrega;
+    };
+    DosSinSolicitud EntregaDeDosSinSolicitud() {
+        DosSinSolicitud r{Tercero("33333333P", "PÉREZ", "GIL", "EVA"),
+                          Tercero("77777777B", "LARA", "", "JUAN"), Entrega("000001", 9000, F(15, 10), true)};
+        Guardar(r.entrega, r.eva, 0);
+        Guardar(r.entrega, r.juan, 0);
+        return r;
+    }
     std::string Declaraciones() {
         std::string r;
         for (const auto& v : impresora->volcados)
@@ -69,11 +80,7 @@ TEST_F(SinAplicacion, LaPrimeraEntregaImprimeLaDeclaracionTrasGuardar) {
 }
 
 TEST_F(SinAplicacion, ElBotonSoloImprimeAQuienSigueSinSolicitud) {
-    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
-    const double juan = Tercero("77777777B", "LARA", "", "JUAN");
-    const double multiple = Entrega("000001", 9000, F(15, 10), true);
-    Guardar(multiple, eva, 0);
-    Guardar(multiple, juan, 0);
+    const auto [eva, juan, multiple] = EntregaDeDosSinSolicitud();
     vexa::ImprimirDeclaracionesEntrega(multiple);
     EXPECT_EQ(Declaraciones(), "DD");
     // Eva has since become an applicant.
@@ -91,11 +98,7 @@ TEST_F(SinAplicacion, ElBotonSoloImprimeAQuienSigueSinSolicitud) {
 // On a workstation with no printer the button's letters are one print: the clerk is asked once what to
 // do instead, and that answer stands for every letter ("No": nothing shown, nothing more said).
 TEST_F(SinAplicacion, SinImpresoraElBotonPreguntaUnaVezPorTodasLasCartas) {
-    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
-    const double juan = Tercero("77777777B", "LARA", "", "JUAN");
-    const double multiple = Entrega("000001", 9000, F(15, 10), true);
-    Guardar(multiple, eva, 0);
-    Guardar(multiple, juan, 0);
+    const double multiple = EntregaDeDosSinSolicitud().entrega;
     impresora->sinImpresoras = true;
     struct Caso {
         int respuesta;
