@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -698,7 +699,7 @@ std::string ApartarFichero(const std::filesystem::path& fichero, const std::file
         if (e == ENOENT && !std::filesystem::exists(fichero, ec)) return {};
         return vb::MotivoSistema(e);
     }
-    vb::SincronizarEnDisco(destino.parent_path().empty() ? "." : destino.parent_path(), true);
+    SincronizarCarpeta(destino);
     apartado = destino;
     return {};
 }
@@ -822,6 +823,32 @@ std::chrono::milliseconds EsperaMaximaCarpetasPaquetes() {
 
 std::function<void()>& AlEsperarCarpetas() {
     static std::function<void()> alEsperar = [] { QCoreApplication::processEvents(); };
+    return alEsperar;
+}
+
+int PasoEnDisco(const std::function<int()>& paso) {
+    auto tarea = std::make_shared<std::packaged_task<int()>>(paso);
+    std::future<int> hecho = tarea->get_future();
+    std::thread hilo;
+    try {
+        hilo = std::thread([tarea] { (*tarea)(); });
+    } catch (const std::system_error&) {
+        return paso();  // no thread to be had: the step is taken here
+    }
+    // A step that answers at once costs no painting; one that does not gets it every tenth of a second.
+    struct Unir {
+        std::thread& hilo;
+        ~Unir() { hilo.join(); }
+    } unir{hilo};
+    constexpr std::chrono::milliseconds Tramo{100};
+    while (hecho.wait_for(Tramo) != std::future_status::ready) AlEsperarDisco()();
+    return hecho.get();
+}
+
+std::function<void()>& AlEsperarDisco() {
+    static std::function<void()> alEsperar = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     return alEsperar;
 }
 

@@ -85,12 +85,19 @@ OperacionesDisco DiscoDelSistema() {
                 f.flush();
                 return f ? 0 : (errno != 0 ? errno : EIO);
             },
-            [](const std::filesystem::path& r) { return vb::SincronizarEnDisco(r, false); },
-            RenombrarSinSustituir,
+            // A share may take seconds over these: the windows keep painting meanwhile.
             [](const std::filesystem::path& r) {
-                std::error_code ec;
-                std::filesystem::remove(r, ec);
-                return ec.value();
+                return PasoEnDisco([&r] { return vb::SincronizarEnDisco(r, false); });
+            },
+            [](const std::filesystem::path& de, const std::filesystem::path& a) {
+                return PasoEnDisco([&] { return RenombrarSinSustituir(de, a); });
+            },
+            [](const std::filesystem::path& r) {
+                return PasoEnDisco([&r] {
+                    std::error_code ec;
+                    std::filesystem::remove(r, ec);
+                    return ec.value();
+                });
             },
             [](const std::filesystem::path& carpeta) {
                 ListadoCarpeta r;
@@ -116,6 +123,11 @@ OperacionesDisco Disco = DiscoDelSistema();
 
 }  // namespace
 
+void SincronizarCarpeta(const std::filesystem::path& fichero) {
+    const std::filesystem::path carpeta = fichero.parent_path().empty() ? "." : fichero.parent_path();
+    PasoEnDisco([&carpeta] { return vb::SincronizarEnDisco(carpeta, true); });
+}
+
 // Gives a finished hidden file its own name: 0 or the errno.
 int DarNombre(const std::filesystem::path& temporal, const std::filesystem::path& final) {
     if (const int e = Disco.Renombrar(temporal, final)) {
@@ -126,7 +138,7 @@ int DarNombre(const std::filesystem::path& temporal, const std::filesystem::path
             return 0;
         return e;
     }
-    vb::SincronizarEnDisco(final.parent_path().empty() ? "." : final.parent_path(), true);
+    SincronizarCarpeta(final);
     return 0;
 }
 
@@ -521,7 +533,7 @@ void TerminarFicheroPaquete() {
                 CerrarFichero();
                 ErrorEnLinea("   " + ajeno, ErrorFicheroExiste, "TerminarFicheroPaquete");
             }
-            vb::SincronizarEnDisco(terminado.parent_path().empty() ? "." : terminado.parent_path(), true);
+            SincronizarCarpeta(terminado);
         } else if (motivo == EEXIST) {
             // Another run finished a file of that name first (another gin file sharing the folder): its
             // file stays as it is, and this run records nothing.

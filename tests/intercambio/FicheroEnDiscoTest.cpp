@@ -5,7 +5,10 @@
 // folder that refuses writing; a finished file looked for where it was written after the package
 // folder or the database's folder changed; two workstations of one gin and a folder out of reach, with
 // what the clerk is told once; and a database disk that fails before or at the commit.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -639,6 +642,24 @@ TEST_F(FicheroEnDisco, UnFicheroTerminadoSinNombreSoloLoTomaConSuCodigoDeSegurid
     ASSERT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
     EXPECT_EQ(Bytes(paquete), balas);
     EXPECT_EQ(Bytes(apartado), otraClave);
+}
+
+// On a slow share a step of the export's own writes keeps the windows painting until it answers. The
+// step is held here by a pipe that has no writer yet (its sync opens it, and waits); the painting's third
+// turn gives it one, and the step's own answer comes back.
+TEST_F(FicheroEnDisco, UnPasoLentoEnElDiscoDejaPintarLasVentanas) {
+    const auto tubo = carpetaPaquetes / "lento";
+    ASSERT_EQ(::mkfifo(tubo.c_str(), 0600), 0);
+    int vueltas = 0, escritor = -1;
+    const auto pintar = vexa::AlEsperarDisco();
+    vexa::AlEsperarDisco() = [&] {
+        if (++vueltas >= 3 && escritor < 0) escritor = ::open(tubo.c_str(), O_WRONLY | O_NONBLOCK);
+    };
+    const int r = vexa::DiscoPaquetes().Sincronizar(tubo);
+    vexa::AlEsperarDisco() = pintar;
+    if (escritor >= 0) ::close(escritor);
+    EXPECT_GE(vueltas, 3);
+    EXPECT_EQ(r, EINVAL) << "a pipe cannot be synced";
 }
 
 TEST_F(FicheroEnDisco, UnFicheroSeBuscaDondeSeEscribioAunqueLaCarpetaHayaCambiado) {
