@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include <QCoreApplication>
 
@@ -697,7 +699,7 @@ std::string ApartarFichero(const std::filesystem::path& fichero, const std::file
         if (e == ENOENT && !std::filesystem::exists(fichero, ec)) return {};
         return vb::MotivoSistema(e);
     }
-    vb::SincronizarEnDisco(destino.parent_path().empty() ? "." : destino.parent_path(), true);
+    SincronizarCarpeta(destino);
     apartado = destino;
     return {};
 }
@@ -824,6 +826,32 @@ std::function<void()>& AlEsperarCarpetas() {
     return alEsperar;
 }
 
+int PasoEnDisco(const std::function<int()>& paso) {
+    auto tarea = std::make_shared<std::packaged_task<int()>>(paso);
+    std::future<int> hecho = tarea->get_future();
+    std::thread hilo;
+    try {
+        hilo = std::thread([tarea] { (*tarea)(); });
+    } catch (const std::system_error&) {
+        return paso();  // no thread to be had: the step is taken here
+    }
+    // A step that answers at once costs no painting; one that does not gets it every tenth of a second.
+    struct Unir {
+        std::thread& hilo;
+        ~Unir() { hilo.join(); }
+    } unir{hilo};
+    constexpr std::chrono::milliseconds Tramo{100};
+    while (hecho.wait_for(Tramo) != std::future_status::ready) AlEsperarDisco()();
+    return hecho.get();
+}
+
+std::function<void()>& AlEsperarDisco() {
+    static std::function<void()> alEsperar = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    return alEsperar;
+}
+
 void DejarDeEsperarCarpetas() {
     DejarDeEsperarPedido = true;
 }
@@ -936,6 +964,8 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
         std::optional<std::pair<std::filesystem::path, std::string>> sinNombre;  // where, and why
         std::optional<std::pair<std::filesystem::path, int>>
             sinTerminar;  // a cut one: where, errno of its removal
+        // A finished one whose security code failed: where, the name it was set aside under, or why not.
+        std::optional<std::tuple<std::filesystem::path, std::filesystem::path, std::string>> rechazado;
     };
     std::vector<Paquete> paquetes;
     const auto paquete = [&paquetes](const std::string& nombre) -> Paquete& {
@@ -1010,12 +1040,21 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             // never this file's then: its runs write only while they hold the lock this check holds.
             if (dueno == Dueno::Desconocido && (!(hecho && anotada) || o.estado == EstadoOculto::EnEscritura))
                 continue;
-            // An earlier version's file is known whole by its security code: without the gin's key it
-            // is left as it is for a later check, never removed as cut short.
-            if (o.estado == EstadoOculto::Antiguo && registrado && !hayClave()) continue;
-            const bool entero =
-                o.estado == EstadoOculto::Terminado ||
-                (o.estado == EstadoOculto::Antiguo && registrado && FicheroPaqueteEntero(o.ruta, o.final));
+            // A leftover of a package recorded as made is known whole by its security code under the
+            // gin's key, whatever its hidden name says: without the key it is left as it is for a later
+            // check, never removed as cut short nor named unchecked.
+            const bool acabado = o.estado != EstadoOculto::EnEscritura;
+            if (acabado && registrado && !hayClave()) continue;
+            const bool entero = acabado && registrado && FicheroPaqueteEntero(o.ruta, o.final);
+            if (o.estado == EstadoOculto::Terminado && registrado && !entero) {
+                // Finished by a run, then changed or written under another key: never sent, and never
+                // removed either, since it is what the clerk has of the package; set aside and told.
+                std::filesystem::path apartado;
+                const std::string motivo = ApartarFichero(o.ruta, o.final, "Rechazado", apartado);
+                if (motivo.empty() && apartado.empty()) continue;  // dealt with meanwhile
+                paquete(nombre).rechazado = std::tuple{o.final, apartado, motivo};
+                continue;
+            }
             if (registrado && entero && !hecho) {
                 // A finished file of a package this file records as made somewhere else, or where the
                 // disk said nothing this time: never removed. Unknown: looked at again next time.
@@ -1058,8 +1097,9 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             std::string aviso;
             if (p.sinNombre) {
                 aviso = TextoFicheroSinNombre(p.sinNombre->first, p.sinNombre->second, ultimo(p.nombre));
-            } else if (p.sinTerminar) {
-                const auto& [final, e] = *p.sinTerminar;
+            } else if (p.sinTerminar || p.rechazado) {
+                const std::filesystem::path final =
+                    p.rechazado ? std::get<0>(*p.rechazado) : p.sinTerminar->first;
                 std::filesystem::path actual = CarpetaActual(final);
                 const auto aqui = conSuNombre(final.parent_path(), p.nombre);
                 const auto alli = actual.empty() ? std::optional<bool>(false) : conSuNombre(actual, p.nombre);
@@ -1072,7 +1112,10 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
                 // Two names of one folder are named once.
                 if (!actual.empty() && MismaCarpetaVista(vistas, actual, final.parent_path()).value_or(false))
                     actual.clear();
-                aviso = TextoFicheroSinTerminar(final, e, actual, ultimo(p.nombre));
+                aviso = p.rechazado
+                            ? TextoFicheroRechazado(final, std::get<1>(*p.rechazado),
+                                                    std::get<2>(*p.rechazado), ultimo(p.nombre))
+                            : TextoFicheroSinTerminar(final, p.sinTerminar->second, actual, ultimo(p.nombre));
             }
             r.Avisos.push_back(aviso);
             lineas.emplace_back("   " + aviso, false);

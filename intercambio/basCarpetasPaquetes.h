@@ -104,6 +104,15 @@ std::chrono::milliseconds EsperaMaximaCarpetasPaquetes();
 std::function<void()>& AlEsperarCarpetas();
 // Stops the wait for a slow folder going on now (the status window's "Cancelar").
 void DejarDeEsperarCarpetas();
+// A step of a package file on its folder's disk (`paso`: a sync, a rename, a removal, touching nothing but
+// the disk) run in a worker thread as a folder's look is, while this thread keeps the windows painting
+// (AlEsperarDisco): on a slow share the status window stays alive through the export's own writes. Its
+// result.
+int PasoEnDisco(const std::function<int()>& paso);
+// Called over and over while such a step has not answered: the windows' painting and timers, never the
+// clerk's input, since a write transaction may be open; tests put their own steps in its place.
+std::function<void()>& AlEsperarDisco();
+
 // Whether that look says the folder does not answer: no answer in time, or a failure that is neither
 // a missing folder nor one refused to the user (a network disk that times out, an I/O error).
 bool CarpetaQueNoResponde(const CarpetaMirada& mirada);

@@ -139,6 +139,37 @@ std::filesystem::path FinalDe(const std::filesystem::path& fichero) {
     return n.size() > 13 && n[0] == '.' ? fichero.parent_path() / n.substr(1, 12) : fichero;
 }
 
+// Sets aside as "Deshecho" each file (where it was found, and the package name it stands for) whose number
+// the gin file records as undone and that is still this gin file's own. The check and the rename run under
+// the database's write lock, so that no workstation makes that number again in between and a file named
+// here is never another's valid package. The files that could not be set aside, with why: told once the
+// lock is released.
+std::vector<std::pair<std::filesystem::path, std::string>> ApartarSiSiguenDeshechos(
+    const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& ficheros) {
+    std::vector<std::pair<std::filesystem::path, std::string>> fallidos;
+    if (ficheros.empty()) return fallidos;
+    const long nivel = ConexionBD->BeginTrans();
+    try {
+        for (const auto& [fichero, final] : ficheros) {
+            // A finished file found about to take its name may have taken it since.
+            std::error_code ec;
+            const std::filesystem::path donde = std::filesystem::exists(fichero, ec) ? fichero : final;
+            const std::string nombre = final.filename().string();
+            if (vb::CLng(vb::Variant(vb::Mid(nombre, 4, 5))) < ProximoNumeroPaquete(vb::Mid(nombre, 2, 2)) ||
+                !TextoFicheroAjeno(donde).empty())
+                continue;
+            std::filesystem::path apartado;
+            if (std::string motivo = ApartarFichero(donde, final, "Deshecho", apartado); !motivo.empty())
+                fallidos.emplace_back(final, std::move(motivo));
+        }
+        ConexionBD->CommitTrans();
+    } catch (...) {
+        if (ConexionBD->NivelTransaccion() >= nivel) ConexionBD->RollbackTrans();
+        throw;
+    }
+    return fallidos;
+}
+
 // What a stopped run leaves, told to the clerk instead of an error number.
 std::string TextoNadaRegistrado(const std::string& nombre, bool diario) {
     return diario
@@ -688,8 +719,7 @@ bool BorrarUltimosPaquetes(const std::vector<std::string>& tipos, const std::map
     } catch (const std::exception& e) {
         if (!EsBaseDeDatosOcupada(e)) throw;
         // Another workstation is writing (its export of this very type, maybe): nothing more was undone.
-        ventanas::UI().MsgBox(std::string(TextoOtroPuestoEscribiendo) + " No se ha deshecho nada.",
-                              ventanas::vbExclamation | ventanas::vbOKOnly);
+        AvisarOtroPuestoEscribiendo("No se ha deshecho nada.");
         return false;
     }
     return true;
@@ -709,45 +739,51 @@ void ApartarFicherosSinPaquete(const std::vector<std::filesystem::path>& fichero
     if (ventanas::UI().MsgBox(pregunta, ventanas::vbYesNo | ventanas::vbQuestion |
                                             ventanas::vbDefaultButton1) != ventanas::vbYes)
         return;
-    for (const auto& f : ficheros) {
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> deshechos;
+    for (const auto& f : ficheros) deshechos.emplace_back(f, f);
+    std::vector<std::pair<std::filesystem::path, std::string>> fallidos;
+    try {
         // Looked at again after the question: a package of that number made meanwhile keeps its file.
-        const std::string nombre = f.filename().string();
-        if (vb::CLng(vb::Variant(vb::Mid(nombre, 4, 5))) < ProximoNumeroPaquete(vb::Mid(nombre, 2, 2)) ||
-            !TextoFicheroAjeno(f).empty())
-            continue;
-        std::filesystem::path apartado;
-        if (const std::string motivo = ApartarFichero(f, f, "Deshecho", apartado); !motivo.empty())
-            ventanas::UI().MsgBox("El fichero " + nombre +
-                                      ", de un paquete que se deshizo, no se pudo apartar en "
-                                      "la carpeta " +
-                                      f.parent_path().string() + " (" + motivo +
-                                      "). Sáquelo de esa carpeta antes de enviar nada de ella.",
-                                  ventanas::vbExclamation | ventanas::vbOKOnly);
+        fallidos = ApartarSiSiguenDeshechos(deshechos);
+    } catch (const std::exception& e) {
+        if (!EsBaseDeDatosOcupada(e)) throw;
+        AvisarOtroPuestoEscribiendo("No se ha apartado ningún fichero.");
+        return;
     }
+    for (const auto& [f, motivo] : fallidos)
+        ventanas::UI().MsgBox("El fichero " + f.filename().string() +
+                                  ", de un paquete que se deshizo, no se pudo apartar en "
+                                  "la carpeta " +
+                                  f.parent_path().string() + " (" + motivo +
+                                  "). Sáquelo de esa carpeta antes de enviar nada de ella.",
+                              ventanas::vbExclamation | ventanas::vbOKOnly);
 }
 
 void ApartarFicherosDeshechos(const FicherosAlBorrar& ficheros, const std::string& tipo) {
-    for (const auto& [t, fichero] : ficheros.Ficheros) {
-        if (t != tipo) continue;
-        // A finished file found about to take its name may have taken it since.
-        const std::filesystem::path final = FinalDe(fichero);
-        std::error_code ec;
-        const std::filesystem::path donde = std::filesystem::exists(fichero, ec) ? fichero : final;
-        // Looked at again: only what is still this gin file's own is set aside, and only while its number
-        // is not made again (another workstation may have set it aside and exported since the undo).
-        if (!TextoFicheroAjeno(donde).empty() ||
-            vb::CLng(vb::Variant(vb::Mid(final.filename().string(), 4, 5))) < ProximoNumeroPaquete(tipo))
-            continue;
-        std::filesystem::path apartado;
-        const std::string motivo = ApartarFichero(donde, final, "Deshecho", apartado);
-        if (motivo.empty()) continue;
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> deshechos;
+    for (const auto& [t, fichero] : ficheros.Ficheros)
+        if (t == tipo) deshechos.emplace_back(fichero, FinalDe(fichero));
+    std::vector<std::pair<std::filesystem::path, std::string>> fallidos;
+    try {
+        fallidos = ApartarSiSiguenDeshechos(deshechos);
+    } catch (const std::exception& e) {
+        if (!EsBaseDeDatosOcupada(e)) throw;
+        for (const auto& [fichero, final] : deshechos)
+            AvisarOtroPuestoEscribiendo("El paquete " + final.filename().string() +
+                                        " se ha deshecho, pero su fichero no se ha apartado todavía de la "
+                                        "carpeta " +
+                                        final.parent_path().string() +
+                                        ": antes de enviar nada de ella, vuelva a abrir la ventana de "
+                                        "paquetes, que le preguntará si apartarlo.");
+        return;
+    }
+    for (const auto& [final, motivo] : fallidos)
         ventanas::UI().MsgBox("El paquete " + final.filename().string() +
                                   " se ha deshecho, pero su fichero no se pudo apartar en la carpeta " +
-                                  fichero.parent_path().string() + " (" + motivo +
+                                  final.parent_path().string() + " (" + motivo +
                                   "). Sáquelo de esa carpeta antes de enviar nada de ella: sus documentos "
                                   "irán en el próximo paquete.",
                               ventanas::vbExclamation | ventanas::vbOKOnly);
-    }
 }
 
 }  // namespace vexa

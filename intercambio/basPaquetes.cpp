@@ -85,12 +85,19 @@ OperacionesDisco DiscoDelSistema() {
                 f.flush();
                 return f ? 0 : (errno != 0 ? errno : EIO);
             },
-            [](const std::filesystem::path& r) { return vb::SincronizarEnDisco(r, false); },
-            RenombrarSinSustituir,
+            // A share may take seconds over these: the windows keep painting meanwhile.
             [](const std::filesystem::path& r) {
-                std::error_code ec;
-                std::filesystem::remove(r, ec);
-                return ec.value();
+                return PasoEnDisco([&r] { return vb::SincronizarEnDisco(r, false); });
+            },
+            [](const std::filesystem::path& de, const std::filesystem::path& a) {
+                return PasoEnDisco([&] { return RenombrarSinSustituir(de, a); });
+            },
+            [](const std::filesystem::path& r) {
+                return PasoEnDisco([&r] {
+                    std::error_code ec;
+                    std::filesystem::remove(r, ec);
+                    return ec.value();
+                });
             },
             [](const std::filesystem::path& carpeta) {
                 ListadoCarpeta r;
@@ -116,6 +123,11 @@ OperacionesDisco Disco = DiscoDelSistema();
 
 }  // namespace
 
+void SincronizarCarpeta(const std::filesystem::path& fichero) {
+    const std::filesystem::path carpeta = fichero.parent_path().empty() ? "." : fichero.parent_path();
+    PasoEnDisco([&carpeta] { return vb::SincronizarEnDisco(carpeta, true); });
+}
+
 // Gives a finished hidden file its own name: 0 or the errno.
 int DarNombre(const std::filesystem::path& temporal, const std::filesystem::path& final) {
     if (const int e = Disco.Renombrar(temporal, final)) {
@@ -126,7 +138,7 @@ int DarNombre(const std::filesystem::path& temporal, const std::filesystem::path
             return 0;
         return e;
     }
-    vb::SincronizarEnDisco(final.parent_path().empty() ? "." : final.parent_path(), true);
+    SincronizarCarpeta(final);
     return 0;
 }
 
@@ -514,7 +526,14 @@ void TerminarFicheroPaquete() {
         motivo = Disco.Renombrar(RutaTemporalPaquete, terminado);
         if (motivo == 0) {
             RutaTemporalPaquete = terminado;
-            vb::SincronizarEnDisco(terminado.parent_path().empty() ? "." : terminado.parent_path(), true);
+            // Holding that hidden name, this run is the only one of any gin file that can still name a
+            // file so; another campaign's run that named its own first keeps the name for good, so
+            // this run is refused now, before its package is recorded as made.
+            if (const std::string ajeno = TextoFicheroAjeno(RutaFinalPaquete); !ajeno.empty()) {
+                CerrarFichero();
+                ErrorEnLinea("   " + ajeno, ErrorFicheroExiste, "TerminarFicheroPaquete");
+            }
+            SincronizarCarpeta(terminado);
         } else if (motivo == EEXIST) {
             // Another run finished a file of that name first (another gin file sharing the folder): its
             // file stays as it is, and this run records nothing.
@@ -843,6 +862,24 @@ std::string TextoFicheroSinTerminar(const std::filesystem::path& final, int noQu
     return "El paquete " + nombre + " consta como hecho, pero su fichero" + falta + hacer;
 }
 
+std::string TextoFicheroRechazado(const std::filesystem::path& final, const std::filesystem::path& apartado,
+                                  const std::string& motivo, long ultimo) {
+    const std::string nombre = final.filename().string();
+    const bool diario = vb::Mid(nombre, 2, 2) == "10";
+    const std::string queda =
+        motivo.empty() ? "queda apartado en esa carpeta con el nombre " + apartado.filename().string() +
+                             ", que no se envía."
+                       : "sigue oculto con su nombre de fichero sin terminar, que no se envía; no se pudo "
+                         "apartar con otro nombre (" +
+                             motivo + ").";
+    return std::string(diario ? "El fichero diario " + nombre + " consta como enviado, pero"
+                              : "El paquete " + nombre + " consta como hecho, pero su fichero") +
+           " sólo estaba, terminado y sin su nombre, en la carpeta " + final.parent_path().string() +
+           ", y su código de seguridad no corresponde a sus líneas con la clave de esta desmotadora (se "
+           "cambió después de escrito, o se escribió con otra clave): no toma su nombre y " +
+           queda + " " + RehacerFrase(final, ultimo);
+}
+
 bool FicheroPaqueteEntero(const std::filesystem::path& fichero, const std::filesystem::path& final) {
     std::ifstream in(fichero, std::ios::binary);
     if (!in) return false;
@@ -937,12 +974,6 @@ std::filesystem::path CarpetaPaquetes() {
     const std::string carpeta = ValorConfiguracion("Directorio_FicherosIMPEXP");
     if (vb::Trim(carpeta).empty()) throw vb::ErrorVB(76, "CarpetaPaquetes", TextoSinCarpetaPaquetes);
     return carpeta;
-}
-
-bool EsBaseDeDatosOcupada(const std::exception& e) {
-    const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
-    return error && error->numero == ado::errores::Bloqueo &&
-           error->descripcion == ado::ExplicacionFallo(SQLITE_BUSY);
 }
 
 std::string CampanaPaquetes() {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/basMensajes.h"
 #include "vb/ErrorVB.h"
 #include "vb/Ficheros.h"
 #include "vb/Variant.h"
@@ -188,6 +189,12 @@ std::string TextoFicheroSinNombre(const std::filesystem::path& final, const std:
 // it is not the one the leftover was found in (the file is in neither).
 std::string TextoFicheroSinTerminar(const std::filesystem::path& final, int noQuitado = 0,
                                     const std::filesystem::path& actual = {}, long ultimo = 0);
+// What the clerk is told of a package recorded as made whose only file, finished under its hidden name,
+// fails its security code under this gin's key (changed since it was written, or written under another
+// key): set aside as `apartado` that is never sent or, when that failed (`motivo`), left hidden; and how
+// to make it again.
+std::string TextoFicheroRechazado(const std::filesystem::path& final, const std::filesystem::path& apartado,
+                                  const std::string& motivo, long ultimo = 0);
 // Whether a file under the earlier version's hidden name is the whole package `final` stands for: CR LF
 // lines of the widths their records have, the header of that type, number and gin first, the daily
 // file's five blocks in order, and last its security record SP, whose code matches the lines before.
@@ -196,6 +203,10 @@ bool FicheroPaqueteEntero(const std::filesystem::path& fichero, const std::files
 // another gin made it, saying whose it is and what to do; empty for a file of this gin file's own (or
 // one whose header cannot be read), and when there is none.
 std::string TextoFicheroAjeno(const std::filesystem::path& fichero);
+
+// The folder of `fichero` synced, so that a name just given or taken stays after a power cut; a failure is
+// ignored (the file itself is synced already).
+void SincronizarCarpeta(const std::filesystem::path& fichero);
 
 // Both steps at once, for a file no transaction records; raises the file error.
 std::filesystem::path ConfirmarFicheroPaquete();
@@ -231,12 +242,6 @@ void RestablecerDiscoPaquetes();
 
 // The two characters of the campaign that a package header of this gin file carries.
 std::string CampanaPaquetes();
-// What the clerk reads when another workstation keeps the database locked beyond the wait.
-inline constexpr const char* TextoOtroPuestoEscribiendo =
-    "Otro puesto está escribiendo en la base de datos (por ejemplo, exportando un paquete grande) y no "
-    "ha terminado todavía. Vuelva a intentarlo dentro de unos momentos.";
-// Whether `e` is the data layer's failure for a database another workstation holds locked.
-bool EsBaseDeDatosOcupada(const std::exception& e);
 
 // The package folder of the configuration. Empty: error 76 with TextoSinCarpetaPaquetes, since files
 // would otherwise land in whatever folder the program was started from.

@@ -75,9 +75,7 @@ frmPaquetes::frmPaquetes(QWidget* padre) : ventanas::Ventana(padre) {
             if (!EsBaseDeDatosOcupada(e)) throw;
             ocupada_ = true;
             // Refreshed later: said at once, and the list stays empty until it can be read.
-            if (abierta_)
-                ventanas::UI().MsgBox(TextoOtroPuestoEscribiendo,
-                                      ventanas::vbExclamation | ventanas::vbOKOnly);
+            if (abierta_) AvisarOtroPuestoEscribiendo();
             return {};
         }
     };
@@ -120,7 +118,7 @@ void frmPaquetes::Form_Load() {
     if (!recuperados.Ocupada) CargarRejillaPaquetes();
     if (recuperados.Ocupada || ocupada_) {
         ventanas::UI().IndicarOcupado(false);
-        ventanas::UI().MsgBox(TextoOtroPuestoEscribiendo, ventanas::vbExclamation | ventanas::vbOKOnly);
+        AvisarOtroPuestoEscribiendo();
         Unload();
         return;
     }

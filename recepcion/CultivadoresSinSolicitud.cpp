@@ -70,6 +70,8 @@ void ImprimirDeclaracionesEntrega(double idEntrega) {
         " AND (Entregas.Boleta_Anulada Is Null Or Entregas.Boleta_Anulada = False) ORDER BY "
         "Cultivadores_Sin_Solicitud.Orden");
     std::vector<double> impresos;
+    // The letters of a delivery are one print: with no printer, the clerk is asked once for all of them.
+    TandaImpresion tanda;
     for (std::size_t f = 0; filas && f < filas->Filas(); ++f) {
         const double id = vb::CDbl((*filas)(0, f));
         if (std::find(impresos.begin(), impresos.end(), id) != impresos.end() || !SigueSinSolicitud(id))

@@ -42,6 +42,9 @@ inline constexpr const char* TextoEntregaCambiadaPorOtroPuesto =
 inline constexpr const char* TextoEntregaBorradaPorOtroPuesto =
     "Otro puesto ha borrado esta entrega, o ha cambiado sus cultivadores, mientras usted la modificaba, y no "
     "se ha guardado nada de lo suyo. Salga sin guardar y búsquela de nuevo en la lista de entregas.";
+// A save that waited out another workstation's long write: nothing stored, the typing kept to save again.
+inline constexpr const char* TextoEntregaSinGuardar =
+    "No se ha guardado nada; sus datos siguen en la ventana.";
 
 // Weights are whole kilos; the document number is a whole number (one below 1 is the deliveries record
 // class's to refuse, in the words every path that stores a delivery gives).

@@ -19,6 +19,7 @@
 #include "shell/basCombos.h"
 #include "shell/basDerechos.h"
 #include "shell/basImpresion.h"
+#include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/basTerceroRecordado.h"
 #include "shell/basTraductores.h"
@@ -916,10 +917,14 @@ std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionA
             throw;
         }
     } catch (const vb::ErrorVB& error) {
+        // A transaction that could not begin left the deferred boxes in place: the clerk is told now.
+        delante.Quitar();
         trasGuardar_.clear();
         deshacerNumeros();
         diferidos->Mostrar();
-        if (!escribiendo)
+        if (EsBaseDeDatosOcupada(error))
+            AvisarOtroPuestoEscribiendo(TextoEntregaSinGuardar);
+        else if (!escribiendo)
             InformarError(Titulo(), "AccionGuardar - Añadir");
         else if (error.numero == vexadat::ErrorFilaDuplicada)
             Critico(error.descripcion);
@@ -931,6 +936,7 @@ std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionA
             InformarError(Titulo(), "AccionGuardar ");
         return std::nullopt;
     } catch (...) {
+        delante.Quitar();
         trasGuardar_.clear();
         deshacerNumeros();
         diferidos->Mostrar();
@@ -1009,7 +1015,14 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
     cuposPorPreguntar_.clear();
     const vexadat::Entregas antesDelIntento = *oEntregas;
     bool guardado = false;
-    ConexionBD->BeginTrans();
+    try {
+        ConexionBD->BeginTrans();
+    } catch (const vb::ErrorVB& error) {
+        // Another workstation's long write outlasted the wait: nothing began, the typing stays.
+        if (!EsBaseDeDatosOcupada(error)) throw;
+        AvisarOtroPuestoEscribiendo(TextoEntregaSinGuardar);
+        return;
+    }
     try {
         // Under the write lock: another workstation may have put the delivery on a register sheet or
         // closed its day since the checks before. What the books hold is not changed, nor annulled.
@@ -1039,6 +1052,8 @@ void frmGestionRecepcionAlgodon::TransaccionModificar() {
             ventanas::RechazarCampo(CajaDelReparto(), error.descripcion);
         else if (error.numero == vexadat::ErrorDocumentoCalidadRepetido)
             RechazarDocumentoCalidad(error.descripcion);
+        else if (EsBaseDeDatosOcupada(error))
+            AvisarOtroPuestoEscribiendo(TextoEntregaSinGuardar);
         else if (error.numero == vexadat::ErrorFilaCambiada || error.numero == vexadat::ErrorFilaBorrada)
             ventanas::Avisar(error.numero == vexadat::ErrorFilaCambiada ? TextoEntregaCambiadaPorOtroPuesto
                                                                         : TextoEntregaBorradaPorOtroPuesto,

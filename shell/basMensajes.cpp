@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include <sqlite3.h>
+
+#include "ado/ado.h"
 #include "vb/ErrorVB.h"
 #include "ventanas/ServicioUI.h"
 
@@ -201,6 +204,18 @@ std::string TextoMensaje(std::int16_t numero) {
     const std::size_t p1 = entrada->find('|');
     const std::size_t p2 = entrada->find('|', p1 + 1);
     return p2 == std::string::npos ? *entrada : entrada->substr(p2 + 1);
+}
+
+bool EsBaseDeDatosOcupada(const std::exception& e) {
+    const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
+    return error && error->numero == ado::errores::Bloqueo &&
+           error->descripcion == ado::ExplicacionFallo(SQLITE_BUSY);
+}
+
+void AvisarOtroPuestoEscribiendo(const std::string& resultado) {
+    ventanas::UI().MsgBox(
+        std::string(TextoOtroPuestoEscribiendo) + (resultado.empty() ? "" : " " + resultado),
+        ventanas::vbExclamation | ventanas::vbOKOnly);
 }
 
 std::int16_t MostrarMensaje(std::int16_t numero, const std::string& textoExtra) {

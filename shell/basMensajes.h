@@ -2,6 +2,7 @@
 // Numbered messages and the file dialog: every window reports input errors, refusals, confirmations
 // and notices by number through MostrarMensaje, and asks for a file name through MostrarCuadroDialogo.
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,16 @@ std::string TextoMensaje(std::int16_t numero);
 // line, and returns the button pressed (1 OK, 2 Cancel, 6 Yes, 7 No). A number the table lacks shows
 // nothing and raises ErrorVB ErrorMensajeInexistente to the caller.
 std::int16_t MostrarMensaje(std::int16_t numero, const std::string& textoExtra = {});
+
+// What the clerk reads when another workstation keeps the database locked beyond the wait.
+inline constexpr const char* TextoOtroPuestoEscribiendo =
+    "Otro puesto está escribiendo en la base de datos (por ejemplo, exportando un paquete grande) y no "
+    "ha terminado todavía. Vuelva a intentarlo dentro de unos momentos.";
+// Whether `e` is the data layer's failure for a database another workstation holds locked.
+bool EsBaseDeDatosOcupada(const std::exception& e);
+// Tells that in the plain box every act that met it shows (no error window: nothing failed but the
+// wait), with `resultado`, what became of the act ("No se ha guardado nada."), after it.
+void AvisarOtroPuestoEscribiendo(const std::string& resultado = {});
 
 // Modes of MostrarCuadroDialogo.
 constexpr int DialogoAbrir = 1;

@@ -381,5 +381,85 @@ TEST_F(DosPuestos, ElSegundoActoEntreCadaDosPasosDelPrimero) {
     }
 }
 
+// Two campaign files of the gin export the same number at once into the shared folder, the next
+// campaign's naming its file while this one's is still being written: this one is refused before its
+// package is recorded, naming the other campaign's file, rather than recording a package whose file can
+// never take its name. Once that file is taken out, as the refusal says, the export goes through.
+TEST_F(DosPuestos, DosCampanasConUnNumeroALaVezNoRegistranUnPaqueteSinFichero) {
+    Empezar(0);
+    OtroPuesto otro(Campana2024());
+    const auto sincronizar = vexa::DiscoPaquetes().Sincronizar;
+    bool otroExporto = false, actuado = false;
+    vexa::DiscoPaquetes().Sincronizar = [&](const std::filesystem::path& f) {
+        // This run's file is written, not yet finished: the other campaign's export runs whole now.
+        if (!actuado) {
+            actuado = true;
+            otro.Actuar([&] { otroExporto = Exportar06(); });
+        }
+        return sincronizar(f);
+    };
+    EXPECT_FALSE(Exportar06());
+    vexa::RestablecerDiscoPaquetes();
+    ASSERT_TRUE(otroExporto) << Textos(otro);
+    const std::string textos = Textos(otro);
+    EXPECT_EQ(Contador("06"), 0) << textos;
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Ficheros_Paquetes"), 0) << textos;
+    EXPECT_EQ(Ficheros06(), (std::map<long, std::string>{{1, "24"}}));
+    EXPECT_TRUE(Ocultos().empty()) << ::testing::PrintToString(Ocultos());
+    EXPECT_NE(
+        textos.find("En la carpeta " + carpetaPaquetes.string() +
+                    " ya hay un fichero X0600001.E01, pero no es de esta campaña: lo hizo el fichero de "
+                    "la campaña 2024/2025 de esta desmotadora. No se escribe encima. Sáquelo de esa "
+                    "carpeta y guárdelo con los paquetes de aquella campaña"),
+        std::string::npos)
+        << textos;
+    EXPECT_EQ(textos.find("tomará su nombre"), std::string::npos) << textos;
+    EXPECT_EQ(textos.find("Se le dará su nombre"), std::string::npos) << textos;
+
+    // The way out: the other campaign's file kept with that campaign's packages, then exported again.
+    const auto aquella = base.Carpeta() / "campana2024" / "paquetes";
+    std::filesystem::create_directories(aquella);
+    std::filesystem::rename(carpetaPaquetes / "X0600001.E01", aquella / "X0600001.E01");
+    ASSERT_TRUE(Exportar06()) << Textos(otro);
+    EXPECT_EQ(Contador("06"), 1);
+    EXPECT_EQ(Ficheros06(), (std::map<long, std::string>{{1, "23"}}));
+}
+
+// A "Borrar" whose set-aside of the undone file comes while another workstation of the gin file would
+// set that file aside itself and make the number again: the set-aside holds the write lock from its look at
+// the counter to the rename, so the other waits its turn, and nobody is told to take out a file that is by
+// then another's valid package. The other's export, done again, goes through.
+TEST_F(DosPuestos, UnBorrarNoApartaNiNombraElPaqueteQueOtroPuestoHaceEntretanto) {
+    Empezar(2);
+    OtroPuesto otro(base.Fichero());
+    const auto renombrar = vexa::DiscoPaquetes().Renombrar;
+    bool actuado = false, otroExporto = false;
+    vexa::DiscoPaquetes().Renombrar = [&](const std::filesystem::path& de, const std::filesystem::path& a) {
+        if (!actuado && a.filename().string().rfind("Deshecho", 0) == 0) {
+            actuado = true;
+            // The other opens its package window (which offers to set the undone file aside) and exports.
+            otro.Actuar([&] { otroExporto = Comprobar() && Exportar06(); });
+        }
+        return renombrar(de, a);
+    };
+    EXPECT_TRUE(Borrar06());
+    vexa::RestablecerDiscoPaquetes();
+    ASSERT_TRUE(actuado);
+    const std::string textos = Textos(otro);
+    EXPECT_FALSE(otroExporto);
+    EXPECT_NE(textos.find(vexa::TextoOtroPuestoEscribiendo), std::string::npos) << textos;
+    EXPECT_EQ(textos.find("Sáquelo"), std::string::npos) << textos;
+    EXPECT_EQ(Contador("06"), 1);
+    EXPECT_EQ(Ficheros06(), (std::map<long, std::string>{{1, "23"}}));
+    EXPECT_TRUE(std::filesystem::exists(carpetaPaquetes / "Deshecho.X0600002.E01.txt"));
+
+    bool exporto = false;
+    otro.Actuar([&] { exporto = Comprobar() && Exportar06(); });
+    EXPECT_TRUE(exporto) << Textos(otro);
+    EXPECT_EQ(Contador("06"), 2);
+    EXPECT_EQ(Ficheros06(), (std::map<long, std::string>{{1, "23"}, {2, "23"}}));
+    EXPECT_EQ(Textos(otro).find("Sáquelo"), std::string::npos) << Textos(otro);
+}
+
 }  // namespace
 }  // namespace pruebas

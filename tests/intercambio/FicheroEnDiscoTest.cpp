@@ -5,7 +5,10 @@
 // folder that refuses writing; a finished file looked for where it was written after the package
 // folder or the database's folder changed; two workstations of one gin and a folder out of reach, with
 // what the clerk is told once; and a database disk that fails before or at the commit.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -14,10 +17,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "PruebaIntercambio.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basFicheroDiario.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
 #include "vb/Ficheros.h"
 #include "ventanas/ServicioUI.h"
 
@@ -546,6 +551,115 @@ TEST_F(FicheroEnDisco, UnFicheroOcultoDeLaVersionAnteriorSinClaveSeDejaComoEsta)
     const auto r = vexa::RecuperarFicherosPaquete();
     EXPECT_EQ(r.Nombrados, std::vector<std::filesystem::path>{paquete});
     EXPECT_EQ(Bytes(paquete), balas);
+}
+
+// A finished file a stop left without its name is named only when its security code matches its lines
+// under the gin's key: one changed since, or sealed under another key, is set aside under a name nobody
+// sends and told by name with the way out, which then makes the package again; without the key it is
+// left as it is.
+TEST_F(FicheroEnDisco, UnFicheroTerminadoSinNombreSoloLoTomaConSuCodigoDeSeguridad) {
+    Empezar();
+    ASSERT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    const auto paquete = carpetaPaquetes / "X0200001.E01";
+    const auto oculto = vexa::RutaTerminada(paquete);
+    const auto apartado = carpetaPaquetes / "Rechazado.X0200001.E01.txt";
+    const std::string balas = Bytes(paquete);
+    // One figure of the bale's weight changed, its security record left as it was.
+    std::string cifra = balas;
+    const std::size_t peso = cifra.find("220");
+    ASSERT_NE(peso, std::string::npos);
+    cifra[peso] = '3';
+    // The same lines sealed again under a key whose weights are not the gin's.
+    std::string otraClave = balas;
+    {
+        const auto lineas = LineasBytes(paquete);
+        std::vector<std::string> datos;
+        for (std::size_t i = 0; i + 1 < lineas.size(); ++i) datos.push_back(vb::DesdeCp1252(lineas[i]));
+        datos.emplace_back();
+        const std::string& ip = lineas.front();
+        vexa::ClaveCodigosSeguridad otra = vexa::TablaPesos();
+        for (auto& w : otra.Pesos) w = w % 9 + 1;
+        otraClave.replace(otraClave.rfind("SP") + 2, 5,
+                          vexa::CodigoSeguridadDatos(otra,
+                                                     ip.substr(9, 2) + ip.substr(11, 2) + "02" +
+                                                         ip.substr(4, 5) + vexa::FinClaveSeguridadPaquete,
+                                                     datos));
+        ASSERT_NE(otraClave, balas);
+    }
+    std::filesystem::remove(paquete);
+    struct Caso {
+        const char* nombre;
+        std::string contenido;
+        bool conClave;
+        bool nombrado;
+    };
+    const std::vector<Caso> casos{{"entero", balas, true, true},
+                                  {"entero, sin la clave", balas, false, false},
+                                  {"con una cifra cambiada", cifra, true, false},
+                                  {"sellado con otra clave", otraClave, true, false}};
+    for (const auto& c : casos) {
+        const std::string caso = c.nombre;
+        for (const auto& f : {paquete, oculto, apartado}) std::filesystem::remove(f);
+        std::ofstream(oculto, std::ios::binary) << c.contenido;
+        vexa::ReiniciarEstadoProceso();
+        ui->OlvidarInteracciones();
+        vexa::RecuperacionPaquetes r;
+        {
+            std::optional<comun::VariableEntorno> sinClave;
+            if (!c.conClave) sinClave.emplace("VEXA_CLAVES_SEGURIDAD", "");
+            r = vexa::RecuperarFicherosPaquete();
+        }
+        EXPECT_EQ(std::filesystem::exists(paquete), c.nombrado) << caso;
+        if (c.nombrado) {
+            EXPECT_EQ(Bytes(paquete), balas) << caso;
+            EXPECT_TRUE(r.Avisos.empty()) << caso << "\n" << Avisos();
+            continue;
+        }
+        if (!c.conClave) {
+            EXPECT_EQ(Bytes(oculto), c.contenido) << caso << ": left for a check that can tell";
+            EXPECT_TRUE(r.Avisos.empty()) << caso << "\n" << Avisos();
+            continue;
+        }
+        EXPECT_FALSE(std::filesystem::exists(oculto)) << caso;
+        EXPECT_EQ(Bytes(apartado), c.contenido) << caso << ": kept, never sent";
+        ASSERT_EQ(r.Avisos.size(), 1u) << caso << "\n" << Avisos();
+        EXPECT_EQ(
+            r.Avisos[0],
+            "El paquete X0200001.E01 consta como hecho, pero su fichero sólo estaba, terminado y sin su "
+            "nombre, en la carpeta " +
+                carpetaPaquetes.string() +
+                ", y su código de seguridad no corresponde a sus líneas con la clave de esta desmotadora "
+                "(se cambió después de escrito, o se escribió con otra clave): no toma su nombre y queda "
+                "apartado en esa carpeta con el nombre Rechazado.X0200001.E01.txt, que no se envía. "
+                "Deshaga el paquete con \"Borrar\" en la ventana de paquetes y expórtelo de nuevo.")
+            << caso;
+        // Told once: the next check finds nothing more to say.
+        vexa::ReiniciarEstadoProceso();
+        EXPECT_TRUE(vexa::RecuperarFicherosPaquete().Avisos.empty()) << caso;
+    }
+    // The way out: the package undone and exported again carries the bale in a file of its own.
+    ASSERT_TRUE(vexa::DeshacerPaquete("02", 0, false));
+    ASSERT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    EXPECT_EQ(Bytes(paquete), balas);
+    EXPECT_EQ(Bytes(apartado), otraClave);
+}
+
+// On a slow share a step of the export's own writes keeps the windows painting until it answers. The
+// step is held here by a pipe that has no writer yet (its sync opens it, and waits); the painting's third
+// turn gives it one, and the step's own answer comes back.
+TEST_F(FicheroEnDisco, UnPasoLentoEnElDiscoDejaPintarLasVentanas) {
+    const auto tubo = carpetaPaquetes / "lento";
+    ASSERT_EQ(::mkfifo(tubo.c_str(), 0600), 0);
+    int vueltas = 0, escritor = -1;
+    const auto pintar = vexa::AlEsperarDisco();
+    vexa::AlEsperarDisco() = [&] {
+        if (++vueltas >= 3 && escritor < 0) escritor = ::open(tubo.c_str(), O_WRONLY | O_NONBLOCK);
+    };
+    const int r = vexa::DiscoPaquetes().Sincronizar(tubo);
+    vexa::AlEsperarDisco() = pintar;
+    if (escritor >= 0) ::close(escritor);
+    EXPECT_GE(vueltas, 3);
+    EXPECT_EQ(r, EINVAL) << "a pipe cannot be synced";
 }
 
 TEST_F(FicheroEnDisco, UnFicheroSeBuscaDondeSeEscribioAunqueLaCarpetaHayaCambiado) {

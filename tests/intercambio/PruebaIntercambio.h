@@ -18,6 +18,7 @@
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basFicheroDiario.h"
 #include "intercambio/basRegistrosPaquete.h"
+#include "intercambio/frmEstadoProceso.h"
 #include "produccion/frmGestionBalas.h"
 #include "shell/Globales.h"
 #include "shell/PruebaPrograma.h"
@@ -43,7 +44,7 @@ protected:
         vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Directorio_FicherosIMPEXP=?",
                                   {vb::Variant(carpetaPaquetes.string())});
         Configurar();
-        vexa::ReiniciarEstadoProceso();
+        CerrarEstadoProceso();
         vexa::DesactivarRehacer();
         // A folder that does not answer within the short wait is refused at once, unless a test waits
         // for a slow one.
@@ -51,8 +52,16 @@ protected:
                               "0");
     }
     void TearDown() override {
+        CerrarEstadoProceso();
         vexa::CerrarFicheroSeguro();
         PruebaPrograma::TearDown();
+    }
+    // Every test starts with no status window and no lines, whatever the one before left open: a window
+    // left showing would keep the earlier tests' lines and take this one's.
+    static void CerrarEstadoProceso() {
+        vexa::InstalarObservadorEstadoProceso({});
+        delete vexa::VentanaEstadoProceso();
+        vexa::ReiniciarEstadoProceso();
     }
 
 public:

@@ -537,13 +537,16 @@ TEST_F(Ventanas, EstadoProcesoCopiaSusLineasALaCarpetaDePaquetes) {
 }
 
 TEST_F(Ventanas, PaquetesAlAbrirseDaSuNombreAlFicheroQueSeQuedoSinEl) {
-    // Package 41 of the bales is recorded as made and its file was finished; 42 never was (its run did
-    // not commit); 40 was recorded, but all the earlier version left of it is a cut file.
-    vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=41 WHERE Tipo_Paquete='02'");
+    // Package 41 of the bales is recorded as made and its file was finished, whole; 42 never was (its run
+    // did not commit); 40 was recorded, but all the earlier version left of it is a cut file.
+    vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=40 WHERE Tipo_Paquete='02'");
+    Bala("00001");
+    ASSERT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
     const auto fichero = [this](const char* nombre) { return carpetaPaquetes / nombre; };
+    const std::string hecho = Bytes(fichero("X0200041.E01"));
+    std::filesystem::rename(fichero("X0200041.E01"), vexa::RutaTerminada(fichero("X0200041.E01")));
+    vexa::ReiniciarEstadoProceso();
     // Each begins with its header: this gin's campaign 2023 and code 01.
-    std::ofstream(vexa::RutaTerminada(fichero("X0200041.E01")), std::ios::binary)
-        << "IP0200041230115102023\r\n";
     std::ofstream(vexa::RutaTerminada(fichero("X0200042.E01")), std::ios::binary)
         << "IP0200042230115102023\r\n";
     std::ofstream(vexa::RutaTerminada(fichero("X0200043.E99")), std::ios::binary) << "de otra factoría";
@@ -552,7 +555,7 @@ TEST_F(Ventanas, PaquetesAlAbrirseDaSuNombreAlFicheroQueSeQuedoSinEl) {
 
     auto f = AbrirPaquetes(1);
 
-    EXPECT_EQ(Bytes(fichero("X0200041.E01")), "IP0200041230115102023\r\n");
+    EXPECT_EQ(Bytes(fichero("X0200041.E01")), hecho);
     EXPECT_FALSE(std::filesystem::exists(vexa::RutaTerminada(fichero("X0200041.E01"))));
     EXPECT_FALSE(std::filesystem::exists(vexa::RutaTerminada(fichero("X0200042.E01"))));
     EXPECT_FALSE(std::filesystem::exists(fichero("X0200042.E01")));

@@ -10,6 +10,7 @@
 #include "ado/RegistroSentencias.h"
 #include "comun/BaseDatosPrueba.h"
 #include "shell/basImpresion.h"
+#include "shell/basMensajes.h"
 #include "shell/basTerceroRecordado.h"
 #include "shell/basTraductores.h"
 #include "terceros/frmAutorizados.h"
@@ -408,6 +409,46 @@ TEST_F(GestionRecepcion, UnaCajaObligatoriaVaciaSeDiceSinTomarElBloqueo) {
     Guardar({ventanas::vbNo});  // "¿Desea imprimir el Documento ahora?"
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
+}
+
+// A save that waits out another workstation's long write is told in the plain box the close and the
+// export give, never the error window: nothing stored, the editor open with what was typed. Once the
+// other workstation has finished, the same save goes through.
+TEST_F(GestionRecepcion, UnGuardadoQueEsperaAOtroPuestoLoDiceEnUnaCajaYGuardaDespues) {
+    for (const bool modificar : {false, true}) {
+        SCOPED_TRACE(modificar ? "modificar" : "añadir");
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+        double id = 0;
+        if (modificar) {
+            Abrir(ModoRecepcionAnadir);
+            Teclear();
+            Guardar({ventanas::vbNo});
+            id = vb::CDbl(vb::Variant(Valor("SELECT Id FROM Entregas")));
+        }
+        auto& w = modificar ? Abrir(ModoRecepcionModificar, id) : Abrir(ModoRecepcionAnadir);
+        if (!modificar) Teclear();
+        T(w.txtHumedad, "13,5");
+        Mensajes();
+        ado::Connection otro;
+        otro.Open(ConexionBD->Fichero());
+        otro.BeginTrans();  // the other workstation's long write, holding the lock
+        ConexionBD->TiempoEsperaBloqueo(50);
+        Guardar();
+        otro.RollbackTrans();
+        ConexionBD->TiempoEsperaBloqueo(10000);
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{std::string(vexa::TextoOtroPuestoEscribiendo) + " " +
+                                                       TextoEntregaSinGuardar});
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(T(w.txtHumedad), "13,5");
+        EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas"), modificar ? 1 : 0);
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Humedad = 13.5"), 0);
+
+        Guardar({ventanas::vbNo});  // "¿Desea imprimir el Documento ahora?"
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{"¿Desea imprimir el Documento ahora?"});
+        EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Humedad = 13.5"), 1);
+    }
 }
 
 TEST_F(GestionRecepcion, GuardaUnaEntregaDeUnCultivador) {

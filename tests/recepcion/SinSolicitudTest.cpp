@@ -11,6 +11,8 @@
 #include "recepcion/basRecepcion.h"
 #include "recepcion/frmGestionRecepcionAlgodon.h"
 #include "shell/Globales.h"
+#include "shell/basImpresion.h"
+#include "ventanas/ServicioUI.h"
 
 namespace pruebas {
 namespace {
@@ -29,6 +31,17 @@ protected:
         Cultivador(entrega, tercero, 5000);
         t.Confirmar();
         return despues;
+    }
+    // Eva and Juan, neither an applicant, share one multiple delivery, as the save records them.
+    struct DosSinSolicitud {
+        double eva, juan, entrega;
+    };
+    DosSinSolicitud EntregaDeDosSinSolicitud() {
+        DosSinSolicitud r{Tercero("33333333P", "PÉREZ", "GIL", "EVA"),
+                          Tercero("77777777B", "LARA", "", "JUAN"), Entrega("000001", 9000, F(15, 10), true)};
+        Guardar(r.entrega, r.eva, 0);
+        Guardar(r.entrega, r.juan, 0);
+        return r;
     }
     std::string Declaraciones() {
         std::string r;
@@ -67,11 +80,7 @@ TEST_F(SinAplicacion, LaPrimeraEntregaImprimeLaDeclaracionTrasGuardar) {
 }
 
 TEST_F(SinAplicacion, ElBotonSoloImprimeAQuienSigueSinSolicitud) {
-    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
-    const double juan = Tercero("77777777B", "LARA", "", "JUAN");
-    const double multiple = Entrega("000001", 9000, F(15, 10), true);
-    Guardar(multiple, eva, 0);
-    Guardar(multiple, juan, 0);
+    const auto [eva, juan, multiple] = EntregaDeDosSinSolicitud();
     vexa::ImprimirDeclaracionesEntrega(multiple);
     EXPECT_EQ(Declaraciones(), "DD");
     // Eva has since become an applicant.
@@ -84,6 +93,31 @@ TEST_F(SinAplicacion, ElBotonSoloImprimeAQuienSigueSinSolicitud) {
     EXPECT_EQ(ui->Mensajes().back().texto,
               "No existen cultivadores sin número de solicitud única para esta entrega");
     EXPECT_EQ(Declaraciones(), "DDD");
+}
+
+// On a workstation with no printer the button's letters are one print: the clerk is asked once what to
+// do instead, and that answer stands for every letter ("No": nothing shown, nothing more said).
+TEST_F(SinAplicacion, SinImpresoraElBotonPreguntaUnaVezPorTodasLasCartas) {
+    const double multiple = EntregaDeDosSinSolicitud().entrega;
+    impresora->sinImpresoras = true;
+    struct Caso {
+        int respuesta;
+        int vistas;  // letters shown in the preview
+    };
+    for (const Caso& c : {Caso{ventanas::vbNo, 0}, Caso{ventanas::vbYes, 2}}) {
+        SCOPED_TRACE(c.respuesta);
+        ui->OlvidarInteracciones();
+        int vistas = 0;
+        for (int i = 0; i < c.vistas; ++i) ui->AlMostrar("frmVisorDocumentos", [&](QDialog&) { ++vistas; });
+        ui->ResponderMsgBox(c.respuesta);
+        vexa::ImprimirDeclaracionesEntrega(multiple);
+        std::vector<std::string> textos;
+        for (const auto& m : ui->Mensajes()) textos.push_back(m.texto);
+        EXPECT_EQ(textos, std::vector<std::string>{vexa::TextoSinImpresoraVistaPrevia});
+        EXPECT_EQ(vistas, c.vistas);
+        EXPECT_TRUE(impresora->volcados.empty());
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    }
 }
 
 // The button of a delivery shown in "Ver" prints the letters of that delivery, each with its own
