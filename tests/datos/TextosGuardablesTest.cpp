@@ -119,15 +119,18 @@ struct Defecto {
 
 const std::vector<Defecto> kDefectos = {
     {"CR LF pegado", [](const CampoLibre&) { return std::string("J-7\r\n"); },
-     [](const CampoLibre&) { return std::string("lleva un salto de línea en la posición 4"); }},
+     [](const CampoLibre&) { return std::string("lleva en la posición 4 un salto de línea"); }},
     {"tabulador", [](const CampoLibre&) { return std::string("\t"); },
-     [](const CampoLibre&) { return std::string("lleva un tabulador en la posición 1"); }},
+     [](const CampoLibre&) { return std::string("lleva en la posición 1 un tabulador"); }},
     {"NUL", [](const CampoLibre&) { return std::string(1, '\0'); },
-     [](const CampoLibre&) { return std::string("lleva el carácter de control 0x00"); }},
+     [](const CampoLibre&) { return std::string("lleva en la posición 1 el carácter de control 0x00"); }},
     {"0x1A", [](const CampoLibre&) { return std::string("\x1A"); },
-     [](const CampoLibre&) { return std::string("lleva el carácter de control 0x1A"); }},
+     [](const CampoLibre&) { return std::string("lleva en la posición 1 el carácter de control 0x1A"); }},
     {"fuera del código de página", [](const CampoLibre&) { return std::string("中"); },
-     [](const CampoLibre&) { return std::string("lleva el carácter «中», que el código de página"); }},
+     [](const CampoLibre&) {
+         return std::string(
+             "lleva en la posición 1 el carácter «中» (fuera del código de página Windows-1252)");
+     }},
     {"uno de más", [](const CampoLibre& c) { return c.valido + "Z"; },
      [](const CampoLibre& c) {
          return "tiene " + std::to_string(c.largo + 1) + " caracteres y admite " + std::to_string(c.largo) +

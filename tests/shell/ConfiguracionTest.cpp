@@ -184,7 +184,7 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
         {"dirección con un carácter de control",
          [](auto& f) { T(f.txtDireccionFactoria, "CALLE\x1A"); },
          {},
-         "El dato Direccion Factoria lleva el carácter de control 0x1A en la posición 6, que no se puede "
+         "El dato Direccion Factoria lleva en la posición 6 el carácter de control 0x1A, que no se puede "
          "guardar: escríbalo sin él."},
         // A postcode is five digits, or nothing; a province or municipality one of its list.
         {"postales",
