@@ -13,6 +13,7 @@
 #include "datos/ClaseTabla.h"
 #include "datos/basFunciones.h"
 #include "shell/Globales.h"
+#include "shell/VentanaLista.h"
 #include "shell/basCifNif.h"
 #include "shell/basCombos.h"
 #include "shell/basDerechos.h"
@@ -131,8 +132,14 @@ void frmMantenimientoConfiguracion::Form_Load() {
         return;
     }
     const bool bien = Atender(NombreVentana, "frmMantenimientoConfiguracion_Load", [this] {
-        const auto largos = vexadat::LargosDeTextos(*ConexionBD, "Configuracion_VEXA_Desmotadora");
-        for (const auto& [caja, columna] : CajasDeTextos()) ventanas::LimitarCaja(caja, largos, columna);
+        // The boxes of free text; the codes keep reading with blanks around them.
+        LimitarCajas("Configuracion_VEXA_Desmotadora",
+                     {{txtDenominacionFactoria, "Denominacion_Factoria"},
+                      {txtDireccionFactoria, "Direccion_Factoria"},
+                      {txtNombreEmpresa, "Nombre_Empresa"},
+                      {txtDireccionEmpresa, "Direccion_Empresa"},
+                      {txtCorreo, "E_Mail_Paquetes"},
+                      {txtDirectorioPaquetes, "Directorio_FicherosIMPEXP"}});
         CargarComboProvincias(cboProvinciaFactoria);
         CargarComboProvincias(cboProvinciaEmpresa);
         // Values edited earlier and never saved are dropped: the window shows what is stored.
@@ -144,8 +151,13 @@ void frmMantenimientoConfiguracion::Form_Load() {
     cmdModificar->setEnabled(bien);
 }
 
-std::vector<std::pair<QLineEdit*, const char*>> frmMantenimientoConfiguracion::CajasDeTextos() {
-    return {
+void frmMantenimientoConfiguracion::Rellenar() {
+    const vb::Coleccion& c = ColConfiguracion;
+    const std::string campaña = Valor(c, "Campaña");
+    ventanas::PonerTexto(
+        txtCampaña,
+        campaña.empty() ? std::string() : campaña + "/" + std::to_string(vb::CLng(vb::Variant(campaña)) + 1));
+    const std::pair<QLineEdit*, const char*> textos[] = {
         {txtCodigoFactoria, "Codigo_Factoria"},
         {txtDenominacionFactoria, "Denominacion_Factoria"},
         {txtDireccionFactoria, "Direccion_Factoria"},
@@ -158,15 +170,7 @@ std::vector<std::pair<QLineEdit*, const char*>> frmMantenimientoConfiguracion::C
         {txtCorreo, "E_Mail_Paquetes"},
         {txtDirectorioPaquetes, "Directorio_FicherosIMPEXP"},
     };
-}
-
-void frmMantenimientoConfiguracion::Rellenar() {
-    const vb::Coleccion& c = ColConfiguracion;
-    const std::string campaña = Valor(c, "Campaña");
-    ventanas::PonerTexto(
-        txtCampaña,
-        campaña.empty() ? std::string() : campaña + "/" + std::to_string(vb::CLng(vb::Variant(campaña)) + 1));
-    for (const auto& [caja, clave] : CajasDeTextos()) ventanas::PonerTexto(caja, Valor(c, clave));
+    for (const auto& [caja, clave] : textos) ventanas::PonerTexto(caja, Valor(c, clave));
     // A gin made without its company's CIF/NIF can set it here, once; a stored one never changes.
     const bool sinCif = vb::Trim(Valor(c, "Cif_Nif_Empresa")).empty();
     txtCifNifEmpresa->setEnabled(sinCif);
@@ -454,8 +458,8 @@ void frmMantenimientoConfiguracion::ActualizarConfiguracion(bool Transaccion, vb
             throw vb::ErrorVB(-9000, "Actualizar", "La fila que se intenta actualizar ha sido borrada.");
         std::string mensaje;
         if (!ValidarConfiguracion(col, mensaje)) throw vb::ErrorVB(-9900, "Actualizar", mensaje);
-        mensaje = vexadat::MotivoTextosNoGuardables(
-            rs, [&col](const std::string& columna) { return col.Obtener(columna); });
+        mensaje =
+            vexadat::MotivoTextosNoGuardables(rs, [&col](const std::string& c) { return col.Obtener(c); });
         if (!mensaje.empty()) throw vb::ErrorVB(-9900, "Actualizar", mensaje);
         col.Asignar("Usuario", vb::Variant(std::int32_t(oUsuarios ? oUsuarios->UsuarioClase() : 0)));
         col.Asignar("Fecha_Modificacion",

@@ -3,8 +3,6 @@
 // and e-mail of the packages, the ginning trains and the by-product percentages. The program reads
 // the row through ColConfiguracion, which takes the new values only once the row is written.
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "vb/Coleccion.h"
 #include "ventanas/Ventana.h"
@@ -53,8 +51,6 @@ private:
     // check that fails (the focus on its box).
     bool TomarValores(vb::Coleccion& col);
     void Rellenar();
-    // The boxes that show a text column as stored, each with its column.
-    std::vector<std::pair<QLineEdit*, const char*>> CajasDeTextos();
     // After a save refused because another workstation wrote the row meanwhile: asks whether to read
     // the stored configuration into the window, dropping what was typed.
     void LeerDeNuevoSiSeQuiere();

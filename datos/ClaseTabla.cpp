@@ -282,18 +282,6 @@ std::string MotivoTextosNoGuardables(ado::Recordset& rs,
     return {};
 }
 
-std::vector<std::pair<std::string, long>> LargosDeTextos(ado::Connection& c, const std::string& tabla) {
-    ado::Recordset rs;
-    rs.Open("SELECT * FROM " + tabla + " WHERE 0 = 1", c, ado::adOpenStatic, ado::adLockReadOnly);
-    std::vector<std::pair<std::string, long>> largos;
-    for (long i = 0; i < rs.FieldCount(); ++i) {
-        ado::Field f = rs.Fields(i);
-        if (f.Type() == ado::adVarWChar || f.Type() == ado::adLongVarChar)
-            largos.emplace_back(f.Name(), f.DefinedSize());
-    }
-    return largos;
-}
-
 bool ClaseTabla::TextosGuardables(ado::Recordset& rs) {
     std::string motivo = MotivoTextosNoGuardables(rs, [this](const std::string& columna) {
         return ValorParaEscribir(columna, ObtenerValorCampo(columna));

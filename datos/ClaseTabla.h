@@ -86,9 +86,6 @@ struct Variantes {
 // field that breaks it; empty when every one may be stored.
 std::string MotivoTextosNoGuardables(ado::Recordset& rs,
                                      const std::function<vb::Variant(const std::string& columna)>& valor);
-// The text columns of `tabla` with the characters each holds (0: no limit), in table order.
-std::vector<std::pair<std::string, long>> LargosDeTextos(ado::Connection& c, const std::string& tabla);
-
 class ClaseTabla {
 public:
     virtual ~ClaseTabla() = default;

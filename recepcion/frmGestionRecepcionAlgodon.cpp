@@ -191,13 +191,18 @@ std::string frmGestionRecepcionAlgodon::Titulo() const {
 void frmGestionRecepcionAlgodon::Form_Load() {
     // The quota answers of another delivery's editing do not count for this one.
     OlvidarRespuestasCupo();
-    const ventanas::LargosColumnas largos = vexadat::LargosDeTextos(*ConexionBD, "Entregas");
-    ventanas::LimitarCajas(*this, largos);
-    ventanas::LimitarCaja(txtMatriculaTractor, largos, "Matricula_Vehiculo_Traccion");
     const long campana = static_cast<long>(vb::Val(Config("Campaña")));
     PonerTexto(txtCampaña, std::to_string(campana) + " / " + std::to_string(campana + 1));
     ConfigurarBarraGestionEntregas();
     CargarCombosFijos();
+    LimitarCajas("Entregas", {{txtProcedencia, "Procedencia"},
+                              {txtColor, "Color"},
+                              {txtGrado, "Grado"},
+                              {txtHebra, "Hebra"},
+                              {txtRendimiento, "Rendimiento"},
+                              {txtOtros, "Otros"},
+                              {txtIdentificadorJaula, "Identificador_Jaula"},
+                              {txtObservacionesTransporte, "Observaciones_Transporte"}});
     cboContratos2->hide();
     lblContrato2->hide();
     txtKilosContrato2->hide();

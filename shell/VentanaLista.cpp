@@ -445,7 +445,9 @@ void LimitarCajas(std::string_view tabla,
     std::string campos;
     for (const auto& [caja, columna] : cajas) campos += (campos.empty() ? "" : ", ") + std::string(columna);
     ado::Recordset rs;
-    rs.Open("SELECT " + campos + " FROM " + std::string(tabla) + " WHERE 1 = 0", *ConexionBD);
+    // No Id is negative: the statement describes the columns through the Id's index and reads no row.
+    rs.Open("SELECT " + campos + " FROM " + std::string(tabla) + " WHERE Id = ?", *ConexionBD,
+            ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(-1.0)});
     long i = 0;
     for (const auto& [caja, columna] : cajas) {
         const long ancho = rs.Fields(i++).DefinedSize();

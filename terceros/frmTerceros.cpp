@@ -197,7 +197,6 @@ void frmTerceros::Form_Load() {
         Unload();
         return;
     }
-    ventanas::LimitarCajas(*this, vexadat::LargosDeTextos(*ConexionBD, "Terceros"));
     fraDatosTerceros->hide();
     fraEsCultivador->hide();
     UltimoTerceroSeleccionado = 0;

@@ -299,14 +299,13 @@ std::string NombrarCaracter(char32_t c) {
         for (char32_t v = c; h.size() < 2 || v != 0; v >>= 4) h.insert(h.begin(), hex[v & 0xF]);
         return "el carácter de control 0x" + h;
     }
-    return "el carácter «" + Utf8(c) + "», que el código de página Windows-1252 no tiene";
+    return "el carácter «" + Utf8(c) + "» (fuera del código de página Windows-1252)";
 }
 
 std::string MotivoTextoNoGuardable(std::string_view s, long largo, std::string_view campo) {
     if (const auto c = BuscarCaracterNoGuardable(s); c.hay)
-        return "El dato " + std::string(campo) + " lleva " + NombrarCaracter(c.caracter) +
-               " en la posición " + std::to_string(c.posicion) +
-               ", que no se puede guardar: escríbalo sin él.";
+        return "El dato " + std::string(campo) + " lleva en la posición " + std::to_string(c.posicion) + " " +
+               NombrarCaracter(c.caracter) + ", que no se puede guardar: escríbalo sin él.";
     if (const long n = Len(s); largo > 0 && n > largo)
         return "El dato " + std::string(campo) + " tiene " + std::to_string(n) + " caracteres y admite " +
                std::to_string(largo) + " como mucho: acórtelo.";

@@ -45,7 +45,7 @@ struct CaracterNoGuardable {
 };
 CaracterNoGuardable BuscarCaracterNoGuardable(std::string_view s);
 // How a message names that character: "un salto de línea", "un tabulador", "el carácter de control
-// 0x1A", "el carácter «中», que el código de página Windows-1252 no tiene".
+// 0x1A", "el carácter «中» (fuera del código de página Windows-1252)".
 std::string NombrarCaracter(char32_t c);
 // What a text stored in a field of `largo` characters (0: no limit) may not be, in the program's words
 // about the field `campo`; empty when it may be stored.

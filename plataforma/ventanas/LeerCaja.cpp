@@ -182,23 +182,6 @@ bool LeerCodigoPostal(QLineEdit* caja, std::string_view campo, std::string& valo
     return bien;
 }
 
-void LimitarCaja(QLineEdit* caja, const LargosColumnas& columnas, std::string_view columna) {
-    for (const auto& [nombre, largo] : columnas)
-        if (largo > 0 && QTexto(nombre).compare(QTexto(columna), Qt::CaseInsensitive) == 0)
-            caja->setMaxLength(static_cast<int>(largo));
-}
-
-void LimitarCajas(QWidget& ventana, const LargosColumnas& columnas) {
-    for (QLineEdit* caja : ventana.findChildren<QLineEdit*>()) {
-        const QString nombre = caja->objectName();
-        if (!nombre.startsWith(QLatin1String("txt"))) continue;
-        for (const auto& [columna, largo] : columnas)
-            if (largo > 0 &&
-                QTexto(columna).remove(QLatin1Char('_')).compare(nombre.mid(3), Qt::CaseInsensitive) == 0)
-                caja->setMaxLength(static_cast<int>(largo));
-    }
-}
-
 bool LeerElementoListaOpcional(QComboBox* combo, std::string_view campo, std::optional<int>& indice) {
     indice.reset();
     const QString texto = combo->currentText().trimmed();

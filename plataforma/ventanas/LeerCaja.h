@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "vb/Fecha.h"
@@ -73,15 +72,6 @@ bool LeerElementoListaOpcional(QComboBox* combo, std::string_view campo, std::op
 // held before this or one that `mismoValor` finds equal in meaning, leaving the window asks nothing for it.
 void PonerFormato(QLineEdit* caja, const std::string& texto,
                   const std::function<bool(const std::string&)>& mismoValor = {});
-
-// The text columns of a table with the characters each holds (0: no limit), as the data layer gives them.
-using LargosColumnas = std::vector<std::pair<std::string, long>>;
-// A box takes at most what its field holds: each box of `ventana` named "txt" and a column's name
-// (underscores left out, any case) gets that column's length. Boxes named after no column stay as
-// they are; the record's own rule still refuses what does not fit.
-void LimitarCajas(QWidget& ventana, const LargosColumnas& columnas);
-// The same for one box whose name is not its column's.
-void LimitarCaja(QLineEdit* caja, const LargosColumnas& columnas, std::string_view columna);
 
 // Tells the clerk `mensaje` about a field and puts the focus back in `campo` with its text selected
 // (nothing to focus when null). For the checks a window makes itself after reading the value.

@@ -10,6 +10,7 @@
 #include "ado/Literales.h"
 #include "ado/ado.h"
 #include "comun/BaseDatosPrueba.h"
+#include "datos/Entregas.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Fecha.h"
@@ -51,6 +52,23 @@ inline std::string Literal(std::string_view texto) {
 
 inline std::string IdSql(double id) {
     return "Id = " + ado::SqlNumero(vb::Variant(id));
+}
+
+// A delivery its class takes as it stands: centre 00, number 000012 of 15/10/2023 at 10:30, 15.000 kilos
+// gross and 2.500 tare, carried by the party 29635200100 on plate 1234BCD.
+inline void LlenarEntrega(vexadat::Entregas& o) {
+    o.CodigoCentroRecepcion("00");
+    o.NumeroEntrega("000012");
+    o.IdTerceroTransportista(29635200100);
+    o.IdRelacionEntrada(0);
+    o.PesoBruto(15000);
+    o.TaraVehiculo(2500);
+    o.PesoNeto(12500);
+    o.FechaRecepcion(vb::DateSerial(2023, 10, 15));
+    o.HoraRecepcion(vb::TimeSerial(10, 30, 0));
+    o.TipoEntrega("I");
+    o.TipoEmbalaje("R");
+    o.MatriculaVehiculo("1234BCD");
 }
 
 class ConBaseDatos : public ::testing::Test {

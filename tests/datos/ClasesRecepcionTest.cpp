@@ -47,18 +47,7 @@ const std::vector<ViajeRedondo> kViajesRecepcion = {
     Viaje<Entregas>(
         "Entregas", "Leer Lista.",
         [](Entregas& o) {
-            o.CodigoCentroRecepcion("00");
-            o.NumeroEntrega("000012");
-            o.IdTerceroTransportista(kOtroTercero);
-            o.IdRelacionEntrada(0);
-            o.PesoBruto(15000);
-            o.TaraVehiculo(2500);
-            o.PesoNeto(12500);
-            o.FechaRecepcion(kDia);
-            o.HoraRecepcion(vb::TimeSerial(10, 30, 0));
-            o.TipoEntrega("I");
-            o.TipoEmbalaje("R");
-            o.MatriculaVehiculo("1234BCD");
+            LlenarEntrega(o);
             o.Humedad(8.5);
             o.EntregaMultiple(true);
             o.BoletaAnulada(false);

@@ -60,28 +60,13 @@ CampoLibre Campo(std::string etiqueta, std::string tabla, std::string columna, l
             }};
 }
 
-void EntregaValida(Entregas& o) {
-    o.CodigoCentroRecepcion("00");
-    o.NumeroEntrega("000012");
-    o.IdTerceroTransportista(29635200100);
-    o.IdRelacionEntrada(0);
-    o.PesoBruto(15000);
-    o.TaraVehiculo(2500);
-    o.PesoNeto(12500);
-    o.FechaRecepcion(kDia);
-    o.HoraRecepcion(vb::TimeSerial(10, 30, 0));
-    o.TipoEntrega("I");
-    o.TipoEmbalaje("R");
-    o.MatriculaVehiculo("1234BCD");
-}
-
 const std::vector<CampoLibre> kCampos = {
     Campo<Entregas>("Identificador Jaula", "Entregas", "Identificador_Jaula", 30, std::string(29, 'J') + "7",
-                    EntregaValida, [](Entregas& o, const std::string& t) { o.IdentificadorJaula(t); }),
-    Campo<Entregas>("Procedencia", "Entregas", "Procedencia", 10, "VILLAVERDE", EntregaValida,
+                    LlenarEntrega, [](Entregas& o, const std::string& t) { o.IdentificadorJaula(t); }),
+    Campo<Entregas>("Procedencia", "Entregas", "Procedencia", 10, "VILLAVERDE", LlenarEntrega,
                     [](Entregas& o, const std::string& t) { o.Procedencia(t); }),
     Campo<Entregas>("Observaciones Transporte", "Entregas", "Observaciones_Transporte", 250,
-                    std::string(250, 'x'), EntregaValida,
+                    std::string(250, 'x'), LlenarEntrega,
                     [](Entregas& o, const std::string& t) { o.ObservacionesTransporte(t); }),
     Campo<Terceros>(
         "Direccion", "Terceros", "Direccion", 100, "CALLE ÑANDÚ, 3 " + std::string(85, 'B'),
@@ -119,15 +104,18 @@ struct Defecto {
 
 const std::vector<Defecto> kDefectos = {
     {"CR LF pegado", [](const CampoLibre&) { return std::string("J-7\r\n"); },
-     [](const CampoLibre&) { return std::string("lleva un salto de línea en la posición 4"); }},
+     [](const CampoLibre&) { return std::string("lleva en la posición 4 un salto de línea"); }},
     {"tabulador", [](const CampoLibre&) { return std::string("\t"); },
-     [](const CampoLibre&) { return std::string("lleva un tabulador en la posición 1"); }},
+     [](const CampoLibre&) { return std::string("lleva en la posición 1 un tabulador"); }},
     {"NUL", [](const CampoLibre&) { return std::string(1, '\0'); },
-     [](const CampoLibre&) { return std::string("lleva el carácter de control 0x00"); }},
+     [](const CampoLibre&) { return std::string("lleva en la posición 1 el carácter de control 0x00"); }},
     {"0x1A", [](const CampoLibre&) { return std::string("\x1A"); },
-     [](const CampoLibre&) { return std::string("lleva el carácter de control 0x1A"); }},
+     [](const CampoLibre&) { return std::string("lleva en la posición 1 el carácter de control 0x1A"); }},
     {"fuera del código de página", [](const CampoLibre&) { return std::string("中"); },
-     [](const CampoLibre&) { return std::string("lleva el carácter «中», que el código de página"); }},
+     [](const CampoLibre&) {
+         return std::string(
+             "lleva en la posición 1 el carácter «中» (fuera del código de página Windows-1252)");
+     }},
     {"uno de más", [](const CampoLibre& c) { return c.valido + "Z"; },
      [](const CampoLibre& c) {
          return "tiene " + std::to_string(c.largo + 1) + " caracteres y admite " + std::to_string(c.largo) +

@@ -110,7 +110,7 @@ TEST_F(TextosEnFicheros, UnTextoQueElFicheroNoEscribeRefusaElFicheroNombrandoSuR
                      3),
          "el carácter de control 0x00"},
         {"J\x1A", "el carácter de control 0x1A"},
-        {"J-中", "el carácter «中», que el código de página Windows-1252 no tiene"},
+        {"J-中", "el carácter «中» (fuera del código de página Windows-1252)"},
     };
     ui->AceptarAvisosSinRespuesta(true);
     for (const Fichero& f : ficheros)

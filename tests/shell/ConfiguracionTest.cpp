@@ -176,6 +176,16 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
          [this](auto& f) { T(f.txtDirectorioPaquetes, (carpeta.Ruta() / "fichero.txt").string()); },
          {},
          "Se esperaba un valor de directorio válido: \n\r"},
+        // A box takes no more than its field holds; a byte no stored text may hold is refused naming it.
+        {"correo de más",
+         [](auto& f) { T(f.txtCorreo, std::string(150, 'c') + "@algodon.es"); },
+         {{"E_Mail_Paquetes", std::string(100, 'c')}},
+         ""},
+        {"dirección con un carácter de control",
+         [](auto& f) { T(f.txtDireccionFactoria, "CALLE\x1A"); },
+         {},
+         "El dato Direccion Factoria lleva en la posición 6 el carácter de control 0x1A, que no se puede "
+         "guardar: escríbalo sin él."},
         // A postcode is five digits, or nothing; a province or municipality one of its list.
         {"postales",
          [](auto& f) {

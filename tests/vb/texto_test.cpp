@@ -218,8 +218,8 @@ TEST(Texto, CaracterNoGuardableYSuNombre) {
         {"x\x1A", true, 2, "el carácter de control 0x1A"},
         {"\x1B[0m", true, 1, "el carácter de control 0x1B"},
         {"Ñandú \u0085", true, 7, "el carácter de control 0x85"},
-        {"ok 😀", true, 4, "el carácter «😀», que el código de página Windows-1252 no tiene"},
-        {"中", true, 1, "el carácter «中», que el código de página Windows-1252 no tiene"},
+        {"ok 😀", true, 4, "el carácter «😀» (fuera del código de página Windows-1252)"},
+        {"中", true, 1, "el carácter «中» (fuera del código de página Windows-1252)"},
         {"Peñaflor “Sur” 25€ … ÀÿŒ", false, 0, ""},
         {"", false, 0, ""},
     };
@@ -236,7 +236,7 @@ TEST(Texto, CaracterNoGuardableYSuNombre) {
 TEST(Texto, MotivoDeUnTextoQueNoSeGuarda) {
     EXPECT_EQ(
         MotivoTextoNoGuardable("J-7\r\n", 15, "Identificador Jaula"),
-        "El dato Identificador Jaula lleva un salto de línea en la posición 4, que no se puede guardar: "
+        "El dato Identificador Jaula lleva en la posición 4 un salto de línea, que no se puede guardar: "
         "escríbalo sin él.");
     EXPECT_EQ(MotivoTextoNoGuardable("ñññ", 2, "Turno"),
               "El dato Turno tiene 3 caracteres y admite 2 como mucho: acórtelo.");

@@ -239,32 +239,3 @@ TEST_F(Cajas, UnaListaDeCodigosSoloAdmiteSusElementos) {
         EXPECT_EQ(combo->currentText(), c.indice ? combo->itemText(*c.indice) : QString::fromUtf8(c.texto));
     }
 }
-
-// Each box named after a column takes at most that column's characters; a box named after none, a
-// column without a limit and a box whose name is not its column's (given by name) are told apart.
-TEST(LimitarCajas, CadaCajaTomaLoQueCabeEnSuColumna) {
-    QWidget ventana;
-    auto caja = [&](const char* nombre) {
-        auto* c = new QLineEdit(&ventana);
-        c->setObjectName(nombre);
-        return c;
-    };
-    QLineEdit* jaula = caja("txtIdentificadorJaula");
-    QLineEdit* procedencia = caja("txtPROCEDENCIA");
-    QLineEdit* notas = caja("txtNotas");
-    QLineEdit* tractor = caja("txtMatriculaTractor");
-    QLineEdit* ajena = caja("txtCampo");
-    const LargosColumnas columnas = {
-        {"Identificador_Jaula", 30}, {"Procedencia", 10}, {"Notas", 0}, {"Matricula_Vehiculo_Traccion", 15}};
-    const int sinLimite = QLineEdit().maxLength();
-    LimitarCajas(ventana, columnas);
-    LimitarCaja(tractor, columnas, "Matricula_Vehiculo_Traccion");
-    EXPECT_EQ(jaula->maxLength(), 30);
-    EXPECT_EQ(procedencia->maxLength(), 10);
-    EXPECT_EQ(notas->maxLength(), sinLimite);
-    EXPECT_EQ(tractor->maxLength(), 15);
-    EXPECT_EQ(ajena->maxLength(), sinLimite);
-    // What is typed or pasted past the limit is not taken.
-    procedencia->insert("VILLAVERDE DEL RÍO");
-    EXPECT_EQ(procedencia->text().toStdString(), "VILLAVERDE");
-}
