@@ -3,12 +3,15 @@
 #include <filesystem>
 
 #include "ado/Transaccion.h"
+#include "datos/Balas.h"
 #include "datos/CultivadoresEntregas.h"
 #include "datos/Entregas.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basFicheroDiario.h"
 #include "intercambio/basPaquetes.h"
+#include "produccion/basLibroBalas.h"
+#include "productos/basContabilidadProductos.h"
 #include "registro/basRegistro.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "shell/Globales.h"
@@ -31,12 +34,39 @@ std::string Seis(long n) {
     return vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "000000");
 }
 
-long Ultima(const std::string& centro) {
+// The first field of the statement's first row (Empty with no row).
+vb::Variant Valor(const std::string& sql, const std::vector<vb::Variant>& parametros) {
     ado::Recordset rs;
-    rs.Open("SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ?", *vexa::ConexionBD,
-            ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(centro)});
-    const vb::Variant v = rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
+    rs.Open(sql, *vexa::ConexionBD, ado::adOpenStatic, ado::adLockReadOnly, parametros);
+    return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
+}
+
+long Numero(const std::string& sql, const std::vector<vb::Variant>& parametros) {
+    const vb::Variant v = Valor(sql, parametros);
     return v.esNull() || v.esEmpty() ? 0 : static_cast<long>(vb::Val(vb::Texto(v)));
+}
+
+long Ultima(const std::string& centro) {
+    return Numero("SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ?",
+                  {vb::Variant(centro)});
+}
+
+long UltimaBala(const std::string& tren) {
+    return Numero("SELECT max(Numero_Bala) FROM Balas WHERE Tren_Desmotado = ?", {vb::Variant(tren)});
+}
+
+// The products with entries of the day on no sheet of their book.
+std::vector<std::string> ProductosSinHoja(vb::Fecha dia) {
+    std::vector<std::string> r;
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT DISTINCT Tipo_Producto FROM Productos_Desmotacion WHERE Fecha_Asiento >= ? AND Fecha_Asiento "
+        "< ? "
+        "AND (Id_Libro_Productos = 0 OR Id_Libro_Productos IS NULL) ORDER BY Tipo_Producto",
+        *vexa::ConexionBD, ado::adOpenStatic, ado::adLockReadOnly,
+        {vb::Variant(vb::DateValue(dia)), vb::Variant(vb::Fecha(vb::DateValue(dia).serial + 1))});
+    for (; !rs.Eof(); rs.MoveNext()) r.push_back(vb::Texto(rs.Fields(0).Value()));
+    return r;
 }
 
 }  // namespace
@@ -45,7 +75,13 @@ DesmotadoraAlDia::DesmotadoraAlDia(vb::RelojFijo& reloj, PartesDeEntrega partes,
                                    std::function<void(int)> responder)
     : reloj_(reloj), partes_(std::move(partes)), responder_(std::move(responder)) {}
 
-void DesmotadoraAlDia::Preparar(const std::string& carpetaFicheros) {
+void DesmotadoraAlDia::Preparar(const std::string& carpetaFicheros, bool desmotar) {
+    desmotar_ = desmotar;
+    // The yields the bale-book sheets book the raw cotton and the seeds by.
+    if (desmotar)
+        vexa::ConexionBD->Execute(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Rendimiento_Teorico_Desmotacion = 33, "
+            "Porcentaje_Semillas = 55, Porcentaje_Aceites = 0, Aceites_Automatico = 0");
     vexa::ConexionBD->Execute(
         "UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Factoria = '01', Campaña = '2026', "
         "Directorio_FicherosIMPEXP = ?",
@@ -73,6 +109,10 @@ void DesmotadoraAlDia::Llevar(vb::Fecha desde, vb::Fecha hasta, const std::set<v
                         static_cast<long>(vb::Val(
                             centro + vb::Format(vb::Variant(static_cast<std::int32_t>(numero)), "0000"))));
             }
+        if (desmotar_) {
+            Balas("1", 3, d);
+            Balas("9", 1, d);
+        }
         std::string dicho;
         if (!Cerrar(d, &dicho))
             throw std::runtime_error("El día " + vb::FechaISO(d) + " no se cerró: " + dicho);
@@ -123,6 +163,27 @@ void DesmotadoraAlDia::Entrega(const std::string& centro, long numero, vb::Fecha
     t.Confirmar();
 }
 
+void DesmotadoraAlDia::Balas(const std::string& tren, int cuantas, vb::Fecha dia) {
+    reloj_.Fijar(ALas(dia, 12));
+    vexadat::Balas b;
+    b.Conexion(*vexa::ConexionBD);
+    for (int i = 0; i < cuantas; ++i) {
+        const long numero = UltimaBala(tren) + 1;
+        b.LimpiarCampos();
+        b.NumeroBala(vb::Format(vb::Variant(static_cast<std::int32_t>(numero)), "00000"));
+        b.TrenDesmotado(tren);
+        b.FechaCreacion(vb::DateValue(dia));
+        b.IdHigrometro(0);
+        b.Humedad(7.5F);
+        b.TurnoDesmotacion("A");
+        b.TipoBala(vexa::TrenDelLibroBalas(false, tren) ? "1" : "0");
+        b.PesoNeto(static_cast<std::int32_t>(200 + numero % 50));
+        b.NumeroPaqueteSSCC(0);
+        b.NumeroPaquete(0);
+        b.Añadir(true);
+    }
+}
+
 bool DesmotadoraAlDia::Cerrar(vb::Fecha dia, std::string* dicho) {
     reloj_.Fijar(ALas(dia, 19));
     const auto fallo = [&](const std::string& que) {
@@ -133,11 +194,34 @@ bool DesmotadoraAlDia::Cerrar(vb::Fecha dia, std::string* dicho) {
     if (vexa::ValidarEntregas({vexa::SiguienteNumeroRelacion(), dia, partes_.firmante}, t) !=
         vexa::ResultadoRelacion::Guardada)
         return fallo("hoja del Libro de Registro de Entradas");
+    // The bale books post the raw cotton ginned and the fibre and seeds made: before those books.
+    const std::string firmante =
+        vb::Texto(Valor("SELECT Cif_Nif FROM Terceros WHERE Id = ?", {vb::Variant(partes_.firmante)}));
+    for (const char* tren : {"1", "9"}) {
+        if (Numero("SELECT Count(*) FROM Balas WHERE Tren_Desmotado = ? AND Fecha_Creacion >= ? AND "
+                   "Fecha_Creacion < ? AND (Id_Hoja_Libro_Balas = 0 OR Id_Hoja_Libro_Balas IS NULL)",
+                   {vb::Variant(std::string(tren)), vb::Variant(vb::DateValue(dia)),
+                    vb::Variant(vb::Fecha(vb::DateValue(dia).serial + 1))}) == 0)
+            continue;
+        const vexa::HojaNueva h{vexa::TrenDelLibroBalas(true, tren),
+                                vb::Format(vb::Variant(vb::DateValue(dia)), "dd/mm/yyyy"), tren, firmante};
+        vexa::PlanHoja plan;
+        if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan))
+            return fallo("hoja del Libro de Balas del tren " + std::string(tren) + ": " + r->texto);
+        vexa::GrabarHojaLibroBalas(h, plan);
+    }
     {
         vexa::frmLibroContabilidadAlgodon libro;
         libro.Load();
         ventanas::PonerTexto(libro.txtNumeroHoja, vexa::SiguienteNumeroHoja());
         if (!libro.GuardarHoja(dia, partes_.firmante)) return fallo("hoja del Libro de Contabilidad");
+    }
+    for (const auto& producto : ProductosSinHoja(dia)) {
+        double id = 0;
+        std::string aviso;
+        if (const int r = vexa::CrearHojaLibro(vb::DateValue(dia), producto, firmante, id, &aviso); r != 0)
+            return fallo("hoja del libro de productos " + producto + " (" + std::to_string(r) +
+                         "): " + aviso);
     }
     // Closed the same evening: the close asks first whether to close today.
     responder_(ventanas::vbYes);
@@ -172,6 +256,25 @@ std::map<std::string, EntregaLlevada> DesmotadoraAlDia::Entregas() {
         const auto numero = [](const vb::Variant& x) { return vb::IsNumeric(x) ? vb::CLng(x) : 0L; };
         r[vb::Texto(v(0)) + "/" + vb::Texto(v(1))] = {vb::DateValue(vb::CDate(v(2))), numero(v(3)),
                                                       numero(v(4))};
+    }
+    return r;
+}
+
+std::map<std::pair<vb::Fecha, std::string>, std::string> DesmotadoraAlDia::HojasDeProduccion() {
+    std::map<std::pair<vb::Fecha, std::string>, std::string> r;
+    for (const char* sql :
+         {"SELECT Fecha_Creacion, 'balas ' || Tren_Desmotado, Numero_Hoja, Numero_Balas_Hoja, Peso_Hoja, "
+          "Numero_Balas_Acumuladas, Peso_Acumulado, Numero_Paquete_SSCC FROM Hojas_Libro_Balas",
+          "SELECT Fecha, 'productos ' || Tipo_Producto, Numero_Hoja, Total_Hoja_Entradas, "
+          "Total_Hoja_Salidas, "
+          "Total_Balas_Entradas, Existencias, Numero_Paquete_SSCC FROM Libro_Productos_Desmotacion"}) {
+        ado::Recordset rs;
+        rs.Open(sql, *vexa::ConexionBD, ado::adOpenStatic, ado::adLockReadOnly);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string linea;
+            for (int i = 2; i < 8; ++i) linea += vb::Texto(rs.Fields(i).Value()) + " ";
+            r[{vb::DateValue(vb::CDate(rs.Fields(0).Value())), vb::Texto(rs.Fields(1).Value())}] += linea;
+        }
     }
     return r;
 }

@@ -38,8 +38,10 @@ public:
     // clerk's answer to the next question (closing today asks first).
     DesmotadoraAlDia(vb::RelojFijo& reloj, PartesDeEntrega partes, std::function<void(int)> responder);
 
-    // The gin's configuration a daily file needs (code "01", the campaign, the files' folder).
-    void Preparar(const std::string& carpetaFicheros);
+    // The gin's configuration a daily file needs (code "01", the campaign, the files' folder). With
+    // `desmotar`, every working day also gins: bales of fibre stand 1 and of high-impurity stand 9 at
+    // noon, and in the evening both bale books' sheets and every products book's sheet of the day.
+    void Preparar(const std::string& carpetaFicheros, bool desmotar = false);
 
     // Every day from `desde` to `hasta` but weekends and `festivos`: loads typed in the morning (per
     // centre, `porCentro` of centre "00" and one fewer of centre "01"), numbered on from each centre's
@@ -50,8 +52,11 @@ public:
 
     // One load stored as reception stores it, typed at 09:00 of `dia` (the clock left there).
     void Entrega(const std::string& centro, long numero, vb::Fecha dia, long anexo);
-    // The day's evening: its register sheet, raw-cotton sheet, close and daily file. False, with what the
-    // program said, if one of them was refused.
+    // Bales of one stand as the bale editor stores them, made at noon of `dia` (the clock left there).
+    void Balas(const std::string& tren, int cuantas, vb::Fecha dia);
+    // The day's evening: its register sheet, bale-book sheets (when the gin gins), raw-cotton sheet,
+    // products books' sheets, close and daily file. False, with what the program said, if one of them
+    // was refused.
     bool Cerrar(vb::Fecha dia, std::string* dicho = nullptr);
     // The daily file of the last close. One that takes the number of a file whose close was undone
     // replaces it, the clerk answering yes when asked. False, with what the program said, if refused.
@@ -59,6 +64,9 @@ public:
 
     // Every stored load by centre and number ("00/000003"), read now.
     static std::map<std::string, EntregaLlevada> Entregas();
+    // Every sheet of both bale books and of every products book, by day, book and stand or product, with
+    // its number, totals and the daily file that sent it, one line each, read now.
+    static std::map<std::pair<vb::Fecha, std::string>, std::string> HojasDeProduccion();
     // Every close by day and the daily file that sent it, read now.
     static std::vector<std::pair<vb::Fecha, long>> Cierres();
 
@@ -66,6 +74,7 @@ private:
     vb::RelojFijo& reloj_;
     PartesDeEntrega partes_;
     std::function<void(int)> responder_;
+    bool desmotar_ = false;
 };
 
 }  // namespace pruebas

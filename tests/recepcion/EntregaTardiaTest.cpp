@@ -479,9 +479,25 @@ protected:
         gin = std::make_unique<pruebas::DesmotadoraAlDia>(
             *reloj, pruebas::PartesDeEntrega{personal, transportista, cultivador, "01000002"},
             [this](int respuesta) { ui->ResponderMsgBox(respuesta); });
-        gin->Preparar(carpeta.string());
-        gin->Llevar(Dia(8), Dia(13), {Dia(12)});
+        gin->Preparar(carpeta.string(), Desmota());
+        // Day by day, the books agree each evening.
+        for (int d = 8; d <= 13; ++d) {
+            gin->Llevar(Dia(d), Dia(d), {Dia(12)});
+            ASSERT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{}) << d;
+        }
+        if (!Desmota()) return;
+        // Each working day holds a sheet of both bale books and of every products book that took the
+        // day's bales: fibre, high-impurity fibre and seeds.
+        std::string hojas;
+        for (const auto& [clave, hoja] : pruebas::DesmotadoraAlDia::HojasDeProduccion())
+            hojas += vb::Format(vb::Variant(clave.first), "dd") + " " + clave.second + "; ";
+        EXPECT_EQ(
+            hojas,
+            "08 balas 1; 08 balas 9; 08 productos F; 08 productos G; 08 productos S; 09 balas 1; 09 balas 9; "
+            "09 productos F; 09 productos G; 09 productos S; 13 balas 1; 13 balas 9; 13 productos F; 13 "
+            "productos G; 13 productos S; ");
     }
+    virtual bool Desmota() const { return false; }
     // The loads the way's acts carry out, each through its window or routine; the ticket typed with its
     // own quality document at its centre (the list's item).
     void Seguir(const vexadat::CaminoSalida& camino, const std::string& centro, const std::string& calidad) {
@@ -532,6 +548,7 @@ protected:
             }
         }
     }
+    void Probar();
     std::unique_ptr<pruebas::DesmotadoraAlDia> gin;
 };
 
@@ -540,7 +557,7 @@ protected:
 // close and daily file. The books agree, the ticket is stored under its own day, the loads the way
 // deletes come back with the numbers that follow and their own quality documents, and every other
 // load, quality document and earlier close keeps what it had.
-TEST_P(EntregaOlvidada, SeGuardaConSuFechaSiguiendoElCaminoNumerado) {
+void EntregaOlvidada::Probar() {
     using T = vexadat::ActoSalida::Tipo;
     struct Caso {
         std::string nombre, centro;
@@ -590,6 +607,7 @@ TEST_P(EntregaOlvidada, SeGuardaConSuFechaSiguiendoElCaminoNumerado) {
     const std::string dia = vb::Format(vb::Variant(Dia(c.dia)), "dd/mm/yyyy");
     const auto antes = pruebas::DesmotadoraAlDia::Entregas();
     const auto cierresAntes = pruebas::DesmotadoraAlDia::Cierres();
+    const auto hojasAntes = pruebas::DesmotadoraAlDia::HojasDeProduccion();
     const long propuesto =
         static_cast<long>(vb::Val(Valor(
             "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '" + c.centro + "'"))) +
@@ -648,7 +666,28 @@ TEST_P(EntregaOlvidada, SeGuardaConSuFechaSiguiendoElCaminoNumerado) {
         if (d < Dia(c.dia))
             EXPECT_NE(std::find(cierres.begin(), cierres.end(), std::pair{d, paquete}), cierres.end());
     EXPECT_EQ(cierres.back().first, Dia(14));
+    // No way here touches what the bale books and the products books hold.
+    auto hojas = pruebas::DesmotadoraAlDia::HojasDeProduccion();
+    std::erase_if(hojas, [this](const auto& h) { return h.first.first >= Dia(14); });
+    EXPECT_EQ(hojas, hojasAntes);
     for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
 }
 
+TEST_P(EntregaOlvidada, SeGuardaConSuFechaSiguiendoElCaminoNumerado) {
+    Probar();
+}
+
 INSTANTIATE_TEST_SUITE_P(LibrosAlDia, EntregaOlvidada, ::testing::Range(0, 5));
+
+// The same gin ginning every working day: bales of stand 1 and of high-impurity stand 9, both bale
+// books' sheets and every products book's sheets made each evening before the close.
+class EntregaOlvidadaDesmotando : public EntregaOlvidada {
+protected:
+    bool Desmota() const override { return true; }
+};
+
+TEST_P(EntregaOlvidadaDesmotando, SeGuardaConSuFechaSiguiendoElCaminoNumerado) {
+    Probar();
+}
+
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, EntregaOlvidadaDesmotando, ::testing::Range(0, 5));
