@@ -75,7 +75,8 @@ DesmotadoraAlDia::DesmotadoraAlDia(vb::RelojFijo& reloj, PartesDeEntrega partes,
                                    std::function<void(int)> responder)
     : reloj_(reloj), partes_(std::move(partes)), responder_(std::move(responder)) {}
 
-void DesmotadoraAlDia::Preparar(const std::string& carpetaFicheros, bool desmotar) {
+void DesmotadoraAlDia::Preparar(const std::string& carpetaFicheros, bool desmotar,
+                                const std::string& campana) {
     desmotar_ = desmotar;
     // The yields the bale-book sheets book the raw cotton and the seeds by.
     if (desmotar)
@@ -83,12 +84,12 @@ void DesmotadoraAlDia::Preparar(const std::string& carpetaFicheros, bool desmota
             "UPDATE Configuracion_VEXA_Desmotadora SET Rendimiento_Teorico_Desmotacion = 33, "
             "Porcentaje_Semillas = 55, Porcentaje_Aceites = 0, Aceites_Automatico = 0");
     vexa::ConexionBD->Execute(
-        "UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Factoria = '01', Campaña = '2026', "
+        "UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Factoria = '01', Campaña = ?, "
         "Directorio_FicherosIMPEXP = ?",
-        {vb::Variant(carpetaFicheros)});
+        {vb::Variant(campana), vb::Variant(carpetaFicheros)});
     vexa::LeerConfiguracionVEXADesmotadora();
     // What a workstation reads from its own settings, as the office's are.
-    for (const auto& [clave, valor] : {std::pair<const char*, const char*>{"Campaña", "2026"},
+    for (const auto& [clave, valor] : {std::pair<const char*, std::string>{"Campaña", campana},
                                        {"Kilos_Brutos_Max", "30000"},
                                        {"Margen_Tara_Vehiculos", "500"}})
         vexa::ColConfiguracion.Asignar(clave, vb::Variant(std::string(valor)));

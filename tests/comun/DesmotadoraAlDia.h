@@ -41,7 +41,8 @@ public:
     // The gin's configuration a daily file needs (code "01", the campaign, the files' folder). With
     // `desmotar`, every working day also gins: bales of fibre stand 1 and of high-impurity stand 9 at
     // noon, and in the evening both bale books' sheets and every products book's sheet of the day.
-    void Preparar(const std::string& carpetaFicheros, bool desmotar = false);
+    void Preparar(const std::string& carpetaFicheros, bool desmotar = false,
+                  const std::string& campana = "2026");
 
     // Every day from `desde` to `hasta` but weekends and `festivos`: loads typed in the morning (per
     // centre, `porCentro` of centre "00" and one fewer of centre "01"), numbered on from each centre's

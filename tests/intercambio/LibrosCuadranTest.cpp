@@ -20,6 +20,7 @@
 #include "PruebaIntercambio.h"
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "comun/DesmotadoraAlDia.h"
 #include "comun/Libros.h"
 #include "datos/Balas.h"
 #include "datos/CultivadoresEntregas.h"
@@ -1605,6 +1606,16 @@ public:
     }
     // The clock at 8 o'clock of that day of October.
     void DiaDeTrabajo(int dia) { DiaDeTrabajo(F(dia, 10)); }
+    // The gin kept every working day from `desde` to `hasta` but `festivos`: both centres' loads, its
+    // bales, every book's sheets, the close and the daily file each evening.
+    void DesmotadoraLlevada(vb::Fecha desde, vb::Fecha hasta, const std::set<vb::Fecha>& festivos) {
+        pruebas::DesmotadoraAlDia gin(base.Reloj(),
+                                      {firmante, transportista, cultivadores.front(), "01000001"},
+                                      [this](int respuesta) { usuario->ResponderMsgBox(respuesta); });
+        gin.Preparar((base.Carpeta() / "diarios").string(), true, "2023");
+        gin.Llevar(desde, hasta, festivos);
+        ASSERT_EQ(ComprobarLibros(*vexa::ConexionBD), std::vector<std::string>{});
+    }
     void DiaDeTrabajo(vb::Fecha dia) { base.Reloj().Fijar(vb::DateAdd("h", 8, dia)); }
     void Cerrado(int dia) { Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(dia, 10))}}); }
     // The raw-cotton sheet of that day through its window, as the clerk asks it until no entry up to
@@ -2110,6 +2121,33 @@ INSTANTIATE_TEST_SUITE_P(
                    "01100004. Después, por este orden, haga la hoja " +
                        kAlgodonBruto + " del 02/10/2023",
                    false, false, true},
+        // A gin kept every working day (a holiday among them), closed and sent to Friday; on Monday a
+        // bale of Tuesday turns up. Its sheet's way, followed, reaches Monday's close with the books
+        // agreeing and every earlier close keeping its daily file.
+        CasoCamino{
+            "bala tardía en una desmotadora llevada al día, a su hoja y al cierre del lunes",
+            [](LibrosCuadran& p) {
+                p.DesmotadoraLlevada(F(2, 10), F(6, 10), {F(5, 10)});
+                p.DiaDeTrabajo(9);
+                std::mt19937 azar(5);
+                p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(9, 10));
+                const long ultima = p.SiguienteBala("1") - 1;
+                vexa::ConexionBD->Execute(
+                    "UPDATE Balas SET Fecha_Creacion = ? WHERE Tren_Desmotado = '1' AND Numero_Bala = ?",
+                    {vb::Variant(F(3, 10)), vb::Variant(LibrosCuadran::Cifras(ultima, "00000"))});
+            },
+            [](LibrosCuadran& p) { return p.IntentoHojaBalas("1", F(3, 10)); },
+            "La bala 01100013: la hoja 0002 del Libro de Balas ya recoge las balas del tren 1 del "
+            "03/10/2023, y "
+            "una hoja no cambia; su número sigue a la última bala de la hoja 0004, la última del tren 1",
+            false, false, true,
+            [](LibrosCuadran&) {
+                // Every earlier close keeps the daily file that sent it.
+                std::string cierres;
+                for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres())
+                    cierres += vb::Format(vb::Variant(dia), "dd") + "/" + std::to_string(paquete) + " ";
+                EXPECT_EQ(cierres, "02/1 03/2 04/3 06/4 09/0 ");
+            }},
         // The sheet of the 3rd refused (217) for that bale: its way as acts, the 2nd's sheet deleted and
         // made again, carried out, lets it be made. Deleting the bale is no way: the 3rd's bale follows it.
         CasoCamino{"hoja del día siguiente a una bala tardía (217)",
