@@ -1970,6 +1970,14 @@ void EntregasTras(LibrosCuadran& p, const std::vector<int>& dias, int hoy) {
     p.DiaDeTrabajo(hoy);
 }
 
+// The gin kept to Friday and closed on Monday: every earlier close keeps the daily file that sent it.
+void CierresConSuFichero(LibrosCuadran&) {
+    std::string cierres;
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres())
+        cierres += vb::Format(vb::Variant(dia), "dd") + "/" + std::to_string(paquete) + " ";
+    EXPECT_EQ(cierres, "02/1 03/2 04/3 06/4 09/0 ");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, CaminosDeLosLibros,
     ::testing::Values(
@@ -2122,8 +2130,8 @@ INSTANTIATE_TEST_SUITE_P(
                        kAlgodonBruto + " del 02/10/2023",
                    false, false, true},
         // A gin kept every working day (a holiday among them), closed and sent to Friday; on Monday a
-        // bale of Tuesday turns up. Its sheet's way, followed, reaches Monday's close with the books
-        // agreeing and every earlier close keeping its daily file.
+        // bale of Tuesday turns up, stored as an older build stored it. Its sheet's way, followed, reaches
+        // Monday's close with the books agreeing and every earlier close keeping its daily file.
         CasoCamino{
             "bala tardía en una desmotadora llevada al día, a su hoja y al cierre del lunes",
             [](LibrosCuadran& p) {
@@ -2138,16 +2146,28 @@ INSTANTIATE_TEST_SUITE_P(
             },
             [](LibrosCuadran& p) { return p.IntentoHojaBalas("1", F(3, 10)); },
             "La bala 01100013: la hoja 0002 del Libro de Balas ya recoge las balas del tren 1 del "
-            "03/10/2023, y "
-            "una hoja no cambia; su número sigue a la última bala de la hoja 0004, la última del tren 1",
-            false, false, true,
-            [](LibrosCuadran&) {
-                // Every earlier close keeps the daily file that sent it.
-                std::string cierres;
-                for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres())
-                    cierres += vb::Format(vb::Variant(dia), "dd") + "/" + std::to_string(paquete) + " ";
-                EXPECT_EQ(cierres, "02/1 03/2 04/3 06/4 09/0 ");
-            }},
+            "03/10/2023, y una hoja no cambia; su número sigue a la última bala de la hoja 0004, la última "
+            "del tren 1",
+            false, false, true, CierresConSuFichero},
+        // The same gin on Monday: a load and bales typed and none of the day's sheets made, the close
+        // refused for the load alone (the bales' sheets have their week); its way, followed, closes
+        // Monday with the books agreeing and every earlier close keeping its daily file.
+        CasoCamino{
+            "cierre del lunes sin hojas en una desmotadora llevada al día",
+            [](LibrosCuadran& p) {
+                p.DesmotadoraLlevada(F(2, 10), F(6, 10), {F(5, 10)});
+                p.DiaDeTrabajo(9);
+                std::mt19937 azar(7);
+                p.EntregaPorClase(*vexa::ConexionBD, azar);
+                p.BalasPorClase(*vexa::ConexionBD, "1", 2, azar, F(9, 10));
+                p.DiaDeTrabajo(10);
+            },
+            [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
+            "La entrega sin hoja del Libro de Registro de Entradas: 01000009 del 09/10/2023. Para cerrarlo, "
+            "por este orden: 1. Haga la hoja del Libro de Registro de Entradas del 09/10/2023. 2. Cierre el "
+            "día "
+            "09/10/2023 en Cierre del Día.",
+            false, false, false, CierresConSuFichero},
         // The sheet of the 3rd refused (217) for that bale: its way as acts, the 2nd's sheet deleted and
         // made again, carried out, lets it be made. Deleting the bale is no way: the 3rd's bale follows it.
         CasoCamino{"hoja del día siguiente a una bala tardía (217)",
