@@ -131,14 +131,6 @@ std::string MotivoCierre(const std::string& codigo, vb::Fecha dia, const std::op
            QuienReabre("guarde de nuevo la bala " + codigo, dia, *cierre);
 }
 
-std::string MotivoOrden(const std::string& codigo, vb::Fecha dia, const std::string& inferior,
-                        vb::Fecha diaInferior) {
-    return "La bala " + codigo + " del " + TextoDia(dia) + " es de un día anterior al de la bala " +
-           inferior + ", de número inferior, del " + TextoDia(diaInferior) +
-           ". Una bala no puede tener fecha de creación anterior a otra de número inferior: corrija su "
-           "fecha.";
-}
-
 bool NumeroDeBala(std::string_view numero) {
     return Balas::NumeroNoValido(numero).empty();
 }
@@ -151,17 +143,50 @@ bool Ocupada(const vb::Variant& id) {
     return !id.esNull() && !id.esEmpty() && !vb::Texto(id).empty() && vb::CDbl(id) != 0;
 }
 
-// The stand's stored bale numbered just below `cinco` (five digits) that has a day, with that day,
-// through the numbers' index.
-std::optional<std::pair<std::string, vb::Fecha>> BalaDeDebajo(ado::Connection& c, std::string_view tren,
-                                                              const std::string& cinco) {
+// The stand's stored bale numbered just below `cinco` (five digits), or with `encima` just above it,
+// that has a day, with that day, through the numbers' index.
+std::optional<std::pair<std::string, vb::Fecha>> BalaVecina(ado::Connection& c, std::string_view tren,
+                                                            const std::string& cinco, bool encima = false) {
     ado::Recordset rs;
-    rs.Open(
-        "SELECT Numero_Bala, Fecha_Creacion FROM Balas WHERE Numero_Bala < ? AND +Tren_Desmotado = ? AND "
-        "+Fecha_Creacion IS NOT NULL ORDER BY Numero_Bala DESC LIMIT 1",
-        c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(cinco), vb::Variant(std::string(tren))});
+    rs.Open(encima
+                ? "SELECT Numero_Bala, Fecha_Creacion FROM Balas WHERE Numero_Bala > ? AND +Tren_Desmotado = "
+                  "? AND +Fecha_Creacion IS NOT NULL ORDER BY Numero_Bala LIMIT 1"
+                : "SELECT Numero_Bala, Fecha_Creacion FROM Balas WHERE Numero_Bala < ? AND +Tren_Desmotado = "
+                  "? AND +Fecha_Creacion IS NOT NULL ORDER BY Numero_Bala DESC LIMIT 1",
+            c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(cinco), vb::Variant(std::string(tren))});
     if (rs.Eof()) return std::nullopt;
     return std::pair{vb::Texto(rs.Fields(0).Value()), vb::DateValue(vb::CDate(rs.Fields(1).Value()))};
+}
+
+// Why bale `numero` (five digits) of `dia` is refused for the bale numbered just below it, `inferior`
+// of `diaInferior`. Where that one is stored and is the odd one out (of a day the books never take, or
+// later than the stored bale above while the one below it is not) and the day brought suits it, its
+// date is the one to change; otherwise the bale's own.
+std::string MotivoOrden(ado::Connection& c, const std::string& factoria, const std::string& tren,
+                        const std::string& numero, vb::Fecha dia, const std::string& inferior,
+                        vb::Fecha diaInferior, bool inferiorGuardada) {
+    const std::string motivo =
+        "La bala " + Codigo(factoria, tren, numero) + " del " + TextoDia(dia) +
+        " es de un día anterior al de la bala " + Codigo(factoria, tren, inferior) +
+        ", de número inferior, del " + TextoDia(diaInferior) +
+        ". Una bala no puede tener fecha de creación anterior a otra de número inferior: ";
+    if (inferiorGuardada) {
+        const auto bajo = BalaVecina(c, tren, inferior);
+        std::string porque;
+        if (!FechaNoAdmitidaEnLibros(c, diaInferior, {}).empty())
+            porque = "es de un día que los libros no recogen";
+        else if (const auto encima = BalaVecina(c, tren, numero, true);
+                 bajo && encima && encima->second < diaInferior && !(encima->second < bajo->second))
+            porque = "es posterior también a la de la bala " + Codigo(factoria, tren, encima->first) +
+                     ", de número superior, del " + TextoDia(encima->second);
+        if (!porque.empty() && (!bajo || !(dia < bajo->second))) {
+            ActoSalida cambiar{ActoSalida::Tipo::CambiarFecha, tren, {}, inferior, dia};
+            cambiar.factoria = factoria;
+            return motivo + "la que está fuera de orden es la bala " + Codigo(factoria, tren, inferior) +
+                   ", cuya fecha " + porque + ". " + CaminoSalida{{cambiar}}.Texto();
+        }
+    }
+    return motivo + "corrija su fecha.";
 }
 
 }  // namespace
@@ -178,10 +203,10 @@ std::string Balas::FechaNoAdmitida(ado::Connection& c, std::string_view tren, st
     // their days, a lower number of a later day is that one if there is any; where an older build left
     // them out of order, the bale still follows it. A number that is none is the number rule's to refuse.
     if (!NumeroDeBala(numero)) return {};
-    const auto debajo = BalaDeDebajo(c, tren, CincoCifras(numero));
+    const auto debajo = BalaVecina(c, tren, CincoCifras(numero));
     if (!debajo || !(dia < debajo->second)) return {};
-    return MotivoOrden(CodigoCompleto(c, tren, numero), dia, CodigoCompleto(c, tren, debajo->first),
-                       debajo->second);
+    return MotivoOrden(c, Factoria(c), std::string(tren), CincoCifras(numero), dia, debajo->first,
+                       debajo->second, true);
 }
 
 std::vector<std::string> Balas::FechasNoAdmitidas(ado::Connection& c, const std::vector<BalaTraida>& balas) {
@@ -217,7 +242,8 @@ std::vector<std::string> Balas::FechasNoAdmitidas(ado::Connection& c, const std:
             g.libre = !Ocupada(rs.Fields(3).Value()) && !Ocupada(rs.Fields(4).Value());
         }
         std::optional<std::pair<std::string, vb::Fecha>> inferior =
-            BalaDeDebajo(c, tren, propias.begin()->first);
+            BalaVecina(c, tren, propias.begin()->first);
+        bool inferiorGuardada = true;  // `inferior` as stored, not as the package brings it
         // Every number of the stand in the range, stored or brought, in order.
         std::map<std::string, std::optional<std::size_t>> numeros;
         for (const auto& [numero, g] : guardadas) numeros[numero];
@@ -237,16 +263,20 @@ std::vector<std::string> Balas::FechasNoAdmitidas(ado::Connection& c, const std:
                     if (l->second) motivo = FechaNoAdmitidaEnLibros(c, dia, "La bala " + codigo);
                     if (motivo.empty()) motivo = MotivoCierre(codigo, dia, cierre);
                     if (motivo.empty() && inferior && dia < inferior->second)
-                        motivo = MotivoOrden(codigo, dia, Codigo(factoria, tren, inferior->first),
-                                             inferior->second);
+                        motivo = MotivoOrden(c, factoria, tren, numero, dia, inferior->first,
+                                             inferior->second, inferiorGuardada);
                     if (motivo.empty()) {
                         inferior = {numero, dia};
+                        inferiorGuardada = false;
                         continue;
                     }
                 }
             }
             // Refused or not stored over, the stored bale stays where it was.
-            if (guardada && g->second.dia) inferior = {numero, *g->second.dia};
+            if (guardada && g->second.dia) {
+                inferior = {numero, *g->second.dia};
+                inferiorGuardada = true;
+            }
         }
     }
     return motivos;

@@ -80,6 +80,7 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
         nombres.push_back("otras " + std::to_string(numeros.size() - kNombradas));
     const std::string estaBala = (numeros.size() > 1 ? "las balas " : "la bala ") + Enumerar(nombres);
     const bool varias = !entregaHasta.empty() && entregaHasta != entrega;
+    const std::string libro = libros.empty() ? std::string("libro") : libros.front();
     switch (tipo) {
         case T::BorrarHojasLibros: {
             std::vector<std::string> deLibros;
@@ -104,9 +105,11 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
                                          : "vuelva a crear las ") +
                    (libros.size() == 1 ? "de ese libro" : "de esos libros");
         case T::CrearHojaLibro:
-            return (siBorrada ? "vuelva a hacer la hoja del " : "haga la hoja del ") +
-                   (libros.empty() ? std::string("libro") : libros.front()) + " del " + Dia(dia) +
-                   (siBorrada ? " si la ha borrado" : "");
+            return (siBorrada ? "vuelva a hacer la hoja del " : "haga la hoja del ") + libro + " del " +
+                   Dia(dia) + (siBorrada ? " si la ha borrado" : "");
+        case T::CorregirApuntes:
+            return "corrija en " + ventana + " la fecha de los apuntes sin hoja del " + libro + " del " +
+                   Dia(dia) + " (o bórrelos si sobran)";
         case T::BorrarBala:
             return "borre " + estaBala;
         case T::SacarDeLote:
@@ -245,9 +248,17 @@ std::string CaminoSalida::Numerado(const std::string& separador) const {
 }
 
 CaminoSalida SalidaApuntesSinHoja(const std::string& libro, const std::vector<vb::Fecha>& dias,
-                                  const std::vector<HojaDeLibro>& posteriores) {
+                                  const std::vector<HojaDeLibro>& posteriores,
+                                  const std::vector<vb::Fecha>& fuera, const std::string& ventana) {
     using T = ActoSalida::Tipo;
     CaminoSalida camino;
+    for (const vb::Fecha dia : fuera) {
+        ActoSalida a{T::CorregirApuntes};
+        a.dia = dia;
+        a.libros = {libro};
+        a.ventana = ventana;
+        camino.actos.push_back(std::move(a));
+    }
     if (dias.empty()) return camino;
     std::vector<vb::Fecha> hacer = dias;
     if (!posteriores.empty()) {

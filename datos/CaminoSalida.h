@@ -22,6 +22,8 @@ struct ActoSalida {
         CrearHoja,          // the bale-book sheet of stand `tren` and day `dia`
         CrearHojasLibros,   // the sheets of `libros` made again, from day `dia`
         CrearHojaLibro,     // the sheet of the book `libros[0]` of day `dia` (its entries on no sheet)
+        CorregirApuntes,    // the entries of day `dia` on no sheet of `libros[0]`, a day no sheet may
+                            // bear (an older build stored them), given their day or deleted in `ventana`
         BorrarBala,         // bale `bala` of stand `tren` deleted
         SacarDeLote,        // bale `bala` of stand `tren` taken out of lot `lote` (to change its date)
         VolverALote,        // bale `bala` of stand `tren` put back in lot `lote`
@@ -66,6 +68,7 @@ struct ActoSalida {
     // CrearHojaLibro, CrearHojasLibros: only the sheets the branch the clerk took deleted (another branch
     // leaves them as they are).
     bool siBorrada = false;
+    std::string ventana;  // CorregirApuntes: the window that lists those entries
     bool operator==(const ActoSalida&) const = default;
     // The act as an order to the clerk, starting in lower case ("borre la bala 01100004"); `anterior`
     // is the act before it in its way, if any (an act after the deletion of the same sheet says "vuelva
@@ -111,8 +114,11 @@ struct HojaDeLibro {
 // first): the sheet of each of those days. When the book already has sheets from the first of them
 // on (`posteriores`, by date), those are deleted first, the last first, and made again among the
 // new ones in date order; when one of them cannot be deleted, only who alone can mend it.
+// The entries of days no sheet may bear (`fuera`, stored so by an older build) have their day
+// corrected, or are deleted, in `ventana` first.
 CaminoSalida SalidaApuntesSinHoja(const std::string& libro, const std::vector<vb::Fecha>& dias,
-                                  const std::vector<HojaDeLibro>& posteriores);
+                                  const std::vector<HojaDeLibro>& posteriores,
+                                  const std::vector<vb::Fecha>& fuera = {}, const std::string& ventana = {});
 // The way as the clerk reads it after the refusal: its sentence, or who alone can mend it.
 std::string TextoSalida(const CaminoSalida& camino);
 

@@ -297,6 +297,16 @@ std::string ClaseTabla::DiaNoAdmitido(ado::Connection& c, vb::Fecha dia) {
     return FechaNoAdmitidaEnLibros(c, dia, diaLibros_.second ? diaLibros_.second : "");
 }
 
+std::vector<vb::Fecha> ClaseTabla::SacarDiasNoAdmitidos(ado::Connection& c, std::vector<vb::Fecha>& dias) {
+    std::vector<vb::Fecha> fuera;
+    std::erase_if(dias, [&](vb::Fecha dia) {
+        if (DiaNoAdmitido(c, dia).empty()) return false;
+        fuera.push_back(dia);
+        return true;
+    });
+    return fuera;
+}
+
 void ClaseTabla::ComprobarDia(ado::Connection& c, ado::Recordset* fila, const char* fuente) {
     if (!diaLibros_.first) return;
     const vb::Variant antes = fila ? fila->Fields(diaLibros_.first).Value() : vb::Variant();

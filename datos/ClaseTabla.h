@@ -122,6 +122,9 @@ public:
     // or before the campaign's season, said of the row as the class names it. Añadir asks it, and
     // Actualizar when the day changes, inside their write level.
     virtual std::string DiaNoAdmitido(ado::Connection& c, vb::Fecha dia);
+    // Takes out of `dias` the days DiaNoAdmitido refuses and gives them, in their order: what an older
+    // build stored on such a day no row of this class can ever take.
+    std::vector<vb::Fecha> SacarDiasNoAdmitidos(ado::Connection& c, std::vector<vb::Fecha>& dias);
     void LimpiarCampos();
 
     // The shared-object rule in one call: re-reads the row by Id (-9000 when it is gone), applies

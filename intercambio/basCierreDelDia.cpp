@@ -319,13 +319,19 @@ void HojasDeLibrosYCierre(vexadat::CaminoSalida& camino, const std::vector<HojaP
             primero = c;
     };
     for (const auto& h : hojas) debido(h.dia);
-    for (const auto& [libro, fechas] : dias)
-        for (const vb::Fecha d : fechas) {
+    for (const auto& [libro, fechas] : dias) {
+        // A day no sheet may bear is not made: its entries are mended in their window first.
+        std::vector<vb::Fecha> orden(fechas.begin(), fechas.end());
+        (libro.empty() ? static_cast<vexadat::ClaseTabla&>(*oLibroContabilidadAlgodon)
+                       : *oLibroProductosDesmotacion)
+            .SacarDiasNoAdmitidos(*ConexionBD, orden);
+        for (const vb::Fecha d : orden) {
             debido(d);
             camino.actos.push_back({T::CrearHojaLibro});
             camino.actos.back().dia = d;
             camino.actos.back().libros = {nombre(libro)};
         }
+    }
     camino.actos.push_back({T::CerrarElDia});
     camino.actos.back().dia = primero.value_or(vb::DateValue(cierre));
     if (primero) camino.actos.back().hasta = vb::DateValue(cierre);
@@ -603,6 +609,9 @@ vexadat::CaminoSalida SalidaAsientosSinHoja(vb::Fecha cierre) {
     // Then the deleted sheets made again among the days on no sheet, each book's in date order, and
     // the close.
     std::vector<std::pair<std::string, vb::Fecha>> borradas;
+    for (const auto& c : libros)
+        for (const auto& a : c.actos)
+            if (a.tipo == T::CorregirApuntes) camino.actos.push_back(a);
     for (const auto& c : libros)
         for (const auto& a : c.actos)
             if (a.tipo == T::BorrarHojasLibros) {

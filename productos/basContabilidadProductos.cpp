@@ -110,6 +110,13 @@ bool AsientoEnDiaCerrado(const vb::Fecha& fecha) {
     return DiaCerrado(vb::DateAdd("d", 7, fecha));
 }
 
+bool AsientoGuardadoEnDiaCerrado(const vb::Fecha& fecha) {
+    // No sheet bears a day the books never take: an entry an older build stored on one stays open to
+    // be corrected or deleted whatever the closes after it.
+    return AsientoEnDiaCerrado(fecha) &&
+           oLibroProductosDesmotacion->DiaNoAdmitido(*ConexionBD, fecha).empty();
+}
+
 std::string TextoDiaCerrado(const std::string& accion) {
     return "Siete días posteriores a la fecha de este asiento está cerrado.\nNo se procesará la " + accion +
            " solicitada.";
@@ -406,7 +413,7 @@ void BorrarAsiento(double idAsiento) {
     // The list checked these before asking; another workstation may have booked the entry or closed
     // its day since.
     if (MensajeAsientoProtegido(true)) Rechazar("BorrarAsiento", TextoMensaje(710));
-    if (AsientoEnDiaCerrado(oProductosDesmotacion->FechaAsiento()))
+    if (AsientoGuardadoEnDiaCerrado(oProductosDesmotacion->FechaAsiento()))
         Rechazar("BorrarAsiento", TextoDiaCerrado("baja"));
     const std::string operacion = oProductosDesmotacion->EntradaSalida();
     const std::string tipo = oProductosDesmotacion->TipoProducto();
@@ -524,9 +531,13 @@ std::vector<vb::Fecha> DiasConAsientosSinHoja(const std::string& tipoProducto, c
 
 vexadat::CaminoSalida SalidaAsientosAnteriores(const vb::Fecha& fecha, const std::string& tipoProducto,
                                                bool conSuDia) {
-    const std::vector<vb::Fecha> dias =
+    std::vector<vb::Fecha> dias =
         DiasConAsientosSinHoja(tipoProducto, vb::DateAdd("d", conSuDia ? 1 : 0, vb::DateValue(fecha)));
-    if (dias.empty()) return {};
+    // A day no sheet may bear (an older build stored the entry so) is mended in the entries' window.
+    constexpr const char* kVentana = "Contabilidad Productos de la Desmotación";
+    const std::vector<vb::Fecha> fuera = oLibroProductosDesmotacion->SacarDiasNoAdmitidos(*ConexionBD, dias);
+    if (dias.empty())
+        return vexadat::SalidaApuntesSinHoja(NombreLibro(tipoProducto), dias, {}, fuera, kVentana);
     // A day on or before the product's last sheet is booked only once the sheets from it on are deleted.
     std::vector<vexadat::HojaDeLibro> posteriores;
     const vexadat::Lista hojas = oLibroProductosDesmotacion->LeerLista(
@@ -540,7 +551,7 @@ vexadat::CaminoSalida SalidaAsientosAnteriores(const vb::Fecha& fecha, const std
         posteriores.push_back({vb::Texto((*hojas)(0, i)), dia, AsientoEnDiaCerrado(dia),
                                !paquete.esNull() && !paquete.esEmpty() && vb::CDbl(paquete) != 0});
     }
-    return vexadat::SalidaApuntesSinHoja(NombreLibro(tipoProducto), dias, posteriores);
+    return vexadat::SalidaApuntesSinHoja(NombreLibro(tipoProducto), dias, posteriores, fuera, kVentana);
 }
 
 std::string BalasQueEsperaHojaLibro(const vb::Fecha& fechaHoja, const std::string& tipoProducto,

@@ -38,6 +38,8 @@ bool LeerStockBala(const std::string& numeroBala, const std::string& tipo, const
 
 // True when the day seven days after `fecha` is closed: no entry of that date may change.
 bool AsientoEnDiaCerrado(const vb::Fecha& fecha);
+// The same for a stored entry dated `fecha`, which a day no book sheet may bear leaves open.
+bool AsientoGuardadoEnDiaCerrado(const vb::Fecha& fecha);
 // The message refusing a change of an entry on a closed day (accion: "acción" or "baja").
 std::string TextoDiaCerrado(const std::string& accion);
 // True when a products-book sheet of the product is dated on or after `fecha`.

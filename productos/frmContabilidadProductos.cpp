@@ -207,7 +207,7 @@ void frmContabilidadProductos::AccionBorrar() {
                 MostrarMensaje(710);
                 continue;
             }
-            if (AsientoEnDiaCerrado(oProductosDesmotacion->FechaAsiento())) {
+            if (AsientoGuardadoEnDiaCerrado(oProductosDesmotacion->FechaAsiento())) {
                 ventanas::Avisar(TextoDiaCerrado("baja"), ventanas::vbExclamation);
                 break;
             }
@@ -442,7 +442,7 @@ bool frmGestionContabilidadProductos::ComprobarDatos() {
     const bool cerrado =
         AsientoEnDiaCerrado(*fecha) || (ModoGestionContabilidadProductos == "Modificar" &&
                                         oProductosDesmotacion->LeerPorId(IdAsientoProductosActual) &&
-                                        AsientoEnDiaCerrado(oProductosDesmotacion->FechaAsiento()));
+                                        AsientoGuardadoEnDiaCerrado(oProductosDesmotacion->FechaAsiento()));
     if (cerrado) return ventanas::Avisar(TextoDiaCerrado("acción"), ventanas::vbExclamation), falla(nullptr);
     if (vb::Trim(Texto(txtCantidad)).empty()) return MostrarMensaje(718), falla(txtCantidad);
     const auto cantidad = LeerKilos(txtCantidad, "Cantidad");

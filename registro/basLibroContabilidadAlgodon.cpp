@@ -14,6 +14,8 @@ namespace {
 
 // The book as the ways out name it.
 constexpr const char* kLibroAlgodonBruto = "Libro de Contabilidad de Algodón Bruto";
+// The window that lists its entries.
+constexpr const char* kVentanaApuntes = "Contabilidad Algodón Sin Desmotar";
 
 // The days, oldest first, before `antesDe` with raw-cotton entries on no sheet.
 std::vector<vb::Fecha> DiasConApuntesSinHoja(vb::Fecha antesDe) {
@@ -32,9 +34,12 @@ std::vector<vb::Fecha> DiasConApuntesSinHoja(vb::Fecha antesDe) {
 }  // namespace
 
 vexadat::CaminoSalida SalidaApuntesAnteriores(vb::Fecha fecha, bool conSuDia) {
-    const std::vector<vb::Fecha> dias =
+    std::vector<vb::Fecha> dias =
         DiasConApuntesSinHoja(conSuDia ? vb::DateAdd("d", 1, vb::DateValue(fecha)) : fecha);
-    if (dias.empty()) return {};
+    // A day no sheet may bear (an older build stored the entry so) is mended in the entries' window.
+    const std::vector<vb::Fecha> fuera = oLibroContabilidadAlgodon->SacarDiasNoAdmitidos(*ConexionBD, dias);
+    if (dias.empty())
+        return vexadat::SalidaApuntesSinHoja(kLibroAlgodonBruto, dias, {}, fuera, kVentanaApuntes);
     // A day on or before the book's last sheet is booked only once the sheets from it on are deleted.
     std::vector<vexadat::HojaDeLibro> posteriores;
     const vexadat::Lista hojas = oLibroContabilidadAlgodon->LeerLista(
@@ -46,7 +51,7 @@ vexadat::CaminoSalida SalidaApuntesAnteriores(vb::Fecha fecha, bool conSuDia) {
         posteriores.push_back({vb::Texto((*hojas)(0, f)), dia, DiaCerrado(vb::DateAdd("d", 7, dia)),
                                !paquete.esNull() && !paquete.esEmpty() && vb::CDbl(paquete) != 0});
     }
-    return vexadat::SalidaApuntesSinHoja(kLibroAlgodonBruto, dias, posteriores);
+    return vexadat::SalidaApuntesSinHoja(kLibroAlgodonBruto, dias, posteriores, fuera, kVentanaApuntes);
 }
 
 std::string BalasQueEsperaHojaAlgodon(vb::Fecha fecha, std::vector<vexadat::CaminoSalida>* salidas) {

@@ -61,6 +61,9 @@ ventanas::ReglaNumero ReglaCantidad() {
 
 bool SieteDiasCerrados(vb::Fecha fecha, const std::string& accion) {
     if (!DiaCerrado(vb::DateAdd("d", 7, vb::DateValue(fecha)))) return false;
+    // No sheet bears a day the books never take: a movement an older build stored on one stays open to
+    // be corrected or deleted whatever the closes after it.
+    if (!oLibroContabilidadAlgodon->DiaNoAdmitido(*ConexionBD, fecha).empty()) return false;
     ventanas::Avisar("Siete días posteriores a la fecha de este asiento está cerrado.\r" + accion,
                      ventanas::vbExclamation);
     return true;

@@ -36,6 +36,7 @@
 #include "productos/basContabilidadProductos.h"
 #include "registro/basLibroContabilidadAlgodon.h"
 #include "registro/basRegistro.h"
+#include "registro/frmContabilidadAlgodon.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
@@ -856,6 +857,43 @@ public:
         }
         return {};
     }
+    // The entries on no sheet of a day no sheet may bear, as the clerk mends them: the raw-cotton ones
+    // given today's date in their window, the products' deleted as their window deletes them.
+    std::string CorregirApuntes(const vexa::ActoSalida& a) {
+        const std::string dia = TextoDia(a.dia);
+        const std::string sinHoja = " WHERE Fecha_Asiento >= " + ado::SqlFecha(vb::Variant(a.dia)) +
+                                    " AND Fecha_Asiento < " +
+                                    ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, a.dia)));
+        if (a.ventana != "Contabilidad Algodón Sin Desmotar") {
+            ado::Recordset rs;
+            rs.Open("SELECT Id FROM Productos_Desmotacion" + sinHoja +
+                        " AND (Id_Libro_Productos = 0 OR "
+                        "Id_Libro_Productos IS NULL)",
+                    *vexa::ConexionBD);
+            std::vector<double> ids;
+            for (; !rs.Eof(); rs.MoveNext()) ids.push_back(vb::CDbl(rs.Fields(0).Value()));
+            rs.Close();
+            for (const double id : ids) vexa::BorrarAsiento(id);
+            return SueltosDelDia(a.dia, "S") == 0 ? std::string() : "no se borran: " + UltimoTexto();
+        }
+        vexa::frmContabilidadAlgodon f;
+        f.Load();
+        f.CargarRejillaContabilidadAlgodon();
+        int vueltas = 0;
+        for (int r = 0; r < f.grdContabilidadAlgodon->Filas(); ++r) {
+            if (vb::Texto(f.grdContabilidadAlgodon->Valor(r, "Fecha")) != dia) continue;
+            if (++vueltas > 10) break;
+            f.grdContabilidadAlgodon->FilaActual(r);
+            f.AccionModificar();
+            ventanas::PonerTexto(f.txtFechaAsiento, TextoDia(Hoy()));
+            // The window asks a concept the older build did not.
+            if (ventanas::Texto(f.txtConcepto).empty()) ventanas::PonerTexto(f.txtConcepto, "ENTRADA");
+            f.cmdAceptar_Click();
+            r = -1;  // the list is loaded again after each save
+            if (!f.fraContabilidadAlgodon->isHidden()) return "no se corrige: " + UltimoTexto();
+        }
+        return SueltosDelDia(a.dia, "") == 0 ? std::string() : "no se corrigen: " + UltimoTexto();
+    }
     // One act of a way, through the functions its window calls. What went wrong, or empty.
     std::string HacerActo(const vexa::ActoSalida& a) {
         using T = vexa::ActoSalida::Tipo;
@@ -997,6 +1035,8 @@ public:
                 aceptadas.balas.erase({a.tren, n});
                 return {};
             }
+            case T::CorregirApuntes:
+                return CorregirApuntes(a);
             case T::SacarDeLote:
             case T::VolverALote: {
                 const vb::Variant id = Valor("SELECT Id " + bala);
@@ -1525,12 +1565,13 @@ public:
                                           {"Id_Relacion_Entrada", vb::Variant(0.0)},
                                           {"Id_Libro_Contabilidad", vb::Variant(0.0)}});
     }
-    void Semillas(int dia) {
+    void Semillas(int dia) { Semillas(F(dia, 10)); }
+    void Semillas(vb::Fecha dia) {
         Insertar("Productos_Desmotacion", {{"Tipo_Producto", "S"},
                                            {"Numero_Albaran", "A1"},
                                            {"Produccion", "P"},
                                            {"Entrada_Salida", "S"},
-                                           {"Fecha_Asiento", vb::Variant(F(dia, 10))},
+                                           {"Fecha_Asiento", vb::Variant(dia)},
                                            {"Cantidad", vb::Variant(300L)},
                                            {"Numero_Balas", vb::Variant(0L)},
                                            {"Id_Libro_Productos", vb::Variant(0.0)}});
@@ -1668,7 +1709,8 @@ public:
     // The next close, which nothing on no sheet holds back: done, or no day with activity is left.
     void SiguienteCierre() {
         if (vexa::AccionAñadirCierre()) return;
-        EXPECT_NE(UltimoTexto().find("No hay ningún día con actividad"), std::string::npos) << UltimoTexto();
+        EXPECT_NE(UltimoTexto().find("No hay ningún día con actividad"), std::string::npos)
+            << EnUnaLinea(UltimoTexto());
     }
     // The refused act, its way followed through the windows' functions, and the act again.
     void Probar(const std::string& nombre, const std::string& dice, bool bloqueado,
@@ -1959,6 +2001,26 @@ CasoCamino CierreConAlgodonDe(const char* nombre, vb::Fecha dia, vb::Fecha cerra
                       false,
                       true};
 }
+// The season of the 2023 campaign, from 1 September; raw cotton of the 2nd, with `cerrado` booked on its
+// sheet, the 8th closed and the clock on the 12th; then an entry an older build stored on 15 August on
+// no sheet: raw cotton, or seeds (`semillas`).
+void ApunteDeAntesDeLaCampana(LibrosCuadran& p, bool semillas, bool cerrado) {
+    vexa::ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET Campaña = '2023'");
+    p.Configurar();
+    p.AlgodonDe({F(2, 10)}, F(3, 10));
+    if (cerrado) {
+        ASSERT_EQ(p.HojaAlgodon(F(2, 10), "hace"), "");
+        CerradoEl(p, F(8, 10));
+        p.DiaDeTrabajo(12);
+    }
+    if (semillas)
+        p.Semillas(F(15, 8));
+    else
+        p.ApunteSuelto(F(15, 8));
+}
+const std::string kCorrijaApuntes =
+    "orrija en Contabilidad Algodón Sin Desmotar la fecha de los apuntes sin hoja " + kAlgodonBruto +
+    " del 15/08/2023 (o bórrelos si sobran)";
 // The 2nd closed and the deliveries of the 3rd (and 4th) made by reception.
 void EntregasTras(LibrosCuadran& p, const std::vector<int>& dias, int hoy) {
     std::mt19937 azar(1);
@@ -1981,6 +2043,30 @@ void CierresConSuFichero(LibrosCuadran&) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, CaminosDeLosLibros,
     ::testing::Values(
+        // An entry on a day no sheet may bear: the way names the entry, never that day's sheet.
+        CasoCamino{"apunte de antes de la campaña ante la hoja de algodón",
+                   [](LibrosCuadran& p) { ApunteDeAntesDeLaCampana(p, false, false); },
+                   [](LibrosCuadran& p) { return LibroAlgodonDel(p, 2); }, "Antes, c" + kCorrijaApuntes + ".",
+                   false, false, true},
+        CasoCamino{"apunte de antes de la campaña ante el cierre, tras días cerrados",
+                   [](LibrosCuadran& p) { ApunteDeAntesDeLaCampana(p, false, true); },
+                   [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
+                   "El apunte sin hoja del Libro de Contabilidad de Algodón Bruto: del 15/08/2023. " +
+                       kCerrarlo + "C" + kCorrijaApuntes +
+                       ". 2. Cierre el día 09/10/2023 en Cierre del Día."},
+        CasoCamino{
+            "asiento de semillas de antes de la campaña ante su hoja",
+            [](LibrosCuadran& p) { ApunteDeAntesDeLaCampana(p, true, false); },
+            [](LibrosCuadran& p) { return p.LibroSemillas(2); },
+            "Antes, corrija en Contabilidad Productos de la Desmotación la fecha de los apuntes sin hoja " +
+                kLibroSemillas + " del 15/08/2023 (o bórrelos si sobran).",
+            false, false, true},
+        CasoCamino{"asiento de semillas de antes de la campaña ante el cierre, tras días cerrados",
+                   [](LibrosCuadran& p) { ApunteDeAntesDeLaCampana(p, true, true); },
+                   [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
+                   "Corrija en Contabilidad Productos de la Desmotación la fecha de los apuntes sin hoja " +
+                       kLibroSemillas +
+                       " del 15/08/2023 (o bórrelos si sobran). 2. Cierre el día 09/10/2023"},
         // Raw cotton of 2 to 5 booked up to 4; an older build left an entry of 3 on no sheet.
         CasoCamino{"apunte suelto de un día entre hojas del libro de algodón",
                    [](LibrosCuadran& p) {

@@ -201,6 +201,82 @@ TEST_F(OrdenBalas, CadaCaminoPideElOrdenDeLosNumerosYElDiaDefinitivo) {
     }
 }
 
+// Where the stored bale below is the one out of order (an older build stored it so: of a day the books
+// never take, or later than the stored bale above too), the refusal names it and its way, by the editor
+// and by a package; the way carried out in Modificar Bala, the refused bale is stored. Where the brought
+// bale is the odd one, its own date is to correct.
+TEST_F(OrdenBalas, LaNegativaPorElOrdenNombraLaBalaGuardadaQueEstaFueraDeOrden) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::pair<int, vb::Fecha>> guardadas;
+        vb::Fecha dia;      // of bale 3, brought
+        std::string dicho;  // after the rule's words
+        bool cambiarLa2;    // the way changes bale 2 to `dia`
+    };
+    const std::string regla =
+        "Una bala no puede tener fecha de creación anterior a otra de número inferior: ";
+    const std::vector<Caso> casos = {
+        {"la guardada, posterior también a la de encima",
+         {{1, F(3, 10)}, {2, F(6, 10)}, {4, F(4, 10)}},
+         F(4, 10),
+         regla + "la que está fuera de orden es la bala 01200002, cuya fecha es posterior también a la de "
+                 "la bala 01200004, de número superior, del 04/10/2023. Antes, cambie la fecha de la bala "
+                 "01200002 al 04/10/2023 (Modificar Bala).",
+         true},
+        {"la guardada, de un día que aún no ha llegado",
+         {{1, F(3, 10)}, {2, F(20, 10)}},
+         F(4, 10),
+         regla + "la que está fuera de orden es la bala 01200002, cuya fecha es de un día que los libros no "
+                 "recogen. Antes, cambie la fecha de la bala 01200002 al 04/10/2023 (Modificar Bala).",
+         true},
+        {"la traída, anterior también a la de debajo de la guardada",
+         {{1, F(5, 10)}, {2, F(6, 10)}, {4, F(4, 10)}},
+         F(4, 10),
+         regla + "corrija su fecha.",
+         false},
+        {"la traída, sin nada encima que desmienta a la guardada",
+         {{1, F(3, 10)}, {2, F(6, 10)}},
+         F(4, 10),
+         regla + "corrija su fecha.",
+         false},
+    };
+    for (const bool paquete : {false, true})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (paquete ? " / paquete" : " / Añadir"));
+            vexa::ConexionBD->Execute("DELETE FROM Balas");
+            base.Reloj().Fijar(vb::Fecha(F(15, 10).serial + 10.0 / 24));
+            double dos = 0;
+            for (const auto& [n, dia] : c.guardadas)
+                if (const double id = Bala(n, dia); n == 2) dos = id;
+            ui->OlvidarInteracciones();
+            vexa::ReiniciarEstadoProceso();
+            const auto traer = [&] {
+                if (paquete)
+                    Importar({{3, c.dia}});
+                else
+                    Anadir(3, c.dia);
+            };
+            traer();
+            EXPECT_FALSE(Guardada(3, c.dia));
+            const auto dicho = Dicho();
+            EXPECT_TRUE(Dice(dicho,
+                             "La bala 01200003 del 04/10/2023 es de un día anterior al de la bala "
+                             "01200002, de número inferior, del " +
+                                 vb::Format(vb::Variant(c.guardadas[1].second), "dd/mm/yyyy") + ". " +
+                                 c.dicho))
+                << ::testing::PrintToString(dicho);
+            if (!c.cambiarLa2) continue;
+            // The way, in Modificar Bala; then the refused bale again.
+            ui->OlvidarInteracciones();
+            Modificar(dos, c.dia);
+            EXPECT_TRUE(ui->Mensajes().empty()) << ui->Mensajes().front().texto;
+            ASSERT_TRUE(Guardada(2, c.dia));
+            vexa::ReiniciarEstadoProceso();
+            traer();
+            EXPECT_TRUE(Guardada(3, c.dia)) << ::testing::PrintToString(Dicho());
+        }
+}
+
 // A package whose bales keep their order loads whole and asks nothing, on a gin's irregular days;
 // one that breaks it on such a day is refused at the bale that breaks it, the rest loaded.
 TEST_F(OrdenBalas, ElPaqueteEnOrdenSeCargaEnLosDiasIrregulares) {
