@@ -550,11 +550,7 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
             // A package file of this gin file's own under the next number is an undone package's the
             // clerk kept: it is never written over after the general question.
             if (DuenoDelFichero(fichero, nombre) == Dueno::Este)
-                return PaqueteRechazado(
-                    nombre,
-                    "En la carpeta " + carpeta.string() + " está el fichero " + nombre +
-                        ", de un paquete que se deshizo: no se escribe encima. Apártelo (conteste "
-                        "\"Sí\" cuando se le pregunte) o sáquelo de esa carpeta, y vuelva a exportar.");
+                return PaqueteRechazado(nombre, TextoDeshechoConSuNombre(carpeta, nombre, false));
             if (!PreguntarSustituirFichero(carpeta / nombre)) return FicheroExistente(nombre);
             q.Sustituir = true;
         }
@@ -723,6 +719,15 @@ bool BorrarUltimosPaquetes(const std::vector<std::string>& tipos, const std::map
         return false;
     }
     return true;
+}
+
+std::string TextoDeshechoConSuNombre(const std::filesystem::path& carpeta, const std::string& nombre,
+                                     bool diario) {
+    return "En la carpeta " + carpeta.string() + " está el fichero " + nombre +
+           (diario ? ", de un fichero diario cuyo cierre se deshizo" : ", de un paquete que se deshizo") +
+           ": no se escribe encima. Apártelo (conteste \"Sí\" cuando se le pregunte) o sáquelo de esa "
+           "carpeta, y vuelva a " +
+           (diario ? "enviar." : "exportar.");
 }
 
 void ApartarFicherosSinPaquete(const std::vector<std::filesystem::path>& ficheros) {

@@ -111,6 +111,11 @@ bool BorrarUltimosPaquetes(const std::vector<std::string>& tipos,
 // Deshechos) are set aside under RutaApartada ("Deshecho"), and does so; one that could not be is told.
 void ApartarFicherosSinPaquete(const std::vector<std::filesystem::path>& ficheros);
 
+// The refusal of a package (or daily file) whose name an undone one's file still holds in `carpeta`,
+// with the way out: set it aside when asked, or take it out of the folder, and export (send) again.
+std::string TextoDeshechoConSuNombre(const std::filesystem::path& carpeta, const std::string& nombre,
+                                     bool diario);
+
 // The program's end after a broken transaction level (message 600).
 [[noreturn]] void TerminarPorNivelTransaccion();
 

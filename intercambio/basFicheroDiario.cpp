@@ -175,14 +175,24 @@ bool ExportarFicheroDiario() {
     bool sustituir = false;
     if (mirada.Ficheros.count(RutaPaquete(ruta).filename().string()) != 0) {
         // Another campaign's file is refused in plain words; only one of this gin file's own is asked.
-        if (const std::string ajeno = TextoFicheroAjeno(RutaPaquete(ruta)); !ajeno.empty())
-            return rechazar(ajeno);
-        if (!PreguntarSustituirFichero(ruta)) {
-            FicheroExistente(nombre);
-            MostrarMensaje(105);
-            return false;
+        const std::filesystem::path fichero = RutaPaquete(ruta);
+        if (const std::string ajeno = TextoFicheroAjeno(fichero); !ajeno.empty()) return rechazar(ajeno);
+        // Under the next number, a daily file of this gin file's own is one whose close was undone: it
+        // may have reached the authority, so it is set aside whole and the day's new file takes the
+        // name. Only a re-make, the same package's file, replaces it.
+        if (!ModoRehacer && DuenoDelFichero(fichero, nombre) == Dueno::Este) {
+            ApartarFicherosSinPaquete({fichero});
+            std::error_code ec;
+            if (std::filesystem::exists(std::filesystem::symlink_status(fichero, ec)))
+                return rechazar(TextoDeshechoConSuNombre(carpeta, nombre, true));
+        } else {
+            if (!PreguntarSustituirFichero(ruta)) {
+                FicheroExistente(nombre);
+                MostrarMensaje(105);
+                return false;
+            }
+            sustituir = true;
         }
-        sustituir = true;
     }
     PasoPaquetes("pregunta");
     try {

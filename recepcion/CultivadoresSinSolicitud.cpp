@@ -1,6 +1,8 @@
 #include "recepcion/CultivadoresSinSolicitud.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "Informes/Informes.h"
 #include "datos/CultivadoresEntregas.h"
@@ -42,24 +44,43 @@ void ImprimirDeclaracionSinSolicitud(double idTercero, double idEntrega) {
         impresos::DeclaracionSinSolicitud);
 }
 
+namespace {
+
+// The party's CIF/NIF; nothing when it has none.
+std::optional<std::string> CifNifDe(double idTercero) {
+    const vexadat::Lista cif =
+        oTerceros->LeerLista("Select Cif_Nif from Terceros where Id = " + IdSql(idTercero));
+    if (!cif || cif->Filas() == 0 || (*cif)(0, 0).esNull()) return std::nullopt;
+    return vb::Texto((*cif)(0, 0));
+}
+
+// Whether the grower is still not among the applicants.
+bool SigueSinSolicitud(double idTercero) {
+    const auto cif = CifNifDe(idTercero);
+    return cif && !oSolTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(*cif)), false);
+}
+
+}  // namespace
+
+std::string PreguntaDeclaracionSinSolicitud(const std::string& cifNif) {
+    return "El cultivador " + cifNif +
+           " no tiene solicitud de ayuda y ésta es su primera entrega. ¿Desea imprimir ahora su declaración "
+           "de cultivador sin solicitud? (Puede imprimirla más tarde al ver la entrega, con el botón "
+           "\"Informe Cultivadores Sin Número Solicitud\".)";
+}
+
 std::function<void()> RegistrarCultivadorSinSolicitudEntrega() {
     const double tercero = IdSeleccionado, entrega = IdEntregaActual;
     GrabarCultivadorSinSolicitud(tercero, IdAutorizadoSeleccionado, entrega);
     if (oCultivadoresEntregas->CultivadorTieneEntregas()) return {};
-    return [tercero, entrega] { ImprimirDeclaracionSinSolicitud(tercero, entrega); };
+    const std::string cifNif = CifNifDe(tercero).value_or("");
+    // Asked after the commit, on its own: a "No" prints nothing, not even the no-printer question.
+    return [tercero, entrega, cifNif] {
+        if (ventanas::Avisar(PreguntaDeclaracionSinSolicitud(cifNif),
+                             ventanas::vbYesNo | ventanas::vbQuestion) == ventanas::vbYes)
+            ImprimirDeclaracionSinSolicitud(tercero, entrega);
+    };
 }
-
-namespace {
-
-// Whether the grower is still not among the applicants.
-bool SigueSinSolicitud(double idTercero) {
-    const vexadat::Lista cif =
-        oTerceros->LeerLista("Select Cif_Nif from Terceros where Id = " + IdSql(idTercero));
-    if (!cif || cif->Filas() == 0 || (*cif)(0, 0).esNull()) return false;
-    return !oSolTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto((*cif)(0, 0)), false);
-}
-
-}  // namespace
 
 void ImprimirDeclaracionesEntrega(double idEntrega) {
     // An annulled control document has no letters left to hand over (a Null mark is no annulment).

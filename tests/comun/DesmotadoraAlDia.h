@@ -59,8 +59,8 @@ public:
     // products books' sheets, close and daily file. False, with what the program said, if one of them
     // was refused.
     bool Cerrar(vb::Fecha dia, std::string* dicho = nullptr);
-    // The daily file of the last close. One that takes the number of a file whose close was undone
-    // replaces it, the clerk answering yes when asked. False, with what the program said, if refused.
+    // The daily file of the last close. The file of a close undone under the number it takes is set
+    // aside, the clerk answering yes when asked. False, with what the program said, if refused.
     bool Enviar(std::string* dicho = nullptr);
 
     // Every stored load by centre and number ("00/000003"), read now.

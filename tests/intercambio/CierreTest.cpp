@@ -1,5 +1,6 @@
 // The day close: the next day to close over a table of fixtures, each refusal, the close itself, and
 // taking a close back, with the authority's re-opening code when its daily file was sent.
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include "ado/Carpetas.h"
 #include "comun/BaseDatosPrueba.h"
 #include "intercambio/basCierreDelDia.h"
+#include "intercambio/basExportacion.h"
 #include "intercambio/basFicheroDiario.h"
 #include "productos/basContabilidadProductos.h"
 #include "registro/basRegistro.h"
@@ -659,6 +661,48 @@ TEST_F(Reapertura, UnEnvioQueNoEsElUltimoDiceElMotivoYNoCambiaNada) {
     EXPECT_EQ(Contador("05"), 1);
     EXPECT_FALSE(vexa::AccionBorrarPaqueteUnico(1));
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+}
+
+// A sent day taken back with the authority's code, corrected and closed again: the file first sent, which
+// may have reached the authority, is never written over. Kept under its name while the clerk declines to
+// set it aside (nothing is sent), it is set aside whole once she agrees, and the new file takes the name.
+TEST_F(Reapertura, UnDiaReenviadoApartaSuPrimerFicheroSinTocarlo) {
+    const std::filesystem::path diario = vexa::CarpetaFicheroDiario() / "X1000001.E01";
+    const std::filesystem::path apartado = vexa::CarpetaFicheroDiario() / "Deshecho.X1000001.E01.txt";
+    const std::string enviado = Bytes(diario);
+    ASSERT_FALSE(enviado.empty());
+    ASSERT_EQ(vexa::BorrarUltimoCierre("14/10/2023", 1).Resultado, vexa::BorradoCierre::Borrado);
+    Insertar("Entregas", {{"Numero_Entrega", "000002"},
+                          {"Fecha_Recepcion", vb::Variant(F(14, 10))},
+                          {"Hora_Recepcion", vb::Variant(vb::TimeSerial(18, 0, 0))},
+                          {"Id_Relacion_Entrada", Valor("SELECT Id FROM Relacion_De_Entradas")}});
+    Cerrado(F(14, 10));
+
+    ui->ResponderMsgBox(ventanas::vbNo);
+    EXPECT_FALSE(vexa::ExportarFicheroDiario());
+    EXPECT_NE(ui->Mensajes().back().texto.find(
+                  vexa::TextoDeshechoConSuNombre(vexa::CarpetaFicheroDiario(), "X1000001.E01", true)),
+              std::string::npos)
+        << ui->Mensajes().back().texto;
+    EXPECT_EQ(Bytes(diario), enviado);
+    EXPECT_FALSE(std::filesystem::exists(apartado));
+    EXPECT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia"), 0);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete_SSCC<>0"), 0);
+    EXPECT_EQ(Contador("10"), 0);
+
+    // The way the refusal names: send again and agree to set it aside.
+    ui->ResponderMsgBox(ventanas::vbYes);
+    EXPECT_TRUE(vexa::ExportarFicheroDiario());
+    EXPECT_EQ(Bytes(apartado), enviado);
+    const auto entregas = [](const std::vector<std::string>& lineas) {
+        return std::count_if(lineas.begin(), lineas.end(),
+                             [](const auto& l) { return l.rfind("8C", 0) == 0; });
+    };
+    EXPECT_EQ(entregas(Lineas(apartado)), 1);
+    EXPECT_EQ(entregas(Lineas(diario)), 2);
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete_SSCC=1"), 2);
+    EXPECT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia"), 1);
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
 }
 
 TEST_F(Reapertura, DeshacerElPaqueteSolo) {

@@ -9,6 +9,7 @@
 #include "PruebaRecepcion.h"
 #include "ado/RegistroSentencias.h"
 #include "comun/BaseDatosPrueba.h"
+#include "recepcion/CultivadoresSinSolicitud.h"
 #include "shell/basImpresion.h"
 #include "shell/basMensajes.h"
 #include "shell/basTerceroRecordado.h"
@@ -790,6 +791,64 @@ TEST_F(GestionRecepcion, SePreguntaSiImprimirAntesQueNadaSeImprima) {
         EXPECT_EQ(hechos, c.hechos);
         EXPECT_EQ(vistas, c.vistas);
         EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    }
+    InstalarSistemaImpresion(nullptr);
+}
+
+// A grower's first delivery without an aid application, on a workstation with no printer: his
+// declaration is asked about on its own, after the control document's question. "No" prints nothing and
+// brings no no-printer question; "Sí" prints it in the same print action as the document, whose one
+// no-printer answer stands for both.
+TEST_F(GestionRecepcion, SinImpresoraUnNoALaDeclaracionNoImprimeNiPregunta) {
+    Sql("DELETE FROM Solicitudes_Terceros");
+    Sql("UPDATE Configuracion_Impresos SET Previsualizar = False, Dialogo_Impresion = False");
+    InstalarSistemaImpresion(std::make_shared<SinImpresora>());
+    InstalarAccionesRecepcion();
+    std::vector<std::string> documentos;
+    ImprimirDocumentoControl = [&](double) {
+        documentos.push_back("documento");
+        ImprimirDocumento(std::make_shared<informes::Informe>(), impresos::DocumentoControl);
+    };
+    const std::string documento = "¿Desea imprimir el Documento ahora?";
+    const std::string declaracion = PreguntaDeclaracionSinSolicitud("11111111H");
+    struct Caso {
+        std::vector<int> respuestas;  // the document's question, the declaration's, the no-printer one
+        std::vector<std::string> mensajes;
+        bool documento;
+        int vistas;  // documents shown in the preview
+    };
+    const std::string sinImpresora = TextoSinImpresoraVistaPrevia;
+    const Caso casos[] = {
+        {{ventanas::vbNo, ventanas::vbNo}, {documento, declaracion}, false, 0},
+        {{ventanas::vbNo, ventanas::vbYes, ventanas::vbYes},
+         {documento, declaracion, sinImpresora},
+         false,
+         1},
+        {{ventanas::vbYes, ventanas::vbNo, ventanas::vbYes}, {documento, declaracion, sinImpresora}, true, 1},
+        {{ventanas::vbYes, ventanas::vbYes, ventanas::vbNo}, {documento, declaracion, sinImpresora}, true, 0},
+        {{ventanas::vbYes, ventanas::vbYes, ventanas::vbYes},
+         {documento, declaracion, sinImpresora},
+         true,
+         2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(::testing::PrintToString(c.respuestas));
+        Sql("DELETE FROM Cultivadores_Sin_Solicitud");
+        Sql("DELETE FROM Cultivadores_Entrega");
+        Sql("DELETE FROM Entregas");
+        documentos.clear();
+        int vistas = 0;
+        for (int i = 0; i < c.vistas; ++i) ui->AlMostrar("frmVisorDocumentos", [&](QDialog&) { ++vistas; });
+        Abrir(ModoRecepcionAnadir);
+        Teclear();
+        Mensajes();
+        for (int r : c.respuestas) ui->ResponderMsgBox(r);
+        Guardar();
+        EXPECT_EQ(Mensajes(), c.mensajes);
+        EXPECT_EQ(documentos.size(), c.documento ? 1u : 0u);
+        EXPECT_EQ(vistas, c.vistas);
+        EXPECT_EQ(Contar("SELECT Id FROM Cultivadores_Sin_Solicitud"), 1);
         EXPECT_EQ(ui->RespuestasPendientes(), 0u);
     }
     InstalarSistemaImpresion(nullptr);

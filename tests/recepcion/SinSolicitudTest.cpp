@@ -65,6 +65,8 @@ TEST_F(SinAplicacion, LaPrimeraEntregaImprimeLaDeclaracionTrasGuardar) {
     auto imprimir = Guardar(primera, eva, luis);
     ASSERT_TRUE(imprimir);
     EXPECT_TRUE(impresora->volcados.empty());  // nothing printed inside the transaction
+    // Printed once the clerk says so.
+    ui->ResponderMsgBox(ventanas::vbYes);
     imprimir();
     EXPECT_EQ(Declaraciones(), "D");
     EXPECT_NE(impresora->volcados[0].find("Fdo: LUIS RUIZ MORA"), std::string::npos);
