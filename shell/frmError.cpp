@@ -191,7 +191,9 @@ std::optional<ado::ErrorConexion> FalloDelFichero(long numero) {
 void InformarError(const std::string& modulo, const std::string& procedimiento, std::exception_ptr error,
                    const CajasValidacion& cajas) {
     const ErrorCapturado e = DatosDelError(error);
-    if (e.numero == vexadat::ErrorValidacion && !cajas.empty()) {
+    // A record class's refusal is the clerk's to mend in the class's words, whether or not the window
+    // names a box for it; the window stays open with what was typed.
+    if (e.numero == vexadat::ErrorValidacion) {
         ventanas::RechazarMensaje(e.descripcion, cajas);
         return;
     }
