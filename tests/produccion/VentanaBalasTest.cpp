@@ -266,6 +266,27 @@ TEST_F(VentanaBalasTest, ModificarCambiaSoloLosDatosDeLaBalaYCierra) {
               std::vector<std::string>{"4|00007|210|B|7,5"});
 }
 
+// A shift the bale's class cannot store is refused in the class's words, with the window left open,
+// what was typed kept and the stored bale unchanged.
+TEST_F(VentanaBalasTest, UnTurnoQueNoSeGuardaSeDiceEnLasPalabrasDeLaBala) {
+    const double id = Bala("4", 7, "14/10/2023", 200);
+    ASSERT_TRUE(vexa::oBalas->LeerPorId(id));
+    vexa::ModoGestionBalas = vexa::ModoModificar;
+    vexa::frmGestionBalas w;
+    w.Load();
+    Mensajes();
+    T(w.txtTurnoDesmotado, "\x1B");
+    T(w.txtPesoNeto, "210");
+    w.cmdGuardar_Click();
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"El dato Turno Desmotacion lleva en la posición 1 el carácter "
+                                       "de control 0x1B, que no se puede guardar: escríbalo sin él."});
+    EXPECT_TRUE(w.Cargada());
+    EXPECT_EQ(ventanas::Texto(w.txtTurnoDesmotado), "\x1B");
+    EXPECT_EQ(ventanas::Texto(w.txtPesoNeto), "210");
+    EXPECT_EQ(Filas("SELECT Peso_Neto, Turno_Desmotacion FROM Balas"), std::vector<std::string>{"200|A"});
+}
+
 // Another workstation (a second connection on the same file) deletes the bale, books it on a sheet,
 // puts it in a lot or changes it while the editor has it open: the save says so plainly, writes
 // nothing and leaves the window open with what was typed.
