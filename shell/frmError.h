@@ -43,16 +43,17 @@ private:
 using CajasValidacion = std::vector<ventanas::CajaDelMensaje>;
 
 // Reports the failure being handled (call it inside the catch block): records the context and shows
-// frmError modally; returns when the window has closed. A record's refusal of a value (-9900) is no
-// failure: its message is told in a plain box, with the focus in the box `cajas` gives for it when
-// the window names one. A failure of the gin file the user can mend
+// frmError modally; returns when the window has closed. For a window that gives the boxes of its
+// record's values, a refusal of one of them (-9900) is no failure: its message is told as a box's,
+// with the focus in the box `cajas` gives for it. A failure of the gin file the user can mend
 // (its folder gone or not writable, a read-only or damaged file, a full disk) is told in a plain box
 // with what to do, and logged as the window would.
 void InformarError(const std::string& modulo, const std::string& procedimiento,
                    std::exception_ptr error = std::current_exception(), const CajasValidacion& cajas = {});
 // A handler's body run under the error window: a runtime error it raises is reported under `modulo`
-// and `procedimiento` as InformarError does (its number left in `numero` when given). False when it
-// failed.
+// and `procedimiento` as InformarError does (its number left in `numero` when given). A record class's
+// refusal of the handler's values (-9900) is told in a plain box in the class's words, with the focus
+// in the box `cajas` gives for it when there is one. False when it failed.
 bool Atender(const std::string& modulo, const std::string& procedimiento, const std::function<void()>& cuerpo,
              long* numero = nullptr, const CajasValidacion& cajas = {});
 // Reports a failure the code detected itself, with a text of its own (number 0).
