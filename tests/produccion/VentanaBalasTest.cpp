@@ -257,26 +257,10 @@ TEST_F(VentanaBalasTest, ModificarCambiaSoloLosDatosDeLaBalaYCierra) {
     w.cmdGuardar_Click();
     EXPECT_TRUE(w.Cargada());
     Mensajes();
+    // A shift the bale's class cannot store is refused in the class's words, the window left open with
+    // what was typed and the stored bale unchanged; typed without it, the bale saves.
     T(w.txtPesoNeto, "210");
-    T(w.txtTurnoDesmotado, "b");
-    T(w.txtHumedad, "7,5");
-    w.cmdGuardar_Click();
-    EXPECT_FALSE(w.Cargada());
-    EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala, Peso_Neto, Turno_Desmotacion, Humedad FROM Balas"),
-              std::vector<std::string>{"4|00007|210|B|7,5"});
-}
-
-// A shift the bale's class cannot store is refused in the class's words, with the window left open,
-// what was typed kept and the stored bale unchanged.
-TEST_F(VentanaBalasTest, UnTurnoQueNoSeGuardaSeDiceEnLasPalabrasDeLaBala) {
-    const double id = Bala("4", 7, "14/10/2023", 200);
-    ASSERT_TRUE(vexa::oBalas->LeerPorId(id));
-    vexa::ModoGestionBalas = vexa::ModoModificar;
-    vexa::frmGestionBalas w;
-    w.Load();
-    Mensajes();
     T(w.txtTurnoDesmotado, "\x1B");
-    T(w.txtPesoNeto, "210");
     w.cmdGuardar_Click();
     EXPECT_EQ(Mensajes(),
               std::vector<std::string>{"El dato Turno Desmotacion lleva en la posición 1 el carácter "
@@ -285,6 +269,12 @@ TEST_F(VentanaBalasTest, UnTurnoQueNoSeGuardaSeDiceEnLasPalabrasDeLaBala) {
     EXPECT_EQ(ventanas::Texto(w.txtTurnoDesmotado), "\x1B");
     EXPECT_EQ(ventanas::Texto(w.txtPesoNeto), "210");
     EXPECT_EQ(Filas("SELECT Peso_Neto, Turno_Desmotacion FROM Balas"), std::vector<std::string>{"200|A"});
+    T(w.txtTurnoDesmotado, "b");
+    T(w.txtHumedad, "7,5");
+    w.cmdGuardar_Click();
+    EXPECT_FALSE(w.Cargada());
+    EXPECT_EQ(Filas("SELECT Tren_Desmotado, Numero_Bala, Peso_Neto, Turno_Desmotacion, Humedad FROM Balas"),
+              std::vector<std::string>{"4|00007|210|B|7,5"});
 }
 
 // Another workstation (a second connection on the same file) deletes the bale, books it on a sheet,
