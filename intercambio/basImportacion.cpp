@@ -9,6 +9,7 @@
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
 #include "ado/ado.h"
+#include "datos/ClaseTabla.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basRegistrosPaquete.h"
@@ -722,8 +723,20 @@ struct ErrorEnLineaFichero : vb::ErrorVB {
                       "Línea " + std::to_string(linea) + " del fichero: " + e.descripcion) {}
 };
 
+// The child lines of the refused header that the loader had not read are passed over, the bar moving
+// over them as over stored ones, and the record is named as not processed.
+void SaltarRegistroRechazado(FicheroImportacion& fichero, const std::string& cabecera,
+                             const std::string& tipo) {
+    const EstructuraTipo& estructura = Estructura(tipo);
+    if (estructura.Hijos)
+        for (std::string hijo; fichero.LeerHijo(estructura.Codigo, hijo);)
+            AvanzarBarraProgreso(static_cast<int>(hijo.size()) + 2);
+    EscribirEstadoProceso("   No se pudo procesar registro " + RegistroDeLinea(estructura.Codigo, cabecera),
+                          false);
+}
+
 // A line with a byte that is no character: its record is refused like any other, naming the line and
-// the field, and the child lines of its header that the loader had not read are passed over.
+// the field.
 void RechazarCaracterNoValido(const CaracterNoValido& e, FicheroImportacion& fichero,
                               const std::string& cabecera, const std::string& tipo) {
     const std::string& mala = fichero.LineaLeida();
@@ -735,12 +748,18 @@ void RechazarCaracterNoValido(const CaracterNoValido& e, FicheroImportacion& fic
         false);
     // The bar moves over the refused lines as over stored ones, so a finished load shows it full.
     AvanzarBarraProgreso(static_cast<int>(mala.size()) + 2);
-    const EstructuraTipo& estructura = Estructura(tipo);
-    if (estructura.Hijos)
-        for (std::string hijo; fichero.LeerHijo(estructura.Codigo, hijo);)
-            AvanzarBarraProgreso(static_cast<int>(hijo.size()) + 2);
-    EscribirEstadoProceso("   No se pudo procesar registro " + RegistroDeLinea(estructura.Codigo, cabecera),
-                          false);
+    SaltarRegistroRechazado(fichero, cabecera, tipo);
+}
+
+// A value the record's class refuses (a text it cannot store, a rule of its own): the record is
+// refused on the header's line in the class's words, which name the field.
+void RechazarValidacion(const vb::ErrorVB& e, FicheroImportacion& fichero, long linea,
+                        const std::string& cabecera, const std::string& tipo) {
+    EscribirEstadoProceso(
+        "   " + Lugar(linea, RegistroDeLinea(Estructura(tipo).Codigo, cabecera)) + ": " + e.descripcion,
+        false);
+    AvanzarBarraProgreso(static_cast<int>(cabecera.size()) + 2);
+    SaltarRegistroRechazado(fichero, cabecera, tipo);
 }
 
 }  // namespace
@@ -773,6 +792,9 @@ long CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ru
                 guardado = cargador->Cargar(linea, fichero);
             } catch (const CaracterNoValido& e) {
                 RechazarCaracterNoValido(e, fichero, linea, paquete.TipoPaquete);
+            } catch (const vb::ErrorVB& e) {
+                if (e.numero != vexadat::ErrorValidacion) throw;
+                RechazarValidacion(e, fichero, lineaEnCarga, linea, paquete.TipoPaquete);
             }
             if (guardado) {
                 registro.Confirmar();

@@ -827,7 +827,17 @@ bool Guardar(const Entrega& e, const std::vector<Cultivador>& lista,
         EscribirEstadoProceso(guardada ? "          ... CORRECTO" : "          ... INCORRECTO", true);
         AvanzarBarraProgreso(873);
         return guardada;
-    } catch (const std::exception&) {
+    } catch (const std::exception& ex) {
+        // A value its record class refuses is told in the class's words, which name the field.
+        if (const auto* error = dynamic_cast<const vb::ErrorVB*>(&ex);
+            error && error->numero == vexadat::ErrorValidacion) {
+            EscribirEstadoProceso("   " + LugarEnFichero(e.Linea, "FC " + e.r.at("numero")) + ": " +
+                                      error->descripcion + " No se almacenará.",
+                                  false);
+            EscribirEstadoProceso("          ... INCORRECTO", true);
+            AvanzarBarraProgreso(873);
+            return false;
+        }
         // A value that does not convert or a row its record refuses: this delivery only is not stored.
         EscribirEstadoProceso(
             "Error en Entrega: " + e.r.at("entrega") + " - Registro FC: " + e.r.at("numero"), false);

@@ -218,6 +218,12 @@ bool Atender(const std::string& modulo, const std::string& procedimiento, const 
         return true;
     } catch (const vb::ErrorVB& e) {
         if (numero) *numero = e.numero;
+        // A window handler's values refused by their record class are the clerk's to mend, told in the
+        // class's words whether or not the window names a box for them; the window keeps what was typed.
+        if (e.numero == vexadat::ErrorValidacion) {
+            ventanas::RechazarMensaje(e.descripcion, cajas);
+            return false;
+        }
         InformarError(modulo, procedimiento, std::current_exception(), cajas);
         return false;
     }

@@ -51,8 +51,9 @@ using CajasValidacion = std::vector<ventanas::CajaDelMensaje>;
 void InformarError(const std::string& modulo, const std::string& procedimiento,
                    std::exception_ptr error = std::current_exception(), const CajasValidacion& cajas = {});
 // A handler's body run under the error window: a runtime error it raises is reported under `modulo`
-// and `procedimiento` as InformarError does (its number left in `numero` when given). False when it
-// failed.
+// and `procedimiento` as InformarError does (its number left in `numero` when given). A record class's
+// refusal of the handler's values (-9900) is told in a plain box in the class's words, with the focus
+// in the box `cajas` gives for it when there is one. False when it failed.
 bool Atender(const std::string& modulo, const std::string& procedimiento, const std::function<void()>& cuerpo,
              long* numero = nullptr, const CajasValidacion& cajas = {});
 // Reports a failure the code detected itself, with a text of its own (number 0).

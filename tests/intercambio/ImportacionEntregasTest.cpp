@@ -344,6 +344,13 @@ TEST_F(ImportacionEntregas, CadaRechazoDeLaEntregaNombraSuLinea) {
     const std::string fc = LineaFC("00001", "000001", 1, 10000),
                       fp = LineaFP("00001", 1, " 44444444A", 10000);
     const std::string lugar = "   Línea 2 del fichero, registro FC 00001";
+    // The delivery with `byte` first in its field `campo`.
+    const auto conByte = [&](const char* campo, char byte) {
+        std::string l = fc;
+        for (const auto& c : vexa::Diseno("8C").Campos)
+            if (c.Nombre == campo) l[c.Posicion - 1] = byte;
+        return l;
+    };
     struct Caso {
         const char* caso;
         std::vector<std::string> lineas;
@@ -373,6 +380,15 @@ TEST_F(ImportacionEntregas, CadaRechazoDeLaEntregaNombraSuLinea) {
          lugar + ": La entrega 01030001: los kilos de sus cultivadores (9000) no suman su peso neto (10000): "
                  "no se "
                  "almacenará."},
+        // What no stored text may hold is refused in the delivery's words, which name the field.
+        {"observaciones con ESC",
+         {conByte("observaciones", '\x1B'), fp},
+         lugar + ": El dato Observaciones Transporte lleva en la posición 1 el carácter de control 0x1B, que "
+                 "no se puede guardar: escríbalo sin él. No se almacenará."},
+        {"jaula con retorno de carro",
+         {conByte("jaula", '\r'), fp},
+         lugar + ": El dato Identificador Jaula lleva en la posición 1 un salto de línea, que no se puede "
+                 "guardar: escríbalo sin él. No se almacenará."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);

@@ -1594,6 +1594,68 @@ TEST_F(Importacion, ByteQueNoEsCaracterRechazaSuRegistro) {
     }
 }
 
+// A text a record class cannot store refuses that record on its line, naming the field, for every
+// package type that brings free text: the rest of the package loads, and no error window is shown.
+TEST_F(Importacion, TextoQueSuRegistroNoGuardaRechazaSoloEseRegistroEnCadaTipo) {
+    struct Tipo {
+        const char* tipo;
+        const char* codigo;
+        std::vector<std::string> bien;  // a good record, then the one whose field gets the byte
+        std::vector<std::string> otro;
+        const char* campo;
+        const char* tabla;
+        const char* nombrado;  // how the refusal names the field
+    };
+    const std::vector<Tipo> tipos{
+        {"03", "BC", {BC(1, "1", "00001")}, {BC(2, "1", "00002")}, "turno", "Balas", "Turno Desmotacion"},
+        {"21",
+         "CA",
+         {CA(1, F(14, 10), "+", 10)},
+         {CA(2, F(14, 10), "+", 20)},
+         "concepto",
+         "Contabilidad_Algodon",
+         "Concepto"},
+        {"22",
+         "CP",
+         {CP(1, "E", "F", 150, 1), CB(1, 1, "01100001", "+00000000150")},
+         {CP(2, "E", "F", 160, 1), CB(2, 1, "01100002", "+00000000160")},
+         "albaran",
+         "Productos_Desmotacion",
+         "Numero Albaran"},
+    };
+    const std::vector<std::pair<const char*, std::string>> bytes{
+        {"retorno de carro", "\r"}, {"ESC", "\x1B"}, {"tabulador", "\t"}};
+    int numero = 1;
+    for (const auto& t : tipos)
+        for (const auto& [nombre, byte] : bytes) {
+            SCOPED_TRACE(std::string(t.tipo) + " " + nombre);
+            for (const char* tabla : {"Balas", "Contabilidad_Algodon", "Contabilidad_Balas", "Stock_Balas",
+                                      "Productos_Desmotacion"})
+                vexa::ConexionBD->Execute(std::string("DELETE FROM ") + tabla);
+            ui->OlvidarInteracciones();
+            std::vector<std::string> registros = t.otro;
+            for (const auto& c : vexa::Diseno(t.codigo).Campos)
+                if (c.Nombre == t.campo) registros.front()[c.Posicion - 1] = byte[0];
+            registros.insert(registros.begin(), t.bien.begin(), t.bien.end());
+            const long linea = static_cast<long>(t.bien.size()) + 2;
+            const std::string paquete = vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000");
+            Importar(Paquete(t.tipo, registros, -1, paquete));
+            const std::string registro = std::string(t.codigo) + " 00002";
+            ASSERT_EQ(Incorrectas().size(), 2u) << ::testing::PrintToString(Incorrectas());
+            EXPECT_EQ(Incorrectas()[0].rfind("   Línea " + std::to_string(linea) + " del fichero, registro " +
+                                                 registro + ": El dato " + t.nombrado + " lleva",
+                                             0),
+                      0u)
+                << Incorrectas()[0];
+            EXPECT_EQ(Incorrectas()[1], "   No se pudo procesar registro " + registro);
+            EXPECT_TRUE(Termino("          ... 1 error."));
+            EXPECT_EQ(Filas(t.tabla), 1);
+            EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
+            for (const auto& i : ui->Interacciones())
+                EXPECT_NE(i.tipo, ventanas::TipoInteraccion::Modal) << i.texto;
+        }
+}
+
 // ---- what a clerk's mail or editor adds at the end of a file
 
 TEST_F(Importacion, LineasVaciasTrasElUltimoRegistroNoSonRegistros) {

@@ -257,7 +257,18 @@ TEST_F(VentanaBalasTest, ModificarCambiaSoloLosDatosDeLaBalaYCierra) {
     w.cmdGuardar_Click();
     EXPECT_TRUE(w.Cargada());
     Mensajes();
+    // A shift the bale's class cannot store is refused in the class's words, the window left open with
+    // what was typed and the stored bale unchanged; typed without it, the bale saves.
     T(w.txtPesoNeto, "210");
+    T(w.txtTurnoDesmotado, "\x1B");
+    w.cmdGuardar_Click();
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"El dato Turno Desmotacion lleva en la posición 1 el carácter "
+                                       "de control 0x1B, que no se puede guardar: escríbalo sin él."});
+    EXPECT_TRUE(w.Cargada());
+    EXPECT_EQ(ventanas::Texto(w.txtTurnoDesmotado), "\x1B");
+    EXPECT_EQ(ventanas::Texto(w.txtPesoNeto), "210");
+    EXPECT_EQ(Filas("SELECT Peso_Neto, Turno_Desmotacion FROM Balas"), std::vector<std::string>{"200|A"});
     T(w.txtTurnoDesmotado, "b");
     T(w.txtHumedad, "7,5");
     w.cmdGuardar_Click();

@@ -94,6 +94,13 @@ TEST_F(Usuarios, AñadirGuardaLaFilaONiegaConSuMensaje) {
         {"", "otro", "x", "", "Falta dato requerido: Código."},
         {"nuevo2", "", "x", "", "Falta dato requerido: Nombre de usuario."},
         {"nuevo3", "luis", "", "", "Falta dato requerido: Contraseña."},
+        // What no stored text may hold is refused in the record's words, in a plain box.
+        {"nue\x1Bo4", "luis", "x", "",
+         "El dato Codigo lleva en la posición 4 el carácter de control 0x1B, que no se puede guardar: "
+         "escríbalo sin él."},
+        {"nuevo5", "ana\x1Bruiz", "x", "",
+         "El dato Nombre lleva en la posición 4 el carácter de control 0x1B, que no se puede guardar: "
+         "escríbalo sin él."},
     };
     // The three users stay from case to case (each password takes a deliberately slow hash);
     // whatever a case added goes before the next.
