@@ -1861,17 +1861,21 @@ std::optional<RechazoHoja> CrearHojaLibroBalas(const HojaNueva& h, double* id) {
     oProductosDesmotacion->Añadir(false);
     const double idEntrada = oProductosDesmotacion->Id();
 
+    // The lines first, then the stock rows: each class's inserts in a row take their Ids from the one
+    // before, where a write to another table between them makes each look the highest Id up again.
     for (const auto& [numero, pesoBala] : asentadas) {
-        const std::string codigo = CodigoBala(factoria, h.tren, numero);
         auto& linea = *oContabilidadBalas;
         linea.LimpiarCampos();
-        linea.NumeroBala(codigo);
+        linea.NumeroBala(CodigoBala(factoria, h.tren, numero));
         linea.Tipo(producto);
         linea.Origen(origen);
         linea.OrigenProduccion(factoria);
         linea.Peso(pesoBala);
         linea.IdProductos(idEntrada);
         linea.Añadir(false);
+    }
+    for (const auto& [numero, pesoBala] : asentadas) {
+        const std::string codigo = CodigoBala(factoria, h.tren, numero);
         auto& stock = *oStockBalas;
         stock.LimpiarCampos();
         stock.NumeroBala(codigo);

@@ -53,6 +53,9 @@ TEST_F(SentenciasHojaTest, CadaLecturaDeUnaHojaUsaUnIndice) {
         };
         EXPECT_EQ(cuantas("SELECT Numero_Hoja FROM Hojas_Libro_Balas WHERE Tren_Desmotado"), 1);
         EXPECT_EQ(cuantas("UPDATE Balas "), 1);
+        // The bales' lines and stock rows each take their Ids on from the one before.
+        EXPECT_EQ(cuantas("SELECT MAX(Id) AS m FROM Contabilidad_Balas"), 1);
+        EXPECT_EQ(cuantas("SELECT MAX(Id) AS m FROM Stock_Balas"), 1);
     }
 }
 
