@@ -1047,15 +1047,14 @@ double GuardarEntrega(const std::string& cifTransportista, int n) {
     return s;
 }
 
-// A bale-book sheet of stand 1 and day `d` checked and posted as the window does: the seconds.
+// A bale-book sheet of stand 1 and day `d` checked and posted as the window does (the checks once,
+// under the save's lock): the seconds.
 double GuardarHoja(int d) {
     const vexa::HojaNueva h{true, FechaTecleada(d), "1", "12345678Z"};
-    vexa::PlanHoja plan;
     const Marca t0 = Empezar();
-    if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan))
+    if (const auto r = vexa::CrearHojaLibroBalas(h))
         throw std::runtime_error("la hoja del " + h.fecha + " no se guardó: " + std::to_string(r->mensaje) +
                                  " " + r->texto);
-    vexa::GrabarHojaLibroBalas(h, plan);
     return Acabar(t0);
 }
 

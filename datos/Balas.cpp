@@ -403,4 +403,26 @@ std::vector<Balas::SinHojaLibro> Balas::SinHojaLibroBalas(vb::Fecha dia,
     return balas;
 }
 
+void Balas::PonerEnHoja(const std::string& tren, long primera, long ultima, double idHoja) {
+    const auto cinco = [](long n) {
+        char t[16];
+        std::snprintf(t, sizeof t, "%05ld", n);
+        return std::string(t);
+    };
+    // The text range also holds numbers of other forms ("0012"): only the five-digit ones are the run's.
+    ActualizarFilas(
+        "Id_Hoja_Libro_Balas = ?",
+        "Numero_Bala BETWEEN ? AND ? AND Numero_Bala GLOB '[0-9][0-9][0-9][0-9][0-9]' AND +Tren_Desmotado = "
+        "? "
+        "AND (+Id_Hoja_Libro_Balas = 0 OR +Id_Hoja_Libro_Balas IS NULL)",
+        {vb::Variant(idHoja), vb::Variant(cinco(primera)), vb::Variant(cinco(ultima)), vb::Variant(tren)},
+        [&](long filas) {
+            if (filas != ultima - primera + 1)
+                throw vb::ErrorVB(219, "Actualizar",
+                                  "Las balas " + cinco(primera) + " a " + cinco(ultima) + " del tren " +
+                                      tren + " no están todas sin hoja: " + std::to_string(filas) + " de " +
+                                      std::to_string(ultima - primera + 1) + ".");
+        });
+}
+
 }  // namespace vexadat

@@ -131,6 +131,12 @@ public:
     // already have a sheet for. Which stands post to a book is the bale book's to say.
     std::vector<SinHojaLibro> SinHojaLibroBalas(vb::Fecha dia, const std::vector<std::string>& trenes,
                                                 std::size_t maximo = 11);
+    // Puts the stand's bales numbered `primera` to `ultima` (five digits each, on no sheet) on the sheet
+    // `idHoja`, in one statement by the numbers' index, under the caller's write lock: the sheet has
+    // checked that run under that lock. Only the sheet's column changes, which no rule of a bale looks
+    // at (ComprobarCambio asks of a new day, stand, number or lot). A bale of the run missing or already
+    // on a sheet raises 219 and the caller's transaction goes back whole.
+    void PonerEnHoja(const std::string& tren, long primera, long ultima, double idHoja);
 };
 
 }  // namespace vexadat

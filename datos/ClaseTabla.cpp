@@ -217,6 +217,26 @@ void ClaseTabla::EjecutarSQL(std::string_view sentenciaSQL) {
     }
 }
 
+void ClaseTabla::ActualizarFilas(std::string_view asignaciones, std::string_view donde,
+                                 std::vector<vb::Variant> parametros,
+                                 const std::function<void(long)>& comprobar) {
+    try {
+        ado::Connection& c = Cnx("Actualizar");
+        ado::Transaccion t(c, c.NivelTransaccion() == 0);
+        std::string sql = "UPDATE " + tabla_ + " SET " + std::string(asignaciones);
+        if (variantes_.auditoria) {
+            // The stamp Actualizar writes, to the second.
+            sql += ", Usuario = ?, Fecha_Modificacion = ?";
+            const auto tras = parametros.begin() + std::count(asignaciones.begin(), asignaciones.end(), '?');
+            parametros.insert(tras, {vb::Variant(usuarioClase_), vb::Variant(*vb::LeerFecha(MarcaActual()))});
+        }
+        comprobar(c.Execute(sql + " WHERE " + std::string(donde), parametros));
+        t.Confirmar();
+    } catch (const vb::ErrorVB& e) {
+        Relanzar(e, "Actualizar");
+    }
+}
+
 vb::Variant ClaseTabla::ValorDelBag(std::size_t columna, const std::string& nombre, bool mismoBag) {
     if (pistas_.size() <= columna) pistas_.resize(columna + 1, {-1, {}});
     auto& [indice, deColumna] = pistas_[columna];

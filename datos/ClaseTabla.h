@@ -161,6 +161,13 @@ protected:
     // Open to the classes whose interface has them.
     std::unique_ptr<ado::Recordset> LeerListaEnRecordset(std::string_view sentenciaSQL);
     void EjecutarSQL(std::string_view sentenciaSQL);
+    // One change of the rows `donde` picks, in one statement under the write level the caller holds
+    // (one of its own when none), each row stamped as Actualizar stamps it: for a class whose rule lets
+    // that change through without looking at each row. `asignaciones` and `donde` bind `parametros` in
+    // that order. `comprobar` is given the rows changed before the write level closes: what it raises
+    // takes the change back.
+    void ActualizarFilas(std::string_view asignaciones, std::string_view donde,
+                         std::vector<vb::Variant> parametros, const std::function<void(long)>& comprobar);
 
     void AsignarValorCampo(std::string_view clave, vb::Variant valor) {
         Campos.Asignar(clave, std::move(valor));

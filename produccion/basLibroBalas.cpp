@@ -90,12 +90,6 @@ bool Interruptor(std::string_view clave) {
     return vb::CBool(v);
 }
 
-std::string ClaveBala(long n, std::string_view tren) {
-    return "Numero_Bala = " +
-           ado::SqlTexto(std::string_view(vb::Format(vb::Variant(static_cast<double>(n)), "00000"))) +
-           " AND Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren));
-}
-
 // An incoming entry of the sheet, with the fields every one of them shares.
 void AnadirEntrada(double idHoja, vb::Fecha fecha, std::string_view producto, std::string_view concepto,
                    std::string_view produccion, std::int32_t cantidad) {
@@ -1798,6 +1792,11 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
     }
     plan.primera = tramo.primera;
     plan.ultima = tramo.ultima;
+    plan.balas.clear();
+    for (long n = tramo.primera; n <= tramo.ultima; ++n) {
+        const BalaDelTren& b = balas.balas.at(n);
+        plan.balas.emplace_back(b.numero, b.peso);
+    }
     const std::int32_t peso = tramo.peso;
     if (auto r = ComprobarLibrosProductos(h, plan.fecha, peso))
         return ConCaminosDelDia(std::move(*r), h.tren, plan.fecha);
@@ -1805,18 +1804,24 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
 }
 
 double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& /*comprobado*/) {
-    ado::Transaccion t(*ConexionBD);
-    if (t.Nivel() != 1) throw vb::ErrorVB(600, kModulo, *TablaMensajes(600));
-    // The sheet's bales are decided here, under the write lock: a bale another workstation saved,
-    // deleted or booked since the checks changes the run or refuses the sheet, never slips past it.
-    PlanHoja plan;
-    if (const auto r = ComprobarHojaLibroBalas(h, plan))
+    double id = 0;
+    if (const auto r = CrearHojaLibroBalas(h, &id))
         throw vb::ErrorVB(
             vexadat::ErrorValidacion, kModulo,
             "Otro puesto ha cambiado las balas o los libros mientras se creaba la hoja, y ya "
             "no puede crearse:\n" +
                 (r->mensaje ? TextoMensaje(r->mensaje) + (r->texto.empty() ? "" : " " + r->texto)
                             : r->texto));
+    return id;
+}
+
+std::optional<RechazoHoja> CrearHojaLibroBalas(const HojaNueva& h, double* id) {
+    ado::Transaccion t(*ConexionBD);
+    if (t.Nivel() != 1) throw vb::ErrorVB(600, kModulo, *TablaMensajes(600));
+    // The sheet's bales are decided here, under the write lock: a bale another workstation saved,
+    // deleted or booked before it changes the run or refuses the sheet, never slips past it.
+    PlanHoja plan;
+    if (auto r = ComprobarHojaLibroBalas(h, plan)) return r;
     const std::string producto = ProductoLibroBalas(h.libroFibra);
     const std::string origen = OrigenTren(h.tren);
     const std::string factoria = Factoria();
@@ -1836,32 +1841,12 @@ double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& /*comprobado*/) 
     hoja.Añadir(false);
     const double idHoja = hoja.Id();
 
-    std::int32_t balas = 0, peso = 0;
-    // Each bale is read once under the write lock, through its Id (the run's Ids found in one statement by
-    // the numbers' index); its lines and stock rows are written from that read.
-    std::map<std::string, double> ids;
-    if (const vexadat::Lista l =
-            oBalas->LeerLista("SELECT Numero_Bala, Id FROM Balas WHERE Numero_Bala BETWEEN " +
-                              ado::SqlTexto(std::string_view(Cinco(plan.primera))) + " AND " +
-                              ado::SqlTexto(std::string_view(Cinco(plan.ultima))) +
-                              " AND +Tren_Desmotado = " + ado::SqlTexto(std::string_view(h.tren))))
-        for (std::size_t f = 0; f < l->Filas(); ++f) ids.emplace(vb::Texto((*l)(0, f)), vb::CDbl((*l)(1, f)));
-    std::vector<std::pair<std::string, std::int32_t>> asentadas;  // number as stored, net weight
-    for (long n = plan.primera; n <= plan.ultima; ++n) {
-        if (const auto id = ids.find(Cinco(n)); id != ids.end())
-            oBalas->LeerPorId(id->second, true);
-        else
-            oBalas->LeerFila(ClaveBala(n, h.tren), true);
-        // Another workstation may have booked the bale since the checks.
-        if (oBalas->IdHojaLibroBalas() != 0)
-            throw vb::ErrorVB(219, kModulo,
-                              *TablaMensajes(219) + " " + CodigoBala(h.tren, std::to_string(n)));
-        oBalas->IdHojaLibroBalas(idHoja);
-        ++balas;
-        peso += oBalas->PesoNeto();
-        asentadas.emplace_back(oBalas->NumeroBala(), oBalas->PesoNeto());
-        oBalas->Actualizar(false);
-    }
+    // The run as the checks read it under this lock, put on the sheet in one statement.
+    oBalas->PonerEnHoja(h.tren, plan.primera, plan.ultima, idHoja);
+    const std::int32_t balas = static_cast<std::int32_t>(plan.balas.size());
+    std::int32_t peso = 0;
+    for (const auto& b : plan.balas) peso += b.second;
+    const auto& asentadas = plan.balas;
 
     hoja.ActualizarPorId(idHoja, false, [&] {
         hoja.NumeroBalasHoja(balas);
@@ -1876,17 +1861,21 @@ double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& /*comprobado*/) 
     oProductosDesmotacion->Añadir(false);
     const double idEntrada = oProductosDesmotacion->Id();
 
+    // The lines first, then the stock rows: each class's inserts in a row take their Ids from the one
+    // before, where a write to another table between them makes each look the highest Id up again.
     for (const auto& [numero, pesoBala] : asentadas) {
-        const std::string codigo = CodigoBala(factoria, h.tren, numero);
         auto& linea = *oContabilidadBalas;
         linea.LimpiarCampos();
-        linea.NumeroBala(codigo);
+        linea.NumeroBala(CodigoBala(factoria, h.tren, numero));
         linea.Tipo(producto);
         linea.Origen(origen);
         linea.OrigenProduccion(factoria);
         linea.Peso(pesoBala);
         linea.IdProductos(idEntrada);
         linea.Añadir(false);
+    }
+    for (const auto& [numero, pesoBala] : asentadas) {
+        const std::string codigo = CodigoBala(factoria, h.tren, numero);
         auto& stock = *oStockBalas;
         stock.LimpiarCampos();
         stock.NumeroBala(codigo);
@@ -1915,7 +1904,8 @@ double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& /*comprobado*/) 
         }
     }
     t.Confirmar();
-    return idHoja;
+    if (id) *id = idHoja;
+    return std::nullopt;
 }
 
 namespace {

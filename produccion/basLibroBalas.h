@@ -299,6 +299,8 @@ struct PlanHoja {
     double idFirmante = 0;
     long primera = 0, ultima = 0;
     std::int32_t balasAnteriores = 0, pesoAnterior = 0;
+    // The run's bales in order, as the checks read them: the number as stored and the net weight.
+    std::vector<std::pair<std::string, std::int32_t>> balas;
 };
 
 // The checks before a sheet is created, in order; nothing is written. The refusal, or nothing with
@@ -309,6 +311,11 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& hoja, PlanHo
 // ran outside (a bale saved, deleted or booked, a book's sheet made) is taken in, or refuses the sheet
 // with ErrorValidacion saying why. Any failure rolls the whole transaction back and reaches the caller.
 double GrabarHojaLibroBalas(const HojaNueva& hoja, const PlanHoja& plan);
+// The window's save: the checks run once, under the sheet's write lock, and decide its number and bales;
+// a refusal rolls the transaction back whole and is returned, in the checks' own words and ways, for the
+// window to show once the lock is gone. Nothing, with `id` the new sheet's, when it was made. Any other
+// failure rolls back and reaches the caller.
+std::optional<RechazoHoja> CrearHojaLibroBalas(const HojaNueva& hoja, double* id = nullptr);
 
 // The checks before the sheet with that Id is deleted; nothing when it may go.
 std::optional<RechazoHoja> ComprobarBorradoHojaLibroBalas(double id, bool libroFibra);

@@ -218,25 +218,13 @@ void frmLibroBalas::cmdAñadir_Click() {
     ventanas::UI().IndicarOcupado(true);
     const HojaNueva hoja{libroFibra_, ventanas::Texto(txtFechaCreacion), ventanas::Texto(txtTrenDesmotado),
                          ventanas::Texto(txtNiFPersonalDesmotadora)};
-    PlanHoja plan;
+    // The checks run once, under the save's write lock; a refusal is shown once that lock is gone. A
+    // failure leaves nothing of the sheet and the frame as the user filled it.
     std::optional<RechazoHoja> rechazo;
-    if (!Atender(NombreVentana, "cmdAñadir ", [&] { rechazo = ComprobarHojaLibroBalas(hoja, plan); })) {
-        ventanas::UI().IndicarOcupado(false);
-        return;
-    }
-    if (rechazo) {
-        ventanas::UI().IndicarOcupado(false);
-        MostrarRechazo(*rechazo);
-        if (rechazo->foco == FocoHoja::Tren) txtTrenDesmotado->setFocus();
-        if (rechazo->foco == FocoHoja::Fecha) txtFechaCreacion->setFocus();
-        if (rechazo->foco == FocoHoja::Firmante) cmdSeleccionarTerceroPersonal->setFocus();
-        return;
-    }
-    // A failure leaves nothing of the sheet and the frame as the user filled it.
     std::string rechazoGrabado;
     if (!Atender(NombreVentana, "cmdAñadir ", [&] {
             try {
-                GrabarHojaLibroBalas(hoja, plan);
+                rechazo = CrearHojaLibroBalas(hoja);
             } catch (const vb::ErrorVB& e) {
                 if (e.numero != vexadat::ErrorValidacion) throw;
                 rechazoGrabado = e.descripcion;
@@ -245,11 +233,19 @@ void frmLibroBalas::cmdAñadir_Click() {
         ventanas::UI().IndicarOcupado(false);
         return;
     }
-    // Refused under the write lock (rolled back): told once the transaction is over.
+    // A record class's rule refused a row under the write lock (rolled back): told once it is over.
     if (!rechazoGrabado.empty()) {
         ventanas::UI().IndicarOcupado(false);
         ventanas::Avisar(rechazoGrabado);
         txtFechaCreacion->setFocus();
+        return;
+    }
+    if (rechazo) {
+        ventanas::UI().IndicarOcupado(false);
+        MostrarRechazo(*rechazo);
+        if (rechazo->foco == FocoHoja::Tren) txtTrenDesmotado->setFocus();
+        if (rechazo->foco == FocoHoja::Fecha) txtFechaCreacion->setFocus();
+        if (rechazo->foco == FocoHoja::Firmante) cmdSeleccionarTerceroPersonal->setFocus();
         return;
     }
     hojaAñadida_ = true;

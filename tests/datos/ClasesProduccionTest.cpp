@@ -980,6 +980,81 @@ TEST_F(MiembrosProduccion, UnaFechaQueLosLibrosPuedenTomarEnCadaRegistro) {
     EXPECT_FALSE(ErrorDe([&] { bala.Actualizar(true); }).has_value());
 }
 
+// A sheet puts its run on itself in one statement: exactly the stand's five-digit numbers of the run,
+// each stamped as a change of that bale by Actualizar would stamp it; a run with a bale missing or
+// already on a sheet raises and leaves every bale as it was.
+TEST_F(MiembrosProduccion, UnaHojaPoneSuTramoEnUnaSentenciaYLoSellaComoActualizar) {
+    // Stand 1's 00001-00003 and 00005, a "0002" of another form that sorts inside the run's text
+    // range, and stand 2's 00002.
+    const auto llenar = [&] {
+        Cn().Execute("DELETE FROM Balas");
+        const std::vector<std::tuple<int, const char*, const char*>> balas = {
+            {1, "1", "00001"}, {2, "1", "00002"}, {3, "1", "00003"},
+            {5, "1", "00005"}, {6, "1", "0002"},  {7, "2", "00002"}};
+        for (const auto& [id, tren, numero] : balas)
+            Cn().Execute(
+                "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Fecha_Creacion, Peso_Neto, "
+                "Id_Hoja_Libro_Balas, Usuario) VALUES (?, ?, ?, '0', ?, 200, 0, 1)",
+                {vb::Variant(double(id)), vb::Variant(std::string(tren)), vb::Variant(std::string(numero)),
+                 vb::Variant(kDia)});
+    };
+    // Each bale as SQL stores it: its sheet, user and stamp with their storage classes.
+    const auto guardadas = [&] {
+        std::vector<std::string> filas;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(Cn().Nativo(),
+                           "SELECT Id || '|' || typeof(Id_Hoja_Libro_Balas) || ':' || Id_Hoja_Libro_Balas || "
+                           "'|' || typeof(Usuario) || ':' || Usuario || '|' || typeof(Fecha_Modificacion) || "
+                           "':' || IFNULL(Fecha_Modificacion, '') FROM Balas ORDER BY Id",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            filas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return filas;
+    };
+    Reloj().Fijar(Momento(2023, 10, 15, 11, 20, 30));
+    Balas o;
+    o.Conexion(Cn());
+    o.UsuarioClase(4);
+
+    // The same change through Actualizar, bale by bale: what the one statement must leave.
+    llenar();
+    for (double id : {1.0, 2.0, 3.0}) {
+        ASSERT_TRUE(o.LeerPorId(id));
+        o.IdHojaLibroBalas(9);
+        o.Actualizar(true);
+    }
+    const std::vector<std::string> esperadas = guardadas();
+    ASSERT_NE(esperadas[0].find("integer:4|"), std::string::npos) << esperadas[0];
+
+    llenar();
+    o.PonerEnHoja("1", 1, 3, 9);
+    EXPECT_EQ(guardadas(), esperadas);
+    EXPECT_EQ(Cn().NivelTransaccion(), 0);
+
+    struct Caso {
+        const char* nombre;
+        long primera, ultima;
+        const char* antes;  // run on the filled bales first
+    };
+    const Caso casos[] = {
+        {"una bala del tramo falta", 3, 5, ""},
+        {"una bala del tramo ya está en una hoja", 1, 3,
+         "UPDATE Balas SET Id_Hoja_Libro_Balas = 8 WHERE Id = 2"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        llenar();
+        if (*c.antes) Cn().Execute(c.antes);
+        const std::vector<std::string> antes = guardadas();
+        const auto error = ErrorDe([&] { o.PonerEnHoja("1", c.primera, c.ultima, 9); });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->numero, 219);
+        EXPECT_EQ(guardadas(), antes);
+        EXPECT_EQ(Cn().NivelTransaccion(), 0);
+    }
+}
+
 // A lot takes bales of its own type: putting a bale in a lot of the other type is refused by the
 // record class, whatever path sets its lot.
 TEST_F(MiembrosProduccion, UnLoteSoloTomaBalasDeSuTipo) {

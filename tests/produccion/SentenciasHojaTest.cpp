@@ -1,6 +1,8 @@
 // What a bale-book sheet costs the database: every statement run while a sheet is proposed, checked and
 // posted finds its rows through an index, so a sheet costs the same on the campaign's first day and
 // its last.
+#include <algorithm>
+
 #include "PruebaProduccion.h"
 #include "comun/Recorridos.h"
 #include "produccion/frmLibroBalas.h"
@@ -43,6 +45,17 @@ TEST_F(SentenciasHojaTest, CadaLecturaDeUnaHojaUsaUnIndice) {
         ASSERT_EQ(Contar("SELECT Id FROM Hojas_Libro_Balas"), hojas + 1)
             << testing::PrintToString(Mensajes());
         EXPECT_EQ(comun::Recorridos(*vexa::ConexionBD, registro.Sentencias()), "");
+        // The checks run once, under the save's lock, and the run's bales go on the sheet in one
+        // statement, whatever their number.
+        const auto cuantas = [&](std::string_view inicio) {
+            return std::count_if(registro.Sentencias().begin(), registro.Sentencias().end(),
+                                 [&](const std::string& s) { return s.starts_with(inicio); });
+        };
+        EXPECT_EQ(cuantas("SELECT Numero_Hoja FROM Hojas_Libro_Balas WHERE Tren_Desmotado"), 1);
+        EXPECT_EQ(cuantas("UPDATE Balas "), 1);
+        // The bales' lines and stock rows each take their Ids on from the one before.
+        EXPECT_EQ(cuantas("SELECT MAX(Id) AS m FROM Contabilidad_Balas"), 1);
+        EXPECT_EQ(cuantas("SELECT MAX(Id) AS m FROM Stock_Balas"), 1);
     }
 }
 
