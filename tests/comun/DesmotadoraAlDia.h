@@ -14,6 +14,10 @@
 #include "vb/Fecha.h"
 #include "vb/Reloj.h"
 
+namespace ado {
+class Connection;
+}
+
 namespace pruebas {
 
 // The parties a load names, already stored: the gin-staff signer (who also signs the sheets), the
@@ -48,8 +52,10 @@ public:
     void Llevar(vb::Fecha desde, vb::Fecha hasta, const std::set<vb::Fecha>& festivos = {},
                 int porCentro = 2);
 
-    // One load stored as reception stores it, typed at 09:00 of `dia` (the clock left there).
-    void Entrega(const std::string& centro, long numero, vb::Fecha dia, long anexo);
+    // One load stored as reception stores it, typed at 09:00 of `dia` (the clock left there); on
+    // `conexion`, another workstation's own on the same gin file, when given.
+    void Entrega(const std::string& centro, long numero, vb::Fecha dia, long anexo,
+                 ado::Connection* conexion = nullptr);
     // The day's evening: its register sheet, raw-cotton sheet, close and daily file. False, with what the
     // program said, if one of them was refused.
     bool Cerrar(vb::Fecha dia, std::string* dicho = nullptr);

@@ -216,7 +216,8 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     f->Lista().Pulsar("Borrar");
     EXPECT_EQ(Mensajes().back(),
               "Existen Anexos superiores asociados al Documento Nº. 0100000001.\rNo se procesará la baja "
-              "solicitada.");
+              "solicitada.\rPara borrarla:\r1. Borre en Recepción de Algodón la entrega 01000001 y retire su "
+              "documento de control.\r2. Vuelva a hacer las hojas borradas.");
     EXPECT_EQ(nivel, 0);
     EXPECT_EQ(Entregas(), 1);
 
@@ -236,7 +237,12 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(15, 10))}});
     ui->ResponderMsgBox(ventanas::vbYes);
     f->Lista().Pulsar("Borrar");
-    EXPECT_EQ(Mensajes().back(), "El día está cerrado. No se procesará la baja solicitada.");
+    // Its way: the close undone, the deletion asked again, the day closed again.
+    EXPECT_EQ(
+        Mensajes().back(),
+        "El día está cerrado. No se procesará la baja solicitada.\rPara borrarla:\r1. Deshaga en Cierre "
+        "del Día el cierre del día 15/10/2023.\r2. Borre en Recepción de Algodón la entrega 01000001 y "
+        "retire su documento de control.\r3. Vuelva a cerrar los días reabiertos.");
     EXPECT_EQ(Entregas(), 1);
 }
 
