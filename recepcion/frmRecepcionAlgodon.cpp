@@ -374,11 +374,13 @@ void frmRecepcionAlgodon::AccionBorrar() {
     // A refusal after some deletions still reloads and names the documents that are gone.
     CargarRejillaRecepcionAlgodon();
     std::string mensaje = std::to_string(borrados.size()) + " Documento(s) borrado(s).";
-    if (parado) {
-        std::string lista;
-        for (const auto& n : borrados) lista += (lista.empty() ? "" : ", ") + n;
-        mensaje += "\r" + lista;
-    }
+    std::string lista;
+    for (const auto& n : borrados) lista += (lista.empty() ? "" : ", ") + n;
+    if (parado) mensaje += "\r" + lista;
+    // A control document already handed over stays in the grower's hands: the clerk withdraws it.
+    mensaje += borrados.size() == 1
+                   ? "\rRetire su documento de control, el Nº " + lista + ", que deja de valer."
+                   : "\rRetire sus documentos de control, que dejan de valer: " + lista + ".";
     ventanas::Avisar(mensaje);
 }
 

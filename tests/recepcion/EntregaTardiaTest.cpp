@@ -386,7 +386,9 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
                                       n + ", que deja de valer.\r¿Desea borrarla?"),
                         m.end())
                         << n;
-                EXPECT_EQ(m.back(), "2 Documento(s) borrado(s).");
+                EXPECT_EQ(m.back(),
+                          "2 Documento(s) borrado(s).\rRetire sus documentos de control, que dejan de valer: "
+                          "0100000003, 0100000002.");
                 EXPECT_EQ(Numeros(12), std::vector<std::string>{});
                 break;
             }
