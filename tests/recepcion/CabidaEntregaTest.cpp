@@ -281,18 +281,8 @@ TEST_F(CabidaEntrega, ElAnexoDeUnaEntregaDeOtroDiaSeLiberaSiguiendoLaLinea) {
     EXPECT_NE(std::find(dicho.begin(), dicho.end(), camino), dicho.end()) << testing::PrintToString(dicho);
     EXPECT_EQ(Guardadas("000003"), 0);
 
-    {
-        frmRecepcionAlgodon lista;
-        lista.Load();
-        auto& g = *lista.grdRecepcionAlgodon;
-        g.LimpiarSeleccionFilas();
-        for (int fila = 0; fila < g.Filas(); ++fila)
-            if (g.TextoCelda(fila, g.ColumnaPorNombre("NumeroPartida")) == "0100000001")
-                g.SeleccionarFila(fila);
-        ui->ResponderMsgBox(ventanas::vbYes);  // the list's question
-        ui->ResponderMsgBox(ventanas::vbYes);  // not typed today, the number before 000002
-        lista.Lista().Pulsar("Borrar");
-    }
+    // The list's question, then the one of a delivery not typed today before 000002.
+    BorrarDeLaLista("0100000001", {ventanas::vbYes, ventanas::vbYes});
     EXPECT_EQ(Guardadas("000001"), 0);
     EXPECT_EQ(GuardarNueva("000001", "15/10/2026", true, "1"), std::vector<std::string>{});
     EXPECT_EQ(PorPaquete("000003", "15/10/2026", "01000000003"), std::vector<std::string>{});

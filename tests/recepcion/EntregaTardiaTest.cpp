@@ -778,21 +778,7 @@ TEST_F(LibrosLlevados, LaBajaDeUnaEntregaAsentadaSigueSuCamino) {
                                      T::BorrarEntrega, T::RehacerHojas}));
 
     // Deleted from the list: refused, naming the way, nothing deleted.
-    std::vector<std::string> dicho;
-    {
-        frmRecepcionAlgodon lista;
-        lista.Load();
-        auto& g = *lista.grdRecepcionAlgodon;
-        g.LimpiarSeleccionFilas();
-        for (int fila = 0; fila < g.Filas(); ++fila)
-            if (g.TextoCelda(fila, g.ColumnaPorNombre("NumeroPartida")) == "0100000006")
-                g.SeleccionarFila(fila);
-        Mensajes();
-        ui->ResponderMsgBox(ventanas::vbYes);
-        ui->ResponderMsgBox(ventanas::vbOK);
-        lista.Lista().Pulsar("Borrar");
-        dicho = Mensajes();
-    }
+    const std::vector<std::string> dicho = BorrarDeLaLista("0100000006", {ventanas::vbYes, ventanas::vbOK});
     ASSERT_FALSE(dicho.empty());
     EXPECT_EQ(dicho.back(),
               "Existen Anexos superiores asociados al Documento Nº. 0100000006.\rNo se procesará la "
