@@ -160,6 +160,9 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
         }
         case T::ModificarEntrega:
             return "modifíquela de nuevo desde la lista de entregas";
+        case T::BorrarEntrega:
+            return "borre en Recepción de Algodón la entrega " + entrega +
+                   " y retire su documento de control";
         case T::ImportarDeNuevo:
             return "importe de nuevo el fichero";
         case T::RehacerHojas:

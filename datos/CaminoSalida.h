@@ -38,6 +38,7 @@ struct ActoSalida {
         AltaEntregasBorradas,  // the deliveries `entrega` to `entregaHasta` deleted before, typed again
                                // with the numbers that follow, and their new control documents given
         ModificarEntrega,      // the clerk's change of the delivery made again from the list
+        BorrarEntrega,         // the delivery `entrega` deleted in the list, its control document withdrawn
         ImportarDeNuevo,       // the file imported again
         RehacerHojas,          // the deleted sheets made again (`libros`); with `cerrar`, the re-opened
                                // days from `dia` to `hasta` closed again

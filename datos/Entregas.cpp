@@ -58,6 +58,54 @@ bool Entregas::NumeroTomado(const std::string& centro, const std::string& numero
     return tomado;
 }
 
+std::string Entregas::TenedorDelNumero(const std::string& centro, const std::string& numero) {
+    ado::Connection* c = Conexion();
+    if (!c) throw vb::ErrorVB(91, "TenedorDelNumero", "Variable de objeto o bloque With no establecido");
+    const auto hay = [](const vb::Variant& v) { return !v.esNull() && !v.esEmpty(); };
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT E.Id, E.Fecha_Recepcion, E.Peso_Neto, (SELECT Codigo_Factoria FROM "
+        "Configuracion_VEXA_Desmotadora) FROM Entregas AS E WHERE E.Codigo_Centro_Recepcion = ? AND "
+        "E.Numero_Entrega = ?",
+        *c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(centro), vb::Variant(numero)});
+    if (rs.Eof()) return {};
+    const vb::Variant id = rs.Fields(0).Value(), dia = rs.Fields(1).Value(), neto = rs.Fields(2).Value();
+    const vb::Variant factoria = rs.Fields(3).Value();
+    std::string cultivadores;
+    ado::Recordset g;
+    g.Open(
+        "SELECT T.Cif_Nif, T.Primer_Apellido_Razon_Social, T.Nombre FROM Cultivadores_Entrega AS C INNER "
+        "JOIN Terceros AS T ON T.Id = C.Id_Tercero_Cultivador WHERE C.Id_Entrega = ? ORDER BY C.Id",
+        *c, ado::adOpenStatic, ado::adLockReadOnly, {id});
+    for (; !g.Eof(); g.MoveNext()) {
+        std::string nombre = vb::Trim(vb::Texto(g.Fields(1).Value()));
+        if (const std::string n = vb::Trim(vb::Texto(g.Fields(2).Value())); !n.empty()) nombre += ", " + n;
+        cultivadores +=
+            (cultivadores.empty() ? "" : "; ") + nombre + " (" + vb::Texto(g.Fields(0).Value()) + ")";
+    }
+    // A row an older build stored may lack its day or weights.
+    return "Ese número ya lo tiene el documento de control " + (hay(factoria) ? vb::Texto(factoria) : "") +
+           centro + vb::Right(numero, 4) +
+           (hay(dia) && vb::IsDate(dia)
+                ? " del " + vb::Format(vb::Variant(vb::DateValue(vb::CDate(dia))), "dd/mm/yyyy")
+                : std::string()) +
+           (hay(neto) && vb::IsNumeric(neto) ? ", de " + vb::Format(neto, "###,##0") + " kilos netos"
+                                             : std::string()) +
+           (cultivadores.empty() ? std::string() : ", del cultivador " + cultivadores) + ".";
+}
+
+std::optional<vb::Fecha> Entregas::DiaDelNumero(const std::string& centro, const std::string& numero) {
+    ado::Connection* c = Conexion();
+    if (!c) throw vb::ErrorVB(91, "DiaDelNumero", "Variable de objeto o bloque With no establecido");
+    ado::Recordset rs;
+    rs.Open("SELECT Fecha_Recepcion FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega = ?",
+            *c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(centro), vb::Variant(numero)});
+    if (rs.Eof()) return std::nullopt;
+    const vb::Variant v = rs.Fields(0).Value();
+    if (v.esNull() || v.esEmpty() || !vb::IsDate(v)) return std::nullopt;
+    return vb::DateValue(vb::CDate(v));
+}
+
 void Entregas::ComprobarDuplicado(ado::Connection& c) {
     const vb::Variant centro = ObtenerValorCampo("Codigo_Centro_Recepcion");
     const vb::Variant numero = ObtenerValorCampo("Numero_Entrega");

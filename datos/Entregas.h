@@ -200,6 +200,12 @@ public:
     // write transaction, the insert of that number that follows with nothing written between asks no
     // more: the write lock keeps it free.
     bool NumeroTomado(const std::string& centro, const std::string& numero);
+    // The stored delivery of that centre and number ("000000"), read now by index, as every refusal of a
+    // taken number names it: "Ese número ya lo tiene el documento de control X del <day>, de <n> kilos
+    // netos, del cultivador <growers>." (what an older build left out is not said). Empty when none is.
+    std::string TenedorDelNumero(const std::string& centro, const std::string& numero);
+    // The day of that stored delivery, when it has one.
+    std::optional<vb::Fecha> DiaDelNumero(const std::string& centro, const std::string& numero);
 
     // A quality document (Anexo 2) number names one document: a row given one that another delivery
     // bears is refused (ErrorDocumentoCalidadRepetido) under the write's lock, when added and when its

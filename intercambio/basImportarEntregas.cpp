@@ -229,33 +229,6 @@ std::vector<std::string> NegativaCabida(const vexadat::CabidaEntrega& c, const s
     return lineas;
 }
 
-// The stored delivery just read into oEntregas, as the clerk finds it: its day, its growers and its
-// control document, which holds the number a package brings again.
-std::string EntregaQueTieneElNumero() {
-    const auto& d = *oEntregas;
-    std::string cultivadores;
-    if (const vexadat::Lista filas = oEntregas->LeerLista(
-            "SELECT T.Cif_Nif, T.Primer_Apellido_Razon_Social, T.Nombre FROM Cultivadores_Entrega AS C "
-            "INNER JOIN Terceros AS T ON T.Id = C.Id_Tercero_Cultivador WHERE C.Id_Entrega = " +
-            IdSql(d.Id())))
-        for (std::size_t i = 0; i < filas->Filas(); ++i) {
-            std::string nombre = vb::Trim(vb::Texto((*filas)(1, i)));
-            if (const std::string n = vb::Trim(vb::Texto((*filas)(2, i))); !n.empty()) nombre += ", " + n;
-            cultivadores +=
-                (cultivadores.empty() ? "" : "; ") + nombre + " (" + vb::Texto((*filas)(0, i)) + ")";
-        }
-    const std::string nombre =
-        ValorConfiguracion("Codigo_Factoria") + d.CodigoCentroRecepcion() + vb::Right(d.NumeroEntrega(), 4);
-    // A row an older build stored may lack its day or weights.
-    const vb::Variant dia = ValorSeguro([] { return oEntregas->FechaRecepcion(); });
-    const vb::Variant neto = ValorSeguro([] { return oEntregas->PesoNeto(); });
-    return "Ese número ya lo tiene el documento de control " + nombre +
-           (vb::IsDate(dia) ? " del " + vb::Format(vb::Variant(vb::DateValue(vb::CDate(dia))), "dd/mm/yyyy")
-                            : std::string()) +
-           (vb::IsNumeric(neto) ? ", de " + vb::Format(neto, "###,##0") + " kilos netos" : std::string()) +
-           (cultivadores.empty() ? std::string() : ", del cultivador " + cultivadores) + ".";
-}
-
 // Whether the rest of the package brings every number of the centre from `desde` to `hasta`.
 bool PaqueteTraeLuego(const FicheroImportacion& fichero, const std::string& centro, double desde,
                       double hasta) {
@@ -295,6 +268,32 @@ bool EsperaAlResto(const vexadat::CabidaEntrega& c, const FicheroImportacion* re
 // Whether another stored delivery holds the delivery's centre and number: then the refusal is told in
 // the record class's words (`motivo`), naming that delivery as the clerk finds it. Read only to word a
 // refusal: the insert asks the rule itself, under the load's write lock.
+// How the stored delivery that bears quality document `numero` gives it up, for a package that brings it
+// again. Only one typed today can be corrected in Recepción; one of another day is deleted and typed again
+// with its own document's number, once the books let it go; one sent in a package only the authority takes
+// back.
+std::string ComoLiberarDocumentoCalidad(std::int32_t numero) {
+    const vexadat::Lista otra = oEntregas->LeerLista(
+        "SELECT Id FROM Entregas WHERE Numero_Documento_Calidad = ? ORDER BY Codigo_Centro_Recepcion, "
+        "Numero_Entrega LIMIT 1",
+        {vb::Variant(numero)});
+    const vexadat::BajaEntrega b =
+        oEntregas->LeerBaja(otra && otra->Filas() > 0 ? vb::CDbl((*otra)(0, 0)) : 0.0);
+    if (b.Entrega.empty() || (b.DeHoy && !b.Asiento.Asentada()))
+        return "corrija en Recepción el de la que ya lo lleva e importe de nuevo el paquete";
+    if (b.Paquete != 0)
+        return "la entrega " + b.Entrega + ", que lo lleva, ya se envió a la Orvania en el paquete " +
+               std::to_string(b.Paquete) +
+               ": pídale que corrija el de aquella y le envíe el paquete que lo haga";
+    using T = vexadat::ActoSalida::Tipo;
+    vexadat::ActoSalida borrar{T::BorrarEntrega}, alta{T::AltaEntrega};
+    borrar.entrega = alta.entrega = b.Entrega;
+    alta.dia = b.Fecha;
+    return "la entrega " + b.Entrega + ", que lo lleva, no puede corregirse en Recepción" +
+           (b.DeHoy ? "" : " por no ser de hoy") + ": " +
+           b.Asiento.Camino({borrar, alta, {T::ImportarDeNuevo}}).Frases();
+}
+
 bool NumeroGuardado(const Entrega& e, const std::string& centro, const std::string& numero,
                     const std::string& motivo) {
     double guardada = 0;
@@ -308,7 +307,7 @@ bool NumeroGuardado(const Entrega& e, const std::string& centro, const std::stri
     EscribirEstadoProceso(
         "          ... LA ENTREGA : " + e.Mostrado + " YA SE ENCUENTRA ALMACENADA EN EL SISTEMA", false);
     EscribirEstadoProceso("   " + LugarEnFichero(e.Linea, "FC " + e.r.at("numero")) + ": " + motivo + " " +
-                              EntregaQueTieneElNumero() + " No se almacenará.",
+                              oEntregas->TenedorDelNumero(centro, numero) + " No se almacenará.",
                           false);
     ++RegistrosYaEnSistema;
     return true;
@@ -408,12 +407,11 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
         EscribirEstadoProceso("   " + LugarEnFichero(e.Linea, "FC " + r.at("numero")) + ": " +
                                   error.descripcion + " No se almacenará.",
                               false);
-        EscribirEstadoProceso(
-            "   Si el número es el de esta entrega, corrija en Recepción el de la que ya lo lleva e importe "
-            "de "
-            "nuevo el paquete; si no, pida a la Orvania que corrija el de esta y le envíe un paquete con "
-            "ella.",
-            false);
+        EscribirEstadoProceso("   Si el número es el de esta entrega, " +
+                                  ComoLiberarDocumentoCalidad(d.NumeroDocumentoCalidad()) +
+                                  "; si no, pida a la Orvania que corrija el de esta y le envíe un paquete "
+                                  "con ella.",
+                              false);
         return false;
     }
     idEntrega = d.Id();

@@ -262,6 +262,9 @@ private:
     std::string NegativaCabida(QWidget*& foco);
     // Why the stored delivery being modified bears a number or day no sheet can take; empty otherwise.
     std::string NegativaCabidaGuardada();
+    // A number typed that a stored delivery bears: the words naming it and, when it is of a later day,
+    // the way that stores this one under its own day.
+    std::string NegativaNumeroTomado(const std::string& centro, const std::string& numero);
     // After the commit: a delivery dated after the campaign's reception deadline is said once.
     void AvisarFueraDePlazo();
     std::string cifRecordado_;  // the remembered gin-staff signer, as read when the editor opened

@@ -554,8 +554,8 @@ void frmGestionRecepcionAlgodon::ComprobarAñadir() {
         calidadTecleada_ = SiNulo([&] { return e.NumeroDocumentoCalidad(); }, std::int32_t(0));
         if (NumeroTomado(centro, numeroTecleado_)) {
             if (!NumeroEsElPropuesto()) {
-                Critico(vexadat::Entregas::TextoEntregaRepetida);
-                return;
+                Critico(NegativaNumeroTomado(centro, numeroTecleado_));
+                return Enfocar(txtNumeroEntrega);
             }
             e.NumeroEntrega(vb::Format(vb::Variant(vb::Val(proponerNumero_())), "000000"));
             calidadMovida_ = calidadPropuesta_ && calidadTecleada_ == *calidadPropuesta_;
@@ -837,6 +837,27 @@ std::string frmGestionRecepcionAlgodon::NegativaCabida(QWidget*& foco) {
             : c.NumeroNulo ? "revise su número."
             : c.ConHueco() ? "revise su número o dé de alta antes las que faltan."
                            : "revise su número o su fecha.");
+}
+
+std::string frmGestionRecepcionAlgodon::NegativaNumeroTomado(const std::string& centro,
+                                                             const std::string& numero) {
+    vexadat::Entregas& e = *oEntregas;
+    const std::string texto =
+        std::string(vexadat::Entregas::TextoEntregaRepetida) + " " + e.TenedorDelNumero(centro, numero);
+    // A load of a later day on the number this one's day takes: another workstation stored it after the
+    // way's deletions freed the number. The way from there is the one of this load typed after the
+    // centre's last, which takes that later load out too.
+    const std::optional<vb::Fecha> suDia = e.DiaDelNumero(centro, numero);
+    if (!suDia || !(*suDia > vb::DateValue(e.FechaRecepcion()))) return texto;
+    const vexadat::Lista ultima = e.LeerLista(
+        "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ?", {vb::Variant(centro)});
+    const std::string tras = vb::Format(vb::Variant(vb::Val(vb::Texto((*ultima)(0, 0))) + 1), "000000");
+    const vexadat::CaminoSalida camino = e.LeerCabida(centro, tras, e.FechaRecepcion()).Camino();
+    if (camino.actos.empty()) return camino.quien.empty() ? texto : texto + " " + camino.quien;
+    return texto + " La entrega no se ha guardado.\rPara guardarla con esa fecha:\r" + camino.Numerado() +
+           "\rLas entregas que ya borró siguiendo el camino anterior se vuelven a dar de alta antes que "
+           "estas, por su orden y con su Nº de Documento Calidad (Anexo 2), y los días cuyo cierre "
+           "deshizo se cierran de nuevo, tras hacer sus hojas, con su fichero diario.";
 }
 
 std::string frmGestionRecepcionAlgodon::NegativaCabidaGuardada() {

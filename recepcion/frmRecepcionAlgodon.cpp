@@ -286,15 +286,19 @@ int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero) {
                                ".\rNo se procesará la baja solicitada.";
     const std::string cerrado = "El día está cerrado. No se procesará la baja solicitada.";
     // What the books hold decides, not the day it was typed: a delivery on no register sheet, in no
-    // closed day and in no package sent can go, once the clerk is told what it leaves.
+    // closed day and in no package sent can go, once the clerk is told what it leaves. A booked one is
+    // freed by the books' own way, the deletion asked again in its place.
     const auto negativa = [&](const vexadat::BajaEntrega& b) {
-        if (b.Asiento.EnHojaRegistro) return anexos;
-        if (b.Asiento.DiaCerrado) return cerrado;
-        return b.Negativa();
+        if (!b.Asiento.Asentada()) return b.Negativa();
+        std::string texto = (b.Asiento.EnHojaRegistro ? anexos : cerrado) + "\rPara borrarla:";
+        vexadat::ActoSalida borrar{vexadat::ActoSalida::Tipo::BorrarEntrega};
+        borrar.entrega = b.Entrega;
+        for (const std::string& paso : b.Asiento.Camino({borrar}).Lineas()) texto += "\r" + paso;
+        return texto;
     };
     const vexadat::BajaEntrega antes = oEntregas->LeerBaja(id);
     if (const std::string n = negativa(antes); !n.empty()) {
-        ventanas::Avisar(n, n == cerrado ? ventanas::vbCritical : ventanas::vbExclamation);
+        ventanas::Avisar(n, n.starts_with(cerrado) ? ventanas::vbCritical : ventanas::vbExclamation);
         return -1;
     }
     const std::string pregunta = antes.Pregunta();
@@ -370,11 +374,13 @@ void frmRecepcionAlgodon::AccionBorrar() {
     // A refusal after some deletions still reloads and names the documents that are gone.
     CargarRejillaRecepcionAlgodon();
     std::string mensaje = std::to_string(borrados.size()) + " Documento(s) borrado(s).";
-    if (parado) {
-        std::string lista;
-        for (const auto& n : borrados) lista += (lista.empty() ? "" : ", ") + n;
-        mensaje += "\r" + lista;
-    }
+    std::string lista;
+    for (const auto& n : borrados) lista += (lista.empty() ? "" : ", ") + n;
+    if (parado) mensaje += "\r" + lista;
+    // A control document already handed over stays in the grower's hands: the clerk withdraws it.
+    mensaje += borrados.size() == 1
+                   ? "\rRetire su documento de control, el Nº " + lista + ", que deja de valer."
+                   : "\rRetire sus documentos de control, que dejan de valer: " + lista + ".";
     ventanas::Avisar(mensaje);
 }
 

@@ -120,14 +120,16 @@ void DesmotadoraAlDia::Llevar(vb::Fecha desde, vb::Fecha hasta, const std::set<v
     }
 }
 
-void DesmotadoraAlDia::Entrega(const std::string& centro, long numero, vb::Fecha dia, long anexo) {
+void DesmotadoraAlDia::Entrega(const std::string& centro, long numero, vb::Fecha dia, long anexo,
+                               ado::Connection* conexion) {
     reloj_.Fijar(ALas(dia, 9));
     const std::int32_t neto = 10000 + static_cast<std::int32_t>(numero % 7) * 1000;
+    ado::Connection& puesto = conexion ? *conexion : *vexa::ConexionBD;
     vexadat::Entregas e;
-    e.Conexion(*vexa::ConexionBD);
+    e.Conexion(puesto);
     vexadat::CultivadoresEntregas c;
-    c.Conexion(*vexa::ConexionBD);
-    ado::Transaccion t(*vexa::ConexionBD);
+    c.Conexion(puesto);
+    ado::Transaccion t(puesto);
     e.LimpiarCampos();
     e.CodigoCentroRecepcion(centro);
     e.NumeroEntrega(Seis(numero));

@@ -14,6 +14,10 @@
 #include "vb/Fecha.h"
 #include "vb/Reloj.h"
 
+namespace ado {
+class Connection;
+}
+
 namespace pruebas {
 
 // The parties a load names, already stored: the gin-staff signer (who also signs the sheets), the
@@ -51,8 +55,10 @@ public:
     void Llevar(vb::Fecha desde, vb::Fecha hasta, const std::set<vb::Fecha>& festivos = {},
                 int porCentro = 2);
 
-    // One load stored as reception stores it, typed at 09:00 of `dia` (the clock left there).
-    void Entrega(const std::string& centro, long numero, vb::Fecha dia, long anexo);
+    // One load stored as reception stores it, typed at 09:00 of `dia` (the clock left there); on
+    // `conexion`, another workstation's own on the same gin file, when given.
+    void Entrega(const std::string& centro, long numero, vb::Fecha dia, long anexo,
+                 ado::Connection* conexion = nullptr);
     // Bales of one stand as the bale editor stores them, made at noon of `dia` (the clock left there).
     void Balas(const std::string& tren, int cuantas, vb::Fecha dia);
     // The day's evening: its register sheet, bale-book sheets (when the gin gins), raw-cotton sheet,

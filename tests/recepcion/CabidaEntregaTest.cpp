@@ -3,6 +3,7 @@
 // on the same file) asks the deliveries record class the one rule and gives the same outcome in the
 // same words, for each case that keeps a delivery out of every entry register sheet, and for a quality
 // document number another delivery bears.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -12,9 +13,12 @@
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basImportacion.h"
 #include "intercambio/basRegistrosPaquete.h"
+#include "recepcion/frmRecepcionAlgodon.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
 #include "ventanas/LeerCaja.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
 
 namespace {
 
@@ -252,6 +256,40 @@ TEST_F(CabidaEntrega, UnDocumentoDeCalidadEsDeUnaSolaEntrega) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Valor("SELECT Observaciones_Transporte FROM Entregas WHERE Numero_Entrega = '000002'"),
               "CAMBIO");
+}
+
+// A package bringing the quality document (Anexo 2) number a delivery typed on an earlier day bears: the
+// list lets only today's be corrected, so the line names the way that frees the number (that delivery
+// deleted and typed again with its own document's number, the file imported again); followed through the
+// list and the editor, the package stores its delivery.
+TEST_F(CabidaEntrega, ElAnexoDeUnaEntregaDeOtroDiaSeLiberaSiguiendoLaLinea) {
+    const auto hoy = [&](int d) { reloj->Fijar(vb::Fecha(vb::DateSerial(2026, 10, d).serial + 0.5)); };
+    hoy(15);
+    ASSERT_EQ(GuardarNueva("000001", "15/10/2026", true, "3"), std::vector<std::string>{});
+    ASSERT_EQ(GuardarNueva("000002", "15/10/2026", true, "2"), std::vector<std::string>{});
+    hoy(16);
+    const std::vector<std::string> dicho = PorPaquete("000003", "15/10/2026", "01000000003");
+    const std::string camino =
+        "   Si el número es el de esta entrega, la entrega 01000001, que lo lleva, no puede corregirse en "
+        "Recepción por no ser de hoy: borre en Recepción de Algodón la entrega 01000001 y retire su "
+        "documento "
+        "de control, dé de alta la entrega del 15/10/2026 con el número 01000001 y el Nº de Documento "
+        "Calidad "
+        "(Anexo 2) de su propio documento y importe de nuevo el fichero; si no, pida a la Orvania que "
+        "corrija "
+        "el de esta y le envíe un paquete con ella.";
+    EXPECT_NE(std::find(dicho.begin(), dicho.end(), camino), dicho.end()) << testing::PrintToString(dicho);
+    EXPECT_EQ(Guardadas("000003"), 0);
+
+    // The list's question, then the one of a delivery not typed today before 000002.
+    BorrarDeLaLista("0100000001", {ventanas::vbYes, ventanas::vbYes});
+    EXPECT_EQ(Guardadas("000001"), 0);
+    EXPECT_EQ(GuardarNueva("000001", "15/10/2026", true, "1"), std::vector<std::string>{});
+    EXPECT_EQ(PorPaquete("000003", "15/10/2026", "01000000003"), std::vector<std::string>{});
+    EXPECT_EQ(
+        Valor("SELECT group_concat(Numero_Entrega || ':' || Numero_Documento_Calidad, ' ') FROM (SELECT * "
+              "FROM Entregas ORDER BY Numero_Entrega)"),
+        "000001:1 000002:2 000003:3");
 }
 
 }  // namespace

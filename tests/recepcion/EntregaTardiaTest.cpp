@@ -177,8 +177,20 @@ protected:
         std::sort(estas.begin(), estas.end(),
                   [](const auto& x, const auto& y) { return x.second < y.second; });
         borradas.insert(borradas.end(), estas.begin(), estas.end());
+        // The list asks once, then about each one not typed today or leaving a later one of its centre.
+        std::vector<vexadat::BajaEntrega> bajas;
+        for (const auto& [d, numero] : estas)
+            bajas.push_back(oEntregas->LeerBaja(
+                vb::Val(Valor("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '" +
+                              a.entrega.substr(2, 2) + "' AND Numero_Entrega = '" + numero + "'"))));
+        std::size_t preguntas = 1;
+        for (const auto& b : bajas)
+            if (!b.DeHoy || std::none_of(bajas.begin(), bajas.end(), [&](const auto& o) {
+                    return b.Siguiente.empty() || o.Entrega == b.Siguiente;
+                }))
+                ++preguntas;
         Mensajes();
-        for (std::size_t i = 0; i <= estas.size(); ++i) ui->ResponderMsgBox(ventanas::vbYes);
+        for (std::size_t i = 0; i < preguntas; ++i) ui->ResponderMsgBox(ventanas::vbYes);
         lista.Lista().Pulsar("Borrar");
         return Mensajes();
     }
@@ -374,7 +386,9 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
                                       n + ", que deja de valer.\r¿Desea borrarla?"),
                         m.end())
                         << n;
-                EXPECT_EQ(m.back(), "2 Documento(s) borrado(s).");
+                EXPECT_EQ(m.back(),
+                          "2 Documento(s) borrado(s).\rRetire sus documentos de control, que dejan de valer: "
+                          "0100000003, 0100000002.");
                 EXPECT_EQ(Numeros(12), std::vector<std::string>{});
                 break;
             }
@@ -502,7 +516,6 @@ protected:
     // own quality document at its centre (the list's item).
     void Seguir(const vexadat::CaminoSalida& camino, const std::string& centro, const std::string& calidad) {
         using T = vexadat::ActoSalida::Tipo;
-        std::vector<std::pair<vb::Fecha, std::string>> borradas;
         for (const auto& a : camino.actos) {
             SCOPED_TRACE(a.Frase());
             const auto dia = [](vb::Fecha d) { return vb::Format(vb::Variant(d), "dd/mm/yyyy"); };
@@ -516,29 +529,53 @@ protected:
                 case T::BorrarHojasRegistro:
                     BorrarHojasRegistro(a);
                     break;
-                case T::BorrarEntregas:
+                case T::BorrarEntregas: {
+                    const auto llevadas = pruebas::DesmotadoraAlDia::Entregas();
+                    const std::size_t desde = borradas.size();
                     BorrarEntregas(a, borradas);
+                    for (std::size_t i = desde; i < borradas.size(); ++i)
+                        anexos.push_back(
+                            llevadas.at(a.entrega.substr(2, 2) + "/" + borradas[i].second).anexo);
                     break;
+                }
                 case T::AltaEntrega:
                     EXPECT_EQ(GuardarNueva("00" + a.entrega.substr(4), dia(a.dia), true, calidad, centro),
                               std::vector<std::string>{});
                     break;
                 case T::AltaEntregasBorradas: {
-                    ASSERT_EQ(a.anexos.size(), borradas.size());
+                    // The act's loads are the last deleted, each with the quality document it bore; those
+                    // an earlier way deleted go before them.
+                    ASSERT_LE(a.anexos.size(), borradas.size());
+                    const std::size_t previas = borradas.size() - a.anexos.size();
+                    for (std::size_t i = 0; i < a.anexos.size(); ++i)
+                        EXPECT_EQ(a.anexos[i].second, anexos[previas + i]) << a.anexos[i].first;
                     long siguiente = std::stol(a.entrega.substr(4)) + 1;
                     for (std::size_t i = 0; i < borradas.size(); ++i)
                         EXPECT_EQ(
                             GuardarNueva(
                                 vb::Format(vb::Variant(static_cast<std::int32_t>(siguiente++)), "000000"),
                                 dia(borradas[i].first), true,
-                                vb::Format(vb::Variant(static_cast<std::int32_t>(a.anexos[i].second)),
-                                           "000000"),
+                                vb::Format(vb::Variant(static_cast<std::int32_t>(anexos[i])), "000000"),
                                 centro),
                             std::vector<std::string>{});
+                    borradas.clear();
+                    anexos.clear();
                     break;
                 }
                 case T::HacerHojasDesde:
                     HacerHojasDesde(a.dia);
+                    break;
+                case T::BorrarEntrega: {
+                    vexadat::ActoSalida esta = a;
+                    esta.entregaHasta = a.entrega;
+                    std::vector<std::pair<vb::Fecha, std::string>> borrada;
+                    BorrarEntregas(esta, borrada);
+                    EXPECT_EQ(borrada.size(), 1u);
+                    break;
+                }
+                case T::RehacerHojas:
+                    HacerHojasDesde(a.dia);
+                    if (a.cerrar) CerrarHasta(a.hasta, gin.get());
                     break;
                 case T::CerrarElDia:
                     CerrarHasta(a.hasta, a.enviado ? gin.get() : nullptr);
@@ -550,6 +587,10 @@ protected:
     }
     void Probar();
     std::unique_ptr<pruebas::DesmotadoraAlDia> gin;
+    // The loads the ways followed deleted and not yet typed again: day and number, in the order deleted,
+    // and the quality document each bore.
+    std::vector<std::pair<vb::Fecha, std::string>> borradas;
+    std::vector<long> anexos;
 };
 
 // Each row: a load of an earlier day typed on Wednesday with the number the editor proposes, refused
@@ -691,3 +732,110 @@ TEST_P(EntregaOlvidadaDesmotando, SeGuardaConSuFechaSiguiendoElCaminoNumerado) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LibrosAlDia, EntregaOlvidadaDesmotando, ::testing::Range(0, 5));
+
+// The same gin, for the ways of one story each.
+class LibrosLlevados : public EntregaOlvidada {};
+
+// Another workstation stores today's load on the number the way's deletions freed, before the ticket
+// is typed with it: the ticket is refused naming that load, with the way from there on; followed (that
+// load deleted too, the ticket stored, the loads deleted by both ways typed again in their order), the
+// books agree and every load keeps its day and its quality document.
+TEST_F(LibrosLlevados, ElNumeroQueOtroPuestoTomaSeNombraYElCaminoSigue) {
+    using T = vexadat::ActoSalida::Tipo;
+    const std::string calidad = "990001";
+    Hoy(14);
+    const std::vector<std::string> primera = GuardarNueva("000007", "10/10/2026", false, calidad);
+    ASSERT_EQ(primera.size(), 1u);
+    f.reset();
+    const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
+    const auto alta = std::find_if(camino.actos.begin(), camino.actos.end(),
+                                   [](const auto& a) { return a.tipo == T::AltaEntrega; });
+    ASSERT_NE(alta, camino.actos.end());
+    ASSERT_EQ(alta->entrega, "01000005");
+    Seguir({std::vector<vexadat::ActoSalida>(camino.actos.begin(), alta)}, "", calidad);
+    ASSERT_EQ(borradas.size(), 2u);
+
+    // Meanwhile, at another workstation, today's first load of the centre takes the number 000005.
+    ado::Connection otro;
+    otro.Open(ConexionBD->Fichero());
+    gin->Entrega("00", 5, Dia(14), 5555, &otro);
+
+    const std::vector<std::string> dicho = GuardarNueva("000005", "10/10/2026", false, calidad);
+    ASSERT_EQ(dicho.size(), 1u);
+    EXPECT_EQ(
+        dicho[0].rfind(std::string(vexadat::Entregas::TextoEntregaRepetida) +
+                           " Ese número ya lo tiene el documento de control 01000005 del 14/10/2026, de "
+                           "15.000 kilos netos, del cultivador GARCIA, JUAN (11111111H). La entrega no se ha "
+                           "guardado.\rPara guardarla con esa "
+                           "fecha:\r",
+                       0),
+        0u)
+        << dicho[0];
+    EXPECT_EQ(Foco(), "txtNumeroEntrega");
+    f.reset();
+    const vexadat::CaminoSalida sigue = oEntregas->LeerCabida("00", "000006", Dia(10)).Camino();
+    EXPECT_NE(dicho[0].find(sigue.Numerado()), std::string::npos) << dicho[0];
+    ASSERT_FALSE(sigue.actos.empty());
+    EXPECT_EQ(sigue.actos.front().tipo, T::BorrarEntregas);
+    EXPECT_EQ(sigue.actos.front().entrega, "01000005");
+
+    Seguir(sigue, "", calidad);
+    EXPECT_TRUE(borradas.empty());
+    const auto entregas = pruebas::DesmotadoraAlDia::Entregas();
+    const std::map<std::string, std::pair<vb::Fecha, long>> esperadas{{"00/000005", {Dia(10), 990001}},
+                                                                      {"00/000006", {Dia(13), 5}},
+                                                                      {"00/000007", {Dia(13), 6}},
+                                                                      {"00/000008", {Dia(14), 5555}}};
+    std::map<std::string, std::pair<vb::Fecha, long>> guardadas;
+    for (const auto& [clave, e] : entregas)
+        if (clave.substr(0, 2) == "00" && clave >= "00/000005") guardadas[clave] = {e.dia, e.anexo};
+    EXPECT_EQ(guardadas, esperadas);
+    // The days whose closes the first way undid are closed again, today's with them.
+    CerrarHasta(Dia(13), gin.get());
+    ui->ResponderMsgBox(ventanas::vbYes);  // closing today asks first
+    CerrarHasta(Dia(14), gin.get());
+    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
+    EXPECT_EQ(cierres.back().first, Dia(14));
+    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+// A load on a sheet of a closed day already sent is refused deletion with the books' way, the deletion
+// asked again in its place; followed through the windows, it goes and the books agree.
+TEST_F(LibrosLlevados, LaBajaDeUnaEntregaAsentadaSigueSuCamino) {
+    using T = vexadat::ActoSalida::Tipo;
+    Hoy(14);
+    const double id = vb::Val(
+        Valor("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega = '000006'"));
+    vexadat::ActoSalida borrar{T::BorrarEntrega};
+    borrar.entrega = "01000006";
+    const vexadat::CaminoSalida camino = oEntregas->LeerAsiento(id).Camino({borrar});
+    std::vector<T> tipos;
+    for (const auto& a : camino.actos) tipos.push_back(a.tipo);
+    ASSERT_EQ(tipos, (std::vector<T>{T::DeshacerCierres, T::BorrarHojasAlgodon, T::BorrarHojasRegistro,
+                                     T::BorrarEntrega, T::RehacerHojas}));
+
+    // Deleted from the list: refused, naming the way, nothing deleted.
+    const std::vector<std::string> dicho = BorrarDeLaLista("0100000006", {ventanas::vbYes, ventanas::vbOK});
+    ASSERT_FALSE(dicho.empty());
+    EXPECT_EQ(dicho.back(),
+              "Existen Anexos superiores asociados al Documento Nº. 0100000006.\rNo se procesará la "
+              "baja solicitada.\rPara borrarla:\r" +
+                  camino.Numerado());
+    EXPECT_NE(dicho.back().find(
+                  "4. Borre en Recepción de Algodón la entrega 01000006 y retire su documento de control."),
+              std::string::npos)
+        << dicho.back();
+    EXPECT_EQ(oEntregas->LeerBaja(id).Entrega, "01000006") << "still stored";
+
+    Seguir(camino, "", "");
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega = "
+                     "'000006'"),
+              0);
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
+    EXPECT_EQ(cierres.back().first, Dia(13));
+    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}

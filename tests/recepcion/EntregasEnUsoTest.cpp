@@ -161,7 +161,14 @@ TEST_F(EntregasEnUso, UnNumeroTomadoPorOtroPuestoNuncaSeRepite) {
          "00|000002|777",
          {otroPuesto + "; su Nº Documento Calidad (Anexo 2) es el tecleado, 000777.", imprimir},
          {ventanas::vbOK, ventanas::vbNo}},
-        {"00", "7", "", "000007", "", {vexadat::Entregas::TextoEntregaRepetida}, {}},
+        {"00",
+         "7",
+         "",
+         "000007",
+         "",
+         {std::string(vexadat::Entregas::TextoEntregaRepetida) +
+          " Ese número ya lo tiene el documento de control 01000007 del 15/10/2026."},
+         {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.centro + " " + c.tecleado + " " + c.calidad + " " + c.otroGuarda);

@@ -314,8 +314,11 @@ TEST_F(GestionRecepcion, GuardarComprobacionesEnOrden) {
          "Debe indicar Tercero Transportista.", "cmdSeleccionarTransportista"},
         {"no transportista", [](auto& w) { T(w.txtCifNifTerceroTransportista, "22222222J"); },
          "El tercero indicado no es transportista", "cmdSeleccionarTransportista"},
+        // The delivery that bears the number is named, as the deliveries package names it.
         {"duplicada", [](auto& w) { T(w.txtNumeroEntrega, "777"); },
-         "Error. Está intentando insertar un registro que ya existe.", ""},
+         "Error. Está intentando insertar un registro que ya existe. Ese número ya lo tiene el documento de "
+         "control 01000777 del 01/10/2026, del cultivador GARCIA, JUAN (11111111H).",
+         "txtNumeroEntrega"},
         {"kilos un contrato", [](auto& w) { T(w.txtKilosContrato1, "9.000"); },
          "Los Kilos asociados al contrato no coinciden con el Peso Neto de la Entrega. Por favor, seleccione "
          "de nuevo "

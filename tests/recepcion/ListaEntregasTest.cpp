@@ -169,7 +169,9 @@ TEST_F(ListaEntregas, BorradoDocumentoADocumentoQueSeParaEnUnaNegativa) {
               "Si borra la entrega 01000001 del 15/10/2023, retire su documento de control, el Nº 01000001, "
               "que deja de valer.\rAl borrarla faltará la entrega 01000001" +
                   hueco + "01000004" + hoja + "15/10/2023" + otra);
-    EXPECT_EQ(m.back(), "2 Documento(s) borrado(s).");
+    EXPECT_EQ(m.back(),
+              "2 Documento(s) borrado(s).\rRetire sus documentos de control, que dejan de valer: 0100000003, "
+              "0100000002.");
     EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"0100000001", "0100000004"}));
     EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Entrega WHERE Id_Entrega=" + vexa::IdSql(primera)),
               1);
@@ -179,7 +181,10 @@ TEST_F(ListaEntregas, BorradoDocumentoADocumentoQueSeParaEnUnaNegativa) {
     Seleccionar(g, {"0100000001", "0100000004"});
     ui->ResponderMsgBox(ventanas::vbYes);
     f->Lista().Pulsar("Borrar");
-    EXPECT_EQ(Mensajes().back(), "2 Documento(s) borrado(s).");
+    // Its control documents are named all the same: the one typed today was handed over too.
+    EXPECT_EQ(Mensajes().back(),
+              "2 Documento(s) borrado(s).\rRetire sus documentos de control, que dejan de valer: 0100000004, "
+              "0100000001.");
     EXPECT_EQ(Entregas(), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Sin_Solicitud"), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Entrega"), 0);
@@ -206,7 +211,9 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     EXPECT_EQ(m[m.size() - 2],
               "No se pudo acceder a los datos del Documento Nº. 0100000002. Puede que hayan sido "
               "borrados por otro proceso.\rPor favor, refresque la información de pantalla.");
-    EXPECT_EQ(m.back(), "1 Documento(s) borrado(s).");
+    EXPECT_EQ(
+        m.back(),
+        "1 Documento(s) borrado(s).\rRetire su documento de control, el Nº 0100000003, que deja de valer.");
 
     // Held by an entry register sheet: refused and rolled back, told with no transaction open.
     Seleccionar(g, {"0100000001"});
@@ -216,7 +223,8 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     f->Lista().Pulsar("Borrar");
     EXPECT_EQ(Mensajes().back(),
               "Existen Anexos superiores asociados al Documento Nº. 0100000001.\rNo se procesará la baja "
-              "solicitada.");
+              "solicitada.\rPara borrarla:\r1. Borre en Recepción de Algodón la entrega 01000001 y retire su "
+              "documento de control.\r2. Vuelva a hacer las hojas borradas.");
     EXPECT_EQ(nivel, 0);
     EXPECT_EQ(Entregas(), 1);
 
@@ -236,7 +244,12 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(15, 10))}});
     ui->ResponderMsgBox(ventanas::vbYes);
     f->Lista().Pulsar("Borrar");
-    EXPECT_EQ(Mensajes().back(), "El día está cerrado. No se procesará la baja solicitada.");
+    // Its way: the close undone, the deletion asked again, the day closed again.
+    EXPECT_EQ(
+        Mensajes().back(),
+        "El día está cerrado. No se procesará la baja solicitada.\rPara borrarla:\r1. Deshaga en Cierre "
+        "del Día el cierre del día 15/10/2023.\r2. Borre en Recepción de Algodón la entrega 01000001 y "
+        "retire su documento de control.\r3. Vuelva a cerrar los días reabiertos.");
     EXPECT_EQ(Entregas(), 1);
 }
 

@@ -13,12 +13,14 @@
 #include "intercambio/basRegistrosPaquete.h"
 #include "recepcion/basRecepcion.h"
 #include "recepcion/frmGestionRecepcionAlgodon.h"
+#include "recepcion/frmRecepcionAlgodon.h"
 #include "shell/PruebaTerceros.h"
 #include "shell/basRutinas.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/Rejilla.h"
 
 namespace pruebas {
 
@@ -88,6 +90,22 @@ protected:
             {vb::Variant(i + 500000), vb::Variant(i), vb::Variant(cultivador), vb::Variant(c1),
              vb::Variant(kilos1), vb::Variant(c2), vb::Variant(kilos2)});
         return i;
+    }
+
+    // The delivery the list shows as `numero` (gin, centre and six digits) deleted in the list, the
+    // boxes answered with `respuestas` in turn: what the program said.
+    std::vector<std::string> BorrarDeLaLista(const std::string& numero,
+                                             std::initializer_list<int> respuestas) {
+        vexa::frmRecepcionAlgodon lista;
+        lista.Load();
+        auto& g = *lista.grdRecepcionAlgodon;
+        g.LimpiarSeleccionFilas();
+        for (int fila = 0; fila < g.Filas(); ++fila)
+            if (g.TextoCelda(fila, g.ColumnaPorNombre("NumeroPartida")) == numero) g.SeleccionarFila(fila);
+        Mensajes();
+        for (int r : respuestas) ui->ResponderMsgBox(r);
+        lista.Lista().Pulsar("Borrar");
+        return Mensajes();
     }
 
     // An editor in that mode, loaded (and given a new document's defaults when adding) and shown.
