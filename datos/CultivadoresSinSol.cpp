@@ -1,7 +1,5 @@
 #include "datos/CultivadoresSinSol.h"
 
-#include <algorithm>
-
 #include "ado/Transaccion.h"
 
 namespace vexadat {
@@ -24,8 +22,10 @@ bool CultivadoresSinSol::EsValido() {
 }
 
 long CultivadoresSinSol::SiguienteOrden() {
-    return std::max(Maximo(LeerLista("SELECT MAX(Ultimo_Orden) FROM Ultimo_Orden_Sin_Solicitud")),
-                    Maximo(LeerLista("SELECT MAX(Orden) FROM Cultivadores_Sin_Solicitud"))) +
+    // One statement, each maximum read from its index's end.
+    return Maximo(
+               LeerLista("SELECT max(ifnull((SELECT MAX(Ultimo_Orden) FROM Ultimo_Orden_Sin_Solicitud), 0), "
+                         "ifnull((SELECT MAX(Orden) FROM Cultivadores_Sin_Solicitud), 0))")) +
            1;
 }
 
