@@ -31,9 +31,11 @@
 // a busy machine can move it, the disk's clock figures beside; a document in under 2 s for each 500 pages it
 // lays out (on an idle machine: the bare PDF writer beside it shows the load), with its memory flat from half
 // to full size; a delivery's save and a 100-bale book sheet's save each within 2x the raw write of its
-// rows, at each size. A save refused
+// rows, a 20-delivery package's import (growers with an aid application, and growers without one) within
+// 3x the raw write of its rows, at each size. A save refused
 // stops the benchmark at once, with the program's words. The saves: a delivery, a 100-bale book sheet, a bale
-// in the bale editor, and a 100-bale package's check that the bale books can take it.
+// in the bale editor, a 100-bale package's check that the bale books can take it, and the two deliveries
+// packages.
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1096,8 +1098,9 @@ double ComprobarLibroPaquete(const std::filesystem::path& carpeta, int primera, 
     return s;
 }
 
-// The deliveries of a package (20): each of centre 00 with one grower, who holds contract `i` and an
-// aid application, its parties all on file, numbered on from `primero` and dated on day `d`.
+// The deliveries of a package (20): each of centre 00 with one grower, who holds contract `i` and,
+// in one package of two, an aid application (the other's growers sign the declaration of a grower
+// without one), its parties all on file, numbered on from `primero` and dated on day `d`.
 constexpr int kEntregasPaquete = 20;
 
 std::string Bloque(const std::string& apellido, const std::string& nombre, const std::string& nif) {
@@ -1114,17 +1117,17 @@ std::string Poner(std::string linea, std::size_t desde, const std::string& texto
 
 // The grower of a package's delivery `j` and his contract, numbered as the authority numbers them
 // (the gin's code first).
-int CultivadorPaquete(int j) {
-    return 6 * (j % kEntregasPaquete);
+int CultivadorPaquete(int j, bool conSolicitud = true) {
+    return 6 * (j % kEntregasPaquete) + (conSolicitud ? 0 : 3);
 }
 
-std::string ContratoPaquete(int j) {
-    return Factoria + Cifras(j % kEntregasPaquete + 1, 6);
+std::string ContratoPaquete(int j, bool conSolicitud = true) {
+    return Factoria + Cifras(j % kEntregasPaquete + (conSolicitud ? 1 : 101), 6);
 }
 
 // The package file `nombre` in `carpeta`, as the authority writes it (IP header, CR LF).
 void EscribirPaqueteEntregas(const std::filesystem::path& carpeta, const std::string& nombre, int paquete,
-                             int primero, int d) {
+                             int primero, int d, bool conSolicitud) {
     const vb::Variant dia(FechaDia(d));
     std::ofstream f(carpeta / nombre, std::ios::binary);
     f << vexa::FormarLinea(vexa::Diseno("IP"), {{"codigo", "IP"},
@@ -1166,17 +1169,18 @@ void EscribirPaqueteEntregas(const std::filesystem::path& carpeta, const std::st
         // A quality document of its own, far from the numbers the editor proposes.
         fc = Poner(fc, 418, "0000" + Cifras(8000000 + paquete * 100 + j, 7));
         fc = Poner(fc, 429, Bloque("GARCIA", "ANA", firmante));
-        const int g = CultivadorPaquete(j);
-        std::string fp = vexa::FormarLinea(vexa::Diseno("8Q"), {{"codigo", "FP"},
-                                                                {"numero", registro},
-                                                                {"indice", vb::Variant(std::int32_t{1})},
-                                                                {"solicitud", "0141" + Cifras(g, 7)},
-                                                                {"comunidad", "01"},
-                                                                {"pesoNeto", vb::Variant(10000L)},
-                                                                {"contrato1", ContratoPaquete(j)},
-                                                                {"kilos1", vb::Variant(10000L)},
-                                                                {"contrato2", "00000000"},
-                                                                {"kilos2", vb::Variant(0L)}});
+        const int g = CultivadorPaquete(j, conSolicitud);
+        std::string fp =
+            vexa::FormarLinea(vexa::Diseno("8Q"), {{"codigo", "FP"},
+                                                   {"numero", registro},
+                                                   {"indice", vb::Variant(std::int32_t{1})},
+                                                   {"solicitud", conSolicitud ? "0141" + Cifras(g, 7) : ""},
+                                                   {"comunidad", "01"},
+                                                   {"pesoNeto", vb::Variant(10000L)},
+                                                   {"contrato1", ContratoPaquete(j, conSolicitud)},
+                                                   {"kilos1", vb::Variant(10000L)},
+                                                   {"contrato2", "00000000"},
+                                                   {"kilos2", vb::Variant(0L)}});
         fp = Poner(fp, 11,
                    Bloque("APELLIDO" + std::to_string(g % 997), "NOMBRE" + std::to_string(g % 31),
                           " " + Cifras(30000000 + g, 8) + "T"));
@@ -1187,7 +1191,8 @@ void EscribirPaqueteEntregas(const std::filesystem::path& carpeta, const std::st
 // A deliveries package imported as the package window does (its name and structure checked, each
 // delivery checked and stored with its growers): the seconds of the import. Every delivery must be
 // stored.
-double ImportarPaqueteEntregas(ado::Connection& c, const std::filesystem::path& carpeta, int paquete, int d) {
+double ImportarPaqueteEntregas(ado::Connection& c, const std::filesystem::path& carpeta, int paquete, int d,
+                               bool conSolicitud) {
     const auto mayor = [&] {
         ado::Recordset rs;
         rs.Open("SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '00'", c);
@@ -1196,7 +1201,7 @@ double ImportarPaqueteEntregas(ado::Connection& c, const std::filesystem::path& 
     };
     const long antes = mayor();
     const std::string nombre = "X20" + Cifras(paquete, 5) + ".E" + Factoria;
-    EscribirPaqueteEntregas(carpeta, nombre, paquete, static_cast<int>(antes) + 1, d);
+    EscribirPaqueteEntregas(carpeta, nombre, paquete, static_cast<int>(antes) + 1, d, conSolicitud);
     // The raw side reads the same bytes.
     std::filesystem::copy_file(carpeta / nombre, carpeta / "crudo.txt",
                                std::filesystem::copy_options::overwrite_existing);
@@ -1293,9 +1298,12 @@ constexpr int kGuardadoRechazado = 4;
 
 // The four saves measured, in the order they are printed and compared.
 const std::vector<const char*>& NombresGuardados() {
-    static const std::vector<const char*> n = {"guardar una entrega", "guardar una hoja de 100 balas",
-                                               "guardar una bala (editor)", "libro de un paquete de 100",
-                                               "importar un paquete de 20 entregas"};
+    static const std::vector<const char*> n = {"guardar una entrega",
+                                               "guardar una hoja de 100 balas",
+                                               "guardar una bala (editor)",
+                                               "libro de un paquete de 100",
+                                               "importar un paquete de 20 entregas",
+                                               "importar 20 entregas sin solicitud"};
     return n;
 }
 
@@ -1354,8 +1362,24 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
             if (j > 0) solicitud({19000000100.0 + j, Cifras(30000000 + g, 8) + "T", "0141" + Cifras(g, 7)});
             contrato({19000000200.0 + j, Cifras(30000000 + g, 8) + "T", ContratoPaquete(j), Dia(0), 1e9, 0, 0,
                       1, Dia(0)});
+            // The growers of the other package, without an application, as their earlier deliveries
+            // left them.
+            const int sin = CultivadorPaquete(j, false);
+            contrato({19000000300.0 + j, Cifras(30000000 + sin, 8) + "T", ContratoPaquete(j, false), Dia(0),
+                      1e9, 0, 0, 1, Dia(0)});
         }
+        // A grower without an application in one delivery of ten: the declarations the campaign holds.
+        Insercion declaracion(db, "Cultivadores_Sin_Solicitud",
+                              {"Id", "Id_Tercero", "Id_Firmante", "Id_Entrega", "Fecha", "Orden"});
+        for (int i = 0; i < t.entregas / 10; ++i)
+            declaracion({39000000000.0 + i, 20000000000.0 + (i * 7) % t.cultivadores, IdFirmante, 0.0,
+                         "01/10/2023", i + 1});
         Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
+        c.Execute("INSERT INTO Ultimo_Orden_Sin_Solicitud (Ultimo_Orden) VALUES (?)",
+                  {vb::Variant(static_cast<std::int32_t>(t.entregas / 10))});
+        for (int j = 0; j < kEntregasPaquete; ++j)
+            c.Execute("UPDATE Terceros SET Numero_Solicitud_Pago_Unico = '' WHERE Cif_Nif = ?",
+                      {vb::Variant(Cifras(30000000 + CultivadorPaquete(j, false), 8) + "T")});
     }
     Puesto puesto(fichero);
     ado::Connection& c = puesto.Conexion();
@@ -1365,7 +1389,7 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
     ui->Responder("¿Desea imprimir el Documento ahora?", ventanas::vbNo);
     const auto reloj = std::make_shared<vb::RelojFijo>(FechaDia(t.diasLibro));
     vb::InstalarReloj(reloj);
-    Muestras entrega, hoja, editor, paquete, importacion;
+    Muestras entrega, hoja, editor, paquete, importacion, sinSolicitud;
     // The raw side of each save: its rows, in the tables it writes, taken right after it.
     Insercion entregaCruda(db, "Entregas", kEntregas),
         cultivadorCrudo(db, "Cultivadores_Entrega", kCultivadoresEntrega),
@@ -1468,11 +1492,18 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
         return Transcurrido(t0);
     };
     // The deliveries package: its file read, then its deliveries and their growers written, of a centre
-    // no save uses.
+    // no save uses; for growers without an application, each one's declaration too, its number kept as
+    // the highest given.
     const std::filesystem::path carpetaEntregas = std::filesystem::path(fichero).parent_path() / "entregas";
     std::filesystem::create_directories(carpetaEntregas);
-    const auto importacionEnCruda = [&](int k) {
-        const double base = 38000000000.0 + k * 1000;
+    Insercion declaracionCruda(db, "Cultivadores_Sin_Solicitud",
+                               {"Id", "Id_Tercero", "Id_Firmante", "Id_Entrega", "Fecha", "Orden"});
+    sqlite3_stmt* ultimoOrden = nullptr;
+    Comprobar(sqlite3_prepare_v2(db, "UPDATE Ultimo_Orden_Sin_Solicitud SET Ultimo_Orden = ?", -1,
+                                 &ultimoOrden, nullptr),
+              db, "UPDATE Ultimo_Orden_Sin_Solicitud");
+    const auto importacionEnCruda = [&](int k, bool conSolicitud) {
+        const double base = 38000000000.0 + k * 1000 + (conSolicitud ? 0 : 500);
         const int d = t.diasLibro + k;
         double s = 0;
         {
@@ -1482,7 +1513,7 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
             Comprobar(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "BEGIN");
             for (int j = 0; j < kEntregasPaquete; ++j) {
                 const double id = base + 2 * j;
-                const int g = CultivadorPaquete(j);
+                const int g = CultivadorPaquete(j, conSolicitud);
                 entregaCruda({id,
                               IdFirmante,
                               19000000002.0,
@@ -1510,8 +1541,15 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
                               4.0,
                               1,
                               Dia(d)});
-                cultivadorCrudo({id + 1, 0.0, 20000000000.0 + g, id, "01", 10000, 0, ContratoPaquete(j), "",
-                                 10000.0, 0.0, 1, Dia(d), "0141" + Cifras(g, 7)});
+                cultivadorCrudo({id + 1, 0.0, 20000000000.0 + g, id, "01", 10000, conSolicitud ? 0 : -1,
+                                 ContratoPaquete(j, conSolicitud), "", 10000.0, 0.0, 1, Dia(d),
+                                 conSolicitud ? "0141" + Cifras(g, 7) : ""});
+                if (conSolicitud) continue;
+                const int orden = 1000000 + k * kEntregasPaquete + j;
+                declaracionCruda({id + 0.5, 20000000000.0 + g, 20000000000.0 + g, id, Dia(d), orden});
+                sqlite3_bind_int(ultimoOrden, 1, orden);
+                Comprobar(sqlite3_step(ultimoOrden), db, "UPDATE Ultimo_Orden_Sin_Solicitud");
+                sqlite3_reset(ultimoOrden);
             }
             Comprobar(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "COMMIT");
             s = Transcurrido(t0);
@@ -1522,12 +1560,17 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
             cultivadores.push_back(base + 2 * j + 1);
         }
         QuitarCrudo(db, "DELETE FROM Cultivadores_Entrega WHERE Id = ?", cultivadores);
+        if (!conSolicitud) {
+            for (double& id : entregas) id += 0.5;
+            QuitarCrudo(db, "DELETE FROM Cultivadores_Sin_Solicitud WHERE Id = ?", entregas);
+            for (double& id : entregas) id -= 0.5;
+        }
         QuitarCrudo(db, "DELETE FROM Entregas WHERE Id = ?", entregas);
         return s;
     };
     // The samples of the figures run without the statements' log, whose own cost would fall on the
     // saves; the last sample of each save runs with it, for where its time goes, and is no figure.
-    Perfilado perfiles[5];
+    Perfilado perfiles[6];
     const auto muestra = [&](int k, Muestras& m, Perfilado& p, auto&& guardar, auto&& crudo) {
         if (k < kGuardados - 1) {
             const double g = guardar();
@@ -1567,8 +1610,15 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
             que = NombresGuardados()[4];
             muestra(
                 k, importacion, perfiles[4],
-                [&] { return ImportarPaqueteEntregas(c, carpetaEntregas, k + 1, t.diasLibro + k); },
-                [&] { return importacionEnCruda(k); });
+                [&] { return ImportarPaqueteEntregas(c, carpetaEntregas, 2 * k + 1, t.diasLibro + k, true); },
+                [&] { return importacionEnCruda(k, true); });
+            que = NombresGuardados()[5];
+            muestra(
+                k, sinSolicitud, perfiles[5],
+                [&] {
+                    return ImportarPaqueteEntregas(c, carpetaEntregas, 2 * k + 2, t.diasLibro + k, false);
+                },
+                [&] { return importacionEnCruda(k, false); });
             que = NombresGuardados()[1];
             muestra(
                 k, hoja, perfiles[1], [&] { return GuardarHoja(t.diasLibro + k); },
@@ -1602,8 +1652,10 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
     }
     sqlite3_finalize(balaLeida);
     sqlite3_finalize(balaEnHoja);
+    sqlite3_finalize(ultimoOrden);
     vb::InstalarReloj(nullptr);
-    const std::vector<const Muestras*> muestras = {&entrega, &hoja, &editor, &paquete, &importacion};
+    const std::vector<const Muestras*> muestras = {&entrega, &hoja,        &editor,
+                                                   &paquete, &importacion, &sinSolicitud};
     for (std::size_t i = 0; i < muestras.size(); ++i) {
         const std::vector<double> v = muestras[i]->Cifras();
         std::printf("  %-8s %-28s %8.2f ms   %s %6.2f ms   propio %7.2f ms   %6.1fx\n", medio.c_str(),
@@ -1628,8 +1680,10 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
     if (medio == "disco") {
         const char* titulos[] = {"guardar una entrega (desde Guardar hasta confirmar)",
                                  "guardar una hoja del libro de balas (comprobar y asentar)",
-                                 "guardar una bala en el editor", "comprobar el libro de un paquete de balas",
-                                 "importar un paquete de entregas (comprobar y guardar)"};
+                                 "guardar una bala en el editor",
+                                 "comprobar el libro de un paquete de balas",
+                                 "importar un paquete de entregas (comprobar y guardar)",
+                                 "importar un paquete de entregas de cultivadores sin solicitud"};
         for (std::size_t i = 0; i < muestras.size(); ++i) {
             std::printf("    sentencias de %s:\n", titulos[i]);
             ImprimirSentencias(c, perfiles[i].obra->Textos());
@@ -1893,8 +1947,10 @@ void Metas(const std::string& resultados, const std::vector<std::string>& fracci
     // A delivery's save, a bale-book sheet's save and a deliveries package's import against the raw write
     // (and, for the package, read) of their rows taken right after each in the same process: the median of
     // those pairs' ratios, on the memory file system in processor time.
-    const std::pair<const char*, double> proporciones[] = {
-        {NombresGuardados()[0], 2}, {NombresGuardados()[1], 2}, {NombresGuardados()[4], 3}};
+    const std::pair<const char*, double> proporciones[] = {{NombresGuardados()[0], 2},
+                                                           {NombresGuardados()[1], 2},
+                                                           {NombresGuardados()[4], 3},
+                                                           {NombresGuardados()[5], 3}};
     for (const auto& [nombre, limite] : proporciones)
         for (const std::string& tam : fracciones) {
             std::snprintf(b, sizeof b, "%s ≤ %gx su escritura cruda, al %s", nombre, limite,

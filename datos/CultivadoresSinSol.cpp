@@ -6,39 +6,48 @@
 
 namespace vexadat {
 
-namespace {
-
-// The whole number the list's only value holds; 0 when it holds none.
-long Maximo(const Lista& l) {
-    if (!l || l->Filas() == 0) return 0;
-    const vb::Variant& v = (*l)(0, 0);
-    return v.esNull() || v.esEmpty() ? 0 : vb::CLng(v);
-}
-
-}  // namespace
-
 bool CultivadoresSinSol::EsValido() {
     for (const char* clave : {"Id_Tercero", "Id_Firmante", "Fecha"})
         if (ObtenerValorCampo(clave).esNull()) return false;
     return true;
 }
 
+namespace {
+
+// The highest number kept as given (NULL when none was kept yet) and the next number to give; read
+// in one statement prepared once, each maximum from its index's end.
+struct Ordenes {
+    bool guardado = false;
+    long siguiente = 1;
+};
+
+Ordenes LeerOrdenes(ado::Connection& c) {
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT (SELECT MAX(Ultimo_Orden) FROM Ultimo_Orden_Sin_Solicitud), (SELECT MAX(Orden) FROM "
+        "Cultivadores_Sin_Solicitud)",
+        c, ado::adOpenForwardOnly, ado::adLockReadOnly, std::vector<vb::Variant>{});
+    const auto numero = [](const vb::Variant& v) { return v.esNull() || v.esEmpty() ? 0L : vb::CLng(v); };
+    const vb::Variant ultimo = rs.Fields(0).Value();
+    return {!ultimo.esNull(), std::max(numero(ultimo), numero(rs.Fields(1).Value())) + 1};
+}
+
+}  // namespace
+
 long CultivadoresSinSol::SiguienteOrden() {
-    return std::max(Maximo(LeerLista("SELECT MAX(Ultimo_Orden) FROM Ultimo_Orden_Sin_Solicitud")),
-                    Maximo(LeerLista("SELECT MAX(Orden) FROM Cultivadores_Sin_Solicitud"))) +
-           1;
+    return LeerOrdenes(*Conexion()).siguiente;
 }
 
 long CultivadoresSinSol::TomarOrden() {
     ado::Connection& c = *Conexion();
     // A write level opens with the file's write lock: the read below sees every number given.
     ado::Transaccion t(c);
-    const long orden = SiguienteOrden();
-    const std::vector<vb::Variant> valor{vb::Variant(std::int32_t(orden))};
-    if (c.Execute("UPDATE Ultimo_Orden_Sin_Solicitud SET Ultimo_Orden = ?", valor) == 0)
+    const Ordenes o = LeerOrdenes(c);
+    const std::vector<vb::Variant> valor{vb::Variant(std::int32_t(o.siguiente))};
+    if (!o.guardado || c.Execute("UPDATE Ultimo_Orden_Sin_Solicitud SET Ultimo_Orden = ?", valor) == 0)
         c.Execute("INSERT INTO Ultimo_Orden_Sin_Solicitud (Ultimo_Orden) VALUES (?)", valor);
     t.Confirmar();
-    return orden;
+    return o.siguiente;
 }
 
 }  // namespace vexadat

@@ -169,12 +169,14 @@ std::optional<Terceros::LugarRechazado> Terceros::LugarNoValido(ado::Connection&
     return std::nullopt;
 }
 
-void Terceros::ComprobarLugar(ado::Connection& c, const char* fuente) {
+std::optional<Terceros::LugarRechazado> Terceros::LugarNoValido(ado::Connection& c) {
     const auto texto = [this](const char* columna) { return TextoDe(ObtenerValorCampo(columna)); };
-    if (const auto fallo =
-            LugarNoValido(c, texto("Codigo_Postal"), texto("Codigo_Provincia"), texto("Codigo_Ine_Municipio"),
-                          ExtranjeroDe(ObtenerValorCampo("Extranjero"))))
-        throw vb::ErrorVB(ErrorValidacion, fuente, fallo->mensaje);
+    return LugarNoValido(c, texto("Codigo_Postal"), texto("Codigo_Provincia"), texto("Codigo_Ine_Municipio"),
+                         ExtranjeroDe(ObtenerValorCampo("Extranjero")));
+}
+
+void Terceros::ComprobarLugar(ado::Connection& c, const char* fuente) {
+    if (const auto fallo = LugarNoValido(c)) throw vb::ErrorVB(ErrorValidacion, fuente, fallo->mensaje);
 }
 
 void Terceros::ComprobarOtrasFilas(ado::Connection& c, bool nueva) {

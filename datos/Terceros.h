@@ -77,6 +77,8 @@ public:
     static std::optional<LugarRechazado> LugarNoValido(ado::Connection& c, const std::string& postal,
                                                        const std::string& provincia,
                                                        const std::string& municipio, bool extranjero);
+    // The same rule over the row this object holds: a party an older build stored may not keep it.
+    std::optional<LugarRechazado> LugarNoValido(ado::Connection& c);
 
 protected:
     void NombresVaciosComoTexto();

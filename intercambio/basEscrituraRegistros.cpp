@@ -5,6 +5,7 @@
 
 #include "ado/Literales.h"
 #include "datos/CultivadoresEntregas.h"
+#include "datos/Terceros.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basPaquetes.h"
 #include "intercambio/basRegistrosPaquete.h"
@@ -31,13 +32,15 @@ std::vector<double> Ids(vexadat::ClaseTabla& objeto, const std::string& sql) {
 // A record is laid out only when every text it carries is one the file writes as stored (no control
 // byte to cut the line, nothing Windows-1252 writes as "?") and the line has the record's width; else
 // the document is refused naming the field and its window, and the package is not made.
+[[noreturn]] void RechazarRegistro(std::string_view codigo, const std::string& motivo) {
+    throw vb::ErrorVB(vb::errores::LlamadaNoValida, "EscribirRegistro",
+                      "el registro " + std::string(codigo) + " " + motivo +
+                          ". Corríjalo en su ventana y vuelva a hacer el paquete.");
+}
+
 void Escribir(std::string_view codigo, const ValoresRegistro& valores) {
     const DisenoRegistro& diseno = Diseno(codigo);
-    const auto rechazar = [&](const std::string& motivo) {
-        throw vb::ErrorVB(vb::errores::LlamadaNoValida, "EscribirRegistro",
-                          "el registro " + std::string(codigo) + " " + motivo +
-                              ". Corríjalo en su ventana y vuelva a hacer el paquete.");
-    };
+    const auto rechazar = [&](const std::string& motivo) { RechazarRegistro(codigo, motivo); };
     for (const auto& campo : diseno.Campos) {
         const auto it = valores.find(campo.Nombre);
         if (it == valores.end() || !it->second.esTexto()) continue;
@@ -205,6 +208,16 @@ bool EscribirRegistroSC(std::int32_t& numero) {
     const std::string municipio = vb::Texto(V(t.CodigoIneMunicipio()));
     const std::string postal = vb::Texto(V(t.CodigoPostal()));
     const std::string provincia = vb::Texto(V(t.CodigoProvincia()));
+    // A place an older build stored that the party window would refuse would go out blank: the party
+    // is refused instead, by the record's own rule.
+    if (const auto fallo = t.LugarNoValido(*ConexionBD)) {
+        const std::string valor = fallo->columna == std::string_view("Codigo_Postal")      ? postal
+                                  : fallo->columna == std::string_view("Codigo_Provincia") ? provincia
+                                                                                           : municipio;
+        std::string motivo = fallo->mensaje;
+        if (!motivo.empty() && motivo.back() == '.') motivo.pop_back();
+        RechazarRegistro("SC", "no puede llevar el valor guardado «" + vb::Trim(valor) + "»: " + motivo);
+    }
     if (!municipio.empty() && !postal.empty()) {
         const auto lista = oEntregas->LeerLista(
             "SELECT Provincias.Descripcion, Municipios_Ine.Descripcion "

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
@@ -906,11 +907,11 @@ std::vector<BalaSinHoja> BalasSinLibro(const std::optional<BalasDelPaquete>& bal
     return balas ? balas->SinLibro() : std::vector<BalaSinHoja>{};
 }
 
-// Whether every bale of `balas` is among the codes the user already accepted.
-bool Aceptadas(const std::vector<BalaSinHoja>& balas, const std::vector<std::string>& aceptadas) {
-    return std::all_of(balas.begin(), balas.end(), [&](const BalaSinHoja& b) {
-        return std::find(aceptadas.begin(), aceptadas.end(), b.Codigo) != aceptadas.end();
-    });
+// Whether every bale of `balas` is among the codes the user already accepted: looked up by hash, as a
+// package may bring tens of thousands of bales.
+bool Aceptadas(const std::vector<BalaSinHoja>& balas, const std::unordered_set<std::string>& aceptadas) {
+    return std::all_of(balas.begin(), balas.end(),
+                       [&](const BalaSinHoja& b) { return aceptadas.count(b.Codigo) > 0; });
 }
 
 std::string TextoSinLibro(const NombrePaquete& paquete, const std::vector<BalaSinHoja>& balas) {
@@ -938,7 +939,7 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
     // The bales are read from the file once; the books are looked at again under the write lock.
     std::optional<BalasDelPaquete> balas;
     bool noPosteriorAceptado = false;
-    std::vector<std::string> aceptadas;  // codes of the bales without a book the user let in
+    std::unordered_set<std::string> aceptadas;  // codes of the bales without a book the user let in
     for (;;) {
         const bool posterior = Posterior(paquete, visto);
         if (!posterior && !noPosteriorAceptado) {
@@ -966,7 +967,7 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
                 return;
             }
             aceptadas.clear();
-            for (const auto& b : sinLibro) aceptadas.push_back(b.Codigo);
+            for (const auto& b : sinLibro) aceptadas.insert(b.Codigo);
         }
         ado::Transaccion t(*ConexionBD);
         const UltimoImportado ahora = LeerUltimoImportado(paquete.TipoPaquete);
@@ -992,13 +993,15 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
         std::optional<BalasYaGuardadas> guardadas;
         if (balas) guardadas.emplace(*balas);
         const long guardados = CargarPaquete(paquete, ruta);
-        // A package of deliveries, bales, lots or contracts none of whose records was stored is not
+        // A package of deliveries, bales, lots, contracts or cotton and product movements none of whose
+        // records was stored is not
         // counted as imported: once mended (or once the deliveries it waits for are in), it loads as a
         // new one. A package with no record at all refused nothing and counts.
         const std::string& tipo = paquete.TipoPaquete;
         const bool ninguna =
-            guardados == 0 &&
-            (tipo == "20" || ((tipo == "03" || tipo == "14" || tipo == "26") && ErroresPaquete > 0));
+            guardados == 0 && (tipo == "20" || ((tipo == "03" || tipo == "14" || tipo == "21" ||
+                                                 tipo == "22" || tipo == "26") &&
+                                                ErroresPaquete > 0));
         if (posterior && !ninguna) {
             ActualizarPaquete(paquete);
             AnotarPaqueteImportado(paquete);

@@ -12,6 +12,7 @@
 #include "datos/basFunciones.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEscrituraRegistros.h"
+#include "intercambio/basExportacion.h"
 #include "intercambio/basImportacion.h"
 #include "intercambio/basImportarCultivadores.h"
 #include "intercambio/basImportarEntregas.h"
@@ -979,6 +980,64 @@ TEST_F(ImportacionTerceros, ElLugarDeUnTerceroSePideIgualPorCadaCamino) {
                                   vb::CStr(vb::Variant(id)))),
                   c.campo ? std::string() : c.provincia);
         vexa::ConexionBD->Execute("DELETE FROM Terceros WHERE Cif_Nif = '66666666Q'");
+
+        // A party an older build stored with that place, sent in a parties package: refused naming him
+        // and his way, nothing written or counted; given a place of the lists in his window, he goes.
+        {
+            const double guardado = Insertar("Terceros", {{"Cif_Nif", "66666666Q"},
+                                                          {"Primer_Apellido_Razon_Social", "MORA"},
+                                                          {"Segundo_Apellido", "SOL"},
+                                                          {"Nombre", "LUIS"},
+                                                          {"Codigo_Postal", c.postal},
+                                                          {"Codigo_Provincia", c.provincia},
+                                                          {"Codigo_Ine_Municipio", c.municipio},
+                                                          {"Extranjero", vb::Variant(false)}});
+            const std::filesystem::path fichero = carpetaPaquetes / "X0600001.E01";
+            const auto exportar = [&] {
+                vexa::ReiniciarEstadoProceso();
+                ui->AceptarAvisosSinRespuesta(true);
+                return vexa::ExportarPaquete("06", vexa::ParametrosPaqueteUnico());
+            };
+            const auto deshacer = [&] {
+                vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete = 0 WHERE Tipo_Paquete = '06'");
+                vexa::ConexionBD->Execute("DELETE FROM Ficheros_Paquetes");
+                std::filesystem::remove(fichero);
+            };
+            deshacer();  // the parties package imported above
+            std::string postal = c.postal, provincia = c.provincia, municipio = c.municipio;
+            if (c.campo) {
+                exportar();
+                EXPECT_FALSE(std::filesystem::exists(fichero));
+                EXPECT_EQ(Contador("06"), 0);
+                const std::string campo = c.campo;
+                const std::string valor = campo == "código postal" ? c.postal
+                                          : campo == "provincia"   ? c.provincia
+                                                                   : c.municipio;
+                ASSERT_FALSE(Incorrectas().empty());
+                EXPECT_EQ(Incorrectas().front(),
+                          "   No se exporta el tercero MORA (66666666Q): el registro SC no puede llevar el "
+                          "valor guardado «" +
+                              valor + "»: " + esperado.substr(0, esperado.size() - 1) +
+                              ". Corríjalo en su ventana y vuelva a hacer el paquete.");
+                deshacer();
+                postal = "41001", provincia = "41", municipio = "091";
+                t.ActualizarPorId(guardado, true, [&] {
+                    t.CodigoPostal(postal);
+                    t.CodigoProvincia(provincia);
+                    t.CodigoIneMunicipio(municipio);
+                });
+            }
+            ASSERT_TRUE(exportar()) << (Incorrectas().empty() ? "" : Incorrectas().front());
+            const auto lineas = Lineas(fichero);
+            const auto sc = std::find_if(lineas.begin(), lineas.end(),
+                                         [](const std::string& l) { return l.rfind("SC", 0) == 0; });
+            ASSERT_NE(sc, lineas.end());
+            EXPECT_EQ(sc->substr(192, 5) + "/" + sc->substr(197, 2) + "/" + sc->substr(249, 3),
+                      A(postal, 5) + "/" + A(provincia, 2) + "/" + A(municipio, 3));
+            EXPECT_EQ(Contador("06"), 1);
+            deshacer();
+            vexa::ConexionBD->Execute("DELETE FROM Terceros WHERE Cif_Nif = '66666666Q'");
+        }
 
         // The parties window, where a place is typed: the postal code.
         if (c.campo ? std::string(c.campo) != "código postal" : !c.provincia.empty()) continue;

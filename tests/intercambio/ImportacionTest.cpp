@@ -3,6 +3,7 @@
 // not at all.
 #include <QComboBox>
 #include <QLineEdit>
+#include <functional>
 #include <random>
 
 #include "PruebaIntercambio.h"
@@ -980,7 +981,9 @@ TEST_F(Importacion, PesosDeBalasSeComparanConSuSigno) {
     EXPECT_EQ(Incorrectas(),
               (std::vector<std::string>{
                   "      El peso de balas no coincide con el aparecido en registro de cabecera.",
-                  "   No se pudo procesar registro CP 00001"}));
+                  "   No se pudo procesar registro CP 00001",
+                  "   No se ha guardado ningún registro del paquete 00008: no cuenta como importado y podrá "
+                  "cargarse de nuevo una vez corregido."}));
 }
 
 TEST_F(Importacion, ProductoRechazadoSoloPorElLibroDeSuProducto) {
@@ -1067,7 +1070,8 @@ TEST_F(Importacion, EnMinusculasSeEncuentraYDosVecesSeDiceQueYaSeImporto) {
     EXPECT_EQ(Contador("03"), 7);
 }
 
-// A package of bales, lots or contracts none of whose records was stored is not counted as imported:
+// A package of bales, lots, contracts or cotton and product movements none of whose records was stored
+// is not counted as imported:
 // once mended, the same number loads as a new package, without the question of one already imported.
 TEST_F(Importacion, PaqueteQueNoGuardaNingunRegistroNoCuentaComoImportado) {
     GradoYFirmante();
@@ -1088,6 +1092,10 @@ TEST_F(Importacion, PaqueteQueNoGuardaNingunRegistroNoCuentaComoImportado) {
         {"03", {Poner(BC(1, "1", "00001"), 22, "31022023")}, {BC(1, "1", "00001")}},
         {"14", {LC(1, "001", 1, "1", "XX"), LB(1, 1, "00001")}, {LC(1, "001", 1), LB(1, 1, "00001")}},
         {"26", {Poner(ct, 25, "31022023")}, {ct}},
+        {"21", {CA(1, F(15, 8), "+", 5000)}, {CA(1, F(14, 10), "+", 5000)}},
+        {"22",
+         {CP(1, "E", "F", 150, 1), CB(1, 1, "01100001", "-00000000150")},
+         {CP(1, "E", "F", 150, 1), CB(1, 1, "01100001", "+00000000150")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tipo);
@@ -1298,17 +1306,25 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
     struct Caso {
         const char* caso;
         std::vector<int> respuestas;
-        bool libroDeProductosEntretanto;  // another workstation's sheet while the first question is open
+        // What another workstation does while the first question is open.
+        std::function<void(ado::Connection&)> entretanto;
         std::vector<std::string> preguntas;
         std::vector<std::string> incorrectas;
         std::string resumen;
         long balas, contador;
     };
     const std::string noGuardado = "   No se ha guardado ningún registro del paquete.";
+    const auto hojaDeProductos = [&](ado::Connection& otro) {
+        otro.Execute("INSERT INTO Libro_Productos_Desmotacion (Id, Tipo_Producto, Fecha) VALUES (?, 'F', ?)",
+                     {vb::Variant(++ultimoId), vb::Variant(F(14, 10))});
+    };
+    const auto sinHojaDeAlgodon = [](ado::Connection& otro) {
+        otro.Execute("DELETE FROM Libro_Contabilidad_Algodon");
+    };
     const Caso casos[] = {
         {"no",
          {ventanas::vbNo},
-         false,
+         nullptr,
          {pregunta(dos + "\n" + algodon + "\n" + hoja)},
          {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + dos, "   " + algodon,
           "   " + hoja, noGuardado},
@@ -1317,16 +1333,25 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
          0},
         {"sí",
          {ventanas::vbYes},
-         false,
+         nullptr,
          {pregunta(dos + "\n" + algodon + "\n" + hoja)},
          {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + dos, "   " + algodon,
           "   " + hoja},
          "          ... éxito.",
          2,
          7},
+        // Fewer bales without a book under the lock than the user let in: asked no more, nothing to tell.
+        {"sí, y otro puesto borra entretanto la hoja del libro de algodón",
+         {ventanas::vbYes},
+         sinHojaDeAlgodon,
+         {pregunta(dos + "\n" + algodon + "\n" + hoja)},
+         {},
+         "          ... éxito.",
+         2,
+         7},
         {"sí, pero otro puesto hace entretanto una hoja del libro de productos",
          {ventanas::vbYes, ventanas::vbNo},
-         true,
+         hojaDeProductos,
          {pregunta(dos + "\n" + algodon + "\n" + hoja),
           pregunta(tres + "\n" + ambos + "\n" + productos + "\n" + hojas + "\n" + libros)},
          {"   " + pregunta(dos).substr(0, pregunta(dos).find("\n")), "   " + tres, "   " + ambos,
@@ -1344,12 +1369,10 @@ TEST_F(Importacion, BalasQueNingunLibroPuedeRecogerSePreguntanAntesDeCargar) {
         ui->OlvidarInteracciones();
         for (std::size_t i = 0; i < c.respuestas.size(); ++i)
             ui->ResponderMsgBox(c.respuestas[i], [&, i] {
-                if (i != 0 || !c.libroDeProductosEntretanto) return;
+                if (i != 0 || !c.entretanto) return;
                 ado::Connection otro;
                 otro.Open(vexa::ConexionBD->Fichero());
-                otro.Execute(
-                    "INSERT INTO Libro_Productos_Desmotacion (Id, Tipo_Producto, Fecha) VALUES (?, 'F', ?)",
-                    {vb::Variant(++ultimoId), vb::Variant(F(14, 10))});
+                c.entretanto(otro);
                 otro.Close();
             });
 
@@ -1544,12 +1567,15 @@ TEST_F(Importacion, LineaDeBalaConCodigoMasLargoQueSuCampoSeRechaza) {
     int numero = 1;
     for (const auto& [linea, motivo] : casos) {
         SCOPED_TRACE(motivo);
-        Importar(Paquete("22", {CP(1, "E", "F", 150, 1), linea}, -1,
-                         vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000")));
+        const std::string paquete = vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000");
+        Importar(Paquete("22", {CP(1, "E", "F", 150, 1), linea}, -1, paquete));
         // The reason, and the entry refused with it: nothing the refused line leaves wrong is told again.
         EXPECT_EQ(Incorrectas(),
                   (std::vector<std::string>{motivo, "      El tamaño del registro CB no es correcto",
-                                            "   No se pudo procesar registro CP 00001"}));
+                                            "   No se pudo procesar registro CP 00001",
+                                            "   No se ha guardado ningún registro del paquete " + paquete +
+                                                ": no cuenta como importado y podrá cargarse de nuevo una "
+                                                "vez corregido."}));
         EXPECT_TRUE(Termino("          ... 1 error."));
         EXPECT_EQ(Filas("Productos_Desmotacion"), 0);
         EXPECT_EQ(Filas("Contabilidad_Balas"), 0);

@@ -306,7 +306,7 @@ TEST_F(Registros, RegistroSCConProvinciaYMunicipio) {
                                             {"Extranjero", vb::Variant(true)}});
     const double sinPostal = Insertar("Terceros", {{"Cif_Nif", "B12345678"},
                                                    {"Primer_Apellido_Razon_Social", "AGRO SA"},
-                                                   {"Codigo_Provincia", "4"},
+                                                   {"Codigo_Provincia", "41"},
                                                    {"Codigo_Ine_Municipio", "091"},
                                                    {"Numero_Solicitud_Pago_Unico", "12345678901"}});
     std::int32_t numero = 1;
