@@ -89,7 +89,7 @@ fs::path GinConHoja() {
         std::fprintf(stderr, "la hoja del 03/10 no se guardó: %d %s\n", r->mensaje, r->texto.c_str());
         std::exit(1);
     }
-    vexa::GrabarHojaLibroBalas(hoja, plan);
+    vexa::GrabarHojaLibroBalas(hoja);
     return base;
 }
 

@@ -1803,7 +1803,7 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
     return std::nullopt;
 }
 
-double GrabarHojaLibroBalas(const HojaNueva& h, const PlanHoja& /*comprobado*/) {
+double GrabarHojaLibroBalas(const HojaNueva& h) {
     double id = 0;
     if (const auto r = CrearHojaLibroBalas(h, &id))
         throw vb::ErrorVB(

@@ -307,10 +307,10 @@ struct PlanHoja {
 // `plan` filled.
 std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& hoja, PlanHoja& plan);
 // Creates the sheet and every row it posts in one transaction; returns the sheet's Id. The checks run
-// again inside it and decide the sheet's number and bales: what another workstation changed since they
-// ran outside (a bale saved, deleted or booked, a book's sheet made) is taken in, or refuses the sheet
-// with ErrorValidacion saying why. Any failure rolls the whole transaction back and reaches the caller.
-double GrabarHojaLibroBalas(const HojaNueva& hoja, const PlanHoja& plan);
+// inside it and decide the sheet's number and bales: what another workstation changed since a caller's
+// own earlier check (a bale saved, deleted or booked, a book's sheet made) is taken in, or refuses the
+// sheet with ErrorValidacion saying why. Any failure rolls the whole transaction back and reaches the caller.
+double GrabarHojaLibroBalas(const HojaNueva& hoja);
 // The window's save: the checks run once, under the sheet's write lock, and decide its number and bales;
 // a refusal rolls the transaction back whole and is returned, in the checks' own words and ways, for the
 // window to show once the lock is gone. Nothing, with `id` the new sheet's, when it was made. Any other

@@ -211,7 +211,7 @@ bool DesmotadoraAlDia::Cerrar(vb::Fecha dia, std::string* dicho) {
         vexa::PlanHoja plan;
         if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan))
             return fallo("hoja del Libro de Balas del tren " + std::string(tren) + ": " + r->texto);
-        vexa::GrabarHojaLibroBalas(h, plan);
+        vexa::GrabarHojaLibroBalas(h);
     }
     {
         vexa::frmLibroContabilidadAlgodon libro;

@@ -84,7 +84,7 @@ protected:
         vexa::PlanHoja plan;
         const auto rechazo = vexa::ComprobarHojaLibroBalas(nueva, plan);
         ASSERT_FALSE(rechazo) << rechazo->mensaje << " " << rechazo->texto;
-        vexa::GrabarHojaLibroBalas(nueva, plan);
+        vexa::GrabarHojaLibroBalas(nueva);
     }
     // The refusal of the sheet of stand 2 and that day, as its window shows it.
     static std::string RechazoHoja(vb::Fecha dia) {

@@ -1864,7 +1864,7 @@ public:
             vexa::PlanHoja plan;
             const auto rechazo = vexa::ComprobarHojaLibroBalas(nueva, plan);
             ASSERT_FALSE(rechazo) << rechazo->mensaje << " " << rechazo->texto;
-            vexa::GrabarHojaLibroBalas(nueva, plan);
+            vexa::GrabarHojaLibroBalas(nueva);
         }
     }
     // The close of the week after `dia`, once the other books have taken the entries the sheets posted

@@ -1128,7 +1128,7 @@ public:
         if (const auto r = vexa::ComprobarHojaLibroBalas(h, plan))
             return {false, std::to_string(r->mensaje) + " " + r->texto, r->salidas,
                     r->mensaje == 220 || r->mensaje == 221};
-        vexa::GrabarHojaLibroBalas(h, plan);
+        vexa::GrabarHojaLibroBalas(h);
         return {true};
     }
     // A book sheet refused for bales on no bale-book sheet: the ways the books' verdict gives them.
@@ -1296,7 +1296,7 @@ public:
         const std::string entretanto = BalasPorClase(otra, "1", 1, azar, *dia);
         const long nueva = SiguienteBala("1") - 1;
         try {
-            vexa::GrabarHojaLibroBalas(h, plan);
+            vexa::GrabarHojaLibroBalas(h);
         } catch (const vb::ErrorVB& e) {
             if (e.numero != vexadat::ErrorValidacion) throw;
             std::string t = e.descripcion;

@@ -17,7 +17,7 @@ protected:
         vexa::HojaNueva h{fibra, fecha, tren, "12345678Z"};
         vexa::PlanHoja plan;
         if (auto r = vexa::ComprobarHojaLibroBalas(h, plan)) return r->mensaje;
-        const double nuevo = vexa::GrabarHojaLibroBalas(h, plan);
+        const double nuevo = vexa::GrabarHojaLibroBalas(h);
         if (id) *id = nuevo;
         return -1;
     }
@@ -194,7 +194,7 @@ TEST_F(LibroBalasTest, CadaLibroDeProductosQueRecibeUnAsientoSeComprueba) {
         const auto r = vexa::ComprobarHojaLibroBalas(h, plan);
         if (c.mensaje < 0) {
             ASSERT_FALSE(r);
-            vexa::GrabarHojaLibroBalas(h, plan);
+            vexa::GrabarHojaLibroBalas(h);
             // No entry of 0 kg: a by-product at 0 % or switched off posts nothing.
             EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion WHERE Cantidad = 0"), 0);
             continue;
@@ -234,7 +234,7 @@ TEST_F(LibroBalasTest, ElLibroDeProductosSeVuelveAComprobarDentroDeLaTransaccion
                 "(1, '0001', '2023-10-14 00:00:00', '") +
             producto + "')");
         try {
-            vexa::GrabarHojaLibroBalas(h, plan);
+            vexa::GrabarHojaLibroBalas(h);
             ADD_FAILURE() << "la hoja no debía grabarse";
         } catch (const vb::ErrorVB& e) {
             EXPECT_EQ(e.numero, vexadat::ErrorValidacion);
@@ -298,7 +298,7 @@ TEST_F(LibroBalasTest, LasBalasDeLaHojaSeDecidenDentroDeSuTransaccion) {
         const auto antes = Foto();
         std::string rechazo;
         try {
-            vexa::GrabarHojaLibroBalas(h, plan);
+            vexa::GrabarHojaLibroBalas(h);
         } catch (const vb::ErrorVB& e) {
             EXPECT_EQ(e.numero, vexadat::ErrorValidacion) << e.descripcion;
             rechazo = e.descripcion;
@@ -555,7 +555,7 @@ TEST_F(LibroBalasTest, UnFalloDentroDeLaTransaccionLaDeshaceEntera) {
     vexa::HojaNueva h{true, "14/10/2023", "1", "12345678Z"};
     vexa::PlanHoja plan;
     ASSERT_FALSE(vexa::ComprobarHojaLibroBalas(h, plan));
-    EXPECT_THROW(vexa::GrabarHojaLibroBalas(h, plan), vb::ErrorVB);
+    EXPECT_THROW(vexa::GrabarHojaLibroBalas(h), vb::ErrorVB);
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
     EXPECT_EQ(Foto(), antes);
 }

@@ -205,7 +205,7 @@ TEST_F(LibrosEsperanBalas, HechaLaHojaDelLibroDeBalasLaHojaDeProductosSeGuarda) 
     vexa::PlanHoja plan;
     const auto rechazo = vexa::ComprobarHojaLibroBalas(h, plan);
     ASSERT_FALSE(rechazo) << rechazo->mensaje << " " << rechazo->texto;
-    vexa::GrabarHojaLibroBalas(h, plan);
+    vexa::GrabarHojaLibroBalas(h);
     EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Id_Hoja_Libro_Balas = 0"), 0);
 
     AñadirHoja("G", Dia(10));
