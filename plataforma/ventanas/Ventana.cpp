@@ -10,11 +10,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
 
+#include "CajasDeCampos.h"
 #include "Eventos.h"
 #include "ServicioUI.h"
 #include "Utilidades.h"
@@ -68,12 +73,94 @@ void Formulario::Load() {
     cargada_ = true;
     cargados.push_back(this);
     const unsigned long fallos = fallosInformados;
+    // What Form_Load puts in a box is cut to its field as typing would be.
+    LimitarCajas(Widget());
     Form_Load();
     if (fallosInformados != fallos && cargada_ && !SeQuedaSiFallaLaCarga()) Descargar(vbFormCode);
 }
 
 void NotarFalloInformado() {
     ++fallosInformados;
+}
+
+// ---- boxes that store what is typed in them
+
+namespace {
+
+LargosDeCampos& Largos() {
+    static LargosDeCampos largos;
+    return largos;
+}
+
+constexpr const char* PropiedadLargo = "vexaLargoMaximo";
+
+// A multi-line box has no maximum of its own: what a change adds past the limit is taken out again at
+// once, from the end of what was added, so the text already there stays as it was.
+void VigilarMultilinea(QWidget* caja, QTextDocument* documento) {
+    auto cambio = std::make_shared<std::pair<int, int>>(0, 0);  // position and length of the last addition
+    QObject::connect(documento, &QTextDocument::contentsChange, caja,
+                     [cambio](int posicion, int, int anadidos) {
+                         *cambio = {posicion, anadidos};
+                     });
+    QObject::connect(documento, &QTextDocument::contentsChanged, caja, [caja, documento, cambio] {
+        const int largo = LargoMaximo(*caja);
+        const int sobra = documento->characterCount() - 1 - largo;
+        const auto [posicion, anadidos] = *cambio;
+        if (largo <= 0 || sobra <= 0 || anadidos <= 0) return;
+        *cambio = {0, 0};
+        const int fin = std::min(posicion + anadidos, documento->characterCount() - 1);
+        QTextCursor c(documento);
+        c.setPosition(std::max(posicion, fin - sobra));
+        c.setPosition(fin, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    });
+}
+
+void Limitar(QWidget* caja, long ancho) {
+    const int largo = static_cast<int>(std::min<long>(ancho, 32767));
+    QLineEdit* linea = qobject_cast<QLineEdit*>(caja);
+    if (auto* combo = qobject_cast<QComboBox*>(caja)) linea = combo->lineEdit();
+    if (linea) {
+        if (linea->maxLength() > largo) linea->setMaxLength(largo);
+        return;
+    }
+    QTextDocument* documento = nullptr;
+    if (auto* p = qobject_cast<QPlainTextEdit*>(caja)) documento = p->document();
+    if (auto* t = qobject_cast<QTextEdit*>(caja)) documento = t->document();
+    if (!documento) return;
+    const int antes = LargoMaximo(*caja);
+    if (antes > 0 && antes <= largo) return;
+    caja->setProperty(PropiedadLargo, largo);
+    if (antes == 0) VigilarMultilinea(caja, documento);
+}
+
+}  // namespace
+
+void RegistrarLargosDeCampos(LargosDeCampos largos) {
+    Largos() = std::move(largos);
+}
+
+int LargoMaximo(const QWidget& cajaMultilinea) {
+    return cajaMultilinea.property(PropiedadLargo).toInt();
+}
+
+void LimitarCajas(QWidget& ventana) {
+    if (!Largos()) return;
+    // The boxes by table, so that each table's widths are asked once.
+    std::map<std::string, std::vector<std::pair<QWidget*, std::string>>> porTabla;
+    for (QWidget* w : ventana.findChildren<QWidget*>()) {
+        const QString campo = w->property(PropiedadCampo).toString();
+        const qsizetype punto = campo.indexOf(QLatin1Char('.'));
+        if (punto <= 0) continue;
+        porTabla[Texto(campo.left(punto))].emplace_back(w, Texto(campo.mid(punto + 1)));
+    }
+    for (const auto& [tabla, cajas] : porTabla) {
+        std::vector<std::string> columnas;
+        for (const auto& c : cajas) columnas.push_back(c.second);
+        const std::vector<long> anchos = Largos()(tabla, columnas);
+        for (std::size_t i = 0; i < cajas.size() && i < anchos.size(); ++i)
+            if (anchos[i] > 0) Limitar(cajas[i].first, anchos[i]);
+    }
 }
 
 bool Formulario::Unload() {
