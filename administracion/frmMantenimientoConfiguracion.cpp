@@ -132,14 +132,6 @@ void frmMantenimientoConfiguracion::Form_Load() {
         return;
     }
     const bool bien = Atender(NombreVentana, "frmMantenimientoConfiguracion_Load", [this] {
-        // The boxes of free text; the codes keep reading with blanks around them.
-        LimitarCajas("Configuracion_VEXA_Desmotadora",
-                     {{txtDenominacionFactoria, "Denominacion_Factoria"},
-                      {txtDireccionFactoria, "Direccion_Factoria"},
-                      {txtNombreEmpresa, "Nombre_Empresa"},
-                      {txtDireccionEmpresa, "Direccion_Empresa"},
-                      {txtCorreo, "E_Mail_Paquetes"},
-                      {txtDirectorioPaquetes, "Directorio_FicherosIMPEXP"}});
         CargarComboProvincias(cboProvinciaFactoria);
         CargarComboProvincias(cboProvinciaEmpresa);
         // Values edited earlier and never saved are dropped: the window shows what is stored.

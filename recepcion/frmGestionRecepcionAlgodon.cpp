@@ -195,14 +195,6 @@ void frmGestionRecepcionAlgodon::Form_Load() {
     PonerTexto(txtCampaña, std::to_string(campana) + " / " + std::to_string(campana + 1));
     ConfigurarBarraGestionEntregas();
     CargarCombosFijos();
-    LimitarCajas("Entregas", {{txtProcedencia, "Procedencia"},
-                              {txtColor, "Color"},
-                              {txtGrado, "Grado"},
-                              {txtHebra, "Hebra"},
-                              {txtRendimiento, "Rendimiento"},
-                              {txtOtros, "Otros"},
-                              {txtIdentificadorJaula, "Identificador_Jaula"},
-                              {txtObservacionesTransporte, "Observaciones_Transporte"}});
     cboContratos2->hide();
     lblContrato2->hide();
     txtKilosContrato2->hide();

@@ -1,6 +1,8 @@
 #include "shell/Globales.h"
 
 #include "seguridad/basAlgoritmosSeguridad.h"
+#include "vb/ErrorVB.h"
+#include "ventanas/CajasDeCampos.h"
 
 namespace vexa {
 
@@ -52,6 +54,28 @@ std::int16_t BuscarDireccion = 0;
 std::int16_t BuscarCoincidir = 0;
 
 namespace {
+
+// The characters each of `columnas` of `tabla` holds as the gin file declares them, in their order;
+// none when the file cannot be read: the boxes then keep their layout's limits, the window's own
+// reading tells of the failure, and the record class still refuses what its field cannot hold.
+std::vector<long> LargosDeColumnas(ado::Connection& conexion, const std::string& tabla,
+                                   const std::vector<std::string>& columnas) {
+    std::string campos;
+    for (const std::string& columna : columnas) campos += (campos.empty() ? "" : ", ") + columna;
+    std::vector<long> largos;
+    try {
+        ado::Recordset rs;
+        // No Id is negative: the statement describes the columns through the Id's index and reads no row.
+        rs.Open("SELECT " + campos + " FROM " + tabla + " WHERE Id = ?", conexion, ado::adOpenStatic,
+                ado::adLockReadOnly, {vb::Variant(-1.0)});
+        for (long i = 0; i < static_cast<long>(columnas.size()); ++i)
+            largos.push_back(rs.Fields(i).DefinedSize());
+    } catch (const vb::ErrorVB&) {
+        largos.clear();
+    }
+    return largos;
+}
+
 template <class T>
 void Crear(std::unique_ptr<T>& o, ado::Connection& c, std::uint8_t usuario) {
     o = std::make_unique<T>();
@@ -88,9 +112,16 @@ void CrearObjetosCompartidos(ado::Connection& conexion, std::uint8_t usuarioClas
     Crear(oCultivadoresSinSol, conexion, usuarioClase);
     Crear(oContratosTerceros, conexion, usuarioClase);
     Crear(oAdendasContratos, conexion, usuarioClase);
+    // The boxes of every window loaded from now on take at most what their fields hold, read from the
+    // program's connection as the window loads: a workstation that opens the gin file anew is asked,
+    // never one gone.
+    ventanas::RegistrarLargosDeCampos([](const std::string& tabla, const std::vector<std::string>& columnas) {
+        return ConexionBD ? LargosDeColumnas(*ConexionBD, tabla, columnas) : std::vector<long>{};
+    });
 }
 
 void LiberarObjetosCompartidos() {
+    ventanas::RegistrarLargosDeCampos({});
     InformeActual.reset();
     oAdendasContratos.reset();
     oContratosTerceros.reset();

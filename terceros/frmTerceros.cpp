@@ -201,21 +201,7 @@ void frmTerceros::Form_Load() {
     fraEsCultivador->hide();
     UltimoTerceroSeleccionado = 0;
     // A failure is told once: the window then goes (Formulario::Load), so the list is not read.
-    if (!Atender(NombreVentana, "Form_Load", [this] {
-            CargarComboProvincias(cboProvincias);
-            LimitarCajas("Terceros", {{txtCifNif, "Cif_Nif"},
-                                      {txtPrimerApellidoRazonSocial, "Primer_Apellido_Razon_Social"},
-                                      {txtSegundoApellido, "Segundo_Apellido"},
-                                      {txtNombre, "Nombre"},
-                                      {txtDireccion, "Direccion"},
-                                      {txtCodigoPostal, "Codigo_Postal"},
-                                      {txtTelefono, "Telefono"},
-                                      {txtFax, "Fax"},
-                                      {txtEmail, "Correo_Electronico"},
-                                      {txtCodigoInternoCultivador, "Codigo_Interno"},
-                                      {txtCodigoInterno, "Codigo_Interno"}});
-        }))
-        return;
+    if (!Atender(NombreVentana, "Form_Load", [this] { CargarComboProvincias(cboProvincias); })) return;
     CargarRejillaTerceros();
 }
 

@@ -1,0 +1,316 @@
+// Every box of every editor that stores what is typed in it, window by window, against the width of
+// its field in the gin file: it takes no more (a code of a narrower form keeps its own limit), a pasted
+// cell's line break and tab land as blanks on one line, and one character past the field is neither
+// typed nor pasted. Where the window stores the box's text as typed, a NUL, a 0x1A or a character
+// Windows-1252 cannot write is refused on saving in the record class's words naming the field, with
+// nothing stored and the editor open on what was typed.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PruebaAdministracion.h"
+#include "SalidasEdicion.h"
+#include "administracion/frmMantenimientoAlmacenes.h"
+#include "administracion/frmMantenimientoConfiguracion.h"
+#include "administracion/frmMantenimientoUsuarios.h"
+#include "produccion/frmGestionBalas.h"
+#include "produccion/frmGestionLotes.h"
+#include "productos/frmContabilidadProductos.h"
+#include "recepcion/frmGestionRecepcionAlgodon.h"
+#include "registro/frmContabilidadAlgodon.h"
+#include "registro/frmGestionRelacionEntradas.h"
+#include "registro/frmLibroContabilidadAlgodon.h"
+#include "shell/basVEXA.h"
+#include "terceros/frmAutorizados.h"
+#include "terceros/frmContratos.h"
+#include "terceros/frmTerceros.h"
+#include "vb/Texto.h"
+#include "ventanas/CajasDeCampos.h"
+
+namespace {
+
+using namespace vexa;
+
+// A box of a window and the field it stores into ("Tabla.Columna"); `propio`: the narrower limit of
+// a code's own form, which the field does not widen (0: the field's width).
+struct CajaDeCampo {
+    const char* caja;
+    const char* campo;
+    int propio = 0;
+};
+
+struct EditorConCajas {
+    const char* nombre;
+    std::function<std::unique_ptr<ventanas::Ventana>()> crear;
+    std::vector<CajaDeCampo> cajas;
+};
+
+// An editor opened on a stored row, everything it asks for already valid, and the way to save it.
+struct EdicionGuardable {
+    std::unique_ptr<ventanas::Ventana> ventana;
+    std::function<void()> guardar;
+};
+
+struct GuardadoDeCaja {
+    const char* nombre;
+    std::function<EdicionGuardable()> abrir;
+    const char* caja;
+    const char* campo;  // the field as the record class names it
+    const char* tabla;  // what must stay as it was
+};
+
+template <class V>
+std::unique_ptr<ventanas::Ventana> Crear() {
+    return std::make_unique<V>();
+}
+
+class CajasDeCampos : public pruebas::PruebaAdministracion {
+protected:
+    void SetUp() override {
+        PruebaAdministracion::SetUp();
+        pruebas::GuardarUsuario(*ConexionBD, {"PEPE01", "CLAVE", 2});
+        Sql("DELETE FROM Configuracion_Almacenes");
+        Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen, "
+            "Codigo_Provincia, "
+            "Codigo_Ine_Municipio) VALUES (20000000001, '01', 'CENTRO', '41', '024')");
+        empresa = Tercero({.cifNif = Cif("B", "1234567"), .primer = "HERMANOS RUIZ SL"});
+        Tercero({.cifNif = "11111111H", .primer = "CANO", .segundo = "RUIZ", .nombre = "LUIS"});
+        LeerConfiguracionVEXADesmotadora();
+    }
+
+    // The width the gin file declares for the field, "TEXT(100)" read as 100.
+    long Ancho(const std::string& campo) {
+        const auto punto = campo.find('.');
+        const std::string tipo = Valor("SELECT type FROM pragma_table_info('" + campo.substr(0, punto) +
+                                       "') WHERE name = '" + campo.substr(punto + 1) + "'");
+        const auto abre = tipo.find('(');
+        return abre == std::string::npos ? 0 : std::stol(tipo.substr(abre + 1));
+    }
+    // Every row of the table, every column, as SQL quotes it.
+    std::vector<std::string> Filas(const std::string& tabla) {
+        std::string lista;
+        for (const auto& c : Columna("SELECT name FROM pragma_table_info('" + tabla + "')"))
+            lista += (lista.empty() ? "quote(" : " || ',' || quote(") + c + ")";
+        return Columna("SELECT " + lista + " FROM " + tabla + " ORDER BY Id");
+    }
+
+    static QLineEdit* LineaDe(QWidget* caja) {
+        if (auto* combo = qobject_cast<QComboBox*>(caja)) return combo->lineEdit();
+        return qobject_cast<QLineEdit*>(caja);
+    }
+    static void Pegar(QLineEdit* linea, const QString& texto) {
+        QApplication::clipboard()->setText(texto);
+        linea->paste();
+    }
+
+    double empresa = 0;
+};
+
+TEST_F(CajasDeCampos, CadaCajaTomaLoQueCabeEnSuCampoEnUnaLinea) {
+    const EditorConCajas editores[] = {
+        {"Configuración de la desmotadora",
+         Crear<frmMantenimientoConfiguracion>,
+         {{"txtDenominacionFactoria", "Configuracion_VEXA_Desmotadora.Denominacion_Factoria"},
+          {"txtDireccionFactoria", "Configuracion_VEXA_Desmotadora.Direccion_Factoria"},
+          {"txtNombreEmpresa", "Configuracion_VEXA_Desmotadora.Nombre_Empresa"},
+          {"txtDireccionEmpresa", "Configuracion_VEXA_Desmotadora.Direccion_Empresa"},
+          {"txtCorreo", "Configuracion_VEXA_Desmotadora.E_Mail_Paquetes"},
+          {"txtDirectorioPaquetes", "Configuracion_VEXA_Desmotadora.Directorio_FicherosIMPEXP"}}},
+        {"Centros",
+         Crear<frmMantenimientoAlmacenes>,
+         {{"txtCodigo", "Configuracion_Almacenes.Codigo_Almacen"},
+          {"txtDenominacion", "Configuracion_Almacenes.Denominacion_Almacen"},
+          {"txtDireccion", "Configuracion_Almacenes.Direccion_Almacen"},
+          {"txtCodPostal", "Configuracion_Almacenes.Codigo_Postal_Almacen"}}},
+        {"Usuarios",
+         Crear<frmMantenimientoUsuarios>,
+         {{"txtCodigo", "Usuarios.Codigo"}, {"txtNombre", "Usuarios.Nombre", 30}}},
+        {"Terceros",
+         Crear<frmTerceros>,
+         {{"txtCifNif", "Terceros.Cif_Nif"},
+          {"txtPrimerApellidoRazonSocial", "Terceros.Primer_Apellido_Razon_Social"},
+          {"txtSegundoApellido", "Terceros.Segundo_Apellido"},
+          {"txtNombre", "Terceros.Nombre"},
+          {"txtDireccion", "Terceros.Direccion"},
+          {"txtCodigoPostal", "Terceros.Codigo_Postal"},
+          {"txtTelefono", "Terceros.Telefono"},
+          {"txtFax", "Terceros.Fax"},
+          {"txtEmail", "Terceros.Correo_Electronico"},
+          {"txtCodigoInternoCultivador", "Terceros.Codigo_Interno"},
+          {"txtCodigoInterno", "Terceros.Codigo_Interno"}}},
+        {"Autorizados", Crear<frmAutorizados>, {{"txtCargo", "Autorizados.Cargo_Autorizado", 50}}},
+        {"Contratos",
+         Crear<frmContratos>,
+         {{"txtCifNif", "ContratosTerceros.CifNif"}, {"txtNumeroContrato", "ContratosTerceros.Contrato"}}},
+        {"Entregas",
+         Crear<frmGestionRecepcionAlgodon>,
+         {{"txtNumeroEntrega", "Entregas.Numero_Entrega"},
+          {"txtProcedencia", "Entregas.Procedencia"},
+          {"txtGrado", "Entregas.Grado"},
+          {"txtColor", "Entregas.Color"},
+          {"txtHebra", "Entregas.Hebra"},
+          {"txtRendimiento", "Entregas.Rendimiento"},
+          {"txtOtros", "Entregas.Otros"},
+          {"txtMatriculaTractor", "Entregas.Matricula_Vehiculo_Traccion", 9},
+          {"txtMatriculaContenedor", "Entregas.Matricula_Contenedor", 9},
+          {"txtIdentificadorJaula", "Entregas.Identificador_Jaula"},
+          {"txtObservacionesTransporte", "Entregas.Observaciones_Transporte"}}},
+        {"Balas",
+         Crear<frmGestionBalas>,
+         {{"txtTren", "Balas.Tren_Desmotado"}, {"txtTurnoDesmotado", "Balas.Turno_Desmotacion"}}},
+        {"Lotes",
+         Crear<frmGestionLotes>,
+         {{"txtNumeroLote", "Lotes.Numero_Lote", 3}, {"txtNumeroTrenDesmotado", "Lotes.Tren_Desmotado"}}},
+        {"Asientos de productos",
+         Crear<frmGestionContabilidadProductos>,
+         {{"txtNumeroAlbaran", "Productos_Desmotacion.Numero_Albaran"},
+          {"cboConcepto", "Productos_Desmotacion.Concepto"}}},
+        {"Movimientos de algodón bruto",
+         Crear<frmContabilidadAlgodon>,
+         {{"txtConcepto", "Contabilidad_Algodon.Concepto", 75}}},
+        {"Hoja de la relación de entradas",
+         Crear<frmGestionRelacionEntradas>,
+         {{"txtNumeroRelacion", "Relacion_De_Entradas.Numero_Relacion"}}},
+        {"Hoja del libro de algodón bruto",
+         Crear<frmLibroContabilidadAlgodon>,
+         {{"txtNumeroHoja", "Libro_Contabilidad_Algodon.Numero_Hoja"}}},
+    };
+    const QString pegado = QStringLiteral("A\r\nB\tC");
+    for (const EditorConCajas& e : editores) {
+        SCOPED_TRACE(e.nombre);
+        std::unique_ptr<ventanas::Ventana> v = e.crear();
+        v->Load();
+        Mensajes();
+        // The table holds every box of the window that names its field, and nothing else.
+        std::set<std::string> nombrados, enTabla;
+        for (QWidget* w : v->findChildren<QWidget*>())
+            if (w->property(ventanas::PropiedadCampo).isValid())
+                nombrados.insert(w->objectName().toStdString() + " " +
+                                 w->property(ventanas::PropiedadCampo).toString().toStdString());
+        for (const CajaDeCampo& c : e.cajas) enTabla.insert(std::string(c.caja) + " " + c.campo);
+        EXPECT_EQ(nombrados, enTabla);
+
+        for (const CajaDeCampo& c : e.cajas) {
+            SCOPED_TRACE(c.caja);
+            QLineEdit* linea = LineaDe(v->findChild<QWidget*>(QString::fromLatin1(c.caja)));
+            ASSERT_TRUE(linea);
+            const long ancho = Ancho(c.campo);
+            ASSERT_GT(ancho, 0);
+            const int limite = c.propio ? c.propio : static_cast<int>(ancho);
+            EXPECT_LE(limite, ancho);
+            EXPECT_EQ(linea->maxLength(), limite);
+
+            linea->clear();
+            Pegar(linea, pegado);
+            const std::string una = vb::TextoDeUnaLinea(pegado.left(limite).toStdString());
+            EXPECT_EQ(linea->text().toStdString(), limite >= static_cast<int>(pegado.size()) ? "A B C" : una);
+
+            linea->clear();
+            Pegar(linea, QString(limite + 1, QLatin1Char('7')));
+            EXPECT_EQ(linea->text(), QString(limite, QLatin1Char('7')));
+            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
+            QApplication::sendEvent(linea, &tecla);
+            EXPECT_EQ(linea->text(), QString(limite, QLatin1Char('7')));
+            linea->clear();
+        }
+        Mensajes();
+    }
+}
+
+TEST_F(CajasDeCampos, LoQueNingunTextoGuardadoAdmiteSeRefusaAlGuardarNombrandoElCampo) {
+    const auto usuarios = [] {
+        auto f = pruebas::MostrarVentana<frmMantenimientoUsuarios>();
+        f->Lista().IrA("Codigo", "PEPE01");
+        f->Lista().Pulsar("Modificar");
+        auto* v = f.get();
+        return EdicionGuardable{std::move(f), [v] { v->cmdAceptar->click(); }};
+    };
+    const auto centros = [] {
+        auto f = pruebas::MostrarVentana<frmMantenimientoAlmacenes>();
+        f->Lista().IrA("Codigo", "01");
+        f->Lista().Pulsar("Modificar");
+        auto* v = f.get();
+        return EdicionGuardable{std::move(f), [v] { v->cmdAceptar->click(); }};
+    };
+    const auto terceros = [] {
+        auto f = pruebas::MostrarVentana<frmTerceros>();
+        Elegir(*f->grdTerceros, "11111111H");
+        BotonBarraDe(f->tlbTerceros, "Modificar")->trigger();
+        auto* v = f.get();
+        return EdicionGuardable{std::move(f), [v] { v->cmdAñadir->click(); }};
+    };
+    const auto autorizados = [this] {
+        IdTerceroAutorizadorActual = empresa;
+        auto f = pruebas::MostrarVentana<frmAutorizados>();
+        ui->AlMostrar("frmTerceros", [](QDialog& d) {
+            auto& t = static_cast<frmTerceros&>(d);
+            Elegir(*t.grdTerceros, "11111111H");
+            t.Lista().Pulsar("Atras");
+        });
+        f->AccionAñadir();
+        auto* v = f.get();
+        return EdicionGuardable{std::move(f), [v] { v->cmdAceptarAutorizadosAñadir->click(); }};
+    };
+    const GuardadoDeCaja cajas[] = {
+        {"Usuarios", usuarios, "txtNombre", "Nombre", "Usuarios"},
+        {"Centros", centros, "txtDenominacion", "Denominacion Almacen", "Configuracion_Almacenes"},
+        {"Centros", centros, "txtDireccion", "Direccion Almacen", "Configuracion_Almacenes"},
+        {"Terceros", terceros, "txtPrimerApellidoRazonSocial", "Primer Apellido Razon Social", "Terceros"},
+        {"Terceros", terceros, "txtDireccion", "Direccion", "Terceros"},
+        {"Terceros", terceros, "txtTelefono", "Telefono", "Terceros"},
+        {"Autorizados", autorizados, "txtCargo", "Cargo Autorizado", "Autorizados"},
+    };
+    for (const GuardadoDeCaja& c : cajas)
+        for (const char32_t malo : {U'\0', U'\x1A', U'中'}) {
+            SCOPED_TRACE(std::string(c.nombre) + " " + c.caja + " " + vb::NombrarCaracter(malo));
+            const std::vector<std::string> antes = Filas(c.tabla);
+            EdicionGuardable e = c.abrir();
+            auto* caja = e.ventana->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
+            ASSERT_TRUE(caja && caja->isVisible());
+            caja->setText(QStringLiteral("AB"));
+            caja->end(false);
+            Pegar(caja, QString::fromUcs4(&malo, 1));
+            const QString tecleado = caja->text();
+            ASSERT_EQ(tecleado.size(), 3) << "the paste brought the character";
+            Mensajes();
+            e.guardar();
+            EXPECT_EQ(Mensajes(),
+                      std::vector<std::string>{"El dato " + std::string(c.campo) +
+                                               " lleva en la posición 3 " + vb::NombrarCaracter(malo) +
+                                               ", que no se puede guardar: escríbalo sin él."});
+            EXPECT_EQ(Filas(c.tabla), antes);
+            EXPECT_TRUE(e.ventana->isVisible() && caja->isVisible()) << "the editor stays open";
+            EXPECT_EQ(caja->text(), tecleado) << "what was typed stays";
+            e.ventana->Unload();
+            Mensajes();
+        }
+}
+
+// A grower's application number is typed in three boxes, community, province and number: in both of
+// the party window's frames they take the two, two and seven characters that make up its field.
+TEST_F(CajasDeCampos, LasPartesDelNumeroDeSolicitudLlenanSuCampo) {
+    frmTerceros f;
+    f.Load();
+    const long ancho = Ancho("Terceros.Numero_Solicitud_Pago_Unico");
+    for (const auto& partes :
+         {std::vector<QLineEdit*>{f.txtCom, f.txtProv, f.txtNumSolicitud},
+          std::vector<QLineEdit*>{f.txtComunidad, f.txtProvincia, f.txtNumeroSolicitudPagoUnico}}) {
+        std::vector<int> largos;
+        for (QLineEdit* p : partes) largos.push_back(p->maxLength());
+        EXPECT_EQ(largos, (std::vector<int>{2, 2, 7})) << partes[0]->objectName().toStdString();
+        EXPECT_EQ(largos[0] + largos[1] + largos[2], ancho);
+    }
+    f.Unload();
+}
+
+}  // namespace
