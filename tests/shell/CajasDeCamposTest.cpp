@@ -25,8 +25,11 @@
 #include "administracion/frmMantenimientoUsuarios.h"
 #include "produccion/frmGestionBalas.h"
 #include "produccion/frmGestionLotes.h"
+#include "productos/basContabilidadProductos.h"
 #include "productos/frmContabilidadProductos.h"
+#include "recepcion/basRecepcion.h"
 #include "recepcion/frmGestionRecepcionAlgodon.h"
+#include "registro/basRegistro.h"
 #include "registro/frmContabilidadAlgodon.h"
 #include "registro/frmGestionRelacionEntradas.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
@@ -188,8 +191,14 @@ TEST_F(CajasDeCampos, CadaCajaTomaLoQueCabeEnSuCampoEnUnaLinea) {
     const QString pegado = QStringLiteral("A\r\nB\tC");
     for (const EditorConCajas& e : editores) {
         SCOPED_TRACE(e.nombre);
+        // Each editor opens to add, as its list opens it.
+        ModoGestionRecepcion = ModoRecepcionAnadir;
+        ModoGestionBalas = ModoGestionLotes = ModoGestionRelacionEntradas = ModoAnadir;
+        ModoGestionContabilidadProductos = "Añadir";
         std::unique_ptr<ventanas::Ventana> v = e.crear();
-        v->Load();
+        v->Show();
+        pruebas::Procesar();
+        ASSERT_TRUE(v->Cargada());
         Mensajes();
         // The table holds every box of the window that names its field, and nothing else.
         std::set<std::string> nombrados, enTabla;
