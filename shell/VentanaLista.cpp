@@ -440,21 +440,6 @@ std::string PreguntaEdicion(std::string_view modo, std::string_view deQue) {
     return std::string("¿Desea cancelar la operación de ") + operacion + " " + std::string(deQue) + "?";
 }
 
-void LimitarCajas(std::string_view tabla,
-                  std::initializer_list<std::pair<QLineEdit*, std::string_view>> cajas) {
-    std::string campos;
-    for (const auto& [caja, columna] : cajas) campos += (campos.empty() ? "" : ", ") + std::string(columna);
-    ado::Recordset rs;
-    // No Id is negative: the statement describes the columns through the Id's index and reads no row.
-    rs.Open("SELECT " + campos + " FROM " + std::string(tabla) + " WHERE Id = ?", *ConexionBD,
-            ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(-1.0)});
-    long i = 0;
-    for (const auto& [caja, columna] : cajas) {
-        const long ancho = rs.Fields(i++).DefinedSize();
-        if (ancho > 0) caja->setMaxLength(static_cast<int>(ancho));
-    }
-}
-
 // ---- the list part of a window
 
 namespace {

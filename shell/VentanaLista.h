@@ -127,10 +127,6 @@ void CampoEdicion(QLineEdit* campo, std::function<QWidget*()> siguiente, bool se
 // the record with its article ("del Tercero", "de la Adenda").
 std::string PreguntaEdicion(std::string_view modo, std::string_view deQue);
 
-// Each box's maximum length is the width of the table column it is saved into.
-void LimitarCajas(std::string_view tabla,
-                  std::initializer_list<std::pair<QLineEdit*, std::string_view>> cajas);
-
 // ---- the list part of a window
 
 struct DefinicionLista {
