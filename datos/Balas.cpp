@@ -10,6 +10,7 @@
 #include "ado/Literales.h"
 #include "datos/CaminoSalida.h"
 #include "datos/FechaLibros.h"
+#include "datos/ReglasCampos.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Fecha.h"
@@ -22,10 +23,8 @@ bool Balas::EsValido() {
     if (!TextoRequerido("Tren_Desmotado", "Tren Desmotado")) return false;
     // Only the three bale types are accepted once a type is given.
     const vb::Variant tipo = ObtenerValorCampo("Tipo_Bala");
-    if (!tipo.esNull()) {
-        const std::string t = vb::Texto(tipo);
-        if (t != "0" && t != "1" && t != "2") return Falla("Falta dato requerido: Tipo Bala.");
-    }
+    if (!tipo.esNull() && !TipoBalaNoValido(vb::Texto(tipo)).empty())
+        return Falla("Falta dato requerido: Tipo Bala.");
     return ValorRequerido("Fecha_Creacion", "Fecha de Creación");
 }
 
@@ -58,6 +57,11 @@ std::string Balas::TrenNoValido(std::string_view tipo, std::string_view tren) {
         return "una bala de tipo 1 (FIBRA CON ALTO CONTENIDO EN IMPUREZAS) va en los trenes 6, 7 y 9, los "
                "del Libro de Balas de Fibra con Alto Contenido en Impurezas";
     return {};
+}
+
+std::string TipoBalaNoValido(std::string_view tipo) {
+    if (tipo == "0" || tipo == "1" || tipo == Balas::TipoRestosMuestras) return {};
+    return "debe ser 0 (FIBRA), 1 (FIBRA CON ALTO CONTENIDO EN IMPUREZAS) o 2 (RESTOS MUESTRAS)";
 }
 
 std::string Balas::NumeroNoValido(std::string_view numero) {

@@ -1,5 +1,7 @@
 #include "datos/ContratosTerceros.h"
 
+#include "datos/ReglasCampos.h"
+
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 
@@ -7,6 +9,15 @@ namespace vexadat {
 
 bool ContratosTerceros::EsValido() {
     return TextoRequerido("Contrato", "Número Contrato") && TextoRequerido("CifNif", "CifNif");
+}
+
+bool NumeroContratoValido(std::string_view numero, std::string_view factoria) {
+    return numero.size() == 8 && numero.substr(0, 2) == factoria.substr(0, 2);
+}
+
+std::string TextoNumeroContratoNoValido(std::string_view factoria) {
+    return "El formato del número de contrato es incorrecto. Debe comenzar por el código de factoría : " +
+           std::string(factoria) + " y tener un tamaño de 8 dígitos";
 }
 
 void ContratosTerceros::ComprobarDuplicado(ado::Connection& c) {

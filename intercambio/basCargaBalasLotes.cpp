@@ -12,6 +12,7 @@
 #include "ado/ado.h"
 #include "datos/Balas.h"
 #include "datos/Lotes.h"
+#include "datos/ReglasCampos.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
@@ -76,6 +77,8 @@ std::optional<std::pair<const char*, std::string>> CampoBCNoValido(const CamposL
     if (!vb::Trim(c.at("humedad")).empty() && !EsNumeroValido(c.at("humedad"), false))
         return std::pair{"humedad", NoEsNumero(c.at("humedad"))};
     if (!EsFechaCampo(c.at("fecha"))) return std::pair{"fecha", NoEsFecha(c.at("fecha"))};
+    if (const std::string motivo = vexadat::TipoBalaNoValido(c.at("tipoBala")); !motivo.empty())
+        return std::pair{"tipoBala", "\"" + c.at("tipoBala") + "\" no vale: " + motivo};
     // A number no sheet could ever take, by the record class's rule the editor's box keeps too.
     if (const std::string motivo = vexadat::Balas::NumeroNoValido(c.at("bala")); !motivo.empty())
         return std::pair{"bala", "\"" + c.at("bala") + "\" no vale: " + motivo};
@@ -226,7 +229,15 @@ bool ValidarRegistroLC(const CamposLeidos& c) {
     for (const char* campo : {"numero", "tren", "lote", "tipoBala", "balas"}) campos.Numero(campo);
     campos.Letra("sistema", "RS");
     campos.Fecha("fecha");
-    // The number and the stand its type goes in, by the lot record's rules.
+    // The grade is looked up among the stored ones: a byte no stored text may hold is said as the
+    // lot's record says it, not quoted inside the look-up's refusal.
+    if (const std::string motivo = vb::MotivoTextoNoGuardable(vb::RTrim(c.at("grado")), 0, "Grado");
+        !motivo.empty())
+        campos.Rechazar("grado", motivo);
+    // The type, the number and the stand its type goes in, by the lot and bale records' rules.
+    if (campos.Valido())
+        if (const std::string motivo = vexadat::TipoBalaNoValido(c.at("tipoBala")); !motivo.empty())
+            campos.Rechazar("tipoBala", "\"" + c.at("tipoBala") + "\" no vale: " + motivo);
     if (campos.Valido())
         if (const std::string motivo = vexadat::Lotes::NumeroNoValido(c.at("lote")); !motivo.empty())
             campos.Rechazar("lote", "\"" + c.at("lote") + "\" no vale: " + motivo);

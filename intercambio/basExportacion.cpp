@@ -285,9 +285,7 @@ bool ExportarDocumentos(NombrePaquete& paquete, std::filesystem::path& ruta, lon
         EscribirEstadoProceso("          ... " + std::to_string(ErroresPaquete) +
                                   (ErroresPaquete == 1 ? " error." : " errores."),
                               true);
-        // The package just written is undone on its own type and number; the daily file is rolled
-        // back whole by its driver instead.
-        if (!p.Diario) DeshacerPaquete(paquete.TipoPaquete, marca, true);
+        // The run's transaction is rolled back by its driver: the marks just set go with it.
     } else {
         if (p.Ultimo) {
             const std::string tipoClave = p.Diario ? "10" : paquete.TipoPaquete;
@@ -319,6 +317,7 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
     const std::string nombreM = vb::UCase(nombre);
     std::string sinNombre;     // the package is recorded as made but its file has not its own name
     bool confirmando = false;  // the commit itself failed: nothing of the run is in the database
+    bool fallido = false;      // documents were refused: nothing of the run is kept
     try {
         EscribirInicioExportacion(nombreM, p.Diario ? tipo : "");
         NombrePaquete paquete = ComprobarNombreFichero(nombreM, false, p.Diario);
@@ -372,7 +371,9 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
                 TerminarFicheroPaquete();
                 PasoPaquetes("escrito");
             }
-            if (ModoRehacer && p.Diario) {
+            fallido = !escrito && documentos.has_value();
+            if ((ModoRehacer && p.Diario) || fallido) {
+                // A package with refused documents records nothing: no mark, no counter, no date.
                 ConexionBD->RollbackTrans();
             } else {
                 if (p.Diario && p.FiltrarPorCierre && p.FechaCierre) {
@@ -449,6 +450,7 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
         FinalizarEstadoProceso();
         return false;
     }
+    if (fallido) return false;
     if (!sinNombre.empty()) {
         // Recorded as made: said plainly, with how to make it, and not mailed without its file.
         ventanas::UI().MsgBox(sinNombre, ventanas::vbExclamation | ventanas::vbOKOnly);

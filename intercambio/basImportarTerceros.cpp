@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ado/Literales.h"
+#include "datos/ReglasCampos.h"
 #include "datos/Terceros.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basPaquetes.h"
@@ -118,17 +119,22 @@ bool ValidarRegistroCT(const CamposLeidos& r, long linea, bool& cifNifMalo) {
     cifNifMalo = !ValidarCifNif(r.at("cifNif"), true);
     if (cifNifMalo)
         campos.Rechazar("cifNif", "\"" + vb::Trim(r.at("cifNif")) + "\" no es un C.I.F./N.I.F. válido");
+    // The number the contracts window takes, by the contract record's rule.
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
-    const std::string prefijo = vb::Left(r.at("contrato"), 2);
-    if (prefijo != factoria)
-        campos.Rechazar("contrato", "el contrato \"" + r.at("contrato") + "\" empieza por " + prefijo +
-                                        " y no por el código de la desmotadora, " + factoria);
+    if (!vexadat::NumeroContratoValido(TextoCampo(r, "contrato"), factoria))
+        campos.Rechazar("contrato",
+                        "\"" + r.at("contrato") + "\". " + vexadat::TextoNumeroContratoNoValido(factoria));
     campos.Fecha("fecha");
     campos.Numero("kilos");
+    // Whether it has addenda and how many, as the package writer puts them.
+    campos.Letra("conAdendas", "01");
+    campos.Numero("adendas");
     return valido && campos.Valido();
 }
 
-bool ValidarRegistroAC(const CamposLeidos& a, long linea, const std::string& registro) {
+// `contrato` is the CT record the addendum follows, and `anteriores` its addenda read before it.
+bool ValidarRegistroAC(const CamposLeidos& a, long linea, const std::string& registro,
+                       const CamposLeidos& contrato, const std::vector<CamposLeidos>& anteriores) {
     bool valido = true;
     if (a.at("codigo") != "AC") {
         EscribirEstadoProceso("Se esperaba un registro tipo AC y se encontró " + a.at("codigo"), false);
@@ -138,6 +144,18 @@ bool ValidarRegistroAC(const CamposLeidos& a, long linea, const std::string& reg
     LectorCampos campos(a, "AC", linea, registro, "      ");
     for (const char* campo : {"numero", "indice", "adenda", "kilos"}) campos.Numero(campo);
     campos.Fecha("fecha");
+    if (!campos.Valido()) return false;
+    // Its day and number, as the addenda window asks them of the addendum record.
+    if (!vexadat::FechaAdendaAdmitida(FechaCampo(a.at("fecha")), FechaCampo(contrato.at("fecha"))))
+        campos.Rechazar("fecha", vexadat::TextoAdendaAnteriorAlContrato(
+                                     TextoFechaCampo(a.at("fecha")), TextoFechaCampo(contrato.at("fecha"))));
+    const std::int32_t numero = EnteroCampo(a, "adenda");
+    for (const auto& otra : anteriores)
+        if (EnteroCampo(otra, "adenda") == numero) {
+            campos.Rechazar("adenda", vb::RTrim(vexadat::TextoAdendaRepetida(
+                                          std::to_string(numero), TextoCampo(contrato, "contrato"))));
+            break;
+        }
     return valido && campos.Valido();
 }
 
@@ -149,8 +167,9 @@ bool CuentaDeAdendas(int cuenta, std::size_t leidas) {
 }
 
 // Reads every AC line after the contract, however many there are.
-bool LeerRegistrosAC(int cuenta, const std::string& numero, FicheroImportacion& lector,
+bool LeerRegistrosAC(int cuenta, const CamposLeidos& contrato, FicheroImportacion& lector,
                      std::vector<CamposLeidos>& adendas) {
+    const std::string& numero = contrato.at("numero");
     bool bien = true;
     LeerDetalle(lector, "AC", [&](const std::string& linea) {
         const CamposLeidos a = LeerCampos("AC", linea);
@@ -164,7 +183,7 @@ bool LeerRegistrosAC(int cuenta, const std::string& numero, FicheroImportacion& 
             EscribirEstadoProceso("  El tamaño del registro AC no es correcto", false);
             bien = false;
         }
-        if (ValidarRegistroAC(a, lector.NumeroLinea(), registro) &&
+        if (ValidarRegistroAC(a, lector.NumeroLinea(), registro, contrato, adendas) &&
             vb::Val(indice) > static_cast<double>(adendas.size())) {
             adendas.push_back(a);
         } else {
@@ -275,7 +294,7 @@ bool CargarRegistroCT(const std::string& linea, FicheroImportacion& fichero) {
     } else {
         const std::string digito = r.at("adendas");
         const int cuenta = EsNumeroValido(digito, true) ? static_cast<int>(vb::Val(digito)) : 0;
-        if (!LeerRegistrosAC(cuenta, r.at("numero"), fichero, adendas)) {
+        if (!LeerRegistrosAC(cuenta, r, fichero, adendas)) {
             EscribirEstadoProceso("   No se pudo guardar en BD el registro " + Codigo(r) + ". ", false);
         } else {
             double idContrato = 0;

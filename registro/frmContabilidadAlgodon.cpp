@@ -5,6 +5,7 @@
 #include <QToolBar>
 
 #include "ado/Transaccion.h"
+#include "datos/ReglasCampos.h"
 #include "intercambio/basExportacion.h"
 #include "registro/basRegistro.h"
 #include "shell/Globales.h"
@@ -296,7 +297,7 @@ std::optional<frmContabilidadAlgodon::Asiento> frmContabilidadAlgodon::ValidarAs
     }
     const auto cantidad = ventanas::LeerNumero(txtCantidad, CampoCantidad, ReglaCantidad());
     if (!cantidad) return std::nullopt;
-    if (ventanas::Texto(txtConcepto).empty()) {
+    if (!vexadat::ConceptoAlgodonValido(ventanas::Texto(txtConcepto))) {
         ventanas::Avisar("Por favor, introduzca el concepto del Asiento de Contabilida.",
                          ventanas::vbInformation);
         txtConcepto->setFocus();

@@ -1,6 +1,7 @@
 #include "terceros/basContratos.h"
 
 #include "ado/Literales.h"
+#include "datos/ReglasCampos.h"
 #include "shell/Globales.h"
 #include "shell/basVEXA.h"
 #include "terceros/basTerceros.h"
@@ -28,12 +29,11 @@ double Numero(const vb::Variant& v) {
 }  // namespace
 
 bool FormatoContratoValido(std::string_view numero, std::string_view codigoFactoria) {
-    return numero.size() == 8 && numero.substr(0, 2) == vb::Left(std::string(codigoFactoria), 2);
+    return vexadat::NumeroContratoValido(numero, codigoFactoria);
 }
 
 std::string TextoFormatoContrato(std::string_view codigoFactoria) {
-    return "El formato del número de contrato es incorrecto. Debe comenzar por el código de factoría : " +
-           std::string(codigoFactoria) + " y tener un tamaño de 8 dígitos";
+    return vexadat::TextoNumeroContratoNoValido(codigoFactoria);
 }
 
 std::string CodigoFactoria() {

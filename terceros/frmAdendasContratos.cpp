@@ -6,6 +6,7 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "datos/ReglasCampos.h"
 #include "shell/Globales.h"
 #include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
@@ -50,13 +51,11 @@ vb::Variant Primero(const vexadat::Lista& l) {
 }  // namespace
 
 std::string TextoFechaAdendaAnterior(const std::string& fechaAdenda, const std::string& fechaContrato) {
-    return "La fecha de la adenda : " + fechaAdenda +
-           " no puede ser anterior a la fecha del contrato : " + fechaContrato + " al que pertenece.";
+    return vexadat::TextoAdendaAnteriorAlContrato(fechaAdenda, fechaContrato);
 }
 
 std::string TextoAdendaExiste(const std::string& numero, const std::string& contrato) {
-    return "La Adenda : " + numero + " ya existe para el Contrato " + contrato +
-           ". Debe indicar un número de adenda diferente ";
+    return vexadat::TextoAdendaRepetida(numero, contrato);
 }
 
 void MarcarAdendasContrato(double idContrato) {
@@ -229,7 +228,7 @@ bool frmAdendasContratos::Guardar() {
     if (!fecha) return false;
     const std::string fechaTexto = vb::Format(vb::Variant(*fecha), "dd/mm/yyyy");
     const auto fechaContrato = vb::LeerFecha(ContratoActual.Fecha);
-    if (fechaContrato && vb::DateValue(*fecha) < vb::DateValue(*fechaContrato)) {
+    if (fechaContrato && !vexadat::FechaAdendaAdmitida(*fecha, *fechaContrato)) {
         ventanas::UI().MsgBox(TextoFechaAdendaAnterior(fechaTexto, ContratoActual.Fecha),
                               ventanas::vbOKCancel);
         txtFechaAdenda->setFocus();

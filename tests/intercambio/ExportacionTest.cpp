@@ -1,5 +1,7 @@
 // A package exported end to end: its file name, every line, the security record recomputed from the
 // lines, the counter and the marks; the runs that end early; and undoing a package.
+#include <algorithm>
+
 #include "PruebaIntercambio.h"
 #include "intercambio/basExportacion.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
@@ -93,7 +95,8 @@ TEST_F(Exportacion, DocumentosFallidosDeshacenElPaqueteExportadoYNoDejanFichero)
     Bala("00001");
     vexa::ConexionBD->Execute("UPDATE Balas SET Id_Lote=?", {vb::Variant(conBalas)});
 
-    EXPECT_TRUE(vexa::ExportarPaquete("04", vexa::ParametrosPaqueteUnico()));
+    // A failure is never reported as a success.
+    EXPECT_FALSE(vexa::ExportarPaquete("04", vexa::ParametrosPaqueteUnico()));
 
     EXPECT_TRUE(std::filesystem::is_empty(carpetaPaquetes)) << "a package that cannot be sent leaves no file";
     EXPECT_EQ(Incorrectas(), (std::vector<std::string>{
@@ -103,6 +106,12 @@ TEST_F(Exportacion, DocumentosFallidosDeshacenElPaqueteExportadoYNoDejanFichero)
     EXPECT_EQ(Contador("04"), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Lotes WHERE Numero_Paquete<>0"), 0)
         << "the written lot was undone";
+    EXPECT_EQ(
+        Numero("SELECT Count(*) FROM Lotes WHERE Fecha_Modificacion IS NOT NULL OR Usuario IS NOT NULL"), 0)
+        << "nothing of the run is recorded";
+    EXPECT_EQ(vexa::EstadoProcesoActual().Correctas.end(),
+              std::find(vexa::EstadoProcesoActual().Correctas.begin(),
+                        vexa::EstadoProcesoActual().Correctas.end(), "          ... éxito."));
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
 }
 

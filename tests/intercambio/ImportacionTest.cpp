@@ -63,13 +63,13 @@ public:
         return nombre;
     }
     std::string Paquete(const std::string& tipo, std::vector<std::string> registros, long documentos = -1,
-                        const std::string& numero = "00007") {
+                        const std::string& numero = "00007", const std::string& campana = "23") {
         // The IP counts the header records, which all carry the code of the first one.
         if (documentos < 0)
             documentos = static_cast<long>(std::count_if(
                 registros.begin(), registros.end(),
                 [&](const std::string& l) { return l.compare(0, 2, registros.front(), 0, 2) == 0; }));
-        registros.insert(registros.begin(), Cabecera(tipo, numero, documentos));
+        registros.insert(registros.begin(), Cabecera(tipo, numero, documentos, campana));
         return Fichero("X" + tipo + numero + ".E01", registros);
     }
     void Importar(const std::string& nombre) {
@@ -167,6 +167,18 @@ public:
                             {"tipo", "F"},
                             {"origen", "P"},
                             {"peso", peso}});
+    }
+
+    // A contract of the party 12345678Z, without addenda.
+    static std::string CT(int n, const std::string& contrato) {
+        return Linea("CT", {{"codigo", "CT"},
+                            {"numero", vb::Variant(static_cast<long>(n))},
+                            {"cifNif", "12345678Z"},
+                            {"contrato", contrato},
+                            {"fecha", vb::Variant(F(1, 3))},
+                            {"kilos", vb::Variant(12000L)},
+                            {"conAdendas", "0"},
+                            {"adendas", vb::Variant(0L)}});
     }
 
     double Bala(const std::string& numero, const std::string& tren = "1", double lote = 0, long peso = 220) {
@@ -1630,7 +1642,19 @@ TEST_F(Importacion, TextoQueSuRegistroNoGuardaRechazaSoloEseRegistroEnCadaTipo) 
         std::vector<std::string> otro;
         const char* campo;
         const char* tabla;
-        const char* nombrado;  // how the refusal names the field
+        const char* nombrado;   // how the refusal names the field
+        std::size_t desde = 0;  // where in the field the byte goes
+        // What the refusal says after the record, before the field's words: a field checked before
+        // the record is stored is named by the package's word for it as well.
+        std::string lugar;
+        std::string campana = "23";
+        std::function<void()> preparar;
+    };
+    // Every lot of the lots package names the grade SM and a stored signer, and takes a stored bale.
+    const auto lotes = [this] {
+        GradoYFirmante();
+        Bala("00001");
+        Bala("00002");
     };
     const std::vector<Tipo> tipos{
         {"03", "BC", {BC(1, "1", "00001")}, {BC(2, "1", "00002")}, "turno", "Balas", "Turno Desmotacion"},
@@ -1648,28 +1672,64 @@ TEST_F(Importacion, TextoQueSuRegistroNoGuardaRechazaSoloEseRegistroEnCadaTipo) 
          "albaran",
          "Productos_Desmotacion",
          "Numero Albaran"},
+        {"06",
+         "SC",
+         {LineaSC(1, Bloque("PEREZ", "GIL", "EVA", " 11111111H"))},
+         {LineaSC(2, Bloque("MORA", "SOL", "LUIS", " 66666666Q"))},
+         "direccion",
+         "Terceros",
+         "Direccion",
+         0,
+         "",
+         "22"},
+        {"14",
+         "LC",
+         {LC(1, "001", 1), LB(1, 1, "00001")},
+         {LC(2, "002", 1), LB(2, 1, "00002")},
+         "grado",
+         "Lotes",
+         "Grado",
+         1,
+         ", campo grado",
+         "23",
+         lotes},
+        // The contract's number keeps the gin's code before the byte, which the number's rule asks first.
+        {"26",
+         "CT",
+         {CT(1, "01000001")},
+         {CT(2, "01000002")},
+         "contrato",
+         "ContratosTerceros",
+         "Contrato",
+         2,
+         "",
+         "23",
+         [this] { Tercero("12345678Z", "PÉREZ", "GIL", "EVA"); }},
     };
     const std::vector<std::pair<const char*, std::string>> bytes{
-        {"retorno de carro", "\r"}, {"ESC", "\x1B"}, {"tabulador", "\t"}};
+        {"retorno de carro", "\r"}, {"ESC", "\x1B"}, {"tabulador", "\t"}, {"Ctrl-Z", "\x1A"}};
     int numero = 1;
     for (const auto& t : tipos)
         for (const auto& [nombre, byte] : bytes) {
             SCOPED_TRACE(std::string(t.tipo) + " " + nombre);
             for (const char* tabla : {"Balas", "Contabilidad_Algodon", "Contabilidad_Balas", "Stock_Balas",
-                                      "Productos_Desmotacion"})
+                                      "Productos_Desmotacion", "Terceros", "Lotes", "Grado_Lotes",
+                                      "ContratosTerceros", "AdendasContratos"})
                 vexa::ConexionBD->Execute(std::string("DELETE FROM ") + tabla);
+            if (t.preparar) t.preparar();
             ui->OlvidarInteracciones();
             std::vector<std::string> registros = t.otro;
             for (const auto& c : vexa::Diseno(t.codigo).Campos)
-                if (c.Nombre == t.campo) registros.front()[c.Posicion - 1] = byte[0];
+                if (c.Nombre == t.campo) registros.front()[c.Posicion - 1 + t.desde] = byte[0];
             registros.insert(registros.begin(), t.bien.begin(), t.bien.end());
             const long linea = static_cast<long>(t.bien.size()) + 2;
             const std::string paquete = vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000");
-            Importar(Paquete(t.tipo, registros, -1, paquete));
+            Importar(Paquete(t.tipo, registros, -1, paquete, t.campana));
             const std::string registro = std::string(t.codigo) + " 00002";
             ASSERT_EQ(Incorrectas().size(), 2u) << ::testing::PrintToString(Incorrectas());
             EXPECT_EQ(Incorrectas()[0].rfind("   Línea " + std::to_string(linea) + " del fichero, registro " +
-                                                 registro + ": El dato " + t.nombrado + " lleva",
+                                                 registro + t.lugar + ": El dato " + t.nombrado +
+                                                 " lleva en la posición " + std::to_string(t.desde + 1) + " ",
                                              0),
                       0u)
                 << Incorrectas()[0];
@@ -1680,6 +1740,200 @@ TEST_F(Importacion, TextoQueSuRegistroNoGuardaRechazaSoloEseRegistroEnCadaTipo) 
             for (const auto& i : ui->Interacciones())
                 EXPECT_NE(i.tipo, ventanas::TipoInteraccion::Modal) << i.texto;
         }
+}
+
+// Each field a package stores is asked the rule its window's box asks, of the record class where one
+// keeps it: a record that breaks it is refused naming its line and field, and nothing of it is stored;
+// no field refused but the CIF/NIF blames the CIF/NIF.
+TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
+    const std::string bc = BC(1, "1", "00001"), lc = LC(1, "001", 1), ca = CA(1, F(14, 10), "+", 10),
+                      cp = CP(1, "E", "F", 150, 1), ct = CT(1, "01000001"),
+                      sc = LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666Q"));
+    const std::string cb = CB(1, 1, "01100001", "+00000000150"), lb = LB(1, 1, "00001");
+    const std::string tipos =
+        "debe ser 0 (FIBRA), 1 (FIBRA CON ALTO CONTENIDO EN IMPUREZAS) o 2 (RESTOS MUESTRAS).";
+    const std::string formato =
+        "El formato del número de contrato es incorrecto. Debe comenzar por el código de factoría : 01 y "
+        "tener un tamaño de 8 dígitos.";
+    struct Caso {
+        const char* tipo;
+        std::vector<std::string> lineas;
+        const char* diseno;
+        const char* campo;
+        std::string motivo;  // the beginning of why
+        const char* tabla;   // where the record would have gone
+        long linea = 2;      // the line refused, its record and how far in its line's words begin
+        std::string registro = {};
+        std::string sangria = "   ";
+    };
+    // A contract of two addenda, of the day `dia` and number `numero` each.
+    const std::string ct2 = Poner(ct, 44, "12");
+    const auto ac = [](int indice, int numero, const vb::Fecha& dia) {
+        return Linea("AC", {{"codigo", "AC"},
+                            {"numero", vb::Variant(1L)},
+                            {"indice", vb::Variant(static_cast<long>(indice))},
+                            {"adenda", vb::Variant(static_cast<long>(numero))},
+                            {"fecha", vb::Variant(dia)},
+                            {"kilos", vb::Variant(100L)}});
+    };
+    const std::vector<Caso> casos{
+        {"03", {Poner(bc, 14, "5")}, "BC", "tipoBala", "\"5\" no vale: " + tipos, "Balas"},
+        {"03",
+         {Poner(bc, 9, "00000")},
+         "BC",
+         "bala",
+         "\"00000\" no vale: debe ser un número entero entre 1 y 99.999.",
+         "Balas"},
+        {"03",
+         {Poner(bc, 8, "8")},
+         "BC",
+         "tren",
+         "\"8\" no vale: el tren 8 es solo de balas de tipo 2",
+         "Balas"},
+        {"03", {Poner(bc, 15, "1A0")}, "BC", "pesoNeto", "\"1A0\" no es un número.", "Balas"},
+        {"03", {Poner(bc, 22, "31022023")}, "BC", "fecha", "\"31022023\" no es una fecha válida.", "Balas"},
+        {"14", {Poner(lc, 12, "5"), lb}, "LC14", "tipoBala", "\"5\" no vale: " + tipos, "Lotes"},
+        {"14", {Poner(lc, 28, "X"), lb}, "LC14", "sistema", "\"X\" no vale: debe ser R o S.", "Lotes"},
+        {"14", {Poner(lc, 9, "000"), lb}, "LC14", "lote", "\"000\" no vale: ", "Lotes"},
+        {"14",
+         {Poner(lc, 13, "31022023"), lb},
+         "LC14",
+         "fecha",
+         "\"31022023\" no es una fecha válida.",
+         "Lotes"},
+        {"14",
+         {Poner(lc, 21, "XX     "), lb},
+         "LC14",
+         "grado",
+         "el GRADO \"XX\" indicado en el lote no es válido.",
+         "Lotes"},
+        {"14",
+         {Poner(lc, 29, "99999999R "), lb},
+         "LC14",
+         "firmante",
+         "el NIF del personal desmotadora no es válido (no existe o no es personal desmotadora).",
+         "Lotes"},
+        {"21", {Poner(ca, 92, "X")}, "CA", "signo", "\"X\" no vale: debe ser + o -.", "Contabilidad_Algodon"},
+        {"21", {Poner(ca, 17, A("", 75))}, "CA", "concepto", "está en blanco.", "Contabilidad_Algodon"},
+        {"21",
+         {Poner(ca, 16, "X")},
+         "CA",
+         "movimiento",
+         "\"X\" no vale: debe ser E o S.",
+         "Contabilidad_Algodon"},
+        {"21",
+         {Poner(ca, 93, "0000000001O")},
+         "CA",
+         "cantidad",
+         "\"0000000001O\" no es un número.",
+         "Contabilidad_Algodon"},
+        {"22",
+         {Poner(cp, 32, "X"), cb},
+         "CP",
+         "producto",
+         "\"X\" no vale: debe ser G, F o S.",
+         "Productos_Desmotacion"},
+        {"22",
+         {Poner(cp, 113, "X"), cb},
+         "CP",
+         "produccion",
+         "\"X\" no vale: debe ser C, E o P.",
+         "Productos_Desmotacion"},
+        {"22",
+         {Poner(cp, 114, "X"), cb},
+         "CP",
+         "signoCantidad",
+         "\"X\" no vale: debe ser - o +.",
+         "Productos_Desmotacion"},
+        {"22",
+         {Poner(cp, 31, "X"), cb},
+         "CP",
+         "movimiento",
+         "\"X\" no vale: debe ser N, M, E o S.",
+         "Productos_Desmotacion"},
+        {"26",
+         {Poner(ct, 17, "0100001 ")},
+         "CT",
+         "contrato",
+         "\"0100001 \". " + formato,
+         "ContratosTerceros"},
+        {"26",
+         {Poner(ct, 17, "02000001")},
+         "CT",
+         "contrato",
+         "\"02000001\". " + formato,
+         "ContratosTerceros"},
+        {"26",
+         {Poner(ct, 44, "X")},
+         "CT",
+         "conAdendas",
+         "\"X\" no vale: debe ser 0 o 1.",
+         "ContratosTerceros"},
+        {"26", {Poner(ct, 45, "X")}, "CT", "adendas", "\"X\" no es un número.", "ContratosTerceros"},
+        {"26",
+         {Poner(ct, 25, "31022023")},
+         "CT",
+         "fecha",
+         "\"31022023\" no es una fecha válida.",
+         "ContratosTerceros"},
+        {"26",
+         {Poner(ct, 33, "0000001200O")},
+         "CT",
+         "kilos",
+         "\"0000001200O\" no es un número.",
+         "ContratosTerceros"},
+        // An addendum as the addenda window takes one: not before its contract, its number its own.
+        {"26",
+         {ct2, ac(1, 1, F(28, 2)), ac(2, 2, F(2, 4))},
+         "AC",
+         "fecha",
+         "La fecha de la adenda : 28/02/2023 no puede ser anterior a la fecha del contrato : 01/03/2023 al "
+         "que "
+         "pertenece.",
+         "ContratosTerceros",
+         3,
+         "AC 0001 del CT 00001",
+         "      "},
+        {"26",
+         {ct2, ac(1, 1, F(2, 4)), ac(2, 1, F(2, 4))},
+         "AC",
+         "adenda",
+         "La Adenda : 1 ya existe para el Contrato 01000001. Debe indicar un número de adenda diferente.",
+         "ContratosTerceros",
+         4,
+         "AC 0002 del CT 00001",
+         "      "},
+        {"06", {Poner(sc, 303, "X")}, "SC", "personal", "\"X\" no vale: debe ser S o N.", "Terceros"},
+        {"06", {Poner(sc, 307, "s")}, "SC", "extranjero", "\"s\" no vale: debe ser S o N.", "Terceros"},
+        {"06", {Poner(sc, 198, "4X")}, "SC", "provincia", "", "Terceros"},
+        {"06", {Poner(sc, 250, "9X9")}, "SC", "municipio", "", "Terceros"},
+    };
+    int numero = 1;
+    for (const Caso& c : casos) {
+        const std::string registro =
+            c.registro.empty() ? vb::Left(c.lineas.front(), 2) + " 00001" : c.registro;
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.campo + ": " + c.motivo);
+        for (const char* tabla :
+             {"Balas", "Lotes", "Grado_Lotes", "Terceros", "ContratosTerceros", "Contabilidad_Algodon",
+              "Productos_Desmotacion", "Contabilidad_Balas", "Stock_Balas"})
+            vexa::ConexionBD->Execute(std::string("DELETE FROM ") + tabla);
+        // What a good record of each type names is stored: the lot's grade, signer and bale, the
+        // contract's holder.
+        GradoYFirmante();
+        Bala("00001");
+        const long antes = Filas(c.tabla);
+        Importar(Paquete(c.tipo, c.lineas, -1,
+                         vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000"),
+                         std::string(c.tipo) == "06" ? "22" : "23"));
+        ASSERT_FALSE(Incorrectas().empty());
+        const std::string esperado =
+            c.sangria + vexa::LugarEnFichero(c.linea, registro, c.diseno, c.campo) + ": " + c.motivo;
+        EXPECT_EQ(Incorrectas()[0].rfind(esperado, 0), 0u) << Incorrectas()[0] << "\n" << esperado;
+        for (const auto& l : Incorrectas()) EXPECT_EQ(l.find("no es correcto"), std::string::npos) << l;
+        EXPECT_EQ(vexa::ErroresPaquete, 1);
+        EXPECT_EQ(Filas(c.tabla), antes);
+        EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
+    }
 }
 
 // ---- what a clerk's mail or editor adds at the end of a file

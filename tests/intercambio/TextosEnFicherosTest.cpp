@@ -123,9 +123,12 @@ TEST_F(TextosEnFicheros, UnTextoQueElFicheroNoEscribeRefusaElFicheroNombrandoSuR
             vexa::ReiniciarEstadoProceso();
             ui->OlvidarInteracciones();
 
-            f.hacer();
+            // Refused, the file is no success.
+            EXPECT_FALSE(f.hacer());
             EXPECT_FALSE(std::filesystem::exists(f.ruta(*this)));
             EXPECT_EQ(Contador(f.tipo), 0);
+            EXPECT_EQ(
+                Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete<>0 OR Numero_Paquete_SSCC<>0"), 0);
             const std::string dicho = Dicho();
             EXPECT_NE(dicho.find("el registro " + std::string(f.registro) + " lleva en su campo " + f.campo +
                                  " " + d.dicho +

@@ -1,0 +1,29 @@
+#pragma once
+// Rules of stored fields that a record's window and the package loads both ask of the record layer,
+// each defined beside its record class: whichever path brings the value, the same outcome and words.
+#include <string>
+#include <string_view>
+
+#include "vb/Fecha.h"
+
+namespace vexadat {
+
+// A bale (and a lot, which holds bales of one type) is of one of the three types. Why `tipo` is none;
+// empty when it is. Añadir of a bale refuses it, and the packages of bales and lots ask it.
+std::string TipoBalaNoValido(std::string_view tipo);
+
+// A contract number is 8 characters and begins with the gin's code (`factoria`): the contracts window
+// and the contracts package refuse any other in the words of TextoNumeroContratoNoValido.
+bool NumeroContratoValido(std::string_view numero, std::string_view factoria);
+std::string TextoNumeroContratoNoValido(std::string_view factoria);
+
+// An addendum is dated on or after its contract's day and bears a number no other addendum of its
+// contract bears: the addenda window and the contracts package refuse in these words.
+bool FechaAdendaAdmitida(vb::Fecha adenda, vb::Fecha contrato);
+std::string TextoAdendaAnteriorAlContrato(const std::string& fechaAdenda, const std::string& fechaContrato);
+std::string TextoAdendaRepetida(const std::string& numero, const std::string& contrato);
+
+// A raw-cotton movement says what it is: its window and the raw-cotton package refuse a blank concept.
+bool ConceptoAlgodonValido(std::string_view concepto);
+
+}  // namespace vexadat
