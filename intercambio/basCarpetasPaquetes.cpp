@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <future>
 #include <iterator>
 #include <limits>
@@ -17,6 +18,7 @@
 #include <tuple>
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include "ado/ado.h"
 #include "bd/IndicesAlAbrir.h"
@@ -690,18 +692,40 @@ std::filesystem::path RutaApartada(const std::filesystem::path& final, const std
 std::string ApartarFichero(const std::filesystem::path& fichero, const std::filesystem::path& final,
                            const std::string& motivo, std::filesystem::path& apartado) {
     apartado.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(fichero, ec)) return {};
-    const std::filesystem::path destino = RutaApartada(final, motivo);
-    if (std::filesystem::exists(std::filesystem::symlink_status(destino, ec)))
-        return "ya hay un fichero con el nombre " + destino.filename().string();
-    if (const int e = DiscoPaquetes().Renombrar(fichero, destino)) {
-        if (e == ENOENT && !std::filesystem::exists(fichero, ec)) return {};
-        return vb::MotivoSistema(e);
+    const std::filesystem::path carpeta = final.parent_path().empty() ? "." : final.parent_path();
+    // Each step on the folder's disk waits in a worker; a rename that answers after the clerk stopped
+    // waiting still sets the file aside, which is what was asked.
+    try {
+        struct Vista {
+            bool esta = false;
+            std::filesystem::path destino;
+            bool ocupado = false;
+        };
+        const Vista v = EnDisco(carpeta, [fichero, final, motivo] {
+            Vista r;
+            std::error_code ec;
+            r.esta = std::filesystem::exists(fichero, ec);
+            if (!r.esta) return r;
+            r.destino = RutaApartada(final, motivo);
+            r.ocupado = std::filesystem::exists(std::filesystem::symlink_status(r.destino, ec));
+            return r;
+        });
+        if (!v.esta) return {};
+        if (v.ocupado) return "ya hay un fichero con el nombre " + v.destino.filename().string();
+        if (const int e = DiscoPaquetes().Renombrar(fichero, v.destino)) {
+            if (e == ENOENT && !EnDisco(carpeta, [fichero] {
+                    std::error_code ec;
+                    return std::filesystem::exists(fichero, ec);
+                }))
+                return {};
+            return vb::MotivoSistema(e);
+        }
+        SincronizarCarpeta(v.destino);
+        apartado = v.destino;
+        return {};
+    } catch (const EsperaDetenida&) {
+        return MotivoEsperaDetenida;
     }
-    SincronizarCarpeta(destino);
-    apartado = destino;
-    return {};
 }
 
 FicherosDePaquetes BuscarFicherosPaquetes(const std::vector<std::pair<std::string, long>>& paquetes) {
@@ -747,14 +771,20 @@ FicherosDePaquetes BuscarFicherosPaquetes(const std::vector<std::pair<std::strin
                 // A folder that is not there holds nothing that could be sent.
                 if (v.error != ENOENT && v.error != ENOTDIR)
                     r.SinMirar.emplace_back(c / b.nombre, vb::MotivoSistema(v.error));
-            } else if (v.ficheros.count(b.nombre) != 0 &&
-                       DuenoDelFichero(c / b.nombre, b.nombre) != Dueno::Otro) {
-                r.Ficheros.emplace_back(b.tipo, c / b.nombre);
-            } else if (const auto terminado = RutaTerminada(c / b.nombre);
-                       v.ficheros.count(terminado.filename().string()) != 0 &&
-                       DuenoDelFichero(terminado, b.nombre) == Dueno::Este) {
-                // Finished, about to take its name (its run committed a moment ago): it is the file.
-                r.Ficheros.emplace_back(b.tipo, terminado);
+            } else {
+                try {
+                    if (v.ficheros.count(b.nombre) != 0 &&
+                        DuenoDelFichero(c / b.nombre, b.nombre) != Dueno::Otro) {
+                        r.Ficheros.emplace_back(b.tipo, c / b.nombre);
+                    } else if (const auto terminado = RutaTerminada(c / b.nombre);
+                               v.ficheros.count(terminado.filename().string()) != 0 &&
+                               DuenoDelFichero(terminado, b.nombre) == Dueno::Este) {
+                        // Finished, about to take its name (its run committed a moment ago): it is the file.
+                        r.Ficheros.emplace_back(b.tipo, terminado);
+                    }
+                } catch (const EsperaDetenida&) {
+                    r.SinMirar.emplace_back(c / b.nombre, "se dejó de esperar a ella");
+                }
             }
         }
     }
@@ -826,28 +856,191 @@ std::function<void()>& AlEsperarCarpetas() {
     return alEsperar;
 }
 
-int PasoEnDisco(const std::function<int()>& paso) {
-    auto tarea = std::make_shared<std::packaged_task<int()>>(paso);
-    std::future<int> hecho = tarea->get_future();
-    std::thread hilo;
+// A step on a disk and the worker taking it: which of the two ends it decides what is undone.
+struct PasoPendiente {
+    std::mutex m;
+    std::condition_variable cv;
+    bool hecho = false;
+    bool dejado = false;  // the clerk stopped waiting before it answered
+    std::exception_ptr error;
+    std::function<void()> paso, alDejarlo;
+};
+
+EsperaDetenida::EsperaDetenida(const std::filesystem::path& carpeta, std::shared_ptr<PasoPendiente> paso)
+    : vb::ErrorVB(71, "EsperarEnDisco",
+                  "Se dejó de esperar a la carpeta " +
+                      (carpeta.empty() ? std::string(".") : carpeta.string()) + ", que no respondía."),
+      Carpeta(carpeta),
+      paso_(std::move(paso)) {}
+
+namespace {
+
+void TomarPaso(const std::shared_ptr<PasoPendiente>& p) {
+    std::exception_ptr error;
     try {
-        hilo = std::thread([tarea] { (*tarea)(); });
-    } catch (const std::system_error&) {
-        return paso();  // no thread to be had: the step is taken here
+        p->paso();
+    } catch (...) {
+        error = std::current_exception();
     }
-    // A step that answers at once costs no painting; one that does not gets it every tenth of a second.
-    struct Unir {
+    bool dejado = false;
+    {
+        std::lock_guard<std::mutex> l(p->m);
+        p->hecho = true;
+        p->error = error;
+        dejado = p->dejado;
+    }
+    p->cv.notify_all();
+    if (dejado && p->alDejarlo) {
+        try {
+            p->alDejarlo();
+        } catch (...) {
+            // Nobody is left to tell: what stays is a hidden leftover the next look removes.
+        }
+    }
+}
+
+// The workers of steps the clerk stopped waiting for, still in the disk's hands. A program that ends
+// before they answer leaves them be: what they hold is a hidden leftover the next look removes.
+struct PasosDejados {
+    std::mutex m;
+    std::vector<std::thread> hilos;
+    ~PasosDejados() {
+        for (auto& h : hilos)
+            if (h.joinable()) h.detach();
+    }
+};
+PasosDejados& Dejados() {
+    static PasosDejados dejados;
+    return dejados;
+}
+
+// Runs `deshacer` in a worker of its own, kept with the steps left to the disk.
+void DeshacerAparte(std::function<void()> deshacer) {
+    const auto hacer = [deshacer] {
+        try {
+            deshacer();
+        } catch (...) {
+        }
+    };
+    try {
+        std::thread hilo(hacer);
+        std::lock_guard<std::mutex> l(Dejados().m);
+        Dejados().hilos.push_back(std::move(hilo));
+    } catch (const std::system_error&) {
+        hacer();
+    }
+}
+
+}  // namespace
+
+void EsperaDetenida::AlResponder(std::function<void()> deshacer) const {
+    if (!deshacer) return;
+    if (paso_) {
+        std::lock_guard<std::mutex> l(paso_->m);
+        if (!paso_->hecho) {
+            paso_->alDejarlo = [previo = std::move(paso_->alDejarlo), deshacer = std::move(deshacer)] {
+                if (previo) previo();
+                deshacer();
+            };
+            return;
+        }
+    }
+    DeshacerAparte(std::move(deshacer));
+}
+
+void EsperarPasosDejados() {
+    std::vector<std::thread> hilos;
+    {
+        std::lock_guard<std::mutex> l(Dejados().m);
+        hilos.swap(Dejados().hilos);
+    }
+    for (auto& h : hilos) h.join();
+}
+
+void EsperarEnDisco(const std::filesystem::path& carpeta, std::function<void()> paso,
+                    std::function<void()> alDejarlo) {
+    auto p = std::make_shared<PasoPendiente>();
+    p->paso = std::move(paso);
+    p->alDejarlo = std::move(alDejarlo);
+    std::thread hilo;
+    // Only the windows' thread has windows to keep alive; any other takes the step itself.
+    const auto* aplicacion = QCoreApplication::instance();
+    if (aplicacion && QThread::currentThread() == aplicacion->thread()) {
+        try {
+            hilo = std::thread([p] { TomarPaso(p); });
+        } catch (const std::system_error&) {
+        }
+    }
+    if (!hilo.joinable()) {
+        TomarPaso(p);  // no thread to be had: the step is taken here
+        if (p->error) std::rethrow_exception(p->error);
+        return;
+    }
+    // Whatever ends the wait before the step answers (the clerk, a failure while painting) leaves the
+    // worker to the disk, undoing what it leaves once it answers.
+    struct Dejar {
         std::thread& hilo;
-        ~Unir() { hilo.join(); }
-    } unir{hilo};
-    constexpr std::chrono::milliseconds Tramo{100};
-    while (hecho.wait_for(Tramo) != std::future_status::ready) AlEsperarDisco()();
-    return hecho.get();
+        PasoPendiente& paso;
+        ~Dejar() {
+            if (!hilo.joinable()) return;
+            {
+                std::lock_guard<std::mutex> l(paso.m);
+                if (!paso.hecho) paso.dejado = true;
+            }
+            std::lock_guard<std::mutex> l(Dejados().m);
+            Dejados().hilos.push_back(std::move(hilo));
+        }
+    } dejar{hilo, *p};
+    // A step that answers at once costs no painting; one that does not gets it every tenth of a second,
+    // and past the check's short wait its wait is told, with the way to stop it.
+    const auto inicio = std::chrono::steady_clock::now();
+    const auto corta = EsperaCarpetasPaquetes();
+    const auto tramo = std::clamp(corta, std::chrono::milliseconds(1), std::chrono::milliseconds(100));
+    const std::string nombrada = carpeta.empty() ? std::string(".") : carpeta.string();
+    bool dicha = false;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> l(p->m);
+            if (p->cv.wait_for(l, tramo, [&p] { return p->hecho; })) break;
+        }
+        if (!dicha && std::chrono::steady_clock::now() - inicio >= corta) {
+            dicha = true;
+            DejarDeEsperarPedido = false;
+            EscribirEstadoProceso(" La carpeta " + nombrada +
+                                      " tarda en responder: se le espera (pulse \"Cancelar\" para dejar de "
+                                      "esperar) ...",
+                                  true);
+            EsperaEstadoProceso(true);
+        }
+        AlEsperarDisco()();
+        if (dicha && DejarDeEsperarPedido) {
+            {
+                std::lock_guard<std::mutex> l(p->m);
+                if (p->hecho) break;
+                p->dejado = true;
+            }
+            DejarDeEsperarPedido = false;
+            EsperaEstadoProceso(false);
+            EscribirEstadoProceso("          ... se dejó de esperar a ella.", true);
+            throw EsperaDetenida(carpeta, p);
+        }
+    }
+    hilo.join();
+    if (dicha) {
+        EsperaEstadoProceso(false);
+        EscribirEstadoProceso("          ... ha respondido.", true);
+    }
+    if (p->error) std::rethrow_exception(p->error);
+}
+
+int PasoEnDisco(std::function<int()> paso, const std::filesystem::path& carpeta) {
+    return EnDisco(carpeta, std::move(paso));
 }
 
 std::function<void()>& AlEsperarDisco() {
     static std::function<void()> alEsperar = [] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!AtenderEsperaEstadoProceso())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     return alEsperar;
 }
@@ -933,6 +1126,10 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
     std::vector<std::filesystem::path> deshechos;
     try {
         deshechos = FicherosSinPaquete(actuales, vistas, factoria);
+    } catch (const EsperaDetenida& e) {
+        // The clerk stopped waiting for a folder's disk: nothing is touched, and that folder is told.
+        AnadirCarpeta(r.Detenidas, e.Carpeta);
+        return r;
     } catch (const std::exception& e) {
         if (!EsBaseDeDatosOcupada(e)) throw;
         r.Ocupada = true;
@@ -947,6 +1144,9 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
             const std::size_t antes = EstadoProcesoActual().Correctas.size();
             MirarCarpetasAnotadas(pendientes, vistas);
             r.Lineas = r.Lineas || EstadoProcesoActual().Correctas.size() != antes;
+        } catch (const EsperaDetenida& e) {
+            AnadirCarpeta(r.Detenidas, e.Carpeta);
+            return r;
         } catch (const std::exception& e) {
             if (!EsBaseDeDatosOcupada(e)) throw;
             r.Ocupada = true;
@@ -1011,84 +1211,93 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
     try {
         nivel = ConexionBD->BeginTrans();
         PasoPaquetes("bloqueo");
-        for (const auto& o : pendientes) {
-            std::error_code ec;
-            // Another workstation may have dealt with it before this one had the lock.
-            if (!std::filesystem::exists(o.ruta, ec)) continue;
-            // The file one made again replaced, left aside by a stop once the new one had its name.
-            if (o.ruta.filename() == RutaSustituida(o.final).filename() &&
-                std::filesystem::is_regular_file(o.final, ec)) {
-                DiscoPaquetes().Quitar(o.ruta);
-                continue;
-            }
-            const std::string nombre = o.final.filename().string();
-            // Another campaign's file of this gin (or another gin's) is that file's to deal with.
-            const Dueno dueno = DuenoDelFichero(o.ruta, nombre);
-            if (dueno == Dueno::Otro) continue;
-            const long numero = vb::CLng(vb::Variant(vb::Mid(nombre, 4, 5)));
-            const std::optional<std::string> anotada = tabla ? CarpetaAnotada(nombre) : std::nullopt;
-            const bool registrado = numero < ProximoNumeroPaquete(vb::Mid(nombre, 2, 2));
-            // Whether it stands in the folder this file records its package in, as the disk tells (a
-            // link or a mount point is that folder); unknown while the disk said nothing of one of them.
-            // A package made before the table existed is known by its counter alone.
-            const std::optional<bool> suCarpeta =
-                anotada ? MismaCarpetaVista(vistas, *anotada, o.final.parent_path()) : std::optional(true);
-            // Made, and made there.
-            const bool hecho = registrado && suCarpeta.value_or(false);
-            // Without a header to read, only this file's own record makes it this file's: otherwise it
-            // may be another campaign's run writing it at this very moment. What is being written is
-            // never this file's then: its runs write only while they hold the lock this check holds.
-            if (dueno == Dueno::Desconocido && (!(hecho && anotada) || o.estado == EstadoOculto::EnEscritura))
-                continue;
-            // A leftover of a package recorded as made is known whole by its security code under the
-            // gin's key, whatever its hidden name says: without the key it is left as it is for a later
-            // check, never removed as cut short nor named unchecked.
-            const bool acabado = o.estado != EstadoOculto::EnEscritura;
-            if (acabado && registrado && !hayClave()) continue;
-            const bool entero = acabado && registrado && FicheroPaqueteEntero(o.ruta, o.final);
-            if (o.estado == EstadoOculto::Terminado && registrado && !entero) {
-                // Finished by a run, then changed or written under another key: never sent, and never
-                // removed either, since it is what the clerk has of the package; set aside and told.
-                std::filesystem::path apartado;
-                const std::string motivo = ApartarFichero(o.ruta, o.final, "Rechazado", apartado);
-                if (motivo.empty() && apartado.empty()) continue;  // dealt with meanwhile
-                paquete(nombre).rechazado = std::tuple{o.final, apartado, motivo};
-                continue;
-            }
-            if (registrado && entero && !hecho) {
-                // A finished file of a package this file records as made somewhere else, or where the
-                // disk said nothing this time: never removed. Unknown: looked at again next time.
-                if (!suCarpeta) continue;
-                // Another folder, by what the disk says; a mount may call one folder by two devices, so
-                // when the folder recorded has no file of that name, this one is the package's file and
-                // takes its name here. Unknown while that folder has not answered.
-                const std::optional<bool> alli = conSuNombre(*anotada, nombre);
-                if (!alli) continue;
-                if (!*alli) {
-                    if (nombrarAqui(o)) AnotarCarpetaNueva(o.final);
+        for (const auto& o : pendientes) try {
+                // Another workstation may have dealt with it before this one had the lock.
+                const auto [esta, finalEsFichero] = EnDisco(o.ruta.parent_path(), [o] {
+                    std::error_code ec;
+                    return std::pair{std::filesystem::exists(o.ruta, ec),
+                                     std::filesystem::is_regular_file(o.final, ec)};
+                });
+                if (!esta) continue;
+                // The file one made again replaced, left aside by a stop once the new one had its name.
+                if (o.ruta.filename() == RutaSustituida(o.final).filename() && finalEsFichero) {
+                    DiscoPaquetes().Quitar(o.ruta);
                     continue;
                 }
-                // The package recorded is the one there, so this one is set aside under a name nobody
-                // sends, and the clerk is told where.
-                std::filesystem::path apartado;
-                const std::string motivo = ApartarFichero(o.ruta, o.final, "Sobrante", apartado);
-                if (motivo.empty() && apartado.empty()) continue;  // dealt with meanwhile
-                const std::string aviso = TextoFicheroSobrante(o.final, *anotada, apartado, motivo);
-                r.Avisos.push_back(aviso);
-                lineas.emplace_back("   " + aviso, false);
-                continue;
-            }
-            if (!hecho || !entero) {
-                // Left by a run that did not commit, or cut short while it was written: never sent as it is.
-                const int e = DiscoPaquetes().Quitar(o.ruta);
-                if (hecho) {
-                    auto& p = paquete(nombre);
-                    if (!p.sinTerminar || e != 0) p.sinTerminar = std::pair{o.final, e};
+                const std::string nombre = o.final.filename().string();
+                // Another campaign's file of this gin (or another gin's) is that file's to deal with.
+                const Dueno dueno = DuenoDelFichero(o.ruta, nombre);
+                if (dueno == Dueno::Otro) continue;
+                const long numero = vb::CLng(vb::Variant(vb::Mid(nombre, 4, 5)));
+                const std::optional<std::string> anotada = tabla ? CarpetaAnotada(nombre) : std::nullopt;
+                const bool registrado = numero < ProximoNumeroPaquete(vb::Mid(nombre, 2, 2));
+                // Whether it stands in the folder this file records its package in, as the disk tells (a
+                // link or a mount point is that folder); unknown while the disk said nothing of one of them.
+                // A package made before the table existed is known by its counter alone.
+                const std::optional<bool> suCarpeta =
+                    anotada ? MismaCarpetaVista(vistas, *anotada, o.final.parent_path())
+                            : std::optional(true);
+                // Made, and made there.
+                const bool hecho = registrado && suCarpeta.value_or(false);
+                // Without a header to read, only this file's own record makes it this file's: otherwise it
+                // may be another campaign's run writing it at this very moment. What is being written is
+                // never this file's then: its runs write only while they hold the lock this check holds.
+                if (dueno == Dueno::Desconocido &&
+                    (!(hecho && anotada) || o.estado == EstadoOculto::EnEscritura))
+                    continue;
+                // A leftover of a package recorded as made is known whole by its security code under the
+                // gin's key, whatever its hidden name says: without the key it is left as it is for a later
+                // check, never removed as cut short nor named unchecked.
+                const bool acabado = o.estado != EstadoOculto::EnEscritura;
+                if (acabado && registrado && !hayClave()) continue;
+                const bool entero = acabado && registrado && FicheroPaqueteEntero(o.ruta, o.final);
+                if (o.estado == EstadoOculto::Terminado && registrado && !entero) {
+                    // Finished by a run, then changed or written under another key: never sent, and never
+                    // removed either, since it is what the clerk has of the package; set aside and told.
+                    std::filesystem::path apartado;
+                    const std::string motivo = ApartarFichero(o.ruta, o.final, "Rechazado", apartado);
+                    if (motivo.empty() && apartado.empty()) continue;  // dealt with meanwhile
+                    paquete(nombre).rechazado = std::tuple{o.final, apartado, motivo};
+                    continue;
                 }
-                continue;
+                if (registrado && entero && !hecho) {
+                    // A finished file of a package this file records as made somewhere else, or where the
+                    // disk said nothing this time: never removed. Unknown: looked at again next time.
+                    if (!suCarpeta) continue;
+                    // Another folder, by what the disk says; a mount may call one folder by two devices, so
+                    // when the folder recorded has no file of that name, this one is the package's file and
+                    // takes its name here. Unknown while that folder has not answered.
+                    const std::optional<bool> alli = conSuNombre(*anotada, nombre);
+                    if (!alli) continue;
+                    if (!*alli) {
+                        if (nombrarAqui(o)) AnotarCarpetaNueva(o.final);
+                        continue;
+                    }
+                    // The package recorded is the one there, so this one is set aside under a name nobody
+                    // sends, and the clerk is told where.
+                    std::filesystem::path apartado;
+                    const std::string motivo = ApartarFichero(o.ruta, o.final, "Sobrante", apartado);
+                    if (motivo.empty() && apartado.empty()) continue;  // dealt with meanwhile
+                    const std::string aviso = TextoFicheroSobrante(o.final, *anotada, apartado, motivo);
+                    r.Avisos.push_back(aviso);
+                    lineas.emplace_back("   " + aviso, false);
+                    continue;
+                }
+                if (!hecho || !entero) {
+                    // Left by a run that did not commit, or cut short while it was written: never sent as it
+                    // is.
+                    const int e = DiscoPaquetes().Quitar(o.ruta);
+                    if (hecho) {
+                        auto& p = paquete(nombre);
+                        if (!p.sinTerminar || e != 0) p.sinTerminar = std::pair{o.final, e};
+                    }
+                    continue;
+                }
+                nombrarAqui(o);
+            } catch (const EsperaDetenida&) {
+                // The clerk stopped waiting for its folder: it is left as it is for the next look.
+                AnadirCarpeta(r.Detenidas, o.ruta.parent_path());
             }
-            nombrarAqui(o);
-        }
         for (const auto& p : paquetes) {
             if (p.nombrado) {
                 if (tabla) MarcarFichero(p.nombre, "Nombrado");

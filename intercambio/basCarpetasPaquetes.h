@@ -6,13 +6,16 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "intercambio/basPaquetes.h"
+#include "vb/ErrorVB.h"
 #include "vb/Variant.h"
 
 namespace vexa {
@@ -102,15 +105,58 @@ std::chrono::milliseconds EsperaMaximaCarpetasPaquetes();
 // Called over and over while a slow folder is waited for: it keeps the windows alive (their events
 // processed), so the clerk can stop waiting; tests put their own steps in its place.
 std::function<void()>& AlEsperarCarpetas();
-// Stops the wait for a slow folder going on now (the status window's "Cancelar").
+// Stops the wait for a slow folder, or for a step on its disk, going on now (the status window's
+// "Cancelar").
 void DejarDeEsperarCarpetas();
-// A step of a package file on its folder's disk (`paso`: a sync, a rename, a removal, touching nothing but
-// the disk) run in a worker thread as a folder's look is, while this thread keeps the windows painting
-// (AlEsperarDisco): on a slow share the status window stays alive through the export's own writes. Its
-// result.
-int PasoEnDisco(const std::function<int()>& paso);
-// Called over and over while such a step has not answered: the windows' painting and timers, never the
-// clerk's input, since a write transaction may be open; tests put their own steps in its place.
+// The clerk stopped waiting for a step on a slow disk (the status window's "Cancelar"): the act ends
+// there. The step itself goes on in its worker until the disk answers, and then undoes what it leaves
+// (its `alDejarlo`), so nothing half-made stays under any name that is sent.
+struct PasoPendiente;
+class EsperaDetenida : public vb::ErrorVB {
+public:
+    EsperaDetenida(const std::filesystem::path& carpeta, std::shared_ptr<PasoPendiente> paso);
+    std::filesystem::path Carpeta;
+    // Runs `deshacer` in the stopped step's worker once the disk answers it (in a worker of its own when it
+    // has answered already): for what the caller knows the step leaves behind.
+    void AlResponder(std::function<void()> deshacer) const;
+
+private:
+    std::shared_ptr<PasoPendiente> paso_;
+};
+// A reason, as NombrarTerminado and ApartarFichero give one, for a step the clerk stopped waiting for.
+inline constexpr const char* MotivoEsperaDetenida = "se dejó de esperar a ella, que no respondía";
+
+// A step on the disk of package folder `carpeta` (`paso`: a look, a write, a sync, a rename, a removal,
+// touching nothing but the disk and what it owns, never a reference to the caller's data) run in a
+// worker thread, while this thread keeps the windows painting (AlEsperarDisco). One that has not
+// answered within the check's short wait (EsperaCarpetasPaquetes) is told in the status window, whose
+// button reads "Cancelar" until it answers: the clerk who stops waiting gets EsperaDetenida, and
+// `alDejarlo` runs in the worker once the step answers. Waited for as long as it takes otherwise: a
+// write that is half done cannot be left behind at a time limit. The step's own exception comes back
+// here.
+void EsperarEnDisco(const std::filesystem::path& carpeta, std::function<void()> paso,
+                    std::function<void()> alDejarlo = {});
+// The same for a step with a result; `alDejarlo` gets it.
+template <class F>
+auto EnDisco(const std::filesystem::path& carpeta, F paso,
+             std::function<void(const std::invoke_result_t<F&>&)> alDejarlo = {}) {
+    using R = std::invoke_result_t<F&>;
+    auto r = std::make_shared<std::optional<R>>();
+    EsperarEnDisco(
+        carpeta, [r, paso = std::move(paso)]() mutable { r->emplace(paso()); },
+        alDejarlo ? std::function<void()>([r, alDejarlo] {
+            if (*r) alDejarlo(**r);
+        })
+                  : std::function<void()>());
+    return std::move(**r);
+}
+// Waits until every step the clerk stopped waiting for has answered and undone what it left.
+void EsperarPasosDejados();
+// A step answering 0 or an errno, for the package file's folder: EnDisco.
+int PasoEnDisco(std::function<int()> paso, const std::filesystem::path& carpeta = {});
+// Called over and over while such a step has not answered: the windows' painting and timers, and of the
+// clerk's input only what reaches the status window (its "Cancelar"), since a write transaction may be
+// open; tests put their own steps in its place.
 std::function<void()>& AlEsperarDisco();
 
 // Whether that look says the folder does not answer: no answer in time, or a failure that is neither
@@ -140,6 +186,15 @@ std::string NombrarTerminado(const std::filesystem::path& terminado, const std::
 // Whose a package file is, by its header: the IP line carries the campaign and the gin it was made for.
 enum class Dueno { Este, Otro, Desconocido };
 Dueno DuenoDelFichero(const std::filesystem::path& fichero, const std::string& nombre);
+// What the disk says of a package file's name before a question about it or a set-aside, in one step of
+// the disk's worker (EnDisco: a slow folder's wait told, and EsperaDetenida when the clerk stops it).
+struct FicheroMirado {
+    bool Fichero = false;   // a plain file is there
+    bool Presente = false;  // anything is there, a link included
+    std::string Ajeno;      // TextoFicheroAjeno's refusal
+    vexa::Dueno Dueno = vexa::Dueno::Desconocido;
+};
+FicheroMirado MirarFicheroPaquete(const std::filesystem::path& fichero);
 // The folder files of that package go to now: the daily file's, or the configuration's.
 std::filesystem::path CarpetaActual(const std::filesystem::path& final);
 // Where each package file recorded as made was written is kept in the gin's database (table

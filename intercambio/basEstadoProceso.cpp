@@ -39,6 +39,12 @@ void EsperaEstadoProceso(bool esperando) {
     if (observador.Espera) observador.Espera(esperando);
 }
 
+bool AtenderEsperaEstadoProceso() {
+    if (!observador.Atender) return false;
+    observador.Atender();
+    return true;
+}
+
 void IniciarBarraProgreso(long maximo) {
     estado.Maximo = maximo < 0 ? 0 : maximo;
     estado.Valor = 0;

@@ -30,6 +30,9 @@ struct ObservadorEstadoProceso {
     std::function<void()> Finalizar;
     std::function<void(long valor, long maximo)> Barra;
     std::function<void(bool esperando)> Espera;
+    // While a step on a slow disk is waited for: the windows painted, and of the clerk's input only what
+    // reaches this window.
+    std::function<void()> Atender;
 };
 void InstalarObservadorEstadoProceso(ObservadorEstadoProceso observador);
 
@@ -40,6 +43,9 @@ void FinalizarEstadoProceso();
 // The process waits for something slow (a folder that answers late), which the clerk may stop
 // waiting for, or no longer does.
 void EsperaEstadoProceso(bool esperando);
+// The windows kept alive while a slow step is waited for, as the window installed does it; false with no
+// window installed (the caller paints then, taking no input at all).
+bool AtenderEsperaEstadoProceso();
 // The bar from 0 to `maximo`.
 void IniciarBarraProgreso(long maximo);
 // The bar at its maximum: the whole file was gone through, whatever steps its records gave.

@@ -151,13 +151,18 @@ std::vector<std::pair<std::filesystem::path, std::string>> ApartarSiSiguenDeshec
     const long nivel = ConexionBD->BeginTrans();
     try {
         for (const auto& [fichero, final] : ficheros) {
-            // A finished file found about to take its name may have taken it since.
-            std::error_code ec;
-            const std::filesystem::path donde = std::filesystem::exists(fichero, ec) ? fichero : final;
             const std::string nombre = final.filename().string();
-            if (vb::CLng(vb::Variant(vb::Mid(nombre, 4, 5))) < ProximoNumeroPaquete(vb::Mid(nombre, 2, 2)) ||
-                !TextoFicheroAjeno(donde).empty())
+            if (vb::CLng(vb::Variant(vb::Mid(nombre, 4, 5))) < ProximoNumeroPaquete(vb::Mid(nombre, 2, 2)))
                 continue;
+            // A finished file found about to take its name may have taken it since.
+            std::filesystem::path donde = final;
+            try {
+                if (MirarFicheroPaquete(fichero).Presente) donde = fichero;
+                if (!MirarFicheroPaquete(donde).Ajeno.empty()) continue;
+            } catch (const EsperaDetenida&) {
+                fallidos.emplace_back(final, MotivoEsperaDetenida);
+                continue;
+            }
             std::filesystem::path apartado;
             if (std::string motivo = ApartarFichero(donde, final, "Deshecho", apartado); !motivo.empty())
                 fallidos.emplace_back(final, std::move(motivo));
@@ -428,6 +433,15 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
         IniciarBarraProgreso(EstadoProcesoActual().Maximo);
         RecargarTrasRechazo();
         const std::string nadaRegistrado = TextoNadaRegistrado(nombreM, p.Diario);
+        if (const auto* detenida = dynamic_cast<const EsperaDetenida*>(&e)) {
+            // The clerk stopped waiting for a slow disk: what it holds of the file goes once it answers.
+            CarpetaMirada parada;
+            parada.Detenida = true;
+            EscribirMotivo(TextoCarpetaNoResponde(detenida->Carpeta, parada, p.Diario));
+            EscribirEstadoProceso("   " + nadaRegistrado, false);
+            FinalizarEstadoProceso();
+            return false;
+        }
         if (confirmando) {
             // The database's own failure at its end, told as what it means for the package.
             EscribirEstadoProceso("   " + nadaRegistrado + " " + e.what(), false);
@@ -543,17 +557,23 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
     const std::string nombre = FormarNombrePaquete(p.Diario ? "10" : tipo, *q.Numero);
     if (!p.Diario) {
         // Asked now, while nothing holds the database: the question may wait as long as the user likes.
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(RutaPaquete(carpeta / nombre), ec)) {
+        const std::filesystem::path fichero = RutaPaquete(carpeta / nombre);
+        FicheroMirado mirado;
+        try {
+            mirado = MirarFicheroPaquete(fichero);
+        } catch (const EsperaDetenida&) {
+            CarpetaMirada parada;
+            parada.Detenida = true;
+            return PaqueteRechazado(nombre, TextoCarpetaNoResponde(carpeta, parada, false));
+        }
+        if (mirado.Fichero) {
             // Another campaign's file is refused in plain words; only one of this gin file's own is asked.
-            const std::filesystem::path fichero = RutaPaquete(carpeta / nombre);
-            if (const std::string ajeno = TextoFicheroAjeno(fichero); !ajeno.empty())
-                return PaqueteRechazado(nombre, ajeno);
+            if (!mirado.Ajeno.empty()) return PaqueteRechazado(nombre, mirado.Ajeno);
             // A package file of this gin file's own under the next number is an undone package's the
             // clerk kept: it is never written over after the general question.
-            if (DuenoDelFichero(fichero, nombre) == Dueno::Este)
+            if (mirado.Dueno == Dueno::Este)
                 return PaqueteRechazado(nombre, TextoDeshechoConSuNombre(carpeta, nombre, false));
-            if (!PreguntarSustituirFichero(carpeta / nombre)) return FicheroExistente(nombre);
+            if (MostrarMensaje(104, fichero.string()) != RespuestaSi) return FicheroExistente(nombre);
             q.Sustituir = true;
         }
     }

@@ -163,37 +163,49 @@ bool ExportarFicheroDiario() {
     // Looked at from a worker thread, with the package check's wait: a folder that does not answer holds
     // the window no longer, and is said to be silent rather than missing.
     CarpetaMirada mirada = MirarCarpetaPaquetes(carpeta);
+    // The steps below on that folder's disk are waited for with the way to stop: a clerk who stops makes
+    // nothing.
+    CarpetaMirada parada;
+    parada.Detenida = true;
     if (mirada.Respondio && mirada.Error == ENOENT) {
         // A new gin has no such folder yet; the daily file makes it rather than failing every day (a
         // folder that cannot be made is told by the file's own creation).
-        std::error_code ec;
-        std::filesystem::create_directories(carpeta, ec);
+        try {
+            EsperarEnDisco(carpeta.parent_path().empty() ? "." : carpeta.parent_path(), [carpeta] {
+                std::error_code ec;
+                std::filesystem::create_directories(carpeta, ec);
+            });
+        } catch (const EsperaDetenida&) {
+            return rechazar(TextoCarpetaNoResponde(carpeta, parada, true));
+        }
         mirada.Error = 0;
     }
     if (CarpetaQueNoResponde(mirada)) return rechazar(TextoCarpetaNoResponde(carpeta, mirada, true));
     // Asked before the transaction begins: the question may wait as long as the user likes.
     bool sustituir = false;
-    if (mirada.Ficheros.count(RutaPaquete(ruta).filename().string()) != 0) {
-        // Another campaign's file is refused in plain words; only one of this gin file's own is asked.
-        const std::filesystem::path fichero = RutaPaquete(ruta);
-        if (const std::string ajeno = TextoFicheroAjeno(fichero); !ajeno.empty()) return rechazar(ajeno);
-        // Under the next number, a daily file of this gin file's own is one whose close was undone: it
-        // may have reached the authority, so it is set aside whole and the day's new file takes the
-        // name. Only a re-make, the same package's file, replaces it.
-        if (!ModoRehacer && DuenoDelFichero(fichero, nombre) == Dueno::Este) {
-            ApartarFicherosSinPaquete({fichero});
-            std::error_code ec;
-            if (std::filesystem::exists(std::filesystem::symlink_status(fichero, ec)))
-                return rechazar(TextoDeshechoConSuNombre(carpeta, nombre, true));
-        } else {
-            if (!PreguntarSustituirFichero(ruta)) {
-                FicheroExistente(nombre);
-                MostrarMensaje(105);
-                return false;
+    if (mirada.Ficheros.count(RutaPaquete(ruta).filename().string()) != 0) try {
+            // Another campaign's file is refused in plain words; only one of this gin file's own is asked.
+            const std::filesystem::path fichero = RutaPaquete(ruta);
+            const FicheroMirado mirado = MirarFicheroPaquete(fichero);
+            if (!mirado.Ajeno.empty()) return rechazar(mirado.Ajeno);
+            // Under the next number, a daily file of this gin file's own is one whose close was undone: it
+            // may have reached the authority, so it is set aside whole and the day's new file takes the
+            // name. Only a re-make, the same package's file, replaces it.
+            if (!ModoRehacer && mirado.Dueno == Dueno::Este) {
+                ApartarFicherosSinPaquete({fichero});
+                if (MirarFicheroPaquete(fichero).Presente)
+                    return rechazar(TextoDeshechoConSuNombre(carpeta, nombre, true));
+            } else {
+                if (!PreguntarSustituirFichero(ruta)) {
+                    FicheroExistente(nombre);
+                    MostrarMensaje(105);
+                    return false;
+                }
+                sustituir = true;
             }
-            sustituir = true;
+        } catch (const EsperaDetenida&) {
+            return rechazar(TextoCarpetaNoResponde(carpeta, parada, true));
         }
-    }
     PasoPaquetes("pregunta");
     try {
         NivelTransaccionPaquete = ConexionBD->BeginTrans();

@@ -12,6 +12,7 @@
 #include "ado/ado.h"
 #include "datos/ClaseTabla.h"
 #include "intercambio/basCargadores.h"
+#include "intercambio/basCarpetasPaquetes.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basRegistrosPaquete.h"
 #include "shell/Globales.h"
@@ -39,15 +40,23 @@ void AvisarTrasImportacion(const std::string& texto) {
 
 std::filesystem::path BuscarFicheroPaquete(const std::filesystem::path& carpeta, const std::string& nombre) {
     const std::filesystem::path exacto = carpeta / nombre;
-    std::error_code ec;
-    if (std::filesystem::exists(exacto, ec)) return exacto;
     const std::string buscado = vb::UCase(nombre);
-    for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
-        if (vb::UCase(it->path().filename().string()) == buscado) return it->path();
-    return exacto;
+    // A look at a folder that may be a slow share: from the disk's worker, its wait told.
+    return EnDisco(carpeta.empty() ? "." : carpeta, [exacto, carpeta, buscado] {
+        std::error_code ec;
+        if (std::filesystem::exists(exacto, ec)) return exacto;
+        for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+            if (vb::UCase(it->path().filename().string()) == buscado) return it->path();
+        return exacto;
+    });
 }
 
 namespace {
+
+// The folder a package file is in, as its disk's steps name it.
+std::filesystem::path CarpetaDe(const std::filesystem::path& fichero) {
+    return fichero.parent_path().empty() ? "." : fichero.parent_path();
+}
 
 constexpr const char* CorrectoLinea = "          ... CORRECTO";
 
@@ -272,11 +281,31 @@ bool EsErrorDePaquete(long n) {
 }  // namespace
 
 FicheroImportacion FicheroImportacion::Leer(const std::filesystem::path& ruta) {
-    errno = 0;
-    std::ifstream in(ruta, std::ios::binary);
-    if (!in) throw ErrorDeFichero(53, "AbrirFicheroImportacion", "leer", ruta, errno);
-    const std::string b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw ErrorDeFichero(57, "AbrirFicheroImportacion", "leer", ruta, errno);
+    struct Leido {
+        long numero = 0;  // the file error, 0 when it was read whole
+        int codigo = 0;
+        std::string bytes;
+    };
+    // Read whole by the disk's worker: a slow share keeps the windows alive, and the clerk may stop it.
+    const Leido leido = EnDisco(CarpetaDe(ruta), [ruta] {
+        Leido r;
+        errno = 0;
+        std::ifstream in(ruta, std::ios::binary);
+        if (!in) {
+            r.numero = 53;
+            r.codigo = errno;
+            return r;
+        }
+        r.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            r.numero = 57;
+            r.codigo = errno;
+        }
+        return r;
+    });
+    if (leido.numero != 0)
+        throw ErrorDeFichero(leido.numero, "AbrirFicheroImportacion", "leer", ruta, leido.codigo);
+    const std::string& b = leido.bytes;
     std::vector<std::string> lineas;
     lineas.reserve(static_cast<std::size_t>(std::count(b.begin(), b.end(), '\n')) + 1);
     std::string_view texto = b;
@@ -618,10 +647,17 @@ void EscribirInicioImportacion(const std::string& nombre) {
 
 FicheroImportacion AbrirFicheroImportacion(const std::filesystem::path& ruta) {
     EscribirEstadoProceso(" Se intenta abrir la conexión con el fichero ...", true);
-    if (!std::filesystem::is_regular_file(ruta))
+    const auto [esFichero, tamano] = EnDisco(CarpetaDe(ruta), [ruta] {
+        std::error_code ec;
+        const bool fichero = std::filesystem::is_regular_file(ruta, ec);
+        const auto t = fichero ? std::filesystem::file_size(ruta, ec) : 0;
+        return std::pair{fichero, ec ? -1L : static_cast<long>(t)};
+    });
+    if (!esFichero)
         ErrorEnLinea("   No se encontró el fichero.", false, ErrorFicheroExiste, "AbrirFicheroImportacion");
     FicheroImportacion f = FicheroImportacion::Leer(ruta);
-    IniciarBarraProgreso(TamanoFichero(ruta));
+    if (tamano < 0) throw vb::ErrorDelSistema(53);
+    IniciarBarraProgreso(tamano);
     EscribirEstadoProceso(CorrectoLinea, true);
     return f;
 }

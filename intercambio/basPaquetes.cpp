@@ -1,6 +1,7 @@
 #include "intercambio/basPaquetes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <iterator>
@@ -50,7 +51,18 @@ void PasoPaquetes(std::string_view paso) {
 
 namespace {
 
-std::unique_ptr<std::ofstream> FicheroPaquete;
+// The package file open for writing: its stream, and the lines not yet handed to its disk. Shared with
+// the disk's worker, which closes and removes it itself when the clerk stops waiting for it.
+struct FicheroAbierto {
+    std::ofstream f;
+    std::vector<std::string> pendientes;
+    std::size_t bytesPendientes = 0;
+    std::atomic<bool> dejado{false};  // the clerk stopped waiting: the worker writes no further line
+};
+std::shared_ptr<FicheroAbierto> FicheroPaquete;
+// Lines go to the disk's worker in runs of about this many bytes: a slow share holds the export once per
+// run, told in the status window, rather than at every line.
+constexpr std::size_t BytesPorTanda = 256 * 1024;
 // The name the open file takes once its run commits, and the name it is written under meanwhile.
 std::filesystem::path RutaFinalPaquete;
 std::filesystem::path RutaTemporalPaquete;
@@ -79,25 +91,33 @@ int RenombrarSinSustituir(const std::filesystem::path& de, const std::filesystem
 
 constexpr const char* CorrectoLinea = "          ... CORRECTO";
 
+// The folder a package file is in, as its disk's steps name it.
+std::filesystem::path CarpetaDe(const std::filesystem::path& fichero) {
+    return fichero.parent_path().empty() ? "." : fichero.parent_path();
+}
+
 OperacionesDisco DiscoDelSistema() {
     return {[](std::ostream& f, const std::string& bytes) {
                 f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
                 f.flush();
                 return f ? 0 : (errno != 0 ? errno : EIO);
             },
-            // A share may take seconds over these: the windows keep painting meanwhile.
+            // A share may take seconds over these: each runs in a worker while the windows stay alive, and
+            // the clerk may stop waiting for it (EsperaDetenida).
             [](const std::filesystem::path& r) {
-                return PasoEnDisco([&r] { return vb::SincronizarEnDisco(r, false); });
+                return PasoEnDisco([r] { return vb::SincronizarEnDisco(r, false); }, CarpetaDe(r));
             },
             [](const std::filesystem::path& de, const std::filesystem::path& a) {
-                return PasoEnDisco([&] { return RenombrarSinSustituir(de, a); });
+                return PasoEnDisco([de, a] { return RenombrarSinSustituir(de, a); }, CarpetaDe(a));
             },
             [](const std::filesystem::path& r) {
-                return PasoEnDisco([&r] {
-                    std::error_code ec;
-                    std::filesystem::remove(r, ec);
-                    return ec.value();
-                });
+                return PasoEnDisco(
+                    [r] {
+                        std::error_code ec;
+                        std::filesystem::remove(r, ec);
+                        return ec.value();
+                    },
+                    CarpetaDe(r));
             },
             [](const std::filesystem::path& carpeta) {
                 ListadoCarpeta r;
@@ -124,17 +144,22 @@ OperacionesDisco Disco = DiscoDelSistema();
 }  // namespace
 
 void SincronizarCarpeta(const std::filesystem::path& fichero) {
-    const std::filesystem::path carpeta = fichero.parent_path().empty() ? "." : fichero.parent_path();
-    PasoEnDisco([&carpeta] { return vb::SincronizarEnDisco(carpeta, true); });
+    try {
+        PasoEnDisco([carpeta = CarpetaDe(fichero)] { return vb::SincronizarEnDisco(carpeta, true); },
+                    CarpetaDe(fichero));
+    } catch (const EsperaDetenida&) {
+        // The name is given already; the sync goes on in its worker.
+    }
 }
 
 // Gives a finished hidden file its own name: 0 or the errno.
 int DarNombre(const std::filesystem::path& temporal, const std::filesystem::path& final) {
     if (const int e = Disco.Renombrar(temporal, final)) {
         // Another workstation's recovery may have named it between the commit and this rename.
-        std::error_code ec;
-        if (e == ENOENT && !std::filesystem::exists(temporal, ec) &&
-            std::filesystem::is_regular_file(final, ec))
+        if (e == ENOENT && EnDisco(CarpetaDe(final), [temporal, final] {
+                std::error_code ec;
+                return !std::filesystem::exists(temporal, ec) && std::filesystem::is_regular_file(final, ec);
+            }))
             return 0;
         return e;
     }
@@ -156,14 +181,29 @@ std::optional<std::string> CabeceraDelFichero(const std::filesystem::path& fiche
     return h;
 }
 
-}  // namespace
+// The same of a plain file only, and nothing of anything else under that name: a step of the disk's
+// worker, whose answer this thread reads.
+std::optional<std::string> CabeceraSiEsFichero(const std::filesystem::path& fichero) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fichero, ec)) return std::nullopt;
+    return CabeceraDelFichero(fichero);
+}
 
-Dueno DuenoDelFichero(const std::filesystem::path& fichero, const std::string& nombre) {
-    const auto h = nombre.size() < 12 ? std::nullopt : CabeceraDelFichero(fichero);
-    if (!h) return Dueno::Desconocido;
+Dueno DuenoDeCabecera(const std::optional<std::string>& h, const std::string& nombre) {
+    if (nombre.size() < 12 || !h) return Dueno::Desconocido;
     return h->substr(9, 2) == CampanaPaquetes() && h->substr(11, 2) == ValorConfiguracion("Codigo_Factoria")
                ? Dueno::Este
                : Dueno::Otro;
+}
+
+std::string TextoAjenoDeCabecera(const std::filesystem::path& fichero, const std::optional<std::string>& h);
+
+}  // namespace
+
+Dueno DuenoDelFichero(const std::filesystem::path& fichero, const std::string& nombre) {
+    if (nombre.size() < 12) return Dueno::Desconocido;
+    return DuenoDeCabecera(EnDisco(CarpetaDe(fichero), [fichero] { return CabeceraDelFichero(fichero); }),
+                           nombre);
 }
 
 std::filesystem::path CarpetaActual(const std::filesystem::path& final) {
@@ -357,70 +397,128 @@ std::filesystem::path RutaPaquete(const std::filesystem::path& ruta) {
 
 bool PreguntarSustituirFichero(const std::filesystem::path& ruta) {
     const std::filesystem::path r = RutaPaquete(ruta);
-    std::error_code ec;
-    if (!std::filesystem::exists(r, ec)) return true;
+    if (!EnDisco(CarpetaDe(r), [r] {
+            std::error_code ec;
+            return std::filesystem::exists(r, ec);
+        }))
+        return true;
     return MostrarMensaje(104, r.string()) == RespuestaSi;
 }
+
+namespace {
+
+// What the disk says of a package file's name and its hidden names before one is written there, in one
+// look of the disk's worker.
+struct VistaAlCrear {
+    bool carpetaConSuNombre = false;
+    std::optional<std::filesystem::path> carpetaOculta;  // a folder at one of its hidden names
+    std::optional<std::string> cabeceraTerminado;        // a finished one's header, when it is a plain file
+    bool terminadoPresente = false;
+    std::optional<std::string> cabecera;  // the header of a plain file under its name
+    bool existe = false;
+    bool carpetaExiste = true;
+};
+
+VistaAlCrear MirarAlCrear(const std::filesystem::path& ruta) {
+    VistaAlCrear v;
+    std::error_code ec;
+    v.carpetaConSuNombre = std::filesystem::is_directory(ruta, ec);
+    for (const auto& oculto : {RutaEnEscritura(ruta), RutaTerminada(ruta)})
+        if (!v.carpetaOculta && std::filesystem::is_directory(oculto, ec)) v.carpetaOculta = oculto;
+    v.terminadoPresente = std::filesystem::is_regular_file(RutaTerminada(ruta), ec);
+    if (v.terminadoPresente) v.cabeceraTerminado = CabeceraDelFichero(RutaTerminada(ruta));
+    v.cabecera = CabeceraSiEsFichero(ruta);
+    v.existe = std::filesystem::exists(ruta, ec);
+    v.carpetaExiste = ruta.parent_path().empty() || std::filesystem::is_directory(ruta.parent_path(), ec);
+    return v;
+}
+
+// The file made under a name of this run's own (O_EXCL), and opened: another run writing the same
+// package at this moment (another campaign's file sharing the folder) writes under its own.
+struct FicheroCreado {
+    std::shared_ptr<FicheroAbierto> fichero;
+    int codigo = 0;
+};
+
+FicheroCreado CrearEnDisco(const std::filesystem::path& temporal) {
+    FicheroCreado r;
+    errno = 0;
+    const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        r.fichero = std::make_shared<FicheroAbierto>();
+        r.fichero->f.open(temporal, std::ios::binary | std::ios::in | std::ios::out);
+    }
+    if (!r.fichero || !r.fichero->f) {
+        r.codigo = errno != 0 ? errno : EIO;
+        if (fd >= 0) {
+            std::error_code ec;
+            std::filesystem::remove(temporal, ec);
+        }
+        r.fichero.reset();
+    }
+    return r;
+}
+
+}  // namespace
 
 void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir) {
     if (!crear) return;
     ruta = RutaPaquete(ruta);
     EscribirEstadoProceso(" Se intenta abrir la conexión con el fichero ...", true);
-    std::error_code ec;
-    if (std::filesystem::is_directory(ruta, ec))
+    const VistaAlCrear vista = EnDisco(CarpetaDe(ruta), [ruta] { return MirarAlCrear(ruta); });
+    if (vista.carpetaConSuNombre)
         ErrorEnLinea("   Hay una carpeta con el nombre del fichero " + ruta.filename().string() +
                          " en la carpeta " + ruta.parent_path().string() +
                          ": cámbiele el nombre o quítela de allí.",
                      ErrorFicheroExiste, "CrearFicheroPaquete");
     // The file passes through its hidden names first: a folder at one of them would stop it there.
-    for (const auto& oculto : {RutaEnEscritura(ruta), RutaTerminada(ruta)})
-        if (std::filesystem::is_directory(oculto, ec))
-            ErrorEnLinea("   Hay una carpeta con el nombre oculto " + oculto.filename().string() +
-                             " en la carpeta " + ruta.parent_path().string() +
-                             ", por el que pasa el fichero " + ruta.filename().string() +
-                             " antes de tomar su nombre: quítela de allí o "
-                             "cámbiele el nombre.",
-                         ErrorFicheroExiste, "CrearFicheroPaquete");
+    if (vista.carpetaOculta)
+        ErrorEnLinea("   Hay una carpeta con el nombre oculto " + vista.carpetaOculta->filename().string() +
+                         " en la carpeta " + ruta.parent_path().string() + ", por el que pasa el fichero " +
+                         ruta.filename().string() +
+                         " antes de tomar su nombre: quítela de allí o "
+                         "cámbiele el nombre.",
+                     ErrorFicheroExiste, "CrearFicheroPaquete");
     // Another campaign's file of this gin, left finished and waiting for this same name (the package
     // folder is shared and the numbers start again each campaign): written over, it would be lost.
     // What another run is writing has a name of its own, never opened here.
-    for (const auto& oculto : {RutaTerminada(ruta)})
-        if (std::filesystem::is_regular_file(oculto, ec) &&
-            DuenoDelFichero(oculto, ruta.filename().string()) == Dueno::Otro)
-            ErrorEnLinea("   En la carpeta " + ruta.parent_path().string() + " está el fichero oculto " +
-                             oculto.filename().string() +
-                             ", que otro fichero de esta desmotadora (de otra campaña) dejó a la espera de "
-                             "tomar el nombre " +
-                             ruta.filename().string() +
-                             ": no se escribe encima. Abra la ventana de paquetes con el fichero de esa "
-                             "campaña, para que lo tome, y saque ese paquete de la carpeta; o indique otra "
-                             "carpeta en la configuración de la desmotadora, \"Directorio Ficheros Imp. / "
-                             "Exp.\". Después, vuelva a exportar.",
-                         ErrorFicheroExiste, "CrearFicheroPaquete");
+    if (vista.terminadoPresente &&
+        DuenoDeCabecera(vista.cabeceraTerminado, ruta.filename().string()) == Dueno::Otro)
+        ErrorEnLinea("   En la carpeta " + ruta.parent_path().string() + " está el fichero oculto " +
+                         RutaTerminada(ruta).filename().string() +
+                         ", que otro fichero de esta desmotadora (de otra campaña) dejó a la espera de "
+                         "tomar el nombre " +
+                         ruta.filename().string() +
+                         ": no se escribe encima. Abra la ventana de paquetes con el fichero de esa "
+                         "campaña, para que lo tome, y saque ese paquete de la carpeta; o indique otra "
+                         "carpeta en la configuración de la desmotadora, \"Directorio Ficheros Imp. / "
+                         "Exp.\". Después, vuelva a exportar.",
+                     ErrorFicheroExiste, "CrearFicheroPaquete");
     // Another campaign's or gin's file under this name is never written over, agreed or not.
-    if (const std::string ajeno = TextoFicheroAjeno(ruta); !ajeno.empty())
+    if (const std::string ajeno = TextoAjenoDeCabecera(ruta, vista.cabecera); !ajeno.empty())
         ErrorEnLinea("   " + ajeno, ErrorFicheroExiste, "CrearFicheroPaquete");
-    if (std::filesystem::exists(ruta, ec) && !sustituir)
+    if (vista.existe && !sustituir)
         ErrorEnLinea("   El fichero ya existe.", ErrorFicheroExiste, "CrearFicheroPaquete");
     CerrarFichero();
-    if (!ruta.parent_path().empty() && !std::filesystem::is_directory(ruta.parent_path(), ec))
+    if (!vista.carpetaExiste)
         throw vb::ErrorVB(76, "CrearFicheroPaquete",
                           "No existe la carpeta " + ruta.parent_path().string() +
                               " donde se escribe el fichero " + ruta.filename().string() + ".");
     // Remembered before anything is written there: a finished file is looked for where it was written.
     RecordarCarpetaEscrita(vb::Mid(ruta.filename().string(), 11, 2), ruta.parent_path());
-    // A name of this run's own, made here and nowhere else (O_EXCL): another run writing the same package
-    // at this moment (another campaign's file sharing the folder) writes under its own.
     const std::filesystem::path temporal = RutaEnEscritura(ruta, MarcaDeEstaEjecucion());
-    errno = 0;
-    const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    std::unique_ptr<std::ofstream> f;
-    if (fd >= 0) {
-        ::close(fd);
-        f = std::make_unique<std::ofstream>(temporal, std::ios::binary | std::ios::in | std::ios::out);
-    }
-    if (!f || !*f) {
-        const int codigo = errno != 0 ? errno : EIO;
+    // A clerk who stops waiting for the disk leaves nothing: what it made there is removed once it answers.
+    const FicheroCreado creado = EnDisco(
+        CarpetaDe(ruta), [temporal] { return CrearEnDisco(temporal); },
+        [temporal](const FicheroCreado& c) {
+            if (!c.fichero) return;
+            c.fichero->f.close();
+            std::error_code ec;
+            std::filesystem::remove(temporal, ec);
+        });
+    if (!creado.fichero) {
+        const int codigo = creado.codigo;
         const vb::ErrorVB e = ErrorDeFichero(75, "CrearFicheroPaquete", "crear", ruta, codigo);
         if (!SinPermisoDeEscritura(codigo)) throw e;
         // A folder that refuses writing: what the clerk can do about it, for the folder it is.
@@ -432,7 +530,7 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
                      : " O indique otra en la configuración de la desmotadora, \"Directorio Ficheros Imp. / "
                        "Exp.\". Después, vuelva a exportar el paquete."));
     }
-    FicheroPaquete = std::move(f);
+    FicheroPaquete = creado.fichero;
     RutaFinalPaquete = ruta;
     RutaTemporalPaquete = temporal;
     SustituirPaquete = sustituir || (ModoRehacer && vb::Mid(ruta.filename().string(), 2, 2) == "10");
@@ -440,7 +538,7 @@ void CrearFicheroPaquete(std::filesystem::path& ruta, bool crear, bool sustituir
 }
 
 struct EscrituraEnCurso {
-    std::unique_ptr<std::ofstream> fichero;
+    std::shared_ptr<FicheroAbierto> fichero;
     std::filesystem::path final, temporal;
     bool sustituir = false;
     std::vector<std::string> lineas;
@@ -509,31 +607,115 @@ void RestablecerDiscoPaquetes() {
     Disco = DiscoDelSistema();
 }
 
+namespace {
+
+// This run's file, as the disk's worker leaves it when the clerk stops waiting: closed and removed once
+// the disk answers. This run forgets it meanwhile, so that nothing here waits for that disk again.
+std::function<void()> DesecharFichero() {
+    return [fichero = FicheroPaquete, temporal = RutaTemporalPaquete] {
+        if (fichero) fichero->f.close();
+        std::error_code ec;
+        if (!temporal.empty()) std::filesystem::remove(temporal, ec);
+    };
+}
+
+void OlvidarFicheroDejado() {
+    FicheroPaquete.reset();
+    RutaFinalPaquete.clear();
+    RutaTemporalPaquete.clear();
+    SustituirPaquete = false;
+}
+
+// A step on the disk of the open file before its run commits; a clerk who stops waiting leaves nothing
+// of the file (`alDejarlo`, or DesecharFichero), and the run ends with EsperaDetenida.
+template <class F>
+auto PasoDelFichero(F paso, std::function<void(const std::invoke_result_t<F&>&)> alDejarlo = {}) {
+    if (!alDejarlo) alDejarlo = [desechar = DesecharFichero()](const auto&) { desechar(); };
+    try {
+        return EnDisco(CarpetaDe(RutaFinalPaquete), std::move(paso), std::move(alDejarlo));
+    } catch (const EsperaDetenida&) {
+        if (FicheroPaquete) FicheroPaquete->dejado = true;
+        OlvidarFicheroDejado();
+        throw;
+    }
+}
+
+// A step of the disk's operations (Disco) before the run commits: they wait in their own worker. A clerk who
+// stops waiting leaves nothing of the file (`deshacer`, once the disk answers), and the run ends.
+template <class F>
+int DelSistema(F llamada, std::function<void()> deshacer) {
+    try {
+        return llamada();
+    } catch (const EsperaDetenida& e) {
+        e.AlResponder(std::move(deshacer));
+        if (FicheroPaquete) FicheroPaquete->dejado = true;
+        OlvidarFicheroDejado();
+        throw;
+    }
+}
+
+// The lines kept so far handed to the disk, each through Disco.Escribir: a failure raises the file error.
+void VolcarLineasPaquete() {
+    const auto fichero = FicheroPaquete;
+    if (!fichero || fichero->pendientes.empty()) return;
+    auto lineas = std::exchange(fichero->pendientes, {});
+    fichero->bytesPendientes = 0;
+    const int e = PasoDelFichero([fichero, lineas = std::move(lineas), escribir = Disco.Escribir] {
+        for (const std::string& l : lineas) {
+            if (fichero->dejado) return ECANCELED;
+            errno = 0;
+            if (const int e = escribir(fichero->f, l)) return e;
+        }
+        return 0;
+    });
+    if (e != 0) throw ErrorAlEscribir("EscribirLineaPaquete", "escribir", RutaFinalPaquete, e);
+}
+
+}  // namespace
+
 void TerminarFicheroPaquete() {
     if (!FicheroPaquete)
         throw vb::ErrorVB(52, "TerminarFicheroPaquete", "No hay ningún fichero de paquete abierto.");
-    errno = 0;
-    FicheroPaquete->flush();
-    FicheroPaquete->close();
-    const bool escrito = !FicheroPaquete->fail();
-    int motivo = escrito ? 0 : (errno != 0 ? errno : EIO);
+    VolcarLineasPaquete();
+    int motivo = PasoDelFichero([fichero = FicheroPaquete] {
+        errno = 0;
+        fichero->f.flush();
+        fichero->f.close();
+        return fichero->f.fail() ? (errno != 0 ? errno : EIO) : 0;
+    });
+    const bool escrito = motivo == 0;
     FicheroPaquete.reset();
     const char* accion = "escribir";
-    if (escrito) motivo = Disco.Sincronizar(RutaTemporalPaquete);
+    if (escrito)
+        motivo = DelSistema([] { return Disco.Sincronizar(RutaTemporalPaquete); }, DesecharFichero());
     if (escrito && motivo == 0) {
         // Whole and on the disk: from now on its hidden name says so, and a later run may name it.
         const std::filesystem::path terminado = RutaTerminada(RutaFinalPaquete);
-        motivo = Disco.Renombrar(RutaTemporalPaquete, terminado);
+        const std::filesystem::path temporal = RutaTemporalPaquete;
+        motivo = DelSistema([&] { return Disco.Renombrar(temporal, terminado); },
+                            // Left by a clerk who stopped waiting, it goes under whichever name it has then:
+                            // the finished one only once it is no longer under its own.
+                            [temporal, terminado] {
+                                std::error_code ec;
+                                if (std::filesystem::exists(temporal, ec))
+                                    std::filesystem::remove(temporal, ec);
+                                else
+                                    std::filesystem::remove(terminado, ec);
+                            });
         if (motivo == 0) {
             RutaTemporalPaquete = terminado;
             // Holding that hidden name, this run is the only one of any gin file that can still name a
             // file so; another campaign's run that named its own first keeps the name for good, so
             // this run is refused now, before its package is recorded as made.
-            if (const std::string ajeno = TextoFicheroAjeno(RutaFinalPaquete); !ajeno.empty()) {
+            const auto cabecera =
+                PasoDelFichero([final = RutaFinalPaquete] { return CabeceraSiEsFichero(final); });
+            if (const std::string ajeno = TextoAjenoDeCabecera(RutaFinalPaquete, cabecera); !ajeno.empty()) {
                 CerrarFichero();
                 ErrorEnLinea("   " + ajeno, ErrorFicheroExiste, "TerminarFicheroPaquete");
             }
-            SincronizarCarpeta(terminado);
+            // A failure is ignored: the file itself is synced already.
+            PasoDelFichero(
+                [carpeta = CarpetaDe(terminado)] { return vb::SincronizarEnDisco(carpeta, true); });
         } else if (motivo == EEXIST) {
             // Another run finished a file of that name first (another gin file sharing the folder): its
             // file stays as it is, and this run records nothing.
@@ -569,13 +751,29 @@ std::string NombrarFicheroPaquete(std::filesystem::path& final) {
     return NombrarTerminado(temporal, final, sustituir);
 }
 
-std::string NombrarTerminado(const std::filesystem::path& terminado, const std::filesystem::path& final,
-                             bool sustituir) {
-    std::error_code ec;
+namespace {
+
+struct VistaAlNombrar {
+    bool terminadoPresente = false;
+    bool finalEsFichero = false;
+    std::optional<std::string> cabecera;  // of the file under the final name
+};
+
+std::string NombrarEnDisco(const std::filesystem::path& terminado, const std::filesystem::path& final,
+                           bool sustituir) {
+    const auto carpeta = CarpetaDe(final);
+    const VistaAlNombrar vista = EnDisco(carpeta, [terminado, final] {
+        VistaAlNombrar v;
+        std::error_code ec;
+        v.terminadoPresente = std::filesystem::exists(terminado, ec);
+        v.finalEsFichero = std::filesystem::is_regular_file(final, ec);
+        if (v.finalEsFichero) v.cabecera = CabeceraDelFichero(final);
+        return v;
+    });
     // Another workstation's check named it between the commit and now.
-    if (!std::filesystem::exists(terminado, ec) && std::filesystem::is_regular_file(final, ec)) return {};
-    if (std::filesystem::is_regular_file(final, ec)) {
-        if (DuenoDelFichero(final, final.filename().string()) == Dueno::Otro)
+    if (!vista.terminadoPresente && vista.finalEsFichero) return {};
+    if (vista.finalEsFichero) {
+        if (DuenoDeCabecera(vista.cabecera, final.filename().string()) == Dueno::Otro)
             return "en ella hay otro fichero con ese nombre, de otra campaña";
         // Only the file this gin file's clerk agreed to replace (or the daily file made again) gives way.
         if (!sustituir) return "en ella hay ya otro fichero con ese nombre, que no se escribe encima";
@@ -585,10 +783,18 @@ std::string NombrarTerminado(const std::filesystem::path& terminado, const std::
         if (const int e = Disco.Renombrar(final, apartado))
             return e == EEXIST ? "en ella hay ya otro fichero con ese nombre, que no se escribe encima"
                                : vb::MotivoSistema(e);
-        const auto devolver = [&apartado, &final] {
-            std::error_code ec;
-            if (!std::filesystem::exists(std::filesystem::symlink_status(final, ec)))
-                RenombrarSinSustituir(apartado, final);
+        const auto devolver = [&apartado, &final, &carpeta] {
+            try {
+                PasoEnDisco(
+                    [apartado, final] {
+                        std::error_code ec;
+                        if (std::filesystem::exists(std::filesystem::symlink_status(final, ec))) return 0;
+                        return RenombrarSinSustituir(apartado, final);
+                    },
+                    carpeta);
+            } catch (const EsperaDetenida&) {
+                // Left aside, whole: the next look at the folder finds it there.
+            }
         };
         int e = 0;
         try {
@@ -602,7 +808,11 @@ std::string NombrarTerminado(const std::filesystem::path& terminado, const std::
             return e == EEXIST ? "en ella hay ya otro fichero con ese nombre, que no se escribe encima"
                                : vb::MotivoSistema(e);
         }
-        Disco.Quitar(apartado);
+        try {
+            Disco.Quitar(apartado);
+        } catch (const EsperaDetenida&) {
+            // The new file has its name; the one it replaced goes once the disk answers.
+        }
         return {};
     }
     const int e = DarNombre(terminado, final);
@@ -610,13 +820,35 @@ std::string NombrarTerminado(const std::filesystem::path& terminado, const std::
     return vb::MotivoSistema(e);
 }
 
+}  // namespace
+
+std::string NombrarTerminado(const std::filesystem::path& terminado, const std::filesystem::path& final,
+                             bool sustituir) {
+    try {
+        return NombrarEnDisco(terminado, final, sustituir);
+    } catch (const EsperaDetenida&) {
+        // The file is finished under its hidden name, or takes its own name when the disk answers: the
+        // next look at the folder names it either way.
+        return MotivoEsperaDetenida;
+    }
+}
+
 std::filesystem::path ConfirmarFicheroPaquete() {
     TerminarFicheroPaquete();
     std::filesystem::path final;
     const std::string motivo = NombrarFicheroPaquete(final);
     if (!motivo.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(RutaTerminada(final), ec);
+        try {
+            PasoEnDisco(
+                [terminado = RutaTerminada(final)] {
+                    std::error_code ec;
+                    std::filesystem::remove(terminado, ec);
+                    return 0;
+                },
+                CarpetaDe(final));
+        } catch (const EsperaDetenida&) {
+            // Its removal goes on once the disk answers.
+        }
         throw vb::ErrorVB(75, "ConfirmarFicheroPaquete",
                           "No se pudo dar su nombre al fichero " + final.filename().string() +
                               " en la carpeta " + final.parent_path().string() + ": " + motivo + ".");
@@ -881,10 +1113,15 @@ std::string TextoFicheroRechazado(const std::filesystem::path& final, const std:
 }
 
 bool FicheroPaqueteEntero(const std::filesystem::path& fichero, const std::filesystem::path& final) {
-    std::ifstream in(fichero, std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    const auto leido = EnDisco(CarpetaDe(fichero), [fichero]() -> std::optional<std::string> {
+        std::ifstream in(fichero, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) return std::nullopt;
+        return bytes;
+    });
+    if (!leido) return false;
+    const std::string& bytes = *leido;
     // Lines ended by CR LF, with no other line break and no NUL (what a disk leaves unwritten).
     std::vector<std::string> lineas;
     std::size_t inicio = 0;
@@ -938,10 +1175,36 @@ bool FicheroPaqueteEntero(const std::filesystem::path& fichero, const std::files
     }
 }
 
+FicheroMirado MirarFicheroPaquete(const std::filesystem::path& fichero) {
+    struct Visto {
+        bool fichero = false, presente = false;
+        std::optional<std::string> cabecera;
+    };
+    const Visto v = EnDisco(CarpetaDe(fichero), [fichero] {
+        Visto r;
+        std::error_code ec;
+        r.presente = std::filesystem::exists(std::filesystem::symlink_status(fichero, ec));
+        r.fichero = std::filesystem::is_regular_file(fichero, ec);
+        if (r.fichero) r.cabecera = CabeceraDelFichero(fichero);
+        return r;
+    });
+    FicheroMirado r;
+    r.Fichero = v.fichero;
+    r.Presente = v.presente;
+    r.Ajeno = TextoAjenoDeCabecera(fichero, v.cabecera);
+    r.Dueno = DuenoDeCabecera(v.cabecera, fichero.filename().string());
+    return r;
+}
+
 std::string TextoFicheroAjeno(const std::filesystem::path& fichero) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fichero, ec)) return {};
-    const auto cabecera = CabeceraDelFichero(fichero);
+    return TextoAjenoDeCabecera(
+        fichero, EnDisco(CarpetaDe(fichero), [fichero] { return CabeceraSiEsFichero(fichero); }));
+}
+
+namespace {
+
+std::string TextoAjenoDeCabecera(const std::filesystem::path& fichero,
+                                 const std::optional<std::string>& cabecera) {
     if (!cabecera) return {};
     const std::string campana = cabecera->substr(9, 2);
     const std::string factoria = cabecera->substr(11, 2);
@@ -969,6 +1232,8 @@ std::string TextoFicheroAjeno(const std::filesystem::path& fichero) {
            ", o indique otra carpeta en la configuración de la desmotadora, \"Directorio Ficheros Imp. / "
            "Exp.\". Después, vuelva a exportar.";
 }
+
+}  // namespace
 
 std::filesystem::path CarpetaPaquetes() {
     const std::string carpeta = ValorConfiguracion("Directorio_FicherosIMPEXP");
@@ -1023,12 +1288,13 @@ std::string QuitarNulos(std::string texto) {
 }
 
 void EscribirLineaPaquete(const std::string& linea) {
-    if (!FicheroPaquete || !*FicheroPaquete)
+    if (!FicheroPaquete || !FicheroPaquete->f)
         throw vb::ErrorVB(52, "EscribirLineaPaquete", "No hay ningún fichero de paquete abierto.");
     const std::string l = QuitarNulos(linea);
-    errno = 0;
-    if (const int e = Disco.Escribir(*FicheroPaquete, vb::ACp1252(l) + "\r\n"))
-        throw ErrorAlEscribir("EscribirLineaPaquete", "escribir", RutaFinalPaquete, e);
+    std::string bytes = vb::ACp1252(l) + "\r\n";
+    FicheroPaquete->bytesPendientes += bytes.size();
+    FicheroPaquete->pendientes.push_back(std::move(bytes));
+    if (FicheroPaquete->bytesPendientes >= BytesPorTanda) VolcarLineasPaquete();
     if (!LineasPaquete.empty()) {
         LineasPaquete.back() = l;
         LineasPaquete.emplace_back();
@@ -1057,17 +1323,24 @@ void MarcarFila(const std::string& tabla, const std::string& columna, long numer
 }
 
 void CerrarFichero() {
+    const auto fichero = std::exchange(FicheroPaquete, nullptr);
+    const std::filesystem::path temporal = std::exchange(RutaTemporalPaquete, {});
+    const std::filesystem::path final = std::exchange(RutaFinalPaquete, {});
+    if (!fichero && temporal.empty()) return;
     try {
-        if (FicheroPaquete) FicheroPaquete->close();
+        // The lines still kept are never written: the file goes.
+        EsperarEnDisco(CarpetaDe(temporal.empty() ? final : temporal), [fichero, temporal] {
+            try {
+                if (fichero) fichero->f.close();
+            } catch (...) {
+            }
+            std::error_code ec;
+            if (!temporal.empty()) std::filesystem::remove(temporal, ec);
+        });
     } catch (...) {
+        // Stopped waiting: its worker removes it once the disk answers, and a leftover of a program ended
+        // before that is removed by the next look at the folder.
     }
-    FicheroPaquete.reset();
-    if (!RutaTemporalPaquete.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(RutaTemporalPaquete, ec);
-    }
-    RutaFinalPaquete.clear();
-    RutaTemporalPaquete.clear();
 }
 
 void CerrarFicheroSeguro() {

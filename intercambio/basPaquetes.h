@@ -204,8 +204,8 @@ bool FicheroPaqueteEntero(const std::filesystem::path& fichero, const std::files
 // one whose header cannot be read), and when there is none.
 std::string TextoFicheroAjeno(const std::filesystem::path& fichero);
 
-// The folder of `fichero` synced, so that a name just given or taken stays after a power cut; a failure is
-// ignored (the file itself is synced already).
+// The folder of `fichero` synced, so that a name just given or taken stays after a power cut; a failure, or
+// a clerk who stops waiting for it, is ignored (the file itself is synced already).
 void SincronizarCarpeta(const std::filesystem::path& fichero);
 
 // Both steps at once, for a file no transaction records; raises the file error.

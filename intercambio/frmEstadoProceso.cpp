@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -100,6 +101,49 @@ private:
     } medidas_;
 };
 
+// Drops the clerk's input to every window but `propia` (its "Cancelar", Esc, its close box).
+class SoloEstaVentana : public QObject {
+public:
+    explicit SoloEstaVentana(QWidget* propia) : propia_(propia) {}
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        // A window closed by the program itself is no input.
+        if (!EsEntrada(evento->type()) || (evento->type() == QEvent::Close && !evento->spontaneous()))
+            return false;
+        if (auto* w = qobject_cast<QWidget*>(objeto)) return w != propia_ && !propia_->isAncestorOf(w);
+        if (auto* ventana = qobject_cast<QWindow*>(objeto)) return ventana != propia_->windowHandle();
+        return true;
+    }
+
+private:
+    static bool EsEntrada(QEvent::Type t) {
+        switch (t) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TabletPress:
+            case QEvent::TabletRelease:
+            case QEvent::InputMethod:
+            case QEvent::Drop:
+            case QEvent::Close:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    QWidget* propia_;
+};
+
 }  // namespace
 
 frmEstadoProceso::frmEstadoProceso(QWidget* padre) : ventanas::Ventana(padre) {
@@ -159,6 +203,14 @@ void frmEstadoProceso::Espera(bool esperando) {
     cmdAceptar->setText(esperando ? ventanas::QTexto("Cancelar") : textoAceptar_);
     cmdAceptar->setEnabled(esperando);
     Refrescar(true);
+}
+
+void frmEstadoProceso::Atender() {
+    Volcar();
+    SoloEstaVentana filtro(this);
+    QCoreApplication::instance()->installEventFilter(&filtro);
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&filtro);
 }
 
 void frmEstadoProceso::cmdCopiar_Click() {
@@ -260,6 +312,13 @@ void InstalarVentanaEstadoProceso() {
         [] { Abierta().Finalizar(); },
         [](long valor, long maximo) { Abierta().Barra(valor, maximo); },
         [](bool esperando) { Abierta().Espera(esperando); },
+        [] {
+            // With no window yet there is nothing the clerk could press.
+            if (ventana)
+                ventana->Atender();
+            else
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
     });
 }
 

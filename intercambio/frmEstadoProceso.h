@@ -28,8 +28,12 @@ public:
     void Linea(const std::string& texto, bool correcta);
     void Finalizar();
     void Barra(long valor, long maximo);
-    // A slow folder is waited for: the "Aceptar" button reads "Cancelar" and stops the wait.
+    // A slow folder, or a step on its disk, is waited for: the "Aceptar" button reads "Cancelar" and stops
+    // the wait.
     void Espera(bool esperando);
+    // The windows painted while a step on a slow disk is waited for, the clerk's input taken only by
+    // this window: a write transaction may be open, and nothing else may start meanwhile.
+    void Atender();
 
 protected:
     // While a slow folder is waited for, Esc and the close box stop the wait as "Cancelar" does; the

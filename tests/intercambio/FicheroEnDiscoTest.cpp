@@ -10,8 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <map>
@@ -24,6 +31,7 @@
 #include "intercambio/basFicheroDiario.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "vb/Ficheros.h"
+#include "ventanas/Configuracion.h"
 #include "ventanas/ServicioUI.h"
 
 namespace pruebas {
@@ -660,6 +668,260 @@ TEST_F(FicheroEnDisco, UnPasoLentoEnElDiscoDejaPintarLasVentanas) {
     if (escritor >= 0) ::close(escritor);
     EXPECT_GE(vueltas, 3);
     EXPECT_EQ(r, EINVAL) << "a pipe cannot be synced";
+}
+
+// A step of the disk held until the test lets it go: a share that answers late, whatever the clock says.
+struct PasoRetenido {
+    std::promise<void> suelta;
+    std::shared_future<void> soltada = suelta.get_future().share();
+    std::atomic<bool> alcanzado{false};
+    std::atomic<bool> soltado{false};
+    void Esperar() {
+        alcanzado = true;
+        soltada.wait();
+    }
+    void Soltar() {
+        if (!soltado.exchange(true)) suelta.set_value();
+    }
+};
+
+// On a share that answers late, each step of the export's own writes (its lines, their sync, its finished
+// name before the commit, its own name after it) is waited for with the windows alive: the wait is told
+// in the status window, whose button reads "Cancelar", and meanwhile the clerk's input reaches that
+// window only. A step that answers ends in the package made. A clerk who stops waiting before the commit
+// gets nothing recorded, the file it was writing removed once the disk answers and never under its
+// name, and the reason in plain words; one who stops while the file takes its name after the commit is
+// told the package is made, and the file has its name once the disk answers. The next run then does
+// what is left, or makes it.
+TEST_F(FicheroEnDisco, UnDiscoLentoSeEsperaConLaVentanaVivaYSePuedeDejarDeEsperar) {
+    ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Paquetes", "SegundosEsperaCarpetas", "60");
+    vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(20);
+    vexa::InstalarVentanaEstadoProceso();
+    enum class Paso { Escribir, Sincronizar, Terminar, Nombrar };
+    struct Caso {
+        const char* nombre;
+        Paso paso;
+        bool dejar;   // the clerk stops waiting (Esc in the status window)
+        bool consta;  // recorded as made
+    };
+    const Caso casos[] = {
+        {"una línea que tarda", Paso::Escribir, false, true},
+        {"se deja de esperar a una línea", Paso::Escribir, true, false},
+        {"la sincronización que tarda", Paso::Sincronizar, false, true},
+        {"se deja de esperar a la sincronización", Paso::Sincronizar, true, false},
+        {"el nombre de terminado que tarda", Paso::Terminar, false, true},
+        {"se deja de esperar al nombre de terminado", Paso::Terminar, true, false},
+        {"el nombre propio que tarda", Paso::Nombrar, false, true},
+        {"se deja de esperar al nombre propio", Paso::Nombrar, true, true},
+    };
+    struct Envio {
+        const char* nombre;
+        std::function<void()> hacer;
+        std::function<bool()> consta;
+        std::filesystem::path fichero;
+        const char* nadaRegistrado;
+    };
+    const std::vector<Envio> envios{
+        {"paquete de balas", [] { vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()); },
+         [this] {
+             return Contador("02") == 1 && Numero("SELECT Count(*) FROM Balas WHERE Numero_Paquete=1") == 1;
+         },
+         carpetaPaquetes / "X0200001.E01",
+         "El paquete X0200001.E01 no queda registrado y no se ha enviado nada."},
+        {"fichero diario", [] { vexa::ExportarFicheroDiario(); },
+         [this] {
+             for (const char* tipo : {"05", "08", "09", "11", "12", "10"})
+                 if (Contador(tipo) != 1) return false;
+             return Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia") == 1;
+         },
+         Exportacion() / "X1000001.E01",
+         "El fichero diario X1000001.E01 no queda registrado como enviado y no se ha enviado nada."},
+    };
+    // Another window the clerk clicks while the disk is waited for.
+    QPushButton otra(QStringLiteral("Otra"));
+    otra.show();
+    int pulsada = 0;
+    QObject::connect(&otra, &QPushButton::clicked, [&pulsada] { ++pulsada; });
+    const auto clic = [](QWidget& w, QEvent::Type tipo) {
+        QCoreApplication::postEvent(&w, new QMouseEvent(tipo, QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    };
+    const auto pintar = vexa::AlEsperarDisco();
+    for (const auto& envio : envios) {
+        for (const auto& c : casos) {
+            const std::string caso = std::string(envio.nombre) + ": " + c.nombre;
+            SCOPED_TRACE(caso);
+            Empezar();
+            const auto carpeta = envio.fichero.parent_path();
+            auto retenido = std::make_shared<PasoRetenido>();
+            auto& disco = vexa::DiscoPaquetes();
+            switch (c.paso) {
+                case Paso::Escribir:
+                    disco.Escribir = [real = disco.Escribir, retenido, n = 0](std::ostream& f,
+                                                                              const std::string& b) mutable {
+                        if (++n == 2) retenido->Esperar();
+                        return real(f, b);
+                    };
+                    break;
+                // The system's own operation, held in the worker it waits in.
+                case Paso::Sincronizar:
+                    disco.Sincronizar = [real = disco.Sincronizar, retenido](const std::filesystem::path& r) {
+                        return vexa::PasoEnDisco(
+                            [real, retenido, r] {
+                                retenido->Esperar();
+                                return real(r);
+                            },
+                            r.parent_path());
+                    };
+                    break;
+                case Paso::Terminar:
+                case Paso::Nombrar:
+                    disco.Renombrar = [real = disco.Renombrar, retenido, oculto = c.paso == Paso::Terminar](
+                                          const std::filesystem::path& de, const std::filesystem::path& a) {
+                        if ((a.filename().string().front() == '.') != oculto) return real(de, a);
+                        return vexa::PasoEnDisco(
+                            [real, retenido, de, a] {
+                                retenido->Esperar();
+                                return real(de, a);
+                            },
+                            a.parent_path());
+                    };
+                    break;
+            }
+            bool dicha = false;
+            std::string boton;
+            int vueltas = 0;
+            vexa::AlEsperarDisco() = [&] {
+                ++vueltas;
+                if (!dicha && retenido->alcanzado && vexa::EstadoProcesoActual().Esperando) {
+                    dicha = true;
+                    boton = vexa::VentanaEstadoProceso()->cmdAceptar->text().toStdString();
+                    clic(otra, QEvent::MouseButtonPress);
+                    clic(otra, QEvent::MouseButtonRelease);
+                    if (c.dejar)
+                        QCoreApplication::postEvent(vexa::VentanaEstadoProceso(),
+                                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape,
+                                                                  Qt::NoModifier, QStringLiteral("\x1b")));
+                    else
+                        retenido->Soltar();
+                }
+                pintar();
+            };
+            envio.hacer();
+            vexa::AlEsperarDisco() = pintar;
+            EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+            // The disk answers now; what the stopped step left is undone by its worker.
+            retenido->Soltar();
+            vexa::EsperarPasosDejados();
+            vexa::RestablecerDiscoPaquetes();
+
+            EXPECT_TRUE(dicha) << ::testing::PrintToString(vexa::EstadoProcesoActual().Correctas);
+            EXPECT_GE(vueltas, 1);
+            EXPECT_EQ(boton, "Cancelar");
+            EXPECT_EQ(pulsada, 0) << "no other window takes the clerk's input while the disk is waited for";
+            const auto& correctas = vexa::EstadoProcesoActual().Correctas;
+            EXPECT_NE(std::find(correctas.begin(), correctas.end(),
+                                " La carpeta " + carpeta.string() +
+                                    " tarda en responder: se le espera (pulse \"Cancelar\" para dejar de "
+                                    "esperar) ..."),
+                      correctas.end());
+            EXPECT_NE(std::find(correctas.begin(), correctas.end(),
+                                c.dejar ? "          ... se dejó de esperar a ella."
+                                        : "          ... ha respondido."),
+                      correctas.end());
+            EXPECT_EQ(envio.consta(), c.consta);
+            const std::string avisos = Avisos();
+            if (c.dejar && !c.consta) {
+                EXPECT_NE(avisos.find("Se dejó de esperar a la carpeta " + carpeta.string() +
+                                      ", que aún no había respondido."),
+                          std::string::npos)
+                    << avisos;
+                EXPECT_NE(avisos.find(envio.nadaRegistrado), std::string::npos) << avisos;
+                EXPECT_EQ(avisos.find("ERROR"), std::string::npos) << avisos;
+                EXPECT_FALSE(std::filesystem::exists(envio.fichero));
+            } else if (c.dejar) {
+                EXPECT_NE(avisos.find("se dejó de esperar a ella, que no respondía"), std::string::npos)
+                    << avisos;
+            }
+            if (c.consta) EXPECT_TRUE(std::filesystem::is_regular_file(envio.fichero)) << avisos;
+            EXPECT_TRUE(Ocultos(carpeta).empty()) << ::testing::PrintToString(Ocultos(carpeta));
+
+            // The next run, on a disk that answers at once.
+            vexa::ReiniciarEstadoProceso();
+            ui->OlvidarInteracciones();
+            envio.hacer();
+            EXPECT_TRUE(envio.consta()) << Avisos();
+            EXPECT_TRUE(std::filesystem::is_regular_file(envio.fichero));
+            EXPECT_TRUE(Ocultos(carpeta).empty());
+        }
+    }
+    // Outside a wait, a click on that window is taken as ever.
+    clic(otra, QEvent::MouseButtonPress);
+    clic(otra, QEvent::MouseButtonRelease);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pulsada, 1);
+}
+
+// "Borrar" on a share that answers late: the clerk who stops waiting while an undone package's file is set
+// aside is told so, in the words of why, once the undo is done; the file is set aside when the disk answers,
+// and the package is made again.
+TEST_F(FicheroEnDisco, BorrarSobreUnDiscoLentoDiceQueSeDejoDeEsperarYElFicheroSeAparta) {
+    ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Paquetes", "SegundosEsperaCarpetas", "60");
+    vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(20);
+    vexa::InstalarVentanaEstadoProceso();
+    Empezar();
+    ASSERT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    const auto fichero = carpetaPaquetes / "X0200001.E01";
+    ASSERT_TRUE(std::filesystem::is_regular_file(fichero));
+    vexa::ReiniciarEstadoProceso();
+    ui->OlvidarInteracciones();
+
+    auto retenido = std::make_shared<PasoRetenido>();
+    auto& disco = vexa::DiscoPaquetes();
+    disco.Renombrar = [real = disco.Renombrar, retenido](const std::filesystem::path& de,
+                                                         const std::filesystem::path& a) {
+        return vexa::PasoEnDisco(
+            [real, retenido, de, a] {
+                retenido->Esperar();
+                return real(de, a);
+            },
+            a.parent_path());
+    };
+    const auto pintar = vexa::AlEsperarDisco();
+    bool dicha = false;
+    vexa::AlEsperarDisco() = [&] {
+        if (!dicha && retenido->alcanzado && vexa::EstadoProcesoActual().Esperando) {
+            dicha = true;
+            vexa::VentanaEstadoProceso()->cmdAceptar->click();
+        }
+        pintar();
+    };
+    ui->ResponderMsgBox(ventanas::vbYes);
+    EXPECT_TRUE(vexa::BorrarUltimosPaquetes({"02"}));
+    vexa::AlEsperarDisco() = pintar;
+    EXPECT_TRUE(dicha);
+    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    EXPECT_EQ(Contador("02"), 0);
+    const std::string mensajes = Mensajes();
+    EXPECT_NE(
+        mensajes.find("El paquete X0200001.E01 se ha deshecho, pero su fichero no se pudo apartar en la "
+                      "carpeta " +
+                      carpetaPaquetes.string() + " (se dejó de esperar a ella, que no respondía)"),
+        std::string::npos)
+        << mensajes;
+
+    // The disk answers: the rename asked for is done.
+    retenido->Soltar();
+    vexa::EsperarPasosDejados();
+    vexa::RestablecerDiscoPaquetes();
+    EXPECT_FALSE(std::filesystem::exists(fichero));
+    EXPECT_TRUE(std::filesystem::is_regular_file(carpetaPaquetes / "Deshecho.X0200001.E01.txt"));
+
+    vexa::ReiniciarEstadoProceso();
+    ui->OlvidarInteracciones();
+    EXPECT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico())) << Avisos();
+    EXPECT_EQ(Contador("02"), 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(fichero));
 }
 
 TEST_F(FicheroEnDisco, UnFicheroSeBuscaDondeSeEscribioAunqueLaCarpetaHayaCambiado) {
