@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -11,6 +12,7 @@
 #include "ado/Transaccion.h"
 #include "ado/ado.h"
 #include "datos/ClaseTabla.h"
+#include "datos/ConfiguracionReglas.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basRegistrosPaquete.h"
@@ -275,7 +277,10 @@ FicheroImportacion FicheroImportacion::Leer(const std::filesystem::path& ruta) {
     errno = 0;
     std::ifstream in(ruta, std::ios::binary);
     if (!in) throw ErrorDeFichero(53, "AbrirFicheroImportacion", "leer", ruta, errno);
-    const std::string b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read whole through its buffer, not byte by byte: the import reads each package twice.
+    std::ostringstream leido;
+    leido << in.rdbuf();
+    const std::string b = std::move(leido).str();
     if (in.bad()) throw ErrorDeFichero(57, "AbrirFicheroImportacion", "leer", ruta, errno);
     std::vector<std::string> lineas;
     lineas.reserve(static_cast<std::size_t>(std::count(b.begin(), b.end(), '\n')) + 1);
@@ -779,6 +784,8 @@ long CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ru
     const std::size_t apartadas = estructura.CodigoHijo.empty()
                                       ? 0
                                       : fichero.ApartarRestoFinal({estructura.Codigo, estructura.CodigoHijo});
+    // The records' rules read the gin's configuration once, under the load's write lock.
+    const vexadat::ConfiguracionFijada configuracion(*ConexionBD);
     long guardados = 0;
     while (fichero.QuedanLineas()) {
         const std::string linea = fichero.LeerLinea();
