@@ -1598,6 +1598,16 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
             reloj->Fijar(vb::Fecha(FechaDia(t.diasLibro).serial + 10.5 / 24));
             for (int k = 0, veces = std::atoi(n); k < veces; ++k) GuardarEntrega("B12345674", 1000 + k);
         }
+        // BENCH_IMPORTACION_PERFIL=n imports n more packages of each kind (applicants', growers without
+        // an application) on the first day before the samples, whose packages are numbered after them.
+        int paquetesAntes = 0;
+        if (const char* n = std::getenv("BENCH_IMPORTACION_PERFIL")) {
+            reloj->Fijar(vb::Fecha(FechaDia(t.diasLibro).serial + 10.5 / 24));
+            que = NombresGuardados()[4];
+            for (int k = 0, veces = std::atoi(n); k < veces; ++k)
+                for (const bool conSolicitud : {true, false})
+                    ImportarPaqueteEntregas(c, carpetaEntregas, ++paquetesAntes, t.diasLibro, conSolicitud);
+        }
         for (int k = 0; k < kGuardados; ++k) {
             // Each pair of saves on a day of its own, the clock at half past ten of it.
             reloj->Fijar(vb::Fecha(FechaDia(t.diasLibro + k).serial + 10.5 / 24));
@@ -1610,13 +1620,17 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
             que = NombresGuardados()[4];
             muestra(
                 k, importacion, perfiles[4],
-                [&] { return ImportarPaqueteEntregas(c, carpetaEntregas, 2 * k + 1, t.diasLibro + k, true); },
+                [&] {
+                    return ImportarPaqueteEntregas(c, carpetaEntregas, paquetesAntes + 2 * k + 1,
+                                                   t.diasLibro + k, true);
+                },
                 [&] { return importacionEnCruda(k, true); });
             que = NombresGuardados()[5];
             muestra(
                 k, sinSolicitud, perfiles[5],
                 [&] {
-                    return ImportarPaqueteEntregas(c, carpetaEntregas, 2 * k + 2, t.diasLibro + k, false);
+                    return ImportarPaqueteEntregas(c, carpetaEntregas, paquetesAntes + 2 * k + 2,
+                                                   t.diasLibro + k, false);
                 },
                 [&] { return importacionEnCruda(k, false); });
             que = NombresGuardados()[1];

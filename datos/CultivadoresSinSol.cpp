@@ -40,8 +40,9 @@ long CultivadoresSinSol::SiguienteOrden() {
 
 long CultivadoresSinSol::TomarOrden() {
     ado::Connection& c = *Conexion();
-    // A write level opens with the file's write lock: the read below sees every number given.
-    ado::Transaccion t(c);
+    // A write level opens with the file's write lock: the read below sees every number given. Inside
+    // the caller's level the lock is held already, and the one write needs no level of its own.
+    ado::Transaccion t(c, c.NivelTransaccion() == 0);
     const Ordenes o = LeerOrdenes(c);
     const std::vector<vb::Variant> valor{vb::Variant(std::int32_t(o.siguiente))};
     if (!o.guardado || c.Execute("UPDATE Ultimo_Orden_Sin_Solicitud SET Ultimo_Orden = ?", valor) == 0)

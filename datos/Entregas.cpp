@@ -7,6 +7,7 @@
 
 #include "ado/ado.h"
 #include "bd/TemporadaRecepcion.h"
+#include "datos/ConfiguracionReglas.h"
 #include "datos/CultivadoresEntregas.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -244,6 +245,30 @@ AsientoEntrega Entregas::LeerAsiento(double id) {
     return a;
 }
 
+namespace {
+
+// What the day alone says of a delivery (today, the campaign's season), the delivery named as messages
+// name it: the part of its room on the sheets that needs no book.
+CabidaEntrega CabidaDelDia(const ConfiguracionReglas& configuracion, const std::string& centro,
+                           const std::string& numero, vb::Fecha fecha) {
+    CabidaEntrega r;
+    r.Fecha = vb::DateValue(fecha);
+    r.Hoy = vb::DateValue(vb::Now());
+    r.Futura = r.Fecha > r.Hoy;
+    r.Campana = configuracion.campana;
+    // A gin without a campaign (a database being set up) has no season to hold a delivery to.
+    if (r.Campana > 0) {
+        const TemporadaRecepcion t = TemporadaDeRecepcion(r.Campana);
+        r.InicioCampana = t.desde;
+        r.FinCampana = t.hasta;
+        r.FueraDeCampana = r.Fecha < t.desde || r.Fecha > t.hasta;
+    }
+    r.Entrega = configuracion.factoria + centro + vb::Right(numero, 4);
+    return r;
+}
+
+}  // namespace
+
 CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string& numero, vb::Fecha fecha) {
     const char* fuente = "LeerCabida";
     ado::Connection* c = Conexion();
@@ -255,25 +280,21 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
         rs.Open(sql, *c, ado::adOpenStatic, ado::adLockReadOnly, std::move(parametros));
         if (!rs.Eof()) fila(rs);
     };
-    CabidaEntrega r;
-    r.Fecha = vb::DateValue(fecha);
-    r.Hoy = vb::DateValue(vb::Now());
-    r.Futura = r.Fecha > r.Hoy;
-    // What the gin, its books and the centre's neighbours by number say, in one statement kept
-    // prepared, each of its reads one index entry: the configuration, the latest close, the last
-    // raw-cotton book sheet and register sheet, and the centre's deliveries just before and just after
-    // the number with their days. The one just before must be the number before it and may not be of
-    // a later day, nor the one just after of an earlier day.
+    const ConfiguracionReglas configuracion = LeerConfiguracionReglas(*c);
+    CabidaEntrega r = CabidaDelDia(configuracion, centro, numero, fecha);
+    // What its books and the centre's neighbours by number say, in one statement kept prepared, each
+    // of its reads one index entry: the latest close, the last raw-cotton book sheet and register
+    // sheet, and the centre's deliveries just before and just after the number with their days. The
+    // one just before must be the number before it and may not be of a later day, nor the one just
+    // after of an earlier day.
     struct Vecina {
         std::string numero;
         std::optional<vb::Fecha> fecha;
     };
-    std::string factoria;
     vb::Variant cierre, libro, relacion;
     Vecina anterior, siguiente;
     leer(
-        "SELECT (SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora), (SELECT Campaña FROM "
-        "Configuracion_VEXA_Desmotadora), (SELECT max(Fecha_Cierre) FROM Cierre_del_Dia), (SELECT max(Fecha) "
+        "SELECT (SELECT max(Fecha_Cierre) FROM Cierre_del_Dia), (SELECT max(Fecha) "
         "FROM Libro_Contabilidad_Algodon), (SELECT max(Fecha_Relacion) FROM Relacion_De_Entradas), (SELECT "
         "max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega < ?), "
         "(SELECT "
@@ -289,26 +310,17 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
          vb::Variant(centro), vb::Variant(numero)},
         [&](ado::Recordset& rs) {
             const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
-            if (hay(valor(0))) factoria = vb::Texto(valor(0));
-            if (vb::IsNumeric(valor(1))) r.Campana = vb::CLng(valor(1));
-            cierre = valor(2);
-            libro = valor(3);
-            relacion = valor(4);
-            for (auto [v, i] : {std::pair{&anterior, 5}, std::pair{&siguiente, 7}}) {
+            cierre = valor(0);
+            libro = valor(1);
+            relacion = valor(2);
+            for (auto [v, i] : {std::pair{&anterior, 3}, std::pair{&siguiente, 5}}) {
                 if (!hay(valor(i))) continue;
                 v->numero = vb::Texto(valor(i));
                 if (hay(valor(i + 1))) v->fecha = dia(valor(i + 1));
             }
         });
-    // A gin without a campaign (a database being set up) has no season to hold a delivery to.
-    if (r.Campana > 0) {
-        const TemporadaRecepcion t = TemporadaDeRecepcion(r.Campana);
-        r.InicioCampana = t.desde;
-        r.FinCampana = t.hasta;
-        r.FueraDeCampana = r.Fecha < t.desde || r.Fecha > t.hasta;
-    }
+    const std::string& factoria = configuracion.factoria;
     const auto nombre = [&](const std::string& n) { return factoria + centro + vb::Right(n, 4); };
-    r.Entrega = nombre(numero);
     const vb::Variant desde(r.Fecha);
     if (hay(cierre) && dia(cierre) >= r.Fecha) r.Cierre = dia(cierre);
     if (r.Cierre)
@@ -442,9 +454,10 @@ BajaEntrega Entregas::LeerBaja(double id) {
     return b;
 }
 
-std::string Entregas::DiaNoAdmitido(ado::Connection&, vb::Fecha dia) {
-    const CabidaEntrega r = LeerCabida(vb::Texto(ObtenerValorCampo("Codigo_Centro_Recepcion")),
-                                       vb::Texto(ObtenerValorCampo("Numero_Entrega")), dia);
+std::string Entregas::DiaNoAdmitido(ado::Connection& c, vb::Fecha dia) {
+    const CabidaEntrega r =
+        CabidaDelDia(LeerConfiguracionReglas(c), vb::Texto(ObtenerValorCampo("Codigo_Centro_Recepcion")),
+                     vb::Texto(ObtenerValorCampo("Numero_Entrega")), dia);
     return r.FueraDeCampana || r.Futura ? r.Motivo() : std::string();
 }
 

@@ -2,6 +2,7 @@
 
 #include "bd/TemporadaRecepcion.h"
 #include "datos/ClaseTabla.h"
+#include "datos/ConfiguracionReglas.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -16,11 +17,8 @@ std::string FechaNoAdmitidaEnLibros(ado::Connection& c, vb::Fecha dia, std::stri
     if (const vb::Fecha hoy = vb::DateValue(vb::Now()); dia > hoy)
         return esta + " es de un día posterior a hoy, " + texto(hoy) +
                ": los libros no recogen un día que aún no ha llegado. Corrija su fecha.";
-    ado::Recordset rs;
-    rs.Open("SELECT Campaña FROM Configuracion_VEXA_Desmotadora", c, ado::adOpenStatic, ado::adLockReadOnly);
     // A gin without a campaign (a database being set up) has no season to hold a date to.
-    if (rs.Eof() || !vb::IsNumeric(rs.Fields(0).Value())) return {};
-    const int campana = vb::CLng(rs.Fields(0).Value());
+    const int campana = LeerConfiguracionReglas(c).campana;
     if (campana <= 0) return {};
     if (const TemporadaRecepcion t = TemporadaDeRecepcion(campana); dia < t.desde)
         return esta + " es anterior a la campaña " + std::to_string(campana) + ", que empieza el " +

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -11,6 +12,7 @@
 #include "ado/Transaccion.h"
 #include "ado/ado.h"
 #include "datos/ClaseTabla.h"
+#include "datos/ConfiguracionReglas.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basCarpetasPaquetes.h"
 #include "intercambio/basEstadoProceso.h"
@@ -296,7 +298,10 @@ FicheroImportacion FicheroImportacion::Leer(const std::filesystem::path& ruta) {
             r.codigo = errno;
             return r;
         }
-        r.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Read whole through its buffer, not byte by byte: the import reads each package twice.
+        std::ostringstream todo;
+        todo << in.rdbuf();
+        r.bytes = std::move(todo).str();
         if (in.bad()) {
             r.numero = 57;
             r.codigo = errno;
@@ -815,6 +820,8 @@ long CargarPaquete(const NombrePaquete& paquete, const std::filesystem::path& ru
     const std::size_t apartadas = estructura.CodigoHijo.empty()
                                       ? 0
                                       : fichero.ApartarRestoFinal({estructura.Codigo, estructura.CodigoHijo});
+    // The records' rules read the gin's configuration once, under the load's write lock.
+    const vexadat::ConfiguracionFijada configuracion(*ConexionBD);
     long guardados = 0;
     while (fichero.QuedanLineas()) {
         const std::string linea = fichero.LeerLinea();

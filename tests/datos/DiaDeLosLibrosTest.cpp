@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "AyudaDatos.h"
+#include "ado/Transaccion.h"
 #include "datos/Balas.h"
 #include "datos/CierreDelDia.h"
+#include "datos/ConfiguracionReglas.h"
 #include "datos/ContabilidadAlgodon.h"
 #include "datos/Entregas.h"
 #include "datos/HojasLibroBalas.h"
@@ -256,6 +258,33 @@ TEST_P(DiaDeLosLibros, UnaFilaGuardadaFueraDeLaTemporadaSeCambiaYSeLlevaAUnDiaAd
         EXPECT_FALSE(ErrorDe([&] { o->Actualizar(true); }).has_value());
         EXPECT_EQ(vb::DateValue(vb::CDate(DiaGuardado(id))), vb::DateSerial(2023, 10, 14));
     }
+}
+
+// A load fixes the configuration for the rules it asks under its write lock, and only there: once its
+// transaction ends, in another one, and where nothing was fixed, each class's rule reads the campaign
+// the file holds now.
+TEST_P(DiaDeLosLibros, LaCampanaQueFijaUnaCargaSoloValeEnSuTransaccion) {
+    Reloj().Fijar(Momento(2023, 10, 15, 10, 0, 0));
+    const vb::Fecha dia = vb::DateSerial(2023, 10, 1);  // in the 2023 season, before the 2024 one
+    const auto campana = [&](const char* c) {
+        Cn().Execute("UPDATE Configuracion_VEXA_Desmotadora SET Campaña = ?", {vb::Variant(std::string(c))});
+    };
+    const auto o = Objeto();
+    o->LimpiarCampos();
+    GetParam().llenar(*o);
+    {
+        ado::Transaccion carga(Cn());
+        const ConfiguracionFijada fijada(Cn());
+        EXPECT_EQ(o->DiaNoAdmitido(Cn(), dia), "");
+        carga.Confirmar();
+        campana("2024");
+        EXPECT_NE(o->DiaNoAdmitido(Cn(), dia).find("campaña 2024"), std::string::npos);
+        ado::Transaccion otra(Cn());
+        EXPECT_NE(o->DiaNoAdmitido(Cn(), dia).find("campaña 2024"), std::string::npos);
+    }
+    const ConfiguracionFijada fuera(Cn());
+    campana("2023");
+    EXPECT_EQ(o->DiaNoAdmitido(Cn(), dia), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(CadaClase, DiaDeLosLibros, ::testing::ValuesIn(ClasesConDia()), Nombre);
