@@ -17,7 +17,9 @@
 //   and, from one more sample of each save taken with the statements' log on, where its time goes: its
 //   statements by kind and table (how many, how many prepared anew, their time) beside those of its
 //   raw write, and the time outside them: before the save's transaction, inside it, and after its
-//   commit (for the editors, the window closing);
+//   commit (for the editors, the window closing); for a bale-book sheet, from that sample in every
+//   process, its time by phase (the checks, its bales put on it, the bales' lines, their stock rows, the
+//   rest) beside its raw write's, whose medians stand under the sheet's goal at each size;
 // and at the end each goal beside its figures, or "sin medida" with the reason. A section that could not
 // measure ends the run non-zero, naming it.
 //
