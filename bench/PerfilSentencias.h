@@ -107,9 +107,30 @@ public:
         const double empieza = comienzo_ ? *comienzo_ : hasta_;
         const double termina = confirmada_ ? *confirmada_ : hasta_;
         Tramos t{empieza - desde_, termina - empieza, hasta_ - termina};
-        for (const auto& [inicio, segundos] : corridas_)
+        for (const auto& [inicio, segundos, clase] : corridas_)
             (inicio < empieza ? t.antes : inicio < termina ? t.dentro : t.despues) -= segundos;
         return t;
+    }
+
+    // Each statement as it ran, in order: its start, its seconds and its class.
+    struct Corrida {
+        double inicio = 0, segundos = 0;
+        std::string clase;
+    };
+    // The stretches of the work, each ending at the end of a statement, put where `fase` says: a
+    // stretch goes to the phase of the statement that ends it, which its program was readying; the
+    // time after the last statement, to `resto`. Phases by name, in seconds.
+    std::map<std::string, double> PorFases(const std::function<std::string(const Corrida&)>& fase,
+                                           const std::string& resto) const {
+        std::map<std::string, double> r;
+        double desde = desde_;
+        for (const Corrida& c : corridas_) {
+            const double fin = c.inicio + c.segundos;
+            r[fase(c)] += fin - desde;
+            desde = fin;
+        }
+        r[resto] += hasta_ - desde;
+        return r;
     }
 
     const std::map<std::string, Grupo>& Grupos() const { return grupos_; }
@@ -144,9 +165,9 @@ private:
             if (i == p.inicio_.end()) return 0;
             const double fin = p.reloj_();
             const double s = fin - i->second;
-            p.corridas_.emplace_back(i->second, s);
             const char* sql = sqlite3_sql(st);
             const std::string& clase = p.Clase(st, sql ? sql : "");
+            p.corridas_.push_back({i->second, s, clase});
             if (clase == "BEGIN" && !p.comienzo_) p.comienzo_ = i->second;
             if (clase == "COMMIT") p.confirmada_ = fin;
             p.inicio_.erase(i);
@@ -176,8 +197,9 @@ private:
     std::unordered_map<sqlite3_stmt*, double> inicio_;
     std::unordered_map<sqlite3_stmt*, std::pair<std::string, std::string>> clases_;  // text, class
     double desde_ = 0, hasta_ = 0;
-    std::optional<double> comienzo_, confirmada_;      // the first BEGIN's start, the last COMMIT's end
-    std::vector<std::pair<double, double>> corridas_;  // each statement's start and seconds
+    std::optional<double> comienzo_, confirmada_;  // the first BEGIN's start, the last COMMIT's end
+    std::vector<Corrida> corridas_;
+
     std::map<std::string, Grupo> grupos_;
     std::vector<std::string> sentencias_;
 };

@@ -17,7 +17,9 @@
 //   and, from one more sample of each save taken with the statements' log on, where its time goes: its
 //   statements by kind and table (how many, how many prepared anew, their time) beside those of its
 //   raw write, and the time outside them: before the save's transaction, inside it, and after its
-//   commit (for the editors, the window closing);
+//   commit (for the editors, the window closing); for a bale-book sheet, from that sample in every
+//   process, its time by phase (the checks, its bales put on it, the bales' lines, their stock rows, the
+//   rest) beside its raw write's, whose medians stand under the sheet's goal at each size;
 // and at the end each goal beside its figures, or "sin medida" with the reason. A section that could not
 // measure ends the run non-zero, naming it.
 //
@@ -1293,6 +1295,52 @@ struct Perfilado {
     double segundosObra = 0, segundosBase = 0;
 };
 
+// Where a bale-book sheet's time goes, and its raw write's: the checks (from the write lock to the
+// first write), the run's bales put on the sheet, the bales' lines, their stock rows and the rest
+// (the lock, the sheet, its entries, the commit). Each stretch of the work goes to the statement that
+// ends it (PerfilSentencias::PorFases): a row's readying to its insert.
+const std::vector<const char*>& FasesHoja() {
+    static const std::vector<const char*> f = {"comprobaciones", "balas a la hoja", "líneas de balas",
+                                               "filas de stock", "otros"};
+    return f;
+}
+
+std::vector<double> PorFasesHoja(const bench::PerfilSentencias& p) {
+    bool escrito = false, bloqueado = false;
+    const auto fase = [&](const bench::PerfilSentencias::Corrida& c) -> std::string {
+        const auto contiene = [&](const char* t) { return c.clase.find(t) != std::string::npos; };
+        const bool escritura = c.clase.rfind("INSERT", 0) == 0 || c.clase.rfind("UPDATE", 0) == 0 ||
+                               c.clase.rfind("DELETE", 0) == 0;
+        escrito = escrito || escritura;
+        if (!escrito) {
+            // Up to the lock, the rest; from there to the first write, the checks.
+            const bool antes = !bloqueado;
+            bloqueado = bloqueado || c.clase == "BEGIN";
+            return antes ? FasesHoja()[4] : FasesHoja()[0];
+        }
+        if (c.clase == "UPDATE Balas") return FasesHoja()[1];
+        if (contiene("Contabilidad_Balas")) return FasesHoja()[2];
+        if (contiene("Stock_Balas")) return FasesHoja()[3];
+        return FasesHoja()[4];
+    };
+    const std::map<std::string, double> m = p.PorFases(fase, FasesHoja()[4]);
+    std::vector<double> r;
+    for (const char* f : FasesHoja()) r.push_back(m.count(f) ? m.at(f) : 0.0);
+    return r;
+}
+
+// The phases of a sheet's save beside its raw write's, in ms: "comprobaciones 0.52 (cruda 0.00), ...".
+std::string TextoFasesHoja(const std::vector<double>& obra, const std::vector<double>& cruda) {
+    std::string t;
+    char b[128];
+    for (std::size_t i = 0; i < FasesHoja().size(); ++i) {
+        std::snprintf(b, sizeof b, "%s%s %.2f (cruda %.2f)", i ? ", " : "", FasesHoja()[i], obra[i] * 1e3,
+                      cruda[i] * 1e3);
+        t += b;
+    }
+    return t;
+}
+
 // A measuring process's end when a save was refused (or failed): the benchmark stops at once.
 constexpr int kGuardadoRechazado = 4;
 
@@ -1679,6 +1727,19 @@ int ProcesoGuardados(const std::string& fichero, const Tamano& t, const std::str
         for (double x : v) linea += "|" + std::to_string(x);
         Anotar(resultados, linea);
     }
+    {
+        // The sheet's phases, from its sample with the statements' log on: every process gives them, for
+        // their medians beside the sheet's goal.
+        const std::vector<double> obra = PorFasesHoja(*perfiles[1].obra),
+                                  cruda = PorFasesHoja(*perfiles[1].base);
+        std::printf("  %-8s %-28s dónde va (ms %s, la muestra con el registro de sentencias): %s\n",
+                    medio.c_str(), NombresGuardados()[1], TiempoDeProcesador ? "de procesador" : "de reloj",
+                    TextoFasesHoja(obra, cruda).c_str());
+        std::string linea = fraccion + "|fases-" + medio + "|" + NombresGuardados()[1];
+        for (double x : obra) linea += "|" + std::to_string(x);
+        for (double x : cruda) linea += "|" + std::to_string(x);
+        Anotar(resultados, linea);
+    }
     if (detalle) {
         for (std::size_t i = 0; i < muestras.size(); ++i) {
             const Perfilado& p = perfiles[i];
@@ -1979,6 +2040,18 @@ void Metas(const std::string& resultados, const std::vector<std::string>& fracci
                           "en memoria, procesador: guardar %.2f ms, cruda %.2f ms (%ld procesos)",
                           (*m)[0] * 1e3, (*m)[1] * 1e3, std::lround(m->back()));
             bench::Meta(meta, (*m)[3], limite, "x", 1, b);
+            if (std::string(nombre) != NombresGuardados()[1]) continue;
+            const auto f = Medianas(filas, tam, "fases-memoria", nombre);
+            if (!f || f->size() < 2 * FasesHoja().size()) {
+                std::printf("      dónde va: sin medida\n");
+                continue;
+            }
+            const std::vector<double> obra(f->begin(), f->begin() + FasesHoja().size()),
+                cruda(f->begin() + FasesHoja().size(), f->begin() + 2 * FasesHoja().size());
+            std::printf(
+                "      dónde va (ms de procesador, medianas de %ld procesos, cada uno su muestra con el "
+                "registro de sentencias): %s\n",
+                std::lround(f->back()), TextoFasesHoja(obra, cruda).c_str());
         }
     if (soloGuardados) return;
     for (const DocumentoMedido& d : Documentos()) {

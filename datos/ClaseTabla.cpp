@@ -1,5 +1,7 @@
 #include "datos/ClaseTabla.h"
 
+#include "datos/ClaseTablaFilas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,7 +23,15 @@ namespace {
 }
 
 std::string MarcaActual() {
-    return vb::Format(vb::Variant(vb::Now()), "dd/mm/yyyy hh:nn:ss");
+    // Rows stamped within the same second carry the same text: it is written out once.
+    thread_local std::string segundo, marca;
+    const vb::Fecha ahora = vb::Now();
+    std::string iso = vb::FechaISO(ahora);
+    if (iso != segundo) {
+        marca = vb::Format(vb::Variant(ahora), "dd/mm/yyyy hh:nn:ss");
+        segundo = std::move(iso);
+    }
+    return marca;
 }
 
 // Stamps compare to the second.
@@ -35,6 +45,30 @@ bool MismoValor(const vb::Variant& a, const vb::Variant& b) {
     if (a.esNumero() && b.esNumero()) return a.numero() == b.numero();
     return a == b;
 }
+
+// A date column's value from the bag: rows written one after another carry the same stamp's text,
+// which is read as a date once.
+vb::Variant FechaParaEscribir(const vb::Variant& valor) {
+    if (!valor.esTexto()) return ToDate(valor);
+    thread_local std::string texto;
+    thread_local vb::Variant fecha;
+    thread_local bool leida = false;
+    if (!leida || valor.texto() != texto) {
+        leida = false;
+        fecha = ToDate(valor);
+        texto = valor.texto();
+        leida = true;
+    }
+    return fecha;
+}
+
+// The rows AñadirFilas is adding: their object and connection, and the table opened for them.
+struct FilasEnCurso {
+    const ClaseTabla* clase = nullptr;
+    ado::Connection* conexion = nullptr;
+    ado::Recordset rs;
+};
+thread_local FilasEnCurso* filasEnCurso = nullptr;
 
 }  // namespace
 
@@ -280,7 +314,7 @@ void ClaseTabla::EscribirCampos(ado::Recordset& rs, bool conId) {
             // A class that turned a value into no value means it: the column is written without one.
             f.Value(entrada.esNull() && !delBag.esNull() ? entrada : ToNum(entrada));
         } else if (IsADODate(tipo)) {
-            f.Value(ToDate(entrada));
+            f.Value(FechaParaEscribir(entrada));
         } else {
             f.Value(entrada);
         }
@@ -294,10 +328,10 @@ std::string MotivoTextosNoGuardables(ado::Recordset& rs,
         if (f.Type() != ado::adVarWChar && f.Type() != ado::adLongVarChar) continue;
         const vb::Variant v = valor(f.Name());
         if (!v.esTexto()) continue;
-        // The field as the clerk reads it: the column's words without the underscores.
-        std::string motivo =
-            vb::MotivoTextoNoGuardable(v.texto(), f.DefinedSize(), vb::Replace(f.Name(), "_", " "));
-        if (!motivo.empty()) return motivo;
+        // The field as the clerk reads it: the column's words without the underscores, named only once a
+        // text is refused.
+        if (!vb::MotivoTextoNoGuardable(v.texto(), f.DefinedSize(), {}).empty())
+            return vb::MotivoTextoNoGuardable(v.texto(), f.DefinedSize(), vb::Replace(f.Name(), "_", " "));
     }
     return {};
 }
@@ -354,8 +388,11 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
         ado::Connection& c = Cnx("Añadir");
         // A level of its own also when the caller holds none: the Id and the row under one lock.
         ado::Transaccion t(c, transaccion || c.NivelTransaccion() == 0);
-        ado::Recordset rs;
-        rs.Open(tabla_, c, ado::adOpenKeyset, ado::adLockOptimistic);
+        // A row of those AñadirFilas adds goes through the table it opened for them.
+        const bool enCurso = filasEnCurso && filasEnCurso->clase == this && filasEnCurso->conexion == &c;
+        ado::Recordset propio;
+        ado::Recordset& rs = enCurso ? filasEnCurso->rs : propio;
+        if (!enCurso) rs.Open(tabla_, c, ado::adOpenKeyset, ado::adLockOptimistic);
         Comprobar(EsValido() && TextosGuardables(rs), "Añadir");
         ComprobarDia(c, nullptr, "Añadir");
         ComprobarDuplicado(c);
@@ -390,13 +427,46 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
         }
         Foto escrita = Fotografiar(rs);
         RecordarColumnas(rs);
-        rs.Close();
+        if (!enCurso) rs.Close();
         t.Confirmar();
         leida_.clear();
         escrita_ = std::move(escrita);
     } catch (const vb::ErrorVB& e) {
         Relanzar(e, "Añadir");
     }
+}
+
+void AñadirFilas(ClaseTabla& clase, std::size_t filas, const std::function<void(std::size_t)>& rellenar) {
+    ado::Connection* c = clase.Conexion();
+    if (!c || filas < 2) {
+        // Nothing to open once for: each row as Añadir adds it, with its failures.
+        for (std::size_t i = 0; i < filas; ++i) {
+            clase.LimpiarCampos();
+            rellenar(i);
+            clase.Añadir(false);
+        }
+        return;
+    }
+    // One write level for all of them, under which the table opened stays as it was described.
+    ado::Transaccion t(*c, c->NivelTransaccion() == 0);
+    FilasEnCurso enCurso{&clase, c, {}};
+    try {
+        enCurso.rs.Open(clase.Tabla(), *c, ado::adOpenKeyset, ado::adLockOptimistic);
+    } catch (const vb::ErrorVB& e) {
+        throw vb::ErrorVB(e.numero, "Añadir", e.descripcion);
+    }
+    struct Restaurar {
+        FilasEnCurso* antes = filasEnCurso;
+        ~Restaurar() { filasEnCurso = antes; }
+    } restaurar;
+    filasEnCurso = &enCurso;
+    for (std::size_t i = 0; i < filas; ++i) {
+        clase.LimpiarCampos();
+        rellenar(i);
+        clase.Añadir(false);
+    }
+    filasEnCurso = restaurar.antes;
+    t.Confirmar();
 }
 
 void ClaseTabla::AbrirFilaDelBag(ado::Recordset& rs, ado::Connection& c, const char* fuente,

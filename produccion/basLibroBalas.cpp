@@ -14,6 +14,7 @@
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
 #include "datos/Balas.h"
+#include "datos/ClaseTablaFilas.h"
 #include "datos/FechaLibros.h"
 #include "produccion/basStockBalas.h"
 #include "shell/Globales.h"
@@ -59,8 +60,10 @@ std::string SinHoja(std::string_view seleccion, std::string_view columnaHoja, co
 }
 
 // The maximum a one-value query gives, or nothing when it finds no row.
-std::optional<double> Maximo(vexadat::ClaseTabla& clase, const std::string& sql) {
-    const vexadat::Lista l = clase.LeerLista(sql);
+std::optional<double> Maximo(vexadat::ClaseTabla& clase, const std::string& sql,
+                             const std::vector<vb::Variant>& parametros = {}) {
+    // A fixed text with its values bound is prepared once for the connection.
+    const vexadat::Lista l = parametros.empty() ? clase.LeerLista(sql) : clase.LeerLista(sql, parametros);
     if (!l || vb::IsNull((*l)(0, 0)) || vb::Texto((*l)(0, 0)).empty()) return std::nullopt;
     return vb::CDbl((*l)(0, 0));
 }
@@ -145,8 +148,8 @@ std::vector<std::pair<std::string, std::int32_t>> SubProductosHoja(std::int32_t 
 // could then never go into a sheet of that book.
 std::optional<vb::Fecha> HojaProductosDesde(std::string_view producto, vb::Fecha fecha) {
     const vexadat::Lista l = oLibroProductosDesmotacion->LeerLista(
-        "SELECT MAX(Fecha) FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " +
-        ado::SqlTexto(producto) + " AND Fecha >= " + ado::SqlFecha(vb::Variant(vb::DateValue(fecha))));
+        "SELECT MAX(Fecha) FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = ? AND Fecha >= ?",
+        {vb::Variant(std::string(producto)), vb::Variant(vb::DateValue(fecha))});
     if (!l || vb::IsNull((*l)(0, 0)) || vb::Texto((*l)(0, 0)).empty()) return std::nullopt;
     return vb::CDate((*l)(0, 0));
 }
@@ -239,8 +242,8 @@ std::string EtiquetaProduccionTren(std::string_view tren) {
 
 std::string SiguienteNumeroHoja(std::string_view tren) {
     return NumeroSiguiente(Maximo(
-        *oHojasLibroBalas, "SELECT MAX(Val(Numero_Hoja)) FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
-                               ado::SqlTexto(std::string_view(tren))));
+        *oHojasLibroBalas, "SELECT MAX(Val(Numero_Hoja)) FROM Hojas_Libro_Balas WHERE Tren_Desmotado = ?",
+        {vb::Variant(std::string(tren))}));
 }
 
 std::string NumeroHojaPropuesto(bool libroFibra) {
@@ -257,9 +260,8 @@ HojaSiguienteTren HojaSiguiente(std::string_view tren, bool obligatoria) {
         return h;
     }
     const std::string anterior = vb::Format(vb::Variant(vb::Val(h.numeroHoja) - 1), "0000");
-    if (!oHojasLibroBalas->LeerFila("Numero_Hoja = " + ado::SqlTexto(std::string_view(anterior)) +
-                                        " AND Tren_Desmotado = " + ado::SqlTexto(tren),
-                                    obligatoria))
+    if (!oHojasLibroBalas->LeerFila("Numero_Hoja = ? AND Tren_Desmotado = ?",
+                                    {vb::Variant(anterior), vb::Variant(std::string(tren))}, obligatoria))
         return h;
     h.balasAcumuladas = oHojasLibroBalas->NumeroBalasAcumuladas();
     h.pesoAcumulado = oHojasLibroBalas->PesoAcumulado();
@@ -267,23 +269,26 @@ HojaSiguienteTren HojaSiguiente(std::string_view tren, bool obligatoria) {
     h.numeroAnterior = anterior;
     h.diaAnterior = vb::DateValue(oHojasLibroBalas->FechaCreacion());
     if (const std::optional<double> ultima =
-            Maximo(*oBalas, "SELECT MAX(Val(Numero_Bala)) FROM Balas WHERE Id_Hoja_Libro_Balas = " +
-                                IdSql(oHojasLibroBalas->Id())))
+            Maximo(*oBalas, "SELECT MAX(Val(Numero_Bala)) FROM Balas WHERE Id_Hoja_Libro_Balas = ?",
+                   {vb::Variant(oHojasLibroBalas->Id())}))
         h.primeraBala = static_cast<long>(*ultima) + 1;
     return h;
 }
 
 bool ExisteHojaLibroAlgodon(vb::Fecha fecha) {
     return oContabilidadAlgodon
-        ->LeerLista("SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= " +
-                    ado::SqlFecha(vb::Variant(vb::DateValue(fecha))))
+        ->LeerLista("SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= ?",
+                    {vb::Variant(vb::DateValue(fecha))})
         .has_value();
 }
 
 bool ExisteHojaLibroProductos(std::string_view producto, vb::Fecha fecha) {
+    const vb::Fecha dia = vb::DateValue(fecha);
     return oLibroProductosDesmotacion
-        ->LeerLista("SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " +
-                    ado::SqlTexto(std::string_view(producto)) + " AND " + MismoDia("Fecha", fecha))
+        ->LeerLista(
+            "SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = ? AND (Fecha >= ? AND "
+            "Fecha < ?)",
+            {vb::Variant(std::string(producto)), vb::Variant(dia), vb::Variant(vb::DateAdd("d", 1, dia))})
         .has_value();
 }
 
@@ -345,9 +350,9 @@ constexpr const char* kColumnasEnTren =
     "SELECT Numero_Bala, Fecha_Creacion, Id_Hoja_Libro_Balas, Peso_Neto FROM Balas";
 
 // The rows of a statement over Balas (Numero_Bala, Fecha_Creacion, Id_Hoja_Libro_Balas, Peso_Neto)
-// into the stand's bales.
-void LeerEnTren(BalasDelTren& t, const std::string& sql) {
-    const vexadat::Lista l = oBalas->LeerLista(sql);
+// into the stand's bales; a fixed text with `parametros` bound to it is prepared once for the connection.
+void LeerEnTren(BalasDelTren& t, const std::string& sql, const std::vector<vb::Variant>& parametros = {}) {
+    const vexadat::Lista l = parametros.empty() ? oBalas->LeerLista(sql) : oBalas->LeerLista(sql, parametros);
     for (std::size_t f = 0; l && f < l->Filas(); ++f) {
         const vb::Variant& fecha = (*l)(1, f);
         const vb::Variant& hoja = (*l)(2, f);
@@ -364,11 +369,14 @@ void LeerEnTren(BalasDelTren& t, const std::string& sql) {
 // day, the stand's older bales on no sheet, and every bale numbered within the day's run.
 BalasDelTren LeerBalasHoja(const std::string& tren, vb::Fecha dia) {
     BalasDelTren t;
-    const std::string delTren = "Tren_Desmotado = " + ado::SqlTexto(std::string_view(tren));
+    const vb::Variant elTren(tren), desde(vb::DateValue(dia)), hasta(vb::DateAdd("d", 1, vb::DateValue(dia)));
     const std::string donde = std::string(kColumnasEnTren) + " WHERE ";
-    LeerEnTren(t, donde + delTren + " AND " + MismoDia("Fecha_Creacion", dia));
-    LeerEnTren(t, SinHoja(kColumnasEnTren, "Id_Hoja_Libro_Balas",
-                          delTren + " AND Fecha_Creacion < " + ado::SqlFecha(vb::Variant(dia))));
+    static const std::string delDia =
+        donde + "Tren_Desmotado = ? AND (Fecha_Creacion >= ? AND Fecha_Creacion < ?)";
+    static const std::string anteriores =
+        SinHoja(kColumnasEnTren, "Id_Hoja_Libro_Balas", "Tren_Desmotado = ? AND Fecha_Creacion < ?");
+    LeerEnTren(t, delDia, {elTren, desde, hasta});
+    LeerEnTren(t, anteriores, {elTren, vb::Variant(dia), elTren, vb::Variant(dia)});
     std::optional<long> primera, ultima;
     for (const auto& [n, b] : t.balas)
         if (b.dia == dia) {
@@ -377,8 +385,8 @@ BalasDelTren LeerBalasHoja(const std::string& tren, vb::Fecha dia) {
         }
     // By the numbers' index: the stand's own would read every bale of the stand.
     if (primera && *ultima > *primera + 1)
-        LeerEnTren(t, donde + "Numero_Bala BETWEEN " + ado::SqlTexto(std::string_view(Cinco(*primera))) +
-                          " AND " + ado::SqlTexto(std::string_view(Cinco(*ultima))) + " AND +" + delTren);
+        LeerEnTren(t, donde + "Numero_Bala BETWEEN ? AND ? AND +Tren_Desmotado = ?",
+                   {vb::Variant(Cinco(*primera)), vb::Variant(Cinco(*ultima)), elTren});
     return t;
 }
 
@@ -1755,7 +1763,7 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
             h.tren, plan.fecha);
     // Typed or picked, the signer is the party of that CIF/NIF, whatever blanks or letter case it came with.
     const std::string cifNif = vb::UCase(vb::Trim(h.cifNifFirmante));
-    if (cifNif.empty() || !oTerceros->LeerFila("Cif_Nif = " + ado::SqlTexto(std::string_view(cifNif))) ||
+    if (cifNif.empty() || !oTerceros->LeerFila("Cif_Nif = ?", {vb::Variant(cifNif)}) ||
         !oTerceros->EsPersonalDesmotadora())
         return R{501, {}, FocoHoja::Firmante};
     plan.idFirmante = oTerceros->Id();
@@ -1769,8 +1777,9 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
     // A day the stand already has a sheet for: that sheet, deleted while it may be and made again,
     // takes the day's bales that came after it.
     if (const vexadat::Lista hecha = oHojasLibroBalas->LeerLista(
-            "SELECT Numero_Hoja FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
-            ado::SqlTexto(std::string_view(h.tren)) + " AND " + MismoDia("Fecha_Creacion", plan.fecha))) {
+            "SELECT Numero_Hoja FROM Hojas_Libro_Balas WHERE Tren_Desmotado = ? AND (Fecha_Creacion >= ? AND "
+            "Fecha_Creacion < ?)",
+            {vb::Variant(h.tren), vb::Variant(plan.fecha), vb::Variant(vb::DateAdd("d", 1, plan.fecha))})) {
         R r{411,
             "La hoja " + vb::Texto((*hecha)(0, 0)) + " del Libro de Balas ya recoge las balas del tren " +
                 h.tren + " del " + TextoFecha(plan.fecha) + ", y una hoja no cambia.",
@@ -1861,30 +1870,29 @@ std::optional<RechazoHoja> CrearHojaLibroBalas(const HojaNueva& h, double* id) {
     oProductosDesmotacion->Añadir(false);
     const double idEntrada = oProductosDesmotacion->Id();
 
-    // The lines first, then the stock rows: each class's inserts in a row take their Ids from the one
-    // before, where a write to another table between them makes each look the highest Id up again.
-    for (const auto& [numero, pesoBala] : asentadas) {
-        auto& linea = *oContabilidadBalas;
-        linea.LimpiarCampos();
-        linea.NumeroBala(CodigoBala(factoria, h.tren, numero));
+    // The lines first, then the stock rows: each class's rows one after another through its table opened
+    // once, their Ids taken on from the one before, where a write to another table between them makes
+    // each look the highest Id up again.
+    std::vector<std::string> codigos;
+    codigos.reserve(asentadas.size());
+    for (const auto& b : asentadas) codigos.push_back(CodigoBala(factoria, h.tren, b.first));
+    auto& linea = *oContabilidadBalas;
+    vexadat::AñadirFilas(linea, asentadas.size(), [&](std::size_t i) {
+        linea.NumeroBala(codigos[i]);
         linea.Tipo(producto);
         linea.Origen(origen);
         linea.OrigenProduccion(factoria);
-        linea.Peso(pesoBala);
+        linea.Peso(asentadas[i].second);
         linea.IdProductos(idEntrada);
-        linea.Añadir(false);
-    }
-    for (const auto& [numero, pesoBala] : asentadas) {
-        const std::string codigo = CodigoBala(factoria, h.tren, numero);
-        auto& stock = *oStockBalas;
-        stock.LimpiarCampos();
-        stock.NumeroBala(codigo);
+    });
+    auto& stock = *oStockBalas;
+    vexadat::AñadirFilas(stock, asentadas.size(), [&](std::size_t i) {
+        stock.NumeroBala(codigos[i]);
         stock.Salida(false);
         stock.Tipo(producto);
         stock.Origen(origen);
-        stock.PesoEntrada(pesoBala);
-        stock.Añadir(false);
-    }
+        stock.PesoEntrada(asentadas[i].second);
+    });
 
     if (h.libroFibra && origen == "P") {
         const std::int32_t consumido = CalcularAlgodonConsumido(peso);

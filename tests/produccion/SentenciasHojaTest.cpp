@@ -56,6 +56,9 @@ TEST_F(SentenciasHojaTest, CadaLecturaDeUnaHojaUsaUnIndice) {
         // The bales' lines and stock rows each take their Ids on from the one before.
         EXPECT_EQ(cuantas("SELECT MAX(Id) AS m FROM Contabilidad_Balas"), 1);
         EXPECT_EQ(cuantas("SELECT MAX(Id) AS m FROM Stock_Balas"), 1);
+        // Each class's table is opened once for all its rows.
+        EXPECT_EQ(cuantas("SELECT \"Contabilidad_Balas\".rowid"), 1);
+        EXPECT_EQ(cuantas("SELECT \"Stock_Balas\".rowid"), 1);
     }
 }
 

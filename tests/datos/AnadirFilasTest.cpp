@@ -1,0 +1,126 @@
+// Rows of one class added one after another with the table opened once (a sheet's bale lines): each row
+// stored as Añadir stores it, refused as Añadir refuses it, and none left of a refused run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AyudaDatos.h"
+#include "ado/RegistroSentencias.h"
+#include "datos/ClaseTablaFilas.h"
+#include "datos/ContabilidadBalas.h"
+
+namespace pruebas_datos {
+namespace {
+
+using namespace vexadat;
+
+class AnadirFilas : public ConBaseDatos {
+protected:
+    AnadirFilas() { o.Conexion(Cn()); }
+
+    void Llenar(int i) {
+        o.NumeroBala("0710000" + std::to_string(i));
+        o.Tipo("F");
+        o.Origen("P");
+        o.OrigenProduccion("07");
+        o.Peso(230 + i);
+        o.IdProductos(500);
+    }
+    // Every stored line, every column, in Id order.
+    std::vector<std::string> Guardadas() {
+        std::vector<std::string> filas;
+        ado::Recordset rs;
+        rs.Open("SELECT * FROM Contabilidad_Balas ORDER BY Id", Cn());
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string f;
+            for (long i = 0; i < rs.FieldCount(); ++i) f += vb::Texto(rs.Fields(i).Value()) + "|";
+            filas.push_back(f);
+        }
+        return filas;
+    }
+    // The statements that open the table to insert into it.
+    static long Aperturas(const std::vector<std::string>& sentencias) {
+        return static_cast<long>(std::count_if(
+            sentencias.begin(), sentencias.end(),
+            [](const std::string& s) { return s.starts_with("SELECT \"Contabilidad_Balas\".rowid"); }));
+    }
+
+    ContabilidadBalas o;
+};
+
+TEST_F(AnadirFilas, CadaFilaQuedaComoLaDejaAnadirConLaTablaAbiertaUnaVez) {
+    Cn().BeginTrans();
+    ado::RegistroSentencias una(Cn());
+    for (int i = 0; i < 3; ++i) {
+        o.LimpiarCampos();
+        Llenar(i);
+        o.Añadir(false);
+    }
+    const long aperturasUna = Aperturas(una.Sentencias());
+    Cn().CommitTrans();
+    const std::vector<std::string> esperadas = Guardadas();
+    ASSERT_EQ(esperadas.size(), 3u);
+    ASSERT_EQ(aperturasUna, 3);
+
+    Cn().Execute("DELETE FROM Contabilidad_Balas");
+    Cn().BeginTrans();
+    ado::RegistroSentencias todas(Cn());
+    AñadirFilas(o, 3, [&](std::size_t i) { Llenar(static_cast<int>(i)); });
+    EXPECT_EQ(Aperturas(todas.Sentencias()), 1);
+    Cn().CommitTrans();
+    // Ids, stamps and values as the row-by-row inserts gave them; the bag holds the last row.
+    EXPECT_EQ(Guardadas(), esperadas);
+    EXPECT_EQ(o.NumeroBala(), "07100002");
+}
+
+TEST_F(AnadirFilas, UnaFilaRechazadaLoEsConLasPalabrasDeAnadirYNoQuedaNinguna) {
+    struct Caso {
+        const char* nombre;
+        void (*romper)(ContabilidadBalas&);
+    };
+    const Caso casos[] = {
+        {"regla de la clase", [](ContabilidadBalas& c) { c.NumeroBala(""); }},
+        {"texto que la columna no guarda", [](ContabilidadBalas& c) { c.Tipo("FG"); }},
+        {"carácter que no se guarda", [](ContabilidadBalas& c) { c.Origen("\x01"); }},
+    };
+    for (const Caso& c : casos) {
+        for (const bool delLlamador : {false, true}) {
+            SCOPED_TRACE(std::string(c.nombre) + (delLlamador ? ", en la transacción del llamador" : ""));
+            // The words Añadir gives for that row.
+            o.LimpiarCampos();
+            Llenar(1);
+            c.romper(o);
+            const auto esperado = ErrorDe([&] { o.Añadir(false); });
+            ASSERT_TRUE(esperado.has_value());
+            ASSERT_EQ(Filas("Contabilidad_Balas"), 0);
+
+            if (delLlamador) Cn().BeginTrans();
+            const auto error = ErrorDe([&] {
+                AñadirFilas(o, 3, [&](std::size_t i) {
+                    Llenar(static_cast<int>(i));
+                    if (i == 1) c.romper(o);
+                });
+            });
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->numero, esperado->numero);
+            EXPECT_EQ(error->fuente, "Añadir");
+            EXPECT_EQ(error->descripcion, esperado->descripcion);
+            if (delLlamador) {
+                // The row before it waits on the caller, whose rollback takes it back.
+                EXPECT_EQ(Cn().NivelTransaccion(), 1);
+                Cn().RollbackTrans();
+            }
+            EXPECT_EQ(Cn().NivelTransaccion(), 0);
+            EXPECT_EQ(Filas("Contabilidad_Balas"), 0);
+            // The next run, with no refusal, stores every row.
+            AñadirFilas(o, 3, [&](std::size_t i) { Llenar(static_cast<int>(i)); });
+            EXPECT_EQ(Filas("Contabilidad_Balas"), 3);
+            Cn().Execute("DELETE FROM Contabilidad_Balas");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pruebas_datos
