@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -107,12 +108,17 @@ void InsertarFila(sqlite3* db, std::string_view tabla, const Valores& valores, b
 
 // For every yes/no column of `tablas`: any nonzero value becomes -1 and Null becomes 0, whether written
 // by an insert or by an update ("UPDATE Stock_Balas SET Salida = 1" reads back -1).
-void CrearDisparadoresSiNo(ado::Connection& conexion, const std::vector<std::string>& tablas) {
+// `solo`, when given, names the only columns to do (those just added to a table that has the others').
+void CrearDisparadoresSiNo(ado::Connection& conexion, const std::vector<std::string>& tablas,
+                           const std::vector<std::string>* solo = nullptr) {
     sqlite3* db = conexion.Nativo();
     std::string sql;
     for (const auto& tabla : tablas) {
         for (const auto& c : interno::ColumnasTabla(db, tabla)) {
             if (interno::TipoBase(c.tipo) != "YESNO") continue;
+            if (solo && std::none_of(solo->begin(), solo->end(),
+                                     [&](const std::string& n) { return interno::MismoNombre(n, c.nombre); }))
+                continue;
             const std::string t = Identificador(tabla), col = Identificador(c.nombre);
             const std::string condicion = " FOR EACH ROW WHEN NEW." + col + " IS NULL OR NEW." + col +
                                           " NOT IN (0, -1) BEGIN UPDATE " + t + " SET " + col +
@@ -341,6 +347,54 @@ int AnadirTablasQueFaltan(ado::Connection& conexion) {
     CrearDisparadoresSiNo(conexion, faltan);
     t.Confirmar();
     return static_cast<int>(faltan.size());
+}
+
+int AnadirColumnasQueFaltan(ado::Connection& conexion) {
+    sqlite3* db = conexion.Nativo();
+    // Each column a table file declares, one a line between "CREATE TABLE <name> (" and ");", that the
+    // file's table lacks: added at its end, as a new file has it last.
+    std::vector<std::string> sentencias;
+    std::vector<std::pair<std::string, std::string>> siNo;  // table and column of each yes/no one added
+    for (const auto& f : FicherosTablas()) {
+        if (Contiene(f.contenido, "CREATE VIEW")) continue;
+        constexpr std::string_view inicio = "CREATE TABLE ";
+        const std::size_t p = f.contenido.find(inicio);
+        if (p == std::string_view::npos) continue;
+        const std::size_t desde = p + inicio.size(), abre = f.contenido.find('(', desde);
+        const std::size_t cierra = f.contenido.find("\n);", abre);
+        if (abre == std::string_view::npos || cierra == std::string_view::npos) continue;
+        const std::string tabla = interno::Recortar(f.contenido.substr(desde, abre - desde));
+        const auto columnas = interno::ColumnasTabla(db, tabla);
+        if (columnas.empty()) continue;  // a missing table comes whole from AnadirTablasQueFaltan
+        std::string_view cuerpo = f.contenido.substr(abre + 1, cierra - abre - 1);
+        while (!cuerpo.empty()) {
+            const std::size_t salto = cuerpo.find('\n');
+            std::string linea = interno::Recortar(cuerpo.substr(0, salto));
+            cuerpo = salto == std::string_view::npos ? std::string_view() : cuerpo.substr(salto + 1);
+            if (linea.empty() || linea.rfind("--", 0) == 0) continue;
+            if (linea.back() == ',') linea.pop_back();
+            const std::string nombre = linea.substr(0, linea.find_first_of(" \t"));
+            // A table constraint names no column of its own.
+            const std::string palabra = interno::Mayusculas(nombre);
+            if (palabra == "PRIMARY" || palabra == "UNIQUE" || palabra == "FOREIGN" ||
+                palabra == "CONSTRAINT" || palabra == "CHECK")
+                continue;
+            if (interno::BuscarColumna(columnas, nombre)) continue;
+            sentencias.push_back("ALTER TABLE " + Identificador(tabla) + " ADD COLUMN " + linea);
+            const std::size_t tipo = linea.find_first_not_of(" \t", nombre.size());
+            if (tipo != std::string::npos && interno::TipoBase(linea.substr(tipo)) == "YESNO")
+                siNo.emplace_back(tabla, nombre);
+        }
+    }
+    if (sentencias.empty()) return 0;
+    ado::Transaccion t(conexion);
+    for (const std::string& sentencia : sentencias) conexion.EjecutarNativo(sentencia);
+    for (const auto& [tabla, columna] : siNo) {
+        const std::vector<std::string> solo{columna};
+        CrearDisparadoresSiNo(conexion, {tabla}, &solo);
+    }
+    t.Confirmar();
+    return static_cast<int>(sentencias.size());
 }
 
 int AnadirIndicesQueFaltan(ado::Connection& conexion) {

@@ -29,6 +29,11 @@ void CrearEsquema(ado::Connection& conexion);
 // triggers of their yes/no columns (an idempotent step every opening runs). Returns how many it created.
 int AnadirTablasQueFaltan(ado::Connection& conexion);
 
+// The columns of bd/tablas that a gin file's table made before them lacks, added at the table's end
+// (its rows get no value, or the column's default), yes/no ones with their triggers (an idempotent step
+// every opening runs). Returns how many it added.
+int AnadirColumnasQueFaltan(ado::Connection& conexion);
+
 // The indexes of bd/tablas that a gin file made before them lacks, created (an idempotent step every
 // opening runs: nothing is written when the file has them all). Returns how many it created.
 int AnadirIndicesQueFaltan(ado::Connection& conexion);

@@ -51,7 +51,8 @@ void EntregaUnicaPorCentroYNumero(ado::Connection& conexion) {
 void QuitarIndicesSustituidos(ado::Connection& conexion) {
     static const std::pair<const char*, const char*> sustituidos[] = {
         {"Cultivadores_Entrega_Contrato1", "Cultivadores_Entrega_Contrato1_Entrega"},
-        {"Cultivadores_Entrega_Contrato2", "Cultivadores_Entrega_Contrato2_Entrega"}};
+        {"Cultivadores_Entrega_Contrato2", "Cultivadores_Entrega_Contrato2_Entrega"},
+        {"Entregas_Id_Relacion_Entrada", "Entregas_Relacion_Fecha"}};
     sqlite3* db = conexion.Nativo();
     const auto existe = [&](const char* nombre) {
         sqlite3_stmt* st = nullptr;
@@ -132,7 +133,7 @@ std::string ExplicacionVersionBDMasNueva(const std::string& version) {
 void ActualizarIndicesAlAbrir(ado::Connection& conexion) {
     // A file another workstation keeps busy is opened all the same: without an index the program is
     // only slower, and a table added late (the letters' reference counter) is added at the next opening.
-    for (auto* anadir : {&AnadirTablasQueFaltan, &AnadirIndicesQueFaltan}) {
+    for (auto* anadir : {&AnadirTablasQueFaltan, &AnadirColumnasQueFaltan, &AnadirIndicesQueFaltan}) {
         try {
             anadir(conexion);
         } catch (const vb::ErrorVB&) {

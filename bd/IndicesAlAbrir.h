@@ -9,11 +9,11 @@ class Connection;
 
 namespace bd {
 
-// Idempotent: what a file already has is left alone. Every table and index of the schema files is
-// added when missing (AnadirTablasQueFaltan, AnadirIndicesQueFaltan). A unique index is added only
-// when the rows already satisfy it (a file that holds a repeat keeps working with the checks the program
-// makes itself); an index a wider one of the schema replaced is dropped once that one is there; a file
-// another workstation keeps busy is left for the next opening.
+// Idempotent: what a file already has is left alone. Every table, column and index of the schema files
+// is added when missing (AnadirTablasQueFaltan, AnadirColumnasQueFaltan, AnadirIndicesQueFaltan). A unique
+// index is added only when the rows already satisfy it (a file that holds a repeat keeps working with the
+// checks the program makes itself); an index a wider one of the schema replaced is dropped once that one is
+// there; a file another workstation keeps busy is left for the next opening.
 void ActualizarIndicesAlAbrir(ado::Connection& conexion);
 
 // The version the file's configuration row names ("VersionBD") when it is later than the one this program

@@ -59,6 +59,17 @@ std::string BalasQueFaltan(const std::string& factoria, const std::string& tren,
     return (numeros.size() == 1 ? "falta la bala " : "faltan las balas ") + texto;
 }
 
+std::string CargaBorrada::Nombre() const {
+    return "la " + entrega + " del " + Dia(dia) +
+           (neto > 0 ? ", de " + vb::Format(vb::Variant(static_cast<std::int32_t>(neto)), "###,##0") +
+                           " kilos netos"
+                     : std::string()) +
+           (cultivador.empty() ? std::string() : ", del cultivador " + cultivador) +
+           (anexo > 0 ? ", con el Nº de Documento Calidad (Anexo 2) " +
+                            vb::Format(vb::Variant(static_cast<std::int32_t>(anexo)), "000000")
+                      : ", sin Nº de Documento Calidad (Anexo 2)");
+}
+
 std::string ActoSalida::Frase(const ActoSalida* anterior) const {
     return Frase(anterior, {bala});
 }
@@ -150,6 +161,33 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
                     suyos.push_back("la " + nombre + " con el " +
                                     vb::Format(vb::Variant(static_cast<std::int32_t>(anexo)), "000000"));
             const std::string cuales = suyos.empty() ? "" : " (" + Enumerar(suyos) + ")";
+            if (!yaBorradas.empty()) {
+                // Those deleted before are named whole: another load may bear the number one of them had.
+                std::string antes;
+                for (std::size_t i = 0; i < yaBorradas.size(); ++i)
+                    antes += (i == 0                       ? ""
+                              : i + 1 == yaBorradas.size() ? "; y "
+                                                           : "; ") +
+                             yaBorradas[i].Nombre();
+                const bool una = yaBorradas.size() == 1;
+                const std::size_t total = yaBorradas.size() + anexos.size();
+                std::string ahora;
+                if (!anexos.empty())
+                    ahora = anexos.size() == 1
+                                ? ", y después la que borra ahora, con el Nº de Documento Calidad (Anexo 2) "
+                                  "que ya "
+                                  "tenía" +
+                                      cuales
+                                : ", y después las que borra ahora, cada una con el Nº de Documento Calidad "
+                                  "(Anexo 2) que ya tenía" +
+                                      cuales;
+                return std::string("vuelva a dar de alta, con los números que siguen y por este orden, ") +
+                       (una ? "la entrega que ya borró y aún no ha vuelto a dar de alta ("
+                            : "las entregas que ya borró y aún no ha vuelto a dar de alta (") +
+                       antes + ")" + ahora +
+                       (total == 1 ? ", y entregue su nuevo documento de control"
+                                   : ", y entregue sus nuevos documentos de control");
+            }
             return std::string("vuelva a dar de alta ") +
                    (varias ? "las entregas borradas con los números que siguen, cada una con el Nº de "
                              "Documento Calidad (Anexo 2) que ya tenía" +

@@ -11,6 +11,20 @@
 
 namespace vexadat {
 
+// A load deleted from the deliveries list to be typed again under another number, as the gin file keeps
+// it until it is stored again: what recognises it and the quality document (Anexo 2) it came with.
+struct CargaBorrada {
+    std::string entrega;  // gin code, centre and four digits: the number it bore
+    vb::Fecha dia;
+    std::string cultivador;  // its growers as the deletion found them
+    long neto = 0;
+    long anexo = 0;  // 0: it had no quality document
+    bool operator==(const CargaBorrada&) const = default;
+    // "la 01000005 del 13/10/2026, de 15.000 kilos netos, del cultivador GARCIA, JUAN (11111111H), con el
+    // Nº de Documento Calidad (Anexo 2) 000005".
+    std::string Nombre() const;
+};
+
 // One act of a way out, with what it names.
 struct ActoSalida {
     enum class Tipo {
@@ -66,6 +80,9 @@ struct ActoSalida {
     // AltaEntregasBorradas: each deleted delivery, named, and the quality document (Anexo 2) number it
     // bore, in number order; the paper came with the load, so it keeps it under its new number.
     std::vector<std::pair<std::string, long>> anexos;
+    // AltaEntregasBorradas: the loads deleted before (by an earlier way, or before another workstation
+    // took a number) and not typed again yet, in day and number order: they go first.
+    std::vector<CargaBorrada> yaBorradas;
     // CrearHojaLibro, CrearHojasLibros: only the sheets the branch the clerk took deleted (another branch
     // leaves them as they are).
     bool siBorrada = false;

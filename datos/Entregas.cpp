@@ -1,6 +1,7 @@
 #include "datos/Entregas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "bd/TemporadaRecepcion.h"
 #include "datos/ConfiguracionReglas.h"
 #include "datos/CultivadoresEntregas.h"
+#include "datos/basFunciones.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -59,6 +61,31 @@ bool Entregas::NumeroTomado(const std::string& centro, const std::string& numero
     return tomado;
 }
 
+namespace {
+
+// The growers of delivery `id` as messages name them: "GARCIA, JUAN (11111111H)", several joined by
+// "; ", in the order they were stored; `primero` gets the first one's Id.
+std::string CultivadoresDe(ado::Connection& c, const vb::Variant& id, double* primero = nullptr) {
+    std::string cultivadores;
+    ado::Recordset g;
+    g.Open(
+        "SELECT T.Cif_Nif, T.Primer_Apellido_Razon_Social, T.Nombre, C.Id_Tercero_Cultivador FROM "
+        "Cultivadores_Entrega AS C INNER JOIN Terceros AS T ON T.Id = C.Id_Tercero_Cultivador WHERE "
+        "C.Id_Entrega = ? ORDER BY C.Id",
+        c, ado::adOpenStatic, ado::adLockReadOnly, {id});
+    for (; !g.Eof(); g.MoveNext()) {
+        std::string nombre = vb::Trim(vb::Texto(g.Fields(1).Value()));
+        if (const std::string n = vb::Trim(vb::Texto(g.Fields(2).Value())); !n.empty()) nombre += ", " + n;
+        if (primero && cultivadores.empty() && vb::IsNumeric(g.Fields(3).Value()))
+            *primero = vb::CDbl(g.Fields(3).Value());
+        cultivadores +=
+            (cultivadores.empty() ? "" : "; ") + nombre + " (" + vb::Texto(g.Fields(0).Value()) + ")";
+    }
+    return cultivadores;
+}
+
+}  // namespace
+
 std::string Entregas::TenedorDelNumero(const std::string& centro, const std::string& numero) {
     ado::Connection* c = Conexion();
     if (!c) throw vb::ErrorVB(91, "TenedorDelNumero", "Variable de objeto o bloque With no establecido");
@@ -72,18 +99,7 @@ std::string Entregas::TenedorDelNumero(const std::string& centro, const std::str
     if (rs.Eof()) return {};
     const vb::Variant id = rs.Fields(0).Value(), dia = rs.Fields(1).Value(), neto = rs.Fields(2).Value();
     const vb::Variant factoria = rs.Fields(3).Value();
-    std::string cultivadores;
-    ado::Recordset g;
-    g.Open(
-        "SELECT T.Cif_Nif, T.Primer_Apellido_Razon_Social, T.Nombre FROM Cultivadores_Entrega AS C INNER "
-        "JOIN Terceros AS T ON T.Id = C.Id_Tercero_Cultivador WHERE C.Id_Entrega = ? ORDER BY C.Id",
-        *c, ado::adOpenStatic, ado::adLockReadOnly, {id});
-    for (; !g.Eof(); g.MoveNext()) {
-        std::string nombre = vb::Trim(vb::Texto(g.Fields(1).Value()));
-        if (const std::string n = vb::Trim(vb::Texto(g.Fields(2).Value())); !n.empty()) nombre += ", " + n;
-        cultivadores +=
-            (cultivadores.empty() ? "" : "; ") + nombre + " (" + vb::Texto(g.Fields(0).Value()) + ")";
-    }
+    const std::string cultivadores = CultivadoresDe(*c, id);
     // A row an older build stored may lack its day or weights.
     return "Ese número ya lo tiene el documento de control " + (hay(factoria) ? vb::Texto(factoria) : "") +
            centro + vb::Right(numero, 4) +
@@ -158,8 +174,15 @@ std::string Entregas::NegativaDocumentoCalidad(double id) {
 std::int32_t Entregas::DocumentoCalidadLibre(std::int32_t desde) {
     ado::Connection* c = Conexion();
     if (!c) throw vb::ErrorVB(91, "DocumentoCalidadLibre", "Variable de objeto o bloque With no establecido");
+    // The paper of a load deleted to be typed again is that load's: not free either.
+    const auto deBorrada = [&](std::int32_t n) {
+        ado::Recordset rs;
+        rs.Open("SELECT Id FROM Entregas_Borradas WHERE Numero_Documento_Calidad = ?", *c, ado::adOpenStatic,
+                ado::adLockReadOnly, {vb::Variant(n)});
+        return !rs.Eof();
+    };
     std::int32_t numero = std::max<std::int32_t>(desde, 1);
-    while (!EntregaConDocumentoCalidad(*c, numero, 0).empty()) ++numero;
+    while (!EntregaConDocumentoCalidad(*c, numero, 0).empty() || deBorrada(numero)) ++numero;
     return numero;
 }
 
@@ -177,6 +200,100 @@ void Entregas::ComprobarOtrasFilas(ado::Connection& c, bool nueva) {
     }
     if (const std::string negativa = NegativaDocumentoCalidad(id); !negativa.empty())
         throw vb::ErrorVB(ErrorDocumentoCalidadRepetido, nueva ? "Añadir" : "Actualizar", negativa);
+    if (!nueva) return;
+    // A load deleted to be typed again is stored again, under the insert's lock: by its quality
+    // document, or, having none, by its day and its kilos. The first of them by number goes.
+    const std::int32_t anexo = NumeroDocumentoCalidadDe(ObtenerValorCampo("Numero_Documento_Calidad"));
+    const vb::Variant centro = ObtenerValorCampo("Codigo_Centro_Recepcion");
+    if (centro.esNull() || centro.esEmpty()) return;
+    if (anexo != 0) {
+        c.Execute(
+            "DELETE FROM Entregas_Borradas WHERE Id = (SELECT Id FROM Entregas_Borradas WHERE "
+            "Numero_Documento_Calidad = ? AND Codigo_Centro_Recepcion = ? ORDER BY Numero_Entrega LIMIT 1)",
+            {vb::Variant(anexo), vb::Variant(vb::Texto(centro))});
+        return;
+    }
+    const vb::Variant dia = ObtenerValorCampo("Fecha_Recepcion"), neto = ObtenerValorCampo("Peso_Neto");
+    if (dia.esNull() || dia.esEmpty() || !vb::IsDate(dia) || !vb::IsNumeric(neto)) return;
+    c.Execute(
+        "DELETE FROM Entregas_Borradas WHERE Id = (SELECT Id FROM Entregas_Borradas WHERE "
+        "Codigo_Centro_Recepcion = ? AND Fecha_Recepcion = ? AND (Numero_Documento_Calidad = 0 OR "
+        "Numero_Documento_Calidad IS NULL) AND Peso_Neto = ? ORDER BY Numero_Entrega LIMIT 1)",
+        {vb::Variant(vb::Texto(centro)), vb::Variant(vb::DateValue(vb::CDate(dia))),
+         vb::Variant(vb::CDbl(neto))});
+}
+
+void Entregas::AnotarBorrada(double id) {
+    ado::Connection* c = Conexion();
+    if (!c) throw vb::ErrorVB(91, "AnotarBorrada", "Variable de objeto o bloque With no establecido");
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion, Numero_Documento_Calidad, "
+        "Peso_Bruto, Peso_Neto FROM Entregas WHERE Id = ?",
+        *c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(id)});
+    if (rs.Eof()) return;
+    std::vector<vb::Variant> fila;
+    for (int i = 0; i < 6; ++i) fila.push_back(rs.Fields(i).Value());
+    rs.Close();
+    if (vb::IsDate(fila[2])) fila[2] = vb::Variant(vb::DateValue(vb::CDate(fila[2])));
+    double cultivador = 0;
+    const std::string cultivadores = CultivadoresDe(*c, vb::Variant(id), &cultivador);
+    // Ids as the record classes give them: under this write lock, above the highest stored.
+    double nuevo = CalculaRowId();
+    ado::Recordset mayor;
+    mayor.Open("SELECT max(Id) FROM Entregas_Borradas", *c, ado::adOpenStatic, ado::adLockReadOnly);
+    if (!mayor.Eof() && vb::IsNumeric(mayor.Fields(0).Value()))
+        nuevo = std::max(nuevo, std::floor(vb::CDbl(mayor.Fields(0).Value())) + 1);
+    mayor.Close();
+    c->Execute(
+        "INSERT INTO Entregas_Borradas (Id, Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion, "
+        "Id_Tercero_Cultivador, Cultivador, Numero_Documento_Calidad, Peso_Bruto, Peso_Neto, Usuario, "
+        "Fecha_Alta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {vb::Variant(nuevo), fila[0], fila[1], fila[2], vb::Variant(cultivador),
+         vb::Variant(vb::Left(cultivadores, 250)), vb::Variant(NumeroDocumentoCalidadDe(fila[3])), fila[4],
+         fila[5], vb::Variant(static_cast<std::int32_t>(UsuarioClase())), vb::Variant(vb::Now())});
+}
+
+std::vector<CargaBorrada> Entregas::BorradasPorDarDeAlta(const std::string& centro, vb::Fecha desde) {
+    ado::Connection* c = Conexion();
+    if (!c) throw vb::ErrorVB(91, "BorradasPorDarDeAlta", "Variable de objeto o bloque With no establecido");
+    const auto hay = [](const vb::Variant& v) { return !v.esNull() && !v.esEmpty(); };
+    std::vector<CargaBorrada> borradas;
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT B.Numero_Entrega, B.Fecha_Recepcion, B.Cultivador, B.Peso_Neto, B.Numero_Documento_Calidad, "
+        "(SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora) FROM Entregas_Borradas AS B WHERE "
+        "B.Codigo_Centro_Recepcion = ? AND B.Fecha_Recepcion >= ? ORDER BY B.Fecha_Recepcion, "
+        "B.Numero_Entrega",
+        *c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(centro), vb::Variant(vb::DateValue(desde))});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
+        CargaBorrada b;
+        b.entrega = (hay(valor(5)) ? vb::Texto(valor(5)) : std::string()) + centro +
+                    (hay(valor(0)) ? vb::Right(vb::Texto(valor(0)), 4) : std::string());
+        if (hay(valor(1)) && vb::IsDate(valor(1))) b.dia = vb::DateValue(vb::CDate(valor(1)));
+        if (hay(valor(2))) b.cultivador = vb::Texto(valor(2));
+        b.neto = vb::IsNumeric(valor(3)) ? vb::CLng(valor(3)) : 0;
+        b.anexo = NumeroDocumentoCalidadDe(valor(4));
+        borradas.push_back(std::move(b));
+    }
+    return borradas;
+}
+
+std::int32_t Entregas::DocumentoCalidadDeBorrada(const std::string& centro, double idCultivador,
+                                                 vb::Fecha dia) {
+    ado::Connection* c = Conexion();
+    if (!c)
+        throw vb::ErrorVB(91, "DocumentoCalidadDeBorrada", "Variable de objeto o bloque With no establecido");
+    if (idCultivador == 0) return 0;
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT Numero_Documento_Calidad FROM Entregas_Borradas WHERE Codigo_Centro_Recepcion = ? AND "
+        "Id_Tercero_Cultivador = ? AND Fecha_Recepcion = ? AND Numero_Documento_Calidad <> 0 ORDER BY "
+        "Numero_Entrega LIMIT 1",
+        *c, ado::adOpenStatic, ado::adLockReadOnly,
+        {vb::Variant(centro), vb::Variant(idCultivador), vb::Variant(vb::DateValue(dia))});
+    return rs.Eof() ? 0 : NumeroDocumentoCalidadDe(rs.Fields(0).Value());
 }
 
 AsientoEntrega Entregas::LeerAsiento(double id) {
@@ -269,7 +386,8 @@ CabidaEntrega CabidaDelDia(const ConfiguracionReglas& configuracion, const std::
 
 }  // namespace
 
-CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string& numero, vb::Fecha fecha) {
+CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string& numero, vb::Fecha fecha,
+                                   std::int32_t anexo) {
     const char* fuente = "LeerCabida";
     ado::Connection* c = Conexion();
     if (!c) throw vb::ErrorVB(91, fuente, "Variable de objeto o bloque With no establecido");
@@ -388,6 +506,20 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
         }
     }
     if (!r.FueraPorLosLibros()) return r;
+    r.Borradas = BorradasPorDarDeAlta(centro, r.Fecha);
+    if (anexo != 0)
+        if (const auto propia = std::find_if(r.Borradas.begin(), r.Borradas.end(),
+                                             [&](const CargaBorrada& b) { return b.anexo == anexo; });
+            propia != r.Borradas.end())
+            r.Borradas.erase(propia);
+    // The deliveries on no register sheet, through the index of their sheet.
+    for (const char* sinHoja : {"Id_Relacion_Entrada = 0", "Id_Relacion_Entrada IS NULL"})
+        leer(std::string("SELECT min(Fecha_Recepcion) FROM Entregas WHERE ") + sinHoja, {},
+             [&](ado::Recordset& rs) {
+                 if (!hay(rs.Fields(0).Value())) return;
+                 const vb::Fecha d = dia(rs.Fields(0).Value());
+                 if (d < r.Fecha && (!r.PrimerDiaSinHoja || d < *r.PrimerDiaSinHoja)) r.PrimerDiaSinHoja = d;
+             });
     // What the books hold from its day on, and nothing before it: the register is one run of sheets
     // for every centre, so the sheets that go are those dated on or after the day, whatever the centre.
     const auto texto = [&](ado::Recordset& rs, int i) {
@@ -425,8 +557,8 @@ BajaEntrega Entregas::LeerBaja(double id) {
     ado::Recordset rs;
     rs.Open(
         "SELECT E.Codigo_Centro_Recepcion, E.Numero_Entrega, E.Fecha_Recepcion, E.Numero_Paquete, "
-        "E.Numero_Paquete_SSCC, E.Fecha_Alta, (SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora) "
-        "FROM Entregas AS E WHERE E.Id = ?",
+        "E.Numero_Paquete_SSCC, E.Fecha_Alta, (SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora), "
+        "E.Importada_Orvania FROM Entregas AS E WHERE E.Id = ?",
         *c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(id)});
     if (rs.Eof()) return b;
     const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
@@ -439,6 +571,7 @@ BajaEntrega Entregas::LeerBaja(double id) {
     for (int i : {4, 3})
         if (vb::IsNumeric(valor(i)) && vb::CDbl(valor(i)) != 0) b.Paquete = vb::CLng(valor(i));
     b.DeHoy = hay(valor(5)) && dia(valor(5)) == vb::DateValue(vb::Now());
+    if (vb::IsNumeric(valor(7))) b.DeLaOrvania = vb::CDbl(valor(7)) != 0;
     b.Asiento = LeerAsiento(id);
     ado::Recordset siguiente;
     siguiente.Open(
@@ -560,15 +693,17 @@ CaminoSalida CabidaEntrega::Camino() const {
         a.entregaHasta = PosteriorHasta;
     }
     acto(T::AltaEntrega).entrega = NumeroQueToca.empty() ? Entrega : NumeroQueToca;
-    if (hay) {
+    if (hay || !Borradas.empty()) {
         ActoSalida& a = acto(T::AltaEntregasBorradas);
-        a.entrega = PosteriorDesde;
-        a.entregaHasta = PosteriorHasta;
+        a.entrega = hay ? PosteriorDesde : Borradas.front().entrega;
+        a.entregaHasta = hay ? PosteriorHasta : Borradas.back().entrega;
         a.anexos = AnexosPosteriores;
+        a.yaBorradas = Borradas;
     }
     // Its own day has a sheet now, so every sheet is made from it on, a day's before the next day's.
     const bool borradas = !HojaLibro.empty() || !PrimeraHojaRegistro.empty();
     ActoSalida& hojas = acto(T::HacerHojasDesde);
+    if (PrimerDiaSinHoja) hojas.dia = *PrimerDiaSinHoja;
     hojas.libros = {"Libro de Registro de Entradas",
                     "Libro de Contabilidad de Existencias de Algodón Sin Desmotar"};
     hojas.siBorrada = borradas;
@@ -588,11 +723,17 @@ std::string BajaEntrega::Negativa() const {
 }
 
 std::string BajaEntrega::Pregunta() const {
-    if (DeHoy && Siguiente.empty()) return {};
+    const bool orvania = DeLaOrvania.value_or(false);
+    if (DeHoy && Siguiente.empty() && !orvania) return {};
     const auto dia = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
     std::string p = "Si borra la entrega " + Entrega + " del " + dia(Fecha) +
                     (DeHoy ? "" : ", que no se dio de alta hoy") +
                     ", retire su documento de control, el Nº " + Entrega + ", que deja de valer.";
+    // Issued by the authority: deleting it here leaves it issued there.
+    if (orvania)
+        p += "\rLa entrega " + Entrega +
+             " la emitió la Orvania: llegó en su paquete de entregas. Borrarla aquí no la anula en la "
+             "Orvania; si la entrega no vale, pídale que la anule.";
     if (!Siguiente.empty())
         p += "\rAl borrarla faltará la entrega " + Entrega + " en la numeración de su centro, antes de la " +
              Siguiente + ": la hoja del Libro de Registro de Entradas del día " + dia(FechaSiguiente) +

@@ -71,6 +71,13 @@ struct CabidaEntrega {
     bool PosterioresEnviadas = false;
     // Each of those later deliveries, named, with its quality document (Anexo 2) number, in number order.
     std::vector<std::pair<std::string, long>> AnexosPosteriores;
+    // Read when the books or the numbers keep it out: the loads of its centre and of its day or later
+    // deleted to be typed again and not stored yet (a way already begun), in day and number order, but
+    // itself. The way types them again after it, before the later ones it deletes.
+    std::vector<CargaBorrada> Borradas;
+    // Read then too: the earliest day of a stored delivery on no register sheet (a way already begun
+    // left it so), when before its own: the sheets are made from that day on.
+    std::optional<vb::Fecha> PrimerDiaSinHoja;
     // Read when the books or the numbers keep it out: what the books hold from its day on, and only
     // that (an earlier day stays as it is). The first close from its day on, the first raw-cotton
     // book sheet dated on or after it, and the register sheets dated on or after it, first and last.
@@ -112,7 +119,10 @@ struct BajaEntrega {
     std::string Entrega;  // gin code, centre and four digits
     vb::Fecha Fecha{};    // its reception day
     AsientoEntrega Asiento;
-    long Paquete = 0;       // the package that took it to the authority, 0 when none
+    long Paquete = 0;  // the package that took it to the authority, 0 when none
+    // Whether the authority's deliveries package brought it (the authority issued it); unknown for a
+    // delivery an older build stored.
+    std::optional<bool> DeLaOrvania;
     bool DeHoy = false;     // typed today
     std::string Siguiente;  // the centre's next stored delivery, named; empty when it is the last
     vb::Fecha FechaSiguiente{};
@@ -120,7 +130,7 @@ struct BajaEntrega {
     // Why it cannot be deleted and who can mend it, for one sent in a package; empty otherwise.
     std::string Negativa() const;
     // The question asked before deleting it; empty when the list's own question is enough (typed today,
-    // last of its centre's run).
+    // last of its centre's run, not brought by the authority's package).
     std::string Pregunta() const;
 };
 
@@ -180,6 +190,8 @@ public:
     VEXA_PROPIEDAD(bool, BoletaAnulada, "Boleta_Anulada")
     VEXA_PROPIEDAD(double, Impurezas, "Impurezas")
     VEXA_PROPIEDADES_AUDITORIA(vb::Variant)
+    // -1 when the authority's deliveries package brought it, 0 when typed at the gin.
+    VEXA_PROPIEDAD(std::int32_t, ImportadaOrvania, "Importada_Orvania")
 
     bool EsValido() override;
 
@@ -215,8 +227,9 @@ public:
     // index: the words every path that stores a delivery says, naming the delivery that bears it. Empty
     // when none other does, or the delivery has no quality document (0).
     std::string NegativaDocumentoCalidad(double id = 0);
-    // The first quality document number from `desde` up that no delivery bears, read now by index: what
-    // the editor proposes, and proposes again under the save's write lock.
+    // The first quality document number from `desde` up that no delivery bears, nor a load deleted to be
+    // typed again, read now by index: what the editor proposes, and proposes again under the save's
+    // write lock.
     std::int32_t DocumentoCalidadLibre(std::int32_t desde);
 
     // Where the books hold delivery `id`, read now: inside a write transaction, as the books stand under
@@ -226,12 +239,27 @@ public:
     // by a register sheet, read now: the one rule of every path that adds a delivery, asked again
     // inside the write transaction that stores it. Reads by index only. Asked of a stored delivery, it
     // says what keeps that one out of the sheets (the day close's advice).
-    CabidaEntrega LeerCabida(const std::string& centro, const std::string& numero, vb::Fecha fecha);
+    // `anexo`: the delivery's quality document number, when it has one: a load deleted to be typed again
+    // with it is this one, not one of those its way types again after it.
+    CabidaEntrega LeerCabida(const std::string& centro, const std::string& numero, vb::Fecha fecha,
+                             std::int32_t anexo = 0);
     // A delivery's day holds it to its campaign's whole reception season and to days that have come, in
     // the words LeerCabida gives every path; its other terms are the adding paths' to ask.
     std::string DiaNoAdmitido(ado::Connection& c, vb::Fecha dia) override;
     // What deleting delivery `id` does to the books, read now; by index only.
     BajaEntrega LeerBaja(double id);
+
+    // Keeps delivery `id`, read now with its growers, as a load deleted to be typed again under another
+    // number: called inside the deleting transaction, before the row goes. The load keeps its quality
+    // document, which the editor proposes when its grower's load is typed again at its centre, and every
+    // refusal of a delivery of an earlier day names it until it is stored again.
+    void AnotarBorrada(double id);
+    // The loads of `centro` deleted to be typed again and not stored yet, dated `desde` or later, in day
+    // and number order; by index.
+    std::vector<CargaBorrada> BorradasPorDarDeAlta(const std::string& centro, vb::Fecha desde);
+    // The quality document number of the first (by number) load of that grower at that centre and of
+    // that day deleted to be typed again and not stored yet; 0 when none has one. By index.
+    std::int32_t DocumentoCalidadDeBorrada(const std::string& centro, double idCultivador, vb::Fecha dia);
 
     // Deletes the grower rows (Cultivadores_Entrega) of the delivery in the bag, and only those.
     void BorrarCultivadores(bool transaccion);

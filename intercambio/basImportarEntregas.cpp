@@ -357,6 +357,7 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
     if (idCalidad) d.IdTerceroContCalidad(*idCalidad);
     d.NumeroPaquete(0);
     d.NumeroPaqueteSSCC(0);
+    d.ImportadaOrvania(-1);  // the authority issued it
     d.CodigoCentroRecepcion(centro);
     d.NumeroEntrega(numero);
     // Kind, gin of origin and annulment come as the authority sent them.

@@ -163,6 +163,9 @@ void frmGestionRecepcionAlgodon::ConfigurarCampos() {
     AlPerderFoco(txtCifNifContCalidad, [this] { txtCifNifContCalidad_LostFocus(); });
     AlCambiar(txtCifNifTerceroCultivador, [this] { LimpiarAutorizado(); });
     AlCambiar(txtNumeroEntrega, [this] { NumeroEntregaCambiado(); });
+    AlCambiar(txtFecha, [this] {
+        if (ModoGestionRecepcion == ModoRecepcionAnadir) SeguirPropuestaCalidad();
+    });
 
     AlHacerClic(cboProcedenciaAlgodon, [this] { cboProcedenciaAlgodon_Click(); });
     AlHacerClic(cboTipoEntrega, [this] { cboTipoEntrega_Click(); });
@@ -590,15 +593,30 @@ void frmGestionRecepcionAlgodon::cboProcedenciaAlgodon_Click() {
 }
 
 void frmGestionRecepcionAlgodon::ProponerDocumentoCalidad() {
-    // Made from the centre and the number, or the first free one after it when another delivery bears
+    const std::string centro = Texto(txtCodigoCentroRecepcion);
+    // The grower's load of that day deleted at this centre to be typed again came with its own paper
+    // (a load of another day is another load, a late ticket among them). Otherwise
+    // made from the centre and the number, or the first free one after it when another delivery bears
     // it (a number typed by hand, or centre 00's from 10000 on meeting centre 01's).
-    calidadPropuesta_ = oEntregas->DocumentoCalidadLibre(
-        DocumentoCalidadPropuesto(Texto(txtCodigoCentroRecepcion), Texto(txtNumeroEntrega)));
+    const std::optional<vb::Fecha> dia = ventanas::FechaTecleada(Texto(txtFecha));
+    const std::int32_t suyo = chkEntregaMultiple->isChecked() || !dia
+                                  ? 0
+                                  : oEntregas->DocumentoCalidadDeBorrada(centro, IdSeleccionado, *dia);
+    calidadDeBorrada_ = suyo != 0;
+    calidadPropuesta_ =
+        calidadDeBorrada_
+            ? suyo
+            : oEntregas->DocumentoCalidadLibre(DocumentoCalidadPropuesto(centro, Texto(txtNumeroEntrega)));
     PonerTexto(txtDocumentoCalidad, vb::Format(vb::Variant(*calidadPropuesta_), "000000"));
 }
 
 void frmGestionRecepcionAlgodon::NumeroEntregaCambiado() {
-    if (!calidadPropuesta_ || vb::Val(Texto(txtNumeroEntrega)) <= 0) return;
+    if (vb::Val(Texto(txtNumeroEntrega)) <= 0) return;
+    SeguirPropuestaCalidad();
+}
+
+void frmGestionRecepcionAlgodon::SeguirPropuestaCalidad() {
+    if (!calidadPropuesta_) return;
     const auto enCaja = ventanas::NumeroTecleado(Texto(txtDocumentoCalidad), ReglaDocumentoCalidad);
     if (enCaja && *enCaja == *calidadPropuesta_) ProponerDocumentoCalidad();
 }
@@ -859,6 +877,7 @@ bool frmGestionRecepcionAlgodon::PonerCultivadorUnico(double id) {
     const bool admitido = MostrarSolicitudCultivador();
     if (admitido) cultivadorEsSociedad_ = EsCifSociedad(cif);
     LlenarContratos();
+    if (ModoGestionRecepcion == ModoRecepcionAnadir) SeguirPropuestaCalidad();
     return admitido;
 }
 

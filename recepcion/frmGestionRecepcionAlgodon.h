@@ -251,6 +251,12 @@ private:
     // While the quality box holds the proposal (not a number the clerk typed), it follows the document
     // number as that changes: typed, given by "+", or a centre's.
     void NumeroEntregaCambiado();
+    // While the quality box holds the proposal, it is made again (the grower, the centre or the number
+    // it comes from changed).
+    void SeguirPropuestaCalidad();
+    // The proposal is the quality document of the grower's load deleted to be typed again: it is the
+    // load's own paper, and does not follow the document number.
+    bool calidadDeBorrada_ = false;
     // The record class's refusal of a quality number another delivery bears, told once the save's
     // transaction is gone, with the focus on the quality box.
     void RechazarDocumentoCalidad(const std::string& negativa);

@@ -534,6 +534,7 @@ void frmGestionRecepcionAlgodon::ComprobarAñadir() {
             e.SanoCabalComercial(true);
         }
         e.BoletaAnulada(false);
+        e.ImportadaOrvania(0);
         e.Plasticos(chkPlasticos->isChecked());
         e.Procedencia(Texto(txtProcedencia));
         if (!ComprobarFirmantes(false)) return;
@@ -558,7 +559,8 @@ void frmGestionRecepcionAlgodon::ComprobarAñadir() {
                 return Enfocar(txtNumeroEntrega);
             }
             e.NumeroEntrega(vb::Format(vb::Variant(vb::Val(proponerNumero_())), "000000"));
-            calidadMovida_ = calidadPropuesta_ && calidadTecleada_ == *calidadPropuesta_;
+            calidadMovida_ =
+                calidadPropuesta_ && calidadTecleada_ == *calidadPropuesta_ && !calidadDeBorrada_;
             if (calidadMovida_)
                 e.NumeroDocumentoCalidad(
                     e.DocumentoCalidadLibre(DocumentoCalidadPropuesto(centro, e.NumeroEntrega())));
@@ -814,8 +816,8 @@ bool frmGestionRecepcionAlgodon::ComprobarTitularesUnico() {
 
 std::string frmGestionRecepcionAlgodon::NegativaCabida(QWidget*& foco) {
     const vexadat::Entregas& e = *oEntregas;
-    const vexadat::CabidaEntrega c =
-        oEntregas->LeerCabida(e.CodigoCentroRecepcion(), e.NumeroEntrega(), e.FechaRecepcion());
+    const vexadat::CabidaEntrega c = oEntregas->LeerCabida(e.CodigoCentroRecepcion(), e.NumeroEntrega(),
+                                                           e.FechaRecepcion(), calidadTecleada_);
     foco = nullptr;
     if (c.Cabe()) return {};
     // Kept out only because the books moved on past its day: the record class's way, what must go
@@ -852,12 +854,13 @@ std::string frmGestionRecepcionAlgodon::NegativaNumeroTomado(const std::string& 
     const vexadat::Lista ultima = e.LeerLista(
         "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ?", {vb::Variant(centro)});
     const std::string tras = vb::Format(vb::Variant(vb::Val(vb::Texto((*ultima)(0, 0))) + 1), "000000");
-    const vexadat::CaminoSalida camino = e.LeerCabida(centro, tras, e.FechaRecepcion()).Camino();
+    const vexadat::CaminoSalida camino =
+        e.LeerCabida(centro, tras, e.FechaRecepcion(), calidadTecleada_).Camino();
     if (camino.actos.empty()) return camino.quien.empty() ? texto : texto + " " + camino.quien;
+    // The loads already deleted are named by the way itself, which types them again first.
     return texto + " La entrega no se ha guardado.\rPara guardarla con esa fecha:\r" + camino.Numerado() +
-           "\rLas entregas que ya borró siguiendo el camino anterior se vuelven a dar de alta antes que "
-           "estas, por su orden y con su Nº de Documento Calidad (Anexo 2), y los días cuyo cierre "
-           "deshizo se cierran de nuevo, tras hacer sus hojas, con su fichero diario.";
+           "\rLos días cuyo cierre deshizo siguiendo el camino anterior se cierran de nuevo al final, tras "
+           "hacer sus hojas, con su fichero diario.";
 }
 
 std::string frmGestionRecepcionAlgodon::NegativaCabidaGuardada() {

@@ -276,7 +276,7 @@ void frmRecepcionAlgodon::AccionModificar() {
     if (AbrirEditorEntrega && AbrirEditorEntrega(ModoModificar, id)) CargarRejillaRecepcionAlgodon();
 }
 
-int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero) {
+int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero, bool anotar) {
     if (!oEntregas->LeerPorId(id, false)) {
         ventanas::Avisar("No se pudo acceder a los datos del Documento Nº. " + numero + "." + Refresque,
                          ventanas::vbExclamation);
@@ -323,6 +323,8 @@ int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero) {
         if (rechazo.empty()) {
             oCultivadoresEntregas->LimpiarCampos();
             oCultivadoresEntregas->IdEntrega(id);
+            // Kept before its growers go: they name it.
+            if (anotar) oEntregas->AnotarBorrada(id);
             oCultivadoresEntregas->BorrarCultivadores(false);
             oEntregas->Borrar(false);
             oCultivadoresSinSol->EjecutarSQL("DELETE FROM Cultivadores_Sin_Solicitud WHERE Id_Entrega = " +
@@ -349,6 +351,21 @@ void frmRecepcionAlgodon::AccionBorrar() {
                               ventanas::vbYesNo | ventanas::vbInformation | ventanas::vbDefaultButton2) !=
         ventanas::vbYes)
         return;
+    // A load deleted to make room for one of an earlier day, or to correct its number, comes back with its
+    // own papers: kept, its quality document is proposed when it is typed again, and every refusal of a
+    // delivery of an earlier day names it until then.
+    const bool una = filas.size() == 1;
+    const std::string volver =
+        std::string(una ? "¿Va a volver a dar de alta con otro número la entrega que borra"
+                        : "¿Va a volver a dar de alta con otros números las entregas que borra") +
+        " (para hacer sitio a una entrega de un día anterior, o para corregir su número)?\rSi es así, pulse "
+        "Sí: se guardarán " +
+        (una ? "" : "de cada una ") +
+        "su fecha, su cultivador, sus kilos y su Nº de Documento Calidad (Anexo 2), que se le propondrá al "
+        "darla de alta de nuevo.\rSi " +
+        (una ? "la borra" : "las borra") + " del todo, pulse No.";
+    const bool anotar = ventanas::UI().MsgBox(volver, ventanas::vbYesNo | ventanas::vbQuestion |
+                                                          ventanas::vbDefaultButton2) == ventanas::vbYes;
     struct Documento {
         double id;
         std::string numero;
@@ -362,8 +379,8 @@ void frmRecepcionAlgodon::AccionBorrar() {
     bool parado = false;
     for (const Documento& doc : documentos) {
         int resultado = 0;
-        const bool bien =
-            Atender(NombreVentana, "AccionBorrar", [&] { resultado = BorrarDocumento(doc.id, doc.numero); });
+        const bool bien = Atender(NombreVentana, "AccionBorrar",
+                                  [&] { resultado = BorrarDocumento(doc.id, doc.numero, anotar); });
         if (bien && resultado == 1) borrados.push_back(doc.numero);
         if (bien && resultado < 0) {
             parado = true;

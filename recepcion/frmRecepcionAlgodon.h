@@ -88,7 +88,8 @@ private:
     bool LeerEntrega(double id, const std::string& mensaje);
     // One document deleted in its own transaction: 1 deleted, 0 gone or kept on the clerk's answer
     // (skipped), -1 refused (stop).
-    int BorrarDocumento(double id, const std::string& numero);
+    // `anotar`: the clerk deletes it to type it again under another number; the load is kept with it.
+    int BorrarDocumento(double id, const std::string& numero, bool anotar);
 
     std::unique_ptr<MarcoLista> lista_;
     int tipoAnexo_ = 0;

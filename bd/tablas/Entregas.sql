@@ -1,3 +1,5 @@
+-- Importada_Orvania: -1 when the authority's deliveries package brought the delivery (the authority
+-- issued it); 0 when typed at the gin; no value when an older build stored it, which did not keep it.
 CREATE TABLE Entregas (
     Id                              DOUBLE PRIMARY KEY NOT NULL,
     Id_Tercero_Controlador          DOUBLE,
@@ -38,13 +40,16 @@ CREATE TABLE Entregas (
     Impurezas                       DOUBLE,
     Usuario                         BYTE,
     Fecha_Alta                      DATETIME,
-    Fecha_Modificacion              DATETIME
+    Fecha_Modificacion              DATETIME,
+    Importada_Orvania               LONG
 );
 CREATE INDEX Entregas_Fecha_Recepcion ON Entregas (Fecha_Recepcion);
 CREATE UNIQUE INDEX Entregas_Centro_Numero ON Entregas (Codigo_Centro_Recepcion, Numero_Entrega);
 -- The last delivery of a centre on a day or before it: the number a delivery out of its run can take.
 CREATE INDEX Entregas_Centro_Fecha ON Entregas (Codigo_Centro_Recepcion, Fecha_Recepcion, Numero_Entrega);
-CREATE INDEX Entregas_Id_Relacion_Entrada ON Entregas (Id_Relacion_Entrada);
+-- The deliveries of a register sheet, and the earliest day of those on none. It replaces the index
+-- Entregas_Id_Relacion_Entrada of earlier files, dropped when the file is opened.
+CREATE INDEX Entregas_Relacion_Fecha ON Entregas (Id_Relacion_Entrada, Fecha_Recepcion);
 -- The tare check of a delivery: the earlier deliveries of the same vehicle.
 CREATE INDEX Entregas_Vehiculo ON Entregas (Matricula_Vehiculo_Traccion, Matricula_Contenedor, Identificador_Jaula);
 -- The look-ups of whether a party is named here, before he is deleted.

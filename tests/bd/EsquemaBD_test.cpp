@@ -9,6 +9,7 @@
 #include "ado/TraductorJet.h"
 #include "bd/ConsultaNativa.h"
 #include "bd/CrearBD.h"
+#include "bd/IndicesAlAbrir.h"
 #include "comun/BaseDatosPrueba.h"
 
 namespace {
@@ -173,7 +174,20 @@ const std::vector<TablaEsperada>& TablasEsperadas() {
           {"Impurezas", "DOUBLE"},
           {"Usuario", "BYTE"},
           {"Fecha_Alta", "DATETIME"},
-          {"Fecha_Modificacion", "DATETIME"}}},
+          {"Fecha_Modificacion", "DATETIME"},
+          {"Importada_Orvania", "LONG"}}},
+        {"Entregas_Borradas",
+         {{"Id", "DOUBLE"},
+          {"Codigo_Centro_Recepcion", "TEXT"},
+          {"Numero_Entrega", "TEXT"},
+          {"Fecha_Recepcion", "DATETIME"},
+          {"Id_Tercero_Cultivador", "DOUBLE"},
+          {"Cultivador", "TEXT"},
+          {"Numero_Documento_Calidad", "LONG"},
+          {"Peso_Bruto", "LONG"},
+          {"Peso_Neto", "LONG"},
+          {"Usuario", "BYTE"},
+          {"Fecha_Alta", "DATETIME"}}},
         {"Cultivadores_Entrega",
          {{"Id", "DOUBLE"},
           {"Id_Tercero_Autorizado", "DOUBLE"},
@@ -514,7 +528,7 @@ TEST_F(EsquemaBD, IdEsClaveDoubleQueRechazaRepetidos) {
         Ejecutar(db(), "INSERT INTO " + t.nombre + " (Id) VALUES (929635200000)");
         EXPECT_EQ(*Valor(db(), "SELECT COUNT(*) FROM " + t.nombre + " WHERE Id = 929635200000"), "1");
     }
-    EXPECT_EQ(tablasConId, 27);
+    EXPECT_EQ(tablasConId, 28);
 }
 
 // Texts compare without regard to case: codes and names typed in any case find each other.
@@ -683,6 +697,61 @@ TEST_F(EsquemaBD, UnaTablaQueFaltaSeAnadeConSusIndicesYDisparadores) {
                           "VALUES ('02', 1, '/q')"),
                  std::exception)
         << "one row per package";
+}
+
+// A file whose tables were made before a column existed gets it at the table's end when a workstation
+// opens it, its rows without a value (a yes/no column with its default and its triggers); a file that
+// has it is left alone, and what the rows held stays.
+TEST_F(EsquemaBD, UnaColumnaQueFaltaSeAnadeAlFinalDeSuTabla) {
+    Ejecutar(db(),
+             "INSERT INTO Entregas (Id, Numero_Entrega, Importada_Orvania) VALUES (1, '000001', -1); ALTER "
+             "TABLE Entregas DROP COLUMN Importada_Orvania; DROP TRIGGER Entregas_Plasticos_si_no_alta; DROP "
+             "TRIGGER Entregas_Plasticos_si_no_cambio; DROP INDEX IF EXISTS Entregas_Plasticos; ALTER TABLE "
+             "Entregas DROP COLUMN Plasticos");
+    EXPECT_EQ(bd::AnadirColumnasQueFaltan(base.Conexion()), 2);
+    EXPECT_EQ(bd::AnadirColumnasQueFaltan(base.Conexion()), 0);
+    const auto columnas = Filas(db(), "SELECT name FROM pragma_table_info('Entregas') ORDER BY cid");
+    ASSERT_GE(columnas.size(), 2u);
+    // In the order the table's file declares them.
+    EXPECT_EQ(*columnas[columnas.size() - 2][0], "Plasticos");
+    EXPECT_EQ(*columnas.back()[0], "Importada_Orvania");
+    EXPECT_EQ(*Valor(db(),
+                     "SELECT Numero_Entrega || ':' || ifnull(Importada_Orvania, 'nada') || ':' || "
+                     "Plasticos FROM Entregas"),
+              "000001:nada:0");
+    Ejecutar(db(), "INSERT INTO Entregas (Id, Plasticos) VALUES (2, 1)");
+    EXPECT_EQ(*Valor(db(), "SELECT Plasticos FROM Entregas WHERE Id = 2"), "-1");
+    Ejecutar(db(), "UPDATE Entregas SET Plasticos = 5 WHERE Id = 1");
+    EXPECT_EQ(*Valor(db(), "SELECT Plasticos FROM Entregas WHERE Id = 1"), "-1");
+}
+
+// A gin file an older build made, opened: the deliveries' origin column at their table's end, unknown for
+// the rows it holds, the table of loads deleted to be typed again, and the index of the deliveries by
+// register sheet and day in place of the one by sheet alone.
+TEST_F(EsquemaBD, UnFicheroAnteriorGanaLoQueLeFaltaAlAbrirse) {
+    Ejecutar(db(),
+             "INSERT INTO Entregas (Id, Numero_Entrega) VALUES (1, '000001'); ALTER TABLE Entregas DROP "
+             "COLUMN Importada_Orvania; DROP TABLE Entregas_Borradas; DROP INDEX Entregas_Relacion_Fecha; "
+             "CREATE INDEX Entregas_Id_Relacion_Entrada ON Entregas (Id_Relacion_Entrada)");
+    const auto indices = [&] {
+        std::string r;
+        for (const auto& f : Filas(db(),
+                                   "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE "
+                                   "'Entregas_%Relacion%' ORDER BY name"))
+            r += *f[0] + " ";
+        return r;
+    };
+    EXPECT_EQ(indices(), "Entregas_Id_Relacion_Entrada ");
+    for (int vez = 0; vez < 2; ++vez) {
+        bd::ActualizarIndicesAlAbrir(base.Conexion());
+        EXPECT_EQ(indices(), "Entregas_Relacion_Fecha ");
+        EXPECT_EQ(*Valor(db(), "SELECT ifnull(Importada_Orvania, 'nada') FROM Entregas"), "nada");
+        EXPECT_EQ(*Valor(db(), "SELECT count(*) FROM pragma_table_info('Entregas_Borradas')"), "11");
+        EXPECT_EQ(*Valor(db(),
+                         "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                         "'Entregas_Borradas' AND name NOT LIKE 'sqlite_%'"),
+                  "3");
+    }
 }
 
 TEST_F(EsquemaBD, LaVistaDeVehiculosDaLosDeTarasDistintas) {

@@ -39,6 +39,8 @@ std::vector<std::vector<std::string>> Consulta(sqlite3* db, const std::string& s
 const std::set<std::pair<std::string, std::string>> ColumnasQueNoNombranTerceros = {
     {"AdendasContratos", "Id_Contrato"},
     {"Balas", "Id_Lote"},
+    // A load deleted to be typed again keeps its grower's name as text: it does not keep him in use.
+    {"Entregas_Borradas", "Id_Tercero_Cultivador"},
     {"Balas", "Id_Higrometro"},
     {"Balas", "Id_Hoja_Libro_Balas"},
     {"Cierre_del_Dia", "Id_Primer_Anticipo"},

@@ -281,8 +281,10 @@ TEST_F(CabidaEntrega, ElAnexoDeUnaEntregaDeOtroDiaSeLiberaSiguiendoLaLinea) {
     EXPECT_NE(std::find(dicho.begin(), dicho.end(), camino), dicho.end()) << testing::PrintToString(dicho);
     EXPECT_EQ(Guardadas("000003"), 0);
 
-    // The list's question, then the one of a delivery not typed today before 000002.
-    BorrarDeLaLista("0100000001", {ventanas::vbYes, ventanas::vbYes});
+    // The list's question, whether it is to be typed again (its quality document was not its own:
+    // nothing is kept), then the one of a delivery not typed today before 000002.
+    BorrarDeLaLista("0100000001", {ventanas::vbYes, ventanas::vbNo, ventanas::vbYes});
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas_Borradas"), 0);
     EXPECT_EQ(Guardadas("000001"), 0);
     EXPECT_EQ(GuardarNueva("000001", "15/10/2026", true, "1"), std::vector<std::string>{});
     EXPECT_EQ(PorPaquete("000003", "15/10/2026", "01000000003"), std::vector<std::string>{});
@@ -290,6 +292,57 @@ TEST_F(CabidaEntrega, ElAnexoDeUnaEntregaDeOtroDiaSeLiberaSiguiendoLaLinea) {
         Valor("SELECT group_concat(Numero_Entrega || ':' || Numero_Documento_Calidad, ' ') FROM (SELECT * "
               "FROM Entregas ORDER BY Numero_Entrega)"),
         "000001:1 000002:2 000003:3");
+}
+
+}  // namespace
+
+namespace {
+
+// The deliveries the authority's package brought bear it; those typed at the gin do not, and one an
+// older build stored says nothing. Deleting one it brought, also today's last, asks first, naming the
+// authority that issued it and the control document to withdraw.
+TEST_F(CabidaEntrega, LaBajaDeUnaEntregaDelPaqueteDeLaOrvaniaLoDiceAntes) {
+    ASSERT_EQ(GuardarNueva("000001", "15/10/2026", true), std::vector<std::string>{});
+    ASSERT_EQ(PorPaquete("000002", "15/10/2026", "01000000002"), std::vector<std::string>{});
+    EXPECT_EQ(Valor("SELECT group_concat(Numero_Entrega || ':' || ifnull(Importada_Orvania, 'nada'), ' ') "
+                    "FROM (SELECT * FROM Entregas ORDER BY Numero_Entrega)"),
+              "000001:0 000002:-1");
+    const std::string pregunta =
+        "Si borra la entrega 01000002 del 15/10/2026, retire su documento de control, el Nº 01000002, que "
+        "deja de valer.\rLa entrega 01000002 la emitió la Orvania: llegó en su paquete de entregas. Borrarla "
+        "aquí no la anula en la Orvania; si la entrega no vale, pídale que la anule.\r¿Desea borrarla?";
+
+    // Asked, and No keeps it.
+    std::vector<std::string> dicho =
+        BorrarDeLaLista("0100000002", {ventanas::vbYes, ventanas::vbNo, ventanas::vbNo});
+    ASSERT_EQ(dicho.size(), 3u);
+    EXPECT_EQ(dicho[2], pregunta);
+    EXPECT_EQ(Guardadas("000002"), 1);
+
+    // Yes deletes it, naming its control document.
+    dicho = BorrarDeLaLista("0100000002", {ventanas::vbYes, ventanas::vbNo, ventanas::vbYes});
+    ASSERT_EQ(dicho.size(), 4u);
+    EXPECT_EQ(dicho[2], pregunta);
+    EXPECT_EQ(dicho[3],
+              "1 Documento(s) borrado(s).\rRetire su documento de control, el Nº 0100000002, que "
+              "deja de valer.");
+    EXPECT_EQ(Guardadas("000002"), 0);
+
+    // Today's last typed here, and one whose origin an older build did not keep, go on the list's
+    // question alone, and the control document is named all the same.
+    for (const char* origen : {"0", "NULL"}) {
+        SCOPED_TRACE(origen);
+        Sql(std::string("UPDATE Entregas SET Importada_Orvania = ") + origen);
+        dicho = BorrarDeLaLista("0100000001", {ventanas::vbYes, ventanas::vbNo});
+        ASSERT_EQ(dicho.size(), 3u);
+        EXPECT_EQ(dicho[2],
+                  "1 Documento(s) borrado(s).\rRetire su documento de control, el Nº 0100000001, "
+                  "que deja de valer.");
+        EXPECT_EQ(Guardadas("000001"), 0);
+        if (std::string(origen) == "0")
+            ASSERT_EQ(GuardarNueva("000001", "15/10/2026", true), std::vector<std::string>{});
+    }
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
 }
 
 }  // namespace

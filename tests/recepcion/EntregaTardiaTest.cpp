@@ -153,9 +153,11 @@ protected:
         }
     }
     // The deliveries the act names selected in the deliveries list and deleted, every question answered
-    // yes: what the list said. `borradas` gets each one's day and number, in number order.
+    // yes but whether they are to be typed again, answered `volver`: what the list said. `borradas` gets
+    // each one's day and number, in number order.
     std::vector<std::string> BorrarEntregas(const vexadat::ActoSalida& a,
-                                            std::vector<std::pair<vb::Fecha, std::string>>& borradas) {
+                                            std::vector<std::pair<vb::Fecha, std::string>>& borradas,
+                                            bool volver = true) {
         frmRecepcionAlgodon lista;
         lista.Load();
         auto& g = *lista.grdRecepcionAlgodon;
@@ -177,19 +179,22 @@ protected:
         std::sort(estas.begin(), estas.end(),
                   [](const auto& x, const auto& y) { return x.second < y.second; });
         borradas.insert(borradas.end(), estas.begin(), estas.end());
-        // The list asks once, then about each one not typed today or leaving a later one of its centre.
+        // The list asks once and whether they are to be typed again, then about each one not typed
+        // today, brought by the authority's package or leaving a later one of its centre.
         std::vector<vexadat::BajaEntrega> bajas;
         for (const auto& [d, numero] : estas)
             bajas.push_back(oEntregas->LeerBaja(
                 vb::Val(Valor("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '" +
                               a.entrega.substr(2, 2) + "' AND Numero_Entrega = '" + numero + "'"))));
-        std::size_t preguntas = 1;
+        std::size_t preguntas = 0;
         for (const auto& b : bajas)
-            if (!b.DeHoy || std::none_of(bajas.begin(), bajas.end(), [&](const auto& o) {
-                    return b.Siguiente.empty() || o.Entrega == b.Siguiente;
-                }))
+            if (!b.DeHoy || b.DeLaOrvania.value_or(false) ||
+                std::none_of(bajas.begin(), bajas.end(),
+                             [&](const auto& o) { return b.Siguiente.empty() || o.Entrega == b.Siguiente; }))
                 ++preguntas;
         Mensajes();
+        ui->ResponderMsgBox(ventanas::vbYes);
+        ui->ResponderMsgBox(volver ? ventanas::vbYes : ventanas::vbNo);
         for (std::size_t i = 0; i < preguntas; ++i) ui->ResponderMsgBox(ventanas::vbYes);
         lista.Lista().Pulsar("Borrar");
         return Mensajes();
@@ -376,7 +381,14 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
                 const std::vector<std::string> m = BorrarEntregas(a, estas);
                 for (const auto& [dia, numero] : estas)
                     borradas.emplace_back(static_cast<int>(dia.serial - Dia(0).serial), numero);
-                ASSERT_EQ(m.size(), 4u);
+                ASSERT_EQ(m.size(), 5u);
+                EXPECT_EQ(
+                    m[1],
+                    "¿Va a volver a dar de alta con otros números las entregas que borra (para hacer "
+                    "sitio a una entrega de un día anterior, o para corregir su número)?\rSi es así, "
+                    "pulse Sí: se guardarán de cada una su fecha, su cultivador, sus kilos y su Nº de "
+                    "Documento Calidad (Anexo 2), que se le propondrá al darla de alta de nuevo.\rSi las "
+                    "borra del todo, pulse No.");
                 for (const char* n : {"3", "2"})
                     EXPECT_NE(
                         std::find(m.begin(), m.end(),
@@ -541,23 +553,37 @@ protected:
                 case T::AltaEntrega:
                     EXPECT_EQ(GuardarNueva("00" + a.entrega.substr(4), dia(a.dia), true, calidad, centro),
                               std::vector<std::string>{});
+                    alta = a.entrega;
                     break;
                 case T::AltaEntregasBorradas: {
                     // The act's loads are the last deleted, each with the quality document it bore; those
-                    // an earlier way deleted go before them.
-                    ASSERT_LE(a.anexos.size(), borradas.size());
-                    const std::size_t previas = borradas.size() - a.anexos.size();
+                    // an earlier way deleted go before them, named with theirs.
+                    ASSERT_EQ(a.yaBorradas.size() + a.anexos.size(), borradas.size());
+                    const std::size_t previas = a.yaBorradas.size();
+                    for (std::size_t i = 0; i < previas; ++i) {
+                        EXPECT_EQ(a.yaBorradas[i].anexo, anexos[i]) << a.yaBorradas[i].entrega;
+                        EXPECT_EQ(a.yaBorradas[i].dia, borradas[i].first) << a.yaBorradas[i].entrega;
+                        EXPECT_EQ(a.yaBorradas[i].entrega.substr(4), borradas[i].second.substr(2));
+                    }
                     for (std::size_t i = 0; i < a.anexos.size(); ++i)
                         EXPECT_EQ(a.anexos[i].second, anexos[previas + i]) << a.anexos[i].first;
-                    long siguiente = std::stol(a.entrega.substr(4)) + 1;
-                    for (std::size_t i = 0; i < borradas.size(); ++i)
-                        EXPECT_EQ(
-                            GuardarNueva(
-                                vb::Format(vb::Variant(static_cast<std::int32_t>(siguiente++)), "000000"),
-                                dia(borradas[i].first), true,
-                                vb::Format(vb::Variant(static_cast<std::int32_t>(anexos[i])), "000000"),
-                                centro),
-                            std::vector<std::string>{});
+                    // Typed again with the numbers that follow, each on its own day: the editor proposes
+                    // the quality document each came with.
+                    ASSERT_FALSE(alta.empty());
+                    long siguiente = std::stol(alta.substr(4)) + 1;
+                    for (std::size_t i = 0; i < borradas.size(); ++i) {
+                        const std::string numero =
+                            vb::Format(vb::Variant(static_cast<std::int32_t>(siguiente++)), "000000");
+                        EXPECT_EQ(GuardarNueva(numero, dia(borradas[i].first), true, "", centro),
+                                  std::vector<std::string>{});
+                        EXPECT_EQ(vb::Val(Valor("SELECT Numero_Documento_Calidad FROM Entregas WHERE "
+                                                "Codigo_Centro_Recepcion = '" +
+                                                a.entrega.substr(2, 2) + "' AND Numero_Entrega = '" + numero +
+                                                "'")),
+                                  anexos[i])
+                            << numero;
+                    }
+                    EXPECT_EQ(Contar("SELECT Id FROM Entregas_Borradas"), 0);
                     borradas.clear();
                     anexos.clear();
                     break;
@@ -569,7 +595,7 @@ protected:
                     vexadat::ActoSalida esta = a;
                     esta.entregaHasta = a.entrega;
                     std::vector<std::pair<vb::Fecha, std::string>> borrada;
-                    BorrarEntregas(esta, borrada);
+                    BorrarEntregas(esta, borrada, false);
                     EXPECT_EQ(borrada.size(), 1u);
                     break;
                 }
@@ -591,6 +617,7 @@ protected:
     // and the quality document each bore.
     std::vector<std::pair<vb::Fecha, std::string>> borradas;
     std::vector<long> anexos;
+    std::string alta;  // the delivery the last AltaEntrega stored, named
 };
 
 // Each row: a load of an earlier day typed on Wednesday with the number the editor proposes, refused
@@ -778,6 +805,25 @@ TEST_F(LibrosLlevados, ElNumeroQueOtroPuestoTomaSeNombraYElCaminoSigue) {
     ASSERT_FALSE(sigue.actos.empty());
     EXPECT_EQ(sigue.actos.front().tipo, T::BorrarEntregas);
     EXPECT_EQ(sigue.actos.front().entrega, "01000005");
+    // The loads the first way deleted are named, whole, to be typed again first.
+    const auto otra = std::find_if(sigue.actos.begin(), sigue.actos.end(),
+                                   [](const auto& a) { return a.tipo == T::AltaEntregasBorradas; });
+    ASSERT_NE(otra, sigue.actos.end());
+    std::vector<std::string> nombradas;
+    for (const auto& b : otra->yaBorradas) nombradas.push_back(b.Nombre());
+    EXPECT_EQ(nombradas, (std::vector<std::string>{
+                             "la 01000005 del 13/10/2026, de 15.000 kilos netos, del cultivador GARCIA, JUAN "
+                             "(11111111H), con el Nº de Documento Calidad (Anexo 2) 000005",
+                             "la 01000006 del 13/10/2026, de 16.000 kilos netos, del cultivador GARCIA, JUAN "
+                             "(11111111H), con el Nº de Documento Calidad (Anexo 2) 000006"}));
+    EXPECT_NE(dicho[0].find("Vuelva a dar de alta, con los números que siguen y por este orden, las entregas "
+                            "que ya borró y aún no ha vuelto a dar de alta (" +
+                            nombradas[0] + "; y " + nombradas[1] +
+                            "), y después la que borra ahora, con el Nº de Documento Calidad (Anexo 2) que "
+                            "ya tenía (la 01000005 con el 005555), y entregue sus nuevos documentos de "
+                            "control."),
+              std::string::npos)
+        << dicho[0];
 
     Seguir(sigue, "", calidad);
     EXPECT_TRUE(borradas.empty());
@@ -817,7 +863,8 @@ TEST_F(LibrosLlevados, LaBajaDeUnaEntregaAsentadaSigueSuCamino) {
                                      T::BorrarEntrega, T::RehacerHojas}));
 
     // Deleted from the list: refused, naming the way, nothing deleted.
-    const std::vector<std::string> dicho = BorrarDeLaLista("0100000006", {ventanas::vbYes, ventanas::vbOK});
+    const std::vector<std::string> dicho =
+        BorrarDeLaLista("0100000006", {ventanas::vbYes, ventanas::vbNo, ventanas::vbOK});
     ASSERT_FALSE(dicho.empty());
     EXPECT_EQ(dicho.back(),
               "Existen Anexos superiores asociados al Documento Nº. 0100000006.\rNo se procesará la "
@@ -839,3 +886,126 @@ TEST_F(LibrosLlevados, LaBajaDeUnaEntregaAsentadaSigueSuCamino) {
     for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
     EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
 }
+
+namespace {
+
+// The loads a way deleted to be typed again are kept with their quality documents: typing one again, its
+// grower's load of its day at its centre, the editor proposes its own, and nothing from the new delivery
+// number; the ticket, of another day, gets none of theirs. Stored again, a load is no longer kept.
+TEST_F(LibrosLlevados, LasCargasBorradasVuelvenConSuPropioAnexo) {
+    using T = vexadat::ActoSalida::Tipo;
+    Hoy(14);
+    ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, "990001").size(), 1u);
+    f.reset();
+    const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
+    const auto hasta = std::find_if(camino.actos.begin(), camino.actos.end(),
+                                    [](const auto& a) { return a.tipo == T::AltaEntrega; });
+    ASSERT_NE(hasta, camino.actos.end());
+    Seguir({std::vector<vexadat::ActoSalida>(camino.actos.begin(), hasta)}, "", "990001");
+    const std::vector<vexadat::CargaBorrada> guardadas = oEntregas->BorradasPorDarDeAlta("00", Dia(10));
+    ASSERT_EQ(guardadas.size(), 2u);
+    EXPECT_EQ(guardadas[0].entrega, "01000005");
+    EXPECT_EQ(guardadas[1].anexo, 6);
+    EXPECT_EQ(guardadas[0].cultivador, "GARCIA, JUAN (11111111H)");
+    EXPECT_TRUE(oEntregas->BorradasPorDarDeAlta("01", Dia(8)).empty()) << "the other centre's stay";
+
+    // The editor: the box follows the grower's load of the day typed, until the clerk types over it.
+    auto& w = Abrir(ModoRecepcionAnadir);
+    PruebaRecepcion::Teclear();
+    const auto propuesta = [&](const std::string& dia) {
+        ventanas::PonerTexto(w.txtFecha, dia);
+        return ventanas::Texto(w.txtDocumentoCalidad);
+    };
+    EXPECT_EQ(propuesta("13/10/2026"), "000005");
+    const std::string hecho = propuesta("10/10/2026");
+    EXPECT_NE(hecho, "000005");
+    EXPECT_NE(hecho, "000006");
+    EXPECT_EQ(propuesta("14/10/2026"), hecho);
+    EXPECT_EQ(propuesta("13/10/2026"), "000005");
+    ventanas::PonerTexto(w.txtDocumentoCalidad, "000077");
+    EXPECT_EQ(propuesta("10/10/2026"), "000077") << "typed by the clerk, it stays";
+    f.reset();
+
+    // The rest of the way: the ticket with its own document, the loads with theirs, proposed.
+    Seguir({std::vector<vexadat::ActoSalida>(hasta, camino.actos.end())}, "", "990001");
+    EXPECT_TRUE(oEntregas->BorradasPorDarDeAlta("00", Dia(1)).empty());
+    // Wednesday's own load, and its close.
+    gin->Entrega("00", 8, Dia(14), 8);
+    std::string cierre;
+    ASSERT_TRUE(gin->Cerrar(Dia(14), &cierre)) << cierre;
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    std::map<std::string, std::pair<vb::Fecha, long>> guardada;
+    for (const auto& [clave, e] : pruebas::DesmotadoraAlDia::Entregas())
+        if (clave.substr(0, 2) == "00" && clave >= "00/000005") guardada[clave] = {e.dia, e.anexo};
+    EXPECT_EQ(guardada, (std::map<std::string, std::pair<vb::Fecha, long>>{{"00/000005", {Dia(10), 990001}},
+                                                                           {"00/000006", {Dia(13), 5}},
+                                                                           {"00/000007", {Dia(13), 6}},
+                                                                           {"00/000008", {Dia(14), 8}}}));
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+// Another workstation stores a load of today after the ticket and before the loads deleted are typed
+// again: the first of them is refused naming that load, with the way from there, which types again the
+// other load still deleted and not the one refused; followed, and the days closed again, the books agree
+// and every load keeps its day and its quality document.
+TEST_F(LibrosLlevados, OtroPuestoEntreElTicketYLasCargasBorradas) {
+    using T = vexadat::ActoSalida::Tipo;
+    Hoy(14);
+    ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, "990001").size(), 1u);
+    f.reset();
+    const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
+    const auto otra = std::find_if(camino.actos.begin(), camino.actos.end(),
+                                   [](const auto& a) { return a.tipo == T::AltaEntregasBorradas; });
+    ASSERT_NE(otra, camino.actos.end());
+    Seguir({std::vector<vexadat::ActoSalida>(camino.actos.begin(), otra)}, "", "990001");
+    ASSERT_EQ(borradas.size(), 2u);
+
+    ado::Connection puesto;
+    puesto.Open(ConexionBD->Fichero());
+    gin->Entrega("00", 6, Dia(14), 5555, &puesto);
+
+    // The first load deleted, typed again with the number that followed the ticket and its own document.
+    const std::vector<std::string> dicho = GuardarNueva("000006", "13/10/2026", false);
+    ASSERT_EQ(dicho.size(), 1u);
+    EXPECT_EQ(ventanas::Texto(f->txtDocumentoCalidad), "000005");
+    EXPECT_NE(dicho[0].find("Ese número ya lo tiene el documento de control 01000006 del 14/10/2026"),
+              std::string::npos)
+        << dicho[0];
+    f.reset();
+    const vexadat::CaminoSalida sigue = oEntregas->LeerCabida("00", "000007", Dia(13), 5).Camino();
+    EXPECT_NE(dicho[0].find(sigue.Numerado()), std::string::npos) << dicho[0];
+    std::vector<T> tipos;
+    for (const auto& a : sigue.actos) tipos.push_back(a.tipo);
+    ASSERT_EQ(tipos, (std::vector<T>{T::BorrarEntregas, T::AltaEntrega, T::AltaEntregasBorradas,
+                                     T::HacerHojasDesde}));
+    EXPECT_EQ(sigue.actos[0].entrega, "01000006");
+    EXPECT_EQ(sigue.actos[1].entrega, "01000006");
+    ASSERT_EQ(sigue.actos[2].yaBorradas.size(), 1u);
+    EXPECT_EQ(sigue.actos[2].yaBorradas[0].anexo, 6) << "the one refused is not typed again after itself";
+    // The ticket's day has no sheet yet: the sheets are made from it on.
+    EXPECT_EQ(sigue.actos[3].dia, Dia(10));
+
+    // Followed: the refused load is no longer among those to type again.
+    borradas.erase(borradas.begin());
+    anexos.erase(anexos.begin());
+    Seguir(sigue, "", "000005");
+    EXPECT_TRUE(borradas.empty());
+    CerrarHasta(Dia(13), gin.get());
+    ui->ResponderMsgBox(ventanas::vbYes);  // closing today asks first
+    CerrarHasta(Dia(14), gin.get());
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    std::map<std::string, std::pair<vb::Fecha, long>> guardada;
+    for (const auto& [clave, e] : pruebas::DesmotadoraAlDia::Entregas())
+        if (clave.substr(0, 2) == "00" && clave >= "00/000005") guardada[clave] = {e.dia, e.anexo};
+    EXPECT_EQ(guardada, (std::map<std::string, std::pair<vb::Fecha, long>>{{"00/000005", {Dia(10), 990001}},
+                                                                           {"00/000006", {Dia(13), 5}},
+                                                                           {"00/000007", {Dia(13), 6}},
+                                                                           {"00/000008", {Dia(14), 5555}}}));
+    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
+    EXPECT_EQ(cierres.back().first, Dia(14));
+    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+    EXPECT_TRUE(oEntregas->BorradasPorDarDeAlta("00", Dia(1)).empty());
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+}  // namespace

@@ -146,16 +146,20 @@ TEST_F(ListaEntregas, BorradoDocumentoADocumentoQueSeParaEnUnaNegativa) {
     // another day, goes only once the clerk is asked, naming the control document to withdraw and the
     // register sheet the hole will refuse.
     Seleccionar(g, {"0100000001", "0100000002", "0100000003"});
-    for (int r : {ventanas::vbYes, ventanas::vbYes, ventanas::vbYes, ventanas::vbNo}) ui->ResponderMsgBox(r);
+    for (int r : {ventanas::vbYes, ventanas::vbNo, ventanas::vbYes, ventanas::vbYes, ventanas::vbNo})
+        ui->ResponderMsgBox(r);
     f->Lista().Pulsar("Borrar");
     const auto m = Mensajes();
-    ASSERT_GE(m.size(), 5u);
+    ASSERT_GE(m.size(), 6u);
     const std::string hueco = " en la numeración de su centro, antes de la ";
     const std::string hoja = ": la hoja del Libro de Registro de Entradas del día ";
     const std::string otra =
         " no podrá hacerse hasta que se dé de alta otra entrega con ese número.\r¿Desea "
         "borrarla?";
-    EXPECT_EQ(m[m.size() - 5], "Se borrará(n) 3 Entrega(s).\r¿Está seguro de que desea continuar?");
+    EXPECT_EQ(m[m.size() - 6], "Se borrará(n) 3 Entrega(s).\r¿Está seguro de que desea continuar?");
+    // Deleted for good: nothing is kept of them.
+    EXPECT_EQ(m[m.size() - 5].rfind("¿Va a volver a dar de alta con otros números las entregas que borra", 0),
+              0u);
     EXPECT_EQ(m[m.size() - 4],
               "Si borra la entrega 01000003 del 15/10/2023, retire su documento de control, el Nº 01000003, "
               "que deja de valer.\rAl borrarla faltará la entrega 01000003" +
@@ -180,6 +184,7 @@ TEST_F(ListaEntregas, BorradoDocumentoADocumentoQueSeParaEnUnaNegativa) {
     // of the run typed today needs no further question.
     Seleccionar(g, {"0100000001", "0100000004"});
     ui->ResponderMsgBox(ventanas::vbYes);
+    ui->ResponderMsgBox(ventanas::vbNo);
     f->Lista().Pulsar("Borrar");
     // Its control documents are named all the same: the one typed today was handed over too.
     EXPECT_EQ(Mensajes().back(),
@@ -206,6 +211,7 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     vexa::ConexionBD->Execute("DELETE FROM Entregas WHERE Id = ?", {vb::Variant(ida)});
     Seleccionar(g, {"0100000002", "0100000003"});
     ui->ResponderMsgBox(ventanas::vbYes);
+    ui->ResponderMsgBox(ventanas::vbNo);
     f->Lista().Pulsar("Borrar");
     auto m = Mensajes();
     EXPECT_EQ(m[m.size() - 2],
@@ -218,6 +224,7 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     // Held by an entry register sheet: refused and rolled back, told with no transaction open.
     Seleccionar(g, {"0100000001"});
     ui->ResponderMsgBox(ventanas::vbYes);
+    ui->ResponderMsgBox(ventanas::vbNo);
     long nivel = -1;
     ui->ResponderMsgBox(ventanas::vbOK, [&] { nivel = vexa::ConexionBD->NivelTransaccion(); });
     f->Lista().Pulsar("Borrar");
@@ -231,6 +238,7 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     // Sent to the authority in a package: only the authority can take it back, and the words say so.
     vexa::ConexionBD->Execute("UPDATE Entregas SET Id_Relacion_Entrada = 0, Numero_Paquete = 3");
     ui->ResponderMsgBox(ventanas::vbYes);
+    ui->ResponderMsgBox(ventanas::vbNo);
     f->Lista().Pulsar("Borrar");
     EXPECT_EQ(
         Mensajes().back(),
@@ -243,6 +251,7 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     vexa::ConexionBD->Execute("UPDATE Entregas SET Numero_Paquete = 0");
     Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(15, 10))}});
     ui->ResponderMsgBox(ventanas::vbYes);
+    ui->ResponderMsgBox(ventanas::vbNo);
     f->Lista().Pulsar("Borrar");
     // Its way: the close undone, the deletion asked again, the day closed again.
     EXPECT_EQ(
