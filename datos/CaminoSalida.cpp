@@ -77,7 +77,7 @@ std::string ActoSalida::Frase(const ActoSalida* anterior) const {
 bool ActoSalida::DeUnaBala() const {
     using T = Tipo;
     return tipo == T::CambiarFecha || tipo == T::BorrarBala || tipo == T::SacarDeLote ||
-           tipo == T::VolverALote;
+           tipo == T::VolverALote || tipo == T::CorregirFechaBala;
 }
 
 std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std::string>& numeros) const {
@@ -123,6 +123,9 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
                    Dia(dia) + " (o bórrelos si sobran)";
         case T::BorrarBala:
             return "borre " + estaBala;
+        case T::CorregirFechaBala:
+            return "corrija en Modificar Bala la fecha de " + estaBala + ", del " + Dia(dia) +
+                   (numeros.size() > 1 ? " (o bórrelas si sobran)" : " (o bórrela si sobra)");
         case T::SacarDeLote:
             return "saque " + estaBala + " del lote " + lote;
         case T::VolverALote:
@@ -334,6 +337,55 @@ CaminoSalida SalidaApuntesSinHoja(const std::string& libro, const std::vector<vb
 
 std::string QuienReabreParaBorrar(const std::string& bala, vb::Fecha dia, vb::Fecha cierre) {
     return QuienReabre("borre la bala " + bala, dia, cierre);
+}
+
+CaminoSalida Reapertura(const ActoSalida& acto, vb::Fecha dia, vb::Fecha cierre) {
+    CaminoSalida c;
+    c.reabiertos = {acto};
+    // The days are said once for all the acts: the same act on other records is said with it.
+    c.reabiertos.back().dia = {};
+    c.reabrirDia = vb::DateValue(dia);
+    c.reabrirCierre = vb::DateValue(cierre);
+    c.quien = QuienReabre(CaminoSalida{c.reabiertos}.Frases(), c.reabrirDia, c.reabrirCierre);
+    return c;
+}
+
+void CaminoSalida::SumarQuien(const CaminoSalida& otro) {
+    if (!otro.reabiertos.empty() && !reabiertos.empty()) {
+        // One re-opening for all: from the earliest day, with every act after it.
+        const std::string antes = QuienReabre(CaminoSalida{reabiertos}.Frases(), reabrirDia, reabrirCierre);
+        CaminoSalida juntos{reabiertos};
+        juntos.Sumar(CaminoSalida{otro.reabiertos});
+        reabiertos = std::move(juntos.actos);
+        reabrirDia = std::min(reabrirDia, otro.reabrirDia);
+        reabrirCierre = std::max(reabrirCierre, otro.reabrirCierre);
+        const std::string ahora = QuienReabre(CaminoSalida{reabiertos}.Frases(), reabrirDia, reabrirCierre);
+        if (const auto p = quien.find(antes); p != std::string::npos) quien.replace(p, antes.size(), ahora);
+        return;
+    }
+    if (!otro.reabiertos.empty()) {
+        reabiertos = otro.reabiertos;
+        reabrirDia = otro.reabrirDia;
+        reabrirCierre = otro.reabrirCierre;
+    }
+    if (!otro.quien.empty() && quien.find(otro.quien) == std::string::npos)
+        quien += (quien.empty() ? "" : " ") + otro.quien;
+}
+
+void CaminoSalida::Sumar(const CaminoSalida& otro) {
+    for (const ActoSalida& a : otro.actos) {
+        if (std::find(actos.begin(), actos.end(), a) != actos.end()) continue;
+        // The same act on another bale: after the last of the run of that act.
+        auto donde = actos.end();
+        if (a.DeUnaBala())
+            for (auto x = actos.begin(); x != actos.end(); ++x) {
+                ActoSalida igual = *x;
+                igual.bala = a.bala;
+                if (igual == a) donde = x + 1;
+            }
+        actos.insert(donde, a);
+    }
+    SumarQuien(otro);
 }
 
 std::string QuienReabre(const std::string& acto, vb::Fecha dia, vb::Fecha cierre) {

@@ -39,6 +39,8 @@ struct ActoSalida {
         CorregirApuntes,    // the entries of day `dia` on no sheet of `libros[0]`, a day no sheet may
                             // bear (an older build stored them), given their day or deleted in `ventana`
         BorrarBala,         // bale `bala` of stand `tren` deleted
+        CorregirFechaBala,  // bale `bala` of stand `tren`, of day `dia` that no book takes (an older
+                            // build stored it), given its day in Modificar Bala, or deleted
         SacarDeLote,        // bale `bala` of stand `tren` taken out of lot `lote` (to change its date)
         VolverALote,        // bale `bala` of stand `tren` put back in lot `lote`
         // The deliveries and the books that hold them.
@@ -102,6 +104,16 @@ struct ActoSalida {
 struct CaminoSalida {
     std::vector<ActoSalida> actos;
     std::string quien;  // who alone can mend it, and how; empty when the acts do
+    // When only the authority's re-opening of closed days lets the clerk act: the acts he takes once
+    // they are re-opened, the first day they touch and the last close; `quien` says them.
+    std::vector<ActoSalida> reabiertos;
+    vb::Fecha reabrirDia, reabrirCierre;
+    // Another way's acts and who alone can added to this one's, for a refusal over several records
+    // said once: an act already here is not repeated, the same act on another bale goes next to the
+    // first (and is said once, naming them all), and the acts after one re-opening are said in one.
+    void Sumar(const CaminoSalida& otro);
+    // Only who alone can, as Sumar adds it.
+    void SumarQuien(const CaminoSalida& otro);
     bool Vacio() const { return actos.empty() && quien.empty(); }
     // The way in one sentence: "Haga antes la hoja del Libro de Balas del tren 2 del 03/10/2023." for
     // that act alone, else "Antes, por este orden, ...", then who alone can. Empty without acts.
@@ -143,6 +155,9 @@ std::string TextoSalida(const CaminoSalida& camino);
 // Who alone can let the bale `bala` (its code) of day `dia` be deleted, once the close of `cierre` has
 // made that day final in the books (seven days after it), and what the clerk does then.
 std::string QuienReabreParaBorrar(const std::string& bala, vb::Fecha dia, vb::Fecha cierre);
+// The way of acts the clerk takes only once those days are re-opened (`acto` with what it names),
+// as QuienReabre says it.
+CaminoSalida Reapertura(const ActoSalida& acto, vb::Fecha dia, vb::Fecha cierre);
 // The same for a record of day `dia` refused for it: what the clerk does once the days are re-opened
 // (`acto`, "guarde de nuevo la bala 01100004") before the sheets and the closes again.
 std::string QuienReabre(const std::string& acto, vb::Fecha dia, vb::Fecha cierre);

@@ -403,10 +403,16 @@ vexadat::CaminoSalida SalidaEntregasSinHoja(vb::Fecha hasta) {
         a.hasta = *c.Cierre;
         a.enviado = c.Enviado;
     }
-    std::vector<std::string> libros;
+    // The days whose sheets the way makes, read before it deletes any: the delivery's own, those of the
+    // register sheets and raw-cotton sheets it deletes, and those of the other deliveries on no sheet.
+    const std::string algodonBruto = "Libro de Contabilidad de Algodón Bruto";
+    std::set<vb::Fecha> registro{primera}, algodon;
     if (!c.HojaLibro.empty()) {
-        libros.push_back("Libro de Contabilidad de Algodón Bruto");
-        acto(T::BorrarHojasLibros, primera).libros = libros;
+        acto(T::BorrarHojasLibros, primera).libros = {algodonBruto};
+        if (const vexadat::Lista hojas = oLibroContabilidadAlgodon->LeerLista(
+                "SELECT Id, Fecha FROM Libro_Contabilidad_Algodon WHERE Fecha >= " + Literal(primera)))
+            for (std::size_t f = 0; f < hojas->Filas(); ++f)
+                algodon.insert(vb::DateValue(vb::CDate((*hojas)(1, f))));
     }
     if (c.HojasRegistroDesde)
         if (const vexadat::Lista hojas = oRelacionDeEntradas->LeerLista(
@@ -419,32 +425,34 @@ vexadat::CaminoSalida SalidaEntregasSinHoja(vb::Fecha hasta) {
             a.centro = Campo(hojas, 0, 0);
             a.hoja = Campo(hojas, 0, 1);
             a.hojaHasta = Campo(hojas, ultima, 1);
-            // The sheet of its own day is made in the way; only later ones are made again.
-            if (vb::DateValue(vb::CDate((*hojas)(2, ultima))) > primera)
-                libros.insert(libros.begin(), "Libro de Registro de Entradas");
+            for (std::size_t f = 0; f < hojas->Filas(); ++f)
+                registro.insert(vb::DateValue(vb::CDate((*hojas)(2, f))));
         }
-    acto(T::CrearHojaRegistro, primera);
-    if (!libros.empty() || c.Cierre) {
-        vexadat::ActoSalida& a = acto(T::RehacerHojas, primera);
-        a.libros = libros;
-        a.cerrar = c.Cierre.has_value();
-        if (c.Cierre) a.hasta = *c.Cierre;
-    } else {
-        // Nothing in the way: every later day's sheet follows, in their order.
-        for (std::size_t f = 1; f < l->Filas(); ++f)
-            if (const vb::Fecha dia = vb::DateValue(vb::CDate((*l)(2, f))); dia != actos.back().dia)
-                acto(T::CrearHojaRegistro, dia);
+    for (std::size_t f = 1; f < l->Filas(); ++f) registro.insert(vb::DateValue(vb::CDate((*l)(2, f))));
+    // Each day's register sheet, then its raw-cotton sheet, which takes that day's entries: by date,
+    // from the delivery's own day.
+    std::set<vb::Fecha> dias = registro;
+    dias.insert(algodon.begin(), algodon.end());
+    for (const vb::Fecha d : dias) {
+        if (registro.count(d)) acto(T::CrearHojaRegistro, d);
+        if (algodon.count(d)) acto(T::CrearHojaLibro, d).libros = {algodonBruto};
     }
     // Then what the close waits for next: the bales' way (the acts of those that need one of their
     // own first, then their sheets) and the other books' sheets, then the close; or who alone can.
-    std::set<vb::Fecha> registro;
-    for (const auto& a : actos)
-        if (a.tipo == T::CrearHojaRegistro) registro.insert(a.dia);
+    // The raw-cotton sheets the way already makes again are not asked twice.
+    for (const vb::Fecha d : algodon) registro.erase(d);
     std::vector<HojaPosible> hojas;
     const std::vector<BalaSinHoja> balas = BalasSinHoja(MasDias(hasta, -7), &hojas);
     vexadat::CaminoSalida resto = SalidaBalasSinHoja(balas, hojas, hasta, registro);
     actos.insert(actos.end(), resto.actos.begin(), resto.actos.end());
     if (!resto.quien.empty()) camino.quien = resto.quien;
+    // The undone closes are made again from the delivery's day, each sent one with its daily file.
+    if (c.Cierre && !actos.empty() && actos.back().tipo == T::CerrarElDia) {
+        vexadat::ActoSalida& cerrar = actos.back();
+        cerrar.hasta = std::max({cerrar.hasta, cerrar.dia, *c.Cierre});
+        cerrar.dia = std::min(cerrar.dia, primera);
+        cerrar.enviado = cerrar.enviado || c.Enviado;
+    }
     return camino;
 }
 
@@ -622,13 +630,16 @@ vexadat::CaminoSalida SalidaAsientosSinHoja(vb::Fecha cierre) {
     // is refused for them: their own acts, then their sheets, go before the books' sheets of their days.
     std::vector<HojaPosible> hojas;
     const std::vector<BalaSinHoja> balas = BalasQueEsperanLibros(borradas, hojas);
+    // A bale no act mends: who alone can, said once for all such bales.
+    vexadat::CaminoSalida solo;
+    for (const auto& b : balas) solo.SumarQuien(b.Salida);
+    if (!solo.quien.empty()) {
+        camino.actos.clear();
+        camino.quien = solo.quien;
+        return camino;
+    }
     std::vector<vexadat::ActoSalida> despues;
     for (const auto& b : balas) {
-        if (!b.Salida.quien.empty()) {
-            camino.actos.clear();
-            camino.quien = b.Salida.quien;
-            return camino;
-        }
         bool hoja = false;
         for (vexadat::ActoSalida a : b.Salida.actos) {
             hoja = hoja || a.tipo == T::CrearHoja;
@@ -673,11 +684,13 @@ std::vector<BalaSinHoja> BalasSinHoja(vb::Fecha hasta, std::vector<HojaPosible>*
         return !trenes.count(b.Tren) || !vexadat::Balas::TrenConLibro(b.Tren);
     });
     const ReglasLibroBalas reglas(pendientes);
-    // The bales up to the day, and any later one whose way out gives it a day up to it.
+    // The bales up to the day, any later one whose way out gives it a day up to it, and any of a day no
+    // book takes.
     std::vector<BalaSinHoja> balas;
     for (const auto& b : pendientes) {
         const VeredictoBala v = reglas.Veredicto(b.Tren, b.Numero);
-        if (b.Fecha < limite || (v.salida == SalidaBala::CambiarFecha && v.dia < limite))
+        if (b.Fecha < limite || (v.salida == SalidaBala::CambiarFecha && v.dia < limite) ||
+            v.salida == SalidaBala::CorregirFecha)
             balas.push_back(BalaConSalida(v, b));
     }
     if (hojas) *hojas = reglas.Hojas();
@@ -711,9 +724,7 @@ vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<BalaSinHoja>& balas,
     // Each bale's way, split at its sheet: the sheets themselves are those of `hojas`, in their order.
     // A bale no act of the program mends holds every close back: then only who alone can.
     vexadat::CaminoSalida camino;
-    for (const auto& b : balas)
-        if (const std::string& q = b.Salida.quien; !q.empty() && camino.quien.find(q) == std::string::npos)
-            camino.quien += (camino.quien.empty() ? "" : " ") + q;
+    for (const auto& b : balas) camino.SumarQuien(b.Salida);
     if (!camino.quien.empty()) return camino;
     std::vector<vexadat::ActoSalida> despues;
     for (const auto& b : balas) {

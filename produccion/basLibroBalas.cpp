@@ -13,6 +13,7 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "bd/TemporadaRecepcion.h"
 #include "datos/Balas.h"
 #include "datos/ClaseTablaFilas.h"
 #include "datos/FechaLibros.h"
@@ -24,6 +25,7 @@
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
+#include "vb/Reloj.h"
 #include "vb/Texto.h"
 #include "ventanas/LeerCaja.h"
 #include "ventanas/ServicioUI.h"
@@ -574,8 +576,7 @@ std::vector<Grupo> Agrupar(const std::vector<BalaSinHoja>& balas) {
             g.indicePropios.Poner(g.propios.actos, a);
         }
         for (const auto& a : b.Borrado.actos) g.indiceBorrado.Poner(g.borrado.actos, a);
-        if (const std::string& q = b.Salida.quien; !q.empty() && g.propios.quien.find(q) == std::string::npos)
-            g.propios.quien += (g.propios.quien.empty() ? "" : " ") + q;
+        g.propios.SumarQuien(b.Salida);
     }
     return grupos;
 }
@@ -834,9 +835,7 @@ std::string TextoBalasSinLibro(const std::vector<BalaSinHoja>& balas) {
     // The acts of their ways before their sheets, each once, then their sheets in that order, then what
     // follows them; or, when no act of the program mends one, only who alone can.
     CaminoSalida camino;
-    for (const auto& b : balas)
-        if (const std::string& q = b.Salida.quien; !q.empty() && camino.quien.find(q) == std::string::npos)
-            camino.quien += (camino.quien.empty() ? "" : " ") + q;
+    for (const auto& b : balas) camino.SumarQuien(b.Salida);
     if (camino.quien.empty()) {
         std::vector<ActoSalida> hojas, despues;
         // Before the sheets, the sheets, after them: each list with its acts by key and the place of
@@ -1031,7 +1030,7 @@ CaminoSalida VeredictoBala::Salida(const std::string& tren, const std::string& n
     const std::string factoria = Factoria();
     const auto acto = [&](T tipo, vb::Fecha d, std::string hojaActo = {}) {
         ActoSalida a{tipo, tren, std::move(hojaActo), {}, d, {}, {}, factoria};
-        if (tipo == T::CambiarFecha || tipo == T::BorrarBala) a.bala = numero;
+        if (tipo == T::CambiarFecha || tipo == T::BorrarBala || tipo == T::CorregirFechaBala) a.bala = numero;
         if (tipo == T::BorrarHojasLibros || tipo == T::CrearHojasLibros) a.libros = libros;
         if (tipo == T::AnadirBalas) a.balas = faltan;
         s.actos.push_back(std::move(a));
@@ -1048,6 +1047,9 @@ CaminoSalida VeredictoBala::Salida(const std::string& tren, const std::string& n
         case SalidaBala::Anadir:
             acto(T::AnadirBalas, dia);
             acto(T::CrearHoja, dia);
+            break;
+        case SalidaBala::CorregirFecha:
+            acto(T::CorregirFechaBala, fecha);
             break;
         case SalidaBala::RehacerHoja:
             if (!libros.empty()) acto(T::BorrarHojasLibros, dia);
@@ -1070,7 +1072,8 @@ CaminoSalida VeredictoBala::Salida(const std::string& tren, const std::string& n
             }
             // The close has made its day final: only re-opening it lets the bale go.
             if (cierre && vb::DateAdd("d", 7, fecha) <= *cierre) {
-                s.quien = vexadat::QuienReabreParaBorrar(CodigoBala(tren, numero), fecha, *cierre);
+                s = vexadat::Reapertura({T::BorrarBala, tren, {}, numero, fecha, {}, {}, factoria}, fecha,
+                                        *cierre);
                 break;
             }
             acto(T::BorrarBala, fecha);
@@ -1091,6 +1094,10 @@ ReglasLibroBalas::ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
     if (pendientes.empty()) return;
     vb::Fecha ultimo;
     if (LeerFechaUltimoCierre(ultimo)) cierre_ = vb::DateValue(ultimo);
+    // The season once, for the day rule over every bale's day.
+    if (const auto l = oBalas->LeerLista("SELECT Campaña FROM Configuracion_VEXA_Desmotadora");
+        l && vb::IsNumeric((*l)(0, 0)) && vb::CLng((*l)(0, 0)) > 0)
+        inicioCampana_ = vexadat::TemporadaDeRecepcion(static_cast<int>(vb::CLng((*l)(0, 0)))).desde;
     algodon_ = UltimaHoja(*oLibroContabilidadAlgodon, "Libro_Contabilidad_Algodon");
     const auto productos = [&](const std::string& letra) {
         if (productos_.count(letra)) return;
@@ -1245,10 +1252,28 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
         siguienteHoja = HojaSiguiente(tren, false);
     }
     const std::optional<long> primera = siguienteHoja.primeraBala;
-    const auto cerrado = [&](vb::Fecha dia) { return cierre_ && vb::DateAdd("d", 7, dia) <= *cierre_; };
+    // Why the books take no sheet of that day at all (before the season, or after today), once a day.
+    std::map<vb::Fecha, std::string> noAdmitidos;
+    const auto noAdmitido = [&](vb::Fecha dia) -> const std::string& {
+        auto [d, nuevo] = noAdmitidos.try_emplace(dia);
+        // Only a day out of the season or after today is told, in the books' own words.
+        const bool fuera = dia > vb::DateValue(vb::Now()) || (inicioCampana_ && dia < *inicioCampana_);
+        if (nuevo && fuera)
+            if (std::string m = vexadat::FechaNoAdmitidaEnLibros(*ConexionBD, dia, "su fecha"); !m.empty()) {
+                // Its way says what to do.
+                if (const auto p = m.rfind(". Corrija su fecha."); p != std::string::npos) m.erase(p);
+                d->second = std::move(m);
+            }
+        return d->second;
+    };
+    // A day no book takes is no day the close made final: only its date is wrong.
+    const auto cerrado = [&](vb::Fecha dia) {
+        return cierre_ && vb::DateAdd("d", 7, dia) <= *cierre_ && noAdmitido(dia).empty();
+    };
     const auto bloqueo = [&](vb::Fecha dia) -> std::optional<std::string> {
         if (!fibra && !TrenDelLibroBalas(false, tren))
             return "su tren " + tren + " no es de ningún Libro de Balas";
+        if (const std::string& m = noAdmitido(dia); !m.empty()) return m;
         if (cerrado(dia))
             return "el Cierre del Día del " + TextoFecha(*cierre_) +
                    " ya alcanza a su fecha en los libros (siete días después)";
@@ -1536,7 +1561,10 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
     }
     // What is left of the days no sheet can take goes with its day's reason.
     for (const auto& [n, b] : fuera) {
-        if (const auto r = bloqueo(b->Fecha)) {
+        if (const auto r = bloqueo(b->Fecha); r && !noAdmitido(b->Fecha).empty()) {
+            const std::string corregir = "Corrija su fecha en Modificar Bala (o bórrela si sobra)";
+            veredicto(*b, SalidaBala::CorregirFecha, *r, corregir, {}, corregir);
+        } else if (r) {
             // A bale of a day the close has made final is not deleted either: who alone can let it be.
             std::string remedio = Borrar(*b);
             if (cerrado(b->Fecha)) {
@@ -1617,24 +1645,46 @@ std::string BalasFueraDeHoja(const std::string& tren, vb::Fecha dia, std::option
         return ValorNumeroBala(a->Numero) < ValorNumeroBala(b->Numero);
     });
     const ReglasLibroBalas reglas(pendientes);
-    std::string texto;
+    // Bales of the same reason (or, with none, of the same day) are named together with their way,
+    // said once for them all.
+    struct Grupo {
+        std::vector<const BalaPendiente*> balas;
+        VeredictoBala veredicto;
+        CaminoSalida salida, borrado;
+    };
+    std::vector<Grupo> grupos;
+    std::map<std::tuple<int, std::string, double>, std::size_t> porRazon;
     for (std::size_t i = 0; i < fuera.size() && i < kNombradas; ++i) {
         const BalaPendiente& b = *fuera[i];
         const VeredictoBala v = reglas.Veredicto(b.Tren, b.Numero);
-        CaminoSalida salida = v.Salida(b.Tren, b.Numero, b.Fecha);
-        JuntarCamino(salidas, salida);
-        texto += std::string(i ? "\n" : "") + "La bala " + CodigoBala(tren, b.Numero) + " del " +
-                 TextoFecha(b.Fecha) + " no está en ninguna hoja: ";
-        if (v.salida == SalidaBala::Ninguna) {
+        const bool sinRazon = v.salida == SalidaBala::Ninguna;
+        const auto [donde, nuevo] = porRazon.try_emplace(
+            {static_cast<int>(v.salida), sinRazon ? std::string() : v.razon, sinRazon ? b.Fecha.serial : 0},
+            grupos.size());
+        if (nuevo) grupos.push_back({{}, v, {}, {}});
+        Grupo& g = grupos[donde->second];
+        g.balas.push_back(&b);
+        g.salida.Sumar(v.Salida(b.Tren, b.Numero, b.Fecha));
+        g.borrado.Sumar(v.Borrado(b.Tren, b.Numero, b.Fecha));
+    }
+    std::string texto;
+    for (Grupo& g : grupos) {
+        JuntarCamino(salidas, g.salida);
+        std::vector<std::string> nombres;
+        for (const auto* b : g.balas)
+            nombres.push_back(CodigoBala(tren, b->Numero) + " del " + TextoFecha(b->Fecha));
+        texto += std::string(texto.empty() ? "" : "\n") +
+                 (g.balas.size() == 1 ? "La bala " + nombres.front() + " no está en ninguna hoja: "
+                                      : "Las balas " + Enumerar(nombres) + " no están en ninguna hoja: ");
+        if (g.veredicto.salida == SalidaBala::Ninguna) {
             texto += "cree antes en el Libro de Balas la hoja del tren " + tren + " del " +
-                     TextoFecha(b.Fecha) + ".";
+                     TextoFecha(g.balas.front()->Fecha) + ".";
             continue;
         }
         // Its reason, then its own way as the acts say it, the lot's acts included.
-        CaminoSalida borrado = v.Borrado(b.Tren, b.Numero, b.Fecha);
-        SacarDeLotes(salida);
-        SacarDeLotes(borrado);
-        texto += salida.ConRazon(v.razon, borrado);
+        SacarDeLotes(g.salida);
+        SacarDeLotes(g.borrado);
+        texto += g.salida.ConRazon(g.veredicto.razon, g.borrado);
     }
     if (fuera.size() > kNombradas)
         texto += "\nY otras " + std::to_string(fuera.size() - kNombradas) + " balas.";
@@ -1918,9 +1968,38 @@ std::optional<RechazoHoja> CrearHojaLibroBalas(const HojaNueva& h, double* id) {
 
 namespace {
 
+// The other books' sheets of day `fecha` or later that deleting the stand's bale-book sheets from
+// `numero` on waits for: its own product's book, the by-products those sheets posted, and the
+// raw-cotton book for a stand that posts raw cotton, in that order. No act when none has one.
+std::optional<ActoSalida> LibrosTrasHojas(const std::string& tren, double numero, vb::Fecha fecha,
+                                          bool libroFibra) {
+    using T = ActoSalida::Tipo;
+    const std::string producto = ProductoLibroBalas(libroFibra);
+    std::vector<std::string> letras;
+    if (ExisteHojaLibroProductos(producto, fecha)) letras.push_back(producto);
+    if (const vexadat::Lista l = oProductosDesmotacion->LeerLista(
+            "SELECT DISTINCT Tipo_Producto FROM Productos_Desmotacion WHERE Id_Libro_Productos <> 0 AND "
+            "Id_Libro_Balas IN (SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
+            ado::SqlTexto(std::string_view(tren)) +
+            " AND Val(Numero_Hoja) >= " + ado::SqlNumero(vb::Variant(numero)) + ") ORDER BY Tipo_Producto"))
+        for (std::size_t f = 0; f < l->Filas(); ++f)
+            if (const std::string letra = vb::Texto((*l)(0, f));
+                std::find(letras.begin(), letras.end(), letra) == letras.end())
+                letras.insert(letra == producto ? letras.begin() : letras.end(), letra);
+    ActoSalida borrar{T::BorrarHojasLibros};
+    borrar.dia = vb::DateValue(fecha);
+    for (const auto& letra : letras)
+        if (HojaProductosDesde(letra, fecha))
+            borrar.libros.push_back("Libro de Productos de Desmotación de " + DescripcionTipoProducto(letra));
+    if (TrenAsientaAlgodon(tren) && ExisteHojaLibroAlgodon(fecha))
+        borrar.libros.push_back("Libro de Contabilidad de Algodón Bruto");
+    if (borrar.libros.empty()) return std::nullopt;
+    return borrar;
+}
+
 // A sheet that is not its stand's last: the refusal names the last, and its way deletes the stand's
-// later sheets, the last first.
-RechazoHoja NoEsLaUltima(const std::string& tren, double numero) {
+// later sheets, the last first, once the other books' sheets that hold their entries are gone.
+RechazoHoja NoEsLaUltima(const std::string& tren, double numero, vb::Fecha fecha, bool libroFibra) {
     using T = ActoSalida::Tipo;
     RechazoHoja r{612, {}, FocoHoja::Ninguno};
     const vexadat::Lista l = oHojasLibroBalas->LeerLista(
@@ -1938,33 +2017,26 @@ RechazoHoja NoEsLaUltima(const std::string& tren, double numero) {
                                 {},
                                 {},
                                 Factoria()});
-    r.texto = "La última hoja del tren " + tren + " es la " + camino.actos.front().hoja + " del " +
-              TextoFecha(camino.actos.front().dia) + ". " + camino.Texto();
+    const std::string ultima = camino.actos.front().hoja;
+    const vb::Fecha diaUltima = camino.actos.front().dia;
+    // Those sheets, and this one after them, go only once the other books' sheets that hold their
+    // entries are gone.
+    if (auto libros = LibrosTrasHojas(tren, numero, fecha, libroFibra))
+        camino.actos.insert(camino.actos.begin(), std::move(*libros));
+    r.texto = "La última hoja del tren " + tren + " es la " + ultima + " del " + TextoFecha(diaUltima) +
+              ". " + camino.Texto();
     r.salidas.push_back(std::move(camino));
     return r;
 }
 
 // A sheet whose entries a products book holds: its own product's book has a sheet of that day, or an
 // entry of the sheet is on a products sheet. The refusal's way deletes the sheets of that day or later
-// of each of those books, its own product's first.
-RechazoHoja EnLibrosDeProductos(double id, const std::string& producto, vb::Fecha fecha) {
-    using T = ActoSalida::Tipo;
-    std::vector<std::string> letras;
-    if (ExisteHojaLibroProductos(producto, fecha)) letras.push_back(producto);
-    if (const vexadat::Lista l = oProductosDesmotacion->LeerLista(
-            "SELECT DISTINCT Tipo_Producto FROM Productos_Desmotacion WHERE Id_Libro_Balas = " + IdSql(id) +
-            " AND Id_Libro_Productos <> 0 ORDER BY Tipo_Producto"))
-        for (std::size_t f = 0; f < l->Filas(); ++f)
-            if (const std::string letra = vb::Texto((*l)(0, f)); letra != producto || letras.empty())
-                letras.insert(letra == producto ? letras.begin() : letras.end(), letra);
-    ActoSalida borrar{T::BorrarHojasLibros};
-    borrar.dia = fecha;
-    for (const auto& letra : letras)
-        if (HojaProductosDesde(letra, fecha))
-            borrar.libros.push_back("Libro de Productos de Desmotación de " + DescripcionTipoProducto(letra));
+// of each of those books, its own product's first, and of the raw-cotton book, which refuses next.
+RechazoHoja EnLibrosDeProductos(const std::string& tren, double numero, vb::Fecha fecha, bool libroFibra) {
     RechazoHoja r{412, {}, FocoHoja::Ninguno};
-    if (borrar.libros.empty()) return r;
-    CaminoSalida camino{{std::move(borrar)}, {}};
+    auto borrar = LibrosTrasHojas(tren, numero, fecha, libroFibra);
+    if (!borrar) return r;
+    CaminoSalida camino{{std::move(*borrar)}, {}};
     r.texto = camino.Texto();
     r.salidas.push_back(std::move(camino));
     return r;
@@ -1981,20 +2053,27 @@ std::optional<RechazoHoja> ComprobarBorradoHojaLibroBalas(double id, bool libroF
     const std::optional<double> ultima = Maximo(
         *oHojasLibroBalas, "SELECT MAX(Val(Numero_Hoja)) FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
                                ado::SqlTexto(std::string_view(tren)));
-    if (!ultima || *ultima != numero) return NoEsLaUltima(tren, numero);
+    if (!ultima || *ultima != numero) return NoEsLaUltima(tren, numero, fecha, libroFibra);
     // A by-product entry of the sheet may already be booked in its own products book: deleting it
     // would leave that book's sheet without the entry it printed.
     if (ExisteHojaLibroProductos(ProductoLibroBalas(libroFibra), fecha) ||
         oProductosDesmotacion->LeerLista("SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Balas = " +
                                          IdSql(id) + " AND Id_Libro_Productos <> 0"))
-        return EnLibrosDeProductos(id, ProductoLibroBalas(libroFibra), fecha);
+        return EnLibrosDeProductos(tren, numero, fecha, libroFibra);
     if (DiaCerrado(vb::DateAdd("d", 7, fecha))) return R{206, {}, FocoHoja::Ninguno};
-    if (TrenAsientaAlgodon(tren) && ExisteHojaLibroAlgodon(fecha))
-        return R{
-            0,
+    if (TrenAsientaAlgodon(tren) && ExisteHojaLibroAlgodon(fecha)) {
+        R r{0,
             "Ya está generado el Libro de Contabilidad de Algodón Bruto para la fecha del Libro de Balas que "
             "intentamos eliminar. No se procederá con la eliminación del Libro de Balas.",
             FocoHoja::Ninguno};
+        // Its way: the raw-cotton book's sheets of that day or later deleted first.
+        ActoSalida borrar{ActoSalida::Tipo::BorrarHojasLibros};
+        borrar.dia = fecha;
+        borrar.libros = {"Libro de Contabilidad de Algodón Bruto"};
+        r.salidas.push_back({{std::move(borrar)}, {}});
+        r.texto += "\n" + r.salidas.back().Texto();
+        return r;
+    }
     return std::nullopt;
 }
 

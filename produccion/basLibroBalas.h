@@ -133,11 +133,13 @@ struct BalaPendiente {
 };
 // What keeps a bale from every sheet, and what the clerk can do that works.
 enum class SalidaBala {
-    Ninguna,       // a sheet can take it (once the others' ways out are followed)
-    Borrar,        // no sheet can ever take it: only deleting it clears the books
-    CambiarFecha,  // its number lies among another day's bales: its date is that day's
-    Anadir,        // its day's run lacks bales: entering them lets the sheet be made
-    RehacerHoja,   // it follows the stand's last sheet, which can still be deleted and made again
+    Ninguna,        // a sheet can take it (once the others' ways out are followed)
+    Borrar,         // no sheet can ever take it: only deleting it clears the books
+    CambiarFecha,   // its number lies among another day's bales: its date is that day's
+    Anadir,         // its day's run lacks bales: entering them lets the sheet be made
+    RehacerHoja,    // it follows the stand's last sheet, which can still be deleted and made again
+    CorregirFecha,  // its day is one no book takes (an older build stored it), nor does its number
+                    // give it another: its date corrected, or it deleted
 };
 struct VeredictoBala {
     SalidaBala salida = SalidaBala::Ninguna;
@@ -238,6 +240,7 @@ private:
               Veredictos& veredictos, std::vector<HojaPosible>& hojas,
               std::set<std::pair<std::string, long>>* porLibros) const;
     std::optional<vb::Fecha> cierre_, algodon_;
+    std::optional<vb::Fecha> inicioCampana_;      // the first day the season's books take, when known
     std::map<std::string, vb::Fecha> productos_;  // product letter -> its products book's last sheet
     std::vector<std::string> subProductos_;       // the by-products an own-fibre sheet posts, in order
     Veredictos veredictos_;

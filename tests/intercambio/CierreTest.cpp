@@ -398,6 +398,23 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
              "del "
              "tren 3 del 02/10/2023." +
              despues({{kAlgodon, 2}, {kFibra, 2}})},
+        // Who alone can re-open the days is said once for every such bale, naming them all.
+        {"dos balas de días ya cerrados para los libros",
+         [&] {
+             bala("1", 1, F(20, 9));
+             bala("1", 2, F(22, 9));
+         },
+         "Las balas: 01100001 del 20/09/2023, 01100002 del 22/09/2023.\nNingún Libro de Balas puede "
+         "recoger 01100001, 01100002: el Cierre del Día del 01/10/2023 ya alcanza a su fecha en los libros "
+         "(siete días después). Solo la Orvania, con el código de apertura que da, puede reabrir los días "
+         "del 27/09/2023 al 01/10/2023; reabiertos, borre las balas 01100001 y 01100002, haga las hojas que "
+         "pida el Cierre del Día y vuelva a cerrar esos días."},
+        // A day before the season is no day the close made final: the bale's date is to correct.
+        {"bala de antes de la temporada", [&] { bala("1", 1, F(15, 8)); },
+         "La bala: 01100001 del 15/08/2023.\nNingún Libro de Balas puede recoger 01100001: su fecha del "
+         "15/08/2023 es anterior a la campaña 2023, que empieza el 01/09/2023: los libros de la campaña no "
+         "recogen ese día. Corrija en Modificar Bala la fecha de la bala 01100001, del 15/08/2023 (o bórrela "
+         "si sobra).\nDespués, cierre el día 10/10/2023 en Cierre del Día."},
         {"día ya cerrado para los libros y tren de ningún libro",
          [&] {
              bala("1", 1, F(20, 9));

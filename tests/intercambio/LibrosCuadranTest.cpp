@@ -1003,6 +1003,21 @@ public:
                 return DiaDe("SELECT Fecha_Creacion " + bala) == a.dia ? std::string()
                                                                        : "no cambiada: " + UltimoTexto();
             }
+            case T::CorregirFechaBala: {
+                // The clerk knows the bale's real day: today's, here.
+                const vb::Variant id = Valor("SELECT Id " + bala);
+                if (id.esNull() || id.esEmpty() || !vexa::oBalas->LeerPorId(vb::CDbl(id), true))
+                    return "no hay tal bala";
+                vexa::ModoGestionBalas = vexa::ModoModificar;
+                {
+                    vexa::frmGestionBalas w;
+                    w.Load();
+                    ventanas::PonerTexto(w.txtFechaCreacion, TextoDia(Hoy()));
+                    w.cmdGuardar_Click();
+                }
+                return DiaDe("SELECT Fecha_Creacion " + bala) == Hoy() ? std::string()
+                                                                       : "no corregida: " + UltimoTexto();
+            }
             case T::AnadirBalas: {
                 vexa::ModoGestionBalas = vexa::ModoAnadir;
                 vexa::frmGestionBalas w;
@@ -1656,6 +1671,25 @@ public:
         gin.Preparar((base.Carpeta() / "diarios").string(), true, "2023");
         gin.Llevar(desde, hasta, festivos);
         ASSERT_EQ(ComprobarLibros(*vexa::ConexionBD), std::vector<std::string>{});
+        hojasLlevadas = pruebas::DesmotadoraAlDia::HojasDeProduccion();
+    }
+    // The bale-book sheet of that stand and number deleted as its window deletes it: done, or refused
+    // with its words and ways.
+    Intento IntentoBorrarHojaBalas(const std::string& tren, const std::string& hoja) {
+        const vb::Variant id = Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
+                                     ado::SqlTexto(std::string_view(tren)) +
+                                     " AND Numero_Hoja = " + ado::SqlTexto(std::string_view(hoja)));
+        if (id.esNull() || id.esEmpty()) return {true};
+        if (const auto r = vexa::BorrarHojaLibroBalas(vb::CDbl(id), vexa::TrenDelLibroBalas(true, tren)))
+            return {false, std::to_string(r->mensaje) + " " + r->texto, r->salidas};
+        return {true};
+    }
+    // Each sheet of the bale and products books of the kept gin but those of `dias` holds what it held.
+    void HojasComoSeLlevaron(const std::set<vb::Fecha>& dias) {
+        auto ahora = pruebas::DesmotadoraAlDia::HojasDeProduccion(), antes = hojasLlevadas;
+        for (auto* h : {&ahora, &antes})
+            std::erase_if(*h, [&](const auto& x) { return dias.count(x.first.first) > 0; });
+        EXPECT_EQ(ahora, antes);
     }
     void DiaDeTrabajo(vb::Fecha dia) { base.Reloj().Fijar(vb::DateAdd("h", 8, dia)); }
     void Cerrado(int dia) { Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(dia, 10))}}); }
@@ -1735,6 +1769,8 @@ public:
     }
 
     std::map<std::pair<std::string, long>, BalaHecha> balasHechas;
+    // The bale and products books' sheets as the kept gin left them.
+    std::map<std::pair<vb::Fecha, std::string>, std::string> hojasLlevadas;
     SueltasAceptadas aceptadas;
     // The ways that led nowhere since the last check, and the days of the books' sheets a way deleted,
     // by book, to make them again.
@@ -2254,6 +2290,82 @@ INSTANTIATE_TEST_SUITE_P(
             "día "
             "09/10/2023 en Cierre del Día.",
             false, false, false, CierresConSuFichero},
+        // The same gin on Monday: a bale an older build stored with a day before the season, numbered
+        // after Friday's last. The close names it with its way, the date corrected in Modificar Bala (or
+        // the bale deleted); followed, Monday closes and no sheet of the kept days changes.
+        CasoCamino{
+            "bala de antes de la temporada en una desmotadora llevada al día, al cierre del lunes",
+            [](LibrosCuadran& p) {
+                p.DesmotadoraLlevada(F(2, 10), F(6, 10), {F(5, 10)});
+                p.DiaDeTrabajo(9);
+                std::mt19937 azar(5);
+                p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(9, 10));
+                vexa::ConexionBD->Execute(
+                    "UPDATE Balas SET Fecha_Creacion = ? WHERE Tren_Desmotado = '1' AND Numero_Bala = "
+                    "'00013'",
+                    {vb::Variant(F(15, 8))});
+            },
+            [](LibrosCuadran& p) { return p.Cierre(F(9, 10)); },
+            "Ningún Libro de Balas puede recoger 01100013: su fecha del 15/08/2023 es anterior a la "
+            "campaña 2023, que empieza el 01/09/2023: los libros de la campaña no recogen ese día. Corrija "
+            "en Modificar Bala la fecha de la bala 01100013, del 15/08/2023 (o bórrela si sobra).",
+            false, false, false,
+            [](LibrosCuadran& p) {
+                CierresConSuFichero(p);
+                p.HojasComoSeLlevaron({});
+            }},
+        // The same gin on Monday: two bales of Friday stored after Friday's sheet, and one of Monday.
+        // Monday's sheet is refused naming both with one way, said once: Friday's sheets deleted and
+        // made again with them. Followed, Monday's sheet is made and Monday closes; no sheet of the
+        // other days changes.
+        CasoCamino{
+            "dos balas del viernes tras su hoja en una desmotadora llevada al día, ante la hoja del lunes",
+            [](LibrosCuadran& p) {
+                p.DesmotadoraLlevada(F(2, 10), F(6, 10), {F(5, 10)});
+                p.DiaDeTrabajo(9);
+                std::mt19937 azar(5);
+                p.BalasPorClase(*vexa::ConexionBD, "1", 3, azar, F(9, 10));
+                vexa::ConexionBD->Execute(
+                    "UPDATE Balas SET Fecha_Creacion = ? WHERE Tren_Desmotado = '1' AND Numero_Bala IN "
+                    "('00013', '00014')",
+                    {vb::Variant(F(6, 10))});
+            },
+            [](LibrosCuadran& p) { return p.IntentoHojaBalas("1", F(9, 10)); },
+            "Las balas 01100013 del 06/10/2023 y 01100014 del 06/10/2023 no están en ninguna hoja: ", false,
+            false, true,
+            [](LibrosCuadran& p) {
+                CierresConSuFichero(p);
+                p.HojasComoSeLlevaron({F(6, 10), F(9, 10)});
+            }},
+        // The same gin on Monday: Wednesday's sheet of stand 1 deleted, which is not the stand's last.
+        // The way deletes the other books' sheets that hold its entries and Friday's, and Friday's
+        // sheet first; followed, Wednesday's goes, Monday closes, and no sheet of an earlier day changes.
+        CasoCamino{"hoja de balas que no es la última en una desmotadora llevada al día",
+                   [](LibrosCuadran& p) {
+                       p.DesmotadoraLlevada(F(2, 10), F(6, 10), {F(5, 10)});
+                       p.DiaDeTrabajo(9);
+                   },
+                   [](LibrosCuadran& p) { return p.IntentoBorrarHojaBalas("1", "0003"); },
+                   "La última hoja del tren 1 es la 0004 del 06/10/2023. Antes, por este orden, ", false,
+                   false, true,
+                   [](LibrosCuadran& p) {
+                       CierresConSuFichero(p);
+                       p.HojasComoSeLlevaron({F(4, 10), F(6, 10)});
+                   }},
+        // The stand's last sheet, whose entries the products and raw-cotton books' sheets of its day hold.
+        CasoCamino{"última hoja de balas con los otros libros hechos en una desmotadora llevada al día",
+                   [](LibrosCuadran& p) {
+                       p.DesmotadoraLlevada(F(2, 10), F(6, 10), {F(5, 10)});
+                       p.DiaDeTrabajo(9);
+                   },
+                   [](LibrosCuadran& p) { return p.IntentoBorrarHojaBalas("1", "0004"); },
+                   "Antes, borre las hojas con fecha 06/10/2023 o posterior del Libro de Productos de "
+                   "Desmotación de FIBRA",
+                   false, false, true,
+                   [](LibrosCuadran& p) {
+                       CierresConSuFichero(p);
+                       p.HojasComoSeLlevaron({F(6, 10)});
+                   }},
         // The sheet of the 3rd refused (217) for that bale: its way as acts, the 2nd's sheet deleted and
         // made again, carried out, lets it be made. Deleting the bale is no way: the 3rd's bale follows it.
         CasoCamino{"hoja del día siguiente a una bala tardía (217)",
@@ -2385,24 +2497,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "03/10/2023. 2. Cierre el día 03/10/2023 en Cierre del Día.",
                    false, false, true},
         // A late ticket of a centre, stored after the register's sheets of its day and the next.
-        CasoCamino{"entrega tardía tras las hojas de su día y del siguiente",
-                   [](LibrosCuadran& p) {
-                       EntregasTras(p, {3, 4}, 5);
-                       vexa::TotalesRelacion t;
-                       for (int d : {3, 4})
-                           ASSERT_EQ(vexa::ValidarEntregas(
-                                         {vexa::SiguienteNumeroRelacion(), F(d, 10), p.firmante}, t),
-                                     vexa::ResultadoRelacion::Guardada);
-                       std::mt19937 azar(1);
-                       ASSERT_NE(p.PaqueteEntrega("03", 1, F(3, 10), azar).find(": guardada"),
-                                 std::string::npos);
-                   },
-                   [](LibrosCuadran& p) { return p.Cierre(F(3, 10)); },
-                   "Para cerrarlo, por este orden: 1. Borre del Libro de Registro de Entradas del centro 00 "
-                   "las hojas de la 0002 a la 0001, de la última a la primera. 2. Haga la hoja del Libro de "
-                   "Registro de Entradas del 03/10/2023. 3. Vuelva a hacer las hojas borradas. 4. Cierre el "
-                   "día 03/10/2023 en Cierre del Día.",
-                   false, false, true},
+        CasoCamino{
+            "entrega tardía tras las hojas de su día y del siguiente",
+            [](LibrosCuadran& p) {
+                EntregasTras(p, {3, 4}, 5);
+                vexa::TotalesRelacion t;
+                for (int d : {3, 4})
+                    ASSERT_EQ(
+                        vexa::ValidarEntregas({vexa::SiguienteNumeroRelacion(), F(d, 10), p.firmante}, t),
+                        vexa::ResultadoRelacion::Guardada);
+                std::mt19937 azar(1);
+                ASSERT_NE(p.PaqueteEntrega("03", 1, F(3, 10), azar).find(": guardada"), std::string::npos);
+            },
+            [](LibrosCuadran& p) { return p.Cierre(F(3, 10)); },
+            "Para cerrarlo, por este orden: 1. Borre del Libro de Registro de Entradas del centro 00 "
+            "las hojas de la 0002 a la 0001, de la última a la primera. 2. Haga la hoja del Libro de "
+            "Registro de Entradas del 03/10/2023. 3. Haga la hoja del Libro de Registro de Entradas del "
+            "04/10/2023. 4. Cierre el día 03/10/2023 en Cierre del Día.",
+            false, false, true},
         // Raw cotton of the week's first day on no sheet: its sheet, then the close.
         CierreConAlgodonDe("apunte de algodón sin hoja al cerrar su semana", F(2, 10), F(8, 10), F(9, 10),
                            F(12, 10)),
