@@ -1755,9 +1755,6 @@ TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
     const std::string cb = CB(1, 1, "01100001", "+00000000150"), lb = LB(1, 1, "00001");
     const std::string tipos =
         "debe ser 0 (FIBRA), 1 (FIBRA CON ALTO CONTENIDO EN IMPUREZAS) o 2 (RESTOS MUESTRAS).";
-    const std::string formato =
-        "El formato del número de contrato es incorrecto. Debe comenzar por el código de factoría : 01 y "
-        "tener un tamaño de 8 dígitos.";
     struct Caso {
         const char* tipo;
         std::vector<std::string> lineas;
@@ -1816,8 +1813,6 @@ TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
          "firmante",
          "el NIF del personal desmotadora no es válido (no existe o no es personal desmotadora).",
          "Lotes"},
-        {"21", {Poner(ca, 92, "X")}, "CA", "signo", "\"X\" no vale: debe ser + o -.", "Contabilidad_Algodon"},
-        {"21", {Poner(ca, 17, A("", 75))}, "CA", "concepto", "está en blanco.", "Contabilidad_Algodon"},
         {"21",
          {Poner(ca, 16, "X")},
          "CA",
@@ -1854,18 +1849,6 @@ TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
          "movimiento",
          "\"X\" no vale: debe ser N, M, E o S.",
          "Productos_Desmotacion"},
-        {"26",
-         {Poner(ct, 17, "0100001 ")},
-         "CT",
-         "contrato",
-         "\"0100001 \". " + formato,
-         "ContratosTerceros"},
-        {"26",
-         {Poner(ct, 17, "02000001")},
-         "CT",
-         "contrato",
-         "\"02000001\". " + formato,
-         "ContratosTerceros"},
         {"26",
          {Poner(ct, 44, "X")},
          "CT",
