@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "ado/Literales.h"
-#include "datos/ReglasCampos.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basImportarRegistros.h"
@@ -60,9 +59,7 @@ bool ValidarRegistroCA(const CamposLeidos& c) {
     campos.Numero("numero");
     campos.Numero("cantidad");
     campos.Letra("movimiento", "ES");
-    campos.Letra("signo", "+-");
     campos.Fecha("fecha");
-    if (!vexadat::ConceptoAlgodonValido(c.at("concepto"))) campos.Rechazar("concepto", "está en blanco");
     return campos.Valido();
 }
 

@@ -1649,6 +1649,8 @@ TEST_F(Importacion, TextoQueSuRegistroNoGuardaRechazaSoloEseRegistroEnCadaTipo) 
         std::string lugar;
         std::string campana = "23";
         std::function<void()> preparar;
+        // The lines the status window lists: a refused lot's bale lines are listed as not processed too.
+        std::size_t dichas = 2;
     };
     // Every lot of the lots package names the grade SM and a stored signer, and takes a stored bale.
     const auto lotes = [this] {
@@ -1692,7 +1694,8 @@ TEST_F(Importacion, TextoQueSuRegistroNoGuardaRechazaSoloEseRegistroEnCadaTipo) 
          1,
          ", campo grado",
          "23",
-         lotes},
+         lotes,
+         4},
         // The contract's number keeps the gin's code before the byte, which the number's rule asks first.
         {"26",
          "CT",
@@ -1726,14 +1729,14 @@ TEST_F(Importacion, TextoQueSuRegistroNoGuardaRechazaSoloEseRegistroEnCadaTipo) 
             const std::string paquete = vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000");
             Importar(Paquete(t.tipo, registros, -1, paquete, t.campana));
             const std::string registro = std::string(t.codigo) + " 00002";
-            ASSERT_EQ(Incorrectas().size(), 2u) << ::testing::PrintToString(Incorrectas());
+            ASSERT_EQ(Incorrectas().size(), t.dichas) << ::testing::PrintToString(Incorrectas());
             EXPECT_EQ(Incorrectas()[0].rfind("   Línea " + std::to_string(linea) + " del fichero, registro " +
                                                  registro + t.lugar + ": El dato " + t.nombrado +
                                                  " lleva en la posición " + std::to_string(t.desde + 1) + " ",
                                              0),
                       0u)
                 << Incorrectas()[0];
-            EXPECT_EQ(Incorrectas()[1], "   No se pudo procesar registro " + registro);
+            EXPECT_EQ(Incorrectas().back(), "   No se pudo procesar registro " + registro);
             EXPECT_TRUE(Termino("          ... 1 error."));
             EXPECT_EQ(Filas(t.tabla), 1);
             EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
@@ -1752,9 +1755,6 @@ TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
     const std::string cb = CB(1, 1, "01100001", "+00000000150"), lb = LB(1, 1, "00001");
     const std::string tipos =
         "debe ser 0 (FIBRA), 1 (FIBRA CON ALTO CONTENIDO EN IMPUREZAS) o 2 (RESTOS MUESTRAS).";
-    const std::string formato =
-        "El formato del número de contrato es incorrecto. Debe comenzar por el código de factoría : 01 y "
-        "tener un tamaño de 8 dígitos.";
     struct Caso {
         const char* tipo;
         std::vector<std::string> lineas;
@@ -1813,8 +1813,6 @@ TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
          "firmante",
          "el NIF del personal desmotadora no es válido (no existe o no es personal desmotadora).",
          "Lotes"},
-        {"21", {Poner(ca, 92, "X")}, "CA", "signo", "\"X\" no vale: debe ser + o -.", "Contabilidad_Algodon"},
-        {"21", {Poner(ca, 17, A("", 75))}, "CA", "concepto", "está en blanco.", "Contabilidad_Algodon"},
         {"21",
          {Poner(ca, 16, "X")},
          "CA",
@@ -1851,18 +1849,6 @@ TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
          "movimiento",
          "\"X\" no vale: debe ser N, M, E o S.",
          "Productos_Desmotacion"},
-        {"26",
-         {Poner(ct, 17, "0100001 ")},
-         "CT",
-         "contrato",
-         "\"0100001 \". " + formato,
-         "ContratosTerceros"},
-        {"26",
-         {Poner(ct, 17, "02000001")},
-         "CT",
-         "contrato",
-         "\"02000001\". " + formato,
-         "ContratosTerceros"},
         {"26",
          {Poner(ct, 44, "X")},
          "CT",

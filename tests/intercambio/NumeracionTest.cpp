@@ -175,7 +175,8 @@ TEST_F(Numeracion, UnDocumentoConUnTerceroSinCifSeRechazaSoloYSeNombra) {
                   {"Hora_Recepcion", vb::Variant(vb::TimeSerial(8, 0, 0))},
                   {"Id_Tercero_Transportista", vb::Variant(std::string(n) == "000001" ? sinCif : 0.0)}});
 
-    EXPECT_TRUE(vexa::ExportarPaquete("01", vexa::ParametrosPaqueteUnico()));
+    // Refused documents make the package a failure.
+    EXPECT_FALSE(vexa::ExportarPaquete("01", vexa::ParametrosPaqueteUnico()));
 
     EXPECT_EQ(vexa::EstadoProcesoActual().Incorrectas.front(),
               "   No se exporta la entrega 00/000001: el tercero TRANSPORTES SUR no tiene C.I.F./N.I.F.");
