@@ -78,7 +78,11 @@ TEST_F(VacioComoEnSuEditor, LaEntregaDelPaqueteGuardaCadaColumnaComoLaDelEditor)
     const std::string nombre = PaqueteEntrega(carpeta.Ruta(), "000002", "15/10/2026", "00000000002");
     ASSERT_EQ(ImportarPaquete(carpeta.Ruta(), nombre), std::vector<std::string>{});
 
-    const std::set<std::string> entrega{"Id", "Numero_Entrega", "Numero_Documento_Calidad"};
+    // Where each came from is the one column meant to differ.
+    const std::set<std::string> entrega{"Id", "Numero_Entrega", "Numero_Documento_Calidad",
+                                        "Importada_Orvania"};
+    EXPECT_EQ(Valor("SELECT Importada_Orvania FROM Entregas WHERE Numero_Entrega = '000001'"), "0");
+    EXPECT_EQ(Valor("SELECT Importada_Orvania FROM Entregas WHERE Numero_Entrega = '000002'"), "-1");
     EXPECT_EQ(Diferencias(LeerFila("Entregas", "Numero_Entrega = '000001'", entrega),
                           LeerFila("Entregas", "Numero_Entrega = '000002'", entrega)),
               "");

@@ -82,7 +82,7 @@ TEST_F(SentenciasGuardado, CadaLecturaDeUnaEntregaUsaUnIndice) {
         // The tare check seeks the vehicle on all three columns, also for an empty container or cage
         // that may be stored in either form; a seek on the tractor alone reads all its deliveries.
         for (const std::string& s : sentencias) {
-            if (s.find("Matricula_Vehiculo_Traccion") == s.npos || s.rfind("SELECT", 0) != 0) continue;
+            if (s.find("Matricula_Vehiculo_Traccion = ") == s.npos || s.rfind("SELECT", 0) != 0) continue;
             tara = true;
             for (const std::string& p : ado::PlanSentencia(*ConexionBD, s))
                 if (p.find("SEARCH") != p.npos)
