@@ -1,6 +1,7 @@
 #include "Eventos.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -483,6 +484,44 @@ void CadenaDeFoco(std::initializer_list<QWidget*> campos) {
 
 void SeleccionarAlEntrar(QLineEdit* campo) {
     AlRecibirFoco(campo, [campo] { campo->selectAll(); });
+}
+
+namespace {
+
+// An open list is a window of its own: the shortcuts of the window under it never see its keys.
+class AtajoSobreLista : public QObject {
+public:
+    static constexpr const char* Nombre = "_vexa_atajo_lista";
+    explicit AtajoSobreLista(QComboBox* combo) : QObject(combo) {
+        setObjectName(Nombre);
+        combo->view()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* combo = qobject_cast<QComboBox*>(parent());
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (!combo || o != combo->view() || !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const QKeySequence tecla(k->keyCombination());
+        for (QAction* a : combo->window()->findChildren<QAction*>()) {
+            if (!a->isEnabled() || a->shortcut() != tecla) continue;
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(combo->view(), &enter);
+            combo->hidePopup();
+            QPointer<QAction> accion(a);
+            if (accion && accion->isEnabled()) accion->trigger();
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void AtajosConListaAbierta(QWidget& ventana) {
+    for (QComboBox* combo : ventana.findChildren<QComboBox*>())
+        if (!combo->findChild<QObject*>(AtajoSobreLista::Nombre, Qt::FindDirectChildrenOnly))
+            new AtajoSobreLista(combo);
 }
 
 int KeyAsciiDe(int tecla, int modificadores, std::string_view textoUtf8) {

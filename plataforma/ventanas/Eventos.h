@@ -61,6 +61,10 @@ void CadenaDeFoco(std::initializer_list<QWidget*> campos);
 // The whole text is selected when the field gets the focus.
 void SeleccionarAlEntrar(QLineEdit* campo);
 
+// The window's shortcuts also answer while one of its lists is dropped open: the item the clerk
+// marked in it is taken first, as Enter takes it. Every window's lists get it as the window loads.
+void AtajosConListaAbierta(QWidget& ventana);
+
 // While it lives, the handlers installed above do not run for `widget` (fills and changes by code
 // that a window says must not raise them). Guards nest.
 class SilenciarEventos {

@@ -76,6 +76,7 @@ void Formulario::Load() {
     // What Form_Load puts in a box is cut to its field as typing would be.
     LimitarCajas(Widget());
     Form_Load();
+    AtajosConListaAbierta(Widget());
     if (fallosInformados != fallos && cargada_ && !SeQuedaSiFallaLaCarga()) Descargar(vbFormCode);
 }
 

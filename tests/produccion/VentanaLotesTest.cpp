@@ -1,6 +1,7 @@
 // The lot editor and the lot list driven through their widgets: a lot created, filled by code and
 // through the bale picker and emptied again with its totals always matching its bales; the header
 // refusals; and the lot picker handing back its choice and clearing the product filters.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -432,6 +433,22 @@ TEST_F(VentanaLotesTest, CtrlGEnLaListaDeTiposTomaElTipoTecleadoYGuarda) {
     QTest::keyClick(w.cboTipoBala->lineEdit(), Qt::Key_G, Qt::ControlModifier);
     Procesar();
     EXPECT_TRUE(Mensajes().empty());
+    EXPECT_FALSE(w.GuardarPendiente());
+    EXPECT_EQ(Valor("SELECT Numero_Lote || '/' || Tren_Desmotado || '/' || Tipo_Bala FROM Lotes"), "001/2/0");
+}
+
+// With the list of types dropped open, Ctrl+G takes the type marked in it, as Enter would, and saves.
+TEST_F(VentanaLotesTest, CtrlGConLaListaDeTiposAbiertaTomaElTipoMarcadoYGuarda) {
+    vexa::frmGestionLotes w;
+    CabeceraSinTipo(w);
+    w.cboTipoBala->showPopup();
+    Procesar();
+    QAbstractItemView* lista = w.cboTipoBala->view();
+    lista->setCurrentIndex(lista->model()->index(0, 0));
+    QTest::keyClick(lista, Qt::Key_G, Qt::ControlModifier);
+    Procesar();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_FALSE(lista->isVisible());
     EXPECT_FALSE(w.GuardarPendiente());
     EXPECT_EQ(Valor("SELECT Numero_Lote || '/' || Tren_Desmotado || '/' || Tipo_Bala FROM Lotes"), "001/2/0");
 }
