@@ -77,20 +77,8 @@ std::unique_ptr<ventanas::Ventana> Crear() {
     return std::make_unique<V>();
 }
 
-class CajasDeCampos : public pruebas::PruebaAdministracion {
+class CajasDeCampos : public pruebas::PruebaEditores {
 protected:
-    void SetUp() override {
-        PruebaAdministracion::SetUp();
-        pruebas::GuardarUsuario(*ConexionBD, {"PEPE01", "CLAVE", 2});
-        Sql("DELETE FROM Configuracion_Almacenes");
-        Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen, "
-            "Codigo_Provincia, "
-            "Codigo_Ine_Municipio) VALUES (20000000001, '01', 'CENTRO', '41', '024')");
-        empresa = Tercero({.cifNif = Cif("B", "1234567"), .primer = "HERMANOS RUIZ SL"});
-        Tercero({.cifNif = "11111111H", .primer = "CANO", .segundo = "RUIZ", .nombre = "LUIS"});
-        LeerConfiguracionVEXADesmotadora();
-    }
-
     // The width the gin file declares for the field, "TEXT(100)" read as 100.
     long Ancho(const std::string& campo) {
         const auto punto = campo.find('.');
@@ -115,8 +103,6 @@ protected:
         QApplication::clipboard()->setText(texto);
         linea->paste();
     }
-
-    double empresa = 0;
 };
 
 TEST_F(CajasDeCampos, CadaCajaTomaLoQueCabeEnSuCampoEnUnaLinea) {

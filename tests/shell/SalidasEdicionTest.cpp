@@ -25,20 +25,8 @@ using namespace vexa;
 using pruebas::EdicionAbierta;
 using pruebas::EditorAProbar;
 
-class SalidasEdicion : public pruebas::PruebaAdministracion {
+class SalidasEdicion : public pruebas::PruebaEditores {
 protected:
-    void SetUp() override {
-        PruebaAdministracion::SetUp();
-        pruebas::GuardarUsuario(*ConexionBD, {"PEPE01", "CLAVE", 2});
-        Sql("DELETE FROM Configuracion_Almacenes");
-        Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen, "
-            "Codigo_Provincia, "
-            "Codigo_Ine_Municipio) VALUES (20000000001, '01', 'CENTRO', '41', '024')");
-        empresa = Tercero({.cifNif = Cif("B", "1234567"), .primer = "HERMANOS RUIZ SL"});
-        Tercero({.cifNif = "11111111H", .primer = "CANO", .segundo = "RUIZ", .nombre = "LUIS"});
-        LeerConfiguracionVEXADesmotadora();
-    }
-
     template <class V>
     static EdicionAbierta Edicion(std::unique_ptr<V> f, QLineEdit* caja, QAbstractButton* cancelar,
                                   std::function<bool()> editando) {
@@ -100,8 +88,6 @@ protected:
                         "SELECT Id FROM Terceros WHERE Direccion LIKE '%7%' OR Codigo_Interno LIKE '%7%'");
                 }};
     }
-
-    double empresa = 0;
 };
 
 TEST_F(SalidasEdicion, CadaEditorPreguntaPorCadaSalidaSoloSiHayCambios) {
