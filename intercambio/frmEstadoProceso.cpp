@@ -202,6 +202,13 @@ void frmEstadoProceso::Espera(bool esperando) {
     if (esperando) textoAceptar_ = cmdAceptar->text();
     cmdAceptar->setText(esperando ? ventanas::QTexto("Cancelar") : textoAceptar_);
     cmdAceptar->setEnabled(esperando);
+    if (esperando) {
+        // Only this window takes the clerk's input while the disk is waited for: the keyboard comes
+        // here too, so Esc or the space bar reach "Cancelar" wherever the focus was.
+        raise();
+        activateWindow();
+        cmdAceptar->setFocus();
+    }
     Refrescar(true);
 }
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -860,6 +861,54 @@ TEST_F(FicheroEnDisco, UnDiscoLentoSeEsperaConLaVentanaVivaYSePuedeDejarDeEspera
     clic(otra, QEvent::MouseButtonRelease);
     QCoreApplication::processEvents();
     EXPECT_EQ(pulsada, 1);
+}
+
+// A clerk at the keyboard: the wait takes the keyboard to the status window's "Cancelar", so the Esc he
+// presses where the focus stood (the window he started the export from) stops the wait; nothing is
+// recorded and no file is left under the package's name.
+TEST_F(FicheroEnDisco, ElEscDelTecladoDejaDeEsperarDondeQuieraQueEstuvieraElFoco) {
+    ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Paquetes", "SegundosEsperaCarpetas", "60");
+    vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(20);
+    vexa::InstalarVentanaEstadoProceso();
+    Empezar();
+    QLineEdit paquetes;
+    paquetes.show();
+    paquetes.activateWindow();
+    paquetes.setFocus();
+    QCoreApplication::processEvents();
+    auto retenido = std::make_shared<PasoRetenido>();
+    auto& disco = vexa::DiscoPaquetes();
+    disco.Escribir = [real = disco.Escribir, retenido, n = 0](std::ostream& f, const std::string& b) mutable {
+        if (++n == 2) retenido->Esperar();
+        return real(f, b);
+    };
+    bool pulsada = false;
+    QWidget *foco = nullptr, *activa = nullptr;
+    const auto pintar = vexa::AlEsperarDisco();
+    vexa::AlEsperarDisco() = [&] {
+        pintar();
+        if (pulsada || !retenido->alcanzado || !vexa::EstadoProcesoActual().Esperando) return;
+        pulsada = true;
+        activa = QApplication::activeWindow();
+        foco = QApplication::focusWidget();
+        QCoreApplication::postEvent(
+            foco ? foco : &paquetes,
+            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")));
+    };
+    vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico());
+    vexa::AlEsperarDisco() = pintar;
+    retenido->Soltar();
+    vexa::EsperarPasosDejados();
+    vexa::RestablecerDiscoPaquetes();
+
+    ASSERT_TRUE(pulsada);
+    EXPECT_EQ(activa, vexa::VentanaEstadoProceso());
+    EXPECT_EQ(foco, vexa::VentanaEstadoProceso()->cmdAceptar);
+    const auto& correctas = vexa::EstadoProcesoActual().Correctas;
+    EXPECT_NE(std::find(correctas.begin(), correctas.end(), "          ... se dejó de esperar a ella."),
+              correctas.end());
+    EXPECT_EQ(Contador("02"), 0);
+    EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / "X0200001.E01"));
 }
 
 // "Borrar" on a share that answers late: the clerk who stops waiting while an undone package's file is set
