@@ -59,6 +59,13 @@ std::string BalasQueFaltan(const std::string& factoria, const std::string& tren,
     return (numeros.size() == 1 ? "falta la bala " : "faltan las balas ") + texto;
 }
 
+std::string NombrarCargasBorradas(const std::vector<CargaBorrada>& cargas) {
+    std::string texto;
+    for (std::size_t i = 0; i < cargas.size(); ++i)
+        texto += (i == 0 ? "" : i + 1 == cargas.size() ? "; y " : "; ") + cargas[i].Nombre();
+    return texto;
+}
+
 std::string CargaBorrada::Nombre() const {
     return "la " + entrega + " del " + Dia(dia) +
            (neto > 0 ? ", de " + vb::Format(vb::Variant(static_cast<std::int32_t>(neto)), "###,##0") +
@@ -130,6 +137,10 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
             return "saque " + estaBala + " del lote " + lote;
         case T::VolverALote:
             return "vuelva a meter " + estaBala + " en el lote " + lote;
+        case T::DeshacerPaqueteEntregas:
+            return "deshaga el paquete de entregas " + std::to_string(paquete) +
+                   ", el último que se hizo, con \"Borrar\" en la fila del tipo 01 de Exportación Paquetes "
+                   "(sus entregas vuelven a quedar por enviar)";
         case T::DeshacerCierres:
             return "deshaga en Cierre del Día " +
                    (hasta == dia
@@ -166,12 +177,7 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
             const std::string cuales = suyos.empty() ? "" : " (" + Enumerar(suyos) + ")";
             if (!yaBorradas.empty()) {
                 // Those deleted before are named whole: another load may bear the number one of them had.
-                std::string antes;
-                for (std::size_t i = 0; i < yaBorradas.size(); ++i)
-                    antes += (i == 0                       ? ""
-                              : i + 1 == yaBorradas.size() ? "; y "
-                                                           : "; ") +
-                             yaBorradas[i].Nombre();
+                const std::string antes = NombrarCargasBorradas(yaBorradas);
                 const bool una = yaBorradas.size() == 1;
                 const std::size_t total = yaBorradas.size() + anexos.size();
                 std::string ahora;
@@ -206,9 +212,6 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
                    " y retire su documento de control";
         case T::ImportarDeNuevo:
             return "importe de nuevo el fichero";
-        case T::RehacerHojas:
-            return std::string("vuelva a hacer las hojas borradas") +
-                   (cerrar ? " y a cerrar los días reabiertos" : "");
         case T::HacerHojasDesde: {
             // The first book's sheet every day; a later book's only on a day it has entries for.
             std::string cuales;
@@ -217,8 +220,9 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
             return "haga, por orden de fecha, las hojas de cada día desde el " + Dia(dia) +
                    (siBorrada ? " (las borradas y las de ese día): " : ": ") + cuales;
         }
-        case T::CerrarDias:
-            return "vuelva a cerrar los días reabiertos";
+        case T::HacerPaqueteEntregas:
+            return "haga de nuevo el paquete de entregas con \"Añadir\" en la fila del tipo 01 "
+                   "de Exportación Paquetes";
         case T::CrearHojaRegistro:
             return "haga la hoja del Libro de Registro de Entradas del " + Dia(dia);
         case T::AltaEntregasQueFaltan:

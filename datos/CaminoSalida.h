@@ -24,6 +24,8 @@ struct CargaBorrada {
     // Nº de Documento Calidad (Anexo 2) 000005".
     std::string Nombre() const;
 };
+// Several such loads named whole, in their order: "la ...; la ...; y la ...".
+std::string NombrarCargasBorradas(const std::vector<CargaBorrada>& cargas);
 
 // One act of a way out, with what it names.
 struct ActoSalida {
@@ -44,23 +46,24 @@ struct ActoSalida {
         SacarDeLote,        // bale `bala` of stand `tren` taken out of lot `lote` (to change its date)
         VolverALote,        // bale `bala` of stand `tren` put back in lot `lote`
         // The deliveries and the books that hold them.
-        DeshacerCierres,       // the closes from `hasta` down to `dia`, the last first; `enviado`: one
-                               // went in a daily file, and asks the re-opening code the authority gives
-        BorrarHojasAlgodon,    // raw-cotton book sheets from `hojaHasta` (the last) down to `hoja`
-        BorrarHojasRegistro,   // register sheets of centre `centro` from `hojaHasta` down to `hoja`
-        BorrarEntregas,        // deliveries from `entregaHasta` (the last) down to `entrega`, of later
-                               // days, deleted in the list and their control documents withdrawn
-        AltaEntrega,           // the delivery of day `dia` stored with number `entrega`
-        AltaEntregasBorradas,  // the deliveries `entrega` to `entregaHasta` deleted before, typed again
-                               // with the numbers that follow, and their new control documents given
-        ModificarEntrega,      // the clerk's change of the delivery made again from the list
+        DeshacerPaqueteEntregas,  // the deliveries package `paquete`, the last made, undone in the
+                                  // packages window ("Borrar"): its deliveries go back to unsent
+        DeshacerCierres,          // the closes from `hasta` down to `dia`, the last first; `enviado`: one
+                                  // went in a daily file, and asks the re-opening code the authority gives
+        BorrarHojasAlgodon,       // raw-cotton book sheets from `hojaHasta` (the last) down to `hoja`
+        BorrarHojasRegistro,      // register sheets of centre `centro` from `hojaHasta` down to `hoja`
+        BorrarEntregas,           // deliveries from `entregaHasta` (the last) down to `entrega`, of later
+                                  // days, deleted in the list and their control documents withdrawn
+        AltaEntrega,              // the delivery of day `dia` stored with number `entrega`
+        AltaEntregasBorradas,     // the deliveries `entrega` to `entregaHasta` deleted before, typed again
+                                  // with the numbers that follow, and their new control documents given
+        ModificarEntrega,         // the clerk's change of the delivery made again from the list
         BorrarEntrega,         // the delivery `entrega` deleted in the list, its control document withdrawn
         ImportarDeNuevo,       // the file imported again
-        RehacerHojas,          // the deleted sheets made again (`libros`); with `cerrar`, the re-opened
-                               // days from `dia` to `hasta` closed again
         HacerHojasDesde,       // the sheets of `libros` of every day from `dia` on, in date order, each
                                // day's in the order of `libros`; `siBorrada`: the deleted ones among them
-        CerrarDias,            // the re-opened days from `dia` to `hasta` closed again
+        HacerPaqueteEntregas,  // the deliveries package made again ("Añadir" on type 01): it takes
+                               // those an undone package left unsent and those typed again
         // The day close.
         CrearHojaRegistro,      // the entry register sheet of day `dia`
         AltaEntregasQueFaltan,  // the deliveries `entrega` to `entregaHasta` a centre lacks, entered in
@@ -77,7 +80,8 @@ struct ActoSalida {
     std::string factoria;             // the gin's code, that names its bales and deliveries
     std::string centro, hojaHasta, entrega, entregaHasta;
     vb::Fecha hasta;
-    bool enviado = false, cerrar = false;
+    bool enviado = false;
+    long paquete = 0;  // DeshacerPaqueteEntregas: the package's number
     std::string lote;  // the lot as its list shows it (gin, stand, number)
     // AltaEntregasBorradas: each deleted delivery, named, and the quality document (Anexo 2) number it
     // bore, in number order; the paper came with the load, so it keeps it under its new number.

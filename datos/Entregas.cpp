@@ -492,7 +492,9 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
                 r.PosteriorHasta = nombre(vb::Texto(rs.Fields(1).Value()));
             });
         // One sent only in a daily file is freed by undoing its close with the authority's re-opening
-        // code, an act of the program the way names; one sent in a deliveries package no act takes back.
+        // code, an act of the program the way names; one sent in a deliveries package only by undoing
+        // that package, which "Borrar" does for the last one made alone.
+        std::vector<long> paquetes;
         ado::Recordset rs;
         rs.Open(
             "SELECT Numero_Entrega, Numero_Documento_Calidad, Numero_Paquete FROM Entregas WHERE "
@@ -502,16 +504,32 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
             const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
             r.AnexosPosteriores.emplace_back(nombre(vb::Texto(valor(0))),
                                              vb::IsNumeric(valor(1)) ? vb::CLng(valor(1)) : 0);
-            if (vb::IsNumeric(valor(2)) && vb::CDbl(valor(2)) != 0) r.PosterioresEnviadas = true;
+            if (vb::IsNumeric(valor(2)) && vb::CDbl(valor(2)) != 0) {
+                r.PosterioresEnviadas = true;
+                paquetes.push_back(vb::CLng(valor(2)));
+            }
         }
+        if (r.PosterioresEnviadas &&
+            std::all_of(paquetes.begin(), paquetes.end(), [&](long p) { return p == paquetes.front(); }))
+            leer("SELECT Numero_Paquete FROM Paquetes WHERE Tipo_Paquete = ?",
+                 {vb::Variant(std::string("01"))}, [&](ado::Recordset& ultimo) {
+                     const vb::Variant v = ultimo.Fields(0).Value();
+                     if (vb::IsNumeric(v) && vb::CLng(v) == paquetes.front())
+                         r.PaqueteDeshacible = paquetes.front();
+                 });
     }
-    if (!r.FueraPorLosLibros()) return r;
-    r.Borradas = BorradasPorDarDeAlta(centro, r.Fecha);
+    // The loads deleted to be typed again are the ones a centre lacking numbers takes first: those of
+    // its day or an earlier one, as numbers follow days.
+    const bool hueco = r.ConHueco() && !r.FueraDeCampana && !r.Futura;
+    if (!hueco && !r.FueraPorLosLibros()) return r;
+    r.Borradas = BorradasPorDarDeAlta(centro, hueco ? vb::Fecha{} : r.Fecha);
+    if (hueco) std::erase_if(r.Borradas, [&](const CargaBorrada& b) { return b.dia > r.Fecha; });
     if (anexo != 0)
         if (const auto propia = std::find_if(r.Borradas.begin(), r.Borradas.end(),
                                              [&](const CargaBorrada& b) { return b.anexo == anexo; });
             propia != r.Borradas.end())
             r.Borradas.erase(propia);
+    if (!r.FueraPorLosLibros()) return r;
     // The deliveries on no register sheet, through the index of their sheet.
     for (const char* sinHoja : {"Id_Relacion_Entrada = 0", "Id_Relacion_Entrada IS NULL"})
         leer(std::string("SELECT min(Fecha_Recepcion) FROM Entregas WHERE ") + sinHoja, {},
@@ -653,13 +671,14 @@ CaminoSalida CabidaEntrega::Camino() const {
     CaminoSalida camino;
     if (!FueraPorLosLibros()) return camino;
     const bool hay = !PosteriorDesde.empty(), varias = hay && PosteriorDesde != PosteriorHasta;
-    if (PosterioresEnviadas) {
+    const std::string orvania =
+        "Solo la Orvania puede corregir la numeración del centro: pídale que anule las enviadas o que le "
+        "diga con qué número debe darse de alta esta entrega.";
+    if (PosterioresEnviadas && PaqueteDeshacible == 0) {
         const std::string rango = varias ? "las entregas de la " + PosteriorHasta + " a la " + PosteriorDesde
                                          : "la entrega " + PosteriorDesde;
         camino.quien = "Ninguna acción del programa puede hacerle sitio: de " + rango +
-                       ", de días posteriores, alguna ya se envió a la Orvania en un paquete. Solo la "
-                       "Orvania puede corregir la numeración del centro: pídale que anule las enviadas o "
-                       "que le diga con qué número debe darse de alta esta entrega.";
+                       ", de días posteriores, alguna ya se envió a la Orvania en un paquete. " + orvania;
         return camino;
     }
     auto& actos = camino.actos;
@@ -668,6 +687,14 @@ CaminoSalida CabidaEntrega::Camino() const {
         actos.back().dia = Fecha;
         return actos.back();
     };
+    // The package undone here may have reached the authority already: the program cannot tell.
+    if (PaqueteDeshacible != 0) {
+        acto(T::DeshacerPaqueteEntregas).paquete = PaqueteDeshacible;
+        camino.quien = "Si el paquete de entregas " + std::to_string(PaqueteDeshacible) +
+                       " ya se envió a la Orvania, no lo deshaga: ninguna acción del programa puede hacerle "
+                       "sitio. " +
+                       orvania;
+    }
     // Undone from the last down to its day's, and only those: a sheet can only go as the last of its
     // book and while its day is open.
     if (Cierre) {
@@ -712,6 +739,7 @@ CaminoSalida CabidaEntrega::Camino() const {
         a.hasta = *Cierre;
         a.enviado = Enviado;
     }
+    if (PaqueteDeshacible != 0) acto(T::HacerPaqueteEntregas);
     return camino;
 }
 
@@ -765,15 +793,15 @@ CaminoSalida AsientoEntrega::Camino(const std::vector<ActoSalida>& cambio) const
         a.hojaHasta = UltimaHojaRegistro;
     }
     actos.insert(actos.end(), cambio.begin(), cambio.end());
+    // The sheets deleted, made again from its day on, each day's register sheet before the raw-cotton
+    // sheet that takes its entry; then the closes undone, each with its daily file when one was sent.
     if (EnHojaRegistro) {
-        ActoSalida& a = acto(T::RehacerHojas);
-        a.cerrar = DiaCerrado;
+        ActoSalida& a = acto(T::HacerHojasDesde);
+        a.libros.push_back("Libro de Registro de Entradas");
         if (!PrimeraHojaLibro.empty())
             a.libros.push_back("Libro de Contabilidad de Existencias de Algodón Sin Desmotar");
-        if (!HojaRegistro.empty()) a.libros.push_back("Libro de Registro de Entradas");
-    } else if (DiaCerrado) {
-        acto(T::CerrarDias);
     }
+    if (DiaCerrado) acto(T::CerrarElDia).enviado = CierreEnviado;
     return camino;
 }
 

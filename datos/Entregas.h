@@ -69,11 +69,16 @@ struct CabidaEntrega {
     // sent only in a daily file comes back when its close is undone).
     std::string NumeroQueToca, PosteriorDesde, PosteriorHasta;
     bool PosterioresEnviadas = false;
+    // When every one of them that went in a deliveries package went in the same one and that one is
+    // still the last package of deliveries made, its number: "Borrar" in the packages window undoes it
+    // and frees them. 0 otherwise.
+    long PaqueteDeshacible = 0;
     // Each of those later deliveries, named, with its quality document (Anexo 2) number, in number order.
     std::vector<std::pair<std::string, long>> AnexosPosteriores;
     // Read when the books or the numbers keep it out: the loads of its centre and of its day or later
     // deleted to be typed again and not stored yet (a way already begun), in day and number order, but
-    // itself. The way types them again after it, before the later ones it deletes.
+    // itself. The way types them again after it, before the later ones it deletes. Read too when its
+    // centre lacks numbers before it, then those of its day or earlier: the loads to type first.
     std::vector<CargaBorrada> Borradas;
     // Read then too: the earliest day of a stored delivery on no register sheet (a way already begun
     // left it so), when before its own: the sheets are made from that day on.
@@ -105,10 +110,11 @@ struct CabidaEntrega {
                (Cierre || !HojaLibro.empty() || FueraDeNumeracion());
     }
     // The way out of a delivery kept out by the books, for the clerk who types it: what must go from
-    // its day on (closes, raw-cotton and register sheets, the later deliveries of its centre), the
-    // delivery stored with the number it can take, the later ones typed again, the sheets of every
-    // day from its own on in date order and the closes; who alone can mend it when a later one was
-    // sent in a package. Empty otherwise.
+    // its day on (the last deliveries package when it holds the later ones, closes, raw-cotton and
+    // register sheets, the later deliveries of its centre), the delivery stored with the number it can
+    // take, the later ones typed again, the sheets of every day from its own on in date order, the
+    // closes and the deliveries package made again; who alone can mend it when a later one was sent
+    // in a package that cannot be undone. Empty otherwise.
     CaminoSalida Camino() const;
 };
 

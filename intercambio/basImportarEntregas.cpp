@@ -726,7 +726,6 @@ vexadat::CaminoSalida CaminoEntregaImportada(const vexadat::CabidaEntrega& c, co
         auto& a = acto(T::BorrarHojasAlgodon);
         a.hoja = primera;
         a.hojaHasta = ultima;
-        libros.push_back("Libro de Contabilidad de Existencias de Algodón Sin Desmotar");
     }
     // The register sheet of its day is made again with it. The gin keeps one register book for every
     // centre, its sheets stored under centre 00.
@@ -743,14 +742,18 @@ vexadat::CaminoSalida CaminoEntregaImportada(const vexadat::CabidaEntrega& c, co
         a.hojaHasta = ultima;
         libros.push_back("Libro de Registro de Entradas");
     }
+    if (!c.HojaLibro.empty())
+        libros.push_back("Libro de Contabilidad de Existencias de Algodón Sin Desmotar");
     acto(T::ImportarDeNuevo);
+    // The sheets deleted made again from its day on (or from an earlier day a way begun left without
+    // them), each day's register sheet before the raw-cotton sheet that takes its entry; then the closes
+    // undone, each with its daily file when one was sent.
     if (!libros.empty()) {
-        auto& a = acto(T::RehacerHojas);
-        a.cerrar = c.Cierre.has_value();
+        auto& a = acto(T::HacerHojasDesde);
+        if (c.PrimerDiaSinHoja) a.dia = *c.PrimerDiaSinHoja;
         a.libros = libros;
-    } else if (c.Cierre) {
-        acto(T::CerrarDias);
     }
+    if (c.Cierre) acto(T::CerrarElDia).enviado = c.Enviado;
     return camino;
 }
 

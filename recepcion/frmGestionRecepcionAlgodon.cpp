@@ -589,7 +589,9 @@ void frmGestionRecepcionAlgodon::cboProcedenciaAlgodon_Click() {
     }
     PonerTexto(txtCodigoCentroRecepcion, codigo);
     ProponerNumero([codigo] { return SiguienteNumeroEntregaCentro(codigo); });
-    ProponerDocumentoCalidad();
+    // Made from the centre too, the quality number follows it while it is the one proposed; one the
+    // clerk typed stays.
+    SeguirPropuestaCalidad();
 }
 
 void frmGestionRecepcionAlgodon::ProponerDocumentoCalidad() {

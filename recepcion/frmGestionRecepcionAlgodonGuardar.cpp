@@ -834,10 +834,18 @@ std::string frmGestionRecepcionAlgodon::NegativaCabida(QWidget*& foco) {
     }
     const bool numero = c.HojaLibro.empty() && !c.FueraDeCampana && !c.Futura;
     foco = numero ? txtNumeroEntrega : txtFecha;
+    // The loads deleted to be typed again are what the missing numbers are for: named, they go first.
+    const std::string primero =
+        c.Borradas.empty() ? std::string()
+        : c.Borradas.size() == 1
+            ? ", empezando por la carga que borró para volver a darla de alta: " +
+                  vexadat::NombrarCargasBorradas(c.Borradas)
+            : ", empezando, por este orden, por las cargas que borró para volver a darlas de alta: " +
+                  vexadat::NombrarCargasBorradas(c.Borradas);
     return c.Motivo() + " La entrega no se ha guardado; " +
            (!numero        ? "revise su fecha."
             : c.NumeroNulo ? "revise su número."
-            : c.ConHueco() ? "revise su número o dé de alta antes las que faltan."
+            : c.ConHueco() ? "revise su número o dé de alta antes las que faltan" + primero + "."
                            : "revise su número o su fecha.");
 }
 

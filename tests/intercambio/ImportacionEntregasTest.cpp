@@ -1659,6 +1659,13 @@ TEST_F(CultivadoresAsentados, ReemplazoQueCambiaElNetoSeRechazaSinPreguntar) {
         "Borre del Libro de Contabilidad de Existencias de Algodón Sin Desmotar la hoja 0001.";
     const std::string borrarHoja = "Borre del Libro de Registro de Entradas del centro 00 la hoja 0001.";
     const std::string importe = "Importe de nuevo el fichero.";
+    const std::string hacerHoja =
+        "Haga, por orden de fecha, las hojas de cada día desde el 14/10/2023: la del Libro de Registro de "
+        "Entradas";
+    const std::string yLibro =
+        " y después, si el día tiene apuntes, la del Libro de Contabilidad de Existencias de Algodón Sin "
+        "Desmotar.";
+    const std::string cerrar = "Cierre el día 14/10/2023 en Cierre del Día";
     struct Caso {
         std::string nombre;
         std::function<void()> asentar;
@@ -1668,25 +1675,23 @@ TEST_F(CultivadoresAsentados, ReemplazoQueCambiaElNetoSeRechazaSinPreguntar) {
         {"closed day",
          [&] { CerrarDia(); },
          {"   La entrega 01000001 es del día 14/10/2023, que está cerrado" + suman, dejarla,
-          "      1. " + deshacer + ".", "      2. " + importe,
-          "      3. Vuelva a cerrar los días reabiertos."}},
+          "      1. " + deshacer + ".", "      2. " + importe, "      3. " + cerrar + "."}},
         {"register sheet",
          [&] {
              vexa::ConexionBD->Execute("DELETE FROM Cierre_del_Dia");
              HacerHoja();
          },
          {hoja + suman, dejarla, "      1. " + borrarHoja, "      2. " + importe,
-          "      3. Vuelva a hacer las hojas borradas."}},
+          "      3. " + hacerHoja + "."}},
         {"raw-cotton book sheet",
          [&] { HacerHojaLibro(); },
          {hoja + libro + suman, dejarla, "      1. " + borrarLibro, "      2. " + borrarHoja,
-          "      3. " + importe, "      4. Vuelva a hacer las hojas borradas."}},
+          "      3. " + importe, "      4. " + hacerHoja + yLibro}},
         {"all three",
          [&] { CerrarDia(); },
          {hoja + libro + " y es del día 14/10/2023, que está cerrado" + suman, dejarla,
           "      1. " + deshacer + ".", "      2. " + borrarLibro, "      3. " + borrarHoja,
-          "      4. " + importe,
-          "      5. Vuelva a hacer las hojas borradas y a cerrar los días reabiertos."}},
+          "      4. " + importe, "      5. " + hacerHoja + yLibro, "      6. " + cerrar + "."}},
         {"all three, the day sent",
          [&] { vexa::ConexionBD->Execute("UPDATE Cierre_del_Dia SET Numero_Paquete_SSCC = 1"); },
          {hoja + libro + " y es del día 14/10/2023, que está cerrado" + suman,
@@ -1696,7 +1701,7 @@ TEST_F(CultivadoresAsentados, ReemplazoQueCambiaElNetoSeRechazaSinPreguntar) {
           "      1. " + deshacer +
               " (un cierre ya enviado en el fichero diario pide el código de apertura que da la Orvania).",
           "      2. " + borrarLibro, "      3. " + borrarHoja, "      4. " + importe,
-          "      5. Vuelva a hacer las hojas borradas y a cerrar los días reabiertos."}},
+          "      5. " + hacerHoja + yLibro, "      6. " + cerrar + " y haga su fichero diario."}},
     };
     const std::string antes = Reparto();
     for (const auto& c : casos) {
@@ -1723,7 +1728,7 @@ TEST_F(CultivadoresAsentados, LosPasosDeLaNegativaLlevanAlFicheroCargadoYLosLibr
     HacerHojaLibro();
     CerrarDia();
     ASSERT_FALSE(Importar25(CuatroMil()));
-    ASSERT_EQ(Incorrectas().size(), 7u);
+    ASSERT_EQ(Incorrectas().size(), 8u);
     const double hoja = vb::CDbl(Valor("SELECT Id FROM Relacion_De_Entradas"));
     // Out of order each step is refused: the sheet under a book sheet, the book sheet of a closed week.
     ui->AceptarAvisosSinRespuesta(true);
@@ -1741,7 +1746,7 @@ TEST_F(CultivadoresAsentados, LosPasosDeLaNegativaLlevanAlFicheroCargadoYLosLibr
     ui->ResponderMsgBox(ventanas::vbYes);
     EXPECT_TRUE(Importar25(CuatroMil())) << (Incorrectas().empty() ? "" : Incorrectas().front());
     EXPECT_EQ(Reparto(), "2000/01000001;2000/01000002");
-    // 5. The sheets made again and the day closed again.
+    // 5. The sheets made again, the register's first, and 6. the day closed again.
     HacerHoja();
     HacerHojaLibro();
     CerrarDia();
@@ -1919,10 +1924,10 @@ TEST_F(EntregasFueraDeLibros, LaDeUnDiaCerradoSeRechazaYSuSalidaLlegaAlCierre) {
             "   Línea 2 del fichero, registro FC 00001: No se pueden dar de alta más entregas para el dia "
             "13/10/2023. El día ya está cerrado. No se almacenará.",
             "   Para recogerla, por este orden, deshaga en Cierre del Día el cierre del día 13/10/2023, "
-            "borre "
-            "del Libro de Registro de Entradas del centro 00 la hoja 0001, importe de nuevo el fichero y "
-            "vuelva a hacer las hojas borradas y a cerrar los días reabiertos; si no, pida a la Orvania que "
-            "corrija su fecha.",
+            "borre del Libro de Registro de Entradas del centro 00 la hoja 0001, importe de nuevo el "
+            "fichero, haga, por orden de fecha, las hojas de cada día desde el 13/10/2023: la del Libro de "
+            "Registro de Entradas y cierre el día 13/10/2023 en Cierre del Día; si no, pida a la Orvania "
+            "que corrija su fecha.",
             "   No se ha guardado ninguna entrega del paquete 00002: no cuenta como importado y podrá "
             "cargarse de nuevo una vez corregido."}));
     EXPECT_EQ(Correctas().back(), "          ... 1 error.");
@@ -2094,9 +2099,10 @@ TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQu
          {cerrado,
           "   Para recogerla, por este orden, deshaga en Cierre del Día el cierre del día 13/10/2023 (un "
           "cierre ya enviado en el fichero diario pide el código de apertura que da la Orvania), borre del "
-          "Libro de Registro de Entradas del centro 00 la hoja 0001, importe de nuevo el fichero y vuelva a "
-          "hacer las hojas borradas y a cerrar los días reabiertos; si no, pida a la Orvania que corrija su "
-          "fecha."}},
+          "Libro de Registro de Entradas del centro 00 la hoja 0001, importe de nuevo el fichero, haga, por "
+          "orden de fecha, las hojas de cada día desde el 13/10/2023: la del Libro de Registro de Entradas "
+          "y cierre el día 13/10/2023 en Cierre del Día y haga su fichero diario; si no, pida a la Orvania "
+          "que corrija su fecha."}},
         {"a raw-cotton book sheet of a later day, with the day closed too",
          [&] {
              Insertar("Libro_Contabilidad_Algodon",
@@ -2107,9 +2113,11 @@ TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQu
           "   Para recogerla, por este orden, deshaga en Cierre del Día el cierre del día 13/10/2023 (un "
           "cierre ya enviado en el fichero diario pide el código de apertura que da la Orvania), borre del "
           "Libro de Contabilidad de Existencias de Algodón Sin Desmotar la hoja 0001, borre del Libro de "
-          "Registro de Entradas del centro 00 la hoja 0001, importe de nuevo el fichero y vuelva a hacer "
-          "las hojas borradas y a cerrar los días reabiertos; si no, pida a la Orvania que corrija su "
-          "fecha."}},
+          "Registro de Entradas del centro 00 la hoja 0001, importe de nuevo el fichero, haga, por orden "
+          "de fecha, las hojas de cada día desde el 13/10/2023: la del Libro de Registro de Entradas y "
+          "después, si el día tiene apuntes, la del Libro de Contabilidad de Existencias de Algodón Sin "
+          "Desmotar y cierre el día 13/10/2023 en Cierre del Día y haga su fichero diario; si no, pida a "
+          "la Orvania que corrija su fecha."}},
         // The number is the fault, not the closed day: undoing the close would not take it.
         {"numbered 0, its day closed",
          [] {},

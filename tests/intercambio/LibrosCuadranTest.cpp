@@ -938,19 +938,6 @@ public:
             }
             case T::BorrarHojasRegistro:
                 return BorrarHojasRegistroDesde(a.hoja);
-            case T::RehacerHojas: {
-                // The register first: the raw-cotton book's sheets take its days' entries.
-                for (const vb::Fecha d : std::exchange(registrosBorrados, {}))
-                    if (std::string e = HacerActo({T::CrearHojaRegistro, {}, {}, {}, d}); !e.empty())
-                        return e;
-                for (const auto& l : a.libros)
-                    if (l != "Libro de Registro de Entradas")
-                        if (std::string e = RehacerHojas(kLibroAlgodon, a.dia); !e.empty()) return e;
-                if (a.cerrar) return CerrarHasta(a.hasta);
-                return {};
-            }
-            case T::CerrarDias:
-                return CerrarHasta(a.hasta);
             case T::DeshacerCierres: {
                 if (a.enviado) return "cierre enviado: esta prueba no pide el código de apertura";
                 for (auto c = UltimoCierre(); c && *c >= a.dia; c = UltimoCierre())

@@ -261,12 +261,12 @@ TEST_F(CupoGuardado, EntregaQueLosLibrosRecogenNoSeModificaNiSeAnula) {
     // The refusal says what to undo first, in its order, and what then.
     const std::string hoja =
         "\rPara modificarla:\r1. Borre del Libro de Registro de Entradas del centro 00 la hoja "
-        "0007.\r2. Modifíquela de nuevo desde la lista de entregas.\r3. Vuelva a hacer las "
-        "hojas borradas.";
+        "0007.\r2. Modifíquela de nuevo desde la lista de entregas.\r3. Haga, por orden de fecha, las "
+        "hojas de cada día desde el 15/10/2026: la del Libro de Registro de Entradas.";
     const std::string cierre =
         "\rPara modificarla:\r1. Deshaga en Cierre del Día el cierre del día 15/10/2026.\r"
-        "2. Modifíquela de nuevo desde la lista de entregas.\r3. Vuelva a cerrar los días "
-        "reabiertos.";
+        "2. Modifíquela de nuevo desde la lista de entregas.\r3. Cierre el día 15/10/2026 en Cierre del "
+        "Día.";
     struct Caso {
         std::string nombre, donde;
         bool pregunta;  // the books take it while the quota question is up, or before the save

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "PruebaRecepcion.h"
 #include "comun/DesmotadoraAlDia.h"
@@ -15,10 +16,13 @@
 #include "datos/Entregas.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
+#include "intercambio/basExportacion.h"
 #include "intercambio/basFicheroDiario.h"
 #include "intercambio/basImportarEntregas.h"
+#include "intercambio/basPaquetes.h"
 #include "intercambio/frmAperturaDia.h"
 #include "intercambio/frmCierreDelDia.h"
+#include "intercambio/frmPaquetes.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "registro/basRegistro.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
@@ -59,8 +63,13 @@ protected:
         ASSERT_TRUE(AccionAñadirCierre());
         EXPECT_EQ(Mensajes().back(), TextoDiaCerrado(Dia(d)));
     }
-    // The daily file of the closes not yet sent, as the daily file window makes it.
+    // The daily file of the closes not yet sent, as the daily file window makes it; the file of a close
+    // undone under the number it takes is set aside, the clerk answering yes when asked.
     void Enviar() {
+        const std::string nombre = FormarNombrePaquete("10", NumeroFicheroDiario(false));
+        std::error_code ec;
+        for (const auto& f : std::filesystem::directory_iterator(CarpetaFicheroDiario(), ec))
+            if (f.path().filename().string().rfind(nombre, 0) == 0) ui->ResponderMsgBox(ventanas::vbYes);
         ReiniciarEstadoProceso();
         const bool hecho = ExportarFicheroDiario();
         const std::vector<std::string> m = Mensajes();
@@ -199,9 +208,9 @@ protected:
         lista.Lista().Pulsar("Borrar");
         return Mensajes();
     }
-    // The register sheet, then the raw-cotton sheet when the day has raw-cotton entries, of every day
-    // from `desde` on with deliveries on none, in date order.
-    void HacerHojasDesde(vb::Fecha desde) {
+    // The register sheet, then (with `algodon`) the raw-cotton sheet when the day has raw-cotton entries,
+    // of every day from `desde` on with deliveries on none, in date order.
+    void HacerHojasDesde(vb::Fecha desde, bool algodon = true) {
         for (const std::string& d :
              Columna("SELECT DISTINCT Fecha_Recepcion FROM Entregas WHERE (Id_Relacion_Entrada = 0 OR "
                      "Id_Relacion_Entrada IS NULL) AND Fecha_Recepcion >= '" +
@@ -211,9 +220,9 @@ protected:
             ASSERT_EQ(ValidarEntregas({SiguienteNumeroRelacion(), dia, personal}, t),
                       ResultadoRelacion::Guardada)
                 << d;
-            if (Contar("SELECT Id FROM Contabilidad_Algodon WHERE (Id_Libro_Contabilidad = 0 OR "
-                       "Id_Libro_Contabilidad IS NULL) AND Fecha_Asiento = '" +
-                       vb::FechaISO(dia) + "'") == 0)
+            if (!algodon || Contar("SELECT Id FROM Contabilidad_Algodon WHERE (Id_Libro_Contabilidad = 0 OR "
+                                   "Id_Libro_Contabilidad IS NULL) AND Fecha_Asiento = '" +
+                                   vb::FechaISO(dia) + "'") == 0)
                 continue;
             frmLibroContabilidadAlgodon libro;
             libro.Load();
@@ -221,16 +230,15 @@ protected:
             ASSERT_TRUE(libro.GuardarHoja(dia, personal)) << d;
         }
     }
-    // The days closed one after another up to `hasta`; with `gin`, each close's daily file made after it.
-    void CerrarHasta(vb::Fecha hasta, pruebas::DesmotadoraAlDia* gin = nullptr) {
+    // The days closed one after another up to `hasta`; with `enviar`, each close's daily file made after it.
+    void CerrarHasta(vb::Fecha hasta, const std::function<void()>& enviar = {}) {
         for (int i = 0; i < 30; ++i) {
             if (Contar("SELECT Id FROM Cierre_del_Dia WHERE Fecha_Cierre >= '" + vb::FechaISO(hasta) + "'") >
                 0)
                 return;
             Mensajes();
             ASSERT_TRUE(AccionAñadirCierre()) << testing::PrintToString(Mensajes());
-            std::string dicho;
-            if (gin) ASSERT_TRUE(gin->Enviar(&dicho)) << dicho;
+            if (enviar) enviar();
         }
     }
 };
@@ -326,13 +334,14 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
           "12/10/2026. El día ya está cerrado. No se almacenará.",
           "   Para recogerla, por este orden, deshaga en Cierre del Día el cierre del día 12/10/2026 (un "
           "cierre ya enviado en el fichero diario pide el código de apertura que da la Orvania), borre del "
-          "Libro de Registro de Entradas del centro 00 la hoja 0002, importe de nuevo el fichero y vuelva a "
-          "hacer las hojas borradas y a cerrar los días reabiertos; si no, pida a la Orvania que corrija su "
-          "fecha.",
+          "Libro de Registro de Entradas del centro 00 la hoja 0002, importe de nuevo el fichero, haga, por "
+          "orden de fecha, las hojas de cada día desde el 12/10/2026: la del Libro de Registro de Entradas "
+          "y cierre el día 12/10/2026 en Cierre del Día y haga su fichero diario; si no, pida a la Orvania "
+          "que corrija su fecha.",
           "   No se ha guardado ninguna entrega del paquete 00001: no cuenta como importado y podrá "
           "cargarse de nuevo una vez corregido."},
          [] { return CaminoEntregaImportada("00", "000004", Dia(12)); },
-         {T::DeshacerCierres, T::BorrarHojasRegistro, T::ImportarDeNuevo, T::RehacerHojas},
+         {T::DeshacerCierres, T::BorrarHojasRegistro, T::ImportarDeNuevo, T::HacerHojasDesde, T::CerrarElDia},
          [&] { EXPECT_EQ(ImportarPaquete(carpeta, paquete), std::vector<std::string>{}); },
          {"000001"},
          {"000002", "000003", "000004"},
@@ -351,8 +360,7 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
     std::vector<T> tipos;
     for (const auto& a : camino.actos) tipos.push_back(a.tipo);
     ASSERT_EQ(tipos, c.actos);
-    std::vector<std::pair<int, std::string>> borradas;     // day and number
-    std::vector<std::pair<std::string, vb::Fecha>> hojas;  // the register sheets deleted, the last first
+    std::vector<std::pair<int, std::string>> borradas;  // day and number
     std::vector<int> reabiertos;
     for (const auto& a : camino.actos) {
         SCOPED_TRACE(a.Frase());
@@ -371,7 +379,7 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
             }
             case T::BorrarHojasRegistro:
                 EXPECT_EQ(a.centro, "00");
-                for (const auto& h : BorrarHojasRegistro(a)) hojas.push_back(h);
+                BorrarHojasRegistro(a);
                 break;
             case T::BorrarEntregas: {
                 // Both typed on Monday: each is deleted only once asked, naming its control document.
@@ -421,25 +429,16 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
                 break;
             }
             case T::HacerHojasDesde:
-                HacerHojasDesde(a.dia);
+                HacerHojasDesde(a.dia, a.libros.size() > 1);
                 break;
             case T::CerrarElDia:
-                CerrarHasta(a.hasta);
+                // Each close sent again, as the days re-opened had been.
+                EXPECT_TRUE(a.enviado);
+                CerrarHasta(a.hasta, [this] { Enviar(); });
                 break;
             case T::ImportarDeNuevo:
                 ASSERT_TRUE(c.importar);
                 c.importar();
-                break;
-            case T::RehacerHojas:
-                // The deleted sheets made again, the first first, then the reopened days closed.
-                EXPECT_TRUE(a.cerrar);
-                for (auto h = hojas.rbegin(); h != hojas.rend(); ++h) {
-                    TotalesRelacion t;
-                    ASSERT_EQ(ValidarEntregas({h->first, h->second, personal}, t),
-                              ResultadoRelacion::Guardada)
-                        << h->first;
-                }
-                for (int d : reabiertos) Cerrar(d);
                 break;
             default:
                 ADD_FAILURE() << "acto sin camino en esta prueba";
@@ -448,7 +447,9 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
     EXPECT_EQ(Numeros(10), c.del10);
     EXPECT_EQ(Numeros(12), c.del12);
     EXPECT_EQ(reabiertos, c.reabiertos);
-    EXPECT_EQ(Columna("SELECT Fecha_Cierre FROM Cierre_del_Dia WHERE Fecha_Cierre >= '2026-10-10'").size(),
+    EXPECT_EQ(Columna("SELECT Fecha_Cierre FROM Cierre_del_Dia WHERE Fecha_Cierre >= '2026-10-10' AND "
+                      "Numero_Paquete_SSCC <> 0")
+                  .size(),
               2u);
     EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Id_Relacion_Entrada = 0 OR Id_Relacion_Entrada IS NULL"),
               0);
@@ -524,6 +525,55 @@ protected:
             "productos G; 13 productos S; ");
     }
     virtual bool Desmota() const { return false; }
+    // Each close's daily file, as the gin makes it.
+    std::function<void()> Diario() {
+        return [this] {
+            std::string dicho;
+            ASSERT_TRUE(gin->Enviar(&dicho)) << dicho;
+        };
+    }
+    // The packages window in export mode on the deliveries row, which shows `ultimo` as its last package.
+    std::unique_ptr<frmPaquetes> PaquetesDeEntregas(long ultimo) {
+        auto w = std::make_unique<frmPaquetes>();
+        w->tipopaquete = 1;
+        w->Load();
+        auto& g = *w->grdPaquetes;
+        for (int fila = 0; fila < g.Filas(); ++fila)
+            if (g.TextoCelda(fila, g.ColumnaPorNombre("NumeroPaquete")) == "01") g.FilaActual(fila);
+        EXPECT_EQ(g.TextoCelda(g.FilaActual(), g.ColumnaPorNombre("NumeroPaquete")), "01");
+        EXPECT_EQ(vb::Val(g.TextoCelda(g.FilaActual(), g.ColumnaPorNombre("Ultimo"))), ultimo);
+        return w;
+    }
+    // "Borrar" on the deliveries row, its question and the one about its file answered yes.
+    void BorrarPaquete(frmPaquetes& w) {
+        ui->ResponderMsgBox(ventanas::vbYes);
+        ui->ResponderMsgBox(ventanas::vbYes);
+        w.Lista().Pulsar("Borrar");
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    }
+    long UltimoPaqueteEntregas() {
+        return static_cast<long>(
+            vb::Val(Valor("SELECT Numero_Paquete FROM Paquetes WHERE Tipo_Paquete = '01'")));
+    }
+    // The way's acts before its first act of type `tipo` carried out; that act's place in the way. When
+    // the way has none, a failure and nothing carried out.
+    std::size_t SeguirHasta(const vexadat::CaminoSalida& camino, vexadat::ActoSalida::Tipo tipo,
+                            const std::string& calidad) {
+        const auto hasta = std::find_if(camino.actos.begin(), camino.actos.end(),
+                                        [tipo](const auto& a) { return a.tipo == tipo; });
+        const auto donde = static_cast<std::size_t>(hasta - camino.actos.begin());
+        EXPECT_NE(hasta, camino.actos.end()) << camino.Numerado();
+        if (hasta != camino.actos.end())
+            Seguir({std::vector<vexadat::ActoSalida>(camino.actos.begin(), hasta)}, "", calidad);
+        return donde;
+    }
+    // The rest of the way, from its act at `desde`, carried out.
+    void SeguirDesde(const vexadat::CaminoSalida& camino, std::size_t desde, const std::string& calidad) {
+        ASSERT_LE(desde, camino.actos.size());
+        Seguir({std::vector<vexadat::ActoSalida>(camino.actos.begin() + static_cast<std::ptrdiff_t>(desde),
+                                                 camino.actos.end())},
+               "", calidad);
+    }
     // The loads the way's acts carry out, each through its window or routine; the ticket typed with its
     // own quality document at its centre (the list's item).
     void Seguir(const vexadat::CaminoSalida& camino, const std::string& centro, const std::string& calidad) {
@@ -589,7 +639,7 @@ protected:
                     break;
                 }
                 case T::HacerHojasDesde:
-                    HacerHojasDesde(a.dia);
+                    HacerHojasDesde(a.dia, a.libros.size() > 1);
                     break;
                 case T::BorrarEntrega: {
                     vexadat::ActoSalida esta = a;
@@ -599,13 +649,33 @@ protected:
                     EXPECT_EQ(borrada.size(), 1u);
                     break;
                 }
-                case T::RehacerHojas:
-                    HacerHojasDesde(a.dia);
-                    if (a.cerrar) CerrarHasta(a.hasta, gin.get());
-                    break;
                 case T::CerrarElDia:
-                    CerrarHasta(a.hasta, a.enviado ? gin.get() : nullptr);
+                    CerrarHasta(a.hasta, a.enviado ? Diario() : std::function<void()>());
                     break;
+                case T::DeshacerPaqueteEntregas: {
+                    // Undone in the packages window, the one its list shows as the last: its deliveries
+                    // go back to unsent, so they can be deleted.
+                    auto w = PaquetesDeEntregas(a.paquete);
+                    BorrarPaquete(*w);
+                    EXPECT_EQ(UltimoPaqueteEntregas(), a.paquete - 1);
+                    EXPECT_EQ(
+                        Contar("SELECT Id FROM Entregas WHERE Numero_Paquete = " + std::to_string(a.paquete)),
+                        0);
+                    w->Unload();
+                    break;
+                }
+                case T::HacerPaqueteEntregas: {
+                    // Made again from the deliveries row: it takes every delivery left unsent.
+                    auto w = PaquetesDeEntregas(UltimoPaqueteEntregas());
+                    ReiniciarEstadoProceso();
+                    w->Lista().Pulsar("Añadir");
+                    EXPECT_EQ(EstadoProcesoActual().Incorrectas, std::vector<std::string>{});
+                    EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Numero_Paquete = 0 OR Numero_Paquete IS "
+                                     "NULL"),
+                              0);
+                    w->Unload();
+                    break;
+                }
                 default:
                     ADD_FAILURE() << "acto sin camino en esta prueba";
             }
@@ -775,11 +845,9 @@ TEST_F(LibrosLlevados, ElNumeroQueOtroPuestoTomaSeNombraYElCaminoSigue) {
     ASSERT_EQ(primera.size(), 1u);
     f.reset();
     const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
-    const auto alta = std::find_if(camino.actos.begin(), camino.actos.end(),
-                                   [](const auto& a) { return a.tipo == T::AltaEntrega; });
-    ASSERT_NE(alta, camino.actos.end());
-    ASSERT_EQ(alta->entrega, "01000005");
-    Seguir({std::vector<vexadat::ActoSalida>(camino.actos.begin(), alta)}, "", calidad);
+    const std::size_t alta = SeguirHasta(camino, T::AltaEntrega, calidad);
+    ASSERT_LT(alta, camino.actos.size());
+    ASSERT_EQ(camino.actos[alta].entrega, "01000005");
     ASSERT_EQ(borradas.size(), 2u);
 
     // Meanwhile, at another workstation, today's first load of the centre takes the number 000005.
@@ -837,9 +905,9 @@ TEST_F(LibrosLlevados, ElNumeroQueOtroPuestoTomaSeNombraYElCaminoSigue) {
         if (clave.substr(0, 2) == "00" && clave >= "00/000005") guardadas[clave] = {e.dia, e.anexo};
     EXPECT_EQ(guardadas, esperadas);
     // The days whose closes the first way undid are closed again, today's with them.
-    CerrarHasta(Dia(13), gin.get());
+    CerrarHasta(Dia(13), Diario());
     ui->ResponderMsgBox(ventanas::vbYes);  // closing today asks first
-    CerrarHasta(Dia(14), gin.get());
+    CerrarHasta(Dia(14), Diario());
     const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
     EXPECT_EQ(cierres.back().first, Dia(14));
     for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
@@ -860,7 +928,7 @@ TEST_F(LibrosLlevados, LaBajaDeUnaEntregaAsentadaSigueSuCamino) {
     std::vector<T> tipos;
     for (const auto& a : camino.actos) tipos.push_back(a.tipo);
     ASSERT_EQ(tipos, (std::vector<T>{T::DeshacerCierres, T::BorrarHojasAlgodon, T::BorrarHojasRegistro,
-                                     T::BorrarEntrega, T::RehacerHojas}));
+                                     T::BorrarEntrega, T::HacerHojasDesde, T::CerrarElDia}));
 
     // Deleted from the list: refused, naming the way, nothing deleted.
     const std::vector<std::string> dicho =
@@ -870,10 +938,14 @@ TEST_F(LibrosLlevados, LaBajaDeUnaEntregaAsentadaSigueSuCamino) {
               "Existen Anexos superiores asociados al Documento Nº. 0100000006.\rNo se procesará la "
               "baja solicitada.\rPara borrarla:\r" +
                   camino.Numerado());
-    EXPECT_NE(dicho.back().find(
-                  "4. Borre en Recepción de Algodón la entrega 01000006 y retire su documento de control."),
-              std::string::npos)
-        << dicho.back();
+    for (const char* paso :
+         {"4. Borre en Recepción de Algodón la entrega 01000006 y retire su documento de control.",
+          "5. Haga, por orden de fecha, las hojas de cada día desde el 13/10/2026: la del Libro de Registro "
+          "de "
+          "Entradas y después, si el día tiene apuntes, la del Libro de Contabilidad de Existencias de "
+          "Algodón Sin Desmotar.",
+          "6. Cierre el día 13/10/2026 en Cierre del Día y haga su fichero diario."})
+        EXPECT_NE(dicho.back().find(paso), std::string::npos) << dicho.back();
     EXPECT_EQ(oEntregas->LeerBaja(id).Entrega, "01000006") << "still stored";
 
     Seguir(camino, "", "");
@@ -898,10 +970,8 @@ TEST_F(LibrosLlevados, LasCargasBorradasVuelvenConSuPropioAnexo) {
     ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, "990001").size(), 1u);
     f.reset();
     const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
-    const auto hasta = std::find_if(camino.actos.begin(), camino.actos.end(),
-                                    [](const auto& a) { return a.tipo == T::AltaEntrega; });
-    ASSERT_NE(hasta, camino.actos.end());
-    Seguir({std::vector<vexadat::ActoSalida>(camino.actos.begin(), hasta)}, "", "990001");
+    const std::size_t hasta = SeguirHasta(camino, T::AltaEntrega, "990001");
+    ASSERT_LT(hasta, camino.actos.size());
     const std::vector<vexadat::CargaBorrada> guardadas = oEntregas->BorradasPorDarDeAlta("00", Dia(10));
     ASSERT_EQ(guardadas.size(), 2u);
     EXPECT_EQ(guardadas[0].entrega, "01000005");
@@ -926,8 +996,47 @@ TEST_F(LibrosLlevados, LasCargasBorradasVuelvenConSuPropioAnexo) {
     EXPECT_EQ(propuesta("10/10/2026"), "000077") << "typed by the clerk, it stays";
     f.reset();
 
+    // The ticket's number changed: the box follows only a number the editor proposed, from the number
+    // or the centre; the kept load's own and one the clerk typed stay, the centre changed too.
+    const auto centro = [](frmGestionRecepcionAlgodon& e, const char* codigo) {
+        ventanas::ListIndex(e.cboProcedenciaAlgodon,
+                            e.cboProcedenciaAlgodon->findText(codigo, Qt::MatchStartsWith));
+        EXPECT_EQ(ventanas::Texto(e.txtCodigoCentroRecepcion), codigo);
+    };
+    struct Caso {
+        std::string nombre, dia, tecleado;  // the day typed, and the box typed over, if it is
+        bool suya;                          // the box holds the kept load's own
+    };
+    for (const Caso& c :
+         std::vector<Caso>{{"propuesto por el número", "14/10/2026", "", false},
+                           {"el de la carga borrada", "13/10/2026", "", true},
+                           {"tecleado", "14/10/2026", "000077", false},
+                           {"tecleado igual al de la carga borrada", "14/10/2026", "000005", false}}) {
+        SCOPED_TRACE(c.nombre);
+        auto& e = Abrir(ModoRecepcionAnadir);
+        PruebaRecepcion::Teclear();
+        ventanas::PonerTexto(e.txtFecha, c.dia);
+        if (!c.tecleado.empty()) ventanas::PonerTexto(e.txtDocumentoCalidad, c.tecleado);
+        const std::string antes = ventanas::Texto(e.txtDocumentoCalidad);
+        EXPECT_EQ(antes == "000005", c.suya || c.tecleado == "000005");
+        ventanas::PonerTexto(e.txtNumeroEntrega, "000041");
+        e.txtNumeroEntrega_LostFocus();
+        const bool suyo = !c.tecleado.empty() || c.suya;
+        EXPECT_EQ(ventanas::Texto(e.txtDocumentoCalidad) == antes, suyo);
+        // To the other centre and back, its number proposed again each time.
+        centro(e, "01");
+        if (!c.tecleado.empty()) {
+            EXPECT_EQ(ventanas::Texto(e.txtDocumentoCalidad), antes);
+        }
+        centro(e, "00");
+        if (suyo) {
+            EXPECT_EQ(ventanas::Texto(e.txtDocumentoCalidad), antes);
+        }
+        f.reset();
+    }
+
     // The rest of the way: the ticket with its own document, the loads with theirs, proposed.
-    Seguir({std::vector<vexadat::ActoSalida>(hasta, camino.actos.end())}, "", "990001");
+    SeguirDesde(camino, hasta, "990001");
     EXPECT_TRUE(oEntregas->BorradasPorDarDeAlta("00", Dia(1)).empty());
     // Wednesday's own load, and its close.
     gin->Entrega("00", 8, Dia(14), 8);
@@ -954,10 +1063,7 @@ TEST_F(LibrosLlevados, OtroPuestoEntreElTicketYLasCargasBorradas) {
     ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, "990001").size(), 1u);
     f.reset();
     const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
-    const auto otra = std::find_if(camino.actos.begin(), camino.actos.end(),
-                                   [](const auto& a) { return a.tipo == T::AltaEntregasBorradas; });
-    ASSERT_NE(otra, camino.actos.end());
-    Seguir({std::vector<vexadat::ActoSalida>(camino.actos.begin(), otra)}, "", "990001");
+    ASSERT_LT(SeguirHasta(camino, T::AltaEntregasBorradas, "990001"), camino.actos.size());
     ASSERT_EQ(borradas.size(), 2u);
 
     ado::Connection puesto;
@@ -990,9 +1096,9 @@ TEST_F(LibrosLlevados, OtroPuestoEntreElTicketYLasCargasBorradas) {
     anexos.erase(anexos.begin());
     Seguir(sigue, "", "000005");
     EXPECT_TRUE(borradas.empty());
-    CerrarHasta(Dia(13), gin.get());
+    CerrarHasta(Dia(13), Diario());
     ui->ResponderMsgBox(ventanas::vbYes);  // closing today asks first
-    CerrarHasta(Dia(14), gin.get());
+    CerrarHasta(Dia(14), Diario());
     EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
     std::map<std::string, std::pair<vb::Fecha, long>> guardada;
     for (const auto& [clave, e] : pruebas::DesmotadoraAlDia::Entregas())
@@ -1005,6 +1111,260 @@ TEST_F(LibrosLlevados, OtroPuestoEntreElTicketYLasCargasBorradas) {
     EXPECT_EQ(cierres.back().first, Dia(14));
     for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
     EXPECT_TRUE(oEntregas->BorradasPorDarDeAlta("00", Dia(1)).empty());
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+// A load typed with a number its centre lacks others before is refused naming, among the loads deleted
+// to be typed again, those of its day or an earlier one, whose numbers come first; a load of an earlier
+// day than all of them is told only to check its number. Typed in their order, the way goes on.
+TEST_F(LibrosLlevados, LaQueDejaHuecoNombraLasCargasBorradasQueVanAntes) {
+    using T = vexadat::ActoSalida::Tipo;
+    Hoy(14);
+    const std::string calidad = "990001";
+    ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, calidad).size(), 1u);
+    f.reset();
+    const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
+    const std::size_t alta = SeguirHasta(camino, T::AltaEntrega, calidad);
+    ASSERT_LT(alta, camino.actos.size());
+    ASSERT_EQ(camino.actos[alta].entrega, "01000005");
+    ASSERT_EQ(oEntregas->BorradasPorDarDeAlta("00", Dia(1)).size(), 2u);
+
+    const std::string falta =
+        " no puede recogerse en ninguna hoja del Libro de Registro de Entradas: falta antes la entrega "
+        "01000005, y las hojas recogen los números de cada centro seguidos desde el 1. La entrega no se ha "
+        "guardado; revise su número o dé de alta antes las que faltan";
+    // The ticket one number on: the loads deleted are of a later day, and take later numbers.
+    EXPECT_EQ(GuardarNueva("000006", "10/10/2026", false, calidad),
+              std::vector<std::string>{"La entrega 01000006 del 10/10/2026" + falta + "."});
+    EXPECT_EQ(Foco(), "txtNumeroEntrega");
+    f.reset();
+    // A load of Tuesday: both deleted loads are of its day, the first by number named first.
+    EXPECT_EQ(GuardarNueva("000006", "13/10/2026", false, "000777"),
+              std::vector<std::string>{
+                  "La entrega 01000006 del 13/10/2026" + falta +
+                  ", empezando, por este orden, por las cargas que borró para volver a darlas de alta: la "
+                  "01000005 del 13/10/2026, de 15.000 kilos netos, del cultivador GARCIA, JUAN "
+                  "(11111111H), con el Nº de Documento Calidad (Anexo 2) 000005; y la 01000006 del "
+                  "13/10/2026, de 16.000 kilos netos, del cultivador GARCIA, JUAN (11111111H), con el Nº "
+                  "de Documento Calidad (Anexo 2) 000006."});
+    f.reset();
+    // The second deleted load itself, with its own paper: only the first goes before it.
+    EXPECT_EQ(GuardarNueva("000006", "13/10/2026", false, "000006"),
+              std::vector<std::string>{
+                  "La entrega 01000006 del 13/10/2026" + falta +
+                  ", empezando por la carga que borró para volver a darla de alta: la 01000005 del "
+                  "13/10/2026, de 15.000 kilos netos, del cultivador GARCIA, JUAN (11111111H), con el Nº de "
+                  "Documento Calidad (Anexo 2) 000005."});
+    f.reset();
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega >= "
+                     "'000005'"),
+              0);
+
+    // In their order, as the way says, the ticket and the loads are stored and the days close again.
+    SeguirDesde(camino, alta, calidad);
+    EXPECT_TRUE(oEntregas->BorradasPorDarDeAlta("00", Dia(1)).empty());
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+// The loads of later days a ticket's way deletes went to the authority in Tuesday's deliveries
+// package. Each row: Wednesday's loads and packages, then a load of an earlier day typed with the number
+// the editor proposes. When every later load of its centre that went in a package went in the last one
+// made, the way begins by undoing it in the packages window and ends making it again; followed, the
+// books agree, Wednesday closes and every load is in a package once more. When one went in a package
+// that is not the last, no act of the program makes room: only the authority can.
+class PaqueteDeEntregas : public EntregaOlvidada {
+protected:
+    void Exportar() {
+        ReiniciarEstadoProceso();
+        ASSERT_TRUE(ExportarPaquete("01", ParametrosPaqueteUnico()));
+    }
+};
+
+TEST_P(PaqueteDeEntregas, ElUltimoSeDeshaceParaHacerSitioYSeHaceDeNuevo) {
+    using T = vexadat::ActoSalida::Tipo;
+    Hoy(14);
+    Exportar();
+    ASSERT_EQ(UltimoPaqueteEntregas(), 1);
+    const std::string orvania =
+        "Solo la Orvania puede corregir la numeración del centro: pídale que anule las enviadas o que le "
+        "diga "
+        "con qué número debe darse de alta esta entrega.";
+    struct Caso {
+        std::string nombre;
+        std::function<void()> antes;
+        int dia;
+        long paquete;          // the package the way undoes; 0: only the authority can make room
+        std::string palabras;  // the refusal, whole, where the row checks it
+    };
+    const std::vector<Caso> casos = {
+        {"el ticket del sábado; el último paquete lleva las posteriores", [] {}, 10, 1,
+         "No se pueden dar de alta más entregas para el dia 10/10/2026. El día ya está cerrado. La entrega "
+         "01000007 del 10/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de Entradas: su "
+         "número va tras el de la entrega 01000006, que es de un día posterior (13/10/2026), y los números "
+         "de cada centro siguen el orden de los días. La entrega no se ha guardado.\rPara guardarla con esa "
+         "fecha:\r"
+         "1. Deshaga el paquete de entregas 1, el último que se hizo, con \"Borrar\" en la fila del tipo 01 "
+         "de Exportación Paquetes (sus entregas vuelven a quedar por enviar).\r"
+         "2. Deshaga en Cierre del Día el cierre del día 13/10/2026 (un cierre ya enviado en el fichero "
+         "diario pide el código de apertura que da la Orvania).\r"
+         "3. Borre del Libro de Contabilidad de Existencias de Algodón Sin Desmotar la hoja 0003.\r"
+         "4. Borre del Libro de Registro de Entradas del centro 00 la hoja 0003.\r"
+         "5. Borre en Recepción de Algodón las entregas de la 01000006 a la 01000005 (de días "
+         "posteriores), de la última a la primera, y retire sus documentos de control.\r"
+         "6. Dé de alta la entrega del 10/10/2026 con el número 01000005 y el Nº de Documento Calidad "
+         "(Anexo 2) de su propio documento.\r"
+         "7. Vuelva a dar de alta las entregas borradas con los números que siguen, cada una con el Nº de "
+         "Documento Calidad (Anexo 2) que ya tenía (la 01000005 con el 000005 y la 01000006 con el "
+         "000006), y entregue sus nuevos documentos de control.\r"
+         "8. Haga, por orden de fecha, las hojas de cada día desde el 10/10/2026 (las borradas y las de "
+         "ese día): la del Libro de Registro de Entradas y después, si el día tiene apuntes, la del Libro "
+         "de Contabilidad de Existencias de Algodón Sin Desmotar.\r"
+         "9. Cierre en Cierre del Día, uno tras otro, los días del 10/10/2026 al 13/10/2026, haciendo tras "
+         "cada cierre su fichero diario.\r"
+         "10. Haga de nuevo el paquete de entregas con \"Añadir\" en la fila del tipo 01 de Exportación "
+         "Paquetes.\r"
+         "Si el paquete de entregas 1 ya se envió a la Orvania, no lo deshaga: ninguna acción del programa "
+         "puede hacerle sitio. " +
+             orvania},
+        {"el ticket del martes; la posterior, de hoy, solo en el último paquete",
+         [this] {
+             gin->Entrega("00", 7, Dia(14), 7);
+             Exportar();
+         },
+         13, 2, ""},
+        {"el ticket del sábado; las posteriores en dos paquetes",
+         [this] {
+             gin->Entrega("00", 7, Dia(14), 7);
+             Exportar();
+         },
+         10, 0,
+         "No se pueden dar de alta más entregas para el dia 10/10/2026. El día ya está cerrado. La entrega "
+         "01000008 del 10/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de Entradas: su "
+         "número va tras el de la entrega 01000007, que es de un día posterior (14/10/2026), y los números "
+         "de cada centro siguen el orden de los días. La entrega no se ha guardado.\rNinguna acción del "
+         "programa puede hacerle sitio: de las entregas de la 01000007 a la 01000005, de días posteriores, "
+         "alguna ya se envió a la Orvania en un paquete. " +
+             orvania},
+        {"el ticket del sábado; el último paquete lleva solo una carga del otro centro",
+         [this] {
+             gin->Entrega("01", 4, Dia(14), 10004);
+             Exportar();
+         },
+         10, 0, ""},
+    };
+    const Caso& c = casos.at(static_cast<std::size_t>(GetParam()));
+    SCOPED_TRACE(c.nombre);
+    c.antes();
+    const auto antes = pruebas::DesmotadoraAlDia::Entregas();
+    const long propuesto =
+        static_cast<long>(
+            vb::Val(Valor("SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '00'"))) +
+        1;
+    const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(propuesto)), "000000");
+    const std::string calidad = "990001";
+
+    const std::vector<std::string> dicho =
+        GuardarNueva(numero, vb::Format(vb::Variant(Dia(c.dia)), "dd/mm/yyyy"), false, calidad);
+    ASSERT_EQ(dicho.size(), 1u);
+    if (!c.palabras.empty()) {
+        EXPECT_EQ(dicho[0], c.palabras);
+    }
+    f.reset();
+    const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", numero, Dia(c.dia)).Camino();
+    EXPECT_NE(dicho[0].find(camino.Numerado()), std::string::npos) << dicho[0];
+    if (c.paquete == 0) {
+        EXPECT_TRUE(camino.actos.empty());
+        EXPECT_NE(camino.quien.find(orvania), std::string::npos) << camino.quien;
+        EXPECT_EQ(pruebas::DesmotadoraAlDia::Entregas(), antes) << "nothing changed";
+        return;
+    }
+    std::vector<T> tipos;
+    for (const auto& a : camino.actos) tipos.push_back(a.tipo);
+    ASSERT_EQ(tipos, (std::vector<T>{T::DeshacerPaqueteEntregas, T::DeshacerCierres, T::BorrarHojasAlgodon,
+                                     T::BorrarHojasRegistro, T::BorrarEntregas, T::AltaEntrega,
+                                     T::AltaEntregasBorradas, T::HacerHojasDesde, T::CerrarElDia,
+                                     T::HacerPaqueteEntregas}));
+    EXPECT_EQ(camino.actos.front().paquete, c.paquete);
+
+    // Carried out: the package made again under the number it had, and nothing left unsent.
+    Seguir(camino, "", calidad);
+    EXPECT_EQ(UltimoPaqueteEntregas(), c.paquete);
+    // Then Wednesday closes, its sheets made and its daily file sent: its own loads first, unless the
+    // way typed one of today's again, and made today's sheets with it.
+    if (Contar("SELECT Id FROM Relacion_De_Entradas WHERE Fecha_Relacion >= '2026-10-14'") == 0) {
+        gin->Entrega("00", propuesto + 1, Dia(14), 8);
+        std::string cierre;
+        ASSERT_TRUE(gin->Cerrar(Dia(14), &cierre)) << cierre;
+    } else {
+        ui->ResponderMsgBox(ventanas::vbYes);  // closing today asks first
+        CerrarHasta(Dia(14), Diario());
+    }
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
+    EXPECT_EQ(cierres.back().first, Dia(14));
+    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+    // The ticket on its day with its own quality document; the loads it moved, one number on, with theirs.
+    const auto entregas = pruebas::DesmotadoraAlDia::Entregas();
+    const std::string ticket =
+        Valor("SELECT Numero_Entrega FROM Entregas WHERE Numero_Documento_Calidad = 990001");
+    ASSERT_EQ(entregas.count("00/" + ticket), 1u);
+    EXPECT_EQ(entregas.at("00/" + ticket).dia, Dia(c.dia));
+    for (const auto& [clave, e] : antes) {
+        const bool movida = clave.substr(0, 2) == "00" && clave.substr(3) >= ticket;
+        const std::string ahora =
+            clave.substr(0, 3) +
+            vb::Format(vb::Variant(static_cast<std::int32_t>(vb::Val(clave.substr(3)) + (movida ? 1 : 0))),
+                       "000000");
+        ASSERT_EQ(entregas.count(ahora), 1u) << clave;
+        EXPECT_EQ(entregas.at(ahora).dia, e.dia) << clave;
+        EXPECT_EQ(entregas.at(ahora).anexo, e.anexo) << clave;
+    }
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, PaqueteDeEntregas, ::testing::Range(0, 4));
+
+// Between the refusal and its first act, another workstation makes the next deliveries package: the
+// packages window's "Borrar", on the list it showed, undoes nothing and says so; the ticket typed again
+// is told that only the authority can make room now.
+TEST_F(LibrosLlevados, OtroPaqueteDeEntregasHechoAntesDeDeshacerElUltimo) {
+    using T = vexadat::ActoSalida::Tipo;
+    Hoy(14);
+    ReiniciarEstadoProceso();
+    ASSERT_TRUE(ExportarPaquete("01", ParametrosPaqueteUnico()));
+    const std::string calidad = "990001";
+    ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, calidad).size(), 1u);
+    f.reset();
+    const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
+    ASSERT_FALSE(camino.actos.empty());
+    ASSERT_EQ(camino.actos.front().tipo, T::DeshacerPaqueteEntregas);
+    ASSERT_EQ(camino.actos.front().paquete, 1);
+
+    auto w = PaquetesDeEntregas(1);
+    // Meanwhile, at another workstation, whose export this window's list is not told of: a load of the
+    // other centre and the next deliveries package.
+    {
+        const auto recargar = std::exchange(RecargarListaPaquetes, {});
+        gin->Entrega("01", 4, Dia(14), 10004);
+        ReiniciarEstadoProceso();
+        ASSERT_TRUE(ExportarPaquete("01", ParametrosPaqueteUnico()));
+        RecargarListaPaquetes = recargar;
+    }
+    Mensajes();
+    ui->ResponderMsgBox(ventanas::vbYes);
+    w->Lista().Pulsar("Borrar");
+    EXPECT_EQ(Mensajes().back(), TextoOtroPuestoCambioElUltimo("01", 1, 2));
+    EXPECT_EQ(UltimoPaqueteEntregas(), 2);
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Numero_Paquete = 1"),
+              Contar("SELECT Id FROM Entregas WHERE Fecha_Recepcion < '2026-10-14'"));
+    w->Unload();
+
+    const std::vector<std::string> dicho = GuardarNueva("000007", "10/10/2026", false, calidad);
+    ASSERT_EQ(dicho.size(), 1u);
+    EXPECT_NE(dicho[0].find("La entrega no se ha guardado.\rNinguna acción del programa puede hacerle sitio"),
+              std::string::npos)
+        << dicho[0];
     EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
 }
 

@@ -964,7 +964,7 @@ TEST_F(GestionRecepcion, ModificarEnDiaCerradoSeRechaza) {
                               "No se pueden modificar entregas del dia 15/10/2026. El día ya "
                               "está cerrado.\rPara modificarla:\r1. Deshaga en Cierre del Día el "
                               "cierre del día 15/10/2026.\r2. Modifíquela de nuevo desde la lista de "
-                              "entregas.\r3. Vuelva a cerrar los días reabiertos."});
+                              "entregas.\r3. Cierre el día 15/10/2026 en Cierre del Día."});
     EXPECT_EQ(Valor("SELECT Observaciones_Transporte FROM Entregas"), "");
     // Adding on that day is refused as well.
     Abrir(ModoRecepcionAnadir);

@@ -228,10 +228,12 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     long nivel = -1;
     ui->ResponderMsgBox(ventanas::vbOK, [&] { nivel = vexa::ConexionBD->NivelTransaccion(); });
     f->Lista().Pulsar("Borrar");
-    EXPECT_EQ(Mensajes().back(),
-              "Existen Anexos superiores asociados al Documento Nº. 0100000001.\rNo se procesará la baja "
-              "solicitada.\rPara borrarla:\r1. Borre en Recepción de Algodón la entrega 01000001 y retire su "
-              "documento de control.\r2. Vuelva a hacer las hojas borradas.");
+    EXPECT_EQ(
+        Mensajes().back(),
+        "Existen Anexos superiores asociados al Documento Nº. 0100000001.\rNo se procesará la baja "
+        "solicitada.\rPara borrarla:\r1. Borre en Recepción de Algodón la entrega 01000001 y retire su "
+        "documento de control.\r2. Haga, por orden de fecha, las hojas de cada día desde el 15/10/2023: "
+        "la del Libro de Registro de Entradas.");
     EXPECT_EQ(nivel, 0);
     EXPECT_EQ(Entregas(), 1);
 
@@ -258,7 +260,7 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
         Mensajes().back(),
         "El día está cerrado. No se procesará la baja solicitada.\rPara borrarla:\r1. Deshaga en Cierre "
         "del Día el cierre del día 15/10/2023.\r2. Borre en Recepción de Algodón la entrega 01000001 y "
-        "retire su documento de control.\r3. Vuelva a cerrar los días reabiertos.");
+        "retire su documento de control.\r3. Cierre el día 15/10/2023 en Cierre del Día.");
     EXPECT_EQ(Entregas(), 1);
 }
 
