@@ -126,13 +126,46 @@ std::string TextoDia(vb::Fecha f) {
     return vb::Format(vb::Variant(f), "dd/mm/yyyy");
 }
 
+// Undoing the closes that made day `dia` final (seven days after it or later), the last first, telling
+// whether a daily file sent one of them; nothing when none did.
+std::optional<ActoSalida> CierresFinales(ado::Connection& c, vb::Fecha dia) {
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT Fecha_Cierre, Numero_Paquete_SSCC FROM Cierre_del_Dia WHERE Fecha_Cierre >= ? ORDER BY "
+        "Fecha_Cierre",
+        c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(vb::DateAdd("d", 7, vb::DateValue(dia)))});
+    if (rs.Eof()) return std::nullopt;
+    ActoSalida a{ActoSalida::Tipo::DeshacerCierres};
+    a.dia = vb::DateValue(vb::CDate(rs.Fields(0).Value()));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        a.hasta = vb::DateValue(vb::CDate(rs.Fields(0).Value()));
+        const vb::Variant paquete = rs.Fields(1).Value();
+        a.enviado = a.enviado || (vb::IsNumeric(paquete) && vb::CDbl(paquete) != 0);
+    }
+    return a;
+}
+
+// Who lets `acto` be taken on a bale of day `dia` the closes up to `cierre` made final: the clerk, undoing
+// them, when none was sent; else only the authority.
+std::string QuienDeshace(ado::Connection& c, const std::string& acto, vb::Fecha dia, vb::Fecha cierre) {
+    const auto deshacer = CierresFinales(c, dia);
+    if (!deshacer || deshacer->enviado) return QuienReabre(acto, dia, cierre);
+    const bool uno = deshacer->dia == deshacer->hasta;
+    std::string frase = deshacer->Frase();
+    frase[0] = 'D';  // "deshaga ..." starting the sentence
+    return frase + (uno ? "; deshecho, " : "; deshechos, ") + acto +
+           ", haga las hojas que pida el Cierre del Día y vuelva a cerrar " +
+           (uno ? "ese día." : "esos días.");
+}
+
 // Why the close keeps the bale `codigo` off `dia`: that day is final in the books; empty when it is not.
-std::string MotivoCierre(const std::string& codigo, vb::Fecha dia, const std::optional<vb::Fecha>& cierre) {
+std::string MotivoCierre(ado::Connection& c, const std::string& codigo, vb::Fecha dia,
+                         const std::optional<vb::Fecha>& cierre) {
     if (!cierre || *cierre < vb::DateAdd("d", 7, dia)) return {};
     return "La bala " + codigo + " del " + TextoDia(dia) + " es de un día que el Cierre del Día del " +
            TextoDia(*cierre) +
            " ya hizo definitivo en los libros: ninguna hoja del Libro de Balas la recogería. " +
-           QuienReabre("guarde de nuevo la bala " + codigo, dia, *cierre);
+           QuienDeshace(c, "guarde de nuevo la bala " + codigo, dia, *cierre);
 }
 
 bool NumeroDeBala(std::string_view numero) {
@@ -202,7 +235,7 @@ std::string Balas::FechaNoAdmitida(ado::Connection& c, std::string_view tren, st
     if (!FechaNoAdmitidaEnLibros(c, dia, {}).empty())
         return FechaNoAdmitidaEnLibros(c, dia, "La bala " + CodigoCompleto(c, tren, numero));
     if (const auto cierre = UltimoCierre(c); cierre && vb::DateAdd("d", 7, dia) <= *cierre)
-        return MotivoCierre(CodigoCompleto(c, tren, numero), dia, cierre);
+        return MotivoCierre(c, CodigoCompleto(c, tren, numero), dia, cierre);
     // The stand's bale numbered just below, through the numbers' index: where the stored bales follow
     // their days, a lower number of a later day is that one if there is any; where an older build left
     // them out of order, the bale still follows it. A number that is none is the number rule's to refuse.
@@ -265,7 +298,7 @@ std::vector<std::string> Balas::FechasNoAdmitidas(ado::Connection& c, const std:
                     if (nuevo) l->second = !FechaNoAdmitidaEnLibros(c, dia, {}).empty();
                     std::string& motivo = motivos[*propia];
                     if (l->second) motivo = FechaNoAdmitidaEnLibros(c, dia, "La bala " + codigo);
-                    if (motivo.empty()) motivo = MotivoCierre(codigo, dia, cierre);
+                    if (motivo.empty()) motivo = MotivoCierre(c, codigo, dia, cierre);
                     if (motivo.empty() && inferior && dia < inferior->second)
                         motivo = MotivoOrden(c, factoria, tren, numero, dia, inferior->first,
                                              inferior->second, inferiorGuardada);
@@ -308,7 +341,7 @@ void Balas::ComprobarBorrado(ado::Connection& c, ado::Recordset& fila) {
                           ", un día que el Cierre del Día del " +
                           vb::Format(vb::Variant(cierre), "dd/mm/yyyy") +
                           " ya hizo definitivo en los libros: no puede borrarse. " +
-                          QuienReabreParaBorrar(codigo, fecha, cierre));
+                          QuienDeshace(c, "borre la bala " + codigo, fecha, cierre));
 }
 
 std::string Balas::DiaNoAdmitido(ado::Connection& c, vb::Fecha dia) {

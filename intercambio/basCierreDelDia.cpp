@@ -7,6 +7,7 @@
 #include "ado/Literales.h"
 #include "configuracion/ConfiguracionLocal.h"
 #include "datos/Balas.h"
+#include "intercambio/basCierresQueDeshacer.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basPaquetes.h"
 #include "produccion/basLibroBalas.h"
@@ -332,9 +333,17 @@ void HojasDeLibrosYCierre(vexadat::CaminoSalida& camino, const std::vector<HojaP
             camino.actos.back().libros = {nombre(libro)};
         }
     }
-    camino.actos.push_back({T::CerrarElDia});
-    camino.actos.back().dia = primero.value_or(vb::DateValue(cierre));
-    if (primero) camino.actos.back().hasta = vb::DateValue(cierre);
+    vexadat::ActoSalida cerrar{T::CerrarElDia};
+    cerrar.dia = primero.value_or(vb::DateValue(cierre));
+    if (primero) cerrar.hasta = vb::DateValue(cierre);
+    // The closes the way undoes are made again first, one after another.
+    for (const auto& a : camino.actos)
+        if (a.tipo == T::DeshacerCierres && a.dia < cerrar.dia) {
+            cerrar.dia = a.dia;
+            cerrar.hasta = vb::DateValue(cierre);
+            cerrar.enviado = cerrar.enviado || a.enviado;
+        }
+    camino.actos.push_back(std::move(cerrar));
 }
 
 }  // namespace
@@ -369,6 +378,19 @@ vexadat::CabidaEntrega CabidaPrimerDia(const vexadat::Lista& l) {
 }
 
 }  // namespace
+
+std::optional<vexadat::ActoSalida> DeshacerCierresDesde(vb::Fecha dia, int dias) {
+    const vexadat::Lista l = oCierreDelDia->LeerLista(
+        "SELECT Fecha_Cierre, Numero_Paquete_SSCC FROM Cierre_del_Dia WHERE Fecha_Cierre >= " +
+        Literal(MasDias(dia, dias)) + " ORDER BY Fecha_Cierre");
+    if (!l || l->Filas() == 0) return std::nullopt;
+    vexadat::ActoSalida a{vexadat::ActoSalida::Tipo::DeshacerCierres};
+    a.dia = vb::DateValue(vb::CDate((*l)(0, 0)));
+    a.hasta = vb::DateValue(vb::CDate((*l)(0, l->Filas() - 1)));
+    for (std::size_t f = 0; f < l->Filas() && !a.enviado; ++f)
+        a.enviado = vb::IsNumeric((*l)(1, f)) && vb::CDbl((*l)(1, f)) != 0;
+    return a;
+}
 
 vexadat::CaminoSalida SalidaEntregasSinHoja(vb::Fecha hasta) {
     using T = vexadat::ActoSalida::Tipo;
@@ -732,6 +754,16 @@ vexadat::CaminoSalida SalidaBalasSinHoja(const std::vector<BalaSinHoja>& balas,
         for (const auto& a : b.Salida.actos) {
             if (a.tipo == T::CrearHoja) {
                 hoja = true;
+                continue;
+            }
+            // The closes are undone once, first, from the earliest any bale needs.
+            if (a.tipo == T::DeshacerCierres) {
+                if (camino.actos.empty() || camino.actos.front().tipo != T::DeshacerCierres)
+                    camino.actos.insert(camino.actos.begin(), a);
+                vexadat::ActoSalida& deshacer = camino.actos.front();
+                deshacer.dia = std::min(deshacer.dia, a.dia);
+                deshacer.hasta = std::max(deshacer.hasta, a.hasta);
+                deshacer.enviado = deshacer.enviado || a.enviado;
                 continue;
             }
             std::vector<vexadat::ActoSalida>& donde = hoja ? despues : camino.actos;

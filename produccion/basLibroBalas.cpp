@@ -17,6 +17,7 @@
 #include "datos/Balas.h"
 #include "datos/ClaseTablaFilas.h"
 #include "datos/FechaLibros.h"
+#include "intercambio/basCierresQueDeshacer.h"
 #include "produccion/basStockBalas.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
@@ -1070,8 +1071,14 @@ CaminoSalida VeredictoBala::Salida(const std::string& tren, const std::string& n
                 acto(T::CrearHojasLibros, dia);
                 break;
             }
-            // The close has made its day final: only re-opening it lets the bale go.
+            // The close has made its day final: the clerk undoes those closes when none was sent, and
+            // deletes it; a sent one only the authority re-opens.
             if (cierre && vb::DateAdd("d", 7, fecha) <= *cierre) {
+                if (const auto deshacer = DeshacerCierresDesde(fecha, 7); deshacer && !deshacer->enviado) {
+                    s.actos.push_back(*deshacer);
+                    acto(T::BorrarBala, fecha);
+                    break;
+                }
                 s = vexadat::Reapertura({T::BorrarBala, tren, {}, numero, fecha, {}, {}, factoria}, fecha,
                                         *cierre);
                 break;
@@ -1565,11 +1572,17 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
             const std::string corregir = "Corrija su fecha en Modificar Bala (o bórrela si sobra)";
             veredicto(*b, SalidaBala::CorregirFecha, *r, corregir, {}, corregir);
         } else if (r) {
-            // A bale of a day the close has made final is not deleted either: who alone can let it be.
+            // A bale of a day the close has made final is deleted once those closes are undone: by the
+            // clerk when none of them was sent, else only once the authority re-opens them.
             std::string remedio = Borrar(*b);
             if (cerrado(b->Fecha)) {
-                remedio = vexadat::QuienReabreParaBorrar(CodigoBala(tren, b->Numero), b->Fecha, *cierre_);
-                remedio.pop_back();
+                if (const auto deshacer = DeshacerCierresDesde(b->Fecha, 7); deshacer && !deshacer->enviado) {
+                    ActoSalida borrar{T::BorrarBala, tren, {}, b->Numero, b->Fecha, {}, {}, Factoria()};
+                    remedio = CaminoSalida{{*deshacer, std::move(borrar)}, {}}.Oracion();
+                } else {
+                    remedio = vexadat::QuienReabreParaBorrar(CodigoBala(tren, b->Numero), b->Fecha, *cierre_);
+                    remedio.pop_back();
+                }
             }
             veredicto(*b, SalidaBala::Borrar, *r, remedio);
         } else if (const auto l = otrosLibros(b->Fecha); !l.empty()) {
@@ -1999,7 +2012,8 @@ std::optional<ActoSalida> LibrosTrasHojas(const std::string& tren, double numero
 
 // A sheet that is not its stand's last: the refusal names the last, and its way deletes the stand's
 // later sheets, the last first, once the other books' sheets that hold their entries are gone.
-RechazoHoja NoEsLaUltima(const std::string& tren, double numero, vb::Fecha fecha, bool libroFibra) {
+RechazoHoja NoEsLaUltima(const std::string& tren, double numero, vb::Fecha fecha, bool libroFibra,
+                         const std::optional<ActoSalida>& deshacer) {
     using T = ActoSalida::Tipo;
     RechazoHoja r{612, {}, FocoHoja::Ninguno};
     const vexadat::Lista l = oHojasLibroBalas->LeerLista(
@@ -2023,6 +2037,7 @@ RechazoHoja NoEsLaUltima(const std::string& tren, double numero, vb::Fecha fecha
     // entries are gone.
     if (auto libros = LibrosTrasHojas(tren, numero, fecha, libroFibra))
         camino.actos.insert(camino.actos.begin(), std::move(*libros));
+    if (deshacer) camino.actos.insert(camino.actos.begin(), *deshacer);
     r.texto = "La última hoja del tren " + tren + " es la " + ultima + " del " + TextoFecha(diaUltima) +
               ". " + camino.Texto();
     r.salidas.push_back(std::move(camino));
@@ -2032,11 +2047,13 @@ RechazoHoja NoEsLaUltima(const std::string& tren, double numero, vb::Fecha fecha
 // A sheet whose entries a products book holds: its own product's book has a sheet of that day, or an
 // entry of the sheet is on a products sheet. The refusal's way deletes the sheets of that day or later
 // of each of those books, its own product's first, and of the raw-cotton book, which refuses next.
-RechazoHoja EnLibrosDeProductos(const std::string& tren, double numero, vb::Fecha fecha, bool libroFibra) {
+RechazoHoja EnLibrosDeProductos(const std::string& tren, double numero, vb::Fecha fecha, bool libroFibra,
+                                const std::optional<ActoSalida>& deshacer) {
     RechazoHoja r{412, {}, FocoHoja::Ninguno};
     auto borrar = LibrosTrasHojas(tren, numero, fecha, libroFibra);
     if (!borrar) return r;
     CaminoSalida camino{{std::move(*borrar)}, {}};
+    if (deshacer) camino.actos.insert(camino.actos.begin(), *deshacer);
     r.texto = camino.Texto();
     r.salidas.push_back(std::move(camino));
     return r;
@@ -2049,28 +2066,46 @@ std::optional<RechazoHoja> ComprobarBorradoHojaLibroBalas(double id, bool libroF
     oHojasLibroBalas->LeerPorId(id, true);
     const std::string tren = oHojasLibroBalas->TrenDesmotado();
     const vb::Fecha fecha = vb::DateValue(oHojasLibroBalas->FechaCreacion());
-    const double numero = vb::Val(oHojasLibroBalas->NumeroHoja());
+    const std::string numeroHoja = oHojasLibroBalas->NumeroHoja();
+    const double numero = vb::Val(numeroHoja);
     const std::optional<double> ultima = Maximo(
         *oHojasLibroBalas, "SELECT MAX(Val(Numero_Hoja)) FROM Hojas_Libro_Balas WHERE Tren_Desmotado = " +
                                ado::SqlTexto(std::string_view(tren)));
-    if (!ultima || *ultima != numero) return NoEsLaUltima(tren, numero, fecha, libroFibra);
+    // A day the close has made final: its closes go first, the last first, whatever the way deletes
+    // after them (the later days' sheets are final only through those same closes).
+    std::optional<ActoSalida> deshacer;
+    if (DiaCerrado(vb::DateAdd("d", 7, fecha))) deshacer = DeshacerCierresDesde(fecha, 7);
+    if (!ultima || *ultima != numero) return NoEsLaUltima(tren, numero, fecha, libroFibra, deshacer);
     // A by-product entry of the sheet may already be booked in its own products book: deleting it
     // would leave that book's sheet without the entry it printed.
     if (ExisteHojaLibroProductos(ProductoLibroBalas(libroFibra), fecha) ||
         oProductosDesmotacion->LeerLista("SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Balas = " +
                                          IdSql(id) + " AND Id_Libro_Productos <> 0"))
-        return EnLibrosDeProductos(tren, numero, fecha, libroFibra);
-    if (DiaCerrado(vb::DateAdd("d", 7, fecha))) return R{206, {}, FocoHoja::Ninguno};
+        return EnLibrosDeProductos(tren, numero, fecha, libroFibra, deshacer);
+    // The raw-cotton book's sheets of that day or later go before it.
+    std::optional<ActoSalida> algodon;
     if (TrenAsientaAlgodon(tren) && ExisteHojaLibroAlgodon(fecha)) {
+        algodon.emplace(ActoSalida{ActoSalida::Tipo::BorrarHojasLibros});
+        algodon->dia = fecha;
+        algodon->libros = {"Libro de Contabilidad de Algodón Bruto"};
+    }
+    if (deshacer) {
+        CaminoSalida camino{{*deshacer}, {}};
+        if (algodon) camino.actos.push_back(*algodon);
+        R r{206,
+            "La hoja " + numeroHoja + " del tren " + tren + " es del " + TextoFecha(fecha) +
+                ", un día que el Cierre del Día del " + TextoFecha(deshacer->dia) +
+                " ya hizo definitivo en los libros. " + camino.Texto(),
+            FocoHoja::Ninguno};
+        r.salidas.push_back(std::move(camino));
+        return r;
+    }
+    if (algodon) {
         R r{0,
             "Ya está generado el Libro de Contabilidad de Algodón Bruto para la fecha del Libro de Balas que "
             "intentamos eliminar. No se procederá con la eliminación del Libro de Balas.",
             FocoHoja::Ninguno};
-        // Its way: the raw-cotton book's sheets of that day or later deleted first.
-        ActoSalida borrar{ActoSalida::Tipo::BorrarHojasLibros};
-        borrar.dia = fecha;
-        borrar.libros = {"Libro de Contabilidad de Algodón Bruto"};
-        r.salidas.push_back({{std::move(borrar)}, {}});
+        r.salidas.push_back({{std::move(*algodon)}, {}});
         r.texto += "\n" + r.salidas.back().Texto();
         return r;
     }

@@ -8,8 +8,10 @@
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
 #include "datos/Balas.h"
+#include "intercambio/basCierresQueDeshacer.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basStockBalas.h"
+#include "productos/basBorrarHojaLibro.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
@@ -659,19 +661,48 @@ int CrearHojaLibro(const vb::Fecha& fechaHoja, const std::string& tipoProducto, 
     return 0;
 }
 
-int BorrarHojaLibro(double id) {
+namespace {
+
+// The way to delete the product's sheet `numero` of `fecha`: the closes that made its day final (and
+// sent it) undone, the last first, then the product's later sheets deleted, the last first. A sheet
+// sent with no close to undo is the authority's alone.
+vexadat::CaminoSalida SalidaBorrarHojaLibro(const std::string& tipo, double numero, vb::Fecha fecha) {
+    using T = vexadat::ActoSalida::Tipo;
+    vexadat::CaminoSalida camino;
+    if (auto deshacer = DeshacerCierresDesde(fecha, 7)) camino.actos.push_back(std::move(*deshacer));
+    const vexadat::Lista siguiente = oLibroProductosDesmotacion->LeerLista(
+        "SELECT Fecha FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " +
+        ado::SqlTexto(std::string_view(tipo)) + " AND Fecha >= " + ado::SqlFecha(vb::Variant(fecha)) +
+        " AND Val(Numero_Hoja) > " + ado::SqlNumero(vb::Variant(numero)) + " ORDER BY Fecha");
+    if (Filas(siguiente) > 0) {
+        vexadat::ActoSalida borrar{T::BorrarHojasLibros};
+        borrar.dia = vb::DateValue(vb::CDate((*siguiente)(0, 0)));
+        borrar.libros = {"Libro de Productos de Desmotación de " + DescripcionTipoProducto(tipo)};
+        camino.actos.push_back(std::move(borrar));
+    }
+    if (camino.actos.empty()) camino.quien = "Solo la Orvania puede anular una hoja que ya se le envió.";
+    return camino;
+}
+
+}  // namespace
+
+int BorrarHojaLibro(double id, vexadat::CaminoSalida* salida) {
     ado::Transaccion t(*ConexionBD);
     if (!oLibroProductosDesmotacion->LeerPorId(id)) return 306;
     const std::string tipo = oLibroProductosDesmotacion->TipoProducto();
     const std::string numero = oLibroProductosDesmotacion->NumeroHoja();
-    const vb::Fecha fecha = oLibroProductosDesmotacion->Fecha();
-    if (vb::Val(SiguienteNumeroHoja(tipo)) - 1 != vb::Val(numero)) return 717;
-    if (AsientoEnDiaCerrado(fecha)) return -1;
+    const vb::Fecha fecha = vb::DateValue(oLibroProductosDesmotacion->Fecha());
+    const bool ultima = vb::Val(SiguienteNumeroHoja(tipo)) - 1 == vb::Val(numero);
+    const bool cerrada = AsientoEnDiaCerrado(fecha);
     // A sheet that went to the authority in a package: what it holds there cannot change.
-    if (const vexadat::Lista l = oLibroProductosDesmotacion->LeerLista(
-            "SELECT Numero_Paquete_SSCC FROM Libro_Productos_Desmotacion WHERE Id = " + IdSql(id));
-        Filas(l) > 0 && !(*l)(0, 0).esNull() && !(*l)(0, 0).esEmpty() && vb::CDbl((*l)(0, 0)) != 0)
-        return -3;
+    const vexadat::Lista l = oLibroProductosDesmotacion->LeerLista(
+        "SELECT Numero_Paquete_SSCC FROM Libro_Productos_Desmotacion WHERE Id = " + IdSql(id));
+    const bool enviada =
+        Filas(l) > 0 && !(*l)(0, 0).esNull() && !(*l)(0, 0).esEmpty() && vb::CDbl((*l)(0, 0)) != 0;
+    if (!ultima || cerrada || enviada) {
+        if (salida) *salida = SalidaBorrarHojaLibro(tipo, vb::Val(numero), fecha);
+        return !ultima ? 717 : cerrada ? -1 : -3;
+    }
     const vexadat::Lista asientos = oProductosDesmotacion->LeerLista(
         "SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Productos = " + IdSql(id));
     for (std::size_t i = 0; i < Filas(asientos); ++i)
@@ -681,6 +712,10 @@ int BorrarHojaLibro(double id) {
     oLibroProductosDesmotacion->Borrar(false);
     t.Confirmar();
     return 0;
+}
+
+int BorrarHojaLibro(double id) {
+    return BorrarHojaLibro(id, nullptr);
 }
 
 }  // namespace vexa

@@ -2,6 +2,7 @@
 
 #include <QToolBar>
 
+#include "productos/basBorrarHojaLibro.h"
 #include "productos/basContabilidadProductos.h"
 #include "shell/Globales.h"
 #include "shell/basCodigosSeguridadImpresos.h"
@@ -291,22 +292,28 @@ void frmLibroProductosDesmotacion::AccionBorrar() {
     if (MostrarMensaje(303, "1 registro Libro Productos Desmotación.") != RespuestaSi) return;
     const double id = lista_->IdActual();
     int resultado = 0;
+    vexadat::CaminoSalida salida;
     ventanas::UI().IndicarOcupado(true);
     const bool hecho = Atender(NombreVentana, "Borrar Hoja Libro Productos Desmotación - AccionBorrar",
-                               [&] { resultado = BorrarHojaLibro(id); });
+                               [&] { resultado = BorrarHojaLibro(id, &salida); });
     ventanas::UI().IndicarOcupado(false);
     if (!hecho) return;
+    // The refusal, then its way.
+    const std::string camino = vexadat::TextoSalida(salida);
+    const auto conCamino = [&](const std::string& razon) {
+        return camino.empty() ? razon : razon + "\n" + camino;
+    };
     if (resultado == -1) {
-        ventanas::Avisar(TextoDiaCerrado("baja"), ventanas::vbExclamation);
+        ventanas::Avisar(conCamino(TextoDiaCerrado("baja")), ventanas::vbExclamation);
         return;
     }
     if (resultado == -3) {
-        ventanas::Avisar("La hoja ya se envió a la Orvania en un paquete: no puede borrarse.",
+        ventanas::Avisar(conCamino("La hoja ya se envió a la Orvania en un paquete: no puede borrarse."),
                          ventanas::vbExclamation);
         return;
     }
     if (resultado != 0) {
-        MostrarMensaje(static_cast<std::int16_t>(resultado));
+        MostrarMensaje(static_cast<std::int16_t>(resultado), camino);
         return;
     }
     lista_->Cargar();

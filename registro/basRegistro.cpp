@@ -1,8 +1,12 @@
 #include "registro/basRegistro.h"
 
+#include <set>
+
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "intercambio/basCierresQueDeshacer.h"
 #include "intercambio/basExportacion.h"
+#include "registro/basBorradoHojas.h"
 #include "registro/frmContabilidadAlgodon.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "registro/frmRelacionDeEntradas.h"
@@ -369,28 +373,83 @@ void ImprimirFilasSeleccionadas(ventanas::Rejilla& g, const std::string& ventana
     });
 }
 
-Negativa ComprobarBorradoRelacion(double id, vb::Fecha fecha, const std::vector<double>& antes) {
+namespace {
+
+// The refusal of the register sheet's deletion and its way; both empty when it may go.
+std::pair<Negativa, vexadat::CaminoSalida> BorradoRelacion(double id, vb::Fecha fecha,
+                                                           const std::vector<double>& antes) {
+    using T = vexadat::ActoSalida::Tipo;
+    fecha = vb::DateValue(fecha);
     const vexadat::Lista hoja = oRelacionDeEntradas->LeerLista(
         "SELECT Codigo_Centro_Recepcion, Numero_Relacion FROM Relacion_De_Entradas WHERE Id = " + IdSql(id));
+    // Only the last sheet goes: an earlier one would leave deliveries no later sheet could take.
+    std::string centro;
+    vexadat::Lista posteriores;
     if (HayFilas(hoja)) {
         std::string sinLasAnteriores;
         for (double a : antes) sinLasAnteriores += " AND Id <> " + IdSql(a);
-        // Only the last sheet goes: an earlier one would leave deliveries no later sheet could take.
-        const vexadat::Lista ultima = oRelacionDeEntradas->LeerLista(
+        centro = vb::Texto((*hoja)(0, 0));
+        posteriores = oRelacionDeEntradas->LeerLista(
             "SELECT Numero_Relacion, Fecha_Relacion FROM Relacion_De_Entradas WHERE Codigo_Centro_Recepcion "
             "= " +
-            ado::SqlTexto(std::string_view(vb::Texto((*hoja)(0, 0)))) + sinLasAnteriores +
-            " ORDER BY Val(Numero_Relacion) DESC");
-        if (HayFilas(ultima) && vb::Val(vb::Texto((*ultima)(0, 0))) != vb::Val(vb::Texto((*hoja)(1, 0))))
-            return {.mensaje = 717,
-                    .extra = "La última hoja del Libro de Registro es la " + vb::Texto((*ultima)(0, 0)) +
-                             " de " + TextoFecha(vb::CDate((*ultima)(1, 0))) + "."};
+            ado::SqlTexto(std::string_view(centro)) + " AND Val(Numero_Relacion) > " +
+            ado::SqlNumero(vb::Variant(vb::Val(vb::Texto((*hoja)(1, 0))))) + sinLasAnteriores +
+            " ORDER BY Val(Numero_Relacion)");
     }
-    if (HayFilas(oLibroContabilidadAlgodon->LeerLista(
-            "SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha = " + SqlDia(fecha))))
-        return {.mensaje = 611};
-    if (DiaCerrado(fecha)) return {.mensaje = 700};
-    return {};
+    const bool ultima = !HayFilas(posteriores);
+    // The raw-cotton book's sheets from the first that takes the entry of this sheet or of a later one
+    // to delete, to its last.
+    std::set<vb::Fecha> dias{fecha};
+    for (std::size_t f = 0; !ultima && f < posteriores->Filas(); ++f)
+        dias.insert(vb::DateValue(vb::CDate((*posteriores)(1, f))));
+    const vexadat::Lista libro = oLibroContabilidadAlgodon->LeerLista(
+        "SELECT Numero_Hoja, Fecha FROM Libro_Contabilidad_Algodon WHERE Fecha >= " + SqlDia(fecha) +
+        " ORDER BY Val(Numero_Hoja)");
+    std::optional<std::size_t> primeraLibro;
+    for (std::size_t f = 0; HayFilas(libro) && f < libro->Filas() && !primeraLibro; ++f)
+        if (dias.count(vb::DateValue(vb::CDate((*libro)(1, f))))) primeraLibro = f;
+    const bool enLibro = HayFilas(oLibroContabilidadAlgodon->LeerLista(
+        "SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha = " + SqlDia(fecha)));
+    const bool cerrado = DiaCerrado(fecha);
+    if (ultima && !enLibro && !cerrado) return {};
+    // The way: the closes from its day on undone, the last first, then the raw-cotton book's sheets
+    // that take its entries, then the register's later sheets, each the last first.
+    vexadat::CaminoSalida camino;
+    if (auto deshacer = DeshacerCierresDesde(fecha, 0)) camino.actos.push_back(std::move(*deshacer));
+    if (primeraLibro) {
+        vexadat::ActoSalida a{T::BorrarHojasAlgodon};
+        a.hoja = vb::Texto((*libro)(0, *primeraLibro));
+        a.hojaHasta = vb::Texto((*libro)(0, libro->Filas() - 1));
+        camino.actos.push_back(std::move(a));
+    }
+    if (!ultima) {
+        vexadat::ActoSalida a{T::BorrarHojasRegistro};
+        a.centro = centro;
+        a.hoja = vb::Texto((*posteriores)(0, 0));
+        a.hojaHasta = vb::Texto((*posteriores)(0, posteriores->Filas() - 1));
+        camino.actos.push_back(std::move(a));
+    }
+    const std::string texto = camino.Texto();
+    Negativa n;
+    if (!ultima) {
+        const std::size_t u = posteriores->Filas() - 1;
+        n = {.mensaje = 717,
+             .extra = "La última hoja del Libro de Registro es la " + vb::Texto((*posteriores)(0, u)) +
+                      " de " + TextoFecha(vb::CDate((*posteriores)(1, u))) + ". " + texto};
+    } else {
+        n = {.mensaje = static_cast<std::int16_t>(enLibro ? 611 : 700), .extra = texto};
+    }
+    return {std::move(n), std::move(camino)};
+}
+
+}  // namespace
+
+Negativa ComprobarBorradoRelacion(double id, vb::Fecha fecha, const std::vector<double>& antes) {
+    return BorradoRelacion(id, fecha, antes).first;
+}
+
+vexadat::CaminoSalida SalidaBorradoRelacion(double id, vb::Fecha fecha, const std::vector<double>& antes) {
+    return BorradoRelacion(id, fecha, antes).second;
 }
 
 ResultadoBorrado BorrarRelacionEntradas(double id, vb::Fecha fecha) {

@@ -10,6 +10,7 @@
 #include "datos/Balas.h"
 #include "intercambio/basExportacion.h"
 #include "produccion/basLibroBalas.h"
+#include "registro/basBorradoHojas.h"
 #include "registro/basLibroContabilidadAlgodon.h"
 #include "registro/basRegistro.h"
 #include "registro/frmContabilidadAlgodon.h"
@@ -52,19 +53,6 @@ std::int32_t Kilos(long long valor) {
 
 bool HayFilas(const vexadat::Lista& l) {
     return l.has_value() && l->Filas() > 0;
-}
-
-// A sheet that went to the authority in a package: what it holds there cannot change.
-bool HojaEnviada(double id) {
-    const vexadat::Lista l = oLibroContabilidadAlgodon->LeerLista(
-        "SELECT Numero_Paquete_SSCC FROM Libro_Contabilidad_Algodon WHERE Id = " + IdSql(id));
-    return HayFilas(l) && !(*l)(0, 0).esNull() && !(*l)(0, 0).esEmpty() && vb::CDbl((*l)(0, 0)) != 0;
-}
-
-std::string TextoHojaEnviada(const std::string& numero) {
-    return "La hoja " + numero +
-           " del Libro de Contabilidad de Existencias de Algodón Sin Desmotar ya se envió a la Orvania en un "
-           "paquete: no puede borrarse.";
 }
 
 }  // namespace
@@ -408,7 +396,6 @@ void frmLibroContabilidadAlgodon::AccionBorrar() {
     const int f = g.FilaActual();
     if (f < 0) return;
     const double id = vb::CDbl(g.Valor(f, "Id"));
-    const std::string numero = vb::Texto(g.Valor(f, "NumeroHoja"));
     bool seguir = false;
     if (!Atender(NombreVentana, "Borrar Hoja Libro Existencias Algodón Sin Desmotar - AccionBorrar",
                  [&] {
@@ -416,20 +403,9 @@ void frmLibroContabilidadAlgodon::AccionBorrar() {
                              303, "1 registro Libro Contabilidad Existencias de Algodón Sin Desmotar.") !=
                          RespuestaSi)
                          return;
-                     const vexadat::Lista maximo = oLibroContabilidadAlgodon->LeerLista(
-                         "SELECT MAX(Val(Numero_Hoja)) FROM Libro_Contabilidad_Algodon");
-                     if (maximo && !(*maximo)(0, 0).esNull()) {
-                         if (vb::CDbl((*maximo)(0, 0)) != vb::Val(numero)) {
-                             MostrarMensaje(717);
-                             return;
-                         }
-                         if (SieteDiasCerrados(vb::CDate(g.Valor(f, "Fecha")),
-                                               "No se procesará la baja solicitada."))
-                             return;
-                         if (HojaEnviada(id)) {
-                             ventanas::Avisar(TextoHojaEnviada(numero), ventanas::vbExclamation);
-                             return;
-                         }
+                     if (const Negativa n = ComprobarBorradoHojaLibro(id)) {
+                         MostrarNegativa(n);
+                         return;
                      }
                      seguir = true;
                  }) ||
@@ -438,19 +414,13 @@ void frmLibroContabilidadAlgodon::AccionBorrar() {
         return;
     }
     if (ConexionBD->NivelTransaccion() != 0) TerminarPorNivelTransaccion();
-    bool ultima = true, enviada = false;
+    Negativa negativa;
     const bool bien =
         Atender(NombreVentana, "Borrar Hoja Libro Exidtencias de Algodón Sin Desmotar - AccionBorrar", [&] {
             ado::Transaccion t(*ConexionBD);
-            // Still the last sheet under the write lock: another workstation may have added one since.
-            const vexadat::Lista maximo = oLibroContabilidadAlgodon->LeerLista(
-                "SELECT MAX(Val(Numero_Hoja)) FROM Libro_Contabilidad_Algodon");
-            if (maximo && !(*maximo)(0, 0).esNull() && vb::CDbl((*maximo)(0, 0)) != vb::Val(numero)) {
-                ultima = false;
-                return t.Deshacer();
-            }
-            // Sent meanwhile from another workstation: what the authority holds stays.
-            if ((enviada = HojaEnviada(id))) return t.Deshacer();
+            // Again under the write lock: another workstation may have added a sheet, closed a day or
+            // sent the sheet since.
+            if ((negativa = ComprobarBorradoHojaLibro(id))) return t.Deshacer();
             ventanas::UI().IndicarOcupado(true);
             const vexadat::Lista movimientos = oContabilidadAlgodon->LeerLista(
                 "SELECT Id FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad = " + IdSql(id));
@@ -466,9 +436,8 @@ void frmLibroContabilidadAlgodon::AccionBorrar() {
             t.Confirmar();
         });
     ventanas::UI().IndicarOcupado(false);
-    if (bien && !ultima) MostrarMensaje(717);
-    if (bien && enviada) ventanas::Avisar(TextoHojaEnviada(numero), ventanas::vbExclamation);
-    if (bien && ultima && !enviada) lista_->Cargar(0);
+    if (bien && negativa) MostrarNegativa(negativa);
+    if (bien && !negativa) lista_->Cargar(0);
 }
 
 }  // namespace vexa

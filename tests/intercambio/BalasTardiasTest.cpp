@@ -195,6 +195,16 @@ protected:
                     ASSERT_TRUE(vexa::oBalas->LeerPorId(idBala()));
                     vexa::oBalas->Borrar(true);
                     break;
+                case T::DeshacerCierres:
+                    // Closes never sent, each the last, as the close's window undoes them.
+                    ASSERT_FALSE(a.enviado);
+                    for (vb::Fecha c = a.hasta; c >= a.dia; c = vb::DateAdd("d", -1, c))
+                        if (vexa::ListaCierres(vexa::OrdenCierres::DiaDescendente).front().first ==
+                            vb::Format(vb::Variant(c), "dd/mm/yyyy"))
+                            ASSERT_EQ(vexa::BorrarUltimoCierre(vb::Format(vb::Variant(c), "dd/mm/yyyy"), 0)
+                                          .Resultado,
+                                      vexa::BorradoCierre::Borrado);
+                    break;
                 case T::BorrarHojasLibros:
                     // As OtrosLibros made them: their entries go back on no sheet.
                     for (const char* sql :
@@ -340,10 +350,11 @@ TEST_F(BalasTardias, CadaCaminoDiceLoMismoPorUnaBalaQueLosLibrosNoRecogen) {
          "2 del 03/10/2023, de la bala 01200001 a la 01200004. Cambie la fecha de las balas 01200001, "
          "01200002 y 01200003 al 03/10/2023 (Modificar Bala).\nHecho lo anterior, cree en el Libro de Balas "
          "la hoja del tren 2 del 03/10/2023."},
-        {"de un día que el cierre hizo definitivo",
+        {"de un día que el cierre hizo definitivo y envió",
          [&] {
              tresConHoja();
-             Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(10, 10))}});
+             Insertar("Cierre_del_Dia",
+                      {{"Fecha_Cierre", vb::Variant(F(10, 10))}, {"Numero_Paquete_SSCC", vb::Variant(1L)}});
          },
          "03/10/2023", 4, "07/10/2023", Sale::Rechaza,
          "La bala 01200004 del 03/10/2023 es de un día que el Cierre del Día del 10/10/2023 ya hizo "
@@ -357,6 +368,22 @@ TEST_F(BalasTardias, CadaCaminoDiceLoMismoPorUnaBalaQueLosLibrosNoRecogen) {
          "reabrir "
          "el día 10/10/2023; reabierto, borre la bala 01200004, haga las hojas que pida el Cierre del Día y "
          "vuelva a cerrar ese día.",
+         false},
+        // The close that made it final never sent: the clerk undoes it himself.
+        {"de un día que el cierre hizo definitivo, sin enviar",
+         [&] {
+             tresConHoja();
+             Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(10, 10))}});
+         },
+         "03/10/2023", 4, "07/10/2023", Sale::Rechaza,
+         "La bala 01200004 del 03/10/2023 es de un día que el Cierre del Día del 10/10/2023 ya hizo "
+         "definitivo en los libros: ninguna hoja del Libro de Balas la recogería. Deshaga en Cierre del Día "
+         "el cierre del día 10/10/2023; deshecho, guarde de nuevo la bala 01200004, haga las hojas que pida "
+         "el Cierre del Día y vuelva a cerrar ese día.",
+         F(11, 10),
+         "Ningún Libro de Balas puede recoger 01200004: el Cierre del Día del 10/10/2023 ya alcanza a su "
+         "fecha en los libros (siete días después). Deshaga en Cierre del Día el cierre del día 10/10/2023 y "
+         "borre la bala 01200004.",
          false},
         {"de un día posterior a hoy", tresConHoja, "16/10/2023", 4, "07/10/2023", Sale::Rechaza,
          "La bala 01200004 del 16/10/2023 es de un día posterior a hoy, 15/10/2023: los libros no recogen un "
@@ -828,9 +855,20 @@ TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
          Rechazo::Hoja,
          F(3, 10),
          {T::AnadirBalas, T::CrearHoja}},
-        {"de un día ya cerrado",
+        // A day the close made final: that close never sent, the clerk undoes it and deletes the bale;
+        // sent, only the authority's re-opening code lets him.
+        {"de un día ya cerrado, sin enviar",
          [&] {
              Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(10, 10))}});
+             Bala(1, F(3, 10));
+         },
+         Rechazo::Algodon,
+         F(12, 10),
+         {T::DeshacerCierres, T::BorrarBala}},
+        {"de un día ya cerrado y enviado",
+         [&] {
+             Insertar("Cierre_del_Dia",
+                      {{"Fecha_Cierre", vb::Variant(F(10, 10))}, {"Numero_Paquete_SSCC", vb::Variant(1L)}});
              Bala(1, F(3, 10));
          },
          Rechazo::Algodon,
@@ -897,6 +935,12 @@ TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
         EXPECT_EQ(
             Numero("SELECT Count(*) FROM Balas WHERE Id_Hoja_Libro_Balas=0 OR Id_Hoja_Libro_Balas IS NULL"),
             0);
+        // The close undone was the gin's only one, and the bale deleted its only activity.
+        if (tipos.front() == T::DeshacerCierres) {
+            EXPECT_EQ(Numero("SELECT Count(*) FROM Cierre_del_Dia"), 0);
+            EXPECT_EQ(Numero("SELECT Count(*) FROM Balas"), 0);
+            continue;
+        }
         Cerrar();
     }
 }

@@ -398,7 +398,8 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
              "del "
              "tren 3 del 02/10/2023." +
              despues({{kAlgodon, 2}, {kFibra, 2}})},
-        // Who alone can re-open the days is said once for every such bale, naming them all.
+        // The close that made their days final never went in a daily file: undoing it is said once for
+        // every such bale, before deleting them, and the days are closed again.
         {"dos balas de días ya cerrados para los libros",
          [&] {
              bala("1", 1, F(20, 9));
@@ -406,9 +407,9 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          },
          "Las balas: 01100001 del 20/09/2023, 01100002 del 22/09/2023.\nNingún Libro de Balas puede "
          "recoger 01100001, 01100002: el Cierre del Día del 01/10/2023 ya alcanza a su fecha en los libros "
-         "(siete días después). Solo la Orvania, con el código de apertura que da, puede reabrir los días "
-         "del 27/09/2023 al 01/10/2023; reabiertos, borre las balas 01100001 y 01100002, haga las hojas que "
-         "pida el Cierre del Día y vuelva a cerrar esos días."},
+         "(siete días después). Deshaga en Cierre del Día el cierre del día 01/10/2023, borre la bala "
+         "01100001 y borre la bala 01100002.\nDespués, cierre en Cierre del Día, uno tras otro, los días del "
+         "01/10/2023 al 10/10/2023."},
         // A day before the season is no day the close made final: the bale's date is to correct.
         {"bala de antes de la temporada", [&] { bala("1", 1, F(15, 8)); },
          "La bala: 01100001 del 15/08/2023.\nNingún Libro de Balas puede recoger 01100001: su fecha del "
@@ -422,11 +423,10 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          },
          "Las balas: 01100001 del 20/09/2023, 01000002 del 03/10/2023.\nNingún Libro de Balas puede recoger "
          "01100001: el Cierre del Día del 01/10/2023 ya alcanza a su fecha en los libros (siete días "
-         "después). Solo la Orvania, con el código de apertura que da, puede reabrir los días del 27/09/2023 "
-         "al "
-         "01/10/2023; reabiertos, borre la bala 01100001, haga las hojas que pida el Cierre del Día y vuelva "
-         "a cerrar esos días.\nNingún Libro de Balas puede recoger 01000002: su tren 0 no es de "
-         "ningún Libro de Balas. Borre la bala 01000002."},
+         "después). Deshaga en Cierre del Día el cierre del día 01/10/2023 y borre la bala 01100001.\nNingún "
+         "Libro de Balas puede recoger 01000002: su tren 0 no es de ningún Libro de Balas. Borre la bala "
+         "01000002.\nDespués, cierre en Cierre del Día, uno tras otro, los días del 01/10/2023 al "
+         "10/10/2023."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -2393,28 +2393,50 @@ TEST_F(SalidasLibroBalas, BorrarBalasDelMedioDeSuTramoPreguntaNombrandoElHueco) 
 }
 
 // Bales 1 of 03/10 and 2 of 04/10, on no sheet, and the close of 10/10, which has made 03/10 final in
-// the books: from the bale list, bale 2 (its day a day short of final) is deleted; bale 1 stays, and the
-// clerk is told who alone can re-open its day, as the close's way says it.
+// the books: from the bale list, bale 2 (its day a day short of final) is deleted; bale 1 stays. A close
+// never sent the clerk undoes himself in Cierre del Día, and then the bale goes; a sent one only the
+// authority's re-opening code undoes, and the words name it.
 TEST_F(SalidasLibroBalas, BalaDeUnDiaCerradoNoSeBorraDeLaLista) {
+    struct Caso {
+        bool enviado;
+        std::string dice;
+    };
+    const std::string dia =
+        "La bala 01200001 es del 03/10/2023, un día que el Cierre del Día del 10/10/2023 ya hizo definitivo "
+        "en los libros: no puede borrarse. ";
+    const std::vector<Caso> casos{
+        {true, dia +
+                   "Solo la Orvania, con el código de apertura que da, puede reabrir el día 10/10/2023; "
+                   "reabierto, borre la bala 01200001, haga las hojas que pida el Cierre del Día y vuelva a "
+                   "cerrar ese día."},
+        {false, dia + "Deshaga en Cierre del Día el cierre del día 10/10/2023; deshecho, borre la bala "
+                      "01200001, haga las hojas que pida el Cierre del Día y vuelva a cerrar ese día."},
+    };
     Importar(Paquete("03", Balas({1, 2}, [](int n) { return n == 1 ? 3 : 4; }), -1, "00001"));
     Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(10, 10))}});
     BorrarBala("00002");
-    ui->OlvidarInteracciones();
-    vexa::frmBalas lista;
-    lista.Load();
-    Elegir(lista, "00001");
-    ui->ResponderMsgBox(ventanas::vbYes);
-    lista.AccionBorrar();
-    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00001'"), 1);
-    std::string dicho;
-    for (const auto& m : ui->Mensajes()) dicho += m.texto + "\n";
-    EXPECT_NE(
-        dicho.find("La bala 01200001 es del 03/10/2023, un día que el Cierre del Día del 10/10/2023 ya "
-                   "hizo definitivo en los libros: no puede borrarse. Solo la Orvania, con el código de "
-                   "apertura que da, puede reabrir el día 10/10/2023; reabierto, borre la bala 01200001, "
-                   "haga las hojas que pida el Cierre del Día y vuelva a cerrar ese día."),
-        std::string::npos)
-        << dicho;
+    const auto borrar = [&] {
+        vexa::frmBalas lista;
+        lista.Load();
+        Elegir(lista, "00001");
+        ui->ResponderMsgBox(ventanas::vbYes);
+        lista.AccionBorrar();
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.enviado ? "enviado" : "sin enviar");
+        vexa::ConexionBD->Execute("UPDATE Cierre_del_Dia SET Numero_Paquete_SSCC = ?",
+                                  {vb::Variant(c.enviado ? 7L : 0L)});
+        ui->OlvidarInteracciones();
+        borrar();
+        EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00001'"), 1);
+        std::string dicho;
+        for (const auto& m : ui->Mensajes()) dicho += m.texto + "\n";
+        EXPECT_NE(dicho.find(c.dice), std::string::npos) << dicho;
+    }
+    // The close never sent undone as its window undoes the last one, the bale goes.
+    ASSERT_EQ(vexa::BorrarUltimoCierre("10/10/2023", 0).Resultado, vexa::BorradoCierre::Borrado);
+    borrar();
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00001'"), 0);
 }
 
 // Bales 1 to 20 and 22 to 25 of 03/10: the run lacks bale 21. Entered in the bale editor (with no

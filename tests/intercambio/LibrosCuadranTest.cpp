@@ -2458,14 +2458,48 @@ INSTANTIATE_TEST_SUITE_P(
                        "ese libro.",
                    false, true},
         // A bale an older build left on no sheet, of a day the close has made final (the 2nd, closed on
-        // the 9th and the 10th): no act of the program deletes it; only re-opening those days does.
+        // the 9th and the 10th), neither close sent: the clerk undoes them himself, deletes it, and closes
+        // those days and the next.
         CasoCamino{
-            "bala sin hoja de un día ya cerrado",
+            "bala sin hoja de un día ya cerrado, sin enviar",
+            [](LibrosCuadran& p) {
+                std::mt19937 azar(1);
+                p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(2, 10));
+                // Loads of the 9th to the 11th, each on its register sheet: the days to close again.
+                for (int d : {9, 10, 11}) {
+                    p.DiaDeTrabajo(d);
+                    p.EntregaPorClase(*vexa::ConexionBD, azar);
+                    ASSERT_EQ(
+                        p.HacerActo({vexadat::ActoSalida::Tipo::CrearHojaRegistro, {}, {}, {}, F(d, 10)}),
+                        "");
+                }
+                p.Cerrado(9);
+                p.Cerrado(10);
+                p.DiaDeTrabajo(12);
+            },
+            [](LibrosCuadran& p) { return p.Cierre(F(11, 10)); },
+            "Ningún Libro de Balas puede recoger 01100001: el Cierre del Día del 10/10/2023 ya alcanza a su "
+            "fecha en los libros (siete días después). Deshaga en Cierre del Día los cierres del 10/10/2023 "
+            "al 09/10/2023, del último al primero y borre la bala 01100001. Después, cierre en Cierre del "
+            "Día, "
+            "uno tras otro, los días del 09/10/2023 al 11/10/2023.",
+            false, false, false,
+            [](LibrosCuadran& p) {
+                EXPECT_EQ(p.Numero("SELECT Count(*) FROM Balas"), 0);
+                EXPECT_EQ(p.Numero("SELECT Count(*) FROM Cierre_del_Dia"), 3);
+            }},
+        // The same once the close of the 10th went in a daily file: only the authority's re-opening code
+        // lets the clerk undo it.
+        CasoCamino{
+            "bala sin hoja de un día ya cerrado y enviado",
             [](LibrosCuadran& p) {
                 std::mt19937 azar(1);
                 p.BalasPorClase(*vexa::ConexionBD, "1", 1, azar, F(2, 10));
                 p.Cerrado(9);
                 p.Cerrado(10);
+                vexa::ConexionBD->Execute(
+                    "UPDATE Cierre_del_Dia SET Numero_Paquete_SSCC = 1 WHERE Fecha_Cierre >= ?",
+                    {vb::Variant(F(10, 10))});
                 p.DiaDeTrabajo(12);
             },
             [](LibrosCuadran& p) { return p.Cierre(F(11, 10)); },

@@ -368,6 +368,43 @@ TEST_F(LibroBalasTest, BorrarLaUltimaHojaDevuelveLaBaseExactamente) {
     EXPECT_EQ(vexa::SiguienteNumeroHoja(std::string_view("1")), "0002");
 }
 
+// The stand's last sheet, of a day the closes have made final (seven days after it), names the closes to
+// undo, the last first, and whether undoing one asks the authority's re-opening code (it was sent); the
+// closes undone, it goes.
+TEST_F(LibroBalasTest, LaHojaDeUnDiaDefinitivoNombraLosCierresQueDeshacer) {
+    Bala("1", 1, "13/10/2023", 100);
+    double id = 0;
+    ASSERT_EQ(Crear(true, "1", "13/10/2023", &id), -1);
+    for (const bool enviado : {true, false}) {
+        SCOPED_TRACE(enviado ? "enviado" : "sin enviar");
+        Sql("DELETE FROM Cierre_del_Dia");
+        Sql("INSERT INTO Cierre_del_Dia (Id, Fecha_Cierre, Numero_Paquete_SSCC) VALUES (1, '2023-10-20', ?)",
+            {vb::Variant(enviado ? 3L : 0L)});
+        Sql("INSERT INTO Cierre_del_Dia (Id, Fecha_Cierre, Numero_Paquete_SSCC) VALUES (2, '2023-10-21', 0)");
+        const auto r = vexa::BorrarHojaLibroBalas(id, true);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->mensaje, 206);
+        EXPECT_EQ(
+            r->texto,
+            "La hoja 0001 del tren 1 es del 13/10/2023, un día que el Cierre del Día del 20/10/2023 ya "
+            "hizo definitivo en los libros. Antes, deshaga en Cierre del Día los cierres del 21/10/2023 al "
+            "20/10/2023, del último al primero" +
+                std::string(enviado ? " (un cierre ya enviado en el fichero diario pide el código de "
+                                      "apertura que da la Orvania)"
+                                    : "") +
+                ".");
+        ASSERT_EQ(r->salidas.size(), 1u);
+        ASSERT_EQ(r->salidas[0].actos.size(), 1u);
+        EXPECT_EQ(r->salidas[0].actos[0].tipo, vexadat::ActoSalida::Tipo::DeshacerCierres);
+        EXPECT_EQ(r->salidas[0].actos[0].enviado, enviado);
+        EXPECT_EQ(Contar("SELECT Id FROM Hojas_Libro_Balas"), 1);
+    }
+    // The closes undone (never sent, they go with nothing else), the sheet goes.
+    Sql("DELETE FROM Cierre_del_Dia");
+    EXPECT_FALSE(vexa::BorrarHojaLibroBalas(id, true));
+    EXPECT_EQ(Contar("SELECT Id FROM Hojas_Libro_Balas"), 0);
+}
+
 // A sheet's deletion refused because later sheets of its stand, or the products books that took its
 // entries, stand in the way: the refusal names them, and carrying out its way's acts (each sheet
 // deleted as its own list deletes it, in the order said) lets the sheet go.

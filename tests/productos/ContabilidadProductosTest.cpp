@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "PruebaProductos.h"
+#include "productos/basBorrarHojaLibro.h"
 #include "vb/ErrorVB.h"
 
 using vexa::RepartirPeso;
@@ -461,6 +462,43 @@ TEST_F(LibroProductos, LaSegundaHojaArrastraLosAcumulados) {
     EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Productos = 0"), 2);
     EXPECT_EQ(vexa::SiguienteNumeroHoja("F"), "0002");
     EXPECT_EQ(vexa::SiguienteNumeroHoja("S"), "0001");
+}
+
+// The book's last sheet of a day the closes made final names the closes to undo, saying when one was
+// sent (its undoing asks the authority's re-opening code); once they are undone, the sheet goes.
+TEST_F(LibroProductos, LaHojaDeUnDiaDefinitivoNombraLosCierresQueDeshacer) {
+    for (const bool enviado : {true, false}) {
+        SCOPED_TRACE(enviado ? "enviado" : "sin enviar");
+        Sql("DELETE FROM Cierre_del_Dia");
+        Sql("DELETE FROM Libro_Productos_Desmotacion");
+        Sql("DELETE FROM Productos_Desmotacion");
+        Asiento("F", "E", 10000, Dia(1), 0, 0, 20);
+        double h = 0;
+        ASSERT_EQ(Crear(Dia(1), "F", h), 0);
+        CerrarDia(Dia(8));
+        CerrarDia(Dia(9));
+        if (enviado)
+            Sql("UPDATE Cierre_del_Dia SET Numero_Paquete_SSCC = 5 WHERE Fecha_Cierre < '2023-11-09'");
+        vexadat::CaminoSalida camino;
+        EXPECT_EQ(vexa::BorrarHojaLibro(h, &camino), -1);
+        ASSERT_EQ(camino.actos.size(), 1u);
+        EXPECT_EQ(camino.actos[0].tipo, vexadat::ActoSalida::Tipo::DeshacerCierres);
+        EXPECT_EQ(camino.actos[0].enviado, enviado);
+        EXPECT_EQ(vexadat::TextoSalida(camino),
+                  "Antes, deshaga en Cierre del Día los cierres del 09/11/2023 al 08/11/2023, del último al "
+                  "primero" +
+                      std::string(enviado ? " (un cierre ya enviado en el fichero diario pide el código de "
+                                            "apertura que da la Orvania)"
+                                          : "") +
+                      ".");
+        EXPECT_EQ(Contar("SELECT Id FROM Libro_Productos_Desmotacion"), 1);
+        if (enviado) continue;
+        // The closes undone (a close never sent goes with nothing else), the sheet goes.
+        Sql("DELETE FROM Cierre_del_Dia");
+        EXPECT_EQ(vexa::BorrarHojaLibro(h, &camino), 0);
+        EXPECT_EQ(Contar("SELECT Id FROM Libro_Productos_Desmotacion"), 0);
+        Sql("DELETE FROM Productos_Desmotacion");
+    }
 }
 
 TEST_F(LibroProductos, RechazosDeLaHoja) {

@@ -122,9 +122,11 @@ TEST_F(Hojas, SoloSeBorraLaUltimaHojaYLaNegativaLaNombra) {
     const double primera =
         vb::CDbl(vb::Variant(Valor("SELECT Id FROM Relacion_De_Entradas WHERE "
                                    "Numero_Relacion = '0001'")));
+    // Each refusal names the later sheets to delete first, the last first.
     const std::string ultima =
         "Sólo se puede borrar la última hoja del libro.\n\r"
-        "La última hoja del Libro de Registro es la 0003 de 16/10/2023.";
+        "La última hoja del Libro de Registro es la 0003 de 16/10/2023. Antes, borre del Libro de Registro "
+        "de Entradas del centro 00 ";
     struct Paso {
         double id;
         vb::Fecha fecha;
@@ -132,14 +134,18 @@ TEST_F(Hojas, SoloSeBorraLaUltimaHojaYLaNegativaLaNombra) {
         std::vector<std::string> mensajes;
     };
     const std::vector<Paso> pasos = {
-        {primera, Dia(14), ResultadoBorrado::Rechazada, {ultima}},
-        {segunda, Dia(15), ResultadoBorrado::Rechazada, {ultima}},
+        {primera,
+         Dia(14),
+         ResultadoBorrado::Rechazada,
+         {ultima + "las hojas de la 0003 a la 0002, de la última a la primera."}},
+        {segunda, Dia(15), ResultadoBorrado::Rechazada, {ultima + "la hoja 0003."}},
         {tercera, Dia(16), ResultadoBorrado::Borrada, {}},
         {primera,
          Dia(14),
          ResultadoBorrado::Rechazada,
          {"Sólo se puede borrar la última hoja del libro.\n\r"
-          "La última hoja del Libro de Registro es la 0002 de 15/10/2023."}},
+          "La última hoja del Libro de Registro es la 0002 de 15/10/2023. Antes, borre del Libro de Registro "
+          "de Entradas del centro 00 la hoja 0002."}},
         {segunda, Dia(15), ResultadoBorrado::Borrada, {}},
     };
     for (const Paso& p : pasos) {
@@ -207,7 +213,8 @@ TEST_F(ListaHojas, OtroPuestoAñadeUnaHojaMientrasSePreguntaYLaBorradaYaNoEsLaUl
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[1],
               "Sólo se puede borrar la última hoja del libro.\n\r"
-              "La última hoja del Libro de Registro es la 0003 de 16/10/2023.");
+              "La última hoja del Libro de Registro es la 0003 de 16/10/2023. Antes, borre del Libro de "
+              "Registro de Entradas del centro 00 la hoja 0003.");
     // Sheet 0002 stays whole with its deliveries and its entry; the other workstation's 0003 is there.
     std::string esperado = antes;
     esperado.insert(esperado.find("R 0002/1/2000\n") + 14, "R 0003/0/0\n");
@@ -248,8 +255,17 @@ TEST_F(ListaHojas, LaNegativaDelBorradoLlegaAntesDeLaPregunta) {
         std::string negativa;
     };
     const Caso casos[] = {
-        {"no es la última", {"0001"}, [] {}, ultima + "0003 de 16/10/2023."},
-        {"deja un hueco", {"0003", "0001"}, [] {}, ultima + "0002 de 15/10/2023."},
+        {"no es la última",
+         {"0001"},
+         [] {},
+         ultima +
+             "0003 de 16/10/2023. Antes, borre del Libro de Registro de Entradas del centro 00 las hojas "
+             "de la 0003 a la 0002, de la última a la primera."},
+        {"deja un hueco",
+         {"0003", "0001"},
+         [] {},
+         ultima + "0002 de 15/10/2023. Antes, borre del Libro de Registro de Entradas del centro 00 la hoja "
+                  "0002."},
         {"su fecha tiene hoja del libro de algodón",
          {"0003"},
          [this] {
@@ -259,14 +275,16 @@ TEST_F(ListaHojas, LaNegativaDelBorradoLlegaAntesDeLaPregunta) {
          },
          "No puede editar o borrar una Relación de Entrada cuando exista en una Hoja de Libro de Existencias "
          "de "
-         "Algodón Sin Desmotar.\n\r"},
+         "Algodón Sin Desmotar.\n\rAntes, borre del Libro de Contabilidad de Existencias de Algodón Sin "
+         "Desmotar la hoja 0001."},
         {"su día está cerrado",
          {"0003"},
          [this] {
              Sql("DELETE FROM Libro_Contabilidad_Algodon");
              CerrarDia(Dia(16));
          },
-         "No puede editarse o borrarse una Relación de Entradas una vez que el día está cerrado.\n\r"},
+         "No puede editarse o borrarse una Relación de Entradas una vez que el día está cerrado.\n\rAntes, "
+         "deshaga en Cierre del Día el cierre del día 16/10/2023."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

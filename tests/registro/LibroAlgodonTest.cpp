@@ -105,8 +105,12 @@ TEST_F(Libro, SoloSeBorraLaUltimaHojaYSusMovimientosQuedanSinAsentar) {
     f->grdLibroContabilidadAlgodon->FilaActual(0);
     ui->ResponderMsgBox(ventanas::vbYes);
     f->AccionBorrar();
-    EXPECT_EQ(Mensajes().back(), "Sólo se puede borrar la última hoja del libro.\n\r");
-    // The last one, sent to the authority in a package, stays.
+    // The way: the later sheet first.
+    EXPECT_EQ(Mensajes().back(),
+              "Sólo se puede borrar la última hoja del libro.\n\rAntes, borre del Libro de Contabilidad de "
+              "Existencias de Algodón Sin Desmotar la hoja 0002.");
+    // The last one, sent to the authority in a package no close of the gin holds, stays: only the
+    // authority can take it back.
     Sql("UPDATE Libro_Contabilidad_Algodon SET Numero_Paquete_SSCC = 3 WHERE Numero_Hoja = '0002'");
     f->grdLibroContabilidadAlgodon->FilaActual(1);
     ui->ResponderMsgBox(ventanas::vbYes);
@@ -114,7 +118,8 @@ TEST_F(Libro, SoloSeBorraLaUltimaHojaYSusMovimientosQuedanSinAsentar) {
     EXPECT_EQ(
         Mensajes().back(),
         "La hoja 0002 del Libro de Contabilidad de Existencias de Algodón Sin Desmotar ya se envió a la "
-        "Orvania en un paquete: no puede borrarse.");
+        "Orvania en un paquete: no puede borrarse.\rSolo la Orvania puede anular una hoja que ya se le "
+        "envió.");
     EXPECT_EQ(Hojas().size(), 2u);
     Sql("UPDATE Libro_Contabilidad_Algodon SET Numero_Paquete_SSCC = 0");
     f->grdLibroContabilidadAlgodon->FilaActual(1);

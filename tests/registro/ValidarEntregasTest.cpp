@@ -203,7 +203,8 @@ TEST_F(Validar, BorrarUnaHojaLiberaSusEntregasYQuitaSoloSuEntrada) {
     EXPECT_EQ(BorrarRelacionEntradas(id, Dia(15)), ResultadoBorrado::Rechazada);
     EXPECT_EQ(Mensajes(),
               std::vector<std::string>{"No puede editarse o borrarse una Relación de Entradas una vez "
-                                       "que el día está cerrado.\n\r"});
+                                       "que el día está cerrado.\n\rAntes, deshaga en Cierre del Día el "
+                                       "cierre del día 15/10/2023."});
     Sql("DELETE FROM Cierre_del_Dia");
     EXPECT_EQ(BorrarRelacionEntradas(id, Dia(15)), ResultadoBorrado::Borrada);
     EXPECT_EQ(Contar("SELECT Id FROM Relacion_De_Entradas"), 0);
