@@ -866,11 +866,22 @@ struct PasoPendiente {
     std::function<void()> paso, alDejarlo;
 };
 
-EsperaDetenida::EsperaDetenida(const std::filesystem::path& carpeta, std::shared_ptr<PasoPendiente> paso)
-    : vb::ErrorVB(71, "EsperarEnDisco",
-                  "Se dejó de esperar a la carpeta " +
-                      (carpeta.empty() ? std::string(".") : carpeta.string()) + ", que no respondía."),
-      Carpeta(carpeta),
+namespace {
+
+// "a la carpeta X", "al servidor de correo Y".
+std::string AlEsperado(const Esperado& e) {
+    return e.Nombre.rfind("el ", 0) == 0 ? "al " + e.Nombre.substr(3) : "a " + e.Nombre;
+}
+
+}  // namespace
+
+Esperado CarpetaEsperada(const std::filesystem::path& carpeta) {
+    return {"la carpeta " + (carpeta.empty() ? std::string(".") : carpeta.string()), true, carpeta};
+}
+
+EsperaDetenida::EsperaDetenida(const Esperado& esperado, std::shared_ptr<PasoPendiente> paso)
+    : vb::ErrorVB(71, "EsperarEnDisco", "Se dejó de esperar " + AlEsperado(esperado) + ", que no respondía."),
+      Carpeta(esperado.Carpeta),
       paso_(std::move(paso)) {}
 
 namespace {
@@ -959,6 +970,11 @@ void EsperarPasosDejados() {
 
 void EsperarEnDisco(const std::filesystem::path& carpeta, std::function<void()> paso,
                     std::function<void()> alDejarlo) {
+    EsperarEnTrabajador(CarpetaEsperada(carpeta), std::move(paso), std::move(alDejarlo));
+}
+
+void EsperarEnTrabajador(const Esperado& esperado, std::function<void()> paso,
+                         std::function<void()> alDejarlo) {
     auto p = std::make_shared<PasoPendiente>();
     p->paso = std::move(paso);
     p->alDejarlo = std::move(alDejarlo);
@@ -996,7 +1012,6 @@ void EsperarEnDisco(const std::filesystem::path& carpeta, std::function<void()> 
     const auto inicio = std::chrono::steady_clock::now();
     const auto corta = EsperaCarpetasPaquetes();
     const auto tramo = std::clamp(corta, std::chrono::milliseconds(1), std::chrono::milliseconds(100));
-    const std::string nombrada = carpeta.empty() ? std::string(".") : carpeta.string();
     bool dicha = false;
     for (;;) {
         {
@@ -1006,7 +1021,7 @@ void EsperarEnDisco(const std::filesystem::path& carpeta, std::function<void()> 
         if (!dicha && std::chrono::steady_clock::now() - inicio >= corta) {
             dicha = true;
             DejarDeEsperarPedido = false;
-            EscribirEstadoProceso(" La carpeta " + nombrada +
+            EscribirEstadoProceso(" " + vb::UCase(esperado.Nombre.substr(0, 1)) + esperado.Nombre.substr(1) +
                                       " tarda en responder: se le espera (pulse \"Cancelar\" para dejar de "
                                       "esperar) ...",
                                   true);
@@ -1021,8 +1036,10 @@ void EsperarEnDisco(const std::filesystem::path& carpeta, std::function<void()> 
             }
             DejarDeEsperarPedido = false;
             EsperaEstadoProceso(false);
-            EscribirEstadoProceso("          ... se dejó de esperar a ella.", true);
-            throw EsperaDetenida(carpeta, p);
+            EscribirEstadoProceso(
+                std::string("          ... se dejó de esperar a ") + (esperado.Femenino ? "ella." : "él."),
+                true);
+            throw EsperaDetenida(esperado, p);
         }
     }
     hilo.join();

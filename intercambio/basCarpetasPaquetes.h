@@ -108,14 +108,22 @@ std::function<void()>& AlEsperarCarpetas();
 // Stops the wait for a slow folder, or for a step on its disk, going on now (the status window's
 // "Cancelar").
 void DejarDeEsperarCarpetas();
+// What a step in a worker waits for, as the status window and the clerk's messages name it.
+struct Esperado {
+    std::string Nombre;    // in lower case: "la carpeta /srv/paquetes", "el servidor de correo smtp:25"
+    bool Femenino = true;  // "se dejó de esperar a ella" or "a él"
+    std::filesystem::path Carpeta;  // the folder whose disk it is; empty for anything else
+};
+// A package folder's disk.
+Esperado CarpetaEsperada(const std::filesystem::path& carpeta);
 // The clerk stopped waiting for a step on a slow disk (the status window's "Cancelar"): the act ends
 // there. The step itself goes on in its worker until the disk answers, and then undoes what it leaves
 // (its `alDejarlo`), so nothing half-made stays under any name that is sent.
 struct PasoPendiente;
 class EsperaDetenida : public vb::ErrorVB {
 public:
-    EsperaDetenida(const std::filesystem::path& carpeta, std::shared_ptr<PasoPendiente> paso);
-    std::filesystem::path Carpeta;
+    EsperaDetenida(const Esperado& esperado, std::shared_ptr<PasoPendiente> paso);
+    std::filesystem::path Carpeta;  // empty when what did not answer was no folder
     // Runs `deshacer` in the stopped step's worker once the disk answers it (in a worker of its own when it
     // has answered already): for what the caller knows the step leaves behind.
     void AlResponder(std::function<void()> deshacer) const;
@@ -136,19 +144,28 @@ inline constexpr const char* MotivoEsperaDetenida = "se dejó de esperar a ella,
 // here.
 void EsperarEnDisco(const std::filesystem::path& carpeta, std::function<void()> paso,
                     std::function<void()> alDejarlo = {});
-// The same for a step with a result; `alDejarlo` gets it.
+// The same for a step that waits for anything else slow to answer (a mail server), told by its name.
+void EsperarEnTrabajador(const Esperado& esperado, std::function<void()> paso,
+                         std::function<void()> alDejarlo = {});
+// EsperarEnTrabajador for a step with a result; `alDejarlo` gets it.
 template <class F>
-auto EnDisco(const std::filesystem::path& carpeta, F paso,
-             std::function<void(const std::invoke_result_t<F&>&)> alDejarlo = {}) {
+auto EnTrabajador(const Esperado& esperado, F paso,
+                  std::function<void(const std::invoke_result_t<F&>&)> alDejarlo = {}) {
     using R = std::invoke_result_t<F&>;
     auto r = std::make_shared<std::optional<R>>();
-    EsperarEnDisco(
-        carpeta, [r, paso = std::move(paso)]() mutable { r->emplace(paso()); },
+    EsperarEnTrabajador(
+        esperado, [r, paso = std::move(paso)]() mutable { r->emplace(paso()); },
         alDejarlo ? std::function<void()>([r, alDejarlo] {
             if (*r) alDejarlo(**r);
         })
                   : std::function<void()>());
     return std::move(**r);
+}
+// The same for a step on the disk of package folder `carpeta`.
+template <class F>
+auto EnDisco(const std::filesystem::path& carpeta, F paso,
+             std::function<void(const std::invoke_result_t<F&>&)> alDejarlo = {}) {
+    return EnTrabajador(CarpetaEsperada(carpeta), std::move(paso), std::move(alDejarlo));
 }
 // Waits until every step the clerk stopped waiting for has answered and undone what it left.
 void EsperarPasosDejados();

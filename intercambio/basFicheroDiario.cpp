@@ -1,6 +1,13 @@
 #include "intercambio/basFicheroDiario.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
+
+#include <atomic>
+#include <cerrno>
+#include <memory>
+#include <utility>
 
 #include "ado/Literales.h"
 #include "ado/ado.h"
@@ -16,6 +23,7 @@
 #include "shell/frmError.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Ficheros.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
 #include "ventanas/Configuracion.h"
@@ -25,6 +33,10 @@
 namespace vexa {
 
 namespace {
+
+// How a daily file that was not mailed is mailed: its re-make mails it again.
+constexpr const char* TextoParaEnviarDeNuevo =
+    "rehágalo en la ventana \"Cierre Del Día\" (elija su día y pulse \"Ver\").";
 
 // Lines of a message joined by LF and then CR.
 constexpr const char* FinLinea = "\n\r";
@@ -62,6 +74,25 @@ correo::Servidor ServidorCorreo() {
     return s;
 }
 
+// The file a message takes, read in the disk's worker.
+std::string LeerAdjunto(const std::filesystem::path& fichero) {
+    const auto [error, contenido] =
+        EnDisco(fichero.parent_path().empty() ? "." : fichero.parent_path(), [fichero] {
+            std::string bytes;
+            const int fd = ::open(fichero.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return std::pair{errno, bytes};
+            char tramo[64 * 1024];
+            ssize_t n = 0;
+            while ((n = ::read(fd, tramo, sizeof tramo)) > 0)
+                bytes.append(tramo, static_cast<std::size_t>(n));
+            const int e = n < 0 ? errno : 0;
+            ::close(fd);
+            return std::pair{e, std::move(bytes)};
+        });
+    if (error != 0) throw vb::ErrorDeFichero(53, "EnviarMensajeMAPI", "leer", fichero, error);
+    return contenido;
+}
+
 int32_t PaqueteDelCierre() {
     try {
         return oCierreDelDia->NumeroPaqueteSSCC();
@@ -87,10 +118,11 @@ void NadaPorEnviar(const RecuperacionPaquetes& recuperados) {
     }
     lineas.push_back("No queda nada más por enviar: no hay ningún día cerrado por enviar.");
     // It never reached the mail step: the run that wrote it stopped before naming it.
-    if (vb::CBool(ColConfiguracion.Obtener("Envio_E_Mail_Automatico")))
-        lineas.push_back(
-            "No se ha enviado por correo electrónico: para enviarlo, rehágalo en la ventana \"Cierre Del "
-            "Día\" (elija su día y pulse \"Ver\").");
+    if (vb::CBool(ColConfiguracion.Obtener("Envio_E_Mail_Automatico"))) {
+        std::string linea = "No se ha enviado por correo electrónico: para enviarlo, ";
+        linea += TextoParaEnviarDeNuevo;
+        lineas.push_back(linea);
+    }
     lineas.insert(lineas.end(), recuperados.Avisos.begin(), recuperados.Avisos.end());
     ventanas::UI().MsgBox(Unir(lineas), ventanas::vbInformation | ventanas::vbOKOnly);
 }
@@ -283,8 +315,13 @@ void EnviarFicheroDiario(const std::filesystem::path& fichero) {
         TextoCorreoFicheroDiario("10", vb::Format(UltimaCabeceraPaquete.Fecha, "dd/mm/yyyy"));
     const auto adjunto = fichero.parent_path() / vb::UCase(fichero.filename().string());
     std::string motivo;
-    if (EnviarMensajeMAPI(adjunto, "", false, "", texto, &motivo)) {
+    bool detenido = false;
+    if (EnviarMensajeMAPI(adjunto, "", false, "", texto, &motivo, &detenido)) {
         EscribirEstadoProceso(" Se envía a la cola de correo electrónico.", true);
+    } else if (detenido) {
+        // Never said as sent: what the server had of it was cut before its end.
+        EscribirEstadoProceso(" No se ha enviado por correo electrónico.", false);
+        EscribirEstadoProceso("   " + motivo + " Para enviarlo, " + TextoParaEnviarDeNuevo, false);
     } else {
         EscribirEstadoProceso(" No se pudo enviar a la cola de correo electrónico.", false);
         // The reason stays with the lines the user may copy, not only in the error window.
@@ -293,22 +330,36 @@ void EnviarFicheroDiario(const std::filesystem::path& fichero) {
 }
 
 bool EnviarMensajeMAPI(const std::filesystem::path& adjunto, const std::string& destinatario, bool dialogo,
-                       const std::string& asunto, const std::string& texto, std::string* motivo) {
+                       const std::string& asunto, const std::string& texto, std::string* motivo,
+                       bool* detenido) {
     ventanas::UI().IndicarOcupado(true);
+    const auto detener = std::make_shared<std::atomic<bool>>(false);
     try {
         correo::Mensaje m;
         m.Destinatarios.push_back(destinatario.empty() ? ValorConfiguracion("E_Mail_Paquetes")
                                                        : destinatario);
         m.Asunto = asunto.empty() ? "Envío desde VEXA-Des: " + ValorConfiguracion("Codigo_Factoria") : asunto;
         m.Texto = texto.empty() ? "Mensaje generado automáticamente por VEXA-Desmotadora." : texto;
-        if (!adjunto.empty()) m.Adjuntos.push_back(adjunto);
         if (m.Destinatarios.front().empty())
             throw correo::ErrorCorreo(
                 "No hay dirección de correo para los paquetes: escríbala en \"E-Mail Paquetes\" de la "
                 "configuración de la desmotadora");
+        const correo::Servidor servidor = ServidorCorreo();
+        // The file is read, and the message sent, in a worker, the windows alive and the status window's
+        // "Cancelar" answering: the folder may be a share that answers late, and the server may not answer.
+        if (!adjunto.empty()) m.Adjuntos.push_back({adjunto.filename().string(), LeerAdjunto(adjunto)});
         // The message goes straight to the server: there is no mail dialog on this system.
         (void)dialogo;
-        correo::Enviar(ServidorCorreo(), m);
+        EsperarEnTrabajador(
+            {"el servidor de correo " + servidor.Host + ":" + std::to_string(servidor.Puerto), false, {}},
+            [servidor, m = std::move(m), detener] { correo::Enviar(servidor, m, detener.get()); });
+    } catch (const EsperaDetenida& e) {
+        // The sending is cut where it stands: a message whose end the server never took is not delivered.
+        *detener = true;
+        if (motivo) *motivo = e.descripcion;
+        if (detenido) *detenido = true;
+        ventanas::UI().IndicarOcupado(false);
+        return false;
     } catch (const std::exception& e) {
         if (motivo) *motivo = e.what();
         MostrarError(

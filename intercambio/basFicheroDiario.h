@@ -28,8 +28,11 @@ std::string TextoCorreoFicheroDiario(const std::string& tipoPaquete, const std::
 
 // Sends one message through the configured mail server. Empty recipient, subject or text take their
 // defaults. False (after the error window, and with the reason in `motivo` when given) when it could
-// not be sent.
+// not be sent. The attachment's read and the sending are waited for as a slow disk's steps are, with the
+// status window's "Cancelar": a clerk who stops waiting gets false, `detenido` set and no error window,
+// and the sending is cut where it stands.
 bool EnviarMensajeMAPI(const std::filesystem::path& adjunto, const std::string& destinatario, bool dialogo,
-                       const std::string& asunto, const std::string& texto, std::string* motivo = nullptr);
+                       const std::string& asunto, const std::string& texto, std::string* motivo = nullptr,
+                       bool* detenido = nullptr);
 
 }  // namespace vexa

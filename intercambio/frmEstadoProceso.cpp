@@ -1,18 +1,28 @@
 #include "intercambio/frmEstadoProceso.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWindow>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "intercambio/basCarpetasPaquetes.h"
 #include "intercambio/basEstadoProceso.h"
+#include "intercambio/basPaquetes.h"
+#include "vb/Ficheros.h"
 #include "vb/Formato.h"
 #include "vb/Reloj.h"
 #include "vb/Texto.h"
@@ -38,14 +48,64 @@ std::string Sello() {
 }
 
 // The rows of a list, one line each, as the package folder's other text files are written.
-void EscribirLista(const QListWidget* lista, const std::filesystem::path& fichero) {
-    std::ofstream f(fichero, std::ios::binary);
+std::string TextoLista(const QListWidget* lista) {
+    std::string r;
     for (int i = 0; i < lista->count(); ++i)
-        f << vb::ACp1252(ventanas::Texto(lista->item(i)->text())) << "\r\n";
-    f.close();
-    if (!f)
-        throw std::runtime_error("No se pudo escribir el fichero " + fichero.filename().string() +
-                                 " en la carpeta " + fichero.parent_path().string() + ".");
+        r += vb::ACp1252(ventanas::Texto(lista->item(i)->text())) + "\r\n";
+    return r;
+}
+
+// What a copy of the lines did on the disk: the files it gave their name, or why it could not.
+struct CopiaLineas {
+    std::vector<std::filesystem::path> nombrados;
+    std::string fallo;
+};
+
+// Writes each file whole under a hidden name created for it alone and, once all are written, gives them
+// their names, never over another file: all of them, or none (what it made is removed on a failure, and
+// from the moment `detenida` is set). Runs in the disk's worker: it touches only its own copies.
+CopiaLineas CopiarLineas(const std::vector<std::pair<std::filesystem::path, std::string>>& ficheros,
+                         const OperacionesDisco& disco, const std::shared_ptr<std::atomic<bool>>& detenida) {
+    CopiaLineas r;
+    std::vector<std::filesystem::path> temporales;
+    const auto deshacer = [&] {
+        for (const auto& t : temporales)
+            if (!t.empty()) disco.Quitar(t);
+        for (const auto& n : r.nombrados) disco.Quitar(n);
+        r.nombrados.clear();
+    };
+    const auto fallar = [&](long numero, const char* accion, const std::filesystem::path& f, int e) {
+        deshacer();
+        r.fallo = vb::ErrorDeFichero(numero, "cmdCopiar", accion, f, e).descripcion;
+        return r;
+    };
+    for (const auto& [final, bytes] : ficheros) {
+        const std::filesystem::path temporal = vb::RutaTemporal(final);
+        errno = 0;
+        const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return fallar(75, "crear", final, errno != 0 ? errno : EIO);
+        ::close(fd);
+        temporales.push_back(temporal);
+        std::ofstream f(temporal, std::ios::binary | std::ios::in | std::ios::out);
+        int e = f ? disco.Escribir(f, bytes) : (errno != 0 ? errno : EIO);
+        f.close();
+        if (e == 0 && !f) e = EIO;
+        if (e == 0) e = disco.Sincronizar(temporal);
+        if (e != 0) return fallar(61, "escribir", final, e);
+    }
+    for (std::size_t i = 0; i < ficheros.size(); ++i) {
+        if (*detenida) {
+            deshacer();
+            return r;
+        }
+        // Never over a file already there under that name.
+        if (const int e = disco.Renombrar(temporales[i], ficheros[i].first))
+            return fallar(75, e == EEXIST ? "crear" : "escribir", ficheros[i].first, e);
+        temporales[i].clear();
+        r.nombrados.push_back(ficheros[i].first);
+    }
+    vb::SincronizarEnDisco(ficheros.front().first.parent_path(), true);
+    return r;
 }
 
 // A line wider than its list wraps at the list's width, however wide the window. The list lays out
@@ -198,10 +258,17 @@ bool frmEstadoProceso::ConsentirSalida() {
 }
 
 void frmEstadoProceso::Espera(bool esperando) {
+    if (esperando == esperando_) return;
     esperando_ = esperando;
-    if (esperando) textoAceptar_ = cmdAceptar->text();
+    if (esperando) {
+        textoAceptar_ = cmdAceptar->text();
+        habilitados_ = {cmdAceptar->isEnabled(), cmdCopiar->isEnabled()};
+    }
     cmdAceptar->setText(esperando ? ventanas::QTexto("Cancelar") : textoAceptar_);
-    cmdAceptar->setEnabled(esperando);
+    // While waiting only "Cancelar" answers: a copy of the lines started then would run inside the act
+    // being waited for. The buttons are as they were once the wait ends.
+    cmdAceptar->setEnabled(esperando || habilitados_.first);
+    cmdCopiar->setEnabled(!esperando && habilitados_.second);
     if (esperando) {
         // Only this window takes the clerk's input while the disk is waited for: the keyboard comes
         // here too, so Esc or the space bar reach "Cancelar" wherever the focus was.
@@ -221,21 +288,54 @@ void frmEstadoProceso::Atender() {
 }
 
 void frmEstadoProceso::cmdCopiar_Click() {
+    std::filesystem::path correctos, incorrectos;
+    // A wait told in the lists adds its lines: a window whose process had ended is ended again, its buttons
+    // as they were.
+    struct Terminada {
+        bool antes = EstadoProcesoActual().Finalizado;
+        ~Terminada() {
+            if (antes && !EstadoProcesoActual().Finalizado) FinalizarEstadoProceso();
+        }
+    } terminada;
+    const auto detenida = std::make_shared<std::atomic<bool>>(false);
     try {
+        Volcar();
         const std::filesystem::path carpeta = CarpetaPaquetes();
-        const std::filesystem::path correctos = carpeta / ("SucesosCorrectos" + Sello() + ".txt");
-        EscribirLista(caja1, correctos);
-        const std::filesystem::path incorrectos = carpeta / ("sucesosIncorrectos" + Sello() + ".txt");
-        EscribirLista(caja2, incorrectos);
-        // The paths as this system writes them, so the user can find both files.
-        ventanas::UI().MsgBox(
-            "Han sido creados los ficheros: " + correctos.string() + " y " + incorrectos.string() + ".",
-            ventanas::vbOKOnly);
+        const std::string sello = Sello();
+        correctos = carpeta / ("SucesosCorrectos" + sello + ".txt");
+        incorrectos = carpeta / ("sucesosIncorrectos" + sello + ".txt");
+        // The disk's steps run in a worker, the window alive and its "Cancelar" answering: the folder may be
+        // a share that answers late. What a stopped copy made is removed once the disk answers.
+        const CopiaLineas hecha = EnDisco(
+            carpeta,
+            [ficheros =
+                 std::vector<std::pair<std::filesystem::path, std::string>>{{correctos, TextoLista(caja1)},
+                                                                            {incorrectos, TextoLista(caja2)}},
+             disco = DiscoPaquetes(), detenida] { return CopiarLineas(ficheros, disco, detenida); },
+            std::function<void(const CopiaLineas&)>([disco = DiscoPaquetes()](const CopiaLineas& c) {
+                for (const auto& n : c.nombrados) disco.Quitar(n);
+            }));
+        if (!hecha.fallo.empty()) {
+            // The window stays, with its lines, so the user can copy again once the folder is right.
+            ventanas::Avisar(hecha.fallo, ventanas::vbCritical);
+            return;
+        }
+    } catch (const EsperaDetenida& e) {
+        *detenida = true;
+        ventanas::Avisar(e.descripcion + " No se han creado los ficheros " + correctos.filename().string() +
+                             " y " + incorrectos.filename().string() +
+                             ": cuando este puesto llegue a ella, vuelva a pulsar \"Copiar\".",
+                         ventanas::vbExclamation);
+        return;
     } catch (const std::exception& e) {
-        // The window stays, with its lines, so the user can copy again once the folder is right.
         ventanas::Avisar(e.what(), ventanas::vbCritical);
         return;
     }
+    // The paths as this system writes them, so the user can find both files.
+    ventanas::UI().MsgBox(
+        "Han sido creados los ficheros: " + correctos.string() + " y " + incorrectos.string() + ".",
+        ventanas::vbOKOnly);
+    terminada.antes = false;  // the window goes, and its lines with it
     Unload();
 }
 

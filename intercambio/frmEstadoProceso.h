@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "ventanas/Ventana.h"
 
@@ -53,6 +54,7 @@ private:
     std::chrono::steady_clock::time_point siguiente_{};
     bool esperando_ = false;
     QString textoAceptar_;
+    std::pair<bool, bool> habilitados_{false, false};  // "Aceptar" and "Copiar" before the wait
 };
 
 // True once a line has shown the window and disabled its buttons; false again when it is deactivated

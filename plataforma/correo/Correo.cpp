@@ -95,9 +95,35 @@ std::string IdentificadorMensaje(const std::string& remitente) {
     return "<" + std::string(b) + "@" + dominio + ">";
 }
 
+// The transfer, looked at every tenth of a second so that whoever waits for it can stop it.
+CURLcode Transferir(CURL* c, const std::atomic<bool>* detener) {
+    if (!detener) return curl_easy_perform(c);
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
+    if (!multi) throw ErrorCorreo("No se pudo iniciar el correo.");
+    if (curl_multi_add_handle(multi.get(), c) != CURLM_OK) throw ErrorCorreo("No se pudo iniciar el correo.");
+    struct Quitar {
+        CURLM* multi;
+        CURL* c;
+        ~Quitar() { curl_multi_remove_handle(multi, c); }
+    } quitar{multi.get(), c};
+    int enCurso = 1;
+    while (enCurso > 0) {
+        if (curl_multi_perform(multi.get(), &enCurso) != CURLM_OK)
+            throw ErrorCorreo("Falló el envío del correo.");
+        if (enCurso == 0) break;
+        if (*detener) throw ErrorCorreo("Se dejó de esperar al envío del correo.");
+        if (curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr) != CURLM_OK)
+            throw ErrorCorreo("Falló el envío del correo.");
+    }
+    int quedan = 0;
+    while (const CURLMsg* msg = curl_multi_info_read(multi.get(), &quedan))
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) return msg->data.result;
+    return CURLE_GOT_NOTHING;
+}
+
 }  // namespace
 
-void Enviar(const Servidor& s, const Mensaje& m) {
+void Enviar(const Servidor& s, const Mensaje& m, const std::atomic<bool>* detener) {
     if (m.Destinatarios.empty()) throw ErrorCorreo("El mensaje no tiene destinatario.");
     static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!iniciado) throw ErrorCorreo("No se pudo iniciar el correo.");
@@ -140,7 +166,8 @@ void Enviar(const Servidor& s, const Mensaje& m) {
     curl_mime_encoder(texto, "quoted-printable");
     for (const auto& a : m.Adjuntos) {
         curl_mimepart* parte = curl_mime_addpart(mime.get());
-        Comprobar(curl_mime_filedata(parte, a.string().c_str()), a.string().c_str());
+        Comprobar(curl_mime_data(parte, a.Contenido.data(), a.Contenido.size()), a.Nombre.c_str());
+        Comprobar(curl_mime_filename(parte, a.Nombre.c_str()), a.Nombre.c_str());
         curl_mime_type(parte, "application/octet-stream");
         curl_mime_encoder(parte, "base64");
     }
@@ -148,7 +175,7 @@ void Enviar(const Servidor& s, const Mensaje& m) {
     Comprobar(curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L), "Espera");
     Comprobar(curl_easy_setopt(c, CURLOPT_TIMEOUT, s.SegundosEspera), "Espera");
     Comprobar(curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L), "Señales");
-    const CURLcode r = curl_easy_perform(c);
+    const CURLcode r = Transferir(c, detener);
     if (r != CURLE_OK) {
         long respuesta = 0;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &respuesta);

@@ -2,6 +2,7 @@
 // Sending one message, with attachments, to an SMTP server (libcurl). The server, port, user and TLS
 // come from the caller's settings; a password is only ever read from a file that no one but its owner
 // can read, and is never logged or shown.
+#include <atomic>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -26,11 +27,17 @@ struct Servidor {
     long SegundosEspera = 60;
 };
 
+// A file sent with a message, read beforehand: the sending touches no disk, whatever holds the file.
+struct Adjunto {
+    std::string Nombre;  // the file's name, as the receiver sees it
+    std::string Contenido;
+};
+
 struct Mensaje {
     std::vector<std::string> Destinatarios;
     std::string Asunto;
     std::string Texto;  // UTF-8
-    std::vector<std::filesystem::path> Adjuntos;
+    std::vector<Adjunto> Adjuntos;
 };
 
 class ErrorCorreo : public std::runtime_error {
@@ -40,7 +47,9 @@ public:
 
 // Sends the message, with its Date and Message-ID headers; raises ErrorCorreo with the reason, in the
 // user's words, when it was not accepted. A certificate file that cannot be read is refused first.
-void Enviar(const Servidor& servidor, const Mensaje& mensaje);
+// `detener`, when set during the sending, ends it there (within a tenth of a second) with ErrorCorreo: a
+// message cut before the server took its end is not delivered.
+void Enviar(const Servidor& servidor, const Mensaje& mensaje, const std::atomic<bool>* detener = nullptr);
 
 // Why a transfer failed, in the user's words (`codigo` a CURLcode, `respuesta` the server's last reply
 // code or 0).

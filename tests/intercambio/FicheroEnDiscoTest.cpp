@@ -26,8 +26,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "PruebaIntercambio.h"
+#include "ServidorSmtp.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basFicheroDiario.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
@@ -909,6 +911,274 @@ TEST_F(FicheroEnDisco, ElEscDelTecladoDejaDeEsperarDondeQuieraQueEstuvieraElFoco
               correctas.end());
     EXPECT_EQ(Contador("02"), 0);
     EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / "X0200001.E01"));
+}
+
+// What follows a process waits as its disk steps do, the windows alive: the copy of the status window's
+// lines to the package folder, the read of the file a mail takes and the mail server's answer. The wait is
+// told in the status window, whose button reads "Cancelar" and answers the clerk's click while no other
+// window takes his input nor "Copiar" starts again. One that answers ends as ever. A clerk who stops waiting
+// gets no file, under its name or hidden, and a mail told as not sent, never as sent, with no error window;
+// what he is told to do then succeeds.
+TEST_F(FicheroEnDisco, LoQueSigueAlProcesoEsperaConLaVentanaVivaYSePuedeDejarDeEsperar) {
+    ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Paquetes", "SegundosEsperaCarpetas", "60");
+    ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Correo", "Servidor", "127.0.0.1");
+    const auto espera = vexa::EsperaCarpetasPaquetes();
+    vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(20);
+    enum class Acto { Copiar, LeerAdjunto, Enviar };
+    struct Caso {
+        const char* nombre;
+        Acto acto;
+        bool dejar;  // the clerk clicks "Cancelar"
+    };
+    const Caso casos[] = {
+        {"la copia de las líneas que tarda", Acto::Copiar, false},
+        {"se deja de esperar a la copia de las líneas", Acto::Copiar, true},
+        {"el fichero del correo que tarda en leerse", Acto::LeerAdjunto, false},
+        {"se deja de esperar a la lectura del fichero del correo", Acto::LeerAdjunto, true},
+        {"el servidor de correo que tarda", Acto::Enviar, false},
+        {"se deja de esperar al servidor de correo", Acto::Enviar, true},
+    };
+    const auto puerto = [](int p) {
+        ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Correo", "Puerto", std::to_string(p));
+    };
+    QPushButton otra(QStringLiteral("Otra"));
+    otra.show();
+    int pulsada = 0;
+    QObject::connect(&otra, &QPushButton::clicked, [&pulsada] { ++pulsada; });
+    const auto clic = [](QWidget& w) {
+        for (const auto tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(&w, new QMouseEvent(tipo, QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)),
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    };
+    const auto errorMostrado = [this] {
+        const auto& i = ui->Interacciones();
+        return std::any_of(i.begin(), i.end(), [](const ventanas::Interaccion& x) {
+            return x.tipo == ventanas::TipoInteraccion::Modal && x.texto == "frmError";
+        });
+    };
+    const std::string sello = "15102023100000";
+    const auto correctos = carpetaPaquetes / ("SucesosCorrectos" + sello + ".txt");
+    const auto incorrectos = carpetaPaquetes / ("sucesosIncorrectos" + sello + ".txt");
+    const auto adjunto = carpetaPaquetes / "X1000001.E01";
+    const auto pintar = vexa::AlEsperarDisco();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Empezar();
+        CerrarEstadoProceso();
+        vexa::InstalarVentanaEstadoProceso();
+        vexa::ConexionBD->Execute(
+            "UPDATE Configuracion_VEXA_Desmotadora SET Envio_E_Mail_Automatico=?, "
+            "E_Mail_Paquetes='sscc@ejemplo.es'",
+            {vb::Variant(c.acto == Acto::Enviar ? -1L : 0L)});
+        Configurar();
+        auto retenido = std::make_shared<PasoRetenido>();
+        std::function<bool()> alcanzado = [retenido] { return retenido->alcanzado.load(); };
+        std::function<void()> soltar = [retenido] { retenido->Soltar(); };
+        std::optional<ServidorSmtp> smtp;
+        const auto leido = std::make_shared<bool>(false);  // the pipe has had its writer
+        std::string esperado;                              // what the status window says it waits for
+        std::function<void()> hacer;
+        bool enviado = false, detenido = false;
+        std::optional<std::vector<std::string>> lineas;  // the status window's good lines at its end
+        std::string motivo;
+        switch (c.acto) {
+            case Acto::Copiar: {
+                vexa::EscribirEstadoProceso("bien", true);
+                vexa::EscribirEstadoProceso("mal", false);
+                vexa::FinalizarEstadoProceso();
+                auto& disco = vexa::DiscoPaquetes();
+                disco.Escribir = [real = disco.Escribir, retenido](std::ostream& f, const std::string& b) {
+                    retenido->Esperar();
+                    return real(f, b);
+                };
+                esperado = "La carpeta " + carpetaPaquetes.string();
+                // A copy made closes the window, its lines with it: they are read while its box is shown.
+                if (!c.dejar)
+                    ui->ResponderMsgBox(ventanas::vbOK,
+                                        [&lineas] { lineas = vexa::EstadoProcesoActual().Correctas; });
+                hacer = [] { vexa::VentanaEstadoProceso()->cmdCopiar->click(); };
+                break;
+            }
+            case Acto::LeerAdjunto:
+                // A pipe with no writer: its read waits until the test opens one, writes and closes it.
+                ASSERT_EQ(::mkfifo(adjunto.c_str(), 0600), 0);
+                alcanzado = [] { return true; };
+                soltar = [adjunto, hecho = leido] {
+                    if (*hecho) return;
+                    const int w = ::open(adjunto.c_str(), O_WRONLY | O_NONBLOCK);
+                    if (w < 0) return;  // its reader has not opened it yet
+                    (void)!::write(w, "IP10\r\n", 6);
+                    ::close(w);
+                    *hecho = true;
+                };
+                if (!c.dejar) {
+                    smtp.emplace();
+                    puerto(smtp->Puerto());
+                } else {
+                    puerto(1);  // nothing listens there: a sending that went on would fail, not hang
+                }
+                esperado = "La carpeta " + carpetaPaquetes.string();
+                hacer = [&] {
+                    enviado = vexa::EnviarMensajeMAPI(adjunto, "orv@ejemplo.es", false, "", "Texto", &motivo,
+                                                      &detenido);
+                };
+                break;
+            case Acto::Enviar:
+                smtp.emplace(false, false, retenido->soltada);
+                puerto(smtp->Puerto());
+                alcanzado = [&smtp] { return smtp->Conectado.load(); };
+                esperado = "El servidor de correo 127.0.0.1:" + std::to_string(smtp->Puerto());
+                hacer = [&] { enviado = vexa::ExportarFicheroDiario(); };
+                break;
+        }
+        bool dicha = false, copiarVivo = true;
+        std::string boton;
+        int vueltas = 0;
+        vexa::AlEsperarDisco() = [&] {
+            ++vueltas;
+            if (dicha && !c.dejar) soltar();
+            if (!dicha && alcanzado() && vexa::EstadoProcesoActual().Esperando) {
+                dicha = true;
+                auto* estado = vexa::VentanaEstadoProceso();
+                boton = estado->cmdAceptar->text().toStdString();
+                copiarVivo = estado->cmdCopiar->isEnabled();
+                clic(otra);
+                if (c.dejar)
+                    clic(*estado->cmdAceptar);
+                else
+                    soltar();
+            }
+            pintar();
+        };
+        hacer();
+        vexa::AlEsperarDisco() = pintar;
+        // The disk, or the server, answers now; a stopped step's worker ends.
+        if (c.acto == Acto::LeerAdjunto)
+            while (!*leido) {
+                soltar();
+                std::this_thread::yield();
+            }
+        retenido->Soltar();
+        vexa::EsperarPasosDejados();
+        vexa::RestablecerDiscoPaquetes();
+
+        EXPECT_TRUE(dicha) << ::testing::PrintToString(vexa::EstadoProcesoActual().Correctas);
+        EXPECT_GE(vueltas, 1);
+        EXPECT_EQ(boton, "Cancelar");
+        EXPECT_FALSE(copiarVivo) << "\"Copiar\" waits for the end of the wait";
+        EXPECT_EQ(pulsada, 0) << "no other window takes the clerk's input while waiting";
+        const auto correctas = lineas.value_or(vexa::EstadoProcesoActual().Correctas);
+        const auto& incorrectas = vexa::EstadoProcesoActual().Incorrectas;
+        const auto tiene = [](const std::vector<std::string>& v, const std::string& l) {
+            return std::find(v.begin(), v.end(), l) != v.end();
+        };
+        EXPECT_TRUE(
+            tiene(correctas, " " + esperado +
+                                 " tarda en responder: se le espera (pulse \"Cancelar\" para dejar de "
+                                 "esperar) ..."))
+            << ::testing::PrintToString(correctas);
+        const char* fin = !c.dejar                 ? "          ... ha respondido."
+                          : c.acto == Acto::Enviar ? "          ... se dejó de esperar a él."
+                                                   : "          ... se dejó de esperar a ella.";
+        EXPECT_TRUE(tiene(correctas, fin)) << ::testing::PrintToString(correctas);
+        EXPECT_FALSE(errorMostrado()) << "a wait stopped, or answered, is no error";
+        EXPECT_TRUE(Ocultos(carpetaPaquetes).empty()) << ::testing::PrintToString(Ocultos(carpetaPaquetes));
+        const std::string detenida =
+            (c.acto == Acto::Enviar
+                 ? "Se dejó de esperar al servidor de correo 127.0.0.1:" + std::to_string(smtp->Puerto())
+                 : "Se dejó de esperar a la carpeta " + carpetaPaquetes.string()) +
+            ", que no respondía.";
+
+        switch (c.acto) {
+            case Acto::Copiar: {
+                auto* estado = vexa::VentanaEstadoProceso();
+                if (!c.dejar) {
+                    EXPECT_EQ(Bytes(correctos), "bien\r\n");
+                    EXPECT_EQ(Bytes(incorrectos), "mal\r\n");
+                    EXPECT_EQ(Mensajes(), "Han sido creados los ficheros: " + correctos.string() + " y " +
+                                              incorrectos.string() + ".\n");
+                    EXPECT_TRUE(estado == nullptr || !estado->isVisible());
+                    break;
+                }
+                EXPECT_FALSE(std::filesystem::exists(correctos));
+                EXPECT_FALSE(std::filesystem::exists(incorrectos));
+                EXPECT_EQ(Mensajes(),
+                          detenida + " No se han creado los ficheros " + correctos.filename().string() +
+                              " y " + incorrectos.filename().string() +
+                              ": cuando este puesto llegue a ella, vuelva a pulsar \"Copiar\".\n");
+                // The window stays with its lines, its buttons as the end of its process left them.
+                ASSERT_NE(estado, nullptr);
+                ASSERT_TRUE(estado->isVisible());
+                EXPECT_EQ(estado->caja1->item(0)->text().toStdString(), "bien");
+                EXPECT_EQ(estado->cmdAceptar->text().toStdString(), "Aceptar");
+                EXPECT_TRUE(estado->cmdAceptar->isEnabled());
+                ASSERT_TRUE(estado->cmdCopiar->isEnabled());
+                // "Copiar" again, the folder answering at once.
+                ui->OlvidarInteracciones();
+                estado->cmdCopiar->click();
+                EXPECT_EQ(Bytes(correctos).rfind("bien\r\n", 0), 0u) << Bytes(correctos);
+                EXPECT_EQ(Bytes(incorrectos), "mal\r\n");
+                EXPECT_EQ(Mensajes(), "Han sido creados los ficheros: " + correctos.string() + " y " +
+                                          incorrectos.string() + ".\n");
+                break;
+            }
+            case Acto::LeerAdjunto:
+                EXPECT_EQ(enviado, !c.dejar) << motivo;
+                EXPECT_EQ(detenido, c.dejar);
+                if (!c.dejar) {
+                    const std::string& r = smtp->Recibido();
+                    EXPECT_NE(r.find("X1000001.E01"), std::string::npos) << r;
+                    EXPECT_NE(r.find("SVAxMA0K"), std::string::npos) << "the file's bytes in base64: " << r;
+                    break;
+                }
+                EXPECT_EQ(motivo, detenida);
+                // Sent again once the folder answers.
+                std::filesystem::remove(adjunto);
+                std::ofstream(adjunto, std::ios::binary) << "IP10\r\n";
+                smtp.emplace();
+                puerto(smtp->Puerto());
+                EXPECT_TRUE(vexa::EnviarMensajeMAPI(adjunto, "orv@ejemplo.es", false, "", "Texto"));
+                EXPECT_NE(smtp->Recibido().find("SVAxMA0K"), std::string::npos) << smtp->Recibido();
+                break;
+            case Acto::Enviar: {
+                // The mail undoes nothing: the day is sent and its file made, whatever the mail did.
+                EXPECT_TRUE(enviado);
+                EXPECT_EQ(Numero("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia"), 1);
+                EXPECT_TRUE(std::filesystem::is_regular_file(Exportacion() / "X1000001.E01"));
+                const std::string& r = smtp->Recibido();
+                EXPECT_EQ(tiene(correctas, " Se envía a la cola de correo electrónico."), !c.dejar);
+                if (!c.dejar) {
+                    EXPECT_NE(r.find("X1000001.E01"), std::string::npos) << r;
+                    EXPECT_TRUE(incorrectas.empty()) << ::testing::PrintToString(incorrectas);
+                    break;
+                }
+                EXPECT_EQ(r.find("DATA"), std::string::npos)
+                    << "nothing of the message reached the server: " << r;
+                EXPECT_EQ(incorrectas,
+                          (std::vector<std::string>{
+                              " No se ha enviado por correo electrónico.",
+                              "   " + detenida +
+                                  " Para enviarlo, rehágalo en la ventana \"Cierre Del Día\" (elija su día y "
+                                  "pulse \"Ver\")."}));
+                // What the clerk is told to do: the file made again is mailed.
+                vexa::ReiniciarEstadoProceso();
+                smtp.emplace();
+                puerto(smtp->Puerto());
+                ui->ResponderMsgBox(ventanas::vbYes);
+                EXPECT_TRUE(vexa::RehacerFicheroDiario(1)) << Avisos();
+                EXPECT_NE(smtp->Recibido().find("X1000001.E01"), std::string::npos) << smtp->Recibido();
+                EXPECT_TRUE(tiene(vexa::EstadoProcesoActual().Correctas,
+                                  " Se envía a la cola de correo electrónico."));
+                break;
+            }
+        }
+        EXPECT_TRUE(ui->Fallos().empty()) << ::testing::PrintToString(ui->Fallos());
+    }
+    vexa::EsperaCarpetasPaquetes() = espera;
+    // Outside a wait, a click on that window is taken as ever.
+    clic(otra);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pulsada, 1);
 }
 
 // "Borrar" on a share that answers late: the clerk who stops waiting while an undone package's file is set

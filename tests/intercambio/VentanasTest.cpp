@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "PruebaIntercambio.h"
 #include "ado/ado.h"
@@ -652,6 +653,52 @@ TEST_F(Ventanas, EstadoProcesoSinCarpetaDePaquetesNoCopiaYLoDice) {
     EXPECT_TRUE(std::filesystem::is_empty(carpetaPaquetes)) << "nothing in the working folder";
     ASSERT_NE(vexa::VentanaEstadoProceso(), nullptr);
     EXPECT_EQ(vexa::VentanaEstadoProceso()->caja1->count(), 1) << "the lines stay to be copied again";
+}
+
+// A copy never writes over a file already under one of its names: the file there keeps what it had, the
+// other is not left alone, no hidden file stays, and the window keeps its lines to be copied again.
+TEST_F(Ventanas, EstadoProcesoNoCopiaSobreUnFicheroQueYaEsta) {
+    const auto correctos = carpetaPaquetes / "SucesosCorrectos15102023100000.txt";
+    const auto incorrectos = carpetaPaquetes / "sucesosIncorrectos15102023100000.txt";
+    // A disk that answers within the short wait: no wait is told among the lines.
+    const auto espera = vexa::EsperaCarpetasPaquetes();
+    vexa::EsperaCarpetasPaquetes() = std::chrono::minutes(1);
+    const auto contenido = [this] {
+        std::vector<std::string> r;
+        for (const auto& e : std::filesystem::directory_iterator(carpetaPaquetes))
+            r.push_back(e.path().filename().string() + "=" + Bytes(e.path()));
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    for (const auto& ya : {correctos, incorrectos}) {
+        SCOPED_TRACE(ya.filename().string());
+        CerrarEstadoProceso();
+        std::filesystem::remove_all(carpetaPaquetes);
+        std::filesystem::create_directories(carpetaPaquetes);
+        std::ofstream(ya, std::ios::binary) << "anterior\r\n";
+        vexa::InstalarVentanaEstadoProceso();
+        vexa::EscribirEstadoProceso("bien", true);
+        vexa::EscribirEstadoProceso("mal", false);
+        vexa::FinalizarEstadoProceso();
+        ui->OlvidarInteracciones();
+
+        vexa::VentanaEstadoProceso()->cmdCopiar->click();
+
+        EXPECT_EQ(UltimoMensaje(), "No se pudo crear el fichero " + ya.filename().string() +
+                                       " en la carpeta " + carpetaPaquetes.string() + ": ya existe.");
+        EXPECT_EQ(contenido(), std::vector<std::string>{ya.filename().string() + "=anterior\r\n"});
+        ASSERT_NE(vexa::VentanaEstadoProceso(), nullptr);
+        EXPECT_TRUE(vexa::VentanaEstadoProceso()->isVisible());
+        EXPECT_EQ(vexa::VentanaEstadoProceso()->caja1->count(), 1) << "the lines stay to be copied again";
+        ASSERT_TRUE(vexa::VentanaEstadoProceso()->cmdCopiar->isEnabled());
+
+        // Copied once that file is out of the way.
+        std::filesystem::remove(ya);
+        vexa::VentanaEstadoProceso()->cmdCopiar->click();
+        EXPECT_EQ(contenido(), (std::vector<std::string>{correctos.filename().string() + "=bien\r\n",
+                                                         incorrectos.filename().string() + "=mal\r\n"}));
+    }
+    vexa::EsperaCarpetasPaquetes() = espera;
 }
 
 // Lines join the lists in batches, but the window never shows without them: whatever paints it or
