@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "informes/Medidas.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -139,6 +140,69 @@ Campo* MarcoInforme::DatoNombre(Seccion& s, std::string nombre, double x, double
     auto* c = Dato(s, std::move(nombre), x, y, ancho, alto);
     c->PuntosMinimos = PuntosMinimosNombres;
     return c;
+}
+
+void MarcoInforme::DarSitioANombres(Seccion& s, const std::vector<Campo*>& campos) {
+    auto [it, nuevo] = disenos_.try_emplace(&s);
+    Diseno& d = it->second;
+    if (nuevo) {
+        d.alto = s.Height;
+        for (const auto& c : s.Controles()) {
+            const auto* l = dynamic_cast<const Linea*>(c.get());
+            d.lugares.push_back({c.get(), c->Top, c->Height, l ? l->Y1 : 0, l ? l->Y2 : 0});
+        }
+    }
+    s.Height = d.alto;
+    for (const auto& l : d.lugares) {
+        l.control->Top = l.top;
+        l.control->Height = l.alto;
+        if (auto* linea = dynamic_cast<Linea*>(l.control)) {
+            linea->Y1 = l.y1;
+            linea->Y2 = l.y2;
+        }
+    }
+    // What each name needs at its smallest size, by the rows of the band, top first.
+    std::map<double, std::pair<double, double>> filas;  // top: bottom, growth
+    std::vector<std::pair<Campo*, double>> crecen;
+    for (Campo* c : campos) {
+        if (!c->Visible || c->Text.empty() || c->PuntosMinimos <= 0) continue;
+        Fuente f = c->Font;
+        f.puntos = c->PuntosMinimos;
+        const double alto =
+            static_cast<double>(PartirLineas(f, c->Text, c->Width, true).size()) * AltoLinea(f);
+        if (alto <= c->Height + 0.5) continue;
+        crecen.emplace_back(c, alto - c->Height);
+        auto& fila = filas[c->Top];
+        fila.first = std::max(fila.first, c->Top + c->Height);
+        fila.second = std::max(fila.second, alto - c->Height);
+    }
+    for (auto& [c, crece] : crecen) c->Height += crece;
+    // From the lowest row up, so that a row's bottom is still where it was designed.
+    for (auto f = filas.rbegin(); f != filas.rend(); ++f) {
+        const double arriba = f->first, abajo = f->second.first, crece = f->second.second;
+        for (const auto& c : s.Controles()) {
+            if (std::find_if(crecen.begin(), crecen.end(),
+                             [&](const auto& n) { return n.first == c.get(); }) != crecen.end() &&
+                c->Top == arriba)
+                continue;
+            if (auto* l = dynamic_cast<Linea*>(c.get())) {
+                if (std::min(l->Y1, l->Y2) >= abajo - 0.5) {
+                    l->Y1 += crece;
+                    l->Y2 += crece;
+                    l->Top += crece;
+                } else if (std::max(l->Y1, l->Y2) >= abajo - 0.5) {
+                    (l->Y1 > l->Y2 ? l->Y1 : l->Y2) += crece;
+                    l->Height += crece;
+                }
+            } else if (c->Top >= abajo - 0.5) {
+                c->Top += crece;
+            } else if (dynamic_cast<Caja*>(c.get()) && c->Top <= arriba &&
+                       c->Top + c->Height >= abajo - 0.5) {
+                c->Height += crece;
+            }
+        }
+        s.Height += crece;
+    }
 }
 
 void MarcoInforme::CrearListado(Seccion& cabecera, const std::vector<ColumnaListado>& columnas, double arriba,

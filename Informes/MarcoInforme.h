@@ -14,6 +14,7 @@
 // acrStockBalas is the smallest whole example. The growers' and contracts' listings build on
 // MarcoListado, the stock books' sheets on HojaLibro.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,14 @@ protected:
     static informes::Campo* DatoNombre(informes::Seccion& s, std::string nombre, double x, double y,
                                        double ancho, double alto);
 
+    // Names printed whole: each of `campos` (DatoNombre fields of `s`) whose text does not fit its box
+    // even at its smallest size, broken at blanks into the lines the box holds, grows down to the lines
+    // it needs at that size; what stands wholly below its row moves down as far, and the frames and
+    // rules around it, and the band, grow with it. The band is first given back its layout as
+    // designed, so each record of a band starts from it. Called by the band's Format once the texts
+    // are set.
+    void DarSitioANombres(informes::Seccion& s, const std::vector<informes::Campo*>& campos);
+
     // One column of a listing: caption, field name, width (0: the rest of the page), alignment of the
     // field, and where the design keeps the field.
     struct ColumnaListado {
@@ -146,6 +155,17 @@ protected:
 
 private:
     void ActiveReport_ReportStart() final;
+
+    // The designed place of every control of a band DarSitioANombres changes, and the band's height.
+    struct Diseno {
+        struct Lugar {
+            informes::Control* control;
+            double top, alto, y1, y2;
+        };
+        std::vector<Lugar> lugares;
+        double alto = 0;
+    };
+    std::map<const informes::Seccion*, Diseno> disenos_;
 
     ado::Connection* conexion_;
     ConsultaTramo tramo_;

@@ -84,6 +84,8 @@ void acrDocumentoRecepcion::Detail_Format() {
         txtNumeroContrato2->Text = contrato2;
     }
     RellenarTransportePesosCalidad();
+    // The grower's whole name, given name and all, however long his surnames.
+    DarSitioANombres(Detail, {txtNombreCultivador});
 }
 
 void acrDocumentoRecepcion::grfFirmaCultivadorDesmotadora_Format() {
@@ -102,6 +104,7 @@ void acrDocumentoRecepcion::grfFirmaCultivadorDesmotadora_Format() {
     txtNombreAutorizado->Text =
         TextoDe(rsInforme, sinAutorizado ? "NombreRazonSocialCultivador" : "NombreRazonSocialAutorizado");
     txtCifNifAutorizado->Text = TextoDe(rsInforme, sinAutorizado ? "CifNifCultivador" : "CifNifAutorizado");
+    DarSitioANombres(*grfFirmaCultivadorDesmotadora, {txtNombreFirmante, txtNombreAutorizado});
 }
 
 }  // namespace vexarep

@@ -103,6 +103,8 @@ void acrDetalleFirmaCultivadores::Detail_Format() {
         Valor(r, "NombreRazonSocialAutorizado").esNull()
             ? std::string()
             : TextoDe(r, "NombreRazonSocialAutorizado") + " (" + TextoDe(r, "CifNifAutorizado") + ")";
+    // Each grower's and authorised person's whole name, however long the surnames.
+    DarSitioANombres(Detail, {txtNombreCultivador, txtAutorizado});
     const vb::Variant& kilos = Valor(r, "PesoNeto");
     if (!kilos.esNull()) total_ += vb::CDbl(kilos);
     rsAuxiliar2->MoveNext();

@@ -15,6 +15,7 @@
 #include "vb/ErrorVB.h"
 #include "vb/Fecha.h"
 #include "vb/Formato.h"
+#include "vb/Texto.h"
 
 namespace vexadat {
 
@@ -62,6 +63,10 @@ std::string Balas::TrenNoValido(std::string_view tipo, std::string_view tren) {
 std::string TipoBalaNoValido(std::string_view tipo) {
     if (tipo == "0" || tipo == "1" || tipo == Balas::TipoRestosMuestras) return {};
     return "debe ser 0 (FIBRA), 1 (FIBRA CON ALTO CONTENIDO EN IMPUREZAS) o 2 (RESTOS MUESTRAS)";
+}
+
+std::string TurnoGuardado(std::string_view turno) {
+    return vb::UCase(turno);
 }
 
 std::string Balas::NumeroNoValido(std::string_view numero) {

@@ -10,8 +10,14 @@ bool ContabilidadAlgodon::EsValido() {
            ValorRequerido("Fecha_Asiento", "Fecha Asiento") && ValorRequerido("Cantidad", "Cantidad");
 }
 
-bool ConceptoAlgodonValido(std::string_view concepto) {
-    return !vb::Trim(concepto).empty();
+std::string ConceptoAlgodonNoValido(std::string_view concepto) {
+    if (!vb::Trim(concepto).empty()) return {};
+    return "Por favor, introduzca el concepto del Asiento de Contabilida.";
+}
+
+std::string SignoAlgodonNoValido(std::string_view signo) {
+    if (signo == "+" || signo == "-" || vb::Trim(signo).empty()) return {};
+    return "debe ser +, - o un blanco";
 }
 
 }  // namespace vexadat

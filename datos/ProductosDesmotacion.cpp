@@ -1,6 +1,7 @@
 #include "datos/ProductosDesmotacion.h"
 
 #include "datos/FechaLibros.h"
+#include "datos/ReglasCampos.h"
 
 namespace vexadat {
 
@@ -14,6 +15,11 @@ bool ProductosDesmotacion::EsValido() {
 
 std::string ProductosDesmotacion::FechaNoAdmitida(ado::Connection& c, vb::Fecha dia) {
     return FechaNoAdmitidaEnLibros(c, dia, "El asiento de productos");
+}
+
+std::string CantidadProductoNoValida(std::string_view operacion, std::int32_t cantidad) {
+    if ((operacion != "M" && operacion != "N") || cantidad <= 0) return {};
+    return "Está insertando un registro negativo. La cantidad no puede ser mayor que 0.";
 }
 
 }  // namespace vexadat

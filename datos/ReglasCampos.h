@@ -1,6 +1,7 @@
 #pragma once
 // Rules of stored fields that a record's window and the package loads both ask of the record layer,
 // each defined beside its record class: whichever path brings the value, the same outcome and words.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,19 @@ bool FechaAdendaAdmitida(vb::Fecha adenda, vb::Fecha contrato);
 std::string TextoAdendaAnteriorAlContrato(const std::string& fechaAdenda, const std::string& fechaContrato);
 std::string TextoAdendaRepetida(const std::string& numero, const std::string& contrato);
 
-// A raw-cotton movement says what it is: its window and the raw-cotton package refuse a blank concept.
-bool ConceptoAlgodonValido(std::string_view concepto);
+// A raw-cotton movement says what it is: its window and the raw-cotton package refuse a blank concept
+// in these words; empty when it is given.
+std::string ConceptoAlgodonNoValido(std::string_view concepto);
+
+// The sign a raw-cotton package puts before a movement's kilos: "-" takes them out, "+" or a blank
+// leaves them as they are. Why any other character is none; empty when it is one.
+std::string SignoAlgodonNoValido(std::string_view signo);
+
+// A MENOS ENTRADA ("M") or MENOS SALIDA ("N") takes kilos back, so its quantity is 0 or less: the
+// products editor and the products package refuse a greater one in these words; empty when it may.
+std::string CantidadProductoNoValida(std::string_view operacion, std::int32_t cantidad);
+
+// A bale's shift as it is kept: in capitals, whether the bale editor's box or a package brings it.
+std::string TurnoGuardado(std::string_view turno);
 
 }  // namespace vexadat

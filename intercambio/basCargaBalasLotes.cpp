@@ -176,7 +176,7 @@ bool GuardarRegistroBC(const CamposLeidos& c) {
     oBalas->NumeroBala(c.at("bala"));
     oBalas->PesoNeto(EnteroCampo(c, "pesoNeto"));
     oBalas->TrenDesmotado(tren);
-    oBalas->TurnoDesmotacion(TextoCampo(c, "turno"));
+    oBalas->TurnoDesmotacion(vexadat::TurnoGuardado(TextoCampo(c, "turno")));
     const bool sinHumedad = vb::Trim(c.at("humedad")).empty();
     oBalas->Humedad(sinHumedad ? 0.0f : static_cast<float>(EnteroCampo(c, "humedad")) / 10.0f);
     oBalas->TipoBala(c.at("tipoBala"));

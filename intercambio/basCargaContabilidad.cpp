@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ado/Literales.h"
+#include "datos/ReglasCampos.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basImportarRegistros.h"
@@ -60,6 +61,11 @@ bool ValidarRegistroCA(const CamposLeidos& c) {
     campos.Numero("cantidad");
     campos.Letra("movimiento", "ES");
     campos.Fecha("fecha");
+    // The sign and the concept, by the movement record's rules (its window asks the concept too).
+    if (const std::string motivo = vexadat::SignoAlgodonNoValido(c.at("signo")); !motivo.empty())
+        campos.Rechazar("signo", "\"" + c.at("signo") + "\" no vale: " + motivo);
+    if (const std::string motivo = vexadat::ConceptoAlgodonNoValido(c.at("concepto")); !motivo.empty())
+        campos.Rechazar("concepto", motivo);
     return campos.Valido();
 }
 
@@ -96,6 +102,12 @@ bool ValidarRegistroCP(const CamposLeidos& c) {
     for (const char* campo : {"signoCantidad", "signoCantidadOrigen", "signoBalas"})
         campos.Letra(campo, "-+");
     campos.Letra("producto", "GFS");
+    // A MENOS ENTRADA or MENOS SALIDA takes kilos back, as the products editor asks of the entry.
+    if (campos.Valido())
+        if (const std::string motivo = vexadat::CantidadProductoNoValida(
+                c.at("movimiento"), ConSigno(c, "cantidad", c.at("signoCantidad")));
+            !motivo.empty())
+            campos.Rechazar("signoCantidad", motivo);
     return campos.Valido();
 }
 

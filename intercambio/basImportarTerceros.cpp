@@ -119,11 +119,11 @@ bool ValidarRegistroCT(const CamposLeidos& r, long linea, bool& cifNifMalo) {
     cifNifMalo = !ValidarCifNif(r.at("cifNif"), true);
     if (cifNifMalo)
         campos.Rechazar("cifNif", "\"" + vb::Trim(r.at("cifNif")) + "\" no es un C.I.F./N.I.F. válido");
+    // The number the contracts window takes, by the contract record's rule.
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
-    const std::string prefijo = vb::Left(r.at("contrato"), 2);
-    if (prefijo != factoria)
-        campos.Rechazar("contrato", "el contrato \"" + r.at("contrato") + "\" empieza por " + prefijo +
-                                        " y no por el código de la desmotadora, " + factoria);
+    if (!vexadat::NumeroContratoValido(TextoCampo(r, "contrato"), factoria))
+        campos.Rechazar("contrato",
+                        "\"" + r.at("contrato") + "\". " + vexadat::TextoNumeroContratoNoValido(factoria));
     campos.Fecha("fecha");
     campos.Numero("kilos");
     // Whether it has addenda and how many, as the package writer puts them.

@@ -10,6 +10,7 @@
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
 #include "datos/ClaseTabla.h"
+#include "datos/ReglasCampos.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basLotes.h"
 #include "produccion/basStockBalas.h"
@@ -146,7 +147,7 @@ frmGestionBalas::frmGestionBalas(QWidget* padre) : ventanas::Ventana(padre) {
             ventanas::PonerTexto(txtHumedad, TextoHumedad(*h));
     });
     ventanas::AlPerderFoco(txtTurnoDesmotado, [this] {
-        ventanas::PonerTexto(txtTurnoDesmotado, vb::UCase(ventanas::Texto(txtTurnoDesmotado)));
+        ventanas::PonerTexto(txtTurnoDesmotado, vexadat::TurnoGuardado(ventanas::Texto(txtTurnoDesmotado)));
     });
     ventanas::AlPerderFoco(txtPesoNeto, [this] {
         if (const auto p = ventanas::NumeroTecleado(ventanas::Texto(txtPesoNeto), ReglaPeso))
@@ -334,7 +335,7 @@ bool frmGestionBalas::GuardarCampos() {
     auto& b = *oBalas;
     b.FechaCreacion(leida_.fecha);
     b.Humedad(static_cast<float>(leida_.humedad));
-    b.TurnoDesmotacion(vb::UCase(ventanas::Texto(txtTurnoDesmotado)));
+    b.TurnoDesmotacion(vexadat::TurnoGuardado(ventanas::Texto(txtTurnoDesmotado)));
     b.PesoNeto(static_cast<std::int32_t>(leida_.peso));
     return true;
 }

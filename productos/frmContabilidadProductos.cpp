@@ -3,6 +3,7 @@
 #include <QToolBar>
 
 #include "ado/Literales.h"
+#include "datos/ReglasCampos.h"
 #include "productos/basContabilidadProductos.h"
 #include "productos/frmContabilidadBalas.h"
 #include "shell/Globales.h"
@@ -448,10 +449,8 @@ bool frmGestionContabilidadProductos::ComprobarDatos() {
     const auto cantidad = LeerKilos(txtCantidad, "Cantidad");
     if (!cantidad) return false;
     const std::string operacion = CodigoOperacion(Texto(cboOperacion->currentText()));
-    if ((operacion == "M" || operacion == "N") && *cantidad > 0)
-        return ventanas::Avisar(
-                   "Está insertando un registro negativo. La cantidad no puede ser mayor que 0."),
-               falla(txtCantidad);
+    if (const std::string motivo = vexadat::CantidadProductoNoValida(operacion, *cantidad); !motivo.empty())
+        return ventanas::Avisar(motivo), falla(txtCantidad);
     if (operacion == "E" && vb::Trim(Texto(txtCantidadOrigen)).empty()) {
         ventanas::Avisar("Debe indicar la Cantidad Origen en la Entrada");
         return falla(txtCantidadOrigen);

@@ -297,9 +297,9 @@ std::optional<frmContabilidadAlgodon::Asiento> frmContabilidadAlgodon::ValidarAs
     }
     const auto cantidad = ventanas::LeerNumero(txtCantidad, CampoCantidad, ReglaCantidad());
     if (!cantidad) return std::nullopt;
-    if (!vexadat::ConceptoAlgodonValido(ventanas::Texto(txtConcepto))) {
-        ventanas::Avisar("Por favor, introduzca el concepto del Asiento de Contabilida.",
-                         ventanas::vbInformation);
+    if (const std::string motivo = vexadat::ConceptoAlgodonNoValido(ventanas::Texto(txtConcepto));
+        !motivo.empty()) {
+        ventanas::Avisar(motivo, ventanas::vbInformation);
         txtConcepto->setFocus();
         return std::nullopt;
     }

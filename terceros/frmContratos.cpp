@@ -262,6 +262,12 @@ bool VentanaContratos::Guardar() {
                     txtNumeroContrato->setFocus();
                     return false;
                 }
+                // Its length too, by the contract record's rule: a quick click skips the box's leave.
+                if (!FormatoContratoValido(numeroTexto, codigo)) {
+                    ventanas::Avisar(TextoFormatoContrato(codigo), ventanas::vbInformation);
+                    txtNumeroContrato->setFocus();
+                    return false;
+                }
             }
             if (LeerCifNifContrato(numero)) return existe(CifNifTitularContrato(numero));
             oContratosTerceros->LimpiarCampos();

@@ -2,6 +2,8 @@
 // the deliveries of one vehicle outside the tare margin, and the vehicles with disagreeing tares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EntregasInformes.h"
 #include "informes/Salida.h"
 
@@ -255,6 +257,71 @@ TEST_F(DocumentoControl, LosValoresMasLargosSeLeenEnterosYSinPisarse) {
         EXPECT_EQ(Unidos(doc, "txtComunidadPagoUnico"),
                   multiple ? "CASTILLA - LA MANCHA|CASTILLA - LA MANCHA" : "CASTILLA - LA MANCHA");
         pruebas::DocumentoEnSuSitio(doc);
+    }
+}
+
+// The lines a control's texts are drawn in over the whole document, run together without blanks: what
+// a reader of the page sees of it, wherever the lines break.
+std::string Impreso(const Documento& doc, std::string_view control) {
+    std::string r;
+    for (int p = 0; p < doc.Paginas(); ++p)
+        for (const auto* t : doc.Textos(p))
+            if (t->control == control)
+                for (const auto& l : t->lineas) r += l;
+    r.erase(std::remove(r.begin(), r.end(), ' '), r.end());
+    return r;
+}
+
+std::string SinBlancos(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+
+// A grower whose surnames fill their fields (100 characters each) prints whole, given name and all, on
+// both forms of the document and where he signs: the box of his name takes the lines it needs, and what
+// stands below it moves down inside its frame, clear of it.
+TEST_F(DocumentoControl, UnNombreQueLlenaSusCamposSeImprimeEntero) {
+    std::string primero, segundo;
+    for (int i = 0; i < 9; ++i) {
+        primero += (i ? " " : "") + std::string("VILLAVERDE");
+        segundo += (i ? " " : "") + std::string("MONTESINOS");
+    }
+    primero += " Y";
+    segundo += " Y";
+    ASSERT_EQ(primero.size(), 100u);
+    std::string largo;
+    for (int i = 0; i < 17; ++i) largo += (i ? " " : "") + std::string("JOSE");
+    largo += " MARIA DE LA LUZ";
+    ASSERT_EQ(largo.size(), 100u);
+    for (const std::string& nombre : {std::string("MARÍA DE LOS ÁNGELES"), largo}) {
+        const std::string cif = nombre == largo ? "X7654321G" : "X1234567L";
+        const double grande = Tercero(cif, primero, segundo, nombre);
+        const std::string entero = primero + " " + segundo + ", " + nombre;
+        for (bool multiple : {false, true}) {
+            SCOPED_TRACE(std::string(multiple ? "several growers " : "one grower ") + nombre);
+            const double id = Entrega(
+                std::string(multiple ? "0001" : "0000") + (nombre == largo ? "02" : "01"), transportista,
+                {{"Entrega_Multiple", vb::Variant(multiple)},
+                 {"Id_Tercero_Personal_Desmotadora", vb::Variant(personal)}});
+            Cultivador(id, grande, 10500);
+            if (multiple) Cultivador(id, cultivador, 500, Nulo, "00000001", "", vb::Variant(grande));
+            auto informe =
+                multiple
+                    ? std::unique_ptr<informes::Informe>(informes.DocumentoRecepcionMultiple(id, "99999"))
+                    : std::unique_ptr<informes::Informe>(informes.DocumentoRecepcion(id, "99999"));
+            const Documento& doc = informe->Ejecutar();
+            if (multiple) {
+                EXPECT_EQ(Impreso(doc, "txtNombreCultivador"),
+                          SinBlancos(entero + " (" + cif + ")") + SinBlancos("PÉREZ GIL, EVA (33333333P)"));
+                EXPECT_EQ(Impreso(doc, "txtAutorizado"), SinBlancos(entero + " (" + cif + ")"));
+            } else {
+                EXPECT_EQ(Impreso(doc, "txtNombreCultivador"), SinBlancos(entero));
+                // Without an authorised person the grower signs, under his whole name.
+                EXPECT_EQ(Impreso(doc, "txtNombreAutorizado"), SinBlancos(entero));
+                EXPECT_EQ(doc.Paginas(), 1);
+            }
+            pruebas::DocumentoEnSuSitio(doc);
+        }
     }
 }
 

@@ -2542,21 +2542,24 @@ TEST_F(CamposQueNoSeLeen, CadaTextoSeGuardaSinSuRellenoYElVacioComoEnSuEditor) {
          "SELECT quote(Codigo_Postal)||'|'||quote(Direccion)||'|'||quote(Telefono)||'|'||quote(Fax)||'|'||"
          "quote(Correo_Electronico)||'|'||quote(Codigo_Interno) FROM Terceros WHERE Cif_Nif = '66666666Q'",
          "'0100'|''|''|''|''|''"},
+        // A contract's number fills its field (its window takes no shorter one): stored as sent.
         {"26",
-         {LineaCT("12345678Z", "0100009", 0)},
-         "SELECT quote(Contrato) FROM ContratosTerceros WHERE substr(Contrato, 1, 7) = '0100009'",
-         "'0100009'"},
+         {LineaCT("12345678Z", "01000009", 0)},
+         "SELECT quote(Contrato) FROM ContratosTerceros WHERE substr(Contrato, 1, 8) = '01000009'",
+         "'01000009'"},
         {"03",
          {Poner(LineaBC(), 21, " ")},
          "SELECT quote(Turno_Desmotacion) FROM Balas WHERE Numero_Bala = '00001'",
          "''"},
         // A new lot's modification date, which the file does not carry: its creation date.
         {"14", {LineaLC(), LineaLB()}, "SELECT quote(Fecha_Mod_Lote = Fecha_Creacion) FROM Lotes", "1"},
+        // A movement's concept without its padding (an all-blank one is refused, as its window refuses
+        // an empty box).
         {"21",
-         {LineaCA(), Poner(Poner(LineaCA(), 3, "00002"), 17, blancos.substr(0, 75))},
+         {LineaCA(), Poner(Poner(LineaCA(), 3, "00002"), 17, A("COMPRA", 75))},
          "SELECT group_concat(quote(Concepto), '|') FROM (SELECT Concepto FROM Contabilidad_Algodon ORDER "
          "BY Id)",
-         "'ENTRADA DE ALGODON'|''"},
+         "'ENTRADA DE ALGODON'|'COMPRA'"},
         {"22",
          {cp, LineaCB()},
          "SELECT quote(Numero_Albaran)||'|'||quote(Concepto) FROM Productos_Desmotacion",

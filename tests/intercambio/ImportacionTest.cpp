@@ -13,6 +13,7 @@
 #include "datos/Balas.h"
 #include "datos/Lotes.h"
 #include "datos/ProductosDesmotacion.h"
+#include "datos/ReglasCampos.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basExportacion.h"
@@ -26,7 +27,9 @@
 #include "produccion/frmGestionLotes.h"
 #include "productos/basContabilidadProductos.h"
 #include "productos/frmContabilidadProductos.h"
+#include "registro/frmContabilidadAlgodon.h"
 #include "shell/Globales.h"
+#include "terceros/frmContratos.h"
 #include "vb/Formato.h"
 #include "ventanas/ServicioUI.h"
 
@@ -830,15 +833,19 @@ TEST_F(Importacion, LoteNuevoDeUnDiaCerradoSeRechaza) {
 TEST_F(Importacion, MovimientosDeAlgodonConSignoYPeriodosCerrados) {
     Insertar("Libro_Contabilidad_Algodon", {{"Fecha", vb::Variant(F(1, 10))}, {"Numero_Hoja", "0001"}});
     Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(5, 10))}});
+    // "-" takes the kilos out, "+" or a blank leaves them in; any other sign says neither.
     Importar(Paquete("21", {CA(1, F(1, 10), "+", 10), CA(2, F(12, 10), "+", 20), CA(3, F(13, 10), "-", 1500),
-                            CA(4, F(14, 10), "*", 1500)}));
+                            CA(4, F(14, 10), " ", 1500), CA(5, F(14, 10), "*", 900)}));
     EXPECT_EQ(
         Incorrectas(),
         (std::vector<std::string>{
             "   No se pudo guardar en BD el registro CA 00001. Existe el libro de contabilidad para la fecha "
             "del asiento: 01/10/2023",
             "   No se pudo guardar en BD el registro CA 00002. Existe cierre del día para la fecha del "
-            "asiento: 12/10/2023"}));
+            "asiento: 12/10/2023",
+            "   " + vexa::LugarEnFichero(6, "CA 00005", "CA", "signo") +
+                ": \"*\" no vale: debe ser +, - o un blanco.",
+            "   No se pudo procesar registro CA 00005"}));
     EXPECT_EQ(Filas("Contabilidad_Algodon", "Cantidad, Entrada_Salida", "Fecha_Asiento"),
               (std::vector<std::string>{"-1500|E|", "1500|E|"}));
 }
@@ -914,12 +921,12 @@ TEST_F(Importacion, EntradasDeProductosMuevenElStockDeBalas) {
               (std::vector<std::string>{"01100001|Verdadero|150|150|", "01100002|Falso|160|0|"}));
 
     // A second entry of a bale in stock is refused; M deletes, N brings the bale back in with the kilos
-    // of its line and no exit weight, as the products editor stores a return.
-    Importar(Paquete(
-        "22",
-        {CP(1, "E", "F", 160, 1), CB(1, 1, "01100002", "+00000000160"), CP(2, "M", "F", 160, 1),
-         CB(2, 1, "01100002", "+00000000160"), CP(3, "N", "F", 150, 1), CB(3, 1, "01100001", "+00000000150")},
-        -1, "00008"));
+    // of its line and no exit weight, as the products editor stores a return (both take kilos back).
+    Importar(Paquete("22",
+                     {CP(1, "E", "F", 160, 1), CB(1, 1, "01100002", "+00000000160"),
+                      CP(2, "M", "F", 160, 1, "-"), CB(2, 1, "01100002", "-00000000160"),
+                      CP(3, "N", "F", 150, 1, "-"), CB(3, 1, "01100001", "-00000000150")},
+                     -1, "00008"));
     EXPECT_EQ(
         Incorrectas(),
         (std::vector<std::string>{
@@ -1747,14 +1754,17 @@ TEST_F(Importacion, TextoQueSuRegistroNoGuardaRechazaSoloEseRegistroEnCadaTipo) 
 
 // Each field a package stores is asked the rule its window's box asks, of the record class where one
 // keeps it: a record that breaks it is refused naming its line and field, and nothing of it is stored;
-// no field refused but the CIF/NIF blames the CIF/NIF.
+// no field refused but the CIF/NIF blames the CIF/NIF. Where a window takes the field, a row drives
+// the window with the same value: refused in the same words, nothing stored.
 TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
+    const ConAdministrador administrador;
     const std::string bc = BC(1, "1", "00001"), lc = LC(1, "001", 1), ca = CA(1, F(14, 10), "+", 10),
                       cp = CP(1, "E", "F", 150, 1), ct = CT(1, "01000001"),
                       sc = LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666Q"));
     const std::string cb = CB(1, 1, "01100001", "+00000000150"), lb = LB(1, 1, "00001");
     const std::string tipos =
         "debe ser 0 (FIBRA), 1 (FIBRA CON ALTO CONTENIDO EN IMPUREZAS) o 2 (RESTOS MUESTRAS).";
+    const std::string formato = vexadat::TextoNumeroContratoNoValido("01");
     struct Caso {
         const char* tipo;
         std::vector<std::string> lineas;
@@ -1765,7 +1775,62 @@ TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
         long linea = 2;      // the line refused, its record and how far in its line's words begin
         std::string registro = {};
         std::string sangria = "   ";
+        std::function<void()> ventana = {};  // the window's path in place of the package's
     };
+    const auto elegir = [](QComboBox* combo, const char* texto) {
+        const int i = combo->findText(QString::fromUtf8(texto));
+        ASSERT_GE(i, 0) << texto;
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    };
+    // The raw-cotton movements' editor adding a movement of that concept.
+    const auto algodon = [&](const std::string& concepto) {
+        return [&elegir, concepto] {
+            vexa::frmContabilidadAlgodon f;
+            f.Load();
+            f.AccionAñadir();
+            T(f.txtFechaAsiento, "14/10/2023");
+            elegir(f.cboEntradaSalida, "ENTRADA");
+            T(f.txtConcepto, concepto);
+            T(f.txtCantidad, "10");
+            f.cmdAceptar_Click();
+            EXPECT_FALSE(f.fraContabilidadAlgodon->isHidden());
+        };
+    };
+    // The products editor adding seeds moved by that operation, of that quantity.
+    const auto productos = [&](const char* operacion, const std::string& cantidad) {
+        return [&elegir, operacion, cantidad] {
+            vexa::ModoGestionContabilidadProductos = "Añadir";
+            vexa::frmGestionContabilidadProductos e;
+            e.Load();
+            T(e.txtNumeroAlbaran, "A");
+            T(e.txtFecha, "14/10/2023");
+            elegir(e.cboTipoProducto, "SEMILLAS");
+            elegir(e.cboOperacion, operacion);
+            elegir(e.cboOrigen, "ORIGEN COMUNITARIO");
+            e.cboConcepto->setCurrentText("COMPRA");
+            T(e.txtCantidad, cantidad);
+            e.cmdAceptar_Click();
+            e.Unload();
+        };
+    };
+    // The contracts window adding a contract of that number, "Aceptar" clicked straight from its box.
+    const auto contratos = [&](const std::string& numero) {
+        return [numero] {
+            vexa::frmContratos f;
+            f.Load();
+            f.AccionAñadir();
+            T(f.txtCifNif, "12345678Z");
+            T(f.txtNumeroContrato, numero);
+            T(f.txtFechaContrato, "01/03/2023");
+            T(f.txtKilosContratados, "12000");
+            f.cmdAceptar_Click();
+            EXPECT_FALSE(f.fraContratos->isHidden());
+        };
+    };
+    const std::string vacio = "Por favor, introduzca el concepto del Asiento de Contabilida.",
+                      negativo =
+                          "Está insertando un registro negativo. La cantidad no puede ser mayor que 0.";
     // A contract of two addenda, of the day `dia` and number `numero` each.
     const std::string ct2 = Poner(ct, 44, "12");
     const auto ac = [](int indice, int numero, const vb::Fecha& dia) {
@@ -1814,6 +1879,15 @@ TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
          "el NIF del personal desmotadora no es válido (no existe o no es personal desmotadora).",
          "Lotes"},
         {"21",
+         {Poner(ca, 92, "X")},
+         "CA",
+         "signo",
+         "\"X\" no vale: debe ser +, - o un blanco.",
+         "Contabilidad_Algodon"},
+        {"21", {Poner(ca, 17, A("", 75))}, "CA", "concepto", vacio, "Contabilidad_Algodon"},
+        {"21", {}, "", "concepto", vacio, "Contabilidad_Algodon", 0, "", "", algodon("   ")},
+        {"21", {}, "", "concepto", vacio, "Contabilidad_Algodon", 0, "", "", algodon("")},
+        {"21",
          {Poner(ca, 16, "X")},
          "CA",
          "movimiento",
@@ -1849,6 +1923,43 @@ TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
          "movimiento",
          "\"X\" no vale: debe ser N, M, E o S.",
          "Productos_Desmotacion"},
+        // A MENOS ENTRADA or MENOS SALIDA takes kilos back: a positive one is refused.
+        {"22", {Poner(cp, 31, "M"), cb}, "CP", "signoCantidad", negativo, "Productos_Desmotacion"},
+        {"22", {Poner(cp, 31, "N"), cb}, "CP", "signoCantidad", negativo, "Productos_Desmotacion"},
+        {"22",
+         {},
+         "",
+         "cantidad",
+         negativo,
+         "Productos_Desmotacion",
+         0,
+         "",
+         "",
+         productos("MENOS ENTRADA", "500")},
+        {"22",
+         {},
+         "",
+         "cantidad",
+         negativo,
+         "Productos_Desmotacion",
+         0,
+         "",
+         "",
+         productos("MENOS SALIDA", "1")},
+        // The number the contracts window takes: 8 characters beginning with the gin's code.
+        {"26",
+         {Poner(ct, 17, "0100001 ")},
+         "CT",
+         "contrato",
+         "\"0100001 \". " + formato,
+         "ContratosTerceros"},
+        {"26",
+         {Poner(ct, 17, "02000001")},
+         "CT",
+         "contrato",
+         "\"02000001\". " + formato,
+         "ContratosTerceros"},
+        {"26", {}, "", "contrato", formato, "ContratosTerceros", 0, "", "", contratos("0100001")},
         {"26",
          {Poner(ct, 44, "X")},
          "CT",
@@ -1896,9 +2007,8 @@ TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
     };
     int numero = 1;
     for (const Caso& c : casos) {
-        const std::string registro =
-            c.registro.empty() ? vb::Left(c.lineas.front(), 2) + " 00001" : c.registro;
-        SCOPED_TRACE(std::string(c.tipo) + " " + c.campo + ": " + c.motivo);
+        SCOPED_TRACE(std::string(c.ventana ? "ventana " : "paquete ") + c.tipo + " " + c.campo + ": " +
+                     c.motivo);
         for (const char* tabla :
              {"Balas", "Lotes", "Grado_Lotes", "Terceros", "ContratosTerceros", "Contabilidad_Algodon",
               "Productos_Desmotacion", "Contabilidad_Balas", "Stock_Balas"})
@@ -1908,6 +2018,18 @@ TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
         GradoYFirmante();
         Bala("00001");
         const long antes = Filas(c.tabla);
+        if (c.ventana) {
+            ui->OlvidarInteracciones();
+            vexa::ReiniciarEstadoProceso();
+            c.ventana();
+            EXPECT_TRUE(Dicho(c.motivo));
+            EXPECT_EQ(Filas(c.tabla), antes);
+            EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+            EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
+            continue;
+        }
+        const std::string registro =
+            c.registro.empty() ? vb::Left(c.lineas.front(), 2) + " 00001" : c.registro;
         Importar(Paquete(c.tipo, c.lineas, -1,
                          vb::Format(vb::Variant(static_cast<std::int32_t>(numero++)), "00000"),
                          std::string(c.tipo) == "06" ? "22" : "23"));
@@ -1920,6 +2042,74 @@ TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
         EXPECT_EQ(Filas(c.tabla), antes);
         EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
     }
+}
+
+// A bale's shift is kept in capitals, as the bale editor's box writes it, whichever path brings it:
+// the editor adding or changing a bale, a bales package bringing a new bale or one already stored.
+TEST_F(Importacion, ElTurnoDeUnaBalaSeGuardaEnMayusculasPorCadaCamino) {
+    const ConAdministrador administrador;
+    int paquetes = 0;
+    const auto paquete = [&](const std::string& turno) {
+        return Paquete("03",
+                       {Linea("BC", {{"codigo", "BC"},
+                                     {"numero", vb::Variant(1L)},
+                                     {"tren", "1"},
+                                     {"bala", "00001"},
+                                     {"tipoBala", "0"},
+                                     {"pesoNeto", vb::Variant(210L)},
+                                     {"humedad", vb::Variant(75L)},
+                                     {"turno", turno},
+                                     {"fecha", vb::Variant(F(12, 10))}})},
+                       -1, vb::Format(vb::Variant(static_cast<long>(++paquetes)), "00000"));
+    };
+    enum class Camino { Anadir, Modificar, PaqueteNueva, PaqueteGuardada };
+    const std::pair<Camino, const char*> caminos[] = {{Camino::Anadir, "editor / Añadir"},
+                                                      {Camino::Modificar, "editor / Modificar"},
+                                                      {Camino::PaqueteNueva, "paquete 03, bala nueva"},
+                                                      {Camino::PaqueteGuardada, "paquete 03, bala guardada"}};
+    for (const auto& [camino, nombre] : caminos)
+        for (const auto& [tecleado, guardado] :
+             {std::pair{"b", "B"}, std::pair{"ñ", "Ñ"}, std::pair{"C", "C"}}) {
+            SCOPED_TRACE(std::string(nombre) + " " + tecleado);
+            vexa::ConexionBD->Execute("DELETE FROM Balas");
+            ui->OlvidarInteracciones();
+            switch (camino) {
+                case Camino::Anadir: {
+                    vexa::ModoGestionBalas = vexa::ModoAnadir;
+                    vexa::frmGestionBalas w;
+                    w.Load();
+                    T(w.txtNumeroBala, "00001");
+                    T(w.txtFechaCreacion, "12/10/2023");
+                    T(w.txtTurnoDesmotado, tecleado);
+                    T(w.txtPesoNeto, "210");
+                    w.cmdGuardar_Click();
+                    w.Unload();
+                    break;
+                }
+                case Camino::Modificar: {
+                    ASSERT_TRUE(vexa::oBalas->LeerPorId(Bala("00001")));
+                    vexa::ModoGestionBalas = vexa::ModoModificar;
+                    vexa::frmGestionBalas w;
+                    w.Load();
+                    T(w.txtTurnoDesmotado, tecleado);
+                    w.cmdGuardar_Click();
+                    if (w.Cargada()) w.Unload();
+                    break;
+                }
+                case Camino::PaqueteNueva:
+                    Importar(paquete(tecleado));
+                    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+                    break;
+                case Camino::PaqueteGuardada:
+                    Bala("00001");
+                    Importar(paquete(tecleado));
+                    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+                    break;
+            }
+            EXPECT_EQ(Filas("Balas", "Numero_Bala, Turno_Desmotacion", "Id"),
+                      std::vector<std::string>{"00001|" + std::string(guardado) + "|"});
+            EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
+        }
 }
 
 // ---- what a clerk's mail or editor adds at the end of a file
