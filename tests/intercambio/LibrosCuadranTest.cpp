@@ -846,7 +846,6 @@ public:
                 vexa::ResultadoBorrado::Borrada)
                 return "la hoja " + vb::Texto(rs.Fields(2).Value()) +
                        " del Libro de Registro no se borra: " + UltimoTexto();
-            registrosBorrados.insert(registrosBorrados.begin(), fecha);
         }
     }
     // Closes the days up to `hasta` one after another. What went wrong, or empty.
@@ -929,7 +928,6 @@ public:
                 return HojaDeUnCamino(a.dia, *letra);
             }
             case T::CrearHojaRegistro: {
-                std::erase(registrosBorrados, a.dia);
                 vexa::TotalesRelacion t;
                 if (vexa::ValidarEntregas({vexa::SiguienteNumeroRelacion(), a.dia, firmante}, t) !=
                     vexa::ResultadoRelacion::Guardada)
@@ -1765,7 +1763,6 @@ public:
     std::map<std::string, std::vector<vb::Fecha>> hojasBorradas;
     // A way that asks a book's sheet of a day that has one fails (by default such a sheet counts as made).
     bool hojasExactas = false;
-    std::vector<vb::Fecha> registrosBorrados;
     std::shared_ptr<UsuarioAlAzar> usuario;
     ado::Connection otra;
     double firmante = 0, segundoFirmante = 0, transportista = 0;
