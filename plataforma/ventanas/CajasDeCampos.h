@@ -22,9 +22,24 @@ void RegistrarLargosDeCampos(LargosDeCampos largos);
 
 // Every box of `ventana` that names its field takes at most what the field holds: the field's width
 // caps the limit its layout gives (a narrower one, a code's own form, stays). A one-line box or a
-// combo's cuts what is typed or pasted past it; a multi-line box cuts what a change adds past it.
+// combo's stops what is typed past it and refuses whole, telling the clerk, a paste that would not fit;
+// a multi-line box cuts what a change adds past it.
 void LimitarCajas(QWidget& ventana);
 // The characters a multi-line box takes (0: no limit).
 int LargoMaximo(const QWidget& cajaMultilinea);
+
+// The name the clerk reads beside a box: its buddy label, else the label before it in its layout or on
+// its line, without mnemonic marks or colon; empty when there is none.
+std::string EtiquetaDeCaja(const QWidget& caja);
+// A record's refusal of a stored text names the field by its column's words ("El dato E Mail Paquetes
+// lleva ..."). Where a box of the active window shows that field, `mensaje` is rewritten to name the
+// box by its label and the box is given; null (the message as it was) otherwise.
+QWidget* CajaDelDatoRechazado(std::string& mensaje);
+// Puts the focus in a refused box with its text selected, and again once the handler that refused has
+// returned, so that where the handler leaves the focus afterwards does not take it away.
+void EnfocarCajaRechazada(QWidget* caja);
+// Every message box goes through here: `decir` shows `texto`, a refused stored text named by its box's
+// label, and the focus goes to that box.
+int DecirNombrandoLaCaja(const std::string& texto, const std::function<int(const std::string&)>& decir);
 
 }  // namespace ventanas

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <cmath>
 
+#include "CajasDeCampos.h"
 #include "ServicioUI.h"
 #include "Utilidades.h"
 #include "Ventana.h"
@@ -92,8 +93,12 @@ std::string MensajeLista(std::string_view campo) {
 }
 
 void RechazarCampo(QWidget* campo, const std::string& mensaje) {
+    // A refused stored text goes to the box that shows it (the box goes with the message), whichever
+    // box the window had in mind.
+    std::string dicho = mensaje;
+    const bool nombrada = CajaDelDatoRechazado(dicho) != nullptr;
     Avisar(mensaje, vbExclamation);
-    if (!campo) return;
+    if (!campo || nombrada) return;
     campo->setFocus(Qt::OtherFocusReason);
     if (auto* caja = qobject_cast<QLineEdit*>(campo)) caja->selectAll();
     if (auto* combo = qobject_cast<QComboBox*>(campo); combo && combo->lineEdit())

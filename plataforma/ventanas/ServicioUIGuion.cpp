@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "CajasDeCampos.h"
 #include "Utilidades.h"
 #include "Ventana.h"
 
@@ -107,17 +108,20 @@ ServicioUIGuion::Respuesta ServicioUIGuion::Siguiente(const Interaccion& i) {
 // ---- the service
 
 int ServicioUIGuion::MsgBox(const std::string& prompt, int estilo) {
-    Interaccion i{TipoInteraccion::MsgBox, prompt, TituloPrograma, estilo, {}, {}, {}};
-    auto botones = BotonesDeEstilo(estilo);
-    if (respuestas_.empty() && aceptarAvisos_ && botones.size() == 1) {
-        interacciones_.push_back(i);
-        return vbOK;
-    }
-    Respuesta r = Siguiente(i);
-    if (std::find(botones.begin(), botones.end(), r.codigo) == botones.end())
-        Fallar("la respuesta " + std::to_string(r.codigo) + " no es un botón de MsgBox \"" + prompt + "\"");
-    if (r.durante) r.durante();
-    return r.codigo;
+    return DecirNombrandoLaCaja(prompt, [this, estilo](const std::string& dicho) {
+        Interaccion i{TipoInteraccion::MsgBox, dicho, TituloPrograma, estilo, {}, {}, {}};
+        auto botones = BotonesDeEstilo(estilo);
+        if (respuestas_.empty() && aceptarAvisos_ && botones.size() == 1) {
+            interacciones_.push_back(i);
+            return static_cast<int>(vbOK);
+        }
+        Respuesta r = Siguiente(i);
+        if (std::find(botones.begin(), botones.end(), r.codigo) == botones.end())
+            Fallar("la respuesta " + std::to_string(r.codigo) + " no es un botón de MsgBox \"" + dicho +
+                   "\"");
+        if (r.durante) r.durante();
+        return r.codigo;
+    });
 }
 
 std::optional<std::string> ServicioUIGuion::InputBox(const std::string& prompt, const std::string& titulo,

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "CajasDeCampos.h"
 #include "Utilidades.h"
 #include "Ventana.h"
 #include "vb/ErrorVB.h"
@@ -131,10 +132,12 @@ QString FiltroQt(const std::string& filtro) {
 }
 
 int ServicioUIQt::MsgBox(const std::string& prompt, int estilo) {
-    auto caja = CrearCajaMensaje(prompt, estilo, PadreDialogos());
-    PunteroNormal p(ocupado_);
-    caja->exec();
-    return ResultadoCajaMensaje(*caja, estilo);
+    return DecirNombrandoLaCaja(prompt, [this, estilo](const std::string& dicho) {
+        auto caja = CrearCajaMensaje(dicho, estilo, PadreDialogos());
+        PunteroNormal p(ocupado_);
+        caja->exec();
+        return ResultadoCajaMensaje(*caja, estilo);
+    });
 }
 
 std::optional<std::string> ServicioUIQt::InputBox(const std::string& prompt, const std::string& titulo,

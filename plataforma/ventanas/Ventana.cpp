@@ -3,16 +3,27 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <map>
@@ -162,6 +173,149 @@ void LimitarCajas(QWidget& ventana) {
         for (std::size_t i = 0; i < cajas.size() && i < anchos.size(); ++i)
             if (anchos[i] > 0) Limitar(cajas[i].first, anchos[i]);
     }
+}
+
+namespace {
+
+QString TextoDeEtiqueta(QString t) {
+    t.replace(QLatin1String("&&"), QString(QChar(1)));
+    t.remove(QLatin1Char('&'));
+    t.replace(QChar(1), QLatin1Char('&'));
+    t = t.trimmed();
+    while (t.endsWith(QLatin1Char(':'))) t = t.chopped(1).trimmed();
+    return t;
+}
+
+// A label that reads as one: some letter in it (a "-" between the parts of a code is none).
+QLabel* Etiqueta(QWidget* w) {
+    auto* l = qobject_cast<QLabel*>(w);
+    if (!l) return nullptr;
+    const QString t = TextoDeEtiqueta(l->text());
+    return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetter(); }) ? l : nullptr;
+}
+
+QLabel* EtiquetaDelItem(QLayoutItem* item) {
+    return item ? Etiqueta(item->widget()) : nullptr;
+}
+
+// The label before the item `indice` of a layout: a form's label, the nearest label on its left in a
+// grid's row or else the one over it, the nearest label before it in a row of widgets.
+QLabel* EtiquetaAntesDe(QLayout* disposicion, int indice) {
+    if (auto* formulario = qobject_cast<QFormLayout*>(disposicion)) {
+        int fila = 0;
+        QFormLayout::ItemRole rol{};
+        formulario->getItemPosition(indice, &fila, &rol);
+        return rol == QFormLayout::FieldRole
+                   ? EtiquetaDelItem(formulario->itemAt(fila, QFormLayout::LabelRole))
+                   : nullptr;
+    }
+    if (auto* rejilla = qobject_cast<QGridLayout*>(disposicion)) {
+        int fila = 0, columna = 0, filas = 0, columnas = 0;
+        rejilla->getItemPosition(indice, &fila, &columna, &filas, &columnas);
+        for (int c = columna - 1; c >= 0; --c)
+            if (QLabel* l = EtiquetaDelItem(rejilla->itemAtPosition(fila, c))) return l;
+        return fila > 0 ? EtiquetaDelItem(rejilla->itemAtPosition(fila - 1, columna)) : nullptr;
+    }
+    for (int i = indice - 1; i >= 0; --i)
+        if (QLabel* l = EtiquetaDelItem(disposicion->itemAt(i))) return l;
+    return nullptr;
+}
+
+QLayout* DisposicionDe(QLayout* disposicion, const QWidget& caja) {
+    if (!disposicion || disposicion->indexOf(&caja) >= 0) return disposicion;
+    for (int i = 0; i < disposicion->count(); ++i)
+        if (QLayout* l = DisposicionDe(disposicion->itemAt(i)->layout(), caja)) return l;
+    return nullptr;
+}
+
+// The label before the box in its layout, or before the row of widgets it is part of.
+QLabel* EtiquetaEnDisposicion(const QWidget& caja) {
+    QLayout* disposicion = DisposicionDe(caja.parentWidget()->layout(), caja);
+    if (!disposicion) return nullptr;
+    int indice = disposicion->indexOf(&caja);
+    while (true) {
+        if (QLabel* l = EtiquetaAntesDe(disposicion, indice)) return l;
+        auto* padre = qobject_cast<QLayout*>(disposicion->parent());
+        if (!padre) return nullptr;
+        indice = padre->indexOf(disposicion);
+        disposicion = padre;
+    }
+}
+
+// Without a layout: the nearest label on the box's left on the same line.
+QLabel* EtiquetaEnSuLinea(const QWidget& caja) {
+    QLabel* mejor = nullptr;
+    const QRect r = caja.geometry();
+    for (QLabel* l : caja.parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        const QRect g = l->geometry();
+        if (!Etiqueta(l) || g.right() > r.left() || g.bottom() < r.top() || g.top() > r.bottom()) continue;
+        if (!mejor || g.right() > mejor->geometry().right()) mejor = l;
+    }
+    return mejor;
+}
+
+}  // namespace
+
+std::string EtiquetaDeCaja(const QWidget& caja) {
+    QLabel* etiqueta = nullptr;
+    for (QLabel* l : caja.window()->findChildren<QLabel*>())
+        if (l->buddy() == &caja && Etiqueta(l)) etiqueta = l;
+    if (!etiqueta && caja.parentWidget())
+        etiqueta = caja.parentWidget()->layout() ? EtiquetaEnDisposicion(caja) : EtiquetaEnSuLinea(caja);
+    if (etiqueta) return Texto(TextoDeEtiqueta(etiqueta->text()));
+    // A box alone in its frame goes by the frame's title.
+    if (auto* marco = qobject_cast<const QGroupBox*>(caja.parentWidget()))
+        return Texto(TextoDeEtiqueta(marco->title()));
+    return {};
+}
+
+QWidget* CajaDelDatoRechazado(std::string& mensaje) {
+    static const std::string dato = "El dato ";
+    if (mensaje.find(dato) == std::string::npos) return nullptr;
+    QWidget* ventana = Formulario::Activo() ? &Formulario::Activo()->Widget() : QApplication::activeWindow();
+    if (!ventana) return nullptr;
+    for (QWidget* w : ventana->findChildren<QWidget*>()) {
+        const QString campo = w->property(PropiedadCampo).toString();
+        const qsizetype punto = campo.indexOf(QLatin1Char('.'));
+        if (punto <= 0 || !w->isVisible() || !w->isEnabled()) continue;
+        // The record's words for the field, as its text rule writes them.
+        const std::string nombrado = dato + vb::Replace(Texto(campo.mid(punto + 1)), "_", " ") + " ";
+        const auto donde = mensaje.find(nombrado);
+        if (donde == std::string::npos) continue;
+        const std::string sigue = mensaje.substr(donde + nombrado.size());
+        if (!sigue.starts_with("lleva en la posición ") && !sigue.starts_with("tiene ")) continue;
+        const std::string etiqueta = EtiquetaDeCaja(*w);
+        if (!etiqueta.empty()) mensaje.replace(donde, nombrado.size(), dato + "«" + etiqueta + "» ");
+        return w;
+    }
+    return nullptr;
+}
+
+namespace {
+
+void Enfocar(QWidget* caja) {
+    caja->setFocus(Qt::OtherFocusReason);
+    if (auto* linea = qobject_cast<QLineEdit*>(caja)) linea->selectAll();
+    if (auto* combo = qobject_cast<QComboBox*>(caja); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
+
+}  // namespace
+
+void EnfocarCajaRechazada(QWidget* caja) {
+    if (!caja) return;
+    Enfocar(caja);
+    QTimer::singleShot(0, caja, [caja] {
+        if (caja->isVisible() && caja->isEnabled() && caja->window()->focusWidget() != caja) Enfocar(caja);
+    });
+}
+
+int DecirNombrandoLaCaja(const std::string& texto, const std::function<int(const std::string&)>& decir) {
+    std::string dicho = texto;
+    QWidget* caja = CajaDelDatoRechazado(dicho);
+    const int respuesta = decir(dicho);
+    EnfocarCajaRechazada(caja);
+    return respuesta;
 }
 
 bool Formulario::Unload() {
@@ -335,16 +489,136 @@ void Ventana::FijarBotonDefecto(QPushButton* boton) {
 
 namespace {
 
+bool LlevaSaltos(const QString& texto) {
+    return texto.contains(QLatin1Char('\r')) || texto.contains(QLatin1Char('\n')) ||
+           texto.contains(QLatin1Char('\t'));
+}
+
+// What a one-line box would hold with `pegado` put where its cursor or selection is, as it keeps a
+// pasted line break or tab: a blank, with the blanks at the end gone.
+QString TextoTrasPegar(const QLineEdit& caja, const QString& pegado) {
+    const int desde = caja.hasSelectedText() ? caja.selectionStart() : caja.cursorPosition();
+    const int quitados = caja.hasSelectedText() ? caja.selectionLength() : 0;
+    const QString texto = caja.text();
+    const QString resultado = texto.left(desde) + pegado + texto.mid(desde + quitados);
+    return LlevaSaltos(resultado) ? QTexto(vb::TextoDeUnaLinea(Texto(resultado))) : resultado;
+}
+
+// The box a one-line box is part of: an editable combo's own line is the combo to the clerk.
+const QWidget& CajaVisible(const QLineEdit& linea) {
+    if (auto* combo = qobject_cast<const QComboBox*>(linea.parentWidget());
+        combo && combo->lineEdit() == &linea)
+        return *combo;
+    return linea;
+}
+
+// A box is named by its label; one without a label by its field's words; one with neither by nothing.
+QString NombreDeCaja(const QWidget& caja) {
+    const std::string etiqueta = EtiquetaDeCaja(caja);
+    if (!etiqueta.empty()) return QTexto(etiqueta);
+    const QString campo = caja.property(PropiedadCampo).toString();
+    return campo.mid(campo.indexOf(QLatin1Char('.')) + 1).replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+// A text that does not fit is refused whole and said, rather than cut where the clerk may not see it.
+bool CabeOSeDice(const QLineEdit& caja, const QString& resultado, const char* como) {
+    if (resultado.size() <= caja.maxLength()) return true;
+    const QString nombre = NombreDeCaja(CajaVisible(caja));
+    Avisar(std::string("El texto ") + como + " no cabe" +
+               (nombre.isEmpty() ? "" : " en «" + Texto(nombre) + "»") + ": admite " +
+               std::to_string(caja.maxLength()) + " caracteres y tiene " + std::to_string(resultado.size()) +
+               ".",
+           vbExclamation);
+    return false;
+}
+
+void Pegar(QLineEdit* caja, const QString& pegado) {
+    if (caja->isReadOnly()) return;
+    const QString resultado = TextoTrasPegar(*caja, pegado);
+    if (!CabeOSeDice(*caja, resultado, "pegado")) return;
+    // The cursor ends where the pasted text ends, before what followed it.
+    const int desde = caja->hasSelectedText() ? caja->selectionStart() : caja->cursorPosition();
+    const int siguen = static_cast<int>(caja->text().size()) - desde -
+                       (caja->hasSelectedText() ? caja->selectionLength() : 0);
+    const int cursor = std::max(0, static_cast<int>(resultado.size()) - siguen);
+    // One step the clerk can undo, and an edit the window hears of as it hears of a paste.
+    caja->selectAll();
+    caja->insert(resultado);
+    caja->setCursorPosition(cursor);
+}
+
+// Every way a one-line box takes text other than key by key (Ctrl+V or Shift+Ins, the context menu, a
+// middle click, a drop) goes through Pegar; Qt's own would cut what is past the box without a word.
+class PegadoEntero : public QObject {
+public:
+    explicit PegadoEntero(QLineEdit* caja) : QObject(caja), caja_(caja) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != caja_ || caja_->isReadOnly()) return false;
+        switch (e->type()) {
+            case QEvent::KeyPress:
+                if (!static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) return false;
+                Proteger([this] { Pegar(caja_, QApplication::clipboard()->text(QClipboard::Clipboard)); });
+                return true;
+            case QEvent::MouseButtonRelease: {
+                auto* raton = static_cast<QMouseEvent*>(e);
+                if (raton->button() != Qt::MiddleButton || !QApplication::clipboard()->supportsSelection())
+                    return false;
+                caja_->deselect();
+                caja_->setCursorPosition(caja_->cursorPositionAt(raton->position().toPoint()));
+                Proteger([this] { Pegar(caja_, QApplication::clipboard()->text(QClipboard::Selection)); });
+                return true;
+            }
+            case QEvent::ContextMenu: {
+                QMenu* menu = caja_->createStandardContextMenu();
+                for (QAction* a : menu->actions())
+                    // Qt's paste item carries the paste shortcut after a tab, whatever the language.
+                    if (a->text().endsWith(
+                            QLatin1Char('\t') +
+                            QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText))) {
+                        QObject::disconnect(a, &QAction::triggered, caja_, nullptr);
+                        QObject::connect(a, &QAction::triggered, caja_, [c = caja_] {
+                            Proteger(
+                                [c] { Pegar(c, QApplication::clipboard()->text(QClipboard::Clipboard)); });
+                        });
+                    }
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* soltar = static_cast<QDropEvent*>(e);
+                if (!soltar->mimeData()->hasText()) return false;
+                QString soltado = soltar->mimeData()->text();
+                if (LlevaSaltos(soltado)) soltado = QTexto(vb::TextoDeUnaLinea(Texto(soltado)));
+                qsizetype largo = caja_->text().size() + soltado.size();
+                if (soltar->source() == caja_ && soltar->dropAction() == Qt::MoveAction)
+                    largo -= caja_->selectedText().size();
+                if (largo <= caja_->maxLength()) return false;
+                soltar->ignore();
+                Proteger(
+                    [this, largo] { CabeOSeDice(*caja_, QString(largo, QLatin1Char(' ')), "arrastrado"); });
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    QLineEdit* caja_;
+};
+
 // A text pasted into a one-line box keeps no line break or tab (a cell copied from a spreadsheet
 // brings them): each becomes a blank and the blanks at the end go, before anything can read the box.
 void PrepararCajas(QWidget& ventana) {
     for (QLineEdit* caja : ventana.findChildren<QLineEdit*>()) {
         if (caja->property("vexaUnaLinea").toBool()) continue;
         caja->setProperty("vexaUnaLinea", true);
+        caja->installEventFilter(new PegadoEntero(caja));
         QObject::connect(caja, &QLineEdit::textEdited, caja, [caja](const QString& texto) {
-            if (!texto.contains(QLatin1Char('\r')) && !texto.contains(QLatin1Char('\n')) &&
-                !texto.contains(QLatin1Char('\t')))
-                return;
+            if (!LlevaSaltos(texto)) return;
             const QString limpio = QTexto(vb::TextoDeUnaLinea(Texto(texto)));
             const int cursor = std::min<int>(caja->cursorPosition(), static_cast<int>(limpio.size()));
             caja->setText(limpio);

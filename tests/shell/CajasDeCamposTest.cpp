@@ -1,9 +1,10 @@
 // Every box of every editor that stores what is typed in it, window by window, against the width of
 // its field in the gin file: it takes no more (a code of a narrower form keeps its own limit), a pasted
 // cell's line break and tab land as blanks on one line, and one character past the field is neither
-// typed nor pasted. Where the window stores the box's text as typed, a NUL, a 0x1A or a character
-// Windows-1252 cannot write is refused on saving in the record class's words naming the field, with
-// nothing stored and the editor open on what was typed.
+// typed nor pasted: a paste that does not fit is refused whole and told, naming the box by its label.
+// Where the window stores the box's text as typed, a NUL, a 0x1A or a character Windows-1252 cannot
+// write is refused on saving in the record class's words naming the box by its label, with nothing
+// stored, the editor open on what was typed and the focus in that box.
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -44,11 +45,12 @@ namespace {
 
 using namespace vexa;
 
-// A box of a window and the field it stores into ("Tabla.Columna"); `propio`: the narrower limit of
-// a code's own form, which the field does not widen (0: the field's width).
+// A box of a window, the field it stores into ("Tabla.Columna") and its label; `propio`: the narrower limit
+// of a code's own form, which the field does not widen (0: the field's width).
 struct CajaDeCampo {
     const char* caja;
     const char* campo;
+    const char* etiqueta;  // what the clerk reads beside it
     int propio = 0;
 };
 
@@ -68,8 +70,8 @@ struct GuardadoDeCaja {
     const char* nombre;
     std::function<EdicionGuardable()> abrir;
     const char* caja;
-    const char* campo;  // the field as the record class names it
-    const char* tabla;  // what must stay as it was
+    const char* etiqueta;  // the box as the clerk reads it
+    const char* tabla;     // what must stay as it was
 };
 
 template <class V>
@@ -99,9 +101,11 @@ protected:
         if (auto* combo = qobject_cast<QComboBox*>(caja)) return combo->lineEdit();
         return qobject_cast<QLineEdit*>(caja);
     }
+    // Pasted as the clerk pastes, with Ctrl+V.
     static void Pegar(QLineEdit* linea, const QString& texto) {
         QApplication::clipboard()->setText(texto);
-        linea->paste();
+        QKeyEvent pegar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(linea, &pegar);
     }
 };
 
@@ -109,70 +113,78 @@ TEST_F(CajasDeCampos, CadaCajaTomaLoQueCabeEnSuCampoEnUnaLinea) {
     const EditorConCajas editores[] = {
         {"Configuración de la desmotadora",
          Crear<frmMantenimientoConfiguracion>,
-         {{"txtDenominacionFactoria", "Configuracion_VEXA_Desmotadora.Denominacion_Factoria"},
-          {"txtDireccionFactoria", "Configuracion_VEXA_Desmotadora.Direccion_Factoria"},
-          {"txtNombreEmpresa", "Configuracion_VEXA_Desmotadora.Nombre_Empresa"},
-          {"txtDireccionEmpresa", "Configuracion_VEXA_Desmotadora.Direccion_Empresa"},
-          {"txtCorreo", "Configuracion_VEXA_Desmotadora.E_Mail_Paquetes"},
-          {"txtDirectorioPaquetes", "Configuracion_VEXA_Desmotadora.Directorio_FicherosIMPEXP"}}},
+         {{"txtDenominacionFactoria", "Configuracion_VEXA_Desmotadora.Denominacion_Factoria",
+           "Denominación Factoría"},
+          {"txtDireccionFactoria", "Configuracion_VEXA_Desmotadora.Direccion_Factoria", "Dirección Factoría"},
+          {"txtNombreEmpresa", "Configuracion_VEXA_Desmotadora.Nombre_Empresa", "Nombre Empresa"},
+          {"txtDireccionEmpresa", "Configuracion_VEXA_Desmotadora.Direccion_Empresa", "Dirección Empresa"},
+          {"txtCorreo", "Configuracion_VEXA_Desmotadora.E_Mail_Paquetes",
+           "E-Mail Paquetes y envío automático a la cola de correo"},
+          {"txtDirectorioPaquetes", "Configuracion_VEXA_Desmotadora.Directorio_FicherosIMPEXP",
+           "Directorio Ficheros Imp. / Exp. (VEXA Des/NEDRI)"}}},
         {"Centros",
          Crear<frmMantenimientoAlmacenes>,
-         {{"txtCodigo", "Configuracion_Almacenes.Codigo_Almacen"},
-          {"txtDenominacion", "Configuracion_Almacenes.Denominacion_Almacen", 30},
-          {"txtDireccion", "Configuracion_Almacenes.Direccion_Almacen", 50},
-          {"txtCodPostal", "Configuracion_Almacenes.Codigo_Postal_Almacen"}}},
+         {{"txtCodigo", "Configuracion_Almacenes.Codigo_Almacen", "Código"},
+          {"txtDenominacion", "Configuracion_Almacenes.Denominacion_Almacen", "Denominación", 30},
+          {"txtDireccion", "Configuracion_Almacenes.Direccion_Almacen", "Dirección", 50},
+          {"txtCodPostal", "Configuracion_Almacenes.Codigo_Postal_Almacen", "Cod. Postal"}}},
         {"Usuarios",
          Crear<frmMantenimientoUsuarios>,
-         {{"txtCodigo", "Usuarios.Codigo"}, {"txtNombre", "Usuarios.Nombre", 30}}},
+         {{"txtCodigo", "Usuarios.Codigo", "Código"}, {"txtNombre", "Usuarios.Nombre", "Nombre", 30}}},
         {"Terceros",
          Crear<frmTerceros>,
-         {{"txtCifNif", "Terceros.Cif_Nif"},
-          {"txtPrimerApellidoRazonSocial", "Terceros.Primer_Apellido_Razon_Social"},
-          {"txtSegundoApellido", "Terceros.Segundo_Apellido"},
-          {"txtNombre", "Terceros.Nombre"},
-          {"txtDireccion", "Terceros.Direccion"},
-          {"txtCodigoPostal", "Terceros.Codigo_Postal"},
-          {"txtTelefono", "Terceros.Telefono"},
-          {"txtFax", "Terceros.Fax"},
-          {"txtEmail", "Terceros.Correo_Electronico"},
-          {"txtCodigoInternoCultivador", "Terceros.Codigo_Interno"},
-          {"txtCodigoInterno", "Terceros.Codigo_Interno"}}},
-        {"Autorizados", Crear<frmAutorizados>, {{"txtCargo", "Autorizados.Cargo_Autorizado", 50}}},
+         {{"txtCifNif", "Terceros.Cif_Nif", "C.I.F. / N.I.F."},
+          {"txtPrimerApellidoRazonSocial", "Terceros.Primer_Apellido_Razon_Social", "Primer Apellido"},
+          {"txtSegundoApellido", "Terceros.Segundo_Apellido", "Segundo Apellido"},
+          {"txtNombre", "Terceros.Nombre", "Nombre"},
+          {"txtDireccion", "Terceros.Direccion", "Dirección"},
+          {"txtCodigoPostal", "Terceros.Codigo_Postal", "Código Postal"},
+          {"txtTelefono", "Terceros.Telefono", "Teléfono"},
+          {"txtFax", "Terceros.Fax", "F.A.X."},
+          {"txtEmail", "Terceros.Correo_Electronico", "Correo Electrónico (E-mail)"},
+          {"txtCodigoInternoCultivador", "Terceros.Codigo_Interno", "Código Interno Cultivador"},
+          {"txtCodigoInterno", "Terceros.Codigo_Interno", "Código Interno del Cultivador"}}},
+        {"Autorizados",
+         Crear<frmAutorizados>,
+         {{"txtCargo", "Autorizados.Cargo_Autorizado", "Cargo Autorizado", 50}}},
         {"Contratos",
          Crear<frmContratos>,
-         {{"txtCifNif", "ContratosTerceros.CifNif"}, {"txtNumeroContrato", "ContratosTerceros.Contrato"}}},
+         {{"txtCifNif", "ContratosTerceros.CifNif", "C.I.F. / N.I.F."},
+          {"txtNumeroContrato", "ContratosTerceros.Contrato", "Contrato"}}},
         {"Entregas",
          Crear<frmGestionRecepcionAlgodon>,
-         {{"txtNumeroEntrega", "Entregas.Numero_Entrega"},
-          {"txtProcedencia", "Entregas.Procedencia"},
-          {"txtGrado", "Entregas.Grado"},
-          {"txtColor", "Entregas.Color"},
-          {"txtHebra", "Entregas.Hebra"},
-          {"txtRendimiento", "Entregas.Rendimiento"},
-          {"txtOtros", "Entregas.Otros"},
-          {"txtMatriculaTractor", "Entregas.Matricula_Vehiculo_Traccion", 9},
-          {"txtMatriculaContenedor", "Entregas.Matricula_Contenedor", 9},
-          {"txtIdentificadorJaula", "Entregas.Identificador_Jaula"},
-          {"txtObservacionesTransporte", "Entregas.Observaciones_Transporte"}}},
+         {{"txtNumeroEntrega", "Entregas.Numero_Entrega", "Nº Doc. Control"},
+          {"txtProcedencia", "Entregas.Procedencia", "Procedencia"},
+          {"txtGrado", "Entregas.Grado", "Grado"},
+          {"txtColor", "Entregas.Color", "Color"},
+          {"txtHebra", "Entregas.Hebra", "Hebra"},
+          {"txtRendimiento", "Entregas.Rendimiento", "Rdto."},
+          {"txtOtros", "Entregas.Otros", "Otros"},
+          {"txtMatriculaTractor", "Entregas.Matricula_Vehiculo_Traccion", "Matrícula Cabeza Tractora", 9},
+          {"txtMatriculaContenedor", "Entregas.Matricula_Contenedor", "Matrícula Contenedor", 9},
+          {"txtIdentificadorJaula", "Entregas.Identificador_Jaula", "Identificación de jaula"},
+          {"txtObservacionesTransporte", "Entregas.Observaciones_Transporte", "Observaciones Transporte"}}},
         {"Balas",
          Crear<frmGestionBalas>,
-         {{"txtTren", "Balas.Tren_Desmotado"}, {"txtTurnoDesmotado", "Balas.Turno_Desmotacion"}}},
+         {{"txtTren", "Balas.Tren_Desmotado", "Nº Tren Desmotado"},
+          {"txtTurnoDesmotado", "Balas.Turno_Desmotacion", "Turno Desmotado"}}},
         {"Lotes",
          Crear<frmGestionLotes>,
-         {{"txtNumeroLote", "Lotes.Numero_Lote", 3}, {"txtNumeroTrenDesmotado", "Lotes.Tren_Desmotado"}}},
+         {{"txtNumeroLote", "Lotes.Numero_Lote", "Nº Lote", 3},
+          {"txtNumeroTrenDesmotado", "Lotes.Tren_Desmotado", "Nº Tren Desmotado"}}},
         {"Asientos de productos",
          Crear<frmGestionContabilidadProductos>,
-         {{"txtNumeroAlbaran", "Productos_Desmotacion.Numero_Albaran"},
-          {"cboConcepto", "Productos_Desmotacion.Concepto"}}},
+         {{"txtNumeroAlbaran", "Productos_Desmotacion.Numero_Albaran", "Nº Albarán"},
+          {"cboConcepto", "Productos_Desmotacion.Concepto", "Concepto"}}},
         {"Movimientos de algodón bruto",
          Crear<frmContabilidadAlgodon>,
-         {{"txtConcepto", "Contabilidad_Algodon.Concepto", 75}}},
+         {{"txtConcepto", "Contabilidad_Algodon.Concepto", "Concepto", 75}}},
         {"Hoja de la relación de entradas",
          Crear<frmGestionRelacionEntradas>,
-         {{"txtNumeroRelacion", "Relacion_De_Entradas.Numero_Relacion"}}},
+         {{"txtNumeroRelacion", "Relacion_De_Entradas.Numero_Relacion", "Número de Hoja del Libro"}}},
         {"Hoja del libro de algodón bruto",
          Crear<frmLibroContabilidadAlgodon>,
-         {{"txtNumeroHoja", "Libro_Contabilidad_Algodon.Numero_Hoja"}}},
+         {{"txtNumeroHoja", "Libro_Contabilidad_Algodon.Numero_Hoja", "Nº Hoja"}}},
     };
     const QString pegado = QStringLiteral("A\r\nB\tC");
     for (const EditorConCajas& e : editores) {
@@ -205,17 +217,44 @@ TEST_F(CajasDeCampos, CadaCajaTomaLoQueCabeEnSuCampoEnUnaLinea) {
             EXPECT_LE(limite, ancho);
             EXPECT_EQ(linea->maxLength(), limite);
 
+            // A paste is judged as the box keeps it, its line breaks and tabs as blanks: what does not
+            // fit leaves the box as it was and is told, naming the box as the clerk reads it.
+            const auto noCabe = [&](qsizetype tiene) {
+                return std::vector<std::string>{"El texto pegado no cabe en «" + std::string(c.etiqueta) +
+                                                "»: admite " + std::to_string(limite) +
+                                                " caracteres y tiene " + std::to_string(tiene) + "."};
+            };
             linea->clear();
+            Mensajes();
             Pegar(linea, pegado);
-            const std::string una = vb::TextoDeUnaLinea(pegado.left(limite).toStdString());
-            EXPECT_EQ(linea->text().toStdString(), limite >= static_cast<int>(pegado.size()) ? "A B C" : una);
+            if (limite >= 5) {
+                EXPECT_EQ(linea->text().toStdString(), "A B C");
+                EXPECT_TRUE(Mensajes().empty());
+            } else {
+                EXPECT_EQ(linea->text().toStdString(), "");
+                EXPECT_EQ(Mensajes(), noCabe(5));
+            }
 
             linea->clear();
             Pegar(linea, QString(limite + 1, QLatin1Char('7')));
-            EXPECT_EQ(linea->text(), QString(limite, QLatin1Char('7')));
+            EXPECT_EQ(linea->text().toStdString(), "");
+            EXPECT_EQ(Mensajes(), noCabe(limite + 1));
+            const QString casiLleno(limite - 1, QLatin1Char('J'));
+            linea->setText(QStringLiteral("Q"));
+            linea->selectAll();
+            Pegar(linea, casiLleno + QStringLiteral("\r\nX"));
+            EXPECT_EQ(linea->text().toStdString(), "Q");
+            EXPECT_EQ(Mensajes(), noCabe(limite + 1));
+            Pegar(linea, casiLleno + QStringLiteral("\r\n"));
+            EXPECT_EQ(linea->text(), casiLleno);
+            Pegar(linea, QStringLiteral("7"));
+            EXPECT_EQ(linea->text(), casiLleno + QStringLiteral("7"));
+            EXPECT_TRUE(Mensajes().empty());
+            // Typing past the field is simply stopped.
             QKeyEvent tecla(QEvent::KeyPress, Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
             QApplication::sendEvent(linea, &tecla);
-            EXPECT_EQ(linea->text(), QString(limite, QLatin1Char('7')));
+            EXPECT_EQ(linea->text(), casiLleno + QStringLiteral("7"));
+            EXPECT_TRUE(Mensajes().empty());
             linea->clear();
         }
         Mensajes();
@@ -258,11 +297,11 @@ TEST_F(CajasDeCampos, LoQueNingunTextoGuardadoAdmiteSeRefusaAlGuardarNombrandoEl
     };
     const GuardadoDeCaja cajas[] = {
         {"Usuarios", usuarios, "txtNombre", "Nombre", "Usuarios"},
-        {"Centros", centros, "txtDenominacion", "Denominacion Almacen", "Configuracion_Almacenes"},
-        {"Centros", centros, "txtDireccion", "Direccion Almacen", "Configuracion_Almacenes"},
-        {"Terceros", terceros, "txtPrimerApellidoRazonSocial", "Primer Apellido Razon Social", "Terceros"},
-        {"Terceros", terceros, "txtDireccion", "Direccion", "Terceros"},
-        {"Terceros", terceros, "txtTelefono", "Telefono", "Terceros"},
+        {"Centros", centros, "txtDenominacion", "Denominación", "Configuracion_Almacenes"},
+        {"Centros", centros, "txtDireccion", "Dirección", "Configuracion_Almacenes"},
+        {"Terceros", terceros, "txtPrimerApellidoRazonSocial", "Primer Apellido", "Terceros"},
+        {"Terceros", terceros, "txtDireccion", "Dirección", "Terceros"},
+        {"Terceros", terceros, "txtTelefono", "Teléfono", "Terceros"},
         {"Autorizados", autorizados, "txtCargo", "Cargo Autorizado", "Autorizados"},
     };
     for (const GuardadoDeCaja& c : cajas)
@@ -279,13 +318,15 @@ TEST_F(CajasDeCampos, LoQueNingunTextoGuardadoAdmiteSeRefusaAlGuardarNombrandoEl
             ASSERT_EQ(tecleado.size(), 3) << "the paste brought the character";
             Mensajes();
             e.guardar();
+            pruebas::Procesar();
             EXPECT_EQ(Mensajes(),
-                      std::vector<std::string>{"El dato " + std::string(c.campo) +
-                                               " lleva en la posición 3 " + vb::NombrarCaracter(malo) +
+                      std::vector<std::string>{"El dato «" + std::string(c.etiqueta) +
+                                               "» lleva en la posición 3 " + vb::NombrarCaracter(malo) +
                                                ", que no se puede guardar: escríbalo sin él."});
             EXPECT_EQ(Filas(c.tabla), antes);
             EXPECT_TRUE(e.ventana->isVisible() && caja->isVisible()) << "the editor stays open";
             EXPECT_EQ(caja->text(), tecleado) << "what was typed stays";
+            EXPECT_EQ(e.ventana->focusWidget(), caja) << "the clerk is put where to mend it";
             e.ventana->Unload();
             Mensajes();
         }

@@ -4,16 +4,25 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Comun.h"
 #include "ventanas/CajasDeCampos.h"
+#include "ventanas/LeerCaja.h"
+#include "ventanas/ServicioUI.h"
 #include "ventanas/Ventana.h"
 
 using namespace ventanas;
@@ -58,6 +67,7 @@ class CajasCampos : public pruebas::ConGuion {
 protected:
     void SetUp() override {
         ConGuion::SetUp();
+        ui->AceptarAvisosSinRespuesta(true);
         RegistrarLargosDeCampos([this](const std::string& tabla, const std::vector<std::string>& columnas) {
             ++preguntas[tabla];
             std::vector<long> largos;
@@ -74,6 +84,17 @@ protected:
                                        {"Personas.Memoria", 0}, {"Personas.Pueblo", 5},
                                        {"Notas.Texto", 8},      {"Notas.Aviso", 4}};
     std::map<std::string, int> preguntas;
+
+    static void PegarConTeclado(QLineEdit* caja) {
+        QKeyEvent pegar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(caja, &pegar);
+    }
+    std::vector<std::string> Textos() {
+        std::vector<std::string> r;
+        for (const auto& m : ui->Mensajes()) r.push_back(m.texto);
+        ui->OlvidarInteracciones();
+        return r;
+    }
 };
 
 TEST_F(CajasCampos, CadaCajaTomaComoMuchoLoQueCabeEnSuCampoDesdeQueSuVentanaCarga) {
@@ -90,17 +111,169 @@ TEST_F(CajasCampos, CadaCajaTomaComoMuchoLoQueCabeEnSuCampoDesdeQueSuVentanaCarg
     EXPECT_EQ(LargoMaximo(*f.txtAviso), 4);
     EXPECT_EQ(preguntas, (std::map<std::string, int>{{"Notas", 1}, {"Personas", 1}}));
 
-    // Past the field nothing is taken, typed or pasted.
+    // Past the field nothing is taken: a key is simply stopped, a paste refused whole and told.
     f.Show();
     Procesar();
-    QApplication::clipboard()->setText(QStringLiteral("VILLAVERDE DEL RÍO"));
-    f.txtNombre->paste();
-    EXPECT_EQ(f.txtNombre->text().toStdString(), "VILLAVERDE");
+    f.txtNombre->setText(QStringLiteral("VILLAVERDE"));
     QKeyEvent tecla(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"));
     QApplication::sendEvent(f.txtNombre, &tecla);
     EXPECT_EQ(f.txtNombre->text().toStdString(), "VILLAVERDE");
-    f.cboPueblo->lineEdit()->paste();
-    EXPECT_EQ(f.cboPueblo->currentText().toStdString(), "VILLA");
+    EXPECT_TRUE(ui->Mensajes().empty());
+    f.cboPueblo->lineEdit()->setText(QStringLiteral("RIO"));
+    f.cboPueblo->lineEdit()->setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("ABC"));
+    PegarConTeclado(f.cboPueblo->lineEdit());
+    EXPECT_EQ(f.cboPueblo->currentText().toStdString(), "RIO");
+    EXPECT_EQ(Textos(), std::vector<std::string>{
+                            "El texto pegado no cabe en «Pueblo»: admite 5 caracteres y tiene 6."});
+    f.Unload();
+}
+
+// A paste is judged as the box would keep it, its line breaks and tabs as blanks and the blanks at
+// the end gone: what fits goes in whole where the cursor is, what does not leaves the box as it was.
+TEST_F(CajasCampos, LoPegadoQueNoCabeDejaLaCajaComoEstabaYSeDice) {
+    struct Caso {
+        const char* antes;
+        int cursor;
+        int hasta;  // end of the selection the paste replaces (-1: none)
+        QString pegado;
+        const char* queda;
+        const char* dicho;
+    };
+    const QString nueveJ(9, QLatin1Char('J'));
+    const Caso casos[] = {
+        {"", 0, -1, nueveJ + "\r\nX", "",
+         "El texto pegado no cabe en «Nombre»: admite 10 caracteres y tiene 11."},
+        {"", 0, -1, nueveJ + "\r\n", "JJJJJJJJJ", ""},
+        {"", 0, -1, "AB\tCD\r\n\t", "AB CD", ""},
+        {"AB", 1, -1, "12345678", "A12345678B", ""},
+        {"AB", 1, -1, "123456789", "AB",
+         "El texto pegado no cabe en «Nombre»: admite 10 caracteres y tiene 11."},
+        {"ABCDEFGHIJ", 2, 5, "xyz", "ABxyzFGHIJ", ""},
+        {"ABCDEFGHIJ", 10, -1, "K", "ABCDEFGHIJ",
+         "El texto pegado no cabe en «Nombre»: admite 10 caracteres y tiene 11."},
+    };
+    frmCampos f;
+    f.Show();
+    Procesar();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pegado.toStdString());
+        f.txtNombre->setText(QString::fromUtf8(c.antes));
+        if (c.hasta >= 0)
+            f.txtNombre->setSelection(c.cursor, c.hasta - c.cursor);
+        else
+            f.txtNombre->setCursorPosition(c.cursor);
+        QApplication::clipboard()->setText(c.pegado);
+        PegarConTeclado(f.txtNombre);
+        EXPECT_EQ(f.txtNombre->text().toStdString(), c.queda);
+        EXPECT_EQ(Textos(), *c.dicho ? std::vector<std::string>{c.dicho} : std::vector<std::string>{});
+    }
+    // The context menu's paste is judged the same way.
+    f.txtNombre->setText(QStringLiteral("ABCDEFGH"));
+    f.txtNombre->setCursorPosition(8);
+    QApplication::clipboard()->setText(QStringLiteral("XYZ"));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(1, 1), f.txtNombre->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(f.txtNombre, &menu);
+    auto* abierto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(abierto);
+    QAction* pegar = nullptr;
+    for (QAction* a : abierto->actions())
+        if (a->text().startsWith(QStringLiteral("&Paste"))) pegar = a;
+    ASSERT_TRUE(pegar);
+    pegar->trigger();
+    abierto->close();
+    EXPECT_EQ(f.txtNombre->text().toStdString(), "ABCDEFGH");
+    EXPECT_EQ(Textos(), std::vector<std::string>{
+                            "El texto pegado no cabe en «Nombre»: admite 10 caracteres y tiene 11."});
+    // What went in is one step back with Ctrl+Z.
+    f.txtNombre->setText(QStringLiteral("AB"));
+    f.txtNombre->setCursorPosition(2);
+    QApplication::clipboard()->setText(QStringLiteral("CD"));
+    PegarConTeclado(f.txtNombre);
+    EXPECT_EQ(f.txtNombre->cursorPosition(), 4);
+    f.txtNombre->undo();
+    EXPECT_EQ(f.txtNombre->text().toStdString(), "AB");
+    f.Unload();
+}
+
+// A box is named as the clerk reads it: its buddy label, else the label before it in its grid row,
+// its form row or its row of widgets, without the mnemonic mark or the colon.
+TEST_F(CajasCampos, UnaCajaSeNombraPorLaEtiquetaQueLaAcompaña) {
+    Ventana v;
+    auto* rejilla = new QGridLayout(&v);
+    const auto caja = [&v] { return new QLineEdit(&v); };
+    auto* conCompañera = caja();
+    auto* compañera = new QLabel(QStringLiteral("&Dirección :"), &v);
+    compañera->setBuddy(conCompañera);
+    rejilla->addWidget(new QLabel(QStringLiteral("Otra:"), &v), 0, 0);
+    rejilla->addWidget(conCompañera, 0, 1);
+    rejilla->addWidget(compañera, 0, 2);
+    auto* enFila = caja();
+    rejilla->addWidget(new QLabel(QStringLiteral("Código Postal :"), &v), 1, 0);
+    rejilla->addWidget(enFila, 1, 2);
+    auto* formulario = new QFormLayout;
+    auto* enFormulario = caja();
+    formulario->addRow(QStringLiteral("Fax:"), enFormulario);
+    rejilla->addLayout(formulario, 2, 0, 1, 3);
+    auto* linea = new QHBoxLayout;
+    auto* enLinea = caja();
+    linea->addWidget(new QLabel(QStringLiteral("Tom && Jerry"), &v));
+    linea->addWidget(enLinea);
+    rejilla->addLayout(linea, 3, 0, 1, 3);
+    auto* sola = caja();
+    rejilla->addWidget(sola, 4, 1);
+    EXPECT_EQ(EtiquetaDeCaja(*conCompañera), "Dirección");
+    EXPECT_EQ(EtiquetaDeCaja(*enFila), "Código Postal");
+    EXPECT_EQ(EtiquetaDeCaja(*enFormulario), "Fax");
+    EXPECT_EQ(EtiquetaDeCaja(*enLinea), "Tom & Jerry");
+    EXPECT_EQ(EtiquetaDeCaja(*sola), "");
+}
+
+// A record's refusal of a stored text, however the window tells it, names the box of the active
+// window that shows the field by its label and puts the focus there, even where the window's handler
+// moves the focus on after telling it; another message, or a field no box shows, stays as it was.
+TEST_F(CajasCampos, ElRechazoDeUnTextoGuardadoNombraSuCajaYLaEnfoca) {
+    frmCampos f;
+    auto* rejilla = new QGridLayout(&f);
+    rejilla->addWidget(new QLabel(QStringLiteral("Nombre y apellidos:"), &f), 0, 0);
+    rejilla->addWidget(f.txtNombre, 0, 1);
+    rejilla->addWidget(f.txtCodigo, 1, 1);
+    rejilla->addWidget(f.txtLibre, 2, 1);
+    f.Show();
+    Procesar();
+    f.Activar();
+    struct Caso {
+        std::function<void(const std::string&)> decir;
+        std::string mensaje;
+        QWidget* enfocada;
+        std::string dicho;
+    };
+    const std::string malo =
+        " lleva en la posición 3 el carácter de control 0x1A, que no se puede guardar: escríbalo sin él.";
+    const Caso casos[] = {
+        {[&](const std::string& m) {
+             Avisar(m, vbCritical);
+             f.txtLibre->setFocus();
+         },
+         "El dato Nombre" + malo, f.txtNombre, "El dato «Nombre y apellidos»" + malo},
+        {[&](const std::string& m) { RechazarCampo(f.txtLibre, m); },
+         "El dato Nombre tiene 11 caracteres y admite 10 como mucho: acórtelo.", f.txtNombre,
+         "El dato «Nombre y apellidos» tiene 11 caracteres y admite 10 como mucho: acórtelo."},
+        {[&](const std::string& m) { RechazarCampo(f.txtLibre, m); }, "El dato Codigo" + malo, f.txtCodigo,
+         "El dato Codigo" + malo},
+        {[&](const std::string& m) { RechazarCampo(f.txtLibre, m); }, "El dato Nombre Pila" + malo,
+         f.txtLibre, "El dato Nombre Pila" + malo},
+        {[&](const std::string& m) { Avisar(m); }, "El dato Nombre se guardó.", f.txtLibre,
+         "El dato Nombre se guardó."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        f.txtLibre->setFocus();
+        c.decir(c.mensaje);
+        Procesar();
+        EXPECT_EQ(Textos(), std::vector<std::string>{c.dicho});
+        EXPECT_EQ(f.focusWidget(), c.enfocada);
+    }
     f.Unload();
 }
 
