@@ -26,4 +26,12 @@ std::string TextoAdendaRepetida(const std::string& numero, const std::string& co
 // A raw-cotton movement says what it is: its window and the raw-cotton package refuse a blank concept.
 bool ConceptoAlgodonValido(std::string_view concepto);
 
+// Whether a text holds a blank anywhere: a space, a tab, a line break or a no-break space (what a paste
+// brings in with a code or an address).
+bool LlevaBlancos(std::string_view texto);
+// A user's code is typed at log-on as one word: the users window, before it writes, and Añadir and
+// Actualizar of a user refuse one with a blank in it in these words.
+inline constexpr const char* TextoCodigoUsuarioConBlancos =
+    "El Código de usuario no puede llevar espacios ni tabuladores.";
+
 }  // namespace vexadat
