@@ -11,6 +11,7 @@
 #include "ado/ado.h"
 #include "bd/CrearBD.h"
 #include "datos/ClaseTabla.h"
+#include "datos/ReglasCampos.h"
 #include "datos/basFunciones.h"
 #include "shell/Globales.h"
 #include "shell/VentanaLista.h"
@@ -38,6 +39,9 @@ namespace {
 constexpr const char* NombreVentana = "frmMantenimientoConfiguracion";
 constexpr const char* CampoCifEmpresa = "C.I.F./N.I.F. Empresa";
 constexpr const char* CampoFechaLimite = "Fecha Límite Recepción";
+// The daily file is mailed to one address, which holds no blank.
+constexpr const char* TextoCorreoConBlancos =
+    "El E-Mail Paquetes no puede llevar espacios ni tabuladores: es una sola dirección de correo.";
 
 // The configuration's two places: the gin's and the company's.
 struct LugarConfiguracion {
@@ -337,6 +341,7 @@ void frmMantenimientoConfiguracion::cmdModificar_Click() {
         {"Error en dato requerido: C.I.F./N.I.F. Empresa.", txtCifNifEmpresa},
         {ventanas::MensajeFalta("Nombre Empresa"), txtNombreEmpresa},
         {ventanas::MensajeFalta("E-Mail Paquetes"), txtCorreo},
+        {TextoCorreoConBlancos, txtCorreo},
         {ventanas::MensajeFalta("Directorio Ficheros Imp/Exp"), txtDirectorioPaquetes},
         {ventanas::MensajeFalta("Código Provincia"), cboProvinciaFactoria},
         {ventanas::MensajeFalta("Código Municipio"), cboMunicipioFactoria},
@@ -410,6 +415,7 @@ bool frmMantenimientoConfiguracion::ValidarConfiguracion(const vb::Coleccion& c,
          "Error en dato requerido: C.I.F./N.I.F. Empresa."},
         {vacio("Nombre_Empresa"), "Falta dato requerido: Nombre Empresa."},
         {vacio("E_Mail_Paquetes"), "Falta dato requerido: E-Mail Paquetes."},
+        {vexadat::LlevaBlancos(Valor(c, "E_Mail_Paquetes")), TextoCorreoConBlancos},
         {vacio("Directorio_FicherosIMPEXP"), "Falta dato requerido: Directorio Ficheros Imp/Exp."},
         {nulo("Trabajar_Con_Brutos_En_Balas"), "Falta dato requerido: Trabajar con Pesos Brutos en Balas."},
         {nulo("Envio_E_Mail_Automatico"), "Falta dato requerido: Trabajar con E_Mail Automatico."},

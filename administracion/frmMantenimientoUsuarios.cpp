@@ -6,6 +6,7 @@
 
 #include "administracion/basAdministracion.h"
 #include "ado/Literales.h"
+#include "datos/ReglasCampos.h"
 #include "shell/Globales.h"
 #include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
@@ -229,6 +230,11 @@ std::optional<std::string> frmMantenimientoUsuarios::CodigoTecleado() {
     if (vb::Len(codigo) != LargoCodigoUsuario) {
         ventanas::RechazarCampo(
             txtCodigo, ventanas::MensajeCodigo(CampoCodigo, ventanas::ReglaCodigo{LargoCodigoUsuario}));
+        return std::nullopt;
+    }
+    // Told before anything is written, in the record's words.
+    if (vexadat::LlevaBlancos(codigo)) {
+        ventanas::RechazarCampo(txtCodigo, vexadat::TextoCodigoUsuarioConBlancos);
         return std::nullopt;
     }
     return codigo;

@@ -39,4 +39,12 @@ std::string CantidadProductoNoValida(std::string_view operacion, std::int32_t ca
 // A bale's shift as it is kept: in capitals, whether the bale editor's box or a package brings it.
 std::string TurnoGuardado(std::string_view turno);
 
+// Whether a text holds a blank anywhere: a space, a tab, a line break or a no-break space (what a paste
+// brings in with a code or an address).
+bool LlevaBlancos(std::string_view texto);
+// A user's code is typed at log-on as one word: the users window, before it writes, and Añadir and
+// Actualizar of a user refuse one with a blank in it in these words.
+inline constexpr const char* TextoCodigoUsuarioConBlancos =
+    "El Código de usuario no puede llevar espacios ni tabuladores.";
+
 }  // namespace vexadat

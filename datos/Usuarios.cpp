@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include "datos/ReglasCampos.h"
 #include "vb/ErrorVB.h"
 #include "vb/Texto.h"
 
@@ -41,7 +42,13 @@ bool Usuarios::EsValido() {
     const vb::Variant codigo = ObtenerValorCampo("Codigo");
     if (!codigo.esNull() && vb::Len(vb::Texto(codigo)) != 6)
         return Falla("Error en longitud (6) dato requerido: Código de usuario.");
+    if (!codigo.esNull() && LlevaBlancos(vb::Texto(codigo))) return Falla(TextoCodigoUsuarioConBlancos);
     return TextoRequerido("Nombre", "Nombre de usuario") && TextoRequerido("Contraseña", "Contraseña");
+}
+
+bool LlevaBlancos(std::string_view texto) {
+    return texto.find_first_of(" \t\r\n\v\f") != std::string_view::npos ||
+           texto.find("\xC2\xA0") != std::string_view::npos;
 }
 
 bool Usuarios::VerificarContraseña(std::string_view tecleada) const {

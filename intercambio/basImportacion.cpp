@@ -175,8 +175,17 @@ std::string LongitudRegistroIncorrecta(std::string_view diseno, std::size_t mide
 
 namespace {
 
-// The record a header line of a package holds: its code and, when the line has it, its number.
+// The closing record the export ends its packages with: SP and its security code, no running number.
+constexpr const char* RegistroCierre = "SP de cierre del paquete";
+
+bool EsRegistroCierre(const std::string& linea) {
+    return linea.size() == static_cast<std::size_t>(Diseno("SP").Ancho) && linea.compare(0, 2, "SP") == 0;
+}
+
+// The record a header line of a package holds: its code and, when the line has it, its number. A
+// closing record is named as such, whatever record was expected in its place.
 std::string RegistroDeLinea(std::string_view codigo, const std::string& linea) {
+    if (EsRegistroCierre(linea)) return RegistroCierre;
     return std::string(codigo) + (linea.size() >= 7 ? " " + vb::DesdeCp1252(linea.substr(2, 5)) : "");
 }
 
@@ -230,8 +239,13 @@ void ComprobarEstructura(const EstructuraTipo& e, const std::string& linea, long
     const std::string registro = RegistroDeLinea(e.Codigo, linea);
     if (linea.size() != e.Ancho) {
         // Where and why first (bytes stuck to the last record included), then the package's own line.
+        // The fields of a closing record are none of the expected record's.
         const std::string motivo =
-            "   " + Lugar(enFichero, registro) + ": " + LongitudIncorrecta(e.Diseno, linea.size(), e.Ancho);
+            "   " + Lugar(enFichero, registro) + ": " +
+            (EsRegistroCierre(linea)
+                 ? "mide " + std::to_string(linea.size()) + " caracteres; se esperaba un registro " + codigo +
+                       " de " + std::to_string(e.Ancho) + "."
+                 : LongitudIncorrecta(e.Diseno, linea.size(), e.Ancho));
         if (e.LineaAncho.empty()) ErrorEnLinea(motivo, false, ErrorEstructura, "ComprobarEstructura");
         EscribirEstadoProceso(motivo, false);
         ErrorEnLinea(std::string(e.LineaAncho), false, ErrorEstructura, "ComprobarEstructura");
@@ -357,13 +371,18 @@ std::size_t FicheroImportacion::ApartarRestoFinal(std::initializer_list<std::str
 
 void FicheroImportacion::EscribirApartadas(std::size_t apartadas, std::size_t total) const {
     const long ultima = static_cast<long>(total), primera = ultima - static_cast<long>(apartadas) + 1;
-    EscribirEstadoProceso(
-        "   " +
-            (apartadas == 1 ? "Línea " + std::to_string(primera)
-                            : "Líneas " + std::to_string(primera) + " a " + std::to_string(ultima)) +
-            " del fichero: tras el último registro hay texto que no es ningún registro del paquete; no se "
-            "ha cargado.",
-        false);
+    if (cierreApartado_ && apartadas == 1)
+        EscribirEstadoProceso(
+            "   " + Lugar(ultima, RegistroCierre) + ": está tras el último registro y no se ha cargado.",
+            false);
+    else
+        EscribirEstadoProceso(
+            "   " +
+                (apartadas == 1 ? "Línea " + std::to_string(primera)
+                                : "Líneas " + std::to_string(primera) + " a " + std::to_string(ultima)) +
+                " del fichero: tras el último registro hay texto que no es ningún registro del paquete; "
+                "no se ha cargado.",
+            false);
     AvanzarBarraProgreso(static_cast<int>(std::min<std::size_t>(bytesApartados_, 1u << 30)));
 }
 
@@ -372,6 +391,7 @@ std::size_t FicheroImportacion::ApartarRestoFinal(const std::function<bool(const
     while (fin > siguiente_ && !registro(lineas_[fin - 1])) --fin;
     if (fin == siguiente_) return 0;  // no record at all: nothing is taken for a leftover
     const std::size_t apartadas = lineas_.size() - fin;
+    cierreApartado_ = apartadas == 1 && EsRegistroCierre(lineas_[fin]);
     for (std::size_t i = fin; i < lineas_.size(); ++i) bytesApartados_ += lineas_[i].size() + 2;
     lineas_.resize(fin);
     return apartadas;
@@ -1036,14 +1056,14 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
         std::optional<BalasYaGuardadas> guardadas;
         if (balas) guardadas.emplace(*balas);
         const long guardados = CargarPaquete(paquete, ruta);
-        // A package of deliveries, bales, lots, contracts or cotton and product movements none of whose
-        // records was stored is not
-        // counted as imported: once mended (or once the deliveries it waits for are in), it loads as a
-        // new one. A package with no record at all refused nothing and counts.
+        // A package of deliveries, bales, lots, parties, contracts or cotton and product movements none
+        // of whose records was stored is not counted as imported: once mended (or once the deliveries it
+        // waits for are in), it loads as a new one. A package with no record at all refused nothing and
+        // counts.
         const std::string& tipo = paquete.TipoPaquete;
         const bool ninguna =
-            guardados == 0 && (tipo == "20" || ((tipo == "03" || tipo == "14" || tipo == "21" ||
-                                                 tipo == "22" || tipo == "26") &&
+            guardados == 0 && (tipo == "20" || ((tipo == "03" || tipo == "06" || tipo == "14" ||
+                                                 tipo == "21" || tipo == "22" || tipo == "26") &&
                                                 ErroresPaquete > 0));
         if (posterior && !ninguna) {
             ActualizarPaquete(paquete);

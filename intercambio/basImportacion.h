@@ -88,6 +88,7 @@ private:
     std::vector<std::string> lineas_;
     std::size_t siguiente_ = 0;
     std::size_t bytesApartados_ = 0;
+    bool cierreApartado_ = false;  // the one line set aside is a package's closing record
 };
 
 // A record's fields by name, as program text, each exactly as wide as its layout says (a short line

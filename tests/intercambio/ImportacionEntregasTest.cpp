@@ -718,12 +718,14 @@ TEST_F(ImportacionTerceros, TerceroExportadoVuelveIgual) {
     Terceros({lineas[0]});
     EXPECT_EQ(vexa::ErroresPaquete, 0);
     EXPECT_EQ(vb::Texto(Valor(consulta)), antes);
-    // Loaded again: already stored, counted, unchanged.
+    // Loaded again: already stored, counted, unchanged; a package that stored nobody is not counted.
     Terceros({lineas[0]});
     EXPECT_EQ(vexa::ErroresPaquete, 1);
     EXPECT_EQ(Incorrectas(),
               (std::vector<std::string>{
                   "          ... EL TERCERO CON CIF/NIF : 12345678Z YA SE ENCUENTRA ALMACENADO EN EL SISTEMA",
+                  "   No se ha guardado ningún registro del paquete 00002: no cuenta como importado y podrá "
+                  "cargarse de nuevo una vez corregido.",
                   "   1 registro rechazado por estar ya en el sistema."}));
     EXPECT_EQ(vb::Texto(Valor(consulta)), antes);
 }
@@ -943,10 +945,12 @@ TEST_F(ImportacionTerceros, ElLugarDeUnTerceroSePideIgualPorCadaCamino) {
         vexa::ErroresPaquete = 0;
         Terceros({sc});
         if (c.campo) {
-            EXPECT_EQ(Incorrectas(),
+            ASSERT_EQ(Incorrectas().size(), 3u);
+            EXPECT_EQ(std::vector<std::string>(Incorrectas().begin(), Incorrectas().begin() + 2),
                       (std::vector<std::string>{"   Línea 2 del fichero, registro SC 00001, campo " +
                                                     std::string(c.campo) + ": " + c.mensaje,
                                                 "   No se pudo procesar registro SC 00001"}));
+            EXPECT_NE(Incorrectas()[2].find("no cuenta como importado"), std::string::npos);
             EXPECT_EQ(Numero("SELECT count(*) FROM Terceros WHERE Cif_Nif = '66666666Q'"), 0);
         } else {
             EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());

@@ -867,6 +867,65 @@ TEST_F(Importacion, UnMovimientoDeAlgodonDeUnDiaQueLosLibrosNoTomanSeRechazaEnSu
               (std::vector<std::string>{"30|E|"}));
 }
 
+// The closing record an exported package ends with, left at the end of a package to import, is named
+// as that record and not as the one expected in its place: where it stops the structure pass, and where
+// it is set aside after the last record and its lines.
+TEST_F(Importacion, UnRegistroDeCierreAlFinalSeNombraComoTal) {
+    GradoYFirmante();
+    Bala("00001");
+    const std::string sp = "SP00000";
+    const std::string noCargado = "   No se ha guardado ningún registro del paquete.";
+    struct Caso {
+        const char* tipo;
+        std::vector<std::string> registros;
+        const char* campana;
+        std::vector<std::string> incorrectas;
+        std::string resumen;
+        std::string cuenta;  // what the package would store, counted
+        long guardados;
+        long contador;
+    };
+    const Caso casos[] = {
+        {"06",
+         {LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666Q")), sp},
+         "22",
+         {"   Línea 3 del fichero, registro SP de cierre del paquete: mide 7 caracteres; se esperaba un "
+          "registro SC de 328.",
+          " El tamaño del registro SC no es correcto.", noCargado},
+         "          ... paquete no cargado.",
+         "SELECT Count(*) FROM Terceros WHERE Cif_Nif = '66666666Q'",
+         0,
+         0},
+        {"03",
+         {BC(1, "1", "00002"), sp},
+         "23",
+         {"   Línea 3 del fichero, registro SP de cierre del paquete: mide 7 caracteres; se esperaba un "
+          "registro BC de 29.",
+          noCargado},
+         "          ... paquete no cargado.",
+         "SELECT Count(*) FROM Balas WHERE Numero_Bala = '00002'",
+         0,
+         0},
+        {"14",
+         {LC(1, "001", 1), LB(1, 1, "00001"), sp},
+         "23",
+         {"   Línea 4 del fichero, registro SP de cierre del paquete: está tras el último registro y no se "
+          "ha cargado."},
+         "          ... 1 error.",
+         "SELECT Count(*) FROM Lotes",
+         1,
+         7},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        Importar(Paquete(c.tipo, c.registros, -1, "00007", c.campana));
+        EXPECT_EQ(Incorrectas(), c.incorrectas);
+        EXPECT_TRUE(Termino(c.resumen)) << Correctas().back();
+        EXPECT_EQ(Numero(c.cuenta), c.guardados);
+        EXPECT_EQ(Contador(c.tipo), c.contador);
+    }
+}
+
 // What a copy or a mail program leaves after the last record (NUL bytes, a huge line, binary bytes) is
 // no bale line of the last lot or product entry: it is told with its lines, and the last record loads.
 TEST_F(Importacion, RestosTrasElUltimoRegistroNoSeLlevanElUltimo) {
@@ -1089,9 +1148,9 @@ TEST_F(Importacion, EnMinusculasSeEncuentraYDosVecesSeDiceQueYaSeImporto) {
     EXPECT_EQ(Contador("03"), 7);
 }
 
-// A package of bales, lots, contracts or cotton and product movements none of whose records was stored
-// is not counted as imported:
-// once mended, the same number loads as a new package, without the question of one already imported.
+// A package of bales, lots, parties, contracts or cotton and product movements none of whose records
+// was stored is not counted as imported: once mended, the same number loads as a new package, without
+// the question of one already imported.
 TEST_F(Importacion, PaqueteQueNoGuardaNingunRegistroNoCuentaComoImportado) {
     GradoYFirmante();
     Bala("00001");
@@ -1106,8 +1165,13 @@ TEST_F(Importacion, PaqueteQueNoGuardaNingunRegistroNoCuentaComoImportado) {
     struct Caso {
         const char* tipo;
         std::vector<std::string> rechazado, corregido;
+        const char* campana = "23";  // a parties package carries the campaign before
     };
     const std::vector<Caso> casos{
+        {"06",
+         {LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666X"))},
+         {LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666Q"))},
+         "22"},
         {"03", {Poner(BC(1, "1", "00001"), 22, "31022023")}, {BC(1, "1", "00001")}},
         {"14", {LC(1, "001", 1, "1", "XX"), LB(1, 1, "00001")}, {LC(1, "001", 1), LB(1, 1, "00001")}},
         {"26", {Poner(ct, 25, "31022023")}, {ct}},
@@ -1118,13 +1182,13 @@ TEST_F(Importacion, PaqueteQueNoGuardaNingunRegistroNoCuentaComoImportado) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tipo);
-        Importar(Paquete(c.tipo, c.rechazado));
+        Importar(Paquete(c.tipo, c.rechazado, -1, "00007", c.campana));
         EXPECT_EQ(Contador(c.tipo), 0);
         EXPECT_TRUE(
             Dicho("   No se ha guardado ningún registro del paquete 00007: no cuenta como importado y "
                   "podrá cargarse de nuevo una vez corregido."));
         ui->OlvidarInteracciones();
-        Importar(Paquete(c.tipo, c.corregido));
+        Importar(Paquete(c.tipo, c.corregido, -1, "00007", c.campana));
         EXPECT_TRUE(Termino("          ... éxito.")) << (Incorrectas().empty() ? "" : Incorrectas().front());
         EXPECT_EQ(Contador(c.tipo), 7);
         EXPECT_TRUE(ui->Mensajes().empty()) << ui->Mensajes().front().texto;

@@ -280,6 +280,63 @@ TEST_F(Configuracion, GuardarEscribeLaFilaONiegaSinTocarLaColeccion) {
     }
 }
 
+// The daily file is mailed to one address: one with a blank in it is refused by the row's own check,
+// in the window naming its box and in a save of the row from anywhere else; one address then saves.
+TEST_F(Configuracion, UnCorreoConBlancosSeRechazaEnCadaCamino) {
+    const std::string motivo =
+        "El E-Mail Paquetes no puede llevar espacios ni tabuladores: es una sola dirección de correo.";
+    struct Camino {
+        const char* nombre;
+        bool enVentana;
+        // Saves `correo` on this path and gives what was told; empty when saved.
+        std::function<std::string(const std::string& correo)> guardar;
+    };
+    std::unique_ptr<frmMantenimientoConfiguracion> f;
+    const Camino caminos[] = {
+        {"ventana", true,
+         [&](const std::string& correo) {
+             f = Abrir();
+             T(f->txtCorreo, correo);
+             Mensajes();
+             f->cmdModificar->click();
+             const auto m = Mensajes();
+             return m == std::vector<std::string>{TextoConfiguracionGuardada} || m.empty() ? std::string()
+                                                                                           : m.front();
+         }},
+        {"fila", false,
+         [](const std::string& correo) {
+             vb::Coleccion nueva = ColConfiguracion;
+             nueva.Asignar("E_Mail_Paquetes", vb::Variant(correo));
+             try {
+                 frmMantenimientoConfiguracion::ActualizarConfiguracion(true, nueva, ColConfiguracion);
+             } catch (const vb::ErrorVB& e) {
+                 EXPECT_EQ(e.numero, vexadat::ErrorValidacion);
+                 return e.descripcion;
+             }
+             ColConfiguracion = nueva;
+             return std::string();
+         }},
+    };
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        Preparar();
+        for (const std::string correo : {"ofi@gin.es X Y", "ofi@gin.es\t", "ofi @gin.es", " ofi@gin.es"}) {
+            SCOPED_TRACE(correo);
+            EXPECT_EQ(c.guardar(correo), motivo);
+            EXPECT_EQ(Columna("E_Mail_Paquetes"), "a@b.es");
+            EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+            if (c.enVentana) {
+                EXPECT_EQ(T(f->txtCorreo), correo);
+                ASSERT_NE(f->focusWidget(), nullptr);
+                EXPECT_EQ(f->focusWidget()->objectName().toStdString(), "txtCorreo");
+            }
+        }
+        EXPECT_EQ(c.guardar("ofi@gin.es"), "");
+        EXPECT_EQ(Columna("E_Mail_Paquetes"), "ofi@gin.es");
+        f.reset();
+    }
+}
+
 // Another workstation writes the row while this window is open: the save is refused, nothing is
 // overwritten, and the clerk is asked, with no write pending, whether to read the stored configuration
 // again. "No" keeps what was typed (and the same question at the next try); "Sí" shows the stored row,

@@ -147,6 +147,84 @@ TEST_F(Usuarios, AñadirGuardaLaFilaONiegaConSuMensaje) {
     }
 }
 
+// A code with a blank inside (a tab pasted with it, a space) is refused on every path that writes a
+// user, in the record's words; typed as one word, the same save goes through.
+TEST_F(Usuarios, UnCodigoConBlancosDentroSeRechazaEnCadaCamino) {
+    const std::string motivo = "El Código de usuario no puede llevar espacios ni tabuladores.";
+    struct Camino {
+        const char* nombre;
+        bool enVentana;  // the window upper-cases what is typed; the class stores it as given
+        // Saves `codigo` on this path; the box shown or the record's refusal goes to `dicho`.
+        std::function<void(const std::string& codigo, std::string& dicho)> guardar;
+    };
+    std::unique_ptr<frmMantenimientoUsuarios> f;
+    const auto ventana = [&](const char* boton) {
+        return [&, boton](const std::string& codigo, std::string& dicho) {
+            f = Abrir();
+            if (std::string(boton) == "Modificar") Elegir(*f, "OFICIN");
+            f->Lista().Pulsar(boton);
+            Mensajes();
+            Aceptar(*f, codigo, "ana ruiz", "secreta", true);
+            const auto m = Mensajes();
+            dicho = m.empty() ? "" : m.front();
+        };
+    };
+    const auto clase = [&](bool nueva) {
+        return [&, nueva](const std::string& codigo, std::string& dicho) {
+            vexadat::Usuarios u;
+            u.Conexion(*ConexionBD);
+            u.UsuarioClase(1);
+            if (nueva) {
+                u.Nombre("ANA RUIZ");
+                u.Contraseña("SECRETA");
+                u.PIN(9);
+                u.Activo(true);
+            } else {
+                ASSERT_TRUE(u.LeerFila("Codigo = 'OFICIN'"));
+            }
+            u.Codigo(codigo);
+            try {
+                nueva ? u.Añadir(true) : u.Actualizar(true);
+                dicho.clear();
+            } catch (const vb::ErrorVB& e) {
+                EXPECT_EQ(e.numero, vexadat::ErrorValidacion);
+                dicho = e.descripcion;
+            }
+        };
+    };
+    const Camino caminos[] = {
+        {"ventana al añadir", true, ventana("Añadir")},
+        {"ventana al modificar", true, ventana("Modificar")},
+        {"clase al añadir", false, clase(true)},
+        {"clase al modificar", false, clase(false)},
+    };
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("DELETE FROM Usuarios");
+        Usuario("OFICIN", 2);
+        const std::string antes = Valor("SELECT Codigo || '|' || Nombre FROM Usuarios ORDER BY Codigo");
+        for (const std::string codigo : {"u\tabcd", "U ABCD", "UAB\tCD"}) {
+            SCOPED_TRACE(codigo);
+            std::string dicho;
+            c.guardar(codigo, dicho);
+            EXPECT_EQ(dicho, motivo);
+            EXPECT_EQ(Valor("SELECT Codigo || '|' || Nombre FROM Usuarios ORDER BY Codigo"), antes);
+            if (c.enVentana) {
+                // The window stays on what was typed, the focus back in the code's box.
+                EXPECT_EQ(T(f->txtCodigo), codigo);
+                EXPECT_EQ(f->focusWidget(), f->txtCodigo);
+                EXPECT_FALSE(f->Lista().ListaVisible());
+            }
+        }
+        // Typed as one word, the same save stores it.
+        std::string dicho;
+        c.guardar(c.enVentana ? "u1abcd" : "U1ABCD", dicho);
+        EXPECT_EQ(dicho, "");
+        EXPECT_EQ(Valor("SELECT Count(*) FROM Usuarios WHERE Codigo = 'U1ABCD'"), "1");
+        f.reset();
+    }
+}
+
 TEST_F(Usuarios, ElPinSigueAlMayorEmpiezaEn2YNoPasaDe255) {
     EXPECT_EQ(frmMantenimientoUsuarios::SiguientePin(), 2);
     auto f = Abrir();
