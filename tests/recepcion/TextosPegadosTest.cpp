@@ -33,7 +33,8 @@ TEST_F(TextosPegados, LoPegadoSeGuardaEnUnaLineaOSeRefusaNombrandoElCampo) {
          "VILLAVERDE DEL RÍO", "VILLAVERDE"},
         {"fuera del código de página", &frmGestionRecepcionAlgodon::txtIdentificadorJaula,
          "Identificador_Jaula", "J-😀", "",
-         "El dato Identificador Jaula lleva en la posición 3 el carácter «😀» (fuera del código de página "
+         "El dato «Identificación de jaula» lleva en la posición 3 el carácter «😀» (fuera del código de "
+         "página "
          "Windows-1252), que no se puede guardar: escríbalo sin él."},
     };
     int numero = 1;
