@@ -150,7 +150,9 @@ TEST_F(Logon, ElAdministradorYElUsuarioAceptadosQuedanEnLaSesion) {
 // A row stored with the reserved code and a blank (as an older users window let through) is neither
 // the administrator nor anyone else: typed in any spelling, the code is the administrator's.
 TEST_F(Logon, UnaFilaConElCodigoReservadoNoEntraNiEsAdministrador) {
-    AnadirUsuario({"ADMIN ", "clave", 4, true, true, true, true, true, true});
+    // Written past the record class, which now refuses a code with a blank, as the older build wrote it.
+    AnadirUsuario({"ADMINX", "clave", 4, true, true, true, true, true, true});
+    base.Conexion().Execute("UPDATE Usuarios SET Codigo = 'ADMIN ' WHERE Pin = 4");
     for (const std::string tecleado : {"ADMIN ", "admin", " ADMIN "}) {
         UsuarioSesion = {};
         const Intento r = Intentar(tecleado, "clave");
