@@ -258,6 +258,8 @@ std::string CaminoSalida::Frases() const {
         for (; actos[i].DeUnaBala() && j < actos.size(); ++j) {
             ActoSalida otra = actos[j];
             otra.bala = actos[i].bala;
+            // A deletion's words name no day: bales of several days go in one phrase.
+            if (otra.tipo == ActoSalida::Tipo::BorrarBala) otra.dia = actos[i].dia;
             if (!(otra == actos[i])) break;
             numeros.push_back(actos[j].bala);
         }

@@ -407,8 +407,8 @@ TEST_F(Cierre, BalasSinHojaSeNombranConSuSalida) {
          },
          "Las balas: 01100001 del 20/09/2023, 01100002 del 22/09/2023.\nNingún Libro de Balas puede "
          "recoger 01100001, 01100002: el Cierre del Día del 01/10/2023 ya alcanza a su fecha en los libros "
-         "(siete días después). Deshaga en Cierre del Día el cierre del día 01/10/2023, borre la bala "
-         "01100001 y borre la bala 01100002.\nDespués, cierre en Cierre del Día, uno tras otro, los días del "
+         "(siete días después). Deshaga en Cierre del Día el cierre del día 01/10/2023 y borre las balas "
+         "01100001 y 01100002.\nDespués, cierre en Cierre del Día, uno tras otro, los días del "
          "01/10/2023 al 10/10/2023."},
         // A day before the season is no day the close made final: the bale's date is to correct.
         {"bala de antes de la temporada", [&] { bala("1", 1, F(15, 8)); },

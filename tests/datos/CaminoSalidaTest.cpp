@@ -1,0 +1,56 @@
+// The words of a way: the same act on several bales of a stand is said once, naming them all, unless its
+// words name something that differs between them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datos/CaminoSalida.h"
+#include "vb/Formato.h"
+
+namespace pruebas_datos {
+namespace {
+
+using vexadat::ActoSalida;
+using T = ActoSalida::Tipo;
+
+ActoSalida DeBala(T tipo, const std::string& bala, vb::Fecha dia) {
+    ActoSalida a{tipo};
+    a.factoria = "01";
+    a.tren = "1";
+    a.bala = bala;
+    a.dia = dia;
+    return a;
+}
+
+TEST(CaminoSalida, ElMismoActoSobreVariasBalasSeDiceUnaVez) {
+    const vb::Fecha lunes = vb::DateSerial(2023, 10, 2), martes = vb::DateSerial(2023, 10, 3);
+    struct Caso {
+        const char* nombre;
+        std::vector<ActoSalida> actos;
+        std::string frases;
+    };
+    const std::vector<Caso> casos{
+        {"borrar, balas del mismo día",
+         {DeBala(T::BorrarBala, "1", lunes), DeBala(T::BorrarBala, "2", lunes)},
+         "borre las balas 01100001 y 01100002"},
+        // Deleting names no day: bales of two days are still one deletion.
+        {"borrar, balas de dos días",
+         {DeBala(T::BorrarBala, "1", lunes), DeBala(T::BorrarBala, "2", martes)},
+         "borre las balas 01100001 y 01100002"},
+        // Correcting a date names each bale's day, so bales of two days stay apart.
+        {"corregir la fecha, balas de dos días",
+         {DeBala(T::CorregirFechaBala, "1", lunes), DeBala(T::CorregirFechaBala, "2", martes)},
+         "corrija en Modificar Bala la fecha de la bala 01100001, del 02/10/2023 (o bórrela si sobra) y "
+         "corrija en Modificar Bala la fecha de la bala 01100002, del 03/10/2023 (o bórrela si sobra)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexadat::CaminoSalida camino;
+        camino.actos = c.actos;
+        EXPECT_EQ(camino.Frases(), c.frases);
+    }
+}
+
+}  // namespace
+}  // namespace pruebas_datos
