@@ -555,8 +555,15 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o != caja_ || caja_->isReadOnly()) return false;
-        switch (e->type()) {
+        // Only the events a paste comes by are looked at: others reach the filter while the box is being
+        // destroyed (its focus cleared from ~QWidget), when it is no longer a QLineEdit.
+        const QEvent::Type tipo = e->type();
+        if (o != caja_ ||
+            (tipo != QEvent::KeyPress && tipo != QEvent::MouseButtonRelease && tipo != QEvent::ContextMenu &&
+             tipo != QEvent::Drop) ||
+            caja_->isReadOnly())
+            return false;
+        switch (tipo) {
             case QEvent::KeyPress:
                 if (!static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) return false;
                 Proteger([this] { Pegar(caja_, QApplication::clipboard()->text(QClipboard::Clipboard)); });
