@@ -961,6 +961,14 @@ TEST_F(LibrosLlevados, LaBajaDeUnaEntregaAsentadaSigueSuCamino) {
 
 namespace {
 
+// The day and Anexo 2 of centre 00's deliveries from 000005 on, as the gin file holds them.
+std::map<std::string, std::pair<vb::Fecha, long>> DiaYAnexoDelCentro00Desde5() {
+    std::map<std::string, std::pair<vb::Fecha, long>> guardada;
+    for (const auto& [clave, e] : pruebas::DesmotadoraAlDia::Entregas())
+        if (clave.substr(0, 2) == "00" && clave >= "00/000005") guardada[clave] = {e.dia, e.anexo};
+    return guardada;
+}
+
 // The loads a way deleted to be typed again are kept with their quality documents: typing one again, its
 // grower's load of its day at its centre, the editor proposes its own, and nothing from the new delivery
 // number; the ticket, of another day, gets none of theirs. Stored again, a load is no longer kept.
@@ -1043,13 +1051,11 @@ TEST_F(LibrosLlevados, LasCargasBorradasVuelvenConSuPropioAnexo) {
     std::string cierre;
     ASSERT_TRUE(gin->Cerrar(Dia(14), &cierre)) << cierre;
     EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
-    std::map<std::string, std::pair<vb::Fecha, long>> guardada;
-    for (const auto& [clave, e] : pruebas::DesmotadoraAlDia::Entregas())
-        if (clave.substr(0, 2) == "00" && clave >= "00/000005") guardada[clave] = {e.dia, e.anexo};
-    EXPECT_EQ(guardada, (std::map<std::string, std::pair<vb::Fecha, long>>{{"00/000005", {Dia(10), 990001}},
-                                                                           {"00/000006", {Dia(13), 5}},
-                                                                           {"00/000007", {Dia(13), 6}},
-                                                                           {"00/000008", {Dia(14), 8}}}));
+    EXPECT_EQ(DiaYAnexoDelCentro00Desde5(),
+              (std::map<std::string, std::pair<vb::Fecha, long>>{{"00/000005", {Dia(10), 990001}},
+                                                                 {"00/000006", {Dia(13), 5}},
+                                                                 {"00/000007", {Dia(13), 6}},
+                                                                 {"00/000008", {Dia(14), 8}}}));
     EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
 }
 
@@ -1100,13 +1106,11 @@ TEST_F(LibrosLlevados, OtroPuestoEntreElTicketYLasCargasBorradas) {
     ui->ResponderMsgBox(ventanas::vbYes);  // closing today asks first
     CerrarHasta(Dia(14), Diario());
     EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
-    std::map<std::string, std::pair<vb::Fecha, long>> guardada;
-    for (const auto& [clave, e] : pruebas::DesmotadoraAlDia::Entregas())
-        if (clave.substr(0, 2) == "00" && clave >= "00/000005") guardada[clave] = {e.dia, e.anexo};
-    EXPECT_EQ(guardada, (std::map<std::string, std::pair<vb::Fecha, long>>{{"00/000005", {Dia(10), 990001}},
-                                                                           {"00/000006", {Dia(13), 5}},
-                                                                           {"00/000007", {Dia(13), 6}},
-                                                                           {"00/000008", {Dia(14), 5555}}}));
+    EXPECT_EQ(DiaYAnexoDelCentro00Desde5(),
+              (std::map<std::string, std::pair<vb::Fecha, long>>{{"00/000005", {Dia(10), 990001}},
+                                                                 {"00/000006", {Dia(13), 5}},
+                                                                 {"00/000007", {Dia(13), 6}},
+                                                                 {"00/000008", {Dia(14), 5555}}}));
     const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
     EXPECT_EQ(cierres.back().first, Dia(14));
     for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
