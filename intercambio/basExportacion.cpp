@@ -581,7 +581,18 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
     return GuardarPaquete(carpeta / nombre, nombre, tipo, q);
 }
 
-bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico, std::optional<long> visto) {
+namespace {
+
+bool MismoMomento(const vb::Variant& a, const vb::Variant& b) {
+    const auto vacio = [](const vb::Variant& v) { return v.esNull() || v.esEmpty(); };
+    if (vacio(a) || vacio(b)) return vacio(a) && vacio(b);
+    return vb::Texto(a) == vb::Texto(b);
+}
+
+}  // namespace
+
+bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico, std::optional<long> visto,
+                     std::optional<vb::Variant> hecho) {
     if (tipo == TipoEntregasDiario) {
         // Its number is the daily file's: it goes back only with the close that sent it.
         ventanas::UI().MsgBox(TextoBorrarTipo05, ventanas::vbCritical | ventanas::vbOKOnly);
@@ -605,6 +616,10 @@ bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico, std:
         PasoPaquetes("contador");
         if (visto && contador != *visto) {
             cambiado = TextoOtroPuestoCambioElUltimo(tipo, *visto, contador);
+            ConexionBD->RollbackTrans();
+        } else if (visto && hecho && !MismoMomento(MomentoFicheroPaquete(tipo, contador), *hecho)) {
+            // The same number, another package: the one asked about was undone and made again meanwhile.
+            cambiado = TextoOtroPuestoRehizoElUltimo(tipo, contador);
             ConexionBD->RollbackTrans();
         } else {
             const long n = numero != 0 ? numero : contador;
@@ -666,6 +681,14 @@ std::string TextoOtroPuestoCambioElUltimo(const std::string& tipo, long visto, l
     return texto;
 }
 
+std::string TextoOtroPuestoRehizoElUltimo(const std::string& tipo, long numero) {
+    const std::string nombre = FormarNombrePaquete(tipo, numero);
+    return "Mientras tanto, otro puesto ha deshecho el " + nombre +
+           " y ha vuelto a exportar un paquete con ese número, que no es el que se veía. No se ha deshecho "
+           "nada. Si desea deshacer el nuevo " +
+           nombre + ", vuelva a pulsar \"Borrar\".";
+}
+
 FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& tipos,
                                               const std::map<std::string, long>& vistos) {
     FicherosAlBorrar r;
@@ -686,7 +709,10 @@ FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& ti
     const FicherosDePaquetes encontrados = BuscarFicherosPaquetes(paquetes);
     // The wait for a slow folder, told in the status window, is over before the question.
     if (EstadoProcesoActual().Correctas.size() != lineas) FinalizarEstadoProceso();
-    for (const auto& [tipo, numero] : paquetes) r.Ultimos[tipo] = numero;
+    for (const auto& [tipo, numero] : paquetes) {
+        r.Ultimos[tipo] = numero;
+        r.Hechos[tipo] = MomentoFicheroPaquete(tipo, numero);
+    }
     r.Ficheros = encontrados.Ficheros;
     if (encontrados.Ficheros.empty() && encontrados.SinMirar.empty()) return r;
     r.Pregunta =
@@ -728,9 +754,11 @@ bool BorrarUltimosPaquetes(const std::vector<std::string>& tipos, const std::map
         // The daily file stops the undo where it stands: it is undone from the day close window.
         for (const std::string& tipo : tipos) {
             const auto visto = ficheros.Ultimos.find(tipo);
+            const auto hecho = ficheros.Hechos.find(tipo);
             if (!DeshacerPaquete(
                     tipo, 0, false,
-                    visto == ficheros.Ultimos.end() ? std::nullopt : std::optional(visto->second)))
+                    visto == ficheros.Ultimos.end() ? std::nullopt : std::optional(visto->second),
+                    hecho == ficheros.Hechos.end() ? std::nullopt : std::optional(hecho->second)))
                 return false;
             ApartarFicherosDeshechos(ficheros, tipo);
         }

@@ -12,6 +12,7 @@
 
 #include "intercambio/basCarpetasPaquetes.h"
 #include "vb/Fecha.h"
+#include "vb/Variant.h"
 
 namespace vexa {
 
@@ -69,11 +70,16 @@ std::string LineaErrorExportacion(long n);
 // unless automatic, the counter goes back by one. `numero` 0 takes the counter's own number. Runs in
 // one transaction (nested in the caller's when one is open). False when the type cannot be undone
 // here (the daily file, with its message).
-// `visto`: the type's last package the clerk was asked about; when another workstation exported or
-// undid one of the type since, nothing is undone and the clerk is told (false).
-bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico, std::optional<long> visto = {});
+// `visto`: the type's last package the clerk was asked about, and `hecho` the moment it was recorded as
+// made (MomentoFicheroPaquete); when another workstation exported or undid one of the type since, or
+// undid that one and made its number again, nothing is undone and the clerk is told (false).
+bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico, std::optional<long> visto = {},
+                     std::optional<vb::Variant> hecho = {});
 // What the clerk reads when the last package of `tipo` is no longer the one asked about (`visto`).
 std::string TextoOtroPuestoCambioElUltimo(const std::string& tipo, long visto, long ahora);
+// What the clerk reads when another workstation undid the last package she was asked about and made
+// its number again since: nothing undone.
+std::string TextoOtroPuestoRehizoElUltimo(const std::string& tipo, long numero);
 
 // The refusal of an existing file the user keeps: its lines, and false.
 bool FicheroExistente(const std::string& nombre);
@@ -90,6 +96,8 @@ struct FicherosAlBorrar {
     std::vector<std::pair<std::string, std::filesystem::path>> Ficheros;  // type, file
     // The last package of each type when asked: the one the undo must still find.
     std::map<std::string, long> Ultimos;
+    // And the moment each of them was recorded as made.
+    std::map<std::string, vb::Variant> Hechos;
     // Set when a type's last package is no longer the one the clerk saw: what happened, nothing undone.
     std::string Cambiado;
 };

@@ -875,6 +875,15 @@ void OlvidarFicheroPaquete(const std::string& tipo, long numero) {
                         {vb::Variant(tipo), vb::Variant(static_cast<std::int32_t>(numero))});
 }
 
+vb::Variant MomentoFicheroPaquete(const std::string& tipo, long numero) {
+    if (numero <= 0 || !HayTablaFicheros()) return vb::Variant(vb::Null);
+    ado::Recordset rs;
+    rs.Open("SELECT Fecha_Alta FROM Ficheros_Paquetes WHERE Tipo_Paquete = ? AND Numero_Paquete = ?",
+            *ConexionBD, ado::adOpenForwardOnly, ado::adLockReadOnly,
+            {vb::Variant(tipo), vb::Variant(static_cast<std::int32_t>(numero))});
+    return rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(0).Value();
+}
+
 vb::Variant FechaFicheroPaquete(const std::string& tipo, long numero) {
     if (numero <= 0) return vb::Variant(vb::Null);
     const std::vector<vb::Variant> clave{vb::Variant(tipo), vb::Variant(static_cast<std::int32_t>(numero))};

@@ -158,6 +158,9 @@ void OlvidarFicheroPaquete(const std::string& tipo, long numero);
 // date an imported one carried (the later of the two when that number was both); Null when none is
 // recorded.
 vb::Variant FechaFicheroPaquete(const std::string& tipo, long numero);
+// The moment the package of that type and number was recorded as made, which tells it from a package
+// undone and made again under its number; Null when none is recorded.
+vb::Variant MomentoFicheroPaquete(const std::string& tipo, long numero);
 // An imported package stored as its type's last one: its date is kept, so that undoing a later package
 // of the type shows it beside the counter again. Inside the import's transaction.
 void AnotarPaqueteImportado(const NombrePaquete& paquete);

@@ -461,5 +461,38 @@ TEST_F(DosPuestos, UnBorrarNoApartaNiNombraElPaqueteQueOtroPuestoHaceEntretanto)
     EXPECT_EQ(Textos(otro).find("Sáquelo"), std::string::npos) << Textos(otro);
 }
 
+// A "Borrar" asked about the last package while another workstation undoes that very package and makes
+// its number again: the package under that number is no longer the one the clerk agreed to undo, so
+// nothing is undone, the other's package keeps its file, and the clerk is told. Pressed again, "Borrar"
+// undoes the new one.
+TEST_F(DosPuestos, UnBorrarNoDeshaceElPaqueteQueOtroPuestoRehaceConSuNumero) {
+    Empezar(2);
+    OtroPuesto otro(base.Fichero());
+    bool actuado = false, otroRehizo = false;
+    vexa::AlPasoPaquetes = [&](std::string_view paso) {
+        if (actuado || paso != "pregunta") return;
+        actuado = true;
+        base.Reloj().Avanzar(60);
+        otro.Actuar([&] { otroRehizo = Borrar06() && Exportar06(); });
+    };
+    EXPECT_FALSE(Borrar06());
+    vexa::AlPasoPaquetes = {};
+    ASSERT_TRUE(otroRehizo) << Textos(otro);
+    const std::string textos = Textos(otro);
+    EXPECT_NE(textos.find("Mientras tanto, otro puesto ha deshecho el X0600002.E01 y ha vuelto a exportar un "
+                          "paquete con ese número, que no es el que se veía. No se ha deshecho nada."),
+              std::string::npos)
+        << textos;
+    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    EXPECT_EQ(Contador("06"), 2);
+    EXPECT_EQ(Ficheros06(), (std::map<long, std::string>{{1, "23"}, {2, "23"}}));
+    EXPECT_TRUE(std::filesystem::exists(carpetaPaquetes / "Deshecho.X0600002.E01.txt"));
+    EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / "Deshecho-2.X0600002.E01.txt"));
+
+    EXPECT_TRUE(Borrar06()) << Textos(otro);
+    EXPECT_EQ(Contador("06"), 1);
+    EXPECT_EQ(Ficheros06(), (std::map<long, std::string>{{1, "23"}}));
+}
+
 }  // namespace
 }  // namespace pruebas
