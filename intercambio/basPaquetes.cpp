@@ -863,7 +863,14 @@ void AnotarFicheroPaquete() {
 
 void AnotarFicheroNombrado(const std::filesystem::path& final) {
     try {
-        if (HayTablaFicheros()) AnotarFichero(final, true);
+        if (!HayTablaFicheros()) return;
+        // The moment it was made stays: it tells this package from one made again under its number.
+        const auto [tipo, numero] = ClaveFichero(final);
+        if (ConexionBD->Execute(
+                "UPDATE Ficheros_Paquetes SET Carpeta = ?, Nombrado = -1 WHERE Tipo_Paquete = ? "
+                "AND Numero_Paquete = ?",
+                {vb::Variant(final.parent_path().string()), tipo, numero}) == 0)
+            AnotarFichero(final, true);
     } catch (const std::exception&) {
         // Busy or failing: the next look at the package files sees it under its name.
     }

@@ -494,5 +494,23 @@ TEST_F(DosPuestos, UnBorrarNoDeshaceElPaqueteQueOtroPuestoRehaceConSuNumero) {
     EXPECT_EQ(Ficheros06(), (std::map<long, std::string>{{1, "23"}}));
 }
 
+// The workstation that made the last package names its file, a minute after its export, while the
+// clerk is asked: still the package she saw, so it is undone.
+TEST_F(DosPuestos, UnBorrarDeshaceElPaqueteQueSuPuestoNombraMientrasSePregunta) {
+    Empezar(2);
+    bool actuado = false;
+    vexa::AlPasoPaquetes = [&](std::string_view paso) {
+        if (actuado || paso != "pregunta") return;
+        actuado = true;
+        base.Reloj().Avanzar(60);
+        vexa::AnotarFicheroNombrado(carpetaPaquetes / "X0600002.E01");
+    };
+    EXPECT_TRUE(Borrar06());
+    vexa::AlPasoPaquetes = {};
+    ASSERT_TRUE(actuado);
+    EXPECT_EQ(Contador("06"), 1);
+    EXPECT_EQ(Ficheros06(), (std::map<long, std::string>{{1, "23"}}));
+}
+
 }  // namespace
 }  // namespace pruebas
