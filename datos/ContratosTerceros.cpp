@@ -1,5 +1,7 @@
 #include "datos/ContratosTerceros.h"
 
+#include <algorithm>
+
 #include "datos/ReglasCampos.h"
 
 #include "vb/Conversion.h"
@@ -12,7 +14,8 @@ bool ContratosTerceros::EsValido() {
 }
 
 bool NumeroContratoValido(std::string_view numero, std::string_view factoria) {
-    return numero.size() == 8 && numero.substr(0, 2) == factoria.substr(0, 2);
+    return numero.size() == 8 && numero.substr(0, 2) == factoria.substr(0, 2) &&
+           std::all_of(numero.begin(), numero.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string TextoNumeroContratoNoValido(std::string_view factoria) {

@@ -1,5 +1,6 @@
 #include "intercambio/basImportarTerceros.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ado/Literales.h"
@@ -120,8 +121,11 @@ bool ValidarRegistroCT(const CamposLeidos& r, long linea, bool& cifNifMalo) {
     if (cifNifMalo)
         campos.Rechazar("cifNif", "\"" + vb::Trim(r.at("cifNif")) + "\" no es un C.I.F./N.I.F. válido");
     // The number the contracts window takes, by the contract record's rule.
+    // A control byte in it is the stored-text rule's to name, with its position.
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
-    if (!vexadat::NumeroContratoValido(TextoCampo(r, "contrato"), factoria))
+    const std::string numero = TextoCampo(r, "contrato");
+    const bool control = std::any_of(numero.begin(), numero.end(), [](unsigned char c) { return c < 0x20; });
+    if (!control && !vexadat::NumeroContratoValido(numero, factoria))
         campos.Rechazar("contrato",
                         "\"" + r.at("contrato") + "\". " + vexadat::TextoNumeroContratoNoValido(factoria));
     campos.Fecha("fecha");

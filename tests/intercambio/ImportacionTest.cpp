@@ -2010,7 +2010,7 @@ TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
          "",
          "",
          productos("MENOS SALIDA", "1")},
-        // The number the contracts window takes: 8 characters beginning with the gin's code.
+        // The number the contracts window takes: 8 digits beginning with the gin's code.
         {"26",
          {Poner(ct, 17, "0100001 ")},
          "CT",
@@ -2024,6 +2024,14 @@ TEST_F(Importacion, CadaCampoSePideComoLoPideSuVentana) {
          "\"02000001\". " + formato,
          "ContratosTerceros"},
         {"26", {}, "", "contrato", formato, "ContratosTerceros", 0, "", "", contratos("0100001")},
+        // Eight characters are not enough: a pasted tab turned blank inside the number is not a number.
+        {"26",
+         {Poner(ct, 17, "0100 001")},
+         "CT",
+         "contrato",
+         "\"0100 001\". " + formato,
+         "ContratosTerceros"},
+        {"26", {}, "", "contrato", formato, "ContratosTerceros", 0, "", "", contratos("0100 001")},
         {"26",
          {Poner(ct, 44, "X")},
          "CT",

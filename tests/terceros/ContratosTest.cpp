@@ -76,7 +76,7 @@ protected:
 
 // ---- the number rule
 
-TEST_F(Contratos, ElNumeroTieneOchoCaracteresYEmpiezaPorElCodigoDeFactoria) {
+TEST_F(Contratos, ElNumeroTieneOchoDigitosYEmpiezaPorElCodigoDeFactoria) {
     const std::string formato = TextoFormatoContrato("01");
     EXPECT_EQ(
         formato,
@@ -94,7 +94,9 @@ TEST_F(Contratos, ElNumeroTieneOchoCaracteresYEmpiezaPorElCodigoDeFactoria) {
         {"0100001", formato, formato},
         // An empty number is told at save time, not on leaving the box.
         {"", "", ""},
-        {"01A00001", "", numerico},
+        {"01A00001", formato, numerico},
+        // A tab pasted into the number becomes a blank, which is no digit either.
+        {"0100 001", formato, numerico},
     };
     auto todos = Abrir<frmContratos>();
     CifNifCultivadorContratos = "33333333P";
