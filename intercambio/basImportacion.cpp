@@ -1065,7 +1065,10 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
             guardados == 0 && (tipo == "20" || ((tipo == "03" || tipo == "06" || tipo == "14" ||
                                                  tipo == "21" || tipo == "22" || tipo == "26") &&
                                                 ErroresPaquete > 0));
-        if (posterior && !ninguna) {
+        // The parties' counter also numbers the packages the gin exports: one imported below it (read
+        // under this write lock) loads its parties and leaves the counter where it is, so that the next
+        // export never takes a number already sent.
+        if (posterior && !ninguna && vb::Val(paquete.NumeroPaquete) >= ahora.Numero) {
             ActualizarPaquete(paquete);
             AnotarPaqueteImportado(paquete);
         }

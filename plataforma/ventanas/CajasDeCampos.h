@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class QLineEdit;
+class QString;
 class QWidget;
 
 namespace ventanas {
@@ -22,11 +24,16 @@ void RegistrarLargosDeCampos(LargosDeCampos largos);
 
 // Every box of `ventana` that names its field takes at most what the field holds: the field's width
 // caps the limit its layout gives (a narrower one, a code's own form, stays). A one-line box or a
-// combo's stops what is typed past it and refuses whole, telling the clerk, a paste that would not fit;
-// a multi-line box cuts what a change adds past it.
+// combo's stops what is typed past it and refuses whole, telling the clerk, whatever else would not fit
+// (a paste by any way, an insert by code, a drop); what the window's code sets is cut to it silently. A
+// multi-line box cuts what a change adds past it.
 void LimitarCajas(QWidget& ventana);
-// The characters a multi-line box takes (0: no limit).
-int LargoMaximo(const QWidget& cajaMultilinea);
+// The characters a box takes: a one-line box's or a combo's limit (32767, Qt's most, when it has none),
+// a multi-line box's (0: no limit).
+int LargoMaximo(const QWidget& caja);
+// Puts `texto` where a one-line box's cursor is as a key typed there would: past the box's limit it is
+// simply stopped.
+void TeclearEnCaja(QLineEdit& caja, const QString& texto);
 
 // The name the clerk reads beside a box: its buddy label, else the label before it in its layout or on
 // its line, without mnemonic marks or colon; empty when there is none.

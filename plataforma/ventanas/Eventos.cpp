@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <vector>
 
+#include "CajasDeCampos.h"
 #include "ServicioUI.h"
 #include "Utilidades.h"
 #include "vb/Texto.h"
@@ -155,7 +156,7 @@ private:
         }
         if (QApplication::focusWidget() != foco) return true;
         if (k == codigo) return false;
-        if (auto* le = qobject_cast<QLineEdit*>(w_)) le->insert(QTexto(vb::Chr(k)));
+        if (auto* le = qobject_cast<QLineEdit*>(w_)) TeclearEnCaja(*le, QTexto(vb::Chr(k)));
         return true;
     }
 

@@ -25,10 +25,12 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QValidator>
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "CajasDeCampos.h"
 #include "Eventos.h"
@@ -105,6 +107,8 @@ LargosDeCampos& Largos() {
 }
 
 constexpr const char* PropiedadLargo = "vexaLargoMaximo";
+// The most a QLineEdit ever takes, its maximum when none is set.
+constexpr int SinLimiteDeQt = 32767;
 
 // A multi-line box has no maximum of its own: what a change adds past the limit is taken out again at
 // once, from the end of what was added, so the text already there stays as it was.
@@ -128,12 +132,27 @@ void VigilarMultilinea(QWidget* caja, QTextDocument* documento) {
     });
 }
 
+// The one-line box of a box: itself, or an editable combo's line.
+const QLineEdit* LineaDe(const QWidget& caja) {
+    if (auto* combo = qobject_cast<const QComboBox*>(&caja)) return combo->lineEdit();
+    return qobject_cast<const QLineEdit*>(&caja);
+}
+
+// A one-line box whose limit its LimiteDeCaja keeps holds it in the property; until its window is
+// shown it is Qt's maximum.
+void FijarLargo(QLineEdit& linea, int largo) {
+    if (!linea.property(PropiedadLargo).isValid()) {
+        linea.setMaxLength(largo);
+        return;
+    }
+    linea.setProperty(PropiedadLargo, largo);
+    if (linea.text().size() > largo) linea.setText(linea.text().left(largo));
+}
+
 void Limitar(QWidget* caja, long ancho) {
-    const int largo = static_cast<int>(std::min<long>(ancho, 32767));
-    QLineEdit* linea = qobject_cast<QLineEdit*>(caja);
-    if (auto* combo = qobject_cast<QComboBox*>(caja)) linea = combo->lineEdit();
-    if (linea) {
-        if (linea->maxLength() > largo) linea->setMaxLength(largo);
+    const int largo = static_cast<int>(std::min<long>(ancho, SinLimiteDeQt));
+    if (auto* linea = const_cast<QLineEdit*>(LineaDe(*caja))) {
+        if (LargoMaximo(*linea) > largo) FijarLargo(*linea, largo);
         return;
     }
     QTextDocument* documento = nullptr;
@@ -152,8 +171,12 @@ void RegistrarLargosDeCampos(LargosDeCampos largos) {
     Largos() = std::move(largos);
 }
 
-int LargoMaximo(const QWidget& cajaMultilinea) {
-    return cajaMultilinea.property(PropiedadLargo).toInt();
+int LargoMaximo(const QWidget& caja) {
+    if (const QLineEdit* linea = LineaDe(caja)) {
+        const QVariant propio = linea->property(PropiedadLargo);
+        return propio.isValid() ? propio.toInt() : linea->maxLength();
+    }
+    return caja.property(PropiedadLargo).toInt();
 }
 
 void LimitarCajas(QWidget& ventana) {
@@ -494,14 +517,17 @@ bool LlevaSaltos(const QString& texto) {
            texto.contains(QLatin1Char('\t'));
 }
 
-// What a one-line box would hold with `pegado` put where its cursor or selection is, as it keeps a
-// pasted line break or tab: a blank, with the blanks at the end gone.
+// A text as a one-line box keeps it: each line break or tab a blank, the blanks at the end gone.
+QString EnUnaLinea(const QString& texto) {
+    return LlevaSaltos(texto) ? QTexto(vb::TextoDeUnaLinea(Texto(texto))) : texto;
+}
+
+// What a one-line box would hold with `pegado` put where its cursor or selection is.
 QString TextoTrasPegar(const QLineEdit& caja, const QString& pegado) {
     const int desde = caja.hasSelectedText() ? caja.selectionStart() : caja.cursorPosition();
     const int quitados = caja.hasSelectedText() ? caja.selectionLength() : 0;
     const QString texto = caja.text();
-    const QString resultado = texto.left(desde) + pegado + texto.mid(desde + quitados);
-    return LlevaSaltos(resultado) ? QTexto(vb::TextoDeUnaLinea(Texto(resultado))) : resultado;
+    return EnUnaLinea(texto.left(desde) + pegado + texto.mid(desde + quitados));
 }
 
 // The box a one-line box is part of: an editable combo's own line is the combo to the clerk.
@@ -520,17 +546,81 @@ QString NombreDeCaja(const QWidget& caja) {
     return campo.mid(campo.indexOf(QLatin1Char('.')) + 1).replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
-// A text that does not fit is refused whole and said, rather than cut where the clerk may not see it.
-bool CabeOSeDice(const QLineEdit& caja, const QString& resultado, const char* como) {
-    if (resultado.size() <= caja.maxLength()) return true;
+void DecirQueNoCabe(const QLineEdit& caja, qsizetype tiene, const char* como) {
     const QString nombre = NombreDeCaja(CajaVisible(caja));
     Avisar(std::string("El texto ") + como + " no cabe" +
                (nombre.isEmpty() ? "" : " en «" + Texto(nombre) + "»") + ": admite " +
-               std::to_string(caja.maxLength()) + " caracteres y tiene " + std::to_string(resultado.size()) +
-               ".",
+               std::to_string(LargoMaximo(caja)) + " caracteres y tiene " + std::to_string(tiene) + ".",
            vbExclamation);
+}
+
+// A text that does not fit is refused whole and said, rather than cut where the clerk may not see it.
+bool CabeOSeDice(const QLineEdit& caja, const QString& resultado, const char* como) {
+    if (resultado.size() <= LargoMaximo(caja)) return true;
+    DecirQueNoCabe(caja, resultado.size(), como);
     return false;
 }
+
+// Qt's own maximum cuts what goes past it however it comes, a paste or an insert called by code
+// included, and says nothing. A box with a limit keeps it here instead, with Qt's maximum out of the
+// way, and every change is taken whole or not at all: a key typed past the limit is simply stopped,
+// anything else past it is refused and told once the box is back as it was. What the window's own code
+// sets is cut as Qt would cut it, without a word.
+class LimiteDeCaja : public QValidator {
+public:
+    explicit LimiteDeCaja(QLineEdit* caja) : QValidator(caja), caja_(caja) {}
+
+    // The next change of the box comes from a key being typed.
+    void Tecla(bool tecleando) { tecleando_ = tecleando; }
+
+    State validate(QString& texto, int& cursor) const override {
+        // setText leaves no undo history: only a change made in the box (a key, a paste, an insert,
+        // a drop) has one.
+        const bool edicion = caja_->isUndoAvailable();
+        const bool tecleado = edicion && std::exchange(tecleando_, false);
+        const int largo = LargoMaximo(*caja_);
+        if (!edicion) {
+            if (texto.size() > largo) {
+                texto.truncate(largo);
+                cursor = std::min(cursor, largo);
+            }
+            return Acceptable;
+        }
+        const QString limpio = EnUnaLinea(texto);
+        if (limpio.size() <= largo) {
+            if (limpio != texto) {
+                cursor =
+                    std::min<int>(cursor - static_cast<int>(texto.left(cursor).count(QLatin1String("\r\n"))),
+                                  static_cast<int>(limpio.size()));
+                texto = limpio;
+            }
+            return Acceptable;
+        }
+        // Qt puts the box back once this returns; the clerk is told after that.
+        if (!tecleado)
+            QTimer::singleShot(0, caja_, [caja = caja_, tiene = limpio.size()] {
+                Proteger([&] { DecirQueNoCabe(*caja, tiene, "pegado"); });
+            });
+        return Invalid;
+    }
+
+private:
+    QLineEdit* caja_;
+    mutable bool tecleando_ = false;
+};
+
+LimiteDeCaja* LimiteDe(const QLineEdit& caja) {
+    return dynamic_cast<LimiteDeCaja*>(const_cast<QValidator*>(caja.validator()));
+}
+
+}  // namespace
+
+void TeclearEnCaja(QLineEdit& caja, const QString& texto) {
+    if (LimiteDeCaja* limite = LimiteDe(caja)) limite->Tecla(true);
+    caja.insert(texto);
+}
+
+namespace {
 
 void Pegar(QLineEdit* caja, const QString& pegado) {
     if (caja->isReadOnly()) return;
@@ -548,26 +638,36 @@ void Pegar(QLineEdit* caja, const QString& pegado) {
 }
 
 // Every way a one-line box takes text other than key by key (Ctrl+V or Shift+Ins, the context menu, a
-// middle click, a drop) goes through Pegar; Qt's own would cut what is past the box without a word.
+// middle click, a drop) goes through Pegar, which tells at once what does not fit and keeps the paste
+// one step to undo; a key that types a character is marked as typed for the box's limit.
 class PegadoEntero : public QObject {
 public:
     explicit PegadoEntero(QLineEdit* caja) : QObject(caja), caja_(caja) {}
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        // Only the events a paste comes by are looked at: others reach the filter while the box is being
-        // destroyed (its focus cleared from ~QWidget), when it is no longer a QLineEdit.
+        // Only the events a paste or a key comes by are looked at: others reach the filter while the box
+        // is being destroyed (its focus cleared from ~QWidget), when it is no longer a QLineEdit.
         const QEvent::Type tipo = e->type();
         if (o != caja_ ||
-            (tipo != QEvent::KeyPress && tipo != QEvent::MouseButtonRelease && tipo != QEvent::ContextMenu &&
-             tipo != QEvent::Drop) ||
+            (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::MouseButtonRelease &&
+             tipo != QEvent::ContextMenu && tipo != QEvent::Drop) ||
             caja_->isReadOnly())
             return false;
         switch (tipo) {
-            case QEvent::KeyPress:
-                if (!static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) return false;
+            case QEvent::KeyPress: {
+                auto* tecla = static_cast<QKeyEvent*>(e);
+                if (!tecla->matches(QKeySequence::Paste)) {
+                    if (LimiteDeCaja* limite = LimiteDe(*caja_))
+                        limite->Tecla(!tecla->text().isEmpty() && tecla->text().front().isPrint());
+                    return false;
+                }
                 Proteger([this] { Pegar(caja_, QApplication::clipboard()->text(QClipboard::Clipboard)); });
                 return true;
+            }
+            case QEvent::KeyRelease:
+                if (LimiteDeCaja* limite = LimiteDe(*caja_)) limite->Tecla(false);
+                return false;
             case QEvent::MouseButtonRelease: {
                 auto* raton = static_cast<QMouseEvent*>(e);
                 if (raton->button() != Qt::MiddleButton || !QApplication::clipboard()->supportsSelection())
@@ -597,15 +697,12 @@ protected:
             case QEvent::Drop: {
                 auto* soltar = static_cast<QDropEvent*>(e);
                 if (!soltar->mimeData()->hasText()) return false;
-                QString soltado = soltar->mimeData()->text();
-                if (LlevaSaltos(soltado)) soltado = QTexto(vb::TextoDeUnaLinea(Texto(soltado)));
-                qsizetype largo = caja_->text().size() + soltado.size();
+                qsizetype largo = caja_->text().size() + EnUnaLinea(soltar->mimeData()->text()).size();
                 if (soltar->source() == caja_ && soltar->dropAction() == Qt::MoveAction)
                     largo -= caja_->selectedText().size();
-                if (largo <= caja_->maxLength()) return false;
+                if (largo <= LargoMaximo(*caja_)) return false;
                 soltar->ignore();
-                Proteger(
-                    [this, largo] { CabeOSeDice(*caja_, QString(largo, QLatin1Char(' ')), "arrastrado"); });
+                Proteger([this, largo] { DecirQueNoCabe(*caja_, largo, "arrastrado"); });
                 return true;
             }
             default:
@@ -619,14 +716,20 @@ private:
 
 // A text pasted into a one-line box keeps no line break or tab (a cell copied from a spreadsheet
 // brings them): each becomes a blank and the blanks at the end go, before anything can read the box.
+// A box with a limit of its own (its layout's, its field's) keeps it in a LimiteDeCaja from now on.
 void PrepararCajas(QWidget& ventana) {
     for (QLineEdit* caja : ventana.findChildren<QLineEdit*>()) {
         if (caja->property("vexaUnaLinea").toBool()) continue;
         caja->setProperty("vexaUnaLinea", true);
+        if (!caja->validator() && caja->maxLength() < SinLimiteDeQt) {
+            caja->setProperty(PropiedadLargo, caja->maxLength());
+            caja->setValidator(new LimiteDeCaja(caja));
+            caja->setMaxLength(SinLimiteDeQt);
+        }
         caja->installEventFilter(new PegadoEntero(caja));
         QObject::connect(caja, &QLineEdit::textEdited, caja, [caja](const QString& texto) {
             if (!LlevaSaltos(texto)) return;
-            const QString limpio = QTexto(vb::TextoDeUnaLinea(Texto(texto)));
+            const QString limpio = EnUnaLinea(texto);
             const int cursor = std::min<int>(caja->cursorPosition(), static_cast<int>(limpio.size()));
             caja->setText(limpio);
             caja->setCursorPosition(cursor);

@@ -18,6 +18,7 @@
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basImportacion.h"
+#include "intercambio/basPaquetes.h"
 #include "intercambio/basRegistrosPaquete.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basLotes.h"
@@ -1192,6 +1193,53 @@ TEST_F(Importacion, PaqueteQueNoGuardaNingunRegistroNoCuentaComoImportado) {
         EXPECT_TRUE(Termino("          ... éxito.")) << (Incorrectas().empty() ? "" : Incorrectas().front());
         EXPECT_EQ(Contador(c.tipo), 7);
         EXPECT_TRUE(ui->Mensajes().empty()) << ui->Mensajes().front().texto;
+    }
+}
+
+// The parties' counter also numbers the party packages the gin exports. A party package imported with
+// a number below it loads its party and leaves the counter where it is, so the next export takes the
+// number after the last one sent, never one already sent; one with the same or a higher number counts
+// as today, and the next export follows it.
+TEST_F(Importacion, UnPaqueteDeTercerosAnteriorNoHaceRetrocederElContadorDeLosExportados) {
+    struct Caso {
+        const char* importado;
+        const char* nif;
+        long contador;  // after the import; the next export takes the one after it
+    };
+    const Caso casos[] = {
+        {"00001", "33333333P", 3},
+        {"00003", "44444444A", 3},
+        {"00007", "77777777B", 7},
+    };
+    const auto enviados = base.Carpeta() / "enviados";
+    std::filesystem::create_directories(enviados);
+    Tercero("12345678Z", "GARCIA");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.importado);
+        vexa::ConexionBD->Execute("UPDATE Paquetes SET Numero_Paquete=0 WHERE Tipo_Paquete='06'");
+        vexa::ConexionBD->Execute("DELETE FROM Ficheros_Paquetes");
+        // Three packages made and sent: their files leave the folder.
+        for (long n = 1; n <= 3; ++n) {
+            ASSERT_TRUE(vexa::ExportarPaquete("06", vexa::ParametrosPaqueteUnico()));
+            const std::string hecho = vexa::FormarNombrePaquete("06", n);
+            std::filesystem::rename(carpetaPaquetes / hecho, enviados / hecho);
+        }
+        ASSERT_EQ(Contador("06"), 3);
+
+        const std::string importado =
+            Paquete("06", {LineaSC(1, Bloque("MORA", "SOL", "LUIS", std::string(" ") + c.nif))}, -1,
+                    c.importado, "22");
+        Importar(importado);
+        EXPECT_TRUE(Termino("          ... éxito.")) << (Incorrectas().empty() ? "" : Incorrectas().front());
+        EXPECT_EQ(Numero(std::string("SELECT Count(*) FROM Terceros WHERE Cif_Nif='") + c.nif + "'"), 1);
+        EXPECT_EQ(Contador("06"), c.contador);
+        std::filesystem::remove(carpetaPaquetes / importado);
+
+        ASSERT_TRUE(vexa::ExportarPaquete("06", vexa::ParametrosPaqueteUnico()));
+        EXPECT_EQ(Contador("06"), c.contador + 1);
+        const std::string siguiente = vexa::FormarNombrePaquete("06", c.contador + 1);
+        ASSERT_TRUE(std::filesystem::exists(carpetaPaquetes / siguiente));
+        std::filesystem::rename(carpetaPaquetes / siguiente, enviados / siguiente);
     }
 }
 

@@ -29,8 +29,8 @@ TEST_F(TextosPegados, LoPegadoSeGuardaEnUnaLineaOSeRefusaNombrandoElCampo) {
         {"celda con tabulador", &frmGestionRecepcionAlgodon::txtProcedencia, "Procedencia", "SUR\t", "SUR"},
         {"dos líneas", &frmGestionRecepcionAlgodon::txtObservacionesTransporte, "Observaciones_Transporte",
          "LONA ROTA\r\nSIN PRECINTO\r\n", "LONA ROTA SIN PRECINTO"},
-        {"más de lo que cabe", &frmGestionRecepcionAlgodon::txtProcedencia, "Procedencia",
-         "VILLAVERDE DEL RÍO", "VILLAVERDE"},
+        {"lo que cabe sin su salto de línea", &frmGestionRecepcionAlgodon::txtProcedencia, "Procedencia",
+         "VILLAVERDE\r\n", "VILLAVERDE"},
         {"fuera del código de página", &frmGestionRecepcionAlgodon::txtIdentificadorJaula,
          "Identificador_Jaula", "J-😀", "",
          "El dato «Identificación de jaula» lleva en la posición 3 el carácter «😀» (fuera del código de "

@@ -72,6 +72,8 @@ struct GuardadoDeCaja {
     const char* caja;
     const char* etiqueta;  // the box as the clerk reads it
     const char* tabla;     // what must stay as it was
+    // What the box holds before the character, valid as far as the window's own checks go.
+    const char* escrito = "AB";
 };
 
 template <class V>
@@ -81,6 +83,8 @@ std::unique_ptr<ventanas::Ventana> Crear() {
 
 class CajasDeCampos : public pruebas::PruebaEditores {
 protected:
+    comun::CarpetaTemporal carpeta{"vexa-cajas"};
+
     // The width the gin file declares for the field, "TEXT(100)" read as 100.
     long Ancho(const std::string& campo) {
         const auto punto = campo.find('.');
@@ -215,7 +219,7 @@ TEST_F(CajasDeCampos, CadaCajaTomaLoQueCabeEnSuCampoEnUnaLinea) {
             ASSERT_GT(ancho, 0);
             const int limite = c.propio ? c.propio : static_cast<int>(ancho);
             EXPECT_LE(limite, ancho);
-            EXPECT_EQ(linea->maxLength(), limite);
+            EXPECT_EQ(ventanas::LargoMaximo(*linea), limite);
 
             // A paste is judged as the box keeps it, its line breaks and tabs as blanks: what does not
             // fit leaves the box as it was and is told, naming the box as the clerk reads it.
@@ -254,6 +258,22 @@ TEST_F(CajasDeCampos, CadaCajaTomaLoQueCabeEnSuCampoEnUnaLinea) {
             QKeyEvent tecla(QEvent::KeyPress, Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
             QApplication::sendEvent(linea, &tecla);
             EXPECT_EQ(linea->text(), casiLleno + QStringLiteral("7"));
+            EXPECT_TRUE(Mensajes().empty());
+            // A paste or an insert called by code is judged as the clerk's paste is.
+            linea->setText(QStringLiteral("Q"));
+            QApplication::clipboard()->setText(casiLleno + QStringLiteral("\r\nX"));
+            linea->paste();
+            pruebas::Procesar();
+            EXPECT_EQ(linea->text().toStdString(), "Q");
+            EXPECT_EQ(Mensajes(), noCabe(limite + 2));
+            linea->clear();
+            linea->insert(QString(limite + 1, QLatin1Char('7')));
+            pruebas::Procesar();
+            EXPECT_EQ(linea->text().toStdString(), "");
+            EXPECT_EQ(Mensajes(), noCabe(limite + 1));
+            linea->insert(casiLleno + QStringLiteral("\t"));
+            pruebas::Procesar();
+            EXPECT_EQ(linea->text(), casiLleno);
             EXPECT_TRUE(Mensajes().empty());
             linea->clear();
         }
@@ -295,7 +315,100 @@ TEST_F(CajasDeCampos, LoQueNingunTextoGuardadoAdmiteSeRefusaAlGuardarNombrandoEl
         auto* v = f.get();
         return EdicionGuardable{std::move(f), [v] { v->cmdAceptarAutorizadosAñadir->click(); }};
     };
+    const auto configuracion = [] {
+        auto f = pruebas::MostrarVentana<frmMantenimientoConfiguracion>();
+        auto* v = f.get();
+        return EdicionGuardable{std::move(f), [v] { v->cmdModificar->click(); }};
+    };
+    const auto contratos = [] {
+        auto f = pruebas::MostrarVentana<frmContratos>();
+        auto& g = *f->grdContratos;
+        g.LimpiarSeleccionFilas();
+        for (int fila = 0; fila < g.Filas(); ++fila)
+            if (g.TextoCelda(fila, g.ColumnaPorNombre("Contrato")) == "19000001") {
+                g.FilaActual(fila);
+                g.SeleccionarFila(fila);
+            }
+        f->AccionModificar();
+        auto* v = f.get();
+        return EdicionGuardable{std::move(f), [v] { v->cmdAceptar->click(); }};
+    };
+    const auto entregas = [this] {
+        ModoGestionRecepcion = ModoRecepcionAnadir;
+        oEntregas->LimpiarCampos();
+        auto f = std::make_unique<frmGestionRecepcionAlgodon>();
+        f->Load();
+        f->LimpiarDatos();
+        f->show();
+        pruebas::Procesar();
+        // A complete single-grower delivery.
+        f->cboProcedenciaAlgodon->setCurrentIndex(f->cboProcedenciaAlgodon->count() - 1);
+        f->cboProcedenciaAlgodon_Click();
+        T(f->txtNumeroEntrega, "000001");
+        T(f->txtProcedencia, "SUR");
+        T(f->txtHora, "10:30");
+        T(f->txtPesoBruto, "12.000");
+        T(f->txtTaraVehiculo, "2.000");
+        f->CalcularPesoNeto();
+        T(f->txtCifNifTerceroCultivador, "55555555K");
+        f->txtCifNifTerceroCultivador_LostFocus();
+        f->cboContratos1->setEditText("19000001");
+        T(f->txtHumedad, "12,5");
+        T(f->txtImpurezas, "3");
+        T(f->txtMatriculaTractor, "1234bcd");
+        T(f->txtCifNifPersonalDesmotadora, "22222222J");
+        T(f->txtCifNifContCalidad, "22222222J");
+        T(f->txtCifNifTerceroTransportista, Cif("B", "7654321"));
+        auto* v = f.get();
+        return EdicionGuardable{std::move(f), [v] { v->AccionGuardar(); }};
+    };
+    const auto balas = [] {
+        ModoGestionBalas = ModoAnadir;
+        auto f = pruebas::MostrarVentana<frmGestionBalas>();
+        T(f->txtTren, "1");
+        f->txtTren_LostFocus();
+        T(f->txtPesoNeto, "230");
+        auto* v = f.get();
+        return EdicionGuardable{std::move(f), [v] { v->cmdGuardar->click(); }};
+    };
+    // A gin's configuration as the configuration window saves it (the gin whose deliveries name where
+    // the cotton comes from), and what the delivery editor and the contracts window need: a grower with
+    // an application and a contract, a gin-staff signer and a haulier.
+    Sql("UPDATE Configuracion_VEXA_Desmotadora SET Campaña = '2023', Codigo_Factoria = '19', "
+        "Denominacion_Factoria = 'LA DESMOTADORA', Direccion_Factoria = 'CTRA 1', Codigo_Provincia = "
+        "'41', Codigo_Ine_Municipio = '024', Cif_Nif_Empresa = ?, Nombre_Empresa = 'ALGODONES SA', "
+        "Direccion_Empresa = 'Plaza Mayor 1', Codigo_Provincia_Empresa = '41', "
+        "Codigo_Ine_Municipio_Empresa = '004', Numero_Trenes_Desmotado = 2, E_Mail_Paquetes = 'a@b.es', "
+        "Directorio_FicherosIMPEXP = ?, Fecha_Limite = '2023-11-30 00:00:00'",
+        {vb::Variant(Cif("A", "1234567")), vb::Variant(carpeta.Ruta().string())});
+    vexa::LeerConfiguracionVEXADesmotadora();
+    ColConfiguracion.Asignar("Kilos_Brutos_Max", vb::Variant(std::string("30000")));
+    ColConfiguracion.Asignar("Margen_Tara_Vehiculos", vb::Variant(std::string("500")));
+    const double cultivador = Tercero({.cifNif = "55555555K",
+                                       .primer = "GARCIA",
+                                       .segundo = "LOPEZ",
+                                       .nombre = "JUAN",
+                                       .cultivador = true});
+    Sql("UPDATE Terceros SET Numero_Comunidad_Autonoma = '01' WHERE Id = ?", {vb::Variant(cultivador)});
+    Sql("INSERT INTO Solicitudes_Terceros (Id, Cif_Nif, Numero_Solicitud_Pago_Unico) VALUES "
+        "(1, '55555555K', '01410000123')");
+    Sql("INSERT INTO ContratosTerceros (Id, CifNif, Contrato, Fecha_Contrato, KilosContratados) VALUES "
+        "(40000000001, '55555555K', '19000001', '2023-03-01', 50000)");
+    Tercero({.cifNif = "22222222J", .primer = "RUIZ", .nombre = "ANA", .personal = true});
+    Tercero({.cifNif = Cif("B", "7654321"), .primer = "TRANSPORTES SUR", .transportista = true});
+
     const GuardadoDeCaja cajas[] = {
+        {"Configuración", configuracion, "txtDireccionFactoria", "Dirección Factoría",
+         "Configuracion_VEXA_Desmotadora"},
+        {"Configuración", configuracion, "txtCorreo",
+         "E-Mail Paquetes y envío automático a la cola de correo", "Configuracion_VEXA_Desmotadora"},
+        {"Configuración", configuracion, "txtNombreEmpresa", "Nombre Empresa",
+         "Configuracion_VEXA_Desmotadora"},
+        {"Contratos", contratos, "txtNumeroContrato", "Contrato", "ContratosTerceros", "1900000"},
+        {"Entregas", entregas, "txtProcedencia", "Procedencia", "Entregas"},
+        {"Entregas", entregas, "txtIdentificadorJaula", "Identificación de jaula", "Entregas"},
+        {"Entregas", entregas, "txtObservacionesTransporte", "Observaciones Transporte", "Entregas"},
+        {"Balas", balas, "txtTurnoDesmotado", "Turno Desmotado", "Balas", ""},
         {"Usuarios", usuarios, "txtNombre", "Nombre", "Usuarios"},
         {"Centros", centros, "txtDenominacion", "Denominación", "Configuracion_Almacenes"},
         {"Centros", centros, "txtDireccion", "Dirección", "Configuracion_Almacenes"},
@@ -311,18 +424,19 @@ TEST_F(CajasDeCampos, LoQueNingunTextoGuardadoAdmiteSeRefusaAlGuardarNombrandoEl
             EdicionGuardable e = c.abrir();
             auto* caja = e.ventana->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
             ASSERT_TRUE(caja && caja->isVisible());
-            caja->setText(QStringLiteral("AB"));
+            const QString escrito = QString::fromUtf8(c.escrito);
+            caja->setText(escrito);
             caja->end(false);
             Pegar(caja, QString::fromUcs4(&malo, 1));
             const QString tecleado = caja->text();
-            ASSERT_EQ(tecleado.size(), 3) << "the paste brought the character";
+            ASSERT_EQ(tecleado.size(), escrito.size() + 1) << "the paste brought the character";
             Mensajes();
             e.guardar();
             pruebas::Procesar();
-            EXPECT_EQ(Mensajes(),
-                      std::vector<std::string>{"El dato «" + std::string(c.etiqueta) +
-                                               "» lleva en la posición 3 " + vb::NombrarCaracter(malo) +
-                                               ", que no se puede guardar: escríbalo sin él."});
+            EXPECT_EQ(Mensajes(), std::vector<std::string>{
+                                      "El dato «" + std::string(c.etiqueta) + "» lleva en la posición " +
+                                      std::to_string(escrito.size() + 1) + " " + vb::NombrarCaracter(malo) +
+                                      ", que no se puede guardar: escríbalo sin él."});
             EXPECT_EQ(Filas(c.tabla), antes);
             EXPECT_TRUE(e.ventana->isVisible() && caja->isVisible()) << "the editor stays open";
             EXPECT_EQ(caja->text(), tecleado) << "what was typed stays";

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "ventanas/CajasDeCampos.h"
 #include "ventanas/Eventos.h"
 #include "ventanas/ServicioUIGuion.h"
 #include "ventanas/Ventana.h"
@@ -92,7 +93,7 @@ inline void Salir(EdicionAbierta& e, Salida s) {
 // last character changed, so the box shows something else either way.
 inline QString Tecleado(const QLineEdit& caja) {
     QString t = caja.text();
-    if (t.size() < caja.maxLength()) return t + QStringLiteral("7");
+    if (t.size() < ventanas::LargoMaximo(caja)) return t + QStringLiteral("7");
     t.back() = t.back() == QLatin1Char('7') ? QLatin1Char('8') : QLatin1Char('7');
     return t;
 }

@@ -14,6 +14,7 @@
 #include "ado/ado.h"
 #include "shell/frmError.h"
 #include "terceros/frmTerceros.h"
+#include "ventanas/CajasDeCampos.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(TercerosTeclado, CadaCajaAdmiteComoMuchoElAnchoDeSuColumna) {
         {f->txtDireccion, 100},  {f->txtEmail, 100},
     };
     for (const auto& [caja, ancho] : cajas)
-        EXPECT_EQ(caja->maxLength(), ancho) << caja->objectName().toStdString();
+        EXPECT_EQ(ventanas::LargoMaximo(*caja), ancho) << caja->objectName().toStdString();
     BotonBarraDe(f->tlbTerceros, "Añadir")->trigger();
     T(f->txtCodigoPostal, "4100012345");
     EXPECT_EQ(T(f->txtCodigoPostal), "41000");

@@ -12,6 +12,7 @@
 #include "PruebaAdministracion.h"
 #include "administracion/frmMantenimientoUsuarios.h"
 #include "vb/Reloj.h"
+#include "ventanas/CajasDeCampos.h"
 
 namespace {
 
@@ -349,7 +350,7 @@ TEST_F(Usuarios, LaContraseñaNuncaSeLeeYSoloCambiaSiSeTeclea) {
 TEST_F(Usuarios, LaCajaDelCodigoNoTomaMasDeSeisCaracteres) {
     auto f = Abrir();
     f->Lista().Pulsar("Añadir");
-    EXPECT_EQ(f->txtCodigo->maxLength(), LargoCodigoUsuario);
+    EXPECT_EQ(ventanas::LargoMaximo(*f->txtCodigo), LargoCodigoUsuario);
     f->txtCodigo->setText(QStringLiteral("ABCDEFGH"));
     EXPECT_EQ(T(f->txtCodigo), "ABCDEF");
     EXPECT_NE(f->txtCodigo->toolTip().toStdString().find("6 caracteres"), std::string::npos);

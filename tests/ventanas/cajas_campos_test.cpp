@@ -21,6 +21,7 @@
 
 #include "Comun.h"
 #include "ventanas/CajasDeCampos.h"
+#include "ventanas/Eventos.h"
 #include "ventanas/LeerCaja.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Ventana.h"
@@ -193,6 +194,90 @@ TEST_F(CajasCampos, LoPegadoQueNoCabeDejaLaCajaComoEstabaYSeDice) {
     EXPECT_EQ(f.txtNombre->cursorPosition(), 4);
     f.txtNombre->undo();
     EXPECT_EQ(f.txtNombre->text().toStdString(), "AB");
+    f.Unload();
+}
+
+// However a text comes into a box with a limit it goes in whole or not at all. A paste or an insert
+// called by code is judged as the clerk's Ctrl+V is, as the box keeps it (line breaks and tabs as
+// blanks, none at the end), and refused whole and told; a key typed past the limit is simply stopped,
+// also one the window's key handler rewrites; what the window's code sets is cut without a word.
+TEST_F(CajasCampos, CadaCaminoQueMeteTextoEnUnaCajaLoTomaEnteroONada) {
+    using Meter = std::function<void(QLineEdit*, const QString&)>;
+    const Meter porCodigo = [](QLineEdit* c, const QString& t) {
+        QApplication::clipboard()->setText(t);
+        c->paste();
+    };
+    const Meter insertado = [](QLineEdit* c, const QString& t) { c->insert(t); };
+    const Meter conTeclado = [](QLineEdit* c, const QString& t) {
+        QApplication::clipboard()->setText(t);
+        PegarConTeclado(c);
+    };
+    const Meter tecleado = [](QLineEdit* c, const QString& t) {
+        for (const QChar ch : t) {
+            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(c, &tecla);
+        }
+    };
+    const Meter puesto = [](QLineEdit* c, const QString& t) { c->setText(c->text() + t); };
+    struct Caso {
+        const char* camino;
+        Meter meter;
+        const char* antes;
+        const char* metido;
+        const char* queda;
+        const char* dicho;  // empty: nothing said
+    };
+    const std::string noCabe = "El texto pegado no cabe en «Nombre»: admite 10 caracteres y tiene ";
+    const Caso casos[] = {
+        {"paste() por código", porCodigo, "ABCDEFGHI", "JK", "ABCDEFGHI", "11."},
+        {"paste() por código", porCodigo, "ABCDEFGHI", "J\r\n", "ABCDEFGHIJ", ""},
+        {"paste() por código", porCodigo, "ABCDEFGH", "I\r\nJ", "ABCDEFGH", "11."},
+        {"paste() por código", porCodigo, "", "A\tB\r\nC", "A B C", ""},
+        {"insert() por código", insertado, "ABCDEFGHIJ", "K", "ABCDEFGHIJ", "11."},
+        {"insert() por código", insertado, "AB", "123456789012", "AB", "14."},
+        {"insert() por código", insertado, "AB", "12345678", "AB12345678", ""},
+        {"Ctrl+V", conTeclado, "ABCDEFGHI", "JK", "ABCDEFGHI", "11."},
+        {"teclas", tecleado, "ABCDEFGH", "IJK", "ABCDEFGHIJ", ""},
+        {"setText por código", puesto, "ABCDEFGH", "IJKLM", "ABCDEFGHIJ", ""},
+    };
+    frmCampos f;
+    f.Show();
+    Procesar();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.camino) + " " + c.metido);
+        f.txtNombre->setText(QString::fromUtf8(c.antes));
+        c.meter(f.txtNombre, QString::fromUtf8(c.metido));
+        Procesar();
+        EXPECT_EQ(f.txtNombre->text().toStdString(), c.queda);
+        EXPECT_EQ(Textos(),
+                  *c.dicho ? std::vector<std::string>{noCabe + c.dicho} : std::vector<std::string>{});
+    }
+    // What was refused leaves nothing to undo; what went in is one step back.
+    f.txtNombre->setText(QStringLiteral("AB"));
+    f.txtNombre->insert(QStringLiteral("CD"));
+    f.txtNombre->insert(QString(9, QLatin1Char('X')));
+    Procesar();
+    Textos();
+    f.txtNombre->undo();
+    EXPECT_EQ(f.txtNombre->text().toStdString(), "AB");
+
+    // A key the window's handler rewrites (given after the window was shown) is typed all the same.
+    AlPulsarTecla(f.txtNombre, [](int& k) {
+        if (k >= 'a' && k <= 'z') k -= 'a' - 'A';
+    });
+    f.txtNombre->setText(QStringLiteral("abcdefgh"));
+    tecleado(f.txtNombre, QStringLiteral("ijk"));
+    Procesar();
+    EXPECT_EQ(f.txtNombre->text().toStdString(), "abcdefghIJ");
+    EXPECT_TRUE(Textos().empty());
+
+    // An editable combo's line alike, by its field's width.
+    f.cboPueblo->setEditText(QStringLiteral("RIO"));
+    f.cboPueblo->lineEdit()->insert(QStringLiteral("SECO"));
+    Procesar();
+    EXPECT_EQ(f.cboPueblo->currentText().toStdString(), "RIO");
+    EXPECT_EQ(Textos(), std::vector<std::string>{
+                            "El texto pegado no cabe en «Pueblo»: admite 5 caracteres y tiene 7."});
     f.Unload();
 }
 
