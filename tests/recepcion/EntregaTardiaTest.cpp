@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "PruebaRecepcion.h"
+#include "comun/CierreEnVentana.h"
 #include "comun/DesmotadoraAlDia.h"
 #include "comun/Libros.h"
 #include "datos/Entregas.h"
@@ -20,13 +21,10 @@
 #include "intercambio/basFicheroDiario.h"
 #include "intercambio/basImportarEntregas.h"
 #include "intercambio/basPaquetes.h"
-#include "intercambio/frmAperturaDia.h"
-#include "intercambio/frmCierreDelDia.h"
 #include "intercambio/frmPaquetes.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "registro/basRegistro.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
-#include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basVEXA.h"
 #include "vb/Formato.h"
@@ -90,39 +88,9 @@ protected:
     // The close of `dia` deleted in its window, a sent one with the re-opening code the authority gives
     // for the request; false when the list shows none of that day.
     bool DeshacerCierre(vb::Fecha dia) {
-        const std::string texto = vb::Format(vb::Variant(dia), "dd/mm/yyyy");
-        const bool enviado =
-            Contar("SELECT Id FROM Cierre_del_Dia WHERE Numero_Paquete_SSCC <> 0 AND Fecha_Cierre = '" +
-                   vb::FechaISO(dia) + "'") > 0;
-        frmCierreDelDia cierres;
-        cierres.Load();
-        auto& g = *cierres.grdCierreDelDia;
-        const int col = g.ColumnaPorNombre("DiaCerrado");
-        int fila = -1;
-        for (int i = 0; i < g.Filas(); ++i)
-            if (g.TextoCelda(i, col) == texto) fila = i;
-        if (fila < 0) return false;
-        g.FilaActual(fila);
-        g.LimpiarSeleccionFilas();
-        g.SeleccionarFila(fila);
-        ui->ResponderMsgBox(ventanas::vbYes);  // delete it?
-        if (enviado) {
-            ui->ResponderMsgBox(ventanas::vbOK);   // it was sent
-            ui->ResponderMsgBox(ventanas::vbYes);  // ask for the re-opening
-            ui->AlMostrar("frmAperturaDia", [](QDialog& d) {
-                auto& apertura = dynamic_cast<frmAperturaDia&>(d);
-                ventanas::PonerTexto(apertura.txtCodigoApertura,
-                                     CalcularCodigoApertura(ventanas::Texto(apertura.txtCodigoFactoria),
-                                                            ventanas::Texto(apertura.txtDiaaAbrir),
-                                                            ventanas::Texto(apertura.txtFicheroEnvio),
-                                                            ventanas::Texto(apertura.txtCodigoPeticion)));
-                apertura.cmdAceptar->click();
-            });
-        }
-        cierres.Lista().Pulsar("Borrar");
-        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
-        EXPECT_EQ(Contar("SELECT Id FROM Cierre_del_Dia WHERE Fecha_Cierre = '" + vb::FechaISO(dia) + "'"), 0)
-            << texto;
+        const pruebas::CierreDeshecho r = pruebas::DeshacerCierreEnSuVentana(*ui, dia);
+        if (!r.listado) return false;
+        EXPECT_TRUE(r.borrado) << vb::Format(vb::Variant(dia), "dd/mm/yyyy");
         return true;
     }
     // The closes the act names, the last first: the days re-opened, the first first.
