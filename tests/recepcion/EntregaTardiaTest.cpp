@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "PruebaRecepcion.h"
+#include "comun/CierreEnVentana.h"
 #include "comun/DesmotadoraAlDia.h"
 #include "comun/Libros.h"
 #include "datos/Entregas.h"
@@ -20,13 +21,10 @@
 #include "intercambio/basFicheroDiario.h"
 #include "intercambio/basImportarEntregas.h"
 #include "intercambio/basPaquetes.h"
-#include "intercambio/frmAperturaDia.h"
-#include "intercambio/frmCierreDelDia.h"
 #include "intercambio/frmPaquetes.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "registro/basRegistro.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
-#include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basVEXA.h"
 #include "vb/Formato.h"
@@ -90,39 +88,9 @@ protected:
     // The close of `dia` deleted in its window, a sent one with the re-opening code the authority gives
     // for the request; false when the list shows none of that day.
     bool DeshacerCierre(vb::Fecha dia) {
-        const std::string texto = vb::Format(vb::Variant(dia), "dd/mm/yyyy");
-        const bool enviado =
-            Contar("SELECT Id FROM Cierre_del_Dia WHERE Numero_Paquete_SSCC <> 0 AND Fecha_Cierre = '" +
-                   vb::FechaISO(dia) + "'") > 0;
-        frmCierreDelDia cierres;
-        cierres.Load();
-        auto& g = *cierres.grdCierreDelDia;
-        const int col = g.ColumnaPorNombre("DiaCerrado");
-        int fila = -1;
-        for (int i = 0; i < g.Filas(); ++i)
-            if (g.TextoCelda(i, col) == texto) fila = i;
-        if (fila < 0) return false;
-        g.FilaActual(fila);
-        g.LimpiarSeleccionFilas();
-        g.SeleccionarFila(fila);
-        ui->ResponderMsgBox(ventanas::vbYes);  // delete it?
-        if (enviado) {
-            ui->ResponderMsgBox(ventanas::vbOK);   // it was sent
-            ui->ResponderMsgBox(ventanas::vbYes);  // ask for the re-opening
-            ui->AlMostrar("frmAperturaDia", [](QDialog& d) {
-                auto& apertura = dynamic_cast<frmAperturaDia&>(d);
-                ventanas::PonerTexto(apertura.txtCodigoApertura,
-                                     CalcularCodigoApertura(ventanas::Texto(apertura.txtCodigoFactoria),
-                                                            ventanas::Texto(apertura.txtDiaaAbrir),
-                                                            ventanas::Texto(apertura.txtFicheroEnvio),
-                                                            ventanas::Texto(apertura.txtCodigoPeticion)));
-                apertura.cmdAceptar->click();
-            });
-        }
-        cierres.Lista().Pulsar("Borrar");
-        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
-        EXPECT_EQ(Contar("SELECT Id FROM Cierre_del_Dia WHERE Fecha_Cierre = '" + vb::FechaISO(dia) + "'"), 0)
-            << texto;
+        const pruebas::CierreDeshecho r = pruebas::DeshacerCierreEnSuVentana(*ui, dia);
+        if (!r.listado) return false;
+        EXPECT_TRUE(r.borrado) << vb::Format(vb::Variant(dia), "dd/mm/yyyy");
         return true;
     }
     // The closes the act names, the last first: the days re-opened, the first first.
@@ -1101,6 +1069,73 @@ TEST_F(LibrosLlevados, OtroPuestoEntreElTicketYLasCargasBorradas) {
     borradas.erase(borradas.begin());
     anexos.erase(anexos.begin());
     Seguir(sigue, "", "000005");
+    EXPECT_TRUE(borradas.empty());
+    CerrarHasta(Dia(13), Diario());
+    ui->ResponderMsgBox(ventanas::vbYes);  // closing today asks first
+    CerrarHasta(Dia(14), Diario());
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    EXPECT_EQ(DiaYAnexoDelCentro00Desde5(),
+              (std::map<std::string, std::pair<vb::Fecha, long>>{{"00/000005", {Dia(10), 990001}},
+                                                                 {"00/000006", {Dia(13), 5}},
+                                                                 {"00/000007", {Dia(13), 6}},
+                                                                 {"00/000008", {Dia(14), 5555}}}));
+    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
+    EXPECT_EQ(cierres.back().first, Dia(14));
+    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+    EXPECT_TRUE(oEntregas->BorradasPorDarDeAlta("00", Dia(1)).empty());
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+// Another workstation stores a load of today after the way's sheets are deleted and before its loads are:
+// it takes the number after the centre's last, so the last load deleted, typed again, finds its number
+// taken and is refused naming that load, with the way from there. Followed, and the days closed again,
+// the books agree and every load keeps its day and its quality document.
+TEST_F(LibrosLlevados, OtroPuestoAntesDeBorrarLasCargasTomaElNumeroDeLaUltima) {
+    using T = vexadat::ActoSalida::Tipo;
+    Hoy(14);
+    ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, "990001").size(), 1u);
+    f.reset();
+    const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
+    const std::size_t bajas = SeguirHasta(camino, T::BorrarEntregas, "990001");
+    ASSERT_LT(bajas + 1, camino.actos.size());
+    ASSERT_EQ(camino.actos[bajas + 1].tipo, T::AltaEntrega);
+
+    ado::Connection puesto;
+    puesto.Open(ConexionBD->Fichero());
+    gin->Entrega("00", 7, Dia(14), 5555, &puesto);
+
+    // The loads deleted and the ticket stored as the way says; the first load deleted typed again.
+    Seguir({{camino.actos[bajas], camino.actos[bajas + 1]}}, "", "990001");
+    ASSERT_EQ(borradas.size(), 2u);
+    Teclear("000006", "13/10/2026");
+    EXPECT_EQ(Valor("SELECT Numero_Documento_Calidad FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND "
+                    "Numero_Entrega = '000006'"),
+              "5");
+    borradas.erase(borradas.begin());
+    anexos.erase(anexos.begin());
+
+    // The last one finds its number taken by the other workstation's load.
+    const std::vector<std::string> dicho = GuardarNueva("000007", "13/10/2026", false);
+    ASSERT_EQ(dicho.size(), 1u);
+    EXPECT_EQ(ventanas::Texto(f->txtDocumentoCalidad), "000006");
+    EXPECT_NE(dicho[0].find("Ese número ya lo tiene el documento de control 01000007 del 14/10/2026"),
+              std::string::npos)
+        << dicho[0];
+    f.reset();
+    const vexadat::CaminoSalida sigue = oEntregas->LeerCabida("00", "000008", Dia(13), 6).Camino();
+    EXPECT_NE(dicho[0].find(sigue.Numerado()), std::string::npos) << dicho[0];
+    std::vector<T> tipos;
+    for (const auto& a : sigue.actos) tipos.push_back(a.tipo);
+    ASSERT_EQ(tipos, (std::vector<T>{T::BorrarEntregas, T::AltaEntrega, T::AltaEntregasBorradas,
+                                     T::HacerHojasDesde}));
+    EXPECT_EQ(sigue.actos[0].entrega, "01000007");
+    EXPECT_EQ(sigue.actos[1].entrega, "01000007");
+    EXPECT_TRUE(sigue.actos[2].yaBorradas.empty()) << "the one refused is not typed again after itself";
+
+    // Followed: the refused load is no longer among those to type again.
+    borradas.clear();
+    anexos.clear();
+    Seguir(sigue, "", "000006");
     EXPECT_TRUE(borradas.empty());
     CerrarHasta(Dia(13), Diario());
     ui->ResponderMsgBox(ventanas::vbYes);  // closing today asks first

@@ -17,12 +17,11 @@
 #include <sstream>
 
 #include "PruebaRegistro.h"
+#include "comun/CierreEnVentana.h"
 #include "comun/DesmotadoraAlDia.h"
 #include "comun/Libros.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basPaquetes.h"
-#include "intercambio/frmAperturaDia.h"
-#include "intercambio/frmCierreDelDia.h"
 #include "produccion/basLibroBalas.h"
 #include "productos/basBorrarHojaLibro.h"
 #include "productos/basContabilidadProductos.h"
@@ -30,7 +29,6 @@
 #include "registro/basBorradoHojas.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "registro/frmRelacionDeEntradas.h"
-#include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basTraductores.h"
 #include "vb/Conversion.h"
@@ -131,36 +129,9 @@ public:
 
     // The close of `dia` deleted in its window, a sent one with the re-opening code the authority gives.
     bool DeshacerCierre(vb::Fecha dia, bool& enviado) {
-        enviado = Contar("SELECT Id FROM Cierre_del_Dia WHERE Numero_Paquete_SSCC <> 0 AND Fecha_Cierre = '" +
-                         vb::FechaISO(dia) + "'") > 0;
-        frmCierreDelDia cierres;
-        cierres.Load();
-        auto& g = *cierres.grdCierreDelDia;
-        const int col = g.ColumnaPorNombre("DiaCerrado");
-        int fila = -1;
-        for (int i = 0; i < g.Filas(); ++i)
-            if (g.TextoCelda(i, col) == TextoDia(dia)) fila = i;
-        if (fila < 0) return false;
-        g.FilaActual(fila);
-        g.LimpiarSeleccionFilas();
-        g.SeleccionarFila(fila);
-        ui->ResponderMsgBox(ventanas::vbYes);  // delete it?
-        if (enviado) {
-            ui->ResponderMsgBox(ventanas::vbOK);   // it was sent
-            ui->ResponderMsgBox(ventanas::vbYes);  // ask for the re-opening
-            ui->AlMostrar("frmAperturaDia", [](QDialog& d) {
-                auto& apertura = dynamic_cast<frmAperturaDia&>(d);
-                ventanas::PonerTexto(apertura.txtCodigoApertura,
-                                     CalcularCodigoApertura(ventanas::Texto(apertura.txtCodigoFactoria),
-                                                            ventanas::Texto(apertura.txtDiaaAbrir),
-                                                            ventanas::Texto(apertura.txtFicheroEnvio),
-                                                            ventanas::Texto(apertura.txtCodigoPeticion)));
-                apertura.cmdAceptar->click();
-            });
-        }
-        cierres.Lista().Pulsar("Borrar");
-        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
-        return Contar("SELECT Id FROM Cierre_del_Dia WHERE Fecha_Cierre = '" + vb::FechaISO(dia) + "'") == 0;
+        const pruebas::CierreDeshecho r = pruebas::DeshacerCierreEnSuVentana(*ui, dia);
+        enviado = r.enviado;
+        return r.listado && r.borrado;
     }
     // The raw-cotton book's sheet deleted in its window: what it said.
     std::vector<std::string> BorrarHojaAlgodon(const std::string& numero) {
