@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "EntregaCompleta.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basImportacion.h"
 #include "intercambio/basRegistrosPaquete.h"
@@ -125,21 +126,9 @@ protected:
 
     // A complete single-grower delivery of 12.000 gross and 2.000 tare on contract 01000001.
     void Teclear() {
-        T(f->txtHora, "10:30");
-        T(f->txtPesoBruto, "12.000");
-        T(f->txtTaraVehiculo, "2.000");
-        f->CalcularPesoNeto();
-        T(f->txtCifNifTerceroCultivador, "11111111H");
-        f->txtCifNifTerceroCultivador_LostFocus();
-        f->cboContratos1->setEditText("01000001");
-        T(f->txtHumedad, "12,5");
-        T(f->txtImpurezas, "3");
-        T(f->txtMatriculaTractor, "1234bcd");
-        T(f->txtCifNifPersonalDesmotadora, "22222222J");
-        T(f->txtCifNifContCalidad, "22222222J");
-        T(f->txtCifNifTerceroTransportista,
-          vb::Texto(
-              vb::Variant(Valor("SELECT Cif_Nif FROM Terceros WHERE Id = " + vexa::IdSql(transportista)))));
+        TeclearEntregaCompleta(*f, "11111111H", "01000001",
+                               vb::Texto(vb::Variant(Valor("SELECT Cif_Nif FROM Terceros WHERE Id = " +
+                                                           vexa::IdSql(transportista)))));
     }
 
     // Saves, answering the questions it asks with `respuestas`, in order (boxes with OK alone are

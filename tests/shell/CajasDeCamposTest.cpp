@@ -28,6 +28,7 @@
 #include "produccion/frmGestionLotes.h"
 #include "productos/basContabilidadProductos.h"
 #include "productos/frmContabilidadProductos.h"
+#include "recepcion/EntregaCompleta.h"
 #include "recepcion/basRecepcion.h"
 #include "recepcion/frmGestionRecepcionAlgodon.h"
 #include "registro/basRegistro.h"
@@ -346,19 +347,7 @@ TEST_F(CajasDeCampos, LoQueNingunTextoGuardadoAdmiteSeRefusaAlGuardarNombrandoEl
         f->cboProcedenciaAlgodon_Click();
         T(f->txtNumeroEntrega, "000001");
         T(f->txtProcedencia, "SUR");
-        T(f->txtHora, "10:30");
-        T(f->txtPesoBruto, "12.000");
-        T(f->txtTaraVehiculo, "2.000");
-        f->CalcularPesoNeto();
-        T(f->txtCifNifTerceroCultivador, "55555555K");
-        f->txtCifNifTerceroCultivador_LostFocus();
-        f->cboContratos1->setEditText("19000001");
-        T(f->txtHumedad, "12,5");
-        T(f->txtImpurezas, "3");
-        T(f->txtMatriculaTractor, "1234bcd");
-        T(f->txtCifNifPersonalDesmotadora, "22222222J");
-        T(f->txtCifNifContCalidad, "22222222J");
-        T(f->txtCifNifTerceroTransportista, Cif("B", "7654321"));
+        pruebas::TeclearEntregaCompleta(*f, "55555555K", "19000001", Cif("B", "7654321"));
         auto* v = f.get();
         return EdicionGuardable{std::move(f), [v] { v->AccionGuardar(); }};
     };
