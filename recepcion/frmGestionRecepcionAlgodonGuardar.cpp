@@ -604,7 +604,11 @@ void frmGestionRecepcionAlgodon::ComprobarAñadir() {
                     return Enfocar(cboContratos1);
                 }
                 if (!ComprobarTitularesUnico()) return;
-                if (ComprobarCupoContrato1(ComboTexto(cboContratos1))) return;
+                // A missing contract is chosen in its box; a declined quota leaves the clerk where he was.
+                if (ComprobarCupoContrato1(ComboTexto(cboContratos1))) {
+                    if (ComboTexto(cboContratos1).empty()) Enfocar(cboContratos1);
+                    return;
+                }
             }
         }
     }

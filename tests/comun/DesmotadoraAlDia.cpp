@@ -1,6 +1,7 @@
 #include "comun/DesmotadoraAlDia.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "ado/Transaccion.h"
 #include "datos/Balas.h"
@@ -17,6 +18,7 @@
 #include "shell/Globales.h"
 #include "shell/basVEXA.h"
 #include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
 #include "ventanas/ServicioUI.h"
@@ -67,6 +69,15 @@ std::vector<std::string> ProductosSinHoja(vb::Fecha dia) {
         {vb::Variant(vb::DateValue(dia)), vb::Variant(vb::Fecha(vb::DateValue(dia).serial + 1))});
     for (; !rs.Eof(); rs.MoveNext()) r.push_back(vb::Texto(rs.Fields(0).Value()));
     return r;
+}
+
+// The day the close proposes; none when it has nothing to close (its refusal then says so).
+std::optional<vb::Fecha> SiguienteCierre() {
+    try {
+        return vexa::SiguienteDiaACerrar();
+    } catch (const vb::ErrorVB&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -226,10 +237,16 @@ bool DesmotadoraAlDia::Cerrar(vb::Fecha dia, std::string* dicho) {
             return fallo("hoja del libro de productos " + producto + " (" + std::to_string(r) +
                          "): " + aviso);
     }
-    // Closed the same evening: the close asks first whether to close today.
-    responder_(ventanas::vbYes);
-    if (!vexa::AccionAñadirCierre()) return fallo("cierre");
-    return Enviar(dicho);
+    // Closed the same evening. The close proposes the earliest day it waits for: a weekday nobody worked,
+    // a week after a worked one, comes before today; it is closed without the question asked of today
+    // and its daily file sent, and the close is asked again until today is closed.
+    for (;;) {
+        const bool hoy = SiguienteCierre() == vb::DateValue(dia);
+        if (hoy) responder_(ventanas::vbYes);
+        if (!vexa::AccionAñadirCierre()) return fallo("cierre");
+        if (!Enviar(dicho)) return false;
+        if (hoy) return true;
+    }
 }
 
 bool DesmotadoraAlDia::Enviar(std::string* dicho) {

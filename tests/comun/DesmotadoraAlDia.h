@@ -51,7 +51,9 @@ public:
     // Every day from `desde` to `hasta` but weekends and `festivos`: loads typed in the morning (per
     // centre, `porCentro` of centre "00" and one fewer of centre "01"), numbered on from each centre's
     // last, each bearing the quality document number the reception editor proposes; then the register
-    // sheet, the raw-cotton sheet, the close and the daily file in the evening.
+    // sheet, the raw-cotton sheet, the close and the daily file in the evening. A holiday on a weekday
+    // whose day of the week before was worked is a day the close waits for: it is closed and sent on
+    // the next working evening, before that day.
     void Llevar(vb::Fecha desde, vb::Fecha hasta, const std::set<vb::Fecha>& festivos = {},
                 int porCentro = 2);
 
@@ -62,8 +64,8 @@ public:
     // Bales of one stand as the bale editor stores them, made at noon of `dia` (the clock left there).
     void Balas(const std::string& tren, int cuantas, vb::Fecha dia);
     // The day's evening: its register sheet, bale-book sheets (when the gin gins), raw-cotton sheet,
-    // products books' sheets, close and daily file. False, with what the program said, if one of them
-    // was refused.
+    // products books' sheets, close and daily file; an earlier day the close proposes first is closed
+    // and sent before it. False, with what the program said, if one of them was refused.
     bool Cerrar(vb::Fecha dia, std::string* dicho = nullptr);
     // The daily file of the last close. The file of a close undone under the number it takes is set
     // aside, the clerk answering yes when asked. False, with what the program said, if refused.

@@ -2052,12 +2052,16 @@ void EntregasTras(LibrosCuadran& p, const std::vector<int>& dias, int hoy) {
     p.DiaDeTrabajo(hoy);
 }
 
-// The gin kept to Friday and closed on Monday: every earlier close keeps the daily file that sent it.
-void CierresConSuFichero(LibrosCuadran&) {
+// Every close by its day of the month, with the daily file that sent it.
+std::string CierresYFicheros() {
     std::string cierres;
     for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres())
         cierres += vb::Format(vb::Variant(dia), "dd") + "/" + std::to_string(paquete) + " ";
-    EXPECT_EQ(cierres, "02/1 03/2 04/3 06/4 09/0 ");
+    return cierres;
+}
+// The gin kept to Friday and closed on Monday: every earlier close keeps the daily file that sent it.
+void CierresConSuFichero(LibrosCuadran&) {
+    EXPECT_EQ(CierresYFicheros(), "02/1 03/2 04/3 06/4 09/0 ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -2274,6 +2278,28 @@ INSTANTIATE_TEST_SUITE_P(
             "día "
             "09/10/2023 en Cierre del Día.",
             false, false, false, CierresConSuFichero},
+        // The same gin kept a second week, Wednesday a holiday: that empty day, a week after a worked one,
+        // was closed and sent on Thursday evening before Thursday. On the Monday after, the same load
+        // with no sheet: its way closes Monday, and every day up to Friday keeps its close and its file.
+        CasoCamino{
+            "cierre del lunes sin hojas tras una semana con un festivo el miércoles",
+            [](LibrosCuadran& p) {
+                p.DesmotadoraLlevada(F(2, 10), F(13, 10), {F(5, 10), F(11, 10)});
+                EXPECT_EQ(CierresYFicheros(), "02/1 03/2 04/3 06/4 09/5 10/6 11/7 12/8 13/9 ");
+                p.DiaDeTrabajo(16);
+                std::mt19937 azar(7);
+                p.EntregaPorClase(*vexa::ConexionBD, azar);
+                p.DiaDeTrabajo(17);
+            },
+            [](LibrosCuadran& p) { return p.Cierre(F(16, 10)); },
+            "La entrega sin hoja del Libro de Registro de Entradas: 01000017 del 16/10/2023. Para cerrarlo, "
+            "por este orden: 1. Haga la hoja del Libro de Registro de Entradas del 16/10/2023. 2. Cierre el "
+            "día 16/10/2023 en Cierre del Día.",
+            false, false, false,
+            [](LibrosCuadran& p) {
+                EXPECT_EQ(CierresYFicheros(), "02/1 03/2 04/3 06/4 09/5 10/6 11/7 12/8 13/9 16/0 ");
+                p.HojasComoSeLlevaron({});
+            }},
         // The same gin on Monday: a bale an older build stored with a day before the season, numbered
         // after Friday's last. The close names it with its way, the date corrected in Modificar Bala (or
         // the bale deleted); followed, Monday closes and no sheet of the kept days changes.

@@ -344,7 +344,7 @@ TEST_F(GestionRecepcion, GuardarComprobacionesEnOrden) {
          "kilos asignados a los contratos.",
          "txtKilosContrato1"},
         {"sin contrato", [](auto& w) { w.cboContratos1->setEditText(""); },
-         "Es obligatorio indicar el contrato asociado a la Entrega.", ""},
+         "Es obligatorio indicar el contrato asociado a la Entrega.", "cboContratos1"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -355,9 +355,7 @@ TEST_F(GestionRecepcion, GuardarComprobacionesEnOrden) {
         Mensajes();
         Guardar();
         EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje});
-        if (!c.foco.empty()) {
-            EXPECT_EQ(Foco(), c.foco);
-        }
+        EXPECT_EQ(Foco(), c.foco) << "the clerk is put where to mend it";
         EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1) << "nothing stored";
         EXPECT_TRUE(w.isVisible()) << "the editor stays open";
         EXPECT_FALSE(DatosModificados);
