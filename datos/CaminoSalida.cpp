@@ -160,10 +160,13 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
             return "borre en Recepción de Algodón " +
                    (varias
                         ? "las entregas de la " + entregaHasta + " a la " + entrega +
-                              " (de días posteriores), de la última a la primera, y retire sus documentos de "
-                              "control"
+                              (siguen ? " (las que siguen a la que va a borrar en la numeración de su centro)"
+                                      : " (de días posteriores)") +
+                              ", de la última a la primera, y retire sus documentos de control"
                         : "la entrega " + entrega +
-                              " (de un día posterior) y retire su documento de control");
+                              (siguen ? " (la que sigue a la que va a borrar en la numeración de su centro)"
+                                      : " (de un día posterior)") +
+                              " y retire su documento de control");
         case T::AltaEntrega:
             return "dé de alta la entrega del " + Dia(dia) + " con el número " + entrega +
                    " y el Nº de Documento Calidad (Anexo 2) de su propio documento";

@@ -53,7 +53,8 @@ struct ActoSalida {
         BorrarHojasAlgodon,       // raw-cotton book sheets from `hojaHasta` (the last) down to `hoja`
         BorrarHojasRegistro,      // register sheets of centre `centro` from `hojaHasta` down to `hoja`
         BorrarEntregas,           // deliveries from `entregaHasta` (the last) down to `entrega`, of later
-                                  // days, deleted in the list and their control documents withdrawn
+                                  // days (`siguen`: after a deleted one), deleted in the list and their
+                                  // control documents withdrawn
         AltaEntrega,              // the delivery of day `dia` stored with number `entrega`
         AltaEntregasBorradas,     // the deliveries `entrega` to `entregaHasta` deleted before, typed again
                                   // with the numbers that follow, and their new control documents given
@@ -92,6 +93,9 @@ struct ActoSalida {
     // CrearHojaLibro, CrearHojasLibros: only the sheets the branch the clerk took deleted (another branch
     // leaves them as they are).
     bool siBorrada = false;
+    // BorrarEntregas: the loads that follow a deleted one in its centre's numbering, whatever their day
+    // (not later days' loads making room for an earlier one).
+    bool siguen = false;
     std::string ventana;  // CorregirApuntes: the window that lists those entries
     bool operator==(const ActoSalida&) const = default;
     // The act as an order to the clerk, starting in lower case ("borre la bala 01100004"); `anterior`

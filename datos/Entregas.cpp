@@ -354,6 +354,20 @@ AsientoEntrega Entregas::LeerAsiento(double id) {
                 "Libro_Contabilidad_Algodon)",
                 {});
     }
+    {
+        ado::Recordset siguientes;
+        siguientes.Open(
+            "SELECT (SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora), Numero_Entrega, "
+            "Numero_Documento_Calidad FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega > ? "
+            "ORDER BY Numero_Entrega",
+            *c, ado::adOpenStatic, ado::adLockReadOnly, {valor(0), valor(1)});
+        for (; !siguientes.Eof(); siguientes.MoveNext()) {
+            const auto v = [&siguientes](int i) { return siguientes.Fields(i).Value(); };
+            a.Siguientes.emplace_back(
+                (hay(v(0)) ? vb::Texto(v(0)) : std::string()) + centro + vb::Right(vb::Texto(v(1)), 4),
+                vb::IsNumeric(v(2)) ? vb::CLng(v(2)) : 0);
+        }
+    }
     if (a.DiaCerrado)
         a.CierreEnviado = primero(
                               "SELECT count(*) FROM Cierre_del_Dia WHERE Fecha_Cierre >= ? AND "
@@ -792,7 +806,27 @@ CaminoSalida AsientoEntrega::Camino(const std::vector<ActoSalida>& cambio) const
         a.hoja = HojaRegistro;
         a.hojaHasta = UltimaHojaRegistro;
     }
+    const auto hace = [&](T tipo) {
+        return std::any_of(cambio.begin(), cambio.end(),
+                           [tipo](const ActoSalida& a) { return a.tipo == tipo; });
+    };
+    // Deleted for good, it would leave its centre's numbers a gap no register sheet takes: the later
+    // ones go first, the last first, and come back with the numbers that follow, as a late ticket's way
+    // has them.
+    const bool hueco = !Siguientes.empty() && hace(T::BorrarEntrega) && !hace(T::AltaEntrega);
+    if (hueco) {
+        ActoSalida& a = acto(T::BorrarEntregas);
+        a.entrega = Siguientes.front().first;
+        a.entregaHasta = Siguientes.back().first;
+        a.siguen = true;
+    }
     actos.insert(actos.end(), cambio.begin(), cambio.end());
+    if (hueco) {
+        ActoSalida& a = acto(T::AltaEntregasBorradas);
+        a.entrega = Siguientes.front().first;
+        a.entregaHasta = Siguientes.back().first;
+        a.anexos = Siguientes;
+    }
     // The sheets deleted, made again from its day on, each day's register sheet before the raw-cotton
     // sheet that takes its entry; then the closes undone, each with its daily file when one was sent.
     if (EnHojaRegistro) {

@@ -31,14 +31,19 @@ struct AsientoEntrega {
     std::string PrimeraHojaLibro, UltimaHojaLibro;
     vb::Fecha UltimoCierre{};
     bool CierreEnviado = false;
+    // The centre's deliveries numbered after it (gin code, centre and number), each with its quality
+    // document (Anexo 2) number, in number order: deleted, it leaves a gap no register sheet takes.
+    std::vector<std::pair<std::string, long>> Siguientes;
     bool Asentada() const { return EnHojaRegistro || DiaCerrado; }
     // Where it is held, in words that follow "La entrega X ..." ("está en la hoja 0005 del Libro de
     // Registro de Entradas ..."); empty when nowhere.
     std::string Donde() const;
     // The acts, in the order they must be taken, that free it from the books, then `cambio` (what the
-    // clerk does with it once free) and the books made again. Each sheet can only go as the last of its
-    // book and while its days are open, so later sheets and closes go first; a close already sent needs
-    // the re-opening code the authority gives.
+    // clerk does with it once free) and the books made again. A `cambio` that deletes it and stores none
+    // in its place takes the later ones of its centre with it: deleted before it and typed again one
+    // number down, each with its own quality document, so the centre's numbers run on. Each sheet can only go
+    // as the last of its book and while its days are open, so later sheets and closes go first; a close
+    // already sent needs the re-opening code the authority gives.
     CaminoSalida Camino(const std::vector<ActoSalida>& cambio) const;
 };
 

@@ -276,29 +276,43 @@ void frmRecepcionAlgodon::AccionModificar() {
     if (AbrirEditorEntrega && AbrirEditorEntrega(ModoModificar, id)) CargarRejillaRecepcionAlgodon();
 }
 
+namespace {
+
+const std::string kDiaCerradoBaja = "El día está cerrado. No se procesará la baja solicitada.";
+
+// Why delivery `b` (document `numero` of the list) cannot be deleted, with its way; empty when it can.
+// What the books hold decides, not the day it was typed: a delivery on no register sheet, in no closed
+// day and in no package sent can go, once the clerk is told what it leaves. A booked one is freed by the
+// books' own way, the deletion asked again in its place.
+std::string NegativaBaja(const vexadat::BajaEntrega& b, const std::string& numero) {
+    if (!b.Asiento.Asentada()) return b.Negativa();
+    std::string texto = (b.Asiento.EnHojaRegistro ? "Existen Anexos superiores asociados al Documento Nº. " +
+                                                        numero + ".\rNo se procesará la baja solicitada."
+                                                  : kDiaCerradoBaja) +
+                        "\rPara borrarla:";
+    vexadat::ActoSalida borrar{vexadat::ActoSalida::Tipo::BorrarEntrega};
+    borrar.entrega = b.Entrega;
+    for (const std::string& paso : b.Asiento.Camino({borrar}).Lineas()) texto += "\r" + paso;
+    return texto;
+}
+
+void AvisarNegativaBaja(const std::string& negativa) {
+    ventanas::Avisar(negativa,
+                     negativa.starts_with(kDiaCerradoBaja) ? ventanas::vbCritical : ventanas::vbExclamation);
+}
+
+}  // namespace
+
 int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero, bool anotar) {
     if (!oEntregas->LeerPorId(id, false)) {
         ventanas::Avisar("No se pudo acceder a los datos del Documento Nº. " + numero + "." + Refresque,
                          ventanas::vbExclamation);
         return 0;
     }
-    const std::string anexos = "Existen Anexos superiores asociados al Documento Nº. " + numero +
-                               ".\rNo se procesará la baja solicitada.";
-    const std::string cerrado = "El día está cerrado. No se procesará la baja solicitada.";
-    // What the books hold decides, not the day it was typed: a delivery on no register sheet, in no
-    // closed day and in no package sent can go, once the clerk is told what it leaves. A booked one is
-    // freed by the books' own way, the deletion asked again in its place.
-    const auto negativa = [&](const vexadat::BajaEntrega& b) {
-        if (!b.Asiento.Asentada()) return b.Negativa();
-        std::string texto = (b.Asiento.EnHojaRegistro ? anexos : cerrado) + "\rPara borrarla:";
-        vexadat::ActoSalida borrar{vexadat::ActoSalida::Tipo::BorrarEntrega};
-        borrar.entrega = b.Entrega;
-        for (const std::string& paso : b.Asiento.Camino({borrar}).Lineas()) texto += "\r" + paso;
-        return texto;
-    };
+    const auto negativa = [&](const vexadat::BajaEntrega& b) { return NegativaBaja(b, numero); };
     const vexadat::BajaEntrega antes = oEntregas->LeerBaja(id);
     if (const std::string n = negativa(antes); !n.empty()) {
-        ventanas::Avisar(n, n.starts_with(cerrado) ? ventanas::vbCritical : ventanas::vbExclamation);
+        AvisarNegativaBaja(n);
         return -1;
     }
     const std::string pregunta = antes.Pregunta();
@@ -346,6 +360,24 @@ void frmRecepcionAlgodon::AccionBorrar() {
         ventanas::Avisar("Por favor, seleccione las filas de la rejilla que desea borrar.");
         return;
     }
+    struct Documento {
+        double id;
+        std::string numero;
+    };
+    std::vector<Documento> documentos;
+    for (int f : filas) documentos.push_back({vb::Val(Celda(f, "Id")), Celda(f, "NumeroPartida")});
+    // The last of a run goes first: deleting the run from its end leaves no hole to ask about.
+    std::stable_sort(documentos.begin(), documentos.end(),
+                     [](const Documento& a, const Documento& b) { return a.numero > b.numero; });
+    // One the books or a package hold is refused, with its way, before anything is asked: deleting the
+    // others changes neither. Each deletion asks again under its own write lock.
+    for (const Documento& doc : documentos) {
+        if (const std::string negativa = NegativaBaja(oEntregas->LeerBaja(doc.id), doc.numero);
+            !negativa.empty()) {
+            AvisarNegativaBaja(negativa);
+            return;
+        }
+    }
     if (ventanas::UI().MsgBox("Se borrará(n) " + std::to_string(filas.size()) +
                                   " Entrega(s).\r¿Está seguro de que desea continuar?",
                               ventanas::vbYesNo | ventanas::vbInformation | ventanas::vbDefaultButton2) !=
@@ -366,15 +398,6 @@ void frmRecepcionAlgodon::AccionBorrar() {
         (una ? "la borra" : "las borra") + " del todo, pulse No.";
     const bool anotar = ventanas::UI().MsgBox(volver, ventanas::vbYesNo | ventanas::vbQuestion |
                                                           ventanas::vbDefaultButton2) == ventanas::vbYes;
-    struct Documento {
-        double id;
-        std::string numero;
-    };
-    std::vector<Documento> documentos;
-    for (int f : filas) documentos.push_back({vb::Val(Celda(f, "Id")), Celda(f, "NumeroPartida")});
-    // The last of a run goes first: deleting the run from its end leaves no hole to ask about.
-    std::stable_sort(documentos.begin(), documentos.end(),
-                     [](const Documento& a, const Documento& b) { return a.numero > b.numero; });
     std::vector<std::string> borrados;
     bool parado = false;
     for (const Documento& doc : documentos) {

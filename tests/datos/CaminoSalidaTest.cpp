@@ -52,5 +52,38 @@ TEST(CaminoSalida, ElMismoActoSobreVariasBalasSeDiceUnaVez) {
     }
 }
 
+// Later loads a way deletes say why they go: of later days, to make room for a late ticket; or after
+// the one the clerk deletes, to close its centre's numbers, whatever their day.
+TEST(CaminoSalida, LasEntregasQueSeBorranDicenPorQue) {
+    const auto borrar = [](const std::string& desde, const std::string& hasta, bool siguen) {
+        ActoSalida a{T::BorrarEntregas};
+        a.entrega = desde;
+        a.entregaHasta = hasta;
+        a.siguen = siguen;
+        return a.Frase();
+    };
+    struct Caso {
+        std::string desde, hasta;
+        bool siguen;
+        std::string frase;
+    };
+    const std::vector<Caso> casos{
+        {"01000006", "01000006", false,
+         "borre en Recepción de Algodón la entrega 01000006 (de un día posterior) y retire su documento de "
+         "control"},
+        {"01000005", "01000006", false,
+         "borre en Recepción de Algodón las entregas de la 01000006 a la 01000005 (de días posteriores), de "
+         "la última a la primera, y retire sus documentos de control"},
+        {"01000006", "01000006", true,
+         "borre en Recepción de Algodón la entrega 01000006 (la que sigue a la que va a borrar en la "
+         "numeración de su centro) y retire su documento de control"},
+        {"01000006", "01000008", true,
+         "borre en Recepción de Algodón las entregas de la 01000008 a la 01000006 (las que siguen a la que "
+         "va a borrar en la numeración de su centro), de la última a la primera, y retire sus documentos de "
+         "control"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(borrar(c.desde, c.hasta, c.siguen), c.frase);
+}
+
 }  // namespace
 }  // namespace pruebas_datos

@@ -587,8 +587,14 @@ protected:
                         EXPECT_EQ(a.anexos[i].second, anexos[previas + i]) << a.anexos[i].first;
                     // Typed again with the numbers that follow, each on its own day: the editor proposes
                     // the quality document each came with.
-                    ASSERT_FALSE(alta.empty());
-                    long siguiente = std::stol(alta.substr(4)) + 1;
+                    // After the ticket the way stored, or else the centre's last.
+                    long siguiente =
+                        (alta.empty() ? static_cast<long>(
+                                            vb::Val(Valor("SELECT max(Numero_Entrega) FROM Entregas WHERE "
+                                                          "Codigo_Centro_Recepcion = '" +
+                                                          a.entrega.substr(2, 2) + "'")))
+                                      : std::stol(alta.substr(4))) +
+                        1;
                     for (std::size_t i = 0; i < borradas.size(); ++i) {
                         const std::string numero =
                             vb::Format(vb::Variant(static_cast<std::int32_t>(siguiente++)), "000000");
@@ -884,48 +890,105 @@ TEST_F(LibrosLlevados, ElNumeroQueOtroPuestoTomaSeNombraYElCaminoSigue) {
 }
 
 // A load on a sheet of a closed day already sent is refused deletion with the books' way, the deletion
-// asked again in its place; followed through the windows, it goes and the books agree.
-TEST_F(LibrosLlevados, LaBajaDeUnaEntregaAsentadaSigueSuCamino) {
+// asked again in its place, before any question; followed through the windows, it goes, the books
+// agree and the next day closes. Each row: the load, and the acts of its way. One with later loads of
+// its centre takes them out first and has them typed again one number down, each with its own quality
+// document, so the centre's numbers run on to the close; the last of its centre keeps the shorter way.
+class BajaAsentada : public EntregaOlvidada {};
+
+TEST_P(BajaAsentada, SigueSuCaminoHastaElCierreSiguiente) {
     using T = vexadat::ActoSalida::Tipo;
+    struct Caso {
+        std::string numero;
+        std::vector<T> actos;
+        std::vector<std::string> pasos;  // lines the refusal says, whole
+    };
+    const std::vector<Caso> casos = {
+        {"000006",
+         {T::DeshacerCierres, T::BorrarHojasAlgodon, T::BorrarHojasRegistro, T::BorrarEntrega,
+          T::HacerHojasDesde, T::CerrarElDia},
+         {"4. Borre en Recepción de Algodón la entrega 01000006 y retire su documento de control.",
+          "5. Haga, por orden de fecha, las hojas de cada día desde el 13/10/2026: la del Libro de Registro "
+          "de Entradas y después, si el día tiene apuntes, la del Libro de Contabilidad de Existencias de "
+          "Algodón Sin Desmotar.",
+          "6. Cierre el día 13/10/2026 en Cierre del Día y haga su fichero diario."}},
+        // 01000006 of the same day follows it.
+        {"000005",
+         {T::DeshacerCierres, T::BorrarHojasAlgodon, T::BorrarHojasRegistro, T::BorrarEntregas,
+          T::BorrarEntrega, T::AltaEntregasBorradas, T::HacerHojasDesde, T::CerrarElDia},
+         {"4. Borre en Recepción de Algodón la entrega 01000006 (la que sigue a la que va a borrar en la "
+          "numeración de su centro) y retire su documento de control.",
+          "5. Borre en Recepción de Algodón la entrega 01000005 y retire su documento de control.",
+          "6. Vuelva a dar de alta la entrega borrada con el número que sigue, con el Nº de Documento "
+          "Calidad "
+          "(Anexo 2) que ya tenía (la 01000006 con el 000006), y entregue su nuevo documento de control.",
+          "8. Cierre el día 13/10/2026 en Cierre del Día y haga su fichero diario."}},
+    };
+    const Caso& c = casos.at(static_cast<std::size_t>(GetParam()));
+    SCOPED_TRACE(c.numero);
     Hoy(14);
-    const double id = vb::Val(
-        Valor("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega = '000006'"));
+    const auto antes = pruebas::DesmotadoraAlDia::Entregas();
+    const double id =
+        vb::Val(Valor("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega = '" +
+                      c.numero + "'"));
     vexadat::ActoSalida borrar{T::BorrarEntrega};
-    borrar.entrega = "01000006";
+    borrar.entrega = "0100" + c.numero.substr(2);
     const vexadat::CaminoSalida camino = oEntregas->LeerAsiento(id).Camino({borrar});
     std::vector<T> tipos;
     for (const auto& a : camino.actos) tipos.push_back(a.tipo);
-    ASSERT_EQ(tipos, (std::vector<T>{T::DeshacerCierres, T::BorrarHojasAlgodon, T::BorrarHojasRegistro,
-                                     T::BorrarEntrega, T::HacerHojasDesde, T::CerrarElDia}));
+    ASSERT_EQ(tipos, c.actos);
 
-    // Deleted from the list: refused, naming the way, nothing deleted.
-    const std::vector<std::string> dicho =
-        BorrarDeLaLista("0100000006", {ventanas::vbYes, ventanas::vbNo, ventanas::vbOK});
-    ASSERT_FALSE(dicho.empty());
-    EXPECT_EQ(dicho.back(),
-              "Existen Anexos superiores asociados al Documento Nº. 0100000006.\rNo se procesará la "
-              "baja solicitada.\rPara borrarla:\r" +
-                  camino.Numerado());
-    for (const char* paso :
-         {"4. Borre en Recepción de Algodón la entrega 01000006 y retire su documento de control.",
-          "5. Haga, por orden de fecha, las hojas de cada día desde el 13/10/2026: la del Libro de Registro "
-          "de "
-          "Entradas y después, si el día tiene apuntes, la del Libro de Contabilidad de Existencias de "
-          "Algodón Sin Desmotar.",
-          "6. Cierre el día 13/10/2026 en Cierre del Día y haga su fichero diario."})
+    // Deleted from the list: refused at once, naming the way, nothing asked nor deleted.
+    const std::vector<std::string> dicho = BorrarDeLaLista("0100" + c.numero, {ventanas::vbOK});
+    ASSERT_EQ(dicho.size(), 1u);
+    EXPECT_EQ(dicho.back(), "Existen Anexos superiores asociados al Documento Nº. 0100" + c.numero +
+                                ".\rNo se procesará la baja solicitada.\rPara borrarla:\r" +
+                                camino.Numerado());
+    for (const std::string& paso : c.pasos)
         EXPECT_NE(dicho.back().find(paso), std::string::npos) << dicho.back();
-    EXPECT_EQ(oEntregas->LeerBaja(id).Entrega, "01000006") << "still stored";
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    EXPECT_EQ(oEntregas->LeerBaja(id).Entrega, borrar.entrega) << "still stored";
 
     Seguir(camino, "", "");
-    EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega = "
-                     "'000006'"),
-              0);
+    EXPECT_TRUE(borradas.empty());
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Id = " + ado::IdSql(id)), 0);
     EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
-    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
+    auto cierres = pruebas::DesmotadoraAlDia::Cierres();
     EXPECT_EQ(cierres.back().first, Dia(13));
+
+    // Wednesday's own loads, its sheets, its close and its daily file.
+    for (const std::string cen : {"00", "01"}) {
+        const long n =
+            static_cast<long>(vb::Val(Valor(
+                "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '" + cen + "'"))) +
+            1;
+        gin->Entrega(cen, n, Dia(14), 7000 + static_cast<long>(vb::Val(cen)) * 100 + n);
+    }
+    std::string cierre;
+    ASSERT_TRUE(gin->Cerrar(Dia(14), &cierre)) << cierre;
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    cierres = pruebas::DesmotadoraAlDia::Cierres();
+    EXPECT_EQ(cierres.back().first, Dia(14));
     for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+
+    // Every other load keeps its day and its quality document; those after the deleted one, one number
+    // down.
+    std::map<std::string, std::pair<vb::Fecha, long>> esperadas, guardadas;
+    for (const auto& [clave, e] : antes) {
+        if (clave == "00/" + c.numero) continue;
+        const bool baja = clave.substr(0, 2) == "00" && clave > "00/" + c.numero;
+        const long n = static_cast<long>(vb::Val(clave.substr(3))) - (baja ? 1 : 0);
+        esperadas[clave.substr(0, 3) + vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "000000")] = {
+            e.dia, e.anexo};
+    }
+    for (const auto& [clave, e] : pruebas::DesmotadoraAlDia::Entregas())
+        if (e.dia < Dia(14)) guardadas[clave] = {e.dia, e.anexo};
+    EXPECT_EQ(guardadas, esperadas);
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas_Borradas"), 0);
     EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, BajaAsentada, ::testing::Range(0, 2));
 
 namespace {
 

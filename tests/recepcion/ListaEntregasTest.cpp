@@ -221,10 +221,10 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
         m.back(),
         "1 Documento(s) borrado(s).\rRetire su documento de control, el Nº 0100000003, que deja de valer.");
 
-    // Held by an entry register sheet: refused and rolled back, told with no transaction open.
+    // Held by an entry register sheet: refused and rolled back, told with no transaction open. Every
+    // refusal comes before any question: the only box is the refusal.
     Seleccionar(g, {"0100000001"});
-    ui->ResponderMsgBox(ventanas::vbYes);
-    ui->ResponderMsgBox(ventanas::vbNo);
+    ui->OlvidarInteracciones();
     long nivel = -1;
     ui->ResponderMsgBox(ventanas::vbOK, [&] { nivel = vexa::ConexionBD->NivelTransaccion(); });
     f->Lista().Pulsar("Borrar");
@@ -235,13 +235,14 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
         "documento de control.\r2. Haga, por orden de fecha, las hojas de cada día desde el 15/10/2023: "
         "la del Libro de Registro de Entradas.");
     EXPECT_EQ(nivel, 0);
+    EXPECT_EQ(Mensajes().size(), 1u);
     EXPECT_EQ(Entregas(), 1);
 
     // Sent to the authority in a package: only the authority can take it back, and the words say so.
     vexa::ConexionBD->Execute("UPDATE Entregas SET Id_Relacion_Entrada = 0, Numero_Paquete = 3");
-    ui->ResponderMsgBox(ventanas::vbYes);
-    ui->ResponderMsgBox(ventanas::vbNo);
+    ui->OlvidarInteracciones();
     f->Lista().Pulsar("Borrar");
+    EXPECT_EQ(Mensajes().size(), 1u);
     EXPECT_EQ(
         Mensajes().back(),
         "La entrega 01000001 ya se envió a la Orvania en el paquete 3: ninguna acción del programa puede "
@@ -252,16 +253,36 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     // A closed day deletes nothing.
     vexa::ConexionBD->Execute("UPDATE Entregas SET Numero_Paquete = 0");
     Insertar("Cierre_del_Dia", {{"Fecha_Cierre", vb::Variant(F(15, 10))}});
-    ui->ResponderMsgBox(ventanas::vbYes);
-    ui->ResponderMsgBox(ventanas::vbNo);
+    ui->OlvidarInteracciones();
     f->Lista().Pulsar("Borrar");
     // Its way: the close undone, the deletion asked again, the day closed again.
-    EXPECT_EQ(
-        Mensajes().back(),
+    const std::string cerrado =
         "El día está cerrado. No se procesará la baja solicitada.\rPara borrarla:\r1. Deshaga en Cierre "
         "del Día el cierre del día 15/10/2023.\r2. Borre en Recepción de Algodón la entrega 01000001 y "
-        "retire su documento de control.\r3. Cierre el día 15/10/2023 en Cierre del Día.");
+        "retire su documento de control.\r3. Cierre el día 15/10/2023 en Cierre del Día.";
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{cerrado});
     EXPECT_EQ(Entregas(), 1);
+
+    // Selected with a later one of an open day, which could go, the refused one stops the whole
+    // deletion before any question: neither is deleted. Its way takes the later one out first and types
+    // it again one number down, so the centre's numbers run on.
+    Cultivador(Entrega("000002", 5000, F(16, 10)), eva, 5000);
+    f->Lista().Pulsar("Refrescar");
+    Seleccionar(g, {"0100000001", "0100000002"});
+    ui->OlvidarInteracciones();
+    f->Lista().Pulsar("Borrar");
+    EXPECT_EQ(
+        Mensajes(),
+        std::vector<std::string>{
+            "El día está cerrado. No se procesará la baja solicitada.\rPara borrarla:\r1. Deshaga en "
+            "Cierre del Día el cierre del día 15/10/2023.\r2. Borre en Recepción de Algodón la entrega "
+            "01000002 (la que sigue a la que va a borrar en la numeración de su centro) y retire su "
+            "documento de control.\r3. Borre en Recepción de Algodón la entrega 01000001 y retire su "
+            "documento de control.\r4. Vuelva a dar de alta la entrega borrada con el número que sigue, "
+            "con el Nº de Documento Calidad (Anexo 2) que ya tenía, y entregue su nuevo documento de "
+            "control.\r5. Cierre el día 15/10/2023 en Cierre del Día."});
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    EXPECT_EQ(Entregas(), 2);
 }
 
 TEST_F(ListaEntregas, ModificarSoloHoyYFueraDeRelacion) {
