@@ -805,7 +805,13 @@ TEST_P(EntregaOlvidadaDesmotando, SeGuardaConSuFechaSiguiendoElCaminoNumerado) {
 INSTANTIATE_TEST_SUITE_P(LibrosAlDia, EntregaOlvidadaDesmotando, ::testing::Range(0, 5));
 
 // The same gin, for the ways of one story each.
-class LibrosLlevados : public EntregaOlvidada {};
+class LibrosLlevados : public EntregaOlvidada {
+protected:
+    // After a way that stored the ticket of the 10th: Tuesday and today closed again and sent, the books
+    // agreeing, the ticket and the loads it moved one number on each with its own quality document, and
+    // no deleted load left to type again.
+    void CerrarYComprobarTrasElTicketDelDia10();
+};
 
 // Another workstation stores today's load on the number the way's deletions freed, before the ticket
 // is typed with it: the ticket is refused naming that load, with the way from there on; followed (that
@@ -1000,6 +1006,27 @@ std::map<std::string, std::pair<vb::Fecha, long>> DiaYAnexoDelCentro00Desde5() {
     return guardada;
 }
 
+}  // namespace
+
+void LibrosLlevados::CerrarYComprobarTrasElTicketDelDia10() {
+    CerrarHasta(Dia(13), Diario());
+    ui->ResponderMsgBox(ventanas::vbYes);  // closing today asks first
+    CerrarHasta(Dia(14), Diario());
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    EXPECT_EQ(DiaYAnexoDelCentro00Desde5(),
+              (std::map<std::string, std::pair<vb::Fecha, long>>{{"00/000005", {Dia(10), 990001}},
+                                                                 {"00/000006", {Dia(13), 5}},
+                                                                 {"00/000007", {Dia(13), 6}},
+                                                                 {"00/000008", {Dia(14), 5555}}}));
+    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
+    EXPECT_EQ(cierres.back().first, Dia(14));
+    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+    EXPECT_TRUE(oEntregas->BorradasPorDarDeAlta("00", Dia(1)).empty());
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+namespace {
+
 // The loads a way deleted to be typed again are kept with their quality documents: typing one again, its
 // grower's load of its day at its centre, the editor proposes its own, and nothing from the new delivery
 // number; the ticket, of another day, gets none of theirs. Stored again, a load is no longer kept.
@@ -1133,20 +1160,7 @@ TEST_F(LibrosLlevados, OtroPuestoEntreElTicketYLasCargasBorradas) {
     anexos.erase(anexos.begin());
     Seguir(sigue, "", "000005");
     EXPECT_TRUE(borradas.empty());
-    CerrarHasta(Dia(13), Diario());
-    ui->ResponderMsgBox(ventanas::vbYes);  // closing today asks first
-    CerrarHasta(Dia(14), Diario());
-    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
-    EXPECT_EQ(DiaYAnexoDelCentro00Desde5(),
-              (std::map<std::string, std::pair<vb::Fecha, long>>{{"00/000005", {Dia(10), 990001}},
-                                                                 {"00/000006", {Dia(13), 5}},
-                                                                 {"00/000007", {Dia(13), 6}},
-                                                                 {"00/000008", {Dia(14), 5555}}}));
-    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
-    EXPECT_EQ(cierres.back().first, Dia(14));
-    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
-    EXPECT_TRUE(oEntregas->BorradasPorDarDeAlta("00", Dia(1)).empty());
-    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+    CerrarYComprobarTrasElTicketDelDia10();
 }
 
 // Another workstation stores a load of today after the way's sheets are deleted and before its loads are:
@@ -1200,20 +1214,7 @@ TEST_F(LibrosLlevados, OtroPuestoAntesDeBorrarLasCargasTomaElNumeroDeLaUltima) {
     anexos.clear();
     Seguir(sigue, "", "000006");
     EXPECT_TRUE(borradas.empty());
-    CerrarHasta(Dia(13), Diario());
-    ui->ResponderMsgBox(ventanas::vbYes);  // closing today asks first
-    CerrarHasta(Dia(14), Diario());
-    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
-    EXPECT_EQ(DiaYAnexoDelCentro00Desde5(),
-              (std::map<std::string, std::pair<vb::Fecha, long>>{{"00/000005", {Dia(10), 990001}},
-                                                                 {"00/000006", {Dia(13), 5}},
-                                                                 {"00/000007", {Dia(13), 6}},
-                                                                 {"00/000008", {Dia(14), 5555}}}));
-    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
-    EXPECT_EQ(cierres.back().first, Dia(14));
-    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
-    EXPECT_TRUE(oEntregas->BorradasPorDarDeAlta("00", Dia(1)).empty());
-    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+    CerrarYComprobarTrasElTicketDelDia10();
 }
 
 // A load typed with a number its centre lacks others before is refused naming, among the loads deleted
