@@ -157,6 +157,32 @@ std::int32_t NumeroDocumentoCalidadDe(const vb::Variant& v) {
     return v.esNull() || v.esEmpty() || !vb::IsNumeric(v) ? 0 : vb::CLng(v);
 }
 
+// The loads of `centro` numbered after `numero`, in their order, through the centre and number index:
+// each named as its control document with its Anexo 2, and the deliveries package that carried it (0:
+// none).
+struct CargaPosterior {
+    std::string documento;
+    long anexo = 0;
+    long paquete = 0;
+};
+std::vector<CargaPosterior> CargasPosteriores(ado::Connection& c, const std::string& factoria,
+                                              const std::string& centro, const vb::Variant& numero) {
+    std::vector<CargaPosterior> cargas;
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT Numero_Entrega, Numero_Documento_Calidad, Numero_Paquete FROM Entregas WHERE "
+        "Codigo_Centro_Recepcion = ? AND Numero_Entrega > ? ORDER BY Numero_Entrega",
+        c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(centro), numero});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
+        CargaPosterior& carga = cargas.emplace_back();
+        carga.documento = factoria + centro + vb::Right(vb::Texto(valor(0)), 4);
+        carga.anexo = vb::IsNumeric(valor(1)) ? vb::CLng(valor(1)) : 0;
+        carga.paquete = vb::IsNumeric(valor(2)) && vb::CDbl(valor(2)) != 0 ? vb::CLng(valor(2)) : 0;
+    }
+    return cargas;
+}
+
 }  // namespace
 
 std::string Entregas::NegativaDocumentoCalidad(double id) {
@@ -354,20 +380,9 @@ AsientoEntrega Entregas::LeerAsiento(double id) {
                 "Libro_Contabilidad_Algodon)",
                 {});
     }
-    {
-        ado::Recordset siguientes;
-        siguientes.Open(
-            "SELECT (SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora), Numero_Entrega, "
-            "Numero_Documento_Calidad FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega > ? "
-            "ORDER BY Numero_Entrega",
-            *c, ado::adOpenStatic, ado::adLockReadOnly, {valor(0), valor(1)});
-        for (; !siguientes.Eof(); siguientes.MoveNext()) {
-            const auto v = [&siguientes](int i) { return siguientes.Fields(i).Value(); };
-            a.Siguientes.emplace_back(
-                (hay(v(0)) ? vb::Texto(v(0)) : std::string()) + centro + vb::Right(vb::Texto(v(1)), 4),
-                vb::IsNumeric(v(2)) ? vb::CLng(v(2)) : 0);
-        }
-    }
+    for (const CargaPosterior& carga :
+         CargasPosteriores(*c, LeerConfiguracionReglas(*c).factoria, centro, valor(1)))
+        a.Siguientes.emplace_back(carga.documento, carga.anexo);
     if (a.DiaCerrado)
         a.CierreEnviado = primero(
                               "SELECT count(*) FROM Cierre_del_Dia WHERE Fecha_Cierre >= ? AND "
@@ -509,18 +524,11 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
         // code, an act of the program the way names; one sent in a deliveries package only by undoing
         // that package, which "Borrar" does for the last one made alone.
         std::vector<long> paquetes;
-        ado::Recordset rs;
-        rs.Open(
-            "SELECT Numero_Entrega, Numero_Documento_Calidad, Numero_Paquete FROM Entregas WHERE "
-            "Codigo_Centro_Recepcion = ? AND Numero_Entrega > ? ORDER BY Numero_Entrega",
-            *c, ado::adOpenStatic, ado::adLockReadOnly, posteriores);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
-            r.AnexosPosteriores.emplace_back(nombre(vb::Texto(valor(0))),
-                                             vb::IsNumeric(valor(1)) ? vb::CLng(valor(1)) : 0);
-            if (vb::IsNumeric(valor(2)) && vb::CDbl(valor(2)) != 0) {
+        for (const CargaPosterior& carga : CargasPosteriores(*c, factoria, centro, vb::Variant(ultima))) {
+            r.AnexosPosteriores.emplace_back(carga.documento, carga.anexo);
+            if (carga.paquete != 0) {
                 r.PosterioresEnviadas = true;
-                paquetes.push_back(vb::CLng(valor(2)));
+                paquetes.push_back(carga.paquete);
             }
         }
         if (r.PosterioresEnviadas &&

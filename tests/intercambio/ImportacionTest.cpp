@@ -195,6 +195,20 @@ public:
                                   {"Fecha_Creacion", vb::Variant(F(12, 10))},
                                   {"Id_Lote", vb::Variant(lote)}});
     }
+    // Bale 00001 of stand 1 saved through the bale editor: added, of 210 kilos, or the stored one modified.
+    // Each box given is typed in; an empty one is left as the editor shows it.
+    void GuardarBalaEnVentana(bool anadir, const std::string& fecha, const std::string& turno) {
+        if (!anadir) ASSERT_TRUE(vexa::oBalas->LeerPorId(Bala("00001")));
+        vexa::ModoGestionBalas = anadir ? vexa::ModoAnadir : vexa::ModoModificar;
+        vexa::frmGestionBalas w;
+        w.Load();
+        if (anadir) T(w.txtNumeroBala, "00001");
+        if (!fecha.empty()) T(w.txtFechaCreacion, fecha);
+        if (!turno.empty()) T(w.txtTurnoDesmotado, turno);
+        if (anadir) T(w.txtPesoNeto, "210");
+        w.cmdGuardar_Click();
+        if (w.Cargada()) w.Unload();
+    }
     // The grade and the signer every lot of these tests names.
     double GradoYFirmante() {
         Insertar("Grado_Lotes", {{"Grado", "SM"}});
@@ -2194,28 +2208,12 @@ TEST_F(Importacion, ElTurnoDeUnaBalaSeGuardaEnMayusculasPorCadaCamino) {
             vexa::ConexionBD->Execute("DELETE FROM Balas");
             ui->OlvidarInteracciones();
             switch (camino) {
-                case Camino::Anadir: {
-                    vexa::ModoGestionBalas = vexa::ModoAnadir;
-                    vexa::frmGestionBalas w;
-                    w.Load();
-                    T(w.txtNumeroBala, "00001");
-                    T(w.txtFechaCreacion, "12/10/2023");
-                    T(w.txtTurnoDesmotado, tecleado);
-                    T(w.txtPesoNeto, "210");
-                    w.cmdGuardar_Click();
-                    w.Unload();
+                case Camino::Anadir:
+                    GuardarBalaEnVentana(true, "12/10/2023", tecleado);
                     break;
-                }
-                case Camino::Modificar: {
-                    ASSERT_TRUE(vexa::oBalas->LeerPorId(Bala("00001")));
-                    vexa::ModoGestionBalas = vexa::ModoModificar;
-                    vexa::frmGestionBalas w;
-                    w.Load();
-                    T(w.txtTurnoDesmotado, tecleado);
-                    w.cmdGuardar_Click();
-                    if (w.Cargada()) w.Unload();
+                case Camino::Modificar:
+                    GuardarBalaEnVentana(false, "", tecleado);
                     break;
-                }
                 case Camino::PaqueteNueva:
                     Importar(paquete(tecleado));
                     EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
@@ -3131,27 +3129,12 @@ TEST_F(Importacion, UnaFechaQueLosLibrosPuedenTomarLaPideCadaCaminoDeCadaRegistr
             EXPECT_EQ(motivo.empty(), guarda) << motivo;
             std::string lanzado;
             switch (camino) {
-                case Camino::BalaAnadir: {
-                    vexa::ModoGestionBalas = vexa::ModoAnadir;
-                    vexa::frmGestionBalas w;
-                    w.Load();
-                    T(w.txtNumeroBala, "00001");
-                    T(w.txtFechaCreacion, texto);
-                    T(w.txtPesoNeto, "210");
-                    w.cmdGuardar_Click();
-                    w.Unload();
+                case Camino::BalaAnadir:
+                    GuardarBalaEnVentana(true, texto, "");
                     break;
-                }
-                case Camino::BalaModificar: {
-                    ASSERT_TRUE(vexa::oBalas->LeerPorId(Bala("00001")));
-                    vexa::ModoGestionBalas = vexa::ModoModificar;
-                    vexa::frmGestionBalas w;
-                    w.Load();
-                    T(w.txtFechaCreacion, texto);
-                    w.cmdGuardar_Click();
-                    if (w.Cargada()) w.Unload();
+                case Camino::BalaModificar:
+                    GuardarBalaEnVentana(false, texto, "");
                     break;
-                }
                 case Camino::BalaPaquete:
                     Importar(Paquete("03",
                                      {Linea("BC", {{"codigo", "BC"},
