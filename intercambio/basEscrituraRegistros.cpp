@@ -29,29 +29,25 @@ std::vector<double> Ids(vexadat::ClaseTabla& objeto, const std::string& sql) {
     return ids;
 }
 
-// A record is laid out only when every text it carries is one the file writes as stored (no control
-// byte to cut the line, nothing Windows-1252 writes as "?") and the line has the record's width; else
-// the document is refused naming the field and its window, and the package is not made.
-[[noreturn]] void RechazarRegistro(std::string_view codigo, const std::string& motivo) {
+// A document whose record cannot go out as stored is refused naming the record, what it carries and
+// the window it is corrected in (`ventana`; empty: the document's own), and the package is not made.
+[[noreturn]] void RechazarRegistro(std::string_view codigo, const std::string& motivo,
+                                   const std::string& ventana = {}) {
     throw vb::ErrorVB(vb::errores::LlamadaNoValida, "EscribirRegistro",
-                      "el registro " + std::string(codigo) + " " + motivo +
-                          ". Corríjalo en su ventana y vuelva a hacer el paquete.");
+                      "el registro " + std::string(codigo) + " " + motivo + ". Corríjalo en " +
+                          (ventana.empty() ? std::string("su ventana") : "la ventana \"" + ventana + "\"") +
+                          " y vuelva a hacer el paquete.");
 }
 
+// Every record of every writer is laid out, and so checked, by FormarLinea before a byte of it is
+// written.
 void Escribir(std::string_view codigo, const ValoresRegistro& valores) {
-    const DisenoRegistro& diseno = Diseno(codigo);
-    const auto rechazar = [&](const std::string& motivo) { RechazarRegistro(codigo, motivo); };
-    for (const auto& campo : diseno.Campos) {
-        const auto it = valores.find(campo.Nombre);
-        if (it == valores.end() || !it->second.esTexto()) continue;
-        if (const auto c = vb::BuscarCaracterNoGuardable(it->second.texto()); c.hay)
-            rechazar("lleva en su campo " + std::string(campo.Nombre) + " " +
-                     vb::NombrarCaracter(c.caracter) + ", que el fichero no puede escribir");
+    std::string linea;
+    try {
+        linea = FormarLinea(Diseno(codigo), valores);
+    } catch (const RegistroNoEscribible& e) {
+        RechazarRegistro(codigo, e.Motivo, e.Ventana);
     }
-    const std::string linea = FormarLinea(diseno, valores);
-    if (vb::Len(linea) != diseno.Ancho)
-        rechazar("ocupa " + std::to_string(vb::Len(linea)) + " caracteres en lugar de " +
-                 std::to_string(diseno.Ancho));
     EscribirLineaPaquete(linea);
 }
 

@@ -8,6 +8,7 @@
 #include "intercambio/basEscrituraRegistros.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basFicheroDiario.h"
+#include "intercambio/basRegistrosPaquete.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
@@ -100,10 +101,11 @@ const TipoExportacion& Tipo(const std::string& tipo) {
 // A block of the daily file whose documents failed: the daily file is not sent.
 constexpr long ErrorDocumentosFallidos = 3;
 
-// What the user is told a document is; its Id when even that cannot be read.
+// What the user is told a document is, on one line whatever its stored texts hold; its Id when even
+// that cannot be read.
 std::string NombreDocumento(const TipoExportacion& t, double id) {
     try {
-        return t.Documento();
+        return TextoVisible(t.Documento());
     } catch (const std::exception&) {
         return "el documento " + ado::IdSql(id);
     }

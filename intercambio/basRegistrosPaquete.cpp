@@ -1,8 +1,11 @@
 #include "intercambio/basRegistrosPaquete.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ado/Literales.h"
+#include "datos/Terceros.h"
 #include "shell/Globales.h"
 #include "shell/basCifNif.h"
 #include "shell/basRutinas.h"
@@ -43,7 +46,7 @@ const std::vector<DisenoRegistro>& Disenos() {
               {"transportista", 8, 110, F::Tercero},
               {"representante", 118, 110, F::Tercero},
               {"controlador", 228, 110, F::Tercero},
-              {"centro", 338, 2, F::Z},
+              {"centro", 338, 2, F::Z, 6},
               {"entrega", 340, 6, F::Z},
               {"tipoEntrega", 346, 1, F::Z},
               {"multiple", 347, 1, F::B},
@@ -55,8 +58,8 @@ const std::vector<DisenoRegistro>& Disenos() {
               {"pesoNeto", 369, 6, F::N},
               {"fecha", 375, 8, F::D8},
               {"hora", 383, 4, F::H4},
-              {"matriculaTractora", 387, 9, F::T},
-              {"matriculaContenedor", 396, 9, F::T},
+              {"matriculaTractora", 387, 9, F::T, 15},
+              {"matriculaContenedor", 396, 9, F::T, 15},
               {"embalaje", 405, 1, F::T},
               {"humedad", 406, 5, F::N},
               {"impurezas", 411, 5, F::N},
@@ -72,7 +75,7 @@ const std::vector<DisenoRegistro>& Disenos() {
               {"jaula", 589, 30, F::T},
               {"observaciones", 619, 250, F::T},
               {"cultivadores", 869, 3, F::N},
-              {"procedencia", 872, 3, F::T}}},
+              {"procedencia", 872, 3, F::T, 10}}},
             {"EP",
              277,
              {PREFIJO,
@@ -90,12 +93,12 @@ const std::vector<DisenoRegistro>& Disenos() {
              328,
              {PREFIJO,
               {"tercero", 8, 110, F::Tercero},
-              {"direccion", 118, 75, F::T},
+              {"direccion", 118, 75, F::T, 100},
               {"codigoPostal", 193, 5, F::T},
               {"provincia", 198, 2, F::N},
-              {"nombreProvincia", 200, 50, F::T},
+              {"nombreProvincia", 200, 50, F::T, 100},
               {"municipio", 250, 3, F::N},
-              {"nombreMunicipio", 253, 50, F::T},
+              {"nombreMunicipio", 253, 50, F::T, 100},
               {"personal", 303, 1, F::B},
               {"controlador", 304, 1, F::B},
               {"cultivador", 305, 1, F::B},
@@ -106,14 +109,16 @@ const std::vector<DisenoRegistro>& Disenos() {
             {"5C",
              254,
              {PREFIJO,
-              {"centro", 8, 2, F::T},
+              {"centro", 8, 2, F::T, 6},
               {"relacion", 10, 4, F::T},
               {"fecha", 14, 8, F::D8},
               {"controlador", 22, 110, F::Tercero},
               {"firmante", 132, 110, F::Tercero},
               {"entregas", 242, 5, F::N},
               {"pesoTotal", 247, 8, F::N}}},
-            {"5E", 18, {PREFIJO, {"indice", 8, 3, F::N}, {"centro", 11, 2, F::T}, {"entrega", 13, 6, F::N}}},
+            {"5E",
+             18,
+             {PREFIJO, {"indice", 8, 3, F::N}, {"centro", 11, 2, F::T, 6}, {"entrega", 13, 6, F::N}}},
             {"JC",
              145,
              {PREFIJO,
@@ -129,7 +134,7 @@ const std::vector<DisenoRegistro>& Disenos() {
               {"indice", 8, 4, F::N},
               {"fecha", 12, 8, F::D8},
               {"entradaSalida", 20, 1, F::Z},
-              {"concepto", 21, 75, F::T},
+              {"concepto", 21, 75, F::T, 100},
               {"signoCantidad", 96, 1, F::T},
               {"cantidad", 97, 11, F::N},
               {"referencia", 108, 8, F::T}}},
@@ -186,7 +191,7 @@ const std::vector<DisenoRegistro>& Disenos() {
              {PREFIJO,
               {"indiceEntrada", 8, 4, F::N},
               {"indice", 12, 4, F::N},
-              {"bala", 16, 8, F::N},
+              {"bala", 16, 8, F::N, 10},
               {"tipo", 24, 1, F::Z},
               {"origen", 25, 1, F::Z},
               {"signoPeso", 26, 1, F::T},
@@ -210,14 +215,14 @@ const std::vector<DisenoRegistro>& Disenos() {
               {"fecha", 13, 8, F::D8},
               {"grado", 21, 7, F::T},
               {"sistema", 28, 1, F::T},
-              {"firmante", 29, 10, F::T},
+              {"firmante", 29, 10, F::T, 20},
               {"balas", 39, 3, F::N},
               {"peso", 42, 5, F::N}}},
             {"LB", 16, {PREFIJO, {"indice", 8, 3, F::N}, {"tren", 11, 1, F::Z}, {"bala", 12, 5, F::Z}}},
             {"CT",
              45,
              {PREFIJO,
-              {"cifNif", 8, 9, F::T},
+              {"cifNif", 8, 9, F::T, 20},
               {"contrato", 17, 8, F::T},
               {"fecha", 25, 8, F::D8},
               {"kilos", 33, 11, F::N},
@@ -280,7 +285,7 @@ const std::vector<DisenoRegistro>& Disenos() {
         DisenoRegistro ip10 = d[0];
         ip10.Codigo = "IP10";
         ip10.Ancho = 40;
-        ip10.Campos.insert(ip10.Campos.end(), {{"versionBD", 27, 5, F::T},
+        ip10.Campos.insert(ip10.Campos.end(), {{"versionBD", 27, 5, F::T, 10},
                                                {"parcheBD", 32, 3, F::N},
                                                {"tipoBD", 35, 1, F::T},
                                                {"versionPrograma", 36, 5, F::T}});
@@ -319,7 +324,136 @@ std::string Mascara(const vb::Variant& valor, int digitos) {
     return vb::Format(valor, std::string(static_cast<std::size_t>(digitos), '0'));
 }
 
+bool EsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// What keeps a stored text from going out as stored where at most `limite` characters fit: a character
+// the file cannot write, or more characters than that (the blanks at its end are nothing lost).
+struct Defecto {
+    bool hay = false;
+    bool caracter = false;
+    char32_t cual = 0;
+    long largo = 0;
+};
+Defecto DefectoTexto(std::string_view texto, long limite) {
+    if (const auto c = vb::BuscarCaracterNoGuardable(texto); c.hay) return {true, true, c.caracter, 0};
+    if (const long n = vb::Len(vb::RTrim(texto)); n > limite) return {true, false, 0, n};
+    return {};
+}
+
+// A stored text handed to a field, checked before its form cuts it to the field's width: the whole
+// text the form lays out (a number's mask included) must fit the field, or the column when it is wider.
+void ComprobarValor(const DisenoRegistro& diseno, const CampoRegistro& campo, const vb::Variant& valor) {
+    if (!valor.esTexto()) return;
+    std::string entero = valor.texto();
+    long ancho = campo.Ancho;
+    switch (campo.Formato) {
+        case Forma::T:
+        case Forma::R:
+        case Forma::Z:
+            break;
+        case Forma::N:
+            entero = Mascara(valor, campo.Ancho);
+            break;
+        case Forma::NB:
+            ancho = campo.Ancho - 1;
+            entero = Mascara(valor, static_cast<int>(ancho));
+            break;
+        default:
+            // Dates, times, flags and blanks lay out no stored text: the line's check looks at them.
+            return;
+    }
+    const long limite = std::max<long>(ancho, campo.Columna);
+    // The characters as stored; the length as laid out (a mask may take a number's leading zeros).
+    Defecto d = DefectoTexto(valor.texto(), std::numeric_limits<long>::max());
+    if (!d.hay) d = DefectoTexto(entero, limite);
+    if (!d.hay) return;
+    const std::string que = "lleva en su campo " + std::string(campo.Nombre) + " ";
+    throw RegistroNoEscribible(
+        diseno.Codigo, d.caracter ? que + vb::NombrarCaracter(d.cual) + ", que el fichero no puede escribir"
+                                  : que + "un texto de " + std::to_string(d.largo) + " caracteres y admite " +
+                                        std::to_string(limite) + " como mucho");
+}
+
+// The party a block names, loaded in oTerceros; a party that is no longer there cannot be sent.
+void LeerTercero(const vb::Variant& id) {
+    if (!oTerceros->LeerFila("id=" + ado::SqlNumero(id)))
+        throw vb::ErrorVB(vexadat::ErrorFilaBorrada, "LeerFila",
+                          "no existe el tercero " + ado::SqlNumero(id) + " (ha sido borrado).");
+}
+
+bool SinTercero(const vb::Variant& id) {
+    return id.esEmpty() || id.esNull() || vb::CDbl(id) == 0;
+}
+
+// The party block of a field, from the party's row: each of the four texts it takes from the row is
+// checked as a stored text (its words those of the party window, where it is corrected) before the
+// block cuts it to its part. The names' columns hold more than their parts, and the CIF/NIF's more than
+// its field: a stored text that fits its column keeps its first characters, as the block has it.
+std::string BloqueTercero(const DisenoRegistro& diseno, const CampoRegistro& campo, const vb::Variant& id) {
+    if (SinTercero(id)) return vb::Space(campo.Ancho);
+    LeerTercero(id);
+    auto& t = *oTerceros;
+    const auto texto = [](auto leer) {
+        const vb::Variant v = ValorSeguro(leer);
+        return v.esTexto() ? v.texto() : std::string();
+    };
+    const std::string apellido1 = texto([&] { return t.PrimerApellidoRazonSocial(); });
+    const std::string apellido2 = texto([&] { return t.SegundoApellido(); });
+    const std::string nombre = texto([&] { return t.Nombre(); });
+    const std::string cif = texto([&] { return t.CifNif(); });
+    const struct {
+        const char* dato;
+        const std::string& valor;
+        long columna;
+    } datos[] = {{"Primer Apellido", apellido1, 100},
+                 {"Segundo Apellido", apellido2, 100},
+                 {"Nombre", nombre, 100},
+                 {"C.I.F. / N.I.F.", cif, 20}};
+    for (const auto& dato : datos) {
+        const Defecto d = DefectoTexto(dato.valor, dato.columna);
+        if (!d.hay) continue;
+        std::string quien;
+        for (const std::string* parte : {&apellido1, &apellido2, &nombre})
+            if (const std::string visible = TextoVisible(*parte); !visible.empty())
+                quien += (quien.empty() ? "" : " ") + visible;
+        quien = "el tercero " + quien + " (" + TextoVisible(cif) + ")";
+        throw RegistroNoEscribible(
+            diseno.Codigo,
+            "lleva en su campo " + std::string(campo.Nombre) + " " + quien + ", cuyo dato \"" + dato.dato +
+                "\" " +
+                (d.caracter ? "lleva " + vb::NombrarCaracter(d.cual) + ", que el fichero no puede escribir"
+                            : "tiene " + std::to_string(d.largo) + " caracteres y admite " +
+                                  std::to_string(dato.columna) + " como mucho"),
+            "Terceros");
+    }
+    return Relleno(BloqueTerceroActual(), campo.Ancho);
+}
+
+// The line as laid out: the record's width, and every character one the file writes as itself.
+void ComprobarLinea(const DisenoRegistro& diseno, const std::string& linea) {
+    if (const long n = vb::Len(linea); n != diseno.Ancho)
+        throw RegistroNoEscribible(diseno.Codigo, "ocupa " + std::to_string(n) + " caracteres en lugar de " +
+                                                      std::to_string(diseno.Ancho));
+    const auto c = vb::BuscarCaracterNoGuardable(linea);
+    if (!c.hay) return;
+    std::string campo;
+    for (const auto& f : diseno.Campos)
+        if (c.posicion >= f.Posicion && c.posicion < f.Posicion + f.Ancho) campo = std::string(f.Nombre);
+    throw RegistroNoEscribible(diseno.Codigo, "lleva en su campo " + campo + " " +
+                                                  vb::NombrarCaracter(c.caracter) +
+                                                  ", que el fichero no puede escribir");
+}
+
 }  // namespace
+
+RegistroNoEscribible::RegistroNoEscribible(std::string_view codigo, std::string motivo, std::string ventana)
+    : vb::ErrorVB(vb::errores::LlamadaNoValida, "FormarLinea",
+                  "el registro " + std::string(codigo) + " " + motivo + "."),
+      Codigo(codigo),
+      Motivo(std::move(motivo)),
+      Ventana(std::move(ventana)) {}
 
 const DisenoRegistro& Diseno(std::string_view codigo) {
     for (const auto& d : Disenos())
@@ -354,10 +488,8 @@ std::string FormarCampo(Forma forma, int ancho, const vb::Variant& valor) {
         case Forma::B:
             return BooleanoASN(vb::CBool(valor));
         case Forma::Tercero: {
-            if (valor.esEmpty() || valor.esNull() || vb::CDbl(valor) == 0) return vb::Space(ancho);
-            if (!oTerceros->LeerFila("id=" + ado::SqlNumero(valor)))
-                throw vb::ErrorVB(vexadat::ErrorFilaBorrada, "LeerFila",
-                                  "no existe el tercero " + ado::SqlNumero(valor) + " (ha sido borrado).");
+            if (SinTercero(valor)) return vb::Space(ancho);
+            LeerTercero(valor);
             return Relleno(BloqueTerceroActual(), ancho);
         }
         case Forma::Blanco:
@@ -370,12 +502,19 @@ std::string FormarLinea(const DisenoRegistro& diseno, const ValoresRegistro& val
     std::string linea;
     for (const auto& c : diseno.Campos) {
         // A field the writer leaves unfilled comes out as blanks, whatever its form.
-        auto it = valores.find(c.Nombre);
-        linea += it == valores.end() ? vb::Space(c.Ancho) : FormarCampo(c.Formato, c.Ancho, it->second);
+        const auto it = valores.find(c.Nombre);
+        if (it == valores.end()) {
+            linea += vb::Space(c.Ancho);
+        } else if (c.Formato == Forma::Tercero) {
+            linea += BloqueTercero(diseno, c, it->second);
+        } else {
+            ComprobarValor(diseno, c, it->second);
+            linea += FormarCampo(c.Formato, c.Ancho, it->second);
+        }
     }
-    // A NUL that came with a stored text is written as a blank, as every unfilled position is.
-    for (char& ch : linea)
-        if (ch == '\0') ch = ' ';
+    // Whatever the writer handed, and whatever a form made of it: a NUL is refused like any control
+    // byte, never written as a blank.
+    ComprobarLinea(diseno, linea);
     return linea;
 }
 
@@ -399,6 +538,12 @@ std::string CampoNifPaquete() {
 std::string BloqueTerceroActual() {
     return Relleno(oTerceros->PrimerApellidoRazonSocial(), 40) + Relleno(oTerceros->SegundoApellido(), 40) +
            Relleno(oTerceros->Nombre(), 20) + CampoNifPaquete();
+}
+
+std::string TextoVisible(std::string_view texto) {
+    std::string r;
+    for (const char32_t c : vb::PuntosDeCodigo(texto)) r += EsControl(c) ? std::string(" ") : vb::Utf8(c);
+    return vb::Trim(r);
 }
 
 }  // namespace vexa

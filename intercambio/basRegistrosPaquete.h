@@ -30,6 +30,10 @@ struct CampoRegistro {
     int Posicion;
     int Ancho;
     Forma Formato;
+    // Where the column the field takes its text from holds more than the field: the column's width. A
+    // text the record layer stored keeps its first characters in the file, as the field's form has it;
+    // 0: the column holds what the field does.
+    int Columna = 0;
 };
 
 struct DisenoRegistro {
@@ -47,7 +51,21 @@ const DisenoRegistro& Diseno(std::string_view codigo);
 // Every record code with a layout.
 std::vector<std::string_view> CodigosRegistro();
 
-// The line of one record: its fields joined in order, each exactly its width, NULs as blanks.
+// A record that cannot go out as stored: what one of its fields carries that the file cannot write
+// (a control byte, a character Windows-1252 lacks, a text longer than its column) or a line not of the
+// record's width. `Ventana` is where it is corrected: empty for the document's own window, "Terceros"
+// for a party the record names.
+class RegistroNoEscribible : public vb::ErrorVB {
+public:
+    RegistroNoEscribible(std::string_view codigo, std::string motivo, std::string ventana = {});
+    std::string Codigo;
+    std::string Motivo;  // "lleva en su campo jaula un tabulador, que el fichero no puede escribir"
+    std::string Ventana;
+};
+
+// The line of one record: its fields joined in order, each exactly its width. Every value is checked
+// before it is cut to its field, and the line as laid out, every character, before it is returned:
+// a record that cannot go out as stored raises RegistroNoEscribible and gives no line.
 std::string FormarLinea(const DisenoRegistro& diseno, const ValoresRegistro& valores);
 
 // One field's text in its form and width.
@@ -68,5 +86,9 @@ vb::Variant ValorSeguro(F leer) {
 // The 10-character NIF field and the 110-character party block of the party loaded in oTerceros.
 std::string CampoNifPaquete();
 std::string BloqueTerceroActual();
+
+// A stored text as one line of a message shows it: each control character (a line break, a tab, a NUL…)
+// a blank, and no blanks around it.
+std::string TextoVisible(std::string_view texto);
 
 }  // namespace vexa

@@ -103,6 +103,60 @@ TEST_F(Registros, FormasDeCampo) {
             << "form " << static_cast<int>(c.forma) << " value " << vb::Texto(c.valor);
 }
 
+// Every record is checked as it is laid out, whatever writer hands its values: a stored text with a
+// byte the file cannot write, or longer than its field (its column, where that holds more), gives no
+// line but the record's refusal naming the field.
+TEST_F(Registros, UnaLineaSoloSaleConLoQueElFicheroEscribe) {
+    struct Caso {
+        const char* codigo;
+        const char* campo;
+        vb::Variant valor;
+        std::string motivo;  // empty: laid out
+        std::string sale = {};
+    };
+    const std::vector<Caso> casos{
+        {"BC", "turno", "A\r\n",
+         "lleva en su campo turno un salto de línea, que el fichero no puede escribir"},
+        {"BC", "turno", std::string("\0", 1),
+         "lleva en su campo turno el carácter de control 0x00, que el fichero "
+         "no puede escribir"},
+        {"BC", "turno", "中",
+         "lleva en su campo turno el carácter «中» (fuera del código de página Windows-1252), "
+         "que el fichero no puede escribir"},
+        {"BC", "turno", "AB", "lleva en su campo turno un texto de 2 caracteres y admite 1 como mucho"},
+        {"BC", "turno", "A   ", "", "A"},
+        {"BC", "tren", "12", "lleva en su campo tren un texto de 2 caracteres y admite 1 como mucho"},
+        {"LC", "grado", "ABCDEFGHIJ",
+         "lleva en su campo grado un texto de 10 caracteres y admite 7 como mucho"},
+        {"LC", "grado", "ABCDEFG", "", "ABCDEFG"},
+        {"5E", "entrega", "0000123", "", "000123"},
+        {"5E", "entrega", "1234567",
+         "lleva en su campo entrega un texto de 7 caracteres y admite 6 como mucho"},
+        {"EC", "procedencia", "VILLAVERDE", "", "VIL"},
+        {"EC", "procedencia", "VILLAVERDES",
+         "lleva en su campo procedencia un texto de 11 caracteres y admite 10 "
+         "como mucho"},
+        {"EC", "jaula", std::string(31, 'J'),
+         "lleva en su campo jaula un texto de 31 caracteres y admite 30 como "
+         "mucho"},
+        {"EC", "fecha", "1\t2", "lleva en su campo fecha un tabulador, que el fichero no puede escribir"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.codigo) + " " + c.campo + " " + vb::TextoDeUnaLinea(vb::Texto(c.valor)));
+        const auto& diseno = vexa::Diseno(c.codigo);
+        try {
+            const std::string linea = vexa::FormarLinea(diseno, {{c.campo, c.valor}});
+            EXPECT_EQ(c.motivo, "");
+            for (const auto& f : diseno.Campos)
+                if (f.Nombre == c.campo) EXPECT_EQ(A(c.sale, f.Ancho), En(linea, f.Posicion, f.Ancho));
+        } catch (const vexa::RegistroNoEscribible& e) {
+            EXPECT_EQ(e.Motivo, c.motivo);
+            EXPECT_EQ(e.Ventana, "");
+            EXPECT_EQ(e.descripcion, "el registro " + std::string(c.codigo) + " " + c.motivo + ".");
+        }
+    }
+}
+
 TEST_F(Registros, CampoNifSegunElTercero) {
     struct Caso {
         std::string cif;
@@ -154,7 +208,9 @@ protected:
                                         {"Id_Tercero_Controlador", vb::Variant(0.0)},
                                         {"Grado", "M"},
                                         {"Identificador_Jaula", "J1"},
-                                        {"Observaciones_Transporte", std::string(260, 'x')},
+                                        // Blanks past the column's 250 characters lose nothing; an
+                                        // origin its column holds keeps its first 3 in the field.
+                                        {"Observaciones_Transporte", std::string(250, 'x') + B(10)},
                                         {"Procedencia", "ABCDE"}});
         Insertar("Cultivadores_Entrega", {{"Id_Entrega", vb::Variant(entrega)},
                                           {"Id_Tercero_Cultivador", vb::Variant(cultivador)},
@@ -293,6 +349,38 @@ TEST_F(RegistrosEntregas, SinTransportistaNiControladorDeCalidadLosBloquesQuedan
     const auto l = Escribir8C(false, numero);
     EXPECT_EQ(En(l[0], 8, 110), B(110));
     EXPECT_EQ(En(l[0], 418, 121), "0000001234 " + B(110));
+}
+
+// A text its column holds goes out as the record always laid it, byte for byte: whole when it fits its
+// field exactly, its first characters where the column holds more than the field (a party's names and
+// CIF/NIF, a plate, the origin), the blanks at its end cut.
+TEST_F(RegistrosEntregas, LoQueCabeEnSuColumnaSaleComoSiempre) {
+    const std::string razon = "COOPERATIVA AGRÍCOLA NUESTRA SEÑORA DEL ROSARIO SCA";
+    vexa::ConexionBD->Execute(
+        "UPDATE Terceros SET Primer_Apellido_Razon_Social=?, Segundo_Apellido=?, Nombre=?, Cif_Nif=?, "
+        "Extranjero=-1 WHERE Id=?",
+        {vb::Variant(razon), vb::Variant(std::string(40, 'S')), vb::Variant(std::string(20, 'N') + "ÑÑÑ"),
+         vb::Variant(std::string("X123456789")), vb::Variant(calidad)});
+    vexa::ConexionBD->Execute(
+        "UPDATE Entregas SET Identificador_Jaula=?, Matricula_Vehiculo_Traccion=?, Grado=?, Procedencia=? "
+        "WHERE Id=?",
+        {vb::Variant(std::string(30, 'J')), vb::Variant(std::string("1234ABCDEFGHIJK")),
+         vb::Variant(std::string("GRADO 1234")), vb::Variant(std::string("VILLAVERDE")),
+         vb::Variant(entrega)});
+    for (const bool diario : {false, true}) {
+        std::int32_t numero = 1;
+        const auto l = Escribir8C(diario, numero);
+        const std::string& ec = l[0];
+        EXPECT_EQ(vb::Len(ec), diario ? 871 : 874);
+        EXPECT_EQ(En(ec, 429, 110),
+                  vb::Left(razon, 40) + std::string(40, 'S') + std::string(20, 'N') + "X123456789");
+        EXPECT_EQ(En(ec, 387, 9), "1234ABCDE");
+        EXPECT_EQ(En(ec, 539, 10), "GRADO 1234");
+        EXPECT_EQ(En(ec, 589, 30), std::string(30, 'J'));
+        EXPECT_EQ(En(ec, 619, 250), std::string(250, 'x'));
+        if (!diario) EXPECT_EQ(En(ec, 872, 3), "VIL");
+        std::filesystem::remove(carpetaPaquetes / "X0100001.E01");
+    }
 }
 
 TEST_F(Registros, RegistroSCConProvinciaYMunicipio) {
