@@ -76,6 +76,7 @@
 #include "intercambio/basRegistrosPaquete.h"
 #include "intercambio/frmCierreDelDia.h"
 #include "intercambio/frmPaquetes.h"
+#include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/frmBalas.h"
 #include "produccion/frmGestionBalas.h"

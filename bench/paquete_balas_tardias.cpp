@@ -27,6 +27,7 @@
 #include "intercambio/basCargadores.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basImportacion.h"
+#include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
 #include "recepcion/CultivadoresSinSolicitud.h"
 #include "shell/Globales.h"

@@ -9,6 +9,7 @@
 
 #include "ado/Literales.h"
 #include "datos/CaminoSalida.h"
+#include "datos/CierreDelDia.h"
 #include "datos/FechaLibros.h"
 #include "datos/ReglasCampos.h"
 #include "vb/Conversion.h"
@@ -121,10 +122,7 @@ std::string CodigoCompleto(ado::Connection& c, std::string_view tren, std::strin
 
 // The gin's last day close, if any.
 std::optional<vb::Fecha> UltimoCierre(ado::Connection& c) {
-    ado::Recordset rs;
-    rs.Open("SELECT Max(Fecha_Cierre) FROM Cierre_del_Dia", c, ado::adOpenStatic, ado::adLockReadOnly);
-    if (rs.Eof() || rs.Fields(0).Value().esNull() || rs.Fields(0).Value().esEmpty()) return std::nullopt;
-    return vb::DateValue(vb::CDate(rs.Fields(0).Value()));
+    return UltimoDiaCerrado(c);
 }
 
 std::string TextoDia(vb::Fecha f) {
@@ -134,20 +132,7 @@ std::string TextoDia(vb::Fecha f) {
 // Undoing the closes that made day `dia` final (seven days after it or later), the last first, telling
 // whether a daily file sent one of them; nothing when none did.
 std::optional<ActoSalida> CierresFinales(ado::Connection& c, vb::Fecha dia) {
-    ado::Recordset rs;
-    rs.Open(
-        "SELECT Fecha_Cierre, Numero_Paquete_SSCC FROM Cierre_del_Dia WHERE Fecha_Cierre >= ? ORDER BY "
-        "Fecha_Cierre",
-        c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(vb::DateAdd("d", 7, vb::DateValue(dia)))});
-    if (rs.Eof()) return std::nullopt;
-    ActoSalida a{ActoSalida::Tipo::DeshacerCierres};
-    a.dia = vb::DateValue(vb::CDate(rs.Fields(0).Value()));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        a.hasta = vb::DateValue(vb::CDate(rs.Fields(0).Value()));
-        const vb::Variant paquete = rs.Fields(1).Value();
-        a.enviado = a.enviado || (vb::IsNumeric(paquete) && vb::CDbl(paquete) != 0);
-    }
-    return a;
+    return DeshacerCierresDesde(c, dia, 7);
 }
 
 // Who lets `acto` be taken on a bale of day `dia` the closes up to `cierre` made final: the clerk, undoing

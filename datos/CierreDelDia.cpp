@@ -1,9 +1,35 @@
 #include "datos/CierreDelDia.h"
 
+#include "vb/Conversion.h"
+
 namespace vexadat {
 
 bool CierreDelDia::EsValido() {
     return ValorRequerido("Fecha_Cierre", "Fecha del Cierre");
+}
+
+std::optional<vb::Fecha> UltimoDiaCerrado(ado::Connection& c) {
+    ado::Recordset rs;
+    rs.Open("SELECT Max(Fecha_Cierre) FROM Cierre_del_Dia", c, ado::adOpenStatic, ado::adLockReadOnly);
+    if (rs.Eof() || rs.Fields(0).Value().esNull() || rs.Fields(0).Value().esEmpty()) return std::nullopt;
+    return vb::DateValue(vb::CDate(rs.Fields(0).Value()));
+}
+
+std::optional<ActoSalida> DeshacerCierresDesde(ado::Connection& c, vb::Fecha dia, int dias) {
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT Fecha_Cierre, Numero_Paquete_SSCC FROM Cierre_del_Dia WHERE Fecha_Cierre >= ? ORDER BY "
+        "Fecha_Cierre",
+        c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(vb::DateAdd("d", dias, vb::DateValue(dia)))});
+    if (rs.Eof()) return std::nullopt;
+    ActoSalida a{ActoSalida::Tipo::DeshacerCierres};
+    a.dia = vb::DateValue(vb::CDate(rs.Fields(0).Value()));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        a.hasta = vb::DateValue(vb::CDate(rs.Fields(0).Value()));
+        const vb::Variant paquete = rs.Fields(1).Value();
+        a.enviado = a.enviado || (vb::IsNumeric(paquete) && vb::CDbl(paquete) != 0);
+    }
+    return a;
 }
 
 }  // namespace vexadat

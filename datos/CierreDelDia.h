@@ -1,7 +1,11 @@
 #pragma once
 // One closed working day: a day is closed when it falls on or before the latest Fecha_Cierre; the
 // close keeps the number of the daily package that carried it.
+#include <optional>
+
+#include "datos/CaminoSalida.h"
 #include "datos/ClaseTabla.h"
+#include "vb/Fecha.h"
 
 namespace vexadat {
 
@@ -22,5 +26,16 @@ public:
 
     bool EsValido() override;
 };
+
+// The last closed day; nothing when no day is closed.
+std::optional<vb::Fecha> UltimoDiaCerrado(ado::Connection& c);
+
+// The closes that keep a day's books as they stand, as the ways out of the books' refusals undo them: a
+// sheet of a closed day, or of one a close has made final and sent, goes only once they are undone.
+// Every close from the first dated `dias` days after `dia` or later (0 for what its own close keeps, 7
+// for the books' sheets a close makes final and sends) to the last. The act that undoes them, the last
+// first, telling whether one of them went in a daily file (then undoing it asks the authority's
+// re-opening code); nothing when no close keeps the day.
+std::optional<ActoSalida> DeshacerCierresDesde(ado::Connection& c, vb::Fecha dia, int dias);
 
 }  // namespace vexadat

@@ -3,10 +3,17 @@
 // totals carried from earlier sheets, the opening stock, the signer and the package that sent it.
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "datos/CaminoSalida.h"
 #include "datos/ClaseTabla.h"
+#include "vb/Fecha.h"
 
 namespace vexadat {
+
+// The book as the ways out name it, and the window that lists its entries.
+inline constexpr const char* kLibroAlgodonBruto = "Libro de Contabilidad de Algodón Bruto";
+inline constexpr const char* kVentanaApuntesAlgodon = "Contabilidad Algodón Sin Desmotar";
 
 class LibroContabilidadAlgodon : public ClaseTabla {
 public:
@@ -37,6 +44,15 @@ public:
         vb::Fecha fecha;
     };
     std::optional<Hoja> UltimaHoja();
+
+    // The days, oldest first, before `antesDe` with raw-cotton entries on no sheet.
+    std::vector<vb::Fecha> DiasConApuntesSinHoja(vb::Fecha antesDe);
+    // The way out of a sheet refused for entries of earlier days on no sheet: the sheet of each of those
+    // days, the earliest first; the book's sheets from the first of them on deleted before, the last
+    // first, and made again among them. Who alone can mend it when one of those sheets cannot be
+    // deleted. With `conSuDia` the entries of that day count too (a sheet of a day the book has passed).
+    // The book's window and the day close ask it here.
+    CaminoSalida SalidaApuntesAnteriores(vb::Fecha fecha, bool conSuDia = false);
 };
 
 }  // namespace vexadat

@@ -17,6 +17,7 @@
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basImportarRegistros.h"
+#include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basLotes.h"
 #include "produccion/basStockBalas.h"

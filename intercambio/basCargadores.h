@@ -12,6 +12,7 @@
 #include "datos/Balas.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basImportacion.h"
+#include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
 
 namespace vexa {

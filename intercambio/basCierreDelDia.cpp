@@ -7,13 +7,12 @@
 #include "ado/Literales.h"
 #include "configuracion/ConfiguracionLocal.h"
 #include "datos/Balas.h"
-#include "intercambio/basCierresQueDeshacer.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basPaquetes.h"
+#include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basStockBalas.h"
 #include "productos/basContabilidadProductos.h"
-#include "registro/basLibroContabilidadAlgodon.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
 #include "shell/basMensajes.h"
@@ -379,19 +378,6 @@ vexadat::CabidaEntrega CabidaPrimerDia(const vexadat::Lista& l) {
 
 }  // namespace
 
-std::optional<vexadat::ActoSalida> DeshacerCierresDesde(vb::Fecha dia, int dias) {
-    const vexadat::Lista l = oCierreDelDia->LeerLista(
-        "SELECT Fecha_Cierre, Numero_Paquete_SSCC FROM Cierre_del_Dia WHERE Fecha_Cierre >= " +
-        Literal(MasDias(dia, dias)) + " ORDER BY Fecha_Cierre");
-    if (!l || l->Filas() == 0) return std::nullopt;
-    vexadat::ActoSalida a{vexadat::ActoSalida::Tipo::DeshacerCierres};
-    a.dia = vb::DateValue(vb::CDate((*l)(0, 0)));
-    a.hasta = vb::DateValue(vb::CDate((*l)(0, l->Filas() - 1)));
-    for (std::size_t f = 0; f < l->Filas() && !a.enviado; ++f)
-        a.enviado = vb::IsNumeric((*l)(1, f)) && vb::CDbl((*l)(1, f)) != 0;
-    return a;
-}
-
 vexadat::CaminoSalida SalidaEntregasSinHoja(vb::Fecha hasta) {
     using T = vexadat::ActoSalida::Tipo;
     vexadat::CaminoSalida camino;
@@ -599,7 +585,8 @@ vexadat::CaminoSalida SalidaAsientosSinHoja(vb::Fecha cierre) {
     vexadat::CaminoSalida camino;
     // Each book's days with entries on no sheet: a day the book has passed is booked once its sheets
     // from that day on are deleted, the last first, and made again after it.
-    std::vector<vexadat::CaminoSalida> libros{SalidaApuntesAnteriores(semana, true)};
+    std::vector<vexadat::CaminoSalida> libros{
+        oLibroContabilidadAlgodon->SalidaApuntesAnteriores(semana, true)};
     if (const auto l = oProductosDesmotacion->LeerLista(
             "SELECT DISTINCT Tipo_Producto FROM Productos_Desmotacion WHERE (Id_Libro_Productos = 0 OR "
             "Id_Libro_Productos IS NULL) AND Fecha_Asiento < " +

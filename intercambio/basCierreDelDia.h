@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datos/Entregas.h"
+#include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
 #include "vb/Fecha.h"
 #include "vb/Variant.h"

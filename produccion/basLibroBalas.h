@@ -70,6 +70,10 @@ struct LibrosDeHoja {
 LibrosDeHoja LibrosQueAsientaHoja(const std::string& tren, vb::Fecha dia,
                                   std::optional<std::int32_t> peso = std::nullopt);
 
+// The by-products a sheet of the gin's own fibre stands of any real size posts, by letter, in order:
+// switched on (seeds always), at a rate above 0 %, with a yield to reckon the raw cotton consumed.
+std::vector<std::string> SubProductosDeHojaPropia();
+
 // Quantities of a sheet, in whole kilograms (halves away from zero). The consumption comes from the
 // theoretical yield; every by-product from the already rounded consumption.
 std::int32_t CalcularAlgodonConsumido(std::int32_t pesoHoja);
@@ -124,158 +128,10 @@ struct TramoHoja {
 std::optional<RechazoHoja> ComprobarBalasHoja(const BalasDelTren& balas, std::string_view tren, vb::Fecha dia,
                                               std::optional<long> primeraBala, TramoHoja& tramo);
 
-// A bale on no sheet as the books are asked about it: stand, number, day and its lot, if any.
-struct BalaPendiente {
-    std::string Tren, Numero;
-    vb::Fecha Fecha;
-    bool EnLote = false;
-    std::string Lote;  // the lot as its list shows it (gin, stand, number), when known
-};
-// What keeps a bale from every sheet, and what the clerk can do that works.
-enum class SalidaBala {
-    Ninguna,        // a sheet can take it (once the others' ways out are followed)
-    Borrar,         // no sheet can ever take it: only deleting it clears the books
-    CambiarFecha,   // its number lies among another day's bales: its date is that day's
-    Anadir,         // its day's run lacks bales: entering them lets the sheet be made
-    RehacerHoja,    // it follows the stand's last sheet, which can still be deleted and made again
-    CorregirFecha,  // its day is one no book takes (an older build stored it), nor does its number
-                    // give it another: its date corrected, or it deleted
-};
-struct VeredictoBala {
-    SalidaBala salida = SalidaBala::Ninguna;
-    std::string razon;      // why, without the way out
-    std::string remedio;    // the way out, for one bale or several ("esas balas")
-    std::string conservar;  // the part of `remedio` that keeps the bale, when there is one
-    vb::Fecha dia;          // CambiarFecha: the day to give it; Anadir: the day of the missing bales;
-                            // RehacerHoja: the day of the sheet made again
-    std::string hoja;       // RehacerHoja: the number of the sheet made again
-    std::vector<std::string> libros;  // the other books whose later sheets go first (and are made again)
-    std::vector<long> faltan;         // Anadir: the numbers missing
-    std::optional<vb::Fecha> cierre;  // the gin's last day close, as the rules read it
-    // Borrar for the other books' later sheets, when something else keeps the bale too: that verdict,
-    // whose way goes between deleting those sheets and making them again.
-    std::vector<VeredictoBala> tambien;
-    // The way out as acts, the one that keeps the bale first, for the bale of that stand, number and day.
-    // A bale only deleting clears, of a day the close has made final, has no act: who alone can mend it.
-    CaminoSalida Salida(const std::string& tren, const std::string& numero, vb::Fecha fecha) const;
-    // Deleting the bale, when that clears the books too but comes after the way that keeps it; else
-    // empty.
-    CaminoSalida Borrado(const std::string& tren, const std::string& numero, vb::Fecha fecha) const;
-    // The reason and its way out as one text; empty when a sheet can take it.
-    std::string Motivo() const;
-};
-// Readies a bale-book way for the bales in a lot it names: a bale whose date changes is taken out of
-// its lot just before and put back once the way's sheets are made; one deleted is taken out first.
-void SacarDeLotes(CaminoSalida& camino);
-// A bale that no bale-book sheet holds, as every path names it (the day close, the bale editor, a bales
-// package): its code (gin, stand, number), its day and, when no sheet can ever take it as the books
-// stand now, why and what the clerk can do about it.
-struct BalaSinHoja {
-    std::string Codigo;
-    vb::Fecha Fecha;
-    std::string Motivo;  // empty: a sheet of its stand and day can still take it
-    // With a Motivo, its way as acts (the sheet that takes it among them), the lot's acts included,
-    // the reason alone, and deleting it when that clears the books too after the way that keeps it.
-    CaminoSalida Salida;
-    std::string Razon;
-    CaminoSalida Borrado;
-};
-// The bale `b` with the books' verdict `v` on it; `enLotes` false for bales no lot can hold (a package's
-// own, not stored yet), which then are not looked for in one.
-BalaSinHoja BalaConSalida(const VeredictoBala& v, const BalaPendiente& b, bool enLotes = true);
-// The books as a way's words ask about them, to tell which of its books' sheets (CrearHojaLibro) only
-// one of its branches takes: `hecha`, the book has that sheet now (the way deleted it first); `pendiente`,
-// that day has entries of the book on no sheet now; `asienta`, the bale-book sheet `hoja` posts to it.
-struct LibrosDelCamino {
-    std::function<bool(const ActoSalida&)> hecha, pendiente;
-    std::function<bool(const ActoSalida& hoja, const ActoSalida& libro)> asienta;
-};
-// The bales and `camino`, the way that keeps them all (their acts, their sheets, then what follows), as
-// every path says them: at most 10 codes with their days ("y N más" for the rest), then each reason with
-// its bales and the acts of its way before its sheets (each act once), then deleting them where that
-// clears the books too (", o borre la bala X"), or who alone can mend it; a reason whose sheets no other
-// bale needs says there its way through them and what only it takes after, so that the lines that follow
-// (the sheets left, the first `ahora` of them can be made now, then what follows them) hold for either
-// branch.
-std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas, const CaminoSalida& camino,
-                              std::size_t ahora, const LibrosDelCamino* libros = nullptr);
-// The other branches those words offer: for each reason that says its whole way, deleting its bales,
-// then the acts of `camino` the other reasons and the lines after take.
-std::vector<CaminoSalida> SalidasBorrando(const std::vector<BalaSinHoja>& balas, const CaminoSalida& camino,
-                                          const LibrosDelCamino* libros = nullptr);
-// The bale-book sheets that start `camino`, in its order (the first `ahora` of them can be made now, the
-// rest once the acts before them are taken), then the acts that follow them.
-std::string TextoHojasDeSalida(const CaminoSalida& camino, std::size_t ahora);
-// The bales a sheet cannot take as the bale editor and a bales package ask about them: their reasons
-// and acts, then the sheets of their ways and what follows those, the day close's words for the same
-// bales. Empty when every bale can be taken.
-std::string TextoBalasSinLibro(const std::vector<BalaSinHoja>& balas);
-// A sheet that can be made once the ways out are followed, in the order they must be made.
-struct HojaPosible {
-    std::string tren;
-    vb::Fecha dia;
-    bool despues = false;  // only once the ways out of other bales of its stand are followed
-};
-// The book rules over a set of bales on no sheet: every such bale of the stands concerned, as they
-// would stand (a package's bales or an editor's bale among them). Reads the books once (a few
-// statements per stand), then makes the sheets in memory, one day after another, with the rules of
-// ComprobarBalasHoja, following each way out it proposes: so a way out named works when followed.
-class ReglasLibroBalas {
-public:
-    // `rechazadas`: bales (stand, number) a package brings in records that will not be loaded.
-    explicit ReglasLibroBalas(const std::vector<BalaPendiente>& pendientes,
-                              const std::set<std::pair<std::string, long>>& rechazadas = {});
-    // The verdict on a bale among those given (by stand and number).
-    VeredictoBala Veredicto(const std::string& tren, const std::string& numero) const;
-    // The sheets that can be made, earliest day first.
-    const std::vector<HojaPosible>& Hojas() const { return hojas_; }
-
-private:
-    using Veredictos = std::map<std::pair<std::string, long>, VeredictoBala>;
-    // The sheets of one stand made in memory. With `sinOtrosLibros` the other books' later sheets are
-    // left out (to know what else keeps a bale); returns whether one was in the way, and gives in
-    // `porLibros` the bales they alone were said to keep out.
-    bool Tren(const std::string& tren, const std::vector<const BalaPendiente*>& balas,
-              const std::set<std::pair<std::string, long>>& rechazadas, bool sinOtrosLibros,
-              Veredictos& veredictos, std::vector<HojaPosible>& hojas,
-              std::set<std::pair<std::string, long>>* porLibros) const;
-    std::optional<vb::Fecha> cierre_, algodon_;
-    std::optional<vb::Fecha> inicioCampana_;      // the first day the season's books take, when known
-    std::map<std::string, vb::Fecha> productos_;  // product letter -> its products book's last sheet
-    std::vector<std::string> subProductos_;       // the by-products an own-fibre sheet posts, in order
-    Veredictos veredictos_;
-    std::vector<HojaPosible> hojas_;
-};
-// The refusal of a book sheet (raw-cotton, or products) that bales on no bale-book sheet keep out: up
-// to ten bales named, `queNo`, then each bale's way out as the books' verdict finds it (the bale-book
-// sheet to make, or the one to delete and make again, or the bale to delete), each way once. The acts
-// `despues` gives from those ways (the refused sheet itself) end the last way, when no way needs who
-// alone can mend it. The ways in `salidas`, when given. Empty when there are no bales.
-std::string TextoBalasSinHojaLibro(
-    const std::vector<vexadat::Balas::SinHojaLibro>& balas, std::string_view queNo,
-    std::vector<CaminoSalida>* salidas = nullptr,
-    const std::function<std::vector<ActoSalida>(const std::vector<CaminoSalida>&)>& despues = {});
-// The acts that end the way of the sheet of `fecha` of the book `libro` refused for bales of `trenes`
-// on no bale-book sheet, once the ways `caminos` make their sheets: this book then takes their
-// entries, so its sheets of their days after its last sheet (`ultima`), of the days before `fecha`
-// with entries on no sheet (`sinHoja`), and of `fecha`, in date order.
-std::vector<ActoSalida> HojasDelLibroTrasBalas(const std::vector<CaminoSalida>& caminos,
-                                               const std::vector<std::string>& trenes, vb::Fecha fecha,
-                                               const std::string& libro, std::optional<vb::Fecha> ultima,
-                                               const std::vector<vb::Fecha>& sinHoja);
 // A bale number's value, when it is written as five digits (the form every sheet reads it in).
 std::optional<long> CincoCifras(std::string_view numero);
 // A bale number's value as Val reads it; five digits, as packages bring them, read directly.
 double ValorNumeroBala(std::string_view numero);
-// The bales on no sheet that `condicion` picks (over Balas), in the order `orden` gives (result
-// columns, by their place), with their day (one statement; a bale without a day is left out).
-std::vector<BalaPendiente> BalasPendientes(const std::string& condicion, const std::string& orden = {});
-// The stand's bales on no sheet, as BalaPendiente (one statement, by the stand's index).
-std::vector<BalaPendiente> BalasPendientesTren(const std::string& tren);
-// Why no bale-book sheet could ever take the bale of that stand, number and day once stored (over
-// the stored bale of that number when there is one), when only deleting it or changing its date would
-// let one; empty otherwise (a day still being entered may lack bales yet).
-std::string RazonBalaSinLibro(const std::string& tren, const std::string& numero, vb::Fecha dia);
 // True for an Id_Lote that names a lot.
 bool EnLote(const vb::Variant& idLote);
 // A lot as its list shows it: gin code, stand and number ("292001"); empty without a number.
@@ -322,6 +178,10 @@ std::optional<RechazoHoja> CrearHojaLibroBalas(const HojaNueva& hoja, double* id
 
 // The checks before the sheet with that Id is deleted; nothing when it may go.
 std::optional<RechazoHoja> ComprobarBorradoHojaLibroBalas(double id, bool libroFibra);
+// The first of the sheet's bales that moved after the sheet entered it: put in a lot, or moved by a
+// later product entry (gone out, taken back). Deleting the sheet would take its stock row from under
+// that movement. Nothing when none did.
+std::optional<RechazoHoja> BalaMovidaDeHoja(double id);
 // Deletes the sheet and every row it posted in one transaction (bales back on no sheet). The checks
 // above run again inside it, and a sheet whose bales moved since (into a lot, or by a later product
 // entry) is kept: the refusal names the bale and where it went, and nothing is written. Any failure

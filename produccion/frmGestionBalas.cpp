@@ -11,6 +11,7 @@
 #include "ado/Transaccion.h"
 #include "datos/ClaseTabla.h"
 #include "datos/ReglasCampos.h"
+#include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basLotes.h"
 #include "produccion/basStockBalas.h"

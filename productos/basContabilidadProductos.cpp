@@ -8,7 +8,8 @@
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
 #include "datos/Balas.h"
-#include "intercambio/basCierresQueDeshacer.h"
+#include "datos/CierreDelDia.h"
+#include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basStockBalas.h"
 #include "productos/basBorrarHojaLibro.h"
@@ -669,7 +670,8 @@ namespace {
 vexadat::CaminoSalida SalidaBorrarHojaLibro(const std::string& tipo, double numero, vb::Fecha fecha) {
     using T = vexadat::ActoSalida::Tipo;
     vexadat::CaminoSalida camino;
-    if (auto deshacer = DeshacerCierresDesde(fecha, 7)) camino.actos.push_back(std::move(*deshacer));
+    if (auto deshacer = vexadat::DeshacerCierresDesde(*ConexionBD, fecha, 7))
+        camino.actos.push_back(std::move(*deshacer));
     const vexadat::Lista siguiente = oLibroProductosDesmotacion->LeerLista(
         "SELECT Fecha FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = " +
         ado::SqlTexto(std::string_view(tipo)) + " AND Fecha >= " + ado::SqlFecha(vb::Variant(fecha)) +

@@ -2,7 +2,8 @@
 
 #include "ado/Literales.h"
 #include "datos/Balas.h"
-#include "intercambio/basCierresQueDeshacer.h"
+#include "datos/CierreDelDia.h"
+#include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
 #include "registro/basBorradoHojas.h"
 #include "registro/basRegistro.h"
@@ -14,50 +15,6 @@
 
 namespace vexa {
 
-namespace {
-
-// The book as the ways out name it.
-constexpr const char* kLibroAlgodonBruto = "Libro de Contabilidad de Algodón Bruto";
-// The window that lists its entries.
-constexpr const char* kVentanaApuntes = "Contabilidad Algodón Sin Desmotar";
-
-// The days, oldest first, before `antesDe` with raw-cotton entries on no sheet.
-std::vector<vb::Fecha> DiasConApuntesSinHoja(vb::Fecha antesDe) {
-    const vexadat::Lista l = oContabilidadAlgodon->LeerLista(
-        "SELECT DISTINCT Fecha_Asiento FROM Contabilidad_Algodon WHERE (Id_Libro_Contabilidad = 0 OR "
-        "Id_Libro_Contabilidad IS NULL) AND Fecha_Asiento < " +
-        SqlDia(antesDe) + " ORDER BY Fecha_Asiento");
-    std::vector<vb::Fecha> dias;
-    for (std::size_t f = 0; l && f < l->Filas(); ++f) {
-        const vb::Fecha dia = vb::DateValue(vb::CDate((*l)(0, f)));
-        if (dias.empty() || dias.back() != dia) dias.push_back(dia);
-    }
-    return dias;
-}
-
-}  // namespace
-
-vexadat::CaminoSalida SalidaApuntesAnteriores(vb::Fecha fecha, bool conSuDia) {
-    std::vector<vb::Fecha> dias =
-        DiasConApuntesSinHoja(conSuDia ? vb::DateAdd("d", 1, vb::DateValue(fecha)) : fecha);
-    // A day no sheet may bear (an older build stored the entry so) is mended in the entries' window.
-    const std::vector<vb::Fecha> fuera = oLibroContabilidadAlgodon->SacarDiasNoAdmitidos(*ConexionBD, dias);
-    if (dias.empty())
-        return vexadat::SalidaApuntesSinHoja(kLibroAlgodonBruto, dias, {}, fuera, kVentanaApuntes);
-    // A day on or before the book's last sheet is booked only once the sheets from it on are deleted.
-    std::vector<vexadat::HojaDeLibro> posteriores;
-    const vexadat::Lista hojas = oLibroContabilidadAlgodon->LeerLista(
-        "SELECT Numero_Hoja, Fecha, Numero_Paquete_SSCC FROM Libro_Contabilidad_Algodon WHERE Fecha >= " +
-        SqlDia(dias.front()) + " ORDER BY Fecha, Numero_Hoja");
-    for (std::size_t f = 0; hojas && f < hojas->Filas(); ++f) {
-        const vb::Fecha dia = vb::DateValue(vb::CDate((*hojas)(1, f)));
-        const vb::Variant& paquete = (*hojas)(2, f);
-        posteriores.push_back({vb::Texto((*hojas)(0, f)), dia, DiaCerrado(vb::DateAdd("d", 7, dia)),
-                               !paquete.esNull() && !paquete.esEmpty() && vb::CDbl(paquete) != 0});
-    }
-    return vexadat::SalidaApuntesSinHoja(kLibroAlgodonBruto, dias, posteriores, fuera, kVentanaApuntes);
-}
-
 std::string BalasQueEsperaHojaAlgodon(vb::Fecha fecha, std::vector<vexadat::CaminoSalida>* salidas) {
     fecha = vb::DateValue(fecha);
     const std::vector<std::string> trenes = TrenesQueAsientanAlgodon();
@@ -67,8 +24,9 @@ std::string BalasQueEsperaHojaAlgodon(vb::Fecha fecha, std::vector<vexadat::Cami
     // their days after its last one, and of any day between with entries on no sheet, go before this
     // day's.
     const auto hojas = [&](const std::vector<vexadat::CaminoSalida>& caminos) {
-        return HojasDelLibroTrasBalas(caminos, trenes, fecha, kLibroAlgodonBruto, FechaUltimaHojaLibro(),
-                                      DiasConApuntesSinHoja(fecha));
+        return HojasDelLibroTrasBalas(caminos, trenes, fecha, vexadat::kLibroAlgodonBruto,
+                                      FechaUltimaHojaLibro(),
+                                      oLibroContabilidadAlgodon->DiasConApuntesSinHoja(fecha));
     };
     return TextoBalasSinHojaLibro(
         balas, "No se creará la hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar.",
@@ -96,7 +54,8 @@ std::pair<Negativa, vexadat::CaminoSalida> BorradoHojaLibro(double id) {
     if (ultima && !cerrada && !enviada) return {};
     Negativa n;
     vexadat::CaminoSalida camino;
-    if (auto deshacer = DeshacerCierresDesde(fecha, 7)) camino.actos.push_back(std::move(*deshacer));
+    if (auto deshacer = vexadat::DeshacerCierresDesde(*ConexionBD, fecha, 7))
+        camino.actos.push_back(std::move(*deshacer));
     if (!ultima) {
         vexadat::ActoSalida borrar{T::BorrarHojasAlgodon};
         borrar.hoja = vb::Texto((*posteriores)(0, 0));

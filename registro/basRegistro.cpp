@@ -4,7 +4,7 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
-#include "intercambio/basCierresQueDeshacer.h"
+#include "datos/CierreDelDia.h"
 #include "intercambio/basExportacion.h"
 #include "registro/basBorradoHojas.h"
 #include "registro/frmContabilidadAlgodon.h"
@@ -415,7 +415,8 @@ std::pair<Negativa, vexadat::CaminoSalida> BorradoRelacion(double id, vb::Fecha 
     // The way: the closes from its day on undone, the last first, then the raw-cotton book's sheets
     // that take its entries, then the register's later sheets, each the last first.
     vexadat::CaminoSalida camino;
-    if (auto deshacer = DeshacerCierresDesde(fecha, 0)) camino.actos.push_back(std::move(*deshacer));
+    if (auto deshacer = vexadat::DeshacerCierresDesde(*ConexionBD, fecha, 0))
+        camino.actos.push_back(std::move(*deshacer));
     if (primeraLibro) {
         vexadat::ActoSalida a{T::BorrarHojasAlgodon};
         a.hoja = vb::Texto((*libro)(0, *primeraLibro));

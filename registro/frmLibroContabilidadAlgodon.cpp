@@ -212,7 +212,8 @@ Negativa frmLibroContabilidadAlgodon::ComprobarHoja(vb::Fecha fecha, const std::
     if (const auto ultima = FechaUltimaHojaLibro(); ultima && *ultima >= fecha) {
         // The book goes in date order: a sheet before the last one would book its day out of order.
         // Entries of the day on no sheet are booked the way a later sheet's refusal for them says.
-        const std::string salida = vexadat::TextoSalida(SalidaApuntesAnteriores(fecha, true));
+        const std::string salida =
+            vexadat::TextoSalida(oLibroContabilidadAlgodon->SalidaApuntesAnteriores(fecha, true));
         if (*ultima == fecha) return {.mensaje = 716, .extra = salida};
         Negativa n = LibroPosterior(*ultima, "No puede añadirse una hoja de fecha anterior.");
         if (!salida.empty()) n.texto += " " + salida;
@@ -222,7 +223,8 @@ Negativa frmLibroContabilidadAlgodon::ComprobarHoja(vb::Fecha fecha, const std::
                                                  "(Id_Libro_Contabilidad = 0 OR Id_Libro_Contabilidad IS "
                                                  "NULL) AND Fecha_Asiento < " +
                                                  SqlDia(fecha))))
-        return {.mensaje = 713, .extra = vexadat::TextoSalida(SalidaApuntesAnteriores(fecha))};
+        return {.mensaje = 713,
+                .extra = vexadat::TextoSalida(oLibroContabilidadAlgodon->SalidaApuntesAnteriores(fecha))};
     // The bale-book sheet of an own fibre stand's day posts the raw cotton its bales consumed: it
     // refuses a day this book already has a sheet for.
     if (std::string t = BalasQueEsperaHojaAlgodon(fecha); !t.empty())

@@ -1,12 +1,15 @@
 # Each folder includes only folders below it: the platform, then the local configuration, the
 # security codes and the rules of tax codes, the database, the record classes, the reports, the
-# framework, the subsystems and, on top, the program's root. Run as `cmake -DRAIZ=<source folder> -P inclusiones_por_capas.cmake`;
+# framework, the subsystems, each above those it asks (the parties, the bales, the products, the
+# exchange and the day close, the entry register, reception, administration) and, on top, the
+# program's root. Run as `cmake -DRAIZ=<source folder> -P inclusiones_por_capas.cmake`;
 # it fails naming every include that reaches up.
 if(NOT RAIZ)
   message(FATAL_ERROR "RAIZ: the source folder to check")
 endif()
 
-set(SUBSISTEMAS recepcion registro terceros produccion productos intercambio administracion programa)
+# The subsystems, lowest first: each includes only those before it.
+set(SUBSISTEMAS terceros produccion productos intercambio registro recepcion administracion programa)
 
 set(faltas)
 # carpeta: the folder checked; the rest: the folders it must not include.
@@ -32,6 +35,13 @@ prohibir(bd datos Informes shell ${SUBSISTEMAS})
 prohibir(datos Informes shell ${SUBSISTEMAS})
 prohibir(Informes shell ${SUBSISTEMAS})
 prohibir(shell ${SUBSISTEMAS})
+set(encima ${SUBSISTEMAS})
+foreach(s ${SUBSISTEMAS})
+  list(REMOVE_AT encima 0)
+  if(encima)
+    prohibir(${s} ${encima})
+  endif()
+endforeach()
 
 if(faltas)
   list(JOIN faltas "\n  " texto)

@@ -15,6 +15,7 @@
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basImportacion.h"
 #include "intercambio/basRegistrosPaquete.h"
+#include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/frmGestionBalas.h"
 #include "shell/Globales.h"

@@ -20,6 +20,7 @@
 #include "intercambio/basImportacion.h"
 #include "intercambio/basPaquetes.h"
 #include "intercambio/basRegistrosPaquete.h"
+#include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basLotes.h"
 #include "produccion/basStockBalas.h"

@@ -30,6 +30,7 @@
 #include "intercambio/basFicheroDiario.h"
 #include "intercambio/basImportacion.h"
 #include "intercambio/basRegistrosPaquete.h"
+#include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basLotes.h"
 #include "produccion/frmGestionBalas.h"
@@ -1144,7 +1145,7 @@ public:
             if (anteriores || t.starts_with("Ya existe una Hoja del Libro de Contabilidad de Existencias") ||
                 t.starts_with("La última hoja del Libro de Contabilidad de Existencias")) {
                 i.rechazo = EnUnaLinea(usuario->textos.back());
-                i.caminos = {vexa::SalidaApuntesAnteriores(dia, !anteriores)};
+                i.caminos = {vexa::oLibroContabilidadAlgodon->SalidaApuntesAnteriores(dia, !anteriores)};
                 return i;
             }
         }
@@ -1813,11 +1814,11 @@ TEST_F(LibrosCuadran, LaHojaDeAlgodonConApuntesAnterioresSinHojaDiceLasHojasQueH
                          "Algodón Bruto del 03/10/2023."),
               std::string::npos)
         << dicho;
-    const vexa::CaminoSalida camino = vexa::SalidaApuntesAnteriores(F(4, 10));
+    const vexa::CaminoSalida camino = vexa::oLibroContabilidadAlgodon->SalidaApuntesAnteriores(F(4, 10));
     ASSERT_EQ(camino.actos.size(), 2u);
     for (const auto& a : camino.actos) EXPECT_EQ(HacerActo(a), "");
     EXPECT_EQ(HojaAlgodon(F(4, 10), "hace"), "");
-    EXPECT_TRUE(vexa::SalidaApuntesAnteriores(F(5, 10)).Vacio());
+    EXPECT_TRUE(vexa::oLibroContabilidadAlgodon->SalidaApuntesAnteriores(F(5, 10)).Vacio());
     EXPECT_EQ(ComprobarLibros(*vexa::ConexionBD), std::vector<std::string>{});
 }
 
