@@ -232,19 +232,30 @@ void Entregas::ComprobarOtrasFilas(ado::Connection& c, bool nueva) {
     const std::int32_t anexo = NumeroDocumentoCalidadDe(ObtenerValorCampo("Numero_Documento_Calidad"));
     const vb::Variant centro = ObtenerValorCampo("Codigo_Centro_Recepcion");
     if (centro.esNull() || centro.esEmpty()) return;
+    // Looked for by a statement the connection keeps prepared, as most stored loads were never
+    // deleted: only the one found is deleted, by its Id.
+    const auto quitar = [&c](const char* sql, std::vector<vb::Variant> parametros) {
+        ado::Recordset rs;
+        rs.Open(sql, c, ado::adOpenStatic, ado::adLockReadOnly, std::move(parametros));
+        if (rs.Eof()) return;
+        const vb::Variant id = rs.Fields(0).Value();
+        rs.Close();
+        c.Execute("DELETE FROM Entregas_Borradas WHERE Id = ?", {id});
+    };
     if (anexo != 0) {
-        c.Execute(
-            "DELETE FROM Entregas_Borradas WHERE Id = (SELECT Id FROM Entregas_Borradas WHERE "
-            "Numero_Documento_Calidad = ? AND Codigo_Centro_Recepcion = ? ORDER BY Numero_Entrega LIMIT 1)",
+        quitar(
+            "SELECT Id FROM Entregas_Borradas WHERE Numero_Documento_Calidad = ? AND Codigo_Centro_Recepcion "
+            "= "
+            "? ORDER BY Numero_Entrega LIMIT 1",
             {vb::Variant(anexo), vb::Variant(vb::Texto(centro))});
         return;
     }
     const vb::Variant dia = ObtenerValorCampo("Fecha_Recepcion"), neto = ObtenerValorCampo("Peso_Neto");
     if (dia.esNull() || dia.esEmpty() || !vb::IsDate(dia) || !vb::IsNumeric(neto)) return;
-    c.Execute(
-        "DELETE FROM Entregas_Borradas WHERE Id = (SELECT Id FROM Entregas_Borradas WHERE "
-        "Codigo_Centro_Recepcion = ? AND Fecha_Recepcion = ? AND (Numero_Documento_Calidad = 0 OR "
-        "Numero_Documento_Calidad IS NULL) AND Peso_Neto = ? ORDER BY Numero_Entrega LIMIT 1)",
+    quitar(
+        "SELECT Id FROM Entregas_Borradas WHERE Codigo_Centro_Recepcion = ? AND Fecha_Recepcion = ? AND "
+        "(Numero_Documento_Calidad = 0 OR Numero_Documento_Calidad IS NULL) AND Peso_Neto = ? ORDER BY "
+        "Numero_Entrega LIMIT 1",
         {vb::Variant(vb::Texto(centro)), vb::Variant(vb::DateValue(vb::CDate(dia))),
          vb::Variant(vb::CDbl(neto))});
 }

@@ -561,13 +561,32 @@ struct Grupo {
 std::vector<Grupo> Agrupar(const std::vector<BalaSinHoja>& balas) {
     std::vector<Grupo> grupos;
     std::map<std::pair<std::string, bool>, std::size_t> porMotivo;
-    for (const auto& b : balas) {
+    // Each reason's bales and deletion acts counted first, so that its lists are made once at their
+    // size: a package may bring tens of thousands of bales, each with an act of its own.
+    std::vector<std::size_t> miembros, borrados, deBala(balas.size());
+    for (std::size_t i = 0; i < balas.size(); ++i) {
+        const BalaSinHoja& b = balas[i];
+        if (b.Motivo.empty()) continue;
+        const bool conActos = !b.Salida.Vacio();
+        const auto [donde, nuevo] =
+            porMotivo.try_emplace({conActos ? b.Razon : b.Motivo, conActos}, miembros.size());
+        if (nuevo) miembros.push_back(0), borrados.push_back(0);
+        deBala[i] = donde->second;
+        ++miembros[donde->second];
+        borrados[donde->second] += b.Borrado.actos.size();
+    }
+    grupos.reserve(miembros.size());
+    for (std::size_t i = 0; i < balas.size(); ++i) {
+        const BalaSinHoja& b = balas[i];
         if (b.Motivo.empty()) continue;
         const bool conActos = !b.Salida.Vacio();
         const std::string& motivo = conActos ? b.Razon : b.Motivo;
-        const auto [donde, nuevo] = porMotivo.try_emplace({motivo, conActos}, grupos.size());
-        if (nuevo) grupos.push_back(Grupo{motivo, {}, 0, conActos, {}, {}, {}, {}, {}});
-        Grupo& g = grupos[donde->second];
+        if (deBala[i] == grupos.size()) {
+            grupos.push_back(Grupo{motivo, {}, 0, conActos, {}, {}, {}, {}, {}});
+            grupos.back().miembros.reserve(miembros[deBala[i]]);
+            grupos.back().borrado.actos.reserve(borrados[deBala[i]]);
+        }
+        Grupo& g = grupos[deBala[i]];
         // Each reason names its own first bales: the clerk needs their codes to follow its way out.
         if (g.balas < kNombradas) g.codigos += (g.codigos.empty() ? "" : ", ") + b.Codigo;
         ++g.balas;
