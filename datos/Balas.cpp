@@ -283,12 +283,14 @@ std::vector<std::string> Balas::FechasNoAdmitidas(ado::Connection& c, const std:
                 const vb::Fecha dia = vb::DateValue(b.dia);
                 const bool sobre = !guardada || (g->second.libre && g->second.tipo == b.tipo);
                 if (sobre && (!guardada || g->second.dia != dia)) {
-                    const std::string codigo = Codigo(factoria, tren, numero);
+                    // The bale's code is written only for a message that names it.
+                    const auto codigo = [&] { return Codigo(factoria, tren, numero); };
                     auto [l, nuevo] = libros.try_emplace(dia, false);
                     if (nuevo) l->second = !FechaNoAdmitidaEnLibros(c, dia, {}).empty();
                     std::string& motivo = motivos[*propia];
-                    if (l->second) motivo = FechaNoAdmitidaEnLibros(c, dia, "La bala " + codigo);
-                    if (motivo.empty()) motivo = MotivoCierre(c, codigo, dia, cierre);
+                    if (l->second) motivo = FechaNoAdmitidaEnLibros(c, dia, "La bala " + codigo());
+                    if (motivo.empty() && cierre && vb::DateAdd("d", 7, dia) <= *cierre)
+                        motivo = MotivoCierre(c, codigo(), dia, cierre);
                     if (motivo.empty() && inferior && dia < inferior->second)
                         motivo = MotivoOrden(c, factoria, tren, numero, dia, inferior->first,
                                              inferior->second, inferiorGuardada);

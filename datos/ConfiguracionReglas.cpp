@@ -9,6 +9,7 @@ namespace vexadat {
 namespace {
 
 const ConfiguracionFijada* Fijada = nullptr;
+unsigned long long Series = 0;
 
 // One row, read by a statement kept prepared for the connection.
 ConfiguracionReglas LeerDelFichero(ado::Connection& c) {
@@ -29,6 +30,7 @@ ConfiguracionFijada::ConfiguracionFijada(ado::Connection& c)
     : anterior_(Fijada), conexion_(&c), transaccion_(c.MarcaEscritura().first) {
     if (transaccion_ == 0) return;
     valores_ = LeerDelFichero(c);
+    serie_ = ++Series;
     Fijada = this;
 }
 
@@ -40,6 +42,12 @@ ConfiguracionReglas LeerConfiguracionReglas(ado::Connection& c) {
     for (const ConfiguracionFijada* f = Fijada; f; f = f->anterior_)
         if (f->conexion_ == &c && f->transaccion_ == c.MarcaEscritura().first) return f->valores_;
     return LeerDelFichero(c);
+}
+
+unsigned long long CargaFijada(ado::Connection& c) {
+    for (const ConfiguracionFijada* f = Fijada; f; f = f->anterior_)
+        if (f->conexion_ == &c && f->transaccion_ == c.MarcaEscritura().first) return f->serie_;
+    return 0;
 }
 
 }  // namespace vexadat

@@ -31,8 +31,14 @@ private:
     const ConfiguracionFijada* anterior_;
     ado::Connection* conexion_;
     long long transaccion_;
+    unsigned long long serie_ = 0;
     ConfiguracionReglas valores_;
     friend ConfiguracionReglas LeerConfiguracionReglas(ado::Connection& c);
+    friend unsigned long long CargaFijada(ado::Connection& c);
 };
+
+// The live ConfiguracionFijada of `c` in the write transaction still open, by a number no other one ever
+// bears (0 when there is none): what a rule reads once for a whole load may be kept under it.
+unsigned long long CargaFijada(ado::Connection& c);
 
 }  // namespace vexadat

@@ -212,6 +212,28 @@ std::int32_t Entregas::DocumentoCalidadLibre(std::int32_t desde) {
     return numero;
 }
 
+namespace {
+
+// The package load (its ConfiguracionFijada, under one write lock) in which no load deleted to be typed
+// again was left: only AnotarBorrada adds one.
+thread_local unsigned long long sinBorradasEn = 0;
+
+// Whether a package load knows that no load deleted to be typed again is kept: read once per load while
+// none is. Outside a load, false: the caller looks for the one it takes.
+bool SinCargasBorradas(ado::Connection& c) {
+    const unsigned long long carga = CargaFijada(c);
+    if (carga == 0) return false;
+    if (sinBorradasEn == carga) return true;
+    ado::Recordset rs;
+    rs.Open("SELECT max(Id) FROM Entregas_Borradas", c, ado::adOpenStatic, ado::adLockReadOnly,
+            std::vector<vb::Variant>{});
+    const bool ninguna = rs.Eof() || rs.Fields(0).Value().esNull();
+    sinBorradasEn = ninguna ? carga : 0;
+    return ninguna;
+}
+
+}  // namespace
+
 void Entregas::ComprobarOtrasFilas(ado::Connection& c, bool nueva) {
     double id = 0;
     if (!nueva) {
@@ -231,20 +253,31 @@ void Entregas::ComprobarOtrasFilas(ado::Connection& c, bool nueva) {
     // document, or, having none, by its day and its kilos. The first of them by number goes.
     const std::int32_t anexo = NumeroDocumentoCalidadDe(ObtenerValorCampo("Numero_Documento_Calidad"));
     const vb::Variant centro = ObtenerValorCampo("Codigo_Centro_Recepcion");
-    if (centro.esNull() || centro.esEmpty()) return;
+    if (centro.esNull() || centro.esEmpty() || SinCargasBorradas(c)) return;
+    // Looked for by a statement the connection keeps prepared, as most stored loads were never
+    // deleted: only the one found is deleted, by its Id.
+    const auto quitar = [&c](const char* sql, std::vector<vb::Variant> parametros) {
+        ado::Recordset rs;
+        rs.Open(sql, c, ado::adOpenStatic, ado::adLockReadOnly, std::move(parametros));
+        if (rs.Eof()) return;
+        const vb::Variant id = rs.Fields(0).Value();
+        rs.Close();
+        c.Execute("DELETE FROM Entregas_Borradas WHERE Id = ?", {id});
+    };
     if (anexo != 0) {
-        c.Execute(
-            "DELETE FROM Entregas_Borradas WHERE Id = (SELECT Id FROM Entregas_Borradas WHERE "
-            "Numero_Documento_Calidad = ? AND Codigo_Centro_Recepcion = ? ORDER BY Numero_Entrega LIMIT 1)",
+        quitar(
+            "SELECT Id FROM Entregas_Borradas WHERE Numero_Documento_Calidad = ? AND Codigo_Centro_Recepcion "
+            "= "
+            "? ORDER BY Numero_Entrega LIMIT 1",
             {vb::Variant(anexo), vb::Variant(vb::Texto(centro))});
         return;
     }
     const vb::Variant dia = ObtenerValorCampo("Fecha_Recepcion"), neto = ObtenerValorCampo("Peso_Neto");
     if (dia.esNull() || dia.esEmpty() || !vb::IsDate(dia) || !vb::IsNumeric(neto)) return;
-    c.Execute(
-        "DELETE FROM Entregas_Borradas WHERE Id = (SELECT Id FROM Entregas_Borradas WHERE "
-        "Codigo_Centro_Recepcion = ? AND Fecha_Recepcion = ? AND (Numero_Documento_Calidad = 0 OR "
-        "Numero_Documento_Calidad IS NULL) AND Peso_Neto = ? ORDER BY Numero_Entrega LIMIT 1)",
+    quitar(
+        "SELECT Id FROM Entregas_Borradas WHERE Codigo_Centro_Recepcion = ? AND Fecha_Recepcion = ? AND "
+        "(Numero_Documento_Calidad = 0 OR Numero_Documento_Calidad IS NULL) AND Peso_Neto = ? ORDER BY "
+        "Numero_Entrega LIMIT 1",
         {vb::Variant(vb::Texto(centro)), vb::Variant(vb::DateValue(vb::CDate(dia))),
          vb::Variant(vb::CDbl(neto))});
 }
@@ -252,6 +285,7 @@ void Entregas::ComprobarOtrasFilas(ado::Connection& c, bool nueva) {
 void Entregas::AnotarBorrada(double id) {
     ado::Connection* c = Conexion();
     if (!c) throw vb::ErrorVB(91, "AnotarBorrada", "Variable de objeto o bloque With no establecido");
+    sinBorradasEn = 0;
     ado::Recordset rs;
     rs.Open(
         "SELECT Codigo_Centro_Recepcion, Numero_Entrega, Fecha_Recepcion, Numero_Documento_Calidad, "

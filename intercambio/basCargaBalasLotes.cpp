@@ -642,11 +642,16 @@ std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
         if (!rechazada(b)) todas.push_back(b);
     const ReglasLibroBalas reglas(todas, rechazadas_);
     std::vector<BalaSinHoja> balas;
-    for (const auto& b : balas_) {
+    for (std::size_t i = 0; i < balas_.size(); ++i) {
+        const BalaPendiente& b = balas_[i];
         if (rechazada(b)) continue;
         // A bale of the package is in no lot: one stored in a lot is not loaded.
-        if (BalaSinHoja s = BalaConSalida(reglas.Veredicto(b.Tren, b.Numero), b, false); !s.Motivo.empty())
+        if (BalaSinHoja s = BalaConSalida(reglas.Veredicto(b.Tren, b.Numero), b, false); !s.Motivo.empty()) {
+            // Once one is late, room for every bale left at once: a late package's bales are most often
+            // all late, and a list grown by doubling holds up to twice their size.
+            if (balas.empty()) balas.reserve(balas_.size() - i);
             balas.push_back(std::move(s));
+        }
     }
     return balas;
 }

@@ -511,6 +511,29 @@ bool FormatoCerosFijo(const Variant& v, std::string_view img, std::string& r) {
     return true;
 }
 
+// A whole number in thousands groups ("###,##0", "#,##0"), the form of every list's kilos, written
+// straight; any other value or image goes the general way.
+bool FormatoMilesFijo(const Variant& v, std::string_view img, std::string& r) {
+    if (img != "###,##0" && img != "#,##0") return false;
+    const Tipo t = v.tipo();
+    if (t != Tipo::Byte && t != Tipo::Integer && t != Tipo::Long && t != Tipo::Double) return false;
+    const double d = v.numero();
+    if (!(d > -1e15 && d < 1e15) || d != std::floor(d)) return false;
+    const bool negativo = d < 0;
+    auto n = static_cast<long long>(negativo ? -d : d);
+    char b[32];
+    int k = 0;
+    do {
+        if (k % 4 == 3) b[k++] = '.';
+        b[k++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    r.clear();
+    if (negativo) r += '-';
+    while (k > 0) r += b[--k];
+    return true;
+}
+
 }  // namespace
 
 std::string Format(const Variant& valor, std::string_view imagen) {
@@ -519,6 +542,7 @@ std::string Format(const Variant& valor, std::string_view imagen) {
     std::string r;
     if (valor.esFecha() && FormatoFechaFijo(valor.fecha(), imagen, r)) return r;
     if (FormatoCerosFijo(valor, imagen, r)) return r;
+    if (FormatoMilesFijo(valor, imagen, r)) return r;
     if (FormatoConNombre(valor, imagen, r)) return r;
 
     bool deFecha = EsImagenDeFecha(imagen);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "Ayuda.h"
@@ -215,4 +217,17 @@ TEST(FormatoFechas, TextosYNumerosComoFechas) {
         {Variant("20231015"), "dd/mm/yyyy", "20231015"},
     });
     EXPECT_EQ(NumeroDeError([] { Format(Variant(1e12), "dd/mm/yyyy"); }), 6);
+}
+
+// Whole kilos in thousands groups are written straight: the same text as the general way, which an
+// image of the same meaning written otherwise ("####,##0") still takes.
+TEST(FormatoNumeros, MilesEnterosComoLaViaGeneral) {
+    for (const double n : {0.0, -0.0, 1.0, -1.0, 7.0, 999.0, 1000.0, -1000.0, 12345.0, 999999.0, 1000000.0,
+                           -1234567.0, 123456789012.0, 999999999999999.0, -999999999999999.0}) {
+        for (const Variant& v : {Variant(n), Variant(static_cast<std::int32_t>(std::fmod(n, 2e9)))})
+            for (const char* imagen : {"###,##0", "#,##0"})
+                EXPECT_EQ(Format(v, imagen), Format(v, "####,##0")) << n << " con " << imagen;
+    }
+    EXPECT_EQ(Format(Variant(1234.5), "###,##0"), "1.235");
+    EXPECT_EQ(Format(Variant(std::string("12345")), "###,##0"), "12.345");
 }
