@@ -50,8 +50,7 @@ void Escribir(std::string_view codigo, const ValoresRegistro& valores) {
     }
     const std::string linea = FormarLinea(diseno, valores);
     if (vb::Len(linea) != diseno.Ancho)
-        rechazar("ocupa " + std::to_string(vb::Len(linea)) + " caracteres en lugar de " +
-                 std::to_string(diseno.Ancho));
+        rechazar("ocupa " + vb::Caracteres(vb::Len(linea)) + " en lugar de " + std::to_string(diseno.Ancho));
     EscribirLineaPaquete(linea);
 }
 
